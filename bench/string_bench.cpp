@@ -1,0 +1,81 @@
+// Strings: formatting against the C library, the cached narrow copy, UTF-8
+// input, and hashing.
+#include "ratio_reporter.h"
+
+#include "foundation/cstring.h"
+#include "foundation/istring.h"
+#include "foundation/string_hash.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void formatOurs(benchmark::State& state)
+{
+    kyString::CString s;
+    for (auto _ : state) {
+        s.format("%s: %d items, %.3f ms, id %08x", "layer", 42, 3.25, 0xBEEFu);
+        benchmark::DoNotOptimize(s.asChar());
+    }
+}
+
+void formatReference(benchmark::State& state)
+{
+    char buffer[256];
+    for (auto _ : state) {
+        std::snprintf(buffer, sizeof buffer, "%s: %d items, %.3f ms, id %08x", "layer", 42, 3.25,
+                      0xBEEFu);
+        std::string s(buffer);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+
+// Repeated requests for the narrow copy in one encoding reuse the cache.
+void narrowCopyCached(benchmark::State& state)
+{
+    kyString::IString s(std::u16string(static_cast<size_t>(state.range(0)), u'x').c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.asUTF8());
+}
+
+void utf8Input(benchmark::State& state)
+{
+    std::string text;
+    while (text.size() < static_cast<size_t>(state.range(0)))
+        text += "plain text \xC3\xA9\xE2\x82\xAC ";
+    for (auto _ : state) {
+        kyString::IString s(text.c_str(), kyString::UTF8Encoding);
+        benchmark::DoNotOptimize(s.length());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(text.size()));
+}
+
+void hashOurs(benchmark::State& state)
+{
+    std::string data(static_cast<size_t>(state.range(0)), 'h');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kyString::hashBytes(data.data(), static_cast<int>(data.size())));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void hashReference(benchmark::State& state)
+{
+    std::string data(static_cast<size_t>(state.range(0)), 'h');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::hash<std::string_view>()(data));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(formatOurs)->Name("Format/ours");
+BENCHMARK(formatReference)->Name("Format/reference");
+BENCHMARK(narrowCopyCached)->Name("NarrowCopyCached")->Arg(4096);
+BENCHMARK(utf8Input)->Name("Utf8Input")->Arg(4096);
+BENCHMARK(hashOurs)->Name("HashBytes/ours")->Arg(4096);
+BENCHMARK(hashReference)->Name("HashBytes/reference")->Arg(4096);
+
+QM_BENCHMARK_MAIN()

@@ -1,0 +1,59 @@
+# Shared build rules: compiler settings, sanitizers, and helpers that give every
+# folder of the layout one library and one labelled test program.
+
+find_program(QM_CCACHE ccache)
+if(QM_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${QM_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${QM_CCACHE}")
+endif()
+
+add_compile_options(-Wall -Wextra)
+
+if(QM_SANITIZE)
+  if(NOT QM_SANITIZE MATCHES "^(address|undefined|thread)$")
+    message(FATAL_ERROR "QM_SANITIZE must be address, undefined or thread, not '${QM_SANITIZE}'")
+  endif()
+  add_compile_options(-fsanitize=${QM_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${QM_SANITIZE})
+  # Under a sanitizer the paint-core memory manager serves every request from
+  # malloc, so that the sanitizer sees each block.
+  add_compile_definitions(QM_SANITIZER_BUILD=1)
+endif()
+
+# Results of paint-core and geometry arithmetic are fixed bit for bit: no
+# contraction into fused multiply-adds, never -ffast-math.
+set(QM_STRICT_FP_OPTIONS -ffp-contract=off -fno-fast-math)
+
+# qm_library(<name> [STRICT_FP] SOURCES <files...> [DEPENDS <targets...>])
+# One static library per folder; includes are written from the repository root.
+function(qm_library name)
+  cmake_parse_arguments(ARG "STRICT_FP" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPENDS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  endif()
+  if(ARG_STRICT_FP)
+    target_compile_options(${name} PRIVATE ${QM_STRICT_FP_OPTIONS})
+  endif()
+endfunction()
+
+# qm_tests(<label> SOURCES <files...> DEPENDS <targets...>)
+# One GoogleTest program per library; every test runs in its own process and
+# carries the library's CTest label.
+function(qm_tests label)
+  if(NOT QM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  set(exe ${label}_tests)
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${label}")
+  file(MAKE_DIRECTORY "${tmp}")
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES
+      LABELS ${label}
+      ENVIRONMENT "LC_ALL=C;TMPDIR=${tmp}")
+endfunction()
