@@ -119,25 +119,25 @@ std::string cLength(const std::string& length)
 // Formats one numeric directive with the C library, fetching its argument.
 bool formatNumber(const Directive& d, va_list& args, std::string& out)
 {
-    std::string spec = "%" + d.flags;
+    std::string cFormat = "%" + d.flags;
     if (d.width >= 0)
-        spec += std::to_string(d.width);
+        cFormat += std::to_string(d.width);
     if (d.precision >= 0)
-        spec += "." + std::to_string(d.precision);
+        cFormat += "." + std::to_string(d.precision);
     std::string len = cLength(d.length);
-    spec += len;
-    spec += d.conversion;
+    cFormat += len;
+    cFormat += d.conversion;
 
     char small[128];
     auto emit = [&](auto value) {
-        int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+        int n = std::snprintf(small, sizeof small, cFormat.c_str(), value);
         if (n < 0)
             return false;
         if (static_cast<size_t>(n) < sizeof small) {
             out.assign(small, static_cast<size_t>(n));
         } else {
             out.assign(static_cast<size_t>(n) + 1, '\0');
-            std::snprintf(&out[0], out.size(), spec.c_str(), value);
+            std::snprintf(&out[0], out.size(), cFormat.c_str(), value);
             out.resize(static_cast<size_t>(n));
         }
         return true;
