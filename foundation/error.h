@@ -35,7 +35,6 @@ public:
 
     int code() const { return m_code; }
     void setCode(int code) { m_code = code; }
-    bool isSuccess() const { return m_code == 0; }
     // Null when there is no message.
     const kyString::IString* message() const { return m_message; }
     // The message in the locale's narrow encoding; "" when there is none.

@@ -278,8 +278,6 @@ IString& IString::assign(const CString& text, Encoding enc, bool* exact)
 
 IString& IString::insert(unsigned pos, const IString& text)
 {
-    if (pos > length())
-        m_rep->text.at(pos); // out of range: throws, string unchanged
     edit().insert(pos, text.m_rep->text);
     return *this;
 }
@@ -288,8 +286,6 @@ IString& IString::insert(unsigned pos, char16_t ch) { return insert(pos, IString
 
 IString& IString::replace(unsigned pos, unsigned count, const IString& text)
 {
-    if (pos > length())
-        m_rep->text.at(pos);
     edit().replace(pos, textops::toPos(count), text.m_rep->text);
     return *this;
 }
@@ -321,8 +317,6 @@ void IString::erase(unsigned pos, unsigned count)
 {
     if (m_rep->text.empty())
         return;
-    if (pos > length())
-        m_rep->text.at(pos);
     edit().erase(pos, textops::toPos(count));
 }
 

@@ -3,7 +3,6 @@
 #include "foundation/cstring.h"
 #include "foundation/istring.h"
 
-#include <vector>
 
 namespace kyString {
 namespace {
@@ -88,12 +87,10 @@ std::uint32_t hashUnits(const char16_t* units, int count)
 {
     if (!units || count <= 0)
         return 0;
-    std::vector<unsigned char> bytes(static_cast<size_t>(count) * 2);
-    for (int k = 0; k < count; ++k) {
-        bytes[2 * k] = static_cast<unsigned char>(units[k] & 0xFF);
-        bytes[2 * k + 1] = static_cast<unsigned char>(units[k] >> 8);
-    }
-    return hashBytes(bytes.data(), static_cast<int>(bytes.size()));
+    // Byte i is the low (even i) or high (odd i) byte of unit i / 2.
+    return runBlocks(ByteBlock, 2 * count, [units](int i, int box) {
+        return Boxes[box][(units[i >> 1] >> ((i & 1) * 8)) & 0xFF];
+    });
 }
 
 std::uint32_t hashCString(const char* text)
