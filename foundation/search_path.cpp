@@ -1,0 +1,140 @@
+#include "foundation/search_path.h"
+
+#include "foundation/file.h"
+#include "foundation/filename.h"
+
+namespace kyOS {
+
+using kyString::IString;
+
+namespace {
+
+bool isExistingDirectory(const IString& path)
+{
+    FileInfo info;
+    return stat(path, info).code() == ErrNone && info.isDirectory;
+}
+
+bool existsAt(const IString& path)
+{
+    FileInfo info;
+    return stat(path, info).code() == ErrNone && info.exists;
+}
+
+// The pieces of a list text between separators; empty pieces are dropped.
+kyContainer::ArrayOf<IString> listPieces(const IString& text, char16_t separator)
+{
+    kyContainer::ArrayOf<IString> pieces;
+    const std::u16string& t = text.text();
+    size_t start = 0;
+    while (start <= t.size()) {
+        size_t end = t.find(separator, start);
+        if (end == std::u16string::npos)
+            end = t.size();
+        if (end > start)
+            pieces.pushBack(IString(t.c_str() + start, static_cast<unsigned>(end - start)));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+} // namespace
+
+SearchPath::SearchPath() : m_separator(pathListSeparator()) {}
+
+void SearchPath::setFromText(const IString& text, char16_t separator)
+{
+    m_separator = separator;
+    m_loaded = true;
+    for (const IString& piece : listPieces(text, separator))
+        add(piece);
+}
+
+void SearchPath::setFromText(const IString& text) { setFromText(text, pathListSeparator()); }
+
+void SearchPath::setFromText() { setFromText(IString()); }
+
+bool SearchPath::add(const IString& directory)
+{
+    m_joinedCache = IString();
+    if (!isExistingDirectory(directory))
+        return false;
+    m_directories.pushBack(directory);
+    return true;
+}
+
+bool SearchPath::prepend(const IString& directory)
+{
+    m_joinedCache = IString();
+    if (!isExistingDirectory(directory))
+        return false;
+    m_directories.insert(m_directories.begin(), directory);
+    return true;
+}
+
+bool SearchPath::remove(const IString& directory)
+{
+    m_joinedCache = IString();
+    for (const IString& entry : m_directories) {
+        if (entry == directory) {
+            m_directories.erase(&entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SearchPath::contains(const IString& directory) const
+{
+    for (const IString& entry : m_directories) {
+        if (entry == directory)
+            return true;
+    }
+    return false;
+}
+
+const IString& SearchPath::joinedText()
+{
+    if (m_joinedCache.isEmpty()) {
+        for (int i = 0; i < m_directories.size(); ++i) {
+            if (i > 0)
+                m_joinedCache.append(m_separator);
+            m_joinedCache.append(m_directories[i]);
+        }
+    }
+    return m_joinedCache;
+}
+
+IString SearchPath::find(const IString& name)
+{
+    const Filename parsed(name);
+    if (parsed.isAbsolute() || (m_checkRelativeDirectly && !parsed.directory().isEmpty()))
+        return existsAt(name) ? name : IString();
+    for (const IString& directory : m_directories) {
+        Filename candidate(directory, name);
+        if (existsAt(candidate.path()))
+            return candidate.path();
+    }
+    return IString();
+}
+
+IString SearchPath::findDirectory(const IString& name)
+{
+    IString found = find(name);
+    return found.isEmpty() ? IString() : Filename(found).directory();
+}
+
+void SearchPath::clear()
+{
+    clearEntries();
+    m_checkRelativeDirectly = true;
+    m_loaded = false;
+}
+
+void SearchPath::clearEntries()
+{
+    m_directories.clear();
+    m_joinedCache = IString();
+}
+
+} // namespace kyOS
