@@ -60,6 +60,17 @@ File::File(FileTransport* transport) : m_transport(transport) {}
 
 File::~File() { delete m_transport; }
 
+// Operations that change the file run only while it is not open.
+template <typename Operation>
+Error File::whenClosed(Operation operation)
+{
+    if (!m_transport)
+        return noTransport();
+    if (m_transport->isOpen())
+        return makeError(ErrFileOpen);
+    return operation();
+}
+
 Error File::read(void* buffer, int size, int* count)
 {
     return m_transport ? m_transport->read(buffer, size, count) : noTransport();
@@ -72,20 +83,12 @@ Error File::write(const void* data, int size, int* count)
 
 Error File::open(int mode)
 {
-    if (!m_transport)
-        return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    return m_transport->open(mode);
+    return whenClosed([this, mode] { return m_transport->open(mode); });
 }
 
 Error File::openTemporary(int mode)
 {
-    if (!m_transport)
-        return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    return m_transport->openTemporary(mode);
+    return whenClosed([this, mode] { return m_transport->openTemporary(mode); });
 }
 
 Error File::close()
@@ -109,58 +112,40 @@ Error File::list(FileTransport::Names& names, bool fullPaths)
 
 Error File::copyTo(File& target)
 {
-    if (!m_transport || !target.m_transport)
+    if (!target.m_transport)
         return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    return m_transport->copyTo(*target.m_transport);
+    return whenClosed([this, &target] { return m_transport->copyTo(*target.m_transport); });
 }
 
 Error File::rename(File& target)
 {
-    if (!m_transport || !target.m_transport)
+    if (!target.m_transport)
         return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    return m_transport->rename(*target.m_transport);
+    return whenClosed([this, &target] { return m_transport->rename(*target.m_transport); });
 }
 
 Error File::remove(int flags)
 {
-    if (!m_transport)
-        return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    if (!m_transport->isDirectory() || (flags & RemoveEntryOnly) || m_transport->isSymbolicLink())
-        return m_transport->remove();
-    return m_transport->removeRecursively();
+    return whenClosed([this, flags] {
+        if (!m_transport->isDirectory() || (flags & RemoveEntryOnly) || m_transport->isSymbolicLink())
+            return m_transport->remove();
+        return m_transport->removeRecursively();
+    });
 }
 
 Error File::makeDirectory()
 {
-    if (!m_transport)
-        return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    return m_transport->makeDirectory();
+    return whenClosed([this] { return m_transport->makeDirectory(); });
 }
 
 Error File::makeTemporaryDirectory()
 {
-    if (!m_transport)
-        return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    return m_transport->makeTemporaryDirectory();
+    return whenClosed([this] { return m_transport->makeTemporaryDirectory(); });
 }
 
 Error File::makeDirectories()
 {
-    if (!m_transport)
-        return noTransport();
-    if (m_transport->isOpen())
-        return makeError(ErrFileOpen);
-    return m_transport->makeDirectories();
+    return whenClosed([this] { return m_transport->makeDirectories(); });
 }
 
 Error File::stat(FileInfo& info, bool withOwner)
@@ -196,6 +181,12 @@ bool exists(const Filename& name)
 {
     FileInfo info;
     return stat(name, info).code() == ErrNone && info.exists;
+}
+
+bool isDirectoryPath(const IString& path)
+{
+    FileInfo info;
+    return stat(path, info).code() == ErrNone && info.isDirectory;
 }
 
 bool isWritable(const Filename& name)

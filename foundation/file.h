@@ -72,12 +72,17 @@ public:
     FileTransport* transport() { return m_transport; }
 
 private:
+    template <typename Operation>
+    kyUtil::Error whenClosed(Operation operation);
+
     FileTransport* m_transport;
 };
 
 kyUtil::Error stat(const kyString::IString& path, FileInfo& info);
 kyUtil::Error stat(const Filename& name, FileInfo& info);
 bool exists(const Filename& name);
+// The path names a directory (or a link to one).
+bool isDirectoryPath(const kyString::IString& path);
 bool isWritable(const Filename& name);
 bool fileExists(const char16_t* path);
 bool fileExists(const char* path);

@@ -13,15 +13,9 @@ using kyString::IString;
 
 namespace {
 
-bool isExistingDirectory(const IString& path)
-{
-    FileInfo info;
-    return stat(path, info).code() == ErrNone && info.isDirectory;
-}
-
 void appendOnce(ModulePaths::Texts& out, const IString& candidate)
 {
-    if (!isExistingDirectory(candidate))
+    if (!isDirectoryPath(candidate))
         return;
     for (const IString& known : out) {
         if (known == candidate)

@@ -9,18 +9,6 @@ using kyString::IString;
 
 namespace {
 
-bool isExistingDirectory(const IString& path)
-{
-    FileInfo info;
-    return stat(path, info).code() == ErrNone && info.isDirectory;
-}
-
-bool existsAt(const IString& path)
-{
-    FileInfo info;
-    return stat(path, info).code() == ErrNone && info.exists;
-}
-
 // The pieces of a list text between separators; empty pieces are dropped.
 kyContainer::ArrayOf<IString> listPieces(const IString& text, char16_t separator)
 {
@@ -57,7 +45,7 @@ void SearchPath::setFromText() { setFromText(IString()); }
 bool SearchPath::add(const IString& directory)
 {
     m_joinedCache = IString();
-    if (!isExistingDirectory(directory))
+    if (!isDirectoryPath(directory))
         return false;
     m_directories.pushBack(directory);
     return true;
@@ -66,7 +54,7 @@ bool SearchPath::add(const IString& directory)
 bool SearchPath::prepend(const IString& directory)
 {
     m_joinedCache = IString();
-    if (!isExistingDirectory(directory))
+    if (!isDirectoryPath(directory))
         return false;
     m_directories.insert(m_directories.begin(), directory);
     return true;
@@ -109,10 +97,10 @@ IString SearchPath::find(const IString& name)
 {
     const Filename parsed(name);
     if (parsed.isAbsolute() || (m_checkRelativeDirectly && !parsed.directory().isEmpty()))
-        return existsAt(name) ? name : IString();
+        return exists(Filename(name)) ? name : IString();
     for (const IString& directory : m_directories) {
         Filename candidate(directory, name);
-        if (existsAt(candidate.path()))
+        if (exists(candidate))
             return candidate.path();
     }
     return IString();
