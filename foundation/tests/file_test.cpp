@@ -218,6 +218,18 @@ TEST(File, Rename)
     EXPECT_EQ(d.rename(e).code(), 0);
     EXPECT_EQ(readText(dir / "e/f"), "F");
 
+    // Onto a folder that is not empty the system will not rename: the
+    // contents are merged and the whole source tree goes.
+    ::mkdir((dir / "d3").c_str(), 0777);
+    ::mkdir((dir / "d3/inner").c_str(), 0777);
+    writeText(dir / "d3/inner/g", "G");
+    File d3(u8(dir / "d3"));
+    File e2(u8(dir / "e"));
+    EXPECT_EQ(d3.rename(e2).code(), 0);
+    EXPECT_FALSE(pathPresent(dir / "d3"));
+    EXPECT_EQ(readText(dir / "e/f"), "F");
+    EXPECT_EQ(readText(dir / "e/inner/g"), "G");
+
     // A directory cannot replace a file by renaming; the copy path then
     // reports the clash.
     ::mkdir((dir / "d2").c_str(), 0777);
