@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -264,7 +265,11 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
 {
     stopped = false;
     documentLocator = nullptr;
-    xmlInitParser();
+    // Every event goes to the content handler without a further test.
+    if (!contentHandler)
+        return false;
+    static std::once_flag libraryReady;
+    std::call_once(libraryReady, &xmlInitParser);
 
     // Left uninitialised (initialized = 0), the record makes libxml2 deliver
     // elements through the plain start and end callbacks, attributes as

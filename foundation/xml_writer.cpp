@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,16 @@ bool XMLWriter::open(const IString& path)
     if (file || path.isEmpty())
         return false;
     std::string target = path.asUTF8();
+    if (::access(target.c_str(), F_OK) == 0) {
+        // An existing file must be writable, and a link keeps pointing to
+        // the file it names: the new file replaces that file.
+        if (::access(target.c_str(), W_OK) != 0)
+            return false;
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
     std::string temporary = target + ".XXXXXX";
     int fd = ::mkstemp(&temporary[0]);
     if (fd < 0)

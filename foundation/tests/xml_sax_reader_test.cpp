@@ -123,6 +123,7 @@ TEST(XmlSaxReader, RefusingHandlerStopsEventsAndLaterDiagnostics)
 TEST(XmlSaxReader, MalformedDocumentFailsWithoutErrorHandler)
 {
     std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    EXPECT_FALSE(reader->parseString(u"<a/>")); // no content handler: refused
     EventRecorder events;
     reader->contentHandler = &events;
     EXPECT_FALSE(reader->parseString(u"<a><b></a>"));

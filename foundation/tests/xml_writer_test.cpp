@@ -206,3 +206,25 @@ TEST(XmlWriter, ReplacesTheOldFileOnlyWhenComplete)
     XMLWriter unwritable;
     EXPECT_FALSE(unwritable.open(u"/nonexistent-folder/prefs.xml"));
 }
+
+TEST(XmlWriter, ALinkedFileIsReplacedWhereItLies)
+{
+    std::string real = writeTemporaryFile("old", ".xml");
+    std::string link = real + ".link";
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    XMLWriter w;
+    ASSERT_TRUE(w.open(IString(link.c_str(), kyString::UTF8Encoding)));
+    w.writeDeclaration();
+    w.startElement(u"r");
+    EXPECT_TRUE(w.close());
+    struct stat status;
+    ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(readFile(real).substr(readFile(real).size() - 5), "<r/>\n");
+
+    ::chmod(real.c_str(), 0444);
+    XMLWriter readOnly;
+    if (::access(real.c_str(), W_OK) != 0) { // root may write anyway
+        EXPECT_FALSE(readOnly.open(IString(real.c_str(), kyString::UTF8Encoding)));
+    }
+}
