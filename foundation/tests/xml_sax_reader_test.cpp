@@ -181,10 +181,11 @@ TEST(XmlSaxReader, LongMessagesAreCutAtACharacterBoundary)
 TEST(XmlSaxReader, ParseTakesLocalPathsOnly)
 {
     // A name that looks like a URL is a relative path to a local file.
-    std::string base = temporaryFolder();
+    std::string base = temporaryFolder() + "/xmlreader-XXXXXX";
+    ASSERT_NE(::mkdtemp(&base[0]), nullptr);
     ASSERT_EQ(::chdir(base.c_str()), 0);
-    ::mkdir("http:", 0700);
-    ::mkdir("http:/localhost", 0700);
+    ASSERT_EQ(::mkdir("http:", 0700), 0);
+    ASSERT_EQ(::mkdir("http:/localhost", 0700), 0);
     {
         std::ofstream("http:/localhost/doc.xml") << "<local/>";
     }
@@ -204,6 +205,10 @@ TEST(XmlSaxReader, ParseTakesLocalPathsOnly)
     EXPECT_FALSE(reader->parse(IString(base.c_str(), kyString::UTF8Encoding)));
     EXPECT_EQ(none.events(), "");
     EXPECT_EQ(diagnostics.log, "");
+    ::unlink("http:/localhost/doc.xml");
+    ::rmdir("http:/localhost");
+    ::rmdir("http:");
+    ::rmdir(base.c_str());
 }
 
 TEST(XmlSaxReader, ExternalEntitiesAreNeverFetched)

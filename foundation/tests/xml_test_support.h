@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace xmltest {
 
@@ -124,6 +125,26 @@ inline std::string temporaryFolder()
     return dir && *dir ? dir : "/tmp";
 }
 
+// Removes the files a test made when the test program ends.
+class TemporaryFiles {
+public:
+    ~TemporaryFiles()
+    {
+        for (const std::string& path : m_paths)
+            ::unlink(path.c_str());
+    }
+    void add(const std::string& path) { m_paths.push_back(path); }
+
+private:
+    std::vector<std::string> m_paths;
+};
+
+inline TemporaryFiles& temporaryFiles()
+{
+    static TemporaryFiles files;
+    return files;
+}
+
 // A new file in the temporary folder holding content; returns its path.
 inline std::string writeTemporaryFile(const std::string& content, const std::string& suffix)
 {
@@ -131,6 +152,7 @@ inline std::string writeTemporaryFile(const std::string& content, const std::str
     int fd = ::mkstemps(&path[0], static_cast<int>(suffix.size()));
     EXPECT_GE(fd, 0);
     if (fd >= 0) {
+        temporaryFiles().add(path);
         EXPECT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
         ::close(fd);
     }

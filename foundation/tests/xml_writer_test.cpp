@@ -212,6 +212,7 @@ TEST(XmlWriter, ALinkedFileIsReplacedWhereItLies)
     std::string real = writeTemporaryFile("old", ".xml");
     std::string link = real + ".link";
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    temporaryFiles().add(link);
     XMLWriter w;
     ASSERT_TRUE(w.open(IString(link.c_str(), kyString::UTF8Encoding)));
     w.writeDeclaration();
