@@ -154,48 +154,67 @@ double distanceBetweenBounds(const B& a, const B& b)
     return distanceBetweenSpans(spanOf(a), spanOf(b));
 }
 
+
+// The unbounded rules, shared by the three types.
+template <typename B>
+B& extendBound(B& b, const double* p)
+{
+    if (!b.isUnbounded())
+        extendBy(spanOf(b), p);
+    return b;
+}
+
+template <typename B>
+B& uniteBound(B& b, const B& other)
+{
+    if (other.isUnbounded())
+        b.setUnbounded();
+    else if (!b.isUnbounded())
+        uniteWith(spanOf(b), spanOf(other));
+    return b;
+}
+
+template <typename B>
+bool boundContains(const B& b, const double* p, double tol)
+{
+    return b.isUnbounded() || containsPoint(spanOf(b), p, tol);
+}
+
+template <typename B>
+bool boundContainsBounds(const B& b, const B& other, double tol)
+{
+    if (b.isUnbounded())
+        return true;
+    if (other.isUnbounded())
+        return false;
+    return containsSpan(spanOf(b), spanOf(other), tol);
+}
+
+template <typename B>
+bool boundsOverlap(const B& b, const B& other, double tol)
+{
+    return b.isUnbounded() || other.isUnbounded() || overlapsSpan(spanOf(b), spanOf(other), tol);
+}
+
+template <typename B>
+double boundDistanceTo(const B& b, const double* p)
+{
+    return b.isUnbounded() ? 0 : distanceToPoint(spanOf(b), p);
+}
+
 }  // namespace
 
 // ---- Interval ------------------------------------------------------------
 
-Interval& Interval::extend(double p)
-{
-    if (!isUnbounded())
-        extendBy(spanOf(*this), &p);
-    return *this;
-}
-
-Interval& Interval::unite(const Interval& other)
-{
-    if (other.isUnbounded())
-        setUnbounded();
-    else if (!isUnbounded())
-        uniteWith(spanOf(*this), spanOf(other));
-    return *this;
-}
-
-bool Interval::contains(double p, double tol) const
-{
-    return isUnbounded() || containsPoint(spanOf(*this), &p, tol);
-}
-
+Interval& Interval::extend(double p) { return extendBound(*this, &p); }
+Interval& Interval::unite(const Interval& other) { return uniteBound(*this, other); }
+bool Interval::contains(double p, double tol) const { return boundContains(*this, &p, tol); }
 bool Interval::containsBounds(const Interval& other, double tol) const
 {
-    if (isUnbounded())
-        return true;
-    if (other.isUnbounded())
-        return false;
-    return containsSpan(spanOf(*this), spanOf(other), tol);
+    return boundContainsBounds(*this, other, tol);
 }
-
-bool Interval::overlaps(const Interval& other, double tol) const
-{
-    if (isUnbounded() || other.isUnbounded())
-        return true;
-    return overlapsSpan(spanOf(*this), spanOf(other), tol);
-}
-
-double Interval::distanceTo(double p) const { return isUnbounded() ? 0 : distanceToPoint(spanOf(*this), &p); }
+bool Interval::overlaps(const Interval& other, double tol) const { return boundsOverlap(*this, other, tol); }
+double Interval::distanceTo(double p) const { return boundDistanceTo(*this, &p); }
 
 // ---- Box2 ----------------------------------------------------------------
 
@@ -208,21 +227,9 @@ Point2 Box2::size() const
 
 double Box2::area() const { return isUnbounded() ? -1 : (max.x - min.x) * (max.y - min.y); }
 
-Box2& Box2::extend(const Point2& p)
-{
-    if (!isUnbounded())
-        extendBy(spanOf(*this), p.data());
-    return *this;
-}
+Box2& Box2::extend(const Point2& p) { return extendBound(*this, p.data()); }
 
-Box2& Box2::unite(const Box2& other)
-{
-    if (other.isUnbounded())
-        setUnbounded();
-    else if (!isUnbounded())
-        uniteWith(spanOf(*this), spanOf(other));
-    return *this;
-}
+Box2& Box2::unite(const Box2& other) { return uniteBound(*this, other); }
 
 Box2& Box2::intersect(const Box2& other)
 {
@@ -239,31 +246,16 @@ Box2& Box2::intersect(const Box2& other)
     return *this;
 }
 
-bool Box2::contains(const Point2& p, double tol) const
-{
-    return isUnbounded() || containsPoint(spanOf(*this), p.data(), tol);
-}
+bool Box2::contains(const Point2& p, double tol) const { return boundContains(*this, p.data(), tol); }
 
 bool Box2::containsBounds(const Box2& other, double tol) const
 {
-    if (isUnbounded())
-        return true;
-    if (other.isUnbounded())
-        return false;
-    return containsSpan(spanOf(*this), spanOf(other), tol);
+    return boundContainsBounds(*this, other, tol);
 }
 
-bool Box2::overlaps(const Box2& other, double tol) const
-{
-    if (isUnbounded() || other.isUnbounded())
-        return true;
-    return overlapsSpan(spanOf(*this), spanOf(other), tol);
-}
+bool Box2::overlaps(const Box2& other, double tol) const { return boundsOverlap(*this, other, tol); }
 
-double Box2::distanceTo(const Point2& p) const
-{
-    return isUnbounded() ? 0 : distanceToPoint(spanOf(*this), p.data());
-}
+double Box2::distanceTo(const Point2& p) const { return boundDistanceTo(*this, p.data()); }
 
 Box2& Box2::transformBy(const Matrix3x2& m)
 {
@@ -296,47 +288,20 @@ double Box3::volume() const
     return (max.x - min.x) * (max.y - min.y) * (max.z - min.z);
 }
 
-Box3& Box3::extend(const Point3& p)
-{
-    if (!isUnbounded())
-        extendBy(spanOf(*this), p.data());
-    return *this;
-}
+Box3& Box3::extend(const Point3& p) { return extendBound(*this, p.data()); }
 
-Box3& Box3::unite(const Box3& other)
-{
-    if (other.isUnbounded())
-        setUnbounded();
-    else if (!isUnbounded())
-        uniteWith(spanOf(*this), spanOf(other));
-    return *this;
-}
+Box3& Box3::unite(const Box3& other) { return uniteBound(*this, other); }
 
-bool Box3::contains(const Point3& p, double tol) const
-{
-    return isUnbounded() || containsPoint(spanOf(*this), p.data(), tol);
-}
+bool Box3::contains(const Point3& p, double tol) const { return boundContains(*this, p.data(), tol); }
 
 bool Box3::containsBounds(const Box3& other, double tol) const
 {
-    if (isUnbounded())
-        return true;
-    if (other.isUnbounded())
-        return false;
-    return containsSpan(spanOf(*this), spanOf(other), tol);
+    return boundContainsBounds(*this, other, tol);
 }
 
-bool Box3::overlaps(const Box3& other, double tol) const
-{
-    if (isUnbounded() || other.isUnbounded())
-        return true;
-    return overlapsSpan(spanOf(*this), spanOf(other), tol);
-}
+bool Box3::overlaps(const Box3& other, double tol) const { return boundsOverlap(*this, other, tol); }
 
-double Box3::distanceTo(const Point3& p) const
-{
-    return isUnbounded() ? 0 : distanceToPoint(spanOf(*this), p.data());
-}
+double Box3::distanceTo(const Point3& p) const { return boundDistanceTo(*this, p.data()); }
 
 Box3& Box3::transformBy(const Matrix4x3& m)
 {

@@ -8,6 +8,23 @@ namespace {
 double clampParameter(double t, double a, double b) { return t < a ? a : (t > b ? b : t); }
 
 Point3 lift(const Point2& p) { return Point3(p.x, p.y, 0); }
+
+// A direction mapped as a vector and normalised again.
+UnitVec3 mapDirection(const Matrix4x3& m, const UnitVec3& u)
+{
+    Vec3 d;
+    m.transformVector(d, u.vec());
+    return UnitVec3(d);
+}
+
+// The matrix that maps normals for m (a plain copy when m is singular).
+Matrix4x3 normalMatrixOf(const Matrix4x3& m)
+{
+    Matrix4x3 n;
+    bool ok;
+    m.normalMatrix(n, ok);
+    return n;
+}
 }  // namespace
 
 // ---- segments ------------------------------------------------------------
@@ -69,9 +86,7 @@ double Line3::distanceTo(const Point3& p) const
 Line3& Line3::transformBy(const Matrix4x3& m)
 {
     m.transformPoint(origin, origin);
-    Vec3 d;
-    m.transformVector(d, direction.vec());
-    direction = d;
+    direction = mapDirection(m, direction);
     return *this;
 }
 
@@ -92,19 +107,11 @@ double Plane3::distanceTo(const Point3& p) const { return std::fabs(signedDistan
 Plane3& Plane3::transformBy(const Matrix4x3& m, const Matrix4x3& n)
 {
     m.transformPoint(origin, origin);
-    Vec3 d;
-    n.transformVector(d, normal.vec());
-    normal = d;
+    normal = mapDirection(n, normal);
     return *this;
 }
 
-Plane3& Plane3::transformBy(const Matrix4x3& m)
-{
-    Matrix4x3 n;
-    bool ok;
-    m.normalMatrix(n, ok);
-    return transformBy(m, n);
-}
+Plane3& Plane3::transformBy(const Matrix4x3& m) { return transformBy(m, normalMatrixOf(m)); }
 
 Line3 projectLine(const Line3& line, const Plane3& plane, bool& valid)
 {
@@ -176,22 +183,14 @@ PlaneFrame3 PlaneFrame3::reversed() const
 PlaneFrame3& PlaneFrame3::transformBy(const Matrix4x3& m, const Matrix4x3& n)
 {
     m.transformPoint(origin, origin);
-    Vec3 d;
-    n.transformVector(d, normal.vec());
-    normal = d;
+    normal = mapDirection(n, normal);
     m.transformVector(uAxis, uAxis);
     m.transformVector(vAxis, vAxis);
     orthogonalize(false);
     return *this;
 }
 
-PlaneFrame3& PlaneFrame3::transformBy(const Matrix4x3& m)
-{
-    Matrix4x3 n;
-    bool ok;
-    m.normalMatrix(n, ok);
-    return transformBy(m, n);
-}
+PlaneFrame3& PlaneFrame3::transformBy(const Matrix4x3& m) { return transformBy(m, normalMatrixOf(m)); }
 
 bool PlaneFrame3::operator==(const PlaneFrame3& o) const
 {

@@ -1,19 +1,12 @@
 #include "foundation/linear_geometry.h"
 
+#include "foundation/tests/linear_expect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace kyLinear;
-
-namespace {
-void expectNear(const Point3& expected, const Point3& actual, double tol = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
-}  // namespace
 
 TEST(LinearGeometry, SegmentParametersOfACrossing)
 {

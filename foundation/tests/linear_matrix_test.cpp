@@ -1,6 +1,8 @@
 #include "foundation/linear_geometry.h"
 #include "foundation/linear_matrix.h"
 
+#include "foundation/tests/linear_expect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +13,6 @@ using namespace kyLinear;
 namespace {
 const double kPi = 3.141592653589793;
 
-void expectNear(const Point3& expected, const Point3& actual, double tol = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 Matrix4x3 randomMatrix(std::mt19937& rng)
 {

@@ -1,5 +1,7 @@
 #include "foundation/linear_vector.h"
 
+#include "foundation/tests/linear_expect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,13 +11,6 @@ using namespace kyLinear;
 
 namespace {
 const double kPi = 3.141592653589793;
-
-void expectNear(const Vec3& expected, const Vec3& actual, double tol = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
 }  // namespace
 
 TEST(LinearTolerance, AngularValuesComeFromTheAngle)
