@@ -143,6 +143,8 @@ struct Point3 : Coords<Point3, double, 3> {
     explicit Point3(const Vec3& v);
     explicit Point3(const Point2& p) : x(p.x), y(p.y), z(0) {}
     void setComponents(double x_, double y_, double z_) { x = x_; y = y_; z = z_; }
+    // A plane point given as two doubles, lifted to z = 0.
+    void setFrom2D(const double* xy) { setComponents(xy[0], xy[1], 0); }
     Point3& operator+=(const Vec3& v);
     Point3& operator-=(const Vec3& v);
 };
@@ -155,6 +157,7 @@ struct Vec3 : Coords<Vec3, double, 3> {
     explicit Vec3(const Vec2& v) : x(v.x), y(v.y), z(0) {}
     explicit Vec3(const Vec3f& v);
     void setComponents(double x_, double y_, double z_) { x = x_; y = y_; z = z_; }
+    void setFrom2D(const double* xy) { setComponents(xy[0], xy[1], 0); }
 
     Vec3& operator+=(const Vec3& v) { x += v.x; y += v.y; z += v.z; return *this; }
     Vec3& operator-=(const Vec3& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }

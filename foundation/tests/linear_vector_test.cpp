@@ -188,6 +188,13 @@ TEST(LinearVector, CombinationsOfPoints)
     EXPECT_EQ(HPoint3(1, 3, 5, 2), h);
     EXPECT_EQ(Point3(0.5, 1.5, 2.5), h.toPoint3());
     EXPECT_EQ(Vec2(5, 7), combine(2.0, Vec2(1, 2), 3.0, Vec2(1, 1)));
+
+    const double xy[2] = {4, 5};
+    Point3 lifted(1, 1, 1);
+    lifted.setFrom2D(xy);
+    EXPECT_EQ(Point3(4, 5, 0), lifted);
+    EXPECT_EQ(Vec3f(1.5f, 2, 0), Vec3f(Vec2f(1.5f, 2)));
+    EXPECT_EQ(Vec3f(0.1f, 0, 0), Vec3f(Vec3(0.1, 0, 0)));
 }
 
 TEST(LinearVector, ScalarHelpers)
