@@ -162,6 +162,11 @@ int ag_free_ring_n(void *phead, int n) {
     void *p = next;
     if (ag_free(&p) != 0) result = -1;
   }
+  /* Close what remains of the ring around the head before it goes, so that
+   * no survivor keeps a link to freed memory. */
+  ring_record *before = first->prev, *after = first->next;
+  if (before && before != first) before->next = after != first ? after : NULL;
+  if (after && after != first) after->prev = before != first ? before : NULL;
   first->next = first->prev = NULL;
   if (ag_free(head) != 0) result = -1;
   *head = NULL;
