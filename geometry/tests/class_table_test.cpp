@@ -1,5 +1,7 @@
 // Class table, class queries, message texts and the generic operations
 // shared by every object.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,56 @@ TEST_F(ClassTable, DispatchersRefuseForeignLevels) {
   EXPECT_EQ(ag_eval(0.0, ob, 1, 0, outs), -1);
   ag_free(&ob);
   ag_free(&curve);
+}
+
+int always_one(void *) { return 1; }
+
+std::string report_of(void *ob) {
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *out = open_memstream(&text, &size);
+  ag_print_errors_top(ob, out);
+  std::fclose(out);
+  std::string result(text, size);
+  std::free(text);
+  return result;
+}
+
+TEST_F(ClassTable, DataCheckReportNamesTheClassAndMessage) {
+  AG_OB good = {AG_POB1_ID};
+  EXPECT_EQ(report_of(&good), "");
+  AG_CLASS *cls = ag_class_of(AG_POB1_ID);
+  auto saved = cls->methods.check;
+  cls->methods.check = always_one;
+  EXPECT_EQ(report_of(&good),
+            "\nERROR IN AG_POB1 DATA: 1: The AG_POB1 class record has been corrupted.\n");
+  cls->methods.check = saved;
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *out = open_memstream(&text, &size);
+  cls->methods.check = always_one;
+  EXPECT_EQ(ag_print_errors(&good, 4, "Bspline", 2, out), 1);
+  EXPECT_EQ(ag_print_errors(&good, 2, "Surface", -1, out), 1);
+  cls->methods.check = saved;
+  std::fclose(out);
+  EXPECT_EQ(std::string(text, size),
+            "    Bspline 2: 1: The AG_POB1 class record has been corrupted.\n"
+            "  Surface: 1: The AG_POB1 class record has been corrupted.\n");
+  std::free(text);
+}
+
+size_t fake_io(void *, size_t, size_t, void *) { return 0; }
+
+TEST_F(ClassTable, StreamHooksAreInstalledAndRestored) {
+  ag_stream_fn read = ag_set_read_fn(fake_io);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(ag_set_read_fn(nullptr), fake_io) << "a null hook is not installed";
+  EXPECT_EQ(ag_set_read_fn(read), fake_io);
+  ag_stream_fn write = ag_set_write_fn(fake_io);
+  ASSERT_NE(write, nullptr);
+  int one = 1;
+  EXPECT_EQ(ag_write_int32s(&one, 1, stdout), 0) << "a short write stops at once";
+  EXPECT_EQ(ag_set_write_fn(write), fake_io);
 }
 
 }  // namespace
