@@ -239,9 +239,7 @@ TEST(SeededImage, ChainHeldOnlyThroughSeedsCollapsesSafely)
     const int linksBefore = ilLink::liveLinkCount();
     {
         auto* c = countingImage(2, 1);
-        auto* b = new ilMemoryImg(c, false);
-        b->setSeedImage(c);
-        c->unref();  // drop the reference taken above: C is held by B alone
+        auto* b = new ilMemoryImg(c, false);  // B's seed holds the only reference to C
         auto* a = new ilMemoryImg(b, false);
         ilImageRef aHolder(a);
         EXPECT_EQ(b->getRefCount(), 1);
