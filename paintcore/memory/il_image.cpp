@@ -3,10 +3,10 @@
 #include "paintcore/memory/il_coord_space.h"
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/il_page_iterator.h"
+#include "paintcore/memory/il_tile_buffer.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 const ilClassInfo ilImage::classInfo = {"ilImage", &ilLink::classInfo};
 
@@ -479,29 +479,34 @@ int ilImage::copyTileThroughBuffer(int x, int y, int z, int nx, int ny, int nz, 
 {
     if (!other)
         return ilNoSource;
-    // Channels are matched by number whatever the two colour models are, so
-    // a converting copy is the same copy; it never goes back through copyTile.
-    ilTileConfig own;
+    // The other image is always read and written in this image's layout: the
+    // buffer is sized for it. Channels are matched by number whatever the two
+    // colour models are, so a converting copy is this same copy and never goes
+    // back through copyTile.
+    ilTileConfig own(dataType, order, csize, nullptr, 0, coordSpace);
     if (config) {
         own = *config;
         own.dataType = dataType;
         own.order = order;
         own.coordSpace = coordSpace;
-        own.colorModel = 0;
-        config = &own;
+        if (own.channelCount == 0)
+            own.channelCount = csize;
     }
+    own.colorModel = 0;
     if (nx <= 0 || ny <= 0 || nz <= 0)
         return 0;
-    std::vector<uint8_t> buffer(static_cast<size_t>(typeBytes(dataType, nx * ny * nz * csize)) + 1);
+    ilTileBuffer buffer(dataType, nx, ny, nz, std::max(csize, own.channelCount));
+    if (!buffer.getData())
+        return ilNoMemory;
     int result;
     if (intoThis) {
-        result = other->readTile(ox, oy, oz, nx, ny, nz, buffer.data(), ox, oy, oz, nx, ny, nz, config);
+        result = other->readTile(ox, oy, oz, nx, ny, nz, buffer.getData(), ox, oy, oz, nx, ny, nz, &own);
         if (result == 0)
-            result = writeTile(x, y, z, nx, ny, nz, buffer.data(), x, y, z, nx, ny, nz, nullptr);
+            result = writeTile(x, y, z, nx, ny, nz, buffer.getData(), x, y, z, nx, ny, nz, nullptr);
     } else {
-        result = readTile(x, y, z, nx, ny, nz, buffer.data(), x, y, z, nx, ny, nz, nullptr);
+        result = readTile(x, y, z, nx, ny, nz, buffer.getData(), x, y, z, nx, ny, nz, nullptr);
         if (result == 0)
-            result = other->writeTile(ox, oy, oz, nx, ny, nz, buffer.data(), ox, oy, oz, nx, ny, nz, config);
+            result = other->writeTile(ox, oy, oz, nx, ny, nz, buffer.getData(), ox, oy, oz, nx, ny, nz, &own);
     }
     return result;
 }

@@ -157,20 +157,29 @@ TEST(MemoryImage, CopyFromAnotherImageAndBack)
     EXPECT_EQ(std::memcmp(row, expectedRow, 4), 0);
 }
 
-TEST(MemoryImage, CopyBetweenColourModelsTerminates)
+TEST(MemoryImage, CopyBetweenColourModelsAndTypesTerminates)
 {
+    // Different colour models take the copy through a temporary buffer in the
+    // receiving image's layout; different data types convert on the way.
     ilMemoryImg rgba(ilSize(2, 2, 1, 4), ilUInt8, ilInterleaved);
-    ilMemoryImg abgr(ilSize(2, 2, 1, 4), ilUInt8, ilInterleaved);
+    ilMemoryImg abgr(ilSize(2, 2, 1, 4), ilUInt16, ilInterleaved);
     abgr.setColorModel(10);
     const ilPixel value = bytePixel(1, 2, 3, 4);
     rgba.fillTile(0, 0, 0, 2, 2, 1, value.getData());
     ASSERT_NE(rgba.getColorModel(), abgr.getColorModel());
     EXPECT_EQ(abgr.copyRegion(0, 0, 0, 2, 2, 1, &rgba, 0, 0, 0, nullptr, 1), 0);
-    EXPECT_EQ(rgba.copyTile(0, 0, 0, 2, 2, 1, &abgr, 0, 0, 0, nullptr, 0), 0);
-    uint8_t out[16];
-    abgr.readTileBox(0, 0, 0, 2, 2, 1, out);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(std::memcmp(out + 4 * i, value.getData(), 4), 0);
+    uint16_t wide[16];
+    abgr.readTileBox(0, 0, 0, 2, 2, 1, wide);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(wide[i], i % 4 + 1);
+
+    const uint16_t other[4] = {500, 6, 7, 8};
+    abgr.fillTile(0, 0, 0, 2, 2, 1, other);
+    EXPECT_EQ(abgr.copyTile(0, 0, 0, 2, 2, 1, &rgba, 0, 0, 0, nullptr, 0), 0);
+    uint8_t narrow[16];
+    rgba.readTileBox(0, 0, 0, 2, 2, 1, narrow);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(narrow[i], static_cast<uint8_t>(other[i % 4]));
 }
 
 TEST(MemoryImage, LockPagesHandsOutTheBuffer)
