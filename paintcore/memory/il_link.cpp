@@ -6,6 +6,10 @@ namespace {
 ilLink* gFirstLink = nullptr;
 int gLinkCount = 0;
 
+uint32_t gTraceFlags = 0;
+void ignoreTrace(ilLink*, char, int) {}
+ilLink::TraceHook gTraceHook = ignoreTrace;
+
 }  // namespace
 
 const ilClassInfo ilLink::classInfo = {"ilLink", nullptr};
@@ -102,6 +106,7 @@ ilLinkNode* ilLinkList::at(int index)
 
 ilLink::ilLink()
 {
+    traceFlags = gTraceFlags;
     registryNext = gFirstLink;
     if (gFirstLink)
         gFirstLink->registryPrev = this;
@@ -131,6 +136,8 @@ ilLink::~ilLink()
             delete node;
         }
     }
+    if (traceFlags & 1)
+        trace('d');
     if (registryPrev)
         registryPrev->registryNext = registryNext;
     else
@@ -143,6 +150,24 @@ ilLink::~ilLink()
 int ilLink::liveLinkCount()
 {
     return gLinkCount;
+}
+
+void ilLink::setTraceFlags(uint32_t flags, bool applyToExistingLinks)
+{
+    gTraceFlags = flags;
+    if (applyToExistingLinks)
+        for (ilLink* link = gFirstLink; link; link = link->registryNext)
+            link->traceFlags = flags;
+}
+
+void ilLink::setTraceHook(TraceHook hook)
+{
+    gTraceHook = hook ? hook : ignoreTrace;
+}
+
+void ilLink::trace(char event)
+{
+    gTraceHook(this, event, 0);
 }
 
 int ilLink::isDerivedFromChain(const ilClassInfo* own, const ilClassInfo* record) const
@@ -384,6 +409,8 @@ int ilLink::markDirty(uint32_t bits)
         if (pendingChanges == 0)
             resetHook();
         pendingChanges |= working;
+    } else if ((traceFlags & 2) && pendingChanges == 0) {
+        trace('a');
     }
     if (((pendingChanges & kPassedOn) && active) || doNotPassOn || (pendingChanges & kRefreshRunning))
         return 0;
@@ -414,6 +441,12 @@ int ilLink::refresh()
         depth = deepest < 0 ? 0 : deepest + 1;
         resetAttributes();
         pendingChanges = 0;
+        if (traceFlags & 3) {
+            if (settableMask & kFirstRefreshPending)
+                trace('i');
+            else if (traceFlags & 2)
+                trace('a');
+        }
         settableMask &= ~kFirstRefreshPending;
     }
     return status;

@@ -104,6 +104,14 @@ public:
     // Number of live links in the process, for leak checks.
     static int liveLinkCount();
 
+    // Tracing: bit 0 or 1 traces the first refresh, bit 0 destruction, bit 1
+    // attribute changes. New links copy the process-wide flags; the hook gets
+    // 'i' (first refresh), 'a' (attributes changed) or 'd' (destroyed).
+    using TraceHook = void (*)(ilLink* link, char event, int argument);
+    static void setTraceFlags(uint32_t flags, bool applyToExistingLinks);
+    static void setTraceHook(TraceHook hook);
+    uint32_t getTraceFlags() const { return traceFlags; }
+
 protected:
     int isDerivedFromChain(const ilClassInfo* own, const ilClassInfo* record) const;
     const char* classIdAt(const ilClassInfo* own, int n) const;
@@ -122,8 +130,11 @@ protected:
     bool direct = false;
     bool disposable = false;
     int32_t outputKey = -1;
+    uint32_t traceFlags = 0;
 
 private:
+    void trace(char event);
+
     ilLinkNode* findInputNode(int key) const;
     ilLinkNode* findInputImageNode(ilLink* image) const;
     void dropInputNode(ilLinkNode* node);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,4 +143,32 @@ TEST(LinkClasses, ClassIdentifiers)
     EXPECT_EQ(link.getClassIdAt(1), nullptr);
     EXPECT_EQ(link.isDerivedFrom(&ilLink::classInfo), 1);
     EXPECT_STREQ(link.getClassName(), "Link");
+}
+
+namespace {
+
+std::string gTraceEvents;
+void recordTrace(ilLink*, char event, int)
+{
+    gTraceEvents += event;
+}
+
+}  // namespace
+
+TEST(LinkTrace, HookSeesFirstRefreshChangesAndDestruction)
+{
+    gTraceEvents.clear();
+    ilLink::setTraceHook(recordTrace);
+    ilLink::setTraceFlags(3, false);
+    {
+        CountingLink link;
+        link.allow(4);
+        link.refresh();       // first refresh: 'i'
+        link.markDirty(4);
+        link.refresh();       // later refresh: 'a'
+        link.markDirty(0x40000000u);  // quiet change with nothing pending: 'a'
+    }                         // destruction: 'd'
+    ilLink::setTraceFlags(0, true);
+    ilLink::setTraceHook(nullptr);
+    EXPECT_EQ(gTraceEvents, "iaad");
 }
