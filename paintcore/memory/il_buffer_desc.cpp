@@ -142,6 +142,14 @@ void ilCopyBuffer(ilBufferDesc& destination, const ilBufferDesc& source)
             if (!S.channelList)
                 S.channelCount = widened.getCount();
         }
+        // A pixel stores at most 32 bytes of channel data: slots beyond them
+        // are not carried (their destination elements are left as they were).
+        const int shift = ilElementShift(S.dataType);
+        const int storable = S.dataType == ilBit ? ilPixel::kDataBytes * 8
+                             : shift < 0         ? 0
+                                                 : ilPixel::kDataBytes >> shift;
+        if (S.channelCount > storable)
+            S.channelCount = storable;
         if (S.clipping)
             region = ilTile::intersect(region, S.clipBox);
     } else {

@@ -172,6 +172,18 @@ void ilMemoryImg::resetAttributes()
 
 namespace {
 
+// The layout of a caller's buffer: the configuration's, or the image's where
+// the configuration leaves a field at 0.
+int bufferType(const ilTileConfig* config, int imageType)
+{
+    return config && config->dataType != 0 ? config->dataType : imageType;
+}
+
+int bufferOrder(const ilTileConfig* config, int imageOrder)
+{
+    return config && config->order != 0 ? config->order : imageOrder;
+}
+
 // Maps the requested box and the buffer's box from the configuration's space
 // into the image's and sets the buffer side's mirror and transpose flags.
 void applyCoordSpace(const ilTileConfig* config, int imageSpace, int width, int height, ilTile& box,
@@ -200,7 +212,7 @@ int ilMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* out
     const int32_t* list = config ? config->channelList : nullptr;
     const int offset = config ? config->channelOffset : 0;
     ilBufferDesc source(buffer, dataType, order, csize, nullptr, xsize, ysize, zsize, 0, 0, 0, 0);
-    ilBufferDesc destination(out, config ? config->dataType : dataType, config ? config->order : order, count, list,
+    ilBufferDesc destination(out, bufferType(config, dataType), bufferOrder(config, order), count, list,
                              bnx, bny, bnz, bx, by, bz, offset);
     ilTile box(x, y, z, nx, ny, nz), bufferBox(bx, by, bz, bnx, bny, bnz);
     applyCoordSpace(config, coordSpace, xsize, ysize, box, bufferBox, &destination);
@@ -221,7 +233,7 @@ int ilMemoryImg::writeTile(int x, int y, int z, int nx, int ny, int nz, const vo
         return status;
     const int count = (config && config->channelCount != 0) ? config->channelCount : csize;
     ilBufferDesc destination(buffer, dataType, order, csize, nullptr, xsize, ysize, zsize, 0, 0, 0, 0);
-    ilBufferDesc source(const_cast<void*>(in), config ? config->dataType : dataType, config ? config->order : order,
+    ilBufferDesc source(const_cast<void*>(in), bufferType(config, dataType), bufferOrder(config, order),
                         count, config ? config->channelList : nullptr, bnx, bny, bnz, bx, by, bz,
                         config ? config->channelOffset : 0);
     ilTile box(x, y, z, nx, ny, nz), bufferBox(bx, by, bz, bnx, bny, bnz);
@@ -240,7 +252,7 @@ int ilMemoryImg::fillTile(int x, int y, int z, int nx, int ny, int nz, const voi
         return status;
     const int count = (config && config->channelCount != 0) ? config->channelCount : csize;
     ilPixel value;
-    if (config && config->dataType != dataType) {
+    if (bufferType(config, dataType) != dataType) {
         ilPixel raw(config->dataType, count, data);
         value.convertFrom(raw, dataType, csize);
     } else {

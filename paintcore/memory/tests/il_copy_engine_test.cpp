@@ -195,3 +195,17 @@ TEST(CopyEngineRawCopy, ShortcutEqualsPerTypeLoop)
         EXPECT_NE(viaShortcut, std::vector<uint8_t>(dstBytes, 0xAB)) << "case " << i << " copied nothing";
     }
 }
+
+TEST(CopyEngineChannels, ValueSlotsBeyondThePixelStorageAreNotRead)
+{
+    // Six double channels do not fit the 32 bytes of a pixel: the first four
+    // are copied, the other two slots keep their contents.
+    ilPixel value(ilFloat64, 6);
+    for (int i = 0; i < 4; ++i)
+        value.setChannel(i + 1, i);
+    std::vector<double> out(6, -1.0);
+    ilBufferDesc d(out.data(), ilFloat64, ilInterleaved, 6, nullptr, 1, 1, 1, 0, 0, 0, 0);
+    ilBufferDesc s(value, nullptr, nullptr, 0);
+    ilCopyBuffer(d, s);
+    EXPECT_EQ(out, (std::vector<double>{1, 2, 3, 4, -1, -1}));
+}
