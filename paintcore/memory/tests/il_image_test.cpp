@@ -174,3 +174,24 @@ TEST(ImageBase, LockPagesCopiesInsidePagesOnly)
     EXPECT_EQ(image.lockPage(0, 0, 0, 0, status, 0), nullptr);
     EXPECT_EQ(status, 18);
 }
+
+TEST(ImageBase, PageRangeLockCoversTheClippedBox)
+{
+    PlainImage image(ilSize(300, 200, 1, 4));
+    image.setLayout(ilUInt8, ilInterleaved, 5);
+    image.allow(ilPageSizeBit);
+    ASSERT_EQ(image.setPageSize(128, 128, 1, 4), 0);
+    // The box reaches past the image: only its six pages are locked.
+    ilPageRangeLock* lock = image.newPageIterator(-10, 0, 0, 400, 200, 1, nullptr, 0);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->status, 0);
+    ASSERT_EQ(lock->count, 6);
+    for (int i = 0; i < lock->count; ++i) {
+        EXPECT_EQ(lock->requests[i].x, (i % 3) * 128);
+        EXPECT_EQ(lock->requests[i].y, (i / 3) * 128);
+        ASSERT_NE(lock->requests[i].page, nullptr);
+        EXPECT_TRUE(lock->requests[i].page->isValid());
+    }
+    EXPECT_EQ(image.reads, 6);
+    delete lock;
+}
