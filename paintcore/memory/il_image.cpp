@@ -259,7 +259,7 @@ ilTile ilImage::getPageBox(int x, int y, int z, int c)
     refresh();
     ilTile box(x, y, z, std::min(pageBorderX + xsize - x, pageXsize), std::min(pageBorderY + ysize - y, pageYsize),
                std::min(pageBorderZ + zsize - z, pageZsize));
-    (void)std::min(csize - c, pageCsize);
+    (void)c;  // a box has no channel extent; the channel page is the caller's c
     return box;
 }
 
