@@ -23,6 +23,7 @@ struct TreeNode {
 };
 
 struct Tree;
+void treeDestroyNodes(Tree& tree);
 
 using KeyLessFn = bool (*)(const void* a, const void* b);
 
@@ -58,6 +59,7 @@ struct Tree : TreeNode {
 
     // Constructs the pool and the empty header.
     explicit Tree(const TreeTraits* traits);
+    ~Tree() { treeDestroyNodes(*this); }
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
 };

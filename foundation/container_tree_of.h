@@ -178,7 +178,6 @@ public:
     TreeOf() : m_tree(&Layout::traits) {}
     TreeOf(const TreeOf& other) : m_tree(&Layout::traits) { treeAssign(m_tree, other.m_tree); }
     TreeOf(TreeOf&& other) noexcept : m_tree(&Layout::traits) { treeSwap(m_tree, other.m_tree); }
-    ~TreeOf() { treeDestroyNodes(m_tree); }
     TreeOf& operator=(const TreeOf& other)
     {
         treeAssign(m_tree, other.m_tree);
