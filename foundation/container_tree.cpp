@@ -22,37 +22,28 @@ TreeNode* maximum(TreeNode* x)
 
 bool isRed(const TreeNode* x) { return x && x->colour == treeRed; }
 
-void rotateLeft(TreeNode* x, TreeNode*& root)
-{
-    TreeNode* y = x->right;
-    x->right = y->left;
-    if (y->left)
-        y->left->parent = x;
-    y->parent = x->parent;
-    if (x == root)
-        root = y;
-    else if (x == x->parent->left)
-        x->parent->left = y;
-    else
-        x->parent->right = y;
-    y->left = x;
-    x->parent = y;
-}
+// A side of a node: &TreeNode::left or &TreeNode::right. The balancing
+// steps come in mirror pairs; each is written once for a near and a far side.
+using Side = TreeNode* TreeNode::*;
 
-void rotateRight(TreeNode* x, TreeNode*& root)
+Side opposite(Side side) { return side == &TreeNode::left ? &TreeNode::right : &TreeNode::left; }
+
+// Moves x down toward `toward`; its child on the other side takes its place.
+void rotate(TreeNode* x, TreeNode*& root, Side toward)
 {
-    TreeNode* y = x->left;
-    x->left = y->right;
-    if (y->right)
-        y->right->parent = x;
+    const Side other = opposite(toward);
+    TreeNode* y = x->*other;
+    x->*other = y->*toward;
+    if (y->*toward)
+        (y->*toward)->parent = x;
     y->parent = x->parent;
     if (x == root)
         root = y;
-    else if (x == x->parent->right)
-        x->parent->right = y;
+    else if (x == x->parent->*toward)
+        x->parent->*toward = y;
     else
-        x->parent->left = y;
-    y->right = x;
+        x->parent->*other = y;
+    y->*toward = x;
     x->parent = y;
 }
 
@@ -61,40 +52,23 @@ void rebalanceAfterInsert(TreeNode* x, TreeNode*& root)
     while (x != root && x->parent->colour == treeRed) {
         TreeNode* parent = x->parent;
         TreeNode* grandparent = parent->parent;
-        if (parent == grandparent->left) {
-            TreeNode* uncle = grandparent->right;
-            if (isRed(uncle)) {
-                parent->colour = treeBlack;
-                uncle->colour = treeBlack;
-                grandparent->colour = treeRed;
-                x = grandparent;
-            } else {
-                if (x == parent->right) {
-                    x = parent;
-                    rotateLeft(x, root);
-                    parent = x->parent;
-                }
-                parent->colour = treeBlack;
-                grandparent->colour = treeRed;
-                rotateRight(grandparent, root);
-            }
+        const Side near = parent == grandparent->left ? &TreeNode::left : &TreeNode::right;
+        const Side far = opposite(near);
+        TreeNode* uncle = grandparent->*far;
+        if (isRed(uncle)) {
+            parent->colour = treeBlack;
+            uncle->colour = treeBlack;
+            grandparent->colour = treeRed;
+            x = grandparent;
         } else {
-            TreeNode* uncle = grandparent->left;
-            if (isRed(uncle)) {
-                parent->colour = treeBlack;
-                uncle->colour = treeBlack;
-                grandparent->colour = treeRed;
-                x = grandparent;
-            } else {
-                if (x == parent->left) {
-                    x = parent;
-                    rotateRight(x, root);
-                    parent = x->parent;
-                }
-                parent->colour = treeBlack;
-                grandparent->colour = treeRed;
-                rotateLeft(grandparent, root);
+            if (x == parent->*far) {
+                x = parent;
+                rotate(x, root, near);
+                parent = x->parent;
             }
+            parent->colour = treeBlack;
+            grandparent->colour = treeRed;
+            rotate(grandparent, root, far);
         }
     }
     root->colour = treeBlack;
@@ -155,58 +129,32 @@ void unlinkForErase(TreeNode* z, TreeNode*& root, TreeNode*& leftmost, TreeNode*
     if (y->colour == treeRed)
         return;
     while (x != root && !isRed(x)) {
-        if (x == xParent->left) {
-            TreeNode* w = xParent->right;
-            if (isRed(w)) {
-                w->colour = treeBlack;
-                xParent->colour = treeRed;
-                rotateLeft(xParent, root);
-                w = xParent->right;
-            }
-            if (!isRed(w->left) && !isRed(w->right)) {
-                w->colour = treeRed;
-                x = xParent;
-                xParent = xParent->parent;
-            } else {
-                if (!isRed(w->right)) {
-                    w->left->colour = treeBlack;
-                    w->colour = treeRed;
-                    rotateRight(w, root);
-                    w = xParent->right;
-                }
-                w->colour = xParent->colour;
-                xParent->colour = treeBlack;
-                if (w->right)
-                    w->right->colour = treeBlack;
-                rotateLeft(xParent, root);
-                break;
-            }
+        const Side near = x == xParent->left ? &TreeNode::left : &TreeNode::right;
+        const Side far = opposite(near);
+        TreeNode* w = xParent->*far;
+        if (isRed(w)) {
+            w->colour = treeBlack;
+            xParent->colour = treeRed;
+            rotate(xParent, root, near);
+            w = xParent->*far;
+        }
+        if (!isRed(w->left) && !isRed(w->right)) {
+            w->colour = treeRed;
+            x = xParent;
+            xParent = xParent->parent;
         } else {
-            TreeNode* w = xParent->left;
-            if (isRed(w)) {
-                w->colour = treeBlack;
-                xParent->colour = treeRed;
-                rotateRight(xParent, root);
-                w = xParent->left;
-            }
-            if (!isRed(w->right) && !isRed(w->left)) {
+            if (!isRed(w->*far)) {
+                (w->*near)->colour = treeBlack;
                 w->colour = treeRed;
-                x = xParent;
-                xParent = xParent->parent;
-            } else {
-                if (!isRed(w->left)) {
-                    w->right->colour = treeBlack;
-                    w->colour = treeRed;
-                    rotateLeft(w, root);
-                    w = xParent->left;
-                }
-                w->colour = xParent->colour;
-                xParent->colour = treeBlack;
-                if (w->left)
-                    w->left->colour = treeBlack;
-                rotateRight(xParent, root);
-                break;
+                rotate(w, root, far);
+                w = xParent->*far;
             }
+            w->colour = xParent->colour;
+            xParent->colour = treeBlack;
+            if (w->*far)
+                (w->*far)->colour = treeBlack;
+            rotate(xParent, root, near);
+            break;
         }
     }
     if (x)
@@ -256,6 +204,16 @@ TreeNode* insertAt(Tree& tree, TreeNode* parent, bool goLeft, const void* key, c
     rebalanceAfterInsert(z, header->parent);
     ++tree.size;
     return z;
+}
+
+// Destroys the node's key and value and gives it back to the pool.
+void freeNode(Tree& tree, TreeNode* node)
+{
+    if (tree.traits->destroyKey)
+        tree.traits->destroyKey(treeKey(tree, node));
+    if (tree.traits->destroyValue)
+        tree.traits->destroyValue(treeValue(tree, node));
+    tree.pool.release(node);
 }
 
 bool equivalent(const Tree& tree, const void* key, TreeNode* node)
@@ -454,11 +412,7 @@ void* mapIndex(Tree& tree, const void* key)
 void treeEraseNode(Tree& tree, TreeNode* node)
 {
     unlinkForErase(node, tree.parent, tree.left, tree.right);
-    if (tree.traits->destroyKey)
-        tree.traits->destroyKey(treeKey(tree, node));
-    if (tree.traits->destroyValue)
-        tree.traits->destroyValue(treeValue(tree, node));
-    tree.pool.release(node);
+    freeNode(tree, node);
     --tree.size;
 }
 
@@ -505,15 +459,10 @@ void treeSwap(Tree& tree, Tree& other)
 
 void treeEraseSubtree(Tree& tree, TreeNode* node)
 {
-    const TreeTraits* traits = tree.traits;
     while (node) {
         treeEraseSubtree(tree, node->right);
         TreeNode* left = node->left;
-        if (traits->destroyKey)
-            traits->destroyKey(treeKey(tree, node));
-        if (traits->destroyValue)
-            traits->destroyValue(treeValue(tree, node));
-        tree.pool.release(node);
+        freeNode(tree, node);
         node = left;
     }
 }
