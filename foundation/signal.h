@@ -122,6 +122,14 @@ inline FunctionVoid* bind(void (*function)()) { return new FunctionVoidGlobal(fu
 
 class Signal;
 
+// Keeps a template argument out of deduction, so that it must be named.
+template <typename T>
+struct NamedTypeOf {
+    using type = T;
+};
+template <typename T>
+using NamedType = typename NamedTypeOf<T>::type;
+
 // One node of a signal's list. Callers keep a Connection* only as a handle
 // for disconnect and block; they never delete it.
 class Connection {
@@ -184,17 +192,22 @@ public:
 
     // Calls every live, unblocked connection, newest first. Connections made
     // during the emit are not called by it.
+    //
+    // The signal is not typed: the emit's argument types are the signature,
+    // and every connected function object must have exactly that one. They
+    // are therefore never deduced from the arguments but named by the
+    // caller, as in emit<int>(3) or emit<const Event&, bool>(event, true).
     void emit()
     {
         walk([](Connection* c) { static_cast<FunctionVoid*>(c->function)->call(); });
     }
     template <typename A>
-    void emit(A a)
+    void emit(NamedType<A> a)
     {
         walk([&a](Connection* c) { static_cast<FunctionArg<A>*>(c->function)->call(a); });
     }
     template <typename A, typename B>
-    void emit(A a, B b)
+    void emit(NamedType<A> a, NamedType<B> b)
     {
         walk([&a, &b](Connection* c) { static_cast<Function2Args<A, B>*>(c->function)->call(a, b); });
     }

@@ -35,9 +35,11 @@ private:
     std::int64_t m_startCount = 0;
 };
 
-// Blocks the thread for the given time on the program clock.
+// Blocks the thread for the given time on the program clock. On a clock a
+// test advances by hand, that takes another thread advancing it.
 void sleep(unsigned milliseconds);
 // Loops without yielding until the time has passed; for very short waits.
+// On a clock advanced by hand it, too, waits for another thread.
 void spinWait(unsigned milliseconds);
 
 }  // namespace kyOS

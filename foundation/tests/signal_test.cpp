@@ -12,12 +12,23 @@ using kyRTB::Signal;
 
 namespace {
 
-enum class Action { None, DisconnectSelf, DisconnectOther, ConnectNew, DestroySignal, EmitNested, DestroyTracker };
+enum class Action {
+    None,
+    DisconnectSelf,
+    DisconnectOther,
+    ConnectNew,
+    DestroySignal,
+    EmitNested,
+    DestroyTracker,
+    BlockOther,
+    UnblockOther,  // on every call
+};
 
 struct SlotSpec {
     char name;
     Action action;
-    char target;  // the other slot of DisconnectOther / ConnectNew
+    char target;            // the other slot of DisconnectOther, ConnectNew, BlockOther, UnblockOther
+    int initialBlocks = 0;  // blocks applied right after connecting
 };
 
 struct Harness {
@@ -73,6 +84,13 @@ public:
             delete m_harness.tracker;
             m_harness.tracker = nullptr;
             break;
+        case Action::BlockOther:
+            m_harness.signal->block(m_harness.connections[m_spec.target]);
+            break;
+        case Action::UnblockOther:
+            m_harness.signal->unblock(m_harness.connections[m_spec.target]);
+            m_done = false;
+            break;
         }
     }
 
@@ -84,7 +102,10 @@ private:
 
 void Harness::connect(const SlotSpec& spec)
 {
-    connections[spec.name] = signal->connect(new ScriptedSlot(*this, spec), *tracker);
+    Connection* c = signal->connect(new ScriptedSlot(*this, spec), *tracker);
+    connections[spec.name] = c;
+    for (int i = 0; i < spec.initialBlocks; ++i)
+        signal->block(c);
 }
 
 struct ReentrancyCase {
@@ -116,6 +137,9 @@ const ReentrancyCase reentrancyCases[] = {
     {"slot disconnected in a nested emit while the outer emit is inside it",
      {{'A', Action::DisconnectOther, 'B'}, {'B', Action::EmitNested, 0}, {'C', Action::None, 0}}, 2,
      "CB(CBA)A|CA", "B", 2},
+    {"slot blocks a later slot", {{'A', Action::None, 0}, {'B', Action::None, 0}, {'C', Action::BlockOther, 'A'}}, 2,
+     "CB|CB", "", 3},
+    {"block counts nest", {{'A', Action::None, 0, 2}, {'B', Action::UnblockOther, 'A'}}, 2, "B|BA", "", 2},
     {"receiver's tracker destroyed during the emit",
      {{'A', Action::None, 0}, {'B', Action::DestroyTracker, 0}, {'C', Action::None, 0}}, 2, "CB|", "CAB", 0},
 };
@@ -175,13 +199,13 @@ TEST(Signal, TrackingPartnersGoFromEitherSide)
     first.connect(kyRTB::bind(receiver, &Receiver::onValue), receiver->tracking);
     second.connect(kyRTB::bind(receiver, &Receiver::onValue), receiver->tracking);
     EXPECT_EQ(receiver->tracking.count(), 2);
-    first.emit(7);
+    first.emit<int>(7);
     EXPECT_EQ(receiver->got, std::vector<int>{7});
 
     delete receiver;  // its tracking signal removes both connections
     EXPECT_EQ(first.count(), 0);
     EXPECT_EQ(second.count(), 0);
-    first.emit(1);
+    first.emit<int>(1);
 
     Receiver kept;
     {
@@ -202,10 +226,10 @@ TEST(Signal, BlockCountsNest)
     signal.block(c);
     signal.unblock(c);
     EXPECT_TRUE(signal.isBlocked(c));
-    signal.emit(1);
+    signal.emit<int>(1);
     signal.unblock(c);
     EXPECT_FALSE(signal.isBlocked(c));
-    signal.emit(2);
+    signal.emit<int>(2);
     EXPECT_EQ(receiver.got, std::vector<int>{2});
     // Another signal neither blocks the connection nor calls it unblocked.
     other.block(c);
@@ -234,7 +258,7 @@ TEST(Signal, LookupsAndDisconnectObject)
     EXPECT_EQ(signal.count(), 2);
     EXPECT_EQ(signal.findByObject(&a), nullptr);
     signal.disconnect(global);
-    signal.emit(3);
+    signal.emit<int>(3);
     EXPECT_EQ(b.got, std::vector<int>{3});
     EXPECT_TRUE(a.got.empty());
 }
