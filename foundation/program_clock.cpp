@@ -125,6 +125,13 @@ ClockNanoseconds clockNow() { return programClock().now(); }
 
 void clockSleepUntil(ClockNanoseconds deadline) { programClock().sleepUntil(deadline); }
 
+ClockNanoseconds clockDeadlineAfter(std::int64_t milliseconds)
+{
+    return clockNow() + milliseconds * nanosecondsPerMillisecond;
+}
+
+bool programClockIsSystem() { return &programClock() == &systemClock(); }
+
 void addClockListener(ClockListener listener, void* context)
 {
     ListenerRegistry& registry = listenerRegistry();

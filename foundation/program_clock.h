@@ -56,6 +56,14 @@ private:
 // The program clock now, and a sleep on it.
 ClockNanoseconds clockNow();
 void clockSleepUntil(ClockNanoseconds deadline);
+// The program-clock time a number of milliseconds from now.
+ClockNanoseconds clockDeadlineAfter(std::int64_t milliseconds);
+
+// True while the system clock is in use: its times are CLOCK_MONOTONIC
+// nanoseconds, so a deadline can go straight to a timed wait on that clock.
+// A replaced clock's waiters instead wait untimed and are woken through the
+// clock listeners below.
+bool programClockIsSystem();
 
 // The source in use; the system clock unless replaced.
 ClockSource& programClock();

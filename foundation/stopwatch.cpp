@@ -49,7 +49,7 @@ double Stopwatch::elapsed() const
 
 void sleep(unsigned milliseconds)
 {
-    clockSleepUntil(clockNow() + static_cast<ClockNanoseconds>(milliseconds) * nanosecondsPerMillisecond);
+    clockSleepUntil(clockDeadlineAfter(milliseconds));
 }
 
 void spinWait(unsigned milliseconds)

@@ -63,10 +63,13 @@ void countAdvance(void* context) { ++*static_cast<int*>(context); }
 TEST(ProgramClock, ListenersHearAdvancesAndTheClockIsRestored)
 {
     kyOS::ClockSource* before = &kyOS::programClock();
+    EXPECT_TRUE(kyOS::programClockIsSystem());
     int advances = 0;
     {
         ScopedManualClock clock;
         EXPECT_NE(&kyOS::programClock(), before);
+        EXPECT_FALSE(kyOS::programClockIsSystem());
+        EXPECT_EQ(kyOS::clockDeadlineAfter(3), 3 * kyOS::nanosecondsPerMillisecond);
         kyOS::addClockListener(&countAdvance, &advances);
         clock.advanceMilliseconds(1);
         clock.advanceMilliseconds(-5);  // time never runs backwards
@@ -76,4 +79,5 @@ TEST(ProgramClock, ListenersHearAdvancesAndTheClockIsRestored)
     }
     EXPECT_EQ(advances, 1);
     EXPECT_EQ(&kyOS::programClock(), before);
+    EXPECT_TRUE(kyOS::programClockIsSystem());
 }
