@@ -69,6 +69,7 @@ TEST(Initializer, ChainsAndPathsRaiseTheCount)
     EXPECT_EQ(events, "ACBD");
     EXPECT_EQ(a.visitCount, 5);
     EXPECT_EQ(d.visitCount, 1);
+    Initializer::finalizeAll();
 }
 
 TEST(Initializer, WithoutDependenciesRegistrationOrderHolds)
@@ -80,6 +81,7 @@ TEST(Initializer, WithoutDependenciesRegistrationOrderHolds)
     EXPECT_EQ(Initializer::initializeAll().code(), 0);
     EXPECT_EQ(events, "XYZ");
     EXPECT_EQ(x.visitCount + y.visitCount + z.visitCount, 0);
+    Initializer::finalizeAll();
 }
 
 TEST(Initializer, LastFailureIsReturnedAndAllRun)
@@ -125,5 +127,6 @@ TEST(Initializer, ACycleIsAnErrorNotAHang)
     // The failed run used the registrations up: a new one starts afresh.
     Recorder fresh('F');
     EXPECT_EQ(Initializer::initializeAll().code(), 0);
-    EXPECT_EQ(events, "F");
+    Initializer::finalizeAll();
+    EXPECT_EQ(events, "F~F");
 }
