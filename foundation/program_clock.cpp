@@ -36,12 +36,8 @@ ListenerRegistry& listenerRegistry()
 void notifyClockListeners()
 {
     ListenerRegistry& registry = listenerRegistry();
-    std::vector<std::pair<ClockListener, void*>> listeners;
-    {
-        std::lock_guard<std::mutex> lock(registry.mutex);
-        listeners = registry.listeners;
-    }
-    for (const auto& entry : listeners)
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    for (const auto& entry : registry.listeners)
         entry.first(entry.second);
 }
 

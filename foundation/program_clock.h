@@ -37,6 +37,8 @@ class ManualClock : public ClockSource {
 public:
     explicit ManualClock(ClockNanoseconds start = 0);
     ~ManualClock() override;
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
     ClockNanoseconds now() const override;
     void sleepUntil(ClockNanoseconds deadline) override;
 
@@ -75,6 +77,10 @@ ClockSource* replaceProgramClock(ClockSource* source);
 // Code that waits on a condition with a deadline on the program clock
 // registers here to be told when a replaced clock jumps, so it can wake its
 // waiters to look at the time again. The system clock never calls these.
+// Listeners run on the advancing thread under the registry's lock: once
+// removeClockListener has returned, the listener is not running and will not
+// run again. A listener must not add or remove listeners, and code must not
+// remove one while holding a lock that the listener takes.
 using ClockListener = void (*)(void* context);
 void addClockListener(ClockListener listener, void* context);
 void removeClockListener(ClockListener listener, void* context);
