@@ -1,4 +1,4 @@
-#include "foundation/signal.h"
+#include "foundation/callback_signal.h"
 
 namespace kyRTB {
 
