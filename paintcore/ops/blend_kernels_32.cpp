@@ -1,7 +1,10 @@
 #include "paintcore/ops/blend_kernels_32.h"
 
 #include "paintcore/ops/blend_kernel_loops.h"
+#include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/pixel_arithmetic.h"
+
+#include <cstring>
 
 namespace paintcore {
 
@@ -160,6 +163,21 @@ bool constantSourceStoresNothing(BlendFactorPair pair, uint32_t alpha)
     return (is(pair, Zero, SrcAlpha) && alpha == 255) || (pair.dst == OneMinusSrcAlpha && alpha == 0);
 }
 
+// Copy and over of a varying pixel-word source into all channels, a row at a
+// time: the copy moves whole rows, the over runs its vector form.
+void wholeRows32(bool copy, int width, int height, uint32_t* d, int dstStride, const uint32_t* s,
+                 int srcStride, const uint8_t* c, int coverageStride)
+{
+    for (int j = 0; j < height; ++j) {
+        uint32_t* row = d + long(j) * dstStride;
+        const uint32_t* source = s + long(j) * srcStride;
+        if (copy)
+            std::memmove(row, source, size_t(width) * sizeof(uint32_t));
+        else
+            OverRowSse2(row, source, c ? c + long(j) * coverageStride : nullptr, width);
+    }
+}
+
 template <class Conv, class SrcT>
 void rect32(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
             uint32_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
@@ -175,6 +193,14 @@ void rect32(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int w
     uint32_t* d = dst + long(dstY) * dstStride + dstX;
     const SrcT* s = constant ? src : src + long(srcY) * srcStride + srcX;
     const uint8_t* c = coverage ? coverage + long(coverageY) * coverageStride + coverageX : nullptr;
+    if constexpr (sizeof(SrcT) == 4) {
+        if (!constant && writeMask == 0xffffffffu && width > 0 &&
+            (is(pair, One, OneMinusSrcAlpha) || is(pair, One, Zero))) {
+            wholeRows32(is(pair, One, Zero), width, height, d, dstStride, s, srcStride, c,
+                        coverageStride);
+            return;
+        }
+    }
     withOperationAndStore(pair, dither, writeMask, [&](const auto& op, const auto& store) {
         rectLoop<Conv>(op, store, width, height, d, dstStride, s, srcStride, c, coverageStride);
     });

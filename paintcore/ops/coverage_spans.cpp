@@ -1,5 +1,7 @@
 #include "paintcore/ops/coverage_spans.h"
 
+#include "paintcore/ops/compositing_rows_sse2.h"
+
 namespace paintcore {
 
 namespace {
@@ -7,14 +9,6 @@ namespace {
 uint32_t channel(uint32_t p, int k) { return (p >> (8 * k)) & 0xffu; }
 uint32_t min255(uint32_t v) { return v > 255u ? 255u : v; }
 uint32_t min65535(uint32_t v) { return v > 65535u ? 65535u : v; }
-
-uint32_t coverageLerp(uint32_t s, uint32_t d, uint32_t m, uint32_t g)
-{
-    uint32_t r = 0;
-    for (int k = 0; k < 4; ++k)
-        r |= (min65535(channel(d, k) * (256 - m) + channel(s, k) * m + g) >> 8) << (8 * k);
-    return r;
-}
 
 uint32_t behind(uint32_t s, uint32_t d)
 {
@@ -47,17 +41,13 @@ void store16(const uint32_t (&v)[4], uint32_t& high, uint32_t& low)
 void SpanCoverageLerp(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n,
                       uint32_t ditherWord)
 {
-    uint32_t g = ditherWord & 0xffu;
-    for (int i = 0; i < n; ++i)
-        dst[i] = coverageLerp(src[i], dst[i], coverage[i], g);
+    CoverageLerpRowSse2(dst, src, 0, coverage, n, ditherWord & 0xffu);
 }
 
 void SpanCoverageLerpConst(uint32_t* dst, uint32_t colour, const uint8_t* coverage, int n,
                            uint32_t ditherWord)
 {
-    uint32_t g = ditherWord & 0xffu;
-    for (int i = 0; i < n; ++i)
-        dst[i] = coverageLerp(colour, dst[i], coverage[i], g);
+    CoverageLerpRowSse2(dst, nullptr, colour, coverage, n, ditherWord & 0xffu);
 }
 
 void SpanCoverageLerp16(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage,
