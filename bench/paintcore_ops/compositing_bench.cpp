@@ -172,13 +172,45 @@ void registerAll()
 
 }  // namespace
 
+// Also prints, per twin pair, the throughput ratio ours / pixman (above 1.0:
+// ours is faster).
+class ThroughputReporter : public qmbench::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto rate = run.counters.find("MP/s");
+            if (!run.error_occurred && rate != run.counters.end())
+                m_rates[run.benchmark_name()] = rate->second.value;
+        }
+    }
+
+    void Finalize() override
+    {
+        RatioReporter::Finalize();
+        for (const auto& [name, ours] : m_rates) {
+            size_t at = name.find("/ours");
+            if (at == std::string::npos)
+                continue;
+            auto ref = m_rates.find(name.substr(0, at) + "/reference");
+            if (ref != m_rates.end() && ref->second > 0)
+                std::printf("throughput %-28s ours %9.1f MP/s  pixman %9.1f MP/s  ours/pixman %.2f\n",
+                            name.substr(0, at).c_str(), ours, ref->second, ours / ref->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_rates;
+};
+
 int main(int argc, char** argv)
 {
     registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    qmbench::RatioReporter reporter;
+    ThroughputReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
