@@ -49,7 +49,7 @@ TEST(LayerBlend, GoldenPixels)
         EXPECT_EQ(one(c.loop, c.s, c.d), c.want) << c.name << std::hex << " got " << one(c.loop, c.s, c.d);
 }
 
-TEST(LayerBlend, ConstantFormsEqualRowFormsAndOddCountsEndAlike)
+TEST(LayerBlend, ConstantFormsEqualRowForms)
 {
     const std::pair<RowLoop, ConstLoop> loops[] = {
         {SpanOverNormal, SpanOverNormalConst}, {SpanMultiply, SpanMultiplyConst},
