@@ -3,10 +3,11 @@
 // a 4096 x 4096 image walked page by page. Pixels are premultiplied, alpha in
 // the top byte (pixman's a8b8g8r8). Each benchmark reports megapixels per
 // second; the reporter prints ours / reference time ratios at the end (below
-// 1.0: ours is faster).
+// 1.0: ours is faster), and that of each vector row to its plain form.
 #include "ratio_reporter.h"
 
 #include "paintcore/ops/blend_kernels_32.h"
+#include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/layer_blend_spans.h"
 
@@ -153,8 +154,51 @@ void reference(benchmark::State& state, Job job, int pageCount)
     report(state, pageCount);
 }
 
+// The vector rows against their plain forms, on one page row by row.
+enum class Row { Over, OverCoverage, Normal, CoverageLerpConst };
+
+void rows(benchmark::State& state, Row row, bool vector)
+{
+    Pages pages(1);
+    uint32_t* d = pages.dstPage(0);
+    const uint32_t* s = pages.srcPage(0);
+    const uint8_t* m = pages.maskPage(0);
+    for (auto _ : state) {
+        for (int r = 0; r < kSide; ++r) {
+            const int at = r * kSide;
+            switch (row) {
+            case Row::Over:
+                (vector ? OverRowSse2 : OverRowPlain)(d + at, s + at, nullptr, kSide);
+                break;
+            case Row::OverCoverage:
+                (vector ? OverRowSse2 : OverRowPlain)(d + at, s + at, m + at, kSide);
+                break;
+            case Row::Normal:
+                (vector ? NormalRowSse2 : NormalRowPlain)(d + at, s + at, kSide);
+                break;
+            case Row::CoverageLerpConst:
+                (vector ? CoverageLerpRowSse2 : CoverageLerpRowPlain)(d + at, nullptr, kMaskColour,
+                                                                     m + at, kSide, 0);
+                break;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    report(state, 1);
+}
+
 void registerAll()
 {
+    const std::pair<const char*, Row> rowJobs[] = {{"over_row", Row::Over},
+                                                   {"over_coverage_row", Row::OverCoverage},
+                                                   {"normal_row", Row::Normal},
+                                                   {"coverage_lerp_const_row", Row::CoverageLerpConst}};
+    for (auto [name, row] : rowJobs) {
+        benchmark::RegisterBenchmark((std::string(name) + "/vector").c_str(), rows, row, true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string(name) + "/plain").c_str(), rows, row, false)
+            ->Unit(benchmark::kMicrosecond);
+    }
     const std::pair<const char*, Job> jobs[] = {
         {"copy", Job::Copy},         {"over", Job::Over},     {"over_mask8", Job::OverMask},
         {"multiply", Job::Multiply}, {"screen", Job::Screen}, {"overlay", Job::Overlay},
@@ -189,18 +233,25 @@ public:
     void Finalize() override
     {
         RatioReporter::Finalize();
-        for (const auto& [name, ours] : m_rates) {
-            size_t at = name.find("/ours");
-            if (at == std::string::npos)
-                continue;
-            auto ref = m_rates.find(name.substr(0, at) + "/reference");
-            if (ref != m_rates.end() && ref->second > 0)
-                std::printf("throughput %-28s ours %9.1f MP/s  pixman %9.1f MP/s  ours/pixman %.2f\n",
-                            name.substr(0, at).c_str(), ours, ref->second, ours / ref->second);
-        }
+        printRatios("/ours", "/reference", "pixman");
+        printRatios("/vector", "/plain", "plain");
     }
 
 private:
+    void printRatios(const std::string& oursTag, const std::string& theirsTag, const char* theirs)
+    {
+        for (const auto& [name, ours] : m_rates) {
+            size_t at = name.find(oursTag);
+            if (at == std::string::npos)
+                continue;
+            auto ref = m_rates.find(name.substr(0, at) + theirsTag);
+            if (ref != m_rates.end() && ref->second > 0)
+                std::printf("throughput %-24s %s %8.1f MP/s  %s %8.1f MP/s  ratio %.2f\n",
+                            name.substr(0, at).c_str(), oursTag.c_str() + 1, ours, theirs,
+                            ref->second, ours / ref->second);
+        }
+    }
+
     std::map<std::string, double> m_rates;
 };
 

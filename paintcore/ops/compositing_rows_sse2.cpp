@@ -54,6 +54,12 @@ void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, i
         dst[i] = overPixel(src[i], dst[i], coverage ? coverage[i] : src[i] >> 24);
 }
 
+void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = PixelAddSaturate(src[i], PixelScale(dst[i], 256 - (src[i] >> 24), 0));
+}
+
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour,
                           const uint8_t* coverage, int n, uint32_t g)
 {
@@ -63,20 +69,42 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour,
 
 #ifdef __SSE2__
 
+namespace {
+
+// s + d * (256 - m) / 256 per channel, saturated, for four pixels.
+inline __m128i overFour(__m128i s, __m128i d, __m128i m)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i wLow, wHigh;
+    spreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
+    // d * (256 - m) stays within 16 bits, so the low product is exact.
+    __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow), 8);
+    __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh), 8);
+    return _mm_adds_epu8(s, _mm_packus_epi16(low, high));
+}
+
+}  // namespace
+
+void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overFour(s, d, _mm_srli_epi32(s, 24)));
+    }
+    NormalRowPlain(dst + i, src + i, n - i);
+}
+
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
 {
-    const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi32(256);
+    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i m = coverage ? loadCoverage4(coverage + i) : _mm_srli_epi32(s, 24);
-        __m128i wLow, wHigh;
-        spreadWeights(_mm_sub_epi32(w256, m), wLow, wHigh);
-        // d * (256 - m) stays within 16 bits, so the low product is exact.
-        __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow), 8);
-        __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh), 8);
-        __m128i r = _mm_adds_epu8(s, _mm_packus_epi16(low, high));
+        __m128i r = overFour(s, d, m);
         const __m128i keep = _mm_cmpeq_epi32(m, zero);
         r = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, r));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
@@ -112,6 +140,11 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
 }
 
 #else
+
+void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
+{
+    NormalRowPlain(dst, src, n);
+}
 
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
 {

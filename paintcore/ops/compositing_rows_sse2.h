@@ -15,6 +15,11 @@ namespace paintcore {
 void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
 
+// Normal layer mode: min(255, s + ((d * (256 - sa)) >> 8)) per channel, with
+// no pixel skipped.
+void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n);
+void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n);
+
 // min(65535, d * (256 - m) + s * m + g) >> 8 per channel; src null means the
 // one colour for every pixel.
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour,

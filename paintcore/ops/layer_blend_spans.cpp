@@ -1,5 +1,7 @@
 #include "paintcore/ops/layer_blend_spans.h"
 
+#include "paintcore/ops/compositing_rows_sse2.h"
+
 #include <array>
 
 namespace paintcore {
@@ -126,8 +128,7 @@ uint32_t UnpremultiplyFactor(uint32_t a)
 
 void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n)
 {
-    for (int i = 0; i < n; ++i)
-        dst[i] = normal(src[i], dst[i]);
+    NormalRowSse2(dst, src, n);
 }
 
 void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n)

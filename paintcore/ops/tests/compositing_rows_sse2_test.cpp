@@ -53,6 +53,17 @@ TEST(CompositingRowsSse2, OverEqualsPlainForm)
     }
 }
 
+TEST(CompositingRowsSse2, NormalEqualsPlainForm)
+{
+    RandomRows rows(5);
+    std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
+    inRows(kPixels, [&](int at, int n) {
+        NormalRowPlain(plain.data() + at, rows.src.data() + at, n);
+        NormalRowSse2(vector.data() + at, rows.src.data() + at, n);
+    });
+    ASSERT_EQ(plain, vector);
+}
+
 TEST(CompositingRowsSse2, CoverageLerpEqualsPlainForm)
 {
     for (uint32_t g : {0u, 127u, 255u}) {
@@ -78,6 +89,7 @@ TEST(CompositingRowsSse2, EmptyRowWritesNothing)
     uint32_t d = 0x12345678u, s = 0xffffffffu;
     uint8_t c = 255;
     OverRowSse2(&d, &s, nullptr, 0);
+    NormalRowSse2(&d, &s, 0);
     CoverageLerpRowSse2(&d, &s, 0, &c, 0, 0);
     CoverageLerpRowSse2(&d, nullptr, s, &c, -1, 0);
     EXPECT_EQ(d, 0x12345678u);
