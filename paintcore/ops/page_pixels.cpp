@@ -82,11 +82,13 @@ uint32_t BilinearSample(uint32_t p, uint32_t right, uint32_t below, uint32_t bel
 ScaledPlacement PlaceScaledRead(const ScaledReadImage& image, float x, float y, float width,
                                 float height, int dx, int dy, int rowLength, int rowCount)
 {
+    ScaledPlacement place;
+    if (image.width < 1 || image.height < 1)
+        return place;
     x = std::clamp(x, 0.0f, float(image.width - 1));
     y = std::clamp(y, 0.0f, float(image.height - 1));
     width = std::clamp(width, 0.0f, float(image.width) - x);
     height = std::clamp(height, 0.0f, float(image.height) - y);
-    ScaledPlacement place;
     place.x0 = int(std::round(image.sx * x));
     place.y0 = int(std::round(image.sy * y));
     // Never more than the destination holds from (dx, dy) on, and never less than nothing.

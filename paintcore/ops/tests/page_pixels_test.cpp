@@ -100,6 +100,20 @@ TEST(ReadScaledBilinear, UpscaleRepeatsLastRowAndEdgeColumn)
     EXPECT_EQ(dst[2 * 6], kImage[3]);
 }
 
+TEST(ReadScaledBilinear, DownscaleSamplesEveryOtherPixel)
+{
+    const uint32_t image4x2[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ScaledReadImage image{4, 2, image4x2, 0.5f, 0.5f};
+    std::vector<uint32_t> dst(3, 0);
+    ReadScaledBilinear(image, 0, 0, 4, 2, dst.data(), 0, 0, 3, 1);
+    EXPECT_EQ(dst, (std::vector<uint32_t>{1, 3, 0}));
+    ScaledPlacement place = PlaceScaledRead(image, 1.0f, 7.0f, 9.0f, 9.0f, 1, 0, 3, 1);
+    EXPECT_EQ(place.x0, 1);  // 0.5 rounds away from zero
+    EXPECT_EQ(place.y0, 1);  // row clamped to the last one
+    EXPECT_EQ(place.cx, 2);  // ceil(3 * 0.5), within the row
+    EXPECT_EQ(place.cy, 1);
+}
+
 TEST(ReadScaledBilinear, StartRowBeyondTheBufferWritesNothing)
 {
     ScaledReadImage image{3, 2, kImage, 1.0f, 1.0f};
