@@ -9,7 +9,8 @@
 
 namespace paintcore {
 
-enum LayerBlendMode : int { Normal = 0, Multiply = 1, Add = 2, Screen = 3, Overlay = 4 };
+// Scoped, so that the mode names stay clear of other names of the paint core.
+enum class LayerBlendMode : int { Normal = 0, Multiply = 1, Add = 2, Screen = 3, Overlay = 4 };
 
 void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n);
 void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n);
