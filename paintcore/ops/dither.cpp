@@ -6,26 +6,26 @@ namespace paintcore {
 
 void DitherState::renewFor32(bool eightBitSource)
 {
-    uint32_t r = BitReverse8(counter);
-    words32[DitherRandom] = r | r << 16;
-    words14[DitherRandom] = (words32[DitherRandom] >> 2) & 0x3fff3fffu;
+    uint32_t r = BitReverse8(ditherCounter);
+    ditherWords32[DitherRandom] = r | r << 16;
+    ditherWords14[DitherRandom] = (ditherWords32[DitherRandom] >> 2) & 0x3fff3fffu;
     if (eightBitSource)
-        words8[DitherRandom] = r;
+        ditherWords8[DitherRandom] = r;
 }
 
 void DitherState::renewFor8()
 {
-    words8[DitherRandom] = BitReverse8(counter);
+    ditherWords8[DitherRandom] = BitReverse8(ditherCounter);
 }
 
 void DitherState::advance()
 {
-    if (!used)
+    if (!ditherUsed)
         return;
-    ++counter;
-    if ((counter & 63u) == 0)
-        ++counter;
-    used = false;
+    ++ditherCounter;
+    if ((ditherCounter & 63u) == 0)
+        ++ditherCounter;
+    ditherUsed = false;
 }
 
 DitherState& threadDither()

@@ -18,13 +18,13 @@ enum DitherLevel { DitherNone = 0, DitherHalf = 1, DitherFull = 2, DitherRandom 
 
 struct DitherState {
     // Lane pairs with an 8-bit fraction.
-    uint32_t words32[4] = {0, 0x007f007fu, 0x00ff00ffu, 0};
+    uint32_t ditherWords32[4] = {0, 0x007f007fu, 0x00ff00ffu, 0};
     // 14-bit lanes with a 6-bit fraction.
-    uint32_t words14[4] = {0, 0x001f001fu, 0x003f003fu, 0};
+    uint32_t ditherWords14[4] = {0, 0x001f001fu, 0x003f003fu, 0};
     // Single 8-bit values.
-    uint32_t words8[4] = {0, 0x7fu, 0xffu, 0};
-    uint32_t counter = 0;
-    bool used = false;
+    uint32_t ditherWords8[4] = {0, 0x7fu, 0xffu, 0};
+    uint32_t ditherCounter = 0;
+    bool ditherUsed = false;
 
     // Start of a kernel call with a 32-bit destination: renews the random
     // lane words, and the 8-bit word too when the source is 8-bit.
@@ -36,15 +36,15 @@ struct DitherState {
     void advance();
 
     // Fetching the Random level marks the value as used.
-    uint32_t fetch32(DitherLevel level) { return fetch(words32, level); }
-    uint32_t fetch14(DitherLevel level) { return fetch(words14, level); }
-    uint32_t fetch8(DitherLevel level) { return fetch(words8, level); }
+    uint32_t fetch32(DitherLevel level) { return fetch(ditherWords32, level); }
+    uint32_t fetch14(DitherLevel level) { return fetch(ditherWords14, level); }
+    uint32_t fetch8(DitherLevel level) { return fetch(ditherWords8, level); }
 
 private:
     uint32_t fetch(const uint32_t* table, DitherLevel level)
     {
         if (level == DitherRandom)
-            used = true;
+            ditherUsed = true;
         return table[level];
     }
 };

@@ -228,7 +228,7 @@ TEST(BlendKernelDifferential, RandomRoundingAddsAtMostOne)
         uint8_t m = uint8_t(1 + rng() % 255);
         uint32_t plain = D, rounded = D;
         DitherState zero, high;
-        high.counter = 1;  // random value 128
+        high.ditherCounter = 1;  // random value 128
         BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, zero, 0, 0, 1, 1, &plain, 1, ~0u, &S, 1,
                              0, 0, &m, 1, 0, 0);
         BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, high, 0, 0, 1, 1, &rounded, 1, ~0u, &S,
@@ -268,7 +268,7 @@ TEST(BlendKernelDifferential, MappedFormEqualsRectangleForm)
         BlendKernel32x32Spans(pair, d2, x, y, w - 1, h - 1, b.data(), w, ~0u, src.data(), w, h,
                               columns.data(), rows.data(), cov.data(), w, 0, 0);
         EXPECT_EQ(a, b);
-        EXPECT_EQ(d1.used, d2.used);
+        EXPECT_EQ(d1.ditherUsed, d2.ditherUsed);
         BlendKernel8x8Rect(pair, d1, 0, 0, w, h, c.data(), w, ~0u, src8.data(), w, 0, 0, nullptr, 0, 0, 0);
         x = 0, y = 0;
         BlendKernel8x8Spans(pair, d2, x, y, w - 1, h - 1, e.data(), w, ~0u, src8.data(), w, h,

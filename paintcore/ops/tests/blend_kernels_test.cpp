@@ -64,20 +64,20 @@ TEST(BlendKernel32, CoverageOverUsesRandomRoundingOnBothSidesOf128)
     uint8_t cov = 128;
     for (uint32_t counter : {0u, 2u, 1u, 3u}) {  // reversed: 0, 64, 128, 192
         DitherState d;
-        d.counter = counter;
+        d.ditherCounter = counter;
         uint32_t got = blend32({SrcAlpha, OneMinusSrcAlpha}, 0xff2040c0u, 0x80808080u, &cov, kAll, &d);
         EXPECT_EQ(got, counter & 1 ? 0xc05060a0u : 0xbf5060a0u) << counter;
-        EXPECT_TRUE(d.used);
+        EXPECT_TRUE(d.ditherUsed);
     }
     // The path counts as used even when every pixel is skipped.
     DitherState d;
     uint8_t zero = 0;
     EXPECT_EQ(blend32({SrcAlpha, OneMinusSrcAlpha}, 0xffffffffu, 0x11u, &zero, kAll, &d), 0x11u);
-    EXPECT_TRUE(d.used);
+    EXPECT_TRUE(d.ditherUsed);
     // Other pairs leave it clear.
     DitherState other;
     blend32({One, OneMinusSrcAlpha}, 0x80808080u, 0x11u, nullptr, kAll, &other);
-    EXPECT_FALSE(other.used);
+    EXPECT_FALSE(other.ditherUsed);
 }
 
 TEST(BlendKernel32, EightBitSourceActsAsAlphaOnly)
@@ -90,9 +90,9 @@ TEST(BlendKernel32, EightBitSourceActsAsAlphaOnly)
     D = 0x11223344u;
     BlendKernel32x8Rect({One, Zero}, d, 0, 0, 1, 1, &D, 1, 0xff000000u, &s, 1, 0, 0, nullptr, 0, 0, 0);
     EXPECT_EQ(D, 0x80223344u);
-    d.counter = 1;
+    d.ditherCounter = 1;
     BlendKernel32x8Rect({One, Zero}, d, 0, 0, 1, 1, &D, 1, kAll, &s, 1, 0, 0, nullptr, 0, 0, 0);
-    EXPECT_EQ(d.words8[DitherRandom], 0x80u);
+    EXPECT_EQ(d.ditherWords8[DitherRandom], 0x80u);
 }
 
 TEST(BlendKernel32, ConstantSourceWholeCallRules)
@@ -212,9 +212,9 @@ TEST(BlendKernel8, CoverageOverUsesRandomRoundingOnBothSidesOf128)
     uint8_t cov = 128;
     for (uint32_t counter : {0u, 2u, 1u, 3u}) {
         DitherState d;
-        d.counter = counter;
+        d.ditherCounter = counter;
         EXPECT_EQ(blend8({SrcAlpha, OneMinusSrcAlpha}, 201, 100, &cov, &d), counter & 1 ? 151u : 150u);
-        EXPECT_TRUE(d.used);
+        EXPECT_TRUE(d.ditherUsed);
     }
 }
 
@@ -244,8 +244,8 @@ TEST(BlendKernel8, ConstantOpaqueKeepInsideLeavesRectangle)
 TEST(BlendKernel8, WithoutChannelZeroNothingIsStoredAndDitherKept)
 {
     DitherState d;
-    d.counter = 1;
-    d.words8[DitherRandom] = 0x11;
+    d.ditherCounter = 1;
+    d.ditherWords8[DitherRandom] = 0x11;
     std::vector<uint8_t> dst(10 * 6, 9), src(5 * 3, 200);
     BlendKernel8x8Rect({SrcAlpha, OneMinusSrcAlpha}, d, 0, 0, 10, 6, dst.data(), 10, 0x00ffffffu,
                        src.data(), 5, 0, 0, nullptr, 0, 0, 0);
@@ -257,8 +257,8 @@ TEST(BlendKernel8, WithoutChannelZeroNothingIsStoredAndDitherKept)
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 3);
     EXPECT_EQ(dst, std::vector<uint8_t>(60, 9));
-    EXPECT_EQ(d.words8[DitherRandom], 0x11u);
-    EXPECT_FALSE(d.used);
+    EXPECT_EQ(d.ditherWords8[DitherRandom], 0x11u);
+    EXPECT_FALSE(d.ditherUsed);
 }
 
 TEST(BlendKernels, EmptyRangesWriteNothing)

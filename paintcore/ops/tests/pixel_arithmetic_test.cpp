@@ -27,7 +27,7 @@ TEST(PixelArithmetic, ScaleTruncatesOrRoundsPerChannel)
 {
     DitherState dither;
     for (int level = 0; level < 3; ++level)
-        EXPECT_EQ(PixelScale(0x12345678u, 256, dither.words32[level]), 0x12345678u);
+        EXPECT_EQ(PixelScale(0x12345678u, 256, dither.ditherWords32[level]), 0x12345678u);
     EXPECT_EQ(PixelScale(0xffffffffu, 255, 0), 0xfefefefeu);
     EXPECT_EQ(PixelScale(0xffffffffu, 255, 0x00ff00ffu), 0xffffffffu);
     EXPECT_EQ(PixelScale(0xffffffffu, 0, 0), 0u);
@@ -65,36 +65,36 @@ TEST(PixelArithmetic, BitReverse8)
 TEST(Dither, AdvanceSkipsMultiplesOf64OnlyWhenUsed)
 {
     DitherState d;
-    d.counter = 63;
-    d.used = true;
+    d.ditherCounter = 63;
+    d.ditherUsed = true;
     d.advance();
-    EXPECT_EQ(d.counter, 65u);
-    EXPECT_FALSE(d.used);
-    d.counter = 62;
-    d.used = true;
+    EXPECT_EQ(d.ditherCounter, 65u);
+    EXPECT_FALSE(d.ditherUsed);
+    d.ditherCounter = 62;
+    d.ditherUsed = true;
     d.advance();
-    EXPECT_EQ(d.counter, 63u);
+    EXPECT_EQ(d.ditherCounter, 63u);
     d.advance();  // not used since: no change
-    EXPECT_EQ(d.counter, 63u);
+    EXPECT_EQ(d.ditherCounter, 63u);
 }
 
 TEST(Dither, RandomWordsFollowTheBitReversedCounter)
 {
     DitherState d;
     d.renewFor32(false);
-    EXPECT_EQ(d.words32[DitherRandom], 0u);
-    d.counter = 1;  // reverses to 0x80
+    EXPECT_EQ(d.ditherWords32[DitherRandom], 0u);
+    d.ditherCounter = 1;  // reverses to 0x80
     d.renewFor32(false);
-    EXPECT_EQ(d.words32[DitherRandom], 0x00800080u);
-    EXPECT_EQ(d.words14[DitherRandom], 0x00200020u);
-    EXPECT_EQ(d.words8[DitherRandom], 0u);  // only renewed with an 8-bit source
+    EXPECT_EQ(d.ditherWords32[DitherRandom], 0x00800080u);
+    EXPECT_EQ(d.ditherWords14[DitherRandom], 0x00200020u);
+    EXPECT_EQ(d.ditherWords8[DitherRandom], 0u);  // only renewed with an 8-bit source
     d.renewFor32(true);
-    EXPECT_EQ(d.words8[DitherRandom], 0x80u);
-    EXPECT_FALSE(d.used);
+    EXPECT_EQ(d.ditherWords8[DitherRandom], 0x80u);
+    EXPECT_FALSE(d.ditherUsed);
     EXPECT_EQ(d.fetch14(DitherHalf), 0x001f001fu);
-    EXPECT_FALSE(d.used);
+    EXPECT_FALSE(d.ditherUsed);
     d.fetch8(DitherRandom);
-    EXPECT_TRUE(d.used);
+    EXPECT_TRUE(d.ditherUsed);
 }
 
 TEST(Dither, RandomValueNeverBelowFourAfterFirstAdvanceAndRepeatsAfter252)
@@ -102,11 +102,11 @@ TEST(Dither, RandomValueNeverBelowFourAfterFirstAdvanceAndRepeatsAfter252)
     DitherState d;
     std::vector<uint32_t> seen;
     for (int i = 0; i < 504; ++i) {
-        d.used = true;
+        d.ditherUsed = true;
         d.advance();
         d.renewFor8();
-        seen.push_back(d.words8[DitherRandom]);
-        ASSERT_GE(d.words8[DitherRandom], 4u);
+        seen.push_back(d.ditherWords8[DitherRandom]);
+        ASSERT_GE(d.ditherWords8[DitherRandom], 4u);
     }
     for (int i = 0; i < 252; ++i)
         EXPECT_EQ(seen[i], seen[i + 252]);
@@ -114,12 +114,12 @@ TEST(Dither, RandomValueNeverBelowFourAfterFirstAdvanceAndRepeatsAfter252)
 
 TEST(Dither, EachThreadHasItsOwnState)
 {
-    threadDither().counter = 5;
+    threadDither().ditherCounter = 5;
     uint32_t other = 99;
-    std::thread t([&] { other = threadDither().counter; threadDither().counter = 40; });
+    std::thread t([&] { other = threadDither().ditherCounter; threadDither().ditherCounter = 40; });
     t.join();
     EXPECT_EQ(other, 0u);
-    EXPECT_EQ(threadDither().counter, 5u);
+    EXPECT_EQ(threadDither().ditherCounter, 5u);
 }
 
 }  // namespace
