@@ -53,7 +53,14 @@ function(qm_tests label)
   file(MAKE_DIRECTORY "${tmp}")
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES
-      LABELS ${label}
-      ENVIRONMENT "LC_ALL=C;TMPDIR=${tmp}")
+    PROPERTIES LABELS ${label})
+  # The discovered tests get their environment from a script that CTest reads
+  # after discovery: a list-valued property cannot pass through the discovery
+  # step intact.
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake")
+  file(WRITE "${env_script}"
+    "if(${exe}_TESTS)\n"
+    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"LC_ALL=C;TMPDIR=${tmp}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()

@@ -1,0 +1,52 @@
+// Test fixture for the geometry kernel: starts the kernel and counts every
+// block that goes through the memory hooks, so that each test ends with as
+// many frees as allocations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "geometry/ag_kernel.h"
+
+namespace kernel_test {
+
+inline long &live_allocations() {
+  static long count = 0;
+  return count;
+}
+
+inline long &total_allocations() {
+  static long count = 0;
+  return count;
+}
+
+inline void *counting_alloc(size_t size) {
+  ++live_allocations();
+  ++total_allocations();
+  return std::malloc(size ? size : 1);
+}
+
+inline void counting_free(void **p, size_t) {
+  if (p && *p) {
+    --live_allocations();
+    std::free(*p);
+    *p = nullptr;
+  }
+}
+
+}  // namespace kernel_test
+
+class KernelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ag_init();
+    kernel_test::live_allocations() = 0;
+    kernel_test::total_allocations() = 0;
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+  }
+  void TearDown() override {
+    ag_set_mem_fns(nullptr, nullptr);
+    EXPECT_EQ(kernel_test::live_allocations(), 0) << "blocks allocated but never freed";
+  }
+};
