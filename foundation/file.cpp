@@ -1,6 +1,7 @@
 #include "foundation/file.h"
 
 #include "foundation/file_local_transport.h"
+#include "foundation/initializer.h"
 
 namespace kyOS {
 
@@ -35,6 +36,19 @@ private:
     kyContainer::ArrayOf<FileTransportFactory*> m_factories;
     LocalFileTransportFactory m_local;
 };
+
+// Makes the factory during the start-up run of initializers, before other
+// threads exist; instance() makes it on first use in any case.
+class FileFactoryInitializer : public kyUtil::Initializer {
+public:
+    Error initialize() override
+    {
+        FileFactory::instance();
+        return Error();
+    }
+};
+
+FileFactoryInitializer fileFactoryInitializer;
 
 // Operations on a file without a transport have nothing to act on.
 Error noTransport() { return makeError(ErrNotImplemented); }

@@ -32,7 +32,7 @@ ModulePaths& ModulePaths::instance()
     return paths;
 }
 
-ModulePaths::ModulePaths() = default;
+ModulePaths::ModulePaths() { m_uptime.start(); }
 ModulePaths::~ModulePaths() = default;
 
 void ModulePaths::setArguments(int count, char** arguments, char** environment)

@@ -8,6 +8,7 @@
 #include "foundation/container_array_of.h"
 #include "foundation/istring.h"
 #include "foundation/search_path.h"
+#include "foundation/stopwatch.h"
 
 namespace kyOS {
 
@@ -43,6 +44,9 @@ public:
     bool addToPath(const kyString::IString& directory);
     bool removeFromPath(const kyString::IString& directory);
 
+    // Seconds since this object was made (on the program clock).
+    double uptime() const { return m_uptime.elapsed(); }
+
     ModulePaths(const ModulePaths&) = delete;
     ModulePaths& operator=(const ModulePaths&) = delete;
 
@@ -61,6 +65,7 @@ private:
     kyString::IString m_moduleParentDirectory;
     kyString::IString m_installRoot;
     SearchPath m_pathList;
+    Stopwatch m_uptime;
 };
 
 } // namespace kyOS

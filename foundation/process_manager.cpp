@@ -1,6 +1,7 @@
 #include "foundation/process_manager.h"
 
 #include "foundation/file_error.h"
+#include "foundation/text_split.h"
 
 #include <atomic>
 #include <cerrno>
@@ -35,22 +36,6 @@ IString existingVariant(const IString& path)
         return path;
     IString withExe = path + IString(u".exe");
     return existsOnDisk(withExe) ? withExe : IString();
-}
-
-kyContainer::ArrayOf<IString> pathPieces(const IString& text)
-{
-    kyContainer::ArrayOf<IString> pieces;
-    const std::u16string& t = text.text();
-    size_t start = 0;
-    while (start <= t.size()) {
-        size_t end = t.find(pathListSeparator(), start);
-        if (end == std::u16string::npos)
-            end = t.size();
-        if (end > start)
-            pieces.pushBack(IString(t.c_str() + start, static_cast<unsigned>(end - start)));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 // Process ids of live (not yet ended) members of a process group.
@@ -168,7 +153,8 @@ public:
                 lookup.error = Error(3, "PATH environment variable not set.");
                 return lookup;
             }
-            kyContainer::ArrayOf<IString> folders = pathPieces(IString(path, kyString::UTF8Encoding));
+            kyUtil::IStringArray folders =
+                kyUtil::split(IString(path, kyString::UTF8Encoding), pathListSeparator(), true);
             if (folders.empty()) {
                 lookup.error = Error(3, "PATH environment variable is empty.");
                 return lookup;

@@ -2,31 +2,11 @@
 
 #include "foundation/file.h"
 #include "foundation/filename.h"
+#include "foundation/text_split.h"
 
 namespace kyOS {
 
 using kyString::IString;
-
-namespace {
-
-// The pieces of a list text between separators; empty pieces are dropped.
-kyContainer::ArrayOf<IString> listPieces(const IString& text, char16_t separator)
-{
-    kyContainer::ArrayOf<IString> pieces;
-    const std::u16string& t = text.text();
-    size_t start = 0;
-    while (start <= t.size()) {
-        size_t end = t.find(separator, start);
-        if (end == std::u16string::npos)
-            end = t.size();
-        if (end > start)
-            pieces.pushBack(IString(t.c_str() + start, static_cast<unsigned>(end - start)));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-} // namespace
 
 SearchPath::SearchPath() : m_separator(pathListSeparator()) {}
 
@@ -34,7 +14,7 @@ void SearchPath::setFromText(const IString& text, char16_t separator)
 {
     m_separator = separator;
     m_loaded = true;
-    for (const IString& piece : listPieces(text, separator))
+    for (const IString& piece : kyUtil::split(text, separator, true))
         add(piece);
 }
 

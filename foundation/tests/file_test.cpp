@@ -1,5 +1,6 @@
 #include "foundation/file.h"
 #include "foundation/file_local_transport.h"
+#include "foundation/initializer.h"
 
 #include "file_test_support.h"
 
@@ -387,4 +388,13 @@ TEST(File, TemporaryFilesAndDirectoriesAreNew)
     ASSERT_EQ(::stat(text(d.path()).c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(text(d.path()).compare(0, dir.path().size() + 1, dir.path() + "/"), 0);
+}
+
+TEST(File, TheFactoryStartsWithTheInitializers)
+{
+    EXPECT_EQ(kyUtil::Initializer::initializeAll().code(), 0);
+    File file(IString(u"/"));
+    EXPECT_TRUE(file.isValid());
+    EXPECT_TRUE(file.isDirectory());
+    kyUtil::Initializer::finalizeAll();
 }

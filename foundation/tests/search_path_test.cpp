@@ -1,4 +1,5 @@
 #include "foundation/module_paths.h"
+#include "foundation/program_clock.h"
 #include "foundation/search_path.h"
 
 #include "file_test_support.h"
@@ -123,4 +124,13 @@ TEST(ModulePaths, ArgumentsAndThePATHList)
     EXPECT_EQ(text(paths.directoryInPath(u8("tool"))), "");
     EXPECT_TRUE(paths.addToPath(u8(dir / "bin")));
     EXPECT_EQ(text(paths.directoryInPath(u8("tool"))), dir / "bin");
+}
+
+TEST(ModulePaths, UptimeCountsFromTheFirstUse)
+{
+    kyOS::ScopedManualClock clock(1000 * kyOS::nanosecondsPerSecond);
+    kyOS::ModulePaths& paths = kyOS::ModulePaths::instance();
+    EXPECT_EQ(paths.uptime(), 0.0);
+    clock.advanceMilliseconds(2500);
+    EXPECT_DOUBLE_EQ(paths.uptime(), 2.5);
 }
