@@ -1,0 +1,47 @@
+#pragma once
+
+// Read access to the pixels of an 8-bit picture buffer (rows of `width`
+// pixels, row 0 first) for the resampling kernels, and write access to a
+// caller's buffer of the same channel count.
+
+#include <cstdint>
+#include <cstring>
+
+struct ilPictureView {
+    const uint8_t* data;
+    int width, height;
+
+    uint32_t word(int x, int y) const
+    {
+        uint32_t v;
+        std::memcpy(&v, data + (static_cast<size_t>(y) * width + x) * 4, 4);
+        return v;
+    }
+    uint32_t byte(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
+    // Pixel of `channels` (4 or 1) bytes at (x, y).
+    uint32_t pixel(int channels, int x, int y) const { return channels == 4 ? word(x, y) : byte(x, y); }
+    // The pixel with both coordinates clamped into the picture.
+    uint32_t clamped(int channels, int x, int y) const
+    {
+        x = x < 0 ? 0 : (x >= width ? width - 1 : x);
+        y = y < 0 ? 0 : (y >= height ? height - 1 : y);
+        return pixel(channels, x, y);
+    }
+};
+
+inline void storePixel(void* buffer, int channels, size_t index, uint32_t value)
+{
+    if (channels == 4)
+        std::memcpy(static_cast<uint8_t*>(buffer) + index * 4, &value, 4);
+    else
+        static_cast<uint8_t*>(buffer)[index] = static_cast<uint8_t>(value);
+}
+
+inline uint32_t loadPixel(const void* buffer, int channels, size_t index)
+{
+    if (channels == 1)
+        return static_cast<const uint8_t*>(buffer)[index];
+    uint32_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(buffer) + index * 4, 4);
+    return v;
+}
