@@ -52,8 +52,11 @@ ilMBMemoryImg::ilMBMemoryImg(ilImage* source) : ilMemoryImg(source, false)
 void ilMBMemoryImg::initPicture(bool sized)
 {
     if (sized) {
-        coordSpace = kLowerLeft;
-        colorModel = kColorModelABGR;
+        setCoordSpace(kLowerLeft);
+        // ABGR describes four channels only: a one-channel picture keeps the
+        // default model, which fits it.
+        if (csize == 4)
+            setColorModel(kColorModelABGR);
         setFillValue(ilPixel(dataType, csize, nullptr));
     }
     ++gInstanceCount;
