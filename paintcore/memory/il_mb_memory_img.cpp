@@ -74,6 +74,27 @@ int ilMBMemoryImg::getInstanceCount()
     return gInstanceCount;
 }
 
+int ilMBMemoryImg::refreshForRead()
+{
+    if (readStatusStored && status == ilNoSource)
+        status = 0;
+    readStatusStored = false;
+    return refresh();
+}
+
+void ilMBMemoryImg::recordReadStatus(int result)
+{
+    status = result;
+    readStatusStored = result != 0;
+}
+
+int ilMBMemoryImg::writeTile(int x, int y, int z, int nx, int ny, int nz, const void* in, int bx, int by, int bz,
+                             int bnx, int bny, int bnz, const ilTileConfig* config)
+{
+    refreshForRead();
+    return ilMemoryImg::writeTile(x, y, z, nx, ny, nz, in, bx, by, bz, bnx, bny, bnz, config);
+}
+
 bool ilMBMemoryImg::isOwnLayout(const ilTileConfig* config) const
 {
     return config && config->dataType == dataType && config->order == order && config->coordSpace == coordSpace &&
@@ -84,6 +105,7 @@ bool ilMBMemoryImg::isOwnLayout(const ilTileConfig* config) const
 int ilMBMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* out, int bx, int by, int bz, int bnx,
                             int bny, int bnz, const ilTileConfig* config)
 {
+    refreshForRead();
     if (isOwnLayout(config))
         config = nullptr;
     if (nx <= 0 || ny <= 0 || nz <= 0)
@@ -121,6 +143,7 @@ int ilMBMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* o
 int ilMBMemoryImg::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
                             const ilTileConfig* config, int intoThis)
 {
+    refreshForRead();
     if (static_cast<int64_t>(nx) * ny * nz < 1)
         return 0;
     if (isOwnLayout(config))
@@ -139,6 +162,7 @@ int ilMBMemoryImg::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage
 int ilMBMemoryImg::fillTile(int x, int y, int z, int nx, int ny, int nz, const void* value,
                             const ilTileConfig* config, const ilTile* keepBox)
 {
+    refreshForRead();
     if (isOwnLayout(config))
         config = nullptr;
     if (nx <= 0 || ny <= 0 || nz <= 0)
@@ -179,6 +203,7 @@ int ilMBMemoryImg::fillTile(int x, int y, int z, int nx, int ny, int nz, const v
 
 int ilMBMemoryImg::lockPages(ilPageRequest* requests, int flags, int count)
 {
+    refreshForRead();
     const int result = ilMemoryImg::lockPages(requests, flags, count);
     if (result != 0)
         return result;

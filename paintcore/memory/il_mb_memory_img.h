@@ -25,6 +25,8 @@ public:
 
     int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
                  int bny, int bnz, const ilTileConfig* config = nullptr) override;
+    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz,
+                  int bnx, int bny, int bnz, const ilTileConfig* config = nullptr) override;
     int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
                  const ilTileConfig* config, int intoThis) override;
     int fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data,
@@ -77,6 +79,12 @@ public:
 private:
     friend struct ilScaledReader;
     void initPicture(bool sized);
+    // A read stores its result as the image's status; the next operation
+    // starts from a clean status again, so that a refused read (no buffer)
+    // does not block the image's tile operations.
+    int refreshForRead();
+    void recordReadStatus(int result);
+    bool readStatusStored = false;
     bool isOwnLayout(const ilTileConfig* config) const;
     // Takes the image's filters into both axes' copies.
     void syncAxisFilters();

@@ -12,7 +12,7 @@ int ilMBMemoryImg::warpToQuad(const Quad& quad, void* out, int w, int h, int per
                               double yBias)
 {
     bsplineWeights();
-    refresh();
+    refreshForRead();
     const int channels = csize;
     const int filter = minifyFilter;
     const uint8_t* data = static_cast<const uint8_t*>(getBuffer());

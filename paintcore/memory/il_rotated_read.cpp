@@ -98,12 +98,14 @@ int ilMBMemoryImg::readScaled(float x, float y, float w, float h, void* out, int
         w = 0;
     if (h < 0)
         h = 0;
-    if (!out)
-        return status = ilNoSource;
+    if (refreshForRead() != 0)
+        return status;
+    if (!out) {
+        recordReadStatus(ilNoSource);
+        return ilNoSource;
+    }
     if (static_cast<double>(w) * h <= 0 || static_cast<int64_t>(dw) * dh <= 0)
         return status = 0;
-    if (refresh() != 0)
-        return status;
     const uint8_t* data = static_cast<const uint8_t*>(getBuffer());
     // The sampling reads four-byte pixels: any other picture is left alone.
     if (!data || csize != 4 || dataType != ilUInt8 || !(xScale.factor > 0) || !(yScale.factor > 0))

@@ -270,7 +270,7 @@ int ilMBMemoryImg::resampleRect(float x, float y, float w, float h, void* out, i
 int ilMBMemoryImg::resampleTransformed(float x, float y, float w, float h, void* out, int dw, int dh)
 {
     bsplineWeights();
-    refresh();
+    refreshForRead();
     clampSource(x, y, w, h, xsize, ysize);
     const float sx = xScale.factor, sy = yScale.factor;
     float gx = sx * x - drawOffsetX, gy = sy * y - drawOffsetY;
@@ -297,7 +297,7 @@ int ilMBMemoryImg::drawPlaced(float x, float y, float w, float h, void* out, int
         w = 0;
     if (h < 0)
         h = 0;
-    if (refresh() != 0)
+    if (refreshForRead() != 0)
         return status;
     const float sx = xScale.factor, sy = yScale.factor;
     if ((sx > 4096 || sy > 4096) && angle == 0) {
@@ -312,14 +312,18 @@ int ilMBMemoryImg::drawPlaced(float x, float y, float w, float h, void* out, int
                 storePixel(out, csize == 4 ? 4 : 1, at(col, row, dw), word);
         return 0;
     }
-    if (!out)
-        return status = ilNoSource;
+    if (!out) {
+        recordReadStatus(ilNoSource);
+        return ilNoSource;
+    }
     if (static_cast<double>(w) * h <= 0 || static_cast<int64_t>(dw) * dh <= 0)
         return status = 0;
     if (sx == 1 && sy == 1 && angle == 0 && colorMultiplier == 0xFFFFFFFFu && colorAddend == 0) {
         const int tx = static_cast<int>(x), ty = static_cast<int>(y);
-        return status = readTile(tx, ty, 0, static_cast<int>(w), static_cast<int>(h), 1, out, tx - dx, ty - dy, 0,
-                                 dw, dh, 1);
+        const int result = readTile(tx, ty, 0, static_cast<int>(w), static_cast<int>(h), 1, out, tx - dx, ty - dy,
+                                    0, dw, dh, 1);
+        recordReadStatus(result);
+        return result;
     }
     syncAxisFilters();
     const int filter = (sx > 1 || sy > 1) ? magnifyFilter : minifyFilter;
