@@ -4,6 +4,8 @@
 // pixels, row 0 first) for the resampling kernels, and write access to a
 // caller's buffer of the same channel count.
 
+#include "paintcore/memory/il_bspline_table.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -44,4 +46,23 @@ inline uint32_t loadPixel(const void* buffer, int channels, size_t index)
     uint32_t v;
     std::memcpy(&v, static_cast<const uint8_t*>(buffer) + index * 4, 4);
     return v;
+}
+
+// The cubic B-spline sample of the 4 x 4 taps at columns xi - 1..xi + 2 and
+// rows yi - 1..yi + 2: each row weighed by wx, then the rows by wy. With
+// `clampTaps` every tap is clamped into the picture; without, all must lie
+// inside it.
+inline uint32_t cubicSample(const ilPictureView& view, int channels, int xi, int yi, uint32_t wx, uint32_t wy,
+                            bool clampTaps)
+{
+    uint32_t rows[4];
+    for (int r = 0; r < 4; ++r) {
+        uint32_t t[4];
+        for (int c = 0; c < 4; ++c)
+            t[c] = clampTaps ? view.clamped(channels, xi - 1 + c, yi - 1 + r)
+                             : view.pixel(channels, xi - 1 + c, yi - 1 + r);
+        rows[r] = channels == 4 ? combine4(t[0], t[1], t[2], t[3], wx) : combine4Byte(t[0], t[1], t[2], t[3], wx);
+    }
+    return channels == 4 ? combine4(rows[0], rows[1], rows[2], rows[3], wy)
+                         : combine4Byte(rows[0], rows[1], rows[2], rows[3], wy);
 }

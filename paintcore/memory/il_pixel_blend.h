@@ -7,20 +7,33 @@
 
 #include <cstdint>
 
+// The four bytes of a word in the four 16-bit lanes of a 64-bit word, and
+// back (every lane at most 255). Lanes let one multiply weigh all channels.
+inline uint64_t spreadBytes(uint32_t v)
+{
+    uint64_t x = v;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
+
+inline uint32_t packLanes(uint64_t x)
+{
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<uint32_t>(x | x >> 16);
+}
+
 // Per byte of four-byte words: t = (a(256-fx) + b fx) >> 8 over the first row
 // (a left, b right), u likewise over the second row (c, d), then
-// (t(256-fy) + u fy) >> 8. With weights that sum to 256 no sum exceeds
-// 65280, so the saturating lane adds of a vector version never act.
+// (t(256-fy) + u fy) >> 8. With weights that sum to 256 no lane exceeds
+// 65280, so lanes never carry into each other and the saturating adds of a
+// vector version never act.
 inline uint32_t bilinear4(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t fx, uint32_t fy)
 {
-    const uint32_t gx = 256 - fx, gy = 256 - fy;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t t = (((a >> shift) & 0xFF) * gx + ((b >> shift) & 0xFF) * fx) >> 8;
-        const uint32_t u = (((c >> shift) & 0xFF) * gx + ((d >> shift) & 0xFF) * fx) >> 8;
-        out |= ((t * gy + u * fy) >> 8) << shift;
-    }
-    return out;
+    constexpr uint64_t kLow = 0x00FF00FF00FF00FFull;
+    const uint64_t gx = 256 - fx, gy = 256 - fy;
+    const uint64_t t = ((spreadBytes(a) * gx + spreadBytes(b) * fx) >> 8) & kLow;
+    const uint64_t u = ((spreadBytes(c) * gx + spreadBytes(d) * fx) >> 8) & kLow;
+    return packLanes(((t * gy + u * fy) >> 8) & kLow);
 }
 
 // One byte, in one pass without intermediate rounding.

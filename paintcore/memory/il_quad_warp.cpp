@@ -65,19 +65,8 @@ int ilMBMemoryImg::warpToQuad(const Quad& quad, void* out, int w, int h, int per
                 }
                 continue;
             }
-            if (xi > 0 && xi < xsize - 2 && yi > 0 && yi < ysize - 2) {
-                uint32_t rows[4];
-                const uint32_t wx = weights[fx], wy = weights[fy];
-                for (int r = 0; r < 4; ++r) {
-                    const int y = yi - 1 + r;
-                    const uint32_t p0 = view.pixel(channels, xi - 1, y), p1 = view.pixel(channels, xi, y);
-                    const uint32_t p2 = view.pixel(channels, xi + 1, y), p3 = view.pixel(channels, xi + 2, y);
-                    rows[r] = channels == 4 ? combine4(p0, p1, p2, p3, wx) : combine4Byte(p0, p1, p2, p3, wx);
-                }
-                storePixel(out, channels, index,
-                           channels == 4 ? combine4(rows[0], rows[1], rows[2], rows[3], wy)
-                                         : combine4Byte(rows[0], rows[1], rows[2], rows[3], wy));
-            }
+            if (xi > 0 && xi < xsize - 2 && yi > 0 && yi < ysize - 2)
+                storePixel(out, channels, index, cubicSample(view, channels, xi, yi, weights[fx], weights[fy], false));
         }
     }
     return 0;

@@ -72,19 +72,7 @@ void ilMBMemoryImg::drawRotated(int filter, float x, float y, float w, float h, 
             dest.put(col, row, channels == 4 ? bilinear4(a, b, c, d, fx, fy) : bilinear1(a, b, c, d, fx, fy));
         } else if (filter == ilFilterCubic) {
             const bool inside = xi >= 1 && yi >= 1 && xi + 2 < view.width && yi + 2 < view.height;
-            const uint32_t wx = weights[fx], wy = weights[fy];
-            uint32_t rows[4];
-            for (int r = 0; r < 4; ++r) {
-                uint32_t t[4];
-                for (int c = 0; c < 4; ++c)
-                    t[c] = inside ? view.pixel(channels, xi - 1 + c, yi - 1 + r)
-                                  : view.clamped(channels, xi - 1 + c, yi - 1 + r);
-                rows[r] = channels == 4 ? combine4(t[0], t[1], t[2], t[3], wx)
-                                        : combine4Byte(t[0], t[1], t[2], t[3], wx);
-            }
-            dest.put(col, row,
-                     channels == 4 ? combine4(rows[0], rows[1], rows[2], rows[3], wy)
-                                   : combine4Byte(rows[0], rows[1], rows[2], rows[3], wy));
+            dest.put(col, row, cubicSample(view, channels, xi, yi, weights[fx], weights[fy], !inside));
         } else {
             dest.put(col, row, view.pixel(channels, xi, yi));
         }

@@ -20,6 +20,28 @@ struct ilScaledExtent {
     int dx, dy;
 };
 
+// 16.16 stepping of the nearest and four-channel bilinear kernels.
+struct ilFixedSteps {
+    int64_t stepX, stepY, posX0, posY, maxX, maxY;
+    // `start` is added to both start positions (half a pixel or none).
+    ilFixedSteps(const ilScaledExtent& e, float sx, float sy, int width, int height, int64_t start)
+    {
+        const float rx = 1.0f / sx, ry = 1.0f / sy;
+        stepX = static_cast<int64_t>(65536.0f * rx + 0.5f);
+        stepY = static_cast<int64_t>(65536.0f * ry + 0.5f);
+        posX0 = static_cast<int64_t>(static_cast<float>(e.outX) * rx * 65536.0f) + start;
+        posY = static_cast<int64_t>(static_cast<float>(e.outY) * ry * 65536.0f) + start;
+        maxX = static_cast<int64_t>(width - 1) << 16;
+        maxY = static_cast<int64_t>(height - 1) << 16;
+    }
+    void limitStarts()
+    {
+        posX0 = std::min(posX0, maxX);
+        posY = std::min(posY, maxY);
+    }
+    void nextRow() { posY = std::min(posY + stepY, maxY); }
+};
+
 struct ilScaledReader {
     ilMBMemoryImg& image;
     ilPictureView view;
@@ -84,51 +106,35 @@ size_t at(int x, int y, int dw)
 
 void ilScaledReader::nearest4(const ilScaledExtent& e, void* out, int dw) const
 {
-    const float rx = 1.0f / sx, ry = 1.0f / sy;
-    const int64_t stepX = static_cast<int64_t>(65536.0f * rx + 0.5f);
-    const int64_t stepY = static_cast<int64_t>(65536.0f * ry + 0.5f);
-    int64_t posX0 = static_cast<int64_t>(static_cast<float>(e.outX) * rx * 65536.0f) + 0x8000;
-    int64_t posY = static_cast<int64_t>(static_cast<float>(e.outY) * ry * 65536.0f) + 0x8000;
-    const int64_t maxX = static_cast<int64_t>(view.width - 1) << 16;
-    const int64_t maxY = static_cast<int64_t>(view.height - 1) << 16;
+    ilFixedSteps f(e, sx, sy, view.width, view.height, 0x8000);
     int outW = e.outW, tail = 0;
-    while (outW > 0 && posX0 + outW * stepX > maxX) {
+    while (outW > 0 && f.posX0 + outW * f.stepX > f.maxX) {
         --outW;
         ++tail;
     }
-    posX0 = std::min(posX0, maxX);
-    posY = std::min(posY, maxY);
-    for (int j = 0; j < e.outH; ++j) {
-        const int row = static_cast<int>(posY >> 16);
-        uint32_t last = view.word(static_cast<int>(posX0 >> 16), row);
+    f.limitStarts();
+    for (int j = 0; j < e.outH; ++j, f.nextRow()) {
+        const int row = static_cast<int>(f.posY >> 16);
+        uint32_t last = view.word(static_cast<int>(f.posX0 >> 16), row);
         for (int k = 0; k < outW; ++k) {
-            last = view.word(static_cast<int>((posX0 + k * stepX) >> 16), row);
+            last = view.word(static_cast<int>((f.posX0 + k * f.stepX) >> 16), row);
             storePixel(out, 4, at(e.dx + k, e.dy + j, dw), last);
         }
         for (int k = 0; k < tail; ++k)
             storePixel(out, 4, at(e.dx + outW + k, e.dy + j, dw), last);
-        posY = std::min(posY + stepY, maxY);
     }
 }
 
 void ilScaledReader::nearest1(const ilScaledExtent& e, void* out, int dw) const
 {
-    const float rx = 1.0f / sx, ry = 1.0f / sy;
-    const int64_t stepX = static_cast<int64_t>(65536.0f * rx + 0.5f);
-    const int64_t stepY = static_cast<int64_t>(65536.0f * ry + 0.5f);
-    int64_t posX0 = static_cast<int64_t>(static_cast<float>(e.outX) * rx * 65536.0f);
-    int64_t posY = static_cast<int64_t>(static_cast<float>(e.outY) * ry * 65536.0f);
-    const int64_t maxX = static_cast<int64_t>(view.width - 1) << 16;
-    const int64_t maxY = static_cast<int64_t>(view.height - 1) << 16;
-    posX0 = std::min(posX0, maxX);
-    posY = std::min(posY, maxY);
-    for (int j = 0; j < e.outH; ++j) {
-        const int row = static_cast<int>(posY >> 16);
+    ilFixedSteps f(e, sx, sy, view.width, view.height, 0);
+    f.limitStarts();
+    for (int j = 0; j < e.outH; ++j, f.nextRow()) {
+        const int row = static_cast<int>(f.posY >> 16);
         for (int k = 0; k < e.outW; ++k) {
-            const int col = static_cast<int>(std::min(posX0 + k * stepX, maxX) >> 16);
+            const int col = static_cast<int>(std::min(f.posX0 + k * f.stepX, f.maxX) >> 16);
             storePixel(out, 1, at(e.dx + k, e.dy + j, dw), view.byte(col, row));
         }
-        posY = std::min(posY + stepY, maxY);
     }
 }
 
@@ -136,30 +142,24 @@ void ilScaledReader::bilinear4Kernel(const ilScaledExtent& e, void* out, int dw,
 {
     if (e.dy > dh)
         return;
-    const float rx = 1.0f / sx, ry = 1.0f / sy;
-    const int64_t stepX = static_cast<int64_t>(65536.0f * rx + 0.5f);
-    const int64_t stepY = static_cast<int64_t>(65536.0f * ry + 0.5f);
-    int64_t posX0 = static_cast<int64_t>(static_cast<float>(e.outX) * rx * 65536.0f);
-    int64_t posY = static_cast<int64_t>(static_cast<float>(e.outY) * ry * 65536.0f);
-    const int64_t maxX = static_cast<int64_t>(view.width - 1) << 16;
-    const int64_t maxY = static_cast<int64_t>(view.height - 1) << 16;
+    ilFixedSteps f(e, sx, sy, view.width, view.height, 0);
+    const int64_t stepX = f.stepX;
     int outW = std::max(e.outW, 0), tail = 0;
-    if (stepX > 0 && posX0 + stepX * outW > maxX) {
-        tail = static_cast<int>(std::min<int64_t>((posX0 + stepX * outW - maxX + stepX - 1) / stepX, outW));
+    if (stepX > 0 && f.posX0 + stepX * outW > f.maxX) {
+        tail = static_cast<int>(std::min<int64_t>((f.posX0 + stepX * outW - f.maxX + stepX - 1) / stepX, outW));
         outW -= tail;
     }
-    posX0 = std::min(posX0, maxX);
-    posY = std::min(posY, maxY);
+    f.limitStarts();
     const int lastCol = view.width - 1, lastRow = view.height - 1;
-    for (int j = 0; j < e.outH; ++j) {
-        const int yi = static_cast<int>(std::min<int64_t>(posY >> 16, lastRow));
-        uint32_t fy = static_cast<uint32_t>((posY >> 8) & 0xFF);
+    for (int j = 0; j < e.outH; ++j, f.nextRow()) {
+        const int yi = static_cast<int>(std::min<int64_t>(f.posY >> 16, lastRow));
+        uint32_t fy = static_cast<uint32_t>((f.posY >> 8) & 0xFF);
         int below = yi + 1;
         if (yi == lastRow) {
             below = yi;
             fy = 0;
         }
-        int64_t pos = posX0;
+        int64_t pos = f.posX0;
         for (int k = 0; k < outW; ++k, pos += stepX) {
             const int xi = static_cast<int>(pos >> 16);
             const uint32_t fx = static_cast<uint32_t>((pos >> 8) & 0xFF);
@@ -188,7 +188,6 @@ void ilScaledReader::bilinear4Kernel(const ilScaledExtent& e, void* out, int dw,
             for (int k = 0; k < tail; ++k)
                 storePixel(out, 4, at(e.dx + outW + k, e.dy + j, dw), v);
         }
-        posY = std::min(posY + stepY, maxY);
     }
 }
 
@@ -231,17 +230,7 @@ void ilScaledReader::cubicKernel(const ilScaledExtent& e, void* out, int dw) con
             const int xi = ex >> 8;
             const uint32_t wx = weights[ex & 0xFF];
             const bool inside = xi > 0 && xi < view.width - 2 && yi > 0 && yi < view.height - 2;
-            uint32_t rows[4];
-            for (int r = 0; r < 4; ++r) {
-                uint32_t t[4];
-                for (int c = 0; c < 4; ++c)
-                    t[c] = inside ? view.pixel(channels, xi - 1 + c, yi - 1 + r)
-                                  : view.clamped(channels, xi - 1 + c, yi - 1 + r);
-                rows[r] = channels == 4 ? combine4(t[0], t[1], t[2], t[3], wx)
-                                        : combine4Byte(t[0], t[1], t[2], t[3], wx);
-            }
-            const uint32_t v = channels == 4 ? combine4(rows[0], rows[1], rows[2], rows[3], wy)
-                                             : combine4Byte(rows[0], rows[1], rows[2], rows[3], wy);
+            const uint32_t v = cubicSample(view, channels, xi, yi, wx, wy, !inside);
             storePixel(out, channels, at(e.dx + i, e.dy + j, dw), v);
         }
     }
