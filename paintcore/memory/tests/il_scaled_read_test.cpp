@@ -5,6 +5,7 @@
 #include "paintcore/memory/il_bspline_table.h"
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/il_mb_memory_img.h"
+#include "paintcore/memory/paint_core_host.h"
 #include "external_tool.h"
 
 #include <gtest/gtest.h>
@@ -422,4 +423,36 @@ TEST(ScaledRead, NearestAgreesWithImageMagickPointFilter)
             }
         }
     }
+}
+
+namespace {
+
+struct DebugCode : PaintCoreHostCallbacks {
+    int code = 0;
+    int debugSwitch() override { return code; }
+};
+
+}  // namespace
+
+TEST(PlacedDraw, ScalesACallersBufferAndHonoursTheDebugSwitch)
+{
+    const Picture p = randomPicture(6, 4, 4, 17);
+    ilPlacedDraw draw;
+    draw.source = p.bytes.data();
+    draw.width = 6, draw.height = 4;
+    draw.x = 0, draw.y = 0, draw.w = 6, draw.h = 4;
+    draw.sx = draw.sy = 2;
+    draw.dw = 12, draw.dh = 8;
+    std::vector<uint8_t> placed(12 * 8 * 4, kUntouched);
+    draw.destination = placed.data();
+    drawBufferPlaced(draw);
+    EXPECT_EQ(placed, drawn(p, 1, 2, 2, 0, 0, 6, 4, 0, 0, 12, 8));
+
+    // Code 8222 turns both filters to nearest.
+    DebugCode host;
+    host.code = 8222;
+    PaintCoreHostCallbacks::install(&host);
+    drawBufferPlaced(draw);
+    PaintCoreHostCallbacks::install(nullptr);
+    EXPECT_EQ(placed, drawn(p, 0, 2, 2, 0, 0, 6, 4, 0, 0, 12, 8));
 }
