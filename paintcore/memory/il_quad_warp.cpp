@@ -33,9 +33,11 @@ int ilMBMemoryImg::warpToQuad(const Quad& quad, void* out, int w, int h, int per
                 continue;
             const size_t index = static_cast<size_t>(i) * w + j;
             if (filter == ilFilterNearest) {
-                const int col = static_cast<int>(u + 0.5f), row = static_cast<int>(v + 0.5f);
-                if (col >= 0 && row >= 0 && col < xsize && row < ysize)
-                    storePixel(out, channels, index, view.pixel(channels, col, row));
+                // Truncation gives a column from 0 up for anything above -1.
+                const float cu = u + 0.5f, cv = v + 0.5f;
+                if (cu > -1 && cu < width && cv > -1 && cv < height)
+                    storePixel(out, channels, index,
+                               view.pixel(channels, static_cast<int>(cu), static_cast<int>(cv)));
                 continue;
             }
             // Positions left of or below the picture (whose truncation would

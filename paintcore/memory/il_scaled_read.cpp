@@ -293,7 +293,7 @@ int ilMBMemoryImg::drawPlaced(float x, float y, float w, float h, void* out, int
         if (!out)
             return ilNoSource;
         // One source pixel covers everything from (dx, dy) to the buffer's end.
-        const int tx = static_cast<int>(x), ty = static_cast<int>(y);
+        const int tx = truncToInt32(x), ty = truncToInt32(y);
         uint32_t word = 0;
         readTile(tx, ty, 0, 1, 1, 1, &word, tx, ty, 0, 1, 1, 1);
         for (int row = std::max(dy, 0); row < dh; ++row)
@@ -308,9 +308,9 @@ int ilMBMemoryImg::drawPlaced(float x, float y, float w, float h, void* out, int
     if (static_cast<double>(w) * h <= 0 || static_cast<int64_t>(dw) * dh <= 0)
         return status = 0;
     if (sx == 1 && sy == 1 && angle == 0 && colorMultiplier == 0xFFFFFFFFu && colorAddend == 0) {
-        const int tx = static_cast<int>(x), ty = static_cast<int>(y);
-        const int result = readTile(tx, ty, 0, static_cast<int>(w), static_cast<int>(h), 1, out, tx - dx, ty - dy,
-                                    0, dw, dh, 1);
+        const int tx = truncToInt32(x), ty = truncToInt32(y);
+        const int result = readTile(tx, ty, 0, truncToInt32(w), truncToInt32(h), 1, out, tx - dx, ty - dy, 0, dw,
+                                    dh, 1);
         recordReadStatus(result);
         return result;
     }
