@@ -13,6 +13,13 @@ struct ilPictureView {
     const uint8_t* data;
     int width, height;
 
+    const uint8_t* row(int y) const { return data + static_cast<size_t>(y) * width * 4; }
+    static uint32_t wordAt(const uint8_t* row, int x)
+    {
+        uint32_t v;
+        std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+        return v;
+    }
     uint32_t word(int x, int y) const
     {
         uint32_t v;

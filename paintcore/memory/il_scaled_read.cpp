@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // The destination part of a scaled read: outW x outH pixels from (dx, dy) of
 // the buffer, the first being (outX, outY) of the scaled picture.
@@ -114,11 +115,13 @@ void ilScaledReader::nearest4(const ilScaledExtent& e, void* out, int dw) const
     }
     f.limitStarts();
     for (int j = 0; j < e.outH; ++j, f.nextRow()) {
-        const int row = static_cast<int>(f.posY >> 16);
-        uint32_t last = view.word(static_cast<int>(f.posX0 >> 16), row);
-        for (int k = 0; k < outW; ++k) {
-            last = view.word(static_cast<int>((f.posX0 + k * f.stepX) >> 16), row);
-            storePixel(out, 4, at(e.dx + k, e.dy + j, dw), last);
+        const uint8_t* row = view.row(static_cast<int>(f.posY >> 16));
+        auto* to = static_cast<uint8_t*>(out) + at(e.dx, e.dy + j, dw) * 4;
+        uint32_t last = ilPictureView::wordAt(row, static_cast<int>(f.posX0 >> 16));
+        int64_t pos = f.posX0;
+        for (int k = 0; k < outW; ++k, pos += f.stepX, to += 4) {
+            last = ilPictureView::wordAt(row, static_cast<int>(pos >> 16));
+            std::memcpy(to, &last, 4);
         }
         for (int k = 0; k < tail; ++k)
             storePixel(out, 4, at(e.dx + outW + k, e.dy + j, dw), last);
@@ -160,12 +163,15 @@ void ilScaledReader::bilinear4Kernel(const ilScaledExtent& e, void* out, int dw,
             fy = 0;
         }
         int64_t pos = f.posX0;
-        for (int k = 0; k < outW; ++k, pos += stepX) {
+        const uint8_t* row0 = view.row(yi);
+        const uint8_t* row1 = view.row(below);
+        auto* to = static_cast<uint8_t*>(out) + at(e.dx, e.dy + j, dw) * 4;
+        for (int k = 0; k < outW; ++k, pos += stepX, to += 4) {
             const int xi = static_cast<int>(pos >> 16);
             const uint32_t fx = static_cast<uint32_t>((pos >> 8) & 0xFF);
-            const uint32_t v = bilinear4(view.word(xi, yi), view.word(xi + 1, yi), view.word(xi, below),
-                                         view.word(xi + 1, below), fx, fy);
-            storePixel(out, 4, at(e.dx + k, e.dy + j, dw), v);
+            const uint32_t v = bilinear4(ilPictureView::wordAt(row0, xi), ilPictureView::wordAt(row0, xi + 1),
+                                         ilPictureView::wordAt(row1, xi), ilPictureView::wordAt(row1, xi + 1), fx, fy);
+            std::memcpy(to, &v, 4);
         }
         if (tail > 0) {
             const int xi = static_cast<int>(std::min<int64_t>(pos >> 16, lastCol));
