@@ -15,8 +15,10 @@ namespace {
 // four) channels with a non-empty size; null otherwise.
 uint8_t* pictureBytes(ilMBMemoryImg* image, int channels = 0)
 {
-    if (!image || image->refresh() != 0)
+    if (!image)
         return nullptr;
+    // The status may be a refused read's; what matters here is the buffer.
+    image->refresh();
     const int c = image->getCsize();
     if (image->getDataType() != ilUInt8 || (channels ? c != channels : (c != 4 && c != 1)))
         return nullptr;

@@ -63,6 +63,8 @@ TEST(PictureOps, QuarterTurns)
     const std::vector<uint32_t> start = numbered(5 * 3);
     ilImageRef keep(pictureOf<uint32_t>(5, 3, start));
     auto* image = static_cast<ilMBMemoryImg*>(keep.get());
+    // A refused read before does not stop the turn.
+    EXPECT_EQ(image->resampleRect(0, 0, 5, 3, nullptr, 0, 0, 5, 3), 18);
     EXPECT_EQ(rotate90Left(image), 0);
     ASSERT_EQ(image->getXsize(), 3);
     ASSERT_EQ(image->getYsize(), 5);
