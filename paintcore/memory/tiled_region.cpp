@@ -27,12 +27,9 @@ Byte* partStart(const Iterator& walk, Byte* buffer, const Rect& pixels, int rowB
 bool setRegionKind(Image& image, const Rect& pixels, TileKind kind, bool preserve)
 {
     bool done = true;
+    // A kind change always puts a new tile in the node and never writes into
+    // the old one, so a shared tile needs no private copy here.
     for (Walk walk(image, pixels); walk.valid(); walk.next()) {
-        TileNodeWriter writer(walk.node());
-        if (!writer.ok()) {
-            done = false;
-            continue;
-        }
         TileKind wanted = kind;
         if (kind != Filled && walk.isEdge() && walk.localRect() != kWholeTile)
             wanted = Filled;

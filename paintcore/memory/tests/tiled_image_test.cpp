@@ -239,4 +239,10 @@ TEST(TiledImage, NoPageForAFilledTileIsReportedAndLeavesTheNodeAsItWas)
     EXPECT_FALSE(writeRegion(image, source.data(), Rect{0, 0, 2, 2}));
     EXPECT_EQ(readWords(image, Rect{128, 0, 1, 1})[0], 0u);
     EXPECT_EQ(nodeOf(image, 0, 0).tilePointer(), nodeOf(image, 1, 0).tilePointer());
+
+    // Replacing a shared tile by a uniform one needs no page and no copy.
+    EXPECT_TRUE(setRegionKind(image, Rect{0, 0, 128, 128}, Solid, true));
+    EXPECT_TRUE(fillRegion(image, &marker, Rect{0, 0, 128, 128}));
+    EXPECT_EQ(readWords(image, Rect{0, 0, 1, 1})[0], marker);
+    EXPECT_EQ(readWords(image, Rect{128, 0, 1, 1})[0], 0u);
 }
