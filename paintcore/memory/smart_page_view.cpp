@@ -2,7 +2,7 @@
 
 #include "paintcore/memory/il_const_img.h"
 #include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/il_mb_memory_img.h"
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/ops/page_pixels.h"
 
@@ -17,11 +17,11 @@ SmartPageView::~SmartPageView()
 ilImage* SmartPageView::wrap(void* memory, int bytesPerPixel)
 {
     if (!wrapper || wrapperChannels != bytesPerPixel) {
-        wrapper = new ilMemoryImg(memory, ilSize(kSmartPageSide, kSmartPageSide, 1, bytesPerPixel), ilUInt8,
+        wrapper = new ilMBMemoryImg(memory, ilSize(kSmartPageSide, kSmartPageSide, 1, bytesPerPixel), ilUInt8,
                                   ilInterleaved);
         wrapperChannels = bytesPerPixel;
     } else {
-        static_cast<ilMemoryImg*>(wrapper.get())->setBuffer(memory);
+        static_cast<ilMBMemoryImg*>(wrapper.get())->setBuffer(memory);
     }
     return wrapper.get();
 }
