@@ -59,6 +59,8 @@ void BM_Write(benchmark::State& state)
     const int offset = int(state.range(0));
     ilSmartImage* image = newImage();
     const std::vector<uint32_t>& pixels = noise();
+    // The first write allocates the pages; the timed ones reuse them.
+    image->writeTile(offset, offset, 0, kSide, kSide, 1, pixels.data(), offset, offset, 0, kSide, kSide, 1);
     for (auto _ : state)
         image->writeTile(offset, offset, 0, kSide, kSide, 1, pixels.data(), offset, offset, 0, kSide, kSide, 1);
     state.SetBytesProcessed(state.iterations() * kBytes);
@@ -104,6 +106,7 @@ int64_t evictAll()
 
 void BM_PageOut(benchmark::State& state, std::vector<uint32_t>& (*content)())
 {
+    content();
     ilSmartImage* image = newImage();
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -118,6 +121,7 @@ void BM_PageOut(benchmark::State& state, std::vector<uint32_t>& (*content)())
 
 void BM_PageIn(benchmark::State& state, std::vector<uint32_t>& (*content)())
 {
+    content();
     ilSmartImage* image = newImage();
     image->writeTile(0, 0, 0, kSide, kSide, 1, content().data(), 0, 0, 0, kSide, kSide, 1);
     int64_t bytes = 0;
