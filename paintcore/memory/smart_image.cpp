@@ -20,20 +20,6 @@ ilPixel defaultFill()
     return ilPixel(ilUInt8, 4, nullptr);
 }
 
-ilTile clipToPlane(const ilTile& b)
-{
-    ilTile r = b;
-    const int64_t x0 = std::clamp<int64_t>(b.x, -kSmartPlaneLimit, kSmartPlaneLimit);
-    const int64_t y0 = std::clamp<int64_t>(b.y, -kSmartPlaneLimit, kSmartPlaneLimit);
-    const int64_t x1 = std::min<int64_t>(int64_t(b.x) + std::max(b.nx, 0), kSmartPlaneLimit);
-    const int64_t y1 = std::min<int64_t>(int64_t(b.y) + std::max(b.ny, 0), kSmartPlaneLimit);
-    r.x = int32_t(x0);
-    r.y = int32_t(y0);
-    r.nx = int32_t(std::max<int64_t>(x1 - x0, 0));
-    r.ny = int32_t(std::max<int64_t>(y1 - y0, 0));
-    return r;
-}
-
 SmartBox box2D(const ilTile& t)
 {
     return {t.x, t.y, t.nx, t.ny};
@@ -106,7 +92,7 @@ void ilSmartImage::initSmart(ilImage* source, const ilPixel& fill)
     } else {
         pinnedBox = validBox;
     }
-    validBox = clipToPlane(validBox);
+    validBox = clipTileToPlane(validBox);
     publishedBox = validBox;
     directory.SetExtent(box2D(validBox), true);
     adoptValidBox();

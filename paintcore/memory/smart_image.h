@@ -87,6 +87,9 @@ private:
     void initSmart(ilImage* source, const ilPixel& fill);
     void removeDependent(ilSmartImage* image);
     void addDependent(ilSmartImage* image);
+    bool lineIsFill(bool isRow, int at);
+    // The checks and refresh every tile operation starts with.
+    void beginTileOperation();
     void adoptValidBox();
     void resetValidBox();
     uint32_t fillWord();

@@ -113,41 +113,25 @@ bool ilSmartImage::shrinkWrap(bool force)
     return true;
 }
 
-// The whole width of the valid box is examined, however far it reaches.
 bool ilSmartImage::rowIsFill(int y)
 {
-    const ilTile row = ilTile::intersect(ilTile(validBox.x, y, 0, validBox.nx, 1, 1), validBox);
-    const uint32_t fill = fillWord();
-    SmartPageWalk walk(directory, row.x, row.y, row.nx, row.ny, false, true);
-    int px, py;
-    while (SmartPageRef* entry = walk.Next(px, py)) {
-        if (!entry->realize(RealizeRead))
-            return false;
-        SmartPage* p = entry->page;
-        if (p->state == PageSolid) {
-            if (!pixelIsFill(p->solidValue))
-                return false;
-            continue;
-        }
-        if (p->state != PageInMemory)
-            return false;
-        const int x0 = std::max(row.x, px) - px, x1 = std::min(row.x + row.nx, px + kSmartPageSide) - px;
-        const int base = (y - py) * kSmartPageSide;
-        for (int i = x0; i < x1; ++i) {
-            const uint32_t v = p->isBig() ? static_cast<const uint32_t*>(p->pixels)[base + i]
-                                          : static_cast<const uint8_t*>(p->pixels)[base + i];
-            if (v != fill)
-                return false;
-        }
-    }
-    return true;
+    return lineIsFill(true, y);
 }
 
 bool ilSmartImage::columnIsFill(int x)
 {
-    const ilTile column = ilTile::intersect(ilTile(x, validBox.y, 0, 1, validBox.ny, 1), validBox);
+    return lineIsFill(false, x);
+}
+
+// The whole row or column of the valid box is examined, however far it
+// reaches, so content far off the canvas is never trimmed away.
+bool ilSmartImage::lineIsFill(bool isRow, int at)
+{
+    const ilTile line = ilTile::intersect(isRow ? ilTile(validBox.x, at, 0, validBox.nx, 1, 1)
+                                                : ilTile(at, validBox.y, 0, 1, validBox.ny, 1),
+                                          validBox);
     const uint32_t fill = fillWord();
-    SmartPageWalk walk(directory, column.x, column.y, column.nx, column.ny, false, true);
+    SmartPageWalk walk(directory, line.x, line.y, line.nx, line.ny, false, true);
     int px, py;
     while (SmartPageRef* entry = walk.Next(px, py)) {
         if (!entry->realize(RealizeRead))
@@ -160,9 +144,11 @@ bool ilSmartImage::columnIsFill(int x)
         }
         if (p->state != PageInMemory)
             return false;
-        const int y0 = std::max(column.y, py) - py, y1 = std::min(column.y + column.ny, py + kSmartPageSide) - py;
-        for (int j = y0; j < y1; ++j) {
-            const int i = j * kSmartPageSide + (x - px);
+        // The line's pixels on this page: a run of a row, or of a column.
+        const ilTile part = ilTile::intersect(line, pageTile(px, py));
+        int i = (part.y - py) * kSmartPageSide + (part.x - px);
+        const int step = isRow ? 1 : kSmartPageSide;
+        for (int n = isRow ? part.nx : part.ny; n > 0; --n, i += step) {
             const uint32_t v = p->isBig() ? static_cast<const uint32_t*>(p->pixels)[i]
                                           : static_cast<const uint8_t*>(p->pixels)[i];
             if (v != fill)

@@ -14,16 +14,6 @@
 
 namespace {
 
-ilTile clipToPlane(int x, int y, int z, int nx, int ny, int nz)
-{
-    const int64_t x0 = std::clamp<int64_t>(x, -kSmartPlaneLimit, kSmartPlaneLimit);
-    const int64_t y0 = std::clamp<int64_t>(y, -kSmartPlaneLimit, kSmartPlaneLimit);
-    const int64_t x1 = std::min<int64_t>(int64_t(x) + std::max(nx, 0), kSmartPlaneLimit);
-    const int64_t y1 = std::min<int64_t>(int64_t(y) + std::max(ny, 0), kSmartPlaneLimit);
-    return ilTile(int32_t(x0), int32_t(y0), z, int32_t(std::max<int64_t>(x1 - x0, 0)),
-                  int32_t(std::max<int64_t>(y1 - y0, 0)), nz);
-}
-
 ilTile pageTile(int px, int py)
 {
     return ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1);
@@ -73,6 +63,13 @@ public:
 
 }  // namespace
 
+void ilSmartImage::beginTileOperation()
+{
+    sidCheck(checkValid());
+    sidCheck(directory.fillPage != nullptr);
+    refresh();
+}
+
 bool ilSmartImage::usableSpace(const ilTileConfig* config) const
 {
     return !config || config->coordSpace == 0 || config->coordSpace == coordSpace;
@@ -93,9 +90,7 @@ ilTileConfig ilSmartImage::ownConfig(const ilTileConfig* caller)
 int ilSmartImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz,
                            int bnx, int bny, int bnz, const ilTileConfig* config)
 {
-    sidCheck(checkValid());
-    sidCheck(directory.fillPage != nullptr);
-    refresh();
+    beginTileOperation();
     if (nx <= 0 || ny <= 0 || nz <= 0)
         return 0;
     if (!usableSpace(config))
@@ -126,10 +121,8 @@ int ilSmartImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* bu
 int ilSmartImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by,
                             int bz, int bnx, int bny, int bnz, const ilTileConfig* config)
 {
-    sidCheck(checkValid());
-    sidCheck(directory.fillPage != nullptr);
-    refresh();
-    const ilTile box = clipToPlane(x, y, z, nx, ny, nz);
+    beginTileOperation();
+    const ilTile box = clipTileToPlane(ilTile(x, y, z, nx, ny, nz));
     if (box.empty())
         return 0;
     if (!usableSpace(config))
@@ -166,10 +159,8 @@ int ilSmartImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const v
 int ilSmartImage::fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data, const ilTileConfig* config,
                            const ilTile* keepBox)
 {
-    sidCheck(checkValid());
-    sidCheck(directory.fillPage != nullptr);
-    refresh();
-    const ilTile box = clipToPlane(x, y, z, nx, ny, nz);
+    beginTileOperation();
+    const ilTile box = clipTileToPlane(ilTile(x, y, z, nx, ny, nz));
     if (box.empty())
         return 0;
     if (!usableSpace(config))
@@ -254,9 +245,7 @@ int ilSmartImage::fillTile(int x, int y, int z, int nx, int ny, int nz, const vo
 int ilSmartImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
                            const ilTileConfig* config, int intoThis)
 {
-    sidCheck(checkValid());
-    sidCheck(directory.fillPage != nullptr);
-    refresh();
+    beginTileOperation();
     if (nx <= 0 || ny <= 0 || nz <= 0)
         return 0;
     if (!other)
@@ -278,7 +267,7 @@ int ilSmartImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage*
 
 int ilSmartImage::copyIn(const ilTile& requested, ilImage* other, int dx, int dy, const ilTileConfig* config)
 {
-    const ilTile box = clipToPlane(requested.x, requested.y, requested.z, requested.nx, requested.ny, requested.nz);
+    const ilTile box = clipTileToPlane(requested);
     if (box.empty())
         return 0;
     ilSmartImage* source = isSmartImage(other);

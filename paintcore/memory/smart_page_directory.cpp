@@ -11,15 +11,6 @@ namespace {
 
 constexpr int32_t kReleaseBlock = 1234007;
 
-SmartBox clipToPlane(SmartBox b)
-{
-    const int64_t x0 = std::clamp<int64_t>(b.x, -kSmartPlaneLimit, kSmartPlaneLimit);
-    const int64_t y0 = std::clamp<int64_t>(b.y, -kSmartPlaneLimit, kSmartPlaneLimit);
-    int64_t x1 = std::min<int64_t>(int64_t(b.x) + std::max(b.w, 0), kSmartPlaneLimit);
-    int64_t y1 = std::min<int64_t>(int64_t(b.y) + std::max(b.h, 0), kSmartPlaneLimit);
-    return {int32_t(x0), int32_t(y0), int32_t(std::max<int64_t>(x1 - x0, 0)), int32_t(std::max<int64_t>(y1 - y0, 0))};
-}
-
 bool outsidePlane(int x, int y)
 {
     return x < -kSmartPlaneLimit || x > kSmartPlaneLimit || y < -kSmartPlaneLimit || y > kSmartPlaneLimit;
@@ -44,6 +35,21 @@ SmartBox SmartBox::intersect(const SmartBox& a, const SmartBox& b)
     if (x1 <= x0 || y1 <= y0)
         return {int32_t(x0), int32_t(y0), 0, 0};
     return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+}
+
+SmartBox clipBoxToPlane(const SmartBox& b)
+{
+    const int64_t x0 = std::clamp<int64_t>(b.x, -kSmartPlaneLimit, kSmartPlaneLimit);
+    const int64_t y0 = std::clamp<int64_t>(b.y, -kSmartPlaneLimit, kSmartPlaneLimit);
+    const int64_t x1 = std::min<int64_t>(int64_t(b.x) + std::max(b.w, 0), kSmartPlaneLimit);
+    const int64_t y1 = std::min<int64_t>(int64_t(b.y) + std::max(b.h, 0), kSmartPlaneLimit);
+    return {int32_t(x0), int32_t(y0), int32_t(std::max<int64_t>(x1 - x0, 0)), int32_t(std::max<int64_t>(y1 - y0, 0))};
+}
+
+ilTile clipTileToPlane(const ilTile& t)
+{
+    const SmartBox b = clipBoxToPlane({t.x, t.y, t.nx, t.ny});
+    return ilTile(b.x, b.y, t.z, b.w, b.h, t.nz);
 }
 
 void SmartPageBlockOrigin(int x, int y, int& bx, int& by)
@@ -270,7 +276,7 @@ void SmartPageDirectory::dropBlock(SmartPageBlock* b)
 
 void SmartPageDirectory::SetExtent(SmartBox box, bool growOnly)
 {
-    box = clipToPlane(box);
+    box = clipBoxToPlane(box);
     if (extent.empty() || box.contains(extent))
         growOnly = true;
     extent = box;

@@ -5,6 +5,7 @@
 // plane of -102400 .. 102400 pixels, a shared solid page for every page
 // never written, and walks over the pages of a box.
 
+#include "paintcore/memory/il_tile.h"
 #include "paintcore/memory/smart_page_ref.h"
 
 #include <cstdint>
@@ -31,6 +32,10 @@ struct SmartBox {
     }
     static SmartBox intersect(const SmartBox& a, const SmartBox& b);
 };
+
+// A box cut to the addressable plane (extents at least 0).
+SmartBox clipBoxToPlane(const SmartBox& box);
+ilTile clipTileToPlane(const ilTile& box);
 
 // Each coordinate rounded down (toward minus infinity) to a multiple of 2048.
 void SmartPageBlockOrigin(int x, int y, int& bx, int& by);
