@@ -14,8 +14,8 @@
 //   }
 //
 // Formats follow the program's rule (%s narrow, %S UTF-16). A formatted text
-// longer than the shared 255-character buffer is cut to it; a format that
-// cannot be used writes nothing. Output errors are ignored.
+// longer than the shared 256-byte buffer (its terminator included) is cut to
+// it; a format that cannot be used writes nothing. Output errors are ignored.
 //
 // Nothing here is locked: the writers share one format buffer and belong to
 // the main thread.
