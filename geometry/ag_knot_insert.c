@@ -112,6 +112,29 @@ int ag_bs_insert_knot_open(double t, int k, AG_SPLINE *bs, double tol) {
   return r;
 }
 
+int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE *bs) {
+  const double tol = 1e-10;
+  if (!bs || !bs->node0 || !bs->noden) return 0;
+  if (t - ag_knot(bs->node0) < tol || ag_knot(bs->noden) - t < tol) return 0;
+  int s = locate_insertion(&t, bs, tol);
+  int r = k - s;
+  if (r <= 0) return 0;
+  AG_CNODE *last = bs->node;
+  for (int i = 0; i < s; ++i) last = last->next;
+  double *knot = s > 0 ? last->t : NULL;
+  if (!knot) {
+    knot = ag_alloc(sizeof(double));
+    *knot = t;
+  }
+  for (int i = 0; i < r; ++i, last = last->next) {
+    AG_CNODE *x = ag_cnode_new(last->next, last, NULL, knot);
+    ag_cnode_set_cv(x, ag_bs_cv_size(bs), NULL);
+  }
+  bs->spans += r;
+  if (bs->box) ag_bs_box_invalidate(bs);
+  return r;
+}
+
 /* Knot values of the extended periodic sequence: index m counts nodes from
  * node0, the values beyond one period are shifted copies. */
 static double periodic_knot(const double *K, int s, double P, int m) {

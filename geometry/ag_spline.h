@@ -121,6 +121,7 @@ int ag_bs_insert_knot(double t, int k, AG_SPLINE *bs, double tol);
 int ag_bs_insert_knot_tol(double t, int k, AG_SPLINE *bs);
 int ag_bs_insert_knot_open(double t, int k, AG_SPLINE *bs, double tol);
 int ag_bs_insert_knot_periodic(double t, int k, AG_SPLINE *bs, double tol);
+int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE *bs);
 int ag_knot_mult(const AG_CNODE *node);
 void ag_cnode_split_knot_run(AG_CNODE *node);
 void ag_cnode_join_knot_run(AG_CNODE *node);

@@ -56,14 +56,7 @@ AG_SPLINE *ag_bs_copy(AG_SPLINE *bs, AG_SPLINE *next, AG_SPLINE *prev) {
   AG_SPLINE *c = ag_bs_copy_m(bs);
   if (!c) return NULL;
   c->form = ag_bs_form(bs);
-  if (prev || next) {
-    if (!next) next = prev->next;
-    if (!prev) prev = next->prev;
-    c->next = next;
-    c->prev = prev;
-    prev->next = c;
-    next->prev = c;
-  }
+  ag_bs_ring_insert(c, next, prev);
   return c;
 }
 

@@ -20,6 +20,10 @@ static inline AG_CNODE *ag_cnode_step(AG_CNODE *node, int k) {
   return node;
 }
 
+/* Links a self-linked spline into a ring between prev and next; with one
+ * of them null it goes after prev or before next, with both it stays alone. */
+void ag_bs_ring_insert(AG_SPLINE *bs, AG_SPLINE *next, AG_SPLINE *prev);
+
 /* Frees the node list with its knots and control points. */
 void ag_bs_free_nodes(AG_SPLINE *bs);
 

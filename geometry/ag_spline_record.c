@@ -24,14 +24,18 @@ AG_SPLINE *ag_bs_new_header(int dim, AG_SPLINE *next, AG_SPLINE *prev, int ctype
   bs->spans = spans;
   bs->rat = rat;
   bs->form = form;
-  if (!next && !prev) return bs;
+  ag_bs_ring_insert(bs, next, prev);
+  return bs;
+}
+
+void ag_bs_ring_insert(AG_SPLINE *bs, AG_SPLINE *next, AG_SPLINE *prev) {
+  if (!next && !prev) return;
   if (!next) next = prev->next;
   if (!prev) prev = next->prev;
   bs->next = next;
   bs->prev = prev;
   prev->next = bs;
   next->prev = bs;
-  return bs;
 }
 
 AG_SPLINE *ag_bs_alloc_knots(int dim, AG_SPLINE *next, AG_SPLINE *prev, int ctype, int degree,

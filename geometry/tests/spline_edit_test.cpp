@@ -58,6 +58,8 @@ TEST_F(SplineEdit, InsertionAtAnExistingKnotRaisesItsMultiplicity) {
   EXPECT_EQ(ag_bs_insert_knot(5e-11, 1, bs, 1e-10), 0) << "too close to the start";
   EXPECT_EQ(ag_bs_insert_knot(3.0, 1, bs, 1e-10), 0) << "at the end";
   EXPECT_EQ(ag_check(bs), 0);
+  EXPECT_EQ(ag_bs_add_knot_nodes(2.2, 3, bs), 2) << "nodes for the missing multiplicity";
+  EXPECT_EQ(ag_knot_mult(bs->noden->prev), 3);
   ag_free(&bs);
 }
 
