@@ -187,6 +187,10 @@ void ag_bez_set_start(AG_SPLINE *bs, double t);
 void ag_bez_set_end(AG_SPLINE *bs, double t);
 void ag_bs_average_joint(AG_SPLINE *a, AG_SPLINE *b);
 int ag_bs_to_bezier_segments(AG_SPLINE *bs);
+int ag_bs_step_node(AG_SPLINE *bs, AG_CNODE **pnode, int code);
+int ag_bs_step_knot(AG_SPLINE *bs, int direction);
+int ag_bs_periodic_shift_fwd(AG_SPLINE *bs);
+int ag_bs_periodic_shift_back(AG_SPLINE *bs);
 
 /* ---- Pools and scratch memory ---------------------------------------------------------- */
 

@@ -98,6 +98,49 @@ TEST_F(SplineEdit, PeriodicInsertionKeepsThePeriodicity) {
   ag_free(&bs);
 }
 
+TEST_F(SplineEdit, PeriodicShiftsMoveTheDomainBySpans) {
+  AG_SPLINE *bs = periodic_cubic();
+  AG_SPLINE *orig = (AG_SPLINE *)ag_copy(bs);
+  EXPECT_EQ(ag_bs_periodic_shift_fwd(bs), 1);
+  EXPECT_EQ(domain(bs), std::vector<double>({1, 6}));
+  EXPECT_EQ(ag_bs_closure(bs, 1e-10, 1e-6), 2);
+  EXPECT_EQ(ag_check(bs), 0);
+  EXPECT_LE(max_difference(bs, orig, -2, 8, 500), 1e-12);
+  EXPECT_EQ(ag_bs_periodic_shift_back(bs), 1);
+  EXPECT_EQ(ag_compare(bs, orig), 0);
+  AG_SPLINE *open = cubic();
+  EXPECT_EQ(ag_bs_periodic_shift_fwd(open), 0);
+  ag_free(&open);
+  ag_free(&orig);
+  ag_free(&bs);
+}
+
+TEST_F(SplineEdit, ClampingAndBezierSegmentsKeepTheCurve) {
+  AG_SPLINE *bs = make(3, {-1, -0.3, 0, 0.7, 1.5, 2, 2.4, 3, 3.8},
+                       {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}});
+  AG_SPLINE *orig = (AG_SPLINE *)ag_copy(bs);
+  EXPECT_EQ(ag_bs_end_clamped(bs, 0), 0);
+  EXPECT_EQ(ag_bs_clamp_ends(bs, 0), 0);
+  EXPECT_EQ(ag_bs_clamped(bs), 1);
+  EXPECT_LE(max_difference(bs, orig, 0, 2.4, 500), 1e-12);
+  EXPECT_EQ(ag_check(bs), 0);
+  EXPECT_EQ(ag_bs_to_bezier_segments(bs), 0);
+  EXPECT_EQ(bs->spans, 10) << "zero-length spans count";
+  EXPECT_EQ(ag_bs_n_distinct_spans(bs), 4);
+  for (AG_CNODE *q = bs->node0; q != bs->noden; q = q->next) EXPECT_EQ(ag_knot_mult(q), 3);
+  EXPECT_LE(max_difference(bs, orig, 0, 2.4, 500), 1e-12);
+  EXPECT_EQ(ag_check(bs), 0);
+  bs->node = bs->node0;
+  EXPECT_EQ(ag_bs_step_knot(bs, 1), 1);
+  EXPECT_EQ(*bs->node->t, 0.7);
+  EXPECT_EQ(ag_bs_step_node(bs, nullptr, 1), 1);
+  EXPECT_EQ(*bs->node->t, 1.5);
+  EXPECT_EQ(ag_bs_step_node(bs, nullptr, -1), 1);
+  EXPECT_EQ(*bs->node->t, 0.7);
+  ag_free(&orig);
+  ag_free(&bs);
+}
+
 TEST_F(SplineEdit, BezierToPowerAndBackIsTheIdentity) {
   AG_SPLINE *bez = make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 3}, {3, 3}, {4, -1}});
   AG_SPLINE *power = (AG_SPLINE *)ag_copy(bez);
