@@ -257,6 +257,69 @@ TEST_F(SplineEval, BasisFunctionsMatchTheSplineTheyBuild) {
   ag_free(&circle);
 }
 
+TEST_F(SplineEval, PowerAndUnitFormsEvaluateOnTheirOwnParameters) {
+  AG_SPLINE *bez = make(3, {2, 2, 2, 5, 5, 5}, {{0, 0}, {1, 3}, {3, 3}, {4, -1}});
+  AG_SPLINE *power = (AG_SPLINE *)ag_copy(bez);
+  ag_bs_bezier_to_power(power);
+  EXPECT_LE(max_difference(power, bez, 1.5, 5.5, 200), 1e-12) << "POWER in t";
+  ag_bs_power_std_convert(power);
+  EXPECT_EQ(power->ctype, AG_POWER_STD);
+  EXPECT_LE(max_difference(power, bez, 1.5, 5.5, 200), 1e-12) << "POWER_STD in t";
+  double d1[2], p[2], ref1[2];
+  ag_bs_power_eval_d1(3.3, power, d1);
+  ag_eval_d1(3.3, bez, p, ref1);
+  EXPECT_LE(dist({d1[0], d1[1]}, {ref1[0], ref1[1]}), 1e-12);
+  ag_bs_power_std_convert(power);
+  EXPECT_EQ(power->ctype, AG_POWER);
+  EXPECT_LE(max_difference(power, bez, 1.5, 5.5, 200), 1e-12);
+
+  AG_SPLINE *unit = (AG_SPLINE *)ag_copy(bez);
+  unit->ctype = AG_BEZIER01;
+  EXPECT_EQ(domain(unit), std::vector<double>({0, 1}));
+  auto on_unit = [](double s) { return 2 + 3 * s; };
+  EXPECT_LE(max_difference(unit, bez, -0.2, 1.2, 200, on_unit), 1e-12);
+  double u1[2];
+  ag_eval_d1(0.4, unit, p, u1);
+  ag_eval_d1(on_unit(0.4), bez, p, ref1);
+  EXPECT_LE(dist({u1[0], u1[1]}, {3 * ref1[0], 3 * ref1[1]}), 1e-12) << "d/ds = 3 d/dt";
+  EXPECT_EQ(*unit->node0->t, 2.0) << "the knots come back after the call";
+  double P[2];
+  AG_CNODE out = {nullptr, nullptr, P, nullptr};
+  EXPECT_EQ(ag_bs_eval_in_span(0.5, 0, unit, &out), 1);
+  EXPECT_EQ(ag_bs_eval_in_span(1.5, 0, unit, &out), 0);
+  ag_bs_bezier_to_power(unit);
+  EXPECT_EQ(unit->ctype, AG_POWER01);
+  EXPECT_LE(max_difference(unit, bez, -0.2, 1.2, 200, on_unit), 1e-12);
+  ag_bs_power_to_bezier(unit);
+  EXPECT_EQ(unit->ctype, 0) << "a cubic keeps no special type";
+  for (AG_SPLINE *bs : {bez, power, unit}) ag_free(&bs);
+}
+
+std::vector<std::vector<double>> &drawn() {
+  static std::vector<std::vector<double>> points;
+  return points;
+}
+
+int record_draw(int n, double **points) {
+  for (int i = 0; i < n; ++i) drawn().push_back({points[i][0], points[i][1], points[i][2], points[i][3]});
+  return 0;
+}
+
+TEST_F(SplineEval, DrawHandsEachSpanAsHomogeneousBezierPoints) {
+  AG_SPLINE *circle = unit_circle();
+  EXPECT_EQ(ag_draw(circle), -1) << "no draw hook";
+  ag_set_draw_fn(record_draw);
+  EXPECT_EQ(ag_draw(circle), 0);
+  ag_set_draw_fn(nullptr);
+  ASSERT_EQ(drawn().size(), 12u) << "four spans of three points";
+  const double w = std::sqrt(0.5);
+  EXPECT_EQ(drawn()[0], std::vector<double>({1, 0, 0, 1}));
+  EXPECT_NEAR(drawn()[1][0], w, 1e-15);
+  EXPECT_NEAR(drawn()[1][1], w, 1e-15);
+  EXPECT_NEAR(drawn()[1][3], w, 1e-15);
+  ag_free(&circle);
+}
+
 TEST_F(SplineEval, HomogeneousEvaluationCarriesTheWeight) {
   AG_SPLINE *circle = unit_circle();
   double h[3], p[2];
