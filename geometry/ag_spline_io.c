@@ -189,7 +189,15 @@ int ag_bs_read(void *stream, void *ob) {
     ag_cnode_set_cv(q, n, NULL);
     if (ag_read_doubles(q->Pw, n, stream) != n) return -1;
   }
-  bs->box = ag_box_read(stream);
+  /* The box is read here rather than by the box reader so that a short read
+   * fails the whole spline and a box of another dimension is refused. */
+  int box_dim;
+  if (ag_read_int32s(&box_dim, 1, stream) != 1) return -1;
+  if (box_dim == 0) return 0;
+  if (box_dim != dim || !(bs->box = ag_box_new(dim))) return -1;
+  if (ag_read_doubles(bs->box->min, dim, stream) != dim ||
+      ag_read_doubles(bs->box->max, dim, stream) != dim)
+    return -1;
   return 0;
 }
 

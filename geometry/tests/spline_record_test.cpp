@@ -214,6 +214,27 @@ TEST_F(SplineRecord, StreamRoundTripKeepsTheSpline) {
   }
 }
 
+TEST_F(SplineRecord, TruncatedOrInconsistentStreamsAreRefusedWithoutLeaks) {
+  AG_SPLINE *bs = unit_circle();
+  ag_box(bs);
+  AG_MEM_BLOCK *block = ag_write_mem(bs);
+  ASSERT_NE(block, nullptr);
+  long live = kernel_test::live_allocations();
+  for (int count = 1; count < block->count; ++count) {
+    AG_MEM_BLOCK part = {count, block->data};
+    EXPECT_EQ(ag_read_mem(&part), nullptr) << count;
+    EXPECT_EQ(kernel_test::live_allocations(), live) << count;
+  }
+  // A box whose dimension differs from the spline's is refused.
+  int name = 10, box_at = block->count - 4 - 2 * 2 * 8;
+  ASSERT_EQ(block->data[box_at + 3], 2);
+  block->data[box_at + 3] = 3;
+  EXPECT_EQ(ag_read_mem(block), nullptr);
+  EXPECT_EQ(std::string((char *)block->data, name - 1), "AG_SPLINE");
+  ag_mem_block_free(&block);
+  ag_free(&bs);
+}
+
 TEST_F(SplineRecord, PrintShowsFieldsKnotsAndControlPoints) {
   ag_print_fn previous = ag_set_print_fn(capture);
   AG_SPLINE *bs = make(3, {0, 0, 0, 1, 2, 2, 4, 4, 4},
