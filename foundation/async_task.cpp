@@ -1,13 +1,11 @@
 #include "foundation/async_task.h"
 
 #include "foundation/counted_reference.h"
-#include "foundation/error.h"
+#include "foundation/exception_report.h"
 #include "foundation/idle_tasks.h"
 #include "foundation/thread.h"
 #include "foundation/thread_queue.h"
 
-#include <cstdio>
-#include <exception>
 
 namespace kyThread {
 
@@ -36,12 +34,8 @@ void runReportingFailures(AsyncTask* task)
     // A failing task must not take the worker, and the program, with it.
     try {
         task->run();
-    } catch (const kyUtil::Error& error) {
-        std::fprintf(stderr, "kyThread::AsyncTask: run failed: %s\n", error.messageAsChar());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "kyThread::AsyncTask: run failed: %s\n", error.what());
     } catch (...) {
-        std::fprintf(stderr, "kyThread::AsyncTask: run failed with an unknown exception\n");
+        kyUtil::reportCaughtException("kyThread::AsyncTask: run failed");
     }
 }
 

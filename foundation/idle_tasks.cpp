@@ -68,8 +68,11 @@ private:
 
 IdleTasks& IdleTasks::instance()
 {
-    static IdleTasksImpl tasks;
-    return tasks;
+    // Lives until exit and is never torn down: releasing the watchers at
+    // exit could delete an asynchronous task that the worker is still
+    // running.
+    static IdleTasksImpl* tasks = new IdleTasksImpl;
+    return *tasks;
 }
 
 }  // namespace kyUtil

@@ -29,6 +29,7 @@ private:
 
 class IdleTasks {
 public:
+    // The program-wide list, created on first use; it lives until exit.
     static IdleTasks& instance();
 
     virtual ~IdleTasks() = default;

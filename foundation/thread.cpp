@@ -1,11 +1,10 @@
 #include "foundation/thread.h"
 
 #include "foundation/callback_signal.h"
+#include "foundation/exception_report.h"
 #include "foundation/impl_base.h"
 
-#include <cstdio>
 #include <cstring>
-#include <exception>
 
 #include <pthread.h>
 
@@ -42,12 +41,8 @@ void* threadEntry(void* argument)
             start->function(start->data);
         else
             start->callbacks->emit();
-    } catch (const kyUtil::Error& error) {
-        std::fprintf(stderr, "kyThread: thread ended by an error: %s\n", error.messageAsChar());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "kyThread: thread ended by an exception: %s\n", error.what());
     } catch (...) {
-        std::fprintf(stderr, "kyThread: thread ended by an unknown exception\n");
+        kyUtil::reportCaughtException("kyThread: thread ended by an exception");
     }
     delete start;
     return nullptr;

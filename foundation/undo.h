@@ -61,6 +61,10 @@ public:
     bool performUndoIt();
 
 private:
+    using Step = bool (Command::*)();
+    using Mark = void (State::*)();
+    bool perform(Step step, bool alreadyThere, Mark mark, const char* stepText, const char* failureText);
+
     int m_id = 0;
     char* m_name = nullptr;
     bool m_flag = false;

@@ -35,38 +35,34 @@ void Command::attach(Group* group)
 
 const char* Command::name() const { return m_name ? m_name : "noname"; }
 
-bool Command::performDoIt()
+bool Command::perform(Step step, bool alreadyThere, Mark mark, const char* stepText, const char* failureText)
 {
     if (!isValid())
         return false;
     bool ok = true;
-    if (!isDone()) {
-        trace("    + kyUndo::Command: doIt (%s, 0x%p), %d bytes\n", name(), static_cast<void*>(this), byteSize());
-        ok = doIt();
+    if (!alreadyThere) {
+        trace(stepText, name(), static_cast<void*>(this), byteSize());
+        ok = (this->*step)();
     }
-    markDone();
+    (this->*mark)();
     if (!ok) {
-        trace("    - kyUndo::Command: 'do' of %s returned failure.  Marking invalid.\n", name());
+        trace(failureText, name());
         markInvalid();
     }
     return ok;
 }
 
+bool Command::performDoIt()
+{
+    return perform(&Command::doIt, isDone(), &State::markDone, "    + kyUndo::Command: doIt (%s, 0x%p), %d bytes\n",
+                   "    - kyUndo::Command: 'do' of %s returned failure.  Marking invalid.\n");
+}
+
 bool Command::performUndoIt()
 {
-    if (!isValid())
-        return false;
-    bool ok = true;
-    if (!isUndone()) {
-        trace("    - kyUndo::Command: undoIt (%s, 0x%p), %d bytes\n", name(), static_cast<void*>(this), byteSize());
-        ok = undoIt();
-    }
-    markUndone();
-    if (!ok) {
-        trace("    - kyUndo::Command: undo of %s returned failure.  Marking invalid.\n", name());
-        markInvalid();
-    }
-    return ok;
+    return perform(&Command::undoIt, isUndone(), &State::markUndone,
+                   "    - kyUndo::Command: undoIt (%s, 0x%p), %d bytes\n",
+                   "    - kyUndo::Command: undo of %s returned failure.  Marking invalid.\n");
 }
 
 }  // namespace kyUndo
