@@ -2,9 +2,9 @@
 
 #include "foundation/callback_signal.h"
 #include "foundation/exception_report.h"
+#include "foundation/file_error.h"
 #include "foundation/impl_base.h"
 
-#include <cstring>
 
 #include <pthread.h>
 
@@ -74,7 +74,7 @@ kyUtil::Error Thread::start()
     const int result = pthread_create(&m_impl->handle, nullptr, &threadEntry, record);
     if (result != 0) {
         delete record;
-        return kyUtil::Error(1, "_beginthread() failed: %s", std::strerror(result));
+        return kyUtil::Error(1, "_beginthread() failed: %S", kyOS::systemErrorText(result).c_str());
     }
     m_impl->started = true;
     return kyUtil::Error();
@@ -89,7 +89,7 @@ kyUtil::Error Thread::wait()
     if (result != 0) {
         // The handle is given up whatever the outcome.
         pthread_detach(m_impl->handle);
-        return kyUtil::Error(1, "WaitForSingleObject() failed: %s\n", std::strerror(result));
+        return kyUtil::Error(1, "WaitForSingleObject() failed: %S\n", kyOS::systemErrorText(result).c_str());
     }
     return kyUtil::Error();
 }

@@ -1,12 +1,13 @@
 #include "foundation/thread_condition.h"
 
 #include "foundation/error.h"
+#include "foundation/file_error.h"
+#include "foundation/istring.h"
 #include "foundation/program_clock.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include <time.h>
 
@@ -51,8 +52,8 @@ Condition::Condition() : m_record(new Record)
     pthread_condattr_destroy(&attributes);
     if (result != 0) {
         delete m_record;
-        throw kyUtil::Error(1, "Cannot initialize condition: Unable to create                     semaphore: %s",
-                            std::strerror(result));
+        throw kyUtil::Error(1, "Cannot initialize condition: Unable to create                     semaphore: %S",
+                            kyOS::systemErrorText(result).c_str());
     }
     kyOS::addClockListener(&wakeForClock, m_record);
 }
@@ -64,7 +65,7 @@ Condition::~Condition()
     const int result = pthread_cond_destroy(&m_record->condition);
     delete m_record;
     if (result != 0) {
-        kyUtil::Error error(1, "%s", std::strerror(result));
+        kyUtil::Error error(1, kyOS::systemErrorText(result));
         std::fprintf(stderr, "kyThread::Condition: %s\n", error.messageAsChar());
     }
 }

@@ -1,8 +1,8 @@
 #include "foundation/thread_mutex.h"
 
 #include "foundation/error.h"
-
-#include <cstring>
+#include "foundation/file_error.h"
+#include "foundation/istring.h"
 
 namespace kyThread {
 
@@ -21,7 +21,7 @@ Mutex::Mutex(bool useCriticalSection) : m_record(new Record)
     pthread_mutexattr_destroy(&attributes);
     if (result != 0) {
         delete m_record;
-        throw kyUtil::Error(1, "%s", std::strerror(result));
+        throw kyUtil::Error(1, kyOS::systemErrorText(result));
     }
 }
 
