@@ -34,8 +34,8 @@ struct Listener {
 
 TEST(Progress, RootStoresItsValueCappedAboveAndReportsTheCreatingHandle)
 {
+    Listener listener;  // outlives the root, whose end it hears
     kyUtil::Progress root;
-    Listener listener;
     listener.listenTo(root);
     root.setValue(0.5);
     EXPECT_EQ(root.value(), 0.5);
@@ -112,10 +112,10 @@ TEST(Progress, RootFinishEmitsEveryTime)
 
 TEST(Progress, CancelQueryAsksListenersUntilCancelled)
 {
+    Listener listener;
     kyUtil::Progress root;
     kyUtil::Progress child;
     root.subProgress(1.0, child);
-    Listener listener;
     listener.listenTo(root);
 
     EXPECT_FALSE(child.isCancelled());
@@ -132,10 +132,10 @@ TEST(Progress, CancelQueryAsksListenersUntilCancelled)
 
 TEST(Progress, MessagesLiveOnTheRoot)
 {
+    Listener listener;
     kyUtil::Progress root;
     kyUtil::Progress child;
     root.subProgress(0.5, child);
-    Listener listener;
     listener.listenTo(root);
     std::string text = "Saving";
     child.setMessage(text.c_str());
