@@ -6,7 +6,10 @@
 //
 // Time-outs run on the program clock: on the system clock a timed wait on
 // the monotonic clock; on a replaced clock an untimed wait that the clock's
-// advances wake, so a test moves time instead of waiting for it.
+// advances wake, so a test moves time instead of waiting for it. An advance
+// takes each condition's mutex in turn, so a thread must not create or
+// destroy a condition while it holds another condition's mutex when a
+// replaced clock may move.
 
 #include "foundation/thread_mutex.h"
 #include "foundation/time_value.h"

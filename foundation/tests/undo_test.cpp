@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Journal {
@@ -376,21 +378,30 @@ TEST_F(UndoTest, TheGlobalManagerIsReplacedAndTheOldOneDeleted)
     EXPECT_EQ(kyUndo::Manager::global(), nullptr);
 }
 
-TEST_F(UndoTest, TheTraceLogWritesTheOperationsLineByLine)
+std::string traceLogPath()
 {
     const char* folder = std::getenv("TMPDIR");
-    const std::string path = std::string(folder ? folder : "/tmp") + "/undo-trace-" + std::to_string(getpid()) + ".log";
-    std::remove(path.c_str());
-    run("+before");  // nothing is written before the log is opened
-    kyUndo::openTraceLog(path.c_str());
-    run("+paint u");
+    return std::string(folder ? folder : "/tmp") + "/undo-trace-" + std::to_string(getpid()) + ".log";
+}
 
+// The log's contents with every address replaced by ADDR; the file goes.
+std::string takeTraceLog(const std::string& path)
+{
     std::ifstream file(path);
     std::stringstream contents;
     contents << file.rdbuf();
     std::remove(path.c_str());
-    std::string text = std::regex_replace(contents.str(), std::regex("0x[0-9a-f]+"), "ADDR");
-    EXPECT_EQ(text,
+    return std::regex_replace(contents.str(), std::regex("0x[0-9a-f]+"), "ADDR");
+}
+
+TEST_F(UndoTest, TheTraceLogWritesTheOperationsLineByLine)
+{
+    const std::string path = traceLogPath();
+    std::remove(path.c_str());
+    run("+before");  // nothing is written before the log is opened
+    kyUndo::openTraceLog(path.c_str());
+    run("+paint u");
+    EXPECT_EQ(takeTraceLog(path),
               "\n------------------------------\n\n"
               "--------------------------------------------------------\n"
               "kyUndo::newGroup (paint, dynamic = 0)\n"
@@ -400,6 +411,27 @@ TEST_F(UndoTest, TheTraceLogWritesTheOperationsLineByLine)
               "- kyUndo::Manager: undoIt() - 2 groups, 2048 bytes used\n"
               "  - kyUndo::Group: undoIt() - (paint) 1 commands 1024 bytes.\n"
               "    - kyUndo::Command: undoIt (paint, ADDR), 1024 bytes\n");
+}
+
+TEST_F(UndoTest, TheTraceLogTellsHowAFailureClearedTheHistory)
+{
+    const std::string path = traceLogPath();
+    std::remove(path.c_str());
+    kyUndo::openTraceLog(path.c_str());
+    group("stroke");
+    static_cast<TestCommand*>(manager->groupAt(-1)->commandAt(0))->failUndo = true;
+    EXPECT_FALSE(manager->undoIt(nullptr));
+    const std::string text = takeTraceLog(path);
+    for (const char* line : {
+             "    - kyUndo::Command: undo of stroke returned failure.  Marking invalid.\n",
+             "  ! kyUndo::Group: 'undo' of command 0 (stroke) returnedfailure status\n",
+             "  ! kyUndo::Group: marking group (stroke) invalid.\n",
+             "kyUndo::Manager: currentGroupIsInvalid()\n",
+             "kyUndo::Manager: clearAllGroups()\n",
+             "  kyUndo::Group: delete group (stroke) - 1024 bytes\n",
+             "    kyUndo::Command: delete (stroke, ADDR)\n",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
 }
 
 }  // namespace
