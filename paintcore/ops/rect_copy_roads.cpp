@@ -26,6 +26,7 @@ struct PageSize {
         int z = 0, c = 0;
         image->getPageSize(w, h, z, c);
     }
+    bool operator==(const PageSize& o) const { return w == o.w && h == o.h; }
 };
 
 // A map of destination positions to source positions, with 16 spare entries
@@ -77,9 +78,11 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
             ilPage* targetPage = lock_page_at(target, pageX, pageY, status, kLockWrite);
             ilPage* pickupPage = nullptr;
             ilPage* maskPage = nullptr;
-            if (status == 0 && pickupImage)
+            // The pickup and mask pages are addressed like the target page,
+            // so only images with the same page shape take part.
+            if (status == 0 && pickupImage && PageSize(pickupImage.get()) == tp)
                 pickupPage = lock_page_at(pickupImage.get(), pageX, pageY, status, kLockWrite);
-            if (status == 0 && maskImage && maskBlend)
+            if (status == 0 && maskImage && maskBlend && PageSize(maskImage) == tp)
                 maskPage = lock_page_at(maskImage, pageX, pageY, status, kLockRead);
             void* dst = pixelsOf(targetPage);
             if (status == 0 && dst) {
