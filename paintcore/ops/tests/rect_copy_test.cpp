@@ -273,3 +273,23 @@ TEST(PaintingOps, FillsReadsWritesAndImages)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageCacheTest, FindsTheLaterPageAndKeepsOnlyNeededOnes)
+{
+    PageCache cache;
+    cache.append({nullptr, 0, 0});
+    cache.append({nullptr, 64, 0});
+    EXPECT_EQ(cache.findContaining(100, 10, 128, 128), 1);
+    EXPECT_EQ(cache.findContaining(10, 10, 128, 128), 0);
+    EXPECT_EQ(cache.findContaining(-1, 10, 128, 128), -1);
+    // A page under the rest of the band stays; one above it all goes.
+    const CachedPage right{nullptr, 128, 0};
+    EXPECT_TRUE(cache.keepOrDrop(right, ilTile(128, 0, 0, 128, 128, 1), -1, 0, 0, 255, 255, 128, 128));
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_FALSE(cache.keepOrDrop(right, ilTile(-128, -128, 0, 128, 128, 1), 2, 0, 0, 255, 255, 128, 128));
+    EXPECT_EQ(cache.count(), 2);
+}
+
+}  // namespace
