@@ -1,7 +1,7 @@
 #include "paintcore/ops/soft_paint_ops.h"
 
 #include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/il_mb_memory_img.h"
 #include "paintcore/ops/smart_image_services.h"
 
 #include <cstring>
@@ -208,7 +208,7 @@ void SoftPaintOps::prepare_stamp_buffers()
         const int h = separableRenderer->DabHeight();
         ilImage* reservoir = reservoirImage.get();
         if (!reservoir || reservoir->getXsize() < w || reservoir->getYsize() < h)
-            reservoirImage = new ilMemoryImg(ilSize(w, h, 1, 4), ilInt8, ilInterleaved);
+            reservoirImage = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilInt8, ilInterleaved);
         auto* memory = static_cast<ilMemoryImg*>(reservoirImage.get());
         if (void* pixels = memory->getBuffer())
             std::memset(pixels, 0, static_cast<size_t>(memory->getXsize()) * memory->getYsize() * 4);

@@ -1,4 +1,4 @@
-#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/il_mb_memory_img.h"
 #include "paintcore/ops/round_half_away.h"
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"
@@ -73,8 +73,9 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
             status = currentRenderer->Prepare();
         if (!(canvas->ClipToSymmetryRangeX(x, y) && canvas->ClipToSymmetryRangeY(x, y)))
             continue;
-        const float mx = static_cast<float>(width) - x - 0.5f - static_cast<float>(2 * lx) - static_cast<float>(2 * ox);
-        const float my = static_cast<float>(height) - y - 0.5f - static_cast<float>(2 * ly) - static_cast<float>(2 * oy);
+        // Mirror images across the canvas, computed in floats.
+        const float mx = float(width) - x - 0.5f - float(2 * lx) - float(2 * ox);
+        const float my = float(height) - y - 0.5f - float(2 * ly) - float(2 * oy);
         auto draw = [&](float dx, float dy) {
             ilTile changed(0, 0, 0, 0, 0, 1);
             status = currentRenderer->DrawStamp(dx, dy, changed);
@@ -132,7 +133,7 @@ int SoftPaintOps::write_rect(int x, int y, int w, int h, const void* buffer, con
     BufferLayout layout(target, config);
     // Wraps the caller's pixels without copying them.
     ilImageRef wrapper(
-        new ilMemoryImg(const_cast<void*>(buffer), ilSize(w, h, 1, layout.channels), layout.dataType, layout.order));
+        new ilMBMemoryImg(const_cast<void*>(buffer), ilSize(w, h, 1, layout.channels), layout.dataType, layout.order));
     if (layout.coordSpace != 0)
         wrapper->setCoordSpace(layout.coordSpace);
     return rect_copy(x, y, w, h, wrapper.get(), 0, 0, layout.mapOrNull(), 1.0f, 1.0f);
