@@ -3,6 +3,7 @@
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_image_cache.h"
+#include "paintcore/memory/smart_image_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,8 @@ ilSmartImage::ilSmartImage(const ilPixel& fillPixel)
 
 void ilSmartImage::initSmart(ilImage* source, const ilPixel& fill)
 {
+    static const bool servicesInstalled = (SmartImageInstallServices(), true);
+    (void)servicesInstalled;
     signature = kMagic;
     serial = gNextSmartSerial++;
     status = 0;
@@ -357,6 +360,20 @@ void ilSmartImage::setPinnedBox(bool on, const ilTile& box)
 void ilSmartImage::clipSeedRegion(const SmartBox& box)
 {
     seedRegion = ilTile::intersect(seedRegion, ilTile(box.x, box.y, seedRegion.z, box.w, box.h, seedRegion.nz));
+}
+
+bool ilSmartImage::fixedBounds(ilTile& box) const
+{
+    if (pinned)
+        box = pinnedBox;
+    return pinned;
+}
+
+void ilSmartImage::clearToFill(const ilTile& box)
+{
+    ilPixel value;
+    value.convertFrom(getFillValue(), ilUInt8, csize);
+    fillTile(box.x, box.y, 0, box.nx, box.ny, 1, value.getData());
 }
 
 void ilSmartImage::markNeedsCompaction()

@@ -57,6 +57,10 @@ public:
     bool checkValid() const;
     // Holds the valid box at `box` while `on` is set.
     void setPinnedBox(bool on, const ilTile& box);
+    // True and the held box while the valid box is held.
+    bool fixedBounds(ilTile& box) const;
+    // Every pixel of the box back to the fill value, whole pages solid.
+    void clearToFill(const ilTile& box);
 
     static ilSmartImage* isSmartImage(ilImage* image);
     static void SetSmartImageTracing(bool on);

@@ -4,30 +4,15 @@
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_image_cache.h"
 #include "paintcore/ops/page_pixels.h"
+#include "paintcore/ops/paint_ops.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-namespace {
-
-int noStrokes()
-{
-    return 0;
-}
-
-StrokeDepthQuery gStrokeDepth = &noStrokes;
-
-}  // namespace
-
-void SmartPageSetStrokeDepthQuery(StrokeDepthQuery query)
-{
-    gStrokeDepth = query ? query : &noStrokes;
-}
-
 int SmartPageStrokeDepth()
 {
-    return gStrokeDepth();
+    return paintcore::PaintOps::stroke_depth();
 }
 
 bool isWholePageBox(const ilTile* box)

@@ -106,8 +106,6 @@ int pageAlphaClass(const uint32_t* words, const ilTile* box);
 // Whether the pixels of a page (or of a box of it) are all equal.
 int pageIsUniform(const void* pixels, int bytesPerPixel, const ilTile* box);
 
-// The stroke depth of the paint operations: a shared page is compacted
-// before it is copied only while no stroke is in progress.
-using StrokeDepthQuery = int (*)();
-void SmartPageSetStrokeDepthQuery(StrokeDepthQuery query);
+// The strokes in progress: a shared page is compacted before it is copied
+// only while none is.
 int SmartPageStrokeDepth();
