@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_host_memory.h"
+#include "paintcore/memory/smart_image_self_test.h"
 #include "paintcore/memory/smart_page_memory.h"
 #include "paintcore/ops/page_pixels.h"
 
@@ -138,8 +139,12 @@ bool SmartPageMemoryManaged()
 
 SmartImageCache* SmartImageCache::Instance()
 {
-    if (!gCache)
+    if (!gCache) {
         gCache = new SmartImageCache;
+#ifdef QM_SMARTIMAGE_SELF_TEST_AT_START
+        RunSmartImageSelfTests();
+#endif
+    }
     return gCache;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +136,41 @@ TEST(SmartCache, AFailedAllocationLeavesThePageAsItWas)
     EXPECT_EQ(cache->residentBytes(), 0u);
     EXPECT_TRUE(ref.realize(RealizeWrite));
     EXPECT_EQ(ref.page->state, PageInMemory);
+}
+
+TEST(SmartCache, APageThatCannotBeWrittenOutStaysResident)
+{
+    SmartImageCache* cache = SmartImageCache::Instance();
+    SmartPageRef ref;
+    SmartPage* p = patternedPage(ref, 8);
+    ASSERT_GE(cache->bigSwapFile().Open(), 0);
+    const int readOnly = open("/dev/null", O_RDONLY);
+    ASSERT_GE(dup2(readOnly, cache->bigSwapFile().descriptor), 0);
+    close(readOnly);
+    EXPECT_EQ(cache->ReclaimBigPage(), nullptr);
+    EXPECT_EQ(p->state, PageInMemory);
+    EXPECT_EQ(p->swapSlot, nullptr);
+    cache->SetMaxCacheSize(1);  // would evict it; returns instead of retrying forever
+    EXPECT_EQ(p->state, PageInMemory);
+    EXPECT_TRUE(cache->listsAreConsistent());
+}
+
+TEST(SmartCache, NoRecordForACopyLeavesTheSharedPageUntouched)
+{
+    SmartPageRef a, b;
+    SmartPage* p = patternedPage(a, 9);
+    b.assign(p);
+    pageRecordPool().setBlockAllocator([](size_t) -> void* { return nullptr; });
+    while (pageRecordPool().freeCount() > 0)
+        pageRecordPool().Alloc();
+    // Drain what is left of the newest block.
+    std::vector<void*> drained;
+    while (void* r = pageRecordPool().Alloc())
+        drained.push_back(r);
+    EXPECT_FALSE(b.realize(RealizeWrite));
+    EXPECT_EQ(b.page, p);
+    EXPECT_EQ(p->refCount, 2);
+    pageRecordPool().setBlockAllocator(&std::malloc);
 }
 
 TEST(SmartCache, CopyOnWriteLeavesTheOtherHolderAlone)
