@@ -23,18 +23,22 @@ FixedRecordPool::FixedRecordPool(size_t size, int perBlock)
 
 void* FixedRecordPool::Alloc()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    kyThread::MutexLock lock(&mutex, true);
+    lock.lock();
     if (freeHead) {
         void* record = freeHead;
         freeHead = *static_cast<void**>(record);
         --freeLength;
         ++inUseCount;
+        lock.unlock();
         return record;
     }
     if (!blockHead || blockHead->carved >= uint32_t(recordsPerBlock)) {
         auto* block = static_cast<BlockHeader*>(blockAllocator(blockSize));
-        if (!block)
+        if (!block) {
+            lock.unlock();
             return nullptr;
+        }
         block->carved = 0;
         block->previous = blockHead;
         blockHead = block;
@@ -43,6 +47,7 @@ void* FixedRecordPool::Alloc()
     void* record = reinterpret_cast<char*>(blockHead) + sizeof(BlockHeader) + recordSize * blockHead->carved;
     ++blockHead->carved;
     ++inUseCount;
+    lock.unlock();
     return record;
 }
 
@@ -50,11 +55,13 @@ bool FixedRecordPool::Free(void* record)
 {
     if (!record)
         return true;
-    std::lock_guard<std::mutex> lock(mutex);
+    kyThread::MutexLock lock(&mutex, true);
+    lock.lock();
     *static_cast<void**>(record) = freeHead;
     freeHead = record;
     ++freeLength;
     --inUseCount;
+    lock.unlock();
     return true;
 }
 

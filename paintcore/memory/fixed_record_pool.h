@@ -4,9 +4,10 @@
 // Page records and swap slots are small and very numerous; taking them from
 // a pool keeps them out of the general allocator.
 
+#include "foundation/thread_mutex.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 class FixedRecordPool {
 public:
@@ -45,7 +46,7 @@ private:
     int inUseCount = 0;
     int freeLength = 0;
     BlockAllocator blockAllocator;
-    std::mutex mutex;
+    kyThread::Mutex mutex{true};
 };
 
 // The two process-wide pools: page records and swap slots, 64 to a block.
