@@ -43,7 +43,7 @@ TEST(SmartBudget, SetMaxCacheSizeKeepsFloorAndBudget)
 
 TEST(RecordPool, RaisesTinyRecordsAndReusesFreedOnes)
 {
-    FixedRecordPool pool(2, 64);
+    static FixedRecordPool pool(2, 64);  // pools never give their blocks back
     EXPECT_EQ(pool.recordBytes(), 4u);
     void* a = pool.Alloc();
     void* b = pool.Alloc();
@@ -82,7 +82,9 @@ TEST(SmartCache, EvictionWritesOnlyWhatIsNeeded)
     ASSERT_TRUE(uniform.realize(RealizeWrite));
     ASSERT_EQ(uniform.page->state, PageInMemory);
     const int64_t endBefore = cache->bigSwapFile().endOffset;
-    ASSERT_TRUE(cache->ReclaimBigPage() != nullptr);
+    void* reclaimed = cache->ReclaimBigPage();
+    ASSERT_TRUE(reclaimed != nullptr);
+    SmartPageMemoryFree(reclaimed, true);
     EXPECT_EQ(uniform.page->state, PageSolid) << "an all-equal page becomes solid";
     EXPECT_EQ(uniform.page->solidValue, 0x80402010u);
     EXPECT_EQ(cache->bigSwapFile().endOffset, endBefore) << "nothing written";
@@ -92,14 +94,14 @@ TEST(SmartCache, EvictionWritesOnlyWhatIsNeeded)
     std::vector<uint32_t> pixels(static_cast<uint32_t*>(p->pixels), static_cast<uint32_t*>(p->pixels) + kSmartPagePixels);
     void* memory = p->pixels;
     ASSERT_TRUE(cache->PageOut(p));
-    free(memory);
+    SmartPageMemoryFree(memory, true);
     EXPECT_EQ(p->state, PageSwapped);
     const int64_t end = cache->bigSwapFile().endOffset;
     ASSERT_TRUE(noisy.realize(RealizeRead));
     EXPECT_EQ(std::memcmp(p->pixels, pixels.data(), kBigPageBytes), 0);
     memory = p->pixels;
     ASSERT_TRUE(cache->PageOut(p));
-    free(memory);
+    SmartPageMemoryFree(memory, true);
     EXPECT_EQ(cache->bigSwapFile().endOffset, end) << "a clean page keeps its slot and is not rewritten";
     ASSERT_TRUE(noisy.realize(RealizeWrite));
     EXPECT_EQ(noisy.page->swapSlot, nullptr) << "writing makes the swap copy stale";
@@ -115,7 +117,7 @@ TEST(SmartCache, AFailedReadBackNeverLeavesGarbageResident)
     SmartPage* p = patternedPage(ref, 2);
     void* memory = p->pixels;
     ASSERT_TRUE(cache->PageOut(p));
-    free(memory);
+    SmartPageMemoryFree(memory, true);
     ASSERT_EQ(ftruncate(cache->bigSwapFile().descriptor, 0), 0);
     SwapFileForgetReadAhead();
     EXPECT_FALSE(ref.realize(RealizeRead));
@@ -276,10 +278,17 @@ TEST(SwapFilesAtExit, AreRemovedEvenAfterAConsistencyFailure)
         patternedPage(big, 7);
         ASSERT_TRUE(small.makeSolid(0, 1) && small.realize(RealizeWrite));
         static_cast<uint8_t*>(small.page->pixels)[9] = 1;
+        void* bigMemory = big.page->pixels;
+        void* smallMemory = small.page->pixels;
         cache->PageOut(big.page);
         cache->PageOut(small.page);
+        SmartPageMemoryFree(bigMemory, true);
+        SmartPageMemoryFree(smallMemory, false);
+        const bool written = access(cache->bigSwapFile().fileName, F_OK) == 0;
+        big.release(1);
+        small.release(1);
         sidCheck(false);
-        std::exit(access(cache->bigSwapFile().fileName, F_OK) == 0 ? 0 : 3);
+        std::exit(written ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
