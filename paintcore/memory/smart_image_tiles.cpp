@@ -259,7 +259,7 @@ int ilSmartImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage*
                             other->getOrder() == order && other->getCoordSpace() == coordSpace;
     const ilTileConfig* passed = sameLayout ? nullptr : &own;
     const ilTile box(x, y, z, nx, ny, nz);
-    const int result = intoThis ? copyIn(box, other, ox - x, oy - y, passed ? passed : nullptr)
+    const int result = intoThis ? copyIn(box, other, ox - x, oy - y, passed)
                                 : copyOut(box, other, ox - x, oy - y, passed);
     status = result;
     return result;
