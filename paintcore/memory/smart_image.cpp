@@ -112,6 +112,9 @@ ilSmartImage::~ilSmartImage()
 {
     sidCheck(checkValid());
     SmartImageCache::Instance()->imageDestroyed();
+    // Dependents hold references to this image and drop them below; none of
+    // those releases may delete it a second time.
+    refCount += 1 << 24;
     while (!dependents.empty()) {
         ilSmartImage* d = dependents.back();
         if (!d) {

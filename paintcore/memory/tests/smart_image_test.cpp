@@ -312,3 +312,26 @@ TEST(SmartImageServices, ThePaintOperationsGetSmartImages)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmartImage, ADestroyedSeedHandsItsPagesToItsDependents)
+{
+    ilSmartImage* base = newImage(4);
+    writeBox(base, 0, 0, 300, 200, 0x0a0b0c0du);
+    ilSmartImage* middle = new ilSmartImage(base);
+    writeBox(middle, 10, 10, 5, 5, 0x11u);
+    ilSmartImage* top = new ilSmartImage(middle);
+    top->ref();
+    delete middle;  // still seeding `top`
+    EXPECT_EQ(top->getSeedImage(), base);
+    EXPECT_EQ(pixelAt(top, 12, 12), 0x11u);
+    EXPECT_EQ(pixelAt(top, 250, 150), 0x0a0b0c0du);
+    EXPECT_EQ(base->dependentCount(), 1);
+    top->unref();
+    EXPECT_EQ(base->dependentCount(), 0);
+    base->unref();
+    EXPECT_FALSE(SidCheckFailed);
+}
+
+}  // namespace
