@@ -65,9 +65,11 @@ bool TinyFree(void* p)
 {
     if (state.tinies == nullptr)
         return false;
+    // The chains change only under the manager's lock, which is held: only
+    // the owner needs to take its own lock.
     for (int i = 0; i < kTinyCount; ++i)
-        if (state.tinies[i]->Release(p))
-            return true;
+        if (state.tinies[i]->Contains(p))
+            return state.tinies[i]->Release(p);
     return false;
 }
 
@@ -96,35 +98,11 @@ bool PCoreMemSetBypass(bool bypass)
     return state.bypass.exchange(bypass, std::memory_order_relaxed);
 }
 
-void* PCoreMemNew(std::size_t size)
-{
-    void* p = nullptr;
-    if (Pooling()) {
-        PCoreMemLockGuard guard(state.lock);
-        if (!state.bypass.load(std::memory_order_relaxed))
-            p = PCoreMemAlloc(size);
-    }
-    return p != nullptr ? p : std::malloc(size);
-}
+namespace {
 
-void PCoreMemDelete(void* p)
+// The allocation path, with the manager's lock held.
+void* AllocBlockLocked(std::size_t size, std::size_t& actual)
 {
-    if (Pooling()) {
-        PCoreMemLockGuard guard(state.lock);
-        if (!state.bypass.load(std::memory_order_relaxed) && PCoreMemFree(p))
-            return;
-    }
-    std::free(p);
-}
-
-void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
-{
-    std::size_t ignored;
-    std::size_t& actual = actualSize ? *actualSize : ignored;
-    actual = size;
-    if (!Pooling())
-        return std::malloc(size);
-    PCoreMemLockGuard guard(state.lock);
     BuildAllocators();
 
     if (size < kSmallRequestLimit)
@@ -163,7 +141,48 @@ void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
     return std::malloc(size);
 }
 
+// The freeing path, with the manager's lock held.
+bool FreeLocked(void* p)
+{
+    return TinyFree(p) || FreeBig(p, false) || PCoreMemFreeSmallPage(p);
+}
+
+}  // namespace
+
+void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
+{
+    std::size_t ignored;
+    std::size_t& actual = actualSize ? *actualSize : ignored;
+    actual = size;
+    if (!Pooling())
+        return std::malloc(size);
+    PCoreMemLockGuard guard(state.lock);
+    return AllocBlockLocked(size, actual);
+}
+
 void* PCoreMemAlloc(std::size_t size) { return PCoreMemAllocBlock(size, nullptr); }
+
+void* PCoreMemNew(std::size_t size)
+{
+    void* p = nullptr;
+    if (Pooling()) {
+        PCoreMemLockGuard guard(state.lock);
+        std::size_t actual;
+        if (!state.bypass.load(std::memory_order_relaxed))
+            p = AllocBlockLocked(size, actual);
+    }
+    return p != nullptr ? p : std::malloc(size);
+}
+
+void PCoreMemDelete(void* p)
+{
+    if (Pooling()) {
+        PCoreMemLockGuard guard(state.lock);
+        if (p != nullptr && !state.bypass.load(std::memory_order_relaxed) && FreeLocked(p))
+            return;
+    }
+    std::free(p);
+}
 
 void* PCoreMemRealloc(void* p, std::size_t size)
 {
@@ -195,7 +214,7 @@ bool PCoreMemFree(void* p, std::ptrdiff_t)
         return true;
     }
     PCoreMemLockGuard guard(state.lock);
-    return TinyFree(p) || FreeBig(p, false) || PCoreMemFreeSmallPage(p);
+    return FreeLocked(p);
 }
 
 int PCoreMemFreeUnlocked(void* p)

@@ -27,7 +27,7 @@ bool AlignedTo(const void* p, std::size_t alignment)
 }
 
 // A block that the test would keep, were it ever allocated.
-void Keep(void* p) { ::operator delete(p); }
+[[maybe_unused]] void Keep(void* p) { ::operator delete(p); }
 
 // Allocated by a static initialiser, before the manager starts.
 std::size_t kEarlySize = 50000;

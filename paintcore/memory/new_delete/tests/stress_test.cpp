@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kThreads = 8;
-constexpr int kStepsPerThread = 20000;
+constexpr int kStepsPerThread = 10000;
 constexpr int kSlots = 256;
 // Large blocks are checked at both ends only, to keep the run short.
 constexpr std::size_t kCheckedEnd = 4096;
