@@ -27,11 +27,8 @@ PCoreMemBlockAllocator* AllocatorForFixedPages()
         if (a->UsedCount() != 0)
             if (PCoreMemPageCache* cache = Cache())
                 Evacuate(cache, a);
-        if (a->UsedCount() == 0) {
-            if (a == state.current)
-                state.current = nullptr;
+        if (a->UsedCount() == 0)
             return a;
-        }
     }
     return nullptr;
 }
@@ -55,6 +52,9 @@ void* PCoreMemAllocPage(bool mayReclaim, bool fixed)
                 return page;
             }
         if (PCoreMemBlockAllocator* a = AllocatorForFixedPages()) {
+            // Ordinary pages never go to an allocator of tile pages.
+            if (a == state.current)
+                state.current = nullptr;
             PushFront(kFixedList, a);
             return a->Allocate();
         }

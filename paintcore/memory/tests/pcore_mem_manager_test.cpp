@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -209,6 +210,43 @@ TEST_F(MemoryManager, EmptiedRegionServesPagesAgain)
     EXPECT_EQ(again.size(), 67 * MB / kPage);
     EXPECT_NE(std::find(again.begin(), again.end(), pages[0]), again.end());
     std::memset(pages[0], 0x5A, kPage);
+}
+
+// Bytes that the process has handed back to the system lazily (MADV_FREE);
+// 0 when the system does not tell.
+std::size_t LazyFreeBytes()
+{
+    std::FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r");
+    if (rollup == nullptr)
+        return 0;
+    char line[256];
+    std::size_t kilobytes = 0;
+    while (std::fgets(line, sizeof line, rollup))
+        if (std::sscanf(line, "LazyFree: %zu kB", &kilobytes) == 1)
+            break;
+    std::fclose(rollup);
+    return kilobytes * 1024;
+}
+
+TEST_F(MemoryManager, EmptiedRegionIsHandedBackToTheSystem)
+{
+#if defined(QM_SANITIZER_BUILD)
+    GTEST_SKIP() << "sanitizer builds keep every page";
+#else
+    std::vector<void*> pages;
+    for (int i = 0; i < 64; ++i) {
+        pages.push_back(PCoreMemAllocPage(false, false));
+        std::memset(pages.back(), 1, kPage);
+    }
+    std::size_t before = LazyFreeBytes();
+    for (void* page : pages)
+        PCoreMemFreeEx(page, false);
+    if (LazyFreeBytes() == 0)
+        GTEST_SKIP() << "the system does not report lazily freed memory";
+    // The kernel moves pages to its lazy-free list in batches: allow for a
+    // batch that is still on its way.
+    EXPECT_GE(LazyFreeBytes(), before + 48 * kPage);
+#endif
 }
 
 TEST_F(MemoryManager, ReallocKeepsTheBlockWhileItFits)
