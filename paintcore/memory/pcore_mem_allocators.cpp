@@ -134,9 +134,7 @@ static void* TakeRegion(std::size_t size)
 static void ReturnToSystem(PCoreMemBlockAllocator* a)
 {
     a->BuildFreeList();
-#if !defined(QM_SANITIZER_BUILD)
     madvise(a->Region(), a->TotalSize(), MADV_FREE);
-#endif
 }
 
 // Creates the allocator of a region and files it: address table, empty list,

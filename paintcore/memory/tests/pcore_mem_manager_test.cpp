@@ -230,9 +230,6 @@ std::size_t LazyFreeBytes()
 
 TEST_F(MemoryManager, EmptiedRegionIsHandedBackToTheSystem)
 {
-#if defined(QM_SANITIZER_BUILD)
-    GTEST_SKIP() << "sanitizer builds keep every page";
-#else
     std::vector<void*> pages;
     for (int i = 0; i < 64; ++i) {
         pages.push_back(PCoreMemAllocPage(false, false));
@@ -246,7 +243,6 @@ TEST_F(MemoryManager, EmptiedRegionIsHandedBackToTheSystem)
     // The kernel moves pages to its lazy-free list in batches: allow for a
     // batch that is still on its way.
     EXPECT_GE(LazyFreeBytes(), before + 48 * kPage);
-#endif
 }
 
 TEST_F(MemoryManager, ReallocKeepsTheBlockWhileItFits)

@@ -97,8 +97,8 @@ TEST_F(NewDelete, AlignmentBeyondThePoolsComesFromTheHeap)
 
 TEST_F(NewDelete, ExhaustedMemoryThrowsOrGivesNullInTheNothrowForms)
 {
-#if defined(QM_SANITIZER_BUILD)
-    GTEST_SKIP() << "sanitizers stop the process on requests this large";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer stops the process on requests this large";
 #else
     volatile std::size_t huge = SIZE_MAX / 4;
     EXPECT_THROW(Keep(::operator new(huge)), std::bad_alloc);
@@ -125,7 +125,7 @@ TEST_F(NewDelete, BlocksFromBeforeStartupGoBackToTheHeap)
     std::size_t heapInUse = mallinfo2().uordblks;
     ::operator delete(earlyBlock, kEarlySize);
     earlyBlock = nullptr;
-#if !defined(QM_SANITIZER_BUILD)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LE(mallinfo2().uordblks + kEarlySize, heapInUse);
 #else
     (void)heapInUse;  // sanitizers keep their own accounts
