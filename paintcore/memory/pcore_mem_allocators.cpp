@@ -30,8 +30,14 @@ void Unlink(PCoreMemBlockAllocator* a)
     AllocatorList& list = state.lists[id];
     PCoreMemBlockAllocator* previous = a->Previous();
     PCoreMemBlockAllocator* next = a->Next();
-    (previous ? previous->SetNext(next) : void(list.head = next));
-    (next ? next->SetPrevious(previous) : void(list.tail = previous));
+    if (previous != nullptr)
+        previous->SetNext(next);
+    else
+        list.head = next;
+    if (next != nullptr)
+        next->SetPrevious(previous);
+    else
+        list.tail = previous;
     a->SetPrevious(nullptr);
     a->SetNext(nullptr);
     a->SetListId(kNoList);
@@ -43,7 +49,10 @@ void PushFront(ListId id, PCoreMemBlockAllocator* a)
     Unlink(a);
     AllocatorList& list = state.lists[id];
     a->SetNext(list.head);
-    (list.head ? list.head->SetPrevious(a) : void(list.tail = a));
+    if (list.head != nullptr)
+        list.head->SetPrevious(a);
+    else
+        list.tail = a;
     list.head = a;
     a->SetListId(id);
     a->SetFixed(id == kFixedList);
@@ -54,7 +63,10 @@ void PushBack(ListId id, PCoreMemBlockAllocator* a)
     Unlink(a);
     AllocatorList& list = state.lists[id];
     a->SetPrevious(list.tail);
-    (list.tail ? list.tail->SetNext(a) : void(list.head = a));
+    if (list.tail != nullptr)
+        list.tail->SetNext(a);
+    else
+        list.head = a;
     list.tail = a;
     a->SetListId(id);
     a->SetFixed(id == kFixedList);
