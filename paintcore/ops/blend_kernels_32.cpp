@@ -1,0 +1,271 @@
+#include "paintcore/ops/blend_kernels_32.h"
+
+#include "paintcore/ops/blend_kernel_loops.h"
+#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/pixel_arithmetic.h"
+
+#include <cstring>
+
+namespace paintcore {
+
+namespace {
+
+using namespace kernel_loops;
+
+uint32_t scale(uint32_t p, uint32_t w) { return PixelScale(p, w, 0); }
+
+uint32_t term32(int code, uint32_t P, uint32_t m, uint32_t da)
+{
+    switch (code) {
+    case One: return P;
+    case SrcAlpha: return scale(P, m);
+    case OneMinusSrcAlpha: return scale(P, 256 - m);
+    case DstAlpha: return scale(P, da);
+    case OneMinusDstAlpha: return scale(P, 256 - da);
+    default: return 0;
+    }
+}
+
+// The fast paths, one operation per factor pair; each leaves the pixel
+// unchanged by returning false.
+struct Over {  // (One, OneMinusSrcAlpha)
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        if (m == 0)
+            return false;
+        R = PixelAddSaturate(S, scale(D, 256 - m));
+        return true;
+    }
+};
+struct CoverageOver {  // (SrcAlpha, OneMinusSrcAlpha)
+    uint32_t rounding;
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        if (m == 0)
+            return false;
+        R = PixelLerpDither(S, m, D, 256 - m, rounding);
+        return true;
+    }
+};
+struct Behind {  // (OneMinusDstAlpha, One)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = PixelAddSaturate(scale(S, 256 - (D >> 24)), D);
+        return true;
+    }
+};
+struct Copy {  // (One, Zero)
+    bool operator()(uint32_t S, uint32_t, uint32_t, uint32_t& R) const
+    {
+        R = S;
+        return true;
+    }
+};
+struct ScaleByDstAlpha {  // (DstAlpha, Zero)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = scale(S, D >> 24);
+        return true;
+    }
+};
+struct KeepInside {  // (Zero, SrcAlpha)
+    bool operator()(uint32_t, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        R = scale(D, m);
+        return true;
+    }
+};
+struct OutsideDst {  // (OneMinusDstAlpha, Zero)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = scale(S, 256 - (D >> 24));
+        return true;
+    }
+};
+struct Erase {  // (Zero, OneMinusSrcAlpha)
+    bool operator()(uint32_t, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        if (m == 0)
+            return false;
+        R = scale(D, 256 - m);
+        return true;
+    }
+};
+struct OutsideDstKeepInside {  // (OneMinusDstAlpha, SrcAlpha)
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        R = m == 0 ? 0 : PixelLerpDither(S, 256 - (D >> 24), D, m, 0);
+        return true;
+    }
+};
+struct Add {  // (One, One)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = PixelAddSaturate(S, D);
+        return true;
+    }
+};
+struct General {
+    BlendFactorPair pair;
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        R = BlendGeneral32(pair, S, D, m);
+        return true;
+    }
+};
+
+bool is(BlendFactorPair pair, int src, int dst) { return pair.src == src && pair.dst == dst; }
+
+// Picks the operation of the pair (first matching fast path, else the
+// general path) and hands it with the store to visit.
+template <class Store, class Visit>
+void withOperation(BlendFactorPair pair, DitherState& dither, const Store& store, const Visit& visit)
+{
+    if (is(pair, One, OneMinusSrcAlpha))
+        visit(Over{}, store);
+    else if (is(pair, SrcAlpha, OneMinusSrcAlpha))
+        visit(CoverageOver{dither.fetch14(DitherRandom)}, store);
+    else if (is(pair, OneMinusDstAlpha, One))
+        visit(Behind{}, store);
+    else if (is(pair, One, Zero))
+        visit(Copy{}, store);
+    else if (is(pair, DstAlpha, Zero))
+        visit(ScaleByDstAlpha{}, store);
+    else if (is(pair, Zero, SrcAlpha))
+        visit(KeepInside{}, store);
+    else if (is(pair, OneMinusDstAlpha, Zero))
+        visit(OutsideDst{}, store);
+    else if (is(pair, Zero, OneMinusSrcAlpha))
+        visit(Erase{}, store);
+    else if (is(pair, OneMinusDstAlpha, SrcAlpha))
+        visit(OutsideDstKeepInside{}, store);
+    else if (is(pair, One, One))
+        visit(Add{}, store);
+    else
+        visit(General{pair}, store);
+}
+
+template <class Visit>
+void withOperationAndStore(BlendFactorPair pair, DitherState& dither, uint32_t writeMask,
+                           const Visit& visit)
+{
+    if (writeMask == 0xffffffffu)
+        withOperation(pair, dither, StoreWhole{}, visit);
+    else
+        withOperation(pair, dither, StoreMasked{writeMask}, visit);
+}
+
+// Whole-call rules of a constant source without coverage: a keep-inside by an
+// opaque constant, and any pair whose destination factor is OneMinusSrcAlpha
+// with a transparent constant, store nothing.
+bool constantSourceStoresNothing(BlendFactorPair pair, uint32_t alpha)
+{
+    return (is(pair, Zero, SrcAlpha) && alpha == 255) || (pair.dst == OneMinusSrcAlpha && alpha == 0);
+}
+
+// Copy and over of a varying pixel-word source into all channels, a row at a
+// time: the copy moves whole rows, the over runs its vector form.
+void wholeRows32(bool copy, int width, int height, uint32_t* d, int dstStride, const uint32_t* s,
+                 int srcStride, const uint8_t* c, int coverageStride)
+{
+    for (int j = 0; j < height; ++j) {
+        uint32_t* row = d + long(j) * dstStride;
+        const uint32_t* source = s + long(j) * srcStride;
+        if (copy)
+            std::memmove(row, source, size_t(width) * sizeof(uint32_t));
+        else
+            OverRowSse2(row, source, c ? c + long(j) * coverageStride : nullptr, width);
+    }
+}
+
+template <class Conv, class SrcT>
+void rect32(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+            uint32_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
+            int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
+            int coverageY)
+{
+    dither.renewFor32(sizeof(SrcT) == 1);
+    if (is(pair, SrcAlpha, OneMinusSrcAlpha))
+        dither.fetch14(DitherRandom);  // chosen: the random value counts as used
+    const bool constant = srcStride < 1;
+    if (constant && !coverage && constantSourceStoresNothing(pair, Conv::alpha(Conv::source(*src))))
+        return;
+    uint32_t* d = dst + long(dstY) * dstStride + dstX;
+    const SrcT* s = constant ? src : src + long(srcY) * srcStride + srcX;
+    const uint8_t* c = coverage ? coverage + long(coverageY) * coverageStride + coverageX : nullptr;
+    if constexpr (sizeof(SrcT) == 4) {
+        if (!constant && writeMask == 0xffffffffu && width > 0 &&
+            (is(pair, One, OneMinusSrcAlpha) || is(pair, One, Zero))) {
+            wholeRows32(is(pair, One, Zero), width, height, d, dstStride, s, srcStride, c,
+                        coverageStride);
+            return;
+        }
+    }
+    withOperationAndStore(pair, dither, writeMask, [&](const auto& op, const auto& store) {
+        rectLoop<Conv>(op, store, width, height, d, dstStride, s, srcStride, c, coverageStride);
+    });
+}
+
+template <class Conv, class SrcT>
+void spans32(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
+             uint32_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
+             int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
+             int coverageStride, int coverageColumnOffset, int coverageRowOffset)
+{
+    dither.renewFor32(sizeof(SrcT) == 1);
+    withOperationAndStore(pair, dither, writeMask, [&](const auto& op, const auto& store) {
+        spansLoop<Conv>(op, store, x, y, xLast, yLast, dst, dstStride, src, srcStride, srcRows,
+                        columnMap, rowMap, coverage, coverageStride, coverageColumnOffset,
+                        coverageRowOffset);
+    });
+}
+
+}  // namespace
+
+uint32_t BlendGeneral32(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m)
+{
+    uint32_t da = D >> 24;
+    return PixelAddSaturate(term32(pair.src, S, m, da), term32(pair.dst, D, m, da));
+}
+
+void BlendKernel32x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
+                          int height, uint32_t* dst, int dstStride, uint32_t writeMask,
+                          const uint32_t* src, int srcStride, int srcX, int srcY,
+                          const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+{
+    rect32<Word32FromWord>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                           srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+}
+
+void BlendKernel32x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
+                         int height, uint32_t* dst, int dstStride, uint32_t writeMask,
+                         const uint8_t* src, int srcStride, int srcX, int srcY,
+                         const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+{
+    rect32<Word32FromByte>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                           srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+}
+
+void BlendKernel32x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
+                           int yLast, uint32_t* dst, int dstStride, uint32_t writeMask,
+                           const uint32_t* src, int srcStride, int srcRows, const int* columnMap,
+                           const int* rowMap, const uint8_t* coverage, int coverageStride,
+                           int coverageColumnOffset, int coverageRowOffset)
+{
+    spans32<Word32FromWord>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                            srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
+                            coverageColumnOffset, coverageRowOffset);
+}
+
+void BlendKernel32x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
+                          int yLast, uint32_t* dst, int dstStride, uint32_t writeMask,
+                          const uint8_t* src, int srcStride, int srcRows, const int* columnMap,
+                          const int* rowMap, const uint8_t* coverage, int coverageStride,
+                          int coverageColumnOffset, int coverageRowOffset)
+{
+    spans32<Word32FromByte>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                            srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
+                            coverageColumnOffset, coverageRowOffset);
+}
+
+}  // namespace paintcore

@@ -1,0 +1,234 @@
+#include "paintcore/ops/blend_kernels_8.h"
+
+#include "paintcore/ops/blend_kernel_loops.h"
+#include "paintcore/ops/pixel_arithmetic.h"
+
+namespace paintcore {
+
+namespace {
+
+using namespace kernel_loops;
+
+uint32_t term8(int code, uint32_t P, uint32_t m, uint32_t D)
+{
+    switch (code) {
+    case One: return P;
+    case SrcAlpha: return (P * m) >> 8;
+    case OneMinusSrcAlpha: return (P * (256 - m)) >> 8;
+    case DstAlpha: return (P * D) >> 8;
+    case OneMinusDstAlpha: return (P * (256 - D)) >> 8;
+    default: return 0;
+    }
+}
+
+struct Over {  // (One, OneMinusSrcAlpha)
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        if (m == 0)
+            return false;
+        R = Saturate8(S + ((D * (256 - m)) >> 8));
+        return true;
+    }
+};
+struct CoverageOver {  // (SrcAlpha, OneMinusSrcAlpha)
+    uint32_t rounding;
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        if (m == 0)
+            return false;
+        R = Saturate8((S * m + D * (256 - m) + rounding) >> 8);
+        return true;
+    }
+};
+struct Behind {  // (OneMinusDstAlpha, One)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = Saturate8(D + ((S * (256 - D)) >> 8));
+        return true;
+    }
+};
+struct Copy {  // (One, Zero)
+    bool operator()(uint32_t S, uint32_t, uint32_t, uint32_t& R) const
+    {
+        R = S;
+        return true;
+    }
+};
+struct ScaleByDstAlpha {  // (DstAlpha, Zero)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = (S * D) >> 8;
+        return true;
+    }
+};
+struct KeepInside {  // (Zero, SrcAlpha)
+    bool operator()(uint32_t, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        R = (D * m) >> 8;
+        return true;
+    }
+};
+struct OutsideDst {  // (OneMinusDstAlpha, Zero)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = (S * (256 - D)) >> 8;
+        return true;
+    }
+};
+struct Erase {  // (Zero, OneMinusSrcAlpha)
+    bool operator()(uint32_t, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        if (m == 0)
+            return false;
+        R = (D * (256 - m)) >> 8;
+        return true;
+    }
+};
+struct OutsideDstKeepInside {  // (OneMinusDstAlpha, SrcAlpha)
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        R = m == 0 ? 0 : Saturate8((S * (256 - D) + D * m) >> 8);
+        return true;
+    }
+};
+struct Add {  // (One, One)
+    bool operator()(uint32_t S, uint32_t D, uint32_t, uint32_t& R) const
+    {
+        R = Saturate8(S + D);
+        return true;
+    }
+};
+struct General {
+    BlendFactorPair pair;
+    bool operator()(uint32_t S, uint32_t D, uint32_t m, uint32_t& R) const
+    {
+        R = BlendGeneral8(pair, S, D, m);
+        return true;
+    }
+};
+// Visits without storing: a write mask without channel 0 stores nothing.
+struct StoreNothing {
+    bool operator()(uint32_t, uint32_t, uint32_t, uint32_t&) const { return false; }
+};
+
+bool is(BlendFactorPair pair, int src, int dst) { return pair.src == src && pair.dst == dst; }
+
+template <class Visit>
+void withOperation(BlendFactorPair pair, DitherState& dither, const Visit& visit)
+{
+    if (is(pair, One, OneMinusSrcAlpha))
+        visit(Over{});
+    else if (is(pair, SrcAlpha, OneMinusSrcAlpha))
+        visit(CoverageOver{dither.fetch8(DitherRandom)});
+    else if (is(pair, OneMinusDstAlpha, One))
+        visit(Behind{});
+    else if (is(pair, One, Zero))
+        visit(Copy{});
+    else if (is(pair, DstAlpha, Zero))
+        visit(ScaleByDstAlpha{});
+    else if (is(pair, Zero, SrcAlpha))
+        visit(KeepInside{});
+    else if (is(pair, OneMinusDstAlpha, Zero))
+        visit(OutsideDst{});
+    else if (is(pair, Zero, OneMinusSrcAlpha))
+        visit(Erase{});
+    else if (is(pair, OneMinusDstAlpha, SrcAlpha))
+        visit(OutsideDstKeepInside{});
+    else if (is(pair, One, One))
+        visit(Add{});
+    else
+        visit(General{pair});
+}
+
+bool writesChannel0(uint32_t writeMask) { return (writeMask >> 24) == 0xffu; }
+
+template <class Conv, class SrcT>
+void rect8(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+           uint8_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
+           int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
+           int coverageY)
+{
+    if (!writesChannel0(writeMask))
+        return;
+    dither.renewFor8();
+    const bool constant = srcStride < 1;
+    // Keeping inside an opaque constant changes nothing.
+    if (constant && !coverage && is(pair, Zero, SrcAlpha) && Conv::source(*src) == 255) {
+        return;
+    }
+    uint8_t* d = dst + long(dstY) * dstStride + dstX;
+    const SrcT* s = constant ? src : src + long(srcY) * srcStride + srcX;
+    const uint8_t* c = coverage ? coverage + long(coverageY) * coverageStride + coverageX : nullptr;
+    withOperation(pair, dither, [&](const auto& op) {
+        rectLoop<Conv>(op, StoreWhole{}, width, height, d, dstStride, s, srcStride, c,
+                       coverageStride);
+    });
+}
+
+template <class Conv, class SrcT>
+void spans8(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
+            uint8_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
+            int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
+            int coverageStride, int coverageColumnOffset, int coverageRowOffset)
+{
+    auto visit = [&](const auto& op) {
+        spansLoop<Conv>(op, StoreWhole{}, x, y, xLast, yLast, dst, dstStride, src, srcStride,
+                        srcRows, columnMap, rowMap, coverage, coverageStride, coverageColumnOffset,
+                        coverageRowOffset);
+    };
+    if (!writesChannel0(writeMask)) {
+        visit(StoreNothing{});
+        return;
+    }
+    dither.renewFor8();
+    withOperation(pair, dither, visit);
+}
+
+}  // namespace
+
+uint32_t BlendGeneral8(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m)
+{
+    return Saturate8(term8(pair.src, S, m, D) + term8(pair.dst, D, m, D));
+}
+
+void BlendKernel8x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
+                         int height, uint8_t* dst, int dstStride, uint32_t writeMask,
+                         const uint32_t* src, int srcStride, int srcX, int srcY,
+                         const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+{
+    rect8<Byte8FromWord>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                         srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+}
+
+void BlendKernel8x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
+                        int height, uint8_t* dst, int dstStride, uint32_t writeMask,
+                        const uint8_t* src, int srcStride, int srcX, int srcY,
+                        const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+{
+    rect8<Byte8FromByte>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                         srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+}
+
+void BlendKernel8x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
+                          int yLast, uint8_t* dst, int dstStride, uint32_t writeMask,
+                          const uint32_t* src, int srcStride, int srcRows, const int* columnMap,
+                          const int* rowMap, const uint8_t* coverage, int coverageStride,
+                          int coverageColumnOffset, int coverageRowOffset)
+{
+    spans8<Byte8FromWord>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                          srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
+                          coverageColumnOffset, coverageRowOffset);
+}
+
+void BlendKernel8x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
+                         int yLast, uint8_t* dst, int dstStride, uint32_t writeMask,
+                         const uint8_t* src, int srcStride, int srcRows, const int* columnMap,
+                         const int* rowMap, const uint8_t* coverage, int coverageStride,
+                         int coverageColumnOffset, int coverageRowOffset)
+{
+    spans8<Byte8FromByte>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                          srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
+                          coverageColumnOffset, coverageRowOffset);
+}
+
+}  // namespace paintcore

@@ -1,0 +1,162 @@
+#include "paintcore/ops/compositing_rows_sse2.h"
+
+#include "paintcore/ops/pixel_arithmetic.h"
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace paintcore {
+
+namespace {
+
+uint32_t overPixel(uint32_t s, uint32_t d, uint32_t m)
+{
+    return m == 0 ? d : PixelAddSaturate(s, PixelScale(d, 256 - m, 0));
+}
+
+uint32_t lerpPixel(uint32_t s, uint32_t d, uint32_t m, uint32_t g)
+{
+    uint32_t r = 0;
+    for (int k = 0; k < 4; ++k) {
+        uint32_t v = ((d >> (8 * k)) & 0xffu) * (256 - m) + ((s >> (8 * k)) & 0xffu) * m + g;
+        r |= ((v > 65535u ? 65535u : v) >> 8) << (8 * k);
+    }
+    return r;
+}
+
+#ifdef __SSE2__
+// Four 32-bit weights (at most 256) spread over the 16-bit lanes of the two
+// pixels of each half.
+inline void spreadWeights(__m128i w, __m128i& low, __m128i& high)
+{
+    w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    low = _mm_unpacklo_epi32(w, w);
+    high = _mm_unpackhi_epi32(w, w);
+}
+
+inline __m128i loadCoverage4(const uint8_t* coverage)
+{
+    int32_t bytes;
+    std::memcpy(&bytes, coverage, 4);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+}
+#endif
+
+}  // namespace
+
+void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = overPixel(src[i], dst[i], coverage ? coverage[i] : src[i] >> 24);
+}
+
+void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = PixelAddSaturate(src[i], PixelScale(dst[i], 256 - (src[i] >> 24), 0));
+}
+
+void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour,
+                          const uint8_t* coverage, int n, uint32_t g)
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] = lerpPixel(src ? src[i] : colour, dst[i], coverage[i], g);
+}
+
+#ifdef __SSE2__
+
+namespace {
+
+// s + d * (256 - m) / 256 per channel, saturated, for four pixels.
+inline __m128i overFour(__m128i s, __m128i d, __m128i m)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i wLow, wHigh;
+    spreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
+    // d * (256 - m) stays within 16 bits, so the low product is exact.
+    __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow), 8);
+    __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh), 8);
+    return _mm_adds_epu8(s, _mm_packus_epi16(low, high));
+}
+
+}  // namespace
+
+void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overFour(s, d, _mm_srli_epi32(s, 24)));
+    }
+    NormalRowPlain(dst + i, src + i, n - i);
+}
+
+void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i m = coverage ? loadCoverage4(coverage + i) : _mm_srli_epi32(s, 24);
+        __m128i r = overFour(s, d, m);
+        const __m128i keep = _mm_cmpeq_epi32(m, zero);
+        r = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+    OverRowPlain(dst + i, src + i, coverage ? coverage + i : nullptr, n - i);
+}
+
+void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
+                         const uint8_t* coverage, int n, uint32_t g)
+{
+    const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi32(256);
+    const __m128i rounding = _mm_set1_epi16(short(g));
+    const __m128i constant = _mm_set1_epi32(int(colour));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s =
+            src ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : constant;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i m = loadCoverage4(coverage + i);
+        __m128i mLow, mHigh, wLow, wHigh;
+        spreadWeights(m, mLow, mHigh);
+        spreadWeights(_mm_sub_epi32(w256, m), wLow, wHigh);
+        // Both products fit 16 bits; the saturating adds are the min(65535, ...).
+        __m128i low = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mLow));
+        __m128i high = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh),
+                                      _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mHigh));
+        low = _mm_srli_epi16(_mm_adds_epu16(low, rounding), 8);
+        high = _mm_srli_epi16(_mm_adds_epu16(high, rounding), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+    }
+    CoverageLerpRowPlain(dst + i, src ? src + i : nullptr, colour, coverage + i, n - i, g);
+}
+
+#else
+
+void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
+{
+    NormalRowPlain(dst, src, n);
+}
+
+void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
+{
+    OverRowPlain(dst, src, coverage, n);
+}
+
+void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
+                         const uint8_t* coverage, int n, uint32_t g)
+{
+    CoverageLerpRowPlain(dst, src, colour, coverage, n, g);
+}
+
+#endif
+
+}  // namespace paintcore

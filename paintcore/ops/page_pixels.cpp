@@ -1,0 +1,168 @@
+#include "paintcore/ops/page_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace paintcore {
+
+void WordFill(uint32_t* words, uint32_t value, int n)
+{
+    if (n <= 0)
+        return;
+    if (value == 0 && n > 7)
+        std::memset(words, 0, size_t(n) * sizeof(uint32_t));
+    else
+        std::fill_n(words, n, value);
+}
+
+void PageFill32(uint32_t* page, uint32_t value)
+{
+    WordFill(page, value, kPagePixels);
+}
+
+namespace {
+
+bool isWholePage(const PageRect* rect)
+{
+    return !rect || (rect->x == 0 && rect->y == 0 && rect->nx == kPageSide && rect->ny == kPageSide);
+}
+
+// Compares a few spread positions first, so that most non-uniform pages are
+// rejected after a handful of reads; the answer is always the full scan's.
+template <class T>
+int pageIsUniform(const T* page, const PageRect* rect)
+{
+    if (isWholePage(rect)) {
+        const T first = page[0];
+        for (int at : {127, 16256, 16383, 4031, 12223, 8095, 8159})
+            if (page[at] != first)
+                return 0;
+        for (int i = 1; i < kPagePixels; ++i)
+            if (page[i] != first)
+                return 0;
+        return 1;
+    }
+    if (rect->nx < 1 || rect->ny < 1)
+        return 1;
+    const int right = rect->x + rect->nx - 1, bottom = rect->y + rect->ny - 1;
+    const T corner = page[rect->y * kPageSide + rect->x];
+    if (page[rect->y * kPageSide + right] != corner || page[bottom * kPageSide + rect->x] != corner ||
+        page[bottom * kPageSide + right] != corner)
+        return 0;
+    for (int row = rect->y; row <= bottom; ++row) {
+        const T* line = page + row * kPageSide;
+        for (int column = rect->x; column <= right; ++column)
+            if (line[column] != corner)
+                return 0;
+    }
+    return 1;
+}
+
+uint32_t channel(uint32_t p, int k) { return (p >> (8 * k)) & 0xffu; }
+
+}  // namespace
+
+int PageIsUniform32(const uint32_t* page, const PageRect* rect) { return pageIsUniform(page, rect); }
+
+int PageIsUniform8(const uint8_t* page, const PageRect* rect) { return pageIsUniform(page, rect); }
+
+uint32_t BilinearSample(uint32_t p, uint32_t right, uint32_t below, uint32_t belowRight,
+                        uint32_t fx, uint32_t fy)
+{
+    uint32_t r = 0;
+    for (int k = 0; k < 4; ++k) {
+        uint32_t top = (channel(p, k) * (256 - fx) + channel(right, k) * fx) >> 8;
+        uint32_t bottom = (channel(below, k) * (256 - fx) + channel(belowRight, k) * fx) >> 8;
+        r |= ((top * (256 - fy) + bottom * fy) >> 8) << (8 * k);
+    }
+    return r;
+}
+
+ScaledPlacement PlaceScaledRead(const ScaledReadImage& image, float x, float y, float width,
+                                float height, int dx, int dy, int rowLength, int rowCount)
+{
+    ScaledPlacement place;
+    if (image.width < 1 || image.height < 1)
+        return place;
+    x = std::clamp(x, 0.0f, float(image.width - 1));
+    y = std::clamp(y, 0.0f, float(image.height - 1));
+    width = std::clamp(width, 0.0f, float(image.width) - x);
+    height = std::clamp(height, 0.0f, float(image.height) - y);
+    place.x0 = int(std::round(image.sx * x));
+    place.y0 = int(std::round(image.sy * y));
+    // Never more than the destination holds from (dx, dy) on, and never less than nothing.
+    place.cx = std::min(int(std::ceil(width * image.sx)), std::max(rowLength - dx, 0));
+    place.cy = std::min(int(std::ceil(height * image.sy)), std::max(rowCount - dy, 0));
+    return place;
+}
+
+int ReadScaledBilinear(const ScaledReadImage& image, float x, float y, float width, float height,
+                       uint32_t* dst, int dx, int dy, int rowLength, int rowCount)
+{
+    if (dy > rowCount || image.width < 1 || image.height < 1)
+        return 0;
+    const int W = image.width, H = image.height;
+    const float invx = 1.0f / image.sx, invy = 1.0f / image.sy;
+    const uint32_t stepx = uint32_t(int64_t(double(invx) * 65536.0 + 0.5));
+    const uint32_t stepy = uint32_t(int64_t(double(invy) * 65536.0 + 0.5));
+    const ScaledPlacement place = PlaceScaledRead(image, x, y, width, height, dx, dy, rowLength, rowCount);
+    int cx = place.cx;
+    uint32_t* out = dst + long(dy) * rowLength + dx;
+    const uint32_t maxx = uint32_t(W - 1) << 16, maxy = uint32_t(H - 1) << 16;
+    uint32_t ys = uint32_t(int64_t(double(place.y0) * double(invy) * 65536.0));
+    uint32_t xs = uint32_t(int64_t(double(place.x0) * double(invx) * 65536.0));
+    // Columns whose sample position lies beyond the last column repeat the
+    // edge sample; there are never more of them than columns to write.
+    int tail = 0;
+    const uint32_t xend = xs + stepx * uint32_t(cx);
+    if (xend > maxx && stepx > 0) {
+        tail = int(std::min<uint64_t>((uint64_t(xend - maxx) + stepx - 1) / stepx, uint64_t(cx)));
+        cx -= tail;
+    }
+    xs = std::min(xs, maxx);
+    ys = std::min(ys, maxy);
+    for (int r = 0; r < place.cy; ++r) {
+        uint32_t fy = (ys >> 8) & 0xffu;
+        const int row = std::min(int(ys >> 16), H - 1);
+        int next = W;
+        if (row == H - 1) {
+            next = 0;
+            fy = 0;
+        }
+        const uint32_t* line = image.pixels + long(row) * W;
+        // A neighbour with weight 0 is not read: it may lie past the image.
+        auto sample = [&](int column, uint32_t fx, int below, uint32_t wy) {
+            const uint32_t* p = line + column;
+            uint32_t right = fx ? p[1] : p[0];
+            uint32_t under = wy ? p[below] : p[0];
+            uint32_t underRight = wy ? (fx ? p[below + 1] : p[below]) : right;
+            return BilinearSample(p[0], right, under, underRight, fx, wy);
+        };
+        uint32_t xpos = xs;
+        for (int i = 0; i < cx; ++i) {
+            out[i] = sample(int(xpos >> 16), (xpos >> 8) & 0xffu, next, fy);
+            xpos += stepx;
+        }
+        if (tail > 0) {
+            uint32_t fx = (xpos >> 8) & 0xffu;
+            const int column = std::min(int(xpos >> 16), W - 1);
+            int below = next;
+            uint32_t wy = fy;
+            if (column == W - 1) {
+                fx = 0;
+                if (row >= std::max(0, H - 2)) {
+                    below = 0;
+                    wy = 0;
+                }
+            }
+            const uint32_t edge = fx == 0 && wy == 0 ? line[column] : sample(column, fx, below, wy);
+            std::fill_n(out + cx, tail, edge);
+        }
+        ys = std::min(ys + stepy, maxy);
+        out += rowLength;
+    }
+    return 0;
+}
+
+}  // namespace paintcore
