@@ -23,7 +23,12 @@ void Start(const PCoreMemTable& table, bool heapOnly)
     state.table = table;
     state.heapOnly = heapOnly;
     // The bypass flag is still set from load, so the lock comes from malloc.
-    state.lock = new (std::nothrow) PCoreMemLock;
+    // Without a lock the manager still works, unguarded.
+    try {
+        state.lock = new (std::nothrow) kyThread::Mutex(true);
+    } catch (...) {
+        state.lock = nullptr;
+    }
     if (!heapOnly)
         BuildAllocators();
     kyContainer::setAllocatorHooks(PCoreMemAlloc, PCoreMemRealloc, PCoreMemFree);

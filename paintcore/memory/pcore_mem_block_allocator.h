@@ -63,7 +63,7 @@ protected:
     void SetRegion(void* region) { m_region = static_cast<char*>(region); }
     void SetSizes(std::size_t totalSize, std::size_t unitSize);
 
-    PCoreMemLock m_lock;
+    kyThread::Mutex m_lock;
 
 private:
     char* m_region;

@@ -51,7 +51,7 @@ struct State {
     // Started, but serving every request from the run-time heap (sanitizers).
     bool heapOnly = false;
     int freezeCount = 0;
-    PCoreMemLock* lock = nullptr;
+    kyThread::Mutex* lock = nullptr;
     PCoreMemPageCacheInstance cache = nullptr;
 };
 

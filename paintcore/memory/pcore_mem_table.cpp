@@ -59,7 +59,7 @@ void PCoreMemShutdownForTests()
         }
     delete[] state.slots;
     delete[] state.byAddress;
-    PCoreMemLock* lock = state.lock;
+    kyThread::Mutex* lock = state.lock;
     state.~State();
     new (&state) State;
     lock->unlock();
