@@ -132,11 +132,6 @@ int AvailableMemoryMB()
     return host.availableMemoryKB ? int(host.availableMemoryKB() >> 10) : 2048;
 }
 
-bool SmartPageMemoryManaged()
-{
-    return false;
-}
-
 SmartImageCache* SmartImageCache::Instance()
 {
     if (!gCache) {
@@ -176,6 +171,7 @@ SmartImageCache::SmartImageCache()
         SidUseNewImageId = true;
     }
     std::atexit(&exitHandler);
+    SmartImageCacheRegisterReclaimer();
 }
 
 SmartImageCache::~SmartImageCache() = default;
@@ -424,7 +420,7 @@ int64_t SmartImageCache::EvacuateRange(void* start, void* end, int count)
         SmartPage* towardHead = p->prev;
         auto* memory = static_cast<char*>(p->pixels);
         if (p->state == PageInMemory && memory >= lo && memory < hi) {
-            void* replacement = copy ? SmartPageMemoryAlloc(true) : nullptr;
+            void* replacement = copy ? SmartPageMemoryAllocSpare() : nullptr;
             if (replacement) {
                 std::memcpy(replacement, memory, kBigPageBytes);
                 p->pixels = replacement;

@@ -122,5 +122,5 @@ int SmartImageBudgetForPhysicalMB(int physicalMB);
 int SmartImageBudgetMB();
 int PhysicalMemoryMB();
 int AvailableMemoryMB();
-// Whether page memory comes from the paint-core memory manager.
-bool SmartPageMemoryManaged();
+// Lets the paint-core memory manager reclaim page memory from the cache.
+void SmartImageCacheRegisterReclaimer();

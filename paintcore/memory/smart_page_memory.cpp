@@ -1,12 +1,25 @@
 #include "paintcore/memory/smart_page_memory.h"
 
+#include "paintcore/memory/pcore_mem.h"
 #include "paintcore/memory/smart_page.h"
 
-#include <cstdlib>
-
 namespace {
+
 int gSuccessesLeft = -1;
 int gFailuresLeft = 0;
+
+bool injectedFailure()
+{
+    if (gFailuresLeft <= 0)
+        return false;
+    if (gSuccessesLeft > 0) {
+        --gSuccessesLeft;
+        return false;
+    }
+    --gFailuresLeft;
+    return true;
+}
+
 }  // namespace
 
 void SmartPageMemoryFailAfter(int successes, int failures)
@@ -17,18 +30,29 @@ void SmartPageMemoryFailAfter(int successes, int failures)
 
 void* SmartPageMemoryAlloc(bool big)
 {
-    if (gFailuresLeft > 0) {
-        if (gSuccessesLeft > 0) {
-            --gSuccessesLeft;
-        } else {
-            --gFailuresLeft;
-            return nullptr;
-        }
-    }
-    return std::malloc(big ? kBigPageBytes : kSmallPageBytes);
+    if (injectedFailure())
+        return nullptr;
+    return big ? PCoreMemAllocPage(true, false) : PCoreMemAllocSmallPage();
 }
 
-void SmartPageMemoryFree(void* memory, bool)
+void* SmartPageMemoryAllocSpare()
 {
-    std::free(memory);
+    if (injectedFailure())
+        return nullptr;
+    return PCoreMemAllocPage(false, false);
+}
+
+void SmartPageMemoryFree(void* memory, bool big)
+{
+    if (!memory)
+        return;
+    if (big)
+        PCoreMemFreeEx(memory, false);
+    else
+        PCoreMemReleaseSmallPage(memory);
+}
+
+bool SmartPageMemoryManaged()
+{
+    return PCoreMemIsStarted();
 }
