@@ -335,3 +335,24 @@ TEST(SmartImage, ADestroyedSeedHandsItsPagesToItsDependents)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmartPageDirectory, PixelByPixelAccess)
+{
+    ilSmartImage* image = newImage(4, 0);
+    image->setValidBox(ilTile(0, 0, 0, 512, 512, 1), true);
+    SmartPageDirectory& d = image->pageDirectory();
+    EXPECT_TRUE(d.SetPixel(300, 7, 0xff00ff00u));
+    EXPECT_TRUE(d.SetPixel(-5, 7, 0x1u));
+    EXPECT_EQ(d.GetPixel(300, 7), 0xff00ff00u);
+    EXPECT_EQ(d.GetPixel(299, 7), 0u);
+    EXPECT_EQ(d.GetPixelRelative(1, 0, false), 0xff00ff00u);
+    EXPECT_EQ(d.cursorX, 299);
+    EXPECT_EQ(d.ScanRow(0, 7, 1, 0xff000000u, 0xff000000u), 300);
+    EXPECT_EQ(d.ScanRow(0, 8, 1, 0xff000000u, 0xff000000u), 512) << "stops at the end of the extent";
+    EXPECT_EQ(pixelAt(image, 300, 7), 0xff00ff00u);
+    image->unref();
+}
+
+}  // namespace
