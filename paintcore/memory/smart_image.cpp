@@ -431,8 +431,15 @@ int ilSmartImage::commitToSeed()
             continue;
         if (p->state == PageSwapped && !entry->realize(RealizeRead))
             continue;
-        if (p->state == PageInMemory)
+        if (p->state == PageInMemory) {
+            // Kept in memory while the seed takes the pixels.
+            const bool pinnedHere = !p->isPinned();
+            if (pinnedHere)
+                p->Pin();
             seed->writeTile(px, py, 0, 128, 128, 1, p->pixels, px, py, 0, 128, 128, 1, &layout);
+            if (pinnedHere)
+                p->Unpin();
+        }
         else if (p->state == PageSolid)
             seed->fillTile(px, py, 0, 128, 128, 1, &p->solidValue, &layout);
     }

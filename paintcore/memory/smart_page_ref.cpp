@@ -165,9 +165,13 @@ bool SmartPageRef::resolveDeferred()
     if (!cache()->MakeResident(p))
         return false;
     ilTileConfig layout(ilUInt8, ilInterleaved, p->bytesPerPixel);
+    // Pinned while the source reads into it: reading may need memory, and
+    // this page must not be the one given up for it.
+    p->Pin();
     if (d->image->readTile(d->x, d->y, 0, kSmartPageSide, kSmartPageSide, 1, p->pixels, d->x, d->y, 0,
                            kSmartPageSide, kSmartPageSide, 1, &layout) != 0)
         std::memset(p->pixels, 0, size_t(p->byteSize()));
+    p->Unpin();
     delete d;
     p->deferred = nullptr;
     markWritten();

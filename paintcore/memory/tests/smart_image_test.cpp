@@ -356,3 +356,24 @@ TEST(SmartPageDirectory, PixelByPixelAccess)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SmartImage, CommitsWrittenPagesIntoAMemorySeed)
+{
+    ilImageRef memory(new ilMemoryImg(ilSize(300, 200, 1, 4), ilUInt8, ilInterleaved));
+    std::vector<uint32_t> pixels(300 * 200, 0x01010101u);
+    memory->writeTile(0, 0, 0, 300, 200, 1, pixels.data(), 0, 0, 0, 300, 200, 1);
+    ilImageRef smart(new ilSmartImage(memory.get()));
+    writeBox(smart.get(), 130, 10, 3, 3, 0xfeu);
+    const uint32_t solid = 0x77u;
+    smart->fillTile(0, 128, 0, 128, 128, 1, &solid);
+    EXPECT_EQ(static_cast<ilSmartImage*>(smart.get())->commitToSeed(), 0);
+    EXPECT_EQ(pixelAt(memory.get(), 131, 11), 0xfeu);
+    EXPECT_EQ(pixelAt(memory.get(), 5, 150), 0x77u);
+    EXPECT_EQ(pixelAt(memory.get(), 290, 190), 0x01010101u);
+    ilImageRef lone(new ilSmartImage(ilPixel(ilUInt8, 4, nullptr)));
+    EXPECT_EQ(static_cast<ilSmartImage*>(lone.get())->commitToSeed(), 14) << "no seed to commit to";
+}
+
+}  // namespace
