@@ -6,8 +6,10 @@
 static int initialised;
 static ag_alloc_fn alloc_hook = malloc;
 static ag_free_fn free_hook = ag_default_free;
-static ag_pool_fn pool_enter = NULL;
-static ag_pool_fn pool_leave = NULL;
+/* Pooling is on from the start: both pool hooks begin as empty functions. */
+static void pool_nothing(void) {}
+static ag_pool_fn pool_enter = pool_nothing;
+static ag_pool_fn pool_leave = pool_nothing;
 static ag_error_fn error_hook = ag_default_error_fn;
 static ag_draw_fn draw_hook = NULL;
 static int bs_g1_check = 1;
@@ -116,8 +118,6 @@ void ag_set_mem_fns(ag_alloc_fn alloc, ag_free_fn release) {
   }
 }
 
-static void pool_nothing(void) {}
-
 void ag_set_bs_pool(ag_pool_fn enter, ag_pool_fn leave) {
   pool_enter = enter;
   pool_leave = enter ? (leave ? leave : pool_nothing) : NULL;
@@ -164,4 +164,5 @@ void ag_free_dbl(double **pptr, int n) {
 }
 
 int ag_get_bs_g1_check(void) { return bs_g1_check; }
-void ag_set_bs_g1_check(int on) { bs_g1_check = on; }
+void ag_g1_check_off(void) { bs_g1_check = 0; }
+void ag_g1_check_on(void) { bs_g1_check = 1; }

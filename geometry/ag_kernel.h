@@ -204,7 +204,8 @@ int ag_bs_pool_active(void);
 
 /* Switch of the spline tangent-continuity test, on by default. */
 int ag_get_bs_g1_check(void);
-void ag_set_bs_g1_check(int on);
+void ag_g1_check_off(void);
+void ag_g1_check_on(void);
 
 /* ---- Class table, queries and messages ---------------------------------- */
 

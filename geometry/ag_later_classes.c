@@ -3,6 +3,7 @@
  * empty until the class itself is implemented, and the generic operations
  * treat an empty slot as an absent method. */
 #include "geometry/ag_internal.h"
+#include "geometry/ag_spline.h"
 
 static AG_CLASS **store(AG_CLASS **table, AG_CLASS *cls, int id, int parent) {
   cls->parent = parent;
@@ -35,7 +36,18 @@ AG_CLASS **ag_register_sp_array(AG_CLASS **table) {
   return store(table, &sp_array_class, AG_SP_ARRAY_ID, 2);
 }
 
-static AG_CLASS spline_class = {0, "AG_SPLINE", 0, 0, NULL, {.n_params = 1}};
+extern const char *const *const ag_bs_messages[];
+
+static AG_CLASS spline_class = {
+    0, "AG_SPLINE", 0, sizeof(AG_SPLINE), ag_bs_messages,
+    {.check = ag_bs_check, .check_report = ag_bs_check_report, .compare = ag_bs_compare,
+     .copy = ag_bs_copy_m, .create = ag_bs_create, .free = ag_bs_free, .print = ag_bs_print,
+     .read = ag_bs_read, .write = ag_bs_write, .next = ag_bs_next, .prev = ag_bs_prev,
+     .owner = ag_bs_owner, .child = ag_bs_child, .count = ag_bs_count,
+     .mem_size = ag_bs_mem_size, .draw = ag_bs_draw, .box = ag_bs_box,
+     .box_invalidate = ag_bs_box_invalidate, .dim = ag_bs_dim, .domain = ag_bs_domain,
+     .n_params = 1, .eval.c = ag_bs_eval_side, .n_spans.c = ag_bs_n_spans,
+     .breaks.c = ag_bs_breaks, .split = ag_bs_split_m}};
 AG_CLASS **ag_register_spline(AG_CLASS **table) {
   return store(table, &spline_class, AG_SPLINE_ID, 4);
 }

@@ -57,7 +57,7 @@ TEST_F(Frame, DrawAndPoolHooks) {
   EXPECT_EQ(ag_set_draw_fn(nullptr), count_draw);
   EXPECT_EQ(ag_call_user_hook(), nullptr);
 
-  EXPECT_EQ(ag_bs_pool_active(), 0);
+  EXPECT_EQ(ag_bs_pool_active(), kernel_test::pools_on() ? 1 : 0) << "on from the start";
   ag_set_bs_pool(enter, leave);
   EXPECT_EQ(ag_bs_pool_active(), 1);
   ag_bs_pool_enter();
@@ -67,6 +67,10 @@ TEST_F(Frame, DrawAndPoolHooks) {
   ag_bs_pool_enter();
   ag_bs_pool_leave();
   EXPECT_EQ(calls(), (std::vector<int>{10, 11}));
+  ag_set_bs_pool(nullptr, nullptr);
+  ag_g1_check_off();
+  EXPECT_EQ(ag_get_bs_g1_check(), 0);
+  ag_g1_check_on();
   EXPECT_EQ(ag_get_bs_g1_check(), 1);
 }
 

@@ -35,6 +35,16 @@ inline void counting_free(void **p, size_t) {
   }
 }
 
+// The suite is built twice: once with the kernel's pools on (its default)
+// and once with them off; both runs must give the same results.
+inline bool pools_on() {
+#ifdef QM_AG_POOLS_OFF
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace kernel_test
 
 class KernelTest : public ::testing::Test {
@@ -44,8 +54,10 @@ class KernelTest : public ::testing::Test {
     kernel_test::live_allocations() = 0;
     kernel_test::total_allocations() = 0;
     ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    if (!kernel_test::pools_on()) ag_set_bs_pool(nullptr, nullptr);
   }
   void TearDown() override {
+    ag_cleanup();  // pooled records go back to the allocator here
     ag_set_mem_fns(nullptr, nullptr);
     EXPECT_EQ(kernel_test::live_allocations(), 0) << "blocks allocated but never freed";
   }

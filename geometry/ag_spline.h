@@ -1,0 +1,235 @@
+/* The kernel's B-spline curve: the record and its node list, building,
+ * checking, evaluation, knot insertion, the Bezier and power forms, editing,
+ * span location, the forms cache and the pools of small splines and boxes. */
+#ifndef QM_GEOMETRY_AG_SPLINE_H
+#define QM_GEOMETRY_AG_SPLINE_H
+
+#include "geometry/ag_kernel.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Special shapes and representations (ctype). */
+enum {
+  AG_NOTHING_SPECIAL = 0, AG_LINE = 1, AG_PARABOLA = 2, AG_CIRCLE = 3, AG_ELLIPSE = 4,
+  AG_HYPERBOLA = 5, AG_C2_CUBIC = 10, AG_POWER = 101, AG_POWER01 = 102, AG_BEZIER = 103,
+  AG_BEZIER01 = 104, AG_POWER_STD = 105
+};
+
+/* Property tag of an exact evaluator attached to a spline. */
+#define AG_ATTR_BS_EVALUATOR 23
+
+/* An attached exact evaluator: the same contract as the de Boor entry. */
+typedef int (*ag_bs_evaluator_fn)(double t, int n, void *bs, double **values);
+
+typedef struct AG_SPLINE {
+  int type;
+  struct AG_SPLINE *next;
+  struct AG_SPLINE *prev;
+  int ctype;
+  int dim;
+  int degree;
+  int spans;
+  int rat;
+  int form;
+  AG_CNODE *node0;
+  AG_CNODE *noden;
+  AG_CNODE *node;
+  AG_BOX *box;
+  AG_ATTR *attributes;
+} AG_SPLINE;
+
+/* ---- Making splines ------------------------------------------------------ */
+
+AG_SPLINE *ag_bs_new_header(int dim, AG_SPLINE *next, AG_SPLINE *prev, int ctype, int degree,
+                            int spans, int rat, int form);
+AG_SPLINE *ag_bs_alloc_knots(int dim, AG_SPLINE *next, AG_SPLINE *prev, int ctype, int degree,
+                             int spans, int rat, int form, int uniform);
+AG_SPLINE *ag_bs_alloc(int dim, AG_SPLINE *next, AG_SPLINE *prev, int ctype, int degree,
+                       int spans, int rat, int form);
+AG_SPLINE *ag_bs_alloc_like(const AG_SPLINE *tmpl, int dim, AG_SPLINE *next, AG_SPLINE *prev,
+                            int ctype, int rat, int form, double tol);
+AG_SPLINE *ag_bs_build(int degree, int spans, const double *knots, int stride,
+                       const double *cps, int dim, int rational, int *err);
+AG_SPLINE *ag_bs_span_power(AG_SPLINE *bs, AG_SPLINE *target, void **out);
+int ag_bs_copy_knots(const AG_SPLINE *src, AG_SPLINE *dst);
+
+/* ---- Class methods --------------------------------------------------------- */
+
+int ag_bs_check(void *bs);
+int ag_bs_check_report(void *bs, int level);
+int ag_bs_compare(void *a, void *b);
+void *ag_bs_copy_m(void *bs);
+void *ag_bs_create(void);
+int ag_bs_free(void **pbs);
+int ag_bs_print(void *bs, int level);
+int ag_bs_read(void *stream, void *bs);
+int ag_bs_write(void *bs, void *stream);
+void *ag_bs_next(void *bs);
+void *ag_bs_prev(void *bs);
+void *ag_bs_owner(void *bs);
+void *ag_bs_child(void *bs, int i);
+int ag_bs_count(void *bs);
+int ag_bs_mem_size(void *bs);
+int ag_bs_draw(void *bs);
+AG_BOX *ag_bs_box(void *bs);
+int ag_bs_box_invalidate(void *bs);
+int ag_bs_dim(void *bs);
+int ag_bs_domain(void *bs, double *out);
+int ag_bs_eval_side(double t, void *bs, int side, int n, double **values);
+int ag_bs_n_spans(void *bs);
+int ag_bs_breaks(void *bs, double *out);
+void *ag_bs_split_m(void *bs, double t);
+
+/* ---- Basis functions -------------------------------------------------------- */
+
+void ag_basis_deriv(const double *u, int p, double t, double *out, int r);
+void ag_basis_derivs(const double *u, int p, double t, double **rows, int n);
+void ag_rat_basis_derivs(int p, double **N, int n, const double *w, double **R);
+
+/* ---- Evaluation --------------------------------------------------------------- */
+
+int ag_bs_eval_kernel(double t, int n, AG_SPLINE *bs, double **values);
+int ag_bs_eval_pt(double t, AG_SPLINE *bs, double *P);
+int ag_bs_eval_d1(double t, AG_SPLINE *bs, double *P, double *D1);
+int ag_bs_eval_d2(double t, AG_SPLINE *bs, double *P, double *D1, double *D2);
+int ag_bs_eval_list(double t, int n, AG_SPLINE *bs, AG_CNODE *list);
+int ag_bs_eval_derivs(double t, int n, AG_SPLINE *bs, AG_CNODE *list);
+int ag_bs_eval_derivs_values(double t, int n, AG_SPLINE *bs, double **values);
+int ag_bs_power_eval_d1(double t, AG_SPLINE *bs, double *D1);
+int ag_bs_eval_in_span(double t, int n, AG_SPLINE *bs, AG_CNODE *list);
+int ag_bs_eval_homog(double t, int n, AG_SPLINE *bs, AG_CNODE *list);
+
+/* ---- Span location -------------------------------------------------------------- */
+
+int ag_bs_find_span(double t, AG_SPLINE *bs);
+int ag_bs_find_span_left(double t, AG_SPLINE *bs);
+int ag_bs_find_span_right(double t, AG_SPLINE *bs);
+AG_CNODE *ag_bs_span_node(AG_SPLINE *bs, double *t);
+AG_CNODE *ag_bs_span_node_at(AG_SPLINE *bs, double t);
+AG_CNODE *ag_bs_first_node(const AG_SPLINE *bs);
+AG_CNODE *ag_bs_last_node(const AG_SPLINE *bs);
+double *ag_bs_last_cv(const AG_SPLINE *bs);
+int ag_bs_n_distinct_spans(const AG_SPLINE *bs);
+int ag_cnode_skip_knots(const AG_CNODE *node, int k, int base);
+int ag_knot_span_index(double x, int n, const double *knots);
+
+/* ---- Knot insertion, end clamping and forms -------------------------------------- */
+
+int ag_bs_insert_knot(double t, int k, AG_SPLINE *bs, double tol);
+int ag_bs_insert_knot_tol(double t, int k, AG_SPLINE *bs);
+int ag_bs_insert_knot_open(double t, int k, AG_SPLINE *bs, double tol);
+int ag_bs_insert_knot_periodic(double t, int k, AG_SPLINE *bs, double tol);
+int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE *bs);
+int ag_knot_mult(const AG_CNODE *node);
+void ag_cnode_split_knot_run(AG_CNODE *node);
+void ag_cnode_join_knot_run(AG_CNODE *node);
+int ag_bs_knots_to_array(const AG_SPLINE *bs, double *array);
+int ag_bs_clamp_ends(AG_SPLINE *bs, int end);
+int ag_bs_trim_degenerate_ends(AG_SPLINE *bs);
+int ag_bs_remove_excess_knots(AG_SPLINE *bs);
+int ag_bs_end_pt(AG_SPLINE *bs, int end, double *P);
+int ag_bs_form(AG_SPLINE *bs);
+void ag_bs_form_reset(AG_SPLINE *bs);
+void ag_bs_set_form(AG_SPLINE *bs, int form);
+int ag_bs_compute_form(AG_SPLINE *bs);
+int ag_bs_classify_type(AG_SPLINE *bs);
+
+/* ---- Rational, Bezier and power forms -------------------------------------------- */
+
+AG_SPLINE *ag_bs_to_homogeneous(AG_SPLINE *bs);
+AG_SPLINE *ag_bs_to_nonhomogeneous(AG_SPLINE *bs);
+void ag_cnode_list_rat_convert(int mode, AG_CNODE *list, int count, int dim);
+AG_SPLINE *ag_bs_span_bezier(AG_SPLINE *bs, AG_SPLINE *target);
+int ag_bs_span_bezier_cvs(AG_SPLINE *bs, void *array, int rows);
+AG_SPLINE *ag_bs_bezier_to_power(AG_SPLINE *bs);
+AG_SPLINE *ag_bs_power_to_bezier(AG_SPLINE *bs);
+AG_SPLINE *ag_bs_power_std_convert(AG_SPLINE *bs);
+void ag_v_div_factorial(const double *src, double *dst, int n);
+
+/* ---- Spline tests ------------------------------------------------------------------ */
+
+int ag_bs_is_closed(AG_SPLINE *bs);
+int ag_bs_end_clamped(const AG_SPLINE *bs, int end);
+int ag_bs_clamped(const AG_SPLINE *bs);
+int ag_bs_is_bezier(const AG_SPLINE *bs);
+int ag_bs_closure(void *ob, double ptol, double dtol);
+int ag_bs_g1_at_node(AG_SPLINE *bs, double cosine);
+int ag_bs_g1_joint(AG_SPLINE *a, AG_SPLINE *b);
+int ag_bs_param_at_end(const AG_SPLINE *bs, double t);
+int ag_bs_is_knot(double t, const AG_SPLINE *bs);
+int ag_bs_same_knots(const AG_SPLINE *a, const AG_SPLINE *b);
+int ag_bs_end_cvs_within(const AG_SPLINE *a, const AG_SPLINE *b, double d, int end_a, int end_b);
+int ag_bs_has_nonunit_weight(const AG_SPLINE *bs, double tol);
+
+/* ---- Spline editing ------------------------------------------------------------------ */
+
+void ag_bs_set_start_param(double t, AG_SPLINE *bs);
+int ag_bs_reverse(AG_SPLINE *bs);
+int ag_bs_reverse_keep_domain(AG_SPLINE *bs);
+AG_SPLINE *ag_bs_copy(AG_SPLINE *bs, AG_SPLINE *next, AG_SPLINE *prev);
+AG_SPLINE *ag_bs_copy_data(AG_SPLINE *bs, AG_SPLINE *target);
+void ag_bs_replace(AG_SPLINE *dst, AG_SPLINE **psrc);
+AG_SPLINE *ag_bs_split(AG_SPLINE *bs, double t);
+AG_SPLINE *ag_bs_extract(double a, double b, AG_SPLINE *bs);
+int ag_bs_trim_end(AG_SPLINE *bs, double t);
+int ag_bs_trim_start(AG_SPLINE *bs, double t);
+int ag_bs_trim(double a, double b, AG_SPLINE *bs);
+int ag_bs_extend_to_pt(AG_SPLINE *bs, const double *X, int end);
+AG_SPLINE *ag_bs_join(AG_SPLINE *a, AG_SPLINE **pb);
+int ag_bs_join_form(AG_SPLINE *a, AG_SPLINE **pb);
+int ag_bs_join_if_continuous(AG_SPLINE *a, AG_SPLINE **pb);
+int ag_bs_make_rational(AG_SPLINE *bs);
+void ag_bez_blend_start(AG_SPLINE *bs, double x);
+void ag_bez_blend_end(AG_SPLINE *bs, double x);
+void ag_bez_set_start(AG_SPLINE *bs, double t);
+void ag_bez_set_end(AG_SPLINE *bs, double t);
+void ag_bs_average_joint(AG_SPLINE *a, AG_SPLINE *b);
+int ag_bs_to_bezier_segments(AG_SPLINE *bs);
+int ag_bs_step_node(AG_SPLINE *bs, AG_CNODE **pnode, int code);
+int ag_bs_step_knot(AG_SPLINE *bs, int direction);
+int ag_bs_periodic_shift_fwd(AG_SPLINE *bs);
+int ag_bs_periodic_shift_back(AG_SPLINE *bs);
+
+/* ---- Pools and scratch memory ---------------------------------------------------------- */
+
+AG_SPLINE *ag_bs_new(int degree, int rat, int ctype, int dim);
+AG_SPLINE *ag_bs_new_raw(int dim, int ctype, int degree, int rat);
+AG_SPLINE *ag_bs_pool_get(int degree, int rat, int dim, int ctype);
+void ag_bs_release(AG_SPLINE **pbs);
+void ag_bs_pool_put(AG_SPLINE **pbs);
+AG_BOX *ag_box_new_empty(int dim);
+void ag_box_release(int dim, AG_BOX **pbox);
+void ag_box_release_any(AG_BOX **pbox, int dim);
+
+typedef struct AG_SCRATCH {
+  struct AG_SCRATCH *next;
+  void *data;
+} AG_SCRATCH;
+void *ag_scratch_alloc(AG_SCRATCH **head, size_t bytes);
+void ag_scratch_release(AG_SCRATCH **head);
+
+/* ---- Spline-forms cache ------------------------------------------------------------------ */
+
+typedef struct AG_BS_FORMS {
+  int dim;
+  AG_SPLINE *nonhom;
+  AG_SPLINE *hom;
+  AG_SPLINE *power;
+  void *segments;
+  int keep;
+} AG_BS_FORMS;
+
+AG_BS_FORMS *ag_bs_forms_new(int dim);
+int ag_bs_forms_free(AG_BS_FORMS **pforms);
+AG_SPLINE *ag_bs_forms_nonhom(AG_BS_FORMS *forms);
+AG_SPLINE *ag_bs_forms_hom(AG_BS_FORMS *forms);
+AG_SPLINE *ag_bs_forms_power(AG_BS_FORMS *forms);
+int ag_bs_forms_project(AG_BS_FORMS *forms, const double *P, double a, double b, double *t);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,52 @@
+#include "paintcore/memory/smart_image_services.h"
+
+#include "paintcore/memory/smart_image.h"
+#include "paintcore/ops/smart_image_services.h"
+
+namespace {
+
+class SmartServices : public paintcore::SmartImageServices {
+public:
+    bool isSmartImage(ilImage* image) override { return ilSmartImage::isSmartImage(image) != nullptr; }
+
+    ilImage* createImage(ilImage* like, const ilPixel& fill) override
+    {
+        auto* image = new ilSmartImage(fill);
+        if (like)  // the size of `like`, every pixel the fill value
+            image->setValidBox(ilTile(0, 0, 0, like->getWidth(), like->getHeight(), 1), true);
+        return image;
+    }
+
+    bool fixedBounds(ilImage* image, ilTile& box) override
+    {
+        ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+        return smart && smart->fixedBounds(box);
+    }
+
+    ilTile dataBounds(ilImage* image) override
+    {
+        if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+            return smart->getBounds();
+        return ilTile(0, 0, 0, image->getXsize(), image->getYsize(), 1);
+    }
+
+    void clearToFill(ilImage* image, const ilTile& box) override
+    {
+        if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+            smart->clearToFill(box);
+    }
+
+    void shrinkWrap(ilImage* image) override
+    {
+        if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+            smart->shrinkWrap(false);
+    }
+};
+
+}  // namespace
+
+void SmartImageInstallServices()
+{
+    static SmartServices services;
+    paintcore::SetSmartImageServices(&services);
+}

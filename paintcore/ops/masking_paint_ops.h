@@ -1,0 +1,72 @@
+#pragma once
+
+// Paints through another implementation and then pulls every touched pixel
+// back toward the target's fill value by the 8-bit mask: mask byte m moves a
+// pixel by m/256 (255 gives the fill value, 0 keeps the paint). During a
+// stroke the region grows in whole pages and is applied once, at its end.
+
+#include "paintcore/ops/paint_ops.h"
+
+namespace paintcore {
+
+class MaskingPaintOps : public PaintOps {
+public:
+    MaskingPaintOps(ilImage* target, ilImage* mask, int offsetX, int offsetY);
+    MaskingPaintOps(PaintOps* inner, ilImage* mask, int offsetX, int offsetY);
+    ~MaskingPaintOps() override;
+
+    int draw_stroke(PointStream* points, int extra) override;
+    int draw_stamps(const float* points, int count, int extra) override;
+    int read_rect(int x, int y, int w, int h, void* buffer, const ilTileConfig* config) override;
+    int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config) override;
+    int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
+                  float scaleX, float scaleY) override;
+    ilTile* get_target_bounds(ilTile* out) override;
+    int op_31(int a, int b, int c) override;
+    int begin_stroke() override;
+    int end_stroke() override;
+    ilImage* get_work_image(const ilTile& box) override;
+    int fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config) override;
+
+    using PaintOps::set_stamp;
+    virtual void set_stamp(Stamp* stamp);
+    virtual void attach(PaintOps* ops);
+    virtual void set_mask(ilImage* image, int offsetX, int offsetY);
+
+    bool box_is_masked_out(const ilTile& box);
+    void open_region(const ilTile& box);
+    void apply_mask(PaintOps* ops, const ilTile& box);
+    void commit_region();
+
+    bool region_open() const { return regionOpen; }
+    const ilTile& region_box() const { return regionBox; }
+    const ilTile& stroke_box() const { return strokeBox; }
+
+private:
+    void reset_state();
+    int mask_fill_byte();
+    // The mask's data box moved into target coordinates.
+    ilTile mask_box();
+    // The part of `box` the mask can change; empty when there is nothing to do.
+    ilTile masked_region(const ilTile& box);
+    ilTile dab_box(float x, float y, float r) const;
+    float stamp_radius() const;
+
+    ilImageRef workImage;
+    PaintOps* workOps = nullptr;
+    ilImageRef regionImage;
+    ilImageRef maskImage;
+    ilImage* lastShrunkMask = nullptr;
+    int maskOffsetX = 0, maskOffsetY = 0;
+    Stamp* stamp = nullptr;
+    ilTile strokeBox{0, 0, 0, 0, 0, 1};
+    ilTile spareBox{0, 0, 0, 0, 0, 1};
+    float lastDabX = 0.0f, lastDabY = 0.0f;
+    float lastDabRadius = 0.997f;
+    bool haveLastDab = false;
+    bool regionOpen = false;
+    bool inStroke = false;
+    ilTile regionBox{0, 0, 0, 0, 0, 1};
+};
+
+}  // namespace paintcore

@@ -1,0 +1,141 @@
+#pragma once
+
+// The one interface through which the paint core changes the pixels of an
+// image. A front object owns an implementation (a SoftPaintOps) and forwards
+// every painting operation to it; without an implementation each operation
+// answers a fixed default and only the settings kept here are stored.
+
+#include "paintcore/memory/il_image.h"
+#include "paintcore/memory/il_tile.h"
+#include "paintcore/memory/il_tile_config.h"
+#include "paintcore/ops/resource.h"
+#include "paintcore/ops/stamp_services.h"
+
+#include <cstdint>
+
+namespace paintcore {
+
+// A source of stroke points; false when there is none left.
+class PointStream {
+public:
+    virtual ~PointStream() = default;
+    virtual bool NextPoint(float& x, float& y) = 0;
+};
+
+class PaintOps : public Resource {
+public:
+    PaintOps(ilImage* target, bool withImplementation);
+    PaintOps();
+    ~PaintOps() override;
+
+    void set_impl(PaintOps* implementation, bool owned);
+    static PaintOps* make_soft_ops(ilImage* target);
+
+    virtual PaintOps* detach_impl();
+    virtual int set_channel_mask(int c0, int c1, int c2, int c3);
+    virtual int set_channel_mask_array(const int* enables);
+    virtual void set_stamp_feedback(bool flag);
+    virtual bool get_stamp_feedback();
+    virtual int set_stamp(Stamp* stamp, DabCallback callback);
+    virtual int draw_stroke(PointStream* points, int ignored);
+    virtual int draw_stamps(const float* points, int count, int ignored);
+    virtual void reset_stamp_matrix();
+    virtual int set_eraser(int flag, int ignored);
+    virtual int set_blend_factors(int source, int destination);
+    virtual int read_rect(int x, int y, int w, int h, void* buffer, const ilTileConfig* config);
+    virtual int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config);
+    virtual int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
+                          const ilTileConfig* config, float scaleX, float scaleY);
+    virtual int op_23(int a, int b, int c, float d, int e);
+    virtual int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB);
+    virtual ilImage* get_target();
+    virtual ilTile* get_target_bounds(ilTile* out);
+    virtual int push_unscaled(bool flag);
+    virtual int is_unscaled();
+    virtual int get_blend_factors(int& source, int& destination);
+    virtual int query_30();
+    virtual int op_31(int a, int b, int c);
+    virtual int begin_stroke();
+    virtual int end_stroke();
+    virtual int begin_batch();
+    virtual int end_batch();
+    virtual ilImage* get_mask_image();
+    virtual void set_mask_image(ilImage* image);
+    virtual void set_mask_blend(bool flag);
+    virtual bool get_mask_blend();
+    virtual ilImage* get_work_image(const ilTile& box);
+    virtual const int* get_channel_mask();
+    virtual const int* get_channel_mask_count(int& count);
+    virtual void set_scale(float x, float y);
+    virtual void get_scale(float& x, float& y);
+    virtual Stamp* get_stamp();
+    // 0 when done; -1 when the retarget has no defined result (a new
+    // implementation is needed but there is none to copy settings from).
+    virtual int retarget(ilImage* image, bool keepPickup, bool inPlace);
+    virtual ilImage* get_sample_image();
+    virtual void set_sample_image(ilImage* image);
+    virtual int fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config);
+    virtual bool is_marker_blend();
+    virtual void set_marker_blend(bool flag);
+    virtual float get_blend_param_a();
+    virtual void set_blend_param_a(float value);
+    virtual float get_blend_param_b();
+    virtual void set_blend_param_b(float value);
+    virtual float get_blend_param_c();
+    virtual void set_blend_param_c(float value);
+    virtual bool is_smudge_blend();
+    virtual bool is_acrylic_blend();
+    virtual bool is_blender_blend();
+    virtual int get_stamp_blend_style();
+    virtual void set_stamp_blend_style(int style);
+    virtual void set_texture(ilImageRef texture);
+    virtual ilImageRef& get_texture(ilImageRef& out);
+    virtual void reset_texture();
+    virtual void set_color_transform(float m0, float m1, float m2, float m3, float o0, float o1, float o2,
+                                     float o3);
+    virtual ilImage* get_pickup_image();
+    virtual void set_pickup_image(ilImage* image);
+    virtual void set_preserve_mode(int mode);
+    virtual int get_preserve_mode();
+    virtual int get_layer_blend_mode();
+    virtual void set_layer_blend_mode(int mode);
+    virtual void copy_blend_style_to(PaintOps* other);
+
+    // Damage bookkeeping: `which` true reads the stroke box, false the pending
+    // box (which the read empties).
+    bool get_damage_box(ilTile& out, bool which, bool unite, bool toLayer);
+    void clear_dirty_box();
+    static void unite_box(ilTile& a, const ilTile& b);
+    static int stroke_depth();
+    static int batch_depth();
+
+    PaintOps* get_impl() const { return impl; }
+    int get_eraser() const { return eraser; }
+    const ilTile& get_clip_box() const { return clipBox; }
+    void set_clip_box(const ilTile& box) { clipBox = box; }
+    uint32_t get_multiplier_word() const { return multiplierWord; }
+    uint32_t get_offset_word() const { return offsetWord; }
+    void get_color_transform(float* multipliers, float* offsets) const;
+
+protected:
+    void set_own_target(ilImage* image) { target = image; }
+    // Unites a changed box into both damage boxes.
+    void add_damage_boxes(const ilTile& box);
+
+    float colourMultipliers[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float colourOffsets[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t multiplierWord = 0xffffffffu;
+    uint32_t offsetWord = 0;
+    ilImage* target = nullptr;
+    int* channelEnables = nullptr;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    int eraser = 0;
+    ilTile clipBox{-2000, -2000, 0, 4000, 4000, 1};
+    int layerBlendMode = 0;
+    PaintOps* impl = nullptr;
+    int ownsImpl = 0;
+    ilTile pendingDamage{0, 0, 0, 0, 0, 1};
+    ilTile strokeDamage{0, 0, 0, 0, 0, 1};
+};
+
+}  // namespace paintcore

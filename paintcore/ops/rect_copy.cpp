@@ -1,0 +1,210 @@
+#include "paintcore/memory/il_data_type.h"
+#include "paintcore/ops/dither.h"
+#include "paintcore/ops/page_grid.h"
+#include "paintcore/ops/round_half_away.h"
+#include "paintcore/ops/smart_image_services.h"
+#include "paintcore/ops/soft_paint_ops.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace paintcore {
+
+namespace {
+
+void scaleSpan(float scale, int& origin, int& extent)
+{
+    if (scale == 1.0f)
+        return;
+    const int start = RoundHalfAway(scale * static_cast<float>(origin));
+    extent = RoundHalfAway(scale * static_cast<float>(origin + extent)) - start;
+    origin = start;
+}
+
+ilTile flat(const ilTile& box) { return ilTile(box.x, box.y, 0, box.nx, box.ny, 1); }
+
+// The fill value of an image as pixels of 8-bit channels.
+struct FillPixel {
+    uint32_t word = 0;
+    FillPixel(ilImage* source, int channels)
+    {
+        ilPixel bytes;
+        bytes.convertFrom(source->getFillValue(), ilUInt8, channels);
+        std::memcpy(&word, bytes.getData(), size_t(channels));
+    }
+};
+
+}  // namespace
+
+bool SoftPaintOps::check_channel_map(const int* list, int count, uint32_t& mask)
+{
+    if (!list)
+        return true;
+    for (int i = 0; i < count; ++i) {
+        if (list[i] == i)
+            continue;
+        if (list[i] < 0) {
+            if (i < 4)
+                mask &= ~(0xff000000u >> (8 * i));
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+ilPage* SoftPaintOps::lock_page_at(ilImage* image, int x, int y, int& status, int flags)
+{
+    int pw = 0, ph = 0, pz = 0, pc = 0;
+    image->getPageSize(pw, ph, pz, pc);
+    if (pw <= 0 || ph <= 0) {
+        status = -1;
+        return nullptr;
+    }
+    ilPageRequest request;
+    request.x = FloorToGrid(x, pw);
+    request.y = FloorToGrid(y, ph);
+    const int result = image->lockPages(&request, flags, 1);
+    status = result != 0 ? result : request.status;
+    return request.page;
+}
+
+void SoftPaintOps::unlock_page(ilImage* image, ilPage* page)
+{
+    if (image && page)
+        image->unlockPage(page);
+}
+
+void SoftPaintOps::get_coverage_region(const ilTile& box, int srcX, int srcY, CoverageRegion& region)
+{
+    int pw = 0, ph = 0, pz = 0, pc = 0;
+    sampleImage->getPageSize(pw, ph, pz, pc);
+    int status = 0;
+    ilPage* page = lock_page_at(sampleImage, box.x - srcX, box.y - srcY, status, kLockRead);
+    if (page && status == 0 && page->getData() && pw > 0 && ph > 0) {
+        const int pageX = FloorToGrid(box.x - srcX, pw), pageY = FloorToGrid(box.y - srcY, ph);
+        const ilTile placed(pageX + srcX, pageY + srcY, 0, pw, ph, 1);
+        if (placed.contains(flat(box))) {
+            region.page = page;
+            region.pixels = static_cast<const uint8_t*>(page->getData());
+            region.originX = placed.x;
+            region.originY = placed.y;
+            region.rowLength = pw;
+            return;
+        }
+    }
+    unlock_page(sampleImage, page);
+    const int channels = sampleImage->getCsize();
+    region.buffer.assign(size_t(box.nx) * size_t(box.ny) * size_t(channels > 0 ? channels : 1), 0);
+    ilTileConfig config(ilUInt8, ilInterleaved, channels);
+    sampleImage->readTile(box.x - srcX, box.y - srcY, 0, box.nx, box.ny, 1, region.buffer.data(), box.x - srcX,
+                          box.y - srcY, 0, box.nx, box.ny, 1, &config);
+    region.pixels = region.buffer.data();
+    region.originX = box.x;
+    region.originY = box.y;
+    region.rowLength = box.nx;
+}
+
+void SoftPaintOps::release_coverage_region(CoverageRegion& region)
+{
+    if (region.page)
+        unlock_page(sampleImage, region.page);
+    region = CoverageRegion();
+}
+
+int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
+                            const ilTileConfig* config, float sx, float sy)
+{
+    if (!target || !source)
+        return -1;
+    scaleSpan(scaleX, x, w);
+    scaleSpan(scaleY, y, h);
+    if (w < 1 || h < 1)
+        return 0;
+    static const int32_t identityList[4] = {0, 1, 2, 3};
+    const int32_t* list = config ? config->channelList : nullptr;
+    int listCount = config ? config->channelCount : 0;
+    bool replaced = false;
+    if (config && config->channelCount == 4 && list && list[0] == 0 && list[1] == 0 && list[2] == 0 &&
+        list[3] == 0) {
+        list = identityList;
+        replaced = true;
+    }
+    uint32_t mask = writeMask;
+    const float effectiveX = sx * scaleX, effectiveY = sy * scaleY;
+    const bool identityTransform = multiplierWord == 0xffffffffu && offsetWord == 0 &&
+                                   colourMultipliers[0] == 1.0f && colourMultipliers[1] == 1.0f &&
+                                   colourMultipliers[2] == 1.0f && colourMultipliers[3] == 1.0f &&
+                                   colourOffsets[0] == 0.0f && colourOffsets[1] == 0.0f &&
+                                   colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
+    int status = 0;
+    if (sourceFactor == One && destinationFactor == Zero && effectiveX == 1.0f && effectiveY == 1.0f &&
+        identityTransform) {
+        const ilTileConfig* used = config;
+        ilTileConfig built;
+        std::vector<int32_t> entries;
+        if (mask != 0xffffffffu || replaced) {
+            built = config ? *config : ilTileConfig(target);
+            if (!config)
+                built.channelList = nullptr;
+            if (replaced)
+                built.channelList = list;
+            entries.resize(size_t(built.channelCount > 0 ? built.channelCount : 0));
+            for (int i = 0; i < built.channelCount; ++i) {
+                const bool disabled = i < 4 && channelEnables && channelEnables[i] == 0;
+                entries[size_t(i)] = disabled ? -1 : (built.channelList ? built.channelList[i] : i);
+            }
+            built.channelList = entries.data();
+            used = &built;
+        }
+        if (target->copyTile(x, y, 0, w, h, 1, source, srcX, srcY, 0, used, 1) != 0)
+            return -1;
+    } else if (sourceFactor == Zero && destinationFactor == One) {
+        // Nothing to composite.
+    } else if (source->getDataType() == ilUInt8 &&
+               (source->getCsize() == 4 || source->getCsize() == 1) &&
+               (target->getCsize() == 4 || target->getCsize() == 1) &&
+               source->getCoordSpace() == target->getCoordSpace() && source->getOrder() == target->getOrder() &&
+               check_channel_map(list, listCount, mask)) {
+        status = rect_copy_pages(x, y, w, h, source, srcX, srcY, mask, effectiveX, effectiveY);
+    } else {
+        std::fputs("SoftPaintOps::rect_copy unable to blend due to image format incompatibilities\n", stdout);
+        return -1;
+    }
+    if (status != 0)
+        return -1;
+    add_damage(ilTile(x, y, 0, w, h, 1));
+    return 0;
+}
+
+int SoftPaintOps::rect_copy_pages(int x, int y, int width, int height, ilImage* source, int srcX, int srcY,
+                                  uint32_t mask, float sx, float sy)
+{
+    threadDither().advance();
+    const int srcChannels = source->getCsize();
+    ilTile box(x, y, 0, width, height, 1);
+    SmartImageServices& smart = GetSmartImageServices();
+    ilTile fixed;
+    bool clipped = false;
+    if (smart.fixedBounds(target, fixed)) {
+        box = ilTile::intersect(box, flat(fixed));
+        clipped = true;
+    } else if (!smart.isSmartImage(target)) {
+        box = ilTile::intersect(box, ilTile(0, 0, 0, target->getXsize(), target->getYsize(), 1));
+        clipped = true;
+    }
+    if (clipped && box.empty())
+        return 0;
+    pageCache.clear();
+    const FillPixel fill(source, srcChannels);
+    const int status = sx == 1.0f && sy == 1.0f
+                           ? rect_copy_rects(box, source, srcX, srcY, mask, &fill.word)
+                           : rect_copy_mapped(box, source, srcX, srcY, mask, sx, sy, &fill.word);
+    for (int i = 0; i < pageCache.count(); ++i)
+        unlock_page(source, pageCache.at(i).page);
+    pageCache.clear();
+    return status;
+}
+
+}  // namespace paintcore

@@ -1,0 +1,259 @@
+#include "paintcore/ops/page_grid.h"
+#include "paintcore/ops/round_half_away.h"
+#include "paintcore/ops/smart_image_services.h"
+#include "paintcore/ops/soft_paint_ops.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace paintcore {
+
+namespace {
+
+ilTile shifted(ilTile box, int dx, int dy)
+{
+    box.x += dx;
+    box.y += dy;
+    return box;
+}
+
+void* pixelsOf(ilPage* page) { return page ? page->getData() : nullptr; }
+
+struct PageSize {
+    int w = 0, h = 0;
+    explicit PageSize(ilImage* image)
+    {
+        int z = 0, c = 0;
+        image->getPageSize(w, h, z, c);
+    }
+    bool operator==(const PageSize& o) const { return w == o.w && h == o.h; }
+};
+
+// A map of destination positions to source positions, with 16 spare entries
+// on both sides, all zero to start with.
+class IndexMap {
+public:
+    explicit IndexMap(int count) : entries(size_t(count) + 32, 0) {}
+    int& operator[](int i) { return entries[size_t(i) + 16]; }
+    const int* base() const { return entries.data() + 16; }
+
+private:
+    std::vector<int> entries;
+};
+
+}  // namespace
+
+void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst,
+                                int pageWidth, uint32_t mask, const uint32_t* fill, int srcChannels, void* pickup,
+                                const void* maskPixels)
+{
+    if (area.empty())
+        return;
+    ilTileDifference parts(area, covered);
+    while (parts.next()) {
+        const ilTile& part = parts.result;
+        if (part.nx <= 0 || part.ny <= 0)
+            continue;
+        composite_rect(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth, target->getCsize(), mask,
+                       fill, 0, srcChannels, 0, 0, nullptr, 0, 0, 0, pickup, maskPixels);
+    }
+}
+
+int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t mask,
+                                  const uint32_t* fill)
+{
+    const PageSize tp(target), sp(source);
+    const int srcChannels = source->getCsize(), dstChannels = target->getCsize();
+    const ilTile sourceBox =
+        ilTile::intersect(ilTile(srcX, srcY, 0, box.nx, box.ny, 1), GetSmartImageServices().dataBounds(source));
+    CoverageRegion coverage;
+    if (sampleImage && !sourceBox.empty())
+        get_coverage_region(sourceBox, srcX, srcY, coverage);
+    const int dx = box.x - srcX, dy = box.y - srcY;
+    const ilTile covered = shifted(sourceBox, dx, dy);
+    const int right = box.x + box.nx - 1, bottom = box.y + box.ny - 1;
+    int status = 0;
+    for (int pageY = FloorToGrid(box.y, tp.h); status == 0 && pageY <= bottom; pageY += tp.h) {
+        for (int pageX = FloorToGrid(box.x, tp.w); status == 0 && pageX <= right; pageX += tp.w) {
+            ilPage* targetPage = lock_page_at(target, pageX, pageY, status, kLockWrite);
+            ilPage* pickupPage = nullptr;
+            ilPage* maskPage = nullptr;
+            // The pickup and mask pages are addressed like the target page,
+            // so only images with the same page shape take part.
+            if (status == 0 && pickupImage && PageSize(pickupImage.get()) == tp)
+                pickupPage = lock_page_at(pickupImage.get(), pageX, pageY, status, kLockWrite);
+            if (status == 0 && maskImage && maskBlend && PageSize(maskImage) == tp)
+                maskPage = lock_page_at(maskImage, pageX, pageY, status, kLockRead);
+            void* dst = pixelsOf(targetPage);
+            if (status == 0 && dst) {
+                const ilTile pageBox(pageX, pageY, 0, tp.w, tp.h, 1);
+                const ilTile area = ilTile::intersect(box, pageBox);
+                const ilTile piece = ilTile::intersect(area, covered);
+                const ilTile sourcePiece = shifted(piece, -dx, -dy);
+                const int bandEnd = std::min(pageY + tp.h, bottom + 1);
+                for (int sy = FloorToGrid(sourcePiece.y, sp.h);
+                     status == 0 && !piece.empty() && sy < sourcePiece.y + sourcePiece.ny; sy += sp.h) {
+                    for (int sx = FloorToGrid(sourcePiece.x, sp.w);
+                         status == 0 && sx < sourcePiece.x + sourcePiece.nx; sx += sp.w) {
+                        CachedPage cached;
+                        int index = pageCache.findContaining(sx, sy, sp.w, sp.h);
+                        if (index >= 0) {
+                            cached = pageCache.at(index);
+                        } else {
+                            cached.page = lock_page_at(source, sx, sy, status, kLockRead);
+                            cached.originX = sx;
+                            cached.originY = sy;
+                            if (status != 0 || !cached.page)
+                                break;
+                        }
+                        const ilTile sourcePageBox(cached.originX, cached.originY, 0, sp.w, sp.h, 1);
+                        const ilTile part = ilTile::intersect(sourcePiece, sourcePageBox);
+                        if (!part.empty()) {
+                            const uint8_t* cov = nullptr;
+                            int covX = 0, covY = 0;
+                            if (coverage.pixels) {
+                                cov = coverage.pixels;
+                                covX = part.x - coverage.originX;
+                                covY = part.y - coverage.originY;
+                            }
+                            composite_rect(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w,
+                                           dstChannels, mask, pixelsOf(cached.page), sp.w, srcChannels,
+                                           part.x - cached.originX, part.y - cached.originY, cov,
+                                           coverage.rowLength, covX, covY, pixelsOf(pickupPage),
+                                           pixelsOf(maskPage));
+                        }
+                        if (!pageCache.keepOrDrop(cached, shifted(sourcePageBox, dx, dy), index, box.x,
+                                                  std::max(pageY, box.y), right, bottom, pageX + tp.w, bandEnd))
+                            unlock_page(source, cached.page);
+                    }
+                }
+                fill_outside(area, covered, pageX, pageY, dst, tp.w, mask, fill, srcChannels, pixelsOf(pickupPage),
+                             pixelsOf(maskPage));
+            }
+            if (maskPage)
+                unlock_page(maskImage, maskPage);
+            if (pickupPage)
+                unlock_page(pickupImage.get(), pickupPage);
+            if (targetPage)
+                unlock_page(target, targetPage);
+        }
+    }
+    if (sampleImage)
+        release_coverage_region(coverage);
+    return status;
+}
+
+int SoftPaintOps::rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t mask, float sx,
+                                   float sy, const uint32_t* fill)
+{
+    const PageSize tp(target), sp(source);
+    const int srcChannels = source->getCsize(), dstChannels = target->getCsize();
+    const ilTile bounds = GetSmartImageServices().dataBounds(source);
+    const float invX = 1.0f / sx, invY = 1.0f / sy;
+    IndexMap columns(box.nx), rows(box.ny);
+    int firstX = -1, lastX = -2, firstY = -1, lastY = -2;
+    for (int i = 0; i < box.nx; ++i) {
+        columns[i] = RoundHalfAway(invX * static_cast<float>(i) + static_cast<float>(srcX));
+        if (columns[i] >= bounds.x && columns[i] < bounds.x + bounds.nx) {
+            if (firstX < 0)
+                firstX = i;
+            lastX = i;
+        }
+    }
+    for (int j = 0; j < box.ny; ++j) {
+        rows[j] = RoundHalfAway(invY * static_cast<float>(j) + static_cast<float>(srcY));
+        if (rows[j] >= bounds.y && rows[j] < bounds.y + bounds.ny) {
+            if (firstY < 0)
+                firstY = j;
+            lastY = j;
+        }
+    }
+    const ilTile inside = (firstX < 0 || firstY < 0)
+                              ? ilTile(box.x, box.y, 0, 0, 0, 1)
+                              : ilTile(box.x + firstX, box.y + firstY, 0, lastX - firstX + 1, lastY - firstY + 1, 1);
+    CoverageRegion coverage;
+    if (sampleImage && !inside.empty()) {
+        const ilTile spanned(columns[firstX], rows[firstY], 0, columns[lastX] - columns[firstX] + 1,
+                             rows[lastY] - rows[firstY] + 1, 1);
+        get_coverage_region(spanned, srcX, srcY, coverage);
+    }
+    IndexMap pageColumns(tp.w), pageRows(tp.h);
+    const int right = box.x + box.nx - 1, bottom = box.y + box.ny - 1;
+    const int insideRight = inside.x + inside.nx - 1, insideBottom = inside.y + inside.ny - 1;
+    int status = 0;
+    for (int pageY = FloorToGrid(box.y, tp.h); status == 0 && pageY <= bottom; pageY += tp.h) {
+        for (int pageX = FloorToGrid(box.x, tp.w); status == 0 && pageX <= right; pageX += tp.w) {
+            ilPage* targetPage = lock_page_at(target, pageX, pageY, status, kLockWrite);
+            void* dst = pixelsOf(targetPage);
+            if (status != 0 || !dst) {
+                if (targetPage)
+                    unlock_page(target, targetPage);
+                continue;
+            }
+            const ilTile pageBox(pageX, pageY, 0, tp.w, tp.h, 1);
+            const ilTile area = ilTile::intersect(box, pageBox);
+            const ilTile piece = ilTile::intersect(area, inside);
+            const int xLast = piece.x + piece.nx - 1, yLast = piece.y + piece.ny - 1;
+            int Y = piece.y;
+            int X = piece.x;
+            while (status == 0 && !piece.empty() && Y <= yLast) {
+                const int sourceColumn = columns[X - box.x], sourceRow = rows[Y - box.y];
+                CachedPage cached;
+                const int index = pageCache.findContaining(sourceColumn, sourceRow, sp.w, sp.h);
+                if (index >= 0) {
+                    cached = pageCache.at(index);
+                } else {
+                    cached.originX = FloorToGrid(sourceColumn, sp.w);
+                    cached.originY = FloorToGrid(sourceRow, sp.h);
+                    cached.page = lock_page_at(source, sourceColumn, sourceRow, status, kLockRead);
+                    if (status != 0 || !cached.page)
+                        break;
+                }
+                for (int c = X; c <= xLast; ++c)
+                    pageColumns[c - pageX] = columns[c - box.x] - cached.originX;
+                for (int r = Y; r <= yLast; ++r)
+                    pageRows[r - pageY] = rows[r - box.y] - cached.originY;
+                int x = X - pageX, y = Y - pageY;
+                const int covColumn = coverage.pixels ? cached.originX - coverage.originX : 0;
+                const int covRow = coverage.pixels ? cached.originY - coverage.originY : 0;
+                composite_spans(x, y, xLast - pageX, yLast - pageY, dst, tp.w, dstChannels, mask,
+                                pixelsOf(cached.page), sp.w, sp.h, srcChannels, pageColumns.base(), pageRows.base(),
+                                coverage.pixels, coverage.rowLength, covColumn, covRow, 0, 0);
+                const int bandFirst = Y, bandLast = y + pageY - 1;
+                // Still needed by the rest of this page row to the right or by
+                // the next page row, measured through the maps.
+                const int pageRight = cached.originX + sp.w - 1, pageBottom = cached.originY + sp.h - 1;
+                const int nextColumn = pageX + tp.w, nextRow = pageY + tp.h;
+                const bool needRight = nextColumn <= insideRight && columns[nextColumn - box.x] <= pageRight &&
+                                       rows[bandFirst - box.y] <= pageBottom &&
+                                       rows[std::max(bandFirst, bandLast) - box.y] >= cached.originY;
+                const bool needBelow = nextRow <= insideBottom && rows[nextRow - box.y] <= pageBottom &&
+                                       columns[inside.x - box.x] <= pageRight &&
+                                       columns[insideRight - box.x] >= cached.originX;
+                if (needRight || needBelow) {
+                    if (index < 0)
+                        pageCache.append(cached);
+                } else {
+                    if (index >= 0)
+                        pageCache.remove(index);
+                    unlock_page(source, cached.page);
+                }
+                if (y + pageY == Y && x + pageX == X)
+                    break;  // no progress: the source page holds nothing of the piece
+                if (x + pageX <= xLast && y + pageY > Y) {
+                    X = x + pageX;
+                } else {
+                    X = piece.x;
+                    Y = y + pageY;
+                }
+            }
+            fill_outside(area, inside, pageX, pageY, dst, tp.w, mask, fill, srcChannels, nullptr, nullptr);
+            unlock_page(target, targetPage);
+        }
+    }
+    if (sampleImage)
+        release_coverage_region(coverage);
+    return status;
+}
+
+}  // namespace paintcore

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the paint operations need of the smart images, which sit above them.
+// Until the smart images install theirs, a stand-in serves in-memory images
+// of the same size as the image they are made like.
+
+#include "paintcore/memory/il_image.h"
+#include "paintcore/memory/il_tile.h"
+
+namespace paintcore {
+
+class SmartImageServices {
+public:
+    virtual ~SmartImageServices() = default;
+    virtual bool isSmartImage(ilImage* image) = 0;
+    // A new smart image (count 0) with the attributes of `like` (its size,
+    // data type, order and the channel count of `fill`) and `fill` as fill
+    // value; every pixel reads as the fill value.
+    virtual ilImage* createImage(ilImage* like, const ilPixel& fill) = 0;
+    // True and the box for a smart image with fixed bounds.
+    virtual bool fixedBounds(ilImage* image, ilTile& box) = 0;
+    // The image's data box (valid data) of a smart image, else its extent.
+    virtual ilTile dataBounds(ilImage* image) = 0;
+    virtual void clearToFill(ilImage* image, const ilTile& box) = 0;
+    virtual void shrinkWrap(ilImage* image) = 0;
+};
+
+void SetSmartImageServices(SmartImageServices* services);
+SmartImageServices& GetSmartImageServices();
+
+}  // namespace paintcore

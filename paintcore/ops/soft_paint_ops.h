@@ -1,0 +1,180 @@
+#pragma once
+
+// The software implementation of the paint operations: settings, stamp
+// renderers and wet-paint buffers, strokes and rectangles, the rectangle copy
+// that walks the target page by page, and the dispatch that picks a row loop
+// or compositing kernel for every piece.
+
+#include "paintcore/memory/il_const_img.h"
+#include "paintcore/ops/blend_factor.h"
+#include "paintcore/ops/page_cache.h"
+#include "paintcore/ops/paint_ops.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace paintcore {
+
+enum StampBlendStyle : int {
+    NormalStyle = 0,
+    MarkerStyle = 1,
+    SmudgeStyle = 2,
+    AcrylicStyle = 3,
+    ColourlessBlenderStyle = 4,
+    OilPaintingStyle = 5,
+};
+
+// Where coverage bytes of a rectangle copy come from: a locked page of the
+// sample image or a copy of the region.
+struct CoverageRegion {
+    ilPage* page = nullptr;
+    std::vector<uint8_t> buffer;
+    const uint8_t* pixels = nullptr;
+    int originX = 0, originY = 0, rowLength = 0;
+};
+
+class SoftPaintOps : public PaintOps {
+public:
+    explicit SoftPaintOps(ilImage* target);
+    ~SoftPaintOps() override;
+
+    int set_channel_mask(int c0, int c1, int c2, int c3) override;
+    int set_channel_mask_array(const int* enables) override;
+    void set_stamp_feedback(bool flag) override { stampFeedback = flag; }
+    bool get_stamp_feedback() override { return stampFeedback; }
+    int set_stamp(Stamp* stamp, DabCallback callback) override;
+    int draw_stroke(PointStream* points, int ignored) override;
+    int draw_stamps(const float* points, int count, int ignored) override;
+    int set_blend_factors(int source, int destination) override;
+    int read_rect(int x, int y, int w, int h, void* buffer, const ilTileConfig* config) override;
+    int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config) override;
+    int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
+                  float scaleX, float scaleY) override;
+    int op_23(int, int, int, float, int) override { return 0; }
+    int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB) override;
+    int push_unscaled(bool flag) override;
+    int is_unscaled() override;
+    int get_blend_factors(int& source, int& destination) override;
+    int begin_stroke() override;
+    int end_stroke() override;
+    ilImage* get_mask_image() override { return maskImage; }
+    void set_mask_image(ilImage* image) override;
+    void set_mask_blend(bool flag) override { maskBlend = flag; }
+    bool get_mask_blend() override { return maskBlend; }
+    Stamp* get_stamp() override { return stamp; }
+    ilImage* get_sample_image() override { return sampleImage; }
+    void set_sample_image(ilImage* image) override { sampleImage = image; }
+    int fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config) override;
+    bool is_marker_blend() override { return blendStyle == MarkerStyle; }
+    void set_marker_blend(bool flag) override { blendStyle = flag ? MarkerStyle : NormalStyle; }
+    float get_blend_param_a() override { return blendParamA; }
+    void set_blend_param_a(float value) override { blendParamA = value; }
+    float get_blend_param_b() override { return blendParamB; }
+    void set_blend_param_b(float value) override { blendParamB = value; }
+    float get_blend_param_c() override { return blendParamC; }
+    void set_blend_param_c(float value) override { blendParamC = value; }
+    bool is_smudge_blend() override { return blendStyle == SmudgeStyle; }
+    bool is_acrylic_blend() override { return blendStyle == AcrylicStyle; }
+    bool is_blender_blend() override { return blendStyle == ColourlessBlenderStyle; }
+    int get_stamp_blend_style() override { return blendStyle; }
+    void set_stamp_blend_style(int style) override { blendStyle = style; }
+    void set_texture(ilImageRef texture) override;
+    ilImageRef& get_texture(ilImageRef& out) override;
+    void reset_texture() override;
+    ilImage* get_pickup_image() override { return pickupImage.get(); }
+    void set_pickup_image(ilImage* image) override;
+    void set_preserve_mode(int mode) override { preserveMode = mode; }
+    int get_preserve_mode() override { return preserveMode; }
+    void copy_blend_style_to(PaintOps* other) override;
+
+    virtual void prepare_stamp_buffers();
+    virtual void begin_preserve(int dstX, int dstY, int width, int height, void* dst, void* pickup, int dstStride,
+                                int dstChannels);
+    virtual void end_preserve(int dstX, int dstY, int width, int height, void* dst, void* pickup, int dstStride,
+                              int dstChannels);
+
+    // Unites a changed box into the pending and the stroke damage boxes.
+    void add_damage(const ilTile& box) { add_damage_boxes(box); }
+    uint32_t get_write_mask() const { return writeMask; }
+    StampImpl* get_current_renderer() const { return currentRenderer; }
+    ilImage* get_reservoir_image() const { return reservoirImage.get(); }
+    int get_unscaled_nesting() const { return unscaledNesting; }
+
+    // Compositing dispatch of one piece of a destination page; see the
+    // rectangle copy for the callers' addressing.
+    void composite_rect(int dstX, int dstY, int width, int height, void* dst, int dstStride, int dstChannels,
+                        uint32_t writeMask, const void* src, int srcStride, int srcChannels, int srcX, int srcY,
+                        const uint8_t* coverage, int coverageStride, int coverageX, int coverageY, void* pickup,
+                        const void* maskPixels);
+    void composite_spans(int& x, int& y, int xLast, int yLast, void* dst, int dstStride, int dstChannels,
+                         uint32_t writeMask, const void* src, int srcStride, int srcRows, int srcChannels,
+                         const int* columnMap, const int* rowMap, const uint8_t* coverage, int coverageStride,
+                         int coverageColumnOffset, int coverageRowOffset, int unusedA, int unusedB);
+
+    int rect_copy_pages(int x, int y, int width, int height, ilImage* source, int srcX, int srcY,
+                        uint32_t writeMask, float scaleX, float scaleY);
+    static bool check_channel_map(const int* list, int count, uint32_t& writeMask);
+    static ilPage* lock_page_at(ilImage* image, int x, int y, int& status, int flags);
+    static void unlock_page(ilImage* image, ilPage* page);
+    void get_coverage_region(const ilTile& sourceBox, int srcX, int srcY, CoverageRegion& region);
+
+    static constexpr int kLockWrite = 512;
+    static constexpr int kLockRead = 256;
+
+private:
+    void update_write_mask();
+    BlendFactorPair factor_pair() const { return BlendFactorPair{sourceFactor, destinationFactor}; }
+    void release_coverage_region(CoverageRegion& region);
+    int rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask,
+                        const uint32_t* fill);
+    int rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, float sx,
+                         float sy, const uint32_t* fill);
+    // Composites the fill value over the parts of `area` outside `covered`.
+    void fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst, int pageWidth,
+                      uint32_t writeMask, const uint32_t* fill, int srcChannels, void* pickup,
+                      const void* maskPixels);
+    bool composite_styles(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride,
+                          const uint32_t* src, int srcStride, int srcX, int srcY, const uint8_t* coverage,
+                          int coverageStride, int coverageX, int coverageY, uint32_t* pickup);
+    bool composite_32x32(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride,
+                         const uint32_t* src, int srcStride, int srcX, int srcY, const uint8_t* coverage,
+                         int coverageStride, int coverageX, int coverageY, uint32_t* pickup);
+    bool composite_32x8(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride, const uint8_t* src,
+                        int srcStride, int srcX, int srcY);
+    bool composite_8x8(int dstX, int dstY, int width, int height, uint8_t* dst, int dstStride, const uint8_t* src,
+                       int srcStride, int srcX, int srcY);
+    int opacity_cap(const void* pickup) const;
+
+    StampImpl* currentRenderer = nullptr;
+    Stamp* stamp = nullptr;
+    StampImpl* feedbackRenderer = nullptr;
+    SeparableStampImpl* separableRenderer = nullptr;
+    StampImpl* plainRenderer = nullptr;
+    int sourceFactor = One;
+    int destinationFactor = Zero;
+    uint32_t writeMask = 0xffffffffu;
+    int unscaledNesting = 0;
+    ilImage* sampleImage = nullptr;
+    ilConstImg constantImage;
+    float blendParamA = 0.5f;
+    float blendParamB = 0.8f;
+    float blendParamC = 0.95f;
+    int blendStyle = NormalStyle;
+    ilImageRef pickupImage;
+    ilImageRef reservoirImage;
+    ilImage* maskImage = nullptr;
+    bool maskBlend = false;
+    int preserveMode = 0;
+    std::vector<uint32_t> savedDestination;
+    std::vector<uint32_t> savedPickup;
+    int savedStride = 0;
+    bool haveSavedDestination = false;
+    bool haveSavedPickup = false;
+    bool stampFeedback = false;
+    PageCache pageCache;
+};
+
+// 1 when the processor has SSE; tested on first use.
+int CpuHasSse();
+
+}  // namespace paintcore

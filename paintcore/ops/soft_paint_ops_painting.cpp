@@ -1,0 +1,175 @@
+#include "paintcore/memory/il_mb_memory_img.h"
+#include "paintcore/ops/round_half_away.h"
+#include "paintcore/ops/soft_paint_ops.h"
+#include "paintcore/ops/stroke_canvas.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace paintcore {
+
+namespace {
+
+
+void scaleSpan(float scale, int& origin, int& extent)
+{
+    if (scale == 1.0f)
+        return;
+    const int start = RoundHalfAway(scale * static_cast<float>(origin));
+    extent = RoundHalfAway(scale * static_cast<float>(origin + extent)) - start;
+    origin = start;
+}
+
+// The caller's buffer layout and, with a config, the map from target channels
+// to buffer slots.
+struct BufferLayout {
+    int dataType = 0, order = 0, coordSpace = 0, channels = 0;
+    std::vector<int32_t> map;
+    ilTileConfig mapConfig;
+    bool hasMap = false;
+
+    BufferLayout(ilImage* target, const ilTileConfig* config)
+    {
+        ilTileConfig own(target);
+        if (!config) {
+            dataType = own.dataType, order = own.order, coordSpace = own.coordSpace, channels = own.channelCount;
+            return;
+        }
+        dataType = config->dataType, order = config->order, coordSpace = config->coordSpace;
+        channels = config->channelCount;
+        const int targetChannels = own.channelCount;
+        map.assign(static_cast<size_t>(targetChannels > 0 ? targetChannels : 1), -1);
+        config->inverseChannelMap(targetChannels, reinterpret_cast<int*>(map.data()));
+        mapConfig = own;
+        mapConfig.channelList = map.data();
+        hasMap = true;
+    }
+    const ilTileConfig* mapOrNull() const { return hasMap ? &mapConfig : nullptr; }
+};
+
+}  // namespace
+
+int SoftPaintOps::draw_stroke(PointStream* points, int)
+{
+    if (!currentRenderer)
+        return -1;
+    float x = 0.0f, y = 0.0f;
+    if (!points || !points->NextPoint(x, y))
+        return 0;
+    stampsDrawn = 1;
+    ilTile strokeBox(0, 0, 0, 0, 0, 1);
+    bool prepared = false;
+    int status = 0;
+    StrokeCanvas* canvas = GetStrokeCanvas();
+    do {
+        if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
+            continue;
+        int cx = 0, cy = 0, width = 0, height = 0, ox = 0, oy = 0, lx = 0, ly = 0;
+        canvas->GetCanvasSize(cx, cy, width, height);
+        canvas->GetCanvasOrigin(ox, oy);
+        canvas->GetLayerOffset(lx, ly);
+        if (!prepared)
+            status = currentRenderer->Prepare();
+        if (!(canvas->ClipToSymmetryRangeX(x, y) && canvas->ClipToSymmetryRangeY(x, y)))
+            continue;
+        // Mirror images across the canvas, computed in floats.
+        const float mx = float(width) - x - 0.5f - float(2 * lx) - float(2 * ox);
+        const float my = float(height) - y - 0.5f - float(2 * ly) - float(2 * oy);
+        auto draw = [&](float dx, float dy) {
+            ilTile changed(0, 0, 0, 0, 0, 1);
+            status = currentRenderer->DrawStamp(dx, dy, changed);
+            unite_box(strokeBox, changed);
+        };
+        draw(x - 0.5f, y - 0.5f);
+        if (mirrorX)
+            draw(mx, y - 0.5f);
+        if (mirrorY)
+            draw(x - 0.5f, my);
+        if (mirrorX && mirrorY)
+            draw(mx, my);
+        prepared = true;
+    } while (status == 0 && points->NextPoint(x, y));
+    if (prepared)
+        currentRenderer->Finish();
+    add_damage(strokeBox);
+    return status;
+}
+
+int SoftPaintOps::draw_stamps(const float* points, int count, int)
+{
+    prepare_stamp_buffers();
+    if (!currentRenderer)
+        return -1;
+    if (count <= 0)
+        return 0;
+    stampsDrawn = 1;
+    int status = currentRenderer->Prepare();
+    ilTile dabBox(0, 0, 0, 0, 0, 1);
+    for (int i = 0; status == 0 && i < count; ++i) {
+        ilTile changed(0, 0, 0, 0, 0, 1);
+        status = currentRenderer->DrawStamp(points[2 * i] - 0.5f, points[2 * i + 1] - 0.5f, changed);
+        if (i == 0)
+            dabBox = changed;
+        else
+            unite_box(dabBox, changed);
+    }
+    currentRenderer->Finish();
+    add_damage(dabBox);
+    return status;
+}
+
+int SoftPaintOps::read_rect(int x, int y, int w, int h, void* buffer, const ilTileConfig* config)
+{
+    if (!target)
+        return -1;
+    return target->readTile(x, y, 0, w, h, 1, buffer, x, y, 0, w, h, 1, config) != 0 ? -1 : 0;
+}
+
+int SoftPaintOps::write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config)
+{
+    if (!target)
+        return -1;
+    BufferLayout layout(target, config);
+    // Wraps the caller's pixels without copying them.
+    ilImageRef wrapper(
+        new ilMBMemoryImg(const_cast<void*>(buffer), ilSize(w, h, 1, layout.channels), layout.dataType, layout.order));
+    if (layout.coordSpace != 0)
+        wrapper->setCoordSpace(layout.coordSpace);
+    return rect_copy(x, y, w, h, wrapper.get(), 0, 0, layout.mapOrNull(), 1.0f, 1.0f);
+}
+
+int SoftPaintOps::fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config)
+{
+    if (w <= 0 || h <= 0)
+        return 0;
+    if (!target)
+        return -1;
+    if (!config && writeMask == 0xffffffffu && sourceFactor == One && destinationFactor == Zero) {
+        scaleSpan(scaleX, x, w);
+        scaleSpan(scaleY, y, h);
+        if (w <= 0 || h <= 0)
+            return 0;
+        const int status = target->fillTile(x, y, 0, w, h, 1, colour);
+        if (status == 0)
+            add_damage(ilTile(x, y, 0, w, h, 1));
+        return status;
+    }
+    BufferLayout layout(target, config);
+    ilPixel value(layout.dataType, layout.channels, colour);
+    if (value != constantImage.getFillValue()) {
+        const int status = constantImage.setFillValue(value);
+        if (status != 0)
+            return status;
+    }
+    return rect_copy(x, y, w, h, &constantImage, 0, 0, layout.mapOrNull(), 1.0f, 1.0f);
+}
+
+int SoftPaintOps::draw_image(ilImage* image, int x, int y, int, int)
+{
+    if (!image)
+        return -1;
+    return rect_copy(-x, -y, image->getXsize(), image->getYsize(), image, 0, 0, nullptr, 1.0f, 1.0f);
+}
+
+}  // namespace paintcore

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the paint operations need of the stamps, which sit above them: the
+// dab description they read, the renderer interface that draws dabs, and a
+// factory through which the stamps supply their renderers.
+
+#include "paintcore/memory/il_image.h"
+#include "paintcore/memory/il_tile.h"
+#include "paintcore/ops/resource.h"
+
+namespace paintcore {
+
+class SoftPaintOps;
+
+// A dab description as the paint operations see it.
+class Stamp : public Resource {
+public:
+    // The first paint source's image at level (0, 0), or null.
+    virtual ilImage* GetPaintSourceImage() = 0;
+    // The texture's image at level (0, 0), or null.
+    virtual ilImage* GetTextureImage() = 0;
+    virtual int GetFlags() = 0;
+    virtual int GetMode() = 0;
+    virtual float GetRadius() = 0;
+    virtual bool GetOpacityUseRange() = 0;
+    virtual float GetMaxOpacity() = 0;
+    virtual void ResetMatrix() = 0;
+};
+
+// Called by the feedback renderer for every dab.
+using DabCallback = int (*)(float, float, float, float, float, float);
+
+// A stamp renderer; it draws each dab through PaintOps::rect_copy.
+class StampImpl {
+public:
+    virtual ~StampImpl() = default;
+    // Draws the dab at (x, y); `changed` is assigned the box drawn.
+    virtual int DrawStamp(float x, float y, ilTile& changed) = 0;
+    virtual int Prepare() = 0;
+    virtual void Finish() = 0;
+    virtual int HasStamp() = 0;
+    virtual bool IsStamp(Stamp* stamp) = 0;
+    virtual void SetStamp(Stamp* stamp) = 0;
+};
+
+// The separable renderer, which owns a dab image.
+class SeparableStampImpl : public StampImpl {
+public:
+    // Copies the image's pixels into the dab image at (0, 0).
+    virtual void SetDabPixels(ilImageRef image) = 0;
+    virtual void ClearDab() = 0;
+    virtual int DabWidth() = 0;
+    virtual int DabHeight() = 0;
+    virtual void GetDabImage(ilImageRef& out) = 0;
+};
+
+// Supplied by the stamps; until one is installed no renderer can be made.
+class StampRenderers {
+public:
+    virtual ~StampRenderers() = default;
+    virtual StampImpl* CreatePlain(Stamp* stamp, SoftPaintOps* ops) = 0;
+    virtual SeparableStampImpl* CreateSeparable(Stamp* stamp, SoftPaintOps* ops) = 0;
+    virtual StampImpl* CreateFeedback(Stamp* stamp, SoftPaintOps* ops, DabCallback callback) = 0;
+    // Empties the process-wide cache of generated dab images.
+    virtual void ClearImageCache() = 0;
+};
+
+void SetStampRenderers(StampRenderers* renderers);
+StampRenderers* GetStampRenderers();
+
+// 0 while the current stamp draws flat colour from its mode; set by the
+// separable renderer, read by the coverage paths of the compositing dispatch.
+extern int stampFlatColour;
+
+}  // namespace paintcore

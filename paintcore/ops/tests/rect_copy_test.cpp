@@ -1,0 +1,295 @@
+#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/ops/blend_kernels_32.h"
+#include "paintcore/ops/dither.h"
+#include "paintcore/ops/soft_paint_ops.h"
+#include "paged_test_image.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace paintcore;
+
+namespace {
+
+uint32_t patternAt(int x, int y) { return 0xff000000u | uint32_t(x & 0xff) << 8 | uint32_t(y & 0xff); }
+
+void paint(PagedTestImage& image, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setWord(x, y, patternAt(x, y));
+}
+
+TEST(RectCopy, PlainCopyIsTheTargetsOwnCopy)
+{
+    PagedTestImage target(16, 16, 4, 8, 8), source(16, 16, 4, 8, 8);
+    paint(source, 16, 16);
+    target.setWord(3, 3, 0x11223344u);
+    SoftPaintOps ops(&target);
+    ops.set_channel_mask(1, 1, 0, 1);  // il channel 2 is bits 16-23
+    EXPECT_EQ(ops.rect_copy(0, 0, 8, 8, &source, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_EQ(target.copies, 1);
+    EXPECT_TRUE(target.locks.empty());
+    EXPECT_EQ(target.lastCopyList, (std::vector<int32_t>{0, 1, -1, 3}));
+    EXPECT_EQ(target.word(3, 3), (patternAt(3, 3) & 0xff00ffffu) | 0x00220000u);
+    ilTile box;
+    EXPECT_TRUE(ops.get_damage_box(box, false, false, false));
+    EXPECT_EQ(box, ilTile(0, 0, 0, 8, 8, 1));
+}
+
+TEST(RectCopy, BlendedCopyClearsTheTopByteOfEnableZero)
+{
+    PagedTestImage target(8, 8, 4, 8, 8), source(8, 8, 4, 8, 8);
+    paint(source, 8, 8);
+    target.setWord(2, 2, 0x40102030u);
+    SoftPaintOps ops(&target);
+    ops.set_channel_mask(0, 1, 1, 1);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    EXPECT_EQ(ops.rect_copy(0, 0, 8, 8, &source, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_EQ(target.copies, 0);
+    EXPECT_EQ(target.word(2, 2) >> 24, 0x40u);
+    EXPECT_EQ(target.word(2, 2) & 0xffffffu, patternAt(2, 2) & 0xffffffu);
+}
+
+TEST(RectCopy, NothingToDo)
+{
+    PagedTestImage target(8, 8, 4, 8, 8), source(8, 8, 4, 8, 8);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(Zero, One);
+    threadDither().ditherUsed = true;
+    const uint32_t counter = threadDither().ditherCounter;
+    EXPECT_EQ(ops.rect_copy(1, 1, 2, 2, &source, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_TRUE(target.locks.empty());
+    EXPECT_EQ(threadDither().ditherCounter, counter);
+    ilTile box;
+    EXPECT_TRUE(ops.get_damage_box(box, false, false, false));
+    ops.set_scale(0.1f, 0.1f);
+    EXPECT_EQ(ops.rect_copy(1, 1, 2, 2, &source, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_FALSE(ops.get_damage_box(box, false, false, false));
+}
+
+TEST(RectCopy, ChannelListsOnTheBlendRoad)
+{
+    PagedTestImage target(8, 8, 4, 8, 8), source(8, 8, 4, 8, 8);
+    paint(source, 8, 8);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    const int32_t dropOne[4] = {0, -1, 2, 3};
+    ilTileConfig config(ilUInt8, ilInterleaved, 4, dropOne);
+    EXPECT_EQ(ops.rect_copy(0, 0, 8, 8, &source, 0, 0, &config, 1, 1), 0);
+    EXPECT_EQ(target.word(1, 1) & 0x00ff0000u, 0u);  // bits 16-23 kept
+    EXPECT_EQ(target.word(1, 1) & 0xff00ffffu, patternAt(1, 1) & 0xff00ffffu);
+}
+
+TEST(RectCopy, IncompatibleFormatsReportAFailure)
+{
+    PagedTestImage target(8, 8, 4, 8, 8), source(8, 8, 4, 8, 8);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    const int32_t swapped[4] = {1, 0, 2, 3};
+    ilTileConfig config(ilUInt8, ilInterleaved, 4, swapped);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ops.rect_copy(0, 0, 8, 8, &source, 0, 0, &config, 1, 1), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "SoftPaintOps::rect_copy unable to blend due to image format incompatibilities\n");
+    ilTile box;
+    EXPECT_FALSE(ops.get_damage_box(box, false, false, false));
+    ilImageRef floats(new ilMemoryImg(ilSize(8, 8, 1, 4), ilFloat32, ilInterleaved));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ops.rect_copy(0, 0, 8, 8, floats.get(), 0, 0, nullptr, 1, 1), -1);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(RectCopy, ShiftedSourceGridLocksEachSourcePageOnce)
+{
+    PagedTestImage target(256, 256, 4, 128, 128), source(384, 384, 4, 128, 128);
+    paint(source, 384, 384);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    EXPECT_EQ(ops.rect_copy(0, 0, 256, 256, &source, 64, 64, nullptr, 1, 1), 0);
+    EXPECT_EQ(source.locks.size(), 9u);
+    for (const auto& entry : source.locks)
+        EXPECT_EQ(entry.second, 1) << entry.first.first << "," << entry.first.second;
+    EXPECT_EQ(source.outstanding, 0);
+    EXPECT_EQ(target.outstanding, 0);
+    EXPECT_EQ(source.lastFlags, SoftPaintOps::kLockRead);
+    EXPECT_EQ(target.lastFlags, SoftPaintOps::kLockWrite);
+    for (int y = 0; y < 256; y += 37)
+        for (int x = 0; x < 256; x += 29)
+            ASSERT_EQ(target.word(x, y), patternAt(x + 64, y + 64));
+}
+
+TEST(RectCopy, UncoveredPartsGetTheSourcesFillValue)
+{
+    PagedTestImage target(16, 16, 4, 8, 8), source(4, 4, 4, 4, 4);
+    paint(source, 4, 4);
+    const uint8_t fill[4] = {1, 2, 3, 255};
+    source.setFillValue(ilPixel(ilUInt8, 4, fill));
+    target.setWord(10, 10, 0x12345678u);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    EXPECT_EQ(ops.rect_copy(0, 0, 12, 12, &source, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_EQ(target.word(2, 2), patternAt(2, 2));
+    EXPECT_EQ(target.word(10, 10), 0xff030201u);
+    EXPECT_EQ(target.word(13, 13), 0u);  // outside the rectangle
+    // A fill value of 0 composited over leaves the destination as it was.
+    PagedTestImage clear(4, 4, 4, 4, 4);
+    target.setWord(10, 10, 0x12345678u);
+    ops.rect_copy(0, 0, 12, 12, &clear, 0, 0, nullptr, 1, 1);
+    EXPECT_EQ(target.word(10, 10), 0x12345678u);
+}
+
+TEST(RectCopy, ScaledCopyMapsColumnsHalfAwayFromZero)
+{
+    PagedTestImage target(8, 2, 4, 8, 2), source(2, 1, 4, 2, 1);
+    source.setWord(0, 0, 0xff0000aau);
+    source.setWord(1, 0, 0xff0000bbu);
+    const uint8_t fill[4] = {0xcc, 0, 0, 0xff};
+    source.setFillValue(ilPixel(ilUInt8, 4, fill));
+    SoftPaintOps ops(&target);
+    EXPECT_EQ(ops.rect_copy(0, 0, 5, 1, &source, 0, 0, nullptr, 2, 2), 0);
+    const uint32_t expected[5] = {0xff0000aau, 0xff0000bbu, 0xff0000bbu, 0xff0000ccu, 0xff0000ccu};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(target.word(x, 0), expected[x]) << x;
+    EXPECT_EQ(source.outstanding, 0);
+}
+
+TEST(RectCopy, ScaledCopyAcrossPagesMatchesTheMaps)
+{
+    PagedTestImage target(96, 80, 4, 32, 32), source(64, 64, 4, 16, 16);
+    paint(source, 64, 64);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    EXPECT_EQ(ops.rect_copy(3, 5, 90, 70, &source, 2, 1, nullptr, 1.5f, 1.5f), 0);
+    const float inv = 1.0f / 1.5f;
+    for (int y = 5; y < 75; ++y)
+        for (int x = 3; x < 93; ++x) {
+            float fx = inv * float(x - 3) + 2.0f, fy = inv * float(y - 5) + 1.0f;
+            int sx = int(fx + 0.5f), sy = int(fy + 0.5f);
+            const uint32_t want = (sx < 64 && sy < 64) ? patternAt(sx, sy) : 0u;
+            ASSERT_EQ(target.word(x, y), want) << x << "," << y;
+        }
+    EXPECT_EQ(source.outstanding, 0);
+    for (const auto& entry : source.locks)
+        EXPECT_EQ(entry.second, 1);
+}
+
+TEST(RectCopy, DitherCounterAdvancesAtTheNextWalk)
+{
+    PagedTestImage target(8, 8, 4, 8, 8), source(8, 8, 4, 8, 8);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    threadDither().ditherCounter = 63;
+    threadDither().ditherUsed = true;
+    ops.rect_copy(0, 0, 8, 8, &source, 0, 0, nullptr, 1, 1);
+    EXPECT_EQ(threadDither().ditherCounter, 65u);
+    EXPECT_FALSE(threadDither().ditherUsed);
+}
+
+TEST(RectCopy, FailedLockStopsAndReleasesEverything)
+{
+    PagedTestImage target(32, 32, 4, 8, 8), source(32, 32, 4, 8, 8);
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    source.failLocks = true;
+    EXPECT_EQ(ops.rect_copy(0, 0, 32, 32, &source, 0, 0, nullptr, 1, 1), -1);
+    EXPECT_EQ(target.outstanding, 0);
+    ilTile box;
+    EXPECT_FALSE(ops.get_damage_box(box, false, false, false));
+}
+
+TEST(RectCopy, PageByPageEqualsOneFlatComposite)
+{
+    const int width = 300, height = 260;
+    PagedTestImage target(width, height, 4, 128, 128), source(width, height, 4, 64, 64);
+    std::vector<uint32_t> flatDst(size_t(width) * height), flatSrc(size_t(width) * height);
+    uint32_t seed = 7;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 214013u + 2531011u;
+            const uint32_t a = seed >> 24;
+            uint32_t s = a << 24;
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 214013u + 2531011u;
+                s |= ((seed >> 16) % (a + 1)) << (8 * c);
+            }
+            source.setWord(x, y, s);
+            flatSrc[size_t(y) * width + x] = s;
+            seed = seed * 214013u + 2531011u;
+            target.setWord(x, y, seed | 0xff000000u);
+            flatDst[size_t(y) * width + x] = seed | 0xff000000u;
+        }
+    SoftPaintOps ops(&target);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    ops.set_channel_mask(1, 1, 1, 0);
+    EXPECT_EQ(ops.rect_copy(0, 0, width, height, &source, 0, 0, nullptr, 1, 1), 0);
+    DitherState dither;
+    BlendKernel32x32Rect({One, OneMinusSrcAlpha}, dither, 0, 0, width, height, flatDst.data(), width,
+                         ops.get_write_mask(), flatSrc.data(), width, 0, 0, nullptr, 0, 0, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(target.word(x, y), flatDst[size_t(y) * width + x]) << x << "," << y;
+}
+
+TEST(PaintingOps, FillsReadsWritesAndImages)
+{
+    PagedTestImage target(16, 16, 4, 8, 8);
+    SoftPaintOps ops(&target);
+    const uint32_t red = 0xff0000ffu;
+    EXPECT_EQ(ops.fill_rect(0, 0, 0, 4, &red, nullptr), 0);
+    EXPECT_EQ(target.fills, 0);
+    ops.set_scale(0.5f, 0.5f);
+    EXPECT_EQ(ops.fill_rect(1, 1, 3, 3, &red, nullptr), 0);
+    EXPECT_EQ(target.fills, 1);
+    EXPECT_EQ(target.word(1, 1), red);
+    EXPECT_EQ(target.word(2, 1), 0u);
+    EXPECT_EQ(target.word(1, 2), 0u);
+    // read_rect ignores the scale.
+    uint32_t read[4] = {};
+    EXPECT_EQ(ops.read_rect(0, 0, 2, 2, read, nullptr), 0);
+    EXPECT_EQ(read[3], red);
+    ops.set_scale(1, 1);
+    // The blended path goes through the constant image and the page walk.
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    const uint32_t half = 0x80000080u;
+    EXPECT_EQ(ops.fill_rect(4, 4, 8, 8, &half, nullptr), 0);
+    EXPECT_EQ(target.word(11, 11), half);
+    EXPECT_EQ(target.fills, 1);
+    // write_rect composites the caller's buffer.
+    ops.set_blend_factors(One, Zero);
+    ops.set_channel_mask(1, 1, 1, 0);
+    uint32_t block[4] = {0xff010203u, 0xff040506u, 0xff070809u, 0xff0a0b0cu};
+    EXPECT_EQ(ops.write_rect(14, 14, 2, 2, block, nullptr), 0);
+    // A plain copy numbers enables as il channels: enable 3 is bits 24-31.
+    EXPECT_EQ(target.word(15, 15), 0x000a0b0cu);
+    // draw_image places the image's (x, y) at the target's origin.
+    PagedTestImage picture(32, 32, 4, 32, 32);
+    paint(picture, 32, 32);
+    ops.set_channel_mask(1, 1, 1, 1);
+    EXPECT_EQ(ops.draw_image(&picture, 10, 20, 0, 0), 0);
+    EXPECT_EQ(target.word(0, 0), patternAt(10, 20));
+    EXPECT_EQ(ops.draw_image(nullptr, 0, 0, 0, 0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageCacheTest, FindsTheLaterPageAndKeepsOnlyNeededOnes)
+{
+    PageCache cache;
+    cache.append({nullptr, 0, 0});
+    cache.append({nullptr, 64, 0});
+    EXPECT_EQ(cache.findContaining(100, 10, 128, 128), 1);
+    EXPECT_EQ(cache.findContaining(10, 10, 128, 128), 0);
+    EXPECT_EQ(cache.findContaining(-1, 10, 128, 128), -1);
+    // A page under the rest of the band stays; one above it all goes.
+    const CachedPage right{nullptr, 128, 0};
+    EXPECT_TRUE(cache.keepOrDrop(right, ilTile(128, 0, 0, 128, 128, 1), -1, 0, 0, 255, 255, 128, 128));
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_FALSE(cache.keepOrDrop(right, ilTile(-128, -128, 0, 128, 128, 1), 2, 0, 0, 255, 255, 128, 128));
+    EXPECT_EQ(cache.count(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+
+// Stand-ins for the stamps: a dab description with settable answers and
+// renderers that record their calls.
+
+#include "paintcore/ops/soft_paint_ops.h"
+#include "paintcore/ops/stamp_services.h"
+
+#include <utility>
+#include <vector>
+
+struct FakeStamp : paintcore::Stamp {
+    ilImage* source = nullptr;
+    ilImage* texture = nullptr;
+    int flags = 0;
+    int mode = 0;
+    float radius = 2.0f;
+    bool useRange = false;
+    float maxOpacity = 1.0f;
+    int matrixResets = 0;
+
+    ilImage* GetPaintSourceImage() override { return source; }
+    ilImage* GetTextureImage() override { return texture; }
+    int GetFlags() override { return flags; }
+    int GetMode() override { return mode; }
+    float GetRadius() override { return radius; }
+    bool GetOpacityUseRange() override { return useRange; }
+    float GetMaxOpacity() override { return maxOpacity; }
+    void ResetMatrix() override { ++matrixResets; }
+};
+
+// Draws each dab as a 2 x 2 box at its integer position and records it.
+struct RecordingRenderer : paintcore::SeparableStampImpl {
+    const char* kind;
+    paintcore::DabCallback callback = nullptr;
+    paintcore::Stamp* stamp = nullptr;
+    std::vector<std::pair<float, float>> dabs;
+    int prepares = 0, finishes = 0;
+    int prepareStatus = 0;
+    int failAfter = -1;
+    int dabWidth = 0, dabHeight = 0;
+
+    explicit RecordingRenderer(const char* k) : kind(k) {}
+    int DrawStamp(float x, float y, ilTile& changed) override
+    {
+        dabs.emplace_back(x, y);
+        changed = ilTile(int(x), int(y), 0, 2, 2, 1);
+        return (failAfter >= 0 && int(dabs.size()) > failAfter) ? -1 : 0;
+    }
+    int Prepare() override
+    {
+        ++prepares;
+        return prepareStatus;
+    }
+    void Finish() override { ++finishes; }
+    int HasStamp() override { return stamp != nullptr; }
+    bool IsStamp(paintcore::Stamp* s) override { return s == stamp; }
+    void SetStamp(paintcore::Stamp* s) override { stamp = s; }
+    void SetDabPixels(ilImageRef) override {}
+    void ClearDab() override {}
+    int DabWidth() override { return dabWidth; }
+    int DabHeight() override { return dabHeight; }
+    void GetDabImage(ilImageRef& out) override { out = ilImageRef(); }
+};
+
+struct RecordingRenderers : paintcore::StampRenderers {
+    std::vector<RecordingRenderer*> made;
+    int cacheClears = 0;
+    int sepWidth = 0, sepHeight = 0;
+
+    RecordingRenderers() { paintcore::SetStampRenderers(this); }
+    ~RecordingRenderers() override { paintcore::SetStampRenderers(nullptr); }
+
+    RecordingRenderer* make(const char* kind)
+    {
+        auto* r = new RecordingRenderer(kind);
+        r->dabWidth = sepWidth;
+        r->dabHeight = sepHeight;
+        made.push_back(r);
+        return r;
+    }
+    paintcore::StampImpl* CreatePlain(paintcore::Stamp*, paintcore::SoftPaintOps*) override { return make("plain"); }
+    paintcore::SeparableStampImpl* CreateSeparable(paintcore::Stamp*, paintcore::SoftPaintOps*) override
+    {
+        return make("separable");
+    }
+    paintcore::StampImpl* CreateFeedback(paintcore::Stamp*, paintcore::SoftPaintOps*,
+                                         paintcore::DabCallback callback) override
+    {
+        RecordingRenderer* r = make("feedback");
+        r->callback = callback;
+        return r;
+    }
+    void ClearImageCache() override { ++cacheClears; }
+};
