@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/il_buffer_desc.h"
 #include "paintcore/memory/il_data_type.h"
+#include "paintcore/memory/smart_image.h"
 #include "paintcore/memory/tiled_iterator.h"
 #include "paintcore/memory/tiled_region.h"
 
@@ -354,7 +355,11 @@ int ilKYTiledImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImag
         return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, &layout, 0);
     }
     const Rect rect{x, y, nx, ny};
-    int result = copyInBlocks(rect, other, ox, oy, oz);
+    int result;
+    if (other->getImageKind() == ilSmartImage::kImageKind && x == ox && y == oy)
+        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(x, y, 0, nx, ny, 1));
+    else
+        result = copyInBlocks(rect, other, ox, oy, oz);
     if (!kyTiledImage::compactRegion(*tiledImage, rect, tiledImage->fillValue()) && result == 0)
         result = ilNoMemory;
     markDirty(kQuiet);

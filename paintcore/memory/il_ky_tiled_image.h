@@ -9,6 +9,8 @@
 #include "paintcore/memory/il_sid_image.h"
 #include "paintcore/memory/tiled_typed.h"
 
+class ilSmartImage;
+
 class ilKYTiledImage : public ilSIDImage {
 public:
     // 0 x 0, four channels, transparent black.
@@ -40,6 +42,13 @@ public:
     void unlockPages(ilPageRequest* requests, int count) override;
     int commitToSeed() override { return 0; }
 
+    // Page by page between a smart image and the tiles: solid pages become
+    // solid tiles, and uniform tiles solid pages, without pixel memory.
+    // From: the grid is laid over `box` first; the image grows to take in
+    // what was copied. To: the smart image's valid box grows over `box`.
+    int copyFromSmartImage(ilSmartImage* source, const ilTile& box);
+    int copyToSmartImage(ilSmartImage* destination, const ilTile& box);
+
     kyTiledImage::Image* getTiledImage() const { return tiledImage.get(); }
 
 private:
@@ -58,6 +67,9 @@ private:
     ilBufferDesc blockBuffer(void* block, const kyTiledImage::Rect& part, int z) const;
     int writeRect(const kyTiledImage::Rect& rect, const void* pixels, int rowBytes);
     void readRect(const kyTiledImage::Rect& rect, void* pixels, int rowBytes) const;
+    // The pages of `box` into the tiles already laid out; pages outside the
+    // grid are skipped.
+    int importSmartPages(ilSmartImage* source, const ilTile& box);
     int copyInBlocks(const kyTiledImage::Rect& rect, ilImage* other, int ox, int oy, int oz);
 
     kyTiledImage::Ref<kyTiledImage::Image> tiledImage;

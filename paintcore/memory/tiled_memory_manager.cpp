@@ -1,17 +1,19 @@
 #include "paintcore/memory/tiled_memory_manager.h"
 
-#include <cstdlib>
+#include "paintcore/memory/pcore_mem.h"
 
 namespace kyTiledImage {
 
+// Tile pages are fixed pages: paging the smart-image cache out may make room
+// for one, but never moves one.
 void* allocateTilePage()
 {
-    return std::malloc(kPageBytes);
+    return PCoreMemAllocPage(true, true);
 }
 
 void freeTilePage(void* page)
 {
-    std::free(page);
+    PCoreMemFreeEx(page, true);
 }
 
 void* MemoryManager::allocate(int bytes)

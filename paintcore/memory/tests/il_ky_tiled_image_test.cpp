@@ -18,21 +18,6 @@ using namespace tiledtest;
 
 namespace {
 
-ilPixel bytes4(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
-{
-    const uint8_t v[4] = {a, b, c, d};
-    return ilPixel(ilUInt8, 4, v);
-}
-
-std::vector<int> tileCounts(const ilKYTiledImage& image)
-{
-    std::vector<int> counts(3, 0);
-    const TileContainer& grid = image.getTiledImage()->container();
-    for (int i = 0; i < grid.size(); ++i)
-        ++counts[grid.node(i)->kind()];
-    return counts;
-}
-
 std::vector<uint32_t> readBox(ilKYTiledImage& image, int x, int y, int nx, int ny)
 {
     std::vector<uint32_t> out(static_cast<size_t>(nx) * ny, 0xdeadbeefu);
