@@ -28,7 +28,7 @@ uint8_t channelByte(double value)
     return static_cast<uint8_t>(static_cast<int64_t>(whole) & 0xff);
 }
 
-uint8_t fourZeros[4] = {0, 0, 0, 0};
+const uint8_t fourZeros[4] = {0, 0, 0, 0};
 
 }  // namespace
 

@@ -29,6 +29,9 @@ public:
     const char* getClassName() const override { return "ilKYTiledImage"; }
     const ilClassInfo* getClassInfo() const override { return &classInfo; }
 
+    // The tile operations answer ilNoMemory when a tile cannot have its page,
+    // and ilBadLayout for a buffer in another coordinate space or an image
+    // whose channel count no tile can hold (only 1 and 4 can).
     int setFillValue(const ilPixel& pixel) override;
     int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
                  int bny, int bnz, const ilTileConfig* config = nullptr) override;
