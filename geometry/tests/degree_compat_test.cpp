@@ -20,11 +20,6 @@ class DegreeCompat : public KernelTest {
   }
 };
 
-AG_SPLINE *cubic() {
-  return make(3, {0, 0, 0, 0.7, 1.5, 2.2, 3, 3, 3},
-              {{0, 0}, {1, 2}, {2, 2.5}, {3.5, 1}, {4, -1}, {5.5, 0}, {6, 2}});
-}
-
 AG_SPLINE *quintic_3d() {
   std::vector<double> knots = {0, 0, 0, 0, 0, 1, 2.5, 2.5, 3, 3, 3, 3, 3};
   Points cps;
@@ -56,6 +51,14 @@ std::vector<std::vector<double>> control_points(const AG_SPLINE *bs) {
   return out;
 }
 
+// An in-place change kept the curve and left a valid spline; frees both.
+void expect_same_curve_and_free(AG_SPLINE *changed, AG_SPLINE *orig, const std::vector<double> &d) {
+  EXPECT_LE(max_difference(changed, orig, d[0], d[1], 1000), 1e-12);
+  EXPECT_EQ(ag_check(changed), 0);
+  ag_free(&changed);
+  ag_free(&orig);
+}
+
 TEST_F(DegreeCompat, RaisingByOneKeepsTheCurve) {
   for (Builder build : kSplines) {
     AG_SPLINE *bs = build();
@@ -81,10 +84,7 @@ TEST_F(DegreeCompat, RaisingToADegreeInPlace) {
     int target = bs->degree + 3;
     EXPECT_EQ(ag_bs_raise_degree_to(bs, target), 0);
     EXPECT_EQ(bs->degree, target);
-    EXPECT_LE(max_difference(bs, orig, d[0], d[1], 1000), 1e-12);
-    EXPECT_EQ(ag_check(bs), 0);
-    ag_free(&bs);
-    ag_free(&orig);
+    expect_same_curve_and_free(bs, orig, d);
   }
 }
 
@@ -136,10 +136,7 @@ TEST_F(DegreeCompat, BezierSegmentsAreRaisedInPlace) {
     EXPECT_EQ(bs->degree, p + 1);
     EXPECT_EQ(bs->spans, spans + (spans - 1) / p);
     EXPECT_EQ(bs->rat, rat);
-    EXPECT_LE(max_difference(bs, orig, d[0], d[1], 1000), 1e-12);
-    EXPECT_EQ(ag_check(bs), 0);
-    ag_free(&bs);
-    ag_free(&orig);
+    expect_same_curve_and_free(bs, orig, d);
   }
 }
 
