@@ -220,3 +220,83 @@ int ag_bs_make_compatible(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb) {
 int ag_bs_make_compatible_tol(AG_SPLINE *a, AG_SPLINE *b) {
   return ag_bs_make_compatible(a, 1e-10, b, 1e-10);
 }
+
+/* At every interior knot where the spline is only C0, the parameter after
+ * it is stretched so that the speed on the right equals the speed on the
+ * left; the domain keeps its ends. */
+static void match_joint_speeds(AG_SPLINE *bs) {
+  int dim = bs->dim;
+  if (dim > 16) return;
+  double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden);
+  for (AG_CNODE *q = bs->node0->next; q && q != bs->noden; q = q->next) {
+    if (q->t == q->prev->t || q->t == bs->node0->t || ag_knot_mult(q) < bs->degree) continue;
+    double k = ag_knot(q), P[16], L[16], R[16];
+    ag_eval_d1_left(k, bs, P, L);
+    ag_eval_d1(k, bs, P, R);
+    double l = ag_v_len(L, dim), r = ag_v_len(R, dim);
+    if (!(l > 0) || !(r > 0)) continue;
+    double f = r / l;
+    if (!(fabs(ag_knot(bs->noden) - k) * fabs(1.0 - f) > ag_tol.param)) continue;
+    const double *prev = q->t;
+    for (AG_CNODE *v = q->next; v; v = v->next) {
+      if (v->t != prev) *v->t = k + f * (*v->t - k);
+      prev = v->t;
+    }
+  }
+  if (fabs(ag_knot(bs->noden) - t1) > ag_tol.param) map_domain(bs, t0, t1);
+}
+
+AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s) {
+  if (!s) return NULL;
+  int degree = 0, dim = 0, rat = 0, uniform = 1;
+  AG_SPLINE *bs = s;
+  do {
+    if (bs != s && (bs->degree != s->degree || bs->dim != s->dim || bs->rat != s->rat))
+      uniform = 0;
+    if (bs->degree > degree) degree = bs->degree;
+    if (bs->dim > dim) dim = bs->dim;
+    rat = rat || bs->rat;
+    bs = bs->next;
+  } while (bs != s);
+  if (!uniform) {
+    bs = s;
+    do {
+      while (bs->dim < dim) ag_bs_add_coord(bs, 0.0);
+      ag_bs_raise_degree_to(bs, degree);
+      if (rat) ag_bs_make_rational(ag_bs_to_nonhomogeneous(bs));
+      bs = bs->next;
+    } while (bs != s);
+  }
+  for (bs = s->next; bs != s; bs = bs->next) ag_bs_set_start_param(ag_knot(bs->prev->noden), bs);
+  double *e = ag_alloc_dbl(2 * dim);
+  if (!e) return s;
+  for (bs = s; bs->next != s;) {
+    AG_SPLINE *succ = bs->next;
+    ag_bs_end_pt(bs, 1, e);
+    ag_bs_end_pt(succ, 0, e + dim);
+    if (ag_v_dist(e, e + dim, dim) <= ag_tol.dist) {
+      ag_bs_clamp_ends(bs, 1);
+      ag_bs_clamp_ends(succ, -1);
+      if (ag_bs_join_form(bs, &succ) <= 0) bs = bs->next;
+    } else {
+      bs = succ;
+    }
+  }
+  bs = s;
+  do {
+    match_joint_speeds(bs);
+    ag_bs_remove_knots(bs, ag_tol.param);
+    bs = bs->next;
+  } while (bs != s);
+  AG_SPLINE *last = s->prev;
+  double *first_cv = s->node0->Pw, *last_cv = ag_bs_last_cv(last);
+  if (ag_v_dist(first_cv, last_cv, dim) <= ag_tol.dist) ag_v_copy(first_cv, last_cv, dim);
+  ag_free_dbl(&e, 2 * dim);
+  bs = s;
+  do {
+    bs->form = -2;
+    ag_bs_set_ctype(bs);
+    bs = bs->next;
+  } while (bs != s);
+  return s;
+}

@@ -56,6 +56,7 @@ int ag_bs_make_compatible_tol(AG_SPLINE *a, AG_SPLINE *b);
 int ag_bs_merge_knots(AG_SPLINE *a, AG_SPLINE *b, double tol);
 int ag_bs_match_mult(AG_SPLINE *a, AG_SPLINE *b, double tol);
 int ag_bs_snap_knots(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb);
+AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s);
 
 #ifdef __cplusplus
 }

@@ -261,3 +261,48 @@ TEST_F(DegreeCompat, MergeAndMatchErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace spline_test;
+
+TEST_F(DegreeCompat, RingMergeJoinsWhatMeets) {
+  // A line, a quadratic and a rational cubic arc in space: the first two
+  // meet, the third starts elsewhere.
+  AG_SPLINE *s = make(1, {0, 1}, {{0, 0}, {1, 0}});
+  AG_SPLINE *q = make(2, {0, 0, 1, 1}, {{1, 0}, {2, 1}, {3, 0}});
+  AG_SPLINE *c = make(3, {0, 0, 0, 1, 1, 1}, {{5, 5, 1, 1}, {6, 5, 1, 2}, {7, 6, 1, 1}, {8, 5, 2, 1}}, true);
+  AG_SPLINE *s0 = (AG_SPLINE *)ag_copy(s), *q0 = (AG_SPLINE *)ag_copy(q), *c0 = (AG_SPLINE *)ag_copy(c);
+  AG_SPLINE *r1 = ag_bs_copy(q, nullptr, s), *r2 = ag_bs_copy(c, nullptr, r1);
+  EXPECT_EQ(ag_bs_ring_merge(s), s);
+  EXPECT_EQ(s->next->next, s) << "the line and the quadratic became one spline";
+  for (AG_SPLINE *bs : {s, s->next}) {
+    EXPECT_EQ(bs->dim, 3);
+    EXPECT_EQ(bs->degree, 3);
+    EXPECT_EQ(bs->rat, 1);
+    EXPECT_EQ(ag_check(bs), 0);
+  }
+  // The joined spline runs along the line and then the quadratic, its
+  // parameter stretched after the joint so that the speeds agree there
+  // (1 on the line, 2·sqrt(2) at the quadratic's start), over [0, 2].
+  auto d = domain(s);
+  EXPECT_EQ(d, std::vector<double>({0, 2}));
+  const double j = 2 / (1 + 2 * std::sqrt(2.0));
+  auto flat = [](std::vector<double> p) { p.push_back(0.0); return p; };
+  for (int i = 0; i <= 100; ++i) {
+    double t = i / 100.0;
+    EXPECT_LE(dist(point(s, j * t), flat(point(s0, t))), 1e-12);
+    EXPECT_LE(dist(point(s, j + (2 - j) * t), flat(point(q0, t))), 1e-12);
+  }
+  double P[3], L[3], R[3];
+  ag_eval_d1_left(j, s, P, L);
+  ag_eval_d1(j, s, P, R);
+  EXPECT_NEAR(ag_v_len(L, 3), ag_v_len(R, 3), 1e-12);
+  auto dc = domain(s->next);
+  EXPECT_LE(max_difference(c0, s->next, 0, 1, 200, [&](double t) { return dc[0] + t * (dc[1] - dc[0]); }), 1e-12);
+  AG_SPLINE *rest = s->next;
+  for (AG_SPLINE *bs : {s, rest, s0, q0, c0, q, c}) ag_free(&bs);
+  (void)r2;
+}
+
+}  // namespace
