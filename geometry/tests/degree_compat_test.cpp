@@ -41,7 +41,7 @@ AG_SPLINE *rational_arc() {
 AG_SPLINE *homogeneous_circle() { return ag_bs_to_homogeneous(unit_circle()); }
 
 using Builder = AG_SPLINE *(*)();
-const Builder kSplines[] = {cubic, quintic_3d, polyline, double_knot_quadratic, rational_arc,
+const Builder kSplines[] = {cubic, quintic_3d, polyline, double_knot_quadratic, rational_arc, periodic_cubic,
                             unit_circle, homogeneous_circle};
 
 std::vector<std::vector<double>> control_points(const AG_SPLINE *bs) {
