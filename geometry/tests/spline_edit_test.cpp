@@ -306,3 +306,19 @@ TEST_F(SplineEdit, ClosureTellsOpenClosedAndPeriodic) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace spline_test;
+using SplineEdit = KernelTest;
+
+TEST_F(SplineEdit, TangentContinuousJointOfClampedEnds) {
+  AG_SPLINE *a = make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 1}, {2, 1}, {3, 1}});
+  AG_SPLINE *b = make(3, {0, 0, 0, 1, 1, 1}, {{3, 1}, {4, 1}, {5, 0}, {6, 0}});
+  AG_SPLINE *c = make(3, {0, 0, 0, 1, 1, 1}, {{3, 1}, {4, 2}, {5, 0}, {6, 0}});
+  EXPECT_EQ(ag_bs_g1_joint(a, b), 1);
+  EXPECT_EQ(ag_bs_g1_joint(a, c), 0);
+  for (AG_SPLINE *bs : {a, b, c}) ag_free(&bs);
+}
+
+}  // namespace
