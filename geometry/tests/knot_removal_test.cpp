@@ -154,6 +154,18 @@ TEST_F(KnotRemoval, PeriodicSplinesStayPeriodic) {
   }
 }
 
+TEST_F(KnotRemoval, RemoveKnotsOnAPeriodicSpline) {
+  AG_SPLINE *orig = periodic_cubic(), *bs = periodic_cubic();
+  for (double t : {0.25, 2.5, 4.75}) ASSERT_EQ(ag_bs_insert_knot(t, 1, bs, 1e-10), 1);
+  EXPECT_EQ(ag_bs_remove_knots(bs, 1e-9), 1);
+  EXPECT_EQ(knot_values(bs), knot_values(orig));
+  EXPECT_LE(cv_difference(bs, orig), 1e-9);
+  EXPECT_EQ(ag_bs_closure(bs, 1e-10, 1e-6), 2);
+  EXPECT_EQ(ag_check(bs), 0);
+  ag_free(&orig);
+  ag_free(&bs);
+}
+
 TEST_F(KnotRemoval, PeriodicRemovalBeyondToleranceRepeatsTheChangedPoints) {
   AG_SPLINE *bs = periodic_cubic();
   bs->node = node_at(bs, 1.0);
