@@ -102,7 +102,7 @@ int ag_bs_g1_joint(AG_SPLINE *a, AG_SPLINE *b) {
     if (b->rat == -1) ag_v_scale(1.0 / cv[dim], cv, q, dim);
     else ag_v_copy(cv, q, dim);
     ag_v_sub(q, pa, tb, dim);
-    if (ag_v_unit(ta, dim) != 0 || ag_v_unit(tb, dim) != 0) return 0;
+    if (!ag_v_unit(ta, dim) || !ag_v_unit(tb, dim)) return 0;
   } else {
     double da[2], db[2];
     ag_bs_domain(a, da);

@@ -8,19 +8,7 @@ namespace {
 using namespace spline_test;
 using SplineEdit = KernelTest;
 
-// Smooth test splines: cubic with interior knots, quintic, rational circle.
-AG_SPLINE *cubic() {
-  return make(3, {0, 0, 0, 0.7, 1.5, 2.2, 3, 3, 3},
-              {{0, 0}, {1, 2}, {2, 2.5}, {3.5, 1}, {4, -1}, {5.5, 0}, {6, 2}});
-}
-
-AG_SPLINE *quintic() {
-  std::vector<double> knots = {0, 0, 0, 0, 0, 1, 2.5, 3, 3, 3, 3, 3};
-  Points cps;
-  for (int i = 0; i < 8; ++i) cps.push_back({std::cos(i * 0.7) * (1 + i), std::sin(i * 0.9), i * 0.3});
-  return make(5, knots, cps);
-}
-
+// Smooth test splines: cubic() and quintic() from the helpers, rational circle.
 std::vector<AG_SPLINE *> samples() { return {cubic(), quintic(), unit_circle()}; }
 
 void free_all(std::vector<AG_SPLINE *> &splines) {
@@ -61,15 +49,6 @@ TEST_F(SplineEdit, InsertionAtAnExistingKnotRaisesItsMultiplicity) {
   EXPECT_EQ(ag_bs_add_knot_nodes(2.2, 3, bs), 2) << "nodes for the missing multiplicity";
   EXPECT_EQ(ag_knot_mult(bs->noden->prev), 3);
   ag_free(&bs);
-}
-
-// A uniform periodic cubic: the last three control points repeat the first.
-AG_SPLINE *periodic_cubic() {
-  AG_SPLINE *bs = ag_bs_alloc_knots(2, nullptr, nullptr, 0, 3, 5, 0, 2, 1);
-  double base[5][2] = {{0, 0}, {2, -1}, {3, 1}, {1.5, 3}, {-1, 1.5}};
-  int k = 0;
-  for (AG_CNODE *q = bs->node0; q; q = q->next, ++k) ag_v_copy(base[k % 5], q->Pw, 2);
-  return bs;
 }
 
 TEST_F(SplineEdit, PeriodicInsertionKeepsThePeriodicity) {
@@ -324,6 +303,22 @@ TEST_F(SplineEdit, ClosureTellsOpenClosedAndPeriodic) {
   AG_SPLINE *open = cubic();
   EXPECT_EQ(ag_bs_closure(open, 1e-10, 1e-6), 0);
   for (AG_SPLINE *bs : {circle, periodic, tiny, open}) ag_free(&bs);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace spline_test;
+using SplineEdit = KernelTest;
+
+TEST_F(SplineEdit, TangentContinuousJointOfClampedEnds) {
+  AG_SPLINE *a = make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 1}, {2, 1}, {3, 1}});
+  AG_SPLINE *b = make(3, {0, 0, 0, 1, 1, 1}, {{3, 1}, {4, 1}, {5, 0}, {6, 0}});
+  AG_SPLINE *c = make(3, {0, 0, 0, 1, 1, 1}, {{3, 1}, {4, 2}, {5, 0}, {6, 0}});
+  EXPECT_EQ(ag_bs_g1_joint(a, b), 1);
+  EXPECT_EQ(ag_bs_g1_joint(a, c), 0);
+  for (AG_SPLINE *bs : {a, b, c}) ag_free(&bs);
 }
 
 }  // namespace

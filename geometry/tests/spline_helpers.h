@@ -37,6 +37,29 @@ inline AG_SPLINE *unit_circle() {
   return bs;
 }
 
+// A planar cubic with three simple interior knots.
+inline AG_SPLINE *cubic() {
+  return make(3, {0, 0, 0, 0.7, 1.5, 2.2, 3, 3, 3},
+              {{0, 0}, {1, 2}, {2, 2.5}, {3.5, 1}, {4, -1}, {5.5, 0}, {6, 2}});
+}
+
+// A quintic in space with two simple interior knots.
+inline AG_SPLINE *quintic() {
+  std::vector<double> knots = {0, 0, 0, 0, 0, 1, 2.5, 3, 3, 3, 3, 3};
+  Points cps;
+  for (int i = 0; i < 8; ++i) cps.push_back({std::cos(i * 0.7) * (1 + i), std::sin(i * 0.9), i * 0.3});
+  return make(5, knots, cps);
+}
+
+// A uniform periodic cubic: the last three control points repeat the first.
+inline AG_SPLINE *periodic_cubic() {
+  AG_SPLINE *bs = ag_bs_alloc_knots(2, nullptr, nullptr, 0, 3, 5, 0, 2, 1);
+  double base[5][2] = {{0, 0}, {2, -1}, {3, 1}, {1.5, 3}, {-1, 1.5}};
+  int k = 0;
+  for (AG_CNODE *q = bs->node0; q; q = q->next, ++k) ag_v_copy(base[k % 5], q->Pw, 2);
+  return bs;
+}
+
 inline std::vector<double> point(void *ob, double t, int side = 1) {
   std::vector<double> p(ag_dim(ob));
   double *out[1] = {p.data()};

@@ -1,0 +1,63 @@
+/* One coordinate more or less on every control point of a spline. */
+#include "geometry/ag_spline_internal.h"
+#include "geometry/ag_spline_repr.h"
+
+/* Rebuilds every control point with `dim + grow` coordinates (grow is +1
+ * or -1): the coordinate at index k is inserted (holding value) or dropped,
+ * the weight stays last. */
+static void reshape_points(AG_SPLINE *bs, int k, int grow, double value) {
+  int old = ag_bs_cv_size(bs), n = old + grow;
+  for (AG_CNODE *q = bs->node0; q; q = q->next) {
+    double *src = q->Pw;
+    ag_cnode_set_cv(q, n, NULL);
+    for (int i = 0, j = 0; i < n; ++i) {
+      if (i == k && grow > 0) {
+        q->Pw[i] = bs->rat == -1 ? value * src[bs->dim] : value;
+        continue;
+      }
+      if (j == k && grow < 0) ++j;
+      q->Pw[i] = src[j++];
+    }
+    ag_free_dbl(&src, old);
+  }
+}
+
+/* A box of the new dimension from the old one's corners, or none when the
+ * old one was not valid. */
+static void reshape_box(AG_SPLINE *bs, int k, int grow, double value) {
+  int old = bs->dim, dim = old + grow;
+  AG_BOX *box = bs->box;
+  bs->box = NULL;
+  if (ag_box_is_set(box)) {
+    bs->box = ag_box_new(dim);
+    for (int i = 0, j = 0; bs->box && i < dim; ++i) {
+      if (i == k && grow > 0) {
+        bs->box->min[i] = bs->box->max[i] = value;
+        continue;
+      }
+      if (j == k && grow < 0) ++j;
+      bs->box->min[i] = box->min[j];
+      bs->box->max[i] = box->max[j];
+      ++j;
+    }
+  }
+  ag_box_release_any(&box, old);
+}
+
+AG_SPLINE *ag_bs_add_coord(AG_SPLINE *bs, double value) {
+  if (!bs || !bs->node0) return NULL;
+  reshape_points(bs, bs->dim, 1, value);
+  reshape_box(bs, bs->dim, 1, value);
+  ++bs->dim;
+  ag_attr_clear(&bs->attributes);
+  return bs;
+}
+
+int ag_bs_drop_coord(AG_SPLINE *bs, int k) {
+  if (!bs || !bs->node0 || k < 0 || k >= bs->dim || bs->dim < 2) return -1;
+  reshape_points(bs, k, -1, 0.0);
+  reshape_box(bs, k, -1, 0.0);
+  --bs->dim;
+  ag_attr_clear(&bs->attributes);
+  return 0;
+}
