@@ -29,6 +29,9 @@ public:
             delete this;
     }
 
+    // Holders right now; copy-on-write users ask whether they hold the only one.
+    int referenceCount() const { return refCount; }
+
 private:
     int refCount = 0;
 };
