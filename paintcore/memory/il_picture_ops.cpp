@@ -3,6 +3,7 @@
 #include "foundation/container_allocation.h"
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/il_pixel_memory.h"
+#include "paintcore/memory/premultiplied_repair.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,6 +84,12 @@ int rotateQuarter(ilMBMemoryImg* image, bool left)
 }
 
 }  // namespace
+
+void repairPremultipliedAlpha(ilMBMemoryImg* image)
+{
+    if (uint8_t* data = pictureBytes(image, 4))
+        repairPremultiplied(reinterpret_cast<uint32_t*>(data), pixelCount(image));
+}
 
 void swapBytes02(ilMBMemoryImg* image)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Operations on the whole buffer of an 8-bit picture image of one or four
-// channels: byte-order changes, mirroring, quarter turns, box-filter
+// channels: premultiplied-alpha repair, byte-order changes, mirroring, quarter turns, box-filter
 // reductions, the reduced copy, selection outlines, mask edges, run packing
 // and a debug dump. Rows are addressed as in the buffer (row 0 first, row
 // stride = width). Pictures of other channel counts are left alone.
@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+// Repairs a 4-channel picture whose colour channels exceed their alpha, with
+// the repair that fits the whole picture.
+void repairPremultipliedAlpha(ilMBMemoryImg* image);
 void swapBytes02(ilMBMemoryImg* image);
 void swapBytes13(ilMBMemoryImg* image);
 void reverseBytes(ilMBMemoryImg* image);

@@ -3,7 +3,6 @@
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_image_cache.h"
-#include "paintcore/memory/smart_image_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,8 +42,6 @@ ilSmartImage::ilSmartImage(const ilPixel& fillPixel)
 
 void ilSmartImage::initSmart(ilImage* source, const ilPixel& fill)
 {
-    static const bool servicesInstalled = (SmartImageInstallServices(), true);
-    (void)servicesInstalled;
     signature = kMagic;
     serial = gNextSmartSerial++;
     status = 0;

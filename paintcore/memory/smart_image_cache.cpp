@@ -1,10 +1,10 @@
 #include "paintcore/memory/smart_image_cache.h"
 
+#include "paintcore/memory/page_words.h"
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_host_memory.h"
 #include "paintcore/memory/smart_image_self_test.h"
 #include "paintcore/memory/smart_page_memory.h"
-#include "paintcore/ops/page_pixels.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "paintcore/memory/smart_page.h"
 
 #include "paintcore/memory/fixed_record_pool.h"
+#include "paintcore/memory/page_words.h"
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_image_cache.h"
-#include "paintcore/ops/page_pixels.h"
-#include "paintcore/ops/paint_ops.h"
+#include "paintcore/memory/stroke_depth.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +12,7 @@
 
 int SmartPageStrokeDepth()
 {
-    return paintcore::PaintOps::stroke_depth();
+    return paintcore::StrokeDepth();
 }
 
 bool isWholePageBox(const ilTile* box)

@@ -1,11 +1,11 @@
 #include "paintcore/memory/smart_page_ref.h"
 
 #include "paintcore/memory/il_data_type.h"
+#include "paintcore/memory/page_words.h"
 #include "paintcore/memory/premultiplied_repair.h"
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_image.h"
 #include "paintcore/memory/smart_image_cache.h"
-#include "paintcore/ops/page_pixels.h"
 
 #include <cstdio>
 #include <cstring>

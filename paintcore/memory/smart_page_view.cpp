@@ -3,8 +3,8 @@
 #include "paintcore/memory/il_const_img.h"
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/il_mb_memory_img.h"
+#include "paintcore/memory/page_words.h"
 #include "paintcore/memory/smart_fault.h"
-#include "paintcore/ops/page_pixels.h"
 
 #include <cstdlib>
 #include <cstring>

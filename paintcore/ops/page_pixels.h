@@ -1,27 +1,14 @@
 #pragma once
 
 // Primitives on whole pages of 128 x 128 pixels and on pixel-word buffers:
-// fills, the test for a page (or a rectangle of it) holding one value, and the
-// bilinear scaled read of a memory image.
+// the page fills and uniformity tests (kept with the image memory, which
+// needs them too) and the bilinear scaled read of a memory image.
+
+#include "paintcore/memory/page_words.h"
 
 #include <cstdint>
 
 namespace paintcore {
-
-constexpr int kPageSide = 128;
-constexpr int kPagePixels = kPageSide * kPageSide;
-
-// First column and row, width and height of a rectangle of a page.
-struct PageRect {
-    int x = 0, y = 0, nx = kPageSide, ny = kPageSide;
-};
-
-void WordFill(uint32_t* words, uint32_t value, int n);
-void PageFill32(uint32_t* page, uint32_t value);
-
-// 1 when every pixel of the page (rect null) or of the rectangle is equal.
-int PageIsUniform32(const uint32_t* page, const PageRect* rect);
-int PageIsUniform8(const uint8_t* page, const PageRect* rect);
 
 // Per channel: rows blended by fx, then the two by fy (weights out of 256).
 uint32_t BilinearSample(uint32_t p, uint32_t right, uint32_t below, uint32_t belowRight,

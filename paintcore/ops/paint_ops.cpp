@@ -1,5 +1,6 @@
 #include "paintcore/ops/paint_ops.h"
 
+#include "paintcore/memory/stroke_depth.h"
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
 
@@ -11,7 +12,6 @@ namespace paintcore {
 
 namespace {
 
-int strokeDepthCount = 0;
 int batchDepthCount = 0;
 
 float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
@@ -170,17 +170,17 @@ int PaintOps::op_31(int a, int b, int c) { return impl ? impl->op_31(a, b, c) : 
 
 int PaintOps::begin_stroke()
 {
-    ++strokeDepthCount;
+    SetStrokeDepth(StrokeDepth() + 1);
     return impl ? impl->begin_stroke() : 0;
 }
 
 int PaintOps::end_stroke()
 {
-    --strokeDepthCount;
+    SetStrokeDepth(StrokeDepth() - 1);
     if (impl)
         return impl->end_stroke();
-    if (strokeDepthCount < 0)
-        strokeDepthCount = 0;
+    if (StrokeDepth() < 0)
+        SetStrokeDepth(0);
     return 0;
 }
 
@@ -486,7 +486,7 @@ void PaintOps::add_damage_boxes(const ilTile& box)
     unite_box(strokeDamage, box);
 }
 
-int PaintOps::stroke_depth() { return strokeDepthCount; }
+int PaintOps::stroke_depth() { return StrokeDepth(); }
 int PaintOps::batch_depth() { return batchDepthCount; }
 
 }  // namespace paintcore

@@ -1,46 +1,50 @@
 #include "paintcore/ops/smart_image_services.h"
 
-#include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/smart_image.h"
 
 namespace paintcore {
 
 namespace {
 
-// Stand-in smart image: an in-memory image that starts as its fill value.
-class ScratchImage : public ilMemoryImg {
+class SmartServices : public SmartImageServices {
 public:
-    ScratchImage(ilImage* like, const ilPixel& fill)
-        : ilMemoryImg(ilSize(like ? like->getWidth() : 1, like ? like->getHeight() : 1, 1, fill.getCount()),
-                      fill.getType(), ilInterleaved)
-    {
-        setFillValue(fill);
-        fillTile(0, 0, 0, getXsize(), getYsize(), 1, fill.getData());
-    }
-};
+    bool isSmartImage(ilImage* image) override { return ilSmartImage::isSmartImage(image) != nullptr; }
 
-class InMemoryServices : public SmartImageServices {
-public:
-    bool isSmartImage(ilImage* image) override { return dynamic_cast<ScratchImage*>(image) != nullptr; }
-    ilImage* createImage(ilImage* like, const ilPixel& fill) override { return new ScratchImage(like, fill); }
-    bool fixedBounds(ilImage*, ilTile&) override { return false; }
+    ilImage* createImage(ilImage* like, const ilPixel& fill) override
+    {
+        auto* image = new ilSmartImage(fill);
+        if (like)  // the size of `like`, every pixel the fill value
+            image->setValidBox(ilTile(0, 0, 0, like->getWidth(), like->getHeight(), 1), true);
+        return image;
+    }
+
+    bool fixedBounds(ilImage* image, ilTile& box) override
+    {
+        ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+        return smart && smart->fixedBounds(box);
+    }
+
     ilTile dataBounds(ilImage* image) override
     {
-        if (auto* sid = dynamic_cast<ilSIDImage*>(image)) {
-            sid->refresh();
-            return sid->getBounds();
-        }
+        if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+            return smart->getBounds();
         return ilTile(0, 0, 0, image->getXsize(), image->getYsize(), 1);
     }
+
     void clearToFill(ilImage* image, const ilTile& box) override
     {
-        ilPixel fill = image->getFillValue();
-        image->fillTile(box.x, box.y, 0, box.nx, box.ny, 1, fill.getData());
+        if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+            smart->clearToFill(box);
     }
-    void shrinkWrap(ilImage*) override {}
+
+    void shrinkWrap(ilImage* image) override
+    {
+        if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+            smart->shrinkWrap(false);
+    }
 };
 
-InMemoryServices inMemoryServices;
+SmartServices smartServices;
 SmartImageServices* installedServices = nullptr;
 
 }  // namespace
@@ -49,7 +53,7 @@ void SetSmartImageServices(SmartImageServices* services) { installedServices = s
 
 SmartImageServices& GetSmartImageServices()
 {
-    return installedServices ? *installedServices : inMemoryServices;
+    return installedServices ? *installedServices : smartServices;
 }
 
 }  // namespace paintcore

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the paint operations need of the smart images, which sit above them.
-// Until the smart images install theirs, a stand-in serves in-memory images
-// of the same size as the image they are made like.
+// What the paint operations need of the smart images: creation, recognition,
+// bounds, clearing and trimming. By default the smart images of the image
+// memory serve; another implementation may be installed in their place.
 
 #include "paintcore/memory/il_image.h"
 #include "paintcore/memory/il_tile.h"
@@ -25,6 +25,7 @@ public:
     virtual void shrinkWrap(ilImage* image) = 0;
 };
 
+// Installs `services` in place of the smart images (null restores them).
 void SetSmartImageServices(SmartImageServices* services);
 SmartImageServices& GetSmartImageServices();
 

@@ -3,6 +3,7 @@
 
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/il_picture_ops.h"
+#include "paintcore/memory/premultiplied_repair.h"
 #include "external_tool.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,41 @@ TEST(PictureOps, ByteOrderAndMirrors)
     ilImageRef rows(pictureOf<uint8_t>(2, 3, {1, 2, 3, 4, 5, 6}));
     flipVertical(static_cast<ilMBMemoryImg*>(rows.get()));
     EXPECT_EQ(contents<uint8_t>(static_cast<ilMBMemoryImg*>(rows.get())), (std::vector<uint8_t>{5, 6, 3, 4, 1, 2}));
+}
+
+// The offending pixel is the last word of a 3 x 2 picture, so only a repair
+// over every row and column reaches it; the class of the whole picture picks
+// the repair that every pixel gets.
+TEST(PictureOps, PremultipliedAlphaRepairCoversTheWholePicture)
+{
+    const uint32_t ok = 0x80402000u;
+    std::vector<uint32_t> premultiplied = {ok, ok, ok, ok, ok, 0x80ff0000u};
+    premultiplyByAlpha(premultiplied.data(), premultiplied.size());
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> before, after;
+    } cases[] = {
+        {"clean", {ok, ok, ok, ok, ok, 0xff102030u}, {ok, ok, ok, ok, ok, 0xff102030u}},
+        {"small excess raises alpha", {ok, ok, ok, ok, ok, 0x80820000u}, {ok, ok, ok, ok, ok, 0x82820000u}},
+        {"no alpha anywhere makes it opaque", {0, 0, 0, 0, 0, 0x00102030u},
+         {0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u, 0xff102030u}},
+        {"large excess premultiplies", {ok, ok, ok, ok, ok, 0x80ff0000u}, premultiplied},
+    };
+    for (const Case& c : cases) {
+        ilImageRef keep(pictureOf<uint32_t>(3, 2, c.before));
+        auto* image = static_cast<ilMBMemoryImg*>(keep.get());
+        repairPremultipliedAlpha(image);
+        EXPECT_EQ(contents<uint32_t>(image), c.after) << c.what;
+    }
+    EXPECT_EQ(premultiplied[0], 0x80201000u);
+
+    // One channel, no buffer, nothing at all: left alone.
+    ilImageRef mask(pictureOf<uint8_t>(3, 1, {0x10, 0x20, 0x30}));
+    repairPremultipliedAlpha(static_cast<ilMBMemoryImg*>(mask.get()));
+    EXPECT_EQ(contents<uint8_t>(static_cast<ilMBMemoryImg*>(mask.get())), (std::vector<uint8_t>{0x10, 0x20, 0x30}));
+    ilMBMemoryImg empty;
+    repairPremultipliedAlpha(&empty);
+    repairPremultipliedAlpha(nullptr);
 }
 
 TEST(PictureOps, QuarterTurns)

@@ -3,6 +3,7 @@
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/smart_image.h"
 #include "paintcore/memory/smart_image_cache.h"
+#include "paintcore/memory/tests/image_pixel_access.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,8 @@ ilSmartImage* newImage(int channels, uint8_t fillByte = 0)
     return image;
 }
 
-uint32_t pixelAt(ilImage* image, int x, int y)
-{
-    uint32_t v = 0;
-    image->readTile(x, y, 0, 1, 1, 1, &v, x, y, 0, 1, 1, 1);
-    return v;
-}
-
-void writeBox(ilImage* image, int x, int y, int w, int h, uint32_t value)
-{
-    std::vector<uint32_t> data(size_t(w) * h, value);
-    image->writeTile(x, y, 0, w, h, 1, data.data(), x, y, 0, w, h, 1);
-}
+using smart_test::pixelAt;
+using smart_test::writeBox;
 
 TEST(SmartImage, AnEmptyImageHasSizeOne)
 {
@@ -284,36 +275,6 @@ TEST(SmartPageDirectory, ShrinkingTheValidBoxClearsWhatLiesOutside)
     EXPECT_EQ(pixelAt(image, 400, 10), 0u);
     image->unref();
 }
-
-}  // namespace
-
-#include "paintcore/memory/smart_image_services.h"
-#include "paintcore/ops/smart_image_services.h"
-
-namespace {
-
-TEST(SmartImageServices, ThePaintOperationsGetSmartImages)
-{
-    SmartImageInstallServices();
-    paintcore::SmartImageServices& services = paintcore::GetSmartImageServices();
-    ilImageRef like(new ilMemoryImg(ilSize(300, 200, 1, 4), ilUInt8, ilInterleaved));
-    const uint32_t fillWord = 0x01020304u;
-    ilImageRef made(services.createImage(like.get(), ilPixel(ilUInt8, 4, &fillWord)));
-    ASSERT_TRUE(services.isSmartImage(made.get()));
-    EXPECT_FALSE(services.isSmartImage(like.get()));
-    EXPECT_EQ(services.dataBounds(made.get()), ilTile(0, 0, 0, 300, 200, 1));
-    EXPECT_EQ(pixelAt(made.get(), 299, 199), fillWord);
-    writeBox(made.get(), 10, 10, 5, 5, 7);
-    services.clearToFill(made.get(), ilTile(0, 0, 0, 128, 128, 1));
-    EXPECT_EQ(pixelAt(made.get(), 12, 12), fillWord);
-    EXPECT_TRUE(static_cast<ilSmartImage*>(made.get())->pageDirectory().PageAt(0, 0, false)->isSolid());
-    ilTile fixed;
-    EXPECT_FALSE(services.fixedBounds(made.get(), fixed));
-}
-
-}  // namespace
-
-namespace {
 
 TEST(SmartImage, ADestroyedSeedHandsItsPagesToItsDependents)
 {

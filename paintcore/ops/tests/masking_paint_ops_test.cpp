@@ -2,6 +2,7 @@
 #include "paintcore/memory/il_memory_img.h"
 #include "paintcore/ops/masking_paint_ops.h"
 #include "paintcore/ops/soft_paint_ops.h"
+#include "in_memory_smart_image_services.h"
 #include "stamp_doubles.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,11 @@ struct Masking : ::testing::Test {
     ilImageRef mask{new ilMemoryImg(ilSize(16, 16, 1, 1), ilUInt8, ilInterleaved)};
     RecordingRenderers renderers;
     ilImageRef flatSource{new ilMemoryImg(ilSize(1, 1, 1, 4), ilUInt8, ilInterleaved)};
+    paintcore_test::InMemoryServices inMemory;
 
     void SetUp() override
     {
+        SetSmartImageServices(&inMemory);
         setFill(target.get(), kFill, 4);
         setFill(mask.get(), 0, 1);
         for (int y = 0; y < 16; ++y)
@@ -46,6 +49,7 @@ struct Masking : ::testing::Test {
                 setTarget(x, y, kRed);
         setMaskRow({0, 128, 255});
     }
+    void TearDown() override { SetSmartImageServices(nullptr); }
     static void setFill(ilImage* image, uint32_t value, int channels)
     {
         image->setFillValue(ilPixel(ilUInt8, channels, &value));
@@ -120,7 +124,11 @@ struct MaskingStrokes : Masking {
         stamp->source = flatSource.get();
         stamp->radius = 1.0f;
     }
-    void TearDown() override { stamp->Unref(); }
+    void TearDown() override
+    {
+        stamp->Unref();
+        Masking::TearDown();
+    }
 };
 
 TEST_F(MaskingStrokes, ReadsDuringAStrokeSeeThePulledPixels)

@@ -1,4 +1,9 @@
 #include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/pcore_mem_table.h"
+#include "paintcore/memory/smart_fault.h"
+#include "paintcore/memory/smart_image.h"
+#include "paintcore/memory/smart_image_cache.h"
+#include "paintcore/memory/tests/smart_test_support.h"
 #include "paintcore/ops/blend_kernels_32.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/soft_paint_ops.h"
@@ -230,6 +235,86 @@ TEST(RectCopy, PageByPageEqualsOneFlatComposite)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             ASSERT_EQ(target.word(x, y), flatDst[size_t(y) * width + x]) << x << "," << y;
+}
+
+// Pixels as a function of their position, so that any band of either image
+// can be made again without keeping the whole image.
+uint32_t mixBits(uint32_t v)
+{
+    v ^= v >> 16;
+    v *= 0x7feb352du;
+    v ^= v >> 15;
+    v *= 0x846ca68bu;
+    v ^= v >> 16;
+    return v;
+}
+
+constexpr int kBigSide = 4096;
+constexpr int kClearPageRow = 9;  // a row of pages whose source is all clear
+
+// Premultiplied, with clear and opaque pixels common enough to reach every
+// kernel path.
+uint32_t bigSourceAt(int x, int y)
+{
+    if (y / 128 == kClearPageRow)
+        return 0;
+    const uint32_t index = uint32_t(y) * kBigSide + uint32_t(x);
+    const uint32_t h1 = mixBits(index), h2 = mixBits(index ^ 0x9e3779b9u);
+    uint32_t a = h1 >> 24;
+    if ((h1 & 0x700u) == 0)
+        a = 0;
+    else if ((h1 & 0x700u) == 0x100u)
+        a = 255;
+    return a << 24 | ((h2 >> 16) % (a + 1)) << 16 | ((h2 & 0xffffu) % (a + 1)) << 8 | (h1 & 0xffu) % (a + 1);
+}
+
+uint32_t bigTargetAt(int x, int y) { return mixBits(uint32_t(y) * kBigSide + uint32_t(x) + 0x51ed27u) | 0xff000000u; }
+
+template <class PixelAt>
+void fillBand(std::vector<uint32_t>& band, int y0, int rows, int dx, int dy, PixelAt pixelAt)
+{
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < kBigSide; ++x) {
+            const int sx = x + dx, sy = y0 + y + dy;
+            const bool inside = sx < kBigSide && sy < kBigSide;
+            band[size_t(y) * kBigSide + size_t(x)] = inside ? pixelAt(sx, sy) : 0u;  // else the fill value
+        }
+}
+
+TEST(RectCopy, PageByPageIntoASmartImageEqualsOneFlatComposite)
+{
+    PCoreMemStartupWithTable(PCoreMemTestTable());
+    smart_test::useSmallBudget();
+    const uint32_t clear = 0;
+    ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, &clear)));
+    ilImageRef source(new ilSmartImage(ilPixel(ilUInt8, 4, &clear)));
+    constexpr int kBand = 256;
+    std::vector<uint32_t> band(size_t(kBigSide) * kBand), other(band.size());
+    for (int y0 = 0; y0 < kBigSide; y0 += kBand) {
+        fillBand(band, y0, kBand, 0, 0, bigSourceAt);
+        ASSERT_EQ(source->writeTile(0, y0, 0, kBigSide, kBand, 1, band.data(), 0, y0, 0, kBigSide, kBand, 1), 0);
+        fillBand(band, y0, kBand, 0, 0, bigTargetAt);
+        ASSERT_EQ(target->writeTile(0, y0, 0, kBigSide, kBand, 1, band.data(), 0, y0, 0, kBigSide, kBand, 1), 0);
+    }
+    // Source pages straddle target pages, and the right and top edges take
+    // the source's fill value.
+    const int dx = 64, dy = 32;
+    SoftPaintOps ops(target.get());
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    ops.set_channel_mask(1, 1, 1, 0);
+    ASSERT_EQ(ops.rect_copy(0, 0, kBigSide, kBigSide, source.get(), dx, dy, nullptr, 1, 1), 0);
+    DitherState dither;
+    for (int y0 = 0; y0 < kBigSide; y0 += kBand) {
+        fillBand(band, y0, kBand, 0, 0, bigTargetAt);
+        fillBand(other, y0, kBand, dx, dy, bigSourceAt);
+        BlendKernel32x32Rect({One, OneMinusSrcAlpha}, dither, 0, 0, kBigSide, kBand, band.data(), kBigSide,
+                             ops.get_write_mask(), other.data(), kBigSide, 0, 0, nullptr, 0, 0, 0);
+        ASSERT_EQ(target->readTile(0, y0, 0, kBigSide, kBand, 1, other.data(), 0, y0, 0, kBigSide, kBand, 1), 0);
+        for (size_t i = 0; i < band.size(); ++i)
+            ASSERT_EQ(other[i], band[i]) << i % kBigSide << "," << y0 + int(i / kBigSide);
+    }
+    EXPECT_GT(SmartImageCache::Instance()->swappedPageCount(), 0) << "the budget never forced a page out";
+    EXPECT_FALSE(SidCheckFailed);
 }
 
 TEST(PaintingOps, FillsReadsWritesAndImages)
