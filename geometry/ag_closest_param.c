@@ -1,0 +1,276 @@
+/* Closest parameter of a point on a spline or a curve: spans (and splines)
+ * are visited in increasing distance of their control boxes, the search
+ * ends at the first box farther than the best distance found, and inside a
+ * span the candidates are its ends and the feet of perpendiculars, solved
+ * on the span's power form. */
+#include "geometry/ag_curve.h"
+#include "geometry/ag_numeric.h"
+#include "geometry/ag_spline_internal.h"
+
+enum { LOCAL_ENTRIES = 10, MAX_LOCAL_DEGREE = 24, POLY_MAX = 3 * MAX_LOCAL_DEGREE };
+
+int ag_closest_cand_default(AG_SPLINE *span, void *data, double **out) {
+  (void)span, (void)data, (void)out;
+  return -1;
+}
+
+/* Coefficient k of coordinate j of a power-form span (homogeneous). */
+static double coef(AG_CNODE **rows, int k, int j) { return rows[k]->Pw[j]; }
+
+int ag_power_perp_params(AG_SPLINE *span, const double *P, double *out, int size) {
+  int p = span->degree, dim = span->dim;
+  if (p < 1 || p > MAX_LOCAL_DEGREE) return -1;
+  AG_CNODE *rows[MAX_LOCAL_DEGREE + 1];
+  AG_CNODE *q = span->node0;
+  for (int k = 0; k <= p; ++k, q = q->next) rows[k] = q;
+  double f[POLY_MAX + 1] = {0};
+  int deg;
+  if (!span->rat) {
+    /* (C - P) . C' */
+    deg = 2 * p - 1;
+    for (int j = 0; j < dim; ++j)
+      for (int a = 0; a <= p; ++a) {
+        double ca = coef(rows, a, j) - (a == 0 ? P[j] : 0.0);
+        for (int b = 1; b <= p; ++b) f[a + b - 1] += ca * b * coef(rows, b, j);
+      }
+  } else {
+    /* (X - P w) . (X' w - X w') with X, w homogeneous. */
+    deg = 3 * p - 2;
+    if (deg < 0) deg = 0;
+    double w[MAX_LOCAL_DEGREE + 1], dw[MAX_LOCAL_DEGREE + 1];
+    for (int k = 0; k <= p; ++k) w[k] = coef(rows, k, dim);
+    for (int k = 1; k <= p; ++k) dw[k - 1] = k * w[k];
+    for (int j = 0; j < dim; ++j) {
+      double X[MAX_LOCAL_DEGREE + 1], dX[MAX_LOCAL_DEGREE + 1], A[MAX_LOCAL_DEGREE + 1];
+      double B[2 * MAX_LOCAL_DEGREE + 1] = {0};
+      for (int k = 0; k <= p; ++k) {
+        X[k] = coef(rows, k, j);
+        A[k] = X[k] - P[j] * w[k];
+      }
+      for (int k = 1; k <= p; ++k) dX[k - 1] = k * X[k];
+      for (int a = 0; a < p; ++a)
+        for (int b = 0; b <= p; ++b) B[a + b] += dX[a] * w[b] - X[b] * dw[a];
+      for (int a = 0; a <= p; ++a)
+        for (int b = 0; b <= 2 * p - 1; ++b)
+          if (a + b <= deg) f[a + b] += A[a] * B[b];
+    }
+  }
+  double roots[POLY_MAX + 1];
+  int n = ag_poly_roots(f, deg, 0.0, 1, 1.0, 1, roots);
+  if (n < 0) return 0; /* perpendicular everywhere: the ends decide */
+  if (n > size) n = size;
+  for (int i = 0; i < n; ++i) out[i] = roots[i];
+  return n;
+}
+
+int ag_closest_cand_perp(AG_SPLINE *span, void *data, double **out) {
+  AG_CLOSEST_FOOT *foot = data;
+  int n = ag_power_perp_params(span, foot->P, foot->cand, foot->size);
+  *out = foot->cand;
+  return n < 0 ? 0 : n;
+}
+
+int ag_bs_span_closest(AG_SPLINE *span, ag_closest_cand_fn gen, void *data, const double *P,
+                       double *d2, double *s) {
+  double local[POLY_MAX + 3];
+  double *cand = NULL;
+  int n = gen ? gen(span, data, &cand) : -1;
+  if (n == -1) {
+    cand = local;
+    int m = ag_power_perp_params(span, P, local + 1, POLY_MAX + 1);
+    local[0] = 0.0;
+    if (m < 0) {
+      n = 1;
+    } else {
+      local[m + 1] = 1.0;
+      n = m + 2;
+    }
+  }
+  if (n <= 0) return 0;
+  int dim = span->dim, found = 0, none_before = *d2 < -1.0;
+  double X[16];
+  double *values[1] = {X};
+  if (dim > 16) return 0;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && cand[i] == cand[i - 1]) continue;
+    if (ag_bs_eval_derivs_values(cand[i], 0, span, values) < 0) continue;
+    double dd = ag_v_dist2(X, P, dim);
+    if ((none_before && !found) || dd < *d2) {
+      *d2 = dd;
+      *s = cand[i];
+      found = 1;
+    }
+  }
+  return found;
+}
+
+int ag_power_span_closest(AG_SPLINE *span, const double *P, double *s) {
+  double d2 = -2.0;
+  return ag_bs_span_closest(span, NULL, NULL, P, &d2, s);
+}
+
+/* Squared distance from P to the box of p + 1 control points from `q`. */
+static double cv_box_dist2(const AG_SPLINE *bs, AG_CNODE *q, int count, const double *P) {
+  int dim = bs->dim;
+  double lo[16], hi[16], x[16];
+  for (int k = 0; k < count; ++k, q = q->next) {
+    if (bs->rat == -1) ag_v_scale(1.0 / q->Pw[dim], q->Pw, x, dim);
+    else ag_v_copy(q->Pw, x, dim);
+    for (int j = 0; j < dim; ++j) {
+      if (k == 0 || x[j] < lo[j]) lo[j] = x[j];
+      if (k == 0 || x[j] > hi[j]) hi[j] = x[j];
+    }
+  }
+  AG_BOX box = {lo, hi};
+  return ag_box_pt_dist2(&box, P, dim);
+}
+
+int ag_bs_span_closest_m(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
+                         double *d2, double *t, int *flag) {
+  if (flag) *flag = 0;
+  if (!bs || !bs->node || bs->dim > 16 || bs->degree > MAX_LOCAL_DEGREE) return 0;
+  double a = ag_knot(bs->node), b = ag_knot(bs->node->next);
+  AG_SPLINE *seg = ag_bs_span_bezier(bs, NULL);
+  if (!seg) return 0;
+  int found = 0;
+  if (!(*d2 > -1.0 && cv_box_dist2(seg, seg->node0, seg->degree + 1, P) > *d2)) {
+    ag_bs_bezier_to_power(seg);
+    seg->ctype = AG_POWER01;
+    double s = 0.0;
+    found = ag_bs_span_closest(seg, gen, data, P, d2, &s);
+    if (found) {
+      double x = a + (b - a) * s;
+      *t = x > b ? b : x;
+    }
+  }
+  ag_bs_release(&seg);
+  return found;
+}
+
+int ag_bs_closest_param_fn(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
+                           double *d2, double *t, int *flag) {
+  if (flag) *flag = 0;
+  if (!bs || !bs->node0 || !P || bs->dim > 16) return 0;
+  int n = ag_bs_n_distinct_spans(bs);
+  if (n < 1) return 0;
+  AG_CNODE *node_local[LOCAL_ENTRIES];
+  double dist_local[LOCAL_ENTRIES];
+  int index_local[LOCAL_ENTRIES];
+  AG_CNODE **nodes = node_local;
+  double *dist = dist_local;
+  int *index = index_local;
+  if (n > LOCAL_ENTRIES) {
+    nodes = ag_alloc(sizeof(AG_CNODE *) * (size_t)n);
+    dist = ag_alloc_dbl(n);
+    index = ag_alloc(sizeof(int) * (size_t)n);
+  }
+  int k = 0;
+  for (AG_CNODE *q = bs->node0; q != bs->noden && k < n; q = q->next) {
+    if (q->t == q->next->t) continue;
+    nodes[k] = q;
+    dist[k] = cv_box_dist2(bs, q, bs->degree + 1, P);
+    ++k;
+  }
+  n = k;
+  ag_sort_index(dist, index, n);
+  AG_CNODE *best = NULL;
+  for (int i = 0; i < n; ++i) {
+    int j = index[i];
+    if (*d2 > -1.0 && dist[j] > *d2) break;
+    bs->node = nodes[j];
+    int sub_flag = 0;
+    if (ag_bs_span_closest_m(bs, gen, data, P, d2, t, &sub_flag)) best = nodes[j];
+  }
+  if (best) bs->node = best;
+  if (nodes != node_local) {
+    ag_dealloc((void **)&nodes, sizeof(AG_CNODE *) * (size_t)n);
+    ag_free_dbl(&dist, n);
+    ag_dealloc((void **)&index, sizeof(int) * (size_t)n);
+  }
+  return best != NULL;
+}
+
+int ag_bs_closest_param(AG_SPLINE *bs, const double *P, double *t, int *flag) {
+  double d2 = -2.0;
+  return ag_bs_closest_param_fn(bs, NULL, NULL, P, &d2, t, flag);
+}
+
+int ag_bs_closest_foot(AG_SPLINE *bs, void *data, const double *P, double *t, int *flag) {
+  double d2 = -2.0;
+  return ag_bs_closest_param_fn(bs, ag_closest_cand_perp, data, P, &d2, t, flag);
+}
+
+int ag_crv_closest_param_fn(AG_CURVE *crv, ag_closest_cand_fn gen, void *data,
+                            const double *P, double *d2, double *t, int *flag) {
+  if (flag) *flag = 0;
+  if (!crv || !crv->bs0 || crv->nbs < 1 || !P) return 0;
+  int n = crv->nbs;
+  if (n == 1) {
+    int r = ag_bs_closest_param_fn(crv->bs0, gen, data, P, d2, t, flag);
+    if (r) crv->bs = crv->bs0;
+    return r;
+  }
+  AG_SPLINE *bs_local[LOCAL_ENTRIES];
+  double dist_local[LOCAL_ENTRIES];
+  int index_local[LOCAL_ENTRIES];
+  AG_SPLINE **splines = bs_local;
+  double *dist = dist_local;
+  int *index = index_local;
+  if (n > LOCAL_ENTRIES) {
+    splines = ag_alloc(sizeof(AG_SPLINE *) * (size_t)n);
+    dist = ag_alloc_dbl(n);
+    index = ag_alloc(sizeof(int) * (size_t)n);
+  }
+  AG_SPLINE *q = crv->bs0;
+  for (int i = 0; i < n; ++i, q = q->next) {
+    splines[i] = q;
+    AG_BOX *box = ag_box(q);
+    dist[i] = box ? ag_box_pt_dist2(box, P, crv->dim) : 0.0;
+  }
+  ag_sort_index(dist, index, n);
+  AG_SPLINE *best = NULL;
+  for (int i = 0; i < n; ++i) {
+    int j = index[i];
+    if (*d2 > -1.0 && dist[j] > *d2) break;
+    if (ag_bs_closest_param_fn(splines[j], gen, data, P, d2, t, flag)) best = splines[j];
+  }
+  if (best) crv->bs = best;
+  if (splines != bs_local) {
+    ag_dealloc((void **)&splines, sizeof(AG_SPLINE *) * (size_t)n);
+    ag_free_dbl(&dist, n);
+    ag_dealloc((void **)&index, sizeof(int) * (size_t)n);
+  }
+  return best != NULL;
+}
+
+int ag_crv_closest_param(AG_CURVE *crv, const double *P, double *t, int *flag) {
+  double d2 = -2.0;
+  return ag_crv_closest_param_fn(crv, NULL, NULL, P, &d2, t, flag);
+}
+
+int ag_crv_closest_foot(AG_CURVE *crv, void *data, const double *P, double *t, int *flag) {
+  double d2 = -2.0;
+  return ag_crv_closest_param_fn(crv, ag_closest_cand_perp, data, P, &d2, t, flag);
+}
+
+int ag_power_closest_param(AG_SPLINE *bs, const double *P, double *t) {
+  if (!bs || !bs->node0 || !bs->node0->next) return 0;
+  int ctype = bs->ctype;
+  double *ka = bs->node0->t, *kb = bs->node0->next->t;
+  double t0 = *ka, t1 = *kb;
+  bs->ctype = AG_POWER01;
+  *ka = 0.0;
+  *kb = 1.0;
+  double s = 0.0;
+  int found = ag_power_span_closest(bs, P, &s);
+  *ka = t0;
+  *kb = t1;
+  bs->ctype = ctype;
+  if (found) *t = t0 + (t1 - t0) * s;
+  return found;
+}
+
+int ag_bs_closest_param_m(void *ob, const double *P, double *t) {
+  int flag = 0;
+  return ag_bs_closest_param(ob, P, t, &flag);
+}

@@ -1,0 +1,158 @@
+/* The kernel's piecewise curve: a ring of splines with one continuous
+ * parameter, its class methods and edits, closest parameters, arc length
+ * and points at a length. */
+#ifndef QM_GEOMETRY_AG_CURVE_H
+#define QM_GEOMETRY_AG_CURVE_H
+
+#include "geometry/ag_spline.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct AG_CURVE {
+  int type;
+  int dim;
+  int nbs;
+  int form;
+  AG_SPLINE *bs0;
+  AG_SPLINE *bs;
+  AG_BOX *box;
+} AG_CURVE;
+
+/* ---- Records and structure -------------------------------------------------------- */
+
+AG_CURVE *ag_crv_new(int dim);
+AG_CURVE *ag_crv_from_bs(AG_SPLINE *bs);
+void ag_crv_append_bs(AG_CURVE *crv, AG_SPLINE *bs);
+AG_CURVE *ag_crv_copy(AG_CURVE *src, AG_CURVE *target);
+int ag_crv_count_bs(const AG_CURVE *crv);
+int ag_crv_form(AG_CURVE *crv);
+int ag_crv_get_domain(const AG_CURVE *crv, double *out);
+int ag_crv_snap_param(const AG_CURVE *crv, double *t);
+AG_SPLINE *ag_crv_locate_bs(AG_CURVE *crv, double *t);
+int ag_crv_end_pt(AG_CURVE *crv, int end, double *P);
+void ag_crv_set_start_param(double t, AG_CURVE *crv);
+void ag_crv_reverse(AG_CURVE *crv);
+void ag_crv_reverse_params(AG_CURVE *crv);
+void ag_crv_reverse_keep_domain(AG_CURVE *crv);
+AG_CURVE *ag_crv_join(AG_CURVE *a, AG_CURVE *b);
+AG_CURVE *ag_crv_split(AG_CURVE *crv, double t);
+AG_CURVE *ag_crv_extract(AG_CURVE *crv, double a, double b);
+AG_CURVE *ag_crv_remove_section(AG_CURVE *crv, double a, double b);
+void ag_bs_ring_splice(AG_SPLINE *a, AG_SPLINE *b);
+AG_SPLINE *ag_bs_ring_copy(AG_SPLINE *bs);
+int ag_obj_start_pt(void *ob, double *P);
+int ag_obj_end_pt(void *ob, double *P);
+
+/* ---- Class methods --------------------------------------------------------------------- */
+
+int ag_crv_check(void *crv);
+int ag_crv_check_report(void *crv, int level);
+void *ag_crv_copy_m(void *crv);
+void *ag_crv_create(void);
+int ag_crv_free(void **pcrv);
+void *ag_crv_child(void *crv, int i);
+int ag_crv_count(void *crv);
+AG_BOX *ag_crv_box(void *crv);
+int ag_crv_box_invalidate(void *crv);
+int ag_crv_dim(void *crv);
+int ag_crv_domain(void *crv, double *out);
+int ag_crv_eval(double t, void *crv, int side, int n, double **out);
+int ag_crv_n_spans(void *crv);
+int ag_crv_breaks(void *crv, double *out);
+int ag_crv_param_class(void *crv, double t);
+void *ag_crv_split_m(void *crv, double t);
+int ag_crv_closest_param_m(void *crv, const double *P, double *t);
+int ag_crv_translate(void *crv, const double *v);
+int ag_crv_scale(void *crv, const double *p, double s);
+int ag_crv_transform(void *crv, double **rows);
+int ag_crv_mirror(void *crv, const double *p, const double *n);
+
+/* ---- Closest parameter -------------------------------------------------------------------- */
+
+/* Candidate generator: given a one-span POWER01 copy of a span and the
+ * caller's data, points *out at candidate parameters in [0, 1] and returns
+ * their number, or -1 for the default candidates. */
+typedef int (*ag_closest_cand_fn)(AG_SPLINE *span, void *data, double **out);
+
+/* Data of the perpendicular-foot generator: the query point, then room for
+ * the candidates it finds. */
+typedef struct AG_CLOSEST_FOOT {
+  const double *P;
+  double *cand;
+  int size;
+} AG_CLOSEST_FOOT;
+
+int ag_closest_cand_default(AG_SPLINE *span, void *data, double **out);
+int ag_closest_cand_perp(AG_SPLINE *span, void *data, double **out);
+int ag_power_perp_params(AG_SPLINE *span, const double *P, double *out, int size);
+int ag_bs_span_closest(AG_SPLINE *span, ag_closest_cand_fn gen, void *data, const double *P,
+                       double *d2, double *s);
+int ag_power_span_closest(AG_SPLINE *span, const double *P, double *s);
+int ag_bs_span_closest_m(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
+                         double *d2, double *t, int *flag);
+int ag_bs_closest_param_fn(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
+                           double *d2, double *t, int *flag);
+int ag_bs_closest_param(AG_SPLINE *bs, const double *P, double *t, int *flag);
+int ag_bs_closest_foot(AG_SPLINE *bs, void *data, const double *P, double *t, int *flag);
+int ag_crv_closest_param_fn(AG_CURVE *crv, ag_closest_cand_fn gen, void *data,
+                            const double *P, double *d2, double *t, int *flag);
+int ag_crv_closest_param(AG_CURVE *crv, const double *P, double *t, int *flag);
+int ag_crv_closest_foot(AG_CURVE *crv, void *data, const double *P, double *t, int *flag);
+int ag_power_closest_param(AG_SPLINE *bs, const double *P, double *t);
+int ag_closest_param_guess(void *ob, const double *P, double guess, double *t);
+int ag_bs_closest_param_m(void *bs, const double *P, double *t);
+
+/* ---- Arc length ------------------------------------------------------------------------------ */
+
+#define AG_ATTR_LENGTH_CACHE 21
+
+typedef struct AG_LEN_ENTRY {
+  struct AG_LEN_ENTRY *next;
+  struct AG_LEN_ENTRY *prev;
+  AG_CNODE *node;
+  double length;
+} AG_LEN_ENTRY;
+
+typedef struct AG_LENGTH_CACHE {
+  double tolerance;
+  double total;
+  AG_LEN_ENTRY *entries;
+} AG_LENGTH_CACHE;
+
+AG_LENGTH_CACHE *ag_len_cache_new(double tolerance);
+AG_LEN_ENTRY *ag_len_cache_add(AG_LEN_ENTRY *after, AG_CNODE *node, double length);
+void ag_len_cache_free(AG_LENGTH_CACHE **pcache);
+
+double ag_bs_speed_fn(double t, void *bs);
+double ag_bs_length_between(AG_SPLINE *bs, double a, double b, double tol, int *flag);
+double ag_bs_span_length(AG_SPLINE *bs, double tol, int *flag);
+double ag_arc_length_3pt(const double *P, const double *Q, const double *R, int dim);
+double ag_bs_length(AG_SPLINE *bs, double tol, int *fails);
+double ag_crv_length(AG_CURVE *crv, double tol, int *count);
+double ag_crv_length_to(AG_CURVE *crv, double t, double tol, int *flag);
+int ag_circ_span_param(const double *P0, double w0, const double *P1, const double *P2,
+                       double w2, double c, int dim, double *u, int *fallback);
+int ag_bs_span_pt_at_length(AG_SPLINE *bs, double s, double L, double tol, double *P,
+                            double *t, int *flag);
+int ag_bs_pt_at_length(AG_SPLINE *bs, double s, double tol, double *P, double *t, int *flag);
+int ag_bs_pt_at_length_frac(AG_SPLINE *bs, double f, double tol, double *P, double *t,
+                            int *flag);
+int ag_crv_pt_at_length(AG_CURVE *crv, double s, double tol, double *P, double *t, int *flag);
+int ag_crv_pt_at_length_frac(AG_CURVE *crv, double f, double tol, double *P, double *t,
+                             int *flag);
+int ag_crv_pt_at_length_from(AG_CURVE *crv, double t0, double s, double tol, double *P,
+                             double *t, int *flag);
+int ag_crv_pt_at_end(const double *P, AG_CURVE *crv, double tol, double *t);
+int ag_obj_arc_length(void *ob, const double *P, const double *t, double *length);
+int ag_crv_pt_at(void *ob, double t, double *P);
+int ag_crv_tangent_at(void *ob, double t, double *D);
+int ag_crv_curvature_at(void *ob, double t, double *K);
+int ag_crv_eval_at(void *crv, double t, double *P, double *D, double *K);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
