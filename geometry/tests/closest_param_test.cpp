@@ -1,0 +1,120 @@
+// Closest parameters on splines and curves against dense sampling with
+// Newton polishing, the tie rules, the perpendicular-foot generator and the
+// generic entry.
+#include "geometry/tests/curve_helpers.h"
+
+namespace {
+
+using namespace curve_test;
+using ClosestParam = KernelTest;
+
+TEST_F(ClosestParam, MatchesDenseSamplingOnRandomCurves) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> u(-0.5, 1.5);
+  for (int dim = 2; dim <= 3; ++dim) {
+    for (int c = 0; c < 4; ++c) {
+      AG_SPLINE *bs = random_cubic(rng, 6, dim);
+      AG_CURVE *crv = ag_crv_from_bs(bs);
+      ASSERT_EQ(ag_check(crv), 0);
+      for (int k = 0; k < 15; ++k) {
+        double P[3] = {u(rng), u(rng), u(rng)};
+        Closest ref = reference_closest(bs, P, 600);
+        double t = -1;
+        int flag = 1;
+        ASSERT_EQ(ag_crv_closest_param(crv, P, &t, &flag), 1);
+        EXPECT_EQ(flag, 0);
+        EXPECT_NEAR(dist2(bs, t, P), ref.d2, 1e-9);
+        if (ref.runner_up - ref.d2 > 1e-6) {
+          EXPECT_NEAR(t, ref.t, 1e-9) << dim << " " << c;
+        }
+        double tg = -1;
+        EXPECT_EQ(ag_closest_param(crv, P, &tg), 1);
+        EXPECT_EQ(tg, t);
+      }
+      ag_free(&crv);
+    }
+  }
+}
+
+TEST_F(ClosestParam, SeveralSplinesShareTheBestDistance) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-0.5, 1.5);
+  AG_CURVE *crv = ag_crv_from_bs(random_cubic(rng, 3, 2));
+  for (int i = 0; i < 3; ++i) ag_crv_append_bs(crv, random_cubic(rng, 2, 2));
+  crv->form = -1;  // the pieces do not meet: parameters still run on
+  ASSERT_EQ(ag_check(crv), 0);
+  for (int k = 0; k < 20; ++k) {
+    double P[2] = {u(rng), u(rng)};
+    int flag = 0;
+    double best = 1e300, t = -1;
+    AG_SPLINE *q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next)
+      best = std::min(best, reference_closest(q, P, 400).d2);
+    ASSERT_EQ(ag_crv_closest_param(crv, P, &t, &flag), 1);
+    EXPECT_NEAR(dist2(crv->bs, t, P), best, 1e-9);
+  }
+  ag_free(&crv);
+}
+
+TEST_F(ClosestParam, RationalCircleAndTies) {
+  AG_SPLINE *circle = spline_test::unit_circle();
+  double P[2] = {2 * std::cos(2.0), 2 * std::sin(2.0)}, t = -1;
+  int flag = 0;
+  ASSERT_EQ(ag_bs_closest_param(circle, P, &t, &flag), 1);
+  auto X = spline_test::point(circle, t);
+  EXPECT_NEAR(std::atan2(X[1], X[0]), 2.0, 1e-12);
+  // Equidistant from both ends of one span, nearer than any interior
+  // point: the start is tried first and kept.
+  AG_SPLINE *arch = spline_test::make(2, {0, 0, 1, 1}, {{0, 0}, {1, 1}, {2, 0}});
+  double below[2] = {1, -5};
+  ASSERT_EQ(ag_bs_closest_param(arch, below, &t, &flag), 1);
+  EXPECT_EQ(t, 0.0);
+  // The feet-only generator never offers an end that is not a foot.
+  AG_SPLINE *line = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
+  double cand[8];
+  double beyond[2] = {2, 1};
+  AG_CLOSEST_FOOT foot = {beyond, cand, 8};
+  EXPECT_EQ(ag_bs_closest_foot(line, &foot, beyond, &t, &flag), 0);
+  double above[2] = {0.25, 1};
+  foot.P = above;
+  ASSERT_EQ(ag_bs_closest_foot(line, &foot, above, &t, &flag), 1);
+  EXPECT_DOUBLE_EQ(t, 0.25);
+  for (AG_SPLINE *bs : {circle, arch, line}) {
+    EXPECT_EQ(ag_check(bs), 0);
+    ag_free(&bs);
+  }
+}
+
+TEST_F(ClosestParam, NearestInteriorKnotAndLongSplines) {
+  // A corner at the knot 1: the point outside the corner snaps to it.
+  AG_SPLINE *corner = spline_test::make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {1, 1}});
+  double P[2] = {2, -1}, t = -1;
+  int flag = 0;
+  ASSERT_EQ(ag_bs_closest_param(corner, P, &t, &flag), 1);
+  EXPECT_EQ(t, 1.0);
+  ag_free(&corner);
+  // More than ten spans take the allocated per-span arrays.
+  std::mt19937 rng(3);
+  AG_SPLINE *bs = random_cubic(rng, 25, 2);
+  double Q[2] = {0.4, 0.6};
+  ASSERT_EQ(ag_bs_closest_param(bs, Q, &t, &flag), 1);
+  EXPECT_NEAR(dist2(bs, t, Q), reference_closest(bs, Q, 3000).d2, 1e-9);
+  ag_free(&bs);
+}
+
+TEST_F(ClosestParam, OnePowerSpanOverItsOwnKnots) {
+  AG_SPLINE *bs = spline_test::make(3, {2, 2, 2, 4, 4, 4}, {{0, 0}, {1, 2}, {2, -1}, {3, 1}});
+  bs->node = bs->node0;
+  AG_SPLINE *power = ag_bs_span_power(bs, nullptr, nullptr);
+  ASSERT_NE(power, nullptr);
+  double P[2] = {1.5, 0.2}, t = -1, tb = -1;
+  int flag = 0;
+  ASSERT_EQ(ag_power_closest_param(power, P, &t), 1);
+  ASSERT_EQ(ag_bs_closest_param(bs, P, &tb, &flag), 1);
+  EXPECT_NEAR(t, tb, 1e-12);
+  EXPECT_EQ(power->ctype, AG_POWER);
+  ag_bs_release(&power);
+  ag_free(&bs);
+}
+
+}  // namespace
