@@ -269,8 +269,3 @@ int ag_power_closest_param(AG_SPLINE *bs, const double *P, double *t) {
   if (found) *t = t0 + (t1 - t0) * s;
   return found;
 }
-
-int ag_bs_closest_param_m(void *ob, const double *P, double *t) {
-  int flag = 0;
-  return ag_bs_closest_param(ob, P, t, &flag);
-}

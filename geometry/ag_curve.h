@@ -104,6 +104,17 @@ int ag_power_closest_param(AG_SPLINE *bs, const double *P, double *t);
 int ag_closest_param_guess(void *ob, const double *P, double guess, double *t);
 int ag_bs_closest_param_m(void *bs, const double *P, double *t);
 
+/* ---- Spline geometry methods ----------------------------------------------------------------- */
+
+int ag_bs_get_box(void *bs, double *min, double *max);
+int ag_bs_set_box(void *bs, const double *min, const double *max);
+int ag_bs_mirror(void *bs, const double *p, const double *n);
+int ag_bs_scale(void *bs, const double *p, double s);
+int ag_bs_translate(void *bs, const double *v);
+int ag_bs_transform(void *bs, double **rows);
+int ag_bs_pt_on(void *bs, const double *P, double tol, double *t);
+int ag_bs_param_class(void *bs, double t);
+
 /* ---- Arc length ------------------------------------------------------------------------------ */
 
 #define AG_ATTR_LENGTH_CACHE 21

@@ -213,8 +213,12 @@ void *ag_crv_split_m(void *ob, double t) { return ag_crv_split(ob, t); }
 int ag_crv_closest_param_m(void *ob, const double *P, double *t) {
   AG_CURVE *crv = ob;
   if (!crv || crv->nbs <= 0 || !crv->bs0) return -1;
+  if (crv->nbs == 1) {
+    crv->bs = crv->bs0;
+    return ag_closest_param(crv->bs0, P, t);
+  }
   int flag = 0;
-  return ag_crv_closest_param(crv, P, t, &flag);
+  return ag_crv_closest_param(crv, P, t, &flag) && !flag ? 0 : -1;
 }
 
 /* ---- Transforms: every spline, then the cached box -------------------------------------- */

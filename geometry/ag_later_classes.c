@@ -47,7 +47,12 @@ static AG_CLASS spline_class = {
      .mem_size = ag_bs_mem_size, .draw = ag_bs_draw, .box = ag_bs_box,
      .box_invalidate = ag_bs_box_invalidate, .dim = ag_bs_dim, .domain = ag_bs_domain,
      .n_params = 1, .eval.c = ag_bs_eval_side, .n_spans.c = ag_bs_n_spans,
-     .breaks.c = ag_bs_breaks, .split = ag_bs_split_m, .closest_param = ag_bs_closest_param_m}};
+     .breaks.c = ag_bs_breaks, .split = ag_bs_split_m,
+     /* geometry methods */
+     .get_box = ag_bs_get_box, .set_box = ag_bs_set_box, .mirror = ag_bs_mirror,
+     .scale = ag_bs_scale, .transform = ag_bs_transform, .translate = ag_bs_translate,
+     .closest_param = ag_bs_closest_param_m, .pt_on = ag_bs_pt_on,
+     .param_class.c = ag_bs_param_class}};
 AG_CLASS **ag_register_spline(AG_CLASS **table) {
   return store(table, &spline_class, AG_SPLINE_ID, 4);
 }

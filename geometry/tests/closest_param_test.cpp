@@ -28,7 +28,7 @@ TEST_F(ClosestParam, MatchesDenseSamplingOnRandomCurves) {
           EXPECT_NEAR(t, ref.t, 1e-9) << dim << " " << c;
         }
         double tg = -1;
-        EXPECT_EQ(ag_closest_param(crv, P, &tg), 1);
+        EXPECT_EQ(ag_closest_param(crv, P, &tg), 0);
         EXPECT_EQ(tg, t);
       }
       ag_free(&crv);
@@ -100,6 +100,22 @@ TEST_F(ClosestParam, NearestInteriorKnotAndLongSplines) {
   ASSERT_EQ(ag_bs_closest_param(bs, Q, &t, &flag), 1);
   EXPECT_NEAR(dist2(bs, t, Q), reference_closest(bs, Q, 3000).d2, 1e-9);
   ag_free(&bs);
+}
+
+TEST_F(ClosestParam, LineSegmentsAreProjectedDirectly) {
+  AG_SPLINE *line = spline_test::make(1, {2, 4}, {{0, 0}, {10, 0}});
+  const std::vector<std::pair<std::vector<double>, double>> cases = {
+      {{5, 1}, 3.0}, {{-1, 0}, 2.0}, {{12, 0}, 4.0}};
+  for (auto &[P, expected] : cases) {
+    double t = -1;
+    EXPECT_EQ(ag_closest_param(line, P.data(), &t), 0);
+    EXPECT_EQ(t, expected);
+  }
+  double off[2] = {5, 0.001}, t = -1;
+  EXPECT_EQ(ag_pt_on(line, off, 0.01, &t), 1);
+  EXPECT_EQ(t, 3.0);
+  EXPECT_EQ(ag_pt_on(line, off, 0.0001, &t), 0);
+  ag_free(&line);
 }
 
 TEST_F(ClosestParam, OnePowerSpanOverItsOwnKnots) {

@@ -1,0 +1,225 @@
+// The curve record: building from splines with continuous parameters, the
+// check, evaluation across joints, breakpoints and parameter classes,
+// splitting, extracting, removing sections, joining and reversing.
+#include "geometry/tests/curve_helpers.h"
+
+namespace {
+
+using namespace curve_test;
+using spline_test::make;
+using Curve = KernelTest;
+
+AG_SPLINE *segment(double x0, double y0, double x1, double y1) {
+  return make(1, {0, 1}, {{x0, y0}, {x1, y1}});
+}
+
+// Three unit segments (0,0) -> (1,0) -> (1,1) -> (2,1) on [0, 3].
+AG_CURVE *staircase() {
+  AG_CURVE *crv = ag_crv_from_bs(segment(0, 0, 1, 0));
+  ag_crv_append_bs(crv, segment(1, 0, 1, 1));
+  ag_crv_append_bs(crv, segment(1, 1, 2, 1));
+  return crv;
+}
+
+std::vector<double> curve_domain(AG_CURVE *crv) {
+  std::vector<double> d(2);
+  EXPECT_EQ(ag_crv_get_domain(crv, d.data()), 0);
+  return d;
+}
+
+TEST_F(Curve, AppendedSplinesContinueTheParameter) {
+  AG_CURVE *crv = staircase();
+  EXPECT_EQ(ag_check(crv), 0);
+  EXPECT_EQ(crv->nbs, 3);
+  EXPECT_EQ(ag_crv_form(crv), 0);
+  EXPECT_EQ(curve_domain(crv), (std::vector<double>{0, 3}));
+  double breaks[4];
+  EXPECT_EQ(ag_breaks(crv, breaks), 4);
+  EXPECT_EQ(std::vector<double>(breaks, breaks + 4), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(ag_n_spans(crv), 3);
+  AG_BOX *box = ag_box(crv);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->max[0], 2.0);
+  AG_CURVE *copy = static_cast<AG_CURVE *>(ag_copy(crv));
+  EXPECT_EQ(ag_check(copy), 0);
+  EXPECT_EQ(spline_test::max_difference(crv, copy, 0, 3, 30), 0.0);
+  for (AG_CURVE *c : {crv, copy}) ag_free(&c);
+}
+
+TEST_F(Curve, CheckFindsBrokenRecords) {
+  AG_CURVE *empty = ag_crv_new(2);
+  EXPECT_EQ(ag_check(empty), 2);
+  double P[2] = {0, 0}, t;
+  EXPECT_EQ(ag_closest_param(empty, P, &t), -1);
+  ag_free(&empty);
+  AG_CURVE *crv = staircase();
+  ag_bs_set_start_param(1.001, crv->bs0->next);  // a gap in the parameter
+  crv->form = 0;
+  EXPECT_EQ(ag_check(crv), 12);
+  crv->form = -1;
+  EXPECT_EQ(ag_check(crv), 0);
+  crv->nbs = 4;
+  EXPECT_EQ(ag_check(crv), 13);
+  crv->nbs = 3;
+  ag_free(&crv);
+}
+
+TEST_F(Curve, EvaluationAtJointsFollowsTheSide) {
+  AG_CURVE *crv = staircase();
+  double P[2];
+  double *out[1] = {P};
+  EXPECT_EQ(ag_eval(1.0, crv, -1, 0, out), 1);
+  EXPECT_EQ(crv->bs, crv->bs0);
+  EXPECT_EQ(ag_eval(1.0, crv, 1, 0, out), 1);
+  EXPECT_EQ(crv->bs, crv->bs0->next);
+  EXPECT_EQ(ag_eval(2.5, crv, 1, 0, out), 0);
+  EXPECT_EQ(P[0], 1.5);
+  EXPECT_EQ(P[1], 1.0);
+  EXPECT_EQ(ag_eval(0.0, crv, -1, 0, out), 0);  // open curve: no wrap
+  ag_free(&crv);
+  // A closed curve wraps its start onto its end from the left.
+  AG_CURVE *loop = ag_crv_from_bs(segment(0, 0, 1, 0));
+  ag_crv_append_bs(loop, segment(1, 0, 0, 1));
+  ag_crv_append_bs(loop, segment(0, 1, 0, 0));
+  EXPECT_EQ(ag_crv_form(loop), 1);
+  EXPECT_EQ(ag_eval(0.0, loop, -1, 0, out), 1);
+  EXPECT_EQ(loop->bs, loop->bs0->prev);
+  EXPECT_EQ(ag_param_class(loop, 7.0), 1);
+  ag_free(&loop);
+}
+
+TEST_F(Curve, ParameterClasses) {
+  AG_CURVE *crv = ag_crv_from_bs(segment(0, 0, 1, 0));
+  ag_crv_append_bs(crv, segment(1, 0, 2, 0));
+  const std::vector<std::pair<double, int>> cases = {
+      {1.0, 1},    {0.0, 2},     {1e-10, 2},      {2.0 - 1e-10, 2}, {2.0, 2},
+      {-1e-10, 3}, {2 + 1e-10, 3}, {-1e-9, 0},    {2.1, 0}};
+  for (auto [t, expected] : cases) EXPECT_EQ(ag_param_class(crv, t), expected) << t;
+  ag_free(&crv);
+}
+
+TEST_F(Curve, SplittingAtTheEndsAndInside) {
+  AG_CURVE *crv = staircase();
+  EXPECT_EQ(ag_crv_split(crv, 0.0), nullptr);
+  EXPECT_EQ(ag_crv_split(crv, 3.0), crv);
+  EXPECT_EQ(ag_crv_split(crv, 3.0 + 5e-11), crv);
+  EXPECT_EQ(ag_crv_split(crv, 3.1), nullptr);
+  EXPECT_EQ(crv->nbs, 3);
+  AG_CURVE *front = ag_crv_split(crv, 1.5);
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(curve_domain(front), (std::vector<double>{0, 1.5}));
+  EXPECT_EQ(curve_domain(crv), (std::vector<double>{1.5, 3}));
+  EXPECT_EQ(front->nbs, 2);
+  EXPECT_EQ(crv->nbs, 2);
+  EXPECT_EQ(ag_check(front), 0);
+  EXPECT_EQ(ag_check(crv), 0);
+  // At a joint the cut falls between two splines.
+  AG_CURVE *head = ag_crv_split(front, 1.0);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->nbs, 1);
+  EXPECT_EQ(front->nbs, 1);
+  for (AG_CURVE *c : {crv, front, head}) ag_free(&c);
+}
+
+TEST_F(Curve, ExtractAndRemoveSection) {
+  AG_CURVE *crv = staircase();
+  EXPECT_EQ(ag_crv_extract(crv, 2.0, 1.0), nullptr);
+  AG_CURVE *part = ag_crv_extract(crv, -1.0, 1.5);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(curve_domain(part), (std::vector<double>{0, 1.5}));
+  AG_CURVE *mid = ag_crv_extract(crv, 0.5, 2.5);
+  ASSERT_NE(mid, nullptr);
+  EXPECT_EQ(ag_check(mid), 0);
+  EXPECT_EQ(spline_test::max_difference(crv, mid, 0.5, 2.5, 40), 0.0);
+  AG_CURVE *rest = ag_crv_remove_section(crv, 0.5, 2.5);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(ag_crv_form(rest), -1);
+  EXPECT_EQ(ag_check(rest), 0);
+  EXPECT_EQ(curve_domain(rest), (std::vector<double>{0, 3}));
+  EXPECT_EQ(ag_crv_length(rest, 1e-6, nullptr), 1.0);
+  AG_CURVE *tail = ag_crv_remove_section(crv, 0.0, 2.5);
+  ASSERT_NE(tail, nullptr);
+  EXPECT_EQ(curve_domain(tail), (std::vector<double>{2.5, 3}));
+  EXPECT_EQ(crv->nbs, 3);  // the given curve is unchanged
+  for (AG_CURVE *c : {crv, part, mid, rest, tail}) ag_free(&c);
+}
+
+TEST_F(Curve, JoiningAndReversing) {
+  AG_CURVE *a = ag_crv_from_bs(segment(0, 0, 1, 0));
+  AG_CURVE *b = ag_crv_from_bs(segment(1, 0, 1, 1));
+  ag_bs_set_start_param(7.0, b->bs0);
+  ag_crv_join(a, b);
+  EXPECT_EQ(b->nbs, 0);
+  EXPECT_EQ(a->nbs, 2);
+  EXPECT_EQ(curve_domain(a), (std::vector<double>{0, 2}));
+  EXPECT_EQ(ag_check(a), 0);
+  ag_free(&b);
+  // After a form of -1 the joined part keeps its parameters.
+  AG_CURVE *c = ag_crv_from_bs(segment(5, 5, 6, 6));
+  ag_bs_set_start_param(10.0, c->bs0);
+  a->form = -1;
+  ag_crv_join(a, c);
+  EXPECT_EQ(*a->bs0->prev->node0->t, 10.0);
+  ag_free(&c);
+  ag_free(&a);
+
+  AG_CURVE *crv = staircase();
+  auto before = spline_test::point(crv, 0.25);
+  ag_crv_reverse(crv);
+  EXPECT_EQ(curve_domain(crv), (std::vector<double>{-3, 0}));
+  EXPECT_EQ(ag_check(crv), 0);
+  EXPECT_EQ(spline_test::point(crv, -0.25), before);
+  ag_crv_reverse_params(crv);
+  EXPECT_EQ(curve_domain(crv), (std::vector<double>{0, 3}));
+  EXPECT_EQ(spline_test::point(crv, 2.75), before);
+  ag_crv_reverse_keep_domain(crv);
+  EXPECT_EQ(spline_test::point(crv, 0.25), before);
+  ag_free(&crv);
+}
+
+TEST_F(Curve, TransformsMoveEverySplineAndTheBox) {
+  AG_CURVE *crv = staircase();
+  ag_box(crv);
+  const double v[2] = {10, 20};
+  EXPECT_EQ(ag_translate(crv, v), 0);
+  EXPECT_EQ(crv->box->min[0], 10.0);
+  EXPECT_EQ(spline_test::point(crv, 3.0), (std::vector<double>{12, 21}));
+  double start[2], end[2];
+  EXPECT_EQ(ag_obj_start_pt(crv, start), 0);
+  EXPECT_EQ(ag_obj_end_pt(crv, end), 0);
+  EXPECT_EQ(start[1], 20.0);
+  EXPECT_EQ(end[0], 12.0);
+  EXPECT_EQ(ag_obj_end_pt(crv, nullptr), -1);
+  ag_free(&crv);
+}
+
+TEST_F(Curve, SplineTransformsKeepOrDropTheBox) {
+  AG_SPLINE *circle = spline_test::unit_circle();
+  AG_BOX *box = ag_box(circle);
+  const double origin[2] = {0, 0};
+  EXPECT_EQ(ag_scale(circle, origin, -2.0), 0);
+  EXPECT_EQ(ag_box(circle), box);
+  EXPECT_EQ(box->min[1], -2.0);
+  EXPECT_NEAR(spline_test::point(circle, 0.5)[0], -2 * std::sqrt(0.5), 1e-12);
+  const double axis_point[2] = {1, 0}, normal[2] = {1, 0};
+  EXPECT_EQ(ag_mirror(circle, axis_point, normal), 0);
+  EXPECT_FALSE(ag_box_is_set(circle->box));
+  EXPECT_NEAR(spline_test::point(circle, 0.0)[0], 4.0, 1e-12);
+  // An affine map through the generic transform: a shear.
+  double r0[] = {1, 1, 0}, r1[] = {0, 1, 0}, r2[] = {0, 0, 1};
+  double *rows[] = {r0, r1, r2};
+  EXPECT_EQ(ag_transform(circle, rows), 0);
+  auto P = spline_test::point(circle, 1.0);
+  EXPECT_NEAR(P[0], 2.0 - 2.0, 1e-12);
+  EXPECT_NEAR(P[1], -2.0, 1e-12);
+  EXPECT_EQ(circle->rat, 1);
+  EXPECT_EQ(ag_check(circle), 0);
+  EXPECT_EQ(ag_param_class(circle, 17.0), 1);
+  AG_SPLINE *open = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
+  const std::vector<std::pair<double, int>> cases = {
+      {-1e-11, 3}, {0.0, 2}, {0.5, 1}, {1.0, 2}, {1.1, 0}};
+  for (auto [t, expected] : cases) EXPECT_EQ(ag_param_class(open, t), expected) << t;
+  for (AG_SPLINE *bs : {circle, open}) ag_free(&bs);
+}
+
+}  // namespace
