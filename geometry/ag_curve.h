@@ -101,7 +101,10 @@ int ag_crv_closest_param_fn(AG_CURVE *crv, ag_closest_cand_fn gen, void *data,
 int ag_crv_closest_param(AG_CURVE *crv, const double *P, double *t, int *flag);
 int ag_crv_closest_foot(AG_CURVE *crv, void *data, const double *P, double *t, int *flag);
 int ag_power_closest_param(AG_SPLINE *bs, const double *P, double *t);
-int ag_closest_param_guess(void *ob, const double *P, double guess, double *t);
+int ag_closest_param_guess(void *ob, const double *P, int n, double *t);
+int ag_closest_param_newton(void *ob, const double *P, double *t, int n);
+int ag_brent_min_dist(const double *P, double a, double b, double c, double fb, double *t,
+                      int n, void *ob);
 int ag_bs_closest_param_m(void *bs, const double *P, double *t);
 
 /* ---- Spline geometry methods ----------------------------------------------------------------- */

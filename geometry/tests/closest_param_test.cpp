@@ -134,3 +134,54 @@ TEST_F(ClosestParam, OnePowerSpanOverItsOwnKnots) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace curve_test;
+using ClosestGuess = KernelTest;
+
+TEST_F(ClosestGuess, NewtonFromAGuessAgreesWithTheGlobalSearch) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  AG_SPLINE *bs = random_cubic(rng, 8, 2);
+  // A point on the curve with its own parameter as the guess.
+  double t = 3.3;
+  auto P = spline_test::point(bs, t);
+  EXPECT_EQ(ag_closest_param_guess(bs, P.data(), 10, &t), 0);
+  EXPECT_NEAR(t, 3.3, 1e-9);
+  // Points near the curve with guesses nearby: the local answer is the
+  // global one when the point is closest to that stretch.
+  int agreed = 0;
+  for (int k = 0; k < 30; ++k) {
+    double t0 = 8 * u(rng);
+    auto X = spline_test::point(bs, t0);
+    double Q[2] = {X[0] + 0.01 * (u(rng) - 0.5), X[1] + 0.01 * (u(rng) - 0.5)};
+    double guess = t0 + 0.05 * (u(rng) - 0.5), global = -1;
+    int flag = 0;
+    ASSERT_EQ(ag_closest_param_guess(bs, Q, 20, &guess), 0);
+    ASSERT_EQ(ag_bs_closest_param(bs, Q, &global, &flag), 1);
+    if (std::fabs(dist2(bs, guess, Q) - dist2(bs, global, Q)) < 1e-12) ++agreed;
+  }
+  EXPECT_GE(agreed, 27);
+  // Beyond the start with the step pointing outwards: the start.
+  auto S = spline_test::point(bs, 0.0);
+  auto D = spline_test::point(bs, 1e-3);
+  double beyond[2] = {S[0] - 100 * (D[0] - S[0]), S[1] - 100 * (D[1] - S[1])};
+  t = 0.2;
+  EXPECT_EQ(ag_closest_param_guess(bs, beyond, 10, &t), 0);
+  EXPECT_EQ(t, 0.0);
+  ag_free(&bs);
+}
+
+TEST_F(ClosestGuess, ClosedCurvesStayOnTheGuessSideOfTheSeam) {
+  AG_SPLINE *circle = spline_test::unit_circle();
+  double P[2] = {2.0, 0.0}, t = 3.9;
+  EXPECT_EQ(ag_closest_param_guess(circle, P, 10, &t), 0);
+  EXPECT_NEAR(t, 4.0, 1e-9);
+  t = 0.1;
+  EXPECT_EQ(ag_closest_param_guess(circle, P, 10, &t), 0);
+  EXPECT_NEAR(t, 0.0, 1e-9);
+  ag_free(&circle);
+}
+
+}  // namespace
