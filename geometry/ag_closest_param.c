@@ -17,16 +17,26 @@ int ag_closest_cand_default(AG_SPLINE *span, void *data, double **out) {
 /* Coefficient k of coordinate j of a power-form span (homogeneous). */
 static double coef(AG_CNODE **rows, int k, int j) { return rows[k]->Pw[j]; }
 
-int ag_power_perp_params(AG_SPLINE *span, const double *P, double *out, int size) {
+/* Parameters in [q0, q1] where the span is perpendicular to the vector from
+ * P: the real roots of (C - P) . C' for a polynomial span, of the quotient
+ * rule's numerator (X - P w) . (X' w - X w') for a rational one. The span is
+ * read as power coefficients; POWER spans take and give parameter values,
+ * others (POWER01) the unit parameter. `out` holds 3 * degree doubles. */
+int ag_bs_foot_params(const double *P, AG_SPLINE *span, double q0, double q1, double *out) {
   int p = span->degree, dim = span->dim;
-  if (p < 1 || p > MAX_LOCAL_DEGREE) return -1;
+  if (p < 1 || p > MAX_LOCAL_DEGREE || !(q1 >= q0)) return 0;
+  double t0 = ag_knot(span->node0), t1 = ag_knot(span->node0->next);
+  int scaled = span->ctype == AG_POWER;
+  if (scaled) {
+    q0 = (q0 - t0) / (t1 - t0);
+    q1 = (q1 - t0) / (t1 - t0);
+  }
   AG_CNODE *rows[MAX_LOCAL_DEGREE + 1];
   AG_CNODE *q = span->node0;
   for (int k = 0; k <= p; ++k, q = q->next) rows[k] = q;
   double f[POLY_MAX + 1] = {0};
   int deg;
   if (!span->rat) {
-    /* (C - P) . C' */
     deg = 2 * p - 1;
     for (int j = 0; j < dim; ++j)
       for (int a = 0; a <= p; ++a) {
@@ -34,9 +44,7 @@ int ag_power_perp_params(AG_SPLINE *span, const double *P, double *out, int size
         for (int b = 1; b <= p; ++b) f[a + b - 1] += ca * b * coef(rows, b, j);
       }
   } else {
-    /* (X - P w) . (X' w - X w') with X, w homogeneous. */
-    deg = 3 * p - 2;
-    if (deg < 0) deg = 0;
+    deg = 3 * p - 1;
     double w[MAX_LOCAL_DEGREE + 1], dw[MAX_LOCAL_DEGREE + 1];
     for (int k = 0; k <= p; ++k) w[k] = coef(rows, k, dim);
     for (int k = 1; k <= p; ++k) dw[k - 1] = k * w[k];
@@ -51,23 +59,24 @@ int ag_power_perp_params(AG_SPLINE *span, const double *P, double *out, int size
       for (int a = 0; a < p; ++a)
         for (int b = 0; b <= p; ++b) B[a + b] += dX[a] * w[b] - X[b] * dw[a];
       for (int a = 0; a <= p; ++a)
-        for (int b = 0; b <= 2 * p - 1; ++b)
-          if (a + b <= deg) f[a + b] += A[a] * B[b];
+        for (int b = 0; b <= 2 * p - 1; ++b) f[a + b] += A[a] * B[b];
     }
   }
-  double roots[POLY_MAX + 1];
-  int n = ag_poly_roots(f, deg, 0.0, 1, 1.0, 1, roots);
-  if (n < 0) return 0; /* perpendicular everywhere: the ends decide */
-  if (n > size) n = size;
-  for (int i = 0; i < n; ++i) out[i] = roots[i];
+  int n = ag_poly_roots(f, deg, q0, 1, q1, 1, out);
+  if (n < 0) return 0; /* perpendicular everywhere: no isolated foot */
+  if (scaled)
+    for (int i = 0; i < n; ++i) out[i] = t0 + out[i] * (t1 - t0);
   return n;
 }
 
 int ag_closest_cand_perp(AG_SPLINE *span, void *data, double **out) {
   AG_CLOSEST_FOOT *foot = data;
-  int n = ag_power_perp_params(span, foot->P, foot->cand, foot->size);
+  double roots[POLY_MAX + 1];
+  int n = ag_bs_foot_params(foot->P, span, 0.0, 1.0, roots);
+  if (n > foot->size) n = foot->size;
+  for (int i = 0; i < n; ++i) foot->cand[i] = roots[i];
   *out = foot->cand;
-  return n < 0 ? 0 : n;
+  return n;
 }
 
 int ag_bs_span_closest(AG_SPLINE *span, ag_closest_cand_fn gen, void *data, const double *P,
@@ -77,14 +86,10 @@ int ag_bs_span_closest(AG_SPLINE *span, ag_closest_cand_fn gen, void *data, cons
   int n = gen ? gen(span, data, &cand) : -1;
   if (n == -1) {
     cand = local;
-    int m = ag_power_perp_params(span, P, local + 1, POLY_MAX + 1);
+    int m = ag_bs_foot_params(P, span, 0.0, 1.0, local + 1);
     local[0] = 0.0;
-    if (m < 0) {
-      n = 1;
-    } else {
-      local[m + 1] = 1.0;
-      n = m + 2;
-    }
+    local[m + 1] = 1.0;
+    n = m + 2;
   }
   if (n <= 0) return 0;
   int dim = span->dim, found = 0, none_before = *d2 < -1.0;

@@ -86,7 +86,7 @@ typedef struct AG_CLOSEST_FOOT {
 
 int ag_closest_cand_default(AG_SPLINE *span, void *data, double **out);
 int ag_closest_cand_perp(AG_SPLINE *span, void *data, double **out);
-int ag_power_perp_params(AG_SPLINE *span, const double *P, double *out, int size);
+int ag_bs_foot_params(const double *P, AG_SPLINE *span, double q0, double q1, double *out);
 int ag_bs_span_closest(AG_SPLINE *span, ag_closest_cand_fn gen, void *data, const double *P,
                        double *d2, double *s);
 int ag_power_span_closest(AG_SPLINE *span, const double *P, double *s);

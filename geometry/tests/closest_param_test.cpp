@@ -185,3 +185,41 @@ TEST_F(ClosestGuess, ClosedCurvesStayOnTheGuessSideOfTheSeam) {
 }
 
 }  // namespace
+
+namespace {
+
+using FootParams = KernelTest;
+
+TEST_F(FootParams, RootsOfThePerpendicularCondition) {
+  AG_SPLINE *line = spline_test::make(1, {2, 4}, {{0, 0}, {1, 0}});
+  line->node = line->node0;
+  AG_SPLINE *power = ag_bs_span_power(line, nullptr, nullptr);
+  ASSERT_EQ(power->ctype, AG_POWER);
+  const double P[2] = {0.3, 1};
+  double out[8];
+  ASSERT_EQ(ag_bs_foot_params(P, power, 2, 4, out), 1);
+  EXPECT_DOUBLE_EQ(out[0], 2.6);  // 0.3 of the way along [2, 4]
+  EXPECT_EQ(ag_bs_foot_params(P, power, 3, 3, out), 0);
+  ag_bs_release(&power);
+  // A cubic has at most five feet; the rational circle's feet are its two
+  // points on the line through the centre.
+  std::mt19937 rng(4);
+  AG_SPLINE *bs = curve_test::random_cubic(rng, 1, 2);
+  bs->node = bs->node0;
+  power = ag_bs_span_power(bs, nullptr, nullptr);
+  const double Q[2] = {0.5, 0.5};
+  EXPECT_LE(ag_bs_foot_params(Q, power, 0, 1, out), 5);
+  ag_bs_release(&power);
+  AG_SPLINE *circle = spline_test::unit_circle();
+  circle->node = circle->node0;
+  power = ag_bs_span_power(circle, nullptr, nullptr);
+  const double R[2] = {0.6, 0.8};
+  ASSERT_EQ(ag_bs_foot_params(R, power, 0, 1, out), 1);
+  auto X = spline_test::point(power, out[0]);
+  EXPECT_NEAR(X[0], 0.6, 1e-12);
+  EXPECT_NEAR(X[1], 0.8, 1e-12);
+  ag_bs_release(&power);
+  for (AG_SPLINE *s : {line, bs, circle}) ag_free(&s);
+}
+
+}  // namespace
