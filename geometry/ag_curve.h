@@ -45,6 +45,16 @@ AG_SPLINE *ag_bs_ring_copy(AG_SPLINE *bs);
 int ag_obj_start_pt(void *ob, double *P);
 int ag_obj_end_pt(void *ob, double *P);
 
+/* ---- Evaluation by spline and span ----------------------------------------------------- */
+
+int ag_crv_find_bs(AG_CURVE *crv, double *t);
+int ag_crv_eval_derivs(double t, int n, AG_CURVE *crv, AG_CNODE *list);
+int ag_bs_eval_derivs_wrap(double t, int n, AG_SPLINE *bs, AG_CNODE *list);
+int ag_crv_eval_frenet(double t, AG_CURVE *crv, double *T, double *curvature, double *N,
+                       double *B, double *torsion);
+int ag_bs_eval_frenet(double t, AG_SPLINE *bs, double *T, double *curvature, double *N,
+                      double *B, double *torsion);
+
 /* ---- Class methods --------------------------------------------------------------------- */
 
 int ag_crv_check(void *crv);

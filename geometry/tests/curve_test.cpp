@@ -223,3 +223,48 @@ TEST_F(Curve, SplineTransformsKeepOrDropTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+using CurveEval = KernelTest;
+
+TEST_F(CurveEval, LoneSplinesEvaluateThroughTheStaticCurve) {
+  std::mt19937 rng(9);
+  AG_SPLINE *bs = curve_test::random_cubic(rng, 4, 3);
+  AG_SPLINE *other = curve_test::random_cubic(rng, 2, 3);
+  ag_bs_ring_splice(bs, other);  // a ring neighbour must not matter
+  double P[3], D[3];
+  AG_CNODE n1 = {nullptr, nullptr, D, nullptr}, n0 = {&n1, nullptr, P, nullptr};
+  for (double t : {0.0, 0.7, 2.0, 3.999, 4.0}) {
+    EXPECT_EQ(ag_bs_eval_derivs_wrap(t, 1, bs, &n0), 1);
+    double Q[3], E[3];
+    double *out[2] = {Q, E};
+    ag_eval(t, bs, 1, 1, out);
+    EXPECT_EQ(std::vector<double>(P, P + 3), std::vector<double>(Q, Q + 3)) << t;
+    EXPECT_EQ(std::vector<double>(D, D + 3), std::vector<double>(E, E + 3)) << t;
+  }
+  EXPECT_EQ(ag_bs_eval_derivs_wrap(5.0, 0, bs, &n0), 0);  // extrapolated
+  EXPECT_EQ(bs->next, other);
+  ag_free(&other);
+  ag_free(&bs);
+}
+
+TEST_F(CurveEval, FrenetFrameOfATwistedCubic) {
+  // (t, t^2, t^3) as one Bezier span: curvature 2 and torsion 3 at t = 0.
+  AG_SPLINE *bs = spline_test::make(3, {0, 0, 0, 1, 1, 1},
+                                    {{0, 0, 0}, {1.0 / 3, 0, 0}, {2.0 / 3, 1.0 / 3, 0}, {1, 1, 1}});
+  double T[3], N[3], B[3], k = 0, tau = 0;
+  ASSERT_EQ(ag_bs_eval_frenet(0.0, bs, T, &k, N, B, &tau), 0);
+  EXPECT_NEAR(k, 2.0, 1e-12);
+  EXPECT_NEAR(tau, 3.0, 1e-12);
+  EXPECT_NEAR(T[0], 1.0, 1e-15);
+  EXPECT_NEAR(N[1], 1.0, 1e-15);
+  EXPECT_NEAR(B[2], 1.0, 1e-15);
+  AG_SPLINE *line = spline_test::make(1, {0, 1}, {{0, 0, 0}, {1, 2, 3}});
+  EXPECT_EQ(ag_bs_eval_frenet(0.5, line, T, &k, nullptr, nullptr, nullptr), 1);
+  AG_SPLINE *flat = spline_test::make(1, {0, 1}, {{0, 0}, {1, 2}});
+  EXPECT_EQ(ag_bs_eval_frenet(0.5, flat, T, &k, N, B, &tau), -1);
+  for (AG_SPLINE *s : {bs, line, flat}) ag_free(&s);
+}
+
+}  // namespace
