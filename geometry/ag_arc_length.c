@@ -184,36 +184,52 @@ double ag_crv_length(AG_CURVE *crv, double tol, int *count) {
   return total;
 }
 
-/* Length from the start of a spline to t in its domain, from the cache for
- * whole spans and by integration inside the span that holds t. */
-static double bs_length_to(AG_SPLINE *bs, double t, double tol, int *flag) {
+double ag_bs_span_length_to(AG_SPLINE *bs, double t, double tol, int *flag) {
+  if (flag) *flag = 0;
+  AG_CNODE *node = bs->node;
+  double a = ag_knot(node);
+  int dim = bs->dim;
+  if (dim > 16) return 0.0;
+  double X[16], Y[16], M[16];
+  if (bs->degree == 1) {
+    if (bs->rat == -1) ag_v_scale(1.0 / node->Pw[dim], node->Pw, X, dim);
+    else ag_v_copy(node->Pw, X, dim);
+    span_point(bs, t, Y);
+    return ag_v_dist(X, Y, dim);
+  }
+  if (bs->ctype == AG_CIRCLE) {
+    span_point(bs, a, X);
+    span_point(bs, 0.5 * (a + t), M);
+    span_point(bs, t, Y);
+    return ag_arc_length_3pt(X, M, Y, dim);
+  }
+  return ag_bs_length_between(bs, a, t, tol, flag);
+}
+
+double ag_bs_length_to(AG_SPLINE *bs, double t, double tol, int *flag) {
+  if (flag) *flag = 0;
+  if (!bs || !bs->node0) return 0.0;
+  ag_bs_form(bs);
   int fails = 0;
   ag_bs_length(bs, tol, &fails);
   if (fails && flag) *flag = 1;
+  if (!ag_bs_find_span(t, bs)) return 0.0;
+  if (t < ag_knot(bs->node0) || t > ag_knot(bs->noden)) return 0.0;
+  AG_CNODE *span = bs->node;
   AG_LENGTH_CACHE *cache = cache_of(bs);
-  if (!cache || !cache->entries) return 0.0;
   double acc = 0.0;
-  AG_LEN_ENTRY *e = cache->entries;
-  do {
-    double a = ag_knot(e->node), b = ag_knot(e->node->next);
-    if (t >= b) {
+  AG_LEN_ENTRY *e = cache ? cache->entries : NULL;
+  if (e) {
+    do {
+      if (e->node == span) break;
       acc += e->length;
-    } else {
-      if (t > a) {
-        bs->node = e->node;
-        int f = 0;
-        double part = e->length;
-        if (!(bs->degree == 1 && !bs->rat))
-          part = ag_bs_length_between(bs, a, t, tol, &f);
-        else
-          part = e->length * (t - a) / (b - a);
-        if (f && flag) *flag = 1;
-        acc += part;
-      }
-      break;
-    }
-    e = e->next;
-  } while (e != cache->entries);
+      e = e->next;
+    } while (e != cache->entries);
+  }
+  bs->node = span;
+  int f = 0;
+  acc += ag_bs_span_length_to(bs, t, tol, &f);
+  if (f && flag) *flag = 1;
   return acc;
 }
 
@@ -221,18 +237,30 @@ double ag_crv_length_to(AG_CURVE *crv, double t, double tol, int *flag) {
   if (flag) *flag = 0;
   if (!crv || !crv->bs0) return 0.0;
   if (tol < LEN_TOL) tol = LEN_TOL;
+  double d[2];
+  ag_crv_get_domain(crv, d);
+  if (t < d[0] + 1e-10) return 0.0;
+  int count = 0;
+  double total = ag_crv_length(crv, tol, &count);
+  if (t > d[1] - 1e-10) {
+    if (count && flag) *flag = 1;
+    return total;
+  }
   double acc = 0.0;
   AG_SPLINE *q = crv->bs0;
   for (int i = 0; i < crv->nbs; ++i, q = q->next) {
-    double b = ag_knot(q->noden);
-    if (t >= b) {
+    if (ag_knot(q->noden) < t - 1e-10) {
       int fails = 0;
       acc += ag_bs_length(q, tol, &fails);
       if (fails && flag) *flag = 1;
-    } else {
-      acc += bs_length_to(q, t, tol, flag);
-      break;
+      continue;
     }
+    if (t > ag_knot(q->node0) + 1e-10) {
+      int f = 0;
+      acc += ag_bs_length_to(q, t, tol, &f);
+      if (f && flag) *flag = 1;
+    }
+    break;
   }
   return acc;
 }

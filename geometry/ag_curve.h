@@ -20,6 +20,21 @@ typedef struct AG_CURVE {
   AG_BOX *box;
 } AG_CURVE;
 
+/* A link of a curve list, and the list: a linear chain of links that owns
+ * its curves. */
+typedef struct AG_CRVS {
+  struct AG_CRVS *next;
+  struct AG_CRVS *prev;
+  AG_CURVE *crv;
+} AG_CRVS;
+
+typedef struct AG_CRVS_LIST {
+  int type;
+  int n;
+  AG_CRVS *crvs0;
+  AG_CRVS *crvs;
+} AG_CRVS_LIST;
+
 /* ---- Records and structure -------------------------------------------------------- */
 
 AG_CURVE *ag_crv_new(int dim);
@@ -43,6 +58,15 @@ AG_CURVE *ag_crv_remove_section(AG_CURVE *crv, double a, double b);
 void ag_bs_ring_splice(AG_SPLINE *a, AG_SPLINE *b);
 AG_SPLINE *ag_bs_ring_copy(AG_SPLINE *bs);
 int ag_obj_start_pt(void *ob, double *P);
+void ag_crv_join_splines(double t, AG_CURVE *crv);
+AG_SPLINE *ag_crv_to_bs(AG_CURVE *crv);
+int ag_crv_split_at_params(AG_CURVE *crv, double tol, int count, const double *params);
+int ag_crv_split_at_kinks(AG_CURVE *crv);
+AG_CRVS_LIST *ag_crvs_list_new(AG_CURVE *crv);
+void ag_crvs_list_append(AG_CRVS_LIST *list, AG_CURVE *crv);
+int ag_crvs_list_free(AG_CRVS_LIST **plist);
+int ag_crv_from_obj(void *ob, AG_CURVE **out);
+int ag_bs_from_obj(void *ob, AG_SPLINE **out);
 int ag_obj_end_pt(void *ob, double *P);
 
 /* ---- Evaluation by spline and span ----------------------------------------------------- */
@@ -155,6 +179,8 @@ double ag_bs_span_length(AG_SPLINE *bs, double tol, int *flag);
 double ag_arc_length_3pt(const double *P, const double *Q, const double *R, int dim);
 double ag_bs_length(AG_SPLINE *bs, double tol, int *fails);
 double ag_crv_length(AG_CURVE *crv, double tol, int *count);
+double ag_bs_span_length_to(AG_SPLINE *bs, double t, double tol, int *flag);
+double ag_bs_length_to(AG_SPLINE *bs, double t, double tol, int *flag);
 double ag_crv_length_to(AG_CURVE *crv, double t, double tol, int *flag);
 int ag_circ_span_param(const double *P0, double w0, const double *P1, const double *P2,
                        double w2, double c, int dim, double *u, int *fallback);

@@ -268,3 +268,58 @@ TEST_F(CurveEval, FrenetFrameOfATwistedCubic) {
 }
 
 }  // namespace
+
+namespace {
+
+using CurveConvert = KernelTest;
+
+TEST_F(CurveConvert, CurvesMergeIntoOneSplineAndSplitBack) {
+  AG_CURVE *crv = staircase();
+  AG_SPLINE *bs = ag_crv_to_bs(crv);
+  ASSERT_NE(bs, nullptr);
+  EXPECT_EQ(bs->next, bs);
+  EXPECT_EQ(bs->spans, 3);
+  EXPECT_EQ(ag_check(bs), 0);
+  EXPECT_EQ(spline_test::max_difference(crv, bs, 0, 3, 30), 0.0);
+  // Back to a curve: the corners split it into its three segments.
+  AG_CURVE *back = nullptr;
+  EXPECT_EQ(ag_crv_from_obj(bs, &back), 0);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->nbs, 3);
+  EXPECT_EQ(ag_check(back), 0);
+  AG_SPLINE *again = nullptr;
+  EXPECT_EQ(ag_bs_from_obj(back, &again), 0);
+  EXPECT_EQ(again->spans, 3);
+  ag_free(&back);
+  back = crv;
+  EXPECT_EQ(ag_crv_from_obj(nullptr, &back), -2);
+  EXPECT_EQ(back, nullptr);
+  // Splitting at parameters inside splines only.
+  const double params[] = {0.5, 1.0, 2.25};
+  EXPECT_EQ(ag_crv_split_at_params(crv, -1, 3, params), 0);
+  EXPECT_EQ(crv->nbs, 5);
+  EXPECT_EQ(ag_check(crv), 0);
+  AG_CRVS_LIST *list = ag_crvs_list_new(crv);
+  AG_CURVE *only = nullptr;
+  EXPECT_EQ(ag_crv_from_obj(list, &only), 0);
+  EXPECT_EQ(only->nbs, 5);  // a copy of the one curve, split at the corners it already had
+  ag_crvs_list_free(&list);
+  for (AG_SPLINE *s : {bs, again}) ag_free(&s);
+  ag_free(&only);
+}
+
+TEST_F(CurveConvert, LengthToAParameter) {
+  AG_CURVE *crv = staircase();
+  EXPECT_EQ(ag_crv_length_to(crv, 0.0, 1e-6, nullptr), 0.0);
+  EXPECT_EQ(ag_crv_length_to(crv, 3.0, 1e-6, nullptr), 3.0);
+  EXPECT_EQ(ag_crv_length_to(crv, 1.0, 1e-6, nullptr), 1.0);
+  EXPECT_DOUBLE_EQ(ag_crv_length_to(crv, 2.25, 1e-6, nullptr), 2.25);
+  ag_free(&crv);
+  AG_SPLINE *circle = spline_test::unit_circle();
+  circle->ctype = AG_CIRCLE;
+  EXPECT_NEAR(ag_bs_length_to(circle, 1.5, 1e-6, nullptr), 3.14159265358979323846 * 0.75,
+              1e-12);
+  ag_free(&circle);
+}
+
+}  // namespace
