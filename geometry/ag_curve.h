@@ -201,6 +201,16 @@ int ag_crv_tangent_at(void *ob, double t, double *D);
 int ag_crv_curvature_at(void *ob, double t, double *K);
 int ag_crv_eval_at(void *crv, double t, double *P, double *D, double *K);
 
+/* ---- Orientation and power-form polynomials --------------------------------------------------- */
+
+void ag_v_perp_frame3(const double *v, double *perp, double *cross);
+int ag_bs_proj_area(const double *cross, AG_SPLINE *bs, const double *perp, double *area);
+int ag_bs_orientation(AG_SPLINE *bs, const double *normal);
+int ag_crv_orientation(AG_CURVE *crv, const double *normal);
+void ag_poly_dot_bs(const AG_SPLINE *A, const AG_SPLINE *B, double *out, int *dout, int n);
+void ag_poly_weights(const AG_SPLINE *bs, double *out, int *dout);
+AG_SPLINE *ag_bs_power_deriv(AG_SPLINE *bs, AG_SPLINE *result);
+
 #ifdef __cplusplus
 }
 #endif

@@ -323,3 +323,45 @@ TEST_F(CurveConvert, LengthToAParameter) {
 }
 
 }  // namespace
+
+namespace {
+
+using Orientation = KernelTest;
+
+TEST_F(Orientation, CounterClockwiseCircleAboutTheNormal) {
+  const double w = std::sqrt(0.5);
+  AG_SPLINE *circle = spline_test::make(
+      2, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4},
+      {{1, 0, 0, 1}, {1, 1, 0, w}, {0, 1, 0, 1}, {-1, 1, 0, w}, {-1, 0, 0, 1}, {-1, -1, 0, w},
+       {0, -1, 0, 1}, {1, -1, 0, w}, {1, 0, 0, 1}},
+      true);
+  const double up[3] = {0, 0, 1}, down[3] = {0, 0, -1};
+  EXPECT_EQ(ag_bs_orientation(circle, up), 1);
+  EXPECT_EQ(ag_bs_orientation(circle, down), -1);
+  AG_CURVE *crv = ag_crv_from_bs(circle);
+  EXPECT_EQ(ag_crv_orientation(crv, up), 1);
+  AG_SPLINE *flat = spline_test::unit_circle();
+  EXPECT_EQ(ag_bs_orientation(flat, up), 0);  // not a space curve
+  ag_free(&flat);
+  ag_free(&crv);
+}
+
+TEST_F(Orientation, PolynomialsOfPowerForms) {
+  AG_SPLINE *line = spline_test::make(1, {0, 1}, {{1, 2}, {4, 6}});
+  line->node = line->node0;
+  AG_SPLINE *power = ag_bs_span_power(line, nullptr, nullptr);  // P0 = (1, 2), D = (3, 4)
+  double out[4];
+  int d = 0;
+  ag_poly_dot_bs(power, power, out, &d, 2);
+  ASSERT_EQ(d, 2);
+  EXPECT_EQ(out[0], 5.0);
+  EXPECT_EQ(out[1], 2 * 11.0);
+  EXPECT_EQ(out[2], 25.0);
+  ag_poly_weights(power, out, &d);
+  EXPECT_EQ(d, 0);
+  EXPECT_EQ(out[0], 1.0);
+  ag_bs_release(&power);
+  ag_free(&line);
+}
+
+}  // namespace
