@@ -201,6 +201,37 @@ int ag_crv_tangent_at(void *ob, double t, double *D);
 int ag_crv_curvature_at(void *ob, double t, double *K);
 int ag_crv_eval_at(void *crv, double t, double *P, double *D, double *K);
 
+/* ---- Roots and boxes of curves known through evaluation ------------------------------------------ */
+
+typedef double (*ag_scalar_cb)(void *object, double t, void *data);
+/* A point function for sampled boxes: writes the point at t; 0 on success. */
+typedef int (*AG_SAMPLE_FN)(void *object, double t, void *data, double *out);
+
+typedef struct AG_SCALAR_FN {
+  void *object;
+  ag_scalar_cb callback;
+  void *data;
+} AG_SCALAR_FN;
+
+/* Bounds a sampled box may not pass: a set flag i with low[i] above the
+ * box's min[i] (or high[i] below its max[i]) ends the sampling early. */
+typedef struct AG_BOX_LIMITS {
+  const int *low_on, *high_on;
+  const double *low, *high;
+} AG_BOX_LIMITS;
+
+double ag_scalar_fn_eval(double t, AG_SCALAR_FN *fn);
+double ag_perp_fn(void *crv, double t, void *point);
+double ag_tan_dev_fn(void *bs, double t, void *direction);
+double ag_seg_dist2_fn(void *bs, double t, void *segment);
+int ag_bs_param_roots(void *object, ag_scalar_cb fn, void *data, double a, double b, int n,
+                      double *out);
+int ag_bs_perp_params(const double *P, AG_SPLINE *bs, double a, double b, double *out, int n);
+int ag_bs_sample_box_step(void *crv, double a, double b, int n, AG_SAMPLE_FN fn, void *data,
+                          AG_BOX *box, int dim, double *change, const AG_BOX_LIMITS *limits);
+int ag_bs_sample_box(void *crv, double a, double b, int dim, AG_SAMPLE_FN fn, void *data,
+                     double tol, AG_BOX *box, const AG_BOX_LIMITS *limits);
+
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */
 
 void ag_v_perp_frame3(const double *v, double *perp, double *cross);

@@ -223,3 +223,45 @@ TEST_F(FootParams, RootsOfThePerpendicularCondition) {
 }
 
 }  // namespace
+
+namespace {
+
+using ParamRoots = KernelTest;
+
+double shifted(void *, double t, void *) { return t - 0.3; }
+double touching(void *, double t, void *) { return (t - 0.5) * (t - 0.5); }
+
+TEST_F(ParamRoots, ScanningForSignChanges) {
+  double out[10];
+  ASSERT_EQ(ag_bs_param_roots(nullptr, shifted, nullptr, 0, 1, 3, out), 1);
+  EXPECT_NEAR(out[0], 0.3, 1e-8);
+  EXPECT_EQ(ag_bs_param_roots(nullptr, touching, nullptr, 0, 1, 3, out), 0);
+  // The feet on a circle from a point off it, by scanning.
+  AG_SPLINE *circle = spline_test::unit_circle();
+  const double P[2] = {0.3, 0.4};
+  int n = ag_bs_perp_params(P, circle, 0, 4, out, 10);
+  ASSERT_GE(n, 1);
+  for (int i = 0; i < n; ++i) {
+    auto X = spline_test::point(circle, out[i]);
+    EXPECT_NEAR(std::fabs(X[0] * 0.8 - X[1] * 0.6), 0.0, 1e-7);  // on the line through P
+  }
+  ag_free(&circle);
+}
+
+TEST_F(ParamRoots, SampledBoxOfASegmentSettlesAndIsPadded) {
+  AG_SPLINE *line = spline_test::make(1, {0, 1}, {{0, 0}, {2, 1}});
+  double lo[2], hi[2];
+  AG_BOX box = {lo, hi};
+  EXPECT_EQ(ag_bs_sample_box(line, 0, 1, 2, nullptr, nullptr, 1e-3, &box, nullptr), 0);
+  EXPECT_NEAR(lo[0], -1e-4, 1e-15);
+  EXPECT_NEAR(hi[0], 2 + 1e-4, 1e-15);
+  EXPECT_NEAR(hi[1], 1 + 1e-4, 1e-15);
+  // A limit that the box passes ends the sampling early.
+  const int on[2] = {1, 0};
+  const double low[2] = {0.5, 0};
+  AG_BOX_LIMITS limits = {nullptr, on, nullptr, low};
+  EXPECT_EQ(ag_bs_sample_box(line, 0, 1, 2, nullptr, nullptr, 1e-3, &box, &limits), 1);
+  ag_free(&line);
+}
+
+}  // namespace
