@@ -152,46 +152,66 @@ int ag_bs_span_closest_m(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, cons
   return found;
 }
 
+/* Entries (spans or splines) with their squared box distances and the
+ * order in which to visit them; small counts stay on the stack. */
+typedef struct visit_order {
+  void **items;
+  double *dist;
+  int *index;
+  int n;
+  void *local_items[LOCAL_ENTRIES];
+  double local_dist[LOCAL_ENTRIES];
+  int local_index[LOCAL_ENTRIES];
+} visit_order;
+
+static int order_init(visit_order *o, int n) {
+  o->n = n;
+  o->items = o->local_items;
+  o->dist = o->local_dist;
+  o->index = o->local_index;
+  if (n <= LOCAL_ENTRIES) return 0;
+  o->items = ag_alloc(sizeof(void *) * (size_t)n);
+  o->dist = ag_alloc_dbl(n);
+  o->index = ag_alloc(sizeof(int) * (size_t)n);
+  return o->items && o->dist && o->index ? 0 : -1;
+}
+
+static void order_free(visit_order *o) {
+  if (o->items == o->local_items) return;
+  if (o->items) ag_dealloc((void **)&o->items, sizeof(void *) * (size_t)o->n);
+  if (o->dist) ag_free_dbl(&o->dist, o->n);
+  if (o->index) ag_dealloc((void **)&o->index, sizeof(int) * (size_t)o->n);
+}
+
 int ag_bs_closest_param_fn(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
                            double *d2, double *t, int *flag) {
   if (flag) *flag = 0;
   if (!bs || !bs->node0 || !P || bs->dim > 16) return 0;
   int n = ag_bs_n_distinct_spans(bs);
   if (n < 1) return 0;
-  AG_CNODE *node_local[LOCAL_ENTRIES];
-  double dist_local[LOCAL_ENTRIES];
-  int index_local[LOCAL_ENTRIES];
-  AG_CNODE **nodes = node_local;
-  double *dist = dist_local;
-  int *index = index_local;
-  if (n > LOCAL_ENTRIES) {
-    nodes = ag_alloc(sizeof(AG_CNODE *) * (size_t)n);
-    dist = ag_alloc_dbl(n);
-    index = ag_alloc(sizeof(int) * (size_t)n);
+  visit_order o;
+  if (order_init(&o, n) != 0) {
+    order_free(&o);
+    return 0;
   }
   int k = 0;
   for (AG_CNODE *q = bs->node0; q != bs->noden && k < n; q = q->next) {
     if (q->t == q->next->t) continue;
-    nodes[k] = q;
-    dist[k] = cv_box_dist2(bs, q, bs->degree + 1, P);
+    o.items[k] = q;
+    o.dist[k] = cv_box_dist2(bs, q, bs->degree + 1, P);
     ++k;
   }
-  n = k;
-  ag_sort_index(dist, index, n);
+  ag_sort_index(o.dist, o.index, k);
   AG_CNODE *best = NULL;
-  for (int i = 0; i < n; ++i) {
-    int j = index[i];
-    if (*d2 > -1.0 && dist[j] > *d2) break;
-    bs->node = nodes[j];
+  for (int i = 0; i < k; ++i) {
+    int j = o.index[i];
+    if (*d2 > -1.0 && o.dist[j] > *d2) break;
+    bs->node = o.items[j];
     int sub_flag = 0;
-    if (ag_bs_span_closest_m(bs, gen, data, P, d2, t, &sub_flag)) best = nodes[j];
+    if (ag_bs_span_closest_m(bs, gen, data, P, d2, t, &sub_flag)) best = o.items[j];
   }
   if (best) bs->node = best;
-  if (nodes != node_local) {
-    ag_dealloc((void **)&nodes, sizeof(AG_CNODE *) * (size_t)n);
-    ag_free_dbl(&dist, n);
-    ag_dealloc((void **)&index, sizeof(int) * (size_t)n);
-  }
+  order_free(&o);
   return best != NULL;
 }
 
@@ -215,36 +235,26 @@ int ag_crv_closest_param_fn(AG_CURVE *crv, ag_closest_cand_fn gen, void *data,
     if (r) crv->bs = crv->bs0;
     return r;
   }
-  AG_SPLINE *bs_local[LOCAL_ENTRIES];
-  double dist_local[LOCAL_ENTRIES];
-  int index_local[LOCAL_ENTRIES];
-  AG_SPLINE **splines = bs_local;
-  double *dist = dist_local;
-  int *index = index_local;
-  if (n > LOCAL_ENTRIES) {
-    splines = ag_alloc(sizeof(AG_SPLINE *) * (size_t)n);
-    dist = ag_alloc_dbl(n);
-    index = ag_alloc(sizeof(int) * (size_t)n);
+  visit_order o;
+  if (order_init(&o, n) != 0) {
+    order_free(&o);
+    return 0;
   }
   AG_SPLINE *q = crv->bs0;
   for (int i = 0; i < n; ++i, q = q->next) {
-    splines[i] = q;
+    o.items[i] = q;
     AG_BOX *box = ag_box(q);
-    dist[i] = box ? ag_box_pt_dist2(box, P, crv->dim) : 0.0;
+    o.dist[i] = box ? ag_box_pt_dist2(box, P, crv->dim) : 0.0;
   }
-  ag_sort_index(dist, index, n);
+  ag_sort_index(o.dist, o.index, n);
   AG_SPLINE *best = NULL;
   for (int i = 0; i < n; ++i) {
-    int j = index[i];
-    if (*d2 > -1.0 && dist[j] > *d2) break;
-    if (ag_bs_closest_param_fn(splines[j], gen, data, P, d2, t, flag)) best = splines[j];
+    int j = o.index[i];
+    if (*d2 > -1.0 && o.dist[j] > *d2) break;
+    if (ag_bs_closest_param_fn(o.items[j], gen, data, P, d2, t, flag)) best = o.items[j];
   }
   if (best) crv->bs = best;
-  if (splines != bs_local) {
-    ag_dealloc((void **)&splines, sizeof(AG_SPLINE *) * (size_t)n);
-    ag_free_dbl(&dist, n);
-    ag_dealloc((void **)&index, sizeof(int) * (size_t)n);
-  }
+  order_free(&o);
   return best != NULL;
 }
 

@@ -165,24 +165,17 @@ AG_CURVE *ag_crv_remove_section(AG_CURVE *crv, double a, double b) {
   return head;
 }
 
-int ag_obj_start_pt(void *ob, double *P) {
+static int obj_end_pt(void *ob, int end, double *P) {
   if (!P) return -1;
   int type = ag_type(ob);
   if (type == AG_SPLINE_ID) {
-    ag_bs_end_pt(ob, 0, P);
+    ag_bs_end_pt(ob, end, P);
     return 0;
   }
-  if (type == AG_CURVE_ID) return ag_crv_end_pt(ob, 0, P) == 0 ? 0 : -2;
+  if (type == AG_CURVE_ID) return ag_crv_end_pt(ob, end, P) == 0 ? 0 : -2;
   return -2;
 }
 
-int ag_obj_end_pt(void *ob, double *P) {
-  if (!P) return -1;
-  int type = ag_type(ob);
-  if (type == AG_SPLINE_ID) {
-    ag_bs_end_pt(ob, 1, P);
-    return 0;
-  }
-  if (type == AG_CURVE_ID) return ag_crv_end_pt(ob, 1, P) == 0 ? 0 : -2;
-  return -2;
-}
+int ag_obj_start_pt(void *ob, double *P) { return obj_end_pt(ob, 0, P); }
+
+int ag_obj_end_pt(void *ob, double *P) { return obj_end_pt(ob, 1, P); }
