@@ -232,6 +232,15 @@ int ag_bs_sample_box_step(void *crv, double a, double b, int n, AG_SAMPLE_FN fn,
 int ag_bs_sample_box(void *crv, double a, double b, int dim, AG_SAMPLE_FN fn, void *data,
                      double tol, AG_BOX *box, const AG_BOX_LIMITS *limits);
 
+/* ---- Reparametrisation and common joints ---------------------------------------------------------- */
+
+void ag_bs_reparam(AG_SPLINE *bs, double a, double b);
+AG_SPLINE *ag_crv_reparam(AG_CURVE *crv, double a, double b);
+void ag_bs_knots_to_unit(AG_SPLINE *bs);
+void ag_bs_knots_from_unit(AG_SPLINE *bs, double a, double b);
+double ag_bs_polygon_length(const AG_SPLINE *bs);
+int ag_crvs_common_breaks(int n, AG_CURVE **crvs);
+
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */
 
 void ag_v_perp_frame3(const double *v, double *perp, double *cross);

@@ -365,3 +365,45 @@ TEST_F(Orientation, PolynomialsOfPowerForms) {
 }
 
 }  // namespace
+
+namespace {
+
+using Reparam = KernelTest;
+
+TEST_F(Reparam, LinearMapsKeepSharedKnotsShared) {
+  AG_SPLINE *bs = spline_test::make(2, {0, 0, 2, 2, 4, 4}, {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 0}});
+  auto before = spline_test::point(bs, 3.0);
+  ag_bs_reparam(bs, 1, 2);
+  auto knots = spline_test::knot_values(bs);
+  EXPECT_EQ(knots, (std::vector<double>{1, 1, 1.5, 1.5, 2, 2}));
+  AG_CNODE *q = bs->node0->next;
+  EXPECT_EQ(q->t, q->next->t);  // still one shared value
+  EXPECT_EQ(spline_test::point(bs, 1.75), before);
+  EXPECT_EQ(ag_check(bs), 0);
+  EXPECT_NEAR(ag_bs_polygon_length(bs), 2 + 2 * std::sqrt(2.0), 1e-14);
+  ag_free(&bs);
+}
+
+TEST_F(Reparam, CommonBreaksOfTwoCurves) {
+  AG_CURVE *a = ag_crv_from_bs(spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}}));
+  ag_crv_append_bs(a, spline_test::make(1, {0, 1}, {{1, 0}, {2, 0}}));  // joint at 1 of [0, 2]
+  AG_CURVE *b = ag_crv_from_bs(spline_test::make(1, {0, 1}, {{0, 1}, {3, 1}}));
+  AG_SPLINE *tail = spline_test::make(1, {0, 3}, {{3, 1}, {4, 1}});
+  ag_crv_append_bs(b, tail);  // joint at 1 of [0, 4]
+  AG_CURVE *both[] = {a, b};
+  EXPECT_EQ(ag_crvs_common_breaks(2, both), 0);
+  // Both now run over [0, 1] with joints at 0.25 and 0.5.
+  double breaks[8];
+  EXPECT_EQ(ag_breaks(a, breaks), 4);
+  EXPECT_NEAR(breaks[1], 0.25, 1e-15);
+  EXPECT_NEAR(breaks[2], 0.5, 1e-15);
+  EXPECT_EQ(ag_breaks(b, breaks), 4);
+  EXPECT_NEAR(breaks[1], 0.25, 1e-15);
+  EXPECT_NEAR(breaks[2], 0.5, 1e-15);
+  EXPECT_EQ(ag_check(a), 0);
+  EXPECT_EQ(ag_check(b), 0);
+  ag_free(&a);
+  ag_free(&b);
+}
+
+}  // namespace
