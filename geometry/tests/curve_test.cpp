@@ -374,12 +374,12 @@ TEST_F(Reparam, LinearMapsKeepSharedKnotsShared) {
   AG_SPLINE *bs = spline_test::make(2, {0, 0, 2, 2, 4, 4}, {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 0}});
   auto before = spline_test::point(bs, 3.0);
   ag_bs_reparam(bs, 1, 2);
+  EXPECT_EQ(ag_check(bs), 0);
   auto knots = spline_test::knot_values(bs);
   EXPECT_EQ(knots, (std::vector<double>{1, 1, 1.5, 1.5, 2, 2}));
   AG_CNODE *q = bs->node0->next;
   EXPECT_EQ(q->t, q->next->t);  // still one shared value
   EXPECT_EQ(spline_test::point(bs, 1.75), before);
-  EXPECT_EQ(ag_check(bs), 0);
   EXPECT_NEAR(ag_bs_polygon_length(bs), 2 + 2 * std::sqrt(2.0), 1e-14);
   ag_free(&bs);
 }
