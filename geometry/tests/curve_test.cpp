@@ -407,3 +407,60 @@ TEST_F(Reparam, CommonBreaksOfTwoCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+using CurveRing = KernelTest;
+
+TEST_F(CurveRing, JoiningAtEndsReversesOrSwapsAsNeeded) {
+  AG_CURVE *a = ag_crv_from_bs(segment(0, 0, 1, 0));
+  AG_CURVE *b = ag_crv_from_bs(segment(2, 0, 1, 0));  // meets a's end with its own end
+  AG_CURVE *joined = ag_crv_join_at_ends(&a, &b);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(joined->nbs, 2);
+  EXPECT_EQ(ag_check(joined), 0);
+  EXPECT_EQ(spline_test::point(joined, 2.0), (std::vector<double>{2, 0}));
+  AG_CURVE *far = ag_crv_from_bs(segment(5, 5, 6, 6));
+  AG_CURVE *keep = joined;
+  EXPECT_EQ(ag_crv_join_at_ends(&keep, &far), nullptr);
+  EXPECT_EQ(keep, joined);
+  ag_free(&far);
+  ag_free(&joined);
+}
+
+TEST_F(CurveRing, SpanSteppingAcrossSplines) {
+  AG_CURVE *crv = ag_crv_from_bs(spline_test::make(1, {0, 1, 2}, {{0, 0}, {1, 0}, {2, 0}}));
+  ag_crv_append_bs(crv, segment(2, 0, 3, 0));
+  crv->bs = crv->bs0;
+  crv->bs0->node = crv->bs0->node0->next;  // the second span of the first spline
+  AG_SPLINE *bs;
+  AG_CNODE *node;
+  ASSERT_EQ(ag_crv_next_span(crv, &bs, &node), 1);
+  EXPECT_EQ(bs, crv->bs0->next);
+  EXPECT_EQ(node, bs->node0);
+  ASSERT_EQ(ag_crv_prev_span(crv, &bs, &node), 1);
+  EXPECT_EQ(bs, crv->bs0);
+  EXPECT_EQ(node, crv->bs0->node0);
+  crv->bs = crv->bs0->next;
+  crv->bs->node = crv->bs->node0;
+  EXPECT_EQ(ag_crv_next_span(crv, &bs, &node), 0);  // the end of an open curve
+  EXPECT_EQ(bs, nullptr);
+  ag_free(&crv);
+}
+
+TEST_F(CurveRing, ListOfCurvesBecomesOneCurve) {
+  AG_CRVS_LIST *list = ag_crvs_list_new(staircase());
+  ag_crvs_list_append(list, ag_crv_from_bs(segment(2, 1, 3, 1)));
+  AG_CURVE *crv = ag_crvs_list_to_crv(list);
+  ASSERT_NE(crv, nullptr);
+  EXPECT_EQ(crv->nbs, 4);
+  EXPECT_EQ(list->n, 0);
+  EXPECT_EQ(ag_check(crv), 0);
+  EXPECT_EQ(curve_domain(crv), (std::vector<double>{0, 4}));
+  ag_crvs_list_free(&list);
+  ag_free(&crv);
+}
+
+}  // namespace
