@@ -89,6 +89,10 @@ int ag_bs_eval_frenet(double t, AG_SPLINE *bs, double *T, double *curvature, dou
 
 int ag_crv_check(void *crv);
 int ag_crv_check_report(void *crv, int level);
+int ag_crv_compare(void *a, void *b);
+int ag_crv_print(void *crv, int level);
+int ag_crv_read(void *stream, void *crv);
+int ag_crv_write(void *crv, void *stream);
 void *ag_crv_copy_m(void *crv);
 void *ag_crv_create(void);
 int ag_crv_free(void **pcrv);

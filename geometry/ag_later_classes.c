@@ -61,7 +61,8 @@ extern const char *const *const ag_crv_messages[];
 
 static AG_CLASS curve_class = {
     0, "AG_CURVE", 0, sizeof(AG_CURVE), ag_crv_messages,
-    {.check = ag_crv_check, .check_report = ag_crv_check_report, .copy = ag_crv_copy_m,
+    {.check = ag_crv_check, .check_report = ag_crv_check_report, .compare = ag_crv_compare,
+     .print = ag_crv_print, .read = ag_crv_read, .write = ag_crv_write, .copy = ag_crv_copy_m,
      .create = ag_crv_create, .free = ag_crv_free, .child = ag_crv_child,
      .count = ag_crv_count, .box = ag_crv_box, .box_invalidate = ag_crv_box_invalidate,
      .dim = ag_crv_dim, .mirror = ag_crv_mirror, .scale = ag_crv_scale,

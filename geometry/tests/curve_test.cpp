@@ -464,3 +464,30 @@ TEST_F(CurveRing, ListOfCurvesBecomesOneCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+using CurveStream = KernelTest;
+
+TEST_F(CurveStream, WrittenCurvesReadBackEqual) {
+  AG_CURVE *crv = staircase();
+  ag_box(crv);
+  AG_MEM_BLOCK *block = ag_write_mem(crv);
+  ASSERT_NE(block, nullptr);
+  AG_CURVE *back = static_cast<AG_CURVE *>(ag_read_mem(block));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(ag_compare(crv, back), 0);
+  EXPECT_EQ(ag_check(back), 0);
+  EXPECT_EQ(back->box->max[0], 2.0);
+  // The spline count follows the name and two int32s: zero fails to read.
+  const size_t nbs_at = sizeof("AG_CURVE") + 8;
+  for (int i = 0; i < 4; ++i) block->data[nbs_at + i] = 0;
+  EXPECT_EQ(ag_read_mem(block), nullptr);
+  ag_mem_block_free(&block);
+  back->bs0->next->node0->Pw[1] = 0.5;
+  EXPECT_EQ(ag_compare(crv, back) % 100, 7);  // the class level is in the hundreds
+  EXPECT_EQ(ag_print(crv, 0), 0);
+  for (AG_CURVE *c : {crv, back}) ag_free(&c);
+}
+
+}  // namespace
