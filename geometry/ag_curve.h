@@ -69,6 +69,7 @@ AG_CURVE *ag_crvs_list_to_crv(AG_CRVS_LIST *list);
 int ag_crv_end_pt_rc(AG_CURVE *crv, int end, double *P);
 AG_CURVE *ag_crv_join_at_ends(AG_CURVE **pa, AG_CURVE **pb);
 int ag_crv_start_at_min_param(AG_CURVE *crv);
+AG_CRVS_LIST *ag_crv_split_chains(double t, AG_CURVE *crv, int join, AG_CRVS_LIST **plist);
 int ag_crv_next_span(AG_CURVE *crv, AG_SPLINE **pbs, AG_CNODE **pnode);
 int ag_crv_prev_span(AG_CURVE *crv, AG_SPLINE **pbs, AG_CNODE **pnode);
 int ag_crv_from_obj(void *ob, AG_CURVE **out);

@@ -128,3 +128,85 @@ AG_CURVE *ag_crvs_list_to_crv(AG_CRVS_LIST *list) {
   list->n = 0;
   return crv;
 }
+
+/* Takes a spline out of the curve's ring, leaving it a ring of its own. */
+static void detach(AG_CURVE *crv, AG_SPLINE *bs) {
+  if (bs->next == bs) {
+    crv->bs0 = crv->bs = NULL;
+  } else {
+    if (crv->bs0 == bs) crv->bs0 = bs->next;
+    if (crv->bs == bs) crv->bs = crv->bs0;
+    bs->prev->next = bs->next;
+    bs->next->prev = bs->prev;
+    bs->next = bs->prev = bs;
+  }
+  --crv->nbs;
+}
+
+/* Links a lone spline in before `at` in its ring. */
+static void link_before(AG_SPLINE *bs, AG_SPLINE *at) {
+  bs->next = at;
+  bs->prev = at->prev;
+  at->prev->next = bs;
+  at->prev = bs;
+}
+
+static void finish_chain(AG_CURVE *chain, double t, int join) {
+  chain->bs = chain->bs0;
+  if (join) ag_crv_join_splines(t, chain);
+  else ag_crv_set_start_param(t, chain);
+  chain->form = -2;
+}
+
+AG_CRVS_LIST *ag_crv_split_chains(double t, AG_CURVE *crv, int join, AG_CRVS_LIST **plist) {
+  if (!crv || !crv->bs0 || !plist) return NULL;
+  if (!*plist) *plist = ag_crvs_list_new(NULL);
+  AG_CRVS_LIST *list = *plist;
+  if (!list) return NULL;
+  int dim = crv->dim;
+  if (ag_crv_form(crv) != -1 || crv->nbs == 1 || dim > 16) {
+    AG_CURVE *copy = ag_crv_copy(crv, NULL);
+    finish_chain(copy, t, join);
+    ag_crvs_list_append(list, copy);
+    return list;
+  }
+  const double near2 = ldexp(1.0, -26);
+  while (crv->bs0) {
+    AG_SPLINE *first = crv->bs0;
+    detach(crv, first);
+    AG_CURVE *chain = ag_crv_new(dim);
+    chain->bs0 = chain->bs = first;
+    chain->nbs = 1;
+    ag_crvs_list_append(list, chain);
+    int moved = 1;
+    while (moved && crv->bs0) {
+      moved = 0;
+      double cs[16], ce[16], s[16], e[16];
+      ag_bs_end_pt(chain->bs0, 0, cs);
+      ag_bs_end_pt(chain->bs0->prev, 1, ce);
+      AG_SPLINE *q = crv->bs0;
+      for (int i = 0, n = crv->nbs; i < n; ++i, q = q->next) {
+        ag_bs_end_pt(q, 0, s);
+        ag_bs_end_pt(q, 1, e);
+        if (ag_v_dist2(s, ce, dim) <= near2) {
+          detach(crv, q);
+          link_before(q, chain->bs0); /* after the chain's last spline */
+          ++chain->nbs;
+          moved = 1;
+          break;
+        }
+        if (ag_v_dist2(e, cs, dim) <= near2) {
+          detach(crv, q);
+          link_before(q, chain->bs0);
+          chain->bs0 = q;
+          ++chain->nbs;
+          moved = 1;
+          break;
+        }
+      }
+    }
+    finish_chain(chain, t, join);
+  }
+  crv->nbs = 0;
+  return list;
+}

@@ -491,3 +491,40 @@ TEST_F(CurveStream, WrittenCurvesReadBackEqual) {
 }
 
 }  // namespace
+
+namespace {
+
+using CurveChains = KernelTest;
+
+TEST_F(CurveChains, SplinesStoredOutOfOrderFormOneChain) {
+  // Stored s3, s1, s2 with s1 -> s2 -> s3 connected.
+  AG_CURVE *crv = ag_crv_from_bs(segment(2, 0, 3, 0));
+  ag_crv_append_bs(crv, segment(0, 0, 1, 0));
+  ag_crv_append_bs(crv, segment(1, 0, 2, 0));
+  ASSERT_EQ(ag_crv_form(crv), -1);
+  AG_CRVS_LIST *list = nullptr;
+  ASSERT_NE(ag_crv_split_chains(0.0, crv, 0, &list), nullptr);
+  ASSERT_EQ(list->n, 1);
+  AG_CURVE *chain = list->crvs0->crv;
+  EXPECT_EQ(chain->nbs, 3);
+  EXPECT_EQ(ag_check(chain), 0);
+  EXPECT_EQ(ag_crv_form(chain), 0);
+  EXPECT_EQ(spline_test::point(chain, 0.0), (std::vector<double>{0, 0}));
+  EXPECT_EQ(spline_test::point(chain, 3.0), (std::vector<double>{3, 0}));
+  EXPECT_EQ(crv->nbs, 0);
+  ag_free(&crv);
+  // Two separate pieces, joined into one spline each.
+  AG_CURVE *two = ag_crv_from_bs(segment(0, 0, 1, 0));
+  ag_crv_append_bs(two, segment(5, 5, 6, 5));
+  ag_crv_append_bs(two, segment(1, 0, 1, 1));
+  ag_crv_split_chains(0.0, two, 1, &list);
+  ASSERT_EQ(list->n, 3);
+  AG_CURVE *joined = list->crvs0->next->crv;
+  EXPECT_EQ(joined->nbs, 1);
+  EXPECT_EQ(joined->bs0->spans, 2);
+  EXPECT_EQ(ag_check(joined), 0);
+  ag_free(&two);
+  ag_crvs_list_free(&list);
+}
+
+}  // namespace
