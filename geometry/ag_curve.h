@@ -243,6 +243,28 @@ int ag_bs_sample_box_step(void *crv, double a, double b, int n, AG_SAMPLE_FN fn,
 int ag_bs_sample_box(void *crv, double a, double b, int dim, AG_SAMPLE_FN fn, void *data,
                      double tol, AG_BOX *box, const AG_BOX_LIMITS *limits);
 
+/* ---- Closest approach of two splines ----------------------------------------------------------- */
+
+/* The problem handed to the Newton steps: the splines, their current and
+ * proposed parameters, their forms, the dimension, the viewing direction
+ * (3D only, or null), the objective scale, the objective and a failure flag. */
+typedef struct AG_CRV_CRV {
+  AG_SPLINE *bs[2];
+  double t[2];
+  double proposal[2];
+  int form[2];
+  int dim;
+  const double *direction;
+  double scale;
+  double objective;
+  int failed;
+} AG_CRV_CRV;
+
+int ag_crv_crv_newton_step(AG_CRV_CRV *pr);
+int ag_crv_crv_newton_init(AG_CRV_CRV *pr);
+int ag_crv_crv_closest(AG_SPLINE *c1, double *t1, AG_SPLINE *c2, double *t2,
+                       const double *direction);
+
 /* ---- Reparametrisation and common joints ---------------------------------------------------------- */
 
 void ag_bs_reparam(AG_SPLINE *bs, double a, double b);

@@ -265,3 +265,36 @@ TEST_F(ParamRoots, SampledBoxOfASegmentSettlesAndIsPadded) {
 }
 
 }  // namespace
+
+namespace {
+
+using CurveCurve = KernelTest;
+
+TEST_F(CurveCurve, ClosestApproachOfTwoCurves) {
+  // A parabola y = x^2 + 1 and the line y = -1 (as splines): nearest at
+  // x = 0 on both.
+  AG_SPLINE *parabola = spline_test::make(2, {-1, -1, 1, 1}, {{-1, 2}, {0, 0}, {1, 2}});
+  AG_SPLINE *line = spline_test::make(1, {0, 1}, {{-2, -1}, {2, -1}});
+  double t1 = 0.4, t2 = 0.8;
+  ASSERT_EQ(ag_crv_crv_closest(parabola, &t1, line, &t2, nullptr), 0);
+  EXPECT_NEAR(t1, 0.0, 1e-6);
+  EXPECT_NEAR(t2, 0.5, 1e-6);
+  // The same pair lifted into space at different heights, seen along z.
+  AG_SPLINE *lifted = spline_test::make(2, {-1, -1, 1, 1}, {{-1, 2, 3}, {0, 0, -2}, {1, 2, 4}});
+  AG_SPLINE *high = spline_test::make(1, {0, 1}, {{-2, -1, 7}, {2, -1, 9}});
+  const double z[3] = {0, 0, 1};
+  t1 = 0.4, t2 = 0.8;
+  ASSERT_EQ(ag_crv_crv_closest(lifted, &t1, high, &t2, z), 0);
+  EXPECT_NEAR(t1, 0.0, 1e-6);
+  EXPECT_NEAR(t2, 0.5, 1e-6);
+  // Skew lines in space: their common perpendicular.
+  AG_SPLINE *a = spline_test::make(1, {0, 1}, {{0, 0, 0}, {1, 1, 0}});
+  AG_SPLINE *b = spline_test::make(1, {0, 1}, {{1, 0, 5}, {0, 1, 5}});
+  t1 = 0.2, t2 = 0.7;
+  EXPECT_EQ(ag_crv_crv_closest(a, &t1, b, &t2, nullptr), 0);  // plain 3D: common perpendicular
+  EXPECT_NEAR(t1, 0.5, 1e-6);
+  EXPECT_NEAR(t2, 0.5, 1e-6);
+  for (AG_SPLINE *s : {parabola, line, lifted, high, a, b}) ag_free(&s);
+}
+
+}  // namespace
