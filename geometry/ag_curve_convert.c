@@ -182,3 +182,11 @@ int ag_crv_split_at_kinks(AG_CURVE *crv) {
   if (splits) ag_box_invalidate(crv);
   return splits;
 }
+
+/* Class methods of the curve list: an empty list, freeing it with its
+ * curves, and its curve count. */
+void *ag_crvs_list_create(void) { return ag_crvs_list_new(NULL); }
+
+int ag_crvs_list_free_m(void **plist) { return ag_crvs_list_free((AG_CRVS_LIST **)plist); }
+
+int ag_crvs_list_count(void *list) { return list ? ((AG_CRVS_LIST *)list)->n : 0; }

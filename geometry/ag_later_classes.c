@@ -74,7 +74,10 @@ AG_CLASS **ag_register_curve(AG_CLASS **table) {
   return store(table, &curve_class, AG_CURVE_ID, 4);
 }
 
-static AG_CLASS crvs_list_class = {0, "AG_CRVS_LIST", 0, 0, NULL, {.n_params = 0}};
+static AG_CLASS crvs_list_class = {
+    0, "AG_CRVS_LIST", 0, sizeof(AG_CRVS_LIST), NULL,
+    {.create = ag_crvs_list_create, .free = ag_crvs_list_free_m, .count = ag_crvs_list_count,
+     .n_params = 0}};
 AG_CLASS **ag_register_crvs_list(AG_CLASS **table) {
   return store(table, &crvs_list_class, AG_CRVS_LIST_ID, 2);
 }

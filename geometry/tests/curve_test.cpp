@@ -459,7 +459,8 @@ TEST_F(CurveRing, ListOfCurvesBecomesOneCurve) {
   EXPECT_EQ(list->n, 0);
   EXPECT_EQ(ag_check(crv), 0);
   EXPECT_EQ(curve_domain(crv), (std::vector<double>{0, 4}));
-  ag_crvs_list_free(&list);
+  EXPECT_EQ(ag_count(list), 0);
+  ag_free(&list);  // through the class record
   ag_free(&crv);
 }
 
