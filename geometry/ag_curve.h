@@ -275,6 +275,10 @@ AG_SPLINE *ag_crv_reparam(AG_CURVE *crv, double a, double b);
 void ag_bs_knots_to_unit(AG_SPLINE *bs);
 void ag_bs_knots_from_unit(AG_SPLINE *bs, double a, double b);
 double ag_bs_polygon_length(const AG_SPLINE *bs);
+int ag_bs_mobius_unit(double x, AG_SPLINE *bs);
+int ag_bs_mobius(AG_SPLINE *bs, double x);
+int ag_bs_move_param(AG_SPLINE *bs, double a, double b);
+int ag_bs_set_end_weights(AG_SPLINE *bs, double wa, double wb);
 int ag_crvs_common_breaks(int n, AG_CURVE **crvs);
 
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */

@@ -117,3 +117,75 @@ int ag_crvs_common_breaks(int n, AG_CURVE **crvs) {
   if (merged != local) ag_free_dbl(&merged, 3 * size);
   return result;
 }
+
+/* ---- Rational (Moebius) reparametrisation ------------------------------------------ */
+
+/* On [0, 1]: the new parameter s = t / (x + (1 - x) t) keeps the shape when
+ * every weight is multiplied by the B-spline coefficient, on the new knots,
+ * of the polynomial (1 + (x - 1) s)^p, whose Bezier values are 1, x, x^2... */
+int ag_bs_mobius_unit(double x, AG_SPLINE *bs) {
+  if (!bs || !bs->node0) return 0;
+  int rat = bs->rat, dim = bs->dim, p = bs->degree;
+  if (!rat) ag_bs_make_rational(bs);
+  else if (rat == -1) ag_bs_to_nonhomogeneous(bs);
+  const double *prev = bs->node0->t;
+  for (AG_CNODE *q = bs->node0->next; q && q != bs->noden; q = q->next) {
+    if (q->t == prev) continue;
+    double s = *q->t;
+    *q->t = s / (x + (1.0 - x) * s);
+    prev = q->t;
+  }
+  AG_SPLINE *poly = ag_bs_new(p, 0, 0, 1);
+  int ok = poly != NULL;
+  if (ok) {
+    double v = 1.0;
+    AG_CNODE *c = poly->node0;
+    for (int i = 0; i <= p; ++i, c = c->next, v *= x) c->Pw[0] = v;
+    for (AG_CNODE *q = bs->node0->next; q && q != bs->noden; q = q->next) {
+      if (q->t == q->prev->t) continue;
+      ag_bs_insert_knot(*q->t, ag_knot_mult(q), poly, 1e-10);
+    }
+    ok = poly->spans == bs->spans;
+    if (ok) {
+      AG_CNODE *w = bs->node0, *f = poly->node0;
+      for (int i = 0; i < bs->spans + p; ++i, w = w->next, f = f->next) w->Pw[dim] *= f->Pw[0];
+    }
+    ag_bs_release(&poly);
+  }
+  if (rat == -1) ag_bs_to_homogeneous(bs);
+  ag_attr_clear(&bs->attributes);
+  ag_bs_box_invalidate(bs);
+  return ok;
+}
+
+int ag_bs_mobius(AG_SPLINE *bs, double x) {
+  if (!bs || !bs->node0) return 0;
+  double a = ag_knot(bs->node0), b = ag_knot(bs->noden);
+  ag_bs_knots_to_unit(bs);
+  int ok = ag_bs_mobius_unit(x, bs);
+  ag_bs_knots_from_unit(bs, a, b);
+  return ok;
+}
+
+int ag_bs_move_param(AG_SPLINE *bs, double a, double b) {
+  if (!bs || !bs->node0) return 0;
+  double c = ag_knot(bs->node0), d = ag_knot(bs->noden);
+  return ag_bs_mobius(bs, (a - c) * (d - b) / ((d - a) * (b - c)));
+}
+
+int ag_bs_set_end_weights(AG_SPLINE *bs, double wa, double wb) {
+  if (!bs || !bs->node0) return 0;
+  int dim = bs->dim;
+  AG_CNODE *last = ag_bs_last_node(bs);
+  double c = bs->rat ? bs->node0->Pw[dim] : 1.0, d = bs->rat ? last->Pw[dim] : 1.0;
+  if (wa == 1.0 && wb == 1.0 && c == 1.0 && d == 1.0) return 1;
+  double g = exp(log(wb / (d * wa / c)) / bs->degree), h = wa / c;
+  if (!ag_bs_mobius(bs, g)) return 0;
+  int hom = bs->rat == -1;
+  for (AG_CNODE *q = bs->node0; q; q = q->next) {
+    double w = q == bs->node0 ? wa : q == last ? wb : q->Pw[dim] * h;
+    if (hom) ag_v_scale(w / q->Pw[dim], q->Pw, q->Pw, dim);
+    q->Pw[dim] = w;
+  }
+  return 1;
+}

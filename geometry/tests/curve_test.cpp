@@ -529,3 +529,52 @@ TEST_F(CurveChains, SplinesStoredOutOfOrderFormOneChain) {
 }
 
 }  // namespace
+
+namespace {
+
+using Mobius = KernelTest;
+
+TEST_F(Mobius, RationalReparametrisationKeepsTheShape) {
+  AG_SPLINE *quad = spline_test::make(2, {0, 0, 1, 1}, {{0, 0}, {1, 2}, {3, 1}});
+  auto mid = spline_test::point(quad, 0.5);
+  ASSERT_EQ(ag_bs_mobius(quad, 2.0), 1);
+  EXPECT_EQ(quad->rat, 1);
+  EXPECT_LT(spline_test::dist(spline_test::point(quad, 1.0 / 3), mid), 1e-14);
+  EXPECT_EQ(ag_check(quad), 0);
+  ag_free(&quad);
+  // Interior knots move and the weights follow them.
+  std::mt19937 rng(6);
+  AG_SPLINE *bs = curve_test::random_cubic(rng, 4, 2);
+  AG_SPLINE *copy = ag_bs_copy(bs, nullptr, nullptr);
+  ASSERT_EQ(ag_bs_move_param(bs, 1.0, 2.5), 1);
+  EXPECT_LT(spline_test::dist(spline_test::point(bs, 2.5), spline_test::point(copy, 1.0)), 1e-12);
+  EXPECT_LT(spline_test::dist(spline_test::point(bs, 4.0), spline_test::point(copy, 4.0)), 1e-12);
+  ASSERT_EQ(ag_bs_set_end_weights(bs, 2.0, 3.0), 1);
+  EXPECT_EQ(bs->node0->Pw[2], 2.0);
+  EXPECT_EQ(ag_bs_last_node(bs)->Pw[2], 3.0);
+  EXPECT_LT(spline_test::dist(spline_test::point(bs, 0.0), spline_test::point(copy, 0.0)), 1e-12);
+  EXPECT_EQ(ag_check(bs), 0);
+  // Plain weights of one stay as they are.
+  EXPECT_EQ(ag_bs_set_end_weights(copy, 1.0, 1.0), 1);
+  EXPECT_EQ(copy->rat, 0);
+  for (AG_SPLINE *s : {bs, copy}) ag_free(&s);
+}
+
+}  // namespace
+
+namespace {
+
+using SplinePool = KernelTest;
+
+TEST_F(SplinePool, ReleasedSplinesOfSeveralSpansAreNotHandedOutAgain) {
+  AG_SPLINE *bs = ag_bs_new(2, 0, 0, 1);
+  ag_bs_insert_knot(0.5, 1, bs, 1e-10);
+  ASSERT_EQ(bs->spans, 2);
+  ag_bs_release(&bs);
+  AG_SPLINE *fresh = ag_bs_new(2, 0, 0, 1);
+  EXPECT_EQ(fresh->spans, 1);
+  EXPECT_EQ(spline_test::knot_values(fresh), (std::vector<double>{0, 0, 1, 1}));
+  ag_bs_release(&fresh);
+}
+
+}  // namespace
