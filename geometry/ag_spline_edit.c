@@ -342,7 +342,8 @@ int ag_bs_make_rational(AG_SPLINE *bs) {
   int dim = bs->dim;
   for (AG_CNODE *q = bs->node0; q; q = q->next) {
     double *old = q->Pw;
-    ag_cnode_set_cv(q, dim + 1, old);
+    ag_cnode_set_cv(q, dim + 1, NULL);
+    ag_v_copy(old, q->Pw, dim);
     q->Pw[dim] = 1.0;
     ag_free_dbl(&old, dim);
   }
