@@ -1,4 +1,5 @@
 /* Property lists: optional data hung on splines and surfaces by tag. */
+#include "geometry/ag_curve.h"
 #include "geometry/ag_internal.h"
 
 void *ag_attr_get(AG_ATTR **head, int tag) {
@@ -51,7 +52,10 @@ void ag_attr_clear(AG_ATTR **head) {
 /* Blocks whose tags carry their own release routine get it once those
  * records exist; every other block is released by its recorded size. */
 void ag_attr_free_data(int tag, void **pdata, int size) {
-  (void)tag;
   if (!pdata || !*pdata) return;
+  if (tag == AG_ATTR_LENGTH_CACHE) {
+    ag_len_cache_free((AG_LENGTH_CACHE **)pdata);
+    return;
+  }
   ag_dealloc(pdata, size > 0 ? (size_t)size : 0);
 }

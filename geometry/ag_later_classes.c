@@ -3,7 +3,7 @@
  * empty until the class itself is implemented, and the generic operations
  * treat an empty slot as an absent method. */
 #include "geometry/ag_internal.h"
-#include "geometry/ag_spline.h"
+#include "geometry/ag_curve.h"
 
 static AG_CLASS **store(AG_CLASS **table, AG_CLASS *cls, int id, int parent) {
   cls->parent = parent;
@@ -47,17 +47,37 @@ static AG_CLASS spline_class = {
      .mem_size = ag_bs_mem_size, .draw = ag_bs_draw, .box = ag_bs_box,
      .box_invalidate = ag_bs_box_invalidate, .dim = ag_bs_dim, .domain = ag_bs_domain,
      .n_params = 1, .eval.c = ag_bs_eval_side, .n_spans.c = ag_bs_n_spans,
-     .breaks.c = ag_bs_breaks, .split = ag_bs_split_m}};
+     .breaks.c = ag_bs_breaks, .split = ag_bs_split_m,
+     /* geometry methods */
+     .get_box = ag_bs_get_box, .set_box = ag_bs_set_box, .mirror = ag_bs_mirror,
+     .scale = ag_bs_scale, .transform = ag_bs_transform, .translate = ag_bs_translate,
+     .closest_param = ag_bs_closest_param_m, .pt_on = ag_bs_pt_on,
+     .param_class.c = ag_bs_param_class}};
 AG_CLASS **ag_register_spline(AG_CLASS **table) {
   return store(table, &spline_class, AG_SPLINE_ID, 4);
 }
 
-static AG_CLASS curve_class = {0, "AG_CURVE", 0, 0, NULL, {.n_params = 1}};
+extern const char *const *const ag_crv_messages[];
+
+static AG_CLASS curve_class = {
+    0, "AG_CURVE", 0, sizeof(AG_CURVE), ag_crv_messages,
+    {.check = ag_crv_check, .check_report = ag_crv_check_report, .compare = ag_crv_compare,
+     .print = ag_crv_print, .read = ag_crv_read, .write = ag_crv_write, .copy = ag_crv_copy_m,
+     .create = ag_crv_create, .free = ag_crv_free, .child = ag_crv_child,
+     .count = ag_crv_count, .box = ag_crv_box, .box_invalidate = ag_crv_box_invalidate,
+     .dim = ag_crv_dim, .mirror = ag_crv_mirror, .scale = ag_crv_scale,
+     .transform = ag_crv_transform, .translate = ag_crv_translate,
+     .closest_param = ag_crv_closest_param_m, .domain = ag_crv_domain, .n_params = 1,
+     .param_class.c = ag_crv_param_class, .eval.c = ag_crv_eval, .n_spans.c = ag_crv_n_spans,
+     .breaks.c = ag_crv_breaks, .split = ag_crv_split_m}};
 AG_CLASS **ag_register_curve(AG_CLASS **table) {
   return store(table, &curve_class, AG_CURVE_ID, 4);
 }
 
-static AG_CLASS crvs_list_class = {0, "AG_CRVS_LIST", 0, 0, NULL, {.n_params = 0}};
+static AG_CLASS crvs_list_class = {
+    0, "AG_CRVS_LIST", 0, sizeof(AG_CRVS_LIST), NULL,
+    {.create = ag_crvs_list_create, .free = ag_crvs_list_free_m, .count = ag_crvs_list_count,
+     .n_params = 0}};
 AG_CLASS **ag_register_crvs_list(AG_CLASS **table) {
   return store(table, &crvs_list_class, AG_CRVS_LIST_ID, 2);
 }

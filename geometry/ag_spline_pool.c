@@ -174,7 +174,9 @@ void ag_bs_pool_put(AG_SPLINE **pbs) {
   int h = homogeneous_dim(bs->dim, bs->rat);
   ag_bs_pool_enter();
   ready_spline_pool();
-  int keep = bs->degree >= 0 && bs->degree <= MAX_DEGREE && h <= MAX_HDIM &&
+  /* Only one-span splines are kept: ag_bs_new hands them out again with
+   * just their two end knots reset. */
+  int keep = bs->spans == 1 && bs->degree >= 0 && bs->degree <= MAX_DEGREE && h <= MAX_HDIM &&
              spline_pool[bs->degree][h].count < SPLINES_PER_BUCKET;
   ag_bs_pool_leave();
   if (!keep) {
