@@ -116,30 +116,29 @@ bool kyDebugOutput::formatIntoBuffer(const char* format, va_list args)
     return true;
 }
 
+void kyDebugOutput::printFormatted(bool indented, const char* format, va_list args)
+{
+    if (!isEnabled() || !formatIntoBuffer(format, args))
+        return;
+    if (indented)
+        writeIndentation();
+    writeText(formatBuffer);
+}
+
 void kyDebugOutput::print(const char* format, ...)
 {
-    if (!isEnabled())
-        return;
     va_list args;
     va_start(args, format);
-    const bool formatted = formatIntoBuffer(format, args);
+    printFormatted(true, format, args);
     va_end(args);
-    if (!formatted)
-        return;
-    writeIndentation();
-    writeText(formatBuffer);
 }
 
 void kyDebugOutput::printRaw(const char* format, ...)
 {
-    if (!isEnabled())
-        return;
     va_list args;
     va_start(args, format);
-    const bool formatted = formatIntoBuffer(format, args);
+    printFormatted(false, format, args);
     va_end(args);
-    if (formatted)
-        writeText(formatBuffer);
 }
 
 void kyDebugOutput::printText(const IString& text)
@@ -158,14 +157,8 @@ void kyDebugOutput::printIndentedText(const IString& text)
 
 void kyDebugOutput::beginBlock(const IString& title)
 {
-    if (!isEnabled())
-        return;
-    writeIndentation();
-    writeText(title.asChar(kyString::LocaleEncoding));
-    writeText("\n");
-    writeIndentation();
-    writeText("{\n");
-    ++m_depth;
+    if (isEnabled())
+        openBlock(title.asChar(kyString::LocaleEncoding));
 }
 
 void kyDebugOutput::beginBlockF(const char* format, ...)
@@ -184,8 +177,13 @@ void kyDebugOutput::beginBlockV(const char* format, va_list args)
     // paired with it closes this block and not the one around it.
     if (!formatIntoBuffer(format, args))
         formatBuffer[0] = '\0';
+    openBlock(formatBuffer);
+}
+
+void kyDebugOutput::openBlock(const char* title)
+{
     writeIndentation();
-    writeText(formatBuffer);
+    writeText(title);
     writeText("\n");
     writeIndentation();
     writeText("{\n");

@@ -86,6 +86,10 @@ private:
     void writeIndentation();
     // Formats into the shared buffer; false when nothing is to be written.
     static bool formatIntoBuffer(const char* format, va_list args);
+    // The formatted text, after the indentation when asked for.
+    void printFormatted(bool indented, const char* format, va_list args);
+    // The title line and "{" at the current depth; one level deeper.
+    void openBlock(const char* title);
 
     kyOS::File* m_target = nullptr;
     unsigned m_depth = 0;

@@ -165,24 +165,31 @@ unsigned char parseByte(const IString& text, unsigned char defaultValue)
     return value >= 256 ? defaultValue : static_cast<unsigned char>(value);
 }
 
-float parseFloat(const IString& text, float defaultValue)
+namespace {
+
+// A decimal number read in the "C" conventions; the default where the text
+// does not start with one.
+template <typename Real>
+Real parseReal(const IString& text, Real defaultValue, Real (*convert)(const char*, char**))
 {
     std::string ascii = asciiForm(normalizeDecimalText(text));
     const char* start = ascii.c_str();
     char* end = nullptr;
     CNumbers numbers;
-    float value = std::strtof(start, &end);
+    Real value = convert(start, &end);
     return end == start ? defaultValue : value;
+}
+
+}  // namespace
+
+float parseFloat(const IString& text, float defaultValue)
+{
+    return parseReal<float>(text, defaultValue, [](const char* s, char** end) { return std::strtof(s, end); });
 }
 
 double parseDouble(const IString& text, double defaultValue)
 {
-    std::string ascii = asciiForm(normalizeDecimalText(text));
-    const char* start = ascii.c_str();
-    char* end = nullptr;
-    CNumbers numbers;
-    double value = std::strtod(start, &end);
-    return value == 0 && end == start ? defaultValue : value;
+    return parseReal<double>(text, defaultValue, [](const char* s, char** end) { return std::strtod(s, end); });
 }
 
 int64_t parseDateTime(const IString& text, int64_t defaultValue)

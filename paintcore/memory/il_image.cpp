@@ -517,6 +517,13 @@ bool ilImage::containsPage(int x, int y, int z, int c)
            z >= -pageBorderZ && z < zsize;
 }
 
+bool ilImage::startPageRequest(ilPageRequest& request)
+{
+    request.status = 0;
+    request.page = nullptr;
+    return containsPage(request.x, request.y, request.z, request.c);
+}
+
 int ilImage::copyFrom(ilImage* image)
 {
     refresh();
@@ -547,9 +554,7 @@ int ilImage::lockPages(ilPageRequest* requests, int, int count)
         return result;
     for (int i = 0; i < count; ++i) {
         ilPageRequest& r = requests[i];
-        r.status = 0;
-        r.page = nullptr;
-        if (!containsPage(r.x, r.y, r.z, r.c))
+        if (!startPageRequest(r))
             continue;
         auto* page = new ilImagePage(r.x, r.y, r.z, r.c, pageBytes);
         ilTileConfig config(dataType, order, pageCsize, nullptr, r.c);

@@ -229,6 +229,8 @@ protected:
     int copyTileThroughBuffer(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy,
                               int oz, const ilTileConfig* config, int intoThis);
     int setAttribute(int32_t& field, int value, uint32_t bit);
+    // Clears the answer of a page request; true when its page lies in this image.
+    bool startPageRequest(ilPageRequest& request);
 
     int32_t xsize = 1, ysize = 1, zsize = 1, csize = 1;
     int32_t dataType = 0;

@@ -233,11 +233,7 @@ int ilLink::setInput(ilLink* image, int key)
         node->key = key;
         inputs.append(node);
     }
-    if (image) {
-        auto* out = new ilLinkNode;
-        out->image = this;
-        image->outputs.append(out);
-    }
+    joinOutputsOf(image);
     return markDirty(1);
 }
 
@@ -246,11 +242,7 @@ int ilLink::addInput(ilLink* image)
     auto* node = new ilLinkNode;
     node->image = image;
     inputs.append(node);
-    if (image) {
-        auto* out = new ilLinkNode;
-        out->image = this;
-        image->outputs.append(out);
-    }
+    joinOutputsOf(image);
     return markDirty(1);
 }
 
@@ -278,6 +270,15 @@ int ilLink::removeInputImage(ilLink* image)
         return 25;
     dropInputNode(node);
     return markDirty(1);
+}
+
+void ilLink::joinOutputsOf(ilLink* image)
+{
+    if (!image)
+        return;
+    auto* out = new ilLinkNode;
+    out->image = this;
+    image->outputs.append(out);
 }
 
 void ilLink::removeOutput(ilLink* image)

@@ -138,6 +138,8 @@ private:
     ilLinkNode* findInputNode(int key) const;
     ilLinkNode* findInputImageNode(ilLink* image) const;
     void dropInputNode(ilLinkNode* node);
+    // Lists this link among the outputs of its new input (nothing for none).
+    void joinOutputsOf(ilLink* image);
 
     ilLink* registryPrev = nullptr;
     ilLink* registryNext = nullptr;

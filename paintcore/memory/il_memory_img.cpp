@@ -324,9 +324,7 @@ int ilMemoryImg::lockPages(ilPageRequest* requests, int, int count)
         return status;
     for (int i = 0; i < count; ++i) {
         ilPageRequest& r = requests[i];
-        r.status = 0;
-        r.page = nullptr;
-        if (!containsPage(r.x, r.y, r.z, r.c))
+        if (!startPageRequest(r))
             continue;
         if (!bufferPage)
             bufferPage = new ilPage(xsize, ysize, zsize, csize, buffer);

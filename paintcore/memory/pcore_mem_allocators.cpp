@@ -22,6 +22,17 @@ unsigned AllocatorList::Length() const
     return length;
 }
 
+namespace {
+
+// Records which list an allocator is on; only the fixed list pins it in place.
+void MarkMembership(PCoreMemBlockAllocator* a, int id)
+{
+    a->SetListId(id);
+    a->SetFixed(id == kFixedList);
+}
+
+}  // namespace
+
 void Unlink(PCoreMemBlockAllocator* a)
 {
     int id = a->ListId();
@@ -40,8 +51,7 @@ void Unlink(PCoreMemBlockAllocator* a)
         list.tail = previous;
     a->SetPrevious(nullptr);
     a->SetNext(nullptr);
-    a->SetListId(kNoList);
-    a->SetFixed(false);
+    MarkMembership(a, kNoList);
 }
 
 void PushFront(ListId id, PCoreMemBlockAllocator* a)
@@ -54,8 +64,7 @@ void PushFront(ListId id, PCoreMemBlockAllocator* a)
     else
         list.tail = a;
     list.head = a;
-    a->SetListId(id);
-    a->SetFixed(id == kFixedList);
+    MarkMembership(a, id);
 }
 
 void PushBack(ListId id, PCoreMemBlockAllocator* a)
@@ -68,8 +77,7 @@ void PushBack(ListId id, PCoreMemBlockAllocator* a)
     else
         list.head = a;
     list.tail = a;
-    a->SetListId(id);
-    a->SetFixed(id == kFixedList);
+    MarkMembership(a, id);
 }
 
 bool IsMovable(const PCoreMemBlockAllocator* a)

@@ -1,7 +1,7 @@
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/page_grid.h"
-#include "paintcore/ops/round_half_away.h"
+#include "paintcore/ops/scale_span.h"
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
 
@@ -12,15 +12,6 @@
 namespace paintcore {
 
 namespace {
-
-void scaleSpan(float scale, int& origin, int& extent)
-{
-    if (scale == 1.0f)
-        return;
-    const int start = RoundHalfAway(scale * static_cast<float>(origin));
-    extent = RoundHalfAway(scale * static_cast<float>(origin + extent)) - start;
-    origin = start;
-}
 
 ilTile flat(const ilTile& box) { return ilTile(box.x, box.y, 0, box.nx, box.ny, 1); }
 
@@ -118,8 +109,8 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
 {
     if (!target || !source)
         return -1;
-    scaleSpan(scaleX, x, w);
-    scaleSpan(scaleY, y, h);
+    ScaleSpan(scaleX, x, w);
+    ScaleSpan(scaleY, y, h);
     if (w < 1 || h < 1)
         return 0;
     static const int32_t identityList[4] = {0, 1, 2, 3};

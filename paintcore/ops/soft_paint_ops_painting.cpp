@@ -1,5 +1,5 @@
 #include "paintcore/memory/il_mb_memory_img.h"
-#include "paintcore/ops/round_half_away.h"
+#include "paintcore/ops/scale_span.h"
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"
 
@@ -10,16 +10,6 @@
 namespace paintcore {
 
 namespace {
-
-
-void scaleSpan(float scale, int& origin, int& extent)
-{
-    if (scale == 1.0f)
-        return;
-    const int start = RoundHalfAway(scale * static_cast<float>(origin));
-    extent = RoundHalfAway(scale * static_cast<float>(origin + extent)) - start;
-    origin = start;
-}
 
 // The caller's buffer layout and, with a config, the map from target channels
 // to buffer slots.
@@ -146,8 +136,8 @@ int SoftPaintOps::fill_rect(int x, int y, int w, int h, const void* colour, cons
     if (!target)
         return -1;
     if (!config && writeMask == 0xffffffffu && sourceFactor == One && destinationFactor == Zero) {
-        scaleSpan(scaleX, x, w);
-        scaleSpan(scaleY, y, h);
+        ScaleSpan(scaleX, x, w);
+        ScaleSpan(scaleY, y, h);
         if (w <= 0 || h <= 0)
             return 0;
         const int status = target->fillTile(x, y, 0, w, h, 1, colour);

@@ -17,21 +17,6 @@ constexpr uint32_t kFill = 0x40302010u;
 constexpr uint32_t kRed = 0xff0000ffu;
 constexpr uint32_t kBlue = 0xffff0000u;
 
-struct Points : PointStream {
-    std::vector<std::pair<float, float>> points;
-    size_t next = 0;
-    Points(std::initializer_list<std::pair<float, float>> p) : points(p) {}
-    bool NextPoint(float& x, float& y) override
-    {
-        if (next >= points.size())
-            return false;
-        x = points[next].first;
-        y = points[next].second;
-        ++next;
-        return true;
-    }
-};
-
 struct Masking : ::testing::Test {
     ilImageRef target{new ilMemoryImg(ilSize(16, 16, 1, 4), ilUInt8, ilInterleaved)};
     ilImageRef mask{new ilMemoryImg(ilSize(16, 16, 1, 1), ilUInt8, ilInterleaved)};

@@ -194,21 +194,6 @@ struct Strokes : Settings {
     }
 };
 
-struct Points : PointStream {
-    std::vector<std::pair<float, float>> points;
-    size_t next = 0;
-    Points(std::initializer_list<std::pair<float, float>> p) : points(p) {}
-    bool NextPoint(float& x, float& y) override
-    {
-        if (next >= points.size())
-            return false;
-        x = points[next].first;
-        y = points[next].second;
-        ++next;
-        return true;
-    }
-};
-
 struct Canvas : StrokeCanvas {
     float refuseX = -1.0f;
     void GetCanvasSize(int& x, int& y, int& w, int& h) override { x = 0, y = 0, w = 1000, h = 600; }

@@ -1,11 +1,13 @@
 #pragma once
 
-// Stand-ins for the stamps: a dab description with settable answers and
-// renderers that record their calls.
+// Stand-ins for the stamps: a dab description with settable answers,
+// renderers that record their calls and a stroke of listed points.
 
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stamp_services.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -92,4 +94,20 @@ struct RecordingRenderers : paintcore::StampRenderers {
         return r;
     }
     void ClearImageCache() override { ++cacheClears; }
+};
+
+// A stroke that hands out the listed points in order.
+struct Points : paintcore::PointStream {
+    std::vector<std::pair<float, float>> points;
+    size_t next = 0;
+    Points(std::initializer_list<std::pair<float, float>> p) : points(p) {}
+    bool NextPoint(float& x, float& y) override
+    {
+        if (next >= points.size())
+            return false;
+        x = points[next].first;
+        y = points[next].second;
+        ++next;
+        return true;
+    }
 };
