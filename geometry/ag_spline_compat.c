@@ -153,31 +153,6 @@ int ag_bs_make_compatible_tol(AG_SPLINE *a, AG_SPLINE *b) {
   return ag_bs_make_compatible(a, 1e-10, b, 1e-10);
 }
 
-/* At every interior knot where the spline is only C0, the parameter after
- * it is stretched so that the speed on the right equals the speed on the
- * left; the domain keeps its ends. */
-static void match_joint_speeds(AG_SPLINE *bs) {
-  int dim = bs->dim;
-  if (dim > 16) return;
-  double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden);
-  for (AG_CNODE *q = bs->node0->next; q && q != bs->noden; q = q->next) {
-    if (q->t == q->prev->t || q->t == bs->node0->t || ag_knot_mult(q) < bs->degree) continue;
-    double k = ag_knot(q), P[16], L[16], R[16];
-    ag_eval_d1_left(k, bs, P, L);
-    ag_eval_d1(k, bs, P, R);
-    double l = ag_v_len(L, dim), r = ag_v_len(R, dim);
-    if (!(l > 0) || !(r > 0)) continue;
-    double f = r / l;
-    if (!(fabs(ag_knot(bs->noden) - k) * fabs(1.0 - f) > ag_tol.param)) continue;
-    const double *prev = q->t;
-    for (AG_CNODE *v = q->next; v; v = v->next) {
-      if (v->t != prev) *v->t = k + f * (*v->t - k);
-      prev = v->t;
-    }
-  }
-  if (fabs(ag_knot(bs->noden) - t1) > ag_tol.param) ag_bs_reparam(bs, t0, t1);
-}
-
 AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s) {
   if (!s) return NULL;
   int degree = 0, dim = 0, rat = 0, uniform = 1;
@@ -216,7 +191,7 @@ AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s) {
   }
   bs = s;
   do {
-    match_joint_speeds(bs);
+    ag_bs_normalize_params(bs, 0, 1, 0, ag_tol.param);
     ag_bs_remove_knots(bs, ag_tol.param);
     bs = bs->next;
   } while (bs != s);
