@@ -286,6 +286,12 @@ int ag_crvs_make_compatible(int n, AG_CURVE **crvs);
 void ag_crv_merge_g1(AG_CURVE *crv);
 int ag_crv_bs_compatible(AG_CURVE *crv, double tol);
 
+/* ---- Coordinates and planes --------------------------------------------------------------- */
+
+AG_CURVE *ag_crv_add_coord(AG_CURVE *crv, double value);
+int ag_crv_drop_coord(AG_CURVE *crv, int k);
+int ag_crv_plane_normal(AG_CURVE *crv, double *N);
+
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */
 
 void ag_v_perp_frame3(const double *v, double *perp, double *cross);
