@@ -280,6 +280,17 @@ int ag_bs_mobius(AG_SPLINE *bs, double x);
 int ag_bs_move_param(AG_SPLINE *bs, double a, double b);
 int ag_bs_set_end_weights(AG_SPLINE *bs, double wa, double wb);
 int ag_crvs_common_breaks(int n, AG_CURVE **crvs);
+void ag_bs_normalize_params(AG_SPLINE *bs, int by_length, int joints, int remove_knots,
+                            double tol);
+int ag_crvs_make_compatible(int n, AG_CURVE **crvs);
+void ag_crv_merge_g1(AG_CURVE *crv);
+int ag_crv_bs_compatible(AG_CURVE *crv, double tol);
+
+/* ---- Coordinates and planes --------------------------------------------------------------- */
+
+AG_CURVE *ag_crv_add_coord(AG_CURVE *crv, double value);
+int ag_crv_drop_coord(AG_CURVE *crv, int k);
+int ag_crv_plane_normal(AG_CURVE *crv, double *N);
 
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */
 

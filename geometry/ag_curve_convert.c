@@ -3,6 +3,7 @@
  * splines at parameters, and the curve list record. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_spline_internal.h"
+#include "geometry/ag_spline_repr.h"
 
 void ag_crv_join_splines(double t, AG_CURVE *crv) {
   if (!crv || !crv->bs0) return;
@@ -30,10 +31,14 @@ void ag_crv_join_splines(double t, AG_CURVE *crv) {
 AG_SPLINE *ag_crv_to_bs(AG_CURVE *crv) {
   if (!crv || !crv->bs0) return NULL;
   AG_CURVE *copy = ag_crv_copy(crv, NULL);
-  int rational = 0;
+  int rational = 0, degree = 0;
   AG_SPLINE *q = copy->bs0;
-  for (int i = 0; i < copy->nbs; ++i, q = q->next)
+  for (int i = 0; i < copy->nbs; ++i, q = q->next) {
     if (q->rat) rational = 1;
+    if (q->degree > degree) degree = q->degree;
+  }
+  q = copy->bs0;
+  for (int i = 0; i < copy->nbs; ++i, q = q->next) ag_bs_raise_degree_to(q, degree);
   if (rational) {
     q = copy->bs0;
     for (int i = 0; i < copy->nbs; ++i, q = q->next) ag_bs_make_rational(q);

@@ -2,6 +2,7 @@
  * coplanarity, planes through segments, quadrilaterals and control
  * polygons, coincident lines, splines with the same control data, and the
  * relative difference of two numbers. */
+#include "geometry/ag_curve.h"
 #include "geometry/ag_spline_internal.h"
 #include "geometry/ag_proximity.h"
 #include "geometry/ag_spline_repr.h"
@@ -153,6 +154,56 @@ int ag_bs_plane_normal(AG_SPLINE *bs, double *N) {
     cv_point(bs, q, X);
     if (!ag_v_on_plane(X, A, N)) return 0;
   }
+  /* A closed spline's normal is chosen so that its orientation about it is
+   * never counter-clockwise. */
+  if (bs->dim == 3 && ag_bs_form(bs) > 0 && ag_bs_orientation(bs, N) == 1) ag_v_neg(N, N, 3);
+  return 1;
+}
+
+/* The next control point of the curve after (*pbs, *pq), crossing into the
+ * next spline; null when the walk comes back to the first spline. */
+static AG_CNODE *next_crv_cv(const AG_CURVE *crv, AG_SPLINE **pbs, AG_CNODE *q) {
+  if (q->next) return q->next;
+  *pbs = (*pbs)->next;
+  return *pbs == crv->bs0 ? NULL : (*pbs)->node0;
+}
+
+int ag_crv_plane_normal(AG_CURVE *crv, double *N) {
+  if (!N) return 0;
+  N[0] = N[1] = 0.0;
+  N[2] = 1.0;
+  if (!crv || !crv->bs0 || crv->dim > 3 || crv->dim < 2) return 0;
+  if (crv->dim == 2) return 1;
+  AG_SPLINE *bs = crv->bs0;
+  double A[3], B[3], C[3], X[3];
+  AG_CNODE *q = bs->node0;
+  cv_point(bs, q, A);
+  do {
+    if (!(q = next_crv_cv(crv, &bs, q))) return -1;
+    cv_point(bs, q, B);
+  } while (ag_v_dist(A, B, 3) <= ag_tol.dist);
+  do {
+    if (!(q = next_crv_cv(crv, &bs, q))) return -1;
+    cv_point(bs, q, C);
+  } while (ag_v_dist(B, C, 3) <= ag_tol.dist);
+  for (;;) {
+    int same;
+    if (!ag_v_collinear3(A, B, C, 3, &same)) break;
+    if (same) { /* the window moves on */
+      ag_v_copy(B, A, 3);
+      ag_v_copy(C, B, 3);
+    }
+    if (!(q = next_crv_cv(crv, &bs, q))) return -1;
+    cv_point(bs, q, C);
+  }
+  double M[3];
+  ag_plane_normal(A, B, C, 3, M);
+  while ((q = next_crv_cv(crv, &bs, q))) {
+    cv_point(bs, q, X);
+    if (!ag_v_on_plane(X, A, M)) return 0;
+  }
+  if (ag_crv_form(crv) > 0 && ag_crv_orientation(crv, M) == 1) ag_v_neg(M, M, 3);
+  ag_v_copy(M, N, 3);
   return 1;
 }
 

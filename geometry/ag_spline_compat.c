@@ -1,78 +1,10 @@
 /* Making two splines compatible: one degree, one rationality, one domain
  * and one knot vector, each still describing its own curve. */
+#include "geometry/ag_curve.h"
 #include "geometry/ag_spline_internal.h"
 #include "geometry/ag_spline_repr.h"
 
 #include <float.h>
-
-/* Maps the knots linearly so that the domain becomes [a, b], each shared
- * double once; the ends are set exactly. */
-static void map_domain(AG_SPLINE *bs, double a, double b) {
-  double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden), L = t1 - t0;
-  if (L < DBL_EPSILON) L = 1.0;
-  const double *prev = NULL;
-  for (AG_CNODE *q = ag_bs_first_node(bs); q; q = q->next) {
-    if (q->t != prev) {
-      double s = (*q->t - t0) / L;
-      *q->t = a * (1.0 - s) + b * s;
-    }
-    prev = q->t;
-  }
-  *bs->node0->t = a;
-  *bs->noden->t = b;
-}
-
-/* Rational reparametrisation s = t / (x + (1 - x) t) of a spline on
- * [0, 1]: the knots move and each weight takes the matching coefficient of
- * the polynomial whose Bezier values are 1, x, ..., x^p. */
-static int mobius_unit(AG_SPLINE *bs, double x) {
-  int p = bs->degree, dim = bs->dim, rat = bs->rat;
-  if (rat == 0) ag_bs_make_rational(bs);
-  else if (rat == -1) ag_bs_to_nonhomogeneous(bs);
-  const double *prev = bs->node0->t;
-  for (AG_CNODE *q = bs->node0->next; q != bs->noden; q = q->next) {
-    if (q->t != prev && q->t != bs->noden->t) *q->t = *q->t / (x + (1.0 - x) * *q->t);
-    prev = q->t;
-  }
-  double knots[2 * 64], values[65];
-  if (p > 64) return 0;
-  for (int i = 0; i < 2 * p; ++i) knots[i] = i < p ? 0.0 : 1.0;
-  for (int i = 0; i <= p; ++i) values[i] = ag_pow_int(x, i);
-  int err;
-  AG_SPLINE *poly = ag_bs_build(p, 1, knots, 1, values, 1, 0, &err);
-  if (!poly) return 0;
-  for (AG_CNODE *q = bs->node0->next; q != bs->noden; q = q->next)
-    if (q->t != q->prev->t) ag_bs_insert_knot(*q->t, ag_knot_mult(q), poly, 0.0);
-  int ok = poly->spans == bs->spans;
-  if (ok)
-    for (AG_CNODE *q = bs->node0, *w = poly->node0; q && w; q = q->next, w = w->next)
-      q->Pw[dim] *= w->Pw[0];
-  ag_free(&poly);
-  if (rat == -1) ag_bs_to_homogeneous(bs);
-  return ok;
-}
-
-/* Weights at the two ends made wa and wb by a reparametrisation that keeps
- * the curve; 1 when nothing had to change, 0 on failure. */
-static int set_end_weights(AG_SPLINE *bs, double wa, double wb) {
-  int dim = bs->dim;
-  AG_CNODE *last = ag_bs_last_node(bs);
-  double c = bs->rat ? bs->node0->Pw[dim] : 1.0, d = bs->rat ? last->Pw[dim] : 1.0;
-  if (wa == 1.0 && wb == 1.0 && c == 1.0 && d == 1.0) return 1;
-  double g = exp(log(wb / (d * wa / c)) / bs->degree), h = wa / c;
-  double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden);
-  map_domain(bs, 0.0, 1.0);
-  int ok = mobius_unit(bs, g);
-  map_domain(bs, t0, t1);
-  if (!ok) return 0;
-  int homog = bs->rat == -1;
-  if (homog) ag_bs_to_nonhomogeneous(bs);
-  bs->node0->Pw[dim] = wa;
-  for (AG_CNODE *q = bs->node0->next; q && q != last; q = q->next) q->Pw[dim] *= h;
-  last->Pw[dim] = wb;
-  if (homog) ag_bs_to_homogeneous(bs);
-  return 2;
-}
 
 /* The next distinct knot value after v, or the end knot. */
 static double knot_after(const AG_SPLINE *bs, double v) {
@@ -94,8 +26,8 @@ int ag_bs_merge_knots(AG_SPLINE *a, AG_SPLINE *b, double tol) {
   double sb = ag_knot(b->node0), eb = ag_knot(b->noden);
   if (!(ea > sa) || !(eb > sb)) return 1;
   if (sa != sb || ea != eb) {
-    map_domain(a, 0.0, 1.0);
-    map_domain(b, 0.0, 1.0);
+    ag_bs_knots_to_unit(a);
+    ag_bs_knots_to_unit(b);
   }
   ea = ag_knot(a->noden);
   eb = ag_knot(b->noden);
@@ -198,14 +130,14 @@ int ag_bs_make_compatible(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb) {
     if (b->rat) ag_bs_normalize_weights(b);
     ag_bs_make_rational(a);
     ag_bs_make_rational(b);
-    set_end_weights(a, 1.0, 1.0);
-    set_end_weights(b, 1.0, 1.0);
+    ag_bs_set_end_weights(a, 1.0, 1.0);
+    ag_bs_set_end_weights(b, 1.0, 1.0);
   }
   double sa = ag_knot(a->node0), ea = ag_knot(a->noden);
   double sb = ag_knot(b->node0), eb = ag_knot(b->noden);
   double s = (sa + sb) / 2, e = (ea + eb) / 2;
-  map_domain(a, s, e);
-  map_domain(b, s, e);
+  ag_bs_reparam(a, s, e);
+  ag_bs_reparam(b, s, e);
   ag_bs_snap_knots(a, ta * (e - s) / (ea - sa), b, tb * (e - s) / (eb - sb));
   ag_bs_merge_knots(a, b, 1e-10);
   ag_bs_match_mult(a, b, 1e-10);
@@ -219,31 +151,6 @@ int ag_bs_make_compatible(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb) {
 
 int ag_bs_make_compatible_tol(AG_SPLINE *a, AG_SPLINE *b) {
   return ag_bs_make_compatible(a, 1e-10, b, 1e-10);
-}
-
-/* At every interior knot where the spline is only C0, the parameter after
- * it is stretched so that the speed on the right equals the speed on the
- * left; the domain keeps its ends. */
-static void match_joint_speeds(AG_SPLINE *bs) {
-  int dim = bs->dim;
-  if (dim > 16) return;
-  double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden);
-  for (AG_CNODE *q = bs->node0->next; q && q != bs->noden; q = q->next) {
-    if (q->t == q->prev->t || q->t == bs->node0->t || ag_knot_mult(q) < bs->degree) continue;
-    double k = ag_knot(q), P[16], L[16], R[16];
-    ag_eval_d1_left(k, bs, P, L);
-    ag_eval_d1(k, bs, P, R);
-    double l = ag_v_len(L, dim), r = ag_v_len(R, dim);
-    if (!(l > 0) || !(r > 0)) continue;
-    double f = r / l;
-    if (!(fabs(ag_knot(bs->noden) - k) * fabs(1.0 - f) > ag_tol.param)) continue;
-    const double *prev = q->t;
-    for (AG_CNODE *v = q->next; v; v = v->next) {
-      if (v->t != prev) *v->t = k + f * (*v->t - k);
-      prev = v->t;
-    }
-  }
-  if (fabs(ag_knot(bs->noden) - t1) > ag_tol.param) map_domain(bs, t0, t1);
 }
 
 AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s) {
@@ -284,7 +191,7 @@ AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s) {
   }
   bs = s;
   do {
-    match_joint_speeds(bs);
+    ag_bs_normalize_params(bs, 0, 1, 0, ag_tol.param);
     ag_bs_remove_knots(bs, ag_tol.param);
     bs = bs->next;
   } while (bs != s);
