@@ -75,6 +75,12 @@ int ag_bs_mem_size(void *bs);
 int ag_bs_draw(void *bs);
 AG_BOX *ag_bs_box(void *bs);
 int ag_bs_box_invalidate(void *bs);
+/* p + 1 points of dim coordinates (+1 weight when rational) become the
+ * 2p + 1 points of the two halves at the middle parameter, point p shared. */
+int ag_bez_halve(const double *points, int dim, int rational, int p, double *out);
+/* Box of one Bezier segment in homogeneous form; weights of either sign are
+ * allowed as long as the curve has no pole (-1 when it has one at an end). */
+int ag_bez_box_homog(int dim, int rational, int p, double *points, double *min, double *max);
 int ag_bs_dim(void *bs);
 int ag_bs_domain(void *bs, double *out);
 int ag_bs_eval_side(double t, void *bs, int side, int n, double **values);
