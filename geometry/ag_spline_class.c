@@ -11,6 +11,7 @@ AG_BOX *ag_bs_box(void *ob) {
   if (!bs->box) return NULL;
   if (ag_box_is_set(bs->box)) return bs->box;
   int dim = bs->dim;
+  if (ag_bs_has_evaluator(bs)) return ag_bs_exact_box(bs, 0, bs->box) == 0 ? bs->box : NULL;
   if (bs->rat == -1) {
     const AG_CNODE *q = bs->node0;
     while (q->next && q->Pw[dim] > 0.0) q = q->next;
