@@ -1,6 +1,7 @@
 /* The exact evaluator a spline may carry in its property list: its record,
  * copies that point back at their master, and the services that fall back
  * to sampling where the record leaves an entry empty. */
+#include <math.h>
 #include <string.h>
 
 #include "geometry/ag_curve.h"
@@ -95,5 +96,76 @@ int ag_bs_exact_box(AG_SPLINE *bs, int one_span, AG_BOX *box) {
     if (one_span) break;
   }
   ag_box_free(&span_box, dim);
+  return 0;
+}
+
+int ag_bs_perp_params_all(const double *P, const double *dir, AG_SPLINE *bs, double *out,
+                          int n) {
+  AG_BS_EVALUATOR *rec = record_of(bs);
+  if (!rec) return 0;
+  if (rec->entries && rec->entries->perp_params_all)
+    return rec->entries->perp_params_all(P, dir, bs, out, n);
+  double d[2];
+  if (ag_bs_domain(bs, d) != 0) return 0;
+  return ag_bs_param_roots(bs, ag_perp_fn, (void *)P, d[0], d[1], n, out);
+}
+
+int ag_bs_plane_side(const double *P, const double *N, AG_SPLINE *bs, int end) {
+  double feet[5], d[2], M[16];
+  int dim = bs ? bs->dim : 0;
+  if (dim < 1 || dim > 16 || ag_bs_domain(bs, d) != 0) return 0;
+  int k = ag_bs_perp_params_all(P, N, bs, feet, 5);
+  if (k > 1) return 0;
+  if (k == 1) {
+    int at_start = end == -1 && fabs(feet[0] - d[0]) <= 1e-10;
+    int at_end = end == 1 && fabs(feet[0] - d[1]) <= 1e-10;
+    if (!at_start && !at_end) return 0;
+  }
+  if (ag_eval_pt(0.5 * (d[0] + d[1]), bs, M) < 0) return 0;
+  double s = 0.0;
+  for (int i = 0; i < dim; ++i) s += (M[i] - P[i]) * N[i];
+  return s > 0.0 ? 1 : -1;
+}
+
+/* A scalar function as a one-coordinate point for the sampled box. */
+static int scalar_point(void *ob, double t, void *fn, double *out) {
+  (void)ob;
+  out[0] = ag_scalar_fn_eval(t, fn);
+  return 0;
+}
+
+int ag_bs_chord_measures(AG_SPLINE *bs, double a, double b, double *out) {
+  AG_BS_EVALUATOR *rec = record_of(bs);
+  if (!rec) return 1;
+  if (rec->entries && rec->entries->chord_measures)
+    return rec->entries->chord_measures(bs, a, b, out);
+  int dim = bs->dim;
+  double d[2], A[3] = {0, 0, 0}, B[3] = {0, 0, 0};
+  if (dim < 1 || dim > 3 || ag_bs_domain(bs, d) != 0) return 1;
+  a = a < d[0] ? d[0] : a > d[1] ? d[1] : a;
+  b = b < d[0] ? d[0] : b > d[1] ? d[1] : b;
+  if (ag_eval_pt(a, bs, A) < 0 || ag_eval_pt(b, bs, B) < 0) return 1;
+  double len = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    out[i] = A[i];
+    len += (B[i] - A[i]) * (B[i] - A[i]);
+  }
+  len = sqrt(len);
+  out[6] = len;
+  for (int i = 0; i < 3; ++i) out[3 + i] = len < 1e-6 ? (i == 0) : (B[i] - A[i]) / len;
+
+  AG_BOX *box = ag_box_new(1);
+  if (!box) return 1;
+  AG_SCALAR_FN dev = {bs, ag_tan_dev_fn, out + 3};
+  const int on = 1;
+  const double floor_value = 0.75;
+  AG_BOX_LIMITS stop_low = {&on, NULL, &floor_value, NULL};
+  ag_bs_sample_box(bs, a, b, 1, scalar_point, &dev, 0.001, box, &stop_low);
+  out[8] = box->max[0];
+  const double *segment[2] = {A, B};
+  AG_SCALAR_FN dist2 = {bs, ag_seg_dist2_fn, (void *)segment};
+  ag_bs_sample_box(bs, a, b, 1, scalar_point, &dist2, 1e-12, box, NULL);
+  out[7] = sqrt(fmax(0.0, box->max[0]));
+  ag_box_free(&box, 1);
   return 0;
 }

@@ -134,6 +134,12 @@ int ag_bs_evaluator_copy(AG_SPLINE *bs, AG_SPLINE *other, int mode);
 void ag_bs_evaluator_free(AG_BS_EVALUATOR **prec);
 void ag_bs_cvs_from_eval(AG_SPLINE *bs);
 int ag_bs_exact_box(AG_SPLINE *bs, int one_span, AG_BOX *box);
+int ag_bs_perp_params_all(const double *P, const double *dir, AG_SPLINE *bs, double *out,
+                          int n);
+int ag_bs_plane_side(const double *P, const double *N, AG_SPLINE *bs, int end);
+/* out: chord start (3), unit chord direction (3), chord length, radius of
+ * the curve about the chord, and flatness (largest tangent deviation). */
+int ag_bs_chord_measures(AG_SPLINE *bs, double a, double b, double *out);
 int ag_bs_eval_pt(double t, AG_SPLINE *bs, double *P);
 int ag_bs_eval_d1(double t, AG_SPLINE *bs, double *P, double *D1);
 int ag_bs_eval_d2(double t, AG_SPLINE *bs, double *P, double *D1, double *D2);

@@ -17,10 +17,12 @@ int release(AG_BS_EVALUATOR *) {
   return 0;
 }
 
-// The quarter circle (cos, sin)(pi t / 2) with its derivatives.
+// The quarter circle (cos, sin)(pi t / 2) with its derivatives; callers
+// leave out the rows they do not want.
 int quarter(double t, int n, void *, double **v) {
   const double h = M_PI / 2;
   for (int k = 0; k <= n; ++k) {
+    if (!v[k]) continue;
     double s = std::pow(h, k);
     double c = std::cos(h * t + k * M_PI / 2), d = std::sin(h * t + k * M_PI / 2);
     v[k][0] = s * c;
@@ -95,6 +97,43 @@ TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve) {
   AG_SPLINE *plain = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
   EXPECT_EQ(ag_bs_exact_box(plain, 0, box), 1);
   ag_box_free(&box, 2);
+  ag_bs_free((void **)&bs);
+  ag_bs_free((void **)&plain);
+}
+
+TEST_F(AttachedEvaluator, PlaneSideFollowsFeetOfThePoint) {
+  AG_SPLINE *bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+  struct Case {
+    double P[2], N[2];
+    int end, side;
+  } cases[] = {
+      {{-1, 0.5}, {1, 0}, 0, 1},    // no foot, arc on the positive side
+      {{-1, 0.5}, {-1, 0}, 0, -1},  // the same seen from the other side
+      {{-1, 0}, {1, 0}, -1, 1},     // the only foot is the start, which is allowed
+      {{-1, 0}, {1, 0}, 1, 0},      // ... but not when only the end is
+      {{-1, -1}, {1, 1}, -1, 0},    // a foot inside the arc
+  };
+  for (const Case &c : cases) EXPECT_EQ(ag_bs_plane_side(c.P, c.N, bs, c.end), c.side);
+  double feet[5];
+  const double P[2] = {-1, -1}, N[2] = {1, 1};
+  ASSERT_EQ(ag_bs_perp_params_all(P, N, bs, feet, 5), 1);
+  EXPECT_NEAR(feet[0], 0.5, 1e-8);
+  ag_bs_free((void **)&bs);
+}
+
+TEST_F(AttachedEvaluator, ChordMeasuresOfTheArc) {
+  AG_SPLINE *bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+  double m[9];
+  ASSERT_EQ(ag_bs_chord_measures(bs, -1.0, 2.0, m), 0);  // clamped to the domain
+  EXPECT_NEAR(m[0], 1.0, 1e-15);
+  EXPECT_NEAR(m[1], 0.0, 1e-15);
+  EXPECT_NEAR(m[3], -std::sqrt(0.5), 1e-15);
+  EXPECT_NEAR(m[4], std::sqrt(0.5), 1e-15);
+  EXPECT_NEAR(m[6], std::sqrt(2.0), 1e-15);
+  EXPECT_NEAR(m[7], 1.0 - std::sqrt(0.5), 1e-9);  // the arc's height over its chord
+  EXPECT_NEAR(m[8], 0.5, 1e-12);                  // tangents at the ends turn 45 degrees
+  AG_SPLINE *plain = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
+  EXPECT_EQ(ag_bs_chord_measures(plain, 0, 1, m), 1);
   ag_bs_free((void **)&bs);
   ag_bs_free((void **)&plain);
 }
