@@ -57,5 +57,9 @@ void ag_attr_free_data(int tag, void **pdata, int size) {
     ag_len_cache_free((AG_LENGTH_CACHE **)pdata);
     return;
   }
+  if (tag == AG_ATTR_BS_EVALUATOR) {
+    ag_bs_evaluator_free((AG_BS_EVALUATOR **)pdata);
+    return;
+  }
   ag_dealloc(pdata, size > 0 ? (size_t)size : 0);
 }

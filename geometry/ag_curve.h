@@ -69,6 +69,14 @@ void *ag_crvs_list_create(void);
 int ag_crvs_list_free_m(void **plist);
 int ag_crvs_list_count(void *list);
 AG_CURVE *ag_crvs_list_to_crv(AG_CRVS_LIST *list);
+/* Kinks: tangents that turn by more than the angle tolerance at a knot. Each
+ * finder writes the kink's parameter and answers 1, or answers 0. */
+int ag_bs_kink_at_node(AG_SPLINE *bs, double *t);
+int ag_crv_kink_at_bs_end(AG_CURVE *crv, double *t);
+int ag_crv_bs_find_kink(AG_CURVE *crv, int check_end, double *t);
+int ag_crvs_list_find_kink(AG_CRVS_LIST *list, double *t);
+int ag_crvs_list_split_current(AG_CRVS_LIST *list, double t);
+int ag_crvs_list_split_at_kinks(AG_CRVS_LIST *list);
 int ag_crv_end_pt_rc(AG_CURVE *crv, int end, double *P);
 AG_CURVE *ag_crv_join_at_ends(AG_CURVE **pa, AG_CURVE **pb);
 int ag_crv_start_at_min_param(AG_CURVE *crv);

@@ -87,6 +87,20 @@ int ag_line_line_params(const double *p, const double *q, const double *r, const
                         double *out);
 int ag_solve_gauss(double **rows, double *rhs, double *x, int n);
 
+/* Tridiagonal rows sub[i] x[i-1] + diag[i] x[i] + super[i] x[i+1] = d[i], the
+ * d[i] held as the Pw vectors of a node chain from first. The cyclic form
+ * keeps A[n-1][0] in super[n-1], A[0][n-1] in lastcol[0] and the sub-diagonal
+ * in lastcol[1..n-1]. A zero pivot goes to the kernel's error callback. */
+struct AG_CNODE;
+void ag_solve_tridiag(int n, double *sub, double *diag, double *super, struct AG_CNODE *first,
+                      int dim, int *status);
+void ag_solve_tridiag_cyclic(int n, double *lastcol, double *diag, double *super,
+                             struct AG_CNODE *first, int dim, int *status);
+/* Banded system without pivoting; diags[k][i] is row i's entry in column
+ * i + k - nsub. Status 1 on a zero pivot, else 0. */
+void ag_solve_band(int n, double **diags, int nsub, int nsuper, double **rhs, int dim,
+                   int *status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -74,6 +74,10 @@ int ag_bs_param_roots(void *object, ag_scalar_cb fn, void *data, double a, doubl
 }
 
 int ag_bs_perp_params(const double *P, AG_SPLINE *bs, double a, double b, double *out, int n) {
+  AG_BS_EVALUATOR *rec =
+      bs && bs->attributes ? ag_attr_get(&bs->attributes, AG_ATTR_BS_EVALUATOR) : NULL;
+  if (rec && rec->entries && rec->entries->perp_params)
+    return rec->entries->perp_params(P, bs, a, b, out, n);
   return ag_bs_param_roots(bs, ag_perp_fn, (void *)P, a, b, n, out);
 }
 

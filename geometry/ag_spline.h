@@ -23,6 +23,29 @@ enum {
 /* An attached exact evaluator: the same contract as the de Boor entry. */
 typedef int (*ag_bs_evaluator_fn)(double t, int n, void *bs, double **values);
 
+/* The record kept under AG_ATTR_BS_EVALUATOR. A null entry lets the
+ * generic method run; release is called only for a record that is its own
+ * master (copies share the maker's user data). */
+struct AG_BS_EVALUATOR;
+typedef struct AG_BS_EVALUATOR_ENTRIES {
+  ag_bs_evaluator_fn evaluate;
+  int (*copy)(void *bs, void *other, int mode);
+  int (*exact_box)(void *bs, int one_span, void *box);
+  int (*chord_measures)(void *bs, double a, double b, double *out);
+  int (*perp_params)(const double *P, void *bs, double a, double b, double *out, int n);
+  int (*perp_params_all)(const double *P, const double *dir, void *bs, double *out, int n);
+  int (*release)(struct AG_BS_EVALUATOR *record);
+} AG_BS_EVALUATOR_ENTRIES;
+
+typedef struct AG_BS_EVALUATOR {
+  void *object;
+  double value;
+  int integer;
+  struct AG_BS_EVALUATOR *master;
+  void *user;
+  AG_BS_EVALUATOR_ENTRIES *entries;
+} AG_BS_EVALUATOR;
+
 typedef struct AG_SPLINE {
   int type;
   struct AG_SPLINE *next;
@@ -75,6 +98,12 @@ int ag_bs_mem_size(void *bs);
 int ag_bs_draw(void *bs);
 AG_BOX *ag_bs_box(void *bs);
 int ag_bs_box_invalidate(void *bs);
+/* p + 1 points of dim coordinates (+1 weight when rational) become the
+ * 2p + 1 points of the two halves at the middle parameter, point p shared. */
+int ag_bez_halve(const double *points, int dim, int rational, int p, double *out);
+/* Box of one Bezier segment in homogeneous form; weights of either sign are
+ * allowed as long as the curve has no pole (-1 when it has one at an end). */
+int ag_bez_box_homog(int dim, int rational, int p, double *points, double *min, double *max);
 int ag_bs_dim(void *bs);
 int ag_bs_domain(void *bs, double *out);
 int ag_bs_eval_side(double t, void *bs, int side, int n, double **values);
@@ -91,6 +120,26 @@ void ag_rat_basis_derivs(int p, double **N, int n, const double *w, double **R);
 /* ---- Evaluation --------------------------------------------------------------- */
 
 int ag_bs_eval_kernel(double t, int n, AG_SPLINE *bs, double **values);
+
+/* ---- Attached evaluators ---------------------------------------- */
+
+AG_BS_EVALUATOR *ag_bs_evaluator_new(AG_SPLINE *bs, double value, int integer,
+                                     AG_BS_EVALUATOR *master, void *user,
+                                     ag_bs_evaluator_fn evaluate,
+                                     int (*release)(AG_BS_EVALUATOR *));
+int ag_bs_has_evaluator(const AG_SPLINE *bs);
+ag_bs_evaluator_fn ag_bs_evaluator_entry(const AG_SPLINE *bs);
+int ag_bs_evaluator_eval(double t, int n, AG_SPLINE *bs, double **values);
+int ag_bs_evaluator_copy(AG_SPLINE *bs, AG_SPLINE *other, int mode);
+void ag_bs_evaluator_free(AG_BS_EVALUATOR **prec);
+void ag_bs_cvs_from_eval(AG_SPLINE *bs);
+int ag_bs_exact_box(AG_SPLINE *bs, int one_span, AG_BOX *box);
+int ag_bs_perp_params_all(const double *P, const double *dir, AG_SPLINE *bs, double *out,
+                          int n);
+int ag_bs_plane_side(const double *P, const double *N, AG_SPLINE *bs, int end);
+/* out: chord start (3), unit chord direction (3), chord length, radius of
+ * the curve about the chord, and flatness (largest tangent deviation). */
+int ag_bs_chord_measures(AG_SPLINE *bs, double a, double b, double *out);
 int ag_bs_eval_pt(double t, AG_SPLINE *bs, double *P);
 int ag_bs_eval_d1(double t, AG_SPLINE *bs, double *P, double *D1);
 int ag_bs_eval_d2(double t, AG_SPLINE *bs, double *P, double *D1, double *D2);

@@ -2,8 +2,8 @@
  * operations reach: its box, dimension, spans, breakpoints and split. */
 #include "geometry/ag_spline_internal.h"
 
-/* The control polygon bounds the curve (weights are positive), so its box
- * bounds the spline. */
+/* With positive weights the control polygon bounds the curve, so its box
+ * bounds the spline; other weights need the segment subdivided. */
 AG_BOX *ag_bs_box(void *ob) {
   AG_SPLINE *bs = ob;
   if (!bs || bs->dim < 1 || !bs->node0) return NULL;
@@ -11,6 +11,12 @@ AG_BOX *ag_bs_box(void *ob) {
   if (!bs->box) return NULL;
   if (ag_box_is_set(bs->box)) return bs->box;
   int dim = bs->dim;
+  if (ag_bs_has_evaluator(bs)) return ag_bs_exact_box(bs, 0, bs->box) == 0 ? bs->box : NULL;
+  if (bs->rat == -1) {
+    const AG_CNODE *q = bs->node0;
+    while (q->next && q->Pw[dim] > 0.0) q = q->next;
+    if (!(q->Pw[dim] > 0.0)) return ag_bs_box_signed_weights(bs);
+  }
   double local[16];
   double *p = dim <= 16 ? local : ag_alloc_dbl(dim);
   if (!p) return NULL;

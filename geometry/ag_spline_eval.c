@@ -39,9 +39,7 @@ static int work_setup(eval_work *w, int degree, int n, int dim) {
 }
 
 static ag_bs_evaluator_fn attached_evaluator(AG_SPLINE *bs) {
-  ag_bs_evaluator_fn *fn = bs->attributes ? ag_attr_get(&bs->attributes, AG_ATTR_BS_EVALUATOR)
-                                          : NULL;
-  return fn ? *fn : NULL;
+  return ag_bs_evaluator_entry(bs);
 }
 
 /* Quotient rule on homogeneous rows 0..n: rows become the derivatives of

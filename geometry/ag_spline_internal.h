@@ -38,4 +38,8 @@ void ag_bs_share_knot_run(AG_CNODE *from, int dir);
  * request; the spline's node must already be chosen. */
 int ag_bs_eval_span(double t, int n, AG_SPLINE *bs, double **values);
 
+/* Box of a homogeneous spline with a weight that is not positive; null (and
+ * the box marked empty) when the curve has a pole. */
+AG_BOX *ag_bs_box_signed_weights(AG_SPLINE *bs);
+
 #endif

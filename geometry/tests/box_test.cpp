@@ -128,13 +128,13 @@ double *block(double v) {
 
 TEST_F(Attributes, KeepAndReplaceModes) {
   AG_ATTR *head = nullptr;
-  EXPECT_EQ(ag_attr_set(&head, block(1), 23, 8, 1), 1);
+  EXPECT_EQ(ag_attr_set(&head, block(1), 30, 8, 1), 1);
   double *second = block(2);
-  EXPECT_EQ(ag_attr_set(&head, second, 23, 8, 1), 0) << "keep mode leaves the old entry";
-  EXPECT_EQ(*static_cast<double *>(ag_attr_get(&head, 23)), 1.0);
+  EXPECT_EQ(ag_attr_set(&head, second, 30, 8, 1), 0) << "keep mode leaves the old entry";
+  EXPECT_EQ(*static_cast<double *>(ag_attr_get(&head, 30)), 1.0);
   ag_free_dbl(&second, 1);
-  EXPECT_EQ(ag_attr_set(&head, block(3), 23, 8, 0), 1);
-  EXPECT_EQ(*static_cast<double *>(ag_attr_get(&head, 23)), 3.0);
+  EXPECT_EQ(ag_attr_set(&head, block(3), 30, 8, 0), 1);
+  EXPECT_EQ(*static_cast<double *>(ag_attr_get(&head, 30)), 3.0);
   EXPECT_EQ(head->next->data, nullptr) << "the replaced entry stays, emptied";
   EXPECT_EQ(ag_attr_set(&head, block(4), 21, 8, 3), 1);
   void *taken = ag_attr_take(&head, 21);

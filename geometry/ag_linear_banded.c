@@ -1,0 +1,108 @@
+/* Direct solvers for tridiagonal, cyclic tridiagonal and banded systems.
+ * None pivots: callers hand in matrices from spline interpolation, which are
+ * diagonally dominant. Right sides are vectors of dim doubles and are replaced
+ * by the solution. */
+#include <math.h>
+
+#include "geometry/ag_kernel.h"
+#include "geometry/ag_numeric.h"
+
+static const double EPS = 2.220446049250313e-16; /* 2^-52 */
+
+enum { TRIDIAG_SINGULAR = 9075, CYCLIC_SINGULAR = 9095 };
+
+/* x += m y over dim coordinates. */
+static void axpy(double *x, double m, const double *y, int dim) {
+  for (int k = 0; k < dim; ++k) x[k] += m * y[k];
+}
+
+static void scale(double *x, double s, int dim) {
+  for (int k = 0; k < dim; ++k) x[k] /= s;
+}
+
+static void fail(int code, int *status) { ag_call_error_fn(code, 1, 904, 2, status); }
+
+void ag_solve_tridiag(int n, double *sub, double *diag, double *super, AG_CNODE *first,
+                      int dim, int *status) {
+  if (n < 1) return;
+  AG_CNODE *node = first;
+  for (int i = 0; i < n - 1; ++i, node = node->next) {
+    if (fabs(diag[i]) < EPS) return fail(TRIDIAG_SINGULAR, status);
+    double m = -sub[i + 1] / diag[i];
+    diag[i + 1] += m * super[i];
+    axpy(node->next->Pw, m, node->Pw, dim);
+  }
+  if (fabs(diag[n - 1]) < EPS) return fail(TRIDIAG_SINGULAR, status);
+  scale(node->Pw, diag[n - 1], dim);
+  for (int i = n - 2; i >= 0; --i) {
+    node = node->prev;
+    axpy(node->Pw, -super[i], node->next->Pw, dim);
+    scale(node->Pw, diag[i], dim);
+  }
+}
+
+/* The corner entries make the last row and the last column fill in; the
+ * last row is reduced alongside the others with its running entry g, and
+ * lastcol keeps the last column's fill-in of each row. */
+void ag_solve_tridiag_cyclic(int n, double *lastcol, double *diag, double *super,
+                             AG_CNODE *first, int dim, int *status) {
+  if (n < 3) return;
+  AG_CNODE *last = first;
+  for (int i = 1; i < n; ++i) last = last->next;
+  double *xl = last->Pw;
+  double g = super[n - 1];
+  AG_CNODE *node = first;
+  for (int i = 0; i <= n - 3; ++i, node = node->next) {
+    if (fabs(diag[i]) < EPS) return fail(CYCLIC_SINGULAR, status);
+    double m = -g / diag[i];
+    diag[n - 1] += m * lastcol[i];
+    axpy(xl, m, node->Pw, dim);
+    g = m * super[i];
+    double h = -lastcol[i + 1] / diag[i];
+    diag[i + 1] += h * super[i];
+    lastcol[i + 1] = h * lastcol[i];
+    axpy(node->next->Pw, h, node->Pw, dim);
+  }
+  /* node is now row n - 2 */
+  super[n - 2] += lastcol[n - 2];
+  if (fabs(diag[n - 2]) < EPS) return fail(CYCLIC_SINGULAR, status);
+  double h = -(g + lastcol[n - 1]) / diag[n - 2];
+  diag[n - 1] += h * super[n - 2];
+  axpy(xl, h, node->Pw, dim);
+  if (fabs(diag[n - 1]) < EPS) return fail(CYCLIC_SINGULAR, status);
+  scale(xl, diag[n - 1], dim);
+  axpy(node->Pw, -super[n - 2], xl, dim);
+  scale(node->Pw, diag[n - 2], dim);
+  for (int i = n - 3; i >= 0; --i) {
+    node = node->prev;
+    axpy(node->Pw, -super[i], node->next->Pw, dim);
+    axpy(node->Pw, -lastcol[i], xl, dim);
+    scale(node->Pw, diag[i], dim);
+  }
+}
+
+/* diags[k][i] is the entry of row i in column i + k - nsub. */
+void ag_solve_band(int n, double **diags, int nsub, int nsuper, double **rhs, int dim,
+                   int *status) {
+  for (int i = 0; i < n; ++i) {
+    double pivot = diags[nsub][i];
+    if (fabs(pivot) < EPS) {
+      *status = 1;
+      return;
+    }
+    for (int s = 1; s <= nsuper && i + s < n; ++s) diags[nsub + s][i] /= pivot;
+    diags[nsub][i] = 1.0;
+    scale(rhs[i], pivot, dim);
+    for (int r = i + 1; r <= i + nsub && r < n; ++r) {
+      double m = diags[nsub - (r - i)][r];
+      for (int s = 1; s <= nsuper && i + s < n; ++s)
+        diags[nsub + i + s - r][r] -= m * diags[nsub + s][i];
+      diags[nsub - (r - i)][r] = 0.0;
+      axpy(rhs[r], -m, rhs[i], dim);
+    }
+  }
+  for (int j = n - 1; j > 0; --j)
+    for (int r = j - 1; r >= 0 && r >= j - nsuper; --r)
+      axpy(rhs[r], -diags[nsub + j - r][r], rhs[j], dim);
+  *status = 0;
+}
