@@ -86,6 +86,8 @@ AG_SPLINE *ag_bs_copy_data(AG_SPLINE *bs, AG_SPLINE *target) {
     ag_v_copy(s->Pw, d->Pw, n);
   if (bs->box && target->box) ag_box_copy(bs->box, target->box, bs->dim);
   target->node = target->node0;
+  /* A segment of an exactly evaluated spline keeps evaluating exactly. */
+  ag_bs_evaluator_copy(bs, target, 0);
   return target;
 }
 

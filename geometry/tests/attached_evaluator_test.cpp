@@ -80,6 +80,19 @@ TEST_F(AttachedEvaluator, CopiesKeepTheirMasterAndDoNotRelease) {
   EXPECT_EQ(releases, 1);
 }
 
+TEST_F(AttachedEvaluator, DataCopiesOfASegmentKeepTheEvaluator) {
+  releases = 0;
+  AG_SPLINE *bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+  AG_SPLINE *copy = ag_bs_copy_data(bs, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(ag_bs_has_evaluator(copy), 1);
+  EXPECT_NEAR(spline_test::point(copy, 1.0)[1], 1.0, 1e-15);
+  ag_bs_free((void **)&copy);
+  EXPECT_EQ(releases, 0);
+  ag_bs_free((void **)&bs);
+  EXPECT_EQ(releases, 1);
+}
+
 TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve) {
   // two spans, so the span boxes are united
   AG_SPLINE *bs = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}));
