@@ -24,7 +24,7 @@ enum class Action {
     UnblockOther,  // on every call
 };
 
-struct SlotSpec {
+struct SlotScript {
     char name;
     Action action;
     char target;            // the other slot of DisconnectOther, ConnectNew, BlockOther, UnblockOther
@@ -43,33 +43,33 @@ struct Harness {
         delete signal;
         delete tracker;
     }
-    void connect(const SlotSpec& spec);
+    void connect(const SlotScript& script);
 };
 
 // A callback that writes its name and then does its scripted deed once.
 class ScriptedSlot : public FunctionVoid {
 public:
-    ScriptedSlot(Harness& harness, SlotSpec spec) : m_harness(harness), m_spec(spec) {}
-    ~ScriptedSlot() override { m_harness.deleted += m_spec.name; }
+    ScriptedSlot(Harness& harness, SlotScript script) : m_harness(harness), m_script(script) {}
+    ~ScriptedSlot() override { m_harness.deleted += m_script.name; }
 
     void call() override
     {
-        m_harness.log += m_spec.name;
+        m_harness.log += m_script.name;
         if (m_done)
             return;
         m_done = true;
-        switch (m_spec.action) {
+        switch (m_script.action) {
         case Action::None:
             m_done = false;
             break;
         case Action::DisconnectSelf:
-            m_harness.signal->disconnect(m_harness.connections[m_spec.name]);
+            m_harness.signal->disconnect(m_harness.connections[m_script.name]);
             break;
         case Action::DisconnectOther:
-            m_harness.signal->disconnect(m_harness.connections[m_spec.target]);
+            m_harness.signal->disconnect(m_harness.connections[m_script.target]);
             break;
         case Action::ConnectNew:
-            m_harness.connect({m_spec.target, Action::None, 0});
+            m_harness.connect({m_script.target, Action::None, 0});
             break;
         case Action::DestroySignal:
             delete m_harness.signal;
@@ -85,10 +85,10 @@ public:
             m_harness.tracker = nullptr;
             break;
         case Action::BlockOther:
-            m_harness.signal->block(m_harness.connections[m_spec.target]);
+            m_harness.signal->block(m_harness.connections[m_script.target]);
             break;
         case Action::UnblockOther:
-            m_harness.signal->unblock(m_harness.connections[m_spec.target]);
+            m_harness.signal->unblock(m_harness.connections[m_script.target]);
             m_done = false;
             break;
         }
@@ -96,21 +96,21 @@ public:
 
 private:
     Harness& m_harness;
-    SlotSpec m_spec;
+    SlotScript m_script;
     bool m_done = false;
 };
 
-void Harness::connect(const SlotSpec& spec)
+void Harness::connect(const SlotScript& script)
 {
-    Connection* c = signal->connect(new ScriptedSlot(*this, spec), *tracker);
-    connections[spec.name] = c;
-    for (int i = 0; i < spec.initialBlocks; ++i)
+    Connection* c = signal->connect(new ScriptedSlot(*this, script), *tracker);
+    connections[script.name] = c;
+    for (int i = 0; i < script.initialBlocks; ++i)
         signal->block(c);
 }
 
 struct ReentrancyCase {
     const char* what;
-    std::vector<SlotSpec> slots;  // connected in this order
+    std::vector<SlotScript> slots;  // connected in this order
     int emits;
     const char* expectedLog;      // the emits' calls, separated by '|'
     const char* expectedDeleted;  // function objects gone before tear-down
@@ -150,8 +150,8 @@ TEST_P(SignalReentrancy, FollowsTheScript)
 {
     const ReentrancyCase& c = GetParam();
     Harness harness;
-    for (const SlotSpec& spec : c.slots)
-        harness.connect(spec);
+    for (const SlotScript& script : c.slots)
+        harness.connect(script);
     for (int i = 0; i < c.emits; ++i) {
         if (i > 0)
             harness.log += '|';
