@@ -4,11 +4,6 @@
 #include "geometry/ag_curve.h"
 #include "geometry/ag_spline_internal.h"
 
-static AG_CNODE *run_last(AG_CNODE *q, const AG_CNODE *stop) {
-  while (q != stop && q->next && q->next->t == q->t) q = q->next;
-  return q;
-}
-
 /* Picks the curve's spline and that spline's span for t; interior knots
  * belong to the span on their right. 1 when t is inside the domain. */
 int ag_crv_find_bs(AG_CURVE *crv, double *t) {
@@ -35,8 +30,9 @@ int ag_crv_find_bs(AG_CURVE *crv, double *t) {
   } else {
     q = bs->node && bs->node->next ? bs->node : bs->node0;
     while (*t < ag_knot(q) && q != bs->node0) q = q->prev;
-    q = run_last(q, bs->noden);
-    while (*t >= ag_knot(q->next) && q->next != bs->noden) q = run_last(q->next, bs->noden);
+    q = ag_knot_run_last(q, bs->noden);
+    while (*t >= ag_knot(q->next) && q->next != bs->noden)
+      q = ag_knot_run_last(q->next, bs->noden);
   }
   bs->node = q;
   return *t >= d0 && *t <= d1;

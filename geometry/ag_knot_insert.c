@@ -92,6 +92,15 @@ static void boehm_step(AG_SPLINE *bs, AG_CNODE *last, double t, double *knot, in
   }
 }
 
+/* The knot double new nodes at t share: that of the s nodes already at t
+ * (last is the final one), or a fresh one when there are none. */
+static double *run_knot(AG_CNODE *last, int s, double t) {
+  if (s > 0) return last->t;
+  double *knot = ag_alloc(sizeof(double));
+  *knot = t;
+  return knot;
+}
+
 int ag_bs_insert_knot_open(double t, int k, AG_SPLINE *bs, double tol) {
   if (!bs || !bs->node0 || !bs->noden) return 0;
   if (t - ag_knot(bs->node0) < tol || ag_knot(bs->noden) - t < tol) return 0;
@@ -99,13 +108,8 @@ int ag_bs_insert_knot_open(double t, int k, AG_SPLINE *bs, double tol) {
   int r = k - s;
   if (s + r > bs->degree + 1) r = bs->degree + 1 - s;
   if (r <= 0) return 0;
-  AG_CNODE *last = bs->node;
-  for (int i = 0; i < s; ++i) last = last->next;
-  double *knot = s > 0 ? last->t : NULL;
-  if (!knot) {
-    knot = ag_alloc(sizeof(double));
-    *knot = t;
-  }
+  AG_CNODE *last = ag_cnode_step(bs->node, s);
+  double *knot = run_knot(last, s, t);
   for (int i = 0; i < r; ++i, ++s, last = last->next) boehm_step(bs, last, t, knot, s);
   bs->spans += r;
   if (bs->box) ag_bs_box_invalidate(bs);
@@ -119,13 +123,8 @@ int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE *bs) {
   int s = locate_insertion(&t, bs, tol);
   int r = k - s;
   if (r <= 0) return 0;
-  AG_CNODE *last = bs->node;
-  for (int i = 0; i < s; ++i) last = last->next;
-  double *knot = s > 0 ? last->t : NULL;
-  if (!knot) {
-    knot = ag_alloc(sizeof(double));
-    *knot = t;
-  }
+  AG_CNODE *last = ag_cnode_step(bs->node, s);
+  double *knot = run_knot(last, s, t);
   for (int i = 0; i < r; ++i, last = last->next) {
     AG_CNODE *x = ag_cnode_new(last->next, last, NULL, knot);
     ag_cnode_set_cv(x, ag_bs_cv_size(bs), NULL);

@@ -11,11 +11,7 @@ static const double EPS = 2.220446049250313e-16; /* 2^-52 */
 
 enum { TRIDIAG_SINGULAR = 9075, CYCLIC_SINGULAR = 9095 };
 
-/* x += m y over dim coordinates. */
-static void axpy(double *x, double m, const double *y, int dim) {
-  for (int k = 0; k < dim; ++k) x[k] += m * y[k];
-}
-
+/* x /= s over dim coordinates (a true division, not a product by 1/s). */
 static void scale(double *x, double s, int dim) {
   for (int k = 0; k < dim; ++k) x[k] /= s;
 }
@@ -30,13 +26,13 @@ void ag_solve_tridiag(int n, double *sub, double *diag, double *super, AG_CNODE 
     if (fabs(diag[i]) < EPS) return fail(TRIDIAG_SINGULAR, status);
     double m = -sub[i + 1] / diag[i];
     diag[i + 1] += m * super[i];
-    axpy(node->next->Pw, m, node->Pw, dim);
+    ag_v_inc_scaled(m, node->Pw, node->next->Pw, dim);
   }
   if (fabs(diag[n - 1]) < EPS) return fail(TRIDIAG_SINGULAR, status);
   scale(node->Pw, diag[n - 1], dim);
   for (int i = n - 2; i >= 0; --i) {
     node = node->prev;
-    axpy(node->Pw, -super[i], node->next->Pw, dim);
+    ag_v_inc_scaled(-super[i], node->next->Pw, node->Pw, dim);
     scale(node->Pw, diag[i], dim);
   }
 }
@@ -56,27 +52,27 @@ void ag_solve_tridiag_cyclic(int n, double *lastcol, double *diag, double *super
     if (fabs(diag[i]) < EPS) return fail(CYCLIC_SINGULAR, status);
     double m = -g / diag[i];
     diag[n - 1] += m * lastcol[i];
-    axpy(xl, m, node->Pw, dim);
+    ag_v_inc_scaled(m, node->Pw, xl, dim);
     g = m * super[i];
     double h = -lastcol[i + 1] / diag[i];
     diag[i + 1] += h * super[i];
     lastcol[i + 1] = h * lastcol[i];
-    axpy(node->next->Pw, h, node->Pw, dim);
+    ag_v_inc_scaled(h, node->Pw, node->next->Pw, dim);
   }
   /* node is now row n - 2 */
   super[n - 2] += lastcol[n - 2];
   if (fabs(diag[n - 2]) < EPS) return fail(CYCLIC_SINGULAR, status);
   double h = -(g + lastcol[n - 1]) / diag[n - 2];
   diag[n - 1] += h * super[n - 2];
-  axpy(xl, h, node->Pw, dim);
+  ag_v_inc_scaled(h, node->Pw, xl, dim);
   if (fabs(diag[n - 1]) < EPS) return fail(CYCLIC_SINGULAR, status);
   scale(xl, diag[n - 1], dim);
-  axpy(node->Pw, -super[n - 2], xl, dim);
+  ag_v_inc_scaled(-super[n - 2], xl, node->Pw, dim);
   scale(node->Pw, diag[n - 2], dim);
   for (int i = n - 3; i >= 0; --i) {
     node = node->prev;
-    axpy(node->Pw, -super[i], node->next->Pw, dim);
-    axpy(node->Pw, -lastcol[i], xl, dim);
+    ag_v_inc_scaled(-super[i], node->next->Pw, node->Pw, dim);
+    ag_v_inc_scaled(-lastcol[i], xl, node->Pw, dim);
     scale(node->Pw, diag[i], dim);
   }
 }
@@ -98,11 +94,11 @@ void ag_solve_band(int n, double **diags, int nsub, int nsuper, double **rhs, in
       for (int s = 1; s <= nsuper && i + s < n; ++s)
         diags[nsub + i + s - r][r] -= m * diags[nsub + s][i];
       diags[nsub - (r - i)][r] = 0.0;
-      axpy(rhs[r], -m, rhs[i], dim);
+      ag_v_inc_scaled(-m, rhs[i], rhs[r], dim);
     }
   }
   for (int j = n - 1; j > 0; --j)
     for (int r = j - 1; r >= 0 && r >= j - nsuper; --r)
-      axpy(rhs[r], -diags[nsub + j - r][r], rhs[j], dim);
+      ag_v_inc_scaled(-diags[nsub + j - r][r], rhs[j], rhs[r], dim);
   *status = 0;
 }

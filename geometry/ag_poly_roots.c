@@ -8,17 +8,11 @@
 
 static const double EPS = 2.220446049250313e-16; /* 2^-52 */
 
-static double l1(const double *c, int n) {
-  double s = 0.0;
-  for (int i = 0; i <= n; ++i) s += fabs(c[i]);
-  return s;
-}
-
 /* Roots of the degree-n polynomial u (already normalised) in [a, b]; the
  * three work arrays hold n + 2 doubles each. */
 static int isolate(const double *coef, int n, double a, int closed_a, double b, int closed_b,
                    double *roots, double *u, double *du, double *droots) {
-  double norm = l1(coef, n);
+  double norm = ag_v_len_l1(coef, n + 1);
   double h = (fabs(a) + fabs(b)) * (n + 1) * EPS;
   if (norm <= h) return -1;
   for (int i = 0; i <= n; ++i) u[i] = coef[i] / norm;

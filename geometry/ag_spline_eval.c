@@ -38,10 +38,6 @@ static int work_setup(eval_work *w, int degree, int n, int dim) {
   return 0;
 }
 
-static ag_bs_evaluator_fn attached_evaluator(AG_SPLINE *bs) {
-  return ag_bs_evaluator_entry(bs);
-}
-
 /* Quotient rule on homogeneous rows 0..n: rows become the derivatives of
  * the rational curve. `inv` is 1/w, or 1 where the weight is not divided. */
 static void quotient_rule(double **rows, int n, int dim, double inv) {
@@ -145,7 +141,7 @@ int ag_bs_eval_span(double t, int n, AG_SPLINE *bs, double **values) {
 
 int ag_bs_eval_kernel(double t, int n, AG_SPLINE *bs, double **values) {
   if (!bs) return -4;
-  ag_bs_evaluator_fn fn = attached_evaluator(bs);
+  ag_bs_evaluator_fn fn = ag_bs_evaluator_entry(bs);
   if (fn) return fn(t, n, bs, values) != 0 ? -3 : 0;
   return ag_bs_eval_span(t, n, bs, values);
 }
@@ -304,12 +300,6 @@ static int is_power_form(const AG_SPLINE *bs) {
   return bs->ctype == AG_POWER || bs->ctype == AG_POWER01 || bs->ctype == AG_POWER_STD;
 }
 
-/* Last node of the knot run that `q` belongs to, not past `stop`. */
-static AG_CNODE *run_last(AG_CNODE *q, const AG_CNODE *stop) {
-  while (q != stop && q->next && q->next->t == q->t) q = q->next;
-  return q;
-}
-
 int ag_bs_eval_side(double t, void *ob, int side, int n, double **values) {
   AG_SPLINE *bs = ob;
   if (!bs || !bs->node0 || !bs->noden) return -1;
@@ -321,7 +311,7 @@ int ag_bs_eval_side(double t, void *ob, int side, int n, double **values) {
   int closed = bs->form > 0;
   if (closed) ag_param_wrap(d0, d1, &t);
   ag_bs_find_span(t, bs);
-  AG_CNODE *q = run_last(bs->node, bs->noden->prev);
+  AG_CNODE *q = ag_knot_run_last(bs->node, bs->noden->prev);
   double tol = (d1 - d0) * ag_tol.eps;
   const AG_CNODE *knot = NULL;
   if (fabs(t - ag_knot(q)) <= tol && (q != bs->node0 || closed)) {
@@ -343,7 +333,7 @@ int ag_bs_eval_side(double t, void *ob, int side, int n, double **values) {
         q = bs->node0;
         t = d0;
       } else {
-        q = run_last(q->next, bs->noden->prev);
+        q = ag_knot_run_last(q->next, bs->noden->prev);
       }
     }
   }

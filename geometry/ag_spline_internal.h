@@ -13,6 +13,13 @@ static inline int ag_bs_cv_size(const AG_SPLINE *bs) { return bs->dim + (bs->rat
 /* Knot value of a node. */
 static inline double ag_knot(const AG_CNODE *node) { return *node->t; }
 
+/* Last node of the knot run that `q` belongs to, not past `stop` (null: the
+ * end of the list). */
+static inline AG_CNODE *ag_knot_run_last(AG_CNODE *q, const AG_CNODE *stop) {
+  while (q != stop && q->next && q->next->t == q->t) q = q->next;
+  return q;
+}
+
 /* The node k steps along the list (negative: backwards), or null. */
 static inline AG_CNODE *ag_cnode_step(AG_CNODE *node, int k) {
   for (; node && k > 0; --k) node = node->next;

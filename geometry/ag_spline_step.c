@@ -2,12 +2,6 @@
  * the domain of a periodic spline by one span. */
 #include "geometry/ag_spline_internal.h"
 
-/* Last node of the knot run that `q` belongs to. */
-static AG_CNODE *run_end(AG_CNODE *q) {
-  while (q->next && q->next->t == q->t) q = q->next;
-  return q;
-}
-
 int ag_bs_step_node(AG_SPLINE *bs, AG_CNODE **pnode, int code) {
   if (!bs) return 0;
   AG_CNODE **at = pnode ? pnode : &bs->node;
@@ -22,7 +16,7 @@ int ag_bs_step_node(AG_SPLINE *bs, AG_CNODE **pnode, int code) {
         q = bs->noden;
         break;
       }
-      q = run_end(node->next);
+      q = ag_knot_run_last(node->next, NULL);
       if (q == bs->noden) {
         if (code == 1) return 0;
         break;
@@ -58,12 +52,12 @@ int ag_bs_step_knot(AG_SPLINE *bs, int direction) {
   if (!bs || !bs->node || (direction != 1 && direction != -1)) return 0;
   AG_CNODE *q = bs->node;
   if (direction > 0) {
-    q = run_end(q);
+    q = ag_knot_run_last(q, NULL);
     if (!q->next) {
       bs->node = q;
       return 0;
     }
-    bs->node = run_end(q->next);
+    bs->node = ag_knot_run_last(q->next, NULL);
     return 1;
   }
   while (q->prev && q->prev->t == q->t) q = q->prev;
