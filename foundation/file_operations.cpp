@@ -60,8 +60,9 @@ int copyContents(const char* source, const char* target, bool overwrite)
     if (in < 0)
         return errno;
     struct ::stat st;
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const bool statted = ::fstat(in, &st) == 0;
+    if (!statted || S_ISDIR(st.st_mode)) {
+        int e = statted ? EISDIR : errno;
         ::close(in);
         return e;
     }
