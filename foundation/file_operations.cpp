@@ -1,6 +1,7 @@
 #include "foundation/file_operations.h"
 
 #include "foundation/file_error.h"
+#include "foundation/scratch_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -59,8 +60,9 @@ int copyContents(const char* source, const char* target, bool overwrite)
     if (in < 0)
         return errno;
     struct ::stat st;
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const bool statted = ::fstat(in, &st) == 0;
+    if (!statted || S_ISDIR(st.st_mode)) {
+        int e = statted ? EISDIR : errno;
         ::close(in);
         return e;
     }
@@ -82,17 +84,14 @@ int copyContents(const char* source, const char* target, bool overwrite)
         return e;
     }
 
-    // The old target stays whole until the new one is complete.
-    std::string scratch = std::string(target) + ".XXXXXX";
-    int out = ::mkostemp(&scratch[0], O_CLOEXEC);
+    std::string scratch;
+    int out = openScratchBeside(target, mode, scratch);
     if (out < 0) {
         int e = errno;
         ::close(in);
         return e;
     }
     int e = copyBytes(in, out);
-    if (e == 0 && ::fchmod(out, mode) != 0)
-        e = errno;
     if (::close(out) != 0 && e == 0)
         e = errno;
     ::close(in);

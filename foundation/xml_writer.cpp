@@ -1,6 +1,7 @@
 #include "foundation/xml_writer.h"
 
 #include "foundation/char_class.h"
+#include "foundation/scratch_file.h"
 
 #include <libxml/tree.h>
 
@@ -104,14 +105,13 @@ bool XMLWriter::open(const IString& path)
             std::free(real);
         }
     }
-    std::string temporary = target + ".XXXXXX";
-    int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0)
-        return false;
     // A replaced file keeps its permissions.
     struct stat status;
     mode_t mode = ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
+    std::string temporary;
+    int fd = kyOS::openScratchBeside(target, mode, temporary);
+    if (fd < 0)
+        return false;
     FILE* stream = ::fdopen(fd, "w");
     if (!stream) {
         ::close(fd);

@@ -3,6 +3,7 @@
 // $TMPDIR that is removed afterwards, small file writers, and the output of
 // a system command to check our results against.
 #include "foundation/istring.h"
+#include "foundation/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/scratch-XXXXXX";
+        m_path = std::string(kyOS::tempDirectory().path().asUTF8()) + "/scratch-XXXXXX";
         if (!::mkdtemp(&m_path[0]))
             ADD_FAILURE() << "mkdtemp failed";
     }

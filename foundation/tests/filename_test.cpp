@@ -1,4 +1,5 @@
 #include "foundation/filename.h"
+#include "foundation/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -199,8 +200,7 @@ TEST(Filename, NarrowHelpersRespectTheBufferSize)
 
 TEST(Filename, CurrentDirectoryAndMakeDirectory)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string scratch = std::string(tmp ? tmp : "/tmp") + "/fn-XXXXXX";
+    std::string scratch = std::string(kyOS::tempDirectory().path().asUTF8()) + "/fn-XXXXXX";
     ASSERT_NE(::mkdtemp(&scratch[0]), nullptr);
     Filename dir(IString(scratch.c_str(), kyString::UTF8Encoding), IString(u"made"));
     ASSERT_TRUE(dir.makeDirectory());

@@ -1,3 +1,4 @@
+#include "foundation/temp_files.h"
 #include "foundation/trace_log.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,7 @@ class TempFile {
 public:
     TempFile()
     {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/logXXXXXX";
+        std::string pattern = std::string(kyOS::tempDirectory().path().asUTF8()) + "/logXXXXXX";
         const int fd = mkstemp(pattern.data());
         close(fd);
         m_path = pattern;

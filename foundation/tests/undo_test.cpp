@@ -1,5 +1,6 @@
 // The undo manager: groups, association, stepwise groups, limits, failures
 // and the trace log.
+#include "foundation/temp_files.h"
 #include "foundation/undo.h"
 
 #include <gtest/gtest.h>
@@ -380,8 +381,7 @@ TEST_F(UndoTest, TheGlobalManagerIsReplacedAndTheOldOneDeleted)
 
 std::string traceLogPath()
 {
-    const char* folder = std::getenv("TMPDIR");
-    return std::string(folder ? folder : "/tmp") + "/undo-trace-" + std::to_string(getpid()) + ".log";
+    return std::string(kyOS::tempDirectory().path().asUTF8()) + "/undo-trace-" + std::to_string(getpid()) + ".log";
 }
 
 // The log's contents with every address replaced by ADDR; the file goes.

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the XML tests: a content handler that records events as
 // lines of text, temporary files, and running outside reference tools.
+#include "foundation/temp_files.h"
 #include "foundation/xml_sax.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,7 @@ public:
 
 inline std::string temporaryFolder()
 {
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir ? dir : "/tmp";
+    return kyOS::tempDirectory().path().asUTF8();
 }
 
 // Removes the files a test made when the test program ends.
