@@ -54,30 +54,39 @@ void Unlink(PCoreMemBlockAllocator* a)
     MarkMembership(a, kNoList);
 }
 
+namespace {
+
+// Links a, already off every list, between two neighbours on list id; a null
+// neighbour stands for the list's end on that side.
+void LinkBetween(ListId id, PCoreMemBlockAllocator* a, PCoreMemBlockAllocator* previous,
+                 PCoreMemBlockAllocator* next)
+{
+    AllocatorList& list = state.lists[id];
+    a->SetPrevious(previous);
+    a->SetNext(next);
+    if (previous != nullptr)
+        previous->SetNext(a);
+    else
+        list.head = a;
+    if (next != nullptr)
+        next->SetPrevious(a);
+    else
+        list.tail = a;
+    MarkMembership(a, id);
+}
+
+}  // namespace
+
 void PushFront(ListId id, PCoreMemBlockAllocator* a)
 {
     Unlink(a);
-    AllocatorList& list = state.lists[id];
-    a->SetNext(list.head);
-    if (list.head != nullptr)
-        list.head->SetPrevious(a);
-    else
-        list.tail = a;
-    list.head = a;
-    MarkMembership(a, id);
+    LinkBetween(id, a, nullptr, state.lists[id].head);
 }
 
 void PushBack(ListId id, PCoreMemBlockAllocator* a)
 {
     Unlink(a);
-    AllocatorList& list = state.lists[id];
-    a->SetPrevious(list.tail);
-    if (list.tail != nullptr)
-        list.tail->SetNext(a);
-    else
-        list.head = a;
-    list.tail = a;
-    MarkMembership(a, id);
+    LinkBetween(id, a, state.lists[id].tail, nullptr);
 }
 
 bool IsMovable(const PCoreMemBlockAllocator* a)

@@ -71,12 +71,13 @@ bool SoftPaintOps::composite_styles(int dstX, int dstY, int width, int height, u
     threadDither().ditherUsed = true;
     begin_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
     const int weight = wet ? WetBlendWeight(blendParamB) : BlenderBlendWeight(blendParamB);
+    const bool sse = CpuHasSse() == 1;
     for (int r = 0; r < height; ++r) {
         const long d = long(dstY + r) * dstStride + dstX;
         const long s = long(srcY + r) * srcStride + srcX;
         const uint8_t* c = coverage + long(coverageY + r) * coverageStride + coverageX;
         if (marker) {
-            if (CpuHasSse() == 1)
+            if (sse)
                 SpanMarkerBlendSSE(dst + d, pickup + d, src + s, c, blendParamA, width);
             else
                 SpanMarkerBlend(dst + d, pickup + d, src + s, c, blendParamA, width, 0);
