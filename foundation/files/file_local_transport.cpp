@@ -1,5 +1,6 @@
 #include "foundation/files/file_local_transport.h"
 
+#include "foundation/files/file_descriptor.h"
 #include "foundation/files/temp_files.h"
 
 #include <cerrno>
@@ -126,16 +127,17 @@ public:
         const Filename name(m_path);
         std::string path = templateIn(temporaryDirectoryFor(name),
                                       (utf8(temporaryPrefixFor(name)) + std::string("XXXXXX.tmp")).c_str());
-        int fd = ::mkostemps(&path[0], 4, O_CLOEXEC);
-        if (fd < 0)
+        FileDescriptor fd(::mkostemps(&path[0], 4, O_CLOEXEC));
+        if (!fd.isOpen())
             return openFailure(errno);
-        m_file = ::fdopen(fd, m.c_str());
+        m_file = ::fdopen(fd.get(), m.c_str());
         if (!m_file) {
             int e = errno;
-            ::close(fd);
+            fd.close();
             ::unlink(path.c_str());
             return openFailure(e);
         }
+        fd.release();  // the stream owns it now
         m_path = fromUtf8(path.c_str());
         return Error();
     }

@@ -1,5 +1,6 @@
 #include "foundation/files/file_operations.h"
 
+#include "foundation/files/file_descriptor.h"
 #include "foundation/files/file_error.h"
 #include "foundation/files/scratch_file.h"
 
@@ -56,45 +57,37 @@ int copyBytes(int from, int to)
 // 0 or an errno value.
 int copyContents(const char* source, const char* target, bool overwrite)
 {
-    int in = ::open(source, O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    FileDescriptor in(::open(source, O_RDONLY | O_CLOEXEC));
+    if (!in.isOpen())
         return errno;
     struct ::stat st;
-    const bool statted = ::fstat(in, &st) == 0;
-    if (!statted || S_ISDIR(st.st_mode)) {
-        int e = statted ? EISDIR : errno;
-        ::close(in);
-        return e;
-    }
+    if (::fstat(in.get(), &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
     const mode_t mode = st.st_mode & 07777;
 
     if (!overwrite) {
-        int out = ::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (out < 0) {
-            int e = errno;
-            ::close(in);
-            return e;
-        }
-        int e = copyBytes(in, out);
-        if (::close(out) != 0 && e == 0)
-            e = errno;
-        ::close(in);
+        FileDescriptor out(::open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!out.isOpen())
+            return errno;
+        int e = copyBytes(in.get(), out.get());
+        int closed = out.close();
+        if (e == 0)
+            e = closed;
         if (e != 0)
             ::unlink(target);
         return e;
     }
 
     std::string scratch;
-    int out = openScratchBeside(target, mode, scratch);
-    if (out < 0) {
-        int e = errno;
-        ::close(in);
-        return e;
-    }
-    int e = copyBytes(in, out);
-    if (::close(out) != 0 && e == 0)
-        e = errno;
-    ::close(in);
+    FileDescriptor out = openScratchBeside(target, mode, scratch);
+    if (!out.isOpen())
+        return errno;
+    int e = copyBytes(in.get(), out.get());
+    int closed = out.close();
+    if (e == 0)
+        e = closed;
     if (e == 0 && ::rename(scratch.c_str(), target) != 0)
         e = errno;
     if (e != 0)

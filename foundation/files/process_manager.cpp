@@ -1,5 +1,6 @@
 #include "foundation/files/process_manager.h"
 
+#include "foundation/files/file_descriptor.h"
 #include "foundation/files/file_error.h"
 #include "foundation/core/text_split.h"
 
@@ -49,12 +50,12 @@ bool groupHasLiveMembers(pid_t group)
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
             continue;
         std::string statPath = std::string("/proc/") + entry->d_name + "/stat";
-        int fd = ::open(statPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        FileDescriptor fd(::open(statPath.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.isOpen())
             continue;
         char buffer[512];
-        ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
-        ::close(fd);
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer - 1);
+        fd.close();
         if (n <= 0)
             continue;
         buffer[n] = '\0';

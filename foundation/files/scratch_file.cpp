@@ -8,18 +8,18 @@
 
 namespace kyOS {
 
-int openScratchBeside(const std::string& target, mode_t mode, std::string& scratch)
+FileDescriptor openScratchBeside(const std::string& target, mode_t mode, std::string& scratch)
 {
     scratch = target + ".XXXXXX";
-    int fd = ::mkostemp(&scratch[0], O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (::fchmod(fd, mode) != 0) {
+    FileDescriptor fd(::mkostemp(&scratch[0], O_CLOEXEC));
+    if (!fd.isOpen())
+        return fd;
+    if (::fchmod(fd.get(), mode) != 0) {
         int e = errno;
-        ::close(fd);
+        fd.close();
         ::unlink(scratch.c_str());
         errno = e;
-        return -1;
+        return FileDescriptor();
     }
     return fd;
 }

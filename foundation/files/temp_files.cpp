@@ -1,5 +1,6 @@
 #include "foundation/files/temp_files.h"
 
+#include "foundation/files/file_descriptor.h"
 #include "foundation/files/file.h"
 
 #include <cstdlib>
@@ -29,10 +30,9 @@ Filename makeUniqueIn(const IString& directory, const char16_t* prefix, const IS
         path += '/';
     path += IString(prefix).asUTF8();
     path += "XXXXXX" + suffix;
-    int fd = ::mkostemps(&path[0], static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::mkostemps(&path[0], static_cast<int>(suffix.size()), O_CLOEXEC));
+    if (!fd.isOpen())
         return Filename();
-    ::close(fd);
     return Filename(path.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/xml/xml_sax_reader.h"
 
+#include "foundation/files/file_descriptor.h"
 #include "foundation/strings/text_conversion.h"
 #include "foundation/xml/xml_sax_attributes.h"
 
@@ -177,17 +178,17 @@ ParserContext* URLParserCtxtFactory::createContext()
     const char* path = source->asUTF8();
     // Opened here, not by the parser, so that a name is only ever a local
     // path and never a URL.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    kyOS::FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen())
         return nullptr;
     struct stat status;
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode))
         return nullptr;
-    }
+    // The parser owns the descriptor from here and closes it through
+    // closeFile, even when it fails to start.
     xmlParserCtxtPtr ctxt =
         xmlCreateIOParserCtxt(nullptr, nullptr, &readFromFile, &closeFile,
-                              reinterpret_cast<void*>(static_cast<intptr_t>(fd)),
+                              reinterpret_cast<void*>(static_cast<intptr_t>(fd.release())),
                               XML_CHAR_ENCODING_NONE);
     if (!ctxt)
         return nullptr;

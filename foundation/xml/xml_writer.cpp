@@ -109,15 +109,16 @@ bool XMLWriter::open(const IString& path)
     struct stat status;
     mode_t mode = ::stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
     std::string temporary;
-    int fd = kyOS::openScratchBeside(target, mode, temporary);
-    if (fd < 0)
+    kyOS::FileDescriptor fd = kyOS::openScratchBeside(target, mode, temporary);
+    if (!fd.isOpen())
         return false;
-    FILE* stream = ::fdopen(fd, "w");
+    FILE* stream = ::fdopen(fd.get(), "w");
     if (!stream) {
-        ::close(fd);
+        fd.close();
         ::unlink(temporary.c_str());
         return false;
     }
+    fd.release();  // the stream owns it now
     file = stream;
     attached = false;
     writeFailed = false;

@@ -1,4 +1,5 @@
 #include "foundation/files/file.h"
+#include "foundation/files/file_descriptor.h"
 #include "foundation/files/file_local_transport.h"
 #include "foundation/core/initializer.h"
 
@@ -278,10 +279,11 @@ TEST(File, StatusMatchesTheSystem)
     writeText(f, "12345");
     // A sparse file beyond 4 GB keeps its true size.
     const std::string big = dir / "big";
-    int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 5LL * 1024 * 1024 * 1024 + 3), 0);
-    ::close(fd);
+    {
+        kyOS::FileDescriptor fd(::open(big.c_str(), O_CREAT | O_WRONLY, 0644));
+        ASSERT_TRUE(fd.isOpen());
+        ASSERT_EQ(::ftruncate(fd.get(), 5LL * 1024 * 1024 * 1024 + 3), 0);
+    }
 
     for (const std::string& path : {f, big, dir.path()}) {
         FileInfo info;

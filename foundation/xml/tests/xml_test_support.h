@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the XML tests: a content handler that records events as
 // lines of text, temporary files, and running outside reference tools.
+#include "foundation/files/file_descriptor.h"
 #include "foundation/files/temp_files.h"
 #include "foundation/xml/xml_sax.h"
 
@@ -149,12 +150,11 @@ inline TemporaryFiles& temporaryFiles()
 inline std::string writeTemporaryFile(const std::string& content, const std::string& suffix)
 {
     std::string path = temporaryFolder() + "/xmltestXXXXXX" + suffix;
-    int fd = ::mkstemps(&path[0], static_cast<int>(suffix.size()));
-    EXPECT_GE(fd, 0);
-    if (fd >= 0) {
+    kyOS::FileDescriptor fd(::mkstemps(&path[0], static_cast<int>(suffix.size())));
+    EXPECT_TRUE(fd.isOpen());
+    if (fd.isOpen()) {
         temporaryFiles().add(path);
-        EXPECT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-        ::close(fd);
+        EXPECT_EQ(::write(fd.get(), content.data(), content.size()), static_cast<ssize_t>(content.size()));
     }
     return path;
 }
