@@ -1,6 +1,5 @@
 #include "foundation/threads/async_task.h"
 
-#include "foundation/core/counted_reference.h"
 #include "foundation/core/exception_report.h"
 #include "foundation/threads/idle_tasks.h"
 #include "foundation/threads/thread.h"
@@ -26,7 +25,7 @@ public:
     }
 
 private:
-    ky::CountedReference<AsyncTask> m_task;
+    ky::RefPtr<AsyncTask> m_task;
 };
 
 void runReportingFailures(AsyncTask* task)
@@ -59,7 +58,7 @@ public:
     void enqueue(AsyncTask* task)
     {
         // The watcher is registered first, so no task finishes unwatched.
-        ky::CountedReference<kyUtil::IdleTask> watcher = new PollingWait(task);
+        ky::RefPtr<kyUtil::IdleTask> watcher = new PollingWait(task);
         kyUtil::IdleTasks::instance().add(watcher);
         m_queue.push(task);
     }

@@ -17,7 +17,7 @@ public:
             task->release();
     }
 
-    void add(ky::CountedReference<IdleTask> task) override
+    void add(ky::RefPtr<IdleTask> task) override
     {
         if (!task || m_index.find(task.get()) != m_index.end())
             return;
@@ -49,7 +49,7 @@ public:
             return;
         if (m_cursor == m_tasks.end())
             m_cursor = m_tasks.begin();
-        ky::CountedReference<IdleTask> task(*m_cursor);
+        ky::RefPtr<IdleTask> task(*m_cursor);
         ++m_cursor;
         task->run();
         if (task->isFinished())

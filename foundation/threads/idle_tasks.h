@@ -8,7 +8,6 @@
 // Main thread only: nothing here is locked.
 
 #include "foundation/core/callback_signal.h"
-#include "foundation/core/counted_reference.h"
 #include "foundation/core/reference_count.h"
 
 namespace kyUtil {
@@ -34,7 +33,7 @@ public:
 
     virtual ~IdleTasks() = default;
     // Appends task unless it is already listed.
-    virtual void add(ky::CountedReference<IdleTask> task) = 0;
+    virtual void add(ky::RefPtr<IdleTask> task) = 0;
     virtual void remove(IdleTask* task) = 0;
     // Runs the next task in turn, if any.
     virtual void runNext() = 0;

@@ -8,7 +8,6 @@
 // A progress tree is used on one thread: nothing here is locked.
 
 #include "foundation/core/callback_signal.h"
-#include "foundation/core/counted_reference.h"
 #include "foundation/core/reference_count.h"
 
 namespace kyUtil {
@@ -46,7 +45,7 @@ public:
         Impl* parentNode() const { return m_parent.get(); }
 
     protected:
-        ky::CountedReference<Impl> m_parent;  // null for a root
+        ky::RefPtr<Impl> m_parent;  // null for a root
         Impl* m_root;                         // not counted; a root points to itself
         double m_value = 0.0;
         double m_scale;
@@ -80,7 +79,7 @@ public:
     Impl* node() const { return m_node.get(); }
 
 private:
-    ky::CountedReference<Impl> m_node;
+    ky::RefPtr<Impl> m_node;
 };
 
 }  // namespace kyUtil

@@ -126,7 +126,7 @@ TEST(AsyncTask, WithoutIdlePassesTheNoticeNeverComes)
 {
     Journal journal;
     Notices notices;
-    ky::CountedReference<kyThread::AsyncTask> task = new RecordingTask(journal, "quiet");
+    ky::RefPtr<kyThread::AsyncTask> task = new RecordingTask(journal, "quiet");
     task->finished.connect(kyRTB::bind(&notices, &Notices::onFinished));
     task->start();
     while (!task->isDone())

@@ -49,9 +49,9 @@ protected:
 
 TEST_F(IdleTasksTest, TasksTakeTurnsOnePerCall)
 {
-    ky::CountedReference<kyUtil::IdleTask> a = new NamedTask(journal, 'A');
-    ky::CountedReference<kyUtil::IdleTask> b = new NamedTask(journal, 'B');
-    ky::CountedReference<kyUtil::IdleTask> c = new NamedTask(journal, 'C');
+    ky::RefPtr<kyUtil::IdleTask> a = new NamedTask(journal, 'A');
+    ky::RefPtr<kyUtil::IdleTask> b = new NamedTask(journal, 'B');
+    ky::RefPtr<kyUtil::IdleTask> c = new NamedTask(journal, 'C');
     tasks.add(a);
     tasks.add(b);
     tasks.add(c);
@@ -66,7 +66,7 @@ TEST_F(IdleTasksTest, TasksTakeTurnsOnePerCall)
 
 TEST_F(IdleTasksTest, AddingTwiceKeepsOneEntryAndSignalsOnce)
 {
-    ky::CountedReference<kyUtil::IdleTask> a = new NamedTask(journal, 'A');
+    ky::RefPtr<kyUtil::IdleTask> a = new NamedTask(journal, 'A');
     tasks.add(a);
     tasks.add(a);
     EXPECT_EQ(journal.activeChanges, 1);
@@ -96,9 +96,9 @@ TEST_F(IdleTasksTest, AFinishedTaskLeavesAndIsReleased)
 
 TEST_F(IdleTasksTest, RemovingTheTaskUnderTheCursorMovesTheCursorOn)
 {
-    ky::CountedReference<kyUtil::IdleTask> a = new NamedTask(journal, 'A');
-    ky::CountedReference<kyUtil::IdleTask> b = new NamedTask(journal, 'B');
-    ky::CountedReference<kyUtil::IdleTask> c = new NamedTask(journal, 'C');
+    ky::RefPtr<kyUtil::IdleTask> a = new NamedTask(journal, 'A');
+    ky::RefPtr<kyUtil::IdleTask> b = new NamedTask(journal, 'B');
+    ky::RefPtr<kyUtil::IdleTask> c = new NamedTask(journal, 'C');
     tasks.add(a);
     tasks.add(b);
     tasks.add(c);
