@@ -2,8 +2,8 @@
 // appending pointers (ArrayOf vs std::vector) and sorting a linked list
 // (ListOf::sort vs std::list::sort).
 
-#include "foundation/container_array_of.h"
-#include "foundation/container_list_of.h"
+#include "foundation/containers/container_array_of.h"
+#include "foundation/containers/container_list_of.h"
 
 #include "ratio_reporter.h"
 

@@ -2,9 +2,9 @@
 // input, and hashing.
 #include "ratio_reporter.h"
 
-#include "foundation/cstring.h"
-#include "foundation/istring.h"
-#include "foundation/string_hash.h"
+#include "foundation/strings/cstring.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/string_hash.h"
 
 #include <cstdio>
 #include <functional>

@@ -2,8 +2,8 @@
 // input: random inserts then lookups (MapOf vs std::map, HashMapOf vs
 // std::unordered_map), and in-order appends with an end hint.
 
-#include "foundation/container_hash_of.h"
-#include "foundation/container_tree_of.h"
+#include "foundation/containers/container_hash_of.h"
+#include "foundation/containers/container_tree_of.h"
 
 #include "ratio_reporter.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/temp_files.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/sample_class.h"
 
@@ -16,8 +17,7 @@ namespace {
 using Streams = KernelTest;
 
 std::string temp_path() {
-  const char *dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/agstreamXXXXXX";
+  std::string path = std::string(kyOS::tempDirectory().path().asUTF8()) + "/agstreamXXXXXX";
   int fd = mkstemp(path.data());
   if (fd >= 0) close(fd);
   return path;

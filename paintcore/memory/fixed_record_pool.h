@@ -4,7 +4,7 @@
 // Page records and swap slots are small and very numerous; taking them from
 // a pool keeps them out of the general allocator.
 
-#include "foundation/thread_mutex.h"
+#include "foundation/threads/thread_mutex.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "paintcore/memory/il_axis_scale.h"
 
-#include "foundation/container_allocation.h"
+#include "foundation/containers/container_allocation.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "paintcore/memory/il_picture_ops.h"
 
-#include "foundation/container_allocation.h"
+#include "foundation/containers/container_allocation.h"
 #include "paintcore/memory/il_data_type.h"
 #include "paintcore/memory/il_pixel_memory.h"
 #include "paintcore/memory/premultiplied_repair.h"

@@ -6,7 +6,7 @@
 // and a debug dump. Rows are addressed as in the buffer (row 0 first, row
 // stride = width). Pictures of other channel counts are left alone.
 
-#include "foundation/istring.h"
+#include "foundation/strings/istring.h"
 #include "paintcore/memory/il_mb_memory_img.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // What the paint core asks of the application that hosts it. The application
 // installs its own implementation at start-up; until then the defaults answer.
 
-#include "foundation/color_rgba.h"
+#include "foundation/maths/color_rgba.h"
 
 class PaintCoreHostCallbacks {
 public:

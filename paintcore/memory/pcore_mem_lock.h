@@ -5,7 +5,7 @@
 // manager's allocation paths call one another (and the block allocators call
 // back into the manager) while the lock is held.
 
-#include "foundation/thread_mutex.h"
+#include "foundation/threads/thread_mutex.h"
 
 // Holds a lock for one scope; a null lock (its creation failed) is not taken.
 class PCoreMemLockGuard {

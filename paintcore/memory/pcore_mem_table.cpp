@@ -3,7 +3,7 @@
 #include "paintcore/memory/pcore_mem.h"
 #include "paintcore/memory/pcore_mem_state.h"
 
-#include "foundation/container_allocation.h"
+#include "foundation/containers/container_allocation.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,5 +1,6 @@
 #include "paintcore/memory/swap_file.h"
 
+#include "foundation/files/temp_files.h"
 #include "paintcore/memory/fixed_record_pool.h"
 #include "paintcore/memory/smart_fault.h"
 #include "paintcore/memory/swap_run_code.h"
@@ -109,8 +110,8 @@ int SwapFile::Open()
 {
     if (isOpen)
         return descriptor;
-    const char* tmp = std::getenv("TMPDIR");
-    descriptor = makeTempFile(tmp, "SID", fileName, sizeof fileName);
+    const kyOS::Filename tmp = kyOS::tempDirectory();
+    descriptor = makeTempFile(tmp.path().asUTF8(), "SID", fileName, sizeof fileName);
     if (descriptor < 0)
         descriptor = makeTempFile("/tmp", "SID", fileName, sizeof fileName);
     if (descriptor < 0)

@@ -5,7 +5,7 @@
 // pixel bounds, a container laid out over them and a fill value that every
 // pixel of an Empty node reads as.
 
-#include "foundation/reference_count.h"
+#include "foundation/core/reference_count.h"
 #include "paintcore/memory/tiled_geometry.h"
 #include "paintcore/memory/tiled_node.h"
 

@@ -5,7 +5,7 @@
 // writable form writable ones; neither may outlive its image or a resize of
 // the grid.
 
-#include "foundation/reference_count.h"
+#include "foundation/core/reference_count.h"
 #include "paintcore/memory/tiled_image.h"
 
 namespace kyTiledImage {

@@ -5,7 +5,7 @@
 // copying a node shares its tile. Nodes are written only through a
 // TileNodeWriter, which first gives the node a tile of its own.
 
-#include "foundation/reference_count.h"
+#include "foundation/core/reference_count.h"
 #include "paintcore/memory/tiled_geometry.h"
 #include "paintcore/memory/tiled_ref.h"
 #include "paintcore/memory/tiled_tile.h"

@@ -5,7 +5,7 @@
 // pixel's address costs one index, two shifts and two masks. Several threads
 // may ask one reader at once while nobody changes the image's nodes.
 
-#include "foundation/reference_count.h"
+#include "foundation/core/reference_count.h"
 #include "paintcore/memory/tiled_iterator.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // rows without padding). Pixel values are opaque: bpp bytes copied and
 // compared as they are. Tiles are shared between nodes by counted reference.
 
-#include "foundation/reference_count.h"
+#include "foundation/core/reference_count.h"
 #include "paintcore/memory/tiled_geometry.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // colour, profile curve, two counted paint-source images, sizes and the
 // blend-style parameters.
 
-#include "foundation/color_rgba.h"
+#include "foundation/maths/color_rgba.h"
 #include "paintcore/ops/profile_curve.h"
 #include "paintcore/ops/resource.h"
 

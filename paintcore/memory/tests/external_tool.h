@@ -3,6 +3,8 @@
 // Runs an outside reference program (by absolute path, no shell) and names
 // files in the test's temporary folder.
 
+#include "foundation/files/temp_files.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,8 +54,7 @@ inline int run(const std::vector<std::string>& args, std::string* output = nullp
 
 inline std::string tempPath(const std::string& name)
 {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
+    return std::string(kyOS::tempDirectory().path().asUTF8()) + "/" + name;
 }
 
 }  // namespace testtool

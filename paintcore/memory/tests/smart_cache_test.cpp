@@ -1,3 +1,4 @@
+#include "foundation/files/temp_files.h"
 #include "paintcore/memory/fixed_record_pool.h"
 #include "paintcore/memory/premultiplied_repair.h"
 #include "paintcore/memory/smart_fault.h"
@@ -263,13 +264,10 @@ TEST(PageAlpha, PremultipliedClassesAndRepairs)
 
 TEST(SwapFilesAtExit, AreRemovedEvenAfterAConsistencyFailure)
 {
-    char folder[] = "/tmp/sidexitXXXXXX";
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base ? base : "/tmp") + "/sidexitXXXXXX";
+    std::string pattern = std::string(kyOS::tempDirectory().path().asUTF8()) + "/sidexitXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back(0);
     ASSERT_NE(mkdtemp(name.data()), nullptr);
-    (void)folder;
     const pid_t child = fork();
     if (child == 0) {
         setenv("TMPDIR", name.data(), 1);

@@ -1,0 +1,125 @@
+#include "foundation/containers/container_hash_of.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+using kyContainer::HashMapOf;
+using kyContainer::HashMultiMapOf;
+using kyContainer::HashSetOf;
+using kyString::CString;
+
+TEST(HashTable, GrowsThroughThePrimeSequence)
+{
+    HashMapOf<int, int> table;
+    EXPECT_EQ(table.bucketCount(), 0);
+    EXPECT_EQ(table.find(3), table.end());  // no buckets to look at
+    EXPECT_EQ(table.count(3), 0);
+
+    table[0] = 0;
+    EXPECT_EQ(table.bucketCount(), 7);
+    for (int i = 1; i < 7; ++i)
+        table[i] = i;
+    EXPECT_EQ(table.bucketCount(), 7);
+    table[7] = 7;  // the 8th entry
+    EXPECT_EQ(table.bucketCount(), 13);
+
+    HashMapOf<int, int> half;
+    for (int i = 0; i < 7; ++i)
+        half[i] = i;
+    ASSERT_EQ(half.bucketCount(), 7);
+    half.setMaxLoadFactor(0.5f);  // 14 wanted: the next prime is 29
+    EXPECT_EQ(half.bucketCount(), 29);
+    half.setMaxLoadFactor(4.0f);  // never shrinks
+    EXPECT_EQ(half.bucketCount(), 29);
+
+    HashSetOf<int> big;
+    for (int i = 0; i < 1000; ++i)
+        big.insert(i);
+    EXPECT_EQ(big.bucketCount(), 1543);
+    EXPECT_LE(big.loadFactor(), 1.0f);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_NE(big.find(i), big.end()) << i;
+}
+
+TEST(HashTable, ReserveRoundsUpToAPrime)
+{
+    kyContainer::HashTable table(&kyContainer::HashLayout<int, void>::traits);
+    table.maxLoadFactor = 0.01f;  // one entry wants 100 buckets
+    kyContainer::hashReserve(table, 1);
+    EXPECT_EQ(kyContainer::bucketCount(table), 193);
+    kyContainer::hashReserve(table, 0);
+    EXPECT_EQ(kyContainer::bucketCount(table), 193);
+}
+
+TEST(HashTable, MapsMatchAModelUnderRandomChanges)
+{
+    std::mt19937 random(7);
+    HashMapOf<CString, int> table;
+    std::map<std::string, int> model;
+    for (int step = 0; step < 3000; ++step) {
+        const std::string key = "k" + std::to_string(random() % 300);
+        switch (random() % 3) {
+        case 0:
+            table[CString(key.c_str())] = step;
+            model[key] = step;
+            break;
+        case 1: {
+            const auto inserted = table.insert(CString(key.c_str()), step);
+            const auto placed = model.emplace(key, step);
+            EXPECT_EQ(inserted.value(), placed.first->second);  // an existing value is kept
+            break;
+        }
+        case 2:
+            EXPECT_EQ(table.erase(CString(key.c_str())), static_cast<int>(model.erase(key)));
+            break;
+        }
+        ASSERT_EQ(table.size(), static_cast<int>(model.size()));
+    }
+    std::map<std::string, int> seen;
+    for (auto it = table.begin(); it != table.end(); ++it)
+        seen[it.key().text()] = it.value();
+    EXPECT_EQ(seen, model);
+
+    // Copies are independent and keep the load factor.
+    table.setMaxLoadFactor(0.75f);
+    HashMapOf<CString, int> copy(table);
+    EXPECT_EQ(copy.raw().maxLoadFactor, 0.75f);
+    copy.clear();
+    EXPECT_EQ(table.size(), static_cast<int>(model.size()));
+    EXPECT_TRUE(copy.empty());
+    copy = copy;
+}
+
+TEST(HashTable, MultiEntriesSitTogether)
+{
+    HashMultiMapOf<int, int> table;
+    table.insert(1, 10);
+    table.insert(8, 80);  // same bucket as 1 among 7
+    table.insert(1, 11);
+    EXPECT_EQ(table.count(1), 2);
+    // The second 1 goes right after the first one of its bucket.
+    HashMultiMapOf<int, int>::iterator first = table.find(1);
+    HashMultiMapOf<int, int>::iterator next = first;
+    ++next;
+    EXPECT_EQ(next.key(), 1);
+    EXPECT_EQ(table.erase(1), 2);
+    EXPECT_EQ(table.size(), 1);
+    EXPECT_EQ(table.find(8).value(), 80);
+}
+
+TEST(HashTable, EraseByPositionAndChains)
+{
+    HashMapOf<int, int> table;
+    for (int i = 0; i < 7; ++i)
+        table[i * 7] = i;  // all in bucket 0
+    EXPECT_EQ(table.longestChain(), 7);
+    EXPECT_EQ(kyContainer::chainLength(table.raw(), 0), 7);
+    table.erase(table.find(21));
+    EXPECT_EQ(table.find(21), table.end());
+    EXPECT_EQ(table.size(), 6);
+    table.erase(table.end());  // null entry: ignored
+    EXPECT_EQ(table.size(), 6);
+}

@@ -1,0 +1,50 @@
+#include "foundation/strings/cstring.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/string_hash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+using namespace kyString;
+
+TEST(StringHash, KnownValues)
+{
+    EXPECT_EQ(hashBytes("abc", 3), 0x81DF57C8u);
+    EXPECT_EQ(hash(CString("abc")), 0x81DF57C8u);
+    EXPECT_EQ(hash(IString(u"abc")), 0x111AD495u);
+    EXPECT_EQ(hashCString("abc"), 0x02D99252u);
+    EXPECT_EQ(hashBytes("", 0), 0u);
+    EXPECT_EQ(hashCString(""), 0u);
+    EXPECT_EQ(hashWords(nullptr, 0), 0u);
+}
+
+TEST(StringHash, FormsAgree)
+{
+    const char* text = "a longer text spanning several fifteen-byte blocks";
+    int len = static_cast<int>(std::string(text).size());
+    EXPECT_EQ(hashBytes(text, len), hashBytes(text, text + len));
+    EXPECT_EQ(hashBytes(text, len), hash(CString(text)));
+    // The UTF-16 form hashes each unit low byte first.
+    const char16_t units[] = {u'\x0102', u'\x0304'};
+    const unsigned char bytes[] = {0x02, 0x01, 0x04, 0x03};
+    EXPECT_EQ(hashUnits(units, 2), hashBytes(bytes, 4));
+}
+
+TEST(StringHash, EveryByteAndPositionMatters)
+{
+    // Blocks of 15 with a partial last block: changing any byte of inputs of
+    // every length up to two blocks changes the hash.
+    for (int len = 1; len <= 31; ++len) {
+        std::string base(static_cast<size_t>(len), 'q');
+        std::uint32_t h = hashBytes(base.data(), len);
+        for (int i = 0; i < len; ++i) {
+            std::string changed = base;
+            changed[static_cast<size_t>(i)] = 'r';
+            EXPECT_NE(hashBytes(changed.data(), len), h) << "length " << len << " byte " << i;
+        }
+    }
+    const unsigned a[] = {1, 2, 3}, b[] = {1, 2, 4};
+    EXPECT_NE(hashWords(a, 3), hashWords(b, 3));
+}

@@ -1,0 +1,246 @@
+#include "foundation/xml/xml_sax_attributes.h"
+#include "foundation/xml/xml_sax_reader.h"
+#include "foundation/xml/tests/xml_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+
+using namespace xmltest;
+using kyXML::SAXXMLReader;
+
+namespace {
+
+struct Parse {
+    bool ok = false;
+    std::string events;
+    std::string diagnostics;
+};
+
+Parse parseText(const std::string& document, bool goOnAfterError = false,
+                const std::string& refuseAt = std::string())
+{
+    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    EventRecorder events;
+    events.refuseAt = refuseAt;
+    DiagnosticRecorder diagnostics;
+    diagnostics.goOnAfterError = goOnAfterError;
+    reader->contentHandler = &events;
+    reader->errorHandler = &diagnostics;
+    Parse result;
+    result.ok = reader->parseString(IString(document.c_str(), kyString::UTF8Encoding));
+    result.events = events.events();
+    result.diagnostics = diagnostics.log;
+    return result;
+}
+
+} // namespace
+
+TEST(XmlSaxReader, ReportsElementsTextsAndInstructionsButNotComments)
+{
+    Parse p = parseText("<?xml version=\"1.0\"?>\n<!-- head -->\n<x:root xmlns:x=\"urn:a\" n='1'>"
+                        "<!-- inside --><x:item/>a<?tool run fast?>b<![CDATA[<c>&]]></x:root>");
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.events, "document\n"
+                        "start x:root xmlns:x=\"urn:a\" n=\"1\"\n"
+                        "start x:item\n"
+                        "end x:item\n"
+                        "text a\n"
+                        "pi tool run fast\n"
+                        "text b<c>&\n"
+                        "end x:root\n"
+                        "end document\n");
+    EXPECT_EQ(p.diagnostics, "");
+}
+
+TEST(XmlSaxReader, ResolvesPredefinedEntitiesAndCharacterReferences)
+{
+    Parse p = parseText("<a t=\"&lt;&amp;&quot;&#65;\">&lt;b&gt; &apos;&#233;&#x263A;</a>");
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.events, "document\nstart a t=\"<&\"A\"\ntext <b> '\xC3\xA9\xE2\x98\xBA\nend a\n"
+                        "end document\n");
+}
+
+TEST(XmlSaxReader, AnyOtherEntityIsAnErrorAndFailsTheParse)
+{
+    Parse p = parseText("<a>x&nbsp;y<b/></a>");
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.diagnostics, "error 1 Entity 'nbsp' not defined\n");
+    EXPECT_EQ(p.events.find("start b"), std::string::npos);
+}
+
+TEST(XmlSaxReader, ReadsNonAsciiTextToTheEnd)
+{
+    // The byte length handed to the parser counts UTF-8 bytes, not units.
+    std::string text = "\xC3\xBC\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+    Parse p = parseText("<a n=\"" + text + "\">" + text + "<last/></a>");
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.events, "document\nstart a n=\"" + text + "\"\ntext " + text +
+                            "\nstart last\nend last\nend a\nend document\n");
+}
+
+TEST(XmlSaxReader, TextIgnoresTheDeclaredEncoding)
+{
+    // Text is already Unicode; a declared single-byte encoding must not
+    // make the parser read its UTF-8 form twice over.
+    Parse p = parseText("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>");
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.events, "document\nstart a\ntext \xC3\xA9\nend a\nend document\n");
+}
+
+TEST(XmlSaxReader, FirstErrorStopsEventsUnlessTheHandlerGoesOn)
+{
+    // An undeclared entity in a document with an external subset is an
+    // error the parser itself recovers from.
+    const std::string doc = "<!DOCTYPE a SYSTEM \"absent.dtd\"><a>x&undeclared;y<b/></a>";
+    Parse stopping = parseText(doc, false);
+    EXPECT_FALSE(stopping.ok);
+    EXPECT_EQ(stopping.diagnostics, "error 1 Entity 'undeclared' not defined\n");
+    EXPECT_EQ(stopping.events, "document\nstart a\ntext x\n");
+
+    Parse going = parseText(doc, true);
+    EXPECT_EQ(going.diagnostics, stopping.diagnostics);
+    EXPECT_NE(going.events.find("start b\nend b\nend a\nend document\n"), std::string::npos);
+}
+
+TEST(XmlSaxReader, WarningDoesNotStopEvents)
+{
+    Parse p = parseText("<?xml version=\"1.1\"?><a>t</a>");
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.diagnostics, "warning Unsupported version '1.1'\n");
+    EXPECT_EQ(p.events, "document\nstart a\ntext t\nend a\nend document\n");
+}
+
+TEST(XmlSaxReader, RefusingHandlerStopsEventsAndLaterDiagnostics)
+{
+    Parse p = parseText("<a><b/><c/></a><broken", false, "start b");
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.events, "document\nstart a\nstart b\n");
+    EXPECT_EQ(p.diagnostics, "");
+}
+
+TEST(XmlSaxReader, MalformedDocumentFailsWithoutErrorHandler)
+{
+    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    EXPECT_FALSE(reader->parseString(u"<a/>")); // no content handler: refused
+    EventRecorder events;
+    reader->contentHandler = &events;
+    EXPECT_FALSE(reader->parseString(u"<a><b></a>"));
+    EXPECT_TRUE(reader->parseString(u"<a/>")); // the reader can be used again
+    EXPECT_EQ(events.events().substr(events.events().size() - 36),
+              "document\nstart a\nend a\nend document\n");
+}
+
+TEST(XmlSaxReader, StandardErrorHandlerPrintsFileLineAndMessage)
+{
+    std::string path = writeTemporaryFile("<a>\n<b>\n</a>\n", ".xml");
+    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    EventRecorder events;
+    kyXML::SAXErrorHandler standard;
+    reader->contentHandler = &events;
+    reader->errorHandler = &standard;
+    testing::internal::CaptureStdout();
+    bool ok = reader->parse(IString(path.c_str(), kyString::UTF8Encoding));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out.rfind(path + "(3): error: Opening and ending tag mismatch: b line ", 0), 0u) << out;
+    EXPECT_EQ(out.substr(out.size() - 7), " and a\n");
+    EXPECT_EQ(events.events(), "document\nstart a\ntext \\n\nstart b\ntext \\n\n");
+}
+
+TEST(XmlSaxReader, FatalErrorPrintsTheContentHandlersMessage)
+{
+    kyXML::SAXXMLReaderImpl reader;
+    EventRecorder events;
+    events.errorText = u"bad preset";
+    kyXML::SAXErrorHandler standard;
+    standard.messageSource = &events;
+    reader.contentHandler = &events;
+    reader.errorHandler = &standard;
+    testing::internal::CaptureStdout();
+    reader.diagnose(kyXML::SAXXMLReaderImpl::Diagnostic::Fatal, "parser text");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "(0): fatal error: bad preset\n");
+    EXPECT_TRUE(reader.stopped);
+}
+
+TEST(XmlSaxReader, LongMessagesAreCutAtACharacterBoundary)
+{
+    std::string name;
+    for (int i = 0; i < 200; ++i)
+        name += "\xC3\xA9"; // two bytes each
+    Parse p = parseText("<" + name + "></x" + name + ">");
+    EXPECT_FALSE(p.ok);
+    std::string message = p.diagnostics.substr(std::string("error 1 ").size());
+    message.pop_back();
+    EXPECT_LT(message.size(), 256u);
+    EXPECT_EQ(message.find("\xEF\xBF\xBD"), std::string::npos); // no replacement character
+    EXPECT_EQ(message.rfind("\xC3\xA9") + 2, message.size());
+}
+
+TEST(XmlSaxReader, ParseTakesLocalPathsOnly)
+{
+    // A name that looks like a URL is a relative path to a local file.
+    std::string base = temporaryFolder() + "/xmlreader-XXXXXX";
+    ASSERT_NE(::mkdtemp(&base[0]), nullptr);
+    ASSERT_EQ(::chdir(base.c_str()), 0);
+    ASSERT_EQ(::mkdir("http:", 0700), 0);
+    ASSERT_EQ(::mkdir("http:/localhost", 0700), 0);
+    {
+        std::ofstream("http:/localhost/doc.xml") << "<local/>";
+    }
+    std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
+    EventRecorder events;
+    DiagnosticRecorder diagnostics;
+    reader->contentHandler = &events;
+    reader->errorHandler = &diagnostics;
+    EXPECT_TRUE(reader->parse(u"http://localhost/doc.xml"));
+    EXPECT_EQ(events.events(), "document\nstart local\nend local\nend document\n");
+
+    // Missing files and folders fail without any event or diagnostic.
+    EventRecorder none;
+    reader->contentHandler = &none;
+    EXPECT_FALSE(reader->parse(u"http://localhost/absent.xml"));
+    EXPECT_FALSE(reader->parse(u"http://127.0.0.1:9/doc.xml"));
+    EXPECT_FALSE(reader->parse(IString(base.c_str(), kyString::UTF8Encoding)));
+    EXPECT_EQ(none.events(), "");
+    EXPECT_EQ(diagnostics.log, "");
+    ::unlink("http:/localhost/doc.xml");
+    ::rmdir("http:/localhost");
+    ::rmdir("http:");
+    ::rmdir(base.c_str());
+}
+
+TEST(XmlSaxReader, ExternalEntitiesAreNeverFetched)
+{
+    std::string secret = writeTemporaryFile("SECRET", ".txt");
+    Parse p = parseText("<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret +
+                        "\">]><a>&e;</a>");
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.events.find("SECRET"), std::string::npos);
+}
+
+TEST(XmlSaxAttributes, LooksUpValuesWithoutRegardToCase)
+{
+    kyXML::SAXAttributesImpl attributes;
+    attributes.append(u"value", u"1");
+    attributes.append(u"Value", u"2");
+    attributes.append(u"x:y", u"3");
+    EXPECT_EQ(attributes.getLength(), 3);
+    EXPECT_EQ(attributes.getValue(u"", u"VALUE"), IString(u"1"));
+    EXPECT_EQ(attributes.getValue(u"", u"X:Y"), IString(u"3"));
+    EXPECT_EQ(attributes.getValue(u"urn:a", u"value"), IString());
+    EXPECT_EQ(attributes.getValue(u"", u"absent"), IString());
+    EXPECT_EQ(attributes.getLocalName(1), IString(u"Value"));
+    EXPECT_EQ(attributes.getValue(2), IString(u"3"));
+    for (int index : {-1, 3}) {
+        EXPECT_EQ(attributes.getLocalName(index), IString());
+        EXPECT_EQ(attributes.getValue(index), IString());
+    }
+    EXPECT_EQ(attributes.getIndex(u"value"), -1);
+    EXPECT_EQ(attributes.getIndex(u"", u"value"), -1);
+    EXPECT_EQ(attributes.getQName(0), IString());
+    EXPECT_EQ(attributes.getType(0), IString());
+    EXPECT_EQ(attributes.getURI(0), IString());
+    EXPECT_EQ(attributes.getValue(IString(u"value")), IString());
+}

@@ -1,0 +1,313 @@
+#include "foundation/xml/xml_sax_reader.h"
+
+#include "foundation/files/file_descriptor.h"
+#include "foundation/strings/text_conversion.h"
+#include "foundation/xml/xml_sax_attributes.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kyXML {
+
+namespace {
+
+// Longest diagnostic message handed to the error handler, in bytes.
+constexpr int MessageBufferSize = 256;
+
+// Parser texts are UTF-8; a leading U+FEFF is content here, not a byte
+// order mark.
+IString fromUTF8(const xmlChar* text, int byteCount = -1)
+{
+    if (!text || byteCount == 0)
+        return IString();
+    const char* src = reinterpret_cast<const char*>(text);
+    unsigned units = kyString::utf8ToWide(src, byteCount, nullptr, 0, true, nullptr);
+    IString out(units, u' ');
+    if (units)
+        kyString::utf8ToWide(src, byteCount, out.at(0), units + 1, true, nullptr);
+    return out;
+}
+
+SAXXMLReaderImpl* readerOf(void* userData) { return static_cast<SAXXMLReaderImpl*>(userData); }
+
+// The reader, when its handlers may still receive events.
+SAXXMLReaderImpl* liveReader(void* userData)
+{
+    SAXXMLReaderImpl* reader = readerOf(userData);
+    return reader->stopped ? nullptr : reader;
+}
+
+xmlEntityPtr onGetEntity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
+
+void onSetDocumentLocator(void* userData, xmlSAXLocatorPtr locator)
+{
+    readerOf(userData)->documentLocator = locator;
+}
+
+void onStartDocument(void* userData)
+{
+    if (SAXXMLReaderImpl* r = liveReader(userData))
+        r->deliver(r->contentHandler->startDocument());
+}
+
+void onEndDocument(void* userData)
+{
+    if (SAXXMLReaderImpl* r = liveReader(userData))
+        r->deliver(r->contentHandler->endDocument());
+}
+
+void onStartElement(void* userData, const xmlChar* name, const xmlChar** attributes)
+{
+    SAXXMLReaderImpl* r = liveReader(userData);
+    if (!r)
+        return;
+    SAXAttributesImpl list;
+    for (const xmlChar** pair = attributes; pair && pair[0]; pair += 2)
+        list.append(fromUTF8(pair[0]), fromUTF8(pair[1]));
+    r->deliver(r->contentHandler->startElement(IString(), fromUTF8(name), IString(), list));
+}
+
+void onEndElement(void* userData, const xmlChar* name)
+{
+    if (SAXXMLReaderImpl* r = liveReader(userData))
+        r->deliver(r->contentHandler->endElement(IString(), fromUTF8(name), IString()));
+}
+
+void onCharacters(void* userData, const xmlChar* text, int byteCount)
+{
+    if (SAXXMLReaderImpl* r = liveReader(userData))
+        r->deliver(r->contentHandler->characters(fromUTF8(text, byteCount)));
+}
+
+void onIgnorableWhitespace(void* userData, const xmlChar* text, int byteCount)
+{
+    if (SAXXMLReaderImpl* r = liveReader(userData))
+        r->deliver(r->contentHandler->ignorableWhitespace(fromUTF8(text, byteCount)));
+}
+
+void onProcessingInstruction(void* userData, const xmlChar* target, const xmlChar* data)
+{
+    if (SAXXMLReaderImpl* r = liveReader(userData))
+        r->deliver(r->contentHandler->processingInstruction(fromUTF8(target), fromUTF8(data)));
+}
+
+// Formats a message into the fixed buffer; a message that does not fit is
+// cut at the last whole UTF-8 character that does.
+void formatMessage(char (&buffer)[MessageBufferSize], const char* format, va_list args)
+{
+    int written = std::vsnprintf(buffer, MessageBufferSize, format, args);
+    if (written < 0) {
+        buffer[0] = '\0';
+        return;
+    }
+    size_t length = std::strlen(buffer);
+    if (written >= MessageBufferSize) {
+        size_t end = length;
+        while (end > 0 && (static_cast<unsigned char>(buffer[end - 1]) & 0xC0) == 0x80)
+            --end;
+        if (end > 0 && static_cast<unsigned char>(buffer[end - 1]) >= 0xC0) {
+            unsigned char lead = static_cast<unsigned char>(buffer[end - 1]);
+            size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            if (end - 1 + need > length)
+                length = end - 1;
+        }
+        buffer[length] = '\0';
+    }
+    // The parser ends its messages with a line feed; the handlers add their own.
+    while (length > 0 && buffer[length - 1] == '\n')
+        buffer[--length] = '\0';
+}
+
+#define QM_XML_DIAGNOSTIC_CALLBACK(function, kind)                                                \
+    void function(void* userData, const char* format, ...)                                        \
+    {                                                                                             \
+        if (readerOf(userData)->stopped)                                                          \
+            return;                                                                               \
+        char buffer[MessageBufferSize];                                                           \
+        va_list args;                                                                             \
+        va_start(args, format);                                                                   \
+        formatMessage(buffer, format, args);                                                      \
+        va_end(args);                                                                             \
+        readerOf(userData)->diagnose(SAXXMLReaderImpl::Diagnostic::kind, buffer);                 \
+    }
+
+QM_XML_DIAGNOSTIC_CALLBACK(onWarning, Warning)
+QM_XML_DIAGNOSTIC_CALLBACK(onError, Error)
+QM_XML_DIAGNOSTIC_CALLBACK(onFatalError, Fatal)
+#undef QM_XML_DIAGNOSTIC_CALLBACK
+
+int readFromFile(void* file, char* buffer, int length)
+{
+    int fd = static_cast<int>(reinterpret_cast<intptr_t>(file));
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, static_cast<size_t>(length));
+        if (n >= 0)
+            return static_cast<int>(n);
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+int closeFile(void* file) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(file))); }
+
+// The parser may never fetch anything over the network. Without entity
+// substitution libxml2 hands an ampersand in an attribute value over as
+// "&#38;"; only the predefined entities exist here, so substituting cannot
+// load anything. A document handed over as text is Unicode whatever its
+// declaration says.
+constexpr int FileParseOptions = XML_PARSE_NONET | XML_PARSE_NOENT;
+constexpr int TextParseOptions = FileParseOptions | XML_PARSE_IGNORE_ENC;
+
+} // namespace
+
+ParserContext* URLParserCtxtFactory::createContext()
+{
+    if (!source)
+        return nullptr;
+    const char* path = source->asUTF8();
+    // Opened here, not by the parser, so that a name is only ever a local
+    // path and never a URL.
+    kyOS::FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen())
+        return nullptr;
+    struct stat status;
+    if (::fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode))
+        return nullptr;
+    // The parser owns the descriptor from here and closes it through
+    // closeFile, even when it fails to start.
+    xmlParserCtxtPtr ctxt =
+        xmlCreateIOParserCtxt(nullptr, nullptr, &readFromFile, &closeFile,
+                              reinterpret_cast<void*>(static_cast<intptr_t>(fd.release())),
+                              XML_CHAR_ENCODING_NONE);
+    if (!ctxt)
+        return nullptr;
+    xmlCtxtUseOptions(ctxt, FileParseOptions);
+    // The locator's system identifier is the path.
+    if (ctxt->input && !ctxt->input->filename)
+        ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(BAD_CAST path));
+    return ctxt;
+}
+
+ParserContext* StringParserCtxtFactory::createContext()
+{
+    if (!source)
+        return nullptr;
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(
+        source->asUTF8(), static_cast<int>(source->utf8ByteSize()));
+    if (ctxt)
+        xmlCtxtUseOptions(ctxt, TextParseOptions);
+    return ctxt;
+}
+
+int SAXLocatorImpl::getColumnNumber() const
+{
+    return documentLocator && context ? documentLocator->getColumnNumber(context) : 0;
+}
+
+int SAXLocatorImpl::getLineNumber() const
+{
+    return documentLocator && context ? documentLocator->getLineNumber(context) : 0;
+}
+
+IString SAXLocatorImpl::getPublicId() const
+{
+    return documentLocator && context ? fromUTF8(documentLocator->getPublicId(context)) : IString();
+}
+
+IString SAXLocatorImpl::getSystemId() const
+{
+    return documentLocator && context ? fromUTF8(documentLocator->getSystemId(context)) : IString();
+}
+
+void SAXXMLReaderImpl::diagnose(Diagnostic kind, const char* message)
+{
+    if (stopped || !errorHandler)
+        return;
+    SAXLocatorImpl locator(context, documentLocator);
+    IString text = fromUTF8(BAD_CAST message);
+    switch (kind) {
+    case Diagnostic::Warning:
+        deliver(errorHandler->warning(locator, text));
+        break;
+    case Diagnostic::Error:
+        deliver(errorHandler->error(locator, text));
+        break;
+    case Diagnostic::Fatal:
+        errorHandler->fatalError(locator, text);
+        stopped = true;
+        break;
+    }
+}
+
+bool SAXXMLReaderImpl::parse(const IString& path)
+{
+    URLParserCtxtFactory factory(&path);
+    return parseWithFactory(factory);
+}
+
+bool SAXXMLReaderImpl::parseString(const IString& document)
+{
+    StringParserCtxtFactory factory(&document);
+    return parseWithFactory(factory);
+}
+
+bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
+{
+    stopped = false;
+    documentLocator = nullptr;
+    // Every event goes to the content handler without a further test.
+    if (!contentHandler)
+        return false;
+    static std::once_flag libraryReady;
+    std::call_once(libraryReady, &xmlInitParser);
+
+    // Left uninitialised (initialized = 0), the record makes libxml2 deliver
+    // elements through the plain start and end callbacks, attributes as
+    // name/value pairs.
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.getEntity = &onGetEntity;
+    handler.setDocumentLocator = &onSetDocumentLocator;
+    handler.startDocument = &onStartDocument;
+    handler.endDocument = &onEndDocument;
+    handler.startElement = &onStartElement;
+    handler.endElement = &onEndElement;
+    handler.characters = &onCharacters;
+    handler.ignorableWhitespace = &onIgnorableWhitespace;
+    handler.processingInstruction = &onProcessingInstruction;
+    handler.warning = &onWarning;
+    handler.error = &onError;
+    handler.fatalError = &onFatalError;
+
+    xmlParserCtxtPtr ctxt = factory.createContext();
+    if (!ctxt)
+        return false;
+    context = ctxt;
+    xmlSAXHandlerPtr savedHandler = ctxt->sax;
+    ctxt->sax = &handler;
+    ctxt->userData = this;
+
+    xmlParseDocument(ctxt);
+    bool wellFormed = ctxt->wellFormed != 0;
+
+    ctxt->sax = savedHandler;
+    xmlFreeParserCtxt(ctxt);
+    context = nullptr;
+    documentLocator = nullptr;
+    return wellFormed && !stopped;
+}
+
+SAXXMLReader* createReader() { return new (std::nothrow) SAXXMLReaderImpl; }
+
+} // namespace kyXML

@@ -1,0 +1,74 @@
+#pragma once
+// The one reader implementation, over libxml2 in its non-namespace SAX
+// mode. Only the five predefined entities are known; the document type and
+// comments are not reported; namespace declarations arrive as attributes.
+// The reader never touches the network: parse takes local paths only.
+#include "foundation/xml/xml_sax.h"
+
+struct _xmlParserCtxt;
+struct _xmlSAXLocator;
+
+namespace kyXML {
+
+using ParserContext = struct ::_xmlParserCtxt;
+using DocumentLocator = struct ::_xmlSAXLocator;
+
+// Creates the parser context for one parse (null when it cannot).
+class IParserCtxtFactory {
+public:
+    virtual ParserContext* createContext() = 0;
+
+protected:
+    ~IParserCtxtFactory() = default;
+};
+
+// A context reading the file at a local path (never a URL).
+class URLParserCtxtFactory : public IParserCtxtFactory {
+public:
+    explicit URLParserCtxtFactory(const IString* path) : source(path) {}
+    ParserContext* createContext() override;
+    const IString* source;
+};
+
+// A context reading a whole document held in text.
+class StringParserCtxtFactory : public IParserCtxtFactory {
+public:
+    explicit StringParserCtxtFactory(const IString* document) : source(document) {}
+    ParserContext* createContext() override;
+    const IString* source;
+};
+
+// The parser's position, read through libxml2's document locator.
+class SAXLocatorImpl : public SAXLocator {
+public:
+    SAXLocatorImpl(ParserContext* context, const DocumentLocator* documentLocator)
+        : context(context), documentLocator(documentLocator)
+    {
+    }
+    int getColumnNumber() const override;
+    int getLineNumber() const override;
+    IString getPublicId() const override;
+    IString getSystemId() const override;
+
+    ParserContext* context;
+    const DocumentLocator* documentLocator;
+};
+
+class SAXXMLReaderImpl : public SAXXMLReader {
+public:
+    bool parse(const IString& path) override;
+    bool parseString(const IString& document) override;
+    bool parseWithFactory(IParserCtxtFactory& factory);
+
+    // Called by the libxml2 callbacks.
+    void deliver(bool goOn) { stopped = stopped || !goOn; }
+    enum class Diagnostic { Warning, Error, Fatal };
+    void diagnose(Diagnostic kind, const char* message);
+
+    ParserContext* context = nullptr;
+    const DocumentLocator* documentLocator = nullptr;
+    // A handler asked to stop: no further event or diagnostic is delivered.
+    bool stopped = false;
+};
+
+} // namespace kyXML

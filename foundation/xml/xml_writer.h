@@ -1,0 +1,79 @@
+#pragma once
+// kyXML::XMLWriter: the streaming writer of the program's XML files. It
+// writes UTF-8, indents two blanks per level and puts each start tag, end
+// tag and text on a line of its own. Every operation returns false when the
+// writer's state forbids it or a write failed; the writer never throws.
+//
+// What it writes always reads back: element and attribute names are
+// checked, an attribute is written once per tag, a document has one root,
+// and characters XML cannot carry are dropped from texts.
+//
+// A file opened with open is written under a temporary name in the same
+// folder and takes the target's name at close only when complete, so a
+// failed save never destroys the previous file.
+#include "foundation/containers/container_list_of.h"
+#include "foundation/strings/cstring.h"
+#include "foundation/strings/istring.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace kyXML {
+
+class XMLWriter {
+public:
+    XMLWriter();
+    ~XMLWriter();
+    XMLWriter(const XMLWriter&) = delete;
+    XMLWriter& operator=(const XMLWriter&) = delete;
+
+    bool open(const kyString::IString& path);
+    // Writes to a stream the caller keeps; the same stream again gives true.
+    bool attach(FILE* stream);
+    bool writeDeclaration();
+    // The start tag stays open for attributes until content or the end.
+    bool startElement(const kyString::IString& name);
+    bool writeAttribute(const kyString::IString& name, const kyString::IString& value);
+    // Writes the text without its leading and trailing white space on a
+    // line of its own; a text of white space only writes nothing.
+    bool writeText(const kyString::IString& text);
+    bool endElement();
+    // A whole element with its (untrimmed) text on one line.
+    bool writeElement(const kyString::IString& name, const kyString::IString& text);
+    // Closes every open element and ends the document.
+    bool endAllElements();
+    bool close();
+    bool detach();
+
+    FILE* file = nullptr;
+    bool attached = false;
+    bool startTagOpen = false;
+    bool declarationWritten = false;
+    // Names of the open elements, innermost last.
+    kyContainer::ListOf<kyString::CString> openElements;
+
+private:
+    bool put(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int depth() const { return openElements.size(); }
+    bool canStartElement(const kyString::IString& name) const;
+    void pushElement(const kyString::IString& name);
+    // Ends the owned file: on success the temporary file takes the target's name.
+    bool finishOwnedFile();
+
+    bool rootWritten = false; // the document's root element is complete
+    bool writeFailed = false; // a write to the current file failed
+    std::set<std::string> tagAttributes; // names written on the open start tag
+    std::string targetPath;
+    std::string temporaryPath;
+};
+
+// The text with & " < > written as decimal character references, tab, line
+// feed and carriage return as references too (so they survive a reader's
+// normalisation), and the characters XML cannot carry removed.
+kyString::IString escape(const kyString::IString& text);
+
+// True when name can be written as an element or attribute name.
+bool isWritableName(const kyString::IString& name);
+
+} // namespace kyXML
