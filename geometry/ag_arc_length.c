@@ -50,6 +50,12 @@ void ag_len_cache_free(AG_LENGTH_CACHE **pcache) {
   ag_dealloc((void **)pcache, sizeof(AG_LENGTH_CACHE));
 }
 
+void ag_len_cache_release(void **pdata) {
+  AG_LENGTH_CACHE *cache = *pdata;
+  ag_len_cache_free(&cache);
+  *pdata = NULL;
+}
+
 /* ---- Span lengths ------------------------------------------------------------------------ */
 
 double ag_bs_speed_fn(double t, void *ob) {

@@ -70,6 +70,12 @@ void ag_bs_evaluator_free(AG_BS_EVALUATOR **prec) {
   ag_dealloc((void **)prec, sizeof *rec);
 }
 
+void ag_bs_evaluator_release(void **pdata) {
+  AG_BS_EVALUATOR *rec = *pdata;
+  ag_bs_evaluator_free(&rec);
+  *pdata = NULL;
+}
+
 void ag_bs_cvs_from_eval(AG_SPLINE *bs) {
   if (!bs) return;
   for (AG_CNODE *q = bs->node0; q; q = q->next)
