@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include "geometry/ag_constants.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -21,11 +21,11 @@ static AG_CNODE *interior_knot_after(const AG_SPLINE *bs, double v) {
  * speed over left speed. The domain keeps its ends. */
 static void match_joint_speeds(AG_SPLINE *bs) {
   int dim = bs->dim;
-  if (dim > 16) return;
+  if (dim > AG_MAX_DIM) return;
   double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden);
   for (AG_CNODE *q = interior_knot_after(bs, t0); q; q = interior_knot_after(bs, ag_knot(q))) {
     if (ag_knot_mult(q) < bs->degree) continue;
-    double k = ag_knot(q), P[16], L[16], R[16];
+    double k = ag_knot(q), P[AG_MAX_DIM], L[AG_MAX_DIM], R[AG_MAX_DIM];
     ag_eval_d1_left(k, bs, P, L);
     ag_eval_d1(k, bs, P, R);
     double l = ag_v_len(L, dim), r = ag_v_len(R, dim);
