@@ -1,6 +1,8 @@
 /* Arc length of splines and curves, span by span with Romberg integration
  * of the speed, cached on the spline so that repeated queries integrate
  * each span once; and the point and parameter at a given length. */
+#include <assert.h>
+
 #include "geometry/ag_curve.h"
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_internal.h"
@@ -94,6 +96,7 @@ static void span_point(AG_SPLINE *bs, double t, double *X) {
 }
 
 double ag_bs_span_length(AG_SPLINE *bs, double tol, int *flag) {
+  assert(bs && bs->node && bs->node->next);
   if (flag) *flag = 0;
   AG_CNODE *node = bs->node;
   if (node->t == node->next->t) return 0.0;
@@ -316,6 +319,7 @@ static void cv_point(const AG_SPLINE *bs, const double *Pw, double *X) {
 static double circle_span_param(AG_SPLINE *bs, double ta, double tb, double g, int *flag) {
   AG_CNODE *n = bs->node;
   int dim = bs->dim;
+  assert(dim <= AG_MAX_DIM);
   double S[AG_MAX_DIM], E[AG_MAX_DIM], M[AG_MAX_DIM];
   double w0 = weight(bs, n->Pw), w1 = weight(bs, n->next->Pw), w2 = weight(bs, n->next->next->Pw);
   double ws, we;
@@ -355,6 +359,7 @@ static double circle_span_param(AG_SPLINE *bs, double ta, double tb, double g, i
 
 int ag_bs_span_pt_at_length(AG_SPLINE *bs, double s, double L, double tol, double *P,
                             double *t, int *flag) {
+  assert(bs && bs->node && bs->node->next && flag);
   *flag = 0;
   if (tol < LEN_TOL) tol = LEN_TOL;
   AG_CNODE *n = bs->node;

@@ -1,4 +1,6 @@
 /* Property lists: optional data hung on splines and surfaces by tag. */
+#include <assert.h>
+
 #include "geometry/ag_kernel.h"
 
 /* Tags whose data is a typed record with parts of its own; each record's
@@ -8,6 +10,7 @@
 static ag_attr_release_fn release_of_tag[RELEASE_TAGS];
 
 void ag_attr_set_release(int tag, ag_attr_release_fn release) {
+  assert(tag >= 0 && tag < RELEASE_TAGS);
   if (tag >= 0 && tag < RELEASE_TAGS) release_of_tag[tag] = release;
 }
 
@@ -31,6 +34,7 @@ void *ag_attr_take(AG_ATTR **head, int tag) {
 }
 
 int ag_attr_set(AG_ATTR **head, void *data, int tag, int size, int mode) {
+  assert(head);
   if (mode < 3) {
     for (AG_ATTR *a = *head; a; a = a->next) {
       if (a->tag != tag) continue;

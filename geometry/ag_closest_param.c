@@ -3,6 +3,8 @@
  * ends at the first box farther than the best distance found, and inside a
  * span the candidates are its ends and the feet of perpendiculars, solved
  * on the span's power form. */
+#include <assert.h>
+
 #include "geometry/ag_curve.h"
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_internal.h"
@@ -117,6 +119,7 @@ int ag_power_span_closest(AG_SPLINE *span, const double *P, double *s) {
 /* Squared distance from P to the box of p + 1 control points from `q`. */
 static double cv_box_dist2(const AG_SPLINE *bs, AG_CNODE *q, int count, const double *P) {
   int dim = bs->dim;
+  assert(dim <= AG_MAX_DIM && count >= 1);
   double lo[AG_MAX_DIM], hi[AG_MAX_DIM], x[AG_MAX_DIM];
   for (int k = 0; k < count; ++k, q = q->next) {
     if (bs->rat == -1) ag_v_scale(1.0 / q->Pw[dim], q->Pw, x, dim);
