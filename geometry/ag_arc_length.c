@@ -1,13 +1,14 @@
 /* Arc length of splines and curves, span by span with Romberg integration
  * of the speed, cached on the spline so that repeated queries integrate
  * each span once; and the point and parameter at a given length. */
+#include <assert.h>
+
 #include "geometry/ag_curve.h"
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_internal.h"
 
 static const double LEN_TOL = 1e-6;
-static const double PI = 3.14159265358979323846;
-static const double TINY = 10.0 * 2.220446049250313e-16;
+static const double TINY = 10.0 * AG_EPS;
 
 /* ---- The length cache ----------------------------------------------------------------- */
 
@@ -50,13 +51,19 @@ void ag_len_cache_free(AG_LENGTH_CACHE **pcache) {
   ag_dealloc((void **)pcache, sizeof(AG_LENGTH_CACHE));
 }
 
+void ag_len_cache_release(void **pdata) {
+  AG_LENGTH_CACHE *cache = *pdata;
+  ag_len_cache_free(&cache);
+  *pdata = NULL;
+}
+
 /* ---- Span lengths ------------------------------------------------------------------------ */
 
 double ag_bs_speed_fn(double t, void *ob) {
   AG_SPLINE *bs = ob;
-  double P[16], D[16];
+  double P[AG_MAX_DIM], D[AG_MAX_DIM];
   double *values[2] = {P, D};
-  if (bs->dim > 16) return 0.0;
+  if (bs->dim > AG_MAX_DIM) return 0.0;
   if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01) {
     if (bs->rat) ag_bs_eval_derivs_values(t, 1, bs, values);
     else ag_bs_power_eval_d1(t, bs, D);
@@ -78,7 +85,7 @@ double ag_arc_length_3pt(const double *P, const double *Q, const double *R, int 
   if (c * e <= 1e-12) return 0.0;
   double cq = (e * e + c * c - g * g) / (2.0 * c * e);
   double s = sqrt(fabs(1.0 - cq * cq));
-  if (s < ldexp(1.0, -26)) return cq < 0.0 ? e + c : PI * c;
+  if (s < ldexp(1.0, -26)) return cq < 0.0 ? e + c : AG_PI * c;
   return acos(-cq) * g / s;
 }
 
@@ -89,14 +96,15 @@ static void span_point(AG_SPLINE *bs, double t, double *X) {
 }
 
 double ag_bs_span_length(AG_SPLINE *bs, double tol, int *flag) {
+  assert(bs && bs->node && bs->node->next);
   if (flag) *flag = 0;
   AG_CNODE *node = bs->node;
   if (node->t == node->next->t) return 0.0;
   double ta = ag_knot(node), tb = ag_knot(node->next);
   int dim = bs->dim;
   if (bs->degree == 1) {
-    double a[16], b[16];
-    if (dim > 16) return 0.0;
+    double a[AG_MAX_DIM], b[AG_MAX_DIM];
+    if (dim > AG_MAX_DIM) return 0.0;
     ag_v_copy(node->Pw, a, dim);
     ag_v_copy(node->next->Pw, b, dim);
     if (bs->rat == -1) {
@@ -106,8 +114,8 @@ double ag_bs_span_length(AG_SPLINE *bs, double tol, int *flag) {
     return ag_v_dist(a, b, dim);
   }
   if (bs->ctype == AG_CIRCLE) {
-    double P[16], Q[16], R[16];
-    if (dim > 16) return 0.0;
+    double P[AG_MAX_DIM], Q[AG_MAX_DIM], R[AG_MAX_DIM];
+    if (dim > AG_MAX_DIM) return 0.0;
     span_point(bs, ta, P);
     span_point(bs, 0.5 * (ta + tb), Q);
     span_point(bs, tb, R);
@@ -189,8 +197,8 @@ double ag_bs_span_length_to(AG_SPLINE *bs, double t, double tol, int *flag) {
   AG_CNODE *node = bs->node;
   double a = ag_knot(node);
   int dim = bs->dim;
-  if (dim > 16) return 0.0;
-  double X[16], Y[16], M[16];
+  if (dim > AG_MAX_DIM) return 0.0;
+  double X[AG_MAX_DIM], Y[AG_MAX_DIM], M[AG_MAX_DIM];
   if (bs->degree == 1) {
     if (bs->rat == -1) ag_v_scale(1.0 / node->Pw[dim], node->Pw, X, dim);
     else ag_v_copy(node->Pw, X, dim);
@@ -239,23 +247,23 @@ double ag_crv_length_to(AG_CURVE *crv, double t, double tol, int *flag) {
   if (tol < LEN_TOL) tol = LEN_TOL;
   double d[2];
   ag_crv_get_domain(crv, d);
-  if (t < d[0] + 1e-10) return 0.0;
+  if (t < d[0] + AG_PARAM_TOL) return 0.0;
   int count = 0;
   double total = ag_crv_length(crv, tol, &count);
-  if (t > d[1] - 1e-10) {
+  if (t > d[1] - AG_PARAM_TOL) {
     if (count && flag) *flag = 1;
     return total;
   }
   double acc = 0.0;
   AG_SPLINE *q = crv->bs0;
   for (int i = 0; i < crv->nbs; ++i, q = q->next) {
-    if (ag_knot(q->noden) < t - 1e-10) {
+    if (ag_knot(q->noden) < t - AG_PARAM_TOL) {
       int fails = 0;
       acc += ag_bs_length(q, tol, &fails);
       if (fails && flag) *flag = 1;
       continue;
     }
-    if (t > ag_knot(q->node0) + 1e-10) {
+    if (t > ag_knot(q->node0) + AG_PARAM_TOL) {
       int f = 0;
       acc += ag_bs_length_to(q, t, tol, &f);
       if (f && flag) *flag = 1;
@@ -269,13 +277,13 @@ double ag_crv_length_to(AG_CURVE *crv, double t, double tol, int *flag) {
 
 int ag_circ_span_param(const double *P0, double w0, const double *P1, const double *P2,
                        double w2, double c, int dim, double *u, int *fallback) {
-  const double eps = ldexp(1.0, -52);
+  const double eps = AG_EPS;
   double g = ag_v_dist(P0, P2, dim), l = ag_v_dist(P0, P1, dim);
   *fallback = 0;
   *u = c;
   if (l * l < eps) goto fall;
   double alpha = acos(sqrt(fmax(0.0, 1.0 - g * g / (4.0 * l * l))));
-  double beta = (PI - 2.0 * alpha) / 2.0;
+  double beta = (AG_PI - 2.0 * alpha) / 2.0;
   double g0 = beta * c;
   if (fabs(sin(beta)) < eps) goto fall;
   double d = g * sin(g0) / sin(beta);
@@ -286,7 +294,7 @@ int ag_circ_span_param(const double *P0, double w0, const double *P1, const doub
   double cg = sqrt(fmax(0.0, 1.0 - sg * sg));
   if (l * l + px * px < d * d) cg = -cg;
   double gamma = atan2(sg, cg);
-  double sy = sin(PI - gamma - beta);
+  double sy = sin(AG_PI - gamma - beta);
   if (fabs(sy) < eps || fabs(g) < eps) goto fall;
   double lambda = l * sg / (sy * g);
   if (w2 * (1.0 - lambda) < 0.0) goto fall;
@@ -311,7 +319,8 @@ static void cv_point(const AG_SPLINE *bs, const double *Pw, double *X) {
 static double circle_span_param(AG_SPLINE *bs, double ta, double tb, double g, int *flag) {
   AG_CNODE *n = bs->node;
   int dim = bs->dim;
-  double S[16], E[16], M[16];
+  assert(dim <= AG_MAX_DIM);
+  double S[AG_MAX_DIM], E[AG_MAX_DIM], M[AG_MAX_DIM];
   double w0 = weight(bs, n->Pw), w1 = weight(bs, n->next->Pw), w2 = weight(bs, n->next->next->Pw);
   double ws, we;
   if (n->prev && n->prev->t == n->t) {
@@ -350,6 +359,7 @@ static double circle_span_param(AG_SPLINE *bs, double ta, double tb, double g, i
 
 int ag_bs_span_pt_at_length(AG_SPLINE *bs, double s, double L, double tol, double *P,
                             double *t, int *flag) {
+  assert(bs && bs->node && bs->node->next && flag);
   *flag = 0;
   if (tol < LEN_TOL) tol = LEN_TOL;
   AG_CNODE *n = bs->node;
@@ -499,8 +509,8 @@ int ag_crv_pt_at_length_from(AG_CURVE *crv, double t0, double s, double tol, dou
 }
 
 int ag_crv_pt_at_end(const double *P, AG_CURVE *crv, double tol, double *t) {
-  double X[16];
-  if (!crv || !crv->bs0 || crv->dim > 16) return 0;
+  double X[AG_MAX_DIM];
+  if (!crv || !crv->bs0 || crv->dim > AG_MAX_DIM) return 0;
   double d[2];
   ag_crv_get_domain(crv, d);
   ag_crv_end_pt(crv, 0, X);
@@ -566,8 +576,8 @@ int ag_crv_pt_at(void *ob, double t, double *P) {
 int ag_crv_tangent_at(void *ob, double t, double *D) {
   if (!D) return -1;
   if (!ob) return -2;
-  double P[16];
-  if (ag_dim(ob) > 16) return -3;
+  double P[AG_MAX_DIM];
+  if (ag_dim(ob) > AG_MAX_DIM) return -3;
   return ag_eval_d1(t, ob, P, D) < 0 ? -3 : 0;
 }
 

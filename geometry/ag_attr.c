@@ -1,6 +1,18 @@
 /* Property lists: optional data hung on splines and surfaces by tag. */
-#include "geometry/ag_curve.h"
-#include "geometry/ag_internal.h"
+#include <assert.h>
+
+#include "geometry/ag_kernel.h"
+
+/* Tags whose data is a typed record with parts of its own; each record's
+ * module installs its release routine at start-up, so this list never has
+ * to know the records it carries. */
+#define RELEASE_TAGS 64
+static ag_attr_release_fn release_of_tag[RELEASE_TAGS];
+
+void ag_attr_set_release(int tag, ag_attr_release_fn release) {
+  assert(tag >= 0 && tag < RELEASE_TAGS);
+  if (tag >= 0 && tag < RELEASE_TAGS) release_of_tag[tag] = release;
+}
 
 void *ag_attr_get(AG_ATTR **head, int tag) {
   for (AG_ATTR *a = head ? *head : NULL; a; a = a->next)
@@ -22,6 +34,7 @@ void *ag_attr_take(AG_ATTR **head, int tag) {
 }
 
 int ag_attr_set(AG_ATTR **head, void *data, int tag, int size, int mode) {
+  assert(head);
   if (mode < 3) {
     for (AG_ATTR *a = *head; a; a = a->next) {
       if (a->tag != tag) continue;
@@ -49,16 +62,13 @@ void ag_attr_clear(AG_ATTR **head) {
   }
 }
 
-/* Blocks whose tags carry their own release routine get it once those
- * records exist; every other block is released by its recorded size. */
+/* A typed record goes through its module's release routine; any other
+ * block is released by its recorded size. */
 void ag_attr_free_data(int tag, void **pdata, int size) {
   if (!pdata || !*pdata) return;
-  if (tag == AG_ATTR_LENGTH_CACHE) {
-    ag_len_cache_free((AG_LENGTH_CACHE **)pdata);
-    return;
-  }
-  if (tag == AG_ATTR_BS_EVALUATOR) {
-    ag_bs_evaluator_free((AG_BS_EVALUATOR **)pdata);
+  ag_attr_release_fn release = tag >= 0 && tag < RELEASE_TAGS ? release_of_tag[tag] : NULL;
+  if (release) {
+    release(pdata);
     return;
   }
   ag_dealloc(pdata, size > 0 ? (size_t)size : 0);

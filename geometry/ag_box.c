@@ -194,7 +194,7 @@ int ag_box_plane_near(const double *point, const double *normal, const AG_BOX *b
 
 int ag_box_seg_hit(const AG_BOX *box, const double *a, const double *b, int n, double tol) {
   double s0 = 0.0, s1 = 1.0;
-  const double tiny = sqrt(ldexp(1.0, -52));
+  const double tiny = sqrt(AG_EPS);
   for (int i = 0; i < n; ++i) {
     double lo = box->min[i] - tol, hi = box->max[i] + tol;
     if ((a[i] <= lo && b[i] <= lo) || (a[i] >= hi && b[i] >= hi)) return 0;

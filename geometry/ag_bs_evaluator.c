@@ -70,6 +70,12 @@ void ag_bs_evaluator_free(AG_BS_EVALUATOR **prec) {
   ag_dealloc((void **)prec, sizeof *rec);
 }
 
+void ag_bs_evaluator_release(void **pdata) {
+  AG_BS_EVALUATOR *rec = *pdata;
+  ag_bs_evaluator_free(&rec);
+  *pdata = NULL;
+}
+
 void ag_bs_cvs_from_eval(AG_SPLINE *bs) {
   if (!bs) return;
   for (AG_CNODE *q = bs->node0; q; q = q->next)
@@ -90,7 +96,7 @@ int ag_bs_exact_box(AG_SPLINE *bs, int one_span, AG_BOX *box) {
   for (AG_CNODE *q = start; q && q != bs->noden; q = q->next) {
     double a = ag_knot(q), b = ag_knot(q->next);
     if (a == b) continue;
-    ag_bs_sample_box(bs, a, b, dim, NULL, NULL, 1e-6, first ? box : span_box, NULL);
+    ag_bs_sample_box(bs, a, b, dim, NULL, NULL, AG_DIST_TOL, first ? box : span_box, NULL);
     if (!first) ag_box_union(box, span_box, box, dim);
     first = 0;
     if (one_span) break;
@@ -111,14 +117,14 @@ int ag_bs_perp_params_all(const double *P, const double *dir, AG_SPLINE *bs, dou
 }
 
 int ag_bs_plane_side(const double *P, const double *N, AG_SPLINE *bs, int end) {
-  double feet[5], d[2], M[16];
+  double feet[5], d[2], M[AG_MAX_DIM];
   int dim = bs ? bs->dim : 0;
-  if (dim < 1 || dim > 16 || ag_bs_domain(bs, d) != 0) return 0;
+  if (dim < 1 || dim > AG_MAX_DIM || ag_bs_domain(bs, d) != 0) return 0;
   int k = ag_bs_perp_params_all(P, N, bs, feet, 5);
   if (k > 1) return 0;
   if (k == 1) {
-    int at_start = end == -1 && fabs(feet[0] - d[0]) <= 1e-10;
-    int at_end = end == 1 && fabs(feet[0] - d[1]) <= 1e-10;
+    int at_start = end == -1 && fabs(feet[0] - d[0]) <= AG_PARAM_TOL;
+    int at_end = end == 1 && fabs(feet[0] - d[1]) <= AG_PARAM_TOL;
     if (!at_start && !at_end) return 0;
   }
   if (ag_eval_pt(0.5 * (d[0] + d[1]), bs, M) < 0) return 0;
@@ -152,7 +158,7 @@ int ag_bs_chord_measures(AG_SPLINE *bs, double a, double b, double *out) {
   }
   len = sqrt(len);
   out[6] = len;
-  for (int i = 0; i < 3; ++i) out[3 + i] = len < 1e-6 ? (i == 0) : (B[i] - A[i]) / len;
+  for (int i = 0; i < 3; ++i) out[3 + i] = len < AG_DIST_TOL ? (i == 0) : (B[i] - A[i]) / len;
 
   AG_BOX *box = ag_box_new(1);
   if (!box) return 1;

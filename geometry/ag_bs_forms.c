@@ -75,9 +75,9 @@ AG_SPLINE *ag_bs_forms_power(AG_BS_FORMS *forms) {
 
 int ag_bs_forms_project(AG_BS_FORMS *forms, const double *P, double a, double b, double *t) {
   AG_SPLINE *power = ag_bs_forms_power(forms);
-  if (!power || power->dim > 16) return 0;
+  if (!power || power->dim > AG_MAX_DIM) return 0;
   int dim = power->dim, settled = 0, reached = 0;
-  double C[16], C1[16], C2[16], r[16];
+  double C[AG_MAX_DIM], C1[AG_MAX_DIM], C2[AG_MAX_DIM], r[AG_MAX_DIM];
   double *values[3] = {C, C1, C2};
   for (int it = 0; it < 10 && settled < 2; ++it) {
     if (ag_bs_eval_derivs_values(*t, 2, power, values) < 0) return 0;
@@ -89,7 +89,7 @@ int ag_bs_forms_project(AG_BS_FORMS *forms, const double *P, double a, double b,
     if (fabs(g1) > fabs(h) * (b - a)) step = g1 == 0.0 ? 0.0 : (step < 0 ? -(b - a) : b - a);
     *t = ag_clamp(*t + step, a, b);
     reached = ag_v_len2(r, dim) < 1e-12;
-    if (reached || fabs(step) < 1e-10) ++settled;
+    if (reached || fabs(step) < AG_PARAM_TOL) ++settled;
   }
   return reached;
 }

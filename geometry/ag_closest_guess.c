@@ -71,7 +71,7 @@ int ag_brent_min_dist(const double *P, double a, double b, double c, double fb, 
 
 int ag_closest_param_newton(void *ob, const double *P, double *t, int n) {
   int dim = ag_dim(ob);
-  if (dim < 2 || dim > 16) return -1;
+  if (dim < 2 || dim > AG_MAX_DIM) return -1;
   int k = ag_n_spans(ob);
   if (k <= 0) return -1;
   double local[LOCAL_BREAKS];
@@ -88,7 +88,7 @@ int ag_closest_param_newton(void *ob, const double *P, double *t, int n) {
   int N = n > 5 ? n : 5, first_sign = 0, diverged = 0;
   double lo_t = *t, lo_d = 0.0, hi_t = *t, hi_d = 0.0, prev_d = 0.0, prev_t = *t;
   for (int it = 0; it < N && !diverged; ++it) {
-    double C[16], D[16], R[16];
+    double C[AG_MAX_DIM], D[AG_MAX_DIM], R[AG_MAX_DIM];
     double *out[2] = {C, D};
     if (ag_eval(*t, ob, *t > m ? -1 : 1, 1, out) < 0) goto done;
     double v = ag_v_len2(D, dim);
@@ -143,7 +143,7 @@ int ag_closest_param_newton(void *ob, const double *P, double *t, int n) {
     int ok = 1, found = 0;
     double mid = 0.5 * (lo_t + hi_t), fm = 0.0;
     for (int it = 0; it < N; ++it) {
-      double C[16], D[16], R[16];
+      double C[AG_MAX_DIM], D[AG_MAX_DIM], R[AG_MAX_DIM];
       double *out[2] = {C, D};
       if (ag_eval(mid, ob, 1, 1, out) < 0) goto done;
       ag_v_sub(P, C, R, dim);
@@ -193,7 +193,7 @@ int ag_closest_param_guess(void *ob, const double *P, int n, double *t) {
   }
   double d[2];
   if (closed && n > 0 && ag_domain(ob, d) == 0 && fabs(*t - g) > 0.6 * (d[1] - d[0])) {
-    double tol = (d[1] - d[0] > 1.0 ? d[1] - d[0] : 1.0) * 1e-10;
+    double tol = (d[1] - d[0] > 1.0 ? d[1] - d[0] : 1.0) * AG_PARAM_TOL;
     if (fabs(*t - d[0]) <= tol) *t = d[1];
     else if (fabs(*t - d[1]) <= tol) *t = d[0];
   }

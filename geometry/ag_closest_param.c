@@ -3,6 +3,8 @@
  * ends at the first box farther than the best distance found, and inside a
  * span the candidates are its ends and the feet of perpendiculars, solved
  * on the span's power form. */
+#include <assert.h>
+
 #include "geometry/ag_curve.h"
 #include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_internal.h"
@@ -93,9 +95,9 @@ int ag_bs_span_closest(AG_SPLINE *span, ag_closest_cand_fn gen, void *data, cons
   }
   if (n <= 0) return 0;
   int dim = span->dim, found = 0, none_before = *d2 < -1.0;
-  double X[16];
+  double X[AG_MAX_DIM];
   double *values[1] = {X};
-  if (dim > 16) return 0;
+  if (dim > AG_MAX_DIM) return 0;
   for (int i = 0; i < n; ++i) {
     if (i > 0 && cand[i] == cand[i - 1]) continue;
     if (ag_bs_eval_derivs_values(cand[i], 0, span, values) < 0) continue;
@@ -117,7 +119,8 @@ int ag_power_span_closest(AG_SPLINE *span, const double *P, double *s) {
 /* Squared distance from P to the box of p + 1 control points from `q`. */
 static double cv_box_dist2(const AG_SPLINE *bs, AG_CNODE *q, int count, const double *P) {
   int dim = bs->dim;
-  double lo[16], hi[16], x[16];
+  assert(dim <= AG_MAX_DIM && count >= 1);
+  double lo[AG_MAX_DIM], hi[AG_MAX_DIM], x[AG_MAX_DIM];
   for (int k = 0; k < count; ++k, q = q->next) {
     if (bs->rat == -1) ag_v_scale(1.0 / q->Pw[dim], q->Pw, x, dim);
     else ag_v_copy(q->Pw, x, dim);
@@ -133,7 +136,7 @@ static double cv_box_dist2(const AG_SPLINE *bs, AG_CNODE *q, int count, const do
 int ag_bs_span_closest_m(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
                          double *d2, double *t, int *flag) {
   if (flag) *flag = 0;
-  if (!bs || !bs->node || bs->dim > 16 || bs->degree > MAX_LOCAL_DEGREE) return 0;
+  if (!bs || !bs->node || bs->dim > AG_MAX_DIM || bs->degree > MAX_LOCAL_DEGREE) return 0;
   double a = ag_knot(bs->node), b = ag_knot(bs->node->next);
   AG_SPLINE *seg = ag_bs_span_bezier(bs, NULL);
   if (!seg) return 0;
@@ -186,7 +189,7 @@ static void order_free(visit_order *o) {
 int ag_bs_closest_param_fn(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
                            double *d2, double *t, int *flag) {
   if (flag) *flag = 0;
-  if (!bs || !bs->node0 || !P || bs->dim > 16) return 0;
+  if (!bs || !bs->node0 || !P || bs->dim > AG_MAX_DIM) return 0;
   int n = ag_bs_n_distinct_spans(bs);
   if (n < 1) return 0;
   visit_order o;

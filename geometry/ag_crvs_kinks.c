@@ -10,8 +10,8 @@ static int turns(const double *right, const double *left, int dim) {
 }
 
 static int kink_at(void *ob, double t, int dim) {
-  if (dim < 1 || dim > 16) return 0;
-  double right[16], left[16];
+  if (dim < 1 || dim > AG_MAX_DIM) return 0;
+  double right[AG_MAX_DIM], left[AG_MAX_DIM];
   int r = ag_eval_unit_tan(t, ob, right);
   if (r == 0) return 0; /* degenerate right tangent: no kink */
   if (r < 0) return 1;

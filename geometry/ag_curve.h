@@ -194,6 +194,7 @@ typedef struct AG_LENGTH_CACHE {
 AG_LENGTH_CACHE *ag_len_cache_new(double tolerance);
 AG_LEN_ENTRY *ag_len_cache_add(AG_LEN_ENTRY *after, AG_CNODE *node, double length);
 void ag_len_cache_free(AG_LENGTH_CACHE **pcache);
+void ag_len_cache_release(void **pdata);
 
 double ag_bs_speed_fn(double t, void *bs);
 double ag_bs_length_between(AG_SPLINE *bs, double a, double b, double tol, int *flag);

@@ -59,7 +59,7 @@ static int run_check(AG_CURVE *crv, int report, int level) {
   if (params) {
     if (ag_crv_get_domain(crv, d) != 0) FAIL(7);
     double len = d[1] - d[0];
-    tol = 1e-10 * (len > 1.0 ? len : 1.0);
+    tol = AG_PARAM_TOL * (len > 1.0 ? len : 1.0);
   }
   AG_SPLINE *q = crv->bs0, *prev = NULL;
   int bs_found = !crv->bs;
@@ -146,7 +146,7 @@ int ag_crv_eval(double t, void *ob, int side, int n, double **out) {
   }
   a = ag_knot(q->node0);
   b = ag_knot(q->noden);
-  double tol = fabs(d[1] - d[0]) * 1e-10;
+  double tol = fabs(d[1] - d[0]) * AG_PARAM_TOL;
   if (crv->nbs > 1) {
     if (side < 0) {
       if (fabs(a - t) <= tol && fabs(a - t) < fabs(b - t)) {
@@ -201,7 +201,7 @@ int ag_crv_param_class(void *ob, double t) {
   double d[2];
   if (ag_crv_form(crv) == 1 || ag_crv_form(crv) == 2) return 1;
   if (ag_crv_get_domain(crv, d) != 0) return 0;
-  double tol = fabs(d[1] - d[0]) * 1e-10;
+  double tol = fabs(d[1] - d[0]) * AG_PARAM_TOL;
   if (t < d[0] - tol || t > d[1] + tol) return 0;
   if (t < d[0] || t > d[1]) return 3;
   if (t <= d[0] + tol || t >= d[1] - tol) return 2;

@@ -54,7 +54,7 @@ AG_SPLINE *ag_crv_to_bs(AG_CURVE *crv) {
 int ag_crv_split_at_params(AG_CURVE *crv, double tol, int count, const double *params) {
   double d[2];
   if (ag_crv_get_domain(crv, d) != 0) return -1;
-  if (tol < 0.0) tol = d[1] - d[0] > 1.0 ? 1e-10 * (d[1] - d[0]) : 1e-10;
+  if (tol < 0.0) tol = d[1] - d[0] > 1.0 ? AG_PARAM_TOL * (d[1] - d[0]) : AG_PARAM_TOL;
   AG_SPLINE *q = crv->bs0, *last = crv->bs0->prev;
   for (int i = 0; i < count; ++i) {
     double u = params[i];
@@ -163,7 +163,7 @@ int ag_bs_from_obj(void *ob, AG_SPLINE **out) {
 
 int ag_crv_split_at_kinks(AG_CURVE *crv) {
   if (!crv || !crv->bs0) return 0;
-  double cosine = cos(0.5 * 3.14159265358979323846 / 180.0);
+  double cosine = cos(0.5 * AG_PI / 180.0);
   int splits = 0;
   AG_SPLINE *q = crv->bs0;
   for (int i = 0, n = crv->nbs; i < n; ++i) {

@@ -3,7 +3,6 @@
 #include "geometry/ag_curve.h"
 #include "geometry/ag_spline_internal.h"
 
-static const double PARAM_TOL = 1e-10;
 
 void ag_crv_set_start_param(double t, AG_CURVE *crv) {
   if (!crv || !crv->bs0) return;
@@ -93,8 +92,8 @@ AG_CURVE *ag_crv_split(AG_CURVE *crv, double t) {
   if (ag_crv_get_domain(crv, d) != 0) return NULL;
   AG_SPLINE *P = ag_crv_locate_bs(crv, &t);
   if (!P) {
-    if (fabs(t - d[1]) <= PARAM_TOL) P = crv->bs0->prev;
-    else if (fabs(t - d[0]) <= PARAM_TOL) P = crv->bs0;
+    if (fabs(t - d[1]) <= AG_PARAM_TOL) P = crv->bs0->prev;
+    else if (fabs(t - d[0]) <= AG_PARAM_TOL) P = crv->bs0;
     else {
       ag_box_invalidate(crv);
       return NULL;

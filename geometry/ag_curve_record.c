@@ -6,7 +6,6 @@
 #include "geometry/ag_curve.h"
 #include "geometry/ag_spline_internal.h"
 
-static const double PARAM_TOL = 1e-10;
 
 void *ag_crv_create(void) {
   AG_CURVE *crv = ag_alloc(sizeof *crv);
@@ -129,11 +128,11 @@ int ag_crv_get_domain(const AG_CURVE *crv, double *out) {
 int ag_crv_snap_param(const AG_CURVE *crv, double *t) {
   double d[2];
   if (ag_crv_get_domain(crv, d) != 0) return -2;
-  if (*t < d[0] + PARAM_TOL) {
+  if (*t < d[0] + AG_PARAM_TOL) {
     *t = d[0];
     return -1;
   }
-  if (*t > d[1] - PARAM_TOL) {
+  if (*t > d[1] - AG_PARAM_TOL) {
     *t = d[1];
     return 1;
   }
@@ -159,11 +158,12 @@ int ag_crv_form(AG_CURVE *crv) {
     return crv->form;
   }
   int dim = crv->dim;
-  double a[16], b[16];
-  if (dim > 16) return crv->form = -1;
+  double a[AG_MAX_DIM], b[AG_MAX_DIM];
+  if (dim > AG_MAX_DIM) return crv->form = -1;
   double domain[2];
   ag_crv_get_domain(crv, domain);
-  double ptol = PARAM_TOL * (fabs(domain[1] - domain[0]) > 1.0 ? fabs(domain[1] - domain[0]) : 1.0);
+  double span = fabs(domain[1] - domain[0]);
+  double ptol = AG_PARAM_TOL * (span > 1.0 ? span : 1.0);
   AG_SPLINE *q = crv->bs0;
   for (int i = 1; i < crv->nbs; ++i, q = q->next) {
     ag_bs_end_pt(q, 1, a);

@@ -17,8 +17,8 @@ AG_CURVE *ag_crv_join_at_ends(AG_CURVE **pa, AG_CURVE **pb) {
   if (!pa || !pb || !*pa || !*pb) return NULL;
   AG_CURVE *a = *pa, *b = *pb;
   int dim = a->dim;
-  if (dim != b->dim || dim > 16) return NULL;
-  double a0[16], a1[16], b0[16], b1[16];
+  if (dim != b->dim || dim > AG_MAX_DIM) return NULL;
+  double a0[AG_MAX_DIM], a1[AG_MAX_DIM], b0[AG_MAX_DIM], b1[AG_MAX_DIM];
   ag_crv_end_pt(a, 0, a0);
   ag_crv_end_pt(a, 1, a1);
   ag_crv_end_pt(b, 0, b0);
@@ -164,7 +164,7 @@ AG_CRVS_LIST *ag_crv_split_chains(double t, AG_CURVE *crv, int join, AG_CRVS_LIS
   AG_CRVS_LIST *list = *plist;
   if (!list) return NULL;
   int dim = crv->dim;
-  if (ag_crv_form(crv) != -1 || crv->nbs == 1 || dim > 16) {
+  if (ag_crv_form(crv) != -1 || crv->nbs == 1 || dim > AG_MAX_DIM) {
     AG_CURVE *copy = ag_crv_copy(crv, NULL);
     finish_chain(copy, t, join);
     ag_crvs_list_append(list, copy);
@@ -181,7 +181,7 @@ AG_CRVS_LIST *ag_crv_split_chains(double t, AG_CURVE *crv, int join, AG_CRVS_LIS
     int moved = 1;
     while (moved && crv->bs0) {
       moved = 0;
-      double cs[16], ce[16], s[16], e[16];
+      double cs[AG_MAX_DIM], ce[AG_MAX_DIM], s[AG_MAX_DIM], e[AG_MAX_DIM];
       ag_bs_end_pt(chain->bs0, 0, cs);
       ag_bs_end_pt(chain->bs0->prev, 1, ce);
       AG_SPLINE *q = crv->bs0;

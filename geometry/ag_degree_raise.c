@@ -4,7 +4,6 @@
 #include "geometry/ag_spline_internal.h"
 #include "geometry/ag_spline_repr.h"
 
-#include <float.h>
 #include <stdlib.h>
 
 enum { MAX_RAISE_DEGREE = 32, MAX_RAISE_VALUES = 24 };
@@ -19,7 +18,7 @@ static void blossom(const double *U, double P[][MAX_RAISE_VALUES], int p, int k,
     for (int j = p; j >= r; --j) {
       int i = k - p + j;
       double den = U[i + p + 1 - r] - U[i];
-      if (!(den > DBL_EPSILON)) continue;
+      if (!(den > AG_EPS)) continue;
       double a = (x[r - 1] - U[i]) / den;
       ag_v_lin_comb(1.0 - a, d[j - 1], a, d[j], d[j], n);
     }

@@ -3,7 +3,6 @@
 #include "geometry/ag_internal.h"
 
 #define STATIC_WORK 5
-#define DEG_TO_RAD 0.017453292519943295
 
 static double static_block[STATIC_WORK * STATIC_WORK];
 static double *static_rows[STATIC_WORK];
@@ -122,7 +121,7 @@ int ag_rotate(void *ob, const double p[3], const double axis[3], double degrees)
   int d = ag_dim(ob);
   if (!cls || !cls->methods.transform || (d != 2 && d != 3) || !p || !axis) return -1;
   double **rows = ag_transform_work(3);
-  ag_mat_rotation_about(p, axis, degrees * DEG_TO_RAD, rows);
+  ag_mat_rotation_about(p, axis, degrees * AG_DEG_TO_RAD, rows);
   return cls->methods.transform(ob, rows);
 }
 

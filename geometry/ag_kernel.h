@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include "geometry/ag_constants.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -528,6 +530,9 @@ void *ag_attr_take(AG_ATTR **head, int tag);
 int ag_attr_set(AG_ATTR **head, void *data, int tag, int size, int mode);
 void ag_attr_clear(AG_ATTR **head);
 void ag_attr_free_data(int tag, void **pdata, int size);
+/* Releases a typed record held under a tag and nulls the pointer. */
+typedef void (*ag_attr_release_fn)(void **pdata);
+void ag_attr_set_release(int tag, ag_attr_release_fn release);
 
 AG_CNODE *ag_cnode_new(AG_CNODE *next, AG_CNODE *prev, double *Pw, double *t);
 AG_CNODE *ag_cnode_new_cv(AG_CNODE *next, AG_CNODE *prev, int n, const double *cv);

@@ -117,7 +117,7 @@ int ag_bs_insert_knot_open(double t, int k, AG_SPLINE *bs, double tol) {
 }
 
 int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE *bs) {
-  const double tol = 1e-10;
+  const double tol = AG_PARAM_TOL;
   if (!bs || !bs->node0 || !bs->noden) return 0;
   if (t - ag_knot(bs->node0) < tol || ag_knot(bs->noden) - t < tol) return 0;
   int s = locate_insertion(&t, bs, tol);
@@ -201,7 +201,7 @@ int ag_bs_insert_knot_periodic(double t, int k, AG_SPLINE *bs, double tol) {
     ag_bs_replace(bs, &res);
     bs->box = box;
     if (bs->box) ag_bs_box_invalidate(bs);
-    ag_bs_find_span(t - 1e-10, bs);
+    ag_bs_find_span(t - AG_PARAM_TOL, bs);
   }
   ag_free(&ext);
   return r;
@@ -209,8 +209,9 @@ int ag_bs_insert_knot_periodic(double t, int k, AG_SPLINE *bs, double tol) {
 
 int ag_bs_insert_knot(double t, int k, AG_SPLINE *bs, double tol) {
   if (!bs) return 0;
-  int r = ag_bs_closure(bs, 1e-10, 1e-6) == 2 ? ag_bs_insert_knot_periodic(t, k, bs, tol)
-                                               : ag_bs_insert_knot_open(t, k, bs, tol);
+  int periodic = ag_bs_closure(bs, AG_PARAM_TOL, AG_DIST_TOL) == 2;
+  int r = periodic ? ag_bs_insert_knot_periodic(t, k, bs, tol)
+                   : ag_bs_insert_knot_open(t, k, bs, tol);
   if (ag_knot(bs->node0) <= t && t <= ag_knot(bs->noden)) {
     AG_CNODE *q = bs->node0;
     while (q->next != bs->noden && ag_knot(q->next) <= t) q = q->next;
@@ -223,8 +224,9 @@ int ag_bs_insert_knot(double t, int k, AG_SPLINE *bs, double tol) {
 int ag_bs_insert_knot_tol(double t, int k, AG_SPLINE *bs) {
   if (!bs) return 0;
   AG_CNODE *node = bs->node;
-  int r = ag_bs_closure(bs, 1e-10, 1e-6) == 2 ? ag_bs_insert_knot_periodic(t, k, bs, 1e-10)
-                                               : ag_bs_insert_knot_open(t, k, bs, 1e-10);
+  int periodic = ag_bs_closure(bs, AG_PARAM_TOL, AG_DIST_TOL) == 2;
+  int r = periodic ? ag_bs_insert_knot_periodic(t, k, bs, AG_PARAM_TOL)
+                   : ag_bs_insert_knot_open(t, k, bs, AG_PARAM_TOL);
   if (r == 0) bs->node = node;
   return r;
 }
@@ -242,12 +244,12 @@ int ag_bs_clamp_ends(AG_SPLINE *bs, int end) {
   int fix_start = 0, fix_end = 0;
   if (end <= 0) {
     int m = run_length(bs->node0, -1);
-    if (m > p || (m < p && ag_knot(bs->node0->next) - 1e-10 <= ag_knot(bs->node0))) return 2;
+    if (m > p || (m < p && ag_knot(bs->node0->next) - AG_PARAM_TOL <= ag_knot(bs->node0))) return 2;
     fix_start = m < p;
   }
   if (end >= 0) {
     int m = run_length(bs->noden, 1);
-    if (m > p || (m < p && ag_knot(bs->noden) - 1e-10 <= ag_knot(bs->noden->prev))) return 3;
+    if (m > p || (m < p && ag_knot(bs->noden) - AG_PARAM_TOL <= ag_knot(bs->noden->prev))) return 3;
     fix_end = m < p;
   }
   if (fix_start) ag_bs_trim_start(bs, ag_knot(bs->node0));
@@ -328,17 +330,17 @@ int ag_bs_compute_form(AG_SPLINE *bs) {
     return 0;
   }
   if (bs->form != -2) return bs->form;
-  double ptol = 1e-10, dtol = 1e-6;
+  double ptol = AG_PARAM_TOL, dtol = AG_DIST_TOL;
   if (bs->box) {
     AG_BOX *box = ag_bs_box(bs);
     double d = ag_v_dist(box->min, box->max, bs->dim);
-    if (d < 1e-6) {
+    if (d < AG_DIST_TOL) {
       bs->form = 0;
       return 0;
     }
-    dtol = fmax(d < 1.0 ? 1e-6 * d : 1e-6, ag_tol.eps);
+    dtol = fmax(d < 1.0 ? AG_DIST_TOL * d : AG_DIST_TOL, ag_tol.eps);
     double L = ag_knot(bs->noden) - ag_knot(bs->node0);
-    ptol = fmax(L < 1.0 ? 1e-10 * L : 1e-10, ag_tol.eps);
+    ptol = fmax(L < 1.0 ? AG_PARAM_TOL * L : AG_PARAM_TOL, ag_tol.eps);
   }
   bs->form = ag_bs_closure(bs, ptol, dtol);
   return bs->form;

@@ -4,7 +4,6 @@
 #include "geometry/ag_spline_internal.h"
 #include "geometry/ag_spline_repr.h"
 
-#include <float.h>
 
 /* Working rows hold a control point in homogeneous form: up to three
  * coordinates and a weight. */
@@ -50,7 +49,7 @@ int ag_bs_remove_knot_err(AG_SPLINE *bs, double tol, int mode, double *err) {
     ag_v_sub(Q[r], R[r - 1], R[r], n);
     ag_v_scale(1.0 / a, R[r], R[r], n);
     ag_v_add(R[r - 1], R[r], R[r], n);
-    if (bs->rat && R[r][dim] < DBL_EPSILON) return 0;
+    if (bs->rat && R[r][dim] < AG_EPS) return 0;
   }
   double last[ROW], stored[ROW];
   row_to_stored(bs, R[count - 2], last);

@@ -6,7 +6,6 @@
 #include "geometry/ag_spline_internal.h"
 #include "geometry/ag_spline_repr.h"
 
-#include <float.h>
 
 /* Frees every knot double of the node list and clears the pointers. */
 static void release_knots(AG_SPLINE *bs) {
@@ -230,10 +229,10 @@ static void set_end_cv(AG_SPLINE *bs, int end, const double *m) {
 int ag_bs_join_ends(AG_SPLINE *first, AG_SPLINE *second) {
   if (!first || !second || first->dim != second->dim) return -1;
   int dim = first->dim;
-  if (dim > 16) return -1;
+  if (dim > AG_MAX_DIM) return -1;
   ag_bs_clamp_ends(first, 1);
   ag_bs_clamp_ends(second, -1);
-  double q[16], dq[16], r[16], dr[16], m[16];
+  double q[AG_MAX_DIM], dq[AG_MAX_DIM], r[AG_MAX_DIM], dr[AG_MAX_DIM], m[AG_MAX_DIM];
   double e1 = ag_knot(first->noden), s2 = ag_knot(second->node0);
   ag_eval_d1_left(e1, first, q, dq);
   ag_eval_d1(s2, second, r, dr);

@@ -7,7 +7,6 @@
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_numeric.h"
 
-static const double EPS = 2.220446049250313e-16; /* 2^-52 */
 
 enum { TRIDIAG_SINGULAR = 9075, CYCLIC_SINGULAR = 9095 };
 
@@ -23,12 +22,12 @@ void ag_solve_tridiag(int n, double *sub, double *diag, double *super, AG_CNODE 
   if (n < 1) return;
   AG_CNODE *node = first;
   for (int i = 0; i < n - 1; ++i, node = node->next) {
-    if (fabs(diag[i]) < EPS) return fail(TRIDIAG_SINGULAR, status);
+    if (fabs(diag[i]) < AG_EPS) return fail(TRIDIAG_SINGULAR, status);
     double m = -sub[i + 1] / diag[i];
     diag[i + 1] += m * super[i];
     ag_v_inc_scaled(m, node->Pw, node->next->Pw, dim);
   }
-  if (fabs(diag[n - 1]) < EPS) return fail(TRIDIAG_SINGULAR, status);
+  if (fabs(diag[n - 1]) < AG_EPS) return fail(TRIDIAG_SINGULAR, status);
   scale(node->Pw, diag[n - 1], dim);
   for (int i = n - 2; i >= 0; --i) {
     node = node->prev;
@@ -49,7 +48,7 @@ void ag_solve_tridiag_cyclic(int n, double *lastcol, double *diag, double *super
   double g = super[n - 1];
   AG_CNODE *node = first;
   for (int i = 0; i <= n - 3; ++i, node = node->next) {
-    if (fabs(diag[i]) < EPS) return fail(CYCLIC_SINGULAR, status);
+    if (fabs(diag[i]) < AG_EPS) return fail(CYCLIC_SINGULAR, status);
     double m = -g / diag[i];
     diag[n - 1] += m * lastcol[i];
     ag_v_inc_scaled(m, node->Pw, xl, dim);
@@ -61,11 +60,11 @@ void ag_solve_tridiag_cyclic(int n, double *lastcol, double *diag, double *super
   }
   /* node is now row n - 2 */
   super[n - 2] += lastcol[n - 2];
-  if (fabs(diag[n - 2]) < EPS) return fail(CYCLIC_SINGULAR, status);
+  if (fabs(diag[n - 2]) < AG_EPS) return fail(CYCLIC_SINGULAR, status);
   double h = -(g + lastcol[n - 1]) / diag[n - 2];
   diag[n - 1] += h * super[n - 2];
   ag_v_inc_scaled(h, node->Pw, xl, dim);
-  if (fabs(diag[n - 1]) < EPS) return fail(CYCLIC_SINGULAR, status);
+  if (fabs(diag[n - 1]) < AG_EPS) return fail(CYCLIC_SINGULAR, status);
   scale(xl, diag[n - 1], dim);
   ag_v_inc_scaled(-super[n - 2], xl, node->Pw, dim);
   scale(node->Pw, diag[n - 2], dim);
@@ -82,7 +81,7 @@ void ag_solve_band(int n, double **diags, int nsub, int nsuper, double **rhs, in
                    int *status) {
   for (int i = 0; i < n; ++i) {
     double pivot = diags[nsub][i];
-    if (fabs(pivot) < EPS) {
+    if (fabs(pivot) < AG_EPS) {
       *status = 1;
       return;
     }

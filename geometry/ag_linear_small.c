@@ -4,7 +4,6 @@
 
 #include "geometry/ag_numeric.h"
 
-static const double EPS = 2.220446049250313e-16; /* 2^-52 */
 
 int ag_solve_2x2(double *out, double a, double b, double c, double d, double e, double f) {
   double det = a * e - b * d;
@@ -48,7 +47,7 @@ int ag_line_line_params(const double *p, const double *q, const double *r, const
   double rr = dot3(r, r), rs = dot3(r, s), ss = dot3(s, s);
   double dr = dot3(d, r), ds = dot3(d, s);
   if (ag_solve_2x2(out, rr, rs, dr, rs, ss, ds)) return 1;
-  if (!(rr > 10.0 * EPS) && !(ss > 10.0 * EPS)) return 0;
+  if (!(rr > 10.0 * AG_EPS) && !(ss > 10.0 * AG_EPS)) return 0;
   if (rr > ss) {
     out[0] = dr / rr;
     out[1] = 0.0;
@@ -63,7 +62,7 @@ int ag_solve_gauss(double **a, double *rhs, double *x, int n) {
   for (int i = 0; i < n; ++i) {
     double L = 0.0;
     for (int j = 0; j < n; ++j) L += fabs(a[i][j]);
-    if (L < EPS * fabs(rhs[i]) || L < EPS) return 0;
+    if (L < AG_EPS * fabs(rhs[i]) || L < AG_EPS) return 0;
     double f = n / L;
     for (int j = 0; j < n; ++j) a[i][j] *= f;
     rhs[i] *= f;
@@ -72,7 +71,7 @@ int ag_solve_gauss(double **a, double *rhs, double *x, int n) {
     int best = i;
     for (int j = i + 1; j < n; ++j)
       if (fabs(a[j][i]) > fabs(a[best][i])) best = j;
-    if (fabs(a[best][i]) < EPS) return 0;
+    if (fabs(a[best][i]) < AG_EPS) return 0;
     if (best != i) {
       double *row = a[i];
       a[i] = a[best];
@@ -82,7 +81,7 @@ int ag_solve_gauss(double **a, double *rhs, double *x, int n) {
       rhs[best] = v;
     }
     double p = a[i][i];
-    if (fabs(p) < EPS) return 0;
+    if (fabs(p) < AG_EPS) return 0;
     a[i][i] = 1.0;
     for (int j = i + 1; j < n; ++j) a[i][j] /= p;
     rhs[i] /= p;

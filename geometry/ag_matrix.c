@@ -51,8 +51,8 @@ void ag_mat_affine_vec(double **M, const double *v, double *out, int n, int rows
 int ag_transform_pt(double **M, const double *v, double *out, int n, int m) {
   (void)m;
   double w = ag_v_dot(M[n], v, n) + M[n][n];
-  double local[16];
-  double *tmp = n <= 16 ? local : ag_alloc_dbl(n);
+  double local[AG_MAX_DIM];
+  double *tmp = n <= AG_MAX_DIM ? local : ag_alloc_dbl(n);
   if (!tmp) return -1;
   ag_mat_affine_vec(M, v, tmp, n, n);
   ag_v_copy(tmp, out, n);
@@ -128,7 +128,7 @@ int ag_mat_transpose(double **A, int n, int m, double **B) {
 }
 
 int ag_mat_invert(double **A, int n, double **inverse, double *det) {
-  const double eps = ldexp(1.0, -52);
+  const double eps = AG_EPS;
   const double zero = 10.0 * eps;
   ag_mat_identity(inverse, n);
   double d = 1.0;

@@ -4,6 +4,8 @@
 #ifndef QM_GEOMETRY_AG_NUMERIC_H
 #define QM_GEOMETRY_AG_NUMERIC_H
 
+#include "geometry/ag_constants.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -16,16 +16,16 @@ static double scalar_cb(double t, void *fn) { return ag_scalar_fn_eval(t, fn); }
 
 double ag_perp_fn(void *crv, double t, void *point) {
   const double *P = point;
-  double C[16], D[16];
+  double C[AG_MAX_DIM], D[AG_MAX_DIM];
   int dim = ag_dim(crv);
-  if (dim > 16 || ag_eval_d1(t, crv, C, D) < 0) return 0.0;
+  if (dim > AG_MAX_DIM || ag_eval_d1(t, crv, C, D) < 0) return 0.0;
   return ag_v_dot_diff(C, P, D, dim);
 }
 
 double ag_tan_dev_fn(void *bs, double t, void *direction) {
-  double T[16];
+  double T[AG_MAX_DIM];
   int dim = ag_dim(bs);
-  if (dim > 16 || ag_eval_unit_tan(t, bs, T) < 0) return 0.0;
+  if (dim > AG_MAX_DIM || ag_eval_unit_tan(t, bs, T) < 0) return 0.0;
   double c = ag_v_dot(T, direction, dim);
   return fmax(0.0, 1.0 - c * c);
 }
@@ -33,9 +33,9 @@ double ag_tan_dev_fn(void *bs, double t, void *direction) {
 double ag_seg_dist2_fn(void *bs, double t, void *segment) {
   const double *const *AB = segment;
   const double *A = AB[0], *B = AB[1];
-  double C[16], d[16], r[16];
+  double C[AG_MAX_DIM], d[AG_MAX_DIM], r[AG_MAX_DIM];
   int dim = ag_dim(bs);
-  if (dim > 16 || ag_eval_pt(t, bs, C) < 0) return 0.0;
+  if (dim > AG_MAX_DIM || ag_eval_pt(t, bs, C) < 0) return 0.0;
   ag_v_sub(B, A, d, dim);
   ag_v_sub(C, A, r, dim);
   double L2 = ag_v_len2(d, dim), s = ag_v_dot(r, d, dim);

@@ -6,14 +6,13 @@
 #include "geometry/ag_internal.h"
 #include "geometry/ag_numeric.h"
 
-static const double EPS = 2.220446049250313e-16; /* 2^-52 */
 
 /* Roots of the degree-n polynomial u (already normalised) in [a, b]; the
  * three work arrays hold n + 2 doubles each. */
 static int isolate(const double *coef, int n, double a, int closed_a, double b, int closed_b,
                    double *roots, double *u, double *du, double *droots) {
   double norm = ag_v_len_l1(coef, n + 1);
-  double h = (fabs(a) + fabs(b)) * (n + 1) * EPS;
+  double h = (fabs(a) + fabs(b)) * (n + 1) * AG_EPS;
   if (norm <= h) return -1;
   for (int i = 0; i <= n; ++i) u[i] = coef[i] / norm;
   while (n > 0 && fabs(u[n]) < h) --n;
@@ -99,8 +98,8 @@ enum { CASCADE_STACK_DEGREE = 32 };
 int ag_poly_roots_cascade(const double *c, int n, double a, int closed_a, double b,
                           int closed_b, double *roots) {
   if (n < 0) return -1;
-  const double T = 10.0 * EPS * (fabs(a) + fabs(b));
-  const double sign_tol = 10.0 * EPS;
+  const double T = 10.0 * AG_EPS * (fabs(a) + fabs(b));
+  const double sign_tol = 10.0 * AG_EPS;
   int full = n;
   size_t block_size = (size_t)(full + 2) * (full + 3) / 2;
   double block_local[(CASCADE_STACK_DEGREE + 2) * (CASCADE_STACK_DEGREE + 3) / 2];
@@ -122,7 +121,7 @@ int ag_poly_roots_cascade(const double *c, int n, double a, int closed_a, double
     result = -1;
     goto done;
   }
-  while (n > 0 && fabs(P[0][n]) <= EPS) --n;
+  while (n > 0 && fabs(P[0][n]) <= AG_EPS) --n;
   if (n == 0) {
     result = 0;
     goto done;
@@ -201,16 +200,16 @@ int ag_poly_has_root_at(const double *c, int n, double x) {
 /* ---- Quadratics --------------------------------------------------------------------- */
 
 int ag_quadratic_roots(double a, double b, double c, double *roots) {
-  if (fabs(a) < EPS * (fabs(b) + fabs(c) + EPS)) {
-    if (fabs(b) >= EPS * (fabs(c) + EPS)) {
+  if (fabs(a) < AG_EPS * (fabs(b) + fabs(c) + AG_EPS)) {
+    if (fabs(b) >= AG_EPS * (fabs(c) + AG_EPS)) {
       roots[0] = -c / b;
       return 1;
     }
-    return fabs(c) < EPS ? -1 : 0;
+    return fabs(c) < AG_EPS ? -1 : 0;
   }
   double D = b * b - 4.0 * a * c;
   if (D <= 0.0) {
-    if (sqrt(fabs(D)) <= 10.0 * EPS * fabs(a)) {
+    if (sqrt(fabs(D)) <= 10.0 * AG_EPS * fabs(a)) {
       roots[0] = -b / (2.0 * a);
       return 1;
     }
@@ -233,9 +232,9 @@ static void unit2(double *d) {
 
 int ag_quad_form_null_dirs(double a, double b, double c, double tol, double *dir1,
                            double *dir2) {
-  double f = tol > EPS ? tol : EPS;
+  double f = tol > AG_EPS ? tol : AG_EPS;
   double t = fabs(a) + fabs(b) + fabs(c);
-  if (t < EPS * EPS) {
+  if (t < AG_EPS * AG_EPS) {
     dir1[0] = dir1[1] = dir2[0] = dir2[1] = 0.0;
     return -1;
   }
@@ -282,5 +281,5 @@ int ag_quad_form_null_dirs(double a, double b, double c, double tol, double *dir
 }
 
 int ag_quad_form_null_dirs_5eps(double a, double b, double c, double *dir1, double *dir2) {
-  return ag_quad_form_null_dirs(a, b, c, 5.0 * EPS, dir1, dir2);
+  return ag_quad_form_null_dirs(a, b, c, 5.0 * AG_EPS, dir1, dir2);
 }

@@ -7,7 +7,6 @@
 #include "geometry/ag_proximity.h"
 #include "geometry/ag_spline_repr.h"
 
-#include <float.h>
 
 enum { LOCAL_DIM = 10 };
 
@@ -30,7 +29,7 @@ int ag_v_triangle_class(const double *P, const double *Q, const double *R, doubl
   double cosine = ag_v_dot(u, v, dim);
   if (u != local) ag_free_dbl(&u, 2 * dim);
   double alpha = acos(cosine < -1.0 ? -1.0 : cosine > 1.0 ? 1.0 : cosine);
-  if (3.14159265358979323846 - alpha <= angle) return 1;
+  if (AG_PI - alpha <= angle) return 1;
   return k2 >= l ? 3 : 0;
 }
 
@@ -86,7 +85,7 @@ int ag_v_coplanar4(const double *P, const double *Q, const double *R, const doub
   ag_v_sub(R, Q, b, 3);
   ag_v_cross(a, b, X);
   double len = ag_v_len(X, 3);
-  if (len < DBL_EPSILON) return 1;
+  if (len < AG_EPS) return 1;
   ag_v_scale(1.0 / len, X, X, 3);
   return ag_v_dist_plane(S, Q, X, 3) < ag_tol.dist;
 }
@@ -239,8 +238,8 @@ int ag_bs_common_plane(AG_SPLINE *a, AG_SPLINE *b, double *N) {
     return ag_bs_on_plane(a, M, N);
   }
   double P[3], Q[3], R[3], S[3];
-  double e[16];
-  if (a->dim > 16 || b->dim > 16) return 0;
+  double e[AG_MAX_DIM];
+  if (a->dim > AG_MAX_DIM || b->dim > AG_MAX_DIM) return 0;
   ag_v_zero(P, 3), ag_v_zero(Q, 3), ag_v_zero(R, 3), ag_v_zero(S, 3);
   ag_bs_end_pt(a, 0, e), ag_v_copy(e, P, a->dim < 3 ? a->dim : 3);
   ag_bs_end_pt(a, 1, e), ag_v_copy(e, Q, a->dim < 3 ? a->dim : 3);
@@ -299,8 +298,8 @@ int ag_bez_same_geometry(const AG_SPLINE *a, const AG_SPLINE *b, double tol, int
     B[direction == 1 ? i : p - i] = qb->Pw;
   }
   for (int i = 0; i <= p; ++i) {
-    double x[16], y[16];
-    if (dim > 16) return 0;
+    double x[AG_MAX_DIM], y[AG_MAX_DIM];
+    if (dim > AG_MAX_DIM) return 0;
     for (int k = 0; k < dim; ++k) {
       double wa = a->rat == -1 ? A[i][dim] : 1.0, wb = b->rat == -1 ? B[i][dim] : 1.0;
       x[k] = A[i][k] / wa;

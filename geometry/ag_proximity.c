@@ -7,9 +7,8 @@
 #include <math.h>
 
 /* Small n-vectors live on the stack; larger ones come from the kernel. */
-enum { LOCAL_DIM = 16 };
 
-static double *work(double *local, int n) { return n <= LOCAL_DIM ? local : ag_alloc_dbl(n); }
+static double *work(double *local, int n) { return n <= AG_MAX_DIM ? local : ag_alloc_dbl(n); }
 static void done(double **w, const double *local, int n) {
   if (*w != local) ag_free_dbl(w, n);
 }
@@ -39,7 +38,7 @@ double ag_v3_project_plane(const double *p, const double *q, const double *norma
 
 double ag_v_project_line(const double *p, const double *q, const double *r, double *out,
                          double *t, int n, int *flag) {
-  double local[LOCAL_DIM];
+  double local[AG_MAX_DIM];
   double *u = work(local, n);
   if (!u) return -1.0;
   ag_v_sub(q, p, u, n);
@@ -116,7 +115,7 @@ static double clamp_excess(double x, double hi, double *excess) {
 double ag_seg_seg_dist2(const double *P, const double *U, double la, const double *Q,
                         const double *V, double lb, double *s, double *t, double *s2,
                         double *t2, int *parallel, int *unique, int n) {
-  double local[LOCAL_DIM];
+  double local[AG_MAX_DIM];
   double *D = work(local, n);
   if (!D) return -1.0;
   ag_v_sub(Q, P, D, n);

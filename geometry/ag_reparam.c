@@ -53,9 +53,9 @@ void ag_bs_knots_from_unit(AG_SPLINE *bs, double a, double b) {
 }
 
 double ag_bs_polygon_length(const AG_SPLINE *bs) {
-  if (!bs || !bs->node0 || !bs->node0->next || bs->dim <= 0 || bs->dim > 16) return 0.0;
+  if (!bs || !bs->node0 || !bs->node0->next || bs->dim <= 0 || bs->dim > AG_MAX_DIM) return 0.0;
   int dim = bs->dim;
-  double prev[16], cur[16], L = 0.0;
+  double prev[AG_MAX_DIM], cur[AG_MAX_DIM], L = 0.0;
   for (AG_CNODE *q = bs->node0; q; q = q->next) {
     if (bs->rat == -1) ag_v_scale(1.0 / q->Pw[dim], q->Pw, cur, dim);
     else ag_v_copy(q->Pw, cur, dim);
@@ -83,7 +83,7 @@ int ag_crvs_common_breaks(int n, AG_CURVE **crvs) {
     if (ag_crv_form(crvs[i]) == -1) ag_crv_set_start_param(ag_knot(crvs[i]->bs0->node0), crvs[i]);
   double d0[2], d[2];
   ag_crv_get_domain(crvs[0], d0);
-  double tol = 1e-10 * fmax(1.0, d0[1] - d0[0]);
+  double tol = AG_PARAM_TOL * fmax(1.0, d0[1] - d0[0]);
   int remap = 0;
   for (int i = 0; i < n; ++i) {
     ag_crv_get_domain(crvs[i], d);
@@ -91,7 +91,7 @@ int ag_crvs_common_breaks(int n, AG_CURVE **crvs) {
   }
   if (remap) {
     for (int i = 0; i < n; ++i) ag_crv_reparam(crvs[i], 0.0, 1.0);
-    tol = 1e-10;
+    tol = AG_PARAM_TOL;
   }
   int total = 0, single = 1;
   for (int i = 0; i < n; ++i) {
@@ -143,7 +143,7 @@ int ag_bs_mobius_unit(double x, AG_SPLINE *bs) {
     for (int i = 0; i <= p; ++i, c = c->next, v *= x) c->Pw[0] = v;
     for (AG_CNODE *q = bs->node0->next; q && q != bs->noden; q = q->next) {
       if (q->t == q->prev->t) continue;
-      ag_bs_insert_knot(*q->t, ag_knot_mult(q), poly, 1e-10);
+      ag_bs_insert_knot(*q->t, ag_knot_mult(q), poly, AG_PARAM_TOL);
     }
     ok = poly->spans == bs->spans;
     if (ok) {

@@ -8,7 +8,7 @@
 enum { ROMBERG_LEVELS = 20 };
 
 int ag_romberg(ag_integrand_fn f, void *data, double a, double b, double tol, double *out) {
-  const double eps = ldexp(1.0, -52);
+  const double eps = AG_EPS;
   if (tol < eps) tol = eps;
   double rows[2][ROMBERG_LEVELS + 1];
   double *prev = rows[0], *cur = rows[1];
@@ -77,7 +77,7 @@ int ag_romberg_nd(ag_integrand_nd_fn f, int extra, const double *lo, const doubl
                   int m, const double *abs_tol, const double *rel_tol, int max_level,
                   double *result, double *error) {
   if (n < 1 || n > ND_DIMS || m < 1 || m > ND_COMPONENTS) return 1;
-  const double rel_min = 10.0 * ldexp(1.0, -52);
+  const double rel_min = 10.0 * AG_EPS;
   int levels = max_level > 2 ? max_level : 2;
   nd.f = f;
   nd.extra = extra;

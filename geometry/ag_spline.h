@@ -132,6 +132,7 @@ ag_bs_evaluator_fn ag_bs_evaluator_entry(const AG_SPLINE *bs);
 int ag_bs_evaluator_eval(double t, int n, AG_SPLINE *bs, double **values);
 int ag_bs_evaluator_copy(AG_SPLINE *bs, AG_SPLINE *other, int mode);
 void ag_bs_evaluator_free(AG_BS_EVALUATOR **prec);
+void ag_bs_evaluator_release(void **pdata);
 void ag_bs_cvs_from_eval(AG_SPLINE *bs);
 int ag_bs_exact_box(AG_SPLINE *bs, int one_span, AG_BOX *box);
 int ag_bs_perp_params_all(const double *P, const double *dir, AG_SPLINE *bs, double *out,

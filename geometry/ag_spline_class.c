@@ -17,8 +17,8 @@ AG_BOX *ag_bs_box(void *ob) {
     while (q->next && q->Pw[dim] > 0.0) q = q->next;
     if (!(q->Pw[dim] > 0.0)) return ag_bs_box_signed_weights(bs);
   }
-  double local[16];
-  double *p = dim <= 16 ? local : ag_alloc_dbl(dim);
+  double local[AG_MAX_DIM];
+  double *p = dim <= AG_MAX_DIM ? local : ag_alloc_dbl(dim);
   if (!p) return NULL;
   int first = 1;
   for (AG_CNODE *q = bs->node0; q; q = q->next) {

@@ -4,7 +4,6 @@
 #include "geometry/ag_spline_internal.h"
 #include "geometry/ag_spline_repr.h"
 
-#include <float.h>
 
 /* The next distinct knot value after v, or the end knot. */
 static double knot_after(const AG_SPLINE *bs, double v) {
@@ -87,7 +86,7 @@ static AG_CNODE *next_run(const AG_SPLINE *bs, AG_CNODE *q) {
 int ag_bs_snap_knots(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb) {
   if (!a || !b || !a->node0 || !b->node0) return 1;
   double d = ta + tb;
-  if (d <= DBL_EPSILON) return 0;
+  if (d <= AG_EPS) return 0;
   AG_CNODE *qa = a->node0, *qb = b->node0;
   for (;;) {
     int end_a = qa->t == a->noden->t, end_b = qb->t == b->noden->t;
@@ -139,8 +138,8 @@ int ag_bs_make_compatible(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb) {
   ag_bs_reparam(a, s, e);
   ag_bs_reparam(b, s, e);
   ag_bs_snap_knots(a, ta * (e - s) / (ea - sa), b, tb * (e - s) / (eb - sb));
-  ag_bs_merge_knots(a, b, 1e-10);
-  ag_bs_match_mult(a, b, 1e-10);
+  ag_bs_merge_knots(a, b, AG_PARAM_TOL);
+  ag_bs_match_mult(a, b, AG_PARAM_TOL);
   for (AG_SPLINE *bs = a;; bs = b) {
     ag_attr_clear(&bs->attributes);
     if (bs->box) ag_bs_box_invalidate(bs);
@@ -150,7 +149,7 @@ int ag_bs_make_compatible(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb) {
 }
 
 int ag_bs_make_compatible_tol(AG_SPLINE *a, AG_SPLINE *b) {
-  return ag_bs_make_compatible(a, 1e-10, b, 1e-10);
+  return ag_bs_make_compatible(a, AG_PARAM_TOL, b, AG_PARAM_TOL);
 }
 
 AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s) {

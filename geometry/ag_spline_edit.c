@@ -120,16 +120,16 @@ AG_SPLINE *ag_bs_split(AG_SPLINE *bs, double t) {
     while (t < a) t += b - a;
     while (t > b) t -= b - a;
   }
-  if (fabs(t - a) <= 1e-10) t = a;
-  else if (fabs(t - b) <= 1e-10) t = b;
+  if (fabs(t - a) <= AG_PARAM_TOL) t = a;
+  else if (fabs(t - b) <= AG_PARAM_TOL) t = b;
   ag_bs_clamp_ends(bs, 0);
   if (t <= a) return NULL;
   if (t >= b) return bs;
   int p = bs->degree;
-  ag_bs_insert_knot(t, p + 1, bs, 1e-10);
+  ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL);
   ag_bs_find_span(t, bs);
   AG_CNODE *r = bs->node;
-  if (fabs(t - ag_knot(r)) <= 1e-10) {
+  if (fabs(t - ag_knot(r)) <= AG_PARAM_TOL) {
     while (r->prev && r->prev->t == r->t) r = r->prev;
   } else {
     r = r->next;
@@ -209,7 +209,7 @@ static void reend(AG_SPLINE *bs, double t, AG_CNODE **k, AG_CNODE **v) {
 }
 
 int ag_bs_trim_end(AG_SPLINE *bs, double t) {
-  if (!bs || !bs->noden || t - ag_knot(bs->noden->prev) <= 1e-10) return 0;
+  if (!bs || !bs->noden || t - ag_knot(bs->noden->prev) <= AG_PARAM_TOL) return 0;
   int p = bs->degree;
   AG_CNODE *k[128], *v[65];
   if (p > 64) return 0;
@@ -225,7 +225,7 @@ int ag_bs_trim_end(AG_SPLINE *bs, double t) {
 }
 
 int ag_bs_trim_start(AG_SPLINE *bs, double t) {
-  if (!bs || !bs->node0 || ag_knot(bs->node0->next) - t <= 1e-10) return 0;
+  if (!bs || !bs->node0 || ag_knot(bs->node0->next) - t <= AG_PARAM_TOL) return 0;
   int p = bs->degree;
   AG_CNODE *k[128], *v[65];
   if (p > 64) return 0;
@@ -244,9 +244,9 @@ int ag_bs_trim(double a, double b, AG_SPLINE *bs) {
 }
 
 int ag_bs_extend_to_pt(AG_SPLINE *bs, const double *X, int end) {
-  if (!bs || bs->dim > 16) return 0;
+  if (!bs || bs->dim > AG_MAX_DIM) return 0;
   int dim = bs->dim;
-  double P[16], D[16];
+  double P[AG_MAX_DIM], D[AG_MAX_DIM];
   double te = end ? ag_knot(bs->noden) : ag_knot(bs->node0);
   if (end) ag_eval_d1_left(te, bs, P, D);
   else ag_eval_d1(te, bs, P, D);
@@ -268,7 +268,7 @@ static double end_weight(AG_SPLINE *bs, int end) {
   int dim = bs->dim;
   if (ag_bs_end_clamped(bs, end)) return (end ? ag_bs_last_cv(bs) : bs->node0->Pw)[dim];
   double P[17];
-  if (dim > 16) return 1.0;
+  if (dim > AG_MAX_DIM) return 1.0;
   AG_CNODE out = {NULL, NULL, P, NULL};
   AG_CNODE *node = bs->node;
   bs->node = end ? bs->noden->prev : bs->node0;
@@ -282,7 +282,7 @@ AG_SPLINE *ag_bs_join(AG_SPLINE *a, AG_SPLINE **pb) {
   AG_SPLINE *b = *pb;
   if (!b) return a;
   double ea = ag_knot(a->noden);
-  if (fabs(ag_knot(b->node0) - ea) > 1e-10) ag_bs_set_start_param(ea, b);
+  if (fabs(ag_knot(b->node0) - ea) > AG_PARAM_TOL) ag_bs_set_start_param(ea, b);
   else *b->node0->t = ea;
   if (a->rat && b->rat) {
     double wa = end_weight(a, 1), wb = end_weight(b, 0);
@@ -329,9 +329,9 @@ int ag_bs_join_form(AG_SPLINE *a, AG_SPLINE **pb) {
 }
 
 int ag_bs_join_if_continuous(AG_SPLINE *a, AG_SPLINE **pb) {
-  if (!a || !pb || !*pb || a->dim != (*pb)->dim || a->dim > 16) return -2;
+  if (!a || !pb || !*pb || a->dim != (*pb)->dim || a->dim > AG_MAX_DIM) return -2;
   AG_SPLINE *b = *pb;
-  double pa[16], pbv[16];
+  double pa[AG_MAX_DIM], pbv[AG_MAX_DIM];
   if (ag_bs_end_pt(a, 1, pa) < 0 || ag_bs_end_pt(b, 0, pbv) < 0) return -2;
   if (ag_v_dist2(pa, pbv, a->dim) > ag_tol.dist2 || ag_bs_form(a) != 0 || ag_bs_form(b) != 0)
     return -2;
@@ -413,7 +413,7 @@ int ag_bs_to_bezier_segments(AG_SPLINE *bs) {
   int i = 0;
   for (AG_CNODE *q = bs->node0->next; q && q != bs->noden; q = q->next)
     if (q->t != q->prev->t) knots[i++] = ag_knot(q);
-  for (i = 0; i < count; ++i) ag_bs_insert_knot(knots[i], bs->degree, bs, 1e-10);
+  for (i = 0; i < count; ++i) ag_bs_insert_knot(knots[i], bs->degree, bs, AG_PARAM_TOL);
   if (knots != local) free(knots);
   if (bs->box) ag_bs_box_invalidate(bs);
   return 0;

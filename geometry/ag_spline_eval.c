@@ -2,6 +2,8 @@
  * differences, the rational quotient rule, the side rule at knots, power
  * forms by Horner's scheme, and homogeneous evaluation. Ordinary degrees and
  * dimensions are evaluated without any heap allocation. */
+#include <assert.h>
+
 #include "geometry/ag_spline_internal.h"
 
 /* Work arrays bigger than these go to a scratch chain released per call. */
@@ -67,8 +69,10 @@ static void load_row(const AG_SPLINE *bs, const double *Pw, double *row) {
 static int eval_span_work(double t, int n, AG_SPLINE *bs, double **values, int homog,
                           eval_work *w) {
   int p = bs->degree, dim = bs->dim, hd = ag_bs_cv_size(bs);
+  assert(p >= 1); /* the knot window below starts p - 1 places in */
   AG_CNODE *node = bs->node;
   double ta = ag_knot(node), tb = ag_knot(node->next);
+  assert(!(ta > tb)); /* knots never decrease */
   if (ta == tb) return -1;
   double **row = w->rows;
   double *K = w->knots + (p - 1); /* K[-(p - 1)] .. K[p] */

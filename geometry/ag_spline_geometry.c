@@ -142,8 +142,8 @@ int ag_bs_pt_on(void *ob, const double *P, double tol, double *t) {
   if (!ag_box_pt_near(box, P, tol * tol, bs->dim)) return 0;
   double s = 0.0;
   if (ag_bs_closest_param_m(bs, P, &s) != 0) return 0;
-  double X[16];
-  if (bs->dim > 16 || ag_eval_pt(s, bs, X) < 0) return -1;
+  double X[AG_MAX_DIM];
+  if (bs->dim > AG_MAX_DIM || ag_eval_pt(s, bs, X) < 0) return -1;
   if (ag_v_dist2(X, P, bs->dim) > tol * tol) return 0;
   if (t) *t = s;
   return 1;

@@ -48,12 +48,12 @@ int ag_bs_closure(void *ob, double pt, double dt) {
   double dt2 = dt * dt;
   if (bs) {
     AG_BOX *box = ag_bs_box(bs);
-    if (!box || ag_v_dist(box->min, box->max, dim) < 1e-6) return 0;
+    if (!box || ag_v_dist(box->min, box->max, dim) < AG_DIST_TOL) return 0;
     if (pt < 0) pt = 0;
     if (bs->degree >= 1 && is_periodic(bs, pt, dt2)) return 2;
   }
-  double l0[16], l1[8];
-  double *p0 = dim < 16 ? l0 : ag_alloc_dbl(dim), *p1 = dim < 8 ? l1 : ag_alloc_dbl(dim);
+  double l0[AG_MAX_DIM], l1[8];
+  double *p0 = dim < AG_MAX_DIM ? l0 : ag_alloc_dbl(dim), *p1 = dim < 8 ? l1 : ag_alloc_dbl(dim);
   int form = bs ? bs->form : 0, result = 0;
   if (bs) bs->form = 0;
   if (p0 && p1 && ag_eval_pt(d[0], ob, p0) >= 0 && ag_eval_pt(d[1], ob, p1) >= 0)
@@ -68,8 +68,8 @@ int ag_bs_is_closed(AG_SPLINE *bs) {
   if (!bs) return 0;
   double d[2];
   int dim = bs->dim;
-  if (ag_bs_domain(bs, d) != 0 || dim > 16) return 0;
-  double a[16], b[16];
+  if (ag_bs_domain(bs, d) != 0 || dim > AG_MAX_DIM) return 0;
+  double a[AG_MAX_DIM], b[AG_MAX_DIM];
   int form = bs->form;
   bs->form = 0;
   int ok = ag_eval_pt(d[0], bs, a) >= 0 && ag_eval_pt(d[1], bs, b) >= 0;
@@ -86,14 +86,14 @@ int ag_bs_g1_at_node(AG_SPLINE *bs, double cosine) {
 }
 
 int ag_bs_g1_joint(AG_SPLINE *a, AG_SPLINE *b) {
-  if (!a || !b || a->dim != b->dim || a->dim > 16) return 0;
+  if (!a || !b || a->dim != b->dim || a->dim > AG_MAX_DIM) return 0;
   int dim = a->dim;
-  double pa[16], pb[16], ta[16], tb[16];
+  double pa[AG_MAX_DIM], pb[AG_MAX_DIM], ta[AG_MAX_DIM], tb[AG_MAX_DIM];
   if (ag_bs_end_pt(a, 1, pa) < 0 || ag_bs_end_pt(b, 0, pb) < 0) return 0;
   if (ag_v_dist2(pa, pb, dim) > ag_tol.dist2) return 0;
   if (ag_bs_end_clamped(a, 1) && ag_bs_end_clamped(b, 0)) {
     AG_CNODE *before = ag_cnode_step(a->noden, a->degree - 2);
-    double q[16];
+    double q[AG_MAX_DIM];
     const double *cv = before->Pw;
     if (a->rat == -1) ag_v_scale(1.0 / cv[dim], cv, q, dim);
     else ag_v_copy(cv, q, dim);
@@ -114,16 +114,16 @@ int ag_bs_g1_joint(AG_SPLINE *a, AG_SPLINE *b) {
 
 int ag_bs_param_at_end(const AG_SPLINE *bs, double t) {
   if (!bs) return -2;
-  if (fabs(t - ag_knot(bs->node0)) <= 1e-10) return -1;
-  if (fabs(t - ag_knot(bs->noden)) <= 1e-10) return 1;
+  if (fabs(t - ag_knot(bs->node0)) <= AG_PARAM_TOL) return -1;
+  if (fabs(t - ag_knot(bs->noden)) <= AG_PARAM_TOL) return 1;
   return 0;
 }
 
 int ag_bs_is_knot(double t, const AG_SPLINE *bs) {
   if (!bs) return 0;
   for (const AG_CNODE *q = bs->node0; q; q = q->next) {
-    if (fabs(ag_knot(q) - t) <= 1e-10) return 1;
-    if (ag_knot(q) >= t - 1e-10) break;
+    if (fabs(ag_knot(q) - t) <= AG_PARAM_TOL) return 1;
+    if (ag_knot(q) >= t - AG_PARAM_TOL) break;
   }
   return 0;
 }
@@ -131,7 +131,7 @@ int ag_bs_is_knot(double t, const AG_SPLINE *bs) {
 int ag_bs_same_knots(const AG_SPLINE *a, const AG_SPLINE *b) {
   if (!a || !b || a->degree != b->degree || a->spans != b->spans || a->rat != b->rat) return 0;
   for (const AG_CNODE *p = a->node0, *q = b->node0; p && q; p = p->next, q = q->next)
-    if (fabs(ag_knot(p) - ag_knot(q)) > 1e-10) return 0;
+    if (fabs(ag_knot(p) - ag_knot(q)) > AG_PARAM_TOL) return 0;
   return 1;
 }
 

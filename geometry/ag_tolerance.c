@@ -4,7 +4,6 @@
 
 #include <math.h>
 
-#define DEG_TO_RAD 0.017453292519943295
 #define HALF_DEGREE 0.008726646259971648
 #define BINOM_ROWS 66
 
@@ -14,7 +13,7 @@ static double binom_rows[BINOM_ROWS * (BINOM_ROWS + 1) / 2];
 
 static double model_tol = 0.001;
 static double model_tol_max = 0.01;
-static double knot_tol = 1e-10;
+static double knot_tol = AG_PARAM_TOL;
 static double angle_tol = 0.5;
 static int iso_count;
 
@@ -27,14 +26,14 @@ void ag_tol_init(void) {
     row += n + 1;
   }
   ag_binom_fill();
-  ag_tol.eps = ldexp(1.0, -52);
+  ag_tol.eps = AG_EPS;
   ag_tol.eps2 = ldexp(1.0, -104);
   ag_tol.eps10 = 10.0 * ag_tol.eps;
   ag_tol.sqrt_eps = sqrt(ag_tol.eps);
-  ag_tol.dist = 1e-6;
+  ag_tol.dist = AG_DIST_TOL;
   ag_tol.dist2 = 1e-12;
   ag_tol.coarse = nextafter(1e-5, 0.0);
-  ag_tol.param = 1e-10;
+  ag_tol.param = AG_PARAM_TOL;
   ag_tol.param2 = nextafter(1e-20, 1.0);
   ag_tol.sin_angle = sin(HALF_DEGREE);
   ag_tol.sin2_angle = ag_tol.sin_angle * ag_tol.sin_angle;
@@ -53,7 +52,7 @@ static void set_model_tol(double t) {
 int ag_set_tol(double t, int force) {
   double d = 0.001 * t;
   if (!(d < 0.1)) return -1;
-  if (!(d > sqrt(ldexp(1.0, -52)))) return -2;
+  if (!(d > sqrt(AG_EPS))) return -2;
   if (t > model_tol_max && !force) return -3;
   set_model_tol(t);
   return 0;
@@ -76,7 +75,7 @@ int ag_set_knot_tol(double t) {
 }
 
 int ag_get_knot_tol(double *t) { *t = knot_tol; return 0; }
-int ag_get_pt_tol(double *t) { *t = 1e-6; return 0; }
+int ag_get_pt_tol(double *t) { *t = AG_DIST_TOL; return 0; }
 int ag_get_angle_tol(double *degrees) { *degrees = angle_tol; return 0; }
 
 int ag_set_resolution(double x) { return ag_set_tol(x, 0); }
@@ -85,10 +84,10 @@ int ag_set_max_resolution(double x) { return ag_set_tol_max(x, 0); }
 int ag_get_max_resolution(double *x) { return ag_get_tol_max(x); }
 
 int ag_set_angle_tolerance(double degrees) {
-  double eps = ldexp(1.0, -52);
+  double eps = AG_EPS;
   if (degrees > 5.0 + eps) return -1;
   if (degrees < 0.001 - eps) return -2;
-  double a = degrees * DEG_TO_RAD;
+  double a = degrees * AG_DEG_TO_RAD;
   angle_tol = degrees;
   ag_tol.cos_angle_set = cos(a);
   ag_tol.sin_angle = sin(a);

@@ -149,7 +149,7 @@ double ag_v_angle(const double *a, const double *b, int n) {
   if (la < ag_tol.eps10 || lb < ag_tol.eps10) return 0.0;
   double c = ag_v_dot(a, b, n) / (la * lb);
   if (c >= 1.0) return 0.0;
-  if (c <= -1.0) return 3.141592653589793;
+  if (c <= -1.0) return AG_PI;
   return acos(c);
 }
 

@@ -4,13 +4,12 @@
 
 #include "geometry/ag_numeric.h"
 
-static const double EPS = 2.220446049250313e-16; /* 2^-52 */
 
 double ag_zero(double a, double b, double tol, ag_zero_fn f, void *data) {
   double fa = f(a, data);
-  if (fabs(fa) < EPS) return a;
+  if (fabs(fa) < AG_EPS) return a;
   double fb = f(b, data);
-  if (fabs(fb) < EPS) return b;
+  if (fabs(fb) < AG_EPS) return b;
   return ag_zero_brent(a, b, fa, fb, tol, f, data);
 }
 
@@ -31,7 +30,7 @@ double ag_zero_brent(double a, double b, double fa, double fb, double tol, ag_ze
         fb = fc;
         fc = fa;
       }
-      double tol1 = 2.0 * EPS * fabs(b) + 0.5 * tol;
+      double tol1 = 2.0 * AG_EPS * fabs(b) + 0.5 * tol;
       double xm = 0.5 * (c - b);
       if (fabs(xm) <= tol1 || fb == 0.0) return b;
       if (fabs(e) >= tol1 && fabs(fa) > fabs(fb)) {
