@@ -53,7 +53,3 @@ struct ilBufferDesc {
     // 0: copy the whole region, 1: the region less the skip box, 2: nothing.
     int classifySkip(const ilTile& region) const;
 };
-
-// Copies the overlap of the two sides, converting every element from the
-// source's data type to the destination's and matching channels by number.
-void ilCopyBuffer(ilBufferDesc& destination, const ilBufferDesc& source);

@@ -1,6 +1,6 @@
 #include "paintcore/memory/image/il_const_img.h"
 
-#include "paintcore/memory/image/il_buffer_desc.h"
+#include "paintcore/memory/image/il_copy_buffer.h"
 #include "paintcore/memory/image/il_data_type.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "paintcore/memory/image/il_memory_img.h"
 
-#include "paintcore/memory/image/il_buffer_desc.h"
+#include "paintcore/memory/image/il_copy_buffer.h"
 #include "paintcore/memory/image/il_coord_space.h"
 #include "paintcore/memory/image/il_data_type.h"
 

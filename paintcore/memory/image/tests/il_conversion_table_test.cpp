@@ -1,6 +1,6 @@
 // Every pair of the nine data types through the copy engine, one table.
 
-#include "paintcore/memory/image/il_buffer_desc.h"
+#include "paintcore/memory/image/il_copy_buffer.h"
 #include "paintcore/memory/image/il_data_type.h"
 
 #include <gtest/gtest.h>

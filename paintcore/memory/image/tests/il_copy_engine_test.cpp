@@ -2,7 +2,7 @@
 // the pixel copy engine.
 
 #include "paintcore/memory/image/il_buffer_copier.h"
-#include "paintcore/memory/image/il_buffer_desc.h"
+#include "paintcore/memory/image/il_copy_buffer.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_pixel.h"
 
