@@ -15,7 +15,11 @@
 //
 // Every operation is safe from any thread once the manager has started.
 
+#include "paintcore/memory/manager/pcore_mem_table.h"
+
 #include <cstddef>
+
+struct PCoreTinyRegionSource;
 
 // Called by the program's entry point before anything else, on the main
 // thread. Blocks allocated earlier stay on the run-time heap and are given back
@@ -47,6 +51,9 @@ int PCoreMemFreeUnlocked(void* p);
 // Frees a 64 KB page or a whole region; keepFixed for tile pages.
 void PCoreMemFreeEx(void* p, bool keepFixed);
 
+// The manager's entry points for the tiny-block allocators' regions.
+const PCoreTinyRegionSource& PCoreMemTinyRegionSource();
+
 // One 64 KB image page. mayReclaim lets the smart-image cache give up one of
 // its pages when no region has room; fixed pages (tile memory) come from
 // allocators that paging never empties.
@@ -69,3 +76,14 @@ bool PCoreMemCanReserve(std::size_t size, int count);
 bool PCoreMemPageOutAll();
 // Prints the allocators' statistics to standard output, then pages out all.
 void PCoreMemDump();
+
+// Starts the manager on the given table, serving from its regions in every
+// build (sanitizer builds included, so that the thread sanitizer checks the
+// manager's own locking). Does nothing when the manager has started.
+void PCoreMemStartupWithTable(const PCoreMemTable& table);
+// The table the manager runs on; null before start-up.
+const PCoreMemTable* PCoreMemActiveTable();
+// Gives every region back and returns the manager to its state at load. Only
+// for tests in which no block of the manager is still in use (that is, tests
+// that do not replace operator new).
+void PCoreMemShutdownForTests();

@@ -255,6 +255,7 @@ void BuildAllocators()
     static constexpr std::size_t kTinyUnits[kTinyCount] = {32, 128, 512, 1024, 4096, 16384, 65536, 262144};
     if (state.slots == nullptr)
         BuildTables();
+    PCoreTinyBlockAllocator::SetRegionSource(&PCoreMemTinyRegionSource());
     if (state.smallPages == nullptr)
         state.smallPages = NewKeptTinyAllocator(kSmallPageSize);
     if (state.tinies == nullptr) {
@@ -400,4 +401,10 @@ void PCoreMemSetPageCache(PCoreMemPageCacheInstance instance)
 {
     PCoreMemLockGuard guard(pcore_mem::state.lock);
     pcore_mem::state.cache = instance;
+}
+
+const PCoreTinyRegionSource& PCoreMemTinyRegionSource()
+{
+    static const PCoreTinyRegionSource source = {PCoreMemAllocBlock, PCoreMemFreeUnlocked, PCoreMemSetBypass};
+    return source;
 }

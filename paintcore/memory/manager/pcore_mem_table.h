@@ -25,14 +25,3 @@ struct PCoreMemTable {
 const PCoreMemTable& PCoreMemStandardTable();
 // 12, 10, 8, 6, 4, 3 and 2 MB (45 MB at start-up); 64 MB.
 const PCoreMemTable& PCoreMemTestTable();
-
-// Starts the manager on the given table, serving from its regions in every
-// build (sanitizer builds included, so that the thread sanitizer checks the
-// manager's own locking). Does nothing when the manager has started.
-void PCoreMemStartupWithTable(const PCoreMemTable& table);
-// The table the manager runs on; null before start-up.
-const PCoreMemTable* PCoreMemActiveTable();
-// Gives every region back and returns the manager to its state at load. Only
-// for tests in which no block of the manager is still in use (that is, tests
-// that do not replace operator new).
-void PCoreMemShutdownForTests();

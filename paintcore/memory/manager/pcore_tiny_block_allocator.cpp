@@ -1,8 +1,18 @@
 #include "paintcore/memory/manager/pcore_tiny_block_allocator.h"
 
-#include "paintcore/memory/manager/pcore_mem.h"
-
+#include <cassert>
 #include <new>
+
+namespace {
+
+const PCoreTinyRegionSource* regionSource = nullptr;
+
+}  // namespace
+
+void PCoreTinyBlockAllocator::SetRegionSource(const PCoreTinyRegionSource* source)
+{
+    regionSource = source;
+}
 
 PCoreTinyBlockAllocator::PCoreTinyBlockAllocator(std::size_t totalSize, std::size_t unitSize)
     : PCoreMemBlockAllocator(nullptr, totalSize, unitSize)
@@ -19,8 +29,9 @@ void PCoreTinyBlockAllocator::AdoptRegionSize(std::size_t size)
 
 bool PCoreTinyBlockAllocator::TakeRegion()
 {
+    assert(regionSource != nullptr);
     std::size_t actual = 0;
-    void* region = PCoreMemAllocBlock(TotalSize(), &actual);
+    void* region = regionSource->takeRegion(TotalSize(), &actual);
     if (region == nullptr)
         return false;
     AdoptRegionSize(actual);
@@ -31,7 +42,7 @@ bool PCoreTinyBlockAllocator::TakeRegion()
 
 void PCoreTinyBlockAllocator::GiveRegionBack()
 {
-    PCoreMemFreeUnlocked(Region());
+    regionSource->giveRegion(Region());
     Reset();
     SetRegion(nullptr);
 }
@@ -51,9 +62,9 @@ void* PCoreTinyBlockAllocator::Allocate()
         if (node->Successor() == nullptr) {
             // Allocator objects live on the run-time heap, never in the pools
             // they manage.
-            bool previous = PCoreMemSetBypass(true);
+            bool previous = regionSource->setBypass(true);
             auto* successor = new (std::nothrow) PCoreTinyBlockAllocator(TotalSize(), UnitSize());
-            PCoreMemSetBypass(previous);
+            regionSource->setBypass(previous);
             if (successor == nullptr)
                 return nullptr;
             node->SetNext(successor);

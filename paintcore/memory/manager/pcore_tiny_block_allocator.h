@@ -7,9 +7,26 @@
 
 #include "paintcore/memory/manager/pcore_mem_block_allocator.h"
 
+#include <cstddef>
+
+// Where every tiny allocator's regions come from. The memory manager installs
+// its own entry points, so that the allocators never call up into it.
+struct PCoreTinyRegionSource {
+    // A region of at least size bytes; actualSize receives what was handed out.
+    void* (*takeRegion)(std::size_t size, std::size_t* actualSize);
+    // Returns a region without taking the manager's lock.
+    int (*giveRegion)(void* region);
+    // Sends operator new to the run-time heap while set (chained allocators
+    // live there); returns the previous value.
+    bool (*setBypass)(bool bypass);
+};
+
 class PCoreTinyBlockAllocator : public PCoreMemBlockAllocator {
 public:
     PCoreTinyBlockAllocator(std::size_t totalSize, std::size_t unitSize);
+
+    // Set once, before the first allocator takes a region.
+    static void SetRegionSource(const PCoreTinyRegionSource* source);
     ~PCoreTinyBlockAllocator() override;
 
     // A unit from this allocator or from the chain behind it; null when the

@@ -1,5 +1,5 @@
 #include "paintcore/memory/image/il_memory_img.h"
-#include "paintcore/memory/manager/pcore_mem_table.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_image_cache.h"

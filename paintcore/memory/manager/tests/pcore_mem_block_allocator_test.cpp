@@ -1,3 +1,4 @@
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/manager/pcore_mem_block_allocator.h"
 #include "paintcore/memory/manager/pcore_tiny_block_allocator.h"
 
@@ -117,6 +118,7 @@ TEST(BlockAllocator, BuildingTheFreeListTouchesNoPage)
 // from the run-time heap.
 TEST(TinyBlockAllocator, ChainsASuccessorWhenFull)
 {
+    PCoreTinyBlockAllocator::SetRegionSource(&PCoreMemTinyRegionSource());
     PCoreTinyBlockAllocator head(kRegion, kUnit);
     EXPECT_EQ(head.Region(), nullptr);
     std::vector<void*> units;
@@ -142,6 +144,7 @@ TEST(TinyBlockAllocator, ChainsASuccessorWhenFull)
 
 TEST(TinyBlockAllocator, EmptiedAllocatorMovesToTheEndOfTheChain)
 {
+    PCoreTinyBlockAllocator::SetRegionSource(&PCoreMemTinyRegionSource());
     PCoreTinyBlockAllocator head(kRegion, kUnit);
     head.SetKeepRegion(true);
     std::vector<void*> units;
