@@ -1,8 +1,7 @@
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
-#include "paintcore/memory/image/il_buffer_desc.h"
+#include "paintcore/memory/image/il_copy_buffer.h"
 #include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/tiled_iterator.h"
 #include "paintcore/memory/tiled/tiled_region.h"
 
@@ -120,7 +119,7 @@ void ilKYTiledImage::initAttributes()
     dataType = ilUInt8;
     order = ilInterleaved;
     coordSpace = 4;
-    colorModel = 5;
+    colorModel = ilRGBA;
     setDefaultColorModel(false);
     setDefaultMinMax(false);
     setDefaultPageSize(xsize, ysize, zsize, csize);
@@ -331,38 +330,6 @@ int ilKYTiledImage::copyInBlocks(const Rect& rect, ilImage* other, int ox, int o
                 result = writeRect(Rect{rect.x + dx, rect.y + dy, w, h}, block.data(), 0);
         }
     }
-    return result;
-}
-
-int ilKYTiledImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                             const ilTileConfig* config, int intoThis)
-{
-    if (const int state = readiness())
-        return state;
-    if (!other)
-        return ilNoSource;
-    if (nx <= 0 || ny <= 0 || nz <= 0)
-        return 0;
-    // Channel selections go through the general copy, which keeps the
-    // channels it does not write.
-    if (config && !isOwnLayout(config))
-        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, config, intoThis);
-    if (!intoThis) {
-        const ilTileConfig layout = ownConfig();
-        const int filled = other->fillTile(ox, oy, oz, nx, ny, nz, tiledImage->fillValue(), &layout, nullptr);
-        if (filled != 0 && filled != ilFillNotSupported)
-            return filled;
-        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, &layout, 0);
-    }
-    const Rect rect{x, y, nx, ny};
-    int result;
-    if (other->getImageKind() == ilSmartImage::kImageKind && x == ox && y == oy)
-        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(x, y, 0, nx, ny, 1));
-    else
-        result = copyInBlocks(rect, other, ox, oy, oz);
-    if (!kyTiledImage::compactRegion(*tiledImage, rect, tiledImage->fillValue()) && result == 0)
-        result = ilNoMemory;
-    markDirty(kQuiet);
     return result;
 }
 

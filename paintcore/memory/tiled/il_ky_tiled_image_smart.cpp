@@ -39,6 +39,40 @@ uint32_t solidWord(const void* pixel, int bytesPerPixel)
 
 }  // namespace
 
+// A copy from another image: pages of a smart image at the same position come
+// over whole, anything else block by block.
+int ilKYTiledImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
+                             const ilTileConfig* config, int intoThis)
+{
+    if (const int state = readiness())
+        return state;
+    if (!other)
+        return ilNoSource;
+    if (nx <= 0 || ny <= 0 || nz <= 0)
+        return 0;
+    // Channel selections go through the general copy, which keeps the
+    // channels it does not write.
+    if (config && !isOwnLayout(config))
+        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, config, intoThis);
+    if (!intoThis) {
+        const ilTileConfig layout = ownConfig();
+        const int filled = other->fillTile(ox, oy, oz, nx, ny, nz, tiledImage->fillValue(), &layout, nullptr);
+        if (filled != 0 && filled != ilFillNotSupported)
+            return filled;
+        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, &layout, 0);
+    }
+    const Rect rect{x, y, nx, ny};
+    int result;
+    if (other->getImageKind() == ilSmartImage::kImageKind && x == ox && y == oy)
+        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(x, y, 0, nx, ny, 1));
+    else
+        result = copyInBlocks(rect, other, ox, oy, oz);
+    if (!kyTiledImage::compactRegion(*tiledImage, rect, tiledImage->fillValue()) && result == 0)
+        result = ilNoMemory;
+    markDirty(kQuiet);
+    return result;
+}
+
 int ilKYTiledImage::copyFromSmartImage(ilSmartImage* source, const ilTile& box)
 {
     if (const int state = readiness())
