@@ -27,7 +27,7 @@ void ilConstImg::init(const ilPixel& value)
     dataType = value.getType();
     order = ilInterleaved;
     coordSpace = 4;
-    colorModel = 10;
+    colorModel = ilABGR;
     settableMask |= 0x7e0;
 }
 

@@ -138,10 +138,10 @@ void ilImage::setDefaultColorModel(bool preferFourChannelMultispectral)
     if (allChanges & ilColorModelBit)
         return;
     switch (csize) {
-    case 1: colorModel = 2; break;
-    case 3: colorModel = 3; break;
-    case 4: colorModel = preferFourChannelMultispectral ? 11 : 5; break;
-    default: colorModel = 11; break;
+    case 1: colorModel = ilMinBlack; break;
+    case 3: colorModel = ilRGB; break;
+    case 4: colorModel = preferFourChannelMultispectral ? ilMultiSpectral : ilRGBA; break;
+    default: colorModel = ilMultiSpectral; break;
     }
 }
 
@@ -159,19 +159,22 @@ void ilImage::fixColorModel()
 {
     bool fits;
     switch (csize) {
-    case 1: fits = colorModel == 1 || colorModel == 2 || colorModel == 4; break;
-    case 3: fits = colorModel == 3 || colorModel == 6 || colorModel == 7 || colorModel == 9 || colorModel == 12; break;
-    case 4: fits = colorModel == 5 || colorModel == 8 || colorModel == 10; break;
-    default: fits = colorModel == 11; break;
+    case 1: fits = colorModel == ilMinWhite || colorModel == ilMinBlack || colorModel == ilRGBPalette; break;
+    case 3:
+        fits = colorModel == ilRGB || colorModel == ilHSV || colorModel == ilCMY || colorModel == ilBGR ||
+               colorModel == ilYCC;
+        break;
+    case 4: fits = colorModel == ilRGBA || colorModel == ilCMYK || colorModel == ilABGR; break;
+    default: fits = colorModel == ilMultiSpectral; break;
     }
     if (!fits) {
         if (allChanges & ilCsizeBit) {
             status = ilColorModelMismatch;
         } else {
             switch (colorModel) {
-            case 1: case 2: case 4: csize = 1; break;
-            case 5: case 8: case 10: csize = 4; break;
-            case 3: case 6: case 7: case 9: case 12: csize = 3; break;
+            case ilMinWhite: case ilMinBlack: case ilRGBPalette: csize = 1; break;
+            case ilRGBA: case ilCMYK: case ilABGR: csize = 4; break;
+            case ilRGB: case ilHSV: case ilCMY: case ilBGR: case ilYCC: csize = 3; break;
             default: break;
             }
         }
@@ -461,7 +464,7 @@ bool ilImage::needsConvertingCopy(ilImage* other, const ilTileConfig* config)
     if (config) {
         if (config->channelOffset != 0 || config->channelList)
             return false;
-        if (config->colorModel != 0)
+        if (config->colorModel != ilNoColorModel)
             otherModel = config->colorModel;
     }
     return otherModel != colorModel;

@@ -4,6 +4,7 @@
 // by boxes through virtual tile operations, with the attributes that describe
 // its pixels, a plain reference count, and default page and copy behaviour.
 
+#include "paintcore/memory/image/il_color_model.h"
 #include "paintcore/memory/image/il_link.h"
 #include "paintcore/memory/image/il_pixel.h"
 #include "paintcore/memory/image/il_tile.h"

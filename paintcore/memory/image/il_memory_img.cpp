@@ -55,7 +55,7 @@ void ilMemoryImg::initMemory(const ilSize& size, int type, int ord)
     dataType = type;
     order = ord;
     coordSpace = 4;
-    colorModel = 5;
+    colorModel = ilRGBA;
     setDefaultColorModel(false);
     setDefaultMinMax(false);
     setDefaultPageSize(xsize, ysize, zsize, csize);

@@ -77,7 +77,7 @@ void ilSmartImage::initSmart(ilImage* source, const ilPixel& fill)
         csize = fill.getCount();
         sidCheck(csize == 1 || csize == 4);
         directory.Init(csize == 1 ? 1 : 4, this);
-        colorModel = csize == 1 ? 2 : 10;
+        colorModel = csize == 1 ? ilMinBlack : ilABGR;
     }
     order = ilInterleaved;
     coordSpace = 4;
