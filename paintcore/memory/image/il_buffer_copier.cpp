@@ -3,6 +3,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_element_convert.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -66,6 +67,8 @@ bool knownOrder(int order)
 ilBufferCopier::ilBufferCopier(const ilBufferDesc& destination, const ilBufferDesc& source)
     : dst(destination), src(source)
 {
+    // Only the source may be a single value; the destination is memory.
+    assert(!destination.singleValue);
 }
 
 bool ilBufferCopier::sameChannelMap(const ilBufferDesc& a, const ilBufferDesc& b)

@@ -1,6 +1,7 @@
 #include "paintcore/memory/manager/pcore_mem_block_allocator.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -46,11 +47,16 @@ void* PCoreMemBlockAllocator::PopUnit()
         return nullptr;
     ++m_usedCount;
     --m_freeCount;
+    assert(m_freeCount >= 0);
     return unit;
 }
 
 void PCoreMemBlockAllocator::PushUnit(void* p)
 {
+    // Only a unit of this region that is in use may come back.
+    assert(RegionContains(p));
+    assert(static_cast<std::size_t>(static_cast<char*>(p) - m_region) % m_unitSize == 0);
+    assert(m_usedCount > 0);
     *static_cast<void**>(p) = m_freeHead;
     m_freeHead = p;
     ++m_freeCount;

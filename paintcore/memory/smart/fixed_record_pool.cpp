@@ -3,6 +3,7 @@
 #include "paintcore/memory/smart/smart_page.h"
 #include "paintcore/memory/smart/swap_file.h"
 
+#include <cassert>
 #include <cstdlib>
 
 namespace {
@@ -57,6 +58,7 @@ bool FixedRecordPool::Free(void* record)
         return true;
     kyThread::MutexLock lock(&mutex, true);
     lock.lock();
+    assert(inUseCount > 0);
     *static_cast<void**>(record) = freeHead;
     freeHead = record;
     ++freeLength;
