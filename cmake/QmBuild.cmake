@@ -14,6 +14,8 @@ if(QM_SANITIZE)
     message(FATAL_ERROR "QM_SANITIZE must be address, undefined or thread, not '${QM_SANITIZE}'")
   endif()
   add_compile_options(-fsanitize=${QM_SANITIZE} -fno-omit-frame-pointer)
+  # Assertions stay on under a sanitizer whatever the build type says.
+  add_compile_options(-UNDEBUG)
   add_link_options(-fsanitize=${QM_SANITIZE})
   # Under a sanitizer the paint-core memory manager serves every request from
   # malloc, so that the sanitizer sees each block.

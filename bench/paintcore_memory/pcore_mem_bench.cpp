@@ -3,7 +3,7 @@
 // mimalloc is loaded privately (RTLD_LOCAL), so that it replaces neither
 // glibc's malloc nor the manager's run-time heap in this process.
 
-#include "paintcore/memory/pcore_mem.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // and 2 and a 30 degree turn, each beside pixman's transform with the same
 // filter on the same source and destination buffers where pixman has one.
 
-#include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 
 #include "ratio_reporter.h"
 

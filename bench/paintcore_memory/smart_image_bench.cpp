@@ -5,10 +5,10 @@
 // bytes per second.
 #include "ratio_reporter.h"
 
-#include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/smart_image.h"
-#include "paintcore/memory/smart_image_cache.h"
-#include "paintcore/memory/smart_page_memory.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/smart/smart_page_memory.h"
 
 #include <random>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/blend_kernels_32.h"
 #include "paintcore/ops/blend_kernels_8.h"
 #include "paintcore/ops/coverage_spans.h"

@@ -3,8 +3,8 @@
 // The source pages that a rectangle copy keeps locked while later target
 // pages still need them, in the order they were locked.
 
-#include "paintcore/memory/il_image.h"
-#include "paintcore/memory/il_tile.h"
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
 
 #include <cstddef>
 #include <vector>

@@ -4,7 +4,7 @@
 // the page fills and uniformity tests (kept with the image memory, which
 // needs them too) and the bilinear scaled read of a memory image.
 
-#include "paintcore/memory/page_words.h"
+#include "paintcore/memory/smart/page_words.h"
 
 #include <cstdint>
 

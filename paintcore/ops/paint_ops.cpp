@@ -1,6 +1,6 @@
 #include "paintcore/ops/paint_ops.h"
 
-#include "paintcore/memory/stroke_depth.h"
+#include "paintcore/memory/smart/stroke_depth.h"
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
 

@@ -5,9 +5,9 @@
 // every painting operation to it; without an implementation each operation
 // answers a fixed default and only the settings kept here are stored.
 
-#include "paintcore/memory/il_image.h"
-#include "paintcore/memory/il_tile.h"
-#include "paintcore/memory/il_tile_config.h"
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
+#include "paintcore/memory/image/il_tile_config.h"
 #include "paintcore/ops/resource.h"
 #include "paintcore/ops/stamp_services.h"
 

@@ -1,4 +1,4 @@
-#include "paintcore/memory/il_data_type.h"
+#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/page_grid.h"
 #include "paintcore/ops/scale_span.h"

@@ -1,6 +1,6 @@
 #include "paintcore/ops/smart_image_services.h"
 
-#include "paintcore/memory/smart_image.h"
+#include "paintcore/memory/smart/smart_image.h"
 
 namespace paintcore {
 

@@ -4,8 +4,8 @@
 // bounds, clearing and trimming. By default the smart images of the image
 // memory serve; another implementation may be installed in their place.
 
-#include "paintcore/memory/il_image.h"
-#include "paintcore/memory/il_tile.h"
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
 
 namespace paintcore {
 

@@ -1,7 +1,7 @@
 #include "paintcore/ops/soft_paint_ops.h"
 
-#include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/smart_image_services.h"
 
 #include <cstring>

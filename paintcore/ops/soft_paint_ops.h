@@ -5,7 +5,7 @@
 // that walks the target page by page, and the dispatch that picks a row loop
 // or compositing kernel for every piece.
 
-#include "paintcore/memory/il_const_img.h"
+#include "paintcore/memory/image/il_const_img.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/page_cache.h"
 #include "paintcore/ops/paint_ops.h"

@@ -1,4 +1,4 @@
-#include "paintcore/memory/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/scale_span.h"
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"

@@ -4,8 +4,8 @@
 // dab description they read, the renderer interface that draws dabs, and a
 // factory through which the stamps supply their renderers.
 
-#include "paintcore/memory/il_image.h"
-#include "paintcore/memory/il_tile.h"
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
 #include "paintcore/ops/resource.h"
 
 namespace paintcore {

@@ -4,7 +4,7 @@
 // is undefined, and compilers drop the callers' null checks. Code that tests
 // for null uses the nothrow forms.
 
-#include "paintcore/memory/pcore_mem.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // they are made like. Tests whose targets are small in-memory images install
 // them, so that the images the operations make share the target's page shape.
 
-#include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/smart_image_services.h"
 
 namespace paintcore_test {

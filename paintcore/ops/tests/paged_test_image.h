@@ -4,8 +4,8 @@
 // counts page locks and copies so tests can see how the paint operations
 // reach it.
 
-#include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_image.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_image.h"
 
 #include <cstdint>
 #include <cstring>

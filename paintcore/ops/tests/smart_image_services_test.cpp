@@ -1,10 +1,10 @@
 #include "paintcore/ops/smart_image_services.h"
 
-#include "paintcore/memory/il_data_type.h"
-#include "paintcore/memory/il_memory_img.h"
-#include "paintcore/memory/smart_image.h"
-#include "paintcore/memory/smart_page_directory.h"
-#include "paintcore/memory/tests/image_pixel_access.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page_directory.h"
+#include "paintcore/memory/smart/tests/image_pixel_access.h"
 
 #include <gtest/gtest.h>
 

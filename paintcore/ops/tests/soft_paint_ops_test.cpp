@@ -1,4 +1,4 @@
-#include "paintcore/memory/il_memory_img.h"
+#include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"

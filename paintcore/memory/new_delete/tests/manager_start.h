@@ -4,8 +4,8 @@
 // process of its own; a test that finds the manager on another table (all
 // tests run in one process) is skipped.
 
-#include "paintcore/memory/pcore_mem.h"
-#include "paintcore/memory/pcore_mem_table.h"
+#include "paintcore/memory/manager/pcore_mem.h"
+#include "paintcore/memory/manager/pcore_mem_table.h"
 
 #include <gtest/gtest.h>
 

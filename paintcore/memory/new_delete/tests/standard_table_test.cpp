@@ -2,7 +2,7 @@
 // regions, 392 MB taken at start-up.
 
 #include "paintcore/memory/new_delete/tests/manager_start.h"
-#include "paintcore/memory/tests/pcore_mem_test_support.h"
+#include "paintcore/memory/manager/tests/pcore_mem_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,118 @@
+#pragma once
+
+// The paint core's paged image for layers, masks, selections and stroke
+// buffers: 8-bit channels (one or four) in 128 x 128 pages that are shared
+// copy-on-write, collapsed to solid values and swapped out by the cache, on a
+// plane of -102400 .. 102400 that grows with the content. A smart image made
+// over a seed shows the seed's pixels until it writes its own.
+
+#include "paintcore/memory/image/il_sid_image.h"
+#include "paintcore/memory/smart/smart_page_directory.h"
+
+#include <vector>
+
+class ilSmartImage : public ilSIDImage {
+public:
+    static constexpr uint32_t kMagic = 0xf00dfaceu;
+    static constexpr uint32_t kDead = 0xdeadbeefu;
+    static constexpr int kImageKind = 100;
+    static constexpr int kWriteLock = 0x200;
+
+    // Over a source image (its pixels, size and fill value); both reserved
+    // arguments must be 0.
+    explicit ilSmartImage(ilImage* source, int reservedA = 0, int reservedB = 0);
+    // Empty, every pixel reading the fill pixel until written.
+    explicit ilSmartImage(const ilPixel& fillPixel);
+    ~ilSmartImage() override;
+
+    static const ilClassInfo classInfo;
+    const ilClassInfo* getClassInfo() const override { return &classInfo; }
+    const char* getClassName() const override { return "ilSmartImage"; }
+    void resetAttributes() override;
+    int setFillValue(const ilPixel& pixel) override;
+
+    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
+                 int bny, int bnz, const ilTileConfig* config = nullptr) override;
+    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz,
+                  int bnx, int bny, int bnz, const ilTileConfig* config = nullptr) override;
+    int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
+                 const ilTileConfig* config, int intoThis) override;
+    int fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data,
+                 const ilTileConfig* config = nullptr, const ilTile* keepBox = nullptr) override;
+    int lockPages(ilPageRequest* requests, int flags, int count) override;
+    void unlockPages(ilPageRequest* requests, int count) override;
+
+    ilImage* setSeedImage(ilImage* image) override;
+    int commitToSeed() override;
+    ilImage* getSeedImage() const override;
+    ilTile getBounds() const override;
+
+    // Valid box: all content that differs from the fill value, or more.
+    void setValidBox(const ilTile& box, bool growOnly);
+    void extendValidBox(const ilTile& box);
+    void growValidBox(int margin);
+    void syncValidBox();
+    void holdPinnedBox(const ilTile& box);
+    void markNeedsCompaction();
+    bool checkValid() const;
+    // Holds the valid box at `box` while `on` is set.
+    void setPinnedBox(bool on, const ilTile& box);
+    // True and the held box while the valid box is held.
+    bool fixedBounds(ilTile& box) const;
+    // Every pixel of the box back to the fill value, whole pages solid.
+    void clearToFill(const ilTile& box);
+
+    static ilSmartImage* isSmartImage(ilImage* image);
+    static void SetSmartImageTracing(bool on);
+    static bool IsSmartImageTracing();
+
+    // Page-level work and content analysis.
+    void realizeBox(const ilTile* box);
+    void captureSeedPages();
+    void compactPages();
+    bool shrinkWrap(bool force);
+    bool rowIsFill(int y);
+    bool columnIsFill(int x);
+    bool isAllSolid(const ilTile& box, bool skipScan);
+    bool isUniform(const ilTile& box, ilPixel& pixel, bool scan);
+    int alphaClassOf(const ilTile& box, bool compute);
+    void repairAlpha();
+    void prefetch(const ilTile* box);
+
+    SmartPageDirectory& pageDirectory() { return directory; }
+    void clipSeedRegion(const SmartBox& box);
+    SmartBox seedRegionBox() const { return {seedRegion.x, seedRegion.y, seedRegion.nx, seedRegion.ny}; }
+    const ilTile& validTile() const { return validBox; }
+    const ilTile& damageTile() const { return damageBox; }
+    int32_t getSerial() const { return serial; }
+    int dependentCount() const;
+
+private:
+    void initSmart(ilImage* source, const ilPixel& fill);
+    void removeDependent(ilSmartImage* image);
+    void addDependent(ilSmartImage* image);
+    bool lineIsFill(bool isRow, int at);
+    // The checks and refresh every tile operation starts with.
+    void beginTileOperation();
+    void adoptValidBox();
+    void resetValidBox();
+    uint32_t fillWord();
+    bool pixelIsFill(uint32_t value);
+    // The configuration that describes this image's own layout to another.
+    ilTileConfig ownConfig(const ilTileConfig* caller);
+    bool usableSpace(const ilTileConfig* config) const;
+    int copyOut(ilTile box, ilImage* other, int dx, int dy, const ilTileConfig* config);
+    int copyIn(const ilTile& box, ilImage* other, int dx, int dy, const ilTileConfig* config);
+
+    uint32_t signature = kMagic;
+    int32_t serial = 0;
+    SmartPageDirectory directory;
+    ilTile validBox;
+    ilTile publishedBox;
+    ilTile seedRegion;
+    bool needsCompaction = false;
+    ilTile pinnedBox;
+    bool pinned = false;
+    std::vector<ilSmartImage*> dependents;
+    ilTile damageBox;
+};

@@ -1,0 +1,434 @@
+// The pixel-moving operations of smart images: every one works page by page
+// through a page walk, seeing each page as an ordinary image, or handling it
+// whole (a solid value, or a page shared with another smart image).
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/smart/smart_fault.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/smart/smart_page_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+ilTile pageTile(int px, int py)
+{
+    return ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1);
+}
+
+// The part of `box` on the page at (px, py), in page coordinates.
+ilTile partOnPage(const ilTile& box, int px, int py)
+{
+    ilTile part = ilTile::intersect(box, ilTile(px, py, box.z, kSmartPageSide, kSmartPageSide, box.nz));
+    part.x -= px;
+    part.y -= py;
+    return part;
+}
+
+bool coversPage(const ilTile& box, int px, int py)
+{
+    return box.x <= px && box.y <= py && int64_t(box.x) + box.nx >= px + kSmartPageSide &&
+           int64_t(box.y) + box.ny >= py + kSmartPageSide;
+}
+
+// Pinned for the span of one page's copy, unless it already was.
+class PinScope {
+public:
+    explicit PinScope(SmartPage* page) : page(page), pinnedHere(page && page->state == PageInMemory && !page->isPinned())
+    {
+        if (pinnedHere)
+            page->Pin();
+    }
+    ~PinScope()
+    {
+        if (pinnedHere)
+            page->Unpin();
+    }
+
+private:
+    SmartPage* page;
+    bool pinnedHere;
+};
+
+// The page record handed out by lockPages keeps the page it locked, so the
+// unlock reaches it even if the directory entry has changed since.
+class SmartLockedPage : public ilPage {
+public:
+    SmartLockedPage(int x, int y, int c, SmartPage* page) : ilPage(x, y, 0, c, page->pixels), page(page) {}
+    SmartPage* page;
+};
+
+}  // namespace
+
+void ilSmartImage::beginTileOperation()
+{
+    sidCheck(checkValid());
+    sidCheck(directory.fillPage != nullptr);
+    refresh();
+}
+
+bool ilSmartImage::usableSpace(const ilTileConfig* config) const
+{
+    return !config || config->coordSpace == 0 || config->coordSpace == coordSpace;
+}
+
+ilTileConfig ilSmartImage::ownConfig(const ilTileConfig* caller)
+{
+    ilTileConfig own(dataType, order, csize, nullptr, 0, coordSpace);
+    if (caller) {
+        if (caller->channelCount != 0)
+            own.channelCount = caller->channelCount;
+        own.channelOffset = caller->channelOffset;
+        own.channelList = caller->channelList;
+    }
+    return own;
+}
+
+int ilSmartImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz,
+                           int bnx, int bny, int bnz, const ilTileConfig* config)
+{
+    beginTileOperation();
+    if (nx <= 0 || ny <= 0 || nz <= 0)
+        return 0;
+    if (!usableSpace(config))
+        return ilBadLayout;
+    const ilTile box(x, y, z, nx, ny, nz);
+    int result = 0;
+    {
+        SmartPageWalk walk(directory, x, y, nx, ny, false, true);
+        SmartPageView view;
+        int px, py;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            sidCheck(entry->page && entry->page->bytesPerPixel == csize);
+            if (!view.open(*entry, RealizeRead, config != nullptr)) {
+                result = ilNoMemory;
+                break;
+            }
+            const ilTile part = partOnPage(box, px, py);
+            result = view.image->readTile(part.x, part.y, part.z, part.nx, part.ny, part.nz, buffer, bx - px,
+                                          by - py, bz, bnx, bny, bnz, config);
+            if (result != 0)
+                break;
+        }
+    }
+    holdPinnedBox(box);
+    return result;
+}
+
+int ilSmartImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by,
+                            int bz, int bnx, int bny, int bnz, const ilTileConfig* config)
+{
+    beginTileOperation();
+    const ilTile box = clipTileToPlane(ilTile(x, y, z, nx, ny, nz));
+    if (box.empty())
+        return 0;
+    if (!usableSpace(config))
+        return ilBadLayout;
+    damageBox = ilTile::unite(damageBox, box);
+    int result = 0;
+    {
+        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, true, true);
+        SmartPageView view;
+        int px, py;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            const int mode = coversPage(box, px, py) ? RealizeOverwrite : RealizeWrite;
+            if (!view.open(*entry, mode)) {
+                result = ilNoMemory;
+                break;
+            }
+            SmartPage* p = entry->page;
+            p->alphaClass = AlphaMixed;
+            p->unchanged = 0;
+            sidCheck(p->state == PageInMemory && p->bytesPerPixel == csize);
+            const ilTile part = partOnPage(box, px, py);
+            result = view.image->writeTile(part.x, part.y, part.z, part.nx, part.ny, part.nz, buffer, bx - px,
+                                           by - py, bz, bnx, bny, bnz, config);
+            if (result != 0)
+                break;
+        }
+    }
+    if (result == 0)
+        extendValidBox(box);
+    holdPinnedBox(box);
+    return result;
+}
+
+int ilSmartImage::fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data, const ilTileConfig* config,
+                           const ilTile* keepBox)
+{
+    beginTileOperation();
+    const ilTile box = clipTileToPlane(ilTile(x, y, z, nx, ny, nz));
+    if (box.empty())
+        return 0;
+    if (!usableSpace(config))
+        return ilBadLayout;
+    const bool excluding = keepBox && !keepBox->empty();
+    if (excluding && keepBox->contains(box))
+        return 0;
+    damageBox = ilTile::unite(damageBox, box);
+
+    // The value a whole page takes as its solid value: in the image's own
+    // layout, composed through the configuration's channel mapping.
+    bool namesAllChannels = true;
+    if (config) {
+        for (int i = 0; i < csize; ++i) {
+            const int c = config->channelAt(i);
+            namesAllChannels = namesAllChannels && c >= 0 && c < csize;
+        }
+    }
+    uint32_t solid = 0;
+    if (!config) {
+        std::memcpy(&solid, data, size_t(csize));
+    } else if (namesAllChannels) {
+        ilMemoryImg one(&solid, ilSize(1, 1, 1, csize), ilUInt8, ilInterleaved);
+        one.ref();
+        one.fillTile(0, 0, 0, 1, 1, 1, data, config, nullptr);
+    }
+
+    int result = 0;
+    int visited = 0;
+    {
+        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, true, false);
+        SmartPageView view;
+        int px, py;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            ++visited;
+            const ilTile part = partOnPage(box, px, py);
+            ilTile skip;
+            bool skipping = false;
+            if (excluding) {
+                skip = partOnPage(ilTile::intersect(ilTile(part.x + px, part.y + py, part.z, part.nx, part.ny, part.nz),
+                                                    *keepBox),
+                                  px, py);
+                if (skip == part)
+                    continue;
+                skipping = !skip.empty();
+            }
+            if (!skipping && coversPage(box, px, py) && namesAllChannels) {
+                if (!view.open(*entry, RealizeSolid)) {
+                    result = ilNoMemory;
+                    break;
+                }
+                entry->page->alphaClass = AlphaMixed;
+                entry->page->unchanged = 0;
+                entry->setSolidValue(solid);
+                continue;
+            }
+            if (!view.open(*entry, RealizeWrite)) {
+                result = ilNoMemory;
+                break;
+            }
+            entry->page->alphaClass = AlphaMixed;
+            entry->page->unchanged = 0;
+            result = view.image->fillTile(part.x, part.y, part.z, part.nx, part.ny, part.nz, data, config,
+                                          skipping ? &skip : nullptr);
+            if (result != 0)
+                break;
+        }
+    }
+    if (result == 0) {
+        if (visited == 0)
+            extendValidBox(box);
+        else if (excluding && box.contains(validBox))
+            setValidBox(ilTile::intersect(*keepBox, validBox), true);
+        else
+            markNeedsCompaction();
+        extendValidBox(box);
+    }
+    holdPinnedBox(box);
+    return result;
+}
+
+int ilSmartImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
+                           const ilTileConfig* config, int intoThis)
+{
+    beginTileOperation();
+    if (nx <= 0 || ny <= 0 || nz <= 0)
+        return 0;
+    if (!other)
+        return status = ilNoSource;
+    // Pages are one plane deep: both images are addressed at their z.
+    (void)oz;
+    if (!usableSpace(config))
+        return status = ilBadLayout;
+    ilTileConfig own = ownConfig(config);
+    const bool sameLayout = !config && other->getCsize() == csize && other->getDataType() == dataType &&
+                            other->getOrder() == order && other->getCoordSpace() == coordSpace;
+    const ilTileConfig* passed = sameLayout ? nullptr : &own;
+    const ilTile box(x, y, z, nx, ny, nz);
+    const int result = intoThis ? copyIn(box, other, ox - x, oy - y, passed)
+                                : copyOut(box, other, ox - x, oy - y, passed);
+    status = result;
+    return result;
+}
+
+int ilSmartImage::copyIn(const ilTile& requested, ilImage* other, int dx, int dy, const ilTileConfig* config)
+{
+    const ilTile box = clipTileToPlane(requested);
+    if (box.empty())
+        return 0;
+    ilSmartImage* source = isSmartImage(other);
+    const bool sharing = source && (dx & 127) == 0 && (dy & 127) == 0 && !config && source->csize == csize;
+    damageBox = ilTile::unite(damageBox, box);
+    int result = 0;
+    {
+        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, true, true);
+        SmartPageView view;
+        int px, py;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            SmartPageRef* from = sharing ? source->directory.PageAt(px + dx, py + dy, false) : nullptr;
+            const bool whole = coversPage(box, px, py);
+            if (from && from->page && whole) {
+                // This image now shows the page: it counts as written here.
+                from->page->unchanged = 0;
+                if (entry->page != from->page)
+                    entry->assign(from->page);
+                continue;
+            }
+            const int oldClass = entry->page ? entry->page->alphaClass : AlphaMixed;
+            if (!view.open(*entry, whole ? RealizeOverwrite : RealizeWrite)) {
+                result = ilNoMemory;
+                break;
+            }
+            SmartPage* p = entry->page;
+            p->unchanged = 0;
+            const bool sameClass = from && from->page && from->page->alphaClass == oldClass;
+            p->alphaClass = sameClass ? oldClass : AlphaMixed;
+            PinScope pin(p);
+            const ilTile part = ilTile::intersect(box, ilTile(px, py, box.z, kSmartPageSide, kSmartPageSide, box.nz));
+            result = other->readTile(part.x + dx, part.y + dy, part.z, part.nx, part.ny, part.nz, p->pixels, px + dx,
+                                     py + dy, part.z, kSmartPageSide, kSmartPageSide, 1, config);
+            if (result != 0)
+                break;
+        }
+    }
+    extendValidBox(box);
+    holdPinnedBox(box);
+    return result;
+}
+
+int ilSmartImage::copyOut(ilTile box, ilImage* other, int dx, int dy, const ilTileConfig* config)
+{
+    if (!validBox.contains(box)) {
+        ilPixel value;
+        value.convertFrom(fillValue, ilUInt8, csize);
+        const ilTile movedValid(validBox.x + dx, validBox.y + dy, validBox.z, validBox.nx, validBox.ny, validBox.nz);
+        const ilTileConfig own = ownConfig(config);
+        other->fillTile(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz, value.getData(), &own,
+                        validBox.empty() ? nullptr : &movedValid);
+        box = ilTile::intersect(box, validBox);
+        if (box.empty())
+            return 0;
+    }
+    int result = 0;
+    {
+        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, false, true);
+        int px, py;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            if (!entry->realize(RealizeRead)) {
+                result = ilNoMemory;
+                continue;
+            }
+            SmartPage* p = entry->page;
+            const ilTile part = ilTile::intersect(box, ilTile(px, py, box.z, kSmartPageSide, kSmartPageSide, box.nz));
+            if (p->state == PageInMemory) {
+                PinScope pin(p);
+                result = other->writeTile(part.x + dx, part.y + dy, part.z, part.nx, part.ny, part.nz, p->pixels,
+                                          px + dx, py + dy, part.z, kSmartPageSide, kSmartPageSide, 1, config);
+            } else if (p->state == PageSolid) {
+                result = other->fillTile(part.x + dx, part.y + dy, part.z, part.nx, part.ny, part.nz, &p->solidValue,
+                                         config, nullptr);
+            } else {
+                sidCheck(false);
+                result = ilNotSettable;
+                break;
+            }
+        }
+    }
+    holdPinnedBox(box);
+    return result;
+}
+
+int ilSmartImage::lockPages(ilPageRequest* requests, int flags, int count)
+{
+    sidCheck(checkValid());
+    refresh();
+    for (int i = 0; i < count; ++i) {
+        ilPageRequest& r = requests[i];
+        r.status = 0;
+        r.page = nullptr;
+        const int px = alignToPage(r.x), py = alignToPage(r.y);
+        const ilTile box = pageTile(px, py);
+        SmartPageRef* entry = directory.PageAt(px, py, true);
+        extendValidBox(box);
+        const bool write = (flags & kWriteLock) != 0;
+        if (write)
+            damageBox = ilTile::unite(damageBox, box);
+        if (entry == directory.fillPage || !entry->realize(write ? RealizeWrite : RealizeRead)) {
+            r.status = ilNoMemory;
+            continue;
+        }
+        SmartPage* p = entry->page;
+        const bool expand = p->state == PageSolid;
+        if (expand) {
+            // Memory only for the span of the lock: the unlock makes the
+            // page solid again when it still holds one value.
+            const int32_t keptClass = p->alphaClass;
+            if (!entry->materialize()) {
+                r.status = ilNoMemory;
+                continue;
+            }
+            p->alphaClass = keptClass;
+            if (p->useCount == 0)
+                p->clean = SmartPage::kExpandedForLock;
+        }
+        ++p->useCount;
+        p->Pin();
+        r.page = new SmartLockedPage(px, py, p->bytesPerPixel, p);
+    }
+    return 0;
+}
+
+void ilSmartImage::unlockPages(ilPageRequest* requests, int count)
+{
+    SmartImageCache* cache = SmartImageCache::Instance();
+    for (int i = 0; i < count; ++i) {
+        ilPageRequest& r = requests[i];
+        auto* locked = dynamic_cast<SmartLockedPage*>(r.page);
+        if (locked) {
+            SmartPage* p = locked->page;
+            if (p->useCount > 0)
+                --p->useCount;
+            if (p->useCount == 0 && p->isPinned()) {
+                const bool expanded = p->clean == SmartPage::kExpandedForLock;
+                p->Unpin();
+                if (expanded) {
+                    p->clean = 1;
+                    if (p->state == PageInMemory && pageIsUniform(p->pixels, p->bytesPerPixel, nullptr)) {
+                        const uint32_t value =
+                            p->isBig() ? *static_cast<const uint32_t*>(p->pixels) : *static_cast<const uint8_t*>(p->pixels);
+                        cache->FreePage(p);
+                        p->solidValue = value;
+                        p->state = PageSolid;
+                    } else {
+                        SmartPageRef handle;
+                        handle.page = p;
+                        handle.markWritten();
+                    }
+                } else {
+                    SmartPageRef handle;
+                    handle.page = p;
+                    handle.markWritten();
+                }
+                if (p->refCount <= 0)
+                    SmartPageRef::destroyPage(p, 1234003);
+            }
+        }
+        delete r.page;
+        r.page = nullptr;
+        holdPinnedBox(pageTile(alignToPage(r.x), alignToPage(r.y)));
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// An il image whose pixels live in a sparse tiled image: 128 x 128 tiles that
+// cost no pixel memory while they are uniform. The image transforms and the
+// mesh warp use it for their temporary images. Pixels are 8-bit, one or four
+// channels interleaved; the image is two-dimensional (z is ignored).
+
+#include "paintcore/memory/image/il_buffer_desc.h"
+#include "paintcore/memory/image/il_sid_image.h"
+#include "paintcore/memory/tiled/tiled_typed.h"
+
+class ilSmartImage;
+
+class ilKYTiledImage : public ilSIDImage {
+public:
+    // 0 x 0, four channels, transparent black.
+    ilKYTiledImage();
+    // Every pixel reads `fill` until written.
+    ilKYTiledImage(int width, int height, int depth, int channels, const ilPixel& fill);
+    // Over a copy of `pixels`: rows of `width` pixels of `channels` bytes.
+    ilKYTiledImage(int width, int height, int depth, int channels, const void* pixels);
+    // Laid out over `box`; its size reaches to the box's far edges.
+    ilKYTiledImage(const ilTile& box, const ilPixel& fill);
+    // A copy of `box` of `source`, at the same place, with its fill value.
+    ilKYTiledImage(ilImage* source, const ilTile& box);
+    ~ilKYTiledImage() override;
+
+    static const ilClassInfo classInfo;
+    const char* getClassName() const override { return "ilKYTiledImage"; }
+    const ilClassInfo* getClassInfo() const override { return &classInfo; }
+
+    // The tile operations answer ilNoMemory when a tile cannot have its page,
+    // and ilBadLayout for a buffer in another coordinate space or an image
+    // whose channel count no tile can hold (only 1 and 4 can).
+    int setFillValue(const ilPixel& pixel) override;
+    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
+                 int bny, int bnz, const ilTileConfig* config = nullptr) override;
+    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz,
+                  int bnx, int bny, int bnz, const ilTileConfig* config = nullptr) override;
+    int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
+                 const ilTileConfig* config, int intoThis) override;
+    int fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data,
+                 const ilTileConfig* config = nullptr, const ilTile* keepBox = nullptr) override;
+    int lockPages(ilPageRequest* requests, int flags, int count) override;
+    void unlockPages(ilPageRequest* requests, int count) override;
+    int commitToSeed() override { return 0; }
+
+    // Page by page between a smart image and the tiles: solid pages become
+    // solid tiles, and uniform tiles solid pages, without pixel memory.
+    // From: the grid is laid over `box` first; the image grows to take in
+    // what was copied. To: the smart image's valid box grows over `box`.
+    int copyFromSmartImage(ilSmartImage* source, const ilTile& box);
+    int copyToSmartImage(ilSmartImage* destination, const ilTile& box);
+
+    kyTiledImage::Image* getTiledImage() const { return tiledImage.get(); }
+
+private:
+    void makeTiledImage(int channelCount);
+    void initAttributes();
+    // 0 when the image can serve pixels, else the status to answer.
+    int readiness();
+    int bytesPerPixel() const { return tiledImage->bytesPerPixel(); }
+    // Whether a caller's buffer is laid out as the tiles are.
+    bool isOwnLayout(const ilTileConfig* config) const;
+    bool isUsableSpace(const ilTileConfig* config) const;
+    ilTileConfig ownConfig() const;
+    // The caller's buffer as the copy engine sees it; and a packed block of
+    // tile pixels covering `part` of plane z.
+    ilBufferDesc callerBuffer(void* buffer, const ilTileConfig* config, const ilTile& box) const;
+    ilBufferDesc blockBuffer(void* block, const kyTiledImage::Rect& part, int z) const;
+    int writeRect(const kyTiledImage::Rect& rect, const void* pixels, int rowBytes);
+    void readRect(const kyTiledImage::Rect& rect, void* pixels, int rowBytes) const;
+    // The pages of `box` into the tiles already laid out; pages outside the
+    // grid are skipped.
+    int importSmartPages(ilSmartImage* source, const ilTile& box);
+    int copyInBlocks(const kyTiledImage::Rect& rect, ilImage* other, int ox, int oy, int oz);
+
+    kyTiledImage::Ref<kyTiledImage::Image> tiledImage;
+    ilPixel fillPixel;
+    int width = 0;
+    int height = 0;
+    int depth = 1;
+    int channels = 4;
+};

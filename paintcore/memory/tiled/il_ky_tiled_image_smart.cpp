@@ -1,0 +1,202 @@
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
+
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/tiled/tiled_region.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Pages of a smart image and tiles of the tiled image are both 128 x 128
+// pixels aligned at multiples of 128, so the exchange goes page by page and
+// a solid page and a uniform tile pass as one value, without pixel memory.
+
+using kyTiledImage::Rect;
+
+namespace {
+
+Rect rectOf(const ilTile& box)
+{
+    return Rect::fromBox(box.x, box.y, box.z, box.nx, box.ny, box.nz);
+}
+
+// A page's solid value as the bytes of one pixel.
+void solidBytes(uint32_t value, int bytesPerPixel, uint8_t* out)
+{
+    if (bytesPerPixel == 1)
+        out[0] = static_cast<uint8_t>(value & 0xff);
+    else
+        std::memcpy(out, &value, 4);
+}
+
+uint32_t solidWord(const void* pixel, int bytesPerPixel)
+{
+    if (bytesPerPixel == 1)
+        return *static_cast<const uint8_t*>(pixel);
+    uint32_t value;
+    std::memcpy(&value, pixel, 4);
+    return value;
+}
+
+}  // namespace
+
+// A copy from another image: pages of a smart image at the same position come
+// over whole, anything else block by block.
+int ilKYTiledImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
+                             const ilTileConfig* config, int intoThis)
+{
+    if (const int state = readiness())
+        return state;
+    if (!other)
+        return ilNoSource;
+    if (nx <= 0 || ny <= 0 || nz <= 0)
+        return 0;
+    // Channel selections go through the general copy, which keeps the
+    // channels it does not write.
+    if (config && !isOwnLayout(config))
+        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, config, intoThis);
+    if (!intoThis) {
+        const ilTileConfig layout = ownConfig();
+        const int filled = other->fillTile(ox, oy, oz, nx, ny, nz, tiledImage->fillValue(), &layout, nullptr);
+        if (filled != 0 && filled != ilFillNotSupported)
+            return filled;
+        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, &layout, 0);
+    }
+    const Rect rect{x, y, nx, ny};
+    int result;
+    if (other->getImageKind() == ilSmartImage::kImageKind && x == ox && y == oy)
+        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(x, y, 0, nx, ny, 1));
+    else
+        result = copyInBlocks(rect, other, ox, oy, oz);
+    if (!kyTiledImage::compactRegion(*tiledImage, rect, tiledImage->fillValue()) && result == 0)
+        result = ilNoMemory;
+    markDirty(kQuiet);
+    return result;
+}
+
+int ilKYTiledImage::copyFromSmartImage(ilSmartImage* source, const ilTile& box)
+{
+    if (const int state = readiness())
+        return state;
+    if (!source)
+        return ilNoSource;
+    tiledImage->setBounds(rectOf(box));
+    return importSmartPages(source, box);
+}
+
+int ilKYTiledImage::importSmartPages(ilSmartImage* source, const ilTile& box)
+{
+    const ilTile sourceBounds = source->getBounds();
+    const Rect inside = kyTiledImage::intersect(rectOf(box), rectOf(sourceBounds));
+    if (inside.empty() || box.nz < 1 || sourceBounds.nz < 1)
+        return 0;
+    const int bpp = bytesPerPixel();
+    const int pageRowBytes = kyTiledImage::kTileSize * bpp;
+    kyTiledImage::TileContainer& grid = tiledImage->container();
+    int result = 0;
+    SmartPageWalk walk(source->pageDirectory(), inside.x, inside.y, inside.width, inside.height, false, false);
+    int px = 0, py = 0;
+    while (SmartPageRef* entry = walk.Next(px, py)) {
+        entry->scan(nullptr);
+        const kyTiledImage::Point tile = kyTiledImage::tileOf(kyTiledImage::Point{px, py});
+        if (!grid.tileRect().contains(tile))
+            continue;
+        kyTiledImage::TileNode* node = grid.nodeAt(tile);
+        kyTiledImage::TileNodeWriter writer(node);
+        const Rect part = kyTiledImage::localClip(inside, tile);
+        if (!writer.ok() || part.empty()) {
+            result = writer.ok() ? result : ilNoMemory;
+            continue;
+        }
+        uint8_t value[4];
+        if (entry->isSolid()) {
+            solidBytes(entry->solidValue(), bpp, value);
+            const bool whole = part == kyTiledImage::kWholeTile;
+            if (!node->setKind(whole ? kyTiledImage::Solid : kyTiledImage::Filled, *tiledImage, !whole)) {
+                result = ilNoMemory;
+                continue;
+            }
+            if (whole)
+                node->fill(value);
+            else
+                node->fillRect(value, part);
+            continue;
+        }
+        const bool whole = part == kyTiledImage::kWholeTile;
+        if (!node->setKind(kyTiledImage::Filled, *tiledImage, !whole) || !entry->realize(RealizeRead)) {
+            result = ilNoMemory;
+            continue;
+        }
+        const auto* pixels = static_cast<const uint8_t*>(entry->page->pixels);
+        node->writeRect(pixels + static_cast<size_t>(part.y) * pageRowBytes + static_cast<size_t>(part.x) * bpp,
+                        pageRowBytes, part);
+    }
+    if (xsize < inside.x + inside.width)
+        xsize = inside.x + inside.width;
+    if (ysize < inside.y + inside.height)
+        ysize = inside.y + inside.height;
+    markDirty(kQuiet);
+    return result;
+}
+
+int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& box)
+{
+    if (const int state = readiness())
+        return state;
+    if (!destination)
+        return ilNoSource;
+    destination->extendValidBox(box);
+    if (box.nx <= 0 || box.ny <= 0 || box.nz <= 0)
+        return 0;
+    const Rect rect = rectOf(box);
+    const int bpp = bytesPerPixel();
+    const int pageRowBytes = kyTiledImage::kTileSize * bpp;
+    const kyTiledImage::TileContainer& grid = tiledImage->container();
+    SmartPageDirectory& directory = destination->pageDirectory();
+    int result = 0;
+    SmartPageWalk walk(directory, rect.x, rect.y, rect.width, rect.height, false, false);
+    int px = 0, py = 0;
+    while (SmartPageRef* entry = walk.Next(px, py)) {
+        // The directory's shared fill page stands for pages it does not
+        // hold; it is never written.
+        if (entry == directory.fillPage || entry == directory.outOfRangePage)
+            continue;
+        entry->scan(nullptr);
+        const kyTiledImage::Point tile = kyTiledImage::tileOf(kyTiledImage::Point{px, py});
+        const kyTiledImage::TileNode* node =
+            grid.tileRect().contains(tile) ? grid.nodeAt(tile) : nullptr;
+        const Rect part = kyTiledImage::localClip(rect, tile);
+        if (part.empty())
+            continue;
+        const bool filled = node && node->kind() == kyTiledImage::Filled;
+        const void* uniform = node ? node->uniformValue(*tiledImage) : tiledImage->fillValue();
+        if (part == kyTiledImage::kWholeTile) {
+            if (!filled) {
+                if (!entry->resetSolid(solidWord(uniform, bpp), bpp))
+                    result = ilNoMemory;
+                continue;
+            }
+            if (!entry->realize(RealizeOverwrite)) {
+                result = ilNoMemory;
+                continue;
+            }
+            kyTiledImage::TileNodeReader reader(node);
+            std::memcpy(entry->page->pixels, node->tilePointer()->constData(),
+                        static_cast<size_t>(kyTiledImage::kTilePixels) * bpp);
+            continue;
+        }
+        if (!entry->realize(RealizeWrite)) {
+            result = ilNoMemory;
+            continue;
+        }
+        auto* start = static_cast<uint8_t*>(entry->page->pixels) + static_cast<size_t>(part.y) * pageRowBytes +
+                      static_cast<size_t>(part.x) * bpp;
+        if (filled) {
+            kyTiledImage::TileNodeReader reader(node);
+            node->tilePointer()->readRect(start, pageRowBytes, part);
+        } else {
+            kyTiledImage::replicatePixel(start, pageRowBytes, part.width, part.height, uniform, bpp);
+        }
+    }
+    destination->markDirty(kQuiet);
+    return result;
+}

@@ -1,0 +1,147 @@
+// Page-by-page exchange between smart images and the tiled-image adapter.
+
+#include "tiled_fixture.h"
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_image_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kyTiledImage;
+using namespace tiledtest;
+
+namespace {
+
+const uint32_t kColourA = 0xff2040a0u;
+const uint32_t kColourB = 0x80808080u;
+
+// The pages of a 4 x 3 page area: random pixels in pages (0, 0) and (2, 1),
+// solid colours in pages (1, 0), (3, 0) and (1, 2), a page (0, 2) half
+// coloured, and the fill value everywhere else.
+void paint(ilImage& image)
+{
+    uint32_t seed = 12345;
+    std::vector<uint32_t> noise(128 * 128);
+    for (const auto& page : {std::make_pair(0, 0), std::make_pair(256, 128)}) {
+        for (uint32_t& word : noise) {
+            seed = seed * 214013u + 2531011u;
+            word = seed ^ (seed >> 13);
+        }
+        ASSERT_EQ(image.writeTile(page.first, page.second, 0, 128, 128, 1, noise.data(), page.first, page.second,
+                                  0, 128, 128, 1),
+                  0);
+    }
+    ASSERT_EQ(image.fillTile(128, 0, 0, 128, 128, 1, &kColourA), 0);
+    ASSERT_EQ(image.fillTile(384, 0, 0, 128, 128, 1, &kColourB), 0);
+    ASSERT_EQ(image.fillTile(128, 256, 0, 128, 128, 1, &kColourA), 0);
+    ASSERT_EQ(image.fillTile(0, 256, 0, 128, 64, 1, &kColourB), 0);
+}
+
+std::vector<uint32_t> readAll(ilImage& image, const ilTile& box)
+{
+    std::vector<uint32_t> out(static_cast<size_t>(box.nx) * box.ny, 0xdeadbeefu);
+    EXPECT_EQ(image.readTile(box.x, box.y, 0, box.nx, box.ny, 1, out.data(), box.x, box.y, 0, box.nx, box.ny, 1), 0);
+    return out;
+}
+
+}  // namespace
+
+TEST(TiledSmartExchange, SmartToTiledToSmartIsExactAndSolidPartsTakeNoPageMemory)
+{
+    const ilTile box(0, 0, 0, 512, 384, 1);
+    ilImageRef source(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    paint(*source);
+    const auto original = readAll(*source, box);
+
+    CountingManager tilePages;
+    ilKYTiledImage tiled(box, bytes4(0, 0, 0, 0));
+    ASSERT_EQ(tiled.copyFromSmartImage(static_cast<ilSmartImage*>(source.get()), box), 0);
+    EXPECT_EQ(tilePages.pagesInUse, 3);
+    EXPECT_EQ(tileCounts(tiled)[Filled], 3);
+    EXPECT_EQ(readAll(tiled, box), original);
+
+    SmartImageCache* cache = SmartImageCache::Instance();
+    ilImageRef back(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    auto* smartBack = static_cast<ilSmartImage*>(back.get());
+    const uint32_t residentBefore = cache->residentBytes();
+    ASSERT_EQ(tiled.copyToSmartImage(smartBack, box), 0);
+    EXPECT_EQ(cache->residentBytes() - residentBefore, 3u * 65536u);
+    EXPECT_EQ(readAll(*back, box), original);
+    EXPECT_TRUE(smartBack->pageDirectory().PageAt(128, 0, false)->isSolid());
+    EXPECT_EQ(smartBack->pageDirectory().PageAt(128, 0, false)->solidValue(), kColourA);
+    EXPECT_TRUE(smartBack->pageDirectory().PageAt(384, 256, false)->isSolid());
+}
+
+TEST(TiledSmartExchange, PartlyCoveredPagesCopyOnlyTheCoveredPixels)
+{
+    ilImageRef source(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    paint(*source);
+    // Reaches into every kind of page, in part.
+    const ilTile box(100, 50, 0, 300, 250, 1);
+    ilKYTiledImage tiled(box, bytes4(0, 0, 0, 0));
+    ASSERT_EQ(tiled.copyFromSmartImage(static_cast<ilSmartImage*>(source.get()), box), 0);
+    EXPECT_EQ(readAll(tiled, box), readAll(*source, box));
+    EXPECT_EQ(tiled.getXsize(), 400);
+    EXPECT_EQ(tiled.getYsize(), 300);
+
+    // Back into a smart image holding other pixels: only the box changes.
+    ilImageRef target(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    const ilTile whole(0, 0, 0, 512, 384, 1);
+    ASSERT_EQ(target->fillTile(0, 0, 0, 512, 384, 1, &kColourB), 0);
+    ASSERT_EQ(tiled.copyToSmartImage(static_cast<ilSmartImage*>(target.get()), box), 0);
+    const auto result = readAll(*target, whole);
+    const auto expected = readAll(*source, whole);
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const bool inside = x >= 100 && x < 400 && y >= 50 && y < 300;
+            const size_t i = static_cast<size_t>(y) * 512 + x;
+            ASSERT_EQ(result[i], inside ? expected[i] : kColourB) << x << "," << y;
+        }
+}
+
+TEST(TiledSmartExchange, CopyTileTakesSmartPagesInPlaceAndKeepsTheGrid)
+{
+    ilImageRef source(new ilSmartImage(bytes4(0, 0, 0, 0)));
+    paint(*source);
+    CountingManager tilePages;
+    ilKYTiledImage tiled(512, 384, 1, 4, bytes4(0, 0, 0, 0));
+    const uint32_t marker = 0x01010101u;
+    ASSERT_EQ(tiled.writeTile(500, 380, 0, 1, 1, 1, &marker, 500, 380, 0, 1, 1, 1), 0);
+    ASSERT_EQ(tiled.copyTile(0, 0, 0, 256, 384, 1, source.get(), 0, 0, 0, nullptr, 1), 0);
+    EXPECT_EQ(tiled.getTiledImage()->container().tileRect(), (Rect{0, 0, 4, 3}));
+    EXPECT_EQ(readAll(tiled, ilTile(0, 0, 0, 256, 384, 1)), readAll(*source, ilTile(0, 0, 0, 256, 384, 1)));
+    EXPECT_EQ(readAll(tiled, ilTile(500, 380, 0, 1, 1, 1))[0], marker);
+    // The page of noise, the half-coloured page and the tile with the marker.
+    EXPECT_EQ(tilePages.pagesInUse, 3);
+}
+
+TEST(TiledSmartExchange, MasksPassThroughWithOneBytePixels)
+{
+    const uint8_t zero = 0;
+    ilImageRef mask(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
+    std::vector<uint8_t> noise(128 * 128);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>(i * 37 + i / 128);
+    ASSERT_EQ(mask->writeTile(128, 0, 0, 128, 128, 1, noise.data(), 128, 0, 0, 128, 128, 1), 0);
+    const uint8_t solid = 200;
+    ASSERT_EQ(mask->fillTile(0, 0, 0, 128, 128, 1, &solid), 0);
+    ASSERT_EQ(mask->fillTile(256, 10, 0, 20, 20, 1, &solid), 0);
+
+    const ilTile box(0, 0, 0, 384, 128, 1);
+    ilKYTiledImage tiled(box, ilPixel(ilUInt8, 1, &zero));
+    ASSERT_EQ(tiled.copyFromSmartImage(static_cast<ilSmartImage*>(mask.get()), box), 0);
+    EXPECT_EQ(tiled.getTiledImage()->bytesPerPixel(), 1);
+    EXPECT_EQ(tiled.getTiledImage()->container().nodeAt(Point{0, 0})->kind(), Solid);
+
+    ilImageRef back(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
+    ASSERT_EQ(tiled.copyToSmartImage(static_cast<ilSmartImage*>(back.get()), box), 0);
+    std::vector<uint8_t> a(384 * 128), b(384 * 128, 1);
+    ASSERT_EQ(mask->readTile(0, 0, 0, 384, 128, 1, a.data(), 0, 0, 0, 384, 128, 1), 0);
+    ASSERT_EQ(back->readTile(0, 0, 0, 384, 128, 1, b.data(), 0, 0, 0, 384, 128, 1), 0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a[0], 200);
+}
