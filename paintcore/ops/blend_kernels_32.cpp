@@ -1,7 +1,7 @@
 #include "paintcore/ops/blend_kernels_32.h"
 
 #include "paintcore/ops/blend_kernel_loops.h"
-#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/pixel_arithmetic.h"
 
 #include <cstring>
@@ -164,17 +164,18 @@ bool constantSourceStoresNothing(BlendFactorPair pair, uint32_t alpha)
 }
 
 // Copy and over of a varying pixel-word source into all channels, a row at a
-// time: the copy moves whole rows, the over runs its vector form.
+// time: the copy moves whole rows, the over runs the row loop for this processor.
 void wholeRows32(bool copy, int width, int height, uint32_t* d, int dstStride, const uint32_t* s,
                  int srcStride, const uint8_t* c, int coverageStride)
 {
+    const auto over = CompositingRowsForCpu().over;
     for (int j = 0; j < height; ++j) {
         uint32_t* row = d + long(j) * dstStride;
         const uint32_t* source = s + long(j) * srcStride;
         if (copy)
             std::memmove(row, source, size_t(width) * sizeof(uint32_t));
         else
-            OverRowSse2(row, source, c ? c + long(j) * coverageStride : nullptr, width);
+            over(row, source, c ? c + long(j) * coverageStride : nullptr, width);
     }
 }
 

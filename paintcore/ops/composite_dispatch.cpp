@@ -1,6 +1,7 @@
 #include "paintcore/memory/il_memory_img.h"
 #include "paintcore/ops/blend_kernels_32.h"
 #include "paintcore/ops/blend_kernels_8.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/layer_blend_spans.h"
 #include "paintcore/ops/page_pixels.h"
@@ -16,22 +17,13 @@ namespace paintcore {
 
 namespace {
 
-int sseAvailable = -1;
-
 bool isPair(BlendFactorPair p, int s, int d) { return p.src == s && p.dst == d; }
 
 }  // namespace
 
 int CpuHasSse()
 {
-    if (sseAvailable == -1) {
-#if defined(__x86_64__) || defined(__i386__)
-        sseAvailable = __builtin_cpu_supports("sse") ? 1 : 0;
-#else
-        sseAvailable = 0;
-#endif
-    }
-    return sseAvailable;
+    return CompositingRowsForCpu().sse2 ? 1 : 0;
 }
 
 int SoftPaintOps::opacity_cap(const void* pickup) const
@@ -71,16 +63,13 @@ bool SoftPaintOps::composite_styles(int dstX, int dstY, int width, int height, u
     threadDither().ditherUsed = true;
     begin_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
     const int weight = wet ? WetBlendWeight(blendParamB) : BlenderBlendWeight(blendParamB);
-    const bool sse = CpuHasSse() == 1;
+    const auto markerRow = CompositingRowsForCpu().marker;
     for (int r = 0; r < height; ++r) {
         const long d = long(dstY + r) * dstStride + dstX;
         const long s = long(srcY + r) * srcStride + srcX;
         const uint8_t* c = coverage + long(coverageY + r) * coverageStride + coverageX;
         if (marker) {
-            if (sse)
-                SpanMarkerBlendSSE(dst + d, pickup + d, src + s, c, blendParamA, width);
-            else
-                SpanMarkerBlend(dst + d, pickup + d, src + s, c, blendParamA, width, 0);
+            markerRow(dst + d, pickup + d, src + s, c, blendParamA, width);
             continue;
         }
         uint32_t* paint = const_cast<uint32_t*>(src) + s;
@@ -314,7 +303,6 @@ void SoftPaintOps::composite_rect(int dstX, int dstY, int width, int height, voi
                                   int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
                                   int coverageY, void* pickup, const void* maskPixels)
 {
-    CpuHasSse();
     if (width <= 0 || height <= 0)
         return;
     bool handled = false;

@@ -1,6 +1,8 @@
 #include "paintcore/ops/coverage_spans.h"
 
-#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows.h"
+
+#include <cassert>
 
 namespace paintcore {
 
@@ -41,13 +43,13 @@ void store16(const uint32_t (&v)[4], uint32_t& high, uint32_t& low)
 void SpanCoverageLerp(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n,
                       uint32_t ditherWord)
 {
-    CoverageLerpRowSse2(dst, src, 0, coverage, n, ditherWord & 0xffu);
+    CompositingRowsForCpu().coverageLerp(dst, src, 0, coverage, n, ditherWord & 0xffu);
 }
 
 void SpanCoverageLerpConst(uint32_t* dst, uint32_t colour, const uint8_t* coverage, int n,
                            uint32_t ditherWord)
 {
-    CoverageLerpRowSse2(dst, nullptr, colour, coverage, n, ditherWord & 0xffu);
+    CompositingRowsForCpu().coverageLerp(dst, nullptr, colour, coverage, n, ditherWord & 0xffu);
 }
 
 void SpanCoverageLerp16(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage,

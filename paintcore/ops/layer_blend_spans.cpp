@@ -1,6 +1,6 @@
 #include "paintcore/ops/layer_blend_spans.h"
 
-#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows.h"
 
 #include <array>
 
@@ -128,7 +128,7 @@ uint32_t UnpremultiplyFactor(uint32_t a)
 
 void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n)
 {
-    NormalRowSse2(dst, src, n);
+    CompositingRowsForCpu().normal(dst, src, n);
 }
 
 void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n)

@@ -174,7 +174,8 @@ private:
     PageCache pageCache;
 };
 
-// 1 when the processor has SSE; tested on first use.
+// 1 when the vector (SSE2) row loops were chosen for this processor; the
+// processor is tested once, at first use.
 int CpuHasSse();
 
 }  // namespace paintcore

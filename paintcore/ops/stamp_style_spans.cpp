@@ -1,9 +1,6 @@
 #include "paintcore/ops/stamp_style_spans.h"
 
-#include "paintcore/ops/coverage_spans.h"
-
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace paintcore {
@@ -44,38 +41,6 @@ uint32_t scaleChannelwise(uint32_t d, uint32_t s)
 }
 
 }  // namespace
-
-void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src,
-                        const uint8_t* coverage, float strength, int count)
-{
-    if (count <= 0)
-        return;
-    const float toUnit8 = 0.003921569f, toUnit16 = 0.0000152590f;
-    const float s = float(MarkerStrength(strength));
-    float S[4];
-    for (int k = 0; k < 4; ++k)
-        S[k] = float(channel(src[0], k)) * toUnit8;
-    for (int i = 0; i < count; ++i) {
-        uint32_t m = coverage[i];
-        if (m == 0)
-            continue;
-        float D[4];
-        for (int k = 0; k < 4; ++k)
-            D[k] = float(join16(dst[i], pickup[i], k)) * toUnit16;
-        const float W = float(m) * s * toUnit16, Da = D[3];
-        uint32_t high = 0, low = 0;
-        for (int k = 0; k < 4; ++k) {
-            float M = std::min(S[k] * Da, D[k]) + S[k] * (1.0f - Da);
-            float r = W * M + (1.0f - W) * D[k];
-            long v = std::lrint(r * 65535.0f);
-            v = std::clamp(v, 0L, 65535L) & ~1L;
-            high |= uint32_t(v >> 8) << (8 * k);
-            low |= uint32_t(v & 0xff) << (8 * k);
-        }
-        dst[i] = high;
-        pickup[i] = low;
-    }
-}
 
 void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
                   const uint8_t* coverage, int weight, int count)
