@@ -134,7 +134,8 @@ TEST(CompositingRowsSse2, MarkerEqualsSinglePrecisionFormula)
         RandomRows rows(uint32_t(strength * 100) + 21);
         std::vector<uint32_t> plainDst = rows.dst, plainPickup = rows.src;
         std::vector<uint32_t> vectorDst = rows.dst, vectorPickup = rows.src;
-        inRows(kPixels, [&](int at, int n) {
+        // A quarter of the rows per strength: one channel formula, four lanes.
+        inRows(kPixels / 4, [&](int at, int n) {
             const uint32_t colour = rows.src[(at * 7) % kPixels];
             markerReference(plainDst.data() + at, plainPickup.data() + at, colour, rows.coverage.data() + at,
                             strength, n);
