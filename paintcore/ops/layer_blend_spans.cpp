@@ -3,6 +3,7 @@
 #include "paintcore/ops/compositing_rows.h"
 
 #include <array>
+#include <cassert>
 
 namespace paintcore {
 
@@ -200,6 +201,7 @@ void SpanOverlayConst(uint32_t* dst, uint32_t colour, int n)
 
 void SpanColorTransform(uint32_t* dst, int n, uint32_t multiplier, uint32_t offset)
 {
+    assert(n <= 0 || dst);
     if (multiplier == 0xffffffffu && offset == 0)
         return;
     for (int i = 0; i < n; ++i) {

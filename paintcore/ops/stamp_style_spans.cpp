@@ -1,6 +1,7 @@
 #include "paintcore/ops/stamp_style_spans.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace paintcore {
@@ -45,6 +46,7 @@ uint32_t scaleChannelwise(uint32_t d, uint32_t s)
 void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
                   const uint8_t* coverage, int weight, int count)
 {
+    assert(count <= 0 || (dst && pickup && src && reservoir && coverage));
     const uint32_t K = ((uint32_t(weight) * 4095) >> 12) << 4;
     for (int i = 0; i < count; ++i) {
         const uint32_t C = uint32_t(coverage[i]) * 256;
@@ -68,6 +70,7 @@ void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* rese
 void SpanBlenderBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
                       const uint8_t* coverage, int weight, int count)
 {
+    assert(count <= 0 || (dst && pickup && src && reservoir && coverage));
     const uint32_t k = (uint32_t(weight) * 128) >> 12;
     for (int i = 0; i < count; ++i) {
         uint32_t newR[4], E[4], S = 0;
@@ -129,6 +132,7 @@ void SpanMaskBlendConst(uint8_t* dst, const uint8_t* other, uint32_t weight, int
 
 void SpanMaskBlend32(uint32_t* dst, const uint32_t* other, const uint8_t* weights, int count)
 {
+    assert(count <= 0 || (dst && other && weights));
     for (int i = 0; i < count; ++i) {
         uint32_t w = weights[i];
         if (w == 255)
@@ -249,6 +253,7 @@ void SpanRecolorConst32(uint32_t* dst, uint32_t colour, int count)
 int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, int sourceWidth,
                      const int* columnMap)
 {
+    assert(first > last || (dst && src && columnMap));
     int x = first;
     for (; x <= last; ++x) {
         int m = columnMap[x];
@@ -262,6 +267,7 @@ int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, in
 int SpanCopyMapped8(uint8_t* dst, const uint8_t* src, int first, int last, int sourceWidth,
                     const int* columnMap)
 {
+    assert(first > last || (dst && src && columnMap));
     int x = first;
     for (; x <= last; ++x) {
         unsigned m = unsigned(columnMap[x]);
