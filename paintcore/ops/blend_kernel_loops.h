@@ -13,6 +13,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 namespace paintcore {
 namespace kernel_loops {
@@ -37,27 +38,11 @@ struct Byte8FromByte {
     static uint32_t alpha(uint32_t s) { return s; }
 };
 
-// The conversion for a destination and source pixel type.
+// The conversion for a destination and a source pixel type (words or bytes).
 template <class DstT, class SrcT>
-struct ConversionFor;
-template <>
-struct ConversionFor<uint32_t, uint32_t> {
-    using type = Word32FromWord;
-};
-template <>
-struct ConversionFor<uint32_t, uint8_t> {
-    using type = Word32FromByte;
-};
-template <>
-struct ConversionFor<uint8_t, uint32_t> {
-    using type = Byte8FromWord;
-};
-template <>
-struct ConversionFor<uint8_t, uint8_t> {
-    using type = Byte8FromByte;
-};
-template <class DstT, class SrcT>
-using Conversion = typename ConversionFor<DstT, SrcT>::type;
+using Conversion = std::conditional_t<sizeof(DstT) == 4,
+                                      std::conditional_t<sizeof(SrcT) == 4, Word32FromWord, Word32FromByte>,
+                                      std::conditional_t<sizeof(SrcT) == 4, Byte8FromWord, Byte8FromByte>>;
 
 struct StoreWhole {
     uint32_t operator()(uint32_t, uint32_t r) const { return r; }

@@ -167,13 +167,21 @@ bool constantSourceStoresNothing(BlendFactorPair pair, uint32_t alpha)
 // time: the copy moves whole rows, the over runs the row loop for this processor.
 void wholeRows32(bool copy, const CompositeRect<uint32_t, uint32_t>& a)
 {
-    const auto over = CompositingRowsForCpu().over;
-    for (int j = 0; j < a.height; ++j) {
-        if (copy)
-            std::memmove(a.dstRow(j), a.srcRow(j), size_t(a.width) * sizeof(uint32_t));
-        else
-            over(a.dstRow(j), a.srcRow(j), a.coverageRow(j), a.width);
+    // Locals, not record fields: a store through a row pointer could alias
+    // the record, which would make every row reload it.
+    uint32_t* d = a.dstRow(0);
+    const uint32_t* s = a.srcRow(0);
+    const uint8_t* c = a.coverageRow(0);
+    const long dstStride = a.dstStride, srcStride = a.srcStride, coverageStride = a.coverageStride;
+    const int width = a.width, height = a.height;
+    if (copy) {
+        for (int j = 0; j < height; ++j)
+            std::memmove(d + j * dstStride, s + j * srcStride, size_t(width) * sizeof(uint32_t));
+        return;
     }
+    const auto over = CompositingRowsForCpu().over;
+    for (int j = 0; j < height; ++j)
+        over(d + j * dstStride, s + j * srcStride, c ? c + j * coverageStride : nullptr, width);
 }
 
 }  // namespace

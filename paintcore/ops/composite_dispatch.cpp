@@ -31,7 +31,7 @@ void endPreserve(SoftPaintOps& ops, const CompositeRect<uint32_t, uint32_t>& a)
 }
 
 // Mask blend: each row toward the mask image's pixels by the source weights,
-// or by the one weight at the source's first pixel for a constant source.
+// or by the one weight at column srcX of a constant source.
 template <class DstT, class Span, class ConstSpan>
 void maskBlendRows(const CompositeRect<DstT, uint8_t>& a, const void* maskPixels, Span span, ConstSpan constSpan)
 {
@@ -331,9 +331,8 @@ void SoftPaintOps::composite_rect(int dstX, int dstY, int width, int height, voi
     if (width <= 0 || height <= 0)
         return;
     assert(dst && src);
-    const CompositeRect<void, void> request{dstX,      dstY,     width,          height,    dst,       dstStride,
-                                            mask,      src,      srcStride,      srcX,      srcY,      coverage,
-                                            coverageStride, coverageX, coverageY, pickup};
+    const CompositeRect<void, void> request{dstX, dstY, width, height, dst, dstStride, mask, src, srcStride,
+                                            srcX, srcY, coverage, coverageStride, coverageX, coverageY, pickup};
     bool handled = false;
     if (mask == 0xffffffffu && dstStride != 0) {
         if (maskBlend) {
@@ -402,10 +401,10 @@ void SoftPaintOps::composite_spans(int& x, int& y, int xLast, int yLast, void* d
     }
     DitherState& dither = threadDither();
     const BlendFactorPair pair = factor_pair();
-    const CompositeSpans<void, void> request{x,         y,         xLast,    yLast,          dst,
-                                             dstStride, mask,      src,      srcStride,      srcRows,
-                                             columnMap, rowMap,    coverage, coverageStride, coverageColumnOffset,
-                                             coverageRowOffset};
+    const CompositeSpans<void, void> request{x,         y,       xLast,     yLast,  dst,
+                                             dstStride, mask,    src,       srcStride, srcRows,
+                                             columnMap, rowMap,  coverage,  coverageStride,
+                                             coverageColumnOffset, coverageRowOffset};
     if (dstChannels == 4 && srcChannels == 4)
         BlendKernelSpans(pair, dither, request.as<uint32_t, uint32_t>());
     else if (dstChannels == 4 && srcChannels == 1)
