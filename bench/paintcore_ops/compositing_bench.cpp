@@ -3,11 +3,12 @@
 // a 4096 x 4096 image walked page by page. Pixels are premultiplied, alpha in
 // the top byte (pixman's a8b8g8r8). Each benchmark reports megapixels per
 // second; the reporter prints ours / reference time ratios at the end (below
-// 1.0: ours is faster), and that of each vector row to its plain form.
+// 1.0: ours is faster), and that of each vector row to its plain form (for
+// the marker, the fixed-point form that runs without SSE2).
 #include "ratio_reporter.h"
 
 #include "paintcore/ops/blend_kernels_32.h"
-#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/layer_blend_spans.h"
 
@@ -154,8 +155,9 @@ void reference(benchmark::State& state, Job job, int pageCount)
     report(state, pageCount);
 }
 
-// The vector rows against their plain forms, on one page row by row.
-enum class Row { Over, OverCoverage, Normal, CoverageLerpConst };
+// The row loops chosen for this processor against the plain ones, on one
+// page row by row.
+enum class Row { Over, OverCoverage, Normal, CoverageLerpConst, Marker };
 
 void rows(benchmark::State& state, Row row, bool vector)
 {
@@ -163,23 +165,21 @@ void rows(benchmark::State& state, Row row, bool vector)
     uint32_t* d = pages.dstPage(0);
     const uint32_t* s = pages.srcPage(0);
     const uint8_t* m = pages.maskPage(0);
+    std::vector<uint32_t> pickup(pages.src);
+    const CompositingRows& table = vector ? CompositingRowsForCpu() : PlainCompositingRows();
+    if (vector && !table.sse2)
+        state.SkipWithError("no vector row loops on this processor");
     for (auto _ : state) {
         for (int r = 0; r < kSide; ++r) {
             const int at = r * kSide;
             switch (row) {
-            case Row::Over:
-                (vector ? OverRowSse2 : OverRowPlain)(d + at, s + at, nullptr, kSide);
-                break;
-            case Row::OverCoverage:
-                (vector ? OverRowSse2 : OverRowPlain)(d + at, s + at, m + at, kSide);
-                break;
-            case Row::Normal:
-                (vector ? NormalRowSse2 : NormalRowPlain)(d + at, s + at, kSide);
-                break;
+            case Row::Over: table.over(d + at, s + at, nullptr, kSide); break;
+            case Row::OverCoverage: table.over(d + at, s + at, m + at, kSide); break;
+            case Row::Normal: table.normal(d + at, s + at, kSide); break;
             case Row::CoverageLerpConst:
-                (vector ? CoverageLerpRowSse2 : CoverageLerpRowPlain)(d + at, nullptr, kMaskColour,
-                                                                     m + at, kSide, 0);
+                table.coverageLerp(d + at, nullptr, kMaskColour, m + at, kSide, 0);
                 break;
+            case Row::Marker: table.marker(d + at, pickup.data() + at, s + at, m + at, 0.5f, kSide); break;
             }
         }
         benchmark::ClobberMemory();
@@ -192,7 +192,8 @@ void registerAll()
     const std::pair<const char*, Row> rowJobs[] = {{"over_row", Row::Over},
                                                    {"over_coverage_row", Row::OverCoverage},
                                                    {"normal_row", Row::Normal},
-                                                   {"coverage_lerp_const_row", Row::CoverageLerpConst}};
+                                                   {"coverage_lerp_const_row", Row::CoverageLerpConst},
+                                                   {"marker_row", Row::Marker}};
     for (auto [name, row] : rowJobs) {
         benchmark::RegisterBenchmark((std::string(name) + "/vector").c_str(), rows, row, true)
             ->Unit(benchmark::kMicrosecond);

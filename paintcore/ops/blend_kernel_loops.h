@@ -9,7 +9,11 @@
 // An operation is called as op(S, D, m, R) and returns false to leave the
 // pixel unchanged; otherwise the loop stores store(D, R).
 
+#include "paintcore/ops/composite_args.h"
+
+#include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 namespace paintcore {
 namespace kernel_loops {
@@ -33,6 +37,12 @@ struct Byte8FromByte {
     static uint32_t source(uint8_t raw) { return raw; }
     static uint32_t alpha(uint32_t s) { return s; }
 };
+
+// The conversion for a destination and a source pixel type (words or bytes).
+template <class DstT, class SrcT>
+using Conversion = std::conditional_t<sizeof(DstT) == 4,
+                                      std::conditional_t<sizeof(SrcT) == 4, Word32FromWord, Word32FromByte>,
+                                      std::conditional_t<sizeof(SrcT) == 4, Byte8FromWord, Byte8FromByte>>;
 
 struct StoreWhole {
     uint32_t operator()(uint32_t, uint32_t r) const { return r; }
@@ -85,48 +95,44 @@ inline void constRowLoop(const Op& op, const Store& store, DstT* d, uint32_t S, 
     }
 }
 
-// Rectangle form; every pointer already addresses the first pixel of the
-// rectangle, except a constant source (srcStride < 1), which is the one pixel.
+// Rectangle form; a constant source (srcStride < 1) is the one pixel at src.
 template <class Conv, class Op, class Store, class DstT, class SrcT>
-void rectLoop(const Op& op, const Store& store, int width, int height, DstT* dst, int dstStride,
-              const SrcT* src, int srcStride, const uint8_t* cov, int covStride)
+void rectLoop(const Op& op, const Store& store, const CompositeRect<DstT, SrcT>& a)
 {
-    if (width <= 0 || height <= 0)
+    if (a.width <= 0 || a.height <= 0)
         return;
-    if (srcStride < 1) {
-        uint32_t S = Conv::source(*src);
+    assert(a.dst && a.src);
+    if (a.constantSource()) {
+        uint32_t S = Conv::source(*a.src);
         uint32_t m = Conv::alpha(S);
-        for (int j = 0; j < height; ++j)
-            constRowLoop(op, store, dst + long(j) * dstStride, S, m,
-                         cov ? cov + long(j) * covStride : nullptr, width);
+        for (int j = 0; j < a.height; ++j)
+            constRowLoop(op, store, a.dstRow(j), S, m, a.coverageRow(j), a.width);
         return;
     }
-    for (int j = 0; j < height; ++j)
-        rowLoop<Conv>(op, store, dst + long(j) * dstStride, src + long(j) * srcStride,
-                      cov ? cov + long(j) * covStride : nullptr, width);
+    for (int j = 0; j < a.height; ++j)
+        rowLoop<Conv>(op, store, a.dstRow(j), a.srcRow(j), a.coverageRow(j), a.width);
 }
 
 // Mapped form: rows while y <= yLast and the mapped row is inside the source
 // page; within a row, columns from the entry x while col <= xLast and the
 // mapped column is inside. x returns where the last processed row stopped.
 template <class Conv, class Op, class Store, class DstT, class SrcT>
-void spansLoop(const Op& op, const Store& store, int& x, int& y, int xLast, int yLast, DstT* dst,
-               int dstStride, const SrcT* src, int srcStride, int srcRows, const int* columnMap,
-               const int* rowMap, const uint8_t* cov, int covStride, int covColumnOffset,
-               int covRowOffset)
+void spansLoop(const Op& op, const Store& store, const CompositeSpans<DstT, SrcT>& a)
 {
-    const int startX = x;
-    int stopX = x;
-    while (y <= yLast && rowMap[y] < srcRows) {
-        const int sourceRow = rowMap[y];
-        DstT* d = dst + long(y) * dstStride;
-        const SrcT* s = src + long(sourceRow) * srcStride;
-        const uint8_t* c =
-            cov ? cov + long(sourceRow + covRowOffset) * covStride + covColumnOffset : nullptr;
+    assert(a.y > a.yLast || a.rowMap);
+    const int startX = a.x;
+    int stopX = a.x;
+    int y = a.y;
+    while (y <= a.yLast && a.rowMap[y] < a.srcRows) {
+        assert(a.dst && a.src && a.columnMap);
+        const int sourceRow = a.rowMap[y];
+        DstT* d = a.dstRow(y);
+        const SrcT* s = a.srcRow(sourceRow);
+        const uint8_t* c = a.coverageRow(sourceRow);
         int col = startX;
-        for (; col <= xLast; ++col) {
-            const int sourceColumn = columnMap[col];
-            if (sourceColumn >= srcStride)
+        for (; col <= a.xLast; ++col) {
+            const int sourceColumn = a.columnMap[col];
+            if (sourceColumn >= a.srcStride)
                 break;
             uint32_t S = Conv::source(s[sourceColumn]);
             uint32_t m = c ? uint32_t(c[sourceColumn]) : Conv::alpha(S);
@@ -138,7 +144,8 @@ void spansLoop(const Op& op, const Store& store, int& x, int& y, int xLast, int 
         stopX = col;
         ++y;
     }
-    x = stopX;
+    a.x = stopX;
+    a.y = y;
 }
 
 }  // namespace kernel_loops

@@ -1,7 +1,7 @@
 #include "paintcore/ops/blend_kernels_32.h"
 
 #include "paintcore/ops/blend_kernel_loops.h"
-#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/pixel_arithmetic.h"
 
 #include <cstring>
@@ -164,60 +164,24 @@ bool constantSourceStoresNothing(BlendFactorPair pair, uint32_t alpha)
 }
 
 // Copy and over of a varying pixel-word source into all channels, a row at a
-// time: the copy moves whole rows, the over runs its vector form.
-void wholeRows32(bool copy, int width, int height, uint32_t* d, int dstStride, const uint32_t* s,
-                 int srcStride, const uint8_t* c, int coverageStride)
+// time: the copy moves whole rows, the over runs the row loop for this processor.
+void wholeRows32(bool copy, const CompositeRect<uint32_t, uint32_t>& a)
 {
-    for (int j = 0; j < height; ++j) {
-        uint32_t* row = d + long(j) * dstStride;
-        const uint32_t* source = s + long(j) * srcStride;
-        if (copy)
-            std::memmove(row, source, size_t(width) * sizeof(uint32_t));
-        else
-            OverRowSse2(row, source, c ? c + long(j) * coverageStride : nullptr, width);
-    }
-}
-
-template <class Conv, class SrcT>
-void rect32(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
-            uint32_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
-            int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
-            int coverageY)
-{
-    dither.renewFor32(sizeof(SrcT) == 1);
-    if (is(pair, SrcAlpha, OneMinusSrcAlpha))
-        dither.fetch14(DitherRandom);  // chosen: the random value counts as used
-    const bool constant = srcStride < 1;
-    if (constant && !coverage && constantSourceStoresNothing(pair, Conv::alpha(Conv::source(*src))))
+    // Locals, not record fields: a store through a row pointer could alias
+    // the record, which would make every row reload it.
+    uint32_t* d = a.dstRow(0);
+    const uint32_t* s = a.srcRow(0);
+    const uint8_t* c = a.coverageRow(0);
+    const long dstStride = a.dstStride, srcStride = a.srcStride, coverageStride = a.coverageStride;
+    const int width = a.width, height = a.height;
+    if (copy) {
+        for (int j = 0; j < height; ++j)
+            std::memmove(d + j * dstStride, s + j * srcStride, size_t(width) * sizeof(uint32_t));
         return;
-    uint32_t* d = dst + long(dstY) * dstStride + dstX;
-    const SrcT* s = constant ? src : src + long(srcY) * srcStride + srcX;
-    const uint8_t* c = coverage ? coverage + long(coverageY) * coverageStride + coverageX : nullptr;
-    if constexpr (sizeof(SrcT) == 4) {
-        if (!constant && writeMask == 0xffffffffu && width > 0 &&
-            (is(pair, One, OneMinusSrcAlpha) || is(pair, One, Zero))) {
-            wholeRows32(is(pair, One, Zero), width, height, d, dstStride, s, srcStride, c,
-                        coverageStride);
-            return;
-        }
     }
-    withOperationAndStore(pair, dither, writeMask, [&](const auto& op, const auto& store) {
-        rectLoop<Conv>(op, store, width, height, d, dstStride, s, srcStride, c, coverageStride);
-    });
-}
-
-template <class Conv, class SrcT>
-void spans32(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
-             uint32_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
-             int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
-             int coverageStride, int coverageColumnOffset, int coverageRowOffset)
-{
-    dither.renewFor32(sizeof(SrcT) == 1);
-    withOperationAndStore(pair, dither, writeMask, [&](const auto& op, const auto& store) {
-        spansLoop<Conv>(op, store, x, y, xLast, yLast, dst, dstStride, src, srcStride, srcRows,
-                        columnMap, rowMap, coverage, coverageStride, coverageColumnOffset,
-                        coverageRowOffset);
-    });
+    const auto over = CompositingRowsForCpu().over;
+    for (int j = 0; j < height; ++j)
+        over(d + j * dstStride, s + j * srcStride, c ? c + j * coverageStride : nullptr, width);
 }
 
 }  // namespace
@@ -228,13 +192,51 @@ uint32_t BlendGeneral32(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m
     return PixelAddSaturate(term32(pair.src, S, m, da), term32(pair.dst, D, m, da));
 }
 
+template <class SrcT>
+void BlendKernelRect(BlendFactorPair pair, DitherState& dither, const CompositeRect<uint32_t, SrcT>& a)
+{
+    using Conv = Conversion<uint32_t, SrcT>;
+    dither.renewFor32(sizeof(SrcT) == 1);
+    if (is(pair, SrcAlpha, OneMinusSrcAlpha))
+        dither.fetch14(DitherRandom);  // chosen: the random value counts as used
+    if (a.constantSource() && !a.coverage &&
+        constantSourceStoresNothing(pair, Conv::alpha(Conv::source(*a.src))))
+        return;
+    if constexpr (sizeof(SrcT) == 4) {
+        if (!a.constantSource() && a.writeMask == 0xffffffffu && a.width > 0 &&
+            (is(pair, One, OneMinusSrcAlpha) || is(pair, One, Zero))) {
+            wholeRows32(is(pair, One, Zero), a);
+            return;
+        }
+    }
+    withOperationAndStore(pair, dither, a.writeMask, [&](const auto& op, const auto& store) {
+        rectLoop<Conv>(op, store, a);
+    });
+}
+
+template <class SrcT>
+void BlendKernelSpans(BlendFactorPair pair, DitherState& dither, const CompositeSpans<uint32_t, SrcT>& a)
+{
+    dither.renewFor32(sizeof(SrcT) == 1);
+    withOperationAndStore(pair, dither, a.writeMask, [&](const auto& op, const auto& store) {
+        spansLoop<Conversion<uint32_t, SrcT>>(op, store, a);
+    });
+}
+
+template void BlendKernelRect(BlendFactorPair, DitherState&, const CompositeRect<uint32_t, uint32_t>&);
+template void BlendKernelRect(BlendFactorPair, DitherState&, const CompositeRect<uint32_t, uint8_t>&);
+template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint32_t, uint32_t>&);
+template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint32_t, uint8_t>&);
+
 void BlendKernel32x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
                           int height, uint32_t* dst, int dstStride, uint32_t writeMask,
                           const uint32_t* src, int srcStride, int srcX, int srcY,
                           const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    rect32<Word32FromWord>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                           srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+    BlendKernelRect(pair, dither,
+                    CompositeRect<uint32_t, uint32_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                                                      srcStride, srcX, srcY, coverage, coverageStride, coverageX,
+                                                      coverageY});
 }
 
 void BlendKernel32x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
@@ -242,8 +244,10 @@ void BlendKernel32x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, in
                          const uint8_t* src, int srcStride, int srcX, int srcY,
                          const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    rect32<Word32FromByte>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                           srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+    BlendKernelRect(pair, dither,
+                    CompositeRect<uint32_t, uint8_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                                                     srcStride, srcX, srcY, coverage, coverageStride, coverageX,
+                                                     coverageY});
 }
 
 void BlendKernel32x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
@@ -252,9 +256,10 @@ void BlendKernel32x32Spans(BlendFactorPair pair, DitherState& dither, int& x, in
                            const int* rowMap, const uint8_t* coverage, int coverageStride,
                            int coverageColumnOffset, int coverageRowOffset)
 {
-    spans32<Word32FromWord>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                            srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
-                            coverageColumnOffset, coverageRowOffset);
+    BlendKernelSpans(pair, dither,
+                     CompositeSpans<uint32_t, uint32_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                                                        srcStride, srcRows, columnMap, rowMap, coverage,
+                                                        coverageStride, coverageColumnOffset, coverageRowOffset});
 }
 
 void BlendKernel32x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
@@ -263,9 +268,10 @@ void BlendKernel32x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int
                           const int* rowMap, const uint8_t* coverage, int coverageStride,
                           int coverageColumnOffset, int coverageRowOffset)
 {
-    spans32<Word32FromByte>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                            srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
-                            coverageColumnOffset, coverageRowOffset);
+    BlendKernelSpans(pair, dither,
+                     CompositeSpans<uint32_t, uint8_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                                                       srcStride, srcRows, columnMap, rowMap, coverage,
+                                                       coverageStride, coverageColumnOffset, coverageRowOffset});
 }
 
 }  // namespace paintcore

@@ -142,48 +142,6 @@ void withOperation(BlendFactorPair pair, DitherState& dither, const Visit& visit
 
 bool writesChannel0(uint32_t writeMask) { return (writeMask >> 24) == 0xffu; }
 
-template <class Conv, class SrcT>
-void rect8(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
-           uint8_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
-           int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
-           int coverageY)
-{
-    if (!writesChannel0(writeMask))
-        return;
-    dither.renewFor8();
-    const bool constant = srcStride < 1;
-    // Keeping inside an opaque constant changes nothing.
-    if (constant && !coverage && is(pair, Zero, SrcAlpha) && Conv::source(*src) == 255) {
-        return;
-    }
-    uint8_t* d = dst + long(dstY) * dstStride + dstX;
-    const SrcT* s = constant ? src : src + long(srcY) * srcStride + srcX;
-    const uint8_t* c = coverage ? coverage + long(coverageY) * coverageStride + coverageX : nullptr;
-    withOperation(pair, dither, [&](const auto& op) {
-        rectLoop<Conv>(op, StoreWhole{}, width, height, d, dstStride, s, srcStride, c,
-                       coverageStride);
-    });
-}
-
-template <class Conv, class SrcT>
-void spans8(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
-            uint8_t* dst, int dstStride, uint32_t writeMask, const SrcT* src, int srcStride,
-            int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
-            int coverageStride, int coverageColumnOffset, int coverageRowOffset)
-{
-    auto visit = [&](const auto& op) {
-        spansLoop<Conv>(op, StoreWhole{}, x, y, xLast, yLast, dst, dstStride, src, srcStride,
-                        srcRows, columnMap, rowMap, coverage, coverageStride, coverageColumnOffset,
-                        coverageRowOffset);
-    };
-    if (!writesChannel0(writeMask)) {
-        visit(StoreNothing{});
-        return;
-    }
-    dither.renewFor8();
-    withOperation(pair, dither, visit);
-}
-
 }  // namespace
 
 uint32_t BlendGeneral8(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m)
@@ -191,13 +149,45 @@ uint32_t BlendGeneral8(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m)
     return Saturate8(term8(pair.src, S, m, D) + term8(pair.dst, D, m, D));
 }
 
+template <class SrcT>
+void BlendKernelRect(BlendFactorPair pair, DitherState& dither, const CompositeRect<uint8_t, SrcT>& a)
+{
+    using Conv = Conversion<uint8_t, SrcT>;
+    if (!writesChannel0(a.writeMask))
+        return;
+    dither.renewFor8();
+    // Keeping inside an opaque constant changes nothing.
+    if (a.constantSource() && !a.coverage && is(pair, Zero, SrcAlpha) && Conv::source(*a.src) == 255)
+        return;
+    withOperation(pair, dither, [&](const auto& op) { rectLoop<Conv>(op, StoreWhole{}, a); });
+}
+
+template <class SrcT>
+void BlendKernelSpans(BlendFactorPair pair, DitherState& dither, const CompositeSpans<uint8_t, SrcT>& a)
+{
+    auto visit = [&](const auto& op) { spansLoop<Conversion<uint8_t, SrcT>>(op, StoreWhole{}, a); };
+    if (!writesChannel0(a.writeMask)) {
+        visit(StoreNothing{});
+        return;
+    }
+    dither.renewFor8();
+    withOperation(pair, dither, visit);
+}
+
+template void BlendKernelRect(BlendFactorPair, DitherState&, const CompositeRect<uint8_t, uint32_t>&);
+template void BlendKernelRect(BlendFactorPair, DitherState&, const CompositeRect<uint8_t, uint8_t>&);
+template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint8_t, uint32_t>&);
+template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint8_t, uint8_t>&);
+
 void BlendKernel8x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
                          int height, uint8_t* dst, int dstStride, uint32_t writeMask,
                          const uint32_t* src, int srcStride, int srcX, int srcY,
                          const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    rect8<Byte8FromWord>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                         srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+    BlendKernelRect(pair, dither,
+                    CompositeRect<uint8_t, uint32_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                                                     srcStride, srcX, srcY, coverage, coverageStride, coverageX,
+                                                     coverageY});
 }
 
 void BlendKernel8x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
@@ -205,8 +195,10 @@ void BlendKernel8x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int
                         const uint8_t* src, int srcStride, int srcX, int srcY,
                         const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    rect8<Byte8FromByte>(pair, dither, dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                         srcStride, srcX, srcY, coverage, coverageStride, coverageX, coverageY);
+    BlendKernelRect(pair, dither,
+                    CompositeRect<uint8_t, uint8_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
+                                                    srcStride, srcX, srcY, coverage, coverageStride, coverageX,
+                                                    coverageY});
 }
 
 void BlendKernel8x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
@@ -215,9 +207,10 @@ void BlendKernel8x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int
                           const int* rowMap, const uint8_t* coverage, int coverageStride,
                           int coverageColumnOffset, int coverageRowOffset)
 {
-    spans8<Byte8FromWord>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                          srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
-                          coverageColumnOffset, coverageRowOffset);
+    BlendKernelSpans(pair, dither,
+                     CompositeSpans<uint8_t, uint32_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                                                       srcStride, srcRows, columnMap, rowMap, coverage,
+                                                       coverageStride, coverageColumnOffset, coverageRowOffset});
 }
 
 void BlendKernel8x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
@@ -226,9 +219,10 @@ void BlendKernel8x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int&
                          const int* rowMap, const uint8_t* coverage, int coverageStride,
                          int coverageColumnOffset, int coverageRowOffset)
 {
-    spans8<Byte8FromByte>(pair, dither, x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                          srcStride, srcRows, columnMap, rowMap, coverage, coverageStride,
-                          coverageColumnOffset, coverageRowOffset);
+    BlendKernelSpans(pair, dither,
+                     CompositeSpans<uint8_t, uint8_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
+                                                      srcStride, srcRows, columnMap, rowMap, coverage,
+                                                      coverageStride, coverageColumnOffset, coverageRowOffset});
 }
 
 }  // namespace paintcore

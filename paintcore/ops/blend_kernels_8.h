@@ -6,12 +6,20 @@
 // Forms and parameters as for the 32-bit destinations.
 
 #include "paintcore/ops/blend_factor.h"
+#include "paintcore/ops/composite_args.h"
 #include "paintcore/ops/dither.h"
 
 #include <cstdint>
 
 namespace paintcore {
 
+// The kernels over an argument record, for a source of pixel words or bytes.
+template <class SrcT>
+void BlendKernelRect(BlendFactorPair pair, DitherState& dither, const CompositeRect<uint8_t, SrcT>& args);
+template <class SrcT>
+void BlendKernelSpans(BlendFactorPair pair, DitherState& dither, const CompositeSpans<uint8_t, SrcT>& args);
+
+// The same with the arguments one by one.
 void BlendKernel8x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
                          int height, uint8_t* dst, int dstStride, uint32_t writeMask,
                          const uint32_t* src, int srcStride, int srcX, int srcY,

@@ -1,6 +1,7 @@
 #include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/blend_kernels_32.h"
 #include "paintcore/ops/blend_kernels_8.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/layer_blend_spans.h"
 #include "paintcore/ops/page_pixels.h"
@@ -9,6 +10,7 @@
 #include "paintcore/ops/stamp_style_spans.h"
 #include "paintcore/ops/wet_blend_weights.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -16,22 +18,35 @@ namespace paintcore {
 
 namespace {
 
-int sseAvailable = -1;
-
 bool isPair(BlendFactorPair p, int s, int d) { return p.src == s && p.dst == d; }
+
+void beginPreserve(SoftPaintOps& ops, const CompositeRect<uint32_t, uint32_t>& a)
+{
+    ops.begin_preserve(a.dstX, a.dstY, a.width, a.height, a.dst, a.pickup, a.dstStride, 4);
+}
+
+void endPreserve(SoftPaintOps& ops, const CompositeRect<uint32_t, uint32_t>& a)
+{
+    ops.end_preserve(a.dstX, a.dstY, a.width, a.height, a.dst, a.pickup, a.dstStride, 4);
+}
+
+// Mask blend: each row toward the mask image's pixels by the source weights,
+// or by the one weight at column srcX of a constant source.
+template <class DstT, class Span, class ConstSpan>
+void maskBlendRows(const CompositeRect<DstT, uint8_t>& a, const void* maskPixels, Span span, ConstSpan constSpan)
+{
+    for (int r = 0; r < a.height; ++r) {
+        DstT* row = a.dstRow(r);
+        const DstT* other = static_cast<const DstT*>(maskPixels) + (row - a.dst);
+        a.srcStride == 0 ? constSpan(row, other, a.src[a.srcX], a.width) : span(row, other, a.srcRow(r), a.width);
+    }
+}
 
 }  // namespace
 
 int CpuHasSse()
 {
-    if (sseAvailable == -1) {
-#if defined(__x86_64__) || defined(__i386__)
-        sseAvailable = __builtin_cpu_supports("sse") ? 1 : 0;
-#else
-        sseAvailable = 0;
-#endif
-    }
-    return sseAvailable;
+    return CompositingRowsForCpu().sse2 ? 1 : 0;
 }
 
 int SoftPaintOps::opacity_cap(const void* pickup) const
@@ -44,12 +59,9 @@ int SoftPaintOps::opacity_cap(const void* pickup) const
 // The stamp blend styles. They read a coverage byte for every pixel and write
 // the pickup page (the wet ones also the reservoir), so without those buffers
 // (the fill pass of a rectangle copy) they are not taken.
-bool SoftPaintOps::composite_styles(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride,
-                                    const uint32_t* src, int srcStride, int srcX, int srcY,
-                                    const uint8_t* coverage, int coverageStride, int coverageX, int coverageY,
-                                    uint32_t* pickup)
+bool SoftPaintOps::composite_styles(const CompositeRect<uint32_t, uint32_t>& a)
 {
-    if (!sampleImage || !coverage || !pickup)
+    if (!sampleImage || !a.coverage || !a.pickup)
         return false;
     const bool marker = is_marker_blend();
     const bool wet = is_smudge_blend() || is_acrylic_blend();
@@ -60,8 +72,8 @@ bool SoftPaintOps::composite_styles(int dstX, int dstY, int width, int height, u
     int reservoirRow = 0;
     if (!marker) {
         auto* image = static_cast<ilMemoryImg*>(reservoirImage.get());
-        if (!image || srcX < 0 || srcY < 0 || image->getXsize() < srcX + width ||
-            image->getYsize() < srcY + height)
+        if (!image || a.srcX < 0 || a.srcY < 0 || image->getXsize() < a.srcX + a.width ||
+            image->getYsize() < a.srcY + a.height)
             return false;
         reservoir = static_cast<uint32_t*>(image->getBuffer());
         reservoirRow = image->getXsize();
@@ -69,80 +81,69 @@ bool SoftPaintOps::composite_styles(int dstX, int dstY, int width, int height, u
             return false;
     }
     threadDither().ditherUsed = true;
-    begin_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
+    beginPreserve(*this, a);
     const int weight = wet ? WetBlendWeight(blendParamB) : BlenderBlendWeight(blendParamB);
-    const bool sse = CpuHasSse() == 1;
-    for (int r = 0; r < height; ++r) {
-        const long d = long(dstY + r) * dstStride + dstX;
-        const long s = long(srcY + r) * srcStride + srcX;
-        const uint8_t* c = coverage + long(coverageY + r) * coverageStride + coverageX;
+    const auto markerRow = CompositingRowsForCpu().marker;
+    for (int r = 0; r < a.height; ++r) {
         if (marker) {
-            if (sse)
-                SpanMarkerBlendSSE(dst + d, pickup + d, src + s, c, blendParamA, width);
-            else
-                SpanMarkerBlend(dst + d, pickup + d, src + s, c, blendParamA, width, 0);
+            markerRow(a.dstRow(r), a.pickupRow(r), a.srcRow(r), a.coverageRow(r), blendParamA, a.width);
             continue;
         }
-        uint32_t* paint = const_cast<uint32_t*>(src) + s;
-        uint32_t* carried = reservoir + long(srcY + r) * reservoirRow + srcX;
+        uint32_t* paint = const_cast<uint32_t*>(a.srcRow(r));
+        uint32_t* carried = reservoir + long(a.srcY + r) * reservoirRow + a.srcX;
         if (wet)
-            SpanWetBlend(dst + d, pickup + d, paint, carried, c, weight, width);
+            SpanWetBlend(a.dstRow(r), a.pickupRow(r), paint, carried, a.coverageRow(r), weight, a.width);
         else
-            SpanBlenderBlend(dst + d, pickup + d, paint, carried, c, weight, width);
+            SpanBlenderBlend(a.dstRow(r), a.pickupRow(r), paint, carried, a.coverageRow(r), weight, a.width);
     }
-    end_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
+    endPreserve(*this, a);
     return true;
 }
 
-bool SoftPaintOps::composite_32x32(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride,
-                                   const uint32_t* src, int srcStride, int srcX, int srcY,
-                                   const uint8_t* coverage, int coverageStride, int coverageX, int coverageY,
-                                   uint32_t* pickup)
+bool SoftPaintOps::composite_32x32(const CompositeRect<uint32_t, uint32_t>& a)
 {
-    if (composite_styles(dstX, dstY, width, height, dst, dstStride, src, srcStride, srcX, srcY, coverage,
-                         coverageStride, coverageX, coverageY, pickup))
+    if (composite_styles(a))
         return true;
     const BlendFactorPair pair = factor_pair();
-    const bool constant = srcStride == 0;
-    auto dstRow = [&](int r) { return dst + long(dstY + r) * dstStride + dstX; };
-    auto srcRow = [&](int r) { return src + long(srcY + r) * srcStride + srcX; };
-    auto transform = [&](int r) { SpanColorTransform(dstRow(r), width, multiplierWord, offsetWord); };
+    const bool constant = a.srcStride == 0;
+    const int width = a.width;
+    const uint32_t* src = a.src;
+    auto transform = [&](int r) { SpanColorTransform(a.dstRow(r), width, multiplierWord, offsetWord); };
 
-    if (coverage && isPair(pair, SrcAlpha, OneMinusSrcAlpha)) {
+    if (a.coverage && isPair(pair, SrcAlpha, OneMinusSrcAlpha)) {
         DitherState& dither = threadDither();
         dither.ditherUsed = true;
         const uint32_t b = BitReverse8(dither.ditherCounter) & 0xffu;
-        begin_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
-        const int cap = opacity_cap(pickup);
-        for (int r = 0; r < height; ++r) {
-            const uint8_t* c = coverage + long(coverageY + r) * coverageStride + coverageX;
+        beginPreserve(*this, a);
+        const int cap = opacity_cap(a.pickup);
+        for (int r = 0; r < a.height; ++r) {
+            const uint8_t* c = a.coverageRow(r);
             if (!constant && stampFlatColour == 0)
-                SpanCoverageLerp(dstRow(r), srcRow(r), c, width, b * 0x01010101u);
+                SpanCoverageLerp(a.dstRow(r), a.srcRow(r), c, width, b * 0x01010101u);
             else if (cap >= 0)
-                SpanCoverageLerp16(dstRow(r), pickup + long(dstY + r) * dstStride + dstX, src[0], c, width,
-                                   uint32_t(cap), b);
+                SpanCoverageLerp16(a.dstRow(r), a.pickupRow(r), src[0], c, width, uint32_t(cap), b);
             else
-                SpanCoverageLerpConst(dstRow(r), src[0], c, width, b * 0x01010101u);
+                SpanCoverageLerpConst(a.dstRow(r), src[0], c, width, b * 0x01010101u);
         }
-        end_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
+        endPreserve(*this, a);
         return true;
     }
     if (isPair(pair, One, Zero) && !constant) {
-        if (coverage)
+        if (a.coverage)
             return false;
-        for (int r = 0; r < height; ++r) {
-            std::memcpy(dstRow(r), srcRow(r), size_t(width) * 4);
+        for (int r = 0; r < a.height; ++r) {
+            std::memcpy(a.dstRow(r), a.srcRow(r), size_t(width) * 4);
             transform(r);
         }
         return true;
     }
     if (isPair(pair, One, OneMinusSrcAlpha)) {
-        if (coverage)
+        if (a.coverage)
             return false;
-        begin_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
+        beginPreserve(*this, a);
         const auto mode = static_cast<LayerBlendMode>(get_layer_blend_mode());
-        for (int r = 0; r < height; ++r) {
-            uint32_t* d = dstRow(r);
+        for (int r = 0; r < a.height; ++r) {
+            uint32_t* d = a.dstRow(r);
             bool written = true;
             if (constant) {
                 const uint32_t colour = src[0];
@@ -162,7 +163,7 @@ bool SoftPaintOps::composite_32x32(int dstX, int dstY, int width, int height, ui
                 default: written = false; break;
                 }
             } else {
-                const uint32_t* s = srcRow(r);
+                const uint32_t* s = a.srcRow(r);
                 switch (mode) {
                 case LayerBlendMode::Multiply: SpanMultiply(d, s, width); break;
                 case LayerBlendMode::Add: SpanAdd(d, s, width); break;
@@ -175,46 +176,46 @@ bool SoftPaintOps::composite_32x32(int dstX, int dstY, int width, int height, ui
             if (written)
                 transform(r);
         }
-        end_preserve(dstX, dstY, width, height, dst, pickup, dstStride, 4);
+        endPreserve(*this, a);
         return true;
     }
     if (isPair(pair, OneMinusDstAlpha, One)) {
-        if (coverage)
+        if (a.coverage)
             return false;
         if (constant && src[0] == 0)
             return true;
-        for (int r = 0; r < height; ++r) {
+        for (int r = 0; r < a.height; ++r) {
             if (constant)
-                SpanBehindConst(dstRow(r), src[0], width);
+                SpanBehindConst(a.dstRow(r), src[0], width);
             else
-                SpanBehind(dstRow(r), srcRow(r), width);
+                SpanBehind(a.dstRow(r), a.srcRow(r), width);
             transform(r);
         }
         return true;
     }
-    if (isPair(pair, DstAlpha, Zero) && constant && !coverage) {
-        for (int r = 0; r < height; ++r) {
-            SpanRecolorConst32(dstRow(r), src[0], width);
+    if (isPair(pair, DstAlpha, Zero) && constant && !a.coverage) {
+        for (int r = 0; r < a.height; ++r) {
+            SpanRecolorConst32(a.dstRow(r), src[0], width);
             transform(r);
         }
         return true;
     }
     if (isPair(pair, Zero, SrcAlpha)) {
         if (constant) {
-            const uint32_t a = src[0] >> 24;
-            if (a == 255)
+            const uint32_t alpha = src[0] >> 24;
+            if (alpha == 255)
                 return false;
-            const uint32_t word = a * 0x01010101u;
-            for (int r = 0; r < height; ++r) {
+            const uint32_t word = alpha * 0x01010101u;
+            for (int r = 0; r < a.height; ++r) {
                 if (word == 0)
-                    std::memset(dstRow(r), 0, size_t(width) * 4);
+                    std::memset(a.dstRow(r), 0, size_t(width) * 4);
                 else
-                    SpanKeepInsideConst32(dstRow(r), word, width);
+                    SpanKeepInsideConst32(a.dstRow(r), word, width);
                 transform(r);
             }
         } else {
-            for (int r = 0; r < height; ++r) {
-                SpanKeepInside32(dstRow(r), srcRow(r), width);
+            for (int r = 0; r < a.height; ++r) {
+                SpanKeepInside32(a.dstRow(r), a.srcRow(r), width);
                 transform(r);
             }
         }
@@ -223,26 +224,24 @@ bool SoftPaintOps::composite_32x32(int dstX, int dstY, int width, int height, ui
     return false;
 }
 
-bool SoftPaintOps::composite_32x8(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride,
-                                  const uint8_t* src, int srcStride, int srcX, int srcY)
+bool SoftPaintOps::composite_32x8(const CompositeRect<uint32_t, uint8_t>& a)
 {
     if (sourceFactor != Zero)
         return false;
-    const bool constant = srcStride == 0;
-    const uint32_t v = src[srcX];
-    auto dstRow = [&](int r) { return dst + long(dstY + r) * dstStride + dstX; };
-    auto srcRow = [&](int r) { return src + long(srcY + r) * srcStride + srcX; };
-    auto transform = [&](int r) { SpanColorTransform(dstRow(r), width, multiplierWord, offsetWord); };
+    const bool constant = a.srcStride == 0;
+    const uint32_t v = a.src[a.srcX];
+    const int width = a.width;
+    auto transform = [&](int r) { SpanColorTransform(a.dstRow(r), width, multiplierWord, offsetWord); };
     if (destinationFactor == OneMinusSrcAlpha) {
         if (constant && v == 0)
             return true;
-        for (int r = 0; r < height; ++r) {
+        for (int r = 0; r < a.height; ++r) {
             if (!constant)
-                SpanEraseByMask(dstRow(r), srcRow(r), width);
+                SpanEraseByMask(a.dstRow(r), a.srcRow(r), width);
             else if (v == 255)
-                std::memset(dstRow(r), 0, size_t(width) * 4);
+                std::memset(a.dstRow(r), 0, size_t(width) * 4);
             else
-                SpanEraseByMaskConst(dstRow(r), v, width);
+                SpanEraseByMaskConst(a.dstRow(r), v, width);
             transform(r);
         }
         return true;
@@ -250,13 +249,13 @@ bool SoftPaintOps::composite_32x8(int dstX, int dstY, int width, int height, uin
     if (destinationFactor == SrcAlpha) {
         if (constant && v == 255)
             return true;
-        for (int r = 0; r < height; ++r) {
+        for (int r = 0; r < a.height; ++r) {
             if (!constant)
-                SpanKeepInside32x8(dstRow(r), srcRow(r), width);
+                SpanKeepInside32x8(a.dstRow(r), a.srcRow(r), width);
             else if (v == 0)
-                std::memset(dstRow(r), 0, size_t(width) * 4);
+                std::memset(a.dstRow(r), 0, size_t(width) * 4);
             else
-                SpanKeepInsideConst32(dstRow(r), v * 0x01010101u, width);
+                SpanKeepInsideConst32(a.dstRow(r), v * 0x01010101u, width);
             transform(r);
         }
         return true;
@@ -264,17 +263,31 @@ bool SoftPaintOps::composite_32x8(int dstX, int dstY, int width, int height, uin
     return false;
 }
 
-bool SoftPaintOps::composite_8x8(int dstX, int dstY, int width, int height, uint8_t* dst, int dstStride,
-                                 const uint8_t* src, int srcStride, int srcX, int srcY)
+// An 8-bit destination under coverage, from a constant colour's alpha.
+bool SoftPaintOps::composite_8x32(const CompositeRect<uint8_t, uint32_t>& a)
+{
+    if (!isPair(factor_pair(), SrcAlpha, OneMinusSrcAlpha) || !a.coverage || (a.srcStride != 0 && !stampFlatColour))
+        return false;
+    const uint32_t alpha = a.src[0] >> 24;
+    const int cap = opacity_cap(a.pickup);
+    for (int r = 0; r < a.height; ++r) {
+        if (cap >= 0)
+            SpanCoverageAlpha8Pickup(a.dstRow(r), a.pickupRow(r), alpha, a.coverageRow(r), a.width, uint32_t(cap));
+        else
+            SpanCoverageAlpha8(a.dstRow(r), alpha, a.coverageRow(r), a.width);
+    }
+    return true;
+}
+
+bool SoftPaintOps::composite_8x8(const CompositeRect<uint8_t, uint8_t>& a)
 {
     const BlendFactorPair pair = factor_pair();
-    const bool constant = srcStride == 0;
-    const uint32_t v = src[srcX];
-    auto dstRow = [&](int r) { return dst + long(dstY + r) * dstStride + dstX; };
-    auto srcRow = [&](int r) { return src + long(srcY + r) * srcStride + srcX; };
+    const bool constant = a.srcStride == 0;
+    const uint32_t v = a.src[a.srcX];
+    const int width = a.width;
     auto setRows = [&](int value) {
-        for (int r = 0; r < height; ++r)
-            std::memset(dstRow(r), value, size_t(width));
+        for (int r = 0; r < a.height; ++r)
+            std::memset(a.dstRow(r), value, size_t(width));
     };
     if (isPair(pair, Zero, SrcAlpha)) {
         if (constant && v == 255)
@@ -282,8 +295,9 @@ bool SoftPaintOps::composite_8x8(int dstX, int dstY, int width, int height, uint
         if (constant && v == 0)
             setRows(0);
         else
-            for (int r = 0; r < height; ++r)
-                constant ? SpanKeepInside8Const(dstRow(r), v, width) : SpanKeepInside8(dstRow(r), srcRow(r), width);
+            for (int r = 0; r < a.height; ++r)
+                constant ? SpanKeepInside8Const(a.dstRow(r), v, width)
+                         : SpanKeepInside8(a.dstRow(r), a.srcRow(r), width);
         return true;
     }
     if (isPair(pair, One, OneMinusSrcAlpha)) {
@@ -292,18 +306,18 @@ bool SoftPaintOps::composite_8x8(int dstX, int dstY, int width, int height, uint
         if (constant && v == 255)
             setRows(255);
         else
-            for (int r = 0; r < height; ++r)
-                constant ? SpanOver8Const(dstRow(r), v, width) : SpanOver8(dstRow(r), srcRow(r), width);
+            for (int r = 0; r < a.height; ++r)
+                constant ? SpanOver8Const(a.dstRow(r), v, width) : SpanOver8(a.dstRow(r), a.srcRow(r), width);
         return true;
     }
     if (isPair(pair, OneMinusDstAlpha, Zero)) {
-        for (int r = 0; r < height; ++r)
-            constant ? SpanInvert8Const(dstRow(r), v, width) : SpanInvert8(dstRow(r), srcRow(r), width);
+        for (int r = 0; r < a.height; ++r)
+            constant ? SpanInvert8Const(a.dstRow(r), v, width) : SpanInvert8(a.dstRow(r), a.srcRow(r), width);
         return true;
     }
     if (isPair(pair, Zero, OneMinusSrcAlpha) && !constant) {
-        for (int r = 0; r < height; ++r)
-            SpanErase8(dstRow(r), srcRow(r), width);
+        for (int r = 0; r < a.height; ++r)
+            SpanErase8(a.dstRow(r), a.srcRow(r), width);
         return true;
     }
     return false;
@@ -314,58 +328,30 @@ void SoftPaintOps::composite_rect(int dstX, int dstY, int width, int height, voi
                                   int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
                                   int coverageY, void* pickup, const void* maskPixels)
 {
-    CpuHasSse();
     if (width <= 0 || height <= 0)
         return;
+    assert(dst && src);
+    const CompositeRect<void, void> request{dstX, dstY, width, height, dst, dstStride, mask, src, srcStride,
+                                            srcX, srcY, coverage, coverageStride, coverageX, coverageY, pickup};
     bool handled = false;
     if (mask == 0xffffffffu && dstStride != 0) {
         if (maskBlend) {
             if (maskPixels && srcChannels == 1 && (dstChannels == 4 || dstChannels == 1)) {
-                auto* weights = static_cast<const uint8_t*>(src);
-                for (int r = 0; r < height; ++r) {
-                    const long d = long(dstY + r) * dstStride + dstX;
-                    const uint8_t* w = weights + long(srcY + r) * srcStride + srcX;
-                    if (dstChannels == 4) {
-                        uint32_t* row = static_cast<uint32_t*>(dst) + d;
-                        const uint32_t* other = static_cast<const uint32_t*>(maskPixels) + d;
-                        srcStride == 0 ? SpanMaskBlend32Const(row, other, weights[srcX], width)
-                                       : SpanMaskBlend32(row, other, w, width);
-                    } else {
-                        uint8_t* row = static_cast<uint8_t*>(dst) + d;
-                        const uint8_t* other = static_cast<const uint8_t*>(maskPixels) + d;
-                        srcStride == 0 ? SpanMaskBlendConst(row, other, weights[srcX], width)
-                                       : SpanMaskBlend(row, other, w, width);
-                    }
-                }
+                if (dstChannels == 4)
+                    maskBlendRows(request.as<uint32_t, uint8_t>(), maskPixels, SpanMaskBlend32, SpanMaskBlend32Const);
+                else
+                    maskBlendRows(request.as<uint8_t, uint8_t>(), maskPixels, SpanMaskBlend, SpanMaskBlendConst);
                 return;
             }
             std::fputs("SID:Invalid parms for mask blend\n", stdout);
         } else if (dstChannels == 4 && srcChannels == 4) {
-            handled = composite_32x32(dstX, dstY, width, height, static_cast<uint32_t*>(dst), dstStride,
-                                      static_cast<const uint32_t*>(src), srcStride, srcX, srcY, coverage,
-                                      coverageStride, coverageX, coverageY, static_cast<uint32_t*>(pickup));
+            handled = composite_32x32(request.as<uint32_t, uint32_t>());
         } else if (dstChannels == 4 && srcChannels == 1) {
-            handled = composite_32x8(dstX, dstY, width, height, static_cast<uint32_t*>(dst), dstStride,
-                                     static_cast<const uint8_t*>(src), srcStride, srcX, srcY);
+            handled = composite_32x8(request.as<uint32_t, uint8_t>());
         } else if (dstChannels == 1 && srcChannels == 4) {
-            if (isPair(factor_pair(), SrcAlpha, OneMinusSrcAlpha) && coverage &&
-                (srcStride == 0 || stampFlatColour)) {
-                const uint32_t a = static_cast<const uint32_t*>(src)[0] >> 24;
-                const int cap = opacity_cap(pickup);
-                for (int r = 0; r < height; ++r) {
-                    const long d = long(dstY + r) * dstStride + dstX;
-                    uint8_t* row = static_cast<uint8_t*>(dst) + d;
-                    const uint8_t* c = coverage + long(coverageY + r) * coverageStride + coverageX;
-                    if (cap >= 0)
-                        SpanCoverageAlpha8Pickup(row, static_cast<uint8_t*>(pickup) + d, a, c, width, uint32_t(cap));
-                    else
-                        SpanCoverageAlpha8(row, a, c, width);
-                }
-                handled = true;
-            }
+            handled = composite_8x32(request.as<uint8_t, uint32_t>());
         } else if (dstChannels == 1 && srcChannels == 1) {
-            handled = composite_8x8(dstX, dstY, width, height, static_cast<uint8_t*>(dst), dstStride,
-                                    static_cast<const uint8_t*>(src), srcStride, srcX, srcY);
+            handled = composite_8x8(request.as<uint8_t, uint8_t>());
         }
     }
     if (handled)
@@ -373,21 +359,13 @@ void SoftPaintOps::composite_rect(int dstX, int dstY, int width, int height, voi
     DitherState& dither = threadDither();
     const BlendFactorPair pair = factor_pair();
     if (dstChannels == 4 && srcChannels == 4)
-        BlendKernel32x32Rect(pair, dither, dstX, dstY, width, height, static_cast<uint32_t*>(dst), dstStride, mask,
-                             static_cast<const uint32_t*>(src), srcStride, srcX, srcY, coverage, coverageStride,
-                             coverageX, coverageY);
+        BlendKernelRect(pair, dither, request.as<uint32_t, uint32_t>());
     else if (dstChannels == 4 && srcChannels == 1)
-        BlendKernel32x8Rect(pair, dither, dstX, dstY, width, height, static_cast<uint32_t*>(dst), dstStride, mask,
-                            static_cast<const uint8_t*>(src), srcStride, srcX, srcY, coverage, coverageStride,
-                            coverageX, coverageY);
+        BlendKernelRect(pair, dither, request.as<uint32_t, uint8_t>());
     else if (dstChannels == 1 && srcChannels == 4)
-        BlendKernel8x32Rect(pair, dither, dstX, dstY, width, height, static_cast<uint8_t*>(dst), dstStride, mask,
-                            static_cast<const uint32_t*>(src), srcStride, srcX, srcY, coverage, coverageStride,
-                            coverageX, coverageY);
+        BlendKernelRect(pair, dither, request.as<uint8_t, uint32_t>());
     else if (dstChannels == 1 && srcChannels == 1)
-        BlendKernel8x8Rect(pair, dither, dstX, dstY, width, height, static_cast<uint8_t*>(dst), dstStride, mask,
-                           static_cast<const uint8_t*>(src), srcStride, srcX, srcY, coverage, coverageStride,
-                           coverageX, coverageY);
+        BlendKernelRect(pair, dither, request.as<uint8_t, uint8_t>());
 }
 
 void SoftPaintOps::composite_spans(int& x, int& y, int xLast, int yLast, void* dst, int dstStride, int dstChannels,
@@ -423,22 +401,18 @@ void SoftPaintOps::composite_spans(int& x, int& y, int xLast, int yLast, void* d
     }
     DitherState& dither = threadDither();
     const BlendFactorPair pair = factor_pair();
+    const CompositeSpans<void, void> request{x,         y,       xLast,     yLast,  dst,
+                                             dstStride, mask,    src,       srcStride, srcRows,
+                                             columnMap, rowMap,  coverage,  coverageStride,
+                                             coverageColumnOffset, coverageRowOffset};
     if (dstChannels == 4 && srcChannels == 4)
-        BlendKernel32x32Spans(pair, dither, x, y, xLast, yLast, static_cast<uint32_t*>(dst), dstStride, mask,
-                              static_cast<const uint32_t*>(src), srcStride, srcRows, columnMap, rowMap, coverage,
-                              coverageStride, coverageColumnOffset, coverageRowOffset);
+        BlendKernelSpans(pair, dither, request.as<uint32_t, uint32_t>());
     else if (dstChannels == 4 && srcChannels == 1)
-        BlendKernel32x8Spans(pair, dither, x, y, xLast, yLast, static_cast<uint32_t*>(dst), dstStride, mask,
-                             static_cast<const uint8_t*>(src), srcStride, srcRows, columnMap, rowMap, coverage,
-                             coverageStride, coverageColumnOffset, coverageRowOffset);
+        BlendKernelSpans(pair, dither, request.as<uint32_t, uint8_t>());
     else if (dstChannels == 1 && srcChannels == 4)
-        BlendKernel8x32Spans(pair, dither, x, y, xLast, yLast, static_cast<uint8_t*>(dst), dstStride, mask,
-                             static_cast<const uint32_t*>(src), srcStride, srcRows, columnMap, rowMap, coverage,
-                             coverageStride, coverageColumnOffset, coverageRowOffset);
+        BlendKernelSpans(pair, dither, request.as<uint8_t, uint32_t>());
     else if (dstChannels == 1 && srcChannels == 1)
-        BlendKernel8x8Spans(pair, dither, x, y, xLast, yLast, static_cast<uint8_t*>(dst), dstStride, mask,
-                            static_cast<const uint8_t*>(src), srcStride, srcRows, columnMap, rowMap, coverage,
-                            coverageStride, coverageColumnOffset, coverageRowOffset);
+        BlendKernelSpans(pair, dither, request.as<uint8_t, uint8_t>());
     else
         y = yLast + 1;  // nothing can be composited; the walk moves on
 }

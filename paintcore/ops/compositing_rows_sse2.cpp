@@ -1,33 +1,17 @@
 #include "paintcore/ops/compositing_rows_sse2.h"
 
-#include "paintcore/ops/pixel_arithmetic.h"
-
-#include <cstring>
-
 #ifdef __SSE2__
+
+#include "paintcore/ops/stamp_style_spans.h"
+
+#include <cassert>
+#include <cstring>
 #include <emmintrin.h>
-#endif
 
 namespace paintcore {
 
 namespace {
 
-uint32_t overPixel(uint32_t s, uint32_t d, uint32_t m)
-{
-    return m == 0 ? d : PixelAddSaturate(s, PixelScale(d, 256 - m, 0));
-}
-
-uint32_t lerpPixel(uint32_t s, uint32_t d, uint32_t m, uint32_t g)
-{
-    uint32_t r = 0;
-    for (int k = 0; k < 4; ++k) {
-        uint32_t v = ((d >> (8 * k)) & 0xffu) * (256 - m) + ((s >> (8 * k)) & 0xffu) * m + g;
-        r |= ((v > 65535u ? 65535u : v) >> 8) << (8 * k);
-    }
-    return r;
-}
-
-#ifdef __SSE2__
 // Four 32-bit weights (at most 256) spread over the 16-bit lanes of the two
 // pixels of each half.
 inline void spreadWeights(__m128i w, __m128i& low, __m128i& high)
@@ -44,32 +28,6 @@ inline __m128i loadCoverage4(const uint8_t* coverage)
     const __m128i zero = _mm_setzero_si128();
     return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
 }
-#endif
-
-}  // namespace
-
-void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
-{
-    for (int i = 0; i < n; ++i)
-        dst[i] = overPixel(src[i], dst[i], coverage ? coverage[i] : src[i] >> 24);
-}
-
-void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n)
-{
-    for (int i = 0; i < n; ++i)
-        dst[i] = PixelAddSaturate(src[i], PixelScale(dst[i], 256 - (src[i] >> 24), 0));
-}
-
-void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour,
-                          const uint8_t* coverage, int n, uint32_t g)
-{
-    for (int i = 0; i < n; ++i)
-        dst[i] = lerpPixel(src ? src[i] : colour, dst[i], coverage[i], g);
-}
-
-#ifdef __SSE2__
-
-namespace {
 
 // s + d * (256 - m) / 256 per channel, saturated, for four pixels.
 inline __m128i overFour(__m128i s, __m128i d, __m128i m)
@@ -87,6 +45,7 @@ inline __m128i overFour(__m128i s, __m128i d, __m128i m)
 
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
 {
+    assert(n <= 0 || (dst && src));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -98,6 +57,7 @@ void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
 
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
 {
+    assert(n <= 0 || (dst && src));
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -115,6 +75,8 @@ void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
 void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
                          const uint8_t* coverage, int n, uint32_t g)
 {
+    assert(n <= 0 || (dst && coverage));
+    assert(g <= 255);
     const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi32(256);
     const __m128i rounding = _mm_set1_epi16(short(g));
     const __m128i constant = _mm_set1_epi32(int(colour));
@@ -139,24 +101,17 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
     CoverageLerpRowPlain(dst + i, src ? src + i : nullptr, colour, coverage + i, n - i, g);
 }
 
-#else
-
-void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
+CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
 {
-    NormalRowPlain(dst, src, n);
+    CompositingRows rows = fallback;
+    rows.over = OverRowSse2;
+    rows.normal = NormalRowSse2;
+    rows.coverageLerp = CoverageLerpRowSse2;
+    rows.marker = SpanMarkerBlendSSE;
+    rows.sse2 = true;
+    return rows;
 }
-
-void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
-{
-    OverRowPlain(dst, src, coverage, n);
-}
-
-void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
-                         const uint8_t* coverage, int n, uint32_t g)
-{
-    CoverageLerpRowPlain(dst, src, colour, coverage, n, g);
-}
-
-#endif
 
 }  // namespace paintcore
+
+#endif

@@ -1,30 +1,25 @@
 #pragma once
 
-// Vector forms of the hottest compositing rows, each beside the plain form it
-// must equal bit for bit (internal to this library; the tests compare the two
-// over millions of random pixels). Without SSE2 the vector names run the
-// plain forms.
+// SSE2 forms of the hottest row loops, each equal bit for bit to the plain
+// form of the same table entry (internal to this library). They exist only
+// in builds for SSE2; CompositingRowsForCpu picks them.
+
+#include "paintcore/ops/compositing_rows.h"
 
 #include <cstdint>
 
 namespace paintcore {
 
-// (One, OneMinusSrcAlpha) over a row: sat(s + d * (256 - m) / 256) per
-// channel, the pixel kept where m is 0; m is the coverage byte, or the source
-// alpha when coverage is null.
-void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
+#ifdef __SSE2__
+
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
-
-// Normal layer mode: min(255, s + ((d * (256 - sa)) >> 8)) per channel, with
-// no pixel skipped.
-void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n);
+void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
+                         uint32_t g);
 
-// min(65535, d * (256 - m) + s * m + g) >> 8 per channel; src null means the
-// one colour for every pixel.
-void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour,
-                          const uint8_t* coverage, int n, uint32_t g);
-void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
-                         const uint8_t* coverage, int n, uint32_t g);
+// The fallback table with every entry that has an SSE2 form replaced by it.
+CompositingRows Sse2CompositingRows(const CompositingRows& fallback);
+
+#endif
 
 }  // namespace paintcore

@@ -1,6 +1,8 @@
 #include "paintcore/ops/coverage_spans.h"
 
-#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows.h"
+
+#include <cassert>
 
 namespace paintcore {
 
@@ -41,18 +43,20 @@ void store16(const uint32_t (&v)[4], uint32_t& high, uint32_t& low)
 void SpanCoverageLerp(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n,
                       uint32_t ditherWord)
 {
-    CoverageLerpRowSse2(dst, src, 0, coverage, n, ditherWord & 0xffu);
+    CompositingRowsForCpu().coverageLerp(dst, src, 0, coverage, n, ditherWord & 0xffu);
 }
 
 void SpanCoverageLerpConst(uint32_t* dst, uint32_t colour, const uint8_t* coverage, int n,
                            uint32_t ditherWord)
 {
-    CoverageLerpRowSse2(dst, nullptr, colour, coverage, n, ditherWord & 0xffu);
+    CompositingRowsForCpu().coverageLerp(dst, nullptr, colour, coverage, n, ditherWord & 0xffu);
 }
 
 void SpanCoverageLerp16(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage,
                         int n, uint32_t a8, uint32_t g)
 {
+    assert(n <= 0 || (dst && pickup && coverage));
+    assert(a8 <= 255 && g <= 255);
     for (int i = 0; i < n; ++i) {
         uint32_t w = coverage[i] * a8;
         uint32_t v[4];
@@ -76,6 +80,7 @@ void SpanMarkerBlend(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const
 {
     if (n <= 0)
         return;
+    assert(dst && pickup && src && coverage);
     const uint32_t a = MarkerStrength(strength);
     const uint32_t colour = src[0];
     for (int i = 0; i < n; ++i) {
@@ -98,6 +103,7 @@ void SpanMarkerBlend(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const
 
 void SpanBehind(uint32_t* dst, const uint32_t* src, int n)
 {
+    assert(n <= 0 || (dst && src));
     for (int i = 0; i < n; ++i)
         dst[i] = behind(src[i], dst[i]);
 }
@@ -110,6 +116,7 @@ void SpanBehindConst(uint32_t* dst, uint32_t colour, int n)
 
 void SpanEraseByMask(uint32_t* dst, const uint8_t* weights, int n)
 {
+    assert(n <= 0 || (dst && weights));
     for (int i = 0; i < n; ++i)
         if (weights[i] != 0)
             dst[i] = erase(dst[i], weights[i]);
@@ -117,6 +124,7 @@ void SpanEraseByMask(uint32_t* dst, const uint8_t* weights, int n)
 
 void SpanEraseByMaskConst(uint32_t* dst, uint32_t weight, int n)
 {
+    assert(weight <= 255);
     if (weight == 0)
         return;
     for (int i = 0; i < n; ++i)
@@ -125,6 +133,8 @@ void SpanEraseByMaskConst(uint32_t* dst, uint32_t weight, int n)
 
 void SpanCoverageAlpha8(uint8_t* dst, uint32_t a, const uint8_t* coverage, int n)
 {
+    assert(n <= 0 || (dst && coverage));
+    assert(a <= 255);
     for (int i = 0; i < n; ++i) {
         uint32_t m = coverage[i];
         uint32_t t = a == 255 ? m * 256 : a * m;
@@ -135,6 +145,8 @@ void SpanCoverageAlpha8(uint8_t* dst, uint32_t a, const uint8_t* coverage, int n
 void SpanCoverageAlpha8Pickup(uint8_t* dst, uint8_t* pickup, uint32_t a, const uint8_t* coverage,
                               int n, uint32_t a8)
 {
+    assert(n <= 0 || (dst && pickup && coverage));
+    assert(a <= 255 && a8 <= 255);
     for (int i = 0; i < n; ++i) {
         uint32_t w = coverage[i] * a8;
         uint32_t V = uint32_t(dst[i]) << 8 | pickup[i];
@@ -149,6 +161,9 @@ void PreserveMerge(int firstColumn, int firstRow, int columns, int rows, int sav
                    int dstStride, uint32_t* dst, uint32_t* dstPickup, const uint32_t* savedDst,
                    const uint32_t* savedPickup)
 {
+    assert(columns <= 0 || rows <= 0 || (dst && savedDst));
+    assert(firstColumn >= 0 && firstRow >= 0 && firstColumn + columns <= dstStride &&
+           firstColumn + columns <= savedStride);
     for (int row = firstRow; row < firstRow + rows; ++row)
         for (int column = firstColumn; column < firstColumn + columns; ++column) {
             const long at = long(row) * dstStride + column;

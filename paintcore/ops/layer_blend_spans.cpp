@@ -1,8 +1,9 @@
 #include "paintcore/ops/layer_blend_spans.h"
 
-#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/compositing_rows.h"
 
 #include <array>
+#include <cassert>
 
 namespace paintcore {
 
@@ -128,7 +129,7 @@ uint32_t UnpremultiplyFactor(uint32_t a)
 
 void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n)
 {
-    NormalRowSse2(dst, src, n);
+    CompositingRowsForCpu().normal(dst, src, n);
 }
 
 void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n)
@@ -200,6 +201,7 @@ void SpanOverlayConst(uint32_t* dst, uint32_t colour, int n)
 
 void SpanColorTransform(uint32_t* dst, int n, uint32_t multiplier, uint32_t offset)
 {
+    assert(n <= 0 || dst);
     if (multiplier == 0xffffffffu && offset == 0)
         return;
     for (int i = 0; i < n; ++i) {

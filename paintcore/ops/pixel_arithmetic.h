@@ -5,6 +5,7 @@
 // the low pair, channels 0 and 2 in the high pair), so one multiplication
 // scales two channels. Weights run from 0 to 256: the scale is by 256, not 255.
 
+#include <cassert>
 #include <cstdint>
 
 namespace paintcore {
@@ -28,6 +29,7 @@ inline uint32_t PixelAddSaturate(uint32_t a, uint32_t b)
 // rounding word r (at most 255), w from 0 to 256.
 inline uint32_t PixelScale(uint32_t p, uint32_t w, uint32_t r)
 {
+    assert(w <= 256);
     uint32_t hi = (((p >> 8) & kLaneMask) * w + r) & 0xff00ff00u;
     uint32_t lo = ((((p & kLaneMask) * w + r) >> 8)) & kLaneMask;
     return hi | lo;
@@ -38,6 +40,7 @@ inline uint32_t PixelScale(uint32_t p, uint32_t w, uint32_t r)
 // before one division keeps a lerp within one unit of the exact value.
 inline uint32_t PixelLerpDither(uint32_t a, uint32_t wa, uint32_t b, uint32_t wb, uint32_t r)
 {
+    assert(wa <= 256 && wb <= 256);
     constexpr uint32_t lane14 = 0x3fff3fffu;
     uint32_t lo = (((a & kLaneMask) * wa) >> 2 & lane14) + (((b & kLaneMask) * wb) >> 2 & lane14) + r;
     uint32_t hi = ((((a >> 8) & kLaneMask) * wa) >> 2 & lane14) +

@@ -7,6 +7,7 @@
 
 #include "paintcore/memory/image/il_const_img.h"
 #include "paintcore/ops/blend_factor.h"
+#include "paintcore/ops/composite_args.h"
 #include "paintcore/ops/page_cache.h"
 #include "paintcore/ops/paint_ops.h"
 
@@ -133,16 +134,11 @@ private:
     void fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst, int pageWidth,
                       uint32_t writeMask, const uint32_t* fill, int srcChannels, void* pickup,
                       const void* maskPixels);
-    bool composite_styles(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride,
-                          const uint32_t* src, int srcStride, int srcX, int srcY, const uint8_t* coverage,
-                          int coverageStride, int coverageX, int coverageY, uint32_t* pickup);
-    bool composite_32x32(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride,
-                         const uint32_t* src, int srcStride, int srcX, int srcY, const uint8_t* coverage,
-                         int coverageStride, int coverageX, int coverageY, uint32_t* pickup);
-    bool composite_32x8(int dstX, int dstY, int width, int height, uint32_t* dst, int dstStride, const uint8_t* src,
-                        int srcStride, int srcX, int srcY);
-    bool composite_8x8(int dstX, int dstY, int width, int height, uint8_t* dst, int dstStride, const uint8_t* src,
-                       int srcStride, int srcX, int srcY);
+    bool composite_styles(const CompositeRect<uint32_t, uint32_t>& args);
+    bool composite_32x32(const CompositeRect<uint32_t, uint32_t>& args);
+    bool composite_32x8(const CompositeRect<uint32_t, uint8_t>& args);
+    bool composite_8x8(const CompositeRect<uint8_t, uint8_t>& args);
+    bool composite_8x32(const CompositeRect<uint8_t, uint32_t>& args);
     int opacity_cap(const void* pickup) const;
 
     StampImpl* currentRenderer = nullptr;
@@ -174,7 +170,8 @@ private:
     PageCache pageCache;
 };
 
-// 1 when the processor has SSE; tested on first use.
+// 1 when the vector (SSE2) row loops were chosen for this processor; the
+// processor is tested once, at first use.
 int CpuHasSse();
 
 }  // namespace paintcore

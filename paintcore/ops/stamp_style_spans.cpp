@@ -1,9 +1,7 @@
 #include "paintcore/ops/stamp_style_spans.h"
 
-#include "paintcore/ops/coverage_spans.h"
-
 #include <algorithm>
-#include <cmath>
+#include <cassert>
 #include <cstring>
 
 namespace paintcore {
@@ -45,41 +43,10 @@ uint32_t scaleChannelwise(uint32_t d, uint32_t s)
 
 }  // namespace
 
-void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src,
-                        const uint8_t* coverage, float strength, int count)
-{
-    if (count <= 0)
-        return;
-    const float toUnit8 = 0.003921569f, toUnit16 = 0.0000152590f;
-    const float s = float(MarkerStrength(strength));
-    float S[4];
-    for (int k = 0; k < 4; ++k)
-        S[k] = float(channel(src[0], k)) * toUnit8;
-    for (int i = 0; i < count; ++i) {
-        uint32_t m = coverage[i];
-        if (m == 0)
-            continue;
-        float D[4];
-        for (int k = 0; k < 4; ++k)
-            D[k] = float(join16(dst[i], pickup[i], k)) * toUnit16;
-        const float W = float(m) * s * toUnit16, Da = D[3];
-        uint32_t high = 0, low = 0;
-        for (int k = 0; k < 4; ++k) {
-            float M = std::min(S[k] * Da, D[k]) + S[k] * (1.0f - Da);
-            float r = W * M + (1.0f - W) * D[k];
-            long v = std::lrint(r * 65535.0f);
-            v = std::clamp(v, 0L, 65535L) & ~1L;
-            high |= uint32_t(v >> 8) << (8 * k);
-            low |= uint32_t(v & 0xff) << (8 * k);
-        }
-        dst[i] = high;
-        pickup[i] = low;
-    }
-}
-
 void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
                   const uint8_t* coverage, int weight, int count)
 {
+    assert(count <= 0 || (dst && pickup && src && reservoir && coverage));
     const uint32_t K = ((uint32_t(weight) * 4095) >> 12) << 4;
     for (int i = 0; i < count; ++i) {
         const uint32_t C = uint32_t(coverage[i]) * 256;
@@ -103,6 +70,7 @@ void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* rese
 void SpanBlenderBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
                       const uint8_t* coverage, int weight, int count)
 {
+    assert(count <= 0 || (dst && pickup && src && reservoir && coverage));
     const uint32_t k = (uint32_t(weight) * 128) >> 12;
     for (int i = 0; i < count; ++i) {
         uint32_t newR[4], E[4], S = 0;
@@ -164,6 +132,7 @@ void SpanMaskBlendConst(uint8_t* dst, const uint8_t* other, uint32_t weight, int
 
 void SpanMaskBlend32(uint32_t* dst, const uint32_t* other, const uint8_t* weights, int count)
 {
+    assert(count <= 0 || (dst && other && weights));
     for (int i = 0; i < count; ++i) {
         uint32_t w = weights[i];
         if (w == 255)
@@ -284,6 +253,7 @@ void SpanRecolorConst32(uint32_t* dst, uint32_t colour, int count)
 int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, int sourceWidth,
                      const int* columnMap)
 {
+    assert(first > last || (dst && src && columnMap));
     int x = first;
     for (; x <= last; ++x) {
         int m = columnMap[x];
@@ -297,6 +267,7 @@ int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, in
 int SpanCopyMapped8(uint8_t* dst, const uint8_t* src, int first, int last, int sourceWidth,
                     const int* columnMap)
 {
+    assert(first > last || (dst && src && columnMap));
     int x = first;
     for (; x <= last; ++x) {
         unsigned m = unsigned(columnMap[x]);

@@ -12,9 +12,12 @@
 
 namespace paintcore {
 
-// Marker in single precision: every written 16-bit channel value is even.
+#ifdef __SSE2__
+// Marker in single precision, in SSE2 registers: every written 16-bit channel
+// value is even. Without SSE2 the marker runs the fixed-point SpanMarkerBlend.
 void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src,
                         const uint8_t* coverage, float strength, int count);
+#endif
 // Smudge and acrylic: paints the brush paint on and picks the canvas up into
 // it at a rate from weight (0 to 4096); the source and reservoir rows change.
 void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,

@@ -1,5 +1,6 @@
 #include "paintcore/ops/blend_kernels_32.h"
 #include "paintcore/ops/blend_kernels_8.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/layer_blend_spans.h"
 #include "paintcore/ops/page_pixels.h"
@@ -131,12 +132,8 @@ const Case kCases[] = {
     {"MarkerUnderCoverage", One, OneMinusSrcAlpha, 4, 4, false, true, true, kAll, markerStyle,
      [](Buffers& b, DitherState&) {
          rows32(b, [&](uint32_t* d, int r) {
-             if (CpuHasSse() == 1)
-                 SpanMarkerBlendSSE(d, b.pickup32.data() + r * W, b.src32.data() + r * W, b.cov.data() + r * W, 0.5f,
-                                    W);
-             else
-                 SpanMarkerBlend(d, b.pickup32.data() + r * W, b.src32.data() + r * W, b.cov.data() + r * W, 0.5f, W,
-                                 0);
+             CompositingRowsForCpu().marker(d, b.pickup32.data() + r * W, b.src32.data() + r * W,
+                                            b.cov.data() + r * W, 0.5f, W);
          });
      }},
     // The fill pass of a rectangle copy brings no coverage: the style path

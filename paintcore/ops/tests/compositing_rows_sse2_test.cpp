@@ -1,10 +1,16 @@
 // The vector rows against their plain forms over millions of random pixels.
 #include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/coverage_spans.h"
+#include "paintcore/ops/stamp_style_spans.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
+
+#ifdef __SSE2__
 
 namespace paintcore {
 namespace {
@@ -95,5 +101,67 @@ TEST(CompositingRowsSse2, EmptyRowWritesNothing)
     EXPECT_EQ(d, 0x12345678u);
 }
 
+// The marker formula in single precision, one channel at a time.
+void markerReference(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage, float strength,
+                     int n)
+{
+    const float toUnit8 = 0.003921569f, toUnit16 = 0.0000152590f;
+    const float s = float(MarkerStrength(strength));
+    auto channel = [](uint32_t p, int k) { return (p >> (8 * k)) & 0xffu; };
+    for (int i = 0; i < n; ++i) {
+        if (coverage[i] == 0)
+            continue;
+        float D[4];
+        for (int k = 0; k < 4; ++k)
+            D[k] = float(channel(dst[i], k) << 8 | channel(pickup[i], k)) * toUnit16;
+        const float W = float(coverage[i]) * s * toUnit16, Da = D[3];
+        uint32_t high = 0, low = 0;
+        for (int k = 0; k < 4; ++k) {
+            const float S = float(channel(colour, k)) * toUnit8;
+            const float r = W * (std::min(S * Da, D[k]) + S * (1.0f - Da)) + (1.0f - W) * D[k];
+            const long v = std::clamp(std::lrint(r * 65535.0f), 0L, 65535L) & ~1L;
+            high |= uint32_t(v >> 8) << (8 * k);
+            low |= uint32_t(v & 0xff) << (8 * k);
+        }
+        dst[i] = high;
+        pickup[i] = low;
+    }
+}
+
+TEST(CompositingRowsSse2, MarkerEqualsSinglePrecisionFormula)
+{
+    for (float strength : {0.0f, 0.35f, 0.5f, 1.0f}) {
+        RandomRows rows(uint32_t(strength * 100) + 21);
+        std::vector<uint32_t> plainDst = rows.dst, plainPickup = rows.src;
+        std::vector<uint32_t> vectorDst = rows.dst, vectorPickup = rows.src;
+        // A quarter of the rows per strength: one channel formula, four lanes.
+        inRows(kPixels / 4, [&](int at, int n) {
+            const uint32_t colour = rows.src[(at * 7) % kPixels];
+            markerReference(plainDst.data() + at, plainPickup.data() + at, colour, rows.coverage.data() + at,
+                            strength, n);
+            SpanMarkerBlendSSE(vectorDst.data() + at, vectorPickup.data() + at, &colour, rows.coverage.data() + at,
+                               strength, n);
+        });
+        ASSERT_EQ(plainDst, vectorDst) << strength;
+        ASSERT_EQ(plainPickup, vectorPickup) << strength;
+    }
+}
+
+// A vector form left out of the table would still pass every comparison
+// above while painting ran the plain form.
+TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
+{
+    const CompositingRows& chosen = CompositingRowsForCpu();
+    if (!__builtin_cpu_supports("sse2"))
+        GTEST_SKIP() << "no SSE2 on this processor";
+    EXPECT_TRUE(chosen.sse2);
+    EXPECT_EQ(chosen.over, &OverRowSse2);
+    EXPECT_EQ(chosen.normal, &NormalRowSse2);
+    EXPECT_EQ(chosen.coverageLerp, &CoverageLerpRowSse2);
+    EXPECT_EQ(chosen.marker, &SpanMarkerBlendSSE);
+}
+
 }  // namespace
 }  // namespace paintcore
+
+#endif

@@ -22,6 +22,7 @@ TEST(WetWeights, FromBlendParameter)
     EXPECT_EQ(BlenderBlendWeight(0.95f), 204);
 }
 
+#ifdef __SSE2__
 TEST(MarkerBlendSSE, ZeroCoverageKeepsBothWordsAndWrittenValuesAreEven)
 {
     std::mt19937 rng(2);
@@ -44,6 +45,7 @@ TEST(MarkerBlendSSE, ZeroCoverageKeepsBothWordsAndWrittenValuesAreEven)
         }
     }
 }
+#endif
 
 TEST(WetBlend, ZeroCoverageStillPicksUpAndWeightZeroDrops)
 {
@@ -210,7 +212,9 @@ TEST(StampStyleSpans, ZeroCountTouchesNothing)
 {
     uint32_t d = 0x12345678u, p = 0x9abcdef0u, s = 0x0fedcba9u, r = 0x13579bdfu;
     uint8_t d8 = 7, s8 = 200, cov = 255;
+#ifdef __SSE2__
     SpanMarkerBlendSSE(&d, &p, &s, &cov, 1.0f, 0);
+#endif
     SpanWetBlend(&d, &p, &s, &r, &cov, 4096, 0);
     SpanBlenderBlend(&d, &p, &s, &r, &cov, 4096, 0);
     SpanMaskBlend(&d8, &s8, &cov, 0);

@@ -1,0 +1,92 @@
+#include "paintcore/ops/compositing_rows.h"
+
+#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/coverage_spans.h"
+#include "paintcore/ops/pixel_arithmetic.h"
+
+#include <cassert>
+
+namespace paintcore {
+
+namespace {
+
+uint32_t overPixel(uint32_t s, uint32_t d, uint32_t m)
+{
+    return m == 0 ? d : PixelAddSaturate(s, PixelScale(d, 256 - m, 0));
+}
+
+uint32_t lerpPixel(uint32_t s, uint32_t d, uint32_t m, uint32_t g)
+{
+    uint32_t r = 0;
+    for (int k = 0; k < 4; ++k) {
+        uint32_t v = ((d >> (8 * k)) & 0xffu) * (256 - m) + ((s >> (8 * k)) & 0xffu) * m + g;
+        r |= ((v > 65535u ? 65535u : v) >> 8) << (8 * k);
+    }
+    return r;
+}
+
+// The fixed-point marker form ignores its dither word.
+void markerRowPlain(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage, float strength,
+                    int n)
+{
+    SpanMarkerBlend(dst, pickup, src, coverage, strength, n, 0);
+}
+
+bool processorHasSse2()
+{
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2");
+#else
+    return false;
+#endif
+}
+
+CompositingRows chooseRows()
+{
+#ifdef __SSE2__
+    if (processorHasSse2())
+        return Sse2CompositingRows(PlainCompositingRows());
+#endif
+    return PlainCompositingRows();
+}
+
+}  // namespace
+
+void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n)
+{
+    assert(n <= 0 || (dst && src));
+    for (int i = 0; i < n; ++i)
+        dst[i] = overPixel(src[i], dst[i], coverage ? coverage[i] : src[i] >> 24);
+}
+
+void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n)
+{
+    assert(n <= 0 || (dst && src));
+    for (int i = 0; i < n; ++i)
+        dst[i] = PixelAddSaturate(src[i], PixelScale(dst[i], 256 - (src[i] >> 24), 0));
+}
+
+void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
+                          uint32_t g)
+{
+    assert(n <= 0 || (dst && coverage));
+    assert(g <= 255);
+    for (int i = 0; i < n; ++i)
+        dst[i] = lerpPixel(src ? src[i] : colour, dst[i], coverage[i], g);
+}
+
+const CompositingRows& PlainCompositingRows()
+{
+    static const CompositingRows plain{OverRowPlain, NormalRowPlain, CoverageLerpRowPlain, markerRowPlain, false};
+    return plain;
+}
+
+const CompositingRows& CompositingRowsForCpu()
+{
+    // A function-local static: initialised exactly once, safely across threads.
+    static const CompositingRows chosen = chooseRows();
+    return chosen;
+}
+
+}  // namespace paintcore

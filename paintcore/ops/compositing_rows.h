@@ -1,0 +1,45 @@
+#pragma once
+
+// The one dispatch point between plain and vector row loops (internal to this
+// library). Every row loop that has a vector form is reached through a table
+// of function pointers: the plain table holds the scalar forms, and a faster
+// table takes the plain one as its fallback and replaces only the entries it
+// has a form for. The table for this processor is chosen once, at first use.
+
+#include <cstdint>
+
+namespace paintcore {
+
+struct CompositingRows {
+    // (One, OneMinusSrcAlpha) over a row: sat(s + d * (256 - m) / 256) per
+    // channel, the pixel kept where m is 0; m is the coverage byte, or the
+    // source alpha when coverage is null.
+    void (*over)(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
+    // Normal layer mode: min(255, s + ((d * (256 - sa)) >> 8)) per channel,
+    // with no pixel skipped.
+    void (*normal)(uint32_t* dst, const uint32_t* src, int n);
+    // min(65535, d * (256 - m) + s * m + g) >> 8 per channel; src null means
+    // the one colour for every pixel.
+    void (*coverageLerp)(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
+                         uint32_t g);
+    // The marker stamp style: the fixed-point form in the plain table, the
+    // single-precision vector form where the processor has one. The two may
+    // differ in the low bits of the 16-bit channels.
+    void (*marker)(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage, float strength,
+                   int n);
+    // True when the table holds the SSE2 forms.
+    bool sse2;
+};
+
+void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
+void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n);
+void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
+                          uint32_t g);
+
+const CompositingRows& PlainCompositingRows();
+
+// The table for the processor we run on: the SSE2 one when the code was
+// built for SSE2 and the processor has it, else the plain one.
+const CompositingRows& CompositingRowsForCpu();
+
+}  // namespace paintcore
