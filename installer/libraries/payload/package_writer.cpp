@@ -108,6 +108,8 @@ int copyPatched(const PayloadString* tempPath, const PayloadString* outputPath, 
     std::fclose(out);
     return payloadLog(kLogError, "Could not open temp file for read: %s\n", pstrText(tempPath));
   }
+  // The digits, then zeros over what is left of a longer old number.
+  patchEnd = std::max(patchEnd, patchAt + std::int64_t(digits.size()));
   std::vector<unsigned char> block(kBlockBytes);
   std::int64_t base = 0;
   bool ok = true;
