@@ -129,7 +129,7 @@ int readPackage(PackageContext* c, std::FILE* f) {
 
   std::uint8_t* custom = static_cast<std::uint8_t*>(guardedAllocate(customSize));
   if (!custom) return kLogged;
-  std::memcpy(custom, directory.data() + (directorySize - customSize), customSize);
+  if (customSize > 0) std::memcpy(custom, directory.data() + (directorySize - customSize), customSize);
   guardedRelease(c->customData);
   c->customData = custom;
   c->customSize = customSize;
