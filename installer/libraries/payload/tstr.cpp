@@ -127,7 +127,9 @@ void TStr::prepend(const TStr& part, const char* separator) {
   textChanged();
 }
 
-const TStr& TStr::emptyString() {
-  static const TStr empty;
-  return empty;
-}
+namespace {
+// Made before main and destroyed after it, so it outlives every caller.
+const TStr g_emptyString;
+}  // namespace
+
+const TStr& TStr::emptyString() { return g_emptyString; }
