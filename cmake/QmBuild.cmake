@@ -66,3 +66,50 @@ function(qm_tests label)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()
+
+# Fuzzing. Every reader of outside data has a libFuzzer target: built with
+# clang, AddressSanitizer and UndefinedBehaviorSanitizer when QM_FUZZ is on
+# (scripts/fuzz), and replayed over its seeds and past crashers as an ordinary
+# test in every build.
+option(QM_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(QM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QM_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  # Libraries under a fuzz target are instrumented too, so that the
+  # sanitizers see their faults: qm_fuzz_instrument(<library>).
+  set(QM_FUZZ_OPTIONS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_custom_target(fuzz_targets)
+endif()
+
+function(qm_fuzz_instrument library)
+  if(QM_FUZZ)
+    target_compile_options(${library} PRIVATE ${QM_FUZZ_OPTIONS})
+    target_link_options(${library} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# qm_fuzz_target(<name> LABEL <label> SOURCES <files...> DEPENDS <targets...>
+#                SEEDS <folder> [CRASHERS <folder>])
+# The sources define LLVMFuzzerTestOneInput. The replay test runs it once
+# over every seed and every past crasher.
+function(qm_fuzz_target name)
+  cmake_parse_arguments(ARG "" "LABEL;SEEDS;CRASHERS" "SOURCES;DEPENDS" ${ARGN})
+  if(QM_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+    target_compile_options(${name} PRIVATE ${QM_FUZZ_OPTIONS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.seeds "${ARG_SEEDS}\n")
+    add_dependencies(fuzz_targets ${name})
+  endif()
+  if(QM_BUILD_TESTS)
+    add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_DEPENDS})
+    set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${ARG_LABEL}")
+    file(MAKE_DIRECTORY "${tmp}")
+    add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_SEEDS} ${ARG_CRASHERS})
+    set_tests_properties(${name}_replay PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "LC_ALL=C;TMPDIR=${tmp}")
+  endif()
+endfunction()
