@@ -67,14 +67,19 @@ void handOver(ThreadQueue* queue, const QueuedInput& entry)
     wakeQueue(queue);
 }
 
+void leaveTrackedWindow()
+{
+    UserState& s = state();
+    if (Window* tracked = findWindow(s.leaveTracked))
+        postLocked(tracked->queue, s.leaveTracked, WM_MOUSELEAVE, 0, 0);
+    s.leaveTracked = nullptr;
+}
+
 void trackLeaveAndHover(Window* target, LRESULT hit, POINT screen)
 {
     UserState& s = state();
-    if (s.leaveTracked && (s.leaveTracked != target->handle || hit != HTCLIENT)) {
-        if (Window* tracked = findWindow(s.leaveTracked))
-            postLocked(tracked->queue, s.leaveTracked, WM_MOUSELEAVE, 0, 0);
-        s.leaveTracked = nullptr;
-    }
+    if (s.leaveTracked && (s.leaveTracked != target->handle || hit != HTCLIENT))
+        leaveTrackedWindow();
     for (ThreadQueue* queue : s.queues)
         for (auto it = queue->timers.begin(); it != queue->timers.end();) {
             if (!it->hover) {
@@ -122,8 +127,12 @@ bool convertMouse(UserLock& lock, ThreadQueue* queue, QueuedInput& entry)
         w = windowAtLocked(e.pt);
         while (w && (w->style & WS_DISABLED) && w->parent)
             w = w->parent;
-        if (!w || (w->style & WS_DISABLED))
+        if (!w || (w->style & WS_DISABLED)) {
+            // Over no window that takes input: a tracked window has been left.
+            leaveTrackedWindow();
+            s.cursorWindow = nullptr;
             return false;  // a disabled window gets no input
+        }
     }
     if (w->queue != queue) {
         handOver(w->queue, entry);
@@ -248,6 +257,11 @@ ThreadQueue* queueForRawInput(const InputEvent& e)
         w = findWindow(s.capture);
         if (!w)
             w = windowAtLocked(e.pt);
+        // Over no window: the thread the pointer was with learns that it left.
+        if (!w)
+            w = findWindow(s.cursorWindow);
+        if (!w)
+            w = findWindow(s.leaveTracked);
     }
     return w ? w->queue : nullptr;
 }
@@ -340,6 +354,11 @@ void applyKeyStateOfRemoved(const MSG& msg)
 void queueRawInput(const InputEvent& event, bool atFront)
 {
     ThreadQueue* queue = queueForRawInput(event);
+    if (!queue && event.kind != InputEvent::Key && event.kind != InputEvent::Pointer) {
+        // The pointer is over no window at all: whatever it was over is left.
+        leaveTrackedWindow();
+        state().cursorWindow = nullptr;
+    }
     if (!queue || !queue->alive)
         return;
     QueuedInput entry;
