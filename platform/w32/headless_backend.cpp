@@ -3,6 +3,7 @@
 #include "platform/w32/input.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,13 +165,14 @@ void HeadlessBackend::injectKey(int virtualKey, bool down, const char16_t* text)
 Backend::~Backend() = default;
 
 namespace {
-Backend* g_installed = nullptr;
+std::atomic<Backend*> g_installed{nullptr};
 }  // namespace
 
 Backend& activeBackend()
 {
     static HeadlessBackend* headless = new HeadlessBackend;  // lives until exit
-    return g_installed ? *g_installed : *headless;
+    Backend* installed = g_installed.load();
+    return installed ? *installed : *headless;
 }
 
 Backend* installBackend(Backend* backend)

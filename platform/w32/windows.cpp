@@ -1,6 +1,7 @@
 // Creation, destruction and the window trees.
 #include "platform/w32/windows.h"
 
+#include "platform/w32/backend.h"
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/internal_calls.h"
@@ -37,6 +38,8 @@ void finishWindow(Window* w)
     pixman_region32_clear(&w->update);
     w->internalPaint = false;
     updatePaintCount(w);
+    if (!w->parent && !(w->style & WS_CHILD))
+        activeBackend().topLevelDestroyed(w->handle);
     state().windows.remove(fromHandle(w->handle));
     w->dead = true;
     releaseIfUnused(w);
@@ -168,6 +171,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     } else {
         w->owner = rootOf(parentWindow);
         state().topLevels.insert(state().topLevels.begin(), w);
+        activeBackend().topLevelCreated(w->handle);
     }
     w->rect = placement;
     const HWND hwnd = w->handle;
