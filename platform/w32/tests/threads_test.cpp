@@ -9,9 +9,6 @@ using namespace w32;
 
 namespace {
 
-std::atomic<HWND> g_windows[2];
-std::atomic<int> g_sendsDone{0};
-
 LRESULT answerWithThreadId(HWND hwnd, UINT m, WPARAM w, LPARAM l)
 {
     if (m == WM_APP)
@@ -96,19 +93,21 @@ TEST(Threads, TwoThreadsSendingToEachOtherAtOnceBothComplete)
     LRESULT answers[2] = {0, 0};
     DWORD ids[2] = {0, 0};
     std::atomic<int> ready{0};
+    std::atomic<HWND> windows[2] = {nullptr, nullptr};
+    std::atomic<int> sendsDone{0};
     auto body = [&](int self) {
         ids[self] = GetCurrentThreadId();
-        g_windows[self] = createAnswering();
+        windows[self] = createAnswering();
         ++ready;
         while (ready.load() < 2)
             std::this_thread::yield();
-        answers[self] = SendMessageW(g_windows[1 - self].load(), WM_APP, 0, 0);
-        ++g_sendsDone;
+        answers[self] = SendMessageW(windows[1 - self].load(), WM_APP, 0, 0);
+        ++sendsDone;
         // Keep serving until the other side has its answer too.
         MSG msg;
-        while (g_sendsDone.load() < 2)
+        while (sendsDone.load() < 2)
             PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
-        DestroyWindow(g_windows[self].load());
+        DestroyWindow(windows[self].load());
     };
     std::thread a(body, 0);
     std::thread b(body, 1);
