@@ -2,6 +2,7 @@
 
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
+#include "platform/w32/extra_bytes.h"
 #include "platform/w32/user_state.h"
 
 #include <algorithm>
@@ -133,11 +134,9 @@ LONG_PTR GetClassLongPtrW(HWND hwnd, int index)
         return c->info.cbWndExtra;
     if (LONG_PTR* field = classField(c, index))
         return *field;
-    if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= c->extra.size()) {
-        LONG_PTR value;
-        std::copy_n(c->extra.data() + index, sizeof value, reinterpret_cast<unsigned char*>(&value));
+    LONG_PTR value = 0;
+    if (readExtraBytes(c->extra, index, &value))
         return value;
-    }
     setLastErrorCode(ERROR_INVALID_INDEX);
     return 0;
 }
@@ -161,12 +160,9 @@ LONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value)
         *field = value;
         return old;
     }
-    if (index >= 0 && static_cast<std::size_t>(index) + sizeof(LONG_PTR) <= c->extra.size()) {
-        LONG_PTR old;
-        std::copy_n(c->extra.data() + index, sizeof old, reinterpret_cast<unsigned char*>(&old));
-        std::copy_n(reinterpret_cast<const unsigned char*>(&value), sizeof value, c->extra.data() + index);
+    LONG_PTR old = 0;
+    if (readExtraBytes(c->extra, index, &old) && writeExtraBytes(c->extra, index, value))
         return old;
-    }
     setLastErrorCode(ERROR_INVALID_INDEX);
     return 0;
 }

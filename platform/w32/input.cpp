@@ -28,6 +28,18 @@ bool isSelfOrDescendant(const Window* root, HWND hwnd)
     return false;
 }
 
+// The focus leaves a window (or its descendants) for nowhere.
+void dropFocusWithin(UserLock& lock, Window* window)
+{
+    UserState& s = state();
+    if (!s.focus || !isSelfOrDescendant(window, s.focus))
+        return;
+    const HWND lost = s.focus;
+    s.focus = nullptr;
+    if (Window* f = findWindow(lost))
+        sendLocked(lock, f, WM_KILLFOCUS, 0, 0);
+}
+
 WPARAM mouseKeys()
 {
     const BYTE* keys = state().asyncKeyState;
@@ -381,12 +393,8 @@ void activateLocked(UserLock& lock, Window* window, WORD how)
     Window* oldWindow = findWindow(old);
     ThreadQueue* oldQueue = oldWindow ? oldWindow->queue : nullptr;
     const DWORD oldThread = oldQueue ? oldQueue->threadId : 0;
-    if (s.focus && oldWindow && isSelfOrDescendant(oldWindow, s.focus)) {
-        const HWND lost = s.focus;
-        s.focus = nullptr;
-        if (Window* f = findWindow(lost))
-            sendLocked(lock, f, WM_KILLFOCUS, 0, 0);
-    }
+    if (oldWindow)
+        dropFocusWithin(lock, oldWindow);
     s.active = hwnd;
     if ((oldWindow = findWindow(old)))
         deactivate(lock, oldWindow, hwnd);
@@ -446,12 +454,7 @@ void forgetInputOf(UserLock& lock, Window* window)
         setCaptureLocked(lock, nullptr);
     if (!(window = findWindow(hwnd)))
         return;
-    if (s.focus && isSelfOrDescendant(window, s.focus)) {
-        const HWND lost = s.focus;
-        s.focus = nullptr;
-        if (Window* f = findWindow(lost))
-            sendLocked(lock, f, WM_KILLFOCUS, 0, 0);
-    }
+    dropFocusWithin(lock, window);
     if (!(window = findWindow(hwnd)))
         return;
     if (s.active == hwnd) {
@@ -548,14 +551,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        UserState& s = state();
-        if (s.focus && isSelfOrDescendant(w, s.focus)) {
-            const HWND lost = s.focus;
-            s.focus = nullptr;
-            if (Window* f = findWindow(lost))
-                sendLocked(lock, f, WM_KILLFOCUS, 0, 0);
-        }
-        if ((w = findWindow(hwnd)) && s.capture == hwnd)
+        dropFocusWithin(lock, w);
+        if ((w = findWindow(hwnd)) && state().capture == hwnd)
             setCaptureLocked(lock, nullptr);
     }
     if ((w = findWindow(hwnd)))

@@ -30,6 +30,19 @@ Timer* findTimer(ThreadQueue* queue, HWND hwnd, UINT_PTR id)
     return nullptr;
 }
 
+// A window's timers live in its thread's queue, thread timers in the caller's.
+ThreadQueue* queueOfTimer(HWND hwnd)
+{
+    if (!hwnd)
+        return currentQueue();
+    Window* w = findWindow(hwnd);
+    if (!w) {
+        setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return w->queue;
+}
+
 }  // namespace
 
 namespace detail {
@@ -58,15 +71,10 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC procedure)
     const UINT milliseconds = std::min(std::max(elapse, USER_TIMER_MINIMUM), USER_TIMER_MAXIMUM);
     const std::int64_t interval = static_cast<std::int64_t>(milliseconds) * kyOS::nanosecondsPerMillisecond;
     UserLock lock;
-    ThreadQueue* queue = currentQueue();
-    if (hwnd) {
-        Window* w = findWindow(hwnd);
-        if (!w) {
-            setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        queue = w->queue;
-    } else if (!findTimer(queue, nullptr, id)) {
+    ThreadQueue* queue = queueOfTimer(hwnd);
+    if (!queue)
+        return 0;
+    if (!hwnd && !findTimer(queue, nullptr, id)) {
         // A thread timer that replaces nothing gets an id of its own.
         do {
             id = ++state().nextThreadTimerId;
@@ -93,15 +101,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC procedure)
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
     UserLock lock;
-    ThreadQueue* queue = currentQueue();
-    if (hwnd) {
-        Window* w = findWindow(hwnd);
-        if (!w) {
-            setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        queue = w->queue;
-    }
+    ThreadQueue* queue = queueOfTimer(hwnd);
+    if (!queue)
+        return FALSE;
     Timer* timer = findTimer(queue, hwnd, id);
     if (!timer) {
         setLastErrorCode(ERROR_TIMER_NOT_FOUND);

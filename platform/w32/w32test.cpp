@@ -109,6 +109,12 @@ bool runUntilIdle()
     return true;
 }
 
+bool advanceAndRun(kyOS::ManualClock& clock, std::int64_t milliseconds)
+{
+    clock.advanceMilliseconds(milliseconds);
+    return runUntilIdle();
+}
+
 void click(POINT screen, int button)
 {
     HeadlessBackend* backend = headlessBackend();

@@ -5,6 +5,8 @@
 
 #include "platform/w32/w32.h"
 
+#include "foundation/program_clock.h"
+
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -55,6 +57,8 @@ private:
 // Retrieves, translates and dispatches until nothing is left (without
 // waiting). Returns false when it met WM_QUIT, which it puts back.
 bool runUntilIdle();
+// Moves the test's clock on, then runs until idle: timers that fell due fire.
+bool advanceAndRun(kyOS::ManualClock& clock, std::int64_t milliseconds);
 
 // Input through the headless back end (screen coordinates).
 void click(w32::POINT screen, int button = 0);

@@ -152,29 +152,26 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point)
+namespace {
+
+// Moves a point by the window's client origin, forward (+1) or back (-1).
+BOOL shiftByClientOrigin(HWND hwnd, POINT* point, int direction)
 {
     UserLock lock;
     Window* w = findWindow(hwnd);
     if (!w || !point)
         return FALSE;
     const POINT origin = clientOriginOnScreen(w);
-    point->x += origin.x;
-    point->y += origin.y;
+    point->x += direction * origin.x;
+    point->y += direction * origin.y;
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, POINT* point)
-{
-    UserLock lock;
-    Window* w = findWindow(hwnd);
-    if (!w || !point)
-        return FALSE;
-    const POINT origin = clientOriginOnScreen(w);
-    point->x -= origin.x;
-    point->y -= origin.y;
-    return TRUE;
-}
+}  // namespace
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) { return shiftByClientOrigin(hwnd, point, 1); }
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) { return shiftByClientOrigin(hwnd, point, -1); }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
+#include "platform/w32/extra_bytes.h"
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/messages.h"
 
@@ -18,19 +19,13 @@ namespace {
 template <typename T>
 bool readExtra(const Window* w, int index, T* value)
 {
-    if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > w->extra.size())
-        return false;
-    std::memcpy(value, w->extra.data() + index, sizeof(T));
-    return true;
+    return readExtraBytes(w->extra, index, value);
 }
 
 template <typename T>
 bool writeExtra(Window* w, int index, T value)
 {
-    if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > w->extra.size())
-        return false;
-    std::memcpy(w->extra.data() + index, &value, sizeof(T));
-    return true;
+    return writeExtraBytes(w->extra, index, value);
 }
 
 bool readLong(const Window* w, int index, LONG_PTR* value)
@@ -168,20 +163,10 @@ BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data)
     return TRUE;
 }
 
-HANDLE GetPropW(HWND hwnd, LPCWSTR name)
-{
-    UserLock lock;
-    Window* w = findWindow(hwnd);
-    if (!w || !name)
-        return nullptr;
-    const std::u16string key = nameKey(name);
-    for (const auto& property : w->properties)
-        if (sameNameIgnoringCase(property.first, key))
-            return property.second;
-    return nullptr;
-}
+namespace {
 
-HANDLE RemovePropW(HWND hwnd, LPCWSTR name)
+// The data of a window's property; removed when asked.
+HANDLE propertyOf(HWND hwnd, LPCWSTR name, bool remove)
 {
     UserLock lock;
     Window* w = findWindow(hwnd);
@@ -191,11 +176,18 @@ HANDLE RemovePropW(HWND hwnd, LPCWSTR name)
     for (auto it = w->properties.begin(); it != w->properties.end(); ++it)
         if (sameNameIgnoringCase(it->first, key)) {
             HANDLE data = it->second;
-            w->properties.erase(it);
+            if (remove)
+                w->properties.erase(it);
             return data;
         }
     return nullptr;
 }
+
+}  // namespace
+
+HANDLE GetPropW(HWND hwnd, LPCWSTR name) { return propertyOf(hwnd, name, false); }
+
+HANDLE RemovePropW(HWND hwnd, LPCWSTR name) { return propertyOf(hwnd, name, true); }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text)
 {

@@ -45,14 +45,21 @@ void finishWindow(Window* w)
     releaseIfUnused(w);
 }
 
+// Handles, not records: a procedure may destroy a child meanwhile.
+std::vector<HWND> childHandles(const Window* w)
+{
+    std::vector<HWND> handles;
+    for (Window* child : w->children)
+        handles.push_back(child->handle);
+    return handles;
+}
+
 void sendDestroyParentFirst(UserLock& lock, HWND hwnd)
 {
     Window* w = findWindow(hwnd);
     if (!w)
         return;
-    std::vector<HWND> children;
-    for (Window* child : w->children)
-        children.push_back(child->handle);
+    const std::vector<HWND> children = childHandles(w);
     sendLocked(lock, w, WM_DESTROY, 0, 0);
     for (HWND child : children)
         sendDestroyParentFirst(lock, child);
@@ -63,9 +70,7 @@ void sendNcDestroyChildrenFirst(UserLock& lock, HWND hwnd)
     Window* w = findWindow(hwnd);
     if (!w)
         return;
-    std::vector<HWND> children;
-    for (Window* child : w->children)
-        children.push_back(child->handle);
+    const std::vector<HWND> children = childHandles(w);
     for (HWND child : children)
         sendNcDestroyChildrenFirst(lock, child);
     w = findWindow(hwnd);

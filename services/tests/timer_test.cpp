@@ -40,11 +40,7 @@ struct TimerTest : ::testing::Test {
         timer.fired.connect(kyRTB::bind(&listener, &Listener::onFired));
         timer.destroyed.connect(kyRTB::bind(&listener, &Listener::onDestroyed));
     }
-    void advanceAndPump(int milliseconds)
-    {
-        clock.advanceMilliseconds(milliseconds);
-        w32test::runUntilIdle();
-    }
+    void advanceAndPump(int milliseconds) { w32test::advanceAndRun(clock.clock(), milliseconds); }
 };
 
 }  // namespace
