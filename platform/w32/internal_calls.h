@@ -7,6 +7,8 @@
 namespace w32::detail {
 
 void destroyWindowLocked(UserLock& lock, Window* window);
+// A thread that ends takes its windows along, without messages.
+void discardWindowsOf(ThreadQueue* queue);
 BOOL setWindowPosLocked(UserLock& lock, Window* window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 // Borders and title bar a style adds around the client area.
 RECT frameInsets(DWORD style, DWORD exStyle);

@@ -1,5 +1,7 @@
 #include "platform/w32/user_state.h"
 
+#include "platform/w32/internal_calls.h"
+
 #include "foundation/program_clock.h"
 
 #include <algorithm>
@@ -49,6 +51,7 @@ struct QueueOwner {
         queue->posted.clear();
         queue->input.clear();
         queue->timers.clear();
+        discardWindowsOf(queue);
         pthread_mutex_unlock(&g_mutex);
     }
 };

@@ -110,6 +110,22 @@ RECT defaultTopLevelRect(int x, int y, int width, int height)
 
 namespace detail {
 
+void discardWindowsOf(ThreadQueue* queue)
+{
+    std::vector<Window*> owned;
+    state().windows.forEach([&](void* w) {
+        if (static_cast<Window*>(w)->queue == queue)
+            owned.push_back(static_cast<Window*>(w));
+    });
+    UserState& s = state();
+    for (Window* w : owned) {
+        for (HWND* h : {&s.focus, &s.active, &s.capture, &s.leaveTracked, &s.cursorWindow, &s.lastClickWindow})
+            if (*h == w->handle)
+                *h = nullptr;
+        finishWindow(w);
+    }
+}
+
 void destroyWindowLocked(UserLock& lock, Window* w)
 {
     if (w->destroying)

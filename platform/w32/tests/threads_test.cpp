@@ -125,6 +125,7 @@ TEST(Threads, SendToAThreadThatHasEndedReturnsZero)
     owner.join();
     EXPECT_EQ(SendMessageW(orphan, WM_APP, 0, 0), 0);
     EXPECT_FALSE(PostMessageW(orphan, WM_APP, 0, 0));
+    EXPECT_FALSE(IsWindow(orphan));  // the thread took its windows along
 }
 
 TEST(Threads, SendToAThreadThatEndsWhileWaitedForReturnsZero)
