@@ -1,0 +1,58 @@
+#pragma once
+// What the layer needs from the system beneath it: the monitors, a place to
+// show top-level windows' images, native events, the cursor, a screen grab,
+// the clipboard and OpenGL surfaces. Calls that pass a window are made with
+// the layer's lock held: a back end must not call back into the layer there.
+
+#include "platform/w32/types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace w32 {
+
+struct MonitorDescription {
+    RECT monitor;
+    RECT work;
+    bool primary;
+    std::u16string device;
+};
+
+// 32-bit pixels, rows top-down.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+class Backend {
+public:
+    virtual ~Backend();
+    // At least one monitor; the primary one first.
+    virtual std::vector<MonitorDescription> monitors() = 0;
+    virtual void topLevelCreated(HWND hwnd) = 0;
+    virtual void topLevelDestroyed(HWND hwnd) = 0;
+    // Shows a top-level window's image at its screen rectangle.
+    virtual void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) = 0;
+    // Turns pending native events into input; never blocks.
+    virtual void pumpNativeEvents() = 0;
+    virtual void setCursor(HCURSOR cursor) = 0;
+    // The composited screen inside a screen rectangle.
+    virtual PixelImage grabScreen(const RECT& area) = 0;
+    virtual void setClipboard(UINT format, const std::vector<unsigned char>& data) = 0;
+    virtual bool clipboard(UINT format, std::vector<unsigned char>* data) = 0;
+    virtual void clearClipboard() = 0;
+    // A native surface for OpenGL in a window's client area; null when the
+    // back end has none.
+    virtual void* createGLSurface(HWND hwnd) = 0;
+    virtual void destroyGLSurface(void* surface) = 0;
+};
+
+// The back end in use: the headless one unless another was installed.
+Backend& activeBackend();
+// Installs a back end (null: the headless default) and returns the previous
+// one. Install before any window exists; the caller keeps it alive.
+Backend* installBackend(Backend* backend);
+
+}  // namespace w32

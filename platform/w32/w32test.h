@@ -1,0 +1,69 @@
+#pragma once
+// Helpers for tests of code that runs on the window layer: a spy window
+// class that logs every message its windows get, a pump that runs until the
+// queue is empty, and input injection through the headless back end.
+
+#include "platform/w32/w32.h"
+
+#include "foundation/program_clock.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace w32test {
+
+struct SpiedMessage {
+    w32::HWND hwnd;
+    w32::UINT message;
+    w32::WPARAM wParam;
+    w32::LPARAM lParam;
+};
+
+// Registers a class whose procedure logs each message, then lets the
+// handler answer it or passes it to DefWindowProcW. One spy at a time.
+class Spy {
+public:
+    using Handler = std::function<std::optional<w32::LRESULT>(w32::HWND, w32::UINT, w32::WPARAM, w32::LPARAM)>;
+
+    explicit Spy(w32::UINT classStyle = 0, const char16_t* className = u"W32TestSpy");
+    ~Spy();
+    Spy(const Spy&) = delete;
+    Spy& operator=(const Spy&) = delete;
+
+    const char16_t* className() const { return m_className; }
+    w32::HWND create(w32::DWORD style, int x, int y, int width, int height, w32::HWND parent = nullptr,
+                     w32::DWORD exStyle = 0, const char16_t* text = u"");
+    void setHandler(Handler handler);
+
+    std::vector<SpiedMessage> log() const;
+    // The messages a window got, in order; every window when hwnd is null.
+    std::vector<w32::UINT> messages(w32::HWND hwnd = nullptr) const;
+    // The messages of the log that are in the given set, in order.
+    std::vector<w32::UINT> messagesAmong(const std::vector<w32::UINT>& wanted, w32::HWND hwnd = nullptr) const;
+    int count(w32::UINT message, w32::HWND hwnd = nullptr) const;
+    void clear();
+
+    static w32::LRESULT procedure(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
+
+private:
+    const char16_t* m_className;
+    mutable std::mutex m_mutex;
+    std::vector<SpiedMessage> m_log;
+    Handler m_handler;
+};
+
+// Retrieves, translates and dispatches until nothing is left (without
+// waiting). Returns false when it met WM_QUIT, which it puts back.
+bool runUntilIdle();
+// Moves the test's clock on, then runs until idle: timers that fell due fire.
+bool advanceAndRun(kyOS::ManualClock& clock, std::int64_t milliseconds);
+
+// Input through the headless back end (screen coordinates).
+void click(w32::POINT screen, int button = 0);
+void pressKey(int virtualKey, const char16_t* text = nullptr);
+void releaseKey(int virtualKey);
+void moveMouse(w32::POINT screen);
+
+}  // namespace w32test
