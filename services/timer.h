@@ -6,7 +6,7 @@
 //
 // fired: no arguments. destroyed: emit<kyTimer*>, from the destructor.
 
-#include "foundation/callback_signal.h"
+#include "foundation/core/callback_signal.h"
 #include "platform/w32/types.h"
 
 #include <cstdint>

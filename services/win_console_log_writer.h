@@ -4,7 +4,7 @@
 // stderr unbuffered, so log lines and trace output show at once, and says so
 // on both streams.
 
-#include "foundation/log_writer.h"
+#include "foundation/log/log_writer.h"
 
 class kyWinConsoleLogWriter : public kyConsoleLogWriter {
 public:

@@ -5,7 +5,7 @@
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/messages.h"
 
-#include "foundation/program_clock.h"
+#include "foundation/core/program_clock.h"
 
 namespace w32 {
 

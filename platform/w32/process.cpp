@@ -7,7 +7,7 @@
 #include "platform/w32/user_state.h"
 #include "platform/w32/windows.h"
 
-#include "foundation/text_conversion.h"
+#include "foundation/strings/text_conversion.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/internal_calls.h"
 
-#include "foundation/program_clock.h"
+#include "foundation/core/program_clock.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/w32/internal_calls.h"
 
-#include "foundation/program_clock.h"
+#include "foundation/core/program_clock.h"
 
 #include <algorithm>
 #include <ctime>

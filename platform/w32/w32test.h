@@ -5,7 +5,7 @@
 
 #include "platform/w32/w32.h"
 
-#include "foundation/program_clock.h"
+#include "foundation/core/program_clock.h"
 
 #include <functional>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "services/win_console_log_writer.h"
 
-#include "foundation/log_channels.h"
+#include "foundation/log/log_channels.h"
 
 #include <gtest/gtest.h>
 

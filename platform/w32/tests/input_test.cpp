@@ -1,7 +1,7 @@
 #include "platform/w32/headless_backend.h"
 #include "platform/w32/w32test.h"
 
-#include "foundation/program_clock.h"
+#include "foundation/core/program_clock.h"
 
 #include <gtest/gtest.h>
 

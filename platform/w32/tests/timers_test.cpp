@@ -1,6 +1,6 @@
 #include "platform/w32/w32test.h"
 
-#include "foundation/program_clock.h"
+#include "foundation/core/program_clock.h"
 
 #include <gtest/gtest.h>
 
