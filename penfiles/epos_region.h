@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Epos {
 
@@ -15,13 +16,21 @@ class Region {
 public:
     Region() = default;
     Region(const Region&) = default;
+    Region(Region&&) = default;
     Region& operator=(const Region&) = default;
+    Region& operator=(Region&&) = default;
     virtual ~Region() = default;
 
     virtual void add(const T& child)
     {
         takeCorners(child);
         elements.push_back(child);
+    }
+    // Readers hand over a child they built, without a deep copy.
+    void add(T&& child)
+    {
+        takeCorners(child);
+        elements.push_back(std::move(child));
     }
     virtual void append(const T& child) { add(child); }
     virtual void addFront(const T& child) = 0;

@@ -13,12 +13,7 @@ int toInt(const char* text) { return text ? std::atoi(text) : 0; }
 void splitTokens(const std::string& text, std::vector<std::string>& tokens,
                  const std::string& delimiters)
 {
-    size_t at = text.find_first_not_of(delimiters);
-    while (at != std::string::npos) {
-        size_t end = text.find_first_of(delimiters, at);
-        tokens.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        at = end == std::string::npos ? end : text.find_first_not_of(delimiters, end);
-    }
+    forEachToken(text, delimiters.c_str(), [&](const std::string& piece) { tokens.push_back(piece); });
 }
 
 std::string stripDoctype(const std::string& text)

@@ -17,6 +17,34 @@ int toInt(const char* text);
 void splitTokens(const std::string& text, std::vector<std::string>& tokens,
                  const std::string& delimiters);
 
+// Calls visit(const std::string& piece) for each piece splitTokens would
+// append, without building the list.
+template <class Visit>
+void forEachToken(const std::string& text, const char* delimiters, Visit visit)
+{
+    auto isDelimiter = [delimiters](char c) {
+        for (const char* d = delimiters; *d; ++d)
+            if (*d == c)
+                return true;
+        return false;
+    };
+    std::string piece;
+    const size_t size = text.size();
+    size_t at = 0;
+    for (;;) {
+        while (at < size && isDelimiter(text[at]))
+            ++at;
+        if (at == size)
+            return;
+        size_t end = at;
+        while (end < size && !isDelimiter(text[end]))
+            ++end;
+        piece.assign(text, at, end - at);
+        visit(piece);
+        at = end;
+    }
+}
+
 // The text without its document-type declaration (internal subset included).
 std::string stripDoctype(const std::string& text);
 

@@ -12,6 +12,7 @@
 #include <locale>
 #include <sstream>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -32,14 +33,16 @@ bool PointSerializer::Serialize(std::string& text) const
 
 bool PointSerializer::DeSerialize(const std::string& text)
 {
-    std::vector<std::string> tokens;
-    splitTokens(text, tokens, " ");
-    if (tokens.empty())
+    // Tokens fill the channels by position; missing ones stay 0.
+    int values[7] = {};
+    int count = 0;
+    forEachToken(text, " ", [&](const std::string& token) {
+        if (count < 7)
+            values[count] = toInt(token.c_str());
+        ++count;
+    });
+    if (count == 0)
         return false;
-    tokens.resize(7);
-    int values[7];
-    for (int i = 0; i < 7; ++i)
-        values[i] = toInt(tokens[i].c_str());
     point->x.set(values[0]);
     point->y.set(values[1]);
     point->z.set(values[2]);
@@ -82,13 +85,11 @@ bool StrokeSerializer::DeSerialize(TiXmlElement* element)
     const TiXmlNode* first = element->FirstChild();
     if (!first)
         return false;
-    std::vector<std::string> samples;
-    splitTokens(first->ValueStr(), samples, ",");
-    for (const std::string& sample : samples) {
+    forEachToken(first->ValueStr(), ",", [this](const std::string& sample) {
         Point point;
         PointSerializer(&point).DeSerialize(sample);
         stroke->add(point);
-    }
+    });
     const char* reference = element->Attribute("contextRef");
     if (!reference)
         return false;
@@ -153,7 +154,7 @@ bool LayerSerializer::DeSerialize(TiXmlElement* element)
             return false;
         Stroke stroke;
         if (StrokeSerializer(&stroke, "none").DeSerialize(node))
-            layer->add(stroke);
+            layer->add(std::move(stroke));
     }
     for (TiXmlElement* node : selectChildren(element, "annotation")) {
         if (cancelled)
@@ -236,7 +237,7 @@ bool DocumentSerializer::readDocument(TiXmlDocument& xml, InkMLDefinitions* defi
         bool read = reader.DeSerialize(node);
         currentLayerSerializer = nullptr;
         if (read)
-            document->add(layer);
+            document->add(std::move(layer));
     }
     for (TiXmlElement* node : selectChildren(ink, "annotation")) {
         if (cancelled)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Epos {
@@ -245,8 +246,8 @@ void WpiParser::placePoint(const CoordinatePoint& coordinate, Grouping& state)
         Stroke stroke;
         stroke.add(point);
         Layer layer;
-        layer.add(stroke);
-        document.add(layer);
+        layer.add(std::move(stroke));
+        document.add(std::move(layer));
         state.startNewLayer = false;
         state.startNewStroke = false;
         return;
@@ -256,7 +257,7 @@ void WpiParser::placePoint(const CoordinatePoint& coordinate, Grouping& state)
         state.startNewStroke = false;
         Stroke stroke;
         stroke.add(point);
-        layer.add(stroke);
+        layer.add(std::move(stroke));
         document.updateBounds(layer);
         return;
     }

@@ -99,8 +99,12 @@ XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document)
     if (xmlElementDepth(text) > kXmlMaxDepth)
         return XmlLoadResult::TooDeep;
     keepWhiteSpace();
-    std::string normalized = normalizedLineBreaks(text);
-    document.Parse(normalized.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (text.find('\r') == std::string::npos) {
+        document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    } else {
+        std::string normalized = normalizedLineBreaks(text);
+        document.Parse(normalized.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    }
     return document.Error() ? XmlLoadResult::Malformed : XmlLoadResult::Loaded;
 }
 

@@ -276,3 +276,11 @@ TEST(InkMLDefinitions, DefaultsWriteAndReadBack)
     EXPECT_EQ(read.contexts.front().traceFormat.get(), &format);
     EXPECT_EQ(read.contexts.front().brush.get(), nullptr);
 }
+
+TEST(InkMLReader, CancelledReaderRefusesToRead)
+{
+    InkMLFile file((kData + "/layers.wac").c_str());
+    file.cancel();
+    EXPECT_FALSE(file.isLoaded());
+    EXPECT_EQ(file.getDocument()->size(), 0u);
+}
