@@ -1,47 +1,16 @@
 #include "penfiles/wpi_parser.h"
 
+#include "penfiles/bounded_file_read.h"
 #include "penfiles/epos_log.h"
 #include "penfiles/epos_text_converter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace Epos {
 
 namespace {
 
 void logParse(const char* message) { Log("WpiParser", "parse", message, SEVERE); }
-
-// The whole file, when it opens and is within the size cap.
-bool readFile(const char* path, std::vector<uint8_t>& bytes)
-{
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        logParse((std::string("file not found") + path).c_str());
-        return false;
-    }
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<uint64_t>(info.st_size) > kWpiMaxFileSize) {
-        ::close(fd);
-        logParse("file too large or not a regular file");
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    return true;
-}
 
 // The fixed total length of a known tag, 0 for any other.
 int knownLength(unsigned char tag)
@@ -122,10 +91,18 @@ bool WpiParser::parse()
 
 bool WpiParser::parse(const char* path)
 {
-    std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes))
+    std::string bytes;
+    switch (readBoundedFile(path ? path : "", kWpiMaxFileSize, bytes)) {
+    case FileReadResult::Unreadable:
+        logParse((std::string("file not found") + (path ? path : "")).c_str());
         return false;
-    return parseBytes(bytes.data(), bytes.size());
+    case FileReadResult::TooLarge:
+        logParse("file too large");
+        return false;
+    case FileReadResult::Read:
+        break;
+    }
+    return parseBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool WpiParser::parseBytes(const uint8_t* data, size_t size)

@@ -1,9 +1,9 @@
 #include "penfiles/xml_bounded_load.h"
 
-#include <fcntl.h>
+#include "penfiles/bounded_file_read.h"
+
+#include <algorithm>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Epos {
 
@@ -19,8 +19,10 @@ void keepWhiteSpace()
 
 std::string normalizedLineBreaks(const std::string& text)
 {
+    if (text.find('\r') == std::string::npos)
+        return text;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 8);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             out += '\n';
@@ -99,39 +101,26 @@ XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document)
     if (xmlElementDepth(text) > kXmlMaxDepth)
         return XmlLoadResult::TooDeep;
     keepWhiteSpace();
-    if (text.find('\r') == std::string::npos) {
-        document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    } else {
-        std::string normalized = normalizedLineBreaks(text);
-        document.Parse(normalized.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    }
+    // TinyXML steps over a UTF-8 sequence by its lead byte alone, so a lead
+    // byte at the very end carries it past the terminator: NUL bytes after
+    // the text stop it inside the buffer.
+    std::string buffer = normalizedLineBreaks(text);
+    buffer.append(8, '\0');
+    document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return document.Error() ? XmlLoadResult::Malformed : XmlLoadResult::Loaded;
 }
 
 XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::string text;
+    switch (readBoundedFile(path, kXmlMaxFileSize, text)) {
+    case FileReadResult::Unreadable:
         return XmlLoadResult::Unreadable;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return XmlLoadResult::Unreadable;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > kXmlMaxFileSize) {
-        ::close(fd);
+    case FileReadResult::TooLarge:
         return XmlLoadResult::TooLarge;
+    case FileReadResult::Read:
+        break;
     }
-    std::string text(static_cast<size_t>(info.st_size), '\0');
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::read(fd, &text[done], text.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    text.resize(done);
     return loadXmlText(text, document);
 }
 
