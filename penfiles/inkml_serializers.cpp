@@ -1,0 +1,306 @@
+#include "penfiles/inkml_serializers.h"
+
+#include "penfiles/epos_log.h"
+#include "penfiles/epos_text.h"
+#include "penfiles/epos_xpath.h"
+#include "penfiles/inkml_definitions.h"
+#include "penfiles/xml_bounded_load.h"
+
+#include "foundation/files/scratch_file.h"
+
+#include <cstdio>
+#include <locale>
+#include <sstream>
+#include <sys/stat.h>
+#include <utility>
+#include <unistd.h>
+#include <vector>
+
+namespace Epos {
+
+// PointSerializer
+
+bool PointSerializer::Serialize(std::string& text) const
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << point->x.get() << ' ' << point->y.get() << ' ' << point->z.get() << ' '
+        << point->pressure.get() << ' ' << point->tiltX.get() << ' ' << point->tiltY.get() << ' '
+        << point->timestamp.get();
+    text = out.str();
+    return true;
+}
+
+bool PointSerializer::DeSerialize(const std::string& text)
+{
+    // Tokens fill the channels by position; missing ones stay 0.
+    int values[7] = {};
+    int count = 0;
+    forEachToken(text, " ", [&](const std::string& token) {
+        if (count < 7)
+            values[count] = toInt(token.c_str());
+        ++count;
+    });
+    if (count == 0)
+        return false;
+    point->x.set(values[0]);
+    point->y.set(values[1]);
+    point->z.set(values[2]);
+    // A negative pressure means none, not a huge unsigned one.
+    point->pressure.set(values[3] > 0 ? static_cast<unsigned int>(values[3]) : 0);
+    point->tiltX.set(values[4]);
+    point->tiltY.set(values[5]);
+    point->timestamp.set(static_cast<unsigned int>(values[6]));
+    return true;
+}
+
+// StrokeSerializer
+
+StrokeSerializer::StrokeSerializer(Stroke* stroke, const std::string& contextRef)
+    : IXmlSerializable("trace"), stroke(stroke), contextRef(contextRef)
+{
+}
+
+bool StrokeSerializer::Serialize(TiXmlElement* parent)
+{
+    std::string text;
+    for (Point& point : stroke->elements) {
+        std::string sample;
+        if (!PointSerializer(&point).Serialize(sample)) {
+            Log("StrokeSerializer", "Serialize", "failed to serialze a node", WARNING);
+            return false;
+        }
+        text += sample;
+        text += ',';
+    }
+    if (!text.empty())
+        text.pop_back();
+    TiXmlElement* element = addTextElement(parent, getName().c_str(), text.c_str());
+    element->SetAttribute("contextRef", contextRef.c_str());
+    return true;
+}
+
+bool StrokeSerializer::DeSerialize(TiXmlElement* element)
+{
+    const TiXmlNode* first = element->FirstChild();
+    if (!first)
+        return false;
+    forEachToken(first->ValueStr(), ",", [this](const std::string& sample) {
+        Point point;
+        PointSerializer(&point).DeSerialize(sample);
+        stroke->add(point);
+    });
+    const char* reference = element->Attribute("contextRef");
+    if (!reference)
+        return false;
+    contextRef = reference;
+    return true;
+}
+
+// LayerSerializer
+
+namespace {
+
+// Annotation elements keep their text by type; one without text keeps an
+// empty text.
+template <class Region>
+void readAnnotation(const TiXmlElement* element, Region& region)
+{
+    const char* type = element->Attribute("type");
+    if (!type)
+        return;
+    const char* text = element->GetText();
+    region.annotations[type] = text ? text : "";
+}
+
+void writeAnnotations(const std::map<std::string, std::string>& annotations,
+                      TiXmlElement* parent)
+{
+    for (const auto& [type, text] : annotations)
+        addTextElement(parent, "annotation", text.c_str())->SetAttribute("type", type.c_str());
+}
+
+} // namespace
+
+LayerSerializer::LayerSerializer(Layer* layer, int layerNumber)
+    : IXmlSerializable("tracegroup"), layer(layer), layerNumber(layerNumber)
+{
+}
+
+bool LayerSerializer::Serialize(TiXmlElement* parent)
+{
+    TiXmlElement* element = addOwnElement(*this, parent);
+    element->SetAttribute("id", concat("layer", intToString(layerNumber)).c_str());
+    writeAnnotations(layer->annotations, element);
+    for (Stroke& stroke : layer->elements) {
+        if (!StrokeSerializer(&stroke, "#default-context").Serialize(element)) {
+            Log("LayerSerializer", "Serialize", "failed to serialze a stroke", WARNING);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LayerSerializer::DeSerialize(TiXmlElement* element)
+{
+    const char* id = element->Attribute("id");
+    if (!id || std::string(id).compare(0, 5, "layer") != 0)
+        return true;
+    layerNumber = toInt(id + 5);
+    if (cancelled)
+        return false;
+    for (TiXmlElement* node : selectChildren(element, "trace")) {
+        if (cancelled)
+            return false;
+        Stroke stroke;
+        if (StrokeSerializer(&stroke, "none").DeSerialize(node))
+            layer->add(std::move(stroke));
+    }
+    for (TiXmlElement* node : selectChildren(element, "annotation")) {
+        if (cancelled)
+            return false;
+        readAnnotation(node, *layer);
+    }
+    return true;
+}
+
+// DocumentSerializer
+
+void DocumentSerializer::cancel()
+{
+    cancelled = true;
+    if (currentLayerSerializer)
+        currentLayerSerializer->cancel();
+}
+
+namespace {
+
+void logRead(const char* message) { Log("DocumentSerializer", "DeSerialize", message, WARNING); }
+
+// False (logged) unless the XML was loaded.
+bool checkLoad(XmlLoadResult result)
+{
+    switch (result) {
+    case XmlLoadResult::Loaded:
+        return true;
+    case XmlLoadResult::TooLarge:
+        logRead("document exceeds the size limit");
+        break;
+    case XmlLoadResult::TooDeep:
+        logRead("document exceeds the nesting limit");
+        break;
+    default:
+        break;
+    }
+    logRead("failed to load document from file ");
+    return false;
+}
+
+} // namespace
+
+bool DocumentSerializer::DeSerialize(const char* path, InkMLDefinitions* definitions)
+{
+    TiXmlDocument xml;
+    XmlLoadResult result = loadXmlFile(path ? path : "", xml);
+    if (cancelled)
+        return false;
+    return checkLoad(result) && readDocument(xml, definitions);
+}
+
+bool DocumentSerializer::DeSerializeText(const std::string& text, InkMLDefinitions* definitions)
+{
+    TiXmlDocument xml;
+    XmlLoadResult result = loadXmlText(text, xml);
+    if (cancelled)
+        return false;
+    return checkLoad(result) && readDocument(xml, definitions);
+}
+
+bool DocumentSerializer::readDocument(TiXmlDocument& xml, InkMLDefinitions* definitions)
+{
+    TiXmlNode* inkNode = xml.FirstChild("ink");
+    TiXmlElement* ink = inkNode ? inkNode->ToElement() : nullptr;
+    if (!ink) {
+        logRead("invalid doc format - no ink tag found ");
+        return false;
+    }
+    if (definitions) {
+        TiXmlNode* node = ink->FirstChild("definitions");
+        definitions->DeSerialize(node ? node->ToElement() : nullptr);
+    }
+    for (TiXmlElement* node : selectChildren(ink, "tracegroup")) {
+        if (cancelled)
+            return false;
+        Layer layer;
+        LayerSerializer reader(&layer, 0);
+        currentLayerSerializer = &reader;
+        bool read = reader.DeSerialize(node);
+        currentLayerSerializer = nullptr;
+        if (read)
+            document->add(std::move(layer));
+    }
+    for (TiXmlElement* node : selectChildren(ink, "annotation")) {
+        if (cancelled)
+            return false;
+        readAnnotation(node, *document);
+    }
+    document->loaded.set(true);
+    return true;
+}
+
+namespace {
+
+// Permission bits for a new file: those of the file it replaces, else the
+// usual ones for a document.
+mode_t permissionsFor(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
+    return 0644;
+}
+
+// Prints the XML into a scratch file beside the target and renames it over
+// the target once complete.
+bool saveReplacing(TiXmlDocument& xml, const std::string& path)
+{
+    std::string scratch;
+    int fd = kyOS::openScratchBeside(path, permissionsFor(path), scratch);
+    if (fd < 0)
+        return false;
+    FILE* file = ::fdopen(fd, "w");
+    if (!file) {
+        ::close(fd);
+        ::unlink(scratch.c_str());
+        return false;
+    }
+    bool written = xml.SaveFile(file) && std::fflush(file) == 0 && ::fsync(fd) == 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(scratch.c_str(), path.c_str()) != 0) {
+        ::unlink(scratch.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DocumentSerializer::Serialize(const char* path, InkMLDefinitions* definitions)
+{
+    TiXmlDocument xml;
+    xml.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    TiXmlElement* ink = addElement(&xml, "ink");
+    if (definitions)
+        definitions->Serialize(ink);
+    writeAnnotations(document->annotations, ink);
+    int number = 0;
+    for (Layer& layer : document->elements) {
+        if (!LayerSerializer(&layer, number++).Serialize(ink)) {
+            Log("DocumentSerializer", "Serialize", "failed to serialze a layer", WARNING);
+            return false;
+        }
+    }
+    return path && saveReplacing(xml, path);
+}
+
+} // namespace Epos

@@ -1,0 +1,286 @@
+#include "penfiles/epos_xpath.h"
+#include "penfiles/inkml_file.h"
+#include "penfiles/xml_bounded_load.h"
+
+#include "penfiles_test_support.h"
+
+#include <dirent.h>
+#include <sstream>
+
+using namespace Epos;
+using namespace penfiles_test;
+
+namespace {
+
+const std::string kData = std::string(QM_PENFILES_TEST_DIR) + "/data";
+
+struct Values {
+    double x, y, z;
+    unsigned pressure;
+    int tiltX, tiltY;
+    unsigned long timestamp;
+};
+
+std::vector<Values> pointsOf(const Stroke& stroke)
+{
+    std::vector<Values> out;
+    for (const Point& p : stroke.elements)
+        out.push_back({p.x.get(), p.y.get(), p.z.get(), p.pressure.get(), p.tiltX.get(),
+                       p.tiltY.get(), p.timestamp.get()});
+    return out;
+}
+
+bool operator==(const Values& a, const Values& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.pressure == b.pressure &&
+           a.tiltX == b.tiltX && a.tiltY == b.tiltY && a.timestamp == b.timestamp;
+}
+
+std::ostream& operator<<(std::ostream& out, const Values& v)
+{
+    return out << "(" << v.x << " " << v.y << " " << v.z << " " << v.pressure << " " << v.tiltX
+               << " " << v.tiltY << " " << v.timestamp << ")";
+}
+
+// The one trace of a one-trace document.
+std::vector<Values> readTrace(const std::string& text)
+{
+    Document document;
+    DocumentSerializer reader(&document);
+    std::string xml = "<ink><tracegroup id=\"layer0\"><trace contextRef=\"x\">" + text +
+                      "</trace></tracegroup></ink>";
+    EXPECT_TRUE(reader.DeSerializeText(xml, nullptr)) << text;
+    if (document.size() != 1 || document.elements[0].size() != 1)
+        return {};
+    return pointsOf(document.elements[0].elements[0]);
+}
+
+bool readDefinitions(const std::string& inner, InkMLDefinitions& definitions)
+{
+    TiXmlDocument xml;
+    xml.Parse(("<definitions>" + inner + "</definitions>").c_str());
+    return definitions.DeSerialize(xml.RootElement());
+}
+
+} // namespace
+
+TEST(InkMLSamples, TextGrammar)
+{
+    struct Case {
+        std::string text;
+        std::vector<Values> points;
+    } cases[] = {
+        {"10 20 0 512 3 -4 100,11 21 0 600 3 -4 110",
+         {{10, 20, 0, 512, 3, -4, 100}, {11, 21, 0, 600, 3, -4, 110}}},
+        {"10 20", {{10, 20, 0, 0, 0, 0, 0}}},
+        {"10.9 20.2 5", {{10, 20, 5, 0, 0, 0, 0}}},
+        {"1e3 7", {{1, 7, 0, 0, 0, 0, 0}}},
+        {"-15 abc", {{-15, 0, 0, 0, 0, 0, 0}}},
+        {",,10 20,,,11 21,", {{10, 20, 0, 0, 0, 0, 0}, {11, 21, 0, 0, 0, 0, 0}}},
+        {"10 20, ,11 21", {{10, 20, 0, 0, 0, 0, 0}, {}, {11, 21, 0, 0, 0, 0, 0}}},
+        {"10 20,\n11 21", {{10, 20, 0, 0, 0, 0, 0}, {11, 21, 0, 0, 0, 0, 0}}},
+        {"10 20,\r\n11 21", {{10, 20, 0, 0, 0, 0, 0}, {11, 21, 0, 0, 0, 0, 0}}},
+        {"10 20,\n 11 21", {{10, 20, 0, 0, 0, 0, 0}, {0, 11, 21, 0, 0, 0, 0}}},
+        {"  1   2  ", {{1, 2, 0, 0, 0, 0, 0}}},
+        // A negative pressure is none; the timestamp keeps its 32-bit pattern.
+        {"1 2 3 -5 -6 -7 -1 99", {{1, 2, 3, 0, -6, -7, 4294967295ul}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readTrace(c.text), c.points) << c.text;
+}
+
+TEST(InkMLReader, LayersTracesAndAnnotations)
+{
+    InkMLFile file((kData + "/layers.wac").c_str());
+    ASSERT_TRUE(file.isLoaded());
+    SharedPointer<Document> document = file.getDocument();
+    // layer3, Layer1, one without id and layer7x: the nested group and the
+    // loose trace are not read.
+    ASSERT_EQ(document->size(), 4u);
+    const Layer& first = document->elements[0];
+    ASSERT_EQ(first.size(), 2u);  // no contextRef, no text: dropped
+    EXPECT_EQ(pointsOf(first.elements[0]),
+              (std::vector<Values>{{10, 20, 5, 0, 0, 0, 0}, {1, 7, 0, 0, 0, 0, 0},
+                                   {-15, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(first.elements[1].size(), 2u);
+    EXPECT_EQ(first.annotations, (std::map<std::string, std::string>{{"empty", ""},
+                                                                       {"name", "b"}}));
+    EXPECT_EQ(document->elements[1].size(), 0u);
+    EXPECT_EQ(document->elements[2].size(), 0u);
+    ASSERT_EQ(document->elements[3].size(), 1u);
+    EXPECT_EQ(document->elements[3].elements[0].size(), 3u);
+    EXPECT_EQ(document->annotations.at("title"), "Second");
+
+    // Reading again starts from an empty document.
+    EXPECT_TRUE(file.isLoaded());
+    EXPECT_EQ(file.getDocument()->size(), 4u);
+    EXPECT_TRUE(file.getDefinitions()->traceFormats.empty());
+}
+
+TEST(InkMLReader, WholeFileOutcomes)
+{
+    struct Case {
+        std::string text;
+        bool loaded;
+        std::string message;
+    } cases[] = {
+        {"<ink/>", true, ""},
+        {"<?xml version=\"1.0\"?><ink><annotation type=\"a\">x</annotation></ink>", true, ""},
+        {"<notink/>", false, "WARNING invalid doc format - no ink tag found "},
+        {"<ink><tracegroup>", false, "WARNING failed to load document from file "},
+        {"", false, "WARNING failed to load document from file "},
+        {std::string(200, 'x').replace(0, 0, "<ink>") + std::string(200, '<'), false,
+         "WARNING failed to load document from file "},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        LogCapture capture;
+        writeFile(dir / "f.wac", c.text);
+        InkMLFile file((dir / "f.wac").c_str());
+        EXPECT_EQ(file.isLoaded(), c.loaded) << c.text;
+        if (c.message.empty())
+            EXPECT_TRUE(capture.lines().empty()) << c.text;
+        else
+            EXPECT_TRUE(capture.contains(c.message, "DocumentSerializer::DeSerialize")) << c.text;
+    }
+    InkMLFile missing("/nonexistent/f.wac");
+    EXPECT_FALSE(missing.isLoaded());
+}
+
+TEST(InkMLReader, RefusesDeepNestingBeforeParsing)
+{
+    std::string deep = "<ink>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    LogCapture capture;
+    Document document;
+    DocumentSerializer reader(&document);
+    EXPECT_FALSE(reader.DeSerializeText(deep, nullptr));
+    EXPECT_TRUE(capture.contains("WARNING document exceeds the nesting limit",
+                                 "DocumentSerializer::DeSerialize"));
+    // Markup hidden in comments, CDATA and attribute values does not count;
+    // a '>' inside a value does not end the tag.
+    EXPECT_EQ(xmlElementDepth("<a><!--<b><c>--><![CDATA[<d><e>]]><f x='<g>' y=\"/>\"><h/></f></a>"), 3);
+    EXPECT_EQ(xmlElementDepth("<?pi <a>?><b/>"), 1);
+}
+
+TEST(InkMLDefinitions, ReadsBrushesFormatsAndContexts)
+{
+    LogCapture capture;
+    InkMLFile file((kData + "/definitions.wac").c_str());
+    ASSERT_TRUE(file.isLoaded());
+    SharedPointer<InkMLDefinitions> definitions = file.getDefinitions();
+    EXPECT_TRUE(capture.contains("WARNING failed to find id attribute in Trace format tag",
+                                 "TraceFormat::DeSerialize"));
+    ASSERT_EQ(definitions->traceFormats.size(), 1u);
+    const TraceFormat& format = definitions->traceFormats.front();
+    ASSERT_EQ(format.size(), 3u);
+    auto channel = format.begin();
+    EXPECT_EQ(channel->channelName.get(), "X");
+    EXPECT_EQ(channel->type.get(), Channel::DECIMAL);
+    EXPECT_EQ(channel->minimum.get(), -3000);
+    EXPECT_EQ((++channel)->type.get(), Channel::INTEGER);
+    EXPECT_EQ((++channel)->channelName.get(), "P");
+    EXPECT_EQ(channel->type.get(), Channel::INTEGER);  // "FLOAT" is no type name
+
+    ASSERT_EQ(definitions->brushes.size(), 2u);
+    const Brush& ink = definitions->brushes.front();
+    EXPECT_EQ(ink.id, "ink");
+    EXPECT_EQ(ink.colour.get(), "Blue");
+    EXPECT_EQ(ink.width.get(), 3u);
+    EXPECT_EQ(ink.height.get(), 0u);
+    EXPECT_EQ(ink.transparency.get(), 50u);
+    EXPECT_TRUE(ink.antialiased.get());
+    EXPECT_FALSE(ink.fitToCurve.get());
+    EXPECT_TRUE(ink.ignorePressure.get());
+    EXPECT_EQ(ink.penTip.get(), "Pencil");
+    const Brush& empty = definitions->brushes.back();
+    EXPECT_EQ(empty.colour.get(), "");
+    EXPECT_EQ(empty.width.get(), 8u);
+    EXPECT_FALSE(empty.ignorePressure.get());
+
+    ASSERT_EQ(definitions->contexts.size(), 3u);
+    auto context = definitions->contexts.begin();
+    EXPECT_EQ(context->brush.get(), &ink);
+    EXPECT_EQ(context->traceFormat.get(), &format);
+    ++context;
+    EXPECT_EQ(context->brush.get(), nullptr);
+    EXPECT_EQ(context->traceFormat.get(), &format);
+    EXPECT_EQ((++context)->traceFormat.get(), nullptr);
+}
+
+TEST(InkMLDefinitions, ContextFailures)
+{
+    const std::string objects = "<traceFormat id=\"pen\"/><brush id=\"ink\"><annotationXML/></brush>"
+                                "<context id=\"ok\"/>";
+    struct Case {
+        std::string context;
+        std::string message;
+    } cases[] = {
+        {"<context brushRef=\"#ink\"/>", "WARNING failed to find id attbiute for trace context"},
+        {"<context id=\"c\" brushRef=\"ink\"/>", "SEVERE invalid brushRef value found"},
+        {"<context id=\"c\" traceFormatRef=\"pen\"/>", "SEVERE invalid traceFormatRef value found"},
+        {"<context id=\"c\" brushRef=\"#other\"/>", "SEVERE failed to find brush ref id, other"},
+        {"<context id=\"c\" traceFormatRef=\"#other\"/>",
+         "SEVERE failed to find trace format ref id,  other"},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        InkMLDefinitions definitions;
+        EXPECT_FALSE(readDefinitions(objects + c.context + "<context id=\"after\"/>", definitions));
+        EXPECT_TRUE(capture.contains(c.message, "InkMLDefinitions::DeSerialize")) << c.message;
+        EXPECT_EQ(definitions.contexts.size(), 1u) << c.message;
+        EXPECT_EQ(definitions.brushes.size(), 1u);
+    }
+    InkMLDefinitions none;
+    EXPECT_TRUE(none.DeSerialize(nullptr));
+    EXPECT_TRUE(none.contexts.empty());
+}
+
+TEST(InkMLDefinitions, DefaultsWriteAndReadBack)
+{
+    DefaultInkMLDefinitions defaults;
+    TiXmlDocument xml;
+    TiXmlElement* ink = addElement(&xml, "ink");
+    ASSERT_TRUE(defaults.Serialize(ink));
+    TiXmlElement* element = ink->FirstChildElement("definitions");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(selectChildren(element, "brush").size(), 0u);
+    auto formats = selectChildren(element, "traceFormat");
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_STREQ(formats[0]->Attribute("id"), "default");
+    EXPECT_EQ(selectChildren(formats[0], "channel").size(), 6u);
+    EXPECT_STREQ(formats[0]->FirstChildElement("channel")->Attribute("type"), "DECIMAL");
+    auto contexts = selectChildren(element, "context");
+    ASSERT_EQ(contexts.size(), 1u);
+    EXPECT_STREQ(contexts[0]->Attribute("id"), "default-context");
+    EXPECT_STREQ(contexts[0]->Attribute("traceFormatRef"), "#default");
+    EXPECT_EQ(contexts[0]->Attribute("brushRef"), nullptr);
+
+    InkMLDefinitions read;
+    ASSERT_TRUE(read.DeSerialize(element));
+    ASSERT_EQ(read.traceFormats.size(), 1u);
+    const TraceFormat& format = read.traceFormats.front();
+    EXPECT_EQ(format.id, "default");
+    ASSERT_EQ(format.size(), 6u);
+    auto expected = defaults.traceFormats.front().begin();
+    for (const Channel& channel : format) {
+        EXPECT_EQ(channel.channelName.get(), expected->channelName.get());
+        EXPECT_EQ(channel.type.get(), expected->type.get());
+        EXPECT_EQ(channel.minimum.get(), expected->minimum.get());
+        EXPECT_EQ(channel.maximum.get(), expected->maximum.get());
+        EXPECT_EQ(channel.units.get(), expected->units.get());
+        ++expected;
+    }
+    ASSERT_EQ(read.contexts.size(), 1u);
+    EXPECT_EQ(read.contexts.front().traceFormat.get(), &format);
+    EXPECT_EQ(read.contexts.front().brush.get(), nullptr);
+}
+
+TEST(InkMLReader, CancelledReaderRefusesToRead)
+{
+    InkMLFile file((kData + "/layers.wac").c_str());
+    file.cancel();
+    EXPECT_FALSE(file.isLoaded());
+    EXPECT_EQ(file.getDocument()->size(), 0u);
+}

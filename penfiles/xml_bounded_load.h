@@ -1,0 +1,28 @@
+#pragma once
+// Loads outside XML text into TinyXML only when it is small and shallow
+// enough: TinyXML holds the whole tree and parses nested elements by
+// recursion.
+#include <cstddef>
+#include <string>
+#include <tinyxml.h>
+
+namespace Epos {
+
+constexpr size_t kXmlMaxFileSize = 64u << 20;
+constexpr int kXmlMaxDepth = 128;
+
+enum class XmlLoadResult { Loaded, Unreadable, TooLarge, TooDeep, Malformed };
+
+// Reads the file (within the size cap) and loads it as loadXmlText does.
+XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document);
+
+// Line breaks become "\n" as TinyXML's own file loading makes them; white
+// space inside text is kept as it is.
+XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document);
+
+// The deepest nesting of elements that the text opens; markup inside
+// comments, CDATA sections, processing instructions, declarations and
+// quoted attribute values does not count.
+int xmlElementDepth(const std::string& text);
+
+} // namespace Epos
