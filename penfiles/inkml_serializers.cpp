@@ -265,16 +265,17 @@ mode_t permissionsFor(const std::string& path)
 bool saveReplacing(TiXmlDocument& xml, const std::string& path)
 {
     std::string scratch;
-    int fd = kyOS::openScratchBeside(path, permissionsFor(path), scratch);
-    if (fd < 0)
+    kyOS::FileDescriptor fd = kyOS::openScratchBeside(path, permissionsFor(path), scratch);
+    if (!fd.isOpen())
         return false;
-    FILE* file = ::fdopen(fd, "w");
+    FILE* file = ::fdopen(fd.get(), "w");
     if (!file) {
-        ::close(fd);
+        fd.close();
         ::unlink(scratch.c_str());
         return false;
     }
-    bool written = xml.SaveFile(file) && std::fflush(file) == 0 && ::fsync(fd) == 0;
+    const int descriptor = fd.release();  // the stream owns it from here
+    bool written = xml.SaveFile(file) && std::fflush(file) == 0 && ::fsync(descriptor) == 0;
     written = std::fclose(file) == 0 && written;
     if (!written || std::rename(scratch.c_str(), path.c_str()) != 0) {
         ::unlink(scratch.c_str());
