@@ -73,10 +73,64 @@ double ag_bs_speed_fn(double t, void *ob) {
   return ag_v_len(D, bs->dim);
 }
 
+/* Ten-point Gauss-Legendre rule: nodes on [0, 1] from the midpoint, and
+ * their weights. */
+static const double GL_NODE[5] = {0.1488743389816312108848260, 0.4333953941292471907992659,
+                                  0.6794095682990244062343274, 0.8650633666889845107320967,
+                                  0.9739065285171717200779640};
+static const double GL_WEIGHT[5] = {0.2955242247147528701738930, 0.2692667193099963550912269,
+                                    0.2190863625159820439955349, 0.1494513491505805931457763,
+                                    0.0666713443086881375935688};
+enum { GL_DEPTH = 24 };
+
+static double gl_panel(AG_SPLINE *bs, double a, double b) {
+  double mid = 0.5 * (a + b), half = 0.5 * (b - a), sum = 0.0;
+  for (int i = 0; i < 5; ++i)
+    sum += GL_WEIGHT[i] * (ag_bs_speed_fn(mid - half * GL_NODE[i], bs) +
+                           ag_bs_speed_fn(mid + half * GL_NODE[i], bs));
+  return half * sum;
+}
+
+/* Adaptive Gauss-Legendre: a panel is accepted when its two halves agree
+ * with it; 0 when every panel was accepted. */
+static int gl_adaptive(AG_SPLINE *bs, double a, double b, double whole, double tol, int depth,
+                       double *out) {
+  double m = 0.5 * (a + b);
+  double left = gl_panel(bs, a, m), right = gl_panel(bs, m, b);
+  double halves = left + right;
+  /* Below a few units in the last place the halves cannot agree better. */
+  double floor = 64.0 * ldexp(1.0, -52) * fabs(halves);
+  if (fabs(halves - whole) <= fmax(tol, floor)) {
+    *out = halves;
+    return 0;
+  }
+  if (depth == 0 || !(m > a && m < b)) {
+    *out = halves;
+    return 1;
+  }
+  double l, r;
+  int fails = gl_adaptive(bs, a, m, left, 0.5 * tol, depth - 1, &l);
+  fails |= gl_adaptive(bs, m, b, right, 0.5 * tol, depth - 1, &r);
+  *out = l + r;
+  return fails;
+}
+
+/* Romberg's rule stops when two neighbouring extrapolations agree, which
+ * they may do by chance long before the integral is within the tolerance.
+ * An adaptive Gauss-Legendre sum checks it; where the two differ by more
+ * than the tolerance allows, the checked sum is the length. */
 double ag_bs_length_between(AG_SPLINE *bs, double a, double b, double tol, int *flag) {
   double out = 0.0;
   int r = ag_romberg(ag_bs_speed_fn, bs, a, b, tol, &out);
-  if (flag) *flag = r != 0;
+  double check = 0.0;
+  int unchecked = gl_adaptive(bs, a, b, gl_panel(bs, a, b), 0.25 * tol, GL_DEPTH, &check);
+  if (unchecked) {
+    if (r) out = 0.0;
+    if (flag) *flag = 1;
+    return out;
+  }
+  if (r || !(fabs(out - check) <= 0.5 * tol)) out = check;
+  if (flag) *flag = 0;
   return out;
 }
 

@@ -302,6 +302,13 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
     bool wellFormed = ctxt->wellFormed != 0;
 
     ctxt->sax = savedHandler;
+    // With entity substitution on, libxml2 keeps the declared entities in a
+    // document and DTD of its own; a parse that stops early leaves them to
+    // the caller.
+    if (ctxt->myDoc) {
+        xmlFreeDoc(ctxt->myDoc);
+        ctxt->myDoc = nullptr;
+    }
     xmlFreeParserCtxt(ctxt);
     context = nullptr;
     documentLocator = nullptr;

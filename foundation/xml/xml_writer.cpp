@@ -189,17 +189,20 @@ bool XMLWriter::writeText(const IString& text)
 {
     if (!file || depth() == 0)
         return false;
-    IString trimmed(text);
+    // Assigned, not copy-constructed: a copy would end at an embedded NUL.
+    IString trimmed;
+    trimmed = text;
     trimmed.stripLeadingSpace();
     trimmed.stripTrailingSpace();
-    if (trimmed.isEmpty())
+    IString escaped = escape(trimmed);
+    if (escaped.isEmpty())
         return true;
     if (startTagOpen) {
         startTagOpen = false;
         if (!put(">\n"))
             return false;
     }
-    return put("%*s%s\n", 2 * depth(), "", escape(trimmed).asUTF8());
+    return put("%*s%s\n", 2 * depth(), "", escaped.asUTF8());
 }
 
 bool XMLWriter::endElement()

@@ -19,7 +19,7 @@ std::size_t mappedBytes() { return mallinfo2().hblkhd; }
 
 bool heapAccountingVisible()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return false;  // the sanitizer's allocator bypasses glibc's statistics
 #else
     return true;

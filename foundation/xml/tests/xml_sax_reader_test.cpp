@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <libxml/xmlmemory.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -130,6 +134,70 @@ TEST(XmlSaxReader, MalformedDocumentFailsWithoutErrorHandler)
     EXPECT_TRUE(reader->parseString(u"<a/>")); // the reader can be used again
     EXPECT_EQ(events.events().substr(events.events().size() - 36),
               "document\nstart a\nend a\nend document\n");
+}
+
+namespace {
+
+// Blocks libxml2 holds through its allocator hooks, so that a test can see
+// what a parse leaves behind without a sanitizer.
+long liveXmlBlocks = 0;
+
+void* countedMalloc(size_t size)
+{
+    void* block = std::malloc(size);
+    if (block)
+        ++liveXmlBlocks;
+    return block;
+}
+
+void* countedRealloc(void* block, size_t size)
+{
+    void* moved = std::realloc(block, size);
+    if (!block && moved)
+        ++liveXmlBlocks;
+    return moved;
+}
+
+void countedFree(void* block)
+{
+    if (block)
+        --liveXmlBlocks;
+    std::free(block);
+}
+
+char* countedStrdup(const char* text)
+{
+    size_t size = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(countedMalloc(size));
+    if (copy)
+        std::memcpy(copy, text, size);
+    return copy;
+}
+
+} // namespace
+
+TEST(XmlSaxReader, BrokenDocumentTypeDeclarationsLeaveNothingBehind)
+{
+    ASSERT_EQ(xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup), 0);
+    const char* const broken[] = {
+        "<!DOCTYPE r [<!ENTITY e '>]><r/>",
+        "<!DOCTYPE r [<!ENTITY e 'v'>",
+        "<!DOCTYPE r [<!ENTITY e 'v'>]",
+        "<!DOCTYPE r [<!ENTITY e 'v'><!ELEMENT r (#PCDATA)>]><r>&e;",
+        "<!DOCTYPE r [<!ENTITY e 'v'><!ATTLIST r a CDATA '1'>]><r a=",
+        "<!DOCTYPE r [<!ENTITY % p 'x'>%p;]><r/>",
+        "<!DOCTYPE r [<!ENTITY",
+        "<!DOCTYPE r [<!ELEMENT r ANY",
+        "<!DOCTYPE r SYSTEM",
+        "<!DOCTYPE",
+    };
+    for (const char* document : broken) {
+        // The first parse may set up the library's lasting state.
+        EXPECT_FALSE(parseText(document).ok) << document;
+        long before = liveXmlBlocks;
+        EXPECT_FALSE(parseText(document).ok) << document;
+        EXPECT_EQ(liveXmlBlocks, before) << document;
+    }
 }
 
 TEST(XmlSaxReader, StandardErrorHandlerPrintsFileLineAndMessage)

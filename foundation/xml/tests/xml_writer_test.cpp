@@ -101,6 +101,44 @@ TEST(XmlWriter, TextsXmlCannotCarryAreMadeSafe)
                                 safe + "\", []]]]\n");
 }
 
+TEST(XmlWriter, AnEmbeddedNulIsDroppedAndTheRestKept)
+{
+    struct Case {
+        IString text;
+        const char* whole; // attributes and elements keep surrounding space
+        const char* trimmed;
+    };
+    const Case cases[] = {
+        {IString(u"before\0after", 12), "beforeafter", "beforeafter"},
+        {IString(u"one\0two ", 8), "onetwo ", "onetwo"},
+        {IString(u"three\0four\x14", 11), "threefour", "threefour"},
+        {IString(u" five\0six", 9), " fivesix", "fivesix"},
+        {IString(u"\0seven\0", 7), "seven", "seven"},
+    };
+    for (const Case& c : cases) {
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* stream = ::open_memstream(&buffer, &size);
+        ASSERT_NE(stream, nullptr);
+        {
+            XMLWriter w;
+            w.attach(stream);
+            w.writeDeclaration();
+            w.startElement(u"r");
+            EXPECT_TRUE(w.writeAttribute(u"a", c.text));
+            EXPECT_TRUE(w.writeText(c.text));
+            EXPECT_TRUE(w.writeElement(u"e", c.text));
+            w.detach();
+        }
+        std::fclose(stream);
+        const std::string whole = c.whole;
+        EXPECT_EQ(std::string(buffer, size),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                  "<r a=\"" + whole + "\">\n  " + c.trimmed + "\n  <e>" + whole + "</e>\n</r>\n");
+        std::free(buffer);
+    }
+}
+
 TEST(XmlWriter, EscapesEveryMarkupCharacter)
 {
     EXPECT_EQ(kyXML::escape(u"a&&b<<c"), IString(u"a&#38;&#38;b&#60;&#60;c"));
