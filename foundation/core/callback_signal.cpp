@@ -76,6 +76,14 @@ void Signal::disconnect(Connection* c)
         c->disconnect();
 }
 
+// The node is held (acquire) while it is disconnected, so its release is what
+// frees it. GCC 12 cannot see that the held count stays above zero (it allows
+// for the 16-bit count wrapping) and warns of a use after free that cannot
+// happen.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 void Signal::disconnectObject(const void* object)
 {
     Connection* node = m_first;
@@ -88,6 +96,9 @@ void Signal::disconnectObject(const void* object)
         node = next;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
 void Signal::disconnectAll()
 {

@@ -26,8 +26,11 @@ bool AlignedTo(const void* p, std::size_t alignment)
     return reinterpret_cast<std::uintptr_t>(p) % alignment == 0;
 }
 
-// A block that the test would keep, were it ever allocated.
+// Blocks that the test would keep, were they ever allocated; each goes back
+// through the delete that matches its new.
 [[maybe_unused]] void Keep(void* p) { ::operator delete(p); }
+[[maybe_unused]] void KeepArray(void* p) { ::operator delete[](p); }
+[[maybe_unused]] void KeepAligned256(void* p) { ::operator delete(p, std::align_val_t(256)); }
 
 // Allocated by a static initialiser, before the manager starts.
 std::size_t kEarlySize = 50000;
@@ -102,8 +105,8 @@ TEST_F(NewDelete, ExhaustedMemoryThrowsOrGivesNullInTheNothrowForms)
 #else
     volatile std::size_t huge = SIZE_MAX / 4;
     EXPECT_THROW(Keep(::operator new(huge)), std::bad_alloc);
-    EXPECT_THROW(Keep(::operator new[](huge)), std::bad_alloc);
-    EXPECT_THROW(Keep(::operator new(huge, std::align_val_t(256))), std::bad_alloc);
+    EXPECT_THROW(KeepArray(::operator new[](huge)), std::bad_alloc);
+    EXPECT_THROW(KeepAligned256(::operator new(huge, std::align_val_t(256))), std::bad_alloc);
     EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
     EXPECT_EQ(::operator new[](huge, std::align_val_t(256), std::nothrow), nullptr);
 
