@@ -3,6 +3,7 @@
 
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/manager/pcore_mem_state.h"
+#include "paintcore/memory/manager/pcore_mem_thread_cache.h"
 
 #include "foundation/containers/container_allocation.h"
 
@@ -161,6 +162,8 @@ void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
     actual = size;
     if (!Pooling())
         return std::malloc(size);
+    if (void* p = CachedAlloc(size))
+        return p;
     PCoreMemLockGuard guard(state.lock);
     return AllocBlockLocked(size, actual);
 }
@@ -171,19 +174,30 @@ void* PCoreMemNew(std::size_t size)
 {
     void* p = nullptr;
     if (Pooling()) {
-        PCoreMemLockGuard guard(state.lock);
-        std::size_t actual;
+        // The flag is set only by the thread holding the lock, around its own
+        // allocations: any other thread that sees it set waits for the lock
+        // below and finds it clear again.
         if (!state.bypass.load(std::memory_order_relaxed))
-            p = AllocBlockLocked(size, actual);
+            p = CachedAlloc(size);
+        if (p == nullptr) {
+            PCoreMemLockGuard guard(state.lock);
+            std::size_t actual;
+            if (!state.bypass.load(std::memory_order_relaxed))
+                p = AllocBlockLocked(size, actual);
+        }
     }
     return p != nullptr ? p : std::malloc(size);
 }
 
 void PCoreMemDelete(void* p)
 {
-    if (Pooling()) {
+    // Whose block it is follows from its address alone: the bypass flag that
+    // another thread may have set says nothing about it.
+    if (Pooling() && p != nullptr) {
+        if (CachedFree(p))
+            return;
         PCoreMemLockGuard guard(state.lock);
-        if (p != nullptr && !state.bypass.load(std::memory_order_relaxed) && FreeLocked(p))
+        if (FreeLocked(p))
             return;
     }
     std::free(p);
@@ -218,6 +232,8 @@ bool PCoreMemFree(void* p, std::ptrdiff_t)
         std::free(p);
         return true;
     }
+    if (CachedFree(p))
+        return true;
     PCoreMemLockGuard guard(state.lock);
     return FreeLocked(p);
 }
