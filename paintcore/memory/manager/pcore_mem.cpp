@@ -170,37 +170,52 @@ void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
 
 void* PCoreMemAlloc(std::size_t size) { return PCoreMemAllocBlock(size, nullptr); }
 
-void* PCoreMemNew(std::size_t size)
+namespace {
+
+// The locked paths of new and delete, out of line so that the cached paths
+// stay short.
+[[gnu::noinline]] void* NewLocked(std::size_t size)
 {
     void* p = nullptr;
     if (Pooling()) {
-        // The flag is set only by the thread holding the lock, around its own
-        // allocations: any other thread that sees it set waits for the lock
-        // below and finds it clear again.
+        PCoreMemLockGuard guard(state.lock);
+        std::size_t actual;
         if (!state.bypass.load(std::memory_order_relaxed))
-            p = CachedAlloc(size);
-        if (p == nullptr) {
-            PCoreMemLockGuard guard(state.lock);
-            std::size_t actual;
-            if (!state.bypass.load(std::memory_order_relaxed))
-                p = AllocBlockLocked(size, actual);
-        }
+            p = AllocBlockLocked(size, actual);
     }
     return p != nullptr ? p : std::malloc(size);
+}
+
+[[gnu::noinline]] void DeleteLocked(void* p)
+{
+    if (Pooling() && p != nullptr) {
+        PCoreMemLockGuard guard(state.lock);
+        if (FreeLocked(p))
+            return;
+    }
+    std::free(p);
+}
+
+}  // namespace
+
+void* PCoreMemNew(std::size_t size)
+{
+    // The flag is set only by the thread holding the lock, around its own
+    // allocations: any other thread that sees it set waits for the lock and
+    // finds it clear again.
+    if (Pooling() && !state.bypass.load(std::memory_order_relaxed))
+        if (void* p = CachedAlloc(size))
+            return p;
+    return NewLocked(size);
 }
 
 void PCoreMemDelete(void* p)
 {
     // Whose block it is follows from its address alone: the bypass flag that
     // another thread may have set says nothing about it.
-    if (Pooling() && p != nullptr) {
-        if (CachedFree(p))
-            return;
-        PCoreMemLockGuard guard(state.lock);
-        if (FreeLocked(p))
-            return;
-    }
-    std::free(p);
+    if (Pooling() && CachedFree(p))
+        return;
+    DeleteLocked(p);
 }
 
 void* PCoreMemRealloc(void* p, std::size_t size)

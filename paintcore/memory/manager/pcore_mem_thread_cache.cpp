@@ -15,37 +15,44 @@ constexpr int kCachedClasses = 6;
 static_assert(kCachedClasses <= kTinyCount, "cached classes are small-block allocators");
 
 // About 128 KB per size, at least 8 and at most 256 units.
-constexpr int Capacity(int tinyIndex)
+struct Capacities {
+    int units[kCachedClasses];
+};
+constexpr Capacities MakeCapacities()
 {
-    return static_cast<int>(std::clamp<std::size_t>((128 << 10) / kTinyUnitSizes[tinyIndex], 8, 256));
+    Capacities capacities{};
+    for (int i = 0; i < kCachedClasses; ++i)
+        capacities.units[i] =
+            static_cast<int>(std::clamp<std::size_t>((128 << 10) / kTinyUnitSizes[i], 8, 256));
+    return capacities;
 }
+constexpr Capacities kCapacities = MakeCapacities();
+constexpr int Capacity(int tinyIndex) { return kCapacities.units[tinyIndex]; }
 constexpr int kMostUnitsMoved = Capacity(0) / 2;
 
 struct Bin {
     void* head;  // units linked through their first word
-    // Written by the owning thread only; read by the dump.
-    std::atomic<int> count;
+    // Units the bin may still take; 0 while the cache is not in use, so that
+    // a release then takes the locked path. Written by the owning thread
+    // only; read by the dump.
+    std::atomic<int> room;
 };
 
-// A cache that belongs to no registered thread: generation 0 has never been
-// used; a closed cache's thread is ending and serves everything locked.
-constexpr unsigned kClosed = ~0u;
+enum CacheUse : unsigned char { kUnused = 0, kInUse, kClosed };
 
 // Zero-initialised and trivially destroyed, so that a thread reaches its
-// cache without an initialisation check.
+// cache without an initialisation check. A closed cache's thread is ending
+// and serves everything locked.
 struct ThreadCache {
     Bin bins[kCachedClasses];
-    unsigned generation;
+    CacheUse use;
     ThreadCache* previous;
     ThreadCache* next;
 };
 
 thread_local ThreadCache threadCache;
 
-// Raised whenever the manager's regions are given back, which makes every
-// cache stale.
-std::atomic<unsigned> generation{1};
-// Every registered cache, under the manager's lock.
+// Every cache in use, under the manager's lock.
 ThreadCache* registry = nullptr;
 
 // Where each cached allocator's region lies; published once it has one.
@@ -67,18 +74,25 @@ void Push(Bin& bin, void* unit)
 {
     *static_cast<void**>(unit) = bin.head;
     bin.head = unit;
-    bin.count.store(bin.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    bin.room.store(bin.room.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
 }
 
 void* Pop(Bin& bin)
 {
     void* unit = bin.head;
     bin.head = *static_cast<void**>(unit);
-    bin.count.store(bin.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    bin.room.store(bin.room.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return unit;
 }
 
-bool IsCurrent() { return threadCache.generation == generation.load(std::memory_order_relaxed); }
+// Empties the bins without giving their units back.
+void Clear(ThreadCache& cache)
+{
+    for (Bin& bin : cache.bins) {
+        bin.head = nullptr;
+        bin.room.store(0, std::memory_order_relaxed);
+    }
+}
 
 // Gives up to count units of bin tinyIndex back; with the manager's lock held.
 void Flush(int tinyIndex, int count)
@@ -107,29 +121,25 @@ struct CacheFlusher {
     ~CacheFlusher()
     {
         PCoreMemLockGuard guard(state.lock);
-        if (IsCurrent()) {
+        if (threadCache.use == kInUse) {
             for (int i = 0; i < kCachedClasses; ++i)
                 Flush(i, Capacity(i));
             Unregister();
         }
-        threadCache.generation = kClosed;
+        Clear(threadCache);
+        threadCache.use = kClosed;
     }
 };
 
-// Makes this thread's cache current; false once the thread is ending. With
-// the manager's lock held.
+// Puts this thread's cache in use; false once the thread is ending. With the
+// manager's lock held.
 bool Activate()
 {
-    if (IsCurrent())
-        return true;
-    if (threadCache.generation == kClosed)
-        return false;
-    // Never used, or left from regions that are gone: nothing to give back.
-    for (Bin& bin : threadCache.bins) {
-        bin.head = nullptr;
-        bin.count.store(0, std::memory_order_relaxed);
-    }
-    threadCache.generation = generation.load(std::memory_order_relaxed);
+    if (threadCache.use != kUnused)
+        return threadCache.use == kInUse;
+    for (int i = 0; i < kCachedClasses; ++i)
+        threadCache.bins[i].room.store(Capacity(i), std::memory_order_relaxed);
+    threadCache.use = kInUse;
     threadCache.previous = nullptr;
     threadCache.next = registry;
     if (registry != nullptr)
@@ -151,7 +161,7 @@ void PublishRegion(int tinyIndex)
     region.start.store(reinterpret_cast<std::uintptr_t>(head->Region()), std::memory_order_release);
 }
 
-void* Refill(int tinyIndex)
+[[gnu::noinline]] void* Refill(int tinyIndex)
 {
     PCoreMemLockGuard guard(state.lock);
     BuildAllocators();
@@ -166,6 +176,20 @@ void* Refill(int tinyIndex)
     for (int k = n - 1; k >= 1; --k)
         Push(threadCache.bins[tinyIndex], units[k]);
     return units[0];
+}
+
+// Keeps p once the cache is current and has room; false once the thread is
+// ending. Kept out of line so that the common path stays short.
+[[gnu::noinline]] bool KeepAfterFlush(int tinyIndex, void* p)
+{
+    PCoreMemLockGuard guard(state.lock);
+    if (!Activate())
+        return false;
+    Bin& bin = threadCache.bins[tinyIndex];
+    if (bin.room.load(std::memory_order_relaxed) == 0)
+        Flush(tinyIndex, Capacity(tinyIndex) / 2);
+    Push(bin, p);
+    return true;
 }
 
 // The cached allocator whose region holds p, or -1.
@@ -188,7 +212,7 @@ void* CachedAlloc(std::size_t size)
         return nullptr;
     int i = ClassFor(size);
     Bin& bin = threadCache.bins[i];
-    if (bin.head != nullptr && IsCurrent())
+    if (bin.head != nullptr)
         return Pop(bin);
     return Refill(i);
 }
@@ -199,16 +223,11 @@ bool CachedFree(void* p)
     if (i < 0)
         return false;
     Bin& bin = threadCache.bins[i];
-    if (IsCurrent() && bin.count.load(std::memory_order_relaxed) < Capacity(i)) {
+    if (bin.room.load(std::memory_order_relaxed) > 0) {
         Push(bin, p);
         return true;
     }
-    PCoreMemLockGuard guard(state.lock);
-    if (!Activate())
-        return false;
-    Flush(i, Capacity(i) / 2);
-    Push(bin, p);
-    return true;
+    return KeepAfterFlush(i, p);
 }
 
 int CachedUnits(int tinyIndex)
@@ -217,13 +236,17 @@ int CachedUnits(int tinyIndex)
         return 0;
     int units = 0;
     for (const ThreadCache* c = registry; c != nullptr; c = c->next)
-        units += c->bins[tinyIndex].count.load(std::memory_order_relaxed);
+        units += Capacity(tinyIndex) - c->bins[tinyIndex].room.load(std::memory_order_relaxed);
     return units;
 }
 
 void ForgetThreadCaches()
 {
-    generation.fetch_add(1, std::memory_order_relaxed);
+    // Their threads find them unused and start again.
+    for (ThreadCache* c = registry; c != nullptr; c = c->next) {
+        Clear(*c);
+        c->use = kUnused;
+    }
     registry = nullptr;
     for (HeadRegion& region : heads) {
         region.start.store(0, std::memory_order_relaxed);

@@ -26,7 +26,7 @@ bool CachedFree(void* p);
 // the manager's lock held; a running thread's count may move meanwhile.
 int CachedUnits(int tinyIndex);
 // Drops every cache without returning its units, whose regions are about to
-// go. With the manager's lock held.
+// go. With the manager's lock held, while no other thread uses the manager.
 void ForgetThreadCaches();
 
 }  // namespace pcore_mem
