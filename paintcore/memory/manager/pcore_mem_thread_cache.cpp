@@ -8,11 +8,11 @@
 #include <cstdint>
 
 namespace pcore_mem {
-namespace {
 
-// Units up to 16 KB are cached; larger ones are rare enough for the lock.
-constexpr int kCachedClasses = 6;
-static_assert(kCachedClasses <= kTinyCount, "cached classes are small-block allocators");
+__thread ThreadCache threadCache;
+CachedRegion cachedRegions[kCachedClasses];
+
+namespace {
 
 // About 128 KB per size, at least 8 and at most 256 units.
 struct Capacities {
@@ -30,65 +30,13 @@ constexpr Capacities kCapacities = MakeCapacities();
 constexpr int Capacity(int tinyIndex) { return kCapacities.units[tinyIndex]; }
 constexpr int kMostUnitsMoved = Capacity(0) / 2;
 
-struct Bin {
-    void* head;  // units linked through their first word
-    // Units the bin may still take; 0 while the cache is not in use, so that
-    // a release then takes the locked path. Written by the owning thread
-    // only; read by the dump.
-    std::atomic<int> room;
-};
-
-enum CacheUse : unsigned char { kUnused = 0, kInUse, kClosed };
-
-// Zero-initialised and trivially destroyed, so that a thread reaches its
-// cache without an initialisation check. A closed cache's thread is ending
-// and serves everything locked.
-struct ThreadCache {
-    Bin bins[kCachedClasses];
-    CacheUse use;
-    ThreadCache* previous;
-    ThreadCache* next;
-};
-
-thread_local ThreadCache threadCache;
-
 // Every cache in use, under the manager's lock.
 ThreadCache* registry = nullptr;
-
-// Where each cached allocator's region lies; published once it has one.
-struct HeadRegion {
-    std::atomic<std::uintptr_t> start{0};
-    std::atomic<std::size_t> size{0};
-};
-HeadRegion heads[kCachedClasses];
-
-int ClassFor(std::size_t size)
-{
-    int i = 0;
-    while (kTinyUnitSizes[i] < size)
-        ++i;
-    return i;
-}
-
-void Push(Bin& bin, void* unit)
-{
-    *static_cast<void**>(unit) = bin.head;
-    bin.head = unit;
-    bin.room.store(bin.room.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-}
-
-void* Pop(Bin& bin)
-{
-    void* unit = bin.head;
-    bin.head = *static_cast<void**>(unit);
-    bin.room.store(bin.room.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    return unit;
-}
 
 // Empties the bins without giving their units back.
 void Clear(ThreadCache& cache)
 {
-    for (Bin& bin : cache.bins) {
+    for (CacheBin& bin : cache.bins) {
         bin.head = nullptr;
         bin.room.store(0, std::memory_order_relaxed);
     }
@@ -97,7 +45,7 @@ void Clear(ThreadCache& cache)
 // Gives up to count units of bin tinyIndex back; with the manager's lock held.
 void Flush(int tinyIndex, int count)
 {
-    Bin& bin = threadCache.bins[tinyIndex];
+    CacheBin& bin = threadCache.bins[tinyIndex];
     void* units[kMostUnitsMoved];
     while (count > 0 && bin.head != nullptr) {
         int n = 0;
@@ -153,7 +101,7 @@ bool Activate()
 void PublishRegion(int tinyIndex)
 {
     const PCoreTinyBlockAllocator* head = state.tinies[tinyIndex];
-    HeadRegion& region = heads[tinyIndex];
+    CachedRegion& region = cachedRegions[tinyIndex];
     if (region.start.load(std::memory_order_relaxed) != 0 || head->Region() == nullptr)
         return;
     assert(head->KeepsRegion());
@@ -161,7 +109,9 @@ void PublishRegion(int tinyIndex)
     region.start.store(reinterpret_cast<std::uintptr_t>(head->Region()), std::memory_order_release);
 }
 
-[[gnu::noinline]] void* Refill(int tinyIndex)
+}  // namespace
+
+void* Refill(int tinyIndex)
 {
     PCoreMemLockGuard guard(state.lock);
     BuildAllocators();
@@ -178,56 +128,16 @@ void PublishRegion(int tinyIndex)
     return units[0];
 }
 
-// Keeps p once the cache is current and has room; false once the thread is
-// ending. Kept out of line so that the common path stays short.
-[[gnu::noinline]] bool KeepAfterFlush(int tinyIndex, void* p)
+bool KeepAfterFlush(int tinyIndex, void* p)
 {
     PCoreMemLockGuard guard(state.lock);
     if (!Activate())
         return false;
-    Bin& bin = threadCache.bins[tinyIndex];
+    CacheBin& bin = threadCache.bins[tinyIndex];
     if (bin.room.load(std::memory_order_relaxed) == 0)
         Flush(tinyIndex, Capacity(tinyIndex) / 2);
     Push(bin, p);
     return true;
-}
-
-// The cached allocator whose region holds p, or -1.
-int CachedClassOf(const void* p)
-{
-    auto at = reinterpret_cast<std::uintptr_t>(p);
-    for (int i = 0; i < kCachedClasses; ++i) {
-        std::uintptr_t start = heads[i].start.load(std::memory_order_acquire);
-        if (start != 0 && at - start < heads[i].size.load(std::memory_order_relaxed))
-            return i;
-    }
-    return -1;
-}
-
-}  // namespace
-
-void* CachedAlloc(std::size_t size)
-{
-    if (size > kTinyUnitSizes[kCachedClasses - 1])
-        return nullptr;
-    int i = ClassFor(size);
-    Bin& bin = threadCache.bins[i];
-    if (bin.head != nullptr)
-        return Pop(bin);
-    return Refill(i);
-}
-
-bool CachedFree(void* p)
-{
-    int i = CachedClassOf(p);
-    if (i < 0)
-        return false;
-    Bin& bin = threadCache.bins[i];
-    if (bin.room.load(std::memory_order_relaxed) > 0) {
-        Push(bin, p);
-        return true;
-    }
-    return KeepAfterFlush(i, p);
 }
 
 int CachedUnits(int tinyIndex)
@@ -248,7 +158,7 @@ void ForgetThreadCaches()
         c->use = kUnused;
     }
     registry = nullptr;
-    for (HeadRegion& region : heads) {
+    for (CachedRegion& region : cachedRegions) {
         region.start.store(0, std::memory_order_relaxed);
         region.size.store(0, std::memory_order_relaxed);
     }
