@@ -3,6 +3,7 @@
 
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/manager/pcore_mem_state.h"
+#include "paintcore/memory/manager/pcore_mem_thread_cache.h"
 
 #include "foundation/containers/container_allocation.h"
 
@@ -161,13 +162,19 @@ void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
     actual = size;
     if (!Pooling())
         return std::malloc(size);
+    if (void* p = CachedAlloc(size))
+        return p;
     PCoreMemLockGuard guard(state.lock);
     return AllocBlockLocked(size, actual);
 }
 
 void* PCoreMemAlloc(std::size_t size) { return PCoreMemAllocBlock(size, nullptr); }
 
-void* PCoreMemNew(std::size_t size)
+namespace {
+
+// The locked paths of new and delete, out of line so that the cached paths
+// stay short.
+[[gnu::noinline]] void* NewLocked(std::size_t size)
 {
     void* p = nullptr;
     if (Pooling()) {
@@ -179,14 +186,36 @@ void* PCoreMemNew(std::size_t size)
     return p != nullptr ? p : std::malloc(size);
 }
 
-void PCoreMemDelete(void* p)
+[[gnu::noinline]] void DeleteLocked(void* p)
 {
-    if (Pooling()) {
+    if (Pooling() && p != nullptr) {
         PCoreMemLockGuard guard(state.lock);
-        if (p != nullptr && !state.bypass.load(std::memory_order_relaxed) && FreeLocked(p))
+        if (FreeLocked(p))
             return;
     }
     std::free(p);
+}
+
+}  // namespace
+
+void* PCoreMemNew(std::size_t size)
+{
+    // The flag is set only by the thread holding the lock, around its own
+    // allocations: any other thread that sees it set waits for the lock and
+    // finds it clear again.
+    if (Pooling() && !state.bypass.load(std::memory_order_relaxed))
+        if (void* p = CachedAlloc(size))
+            return p;
+    return NewLocked(size);
+}
+
+void PCoreMemDelete(void* p)
+{
+    // Whose block it is follows from its address alone: the bypass flag that
+    // another thread may have set says nothing about it.
+    if (Pooling() && CachedFree(p))
+        return;
+    DeleteLocked(p);
 }
 
 void* PCoreMemRealloc(void* p, std::size_t size)
@@ -218,6 +247,8 @@ bool PCoreMemFree(void* p, std::ptrdiff_t)
         std::free(p);
         return true;
     }
+    if (CachedFree(p))
+        return true;
     PCoreMemLockGuard guard(state.lock);
     return FreeLocked(p);
 }

@@ -13,7 +13,9 @@
 // bookkeeping go to malloc. In sanitizer builds PCoreMemStartup keeps every
 // block on the run-time heap so that the sanitizer sees each one.
 //
-// Every operation is safe from any thread once the manager has started.
+// Every operation is safe from any thread once the manager has started. Small
+// units of the commonest sizes pass through per-thread caches, so that their
+// new and delete usually take no lock (pcore_mem_thread_cache.h).
 
 #include "paintcore/memory/manager/pcore_mem_table.h"
 
@@ -26,8 +28,9 @@ struct PCoreTinyRegionSource;
 // to it when freed.
 void PCoreMemStartup();
 bool PCoreMemIsStarted();
-// Sends operator new and delete straight to the run-time heap while set;
-// returns the previous value. Used under the manager's lock.
+// Sends operator new straight to the run-time heap while set; returns the
+// previous value. Used under the manager's lock. Delete is not affected: a
+// block goes back to whoever owns its address.
 bool PCoreMemSetBypass(bool bypass);
 
 // The bodies of operator new and delete. PCoreMemNew returns null when the

@@ -252,7 +252,6 @@ static PCoreTinyBlockAllocator* NewKeptTinyAllocator(std::size_t unitSize)
 
 void BuildAllocators()
 {
-    static constexpr std::size_t kTinyUnits[kTinyCount] = {32, 128, 512, 1024, 4096, 16384, 65536, 262144};
     if (state.slots == nullptr)
         BuildTables();
     PCoreTinyBlockAllocator::SetRegionSource(&PCoreMemTinyRegionSource());
@@ -265,7 +264,7 @@ void BuildAllocators()
         if (tinies == nullptr)
             std::abort();
         for (int i = 0; i < kTinyCount; ++i)
-            tinies[i] = NewKeptTinyAllocator(kTinyUnits[i]);
+            tinies[i] = NewKeptTinyAllocator(kTinyUnitSizes[i]);
         state.tinies = tinies;
     }
 }

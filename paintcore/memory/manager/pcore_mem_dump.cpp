@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/manager/pcore_mem_state.h"
+#include "paintcore/memory/manager/pcore_mem_thread_cache.h"
 
 #include <cstdio>
 
@@ -64,13 +65,14 @@ int DumpBigAllocators()
     return fixedCount;
 }
 
-void DumpTinyAllocator(int index, const PCoreTinyBlockAllocator* a, bool chained, double& usedBytes,
-                       double& totalBytes)
+// Units waiting in the threads' caches are free as far as the program goes.
+void DumpTinyAllocator(int index, const PCoreTinyBlockAllocator* a, int cached, bool chained,
+                       double& usedBytes, double& totalBytes)
 {
     long megabytes = Megabytes(a->TotalSize());
     unsigned long unit = a->UnitSize();
-    int used = a->UsedCount();
-    double percent = UsedPercent(used, used + a->FreeCount());
+    int used = a->UsedCount() - cached;
+    double percent = UsedPercent(used, a->UsedCount() + a->FreeCount());
     bool inKB = unit >= 1024;
     if (chained)
         std::printf(inKB ? "\t->%ld-%ldK-%u(%.2f%%)" : "\t->%ld-%ld-%d(%.2f%%)", megabytes,
@@ -96,9 +98,9 @@ void DumpTinyAllocators()
     double usedBytes = 0, totalBytes = 0;
     for (int i = 0; i < kTinyCount; ++i) {
         const PCoreTinyBlockAllocator* head = state.tinies[i];
-        DumpTinyAllocator(i, head, false, usedBytes, totalBytes);
+        DumpTinyAllocator(i, head, CachedUnits(i), false, usedBytes, totalBytes);
         for (const PCoreTinyBlockAllocator* a = head->Successor(); a != nullptr; a = a->Successor())
-            DumpTinyAllocator(i, a, true, usedBytes, totalBytes);
+            DumpTinyAllocator(i, a, 0, true, usedBytes, totalBytes);
     }
     std::printf("---------------Tiny Size = %uB, Used = %uB(%.2f%%) ---------------------------------\n",
                 static_cast<unsigned>(totalBytes), static_cast<unsigned>(usedBytes),

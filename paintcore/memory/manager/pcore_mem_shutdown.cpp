@@ -1,5 +1,6 @@
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/manager/pcore_mem_state.h"
+#include "paintcore/memory/manager/pcore_mem_thread_cache.h"
 
 #include "foundation/containers/container_allocation.h"
 
@@ -14,6 +15,7 @@ void PCoreMemShutdownForTests()
     state.lock->lock();
     state.bypass.store(true, std::memory_order_relaxed);
     kyContainer::setAllocatorHooks(nullptr, nullptr, nullptr);
+    ForgetThreadCaches();
     auto deleteChain = [](PCoreTinyBlockAllocator* a) {
         while (a != nullptr) {
             PCoreTinyBlockAllocator* next = a->Successor();

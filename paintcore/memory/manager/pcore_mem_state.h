@@ -21,6 +21,7 @@ constexpr std::size_t kPageSize = 0x10000;
 constexpr std::size_t kSmallPageSize = 0x4000;
 constexpr std::size_t kTinyRegionSize = std::size_t(2) << 20;
 constexpr std::size_t kSmallRequestLimit = 0x40000;
+constexpr std::size_t kTinyUnitSizes[kTinyCount] = {32, 128, 512, 1024, 4096, 16384, 65536, 262144};
 
 // The three lists of big allocators; an allocator is on at most one.
 enum ListId { kNoList = 0, kFreeList, kEmptyList, kFixedList };

@@ -109,6 +109,26 @@ bool PCoreTinyBlockAllocator::Release(void* p)
     return true;
 }
 
+int PCoreTinyBlockAllocator::TakeOwnUnits(void** units, int count)
+{
+    PCoreMemLockGuard guard(&m_lock);
+    if (Region() == nullptr && !TakeRegion())
+        return 0;
+    int taken = 0;
+    while (taken < count && (units[taken] = PopUnit()) != nullptr)
+        ++taken;
+    return taken;
+}
+
+void PCoreTinyBlockAllocator::ReturnOwnUnits(void* const* units, int count)
+{
+    PCoreMemLockGuard guard(&m_lock);
+    for (int i = 0; i < count; ++i)
+        PushUnit(units[i]);
+    if (count > 0 && UsedCount() == 0 && !m_keepRegion)
+        GiveRegionBack();
+}
+
 bool PCoreTinyBlockAllocator::Contains(const void* p) const
 {
     for (const PCoreTinyBlockAllocator* node = this; node != nullptr; node = node->Successor())

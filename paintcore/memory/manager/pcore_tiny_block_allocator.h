@@ -39,6 +39,12 @@ public:
     // True for a unit of any allocator of the chain.
     bool Contains(const void* p) const override;
 
+    // Up to count units of this allocator alone (never of the chain), taking
+    // its region first when it has none; returns how many were stored in units.
+    int TakeOwnUnits(void** units, int count);
+    // Gives back units that TakeOwnUnits handed out, all at once.
+    void ReturnOwnUnits(void* const* units, int count);
+
     // Uses a region of the given size (the manager may hand out more than was
     // asked for).
     void AdoptRegionSize(std::size_t size);
