@@ -1,10 +1,13 @@
 // Megapixels per second of the picture image's scaled and rotated kernels
 // (nearest, bilinear and cubic; four channels and one) at scales 0.5, 1.3
 // and 2 and a 30 degree turn, each beside pixman's transform with the same
-// filter on the same source and destination buffers where pixman has one.
+// filter on the same source and destination buffers where pixman has one;
+// and the 4-channel row loops chosen for this processor beside their plain
+// forms, at scale 1.3.
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_scaled_read_rows.h"
 
 #include "ratio_reporter.h"
 
@@ -99,6 +102,32 @@ void reference(benchmark::State& state, Setup s)
         benchmark::Counter(double(b.dw) * b.dh * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Every row of the source read at scale 1.3 by one row loop of the table.
+void rows(benchmark::State& state, int filter, bool vector)
+{
+    Buffers b = makeBuffers({4, filter, 1.3f, 0});
+    const ilScaledReadRows& table = vector ? ScaledReadRowsForCpu() : PlainScaledReadRows();
+    if (vector && !table.sse2)
+        state.SkipWithError("no vector row loops on this processor");
+    const int64_t step = int64_t(65536.0f / 1.3f + 0.5f);
+    // Every column read and its right neighbour inside the row.
+    const int n = int((int64_t(kWidth - 2) << 16) / step);
+    const auto* source = reinterpret_cast<const uint8_t*>(b.source.data());
+    auto* out = reinterpret_cast<uint8_t*>(b.destination.data());
+    for (auto _ : state) {
+        for (int y = 0; y + 1 < kHeight; ++y) {
+            const uint8_t* top = source + size_t(y) * kWidth * 4;
+            if (filter == 0)
+                table.nearest4(top, 0, step, out + size_t(y) * n * 4, n);
+            else
+                table.bilinear4(top, top + kWidth * 4, 0, step, 77, out + size_t(y) * n * 4, n);
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(n) * (kHeight - 1) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 const char* filterName(int filter)
 {
     return filter == 0 ? "nearest" : (filter == 1 ? "bilinear" : "cubic");
@@ -122,6 +151,12 @@ int registerAll()
             }
         }
     }
+    for (int filter : {0, 1})
+        for (bool vector : {true, false})
+            benchmark::RegisterBenchmark(
+                (std::string(filterName(filter)) + "4_row/scale1.3/" + (vector ? "vector" : "plain")).c_str(),
+                rows, filter, vector)
+                ->Unit(benchmark::kMillisecond);
     return 0;
 }
 

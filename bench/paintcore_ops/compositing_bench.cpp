@@ -157,7 +157,7 @@ void reference(benchmark::State& state, Job job, int pageCount)
 
 // The row loops chosen for this processor against the plain ones, on one
 // page row by row.
-enum class Row { Over, OverCoverage, Normal, CoverageLerpConst, Marker };
+enum class Row { Over, OverCoverage, Normal, CoverageLerpConst, Marker, Add, Overlay };
 
 void rows(benchmark::State& state, Row row, bool vector)
 {
@@ -180,6 +180,8 @@ void rows(benchmark::State& state, Row row, bool vector)
                 table.coverageLerp(d + at, nullptr, kMaskColour, m + at, kSide, 0);
                 break;
             case Row::Marker: table.marker(d + at, pickup.data() + at, s + at, m + at, 0.5f, kSide); break;
+            case Row::Add: table.add(d + at, s + at, kSide); break;
+            case Row::Overlay: table.overlay(d + at, s + at, kSide); break;
             }
         }
         benchmark::ClobberMemory();
@@ -193,7 +195,9 @@ void registerAll()
                                                    {"over_coverage_row", Row::OverCoverage},
                                                    {"normal_row", Row::Normal},
                                                    {"coverage_lerp_const_row", Row::CoverageLerpConst},
-                                                   {"marker_row", Row::Marker}};
+                                                   {"marker_row", Row::Marker},
+                                                   {"add_row", Row::Add},
+                                                   {"overlay_row", Row::Overlay}};
     for (auto [name, row] : rowJobs) {
         benchmark::RegisterBenchmark((std::string(name) + "/vector").c_str(), rows, row, true)
             ->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "paintcore/ops/compositing_rows.h"
 
+#include "paintcore/memory/image/processor_features.h"
 #include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/coverage_spans.h"
 #include "paintcore/ops/pixel_arithmetic.h"
@@ -32,20 +33,10 @@ void markerRowPlain(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const 
     SpanMarkerBlend(dst, pickup, src, coverage, strength, n, 0);
 }
 
-bool processorHasSse2()
-{
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse2");
-#else
-    return false;
-#endif
-}
-
 CompositingRows chooseRows()
 {
 #ifdef __SSE2__
-    if (processorHasSse2())
+    if (ProcessorHasSse2())
         return Sse2CompositingRows(PlainCompositingRows());
 #endif
     return PlainCompositingRows();
@@ -78,7 +69,8 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
 
 const CompositingRows& PlainCompositingRows()
 {
-    static const CompositingRows plain{OverRowPlain, NormalRowPlain, CoverageLerpRowPlain, markerRowPlain, false};
+    static const CompositingRows plain{OverRowPlain, NormalRowPlain, CoverageLerpRowPlain, markerRowPlain,
+                                         AddRowPlain, OverlayRowPlain, false};
     return plain;
 }
 

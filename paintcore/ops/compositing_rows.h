@@ -27,6 +27,10 @@ struct CompositingRows {
     // differ in the low bits of the 16-bit channels.
     void (*marker)(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage, float strength,
                    int n);
+    // The Add and Overlay layer modes over a row; a source pixel that adds
+    // nothing (Add: no colour; Overlay: the zero word) leaves its pixel.
+    void (*add)(uint32_t* dst, const uint32_t* src, int n);
+    void (*overlay)(uint32_t* dst, const uint32_t* src, int n);
     // True when the table holds the SSE2 forms.
     bool sse2;
 };
@@ -35,6 +39,8 @@ void OverRowPlain(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, i
 void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                           uint32_t g);
+void AddRowPlain(uint32_t* dst, const uint32_t* src, int n);
+void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n);
 
 const CompositingRows& PlainCompositingRows();
 

@@ -108,6 +108,8 @@ CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
     rows.normal = NormalRowSse2;
     rows.coverageLerp = CoverageLerpRowSse2;
     rows.marker = SpanMarkerBlendSSE;
+    rows.add = AddRowSse2;
+    rows.overlay = OverlayRowSse2;
     rows.sse2 = true;
     return rows;
 }

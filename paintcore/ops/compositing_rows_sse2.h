@@ -16,6 +16,8 @@ void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n);
 void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                          uint32_t g);
+void AddRowSse2(uint32_t* dst, const uint32_t* src, int n);
+void OverlayRowSse2(uint32_t* dst, const uint32_t* src, int n);
 
 // The fallback table with every entry that has an SSE2 form replaced by it.
 CompositingRows Sse2CompositingRows(const CompositingRows& fallback);

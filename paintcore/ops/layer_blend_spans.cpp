@@ -45,17 +45,6 @@ uint32_t screen(uint32_t s, uint32_t d)
     });
 }
 
-const std::array<uint16_t, 256>& unpremultiplyTable()
-{
-    static const std::array<uint16_t, 256> table = [] {
-        std::array<uint16_t, 256> t{};
-        for (uint32_t a = 1; a < 256; ++a)
-            t[a] = uint16_t(UnpremultiplyFactor(a));
-        return t;
-    }();
-    return table;
-}
-
 // Colour channels of a premultiplied pixel divided by its alpha; alpha kept,
 // and a pixel of alpha 0 kept whole.
 uint32_t unpremultiply(uint32_t p, const std::array<uint16_t, 256>& factors)
@@ -127,6 +116,17 @@ uint32_t UnpremultiplyFactor(uint32_t a)
     return uint32_t(int64_t(z)) & 0xffffu;
 }
 
+const std::array<uint16_t, 256>& UnpremultiplyFactorTable()
+{
+    static const std::array<uint16_t, 256> table = [] {
+        std::array<uint16_t, 256> t{};
+        for (uint32_t a = 1; a < 256; ++a)
+            t[a] = uint16_t(UnpremultiplyFactor(a));
+        return t;
+    }();
+    return table;
+}
+
 void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n)
 {
     CompositingRowsForCpu().normal(dst, src, n);
@@ -167,7 +167,13 @@ static bool addsNothing(uint32_t s) { return (s & 0x00ffffffu) == 0; }
 
 void SpanAdd(uint32_t* dst, const uint32_t* src, int n)
 {
-    const auto& factors = unpremultiplyTable();
+    CompositingRowsForCpu().add(dst, src, n);
+}
+
+void AddRowPlain(uint32_t* dst, const uint32_t* src, int n)
+{
+    assert(n <= 0 || (dst && src));
+    const auto& factors = UnpremultiplyFactorTable();
     for (int i = 0; i < n; ++i)
         if (!addsNothing(src[i]))
             dst[i] = addPixel(src[i], dst[i], factors);
@@ -177,14 +183,20 @@ void SpanAddConst(uint32_t* dst, uint32_t colour, int n)
 {
     if (addsNothing(colour))
         return;
-    const auto& factors = unpremultiplyTable();
+    const auto& factors = UnpremultiplyFactorTable();
     for (int i = 0; i < n; ++i)
         dst[i] = addPixel(colour, dst[i], factors);
 }
 
 void SpanOverlay(uint32_t* dst, const uint32_t* src, int n)
 {
-    const auto& factors = unpremultiplyTable();
+    CompositingRowsForCpu().overlay(dst, src, n);
+}
+
+void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n)
+{
+    assert(n <= 0 || (dst && src));
+    const auto& factors = UnpremultiplyFactorTable();
     for (int i = 0; i < n; ++i)
         if (src[i] != 0)
             dst[i] = overlayPixel(src[i], dst[i], factors);
@@ -194,7 +206,7 @@ void SpanOverlayConst(uint32_t* dst, uint32_t colour, int n)
 {
     if (colour == 0)
         return;
-    const auto& factors = unpremultiplyTable();
+    const auto& factors = UnpremultiplyFactorTable();
     for (int i = 0; i < n; ++i)
         dst[i] = overlayPixel(colour, dst[i], factors);
 }

@@ -5,6 +5,7 @@
 // works in place on n destination pixel words; a source is a row read in step
 // or one constant colour. A count of 0 touches nothing.
 
+#include <array>
 #include <cstdint>
 
 namespace paintcore {
@@ -32,5 +33,8 @@ void SpanColorTransform(uint32_t* dst, int n, uint32_t multiplier, uint32_t offs
 // channel becomes (c * factor) >> 8. Computed in single precision as
 // trunc((1 / (a * k)) * 255) with k the float nearest 1/255, modulo 65536.
 uint32_t UnpremultiplyFactor(uint32_t a);
+
+// UnpremultiplyFactor of every alpha (the entry for 0 is 0), computed once.
+const std::array<uint16_t, 256>& UnpremultiplyFactorTable();
 
 }  // namespace paintcore

@@ -7,7 +7,9 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_picture_view.h"
 #include "paintcore/memory/image/il_pixel_blend.h"
+#include "paintcore/memory/image/il_scaled_read_rows.h"
 #include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/memory/image/processor_features.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +105,49 @@ size_t at(int x, int y, int dw)
     return static_cast<size_t>(y) * dw + x;
 }
 
+ilScaledReadRows chooseScaledReadRows()
+{
+#ifdef __SSE2__
+    if (ProcessorHasSse2())
+        return Sse2ScaledReadRows(PlainScaledReadRows());
+#endif
+    return PlainScaledReadRows();
+}
+
 }  // namespace
+
+void Nearest4RowPlain(const uint8_t* row, int64_t pos, int64_t step, uint8_t* out, int n)
+{
+    for (int k = 0; k < n; ++k, pos += step, out += 4) {
+        const uint32_t v = ilPictureView::wordAt(row, static_cast<int>(pos >> 16));
+        std::memcpy(out, &v, 4);
+    }
+}
+
+void Bilinear4RowPlain(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t step, uint32_t fy,
+                       uint8_t* out, int n)
+{
+    for (int k = 0; k < n; ++k, pos += step, out += 4) {
+        const int xi = static_cast<int>(pos >> 16);
+        const uint32_t fx = static_cast<uint32_t>((pos >> 8) & 0xFF);
+        const uint32_t v = bilinear4(ilPictureView::wordAt(top, xi), ilPictureView::wordAt(top, xi + 1),
+                                     ilPictureView::wordAt(below, xi), ilPictureView::wordAt(below, xi + 1), fx, fy);
+        std::memcpy(out, &v, 4);
+    }
+}
+
+const ilScaledReadRows& PlainScaledReadRows()
+{
+    static const ilScaledReadRows plain{Nearest4RowPlain, Bilinear4RowPlain, false};
+    return plain;
+}
+
+const ilScaledReadRows& ScaledReadRowsForCpu()
+{
+    // A function-local static: initialised exactly once, safely across threads.
+    static const ilScaledReadRows chosen = chooseScaledReadRows();
+    return chosen;
+}
 
 void ilScaledReader::nearest4(const ilScaledExtent& e, void* out, int dw) const
 {
@@ -114,15 +158,12 @@ void ilScaledReader::nearest4(const ilScaledExtent& e, void* out, int dw) const
         ++tail;
     }
     f.limitStarts();
+    const ilScaledReadRows& rows = ScaledReadRowsForCpu();
     for (int j = 0; j < e.outH; ++j, f.nextRow()) {
         const uint8_t* row = view.row(static_cast<int>(f.posY >> 16));
-        auto* to = static_cast<uint8_t*>(out) + at(e.dx, e.dy + j, dw) * 4;
-        uint32_t last = ilPictureView::wordAt(row, static_cast<int>(f.posX0 >> 16));
-        int64_t pos = f.posX0;
-        for (int k = 0; k < outW; ++k, pos += f.stepX, to += 4) {
-            last = ilPictureView::wordAt(row, static_cast<int>(pos >> 16));
-            std::memcpy(to, &last, 4);
-        }
+        rows.nearest4(row, f.posX0, f.stepX, static_cast<uint8_t*>(out) + at(e.dx, e.dy + j, dw) * 4, outW);
+        const int64_t lastPos = outW > 0 ? f.posX0 + (outW - 1) * f.stepX : f.posX0;
+        const uint32_t last = ilPictureView::wordAt(row, static_cast<int>(lastPos >> 16));
         for (int k = 0; k < tail; ++k)
             storePixel(out, 4, at(e.dx + outW + k, e.dy + j, dw), last);
     }
@@ -154,6 +195,7 @@ void ilScaledReader::bilinear4Kernel(const ilScaledExtent& e, void* out, int dw,
     }
     f.limitStarts();
     const int lastCol = view.width - 1, lastRow = view.height - 1;
+    const ilScaledReadRows& rows = ScaledReadRowsForCpu();
     for (int j = 0; j < e.outH; ++j, f.nextRow()) {
         const int yi = static_cast<int>(std::min<int64_t>(f.posY >> 16, lastRow));
         uint32_t fy = static_cast<uint32_t>((f.posY >> 8) & 0xFF);
@@ -162,17 +204,9 @@ void ilScaledReader::bilinear4Kernel(const ilScaledExtent& e, void* out, int dw,
             below = yi;
             fy = 0;
         }
-        int64_t pos = f.posX0;
-        const uint8_t* row0 = view.row(yi);
-        const uint8_t* row1 = view.row(below);
-        auto* to = static_cast<uint8_t*>(out) + at(e.dx, e.dy + j, dw) * 4;
-        for (int k = 0; k < outW; ++k, pos += stepX, to += 4) {
-            const int xi = static_cast<int>(pos >> 16);
-            const uint32_t fx = static_cast<uint32_t>((pos >> 8) & 0xFF);
-            const uint32_t v = bilinear4(ilPictureView::wordAt(row0, xi), ilPictureView::wordAt(row0, xi + 1),
-                                         ilPictureView::wordAt(row1, xi), ilPictureView::wordAt(row1, xi + 1), fx, fy);
-            std::memcpy(to, &v, 4);
-        }
+        rows.bilinear4(view.row(yi), view.row(below), f.posX0, stepX, fy,
+                       static_cast<uint8_t*>(out) + at(e.dx, e.dy + j, dw) * 4, outW);
+        const int64_t pos = f.posX0 + stepX * outW;
         if (tail > 0) {
             const int xi = static_cast<int>(std::min<int64_t>(pos >> 16, lastCol));
             uint32_t fx = static_cast<uint32_t>((pos >> 8) & 0xFF);

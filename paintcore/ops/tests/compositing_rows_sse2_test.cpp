@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -90,6 +91,50 @@ TEST(CompositingRowsSse2, CoverageLerpEqualsPlainForm)
     }
 }
 
+// Premultiplied and broken pixels at the alphas and channel values where the
+// un-premultiply factors and the Add and Overlay thresholds round or switch.
+std::vector<uint32_t> edgePixels()
+{
+    std::vector<uint32_t> pixels;
+    for (uint32_t a : {0u, 1u, 2u, 127u, 128u, 129u, 254u, 255u})
+        for (uint32_t v : {0u, 1u, 63u, 64u, 127u, 128u, 254u, 255u, a, a - 1u, a + 1u}) {
+            const uint32_t c = v & 0xffu;
+            pixels.push_back(a << 24 | (c ^ 0x80u) << 16 | (255 - c) << 8 | c);
+        }
+    return pixels;
+}
+
+TEST(CompositingRowsSse2, AddAndOverlayEqualPlainForms)
+{
+    using Row = void (*)(uint32_t*, const uint32_t*, int);
+    const struct {
+        Row plain, vector;
+    } modes[] = {{AddRowPlain, AddRowSse2}, {OverlayRowPlain, OverlayRowSse2}};
+    const std::vector<uint32_t> edges = edgePixels();
+    std::vector<uint32_t> edgeSrc, edgeDst;
+    for (uint32_t s : edges)
+        for (uint32_t d : edges) {
+            edgeSrc.push_back(s);
+            edgeDst.push_back(d);
+        }
+    for (size_t m = 0; m < std::size(modes); ++m) {
+        RandomRows rows(uint32_t(20 + m));
+        // Every fourth pixel a zero word, which Overlay skips.
+        for (int i = 0; i < kPixels; i += 4)
+            rows.src[i] = 0;
+        std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
+        inRows(kPixels, [&](int at, int n) {
+            modes[m].plain(plain.data() + at, rows.src.data() + at, n);
+            modes[m].vector(vector.data() + at, rows.src.data() + at, n);
+        });
+        ASSERT_EQ(plain, vector) << m;
+        plain = vector = edgeDst;
+        modes[m].plain(plain.data(), edgeSrc.data(), int(edgeSrc.size()));
+        modes[m].vector(vector.data(), edgeSrc.data(), int(edgeSrc.size()));
+        ASSERT_EQ(plain, vector) << m;
+    }
+}
+
 TEST(CompositingRowsSse2, EmptyRowWritesNothing)
 {
     uint32_t d = 0x12345678u, s = 0xffffffffu;
@@ -98,6 +143,8 @@ TEST(CompositingRowsSse2, EmptyRowWritesNothing)
     NormalRowSse2(&d, &s, 0);
     CoverageLerpRowSse2(&d, &s, 0, &c, 0, 0);
     CoverageLerpRowSse2(&d, nullptr, s, &c, -1, 0);
+    AddRowSse2(&d, &s, 0);
+    OverlayRowSse2(&d, &s, -1);
     EXPECT_EQ(d, 0x12345678u);
 }
 
@@ -159,6 +206,8 @@ TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
     EXPECT_EQ(chosen.normal, &NormalRowSse2);
     EXPECT_EQ(chosen.coverageLerp, &CoverageLerpRowSse2);
     EXPECT_EQ(chosen.marker, &SpanMarkerBlendSSE);
+    EXPECT_EQ(chosen.add, &AddRowSse2);
+    EXPECT_EQ(chosen.overlay, &OverlayRowSse2);
 }
 
 }  // namespace

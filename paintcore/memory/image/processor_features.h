@@ -1,0 +1,14 @@
+#pragma once
+
+// What the processor we run on offers beyond the baseline the code was built
+// for. Row loops with vector forms ask once and keep the answer in a table.
+
+inline bool ProcessorHasSse2()
+{
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2");
+#else
+    return false;
+#endif
+}
