@@ -282,11 +282,35 @@ void SmartImageCache::RemoveFromScanList(SmartPage* page)
     validate();
 }
 
+int SmartImageCache::CompactPage(SmartPage* page)
+{
+    if (page->state == PageSolid)
+        return 1;
+    if (page->clean != 0)
+        return 0;
+    int result = 0;
+    if (page->state == PageInMemory && !page->isPinned()) {
+        if (pageIsUniform(page->pixels, page->bytesPerPixel, nullptr)) {
+            const uint32_t value = page->bytesPerPixel == 4 ? *static_cast<const uint32_t*>(page->pixels)
+                                                            : *static_cast<const uint8_t*>(page->pixels);
+            FreePage(page);
+            ReleaseSwapSlot(page);
+            page->state = PageSolid;
+            page->solidValue = value;
+            result = 1;
+        } else {
+            page->ClassifyAlpha(nullptr);
+        }
+    }
+    RemoveFromScanList(page);
+    return result;
+}
+
 bool SmartImageCache::ScanOneDirty()
 {
     for (SmartPage* p = scanList.head; p; p = p->dirtyNext) {
         if (p->pinCount == 0) {
-            p->Compact(nullptr);
+            CompactPage(p);
             return true;
         }
     }

@@ -56,6 +56,9 @@ public:
     void RemovePinned(SmartPage* page);
     void AddToScanList(SmartPage* page);
     void RemoveFromScanList(SmartPage* page);
+    // A whole page with unscanned changes becomes solid when it holds one
+    // value, else has its alpha class taken; 1 when it is solid.
+    int CompactPage(SmartPage* page);
     bool ScanOneDirty();
     // The recency step: stamp the page and move it to the head of its list.
     void touch(SmartPage* page);

@@ -71,6 +71,8 @@ struct SmartPage {
     int32_t alphaClass;
 
     explicit SmartPage(int32_t stamp);
+    // The copy, Destroy, Pin, Unpin and Compact reach the cache's lists and
+    // are defined above it, in smart_page_residency.cpp.
     // A copy of `source`: in memory when the source is, else solid.
     SmartPage(SmartPage* source, int32_t stamp);
 

@@ -246,7 +246,9 @@ SmartPageRef* SmartPageDirectory::PageAt(int x, int y, bool create)
     if (!entry)
         return fillPage;
     if (!entry->page) {
-        if (seed)
+        if (ilSmartImage* smartSeed = ilSmartImage::isSmartImage(seed))
+            shareSeedPage(*entry, *smartSeed, x, y);
+        else if (seed)
             entry->makeDeferred(seed, x, y);
         if (!entry->page)
             entry->assign(fillPage->page);
@@ -256,6 +258,16 @@ SmartPageRef* SmartPageDirectory::PageAt(int x, int y, bool create)
     lastPage = entry;
     sidCheck(entry->page->checkMagic() && entry->page->state != PageNew);
     return entry;
+}
+
+void SmartPageDirectory::shareSeedPage(SmartPageRef& entry, ilSmartImage& seed, int x, int y)
+{
+    entry.release(1234097);
+    if (!sidCheck((x & 127) == 0 && (y & 127) == 0))
+        return;
+    SmartPageRef* lent = seed.pageDirectory().PageAt(x, y, false);
+    if (lent && lent->page)
+        entry.assign(lent->page);
 }
 
 void SmartPageDirectory::dropBlock(SmartPageBlock* b)

@@ -115,6 +115,8 @@ public:
 private:
     SmartPageBlock* findBlock(int x, int y);
     void dropBlock(SmartPageBlock* block);
+    // Lets `entry` show the page that a smart seed holds at (x, y).
+    void shareSeedPage(SmartPageRef& entry, ilSmartImage& seed, int x, int y);
 };
 
 // The pages under a box, in an order that limits swapping when sorted.
