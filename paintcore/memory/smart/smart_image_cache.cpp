@@ -19,21 +19,21 @@ int gPhysicalMB = 0;
 // The cache's lists link pages through next/prev; the scan list through the
 // dirty links.
 struct MainLinks {
-    static SmartPage*& next(SmartPage* p) { return p->next; }
-    static SmartPage*& prev(SmartPage* p) { return p->prev; }
+    static SmartPage*& following(SmartPage* p) { return p->next; }
+    static SmartPage*& preceding(SmartPage* p) { return p->prev; }
 };
 struct DirtyLinks {
-    static SmartPage*& next(SmartPage* p) { return p->dirtyNext; }
-    static SmartPage*& prev(SmartPage* p) { return p->dirtyPrev; }
+    static SmartPage*& following(SmartPage* p) { return p->dirtyNext; }
+    static SmartPage*& preceding(SmartPage* p) { return p->dirtyPrev; }
 };
 
 template <typename Links>
 void pushFront(SmartPageList& list, SmartPage* page)
 {
-    Links::prev(page) = nullptr;
-    Links::next(page) = list.head;
+    Links::preceding(page) = nullptr;
+    Links::following(page) = list.head;
     if (list.head)
-        Links::prev(list.head) = page;
+        Links::preceding(list.head) = page;
     else
         list.tail = page;
     list.head = page;
@@ -43,25 +43,25 @@ void pushFront(SmartPageList& list, SmartPage* page)
 template <typename Links>
 bool isLinked(const SmartPageList& list, SmartPage* page)
 {
-    return Links::prev(page) || Links::next(page) || list.head == page;
+    return Links::preceding(page) || Links::following(page) || list.head == page;
 }
 
 template <typename Links>
-bool unlink(SmartPageList& list, SmartPage* page)
+bool removeLink(SmartPageList& list, SmartPage* page)
 {
     if (!isLinked<Links>(list, page))
         return false;
-    SmartPage* n = Links::next(page);
-    SmartPage* p = Links::prev(page);
+    SmartPage* n = Links::following(page);
+    SmartPage* p = Links::preceding(page);
     if (p)
-        Links::next(p) = n;
+        Links::following(p) = n;
     else
         list.head = n;
     if (n)
-        Links::prev(n) = p;
+        Links::preceding(n) = p;
     else
         list.tail = p;
-    Links::next(page) = Links::prev(page) = nullptr;
+    Links::following(page) = Links::preceding(page) = nullptr;
     --list.count;
     return true;
 }
@@ -70,7 +70,7 @@ template <typename Links>
 int lengthFromHead(const SmartPageList& list, bool residentOnly)
 {
     int n = 0;
-    for (SmartPage* p = list.head; p && n <= list.count; p = Links::next(p)) {
+    for (SmartPage* p = list.head; p && n <= list.count; p = Links::following(p)) {
         if (residentOnly && (p->state != PageInMemory || !p->valid()))
             return -1;
         ++n;
@@ -212,7 +212,7 @@ void SmartImageCache::RemoveResident(SmartPage* page)
 {
     if (!page->checkMagic())
         return;
-    sidCheck(unlink<MainLinks>(residentList(page), page));
+    sidCheck(removeLink<MainLinks>(residentList(page), page));
     validate();
 }
 
@@ -228,7 +228,7 @@ void SmartImageCache::RemoveSwapped(SmartPage* page)
 {
     if (!page->checkMagic())
         return;
-    sidCheck(unlink<MainLinks>(swapped, page));
+    sidCheck(removeLink<MainLinks>(swapped, page));
     validate();
 }
 
@@ -255,7 +255,7 @@ void SmartImageCache::RemovePinned(SmartPage* page)
 {
     if (!page->checkMagic())
         return;
-    sidCheck(unlink<MainLinks>(pinned, page));
+    sidCheck(removeLink<MainLinks>(pinned, page));
     validate();
 }
 
@@ -276,7 +276,7 @@ void SmartImageCache::RemoveFromScanList(SmartPage* page)
     if (!page->checkMagic())
         return;
     if (page->onDirtyList())
-        unlink<DirtyLinks>(scanList, page);
+        removeLink<DirtyLinks>(scanList, page);
     if (page->clean != SmartPage::kExpandedForLock)
         page->clean = 1;
     validate();
@@ -317,7 +317,7 @@ bool SmartImageCache::ScanOneDirty()
     return false;
 }
 
-void SmartImageCache::touch(SmartPage* page)
+void SmartImageCache::MarkRecentlyUsed(SmartPage* page)
 {
     if (page->stamp != useCounter)
         page->stamp = useCounter++;
@@ -326,7 +326,7 @@ void SmartImageCache::touch(SmartPage* page)
     SmartPageList& list = residentList(page);
     if (list.head == page)
         return;
-    unlink<MainLinks>(list, page);
+    removeLink<MainLinks>(list, page);
     pushFront<MainLinks>(list, page);
 }
 

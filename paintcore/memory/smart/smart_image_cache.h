@@ -61,7 +61,7 @@ public:
     int CompactPage(SmartPage* page);
     bool ScanOneDirty();
     // The recency step: stamp the page and move it to the head of its list.
-    void touch(SmartPage* page);
+    void MarkRecentlyUsed(SmartPage* page);
 
     void SetMaxCacheSize(uint64_t bytes);
     void AdjustBudget(bool lowMemoryCheck, bool growing);

@@ -50,11 +50,8 @@ int pageIsUniform(const void* pixels, int bytesPerPixel, const ilTile* box)
 }
 
 SmartPage::SmartPage(int32_t tag)
-    : magic(kMagic), pixels(nullptr), deferred(nullptr), solidValue(0), swapSlot(nullptr), next(nullptr),
-      prev(nullptr), dirtyNext(nullptr), dirtyPrev(nullptr), source(nullptr), refCount(1), stamp(tag),
-      useCount(0), pinCount(0), state(PageNew), pinMark(0), bytesPerPixel(0), formatCode(0), copiedUnchanged(0),
-      unchanged(1), clean(1), alphaClass(AlphaMixed)
 {
+    stamp = tag;
 }
 
 SmartPage* SmartPage::Create(int32_t tag)

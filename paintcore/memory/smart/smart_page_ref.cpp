@@ -143,7 +143,7 @@ bool SmartPageRef::materialize()
 void SmartPageRef::touch()
 {
     if (page)
-        cache()->touch(page);
+        cache()->MarkRecentlyUsed(page);
 }
 
 void SmartPageRef::markWritten()

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-SmartPage::SmartPage(SmartPage* from, int32_t tag) : SmartPage(tag)
+void SmartPage::copyContentFrom(SmartPage* from, int32_t tag)
 {
     bytesPerPixel = from->bytesPerPixel;
     formatCode = from->formatCode;
@@ -49,7 +49,8 @@ SmartPage* SmartPage::CreateCopy(SmartPage* from, int32_t tag)
         sidReportError("no page record left");
         return nullptr;
     }
-    auto* copy = new (record) SmartPage(from, tag);
+    auto* copy = new (record) SmartPage(tag);
+    copy->copyContentFrom(from, tag);
     if (copy->state != PageInMemory && copy->state != PageSolid) {
         // No memory for the copy: it must never be used as one.
         sidReportError("no memory for a page copy");
