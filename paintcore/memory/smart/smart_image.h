@@ -82,8 +82,6 @@ public:
     void prefetch(const ilTile* box);
 
     SmartPageDirectory& pageDirectory() { return directory; }
-    void clipSeedRegion(const SmartBox& box);
-    SmartBox seedRegionBox() const { return {seedRegion.x, seedRegion.y, seedRegion.nx, seedRegion.ny}; }
     const ilTile& validTile() const { return validBox; }
     const ilTile& damageTile() const { return damageBox; }
     int32_t getSerial() const { return serial; }
@@ -111,7 +109,6 @@ private:
     SmartPageDirectory directory;
     ilTile validBox;
     ilTile publishedBox;
-    ilTile seedRegion;
     bool needsCompaction = false;
     ilTile pinnedBox;
     bool pinned = false;
