@@ -1,5 +1,6 @@
 #include "paintcore/memory/smart/smart_image_cache.h"
 
+#include "paintcore/memory/manager/pcore_mem_page_cache.h"
 #include "paintcore/memory/smart/page_words.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_host_memory.h"
@@ -171,7 +172,7 @@ SmartImageCache::SmartImageCache()
         SidUseNewImageId = true;
     }
     std::atexit(&exitHandler);
-    SmartImageCacheRegisterReclaimer();
+    PCoreMemSetPageCache(&SmartCacheReclaimerInstance);
 }
 
 SmartImageCache::~SmartImageCache() = default;
@@ -406,7 +407,7 @@ bool SmartImageCache::evictAndFree(SmartPage* page)
     return true;
 }
 
-void* SmartImageCache::ReclaimPageMemory()
+void* SmartImageCache::EvictForPageMemory()
 {
     SmartPage* victim = smallResident.count ? chooseVictim(false) : nullptr;
     if (victim) {
@@ -416,10 +417,10 @@ void* SmartImageCache::ReclaimPageMemory()
         bytesInMemory -= kSmallPageBytes;
         return memory;
     }
-    return ReclaimBigPage();
+    return EvictForBigPage();
 }
 
-void* SmartImageCache::ReclaimBigPage()
+void* SmartImageCache::EvictForBigPage()
 {
     SmartPage* victim = bigResident.count ? chooseVictim(true) : nullptr;
     if (!victim)
@@ -431,7 +432,7 @@ void* SmartImageCache::ReclaimBigPage()
     return memory;
 }
 
-int64_t SmartImageCache::EvacuateRange(void* start, void* end, int count)
+int64_t SmartImageCache::MovePagesOutOfRange(void* start, void* end, int count)
 {
     if (count <= 0)
         return 0;
@@ -502,9 +503,9 @@ bool SmartImageCache::MakeResident(SmartPage* page)
     const bool big = page->isBig();
     void* memory = SmartPageMemoryAlloc(big);
     if (!memory && big)
-        memory = ReclaimBigPage();
+        memory = EvictForBigPage();
     else if (!memory)
-        memory = smallResident.count ? ReclaimPageMemory() : nullptr;
+        memory = smallResident.count ? EvictForPageMemory() : nullptr;
     if (!memory) {
         std::printf("SID: Error: no memory for a page\n");
         return false;

@@ -33,9 +33,9 @@ public:
     virtual void notifyDestroyed() {}
 
     // Memory-manager side: each evicts a page and hands its memory over.
-    void* ReclaimPageMemory();
-    void* ReclaimBigPage();
-    int64_t EvacuateRange(void* start, void* end, int count);
+    void* EvictForPageMemory();
+    void* EvictForBigPage();
+    int64_t MovePagesOutOfRange(void* start, void* end, int count);
 
     // Evicts a resident page (solid when uniform, else to its swap file). The
     // memory pointer is cleared but not freed: the caller owns it. False when
@@ -125,5 +125,7 @@ int SmartImageBudgetForPhysicalMB(int physicalMB);
 int SmartImageBudgetMB();
 int PhysicalMemoryMB();
 int AvailableMemoryMB();
-// Lets the paint-core memory manager reclaim page memory from the cache.
-void SmartImageCacheRegisterReclaimer();
+// The way the paint-core memory manager reaches the cache to reclaim page
+// memory; the cache hands it to the manager when it starts.
+class PCoreMemPageCache;
+PCoreMemPageCache* SmartCacheReclaimerInstance(bool create);
