@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class PCoreMemPageCache;
+
 // An intrusive list of pages through one pair of their links.
 struct SmartPageList {
     SmartPage* head = nullptr;
@@ -127,5 +129,4 @@ int PhysicalMemoryMB();
 int AvailableMemoryMB();
 // The way the paint-core memory manager reaches the cache to reclaim page
 // memory; the cache hands it to the manager when it starts.
-class PCoreMemPageCache;
 PCoreMemPageCache* SmartCacheReclaimerInstance(bool create);
