@@ -97,7 +97,7 @@ int64_t evictAll()
 {
     SmartImageCache* cache = SmartImageCache::Instance();
     int64_t bytes = 0;
-    while (void* memory = cache->ReclaimBigPage()) {
+    while (void* memory = cache->EvictForBigPage()) {
         SmartPageMemoryFree(memory, true);
         bytes += kBigPageBytes;
     }

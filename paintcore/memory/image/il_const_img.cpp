@@ -45,16 +45,17 @@ void ilConstImg::resetAttributes()
     ilImage::resetAttributes();
 }
 
-int ilConstImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz,
-                         int bnx, int bny, int bnz, const ilTileConfig* config)
+int ilConstImg::readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config)
 {
     if (refresh() != 0)
         return status;
     const bool sameLayout = !config || (config->channelCount == csize && config->dataType == dataType &&
                                         config->order == order && !config->channelList &&
                                         config->channelOffset == 0);
-    if (sameLayout && dataType == ilUInt8 && (csize == 1 || csize == 4) && bnz == 1) {
-        int x0 = x - bx, y0 = y - by;
+    const int bnx = bufferBox.nx, bny = bufferBox.ny;
+    if (sameLayout && dataType == ilUInt8 && (csize == 1 || csize == 4) && bufferBox.nz == 1) {
+        int nx = box.nx, ny = box.ny;
+        int x0 = box.x - bufferBox.x, y0 = box.y - bufferBox.y;
         if (x0 < 0)
             nx += x0, x0 = 0;
         if (y0 < 0)
@@ -77,7 +78,7 @@ int ilConstImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* buff
         return 0;
     }
     // A request without extent fills nothing, as the shortcut does.
-    if (nx <= 0 || ny <= 0 || nz <= 0)
+    if (box.empty())
         return 0;
     const int n = config ? config->channelCount : csize;
     ilPixel converted;
@@ -87,16 +88,16 @@ int ilConstImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* buff
         value = &converted;
     }
     ilBufferDesc destination(buffer, config ? config->dataType : dataType, config ? config->order : order, n,
-                             config ? config->channelList : nullptr, bnx, bny, bnz, bx, by, bz,
-                             config ? config->channelOffset : 0);
-    destination.setClipBox(x, y, z, nx, ny, nz);
+                             config ? config->channelList : nullptr, bnx, bny, bufferBox.nz, bufferBox.x,
+                             bufferBox.y, bufferBox.z, config ? config->channelOffset : 0);
+    destination.setClipBox(box);
     ilBufferDesc source(*value, nullptr, config ? config->channelList : nullptr, 0);
     ilCopyBuffer(destination, source);
     return 0;
 }
 
-int ilConstImg::copyTile(int, int, int, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                         const ilTileConfig* config, int intoThis)
+int ilConstImg::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                              int intoThis)
 {
     if (refresh() != 0)
         return status;
@@ -111,7 +112,8 @@ int ilConstImg::copyTile(int, int, int, int nx, int ny, int nz, ilImage* other, 
         own.order = order;
         own.coordSpace = 0;
     }
-    return other->fillTile(ox, oy, oz, nx, ny, nz, fillValue.getData(), &own, nullptr);
+    return other->fillTile(ilTile(otherBox.x, otherBox.y, otherBox.z, box.nx, box.ny, box.nz), fillValue.getData(),
+                           &own, nullptr);
 }
 
 void fillWords(void* buffer, uint32_t value, size_t count)

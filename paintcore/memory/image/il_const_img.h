@@ -18,15 +18,14 @@ public:
     const char* getClassName() const override { return "Constant"; }
     void resetAttributes() override;
 
-    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
-                 int bny, int bnz, const ilTileConfig* config = nullptr) override;
-    int writeTile(int, int, int, int, int, int, const void*, int, int, int, int, int, int,
-                  const ilTileConfig* = nullptr) override
+protected:
+    int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config) override;
+    int writeTileBoxes(const ilTile&, const void*, const ilTile&, const ilTileConfig*) override
     {
         return ilNotSettable;
     }
-    int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                 const ilTileConfig* config, int intoThis) override;
+    int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                      int intoThis) override;
 
 private:
     void init(const ilPixel& value);

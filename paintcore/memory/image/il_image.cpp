@@ -453,7 +453,7 @@ int ilImage::setFillValueChannel(double value, int channel)
 
 // ---- tiles and pages ----
 
-int ilImage::fillTile(int, int, int, int, int, int, const void*, const ilTileConfig*, const ilTile*)
+int ilImage::fillTileBoxes(const ilTile&, const void*, const ilTileConfig*, const ilTile*)
 {
     return ilFillNotSupported;
 }
@@ -470,15 +470,15 @@ bool ilImage::needsConvertingCopy(ilImage* other, const ilTileConfig* config)
     return otherModel != colorModel;
 }
 
-int ilImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                      const ilTileConfig* config, int intoThis)
+int ilImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                           int intoThis)
 {
     refresh();
-    return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, config, intoThis);
+    return copyTileThroughBuffer(box, other, otherBox, config, intoThis);
 }
 
-int ilImage::copyTileThroughBuffer(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy,
-                                   int oz, const ilTileConfig* config, int intoThis)
+int ilImage::copyTileThroughBuffer(const ilTile& box, ilImage* other, const ilTile& otherBox,
+                                   const ilTileConfig* config, int intoThis)
 {
     if (!other)
         return ilNoSource;
@@ -496,20 +496,22 @@ int ilImage::copyTileThroughBuffer(int x, int y, int z, int nx, int ny, int nz, 
             own.channelCount = csize;
     }
     own.colorModel = 0;
-    if (nx <= 0 || ny <= 0 || nz <= 0)
+    if (box.empty())
         return 0;
-    ilTileBuffer buffer(dataType, nx, ny, nz, std::max(csize, own.channelCount));
+    ilTileBuffer buffer(dataType, box.nx, box.ny, box.nz, std::max(csize, own.channelCount));
     if (!buffer.getData())
         return ilNoMemory;
+    // The buffer holds exactly the box, in either image.
+    const ilTile there(otherBox.x, otherBox.y, otherBox.z, box.nx, box.ny, box.nz);
     int result;
     if (intoThis) {
-        result = other->readTile(ox, oy, oz, nx, ny, nz, buffer.getData(), ox, oy, oz, nx, ny, nz, &own);
+        result = other->readTileBoxes(there, buffer.getData(), there, &own);
         if (result == 0)
-            result = writeTile(x, y, z, nx, ny, nz, buffer.getData(), x, y, z, nx, ny, nz, nullptr);
+            result = writeTileBoxes(box, buffer.getData(), box, nullptr);
     } else {
-        result = readTile(x, y, z, nx, ny, nz, buffer.getData(), x, y, z, nx, ny, nz, nullptr);
+        result = readTileBoxes(box, buffer.getData(), box, nullptr);
         if (result == 0)
-            result = other->writeTile(ox, oy, oz, nx, ny, nz, buffer.getData(), ox, oy, oz, nx, ny, nz, &own);
+            result = other->writeTileBoxes(there, buffer.getData(), there, &own);
     }
     return result;
 }
@@ -539,7 +541,8 @@ int ilImage::readPixel(int x, int y, int z, ilPixel& pixel)
     if (pixel.getType() == ilAnyType || pixel.getCount() == 0)
         pixel.set(getDataType(), getCsize(), nullptr);
     ilTileConfig config(pixel.getType(), ilInterleaved, pixel.getCount());
-    return readTile(x, y, z, 1, 1, 1, pixel.getData(), x, y, z, 1, 1, 1, &config);
+    const ilTile one(x, y, z, 1, 1, 1);
+    return readTileBoxes(one, pixel.getData(), one, &config);
 }
 
 int ilImage::writePixel(int x, int y, int z, ilPixel& pixel)
@@ -547,7 +550,8 @@ int ilImage::writePixel(int x, int y, int z, ilPixel& pixel)
     if (pixel.getType() == ilAnyType || pixel.getCount() == 0)
         pixel.set(getDataType(), getCsize(), nullptr);
     ilTileConfig config(pixel.getType(), ilInterleaved, pixel.getCount());
-    return writeTile(x, y, z, 1, 1, 1, pixel.getData(), x, y, z, 1, 1, 1, &config);
+    const ilTile one(x, y, z, 1, 1, 1);
+    return writeTileBoxes(one, pixel.getData(), one, &config);
 }
 
 int ilImage::lockPages(ilPageRequest* requests, int, int count)
@@ -561,8 +565,8 @@ int ilImage::lockPages(ilPageRequest* requests, int, int count)
             continue;
         auto* page = new ilImagePage(r.x, r.y, r.z, r.c, pageBytes);
         ilTileConfig config(dataType, order, pageCsize, nullptr, r.c);
-        int read = readTile(r.x, r.y, r.z, pageXsize, pageYsize, pageZsize, page->getData(), r.x, r.y, r.z,
-                            pageXsize, pageYsize, pageZsize, &config);
+        const ilTile box(r.x, r.y, r.z, pageXsize, pageYsize, pageZsize);
+        int read = readTileBoxes(box, page->getData(), box, &config);
         r.status = read;
         if (read != 0) {
             delete page;

@@ -113,14 +113,65 @@ public:
     virtual const ilClassInfo* getClassInfo() const { return &classInfo; }
 
     virtual int setFillValue(const ilPixel& pixel);
-    virtual int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz,
-                         int bnx, int bny, int bnz, const ilTileConfig* config = nullptr) = 0;
-    virtual int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by,
-                          int bz, int bnx, int bny, int bnz, const ilTileConfig* config = nullptr) = 0;
-    virtual int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                         const ilTileConfig* config, int intoThis);
-    virtual int fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data,
-                         const ilTileConfig* config = nullptr, const ilTile* keepBox = nullptr);
+    // The tile operations. Each entry builds its boxes and calls the record
+    // form below, the one that image classes override; a box holds x, y, z
+    // and the extent nx, ny, nz.
+    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
+                 int bny, int bnz, const ilTileConfig* config = nullptr)
+    {
+        return readTileBoxes(ilTile(x, y, z, nx, ny, nz), buffer, ilTile(bx, by, bz, bnx, bny, bnz), config);
+    }
+    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz,
+                  int bnx, int bny, int bnz, const ilTileConfig* config = nullptr)
+    {
+        return writeTileBoxes(ilTile(x, y, z, nx, ny, nz), buffer, ilTile(bx, by, bz, bnx, bny, bnz), config);
+    }
+    int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
+                 const ilTileConfig* config, int intoThis)
+    {
+        return copyTileBoxes(ilTile(x, y, z, nx, ny, nz), other, ilTile(ox, oy, oz, nx, ny, nz), config, intoThis);
+    }
+    int fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data, const ilTileConfig* config = nullptr,
+                 const ilTile* keepBox = nullptr)
+    {
+        return fillTileBoxes(ilTile(x, y, z, nx, ny, nz), data, config, keepBox);
+    }
+    // The same operations for callers that hold boxes already.
+    int readTile(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config = nullptr)
+    {
+        return readTileBoxes(box, buffer, bufferBox, config);
+    }
+    int writeTile(const ilTile& box, const void* buffer, const ilTile& bufferBox,
+                  const ilTileConfig* config = nullptr)
+    {
+        return writeTileBoxes(box, buffer, bufferBox, config);
+    }
+    int copyTile(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                 int intoThis)
+    {
+        return copyTileBoxes(box, other, otherBox, config, intoThis);
+    }
+    int fillTile(const ilTile& box, const void* data, const ilTileConfig* config = nullptr,
+                 const ilTile* keepBox = nullptr)
+    {
+        return fillTileBoxes(box, data, config, keepBox);
+    }
+
+protected:
+    // The overridable tile operations, declared here so that they keep the
+    // entries' places among the virtual operations. `bufferBox` places the
+    // caller's buffer in image coordinates; `otherBox` is the box of the same
+    // extent in the other image.
+    virtual int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox,
+                              const ilTileConfig* config) = 0;
+    virtual int writeTileBoxes(const ilTile& box, const void* buffer, const ilTile& bufferBox,
+                               const ilTileConfig* config) = 0;
+    virtual int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                              int intoThis);
+    virtual int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
+                              const ilTile* keepBox);
+
+public:
     virtual int reservedTileOp(int, int, int, int, int, int, const void*, const ilTileConfig*, const ilTile*)
     {
         return ilNotSettable;
@@ -196,12 +247,14 @@ public:
     // Pixels and pages.
     int readTileBox(int x, int y, int z, int nx, int ny, int nz, void* buffer, const ilTileConfig* config = nullptr)
     {
-        return readTile(x, y, z, nx, ny, nz, buffer, x, y, z, nx, ny, nz, config);
+        const ilTile box(x, y, z, nx, ny, nz);
+        return readTileBoxes(box, buffer, box, config);
     }
     int writeTileBox(int x, int y, int z, int nx, int ny, int nz, const void* buffer,
                      const ilTileConfig* config = nullptr)
     {
-        return writeTile(x, y, z, nx, ny, nz, buffer, x, y, z, nx, ny, nz, config);
+        const ilTile box(x, y, z, nx, ny, nz);
+        return writeTileBoxes(box, buffer, box, config);
     }
     bool containsPage(int x, int y, int z, int c);
     int copyFrom(ilImage* image);
@@ -227,8 +280,8 @@ protected:
     // Two images need a converting copy when their colour models differ.
     bool needsConvertingCopy(ilImage* other, const ilTileConfig* config);
     // The copy through a temporary buffer; never calls copyTile again.
-    int copyTileThroughBuffer(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy,
-                              int oz, const ilTileConfig* config, int intoThis);
+    int copyTileThroughBuffer(const ilTile& box, ilImage* other, const ilTile& otherBox,
+                              const ilTileConfig* config, int intoThis);
     int setAttribute(int32_t& field, int value, uint32_t bit);
     // Clears the answer of a page request; true when its page lies in this image.
     bool startPageRequest(ilPageRequest& request);

@@ -88,11 +88,11 @@ void ilMBMemoryImg::recordReadStatus(int result)
     readStatusStored = result != 0;
 }
 
-int ilMBMemoryImg::writeTile(int x, int y, int z, int nx, int ny, int nz, const void* in, int bx, int by, int bz,
-                             int bnx, int bny, int bnz, const ilTileConfig* config)
+int ilMBMemoryImg::writeTileBoxes(const ilTile& box, const void* in, const ilTile& bufferBox,
+                                  const ilTileConfig* config)
 {
     refreshForRead();
-    return ilMemoryImg::writeTile(x, y, z, nx, ny, nz, in, bx, by, bz, bnx, bny, bnz, config);
+    return ilMemoryImg::writeTileBoxes(box, in, bufferBox, config);
 }
 
 bool ilMBMemoryImg::isOwnLayout(const ilTileConfig* config) const
@@ -102,16 +102,20 @@ bool ilMBMemoryImg::isOwnLayout(const ilTileConfig* config) const
            !config->channelList;
 }
 
-int ilMBMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* out, int bx, int by, int bz, int bnx,
-                            int bny, int bnz, const ilTileConfig* config)
+int ilMBMemoryImg::readTileBoxes(const ilTile& requested, void* out, const ilTile& bufferBox,
+                                 const ilTileConfig* config)
 {
     refreshForRead();
     if (isOwnLayout(config))
         config = nullptr;
-    if (nx <= 0 || ny <= 0 || nz <= 0)
+    if (requested.empty())
         return 0;
-    if (config || z != 0 || nz != 1 || bz != 0 || bnz != 1)
-        return ilMemoryImg::readTile(x, y, z, nx, ny, nz, out, bx, by, bz, bnx, bny, bnz, config);
+    if (config || requested.z != 0 || requested.nz != 1 || bufferBox.z != 0 || bufferBox.nz != 1)
+        return ilMemoryImg::readTileBoxes(requested, out, bufferBox, config);
+    // One plane in the image's own layout: clipped to the buffer here, and
+    // copied row by row when its pixels are bytes.
+    int x = requested.x, y = requested.y, nx = requested.nx, ny = requested.ny;
+    const int bx = bufferBox.x, by = bufferBox.y, bnx = bufferBox.nx, bny = bufferBox.ny;
     if (x < bx) {
         nx -= bx - x;
         x = bx;
@@ -137,14 +141,14 @@ int ilMBMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* o
         }
         return 0;
     }
-    return ilMemoryImg::readTile(box.x, box.y, 0, box.nx, box.ny, 1, out, bx, by, 0, bnx, bny, 1, nullptr);
+    return ilMemoryImg::readTileBoxes(box, out, bufferBox, nullptr);
 }
 
-int ilMBMemoryImg::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                            const ilTileConfig* config, int intoThis)
+int ilMBMemoryImg::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox,
+                                 const ilTileConfig* config, int intoThis)
 {
     refreshForRead();
-    if (static_cast<int64_t>(nx) * ny * nz < 1)
+    if (static_cast<int64_t>(box.nx) * box.ny * box.nz < 1)
         return 0;
     if (isOwnLayout(config))
         config = nullptr;
@@ -153,30 +157,31 @@ int ilMBMemoryImg::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage
         // The source writes its own layout into this buffer: only the same
         // layout may take this shortcut.
         if (other->getCsize() == csize && other->getDataType() == getDataType() && other->getOrder() == order &&
-            z == 0 && nz == 1 && oz == 0)
-            return other->readTile(ox, oy, 0, nx, ny, 1, getBuffer(), ox - x, oy - y, 0, xsize, ysize, 1);
+            box.z == 0 && box.nz == 1 && otherBox.z == 0)
+            return other->readTile(ilTile(otherBox.x, otherBox.y, 0, box.nx, box.ny, 1), getBuffer(),
+                                   ilTile(otherBox.x - box.x, otherBox.y - box.y, 0, xsize, ysize, 1));
     }
-    return ilMemoryImg::copyTile(x, y, z, nx, ny, nz, other, ox, oy, oz, config, intoThis);
+    return ilMemoryImg::copyTileBoxes(box, other, otherBox, config, intoThis);
 }
 
-int ilMBMemoryImg::fillTile(int x, int y, int z, int nx, int ny, int nz, const void* value,
-                            const ilTileConfig* config, const ilTile* keepBox)
+int ilMBMemoryImg::fillTileBoxes(const ilTile& requested, const void* value, const ilTileConfig* config,
+                                 const ilTile* keepBox)
 {
     refreshForRead();
     if (isOwnLayout(config))
         config = nullptr;
-    if (nx <= 0 || ny <= 0 || nz <= 0)
+    if (requested.empty())
         return 0;
-    if (config || z != 0 || nz != 1)
-        return ilMemoryImg::fillTile(x, y, z, nx, ny, nz, value, config, keepBox);
+    if (config || requested.z != 0 || requested.nz != 1)
+        return ilMemoryImg::fillTileBoxes(requested, value, config, keepBox);
     if (refresh() != 0)
         return status;
-    const ilTile box = ilTile::intersect(ilTile(x, y, 0, nx, ny, 1), getBounds());
+    const ilTile box = ilTile::intersect(requested, getBounds());
     if (box.empty())
         return 0;
     uint8_t* data = static_cast<uint8_t*>(getBuffer());
     if ((csize != 4 && csize != 1) || dataType != ilUInt8 || !data)
-        return ilMemoryImg::fillTile(box.x, box.y, 0, box.nx, box.ny, 1, value, nullptr, keepBox);
+        return ilMemoryImg::fillTileBoxes(box, value, nullptr, keepBox);
     uint32_t word = 0;
     std::memcpy(&word, value, csize == 4 ? 4 : 1);
     auto fill = [&](const ilTile& part) {

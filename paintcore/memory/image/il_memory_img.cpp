@@ -203,8 +203,8 @@ void applyCoordSpace(const ilTileConfig* config, int imageSpace, int width, int 
 
 }  // namespace
 
-int ilMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* out, int bx, int by, int bz, int bnx,
-                          int bny, int bnz, const ilTileConfig* config)
+int ilMemoryImg::readTileBoxes(const ilTile& requested, void* out, const ilTile& requestedBuffer,
+                               const ilTileConfig* config)
 {
     if (refresh() != 0)
         return status;
@@ -213,8 +213,9 @@ int ilMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* out
     const int offset = config ? config->channelOffset : 0;
     ilBufferDesc source(buffer, dataType, order, csize, nullptr, xsize, ysize, zsize, 0, 0, 0, 0);
     ilBufferDesc destination(out, bufferType(config, dataType), bufferOrder(config, order), count, list,
-                             bnx, bny, bnz, bx, by, bz, offset);
-    ilTile box(x, y, z, nx, ny, nz), bufferBox(bx, by, bz, bnx, bny, bnz);
+                             requestedBuffer.nx, requestedBuffer.ny, requestedBuffer.nz, requestedBuffer.x,
+                             requestedBuffer.y, requestedBuffer.z, offset);
+    ilTile box = requested, bufferBox = requestedBuffer;
     applyCoordSpace(config, coordSpace, xsize, ysize, box, bufferBox, &destination);
     destination.setClipBox(box);
     if (box.empty())
@@ -226,17 +227,18 @@ int ilMemoryImg::readTile(int x, int y, int z, int nx, int ny, int nz, void* out
     return 0;
 }
 
-int ilMemoryImg::writeTile(int x, int y, int z, int nx, int ny, int nz, const void* in, int bx, int by, int bz,
-                           int bnx, int bny, int bnz, const ilTileConfig* config)
+int ilMemoryImg::writeTileBoxes(const ilTile& requested, const void* in, const ilTile& requestedBuffer,
+                                const ilTileConfig* config)
 {
     if (refresh() != 0)
         return status;
     const int count = (config && config->channelCount != 0) ? config->channelCount : csize;
     ilBufferDesc destination(buffer, dataType, order, csize, nullptr, xsize, ysize, zsize, 0, 0, 0, 0);
     ilBufferDesc source(const_cast<void*>(in), bufferType(config, dataType), bufferOrder(config, order),
-                        count, config ? config->channelList : nullptr, bnx, bny, bnz, bx, by, bz,
+                        count, config ? config->channelList : nullptr, requestedBuffer.nx, requestedBuffer.ny,
+                        requestedBuffer.nz, requestedBuffer.x, requestedBuffer.y, requestedBuffer.z,
                         config ? config->channelOffset : 0);
-    ilTile box(x, y, z, nx, ny, nz), bufferBox(bx, by, bz, bnx, bny, bnz);
+    ilTile box = requested, bufferBox = requestedBuffer;
     applyCoordSpace(config, coordSpace, xsize, ysize, box, bufferBox, &source);
     source.setClipBox(box);
     if (!box.empty())
@@ -245,8 +247,8 @@ int ilMemoryImg::writeTile(int x, int y, int z, int nx, int ny, int nz, const vo
     return 0;
 }
 
-int ilMemoryImg::fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data, const ilTileConfig* config,
-                          const ilTile* keepBox)
+int ilMemoryImg::fillTileBoxes(const ilTile& requested, const void* data, const ilTileConfig* config,
+                               const ilTile* keepBox)
 {
     if (refresh() != 0)
         return status;
@@ -258,7 +260,7 @@ int ilMemoryImg::fillTile(int x, int y, int z, int nx, int ny, int nz, const voi
     } else {
         value.set(dataType, count, data);
     }
-    ilTile box(x, y, z, nx, ny, nz), keep, unusedBuffer;
+    ilTile box = requested, keep, unusedBuffer;
     if (keepBox)
         keep = *keepBox;
     applyCoordSpace(config, coordSpace, xsize, ysize, box, unusedBuffer, nullptr);
@@ -275,15 +277,15 @@ int ilMemoryImg::fillTile(int x, int y, int z, int nx, int ny, int nz, const voi
     return 0;
 }
 
-int ilMemoryImg::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                          const ilTileConfig* config, int intoThis)
+int ilMemoryImg::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                               int intoThis)
 {
     if (refresh() != 0)
         return status;
     if (!other)
         return ilNoSource;
     if (needsConvertingCopy(other, config))
-        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, config, intoThis);
+        return copyTileThroughBuffer(box, other, otherBox, config, intoThis);
     ilTileConfig own(dataType, order, csize, nullptr, 0, coordSpace);
     if (config) {
         own = *config;
@@ -291,23 +293,24 @@ int ilMemoryImg::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* 
         own.order = order;
         own.coordSpace = coordSpace;
     }
-    const int dx = ox - x, dy = oy - y, dz = oz - z;
-    int cx = x, cy = y, cz = z, cnx = nx, cny = ny, cnz = nz;
-    clipTile(cx, cy, cz, cnx, cny, cnz, false);
+    const int dx = otherBox.x - box.x, dy = otherBox.y - box.y, dz = otherBox.z - box.z;
+    ilTile clipped = box;
+    clipTile(clipped.x, clipped.y, clipped.z, clipped.nx, clipped.ny, clipped.nz, false);
+    // This image's whole buffer, placed in the other image.
+    const ilTile moved(dx, dy, dz, xsize, ysize, zsize);
+    const ilTile there(clipped.x + dx, clipped.y + dy, clipped.z + dz, clipped.nx, clipped.ny, clipped.nz);
     int result = 0;
     if (intoThis) {
-        if (cnx > 0 && cny > 0 && cnz > 0)
-            result = other->readTile(cx + dx, cy + dy, cz + dz, cnx, cny, cnz, buffer, dx, dy, dz, xsize, ysize,
-                                     zsize, &own);
+        if (!clipped.empty())
+            result = other->readTile(there, buffer, moved, &own);
     } else {
-        if (cnx > 0 && cny > 0 && cnz > 0)
-            result = other->writeTile(cx + dx, cy + dy, cz + dz, cnx, cny, cnz, buffer, dx, dy, dz, xsize, ysize,
-                                      zsize, &own);
+        if (!clipped.empty())
+            result = other->writeTile(there, buffer, moved, &own);
         if (result == 0) {
             ilPixel zeros(dataType, csize, nullptr);
             const ilPixel& value = fillValue.getCount() == csize ? fillValue : zeros;
-            const ilTile keep(dx, dy, dz, xsize, ysize, zsize);
-            int filled = other->fillTile(ox, oy, oz, nx, ny, nz, value.getData(), &own, &keep);
+            const ilTile otherWhole(otherBox.x, otherBox.y, otherBox.z, box.nx, box.ny, box.nz);
+            int filled = other->fillTile(otherWhole, value.getData(), &own, &moved);
             // An image that cannot be filled still received the pixels.
             if (filled != ilFillNotSupported)
                 result = filled;

@@ -19,14 +19,16 @@ public:
     const char* getClassName() const override { return "Memory"; }
     void resetAttributes() override;
 
-    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
-                 int bny, int bnz, const ilTileConfig* config = nullptr) override;
-    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz,
-                  int bnx, int bny, int bnz, const ilTileConfig* config = nullptr) override;
-    int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                 const ilTileConfig* config, int intoThis) override;
-    int fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data,
-                 const ilTileConfig* config = nullptr, const ilTile* keepBox = nullptr) override;
+protected:
+    int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config) override;
+    int writeTileBoxes(const ilTile& box, const void* buffer, const ilTile& bufferBox,
+                       const ilTileConfig* config) override;
+    int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                      int intoThis) override;
+    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
+                      const ilTile* keepBox) override;
+
+public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;
     void unlockPages(ilPageRequest*, int) override {}
     int commitToSeed() override;

@@ -10,26 +10,21 @@ class SmartCacheReclaimer : public PCoreMemPageCache {
 public:
     void EvacuateRange(void* start, void* end, int count) override
     {
-        SmartImageCache::Instance()->EvacuateRange(start, end, count);
+        SmartImageCache::Instance()->MovePagesOutOfRange(start, end, count);
     }
-    void* ReclaimPageMemory() override { return SmartImageCache::Instance()->ReclaimPageMemory(); }
-    void* ReclaimBigPage() override { return SmartImageCache::Instance()->ReclaimBigPage(); }
+    void* ReclaimPageMemory() override { return SmartImageCache::Instance()->EvictForPageMemory(); }
+    void* ReclaimBigPage() override { return SmartImageCache::Instance()->EvictForBigPage(); }
     int InMemoryPageCount() const override { return SmartImageCache::Instance()->bigPageCount(); }
     int SwapObjectCount() const override { return SmartImageCache::Instance()->swappedPageCount(); }
 };
 
-PCoreMemPageCache* reclaimerInstance(bool create)
+}  // namespace
+
+PCoreMemPageCache* SmartCacheReclaimerInstance(bool create)
 {
     static SmartCacheReclaimer reclaimer;
     if (!create && !SmartImageCache::Existing())
         return nullptr;
     SmartImageCache::Instance();
     return &reclaimer;
-}
-
-}  // namespace
-
-void SmartImageCacheRegisterReclaimer()
-{
-    PCoreMemSetPageCache(&reclaimerInstance);
 }

@@ -25,6 +25,15 @@ SmartBox box2D(const ilTile& t)
     return {t.x, t.y, t.nx, t.ny};
 }
 
+SmartPageDirectory* smartImagePages(ilImage* image)
+{
+    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+    return smart ? &smart->pageDirectory() : nullptr;
+}
+
+// A directory whose seed is a smart image shares that image's pages.
+const bool kSharesSmartSeedPages = (SmartPageDirectory::pagesOfSmartImage = &smartImagePages, true);
+
 }  // namespace
 
 const ilClassInfo ilSmartImage::classInfo = {"ilSmartImage", &ilImage::classInfo};
@@ -46,7 +55,8 @@ void ilSmartImage::initSmart(ilImage* source, const ilPixel& fill)
     serial = gNextSmartSerial++;
     status = 0;
     SmartImageCache::Instance()->imageCreated();
-    validBox = publishedBox = seedRegion = pinnedBox = damageBox = kEmptyBox;
+    validBox = publishedBox = pinnedBox = damageBox = kEmptyBox;
+    directory.SetSeedRegion(kEmptyBox);
     pinned = false;
     needsCompaction = false;
     ilSmartImage* smartSource = isSmartImage(source);
@@ -72,7 +82,7 @@ void ilSmartImage::initSmart(ilImage* source, const ilPixel& fill)
         } else {
             validBox = ilTile(0, 0, 0, xsize, ysize, zsize);
         }
-        seedRegion = validBox;
+        directory.SetSeedRegion(validBox);
     } else {
         csize = fill.getCount();
         sidCheck(csize == 1 || csize == 4);
@@ -206,6 +216,32 @@ void ilSmartImage::adoptValidBox()
     xsize = std::max(validBox.x + validBox.nx, 1);
     ysize = std::max(validBox.y + validBox.ny, 1);
     zsize = std::max(validBox.z + validBox.nz, 1);
+}
+
+void ilSmartImage::captureSeedPages()
+{
+    SmartPageWalk walk(directory, validBox.x, validBox.y, validBox.nx, validBox.ny, true, false);
+}
+
+void ilSmartImage::compactPages()
+{
+    if (!sidCheck(directory.fillPage && directory.fillPage->page))
+        return;
+    refresh();
+    if ((csize == 1 && fillValue.getData()[0] != 0) || validBox.empty() || pinned)
+        return;
+    ilTile kept(0, 0, 0, 0, 0, 0);
+    {
+        SmartPageWalk walk(directory, validBox.x, validBox.y, validBox.nx, validBox.ny, false, false);
+        int px, py;
+        while (SmartPageRef* entry = walk.Next(px, py)) {
+            entry->scan(nullptr);
+            if (entry->isSolid() && pixelIsFill(entry->solidValue()))
+                continue;
+            kept = ilTile::unite(kept, ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1));
+        }
+    }
+    setValidBox(ilTile::intersect(validBox, kept), true);
 }
 
 void ilSmartImage::resetAttributes()
@@ -355,11 +391,6 @@ void ilSmartImage::setPinnedBox(bool on, const ilTile& box)
     pinnedBox = box;
     if (on)
         setValidBox(box, false);
-}
-
-void ilSmartImage::clipSeedRegion(const SmartBox& box)
-{
-    seedRegion = ilTile::intersect(seedRegion, ilTile(box.x, box.y, seedRegion.z, box.w, box.h, seedRegion.nz));
 }
 
 bool ilSmartImage::fixedBounds(ilTile& box) const

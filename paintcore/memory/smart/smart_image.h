@@ -31,14 +31,16 @@ public:
     void resetAttributes() override;
     int setFillValue(const ilPixel& pixel) override;
 
-    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
-                 int bny, int bnz, const ilTileConfig* config = nullptr) override;
-    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz,
-                  int bnx, int bny, int bnz, const ilTileConfig* config = nullptr) override;
-    int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                 const ilTileConfig* config, int intoThis) override;
-    int fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data,
-                 const ilTileConfig* config = nullptr, const ilTile* keepBox = nullptr) override;
+protected:
+    int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config) override;
+    int writeTileBoxes(const ilTile& box, const void* buffer, const ilTile& bufferBox,
+                       const ilTileConfig* config) override;
+    int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                      int intoThis) override;
+    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
+                      const ilTile* keepBox) override;
+
+public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;
     void unlockPages(ilPageRequest* requests, int count) override;
 
@@ -80,8 +82,6 @@ public:
     void prefetch(const ilTile* box);
 
     SmartPageDirectory& pageDirectory() { return directory; }
-    void clipSeedRegion(const SmartBox& box);
-    SmartBox seedRegionBox() const { return {seedRegion.x, seedRegion.y, seedRegion.nx, seedRegion.ny}; }
     const ilTile& validTile() const { return validBox; }
     const ilTile& damageTile() const { return damageBox; }
     int32_t getSerial() const { return serial; }
@@ -109,7 +109,6 @@ private:
     SmartPageDirectory directory;
     ilTile validBox;
     ilTile publishedBox;
-    ilTile seedRegion;
     bool needsCompaction = false;
     ilTile pinnedBox;
     bool pinned = false;

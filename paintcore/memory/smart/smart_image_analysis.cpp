@@ -1,5 +1,5 @@
 // The operations that keep smart images small and answer questions about
-// their content: compaction, trimming to the content, uniformity and alpha
+// their content: trimming to the content, uniformity and alpha
 // queries, alpha repair and prefetching of swapped pages.
 
 #include "paintcore/memory/image/il_data_type.h"
@@ -35,32 +35,6 @@ void ilSmartImage::realizeBox(const ilTile* box)
     ilPixel value;
     value.convertFrom(fillValue, ilUInt8, 4);
     fillTile(target.x, target.y, 0, target.nx, target.ny, 1, value.getData(), nullptr, &b);
-}
-
-void ilSmartImage::captureSeedPages()
-{
-    SmartPageWalk walk(directory, validBox.x, validBox.y, validBox.nx, validBox.ny, true, false);
-}
-
-void ilSmartImage::compactPages()
-{
-    if (!sidCheck(directory.fillPage && directory.fillPage->page))
-        return;
-    refresh();
-    if ((csize == 1 && fillValue.getData()[0] != 0) || validBox.empty() || pinned)
-        return;
-    ilTile kept(0, 0, 0, 0, 0, 0);
-    {
-        SmartPageWalk walk(directory, validBox.x, validBox.y, validBox.nx, validBox.ny, false, false);
-        int px, py;
-        while (SmartPageRef* entry = walk.Next(px, py)) {
-            entry->scan(nullptr);
-            if (entry->isSolid() && pixelIsFill(entry->solidValue()))
-                continue;
-            kept = ilTile::unite(kept, pageTile(px, py));
-        }
-    }
-    setValidBox(ilTile::intersect(validBox, kept), true);
 }
 
 void ilSmartImage::resetValidBox()

@@ -1,5 +1,6 @@
 #include "paintcore/memory/smart/smart_image_cache.h"
 
+#include "paintcore/memory/manager/pcore_mem_page_cache.h"
 #include "paintcore/memory/smart/page_words.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_host_memory.h"
@@ -19,21 +20,21 @@ int gPhysicalMB = 0;
 // The cache's lists link pages through next/prev; the scan list through the
 // dirty links.
 struct MainLinks {
-    static SmartPage*& next(SmartPage* p) { return p->next; }
-    static SmartPage*& prev(SmartPage* p) { return p->prev; }
+    static SmartPage*& following(SmartPage* p) { return p->next; }
+    static SmartPage*& preceding(SmartPage* p) { return p->prev; }
 };
 struct DirtyLinks {
-    static SmartPage*& next(SmartPage* p) { return p->dirtyNext; }
-    static SmartPage*& prev(SmartPage* p) { return p->dirtyPrev; }
+    static SmartPage*& following(SmartPage* p) { return p->dirtyNext; }
+    static SmartPage*& preceding(SmartPage* p) { return p->dirtyPrev; }
 };
 
 template <typename Links>
 void pushFront(SmartPageList& list, SmartPage* page)
 {
-    Links::prev(page) = nullptr;
-    Links::next(page) = list.head;
+    Links::preceding(page) = nullptr;
+    Links::following(page) = list.head;
     if (list.head)
-        Links::prev(list.head) = page;
+        Links::preceding(list.head) = page;
     else
         list.tail = page;
     list.head = page;
@@ -43,25 +44,25 @@ void pushFront(SmartPageList& list, SmartPage* page)
 template <typename Links>
 bool isLinked(const SmartPageList& list, SmartPage* page)
 {
-    return Links::prev(page) || Links::next(page) || list.head == page;
+    return Links::preceding(page) || Links::following(page) || list.head == page;
 }
 
 template <typename Links>
-bool unlink(SmartPageList& list, SmartPage* page)
+bool removeLink(SmartPageList& list, SmartPage* page)
 {
     if (!isLinked<Links>(list, page))
         return false;
-    SmartPage* n = Links::next(page);
-    SmartPage* p = Links::prev(page);
+    SmartPage* n = Links::following(page);
+    SmartPage* p = Links::preceding(page);
     if (p)
-        Links::next(p) = n;
+        Links::following(p) = n;
     else
         list.head = n;
     if (n)
-        Links::prev(n) = p;
+        Links::preceding(n) = p;
     else
         list.tail = p;
-    Links::next(page) = Links::prev(page) = nullptr;
+    Links::following(page) = Links::preceding(page) = nullptr;
     --list.count;
     return true;
 }
@@ -70,7 +71,7 @@ template <typename Links>
 int lengthFromHead(const SmartPageList& list, bool residentOnly)
 {
     int n = 0;
-    for (SmartPage* p = list.head; p && n <= list.count; p = Links::next(p)) {
+    for (SmartPage* p = list.head; p && n <= list.count; p = Links::following(p)) {
         if (residentOnly && (p->state != PageInMemory || !p->valid()))
             return -1;
         ++n;
@@ -171,7 +172,7 @@ SmartImageCache::SmartImageCache()
         SidUseNewImageId = true;
     }
     std::atexit(&exitHandler);
-    SmartImageCacheRegisterReclaimer();
+    PCoreMemSetPageCache(&SmartCacheReclaimerInstance);
 }
 
 SmartImageCache::~SmartImageCache() = default;
@@ -212,7 +213,7 @@ void SmartImageCache::RemoveResident(SmartPage* page)
 {
     if (!page->checkMagic())
         return;
-    sidCheck(unlink<MainLinks>(residentList(page), page));
+    sidCheck(removeLink<MainLinks>(residentList(page), page));
     validate();
 }
 
@@ -228,7 +229,7 @@ void SmartImageCache::RemoveSwapped(SmartPage* page)
 {
     if (!page->checkMagic())
         return;
-    sidCheck(unlink<MainLinks>(swapped, page));
+    sidCheck(removeLink<MainLinks>(swapped, page));
     validate();
 }
 
@@ -255,7 +256,7 @@ void SmartImageCache::RemovePinned(SmartPage* page)
 {
     if (!page->checkMagic())
         return;
-    sidCheck(unlink<MainLinks>(pinned, page));
+    sidCheck(removeLink<MainLinks>(pinned, page));
     validate();
 }
 
@@ -276,24 +277,48 @@ void SmartImageCache::RemoveFromScanList(SmartPage* page)
     if (!page->checkMagic())
         return;
     if (page->onDirtyList())
-        unlink<DirtyLinks>(scanList, page);
+        removeLink<DirtyLinks>(scanList, page);
     if (page->clean != SmartPage::kExpandedForLock)
         page->clean = 1;
     validate();
+}
+
+int SmartImageCache::CompactPage(SmartPage* page)
+{
+    if (page->state == PageSolid)
+        return 1;
+    if (page->clean != 0)
+        return 0;
+    int result = 0;
+    if (page->state == PageInMemory && !page->isPinned()) {
+        if (pageIsUniform(page->pixels, page->bytesPerPixel, nullptr)) {
+            const uint32_t value = page->bytesPerPixel == 4 ? *static_cast<const uint32_t*>(page->pixels)
+                                                            : *static_cast<const uint8_t*>(page->pixels);
+            FreePage(page);
+            ReleaseSwapSlot(page);
+            page->state = PageSolid;
+            page->solidValue = value;
+            result = 1;
+        } else {
+            page->ClassifyAlpha(nullptr);
+        }
+    }
+    RemoveFromScanList(page);
+    return result;
 }
 
 bool SmartImageCache::ScanOneDirty()
 {
     for (SmartPage* p = scanList.head; p; p = p->dirtyNext) {
         if (p->pinCount == 0) {
-            p->Compact(nullptr);
+            CompactPage(p);
             return true;
         }
     }
     return false;
 }
 
-void SmartImageCache::touch(SmartPage* page)
+void SmartImageCache::MarkRecentlyUsed(SmartPage* page)
 {
     if (page->stamp != useCounter)
         page->stamp = useCounter++;
@@ -302,7 +327,7 @@ void SmartImageCache::touch(SmartPage* page)
     SmartPageList& list = residentList(page);
     if (list.head == page)
         return;
-    unlink<MainLinks>(list, page);
+    removeLink<MainLinks>(list, page);
     pushFront<MainLinks>(list, page);
 }
 
@@ -382,7 +407,7 @@ bool SmartImageCache::evictAndFree(SmartPage* page)
     return true;
 }
 
-void* SmartImageCache::ReclaimPageMemory()
+void* SmartImageCache::EvictForPageMemory()
 {
     SmartPage* victim = smallResident.count ? chooseVictim(false) : nullptr;
     if (victim) {
@@ -392,10 +417,10 @@ void* SmartImageCache::ReclaimPageMemory()
         bytesInMemory -= kSmallPageBytes;
         return memory;
     }
-    return ReclaimBigPage();
+    return EvictForBigPage();
 }
 
-void* SmartImageCache::ReclaimBigPage()
+void* SmartImageCache::EvictForBigPage()
 {
     SmartPage* victim = bigResident.count ? chooseVictim(true) : nullptr;
     if (!victim)
@@ -407,7 +432,7 @@ void* SmartImageCache::ReclaimBigPage()
     return memory;
 }
 
-int64_t SmartImageCache::EvacuateRange(void* start, void* end, int count)
+int64_t SmartImageCache::MovePagesOutOfRange(void* start, void* end, int count)
 {
     if (count <= 0)
         return 0;
@@ -478,9 +503,9 @@ bool SmartImageCache::MakeResident(SmartPage* page)
     const bool big = page->isBig();
     void* memory = SmartPageMemoryAlloc(big);
     if (!memory && big)
-        memory = ReclaimBigPage();
+        memory = EvictForBigPage();
     else if (!memory)
-        memory = smallResident.count ? ReclaimPageMemory() : nullptr;
+        memory = smallResident.count ? EvictForPageMemory() : nullptr;
     if (!memory) {
         std::printf("SID: Error: no memory for a page\n");
         return false;

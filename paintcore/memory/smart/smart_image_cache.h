@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class PCoreMemPageCache;
+
 // An intrusive list of pages through one pair of their links.
 struct SmartPageList {
     SmartPage* head = nullptr;
@@ -33,9 +35,9 @@ public:
     virtual void notifyDestroyed() {}
 
     // Memory-manager side: each evicts a page and hands its memory over.
-    void* ReclaimPageMemory();
-    void* ReclaimBigPage();
-    int64_t EvacuateRange(void* start, void* end, int count);
+    void* EvictForPageMemory();
+    void* EvictForBigPage();
+    int64_t MovePagesOutOfRange(void* start, void* end, int count);
 
     // Evicts a resident page (solid when uniform, else to its swap file). The
     // memory pointer is cleared but not freed: the caller owns it. False when
@@ -56,9 +58,12 @@ public:
     void RemovePinned(SmartPage* page);
     void AddToScanList(SmartPage* page);
     void RemoveFromScanList(SmartPage* page);
+    // A whole page with unscanned changes becomes solid when it holds one
+    // value, else has its alpha class taken; 1 when it is solid.
+    int CompactPage(SmartPage* page);
     bool ScanOneDirty();
     // The recency step: stamp the page and move it to the head of its list.
-    void touch(SmartPage* page);
+    void MarkRecentlyUsed(SmartPage* page);
 
     void SetMaxCacheSize(uint64_t bytes);
     void AdjustBudget(bool lowMemoryCheck, bool growing);
@@ -122,5 +127,6 @@ int SmartImageBudgetForPhysicalMB(int physicalMB);
 int SmartImageBudgetMB();
 int PhysicalMemoryMB();
 int AvailableMemoryMB();
-// Lets the paint-core memory manager reclaim page memory from the cache.
-void SmartImageCacheRegisterReclaimer();
+// The way the paint-core memory manager reaches the cache to reclaim page
+// memory; the cache hands it to the manager when it starts.
+PCoreMemPageCache* SmartCacheReclaimerInstance(bool create);

@@ -28,6 +28,23 @@ ilTile partOnPage(const ilTile& box, int px, int py)
     return part;
 }
 
+// The caller's buffer box as seen from the page at (px, py).
+ilTile bufferOnPage(const ilTile& bufferBox, int px, int py)
+{
+    return ilTile(bufferBox.x - px, bufferBox.y - py, bufferBox.z, bufferBox.nx, bufferBox.ny, bufferBox.nz);
+}
+
+// One page's pixels as a buffer placed at (x, y, z).
+ilTile pageBuffer(int x, int y, int z)
+{
+    return ilTile(x, y, z, kSmartPageSide, kSmartPageSide, 1);
+}
+
+ilTile moved(const ilTile& box, int dx, int dy)
+{
+    return ilTile(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz);
+}
+
 bool coversPage(const ilTile& box, int px, int py)
 {
     return box.x <= px && box.y <= py && int64_t(box.x) + box.nx >= px + kSmartPageSide &&
@@ -87,18 +104,16 @@ ilTileConfig ilSmartImage::ownConfig(const ilTileConfig* caller)
     return own;
 }
 
-int ilSmartImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz,
-                           int bnx, int bny, int bnz, const ilTileConfig* config)
+int ilSmartImage::readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config)
 {
     beginTileOperation();
-    if (nx <= 0 || ny <= 0 || nz <= 0)
+    if (box.empty())
         return 0;
     if (!usableSpace(config))
         return ilBadLayout;
-    const ilTile box(x, y, z, nx, ny, nz);
     int result = 0;
     {
-        SmartPageWalk walk(directory, x, y, nx, ny, false, true);
+        SmartPageWalk walk(directory, box.x, box.y, box.nx, box.ny, false, true);
         SmartPageView view;
         int px, py;
         while (SmartPageRef* entry = walk.Next(px, py)) {
@@ -107,9 +122,7 @@ int ilSmartImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* bu
                 result = ilNoMemory;
                 break;
             }
-            const ilTile part = partOnPage(box, px, py);
-            result = view.image->readTile(part.x, part.y, part.z, part.nx, part.ny, part.nz, buffer, bx - px,
-                                          by - py, bz, bnx, bny, bnz, config);
+            result = view.image->readTile(partOnPage(box, px, py), buffer, bufferOnPage(bufferBox, px, py), config);
             if (result != 0)
                 break;
         }
@@ -118,11 +131,11 @@ int ilSmartImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* bu
     return result;
 }
 
-int ilSmartImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by,
-                            int bz, int bnx, int bny, int bnz, const ilTileConfig* config)
+int ilSmartImage::writeTileBoxes(const ilTile& requested, const void* buffer, const ilTile& bufferBox,
+                                 const ilTileConfig* config)
 {
     beginTileOperation();
-    const ilTile box = clipTileToPlane(ilTile(x, y, z, nx, ny, nz));
+    const ilTile box = clipTileToPlane(requested);
     if (box.empty())
         return 0;
     if (!usableSpace(config))
@@ -143,9 +156,7 @@ int ilSmartImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const v
             p->alphaClass = AlphaMixed;
             p->unchanged = 0;
             sidCheck(p->state == PageInMemory && p->bytesPerPixel == csize);
-            const ilTile part = partOnPage(box, px, py);
-            result = view.image->writeTile(part.x, part.y, part.z, part.nx, part.ny, part.nz, buffer, bx - px,
-                                           by - py, bz, bnx, bny, bnz, config);
+            result = view.image->writeTile(partOnPage(box, px, py), buffer, bufferOnPage(bufferBox, px, py), config);
             if (result != 0)
                 break;
         }
@@ -156,11 +167,11 @@ int ilSmartImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const v
     return result;
 }
 
-int ilSmartImage::fillTile(int x, int y, int z, int nx, int ny, int nz, const void* data, const ilTileConfig* config,
-                           const ilTile* keepBox)
+int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const ilTileConfig* config,
+                                const ilTile* keepBox)
 {
     beginTileOperation();
-    const ilTile box = clipTileToPlane(ilTile(x, y, z, nx, ny, nz));
+    const ilTile box = clipTileToPlane(requested);
     if (box.empty())
         return 0;
     if (!usableSpace(config))
@@ -185,7 +196,7 @@ int ilSmartImage::fillTile(int x, int y, int z, int nx, int ny, int nz, const vo
     } else if (namesAllChannels) {
         ilMemoryImg one(&solid, ilSize(1, 1, 1, csize), ilUInt8, ilInterleaved);
         one.ref();
-        one.fillTile(0, 0, 0, 1, 1, 1, data, config, nullptr);
+        one.fillTile(ilTile(0, 0, 0, 1, 1, 1), data, config, nullptr);
     }
 
     int result = 0;
@@ -223,8 +234,7 @@ int ilSmartImage::fillTile(int x, int y, int z, int nx, int ny, int nz, const vo
             }
             entry->page->alphaClass = AlphaMixed;
             entry->page->unchanged = 0;
-            result = view.image->fillTile(part.x, part.y, part.z, part.nx, part.ny, part.nz, data, config,
-                                          skipping ? &skip : nullptr);
+            result = view.image->fillTile(part, data, config, skipping ? &skip : nullptr);
             if (result != 0)
                 break;
         }
@@ -242,25 +252,23 @@ int ilSmartImage::fillTile(int x, int y, int z, int nx, int ny, int nz, const vo
     return result;
 }
 
-int ilSmartImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                           const ilTileConfig* config, int intoThis)
+int ilSmartImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox,
+                                const ilTileConfig* config, int intoThis)
 {
     beginTileOperation();
-    if (nx <= 0 || ny <= 0 || nz <= 0)
+    if (box.empty())
         return 0;
     if (!other)
         return status = ilNoSource;
-    // Pages are one plane deep: both images are addressed at their z.
-    (void)oz;
+    // Pages are one plane deep: both images are addressed at the box's z.
     if (!usableSpace(config))
         return status = ilBadLayout;
     ilTileConfig own = ownConfig(config);
     const bool sameLayout = !config && other->getCsize() == csize && other->getDataType() == dataType &&
                             other->getOrder() == order && other->getCoordSpace() == coordSpace;
     const ilTileConfig* passed = sameLayout ? nullptr : &own;
-    const ilTile box(x, y, z, nx, ny, nz);
-    const int result = intoThis ? copyIn(box, other, ox - x, oy - y, passed)
-                                : copyOut(box, other, ox - x, oy - y, passed);
+    const int dx = otherBox.x - box.x, dy = otherBox.y - box.y;
+    const int result = intoThis ? copyIn(box, other, dx, dy, passed) : copyOut(box, other, dx, dy, passed);
     status = result;
     return result;
 }
@@ -299,8 +307,7 @@ int ilSmartImage::copyIn(const ilTile& requested, ilImage* other, int dx, int dy
             p->alphaClass = sameClass ? oldClass : AlphaMixed;
             PinScope pin(p);
             const ilTile part = ilTile::intersect(box, ilTile(px, py, box.z, kSmartPageSide, kSmartPageSide, box.nz));
-            result = other->readTile(part.x + dx, part.y + dy, part.z, part.nx, part.ny, part.nz, p->pixels, px + dx,
-                                     py + dy, part.z, kSmartPageSide, kSmartPageSide, 1, config);
+            result = other->readTile(moved(part, dx, dy), p->pixels, pageBuffer(px + dx, py + dy, part.z), config);
             if (result != 0)
                 break;
         }
@@ -315,10 +322,9 @@ int ilSmartImage::copyOut(ilTile box, ilImage* other, int dx, int dy, const ilTi
     if (!validBox.contains(box)) {
         ilPixel value;
         value.convertFrom(fillValue, ilUInt8, csize);
-        const ilTile movedValid(validBox.x + dx, validBox.y + dy, validBox.z, validBox.nx, validBox.ny, validBox.nz);
+        const ilTile movedValid = moved(validBox, dx, dy);
         const ilTileConfig own = ownConfig(config);
-        other->fillTile(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz, value.getData(), &own,
-                        validBox.empty() ? nullptr : &movedValid);
+        other->fillTile(moved(box, dx, dy), value.getData(), &own, validBox.empty() ? nullptr : &movedValid);
         box = ilTile::intersect(box, validBox);
         if (box.empty())
             return 0;
@@ -336,11 +342,9 @@ int ilSmartImage::copyOut(ilTile box, ilImage* other, int dx, int dy, const ilTi
             const ilTile part = ilTile::intersect(box, ilTile(px, py, box.z, kSmartPageSide, kSmartPageSide, box.nz));
             if (p->state == PageInMemory) {
                 PinScope pin(p);
-                result = other->writeTile(part.x + dx, part.y + dy, part.z, part.nx, part.ny, part.nz, p->pixels,
-                                          px + dx, py + dy, part.z, kSmartPageSide, kSmartPageSide, 1, config);
+                result = other->writeTile(moved(part, dx, dy), p->pixels, pageBuffer(px + dx, py + dy, part.z), config);
             } else if (p->state == PageSolid) {
-                result = other->fillTile(part.x + dx, part.y + dy, part.z, part.nx, part.ny, part.nz, &p->solidValue,
-                                         config, nullptr);
+                result = other->fillTile(moved(part, dx, dy), &p->solidValue, config, nullptr);
             } else {
                 sidCheck(false);
                 result = ilNotSettable;

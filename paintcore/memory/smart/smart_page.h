@@ -47,36 +47,40 @@ struct SmartPage {
     // `clean` of a solid page given memory only while it is read-locked.
     static constexpr uint8_t kExpandedForLock = 255;
 
-    uint32_t magic;
-    void* pixels;
-    SmartPageDeferred* deferred;
-    uint32_t solidValue;
-    SwapSlot* swapSlot;
-    SmartPage* next;  // toward the least recently used end
-    SmartPage* prev;
-    SmartPage* dirtyNext;
-    SmartPage* dirtyPrev;
-    SmartPage* source;
-    int32_t refCount;
+    uint32_t magic = kMagic;
+    void* pixels = nullptr;
+    SmartPageDeferred* deferred = nullptr;
+    uint32_t solidValue = 0;
+    SwapSlot* swapSlot = nullptr;
+    SmartPage* next = nullptr;  // toward the least recently used end
+    SmartPage* prev = nullptr;
+    SmartPage* dirtyNext = nullptr;
+    SmartPage* dirtyPrev = nullptr;
+    SmartPage* source = nullptr;
+    int32_t refCount = 1;
     int32_t stamp;
-    int32_t useCount;  // page locks held by images
-    int16_t pinCount;
-    int32_t state;
-    uint8_t pinMark;
-    uint8_t bytesPerPixel;
-    uint8_t formatCode;
-    uint8_t copiedUnchanged;
-    uint8_t unchanged;
-    uint8_t clean;
-    int32_t alphaClass;
+    int32_t useCount = 0;  // page locks held by images
+    int16_t pinCount = 0;
+    int32_t state = PageNew;
+    uint8_t pinMark = 0;
+    uint8_t bytesPerPixel = 0;
+    uint8_t formatCode = 0;
+    uint8_t copiedUnchanged = 0;
+    uint8_t unchanged = 1;
+    uint8_t clean = 1;
+    int32_t alphaClass = AlphaMixed;
 
     explicit SmartPage(int32_t stamp);
-    // A copy of `source`: in memory when the source is, else solid.
-    SmartPage(SmartPage* source, int32_t stamp);
 
     // A fresh record from the pool; null (reported) when the pool is empty.
     static SmartPage* Create(int32_t stamp);
+    // The copying, Destroy, Pin, Unpin and Compact reach the cache's lists and
+    // are defined above it, in smart_page_residency.cpp.
+    // A copy of `source`: in memory when the source is, else solid; null
+    // (reported) when it cannot be had.
     static SmartPage* CreateCopy(SmartPage* source, int32_t stamp);
+    // Takes the format and content of `source` into a fresh record.
+    void copyContentFrom(SmartPage* source, int32_t stamp);
     // Destroy and give the record back to the pool.
     static void Dispose(SmartPage* page);
 

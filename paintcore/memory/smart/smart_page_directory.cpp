@@ -1,7 +1,7 @@
 #include "paintcore/memory/smart/smart_page_directory.h"
 
+#include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/smart/smart_fault.h"
-#include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_page_view.h"
 #include "paintcore/memory/smart/swap_file.h"
 
@@ -109,7 +109,7 @@ SmartPageDirectory::SmartPageDirectory() : signature1(kMagic), signature2(kMagic
     Init(4, nullptr);
 }
 
-void SmartPageDirectory::Init(int bpp, ilSmartImage* ownerImage)
+void SmartPageDirectory::Init(int bpp, ilImage* ownerImage)
 {
     signature1 = signature2 = kMagic;
     extent = SmartBox{};
@@ -182,9 +182,18 @@ void SmartPageDirectory::SetFillValue(uint32_t value)
         p->solidValue = p->bytesPerPixel == 1 ? (value & 0xff) : value;
 }
 
+SmartPageDirectory* (*SmartPageDirectory::pagesOfSmartImage)(ilImage* image) = nullptr;
+
+void SmartPageDirectory::clipSeedRegion(const SmartBox& box)
+{
+    seedRegion = ilTile::intersect(seedRegion, ilTile(box.x, box.y, seedRegion.z, box.w, box.h, seedRegion.nz));
+}
+
 ilImage* SmartPageDirectory::SeedImage() const
 {
-    return owner ? owner->getSeedImage() : nullptr;
+    if (!owner || owner->getInputCount() != 1)
+        return nullptr;
+    return static_cast<ilImage*>(owner->getInput(0));
 }
 
 bool SmartPageDirectory::hasBlockAt(int x, int y) const
@@ -237,7 +246,7 @@ SmartPageRef* SmartPageDirectory::PageAt(int x, int y, bool create)
         return lastPage;
     ilImage* seed = nullptr;
     if (owner && pageBox.meets(extent)) {
-        const SmartBox common = SmartBox::intersect(SmartBox::intersect(pageBox, extent), owner->seedRegionBox());
+        const SmartBox common = SmartBox::intersect(SmartBox::intersect(pageBox, extent), seedRegionBox());
         if (!common.empty())
             seed = SeedImage();
     }
@@ -246,7 +255,9 @@ SmartPageRef* SmartPageDirectory::PageAt(int x, int y, bool create)
     if (!entry)
         return fillPage;
     if (!entry->page) {
-        if (seed)
+        if (SmartPageDirectory* seedPages = seed && pagesOfSmartImage ? pagesOfSmartImage(seed) : nullptr)
+            shareSeedPage(*entry, *seedPages, x, y);
+        else if (seed)
             entry->makeDeferred(seed, x, y);
         if (!entry->page)
             entry->assign(fillPage->page);
@@ -256,6 +267,16 @@ SmartPageRef* SmartPageDirectory::PageAt(int x, int y, bool create)
     lastPage = entry;
     sidCheck(entry->page->checkMagic() && entry->page->state != PageNew);
     return entry;
+}
+
+void SmartPageDirectory::shareSeedPage(SmartPageRef& entry, SmartPageDirectory& seedPages, int x, int y)
+{
+    entry.release(1234097);
+    if (!sidCheck((x & 127) == 0 && (y & 127) == 0))
+        return;
+    SmartPageRef* lent = seedPages.PageAt(x, y, false);
+    if (lent && lent->page)
+        entry.assign(lent->page);
 }
 
 void SmartPageDirectory::dropBlock(SmartPageBlock* b)
@@ -284,8 +305,7 @@ void SmartPageDirectory::SetExtent(SmartBox box, bool growOnly)
         return;
     // Outside the new box the image shows its fill value: a later growth
     // must not bring the seed's pixels back there.
-    if (owner)
-        owner->clipSeedRegion(box);
+    clipSeedRegion(box);
     const bool seeded = SeedImage() != nullptr;
     for (SmartPageBlock* b = blockList; b;) {
         SmartPageBlock* following = b->next;

@@ -12,7 +12,6 @@
 #include <vector>
 
 class ilImage;
-class ilSmartImage;
 class SmartPageDirectory;
 
 constexpr int kSmartPlaneLimit = 102400;
@@ -78,7 +77,7 @@ public:
     SmartPageDirectory(const SmartPageDirectory&) = delete;
     SmartPageDirectory& operator=(const SmartPageDirectory&) = delete;
 
-    void Init(int bytesPerPixel, ilSmartImage* owner);
+    void Init(int bytesPerPixel, ilImage* owner);
     void SetFormat(ilImage* image);
     void SetFillValue(uint32_t value);
     // The entry of the page at an aligned position.
@@ -92,7 +91,11 @@ public:
     uint32_t GetPixel(int x, int y);
     uint32_t GetPixelRelative(int dx, int dy, bool move);
     int ScanRow(int x, int y, int step, uint32_t value, uint32_t mask);
+    // The owner's first input, whose pixels unwritten pages show.
     ilImage* SeedImage() const;
+    // Where unwritten pages show the seed; shrinking the extent clips it, so
+    // a later growth does not bring the seed back there.
+    void SetSeedRegion(const ilTile& region) { seedRegion = region; }
     bool isValid() const { return signature1 == kMagic && signature2 == kMagic; }
     bool hasBlockAt(int x, int y) const;
 
@@ -110,11 +113,19 @@ public:
     int32_t cursorX = 0, cursorY = 0;
     uint8_t bytesPerPixel = 4;
     uint8_t sizeClass = 2;
-    ilSmartImage* owner = nullptr;
+    ilImage* owner = nullptr;
+    // The pages of a seed that is itself a smart image, null for any other
+    // image: filled in by the smart images, which sit above the directory.
+    static SmartPageDirectory* (*pagesOfSmartImage)(ilImage* image);
 
 private:
+    ilTile seedRegion;
+    SmartBox seedRegionBox() const { return {seedRegion.x, seedRegion.y, seedRegion.nx, seedRegion.ny}; }
+    void clipSeedRegion(const SmartBox& box);
     SmartPageBlock* findBlock(int x, int y);
     void dropBlock(SmartPageBlock* block);
+    // Lets `entry` show the page that a smart seed holds at (x, y).
+    void shareSeedPage(SmartPageRef& entry, SmartPageDirectory& seedPages, int x, int y);
 };
 
 // The pages under a box, in an order that limits swapping when sorted.

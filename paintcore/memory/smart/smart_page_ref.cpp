@@ -1,10 +1,10 @@
 #include "paintcore/memory/smart/smart_page_ref.h"
 
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/smart/page_words.h"
 #include "paintcore/memory/image/premultiplied_repair.h"
 #include "paintcore/memory/smart/smart_fault.h"
-#include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
 
 #include <cstdio>
@@ -143,7 +143,7 @@ bool SmartPageRef::materialize()
 void SmartPageRef::touch()
 {
     if (page)
-        cache()->touch(page);
+        cache()->MarkRecentlyUsed(page);
 }
 
 void SmartPageRef::markWritten()
@@ -274,10 +274,6 @@ bool SmartPageRef::realize(int mode)
 bool SmartPageRef::makeDeferred(ilImage* image, int x, int y)
 {
     release(1234099);
-    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image)) {
-        shareFrom(smart, x, y);
-        return page != nullptr;
-    }
     const int channels = image->getCsize();
     SmartPage* p = SmartPage::Create(0);
     if (!p)
@@ -288,16 +284,6 @@ bool SmartPageRef::makeDeferred(ilImage* image, int x, int y)
     p->state = PageDeferred;
     page = p;
     return true;
-}
-
-void SmartPageRef::shareFrom(ilSmartImage* image, int x, int y)
-{
-    release(1234097);
-    if (!sidCheck((x & 127) == 0 && (y & 127) == 0))
-        return;
-    SmartPageRef* entry = image->pageDirectory().PageAt(x, y, false);
-    if (entry && entry->page)
-        assign(entry->page);
 }
 
 void SmartPageRef::pin()

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class ilImage;
-class ilSmartImage;
 
 enum SmartRealizeMode : int {
     RealizeRead = 0,
@@ -37,7 +36,6 @@ public:
     // it cannot be had, and the page must then not be used.
     bool realize(int mode);
     bool makeDeferred(ilImage* image, int x, int y);
-    void shareFrom(ilSmartImage* image, int x, int y);
     bool resolveDeferred();
     void pin();
     void unpin();

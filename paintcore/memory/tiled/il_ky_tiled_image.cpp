@@ -210,18 +210,21 @@ void ilKYTiledImage::readRect(const Rect& rect, void* pixels, int rowBytes) cons
 
 // A buffer whose extent is the box's own is taken to hold exactly the box,
 // wherever its box says it lies; any other buffer is placed by its box.
-int ilKYTiledImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz,
-                             int bnx, int bny, int bnz, const ilTileConfig* config)
+int ilKYTiledImage::readTileBoxes(const ilTile& box, void* buffer, const ilTile& requestedBuffer,
+                                  const ilTileConfig* config)
 {
     if (const int state = readiness())
         return state;
     if (!isUsableSpace(config))
         return ilBadLayout;
-    if (nx <= 0 || ny <= 0 || nz <= 0 || !buffer)
+    if (box.empty() || !buffer)
         return 0;
-    if (bnx == nx && bny == ny)
-        bx = x, by = y;
-    const Rect part = kyTiledImage::intersect(Rect{x, y, nx, ny}, Rect{bx, by, bnx, bny});
+    ilTile bufferBox = requestedBuffer;
+    if (bufferBox.nx == box.nx && bufferBox.ny == box.ny)
+        bufferBox.x = box.x, bufferBox.y = box.y;
+    const int z = box.z, bx = bufferBox.x, by = bufferBox.y, bz = bufferBox.z;
+    const int bnx = bufferBox.nx, bny = bufferBox.ny, bnz = bufferBox.nz;
+    const Rect part = kyTiledImage::intersect(Rect{box.x, box.y, box.nx, box.ny}, Rect{bx, by, bnx, bny});
     if (part.empty() || z < bz || z >= bz + bnz)
         return 0;
     const int bpp = bytesPerPixel();
@@ -234,7 +237,7 @@ int ilKYTiledImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* 
     }
     std::vector<uint8_t> block(static_cast<size_t>(part.width) * part.height * bpp);
     readRect(part, block.data(), 0);
-    ilBufferDesc destination = callerBuffer(buffer, config, ilTile(bx, by, bz, bnx, bny, bnz));
+    ilBufferDesc destination = callerBuffer(buffer, config, bufferBox);
     destination.setClipBox(part.x, part.y, z, part.width, part.height, 1);
     ilCopyBuffer(destination, blockBuffer(block.data(), part, z));
     return 0;
@@ -242,16 +245,18 @@ int ilKYTiledImage::readTile(int x, int y, int z, int nx, int ny, int nz, void* 
 
 // The buffer is placed by its box; a layout other than the tiles' own is
 // converted, and channels the buffer does not carry keep their values.
-int ilKYTiledImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by,
-                              int bz, int bnx, int bny, int bnz, const ilTileConfig* config)
+int ilKYTiledImage::writeTileBoxes(const ilTile& box, const void* buffer, const ilTile& bufferBox,
+                                   const ilTileConfig* config)
 {
     if (const int state = readiness())
         return state;
     if (!isUsableSpace(config))
         return ilBadLayout;
-    if (nx <= 0 || ny <= 0 || nz <= 0 || !buffer)
+    if (box.empty() || !buffer)
         return 0;
-    const Rect part = kyTiledImage::intersect(Rect{x, y, nx, ny}, Rect{bx, by, bnx, bny});
+    const int z = box.z, bx = bufferBox.x, by = bufferBox.y, bz = bufferBox.z;
+    const int bnx = bufferBox.nx, bny = bufferBox.ny, bnz = bufferBox.nz;
+    const Rect part = kyTiledImage::intersect(Rect{box.x, box.y, box.nx, box.ny}, Rect{bx, by, bnx, bny});
     if (part.empty() || z < bz || z >= bz + bnz)
         return 0;
     const int bpp = bytesPerPixel();
@@ -265,7 +270,7 @@ int ilKYTiledImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const
         std::vector<uint8_t> block(static_cast<size_t>(part.width) * part.height * bpp);
         readRect(part, block.data(), 0);
         ilBufferDesc destination = blockBuffer(block.data(), part, z);
-        ilBufferDesc source = callerBuffer(const_cast<void*>(buffer), config, ilTile(bx, by, bz, bnx, bny, bnz));
+        ilBufferDesc source = callerBuffer(const_cast<void*>(buffer), config, bufferBox);
         source.setClipBox(part.x, part.y, z, part.width, part.height, 1);
         ilCopyBuffer(destination, source);
         result = writeRect(part, block.data(), 0);
@@ -274,12 +279,12 @@ int ilKYTiledImage::writeTile(int x, int y, int z, int nx, int ny, int nz, const
     return result;
 }
 
-int ilKYTiledImage::fillTile(int x, int y, int, int nx, int ny, int nz, const void* data, const ilTileConfig* config,
-                             const ilTile* keepBox)
+int ilKYTiledImage::fillTileBoxes(const ilTile& requested, const void* data, const ilTileConfig* config,
+                                  const ilTile* keepBox)
 {
     if (const int state = readiness())
         return state;
-    if (nx <= 0 || ny <= 0 || nz <= 0 || !data)
+    if (requested.empty() || !data)
         return 0;
     uint8_t value[4] = {0, 0, 0, 0};
     const int bpp = bytesPerPixel();
@@ -293,7 +298,7 @@ int ilKYTiledImage::fillTile(int x, int y, int, int nx, int ny, int nz, const vo
         std::memcpy(value, data, static_cast<size_t>(bpp));
     }
     // The keep box is spared: only the parts of the box outside it are filled.
-    const ilTile box(x, y, 0, nx, ny, 1);
+    const ilTile box(requested.x, requested.y, 0, requested.nx, requested.ny, 1);
     ilTile keep;
     if (keepBox)
         keep = ilTile(keepBox->x, keepBox->y, 0, keepBox->nx, keepBox->ny, keepBox->nz > 0 ? 1 : 0);
@@ -324,8 +329,8 @@ int ilKYTiledImage::copyInBlocks(const Rect& rect, ilImage* other, int ox, int o
         const int h = std::min(kCopyBlock, rect.height - dy);
         for (int dx = 0; dx < rect.width && result == 0; dx += kCopyBlock) {
             const int w = std::min(kCopyBlock, rect.width - dx);
-            result = other->readTile(ox + dx, oy + dy, oz, w, h, 1, block.data(), ox + dx, oy + dy, oz, w, h, 1,
-                                     &layout);
+            const ilTile from(ox + dx, oy + dy, oz, w, h, 1);
+            result = other->readTile(from, block.data(), from, &layout);
             if (result == 0)
                 result = writeRect(Rect{rect.x + dx, rect.y + dy, w, h}, block.data(), 0);
         }

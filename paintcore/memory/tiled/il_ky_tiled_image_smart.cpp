@@ -41,32 +41,33 @@ uint32_t solidWord(const void* pixel, int bytesPerPixel)
 
 // A copy from another image: pages of a smart image at the same position come
 // over whole, anything else block by block.
-int ilKYTiledImage::copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                             const ilTileConfig* config, int intoThis)
+int ilKYTiledImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox,
+                                  const ilTileConfig* config, int intoThis)
 {
     if (const int state = readiness())
         return state;
     if (!other)
         return ilNoSource;
-    if (nx <= 0 || ny <= 0 || nz <= 0)
+    if (box.empty())
         return 0;
     // Channel selections go through the general copy, which keeps the
     // channels it does not write.
     if (config && !isOwnLayout(config))
-        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, config, intoThis);
+        return copyTileThroughBuffer(box, other, otherBox, config, intoThis);
     if (!intoThis) {
         const ilTileConfig layout = ownConfig();
-        const int filled = other->fillTile(ox, oy, oz, nx, ny, nz, tiledImage->fillValue(), &layout, nullptr);
+        const ilTile there(otherBox.x, otherBox.y, otherBox.z, box.nx, box.ny, box.nz);
+        const int filled = other->fillTile(there, tiledImage->fillValue(), &layout, nullptr);
         if (filled != 0 && filled != ilFillNotSupported)
             return filled;
-        return copyTileThroughBuffer(x, y, z, nx, ny, nz, other, ox, oy, oz, &layout, 0);
+        return copyTileThroughBuffer(box, other, otherBox, &layout, 0);
     }
-    const Rect rect{x, y, nx, ny};
+    const Rect rect{box.x, box.y, box.nx, box.ny};
     int result;
-    if (other->getImageKind() == ilSmartImage::kImageKind && x == ox && y == oy)
-        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(x, y, 0, nx, ny, 1));
+    if (other->getImageKind() == ilSmartImage::kImageKind && box.x == otherBox.x && box.y == otherBox.y)
+        result = importSmartPages(static_cast<ilSmartImage*>(other), ilTile(box.x, box.y, 0, box.nx, box.ny, 1));
     else
-        result = copyInBlocks(rect, other, ox, oy, oz);
+        result = copyInBlocks(rect, other, otherBox.x, otherBox.y, otherBox.z);
     if (!kyTiledImage::compactRegion(*tiledImage, rect, tiledImage->fillValue()) && result == 0)
         result = ilNoMemory;
     markDirty(kQuiet);

@@ -49,58 +49,59 @@ public:
     }
     void setWord(int x, int y, uint32_t w) { std::memcpy(pixel(x, y), &w, size_t(csize)); }
 
-    int readTile(int x, int y, int, int nx, int ny, int, void* buffer, int bx, int by, int, int bnx, int, int,
-                 const ilTileConfig* = nullptr) override
+protected:
+    int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig*) override
     {
         auto* out = static_cast<uint8_t*>(buffer);
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i)
-                if (x + i >= 0 && y + j >= 0 && x + i < xsize && y + j < ysize)
-                    std::memcpy(out + (size_t(y + j - by) * bnx + size_t(x + i - bx)) * csize, pixel(x + i, y + j),
-                                size_t(csize));
+        for (int y = box.y; y < box.y + box.ny; ++y)
+            for (int x = box.x; x < box.x + box.nx; ++x)
+                if (x >= 0 && y >= 0 && x < xsize && y < ysize)
+                    std::memcpy(out + (size_t(y - bufferBox.y) * bufferBox.nx + size_t(x - bufferBox.x)) * csize,
+                                pixel(x, y), size_t(csize));
         return 0;
     }
-    int writeTile(int x, int y, int, int nx, int ny, int, const void* buffer, int bx, int by, int, int bnx, int,
-                  int, const ilTileConfig* = nullptr) override
+    int writeTileBoxes(const ilTile& box, const void* buffer, const ilTile& bufferBox, const ilTileConfig*) override
     {
         auto* in = static_cast<const uint8_t*>(buffer);
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i)
-                if (x + i >= 0 && y + j >= 0 && x + i < xsize && y + j < ysize)
-                    std::memcpy(pixel(x + i, y + j), in + (size_t(y + j - by) * bnx + size_t(x + i - bx)) * csize,
+        for (int y = box.y; y < box.y + box.ny; ++y)
+            for (int x = box.x; x < box.x + box.nx; ++x)
+                if (x >= 0 && y >= 0 && x < xsize && y < ysize)
+                    std::memcpy(pixel(x, y),
+                                in + (size_t(y - bufferBox.y) * bufferBox.nx + size_t(x - bufferBox.x)) * csize,
                                 size_t(csize));
         return 0;
     }
-    int copyTile(int x, int y, int z, int nx, int ny, int nz, ilImage* other, int ox, int oy, int oz,
-                 const ilTileConfig* config, int intoThis) override
+    int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                      int) override
     {
         ++copies;
         if (config && config->channelList) {
             lastCopyList.assign(config->channelList, config->channelList + config->channelCount);
         }
-        std::vector<uint8_t> buffer(size_t(nx) * ny * csize);
-        other->readTile(ox, oy, oz, nx, ny, nz, buffer.data(), ox, oy, oz, nx, ny, nz, nullptr);
+        const ilTile there(otherBox.x, otherBox.y, otherBox.z, box.nx, box.ny, box.nz);
+        std::vector<uint8_t> buffer(size_t(box.nx) * box.ny * csize);
+        other->readTile(there, buffer.data(), there, nullptr);
         std::vector<uint8_t> before(buffer.size());
-        readTile(x, y, z, nx, ny, nz, before.data(), x, y, z, nx, ny, nz);
+        readTileBoxes(box, before.data(), box, nullptr);
         // Channels listed as -1 keep the target's bytes.
         if (config && config->channelList)
             for (size_t p = 0; p < buffer.size() / csize; ++p)
                 for (int c = 0; c < csize && c < config->channelCount; ++c)
                     if (config->channelList[c] < 0)
                         buffer[p * csize + c] = before[p * csize + c];
-        (void)intoThis;
-        return writeTile(x, y, z, nx, ny, nz, buffer.data(), x, y, z, nx, ny, nz);
+        return writeTileBoxes(box, buffer.data(), box, nullptr);
     }
-    int fillTile(int x, int y, int, int nx, int ny, int, const void* data, const ilTileConfig* = nullptr,
-                 const ilTile* = nullptr) override
+    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig*, const ilTile*) override
     {
         ++fills;
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i)
-                if (x + i >= 0 && y + j >= 0 && x + i < xsize && y + j < ysize)
-                    std::memcpy(pixel(x + i, y + j), data, size_t(csize));
+        for (int y = box.y; y < box.y + box.ny; ++y)
+            for (int x = box.x; x < box.x + box.nx; ++x)
+                if (x >= 0 && y >= 0 && x < xsize && y < ysize)
+                    std::memcpy(pixel(x, y), data, size_t(csize));
         return 0;
     }
+
+public:
     int lockPages(ilPageRequest* requests, int flags, int count) override
     {
         refresh();

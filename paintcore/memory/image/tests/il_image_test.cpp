@@ -15,16 +15,12 @@ public:
     PlainImage() = default;
     explicit PlainImage(const ilSize& size) : ilImage(size) {}
     ~PlainImage() override { ++destroyed; }
-    int readTile(int, int, int, int, int, int, void*, int, int, int, int, int, int, const ilTileConfig*) override
+    int readTileBoxes(const ilTile&, void*, const ilTile&, const ilTileConfig*) override
     {
         ++reads;
         return readStatus;
     }
-    int writeTile(int, int, int, int, int, int, const void*, int, int, int, int, int, int,
-                  const ilTileConfig*) override
-    {
-        return 0;
-    }
+    int writeTileBoxes(const ilTile&, const void*, const ilTile&, const ilTileConfig*) override { return 0; }
     void allow(uint32_t bits) { addSettable(bits); }
     void setLayout(int type, int ord, int model)
     {

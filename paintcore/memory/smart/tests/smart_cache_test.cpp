@@ -83,7 +83,7 @@ TEST(SmartCache, EvictionWritesOnlyWhatIsNeeded)
     ASSERT_TRUE(uniform.realize(RealizeWrite));
     ASSERT_EQ(uniform.page->state, PageInMemory);
     const int64_t endBefore = cache->bigSwapFile().endOffset;
-    void* reclaimed = cache->ReclaimBigPage();
+    void* reclaimed = cache->EvictForBigPage();
     ASSERT_TRUE(reclaimed != nullptr);
     SmartPageMemoryFree(reclaimed, true);
     EXPECT_EQ(uniform.page->state, PageSolid) << "an all-equal page becomes solid";
@@ -150,7 +150,7 @@ TEST(SmartCache, APageThatCannotBeWrittenOutStaysResident)
     const int readOnly = open("/dev/null", O_RDONLY);
     ASSERT_GE(dup2(readOnly, cache->bigSwapFile().descriptor), 0);
     close(readOnly);
-    EXPECT_EQ(cache->ReclaimBigPage(), nullptr);
+    EXPECT_EQ(cache->EvictForBigPage(), nullptr);
     EXPECT_EQ(p->state, PageInMemory);
     EXPECT_EQ(p->swapSlot, nullptr);
     cache->SetMaxCacheSize(1);  // would evict it; returns instead of retrying forever

@@ -52,7 +52,7 @@ public:
 void evictEverything()
 {
     SmartImageCache* cache = SmartImageCache::Instance();
-    while (void* memory = cache->ReclaimPageMemory())
+    while (void* memory = cache->EvictForPageMemory())
         SmartPageMemoryFree(memory, false);
 }
 

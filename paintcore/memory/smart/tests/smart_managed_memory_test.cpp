@@ -51,10 +51,10 @@ TEST(SmartManagedMemory, EvacuationMovesPagesAndKeepsTheirPixels)
         pixels[i] = uint32_t(i * 2654435761u);
     image->writeTile(0, 0, 0, 1024, 512, 1, pixels.data(), 0, 0, 0, 1024, 512, 1);
     SmartImageCache* cache = SmartImageCache::Instance();
-    EXPECT_EQ(cache->EvacuateRange(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(cache->MovePagesOutOfRange(nullptr, nullptr, 0), 0);
     char* low = nullptr;
     char* high = reinterpret_cast<char*>(~uintptr_t(0));
-    EXPECT_EQ(cache->EvacuateRange(low, high, 5), 5 * 65536);
+    EXPECT_EQ(cache->MovePagesOutOfRange(low, high, 5), 5 * 65536);
     std::vector<uint32_t> back(pixels.size());
     image->readTile(0, 0, 0, 1024, 512, 1, back.data(), 0, 0, 0, 1024, 512, 1);
     EXPECT_TRUE(back == pixels);
