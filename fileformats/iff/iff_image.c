@@ -9,7 +9,7 @@
 #define IFF_MAX_SIDE 32768u
 /* Caps on what one tile or one band of rows may allocate. */
 #define IFF_MAX_TILE_BYTES ((uint64_t)1 << 28)
-#define IFF_MAX_BAND_BYTES ((uint64_t)1 << 30)
+#define IFF_MAX_BAND_BYTES ((uint64_t)1 << 28)
 #define IFF_MAX_FIELDS_BYTES ((uint64_t)1 << 24)
 #define IFF_CALLER_FLAGS 0xFFFF0000u
 
