@@ -159,3 +159,17 @@ with open(os.path.join(out, "deep16.rows16"), "wb") as f:
 # Bounds: a side above 32768, a tile box outside the image.
 save("too_wide", image(tbhd(40000, 4, 0x03), [tile((0, 0, 3, 3), raw)]))
 save("box_outside", image(tbhd(4, 4, 0x03), [tile((0, 0, 4, 3), raw)]))
+
+# Version, header fields, attribute fields and a depth tile.
+fields = (b"\x04AB1" + struct.pack(">I", 8) + struct.pack(">II", 0x01020304, 7) +
+          b"\x01AB2" + struct.pack(">I", 3) + b"xyz\0" + b"\0" * 8)
+header = chunk(b"TBHD", struct.pack(">IIHHIHHIII", 4, 2, 3, 4, 0x07, 0, 1, 1, 5, 6), 4)
+pixels = [(255, x, y, 9) for y in range(2) for x in range(4)]
+depths = [(0x3F800000 + x * 0x10000 + y,) for y in range(2) for x in range(4)]
+cimg = group(b"FOR4", b"CIMG", chunk(b"FVER", struct.pack(">I", 0x00020000), 4) + header +
+             chunk(b"FLDS", fields, 4) +
+             group(b"FOR4", b"TBMP", tile((0, 0, 3, 1), rle(pixels, 4, 1)) +
+                   tile((0, 0, 3, 1), rle(depths, 1, 4), b"ZBUF"), 4), 4)
+save("fields_depth", cimg, rgba_rows(pixels, 4, 2))
+with open(os.path.join(out, "fields_depth.depth"), "wb") as f:
+    f.write(b"".join(struct.pack("<I", d[0]) for d in depths))

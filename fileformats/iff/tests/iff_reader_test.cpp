@@ -97,6 +97,43 @@ TEST(IffReader, BrokenTilesStillAnswerTheSize) {
     iffCloseImage(image);
 }
 
+TEST(IffReader, HeaderQueriesFieldsAndDepthRows) {
+    IffImage* image = iffOpenImage(casePath("fields_depth.iff").c_str());
+    ASSERT_NE(image, nullptr);
+    uint32_t version = 0, flags = 0, x = 0, y = 0;
+    uint16_t numerator = 0, denominator = 0;
+    EXPECT_EQ(iffGetVersion(image, &version), 0);
+    EXPECT_EQ(version, 0x00020000u);
+    EXPECT_EQ(iffGetChannelFlags(image, &flags), 0);
+    EXPECT_EQ(flags, 0x07u);
+    EXPECT_EQ(iffGetRatio(image, &numerator, &denominator), 0);
+    EXPECT_EQ(numerator * 10 + denominator, 34);
+    EXPECT_EQ(iffGetOrigin(image, &x, &y), 0);
+    EXPECT_EQ(x * 10 + y, 56u);
+
+    const void* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(iffGetField(image, 0x04414231u, &data, &size), 0);
+    ASSERT_EQ(size, 8u);
+    uint32_t words[2];
+    std::memcpy(words, data, 8);
+    EXPECT_EQ(words[0], 0x01020304u);
+    EXPECT_EQ(words[1], 7u);
+    ASSERT_EQ(iffGetField(image, 0x01414232u, &data, &size), 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), "xyz");
+
+    std::string colour, depth;
+    unsigned char colourRow[16], depthRow[16];
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_EQ(iffReadImageRow(image, colourRow, depthRow), 0);
+        colour.append(reinterpret_cast<char*>(colourRow), 16);
+        depth.append(reinterpret_cast<char*>(depthRow), 16);
+    }
+    EXPECT_EQ(colour, readFile(casePath("fields_depth.rows")));
+    EXPECT_EQ(depth, readFile(casePath("fields_depth.depth")));
+    iffCloseImage(image);
+}
+
 TEST(IffReader, LastRowFirstReversesTheRows) {
     IffImage* image = iffOpenImageW(u"" QM_IFF_CASES "/uneven.iff");
     ASSERT_NE(image, nullptr);
