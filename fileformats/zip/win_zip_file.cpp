@@ -1,0 +1,249 @@
+#include "fileformats/zip/win_zip_file.h"
+
+#include "fileformats/zip/confined_extract.h"
+#include "fileformats/zip/zip_entry_name.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+constexpr unsigned long kUnixHost = 3;
+constexpr unsigned long kFileType = 0170000;
+constexpr unsigned long kRegularFile = 0100000;
+constexpr unsigned long kFolder = 0040000;
+constexpr unsigned long kUtf8NamesFlag = 0x800;
+constexpr unsigned long kEncryptedFlag = 0x1;
+
+std::string lastComponent(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+// The destination folder, created when it is missing.
+int openDestination(const kyString::IString& destination) {
+    const char* path = destination.asUTF8();
+    int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && ::mkdir(path, 0755) == 0)
+        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
+// minizip cannot open an archive whose end record starts the file, which is
+// exactly an archive without items; such an archive has nothing to extract.
+bool isEmptyArchive(const kyString::IString& archive) {
+    constexpr size_t kEndRecord = 22;
+    std::FILE* file = std::fopen(archive.asUTF8(), "rb");
+    if (!file)
+        return false;
+    unsigned char record[kEndRecord + 0xFFFF + 1];
+    const size_t size = std::fread(record, 1, sizeof record, file);
+    std::fclose(file);
+    auto u16 = [&](size_t at) { return static_cast<size_t>(record[at] | (record[at + 1] << 8)); };
+    return size >= kEndRecord && record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 &&
+           u16(8) == 0 && u16(10) == 0 && u16(20) == size - kEndRecord;
+}
+
+struct Reader {
+    explicit Reader(const kyString::IString& archive) : handle(unzOpen64(archive.asUTF8())) {}
+    ~Reader() {
+        if (handle)
+            unzClose(handle);
+    }
+    unzFile handle;
+};
+
+struct Item {
+    std::string name;
+    unz_file_info64 info;
+};
+
+bool currentItem(unzFile handle, Item& item) {
+    std::vector<char> name(0x10000 + 1);
+    if (unzGetCurrentFileInfo64(handle, &item.info, name.data(), name.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    item.name.assign(name.data(), item.info.size_filename);
+    return true;
+}
+
+// Links and device entries are never created, whatever their name.
+bool isPlainItem(const unz_file_info64& info) {
+    if ((info.version >> 8) != kUnixHost)
+        return true;
+    const unsigned long type = (info.external_fa >> 16) & kFileType;
+    return type == 0 || type == kRegularFile || type == kFolder;
+}
+
+// Inflates the current item into fd; the output may not exceed the size the
+// archive declares, and its checksum must match.
+bool inflateCurrent(unzFile handle, const unz_file_info64& info, int fd) {
+    if (unzOpenCurrentFile(handle) != UNZ_OK)
+        return false;
+    std::vector<char> buffer(kChunk);
+    ZPOS64_T total = 0;
+    bool ok = true;
+    for (;;) {
+        const int n = unzReadCurrentFile(handle, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        total += static_cast<ZPOS64_T>(n);
+        if (total > info.uncompressed_size) {
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t written = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            ok = written > 0;
+            done += written > 0 ? written : 0;
+        }
+        if (!ok)
+            break;
+    }
+    const int closed = unzCloseCurrentFile(handle);
+    return ok && closed == UNZ_OK && total == info.uncompressed_size;
+}
+
+// Extracts the current item to destination joined with name.
+bool extractCurrent(unzFile handle, const Item& item, const std::string& name, int destinationFd) {
+    kyZipEntryName::Steps steps;
+    if (!kyZipEntryName::split(name, steps) || !isPlainItem(item.info) || (item.info.flag & kEncryptedFlag))
+        return false;
+    const int folderFd = kyConfinedExtract::openFolders(destinationFd, steps.folders);
+    if (folderFd < 0)
+        return false;
+    bool ok = true;
+    if (!steps.leaf.empty())
+        ok = kyConfinedExtract::writeFile(folderFd, steps.leaf,
+                                          [&](int fd) { return inflateCurrent(handle, item.info, fd); });
+    ::close(folderFd);
+    return ok;
+}
+
+}  // namespace
+
+kyWinZIPFile::kyWinZIPFile(const kyString::IString& path) : kyZIPFile(path) {}
+
+kyWinZIPFile::~kyWinZIPFile() {
+    if (m_writer)
+        close();
+}
+
+bool kyWinZIPFile::create() {
+    if (m_writer)
+        return false;
+    m_writer = zipOpen64(path().asUTF8(), APPEND_STATUS_CREATE);
+    return m_writer != nullptr;
+}
+
+bool kyWinZIPFile::addFile(const kyString::IString& filePath) {
+    if (!m_writer)
+        return false;
+    const std::string source = filePath.asUTF8();
+    const std::string name = lastComponent(source);
+    struct stat status;
+    if (name.empty() || ::stat(source.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in)
+        return false;
+
+    zip_fileinfo info = {};
+    struct tm local;
+    if (localtime_r(&status.st_mtime, &local)) {
+        info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+        info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+        info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+        info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+        info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+        info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    }
+    info.external_fa = (kRegularFile | 0644) << 16;
+    const int zip64 = static_cast<unsigned long long>(status.st_size) >= 0xFFFFFFFFull ? 1 : 0;
+    bool ok = zipOpenNewFileInZip4_64(m_writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                      nullptr, 0, (kUnixHost << 8) | 20,
+                                      isAscii(name) ? 0 : kUtf8NamesFlag, zip64) == ZIP_OK;
+    if (ok) {
+        std::vector<char> buffer(kChunk);
+        size_t n;
+        while (ok && (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+            ok = zipWriteInFileInZip(m_writer, buffer.data(), static_cast<unsigned>(n)) == ZIP_OK;
+        ok = !std::ferror(in) && ok;
+        ok = zipCloseFileInZip(m_writer) == ZIP_OK && ok;
+    }
+    std::fclose(in);
+    return ok;
+}
+
+bool kyWinZIPFile::close() {
+    if (!m_writer)
+        return false;
+    const int result = zipClose(m_writer, nullptr);
+    m_writer = nullptr;
+    return result == ZIP_OK;
+}
+
+bool kyWinZIPFile::extractAll(const kyString::IString& destination) {
+    Reader reader(path());
+    if (!reader.handle)
+        return isEmptyArchive(path());
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(reader.handle, &global) != UNZ_OK)
+        return false;
+    const int destinationFd = openDestination(destination);
+    if (destinationFd < 0)
+        return false;
+    bool ok = true;
+    for (ZPOS64_T index = 0; ok && index < global.number_entry; ++index) {
+        Item item;
+        ok = (index == 0 ? unzGoToFirstFile(reader.handle) : unzGoToNextFile(reader.handle)) == UNZ_OK &&
+             currentItem(reader.handle, item) && extractCurrent(reader.handle, item, item.name, destinationFd);
+    }
+    ::close(destinationFd);
+    return ok;
+}
+
+bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString::IString& destination) {
+    Reader reader(path());
+    if (!reader.handle)
+        return false;
+    kyString::IString wanted(itemName);
+    wanted.toLower();
+    for (int result = unzGoToFirstFile(reader.handle); result == UNZ_OK; result = unzGoToNextFile(reader.handle)) {
+        Item item;
+        if (!currentItem(reader.handle, item))
+            return false;
+        kyString::IString stored(item.name.c_str(), kyString::UTF8Encoding);
+        stored.toLower();
+        if (stored.length() != wanted.length() || std::u16string(stored.c_str()) != std::u16string(wanted.c_str()))
+            continue;
+        const int destinationFd = openDestination(destination);
+        if (destinationFd < 0)
+            return false;
+        const bool ok = extractCurrent(reader.handle, item, itemName.asUTF8(), destinationFd);
+        ::close(destinationFd);
+        return ok;
+    }
+    return false;
+}

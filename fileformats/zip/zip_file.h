@@ -1,0 +1,31 @@
+#pragma once
+// kyZIPFile: the small archive interface through which brush sets, action
+// recordings and downloaded packages are packed and unpacked.
+#include "foundation/strings/istring.h"
+
+class kyZIPFile {
+public:
+    // A new archive object for the path; no file is touched. The caller
+    // owns the object.
+    static kyZIPFile* create(const kyString::IString& path);
+
+    virtual ~kyZIPFile();
+    // Starts a new archive at the path; false when one is already open here.
+    virtual bool create() = 0;
+    // Adds an existing file under its file name alone (no folders).
+    virtual bool addFile(const kyString::IString& filePath) = 0;
+    // Finishes the archive being written.
+    virtual bool close() = 0;
+    // Extracts every item in order; stops at the first that fails.
+    virtual bool extractAll(const kyString::IString& destination) = 0;
+    // Extracts the item whose name matches without regard to case.
+    virtual bool extractItem(const kyString::IString& itemName, const kyString::IString& destination) = 0;
+
+    const kyString::IString& path() const { return m_path; }
+
+protected:
+    explicit kyZIPFile(const kyString::IString& path) : m_path(path) {}
+
+private:
+    kyString::IString m_path;
+};
