@@ -99,6 +99,24 @@ HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, boo
         dc->visible.intersectRect(left, top2, left + (w->client.right - w->client.left),
                                   top2 + (w->client.bottom - w->client.top));
     }
+    // Windows that ask for it do not draw over their children or over the
+    // siblings above them.
+    auto exclude = [&](const Window* other) {
+        if (!isVisible(other))
+            return;
+        const RECT r = windowRectOnScreen(other);
+        ClipArea covered(r.left - topRect.left, r.top - topRect.top, r.right - r.left, r.bottom - r.top);
+        pixman_region32_subtract(dc->visible.get(), dc->visible.get(), covered.get());
+    };
+    if (window->style & WS_CLIPCHILDREN)
+        for (const Window* child : window->children)
+            exclude(child);
+    if (window->parent && (window->style & WS_CLIPSIBLINGS))
+        for (const Window* sibling : window->parent->children) {
+            if (sibling == window)
+                break;  // the rest lie below
+            exclude(sibling);
+        }
     if (paintArea) {
         ClipArea area;
         pixman_region32_copy(area.get(), const_cast<pixman_region32_t*>(paintArea));

@@ -98,6 +98,22 @@ TEST(Primitives, LinesLeaveOutTheirLastPoint)
         RGB(0, 0, 0));
 }
 
+TEST(Primitives, WidePenLineIsCentredOnItsPath)
+{
+    TestDib d(12, 9);
+    d.fill(kPaper);
+    const HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    const HGDIOBJ old = SelectObject(d.dc, pen);
+    MoveToEx(d.dc, 2, 4, nullptr);
+    LineTo(d.dc, 9, 4);
+    for (int y = 0; y < 9; ++y) {
+        EXPECT_EQ(d.at(6, y), y >= 3 && y <= 5 ? drawn(RGB(0, 0, 0)) : kPaper) << y;
+        EXPECT_EQ(d.at(0, y), kPaper);
+    }
+    SelectObject(d.dc, old);
+    DeleteObject(pen);
+}
+
 TEST(Primitives, PolygonFillsPixelCentresInsideAndOutlinesEveryEdge)
 {
     TestDib d(10, 10);
