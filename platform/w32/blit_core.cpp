@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace w32::detail {
 
@@ -87,9 +88,19 @@ bool sameSizeCopy(const BlitRequest& r)
 
 }  // namespace
 
-void blitLocked(const BlitRequest& r, DrawTarget& target)
+void blitLocked(const BlitRequest& request, DrawTarget& target)
 {
     PixelSurface& dst = *target.surface;
+    // A blit within one surface (scrolling) reads the picture as it was.
+    BlitRequest r = request;
+    PixelSurface before;
+    std::vector<unsigned char> beforeBits;
+    if (r.source && r.source->bits == dst.bits) {
+        before = *r.source;
+        beforeBits.assign(dst.bits, dst.bits + dst.stride * dst.height);
+        before.bits = beforeBits.data();
+        r.source = &before;
+    }
     const Axis dx = axisOf(r.to.x, r.to.width), dy = axisOf(r.to.y, r.to.height);
     // Mirroring on one side only reverses; on both it cancels.
     const Axis sx = axisOf(r.from.x, r.from.width), sy = axisOf(r.from.y, r.from.height);

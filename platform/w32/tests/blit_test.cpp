@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace w32;
 
 namespace {
@@ -52,6 +54,18 @@ TEST(Blit, NeverTouchesPixelsOutsideEitherSurfaceOrTheClip)
                                     sy >= 0 && sy < 4;
                 ASSERT_EQ(dest.at(x, y), inside ? pattern(sx, sy) : kBackground) << c.x << "," << c.y << " " << x << "," << y;
             }
+    }
+}
+
+TEST(Blit, OverlappingCopyWithinOneSurfaceReadsThePictureAsItWas)
+{
+    for (int dx : {1, -1}) {
+        TestDib d(6, 3, false);
+        paintPattern(d);
+        ASSERT_TRUE(BitBlt(d.dc, dx, 1, 6, 2, d.dc, 0, 0, SRCCOPY));
+        for (int y = 1; y < 3; ++y)
+            for (int x = std::max(0, dx); x < std::min(6, 6 + dx); ++x)
+                ASSERT_EQ(d.at(x, y), pattern(x - dx, y - 1)) << dx << " " << x << "," << y;
     }
 }
 
