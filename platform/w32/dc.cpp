@@ -148,8 +148,9 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         target->surface = &b->surface;
         target->clip = ClipArea(0, 0, b->surface.width, b->surface.height);
     } else {
+        // A context whose window went draws nowhere.
         Window* top = findWindow(dc->topLevel);
-        if (!top)
+        if (!top || !findWindow(dc->hwnd))
             return false;
         target->surface = backingStoreLocked(top);
         target->clip = dc->visible;

@@ -81,6 +81,9 @@ TEST(DeviceContext, ChildDrawsAtItsOffsetInsideItsOwnClientArea)
         }
     EXPECT_EQ(GetPixel(childDc, 0, 0), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(childDc, 6, 0), CLR_INVALID);
+    DestroyWindow(child);
+    EXPECT_EQ(FillRect(childDc, &huge, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 0);
+    EXPECT_EQ(GetPixel(topDc, 5, 4), RGB(0, 0, 0));
     ReleaseDC(child, childDc);
     ReleaseDC(top, topDc);
 }
