@@ -17,6 +17,9 @@ enum class HandleType : std::uint8_t {
     Region,
     DeviceContext,
     Cursor,
+    Bitmap,
+    Brush,
+    Pen,
 };
 
 using HandleValue = std::uint64_t;

@@ -1,6 +1,7 @@
 #include "platform/w32/painting.h"
 
 #include "platform/w32/constants.h"
+#include "platform/w32/gdi_state.h"
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/messages.h"
 
@@ -16,21 +17,9 @@ struct Region {
     pixman_region32_t area;
 };
 
-// What a paint context knows: its window and the region being painted.
-struct PaintContext {
-    HWND hwnd;
-    pixman_region32_t area;
-};
-
 HandleTable& regions()
 {
     static HandleTable table(HandleType::Region);
-    return table;
-}
-
-HandleTable& paintContexts()
-{
-    static HandleTable table(HandleType::DeviceContext);
     return table;
 }
 
@@ -100,6 +89,12 @@ void paintNow(UserLock& lock, HWND hwnd, bool withChildren)
 }  // namespace
 
 namespace detail {
+
+pixman_region32_t* regionAreaLocked(HRGN region)
+{
+    Region* r = findRegion(region);
+    return r ? &r->area : nullptr;
+}
 
 void updatePaintCount(Window* w)
 {
@@ -228,7 +223,7 @@ BOOL DeleteObject(HGDIOBJ object)
     const HRGN h = static_cast<HRGN>(object);
     Region* r = findRegion(h);
     if (!r)
-        return FALSE;
+        return deleteDrawingObjectLocked(object) ? TRUE : FALSE;
     regions().remove(fromHandle(h));
     pixman_region32_fini(&r->area);
     delete r;
@@ -347,15 +342,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
         setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    auto* context = new PaintContext;
-    context->hwnd = hwnd;
-    pixman_region32_init(&context->area);
-    pixman_region32_copy(&context->area, &w->update);
-    const HDC hdc = toHandle<HDC>(paintContexts().add(context));
+    const HDC hdc = createWindowDcLocked(w, &w->update, true);
     *paint = PAINTSTRUCT{};
     paint->hdc = hdc;
-    paint->rcPaint = pixman_region32_not_empty(&context->area) ? toRect(*pixman_region32_extents(&context->area))
-                                                               : RECT{0, 0, 0, 0};
+    paint->rcPaint = pixman_region32_not_empty(&w->update) ? toRect(*pixman_region32_extents(&w->update))
+                                                           : RECT{0, 0, 0, 0};
     const bool erase = w->erasePending;
     pixman_region32_clear(&w->update);
     w->erasePending = false;
@@ -372,13 +363,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
     if (!paint)
         return FALSE;
     UserLock lock;
-    auto* context = static_cast<PaintContext*>(paintContexts().find(fromHandle(paint->hdc)));
-    if (!context)
-        return FALSE;
-    paintContexts().remove(fromHandle(paint->hdc));
-    pixman_region32_fini(&context->area);
-    delete context;
-    return TRUE;
+    return releaseDcLocked(paint->hdc) ? TRUE : FALSE;
 }
 
 }  // namespace w32

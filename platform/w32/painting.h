@@ -13,7 +13,8 @@ int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode);
 int GetRgnBox(HRGN region, RECT* box);
 int OffsetRgn(HRGN region, int dx, int dy);
 BOOL PtInRegion(HRGN region, int x, int y);
-// Deletes a region; false for any other object.
+// Deletes a region, pen, brush or bitmap; false (and ERROR_BUSY) for one
+// a device context still holds.
 BOOL DeleteObject(HGDIOBJ object);
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);

@@ -1,0 +1,166 @@
+#include "platform/w32/gdi_objects.h"
+
+#include "platform/w32/constants.h"
+#include "platform/w32/gdi_state.h"
+
+#include <cstring>
+
+namespace w32 {
+
+using namespace detail;
+
+namespace detail {
+
+HandleTable& bitmapTable()
+{
+    static HandleTable table(HandleType::Bitmap);
+    return table;
+}
+HandleTable& brushTable()
+{
+    static HandleTable table(HandleType::Brush);
+    return table;
+}
+HandleTable& penTable()
+{
+    static HandleTable table(HandleType::Pen);
+    return table;
+}
+
+Bitmap* findBitmap(HGDIOBJ h) { return static_cast<Bitmap*>(bitmapTable().find(fromHandle(h))); }
+Brush* findBrush(HGDIOBJ h) { return static_cast<Brush*>(brushTable().find(fromHandle(h))); }
+Pen* findPen(HGDIOBJ h) { return static_cast<Pen*>(penTable().find(fromHandle(h))); }
+
+namespace {
+
+HGDIOBJ stockBrush(COLORREF color, bool hollow)
+{
+    auto* brush = new Brush;
+    brush->stock = true;
+    brush->color = color;
+    brush->hollow = hollow;
+    return toHandle<HGDIOBJ>(brushTable().add(brush));
+}
+
+HGDIOBJ stockPen(COLORREF color, int style)
+{
+    auto* pen = new Pen;
+    pen->stock = true;
+    pen->color = color;
+    pen->style = style;
+    return toHandle<HGDIOBJ>(penTable().add(pen));
+}
+
+template <typename T>
+bool deleteFrom(HandleTable& table, HGDIOBJ object)
+{
+    auto* o = static_cast<T*>(table.find(fromHandle(object)));
+    if (!o)
+        return false;
+    if (o->stock)
+        return true;  // stock objects outlive every DeleteObject
+    if (o->holders > 0) {
+        setLastErrorCode(ERROR_BUSY);
+        return false;
+    }
+    table.remove(fromHandle(object));
+    delete o;
+    return true;
+}
+
+}  // namespace
+
+HGDIOBJ stockObjectLocked(int which)
+{
+    static const HGDIOBJ objects[] = {
+        stockBrush(RGB(255, 255, 255), false), stockBrush(RGB(192, 192, 192), false),
+        stockBrush(RGB(128, 128, 128), false), stockBrush(RGB(64, 64, 64), false),
+        stockBrush(RGB(0, 0, 0), false),       stockBrush(0, true),
+        stockPen(RGB(255, 255, 255), PS_SOLID), stockPen(RGB(0, 0, 0), PS_SOLID),
+        stockPen(0, PS_NULL),
+    };
+    return which >= 0 && which <= NULL_PEN ? objects[which] : nullptr;
+}
+
+HBITMAP defaultBitmapLocked()
+{
+    static const HBITMAP bitmap = [] {
+        auto* b = new Bitmap;
+        b->stock = true;
+        b->memory.reset(new unsigned char[4]());
+        b->surface.bits = b->memory.get();
+        b->surface.width = b->surface.height = 1;
+        b->surface.stride = 4;
+        return toHandle<HBITMAP>(bitmapTable().add(b));
+    }();
+    return bitmap;
+}
+
+bool deleteDrawingObjectLocked(HGDIOBJ object)
+{
+    return deleteFrom<Bitmap>(bitmapTable(), object) || deleteFrom<Brush>(brushTable(), object) ||
+           deleteFrom<Pen>(penTable(), object);
+}
+
+}  // namespace detail
+
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    UserLock lock;
+    auto* brush = new Brush;
+    brush->color = color & 0xFFFFFF;
+    return toHandle<HBRUSH>(brushTable().add(brush));
+}
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    if (style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME) {
+        setLastErrorCode(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    UserLock lock;
+    auto* pen = new Pen;
+    pen->style = style;
+    pen->width = width < 1 ? 1 : width;
+    pen->color = color & 0xFFFFFF;
+    return toHandle<HPEN>(penTable().add(pen));
+}
+
+HGDIOBJ GetStockObject(int which)
+{
+    UserLock lock;
+    return stockObjectLocked(which);
+}
+
+int GetObjectW(HGDIOBJ object, int size, void* buffer)
+{
+    UserLock lock;
+    const Bitmap* b = findBitmap(object);
+    if (!b)
+        return 0;
+    DIBSECTION info{};
+    info.dsBm.bmWidth = b->surface.width;
+    info.dsBm.bmHeight = b->surface.height;
+    info.dsBm.bmWidthBytes = static_cast<LONG>(b->surface.stride);
+    info.dsBm.bmPlanes = 1;
+    info.dsBm.bmBitsPixel = static_cast<WORD>(b->surface.bitsPerPixel);
+    info.dsBm.bmBits = b->dibSection ? b->surface.bits : nullptr;
+    info.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
+    info.dsBmih.biWidth = b->surface.width;
+    info.dsBmih.biHeight = b->surface.topDown ? -b->surface.height : b->surface.height;
+    info.dsBmih.biPlanes = 1;
+    info.dsBmih.biBitCount = static_cast<WORD>(b->surface.bitsPerPixel);
+    info.dsBmih.biCompression = BI_RGB;
+    info.dsBmih.biSizeImage = static_cast<DWORD>(b->surface.stride * b->surface.height);
+    info.dsBmih.biClrUsed = static_cast<DWORD>(b->surface.palette.size());
+    const int full = b->dibSection ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));
+    if (!buffer)
+        return full;
+    const int wanted = size >= static_cast<int>(sizeof(DIBSECTION)) && b->dibSection ? full
+                       : size >= static_cast<int>(sizeof(BITMAP))                    ? static_cast<int>(sizeof(BITMAP))
+                                                                                     : 0;
+    std::memcpy(buffer, &info, static_cast<std::size_t>(wanted));
+    return wanted;
+}
+
+}  // namespace w32

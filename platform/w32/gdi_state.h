@@ -1,0 +1,115 @@
+#pragma once
+// The objects behind the drawing handles and the state of a device context.
+// Everything here is guarded by the layer's lock.
+
+#include "platform/w32/gdi_types.h"
+#include "platform/w32/handles.h"
+#include "platform/w32/pixel_surface.h"
+#include "platform/w32/user_state.h"
+
+#include <memory>
+#include <vector>
+
+namespace w32::detail {
+
+// An owned pixman region with value semantics.
+class ClipArea {
+public:
+    ClipArea() { pixman_region32_init(&m_region); }
+    ClipArea(int x, int y, int width, int height);
+    ClipArea(const ClipArea& other);
+    ClipArea& operator=(const ClipArea& other);
+    ~ClipArea() { pixman_region32_fini(&m_region); }
+    pixman_region32_t* get() { return &m_region; }
+    const pixman_region32_t* get() const { return &m_region; }
+    void intersect(const ClipArea& other);
+    void intersectRect(int left, int top, int right, int bottom);
+    void translate(int dx, int dy) { pixman_region32_translate(&m_region, dx, dy); }
+    bool empty() const;
+
+private:
+    pixman_region32_t m_region;
+};
+
+// What every drawing object has: how many device-context states hold it
+// (the current one and saved ones), so it is never freed while in use.
+struct GdiObject {
+    int holders = 0;
+    bool stock = false;
+    virtual ~GdiObject() = default;
+};
+
+struct Bitmap : GdiObject {
+    PixelSurface surface;
+    std::unique_ptr<unsigned char[]> memory;
+    bool dibSection = false;
+};
+
+struct Brush : GdiObject {
+    COLORREF color = 0;
+    bool hollow = false;
+};
+
+struct Pen : GdiObject {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+HandleTable& bitmapTable();
+HandleTable& brushTable();
+HandleTable& penTable();
+Bitmap* findBitmap(HGDIOBJ h);
+Brush* findBrush(HGDIOBJ h);
+Pen* findPen(HGDIOBJ h);
+HGDIOBJ stockObjectLocked(int which);
+// The 1x1 bitmap a new memory context starts with.
+HBITMAP defaultBitmapLocked();
+// Deletes a pen, brush or bitmap; false with an error code when the handle
+// is dead, a stock object, or held by a device context.
+bool deleteDrawingObjectLocked(HGDIOBJ object);
+
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HBITMAP bitmap = nullptr;  // memory contexts
+    POINT viewportOrigin{};
+    bool hasClip = false;
+    ClipArea clip;  // device coordinates
+    int stretchMode = BLACKONWHITE;
+    POINT position{};
+};
+
+struct DeviceContext {
+    enum class Kind { Memory, Window } kind = Kind::Memory;
+    HWND hwnd = nullptr;          // window contexts
+    HWND topLevel = nullptr;      // whose backing store it draws into
+    POINT storeOffset{};          // device origin inside the backing store
+    ClipArea visible;             // window contexts: store coordinates
+    bool fromBeginPaint = false;
+    DcState state;
+    std::vector<DcState> saved;
+};
+
+HandleTable& dcTable();
+DeviceContext* findDc(HDC hdc);
+// A window context over the top-level's backing store, clipped to the
+// window's visible client area and, when given, to a client-coordinate area.
+HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, bool fromBeginPaint);
+bool releaseDcLocked(HDC hdc);
+
+// Where a context draws and what it may touch, in surface coordinates.
+struct DrawTarget {
+    PixelSurface* surface = nullptr;
+    POINT offset{};  // logical to surface: viewport origin plus store offset
+    ClipArea clip;
+};
+bool drawTargetLocked(DeviceContext* dc, DrawTarget* target);
+
+// The backing store of a top-level window, sized to its window rectangle.
+PixelSurface* backingStoreLocked(Window* topLevel);
+
+// The region behind an HRGN, or null.
+pixman_region32_t* regionAreaLocked(HRGN region);
+
+}  // namespace w32::detail

@@ -1,0 +1,24 @@
+#pragma once
+// How the drawing primitives put colour on a target: inside its clip only,
+// and, as GDI does, with 0 in the alpha byte of every pixel they draw.
+// Shapes other than boxes are rasterised by cairo, without antialiasing,
+// into a coverage mask that decides which pixels are drawn.
+
+#include "platform/w32/gdi_state.h"
+
+#include <cairo.h>
+
+#include <functional>
+
+namespace w32::detail {
+
+// Fills [left, right) x [top, bottom) in surface coordinates.
+void fillBoxLocked(DrawTarget& target, int left, int top, int right, int bottom, COLORREF color);
+// Paints every pixel a cairo shape covers; the shape is built in logical
+// coordinates (pixel edges on integers) and filled or stroked by `draw`.
+// bounds (logical) must hold everything the shape can cover.
+void paintShapeLocked(DrawTarget& target, RECT bounds, COLORREF color, const std::function<void(cairo_t*)>& draw);
+// A one-pixel line without its last point.
+void thinLineLocked(DrawTarget& target, POINT from, POINT to, COLORREF color);
+
+}  // namespace w32::detail
