@@ -48,16 +48,16 @@ private:
     std::map<std::string, double> m_times;
 };
 
-} // namespace qmbench
+}  // namespace qmbench
 
-#define QM_BENCHMARK_MAIN()                                                                  \
-    int main(int argc, char** argv)                                                          \
-    {                                                                                        \
-        benchmark::Initialize(&argc, argv);                                                  \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))                              \
-            return 1;                                                                        \
-        qmbench::RatioReporter reporter;                                                     \
-        benchmark::RunSpecifiedBenchmarks(&reporter);                                        \
-        benchmark::Shutdown();                                                               \
-        return 0;                                                                            \
+#define QM_BENCHMARK_MAIN()                                     \
+    int main(int argc, char** argv)                             \
+    {                                                           \
+        benchmark::Initialize(&argc, argv);                     \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) \
+            return 1;                                           \
+        qmbench::RatioReporter reporter;                        \
+        benchmark::RunSpecifiedBenchmarks(&reporter);           \
+        benchmark::Shutdown();                                  \
+        return 0;                                               \
     }

@@ -12,640 +12,769 @@ static const double TINY = 10.0 * AG_EPS;
 
 /* ---- The length cache ----------------------------------------------------------------- */
 
-AG_LENGTH_CACHE *ag_len_cache_new(double tolerance) {
-  AG_LENGTH_CACHE *cache = ag_alloc(sizeof *cache);
-  if (!cache) return NULL;
-  cache->tolerance = tolerance;
-  cache->total = 0.0;
-  cache->entries = NULL;
-  return cache;
+AG_LENGTH_CACHE* ag_len_cache_new(double tolerance)
+{
+    AG_LENGTH_CACHE* cache = ag_alloc(sizeof *cache);
+    if (!cache)
+        return NULL;
+    cache->tolerance = tolerance;
+    cache->total = 0.0;
+    cache->entries = NULL;
+    return cache;
 }
 
-AG_LEN_ENTRY *ag_len_cache_add(AG_LEN_ENTRY *after, AG_CNODE *node, double length) {
-  AG_LEN_ENTRY *e = ag_alloc(sizeof *e);
-  if (!e) return NULL;
-  e->node = node;
-  e->length = length;
-  if (after) {
-    e->next = after->next;
-    e->prev = after;
-    after->next->prev = e;
-    after->next = e;
-  } else {
-    e->next = e->prev = e;
-  }
-  return e;
-}
-
-void ag_len_cache_free(AG_LENGTH_CACHE **pcache) {
-  if (!pcache || !*pcache) return;
-  AG_LEN_ENTRY *first = (*pcache)->entries;
-  if (first) {
-    first->prev->next = NULL;
-    for (AG_LEN_ENTRY *e = first; e;) {
-      AG_LEN_ENTRY *next = e->next;
-      ag_dealloc((void **)&e, sizeof *e);
-      e = next;
+AG_LEN_ENTRY* ag_len_cache_add(AG_LEN_ENTRY* after, AG_CNODE* node, double length)
+{
+    AG_LEN_ENTRY* e = ag_alloc(sizeof *e);
+    if (!e)
+        return NULL;
+    e->node = node;
+    e->length = length;
+    if (after) {
+        e->next = after->next;
+        e->prev = after;
+        after->next->prev = e;
+        after->next = e;
+    } else {
+        e->next = e->prev = e;
     }
-  }
-  ag_dealloc((void **)pcache, sizeof(AG_LENGTH_CACHE));
+    return e;
 }
 
-void ag_len_cache_release(void **pdata) {
-  AG_LENGTH_CACHE *cache = *pdata;
-  ag_len_cache_free(&cache);
-  *pdata = NULL;
+void ag_len_cache_free(AG_LENGTH_CACHE** pcache)
+{
+    if (!pcache || !*pcache)
+        return;
+    AG_LEN_ENTRY* first = (*pcache)->entries;
+    if (first) {
+        first->prev->next = NULL;
+        for (AG_LEN_ENTRY* e = first; e;) {
+            AG_LEN_ENTRY* next = e->next;
+            ag_dealloc((void**)&e, sizeof *e);
+            e = next;
+        }
+    }
+    ag_dealloc((void**)pcache, sizeof(AG_LENGTH_CACHE));
+}
+
+void ag_len_cache_release(void** pdata)
+{
+    AG_LENGTH_CACHE* cache = *pdata;
+    ag_len_cache_free(&cache);
+    *pdata = NULL;
 }
 
 /* ---- Span lengths ------------------------------------------------------------------------ */
 
-double ag_bs_speed_fn(double t, void *ob) {
-  AG_SPLINE *bs = ob;
-  double P[AG_MAX_DIM], D[AG_MAX_DIM];
-  double *values[2] = {P, D};
-  if (bs->dim > AG_MAX_DIM) return 0.0;
-  if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01) {
-    if (bs->rat) ag_bs_eval_derivs_values(t, 1, bs, values);
-    else ag_bs_power_eval_d1(t, bs, D);
-  } else {
-    ag_bs_eval_kernel(t, 1, bs, values);
-  }
-  return ag_v_len(D, bs->dim);
+double ag_bs_speed_fn(double t, void* ob)
+{
+    AG_SPLINE* bs = ob;
+    double P[AG_MAX_DIM], D[AG_MAX_DIM];
+    double* values[2] = {P, D};
+    if (bs->dim > AG_MAX_DIM)
+        return 0.0;
+    if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01) {
+        if (bs->rat)
+            ag_bs_eval_derivs_values(t, 1, bs, values);
+        else
+            ag_bs_power_eval_d1(t, bs, D);
+    } else {
+        ag_bs_eval_kernel(t, 1, bs, values);
+    }
+    return ag_v_len(D, bs->dim);
 }
 
 /* Ten-point Gauss-Legendre rule: nodes on [0, 1] from the midpoint, and
  * their weights. */
-static const double GL_NODE[5] = {0.1488743389816312108848260, 0.4333953941292471907992659,
-                                  0.6794095682990244062343274, 0.8650633666889845107320967,
-                                  0.9739065285171717200779640};
+static const double GL_NODE[5] = {0.1488743389816312108848260, 0.4333953941292471907992659, 0.6794095682990244062343274,
+                                  0.8650633666889845107320967, 0.9739065285171717200779640};
 static const double GL_WEIGHT[5] = {0.2955242247147528701738930, 0.2692667193099963550912269,
                                     0.2190863625159820439955349, 0.1494513491505805931457763,
                                     0.0666713443086881375935688};
 enum { GL_DEPTH = 24 };
 
-static double gl_panel(AG_SPLINE *bs, double a, double b) {
-  double mid = 0.5 * (a + b), half = 0.5 * (b - a), sum = 0.0;
-  for (int i = 0; i < 5; ++i)
-    sum += GL_WEIGHT[i] * (ag_bs_speed_fn(mid - half * GL_NODE[i], bs) +
-                           ag_bs_speed_fn(mid + half * GL_NODE[i], bs));
-  return half * sum;
+static double gl_panel(AG_SPLINE* bs, double a, double b)
+{
+    double mid = 0.5 * (a + b), half = 0.5 * (b - a), sum = 0.0;
+    for (int i = 0; i < 5; ++i)
+        sum +=
+            GL_WEIGHT[i] * (ag_bs_speed_fn(mid - half * GL_NODE[i], bs) + ag_bs_speed_fn(mid + half * GL_NODE[i], bs));
+    return half * sum;
 }
 
 /* Adaptive Gauss-Legendre: a panel is accepted when its two halves agree
  * with it; 0 when every panel was accepted. */
-static int gl_adaptive(AG_SPLINE *bs, double a, double b, double whole, double tol, int depth,
-                       double *out) {
-  double m = 0.5 * (a + b);
-  double left = gl_panel(bs, a, m), right = gl_panel(bs, m, b);
-  double halves = left + right;
-  /* Below a few units in the last place the halves cannot agree better. */
-  double floor = 64.0 * ldexp(1.0, -52) * fabs(halves);
-  if (fabs(halves - whole) <= fmax(tol, floor)) {
-    *out = halves;
-    return 0;
-  }
-  if (depth == 0 || !(m > a && m < b)) {
-    *out = halves;
-    return 1;
-  }
-  double l, r;
-  int fails = gl_adaptive(bs, a, m, left, 0.5 * tol, depth - 1, &l);
-  fails |= gl_adaptive(bs, m, b, right, 0.5 * tol, depth - 1, &r);
-  *out = l + r;
-  return fails;
+static int gl_adaptive(AG_SPLINE* bs, double a, double b, double whole, double tol, int depth, double* out)
+{
+    double m = 0.5 * (a + b);
+    double left = gl_panel(bs, a, m), right = gl_panel(bs, m, b);
+    double halves = left + right;
+    /* Below a few units in the last place the halves cannot agree better. */
+    double floor = 64.0 * ldexp(1.0, -52) * fabs(halves);
+    if (fabs(halves - whole) <= fmax(tol, floor)) {
+        *out = halves;
+        return 0;
+    }
+    if (depth == 0 || !(m > a && m < b)) {
+        *out = halves;
+        return 1;
+    }
+    double l, r;
+    int fails = gl_adaptive(bs, a, m, left, 0.5 * tol, depth - 1, &l);
+    fails |= gl_adaptive(bs, m, b, right, 0.5 * tol, depth - 1, &r);
+    *out = l + r;
+    return fails;
 }
 
 /* Romberg's rule stops when two neighbouring extrapolations agree, which
  * they may do by chance long before the integral is within the tolerance.
  * An adaptive Gauss-Legendre sum checks it; where the two differ by more
  * than the tolerance allows, the checked sum is the length. */
-double ag_bs_length_between(AG_SPLINE *bs, double a, double b, double tol, int *flag) {
-  double out = 0.0;
-  int r = ag_romberg(ag_bs_speed_fn, bs, a, b, tol, &out);
-  double check = 0.0;
-  int unchecked = gl_adaptive(bs, a, b, gl_panel(bs, a, b), 0.25 * tol, GL_DEPTH, &check);
-  if (unchecked) {
-    if (r) out = 0.0;
-    if (flag) *flag = 1;
+double ag_bs_length_between(AG_SPLINE* bs, double a, double b, double tol, int* flag)
+{
+    double out = 0.0;
+    int r = ag_romberg(ag_bs_speed_fn, bs, a, b, tol, &out);
+    double check = 0.0;
+    int unchecked = gl_adaptive(bs, a, b, gl_panel(bs, a, b), 0.25 * tol, GL_DEPTH, &check);
+    if (unchecked) {
+        if (r)
+            out = 0.0;
+        if (flag)
+            *flag = 1;
+        return out;
+    }
+    if (r || !(fabs(out - check) <= 0.5 * tol))
+        out = check;
+    if (flag)
+        *flag = 0;
     return out;
-  }
-  if (r || !(fabs(out - check) <= 0.5 * tol)) out = check;
-  if (flag) *flag = 0;
-  return out;
 }
 
-double ag_arc_length_3pt(const double *P, const double *Q, const double *R, int dim) {
-  double c = ag_v_dist(P, Q, dim), e = ag_v_dist(Q, R, dim), g = ag_v_dist(P, R, dim);
-  if (c * e <= 1e-12) return 0.0;
-  double cq = (e * e + c * c - g * g) / (2.0 * c * e);
-  double s = sqrt(fabs(1.0 - cq * cq));
-  if (s < ldexp(1.0, -26)) return cq < 0.0 ? e + c : AG_PI * c;
-  return acos(-cq) * g / s;
+double ag_arc_length_3pt(const double* P, const double* Q, const double* R, int dim)
+{
+    double c = ag_v_dist(P, Q, dim), e = ag_v_dist(Q, R, dim), g = ag_v_dist(P, R, dim);
+    if (c * e <= 1e-12)
+        return 0.0;
+    double cq = (e * e + c * c - g * g) / (2.0 * c * e);
+    double s = sqrt(fabs(1.0 - cq * cq));
+    if (s < ldexp(1.0, -26))
+        return cq < 0.0 ? e + c : AG_PI * c;
+    return acos(-cq) * g / s;
 }
 
 /* Point on the spline at t inside its current span. */
-static void span_point(AG_SPLINE *bs, double t, double *X) {
-  double *values[1] = {X};
-  ag_bs_eval_kernel(t, 0, bs, values);
+static void span_point(AG_SPLINE* bs, double t, double* X)
+{
+    double* values[1] = {X};
+    ag_bs_eval_kernel(t, 0, bs, values);
 }
 
-double ag_bs_span_length(AG_SPLINE *bs, double tol, int *flag) {
-  assert(bs && bs->node && bs->node->next);
-  if (flag) *flag = 0;
-  AG_CNODE *node = bs->node;
-  if (node->t == node->next->t) return 0.0;
-  double ta = ag_knot(node), tb = ag_knot(node->next);
-  int dim = bs->dim;
-  if (bs->degree == 1) {
-    double a[AG_MAX_DIM], b[AG_MAX_DIM];
-    if (dim > AG_MAX_DIM) return 0.0;
-    ag_v_copy(node->Pw, a, dim);
-    ag_v_copy(node->next->Pw, b, dim);
-    if (bs->rat == -1) {
-      ag_v_scale(1.0 / node->Pw[dim], a, a, dim);
-      ag_v_scale(1.0 / node->next->Pw[dim], b, b, dim);
+double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag)
+{
+    assert(bs && bs->node && bs->node->next);
+    if (flag)
+        *flag = 0;
+    AG_CNODE* node = bs->node;
+    if (node->t == node->next->t)
+        return 0.0;
+    double ta = ag_knot(node), tb = ag_knot(node->next);
+    int dim = bs->dim;
+    if (bs->degree == 1) {
+        double a[AG_MAX_DIM], b[AG_MAX_DIM];
+        if (dim > AG_MAX_DIM)
+            return 0.0;
+        ag_v_copy(node->Pw, a, dim);
+        ag_v_copy(node->next->Pw, b, dim);
+        if (bs->rat == -1) {
+            ag_v_scale(1.0 / node->Pw[dim], a, a, dim);
+            ag_v_scale(1.0 / node->next->Pw[dim], b, b, dim);
+        }
+        return ag_v_dist(a, b, dim);
     }
-    return ag_v_dist(a, b, dim);
-  }
-  if (bs->ctype == AG_CIRCLE) {
-    double P[AG_MAX_DIM], Q[AG_MAX_DIM], R[AG_MAX_DIM];
-    if (dim > AG_MAX_DIM) return 0.0;
-    span_point(bs, ta, P);
-    span_point(bs, 0.5 * (ta + tb), Q);
-    span_point(bs, tb, R);
-    return ag_arc_length_3pt(P, Q, R, dim);
-  }
-  return ag_bs_length_between(bs, ta, tb, tol, flag);
+    if (bs->ctype == AG_CIRCLE) {
+        double P[AG_MAX_DIM], Q[AG_MAX_DIM], R[AG_MAX_DIM];
+        if (dim > AG_MAX_DIM)
+            return 0.0;
+        span_point(bs, ta, P);
+        span_point(bs, 0.5 * (ta + tb), Q);
+        span_point(bs, tb, R);
+        return ag_arc_length_3pt(P, Q, R, dim);
+    }
+    return ag_bs_length_between(bs, ta, tb, tol, flag);
 }
 
 /* ---- Spline and curve lengths -------------------------------------------------------------- */
 
-static AG_LENGTH_CACHE *cache_of(AG_SPLINE *bs) {
-  return ag_attr_get(&bs->attributes, AG_ATTR_LENGTH_CACHE);
-}
+static AG_LENGTH_CACHE* cache_of(AG_SPLINE* bs) { return ag_attr_get(&bs->attributes, AG_ATTR_LENGTH_CACHE); }
 
-double ag_bs_length(AG_SPLINE *bs, double tol, int *fails) {
-  if (!bs || !bs->node0) return 0.0;
-  if (fails) *fails = 0;
-  if (tol <= 0.0) tol = LEN_TOL;
-  AG_LENGTH_CACHE *cache = cache_of(bs);
-  if (cache && cache->tolerance - LEN_TOL < tol) return cache->total;
-  if (cache) {
-    cache = ag_attr_take(&bs->attributes, AG_ATTR_LENGTH_CACHE);
-    ag_len_cache_free(&cache);
-  }
-  cache = ag_len_cache_new(tol);
-  if (!cache) return 0.0;
-  ag_attr_set(&bs->attributes, cache, AG_ATTR_LENGTH_CACHE, (int)sizeof *cache, 0);
-  int spans = bs->spans > 0 ? bs->spans : 1;
-  double span_tol = tol / spans;
-  int convert = bs->ctype != AG_POWER && bs->ctype != AG_POWER01 && bs->ctype != AG_CIRCLE &&
-                bs->degree > 1;
-  AG_SPLINE *work = NULL;
-  double total = 0.0;
-  int fail_count = 0;
-  AG_LEN_ENTRY *last = NULL;
-  AG_CNODE *q = bs->node0;
-  for (int i = 0; i < bs->spans && q && q->next; ++i, q = q->next) {
-    if (q->t == q->next->t) continue;
-    bs->node = q;
-    int flag = 0;
-    double len;
-    if (convert) {
-      if (!work) work = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
-      ag_bs_span_power(bs, work, NULL);
-      work->node = work->node0;
-      len = ag_bs_span_length(work, span_tol, &flag);
-    } else {
-      len = ag_bs_span_length(bs, span_tol, &flag);
+double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
+{
+    if (!bs || !bs->node0)
+        return 0.0;
+    if (fails)
+        *fails = 0;
+    if (tol <= 0.0)
+        tol = LEN_TOL;
+    AG_LENGTH_CACHE* cache = cache_of(bs);
+    if (cache && cache->tolerance - LEN_TOL < tol)
+        return cache->total;
+    if (cache) {
+        cache = ag_attr_take(&bs->attributes, AG_ATTR_LENGTH_CACHE);
+        ag_len_cache_free(&cache);
     }
-    if (flag) ++fail_count;
-    last = ag_len_cache_add(last, q, len);
-    if (!cache->entries) cache->entries = last;
-    total += len;
-  }
-  if (work) ag_bs_release(&work);
-  cache->total = total;
-  if (fails) *fails = fail_count;
-  return total;
-}
-
-double ag_crv_length(AG_CURVE *crv, double tol, int *count) {
-  if (!crv || !crv->bs0) return 0.0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  tol /= crv->nbs > 0 ? crv->nbs : 1;
-  double total = 0.0;
-  int n = 0;
-  AG_SPLINE *q = crv->bs0;
-  for (int i = 0; i < crv->nbs; ++i, q = q->next) {
-    int fails = 0;
-    total += ag_bs_length(q, tol, &fails);
-    if (fails) ++n;
-  }
-  if (count) *count = n;
-  return total;
-}
-
-double ag_bs_span_length_to(AG_SPLINE *bs, double t, double tol, int *flag) {
-  if (flag) *flag = 0;
-  AG_CNODE *node = bs->node;
-  double a = ag_knot(node);
-  int dim = bs->dim;
-  if (dim > AG_MAX_DIM) return 0.0;
-  double X[AG_MAX_DIM], Y[AG_MAX_DIM], M[AG_MAX_DIM];
-  if (bs->degree == 1) {
-    if (bs->rat == -1) ag_v_scale(1.0 / node->Pw[dim], node->Pw, X, dim);
-    else ag_v_copy(node->Pw, X, dim);
-    span_point(bs, t, Y);
-    return ag_v_dist(X, Y, dim);
-  }
-  if (bs->ctype == AG_CIRCLE) {
-    span_point(bs, a, X);
-    span_point(bs, 0.5 * (a + t), M);
-    span_point(bs, t, Y);
-    return ag_arc_length_3pt(X, M, Y, dim);
-  }
-  return ag_bs_length_between(bs, a, t, tol, flag);
-}
-
-double ag_bs_length_to(AG_SPLINE *bs, double t, double tol, int *flag) {
-  if (flag) *flag = 0;
-  if (!bs || !bs->node0) return 0.0;
-  ag_bs_form(bs);
-  int fails = 0;
-  ag_bs_length(bs, tol, &fails);
-  if (fails && flag) *flag = 1;
-  if (!ag_bs_find_span(t, bs)) return 0.0;
-  if (t < ag_knot(bs->node0) || t > ag_knot(bs->noden)) return 0.0;
-  AG_CNODE *span = bs->node;
-  AG_LENGTH_CACHE *cache = cache_of(bs);
-  double acc = 0.0;
-  AG_LEN_ENTRY *e = cache ? cache->entries : NULL;
-  if (e) {
-    do {
-      if (e->node == span) break;
-      acc += e->length;
-      e = e->next;
-    } while (e != cache->entries);
-  }
-  bs->node = span;
-  int f = 0;
-  acc += ag_bs_span_length_to(bs, t, tol, &f);
-  if (f && flag) *flag = 1;
-  return acc;
-}
-
-double ag_crv_length_to(AG_CURVE *crv, double t, double tol, int *flag) {
-  if (flag) *flag = 0;
-  if (!crv || !crv->bs0) return 0.0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  double d[2];
-  ag_crv_get_domain(crv, d);
-  if (t < d[0] + AG_PARAM_TOL) return 0.0;
-  int count = 0;
-  double total = ag_crv_length(crv, tol, &count);
-  if (t > d[1] - AG_PARAM_TOL) {
-    if (count && flag) *flag = 1;
+    cache = ag_len_cache_new(tol);
+    if (!cache)
+        return 0.0;
+    ag_attr_set(&bs->attributes, cache, AG_ATTR_LENGTH_CACHE, (int)sizeof *cache, 0);
+    int spans = bs->spans > 0 ? bs->spans : 1;
+    double span_tol = tol / spans;
+    int convert = bs->ctype != AG_POWER && bs->ctype != AG_POWER01 && bs->ctype != AG_CIRCLE && bs->degree > 1;
+    AG_SPLINE* work = NULL;
+    double total = 0.0;
+    int fail_count = 0;
+    AG_LEN_ENTRY* last = NULL;
+    AG_CNODE* q = bs->node0;
+    for (int i = 0; i < bs->spans && q && q->next; ++i, q = q->next) {
+        if (q->t == q->next->t)
+            continue;
+        bs->node = q;
+        int flag = 0;
+        double len;
+        if (convert) {
+            if (!work)
+                work = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
+            ag_bs_span_power(bs, work, NULL);
+            work->node = work->node0;
+            len = ag_bs_span_length(work, span_tol, &flag);
+        } else {
+            len = ag_bs_span_length(bs, span_tol, &flag);
+        }
+        if (flag)
+            ++fail_count;
+        last = ag_len_cache_add(last, q, len);
+        if (!cache->entries)
+            cache->entries = last;
+        total += len;
+    }
+    if (work)
+        ag_bs_release(&work);
+    cache->total = total;
+    if (fails)
+        *fails = fail_count;
     return total;
-  }
-  double acc = 0.0;
-  AG_SPLINE *q = crv->bs0;
-  for (int i = 0; i < crv->nbs; ++i, q = q->next) {
-    if (ag_knot(q->noden) < t - AG_PARAM_TOL) {
-      int fails = 0;
-      acc += ag_bs_length(q, tol, &fails);
-      if (fails && flag) *flag = 1;
-      continue;
+}
+
+double ag_crv_length(AG_CURVE* crv, double tol, int* count)
+{
+    if (!crv || !crv->bs0)
+        return 0.0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    tol /= crv->nbs > 0 ? crv->nbs : 1;
+    double total = 0.0;
+    int n = 0;
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next) {
+        int fails = 0;
+        total += ag_bs_length(q, tol, &fails);
+        if (fails)
+            ++n;
     }
-    if (t > ag_knot(q->node0) + AG_PARAM_TOL) {
-      int f = 0;
-      acc += ag_bs_length_to(q, t, tol, &f);
-      if (f && flag) *flag = 1;
+    if (count)
+        *count = n;
+    return total;
+}
+
+double ag_bs_span_length_to(AG_SPLINE* bs, double t, double tol, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    AG_CNODE* node = bs->node;
+    double a = ag_knot(node);
+    int dim = bs->dim;
+    if (dim > AG_MAX_DIM)
+        return 0.0;
+    double X[AG_MAX_DIM], Y[AG_MAX_DIM], M[AG_MAX_DIM];
+    if (bs->degree == 1) {
+        if (bs->rat == -1)
+            ag_v_scale(1.0 / node->Pw[dim], node->Pw, X, dim);
+        else
+            ag_v_copy(node->Pw, X, dim);
+        span_point(bs, t, Y);
+        return ag_v_dist(X, Y, dim);
     }
-    break;
-  }
-  return acc;
+    if (bs->ctype == AG_CIRCLE) {
+        span_point(bs, a, X);
+        span_point(bs, 0.5 * (a + t), M);
+        span_point(bs, t, Y);
+        return ag_arc_length_3pt(X, M, Y, dim);
+    }
+    return ag_bs_length_between(bs, a, t, tol, flag);
+}
+
+double ag_bs_length_to(AG_SPLINE* bs, double t, double tol, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    if (!bs || !bs->node0)
+        return 0.0;
+    ag_bs_form(bs);
+    int fails = 0;
+    ag_bs_length(bs, tol, &fails);
+    if (fails && flag)
+        *flag = 1;
+    if (!ag_bs_find_span(t, bs))
+        return 0.0;
+    if (t < ag_knot(bs->node0) || t > ag_knot(bs->noden))
+        return 0.0;
+    AG_CNODE* span = bs->node;
+    AG_LENGTH_CACHE* cache = cache_of(bs);
+    double acc = 0.0;
+    AG_LEN_ENTRY* e = cache ? cache->entries : NULL;
+    if (e) {
+        do {
+            if (e->node == span)
+                break;
+            acc += e->length;
+            e = e->next;
+        } while (e != cache->entries);
+    }
+    bs->node = span;
+    int f = 0;
+    acc += ag_bs_span_length_to(bs, t, tol, &f);
+    if (f && flag)
+        *flag = 1;
+    return acc;
+}
+
+double ag_crv_length_to(AG_CURVE* crv, double t, double tol, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    if (!crv || !crv->bs0)
+        return 0.0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    double d[2];
+    ag_crv_get_domain(crv, d);
+    if (t < d[0] + AG_PARAM_TOL)
+        return 0.0;
+    int count = 0;
+    double total = ag_crv_length(crv, tol, &count);
+    if (t > d[1] - AG_PARAM_TOL) {
+        if (count && flag)
+            *flag = 1;
+        return total;
+    }
+    double acc = 0.0;
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next) {
+        if (ag_knot(q->noden) < t - AG_PARAM_TOL) {
+            int fails = 0;
+            acc += ag_bs_length(q, tol, &fails);
+            if (fails && flag)
+                *flag = 1;
+            continue;
+        }
+        if (t > ag_knot(q->node0) + AG_PARAM_TOL) {
+            int f = 0;
+            acc += ag_bs_length_to(q, t, tol, &f);
+            if (f && flag)
+                *flag = 1;
+        }
+        break;
+    }
+    return acc;
 }
 
 /* ---- Points at a length ------------------------------------------------------------------------ */
 
-int ag_circ_span_param(const double *P0, double w0, const double *P1, const double *P2,
-                       double w2, double c, int dim, double *u, int *fallback) {
-  const double eps = AG_EPS;
-  double g = ag_v_dist(P0, P2, dim), l = ag_v_dist(P0, P1, dim);
-  *fallback = 0;
-  *u = c;
-  if (l * l < eps) goto fall;
-  double alpha = acos(sqrt(fmax(0.0, 1.0 - g * g / (4.0 * l * l))));
-  double beta = (AG_PI - 2.0 * alpha) / 2.0;
-  double g0 = beta * c;
-  if (fabs(sin(beta)) < eps) goto fall;
-  double d = g * sin(g0) / sin(beta);
-  double px = sqrt(fmax(0.0, l * l + d * d - 2.0 * l * d * cos(g0)));
-  if (px < eps) goto fall;
-  double sg = sin(g0) * d / px;
-  if (sg > 1.0) sg = 1.0;
-  double cg = sqrt(fmax(0.0, 1.0 - sg * sg));
-  if (l * l + px * px < d * d) cg = -cg;
-  double gamma = atan2(sg, cg);
-  double sy = sin(AG_PI - gamma - beta);
-  if (fabs(sy) < eps || fabs(g) < eps) goto fall;
-  double lambda = l * sg / (sy * g);
-  if (w2 * (1.0 - lambda) < 0.0) goto fall;
-  double a = sqrt(w0 * lambda), b = sqrt(w2 * (1.0 - lambda));
-  if (a + b < eps) goto fall;
-  *u = a / (a + b);
-  return 0;
+int ag_circ_span_param(const double* P0, double w0, const double* P1, const double* P2, double w2, double c, int dim,
+                       double* u, int* fallback)
+{
+    const double eps = AG_EPS;
+    double g = ag_v_dist(P0, P2, dim), l = ag_v_dist(P0, P1, dim);
+    *fallback = 0;
+    *u = c;
+    if (l * l < eps)
+        goto fall;
+    double alpha = acos(sqrt(fmax(0.0, 1.0 - g * g / (4.0 * l * l))));
+    double beta = (AG_PI - 2.0 * alpha) / 2.0;
+    double g0 = beta * c;
+    if (fabs(sin(beta)) < eps)
+        goto fall;
+    double d = g * sin(g0) / sin(beta);
+    double px = sqrt(fmax(0.0, l * l + d * d - 2.0 * l * d * cos(g0)));
+    if (px < eps)
+        goto fall;
+    double sg = sin(g0) * d / px;
+    if (sg > 1.0)
+        sg = 1.0;
+    double cg = sqrt(fmax(0.0, 1.0 - sg * sg));
+    if (l * l + px * px < d * d)
+        cg = -cg;
+    double gamma = atan2(sg, cg);
+    double sy = sin(AG_PI - gamma - beta);
+    if (fabs(sy) < eps || fabs(g) < eps)
+        goto fall;
+    double lambda = l * sg / (sy * g);
+    if (w2 * (1.0 - lambda) < 0.0)
+        goto fall;
+    double a = sqrt(w0 * lambda), b = sqrt(w2 * (1.0 - lambda));
+    if (a + b < eps)
+        goto fall;
+    *u = a / (a + b);
+    return 0;
 fall:
-  *fallback = 1;
-  *u = c;
-  return 1;
+    *fallback = 1;
+    *u = c;
+    return 1;
 }
 
 /* Weight of a control point: its last coordinate for rational splines. */
-static double weight(const AG_SPLINE *bs, const double *Pw) { return bs->rat ? Pw[bs->dim] : 1.0; }
+static double weight(const AG_SPLINE* bs, const double* Pw) { return bs->rat ? Pw[bs->dim] : 1.0; }
 
-static void cv_point(const AG_SPLINE *bs, const double *Pw, double *X) {
-  if (bs->rat == -1) ag_v_scale(1.0 / Pw[bs->dim], Pw, X, bs->dim);
-  else ag_v_copy(Pw, X, bs->dim);
+static void cv_point(const AG_SPLINE* bs, const double* Pw, double* X)
+{
+    if (bs->rat == -1)
+        ag_v_scale(1.0 / Pw[bs->dim], Pw, X, bs->dim);
+    else
+        ag_v_copy(Pw, X, bs->dim);
 }
 
-static double circle_span_param(AG_SPLINE *bs, double ta, double tb, double g, int *flag) {
-  AG_CNODE *n = bs->node;
-  int dim = bs->dim;
-  assert(dim <= AG_MAX_DIM);
-  double S[AG_MAX_DIM], E[AG_MAX_DIM], M[AG_MAX_DIM];
-  double w0 = weight(bs, n->Pw), w1 = weight(bs, n->next->Pw), w2 = weight(bs, n->next->next->Pw);
-  double ws, we;
-  if (n->prev && n->prev->t == n->t) {
-    cv_point(bs, n->Pw, S);
-    ws = w0;
-  } else {
-    span_point(bs, ta, S);
-    double tp = n->prev ? ag_knot(n->prev) : ta;
-    double f = (ta - tp) / (tb - tp);
-    ws = (1.0 - f) * w0 + f * w1;
-  }
-  AG_CNODE *e = n->next;
-  if (e->next && e->next->t == e->t) {
-    cv_point(bs, n->next->next->Pw, E);
-    we = w2;
-  } else {
-    span_point(bs, tb, E);
-    double tn = e->next ? ag_knot(e->next) : tb;
-    double f = (tb - ta) / (tn - ta);
-    we = (1.0 - f) * w1 + f * w2;
-  }
-  cv_point(bs, n->next->Pw, M);
-  double u;
-  int fb = 0;
-  double t;
-  if (g < 0.506571) {
-    ag_circ_span_param(S, ws, M, E, we, g, dim, &u, &fb);
-    t = ta + u * (tb - ta);
-  } else {
-    ag_circ_span_param(E, we, M, S, ws, 1.0 - g, dim, &u, &fb);
-    t = ta + (1.0 - u) * (tb - ta);
-  }
-  if (fb) *flag = 1;
-  return t;
-}
-
-int ag_bs_span_pt_at_length(AG_SPLINE *bs, double s, double L, double tol, double *P,
-                            double *t, int *flag) {
-  assert(bs && bs->node && bs->node->next && flag);
-  *flag = 0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  AG_CNODE *n = bs->node;
-  double ta = ag_knot(n), tb = ag_knot(n->next), x;
-  if (s < tol) {
-    x = ta;
-  } else if (L - s < tol) {
-    x = tb;
-  } else if (bs->degree == 1) {
-    double g = s / L, u = g;
-    if (bs->rat) {
-      double w0 = n->Pw[bs->dim], w1 = n->next->Pw[bs->dim];
-      u = g * w0 / (g * w0 + (1.0 - g) * w1);
-    }
-    x = ta + u * (tb - ta);
-  } else if (bs->ctype == AG_CIRCLE) {
-    x = circle_span_param(bs, ta, tb, s / L, flag);
-  } else {
-    double lo = ta, hi = tb, b = L, a = s, u = ta;
-    for (;;) {
-      u = lo + a * (hi - lo) / b;
-      int f = 0;
-      double l;
-      if (a < 0.5 * b) {
-        l = ag_bs_length_between(bs, lo, u, tol, &f);
-      } else {
-        double v = ag_bs_length_between(bs, u, hi, tol, &f);
-        l = b - v;
-      }
-      if (f || l < TINY) *flag = 1;
-      double g = a - l;
-      if (fabs(g) < tol) break;
-      if (g > 0.0) {
-        lo = u;
-        b -= l;
-        a = g;
-        if (b < TINY) break;
-      } else {
-        hi = u;
-        b = l;
-        if (l < TINY) break;
-      }
-      if (f) break;
-    }
-    x = u;
-  }
-  *t = x;
-  bs->node = n;
-  return ag_bs_eval_pt(x, bs, P);
-}
-
-static void eval_end(AG_SPLINE *bs, int end, double *P, double *t) {
-  if (end) {
-    bs->node = bs->noden->prev;
-    while (bs->node->t == bs->node->next->t && bs->node != bs->node0) bs->node = bs->node->prev;
-    *t = ag_knot(bs->noden);
-  } else {
-    bs->node = bs->node0;
-    *t = ag_knot(bs->node0);
-  }
-  ag_bs_eval_pt(*t, bs, P);
-}
-
-int ag_bs_pt_at_length(AG_SPLINE *bs, double s, double tol, double *P, double *t, int *flag) {
-  if (flag) *flag = 0;
-  if (!bs || !bs->node0) return 0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  int fails = 0;
-  double L = ag_bs_length(bs, tol, &fails);
-  if (fails && flag) *flag = 1;
-  if (s < tol) {
-    eval_end(bs, 0, P, t);
-    return 2;
-  }
-  if (s > L - tol) {
-    eval_end(bs, 1, P, t);
-    return 3;
-  }
-  AG_LENGTH_CACHE *cache = cache_of(bs);
-  AG_LEN_ENTRY *e = cache->entries;
-  double acc = 0.0;
-  while (s > acc + e->length && e->next != cache->entries) {
-    acc += e->length;
-    e = e->next;
-  }
-  bs->node = e->node;
-  int f = 0;
-  ag_bs_span_pt_at_length(bs, s - acc, e->length, tol, P, t, &f);
-  if (f && flag) *flag = 1;
-  return 1;
-}
-
-int ag_bs_pt_at_length_frac(AG_SPLINE *bs, double f, double tol, double *P, double *t,
-                            int *flag) {
-  if (flag) *flag = 0;
-  if (!bs) return 0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  double L = ag_bs_length(bs, tol, NULL);
-  return ag_bs_pt_at_length(bs, f * L, tol, P, t, flag);
-}
-
-int ag_crv_pt_at_length(AG_CURVE *crv, double s, double tol, double *P, double *t, int *flag) {
-  if (flag) *flag = 0;
-  if (!crv || !crv->bs0) return 0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  int count = 0;
-  double L = ag_crv_length(crv, tol, &count);
-  if (count && flag) *flag = 1;
-  if (s < tol) {
-    crv->bs = crv->bs0;
-    eval_end(crv->bs0, 0, P, t);
-    return 2;
-  }
-  if (s > L - tol) {
-    crv->bs = crv->bs0->prev;
-    eval_end(crv->bs, 1, P, t);
-    return 3;
-  }
-  double acc = 0.0;
-  AG_SPLINE *q = crv->bs0;
-  for (int i = 0; i < crv->nbs; ++i, q = q->next) {
-    double len = ag_bs_length(q, tol, NULL);
-    if (s <= acc + len || i == crv->nbs - 1) break;
-    acc += len;
-  }
-  crv->bs = q;
-  int f = 0;
-  ag_bs_pt_at_length(q, s - acc, tol, P, t, &f);
-  if (f && flag) *flag = 1;
-  return 1;
-}
-
-int ag_crv_pt_at_length_frac(AG_CURVE *crv, double f, double tol, double *P, double *t,
-                             int *flag) {
-  if (flag) *flag = 0;
-  if (!crv) return 0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  return ag_crv_pt_at_length(crv, f * ag_crv_length(crv, tol, NULL), tol, P, t, flag);
-}
-
-int ag_crv_pt_at_length_from(AG_CURVE *crv, double t0, double s, double tol, double *P,
-                             double *t, int *flag) {
-  if (flag) *flag = 0;
-  if (!crv) return 0;
-  if (tol < LEN_TOL) tol = LEN_TOL;
-  return ag_crv_pt_at_length(crv, s + ag_crv_length_to(crv, t0, tol, NULL), tol, P, t, flag);
-}
-
-int ag_crv_pt_at_end(const double *P, AG_CURVE *crv, double tol, double *t) {
-  double X[AG_MAX_DIM];
-  if (!crv || !crv->bs0 || crv->dim > AG_MAX_DIM) return 0;
-  double d[2];
-  ag_crv_get_domain(crv, d);
-  ag_crv_end_pt(crv, 0, X);
-  if (ag_v_dist(X, P, crv->dim) <= tol) {
-    *t = d[0];
-    return -1;
-  }
-  ag_crv_end_pt(crv, 1, X);
-  if (ag_v_dist(X, P, crv->dim) <= tol) {
-    *t = d[1];
-    return 1;
-  }
-  return 0;
-}
-
-int ag_obj_arc_length(void *ob, const double *P, const double *t, double *length) {
-  if (!length) return -1;
-  *length = 0.0;
-  if (!ob) return -2;
-  AG_CURVE *crv = NULL;
-  int owned = 0;
-  if (ag_type(ob) == AG_CURVE_ID) {
-    crv = ob;
-  } else if (ag_type(ob) == AG_SPLINE_ID) {
-    crv = ag_crv_new(((AG_SPLINE *)ob)->dim);
-    ag_crv_append_bs(crv, ag_bs_copy(ob, NULL, NULL));
-    owned = 1;
-  } else {
-    return -3;
-  }
-  int r = 0, flag = 0;
-  if (t) {
-    *length = ag_crv_length_to(crv, *t, LEN_TOL, &flag);
-    if (flag) r = -6;
-  } else {
-    double tt;
-    int end = ag_crv_pt_at_end(P, crv, LEN_TOL, &tt);
-    if (end < 0) {
-      *length = 0.0;
-    } else if (end > 0) {
-      int count = 0;
-      *length = ag_crv_length(crv, LEN_TOL, &count);
-      if (count) r = -5;
-    } else if (!ag_crv_closest_param(crv, P, &tt, &flag)) {
-      r = -4;
+static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, int* flag)
+{
+    AG_CNODE* n = bs->node;
+    int dim = bs->dim;
+    assert(dim <= AG_MAX_DIM);
+    double S[AG_MAX_DIM], E[AG_MAX_DIM], M[AG_MAX_DIM];
+    double w0 = weight(bs, n->Pw), w1 = weight(bs, n->next->Pw), w2 = weight(bs, n->next->next->Pw);
+    double ws, we;
+    if (n->prev && n->prev->t == n->t) {
+        cv_point(bs, n->Pw, S);
+        ws = w0;
     } else {
-      *length = ag_crv_length_to(crv, tt, LEN_TOL, &flag);
-      if (flag) r = -6;
+        span_point(bs, ta, S);
+        double tp = n->prev ? ag_knot(n->prev) : ta;
+        double f = (ta - tp) / (tb - tp);
+        ws = (1.0 - f) * w0 + f * w1;
     }
-  }
-  if (owned) ag_free(&crv);
-  return r;
+    AG_CNODE* e = n->next;
+    if (e->next && e->next->t == e->t) {
+        cv_point(bs, n->next->next->Pw, E);
+        we = w2;
+    } else {
+        span_point(bs, tb, E);
+        double tn = e->next ? ag_knot(e->next) : tb;
+        double f = (tb - ta) / (tn - ta);
+        we = (1.0 - f) * w1 + f * w2;
+    }
+    cv_point(bs, n->next->Pw, M);
+    double u;
+    int fb = 0;
+    double t;
+    if (g < 0.506571) {
+        ag_circ_span_param(S, ws, M, E, we, g, dim, &u, &fb);
+        t = ta + u * (tb - ta);
+    } else {
+        ag_circ_span_param(E, we, M, S, ws, 1.0 - g, dim, &u, &fb);
+        t = ta + (1.0 - u) * (tb - ta);
+    }
+    if (fb)
+        *flag = 1;
+    return t;
+}
+
+int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, double* P, double* t, int* flag)
+{
+    assert(bs && bs->node && bs->node->next && flag);
+    *flag = 0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    AG_CNODE* n = bs->node;
+    double ta = ag_knot(n), tb = ag_knot(n->next), x;
+    if (s < tol) {
+        x = ta;
+    } else if (L - s < tol) {
+        x = tb;
+    } else if (bs->degree == 1) {
+        double g = s / L, u = g;
+        if (bs->rat) {
+            double w0 = n->Pw[bs->dim], w1 = n->next->Pw[bs->dim];
+            u = g * w0 / (g * w0 + (1.0 - g) * w1);
+        }
+        x = ta + u * (tb - ta);
+    } else if (bs->ctype == AG_CIRCLE) {
+        x = circle_span_param(bs, ta, tb, s / L, flag);
+    } else {
+        double lo = ta, hi = tb, b = L, a = s, u = ta;
+        for (;;) {
+            u = lo + a * (hi - lo) / b;
+            int f = 0;
+            double l;
+            if (a < 0.5 * b) {
+                l = ag_bs_length_between(bs, lo, u, tol, &f);
+            } else {
+                double v = ag_bs_length_between(bs, u, hi, tol, &f);
+                l = b - v;
+            }
+            if (f || l < TINY)
+                *flag = 1;
+            double g = a - l;
+            if (fabs(g) < tol)
+                break;
+            if (g > 0.0) {
+                lo = u;
+                b -= l;
+                a = g;
+                if (b < TINY)
+                    break;
+            } else {
+                hi = u;
+                b = l;
+                if (l < TINY)
+                    break;
+            }
+            if (f)
+                break;
+        }
+        x = u;
+    }
+    *t = x;
+    bs->node = n;
+    return ag_bs_eval_pt(x, bs, P);
+}
+
+static void eval_end(AG_SPLINE* bs, int end, double* P, double* t)
+{
+    if (end) {
+        bs->node = bs->noden->prev;
+        while (bs->node->t == bs->node->next->t && bs->node != bs->node0)
+            bs->node = bs->node->prev;
+        *t = ag_knot(bs->noden);
+    } else {
+        bs->node = bs->node0;
+        *t = ag_knot(bs->node0);
+    }
+    ag_bs_eval_pt(*t, bs, P);
+}
+
+int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    if (!bs || !bs->node0)
+        return 0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    int fails = 0;
+    double L = ag_bs_length(bs, tol, &fails);
+    if (fails && flag)
+        *flag = 1;
+    if (s < tol) {
+        eval_end(bs, 0, P, t);
+        return 2;
+    }
+    if (s > L - tol) {
+        eval_end(bs, 1, P, t);
+        return 3;
+    }
+    AG_LENGTH_CACHE* cache = cache_of(bs);
+    AG_LEN_ENTRY* e = cache->entries;
+    double acc = 0.0;
+    while (s > acc + e->length && e->next != cache->entries) {
+        acc += e->length;
+        e = e->next;
+    }
+    bs->node = e->node;
+    int f = 0;
+    ag_bs_span_pt_at_length(bs, s - acc, e->length, tol, P, t, &f);
+    if (f && flag)
+        *flag = 1;
+    return 1;
+}
+
+int ag_bs_pt_at_length_frac(AG_SPLINE* bs, double f, double tol, double* P, double* t, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    if (!bs)
+        return 0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    double L = ag_bs_length(bs, tol, NULL);
+    return ag_bs_pt_at_length(bs, f * L, tol, P, t, flag);
+}
+
+int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* t, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    if (!crv || !crv->bs0)
+        return 0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    int count = 0;
+    double L = ag_crv_length(crv, tol, &count);
+    if (count && flag)
+        *flag = 1;
+    if (s < tol) {
+        crv->bs = crv->bs0;
+        eval_end(crv->bs0, 0, P, t);
+        return 2;
+    }
+    if (s > L - tol) {
+        crv->bs = crv->bs0->prev;
+        eval_end(crv->bs, 1, P, t);
+        return 3;
+    }
+    double acc = 0.0;
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next) {
+        double len = ag_bs_length(q, tol, NULL);
+        if (s <= acc + len || i == crv->nbs - 1)
+            break;
+        acc += len;
+    }
+    crv->bs = q;
+    int f = 0;
+    ag_bs_pt_at_length(q, s - acc, tol, P, t, &f);
+    if (f && flag)
+        *flag = 1;
+    return 1;
+}
+
+int ag_crv_pt_at_length_frac(AG_CURVE* crv, double f, double tol, double* P, double* t, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    if (!crv)
+        return 0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    return ag_crv_pt_at_length(crv, f * ag_crv_length(crv, tol, NULL), tol, P, t, flag);
+}
+
+int ag_crv_pt_at_length_from(AG_CURVE* crv, double t0, double s, double tol, double* P, double* t, int* flag)
+{
+    if (flag)
+        *flag = 0;
+    if (!crv)
+        return 0;
+    if (tol < LEN_TOL)
+        tol = LEN_TOL;
+    return ag_crv_pt_at_length(crv, s + ag_crv_length_to(crv, t0, tol, NULL), tol, P, t, flag);
+}
+
+int ag_crv_pt_at_end(const double* P, AG_CURVE* crv, double tol, double* t)
+{
+    double X[AG_MAX_DIM];
+    if (!crv || !crv->bs0 || crv->dim > AG_MAX_DIM)
+        return 0;
+    double d[2];
+    ag_crv_get_domain(crv, d);
+    ag_crv_end_pt(crv, 0, X);
+    if (ag_v_dist(X, P, crv->dim) <= tol) {
+        *t = d[0];
+        return -1;
+    }
+    ag_crv_end_pt(crv, 1, X);
+    if (ag_v_dist(X, P, crv->dim) <= tol) {
+        *t = d[1];
+        return 1;
+    }
+    return 0;
+}
+
+int ag_obj_arc_length(void* ob, const double* P, const double* t, double* length)
+{
+    if (!length)
+        return -1;
+    *length = 0.0;
+    if (!ob)
+        return -2;
+    AG_CURVE* crv = NULL;
+    int owned = 0;
+    if (ag_type(ob) == AG_CURVE_ID) {
+        crv = ob;
+    } else if (ag_type(ob) == AG_SPLINE_ID) {
+        crv = ag_crv_new(((AG_SPLINE*)ob)->dim);
+        ag_crv_append_bs(crv, ag_bs_copy(ob, NULL, NULL));
+        owned = 1;
+    } else {
+        return -3;
+    }
+    int r = 0, flag = 0;
+    if (t) {
+        *length = ag_crv_length_to(crv, *t, LEN_TOL, &flag);
+        if (flag)
+            r = -6;
+    } else {
+        double tt;
+        int end = ag_crv_pt_at_end(P, crv, LEN_TOL, &tt);
+        if (end < 0) {
+            *length = 0.0;
+        } else if (end > 0) {
+            int count = 0;
+            *length = ag_crv_length(crv, LEN_TOL, &count);
+            if (count)
+                r = -5;
+        } else if (!ag_crv_closest_param(crv, P, &tt, &flag)) {
+            r = -4;
+        } else {
+            *length = ag_crv_length_to(crv, tt, LEN_TOL, &flag);
+            if (flag)
+                r = -6;
+        }
+    }
+    if (owned)
+        ag_free(&crv);
+    return r;
 }
 
 /* ---- Query wrappers ------------------------------------------------------------------------------ */
 
-int ag_crv_pt_at(void *ob, double t, double *P) {
-  if (!P) return -1;
-  if (!ob) return -2;
-  return ag_eval_pt(t, ob, P) < 0 ? -3 : 0;
+int ag_crv_pt_at(void* ob, double t, double* P)
+{
+    if (!P)
+        return -1;
+    if (!ob)
+        return -2;
+    return ag_eval_pt(t, ob, P) < 0 ? -3 : 0;
 }
 
-int ag_crv_tangent_at(void *ob, double t, double *D) {
-  if (!D) return -1;
-  if (!ob) return -2;
-  double P[AG_MAX_DIM];
-  if (ag_dim(ob) > AG_MAX_DIM) return -3;
-  return ag_eval_d1(t, ob, P, D) < 0 ? -3 : 0;
+int ag_crv_tangent_at(void* ob, double t, double* D)
+{
+    if (!D)
+        return -1;
+    if (!ob)
+        return -2;
+    double P[AG_MAX_DIM];
+    if (ag_dim(ob) > AG_MAX_DIM)
+        return -3;
+    return ag_eval_d1(t, ob, P, D) < 0 ? -3 : 0;
 }
 
-int ag_crv_curvature_at(void *ob, double t, double *K) {
-  if (!K) return -1;
-  if (!ob) return -2;
-  return ag_eval_curvature(t, ob, K) < 0 ? -3 : 0;
+int ag_crv_curvature_at(void* ob, double t, double* K)
+{
+    if (!K)
+        return -1;
+    if (!ob)
+        return -2;
+    return ag_eval_curvature(t, ob, K) < 0 ? -3 : 0;
 }
 
-int ag_crv_eval_at(void *crv, double t, double *P, double *D, double *K) {
-  if (!P || !D || !K) return -1;
-  if (!crv) return -2;
-  if (ag_crv_pt_at(crv, t, P) != 0) return -3;
-  if (ag_crv_tangent_at(crv, t, D) != 0) return -4;
-  if (ag_crv_curvature_at(crv, t, K) != 0) return -5;
-  return 0;
+int ag_crv_eval_at(void* crv, double t, double* P, double* D, double* K)
+{
+    if (!P || !D || !K)
+        return -1;
+    if (!crv)
+        return -2;
+    if (ag_crv_pt_at(crv, t, P) != 0)
+        return -3;
+    if (ag_crv_tangent_at(crv, t, D) != 0)
+        return -4;
+    if (ag_crv_curvature_at(crv, t, K) != 0)
+        return -5;
+    return 0;
 }

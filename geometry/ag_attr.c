@@ -9,67 +9,79 @@
 #define RELEASE_TAGS 64
 static ag_attr_release_fn release_of_tag[RELEASE_TAGS];
 
-void ag_attr_set_release(int tag, ag_attr_release_fn release) {
-  assert(tag >= 0 && tag < RELEASE_TAGS);
-  if (tag >= 0 && tag < RELEASE_TAGS) release_of_tag[tag] = release;
+void ag_attr_set_release(int tag, ag_attr_release_fn release)
+{
+    assert(tag >= 0 && tag < RELEASE_TAGS);
+    if (tag >= 0 && tag < RELEASE_TAGS)
+        release_of_tag[tag] = release;
 }
 
-void *ag_attr_get(AG_ATTR **head, int tag) {
-  for (AG_ATTR *a = head ? *head : NULL; a; a = a->next)
-    if (a->tag == tag) return a->data;
-  return NULL;
+void* ag_attr_get(AG_ATTR** head, int tag)
+{
+    for (AG_ATTR* a = head ? *head : NULL; a; a = a->next)
+        if (a->tag == tag)
+            return a->data;
+    return NULL;
 }
 
-void *ag_attr_take(AG_ATTR **head, int tag) {
-  for (AG_ATTR **link = head; link && *link; link = &(*link)->next) {
-    if ((*link)->tag == tag) {
-      AG_ATTR *entry = *link;
-      void *data = entry->data;
-      *link = entry->next;
-      ag_dealloc((void **)&entry, sizeof *entry);
-      return data;
+void* ag_attr_take(AG_ATTR** head, int tag)
+{
+    for (AG_ATTR** link = head; link && *link; link = &(*link)->next) {
+        if ((*link)->tag == tag) {
+            AG_ATTR* entry = *link;
+            void* data = entry->data;
+            *link = entry->next;
+            ag_dealloc((void**)&entry, sizeof *entry);
+            return data;
+        }
     }
-  }
-  return NULL;
+    return NULL;
 }
 
-int ag_attr_set(AG_ATTR **head, void *data, int tag, int size, int mode) {
-  assert(head);
-  if (mode < 3) {
-    for (AG_ATTR *a = *head; a; a = a->next) {
-      if (a->tag != tag) continue;
-      if (mode == 1) return 0;
-      ag_attr_free_data(a->tag, &a->data, a->size);
-      break;
+int ag_attr_set(AG_ATTR** head, void* data, int tag, int size, int mode)
+{
+    assert(head);
+    if (mode < 3) {
+        for (AG_ATTR* a = *head; a; a = a->next) {
+            if (a->tag != tag)
+                continue;
+            if (mode == 1)
+                return 0;
+            ag_attr_free_data(a->tag, &a->data, a->size);
+            break;
+        }
     }
-  }
-  AG_ATTR *entry = ag_alloc(sizeof *entry);
-  if (!entry) return -1;
-  entry->next = *head;
-  entry->tag = tag;
-  entry->size = size;
-  entry->data = data;
-  *head = entry;
-  return 1;
+    AG_ATTR* entry = ag_alloc(sizeof *entry);
+    if (!entry)
+        return -1;
+    entry->next = *head;
+    entry->tag = tag;
+    entry->size = size;
+    entry->data = data;
+    *head = entry;
+    return 1;
 }
 
-void ag_attr_clear(AG_ATTR **head) {
-  while (head && *head) {
-    AG_ATTR *entry = *head;
-    *head = entry->next;
-    ag_attr_free_data(entry->tag, &entry->data, entry->size);
-    ag_dealloc((void **)&entry, sizeof *entry);
-  }
+void ag_attr_clear(AG_ATTR** head)
+{
+    while (head && *head) {
+        AG_ATTR* entry = *head;
+        *head = entry->next;
+        ag_attr_free_data(entry->tag, &entry->data, entry->size);
+        ag_dealloc((void**)&entry, sizeof *entry);
+    }
 }
 
 /* A typed record goes through its module's release routine; any other
  * block is released by its recorded size. */
-void ag_attr_free_data(int tag, void **pdata, int size) {
-  if (!pdata || !*pdata) return;
-  ag_attr_release_fn release = tag >= 0 && tag < RELEASE_TAGS ? release_of_tag[tag] : NULL;
-  if (release) {
-    release(pdata);
-    return;
-  }
-  ag_dealloc(pdata, size > 0 ? (size_t)size : 0);
+void ag_attr_free_data(int tag, void** pdata, int size)
+{
+    if (!pdata || !*pdata)
+        return;
+    ag_attr_release_fn release = tag >= 0 && tag < RELEASE_TAGS ? release_of_tag[tag] : NULL;
+    if (release) {
+        release(pdata);
+        return;
+    }
+    ag_dealloc(pdata, size > 0 ? (size_t)size : 0);
 }

@@ -3,10 +3,10 @@
  * on/off pairs restore the previous state. */
 #include "geometry/ag_internal.h"
 
-#define SWITCH(name, initial)                                   \
-  static int name##_count = initial;                            \
-  int ag_chk_##name(void) { return name##_count; }              \
-  void ag_chk_set_##name(int on) { name##_count += on ? 1 : -1; }
+#define SWITCH(name, initial)                        \
+    static int name##_count = initial;               \
+    int ag_chk_##name(void) { return name##_count; } \
+    void ag_chk_set_##name(int on) { name##_count += on ? 1 : -1; }
 
 SWITCH(relaxed_srf, 0)
 SWITCH(relaxed_edges, 0)

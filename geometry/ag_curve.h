@@ -11,249 +11,240 @@ extern "C" {
 #endif
 
 typedef struct AG_CURVE {
-  int type;
-  int dim;
-  int nbs;
-  int form;
-  AG_SPLINE *bs0;
-  AG_SPLINE *bs;
-  AG_BOX *box;
+    int type;
+    int dim;
+    int nbs;
+    int form;
+    AG_SPLINE* bs0;
+    AG_SPLINE* bs;
+    AG_BOX* box;
 } AG_CURVE;
 
 /* A link of a curve list, and the list: a linear chain of links that owns
  * its curves. */
 typedef struct AG_CRVS {
-  struct AG_CRVS *next;
-  struct AG_CRVS *prev;
-  AG_CURVE *crv;
+    struct AG_CRVS* next;
+    struct AG_CRVS* prev;
+    AG_CURVE* crv;
 } AG_CRVS;
 
 typedef struct AG_CRVS_LIST {
-  int type;
-  int n;
-  AG_CRVS *crvs0;
-  AG_CRVS *crvs;
+    int type;
+    int n;
+    AG_CRVS* crvs0;
+    AG_CRVS* crvs;
 } AG_CRVS_LIST;
 
 /* ---- Records and structure -------------------------------------------------------- */
 
-AG_CURVE *ag_crv_new(int dim);
-AG_CURVE *ag_crv_from_bs(AG_SPLINE *bs);
-void ag_crv_append_bs(AG_CURVE *crv, AG_SPLINE *bs);
-AG_CURVE *ag_crv_copy(AG_CURVE *src, AG_CURVE *target);
-int ag_crv_count_bs(const AG_CURVE *crv);
-int ag_crv_form(AG_CURVE *crv);
-int ag_crv_get_domain(const AG_CURVE *crv, double *out);
-int ag_crv_snap_param(const AG_CURVE *crv, double *t);
-AG_SPLINE *ag_crv_locate_bs(AG_CURVE *crv, double *t);
-int ag_crv_end_pt(AG_CURVE *crv, int end, double *P);
-void ag_crv_set_start_param(double t, AG_CURVE *crv);
-void ag_crv_reverse(AG_CURVE *crv);
-void ag_crv_reverse_params(AG_CURVE *crv);
-void ag_crv_reverse_keep_domain(AG_CURVE *crv);
-AG_CURVE *ag_crv_join(AG_CURVE *a, AG_CURVE *b);
-AG_CURVE *ag_crv_split(AG_CURVE *crv, double t);
-AG_CURVE *ag_crv_extract(AG_CURVE *crv, double a, double b);
-AG_CURVE *ag_crv_remove_section(AG_CURVE *crv, double a, double b);
-void ag_bs_ring_splice(AG_SPLINE *a, AG_SPLINE *b);
-AG_SPLINE *ag_bs_ring_copy(AG_SPLINE *bs);
-int ag_obj_start_pt(void *ob, double *P);
-void ag_crv_join_splines(double t, AG_CURVE *crv);
-AG_SPLINE *ag_crv_to_bs(AG_CURVE *crv);
-int ag_crv_split_at_params(AG_CURVE *crv, double tol, int count, const double *params);
-int ag_crv_split_at_kinks(AG_CURVE *crv);
-AG_CRVS_LIST *ag_crvs_list_new(AG_CURVE *crv);
-void ag_crvs_list_append(AG_CRVS_LIST *list, AG_CURVE *crv);
-int ag_crvs_list_free(AG_CRVS_LIST **plist);
-void *ag_crvs_list_create(void);
-int ag_crvs_list_free_m(void **plist);
-int ag_crvs_list_count(void *list);
-AG_CURVE *ag_crvs_list_to_crv(AG_CRVS_LIST *list);
+AG_CURVE* ag_crv_new(int dim);
+AG_CURVE* ag_crv_from_bs(AG_SPLINE* bs);
+void ag_crv_append_bs(AG_CURVE* crv, AG_SPLINE* bs);
+AG_CURVE* ag_crv_copy(AG_CURVE* src, AG_CURVE* target);
+int ag_crv_count_bs(const AG_CURVE* crv);
+int ag_crv_form(AG_CURVE* crv);
+int ag_crv_get_domain(const AG_CURVE* crv, double* out);
+int ag_crv_snap_param(const AG_CURVE* crv, double* t);
+AG_SPLINE* ag_crv_locate_bs(AG_CURVE* crv, double* t);
+int ag_crv_end_pt(AG_CURVE* crv, int end, double* P);
+void ag_crv_set_start_param(double t, AG_CURVE* crv);
+void ag_crv_reverse(AG_CURVE* crv);
+void ag_crv_reverse_params(AG_CURVE* crv);
+void ag_crv_reverse_keep_domain(AG_CURVE* crv);
+AG_CURVE* ag_crv_join(AG_CURVE* a, AG_CURVE* b);
+AG_CURVE* ag_crv_split(AG_CURVE* crv, double t);
+AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b);
+AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b);
+void ag_bs_ring_splice(AG_SPLINE* a, AG_SPLINE* b);
+AG_SPLINE* ag_bs_ring_copy(AG_SPLINE* bs);
+int ag_obj_start_pt(void* ob, double* P);
+void ag_crv_join_splines(double t, AG_CURVE* crv);
+AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv);
+int ag_crv_split_at_params(AG_CURVE* crv, double tol, int count, const double* params);
+int ag_crv_split_at_kinks(AG_CURVE* crv);
+AG_CRVS_LIST* ag_crvs_list_new(AG_CURVE* crv);
+void ag_crvs_list_append(AG_CRVS_LIST* list, AG_CURVE* crv);
+int ag_crvs_list_free(AG_CRVS_LIST** plist);
+void* ag_crvs_list_create(void);
+int ag_crvs_list_free_m(void** plist);
+int ag_crvs_list_count(void* list);
+AG_CURVE* ag_crvs_list_to_crv(AG_CRVS_LIST* list);
 /* Kinks: tangents that turn by more than the angle tolerance at a knot. Each
  * finder writes the kink's parameter and answers 1, or answers 0. */
-int ag_bs_kink_at_node(AG_SPLINE *bs, double *t);
-int ag_crv_kink_at_bs_end(AG_CURVE *crv, double *t);
-int ag_crv_bs_find_kink(AG_CURVE *crv, int check_end, double *t);
-int ag_crvs_list_find_kink(AG_CRVS_LIST *list, double *t);
-int ag_crvs_list_split_current(AG_CRVS_LIST *list, double t);
-int ag_crvs_list_split_at_kinks(AG_CRVS_LIST *list);
-int ag_crv_end_pt_rc(AG_CURVE *crv, int end, double *P);
-AG_CURVE *ag_crv_join_at_ends(AG_CURVE **pa, AG_CURVE **pb);
-int ag_crv_start_at_min_param(AG_CURVE *crv);
-AG_CRVS_LIST *ag_crv_split_chains(double t, AG_CURVE *crv, int join, AG_CRVS_LIST **plist);
-int ag_crv_next_span(AG_CURVE *crv, AG_SPLINE **pbs, AG_CNODE **pnode);
-int ag_crv_prev_span(AG_CURVE *crv, AG_SPLINE **pbs, AG_CNODE **pnode);
-int ag_crv_from_obj(void *ob, AG_CURVE **out);
-int ag_bs_from_obj(void *ob, AG_SPLINE **out);
-int ag_obj_end_pt(void *ob, double *P);
+int ag_bs_kink_at_node(AG_SPLINE* bs, double* t);
+int ag_crv_kink_at_bs_end(AG_CURVE* crv, double* t);
+int ag_crv_bs_find_kink(AG_CURVE* crv, int check_end, double* t);
+int ag_crvs_list_find_kink(AG_CRVS_LIST* list, double* t);
+int ag_crvs_list_split_current(AG_CRVS_LIST* list, double t);
+int ag_crvs_list_split_at_kinks(AG_CRVS_LIST* list);
+int ag_crv_end_pt_rc(AG_CURVE* crv, int end, double* P);
+AG_CURVE* ag_crv_join_at_ends(AG_CURVE** pa, AG_CURVE** pb);
+int ag_crv_start_at_min_param(AG_CURVE* crv);
+AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, AG_CRVS_LIST** plist);
+int ag_crv_next_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
+int ag_crv_prev_span(AG_CURVE* crv, AG_SPLINE** pbs, AG_CNODE** pnode);
+int ag_crv_from_obj(void* ob, AG_CURVE** out);
+int ag_bs_from_obj(void* ob, AG_SPLINE** out);
+int ag_obj_end_pt(void* ob, double* P);
 
 /* ---- Evaluation by spline and span ----------------------------------------------------- */
 
-int ag_crv_find_bs(AG_CURVE *crv, double *t);
-int ag_crv_eval_derivs(double t, int n, AG_CURVE *crv, AG_CNODE *list);
-int ag_bs_eval_derivs_wrap(double t, int n, AG_SPLINE *bs, AG_CNODE *list);
-int ag_crv_eval_frenet(double t, AG_CURVE *crv, double *T, double *curvature, double *N,
-                       double *B, double *torsion);
-int ag_bs_eval_frenet(double t, AG_SPLINE *bs, double *T, double *curvature, double *N,
-                      double *B, double *torsion);
+int ag_crv_find_bs(AG_CURVE* crv, double* t);
+int ag_crv_eval_derivs(double t, int n, AG_CURVE* crv, AG_CNODE* list);
+int ag_bs_eval_derivs_wrap(double t, int n, AG_SPLINE* bs, AG_CNODE* list);
+int ag_crv_eval_frenet(double t, AG_CURVE* crv, double* T, double* curvature, double* N, double* B, double* torsion);
+int ag_bs_eval_frenet(double t, AG_SPLINE* bs, double* T, double* curvature, double* N, double* B, double* torsion);
 
 /* ---- Class methods --------------------------------------------------------------------- */
 
-int ag_crv_check(void *crv);
-int ag_crv_check_report(void *crv, int level);
-int ag_crv_compare(void *a, void *b);
-int ag_crv_print(void *crv, int level);
-int ag_crv_read(void *stream, void *crv);
-int ag_crv_write(void *crv, void *stream);
-void *ag_crv_copy_m(void *crv);
-void *ag_crv_create(void);
-int ag_crv_free(void **pcrv);
-void *ag_crv_child(void *crv, int i);
-int ag_crv_count(void *crv);
-AG_BOX *ag_crv_box(void *crv);
-int ag_crv_box_invalidate(void *crv);
-int ag_crv_dim(void *crv);
-int ag_crv_domain(void *crv, double *out);
-int ag_crv_eval(double t, void *crv, int side, int n, double **out);
-int ag_crv_n_spans(void *crv);
-int ag_crv_breaks(void *crv, double *out);
-int ag_crv_param_class(void *crv, double t);
-void *ag_crv_split_m(void *crv, double t);
-int ag_crv_closest_param_m(void *crv, const double *P, double *t);
-int ag_crv_translate(void *crv, const double *v);
-int ag_crv_scale(void *crv, const double *p, double s);
-int ag_crv_transform(void *crv, double **rows);
-int ag_crv_mirror(void *crv, const double *p, const double *n);
+int ag_crv_check(void* crv);
+int ag_crv_check_report(void* crv, int level);
+int ag_crv_compare(void* a, void* b);
+int ag_crv_print(void* crv, int level);
+int ag_crv_read(void* stream, void* crv);
+int ag_crv_write(void* crv, void* stream);
+void* ag_crv_copy_m(void* crv);
+void* ag_crv_create(void);
+int ag_crv_free(void** pcrv);
+void* ag_crv_child(void* crv, int i);
+int ag_crv_count(void* crv);
+AG_BOX* ag_crv_box(void* crv);
+int ag_crv_box_invalidate(void* crv);
+int ag_crv_dim(void* crv);
+int ag_crv_domain(void* crv, double* out);
+int ag_crv_eval(double t, void* crv, int side, int n, double** out);
+int ag_crv_n_spans(void* crv);
+int ag_crv_breaks(void* crv, double* out);
+int ag_crv_param_class(void* crv, double t);
+void* ag_crv_split_m(void* crv, double t);
+int ag_crv_closest_param_m(void* crv, const double* P, double* t);
+int ag_crv_translate(void* crv, const double* v);
+int ag_crv_scale(void* crv, const double* p, double s);
+int ag_crv_transform(void* crv, double** rows);
+int ag_crv_mirror(void* crv, const double* p, const double* n);
 
 /* ---- Closest parameter -------------------------------------------------------------------- */
 
 /* Candidate generator: given a one-span POWER01 copy of a span and the
  * caller's data, points *out at candidate parameters in [0, 1] and returns
  * their number, or -1 for the default candidates. */
-typedef int (*ag_closest_cand_fn)(AG_SPLINE *span, void *data, double **out);
+typedef int (*ag_closest_cand_fn)(AG_SPLINE* span, void* data, double** out);
 
 /* Data of the perpendicular-foot generator: the query point, then room for
  * the candidates it finds. */
 typedef struct AG_CLOSEST_FOOT {
-  const double *P;
-  double *cand;
-  int size;
+    const double* P;
+    double* cand;
+    int size;
 } AG_CLOSEST_FOOT;
 
-int ag_closest_cand_default(AG_SPLINE *span, void *data, double **out);
-int ag_closest_cand_perp(AG_SPLINE *span, void *data, double **out);
-int ag_bs_foot_params(const double *P, AG_SPLINE *span, double q0, double q1, double *out);
-int ag_bs_span_closest(AG_SPLINE *span, ag_closest_cand_fn gen, void *data, const double *P,
-                       double *d2, double *s);
-int ag_power_span_closest(AG_SPLINE *span, const double *P, double *s);
-int ag_bs_span_closest_m(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
-                         double *d2, double *t, int *flag);
-int ag_bs_closest_param_fn(AG_SPLINE *bs, ag_closest_cand_fn gen, void *data, const double *P,
-                           double *d2, double *t, int *flag);
-int ag_bs_closest_param(AG_SPLINE *bs, const double *P, double *t, int *flag);
-int ag_bs_closest_foot(AG_SPLINE *bs, void *data, const double *P, double *t, int *flag);
-int ag_crv_closest_param_fn(AG_CURVE *crv, ag_closest_cand_fn gen, void *data,
-                            const double *P, double *d2, double *t, int *flag);
-int ag_crv_closest_param(AG_CURVE *crv, const double *P, double *t, int *flag);
-int ag_crv_closest_foot(AG_CURVE *crv, void *data, const double *P, double *t, int *flag);
-int ag_power_closest_param(AG_SPLINE *bs, const double *P, double *t);
-int ag_closest_param_guess(void *ob, const double *P, int n, double *t);
-int ag_closest_param_newton(void *ob, const double *P, double *t, int n);
-int ag_brent_min_dist(const double *P, double a, double b, double c, double fb, double *t,
-                      int n, void *ob);
-int ag_bs_closest_param_m(void *bs, const double *P, double *t);
+int ag_closest_cand_default(AG_SPLINE* span, void* data, double** out);
+int ag_closest_cand_perp(AG_SPLINE* span, void* data, double** out);
+int ag_bs_foot_params(const double* P, AG_SPLINE* span, double q0, double q1, double* out);
+int ag_bs_span_closest(AG_SPLINE* span, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* s);
+int ag_power_span_closest(AG_SPLINE* span, const double* P, double* s);
+int ag_bs_span_closest_m(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* t,
+                         int* flag);
+int ag_bs_closest_param_fn(AG_SPLINE* bs, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* t,
+                           int* flag);
+int ag_bs_closest_param(AG_SPLINE* bs, const double* P, double* t, int* flag);
+int ag_bs_closest_foot(AG_SPLINE* bs, void* data, const double* P, double* t, int* flag);
+int ag_crv_closest_param_fn(AG_CURVE* crv, ag_closest_cand_fn gen, void* data, const double* P, double* d2, double* t,
+                            int* flag);
+int ag_crv_closest_param(AG_CURVE* crv, const double* P, double* t, int* flag);
+int ag_crv_closest_foot(AG_CURVE* crv, void* data, const double* P, double* t, int* flag);
+int ag_power_closest_param(AG_SPLINE* bs, const double* P, double* t);
+int ag_closest_param_guess(void* ob, const double* P, int n, double* t);
+int ag_closest_param_newton(void* ob, const double* P, double* t, int n);
+int ag_brent_min_dist(const double* P, double a, double b, double c, double fb, double* t, int n, void* ob);
+int ag_bs_closest_param_m(void* bs, const double* P, double* t);
 
 /* ---- Spline geometry methods ----------------------------------------------------------------- */
 
-int ag_bs_get_box(void *bs, double *min, double *max);
-int ag_bs_set_box(void *bs, const double *min, const double *max);
-int ag_bs_mirror(void *bs, const double *p, const double *n);
-int ag_bs_scale(void *bs, const double *p, double s);
-int ag_bs_translate(void *bs, const double *v);
-int ag_bs_transform(void *bs, double **rows);
-int ag_bs_pt_on(void *bs, const double *P, double tol, double *t);
-int ag_bs_param_class(void *bs, double t);
+int ag_bs_get_box(void* bs, double* min, double* max);
+int ag_bs_set_box(void* bs, const double* min, const double* max);
+int ag_bs_mirror(void* bs, const double* p, const double* n);
+int ag_bs_scale(void* bs, const double* p, double s);
+int ag_bs_translate(void* bs, const double* v);
+int ag_bs_transform(void* bs, double** rows);
+int ag_bs_pt_on(void* bs, const double* P, double tol, double* t);
+int ag_bs_param_class(void* bs, double t);
 
 /* ---- Arc length ------------------------------------------------------------------------------ */
 
 #define AG_ATTR_LENGTH_CACHE 21
 
 typedef struct AG_LEN_ENTRY {
-  struct AG_LEN_ENTRY *next;
-  struct AG_LEN_ENTRY *prev;
-  AG_CNODE *node;
-  double length;
+    struct AG_LEN_ENTRY* next;
+    struct AG_LEN_ENTRY* prev;
+    AG_CNODE* node;
+    double length;
 } AG_LEN_ENTRY;
 
 typedef struct AG_LENGTH_CACHE {
-  double tolerance;
-  double total;
-  AG_LEN_ENTRY *entries;
+    double tolerance;
+    double total;
+    AG_LEN_ENTRY* entries;
 } AG_LENGTH_CACHE;
 
-AG_LENGTH_CACHE *ag_len_cache_new(double tolerance);
-AG_LEN_ENTRY *ag_len_cache_add(AG_LEN_ENTRY *after, AG_CNODE *node, double length);
-void ag_len_cache_free(AG_LENGTH_CACHE **pcache);
-void ag_len_cache_release(void **pdata);
+AG_LENGTH_CACHE* ag_len_cache_new(double tolerance);
+AG_LEN_ENTRY* ag_len_cache_add(AG_LEN_ENTRY* after, AG_CNODE* node, double length);
+void ag_len_cache_free(AG_LENGTH_CACHE** pcache);
+void ag_len_cache_release(void** pdata);
 
-double ag_bs_speed_fn(double t, void *bs);
-double ag_bs_length_between(AG_SPLINE *bs, double a, double b, double tol, int *flag);
-double ag_bs_span_length(AG_SPLINE *bs, double tol, int *flag);
-double ag_arc_length_3pt(const double *P, const double *Q, const double *R, int dim);
-double ag_bs_length(AG_SPLINE *bs, double tol, int *fails);
-double ag_crv_length(AG_CURVE *crv, double tol, int *count);
-double ag_bs_span_length_to(AG_SPLINE *bs, double t, double tol, int *flag);
-double ag_bs_length_to(AG_SPLINE *bs, double t, double tol, int *flag);
-double ag_crv_length_to(AG_CURVE *crv, double t, double tol, int *flag);
-int ag_circ_span_param(const double *P0, double w0, const double *P1, const double *P2,
-                       double w2, double c, int dim, double *u, int *fallback);
-int ag_bs_span_pt_at_length(AG_SPLINE *bs, double s, double L, double tol, double *P,
-                            double *t, int *flag);
-int ag_bs_pt_at_length(AG_SPLINE *bs, double s, double tol, double *P, double *t, int *flag);
-int ag_bs_pt_at_length_frac(AG_SPLINE *bs, double f, double tol, double *P, double *t,
-                            int *flag);
-int ag_crv_pt_at_length(AG_CURVE *crv, double s, double tol, double *P, double *t, int *flag);
-int ag_crv_pt_at_length_frac(AG_CURVE *crv, double f, double tol, double *P, double *t,
-                             int *flag);
-int ag_crv_pt_at_length_from(AG_CURVE *crv, double t0, double s, double tol, double *P,
-                             double *t, int *flag);
-int ag_crv_pt_at_end(const double *P, AG_CURVE *crv, double tol, double *t);
-int ag_obj_arc_length(void *ob, const double *P, const double *t, double *length);
-int ag_crv_pt_at(void *ob, double t, double *P);
-int ag_crv_tangent_at(void *ob, double t, double *D);
-int ag_crv_curvature_at(void *ob, double t, double *K);
-int ag_crv_eval_at(void *crv, double t, double *P, double *D, double *K);
+double ag_bs_speed_fn(double t, void* bs);
+double ag_bs_length_between(AG_SPLINE* bs, double a, double b, double tol, int* flag);
+double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag);
+double ag_arc_length_3pt(const double* P, const double* Q, const double* R, int dim);
+double ag_bs_length(AG_SPLINE* bs, double tol, int* fails);
+double ag_crv_length(AG_CURVE* crv, double tol, int* count);
+double ag_bs_span_length_to(AG_SPLINE* bs, double t, double tol, int* flag);
+double ag_bs_length_to(AG_SPLINE* bs, double t, double tol, int* flag);
+double ag_crv_length_to(AG_CURVE* crv, double t, double tol, int* flag);
+int ag_circ_span_param(const double* P0, double w0, const double* P1, const double* P2, double w2, double c, int dim,
+                       double* u, int* fallback);
+int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, double* P, double* t, int* flag);
+int ag_bs_pt_at_length(AG_SPLINE* bs, double s, double tol, double* P, double* t, int* flag);
+int ag_bs_pt_at_length_frac(AG_SPLINE* bs, double f, double tol, double* P, double* t, int* flag);
+int ag_crv_pt_at_length(AG_CURVE* crv, double s, double tol, double* P, double* t, int* flag);
+int ag_crv_pt_at_length_frac(AG_CURVE* crv, double f, double tol, double* P, double* t, int* flag);
+int ag_crv_pt_at_length_from(AG_CURVE* crv, double t0, double s, double tol, double* P, double* t, int* flag);
+int ag_crv_pt_at_end(const double* P, AG_CURVE* crv, double tol, double* t);
+int ag_obj_arc_length(void* ob, const double* P, const double* t, double* length);
+int ag_crv_pt_at(void* ob, double t, double* P);
+int ag_crv_tangent_at(void* ob, double t, double* D);
+int ag_crv_curvature_at(void* ob, double t, double* K);
+int ag_crv_eval_at(void* crv, double t, double* P, double* D, double* K);
 
 /* ---- Roots and boxes of curves known through evaluation ------------------------------------------ */
 
-typedef double (*ag_scalar_cb)(void *object, double t, void *data);
+typedef double (*ag_scalar_cb)(void* object, double t, void* data);
 /* A point function for sampled boxes: writes the point at t; 0 on success. */
-typedef int (*AG_SAMPLE_FN)(void *object, double t, void *data, double *out);
+typedef int (*AG_SAMPLE_FN)(void* object, double t, void* data, double* out);
 
 typedef struct AG_SCALAR_FN {
-  void *object;
-  ag_scalar_cb callback;
-  void *data;
+    void* object;
+    ag_scalar_cb callback;
+    void* data;
 } AG_SCALAR_FN;
 
 /* Bounds a sampled box may not pass: a set flag i with low[i] above the
  * box's min[i] (or high[i] below its max[i]) ends the sampling early. */
 typedef struct AG_BOX_LIMITS {
-  const int *low_on, *high_on;
-  const double *low, *high;
+    const int *low_on, *high_on;
+    const double *low, *high;
 } AG_BOX_LIMITS;
 
-double ag_scalar_fn_eval(double t, AG_SCALAR_FN *fn);
-double ag_perp_fn(void *crv, double t, void *point);
-double ag_tan_dev_fn(void *bs, double t, void *direction);
-double ag_seg_dist2_fn(void *bs, double t, void *segment);
-int ag_bs_param_roots(void *object, ag_scalar_cb fn, void *data, double a, double b, int n,
-                      double *out);
-int ag_bs_perp_params(const double *P, AG_SPLINE *bs, double a, double b, double *out, int n);
-int ag_bs_sample_box_step(void *crv, double a, double b, int n, AG_SAMPLE_FN fn, void *data,
-                          AG_BOX *box, int dim, double *change, const AG_BOX_LIMITS *limits);
-int ag_bs_sample_box(void *crv, double a, double b, int dim, AG_SAMPLE_FN fn, void *data,
-                     double tol, AG_BOX *box, const AG_BOX_LIMITS *limits);
+double ag_scalar_fn_eval(double t, AG_SCALAR_FN* fn);
+double ag_perp_fn(void* crv, double t, void* point);
+double ag_tan_dev_fn(void* bs, double t, void* direction);
+double ag_seg_dist2_fn(void* bs, double t, void* segment);
+int ag_bs_param_roots(void* object, ag_scalar_cb fn, void* data, double a, double b, int n, double* out);
+int ag_bs_perp_params(const double* P, AG_SPLINE* bs, double a, double b, double* out, int n);
+int ag_bs_sample_box_step(void* crv, double a, double b, int n, AG_SAMPLE_FN fn, void* data, AG_BOX* box, int dim,
+                          double* change, const AG_BOX_LIMITS* limits);
+int ag_bs_sample_box(void* crv, double a, double b, int dim, AG_SAMPLE_FN fn, void* data, double tol, AG_BOX* box,
+                     const AG_BOX_LIMITS* limits);
 
 /* ---- Closest approach of two splines ----------------------------------------------------------- */
 
@@ -261,55 +252,53 @@ int ag_bs_sample_box(void *crv, double a, double b, int dim, AG_SAMPLE_FN fn, vo
  * proposed parameters, their forms, the dimension, the viewing direction
  * (3D only, or null), the objective scale, the objective and a failure flag. */
 typedef struct AG_CRV_CRV {
-  AG_SPLINE *bs[2];
-  double t[2];
-  double proposal[2];
-  int form[2];
-  int dim;
-  const double *direction;
-  double scale;
-  double objective;
-  int failed;
+    AG_SPLINE* bs[2];
+    double t[2];
+    double proposal[2];
+    int form[2];
+    int dim;
+    const double* direction;
+    double scale;
+    double objective;
+    int failed;
 } AG_CRV_CRV;
 
-int ag_crv_crv_newton_step(AG_CRV_CRV *pr);
-int ag_crv_crv_newton_init(AG_CRV_CRV *pr);
-int ag_crv_crv_closest(AG_SPLINE *c1, double *t1, AG_SPLINE *c2, double *t2,
-                       const double *direction);
+int ag_crv_crv_newton_step(AG_CRV_CRV* pr);
+int ag_crv_crv_newton_init(AG_CRV_CRV* pr);
+int ag_crv_crv_closest(AG_SPLINE* c1, double* t1, AG_SPLINE* c2, double* t2, const double* direction);
 
 /* ---- Reparametrisation and common joints ---------------------------------------------------------- */
 
-void ag_bs_reparam(AG_SPLINE *bs, double a, double b);
-AG_SPLINE *ag_crv_reparam(AG_CURVE *crv, double a, double b);
-void ag_bs_knots_to_unit(AG_SPLINE *bs);
-void ag_bs_knots_from_unit(AG_SPLINE *bs, double a, double b);
-double ag_bs_polygon_length(const AG_SPLINE *bs);
-int ag_bs_mobius_unit(double x, AG_SPLINE *bs);
-int ag_bs_mobius(AG_SPLINE *bs, double x);
-int ag_bs_move_param(AG_SPLINE *bs, double a, double b);
-int ag_bs_set_end_weights(AG_SPLINE *bs, double wa, double wb);
-int ag_crvs_common_breaks(int n, AG_CURVE **crvs);
-void ag_bs_normalize_params(AG_SPLINE *bs, int by_length, int joints, int remove_knots,
-                            double tol);
-int ag_crvs_make_compatible(int n, AG_CURVE **crvs);
-void ag_crv_merge_g1(AG_CURVE *crv);
-int ag_crv_bs_compatible(AG_CURVE *crv, double tol);
+void ag_bs_reparam(AG_SPLINE* bs, double a, double b);
+AG_SPLINE* ag_crv_reparam(AG_CURVE* crv, double a, double b);
+void ag_bs_knots_to_unit(AG_SPLINE* bs);
+void ag_bs_knots_from_unit(AG_SPLINE* bs, double a, double b);
+double ag_bs_polygon_length(const AG_SPLINE* bs);
+int ag_bs_mobius_unit(double x, AG_SPLINE* bs);
+int ag_bs_mobius(AG_SPLINE* bs, double x);
+int ag_bs_move_param(AG_SPLINE* bs, double a, double b);
+int ag_bs_set_end_weights(AG_SPLINE* bs, double wa, double wb);
+int ag_crvs_common_breaks(int n, AG_CURVE** crvs);
+void ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove_knots, double tol);
+int ag_crvs_make_compatible(int n, AG_CURVE** crvs);
+void ag_crv_merge_g1(AG_CURVE* crv);
+int ag_crv_bs_compatible(AG_CURVE* crv, double tol);
 
 /* ---- Coordinates and planes --------------------------------------------------------------- */
 
-AG_CURVE *ag_crv_add_coord(AG_CURVE *crv, double value);
-int ag_crv_drop_coord(AG_CURVE *crv, int k);
-int ag_crv_plane_normal(AG_CURVE *crv, double *N);
+AG_CURVE* ag_crv_add_coord(AG_CURVE* crv, double value);
+int ag_crv_drop_coord(AG_CURVE* crv, int k);
+int ag_crv_plane_normal(AG_CURVE* crv, double* N);
 
 /* ---- Orientation and power-form polynomials --------------------------------------------------- */
 
-void ag_v_perp_frame3(const double *v, double *perp, double *cross);
-int ag_bs_proj_area(const double *cross, AG_SPLINE *bs, const double *perp, double *area);
-int ag_bs_orientation(AG_SPLINE *bs, const double *normal);
-int ag_crv_orientation(AG_CURVE *crv, const double *normal);
-void ag_poly_dot_bs(const AG_SPLINE *A, const AG_SPLINE *B, double *out, int *dout, int n);
-void ag_poly_weights(const AG_SPLINE *bs, double *out, int *dout);
-AG_SPLINE *ag_bs_power_deriv(AG_SPLINE *bs, AG_SPLINE *result);
+void ag_v_perp_frame3(const double* v, double* perp, double* cross);
+int ag_bs_proj_area(const double* cross, AG_SPLINE* bs, const double* perp, double* area);
+int ag_bs_orientation(AG_SPLINE* bs, const double* normal);
+int ag_crv_orientation(AG_CURVE* crv, const double* normal);
+void ag_poly_dot_bs(const AG_SPLINE* A, const AG_SPLINE* B, double* out, int* dout, int n);
+void ag_poly_weights(const AG_SPLINE* bs, double* out, int* dout);
+AG_SPLINE* ag_bs_power_deriv(AG_SPLINE* bs, AG_SPLINE* result);
 
 #ifdef __cplusplus
 }

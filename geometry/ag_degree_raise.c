@@ -10,216 +10,261 @@ enum { MAX_RAISE_DEGREE = 32, MAX_RAISE_VALUES = 24 };
 
 /* Blossom of the degree-p piece on the span [U[k], U[k+1]) at the p
  * arguments x, by de Boor's recurrence; P[j] are homogeneous rows. */
-static void blossom(const double *U, double P[][MAX_RAISE_VALUES], int p, int k,
-                    const double *x, int n, double *out) {
-  double d[MAX_RAISE_DEGREE + 1][MAX_RAISE_VALUES];
-  for (int j = 0; j <= p; ++j) ag_v_copy(P[k - p + j], d[j], n);
-  for (int r = 1; r <= p; ++r) {
-    for (int j = p; j >= r; --j) {
-      int i = k - p + j;
-      double den = U[i + p + 1 - r] - U[i];
-      if (!(den > AG_EPS)) continue;
-      double a = (x[r - 1] - U[i]) / den;
-      ag_v_lin_comb(1.0 - a, d[j - 1], a, d[j], d[j], n);
+static void blossom(const double* U, double P[][MAX_RAISE_VALUES], int p, int k, const double* x, int n, double* out)
+{
+    double d[MAX_RAISE_DEGREE + 1][MAX_RAISE_VALUES];
+    for (int j = 0; j <= p; ++j)
+        ag_v_copy(P[k - p + j], d[j], n);
+    for (int r = 1; r <= p; ++r) {
+        for (int j = p; j >= r; --j) {
+            int i = k - p + j;
+            double den = U[i + p + 1 - r] - U[i];
+            if (!(den > AG_EPS))
+                continue;
+            double a = (x[r - 1] - U[i]) / den;
+            ag_v_lin_comb(1.0 - a, d[j - 1], a, d[j], d[j], n);
+        }
     }
-  }
-  ag_v_copy(d[p], out, n);
+    ag_v_copy(d[p], out, n);
 }
 
-AG_SPLINE *ag_bs_raise_degree_1(AG_SPLINE *bs) {
-  if (!bs || !bs->node0) return NULL;
-  int p = bs->degree, dim = bs->dim, n = ag_bs_cv_size(bs);
-  if (p > MAX_RAISE_DEGREE || n > MAX_RAISE_VALUES) return NULL;
-  AG_SPLINE *c = ag_bs_copy(bs, NULL, NULL);
-  if (!c) return NULL;
-  /* The knot vector below assumes full-multiplicity ends; clamping keeps
+AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs)
+{
+    if (!bs || !bs->node0)
+        return NULL;
+    int p = bs->degree, dim = bs->dim, n = ag_bs_cv_size(bs);
+    if (p > MAX_RAISE_DEGREE || n > MAX_RAISE_VALUES)
+        return NULL;
+    AG_SPLINE* c = ag_bs_copy(bs, NULL, NULL);
+    if (!c)
+        return NULL;
+    /* The knot vector below assumes full-multiplicity ends; clamping keeps
    * the curve and makes it so. */
-  if (!ag_bs_clamped(c) && ag_bs_clamp_ends(c, 0) != 0) {
-    ag_free(&c);
-    return NULL;
-  }
-  int N = c->spans + p;
-  int nu = N + p + 1;
-  /* Conventional knot vector U, the raised one V, the old homogeneous
+    if (!ag_bs_clamped(c) && ag_bs_clamp_ends(c, 0) != 0) {
+        ag_free(&c);
+        return NULL;
+    }
+    int N = c->spans + p;
+    int nu = N + p + 1;
+    /* Conventional knot vector U, the raised one V, the old homogeneous
    * points P and the new ones. */
-  int runs = 0;
-  for (AG_CNODE *q = ag_bs_first_node(c); q; q = q->next)
-    if (!q->prev || q->prev->t != q->t) ++runs;
-  int nv = nu + runs;
-  int N2 = nv - (p + 2);
-  double *U = malloc(sizeof(double) * (size_t)(nu + nv));
-  double(*P)[MAX_RAISE_VALUES] = malloc(sizeof *P * (size_t)(N + N2));
-  if (!U || !P) {
-    free(U), free(P);
-    ag_free(&c);
-    return NULL;
-  }
-  double *V = U + nu;
-  double(*Q)[MAX_RAISE_VALUES] = P + N;
-  int i = 1, v = 0;
-  for (AG_CNODE *q = ag_bs_first_node(c); q; q = q->next) U[i++] = ag_knot(q);
-  U[0] = U[1];
-  U[nu - 1] = U[nu - 2];
-  for (int j = 0; j < nu; ++j) {
-    V[v++] = U[j];
-    if (j + 1 == nu || U[j + 1] != U[j]) V[v++] = U[j];
-  }
-  i = 0;
-  for (AG_CNODE *q = c->node0; q; q = q->next, ++i) {
-    ag_v_copy(q->Pw, P[i], n);
-    if (c->rat == 1) ag_v_scale(P[i][dim], P[i], P[i], dim);
-  }
-  for (int j = 0; j < N2; ++j) {
-    /* New point j: the degree-(p+1) blossom at V[j+1..j+p+1], the mean of
+    int runs = 0;
+    for (AG_CNODE* q = ag_bs_first_node(c); q; q = q->next)
+        if (!q->prev || q->prev->t != q->t)
+            ++runs;
+    int nv = nu + runs;
+    int N2 = nv - (p + 2);
+    double* U = malloc(sizeof(double) * (size_t)(nu + nv));
+    double(*P)[MAX_RAISE_VALUES] = malloc(sizeof *P * (size_t)(N + N2));
+    if (!U || !P) {
+        free(U), free(P);
+        ag_free(&c);
+        return NULL;
+    }
+    double* V = U + nu;
+    double(*Q)[MAX_RAISE_VALUES] = P + N;
+    int i = 1, v = 0;
+    for (AG_CNODE* q = ag_bs_first_node(c); q; q = q->next)
+        U[i++] = ag_knot(q);
+    U[0] = U[1];
+    U[nu - 1] = U[nu - 2];
+    for (int j = 0; j < nu; ++j) {
+        V[v++] = U[j];
+        if (j + 1 == nu || U[j + 1] != U[j])
+            V[v++] = U[j];
+    }
+    i = 0;
+    for (AG_CNODE* q = c->node0; q; q = q->next, ++i) {
+        ag_v_copy(q->Pw, P[i], n);
+        if (c->rat == 1)
+            ag_v_scale(P[i][dim], P[i], P[i], dim);
+    }
+    for (int j = 0; j < N2; ++j) {
+        /* New point j: the degree-(p+1) blossom at V[j+1..j+p+1], the mean of
      * the old blossoms leaving out each argument in turn, evaluated on a
      * span of non-zero length between the arguments. */
-    const double *args = V + j + 1;
-    double x = args[0];
-    for (int r = 0; r <= p; ++r)
-      if (args[r] > x) {
-        x = args[r];
-        break;
-      }
-    if (x == args[0]) x = args[p];
-    /* k: the last non-empty domain span that starts below x. */
-    int k = p;
-    for (int s = p; s < N; ++s)
-      if (U[s] < U[s + 1] && U[s] < x) k = s;
-    ag_v_zero(Q[j], n);
-    double sub[MAX_RAISE_DEGREE + 1], out[MAX_RAISE_VALUES];
-    for (int leave = 0; leave <= p; ++leave) {
-      for (int r = 0, w = 0; r <= p; ++r)
-        if (r != leave) sub[w++] = args[r];
-      blossom(U, P, p, k, sub, n, out);
-      ag_v_add(Q[j], out, Q[j], n);
+        const double* args = V + j + 1;
+        double x = args[0];
+        for (int r = 0; r <= p; ++r)
+            if (args[r] > x) {
+                x = args[r];
+                break;
+            }
+        if (x == args[0])
+            x = args[p];
+        /* k: the last non-empty domain span that starts below x. */
+        int k = p;
+        for (int s = p; s < N; ++s)
+            if (U[s] < U[s + 1] && U[s] < x)
+                k = s;
+        ag_v_zero(Q[j], n);
+        double sub[MAX_RAISE_DEGREE + 1], out[MAX_RAISE_VALUES];
+        for (int leave = 0; leave <= p; ++leave) {
+            for (int r = 0, w = 0; r <= p; ++r)
+                if (r != leave)
+                    sub[w++] = args[r];
+            blossom(U, P, p, k, sub, n, out);
+            ag_v_add(Q[j], out, Q[j], n);
+        }
+        ag_v_scale(1.0 / (p + 1), Q[j], Q[j], n);
+        if (c->rat == 1 && Q[j][dim] != 0.0)
+            ag_v_scale(1.0 / Q[j][dim], Q[j], Q[j], dim);
     }
-    ag_v_scale(1.0 / (p + 1), Q[j], Q[j], n);
-    if (c->rat == 1 && Q[j][dim] != 0.0) ag_v_scale(1.0 / Q[j][dim], Q[j], Q[j], dim);
-  }
-  AG_SPLINE *r = ag_bs_alloc(dim, NULL, NULL, 0, p + 1, N2 - (p + 1), c->rat, ag_bs_form(c));
-  if (r) {
-    AG_CNODE *prev = NULL;
-    int j = 1;
-    for (AG_CNODE *q = ag_bs_first_node(r); q; prev = q, q = q->next, ++j) {
-      if (prev && V[j] == *prev->t) q->t = prev->t;
-      else ag_cnode_set_knot(q, V[j]);
+    AG_SPLINE* r = ag_bs_alloc(dim, NULL, NULL, 0, p + 1, N2 - (p + 1), c->rat, ag_bs_form(c));
+    if (r) {
+        AG_CNODE* prev = NULL;
+        int j = 1;
+        for (AG_CNODE* q = ag_bs_first_node(r); q; prev = q, q = q->next, ++j) {
+            if (prev && V[j] == *prev->t)
+                q->t = prev->t;
+            else
+                ag_cnode_set_knot(q, V[j]);
+        }
+        j = 0;
+        for (AG_CNODE* q = r->node0; q; q = q->next, ++j)
+            ag_v_copy(Q[j], q->Pw, n);
+        r->node = r->node0;
     }
-    j = 0;
-    for (AG_CNODE *q = r->node0; q; q = q->next, ++j) ag_v_copy(Q[j], q->Pw, n);
-    r->node = r->node0;
-  }
-  free(U);
-  free(P);
-  ag_free(&c);
-  return r;
+    free(U);
+    free(P);
+    ag_free(&c);
+    return r;
 }
 
-int ag_bs_raise_degree_to(AG_SPLINE *bs, int degree) {
-  if (!bs) return 2;
-  if (bs->degree > degree) return -1;
-  if (bs->degree == degree) return 0;
-  if (ag_bs_clamp_ends(bs, 0) != 0) return 1;
-  while (bs->degree < degree) {
-    AG_SPLINE *r = ag_bs_raise_degree_1(bs);
-    if (!r) return 1;
-    ag_bs_replace(bs, &r);
-  }
-  ag_bs_set_ctype(bs);
-  return 0;
+int ag_bs_raise_degree_to(AG_SPLINE* bs, int degree)
+{
+    if (!bs)
+        return 2;
+    if (bs->degree > degree)
+        return -1;
+    if (bs->degree == degree)
+        return 0;
+    if (ag_bs_clamp_ends(bs, 0) != 0)
+        return 1;
+    while (bs->degree < degree) {
+        AG_SPLINE* r = ag_bs_raise_degree_1(bs);
+        if (!r)
+            return 1;
+        ag_bs_replace(bs, &r);
+    }
+    ag_bs_set_ctype(bs);
+    return 0;
 }
 
-int ag_bs_raise_degree_bezier(AG_SPLINE *bs) {
-  if (!bs || !bs->node0) return 0;
-  int p = bs->degree, n = ag_bs_cv_size(bs);
-  if (!ag_bs_clamped(bs)) return 0;
-  for (AG_CNODE *q = bs->node0->next; q != bs->noden; q = q->next)
-    if (q->t != bs->node0->t && ag_knot_mult(q) != p) return 0;
-  int rat = bs->rat;
-  ag_bs_to_homogeneous(bs);
-  int segments = (bs->spans - 1) / p + 1;
-  int N2 = segments * (p + 1) + 1;
-  double *Q = malloc(sizeof(double) * (size_t)N2 * n);
-  if (!Q) return 0;
-  AG_CNODE *q = bs->node0;
-  double *out = Q;
-  for (int s = 0; s < segments; ++s) {
-    const AG_CNODE *P = q;
-    if (s == 0) {
-      ag_v_copy(P->Pw, out, n);
-      out += n;
+int ag_bs_raise_degree_bezier(AG_SPLINE* bs)
+{
+    if (!bs || !bs->node0)
+        return 0;
+    int p = bs->degree, n = ag_bs_cv_size(bs);
+    if (!ag_bs_clamped(bs))
+        return 0;
+    for (AG_CNODE* q = bs->node0->next; q != bs->noden; q = q->next)
+        if (q->t != bs->node0->t && ag_knot_mult(q) != p)
+            return 0;
+    int rat = bs->rat;
+    ag_bs_to_homogeneous(bs);
+    int segments = (bs->spans - 1) / p + 1;
+    int N2 = segments * (p + 1) + 1;
+    double* Q = malloc(sizeof(double) * (size_t)N2 * n);
+    if (!Q)
+        return 0;
+    AG_CNODE* q = bs->node0;
+    double* out = Q;
+    for (int s = 0; s < segments; ++s) {
+        const AG_CNODE* P = q;
+        if (s == 0) {
+            ag_v_copy(P->Pw, out, n);
+            out += n;
+        }
+        for (int i = 1; i <= p; ++i, out += n) {
+            double a = (double)i / (p + 1);
+            ag_v_lin_comb(a, P->Pw, 1.0 - a, P->next->Pw, out, n);
+            P = P->next;
+        }
+        ag_v_copy(P->Pw, out, n);
+        out += n;
+        q = ag_cnode_step(q, p);
     }
-    for (int i = 1; i <= p; ++i, out += n) {
-      double a = (double)i / (p + 1);
-      ag_v_lin_comb(a, P->Pw, 1.0 - a, P->next->Pw, out, n);
-      P = P->next;
+    ag_cnode_new(ag_bs_first_node(bs), NULL, NULL, bs->node0->t);
+    for (AG_CNODE* r = bs->node0->next; r; r = r->next) {
+        if (r->next && r->next->t == r->t)
+            continue;
+        r = ag_cnode_new(r->next, r, NULL, r->t);
+        ag_cnode_set_cv(r, n, NULL);
     }
-    ag_v_copy(P->Pw, out, n);
-    out += n;
-    q = ag_cnode_step(q, p);
-  }
-  ag_cnode_new(ag_bs_first_node(bs), NULL, NULL, bs->node0->t);
-  for (AG_CNODE *r = bs->node0->next; r; r = r->next) {
-    if (r->next && r->next->t == r->t) continue;
-    r = ag_cnode_new(r->next, r, NULL, r->t);
-    ag_cnode_set_cv(r, n, NULL);
-  }
-  /* The new front node moved node0 one place back in the count: the node
+    /* The new front node moved node0 one place back in the count: the node
    * just after the old first node of the end run is the new noden. */
-  bs->degree = p + 1;
-  bs->spans += segments - 1;
-  AG_CNODE *end = ag_bs_last_node(bs);
-  bs->noden = ag_cnode_step(end, -p);
-  bs->node0 = ag_cnode_step(ag_bs_first_node(bs), p);
-  out = Q;
-  for (AG_CNODE *r = bs->node0; r; r = r->next, out += n) ag_v_copy(out, r->Pw, n);
-  free(Q);
-  bs->ctype = 0;
-  if (rat == 1) ag_bs_to_nonhomogeneous(bs);
-  bs->node = bs->node0;
-  ag_attr_clear(&bs->attributes);
-  if (bs->box) ag_bs_box_invalidate(bs);
-  return 1;
+    bs->degree = p + 1;
+    bs->spans += segments - 1;
+    AG_CNODE* end = ag_bs_last_node(bs);
+    bs->noden = ag_cnode_step(end, -p);
+    bs->node0 = ag_cnode_step(ag_bs_first_node(bs), p);
+    out = Q;
+    for (AG_CNODE* r = bs->node0; r; r = r->next, out += n)
+        ag_v_copy(out, r->Pw, n);
+    free(Q);
+    bs->ctype = 0;
+    if (rat == 1)
+        ag_bs_to_nonhomogeneous(bs);
+    bs->node = bs->node0;
+    ag_attr_clear(&bs->attributes);
+    if (bs->box)
+        ag_bs_box_invalidate(bs);
+    return 1;
 }
 
-int ag_bs_set_ctype(AG_SPLINE *bs) {
-  if (!bs) return 0;
-  bs->ctype = 0;
-  if (!bs->rat && bs->degree == 1 && bs->spans == 1) bs->ctype = AG_LINE;
-  else if (ag_bs_is_bezier(bs)) bs->ctype = AG_BEZIER;
-  if (bs->rat && bs->node0) {
-    int dim = bs->dim;
-    double w;
-    if (ag_bs_end_clamped(bs, 0)) {
-      w = bs->node0->Pw[dim];
-    } else {
-      double local[MAX_RAISE_VALUES + 1];
-      if (dim + 1 > MAX_RAISE_VALUES) return bs->ctype;
-      AG_CNODE out = {NULL, NULL, local, NULL};
-      bs->node = bs->node0;
-      ag_bs_eval_homog(ag_knot(bs->node0), 0, bs, &out);
-      w = local[dim];
+int ag_bs_set_ctype(AG_SPLINE* bs)
+{
+    if (!bs)
+        return 0;
+    bs->ctype = 0;
+    if (!bs->rat && bs->degree == 1 && bs->spans == 1)
+        bs->ctype = AG_LINE;
+    else if (ag_bs_is_bezier(bs))
+        bs->ctype = AG_BEZIER;
+    if (bs->rat && bs->node0) {
+        int dim = bs->dim;
+        double w;
+        if (ag_bs_end_clamped(bs, 0)) {
+            w = bs->node0->Pw[dim];
+        } else {
+            double local[MAX_RAISE_VALUES + 1];
+            if (dim + 1 > MAX_RAISE_VALUES)
+                return bs->ctype;
+            AG_CNODE out = {NULL, NULL, local, NULL};
+            bs->node = bs->node0;
+            ag_bs_eval_homog(ag_knot(bs->node0), 0, bs, &out);
+            w = local[dim];
+        }
+        if (w < 0) {
+            for (AG_CNODE* q = bs->node0; q; q = q->next) {
+                if (bs->rat == 1)
+                    q->Pw[dim] = -q->Pw[dim];
+                else
+                    ag_v_neg(q->Pw, q->Pw, dim + 1);
+            }
+        }
     }
-    if (w < 0) {
-      for (AG_CNODE *q = bs->node0; q; q = q->next) {
-        if (bs->rat == 1) q->Pw[dim] = -q->Pw[dim];
-        else ag_v_neg(q->Pw, q->Pw, dim + 1);
-      }
-    }
-  }
-  bs->node = bs->node0;
-  return bs->ctype;
+    bs->node = bs->node0;
+    return bs->ctype;
 }
 
-int ag_bs_normalize_weights(AG_SPLINE *bs) {
-  if (!bs || !bs->rat || !bs->node0) return 0;
-  int dim = bs->dim, count = 0;
-  double sum = 0;
-  for (AG_CNODE *q = bs->node0; q; q = q->next, ++count) sum += fabs(q->Pw[dim]);
-  if (!(sum > 0)) return 0;
-  double f = count / sum;
-  for (AG_CNODE *q = bs->node0; q; q = q->next) {
-    if (bs->rat == 1) q->Pw[dim] *= f;
-    else ag_v_scale(f, q->Pw, q->Pw, dim + 1);
-  }
-  return 1;
+int ag_bs_normalize_weights(AG_SPLINE* bs)
+{
+    if (!bs || !bs->rat || !bs->node0)
+        return 0;
+    int dim = bs->dim, count = 0;
+    double sum = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++count)
+        sum += fabs(q->Pw[dim]);
+    if (!(sum > 0))
+        return 0;
+    double f = count / sum;
+    for (AG_CNODE* q = bs->node0; q; q = q->next) {
+        if (bs->rat == 1)
+            q->Pw[dim] *= f;
+        else
+            ag_v_scale(f, q->Pw, q->Pw, dim + 1);
+    }
+    return 1;
 }

@@ -11,108 +11,124 @@ static ag_draw_fn draw_hook = NULL;
 static int bs_g1_check = 1;
 
 typedef struct cleanup_node {
-  struct cleanup_node *next;
-  ag_cleanup_fn fn;
+    struct cleanup_node* next;
+    ag_cleanup_fn fn;
 } cleanup_node;
 
-static cleanup_node *cleanup_head;
+static cleanup_node* cleanup_head;
 
-static size_t stdio_read(void *buf, size_t size, size_t count, void *stream) {
-  return fread(buf, size, count, (FILE *)stream);
+static size_t stdio_read(void* buf, size_t size, size_t count, void* stream)
+{
+    return fread(buf, size, count, (FILE*)stream);
 }
 
-static size_t stdio_write(void *buf, size_t size, size_t count, void *stream) {
-  return fwrite(buf, size, count, (FILE *)stream);
+static size_t stdio_write(void* buf, size_t size, size_t count, void* stream)
+{
+    return fwrite(buf, size, count, (FILE*)stream);
 }
 
-int ag_init(void) {
-  if (initialised) return 0;
-  initialised = 1;
-  ag_tol_init();
-  ag_attr_set_release(AG_ATTR_LENGTH_CACHE, ag_len_cache_release);
-  ag_attr_set_release(AG_ATTR_BS_EVALUATOR, ag_bs_evaluator_release);
-  AG_CLASS **table = ag_class_table_init();
-  /* The remaining classes in their fixed registration order. */
-  ag_register_list(table);
-  ag_register_point(table);
-  ag_register_cp_list(table);
-  ag_register_cpl_list(table);
-  ag_register_sp_array(table);
-  ag_register_spline(table);
-  ag_register_curve(table);
-  ag_register_crvs_list(table);
-  ag_register_xcc_header(table);
-  ag_register_mesh(table);
-  ag_register_meshvertex(table);
-  ag_register_meshedge(table);
-  ag_register_meshface(table);
-  ag_register_tribezier(table);
-  ag_register_surface(table);
-  ag_register_compact_surface(table);
-  ag_register_compact_spline(table);
-  ag_register_srfs_list(table);
-  ag_register_xcs_header(table);
-  ag_register_xss_3d_header(table);
-  ag_register_xss_header(table);
-  ag_register_tedge(table);
-  ag_register_boundary(table);
-  ag_register_face(table);
-  ag_register_shell(table);
-  ag_register_part(table);
-  ag_register_assembly(table);
-  ag_register_xff_header(table);
-  ag_register_plate(table);
-  ag_register_tss_mesh(table);
-  ag_set_read_fn(stdio_read);
-  ag_set_write_fn(stdio_write);
-  ag_set_print_fn(ag_default_print);
-  return 0;
+int ag_init(void)
+{
+    if (initialised)
+        return 0;
+    initialised = 1;
+    ag_tol_init();
+    ag_attr_set_release(AG_ATTR_LENGTH_CACHE, ag_len_cache_release);
+    ag_attr_set_release(AG_ATTR_BS_EVALUATOR, ag_bs_evaluator_release);
+    AG_CLASS** table = ag_class_table_init();
+    /* The remaining classes in their fixed registration order. */
+    ag_register_list(table);
+    ag_register_point(table);
+    ag_register_cp_list(table);
+    ag_register_cpl_list(table);
+    ag_register_sp_array(table);
+    ag_register_spline(table);
+    ag_register_curve(table);
+    ag_register_crvs_list(table);
+    ag_register_xcc_header(table);
+    ag_register_mesh(table);
+    ag_register_meshvertex(table);
+    ag_register_meshedge(table);
+    ag_register_meshface(table);
+    ag_register_tribezier(table);
+    ag_register_surface(table);
+    ag_register_compact_surface(table);
+    ag_register_compact_spline(table);
+    ag_register_srfs_list(table);
+    ag_register_xcs_header(table);
+    ag_register_xss_3d_header(table);
+    ag_register_xss_header(table);
+    ag_register_tedge(table);
+    ag_register_boundary(table);
+    ag_register_face(table);
+    ag_register_shell(table);
+    ag_register_part(table);
+    ag_register_assembly(table);
+    ag_register_xff_header(table);
+    ag_register_plate(table);
+    ag_register_tss_mesh(table);
+    ag_set_read_fn(stdio_read);
+    ag_set_write_fn(stdio_write);
+    ag_set_print_fn(ag_default_print);
+    return 0;
 }
 
-int ag_cleanup(void) {
-  cleanup_node *node = cleanup_head;
-  cleanup_head = NULL;
-  while (node) {
-    cleanup_node *next = node->next;
-    node->fn();
-    void *p = node;
-    ag_dealloc(&p, sizeof *node);
-    node = next;
-  }
-  return 0;
+int ag_cleanup(void)
+{
+    cleanup_node* node = cleanup_head;
+    cleanup_head = NULL;
+    while (node) {
+        cleanup_node* next = node->next;
+        node->fn();
+        void* p = node;
+        ag_dealloc(&p, sizeof *node);
+        node = next;
+    }
+    return 0;
 }
 
-int ag_add_cleanup(ag_cleanup_fn fn) {
-  cleanup_node *node = ag_alloc(sizeof *node);
-  if (!node) return -1;
-  node->next = NULL;
-  node->fn = fn;
-  cleanup_node **tail = &cleanup_head;
-  while (*tail) tail = &(*tail)->next;
-  *tail = node;
-  return 0;
+int ag_add_cleanup(ag_cleanup_fn fn)
+{
+    cleanup_node* node = ag_alloc(sizeof *node);
+    if (!node)
+        return -1;
+    node->next = NULL;
+    node->fn = fn;
+    cleanup_node** tail = &cleanup_head;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = node;
+    return 0;
 }
 
-void ag_set_bs_pool(ag_pool_fn enter, ag_pool_fn leave) {
-  pool_enter = enter;
-  pool_leave = enter ? (leave ? leave : pool_nothing) : NULL;
+void ag_set_bs_pool(ag_pool_fn enter, ag_pool_fn leave)
+{
+    pool_enter = enter;
+    pool_leave = enter ? (leave ? leave : pool_nothing) : NULL;
 }
 
-void ag_bs_pool_enter(void) { if (pool_enter) pool_enter(); }
-void ag_bs_pool_leave(void) { if (pool_leave) pool_leave(); }
+void ag_bs_pool_enter(void)
+{
+    if (pool_enter)
+        pool_enter();
+}
+void ag_bs_pool_leave(void)
+{
+    if (pool_leave)
+        pool_leave();
+}
 int ag_bs_pool_active(void) { return pool_enter != NULL; }
 
-ag_draw_fn ag_set_draw_fn(ag_draw_fn fn) {
-  ag_draw_fn previous = draw_hook;
-  draw_hook = fn;
-  return previous;
+ag_draw_fn ag_set_draw_fn(ag_draw_fn fn)
+{
+    ag_draw_fn previous = draw_hook;
+    draw_hook = fn;
+    return previous;
 }
 
-int ag_call_draw_fn(int n, double **points) {
-  return draw_hook ? draw_hook(n, points) : -1;
-}
+int ag_call_draw_fn(int n, double** points) { return draw_hook ? draw_hook(n, points) : -1; }
 
-void *ag_call_user_hook(void) { return NULL; }
+void* ag_call_user_hook(void) { return NULL; }
 
 int ag_get_bs_g1_check(void) { return bs_g1_check; }
 void ag_g1_check_off(void) { bs_g1_check = 0; }

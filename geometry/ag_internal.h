@@ -6,10 +6,10 @@
 
 /* Class record of an object's type, or null for a null object or an
  * unregistered type. */
-AG_CLASS *ag_class_of_object(const void *ob);
+AG_CLASS* ag_class_of_object(const void* ob);
 
 /* Class record of an object that belongs to the given level. */
-AG_CLASS *ag_class_at_level(const void *ob, int level);
+AG_CLASS* ag_class_at_level(const void* ob, int level);
 
 /* Stream hooks as currently installed. */
 ag_stream_fn ag_current_read_fn(void);

@@ -15,48 +15,47 @@ extern "C" {
 /* Modes of the removal entries. */
 enum { AG_REMOVE_TEST = 0, AG_REMOVE_WITHIN_TOL = 1, AG_REMOVE_ALWAYS = 2 };
 
-int ag_bs_remove_knot_at_node(AG_SPLINE *bs, double tol, int mode);
+int ag_bs_remove_knot_at_node(AG_SPLINE* bs, double tol, int mode);
 /* The same with the removal error (L1 over the stored control-point values)
  * written through err when err is not null; -1 there when the knot is not
  * removable at all. */
-int ag_bs_remove_knot_err(AG_SPLINE *bs, double tol, int mode, double *err);
-int ag_bs_node_has_margin(const AG_SPLINE *bs);
-int ag_bs_remove_knot_tol(AG_SPLINE *bs, double tol, int mode);
-int ag_bs_remove_knot_periodic(AG_SPLINE *bs, double tol, int mode);
-int ag_bs_remove_knots(AG_SPLINE *bs, double tol);
-int ag_bs_periodic_fill(AG_SPLINE *bs, double t);
-int ag_bs_periodic_knots(AG_SPLINE *bs);
+int ag_bs_remove_knot_err(AG_SPLINE* bs, double tol, int mode, double* err);
+int ag_bs_node_has_margin(const AG_SPLINE* bs);
+int ag_bs_remove_knot_tol(AG_SPLINE* bs, double tol, int mode);
+int ag_bs_remove_knot_periodic(AG_SPLINE* bs, double tol, int mode);
+int ag_bs_remove_knots(AG_SPLINE* bs, double tol);
+int ag_bs_periodic_fill(AG_SPLINE* bs, double t);
+int ag_bs_periodic_knots(AG_SPLINE* bs);
 
 /* ---- Knot vectors and construction helpers --------------------------------- */
 
-double *ag_bs_greville(const AG_SPLINE *bs, double *array, int *count);
-double *ag_params_subdivide(double *array, int *count, const double *values, int n_values,
-                            int n);
-int ag_bs_uniform_knots(double a, double b, AG_SPLINE *bs);
-int ag_bs_knots_from_points(AG_SPLINE *bs, AG_CNODE *points, int kind);
-int ag_bs_average_knots(int count, AG_SPLINE **splines, AG_SPLINE *target);
-int ag_bs_chord_knots_range(AG_SPLINE *bs, int a, AG_CNODE *points);
-int ag_bs_loft_knots(AG_SPLINE *splines, AG_SPLINE *target);
-double ag_bs_chord_length(AG_SPLINE *bs);
-int ag_bs_join_ends(AG_SPLINE *first, AG_SPLINE *second);
-int ag_plane_normal(const double *p, const double *q, const double *r, int dim, double *N);
-int ag_plane_normal3(const double *p, const double *q, const double *r, double *N);
+double* ag_bs_greville(const AG_SPLINE* bs, double* array, int* count);
+double* ag_params_subdivide(double* array, int* count, const double* values, int n_values, int n);
+int ag_bs_uniform_knots(double a, double b, AG_SPLINE* bs);
+int ag_bs_knots_from_points(AG_SPLINE* bs, AG_CNODE* points, int kind);
+int ag_bs_average_knots(int count, AG_SPLINE** splines, AG_SPLINE* target);
+int ag_bs_chord_knots_range(AG_SPLINE* bs, int a, AG_CNODE* points);
+int ag_bs_loft_knots(AG_SPLINE* splines, AG_SPLINE* target);
+double ag_bs_chord_length(AG_SPLINE* bs);
+int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second);
+int ag_plane_normal(const double* p, const double* q, const double* r, int dim, double* N);
+int ag_plane_normal3(const double* p, const double* q, const double* r, double* N);
 
 /* ---- Degree, coordinates, weights and compatibility -------------------------- */
 
-AG_SPLINE *ag_bs_raise_degree_1(AG_SPLINE *bs);
-int ag_bs_raise_degree_to(AG_SPLINE *bs, int degree);
-int ag_bs_raise_degree_bezier(AG_SPLINE *bs);
-int ag_bs_set_ctype(AG_SPLINE *bs);
-int ag_bs_normalize_weights(AG_SPLINE *bs);
-AG_SPLINE *ag_bs_add_coord(AG_SPLINE *bs, double value);
-int ag_bs_drop_coord(AG_SPLINE *bs, int k);
-int ag_bs_make_compatible(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb);
-int ag_bs_make_compatible_tol(AG_SPLINE *a, AG_SPLINE *b);
-int ag_bs_merge_knots(AG_SPLINE *a, AG_SPLINE *b, double tol);
-int ag_bs_match_mult(AG_SPLINE *a, AG_SPLINE *b, double tol);
-int ag_bs_snap_knots(AG_SPLINE *a, double ta, AG_SPLINE *b, double tb);
-AG_SPLINE *ag_bs_ring_merge(AG_SPLINE *s);
+AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs);
+int ag_bs_raise_degree_to(AG_SPLINE* bs, int degree);
+int ag_bs_raise_degree_bezier(AG_SPLINE* bs);
+int ag_bs_set_ctype(AG_SPLINE* bs);
+int ag_bs_normalize_weights(AG_SPLINE* bs);
+AG_SPLINE* ag_bs_add_coord(AG_SPLINE* bs, double value);
+int ag_bs_drop_coord(AG_SPLINE* bs, int k);
+int ag_bs_make_compatible(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);
+int ag_bs_make_compatible_tol(AG_SPLINE* a, AG_SPLINE* b);
+int ag_bs_merge_knots(AG_SPLINE* a, AG_SPLINE* b, double tol);
+int ag_bs_match_mult(AG_SPLINE* a, AG_SPLINE* b, double tol);
+int ag_bs_snap_knots(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb);
+AG_SPLINE* ag_bs_ring_merge(AG_SPLINE* s);
 
 #ifdef __cplusplus
 }

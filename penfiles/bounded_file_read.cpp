@@ -34,4 +34,4 @@ FileReadResult readBoundedFile(const std::string& path, uint64_t maxSize, std::s
     return FileReadResult::Read;
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -9,4 +9,4 @@ enum class FileReadResult { Read, Unreadable, TooLarge };
 
 FileReadResult readBoundedFile(const std::string& path, uint64_t maxSize, std::string& bytes);
 
-} // namespace Epos
+}  // namespace Epos

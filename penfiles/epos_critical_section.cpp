@@ -21,4 +21,4 @@ bool CriticalSection::enter()
 
 void CriticalSection::leave() { pthread_mutex_unlock(&m_mutex); }
 
-} // namespace Epos
+}  // namespace Epos

@@ -29,4 +29,4 @@ private:
     pthread_mutex_t m_mutex;
 };
 
-} // namespace Epos
+}  // namespace Epos

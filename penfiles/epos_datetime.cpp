@@ -10,8 +10,7 @@ DateTime::DateTime() : m_seconds(static_cast<int64_t>(std::time(nullptr))) {}
 
 DateTime::DateTime(uint32_t low, uint32_t high)
     : m_seconds(static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low))
-{
-}
+{}
 
 DateTime::DateTime(const std::string& text) : DateTime()
 {
@@ -21,16 +20,16 @@ DateTime::DateTime(const std::string& text) : DateTime()
     const char* s = text.c_str();
     bool hasT = text.find('T') != std::string::npos;
     if (hasT && text.find('Z') != std::string::npos && text.size() == 16) {
-        read = std::sscanf(s, "%04d%02d%02dT%02d%02d%02dZ", &fields.tm_year, &fields.tm_mon,
-                           &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec);
+        read = std::sscanf(s, "%04d%02d%02dT%02d%02d%02dZ", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                           &fields.tm_hour, &fields.tm_min, &fields.tm_sec);
         utc = true;
         read = read == 6;
     } else if (hasT && text.size() == 15) {
-        read = std::sscanf(s, "%04d%02d%02dT%02d%02d%02d", &fields.tm_year, &fields.tm_mon,
-                           &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec) == 6;
+        read = std::sscanf(s, "%04d%02d%02dT%02d%02d%02d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                           &fields.tm_hour, &fields.tm_min, &fields.tm_sec) == 6;
     } else if (text.size() == 14) {
-        read = std::sscanf(s, "%04d%02d%02d%02d%02d%02d", &fields.tm_year, &fields.tm_mon,
-                           &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec) == 6;
+        read = std::sscanf(s, "%04d%02d%02d%02d%02d%02d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                           &fields.tm_hour, &fields.tm_min, &fields.tm_sec) == 6;
     } else if (text.size() == 8) {
         read = std::sscanf(s, "%04d%02d%02d", &fields.tm_year, &fields.tm_mon, &fields.tm_mday) == 3;
     }
@@ -55,4 +54,4 @@ std::string DateTime::format(const char* pattern) const
     return std::string(buffer, n);
 }
 
-} // namespace Epos
+}  // namespace Epos

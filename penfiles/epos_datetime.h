@@ -27,4 +27,4 @@ private:
     int64_t m_seconds;
 };
 
-} // namespace Epos
+}  // namespace Epos

@@ -3,12 +3,12 @@
 #include "penfiles/epos_critical_section.h"
 #include "penfiles/epos_datetime.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <atomic>
+#include <cstdlib>
 
 namespace Epos {
 
@@ -85,7 +85,7 @@ void appendToFile(const std::string& line)
     ::close(fd);
 }
 
-} // namespace
+}  // namespace
 
 void Log(const char* className, const char* methodName, const char* message, int level)
 {
@@ -136,4 +136,4 @@ std::string logFilePath()
 
 void setLogDebugSink(LogDebugSink sink) { g_debugSink.store(sink); }
 
-} // namespace Epos
+}  // namespace Epos

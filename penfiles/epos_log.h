@@ -27,4 +27,4 @@ std::string logFilePath();
 using LogDebugSink = void (*)(const std::string& line);
 void setLogDebugSink(LogDebugSink sink);
 
-} // namespace Epos
+}  // namespace Epos

@@ -6,11 +6,9 @@ namespace Epos {
 
 Point::Point() : Point(0.0, 0.0, 0.0, 0, 0, 0, 0) {}
 
-Point::Point(double x, double y, double z, unsigned int pressure, int tiltX, int tiltY,
-             unsigned long timestamp)
+Point::Point(double x, double y, double z, unsigned int pressure, int tiltX, int tiltY, unsigned long timestamp)
     : x(x), y(y), z(z), pressure(pressure), tiltX(tiltX), tiltY(tiltY), timestamp(timestamp)
-{
-}
+{}
 
 Point& Point::operator=(const Point& other)
 {
@@ -24,10 +22,7 @@ Point& Point::operator=(const Point& other)
     return *this;
 }
 
-bool Point::operator==(const Point& other) const
-{
-    return x == other.x && y == other.y && z == other.z;
-}
+bool Point::operator==(const Point& other) const { return x == other.x && y == other.y && z == other.z; }
 
 float Point::length() const
 {
@@ -74,4 +69,4 @@ void Point::rotateAndTranslate(float angle, float dx, float dy)
     y.set(s * oldX + c * oldY + dy);
 }
 
-} // namespace Epos
+}  // namespace Epos

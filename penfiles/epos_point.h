@@ -7,8 +7,7 @@ namespace Epos {
 class Point {
 public:
     Point();
-    Point(double x, double y, double z, unsigned int pressure, int tiltX, int tiltY,
-          unsigned long timestamp);
+    Point(double x, double y, double z, unsigned int pressure, int tiltX, int tiltY, unsigned long timestamp);
     Point(const Point& other) = default;
     Point& operator=(const Point& other);
 
@@ -30,4 +29,4 @@ public:
     Property<unsigned long> timestamp;
 };
 
-} // namespace Epos
+}  // namespace Epos

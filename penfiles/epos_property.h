@@ -28,4 +28,4 @@ private:
     T m_value;
 };
 
-} // namespace Epos
+}  // namespace Epos

@@ -54,12 +54,12 @@ protected:
     {
         const Point& min = boundsMin.get();
         if (min.x.get() > lower.x.get() || min.y.get() > lower.y.get())
-            boundsMin.set(Point(std::min(min.x.get(), lower.x.get()),
-                                std::min(min.y.get(), lower.y.get()), 0.0, 0, 0, 0, 0));
+            boundsMin.set(
+                Point(std::min(min.x.get(), lower.x.get()), std::min(min.y.get(), lower.y.get()), 0.0, 0, 0, 0, 0));
         const Point& max = boundsMax.get();
         if (max.x.get() < upper.x.get() || max.y.get() < upper.y.get())
-            boundsMax.set(Point(std::max(max.x.get(), upper.x.get()),
-                                std::max(max.y.get(), upper.y.get()), 0.0, 0, 0, 0, 0));
+            boundsMax.set(
+                Point(std::max(max.x.get(), upper.x.get()), std::max(max.y.get(), upper.y.get()), 0.0, 0, 0, 0, 0));
     }
 
 private:
@@ -77,9 +77,15 @@ private:
     static const Point& lowerCorner(const Point& point) { return point; }
     static const Point& upperCorner(const Point& point) { return point; }
     template <class U>
-    static const Point& lowerCorner(const Region<U>& region) { return region.boundsMin.get(); }
+    static const Point& lowerCorner(const Region<U>& region)
+    {
+        return region.boundsMin.get();
+    }
     template <class U>
-    static const Point& upperCorner(const Region<U>& region) { return region.boundsMax.get(); }
+    static const Point& upperCorner(const Region<U>& region)
+    {
+        return region.boundsMax.get();
+    }
 };
 
 template <class T>
@@ -98,19 +104,13 @@ public:
 class Layer : public AnnotatedRegion<Stroke> {
 public:
     void addFront(const Stroke& stroke) override { insertFront(stroke); }
-    void updateBounds(const Stroke& stroke) override
-    {
-        grow(stroke.boundsMin.get(), stroke.boundsMax.get());
-    }
+    void updateBounds(const Stroke& stroke) override { grow(stroke.boundsMin.get(), stroke.boundsMax.get()); }
 };
 
 class Document : public AnnotatedRegion<Layer> {
 public:
     void addFront(const Layer& layer) override { insertFront(layer); }
-    void updateBounds(const Layer& layer) override
-    {
-        grow(layer.boundsMin.get(), layer.boundsMax.get());
-    }
+    void updateBounds(const Layer& layer) override { grow(layer.boundsMin.get(), layer.boundsMax.get()); }
 
     Property<bool> loaded{false};
 };
@@ -121,10 +121,7 @@ class RegionIterator {
 public:
     explicit RegionIterator(Region<T>& region) : m_region(&region) {}
 
-    T* current() const
-    {
-        return m_position < m_region->elements.size() ? &m_region->elements[m_position] : nullptr;
-    }
+    T* current() const { return m_position < m_region->elements.size() ? &m_region->elements[m_position] : nullptr; }
     bool next()
     {
         if (m_position >= m_region->elements.size())
@@ -138,4 +135,4 @@ private:
     size_t m_position = 0;
 };
 
-} // namespace Epos
+}  // namespace Epos

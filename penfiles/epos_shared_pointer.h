@@ -58,4 +58,4 @@ private:
     Shared* m_shared;
 };
 
-} // namespace Epos
+}  // namespace Epos

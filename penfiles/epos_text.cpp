@@ -10,8 +10,7 @@ std::string concat(const std::string& first, const std::string& second) { return
 
 int toInt(const char* text) { return text ? std::atoi(text) : 0; }
 
-void splitTokens(const std::string& text, std::vector<std::string>& tokens,
-                 const std::string& delimiters)
+void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters)
 {
     forEachToken(text, delimiters.c_str(), [&](const std::string& piece) { tokens.push_back(piece); });
 }
@@ -36,4 +35,4 @@ std::string stripDoctype(const std::string& text)
     return text.substr(0, start) + text.substr(at);
 }
 
-} // namespace Epos
+}  // namespace Epos

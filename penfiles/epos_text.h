@@ -14,8 +14,7 @@ int toInt(const char* text);
 
 // Appends the pieces of text separated by runs of any delimiter character;
 // never an empty piece.
-void splitTokens(const std::string& text, std::vector<std::string>& tokens,
-                 const std::string& delimiters);
+void splitTokens(const std::string& text, std::vector<std::string>& tokens, const std::string& delimiters);
 
 // Calls visit(const std::string& piece) for each piece splitTokens would
 // append, without building the list.
@@ -48,4 +47,4 @@ void forEachToken(const std::string& text, const char* delimiters, Visit visit)
 // The text without its document-type declaration (internal subset included).
 std::string stripDoctype(const std::string& text);
 
-} // namespace Epos
+}  // namespace Epos

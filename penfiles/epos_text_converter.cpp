@@ -48,4 +48,4 @@ std::u16string TextConverter::wide(bool swapBytes)
     return copy;
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -43,4 +43,4 @@ std::string xpathText(const TiXmlNode* node, const char* name)
     return text ? std::string(text->Value()) : std::string();
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -1,8 +1,8 @@
 #pragma once
 // Element builders and the text query over TinyXML, and the base of every
 // pen-document class that maps itself to one XML element.
-#include <string>
 #include <tinyxml.h>
+#include <string>
 
 namespace Epos {
 
@@ -34,4 +34,4 @@ TiXmlElement* addOwnElement(const IXmlSerializable& object, TiXmlNode* parent);
 // relative to the node; empty when nothing matches.
 std::string xpathText(const TiXmlNode* node, const char* name);
 
-} // namespace Epos
+}  // namespace Epos

@@ -11,8 +11,7 @@ std::vector<TiXmlElement*> selectChildren(const TiXmlNode* context, const char* 
         return nodes;
     if (*name == '/')
         ++name;
-    for (const TiXmlElement* child = context->FirstChildElement(name); child;
-         child = child->NextSiblingElement(name))
+    for (const TiXmlElement* child = context->FirstChildElement(name); child; child = child->NextSiblingElement(name))
         nodes.push_back(const_cast<TiXmlElement*>(child));
     return nodes;
 }
@@ -29,7 +28,7 @@ bool hasEarlierSiblingElement(const TiXmlElement* element, const char* name)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 const TiXmlText* selectFirstDescendantText(const TiXmlNode* context, const char* name)
 {
@@ -56,4 +55,4 @@ const TiXmlText* selectFirstDescendantText(const TiXmlNode* context, const char*
     return nullptr;
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -17,4 +17,4 @@ std::vector<TiXmlElement*> selectChildren(const TiXmlNode* context, const char* 
 // parent; null when there is none.
 const TiXmlText* selectFirstDescendantText(const TiXmlNode* context, const char* name);
 
-} // namespace Epos
+}  // namespace Epos

@@ -18,20 +18,26 @@ bool textIsTrue(const std::string& text) { return text == "True" || text == "tru
 
 std::string decimal(long value) { return std::to_string(value); }
 
-} // namespace
+}  // namespace
 
 // Brush
 
 Brush::Brush() : Brush("none", "Black", 1, 10, 100, false, true, true, "Ball") {}
 
-Brush::Brush(const std::string& id, const std::string& colour, unsigned int width,
-             unsigned int height, unsigned int transparency, bool antialiased, bool fitToCurve,
-             bool ignorePressure, const std::string& penTip)
-    : IXmlSerializable("brush"), colour(colour), width(width), height(height),
-      transparency(transparency), antialiased(antialiased), fitToCurve(fitToCurve),
-      ignorePressure(ignorePressure), penTip(penTip), id(id)
-{
-}
+Brush::Brush(const std::string& id, const std::string& colour, unsigned int width, unsigned int height,
+             unsigned int transparency, bool antialiased, bool fitToCurve, bool ignorePressure,
+             const std::string& penTip)
+    : IXmlSerializable("brush"),
+      colour(colour),
+      width(width),
+      height(height),
+      transparency(transparency),
+      antialiased(antialiased),
+      fitToCurve(fitToCurve),
+      ignorePressure(ignorePressure),
+      penTip(penTip),
+      id(id)
+{}
 
 bool Brush::Serialize(TiXmlElement* parent)
 {
@@ -61,8 +67,7 @@ bool Brush::DeSerialize(TiXmlElement* element)
     colour.set(xpathText(properties, "color"));
     width.set(static_cast<unsigned int>(toInt(xpathText(properties, "width").c_str())));
     height.set(static_cast<unsigned int>(toInt(xpathText(properties, "height").c_str())));
-    transparency.set(
-        static_cast<unsigned int>(toInt(xpathText(properties, "transparency").c_str())));
+    transparency.set(static_cast<unsigned int>(toInt(xpathText(properties, "transparency").c_str())));
     antialiased.set(textIsTrue(xpathText(properties, "antialiased")));
     fitToCurve.set(textIsTrue(xpathText(properties, "fittocurve")));
     ignorePressure.set(textIsTrue(xpathText(properties, "ignorePressure")));
@@ -72,19 +77,13 @@ bool Brush::DeSerialize(TiXmlElement* element)
 
 // Channel
 
-const char* Channel::typeName(Type type)
-{
-    return type >= INTEGER && type <= BOOLEAN ? kTypeNames[type] : "";
-}
+const char* Channel::typeName(Type type) { return type >= INTEGER && type <= BOOLEAN ? kTypeNames[type] : ""; }
 
 Channel::Channel() : Channel("none", INTEGER, 0, 0, "0.01mm") {}
 
-Channel::Channel(const std::string& name, Type type, long minimum, long maximum,
-                 const std::string& units)
-    : IXmlSerializable("channel"), channelName(name), type(type), minimum(minimum),
-      maximum(maximum), units(units)
-{
-}
+Channel::Channel(const std::string& name, Type type, long minimum, long maximum, const std::string& units)
+    : IXmlSerializable("channel"), channelName(name), type(type), minimum(minimum), maximum(maximum), units(units)
+{}
 
 bool Channel::Serialize(TiXmlElement* parent)
 {
@@ -137,8 +136,7 @@ bool TraceFormat::DeSerialize(TiXmlElement* element)
 {
     const char* idText = element->Attribute("id");
     if (!idText) {
-        Log("TraceFormat", "DeSerialize", "failed to find id attribute in Trace format tag",
-            WARNING);
+        Log("TraceFormat", "DeSerialize", "failed to find id attribute in Trace format tag", WARNING);
         return false;
     }
     id = idText;
@@ -199,8 +197,7 @@ void logDefinitions(const std::string& message, int level)
 
 // The id after "#" of an optional reference attribute; false (logged) when
 // the attribute is there without the "#".
-bool readReference(const TiXmlElement* node, const char* attribute, const char* invalidMessage,
-                   const char*& id)
+bool readReference(const TiXmlElement* node, const char* attribute, const char* invalidMessage, const char*& id)
 {
     id = nullptr;
     const char* text = node->Attribute(attribute);
@@ -223,7 +220,7 @@ T* findById(std::list<T>& list, const char* id)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool InkMLDefinitions::DeSerialize(TiXmlElement* element)
 {
@@ -248,8 +245,7 @@ bool InkMLDefinitions::DeSerialize(TiXmlElement* element)
         const char* brushId;
         const char* formatId;
         if (!readReference(node, "brushRef", "invalid brushRef value found", brushId) ||
-            !readReference(node, "traceFormatRef", "invalid traceFormatRef value found",
-                           formatId))
+            !readReference(node, "traceFormatRef", "invalid traceFormatRef value found", formatId))
             return false;
         Brush* brush = nullptr;
         if (brushId && !(brush = findById(brushes, brushId))) {
@@ -258,8 +254,7 @@ bool InkMLDefinitions::DeSerialize(TiXmlElement* element)
         }
         TraceFormat* format = nullptr;
         if (formatId && !(format = findById(traceFormats, formatId))) {
-            logDefinitions(std::string("failed to find trace format ref id,  ") + formatId,
-                           SEVERE);
+            logDefinitions(std::string("failed to find trace format ref id,  ") + formatId, SEVERE);
             return false;
         }
         InkMLContext context;
@@ -280,4 +275,4 @@ DefaultInkMLDefinitions::DefaultInkMLDefinitions()
     contexts.push_back(context);
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -12,9 +12,8 @@ namespace Epos {
 class Brush : public IXmlSerializable {
 public:
     Brush();
-    Brush(const std::string& id, const std::string& colour, unsigned int width,
-          unsigned int height, unsigned int transparency, bool antialiased, bool fitToCurve,
-          bool ignorePressure, const std::string& penTip);
+    Brush(const std::string& id, const std::string& colour, unsigned int width, unsigned int height,
+          unsigned int transparency, bool antialiased, bool fitToCurve, bool ignorePressure, const std::string& penTip);
     Brush(const Brush&) = default;
     Brush& operator=(const Brush&) = default;
 
@@ -39,8 +38,7 @@ public:
     static const char* typeName(Type type);
 
     Channel();
-    Channel(const std::string& name, Type type, long minimum, long maximum,
-            const std::string& units);
+    Channel(const std::string& name, Type type, long minimum, long maximum, const std::string& units);
     Channel(const Channel&) = default;
     Channel& operator=(const Channel&) = default;
 
@@ -105,4 +103,4 @@ public:
     DefaultInkMLDefinitions();
 };
 
-} // namespace Epos
+}  // namespace Epos

@@ -13,13 +13,11 @@ std::string narrowPath(const char16_t* path)
     return narrow ? narrow : "";
 }
 
-} // namespace
+}  // namespace
 
 InkMLFile::InkMLFile(const char* path)
-    : path(path ? path : ""), document(new Document), definitions(new InkMLDefinitions),
-      serializer(document.get())
-{
-}
+    : path(path ? path : ""), document(new Document), definitions(new InkMLDefinitions), serializer(document.get())
+{}
 
 InkMLFile::InkMLFile(const char16_t* path) : InkMLFile(narrowPath(path).c_str()) {}
 
@@ -41,4 +39,4 @@ bool saveDocument(const char16_t* path, Document* document, InkMLDefinitions* de
     return saveDocument(narrowPath(path).c_str(), document, definitions);
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -34,4 +34,4 @@ private:
 bool saveDocument(const char* path, Document* document, InkMLDefinitions* definitions);
 bool saveDocument(const char16_t* path, Document* document, InkMLDefinitions* definitions);
 
-} // namespace Epos
+}  // namespace Epos

@@ -8,12 +8,12 @@
 
 #include "foundation/files/scratch_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <locale>
 #include <sstream>
-#include <sys/stat.h>
 #include <utility>
-#include <unistd.h>
 #include <vector>
 
 namespace Epos {
@@ -24,9 +24,8 @@ bool PointSerializer::Serialize(std::string& text) const
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out << point->x.get() << ' ' << point->y.get() << ' ' << point->z.get() << ' '
-        << point->pressure.get() << ' ' << point->tiltX.get() << ' ' << point->tiltY.get() << ' '
-        << point->timestamp.get();
+    out << point->x.get() << ' ' << point->y.get() << ' ' << point->z.get() << ' ' << point->pressure.get() << ' '
+        << point->tiltX.get() << ' ' << point->tiltY.get() << ' ' << point->timestamp.get();
     text = out.str();
     return true;
 }
@@ -58,8 +57,7 @@ bool PointSerializer::DeSerialize(const std::string& text)
 
 StrokeSerializer::StrokeSerializer(Stroke* stroke, const std::string& contextRef)
     : IXmlSerializable("trace"), stroke(stroke), contextRef(contextRef)
-{
-}
+{}
 
 bool StrokeSerializer::Serialize(TiXmlElement* parent)
 {
@@ -113,19 +111,17 @@ void readAnnotation(const TiXmlElement* element, Region& region)
     region.annotations[type] = text ? text : "";
 }
 
-void writeAnnotations(const std::map<std::string, std::string>& annotations,
-                      TiXmlElement* parent)
+void writeAnnotations(const std::map<std::string, std::string>& annotations, TiXmlElement* parent)
 {
     for (const auto& [type, text] : annotations)
         addTextElement(parent, "annotation", text.c_str())->SetAttribute("type", type.c_str());
 }
 
-} // namespace
+}  // namespace
 
 LayerSerializer::LayerSerializer(Layer* layer, int layerNumber)
     : IXmlSerializable("tracegroup"), layer(layer), layerNumber(layerNumber)
-{
-}
+{}
 
 bool LayerSerializer::Serialize(TiXmlElement* parent)
 {
@@ -196,7 +192,7 @@ bool checkLoad(XmlLoadResult result)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool DocumentSerializer::DeSerialize(const char* path, InkMLDefinitions* definitions)
 {
@@ -284,7 +280,7 @@ bool saveReplacing(TiXmlDocument& xml, const std::string& path)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool DocumentSerializer::Serialize(const char* path, InkMLDefinitions* definitions)
 {
@@ -304,4 +300,4 @@ bool DocumentSerializer::Serialize(const char* path, InkMLDefinitions* definitio
     return path && saveReplacing(xml, path);
 }
 
-} // namespace Epos
+}  // namespace Epos

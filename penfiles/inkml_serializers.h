@@ -64,4 +64,4 @@ private:
     bool readDocument(TiXmlDocument& xml, InkMLDefinitions* definitions);
 };
 
-} // namespace Epos
+}  // namespace Epos

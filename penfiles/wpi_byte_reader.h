@@ -27,4 +27,4 @@ private:
     size_t m_position = 0;
 };
 
-} // namespace Epos
+}  // namespace Epos

@@ -29,15 +29,14 @@ int16_t bigEndian16(ByteReader& stream)
     return static_cast<int16_t>((high << 8) | stream.read());
 }
 
-} // namespace
+}  // namespace
 
 bool FileDescriptor::readFromStream(ByteReader& stream)
 {
     if (stream.atEnd())
         return false;
     if (stream.read() != TagFileDescriptor) {
-        Log("FileDescriptor", "readFromStream", "bad packet tag: 1 expected for file descriptor",
-            SEVERE);
+        Log("FileDescriptor", "readFromStream", "bad packet tag: 1 expected for file descriptor", SEVERE);
         return false;
     }
     if (!processLength(stream))
@@ -48,8 +47,8 @@ bool FileDescriptor::readFromStream(ByteReader& stream)
     bytes[0] = payload[0];
     bytes[1] = payload[1];
     if (payload[1] != 2) {
-        Log("FileDescriptor", "readFromStream",
-            "Invalid coordinate format - currently only cooridnates are supported", SEVERE);
+        Log("FileDescriptor", "readFromStream", "Invalid coordinate format - currently only cooridnates are supported",
+            SEVERE);
         return false;
     }
     bytes[2] = payload[2];
@@ -141,4 +140,4 @@ bool Status::readFromStream(ByteReader& stream)
     return true;
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -96,4 +96,4 @@ public:
     unsigned char status = 0;
 };
 
-} // namespace Epos
+}  // namespace Epos

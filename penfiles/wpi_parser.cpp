@@ -69,7 +69,7 @@ bool skipUnknownPacket(ByteReader& stream)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 WpiParser::WpiParser(const char* path) : m_path(path ? path : ""), m_document(new WpiDocument)
 {
@@ -274,4 +274,4 @@ void WpiParser::applyStatus(unsigned char status, Grouping& state)
     }
 }
 
-} // namespace Epos
+}  // namespace Epos

@@ -62,4 +62,4 @@ private:
     SharedPointer<WpiDocument> m_document;
 };
 
-} // namespace Epos
+}  // namespace Epos

@@ -47,7 +47,7 @@ bool startsAt(const std::string& text, size_t at, const char* prefix)
     return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-} // namespace
+}  // namespace
 
 int xmlElementDepth(const std::string& text)
 {
@@ -124,4 +124,4 @@ XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document)
     return loadXmlText(text, document);
 }
 
-} // namespace Epos
+}  // namespace Epos

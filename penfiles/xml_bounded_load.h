@@ -2,9 +2,9 @@
 // Loads outside XML text into TinyXML only when it is small and shallow
 // enough: TinyXML holds the whole tree and parses nested elements by
 // recursion.
+#include <tinyxml.h>
 #include <cstddef>
 #include <string>
-#include <tinyxml.h>
 
 namespace Epos {
 
@@ -25,4 +25,4 @@ XmlLoadResult loadXmlText(const std::string& text, TiXmlDocument& document);
 // quoted attribute values does not count.
 int xmlElementDepth(const std::string& text);
 
-} // namespace Epos
+}  // namespace Epos

@@ -55,10 +55,7 @@ void kyTimer::setWindowsTimer()
         std::printf("Windows error %d setting timer.\n", static_cast<int>(w32::GetLastError()));
 }
 
-void kyTimer::timerProc(w32::HWND, w32::UINT, w32::UINT_PTR identifier, w32::DWORD)
-{
-    handleTimerCallback(identifier);
-}
+void kyTimer::timerProc(w32::HWND, w32::UINT, w32::UINT_PTR identifier, w32::DWORD) { handleTimerCallback(identifier); }
 
 void kyTimer::handleTimerCallback(w32::UINT_PTR identifier)
 {

@@ -26,8 +26,7 @@ void formatReference(benchmark::State& state)
 {
     char buffer[256];
     for (auto _ : state) {
-        std::snprintf(buffer, sizeof buffer, "%s: %d items, %.3f ms, id %08x", "layer", 42, 3.25,
-                      0xBEEFu);
+        std::snprintf(buffer, sizeof buffer, "%s: %d items, %.3f ms, id %08x", "layer", 42, 3.25, 0xBEEFu);
         std::string s(buffer);
         benchmark::DoNotOptimize(s.data());
     }
@@ -69,7 +68,7 @@ void hashReference(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(formatOurs)->Name("Format/ours");
 BENCHMARK(formatReference)->Name("Format/reference");

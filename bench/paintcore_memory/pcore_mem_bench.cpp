@@ -83,8 +83,7 @@ void RegisterPairs()
             benchmark::RegisterBenchmark(BenchmarkName("glibc", size).c_str(), ReferencePair, size, glibc)
                 ->Threads(threads)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(BenchmarkName("mimalloc", size).c_str(), ReferencePair, size,
-                                         mimalloc)
+            benchmark::RegisterBenchmark(BenchmarkName("mimalloc", size).c_str(), ReferencePair, size, mimalloc)
                 ->Threads(threads)
                 ->UseRealTime();
         }
@@ -106,16 +105,17 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nThroughput in million new/delete pairs per second (wall clock, all threads);\n"
-                    "ratios are of throughputs, ours / other (above 1: ours is faster).\n");
-        std::printf("%-8s %-8s %10s %10s %10s %12s %14s %12s\n", "size", "threads", "ours", "glibc",
-                    "mimalloc", "ours/glibc", "ours/mimalloc", "ours/ours@1");
+        std::printf(
+            "\nThroughput in million new/delete pairs per second (wall clock, all threads);\n"
+            "ratios are of throughputs, ours / other (above 1: ours is faster).\n");
+        std::printf("%-8s %-8s %10s %10s %10s %12s %14s %12s\n", "size", "threads", "ours", "glibc", "mimalloc",
+                    "ours/glibc", "ours/mimalloc", "ours/ours@1");
         for (std::size_t size : kSizes)
             for (int threads : kThreads) {
                 double ours = Get("ours", size, threads), glibc = Get("glibc", size, threads),
                        mimalloc = Get("mimalloc", size, threads), oursOne = Get("ours", size, 1);
-                std::printf("%-8zu %-8d %10.2f %10.2f %10.2f %12.3f %14.3f %12.3f\n", size, threads,
-                            ours / 1e6, glibc / 1e6, mimalloc / 1e6, Ratio(ours, glibc), Ratio(ours, mimalloc),
+                std::printf("%-8zu %-8d %10.2f %10.2f %10.2f %12.3f %14.3f %12.3f\n", size, threads, ours / 1e6,
+                            glibc / 1e6, mimalloc / 1e6, Ratio(ours, glibc), Ratio(ours, mimalloc),
                             Ratio(ours, oursOne));
             }
     }

@@ -128,10 +128,7 @@ void rows(benchmark::State& state, int filter, bool vector)
         benchmark::Counter(double(n) * (kHeight - 1) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-const char* filterName(int filter)
-{
-    return filter == 0 ? "nearest" : (filter == 1 ? "bilinear" : "cubic");
-}
+const char* filterName(int filter) { return filter == 0 ? "nearest" : (filter == 1 ? "bilinear" : "cubic"); }
 
 int registerAll()
 {
@@ -154,8 +151,8 @@ int registerAll()
     for (int filter : {0, 1})
         for (bool vector : {true, false})
             benchmark::RegisterBenchmark(
-                (std::string(filterName(filter)) + "4_row/scale1.3/" + (vector ? "vector" : "plain")).c_str(),
-                rows, filter, vector)
+                (std::string(filterName(filter)) + "4_row/scale1.3/" + (vector ? "vector" : "plain")).c_str(), rows,
+                filter, vector)
                 ->Unit(benchmark::kMillisecond);
     return 0;
 }

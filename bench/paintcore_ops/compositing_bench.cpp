@@ -60,17 +60,15 @@ void oursPage(Job job, Pages& pages, int p, DitherState& dither)
     const uint32_t* s = pages.srcPage(p);
     switch (job) {
     case Job::Copy:
-        BlendKernel32x32Rect({One, Zero}, dither, 0, 0, kSide, kSide, d, kSide, ~0u, s, kSide, 0, 0,
-                             nullptr, 0, 0, 0);
+        BlendKernel32x32Rect({One, Zero}, dither, 0, 0, kSide, kSide, d, kSide, ~0u, s, kSide, 0, 0, nullptr, 0, 0, 0);
         break;
     case Job::Over:
-        BlendKernel32x32Rect({One, OneMinusSrcAlpha}, dither, 0, 0, kSide, kSide, d, kSide, ~0u, s,
-                             kSide, 0, 0, nullptr, 0, 0, 0);
+        BlendKernel32x32Rect({One, OneMinusSrcAlpha}, dither, 0, 0, kSide, kSide, d, kSide, ~0u, s, kSide, 0, 0,
+                             nullptr, 0, 0, 0);
         break;
     case Job::OverMask:
         for (int row = 0; row < kSide; ++row)
-            SpanCoverageLerpConst(d + row * kSide, kMaskColour, pages.maskPage(p) + row * kSide,
-                                  kSide, 0);
+            SpanCoverageLerpConst(d + row * kSide, kMaskColour, pages.maskPage(p) + row * kSide, kSide, 0);
         break;
     case Job::Multiply:
         for (int row = 0; row < kSide; ++row)
@@ -94,21 +92,27 @@ void oursPage(Job job, Pages& pages, int p, DitherState& dither)
 pixman_op_t pixmanOp(Job job)
 {
     switch (job) {
-    case Job::Copy: return PIXMAN_OP_SRC;
+    case Job::Copy:
+        return PIXMAN_OP_SRC;
     case Job::Over:
-    case Job::OverMask: return PIXMAN_OP_OVER;
-    case Job::Multiply: return PIXMAN_OP_MULTIPLY;
-    case Job::Screen: return PIXMAN_OP_SCREEN;
-    case Job::Overlay: return PIXMAN_OP_OVERLAY;
-    case Job::Add: return PIXMAN_OP_ADD;
+    case Job::OverMask:
+        return PIXMAN_OP_OVER;
+    case Job::Multiply:
+        return PIXMAN_OP_MULTIPLY;
+    case Job::Screen:
+        return PIXMAN_OP_SCREEN;
+    case Job::Overlay:
+        return PIXMAN_OP_OVERLAY;
+    case Job::Add:
+        return PIXMAN_OP_ADD;
     }
     return PIXMAN_OP_SRC;
 }
 
 void report(benchmark::State& state, int pages)
 {
-    state.counters["MP/s"] = benchmark::Counter(double(state.iterations()) * pages * kPage / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MP/s"] =
+        benchmark::Counter(double(state.iterations()) * pages * kPage / 1e6, benchmark::Counter::kIsRate);
 }
 
 void ours(benchmark::State& state, Job job, int pageCount)
@@ -133,8 +137,8 @@ void reference(benchmark::State& state, Job job, int pageCount)
     for (int p = 0; p < pageCount; ++p) {
         dst.push_back(pixman_image_create_bits(PIXMAN_a8b8g8r8, kSide, kSide, pages.dstPage(p), kSide * 4));
         src.push_back(pixman_image_create_bits(PIXMAN_a8b8g8r8, kSide, kSide, pages.srcPage(p), kSide * 4));
-        mask.push_back(pixman_image_create_bits(PIXMAN_a8, kSide, kSide,
-                                                reinterpret_cast<uint32_t*>(pages.maskPage(p)), kSide));
+        mask.push_back(
+            pixman_image_create_bits(PIXMAN_a8, kSide, kSide, reinterpret_cast<uint32_t*>(pages.maskPage(p)), kSide));
     }
     const pixman_op_t op = pixmanOp(job);
     for (auto _ : state) {
@@ -173,15 +177,27 @@ void rows(benchmark::State& state, Row row, bool vector)
         for (int r = 0; r < kSide; ++r) {
             const int at = r * kSide;
             switch (row) {
-            case Row::Over: table.over(d + at, s + at, nullptr, kSide); break;
-            case Row::OverCoverage: table.over(d + at, s + at, m + at, kSide); break;
-            case Row::Normal: table.normal(d + at, s + at, kSide); break;
+            case Row::Over:
+                table.over(d + at, s + at, nullptr, kSide);
+                break;
+            case Row::OverCoverage:
+                table.over(d + at, s + at, m + at, kSide);
+                break;
+            case Row::Normal:
+                table.normal(d + at, s + at, kSide);
+                break;
             case Row::CoverageLerpConst:
                 table.coverageLerp(d + at, nullptr, kMaskColour, m + at, kSide, 0);
                 break;
-            case Row::Marker: table.marker(d + at, pickup.data() + at, s + at, m + at, 0.5f, kSide); break;
-            case Row::Add: table.add(d + at, s + at, kSide); break;
-            case Row::Overlay: table.overlay(d + at, s + at, kSide); break;
+            case Row::Marker:
+                table.marker(d + at, pickup.data() + at, s + at, m + at, 0.5f, kSide);
+                break;
+            case Row::Add:
+                table.add(d + at, s + at, kSide);
+                break;
+            case Row::Overlay:
+                table.overlay(d + at, s + at, kSide);
+                break;
             }
         }
         benchmark::ClobberMemory();
@@ -191,29 +207,29 @@ void rows(benchmark::State& state, Row row, bool vector)
 
 void registerAll()
 {
-    const std::pair<const char*, Row> rowJobs[] = {{"over_row", Row::Over},
-                                                   {"over_coverage_row", Row::OverCoverage},
-                                                   {"normal_row", Row::Normal},
-                                                   {"coverage_lerp_const_row", Row::CoverageLerpConst},
-                                                   {"marker_row", Row::Marker},
-                                                   {"add_row", Row::Add},
-                                                   {"overlay_row", Row::Overlay}};
+    const std::pair<const char*, Row> rowJobs[] = {
+        {"over_row", Row::Over},      {"over_coverage_row", Row::OverCoverage},
+        {"normal_row", Row::Normal},  {"coverage_lerp_const_row", Row::CoverageLerpConst},
+        {"marker_row", Row::Marker},  {"add_row", Row::Add},
+        {"overlay_row", Row::Overlay}};
     for (auto [name, row] : rowJobs) {
         benchmark::RegisterBenchmark((std::string(name) + "/vector").c_str(), rows, row, true)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string(name) + "/plain").c_str(), rows, row, false)
             ->Unit(benchmark::kMicrosecond);
     }
-    const std::pair<const char*, Job> jobs[] = {
-        {"copy", Job::Copy},         {"over", Job::Over},     {"over_mask8", Job::OverMask},
-        {"multiply", Job::Multiply}, {"screen", Job::Screen}, {"overlay", Job::Overlay},
-        {"add", Job::Add}};
+    const std::pair<const char*, Job> jobs[] = {{"copy", Job::Copy},
+                                                {"over", Job::Over},
+                                                {"over_mask8", Job::OverMask},
+                                                {"multiply", Job::Multiply},
+                                                {"screen", Job::Screen},
+                                                {"overlay", Job::Overlay},
+                                                {"add", Job::Add}};
     const std::pair<const char*, int> sizes[] = {{"page128", 1}, {"image4096", 32 * 32}};
     for (auto [size, pageCount] : sizes)
         for (auto [name, job] : jobs) {
             std::string base = std::string(name) + "_" + size;
-            benchmark::RegisterBenchmark((base + "/ours").c_str(), ours, job, pageCount)
-                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((base + "/ours").c_str(), ours, job, pageCount)->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark((base + "/reference").c_str(), reference, job, pageCount)
                 ->Unit(benchmark::kMicrosecond);
         }
@@ -251,9 +267,8 @@ private:
                 continue;
             auto ref = m_rates.find(name.substr(0, at) + theirsTag);
             if (ref != m_rates.end() && ref->second > 0)
-                std::printf("throughput %-24s %s %8.1f MP/s  %s %8.1f MP/s  ratio %.2f\n",
-                            name.substr(0, at).c_str(), oursTag.c_str() + 1, ours, theirs,
-                            ref->second, ours / ref->second);
+                std::printf("throughput %-24s %s %8.1f MP/s  %s %8.1f MP/s  ratio %.2f\n", name.substr(0, at).c_str(),
+                            oursTag.c_str() + 1, ours, theirs, ref->second, ours / ref->second);
         }
     }
 

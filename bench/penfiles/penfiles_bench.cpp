@@ -56,9 +56,8 @@ const std::string& wac20MB()
                     seed = seed * 1103515245u + 12345u;
                     if (p)
                         out += ',';
-                    out += std::to_string(seed % 30000) + ' ' + std::to_string((seed >> 8) % 30000) +
-                           " 0 " + std::to_string((seed >> 4) % 1024) + " 3 -4 " +
-                           std::to_string(p * 10);
+                    out += std::to_string(seed % 30000) + ' ' + std::to_string((seed >> 8) % 30000) + " 0 " +
+                           std::to_string((seed >> 4) % 1024) + " 3 -4 " + std::to_string(p * 10);
                 }
                 out += "</trace>\n";
             }
@@ -115,11 +114,10 @@ void BM_Wac20MB_reference(benchmark::State& state)
     size_t points = 0;
     for (auto _ : state) {
         points = 0;
-        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.wac",
-                                      nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+        xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "bench.wac", nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_HUGE);
         xmlXPathContextPtr context = xmlXPathNewContext(doc);
-        xmlXPathObjectPtr traces =
-            xmlXPathEvalExpression(BAD_CAST "/ink/tracegroup/trace", context);
+        xmlXPathObjectPtr traces = xmlXPathEvalExpression(BAD_CAST "/ink/tracegroup/trace", context);
         std::vector<long> values;
         for (int i = 0; traces->nodesetval && i < traces->nodesetval->nodeNr; ++i) {
             xmlChar* content = xmlNodeGetContent(traces->nodesetval->nodeTab[i]);
@@ -145,6 +143,6 @@ void BM_Wac20MB_reference(benchmark::State& state)
 }
 BENCHMARK(BM_Wac20MB_reference)->Name("Wac20MB/reference")->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 QM_BENCHMARK_MAIN()

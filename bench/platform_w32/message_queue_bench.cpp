@@ -27,8 +27,8 @@ void BM_PostAndDispatch_ours(benchmark::State& state)
     wc.lpfnWndProc = &countingProcedure;
     wc.lpszClassName = u"BenchCounting";
     w32::RegisterClassExW(&wc);
-    const w32::HWND w = w32::CreateWindowExW(0, u"BenchCounting", nullptr, 0, 0, 0, 10, 10, nullptr, nullptr,
-                                             nullptr, nullptr);
+    const w32::HWND w =
+        w32::CreateWindowExW(0, u"BenchCounting", nullptr, 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     g_count = 0;
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i)

@@ -17,11 +17,7 @@ extern "C" {
 typedef struct IffImage IffImage;
 
 /* Context flags the caller may change. */
-enum {
-    IFF_FLAG_LAST_ROW_FIRST = 0x10000,
-    IFF_FLAG_FILE_CHANNELS = 0x40000,
-    IFF_FLAG_16BIT_OUTPUT = 0x100000
-};
+enum { IFF_FLAG_LAST_ROW_FIRST = 0x10000, IFF_FLAG_FILE_CHANNELS = 0x40000, IFF_FLAG_16BIT_OUTPUT = 0x100000 };
 
 /* Header channel flags. */
 enum { IFF_COLOUR = 0x01, IFF_ALPHA = 0x02, IFF_DEPTH = 0x04, IFF_NO_COLOUR = 0x10 };
@@ -29,8 +25,8 @@ enum { IFF_COLOUR = 0x01, IFF_ALPHA = 0x02, IFF_DEPTH = 0x04, IFF_NO_COLOUR = 0x
 /* A decoder turns one tile's data into plain pixels: row by row, the mask's
  * channels in increasing order, each value big-endian in `bytes` bytes.
  * It returns 0, or an error value. An encoder does the reverse. */
-typedef int (*IffDecoder)(const unsigned char* data, size_t size, unsigned width, unsigned height,
-                          unsigned channels, unsigned bytes, unsigned char* pixels);
+typedef int (*IffDecoder)(const unsigned char* data, size_t size, unsigned width, unsigned height, unsigned channels,
+                          unsigned bytes, unsigned char* pixels);
 typedef int (*IffEncoder)(const unsigned char* pixels, unsigned width, unsigned height, unsigned channels,
                           unsigned bytes, unsigned char* data, size_t* size);
 

@@ -19,7 +19,8 @@ static Codec g_codecs[LAST_USER + 2];
 static pthread_mutex_t g_codecLock = PTHREAD_MUTEX_INITIALIZER;
 static const char* const k_builtIn[] = {"None", "RLE", "QRL", "QR4"};
 
-int iffRegisterCodec(int index, const char* name, IffEncoder encoder, IffDecoder decoder) {
+int iffRegisterCodec(int index, const char* name, IffEncoder encoder, IffDecoder decoder)
+{
     if (index < FIRST_USER || index > LAST_USER || !name) {
         iffSetError(108);
         return 108;
@@ -40,7 +41,8 @@ int iffRegisterCodec(int index, const char* name, IffEncoder encoder, IffDecoder
 }
 
 /* The built-in codecs answer with their name alone. */
-int iffGetCodec(int index, const char** name, IffEncoder* encoder, IffDecoder* decoder) {
+int iffGetCodec(int index, const char** name, IffEncoder* encoder, IffDecoder* decoder)
+{
     if (index < 0 || index > LAST_USER)
         index = LAST_USER + 1;
     pthread_mutex_lock(&g_codecLock);
@@ -59,8 +61,9 @@ int iffGetCodec(int index, const char** name, IffEncoder* encoder, IffDecoder* d
 /* Expands packets of `item`-byte items into `count` items spaced `stride`
  * bytes apart: a header byte h, n = (h & 0x7F) + 1, then one item repeated
  * n times (top bit set) or n literal items. */
-static int unpack(const unsigned char** data, const unsigned char* end, unsigned char* out, size_t count,
-                  unsigned item, size_t stride) {
+static int unpack(const unsigned char** data, const unsigned char* end, unsigned char* out, size_t count, unsigned item,
+                  size_t stride)
+{
     const unsigned char* in = *data;
     size_t done = 0;
     while (done < count) {
@@ -80,12 +83,13 @@ static int unpack(const unsigned char** data, const unsigned char* end, unsigned
 }
 
 static int decodeRle(const unsigned char* data, size_t size, size_t pixels, unsigned channels, unsigned bytes,
-                     unsigned char* plain) {
+                     unsigned char* plain)
+{
     const unsigned char* end = data + size;
     for (unsigned position = 0; position < bytes; ++position)
         for (unsigned channel = 0; channel < channels; ++channel) {
-            const int error = unpack(&data, end, plain + channel * bytes + position, pixels, 1,
-                                     (size_t)channels * bytes);
+            const int error =
+                unpack(&data, end, plain + channel * bytes + position, pixels, 1, (size_t)channels * bytes);
             if (error)
                 return error;
         }
@@ -94,7 +98,8 @@ static int decodeRle(const unsigned char* data, size_t size, size_t pixels, unsi
 
 /* Colour pixels per row, then channel 0 per row when the mask holds it. */
 static int decodeQrl(const unsigned char* data, size_t size, unsigned width, unsigned height, unsigned channels,
-                     unsigned char* plain) {
+                     unsigned char* plain)
+{
     const unsigned char* end = data + size;
     const size_t rowBytes = (size_t)width * channels;
     const unsigned colourAt = channels == 4 ? 1 : 0;
@@ -112,8 +117,8 @@ static int decodeQrl(const unsigned char* data, size_t size, unsigned width, uns
     return 0;
 }
 
-static int decodeQr4(const unsigned char* data, size_t size, unsigned width, unsigned height,
-                     unsigned char* plain) {
+static int decodeQr4(const unsigned char* data, size_t size, unsigned width, unsigned height, unsigned char* plain)
+{
     const unsigned char* end = data + size;
     for (unsigned row = 0; row < height; ++row) {
         const int error = unpack(&data, end, plain + (size_t)row * width * 4, width, 4, 4);
@@ -124,7 +129,8 @@ static int decodeQr4(const unsigned char* data, size_t size, unsigned width, uns
 }
 
 int iffDecodeTile(unsigned codec, const unsigned char* data, size_t size, unsigned width, unsigned height,
-                  unsigned channels, unsigned bytes, unsigned char* plain) {
+                  unsigned channels, unsigned bytes, unsigned char* plain)
+{
     const size_t pixels = (size_t)width * height;
     const size_t plainSize = pixels * channels * bytes;
     if (codec == CODEC_QR4 && !(bytes == 1 && channels == 4))

@@ -30,40 +30,42 @@ enum { STATE_OPENED, STATE_HEADER, STATE_ROWS, STATE_DONE };
 
 typedef struct {
     unsigned char* pixels;
-    unsigned char* covered;  /* one byte per column */
-    int present;             /* the file has tiles of this kind */
+    unsigned char* covered; /* one byte per column */
+    int present;            /* the file has tiles of this kind */
 } Band;
 
 struct IffImage {
     IffSource source;
-    IffGroup group;         /* the image group's chunks */
+    IffGroup group; /* the image group's chunks */
     int state;
     uint32_t version, width, height, flags, compression, originX, originY;
     uint16_t ratioNumerator, ratioDenominator, tileCount;
-    unsigned fileBytes;     /* bytes per channel in the file */
+    unsigned fileBytes; /* bytes per channel in the file */
     uint32_t contextFlags;
-    int widen;              /* 8-bit data delivered as 16-bit values */
+    int widen; /* 8-bit data delivered as 16-bit values */
     Field* fields;
     size_t fieldCount;
     Tile* tiles;
     size_t tileTotal;
     /* Row delivery. */
     unsigned delivered;
-    unsigned channels;       /* channels of the mask */
+    unsigned channels; /* channels of the mask */
     unsigned mask[4];
     unsigned outChannels;
-    unsigned decodeBytes;    /* bytes per value held in the band */
+    unsigned decodeBytes; /* bytes per value held in the band */
     unsigned bandLow, bandHigh;
     int bandValid;
     Band colour, depth;
 };
 
-static int fail(int error) {
+static int fail(int error)
+{
     iffSetError(error);
     return error;
 }
 
-static int findImage(IffImage* image, IffGroup* group) {
+static int findImage(IffImage* image, IffGroup* group)
+{
     IffChunk chunk;
     int result;
     while ((result = iffNextChunk(&image->source, group, &chunk)) == 0) {
@@ -86,7 +88,8 @@ static int findImage(IffImage* image, IffGroup* group) {
     return result;
 }
 
-IffImage* iffOpenImage(const char* path) {
+IffImage* iffOpenImage(const char* path)
+{
     if (!path) {
         fail(24);
         return NULL;
@@ -116,7 +119,8 @@ IffImage* iffOpenImage(const char* path) {
     return image;
 }
 
-IffImage* iffOpenImageW(const char16_t* path) {
+IffImage* iffOpenImageW(const char16_t* path)
+{
     if (!path) {
         fail(24);
         return NULL;
@@ -158,7 +162,8 @@ IffImage* iffOpenImageW(const char16_t* path) {
     return image;
 }
 
-static void swapElements(unsigned char* data, size_t size, unsigned width) {
+static void swapElements(unsigned char* data, size_t size, unsigned width)
+{
     for (size_t at = 0; at + width <= size; at += width)
         for (unsigned k = 0; k < width / 2; ++k) {
             const unsigned char t = data[at + k];
@@ -167,7 +172,8 @@ static void swapElements(unsigned char* data, size_t size, unsigned width) {
         }
 }
 
-static int readFields(IffImage* image, const IffChunk* chunk) {
+static int readFields(IffImage* image, const IffChunk* chunk)
+{
     if (chunk->size > IFF_MAX_FIELDS_BYTES)
         return 33;
     unsigned char* bytes = malloc(chunk->size ? chunk->size : 1);
@@ -201,7 +207,8 @@ static int readFields(IffImage* image, const IffChunk* chunk) {
     return error;
 }
 
-static int readHeader(IffImage* image) {
+static int readHeader(IffImage* image)
+{
     if (image->state != STATE_OPENED)
         return 0;
     IffChunk chunk;
@@ -247,14 +254,16 @@ static int readHeader(IffImage* image) {
     return 0;
 }
 
-static int withHeader(IffImage* image) {
+static int withHeader(IffImage* image)
+{
     if (!image)
         return fail(24);
     const int error = readHeader(image);
     return fail(error);
 }
 
-int iffGetImageSize(IffImage* image, uint32_t* width, uint32_t* height) {
+int iffGetImageSize(IffImage* image, uint32_t* width, uint32_t* height)
+{
     const int error = withHeader(image);
     if (!error) {
         if (width)
@@ -265,7 +274,8 @@ int iffGetImageSize(IffImage* image, uint32_t* width, uint32_t* height) {
     return error;
 }
 
-int iffSetImageFlags(IffImage* image, uint32_t flags, int on) {
+int iffSetImageFlags(IffImage* image, uint32_t flags, int on)
+{
     if (!image)
         return fail(24);
     flags &= IFF_CALLER_FLAGS;
@@ -275,7 +285,8 @@ int iffSetImageFlags(IffImage* image, uint32_t flags, int on) {
     return fail(0);
 }
 
-int iffSetImageBytes(IffImage* image, int bytes) {
+int iffSetImageBytes(IffImage* image, int bytes)
+{
     const int error = withHeader(image);
     if (error || bytes == 1)
         return error;
@@ -290,14 +301,16 @@ int iffSetImageBytes(IffImage* image, int bytes) {
     return fail(0);
 }
 
-int iffGetChannelFlags(IffImage* image, uint32_t* flags) {
+int iffGetChannelFlags(IffImage* image, uint32_t* flags)
+{
     const int error = withHeader(image);
     if (!error && flags)
         *flags = image->flags & 0x1F;
     return error;
 }
 
-int iffGetRatio(IffImage* image, uint16_t* numerator, uint16_t* denominator) {
+int iffGetRatio(IffImage* image, uint16_t* numerator, uint16_t* denominator)
+{
     const int error = withHeader(image);
     if (!error) {
         if (numerator)
@@ -308,28 +321,32 @@ int iffGetRatio(IffImage* image, uint16_t* numerator, uint16_t* denominator) {
     return error;
 }
 
-int iffGetBytesPerChannel(IffImage* image, int* bytes) {
+int iffGetBytesPerChannel(IffImage* image, int* bytes)
+{
     const int error = withHeader(image);
     if (!error && bytes)
         *bytes = (image->contextFlags & IFF_FLAG_16BIT_OUTPUT) || image->widen ? 2 : (int)image->fileBytes;
     return error;
 }
 
-int iffGetCompression(IffImage* image, uint32_t* compression) {
+int iffGetCompression(IffImage* image, uint32_t* compression)
+{
     const int error = withHeader(image);
     if (!error && compression)
         *compression = image->compression;
     return error;
 }
 
-int iffGetTileCount(IffImage* image, uint32_t* tiles) {
+int iffGetTileCount(IffImage* image, uint32_t* tiles)
+{
     const int error = withHeader(image);
     if (!error && tiles)
         *tiles = image->tileCount;
     return error;
 }
 
-int iffGetOrigin(IffImage* image, uint32_t* x, uint32_t* y) {
+int iffGetOrigin(IffImage* image, uint32_t* x, uint32_t* y)
+{
     const int error = withHeader(image);
     if (!error) {
         if (x)
@@ -340,14 +357,16 @@ int iffGetOrigin(IffImage* image, uint32_t* x, uint32_t* y) {
     return error;
 }
 
-int iffGetVersion(IffImage* image, uint32_t* version) {
+int iffGetVersion(IffImage* image, uint32_t* version)
+{
     const int error = withHeader(image);
     if (!error && version)
         *version = image->version;
     return error;
 }
 
-int iffGetField(IffImage* image, uint32_t id, const void** data, uint32_t* size) {
+int iffGetField(IffImage* image, uint32_t id, const void** data, uint32_t* size)
+{
     int error = withHeader(image);
     if (error)
         return error;
@@ -363,7 +382,8 @@ int iffGetField(IffImage* image, uint32_t id, const void** data, uint32_t* size)
 }
 
 /* Finds the tile group and lists its tiles, with boxes inside the image. */
-static int listTiles(IffImage* image) {
+static int listTiles(IffImage* image)
+{
     IffChunk chunk;
     int result;
     while ((result = iffNextChunk(&image->source, &image->group, &chunk)) == 0 && chunk.family == IFF_PLAIN) {
@@ -382,8 +402,12 @@ static int listTiles(IffImage* image) {
         unsigned char box[8];
         if (chunk.size < 8 || iffSourceRead(&image->source, chunk.data, box, 8) != 0)
             return 23;
-        const Tile tile = {iffBigEndian16(box),     iffBigEndian16(box + 2), iffBigEndian16(box + 4),
-                           iffBigEndian16(box + 6), chunk.data + 8,          chunk.size - 8,
+        const Tile tile = {iffBigEndian16(box),
+                           iffBigEndian16(box + 2),
+                           iffBigEndian16(box + 4),
+                           iffBigEndian16(box + 6),
+                           chunk.data + 8,
+                           chunk.size - 8,
                            depth};
         if (tile.x1 > tile.x2 || tile.y1 > tile.y2 || tile.x2 >= image->width || tile.y2 >= image->height)
             return 23;
@@ -403,7 +427,8 @@ static int listTiles(IffImage* image) {
 static unsigned bit(uint32_t flags, uint32_t which) { return (flags & which) != 0; }
 
 /* Which channels the tiles hold, and the pixels the rows deliver. */
-static int chooseLayout(IffImage* image) {
+static int chooseLayout(IffImage* image)
+{
     const uint32_t f = image->flags;
     image->channels = 0;
     if (bit(f, IFF_ALPHA))
@@ -425,13 +450,15 @@ static int chooseLayout(IffImage* image) {
 }
 
 /* One value of a plain pixel as the band holds it. */
-static unsigned plainValue(const IffImage* image, const unsigned char* value) {
+static unsigned plainValue(const IffImage* image, const unsigned char* value)
+{
     if (image->fileBytes == 1)
         return value[0];
     return image->decodeBytes == 2 ? (unsigned)(value[0] << 8 | value[1]) : value[0];
 }
 
-static void storeValue(unsigned char* at, unsigned bytes, unsigned value) {
+static void storeValue(unsigned char* at, unsigned bytes, unsigned value)
+{
     if (bytes == 2) {
         const uint16_t word = (uint16_t)value;
         memcpy(at, &word, 2);
@@ -441,7 +468,8 @@ static void storeValue(unsigned char* at, unsigned bytes, unsigned value) {
 }
 
 /* Decodes one tile and places its rows low .. high into the band. */
-static int placeTile(IffImage* image, const Tile* tile, unsigned low, unsigned high, Band* band) {
+static int placeTile(IffImage* image, const Tile* tile, unsigned low, unsigned high, Band* band)
+{
     const unsigned w = tile->x2 - tile->x1 + 1, h = tile->y2 - tile->y1 + 1;
     const unsigned channels = tile->depth ? 1 : image->channels;
     const unsigned bytes = tile->depth ? 4 : image->fileBytes;
@@ -496,7 +524,8 @@ static int placeTile(IffImage* image, const Tile* tile, unsigned low, unsigned h
 }
 
 /* The rows around `row` that the same tiles cover, decoded. */
-static int fillBand(IffImage* image, unsigned row, int wantColour, int wantDepth) {
+static int fillBand(IffImage* image, unsigned row, int wantColour, int wantDepth)
+{
     unsigned low = 0, high = image->height - 1;
     for (size_t i = 0; i < image->tileTotal; ++i) {
         const Tile* t = &image->tiles[i];
@@ -543,7 +572,8 @@ static int fillBand(IffImage* image, unsigned row, int wantColour, int wantDepth
 }
 
 static void copyRow(const IffImage* image, const Band* band, unsigned row, unsigned pixelBytes, int widen,
-                    unsigned rowBytes, unsigned char* out) {
+                    unsigned rowBytes, unsigned char* out)
+{
     if (!band->pixels) {
         memset(out, 0, rowBytes);
         return;
@@ -557,7 +587,8 @@ static void copyRow(const IffImage* image, const Band* band, unsigned row, unsig
         storeValue(out + i * 2, 2, in[i] * 257u);
 }
 
-int iffReadImageRow(IffImage* image, void* colourRow, void* depthRow) {
+int iffReadImageRow(IffImage* image, void* colourRow, void* depthRow)
+{
     int error = withHeader(image);
     if (error)
         return error;
@@ -574,8 +605,8 @@ int iffReadImageRow(IffImage* image, void* colourRow, void* depthRow) {
         }
         image->state = STATE_ROWS;
     }
-    const unsigned row = (image->contextFlags & IFF_FLAG_LAST_ROW_FIRST) ? image->height - 1 - image->delivered
-                                                                          : image->delivered;
+    const unsigned row =
+        (image->contextFlags & IFF_FLAG_LAST_ROW_FIRST) ? image->height - 1 - image->delivered : image->delivered;
     const int wantColour = colourRow != NULL, wantDepth = depthRow != NULL;
     const int stale = !image->bandValid || row < image->bandLow || row > image->bandHigh ||
                       (wantColour && image->colour.present && !image->colour.pixels) ||
@@ -595,7 +626,8 @@ int iffReadImageRow(IffImage* image, void* colourRow, void* depthRow) {
     return fail(0);
 }
 
-int iffCloseImage(IffImage* image) {
+int iffCloseImage(IffImage* image)
+{
     if (!image)
         return 0;
     iffSourceClose(&image->source);

@@ -9,7 +9,8 @@
 #include <time.h>
 #include <unistd.h>
 
-static int readStream(IffSource* source) {
+static int readStream(IffSource* source)
+{
     size_t capacity = 0;
     unsigned retries = 0;
     for (;;) {
@@ -40,7 +41,8 @@ static int readStream(IffSource* source) {
     }
 }
 
-int iffSourceOpen(IffSource* source, const char* path) {
+int iffSourceOpen(IffSource* source, const char* path)
+{
     memset(source, 0, sizeof *source);
     source->fd = open(path, O_RDONLY | O_CLOEXEC);
     if (source->fd < 0)
@@ -66,7 +68,8 @@ int iffSourceOpen(IffSource* source, const char* path) {
     return error;
 }
 
-int iffSourceRead(const IffSource* source, uint64_t offset, void* buffer, size_t n) {
+int iffSourceRead(const IffSource* source, uint64_t offset, void* buffer, size_t n)
+{
     if (offset >= source->size)
         return n ? 8 : 0;
     const int shortRead = source->stream ? 7 : 9;
@@ -88,7 +91,8 @@ int iffSourceRead(const IffSource* source, uint64_t offset, void* buffer, size_t
     return 0;
 }
 
-void iffSourceClose(IffSource* source) {
+void iffSourceClose(IffSource* source)
+{
     if (source->fd >= 0)
         close(source->fd);
     free(source->memory);

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 typedef struct {
-    int fd;                 /* -1 for a stream held in memory */
+    int fd; /* -1 for a stream held in memory */
     unsigned char* memory;
     uint64_t size;
     int stream;

@@ -7,7 +7,8 @@
 #define END_MARKER 0x80000000u
 #define FIRST_BAD_SIZE 0x80000004u
 
-uint32_t iffBigEndian32(const unsigned char* b) {
+uint32_t iffBigEndian32(const unsigned char* b)
+{
     return (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3];
 }
 
@@ -15,7 +16,8 @@ uint16_t iffBigEndian16(const unsigned char* b) { return (uint16_t)(b[0] << 8 | 
 
 /* The group family of a tag and its alignment; 34 for a digit variant the
  * table does not list. */
-static int classify(const char* tag, int* family, unsigned* align) {
+static int classify(const char* tag, int* family, unsigned* align)
+{
     static const struct {
         const char* stem;
         char two;
@@ -38,14 +40,16 @@ static int classify(const char* tag, int* family, unsigned* align) {
     return 0;
 }
 
-void iffTopLevel(const IffSource* source, IffGroup* group) {
+void iffTopLevel(const IffSource* source, IffGroup* group)
+{
     memset(group, 0, sizeof *group);
     group->end = source->size;
     group->align = 2;
     group->topLevel = 1;
 }
 
-void iffEnterGroup(const IffGroup* parent, const IffChunk* chunk, IffGroup* group) {
+void iffEnterGroup(const IffGroup* parent, const IffChunk* chunk, IffGroup* group)
+{
     memset(group, 0, sizeof *group);
     group->next = chunk->data;
     group->end = chunk->data + chunk->size;
@@ -57,7 +61,8 @@ void iffEnterGroup(const IffGroup* parent, const IffChunk* chunk, IffGroup* grou
 static uint64_t padded(uint64_t size, unsigned align) { return (size + align - 1) & ~(uint64_t)(align - 1); }
 
 /* The end of a chunk whose data runs until the end marker. */
-static int findEndMarker(const IffSource* source, const IffGroup* group, uint64_t from, uint64_t* found) {
+static int findEndMarker(const IffSource* source, const IffGroup* group, uint64_t from, uint64_t* found)
+{
     unsigned char word[8];
     for (uint64_t at = from; at + 8 <= group->end; at += 4) {
         if (iffSourceRead(source, at, word, 8) != 0)
@@ -71,7 +76,8 @@ static int findEndMarker(const IffSource* source, const IffGroup* group, uint64_
 }
 
 /* The size of a group written with an unknown size: up to and with its "GEND". */
-static int measureGroup(const IffSource* source, const IffGroup* parent, IffChunk* chunk) {
+static int measureGroup(const IffSource* source, const IffGroup* parent, IffChunk* chunk)
+{
     if (parent->depth + 1 >= IFF_MAX_DEPTH)
         return 16;
     IffGroup inner;
@@ -88,7 +94,8 @@ static int measureGroup(const IffSource* source, const IffGroup* parent, IffChun
     return 0;
 }
 
-int iffNextChunk(const IffSource* source, IffGroup* group, IffChunk* chunk) {
+int iffNextChunk(const IffSource* source, IffGroup* group, IffChunk* chunk)
+{
     if (group->done)
         return -1;
     const uint64_t pos = group->next;

@@ -1,15 +1,16 @@
 #include "fileformats/zip/confined_extract.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 namespace kyConfinedExtract {
 
-int openFolders(int baseFd, const std::vector<std::string>& folders) {
+int openFolders(int baseFd, const std::vector<std::string>& folders)
+{
     int current = ::fcntl(baseFd, F_DUPFD_CLOEXEC, 0);
     for (const std::string& folder : folders) {
         if (current < 0)
@@ -26,7 +27,8 @@ int openFolders(int baseFd, const std::vector<std::string>& folders) {
 namespace {
 
 // A name of our own beside the target, created exclusively.
-int createScratch(int folderFd, std::string& name) {
+int createScratch(int folderFd, std::string& name)
+{
     for (int attempt = 0; attempt < 64; ++attempt) {
         unsigned char random[6];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
@@ -47,7 +49,8 @@ int createScratch(int folderFd, std::string& name) {
 
 }  // namespace
 
-bool writeFile(int folderFd, const std::string& leaf, const std::function<bool(int fd)>& fill) {
+bool writeFile(int folderFd, const std::string& leaf, const std::function<bool(int fd)>& fill)
+{
     std::string scratch;
     const int fd = createScratch(folderFd, scratch);
     if (fd < 0)

@@ -3,12 +3,12 @@
 #include "fileformats/zip/confined_extract.h"
 #include "fileformats/zip/zip_entry_name.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include <minizip/unzip.h>
@@ -25,12 +25,14 @@ constexpr unsigned long kFolder = 0040000;
 constexpr unsigned long kUtf8NamesFlag = 0x800;
 constexpr unsigned long kEncryptedFlag = 0x1;
 
-std::string lastComponent(const std::string& path) {
+std::string lastComponent(const std::string& path)
+{
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool isAscii(const std::string& text) {
+bool isAscii(const std::string& text)
+{
     for (unsigned char c : text)
         if (c >= 0x80)
             return false;
@@ -38,7 +40,8 @@ bool isAscii(const std::string& text) {
 }
 
 // The destination folder, created when it is missing.
-int openDestination(const kyString::IString& destination) {
+int openDestination(const kyString::IString& destination)
+{
     const char* path = destination.asUTF8();
     int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT && ::mkdir(path, 0755) == 0)
@@ -48,7 +51,8 @@ int openDestination(const kyString::IString& destination) {
 
 // minizip cannot open an archive whose end record starts the file, which is
 // exactly an archive without items; such an archive has nothing to extract.
-bool isEmptyArchive(const kyString::IString& archive) {
+bool isEmptyArchive(const kyString::IString& archive)
+{
     constexpr size_t kEndRecord = 22;
     std::FILE* file = std::fopen(archive.asUTF8(), "rb");
     if (!file)
@@ -63,7 +67,8 @@ bool isEmptyArchive(const kyString::IString& archive) {
 
 struct Reader {
     explicit Reader(const kyString::IString& archive) : handle(unzOpen64(archive.asUTF8())) {}
-    ~Reader() {
+    ~Reader()
+    {
         if (handle)
             unzClose(handle);
     }
@@ -75,7 +80,8 @@ struct Item {
     unz_file_info64 info;
 };
 
-bool currentItem(unzFile handle, Item& item) {
+bool currentItem(unzFile handle, Item& item)
+{
     std::vector<char> name(0x10000 + 1);
     if (unzGetCurrentFileInfo64(handle, &item.info, name.data(), name.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
@@ -84,7 +90,8 @@ bool currentItem(unzFile handle, Item& item) {
 }
 
 // Links and device entries are never created, whatever their name.
-bool isPlainItem(const unz_file_info64& info) {
+bool isPlainItem(const unz_file_info64& info)
+{
     if ((info.version >> 8) != kUnixHost)
         return true;
     const unsigned long type = (info.external_fa >> 16) & kFileType;
@@ -93,7 +100,8 @@ bool isPlainItem(const unz_file_info64& info) {
 
 // Inflates the current item into fd; the output may not exceed the size the
 // archive declares, and its checksum must match.
-bool inflateCurrent(unzFile handle, const unz_file_info64& info, int fd) {
+bool inflateCurrent(unzFile handle, const unz_file_info64& info, int fd)
+{
     if (unzOpenCurrentFile(handle) != UNZ_OK)
         return false;
     std::vector<char> buffer(kChunk);
@@ -125,7 +133,8 @@ bool inflateCurrent(unzFile handle, const unz_file_info64& info, int fd) {
 }
 
 // Extracts the current item to destination joined with name.
-bool extractCurrent(unzFile handle, const Item& item, const std::string& name, int destinationFd) {
+bool extractCurrent(unzFile handle, const Item& item, const std::string& name, int destinationFd)
+{
     kyZipEntryName::Steps steps;
     if (!kyZipEntryName::split(name, steps) || !isPlainItem(item.info) || (item.info.flag & kEncryptedFlag))
         return false;
@@ -144,19 +153,22 @@ bool extractCurrent(unzFile handle, const Item& item, const std::string& name, i
 
 kyWinZIPFile::kyWinZIPFile(const kyString::IString& path) : kyZIPFile(path) {}
 
-kyWinZIPFile::~kyWinZIPFile() {
+kyWinZIPFile::~kyWinZIPFile()
+{
     if (m_writer)
         close();
 }
 
-bool kyWinZIPFile::create() {
+bool kyWinZIPFile::create()
+{
     if (m_writer)
         return false;
     m_writer = zipOpen64(path().asUTF8(), APPEND_STATUS_CREATE);
     return m_writer != nullptr;
 }
 
-bool kyWinZIPFile::addFile(const kyString::IString& filePath) {
+bool kyWinZIPFile::addFile(const kyString::IString& filePath)
+{
     if (!m_writer)
         return false;
     const std::string source = filePath.asUTF8();
@@ -181,9 +193,8 @@ bool kyWinZIPFile::addFile(const kyString::IString& filePath) {
     info.external_fa = (kRegularFile | 0644) << 16;
     const int zip64 = static_cast<unsigned long long>(status.st_size) >= 0xFFFFFFFFull ? 1 : 0;
     bool ok = zipOpenNewFileInZip4_64(m_writer, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                      nullptr, 0, (kUnixHost << 8) | 20,
-                                      isAscii(name) ? 0 : kUtf8NamesFlag, zip64) == ZIP_OK;
+                                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                      0, (kUnixHost << 8) | 20, isAscii(name) ? 0 : kUtf8NamesFlag, zip64) == ZIP_OK;
     if (ok) {
         std::vector<char> buffer(kChunk);
         size_t n;
@@ -196,7 +207,8 @@ bool kyWinZIPFile::addFile(const kyString::IString& filePath) {
     return ok;
 }
 
-bool kyWinZIPFile::close() {
+bool kyWinZIPFile::close()
+{
     if (!m_writer)
         return false;
     const int result = zipClose(m_writer, nullptr);
@@ -204,7 +216,8 @@ bool kyWinZIPFile::close() {
     return result == ZIP_OK;
 }
 
-bool kyWinZIPFile::extractAll(const kyString::IString& destination) {
+bool kyWinZIPFile::extractAll(const kyString::IString& destination)
+{
     Reader reader(path());
     if (!reader.handle)
         return isEmptyArchive(path());
@@ -224,7 +237,8 @@ bool kyWinZIPFile::extractAll(const kyString::IString& destination) {
     return ok;
 }
 
-bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString::IString& destination) {
+bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString::IString& destination)
+{
     Reader reader(path());
     if (!reader.handle)
         return false;

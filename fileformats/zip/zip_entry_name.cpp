@@ -2,7 +2,8 @@
 
 namespace kyZipEntryName {
 
-bool split(const std::string& name, Steps& steps) {
+bool split(const std::string& name, Steps& steps)
+{
     steps = Steps();
     if (name.empty() || name.find('\0') != std::string::npos)
         return false;

@@ -2,8 +2,6 @@
 
 #include "fileformats/zip/win_zip_file.h"
 
-kyZIPFile* kyZIPFile::create(const kyString::IString& path) {
-    return new kyWinZIPFile(path);
-}
+kyZIPFile* kyZIPFile::create(const kyString::IString& path) { return new kyWinZIPFile(path); }
 
 kyZIPFile::~kyZIPFile() = default;

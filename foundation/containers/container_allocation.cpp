@@ -14,10 +14,7 @@ ReleaseHook releaseHook = nullptr;
 
 }  // namespace
 
-void* allocate(std::size_t size)
-{
-    return allocateHook ? allocateHook(size) : std::malloc(size);
-}
+void* allocate(std::size_t size) { return allocateHook ? allocateHook(size) : std::malloc(size); }
 
 void* reallocate(void* pointer, std::size_t size)
 {

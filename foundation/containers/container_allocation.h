@@ -26,7 +26,6 @@ void deallocate(void* pointer, std::ptrdiff_t size = unknownBlockSize);
 // Installs all three hooks together (null restores the run-time heap for
 // that call). Meant to be called once, before any other thread exists; the
 // hooks themselves must be safe to call from any thread.
-void setAllocatorHooks(AllocateHook allocateHook, ReallocateHook reallocateHook,
-                       ReleaseHook releaseHook);
+void setAllocatorHooks(AllocateHook allocateHook, ReallocateHook reallocateHook, ReleaseHook releaseHook);
 
 }  // namespace kyContainer

@@ -15,10 +15,7 @@ constexpr int smallCapacityStep = 8;
 
 // Small arrays grow in steps of 8 so they stay small; from 32 on the capacity
 // doubles, giving large arrays a logarithmic number of reallocations.
-int nextCapacity(int capacity)
-{
-    return capacity < smallCapacityLimit ? capacity + smallCapacityStep : capacity * 2;
-}
+int nextCapacity(int capacity) { return capacity < smallCapacityLimit ? capacity + smallCapacityStep : capacity * 2; }
 
 std::size_t elementSize(const Array& array) { return static_cast<std::size_t>(array.traits->elementSize); }
 
@@ -78,8 +75,7 @@ std::ptrdiff_t offsetInBuffer(const Array& array, const void* value)
 
 // Where a value found by offsetInBuffer lives after `count` elements were
 // opened up at `index`.
-const void* relocatedValue(const Array& array, const void* value, std::ptrdiff_t offset, int index,
-                           int count)
+const void* relocatedValue(const Array& array, const void* value, std::ptrdiff_t offset, int index, int count)
 {
     if (offset < 0)
         return value;
@@ -169,8 +165,7 @@ void arrayAssign(Array& array, const Array& other)
     arrayAppendArray(array, other);
 }
 
-void arrayAssignRange(Array& array, const void* first, const void* last, DistanceFn distance,
-                      CopyNFn copyN)
+void arrayAssignRange(Array& array, const void* first, const void* last, DistanceFn distance, CopyNFn copyN)
 {
     assert(!overlapsBuffer(array, first, last));
     arrayClear(array);
@@ -265,10 +260,7 @@ void* arrayAppendConstructed(Array& array, ConstructFn construct)
     return slot;
 }
 
-void* arrayPushBack(Array& array, const void* value)
-{
-    return arrayPushBackWith(array, value, array.traits->copy);
-}
+void* arrayPushBack(Array& array, const void* value) { return arrayPushBackWith(array, value, array.traits->copy); }
 
 void* arrayPushBackWith(Array& array, const void* value, CopyFn copy)
 {
@@ -298,10 +290,7 @@ void arrayAppendArray(Array& array, const Array& other)
     array.size = oldSize + otherSize;
 }
 
-void* arrayInsertSlot(Array& array, void* pos)
-{
-    return openGap(array, positionIndex(array, pos), 1, Growth::rule);
-}
+void* arrayInsertSlot(Array& array, void* pos) { return openGap(array, positionIndex(array, pos), 1, Growth::rule); }
 
 void* arrayInsertConstructed(Array& array, void* pos, ConstructFn construct)
 {
@@ -346,8 +335,7 @@ void* arrayInsertFill(Array& array, void* pos, int n, const void* value)
     return gap;
 }
 
-void* arrayInsertRange(Array& array, void* pos, const void* first, const void* last,
-                       DistanceFn distance, CopyNFn copyN)
+void* arrayInsertRange(Array& array, void* pos, const void* first, const void* last, DistanceFn distance, CopyNFn copyN)
 {
     assert(!overlapsBuffer(array, first, last));
     int index = positionIndex(array, pos);

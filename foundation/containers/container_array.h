@@ -39,8 +39,7 @@ void arrayFree(Array& array);
 // Whole-array changes.
 void arrayClear(Array& array);
 void arrayAssign(Array& array, const Array& other);
-void arrayAssignRange(Array& array, const void* first, const void* last, DistanceFn distance,
-                      CopyNFn copyN);
+void arrayAssignRange(Array& array, const void* first, const void* last, DistanceFn distance, CopyNFn copyN);
 void arrayAssignRange(Array& array, const void* first, const void* last);
 void arraySwap(Array& array, Array& other);
 
@@ -67,8 +66,8 @@ void* arrayInsertCopy(Array& array, void* pos, const void* value, CopyFn copy);
 void* arrayInsert(Array& array, void* pos, const void* value);
 void* arrayInsertPointer(Array& array, void* pos, void* pointer);
 void* arrayInsertFill(Array& array, void* pos, int n, const void* value);
-void* arrayInsertRange(Array& array, void* pos, const void* first, const void* last,
-                       DistanceFn distance, CopyNFn copyN);
+void* arrayInsertRange(Array& array, void* pos, const void* first, const void* last, DistanceFn distance,
+                       CopyNFn copyN);
 void* arrayInsertRange(Array& array, void* pos, const void* first, const void* last);
 
 // Removing; the erase calls return the element now at the erased position.

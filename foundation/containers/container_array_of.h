@@ -118,13 +118,9 @@ public:
 
 private:
     // Arrays of object pointers take the dedicated pointer paths.
-    static constexpr bool isObjectPointer =
-        std::is_pointer_v<T> && std::is_object_v<std::remove_pointer_t<T>>;
+    static constexpr bool isObjectPointer = std::is_pointer_v<T> && std::is_object_v<std::remove_pointer_t<T>>;
 
-    static void* asVoidPointer(const T& pointer)
-    {
-        return const_cast<void*>(static_cast<const void*>(pointer));
-    }
+    static void* asVoidPointer(const T& pointer) { return const_cast<void*>(static_cast<const void*>(pointer)); }
 
     static void* slot(const T* element) { return const_cast<T*>(element); }
 

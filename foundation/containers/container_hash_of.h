@@ -45,9 +45,10 @@ struct HashLayout {
     static constexpr std::size_t keyOffset = roundUp(sizeof(HashEntry), alignof(K));
     static constexpr std::size_t valueOffset =
         isMap ? roundUp(keyOffset + sizeof(K), alignof(Mapped)) : keyOffset + sizeof(K);
-    static constexpr std::size_t entryAlign =
-        alignof(HashEntry) > alignof(K) ? (alignof(HashEntry) > alignof(Mapped) ? alignof(HashEntry) : alignof(Mapped))
-                                        : (alignof(K) > alignof(Mapped) ? alignof(K) : alignof(Mapped));
+    static constexpr std::size_t entryAlign = alignof(HashEntry) > alignof(K)
+                                                  ? (alignof(HashEntry) > alignof(Mapped) ? alignof(HashEntry)
+                                                                                          : alignof(Mapped))
+                                                  : (alignof(K) > alignof(Mapped) ? alignof(K) : alignof(Mapped));
     static constexpr std::size_t entrySize = roundUp(isMap ? valueOffset + sizeof(Mapped) : valueOffset, entryAlign);
 
     static bool equal(const void* a, const void* b) { return *static_cast<const K*>(a) == *static_cast<const K*>(b); }
@@ -163,7 +164,8 @@ private:
     {
         hashReserve(m_table, m_table.count + 1);
         const std::uint32_t hash = Hash()(key);
-        HashEntry* e = Multi ? hashInsertMulti(m_table, hash, &key, value) : hashInsertUnique(m_table, hash, &key, value);
+        HashEntry* e =
+            Multi ? hashInsertMulti(m_table, hash, &key, value) : hashInsertUnique(m_table, hash, &key, value);
         return iterator(&m_table, e);
     }
 

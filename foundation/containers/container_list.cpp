@@ -99,8 +99,7 @@ void relinkSentinel(List& list)
 
 [[maybe_unused]] bool sameNodeLayout(const List& list, const List& other)
 {
-    return list.traits->nodeSize == other.traits->nodeSize &&
-           list.traits->valueOffset == other.traits->valueOffset;
+    return list.traits->nodeSize == other.traits->nodeSize && list.traits->valueOffset == other.traits->valueOffset;
 }
 
 }  // namespace
@@ -157,10 +156,7 @@ ListNode* listPushFrontConstructed(List& list, ConstructFn construct)
     return listInsertConstructed(list, list.next, construct);
 }
 
-ListNode* listPushFrontPointer(List& list, void* pointer)
-{
-    return listInsertPointer(list, list.next, pointer);
-}
+ListNode* listPushFrontPointer(List& list, void* pointer) { return listInsertPointer(list, list.next, pointer); }
 
 void* listPushFrontNode(List& list) { return listInsertNode(list, list.next); }
 
@@ -191,10 +187,7 @@ ListNode* listInsertPointer(List& list, ListNode* position, void* pointer)
     return node;
 }
 
-void* listInsertNode(List& list, ListNode* position)
-{
-    return listValue(list, newNodeBefore(list, position));
-}
+void* listInsertNode(List& list, ListNode* position) { return listValue(list, newNodeBefore(list, position)); }
 
 void listInsertRange(List& list, ListNode* position, const ListNode* first, const ListNode* last)
 {
@@ -207,8 +200,7 @@ void listInsertRange(List& list, ListNode* position, const ListNode* first, cons
     listSpliceAll(list, position, copies);
 }
 
-void listInsertArrayRange(List& list, ListNode* position, const void* first, const void* last,
-                          int stride, CopyFn copy)
+void listInsertArrayRange(List& list, ListNode* position, const void* first, const void* last, int stride, CopyFn copy)
 {
     int count = arrayRangeCount(first, last, stride);
     const char* element = static_cast<const char*>(first);
@@ -243,8 +235,7 @@ void listAssignArrayRange(List& list, const void* first, const void* last, int s
         copy(listValue(list, mine), element);
     }
     if (i < count)
-        listInsertArrayRange(list, &list, element, static_cast<const char*>(first) + count * stride,
-                             stride, copy);
+        listInsertArrayRange(list, &list, element, static_cast<const char*>(first) + count * stride, stride, copy);
     else
         listEraseRange(list, mine, &list);
 }

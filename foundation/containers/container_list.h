@@ -71,8 +71,7 @@ void* listInsertNode(List& list, ListNode* position);
 // list, this one included).
 void listInsertRange(List& list, ListNode* position, const ListNode* first, const ListNode* last);
 // Inserts copies of the array elements from first up to last, stride bytes apart.
-void listInsertArrayRange(List& list, ListNode* position, const void* first, const void* last,
-                          int stride, CopyFn copy);
+void listInsertArrayRange(List& list, ListNode* position, const void* first, const void* last, int stride, CopyFn copy);
 
 // Assignment, reusing the receiver's nodes in order.
 void listAssign(List& list, const List& other);

@@ -37,8 +37,7 @@ public:
         // A mutable iterator converts to a const one.
         template <bool OtherConst, typename = std::enable_if_t<IsConst && !OtherConst>>
         Iterator(const Iterator<OtherConst>& other) : node_(other.node())
-        {
-        }
+        {}
 
         reference operator*() const { return *valueOf(node_); }
         pointer operator->() const { return valueOf(node_); }
@@ -192,15 +191,11 @@ public:
     const List& raw() const { return list_; }
 
 private:
-    static constexpr bool isObjectPointer =
-        std::is_pointer_v<T> && std::is_object_v<std::remove_pointer_t<T>>;
+    static constexpr bool isObjectPointer = std::is_pointer_v<T> && std::is_object_v<std::remove_pointer_t<T>>;
 
     static T* valueOf(ListNode* node) { return reinterpret_cast<T*>(reinterpret_cast<char*>(node) + valueOffset); }
 
-    static void* asVoidPointer(const T& pointer)
-    {
-        return const_cast<void*>(static_cast<const void*>(pointer));
-    }
+    static void* asVoidPointer(const T& pointer) { return const_cast<void*>(static_cast<const void*>(pointer)); }
 
     ListNode* endNode() const { return const_cast<List*>(&list_); }
 

@@ -161,15 +161,9 @@ void unlinkForErase(TreeNode* z, TreeNode*& root, TreeNode*& leftmost, TreeNode*
         x->colour = treeBlack;
 }
 
-bool keyLess(const Tree& tree, const void* a, TreeNode* node)
-{
-    return tree.traits->less(a, treeKey(tree, node));
-}
+bool keyLess(const Tree& tree, const void* a, TreeNode* node) { return tree.traits->less(a, treeKey(tree, node)); }
 
-bool nodeLess(const Tree& tree, TreeNode* node, const void* b)
-{
-    return tree.traits->less(treeKey(tree, node), b);
-}
+bool nodeLess(const Tree& tree, TreeNode* node, const void* b) { return tree.traits->less(treeKey(tree, node), b); }
 
 // Takes a node, fills it and links it below parent (left when goLeft or the
 // key orders before parent's), then rebalances.
@@ -540,8 +534,7 @@ int treeCheckInvariants(const Tree& tree)
         return -1;
     if (!tree.parent)
         return tree.size == 0 && tree.left == header && tree.right == header ? 0 : -1;
-    if (tree.parent->colour != treeBlack || tree.left != minimum(tree.parent) ||
-        tree.right != maximum(tree.parent))
+    if (tree.parent->colour != treeBlack || tree.left != minimum(tree.parent) || tree.right != maximum(tree.parent))
         return -1;
     int count = 0;
     const int height = checkSubtree(tree, tree.parent, header, count);

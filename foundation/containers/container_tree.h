@@ -31,7 +31,7 @@ using KeyLessFn = bool (*)(const void* a, const void* b);
 // type-specific searches that the typed wrapper supplies; they behave
 // exactly like the generic ones below (treeLowerBound …).
 struct TreeTraits {
-    int nodeSize;     // the four link words included
+    int nodeSize;  // the four link words included
     int keyOffset;
     int valueOffset;  // sets: no mapped value
     KeyLessFn less;

@@ -29,9 +29,8 @@ struct TreeLayout {
     static constexpr std::size_t valueOffset =
         isMap ? roundUp(keyOffset + sizeof(K), alignof(Mapped)) : keyOffset + sizeof(K);
     static constexpr std::size_t nodeAlign = alignof(TreeNode) > alignof(K) ? alignof(TreeNode) : alignof(K);
-    static constexpr std::size_t nodeSize =
-        roundUp(isMap ? valueOffset + sizeof(Mapped) : valueOffset,
-                nodeAlign > alignof(Mapped) ? nodeAlign : alignof(Mapped));
+    static constexpr std::size_t nodeSize = roundUp(isMap ? valueOffset + sizeof(Mapped) : valueOffset,
+                                                    nodeAlign > alignof(Mapped) ? nodeAlign : alignof(Mapped));
 
     static const K& key(const TreeNode* n)
     {
@@ -131,8 +130,7 @@ public:
         explicit Iterator(TreeNode* node) : m_node(node) {}
         template <bool OtherConst, typename = std::enable_if_t<IsConst && !OtherConst>>
         Iterator(const Iterator<OtherConst>& other) : m_node(other.node())
-        {
-        }
+        {}
 
         const K& key() const { return Layout::key(m_node); }
         // Maps only.

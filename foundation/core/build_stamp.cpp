@@ -10,4 +10,4 @@ static_assert(sizeof(QM_BUILD_STAMP) == 13, "the build stamp has twelve digits")
 
 const char buildStamp[13] = QM_BUILD_STAMP;
 
-} // namespace kyString
+}  // namespace kyString

@@ -6,4 +6,4 @@ namespace kyString {
 
 extern const char buildStamp[13];
 
-} // namespace kyString
+}  // namespace kyString

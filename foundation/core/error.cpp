@@ -23,7 +23,7 @@ void replaceMessage(IString*& message, const CharT* format, va_list args)
     }
 }
 
-} // namespace
+}  // namespace
 
 Error::Error() : m_code(0), m_message(nullptr) {}
 
@@ -38,10 +38,7 @@ Error::Error(const Error& other) : m_code(other.m_code), m_message(nullptr)
     }
 }
 
-Error::Error(int code, const IString& message) : m_code(code), m_message(new IString)
-{
-    *m_message = message;
-}
+Error::Error(int code, const IString& message) : m_code(code), m_message(new IString) { *m_message = message; }
 
 Error::Error(int code, const char* format, ...) : m_code(code), m_message(nullptr)
 {
@@ -99,16 +96,10 @@ bool Error::operator==(const Error& other) const
     return *m_message == *other.m_message;
 }
 
-const char* Error::messageAsChar() const
-{
-    return m_message ? m_message->asChar(kyString::LocaleEncoding) : "";
-}
+const char* Error::messageAsChar() const { return m_message ? m_message->asChar(kyString::LocaleEncoding) : ""; }
 
 void Error::setMessageV(const char* format, va_list args) { replaceMessage(m_message, format, args); }
 
-void Error::setMessageV(const char16_t* format, va_list args)
-{
-    replaceMessage(m_message, format, args);
-}
+void Error::setMessageV(const char16_t* format, va_list args) { replaceMessage(m_message, format, args); }
 
-} // namespace kyUtil
+}  // namespace kyUtil

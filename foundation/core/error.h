@@ -48,4 +48,4 @@ private:
     kyString::IString* m_message;
 };
 
-} // namespace kyUtil
+}  // namespace kyUtil

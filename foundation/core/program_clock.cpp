@@ -66,10 +66,7 @@ struct ManualClock::State {
     int sleepers = 0;
 };
 
-ManualClock::ManualClock(ClockNanoseconds start) : m_state(new State)
-{
-    m_state->now = start;
-}
+ManualClock::ManualClock(ClockNanoseconds start) : m_state(new State) { m_state->now = start; }
 
 ManualClock::~ManualClock() { delete m_state; }
 
@@ -145,10 +142,8 @@ void removeClockListener(ClockListener listener, void* context)
         listeners.erase(found);
 }
 
-ScopedManualClock::ScopedManualClock(ClockNanoseconds start)
-    : m_clock(start), m_previous(replaceProgramClock(&m_clock))
-{
-}
+ScopedManualClock::ScopedManualClock(ClockNanoseconds start) : m_clock(start), m_previous(replaceProgramClock(&m_clock))
+{}
 
 ScopedManualClock::~ScopedManualClock() { replaceProgramClock(m_previous); }
 

@@ -12,8 +12,7 @@ double counterSpanSeconds(std::int64_t start, std::int64_t end)
 {
     const std::int64_t frequency = performanceFrequency();
     const std::int64_t d = end - start;
-    return static_cast<double>(d % frequency) / static_cast<double>(frequency) +
-           static_cast<double>(d / frequency);
+    return static_cast<double>(d % frequency) / static_cast<double>(frequency) + static_cast<double>(d / frequency);
 }
 
 double Stopwatch::start()
@@ -47,10 +46,7 @@ double Stopwatch::elapsed() const
     return m_elapsed + counterSpanSeconds(m_startCount, performanceCounter());
 }
 
-void sleep(unsigned milliseconds)
-{
-    clockSleepUntil(clockDeadlineAfter(milliseconds));
-}
+void sleep(unsigned milliseconds) { clockSleepUntil(clockDeadlineAfter(milliseconds)); }
 
 void spinWait(unsigned milliseconds)
 {

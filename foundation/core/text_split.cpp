@@ -13,8 +13,7 @@ namespace {
 // The split loop, shared by both string kinds: Text is std::string or
 // std::u16string, Piece the program's string made from a pointer and count.
 template <typename Piece, typename Text, typename IsSeparator>
-kyContainer::ArrayOf<Piece> splitText(const Text& text, IsSeparator isSeparator, bool skipEmpty,
-                                      bool keepSeparators)
+kyContainer::ArrayOf<Piece> splitText(const Text& text, IsSeparator isSeparator, bool skipEmpty, bool keepSeparators)
 {
     kyContainer::ArrayOf<Piece> pieces;
     const std::size_t length = text.size();
@@ -92,26 +91,27 @@ CStringArray splitLines(const CString& text)
 
 CStringArray split(const CString& text, char separator, bool skipEmpty, bool keepSeparators)
 {
-    return splitText<CString>(text.text(), [separator](char ch) { return ch == separator; }, skipEmpty,
-                              keepSeparators);
+    return splitText<CString>(
+        text.text(), [separator](char ch) { return ch == separator; }, skipEmpty, keepSeparators);
 }
 
 CStringArray split(const CString& text, CharPredicate isSeparator, bool skipEmpty, bool keepSeparators)
 {
-    return splitText<CString>(text.text(), [isSeparator](char ch) { return isSeparator(static_cast<unsigned char>(ch)); },
-                              skipEmpty, keepSeparators);
+    return splitText<CString>(
+        text.text(), [isSeparator](char ch) { return isSeparator(static_cast<unsigned char>(ch)); }, skipEmpty,
+        keepSeparators);
 }
 
 IStringArray split(const IString& text, char16_t separator, bool skipEmpty, bool keepSeparators)
 {
-    return splitText<IString>(text.text(), [separator](char16_t ch) { return ch == separator; }, skipEmpty,
-                              keepSeparators);
+    return splitText<IString>(
+        text.text(), [separator](char16_t ch) { return ch == separator; }, skipEmpty, keepSeparators);
 }
 
 IStringArray split(const IString& text, CharPredicate isSeparator, bool skipEmpty, bool keepSeparators)
 {
-    return splitText<IString>(text.text(), [isSeparator](char16_t ch) { return isSeparator(ch); }, skipEmpty,
-                              keepSeparators);
+    return splitText<IString>(
+        text.text(), [isSeparator](char16_t ch) { return isSeparator(ch); }, skipEmpty, keepSeparators);
 }
 
 CString join(const CStringArray& pieces) { return joinPieces<CString>(pieces); }

@@ -23,8 +23,7 @@ CStringArray splitLines(const kyString::CString& text);
 // Pieces between separators. A separator at the start of the rest gives an
 // empty piece unless skipEmpty; keepSeparators adds each separator as a
 // piece of its own. A trailing separator never gives an empty last piece.
-CStringArray split(const kyString::CString& text, char separator, bool skipEmpty = false,
-                   bool keepSeparators = false);
+CStringArray split(const kyString::CString& text, char separator, bool skipEmpty = false, bool keepSeparators = false);
 CStringArray split(const kyString::CString& text, CharPredicate isSeparator, bool skipEmpty = false,
                    bool keepSeparators = false);
 IStringArray split(const kyString::IString& text, char16_t separator, bool skipEmpty = false,

@@ -23,7 +23,7 @@ bool isDotPath(const IString& path)
     return t[n - 2] == u'.' && (n == 2 || isSeparator(t[n - 3]));
 }
 
-} // namespace
+}  // namespace
 
 DirectoryEntry::DirectoryEntry(const IString& entryPath) : path(entryPath)
 {
@@ -67,4 +67,4 @@ void DirectoryIterator::next()
     m_queue.popFront();
 }
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -44,4 +44,4 @@ private:
     kyContainer::ListOf<DirectoryEntry> m_queue;
 };
 
-} // namespace kyOS
+}  // namespace kyOS

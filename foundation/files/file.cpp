@@ -1,7 +1,7 @@
 #include "foundation/files/file.h"
 
-#include "foundation/files/file_local_transport.h"
 #include "foundation/core/initializer.h"
+#include "foundation/files/file_local_transport.h"
 
 namespace kyOS {
 
@@ -27,10 +27,7 @@ public:
         return m_local.createTransport(path);
     }
 
-    void addTransportFactory(FileTransportFactory* factory) override
-    {
-        m_factories.pushBack(factory);
-    }
+    void addTransportFactory(FileTransportFactory* factory) override { m_factories.pushBack(factory); }
 
 private:
     kyContainer::ArrayOf<FileTransportFactory*> m_factories;
@@ -55,7 +52,7 @@ Error noTransport() { return makeError(ErrNotImplemented); }
 
 IString fromUtf8(const char* text) { return IString(text, kyString::UTF8Encoding); }
 
-} // namespace
+}  // namespace
 
 FileTransportFactory::~FileTransportFactory() = default;
 FileFactory::~FileFactory() = default;
@@ -236,10 +233,7 @@ int readFile(const char16_t* path, void* buffer, int size)
     return read.code() == ErrNone ? got : -1;
 }
 
-int readFile(const char* path, void* buffer, int size)
-{
-    return readFile(fromUtf8(path).c_str(), buffer, size);
-}
+int readFile(const char* path, void* buffer, int size) { return readFile(fromUtf8(path).c_str(), buffer, size); }
 
 bool copyFile(const char16_t* source, const char16_t* target)
 {
@@ -255,4 +249,4 @@ bool copyFile(const char* source, const char* target)
     return copyFile(fromUtf8(source).c_str(), fromUtf8(target).c_str());
 }
 
-} // namespace kyOS
+}  // namespace kyOS

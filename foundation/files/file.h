@@ -100,4 +100,4 @@ int readFile(const char* path, void* buffer, int size);
 bool copyFile(const char16_t* source, const char16_t* target);
 bool copyFile(const char* source, const char* target);
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -2,8 +2,8 @@
 // Owns one open file descriptor and closes it when it goes out of scope, so
 // that no error path leaks one. A closing error is lost there; where it
 // matters (after writing), call close() and look at its result.
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace kyOS {
 
@@ -59,4 +59,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -49,4 +49,4 @@ kyString::IString systemErrorText(int errorNumber)
 
 kyString::IString lastErrorText() { return systemErrorText(errno); }
 
-} // namespace kyOS
+}  // namespace kyOS

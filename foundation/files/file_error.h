@@ -39,4 +39,4 @@ kyUtil::Error makeError(int code);
 kyString::IString systemErrorText(int errorNumber);
 kyString::IString lastErrorText();
 
-} // namespace kyOS
+}  // namespace kyOS

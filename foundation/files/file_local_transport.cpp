@@ -3,16 +3,16 @@
 #include "foundation/files/file_descriptor.h"
 #include "foundation/files/temp_files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace kyOS {
@@ -208,8 +208,7 @@ public:
         if (!mine.exists)
             return makeError(ErrFileExists);
         const bool otherKind = theirs.exists && theirs.isDirectory != mine.isDirectory;
-        if (typeName() == target.typeName() && !otherKind &&
-            ::rename(utf8(m_path), utf8(target.path())) == 0)
+        if (typeName() == target.typeName() && !otherKind && ::rename(utf8(m_path), utf8(target.path())) == 0)
             return Error();
         return FileTransport::rename(target);
     }
@@ -326,7 +325,7 @@ private:
     bool m_isDirectory = false;
 };
 
-} // namespace
+}  // namespace
 
 FileTransport* LocalFileTransportFactory::createTransport(const IString& path)
 {
@@ -335,9 +334,8 @@ FileTransport* LocalFileTransportFactory::createTransport(const IString& path)
         // file:///home/x names /home/x, file:///C:/x names C:/x.
         std::u16string rest = t.substr(5);
         const bool rooted = !rest.empty() && rest[0] == u'/';
-        rest.erase(0, rest.find_first_not_of(u'/') == std::u16string::npos
-                          ? rest.size()
-                          : rest.find_first_not_of(u'/'));
+        rest.erase(0,
+                   rest.find_first_not_of(u'/') == std::u16string::npos ? rest.size() : rest.find_first_not_of(u'/'));
         const bool drive = rest.size() >= 2 && rest[1] == u':';
         if (rooted && !drive)
             rest.insert(0, 1, u'/');
@@ -360,4 +358,4 @@ Error longPath(const IString& path, IString& out)
     return Error();
 }
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -16,4 +16,4 @@ public:
 // unchanged.
 kyUtil::Error longPath(const kyString::IString& path, kyString::IString& out);
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -4,12 +4,12 @@
 #include "foundation/files/file_error.h"
 #include "foundation/files/scratch_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <string>
 
 namespace kyOS {
 
@@ -95,7 +95,7 @@ int copyContents(const char* source, const char* target, bool overwrite)
     return e;
 }
 
-} // namespace
+}  // namespace
 
 Error deleteFile(const Filename& name)
 {
@@ -112,8 +112,8 @@ Error copyFile(const Filename& source, const Filename& target, bool overwrite)
     int e = copyContents(source.path().asUTF8(), target.path().asUTF8(), overwrite);
     if (e == 0)
         return Error();
-    return Error(copyFailureCode(e), u"Error copying %S to %S: %S", source.path().c_str(),
-                 target.path().c_str(), systemErrorText(e).c_str());
+    return Error(copyFailureCode(e), u"Error copying %S to %S: %S", source.path().c_str(), target.path().c_str(),
+                 systemErrorText(e).c_str());
 }
 
 Error copyFile(const char* source, const char* target, bool overwrite)
@@ -156,21 +156,16 @@ Error moveFile(const Filename& source, const Filename& target)
     case EACCES:
         return Error(6, "A component of either path prefix deniessearch permission");
     case EINVAL:
-        return Error(6, "source is a parent directory of target, or an attempt is made to rename "
-                        "the .  or ..  directory.");
+        return Error(6,
+                     "source is a parent directory of target, or an attempt is made to rename "
+                     "the .  or ..  directory.");
     default:
         return Error(6, "Unkown system error.");
     }
 }
 
-Error moveFile(const char* source, const char* target)
-{
-    return moveFile(Filename(source), Filename(target));
-}
+Error moveFile(const char* source, const char* target) { return moveFile(Filename(source), Filename(target)); }
 
-Error moveFile(const char16_t* source, const char16_t* target)
-{
-    return moveFile(nameOf(source), nameOf(target));
-}
+Error moveFile(const char16_t* source, const char16_t* target) { return moveFile(nameOf(source), nameOf(target)); }
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -30,4 +30,4 @@ kyUtil::Error moveFile(const Filename& source, const Filename& target);
 kyUtil::Error moveFile(const char* source, const char* target);
 kyUtil::Error moveFile(const char16_t* source, const char16_t* target);
 
-} // namespace kyOS
+}  // namespace kyOS

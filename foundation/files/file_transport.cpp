@@ -28,7 +28,7 @@ IString withSeparator(const IString& path, char16_t separator)
 
 constexpr int CopyChunk = 4096;
 
-} // namespace
+}  // namespace
 
 IOStream::~IOStream() = default;
 
@@ -169,4 +169,4 @@ Error FileTransport::copyDirectoryContents(FileTransport& target, bool move)
     return first;
 }
 
-} // namespace kyOS
+}  // namespace kyOS

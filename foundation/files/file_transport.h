@@ -4,8 +4,8 @@
 // transport base also holds the algorithms that work over any transport:
 // copying, renaming, and removing or copying a directory's contents.
 #include "foundation/containers/container_array_of.h"
-#include "foundation/strings/cstring.h"
 #include "foundation/core/error.h"
+#include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
 
 #include <cstdint>
@@ -40,13 +40,13 @@ public:
     FileInfo() { clear(); }
     void clear();
 
-    bool exists;      // a directory or a regular file
+    bool exists;  // a directory or a regular file
     bool readable;
     bool writable;
     bool isDirectory;
     bool isFile;
-    bool isLink;      // the path itself is a symbolic link (the rest describes its target)
-    int64_t size;     // bytes
+    bool isLink;         // the path itself is a symbolic link (the rest describes its target)
+    int64_t size;        // bytes
     int64_t createTime;  // seconds since 1970-01-01 UTC
     int64_t modifyTime;
     kyString::CString owner;  // account name, or "Unknown"
@@ -94,4 +94,4 @@ protected:
     kyString::IString pathWithSeparator();
 };
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -1,10 +1,10 @@
 #include "foundation/files/filename.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kyOS {
 
@@ -81,7 +81,7 @@ void resolveParentSegments(Text& t, char16_t s)
         } else if (prefix.find(s) != npos) {
             t = prefix.substr(0, prefix.rfind(s) + 1) + suffix;
         } else if (prefix == u"..") {
-            return; // a leading ".." stops the resolution
+            return;  // a leading ".." stops the resolution
         } else if (prefix == u".") {
             t = Text(u"..") + s + suffix;
         } else {
@@ -105,7 +105,7 @@ bool copyOut(const IString& piece, char* out, std::size_t outSize)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 char16_t pathSeparator() { return u'/'; }
 char16_t pathListSeparator() { return u':'; }
@@ -113,16 +113,12 @@ unsigned maxPathLength() { return PATH_MAX; }
 
 Filename::Filename() : m_separator(pathSeparator()), m_parts(nullptr) {}
 
-Filename::Filename(const Filename& other)
-    : m_separator(pathSeparator()), m_path(), m_parts(nullptr)
+Filename::Filename(const Filename& other) : m_separator(pathSeparator()), m_path(), m_parts(nullptr)
 {
     m_path = other.m_path;
 }
 
-Filename::Filename(const IString& path) : m_separator(pathSeparator()), m_parts(nullptr)
-{
-    setPath(path);
-}
+Filename::Filename(const IString& path) : m_separator(pathSeparator()), m_parts(nullptr) { setPath(path); }
 
 Filename::Filename(const IString& path, char16_t separator) : m_separator(separator), m_parts(nullptr)
 {
@@ -141,14 +137,12 @@ Filename::Filename(const char* path, char separator)
     setPath(fromUtf8(path));
 }
 
-Filename::Filename(const Filename& directory, const Filename& name)
-    : m_separator(pathSeparator()), m_parts(nullptr)
+Filename::Filename(const Filename& directory, const Filename& name) : m_separator(pathSeparator()), m_parts(nullptr)
 {
     setPath(directory.m_path, name.m_path);
 }
 
-Filename::Filename(const IString& directory, const IString& name)
-    : m_separator(pathSeparator()), m_parts(nullptr)
+Filename::Filename(const IString& directory, const IString& name) : m_separator(pathSeparator()), m_parts(nullptr)
 {
     setPath(directory, name);
 }
@@ -314,15 +308,9 @@ bool Filename::setToCurrentDirectory()
 
 bool Filename::makeDirectory() const { return ::mkdir(m_path.asUTF8(), 0777) == 0; }
 
-IString joinPath(const IString& directory, const IString& name)
-{
-    return Filename(directory, name).path();
-}
+IString joinPath(const IString& directory, const IString& name) { return Filename(directory, name).path(); }
 
-IString joinPath(const IString& a, const IString& b, const IString& c)
-{
-    return joinPath(joinPath(a, b), c);
-}
+IString joinPath(const IString& a, const IString& b, const IString& c) { return joinPath(joinPath(a, b), c); }
 
 IString joinPath(const IString& a, const IString& b, const IString& c, const IString& d)
 {
@@ -336,8 +324,8 @@ bool isDeviceName(const Filename& name)
     const Text& b = base.text();
     if (b == u"CON" || b == u"PRN" || b == u"AUX" || b == u"NUL")
         return true;
-    return b.size() == 4 && (b.compare(0, 3, u"COM") == 0 || b.compare(0, 3, u"LPT") == 0) &&
-           b[3] >= u'1' && b[3] <= u'9';
+    return b.size() == 4 && (b.compare(0, 3, u"COM") == 0 || b.compare(0, 3, u"LPT") == 0) && b[3] >= u'1' &&
+           b[3] <= u'9';
 }
 
 bool rootOfPath(const char* path, char* out, std::size_t outSize)
@@ -372,4 +360,4 @@ bool joinPathInto(const char* directory, const char* name, char* out, std::size_
 
 bool makeDirectoryAt(const char* path) { return Filename(path).makeDirectory(); }
 
-} // namespace kyOS
+}  // namespace kyOS

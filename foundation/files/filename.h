@@ -87,10 +87,9 @@ private:
 };
 
 kyString::IString joinPath(const kyString::IString& directory, const kyString::IString& name);
-kyString::IString joinPath(const kyString::IString& a, const kyString::IString& b,
-                           const kyString::IString& c);
-kyString::IString joinPath(const kyString::IString& a, const kyString::IString& b,
-                           const kyString::IString& c, const kyString::IString& d);
+kyString::IString joinPath(const kyString::IString& a, const kyString::IString& b, const kyString::IString& c);
+kyString::IString joinPath(const kyString::IString& a, const kyString::IString& b, const kyString::IString& c,
+                           const kyString::IString& d);
 
 // The reserved device names CON, PRN, AUX, NUL, COM1..COM9 and LPT1..LPT9,
 // in any letter case and with any extension.
@@ -108,4 +107,4 @@ bool extensionOfPath(const char* path, char* out, std::size_t outSize);
 bool joinPathInto(const char* directory, const char* name, char* out, std::size_t outSize);
 bool makeDirectoryAt(const char* path);
 
-} // namespace kyOS
+}  // namespace kyOS

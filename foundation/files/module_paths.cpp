@@ -3,8 +3,8 @@
 #include "foundation/files/file.h"
 #include "foundation/files/filename.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 #include <vector>
 
 namespace kyOS {
@@ -24,7 +24,7 @@ void appendOnce(ModulePaths::Texts& out, const IString& candidate)
     out.pushBack(candidate);
 }
 
-} // namespace
+}  // namespace
 
 ModulePaths& ModulePaths::instance()
 {
@@ -155,4 +155,4 @@ bool ModulePaths::removeFromPath(const IString& directory)
     return m_pathList.remove(directory);
 }
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -6,9 +6,9 @@
 // The foundation is linked into the program itself, so the module is the
 // program: module queries answer for the program's own file.
 #include "foundation/containers/container_array_of.h"
-#include "foundation/strings/istring.h"
-#include "foundation/files/search_path.h"
 #include "foundation/core/stopwatch.h"
+#include "foundation/files/search_path.h"
+#include "foundation/strings/istring.h"
 
 namespace kyOS {
 
@@ -68,4 +68,4 @@ private:
     Stopwatch m_uptime;
 };
 
-} // namespace kyOS
+}  // namespace kyOS

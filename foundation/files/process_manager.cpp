@@ -1,22 +1,22 @@
 #include "foundation/files/process_manager.h"
 
+#include "foundation/core/text_split.h"
 #include "foundation/files/file_descriptor.h"
 #include "foundation/files/file_error.h"
-#include "foundation/core/text_split.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -123,8 +123,7 @@ public:
         const pid_t pid = started.process;
         siginfo_t info;
         int waited;
-        while ((waited = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT)) != 0 &&
-               errno == EINTR) {
+        while ((waited = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT)) != 0 && errno == EINTR) {
         }
         if (waited != 0)
             result.error = Error(1, u"waitid() failed: %S", lastErrorText().c_str());
@@ -173,8 +172,7 @@ public:
         return lookup;
     }
 
-    StartResult startProcess(const Arguments& arguments, const Filename& workingDirectory,
-                             bool asJob) override
+    StartResult startProcess(const Arguments& arguments, const Filename& workingDirectory, bool asJob) override
     {
         StartResult result;
         ProgramLookup lookup = findProgram(arguments);
@@ -239,7 +237,7 @@ std::atomic<ProcessManager*>& current()
     return manager;
 }
 
-} // namespace
+}  // namespace
 
 ProcessManager::~ProcessManager() = default;
 
@@ -260,4 +258,4 @@ bool ProcessManager::install(ProcessManager* manager)
     return manager && current().compare_exchange_strong(expected, manager);
 }
 
-} // namespace kyOS
+}  // namespace kyOS

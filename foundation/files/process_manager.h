@@ -58,7 +58,7 @@ public:
         kyUtil::Error error;
     };
     struct ProgramLookup {
-        kyString::IString path; // empty when not found
+        kyString::IString path;  // empty when not found
         kyUtil::Error error;
     };
 
@@ -67,8 +67,7 @@ public:
     // a name with a folder directly (likewise with ".exe" second).
     virtual ProgramLookup findProgram(const Arguments& arguments) = 0;
     // Starts the program; asJob puts it at the head of a new process group.
-    virtual StartResult startProcess(const Arguments& arguments, const Filename& workingDirectory,
-                                     bool asJob) = 0;
+    virtual StartResult startProcess(const Arguments& arguments, const Filename& workingDirectory, bool asJob) = 0;
 };
 
-} // namespace kyOS
+}  // namespace kyOS

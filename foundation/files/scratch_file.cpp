@@ -1,10 +1,10 @@
 #include "foundation/files/scratch_file.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 namespace kyOS {
 
@@ -24,4 +24,4 @@ FileDescriptor openScratchBeside(const std::string& target, mode_t mode, std::st
     return fd;
 }
 
-} // namespace kyOS
+}  // namespace kyOS

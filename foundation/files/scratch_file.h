@@ -4,8 +4,8 @@
 // complete, and the rename never crosses a file system.
 #include "foundation/files/file_descriptor.h"
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace kyOS {
 
@@ -14,4 +14,4 @@ namespace kyOS {
 // with errno set, when it cannot be made; nothing is left behind then.
 FileDescriptor openScratchBeside(const std::string& target, mode_t mode, std::string& scratch);
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -1,8 +1,8 @@
 #include "foundation/files/search_path.h"
 
+#include "foundation/core/text_split.h"
 #include "foundation/files/file.h"
 #include "foundation/files/filename.h"
-#include "foundation/core/text_split.h"
 
 namespace kyOS {
 
@@ -105,4 +105,4 @@ void SearchPath::clearEntries()
     m_joinedCache = IString();
 }
 
-} // namespace kyOS
+}  // namespace kyOS

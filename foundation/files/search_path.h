@@ -54,4 +54,4 @@ private:
     bool m_loaded = false;
 };
 
-} // namespace kyOS
+}  // namespace kyOS

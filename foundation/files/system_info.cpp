@@ -1,15 +1,15 @@
 #include "foundation/files/system_info.h"
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <sched.h>
 #include <set>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <utility>
 
 namespace kyOS {
@@ -123,7 +123,7 @@ unsigned threadsPerCore()
     return logical / static_cast<unsigned>(cores.size());
 }
 
-} // namespace
+}  // namespace
 
 unsigned envLimit(const char* name, unsigned detected)
 {
@@ -131,8 +131,7 @@ unsigned envLimit(const char* name, unsigned detected)
     if (!value)
         return detected;
     int wanted = std::atoi(value);
-    return wanted > 0 && static_cast<unsigned>(wanted) < detected ? static_cast<unsigned>(wanted)
-                                                                   : detected;
+    return wanted > 0 && static_cast<unsigned>(wanted) < detected ? static_cast<unsigned>(wanted) : detected;
 }
 
 SystemInfo& SystemInfo::instance()
@@ -220,8 +219,7 @@ uint64_t totalVirtualKB()
     struct rlimit limit;
     // x86-64 and AArch64 give user space 47 bits of address.
     const uint64_t userSpace = uint64_t(1) << 47;
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        limit.rlim_cur < userSpace)
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < userSpace)
         return limit.rlim_cur / 1024;
     return userSpace / 1024;
 }
@@ -233,4 +231,4 @@ uint64_t availableVirtualKB()
     return used < total ? total - used : 0;
 }
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -50,4 +50,4 @@ uint64_t availableVirtualKB();
 // and smaller than detected; otherwise detected.
 unsigned envLimit(const char* name, unsigned detected);
 
-} // namespace kyOS
+}  // namespace kyOS

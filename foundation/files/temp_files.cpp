@@ -1,14 +1,14 @@
 #include "foundation/files/temp_files.h"
 
-#include "foundation/files/file_descriptor.h"
 #include "foundation/files/file.h"
+#include "foundation/files/file_descriptor.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace kyOS {
 
@@ -59,8 +59,7 @@ bool isStaleCandidate(const std::u16string& path, size_t i)
         return true;
     if (L >= i + 5 && endsWith(path, u".ac$"))
         return true;
-    if (L >= i + 10 && begins(u"jam") && isDigit(path[L - 1]) &&
-        path.compare(L - 4, 3, u"out") == 0)
+    if (L >= i + 10 && begins(u"jam") && isDigit(path[L - 1]) && path.compare(L - 4, 3, u"out") == 0)
         return true;
     if (L >= i + 14 && begins(u"jam") && endsWith(path, u".bat") && isDigit(path[L - 5]) &&
         path.compare(L - 8, 3, u"cmd") == 0)
@@ -68,7 +67,7 @@ bool isStaleCandidate(const std::u16string& path, size_t i)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 Filename tempDirectory()
 {
@@ -81,8 +80,7 @@ Filename makeTempFilename(const IString& extension, const char16_t* prefix)
     return makeUniqueIn(tempDirectory().path(), prefix ? prefix : u"OQTMP", extension);
 }
 
-Filename makeRecoveryFilename(const Filename& directory, const char16_t* prefix,
-                              const IString& extension)
+Filename makeRecoveryFilename(const Filename& directory, const char16_t* prefix, const IString& extension)
 {
     return makeUniqueIn(directory.path(), prefix ? prefix : u"recover", extension);
 }
@@ -142,4 +140,4 @@ int cleanTempFiles()
     return removed;
 }
 
-} // namespace kyOS
+}  // namespace kyOS

@@ -16,8 +16,7 @@ Filename tempDirectory();
 // name when no file could be made.
 Filename makeTempFilename(const kyString::IString& extension, const char16_t* prefix = nullptr);
 // The same in the given directory, with the default prefix "recover".
-Filename makeRecoveryFilename(const Filename& directory, const char16_t* prefix,
-                              const kyString::IString& extension);
+Filename makeRecoveryFilename(const Filename& directory, const char16_t* prefix, const kyString::IString& extension);
 
 // makeTempFilename with the default prefix, as a malloc'ed C text (UTF-8 or
 // UTF-16) that the caller frees with free(); null when no name was made.
@@ -35,4 +34,4 @@ int cleanTempDirectory(const Filename& directory);
 // The temporary directory, and "/tmp" when that is another directory.
 int cleanTempFiles();
 
-} // namespace kyOS
+}  // namespace kyOS

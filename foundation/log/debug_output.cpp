@@ -1,7 +1,7 @@
 #include "foundation/log/debug_output.h"
 
-#include "foundation/strings/cstring.h"
 #include "foundation/files/file.h"
+#include "foundation/strings/cstring.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,10 +27,7 @@ kyDebugTrace::kyDebugTrace(const IString& name) : m_name(name) {}
 
 kyDebugTrace::~kyDebugTrace() = default;
 
-kyDebugOutput::kyDebugOutput(const IString& name, const IString& target) : kyDebugTrace(name)
-{
-    chooseTarget(target);
-}
+kyDebugOutput::kyDebugOutput(const IString& name, const IString& target) : kyDebugTrace(name) { chooseTarget(target); }
 
 kyDebugOutput::kyDebugOutput(const char* name, const char* target)
     : kyDebugTrace(IString(name, kyString::LocaleEncoding))
@@ -86,10 +83,7 @@ void kyDebugOutput::writeText(const char* text, unsigned length)
     }
 }
 
-void kyDebugOutput::writeText(const char* text)
-{
-    writeText(text, static_cast<unsigned>(std::strlen(text)));
-}
+void kyDebugOutput::writeText(const char* text) { writeText(text, static_cast<unsigned>(std::strlen(text))); }
 
 void kyDebugOutput::writeIndentation()
 {

@@ -25,7 +25,12 @@ struct Color3f {
         return *this;
     }
     void setZero() { c0 = c1 = c2 = 0; }
-    void set(float a, float b, float c) { c0 = a; c1 = b; c2 = c; }
+    void set(float a, float b, float c)
+    {
+        c0 = a;
+        c1 = b;
+        c2 = c;
+    }
 
     // Inputs are read before the output is written, so in and out may be one
     // object.

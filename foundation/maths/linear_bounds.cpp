@@ -154,7 +154,6 @@ double distanceBetweenBounds(const B& a, const B& b)
     return distanceBetweenSpans(spanOf(a), spanOf(b));
 }
 
-
 // The unbounded rules, shared by the three types.
 template <typename B>
 B& extendBound(B& b, const double* p)
@@ -248,10 +247,7 @@ Box2& Box2::intersect(const Box2& other)
 
 bool Box2::contains(const Point2& p, double tol) const { return boundContains(*this, p.data(), tol); }
 
-bool Box2::containsBounds(const Box2& other, double tol) const
-{
-    return boundContainsBounds(*this, other, tol);
-}
+bool Box2::containsBounds(const Box2& other, double tol) const { return boundContainsBounds(*this, other, tol); }
 
 bool Box2::overlaps(const Box2& other, double tol) const { return boundsOverlap(*this, other, tol); }
 
@@ -294,10 +290,7 @@ Box3& Box3::unite(const Box3& other) { return uniteBound(*this, other); }
 
 bool Box3::contains(const Point3& p, double tol) const { return boundContains(*this, p.data(), tol); }
 
-bool Box3::containsBounds(const Box3& other, double tol) const
-{
-    return boundContainsBounds(*this, other, tol);
-}
+bool Box3::containsBounds(const Box3& other, double tol) const { return boundContainsBounds(*this, other, tol); }
 
 bool Box3::overlaps(const Box3& other, double tol) const { return boundsOverlap(*this, other, tol); }
 

@@ -15,13 +15,25 @@ struct Interval {
     Interval() = default;
     // Stored as given, not ordered.
     Interval(double min_, double max_) : min(min_), max(max_) {}
-    void setCorners(double min_, double max_) { min = min_; max = max_; }
+    void setCorners(double min_, double max_)
+    {
+        min = min_;
+        max = max_;
+    }
     void setFromPoint(double p) { min = max = p; }
-    void setUnbounded() { min = 1; max = 0; }
+    void setUnbounded()
+    {
+        min = 1;
+        max = 0;
+    }
     bool isUnbounded() const { return max < min; }
     double minCorner() const { return min; }
     double maxCorner() const { return max; }
-    void getCorners(double& min_, double& max_) const { min_ = min; max_ = max; }
+    void getCorners(double& min_, double& max_) const
+    {
+        min_ = min;
+        max_ = max;
+    }
     double center() const { return (min + max) * 0.5; }
     // −1 when unbounded.
     double length() const { return isUnbounded() ? -1 : max - min; }
@@ -42,17 +54,33 @@ struct Box2 {
 
     Box2() = default;
     Box2(const Point2& min_, const Point2& max_) : min(min_), max(max_) {}
-    void setCorners(const Point2& min_, const Point2& max_) { min = min_; max = max_; }
+    void setCorners(const Point2& min_, const Point2& max_)
+    {
+        min = min_;
+        max = max_;
+    }
     void setFromPoint(const Point2& p) { min = max = p; }
     void setFromPoint(const Point2f& p) { setFromPoint(Point2(p.x, p.y)); }
     void setFromPoint(double x, double y) { setFromPoint(Point2(x, y)); }
     // Ordered corners.
-    void setFromPoints(const Point2& p, const Point2& q) { setFromPoint(p); extend(q); }
-    void setUnbounded() { min = Point2(1, 1); max = Point2(0, 0); }
+    void setFromPoints(const Point2& p, const Point2& q)
+    {
+        setFromPoint(p);
+        extend(q);
+    }
+    void setUnbounded()
+    {
+        min = Point2(1, 1);
+        max = Point2(0, 0);
+    }
     bool isUnbounded() const { return max.x < min.x; }
     const Point2& minCorner() const { return min; }
     const Point2& maxCorner() const { return max; }
-    void getCorners(Point2& min_, Point2& max_) const { min_ = min; max_ = max; }
+    void getCorners(Point2& min_, Point2& max_) const
+    {
+        min_ = min;
+        max_ = max;
+    }
     Point2 center() const { return Point2((min.x + max.x) * 0.5, (min.y + max.y) * 0.5); }
     // (−1, −1) when unbounded.
     Point2 size() const;
@@ -84,15 +112,27 @@ struct Box3 {
 
     Box3() = default;
     Box3(const Point3& min_, const Point3& max_) : min(min_), max(max_) {}
-    void setCorners(const Point3& min_, const Point3& max_) { min = min_; max = max_; }
+    void setCorners(const Point3& min_, const Point3& max_)
+    {
+        min = min_;
+        max = max_;
+    }
     void setFromPoint(const Point3& p) { min = max = p; }
     void setFromPoint(const Point3f& p) { setFromPoint(Point3(p.x, p.y, p.z)); }
     void setFromPoint(double x, double y, double z) { setFromPoint(Point3(x, y, z)); }
-    void setUnbounded() { min = Point3(1, 1, 1); max = Point3(0, 0, 0); }
+    void setUnbounded()
+    {
+        min = Point3(1, 1, 1);
+        max = Point3(0, 0, 0);
+    }
     bool isUnbounded() const { return max.x < min.x; }
     const Point3& minCorner() const { return min; }
     const Point3& maxCorner() const { return max; }
-    void getCorners(Point3& min_, Point3& max_) const { min_ = min; max_ = max; }
+    void getCorners(Point3& min_, Point3& max_) const
+    {
+        min_ = min;
+        max_ = max;
+    }
     Point3 center() const { return midpoint(min, max); }
     // (−1, −1, −1) when unbounded.
     Vec3 size() const;

@@ -194,15 +194,15 @@ PlaneFrame3& PlaneFrame3::transformBy(const Matrix4x3& m) { return transformBy(m
 
 bool PlaneFrame3::operator==(const PlaneFrame3& o) const
 {
-    return origin == o.origin && normal.x == o.normal.x && normal.y == o.normal.y && normal.z == o.normal.z
-           && uAxis == o.uAxis && vAxis == o.vAxis;
+    return origin == o.origin && normal.x == o.normal.x && normal.y == o.normal.y && normal.z == o.normal.z &&
+           uAxis == o.uAxis && vAxis == o.vAxis;
 }
 
 bool nearlyEqual(const PlaneFrame3& a, const PlaneFrame3& b)
 {
     const double eps = Tolerance::epsilon;
-    return isParallel(a.normal, b.normal, Tolerance::cosAngular) && nearlyEqual(a.origin, b.origin, eps)
-           && nearlyEqual(a.uAxis, b.uAxis, eps) && nearlyEqual(a.vAxis, b.vAxis, eps);
+    return isParallel(a.normal, b.normal, Tolerance::cosAngular) && nearlyEqual(a.origin, b.origin, eps) &&
+           nearlyEqual(a.uAxis, b.uAxis, eps) && nearlyEqual(a.vAxis, b.vAxis, eps);
 }
 
 // ---- intersections -------------------------------------------------------
@@ -254,8 +254,8 @@ bool intersectRaySegment(const Point2& origin, const Vec2& direction, const Poin
     return true;
 }
 
-bool lineIntersection(const Point2& a0, const Point2& a1, const Point2& b0, const Point2& b1, double& tA,
-                      Point2& point, bool& pointValid, double tol)
+bool lineIntersection(const Point2& a0, const Point2& a1, const Point2& b0, const Point2& b1, double& tA, Point2& point,
+                      bool& pointValid, double tol)
 {
     tA = -1;
     pointValid = false;
@@ -300,8 +300,8 @@ bool lineIntersection(const Point2& a0, const Point2& a1, const Point2& b0, cons
     // A crossing just beyond an end still counts when it lies within tol of
     // that end.
     auto accepts = [&](double t, const Point2& start, const Point2& end) {
-        return (0 <= t && t <= 1) || (t < 0 && nearlyEqual(p, lift(start), tol))
-               || (t > 1 && nearlyEqual(p, lift(end), tol));
+        return (0 <= t && t <= 1) || (t < 0 && nearlyEqual(p, lift(start), tol)) ||
+               (t > 1 && nearlyEqual(p, lift(end), tol));
     };
     double ta = sa.parameterOf(p);
     double tb = sb.parameterOf(p);

@@ -14,7 +14,11 @@ struct Segment2 {
     Point2 origin;
     Vec2 delta;
 
-    void setFromPoints(const Point2& p0, const Point2& p1) { origin = p0; delta = p1 - p0; }
+    void setFromPoints(const Point2& p0, const Point2& p1)
+    {
+        origin = p0;
+        delta = p1 - p0;
+    }
     const Vec2& getDelta() const { return delta; }
     Point2 pointAt(double t) const { return origin + t * delta; }
     // 0 for a zero-length segment.
@@ -35,15 +39,27 @@ struct Segment3 {
     Point3 origin;
     Vec3 delta;
 
-    void setFromPoints(const Point3& p0, const Point3& p1) { origin = p0; delta = p1 - p0; }
+    void setFromPoints(const Point3& p0, const Point3& p1)
+    {
+        origin = p0;
+        delta = p1 - p0;
+    }
     const Vec3& getDelta() const { return delta; }
     UnitVec3 getDirection() const { return UnitVec3(delta); }
     Point3 pointAt(double t) const { return origin + t * delta; }
     double parameterOf(const Point3& p) const { return parameterAlong(p - origin, delta); }
     Point3 closestPoint(const Point3& p, double& t) const;
     Point3 closestPointClamped(const Point3& p, double a, double b) const;
-    Segment3& translate(const Vec3& v) { origin += v; return *this; }
-    Segment3& translateBack(const Vec3& v) { origin -= v; return *this; }
+    Segment3& translate(const Vec3& v)
+    {
+        origin += v;
+        return *this;
+    }
+    Segment3& translateBack(const Vec3& v)
+    {
+        origin -= v;
+        return *this;
+    }
     Segment3& transformBy(const Matrix4x3& m);
 
     bool operator==(const Segment3& o) const { return origin == o.origin && delta == o.delta; }
@@ -60,18 +76,34 @@ struct Line3 {
     Line3(const Point3& origin_, const UnitVec3& direction_) : origin(origin_), direction(direction_) {}
     Line3(const Point3& origin_, const Vec3& direction_) : origin(origin_), direction(direction_) {}
     explicit Line3(const Segment3& s) : origin(s.origin), direction(s.delta) {}
-    void setFromPoints(const Point3& p0, const Point3& p1) { origin = p0; direction = p1 - p0; }
+    void setFromPoints(const Point3& p0, const Point3& p1)
+    {
+        origin = p0;
+        direction = p1 - p0;
+    }
     bool isValid() const { return direction.valid; }
     const UnitVec3& getDirection() const { return direction; }
 
     Point3 pointAt(double t) const { return origin + t * direction; }
     double parameterOf(const Point3& p) const { return direction.dot(p - origin); }
     Point3 closestPoint(const Point3& p) const { return pointAt(parameterOf(p)); }
-    Point3 closestPoint(const Point3& p, double& t) const { t = parameterOf(p); return pointAt(t); }
+    Point3 closestPoint(const Point3& p, double& t) const
+    {
+        t = parameterOf(p);
+        return pointAt(t);
+    }
     double distanceTo(const Point3& p) const;
     Line3 reversed() const { return Line3(origin, -direction); }
-    Line3& translate(const Vec3& v) { origin += v; return *this; }
-    Line3& translateBack(const Vec3& v) { origin -= v; return *this; }
+    Line3& translate(const Vec3& v)
+    {
+        origin += v;
+        return *this;
+    }
+    Line3& translateBack(const Vec3& v)
+    {
+        origin -= v;
+        return *this;
+    }
     Line3& transformBy(const Matrix4x3& m);
 };
 
@@ -95,8 +127,16 @@ struct Plane3 {
     Point3 projectPoint(const Point3& p) const { return p - signedDistance(p) * normal; }
     Vec3 projectVector(const Vec3& v) const { return v - normal.dot(v) * normal; }
     Plane3 reversed() const { return Plane3(origin, -normal); }
-    Plane3& translate(const Vec3& v) { origin += v; return *this; }
-    Plane3& translateBack(const Vec3& v) { origin -= v; return *this; }
+    Plane3& translate(const Vec3& v)
+    {
+        origin += v;
+        return *this;
+    }
+    Plane3& translateBack(const Vec3& v)
+    {
+        origin -= v;
+        return *this;
+    }
     // n is the normal matrix of m.
     Plane3& transformBy(const Matrix4x3& m, const Matrix4x3& n);
     Plane3& transformBy(const Matrix4x3& m);
@@ -124,8 +164,16 @@ struct PlaneFrame3 {
     // Keeps the handedness.
     PlaneFrame3 reversed() const;
     const UnitVec3& getNormal() const { return normal; }
-    PlaneFrame3& translate(const Vec3& v) { origin += v; return *this; }
-    PlaneFrame3& translateBack(const Vec3& v) { origin -= v; return *this; }
+    PlaneFrame3& translate(const Vec3& v)
+    {
+        origin += v;
+        return *this;
+    }
+    PlaneFrame3& translateBack(const Vec3& v)
+    {
+        origin -= v;
+        return *this;
+    }
     PlaneFrame3& transformBy(const Matrix4x3& m, const Matrix4x3& n);
     PlaneFrame3& transformBy(const Matrix4x3& m);
 
@@ -153,8 +201,8 @@ bool intersectRaySegment(const Point2& origin, const Vec2& direction, const Poin
 // Whether the 2D segments a0a1 and b0b1 meet; tA is the parameter on the
 // first (−1 when they do not meet) and point, when pointValid, the single
 // meeting point (or where the two lines cross).
-bool lineIntersection(const Point2& a0, const Point2& a1, const Point2& b0, const Point2& b1, double& tA,
-                      Point2& point, bool& pointValid, double tol);
+bool lineIntersection(const Point2& a0, const Point2& a1, const Point2& b0, const Point2& b1, double& tA, Point2& point,
+                      bool& pointValid, double tol);
 // Where line meets plane; the line's origin and hit = false when parallel.
 Point3 intersectPlane(const Line3& line, const Plane3& plane, double tol, bool& hit);
 // The point of b nearest to a; a's origin and hit = false when parallel.

@@ -277,8 +277,8 @@ Matrix4x3 Matrix4x3::product(const Matrix4x3& a, const Matrix4x3& b)
     Matrix4x3 r;
     for (int row = 0; row < 4; ++row)
         for (int c = 0; c < 3; ++c)
-            r.at(row, c) = a.at(row, 0) * b.at(0, c) + a.at(row, 1) * b.at(1, c) + a.at(row, 2) * b.at(2, c)
-                           + (row == 3 ? b.at(3, c) : 0.0);
+            r.at(row, c) = a.at(row, 0) * b.at(0, c) + a.at(row, 1) * b.at(1, c) + a.at(row, 2) * b.at(2, c) +
+                           (row == 3 ? b.at(3, c) : 0.0);
     return r;
 }
 

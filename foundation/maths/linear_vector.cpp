@@ -146,16 +146,20 @@ double parameterAlong(const Vec3& a, const Vec3& d)
 double min3(double a, double b, double c)
 {
     double m = a;
-    if (b < m) m = b;
-    if (c < m) m = c;
+    if (b < m)
+        m = b;
+    if (c < m)
+        m = c;
     return m;
 }
 
 double max3(double a, double b, double c)
 {
     double m = a;
-    if (b > m) m = b;
-    if (c > m) m = c;
+    if (b > m)
+        m = b;
+    if (c > m)
+        m = c;
     return m;
 }
 
@@ -186,8 +190,10 @@ bool isPerpendicular(const UnitVec3& a, const UnitVec3& b, double tol)
 double angleBetween(const UnitVec3& a, const UnitVec3& b)
 {
     double d = a.dot(b);
-    if (d < -1) d = -1;
-    if (d > 1) d = 1;
+    if (d < -1)
+        d = -1;
+    if (d > 1)
+        d = 1;
     return std::acos(d);
 }
 
@@ -207,8 +213,10 @@ float signedAngle(const Vec2f& a, const Vec2f& b)
     na.normalize();
     nb.normalize();
     float d = na.dot(nb);
-    if (d < -1.0f) d = -1.0f;
-    if (d > 1.0f) d = 1.0f;
+    if (d < -1.0f)
+        d = -1.0f;
+    if (d > 1.0f)
+        d = 1.0f;
     float theta = std::acos(d);
     if (na.x * nb.y - na.y * nb.x < -1e-6f)
         return static_cast<float>(kTwoPi) - theta;

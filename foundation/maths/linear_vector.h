@@ -60,8 +60,7 @@ struct Coords {
 
 // Strict per-component test |a - b| < tol, in the scalar type of the values.
 template <typename Self, typename S, int N>
-bool nearlyEqual(const Coords<Self, S, N>& a, const Coords<Self, S, N>& b,
-                 typename Coords<Self, S, N>::Scalar tol)
+bool nearlyEqual(const Coords<Self, S, N>& a, const Coords<Self, S, N>& b, typename Coords<Self, S, N>::Scalar tol)
 {
     for (int i = 0; i < N; ++i) {
         S d = a[i] - b[i];
@@ -81,8 +80,16 @@ struct Point2 : Coords<Point2, double, 2> {
     Point2() = default;
     Point2(double x_, double y_) : x(x_), y(y_) {}
     explicit Point2(const Vec2& v);
-    void set(double x_, double y_) { x = x_; y = y_; }
-    void get(double& x_, double& y_) const { x_ = x; y_ = y; }
+    void set(double x_, double y_)
+    {
+        x = x_;
+        y = y_;
+    }
+    void get(double& x_, double& y_) const
+    {
+        x_ = x;
+        y_ = y;
+    }
 };
 
 struct Vec2 : Coords<Vec2, double, 2> {
@@ -90,13 +97,31 @@ struct Vec2 : Coords<Vec2, double, 2> {
     Vec2() = default;
     Vec2(double x_, double y_) : x(x_), y(y_) {}
     explicit Vec2(const Point2& p) : x(p.x), y(p.y) {}
-    void set(double x_, double y_) { x = x_; y = y_; }
-    void get(double& x_, double& y_) const { x_ = x; y_ = y; }
+    void set(double x_, double y_)
+    {
+        x = x_;
+        y = y_;
+    }
+    void get(double& x_, double& y_) const
+    {
+        x_ = x;
+        y_ = y;
+    }
 
-    Vec2& operator*=(double s) { x *= s; y *= s; return *this; }
+    Vec2& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     // Multiplies by the reciprocal; s = 0 gives infinities.
     Vec2& operator/=(double s) { return *this *= 1.0 / s; }
-    Vec2& negate() { x = -x; y = -y; return *this; }
+    Vec2& negate()
+    {
+        x = -x;
+        y = -y;
+        return *this;
+    }
     double dot(const Vec2& o) const { return x * o.x + y * o.y; }
     double length() const;
     double lengthSquared() const { return x * x + y * y; }
@@ -113,8 +138,16 @@ struct Point2f : Coords<Point2f, float, 2> {
     Point2f() = default;
     Point2f(float x_, float y_) : x(x_), y(y_) {}
     explicit Point2f(const Vec2f& v);
-    void setComponents(float x_, float y_) { x = x_; y = y_; }
-    void setComponents(int x_, int y_) { x = static_cast<float>(x_); y = static_cast<float>(y_); }
+    void setComponents(float x_, float y_)
+    {
+        x = x_;
+        y = y_;
+    }
+    void setComponents(int x_, int y_)
+    {
+        x = static_cast<float>(x_);
+        y = static_cast<float>(y_);
+    }
 };
 
 struct Vec2f : Coords<Vec2f, float, 2> {
@@ -122,11 +155,29 @@ struct Vec2f : Coords<Vec2f, float, 2> {
     Vec2f() = default;
     Vec2f(float x_, float y_) : x(x_), y(y_) {}
     explicit Vec2f(const Point2f& p) : x(p.x), y(p.y) {}
-    void setComponents(float x_, float y_) { x = x_; y = y_; }
-    void setComponents(int x_, int y_) { x = static_cast<float>(x_); y = static_cast<float>(y_); }
+    void setComponents(float x_, float y_)
+    {
+        x = x_;
+        y = y_;
+    }
+    void setComponents(int x_, int y_)
+    {
+        x = static_cast<float>(x_);
+        y = static_cast<float>(y_);
+    }
 
-    Vec2f& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vec2f& negate() { x = -x; y = -y; return *this; }
+    Vec2f& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vec2f& negate()
+    {
+        x = -x;
+        y = -y;
+        return *this;
+    }
     float dot(const Vec2f& o) const { return x * o.x + y * o.y; }
     float length() const;
     // Unit length; both components 0 and false when the squared length is
@@ -142,7 +193,12 @@ struct Point3 : Coords<Point3, double, 3> {
     Point3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
     explicit Point3(const Vec3& v);
     explicit Point3(const Point2& p) : x(p.x), y(p.y), z(0) {}
-    void setComponents(double x_, double y_, double z_) { x = x_; y = y_; z = z_; }
+    void setComponents(double x_, double y_, double z_)
+    {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
     // A plane point given as two doubles, lifted to z = 0.
     void setFrom2D(const double* xy) { setComponents(xy[0], xy[1], 0); }
     Point3& operator+=(const Vec3& v);
@@ -156,13 +212,42 @@ struct Vec3 : Coords<Vec3, double, 3> {
     explicit Vec3(const Point3& p) : x(p.x), y(p.y), z(p.z) {}
     explicit Vec3(const Vec2& v) : x(v.x), y(v.y), z(0) {}
     explicit Vec3(const Vec3f& v);
-    void setComponents(double x_, double y_, double z_) { x = x_; y = y_; z = z_; }
+    void setComponents(double x_, double y_, double z_)
+    {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
     void setFrom2D(const double* xy) { setComponents(xy[0], xy[1], 0); }
 
-    Vec3& operator+=(const Vec3& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    Vec3& operator-=(const Vec3& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    Vec3& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
-    Vec3& negate() { x = -x; y = -y; z = -z; return *this; }
+    Vec3& operator+=(const Vec3& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    Vec3& operator-=(const Vec3& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    Vec3& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vec3& negate()
+    {
+        x = -x;
+        y = -y;
+        z = -z;
+        return *this;
+    }
     Vec3 operator-() const { return Vec3(-x, -y, -z); }
     double dot(const Vec3& o) const { return x * o.x + y * o.y + z * o.z; }
     double length() const;
@@ -174,15 +259,32 @@ struct Vec3 : Coords<Vec3, double, 3> {
 };
 
 inline Point3::Point3(const Vec3& v) : x(v.x), y(v.y), z(v.z) {}
-inline Point3& Point3::operator+=(const Vec3& v) { x += v.x; y += v.y; z += v.z; return *this; }
-inline Point3& Point3::operator-=(const Vec3& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+inline Point3& Point3::operator+=(const Vec3& v)
+{
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    return *this;
+}
+inline Point3& Point3::operator-=(const Vec3& v)
+{
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    return *this;
+}
 
 struct Point3f : Coords<Point3f, float, 3> {
     float x = 0, y = 0, z = 0;
     Point3f() = default;
     Point3f(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     explicit Point3f(const Point2f& p) : x(p.x), y(p.y), z(0) {}
-    void setComponents(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+    void setComponents(float x_, float y_, float z_)
+    {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
     void setComponents(int x_, int y_, int z_)
     {
         setComponents(static_cast<float>(x_), static_cast<float>(y_), static_cast<float>(z_));
@@ -195,14 +297,25 @@ struct Vec3f : Coords<Vec3f, float, 3> {
     Vec3f(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     explicit Vec3f(const Vec2f& v) : x(v.x), y(v.y), z(0) {}
     explicit Vec3f(const Point3f& p) : x(p.x), y(p.y), z(p.z) {}
-    explicit Vec3f(const Vec3& v)
-        : x(static_cast<float>(v.x)), y(static_cast<float>(v.y)), z(static_cast<float>(v.z)) {}
-    void setComponents(float x_, float y_, float z_) { x = x_; y = y_; z = z_; }
+    explicit Vec3f(const Vec3& v) : x(static_cast<float>(v.x)), y(static_cast<float>(v.y)), z(static_cast<float>(v.z))
+    {}
+    void setComponents(float x_, float y_, float z_)
+    {
+        x = x_;
+        y = y_;
+        z = z_;
+    }
     void setComponents(int x_, int y_, int z_)
     {
         setComponents(static_cast<float>(x_), static_cast<float>(y_), static_cast<float>(z_));
     }
-    Vec3f& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vec3f& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
 };
 
 inline Vec3::Vec3(const Vec3f& v) : x(v.x), y(v.y), z(v.z) {}
@@ -215,19 +328,39 @@ struct UnitVec3 : Coords<UnitVec3, double, 3> {
     UnitVec3() = default;
     UnitVec3(double x_, double y_, double z_) { setComponents(x_, y_, z_); }
     explicit UnitVec3(const Vec3& v) { setComponents(v.x, v.y, v.z); }
-    UnitVec3& operator=(const Vec3& v) { setComponents(v.x, v.y, v.z); return *this; }
+    UnitVec3& operator=(const Vec3& v)
+    {
+        setComponents(v.x, v.y, v.z);
+        return *this;
+    }
 
     // Normalises the components.
     void setComponents(double x_, double y_, double z_);
     // Stores the components as they are and marks them valid: the caller
     // guarantees unit length.
-    void setUnit(double x_, double y_, double z_) { x = x_; y = y_; z = z_; valid = true; }
-    void setZero() { x = y = z = 0; valid = false; }
+    void setUnit(double x_, double y_, double z_)
+    {
+        x = x_;
+        y = y_;
+        z = z_;
+        valid = true;
+    }
+    void setZero()
+    {
+        x = y = z = 0;
+        valid = false;
+    }
     bool isValid() const { return valid; }
     Vec3 vec() const { return Vec3(x, y, z); }
 
     // Keeps the flag.
-    UnitVec3& negate() { x = -x; y = -y; z = -z; return *this; }
+    UnitVec3& negate()
+    {
+        x = -x;
+        y = -y;
+        z = -z;
+        return *this;
+    }
     UnitVec3 operator-() const;
     double dot(const Vec3& o) const { return x * o.x + y * o.y + z * o.z; }
     double dot(const UnitVec3& o) const { return x * o.x + y * o.y + z * o.z; }
@@ -239,7 +372,13 @@ struct HPoint3 : Coords<HPoint3, double, 4> {
     double x = 0, y = 0, z = 0, w = 0;
     HPoint3() = default;
     HPoint3(double x_, double y_, double z_, double w_) : x(x_), y(y_), z(z_), w(w_) {}
-    void setComponents(double x_, double y_, double z_, double w_) { x = x_; y = y_; z = z_; w = w_; }
+    void setComponents(double x_, double y_, double z_, double w_)
+    {
+        x = x_;
+        y = y_;
+        z = z_;
+        w = w_;
+    }
     // The point it stands for; w = 0 is not tested.
     Point3 toPoint3() const;
 };
@@ -273,9 +412,21 @@ inline Vec3 operator*(double s, const UnitVec3& u) { return Vec3(s * u.x, s * u.
 inline Vec3 operator*(const UnitVec3& u, double s) { return s * u; }
 
 // Division multiplies by the reciprocal, computed once; s = 0 is not tested.
-inline Vec2 operator/(const Vec2& v, double s) { double r = 1.0 / s; return Vec2(v.x * r, v.y * r); }
-inline Vec3 operator/(const Vec3& v, double s) { double r = 1.0 / s; return Vec3(v.x * r, v.y * r, v.z * r); }
-inline Vec2f operator/(const Vec2f& v, float s) { float r = 1.0f / s; return Vec2f(v.x * r, v.y * r); }
+inline Vec2 operator/(const Vec2& v, double s)
+{
+    double r = 1.0 / s;
+    return Vec2(v.x * r, v.y * r);
+}
+inline Vec3 operator/(const Vec3& v, double s)
+{
+    double r = 1.0 / s;
+    return Vec3(v.x * r, v.y * r, v.z * r);
+}
+inline Vec2f operator/(const Vec2f& v, float s)
+{
+    float r = 1.0f / s;
+    return Vec2f(v.x * r, v.y * r);
+}
 
 inline double dot(const Vec2& a, const Vec2& b) { return a.dot(b); }
 inline float dot(const Vec2f& a, const Vec2f& b) { return a.dot(b); }
@@ -363,7 +514,12 @@ double min4(double a, double b, double c, double d);
 double max4(double a, double b, double c, double d);
 inline double clampToRange(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
 bool nearlyEqual(double a, double b, double tol);
-inline void swapDoubles(double& a, double& b) { double t = a; a = b; b = t; }
+inline void swapDoubles(double& a, double& b)
+{
+    double t = a;
+    a = b;
+    b = t;
+}
 
 // Directions.
 inline bool isValid(const UnitVec3& u) { return u.valid; }

@@ -41,4 +41,4 @@ bool isGraph(char16_t u);
 bool isLetterlikeSymbol(char16_t u);
 bool isAsciiChar(char16_t u);
 
-} // namespace kyString
+}  // namespace kyString

@@ -26,16 +26,13 @@ int collateTexts(const std::string& a, const std::string& b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
 void deleteString(String* s) { delete s; }
 
 CString::CString() : m_text(new std::string) {}
 CString::CString(const char* text) : m_text(new std::string(fromText(text))) {}
-CString::CString(const char* text, unsigned count)
-    : m_text(text ? new std::string(text, count) : new std::string)
-{
-}
+CString::CString(const char* text, unsigned count) : m_text(text ? new std::string(text, count) : new std::string) {}
 CString::CString(char ch) : m_text(new std::string(1, ch)) {}
 CString::CString(unsigned count, char ch) : m_text(new std::string(count, ch)) {}
 CString::CString(const CString& other) : String(other), m_text(new std::string(*other.m_text)) {}
@@ -111,14 +108,8 @@ CString& CString::replace(unsigned pos, unsigned count, const CString& text)
     m_text->replace(pos, textops::toPos(count), *text.m_text);
     return *this;
 }
-CString& CString::replace(unsigned pos, unsigned count, const char* text)
-{
-    return replace(pos, count, CString(text));
-}
-CString& CString::replace(unsigned pos, unsigned count, char ch)
-{
-    return replace(pos, count, CString(ch));
-}
+CString& CString::replace(unsigned pos, unsigned count, const char* text) { return replace(pos, count, CString(text)); }
+CString& CString::replace(unsigned pos, unsigned count, char ch) { return replace(pos, count, CString(ch)); }
 
 void CString::erase(unsigned pos, unsigned count)
 {
@@ -178,19 +169,10 @@ unsigned CString::rfind(const CString& needle, unsigned pos) const
 {
     return textops::rfind(*m_text, *needle.m_text, pos);
 }
-unsigned CString::rfind(const char* needle, unsigned pos) const
-{
-    return rfind(CString(needle), pos);
-}
+unsigned CString::rfind(const char* needle, unsigned pos) const { return rfind(CString(needle), pos); }
 unsigned CString::rfind(char ch, unsigned pos) const { return rfind(CString(ch), pos); }
-unsigned CString::findIf(bool (*pred)(int), unsigned pos) const
-{
-    return textops::findIf(*m_text, pred, pos);
-}
-unsigned CString::rfindIf(bool (*pred)(int), unsigned pos) const
-{
-    return textops::rfindIf(*m_text, pred, pos);
-}
+unsigned CString::findIf(bool (*pred)(int), unsigned pos) const { return textops::findIf(*m_text, pred, pos); }
+unsigned CString::rfindIf(bool (*pred)(int), unsigned pos) const { return textops::rfindIf(*m_text, pred, pos); }
 
 int CString::compare(const CString& other) const { return textops::compare(*m_text, *other.m_text); }
 int CString::compare(const char* other) const { return compare(CString(other)); }
@@ -248,4 +230,4 @@ CString operator+(const CString& a, const CString& b)
     return r;
 }
 
-} // namespace kyString
+}  // namespace kyString

@@ -14,11 +14,11 @@ public:
     static constexpr unsigned npos = 0xFFFFFFFFu;
 
     CString();
-    CString(const char* text); // null gives an empty string
+    CString(const char* text);  // null gives an empty string
     CString(const char* text, unsigned count);
     explicit CString(char ch);
     CString(unsigned count, char ch);
-    CString(const CString& other); // the whole text, embedded NULs included
+    CString(const CString& other);  // the whole text, embedded NULs included
     ~CString() override;
 
     CString& operator=(const CString& other);
@@ -92,14 +92,12 @@ public:
     unsigned formatV(const char* fmt, va_list args);
     unsigned formatSized(unsigned first, const char* fmt, ...);
     unsigned formatSizedV(unsigned first, const char* fmt, va_list args);
-    template <typename F, typename... Args,
-              typename = std::enable_if_t<std::is_same<F, CString>::value>>
+    template <typename F, typename... Args, typename = std::enable_if_t<std::is_same<F, CString>::value>>
     unsigned format(const F& fmt, Args... args)
     {
         return format(fmt.asChar(), args...);
     }
-    template <typename F, typename... Args,
-              typename = std::enable_if_t<std::is_same<F, CString>::value>>
+    template <typename F, typename... Args, typename = std::enable_if_t<std::is_same<F, CString>::value>>
     unsigned formatSized(unsigned first, const F& fmt, Args... args)
     {
         return formatSized(first, fmt.asChar(), args...);
@@ -125,4 +123,4 @@ inline bool operator<=(const CString& a, const CString& b) { return a.compare(b)
 inline bool operator>=(const CString& a, const CString& b) { return a.compare(b) >= 0; }
 inline void swap(CString& a, CString& b) { a.swap(b); }
 
-} // namespace kyString
+}  // namespace kyString

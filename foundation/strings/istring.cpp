@@ -43,8 +43,7 @@ std::wstring toWideChars(const std::u16string& s)
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t cp = s[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         }
@@ -59,14 +58,11 @@ int collateTexts(const std::u16string& a, const std::u16string& b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
 IString::IString() : m_rep(new Rep) {}
 
-IString::IString(const char16_t* text) : m_rep(new Rep)
-{
-    m_rep->text = fromText(text);
-}
+IString::IString(const char16_t* text) : m_rep(new Rep) { m_rep->text = fromText(text); }
 
 IString::IString(const char16_t* text, unsigned count) : m_rep(new Rep)
 {
@@ -78,15 +74,9 @@ IString::IString(char16_t ch) : m_rep(new Rep) { m_rep->text.assign(1, ch); }
 
 IString::IString(unsigned count, char16_t ch) : m_rep(new Rep) { m_rep->text.assign(count, ch); }
 
-IString::IString(const IString& other) : String(other), m_rep(new Rep)
-{
-    m_rep->text = other.m_rep->text.c_str();
-}
+IString::IString(const IString& other) : String(other), m_rep(new Rep) { m_rep->text = other.m_rep->text.c_str(); }
 
-IString::IString(const char* text, Encoding enc, bool* exact) : m_rep(new Rep)
-{
-    setNarrow(text, enc, exact);
-}
+IString::IString(const char* text, Encoding enc, bool* exact) : m_rep(new Rep) { setNarrow(text, enc, exact); }
 
 IString::IString(const CString& text, Encoding enc, bool* exact) : m_rep(new Rep)
 {
@@ -147,9 +137,8 @@ void IString::setNarrow(const char* text, Encoding enc, bool* exact)
     if (count == 0)
         return;
     std::unique_ptr<char16_t[]> buffer(new char16_t[count + 1]);
-    unsigned written =
-        utf8 ? utf8ToWide(text, static_cast<int>(srcLen), buffer.get(), count + 1, false, exact)
-             : localeToWide(text, srcLen, buffer.get(), count + 1, exact);
+    unsigned written = utf8 ? utf8ToWide(text, static_cast<int>(srcLen), buffer.get(), count + 1, false, exact)
+                            : localeToWide(text, srcLen, buffer.get(), count + 1, exact);
     if (written != 0)
         edit().assign(buffer.get(), written);
 }
@@ -158,7 +147,7 @@ void IString::updateNarrowCache(Encoding enc, bool* exact) const
 {
     Rep& r = *m_rep;
     if (exact && r.narrowExactness == 0)
-        r.narrowDirty = true; // exactness unknown: it has to be computed
+        r.narrowDirty = true;  // exactness unknown: it has to be computed
     if (!r.narrowDirty && r.narrowEncoding == enc) {
         if (exact)
             *exact = r.narrowExactness == 1;
@@ -188,10 +177,9 @@ void IString::updateNarrowCache(Encoding enc, bool* exact) const
     }
     std::unique_ptr<char[]> buffer(new char[count + 1]);
     bool converted = false;
-    unsigned written = utf8 ? wideToUTF8(src, static_cast<int>(len), buffer.get(), count + 1,
-                                         exact ? &converted : nullptr)
-                            : wideToLocale(src, len, buffer.get(), count + 1,
-                                           exact ? &converted : nullptr);
+    unsigned written =
+        utf8 ? wideToUTF8(src, static_cast<int>(len), buffer.get(), count + 1, exact ? &converted : nullptr)
+             : wideToLocale(src, len, buffer.get(), count + 1, exact ? &converted : nullptr);
     if (exact) {
         *exact = converted;
         r.narrowExactness = converted ? 1 : 2;
@@ -267,14 +255,8 @@ IString& IString::assign(char16_t ch)
     edit().assign(1, ch);
     return *this;
 }
-IString& IString::assign(const char* text, Encoding enc, bool* exact)
-{
-    return *this = IString(text, enc, exact);
-}
-IString& IString::assign(const CString& text, Encoding enc, bool* exact)
-{
-    return *this = IString(text, enc, exact);
-}
+IString& IString::assign(const char* text, Encoding enc, bool* exact) { return *this = IString(text, enc, exact); }
+IString& IString::assign(const CString& text, Encoding enc, bool* exact) { return *this = IString(text, enc, exact); }
 
 IString& IString::insert(unsigned pos, const IString& text)
 {
@@ -293,10 +275,7 @@ IString& IString::replace(unsigned pos, unsigned count, const char16_t* text)
 {
     return replace(pos, count, IString(text));
 }
-IString& IString::replace(unsigned pos, unsigned count, char16_t ch)
-{
-    return replace(pos, count, IString(ch));
-}
+IString& IString::replace(unsigned pos, unsigned count, char16_t ch) { return replace(pos, count, IString(ch)); }
 
 IString& IString::replaceAll(const IString& from, const IString& to)
 {
@@ -370,53 +349,29 @@ unsigned IString::find(const IString& needle, unsigned pos) const
 {
     return textops::find(m_rep->text, needle.m_rep->text, pos);
 }
-unsigned IString::find(const char16_t* needle, unsigned pos) const
-{
-    return find(IString(needle), pos);
-}
+unsigned IString::find(const char16_t* needle, unsigned pos) const { return find(IString(needle), pos); }
 unsigned IString::find(char16_t ch, unsigned pos) const { return find(IString(ch), pos); }
 unsigned IString::rfind(const IString& needle, unsigned pos) const
 {
     return textops::rfind(m_rep->text, needle.m_rep->text, pos);
 }
-unsigned IString::rfind(const char16_t* needle, unsigned pos) const
-{
-    return rfind(IString(needle), pos);
-}
+unsigned IString::rfind(const char16_t* needle, unsigned pos) const { return rfind(IString(needle), pos); }
 unsigned IString::rfind(char16_t ch, unsigned pos) const { return rfind(IString(ch), pos); }
 unsigned IString::findFirstOf(const IString& set, unsigned pos) const
 {
     return textops::findFirstOf(m_rep->text, set.m_rep->text, pos);
 }
-unsigned IString::findFirstOf(const char16_t* set, unsigned pos) const
-{
-    return findFirstOf(IString(set), pos);
-}
+unsigned IString::findFirstOf(const char16_t* set, unsigned pos) const { return findFirstOf(IString(set), pos); }
 unsigned IString::findLastOf(const IString& set, unsigned pos) const
 {
     return textops::findLastOf(m_rep->text, set.m_rep->text, pos);
 }
-unsigned IString::findLastOf(const char16_t* set, unsigned pos) const
-{
-    return findLastOf(IString(set), pos);
-}
-unsigned IString::findIf(bool (*pred)(int), unsigned pos) const
-{
-    return textops::findIf(m_rep->text, pred, pos);
-}
-unsigned IString::rfindIf(bool (*pred)(int), unsigned pos) const
-{
-    return textops::rfindIf(m_rep->text, pred, pos);
-}
+unsigned IString::findLastOf(const char16_t* set, unsigned pos) const { return findLastOf(IString(set), pos); }
+unsigned IString::findIf(bool (*pred)(int), unsigned pos) const { return textops::findIf(m_rep->text, pred, pos); }
+unsigned IString::rfindIf(bool (*pred)(int), unsigned pos) const { return textops::rfindIf(m_rep->text, pred, pos); }
 
-int IString::compare(const IString& other) const
-{
-    return textops::compare(m_rep->text, other.m_rep->text);
-}
-int IString::collate(const IString& other) const
-{
-    return collateTexts(m_rep->text, other.m_rep->text);
-}
+int IString::compare(const IString& other) const { return textops::compare(m_rep->text, other.m_rep->text); }
+int IString::collate(const IString& other) const { return collateTexts(m_rep->text, other.m_rep->text); }
 int IString::compareNoCase(const IString& other) const
 {
     return textops::compare(lowered(m_rep->text), lowered(other.m_rep->text));
@@ -504,9 +459,9 @@ IString& operator+=(IString& a, const IString& b) { return a.append(b); }
 IString operator+(const IString& a, const IString& b)
 {
     IString r;
-    r = a; // assignment keeps embedded NULs, unlike the copy constructor
+    r = a;  // assignment keeps embedded NULs, unlike the copy constructor
     r.append(b);
     return r;
 }
 
-} // namespace kyString
+}  // namespace kyString

@@ -20,14 +20,14 @@ public:
     // The representation; every constructor creates one.
     struct Rep {
         std::u16string text;
-        bool narrowDirty = true;           // narrowCache does not match text
+        bool narrowDirty = true;  // narrowCache does not match text
         Encoding narrowEncoding = LocaleEncoding;
         std::string narrowCache;
-        int narrowExactness = 0;           // 0 unknown, 1 exact, 2 lossy
+        int narrowExactness = 0;  // 0 unknown, 1 exact, 2 lossy
     };
 
     IString();
-    IString(const char16_t* text); // null gives an empty string
+    IString(const char16_t* text);  // null gives an empty string
     IString(const char16_t* text, unsigned count);
     explicit IString(char16_t ch);
     IString(unsigned count, char16_t ch);
@@ -138,14 +138,12 @@ public:
     unsigned format(const char* fmt, ...);
     unsigned formatV(const char* fmt, va_list args);
     unsigned formatSized(unsigned first, const char* fmt, ...);
-    template <typename F, typename... Args,
-              typename = std::enable_if_t<std::is_same<F, IString>::value>>
+    template <typename F, typename... Args, typename = std::enable_if_t<std::is_same<F, IString>::value>>
     unsigned format(const F& fmt, Args... args)
     {
         return format(fmt.asWChar(), args...);
     }
-    template <typename F, typename... Args,
-              typename = std::enable_if_t<std::is_same<F, IString>::value>>
+    template <typename F, typename... Args, typename = std::enable_if_t<std::is_same<F, IString>::value>>
     unsigned formatSized(unsigned first, const F& fmt, Args... args)
     {
         return formatSized(first, fmt.asWChar(), args...);
@@ -177,4 +175,4 @@ inline bool operator<=(const IString& a, const IString& b) { return a.compare(b)
 inline bool operator>=(const IString& a, const IString& b) { return a.compare(b) >= 0; }
 inline void swap(IString& a, IString& b) { a.swap(b); }
 
-} // namespace kyString
+}  // namespace kyString

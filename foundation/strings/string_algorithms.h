@@ -20,15 +20,9 @@ int zeroExtended(CharT u)
     return static_cast<int>(static_cast<std::make_unsigned_t<CharT>>(u));
 }
 
-inline unsigned toIndex(size_t pos)
-{
-    return pos == std::string::npos ? String::npos : static_cast<unsigned>(pos);
-}
+inline unsigned toIndex(size_t pos) { return pos == std::string::npos ? String::npos : static_cast<unsigned>(pos); }
 
-inline size_t toPos(unsigned index)
-{
-    return index == String::npos ? std::string::npos : index;
-}
+inline size_t toPos(unsigned index) { return index == String::npos ? std::string::npos : index; }
 
 // An empty receiver or an empty needle is never found.
 template <typename S>
@@ -130,5 +124,5 @@ int compare(const S& a, const S& b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-} // namespace textops
-} // namespace kyString
+}  // namespace textops
+}  // namespace kyString

@@ -38,4 +38,4 @@ inline String::~String() {}
 // Deletes any string through its virtual destructor; null is accepted.
 void deleteString(String* s);
 
-} // namespace kyString
+}  // namespace kyString

@@ -22,4 +22,4 @@ std::uint32_t hashWords(const unsigned* words, int count);
 std::uint32_t hash(const CString& s);
 std::uint32_t hash(const IString& s);
 
-} // namespace kyString
+}  // namespace kyString

@@ -1,8 +1,8 @@
 #include "foundation/strings/text_conversion.h"
 
-#include <cwchar>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace kyString {
@@ -213,7 +213,7 @@ unsigned encodeUTF8(const char16_t* src, size_t n, char* out, bool* exact)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 unsigned wideLength(const char16_t* text)
 {
@@ -225,8 +225,7 @@ unsigned wideLength(const char16_t* text)
     return n;
 }
 
-unsigned localeToWide(const char* src, unsigned srcLen, char16_t* dst, unsigned dstSize,
-                      bool* exact)
+unsigned localeToWide(const char* src, unsigned srcLen, char16_t* dst, unsigned dstSize, bool* exact)
 {
     setExact(exact, true);
     if (!src || (srcLen != WholeText && srcLen < std::strlen(src)))
@@ -248,8 +247,7 @@ unsigned localeToWide(const char* src, unsigned srcLen, char16_t* dst, unsigned 
     return written;
 }
 
-unsigned wideToLocale(const char16_t* src, unsigned srcLen, char* dst, unsigned dstSize,
-                      bool* exact)
+unsigned wideToLocale(const char16_t* src, unsigned srcLen, char* dst, unsigned dstSize, bool* exact)
 {
     setExact(exact, true);
     if (!src)
@@ -280,17 +278,15 @@ unsigned wideToLocale(const char16_t* src, unsigned srcLen, char* dst, unsigned 
     for (unsigned k = 0; k < count; ++k) {
         std::mbstate_t state{};
         char16_t u = src[k];
-        size_t r = (u >= 0xD800 && u <= 0xDFFF)
-                       ? static_cast<size_t>(-1)
-                       : std::wcrtomb(&bytes[0], static_cast<wchar_t>(u), &state);
+        size_t r = (u >= 0xD800 && u <= 0xDFFF) ? static_cast<size_t>(-1)
+                                                : std::wcrtomb(&bytes[0], static_cast<wchar_t>(u), &state);
         dst[k] = r == 1 ? bytes[0] : '?';
     }
     dst[count] = '\0';
     return count;
 }
 
-unsigned utf8ToWide(const char* src, int srcLen, char16_t* dst, unsigned dstSize, bool keepBOM,
-                    bool* exact)
+unsigned utf8ToWide(const char* src, int srcLen, char16_t* dst, unsigned dstSize, bool keepBOM, bool* exact)
 {
     setExact(exact, false);
     if (!src)
@@ -363,4 +359,4 @@ int utf8BOMLength(const char* data, int len)
     return 0;
 }
 
-} // namespace kyString
+}  // namespace kyString

@@ -2,11 +2,11 @@
 
 #include "foundation/strings/text_conversion.h"
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sys/types.h>
 
 namespace kyString {
 namespace {
@@ -19,7 +19,7 @@ struct Directive {
     bool leftAlign = false;
     int width = -1;
     int precision = -1;
-    std::string length; // as given: hh h l ll L q j z t I I32 I64 w
+    std::string length;  // as given: hh h l ll L q j z t I I32 I64 w
     char conversion = 0;
 };
 
@@ -49,8 +49,8 @@ bool parseDirective(const CharT*& p, Directive& d, va_list& args)
 {
     for (;; ++p) {
         CharT u = *p;
-        if (u == CharT('-') || u == CharT('+') || u == CharT(' ') || u == CharT('#') ||
-            u == CharT('0') || u == CharT('\'')) {
+        if (u == CharT('-') || u == CharT('+') || u == CharT(' ') || u == CharT('#') || u == CharT('0') ||
+            u == CharT('\'')) {
             d.flags += static_cast<char>(u);
             if (u == CharT('-'))
                 d.leftAlign = true;
@@ -83,8 +83,7 @@ bool parseDirective(const CharT*& p, Directive& d, va_list& args)
                 return false;
         }
     }
-    static const char* const lengths[] = {"I64", "I32", "hh", "ll", "h", "l", "L", "q",
-                                          "j",   "z",   "t",  "I",  "w"};
+    static const char* const lengths[] = {"I64", "I32", "hh", "ll", "h", "l", "L", "q", "j", "z", "t", "I", "w"};
     for (const char* len : lengths) {
         size_t n = std::strlen(len);
         size_t k = 0;
@@ -370,8 +369,7 @@ int checkedFormatT(CharT* dst, unsigned count, const CharT* fmt, va_list args)
 // terminator and one spare unit. The text is formatted once and the rule
 // applied to its length, so a long output costs one pass, not one per size.
 template <typename CharT>
-bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limit,
-                    const CharT* fmt, va_list args)
+bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limit, const CharT* fmt, va_list args)
 {
     formatAttempts = 1;
     std::basic_string<CharT> text;
@@ -388,12 +386,12 @@ bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limi
         return false;
     size_t nul = text.find(CharT(0));
     if (nul != std::basic_string<CharT>::npos)
-        text.resize(nul); // the output ends at its first NUL unit
+        text.resize(nul);  // the output ends at its first NUL unit
     out.swap(text);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int boundedFormat(char* dst, unsigned count, const char* fmt, va_list args)
 {
@@ -415,18 +413,16 @@ int vsnwprintfChecked(char16_t* dst, unsigned count, const char16_t* fmt, va_lis
     return checkedFormatT(dst, count, fmt, args);
 }
 
-bool formatGrowing(std::string& out, unsigned first, unsigned limit, const char* fmt,
-                   va_list args)
+bool formatGrowing(std::string& out, unsigned first, unsigned limit, const char* fmt, va_list args)
 {
     return formatGrowingT(out, first, limit, fmt, args);
 }
 
-bool formatGrowing(std::u16string& out, unsigned first, unsigned limit, const char16_t* fmt,
-                   va_list args)
+bool formatGrowing(std::u16string& out, unsigned first, unsigned limit, const char16_t* fmt, va_list args)
 {
     return formatGrowingT(out, first, limit, fmt, args);
 }
 
 unsigned lastFormatAttempts() { return formatAttempts; }
 
-} // namespace kyString
+}  // namespace kyString

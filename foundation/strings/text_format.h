@@ -28,13 +28,11 @@ int vsnwprintfChecked(char16_t* dst, unsigned count, const char16_t* fmt, va_lis
 // 1024 more, until the output fits or the buffer would pass `limit`. Returns
 // false (leaving out unchanged) on an invalid format, on empty output, and
 // when the output does not fit under the limit.
-bool formatGrowing(std::string& out, unsigned first, unsigned limit, const char* fmt,
-                   va_list args);
-bool formatGrowing(std::u16string& out, unsigned first, unsigned limit, const char16_t* fmt,
-                   va_list args);
+bool formatGrowing(std::string& out, unsigned first, unsigned limit, const char* fmt, va_list args);
+bool formatGrowing(std::u16string& out, unsigned first, unsigned limit, const char16_t* fmt, va_list args);
 
 // Attempts (buffer sizes tried) by the last formatGrowing call on this
 // thread: a diagnostic for tests and benchmarks of the growth rule.
 unsigned lastFormatAttempts();
 
-} // namespace kyString
+}  // namespace kyString

@@ -5,7 +5,6 @@
 #include "foundation/threads/thread.h"
 #include "foundation/threads/thread_queue.h"
 
-
 namespace kyThread {
 
 namespace {

@@ -74,8 +74,7 @@ public:
 
 Progress::Impl::Impl(Impl* parent, double scale)
     : m_parent(parent), m_root(parent ? parent->m_root : this), m_scale(scale)
-{
-}
+{}
 
 double Progress::Impl::addToOwnValue(double delta)
 {

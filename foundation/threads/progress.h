@@ -46,7 +46,7 @@ public:
 
     protected:
         ky::RefPtr<Impl> m_parent;  // null for a root
-        Impl* m_root;                         // not counted; a root points to itself
+        Impl* m_root;               // not counted; a root points to itself
         double m_value = 0.0;
         double m_scale;
         bool m_done = false;

@@ -2,9 +2,8 @@
 
 #include "foundation/core/callback_signal.h"
 #include "foundation/core/exception_report.h"
-#include "foundation/files/file_error.h"
 #include "foundation/core/impl_base.h"
-
+#include "foundation/files/file_error.h"
 
 #include <pthread.h>
 

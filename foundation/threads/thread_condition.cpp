@@ -1,9 +1,9 @@
 #include "foundation/threads/thread_condition.h"
 
 #include "foundation/core/error.h"
+#include "foundation/core/program_clock.h"
 #include "foundation/files/file_error.h"
 #include "foundation/strings/istring.h"
-#include "foundation/core/program_clock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -83,8 +83,7 @@ void Condition::wait(const kyUtil::TimeValue& timeout)
         } while (m_record->wakeCount.load(std::memory_order_acquire) == seen);
         return;
     }
-    const std::int64_t milliseconds =
-        static_cast<std::int64_t>(timeout.seconds) * 1000 + timeout.microseconds / 1000;
+    const std::int64_t milliseconds = static_cast<std::int64_t>(timeout.seconds) * 1000 + timeout.microseconds / 1000;
     const kyOS::ClockNanoseconds deadline = kyOS::clockDeadlineAfter(milliseconds);
     if (kyOS::programClockIsSystem()) {
         const timespec until = toTimespec(deadline);

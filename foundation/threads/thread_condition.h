@@ -11,8 +11,8 @@
 // destroy a condition while it holds another condition's mutex when a
 // replaced clock may move.
 
-#include "foundation/threads/thread_mutex.h"
 #include "foundation/core/time_value.h"
+#include "foundation/threads/thread_mutex.h"
 
 namespace kyThread {
 

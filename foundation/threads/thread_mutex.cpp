@@ -41,8 +41,7 @@ pthread_mutex_t* Mutex::native() { return &m_record->mutex; }
 
 MutexLock::MutexLock(Mutex* mutex, bool unlockOnDestruction)
     : m_mutex(mutex), m_unlockOnDestruction(unlockOnDestruction)
-{
-}
+{}
 
 MutexLock::~MutexLock()
 {

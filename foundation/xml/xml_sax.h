@@ -91,4 +91,4 @@ public:
 // A new reader (null when it cannot be allocated); the caller deletes it.
 SAXXMLReader* createReader();
 
-} // namespace kyXML
+}  // namespace kyXML

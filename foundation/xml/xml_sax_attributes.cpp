@@ -39,4 +39,4 @@ IString SAXAttributesImpl::getType(const IString&) const { return IString(); }
 IString SAXAttributesImpl::getURI(int) const { return IString(); }
 IString SAXAttributesImpl::getValue(const IString&) const { return IString(); }
 
-} // namespace kyXML
+}  // namespace kyXML

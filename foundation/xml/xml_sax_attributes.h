@@ -32,4 +32,4 @@ public:
     kyContainer::ArrayOf<IString> values;
 };
 
-} // namespace kyXML
+}  // namespace kyXML

@@ -31,8 +31,7 @@ bool SAXDelegatingContentHandler::delegateElement(SAXContentHandler* handler, co
     return false;
 }
 
-bool SAXDelegatingContentHandler::startElement(const IString& uri, const IString& localName,
-                                               const IString& qName,
+bool SAXDelegatingContentHandler::startElement(const IString& uri, const IString& localName, const IString& qName,
                                                const SAXAttributes& attributes)
 {
     if (!child)
@@ -41,8 +40,7 @@ bool SAXDelegatingContentHandler::startElement(const IString& uri, const IString
     return child->startElement(uri, localName, qName, attributes) || childRefused();
 }
 
-bool SAXDelegatingContentHandler::endElement(const IString& uri, const IString& localName,
-                                             const IString& qName)
+bool SAXDelegatingContentHandler::endElement(const IString& uri, const IString& localName, const IString& qName)
 {
     if (!child)
         return onEndElement(uri, localName, qName);
@@ -102,14 +100,8 @@ bool SAXDelegatingContentHandler::endPrefixMapping(const IString& prefix)
 bool SAXDelegatingContentHandler::onCharacters(const IString&) { return true; }
 bool SAXDelegatingContentHandler::onEndPrefixMapping(const IString&) { return true; }
 bool SAXDelegatingContentHandler::onIgnorableWhitespace(const IString&) { return true; }
-bool SAXDelegatingContentHandler::onProcessingInstruction(const IString&, const IString&)
-{
-    return true;
-}
+bool SAXDelegatingContentHandler::onProcessingInstruction(const IString&, const IString&) { return true; }
 bool SAXDelegatingContentHandler::onSetDocumentLocator(SAXLocator&) { return true; }
-bool SAXDelegatingContentHandler::onStartPrefixMapping(const IString&, const IString&)
-{
-    return true;
-}
+bool SAXDelegatingContentHandler::onStartPrefixMapping(const IString&, const IString&) { return true; }
 
-} // namespace kyXML
+}  // namespace kyXML

@@ -22,22 +22,21 @@ public:
 
     virtual bool childFinished(SAXContentHandler* finished) = 0;
     virtual bool onCharacters(const IString& text);
-    virtual bool onEndElement(const IString& uri, const IString& localName,
-                              const IString& qName) = 0;
+    virtual bool onEndElement(const IString& uri, const IString& localName, const IString& qName) = 0;
     virtual bool onEndPrefixMapping(const IString& prefix);
     virtual bool onIgnorableWhitespace(const IString& text);
     virtual bool onProcessingInstruction(const IString& target, const IString& data);
     virtual bool onSetDocumentLocator(SAXLocator& locator);
-    virtual bool onStartElement(const IString& uri, const IString& localName,
-                                const IString& qName, const SAXAttributes& attributes) = 0;
+    virtual bool onStartElement(const IString& uri, const IString& localName, const IString& qName,
+                                const SAXAttributes& attributes) = 0;
     virtual bool onStartPrefixMapping(const IString& prefix, const IString& uri);
 
     // Hands the contents of the element being started to handler (which does
     // not see that start tag). False when handler is null or a child is set.
     bool delegateTo(SAXContentHandler* handler);
     // Hands the element being started, its start tag included, to handler.
-    bool delegateElement(SAXContentHandler* handler, const IString& uri, const IString& localName,
-                         const IString& qName, const SAXAttributes& attributes);
+    bool delegateElement(SAXContentHandler* handler, const IString& uri, const IString& localName, const IString& qName,
+                         const SAXAttributes& attributes);
 
     SAXContentHandler* child = nullptr;
     // Open elements of the delegated subtree, counting the one at which the
@@ -49,4 +48,4 @@ private:
     bool childRefused();
 };
 
-} // namespace kyXML
+}  // namespace kyXML

@@ -13,8 +13,7 @@ bool SAXContentHandler::ignorableWhitespace(const IString&) { return true; }
 bool SAXContentHandler::processingInstruction(const IString&, const IString&) { return true; }
 bool SAXContentHandler::setDocumentLocator(SAXLocator&) { return true; }
 bool SAXContentHandler::startDocument() { return true; }
-bool SAXContentHandler::startElement(const IString&, const IString&, const IString&,
-                                     const SAXAttributes&)
+bool SAXContentHandler::startElement(const IString&, const IString&, const IString&, const SAXAttributes&)
 {
     return true;
 }
@@ -26,12 +25,11 @@ void printDiagnostic(SAXLocator& locator, const char16_t* kind, const IString& m
 {
     IString line;
     IString systemId = locator.getSystemId();
-    line.format(u"%S(%d): %S: %S\n", systemId.asWChar(), locator.getLineNumber(), kind,
-                message.asWChar());
+    line.format(u"%S(%d): %S: %S\n", systemId.asWChar(), locator.getLineNumber(), kind, message.asWChar());
     std::fputs(line.asUTF8(), stdout);
 }
 
-} // namespace
+}  // namespace
 
 bool SAXErrorHandler::error(SAXLocator& locator, const IString& message)
 {
@@ -53,4 +51,4 @@ bool SAXErrorHandler::warning(SAXLocator& locator, const IString& message)
     return true;
 }
 
-} // namespace kyXML
+}  // namespace kyXML

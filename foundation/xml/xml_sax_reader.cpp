@@ -7,16 +7,16 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <new>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kyXML {
 
@@ -50,10 +50,7 @@ SAXXMLReaderImpl* liveReader(void* userData)
 
 xmlEntityPtr onGetEntity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
 
-void onSetDocumentLocator(void* userData, xmlSAXLocatorPtr locator)
-{
-    readerOf(userData)->documentLocator = locator;
-}
+void onSetDocumentLocator(void* userData, xmlSAXLocatorPtr locator) { readerOf(userData)->documentLocator = locator; }
 
 void onStartDocument(void* userData)
 {
@@ -129,17 +126,17 @@ void formatMessage(char (&buffer)[MessageBufferSize], const char* format, va_lis
         buffer[--length] = '\0';
 }
 
-#define QM_XML_DIAGNOSTIC_CALLBACK(function, kind)                                                \
-    void function(void* userData, const char* format, ...)                                        \
-    {                                                                                             \
-        if (readerOf(userData)->stopped)                                                          \
-            return;                                                                               \
-        char buffer[MessageBufferSize];                                                           \
-        va_list args;                                                                             \
-        va_start(args, format);                                                                   \
-        formatMessage(buffer, format, args);                                                      \
-        va_end(args);                                                                             \
-        readerOf(userData)->diagnose(SAXXMLReaderImpl::Diagnostic::kind, buffer);                 \
+#define QM_XML_DIAGNOSTIC_CALLBACK(function, kind)                                \
+    void function(void* userData, const char* format, ...)                        \
+    {                                                                             \
+        if (readerOf(userData)->stopped)                                          \
+            return;                                                               \
+        char buffer[MessageBufferSize];                                           \
+        va_list args;                                                             \
+        va_start(args, format);                                                   \
+        formatMessage(buffer, format, args);                                      \
+        va_end(args);                                                             \
+        readerOf(userData)->diagnose(SAXXMLReaderImpl::Diagnostic::kind, buffer); \
     }
 
 QM_XML_DIAGNOSTIC_CALLBACK(onWarning, Warning)
@@ -169,7 +166,7 @@ int closeFile(void* file) { return ::close(static_cast<int>(reinterpret_cast<int
 constexpr int FileParseOptions = XML_PARSE_NONET | XML_PARSE_NOENT;
 constexpr int TextParseOptions = FileParseOptions | XML_PARSE_IGNORE_ENC;
 
-} // namespace
+}  // namespace
 
 ParserContext* URLParserCtxtFactory::createContext()
 {
@@ -188,8 +185,7 @@ ParserContext* URLParserCtxtFactory::createContext()
     // closeFile, even when it fails to start.
     xmlParserCtxtPtr ctxt =
         xmlCreateIOParserCtxt(nullptr, nullptr, &readFromFile, &closeFile,
-                              reinterpret_cast<void*>(static_cast<intptr_t>(fd.release())),
-                              XML_CHAR_ENCODING_NONE);
+                              reinterpret_cast<void*>(static_cast<intptr_t>(fd.release())), XML_CHAR_ENCODING_NONE);
     if (!ctxt)
         return nullptr;
     xmlCtxtUseOptions(ctxt, FileParseOptions);
@@ -203,8 +199,7 @@ ParserContext* StringParserCtxtFactory::createContext()
 {
     if (!source)
         return nullptr;
-    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(
-        source->asUTF8(), static_cast<int>(source->utf8ByteSize()));
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(source->asUTF8(), static_cast<int>(source->utf8ByteSize()));
     if (ctxt)
         xmlCtxtUseOptions(ctxt, TextParseOptions);
     return ctxt;
@@ -317,4 +312,4 @@ bool SAXXMLReaderImpl::parseWithFactory(IParserCtxtFactory& factory)
 
 SAXXMLReader* createReader() { return new (std::nothrow) SAXXMLReaderImpl; }
 
-} // namespace kyXML
+}  // namespace kyXML

@@ -43,8 +43,7 @@ class SAXLocatorImpl : public SAXLocator {
 public:
     SAXLocatorImpl(ParserContext* context, const DocumentLocator* documentLocator)
         : context(context), documentLocator(documentLocator)
-    {
-    }
+    {}
     int getColumnNumber() const override;
     int getLineNumber() const override;
     IString getPublicId() const override;
@@ -71,4 +70,4 @@ public:
     bool stopped = false;
 };
 
-} // namespace kyXML
+}  // namespace kyXML

@@ -2,6 +2,7 @@
 
 #include "foundation/strings/char_class.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <locale.h>
 #include <string>
 
 namespace kyXML {
@@ -87,12 +87,9 @@ bool scanDecimal(const IString& text, long& value)
     return end != start && errno != ERANGE;
 }
 
-} // namespace
+}  // namespace
 
-bool equalsNoCase(const IString& text, const char16_t* other)
-{
-    return text.compareNoCase(IString(other)) == 0;
-}
+bool equalsNoCase(const IString& text, const char16_t* other) { return text.compareNoCase(IString(other)) == 0; }
 
 IString normalizeDecimalText(const IString& text)
 {
@@ -101,8 +98,7 @@ IString normalizeDecimalText(const IString& text)
     bool pointPlaced = false;
     for (size_t i = in.size(); i-- > 0;) {
         char16_t unit = in[i];
-        if ((unit >= u'0' && unit <= u'9') || unit == u'+' || unit == u'-' || unit == u'E' ||
-            unit == u'e') {
+        if ((unit >= u'0' && unit <= u'9') || unit == u'+' || unit == u'-' || unit == u'E' || unit == u'e') {
             reversed += unit;
         } else if (kyString::isSpace(unit)) {
             continue;
@@ -150,9 +146,7 @@ long parseLong(const IString& text, long defaultValue)
 unsigned long parseULong(const IString& text, unsigned long defaultValue)
 {
     std::string ascii = asciiForm(text);
-    int base = ascii.find("0x") != std::string::npos || ascii.find("0X") != std::string::npos
-                   ? 16
-                   : 10;
+    int base = ascii.find("0x") != std::string::npos || ascii.find("0X") != std::string::npos ? 16 : 10;
     const char* start = ascii.c_str();
     char* end = nullptr;
     unsigned long value = std::strtoul(start, &end, base);
@@ -198,8 +192,8 @@ int64_t parseDateTime(const IString& text, int64_t defaultValue)
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char zone = 0;
     int offsetHours = 0, offsetMinutes = 0;
-    int fields = std::sscanf(ascii.c_str(), "%d-%d-%dT%d:%d:%d%c%d:%d", &year, &month, &day,
-                             &hour, &minute, &second, &zone, &offsetHours, &offsetMinutes);
+    int fields = std::sscanf(ascii.c_str(), "%d-%d-%dT%d:%d:%d%c%d:%d", &year, &month, &day, &hour, &minute, &second,
+                             &zone, &offsetHours, &offsetMinutes);
     if (fields < 6 || fields == 8)
         return defaultValue;
     if (fields == 7 && zone != 'Z')
@@ -231,26 +225,17 @@ int64_t parseDateTime(const IString& text, int64_t defaultValue)
 
 IString boolToString(bool value) { return IString(value ? u"true" : u"false"); }
 
-IString byteToString(unsigned char value, bool hex)
-{
-    return hex ? printed("0x%02x", value) : printed("%d", value);
-}
+IString byteToString(unsigned char value, bool hex) { return hex ? printed("0x%02x", value) : printed("%d", value); }
 
 IString intToString(int value) { return printed("%d", value); }
 IString uintToString(unsigned value) { return printed("%u", value); }
 IString longToString(long value) { return printed("%ld", value); }
 
-IString ulongToString(unsigned long value, bool hex)
-{
-    return hex ? printed("0x%lx", value) : printed("%lu", value);
-}
+IString ulongToString(unsigned long value, bool hex) { return hex ? printed("0x%lx", value) : printed("%lu", value); }
 
 IString doubleToString(double value, int precision) { return printed("%.*f", precision, value); }
 
-IString floatToString(float value, int precision)
-{
-    return printed("%.*f", precision, static_cast<double>(value));
-}
+IString floatToString(float value, int precision) { return printed("%.*f", precision, static_cast<double>(value)); }
 
 IString dateTimeToString(int64_t time)
 {
@@ -258,8 +243,8 @@ IString dateTimeToString(int64_t time)
     std::tm fields;
     if (!::gmtime_r(&seconds, &fields))
         return IString();
-    return printed("%d-%02d-%02dT%02d:%02d:%02dZ", fields.tm_year + 1900, fields.tm_mon + 1,
-                   fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
+    return printed("%d-%02d-%02dT%02d:%02d:%02dZ", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+                   fields.tm_hour, fields.tm_min, fields.tm_sec);
 }
 
-} // namespace kyXML
+}  // namespace kyXML

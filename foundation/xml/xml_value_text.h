@@ -46,4 +46,4 @@ IString floatToString(float value, int precision);
 // "YYYY-MM-DDThh:mm:ssZ"; empty when the time cannot be converted.
 IString dateTimeToString(int64_t time);
 
-} // namespace kyXML
+}  // namespace kyXML

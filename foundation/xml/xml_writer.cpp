@@ -1,15 +1,15 @@
 #include "foundation/xml/xml_writer.h"
 
-#include "foundation/strings/char_class.h"
 #include "foundation/files/scratch_file.h"
+#include "foundation/strings/char_class.h"
 
 #include <libxml/tree.h>
 
-#include <cstdarg>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdarg>
+#include <cstdlib>
 
 namespace kyXML {
 
@@ -27,7 +27,7 @@ bool isCarriedByXML(char16_t unit)
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-} // namespace
+}  // namespace
 
 IString escape(const IString& text)
 {
@@ -37,14 +37,29 @@ IString escape(const IString& text)
     for (size_t i = 0; i < in.size(); ++i) {
         char16_t unit = in[i];
         switch (unit) {
-        case u'&': out += u"&#38;"; continue;
-        case u'"': out += u"&#34;"; continue;
-        case u'<': out += u"&#60;"; continue;
-        case u'>': out += u"&#62;"; continue;
-        case u'\t': out += u"&#9;"; continue;
-        case u'\n': out += u"&#10;"; continue;
-        case u'\r': out += u"&#13;"; continue;
-        default: break;
+        case u'&':
+            out += u"&#38;";
+            continue;
+        case u'"':
+            out += u"&#34;";
+            continue;
+        case u'<':
+            out += u"&#60;";
+            continue;
+        case u'>':
+            out += u"&#62;";
+            continue;
+        case u'\t':
+            out += u"&#9;";
+            continue;
+        case u'\n':
+            out += u"&#10;";
+            continue;
+        case u'\r':
+            out += u"&#13;";
+            continue;
+        default:
+            break;
         }
         if (isHighSurrogate(unit)) {
             if (i + 1 < in.size() && isLowSurrogate(in[i + 1])) {
@@ -279,4 +294,4 @@ bool XMLWriter::detach()
     return ok;
 }
 
-} // namespace kyXML
+}  // namespace kyXML

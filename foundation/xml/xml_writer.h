@@ -61,9 +61,9 @@ private:
     // Ends the owned file: on success the temporary file takes the target's name.
     bool finishOwnedFile();
 
-    bool rootWritten = false; // the document's root element is complete
-    bool writeFailed = false; // a write to the current file failed
-    std::set<std::string> tagAttributes; // names written on the open start tag
+    bool rootWritten = false;             // the document's root element is complete
+    bool writeFailed = false;             // a write to the current file failed
+    std::set<std::string> tagAttributes;  // names written on the open start tag
     std::string targetPath;
     std::string temporaryPath;
 };
@@ -76,4 +76,4 @@ kyString::IString escape(const kyString::IString& text);
 // True when name can be written as an element or attribute name.
 bool isWritableName(const kyString::IString& name);
 
-} // namespace kyXML
+}  // namespace kyXML

@@ -40,9 +40,9 @@ struct Byte8FromByte {
 
 // The conversion for a destination and a source pixel type (words or bytes).
 template <class DstT, class SrcT>
-using Conversion = std::conditional_t<sizeof(DstT) == 4,
-                                      std::conditional_t<sizeof(SrcT) == 4, Word32FromWord, Word32FromByte>,
-                                      std::conditional_t<sizeof(SrcT) == 4, Byte8FromWord, Byte8FromByte>>;
+using Conversion =
+    std::conditional_t<sizeof(DstT) == 4, std::conditional_t<sizeof(SrcT) == 4, Word32FromWord, Word32FromByte>,
+                       std::conditional_t<sizeof(SrcT) == 4, Byte8FromWord, Byte8FromByte>>;
 
 struct StoreWhole {
     uint32_t operator()(uint32_t, uint32_t r) const { return r; }
@@ -53,8 +53,7 @@ struct StoreMasked {
 };
 
 template <class Conv, class Op, class Store, class DstT, class SrcT>
-inline void rowLoop(const Op& op, const Store& store, DstT* d, const SrcT* s, const uint8_t* cov,
-                    int width)
+inline void rowLoop(const Op& op, const Store& store, DstT* d, const SrcT* s, const uint8_t* cov, int width)
 {
     if (cov) {
         for (int i = 0; i < width; ++i) {
@@ -75,8 +74,8 @@ inline void rowLoop(const Op& op, const Store& store, DstT* d, const SrcT* s, co
 }
 
 template <class Op, class Store, class DstT>
-inline void constRowLoop(const Op& op, const Store& store, DstT* d, uint32_t S, uint32_t m,
-                         const uint8_t* cov, int width)
+inline void constRowLoop(const Op& op, const Store& store, DstT* d, uint32_t S, uint32_t m, const uint8_t* cov,
+                         int width)
 {
     if (cov) {
         for (int i = 0; i < width; ++i) {

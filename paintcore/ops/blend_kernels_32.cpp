@@ -17,12 +17,18 @@ uint32_t scale(uint32_t p, uint32_t w) { return PixelScale(p, w, 0); }
 uint32_t term32(int code, uint32_t P, uint32_t m, uint32_t da)
 {
     switch (code) {
-    case One: return P;
-    case SrcAlpha: return scale(P, m);
-    case OneMinusSrcAlpha: return scale(P, 256 - m);
-    case DstAlpha: return scale(P, da);
-    case OneMinusDstAlpha: return scale(P, 256 - da);
-    default: return 0;
+    case One:
+        return P;
+    case SrcAlpha:
+        return scale(P, m);
+    case OneMinusSrcAlpha:
+        return scale(P, 256 - m);
+    case DstAlpha:
+        return scale(P, da);
+    case OneMinusDstAlpha:
+        return scale(P, 256 - da);
+    default:
+        return 0;
     }
 }
 
@@ -146,8 +152,7 @@ void withOperation(BlendFactorPair pair, DitherState& dither, const Store& store
 }
 
 template <class Visit>
-void withOperationAndStore(BlendFactorPair pair, DitherState& dither, uint32_t writeMask,
-                           const Visit& visit)
+void withOperationAndStore(BlendFactorPair pair, DitherState& dither, uint32_t writeMask, const Visit& visit)
 {
     if (writeMask == 0xffffffffu)
         withOperation(pair, dither, StoreWhole{}, visit);
@@ -199,8 +204,7 @@ void BlendKernelRect(BlendFactorPair pair, DitherState& dither, const CompositeR
     dither.renewFor32(sizeof(SrcT) == 1);
     if (is(pair, SrcAlpha, OneMinusSrcAlpha))
         dither.fetch14(DitherRandom);  // chosen: the random value counts as used
-    if (a.constantSource() && !a.coverage &&
-        constantSourceStoresNothing(pair, Conv::alpha(Conv::source(*a.src))))
+    if (a.constantSource() && !a.coverage && constantSourceStoresNothing(pair, Conv::alpha(Conv::source(*a.src))))
         return;
     if constexpr (sizeof(SrcT) == 4) {
         if (!a.constantSource() && a.writeMask == 0xffffffffu && a.width > 0 &&
@@ -209,9 +213,8 @@ void BlendKernelRect(BlendFactorPair pair, DitherState& dither, const CompositeR
             return;
         }
     }
-    withOperationAndStore(pair, dither, a.writeMask, [&](const auto& op, const auto& store) {
-        rectLoop<Conv>(op, store, a);
-    });
+    withOperationAndStore(pair, dither, a.writeMask,
+                          [&](const auto& op, const auto& store) { rectLoop<Conv>(op, store, a); });
 }
 
 template <class SrcT>
@@ -228,50 +231,46 @@ template void BlendKernelRect(BlendFactorPair, DitherState&, const CompositeRect
 template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint32_t, uint32_t>&);
 template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint32_t, uint8_t>&);
 
-void BlendKernel32x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
-                          int height, uint32_t* dst, int dstStride, uint32_t writeMask,
-                          const uint32_t* src, int srcStride, int srcX, int srcY,
-                          const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+void BlendKernel32x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+                          uint32_t* dst, int dstStride, uint32_t writeMask, const uint32_t* src, int srcStride,
+                          int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    BlendKernelRect(pair, dither,
-                    CompositeRect<uint32_t, uint32_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                                                      srcStride, srcX, srcY, coverage, coverageStride, coverageX,
-                                                      coverageY});
+    BlendKernelRect(
+        pair, dither,
+        CompositeRect<uint32_t, uint32_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src, srcStride, srcX,
+                                          srcY, coverage, coverageStride, coverageX, coverageY});
 }
 
-void BlendKernel32x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
-                         int height, uint32_t* dst, int dstStride, uint32_t writeMask,
-                         const uint8_t* src, int srcStride, int srcX, int srcY,
-                         const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+void BlendKernel32x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+                         uint32_t* dst, int dstStride, uint32_t writeMask, const uint8_t* src, int srcStride, int srcX,
+                         int srcY, const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    BlendKernelRect(pair, dither,
-                    CompositeRect<uint32_t, uint8_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                                                     srcStride, srcX, srcY, coverage, coverageStride, coverageX,
-                                                     coverageY});
+    BlendKernelRect(
+        pair, dither,
+        CompositeRect<uint32_t, uint8_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src, srcStride, srcX,
+                                         srcY, coverage, coverageStride, coverageX, coverageY});
 }
 
-void BlendKernel32x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
-                           int yLast, uint32_t* dst, int dstStride, uint32_t writeMask,
-                           const uint32_t* src, int srcStride, int srcRows, const int* columnMap,
-                           const int* rowMap, const uint8_t* coverage, int coverageStride,
-                           int coverageColumnOffset, int coverageRowOffset)
+void BlendKernel32x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
+                           uint32_t* dst, int dstStride, uint32_t writeMask, const uint32_t* src, int srcStride,
+                           int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
+                           int coverageStride, int coverageColumnOffset, int coverageRowOffset)
 {
     BlendKernelSpans(pair, dither,
-                     CompositeSpans<uint32_t, uint32_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                                                        srcStride, srcRows, columnMap, rowMap, coverage,
-                                                        coverageStride, coverageColumnOffset, coverageRowOffset});
+                     CompositeSpans<uint32_t, uint32_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src, srcStride,
+                                                        srcRows, columnMap, rowMap, coverage, coverageStride,
+                                                        coverageColumnOffset, coverageRowOffset});
 }
 
-void BlendKernel32x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
-                          int yLast, uint32_t* dst, int dstStride, uint32_t writeMask,
-                          const uint8_t* src, int srcStride, int srcRows, const int* columnMap,
-                          const int* rowMap, const uint8_t* coverage, int coverageStride,
-                          int coverageColumnOffset, int coverageRowOffset)
+void BlendKernel32x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
+                          uint32_t* dst, int dstStride, uint32_t writeMask, const uint8_t* src, int srcStride,
+                          int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
+                          int coverageStride, int coverageColumnOffset, int coverageRowOffset)
 {
     BlendKernelSpans(pair, dither,
-                     CompositeSpans<uint32_t, uint8_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                                                       srcStride, srcRows, columnMap, rowMap, coverage,
-                                                       coverageStride, coverageColumnOffset, coverageRowOffset});
+                     CompositeSpans<uint32_t, uint8_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src, srcStride,
+                                                       srcRows, columnMap, rowMap, coverage, coverageStride,
+                                                       coverageColumnOffset, coverageRowOffset});
 }
 
 }  // namespace paintcore

@@ -24,27 +24,23 @@ template <class SrcT>
 void BlendKernelSpans(BlendFactorPair pair, DitherState& dither, const CompositeSpans<uint32_t, SrcT>& args);
 
 // The same with the arguments one by one.
-void BlendKernel32x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
-                          int height, uint32_t* dst, int dstStride, uint32_t writeMask,
-                          const uint32_t* src, int srcStride, int srcX, int srcY,
-                          const uint8_t* coverage, int coverageStride, int coverageX,
+void BlendKernel32x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+                          uint32_t* dst, int dstStride, uint32_t writeMask, const uint32_t* src, int srcStride,
+                          int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
                           int coverageY);
 
-void BlendKernel32x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
-                         int height, uint32_t* dst, int dstStride, uint32_t writeMask,
-                         const uint8_t* src, int srcStride, int srcX, int srcY,
-                         const uint8_t* coverage, int coverageStride, int coverageX, int coverageY);
+void BlendKernel32x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+                         uint32_t* dst, int dstStride, uint32_t writeMask, const uint8_t* src, int srcStride, int srcX,
+                         int srcY, const uint8_t* coverage, int coverageStride, int coverageX, int coverageY);
 
-void BlendKernel32x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
-                           int yLast, uint32_t* dst, int dstStride, uint32_t writeMask,
-                           const uint32_t* src, int srcStride, int srcRows, const int* columnMap,
-                           const int* rowMap, const uint8_t* coverage, int coverageStride,
-                           int coverageColumnOffset, int coverageRowOffset);
+void BlendKernel32x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
+                           uint32_t* dst, int dstStride, uint32_t writeMask, const uint32_t* src, int srcStride,
+                           int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
+                           int coverageStride, int coverageColumnOffset, int coverageRowOffset);
 
-void BlendKernel32x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
-                          int yLast, uint32_t* dst, int dstStride, uint32_t writeMask,
-                          const uint8_t* src, int srcStride, int srcRows, const int* columnMap,
-                          const int* rowMap, const uint8_t* coverage, int coverageStride,
-                          int coverageColumnOffset, int coverageRowOffset);
+void BlendKernel32x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast,
+                          uint32_t* dst, int dstStride, uint32_t writeMask, const uint8_t* src, int srcStride,
+                          int srcRows, const int* columnMap, const int* rowMap, const uint8_t* coverage,
+                          int coverageStride, int coverageColumnOffset, int coverageRowOffset);
 
 }  // namespace paintcore

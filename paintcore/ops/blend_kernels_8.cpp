@@ -12,12 +12,18 @@ using namespace kernel_loops;
 uint32_t term8(int code, uint32_t P, uint32_t m, uint32_t D)
 {
     switch (code) {
-    case One: return P;
-    case SrcAlpha: return (P * m) >> 8;
-    case OneMinusSrcAlpha: return (P * (256 - m)) >> 8;
-    case DstAlpha: return (P * D) >> 8;
-    case OneMinusDstAlpha: return (P * (256 - D)) >> 8;
-    default: return 0;
+    case One:
+        return P;
+    case SrcAlpha:
+        return (P * m) >> 8;
+    case OneMinusSrcAlpha:
+        return (P * (256 - m)) >> 8;
+    case DstAlpha:
+        return (P * D) >> 8;
+    case OneMinusDstAlpha:
+        return (P * (256 - D)) >> 8;
+    default:
+        return 0;
     }
 }
 
@@ -179,50 +185,46 @@ template void BlendKernelRect(BlendFactorPair, DitherState&, const CompositeRect
 template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint8_t, uint32_t>&);
 template void BlendKernelSpans(BlendFactorPair, DitherState&, const CompositeSpans<uint8_t, uint8_t>&);
 
-void BlendKernel8x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
-                         int height, uint8_t* dst, int dstStride, uint32_t writeMask,
-                         const uint32_t* src, int srcStride, int srcX, int srcY,
-                         const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+void BlendKernel8x32Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+                         uint8_t* dst, int dstStride, uint32_t writeMask, const uint32_t* src, int srcStride, int srcX,
+                         int srcY, const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    BlendKernelRect(pair, dither,
-                    CompositeRect<uint8_t, uint32_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                                                     srcStride, srcX, srcY, coverage, coverageStride, coverageX,
-                                                     coverageY});
+    BlendKernelRect(
+        pair, dither,
+        CompositeRect<uint8_t, uint32_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src, srcStride, srcX,
+                                         srcY, coverage, coverageStride, coverageX, coverageY});
 }
 
-void BlendKernel8x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width,
-                        int height, uint8_t* dst, int dstStride, uint32_t writeMask,
-                        const uint8_t* src, int srcStride, int srcX, int srcY,
-                        const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
+void BlendKernel8x8Rect(BlendFactorPair pair, DitherState& dither, int dstX, int dstY, int width, int height,
+                        uint8_t* dst, int dstStride, uint32_t writeMask, const uint8_t* src, int srcStride, int srcX,
+                        int srcY, const uint8_t* coverage, int coverageStride, int coverageX, int coverageY)
 {
-    BlendKernelRect(pair, dither,
-                    CompositeRect<uint8_t, uint8_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src,
-                                                    srcStride, srcX, srcY, coverage, coverageStride, coverageX,
-                                                    coverageY});
+    BlendKernelRect(
+        pair, dither,
+        CompositeRect<uint8_t, uint8_t>{dstX, dstY, width, height, dst, dstStride, writeMask, src, srcStride, srcX,
+                                        srcY, coverage, coverageStride, coverageX, coverageY});
 }
 
-void BlendKernel8x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
-                          int yLast, uint8_t* dst, int dstStride, uint32_t writeMask,
-                          const uint32_t* src, int srcStride, int srcRows, const int* columnMap,
-                          const int* rowMap, const uint8_t* coverage, int coverageStride,
+void BlendKernel8x32Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast, uint8_t* dst,
+                          int dstStride, uint32_t writeMask, const uint32_t* src, int srcStride, int srcRows,
+                          const int* columnMap, const int* rowMap, const uint8_t* coverage, int coverageStride,
                           int coverageColumnOffset, int coverageRowOffset)
 {
     BlendKernelSpans(pair, dither,
-                     CompositeSpans<uint8_t, uint32_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                                                       srcStride, srcRows, columnMap, rowMap, coverage,
-                                                       coverageStride, coverageColumnOffset, coverageRowOffset});
+                     CompositeSpans<uint8_t, uint32_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src, srcStride,
+                                                       srcRows, columnMap, rowMap, coverage, coverageStride,
+                                                       coverageColumnOffset, coverageRowOffset});
 }
 
-void BlendKernel8x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast,
-                         int yLast, uint8_t* dst, int dstStride, uint32_t writeMask,
-                         const uint8_t* src, int srcStride, int srcRows, const int* columnMap,
-                         const int* rowMap, const uint8_t* coverage, int coverageStride,
+void BlendKernel8x8Spans(BlendFactorPair pair, DitherState& dither, int& x, int& y, int xLast, int yLast, uint8_t* dst,
+                         int dstStride, uint32_t writeMask, const uint8_t* src, int srcStride, int srcRows,
+                         const int* columnMap, const int* rowMap, const uint8_t* coverage, int coverageStride,
                          int coverageColumnOffset, int coverageRowOffset)
 {
     BlendKernelSpans(pair, dither,
-                     CompositeSpans<uint8_t, uint8_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src,
-                                                      srcStride, srcRows, columnMap, rowMap, coverage,
-                                                      coverageStride, coverageColumnOffset, coverageRowOffset});
+                     CompositeSpans<uint8_t, uint8_t>{x, y, xLast, yLast, dst, dstStride, writeMask, src, srcStride,
+                                                      srcRows, columnMap, rowMap, coverage, coverageStride,
+                                                      coverageColumnOffset, coverageRowOffset});
 }
 
 }  // namespace paintcore

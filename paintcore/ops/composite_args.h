@@ -39,9 +39,9 @@ struct CompositeRect {
     template <class D, class S>
     CompositeRect<D, S> as() const
     {
-        return {dstX,      dstY,      width,     height,    static_cast<D*>(dst), dstStride,
-                writeMask, static_cast<const S*>(src), srcStride, srcX, srcY,
-                coverage,  coverageStride, coverageX, coverageY, static_cast<D*>(pickup)};
+        return {
+            dstX,      dstY, width, height,   static_cast<D*>(dst), dstStride, writeMask, static_cast<const S*>(src),
+            srcStride, srcX, srcY,  coverage, coverageStride,       coverageX, coverageY, static_cast<D*>(pickup)};
     }
 };
 
@@ -75,9 +75,22 @@ struct CompositeSpans {
     template <class D, class S>
     CompositeSpans<D, S> as() const
     {
-        return {x,         y,         xLast,     yLast,   static_cast<D*>(dst), dstStride,
-                writeMask, static_cast<const S*>(src), srcStride, srcRows, columnMap, rowMap,
-                coverage,  coverageStride, coverageColumnOffset, coverageRowOffset};
+        return {x,
+                y,
+                xLast,
+                yLast,
+                static_cast<D*>(dst),
+                dstStride,
+                writeMask,
+                static_cast<const S*>(src),
+                srcStride,
+                srcRows,
+                columnMap,
+                rowMap,
+                coverage,
+                coverageStride,
+                coverageColumnOffset,
+                coverageRowOffset};
     }
 };
 

@@ -44,10 +44,7 @@ void maskBlendRows(const CompositeRect<DstT, uint8_t>& a, const void* maskPixels
 
 }  // namespace
 
-int CpuHasSse()
-{
-    return CompositingRowsForCpu().sse2 ? 1 : 0;
-}
+int CpuHasSse() { return CompositingRowsForCpu().sse2 ? 1 : 0; }
 
 int SoftPaintOps::opacity_cap(const void* pickup) const
 {
@@ -148,10 +145,18 @@ bool SoftPaintOps::composite_32x32(const CompositeRect<uint32_t, uint32_t>& a)
             if (constant) {
                 const uint32_t colour = src[0];
                 switch (mode) {
-                case LayerBlendMode::Multiply: SpanMultiplyConst(d, colour, width); break;
-                case LayerBlendMode::Add: SpanAddConst(d, colour, width); break;
-                case LayerBlendMode::Screen: SpanScreenConst(d, colour, width); break;
-                case LayerBlendMode::Overlay: SpanOverlayConst(d, colour, width); break;
+                case LayerBlendMode::Multiply:
+                    SpanMultiplyConst(d, colour, width);
+                    break;
+                case LayerBlendMode::Add:
+                    SpanAddConst(d, colour, width);
+                    break;
+                case LayerBlendMode::Screen:
+                    SpanScreenConst(d, colour, width);
+                    break;
+                case LayerBlendMode::Overlay:
+                    SpanOverlayConst(d, colour, width);
+                    break;
                 case LayerBlendMode::Normal:
                     if (colour == 0)
                         written = false;
@@ -160,17 +165,31 @@ bool SoftPaintOps::composite_32x32(const CompositeRect<uint32_t, uint32_t>& a)
                     else
                         SpanOverNormalConst(d, colour, width);
                     break;
-                default: written = false; break;
+                default:
+                    written = false;
+                    break;
                 }
             } else {
                 const uint32_t* s = a.srcRow(r);
                 switch (mode) {
-                case LayerBlendMode::Multiply: SpanMultiply(d, s, width); break;
-                case LayerBlendMode::Add: SpanAdd(d, s, width); break;
-                case LayerBlendMode::Screen: SpanScreen(d, s, width); break;
-                case LayerBlendMode::Overlay: SpanOverlay(d, s, width); break;
-                case LayerBlendMode::Normal: SpanOverNormal(d, s, width); break;
-                default: written = false; break;
+                case LayerBlendMode::Multiply:
+                    SpanMultiply(d, s, width);
+                    break;
+                case LayerBlendMode::Add:
+                    SpanAdd(d, s, width);
+                    break;
+                case LayerBlendMode::Screen:
+                    SpanScreen(d, s, width);
+                    break;
+                case LayerBlendMode::Overlay:
+                    SpanOverlay(d, s, width);
+                    break;
+                case LayerBlendMode::Normal:
+                    SpanOverNormal(d, s, width);
+                    break;
+                default:
+                    written = false;
+                    break;
                 }
             }
             if (written)
@@ -323,16 +342,17 @@ bool SoftPaintOps::composite_8x8(const CompositeRect<uint8_t, uint8_t>& a)
     return false;
 }
 
-void SoftPaintOps::composite_rect(int dstX, int dstY, int width, int height, void* dst, int dstStride,
-                                  int dstChannels, uint32_t mask, const void* src, int srcStride, int srcChannels,
-                                  int srcX, int srcY, const uint8_t* coverage, int coverageStride, int coverageX,
-                                  int coverageY, void* pickup, const void* maskPixels)
+void SoftPaintOps::composite_rect(int dstX, int dstY, int width, int height, void* dst, int dstStride, int dstChannels,
+                                  uint32_t mask, const void* src, int srcStride, int srcChannels, int srcX, int srcY,
+                                  const uint8_t* coverage, int coverageStride, int coverageX, int coverageY,
+                                  void* pickup, const void* maskPixels)
 {
     if (width <= 0 || height <= 0)
         return;
     assert(dst && src);
-    const CompositeRect<void, void> request{dstX, dstY, width, height, dst, dstStride, mask, src, srcStride,
-                                            srcX, srcY, coverage, coverageStride, coverageX, coverageY, pickup};
+    const CompositeRect<void, void> request{dstX,           dstY,      width,     height, dst,  dstStride,
+                                            mask,           src,       srcStride, srcX,   srcY, coverage,
+                                            coverageStride, coverageX, coverageY, pickup};
     bool handled = false;
     if (mask == 0xffffffffu && dstStride != 0) {
         if (maskBlend) {
@@ -370,16 +390,16 @@ void SoftPaintOps::composite_rect(int dstX, int dstY, int width, int height, voi
 
 void SoftPaintOps::composite_spans(int& x, int& y, int xLast, int yLast, void* dst, int dstStride, int dstChannels,
                                    uint32_t mask, const void* src, int srcStride, int srcRows, int srcChannels,
-                                   const int* columnMap, const int* rowMap, const uint8_t* coverage,
-                                   int coverageStride, int coverageColumnOffset, int coverageRowOffset, int, int)
+                                   const int* columnMap, const int* rowMap, const uint8_t* coverage, int coverageStride,
+                                   int coverageColumnOffset, int coverageRowOffset, int, int)
 {
     if (isPair(factor_pair(), One, Zero) && mask == 0xffffffffu && srcStride != 0 && srcRows != 0) {
         if (dstChannels == 4 && srcChannels == 4) {
             int stop = x;
             while (y <= yLast && rowMap[y] < srcRows) {
                 uint32_t* row = static_cast<uint32_t*>(dst) + long(y) * dstStride;
-                stop = SpanCopyMapped32(row, static_cast<const uint32_t*>(src) + long(rowMap[y]) * srcStride, x,
-                                        xLast, srcStride, columnMap);
+                stop = SpanCopyMapped32(row, static_cast<const uint32_t*>(src) + long(rowMap[y]) * srcStride, x, xLast,
+                                        srcStride, columnMap);
                 // Only the copied pixels take the colour transform.
                 SpanColorTransform(row + x, stop - x, multiplierWord, offsetWord);
                 ++y;
@@ -401,10 +421,22 @@ void SoftPaintOps::composite_spans(int& x, int& y, int xLast, int yLast, void* d
     }
     DitherState& dither = threadDither();
     const BlendFactorPair pair = factor_pair();
-    const CompositeSpans<void, void> request{x,         y,       xLast,     yLast,  dst,
-                                             dstStride, mask,    src,       srcStride, srcRows,
-                                             columnMap, rowMap,  coverage,  coverageStride,
-                                             coverageColumnOffset, coverageRowOffset};
+    const CompositeSpans<void, void> request{x,
+                                             y,
+                                             xLast,
+                                             yLast,
+                                             dst,
+                                             dstStride,
+                                             mask,
+                                             src,
+                                             srcStride,
+                                             srcRows,
+                                             columnMap,
+                                             rowMap,
+                                             coverage,
+                                             coverageStride,
+                                             coverageColumnOffset,
+                                             coverageRowOffset};
     if (dstChannels == 4 && srcChannels == 4)
         BlendKernelSpans(pair, dither, request.as<uint32_t, uint32_t>());
     else if (dstChannels == 4 && srcChannels == 1)
@@ -434,8 +466,7 @@ void SoftPaintOps::begin_preserve(int dstX, int dstY, int width, int height, voi
         savedPickup.clear();
 }
 
-void SoftPaintOps::end_preserve(int dstX, int dstY, int width, int height, void* dst, void* pickup, int dstStride,
-                                int)
+void SoftPaintOps::end_preserve(int dstX, int dstY, int width, int height, void* dst, void* pickup, int dstStride, int)
 {
     if (!haveSavedDestination)
         return;

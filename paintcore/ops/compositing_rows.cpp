@@ -69,8 +69,8 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
 
 const CompositingRows& PlainCompositingRows()
 {
-    static const CompositingRows plain{OverRowPlain, NormalRowPlain, CoverageLerpRowPlain, markerRowPlain,
-                                         AddRowPlain, OverlayRowPlain, false};
+    static const CompositingRows plain{
+        OverRowPlain, NormalRowPlain, CoverageLerpRowPlain, markerRowPlain, AddRowPlain, OverlayRowPlain, false};
     return plain;
 }
 

@@ -4,9 +4,9 @@
 
 #include "paintcore/ops/stamp_style_spans.h"
 
+#include <emmintrin.h>
 #include <cassert>
 #include <cstring>
-#include <emmintrin.h>
 
 namespace paintcore {
 
@@ -72,8 +72,8 @@ void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     OverRowPlain(dst + i, src + i, coverage ? coverage + i : nullptr, n - i);
 }
 
-void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
-                         const uint8_t* coverage, int n, uint32_t g)
+void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
+                         uint32_t g)
 {
     assert(n <= 0 || (dst && coverage));
     assert(g <= 255);
@@ -82,8 +82,7 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour,
     const __m128i constant = _mm_set1_epi32(int(colour));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128i s =
-            src ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : constant;
+        const __m128i s = src ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : constant;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i m = loadCoverage4(coverage + i);
         __m128i mLow, mHigh, wLow, wHigh;

@@ -40,20 +40,18 @@ void store16(const uint32_t (&v)[4], uint32_t& high, uint32_t& low)
 
 }  // namespace
 
-void SpanCoverageLerp(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n,
-                      uint32_t ditherWord)
+void SpanCoverageLerp(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n, uint32_t ditherWord)
 {
     CompositingRowsForCpu().coverageLerp(dst, src, 0, coverage, n, ditherWord & 0xffu);
 }
 
-void SpanCoverageLerpConst(uint32_t* dst, uint32_t colour, const uint8_t* coverage, int n,
-                           uint32_t ditherWord)
+void SpanCoverageLerpConst(uint32_t* dst, uint32_t colour, const uint8_t* coverage, int n, uint32_t ditherWord)
 {
     CompositingRowsForCpu().coverageLerp(dst, nullptr, colour, coverage, n, ditherWord & 0xffu);
 }
 
-void SpanCoverageLerp16(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage,
-                        int n, uint32_t a8, uint32_t g)
+void SpanCoverageLerp16(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage, int n, uint32_t a8,
+                        uint32_t g)
 {
     assert(n <= 0 || (dst && pickup && coverage));
     assert(a8 <= 255 && g <= 255);
@@ -75,8 +73,8 @@ uint32_t MarkerStrength(float strength)
     return uint32_t(int64_t(double(f) * 255.0 + 0.5)) & 0xffu;
 }
 
-void SpanMarkerBlend(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage,
-                     float strength, int n, uint32_t)
+void SpanMarkerBlend(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage, float strength,
+                     int n, uint32_t)
 {
     if (n <= 0)
         return;
@@ -142,8 +140,7 @@ void SpanCoverageAlpha8(uint8_t* dst, uint32_t a, const uint8_t* coverage, int n
     }
 }
 
-void SpanCoverageAlpha8Pickup(uint8_t* dst, uint8_t* pickup, uint32_t a, const uint8_t* coverage,
-                              int n, uint32_t a8)
+void SpanCoverageAlpha8Pickup(uint8_t* dst, uint8_t* pickup, uint32_t a, const uint8_t* coverage, int n, uint32_t a8)
 {
     assert(n <= 0 || (dst && pickup && coverage));
     assert(a <= 255 && a8 <= 255);
@@ -157,9 +154,8 @@ void SpanCoverageAlpha8Pickup(uint8_t* dst, uint8_t* pickup, uint32_t a, const u
     }
 }
 
-void PreserveMerge(int firstColumn, int firstRow, int columns, int rows, int savedStride,
-                   int dstStride, uint32_t* dst, uint32_t* dstPickup, const uint32_t* savedDst,
-                   const uint32_t* savedPickup)
+void PreserveMerge(int firstColumn, int firstRow, int columns, int rows, int savedStride, int dstStride, uint32_t* dst,
+                   uint32_t* dstPickup, const uint32_t* savedDst, const uint32_t* savedPickup)
 {
     assert(columns <= 0 || rows <= 0 || (dst && savedDst));
     assert(firstColumn >= 0 && firstRow >= 0 && firstColumn + columns <= dstStride &&

@@ -13,10 +13,7 @@ void DitherState::renewFor32(bool eightBitSource)
         ditherWords8[DitherRandom] = r;
 }
 
-void DitherState::renewFor8()
-{
-    ditherWords8[DitherRandom] = BitReverse8(ditherCounter);
-}
+void DitherState::renewFor8() { ditherWords8[DitherRandom] = BitReverse8(ditherCounter); }
 
 void DitherState::advance()
 {

@@ -13,10 +13,7 @@ constexpr int kTypeCount = sizeof kPairs / sizeof kPairs[0];
 
 }  // namespace
 
-ImageBlender::ImageBlender(ilImage* target) : ops(new PaintOps(target, true))
-{
-    ops->Ref();
-}
+ImageBlender::ImageBlender(ilImage* target) : ops(new PaintOps(target, true)) { ops->Ref(); }
 
 ImageBlender::~ImageBlender()
 {

@@ -25,9 +25,8 @@ uint32_t min255(uint32_t v) { return v > 255u ? 255u : v; }
 
 uint32_t normal(uint32_t s, uint32_t d)
 {
-    return perChannel(s, d, [](uint32_t sc, uint32_t dc, uint32_t sa, uint32_t) {
-        return min255(sc + ((dc * (256 - sa)) >> 8));
-    });
+    return perChannel(
+        s, d, [](uint32_t sc, uint32_t dc, uint32_t sa, uint32_t) { return min255(sc + ((dc * (256 - sa)) >> 8)); });
 }
 
 uint32_t multiply(uint32_t s, uint32_t d)
@@ -40,9 +39,8 @@ uint32_t multiply(uint32_t s, uint32_t d)
 
 uint32_t screen(uint32_t s, uint32_t d)
 {
-    return perChannel(s, d, [](uint32_t sc, uint32_t dc, uint32_t, uint32_t) {
-        return min255(sc + dc - ((sc * dc) >> 8));
-    });
+    return perChannel(s, d,
+                      [](uint32_t sc, uint32_t dc, uint32_t, uint32_t) { return min255(sc + dc - ((sc * dc) >> 8)); });
 }
 
 // Colour channels of a premultiplied pixel divided by its alpha; alpha kept,
@@ -127,10 +125,7 @@ const std::array<uint16_t, 256>& UnpremultiplyFactorTable()
     return table;
 }
 
-void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n)
-{
-    CompositingRowsForCpu().normal(dst, src, n);
-}
+void SpanOverNormal(uint32_t* dst, const uint32_t* src, int n) { CompositingRowsForCpu().normal(dst, src, n); }
 
 void SpanOverNormalConst(uint32_t* dst, uint32_t colour, int n)
 {
@@ -165,10 +160,7 @@ void SpanScreenConst(uint32_t* dst, uint32_t colour, int n)
 // A source without colour (whatever its alpha) adds nothing.
 static bool addsNothing(uint32_t s) { return (s & 0x00ffffffu) == 0; }
 
-void SpanAdd(uint32_t* dst, const uint32_t* src, int n)
-{
-    CompositingRowsForCpu().add(dst, src, n);
-}
+void SpanAdd(uint32_t* dst, const uint32_t* src, int n) { CompositingRowsForCpu().add(dst, src, n); }
 
 void AddRowPlain(uint32_t* dst, const uint32_t* src, int n)
 {
@@ -188,10 +180,7 @@ void SpanAddConst(uint32_t* dst, uint32_t colour, int n)
         dst[i] = addPixel(colour, dst[i], factors);
 }
 
-void SpanOverlay(uint32_t* dst, const uint32_t* src, int n)
-{
-    CompositingRowsForCpu().overlay(dst, src, n);
-}
+void SpanOverlay(uint32_t* dst, const uint32_t* src, int n) { CompositingRowsForCpu().overlay(dst, src, n); }
 
 void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n)
 {

@@ -4,9 +4,9 @@
 
 #include "paintcore/ops/layer_blend_spans.h"
 
+#include <emmintrin.h>
 #include <array>
 #include <cassert>
-#include <emmintrin.h>
 
 // The Add and Overlay modes with the four channels of two pixels in the
 // 16-bit lanes of one register. Every product of the plain forms is at most
@@ -54,10 +54,7 @@ inline void factorsOfFour(const std::array<uint64_t, 256>& factors, const uint32
 }
 
 // The alpha lane of each pixel in all four of its lanes.
-inline __m128i alphaLanes(__m128i v)
-{
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
-}
+inline __m128i alphaLanes(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
 
 // (a * b) >> 8 for lanes whose product fits 16 bits.
 inline __m128i mulShift8(__m128i a, __m128i b) { return _mm_srli_epi16(_mm_mullo_epi16(a, b), 8); }
@@ -153,10 +150,7 @@ void layerRow(uint32_t* dst, const uint32_t* src, int n, uint32_t skipMask, cons
 
 }  // namespace
 
-void AddRowSse2(uint32_t* dst, const uint32_t* src, int n)
-{
-    layerRow(dst, src, n, 0x00FFFFFFu, addTwo, AddRowPlain);
-}
+void AddRowSse2(uint32_t* dst, const uint32_t* src, int n) { layerRow(dst, src, n, 0x00FFFFFFu, addTwo, AddRowPlain); }
 
 void OverlayRowSse2(uint32_t* dst, const uint32_t* src, int n)
 {

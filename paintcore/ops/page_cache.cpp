@@ -14,8 +14,8 @@ int PageCache::findContaining(int x, int y, int pageWidth, int pageHeight) const
     return -1;
 }
 
-bool PageCache::keepOrDrop(const CachedPage& page, const ilTile& pageBox, int index, int left, int bandTop,
-                           int right, int bottom, int column, int bandEnd)
+bool PageCache::keepOrDrop(const CachedPage& page, const ilTile& pageBox, int index, int left, int bandTop, int right,
+                           int bottom, int column, int bandEnd)
 {
     const ilTile restOfBand(column, bandTop, 0, right - column + 1, bandEnd - bandTop, 1);
     const ilTile below(left, bandEnd, 0, right - left + 1, bottom - bandEnd + 1, 1);

@@ -11,8 +11,7 @@ uint32_t channel(uint32_t p, int k) { return (p >> (8 * k)) & 0xffu; }
 
 }  // namespace
 
-uint32_t BilinearSample(uint32_t p, uint32_t right, uint32_t below, uint32_t belowRight,
-                        uint32_t fx, uint32_t fy)
+uint32_t BilinearSample(uint32_t p, uint32_t right, uint32_t below, uint32_t belowRight, uint32_t fx, uint32_t fy)
 {
     uint32_t r = 0;
     for (int k = 0; k < 4; ++k) {
@@ -23,8 +22,8 @@ uint32_t BilinearSample(uint32_t p, uint32_t right, uint32_t below, uint32_t bel
     return r;
 }
 
-ScaledPlacement PlaceScaledRead(const ScaledReadImage& image, float x, float y, float width,
-                                float height, int dx, int dy, int rowLength, int rowCount)
+ScaledPlacement PlaceScaledRead(const ScaledReadImage& image, float x, float y, float width, float height, int dx,
+                                int dy, int rowLength, int rowCount)
 {
     ScaledPlacement place;
     if (image.width < 1 || image.height < 1)
@@ -41,8 +40,8 @@ ScaledPlacement PlaceScaledRead(const ScaledReadImage& image, float x, float y, 
     return place;
 }
 
-int ReadScaledBilinear(const ScaledReadImage& image, float x, float y, float width, float height,
-                       uint32_t* dst, int dx, int dy, int rowLength, int rowCount)
+int ReadScaledBilinear(const ScaledReadImage& image, float x, float y, float width, float height, uint32_t* dst, int dx,
+                       int dy, int rowLength, int rowCount)
 {
     if (dy > rowCount || image.width < 1 || image.height < 1)
         return 0;

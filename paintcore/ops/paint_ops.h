@@ -44,8 +44,8 @@ public:
     virtual int set_blend_factors(int source, int destination);
     virtual int read_rect(int x, int y, int w, int h, void* buffer, const ilTileConfig* config);
     virtual int write_rect(int x, int y, int w, int h, const void* buffer, const ilTileConfig* config);
-    virtual int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
-                          const ilTileConfig* config, float scaleX, float scaleY);
+    virtual int rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
+                          float scaleX, float scaleY);
     virtual int op_23(int a, int b, int c, float d, int e);
     virtual int draw_image(ilImage* image, int x, int y, int ignoredA, int ignoredB);
     virtual ilImage* get_target();
@@ -91,8 +91,7 @@ public:
     virtual void set_texture(ilImageRef texture);
     virtual ilImageRef& get_texture(ilImageRef& out);
     virtual void reset_texture();
-    virtual void set_color_transform(float m0, float m1, float m2, float m3, float o0, float o1, float o2,
-                                     float o3);
+    virtual void set_color_transform(float m0, float m1, float m2, float m3, float o0, float o1, float o2, float o3);
     virtual ilImage* get_pickup_image();
     virtual void set_pickup_image(ilImage* image);
     virtual void set_preserve_mode(int mode);

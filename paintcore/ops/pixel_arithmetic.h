@@ -43,8 +43,7 @@ inline uint32_t PixelLerpDither(uint32_t a, uint32_t wa, uint32_t b, uint32_t wb
     assert(wa <= 256 && wb <= 256);
     constexpr uint32_t lane14 = 0x3fff3fffu;
     uint32_t lo = (((a & kLaneMask) * wa) >> 2 & lane14) + (((b & kLaneMask) * wb) >> 2 & lane14) + r;
-    uint32_t hi = ((((a >> 8) & kLaneMask) * wa) >> 2 & lane14) +
-                  ((((b >> 8) & kLaneMask) * wb) >> 2 & lane14) + r;
+    uint32_t hi = ((((a >> 8) & kLaneMask) * wa) >> 2 & lane14) + ((((b >> 8) & kLaneMask) * wb) >> 2 & lane14) + r;
     // A lane that reached 0x4000 saturates to 0x3fff.
     uint32_t loOver = ((lo >> 14) | (lo >> 15)) & 0x00010001u;
     uint32_t hiOver = ((hi >> 14) | (hi >> 15)) & 0x00010001u;
@@ -66,9 +65,6 @@ inline uint32_t BitReverse8(uint32_t x)
 inline uint32_t Saturate8(uint32_t v) { return v > 255u ? 255u : v; }
 
 // Stores r over d through a channel write mask: bits outside it keep d.
-inline uint32_t MaskedStore(uint32_t d, uint32_t r, uint32_t writeMask)
-{
-    return (d & ~writeMask) | (r & writeMask);
-}
+inline uint32_t MaskedStore(uint32_t d, uint32_t r, uint32_t writeMask) { return (d & ~writeMask) | (r & writeMask); }
 
 }  // namespace paintcore

@@ -104,8 +104,8 @@ void SoftPaintOps::release_coverage_region(CoverageRegion& region)
     region = CoverageRegion();
 }
 
-int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY,
-                            const ilTileConfig* config, float sx, float sy)
+int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
+                            float sx, float sy)
 {
     if (!target || !source)
         return -1;
@@ -117,18 +117,16 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
     const int32_t* list = config ? config->channelList : nullptr;
     int listCount = config ? config->channelCount : 0;
     bool replaced = false;
-    if (config && config->channelCount == 4 && list && list[0] == 0 && list[1] == 0 && list[2] == 0 &&
-        list[3] == 0) {
+    if (config && config->channelCount == 4 && list && list[0] == 0 && list[1] == 0 && list[2] == 0 && list[3] == 0) {
         list = identityList;
         replaced = true;
     }
     uint32_t mask = writeMask;
     const float effectiveX = sx * scaleX, effectiveY = sy * scaleY;
-    const bool identityTransform = multiplierWord == 0xffffffffu && offsetWord == 0 &&
-                                   colourMultipliers[0] == 1.0f && colourMultipliers[1] == 1.0f &&
-                                   colourMultipliers[2] == 1.0f && colourMultipliers[3] == 1.0f &&
-                                   colourOffsets[0] == 0.0f && colourOffsets[1] == 0.0f &&
-                                   colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
+    const bool identityTransform = multiplierWord == 0xffffffffu && offsetWord == 0 && colourMultipliers[0] == 1.0f &&
+                                   colourMultipliers[1] == 1.0f && colourMultipliers[2] == 1.0f &&
+                                   colourMultipliers[3] == 1.0f && colourOffsets[0] == 0.0f &&
+                                   colourOffsets[1] == 0.0f && colourOffsets[2] == 0.0f && colourOffsets[3] == 0.0f;
     int status = 0;
     if (sourceFactor == One && destinationFactor == Zero && effectiveX == 1.0f && effectiveY == 1.0f &&
         identityTransform) {
@@ -153,8 +151,7 @@ int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int src
             return -1;
     } else if (sourceFactor == Zero && destinationFactor == One) {
         // Nothing to composite.
-    } else if (source->getDataType() == ilUInt8 &&
-               (source->getCsize() == 4 || source->getCsize() == 1) &&
+    } else if (source->getDataType() == ilUInt8 && (source->getCsize() == 4 || source->getCsize() == 1) &&
                (target->getCsize() == 4 || target->getCsize() == 1) &&
                source->getCoordSpace() == target->getCoordSpace() && source->getOrder() == target->getOrder() &&
                check_channel_map(list, listCount, mask)) {
@@ -189,9 +186,8 @@ int SoftPaintOps::rect_copy_pages(int x, int y, int width, int height, ilImage* 
         return 0;
     pageCache.clear();
     const FillPixel fill(source, srcChannels);
-    const int status = sx == 1.0f && sy == 1.0f
-                           ? rect_copy_rects(box, source, srcX, srcY, mask, &fill.word)
-                           : rect_copy_mapped(box, source, srcX, srcY, mask, sx, sy, &fill.word);
+    const int status = sx == 1.0f && sy == 1.0f ? rect_copy_rects(box, source, srcX, srcY, mask, &fill.word)
+                                                : rect_copy_mapped(box, source, srcX, srcY, mask, sx, sy, &fill.word);
     for (int i = 0; i < pageCache.count(); ++i)
         unlock_page(source, pageCache.at(i).page);
     pageCache.clear();

@@ -54,8 +54,8 @@ void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int p
         const ilTile& part = parts.result;
         if (part.nx <= 0 || part.ny <= 0)
             continue;
-        composite_rect(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth, target->getCsize(), mask,
-                       fill, 0, srcChannels, 0, 0, nullptr, 0, 0, 0, pickup, maskPixels);
+        composite_rect(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth, target->getCsize(), mask, fill,
+                       0, srcChannels, 0, 0, nullptr, 0, 0, 0, pickup, maskPixels);
     }
 }
 
@@ -93,8 +93,8 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                 const int bandEnd = std::min(pageY + tp.h, bottom + 1);
                 for (int sy = FloorToGrid(sourcePiece.y, sp.h);
                      status == 0 && !piece.empty() && sy < sourcePiece.y + sourcePiece.ny; sy += sp.h) {
-                    for (int sx = FloorToGrid(sourcePiece.x, sp.w);
-                         status == 0 && sx < sourcePiece.x + sourcePiece.nx; sx += sp.w) {
+                    for (int sx = FloorToGrid(sourcePiece.x, sp.w); status == 0 && sx < sourcePiece.x + sourcePiece.nx;
+                         sx += sp.w) {
                         CachedPage cached;
                         int index = pageCache.findContaining(sx, sy, sp.w, sp.h);
                         if (index >= 0) {
@@ -118,9 +118,8 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
                             }
                             composite_rect(part.x + dx - pageX, part.y + dy - pageY, part.nx, part.ny, dst, tp.w,
                                            dstChannels, mask, pixelsOf(cached.page), sp.w, srcChannels,
-                                           part.x - cached.originX, part.y - cached.originY, cov,
-                                           coverage.rowLength, covX, covY, pixelsOf(pickupPage),
-                                           pixelsOf(maskPage));
+                                           part.x - cached.originX, part.y - cached.originY, cov, coverage.rowLength,
+                                           covX, covY, pixelsOf(pickupPage), pixelsOf(maskPage));
                         }
                         if (!pageCache.keepOrDrop(cached, shifted(sourcePageBox, dx, dy), index, box.x,
                                                   std::max(pageY, box.y), right, bottom, pageX + tp.w, bandEnd))
@@ -216,9 +215,9 @@ int SoftPaintOps::rect_copy_mapped(const ilTile& box, ilImage* source, int srcX,
                 int x = X - pageX, y = Y - pageY;
                 const int covColumn = coverage.pixels ? cached.originX - coverage.originX : 0;
                 const int covRow = coverage.pixels ? cached.originY - coverage.originY : 0;
-                composite_spans(x, y, xLast - pageX, yLast - pageY, dst, tp.w, dstChannels, mask,
-                                pixelsOf(cached.page), sp.w, sp.h, srcChannels, pageColumns.base(), pageRows.base(),
-                                coverage.pixels, coverage.rowLength, covColumn, covRow, 0, 0);
+                composite_spans(x, y, xLast - pageX, yLast - pageY, dst, tp.w, dstChannels, mask, pixelsOf(cached.page),
+                                sp.w, sp.h, srcChannels, pageColumns.base(), pageRows.base(), coverage.pixels,
+                                coverage.rowLength, covColumn, covRow, 0, 0);
                 const int bandFirst = Y, bandLast = y + pageY - 1;
                 // Still needed by the rest of this page row to the right or by
                 // the next page row, measured through the maps.

@@ -51,9 +51,6 @@ SmartImageServices* installedServices = nullptr;
 
 void SetSmartImageServices(SmartImageServices* services) { installedServices = services; }
 
-SmartImageServices& GetSmartImageServices()
-{
-    return installedServices ? *installedServices : smartServices;
-}
+SmartImageServices& GetSmartImageServices() { return installedServices ? *installedServices : smartServices; }
 
 }  // namespace paintcore

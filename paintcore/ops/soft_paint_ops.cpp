@@ -10,19 +10,13 @@ namespace paintcore {
 
 namespace {
 
-bool isWetStyle(int style)
-{
-    return style == SmudgeStyle || style == AcrylicStyle || style == ColourlessBlenderStyle;
-}
+bool isWetStyle(int style) { return style == SmudgeStyle || style == AcrylicStyle || style == ColourlessBlenderStyle; }
 
 bool isStyleWithPath(int style) { return style == MarkerStyle || isWetStyle(style); }
 
 }  // namespace
 
-SoftPaintOps::SoftPaintOps(ilImage* targetImage) : PaintOps(targetImage, false)
-{
-    update_write_mask();
-}
+SoftPaintOps::SoftPaintOps(ilImage* targetImage) : PaintOps(targetImage, false) { update_write_mask(); }
 
 SoftPaintOps::~SoftPaintOps()
 {

@@ -112,8 +112,8 @@ public:
                          const int* columnMap, const int* rowMap, const uint8_t* coverage, int coverageStride,
                          int coverageColumnOffset, int coverageRowOffset, int unusedA, int unusedB);
 
-    int rect_copy_pages(int x, int y, int width, int height, ilImage* source, int srcX, int srcY,
-                        uint32_t writeMask, float scaleX, float scaleY);
+    int rect_copy_pages(int x, int y, int width, int height, ilImage* source, int srcX, int srcY, uint32_t writeMask,
+                        float scaleX, float scaleY);
     static bool check_channel_map(const int* list, int count, uint32_t& writeMask);
     static ilPage* lock_page_at(ilImage* image, int x, int y, int& status, int flags);
     static void unlock_page(ilImage* image, ilPage* page);
@@ -128,12 +128,11 @@ private:
     void release_coverage_region(CoverageRegion& region);
     int rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask,
                         const uint32_t* fill);
-    int rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, float sx,
-                         float sy, const uint32_t* fill);
+    int rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, float sx, float sy,
+                         const uint32_t* fill);
     // Composites the fill value over the parts of `area` outside `covered`.
     void fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst, int pageWidth,
-                      uint32_t writeMask, const uint32_t* fill, int srcChannels, void* pickup,
-                      const void* maskPixels);
+                      uint32_t writeMask, const uint32_t* fill, int srcChannels, void* pickup, const void* maskPixels);
     bool composite_styles(const CompositeRect<uint32_t, uint32_t>& args);
     bool composite_32x32(const CompositeRect<uint32_t, uint32_t>& args);
     bool composite_32x8(const CompositeRect<uint32_t, uint8_t>& args);

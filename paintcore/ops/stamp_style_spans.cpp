@@ -12,10 +12,7 @@ uint32_t channel(uint32_t p, int k) { return (p >> (8 * k)) & 0xffu; }
 
 uint32_t join16(uint32_t high, uint32_t low, int k) { return channel(high, k) << 8 | channel(low, k); }
 
-uint32_t maskBlend8(uint32_t d, uint32_t other, uint32_t w)
-{
-    return (other * w + d * (256 - w)) >> 8;
-}
+uint32_t maskBlend8(uint32_t d, uint32_t other, uint32_t w) { return (other * w + d * (256 - w)) >> 8; }
 
 uint32_t maskBlend32(uint32_t d, uint32_t other, uint32_t w)
 {
@@ -43,8 +40,8 @@ uint32_t scaleChannelwise(uint32_t d, uint32_t s)
 
 }  // namespace
 
-void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
-                  const uint8_t* coverage, int weight, int count)
+void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir, const uint8_t* coverage,
+                  int weight, int count)
 {
     assert(count <= 0 || (dst && pickup && src && reservoir && coverage));
     const uint32_t K = ((uint32_t(weight) * 4095) >> 12) << 4;
@@ -67,8 +64,8 @@ void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* rese
     }
 }
 
-void SpanBlenderBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
-                      const uint8_t* coverage, int weight, int count)
+void SpanBlenderBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir, const uint8_t* coverage,
+                      int weight, int count)
 {
     assert(count <= 0 || (dst && pickup && src && reservoir && coverage));
     const uint32_t k = (uint32_t(weight) * 128) >> 12;
@@ -245,13 +242,12 @@ void SpanRecolorConst32(uint32_t* dst, uint32_t colour, int count)
     // From the first partly transparent pixel on, every pixel is scaled.
     for (; i < count; ++i) {
         uint32_t a = dst[i] >> 24;
-        dst[i] = (((a * (colour & 0x00ff00ffu)) >> 8) & 0x00ff00ffu) |
-                 ((a * ((colour >> 8) & 0x00ff00ffu)) & 0xff00ff00u);
+        dst[i] =
+            (((a * (colour & 0x00ff00ffu)) >> 8) & 0x00ff00ffu) | ((a * ((colour >> 8) & 0x00ff00ffu)) & 0xff00ff00u);
     }
 }
 
-int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, int sourceWidth,
-                     const int* columnMap)
+int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, int sourceWidth, const int* columnMap)
 {
     assert(first > last || (dst && src && columnMap));
     int x = first;
@@ -264,8 +260,7 @@ int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, in
     return x;
 }
 
-int SpanCopyMapped8(uint8_t* dst, const uint8_t* src, int first, int last, int sourceWidth,
-                    const int* columnMap)
+int SpanCopyMapped8(uint8_t* dst, const uint8_t* src, int first, int last, int sourceWidth, const int* columnMap)
 {
     assert(first > last || (dst && src && columnMap));
     int x = first;

@@ -15,16 +15,16 @@ namespace paintcore {
 #ifdef __SSE2__
 // Marker in single precision, in SSE2 registers: every written 16-bit channel
 // value is even. Without SSE2 the marker runs the fixed-point SpanMarkerBlend.
-void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src,
-                        const uint8_t* coverage, float strength, int count);
+void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage, float strength,
+                        int count);
 #endif
 // Smudge and acrylic: paints the brush paint on and picks the canvas up into
 // it at a rate from weight (0 to 4096); the source and reservoir rows change.
-void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
-                  const uint8_t* coverage, int weight, int count);
+void SpanWetBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir, const uint8_t* coverage,
+                  int weight, int count);
 // Colourless blender: mixes the canvas into the paint and the paint back.
-void SpanBlenderBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir,
-                      const uint8_t* coverage, int weight, int count);
+void SpanBlenderBlend(uint32_t* dst, uint32_t* pickup, uint32_t* src, uint32_t* reservoir, const uint8_t* coverage,
+                      int weight, int count);
 
 // Mask blend: weight 0 keeps the destination, 255 copies the other pixel,
 // otherwise (other * w + d * (256 - w)) >> 8 per channel.
@@ -50,9 +50,7 @@ void SpanRecolorConst32(uint32_t* dst, uint32_t colour, int count);
 
 // Copies dst[x] = src[map[x]] for x from first to last until a mapped column
 // lies at or beyond sourceWidth; returns the column where the copy stopped.
-int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, int sourceWidth,
-                     const int* columnMap);
-int SpanCopyMapped8(uint8_t* dst, const uint8_t* src, int first, int last, int sourceWidth,
-                    const int* columnMap);
+int SpanCopyMapped32(uint32_t* dst, const uint32_t* src, int first, int last, int sourceWidth, const int* columnMap);
+int SpanCopyMapped8(uint8_t* dst, const uint8_t* src, int first, int last, int sourceWidth, const int* columnMap);
 
 }  // namespace paintcore

@@ -4,8 +4,8 @@
 
 #include "paintcore/ops/coverage_spans.h"
 
-#include <cassert>
 #include <emmintrin.h>
+#include <cassert>
 
 namespace paintcore {
 
@@ -32,8 +32,8 @@ inline __m128i clamp16(__m128i v)
 
 // One pixel per step, its four channels in the lanes of one register; each
 // lane computes what the single-precision formula gives for its channel.
-void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage,
-                        float strength, int count)
+void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const uint8_t* coverage, float strength,
+                        int count)
 {
     if (count <= 0)
         return;
@@ -54,8 +54,8 @@ void SpanMarkerBlendSSE(uint32_t* dst, uint32_t* pickup, const uint32_t* src, co
         const __m128 r = _mm_add_ps(_mm_mul_ps(W, M), _mm_mul_ps(_mm_sub_ps(one, W), D));
         // Rounds to nearest, as the default rounding mode does.
         const __m128i v = _mm_and_si128(clamp16(_mm_cvtps_epi32(_mm_mul_ps(r, full))), even);
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(v, 8), _mm_and_si128(v, lowByte)),
-                                               _mm_setzero_si128());
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(v, 8), _mm_and_si128(v, lowByte)), _mm_setzero_si128());
         dst[i] = uint32_t(_mm_cvtsi128_si32(bytes));
         pickup[i] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4)));
     }

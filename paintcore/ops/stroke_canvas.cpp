@@ -1,5 +1,5 @@
-#include "paintcore/ops/stamp_services.h"
 #include "paintcore/ops/stroke_canvas.h"
+#include "paintcore/ops/stamp_services.h"
 
 namespace paintcore {
 

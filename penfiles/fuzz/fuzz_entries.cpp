@@ -28,7 +28,7 @@ void quietLog()
     Epos::setLogThreshold(-1);
 }
 
-} // namespace
+}  // namespace
 
 int fuzzWpiParser(const uint8_t* data, size_t size)
 {
@@ -52,4 +52,4 @@ int fuzzWacReader(const uint8_t* data, size_t size)
     return 0;
 }
 
-} // namespace penfiles_fuzz
+}  // namespace penfiles_fuzz

@@ -11,4 +11,4 @@ int fuzzWpiParser(const uint8_t* data, size_t size);
 // The bytes as a WAC file's text, definitions included.
 int fuzzWacReader(const uint8_t* data, size_t size);
 
-} // namespace penfiles_fuzz
+}  // namespace penfiles_fuzz

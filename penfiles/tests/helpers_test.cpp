@@ -32,7 +32,11 @@ TEST(TextConverter, EncodesAndDecodesUtf8)
 
 TEST(TextConverter, InvalidInputBecomesReplacementCharacter)
 {
-    EXPECT_EQ(std::u16string(TextConverter("a\xFF" "b").wide()), u"a\uFFFD" u"b");
+    EXPECT_EQ(std::u16string(TextConverter("a\xFF"
+                                           "b")
+                                 .wide()),
+              u"a\uFFFD"
+              u"b");
     const char16_t lone[] = {u'x', 0xD800, u'y', 0};
     EXPECT_EQ(std::string(TextConverter(lone).narrow()), "x\xEF\xBF\xBDy");
 }
@@ -66,8 +70,7 @@ TEST(TextHelpers, ToIntAndSplitTokens)
 TEST(TextHelpers, StripDoctype)
 {
     EXPECT_EQ(stripDoctype("<ink/>"), "<ink/>");
-    EXPECT_EQ(stripDoctype("<?xml?><!DOCTYPE ink [<!ELEMENT ink (a)><!ENTITY e \"x\">]><ink/>"),
-              "<?xml?><ink/>");
+    EXPECT_EQ(stripDoctype("<?xml?><!DOCTYPE ink [<!ELEMENT ink (a)><!ENTITY e \"x\">]><ink/>"), "<?xml?><ink/>");
     EXPECT_EQ(stripDoctype("a<!DOCTYPE ink [<!ELEMENT ink"), "a");
 }
 

@@ -25,21 +25,21 @@ std::vector<Values> pointsOf(const Stroke& stroke)
 {
     std::vector<Values> out;
     for (const Point& p : stroke.elements)
-        out.push_back({p.x.get(), p.y.get(), p.z.get(), p.pressure.get(), p.tiltX.get(),
-                       p.tiltY.get(), p.timestamp.get()});
+        out.push_back(
+            {p.x.get(), p.y.get(), p.z.get(), p.pressure.get(), p.tiltX.get(), p.tiltY.get(), p.timestamp.get()});
     return out;
 }
 
 bool operator==(const Values& a, const Values& b)
 {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.pressure == b.pressure &&
-           a.tiltX == b.tiltX && a.tiltY == b.tiltY && a.timestamp == b.timestamp;
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.pressure == b.pressure && a.tiltX == b.tiltX &&
+           a.tiltY == b.tiltY && a.timestamp == b.timestamp;
 }
 
 std::ostream& operator<<(std::ostream& out, const Values& v)
 {
-    return out << "(" << v.x << " " << v.y << " " << v.z << " " << v.pressure << " " << v.tiltX
-               << " " << v.tiltY << " " << v.timestamp << ")";
+    return out << "(" << v.x << " " << v.y << " " << v.z << " " << v.pressure << " " << v.tiltX << " " << v.tiltY << " "
+               << v.timestamp << ")";
 }
 
 // The one trace of a one-trace document.
@@ -47,8 +47,7 @@ std::vector<Values> readTrace(const std::string& text)
 {
     Document document;
     DocumentSerializer reader(&document);
-    std::string xml = "<ink><tracegroup id=\"layer0\"><trace contextRef=\"x\">" + text +
-                      "</trace></tracegroup></ink>";
+    std::string xml = "<ink><tracegroup id=\"layer0\"><trace contextRef=\"x\">" + text + "</trace></tracegroup></ink>";
     EXPECT_TRUE(reader.DeSerializeText(xml, nullptr)) << text;
     if (document.size() != 1 || document.elements[0].size() != 1)
         return {};
@@ -62,7 +61,7 @@ bool readDefinitions(const std::string& inner, InkMLDefinitions& definitions)
     return definitions.DeSerialize(xml.RootElement());
 }
 
-} // namespace
+}  // namespace
 
 TEST(InkMLSamples, TextGrammar)
 {
@@ -70,8 +69,7 @@ TEST(InkMLSamples, TextGrammar)
         std::string text;
         std::vector<Values> points;
     } cases[] = {
-        {"10 20 0 512 3 -4 100,11 21 0 600 3 -4 110",
-         {{10, 20, 0, 512, 3, -4, 100}, {11, 21, 0, 600, 3, -4, 110}}},
+        {"10 20 0 512 3 -4 100,11 21 0 600 3 -4 110", {{10, 20, 0, 512, 3, -4, 100}, {11, 21, 0, 600, 3, -4, 110}}},
         {"10 20", {{10, 20, 0, 0, 0, 0, 0}}},
         {"10.9 20.2 5", {{10, 20, 5, 0, 0, 0, 0}}},
         {"1e3 7", {{1, 7, 0, 0, 0, 0, 0}}},
@@ -100,11 +98,9 @@ TEST(InkMLReader, LayersTracesAndAnnotations)
     const Layer& first = document->elements[0];
     ASSERT_EQ(first.size(), 2u);  // no contextRef, no text: dropped
     EXPECT_EQ(pointsOf(first.elements[0]),
-              (std::vector<Values>{{10, 20, 5, 0, 0, 0, 0}, {1, 7, 0, 0, 0, 0, 0},
-                                   {-15, 0, 0, 0, 0, 0, 0}}));
+              (std::vector<Values>{{10, 20, 5, 0, 0, 0, 0}, {1, 7, 0, 0, 0, 0, 0}, {-15, 0, 0, 0, 0, 0, 0}}));
     EXPECT_EQ(first.elements[1].size(), 2u);
-    EXPECT_EQ(first.annotations, (std::map<std::string, std::string>{{"empty", ""},
-                                                                       {"name", "b"}}));
+    EXPECT_EQ(first.annotations, (std::map<std::string, std::string>{{"empty", ""}, {"name", "b"}}));
     EXPECT_EQ(document->elements[1].size(), 0u);
     EXPECT_EQ(document->elements[2].size(), 0u);
     ASSERT_EQ(document->elements[3].size(), 1u);
@@ -156,8 +152,7 @@ TEST(InkMLReader, RefusesDeepNestingBeforeParsing)
     Document document;
     DocumentSerializer reader(&document);
     EXPECT_FALSE(reader.DeSerializeText(deep, nullptr));
-    EXPECT_TRUE(capture.contains("WARNING document exceeds the nesting limit",
-                                 "DocumentSerializer::DeSerialize"));
+    EXPECT_TRUE(capture.contains("WARNING document exceeds the nesting limit", "DocumentSerializer::DeSerialize"));
     // Markup hidden in comments, CDATA and attribute values does not count;
     // a '>' inside a value does not end the tag.
     EXPECT_EQ(xmlElementDepth("<a><!--<b><c>--><![CDATA[<d><e>]]><f x='<g>' y=\"/>\"><h/></f></a>"), 3);
@@ -170,8 +165,8 @@ TEST(InkMLDefinitions, ReadsBrushesFormatsAndContexts)
     InkMLFile file((kData + "/definitions.wac").c_str());
     ASSERT_TRUE(file.isLoaded());
     SharedPointer<InkMLDefinitions> definitions = file.getDefinitions();
-    EXPECT_TRUE(capture.contains("WARNING failed to find id attribute in Trace format tag",
-                                 "TraceFormat::DeSerialize"));
+    EXPECT_TRUE(
+        capture.contains("WARNING failed to find id attribute in Trace format tag", "TraceFormat::DeSerialize"));
     ASSERT_EQ(definitions->traceFormats.size(), 1u);
     const TraceFormat& format = definitions->traceFormats.front();
     ASSERT_EQ(format.size(), 3u);
@@ -211,8 +206,9 @@ TEST(InkMLDefinitions, ReadsBrushesFormatsAndContexts)
 
 TEST(InkMLDefinitions, ContextFailures)
 {
-    const std::string objects = "<traceFormat id=\"pen\"/><brush id=\"ink\"><annotationXML/></brush>"
-                                "<context id=\"ok\"/>";
+    const std::string objects =
+        "<traceFormat id=\"pen\"/><brush id=\"ink\"><annotationXML/></brush>"
+        "<context id=\"ok\"/>";
     struct Case {
         std::string context;
         std::string message;
@@ -221,8 +217,7 @@ TEST(InkMLDefinitions, ContextFailures)
         {"<context id=\"c\" brushRef=\"ink\"/>", "SEVERE invalid brushRef value found"},
         {"<context id=\"c\" traceFormatRef=\"pen\"/>", "SEVERE invalid traceFormatRef value found"},
         {"<context id=\"c\" brushRef=\"#other\"/>", "SEVERE failed to find brush ref id, other"},
-        {"<context id=\"c\" traceFormatRef=\"#other\"/>",
-         "SEVERE failed to find trace format ref id,  other"},
+        {"<context id=\"c\" traceFormatRef=\"#other\"/>", "SEVERE failed to find trace format ref id,  other"},
     };
     for (const Case& c : cases) {
         LogCapture capture;

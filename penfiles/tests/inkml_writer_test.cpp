@@ -51,21 +51,19 @@ std::string describeOurs(const std::string& path)
     std::ostringstream out;
     for (const TraceFormat& format : file.getDefinitions()->traceFormats)
         for (const Channel& c : format)
-            out << "channel " << c.channelName.get() << " " << Channel::typeName(c.type.get())
-                << " " << c.minimum.get() << " " << c.maximum.get() << " " << c.units.get()
-                << "\n";
+            out << "channel " << c.channelName.get() << " " << Channel::typeName(c.type.get()) << " " << c.minimum.get()
+                << " " << c.maximum.get() << " " << c.units.get() << "\n";
     for (const Layer& layer : file.getDocument()->elements)
         for (const Stroke& stroke : layer.elements) {
             out << "trace\n";
             for (const Point& p : stroke.elements)
-                out << "p " << p.x.get() << " " << p.y.get() << " " << p.z.get() << " "
-                    << p.pressure.get() << " " << p.tiltX.get() << " " << p.tiltY.get() << " "
-                    << p.timestamp.get() << "\n";
+                out << "p " << p.x.get() << " " << p.y.get() << " " << p.z.get() << " " << p.pressure.get() << " "
+                    << p.tiltX.get() << " " << p.tiltY.get() << " " << p.timestamp.get() << "\n";
         }
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
 TEST(InkMLWriter, WritesWhatTheReaderReadsBack)
 {
@@ -126,8 +124,8 @@ TEST(InkMLWriter, OutsideToolsAgree)
         int status = -1;
         runProgram({"xmllint", "--noout", path}, &status);
         EXPECT_EQ(status, 0) << path;
-        std::string theirs = runProgram(
-            {"/usr/bin/python3", std::string(QM_PENFILES_TEST_DIR) + "/read_wac.py", path}, &status);
+        std::string theirs =
+            runProgram({"/usr/bin/python3", std::string(QM_PENFILES_TEST_DIR) + "/read_wac.py", path}, &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(describeOurs(path), theirs) << path;
     }
@@ -141,12 +139,11 @@ void collectPaths(const TiXmlElement* element, const std::string& path,
 {
     out.emplace_back(path, element);
     int index = 0;
-    for (const TiXmlElement* child = element->FirstChildElement(); child;
-         child = child->NextSiblingElement())
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
         collectPaths(child, path + "/*[" + std::to_string(++index) + "]", out);
 }
 
-} // namespace
+}  // namespace
 
 // Our evaluator against libxml2's XPath on the relative forms of the
 // queries, for every element of every fixture.
@@ -158,8 +155,7 @@ TEST(InkMLXPath, SelectionsMatchXmllint)
     const std::string written = dir / "written.wac";
     ASSERT_TRUE(saveDocument(written.c_str(), &document, &definitions));
     // The names the readers select as children, and those they read text of.
-    const char* children[] = {"channel", "traceFormat", "brush", "context", "tracegroup",
-                              "trace", "annotation"};
+    const char* children[] = {"channel", "traceFormat", "brush", "context", "tracegroup", "trace", "annotation"};
     const char* texts[] = {"color", "width", "height", "transparency", "antialiased", "pentip"};
     for (const std::string& path : {written, kData + "/definitions.wac", kData + "/layers.wac"}) {
         TiXmlDocument xml;
@@ -171,9 +167,7 @@ TEST(InkMLXPath, SelectionsMatchXmllint)
             std::string ours;
             for (const char* name : children) {
                 expression += ",count(" + xpath + "/" + name + "),'|'";
-                ours += std::to_string(
-                            selectChildren(element, (std::string("/") + name).c_str()).size()) +
-                        "|";
+                ours += std::to_string(selectChildren(element, (std::string("/") + name).c_str()).size()) + "|";
             }
             for (const char* name : texts) {
                 expression += ",string(" + xpath + "//" + name + "[1]/text()),'|'";

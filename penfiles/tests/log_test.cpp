@@ -2,11 +2,11 @@
 
 #include "penfiles_test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <regex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace penfiles_test;
 
@@ -98,8 +98,7 @@ TEST(EposLog, EightThreadsLoseNoLine)
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 200; ++i)
-                Epos::Log("T", "run", ("line " + std::to_string(t * 1000 + i)).c_str(),
-                          Epos::WARNING);
+                Epos::Log("T", "run", ("line " + std::to_string(t * 1000 + i)).c_str(), Epos::WARNING);
         });
     for (std::thread& thread : threads)
         thread.join();

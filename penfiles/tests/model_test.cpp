@@ -18,7 +18,7 @@ void expectCorner(const Property<Point>& corner, double x, double y)
     EXPECT_EQ(corner.get().y.get(), y);
 }
 
-} // namespace
+}  // namespace
 
 TEST(PenModel, PropertyAssignmentCopiesOnlyDifferentValues)
 {
@@ -45,10 +45,10 @@ TEST(PenModel, StrokeBoundsFollowTheStrictRule)
         double minX, minY, maxX, maxY;
         unsigned minPressure;  // 300 while the lower corner is the first point
     } steps[] = {
-        {at(6, 6), 5, 5, 6, 6, 300},     // inside below, grows the upper corner
-        {at(5.5, 5.5), 5, 5, 6, 6, 300}, // inside: nothing changes
-        {at(5, 4), 5, 4, 6, 6, 0},       // same x, lower y: new lower corner, zeros elsewhere
-        {at(5, 4), 5, 4, 6, 6, 0},       // ties leave both corners
+        {at(6, 6), 5, 5, 6, 6, 300},      // inside below, grows the upper corner
+        {at(5.5, 5.5), 5, 5, 6, 6, 300},  // inside: nothing changes
+        {at(5, 4), 5, 4, 6, 6, 0},        // same x, lower y: new lower corner, zeros elsewhere
+        {at(5, 4), 5, 4, 6, 6, 0},        // ties leave both corners
         {at(7, 1), 5, 1, 7, 6, 0},
     };
     for (const Step& step : steps) {
@@ -146,7 +146,7 @@ struct Counted {
     std::atomic<int>& destroyed;
 };
 
-} // namespace
+}  // namespace
 
 TEST(PenSharedPointer, LastReleaseOnAnyThreadDestroysOnce)
 {

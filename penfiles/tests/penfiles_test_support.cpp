@@ -2,15 +2,15 @@
 
 #include "penfiles/epos_log.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <ftw.h>
-#include <memory>
-#include <mutex>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
 
 extern char** environ;
 
@@ -49,7 +49,7 @@ private:
 
 [[maybe_unused]] const bool g_registered = (::testing::AddGlobalTestEnvironment(new PrivateConfigHome), true);
 
-} // namespace
+}  // namespace
 
 ScratchDir::ScratchDir()
 {
@@ -60,9 +60,9 @@ ScratchDir::ScratchDir()
 
 ScratchDir::~ScratchDir()
 {
-    ::nftw(m_path.c_str(),
-           [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-           FTW_DEPTH | FTW_PHYS);
+    ::nftw(
+        m_path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 LogCapture::LogCapture()
@@ -106,10 +106,7 @@ std::string readFile(const std::string& path)
     return out.str();
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string runProgram(const std::vector<std::string>& argv, int* status)
 {
@@ -142,4 +139,4 @@ std::string runProgram(const std::vector<std::string>& argv, int* status)
     return out;
 }
 
-} // namespace penfiles_test
+}  // namespace penfiles_test

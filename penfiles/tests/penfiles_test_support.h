@@ -39,4 +39,4 @@ void writeFile(const std::string& path, const std::string& bytes);
 // Standard output of a program (no shell); exit status in *status.
 std::string runProgram(const std::vector<std::string>& argv, int* status = nullptr);
 
-} // namespace penfiles_test
+}  // namespace penfiles_test

@@ -3,9 +3,9 @@
 
 #include "penfiles_test_support.h"
 
+#include <dirent.h>
 #include <algorithm>
 #include <cstdio>
-#include <dirent.h>
 #include <sstream>
 
 using namespace Epos;
@@ -29,8 +29,8 @@ std::string describe(bool result, const WpiDocument& document, const LogCapture&
             for (const Point& p : stroke.elements) {
                 char xy[80];
                 std::snprintf(xy, sizeof xy, "%.17g %.17g", p.x.get(), p.y.get());
-                out << "p " << xy << " " << p.pressure.get() << " " << p.tiltX.get() << " "
-                    << p.tiltY.get() << " " << p.timestamp.get() << "\n";
+                out << "p " << xy << " " << p.pressure.get() << " " << p.tiltX.get() << " " << p.tiltY.get() << " "
+                    << p.timestamp.get() << "\n";
             }
         }
     }
@@ -60,14 +60,14 @@ std::string parseDescribed(const std::string& name)
     return describe(document.loaded.get(), document, capture);
 }
 
-} // namespace
+}  // namespace
 
 TEST(WpiPackets, LengthByteDecoding)
 {
     struct Case {
         unsigned char byte;
         int length;
-    } cases[] = {{0x06, 6}, {0x41, 6}, {0x09, 9}, {0x03, 3},  {0x00, 0},
+    } cases[] = {{0x06, 6}, {0x41, 6},     {0x09, 9},  {0x03, 3}, {0x00, 0},
                  {0x40, 0}, {0xFF, 13608}, {0x81, 36}, {0x3F, 63}};
     for (const Case& c : cases)
         EXPECT_EQ(decodePacketLength(c.byte), c.length) << int(c.byte);
@@ -141,12 +141,11 @@ TEST(WpiParser, MessagesCarryClassMethodAndLevel)
 {
     LogCapture capture;
     WpiParser parser((kCases + "/wrong_first_byte.wpi").c_str());
-    EXPECT_TRUE(capture.contains("SEVERE bad packet tag: 1 expected for file descriptor",
-                                 "FileDescriptor::readFromStream"));
+    EXPECT_TRUE(
+        capture.contains("SEVERE bad packet tag: 1 expected for file descriptor", "FileDescriptor::readFromStream"));
     EXPECT_TRUE(capture.contains("SEVERE invalid file descriptor", "WpiParser::parse"));
     WpiParser bad((kCases + "/pressure_bad_type.wpi").c_str());
-    EXPECT_TRUE(capture.contains("WARNING invalid pressure algorithm type",
-                                 "PressureData::readFromStream"));
+    EXPECT_TRUE(capture.contains("WARNING invalid pressure algorithm type", "PressureData::readFromStream"));
     WpiParser missing("/nonexistent/pen.wpi");
     EXPECT_TRUE(capture.contains("SEVERE file not found/nonexistent/pen.wpi", "WpiParser::parse"));
     EXPECT_FALSE(missing.document()->loaded.get());

@@ -27,8 +27,8 @@ BOOL transfer(HDC dest, BlitRect to, HDC source, BlitRect from, BlitRequest requ
             return FALSE;
         }
         request.source = sourceTarget.surface;
-        request.from = BlitRect{from.x + sourceTarget.offset.x, from.y + sourceTarget.offset.y, from.width,
-                                from.height};
+        request.from =
+            BlitRect{from.x + sourceTarget.offset.x, from.y + sourceTarget.offset.y, from.width, from.height};
     }
     if (const Brush* brush = findBrush(d->state.brush))
         request.pattern = pixelOf(brush->color);

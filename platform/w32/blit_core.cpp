@@ -13,16 +13,26 @@ constexpr std::uint32_t kColorBits = 0x00FFFFFF;
 std::uint32_t applyRop(DWORD rop, std::uint32_t s, std::uint32_t d, std::uint32_t pattern)
 {
     switch (rop) {
-    case SRCCOPY: return s;
-    case SRCPAINT: return (s | d) & kColorBits;
-    case SRCAND: return (s & d) & kColorBits;
-    case SRCINVERT: return (s ^ d) & kColorBits;
-    case NOTSRCCOPY: return ~s & kColorBits;
-    case DSTINVERT: return ~d & kColorBits;
-    case BLACKNESS: return 0;
-    case WHITENESS: return kColorBits;
-    case PATCOPY: return pattern & kColorBits;
-    default: return d;
+    case SRCCOPY:
+        return s;
+    case SRCPAINT:
+        return (s | d) & kColorBits;
+    case SRCAND:
+        return (s & d) & kColorBits;
+    case SRCINVERT:
+        return (s ^ d) & kColorBits;
+    case NOTSRCCOPY:
+        return ~s & kColorBits;
+    case DSTINVERT:
+        return ~d & kColorBits;
+    case BLACKNESS:
+        return 0;
+    case WHITENESS:
+        return kColorBits;
+    case PATCOPY:
+        return pattern & kColorBits;
+    default:
+        return d;
     }
 }
 
@@ -82,8 +92,7 @@ Axis axisOf(int origin, int extent)
 bool sameSizeCopy(const BlitRequest& r)
 {
     return r.source && r.rop == SRCCOPY && !r.alphaBlend && r.from.width == r.to.width &&
-           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 &&
-           r.source->bitsPerPixel == 32;
+           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->bitsPerPixel == 32;
 }
 
 }  // namespace
@@ -123,8 +132,8 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
                 srcY0 = sy.start + nearest(j, dy.length, sy.length);
                 if (r.stretchMode == HALFTONE) {
                     srcY0 = sy.start + static_cast<int>(static_cast<std::int64_t>(j) * sy.length / dy.length);
-                    srcY1 = sy.start +
-                            static_cast<int>((static_cast<std::int64_t>(j + 1) * sy.length + dy.length - 1) / dy.length);
+                    srcY1 = sy.start + static_cast<int>((static_cast<std::int64_t>(j + 1) * sy.length + dy.length - 1) /
+                                                        dy.length);
                 }
             }
             if (fast && !flipX && srcY0 >= 0 && srcY0 < r.source->height) {
@@ -143,9 +152,11 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
                 std::uint32_t s = 0;
                 if (r.source && (usesSource(r.rop) || r.alphaBlend)) {
                     if (r.stretchMode == HALFTONE && !r.alphaBlend) {
-                        const int x0 = sx.start + static_cast<int>(static_cast<std::int64_t>(i) * sx.length / dx.length);
-                        const int x1 = sx.start + static_cast<int>((static_cast<std::int64_t>(i + 1) * sx.length +
-                                                                    dx.length - 1) / dx.length);
+                        const int x0 =
+                            sx.start + static_cast<int>(static_cast<std::int64_t>(i) * sx.length / dx.length);
+                        const int x1 =
+                            sx.start + static_cast<int>((static_cast<std::int64_t>(i + 1) * sx.length + dx.length - 1) /
+                                                        dx.length);
                         if (x0 < 0 || srcY0 < 0 || x1 > r.source->width || srcY1 > r.source->height)
                             continue;
                         s = boxAverage(*r.source, x0, x1, srcY0, srcY1);

@@ -110,10 +110,14 @@ LONG_PTR* classField(WindowClass* c, int index)
 {
     static_assert(sizeof(LONG_PTR) == sizeof(void*), "pointer-sized longs");
     switch (index) {
-    case GCLP_HCURSOR: return reinterpret_cast<LONG_PTR*>(&c->info.hCursor);
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<LONG_PTR*>(&c->info.hbrBackground);
-    case GCLP_WNDPROC: return reinterpret_cast<LONG_PTR*>(&c->info.lpfnWndProc);
-    default: return nullptr;
+    case GCLP_HCURSOR:
+        return reinterpret_cast<LONG_PTR*>(&c->info.hCursor);
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<LONG_PTR*>(&c->info.hbrBackground);
+    case GCLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR*>(&c->info.lpfnWndProc);
+    default:
+        return nullptr;
     }
 }
 

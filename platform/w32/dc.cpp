@@ -353,9 +353,12 @@ int GetDeviceCaps(HDC hdc, int index)
         return 0;
     switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;  // the headless screen's resolution
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case LOGPIXELSY:
+        return 96;  // the headless screen's resolution
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
     case HORZRES:
     case VERTRES: {
         DrawTarget target;
@@ -363,7 +366,8 @@ int GetDeviceCaps(HDC hdc, int index)
             return 0;
         return index == HORZRES ? target.surface->width : target.surface->height;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

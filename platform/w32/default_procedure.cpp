@@ -95,7 +95,8 @@ LRESULT textMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         buffer[count] = 0;
         return count;
     }
-    default: return static_cast<LRESULT>(w->text.size());
+    default:
+        return static_cast<LRESULT>(w->text.size());
     }
 }
 
@@ -198,21 +199,37 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             textMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cs->lpszName));
         return TRUE;
     }
-    case WM_NCCALCSIZE: return calcSize(hwnd, wParam, lParam);
-    case WM_NCHITTEST: return hitTest(hwnd, lParam);
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCCALCSIZE:
+        return calcSize(hwnd, wParam, lParam);
+    case WM_NCHITTEST:
+        return hitTest(hwnd, lParam);
+    case WM_NCACTIVATE:
+        return TRUE;
     case WM_SETTEXT:
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: return textMessage(hwnd, message, wParam, lParam);
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_QUERYENDSESSION: return TRUE;
+    case WM_GETTEXTLENGTH:
+        return textMessage(hwnd, message, wParam, lParam);
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        default: break;
+        case SC_CLOSE:
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_SYSKEYDOWN:
@@ -228,8 +245,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (LRESULT answer = SendMessageW(parent, WM_MOUSEACTIVATE, wParam, lParam))
                 return answer;
         return MA_ACTIVATE;
-    case WM_SETCURSOR: return setCursor(hwnd, wParam, lParam);
-    case WM_WINDOWPOSCHANGED: windowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
+    case WM_SETCURSOR:
+        return setCursor(hwnd, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+        windowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hwnd, &ps))
@@ -241,14 +261,17 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Window* w = findWindow(hwnd);
         return w && w->windowClass->info.hbrBackground ? TRUE : FALSE;
     }
-    case WM_PRINT: print(hwnd, wParam, lParam); return 0;
+    case WM_PRINT:
+        print(hwnd, wParam, lParam);
+        return 0;
     case WM_POINTERDOWN:
     case WM_POINTERUPDATE:
     case WM_POINTERUP:
         if (IS_POINTER_PRIMARY_WPARAM(wParam))
             promotePointer(message, lParam);
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

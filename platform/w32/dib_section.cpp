@@ -53,8 +53,7 @@ HBITMAP addBitmap(PixelSurface surface, bool dibSection)
 }
 
 // Draws caller memory described by a header through the blit routine.
-int drawBits(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop,
-             bool stretch)
+int drawBits(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop, bool stretch)
 {
     UserLock lock;
     PixelSurface source;
@@ -145,8 +144,8 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     return count;
 }
 
-int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT startScan,
-                      UINT scanLines, const void* bits, const BITMAPINFO* info, UINT)
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT startScan, UINT scanLines,
+                      const void* bits, const BITMAPINFO* info, UINT)
 {
     if (!info)
         return 0;

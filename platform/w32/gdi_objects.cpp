@@ -73,10 +73,14 @@ bool deleteFrom(HandleTable& table, HGDIOBJ object)
 HGDIOBJ stockObjectLocked(int which)
 {
     static const HGDIOBJ objects[] = {
-        stockBrush(RGB(255, 255, 255), false), stockBrush(RGB(192, 192, 192), false),
-        stockBrush(RGB(128, 128, 128), false), stockBrush(RGB(64, 64, 64), false),
-        stockBrush(RGB(0, 0, 0), false),       stockBrush(0, true),
-        stockPen(RGB(255, 255, 255), PS_SOLID), stockPen(RGB(0, 0, 0), PS_SOLID),
+        stockBrush(RGB(255, 255, 255), false),
+        stockBrush(RGB(192, 192, 192), false),
+        stockBrush(RGB(128, 128, 128), false),
+        stockBrush(RGB(64, 64, 64), false),
+        stockBrush(RGB(0, 0, 0), false),
+        stockBrush(0, true),
+        stockPen(RGB(255, 255, 255), PS_SOLID),
+        stockPen(RGB(0, 0, 0), PS_SOLID),
         stockPen(0, PS_NULL),
     };
     return which >= 0 && which <= NULL_PEN ? objects[which] : nullptr;

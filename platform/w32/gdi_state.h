@@ -82,10 +82,10 @@ struct DcState {
 
 struct DeviceContext {
     enum class Kind { Memory, Window } kind = Kind::Memory;
-    HWND hwnd = nullptr;          // window contexts
-    HWND topLevel = nullptr;      // whose backing store it draws into
-    POINT storeOffset{};          // device origin inside the backing store
-    ClipArea visible;             // window contexts: store coordinates
+    HWND hwnd = nullptr;      // window contexts
+    HWND topLevel = nullptr;  // whose backing store it draws into
+    POINT storeOffset{};      // device origin inside the backing store
+    ClipArea visible;         // window contexts: store coordinates
     bool fromBeginPaint = false;
     DcState state;
     std::vector<DcState> saved;

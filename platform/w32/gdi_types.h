@@ -120,7 +120,6 @@ constexpr int PLANES = 14;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
-
 constexpr DWORD ERROR_BUSY = 170;
 
 }  // namespace w32

@@ -65,10 +65,14 @@ UINT clientMouseMessage(const InputEvent& e, bool doubleClick)
     static const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
     static const UINT doubles[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
     switch (e.kind) {
-    case InputEvent::MouseDown: return doubleClick ? doubles[e.button] : downs[e.button];
-    case InputEvent::MouseUp: return ups[e.button];
-    case InputEvent::MouseWheel: return WM_MOUSEWHEEL;
-    default: return WM_MOUSEMOVE;
+    case InputEvent::MouseDown:
+        return doubleClick ? doubles[e.button] : downs[e.button];
+    case InputEvent::MouseUp:
+        return ups[e.button];
+    case InputEvent::MouseWheel:
+        return WM_MOUSEWHEEL;
+    default:
+        return WM_MOUSEMOVE;
     }
 }
 
@@ -282,15 +286,20 @@ void noteAsyncState(const InputEvent& e)
 {
     BYTE* keys = state().asyncKeyState;
     switch (e.kind) {
-    case InputEvent::MouseDown: keys[buttonKey(e.button)] |= 0x80; break;
-    case InputEvent::MouseUp: keys[buttonKey(e.button)] &= 0x7F; break;
+    case InputEvent::MouseDown:
+        keys[buttonKey(e.button)] |= 0x80;
+        break;
+    case InputEvent::MouseUp:
+        keys[buttonKey(e.button)] &= 0x7F;
+        break;
     case InputEvent::Key:
         if (e.down)
             keys[e.vk & 0xFF] |= 0x80;
         else
             keys[e.vk & 0xFF] &= 0x7F;
         break;
-    default: break;
+    default:
+        break;
     }
     if (e.kind != InputEvent::Key)
         state().cursorPos = e.pt;
@@ -322,9 +331,12 @@ namespace detail {
 bool convertInput(UserLock& lock, ThreadQueue* queue, QueuedInput& entry)
 {
     switch (entry.event.kind) {
-    case InputEvent::Key: return convertKey(queue, entry);
-    case InputEvent::Pointer: return convertPointer(queue, entry);
-    default: return convertMouse(lock, queue, entry);
+    case InputEvent::Key:
+        return convertKey(queue, entry);
+    case InputEvent::Pointer:
+        return convertPointer(queue, entry);
+    default:
+        return convertMouse(lock, queue, entry);
     }
 }
 
@@ -338,28 +350,45 @@ void applyKeyStateOfRemoved(const MSG& msg)
     };
     switch (msg.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: press(static_cast<int>(msg.wParam & 0xFF)); break;
+    case WM_SYSKEYDOWN:
+        press(static_cast<int>(msg.wParam & 0xFF));
+        break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: keys[msg.wParam & 0xFF] &= 0x7F; break;
+    case WM_SYSKEYUP:
+        keys[msg.wParam & 0xFF] &= 0x7F;
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: press(VK_LBUTTON); break;
+    case WM_NCLBUTTONDBLCLK:
+        press(VK_LBUTTON);
+        break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
     case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK: press(VK_RBUTTON); break;
+    case WM_NCRBUTTONDBLCLK:
+        press(VK_RBUTTON);
+        break;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
     case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONDBLCLK: press(VK_MBUTTON); break;
+    case WM_NCMBUTTONDBLCLK:
+        press(VK_MBUTTON);
+        break;
     case WM_LBUTTONUP:
-    case WM_NCLBUTTONUP: keys[VK_LBUTTON] &= 0x7F; break;
+    case WM_NCLBUTTONUP:
+        keys[VK_LBUTTON] &= 0x7F;
+        break;
     case WM_RBUTTONUP:
-    case WM_NCRBUTTONUP: keys[VK_RBUTTON] &= 0x7F; break;
+    case WM_NCRBUTTONUP:
+        keys[VK_RBUTTON] &= 0x7F;
+        break;
     case WM_MBUTTONUP:
-    case WM_NCMBUTTONUP: keys[VK_MBUTTON] &= 0x7F; break;
-    default: break;
+    case WM_NCMBUTTONUP:
+        keys[VK_MBUTTON] &= 0x7F;
+        break;
+    default:
+        break;
     }
 }
 
@@ -679,8 +708,8 @@ void injectMouseInput(InjectedMouse kind, int button, POINT screen, int wheelDel
 {
     UserLock lock;
     InputEvent e{};
-    e.kind = kind == InjectedMouse::Down   ? InputEvent::MouseDown
-             : kind == InjectedMouse::Up   ? InputEvent::MouseUp
+    e.kind = kind == InjectedMouse::Down    ? InputEvent::MouseDown
+             : kind == InjectedMouse::Up    ? InputEvent::MouseUp
              : kind == InjectedMouse::Wheel ? InputEvent::MouseWheel
                                             : InputEvent::MouseMove;
     e.button = button < 0 || button > 2 ? 0 : button;

@@ -13,7 +13,10 @@ using namespace detail;
 
 namespace {
 
-bool inRange(UINT message, UINT low, UINT high) { return (low == 0 && high == 0) || (message >= low && message <= high); }
+bool inRange(UINT message, UINT low, UINT high)
+{
+    return (low == 0 && high == 0) || (message >= low && message <= high);
+}
 
 bool matchesWindow(HWND messageWindow, HWND filter)
 {

@@ -170,9 +170,15 @@ int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode)
     pixman_region32_t result;
     pixman_region32_init(&result);
     switch (mode) {
-    case RGN_AND: pixman_region32_intersect(&result, &ra->area, &rb->area); break;
-    case RGN_OR: pixman_region32_union(&result, &ra->area, &rb->area); break;
-    case RGN_DIFF: pixman_region32_subtract(&result, &ra->area, &rb->area); break;
+    case RGN_AND:
+        pixman_region32_intersect(&result, &ra->area, &rb->area);
+        break;
+    case RGN_OR:
+        pixman_region32_union(&result, &ra->area, &rb->area);
+        break;
+    case RGN_DIFF:
+        pixman_region32_subtract(&result, &ra->area, &rb->area);
+        break;
     case RGN_XOR: {
         pixman_region32_t both;
         pixman_region32_init(&both);
@@ -182,8 +188,12 @@ int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode)
         pixman_region32_fini(&both);
         break;
     }
-    case RGN_COPY: pixman_region32_copy(&result, &ra->area); break;
-    default: pixman_region32_fini(&result); return RGN_ERROR;
+    case RGN_COPY:
+        pixman_region32_copy(&result, &ra->area);
+        break;
+    default:
+        pixman_region32_fini(&result);
+        return RGN_ERROR;
     }
     pixman_region32_copy(&d->area, &result);
     pixman_region32_fini(&result);
@@ -285,7 +295,10 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
     return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0u));
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect) { return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN); }
+BOOL ValidateRect(HWND hwnd, const RECT* rect)
+{
+    return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
 
 BOOL ValidateRgn(HWND hwnd, HRGN region) { return RedrawWindow(hwnd, nullptr, region, RDW_VALIDATE | RDW_NOCHILDREN); }
 
@@ -345,8 +358,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     const HDC hdc = createWindowDcLocked(w, &w->update, true);
     *paint = PAINTSTRUCT{};
     paint->hdc = hdc;
-    paint->rcPaint = pixman_region32_not_empty(&w->update) ? toRect(*pixman_region32_extents(&w->update))
-                                                           : RECT{0, 0, 0, 0};
+    paint->rcPaint =
+        pixman_region32_not_empty(&w->update) ? toRect(*pixman_region32_extents(&w->update)) : RECT{0, 0, 0, 0};
     const bool erase = w->erasePending;
     pixman_region32_clear(&w->update);
     w->erasePending = false;

@@ -43,7 +43,9 @@ void PixelSurface::write(int x, int y, std::uint32_t pixel)
         p[1] = static_cast<unsigned char>(pixel >> 8);
         p[2] = static_cast<unsigned char>(pixel >> 16);
         break;
-    default: p[x] = nearestIndex(pixel); break;
+    default:
+        p[x] = nearestIndex(pixel);
+        break;
     }
 }
 

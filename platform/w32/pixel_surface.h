@@ -22,7 +22,10 @@ struct PixelSurface {
     bool topDown = true;
     std::vector<RGBQUAD> palette;  // 8 bits a pixel only
 
-    unsigned char* row(int y) const { return bits + static_cast<std::ptrdiff_t>(topDown ? y : height - 1 - y) * stride; }
+    unsigned char* row(int y) const
+    {
+        return bits + static_cast<std::ptrdiff_t>(topDown ? y : height - 1 - y) * stride;
+    }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     std::uint32_t read(int x, int y) const;
     void write(int x, int y, std::uint32_t pixel);

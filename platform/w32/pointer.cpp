@@ -167,8 +167,7 @@ BOOL GetPointerTouchInfo(UINT32 pointerId, POINTER_TOUCH_INFO* info)
     return TRUE;
 }
 
-BOOL GetPointerFramePenInfoHistory(UINT32 pointerId, UINT32* entriesCount, UINT32* pointerCount,
-                                   POINTER_PEN_INFO* info)
+BOOL GetPointerFramePenInfoHistory(UINT32 pointerId, UINT32* entriesCount, UINT32* pointerCount, POINTER_PEN_INFO* info)
 {
     UserLock lock;
     const Frame* f = currentFrameOf(pointerId);

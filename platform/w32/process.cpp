@@ -9,13 +9,13 @@
 
 #include "foundation/strings/text_conversion.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 
 namespace w32 {
 
@@ -136,8 +136,8 @@ DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 
 BOOL GetVersionExW(OSVERSIONINFOW* info)
 {
-    if (!info ||
-        (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) && info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
+    if (!info || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
+                  info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
         setLastErrorCode(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
@@ -176,12 +176,18 @@ BYTE conditionOf(ULONGLONG mask, DWORD type) { return static_cast<BYTE>((mask >>
 bool compare(long long actual, long long wanted, BYTE condition)
 {
     switch (condition) {
-    case VER_EQUAL: return actual == wanted;
-    case VER_GREATER: return actual > wanted;
-    case VER_GREATER_EQUAL: return actual >= wanted;
-    case VER_LESS: return actual < wanted;
-    case VER_LESS_EQUAL: return actual <= wanted;
-    default: return false;
+    case VER_EQUAL:
+        return actual == wanted;
+    case VER_GREATER:
+        return actual > wanted;
+    case VER_GREATER_EQUAL:
+        return actual >= wanted;
+    case VER_LESS:
+        return actual < wanted;
+    case VER_LESS_EQUAL:
+        return actual <= wanted;
+    default:
+        return false;
     }
 }
 

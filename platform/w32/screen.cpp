@@ -172,23 +172,35 @@ int GetSystemMetrics(int index)
         const RECT r = activeBackend().monitors().front().monitor;
         return r.bottom - r.top;
     }
-    case SM_XVIRTUALSCREEN: return virtualScreen().left;
-    case SM_YVIRTUALSCREEN: return virtualScreen().top;
-    case SM_CXVIRTUALSCREEN: return virtualScreen().right - virtualScreen().left;
-    case SM_CYVIRTUALSCREEN: return virtualScreen().bottom - virtualScreen().top;
-    case SM_CMONITORS: return static_cast<int>(activeBackend().monitors().size());
-    case SM_CYCAPTION: return captionHeight;
+    case SM_XVIRTUALSCREEN:
+        return virtualScreen().left;
+    case SM_YVIRTUALSCREEN:
+        return virtualScreen().top;
+    case SM_CXVIRTUALSCREEN:
+        return virtualScreen().right - virtualScreen().left;
+    case SM_CYVIRTUALSCREEN:
+        return virtualScreen().bottom - virtualScreen().top;
+    case SM_CMONITORS:
+        return static_cast<int>(activeBackend().monitors().size());
+    case SM_CYCAPTION:
+        return captionHeight;
     case SM_CXBORDER:
-    case SM_CYBORDER: return thinBorder;
+    case SM_CYBORDER:
+        return thinBorder;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return dialogFrame;
+    case SM_CYDLGFRAME:
+        return dialogFrame;
     case SM_CXFRAME:
-    case SM_CYFRAME: return sizingFrame;
+    case SM_CYFRAME:
+        return sizingFrame;
     case SM_CXEDGE:
-    case SM_CYEDGE: return clientEdge;
+    case SM_CYEDGE:
+        return clientEdge;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    default: return 0;
+    case SM_CYDOUBLECLK:
+        return 4;
+    default:
+        return 0;
     }
 }
 

@@ -50,8 +50,7 @@ namespace detail {
 void killTimersOf(Window* window)
 {
     auto& timers = window->queue->timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [&](const Timer& t) { return t.hwnd == window->handle; }),
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == window->handle; }),
                  timers.end());
 }
 

@@ -184,8 +184,8 @@ constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<SHORT>(LOWORD(static_c
 constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(l))); }
 constexpr LPARAM MAKELPARAM(int low, int high)
 {
-    return static_cast<LPARAM>(static_cast<std::int32_t>((static_cast<DWORD>(low) & 0xFFFF) |
-                                                         ((static_cast<DWORD>(high) & 0xFFFF) << 16)));
+    return static_cast<LPARAM>(
+        static_cast<std::int32_t>((static_cast<DWORD>(low) & 0xFFFF) | ((static_cast<DWORD>(high) & 0xFFFF) << 16)));
 }
 constexpr WPARAM MAKEWPARAM(int low, int high)
 {

@@ -86,10 +86,7 @@ UserState& state()
     return *s;
 }
 
-Window* findWindow(HWND hwnd)
-{
-    return static_cast<Window*>(state().windows.find(fromHandle(hwnd)));
-}
+Window* findWindow(HWND hwnd) { return static_cast<Window*>(state().windows.find(fromHandle(hwnd))); }
 
 ThreadQueue* currentQueue()
 {
@@ -255,9 +252,6 @@ Window* rootOf(Window* window)
 void setLastErrorCode(DWORD code) { t_lastError = code; }
 DWORD lastErrorCode() { return t_lastError; }
 
-DWORD tickCountNow()
-{
-    return static_cast<DWORD>(kyOS::clockNow() / kyOS::nanosecondsPerMillisecond);
-}
+DWORD tickCountNow() { return static_cast<DWORD>(kyOS::clockNow() / kyOS::nanosecondsPerMillisecond); }
 
 }  // namespace w32::detail

@@ -141,7 +141,7 @@ struct ThreadQueue {
 struct UserState {
     HandleTable windows{HandleType::Window};
     std::vector<WindowClass*> classes;
-    std::vector<Window*> topLevels;  // z-order, topmost first
+    std::vector<Window*> topLevels;    // z-order, topmost first
     std::vector<ThreadQueue*> queues;  // kept for the life of the process
     ATOM nextAtom = 0xC000;
     UINT_PTR nextThreadTimerId = 0x7FF0;

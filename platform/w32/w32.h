@@ -1,9 +1,9 @@
 #pragma once
 // The whole Win32-shaped layer in one include.
 
+#include "platform/w32/blit.h"
 #include "platform/w32/classes.h"
 #include "platform/w32/constants.h"
-#include "platform/w32/blit.h"
 #include "platform/w32/dc.h"
 #include "platform/w32/default_procedure.h"
 #include "platform/w32/dib_section.h"

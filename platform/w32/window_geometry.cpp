@@ -217,10 +217,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hwnd)
-{
-    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
@@ -294,8 +291,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         } else {
             setWindowPosLocked(lock, w, nullptr, 0, 0, 0, 0, keep | activation | SWP_SHOWWINDOW);
             if ((w = findWindow(hwnd)))
-                sendLocked(lock, w, WM_SIZE, SIZE_RESTORED,
-                           MAKELPARAM(width(w->client), height(w->client)));
+                sendLocked(lock, w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(w->client), height(w->client)));
         }
         return wasVisible;
     }

@@ -31,16 +31,29 @@ bool writeExtra(Window* w, int index, T value)
 bool readLong(const Window* w, int index, LONG_PTR* value)
 {
     switch (index) {
-    case GWLP_WNDPROC: *value = reinterpret_cast<LONG_PTR>(w->procedure); return true;
-    case GWLP_HINSTANCE: *value = reinterpret_cast<LONG_PTR>(w->instance); return true;
+    case GWLP_WNDPROC:
+        *value = reinterpret_cast<LONG_PTR>(w->procedure);
+        return true;
+    case GWLP_HINSTANCE:
+        *value = reinterpret_cast<LONG_PTR>(w->instance);
+        return true;
     case GWLP_HWNDPARENT:
         *value = reinterpret_cast<LONG_PTR>(w->parent ? w->parent->handle : w->owner ? w->owner->handle : nullptr);
         return true;
-    case GWLP_ID: *value = w->id; return true;
-    case GWL_STYLE: *value = static_cast<LONG>(w->style); return true;
-    case GWL_EXSTYLE: *value = static_cast<LONG>(w->exStyle); return true;
-    case GWLP_USERDATA: *value = w->userData; return true;
-    default: return false;
+    case GWLP_ID:
+        *value = w->id;
+        return true;
+    case GWL_STYLE:
+        *value = static_cast<LONG>(w->style);
+        return true;
+    case GWL_EXSTYLE:
+        *value = static_cast<LONG>(w->exStyle);
+        return true;
+    case GWLP_USERDATA:
+        *value = w->userData;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -85,15 +98,23 @@ LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value, bool narrow)
         if (!w->parent)
             w->owner = rootOf(findWindow(reinterpret_cast<HWND>(value)));
         return old;
-    case GWLP_ID: old = w->id; w->id = value; return old;
-    case GWLP_USERDATA: old = w->userData; w->userData = value; return old;
+    case GWLP_ID:
+        old = w->id;
+        w->id = value;
+        return old;
+    case GWLP_USERDATA:
+        old = w->userData;
+        w->userData = value;
+        return old;
     case GWL_STYLE:
-    case GWL_EXSTYLE: return changeStyle(lock, w, index, static_cast<DWORD>(value));
-    default: break;
+    case GWL_EXSTYLE:
+        return changeStyle(lock, w, index, static_cast<DWORD>(value));
+    default:
+        break;
     }
-    const bool ok = narrow ? readExtra(w, index, reinterpret_cast<LONG*>(&old)) &&
-                                 writeExtra(w, index, static_cast<LONG>(value))
-                           : readExtra(w, index, &old) && writeExtra(w, index, value);
+    const bool ok =
+        narrow ? readExtra(w, index, reinterpret_cast<LONG*>(&old)) && writeExtra(w, index, static_cast<LONG>(value))
+               : readExtra(w, index, &old) && writeExtra(w, index, value);
     if (!ok) {
         setLastErrorCode(ERROR_INVALID_INDEX);
         return 0;

@@ -197,9 +197,18 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->rect = placement;
     const HWND hwnd = w->handle;
 
-    CREATESTRUCTW cs{param,   instance, menu,   parent,    placement.bottom - placement.top,
-                     placement.right - placement.left, placement.top, placement.left,
-                     static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTW cs{param,
+                     instance,
+                     menu,
+                     parent,
+                     placement.bottom - placement.top,
+                     placement.right - placement.left,
+                     placement.top,
+                     placement.left,
+                     static_cast<LONG>(style),
+                     windowName,
+                     className,
+                     exStyle};
     if (!sendLocked(lock, w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if ((w = findWindow(hwnd))) {
             sendLocked(lock, w, WM_NCDESTROY, 0, 0);
@@ -326,15 +335,18 @@ HWND GetAncestor(HWND hwnd, UINT flags)
     if (!w)
         return nullptr;
     switch (flags) {
-    case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
-    case GA_ROOT: return rootOf(w)->handle;
+    case GA_PARENT:
+        return w->parent ? w->parent->handle : nullptr;
+    case GA_ROOT:
+        return rootOf(w)->handle;
     case GA_ROOTOWNER: {
         Window* r = rootOf(w);
         while (r->owner)
             r = rootOf(r->owner);
         return r->handle;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -347,13 +359,20 @@ HWND GetWindow(HWND hwnd, UINT command)
     const auto& siblings = w->parent ? w->parent->children : state().topLevels;
     const auto at = std::find(siblings.begin(), siblings.end(), w);
     switch (command) {
-    case GW_HWNDFIRST: return siblings.front()->handle;
-    case GW_HWNDLAST: return siblings.back()->handle;
-    case GW_HWNDNEXT: return at + 1 != siblings.end() ? (*(at + 1))->handle : nullptr;
-    case GW_HWNDPREV: return at != siblings.begin() ? (*(at - 1))->handle : nullptr;
-    case GW_OWNER: return w->owner ? w->owner->handle : nullptr;
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return siblings.front()->handle;
+    case GW_HWNDLAST:
+        return siblings.back()->handle;
+    case GW_HWNDNEXT:
+        return at + 1 != siblings.end() ? (*(at + 1))->handle : nullptr;
+    case GW_HWNDPREV:
+        return at != siblings.begin() ? (*(at - 1))->handle : nullptr;
+    case GW_OWNER:
+        return w->owner ? w->owner->handle : nullptr;
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front()->handle;
+    default:
+        return nullptr;
     }
 }
 

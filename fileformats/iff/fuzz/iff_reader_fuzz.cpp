@@ -2,14 +2,15 @@
 // row of colour and depth, in one of the layouts the flags choose.
 #include "fileformats/iff/iff_chunk_library.h"
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     static std::string path;
     if (path.empty()) {
         const char* tmp = std::getenv("TMPDIR");

@@ -4,29 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 std::string casePath(const std::string& name) { return std::string(QM_IFF_CASES) + "/" + name; }
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Every row of an open image, in delivery order; the error that stopped it.
-int readAll(IffImage* image, unsigned rowBytes, std::string& rows) {
+int readAll(IffImage* image, unsigned rowBytes, std::string& rows)
+{
     uint32_t width = 0, height = 0;
     int error = iffGetImageSize(image, &width, &height);
     std::vector<unsigned char> row(rowBytes ? rowBytes : width * 4);
@@ -38,7 +40,8 @@ int readAll(IffImage* image, unsigned rowBytes, std::string& rows) {
     return error;
 }
 
-TEST(IffReader, RowsMatchTheGeneratorForEveryCodecAndArrangement) {
+TEST(IffReader, RowsMatchTheGeneratorForEveryCodecAndArrangement)
+{
     for (const char* name : {"tile4x4", "raw64", "none", "qrl", "qr4", "for8", "for4", "form2", "gend_eovc",
                              "side_left_first", "side_right_first", "uneven", "rgb", "grey", "deep16"}) {
         SCOPED_TRACE(name);
@@ -51,7 +54,8 @@ TEST(IffReader, RowsMatchTheGeneratorForEveryCodecAndArrangement) {
     }
 }
 
-TEST(IffReader, FifthRowOfAFourRowImageIsRefused) {
+TEST(IffReader, FifthRowOfAFourRowImageIsRefused)
+{
     IffImage* image = iffOpenImage(casePath("tile4x4.iff").c_str());
     ASSERT_NE(image, nullptr);
     std::string rows;
@@ -63,14 +67,15 @@ TEST(IffReader, FifthRowOfAFourRowImageIsRefused) {
     EXPECT_EQ(iffGetError(), 107);
 }
 
-TEST(IffReader, FailuresGiveTheirErrorValues) {
+TEST(IffReader, FailuresGiveTheirErrorValues)
+{
     struct Case {
         const char* name;
         int error;
     };
-    for (const Case& c : {Case{"none_short", 23}, Case{"rle_overrun", 23}, Case{"missing_tile", 23},
-                          Case{"box_outside", 23}, Case{"prop_outside", 14}, Case{"path", 10},
-                          Case{"bad_digit", 34}, Case{"too_wide", 105}}) {
+    for (const Case& c :
+         {Case{"none_short", 23}, Case{"rle_overrun", 23}, Case{"missing_tile", 23}, Case{"box_outside", 23},
+          Case{"prop_outside", 14}, Case{"path", 10}, Case{"bad_digit", 34}, Case{"too_wide", 105}}) {
         SCOPED_TRACE(c.name);
         IffImage* image = iffOpenImage(casePath(std::string(c.name) + ".iff").c_str());
         ASSERT_NE(image, nullptr);
@@ -87,7 +92,8 @@ TEST(IffReader, FailuresGiveTheirErrorValues) {
     EXPECT_EQ(iffGetError(), 11);
 }
 
-TEST(IffReader, BrokenTilesStillAnswerTheSize) {
+TEST(IffReader, BrokenTilesStillAnswerTheSize)
+{
     IffImage* image = iffOpenImage(casePath("missing_tile.iff").c_str());
     ASSERT_NE(image, nullptr);
     uint32_t width = 0, height = 0;
@@ -97,7 +103,8 @@ TEST(IffReader, BrokenTilesStillAnswerTheSize) {
     iffCloseImage(image);
 }
 
-TEST(IffReader, HeaderQueriesFieldsAndDepthRows) {
+TEST(IffReader, HeaderQueriesFieldsAndDepthRows)
+{
     IffImage* image = iffOpenImage(casePath("fields_depth.iff").c_str());
     ASSERT_NE(image, nullptr);
     uint32_t version = 0, flags = 0, x = 0, y = 0;
@@ -134,7 +141,8 @@ TEST(IffReader, HeaderQueriesFieldsAndDepthRows) {
     iffCloseImage(image);
 }
 
-TEST(IffReader, LastRowFirstReversesTheRows) {
+TEST(IffReader, LastRowFirstReversesTheRows)
+{
     IffImage* image = iffOpenImageW(u"" QM_IFF_CASES "/uneven.iff");
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(iffSetImageFlags(image, IFF_FLAG_LAST_ROW_FIRST, 1), 0);
@@ -147,7 +155,8 @@ TEST(IffReader, LastRowFirstReversesTheRows) {
     iffCloseImage(image);
 }
 
-TEST(IffReader, SixteenBitOutputKeepsOrWidensValues) {
+TEST(IffReader, SixteenBitOutputKeepsOrWidensValues)
+{
     IffImage* deep = iffOpenImage(casePath("deep16.iff").c_str());
     ASSERT_NE(deep, nullptr);
     ASSERT_EQ(iffSetImageBytes(deep, 2), 0);
@@ -171,7 +180,8 @@ TEST(IffReader, SixteenBitOutputKeepsOrWidensValues) {
     iffCloseImage(narrow);
 }
 
-TEST(IffReader, FileChannelsLayoutKeepsOnlyTheFilesChannels) {
+TEST(IffReader, FileChannelsLayoutKeepsOnlyTheFilesChannels)
+{
     IffImage* image = iffOpenImage(casePath("rgb.iff").c_str());
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(iffSetImageFlags(image, IFF_FLAG_FILE_CHANNELS, 1), 0);
@@ -185,9 +195,10 @@ TEST(IffReader, FileChannelsLayoutKeepsOnlyTheFilesChannels) {
     iffCloseImage(image);
 }
 
-TEST(IffReader, ReadsFromAPipe) {
-    const std::string fifo = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/iff-pipe-" +
-                             std::to_string(::getpid());
+TEST(IffReader, ReadsFromAPipe)
+{
+    const std::string fifo =
+        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/iff-pipe-" + std::to_string(::getpid());
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string bytes = readFile(casePath("side_right_first.iff"));
     std::thread writer([&] {
@@ -207,7 +218,8 @@ TEST(IffReader, ReadsFromAPipe) {
     iffCloseImage(image);
 }
 
-TEST(IffReader, ErrorValueBelongsToEachThread) {
+TEST(IffReader, ErrorValueBelongsToEachThread)
+{
     iffSetError(0);
     std::thread other([] {
         EXPECT_EQ(iffOpenImage(nullptr), nullptr);
@@ -217,7 +229,8 @@ TEST(IffReader, ErrorValueBelongsToEachThread) {
     EXPECT_EQ(iffGetError(), 0);
 }
 
-TEST(IffReader, CodecRegistryNamesBuiltInAndUserCodecs) {
+TEST(IffReader, CodecRegistryNamesBuiltInAndUserCodecs)
+{
     const char* name = nullptr;
     ASSERT_EQ(iffGetCodec(1, &name, nullptr, nullptr), 0);
     EXPECT_STREQ(name, "RLE");

@@ -3,26 +3,25 @@
 // may be created inside it.
 #include "fileformats/zip/zip_file.h"
 
+#include <dirent.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <ftw.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 std::string g_outer;  // holds only the archive and the sandbox
 std::string g_sandbox;
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return ::remove(path);
-}
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
-void setUpOnce() {
+void setUpOnce()
+{
     if (!g_outer.empty())
         return;
     const char* tmp = std::getenv("TMPDIR");
@@ -34,12 +33,14 @@ void setUpOnce() {
     std::atexit([] { ::nftw(g_outer.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
 }
 
-[[noreturn]] void escaped(const char* what, const char* path) {
+[[noreturn]] void escaped(const char* what, const char* path)
+{
     std::fprintf(stderr, "zip fuzz: %s: %s\n", what, path);
     std::abort();
 }
 
-void checkOuterFolder() {
+void checkOuterFolder()
+{
     DIR* dir = ::opendir(g_outer.c_str());
     if (!dir)
         std::abort();
@@ -51,7 +52,8 @@ void checkOuterFolder() {
     ::closedir(dir);
 }
 
-int refuseLinks(const char* path, const struct stat* status, int, struct FTW*) {
+int refuseLinks(const char* path, const struct stat* status, int, struct FTW*)
+{
     if (S_ISLNK(status->st_mode))
         escaped("link created", path);
     return 0;
@@ -59,7 +61,8 @@ int refuseLinks(const char* path, const struct stat* status, int, struct FTW*) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     setUpOnce();
     const std::string archivePath = g_outer + "/archive.zip";
     std::FILE* file = std::fopen(archivePath.c_str(), "wb");

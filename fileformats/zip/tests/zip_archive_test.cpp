@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <ftw.h>
-#include <iterator>
-#include <memory>
 #include <spawn.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -23,17 +23,17 @@ namespace {
 
 const std::string kCases = QM_ZIP_CASES;
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Runs a program without a shell; its standard output, and its exit status.
-std::string run(const std::vector<std::string>& argv, int& status) {
+std::string run(const std::vector<std::string>& argv, int& status)
+{
     int fds[2];
     if (::pipe(fds) != 0)
         return std::string();
@@ -63,48 +63,60 @@ std::string run(const std::vector<std::string>& argv, int& status) {
 }
 
 // Every entry below folder (links not followed), relative and sorted.
-std::vector<std::string> tree(const std::string& folder) {
+std::vector<std::string> tree(const std::string& folder)
+{
     static std::vector<std::string>* found;
     static size_t prefix;
     std::vector<std::string> result;
     found = &result;
     prefix = folder.size() + 1;
-    ::nftw(folder.c_str(), [](const char* p, const struct stat*, int, struct FTW* w) {
-        if (w->level > 0)
-            found->push_back(std::string(p).substr(prefix));
-        return 0;
-    }, 16, FTW_PHYS);
+    ::nftw(
+        folder.c_str(),
+        [](const char* p, const struct stat*, int, struct FTW* w) {
+            if (w->level > 0)
+                found->push_back(std::string(p).substr(prefix));
+            return 0;
+        },
+        16, FTW_PHYS);
     std::sort(result.begin(), result.end());
     return result;
 }
 
 class ZipArchive : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zip-test-XXXXXX";
         ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
         root = pattern;
     }
-    void TearDown() override {
-        ::nftw(root.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-               FTW_DEPTH | FTW_PHYS);
+    void TearDown() override
+    {
+        ::nftw(
+            root.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
     std::string path(const std::string& name) const { return root + "/" + name; }
-    static std::unique_ptr<kyZIPFile> archive(const std::string& file) {
+    static std::unique_ptr<kyZIPFile> archive(const std::string& file)
+    {
         return std::unique_ptr<kyZIPFile>(kyZIPFile::create(kyString::IString(file.c_str(), kyString::UTF8Encoding)));
     }
     static kyString::IString text(const std::string& s) { return kyString::IString(s.c_str(), kyString::UTF8Encoding); }
 
     // Sources in two folders; the archive holds them under their file names.
-    std::vector<std::pair<std::string, std::string>> writeSources() {
+    std::vector<std::pair<std::string, std::string>> writeSources()
+    {
         ::mkdir(path("a").c_str(), 0755);
         ::mkdir(path("b").c_str(), 0755);
         std::string binary;
         for (int i = 0; i < 70000; ++i)
             binary += static_cast<char>((i * 7919) >> 3);
-        const std::vector<std::pair<std::string, std::string>> sources = {
-            {"a/recording.xml", "<recording/>\n"}, {"b/image 1.png", binary}, {"b/stra\xc3\x9f" "e.txt", ""}};
+        const std::vector<std::pair<std::string, std::string>> sources = {{"a/recording.xml", "<recording/>\n"},
+                                                                          {"b/image 1.png", binary},
+                                                                          {"b/stra\xc3\x9f"
+                                                                           "e.txt",
+                                                                           ""}};
         for (const auto& source : sources)
             writeFile(path(source.first), source.second);
         return sources;
@@ -113,7 +125,8 @@ protected:
     std::string root;
 };
 
-TEST_F(ZipArchive, OurArchivesPassOutsideCheckersAndUnzipRoundTrips) {
+TEST_F(ZipArchive, OurArchivesPassOutsideCheckersAndUnzipRoundTrips)
+{
     const auto sources = writeSources();
     auto zip = archive(path("ours.zip"));
     ASSERT_TRUE(zip->create());
@@ -128,7 +141,9 @@ TEST_F(ZipArchive, OurArchivesPassOutsideCheckersAndUnzipRoundTrips) {
          path("ours.zip")},
         status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(run({"zipinfo", "-1", path("ours.zip")}, status), "recording.xml\nimage 1.png\nstra\xc3\x9f" "e.txt\n");
+    EXPECT_EQ(run({"zipinfo", "-1", path("ours.zip")}, status),
+              "recording.xml\nimage 1.png\nstra\xc3\x9f"
+              "e.txt\n");
 
     run({"unzip", "-q", path("ours.zip"), "-d", path("out")}, status);
     ASSERT_EQ(status, 0);
@@ -136,7 +151,8 @@ TEST_F(ZipArchive, OurArchivesPassOutsideCheckersAndUnzipRoundTrips) {
         EXPECT_EQ(readFile(path("out/" + source.first.substr(2))), source.second) << source.first;
 }
 
-TEST_F(ZipArchive, WritingNeedsExactlyOneOpenArchive) {
+TEST_F(ZipArchive, WritingNeedsExactlyOneOpenArchive)
+{
     writeFile(path("file.txt"), "x");
     auto zip = archive(path("w.zip"));
     EXPECT_FALSE(zip->addFile(text(path("file.txt"))));
@@ -151,7 +167,8 @@ TEST_F(ZipArchive, WritingNeedsExactlyOneOpenArchive) {
     EXPECT_TRUE(zip->close());
 }
 
-TEST_F(ZipArchive, DeletingAnOpenArchiveFinishesIt) {
+TEST_F(ZipArchive, DeletingAnOpenArchiveFinishesIt)
+{
     writeFile(path("file.txt"), "kept");
     {
         auto zip = archive(path("open.zip"));
@@ -163,7 +180,8 @@ TEST_F(ZipArchive, DeletingAnOpenArchiveFinishesIt) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(ZipArchive, ArchivesOfZipExtractWithNamesAndBytes) {
+TEST_F(ZipArchive, ArchivesOfZipExtractWithNamesAndBytes)
+{
     const auto sources = writeSources();
     std::vector<std::string> argv = {"zip", "-jq", path("zipj.zip")};
     for (const auto& source : sources)
@@ -174,7 +192,9 @@ TEST_F(ZipArchive, ArchivesOfZipExtractWithNamesAndBytes) {
 
     auto zip = archive(path("zipj.zip"));
     ASSERT_TRUE(zip->extractAll(text(path("all"))));
-    EXPECT_EQ(tree(path("all")), (std::vector<std::string>{"image 1.png", "recording.xml", "stra\xc3\x9f" "e.txt"}));
+    EXPECT_EQ(tree(path("all")), (std::vector<std::string>{"image 1.png", "recording.xml",
+                                                           "stra\xc3\x9f"
+                                                           "e.txt"}));
     for (const auto& source : sources)
         EXPECT_EQ(readFile(path("all/" + source.first.substr(2))), source.second) << source.first;
 
@@ -183,7 +203,8 @@ TEST_F(ZipArchive, ArchivesOfZipExtractWithNamesAndBytes) {
     EXPECT_FALSE(zip->extractItem(u"recording", text(path("one"))));
 }
 
-TEST_F(ZipArchive, PythonArchivesExtractIncludingLongPaths) {
+TEST_F(ZipArchive, PythonArchivesExtractIncludingLongPaths)
+{
     auto zip = archive(kCases + "/python.zip");
     ASSERT_TRUE(zip->extractAll(text(path("all"))));
     std::vector<std::string> expected = tree(kCases + "/python");
@@ -194,14 +215,19 @@ TEST_F(ZipArchive, PythonArchivesExtractIncludingLongPaths) {
             EXPECT_EQ(readFile(path("all/" + name)), readFile(kCases + "/python/" + name)) << name;
         }
     }
-    const auto deep = std::find_if(expected.begin(), expected.end(),
-                                   [](const std::string& n) { return n.size() > 259 && n.find("long.bin") != std::string::npos; });
+    const auto deep = std::find_if(expected.begin(), expected.end(), [](const std::string& n) {
+        return n.size() > 259 && n.find("long.bin") != std::string::npos;
+    });
     ASSERT_NE(deep, expected.end());
     ASSERT_TRUE(zip->extractItem(text(*deep), text(path("deep"))));
-    EXPECT_EQ(readFile(path("deep/" + *deep)), "long path\n" "long path\n" "long path\n");
+    EXPECT_EQ(readFile(path("deep/" + *deep)),
+              "long path\n"
+              "long path\n"
+              "long path\n");
 }
 
-TEST_F(ZipArchive, EmptyArchiveExtractsAndMissingArchiveFails) {
+TEST_F(ZipArchive, EmptyArchiveExtractsAndMissingArchiveFails)
+{
     EXPECT_TRUE(archive(kCases + "/empty.zip")->extractAll(text(path("out"))));
     auto ours = archive(path("ours.zip"));
     ASSERT_TRUE(ours->create());
@@ -212,16 +238,18 @@ TEST_F(ZipArchive, EmptyArchiveExtractsAndMissingArchiveFails) {
     EXPECT_FALSE(archive(path("missing.zip"))->extractItem(u"x", text(path("out"))));
 }
 
-TEST_F(ZipArchive, FirstFailingItemStopsAndEarlierItemsStay) {
+TEST_F(ZipArchive, FirstFailingItemStopsAndEarlierItemsStay)
+{
     EXPECT_FALSE(archive(kCases + "/stop_order.zip")->extractAll(text(path("dest"))));
     EXPECT_EQ(tree(root), (std::vector<std::string>{"dest", "dest/first.txt"}));
 }
 
-TEST_F(ZipArchive, HostileArchivesAreRefusedAndWriteNothingOutside) {
+TEST_F(ZipArchive, HostileArchivesAreRefusedAndWriteNothingOutside)
+{
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"parent", "../x"},          {"absolute", "/abs/x"},       {"inner_parent", "a/../../x"},
-        {"drive", "C:\\x"},          {"backslash_parent", "..\\x"}, {"drive_slash", "D:/x"},
-        {"symlink", "link"},         {"oversized", "big.bin"}};
+        {"parent", "../x"},  {"absolute", "/abs/x"},        {"inner_parent", "a/../../x"},
+        {"drive", "C:\\x"},  {"backslash_parent", "..\\x"}, {"drive_slash", "D:/x"},
+        {"symlink", "link"}, {"oversized", "big.bin"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         const std::string dest = path(std::string("dest_") + c.first);
@@ -236,7 +264,8 @@ TEST_F(ZipArchive, HostileArchivesAreRefusedAndWriteNothingOutside) {
     EXPECT_NE(::lstat("/abs", &status), 0);
 }
 
-TEST_F(ZipArchive, LinksAlreadyInTheDestinationAreNotFollowed) {
+TEST_F(ZipArchive, LinksAlreadyInTheDestinationAreNotFollowed)
+{
     ::mkdir(path("outside").c_str(), 0755);
     writeFile(path("outside/victim.txt"), "keep\n");
     ::mkdir(path("dest").c_str(), 0755);

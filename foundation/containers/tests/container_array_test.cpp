@@ -82,12 +82,31 @@ TEST(ContainerArrayGrowth, CapacityAfterEachOperation)
         int expectedCapacity;
     };
     const Case cases[] = {
-        {"growth rule continues doubling", [](ArrayOf<int>& a) { for (int i = 0; i < 65; ++i) a.pushBack(i); }, 128},
+        {"growth rule continues doubling",
+         [](ArrayOf<int>& a) {
+             for (int i = 0; i < 65; ++i)
+                 a.pushBack(i);
+         },
+         128},
         {"resize is exact", [](ArrayOf<int>& a) { a.resize(10); }, 10},
-        {"growth after exact resize adds 8", [](ArrayOf<int>& a) { a.resize(10); a.pushBack(1); }, 18},
-        {"growth from an exact 40 doubles", [](ArrayOf<int>& a) { a.resize(40); a.pushBack(1); }, 80},
+        {"growth after exact resize adds 8",
+         [](ArrayOf<int>& a) {
+             a.resize(10);
+             a.pushBack(1);
+         },
+         18},
+        {"growth from an exact 40 doubles",
+         [](ArrayOf<int>& a) {
+             a.resize(40);
+             a.pushBack(1);
+         },
+         80},
         {"insert at full capacity uses the growth rule",
-         [](ArrayOf<int>& a) { a.resize(8); a.insert(a.begin(), 7); }, 16},
+         [](ArrayOf<int>& a) {
+             a.resize(8);
+             a.insert(a.begin(), 7);
+         },
+         16},
         {"append array reallocates to the exact sum, shrinking",
          [](ArrayOf<int>& a) {
              a.reserve(100);
@@ -95,8 +114,18 @@ TEST(ContainerArrayGrowth, CapacityAfterEachOperation)
              a.append(filled(5, 5));
          },
          15},
-        {"reserve never shrinks", [](ArrayOf<int>& a) { a.reserve(20); a.reserve(5); }, 20},
-        {"insert fill is exact", [](ArrayOf<int>& a) { a.resize(3); a.insert(a.begin() + 1, 6, 9); }, 9},
+        {"reserve never shrinks",
+         [](ArrayOf<int>& a) {
+             a.reserve(20);
+             a.reserve(5);
+         },
+         20},
+        {"insert fill is exact",
+         [](ArrayOf<int>& a) {
+             a.resize(3);
+             a.insert(a.begin() + 1, 6, 9);
+         },
+         9},
         {"insert range is exact",
          [](ArrayOf<int>& a) {
              int source[] = {1, 2, 3, 4, 5};
@@ -117,7 +146,13 @@ TEST(ContainerArrayGrowth, CapacityAfterEachOperation)
              a = source;
          },
          3},
-        {"set capacity is exact both ways", [](ArrayOf<int>& a) { a.resize(3); a.setCapacity(40); a.setCapacity(4); }, 4},
+        {"set capacity is exact both ways",
+         [](ArrayOf<int>& a) {
+             a.resize(3);
+             a.setCapacity(40);
+             a.setCapacity(4);
+         },
+         4},
     };
     for (const Case& c : cases) {
         ArrayOf<int> array;

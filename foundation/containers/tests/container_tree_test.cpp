@@ -29,10 +29,7 @@ std::vector<std::pair<int, int>> contents(const Tree& tree)
     return out;
 }
 
-std::vector<std::pair<int, int>> contents(const std::multimap<int, int>& model)
-{
-    return {model.begin(), model.end()};
-}
+std::vector<std::pair<int, int>> contents(const std::multimap<int, int>& model) { return {model.begin(), model.end()}; }
 
 }  // namespace
 
@@ -47,7 +44,7 @@ TEST(NodePool, BlocksFreeListAndMinimumSize)
         nodes.push_back(pool.allocate());
     EXPECT_EQ(pool.blockCount(), 2);
     EXPECT_EQ(pool.liveCount(), 11);
-    pool.setBlockSize(100);  // ignored: nodes are out
+    pool.setBlockSize(100);               // ignored: nodes are out
     for (std::size_t i = 1; i < 10; ++i)  // one block holds ten slots side by side
         EXPECT_EQ(static_cast<char*>(nodes[i]) - static_cast<char*>(nodes[i - 1]), 24);
 

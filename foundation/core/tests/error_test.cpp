@@ -36,10 +36,8 @@ TEST(Error, EqualityComparesCodesAndTexts)
         bool equal;
     };
     const Case cases[] = {
-        {Error(1, "a"), Error(1, "a"), true},
-        {Error(1, "a"), Error(1, "b"), false},
-        {Error(1, "a"), Error(2, "a"), false},
-        {Error(1, "a"), Error(1), false},
+        {Error(1, "a"), Error(1, "a"), true},  {Error(1, "a"), Error(1, "b"), false},
+        {Error(1, "a"), Error(2, "a"), false}, {Error(1, "a"), Error(1), false},
         {Error(1, u"a"), Error(1, "a"), true},
     };
     for (const Case& c : cases)
@@ -56,17 +54,15 @@ TEST(Error, CopiesOwnTheirMessages)
 
     Error assigned;
     assigned = copy;
-    assigned = assigned; // self-assignment keeps the value
+    assigned = assigned;  // self-assignment keeps the value
     assigned.swap(assigned);
     EXPECT_TRUE(assigned == copy);
 }
 
 TEST(Error, MessagesFollowTheFormatRule)
 {
-    EXPECT_STREQ(Error(2, "%S: program not found.", u"convert").messageAsChar(),
-                 "convert: program not found.");
-    EXPECT_STREQ(Error(2, u"%S: program not found.", u"convert").messageAsChar(),
-                 "convert: program not found.");
+    EXPECT_STREQ(Error(2, "%S: program not found.", u"convert").messageAsChar(), "convert: program not found.");
+    EXPECT_STREQ(Error(2, u"%S: program not found.", u"convert").messageAsChar(), "convert: program not found.");
     EXPECT_STREQ(Error(1, "[%c]", 'x').messageAsChar(), "[x]");
     EXPECT_STREQ(Error(1, u"%s and %d", "narrow", 5).messageAsChar(), "narrow and 5");
 }

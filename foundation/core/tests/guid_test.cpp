@@ -16,7 +16,7 @@ TEST(Guid, CreatedIdentifiersAreRandomVersion4AndRoundTrip)
 
     const CString text = a.toCString();
     ASSERT_EQ(text.length(), 35u);
-    EXPECT_EQ(text[13], '4');  // version nibble
+    EXPECT_EQ(text[13], '4');                                  // version nibble
     EXPECT_NE(CString("89ab").find(text[18]), CString::npos);  // variant bits 10
 
     Guid back;
@@ -41,14 +41,14 @@ TEST(Guid, MalformedTextGivesAClearedIdentifier)
 {
     const char* bad[] = {
         "",
-        "0123abcd-00000000-00000000-fffffff",     // 34 characters
-        "0123abcd-00000000-00000000-ffffffff0",   // 36 characters
-        "0123abcg-00000000-00000000-ffffffff",    // not hexadecimal
-        "0123abc-d00000000-00000000-ffffffff",    // dash moved by one
-        "0123abcd-0000000 -00000000-ffffffff",    // short word
-        "0123abcd- 0000000-00000000-ffffffff",    // leading space
-        "0123abcd-+0000000-00000000-ffffffff",    // sign
-        "0123abcd-0x000000-00000000-ffffffff",    // prefix
+        "0123abcd-00000000-00000000-fffffff",    // 34 characters
+        "0123abcd-00000000-00000000-ffffffff0",  // 36 characters
+        "0123abcg-00000000-00000000-ffffffff",   // not hexadecimal
+        "0123abc-d00000000-00000000-ffffffff",   // dash moved by one
+        "0123abcd-0000000 -00000000-ffffffff",   // short word
+        "0123abcd- 0000000-00000000-ffffffff",   // leading space
+        "0123abcd-+0000000-00000000-ffffffff",   // sign
+        "0123abcd-0x000000-00000000-ffffffff",   // prefix
     };
     for (const char* text : bad) {
         Guid g;

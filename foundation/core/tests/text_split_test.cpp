@@ -105,7 +105,13 @@ TEST(Tokenize, Table)
         {plain, "\"ab\"c", {}, 5, "Unexpected character after double quote: 'c'"},
         {plain, "x \"ab", {"x"}, 3, "Unmatched double quote"},
         {plain, "x \"", {"x"}, 3, "Unmatched double quote"},
-        {escaped, "a\"b c\"d", {"a" "b c" "d"}, 0, nullptr},
+        {escaped,
+         "a\"b c\"d",
+         {"a"
+          "b c"
+          "d"},
+         0,
+         nullptr},
         {escaped, "a\\\"b", {"a\"b"}, 0, nullptr},
         {escaped, "x \\\\ \"\"", {"x", "\\", ""}, 0, nullptr},
         {escaped, "a\\", {}, 2, "Single backslash character"},
@@ -132,7 +138,7 @@ TEST(TimeValue, FromText)
         int microseconds;
     };
     const Case good[] = {
-        {"250ms", 0, 250000}, {"1500us", 0, 1500}, {"2min", 120, 0}, {"3h", 10800, 0},
+        {"250ms", 0, 250000}, {"1500us", 0, 1500},   {"2min", 120, 0}, {"3h", 10800, 0},
         {"7s", 7, 0},         {"2500ms", 2, 500000}, {"0us", 0, 0},
     };
     for (const Case& c : good)

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using kyOS::DirectoryIterator;
@@ -38,7 +38,7 @@ void buildTree(const ScratchDir& dir)
     ::symlink((dir / "t").c_str(), (dir / "t/a/loop").c_str());
 }
 
-} // namespace
+}  // namespace
 
 TEST(DirectoryIterator, VisitsWhatFindListsLevelByLevel)
 {
@@ -51,7 +51,7 @@ TEST(DirectoryIterator, VisitsWhatFindListsLevelByLevel)
     for (std::string line; std::getline(lines, line);)
         expected.insert(line);
     EXPECT_EQ(std::set<std::string>(visited.begin(), visited.end()), expected);
-    EXPECT_EQ(visited.size(), expected.size()); // nothing twice
+    EXPECT_EQ(visited.size(), expected.size());  // nothing twice
 
     ASSERT_FALSE(visited.empty());
     EXPECT_EQ(visited.front(), dir / "t");

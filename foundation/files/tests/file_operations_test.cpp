@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 TEST(FileOperations, CopyHonoursOverwriteAndReportsCodes)
 {
@@ -29,7 +29,7 @@ TEST(FileOperations, CopyHonoursOverwriteAndReportsCodes)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
     EXPECT_EQ(kyOS::copyFile((dir / "missing").c_str(), c.c_str(), true).code(), 2);
-    EXPECT_EQ(commandOutput("ls " + shellQuoted(dir.path())), "a\nb\nc\n"); // no scratch left over
+    EXPECT_EQ(commandOutput("ls " + shellQuoted(dir.path())), "a\nb\nc\n");  // no scratch left over
 }
 
 TEST(FileOperations, DeleteAndMove)
@@ -47,8 +47,7 @@ TEST(FileOperations, DeleteAndMove)
 
     kyUtil::Error missing = kyOS::moveFile((dir / "none").c_str(), (dir / "x").c_str());
     EXPECT_EQ(missing.code(), 6);
-    EXPECT_EQ(std::string(missing.messageAsChar()),
-              "File or path specified by " + (dir / "x") + " name not found.");
+    EXPECT_EQ(std::string(missing.messageAsChar()), "File or path specified by " + (dir / "x") + " name not found.");
 
     EXPECT_EQ(kyOS::deleteFile((dir / "sub/c").c_str()).code(), 0);
     kyUtil::Error gone = kyOS::deleteFile((dir / "sub/c").c_str());

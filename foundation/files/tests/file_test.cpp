@@ -1,17 +1,17 @@
 #include "foundation/files/file.h"
+#include "foundation/core/initializer.h"
 #include "foundation/files/file_descriptor.h"
 #include "foundation/files/file_local_transport.h"
-#include "foundation/core/initializer.h"
 
 #include "file_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using kyOS::File;
 using kyOS::FileInfo;
@@ -29,7 +29,7 @@ std::set<std::string> names(const kyOS::FileTransport::Names& list)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(File, StateGuardsReturnTheirCodes)
 {
@@ -65,8 +65,7 @@ TEST(File, StateGuardsReturnTheirCodes)
 
 TEST(File, ErrorCodesCarryTheirTexts)
 {
-    EXPECT_STREQ(kyOS::makeError(kyOS::ErrNoOverwritePermission).messageAsChar(),
-                 "No Overwrite permission");
+    EXPECT_STREQ(kyOS::makeError(kyOS::ErrNoOverwritePermission).messageAsChar(), "No Overwrite permission");
     EXPECT_STREQ(kyOS::makeError(kyOS::ErrNoParentOfRoot).messageAsChar(),
                  "Cannot become the parent of a root directory");
     EXPECT_STREQ(kyOS::makeError(kyOS::ErrFileDoesNotExist).messageAsChar(), "File does not exist");
@@ -120,7 +119,7 @@ TEST(File, ReadFileReadsExactlyTheSize)
     EXPECT_EQ(kyOS::readFile(f.c_str(), buffer, 10), 10);
     EXPECT_EQ(std::string(buffer, 10), "0123456789");
     EXPECT_EQ(kyOS::readFile(f.c_str(), buffer, 4), 4);
-    EXPECT_EQ(kyOS::readFile(f.c_str(), buffer, 11), -1); // the file is shorter
+    EXPECT_EQ(kyOS::readFile(f.c_str(), buffer, 11), -1);  // the file is shorter
     EXPECT_EQ(kyOS::readFile(f.c_str(), nullptr, 4), -1);
     EXPECT_EQ(kyOS::readFile(f.c_str(), buffer, -1), -1);
     EXPECT_EQ(kyOS::readFile((dir / "missing").c_str(), buffer, 0), 0);
@@ -291,8 +290,8 @@ TEST(File, StatusMatchesTheSystem)
         std::string expected = commandOutput("stat -c '%s %Y %W %Z %U %G %F' " + shellQuoted(path));
         long long size, mtime, btime, ctime;
         char owner[256], group[256];
-        ASSERT_EQ(std::sscanf(expected.c_str(), "%lld %lld %lld %lld %255s %255s", &size, &mtime,
-                              &btime, &ctime, owner, group),
+        ASSERT_EQ(std::sscanf(expected.c_str(), "%lld %lld %lld %lld %255s %255s", &size, &mtime, &btime, &ctime, owner,
+                              group),
                   6)
             << expected;
         EXPECT_TRUE(info.exists);
@@ -336,11 +335,8 @@ TEST(File, FactoryTakesFileUrlsAndRegisteredTransportsFirst)
         const char* path;
     };
     const Case cases[] = {
-        {u"file:///home/x", "/home/x"},
-        {u"file:///C:/x", "C:/x"},
-        {u"file:rel/x", "rel/x"},
-        {u"File:///home/x", "File:///home/x"},
-        {u"/plain", "/plain"},
+        {u"file:///home/x", "/home/x"},        {u"file:///C:/x", "C:/x"}, {u"file:rel/x", "rel/x"},
+        {u"File:///home/x", "File:///home/x"}, {u"/plain", "/plain"},
     };
     for (const Case& c : cases) {
         kyOS::FileTransport* t = local.createTransport(IString(c.in));

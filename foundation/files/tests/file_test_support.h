@@ -2,17 +2,17 @@
 // Helpers for tests that work on real files: a private scratch folder under
 // $TMPDIR that is removed afterwards, small file writers, and the output of
 // a system command to check our results against.
-#include "foundation/strings/istring.h"
 #include "foundation/files/temp_files.h"
+#include "foundation/strings/istring.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
-#include <string>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 class ScratchDir {
 public:
@@ -24,9 +24,9 @@ public:
     }
     ~ScratchDir()
     {
-        ::nftw(m_path.c_str(),
-               [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-               FTW_DEPTH | FTW_PHYS);
+        ::nftw(
+            m_path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -38,10 +38,7 @@ private:
     std::string m_path;
 };
 
-inline kyString::IString u8(const std::string& s)
-{
-    return kyString::IString(s.c_str(), kyString::UTF8Encoding);
-}
+inline kyString::IString u8(const std::string& s) { return kyString::IString(s.c_str(), kyString::UTF8Encoding); }
 
 inline void writeText(const std::string& path, const std::string& content)
 {

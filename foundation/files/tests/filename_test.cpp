@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <string>
 
 using kyOS::Filename;
 using kyString::IString;
@@ -15,7 +15,7 @@ namespace {
 
 std::string utf8(const IString& s) { return s.asUTF8(); }
 
-} // namespace
+}  // namespace
 
 TEST(Filename, NormalisesSeparatorsTrailingSeparatorsAndParentSegments)
 {
@@ -76,8 +76,7 @@ TEST(Filename, ParsesRootDirectoryNameBaseAndExtension)
         {"C:\\dir\\f.txt", "C:", "C:/dir", "f.txt", "f", "txt"},
         {"/", "", "/", "", "", ""},
         {"/usr/bin/env", "", "/usr/bin", "env", "env", ""},
-        {"//server/share/dir/x.tar.gz", "//server/share", "//server/share/dir", "x.tar.gz", "x.tar",
-         "gz"},
+        {"//server/share/dir/x.tar.gz", "//server/share", "//server/share/dir", "x.tar.gz", "x.tar", "gz"},
         {"\\\\server\\share\\x", "//server/share", "//server/share", "x", "x", ""},
         {"//server/share", "//server/share", "//server/share", "", "", ""},
         {"//server", "//server", "//server", "", "", ""},
@@ -140,8 +139,8 @@ TEST(Filename, AbsoluteNames)
         bool absolute;
     };
     const Case cases[] = {
-        {"C:", false}, {"C:x", false}, {"C:/", true},   {"C:\\x", true},  {"/", true},
-        {"/usr", true}, {"//server/share", true}, {"a/b", false}, {"", false}, {"./a", false},
+        {"C:", false},  {"C:x", false},           {"C:/", true},  {"C:\\x", true}, {"/", true},
+        {"/usr", true}, {"//server/share", true}, {"a/b", false}, {"", false},     {"./a", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Filename(c.path).isAbsolute(), c.absolute) << c.path;
@@ -168,8 +167,8 @@ TEST(Filename, DeviceNames)
         bool device;
     };
     const Case cases[] = {
-        {"com0", false}, {"lpt0", false}, {"com1", true},  {"Lpt9", true}, {"nul", true},
-        {"CONS", false}, {"dir/aux.txt", true}, {"PRN", true}, {"COMA", false}, {"x", false},
+        {"com0", false}, {"lpt0", false},       {"com1", true}, {"Lpt9", true},  {"nul", true},
+        {"CONS", false}, {"dir/aux.txt", true}, {"PRN", true},  {"COMA", false}, {"x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kyOS::isDeviceName(Filename(c.name)), c.device) << c.name;

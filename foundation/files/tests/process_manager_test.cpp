@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
 using kyOS::ProcessManager;
@@ -49,8 +49,7 @@ bool hasEnded(const std::string& pid)
     if (stat == "<missing>")
         return true;
     size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() &&
-           (stat[close + 2] == 'Z' || stat[close + 2] == 'X');
+    return close != std::string::npos && close + 2 < stat.size() && (stat[close + 2] == 'Z' || stat[close + 2] == 'X');
 }
 
 void makeExecutable(const std::string& path)
@@ -59,14 +58,15 @@ void makeExecutable(const std::string& path)
     ::chmod(path.c_str(), 0755);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProcessManager, ArgumentsArriveByteForByte)
 {
     ScratchDir dir;
     const std::vector<std::string> sent = {
-        "plain", "with space", "\"quoted\"", "\"starts with a quote", "back\\slash\\",
-        "\\\\server\\share", "", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8", "'single'", "*?$HOME;|&",
+        "plain",         "with space",        "\"quoted\"", "\"starts with a quote",
+        "back\\slash\\", "\\\\server\\share", "",           "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8",
+        "'single'",      "*?$HOME;|&",
     };
     Arguments arguments = args({QM_ARGV_ECHO, dir / "out", "0"});
     for (const std::string& s : sent)
@@ -76,7 +76,7 @@ TEST(ProcessManager, ArgumentsArriveByteForByte)
     EXPECT_EQ(run.exitCode, 0);
     std::vector<std::string> received = nulSeparated(readText(dir / "out"));
     ASSERT_EQ(received.size(), sent.size() + 1);
-    EXPECT_EQ(received[0], QM_ARGV_ECHO); // the program's own path comes first
+    EXPECT_EQ(received[0], QM_ARGV_ECHO);  // the program's own path comes first
     for (size_t i = 0; i < sent.size(); ++i)
         EXPECT_EQ(received[i + 1], sent[i]);
 }
@@ -94,15 +94,13 @@ TEST(ProcessManager, ExitCodesComeBack)
         ProcessManager::instance().runInJob(args({"sh", "-c", "kill -TERM $$"}), kyOS::Filename());
     EXPECT_EQ(killed.exitCode, 128 + SIGTERM);
 
-    ProcessManager::RunResult missing =
-        ProcessManager::instance().runInJob(args({dir / "none"}), kyOS::Filename());
+    ProcessManager::RunResult missing = ProcessManager::instance().runInJob(args({dir / "none"}), kyOS::Filename());
     EXPECT_EQ(missing.error.code(), 3);
     EXPECT_EQ(missing.exitCode, 0);
 
     // Found but not runnable.
     writeText(dir / "data", "not a program");
-    ProcessManager::RunResult refused =
-        ProcessManager::instance().runInJob(args({dir / "data"}), kyOS::Filename());
+    ProcessManager::RunResult refused = ProcessManager::instance().runInJob(args({dir / "data"}), kyOS::Filename());
     EXPECT_EQ(refused.error.code(), 1);
     EXPECT_EQ(std::string(refused.error.messageAsChar()).rfind("posix_spawn() failed: ", 0), 0u);
     EXPECT_EQ(refused.exitCode, 0);
@@ -112,8 +110,7 @@ TEST(ProcessManager, AJobsLeftoversAreKilledBeforeItReturns)
 {
     ScratchDir dir;
     const std::string script = "sleep 1000 & echo $! > " + shellQuoted(dir / "pid") + "; exit 3";
-    ProcessManager::RunResult run =
-        ProcessManager::instance().runInJob(args({"sh", "-c", script}), kyOS::Filename());
+    ProcessManager::RunResult run = ProcessManager::instance().runInJob(args({"sh", "-c", script}), kyOS::Filename());
     EXPECT_EQ(run.error.code(), 0);
     EXPECT_EQ(run.exitCode, 3);
     std::string pid = readText(dir / "pid");
@@ -152,8 +149,8 @@ TEST(ProcessManager, WorkingDirectoryAndStandardHandles)
 {
     ScratchDir dir;
     ProcessManager& manager = ProcessManager::instance();
-    ProcessManager::RunResult run = manager.runInJob(
-        args({"sh", "-c", "pwd > where"}), kyOS::Filename(dir.path().c_str()));
+    ProcessManager::RunResult run =
+        manager.runInJob(args({"sh", "-c", "pwd > where"}), kyOS::Filename(dir.path().c_str()));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readText(dir / "where"), dir.path() + "\n");
 
@@ -171,8 +168,8 @@ TEST(ProcessManager, StartDoesNotWait)
     // The child writes into a pipe by name; reading it waits for the child,
     // whose start returned before.
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    kyUtil::Error started = ProcessManager::instance().start(
-        args({QM_ARGV_ECHO, dir / "fifo", "0", "detached"}), kyOS::Filename());
+    kyUtil::Error started =
+        ProcessManager::instance().start(args({QM_ARGV_ECHO, dir / "fifo", "0", "detached"}), kyOS::Filename());
     ASSERT_EQ(started.code(), 0);
     EXPECT_EQ(nulSeparated(readText(dir / "fifo")).back(), "detached");
     EXPECT_EQ(ProcessManager::instance().start(args({dir / "none"}), kyOS::Filename()).code(), 3);
@@ -196,8 +193,8 @@ TEST(ProcessManager, ProgramSearchAlongPATH)
         std::string found;
     };
     const Case cases[] = {
-        {"tool", dir / "one/tool.exe"}, // the first folder that has it, in either form
-        {"both", dir / "one/both"},     // without ".exe" first
+        {"tool", dir / "one/tool.exe"},  // the first folder that has it, in either form
+        {"both", dir / "one/both"},      // without ".exe" first
         {dir / "cwd/here", dir / "cwd/here"},
         {dir / "cwd/direct", dir / "cwd/direct.exe"},
     };
@@ -215,11 +212,9 @@ TEST(ProcessManager, ProgramSearchAlongPATH)
     EXPECT_TRUE(here.path.isEmpty());
 
     ::setenv("PATH", ":::", 1);
-    EXPECT_STREQ(impl().findProgram(args({"tool"})).error.messageAsChar(),
-                 "PATH environment variable is empty.");
+    EXPECT_STREQ(impl().findProgram(args({"tool"})).error.messageAsChar(), "PATH environment variable is empty.");
     ::setenv("PATH", "", 1);
-    EXPECT_STREQ(impl().findProgram(args({"tool"})).error.messageAsChar(),
-                 "PATH environment variable not set.");
+    EXPECT_STREQ(impl().findProgram(args({"tool"})).error.messageAsChar(), "PATH environment variable not set.");
     ::unsetenv("PATH");
     EXPECT_EQ(impl().findProgram(args({"tool"})).error.code(), 3);
     ProcessManagerImpl::ProgramLookup none = impl().findProgram(Arguments());

@@ -1,14 +1,14 @@
-#include "foundation/files/module_paths.h"
-#include "foundation/core/program_clock.h"
 #include "foundation/files/search_path.h"
+#include "foundation/core/program_clock.h"
+#include "foundation/files/module_paths.h"
 
 #include "file_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 
 using kyOS::SearchPath;
 
@@ -16,7 +16,7 @@ namespace {
 
 std::string text(const kyString::IString& s) { return s.asUTF8(); }
 
-} // namespace
+}  // namespace
 
 TEST(SearchPath, HoldsOnlyExistingDirectories)
 {
@@ -58,7 +58,7 @@ TEST(SearchPath, FindsBareNamesAlongTheListAndOthersDirectly)
     list.setFromText(u8((dir / "one") + ":" + (dir / "two")));
     EXPECT_EQ(text(list.find(u8("tool"))), dir / "two/tool");
     EXPECT_EQ(text(list.findDirectory(u8("tool"))), dir / "two");
-    EXPECT_EQ(text(list.find(u8("z"))), ""); // the current folder is not on the list
+    EXPECT_EQ(text(list.find(u8("z"))), "");  // the current folder is not on the list
     EXPECT_EQ(text(list.find(u8(dir / "cwd/z"))), dir / "cwd/z");
     EXPECT_EQ(text(list.find(u8(dir / "two/none"))), "");
     // A relative name with a folder is tested only where it points...
@@ -74,7 +74,7 @@ TEST(ModulePaths, ProgramAndPluginFolders)
     kyOS::ModulePaths& paths = kyOS::ModulePaths::instance();
     char exe[4096] = {};
     ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-    EXPECT_EQ(text(paths.programFileName()), exe); // no ending is added
+    EXPECT_EQ(text(paths.programFileName()), exe);  // no ending is added
     const std::string program = exe;
     const std::string folder = program.substr(0, program.rfind('/'));
     EXPECT_EQ(text(paths.programDirectory()), folder);
@@ -87,12 +87,11 @@ TEST(ModulePaths, ProgramAndPluginFolders)
     EXPECT_EQ(text(root), above);
 
     // Plug-in folders next to and above the program, in a fixed order.
-    const std::string made[] = {parent + "/plug-ins", folder + "/plug-ins", above + "/bin",
-                                above + "/bin/plug-ins"};
+    const std::string made[] = {parent + "/plug-ins", folder + "/plug-ins", above + "/bin", above + "/bin/plug-ins"};
     for (const std::string& d : made)
         ::mkdir(d.c_str(), 0777);
     kyOS::ModulePaths::Texts found;
-    found.pushBack(u8(above + "/bin/plug-ins")); // already listed: not added again
+    found.pushBack(u8(above + "/bin/plug-ins"));  // already listed: not added again
     paths.pluginDirectories(found);
     for (auto it = std::rbegin(made); it != std::rend(made); ++it)
         ::rmdir(it->c_str());

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 using kyOS::SystemInfo;
 
@@ -22,12 +22,12 @@ unsigned systemProcessorCount()
     return static_cast<unsigned>(std::atoi(commandOutput("env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc").c_str()));
 }
 
-} // namespace
+}  // namespace
 
 TEST(SystemInfo, EnvironmentCanOnlyLowerACount)
 {
     struct Case {
-        const char* value; // null: unset
+        const char* value;  // null: unset
         unsigned expected;
     };
     const Case cases[] = {
@@ -85,5 +85,5 @@ TEST(SystemInfo, MemoryAndNames)
     ::setenv("USERNAME", "first", 1);
     EXPECT_STREQ(info.userName(), "first");
     ::unsetenv("USERNAME");
-    EXPECT_STREQ(info.userName(), "first"); // kept once known
+    EXPECT_STREQ(info.userName(), "first");  // kept once known
 }

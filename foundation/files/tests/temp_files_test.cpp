@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <sys/time.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,7 +29,7 @@ bool endsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TempFiles, TheDirectoryComesFromTMPDIR)
 {
@@ -55,7 +55,7 @@ TEST(TempFiles, NamesAreReservedAndEndWithTheProcessId)
     const std::string a = withExtension.path().asUTF8();
     EXPECT_EQ(a.compare(0, dir.path().size() + 6, dir.path() + "/OQTMP"), 0) << a;
     EXPECT_TRUE(endsWith(a, pid + ".png")) << a;
-    EXPECT_TRUE(pathPresent(a)); // reserved on disk, not just named
+    EXPECT_TRUE(pathPresent(a));  // reserved on disk, not just named
 
     const std::string b = kyOS::makeTempFilename(u8(""), u"pre").path().asUTF8();
     EXPECT_EQ(b.compare(0, dir.path().size() + 4, dir.path() + "/pre"), 0) << b;
@@ -64,9 +64,7 @@ TEST(TempFiles, NamesAreReservedAndEndWithTheProcessId)
 
     ScratchDir recovery;
     const std::string r =
-        kyOS::makeRecoveryFilename(kyOS::Filename(recovery.path().c_str()), nullptr, u8("tif"))
-            .path()
-            .asUTF8();
+        kyOS::makeRecoveryFilename(kyOS::Filename(recovery.path().c_str()), nullptr, u8("tif")).path().asUTF8();
     EXPECT_EQ(r.compare(0, recovery.path().size() + 8, recovery.path() + "/recover"), 0) << r;
     EXPECT_TRUE(pathPresent(r));
 
@@ -102,12 +100,10 @@ TEST(TempFiles, TheCleanerTouchesOnlyStaleMatchingFilesOfTheUserInItsFolder)
 {
     ScratchDir dir;
     // Each pattern at its shortest, and one character shorter.
-    const std::vector<std::string> stale = {"tovabc.unload", "tovakTempWire.x", "x.ac$",
-                                            "jamabcout1", "jamabccmd1.bat"};
-    const std::vector<std::string> tooShort = {"tovab.unload", "tovakTempWire.", ".ac$", "jamabout1",
-                                               "jamabcmd1.bat"};
-    const std::vector<std::string> otherNames = {"jamabcout", "xtovabc.unload", "keep.txt",
-                                                 "jamabccmdx.bat"};
+    const std::vector<std::string> stale = {"tovabc.unload", "tovakTempWire.x", "x.ac$", "jamabcout1",
+                                            "jamabccmd1.bat"};
+    const std::vector<std::string> tooShort = {"tovab.unload", "tovakTempWire.", ".ac$", "jamabout1", "jamabcmd1.bat"};
+    const std::vector<std::string> otherNames = {"jamabcout", "xtovabc.unload", "keep.txt", "jamabccmdx.bat"};
     for (const auto* group : {&stale, &tooShort, &otherNames}) {
         for (const std::string& name : *group) {
             writeText(dir / name, "x");

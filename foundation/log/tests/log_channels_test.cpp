@@ -1,7 +1,7 @@
 #include "foundation/log/log_channels.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/log/log_writer.h"
+#include "foundation/strings/istring.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +88,8 @@ TEST_F(LogChannels, MessagesPassOnlyWhenLoggingWriterAndChannelAgree)
         bool delivered;
     };
     const Case cases[] = {
-        {true, true, "on", true},       {false, true, "on", false},
-        {true, false, "on", false},     {true, true, "off", false},
-        {true, true, "unknown", false}, {true, true, nullptr, false},
+        {true, true, "on", true},   {false, true, "on", false},     {true, false, "on", false},
+        {true, true, "off", false}, {true, true, "unknown", false}, {true, true, nullptr, false},
     };
     for (const Case& c : cases) {
         writer.lines.clear();

@@ -1,5 +1,5 @@
-#include "foundation/files/temp_files.h"
 #include "foundation/log/trace_log.h"
+#include "foundation/files/temp_files.h"
 
 #include <gtest/gtest.h>
 

@@ -69,9 +69,12 @@ TEST(ColorConversion, RgbToHsv)
         Color3f rgb, hsv;
     };
     const Case cases[] = {
-        {Color3f(1, 0.5f, 0), Color3f(30, 1, 1)},     {Color3f(0, 0, 1), Color3f(240, 1, 1)},
-        {Color3f(1, 0, 0), Color3f(0, 1, 1)},         {Color3f(0, 1, 0), Color3f(120, 1, 1)},
-        {Color3f(1, 0, 0.5f), Color3f(330, 1, 1)},    {Color3f(0.5f, 0.25f, 1), Color3f(260, 0.75f, 1)},
+        {Color3f(1, 0.5f, 0), Color3f(30, 1, 1)},
+        {Color3f(0, 0, 1), Color3f(240, 1, 1)},
+        {Color3f(1, 0, 0), Color3f(0, 1, 1)},
+        {Color3f(0, 1, 0), Color3f(120, 1, 1)},
+        {Color3f(1, 0, 0.5f), Color3f(330, 1, 1)},
+        {Color3f(0.5f, 0.25f, 1), Color3f(260, 0.75f, 1)},
         {Color3f(0.2f, 0.4f, 0.4f), Color3f(180, 0.5f, 0.4f)},
     };
     for (const Case& c : cases) {
@@ -117,9 +120,9 @@ TEST(ColorConversion, HsvToRgb)
         float r, g, b;
     };
     const Case cases[] = {
-        {Color3f(30, 1, 1), 1, 0.5f, 0},      {Color3f(360, 1, 1), 1, 0, 0},
-        {Color3f(400, 1, 1), 0, 0, 0},        {Color3f(123, 0, 0.99995f), 1, 1, 1},
-        {Color3f(240, 1, 1), 0, 0, 1},        {Color3f(180, 0.5f, 0.4f), 0.2f, 0.4f, 0.4f},
+        {Color3f(30, 1, 1), 1, 0.5f, 0},        {Color3f(360, 1, 1), 1, 0, 0},
+        {Color3f(400, 1, 1), 0, 0, 0},          {Color3f(123, 0, 0.99995f), 1, 1, 1},
+        {Color3f(240, 1, 1), 0, 0, 1},          {Color3f(180, 0.5f, 0.4f), 0.2f, 0.4f, 0.4f},
         {Color3f(300, 1, 0.5f), 0.5f, 0, 0.5f},
     };
     for (const Case& c : cases) {

@@ -108,12 +108,9 @@ TEST(LinearBounds, RegionCodesAndSegmentClasses)
         int expected;
     };
     const Case cases[] = {
-        {Point2(-1, 0.5), Point2(2, 0.5), 3},
-        {Point2(-1, -1), Point2(2, 2), 4},
-        {Point2(-1, 0.2), Point2(-2, 0.7), 0},
-        {Point2(0.2, 0.2), Point2(0.7, 1), 1},
-        {Point2(0.5, 0.5), Point2(5, 0.5), 2},
-        {Point2(0.5, 2), Point2(0.5, -2), 3},
+        {Point2(-1, 0.5), Point2(2, 0.5), 3},  {Point2(-1, -1), Point2(2, 2), 4},
+        {Point2(-1, 0.2), Point2(-2, 0.7), 0}, {Point2(0.2, 0.2), Point2(0.7, 1), 1},
+        {Point2(0.5, 0.5), Point2(5, 0.5), 2}, {Point2(0.5, 2), Point2(0.5, -2), 3},
         {Point2(-1, 0.5), Point2(0.5, 2), 4},
     };
     for (const Case& c : cases)

@@ -62,7 +62,8 @@ TEST(LinearGeometry, SegmentsInThePlane)
     EXPECT_FALSE(lineIntersection(Point2(0, 0), Point2(1, 0), Point2(1, 0), Point2(2, 0), tA, point, pointValid, 1e-6));
     EXPECT_EQ(-1, tA);
 
-    EXPECT_TRUE(lineIntersection(Point2(0, 0), Point2(1, 0), Point2(0.5, 0), Point2(2, 0), tA, point, pointValid, 1e-6));
+    EXPECT_TRUE(
+        lineIntersection(Point2(0, 0), Point2(1, 0), Point2(0.5, 0), Point2(2, 0), tA, point, pointValid, 1e-6));
     EXPECT_EQ(0.5, tA);
     EXPECT_FALSE(pointValid);
 
@@ -73,7 +74,8 @@ TEST(LinearGeometry, SegmentsInThePlane)
     EXPECT_NEAR(1 + 1e-7, point.x, 1e-15);
 
     // Lines cross outside the segments: the point says where, tA stays −1.
-    EXPECT_FALSE(lineIntersection(Point2(0, 0), Point2(1, 0), Point2(3, -1), Point2(3, 1), tA, point, pointValid, 1e-6));
+    EXPECT_FALSE(
+        lineIntersection(Point2(0, 0), Point2(1, 0), Point2(3, -1), Point2(3, 1), tA, point, pointValid, 1e-6));
     EXPECT_EQ(-1, tA);
     EXPECT_TRUE(pointValid);
     EXPECT_NEAR(3, point.x, 1e-12);
@@ -120,8 +122,8 @@ TEST(LinearGeometry, QuadraticRoots)
         double r0, r1;
     };
     const Case cases[] = {
-        {1, -3, 2, 2, 1, 2}, {0, 2, -4, 1, 2, 0},   {1, 0, 1, 0, 0, 0},  {1, 0, -4, 2, -2, 2},
-        {1, 1e-13, 0, 2, 0, 0}, {0, 0, 5, 0, 0, 0}, {2, 4, 2, 2, -1, -1},
+        {1, -3, 2, 2, 1, 2},    {0, 2, -4, 1, 2, 0}, {1, 0, 1, 0, 0, 0},   {1, 0, -4, 2, -2, 2},
+        {1, 1e-13, 0, 2, 0, 0}, {0, 0, 5, 0, 0, 0},  {2, 4, 2, 2, -1, -1},
     };
     for (const Case& c : cases) {
         double roots[2] = {99, 99};

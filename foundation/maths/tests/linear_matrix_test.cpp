@@ -1,5 +1,5 @@
-#include "foundation/maths/linear_geometry.h"
 #include "foundation/maths/linear_matrix.h"
+#include "foundation/maths/linear_geometry.h"
 
 #include "foundation/maths/tests/linear_expect.h"
 
@@ -12,7 +12,6 @@ using namespace kyLinear;
 
 namespace {
 const double kPi = 3.141592653589793;
-
 
 Matrix4x3 randomMatrix(std::mt19937& rng)
 {

@@ -26,9 +26,8 @@ TEST(CharClass, LetterlikeTableBoundaries)
         bool letterlike;
     };
     const Case cases[] = {
-        {0x2102, false}, {0x2103, true},  {0x2190, true},  {0x2193, true}, {0x2194, false},
-        {0x2473, true},  {0x2474, false}, {0x3005, true},  {0xFFE5, true}, {0xFFE6, false},
-        {0x0041, false},
+        {0x2102, false}, {0x2103, true}, {0x2190, true}, {0x2193, true},  {0x2194, false}, {0x2473, true},
+        {0x2474, false}, {0x3005, true}, {0xFFE5, true}, {0xFFE6, false}, {0x0041, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isLetterlikeSymbol(c.unit), c.letterlike) << std::hex << unsigned(c.unit);

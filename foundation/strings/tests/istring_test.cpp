@@ -1,5 +1,5 @@
-#include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/cstring.h"
 
 #include "locale_guard.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 std::u16string text(const IString& s) { return s.text(); }
 
-} // namespace
+}  // namespace
 
 TEST(StringConstruction, NullTextsGiveEmptyStrings)
 {
@@ -138,11 +138,8 @@ TEST(StringEditing, ReplaceAllDoesNotSearchInsertedText)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"aaa", u"a", u"aa", u"aaaaaa"},
-        {u"abc", u"", u"x", u"abc"},
-        {u"a-b-c", u"-", u"", u"abc"},
-        {u"xyx", u"x", u"xyx", u"xyxyxyx"},
-        {u"hello", u"lo", u"p!", u"help!"},
+        {u"aaa", u"a", u"aa", u"aaaaaa"},   {u"abc", u"", u"x", u"abc"},        {u"a-b-c", u"-", u"", u"abc"},
+        {u"xyx", u"x", u"xyx", u"xyxyxyx"}, {u"hello", u"lo", u"p!", u"help!"},
     };
     for (const Case& c : cases) {
         IString s(c.text);
@@ -184,11 +181,11 @@ TEST(StringEditing, EditsAndCountsToTheEnd)
 TEST(StringComparison, OrdinalAndCaseInsensitive)
 {
     EXPECT_LT(IString(u"a").compare(IString(u"b")), 0);
-    EXPECT_GT(IString(u"\xE9").compare(IString(u"z")), 0); // units compare unsigned
+    EXPECT_GT(IString(u"\xE9").compare(IString(u"z")), 0);  // units compare unsigned
     EXPECT_EQ(IString(u"Hello").compareNoCase(IString(u"hELLO")), 0);
     EXPECT_TRUE(IString(u"abc") == IString(u"abc"));
     EXPECT_TRUE(IString(u"abc") < IString(u"abd"));
-    EXPECT_GT(CString("\xE9").compare("z"), 0); // bytes compare unsigned
+    EXPECT_GT(CString("\xE9").compare("z"), 0);  // bytes compare unsigned
     EXPECT_EQ(CString("ABC").compareNoCase(CString("abc")), 0);
 }
 
@@ -244,11 +241,18 @@ TEST(StringNarrowCopy, LossyLocaleCopyGivesOneQuestionMarkPerUnit)
     // U+00E9 fits the code page, U+20AC does not, U+1F600 is two units.
     IString s(u"\u00E9a\u20ACb\U0001F600");
     bool exact = true;
-    EXPECT_STREQ(s.asChar(kyString::LocaleEncoding, nullptr), "\xE9" "a?b??");
+    EXPECT_STREQ(s.asChar(kyString::LocaleEncoding, nullptr),
+                 "\xE9"
+                 "a?b??");
     // Asking for exactness after a copy built without the question rebuilds it.
-    EXPECT_STREQ(s.asChar(kyString::LocaleEncoding, &exact), "\xE9" "a?b??");
+    EXPECT_STREQ(s.asChar(kyString::LocaleEncoding, &exact),
+                 "\xE9"
+                 "a?b??");
     EXPECT_FALSE(exact);
-    EXPECT_STREQ(s.asUTF8(&exact), "\xC3\xA9" "a\xE2\x82\xAC" "b\xF0\x9F\x98\x80");
+    EXPECT_STREQ(s.asUTF8(&exact),
+                 "\xC3\xA9"
+                 "a\xE2\x82\xAC"
+                 "b\xF0\x9F\x98\x80");
     EXPECT_TRUE(exact);
 
     IString fits(u"caf\u00E9");
@@ -291,14 +295,18 @@ TEST(StringNarrowInput, Utf8ByteOrderMarksAndInvalidBytes)
         bool exact;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF" "A", u"A", true},
+        {"\xEF\xBB\xBF"
+         "A",
+         u"A", true},
         {"\xEF\xBB\xBF", u"", false},
-        {"A\xFF" "B", u"A\uFFFDB", false},
+        {"A\xFF"
+         "B",
+         u"A\uFFFDB", false},
         {"\xE2\x82\xAC", u"\u20AC", true},
         {"\xF0\x9F\x98\x80", u"\U0001F600", true},
-        {"\xC0\xAF", u"\uFFFD\uFFFD", false},     // overlong form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false}, // encoded surrogate
-        {"\xE2\x82", u"\uFFFD", false},         // truncated sequence
+        {"\xC0\xAF", u"\uFFFD\uFFFD", false},            // overlong form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},  // encoded surrogate
+        {"\xE2\x82", u"\uFFFD", false},                  // truncated sequence
     };
     for (const Case& c : cases) {
         bool exact = !c.exact;

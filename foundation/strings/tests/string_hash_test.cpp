@@ -1,6 +1,6 @@
+#include "foundation/strings/string_hash.h"
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
-#include "foundation/strings/string_hash.h"
 
 #include <gtest/gtest.h>
 

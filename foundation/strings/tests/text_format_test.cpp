@@ -1,6 +1,6 @@
+#include "foundation/strings/text_format.h"
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
-#include "foundation/strings/text_format.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,7 @@ TEST(TextFormat, NarrowAndWideLettersFollowTheProgramRule)
          u"\u00FCber: program not found."},
         {[](IString& s) { return s.format(u"%5.1f|%-4d|%04x|%I64d", 2.25, 7, 255u, 1LL << 40); },
          u"  2.2|7   |00ff|1099511627776"},
-        {[](IString& s) { return s.format("%s=%S", "narrow format", u"ok"); },
-         u"narrow format=ok"},
+        {[](IString& s) { return s.format("%s=%S", "narrow format", u"ok"); }, u"narrow format=ok"},
         {[](IString& s) { return s.format(u"%*d|%.*s", 4, 9, 2, "xyz"); }, u"   9|xy"},
         {[](IString& s) { return s.format(u"%.3S", u"ab\U0001F600"); }, u"ab"},
     };
@@ -49,10 +48,10 @@ TEST(TextFormat, NarrowAndWideLettersFollowTheProgramRule)
 TEST(TextFormat, FailureLeavesTheTextAsItWas)
 {
     IString s(u"before");
-    EXPECT_EQ(s.format(u"%s", ""), IString::npos); // empty output counts as failure
+    EXPECT_EQ(s.format(u"%s", ""), IString::npos);  // empty output counts as failure
     EXPECT_EQ(s.text(), u"before");
-    EXPECT_EQ(s.format(u"%n", nullptr), IString::npos); // refused directive
-    EXPECT_EQ(s.format(u"abc%"), IString::npos);          // incomplete directive
+    EXPECT_EQ(s.format(u"%n", nullptr), IString::npos);  // refused directive
+    EXPECT_EQ(s.format(u"abc%"), IString::npos);         // incomplete directive
     EXPECT_EQ(s.format(static_cast<const char16_t*>(nullptr)), IString::npos);
     EXPECT_EQ(s.text(), u"before");
 
@@ -69,11 +68,9 @@ TEST(TextFormat, BuffersGrowBy1024AfterTheFirst)
         unsigned attempts;
     };
     const Case cases[] = {
-        {253, 256, 1}, // a 256-unit buffer holds at most 253 units
-        {254, 256, 2}, // the second buffer holds 1280 units
-        {1277, 256, 2},
-        {1278, 256, 3},
-        {10, 8, 2},
+        {253, 256, 1},  // a 256-unit buffer holds at most 253 units
+        {254, 256, 2},  // the second buffer holds 1280 units
+        {1277, 256, 2}, {1278, 256, 3}, {10, 8, 2},
     };
     for (const Case& c : cases) {
         std::string filler(c.outputUnits, 'x');

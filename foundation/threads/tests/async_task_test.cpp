@@ -43,8 +43,7 @@ class RecordingTask : public kyThread::AsyncTask {
 public:
     RecordingTask(Journal& journal, std::string name, kyThread::Queue<int>* gate = nullptr)
         : m_journal(journal), m_name(std::move(name)), m_gate(gate)
-    {
-    }
+    {}
     ~RecordingTask() override { m_journal.add("delete " + m_name); }
     void run() override
     {

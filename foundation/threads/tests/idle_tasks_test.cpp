@@ -18,8 +18,7 @@ class NamedTask : public kyUtil::IdleTask {
 public:
     NamedTask(Journal& journal, char name, int runsBeforeFinish = -1)
         : m_journal(journal), m_name(name), m_runsLeft(runsBeforeFinish)
-    {
-    }
+    {}
     ~NamedTask() override { m_journal.deleted += m_name; }
     void run() override
     {

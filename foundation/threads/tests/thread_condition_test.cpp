@@ -1,7 +1,7 @@
 // Condition time-outs on the program clock, and the blocking queue.
+#include "foundation/threads/thread_condition.h"
 #include "foundation/core/program_clock.h"
 #include "foundation/threads/thread.h"
-#include "foundation/threads/thread_condition.h"
 #include "foundation/threads/thread_queue.h"
 
 #include <gtest/gtest.h>

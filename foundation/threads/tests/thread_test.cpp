@@ -1,6 +1,6 @@
 // Threads, re-entrant mutexes and scoped locks.
-#include "foundation/core/callback_signal.h"
 #include "foundation/threads/thread.h"
+#include "foundation/core/callback_signal.h"
 #include "foundation/threads/thread_mutex.h"
 #include "foundation/threads/thread_queue.h"
 
@@ -58,7 +58,9 @@ TEST(Mutex, HolderMayLockAgainAndMustUnlockAsOften)
 TEST(MutexLock, UnlocksOnDestructionOnlyWhenAskedAndLocked)
 {
     kyThread::Mutex mutex;
-    { kyThread::MutexLock neverLocked(&mutex, true); }
+    {
+        kyThread::MutexLock neverLocked(&mutex, true);
+    }
     EXPECT_TRUE(lockableElsewhere(mutex));
 
     {
@@ -148,8 +150,7 @@ TEST(Thread, DestroyingARunningThreadLeavesItRunning)
 TEST(Thread, StartDetachedRunsTheFunction)
 {
     kyThread::Queue<int> done;
-    EXPECT_TRUE(kyThread::startDetached([](void* data) { static_cast<kyThread::Queue<int>*>(data)->push(7); },
-                                        &done));
+    EXPECT_TRUE(kyThread::startDetached([](void* data) { static_cast<kyThread::Queue<int>*>(data)->push(7); }, &done));
     EXPECT_EQ(done.pop(), 7);
 }
 

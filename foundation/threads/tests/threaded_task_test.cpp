@@ -1,7 +1,7 @@
 // Task status, the default threaded-task queue and the default thread pool.
+#include "foundation/threads/threaded_task.h"
 #include "foundation/threads/progress.h"
 #include "foundation/threads/task_status.h"
-#include "foundation/threads/threaded_task.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,7 @@ class TreeTask : public kyUtil::ThreadedTask {
 public:
     TreeTask(Log& log, std::string name, int preCount = 0, int postCount = 0)
         : m_log(log), m_name(std::move(name)), m_preCount(preCount), m_postCount(postCount)
-    {
-    }
+    {}
     ~TreeTask() override { m_log.events.push_back("~" + m_name); }
     kyUtil::ThreadedTask* preTask(int i) override
     {

@@ -1,7 +1,7 @@
 // The undo manager: groups, association, stepwise groups, limits, failures
 // and the trace log.
-#include "foundation/files/temp_files.h"
 #include "foundation/undo/undo.h"
+#include "foundation/files/temp_files.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,7 @@ struct Journal {
 
 class TestCommand : public kyUndo::Command {
 public:
-    TestCommand(kyUndo::Group* group, const char* name, Journal& journal) : Command(group, name), m_journal(journal)
-    {
-    }
+    TestCommand(kyUndo::Group* group, const char* name, Journal& journal) : Command(group, name), m_journal(journal) {}
     ~TestCommand() override { m_journal.events.push_back(std::string("~") + name()); }
     bool doIt() override
     {
@@ -375,7 +373,7 @@ TEST_F(UndoTest, TheGlobalManagerIsReplacedAndTheOldOneDeleted)
     EXPECT_EQ(kyUndo::Manager::global(), manager);
     kyUndo::Manager::setGlobal(manager);  // the same object survives
     kyUndo::Manager::setGlobal(nullptr);
-    manager = nullptr;                    // deleted by the replacement
+    manager = nullptr;  // deleted by the replacement
     EXPECT_EQ(kyUndo::Manager::global(), nullptr);
 }
 

@@ -60,7 +60,7 @@ const char* const Corpus[] = {
     "\xEF\xBB\xBF<root><a><b><c>deep</c></b></a>&#xFEFF;x&quot;&apos;</root>",
 };
 
-} // namespace
+}  // namespace
 
 TEST(XmlSaxCorpus, EventsEqualThoseOfPythonsSaxParser)
 {

@@ -1,5 +1,5 @@
-#include "foundation/xml/xml_sax_delegating_handler.h"
 #include "foundation/xml/tests/xml_test_support.h"
+#include "foundation/xml/xml_sax_delegating_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +52,16 @@ bool parse(Parent& parent, const char16_t* document)
     return reader->parseString(document);
 }
 
-} // namespace
+}  // namespace
 
 TEST(XmlSaxDelegation, ChildReadsTheSubtreeAndItsEndTagThenParentGoesOn)
 {
     Parent parent;
     EXPECT_TRUE(parse(parent, u"<r><sub a='1'><x/>in</sub>out<after/></r>"));
     EXPECT_EQ(parent.child_.events(), "start x\nend x\ntext in\nend sub\n");
-    EXPECT_EQ(parent.log, "own start r\nown start sub\nfinished child\nown text out\n"
-                          "own start after\nown end after\nown end r\n");
+    EXPECT_EQ(parent.log,
+              "own start r\nown start sub\nfinished child\nown text out\n"
+              "own start after\nown end after\nown end r\n");
     EXPECT_EQ(parent.child, nullptr);
     EXPECT_EQ(parent.depth, 0);
 }
@@ -71,10 +72,10 @@ TEST(XmlSaxDelegation, DelegateElementPassesTheStartTagToo)
     parent.withStartTag = true;
     EXPECT_TRUE(parse(parent, u"<r><sub a='1'><sub/></sub><x/></r>"));
     // A nested element of the same name does not end the delegation.
-    EXPECT_EQ(parent.child_.events(),
-              "start sub a=\"1\"\nstart sub\nend sub\nend sub\n");
-    EXPECT_EQ(parent.log, "own start r\nown start sub\nfinished child\nown start x\n"
-                          "own end x\nown end r\n");
+    EXPECT_EQ(parent.child_.events(), "start sub a=\"1\"\nstart sub\nend sub\nend sub\n");
+    EXPECT_EQ(parent.log,
+              "own start r\nown start sub\nfinished child\nown start x\n"
+              "own end x\nown end r\n");
 }
 
 TEST(XmlSaxDelegation, ChildRefusalStopsTheParseAndCarriesItsMessage)

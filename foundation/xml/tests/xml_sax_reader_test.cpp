@@ -1,15 +1,15 @@
-#include "foundation/xml/xml_sax_attributes.h"
 #include "foundation/xml/xml_sax_reader.h"
 #include "foundation/xml/tests/xml_test_support.h"
+#include "foundation/xml/xml_sax_attributes.h"
 
 #include <gtest/gtest.h>
 
 #include <libxml/xmlmemory.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 using namespace xmltest;
 using kyXML::SAXXMLReader;
@@ -22,8 +22,7 @@ struct Parse {
     std::string diagnostics;
 };
 
-Parse parseText(const std::string& document, bool goOnAfterError = false,
-                const std::string& refuseAt = std::string())
+Parse parseText(const std::string& document, bool goOnAfterError = false, const std::string& refuseAt = std::string())
 {
     std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
     EventRecorder events;
@@ -39,22 +38,24 @@ Parse parseText(const std::string& document, bool goOnAfterError = false,
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST(XmlSaxReader, ReportsElementsTextsAndInstructionsButNotComments)
 {
-    Parse p = parseText("<?xml version=\"1.0\"?>\n<!-- head -->\n<x:root xmlns:x=\"urn:a\" n='1'>"
-                        "<!-- inside --><x:item/>a<?tool run fast?>b<![CDATA[<c>&]]></x:root>");
+    Parse p = parseText(
+        "<?xml version=\"1.0\"?>\n<!-- head -->\n<x:root xmlns:x=\"urn:a\" n='1'>"
+        "<!-- inside --><x:item/>a<?tool run fast?>b<![CDATA[<c>&]]></x:root>");
     EXPECT_TRUE(p.ok);
-    EXPECT_EQ(p.events, "document\n"
-                        "start x:root xmlns:x=\"urn:a\" n=\"1\"\n"
-                        "start x:item\n"
-                        "end x:item\n"
-                        "text a\n"
-                        "pi tool run fast\n"
-                        "text b<c>&\n"
-                        "end x:root\n"
-                        "end document\n");
+    EXPECT_EQ(p.events,
+              "document\n"
+              "start x:root xmlns:x=\"urn:a\" n=\"1\"\n"
+              "start x:item\n"
+              "end x:item\n"
+              "text a\n"
+              "pi tool run fast\n"
+              "text b<c>&\n"
+              "end x:root\n"
+              "end document\n");
     EXPECT_EQ(p.diagnostics, "");
 }
 
@@ -62,8 +63,9 @@ TEST(XmlSaxReader, ResolvesPredefinedEntitiesAndCharacterReferences)
 {
     Parse p = parseText("<a t=\"&lt;&amp;&quot;&#65;\">&lt;b&gt; &apos;&#233;&#x263A;</a>");
     EXPECT_TRUE(p.ok);
-    EXPECT_EQ(p.events, "document\nstart a t=\"<&\"A\"\ntext <b> '\xC3\xA9\xE2\x98\xBA\nend a\n"
-                        "end document\n");
+    EXPECT_EQ(p.events,
+              "document\nstart a t=\"<&\"A\"\ntext <b> '\xC3\xA9\xE2\x98\xBA\nend a\n"
+              "end document\n");
 }
 
 TEST(XmlSaxReader, AnyOtherEntityIsAnErrorAndFailsTheParse)
@@ -80,8 +82,8 @@ TEST(XmlSaxReader, ReadsNonAsciiTextToTheEnd)
     std::string text = "\xC3\xBC\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
     Parse p = parseText("<a n=\"" + text + "\">" + text + "<last/></a>");
     EXPECT_TRUE(p.ok);
-    EXPECT_EQ(p.events, "document\nstart a n=\"" + text + "\"\ntext " + text +
-                            "\nstart last\nend last\nend a\nend document\n");
+    EXPECT_EQ(p.events,
+              "document\nstart a n=\"" + text + "\"\ntext " + text + "\nstart last\nend last\nend a\nend document\n");
 }
 
 TEST(XmlSaxReader, TextIgnoresTheDeclaredEncoding)
@@ -127,13 +129,12 @@ TEST(XmlSaxReader, RefusingHandlerStopsEventsAndLaterDiagnostics)
 TEST(XmlSaxReader, MalformedDocumentFailsWithoutErrorHandler)
 {
     std::unique_ptr<SAXXMLReader> reader(kyXML::createReader());
-    EXPECT_FALSE(reader->parseString(u"<a/>")); // no content handler: refused
+    EXPECT_FALSE(reader->parseString(u"<a/>"));  // no content handler: refused
     EventRecorder events;
     reader->contentHandler = &events;
     EXPECT_FALSE(reader->parseString(u"<a><b></a>"));
-    EXPECT_TRUE(reader->parseString(u"<a/>")); // the reader can be used again
-    EXPECT_EQ(events.events().substr(events.events().size() - 36),
-              "document\nstart a\nend a\nend document\n");
+    EXPECT_TRUE(reader->parseString(u"<a/>"));  // the reader can be used again
+    EXPECT_EQ(events.events().substr(events.events().size() - 36), "document\nstart a\nend a\nend document\n");
 }
 
 namespace {
@@ -174,7 +175,7 @@ char* countedStrdup(const char* text)
     return copy;
 }
 
-} // namespace
+}  // namespace
 
 TEST(XmlSaxReader, BrokenDocumentTypeDeclarationsLeaveNothingBehind)
 {
@@ -236,13 +237,13 @@ TEST(XmlSaxReader, LongMessagesAreCutAtACharacterBoundary)
 {
     std::string name;
     for (int i = 0; i < 200; ++i)
-        name += "\xC3\xA9"; // two bytes each
+        name += "\xC3\xA9";  // two bytes each
     Parse p = parseText("<" + name + "></x" + name + ">");
     EXPECT_FALSE(p.ok);
     std::string message = p.diagnostics.substr(std::string("error 1 ").size());
     message.pop_back();
     EXPECT_LT(message.size(), 256u);
-    EXPECT_EQ(message.find("\xEF\xBF\xBD"), std::string::npos); // no replacement character
+    EXPECT_EQ(message.find("\xEF\xBF\xBD"), std::string::npos);  // no replacement character
     EXPECT_EQ(message.rfind("\xC3\xA9") + 2, message.size());
 }
 
@@ -282,8 +283,7 @@ TEST(XmlSaxReader, ParseTakesLocalPathsOnly)
 TEST(XmlSaxReader, ExternalEntitiesAreNeverFetched)
 {
     std::string secret = writeTemporaryFile("SECRET", ".txt");
-    Parse p = parseText("<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret +
-                        "\">]><a>&e;</a>");
+    Parse p = parseText("<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret + "\">]><a>&e;</a>");
     EXPECT_FALSE(p.ok);
     EXPECT_EQ(p.events.find("SECRET"), std::string::npos);
 }

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace xmltest {
@@ -53,8 +53,7 @@ public:
     {
         std::string line = "start " + utf8(localName);
         for (int i = 0; i < attributes.getLength(); ++i)
-            line += " " + utf8(attributes.getLocalName(i)) + "=\"" +
-                    oneLine(utf8(attributes.getValue(i))) + "\"";
+            line += " " + utf8(attributes.getLocalName(i)) + "=\"" + oneLine(utf8(attributes.getValue(i))) + "\"";
         if (!uri.isEmpty() || !qName.isEmpty())
             line += " (uri or qName set)";
         return add(line);
@@ -113,18 +112,12 @@ public:
         log += "warning " + utf8(message) + "\n";
         return true;
     }
-    void fatalError(kyXML::SAXLocator&, const IString& message) override
-    {
-        log += "fatal " + utf8(message) + "\n";
-    }
+    void fatalError(kyXML::SAXLocator&, const IString& message) override { log += "fatal " + utf8(message) + "\n"; }
     bool goOnAfterError = false;
     std::string log;
 };
 
-inline std::string temporaryFolder()
-{
-    return kyOS::tempDirectory().path().asUTF8();
-}
+inline std::string temporaryFolder() { return kyOS::tempDirectory().path().asUTF8(); }
 
 // Removes the files a test made when the test program ends.
 class TemporaryFiles {
@@ -184,4 +177,4 @@ inline std::string runCommand(const std::string& command, int& exitCode)
     return out;
 }
 
-} // namespace xmltest
+}  // namespace xmltest

@@ -18,7 +18,7 @@ std::string utf8(const IString& text) { return text.asUTF8(); }
 // 2013-05-01T12:00:00Z
 constexpr int64_t May2013Noon = 1367409600;
 
-} // namespace
+}  // namespace
 
 TEST(XmlValueText, NormalizesDecimalTexts)
 {
@@ -26,9 +26,8 @@ TEST(XmlValueText, NormalizesDecimalTexts)
         const char16_t* in;
         const char* out;
     } cases[] = {
-        {u"1 234,5", "1234.5"}, {u"1.234,5", "1234.5"}, {u"3.14", "3.14"},
-        {u"1,000", "1.000"},    {u"-2,5e+3", "-2.5e+3"}, {u" 7 \t", "7"},
-        {u"abc", "."},          {u"", ""},
+        {u"1 234,5", "1234.5"},  {u"1.234,5", "1234.5"}, {u"3.14", "3.14"}, {u"1,000", "1.000"},
+        {u"-2,5e+3", "-2.5e+3"}, {u" 7 \t", "7"},        {u"abc", "."},     {u"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(normalizeDecimalText(c.in)), c.out) << utf8(IString(c.in));
@@ -53,7 +52,7 @@ TEST(XmlValueText, ParsesIntegers)
     EXPECT_EQ(parseInt(u"12px", 7), 12);
     EXPECT_EQ(parseInt(u"px", 7), 7);
     EXPECT_EQ(parseInt(u"", 7), 7);
-    EXPECT_EQ(parseInt(u"99999999999", 7), 7); // does not fit
+    EXPECT_EQ(parseInt(u"99999999999", 7), 7);  // does not fit
     EXPECT_EQ(parseUInt(u"4000000000", 7u), 4000000000u);
     EXPECT_EQ(parseUInt(u"x", 7u), 7u);
     EXPECT_EQ(parseLong(u"0", 7L), 0L);
@@ -72,7 +71,7 @@ TEST(XmlValueText, ParsesIntegers)
 
 TEST(XmlValueText, ParsesFloatingPointInAnyLocale)
 {
-    LocaleGuard guard("de_DE.UTF-8"); // decimal comma, where installed
+    LocaleGuard guard("de_DE.UTF-8");  // decimal comma, where installed
     EXPECT_DOUBLE_EQ(parseDouble(u"2,5", 1.0), 2.5);
     EXPECT_DOUBLE_EQ(parseDouble(u"2.5", 1.0), 2.5);
     EXPECT_DOUBLE_EQ(parseDouble(u"1.234,5", 1.0), 1234.5);
@@ -86,13 +85,13 @@ TEST(XmlValueText, ParsesFloatingPointInAnyLocale)
 
 TEST(XmlValueText, ParsesDateTimesAsUtc)
 {
-    setenv("TZ", "America/New_York", 1); // the local zone must not matter
+    setenv("TZ", "America/New_York", 1);  // the local zone must not matter
     tzset();
-    for (const char16_t* text : {u"2013-05-01T12:00:00Z", u"2013-05-01T14:00:00+02:00",
-                                 u"2013-05-01T12:00:00", u"2013-05-01T06:30:00-05:30"})
+    for (const char16_t* text :
+         {u"2013-05-01T12:00:00Z", u"2013-05-01T14:00:00+02:00", u"2013-05-01T12:00:00", u"2013-05-01T06:30:00-05:30"})
         EXPECT_EQ(parseDateTime(text, -5), May2013Noon) << utf8(IString(text));
-    for (const char16_t* text : {u"2013-05-01T12:00:00+02", u"2013-05-01T12:00:00X",
-                                 u"2013-05-01T12:00:00*02:00", u"2013-05-01", u"", u"soon"})
+    for (const char16_t* text : {u"2013-05-01T12:00:00+02", u"2013-05-01T12:00:00X", u"2013-05-01T12:00:00*02:00",
+                                 u"2013-05-01", u"", u"soon"})
         EXPECT_EQ(parseDateTime(text, -5), -5) << utf8(IString(text));
     // Offsets carry into the previous day.
     EXPECT_EQ(parseDateTime(u"2013-05-01T01:00:00+02:00", 0), May2013Noon - 13 * 3600);

@@ -39,7 +39,7 @@ bool passesXmllint(const std::string& path)
 
 std::string newPath() { return writeTemporaryFile("", ".xml"); }
 
-} // namespace
+}  // namespace
 
 TEST(XmlWriter, WritesTheDocumentFormAndItReadsBack)
 {
@@ -84,8 +84,8 @@ TEST(XmlWriter, TextsXmlCannotCarryAreMadeSafe)
 {
     // Control characters, non-characters and lone surrogates are dropped;
     // tab, line feed and carriage return survive the reader's normalisation.
-    const char16_t raw[] = {u'a', 0x01, u'\t', u'b', u'\n', u'c', u'\r', u'd', 0x1F, 0xFFFE,
-                            0xD800, u'e', 0xDC00, 0xD83D, 0xDE00, 0};
+    const char16_t raw[] = {u'a', 0x01,   u'\t',  u'b', u'\n',  u'c',   u'\r',  u'd',
+                            0x1F, 0xFFFE, 0xD800, u'e', 0xDC00, 0xD83D, 0xDE00, 0};
     std::string path = newPath();
     XMLWriter w;
     ASSERT_TRUE(w.open(IString(path.c_str(), kyString::UTF8Encoding)));
@@ -97,15 +97,15 @@ TEST(XmlWriter, TextsXmlCannotCarryAreMadeSafe)
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(passesXmllint(path));
     const std::string safe = "a\\tb\\nc\\rde\\ud83d\\ude00";
-    EXPECT_EQ(treeOf(path), "[\"r\", [[\"v\", \"" + safe + "\"]], \"" + safe + "\", [[\"t\", [], \"" +
-                                safe + "\", []]]]\n");
+    EXPECT_EQ(treeOf(path),
+              "[\"r\", [[\"v\", \"" + safe + "\"]], \"" + safe + "\", [[\"t\", [], \"" + safe + "\", []]]]\n");
 }
 
 TEST(XmlWriter, AnEmbeddedNulIsDroppedAndTheRestKept)
 {
     struct Case {
         IString text;
-        const char* whole; // attributes and elements keep surrounding space
+        const char* whole;  // attributes and elements keep surrounding space
         const char* trimmed;
     };
     const Case cases[] = {
@@ -134,7 +134,8 @@ TEST(XmlWriter, AnEmbeddedNulIsDroppedAndTheRestKept)
         const std::string whole = c.whole;
         EXPECT_EQ(std::string(buffer, size),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                  "<r a=\"" + whole + "\">\n  " + c.trimmed + "\n  <e>" + whole + "</e>\n</r>\n");
+                  "<r a=\"" +
+                      whole + "\">\n  " + c.trimmed + "\n  <e>" + whole + "</e>\n</r>\n");
         std::free(buffer);
     }
 }
@@ -156,12 +157,12 @@ TEST(XmlWriter, RefusesNamesAndStructuresThatWouldNotReadBack)
     EXPECT_TRUE(w.startElement(u"r\u00e9sum\u00e9"));
     EXPECT_FALSE(w.writeAttribute(u"a=b", u"1"));
     EXPECT_TRUE(w.writeAttribute(u"a", u"1"));
-    EXPECT_FALSE(w.writeAttribute(u"a", u"2")); // once per tag
+    EXPECT_FALSE(w.writeAttribute(u"a", u"2"));  // once per tag
     EXPECT_TRUE(w.startElement(u"child"));
-    EXPECT_TRUE(w.writeAttribute(u"a", u"3")); // another tag
+    EXPECT_TRUE(w.writeAttribute(u"a", u"3"));  // another tag
     EXPECT_TRUE(w.endElement());
     EXPECT_TRUE(w.endElement());
-    EXPECT_FALSE(w.startElement(u"second")); // one root per document
+    EXPECT_FALSE(w.startElement(u"second"));  // one root per document
     EXPECT_FALSE(w.writeElement(u"second", u"x"));
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(passesXmllint(path));
@@ -175,30 +176,30 @@ TEST(XmlWriter, StateRules)
     ASSERT_NE(stream, nullptr);
     {
         XMLWriter w;
-        EXPECT_FALSE(w.writeDeclaration()); // no stream
+        EXPECT_FALSE(w.writeDeclaration());  // no stream
         EXPECT_FALSE(w.attach(nullptr));
         EXPECT_TRUE(w.attach(stream));
         EXPECT_TRUE(w.attach(stream));
         EXPECT_FALSE(w.open(u"elsewhere.xml"));
-        EXPECT_FALSE(w.close()); // not owned
-        EXPECT_FALSE(w.startElement(u"r")); // before the declaration
+        EXPECT_FALSE(w.close());             // not owned
+        EXPECT_FALSE(w.startElement(u"r"));  // before the declaration
         EXPECT_FALSE(w.writeText(u"t"));
         EXPECT_FALSE(w.endElement());
         EXPECT_TRUE(w.writeDeclaration());
         EXPECT_FALSE(w.writeDeclaration());
-        EXPECT_FALSE(w.writeAttribute(u"a", u"1")); // no start tag
+        EXPECT_FALSE(w.writeAttribute(u"a", u"1"));  // no start tag
         EXPECT_TRUE(w.startElement(u"r"));
         EXPECT_TRUE(w.writeText(u"text"));
-        EXPECT_FALSE(w.writeAttribute(u"a", u"1")); // after text
+        EXPECT_FALSE(w.writeAttribute(u"a", u"1"));  // after text
         EXPECT_TRUE(w.startElement(u"c"));
         EXPECT_TRUE(w.endElement());
-        EXPECT_FALSE(w.writeAttribute(u"a", u"1")); // after a child
+        EXPECT_FALSE(w.writeAttribute(u"a", u"1"));  // after a child
         EXPECT_TRUE(w.startElement(u"open"));
         EXPECT_TRUE(w.endAllElements());
         EXPECT_EQ(w.openElements.size(), 0);
-        EXPECT_TRUE(w.writeDeclaration()); // allowed again after endAllElements
+        EXPECT_TRUE(w.writeDeclaration());  // allowed again after endAllElements
         EXPECT_TRUE(w.startElement(u"second"));
-        EXPECT_TRUE(w.detach()); // closes the open elements
+        EXPECT_TRUE(w.detach());  // closes the open elements
         EXPECT_EQ(w.file, nullptr);
         EXPECT_FALSE(w.detach());
     }
@@ -220,10 +221,11 @@ TEST(XmlWriter, ReplacesTheOldFileOnlyWhenComplete)
         ASSERT_TRUE(w.open(IString(path.c_str(), kyString::UTF8Encoding)));
         w.writeDeclaration();
         w.startElement(u"new");
-        EXPECT_EQ(readFile(path), "old contents"); // still intact while writing
-    } // the destructor closes the file
-    EXPECT_EQ(readFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                              "<new/>\n");
+        EXPECT_EQ(readFile(path), "old contents");  // still intact while writing
+    }                                               // the destructor closes the file
+    EXPECT_EQ(readFile(path),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<new/>\n");
     struct stat status;
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -239,7 +241,7 @@ TEST(XmlWriter, ReplacesTheOldFileOnlyWhenComplete)
     w.writeDeclaration();
     EXPECT_FALSE(w.close());
     ::rmdir(inside.c_str());
-    EXPECT_EQ(::rmdir(folder.c_str()), 0); // empty: the temporary file is gone
+    EXPECT_EQ(::rmdir(folder.c_str()), 0);  // empty: the temporary file is gone
 
     XMLWriter unwritable;
     EXPECT_FALSE(unwritable.open(u"/nonexistent-folder/prefs.xml"));
@@ -263,7 +265,7 @@ TEST(XmlWriter, ALinkedFileIsReplacedWhereItLies)
 
     ::chmod(real.c_str(), 0444);
     XMLWriter readOnly;
-    if (::access(real.c_str(), W_OK) != 0) { // root may write anyway
+    if (::access(real.c_str(), W_OK) != 0) {  // root may write anyway
         EXPECT_FALSE(readOnly.open(IString(real.c_str(), kyString::UTF8Encoding)));
     }
 }

@@ -8,27 +8,27 @@
 namespace payload {
 
 struct HashTraits {
-  enum : unsigned { kCopyKeys = 1, kCopyValues = 2 };
-  unsigned flags = 0;
-  std::size_t keySize = 0;    // fixed sizes, for copying without a copy function
-  std::size_t valueSize = 0;
-  bool (*equal)(const void* a, const void* b) = nullptr;
-  std::uint32_t (*hash)(const void* key) = nullptr;
-  void* (*copyKey)(const void* key) = nullptr;
-  void* (*copyValue)(const void* value) = nullptr;
-  void (*freeKey)(void* key) = nullptr;
-  void (*freeValue)(void* value) = nullptr;
+    enum : unsigned { kCopyKeys = 1, kCopyValues = 2 };
+    unsigned flags = 0;
+    std::size_t keySize = 0;  // fixed sizes, for copying without a copy function
+    std::size_t valueSize = 0;
+    bool (*equal)(const void* a, const void* b) = nullptr;
+    std::uint32_t (*hash)(const void* key) = nullptr;
+    void* (*copyKey)(const void* key) = nullptr;
+    void* (*copyValue)(const void* value) = nullptr;
+    void (*freeKey)(void* key) = nullptr;
+    void (*freeValue)(void* value) = nullptr;
 };
 
 struct HashTable;
 
 // Iteration goes through buckets 0 upwards and each chain from head to tail.
 struct HashIterator {
-  std::size_t bucket = 0;
-  void* node = nullptr;
-  const HashTable* table = nullptr;
-  bool operator==(const HashIterator& o) const { return node == o.node && table == o.table; }
-  bool operator!=(const HashIterator& o) const { return !(*this == o); }
+    std::size_t bucket = 0;
+    void* node = nullptr;
+    const HashTable* table = nullptr;
+    bool operator==(const HashIterator& o) const { return node == o.node && table == o.table; }
+    bool operator!=(const HashIterator& o) const { return !(*this == o); }
 };
 
 // Without traits, keys and values are stored as they come and keys are

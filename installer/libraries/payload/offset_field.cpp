@@ -9,15 +9,15 @@ namespace payload {
 // into the readers nor the linker drops it.
 __attribute__((used)) char g_payloadOffsetField[kOffsetFieldBytes] = "__iNtErNaLoFfSeT:0";
 
-const char* ownOffsetText() {
-  return const_cast<const char*>(static_cast<volatile char*>(g_payloadOffsetField));
-}
+const char* ownOffsetText() { return const_cast<const char*>(static_cast<volatile char*>(g_payloadOffsetField)); }
 
-long ownTrailerOffset() {
-  char text[kOffsetFieldBytes + 1] = {};
-  for (int i = 0; i < kOffsetFieldBytes; ++i) text[i] = static_cast<volatile char*>(g_payloadOffsetField)[i];
-  const char* colon = std::strrchr(text, ':');
-  return colon ? std::strtol(colon + 1, nullptr, 10) : 0;
+long ownTrailerOffset()
+{
+    char text[kOffsetFieldBytes + 1] = {};
+    for (int i = 0; i < kOffsetFieldBytes; ++i)
+        text[i] = static_cast<volatile char*>(g_payloadOffsetField)[i];
+    const char* colon = std::strrchr(text, ':');
+    return colon ? std::strtol(colon + 1, nullptr, 10) : 0;
 }
 
 }  // namespace payload

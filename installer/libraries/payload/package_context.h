@@ -14,31 +14,31 @@
 namespace payload {
 
 enum ErrorCode : int {
-  kOk = 0,
-  kNoSuchFile = 1000,
-  kNoSuchGroup = 1001,   // also: stub or source file not found
-  kNoPackage = 1004,     // no package file, trailer not found or unreadable
-  kAlreadyExists = 1005,
-  kLogged = 1006,        // an error was logged
-  kNotOpen = 1007,
+    kOk = 0,
+    kNoSuchFile = 1000,
+    kNoSuchGroup = 1001,  // also: stub or source file not found
+    kNoPackage = 1004,    // no package file, trailer not found or unreadable
+    kAlreadyExists = 1005,
+    kLogged = 1006,  // an error was logged
+    kNotOpen = 1007,
 };
 
 using ProgressCallback = void (*)(void* object, int level, const char* format, va_list args);
 
 struct PackageContext {
-  PayloadString* stubName;
-  PayloadString* marker;
-  PayloadString* packageText;
-  PayloadString* packagePath;
-  PayloadString* stubSearchPath;
-  std::uint8_t* trailer;   // 76 bytes, or nullptr
-  HashTable* groups;       // UTF-8 name -> 872-byte record (guarded block)
-  HashTable* files;        // 7-bit name -> 352-byte record (guarded block)
-  bool isOpen;
-  ProgressCallback callback;
-  void* callbackObject;
-  std::uint8_t* customData;  // guarded block, or nullptr
-  std::size_t customSize;
+    PayloadString* stubName;
+    PayloadString* marker;
+    PayloadString* packageText;
+    PayloadString* packagePath;
+    PayloadString* stubSearchPath;
+    std::uint8_t* trailer;  // 76 bytes, or nullptr
+    HashTable* groups;      // UTF-8 name -> 872-byte record (guarded block)
+    HashTable* files;       // 7-bit name -> 352-byte record (guarded block)
+    bool isOpen;
+    ProgressCallback callback;
+    void* callbackObject;
+    std::uint8_t* customData;  // guarded block, or nullptr
+    std::size_t customSize;
 };
 
 PackageContext* contextCreate(const PayloadString* marker);
@@ -55,8 +55,8 @@ std::uint8_t* findFile(const PackageContext* context, const char* asciiName);
 // Writer side.
 int addGroup(PackageContext* context, const PayloadString* name, const PayloadString* directory,
              const PayloadString* parent, std::int32_t mode, std::int32_t flags);
-int addFile(PackageContext* context, const PayloadString* name, const PayloadString* path,
-            const PayloadString* group, std::int32_t flags);
+int addFile(PackageContext* context, const PayloadString* name, const PayloadString* path, const PayloadString* group,
+            std::int32_t flags);
 int writePackage(PackageContext* context, const PayloadString* outputPath);
 int writeCustomDataStream(PackageContext* context, std::FILE* package);
 

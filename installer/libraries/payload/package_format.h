@@ -28,8 +28,8 @@ constexpr int kSize = 0, kVersion = 4, kName = 8, kGroup = 40, kDataOffset = 72,
               kNext = 84, kMode = 92, kSourcePath = 96;
 }
 namespace group {
-constexpr int kSize = 0, kVersion = 4, kName = 8, kText = 296, kFirstFile = 552, kNextGroup = 556,
-              kFileCount = 560, kFlags = 564, kDataTotal = 568, kDirectory = 576, kParent = 832, kMode = 864;
+constexpr int kSize = 0, kVersion = 4, kName = 8, kText = 296, kFirstFile = 552, kNextGroup = 556, kFileCount = 560,
+              kFlags = 564, kDataTotal = 568, kDirectory = 576, kParent = 832, kMode = 864;
 }
 
 // Record flag kept only while a package is open: the unpack of this object

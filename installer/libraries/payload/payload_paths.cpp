@@ -1,102 +1,120 @@
 #include "installer/libraries/payload/payload_paths.h"
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 namespace payload {
 namespace {
 
-PayloadString* normalisedCopy(const PayloadString* path) {
-  PayloadString* copy = pstrCopy(path);
-  pathNormalise(copy);
-  return copy;
+PayloadString* normalisedCopy(const PayloadString* path)
+{
+    PayloadString* copy = pstrCopy(path);
+    pathNormalise(copy);
+    return copy;
 }
 
-std::string fsPath(const PayloadString* path) {
-  PayloadString* copy = normalisedCopy(path);
-  std::string result = posixPath(copy);
-  pstrFree(copy);
-  return result;
+std::string fsPath(const PayloadString* path)
+{
+    PayloadString* copy = normalisedCopy(path);
+    std::string result = posixPath(copy);
+    pstrFree(copy);
+    return result;
 }
 
 }  // namespace
 
-void pathNormalise(PayloadString* path) {
-  if (!path || !path->data) return;
-  std::replace(path->data, path->data + pstrLength(path), '/', '\\');
+void pathNormalise(PayloadString* path)
+{
+    if (!path || !path->data)
+        return;
+    std::replace(path->data, path->data + pstrLength(path), '/', '\\');
 }
 
-std::string posixPath(const PayloadString* path) {
-  std::string text = pstrText(path);
-  std::replace(text.begin(), text.end(), '\\', '/');
-  return text;
+std::string posixPath(const PayloadString* path)
+{
+    std::string text = pstrText(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
 }
 
-bool pathExists(const PayloadString* path) {
-  struct stat status;
-  return pathStatus(path, &status);
+bool pathExists(const PayloadString* path)
+{
+    struct stat status;
+    return pathStatus(path, &status);
 }
 
-bool pathStatus(const PayloadString* path, struct stat* status) {
-  return !pstrIsEmpty(path) && ::stat(fsPath(path).c_str(), status) == 0;
+bool pathStatus(const PayloadString* path, struct stat* status)
+{
+    return !pstrIsEmpty(path) && ::stat(fsPath(path).c_str(), status) == 0;
 }
 
-std::FILE* pathOpen(const PayloadString* path, const char* mode) {
-  if (pstrIsEmpty(path)) return nullptr;
-  return std::fopen(fsPath(path).c_str(), mode);
+std::FILE* pathOpen(const PayloadString* path, const char* mode)
+{
+    if (pstrIsEmpty(path))
+        return nullptr;
+    return std::fopen(fsPath(path).c_str(), mode);
 }
 
-PayloadString* pathFileName(const PayloadString* path) {
-  PayloadString* copy = normalisedCopy(path);
-  PayloadString* name = pstrTailAfterLast(copy, kPathSeparator);
-  pstrFree(copy);
-  return name;
+PayloadString* pathFileName(const PayloadString* path)
+{
+    PayloadString* copy = normalisedCopy(path);
+    PayloadString* name = pstrTailAfterLast(copy, kPathSeparator);
+    pstrFree(copy);
+    return name;
 }
 
-PayloadString* pathDirectoryPart(const PayloadString* path) {
-  PayloadString* copy = normalisedCopy(path);
-  pstrFree(pstrTailAfterLast(copy, kPathSeparator));
-  return copy;
+PayloadString* pathDirectoryPart(const PayloadString* path)
+{
+    PayloadString* copy = normalisedCopy(path);
+    pstrFree(pstrTailAfterLast(copy, kPathSeparator));
+    return copy;
 }
 
 PayloadString* pathTakeExtension(PayloadString* path) { return pstrTailAfterLast(path, "."); }
 
-void pathJoin(PayloadString* path, const PayloadString* part) {
-  pathNormalise(path);
-  PayloadString* normal = normalisedCopy(part);
-  pstrJoin(path, normal, kPathSeparator);
-  pstrFree(normal);
+void pathJoin(PayloadString* path, const PayloadString* part)
+{
+    pathNormalise(path);
+    PayloadString* normal = normalisedCopy(part);
+    pstrJoin(path, normal, kPathSeparator);
+    pstrFree(normal);
 }
 
-void pathPrepend(PayloadString* path, const PayloadString* part) {
-  pathNormalise(path);
-  PayloadString* normal = normalisedCopy(part);
-  pstrPrepend(path, normal, kPathSeparator);
-  pstrFree(normal);
+void pathPrepend(PayloadString* path, const PayloadString* part)
+{
+    pathNormalise(path);
+    PayloadString* normal = normalisedCopy(part);
+    pstrPrepend(path, normal, kPathSeparator);
+    pstrFree(normal);
 }
 
-PayloadString* pathSplitFirst(PayloadString* path) {
-  pathNormalise(path);
-  return pstrSplitAtFirst(path, kPathSeparator);
+PayloadString* pathSplitFirst(PayloadString* path)
+{
+    pathNormalise(path);
+    return pstrSplitAtFirst(path, kPathSeparator);
 }
 
-PayloadString* pathSplitLast(PayloadString* path) {
-  pathNormalise(path);
-  return pstrTailAfterLast(path, kPathSeparator);
+PayloadString* pathSplitLast(PayloadString* path)
+{
+    pathNormalise(path);
+    return pstrTailAfterLast(path, kPathSeparator);
 }
 
-bool pathMakeDirectories(const PayloadString* path) {
-  if (pstrIsEmpty(path)) return false;
-  const std::string full = fsPath(path);
-  for (std::size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1))
-    ::mkdir(full.substr(0, at + 1).c_str(), 0777);
-  return ::mkdir(full.c_str(), 0777) == 0;
+bool pathMakeDirectories(const PayloadString* path)
+{
+    if (pstrIsEmpty(path))
+        return false;
+    const std::string full = fsPath(path);
+    for (std::size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1))
+        ::mkdir(full.substr(0, at + 1).c_str(), 0777);
+    return ::mkdir(full.c_str(), 0777) == 0;
 }
 
-bool pathRemoveDirectories(const PayloadString* path) {
-  // Its ancestors contain it, so only the directory itself can go, and only
-  // when it is empty.
-  return !pstrIsEmpty(path) && ::rmdir(fsPath(path).c_str()) == 0;
+bool pathRemoveDirectories(const PayloadString* path)
+{
+    // Its ancestors contain it, so only the directory itself can go, and only
+    // when it is empty.
+    return !pstrIsEmpty(path) && ::rmdir(fsPath(path).c_str()) == 0;
 }
 
 bool pathRemoveFile(const PayloadString* path) { return !pstrIsEmpty(path) && ::unlink(fsPath(path).c_str()) == 0; }

@@ -2,9 +2,9 @@
 // Path functions of the payload library. Paths are held with "\" separators,
 // as the package stores them; posixPath is the one place where such a path
 // becomes a file-system path, and every file-system call goes through it.
+#include <sys/stat.h>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include "installer/libraries/payload/payload_string.h"
 

@@ -8,8 +8,8 @@
 namespace payload {
 
 struct PayloadString {
-  char* data = nullptr;       // guarded block, or nullptr
-  std::size_t capacity = 0;   // bytes of the block
+    char* data = nullptr;      // guarded block, or nullptr
+    std::size_t capacity = 0;  // bytes of the block
 };
 
 PayloadString* pstrNew();

@@ -7,12 +7,12 @@
 namespace payload {
 
 enum Encoding : int {
-  kAscii7 = 0,      // 7-bit text; other bytes and code points become '?'
-  kUtf8 = 1,
-  kUtf16 = 2,       // little-endian with a byte-order mark written first and skipped on reading
-  kUtf16BE = 3,
-  kUtf16LE = 4,
-  kUtf32 = 5,       // platform (little-endian) order
+    kAscii7 = 0,  // 7-bit text; other bytes and code points become '?'
+    kUtf8 = 1,
+    kUtf16 = 2,  // little-endian with a byte-order mark written first and skipped on reading
+    kUtf16BE = 3,
+    kUtf16LE = 4,
+    kUtf32 = 5,  // platform (little-endian) order
 };
 
 constexpr std::uint32_t kErrorUnpairedSurrogate = 0x80000001u;
@@ -30,8 +30,8 @@ std::size_t terminatedLength(const void* text, int encoding);
 // nullptr nothing is written and *produced reports the size needed. Answers
 // false on an unknown encoding, on an unencodable character, on a truncated
 // source or when out is too small; the reason is the last conversion error.
-bool convertText(const void* text, std::size_t count, int from, int to, void* out,
-                 std::size_t room, std::size_t* produced);
+bool convertText(const void* text, std::size_t count, int from, int to, void* out, std::size_t room,
+                 std::size_t* produced);
 
 // The last conversion error of the process: code, message, source and line.
 std::uint32_t lastConversionErrorCode();

@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-int32_t roundHalfAway(double v)
-{
-    return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
+int32_t roundHalfAway(double v) { return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 void ilAxisScale::reset()
 {

@@ -17,10 +17,7 @@ float farWeight(float t)
     return (((-t + 6) * t - 12) * t + 8) * k;
 }
 
-uint32_t toByte(float w)
-{
-    return static_cast<uint32_t>(static_cast<int32_t>(w * 256 + 0.5f)) & 0xFF;
-}
+uint32_t toByte(float w) { return static_cast<uint32_t>(static_cast<int32_t>(w * 256 + 0.5f)) & 0xFF; }
 
 void build()
 {

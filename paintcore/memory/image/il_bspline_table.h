@@ -16,11 +16,9 @@ const uint32_t* bsplineWeights();
 // in 16-bit lanes at once; any other word takes the byte-by-byte path.
 inline uint32_t combine4(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t weights)
 {
-    const uint32_t w0 = weights & 0xFF, w1 = (weights >> 8) & 0xFF, w2 = (weights >> 16) & 0xFF,
-                   w3 = weights >> 24;
+    const uint32_t w0 = weights & 0xFF, w1 = (weights >> 8) & 0xFF, w2 = (weights >> 16) & 0xFF, w3 = weights >> 24;
     if (w0 + w1 + w2 + w3 <= 256) {
-        const uint64_t sum = spreadBytes(p0) * w0 + spreadBytes(p1) * w1 + spreadBytes(p2) * w2 +
-                             spreadBytes(p3) * w3;
+        const uint64_t sum = spreadBytes(p0) * w0 + spreadBytes(p1) * w1 + spreadBytes(p2) * w2 + spreadBytes(p3) * w3;
         return packLanes((sum >> 8) & 0x00FF00FF00FF00FFull);
     }
     uint32_t out = 0;
@@ -36,8 +34,8 @@ inline uint32_t combine4(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uin
 
 inline uint8_t combine4Byte(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t weights)
 {
-    uint32_t s = p0 * (weights & 0xFF) + p1 * ((weights >> 8) & 0xFF) + p2 * ((weights >> 16) & 0xFF) +
-                 p3 * (weights >> 24);
+    uint32_t s =
+        p0 * (weights & 0xFF) + p1 * ((weights >> 8) & 0xFF) + p2 * ((weights >> 16) & 0xFF) + p3 * (weights >> 24);
     if (s > 65535)
         s = 65535;
     return static_cast<uint8_t>(s >> 8);

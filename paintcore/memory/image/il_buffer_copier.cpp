@@ -8,12 +8,12 @@
 
 namespace {
 
-using RunConverter = void (*)(uint8_t* dst, ptrdiff_t dStart, ptrdiff_t dStep, const uint8_t* src,
-                              ptrdiff_t sStart, ptrdiff_t sStep, ptrdiff_t count);
+using RunConverter = void (*)(uint8_t* dst, ptrdiff_t dStart, ptrdiff_t dStep, const uint8_t* src, ptrdiff_t sStart,
+                              ptrdiff_t sStep, ptrdiff_t count);
 
 template <int D, int S>
-void convertRun(uint8_t* dst, ptrdiff_t dStart, ptrdiff_t dStep, const uint8_t* src, ptrdiff_t sStart,
-                ptrdiff_t sStep, ptrdiff_t count)
+void convertRun(uint8_t* dst, ptrdiff_t dStart, ptrdiff_t dStep, const uint8_t* src, ptrdiff_t sStart, ptrdiff_t sStep,
+                ptrdiff_t count)
 {
     if (dStep == 1 && sStep == 1) {
         for (ptrdiff_t k = 0; k < count; ++k)
@@ -28,39 +28,56 @@ template <int D>
 RunConverter converterFrom(int sourceType)
 {
     switch (sourceType) {
-    case ilBit: return convertRun<D, ilBit>;
-    case ilUInt8: return convertRun<D, ilUInt8>;
-    case ilInt8: return convertRun<D, ilInt8>;
-    case ilUInt16: return convertRun<D, ilUInt16>;
-    case ilInt16: return convertRun<D, ilInt16>;
-    case ilUInt32: return convertRun<D, ilUInt32>;
-    case ilInt32: return convertRun<D, ilInt32>;
-    case ilFloat32: return convertRun<D, ilFloat32>;
-    case ilFloat64: return convertRun<D, ilFloat64>;
-    default: return nullptr;
+    case ilBit:
+        return convertRun<D, ilBit>;
+    case ilUInt8:
+        return convertRun<D, ilUInt8>;
+    case ilInt8:
+        return convertRun<D, ilInt8>;
+    case ilUInt16:
+        return convertRun<D, ilUInt16>;
+    case ilInt16:
+        return convertRun<D, ilInt16>;
+    case ilUInt32:
+        return convertRun<D, ilUInt32>;
+    case ilInt32:
+        return convertRun<D, ilInt32>;
+    case ilFloat32:
+        return convertRun<D, ilFloat32>;
+    case ilFloat64:
+        return convertRun<D, ilFloat64>;
+    default:
+        return nullptr;
     }
 }
 
 RunConverter converterFor(int destinationType, int sourceType)
 {
     switch (destinationType) {
-    case ilBit: return converterFrom<ilBit>(sourceType);
-    case ilUInt8: return converterFrom<ilUInt8>(sourceType);
-    case ilInt8: return converterFrom<ilInt8>(sourceType);
-    case ilUInt16: return converterFrom<ilUInt16>(sourceType);
-    case ilInt16: return converterFrom<ilInt16>(sourceType);
-    case ilUInt32: return converterFrom<ilUInt32>(sourceType);
-    case ilInt32: return converterFrom<ilInt32>(sourceType);
-    case ilFloat32: return converterFrom<ilFloat32>(sourceType);
-    case ilFloat64: return converterFrom<ilFloat64>(sourceType);
-    default: return nullptr;
+    case ilBit:
+        return converterFrom<ilBit>(sourceType);
+    case ilUInt8:
+        return converterFrom<ilUInt8>(sourceType);
+    case ilInt8:
+        return converterFrom<ilInt8>(sourceType);
+    case ilUInt16:
+        return converterFrom<ilUInt16>(sourceType);
+    case ilInt16:
+        return converterFrom<ilInt16>(sourceType);
+    case ilUInt32:
+        return converterFrom<ilUInt32>(sourceType);
+    case ilInt32:
+        return converterFrom<ilInt32>(sourceType);
+    case ilFloat32:
+        return converterFrom<ilFloat32>(sourceType);
+    case ilFloat64:
+        return converterFrom<ilFloat64>(sourceType);
+    default:
+        return nullptr;
     }
 }
 
-bool knownOrder(int order)
-{
-    return order == ilInterleaved || order == ilSequential || order == ilSeparate;
-}
+bool knownOrder(int order) { return order == ilInterleaved || order == ilSequential || order == ilSeparate; }
 
 }  // namespace
 
@@ -89,12 +106,16 @@ bool ilBufferCopier::sameElementWidth(int a, int b)
     auto width = [](int t) {
         switch (t) {
         case ilUInt8:
-        case ilInt8: return 1;
+        case ilInt8:
+            return 1;
         case ilUInt16:
-        case ilInt16: return 2;
+        case ilInt16:
+            return 2;
         case ilUInt32:
-        case ilInt32: return 4;
-        default: return 0;
+        case ilInt32:
+            return 4;
+        default:
+            return 0;
         }
     };
     return width(a) != 0 && width(a) == width(b);
@@ -215,14 +236,12 @@ void ilBufferCopier::copyBytes(ptrdiff_t dstElement, ptrdiff_t srcElement, ptrdi
 {
     const int shift = ilElementShift(dst.dataType);
     std::memcpy(static_cast<uint8_t*>(dst.data) + (dstElement << shift),
-                static_cast<const uint8_t*>(src.data) + (srcElement << shift),
-                static_cast<size_t>(elements << shift));
+                static_cast<const uint8_t*>(src.data) + (srcElement << shift), static_cast<size_t>(elements << shift));
 }
 
 void ilBufferCopier::copyWhole()
 {
-    copyBytes(dstRunStart, srcRunStart,
-              static_cast<ptrdiff_t>(box.nx) * box.ny * box.nz * dst.channelCount);
+    copyBytes(dstRunStart, srcRunStart, static_cast<ptrdiff_t>(box.nx) * box.ny * box.nz * dst.channelCount);
 }
 
 void ilBufferCopier::copyRuns()
@@ -246,8 +265,7 @@ bool ilBufferCopier::tryRawCopy()
         return false;
     if (dst.mirrorX || src.mirrorX || dst.transposed || src.transposed)
         return false;
-    if (!sameElementWidth(dst.dataType, src.dataType) || dst.dataType == ilBit ||
-        ilElementShift(dst.dataType) < 0)
+    if (!sameElementWidth(dst.dataType, src.dataType) || dst.dataType == ilBit || ilElementShift(dst.dataType) < 0)
         return false;
 
     const int d = dst.order, s = src.order;

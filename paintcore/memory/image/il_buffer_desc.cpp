@@ -3,8 +3,8 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_pixel.h"
 
-ilBufferDesc::ilBufferDesc(void* data_, int type, int order_, int count, const int32_t* list, int nx_,
-                           int ny_, int nz_, int x_, int y_, int z_, int first)
+ilBufferDesc::ilBufferDesc(void* data_, int type, int order_, int count, const int32_t* list, int nx_, int ny_, int nz_,
+                           int x_, int y_, int z_, int first)
 {
     reset();
     if (count > 1)
@@ -70,10 +70,7 @@ void ilBufferDesc::setTransposed(bool flag)
     computeStrides();
 }
 
-void ilBufferDesc::setSkipBox(const ilTile* box)
-{
-    skipBox = box ? *box : ilTile();
-}
+void ilBufferDesc::setSkipBox(const ilTile* box) { skipBox = box ? *box : ilTile(); }
 
 void ilBufferDesc::computeStrides()
 {

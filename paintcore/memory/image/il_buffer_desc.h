@@ -30,8 +30,8 @@ struct ilBufferDesc {
     bool singleValue = false;
 
     // Over a buffer. A one-channel buffer always counts as separate planes.
-    ilBufferDesc(void* data, int type, int order, int channelCount, const int32_t* channelList, int nx,
-                 int ny, int nz, int x, int y, int z, int firstChannel);
+    ilBufferDesc(void* data, int type, int order, int channelCount, const int32_t* channelList, int nx, int ny, int nz,
+                 int x, int y, int z, int firstChannel);
     // Over one pixel value (not copied: it must outlive the copy).
     ilBufferDesc(const ilPixel& pixel, const ilTile* skipBox, const int32_t* channelList, int firstChannel);
 

@@ -14,10 +14,7 @@ ilConstImg::ilConstImg()
     init(ilPixel(ilUInt8, 1, &zero));
 }
 
-ilConstImg::ilConstImg(const ilPixel& value)
-{
-    init(value);
-}
+ilConstImg::ilConstImg(const ilPixel& value) { init(value); }
 
 void ilConstImg::init(const ilPixel& value)
 {
@@ -50,8 +47,7 @@ int ilConstImg::readTileBoxes(const ilTile& box, void* buffer, const ilTile& buf
     if (refresh() != 0)
         return status;
     const bool sameLayout = !config || (config->channelCount == csize && config->dataType == dataType &&
-                                        config->order == order && !config->channelList &&
-                                        config->channelOffset == 0);
+                                        config->order == order && !config->channelList && config->channelOffset == 0);
     const int bnx = bufferBox.nx, bny = bufferBox.ny;
     if (sameLayout && dataType == ilUInt8 && (csize == 1 || csize == 4) && bufferBox.nz == 1) {
         int nx = box.nx, ny = box.ny;
@@ -88,8 +84,8 @@ int ilConstImg::readTileBoxes(const ilTile& box, void* buffer, const ilTile& buf
         value = &converted;
     }
     ilBufferDesc destination(buffer, config ? config->dataType : dataType, config ? config->order : order, n,
-                             config ? config->channelList : nullptr, bnx, bny, bufferBox.nz, bufferBox.x,
-                             bufferBox.y, bufferBox.z, config ? config->channelOffset : 0);
+                             config ? config->channelList : nullptr, bnx, bny, bufferBox.nz, bufferBox.x, bufferBox.y,
+                             bufferBox.z, config ? config->channelOffset : 0);
     destination.setClipBox(box);
     ilBufferDesc source(*value, nullptr, config ? config->channelList : nullptr, 0);
     ilCopyBuffer(destination, source);

@@ -4,19 +4,13 @@
 
 namespace {
 
-int normalSpace(int space)
-{
-    return (space >= 1 && space <= 8) ? space : 4;
-}
+int normalSpace(int space) { return (space >= 1 && space <= 8) ? space : 4; }
 
 const int kAfterFlipX[9] = {3, 2, 1, 4, 3, 8, 7, 6, 5};
 const int kAfterFlipY[9] = {1, 4, 3, 2, 1, 6, 5, 8, 7};
 const int kAfterTranspose[9] = {8, 5, 6, 7, 8, 1, 2, 3, 4};
 
-int tableIndex(int space)
-{
-    return (space >= 0 && space <= 8) ? space : 0;
-}
+int tableIndex(int space) { return (space >= 0 && space <= 8) ? space : 0; }
 
 }  // namespace
 
@@ -32,10 +26,7 @@ bool spaceOriginAtLeft(int space)
     return s == 1 || s == 4 || s == 5 || s == 8;
 }
 
-bool spaceYFastest(int space)
-{
-    return normalSpace(space) >= 5;
-}
+bool spaceYFastest(int space) { return normalSpace(space) >= 5; }
 
 int transformSpace(int space, bool flipX, bool flipY, bool transpose)
 {
@@ -67,8 +58,7 @@ ilSpaceRelation spaceRelation(int from, int to)
 int isMirroring(int a, int b)
 {
     int differences = (spaceOriginAtBottom(a) != spaceOriginAtBottom(b)) +
-                      (spaceOriginAtLeft(a) != spaceOriginAtLeft(b)) +
-                      (spaceYFastest(a) != spaceYFastest(b));
+                      (spaceOriginAtLeft(a) != spaceOriginAtLeft(b)) + (spaceYFastest(a) != spaceYFastest(b));
     return differences % 2;
 }
 

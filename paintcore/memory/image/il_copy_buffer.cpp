@@ -45,8 +45,11 @@ void ilCopyBuffer(ilBufferDesc& destination, const ilBufferDesc& source)
 
     ilBufferCopier copier(D, S);
     switch (S.classifySkip(region)) {
-    case 0: copier.copyBox(region); break;
-    case 2: break;
+    case 0:
+        copier.copyBox(region);
+        break;
+    case 2:
+        break;
     default: {
         const ilTile& R = region;
         const ilTile I = ilTile::intersect(region, S.skipBox);

@@ -7,48 +7,74 @@
 int typeBytes(int type, int n)
 {
     switch (type) {
-    case ilBit: return (n + 7) / 8;
+    case ilBit:
+        return (n + 7) / 8;
     case ilUInt8:
-    case ilInt8: return n;
+    case ilInt8:
+        return n;
     case ilUInt16:
-    case ilInt16: return 2 * n;
+    case ilInt16:
+        return 2 * n;
     case ilUInt32:
     case ilInt32:
-    case ilFloat32: return 4 * n;
-    case ilFloat64: return 8 * n;
-    default: return 0;
+    case ilFloat32:
+        return 4 * n;
+    case ilFloat64:
+        return 8 * n;
+    default:
+        return 0;
     }
 }
 
 double typeMin(int type)
 {
     switch (type) {
-    case ilBit: return 0;
-    case ilUInt8: return -128;
-    case ilInt8: return -128;
-    case ilUInt16: return 0;
-    case ilInt16: return -32768;
-    case ilUInt32: return 0;
-    case ilInt32: return -2147483648.0;
-    case ilFloat32: return -static_cast<double>(FLT_MAX);
-    case ilFloat64: return -DBL_MAX;
-    default: return 0;
+    case ilBit:
+        return 0;
+    case ilUInt8:
+        return -128;
+    case ilInt8:
+        return -128;
+    case ilUInt16:
+        return 0;
+    case ilInt16:
+        return -32768;
+    case ilUInt32:
+        return 0;
+    case ilInt32:
+        return -2147483648.0;
+    case ilFloat32:
+        return -static_cast<double>(FLT_MAX);
+    case ilFloat64:
+        return -DBL_MAX;
+    default:
+        return 0;
     }
 }
 
 double typeMax(int type)
 {
     switch (type) {
-    case ilBit: return 1;
-    case ilUInt8: return 255;
-    case ilInt8: return 127;
-    case ilUInt16: return 65535;
-    case ilInt16: return 32767;
-    case ilUInt32: return 4294967295.0;
-    case ilInt32: return 2147483647.0;
-    case ilFloat32: return static_cast<double>(FLT_MAX);
-    case ilFloat64: return DBL_MAX;
-    default: return 0;
+    case ilBit:
+        return 1;
+    case ilUInt8:
+        return 255;
+    case ilInt8:
+        return 127;
+    case ilUInt16:
+        return 65535;
+    case ilInt16:
+        return 32767;
+    case ilUInt32:
+        return 4294967295.0;
+    case ilInt32:
+        return 2147483647.0;
+    case ilFloat32:
+        return static_cast<double>(FLT_MAX);
+    case ilFloat64:
+        return DBL_MAX;
+    default:
+        return 0;
     }
 }
 
@@ -57,14 +83,19 @@ int ilElementShift(int type)
     switch (type) {
     case ilBit:
     case ilUInt8:
-    case ilInt8: return 0;
+    case ilInt8:
+        return 0;
     case ilUInt16:
-    case ilInt16: return 1;
+    case ilInt16:
+        return 1;
     case ilUInt32:
     case ilInt32:
-    case ilFloat32: return 2;
-    case ilFloat64: return 3;
-    default: return -1;
+    case ilFloat32:
+        return 2;
+    case ilFloat64:
+        return 3;
+    default:
+        return -1;
     }
 }
 

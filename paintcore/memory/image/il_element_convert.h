@@ -60,11 +60,16 @@ struct NarrowIntTraits : ByteTraits<T, false> {
     }
 };
 
-template <> struct Traits<ilUInt8> : NarrowIntTraits<uint8_t> {};
-template <> struct Traits<ilInt8> : NarrowIntTraits<int8_t> {};
-template <> struct Traits<ilUInt16> : NarrowIntTraits<uint16_t> {};
-template <> struct Traits<ilInt16> : NarrowIntTraits<int16_t> {};
-template <> struct Traits<ilInt32> : NarrowIntTraits<int32_t> {};
+template <>
+struct Traits<ilUInt8> : NarrowIntTraits<uint8_t> {};
+template <>
+struct Traits<ilInt8> : NarrowIntTraits<int8_t> {};
+template <>
+struct Traits<ilUInt16> : NarrowIntTraits<uint16_t> {};
+template <>
+struct Traits<ilInt16> : NarrowIntTraits<int16_t> {};
+template <>
+struct Traits<ilInt32> : NarrowIntTraits<int32_t> {};
 
 template <>
 struct Traits<ilUInt32> : ByteTraits<uint32_t, false> {
@@ -78,8 +83,10 @@ struct FloatTraits : ByteTraits<T, true> {
     static void fromFloat(uint8_t* b, ptrdiff_t i, double v) { ByteTraits<T, true>::write(b, i, static_cast<T>(v)); }
 };
 
-template <> struct Traits<ilFloat32> : FloatTraits<float> {};
-template <> struct Traits<ilFloat64> : FloatTraits<double> {};
+template <>
+struct Traits<ilFloat32> : FloatTraits<float> {};
+template <>
+struct Traits<ilFloat64> : FloatTraits<double> {};
 
 // Converts element `si` of the source into element `di` of the destination.
 template <int D, int S>

@@ -23,18 +23,13 @@ ilPage::~ilPage()
 
 ilImagePage::ilImagePage(int x_, int y_, int z_, int c_, int bytes)
     : ilPage(x_, y_, z_, c_, new uint8_t[bytes > 0 ? bytes : 1])
-{
-}
+{}
 
-ilImagePage::~ilImagePage()
-{
-    delete[] static_cast<uint8_t*>(data);
-}
+ilImagePage::~ilImagePage() { delete[] static_cast<uint8_t*>(data); }
 
 ilPageRangeLock::ilPageRangeLock(ilImage* image_, int count_)
     : image(image_), requests(new ilPageRequest[count_ > 0 ? count_ : 1]), count(count_)
-{
-}
+{}
 
 ilPageRangeLock::~ilPageRangeLock()
 {
@@ -45,10 +40,7 @@ ilPageRangeLock::~ilPageRangeLock()
 
 // ---- construction ----
 
-ilImage::ilImage()
-{
-    initImage();
-}
+ilImage::ilImage() { initImage(); }
 
 ilImage::ilImage(const ilSize& size)
 {
@@ -66,15 +58,9 @@ void ilImage::initImage()
 
 ilImage::~ilImage() = default;
 
-int ilImage::isDerivedFrom(const ilClassInfo* record) const
-{
-    return isDerivedFromChain(getClassInfo(), record);
-}
+int ilImage::isDerivedFrom(const ilClassInfo* record) const { return isDerivedFromChain(getClassInfo(), record); }
 
-const char* ilImage::getClassIdAt(int n) const
-{
-    return classIdAt(getClassInfo(), n);
-}
+const char* ilImage::getClassIdAt(int n) const { return classIdAt(getClassInfo(), n); }
 
 void ilImage::unref()
 {
@@ -138,10 +124,18 @@ void ilImage::setDefaultColorModel(bool preferFourChannelMultispectral)
     if (allChanges & ilColorModelBit)
         return;
     switch (csize) {
-    case 1: colorModel = ilMinBlack; break;
-    case 3: colorModel = ilRGB; break;
-    case 4: colorModel = preferFourChannelMultispectral ? ilMultiSpectral : ilRGBA; break;
-    default: colorModel = ilMultiSpectral; break;
+    case 1:
+        colorModel = ilMinBlack;
+        break;
+    case 3:
+        colorModel = ilRGB;
+        break;
+    case 4:
+        colorModel = preferFourChannelMultispectral ? ilMultiSpectral : ilRGBA;
+        break;
+    default:
+        colorModel = ilMultiSpectral;
+        break;
     }
 }
 
@@ -159,23 +153,44 @@ void ilImage::fixColorModel()
 {
     bool fits;
     switch (csize) {
-    case 1: fits = colorModel == ilMinWhite || colorModel == ilMinBlack || colorModel == ilRGBPalette; break;
+    case 1:
+        fits = colorModel == ilMinWhite || colorModel == ilMinBlack || colorModel == ilRGBPalette;
+        break;
     case 3:
         fits = colorModel == ilRGB || colorModel == ilHSV || colorModel == ilCMY || colorModel == ilBGR ||
                colorModel == ilYCC;
         break;
-    case 4: fits = colorModel == ilRGBA || colorModel == ilCMYK || colorModel == ilABGR; break;
-    default: fits = colorModel == ilMultiSpectral; break;
+    case 4:
+        fits = colorModel == ilRGBA || colorModel == ilCMYK || colorModel == ilABGR;
+        break;
+    default:
+        fits = colorModel == ilMultiSpectral;
+        break;
     }
     if (!fits) {
         if (allChanges & ilCsizeBit) {
             status = ilColorModelMismatch;
         } else {
             switch (colorModel) {
-            case ilMinWhite: case ilMinBlack: case ilRGBPalette: csize = 1; break;
-            case ilRGBA: case ilCMYK: case ilABGR: csize = 4; break;
-            case ilRGB: case ilHSV: case ilCMY: case ilBGR: case ilYCC: csize = 3; break;
-            default: break;
+            case ilMinWhite:
+            case ilMinBlack:
+            case ilRGBPalette:
+                csize = 1;
+                break;
+            case ilRGBA:
+            case ilCMYK:
+            case ilABGR:
+                csize = 4;
+                break;
+            case ilRGB:
+            case ilHSV:
+            case ilCMY:
+            case ilBGR:
+            case ilYCC:
+                csize = 3;
+                break;
+            default:
+                break;
             }
         }
     }
@@ -187,8 +202,7 @@ void ilImage::fixColorModel()
 
 int ilImage::clipTile(int& x, int& y, int& z, int& nx, int& ny, int& nz, bool withBorder)
 {
-    const int bx = withBorder ? pageBorderX : 0, by = withBorder ? pageBorderY : 0,
-              bz = withBorder ? pageBorderZ : 0;
+    const int bx = withBorder ? pageBorderX : 0, by = withBorder ? pageBorderY : 0, bz = withBorder ? pageBorderZ : 0;
     ilTile clipped = ilTile::intersect(ilTile(x, y, z, nx, ny, nz),
                                        ilTile(-bx, -by, -bz, xsize + 2 * bx, ysize + 2 * by, zsize + 2 * bz));
     if (clipped == ilTile(x, y, z, nx, ny, nz))
@@ -272,24 +286,27 @@ void ilImage::getStrides(int width, int ord, int& pixel, int& row, int& channel,
     if (ord == ilUnspecifiedOrder)
         ord = order;
     switch (ord) {
-    case ilInterleaved: pixel = csize, row = width * csize, channel = 1, group = csize; break;
-    case ilSequential: pixel = 1, row = width * csize, channel = width, group = csize; break;
-    case ilSeparate: pixel = 1, row = width, channel = 1, group = 1; break;
-    default: break;
+    case ilInterleaved:
+        pixel = csize, row = width * csize, channel = 1, group = csize;
+        break;
+    case ilSequential:
+        pixel = 1, row = width * csize, channel = width, group = csize;
+        break;
+    case ilSeparate:
+        pixel = 1, row = width, channel = 1, group = 1;
+        break;
+    default:
+        break;
     }
 }
 
-void ilImage::getStrides(int width, int height, int ord, int& pixel, int& row, int& channel, int& group,
-                         int& plane)
+void ilImage::getStrides(int width, int height, int ord, int& pixel, int& row, int& channel, int& group, int& plane)
 {
     getStrides(width, ord, pixel, row, channel, group);
     plane = height * row;
 }
 
-int ilImage::getInputCount() const
-{
-    return getMaxInputKey() + 1;
-}
+int ilImage::getInputCount() const { return getMaxInputKey() + 1; }
 
 int ilImage::setInputAt(ilImage* image, int index)
 {

@@ -116,13 +116,13 @@ public:
     // The tile operations. Each entry builds its boxes and calls the record
     // form below, the one that image classes override; a box holds x, y, z
     // and the extent nx, ny, nz.
-    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx,
-                 int bny, int bnz, const ilTileConfig* config = nullptr)
+    int readTile(int x, int y, int z, int nx, int ny, int nz, void* buffer, int bx, int by, int bz, int bnx, int bny,
+                 int bnz, const ilTileConfig* config = nullptr)
     {
         return readTileBoxes(ilTile(x, y, z, nx, ny, nz), buffer, ilTile(bx, by, bz, bnx, bny, bnz), config);
     }
-    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz,
-                  int bnx, int bny, int bnz, const ilTileConfig* config = nullptr)
+    int writeTile(int x, int y, int z, int nx, int ny, int nz, const void* buffer, int bx, int by, int bz, int bnx,
+                  int bny, int bnz, const ilTileConfig* config = nullptr)
     {
         return writeTileBoxes(ilTile(x, y, z, nx, ny, nz), buffer, ilTile(bx, by, bz, bnx, bny, bnz), config);
     }
@@ -141,13 +141,11 @@ public:
     {
         return readTileBoxes(box, buffer, bufferBox, config);
     }
-    int writeTile(const ilTile& box, const void* buffer, const ilTile& bufferBox,
-                  const ilTileConfig* config = nullptr)
+    int writeTile(const ilTile& box, const void* buffer, const ilTile& bufferBox, const ilTileConfig* config = nullptr)
     {
         return writeTileBoxes(box, buffer, bufferBox, config);
     }
-    int copyTile(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
-                 int intoThis)
+    int copyTile(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config, int intoThis)
     {
         return copyTileBoxes(box, other, otherBox, config, intoThis);
     }
@@ -162,22 +160,20 @@ protected:
     // entries' places among the virtual operations. `bufferBox` places the
     // caller's buffer in image coordinates; `otherBox` is the box of the same
     // extent in the other image.
-    virtual int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox,
-                              const ilTileConfig* config) = 0;
+    virtual int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config) = 0;
     virtual int writeTileBoxes(const ilTile& box, const void* buffer, const ilTile& bufferBox,
                                const ilTileConfig* config) = 0;
     virtual int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
                               int intoThis);
-    virtual int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
-                              const ilTile* keepBox);
+    virtual int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config, const ilTile* keepBox);
 
 public:
     virtual int reservedTileOp(int, int, int, int, int, int, const void*, const ilTileConfig*, const ilTile*)
     {
         return ilNotSettable;
     }
-    virtual ilPageRangeLock* newPageIterator(int x, int y, int z, int nx, int ny, int nz,
-                                             const ilTileConfig* config, int flags);
+    virtual ilPageRangeLock* newPageIterator(int x, int y, int z, int nx, int ny, int nz, const ilTileConfig* config,
+                                             int flags);
     virtual void mapToSource(ilPoint& out, const ilPoint& point) { out = point; }
     virtual void mapFromSource(ilPoint& out, const ilPoint& point) { out = point; }
     virtual int reservedQuery() { return 0; }
@@ -191,23 +187,79 @@ public:
     int getRefCount() const { return refCount; }
 
     // Queries (each refreshes first).
-    int getXsize() { refresh(); return xsize; }
-    int getYsize() { refresh(); return ysize; }
-    int getZsize() { refresh(); return zsize; }
-    int getCsize() { refresh(); return csize; }
-    int getDataType() { refresh(); return dataType; }
-    int getOrder() { refresh(); return order; }
-    int getColorModel() { refresh(); return colorModel; }
-    int getCoordSpace() { refresh(); return coordSpace; }
+    int getXsize()
+    {
+        refresh();
+        return xsize;
+    }
+    int getYsize()
+    {
+        refresh();
+        return ysize;
+    }
+    int getZsize()
+    {
+        refresh();
+        return zsize;
+    }
+    int getCsize()
+    {
+        refresh();
+        return csize;
+    }
+    int getDataType()
+    {
+        refresh();
+        return dataType;
+    }
+    int getOrder()
+    {
+        refresh();
+        return order;
+    }
+    int getColorModel()
+    {
+        refresh();
+        return colorModel;
+    }
+    int getCoordSpace()
+    {
+        refresh();
+        return coordSpace;
+    }
     int getImageKind() const { return imageKind; }
-    double getFillChannel(int i) { refresh(); return fillValue.getChannel(i); }
-    const ilPixel& getFillValue() { refresh(); return fillValue; }
-    void getMinPixel(ilPixel& out) { refresh(); out = minValue; }
-    void getMaxPixel(ilPixel& out) { refresh(); out = maxValue; }
+    double getFillChannel(int i)
+    {
+        refresh();
+        return fillValue.getChannel(i);
+    }
+    const ilPixel& getFillValue()
+    {
+        refresh();
+        return fillValue;
+    }
+    void getMinPixel(ilPixel& out)
+    {
+        refresh();
+        out = minValue;
+    }
+    void getMaxPixel(ilPixel& out)
+    {
+        refresh();
+        out = maxValue;
+    }
     double getMinValue(int channel);
     double getMaxValue(int channel);
-    double getRangeMin() { refresh(); return rangeMin; }
-    double getRangeMax() { refresh(); return rangeMax; }
+    double getRangeMin()
+    {
+        refresh();
+        return rangeMin;
+    }
+    double getRangeMax()
+    {
+        refresh();
+        return rangeMax;
+    }
     int getPageSize(int& x, int& y, int& z, int& c);
     int getPageSizeIn(int space, int& x, int& y, int& z, int& c);
     void getPageBorder(int& x, int& y, int& z);
@@ -217,8 +269,7 @@ public:
     void getSizeIn(ilSize& size, int space);
     ilTile getPageBox(int x, int y, int z, int c);
     void getStrides(int width, int order, int& pixel, int& row, int& channel, int& group);
-    void getStrides(int width, int height, int order, int& pixel, int& row, int& channel, int& group,
-                    int& plane);
+    void getStrides(int width, int height, int order, int& pixel, int& row, int& channel, int& group, int& plane);
     int getInputCount() const;
     int setInputAt(ilImage* image, int index);
 
@@ -280,8 +331,8 @@ protected:
     // Two images need a converting copy when their colour models differ.
     bool needsConvertingCopy(ilImage* other, const ilTileConfig* config);
     // The copy through a temporary buffer; never calls copyTile again.
-    int copyTileThroughBuffer(const ilTile& box, ilImage* other, const ilTile& otherBox,
-                              const ilTileConfig* config, int intoThis);
+    int copyTileThroughBuffer(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                              int intoThis);
     int setAttribute(int32_t& field, int value, uint32_t bit);
     // Clears the answer of a page request; true when its page lies in this image.
     bool startPageRequest(ilPageRequest& request);
@@ -312,7 +363,11 @@ private:
 class ilImageRef {
 public:
     ilImageRef() = default;
-    ilImageRef(ilImage* image) : ptr(image) { if (ptr) ptr->ref(); }
+    ilImageRef(ilImage* image) : ptr(image)
+    {
+        if (ptr)
+            ptr->ref();
+    }
     ilImageRef(const ilImageRef& other) : ilImageRef(other.ptr) {}
     ilImageRef& operator=(const ilImageRef& other)
     {

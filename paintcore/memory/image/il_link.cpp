@@ -16,10 +16,7 @@ const ilClassInfo ilLink::classInfo = {"ilLink", nullptr};
 
 // ---- ilLinkList ----
 
-ilLinkList::ilLinkList()
-{
-    head.next = head.prev = &head;
-}
+ilLinkList::ilLinkList() { head.next = head.prev = &head; }
 
 int ilLinkList::append(ilLinkNode* node)
 {
@@ -147,10 +144,7 @@ ilLink::~ilLink()
     --gLinkCount;
 }
 
-int ilLink::liveLinkCount()
-{
-    return gLinkCount;
-}
+int ilLink::liveLinkCount() { return gLinkCount; }
 
 void ilLink::setTraceFlags(uint32_t flags, bool applyToExistingLinks)
 {
@@ -160,15 +154,9 @@ void ilLink::setTraceFlags(uint32_t flags, bool applyToExistingLinks)
             link->traceFlags = flags;
 }
 
-void ilLink::setTraceHook(TraceHook hook)
-{
-    gTraceHook = hook ? hook : ignoreTrace;
-}
+void ilLink::setTraceHook(TraceHook hook) { gTraceHook = hook ? hook : ignoreTrace; }
 
-void ilLink::trace(char event)
-{
-    gTraceHook(this, event, 0);
-}
+void ilLink::trace(char event) { gTraceHook(this, event, 0); }
 
 int ilLink::isDerivedFromChain(const ilClassInfo* own, const ilClassInfo* record) const
 {
@@ -187,20 +175,11 @@ const char* ilLink::classIdAt(const ilClassInfo* own, int n) const
     return r ? r->id : nullptr;
 }
 
-int ilLink::isDerivedFrom(const ilClassInfo* record) const
-{
-    return isDerivedFromChain(&classInfo, record);
-}
+int ilLink::isDerivedFrom(const ilClassInfo* record) const { return isDerivedFromChain(&classInfo, record); }
 
-const char* ilLink::getClassIdAt(int n) const
-{
-    return classIdAt(&classInfo, n);
-}
+const char* ilLink::getClassIdAt(int n) const { return classIdAt(&classInfo, n); }
 
-void ilLink::resetAttributes()
-{
-    deleteDisposableOutputs(false);
-}
+void ilLink::resetAttributes() { deleteDisposableOutputs(false); }
 
 ilLinkNode* ilLink::findInputNode(int key) const
 {
@@ -297,10 +276,7 @@ ilLink* ilLink::getInput(int key) const
     return node ? node->image : nullptr;
 }
 
-ilLink* ilLink::resolveInput(int key) const
-{
-    return effectiveInput(getInput(key));
-}
+ilLink* ilLink::resolveInput(int key) const { return effectiveInput(getInput(key)); }
 
 ilLink* ilLink::effectiveInput(ilLink* image) const
 {
@@ -383,8 +359,7 @@ void ilLink::deleteDisposableOutputs(bool all)
 {
     for (int i = 0; i < outputs.count();) {
         ilLink* out = getOutput(i);
-        if (out && out->outputKey != -1 &&
-            (all || (out->disposable && !(out->pendingChanges & kRefreshRunning))))
+        if (out && out->outputKey != -1 && (all || (out->disposable && !(out->pendingChanges & kRefreshRunning))))
             delete out;
         else
             ++i;

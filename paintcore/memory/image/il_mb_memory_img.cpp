@@ -16,15 +16,9 @@ int gInstanceCount = 0;
 constexpr int kColorModelABGR = 10;
 constexpr int kLowerLeft = 4;
 
-float clampUnit(float v)
-{
-    return v < 0 ? 0.0f : (v > 1 ? 1.0f : v);
-}
+float clampUnit(float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); }
 
-uint32_t unitToByte(float v)
-{
-    return static_cast<uint32_t>(clampUnit(v) * 255.0f);
-}
+uint32_t unitToByte(float v) { return static_cast<uint32_t>(clampUnit(v) * 255.0f); }
 
 }  // namespace
 
@@ -44,10 +38,7 @@ ilMBMemoryImg::ilMBMemoryImg(void* data, const ilSize& size, int type, int ord) 
     initPicture(true);
 }
 
-ilMBMemoryImg::ilMBMemoryImg(ilImage* source) : ilMemoryImg(source, false)
-{
-    initPicture(false);
-}
+ilMBMemoryImg::ilMBMemoryImg(ilImage* source) : ilMemoryImg(source, false) { initPicture(false); }
 
 void ilMBMemoryImg::initPicture(bool sized)
 {
@@ -69,10 +60,7 @@ ilMBMemoryImg::~ilMBMemoryImg()
     --gInstanceCount;
 }
 
-int ilMBMemoryImg::getInstanceCount()
-{
-    return gInstanceCount;
-}
+int ilMBMemoryImg::getInstanceCount() { return gInstanceCount; }
 
 int ilMBMemoryImg::refreshForRead()
 {
@@ -135,8 +123,8 @@ int ilMBMemoryImg::readTileBoxes(const ilTile& requested, void* out, const ilTil
         const size_t bytes = static_cast<size_t>(box.nx) * csize;
         for (int row = 0; row < box.ny; ++row) {
             const uint8_t* from = data + (static_cast<size_t>(box.y + row) * xsize + box.x) * csize;
-            uint8_t* to = static_cast<uint8_t*>(out) +
-                          (static_cast<size_t>(inBuffer.y + row) * bnx + inBuffer.x) * csize;
+            uint8_t* to =
+                static_cast<uint8_t*>(out) + (static_cast<size_t>(inBuffer.y + row) * bnx + inBuffer.x) * csize;
             std::memcpy(to, from, bytes);
         }
         return 0;
@@ -144,8 +132,8 @@ int ilMBMemoryImg::readTileBoxes(const ilTile& requested, void* out, const ilTil
     return ilMemoryImg::readTileBoxes(box, out, bufferBox, nullptr);
 }
 
-int ilMBMemoryImg::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox,
-                                 const ilTileConfig* config, int intoThis)
+int ilMBMemoryImg::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                                 int intoThis)
 {
     refreshForRead();
     if (static_cast<int64_t>(box.nx) * box.ny * box.nz < 1)
@@ -267,8 +255,8 @@ Quad ilMBMemoryImg::placedQuad(float x, float y, float w, float h) const
     return quad;
 }
 
-void ilMBMemoryImg::getTransformedBounds(float x, float y, float w, float h, int& outWidth, int& outHeight,
-                                         int& outX, int& outY)
+void ilMBMemoryImg::getTransformedBounds(float x, float y, float w, float h, int& outWidth, int& outHeight, int& outX,
+                                         int& outY)
 {
     Quad bounds;
     placedQuad(x, y, w, h).BoundingQuad(bounds);

@@ -29,8 +29,7 @@ protected:
                        const ilTileConfig* config) override;
     int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
                       int intoThis) override;
-    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
-                      const ilTile* keepBox) override;
+    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config, const ilTile* keepBox) override;
 
 public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;
@@ -42,19 +41,16 @@ public:
     // offset.
     virtual int resampleTransformed(float x, float y, float w, float h, void* buffer, int dw, int dh);
     // Fills a w x h buffer with the image mapped onto the quad. Always 0.
-    virtual int warpToQuad(const Quad& quad, void* buffer, int w, int h, int perspective, double xBias,
-                           double yBias);
+    virtual int warpToQuad(const Quad& quad, void* buffer, int w, int h, int perspective, double xBias, double yBias);
     // The rotated walk with a bilinear sampling on the background colour.
-    virtual int readScaled(float x, float y, float w, float h, void* buffer, int dx, int dy, int dw, int dh,
-                           int flag);
+    virtual int readScaled(float x, float y, float w, float h, void* buffer, int dx, int dy, int dw, int dh, int flag);
 
     void setDrawScale(float sx, float sy);
     void setDrawOffset(float x, float y);
     void getDrawScale(float& sx, float& sy) const;
     void setDrawTransform(float sx, float sy, float degrees, float pivotX, float pivotY);
     void setColorTransform(float m0, float m1, float m2, float m3, float a0, float a1, float a2, float a3);
-    void getTransformedBounds(float x, float y, float w, float h, int& outWidth, int& outHeight, int& outX,
-                              int& outY);
+    void getTransformedBounds(float x, float y, float w, float h, int& outWidth, int& outHeight, int& outX, int& outY);
     bool containsPixel(int x, int y) const { return x >= 0 && x < xsize && y >= 0 && y < ysize; }
     int readTile2D(int x, int y, int nx, int ny, void* buffer, int bx, int by, int bnx, int bny,
                    const ilTileConfig* config = nullptr)

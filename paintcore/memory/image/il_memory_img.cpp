@@ -1,17 +1,14 @@
 #include "paintcore/memory/image/il_memory_img.h"
 
-#include "paintcore/memory/image/il_copy_buffer.h"
 #include "paintcore/memory/image/il_coord_space.h"
+#include "paintcore/memory/image/il_copy_buffer.h"
 #include "paintcore/memory/image/il_data_type.h"
 
 #include <cstdlib>
 
 const ilClassInfo ilMemoryImg::classInfo = {"ilMemoryImg", &ilImage::classInfo};
 
-ilMemoryImg::ilMemoryImg()
-{
-    initMemory(ilSize(0, 0, 1, 0), ilAnyType, ilUnspecifiedOrder);
-}
+ilMemoryImg::ilMemoryImg() { initMemory(ilSize(0, 0, 1, 0), ilAnyType, ilUnspecifiedOrder); }
 
 ilMemoryImg::ilMemoryImg(void* data, const ilSize& size, int type, int ord)
 {
@@ -19,10 +16,7 @@ ilMemoryImg::ilMemoryImg(void* data, const ilSize& size, int type, int ord)
     buffer = data;
 }
 
-ilMemoryImg::ilMemoryImg(const ilSize& size, int type, int ord)
-{
-    initMemory(size, type, ord);
-}
+ilMemoryImg::ilMemoryImg(const ilSize& size, int type, int ord) { initMemory(size, type, ord); }
 
 ilMemoryImg::ilMemoryImg(ilImage* source, bool follow)
 {
@@ -129,10 +123,14 @@ void ilMemoryImg::resetAttributes()
         input->getSizeIn(size, coordSpace);
         const uint32_t sizeBits = ilXsizeBit | ilYsizeBit | ilZsizeBit | ilCsizeBit;
         const bool anySettable = (settableMask & sizeBits) != 0;
-        if (!anySettable || !isSettable(ilXsizeBit)) xsize = size.x;
-        if (!anySettable || !isSettable(ilYsizeBit)) ysize = size.y;
-        if (!anySettable || !isSettable(ilZsizeBit)) zsize = size.z;
-        if (!anySettable || !isSettable(ilCsizeBit)) csize = size.c;
+        if (!anySettable || !isSettable(ilXsizeBit))
+            xsize = size.x;
+        if (!anySettable || !isSettable(ilYsizeBit))
+            ysize = size.y;
+        if (!anySettable || !isSettable(ilZsizeBit))
+            zsize = size.z;
+        if (!anySettable || !isSettable(ilCsizeBit))
+            csize = size.c;
         setDefaultPageSize(xsize, ysize, zsize, csize);
         if (input->refresh() != 0)
             status = ilNoSource;
@@ -146,8 +144,7 @@ void ilMemoryImg::resetAttributes()
     bufferPage = nullptr;
     if (!buffer || ownedBytes != 0) {
         const int64_t needed =
-            typeBytes(dataType, 1) == 0 ? 0
-                                        : static_cast<int64_t>(typeBytes(dataType, xsize * ysize * zsize * csize));
+            typeBytes(dataType, 1) == 0 ? 0 : static_cast<int64_t>(typeBytes(dataType, xsize * ysize * zsize * csize));
         if (needed != ownedBytes || !buffer) {
             freeOwnedBuffer();
             if (needed > 0) {
@@ -186,8 +183,8 @@ int bufferOrder(const ilTileConfig* config, int imageOrder)
 
 // Maps the requested box and the buffer's box from the configuration's space
 // into the image's and sets the buffer side's mirror and transpose flags.
-void applyCoordSpace(const ilTileConfig* config, int imageSpace, int width, int height, ilTile& box,
-                     ilTile& bufferBox, ilBufferDesc* side)
+void applyCoordSpace(const ilTileConfig* config, int imageSpace, int width, int height, ilTile& box, ilTile& bufferBox,
+                     ilBufferDesc* side)
 {
     if (!config || config->coordSpace == 0)
         return;
@@ -234,8 +231,8 @@ int ilMemoryImg::writeTileBoxes(const ilTile& requested, const void* in, const i
         return status;
     const int count = (config && config->channelCount != 0) ? config->channelCount : csize;
     ilBufferDesc destination(buffer, dataType, order, csize, nullptr, xsize, ysize, zsize, 0, 0, 0, 0);
-    ilBufferDesc source(const_cast<void*>(in), bufferType(config, dataType), bufferOrder(config, order),
-                        count, config ? config->channelList : nullptr, requestedBuffer.nx, requestedBuffer.ny,
+    ilBufferDesc source(const_cast<void*>(in), bufferType(config, dataType), bufferOrder(config, order), count,
+                        config ? config->channelList : nullptr, requestedBuffer.nx, requestedBuffer.ny,
                         requestedBuffer.nz, requestedBuffer.x, requestedBuffer.y, requestedBuffer.z,
                         config ? config->channelOffset : 0);
     ilTile box = requested, bufferBox = requestedBuffer;

@@ -25,8 +25,7 @@ protected:
                        const ilTileConfig* config) override;
     int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
                       int intoThis) override;
-    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
-                      const ilTile* keepBox) override;
+    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config, const ilTile* keepBox) override;
 
 public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;
@@ -36,7 +35,11 @@ public:
     int readFromInput();
     int setBuffer(void* data);
     void setFollowInput(bool flag);
-    void* getBuffer() { refresh(); return buffer; }
+    void* getBuffer()
+    {
+        refresh();
+        return buffer;
+    }
     bool ownsBuffer() const { return ownedBytes != 0; }
 
 private:

@@ -73,8 +73,7 @@ int rotateQuarter(ilMBMemoryImg* image, bool left)
     std::memcpy(copy, data, bytes);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const size_t to = left ? static_cast<size_t>(x) * h + (h - 1 - y)
-                                   : static_cast<size_t>(w - 1 - x) * h + y;
+            const size_t to = left ? static_cast<size_t>(x) * h + (h - 1 - y) : static_cast<size_t>(w - 1 - x) * h + y;
             std::memcpy(data + to * c, copy + (static_cast<size_t>(y) * w + x) * c, static_cast<size_t>(c));
         }
     }
@@ -103,9 +102,7 @@ void swapBytes13(ilMBMemoryImg* image)
 
 void reverseBytes(ilMBMemoryImg* image)
 {
-    changeWords(image, [](uint32_t w) {
-        return (w >> 24) | ((w >> 8) & 0xFF00) | ((w << 8) & 0xFF0000) | (w << 24);
-    });
+    changeWords(image, [](uint32_t w) { return (w >> 24) | ((w >> 8) & 0xFF00) | ((w << 8) & 0xFF0000) | (w << 24); });
 }
 
 void flipVertical(ilMBMemoryImg* image)
@@ -141,15 +138,9 @@ void mirrorHorizontal(ilMBMemoryImg* image)
     }
 }
 
-int rotate90Left(ilMBMemoryImg* image)
-{
-    return rotateQuarter(image, true);
-}
+int rotate90Left(ilMBMemoryImg* image) { return rotateQuarter(image, true); }
 
-int rotate90Right(ilMBMemoryImg* image)
-{
-    return rotateQuarter(image, false);
-}
+int rotate90Right(ilMBMemoryImg* image) { return rotateQuarter(image, false); }
 
 void swapWidthHeight(ilMBMemoryImg* image)
 {

@@ -23,20 +23,11 @@ void storeAt(uint8_t* bytes, int i, T value)
 
 }  // namespace
 
-ilPixel::ilPixel() : channelCount(4), dataType(ilUInt8)
-{
-    std::memset(data, 0, sizeof data);
-}
+ilPixel::ilPixel() : channelCount(4), dataType(ilUInt8) { std::memset(data, 0, sizeof data); }
 
-ilPixel::ilPixel(int type, int count, const void* bytes) : ilPixel()
-{
-    set(type, count, bytes);
-}
+ilPixel::ilPixel(int type, int count, const void* bytes) : ilPixel() { set(type, count, bytes); }
 
-ilPixel::ilPixel(const ilPixel& other) : ilPixel()
-{
-    set(other.dataType, other.channelCount, other.data);
-}
+ilPixel::ilPixel(const ilPixel& other) : ilPixel() { set(other.dataType, other.channelCount, other.data); }
 
 ilPixel& ilPixel::operator=(const ilPixel& other)
 {
@@ -76,16 +67,26 @@ double ilPixel::getChannel(int i) const
     if (typeBytes(dataType, i + 1) > kDataBytes)
         return 0;
     switch (dataType) {
-    case ilBit: return (data[i / 8] >> (7 - i % 8)) & 1;
-    case ilUInt8: return data[i];
-    case ilInt8: return static_cast<int8_t>(data[i]);
-    case ilUInt16: return loadAt<uint16_t>(data, i);
-    case ilInt16: return loadAt<int16_t>(data, i);
-    case ilUInt32: return loadAt<uint32_t>(data, i);
-    case ilInt32: return loadAt<int32_t>(data, i);
-    case ilFloat32: return loadAt<float>(data, i);
-    case ilFloat64: return loadAt<double>(data, i);
-    default: return 0;
+    case ilBit:
+        return (data[i / 8] >> (7 - i % 8)) & 1;
+    case ilUInt8:
+        return data[i];
+    case ilInt8:
+        return static_cast<int8_t>(data[i]);
+    case ilUInt16:
+        return loadAt<uint16_t>(data, i);
+    case ilInt16:
+        return loadAt<int16_t>(data, i);
+    case ilUInt32:
+        return loadAt<uint32_t>(data, i);
+    case ilInt32:
+        return loadAt<int32_t>(data, i);
+    case ilFloat32:
+        return loadAt<float>(data, i);
+    case ilFloat64:
+        return loadAt<double>(data, i);
+    default:
+        return 0;
     }
 }
 
@@ -112,14 +113,27 @@ void ilPixel::setChannel(double value, int i)
         break;
     }
     case ilUInt8:
-    case ilInt8: data[i] = static_cast<uint8_t>(truncToInt32(value)); break;
+    case ilInt8:
+        data[i] = static_cast<uint8_t>(truncToInt32(value));
+        break;
     case ilUInt16:
-    case ilInt16: storeAt<uint16_t>(data, i, static_cast<uint16_t>(truncToInt32(value))); break;
-    case ilUInt32: storeAt<uint32_t>(data, i, static_cast<uint32_t>(truncToInt64(value))); break;
-    case ilInt32: storeAt<int32_t>(data, i, truncToInt32(value)); break;
-    case ilFloat32: storeAt<float>(data, i, static_cast<float>(value)); break;
-    case ilFloat64: storeAt<double>(data, i, value); break;
-    default: break;
+    case ilInt16:
+        storeAt<uint16_t>(data, i, static_cast<uint16_t>(truncToInt32(value)));
+        break;
+    case ilUInt32:
+        storeAt<uint32_t>(data, i, static_cast<uint32_t>(truncToInt64(value)));
+        break;
+    case ilInt32:
+        storeAt<int32_t>(data, i, truncToInt32(value));
+        break;
+    case ilFloat32:
+        storeAt<float>(data, i, static_cast<float>(value));
+        break;
+    case ilFloat64:
+        storeAt<double>(data, i, value);
+        break;
+    default:
+        break;
     }
 }
 

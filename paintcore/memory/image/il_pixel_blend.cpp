@@ -11,8 +11,7 @@ void PixelBilinear8(const uint8_t* firstRow, const uint8_t* secondRow, uint8_t f
     *out = bilinear1(firstRow[0], firstRow[1], secondRow[0], secondRow[1], fx, fy);
 }
 
-void PixelBilinear32(const uint32_t* firstRow, const uint32_t* secondRow, uint8_t fx, uint8_t fy,
-                     uint32_t* out)
+void PixelBilinear32(const uint32_t* firstRow, const uint32_t* secondRow, uint8_t fx, uint8_t fy, uint32_t* out)
 {
     *out = bilinear4(firstRow[0], firstRow[1], secondRow[0], secondRow[1], fx, fy);
 }

@@ -47,5 +47,4 @@ inline uint8_t bilinear1(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
 void PixelBilinearBegin();
 void PixelBilinearEnd();
 void PixelBilinear8(const uint8_t* firstRow, const uint8_t* secondRow, uint8_t fx, uint8_t fy, uint8_t* out);
-void PixelBilinear32(const uint32_t* firstRow, const uint32_t* secondRow, uint8_t fx, uint8_t fy,
-                     uint32_t* out);
+void PixelBilinear32(const uint32_t* firstRow, const uint32_t* secondRow, uint8_t fx, uint8_t fy, uint32_t* out);

@@ -2,12 +2,6 @@
 
 #include <new>
 
-void* ilAllocatePixels(std::size_t bytes)
-{
-    return ::operator new[](bytes, std::nothrow);
-}
+void* ilAllocatePixels(std::size_t bytes) { return ::operator new[](bytes, std::nothrow); }
 
-void ilFreePixels(void* block)
-{
-    ::operator delete[](block);
-}
+void ilFreePixels(void* block) { ::operator delete[](block); }

@@ -67,8 +67,7 @@ bool Quad::isParallelogram() const
 
 QuadSolver::QuadSolver(float width, float height, double xb, double yb, const Quad& q)
     : quad(q), outWidth(width), outHeight(height), xBias(xb), yBias(yb)
-{
-}
+{}
 
 bool QuadSolver::MapPoint(float& x, float& y)
 {
@@ -107,16 +106,16 @@ bool CornerWarpSolver::solve(float& x, float& y)
     const bool vParallel = std::fabs(rv) < 0.0001f;
 
     if (!uParallel && !vParallel) {
-        const float nv = (y2 - 2 * y1) * x0 + y1 * x3 - y0 * x2 - (y3 - 2 * y0) * x1 +
-                         (y1 - y0 - y2 + y3) * px + (x2 - x3 + x0 - x1) * py;
+        const float nv = (y2 - 2 * y1) * x0 + y1 * x3 - y0 * x2 - (y3 - 2 * y0) * x1 + (y1 - y0 - y2 + y3) * px +
+                         (x2 - x3 + x0 - x1) * py;
         const float kv = x1 * y0 - x0 * y1 + (x0 - x1) * py + (y1 - y0) * px;
         // Two summation orders: rounding may make either one slightly negative.
         const float d1 = nv * nv - 2 * sv * kv;
         const float d2 = -(2 * sv * kv) + nv * nv;
         if (d1 < 0 || d2 < 0)
             return false;
-        const float nu = (2 * y3 - y2) * x0 + (x2 - 2 * x3) * y0 + x3 * y1 - x1 * y3 +
-                         (y0 - y1 + y2 - y3) * px + (x1 - x0 + x3 - x2) * py;
+        const float nu = (2 * y3 - y2) * x0 + (x2 - 2 * x3) * y0 + x3 * y1 - x1 * y3 + (y0 - y1 + y2 - y3) * px +
+                         (x1 - x0 + x3 - x2) * py;
         const float root = std::sqrt(d1);
         x = (nu + root) / su;
         y = (nv + root) / sv;
@@ -124,16 +123,16 @@ bool CornerWarpSolver::solve(float& x, float& y)
     }
     if (!uParallel) {
         const float du = x0 * y3 + x1 * y0 - x3 * y0 - x0 * y1 + x3 * y1 - x1 * y3;
-        const float dv = (y1 + y3 - y0 - y2) * px + (x0 + x2 - x1 - x3) * py + x0 * y2 + 2 * x1 * y0 -
-                         x2 * y0 - 2 * x0 * y1 + x3 * y1 - x1 * y3;
+        const float dv = (y1 + y3 - y0 - y2) * px + (x0 + x2 - x1 - x3) * py + x0 * y2 + 2 * x1 * y0 - x2 * y0 -
+                         2 * x0 * y1 + x3 * y1 - x1 * y3;
         if (du == 0 || dv == 0)
             return false;
         x = ((y0 - y3) * px + (x3 - x0) * py + x0 * y3 - x3 * y0) / du;
         y = ((y1 - y0) * px + (x0 - x1) * py + x1 * y0 - x0 * y1) / dv;
         return true;
     }
-    const float du = (y1 - y0 - y2 + y3) * px + (x0 - x1 + x2 - x3) * py + x0 * y2 + 2 * x3 * y0 - x2 * y0 -
-                     x3 * y1 - 2 * x0 * y3 + x1 * y3;
+    const float du = (y1 - y0 - y2 + y3) * px + (x0 - x1 + x2 - x3) * py + x0 * y2 + 2 * x3 * y0 - x2 * y0 - x3 * y1 -
+                     2 * x0 * y3 + x1 * y3;
     const float dv = x0 * y1 - x1 * y0 + x3 * y0 - x0 * y3 + x1 * y3 - x3 * y1;
     if (du == 0 || dv == 0)
         return false;

@@ -8,8 +8,7 @@
 
 #include <memory>
 
-int ilMBMemoryImg::warpToQuad(const Quad& quad, void* out, int w, int h, int perspective, double xBias,
-                              double yBias)
+int ilMBMemoryImg::warpToQuad(const Quad& quad, void* out, int w, int h, int perspective, double xBias, double yBias)
 {
     bsplineWeights();
     refreshForRead();
@@ -36,8 +35,7 @@ int ilMBMemoryImg::warpToQuad(const Quad& quad, void* out, int w, int h, int per
                 // Truncation gives a column from 0 up for anything above -1.
                 const float cu = u + 0.5f, cv = v + 0.5f;
                 if (cu > -1 && cu < width && cv > -1 && cv < height)
-                    storePixel(out, channels, index,
-                               view.pixel(channels, static_cast<int>(cu), static_cast<int>(cv)));
+                    storePixel(out, channels, index, view.pixel(channels, static_cast<int>(cu), static_cast<int>(cv)));
                 continue;
             }
             // Positions left of or below the picture (whose truncation would

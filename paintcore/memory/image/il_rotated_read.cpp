@@ -11,8 +11,7 @@
 
 #include <cmath>
 
-ilRotatedWalk::ilRotatedWalk(float x, float y, float w, float h, float sx, float sy, float degrees, float px,
-                             float py)
+ilRotatedWalk::ilRotatedWalk(float x, float y, float w, float h, float sx, float sy, float degrees, float px, float py)
 {
     Quad placed;
     placed.SetRect(x, y, w, h).Translate(-px, -py).Scale(sx, sy).Rotate(degrees).Translate(px * sx, py * sy);
@@ -79,8 +78,7 @@ void ilMBMemoryImg::drawRotated(int filter, float x, float y, float w, float h, 
     });
 }
 
-int ilMBMemoryImg::readScaled(float x, float y, float w, float h, void* out, int dx, int dy, int dw, int dh,
-                              int flag)
+int ilMBMemoryImg::readScaled(float x, float y, float w, float h, void* out, int dx, int dy, int dw, int dh, int flag)
 {
     if (w < 0)
         w = 0;

@@ -15,8 +15,7 @@ struct ilRotatedWalk {
 
     // The box and the source corners of rectangle (x, y, w, h) placed by the
     // scales, the angle in degrees and the pivot.
-    ilRotatedWalk(float x, float y, float w, float h, float sx, float sy, float degrees, float pivotX,
-                  float pivotY);
+    ilRotatedWalk(float x, float y, float w, float h, float sx, float sy, float degrees, float pivotX, float pivotY);
 
     // Calls visit(column, row, X, Y) for every pixel, rows first.
     template <typename Visit>
@@ -27,17 +26,13 @@ namespace ilRotated {
 
 constexpr float kUnitsPerStep = 65537.0f / 4294967296.0f;
 
-inline float toFixed(float v)
-{
-    return static_cast<float>(static_cast<int64_t>(v * 65535.0f + 0.5f));
-}
+inline float toFixed(float v) { return static_cast<float>(static_cast<int64_t>(v * 65535.0f + 0.5f)); }
 
 struct Stepper {
     float x, y, stepX, stepY;
     Stepper(float x0, float y0, float x1, float y1, float steps)
         : x(x0), y(y0), stepX((x1 - x0) * (1.0f / steps)), stepY((y1 - y0) * (1.0f / steps))
-    {
-    }
+    {}
     void advance()
     {
         x += stepX;

@@ -60,10 +60,7 @@ struct ilScaledReader {
 
 namespace {
 
-float clampf(float v, float lo, float hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
+float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Clamps the source rectangle into the picture.
 void clampSource(float& x, float& y, float& w, float& h, int width, int height)
@@ -100,10 +97,7 @@ ilScaledExtent scaledExtent(float x, float y, float w, float h, float sx, float 
     return e;
 }
 
-size_t at(int x, int y, int dw)
-{
-    return static_cast<size_t>(y) * dw + x;
-}
+size_t at(int x, int y, int dw) { return static_cast<size_t>(y) * dw + x; }
 
 ilScaledReadRows chooseScaledReadRows()
 {
@@ -124,8 +118,8 @@ void Nearest4RowPlain(const uint8_t* row, int64_t pos, int64_t step, uint8_t* ou
     }
 }
 
-void Bilinear4RowPlain(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t step, uint32_t fy,
-                       uint8_t* out, int n)
+void Bilinear4RowPlain(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t step, uint32_t fy, uint8_t* out,
+                       int n)
 {
     for (int k = 0; k < n; ++k, pos += step, out += 4) {
         const int xi = static_cast<int>(pos >> 16);
@@ -349,8 +343,8 @@ int ilMBMemoryImg::drawPlaced(float x, float y, float w, float h, void* out, int
         return status = 0;
     if (sx == 1 && sy == 1 && angle == 0 && colorMultiplier == 0xFFFFFFFFu && colorAddend == 0) {
         const int tx = truncToInt32(x), ty = truncToInt32(y);
-        const int result = readTile(tx, ty, 0, truncToInt32(w), truncToInt32(h), 1, out, tx - dx, ty - dy, 0, dw,
-                                    dh, 1);
+        const int result =
+            readTile(tx, ty, 0, truncToInt32(w), truncToInt32(h), 1, out, tx - dx, ty - dy, 0, dw, dh, 1);
         recordReadStatus(result);
         return result;
     }
@@ -389,10 +383,17 @@ void drawBufferPlaced(const ilPlacedDraw& d)
     ilMBMemoryImg wrapper(const_cast<void*>(d.source), ilSize(d.width, d.height, 1, 4), ilUInt8, ilInterleaved);
     int minify = d.minifyFilter, magnify = d.magnifyFilter;
     switch (PaintCoreHostCallbacks::current().debugSwitch()) {
-    case 8220: minify = magnify = ilFilterBilinear; break;
-    case 8221: minify = magnify = ilFilterCubic; break;
-    case 8222: minify = magnify = ilFilterNearest; break;
-    default: break;
+    case 8220:
+        minify = magnify = ilFilterBilinear;
+        break;
+    case 8221:
+        minify = magnify = ilFilterCubic;
+        break;
+    case 8222:
+        minify = magnify = ilFilterNearest;
+        break;
+    default:
+        break;
     }
     wrapper.minifyFilter = minify;
     wrapper.magnifyFilter = magnify;
@@ -401,10 +402,9 @@ void drawBufferPlaced(const ilPlacedDraw& d)
     if (d.transform) {
         wrapper.setDrawTransform(d.sx, d.sy, d.angle, d.pivotX, d.pivotY);
         int bw = 0, bh = 0, bx = 0, by = 0;
-        wrapper.getTransformedBounds(0, 0, static_cast<float>(d.width), static_cast<float>(d.height), bw, bh, bx,
-                                     by);
-        wrapper.resampleRect(0, 0, static_cast<float>(d.width), static_cast<float>(d.height), d.destination, 0, 0,
-                             bw, bh);
+        wrapper.getTransformedBounds(0, 0, static_cast<float>(d.width), static_cast<float>(d.height), bw, bh, bx, by);
+        wrapper.resampleRect(0, 0, static_cast<float>(d.width), static_cast<float>(d.height), d.destination, 0, 0, bw,
+                             bh);
     } else {
         wrapper.setDrawScale(d.sx, d.sy);
         wrapper.resampleRect(d.x, d.y, d.w, d.h, d.destination, 0, 0, d.dw, d.dh);

@@ -2,8 +2,8 @@
 
 #ifdef __SSE2__
 
-#include <cstring>
 #include <emmintrin.h>
+#include <cstring>
 
 namespace {
 
@@ -43,8 +43,8 @@ inline __m128i horizontalTwo(__m128i pairs, __m128i fx, __m128i gx)
 // bilinear4 at two positions. Without a second row (fy is 0) the vertical
 // blend (t * 256) >> 8 is t itself.
 template <bool twoRows>
-inline __m128i bilinearTwo(const uint8_t* top, const uint8_t* below, int64_t p0, int64_t p1, __m128i fx,
-                           __m128i gy, __m128i fy)
+inline __m128i bilinearTwo(const uint8_t* top, const uint8_t* below, int64_t p0, int64_t p1, __m128i fx, __m128i gy,
+                           __m128i fy)
 {
     const __m128i gx = _mm_sub_epi16(_mm_set1_epi16(256), fx);
     const __m128i t = horizontalTwo(_mm_unpacklo_epi32(loadPair(top, p0), loadPair(top, p1)), fx, gx);
@@ -55,8 +55,7 @@ inline __m128i bilinearTwo(const uint8_t* top, const uint8_t* below, int64_t p0,
 }
 
 template <bool twoRows>
-void bilinearRow(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t step, uint32_t fy, uint8_t* out,
-                 int n)
+void bilinearRow(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t step, uint32_t fy, uint8_t* out, int n)
 {
     const __m128i fyv = _mm_set1_epi16(static_cast<short>(fy));
     const __m128i gyv = _mm_set1_epi16(static_cast<short>(256 - fy));
@@ -66,8 +65,7 @@ void bilinearRow(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t 
     __m128i low01 = lowBitsOfTwo(pos, pos + step), low23 = lowBitsOfTwo(pos + 2 * step, pos + 3 * step);
     int k = 0;
     for (; k + 4 <= n; k += 4, pos += 4 * step) {
-        const __m128i first =
-            bilinearTwo<twoRows>(top, below, pos, pos + step, _mm_srli_epi16(low01, 8), gyv, fyv);
+        const __m128i first = bilinearTwo<twoRows>(top, below, pos, pos + step, _mm_srli_epi16(low01, 8), gyv, fyv);
         const __m128i second =
             bilinearTwo<twoRows>(top, below, pos + 2 * step, pos + 3 * step, _mm_srli_epi16(low23, 8), gyv, fyv);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * 4), _mm_packus_epi16(first, second));
@@ -79,8 +77,8 @@ void bilinearRow(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t 
 
 }  // namespace
 
-void Bilinear4RowSse2(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t step, uint32_t fy,
-                      uint8_t* out, int n)
+void Bilinear4RowSse2(const uint8_t* top, const uint8_t* below, int64_t pos, int64_t step, uint32_t fy, uint8_t* out,
+                      int n)
 {
     if (fy == 0)
         bilinearRow<false>(top, below, pos, step, fy, out, n);

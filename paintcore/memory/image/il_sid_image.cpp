@@ -6,15 +6,9 @@ int32_t gNextSerial = 1;
 
 const ilClassInfo ilSIDImage::classInfo = {"ilSIDImage", &ilImage::classInfo};
 
-ilSIDImage::ilSIDImage()
-{
-    initSID();
-}
+ilSIDImage::ilSIDImage() { initSID(); }
 
-ilSIDImage::ilSIDImage(const ilSize& size) : ilImage(size)
-{
-    initSID();
-}
+ilSIDImage::ilSIDImage(const ilSize& size) : ilImage(size) { initSID(); }
 
 void ilSIDImage::initSID()
 {

@@ -28,8 +28,7 @@ void intersectAxis(int32_t ao, int32_t an, int32_t bo, int32_t bn, int32_t& o, i
 
 bool ilTile::contains(const ilTile& o) const
 {
-    return o.x >= x && o.x + o.nx <= x + nx && o.y >= y && o.y + o.ny <= y + ny && o.z >= z &&
-           o.z + o.nz <= z + nz;
+    return o.x >= x && o.x + o.nx <= x + nx && o.y >= y && o.y + o.ny <= y + ny && o.z >= z && o.z + o.nz <= z + nz;
 }
 
 ilTile ilTile::unite(const ilTile& a, const ilTile& b)
@@ -74,12 +73,30 @@ int ilTileDifference::next()
             break;  // nothing of A is left
         int32_t x0 = ax0, x1 = ax1, y0 = ay0, y1 = ay1, z0 = az0, z1 = az1;
         switch (state) {
-        case 1: z1 = std::min(az1, bz0 - 1); az0 = std::max(az0, bz0); break;
-        case 2: z0 = std::max(az0, bz1 + 1); az1 = std::min(az1, bz1); break;
-        case 3: y1 = std::min(ay1, by0 - 1); ay0 = std::max(ay0, by0); break;
-        case 4: y0 = std::max(ay0, by1 + 1); ay1 = std::min(ay1, by1); break;
-        case 5: x1 = std::min(ax1, bx0 - 1); ax0 = std::max(ax0, bx0); break;
-        case 6: x0 = std::max(ax0, bx1 + 1); ax1 = std::min(ax1, bx1); break;
+        case 1:
+            z1 = std::min(az1, bz0 - 1);
+            az0 = std::max(az0, bz0);
+            break;
+        case 2:
+            z0 = std::max(az0, bz1 + 1);
+            az1 = std::min(az1, bz1);
+            break;
+        case 3:
+            y1 = std::min(ay1, by0 - 1);
+            ay0 = std::max(ay0, by0);
+            break;
+        case 4:
+            y0 = std::max(ay0, by1 + 1);
+            ay1 = std::min(ay1, by1);
+            break;
+        case 5:
+            x1 = std::min(ax1, bx0 - 1);
+            ax0 = std::max(ax0, bx0);
+            break;
+        case 6:
+            x0 = std::max(ax0, bx1 + 1);
+            ax1 = std::min(ax1, bx1);
+            break;
         }
         if (x0 <= x1 && y0 <= y1 && z0 <= z1) {
             result = ilTile(x0, y0, z0, x1 - x0 + 1, y1 - y0 + 1, z1 - z0 + 1);

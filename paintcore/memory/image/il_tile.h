@@ -11,7 +11,8 @@ struct ilTile {
 
     ilTile() = default;
     ilTile(int32_t x_, int32_t y_, int32_t z_, int32_t nx_, int32_t ny_, int32_t nz_)
-        : x(x_), y(y_), z(z_), nx(nx_), ny(ny_), nz(nz_) {}
+        : x(x_), y(y_), z(z_), nx(nx_), ny(ny_), nz(nz_)
+    {}
 
     bool empty() const { return nx <= 0 || ny <= 0 || nz <= 0; }
     bool contains(const ilTile& other) const;

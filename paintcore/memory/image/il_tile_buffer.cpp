@@ -18,10 +18,7 @@ ilTileBuffer::ilTileBuffer(void* block, int type, int nx, int ny, int nz, int nc
     ensure();
 }
 
-ilTileBuffer::~ilTileBuffer()
-{
-    release();
-}
+ilTileBuffer::~ilTileBuffer() { release(); }
 
 void ilTileBuffer::release()
 {

@@ -2,12 +2,15 @@
 
 #include "paintcore/memory/image/il_image.h"
 
-ilTileConfig::ilTileConfig(int type, int order_, int count, const int32_t* list, int offset, int space,
-                           int model)
-    : dataType(type), order(order_), coordSpace(space), channelCount(count), channelOffset(offset),
-      channelList(list), colorModel(model)
-{
-}
+ilTileConfig::ilTileConfig(int type, int order_, int count, const int32_t* list, int offset, int space, int model)
+    : dataType(type),
+      order(order_),
+      coordSpace(space),
+      channelCount(count),
+      channelOffset(offset),
+      channelList(list),
+      colorModel(model)
+{}
 
 ilTileConfig::ilTileConfig(ilImage* image)
 {

@@ -18,8 +18,8 @@ struct ilTileConfig {
     int32_t reserved = 0;
 
     ilTileConfig() = default;
-    ilTileConfig(int type, int order, int channelCount, const int32_t* channelList = nullptr,
-                 int channelOffset = 0, int coordSpace = 0, int colorModel = 0);
+    ilTileConfig(int type, int order, int channelCount, const int32_t* channelList = nullptr, int channelOffset = 0,
+                 int coordSpace = 0, int colorModel = 0);
     // The image's own layout; an absent image leaves the record as it is.
     explicit ilTileConfig(ilImage* image);
 

@@ -6,22 +6,10 @@ PaintCoreHostCallbacks* gCallbacks = nullptr;
 PaintManager* gManager = nullptr;
 }  // namespace
 
-PaintCoreHostCallbacks& PaintCoreHostCallbacks::current()
-{
-    return gCallbacks ? *gCallbacks : gDefaultCallbacks;
-}
+PaintCoreHostCallbacks& PaintCoreHostCallbacks::current() { return gCallbacks ? *gCallbacks : gDefaultCallbacks; }
 
-void PaintCoreHostCallbacks::install(PaintCoreHostCallbacks* callbacks)
-{
-    gCallbacks = callbacks;
-}
+void PaintCoreHostCallbacks::install(PaintCoreHostCallbacks* callbacks) { gCallbacks = callbacks; }
 
-PaintManager* PaintManager::current()
-{
-    return gManager;
-}
+PaintManager* PaintManager::current() { return gManager; }
 
-void PaintManager::install(PaintManager* manager)
-{
-    gManager = manager;
-}
+void PaintManager::install(PaintManager* manager) { gManager = manager; }

@@ -5,10 +5,7 @@
 
 namespace {
 
-uint32_t largestChannel(uint32_t p)
-{
-    return std::max({p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff});
-}
+uint32_t largestChannel(uint32_t p) { return std::max({p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff}); }
 
 }  // namespace
 

@@ -99,10 +99,7 @@ const PCoreMemTable* PCoreMemActiveTable()
 
 bool PCoreMemIsStarted() { return state.started.load(std::memory_order_relaxed); }
 
-bool PCoreMemSetBypass(bool bypass)
-{
-    return state.bypass.exchange(bypass, std::memory_order_relaxed);
-}
+bool PCoreMemSetBypass(bool bypass) { return state.bypass.exchange(bypass, std::memory_order_relaxed); }
 
 namespace {
 
@@ -148,10 +145,7 @@ void* AllocBlockLocked(std::size_t size, std::size_t& actual)
 }
 
 // The freeing path, with the manager's lock held.
-bool FreeLocked(void* p)
-{
-    return TinyFree(p) || FreeBig(p, false) || PCoreMemFreeSmallPage(p);
-}
+bool FreeLocked(void* p) { return TinyFree(p) || FreeBig(p, false) || PCoreMemFreeSmallPage(p); }
 
 }  // namespace
 
@@ -271,7 +265,4 @@ void PCoreMemFreeEx(void* p, bool keepFixed)
     std::free(p);
 }
 
-bool PCoreMemFreeSmallPage(void* p)
-{
-    return state.smallPages != nullptr && state.smallPages->Release(p);
-}
+bool PCoreMemFreeSmallPage(void* p) { return state.smallPages != nullptr && state.smallPages->Release(p); }

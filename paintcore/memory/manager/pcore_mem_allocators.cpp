@@ -58,8 +58,7 @@ namespace {
 
 // Links a, already off every list, between two neighbours on list id; a null
 // neighbour stands for the list's end on that side.
-void LinkBetween(ListId id, PCoreMemBlockAllocator* a, PCoreMemBlockAllocator* previous,
-                 PCoreMemBlockAllocator* next)
+void LinkBetween(ListId id, PCoreMemBlockAllocator* a, PCoreMemBlockAllocator* previous, PCoreMemBlockAllocator* next)
 {
     AllocatorList& list = state.lists[id];
     a->SetPrevious(previous);
@@ -89,10 +88,7 @@ void PushBack(ListId id, PCoreMemBlockAllocator* a)
     LinkBetween(id, a, state.lists[id].tail, nullptr);
 }
 
-bool IsMovable(const PCoreMemBlockAllocator* a)
-{
-    return !a->IsFixed() && !a->IsWholeBlock() && !a->IsBusy();
-}
+bool IsMovable(const PCoreMemBlockAllocator* a) { return !a->IsFixed() && !a->IsWholeBlock() && !a->IsBusy(); }
 
 int ClassEnd(int sizeClass)
 {
@@ -137,8 +133,7 @@ PCoreMemBlockAllocator* FindByAddress(const void* p)
     if (above == 0)
         return nullptr;
     PCoreMemBlockAllocator* a = state.byAddress[above - 1];
-    return static_cast<const char*>(p) < static_cast<const char*>(a->Region()) + a->TotalSize() ? a
-                                                                                             : nullptr;
+    return static_cast<const char*>(p) < static_cast<const char*>(a->Region()) + a->TotalSize() ? a : nullptr;
 }
 
 static void InsertByAddress(PCoreMemBlockAllocator* a)
@@ -152,10 +147,7 @@ static void InsertByAddress(PCoreMemBlockAllocator* a)
 
 // A region of 64 KB units; aligned so that its pages lie on the system's page
 // boundaries and can be handed back to the system while unused.
-static void* TakeRegion(std::size_t size)
-{
-    return std::aligned_alloc(kPageSize, size);
-}
+static void* TakeRegion(std::size_t size) { return std::aligned_alloc(kPageSize, size); }
 
 // The system may take back the pages of a region nobody uses; the region stays
 // the manager's and its free list is built anew, since the pages may read back

@@ -67,8 +67,8 @@ protected:
 
 private:
     char* m_region;
-    void* m_freeHead;         // last released unit, linked through its first word
-    int m_untouchedFrom;      // first unit not handed out since the list was built
+    void* m_freeHead;     // last released unit, linked through its first word
+    int m_untouchedFrom;  // first unit not handed out since the list was built
     std::size_t m_unitSize;
     std::size_t m_totalSize;
     int m_unitCount = 0;

@@ -32,7 +32,8 @@ int DumpBigAllocators()
             for (int c = 0; c < kPCoreMemClassCount; ++c)
                 if (state.firstSlot[c] <= j)
                     sizeClass = c;
-            std::printf("%d: %ud------\n", j, static_cast<unsigned>(Megabytes(state.table.classes[sizeClass].regionSize)));
+            std::printf("%d: %ud------\n", j,
+                        static_cast<unsigned>(Megabytes(state.table.classes[sizeClass].regionSize)));
             continue;
         }
         double region = static_cast<double>(a->TotalSize());
@@ -66,8 +67,8 @@ int DumpBigAllocators()
 }
 
 // Units waiting in the threads' caches are free as far as the program goes.
-void DumpTinyAllocator(int index, const PCoreTinyBlockAllocator* a, int cached, bool chained,
-                       double& usedBytes, double& totalBytes)
+void DumpTinyAllocator(int index, const PCoreTinyBlockAllocator* a, int cached, bool chained, double& usedBytes,
+                       double& totalBytes)
 {
     long megabytes = Megabytes(a->TotalSize());
     unsigned long unit = a->UnitSize();

@@ -9,8 +9,7 @@ constexpr std::size_t MB(std::size_t count) { return count << 20; }
 const PCoreMemTable& PCoreMemStandardTable()
 {
     static const PCoreMemTable table = {
-        {{MB(200), 2}, {MB(100), 2}, {MB(50), 2}, {MB(25), 2}, {MB(10), 5}, {MB(5), 10}, {MB(2), 1}},
-        1227};
+        {{MB(200), 2}, {MB(100), 2}, {MB(50), 2}, {MB(25), 2}, {MB(10), 5}, {MB(5), 10}, {MB(2), 1}}, 1227};
     return table;
 }
 

@@ -22,8 +22,7 @@ constexpr Capacities MakeCapacities()
 {
     Capacities capacities{};
     for (int i = 0; i < kCachedClasses; ++i)
-        capacities.units[i] =
-            static_cast<int>(std::clamp<std::size_t>((128 << 10) / kTinyUnitSizes[i], 8, 256));
+        capacities.units[i] = static_cast<int>(std::clamp<std::size_t>((128 << 10) / kTinyUnitSizes[i], 8, 256));
     return capacities;
 }
 constexpr Capacities kCapacities = MakeCapacities();

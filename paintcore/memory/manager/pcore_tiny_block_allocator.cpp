@@ -9,15 +9,11 @@ const PCoreTinyRegionSource* regionSource = nullptr;
 
 }  // namespace
 
-void PCoreTinyBlockAllocator::SetRegionSource(const PCoreTinyRegionSource* source)
-{
-    regionSource = source;
-}
+void PCoreTinyBlockAllocator::SetRegionSource(const PCoreTinyRegionSource* source) { regionSource = source; }
 
 PCoreTinyBlockAllocator::PCoreTinyBlockAllocator(std::size_t totalSize, std::size_t unitSize)
     : PCoreMemBlockAllocator(nullptr, totalSize, unitSize)
-{
-}
+{}
 
 PCoreTinyBlockAllocator::~PCoreTinyBlockAllocator() = default;
 

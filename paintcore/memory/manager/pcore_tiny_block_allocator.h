@@ -51,10 +51,7 @@ public:
     // An allocator that keeps its region never gives it back.
     void SetKeepRegion(bool keep) { m_keepRegion = keep; }
     bool KeepsRegion() const { return m_keepRegion; }
-    PCoreTinyBlockAllocator* Successor() const
-    {
-        return static_cast<PCoreTinyBlockAllocator*>(Next());
-    }
+    PCoreTinyBlockAllocator* Successor() const { return static_cast<PCoreTinyBlockAllocator*>(Next()); }
 
 private:
     void* AllocateFromChain();

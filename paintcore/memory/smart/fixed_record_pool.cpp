@@ -8,10 +8,7 @@
 
 namespace {
 // A free record holds the free-list link in its first bytes.
-size_t roundedRecordSize(size_t size)
-{
-    return size < 4 ? 4 : size;
-}
+size_t roundedRecordSize(size_t size) { return size < 4 ? 4 : size; }
 }  // namespace
 
 FixedRecordPool::FixedRecordPool(size_t size, int perBlock)
@@ -19,8 +16,7 @@ FixedRecordPool::FixedRecordPool(size_t size, int perBlock)
       blockSize(roundedRecordSize(size) * size_t(perBlock) + sizeof(BlockHeader)),
       recordsPerBlock(perBlock),
       blockAllocator(&std::malloc)
-{
-}
+{}
 
 void* FixedRecordPool::Alloc()
 {
@@ -79,22 +75,10 @@ FixedRecordPool& swapSlotPool()
     return *pool;
 }
 
-void* AllocPageRecord()
-{
-    return pageRecordPool().Alloc();
-}
+void* AllocPageRecord() { return pageRecordPool().Alloc(); }
 
-void FreePageRecord(void* record)
-{
-    pageRecordPool().Free(record);
-}
+void FreePageRecord(void* record) { pageRecordPool().Free(record); }
 
-void* AllocSwapSlotRecord()
-{
-    return swapSlotPool().Alloc();
-}
+void* AllocSwapSlotRecord() { return swapSlotPool().Alloc(); }
 
-void FreeSwapSlotRecord(void* record)
-{
-    swapSlotPool().Free(record);
-}
+void FreeSwapSlotRecord(void* record) { swapSlotPool().Free(record); }

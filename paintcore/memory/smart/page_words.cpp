@@ -15,10 +15,7 @@ void WordFill(uint32_t* words, uint32_t value, int n)
         std::fill_n(words, n, value);
 }
 
-void PageFill32(uint32_t* page, uint32_t value)
-{
-    WordFill(page, value, kPagePixels);
-}
+void PageFill32(uint32_t* page, uint32_t value) { WordFill(page, value, kPagePixels); }
 
 namespace {
 

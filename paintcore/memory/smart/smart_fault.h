@@ -22,10 +22,7 @@ inline bool sidCheck(bool ok)
     return ok;
 }
 
-inline bool sidCheckingOn()
-{
-    return SidCheckingMode == 1;
-}
+inline bool sidCheckingOn() { return SidCheckingMode == 1; }
 
 // "Murabel: Invalid page -- Unrefed at %d (Sig - %8x)" and the latch.
 void sidReportInvalidPage(int32_t stamp, uint32_t magic);

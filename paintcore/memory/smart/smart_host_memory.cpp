@@ -4,12 +4,6 @@ namespace {
 SmartHostMemoryCallbacks gCallbacks;
 }
 
-void SmartSetHostMemoryCallbacks(const SmartHostMemoryCallbacks& callbacks)
-{
-    gCallbacks = callbacks;
-}
+void SmartSetHostMemoryCallbacks(const SmartHostMemoryCallbacks& callbacks) { gCallbacks = callbacks; }
 
-const SmartHostMemoryCallbacks& SmartHostMemory()
-{
-    return gCallbacks;
-}
+const SmartHostMemoryCallbacks& SmartHostMemory() { return gCallbacks; }

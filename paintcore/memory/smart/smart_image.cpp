@@ -15,15 +15,9 @@ bool gTracing = false;
 
 const ilTile kEmptyBox(0, 0, 0, 0, 0, 1);
 
-ilPixel defaultFill()
-{
-    return ilPixel(ilUInt8, 4, nullptr);
-}
+ilPixel defaultFill() { return ilPixel(ilUInt8, 4, nullptr); }
 
-SmartBox box2D(const ilTile& t)
-{
-    return {t.x, t.y, t.nx, t.ny};
-}
+SmartBox box2D(const ilTile& t) { return {t.x, t.y, t.nx, t.ny}; }
 
 SmartPageDirectory* smartImagePages(ilImage* image)
 {
@@ -44,10 +38,7 @@ ilSmartImage::ilSmartImage(ilImage* source, int reservedA, int reservedB)
     initSmart(source, source ? source->getFillValue() : defaultFill());
 }
 
-ilSmartImage::ilSmartImage(const ilPixel& fillPixel)
-{
-    initSmart(nullptr, fillPixel);
-}
+ilSmartImage::ilSmartImage(const ilPixel& fillPixel) { initSmart(nullptr, fillPixel); }
 
 void ilSmartImage::initSmart(ilImage* source, const ilPixel& fill)
 {
@@ -188,15 +179,9 @@ ilSmartImage* ilSmartImage::isSmartImage(ilImage* image)
     return std::string_view(image->getClassName()) == "ilSmartImage" ? static_cast<ilSmartImage*>(image) : nullptr;
 }
 
-void ilSmartImage::SetSmartImageTracing(bool on)
-{
-    gTracing = on;
-}
+void ilSmartImage::SetSmartImageTracing(bool on) { gTracing = on; }
 
-bool ilSmartImage::IsSmartImageTracing()
-{
-    return gTracing;
-}
+bool ilSmartImage::IsSmartImageTracing() { return gTracing; }
 
 uint32_t ilSmartImage::fillWord()
 {
@@ -265,9 +250,9 @@ void ilSmartImage::resetAttributes()
 int ilSmartImage::setFillValue(const ilPixel& pixel)
 {
     const uint8_t* b = pixel.getData();
-    directory.SetFillValue(pixel.getCount() == 1 ? b[0]
-                                                 : uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                                       uint32_t(b[3]) << 24);
+    directory.SetFillValue(pixel.getCount() == 1
+                               ? b[0]
+                               : uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
     const int r = ilImage::setFillValue(pixel);
     const ilTile bounds = getBounds();
     if (bounds.empty())
@@ -467,8 +452,7 @@ int ilSmartImage::commitToSeed()
             seed->writeTile(px, py, 0, 128, 128, 1, p->pixels, px, py, 0, 128, 128, 1, &layout);
             if (pinnedHere)
                 p->Unpin();
-        }
-        else if (p->state == PageSolid)
+        } else if (p->state == PageSolid)
             seed->fillTile(px, py, 0, 128, 128, 1, &p->solidValue, &layout);
     }
     return 0;

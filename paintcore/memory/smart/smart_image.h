@@ -37,8 +37,7 @@ protected:
                        const ilTileConfig* config) override;
     int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
                       int intoThis) override;
-    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config,
-                      const ilTile* keepBox) override;
+    int fillTileBoxes(const ilTile& box, const void* data, const ilTileConfig* config, const ilTile* keepBox) override;
 
 public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;

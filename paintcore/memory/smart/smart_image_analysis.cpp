@@ -13,10 +13,7 @@
 
 namespace {
 
-ilTile pageTile(int px, int py)
-{
-    return ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1);
-}
+ilTile pageTile(int px, int py) { return ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1); }
 
 }  // namespace
 
@@ -87,23 +84,16 @@ bool ilSmartImage::shrinkWrap(bool force)
     return true;
 }
 
-bool ilSmartImage::rowIsFill(int y)
-{
-    return lineIsFill(true, y);
-}
+bool ilSmartImage::rowIsFill(int y) { return lineIsFill(true, y); }
 
-bool ilSmartImage::columnIsFill(int x)
-{
-    return lineIsFill(false, x);
-}
+bool ilSmartImage::columnIsFill(int x) { return lineIsFill(false, x); }
 
 // The whole row or column of the valid box is examined, however far it
 // reaches, so content far off the canvas is never trimmed away.
 bool ilSmartImage::lineIsFill(bool isRow, int at)
 {
-    const ilTile line = ilTile::intersect(isRow ? ilTile(validBox.x, at, 0, validBox.nx, 1, 1)
-                                                : ilTile(at, validBox.y, 0, 1, validBox.ny, 1),
-                                          validBox);
+    const ilTile line = ilTile::intersect(
+        isRow ? ilTile(validBox.x, at, 0, validBox.nx, 1, 1) : ilTile(at, validBox.y, 0, 1, validBox.ny, 1), validBox);
     const uint32_t fill = fillWord();
     SmartPageWalk walk(directory, line.x, line.y, line.nx, line.ny, false, true);
     int px, py;
@@ -123,8 +113,8 @@ bool ilSmartImage::lineIsFill(bool isRow, int at)
         int i = (part.y - py) * kSmartPageSide + (part.x - px);
         const int step = isRow ? 1 : kSmartPageSide;
         for (int n = isRow ? part.nx : part.ny; n > 0; --n, i += step) {
-            const uint32_t v = p->isBig() ? static_cast<const uint32_t*>(p->pixels)[i]
-                                          : static_cast<const uint8_t*>(p->pixels)[i];
+            const uint32_t v =
+                p->isBig() ? static_cast<const uint32_t*>(p->pixels)[i] : static_cast<const uint8_t*>(p->pixels)[i];
             if (v != fill)
                 return false;
         }

@@ -103,14 +103,22 @@ void exitHandler()
 int SmartImageBudgetForPhysicalMB(int p)
 {
     int b;
-    if (p >= 768) b = p - 256;
-    else if (p >= 384) b = p - 192;
-    else if (p >= 256) b = p - 128;
-    else if (p >= 192) b = p - 96;
-    else if (p >= 128) b = p - 80;
-    else if (p >= 96) b = p - 64;
-    else if (p >= 64) b = p - 48;
-    else b = 16;
+    if (p >= 768)
+        b = p - 256;
+    else if (p >= 384)
+        b = p - 192;
+    else if (p >= 256)
+        b = p - 128;
+    else if (p >= 192)
+        b = p - 96;
+    else if (p >= 128)
+        b = p - 80;
+    else if (p >= 96)
+        b = p - 64;
+    else if (p >= 64)
+        b = p - 48;
+    else
+        b = 16;
     return std::clamp(b, 16, 1536);
 }
 
@@ -144,10 +152,7 @@ SmartImageCache* SmartImageCache::Instance()
     return gCache;
 }
 
-SmartImageCache* SmartImageCache::Existing()
-{
-    return gCache;
-}
+SmartImageCache* SmartImageCache::Existing() { return gCache; }
 
 SmartImageCache::SmartImageCache()
 {
@@ -165,8 +170,9 @@ SmartImageCache::SmartImageCache()
     const uint64_t budget = uint64_t(SmartImageBudgetMB()) * kMB;
     maxBytes = budget > 0x3FF00000u ? uint32_t(kBudgetCeiling) : uint32_t(budget);
     if (std::getenv("ORBEL_MB_USE_OLD_IMAGEID")) {
-        std::printf("\nSID: Using Old ImageID method. Performance may be degraded.\n"
-                    "Murabel: to use the new method, unsetenv ORBEL_MB_USE_OLD_IMAGEID\n\n");
+        std::printf(
+            "\nSID: Using Old ImageID method. Performance may be degraded.\n"
+            "Murabel: to use the new method, unsetenv ORBEL_MB_USE_OLD_IMAGEID\n\n");
         SidUseNewImageId = false;
     } else {
         SidUseNewImageId = true;
@@ -366,8 +372,8 @@ bool SmartImageCache::PageOut(SmartPage* page)
     if (!page->checkMagic() || page->state != PageInMemory)
         return false;
     if (pageIsUniform(page->pixels, page->bytesPerPixel, nullptr)) {
-        const uint32_t value = page->isBig() ? *static_cast<const uint32_t*>(page->pixels)
-                                             : *static_cast<const uint8_t*>(page->pixels);
+        const uint32_t value =
+            page->isBig() ? *static_cast<const uint32_t*>(page->pixels) : *static_cast<const uint8_t*>(page->pixels);
         RemoveResident(page);
         RemoveFromScanList(page);
         ReleaseSwapSlot(page);

@@ -4,11 +4,11 @@
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image.h"
 
+#include <x86intrin.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#include <x86intrin.h>
 
 namespace {
 
@@ -37,7 +37,8 @@ struct Box {
 
 class SelfTest {
 public:
-    SelfTest(int channels, int iterations, uint32_t seed) : channels(channels), iterations(iterations), seedValue(seed) {}
+    SelfTest(int channels, int iterations, uint32_t seed) : channels(channels), iterations(iterations), seedValue(seed)
+    {}
     int run();
 
 private:
@@ -65,8 +66,14 @@ private:
         b.y = random.next() % (kAreaSide + 1 - h) + kAreaOrigin;
         return b;
     }
-    void write(ilImage* image, const Box& b) { image->writeTile(b.x, b.y, 0, b.w, b.h, 1, a.data(), b.x, b.y, 0, b.w, b.h, 1); }
-    void read(ilImage* image, const Box& b) { image->readTile(b.x, b.y, 0, b.w, b.h, 1, this->b.data(), b.x, b.y, 0, b.w, b.h, 1); }
+    void write(ilImage* image, const Box& b)
+    {
+        image->writeTile(b.x, b.y, 0, b.w, b.h, 1, a.data(), b.x, b.y, 0, b.w, b.h, 1);
+    }
+    void read(ilImage* image, const Box& b)
+    {
+        image->readTile(b.x, b.y, 0, b.w, b.h, 1, this->b.data(), b.x, b.y, 0, b.w, b.h, 1);
+    }
     uint32_t pixelAt(ilImage* image, int x, int y)
     {
         uint32_t v = 0;
@@ -206,15 +213,9 @@ int SelfTest::run()
 
 }  // namespace
 
-int SmartImageSelfTest4(int iterations, uint32_t seed)
-{
-    return SelfTest(4, iterations, seed).run();
-}
+int SmartImageSelfTest4(int iterations, uint32_t seed) { return SelfTest(4, iterations, seed).run(); }
 
-int SmartImageSelfTest1(int iterations, uint32_t seed)
-{
-    return SelfTest(1, iterations, seed).run();
-}
+int SmartImageSelfTest1(int iterations, uint32_t seed) { return SelfTest(1, iterations, seed).run(); }
 
 int RunSmartImageSelfTests()
 {

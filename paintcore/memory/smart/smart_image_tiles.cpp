@@ -14,10 +14,7 @@
 
 namespace {
 
-ilTile pageTile(int px, int py)
-{
-    return ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1);
-}
+ilTile pageTile(int px, int py) { return ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1); }
 
 // The part of `box` on the page at (px, py), in page coordinates.
 ilTile partOnPage(const ilTile& box, int px, int py)
@@ -35,10 +32,7 @@ ilTile bufferOnPage(const ilTile& bufferBox, int px, int py)
 }
 
 // One page's pixels as a buffer placed at (x, y, z).
-ilTile pageBuffer(int x, int y, int z)
-{
-    return ilTile(x, y, z, kSmartPageSide, kSmartPageSide, 1);
-}
+ilTile pageBuffer(int x, int y, int z) { return ilTile(x, y, z, kSmartPageSide, kSmartPageSide, 1); }
 
 ilTile moved(const ilTile& box, int dx, int dy)
 {
@@ -54,7 +48,8 @@ bool coversPage(const ilTile& box, int px, int py)
 // Pinned for the span of one page's copy, unless it already was.
 class PinScope {
 public:
-    explicit PinScope(SmartPage* page) : page(page), pinnedHere(page && page->state == PageInMemory && !page->isPinned())
+    explicit PinScope(SmartPage* page)
+        : page(page), pinnedHere(page && page->state == PageInMemory && !page->isPinned())
     {
         if (pinnedHere)
             page->Pin();
@@ -211,9 +206,9 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
             ilTile skip;
             bool skipping = false;
             if (excluding) {
-                skip = partOnPage(ilTile::intersect(ilTile(part.x + px, part.y + py, part.z, part.nx, part.ny, part.nz),
-                                                    *keepBox),
-                                  px, py);
+                skip = partOnPage(
+                    ilTile::intersect(ilTile(part.x + px, part.y + py, part.z, part.nx, part.ny, part.nz), *keepBox),
+                    px, py);
                 if (skip == part)
                     continue;
                 skipping = !skip.empty();
@@ -252,8 +247,8 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
     return result;
 }
 
-int ilSmartImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox,
-                                const ilTileConfig* config, int intoThis)
+int ilSmartImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                                int intoThis)
 {
     beginTileOperation();
     if (box.empty())
@@ -412,8 +407,8 @@ void ilSmartImage::unlockPages(ilPageRequest* requests, int count)
                 if (expanded) {
                     p->clean = 1;
                     if (p->state == PageInMemory && pageIsUniform(p->pixels, p->bytesPerPixel, nullptr)) {
-                        const uint32_t value =
-                            p->isBig() ? *static_cast<const uint32_t*>(p->pixels) : *static_cast<const uint8_t*>(p->pixels);
+                        const uint32_t value = p->isBig() ? *static_cast<const uint32_t*>(p->pixels)
+                                                          : *static_cast<const uint8_t*>(p->pixels);
                         cache->FreePage(p);
                         p->solidValue = value;
                         p->state = PageSolid;

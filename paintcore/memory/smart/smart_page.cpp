@@ -9,10 +9,7 @@
 #include <cstring>
 #include <new>
 
-int SmartPageStrokeDepth()
-{
-    return paintcore::StrokeDepth();
-}
+int SmartPageStrokeDepth() { return paintcore::StrokeDepth(); }
 
 bool isWholePageBox(const ilTile* box)
 {
@@ -49,10 +46,7 @@ int pageIsUniform(const void* pixels, int bytesPerPixel, const ilTile* box)
     return paintcore::PageIsUniform8(static_cast<const uint8_t*>(pixels), r);
 }
 
-SmartPage::SmartPage(int32_t tag)
-{
-    stamp = tag;
-}
+SmartPage::SmartPage(int32_t tag) { stamp = tag; }
 
 SmartPage* SmartPage::Create(int32_t tag)
 {

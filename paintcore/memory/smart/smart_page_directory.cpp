@@ -384,8 +384,7 @@ uint32_t SmartPageDirectory::GetPixel(int x, int y)
     cursorX = x;
     cursorY = y;
     const int px = alignToPage(x), py = alignToPage(y);
-    SmartPageRef* entry =
-        (lastPage && lastPageX == px && lastPageY == py) ? lastPage : PageAt(px, py, false);
+    SmartPageRef* entry = (lastPage && lastPageX == px && lastPageY == py) ? lastPage : PageAt(px, py, false);
     if (!entry || !entry->page)
         return fillValue;
     SmartPage* p = entry->page;

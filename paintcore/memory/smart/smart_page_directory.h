@@ -25,10 +25,7 @@ struct SmartBox {
     {
         return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
-    bool contains(const SmartBox& o) const
-    {
-        return x <= o.x && y <= o.y && o.x + o.w <= x + w && o.y + o.h <= y + h;
-    }
+    bool contains(const SmartBox& o) const { return x <= o.x && y <= o.y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
     static SmartBox intersect(const SmartBox& a, const SmartBox& b);
 };
 
@@ -38,10 +35,7 @@ ilTile clipTileToPlane(const ilTile& box);
 
 // Each coordinate rounded down (toward minus infinity) to a multiple of 2048.
 void SmartPageBlockOrigin(int x, int y, int& bx, int& by);
-inline int alignToPage(int v)
-{
-    return v & ~127;
-}
+inline int alignToPage(int v) { return v & ~127; }
 
 struct SmartPageBlock {
     int32_t originX = 0, originY = 0;

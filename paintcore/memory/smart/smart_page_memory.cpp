@@ -52,7 +52,4 @@ void SmartPageMemoryFree(void* memory, bool big)
         PCoreMemReleaseSmallPage(memory);
 }
 
-bool SmartPageMemoryManaged()
-{
-    return PCoreMemIsStarted();
-}
+bool SmartPageMemoryManaged() { return PCoreMemIsStarted(); }

@@ -2,8 +2,8 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_image.h"
-#include "paintcore/memory/smart/page_words.h"
 #include "paintcore/memory/image/premultiplied_repair.h"
+#include "paintcore/memory/smart/page_words.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
 
@@ -12,10 +12,7 @@
 
 namespace {
 
-SmartImageCache* cache()
-{
-    return SmartImageCache::Instance();
-}
+SmartImageCache* cache() { return SmartImageCache::Instance(); }
 
 void fillPage(SmartPage* p, uint32_t value)
 {
@@ -168,8 +165,8 @@ bool SmartPageRef::resolveDeferred()
     // Pinned while the source reads into it: reading may need memory, and
     // this page must not be the one given up for it.
     p->Pin();
-    if (d->image->readTile(d->x, d->y, 0, kSmartPageSide, kSmartPageSide, 1, p->pixels, d->x, d->y, 0,
-                           kSmartPageSide, kSmartPageSide, 1, &layout) != 0)
+    if (d->image->readTile(d->x, d->y, 0, kSmartPageSide, kSmartPageSide, 1, p->pixels, d->x, d->y, 0, kSmartPageSide,
+                           kSmartPageSide, 1, &layout) != 0)
         std::memset(p->pixels, 0, size_t(p->byteSize()));
     p->Unpin();
     delete d;

@@ -117,7 +117,4 @@ int SmartPage::Compact(const ilTile* box)
     return SmartImageCache::Instance()->CompactPage(this);
 }
 
-int SmartPage::CompactIfUnpinned(const ilTile* box)
-{
-    return pinCount != 0 ? 0 : Compact(box);
-}
+int SmartPage::CompactIfUnpinned(const ilTile* box) { return pinCount != 0 ? 0 : Compact(box); }

@@ -9,16 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
-SmartPageView::~SmartPageView()
-{
-    close();
-}
+SmartPageView::~SmartPageView() { close(); }
 
 ilImage* SmartPageView::wrap(void* memory, int bytesPerPixel)
 {
     if (!wrapper || wrapperChannels != bytesPerPixel) {
-        wrapper = new ilMBMemoryImg(memory, ilSize(kSmartPageSide, kSmartPageSide, 1, bytesPerPixel), ilUInt8,
-                                  ilInterleaved);
+        wrapper =
+            new ilMBMemoryImg(memory, ilSize(kSmartPageSide, kSmartPageSide, 1, bytesPerPixel), ilUInt8, ilInterleaved);
         wrapperChannels = bytesPerPixel;
     } else {
         static_cast<ilMBMemoryImg*>(wrapper.get())->setBuffer(memory);

@@ -5,15 +5,15 @@
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/swap_run_code.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -101,10 +101,7 @@ SwapFile::SwapFile()
     fileName[0] = 0;
 }
 
-SwapFile::~SwapFile()
-{
-    Delete();
-}
+SwapFile::~SwapFile() { Delete(); }
 
 int SwapFile::Open()
 {
@@ -175,8 +172,7 @@ int SwapFile::WritePage(SwapSlot* slot, const void* pixels)
                 expected = length;
             }
         }
-        const ssize_t written =
-            descriptor >= 0 ? pwrite(descriptor, data, size_t(expected), off_t(slot->offset)) : -1;
+        const ssize_t written = descriptor >= 0 ? pwrite(descriptor, data, size_t(expected), off_t(slot->offset)) : -1;
         slot->storedLength = int32_t(written);
         if (regionOverlaps(this, slot->offset, expected))
             SwapFileForgetReadAhead();
@@ -184,10 +180,11 @@ int SwapFile::WritePage(SwapSlot* slot, const void* pixels)
             endOffset += expected;
             return expected;
         }
-        std::printf("An error has been encountered while writing to\nan Image Swap File. The error is:\n%s\n"
-                    "Try to free up some disk space,\nand Press Yes to retry -- or to abort, press No\n"
-                    "Saving your canvas is recommended after this situation.\n",
-                    std::strerror(errno));
+        std::printf(
+            "An error has been encountered while writing to\nan Image Swap File. The error is:\n%s\n"
+            "Try to free up some disk space,\nand Press Yes to retry -- or to abort, press No\n"
+            "Saving your canvas is recommended after this situation.\n",
+            std::strerror(errno));
     }
     return -1;
 }
@@ -235,11 +232,12 @@ int SwapFile::ReadPage(SwapSlot* slot, void* pixels)
         result = readRecord(slot, pixels);
         if (result == pageSize)
             return result;
-        std::printf("An error has been encountered while reading from\nan Image Swap File. The error is:\n%s\n"
-                    "BytesRead = %d, ObjectSize = %d, FilePos = %d\n,written = %d\n"
-                    "Press Yes to retry -- or to abort, press No\n"
-                    "Saving your canvas is recommended after this situation.\n",
-                    std::strerror(errno), result, pageSize, int(slot->offset), slot->storedLength);
+        std::printf(
+            "An error has been encountered while reading from\nan Image Swap File. The error is:\n%s\n"
+            "BytesRead = %d, ObjectSize = %d, FilePos = %d\n,written = %d\n"
+            "Press Yes to retry -- or to abort, press No\n"
+            "Saving your canvas is recommended after this situation.\n",
+            std::strerror(errno), result, pageSize, int(slot->offset), slot->storedLength);
         // A failed read may have left stale bytes in the shared buffer.
         if (buffers().regionFile == this)
             SwapFileForgetReadAhead();

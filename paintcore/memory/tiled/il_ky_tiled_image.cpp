@@ -62,7 +62,10 @@ ilKYTiledImage::ilKYTiledImage(int width_, int height_, int depth_, int channels
 }
 
 ilKYTiledImage::ilKYTiledImage(const ilTile& box, const ilPixel& fill)
-    : fillPixel(fill), width(std::max(0, box.x + box.nx)), height(std::max(0, box.y + box.ny)), depth(1),
+    : fillPixel(fill),
+      width(std::max(0, box.x + box.nx)),
+      height(std::max(0, box.y + box.ny)),
+      depth(1),
       channels(fill.getCount())
 {
     makeTiledImage(channels);
@@ -169,10 +172,7 @@ bool ilKYTiledImage::isOwnLayout(const ilTileConfig* config) const
            config->channelOffset == 0 && isUsableSpace(config);
 }
 
-ilTileConfig ilKYTiledImage::ownConfig() const
-{
-    return ilTileConfig(ilUInt8, ilInterleaved, csize);
-}
+ilTileConfig ilKYTiledImage::ownConfig() const { return ilTileConfig(ilUInt8, ilInterleaved, csize); }
 
 ilBufferDesc ilKYTiledImage::callerBuffer(void* buffer, const ilTileConfig* config, const ilTile& box) const
 {
@@ -229,9 +229,9 @@ int ilKYTiledImage::readTileBoxes(const ilTile& box, void* buffer, const ilTile&
         return 0;
     const int bpp = bytesPerPixel();
     if (isOwnLayout(config)) {
-        auto* start = static_cast<uint8_t*>(buffer) +
-                      (static_cast<size_t>(z - bz) * bny * bnx + static_cast<size_t>(part.y - by) * bnx +
-                       (part.x - bx)) * bpp;
+        auto* start =
+            static_cast<uint8_t*>(buffer) +
+            (static_cast<size_t>(z - bz) * bny * bnx + static_cast<size_t>(part.y - by) * bnx + (part.x - bx)) * bpp;
         readRect(part, start, bnx * bpp);
         return 0;
     }
@@ -262,9 +262,9 @@ int ilKYTiledImage::writeTileBoxes(const ilTile& box, const void* buffer, const 
     const int bpp = bytesPerPixel();
     int result;
     if (isOwnLayout(config)) {
-        const auto* start = static_cast<const uint8_t*>(buffer) +
-                            (static_cast<size_t>(z - bz) * bny * bnx + static_cast<size_t>(part.y - by) * bnx +
-                             (part.x - bx)) * bpp;
+        const auto* start =
+            static_cast<const uint8_t*>(buffer) +
+            (static_cast<size_t>(z - bz) * bny * bnx + static_cast<size_t>(part.y - by) * bnx + (part.x - bx)) * bpp;
         result = writeRect(part, start, bnx * bpp);
     } else {
         std::vector<uint8_t> block(static_cast<size_t>(part.width) * part.height * bpp);

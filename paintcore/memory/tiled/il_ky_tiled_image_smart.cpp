@@ -14,10 +14,7 @@ using kyTiledImage::Rect;
 
 namespace {
 
-Rect rectOf(const ilTile& box)
-{
-    return Rect::fromBox(box.x, box.y, box.z, box.nx, box.ny, box.nz);
-}
+Rect rectOf(const ilTile& box) { return Rect::fromBox(box.x, box.y, box.z, box.nx, box.ny, box.nz); }
 
 // A page's solid value as the bytes of one pixel.
 void solidBytes(uint32_t value, int bytesPerPixel, uint8_t* out)
@@ -41,8 +38,8 @@ uint32_t solidWord(const void* pixel, int bytesPerPixel)
 
 // A copy from another image: pages of a smart image at the same position come
 // over whole, anything else block by block.
-int ilKYTiledImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox,
-                                  const ilTileConfig* config, int intoThis)
+int ilKYTiledImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,
+                                  int intoThis)
 {
     if (const int state = readiness())
         return state;
@@ -163,8 +160,7 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
             continue;
         entry->scan(nullptr);
         const kyTiledImage::Point tile = kyTiledImage::tileOf(kyTiledImage::Point{px, py});
-        const kyTiledImage::TileNode* node =
-            grid.tileRect().contains(tile) ? grid.nodeAt(tile) : nullptr;
+        const kyTiledImage::TileNode* node = grid.tileRect().contains(tile) ? grid.nodeAt(tile) : nullptr;
         const Rect part = kyTiledImage::localClip(rect, tile);
         if (part.empty())
             continue;

@@ -11,15 +11,9 @@ bool Rect::contains(const Point& p) const
     return p.x >= x && p.x <= x + width - 1 && p.y >= y && p.y <= y + height - 1;
 }
 
-Rect Rect::fromBox(int x, int y, int, int width, int height, int)
-{
-    return Rect{x, y, width, height};
-}
+Rect Rect::fromBox(int x, int y, int, int width, int height, int) { return Rect{x, y, width, height}; }
 
-Point tileOf(const Point& pixel)
-{
-    return Point{tileNumber(pixel.x), tileNumber(pixel.y)};
-}
+Point tileOf(const Point& pixel) { return Point{tileNumber(pixel.x), tileNumber(pixel.y)}; }
 
 Rect tileCover(const Rect& pixels)
 {
@@ -45,10 +39,7 @@ Rect toTileLocal(const Rect& rect, const Point& tile)
     return Rect{rect.x - tile.x * kTileSize, rect.y - tile.y * kTileSize, rect.width, rect.height};
 }
 
-Rect localClip(const Rect& rect, const Point& tile)
-{
-    return intersect(toTileLocal(rect, tile), kWholeTile);
-}
+Rect localClip(const Rect& rect, const Point& tile) { return intersect(toTileLocal(rect, tile), kWholeTile); }
 
 Rect intersect(const Rect& a, const Rect& b)
 {

@@ -43,10 +43,7 @@ constexpr Rect kEmptyRect{0, 0, 0, 0};
 constexpr Rect kWholeTile{0, 0, kTileSize, kTileSize};
 
 // Floor of c / 128.
-inline int32_t tileNumber(int32_t c)
-{
-    return c >= 0 ? c / kTileSize : (c + 1) / kTileSize - 1;
-}
+inline int32_t tileNumber(int32_t c) { return c >= 0 ? c / kTileSize : (c + 1) / kTileSize - 1; }
 
 Point tileOf(const Point& pixel);
 // The tiles from the tile of (x, y) to the tile of the last pixel, as first

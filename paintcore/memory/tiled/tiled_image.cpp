@@ -4,10 +4,7 @@
 
 namespace kyTiledImage {
 
-void Image::setSize(int width, int height)
-{
-    setBounds(Rect{0, 0, width, height});
-}
+void Image::setSize(int width, int height) { setBounds(Rect{0, 0, width, height}); }
 
 void Image::setBounds(const Rect& pixels)
 {
@@ -15,9 +12,6 @@ void Image::setBounds(const Rect& pixels)
     container().resize(pixels);
 }
 
-void Image::swapBounds(Image& other)
-{
-    std::swap(imageBounds, other.imageBounds);
-}
+void Image::swapBounds(Image& other) { std::swap(imageBounds, other.imageBounds); }
 
 }  // namespace kyTiledImage

@@ -28,8 +28,7 @@ public:
     using ImageType = typename Access::ImageType;
     using NodeType = typename Access::NodeType;
 
-    TypedTileIteratorRect(ImageType& image, const Rect& pixels)
-        : image(&image), grid(&image.container()), asked(pixels)
+    TypedTileIteratorRect(ImageType& image, const Rect& pixels) : image(&image), grid(&image.container()), asked(pixels)
     {
         range = intersect(tileCover(pixels), grid->tileRect());
         column = range.x;

@@ -6,15 +6,9 @@ namespace kyTiledImage {
 
 // Tile pages are fixed pages: paging the smart-image cache out may make room
 // for one, but never moves one.
-void* allocateTilePage()
-{
-    return PCoreMemAllocPage(true, true);
-}
+void* allocateTilePage() { return PCoreMemAllocPage(true, true); }
 
-void freeTilePage(void* page)
-{
-    PCoreMemFreeEx(page, true);
-}
+void freeTilePage(void* page) { PCoreMemFreeEx(page, true); }
 
 void* MemoryManager::allocate(int bytes)
 {
@@ -45,10 +39,7 @@ MemoryManager*& activeManager()
 
 }  // namespace
 
-MemoryManager& MemoryManager::instance()
-{
-    return *activeManager();
-}
+MemoryManager& MemoryManager::instance() { return *activeManager(); }
 
 MemoryManager* MemoryManager::replaceInstance(MemoryManager* manager)
 {

@@ -49,15 +49,9 @@ void TileNode::writeRect(const void* source, int sourceRowBytes, const Rect& loc
     held->writeRect(source, sourceRowBytes, local);
 }
 
-void TileNode::fill(const void* pixel)
-{
-    held->fill(pixel);
-}
+void TileNode::fill(const void* pixel) { held->fill(pixel); }
 
-void TileNode::fillRect(const void* pixel, const Rect& local)
-{
-    held->fillRect(pixel, local);
-}
+void TileNode::fillRect(const void* pixel, const Rect& local) { held->fillRect(pixel, local); }
 
 const void* TileNode::uniformValue(const Image& image) const
 {

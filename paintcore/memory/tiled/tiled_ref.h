@@ -11,11 +11,16 @@ template <typename T>
 class Ref {
 public:
     Ref() = default;
-    Ref(T* object) : ptr(object) { if (ptr) ptr->retain(); }
+    Ref(T* object) : ptr(object)
+    {
+        if (ptr)
+            ptr->retain();
+    }
     Ref(const Ref& other) : Ref(other.ptr) {}
     Ref(Ref&& other) noexcept : ptr(std::exchange(other.ptr, nullptr)) {}
     template <typename U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref<U>& other) : Ref(other.get())
+    {}
     ~Ref() { reset(); }
 
     Ref& operator=(const Ref& other)

@@ -72,8 +72,8 @@ bool writeRegion(Image& image, const void* source, const Rect& pixels, int rowBy
             done = false;
             continue;
         }
-        walk.node()->writeRect(partStart(walk, static_cast<const uint8_t*>(source), pixels, rowBytes, bpp),
-                               rowBytes, walk.localRect());
+        walk.node()->writeRect(partStart(walk, static_cast<const uint8_t*>(source), pixels, rowBytes, bpp), rowBytes,
+                               walk.localRect());
     }
     return done;
 }

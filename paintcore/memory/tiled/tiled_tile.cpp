@@ -20,10 +20,7 @@ void copyRows(To* to, int toRowBytes, From* from, int fromRowBytes, int width, i
     }
 }
 
-size_t tileOffset(const Rect& local, int bpp)
-{
-    return (static_cast<size_t>(local.y) * kTileSize + local.x) * bpp;
-}
+size_t tileOffset(const Rect& local, int bpp) { return (static_cast<size_t>(local.y) * kTileSize + local.x) * bpp; }
 
 }  // namespace
 

@@ -13,11 +13,16 @@
 namespace paintcore {
 namespace {
 
-const BlendFactorPair kFastPairs[] = {
-    {One, OneMinusSrcAlpha},       {SrcAlpha, OneMinusSrcAlpha}, {OneMinusDstAlpha, One},
-    {One, Zero},                   {DstAlpha, Zero},             {Zero, SrcAlpha},
-    {OneMinusDstAlpha, Zero},      {Zero, OneMinusSrcAlpha},     {OneMinusDstAlpha, SrcAlpha},
-    {One, One}};
+const BlendFactorPair kFastPairs[] = {{One, OneMinusSrcAlpha},
+                                      {SrcAlpha, OneMinusSrcAlpha},
+                                      {OneMinusDstAlpha, One},
+                                      {One, Zero},
+                                      {DstAlpha, Zero},
+                                      {Zero, SrcAlpha},
+                                      {OneMinusDstAlpha, Zero},
+                                      {Zero, OneMinusSrcAlpha},
+                                      {OneMinusDstAlpha, SrcAlpha},
+                                      {One, One}};
 
 bool is(BlendFactorPair p, int s, int d) { return p.src == s && p.dst == d; }
 
@@ -50,8 +55,8 @@ struct Layout {
 
 // What the 32-bit fast path stores where the general rule would store
 // `general`: unchanged (D), or within one unit, or exactly.
-void check32(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m, bool constant,
-             bool coverage, uint32_t mask, uint32_t got)
+void check32(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m, bool constant, bool coverage, uint32_t mask,
+             uint32_t got)
 {
     const uint32_t general = (D & ~mask) | (BlendGeneral32(pair, S, D, m) & mask);
     if (constant && !coverage && pair.dst == OneMinusSrcAlpha && m == 0) {
@@ -76,12 +81,11 @@ void check32(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m, bool cons
     }
 }
 
-void check8(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m, bool constant,
-            bool coverage, uint32_t got)
+void check8(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m, bool constant, bool coverage, uint32_t got)
 {
     const uint32_t general = BlendGeneral8(pair, S, D, m);
-    if ((is(pair, One, OneMinusSrcAlpha) || is(pair, SrcAlpha, OneMinusSrcAlpha) ||
-         is(pair, Zero, OneMinusSrcAlpha)) && m == 0) {
+    if ((is(pair, One, OneMinusSrcAlpha) || is(pair, SrcAlpha, OneMinusSrcAlpha) || is(pair, Zero, OneMinusSrcAlpha)) &&
+        m == 0) {
         ASSERT_EQ(got, D);
     } else if (is(pair, OneMinusDstAlpha, SrcAlpha) && m == 0) {
         ASSERT_EQ(got, 0u);
@@ -96,9 +100,8 @@ void check8(BlendFactorPair pair, uint32_t S, uint32_t D, uint32_t m, bool const
 
 std::vector<Layout> layouts()
 {
-    return {{13, 7, false, false, 0xffffffffu}, {13, 7, true, false, 0xffffffffu},
-            {9, 5, false, true, 0xffffffffu},   {13, 7, true, false, 0x00ff00ffu},
-            {9, 5, false, true, 0xff000000u},   {1, 1, false, false, 0xffffffffu}};
+    return {{13, 7, false, false, 0xffffffffu}, {13, 7, true, false, 0xffffffffu}, {9, 5, false, true, 0xffffffffu},
+            {13, 7, true, false, 0x00ff00ffu},  {9, 5, false, true, 0xff000000u},  {1, 1, false, false, 0xffffffffu}};
 }
 
 template <class Pairs>
@@ -122,11 +125,11 @@ void runDifferential32(const Pairs& pairs, bool eightBitSource, int trials)
                 const uint8_t* c = l.coverage ? cov.data() : nullptr;
                 int stride = l.constant ? 0 : l.width;
                 if (eightBitSource)
-                    BlendKernel32x8Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width,
-                                        l.mask, src8.data(), stride, 0, 0, c, l.width, 0, 0);
+                    BlendKernel32x8Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width, l.mask, src8.data(),
+                                        stride, 0, 0, c, l.width, 0, 0);
                 else
-                    BlendKernel32x32Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width,
-                                         l.mask, src32.data(), stride, 0, 0, c, l.width, 0, 0);
+                    BlendKernel32x32Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width, l.mask,
+                                         src32.data(), stride, 0, 0, c, l.width, 0, 0);
                 for (int i = 0; i < n; ++i) {
                     int at = l.constant ? 0 : i;
                     uint32_t S = eightBitSource ? uint32_t(src8[at]) << 24 : src32[at];
@@ -163,11 +166,11 @@ void runDifferential8(const Pairs& pairs, bool eightBitSource, int trials)
                 const uint8_t* c = l.coverage ? cov.data() : nullptr;
                 int stride = l.constant ? 0 : l.width;
                 if (eightBitSource)
-                    BlendKernel8x8Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width,
-                                       l.mask, src8.data(), stride, 0, 0, c, l.width, 0, 0);
+                    BlendKernel8x8Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width, l.mask, src8.data(),
+                                       stride, 0, 0, c, l.width, 0, 0);
                 else
-                    BlendKernel8x32Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width,
-                                        l.mask, src32.data(), stride, 0, 0, c, l.width, 0, 0);
+                    BlendKernel8x32Rect(pair, dither, 0, 0, l.width, l.height, dst.data(), l.width, l.mask,
+                                        src32.data(), stride, 0, 0, c, l.width, 0, 0);
                 for (int i = 0; i < n; ++i) {
                     int at = l.constant ? 0 : i;
                     uint32_t S = src8[at];
@@ -229,10 +232,9 @@ TEST(BlendKernelDifferential, RandomRoundingAddsAtMostOne)
         uint32_t plain = D, rounded = D;
         DitherState zero, high;
         high.ditherCounter = 1;  // random value 128
-        BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, zero, 0, 0, 1, 1, &plain, 1, ~0u, &S, 1,
-                             0, 0, &m, 1, 0, 0);
-        BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, high, 0, 0, 1, 1, &rounded, 1, ~0u, &S,
-                             1, 0, 0, &m, 1, 0, 0);
+        BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, zero, 0, 0, 1, 1, &plain, 1, ~0u, &S, 1, 0, 0, &m, 1, 0, 0);
+        BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, high, 0, 0, 1, 1, &rounded, 1, ~0u, &S, 1, 0, 0, &m, 1, 0,
+                             0);
         for (int k = 0; k < 4; ++k) {
             uint32_t a = (plain >> (8 * k)) & 0xff, b = (rounded >> (8 * k)) & 0xff;
             ASSERT_TRUE(b == a || b == a + 1);
@@ -265,14 +267,14 @@ TEST(BlendKernelDifferential, MappedFormEqualsRectangleForm)
         DitherState d1, d2;
         BlendKernel32x32Rect(pair, d1, 0, 0, w, h, a.data(), w, ~0u, src.data(), w, 0, 0, cov.data(), w, 0, 0);
         int x = 0, y = 0;
-        BlendKernel32x32Spans(pair, d2, x, y, w - 1, h - 1, b.data(), w, ~0u, src.data(), w, h,
-                              columns.data(), rows.data(), cov.data(), w, 0, 0);
+        BlendKernel32x32Spans(pair, d2, x, y, w - 1, h - 1, b.data(), w, ~0u, src.data(), w, h, columns.data(),
+                              rows.data(), cov.data(), w, 0, 0);
         EXPECT_EQ(a, b);
         EXPECT_EQ(d1.ditherUsed, d2.ditherUsed);
         BlendKernel8x8Rect(pair, d1, 0, 0, w, h, c.data(), w, ~0u, src8.data(), w, 0, 0, nullptr, 0, 0, 0);
         x = 0, y = 0;
-        BlendKernel8x8Spans(pair, d2, x, y, w - 1, h - 1, e.data(), w, ~0u, src8.data(), w, h,
-                            columns.data(), rows.data(), nullptr, 0, 0, 0);
+        BlendKernel8x8Spans(pair, d2, x, y, w - 1, h - 1, e.data(), w, ~0u, src8.data(), w, h, columns.data(),
+                            rows.data(), nullptr, 0, 0, 0);
         EXPECT_EQ(c, e);
         EXPECT_EQ(x, w);
         EXPECT_EQ(y, h);
@@ -294,8 +296,8 @@ std::vector<uint32_t> compositeSequence(uint32_t seed)
     for (int walk = 0; walk < 300; ++walk) {
         DitherState& dither = threadDither();
         dither.advance();
-        BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, dither, 0, 0, 64, 64, image.data(), 64,
-                             ~0u, src.data(), 64, 0, 0, cov.data(), 64, 0, 0);
+        BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, dither, 0, 0, 64, 64, image.data(), 64, ~0u, src.data(), 64,
+                             0, 0, cov.data(), 64, 0, 0);
     }
     return image;
 }

@@ -11,12 +11,11 @@ namespace {
 constexpr uint32_t kAll = 0xffffffffu;
 
 // One 32-bit pixel through the rectangle form with a pixel-word source.
-uint32_t blend32(BlendFactorPair pair, uint32_t S, uint32_t D, const uint8_t* coverage = nullptr,
-                 uint32_t mask = kAll, DitherState* dither = nullptr)
+uint32_t blend32(BlendFactorPair pair, uint32_t S, uint32_t D, const uint8_t* coverage = nullptr, uint32_t mask = kAll,
+                 DitherState* dither = nullptr)
 {
     DitherState local;
-    BlendKernel32x32Rect(pair, dither ? *dither : local, 0, 0, 1, 1, &D, 1, mask, &S, 1, 0, 0,
-                         coverage, 1, 0, 0);
+    BlendKernel32x32Rect(pair, dither ? *dither : local, 0, 0, 1, 1, &D, 1, mask, &S, 1, 0, 0, coverage, 1, 0, 0);
     return D;
 }
 
@@ -25,8 +24,7 @@ uint32_t blend8(BlendFactorPair pair, uint32_t S, uint32_t D, const uint8_t* cov
 {
     DitherState local;
     uint8_t s = uint8_t(S), d = uint8_t(D);
-    BlendKernel8x8Rect(pair, dither ? *dither : local, 0, 0, 1, 1, &d, 1, kAll, &s, 1, 0, 0,
-                       coverage, 1, 0, 0);
+    BlendKernel8x8Rect(pair, dither ? *dither : local, 0, 0, 1, 1, &d, 1, kAll, &s, 1, 0, 0, coverage, 1, 0, 0);
     return d;
 }
 
@@ -100,24 +98,22 @@ TEST(BlendKernel32, ConstantSourceWholeCallRules)
     DitherState d;
     std::vector<uint32_t> dst(12, 0xffffffffu);
     uint32_t opaque = 0xff000000u;
-    BlendKernel32x32Rect({Zero, SrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, &opaque, 0, 9, 9,
-                         nullptr, 0, 0, 0);
+    BlendKernel32x32Rect({Zero, SrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, &opaque, 0, 9, 9, nullptr, 0, 0, 0);
     EXPECT_EQ(dst, std::vector<uint32_t>(12, 0xffffffffu));
     // A varying source of the same value scales every channel by 255/256.
     std::vector<uint32_t> src(12, opaque);
-    BlendKernel32x32Rect({Zero, SrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, src.data(), 4, 0, 0,
-                         nullptr, 0, 0, 0);
+    BlendKernel32x32Rect({Zero, SrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, src.data(), 4, 0, 0, nullptr, 0, 0, 0);
     EXPECT_EQ(dst, std::vector<uint32_t>(12, 0xfefefefeu));
     // General path, transparent constant, destination factor OneMinusSrcAlpha.
     uint32_t clear = 0x00102030u;
-    BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, &clear, 0, 0,
-                         0, nullptr, 0, 0, 0);
-    BlendKernel32x32Rect({DstAlpha, OneMinusSrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, &clear,
-                         0, 0, 0, nullptr, 0, 0, 0);
+    BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, &clear, 0, 0, 0, nullptr, 0, 0,
+                         0);
+    BlendKernel32x32Rect({DstAlpha, OneMinusSrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, kAll, &clear, 0, 0, 0, nullptr, 0,
+                         0, 0);
     EXPECT_EQ(dst, std::vector<uint32_t>(12, 0xfefefefeu));
     // (OneMinusDstAlpha, SrcAlpha) with a transparent constant clears the written channels.
-    BlendKernel32x32Rect({OneMinusDstAlpha, SrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, 0x00ffffffu,
-                         &clear, 0, 0, 0, nullptr, 0, 0, 0);
+    BlendKernel32x32Rect({OneMinusDstAlpha, SrcAlpha}, d, 0, 0, 4, 3, dst.data(), 4, 0x00ffffffu, &clear, 0, 0, 0,
+                         nullptr, 0, 0, 0);
     EXPECT_EQ(dst, std::vector<uint32_t>(12, 0xfe000000u));
 }
 
@@ -128,8 +124,8 @@ TEST(BlendKernel32, RectangleAddressesEachBufferWithItsOwnOrigin)
     for (size_t i = 0; i < src.size(); ++i)
         src[i] = 0xff000000u | uint32_t(i);
     std::vector<uint8_t> cov(8 * 4, 255);
-    BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, d, 2, 1, 2, 3, dst.data(), 6, kAll,
-                         src.data(), 4, 1, 0, cov.data(), 8, 3, 1);
+    BlendKernel32x32Rect({SrcAlpha, OneMinusSrcAlpha}, d, 2, 1, 2, 3, dst.data(), 6, kAll, src.data(), 4, 1, 0,
+                         cov.data(), 8, 3, 1);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) {
             bool inside = x >= 2 && x < 4 && y >= 1 && y < 4;
@@ -147,8 +143,8 @@ TEST(BlendKernel32, MappedFormStopsAtThePageEdgeAndReportsWhere)
     int columnMap[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     int rowMap[7] = {0, 1, 2, 3, 4, 5, 6};
     int x = 0, y = 0;
-    BlendKernel32x32Spans({One, Zero}, d, x, y, 9, 5, dst.data(), 10, kAll, src.data(), 5, 3,
-                          columnMap, rowMap, nullptr, 0, 0, 0);
+    BlendKernel32x32Spans({One, Zero}, d, x, y, 9, 5, dst.data(), 10, kAll, src.data(), 5, 3, columnMap, rowMap,
+                          nullptr, 0, 0, 0);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 3);
     for (int r = 0; r < 6; ++r)
@@ -156,8 +152,8 @@ TEST(BlendKernel32, MappedFormStopsAtThePageEdgeAndReportsWhere)
             EXPECT_EQ(dst[r * 10 + c], r < 3 && c < 5 ? 0xff123456u : 0u) << c << "," << r;
     // Nothing processed: x keeps its entry value.
     x = 2, y = 4;
-    BlendKernel32x32Spans({One, Zero}, d, x, y, 9, 5, dst.data(), 10, kAll, src.data(), 5, 3,
-                          columnMap, rowMap, nullptr, 0, 0, 0);
+    BlendKernel32x32Spans({One, Zero}, d, x, y, 9, 5, dst.data(), 10, kAll, src.data(), 5, 3, columnMap, rowMap,
+                          nullptr, 0, 0, 0);
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 4);
 }
@@ -171,8 +167,8 @@ TEST(BlendKernel32, MappedCoverageLiesInSourceCoordinates)
     int rowMap[2] = {0, 1};
     uint8_t cov[2 * 4] = {0, 0, 0, 0, 0, 0, 0, 255};  // row 1, columns 2..3 after offsets
     int x = 0, y = 0;
-    BlendKernel32x32Spans({One, OneMinusSrcAlpha}, d, x, y, 3, 0, dst, 4, kAll, src, 2, 1,
-                          columnMap, rowMap, cov, 4, 2, 1);
+    BlendKernel32x32Spans({One, OneMinusSrcAlpha}, d, x, y, 3, 0, dst, 4, kAll, src, 2, 1, columnMap, rowMap, cov, 4, 2,
+                          1);
     EXPECT_EQ(x, 4);
     EXPECT_EQ(y, 1);
     EXPECT_EQ(dst[0], 0xff00ff00u);
@@ -202,8 +198,7 @@ TEST(BlendKernel8, GoldenPixels)
     };
     for (const Case8& c : cases) {
         uint8_t cov = uint8_t(c.coverage);
-        EXPECT_EQ(blend8(c.pair, c.S, c.D, c.coverage < 0 ? nullptr : &cov), c.want)
-            << c.pair.src << "," << c.pair.dst;
+        EXPECT_EQ(blend8(c.pair, c.S, c.D, c.coverage < 0 ? nullptr : &cov), c.want) << c.pair.src << "," << c.pair.dst;
     }
 }
 
@@ -223,8 +218,7 @@ TEST(BlendKernel8, WordSourceGivesOnlyItsAlpha)
     DitherState d;
     uint8_t D = 77;
     uint32_t S = 0x000000ffu;
-    BlendKernel8x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, 1, 1, &D, 1, kAll, &S, 1, 0, 0, nullptr,
-                        0, 0, 0);
+    BlendKernel8x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, 1, 1, &D, 1, kAll, &S, 1, 0, 0, nullptr, 0, 0, 0);
     EXPECT_EQ(D, 77);
     S = 0x80ffffffu;
     BlendKernel8x32Rect({One, Zero}, d, 0, 0, 1, 1, &D, 1, kAll, &S, 1, 0, 0, nullptr, 0, 0, 0);
@@ -236,8 +230,7 @@ TEST(BlendKernel8, ConstantOpaqueKeepInsideLeavesRectangle)
     DitherState d;
     std::vector<uint8_t> dst(9, 255);
     uint8_t s = 255;
-    BlendKernel8x8Rect({Zero, SrcAlpha}, d, 0, 0, 3, 3, dst.data(), 3, kAll, &s, 0, 0, 0, nullptr,
-                       0, 0, 0);
+    BlendKernel8x8Rect({Zero, SrcAlpha}, d, 0, 0, 3, 3, dst.data(), 3, kAll, &s, 0, 0, 0, nullptr, 0, 0, 0);
     EXPECT_EQ(dst, std::vector<uint8_t>(9, 255));
 }
 
@@ -247,13 +240,13 @@ TEST(BlendKernel8, WithoutChannelZeroNothingIsStoredAndDitherKept)
     d.ditherCounter = 1;
     d.ditherWords8[DitherRandom] = 0x11;
     std::vector<uint8_t> dst(10 * 6, 9), src(5 * 3, 200);
-    BlendKernel8x8Rect({SrcAlpha, OneMinusSrcAlpha}, d, 0, 0, 10, 6, dst.data(), 10, 0x00ffffffu,
-                       src.data(), 5, 0, 0, nullptr, 0, 0, 0);
+    BlendKernel8x8Rect({SrcAlpha, OneMinusSrcAlpha}, d, 0, 0, 10, 6, dst.data(), 10, 0x00ffffffu, src.data(), 5, 0, 0,
+                       nullptr, 0, 0, 0);
     int columnMap[11] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     int rowMap[7] = {0, 1, 2, 3, 4, 5, 6};
     int x = 0, y = 0;
-    BlendKernel8x8Spans({SrcAlpha, OneMinusSrcAlpha}, d, x, y, 9, 5, dst.data(), 10, 0x00ffffffu,
-                        src.data(), 5, 3, columnMap, rowMap, nullptr, 0, 0, 0);
+    BlendKernel8x8Spans({SrcAlpha, OneMinusSrcAlpha}, d, x, y, 9, 5, dst.data(), 10, 0x00ffffffu, src.data(), 5, 3,
+                        columnMap, rowMap, nullptr, 0, 0, 0);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 3);
     EXPECT_EQ(dst, std::vector<uint8_t>(60, 9));
@@ -274,8 +267,7 @@ TEST(BlendKernels, EmptyRangesWriteNothing)
     }
     int map[2] = {0, 0};
     int x = 1, y = 1;
-    BlendKernel32x32Spans({One, Zero}, d, x, y, 0, 0, &dst32, 1, kAll, &src32, 1, 1, map, map,
-                          nullptr, 0, 0, 0);
+    BlendKernel32x32Spans({One, Zero}, d, x, y, 0, 0, &dst32, 1, kAll, &src32, 1, 1, map, map, nullptr, 0, 0, 0);
     EXPECT_EQ(dst32, 0x12345678u);
     EXPECT_EQ(dst8, 7);
 }

@@ -1,3 +1,4 @@
+#include "paged_test_image.h"
 #include "paintcore/ops/blend_kernels_32.h"
 #include "paintcore/ops/blend_kernels_8.h"
 #include "paintcore/ops/compositing_rows.h"
@@ -9,7 +10,6 @@
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stamp_style_spans.h"
 #include "paintcore/ops/wet_blend_weights.h"
-#include "paged_test_image.h"
 #include "stamp_doubles.h"
 
 #include <gtest/gtest.h>
@@ -128,159 +128,160 @@ auto markerStyle = [](SoftPaintOps& ops) {
     ops.set_sample_image(&sampleStandIn);
 };
 
-const Case kCases[] = {
-    {"MarkerUnderCoverage", One, OneMinusSrcAlpha, 4, 4, false, true, true, kAll, markerStyle,
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) {
-             CompositingRowsForCpu().marker(d, b.pickup32.data() + r * W, b.src32.data() + r * W,
-                                            b.cov.data() + r * W, 0.5f, W);
-         });
-     }},
-    // The fill pass of a rectangle copy brings no coverage: the style path
-    // is not taken and the constant colour is composited by the pair.
-    {"MarkerWithoutCoverageTakesTheConstantPath", One, OneMinusSrcAlpha, 4, 4, true, false, true, kAll, markerStyle,
-     [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanOverNormalConst(d, b.src32[0], W); }); }},
-    {"MarkerWithoutPickupTakesThePairPath", One, OneMinusSrcAlpha, 4, 4, false, true, false, kAll, markerStyle,
-     [](Buffers& b, DitherState& d) {
-         BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0,
-                              0, b.cov.data(), W, 0, 0);
-     }},
-    {"PartialWriteMaskGoesToTheKernel", One, OneMinusSrcAlpha, 4, 4, false, false, false, 0xff00ffffu, nullptr,
-     [](Buffers& b, DitherState& d) {
-         BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, 0xff00ffffu, b.src32.data(),
-                              W, 0, 0, nullptr, W, 0, 0);
-     }},
-    {"MaskBlend32", One, OneMinusSrcAlpha, 4, 1, false, false, false, kAll,
-     [](SoftPaintOps& ops) { ops.set_mask_blend(true); },
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) { SpanMaskBlend32(d, b.mask32.data() + r * W, b.src8.data() + r * W, W); });
-     }},
-    {"MaskBlend8Const", One, OneMinusSrcAlpha, 1, 1, true, false, false, kAll,
-     [](SoftPaintOps& ops) { ops.set_mask_blend(true); },
-     [](Buffers& b, DitherState&) {
-         for (int r = 0; r < H; ++r)
-             SpanMaskBlendConst(b.dst8.data() + r * W, b.mask8.data() + r * W, b.src8[0], W);
-     }},
-    {"InvalidMaskBlendFallsToTheKernel", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll,
-     [](SoftPaintOps& ops) { ops.set_mask_blend(true); },
-     [](Buffers& b, DitherState& d) {
-         BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0,
-                              0, nullptr, W, 0, 0);
-     }},
-    {"CoverageLerpFromASourceRow", SrcAlpha, OneMinusSrcAlpha, 4, 4, false, true, false, kAll,
-     [](SoftPaintOps&) { stampFlatColour = 0; },
-     [](Buffers& b, DitherState& d) {
-         const uint32_t g = BitReverse8(d.ditherCounter) & 0xff;
-         rows32(b, [&](uint32_t* p, int r) {
-             SpanCoverageLerp(p, b.src32.data() + r * W, b.cov.data() + r * W, W, g * 0x01010101u);
-         });
-     }},
-    {"CoverageLerpOfTheFirstPixelWhileFlat", SrcAlpha, OneMinusSrcAlpha, 4, 4, false, true, false, kAll,
-     [](SoftPaintOps&) { stampFlatColour = 1; },
-     [](Buffers& b, DitherState& d) {
-         const uint32_t g = BitReverse8(d.ditherCounter) & 0xff;
-         rows32(b, [&](uint32_t* p, int r) {
-             SpanCoverageLerpConst(p, b.src32[0], b.cov.data() + r * W, W, g * 0x01010101u);
-         });
-     }},
-    {"CopyThenColourTransform", One, Zero, 4, 4, false, false, false, kAll, withTransform,
-     [](Buffers& b, DitherState&) {
-         b.dst32 = b.src32;
-         transformRows(b);
-     }},
-    {"CopyUnderCoverageGoesToTheKernel", One, Zero, 4, 4, false, true, false, kAll, nullptr,
-     [](Buffers& b, DitherState& d) {
-         BlendKernel32x32Rect({One, Zero}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0, 0,
-                              b.cov.data(), W, 0, 0);
-     }},
-    {"OverNormalRow", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll, withTransform,
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) { SpanOverNormal(d, b.src32.data() + r * W, W); });
-         transformRows(b);
-     }},
-    {"OverNormalConst", One, OneMinusSrcAlpha, 4, 4, true, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanOverNormalConst(d, b.src32[0], W); }); }},
-    {"MultiplyRow", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll,
-     [](SoftPaintOps& ops) { ops.set_layer_blend_mode(int(LayerBlendMode::Multiply)); },
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) { SpanMultiply(d, b.src32.data() + r * W, W); });
-     }},
-    {"ScreenConst", One, OneMinusSrcAlpha, 4, 4, true, false, false, kAll,
-     [](SoftPaintOps& ops) { ops.set_layer_blend_mode(int(LayerBlendMode::Screen)); },
-     [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanScreenConst(d, b.src32[0], W); }); }},
-    {"UnknownLayerModeWritesNothing", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll,
-     [](SoftPaintOps& ops) { ops.set_layer_blend_mode(9); }, [](Buffers&, DitherState&) {}},
-    {"OverUnderCoverageGoesToTheKernel", One, OneMinusSrcAlpha, 4, 4, false, true, false, kAll, nullptr,
-     [](Buffers& b, DitherState& d) {
-         BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0,
-                              0, b.cov.data(), W, 0, 0);
-     }},
-    {"BehindConst", OneMinusDstAlpha, One, 4, 4, true, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanBehindConst(d, b.src32[0], W); }); }},
-    {"BehindRow", OneMinusDstAlpha, One, 4, 4, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) { SpanBehind(d, b.src32.data() + r * W, W); });
-     }},
-    {"RecolorConst", DstAlpha, Zero, 4, 4, true, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanRecolorConst32(d, b.src32[0], W); }); }},
-    {"KeepInsideRow", Zero, SrcAlpha, 4, 4, false, true, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) { SpanKeepInside32(d, b.src32.data() + r * W, W); });
-     }},
-    {"KeepInsideConst", Zero, SrcAlpha, 4, 4, true, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int) { SpanKeepInsideConst32(d, (b.src32[0] >> 24) * 0x01010101u, W); });
-     }},
-    {"EraseByMaskRow", Zero, OneMinusSrcAlpha, 4, 1, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) { SpanEraseByMask(d, b.src8.data() + r * W, W); });
-     }},
-    {"EraseByMaskConst", Zero, OneMinusSrcAlpha, 4, 1, true, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanEraseByMaskConst(d, b.src8[0], W); }); }},
-    {"KeepInsideByMaskRow", Zero, SrcAlpha, 4, 1, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         rows32(b, [&](uint32_t* d, int r) { SpanKeepInside32x8(d, b.src8.data() + r * W, W); });
-     }},
-    {"OneChannelSourceOverGoesToTheKernel", One, OneMinusSrcAlpha, 4, 1, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState& d) {
-         BlendKernel32x8Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src8.data(), W, 0, 0,
-                             nullptr, W, 0, 0);
-     }},
-    {"CoverageIntoAnEightBitTarget", SrcAlpha, OneMinusSrcAlpha, 1, 4, true, true, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         for (int r = 0; r < H; ++r)
-             SpanCoverageAlpha8(b.dst8.data() + r * W, b.src32[0] >> 24, b.cov.data() + r * W, W);
-     }},
-    {"EightBitKeepInsideRow", Zero, SrcAlpha, 1, 1, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         for (int r = 0; r < H; ++r)
-             SpanKeepInside8(b.dst8.data() + r * W, b.src8.data() + r * W, W);
-     }},
-    {"EightBitOverConst", One, OneMinusSrcAlpha, 1, 1, true, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         for (int r = 0; r < H; ++r)
-             SpanOver8Const(b.dst8.data() + r * W, b.src8[0], W);
-     }},
-    {"EightBitInvertRow", OneMinusDstAlpha, Zero, 1, 1, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         for (int r = 0; r < H; ++r)
-             SpanInvert8(b.dst8.data() + r * W, b.src8.data() + r * W, W);
-     }},
-    {"EightBitEraseRow", Zero, OneMinusSrcAlpha, 1, 1, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState&) {
-         for (int r = 0; r < H; ++r)
-             SpanErase8(b.dst8.data() + r * W, b.src8.data() + r * W, W);
-     }},
-    {"EightBitEraseConstGoesToTheKernel", Zero, OneMinusSrcAlpha, 1, 1, true, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState& d) {
-         BlendKernel8x8Rect({Zero, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst8.data(), W, kAll, b.src8.data(), 0, 0, 0,
-                            nullptr, W, 0, 0);
-     }},
-    {"EightBitFromFourChannelsGoesToTheKernel", One, OneMinusSrcAlpha, 1, 4, false, false, false, kAll, nullptr,
-     [](Buffers& b, DitherState& d) {
-         BlendKernel8x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst8.data(), W, kAll, b.src32.data(), W, 0, 0,
-                             nullptr, W, 0, 0);
-     }},
+const Case kCases[] =
+    {
+        {"MarkerUnderCoverage", One, OneMinusSrcAlpha, 4, 4, false, true, true, kAll, markerStyle,
+         [](Buffers& b, DitherState&) {
+             rows32(b, [&](uint32_t* d, int r) {
+                 CompositingRowsForCpu().marker(d, b.pickup32.data() + r * W, b.src32.data() + r * W,
+                                                b.cov.data() + r * W, 0.5f, W);
+             });
+         }},
+        // The fill pass of a rectangle copy brings no coverage: the style path
+        // is not taken and the constant colour is composited by the pair.
+        {"MarkerWithoutCoverageTakesTheConstantPath", One, OneMinusSrcAlpha, 4, 4, true, false, true, kAll, markerStyle,
+         [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanOverNormalConst(d, b.src32[0], W); }); }},
+        {"MarkerWithoutPickupTakesThePairPath", One, OneMinusSrcAlpha, 4, 4, false, true, false, kAll, markerStyle,
+         [](Buffers& b, DitherState& d) {
+             BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0,
+                                  0, b.cov.data(), W, 0, 0);
+         }},
+        {"PartialWriteMaskGoesToTheKernel", One, OneMinusSrcAlpha, 4, 4, false, false, false, 0xff00ffffu, nullptr,
+         [](Buffers& b, DitherState& d) {
+             BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, 0xff00ffffu,
+                                  b.src32.data(), W, 0, 0, nullptr, W, 0, 0);
+         }},
+        {"MaskBlend32", One, OneMinusSrcAlpha, 4, 1, false, false, false, kAll,
+         [](SoftPaintOps& ops) { ops.set_mask_blend(true); },
+         [](Buffers& b, DitherState&) {
+             rows32(b,
+                    [&](uint32_t* d, int r) { SpanMaskBlend32(d, b.mask32.data() + r * W, b.src8.data() + r * W, W); });
+         }},
+        {"MaskBlend8Const", One, OneMinusSrcAlpha, 1, 1, true, false, false, kAll,
+         [](SoftPaintOps& ops) { ops.set_mask_blend(true); },
+         [](Buffers& b, DitherState&) {
+             for (int r = 0; r < H; ++r)
+                 SpanMaskBlendConst(b.dst8.data() + r * W, b.mask8.data() + r * W, b.src8[0], W);
+         }},
+        {"InvalidMaskBlendFallsToTheKernel", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll,
+         [](SoftPaintOps& ops) { ops.set_mask_blend(true); },
+         [](Buffers& b, DitherState& d) {
+             BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0,
+                                  0, nullptr, W, 0, 0);
+         }},
+        {"CoverageLerpFromASourceRow", SrcAlpha, OneMinusSrcAlpha, 4, 4, false, true, false, kAll,
+         [](SoftPaintOps&) { stampFlatColour = 0; },
+         [](Buffers& b, DitherState& d) {
+             const uint32_t g = BitReverse8(d.ditherCounter) & 0xff;
+             rows32(b, [&](uint32_t* p, int r) {
+                 SpanCoverageLerp(p, b.src32.data() + r * W, b.cov.data() + r * W, W, g * 0x01010101u);
+             });
+         }},
+        {"CoverageLerpOfTheFirstPixelWhileFlat", SrcAlpha, OneMinusSrcAlpha, 4, 4, false, true, false, kAll,
+         [](SoftPaintOps&) { stampFlatColour = 1; },
+         [](Buffers& b, DitherState& d) {
+             const uint32_t g = BitReverse8(d.ditherCounter) & 0xff;
+             rows32(b, [&](uint32_t* p, int r) {
+                 SpanCoverageLerpConst(p, b.src32[0], b.cov.data() + r * W, W, g * 0x01010101u);
+             });
+         }},
+        {"CopyThenColourTransform", One, Zero, 4, 4, false, false, false, kAll, withTransform,
+         [](Buffers& b, DitherState&) {
+             b.dst32 = b.src32;
+             transformRows(b);
+         }},
+        {"CopyUnderCoverageGoesToTheKernel", One, Zero, 4, 4, false, true, false, kAll, nullptr,
+         [](Buffers& b, DitherState& d) {
+             BlendKernel32x32Rect({One, Zero}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0, 0,
+                                  b.cov.data(), W, 0, 0);
+         }},
+        {"OverNormalRow", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll, withTransform,
+         [](Buffers& b, DitherState&) {
+             rows32(b, [&](uint32_t* d, int r) { SpanOverNormal(d, b.src32.data() + r * W, W); });
+             transformRows(b);
+         }},
+        {"OverNormalConst", One, OneMinusSrcAlpha, 4, 4, true, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanOverNormalConst(d, b.src32[0], W); }); }},
+        {"MultiplyRow", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll,
+         [](SoftPaintOps& ops) { ops.set_layer_blend_mode(int(LayerBlendMode::Multiply)); },
+         [](Buffers& b, DitherState&) {
+             rows32(b, [&](uint32_t* d, int r) { SpanMultiply(d, b.src32.data() + r * W, W); });
+         }},
+        {"ScreenConst", One, OneMinusSrcAlpha, 4, 4, true, false, false, kAll,
+         [](SoftPaintOps& ops) { ops.set_layer_blend_mode(int(LayerBlendMode::Screen)); },
+         [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanScreenConst(d, b.src32[0], W); }); }},
+        {"UnknownLayerModeWritesNothing", One, OneMinusSrcAlpha, 4, 4, false, false, false, kAll,
+         [](SoftPaintOps& ops) { ops.set_layer_blend_mode(9); }, [](Buffers&, DitherState&) {}},
+        {"OverUnderCoverageGoesToTheKernel", One, OneMinusSrcAlpha, 4, 4, false, true, false, kAll, nullptr,
+         [](Buffers& b, DitherState& d) {
+             BlendKernel32x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src32.data(), W, 0,
+                                  0, b.cov.data(), W, 0, 0);
+         }},
+        {"BehindConst", OneMinusDstAlpha, One, 4, 4, true, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanBehindConst(d, b.src32[0], W); }); }},
+        {"BehindRow", OneMinusDstAlpha, One, 4, 4, false, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             rows32(b, [&](uint32_t* d, int r) { SpanBehind(d, b.src32.data() + r * W, W); });
+         }},
+        {"RecolorConst", DstAlpha, Zero, 4, 4, true, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanRecolorConst32(d, b.src32[0], W); }); }},
+        {"KeepInsideRow", Zero, SrcAlpha, 4, 4, false, true, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             rows32(b, [&](uint32_t* d, int r) { SpanKeepInside32(d, b.src32.data() + r * W, W); });
+         }},
+        {"KeepInsideConst", Zero, SrcAlpha, 4, 4, true, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             rows32(b, [&](uint32_t* d, int) { SpanKeepInsideConst32(d, (b.src32[0] >> 24) * 0x01010101u, W); });
+         }},
+        {"EraseByMaskRow", Zero, OneMinusSrcAlpha, 4, 1, false, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             rows32(b, [&](uint32_t* d, int r) { SpanEraseByMask(d, b.src8.data() + r * W, W); });
+         }},
+        {"EraseByMaskConst", Zero, OneMinusSrcAlpha, 4, 1, true, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) { rows32(b, [&](uint32_t* d, int) { SpanEraseByMaskConst(d, b.src8[0], W); }); }},
+        {"KeepInsideByMaskRow", Zero, SrcAlpha, 4, 1, false, false, false, kAll, nullptr,
+         [](Buffers& b,
+            DitherState&) { rows32(b, [&](uint32_t* d, int r) { SpanKeepInside32x8(d, b.src8.data() + r * W, W); }); }},
+        {"OneChannelSourceOverGoesToTheKernel", One, OneMinusSrcAlpha, 4, 1, false, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState& d) {
+             BlendKernel32x8Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst32.data(), W, kAll, b.src8.data(), W, 0,
+                                 0, nullptr, W, 0, 0);
+         }},
+        {"CoverageIntoAnEightBitTarget", SrcAlpha, OneMinusSrcAlpha, 1, 4, true, true, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             for (int r = 0; r < H; ++r)
+                 SpanCoverageAlpha8(b.dst8.data() + r * W, b.src32[0] >> 24, b.cov.data() + r * W, W);
+         }},
+        {"EightBitKeepInsideRow", Zero, SrcAlpha, 1, 1, false, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             for (int r = 0; r < H; ++r)
+                 SpanKeepInside8(b.dst8.data() + r * W, b.src8.data() + r * W, W);
+         }},
+        {"EightBitOverConst", One, OneMinusSrcAlpha, 1, 1, true, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             for (int r = 0; r < H; ++r)
+                 SpanOver8Const(b.dst8.data() + r * W, b.src8[0], W);
+         }},
+        {"EightBitInvertRow", OneMinusDstAlpha, Zero, 1, 1, false, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             for (int r = 0; r < H; ++r)
+                 SpanInvert8(b.dst8.data() + r * W, b.src8.data() + r * W, W);
+         }},
+        {"EightBitEraseRow", Zero, OneMinusSrcAlpha, 1, 1, false, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState&) {
+             for (int r = 0; r < H; ++r)
+                 SpanErase8(b.dst8.data() + r * W, b.src8.data() + r * W, W);
+         }},
+        {"EightBitEraseConstGoesToTheKernel", Zero, OneMinusSrcAlpha, 1, 1, true, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState& d) {
+             BlendKernel8x8Rect({Zero, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst8.data(), W, kAll, b.src8.data(), 0, 0, 0,
+                                nullptr, W, 0, 0);
+         }},
+        {"EightBitFromFourChannelsGoesToTheKernel", One, OneMinusSrcAlpha, 1, 4, false, false, false, kAll, nullptr,
+         [](Buffers& b, DitherState& d) {
+             BlendKernel8x32Rect({One, OneMinusSrcAlpha}, d, 0, 0, W, H, b.dst8.data(), W, kAll, b.src32.data(), W, 0,
+                                 0, nullptr, W, 0, 0);
+         }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Dispatch, ::testing::ValuesIn(kCases), caseName);
@@ -314,8 +315,8 @@ struct StylePaths : ::testing::Test {
     }
     void run(bool constant)
     {
-        ops.composite_rect(0, 0, W, H, actual.dst32.data(), W, 4, kAll, actual.src32.data(), constant ? 0 : W, 4, 0,
-                           0, actual.cov.data(), W, 0, 0, actual.pickup32.data(), nullptr);
+        ops.composite_rect(0, 0, W, H, actual.dst32.data(), W, 4, kAll, actual.src32.data(), constant ? 0 : W, 4, 0, 0,
+                           actual.cov.data(), W, 0, 0, actual.pickup32.data(), nullptr);
         EXPECT_EQ(actual.dst32, expected.dst32);
         EXPECT_EQ(actual.pickup32, expected.pickup32);
     }

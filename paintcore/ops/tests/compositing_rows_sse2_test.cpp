@@ -149,8 +149,7 @@ TEST(CompositingRowsSse2, EmptyRowWritesNothing)
 }
 
 // The marker formula in single precision, one channel at a time.
-void markerReference(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage, float strength,
-                     int n)
+void markerReference(uint32_t* dst, uint32_t* pickup, uint32_t colour, const uint8_t* coverage, float strength, int n)
 {
     const float toUnit8 = 0.003921569f, toUnit16 = 0.0000152590f;
     const float s = float(MarkerStrength(strength));
@@ -184,8 +183,8 @@ TEST(CompositingRowsSse2, MarkerEqualsSinglePrecisionFormula)
         // A quarter of the rows per strength: one channel formula, four lanes.
         inRows(kPixels / 4, [&](int at, int n) {
             const uint32_t colour = rows.src[(at * 7) % kPixels];
-            markerReference(plainDst.data() + at, plainPickup.data() + at, colour, rows.coverage.data() + at,
-                            strength, n);
+            markerReference(plainDst.data() + at, plainPickup.data() + at, colour, rows.coverage.data() + at, strength,
+                            n);
             SpanMarkerBlendSSE(vectorDst.data() + at, vectorPickup.data() + at, &colour, rows.coverage.data() + at,
                                strength, n);
         });

@@ -1,6 +1,6 @@
 #include "paintcore/ops/image_blender.h"
-#include "paintcore/ops/paint_parms.h"
 #include "paged_test_image.h"
+#include "paintcore/ops/paint_parms.h"
 
 #include <gtest/gtest.h>
 

@@ -51,10 +51,11 @@ TEST(LayerBlend, GoldenPixels)
 
 TEST(LayerBlend, ConstantFormsEqualRowForms)
 {
-    const std::pair<RowLoop, ConstLoop> loops[] = {
-        {SpanOverNormal, SpanOverNormalConst}, {SpanMultiply, SpanMultiplyConst},
-        {SpanAdd, SpanAddConst},               {SpanScreen, SpanScreenConst},
-        {SpanOverlay, SpanOverlayConst}};
+    const std::pair<RowLoop, ConstLoop> loops[] = {{SpanOverNormal, SpanOverNormalConst},
+                                                   {SpanMultiply, SpanMultiplyConst},
+                                                   {SpanAdd, SpanAddConst},
+                                                   {SpanScreen, SpanScreenConst},
+                                                   {SpanOverlay, SpanOverlayConst}};
     std::mt19937 rng(11);
     for (auto [row, constant] : loops)
         for (int trial = 0; trial < 200; ++trial) {
@@ -76,8 +77,7 @@ TEST(LayerBlend, ZeroCountTouchesNothing)
     uint32_t d = 0x12345678u, s = 0xffffffffu;
     for (RowLoop loop : {SpanOverNormal, SpanMultiply, SpanAdd, SpanScreen, SpanOverlay})
         loop(&d, &s, 0);
-    for (ConstLoop loop : {SpanOverNormalConst, SpanMultiplyConst, SpanAddConst, SpanScreenConst,
-                           SpanOverlayConst})
+    for (ConstLoop loop : {SpanOverNormalConst, SpanMultiplyConst, SpanAddConst, SpanScreenConst, SpanOverlayConst})
         loop(&d, s, 0);
     SpanColorTransform(&d, 0, 0x80808080u, 0x01010101u);
     EXPECT_EQ(d, 0x12345678u);
@@ -94,10 +94,8 @@ TEST(LayerBlend, AddConstWithoutColourLeavesRowAndOverlayConstWithAlphaOnlyAppli
 
 TEST(LayerBlend, UnpremultiplyFactorTable)
 {
-    const std::pair<uint32_t, uint32_t> telling[] = {{1, 65024}, {2, 32512}, {3, 21674},
-                                                     {64, 1016}, {127, 512}, {128, 508},
-                                                     {200, 325}, {253, 257}, {254, 256},
-                                                     {255, 255}};
+    const std::pair<uint32_t, uint32_t> telling[] = {{1, 65024}, {2, 32512}, {3, 21674}, {64, 1016}, {127, 512},
+                                                     {128, 508}, {200, 325}, {253, 257}, {254, 256}, {255, 255}};
     for (auto [a, factor] : telling)
         EXPECT_EQ(UnpremultiplyFactor(a), factor) << a;
     // Every alpha: the reciprocal rounded through single precision, never

@@ -1,8 +1,8 @@
+#include "paintcore/ops/masking_paint_ops.h"
+#include "in_memory_smart_image_services.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
-#include "paintcore/ops/masking_paint_ops.h"
 #include "paintcore/ops/soft_paint_ops.h"
-#include "in_memory_smart_image_services.h"
 #include "stamp_doubles.h"
 
 #include <gtest/gtest.h>

@@ -70,17 +70,15 @@ TEST(BilinearSample, Weights)
 }
 
 // A 3 x 2 image with distinct pixels.
-const uint32_t kImage[6] = {0x01010101u, 0x02020202u, 0x03030303u,
-                            0x04040404u, 0x05050505u, 0x06060606u};
+const uint32_t kImage[6] = {0x01010101u, 0x02020202u, 0x03030303u, 0x04040404u, 0x05050505u, 0x06060606u};
 
 TEST(ReadScaledBilinear, UnitScaleCopiesAndRepeatsEdges)
 {
     ScaledReadImage image{3, 2, kImage, 1.0f, 1.0f};
     std::vector<uint32_t> dst(5 * 3, 0);
     EXPECT_EQ(ReadScaledBilinear(image, 0, 0, 3, 2, dst.data(), 0, 0, 5, 3), 0);
-    const std::vector<uint32_t> want = {kImage[0], kImage[1], kImage[2], 0, 0,
-                                        kImage[3], kImage[4], kImage[5], 0, 0,
-                                        0, 0, 0, 0, 0};
+    const std::vector<uint32_t> want = {kImage[0], kImage[1], kImage[2], 0, 0, kImage[3], kImage[4], kImage[5],
+                                        0,         0,         0,         0, 0, 0,         0};
     EXPECT_EQ(dst, want);
 }
 

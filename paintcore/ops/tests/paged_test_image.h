@@ -16,8 +16,7 @@
 
 class PagedTestImage : public ilImage {
 public:
-    PagedTestImage(int width, int height, int channels, int pageWidth, int pageHeight)
-        : pw(pageWidth), ph(pageHeight)
+    PagedTestImage(int width, int height, int channels, int pageWidth, int pageHeight) : pw(pageWidth), ph(pageHeight)
     {
         xsize = width, ysize = height, zsize = 1, csize = channels;
         dataType = ilUInt8;

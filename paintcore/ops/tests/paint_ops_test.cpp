@@ -1,6 +1,6 @@
 #include "paintcore/ops/paint_ops.h"
-#include "paintcore/ops/soft_paint_ops.h"
 #include "paged_test_image.h"
+#include "paintcore/ops/soft_paint_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "paintcore/ops/dither.h"
 #include "paintcore/ops/pixel_arithmetic.h"
+#include "paintcore/ops/dither.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,10 @@ TEST(Dither, EachThreadHasItsOwnState)
 {
     threadDither().ditherCounter = 5;
     uint32_t other = 99;
-    std::thread t([&] { other = threadDither().ditherCounter; threadDither().ditherCounter = 40; });
+    std::thread t([&] {
+        other = threadDither().ditherCounter;
+        threadDither().ditherCounter = 40;
+    });
     t.join();
     EXPECT_EQ(other, 0u);
     EXPECT_EQ(threadDither().ditherCounter, 5u);

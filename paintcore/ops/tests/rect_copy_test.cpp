@@ -1,3 +1,4 @@
+#include "paged_test_image.h"
 #include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/smart/smart_fault.h"
@@ -7,7 +8,6 @@
 #include "paintcore/ops/blend_kernels_32.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/soft_paint_ops.h"
-#include "paged_test_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "paintcore/ops/soft_paint_ops.h"
+#include "paged_test_image.h"
 #include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/smart_image_services.h"
-#include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"
-#include "paged_test_image.h"
 #include "stamp_doubles.h"
 
 #include <gtest/gtest.h>

@@ -128,14 +128,10 @@ struct Byte8Case {
 TEST(PerFactorLoops, EightBitRows)
 {
     const Byte8Case cases[] = {
-        {"erase full", SpanErase8, 255, 200, 0},
-        {"erase half", SpanErase8, 128, 200, 100},
-        {"over full", SpanOver8, 255, 3, 255},
-        {"over onto 0", SpanOver8, 77, 0, 77},
-        {"over", SpanOver8, 128, 200, 228},
-        {"invert opaque", SpanInvert8, 200, 255, 0},
-        {"invert", SpanInvert8, 200, 56, 156},
-        {"keep full", SpanKeepInside8, 255, 201, 201},
+        {"erase full", SpanErase8, 255, 200, 0},  {"erase half", SpanErase8, 128, 200, 100},
+        {"over full", SpanOver8, 255, 3, 255},    {"over onto 0", SpanOver8, 77, 0, 77},
+        {"over", SpanOver8, 128, 200, 228},       {"invert opaque", SpanInvert8, 200, 255, 0},
+        {"invert", SpanInvert8, 200, 56, 156},    {"keep full", SpanKeepInside8, 255, 201, 201},
         {"keep", SpanKeepInside8, 128, 201, 100},
     };
     for (const Byte8Case& c : cases) {

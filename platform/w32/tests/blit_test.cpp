@@ -40,8 +40,8 @@ TEST(Blit, NeverTouchesPixelsOutsideEitherSurfaceOrTheClip)
         int x, y, w, h, sx, sy;
     };
     // Destination hanging off every side, source hanging off, and both.
-    const Case cases[] = {{-2, -3, 6, 6, 0, 0}, {3, 2, 10, 10, 0, 0}, {0, 0, 5, 5, -2, -1},
-                          {1, 1, 5, 5, 4, 3},   {-4, 2, 9, 2, 2, -1}};
+    const Case cases[] = {
+        {-2, -3, 6, 6, 0, 0}, {3, 2, 10, 10, 0, 0}, {0, 0, 5, 5, -2, -1}, {1, 1, 5, 5, 4, 3}, {-4, 2, 9, 2, 2, -1}};
     for (const Case& c : cases) {
         TestDib source(5, 4, false), dest(6, 5);
         paintPattern(source);
@@ -50,9 +50,10 @@ TEST(Blit, NeverTouchesPixelsOutsideEitherSurfaceOrTheClip)
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x) {
                 const int sx = x - c.x + c.sx, sy = y - c.y + c.sy;
-                const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 && sx < 5 &&
-                                    sy >= 0 && sy < 4;
-                ASSERT_EQ(dest.at(x, y), inside ? pattern(sx, sy) : kBackground) << c.x << "," << c.y << " " << x << "," << y;
+                const bool inside =
+                    x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 && sx < 5 && sy >= 0 && sy < 4;
+                ASSERT_EQ(dest.at(x, y), inside ? pattern(sx, sy) : kBackground)
+                    << c.x << "," << c.y << " " << x << "," << y;
             }
     }
 }

@@ -96,8 +96,8 @@ TEST(DeviceContext, ClipChildrenAndClipSiblingsKeepOthersVisible)
     const HWND upper = spy.create(WS_CHILD | WS_VISIBLE, 2, 0, 3, 4, top);  // created last: on top
     w32test::runUntilIdle();
     const RECT huge{-100, -100, 100, 100};
-    const std::pair<HWND, COLORREF> fills[] = {{top, RGB(255, 255, 255)}, {upper, RGB(255, 0, 0)},
-                                               {lower, RGB(0, 0, 255)}, {top, RGB(0, 255, 0)}};
+    const std::pair<HWND, COLORREF> fills[] = {
+        {top, RGB(255, 255, 255)}, {upper, RGB(255, 0, 0)}, {lower, RGB(0, 0, 255)}, {top, RGB(0, 255, 0)}};
     for (const auto& [hwnd, color] : fills) {
         const HDC dc = GetDC(hwnd);
         const HBRUSH brush = CreateSolidBrush(color);
@@ -107,11 +107,10 @@ TEST(DeviceContext, ClipChildrenAndClipSiblingsKeepOthersVisible)
     }
     // Each pixel read through the window that shows it: the others clip it away.
     const HDC topDc = GetDC(top), upperDc = GetDC(upper), lowerDc = GetDC(lower);
-    const COLORREF expected[10] = {RGB(0, 255, 0), RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 0, 0),
-                                   RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 255), RGB(0, 0, 255),
-                                   RGB(0, 255, 0), RGB(0, 255, 0)};
+    const COLORREF expected[10] = {RGB(0, 255, 0), RGB(0, 255, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0),
+                                   RGB(0, 0, 255), RGB(0, 0, 255), RGB(0, 0, 255), RGB(0, 255, 0), RGB(0, 255, 0)};
     for (int x = 0; x < 10; ++x) {
-        const COLORREF seen = x >= 2 && x < 5 ? GetPixel(upperDc, x - 2, 1)
+        const COLORREF seen = x >= 2 && x < 5   ? GetPixel(upperDc, x - 2, 1)
                               : x >= 5 && x < 8 ? GetPixel(lowerDc, x - 4, 1)
                                                 : GetPixel(topDc, x, 1);
         EXPECT_EQ(seen, expected[x]) << x;

@@ -16,7 +16,8 @@ struct TestDib {
     w32::HGDIOBJ previous = nullptr;
     unsigned char* bits = nullptr;
 
-    TestDib(int w, int h, bool topDown_ = true, int bpp = 32) : width(w), height(h), topDown(topDown_), bitsPerPixel(bpp)
+    TestDib(int w, int h, bool topDown_ = true, int bpp = 32)
+        : width(w), height(h), topDown(topDown_), bitsPerPixel(bpp)
     {
         w32::BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(w32::BITMAPINFOHEADER);

@@ -28,8 +28,13 @@ TEST(DibSection, RefusesSizesThatAreNotPositiveOrDoNotFit)
         WORD bpp;
     };
     // The last two wrap around in 32-bit arithmetic (0x10000 * 0x10000 * 4).
-    const Case cases[] = {{0, 4, 32}, {-3, 4, 32}, {4, 0, 32}, {4, 4, 16}, {0x10000, 0x10000, 32},
-                          {0x40000000, 2, 32}, {0x7FFFFFFF, -0x7FFFFFFF, 24}};
+    const Case cases[] = {{0, 4, 32},
+                          {-3, 4, 32},
+                          {4, 0, 32},
+                          {4, 4, 16},
+                          {0x10000, 0x10000, 32},
+                          {0x40000000, 2, 32},
+                          {0x7FFFFFFF, -0x7FFFFFFF, 24}};
     for (const Case& c : cases) {
         const BITMAPINFO info = header(c.width, c.height, c.bpp);
         void* bits = reinterpret_cast<void*>(1);

@@ -10,7 +10,7 @@ using w32test::Spy;
 
 namespace {
 
-const std::vector<UINT> mouseMessages = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+const std::vector<UINT> mouseMessages = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,    WM_LBUTTONDBLCLK,
                                          WM_NCHITTEST, WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN};
 
 }  // namespace
@@ -26,8 +26,7 @@ TEST(Input, CaptureRoutesEveryMouseMessage)
     w32test::click(POINT{250, 30});
     w32test::runUntilIdle();
     EXPECT_EQ(spy.messagesAmong(mouseMessages, b), std::vector<UINT>{});
-    EXPECT_EQ(spy.messagesAmong(mouseMessages, a),
-              (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(spy.messagesAmong(mouseMessages, a), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
     for (const auto& m : spy.log())
         if (m.hwnd == a && m.message == WM_LBUTTONDOWN) {
             EXPECT_EQ(GET_X_LPARAM(m.lParam), 250);  // client coordinates, outside the window
@@ -73,7 +72,7 @@ TEST(Input, DoubleClickNeedsTheTimeTheDistanceAndTheClassStyle)
         bool doubleClick;
     };
     const Case cases[] = {
-        {CS_DBLCLKS, 499, 4, true}, {CS_DBLCLKS, 500, 0, true}, {CS_DBLCLKS, 501, 0, false},
+        {CS_DBLCLKS, 499, 4, true},  {CS_DBLCLKS, 500, 0, true}, {CS_DBLCLKS, 501, 0, false},
         {CS_DBLCLKS, 100, 5, false}, {0, 100, 0, false},
     };
     for (const Case& c : cases) {
@@ -190,11 +189,10 @@ TEST(Input, ActivationAndFocusMessages)
     EXPECT_EQ(GetFocus(), a);
     EXPECT_EQ(spy.messagesAmong({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}, b),
               (std::vector<UINT>{WM_KILLFOCUS, WM_NCACTIVATE, WM_ACTIVATE}));
-    EXPECT_EQ(spy.messagesAmong({WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_SETCURSOR,
-                                 WM_LBUTTONDOWN},
-                                a),
-              (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
-                                 WM_SETCURSOR, WM_LBUTTONDOWN, WM_SETCURSOR}));
+    EXPECT_EQ(
+        spy.messagesAmong({WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_SETCURSOR, WM_LBUTTONDOWN}, a),
+        (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_SETCURSOR,
+                           WM_LBUTTONDOWN, WM_SETCURSOR}));
 }
 
 TEST(Input, SetCursorUsesTheClassCursor)

@@ -33,11 +33,13 @@ TEST(Primitives, FillRectDrawsColourWithZeroAlphaInsideItsEdges)
         const HBRUSH brush = CreateSolidBrush(RGB(200, 100, 50));
         const RECT r{2, 1, 6, 4};
         ASSERT_TRUE(FillRect(d.dc, &r, brush));
-        expectPicture(d, [](int x, int y) { return inBox(x, y, 2, 1, 6, 4); }, RGB(200, 100, 50));
+        expectPicture(
+            d, [](int x, int y) { return inBox(x, y, 2, 1, 6, 4); }, RGB(200, 100, 50));
         // An empty or inverted rectangle draws nothing.
         const RECT inverted{6, 4, 2, 1};
         FillRect(d.dc, &inverted, brush);
-        expectPicture(d, [](int x, int y) { return inBox(x, y, 2, 1, 6, 4); }, RGB(200, 100, 50));
+        expectPicture(
+            d, [](int x, int y) { return inBox(x, y, 2, 1, 6, 4); }, RGB(200, 100, 50));
         DeleteObject(brush);
     }
 }
@@ -49,7 +51,8 @@ TEST(Primitives, FrameRectIsAOnePixelBorder)
     const HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     const RECT r{1, 1, 7, 5};
     FrameRect(d.dc, &r, brush);
-    expectPicture(d, [](int x, int y) { return inBox(x, y, 1, 1, 7, 5) && !inBox(x, y, 2, 2, 6, 4); }, RGB(1, 2, 3));
+    expectPicture(
+        d, [](int x, int y) { return inBox(x, y, 1, 1, 7, 5) && !inBox(x, y, 2, 2, 6, 4); }, RGB(1, 2, 3));
     DeleteObject(brush);
 }
 
@@ -89,12 +92,15 @@ TEST(Primitives, LinesLeaveOutTheirLastPoint)
     TestDib d(8, 8);
     d.fill(kPaper);
     MoveToEx(d.dc, 1, 1, nullptr);
-    LineTo(d.dc, 6, 1);   // horizontal
-    LineTo(d.dc, 6, 6);   // vertical
+    LineTo(d.dc, 6, 1);  // horizontal
+    LineTo(d.dc, 6, 6);  // vertical
     MoveToEx(d.dc, 0, 7, nullptr);
-    LineTo(d.dc, 5, 2);   // diagonal
+    LineTo(d.dc, 5, 2);  // diagonal
     expectPicture(
-        d, [](int x, int y) { return (y == 1 && x >= 1 && x < 6) || (x == 6 && y >= 1 && y < 6) || (x + y == 7 && x < 5); },
+        d,
+        [](int x, int y) {
+            return (y == 1 && x >= 1 && x < 6) || (x == 6 && y >= 1 && y < 6) || (x + y == 7 && x < 5);
+        },
         RGB(0, 0, 0));
 }
 
@@ -123,7 +129,8 @@ TEST(Primitives, PolygonFillsPixelCentresInsideAndOutlinesEveryEdge)
     const POINT square[] = {{2, 2}, {7, 2}, {7, 6}, {2, 6}};
     ASSERT_TRUE(Polygon(d.dc, square, 4));
     // Pixel centres at x+0.5 inside [2.5, 7.5) x [2.5, 6.5) with a half-pixel shift: 2..6 by 2..5.
-    expectPicture(d, [](int x, int y) { return inBox(x, y, 2, 2, 7, 6); }, RGB(0, 0, 0));
+    expectPicture(
+        d, [](int x, int y) { return inBox(x, y, 2, 2, 7, 6); }, RGB(0, 0, 0));
 }
 
 TEST(Primitives, EllipseStaysInsideItsBox)
@@ -138,7 +145,7 @@ TEST(Primitives, EllipseStaysInsideItsBox)
             if (!inBox(x, y, 1, 1, 11, 9)) {
                 ASSERT_EQ(d.at(x, y), kPaper) << x << "," << y;
             }
-    EXPECT_EQ(d.at(1, 1), kPaper);   // corners stay clear
+    EXPECT_EQ(d.at(1, 1), kPaper);  // corners stay clear
     EXPECT_EQ(d.at(10, 8), kPaper);
     EXPECT_EQ(d.at(6, 5), drawn(RGB(128, 128, 128)));
     EXPECT_EQ(d.at(1, 5), drawn(RGB(0, 0, 0)));
@@ -155,7 +162,8 @@ TEST(Primitives, ClipRegionAndViewportOriginApply)
     SetViewportOrgEx(d.dc, 2, 1, nullptr);
     const RECT r{0, 0, 5, 3};  // device 2..7 by 1..4, clipped at x 4
     FillRect(d.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    expectPicture(d, [](int x, int y) { return inBox(x, y, 2, 1, 4, 4); }, RGB(0, 0, 0));
+    expectPicture(
+        d, [](int x, int y) { return inBox(x, y, 2, 1, 4, 4); }, RGB(0, 0, 0));
     RECT box{};
     EXPECT_EQ(GetClipBox(d.dc, &box), SIMPLEREGION);
     EXPECT_EQ(box.left, -2);
@@ -181,7 +189,8 @@ TEST(Primitives, SaveAndRestoreBringBackToolsOriginAndClip)
     SelectObject(d.dc, GetStockObject(NULL_PEN));
     // The stock white brush, no origin and no clip came back.
     Rectangle(d.dc, 0, 0, 3, 3);
-    expectPicture(d, [](int x, int y) { return inBox(x, y, 0, 0, 2, 2); }, RGB(255, 255, 255));
+    expectPicture(
+        d, [](int x, int y) { return inBox(x, y, 0, 0, 2, 2); }, RGB(255, 255, 255));
     EXPECT_FALSE(RestoreDC(d.dc, 1));  // nothing saved any more
     EXPECT_TRUE(DeleteObject(red));
 }

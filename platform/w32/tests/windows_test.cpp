@@ -7,7 +7,7 @@ using w32test::Spy;
 
 namespace {
 
-const std::vector<UINT> lifeMessages = {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
+const std::vector<UINT> lifeMessages = {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,   WM_SIZE,
                                         WM_MOVE,     WM_DESTROY,    WM_NCDESTROY};
 
 }  // namespace
@@ -52,9 +52,9 @@ TEST(Windows, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst)
     for (const auto& m : spy.log())
         if (m.message == WM_DESTROY || m.message == WM_NCDESTROY)
             order.emplace_back(m.hwnd, m.message);
-    const std::vector<std::pair<HWND, UINT>> expected = {
-        {parent, WM_DESTROY},       {child, WM_DESTROY},     {grandchild, WM_DESTROY},
-        {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY},   {parent, WM_NCDESTROY}};
+    const std::vector<std::pair<HWND, UINT>> expected = {{parent, WM_DESTROY},     {child, WM_DESTROY},
+                                                         {grandchild, WM_DESTROY}, {grandchild, WM_NCDESTROY},
+                                                         {child, WM_NCDESTROY},    {parent, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     for (HWND h : {parent, child, grandchild})
         EXPECT_FALSE(IsWindow(h));
@@ -125,7 +125,8 @@ TEST(Windows, LongsExtraBytesAndProperties)
     wc.cbWndExtra = 16;
     wc.lpszClassName = u"WithExtra";
     ASSERT_NE(RegisterClassExW(&wc), 0);
-    const HWND w = CreateWindowExW(0, u"WithExtra", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const HWND w =
+        CreateWindowExW(0, u"WithExtra", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(SetWindowLongPtrW(w, 8, 1234), 0);
     EXPECT_EQ(GetWindowLongPtrW(w, 8), 1234);
     EXPECT_EQ(GetWindowLongPtrW(w, 12), 0);  // would run past the end

@@ -21,30 +21,85 @@ struct Sample {
 void store(int type, double v, uint8_t* out)
 {
     switch (type) {
-    case ilBit: out[0] = v != 0 ? 0x80 : 0; break;
-    case ilUInt8: out[0] = static_cast<uint8_t>(v); break;
-    case ilInt8: out[0] = static_cast<uint8_t>(static_cast<int8_t>(v)); break;
-    case ilUInt16: { uint16_t x = static_cast<uint16_t>(v); std::memcpy(out, &x, 2); break; }
-    case ilInt16: { int16_t x = static_cast<int16_t>(v); std::memcpy(out, &x, 2); break; }
-    case ilUInt32: { uint32_t x = static_cast<uint32_t>(v); std::memcpy(out, &x, 4); break; }
-    case ilInt32: { int32_t x = static_cast<int32_t>(v); std::memcpy(out, &x, 4); break; }
-    case ilFloat32: { float x = static_cast<float>(v); std::memcpy(out, &x, 4); break; }
-    case ilFloat64: std::memcpy(out, &v, 8); break;
+    case ilBit:
+        out[0] = v != 0 ? 0x80 : 0;
+        break;
+    case ilUInt8:
+        out[0] = static_cast<uint8_t>(v);
+        break;
+    case ilInt8:
+        out[0] = static_cast<uint8_t>(static_cast<int8_t>(v));
+        break;
+    case ilUInt16: {
+        uint16_t x = static_cast<uint16_t>(v);
+        std::memcpy(out, &x, 2);
+        break;
+    }
+    case ilInt16: {
+        int16_t x = static_cast<int16_t>(v);
+        std::memcpy(out, &x, 2);
+        break;
+    }
+    case ilUInt32: {
+        uint32_t x = static_cast<uint32_t>(v);
+        std::memcpy(out, &x, 4);
+        break;
+    }
+    case ilInt32: {
+        int32_t x = static_cast<int32_t>(v);
+        std::memcpy(out, &x, 4);
+        break;
+    }
+    case ilFloat32: {
+        float x = static_cast<float>(v);
+        std::memcpy(out, &x, 4);
+        break;
+    }
+    case ilFloat64:
+        std::memcpy(out, &v, 8);
+        break;
     }
 }
 
 double load(int type, const uint8_t* in)
 {
     switch (type) {
-    case ilBit: return (in[0] >> 7) & 1;
-    case ilUInt8: return in[0];
-    case ilInt8: return static_cast<int8_t>(in[0]);
-    case ilUInt16: { uint16_t x; std::memcpy(&x, in, 2); return x; }
-    case ilInt16: { int16_t x; std::memcpy(&x, in, 2); return x; }
-    case ilUInt32: { uint32_t x; std::memcpy(&x, in, 4); return x; }
-    case ilInt32: { int32_t x; std::memcpy(&x, in, 4); return x; }
-    case ilFloat32: { float x; std::memcpy(&x, in, 4); return x; }
-    case ilFloat64: { double x; std::memcpy(&x, in, 8); return x; }
+    case ilBit:
+        return (in[0] >> 7) & 1;
+    case ilUInt8:
+        return in[0];
+    case ilInt8:
+        return static_cast<int8_t>(in[0]);
+    case ilUInt16: {
+        uint16_t x;
+        std::memcpy(&x, in, 2);
+        return x;
+    }
+    case ilInt16: {
+        int16_t x;
+        std::memcpy(&x, in, 2);
+        return x;
+    }
+    case ilUInt32: {
+        uint32_t x;
+        std::memcpy(&x, in, 4);
+        return x;
+    }
+    case ilInt32: {
+        int32_t x;
+        std::memcpy(&x, in, 4);
+        return x;
+    }
+    case ilFloat32: {
+        float x;
+        std::memcpy(&x, in, 4);
+        return x;
+    }
+    case ilFloat64: {
+        double x;
+        std::memcpy(&x, in, 8);
+        return x;
+    }
     }
     return -12345;
 }
@@ -104,8 +159,8 @@ TEST(ConversionTable, EveryPairFollowsTheTable)
     for (const Case& c : kCases) {
         for (int i = 0; i < 9; ++i) {
             const double got = convertOne(kTypes[i], c.from, c.value);
-            EXPECT_EQ(got, c.expected[i]) << "from type " << c.from << " value " << c.value << " into type "
-                                          << kTypes[i];
+            EXPECT_EQ(got, c.expected[i])
+                << "from type " << c.from << " value " << c.value << " into type " << kTypes[i];
         }
     }
 }

@@ -46,8 +46,8 @@ TEST(CopyEngineChannels, ListsSelectReorderAndSkipSlots)
         uint8_t out[2] = {0xEE, 0xEE};
         ilBufferDesc s(const_cast<uint8_t*>(source), ilUInt8, ilInterleaved, c.srcCount,
                        c.srcList.empty() ? nullptr : c.srcList.data(), 1, 1, 1, 0, 0, 0, 0);
-        ilBufferDesc d(out, ilUInt8, ilInterleaved, 2, c.dstList.empty() ? nullptr : c.dstList.data(), 1, 1, 1, 0,
-                       0, 0, c.dstFirst);
+        ilBufferDesc d(out, ilUInt8, ilInterleaved, 2, c.dstList.empty() ? nullptr : c.dstList.data(), 1, 1, 1, 0, 0, 0,
+                       c.dstFirst);
         ilCopyBuffer(d, s);
         EXPECT_EQ(out[0], c.expected[0]) << c.name;
         EXPECT_EQ(out[1], c.expected[1]) << c.name;
@@ -129,9 +129,8 @@ TEST(CopyEngineSkipBox, SingleValueFillsExactlyTheFrame)
         for (int z = 0; z < 2; ++z)
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 6; ++x) {
-                    const bool inSkip = !c.skip.empty() && x >= c.skip.x && x < c.skip.x + c.skip.nx &&
-                                        y >= c.skip.y && y < c.skip.y + c.skip.ny && z >= c.skip.z &&
-                                        z < c.skip.z + c.skip.nz;
+                    const bool inSkip = !c.skip.empty() && x >= c.skip.x && x < c.skip.x + c.skip.nx && y >= c.skip.y &&
+                                        y < c.skip.y + c.skip.ny && z >= c.skip.z && z < c.skip.z + c.skip.nz;
                     const uint8_t got = out[(z * 5 + y) * 6 + x];
                     EXPECT_EQ(got, inSkip ? 0 : 9) << x << "," << y << "," << z;
                     filled += got == 9;

@@ -1,7 +1,7 @@
 // The image description printer.
 
-#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_image_describe.h"
+#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The image base: setters, derivation, colour-model fixing, clipping,
 // references and page copies.
 
-#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
 
 #include <gtest/gtest.h>

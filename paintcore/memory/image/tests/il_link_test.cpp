@@ -148,10 +148,7 @@ TEST(LinkClasses, ClassIdentifiers)
 namespace {
 
 std::string gTraceEvents;
-void recordTrace(ilLink*, char event, int)
-{
-    gTraceEvents += event;
-}
+void recordTrace(ilLink*, char event, int) { gTraceEvents += event; }
 
 }  // namespace
 
@@ -163,11 +160,11 @@ TEST(LinkTrace, HookSeesFirstRefreshChangesAndDestruction)
     {
         CountingLink link;
         link.allow(4);
-        link.refresh();       // first refresh: 'i'
+        link.refresh();  // first refresh: 'i'
         link.markDirty(4);
-        link.refresh();       // later refresh: 'a'
+        link.refresh();               // later refresh: 'a'
         link.markDirty(0x40000000u);  // quiet change with nothing pending: 'a'
-    }                         // destruction: 'd'
+    }                                 // destruction: 'd'
     ilLink::setTraceFlags(0, true);
     ilLink::setTraceHook(nullptr);
     EXPECT_EQ(gTraceEvents, "iaad");

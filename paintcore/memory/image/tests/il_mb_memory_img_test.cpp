@@ -1,8 +1,8 @@
 // The picture image: layout, placement setters, the fast tile paths and
 // duplicates.
 
-#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_data_type.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // In-memory images: layout and buffer, tile reads, writes and fills, copies
 // between images, following the input, and seed chains.
 
+#include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/memory/image/il_const_img.h"
 #include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/image/il_memory_img.h"
 
 #include <gtest/gtest.h>
 

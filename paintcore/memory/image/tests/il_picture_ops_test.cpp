@@ -1,10 +1,10 @@
 // Whole-picture operations: byte orders, mirrors, quarter turns, reductions,
 // outlines and mask edges, run packing and the debug BMP.
 
-#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_picture_ops.h"
-#include "paintcore/memory/image/premultiplied_repair.h"
 #include "external_tool.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/premultiplied_repair.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,8 @@ TEST(PictureOps, PremultipliedAlphaRepairCoversTheWholePicture)
     } cases[] = {
         {"clean", {ok, ok, ok, ok, ok, 0xff102030u}, {ok, ok, ok, ok, ok, 0xff102030u}},
         {"small excess raises alpha", {ok, ok, ok, ok, ok, 0x80820000u}, {ok, ok, ok, ok, ok, 0x82820000u}},
-        {"no alpha anywhere makes it opaque", {0, 0, 0, 0, 0, 0x00102030u},
+        {"no alpha anywhere makes it opaque",
+         {0, 0, 0, 0, 0, 0x00102030u},
          {0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u, 0xff000000u, 0xff102030u}},
         {"large excess premultiplies", {ok, ok, ok, ok, ok, 0x80ff0000u}, premultiplied},
     };

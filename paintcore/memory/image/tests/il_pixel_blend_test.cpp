@@ -10,10 +10,10 @@ TEST(PixelBilinear, TableOfCases)
         uint8_t tl, tr, bl, br, fx, fy, byteResult, wordChannel;
     };
     const Case cases[] = {
-        {10, 20, 30, 40, 0, 0, 10, 10},       // top-left exactly
+        {10, 20, 30, 40, 0, 0, 10, 10},  // top-left exactly
         {255, 255, 255, 255, 255, 255, 255, 255},
-        {0, 255, 0, 0, 255, 0, 254, 254},     // 255 * 255 * 256 >> 16
-        {10, 20, 30, 40, 64, 200, 28, 27},    // the word blend rounds down after the rows
+        {0, 255, 0, 0, 255, 0, 254, 254},   // 255 * 255 * 256 >> 16
+        {10, 20, 30, 40, 64, 200, 28, 27},  // the word blend rounds down after the rows
     };
     PixelBilinearBegin();
     for (const Case& c : cases) {

@@ -95,7 +95,7 @@ TEST(QuadWarp, CornerSolverFillsOnlyTheQuad)
         q.pts[i] = corners[i];
     std::vector<uint32_t> out(16 * 16, kUntouched);
     image.warpToQuad(q, out.data(), 16, 16, 0, 1, 1);
-    EXPECT_EQ(out[0], kUntouched);                 // outside the quad
+    EXPECT_EQ(out[0], kUntouched);  // outside the quad
     EXPECT_EQ(out[15 * 16 + 15], kUntouched);
-    EXPECT_EQ(out[7 * 16 + 7], 0xFF0000FFu);       // inside
+    EXPECT_EQ(out[7 * 16 + 7], 0xFF0000FFu);  // inside
 }

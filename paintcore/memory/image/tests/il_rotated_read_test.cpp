@@ -20,8 +20,7 @@ struct Uniform {
     Uniform(int w, int h, int channels, uint32_t value)
         : words(static_cast<size_t>(w * h), channels == 4 ? value : (value & 0xFF) * 0x01010101u),
           image(words.data(), ilSize(w, h, 1, channels), ilUInt8, ilInterleaved)
-    {
-    }
+    {}
 };
 
 uint32_t pixelAt(const std::vector<uint8_t>& buffer, int channels, int dw, int x, int y)
@@ -81,7 +80,8 @@ TEST(RotatedRead, WritesOnlyInsideTheBuffer)
         for (int y = 0; y < dh; ++y)
             for (int x = 0; x < dw; ++x)
                 for (int k = 0; k < channels; ++k)
-                    ASSERT_EQ(band[guard + (y * dw + x) * channels + k], whole[((y - dy) * bw + x - dx) * channels + k]);
+                    ASSERT_EQ(band[guard + (y * dw + x) * channels + k],
+                              whole[((y - dy) * bw + x - dx) * channels + k]);
     }
 }
 

@@ -2,11 +2,11 @@
 // the placement, and the kernels against a reference written here from the
 // arithmetic they are meant to follow.
 
+#include "external_tool.h"
 #include "paintcore/memory/image/il_bspline_table.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/paint_core_host.h"
-#include "external_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +49,14 @@ struct Image {
     ilMBMemoryImg image;
     explicit Image(const Picture& p)
         : bytes(p.bytes), image(bytes.data(), ilSize(p.w, p.h, 1, p.c), ilUInt8, ilInterleaved)
-    {
-    }
+    {}
 };
 
-uint32_t channel(uint32_t v, int k)
-{
-    return (v >> (8 * k)) & 0xFF;
-}
+uint32_t channel(uint32_t v, int k) { return (v >> (8 * k)) & 0xFF; }
 
 // ---- the reference ----
 
-int roundAway(double v)
-{
-    return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
+int roundAway(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
 uint32_t referenceWeights(int i)
 {
@@ -208,8 +201,8 @@ void referenceTables(const Picture& p, const Extent& e, float sx, float sy, int 
     }
 }
 
-std::vector<uint8_t> drawn(const Picture& p, int filter, float sx, float sy, float x, float y, float w, float h,
-                           int dx, int dy, int dw, int dh)
+std::vector<uint8_t> drawn(const Picture& p, int filter, float sx, float sy, float x, float y, float w, float h, int dx,
+                           int dy, int dw, int dh)
 {
     Image img(p);
     img.image.minifyFilter = img.image.magnifyFilter = filter;
@@ -236,7 +229,7 @@ TEST(BSplineTable, EntriesAndSums)
 TEST(ScaledRead, KernelsMatchTheReference)
 {
     const float scales[][2] = {{0.25f, 0.25f}, {0.5f, 0.5f}, {0.75f, 0.75f}, {1.3f, 1.3f}, {2, 2},
-                               {3, 3},         {4, 4},       {0.5f, 3},     {4, 0.25f}};
+                               {3, 3},         {4, 4},       {0.5f, 3},      {4, 0.25f}};
     const float rects[][4] = {{0, 0, 23, 17}, {2.5f, 3.25f, 11, 7.5f}, {20.5f, 1, 9, 30}};
     for (int c : {1, 4}) {
         const Picture p = randomPicture(23, 17, c, 7u + c);
@@ -245,16 +238,16 @@ TEST(ScaledRead, KernelsMatchTheReference)
                 for (const auto& r : rects) {
                     const int dx = 1, dy = 2;
                     const int dw = int(std::ceil(23 * s[0])) + 3, dh = int(std::ceil(17 * s[1])) + 4;
-                    const std::vector<uint8_t> ours = drawn(p, filter, s[0], s[1], r[0], r[1], r[2], r[3], dx, dy,
-                                                            dw, dh);
+                    const std::vector<uint8_t> ours =
+                        drawn(p, filter, s[0], s[1], r[0], r[1], r[2], r[3], dx, dy, dw, dh);
                     std::vector<uint8_t> expected(ours.size(), kUntouched);
                     const Extent e = extentOf(r[0], r[1], r[2], r[3], s[0], s[1], dx, dy, dw, dh, p.w, p.h);
                     if (filter == 1 && c == 4)
                         referenceBilinear4(p, e, s[0], s[1], dx, dy, dw, expected);
                     else
                         referenceTables(p, e, s[0], s[1], dx, dy, dw, filter == 2, expected);
-                    ASSERT_EQ(ours, expected) << "channels " << c << " filter " << filter << " scale " << s[0]
-                                              << "x" << s[1] << " rect " << r[0] << "," << r[1];
+                    ASSERT_EQ(ours, expected) << "channels " << c << " filter " << filter << " scale " << s[0] << "x"
+                                              << s[1] << " rect " << r[0] << "," << r[1];
                 }
             }
         }

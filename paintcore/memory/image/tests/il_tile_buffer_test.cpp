@@ -1,8 +1,8 @@
 // The temporary tile buffer keeps its block unless it is too small or too
 // wasteful.
 
-#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_tile_buffer.h"
+#include "paintcore/memory/image/il_data_type.h"
 
 #include <gtest/gtest.h>
 

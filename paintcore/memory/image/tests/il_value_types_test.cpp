@@ -50,9 +50,9 @@ TEST(Pixel, SetChannelWrapsWithoutClamping)
         double readBack;
     };
     const Case cases[] = {
-        {ilUInt8, -128.0, 128}, {ilUInt8, 300.0, 44},   {ilInt8, 200.0, -56},   {ilUInt16, -1.0, 65535},
-        {ilInt16, 40000.0, -25536}, {ilUInt32, -1.0, 4294967295.0}, {ilBit, 0.7, 0}, {ilBit, -2.5, 1},
-        {ilFloat32, 0.1, static_cast<double>(0.1f)},
+        {ilUInt8, -128.0, 128},  {ilUInt8, 300.0, 44},       {ilInt8, 200.0, -56},
+        {ilUInt16, -1.0, 65535}, {ilInt16, 40000.0, -25536}, {ilUInt32, -1.0, 4294967295.0},
+        {ilBit, 0.7, 0},         {ilBit, -2.5, 1},           {ilFloat32, 0.1, static_cast<double>(0.1f)},
     };
     for (const Case& c : cases) {
         ilPixel p(c.type, 1);

@@ -1,5 +1,5 @@
-#include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/manager/pcore_mem_block_allocator.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "paintcore/memory/manager/pcore_tiny_block_allocator.h"
 
 #include <gtest/gtest.h>

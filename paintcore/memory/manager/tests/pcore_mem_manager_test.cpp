@@ -97,8 +97,9 @@ TEST_F(MemoryManager, DumpShowsEachKindOfAllocator)
     EXPECT_TRUE(HasLine(dump, "23: 2-*Frozen")) << dump;  // the small blocks' region
     EXPECT_TRUE(HasLine(dump, "1: 2-128-1(0.01%)$(DataPtr is non-NULL)")) << dump;
     EXPECT_TRUE(HasLine(dump, "---Fixed Big Free Allocators is 1.")) << dump;
-    EXPECT_TRUE(HasLine(dump, "---------------Tiny Size = 2097152B, Used = 128B(0.01%) "
-                              "---------------------------------"))
+    EXPECT_TRUE(HasLine(dump,
+                        "---------------Tiny Size = 2097152B, Used = 128B(0.01%) "
+                        "---------------------------------"))
         << dump;
     EXPECT_TRUE(HasLine(dump, "In Memory Page Count = 0.")) << dump;
     EXPECT_TRUE(HasLine(dump, "Swap object count = 7.")) << dump;
@@ -119,13 +120,13 @@ TEST_F(MemoryManager, RequestsGoToTheTightestRegionOrToTheHeap)
     } cases[] = {
         {0, 0, true},
         {100, 100, true},
-        {262143, 262143, true},            // a 256 KB unit
-        {262144, 2 * MB, true},            // a whole 2 MB region
+        {262143, 262143, true},  // a 256 KB unit
+        {262144, 2 * MB, true},  // a whole 2 MB region
         {2 * MB, 2 * MB, true},
-        {2 * MB + MB / 2, 3 * MB, true},   // the 3 MB class
+        {2 * MB + MB / 2, 3 * MB, true},  // the 3 MB class
         {5 * MB, 6 * MB, true},
-        {12 * MB, 12 * MB, true},          // the largest class
-        {12 * MB + 1, 12 * MB + 1, false}, // beyond it: the run-time heap
+        {12 * MB, 12 * MB, true},           // the largest class
+        {12 * MB + 1, 12 * MB + 1, false},  // beyond it: the run-time heap
     };
     for (const Case& c : cases) {
         std::size_t actual = 0;
@@ -142,8 +143,9 @@ TEST_F(MemoryManager, PagesComeFromRegionsUntilTheCapThenFromTheCache)
     // 45 MB from start-up, then one 12 MB and one 10 MB region; the next one
     // would pass 64 MB.
     EXPECT_EQ(pages.size(), 67 * MB / kPage);
-    EXPECT_TRUE(HasLine(Dump(), "---------------Big Total Size = 67M, Used = 70254592B (100.00%)"
-                                "---------------------------------"));
+    EXPECT_TRUE(HasLine(Dump(),
+                        "---------------Big Total Size = 67M, Used = 70254592B (100.00%)"
+                        "---------------------------------"));
     EXPECT_EQ(PCoreMemUsedBytes(), 67 * MB);
     EXPECT_EQ(PCoreMemAllocPage(true, false), nullptr);
 
@@ -165,8 +167,9 @@ TEST_F(MemoryManager, NoRegionIsAddedPastTheCap)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(FreeOwned(blocks[i])) << i;
     EXPECT_FALSE(FreeOwned(blocks[5]));
-    EXPECT_TRUE(HasLine(Dump(), "---------------Big Total Size = 67M, Used = 0B (0.00%)"
-                                "---------------------------------"));
+    EXPECT_TRUE(HasLine(Dump(),
+                        "---------------Big Total Size = 67M, Used = 0B (0.00%)"
+                        "---------------------------------"));
 }
 
 TEST_F(MemoryManager, FullClassIsEmptiedByEvacuatingItsFewestPages)

@@ -31,8 +31,7 @@ protected:
 int CountMatches(const std::string& text, const std::string& pattern)
 {
     std::regex re(pattern);
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re),
-                                          std::sregex_iterator()));
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator()));
 }
 
 TEST_F(ThreadCaches, DumpCountsCachedUnitsAsFree)
@@ -41,8 +40,9 @@ TEST_F(ThreadCaches, DumpCountsCachedUnitsAsFree)
     PCoreMemDelete(PCoreMemNew(16));
     std::string dump = Dump();
     EXPECT_TRUE(HasLine(dump, "0: 2-32-1(0.00%)$(DataPtr is non-NULL)")) << dump;
-    EXPECT_TRUE(HasLine(dump, "---------------Tiny Size = 2097152B, Used = 32B(0.00%) "
-                              "---------------------------------"))
+    EXPECT_TRUE(HasLine(dump,
+                        "---------------Tiny Size = 2097152B, Used = 32B(0.00%) "
+                        "---------------------------------"))
         << dump;
     PCoreMemDelete(kept);
     EXPECT_TRUE(HasLine(Dump(), "0: 2-32-0(0.00%)$(DataPtr is non-NULL)"));
@@ -143,8 +143,7 @@ TEST_F(ThreadCaches, EightThreadsShareBlocksWithoutOverlap)
         int bad = 0;
         for (int round = 0; round < kRounds; ++round) {
             std::size_t size = RandomSize(random);
-            Block b{static_cast<unsigned char*>(PCoreMemNew(size)), size,
-                    static_cast<unsigned char>(random())};
+            Block b{static_cast<unsigned char*>(PCoreMemNew(size)), size, static_cast<unsigned char>(random())};
             std::memset(b.start, b.tag, size);
             int to = std::uniform_int_distribution<int>(0, kThreads - 1)(random);
             if (to == self && kept[self].size() < 64) {
@@ -196,11 +195,9 @@ TEST_F(ThreadCaches, EightThreadsShareBlocksWithoutOverlap)
     // the only whole regions out are the small-block allocators' own.
     std::string dump = Dump();
     EXPECT_EQ(CountMatches(dump, R"(\n-+Tiny Size = \d+B, Used = 0B\(0\.00%\) -+\n)"), 1) << dump;
-    EXPECT_EQ(CountMatches(dump, R"(\t->\d+-\d+K?-0\(0\.00%\)@\(DataPtr is NULL\)\n)"),
-              CountMatches(dump, R"(\t->)"))
+    EXPECT_EQ(CountMatches(dump, R"(\t->\d+-\d+K?-0\(0\.00%\)@\(DataPtr is NULL\)\n)"), CountMatches(dump, R"(\t->)"))
         << dump;
-    EXPECT_EQ(CountMatches(dump, R"(\d+: \d+-\*Frozen\n)"),
-              CountMatches(dump, R"(\$\(DataPtr is non-NULL\)\n)"))
+    EXPECT_EQ(CountMatches(dump, R"(\d+: \d+-\*Frozen\n)"), CountMatches(dump, R"(\$\(DataPtr is non-NULL\)\n)"))
         << dump;
     EXPECT_EQ(PCoreMemUsedBytes(), 0u);
 }

@@ -22,8 +22,8 @@ inline bool StartOn(const PCoreMemTable& table)
 
 }  // namespace pcore_mem_testing
 
-#define QM_START_MEMORY_MANAGER_ON(table)                                      \
-    do {                                                                       \
-        if (!pcore_mem_testing::StartOn(table))                                \
+#define QM_START_MEMORY_MANAGER_ON(table)                                        \
+    do {                                                                         \
+        if (!pcore_mem_testing::StartOn(table))                                  \
             GTEST_SKIP() << "the manager runs on another table in this process"; \
     } while (false)

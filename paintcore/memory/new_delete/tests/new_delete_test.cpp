@@ -21,10 +21,7 @@ protected:
     void SetUp() override { QM_START_MEMORY_MANAGER_ON(PCoreMemTestTable()); }
 };
 
-bool AlignedTo(const void* p, std::size_t alignment)
-{
-    return reinterpret_cast<std::uintptr_t>(p) % alignment == 0;
-}
+bool AlignedTo(const void* p, std::size_t alignment) { return reinterpret_cast<std::uintptr_t>(p) % alignment == 0; }
 
 // Blocks that the test would keep, were they ever allocated; each goes back
 // through the delete that matches its new.

@@ -1,8 +1,8 @@
 // The manager on the program's table: 200, 100, 50, 25, 10, 5 and 2 MB
 // regions, 392 MB taken at start-up.
 
-#include "paintcore/memory/new_delete/tests/manager_start.h"
 #include "paintcore/memory/manager/tests/pcore_mem_test_support.h"
+#include "paintcore/memory/new_delete/tests/manager_start.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/files/temp_files.h"
-#include "paintcore/memory/smart/fixed_record_pool.h"
 #include "paintcore/memory/image/premultiplied_repair.h"
+#include "paintcore/memory/smart/fixed_record_pool.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/smart_page_memory.h"
@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -92,7 +92,8 @@ TEST(SmartCache, EvictionWritesOnlyWhatIsNeeded)
 
     SmartPageRef noisy;
     SmartPage* p = patternedPage(noisy, 1);
-    std::vector<uint32_t> pixels(static_cast<uint32_t*>(p->pixels), static_cast<uint32_t*>(p->pixels) + kSmartPagePixels);
+    std::vector<uint32_t> pixels(static_cast<uint32_t*>(p->pixels),
+                                 static_cast<uint32_t*>(p->pixels) + kSmartPagePixels);
     void* memory = p->pixels;
     ASSERT_TRUE(cache->PageOut(p));
     SmartPageMemoryFree(memory, true);

@@ -145,8 +145,8 @@ TEST_P(Differential, SmartImageMatchesAPlainBufferThroughEviction)
                     Reference::Y0, 0, Reference::W, Reference::H, 1);
     EXPECT_TRUE(whole == expected.pixels);
     std::vector<uint8_t> sourceWhole(expected.pixels.size());
-    source->readTile(Reference::X0, Reference::Y0, 0, Reference::W, Reference::H, 1, sourceWhole.data(),
-                     Reference::X0, Reference::Y0, 0, Reference::W, Reference::H, 1);
+    source->readTile(Reference::X0, Reference::Y0, 0, Reference::W, Reference::H, 1, sourceWhole.data(), Reference::X0,
+                     Reference::Y0, 0, Reference::W, Reference::H, 1);
     EXPECT_TRUE(sourceWhole == sourceExpected.pixels) << "sharing never changed the source";
     EXPECT_GT(SmartImageCache::Instance()->missCount(), 0);
     EXPECT_FALSE(SidCheckFailed);

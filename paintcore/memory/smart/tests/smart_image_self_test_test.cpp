@@ -1,6 +1,6 @@
+#include "paintcore/memory/smart/smart_image_self_test.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
-#include "paintcore/memory/smart/smart_image_self_test.h"
 #include "paintcore/memory/smart/tests/smart_test_support.h"
 
 #include <gtest/gtest.h>

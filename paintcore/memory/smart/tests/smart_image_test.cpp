@@ -1,7 +1,7 @@
+#include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/memory/smart/smart_fault.h"
-#include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
 #include "paintcore/memory/smart/tests/image_pixel_access.h"
 

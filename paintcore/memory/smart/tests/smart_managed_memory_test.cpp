@@ -35,7 +35,8 @@ TEST(SmartManagedMemory, TheManagerTakesPagesBackThroughTheCache)
     std::vector<uint32_t> back(pixels.size());
     for (int i = 0; i < 4; ++i) {
         pixels[0] = uint32_t(i);
-        ASSERT_EQ(images[size_t(i)]->readTile(0, 0, 0, kWidth, kHeight, 1, back.data(), 0, 0, 0, kWidth, kHeight, 1), 0);
+        ASSERT_EQ(images[size_t(i)]->readTile(0, 0, 0, kWidth, kHeight, 1, back.data(), 0, 0, 0, kWidth, kHeight, 1),
+                  0);
         EXPECT_TRUE(back == pixels) << i;
     }
     EXPECT_TRUE(cache->listsAreConsistent());

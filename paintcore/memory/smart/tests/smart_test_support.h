@@ -10,14 +10,8 @@
 namespace smart_test {
 
 // 80 MB installed gives a 32 MB budget; 50 MB available never grows it.
-inline int64_t installedKB()
-{
-    return 80 * 1024;
-}
-inline int64_t availableKB()
-{
-    return 50 * 1024;
-}
+inline int64_t installedKB() { return 80 * 1024; }
+inline int64_t availableKB() { return 50 * 1024; }
 
 inline void useSmallBudget()
 {

@@ -3,9 +3,9 @@
 #include "tiled_fixture.h"
 
 #include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ void paint(ilImage& image)
             seed = seed * 214013u + 2531011u;
             word = seed ^ (seed >> 13);
         }
-        ASSERT_EQ(image.writeTile(page.first, page.second, 0, 128, 128, 1, noise.data(), page.first, page.second,
-                                  0, 128, 128, 1),
+        ASSERT_EQ(image.writeTile(page.first, page.second, 0, 128, 128, 1, noise.data(), page.first, page.second, 0,
+                                  128, 128, 1),
                   0);
     }
     ASSERT_EQ(image.fillTile(128, 0, 0, 128, 128, 1, &kColourA), 0);

@@ -4,8 +4,8 @@
 #include "tiled_fixture.h"
 
 #include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 #include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
 
 #include <gtest/gtest.h>
 

@@ -24,11 +24,8 @@ TEST(TiledGeometry, TileCoverCountsEveryTouchedTile)
     const struct {
         Rect pixels, tiles;
     } cases[] = {
-        {{-1, -1, 2, 2}, {-1, -1, 2, 2}},
-        {{0, 0, 256, 128}, {0, 0, 2, 1}},
-        {{0, 0, 129, 1}, {0, 0, 2, 1}},
-        {{0, 0, 128, 128}, {0, 0, 1, 1}},
-        {{-300, 5, 300, 1}, {-3, 0, 3, 1}},
+        {{-1, -1, 2, 2}, {-1, -1, 2, 2}}, {{0, 0, 256, 128}, {0, 0, 2, 1}},   {{0, 0, 129, 1}, {0, 0, 2, 1}},
+        {{0, 0, 128, 128}, {0, 0, 1, 1}}, {{-300, 5, 300, 1}, {-3, 0, 3, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tileCover(c.pixels), c.tiles) << c.pixels.x << "," << c.pixels.y;

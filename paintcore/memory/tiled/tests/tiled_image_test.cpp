@@ -17,10 +17,7 @@ namespace {
 constexpr uint32_t kFill = 0x11223344u;
 constexpr uint32_t kSolid = 0xa0b0c0d0u;
 
-TileNode& nodeOf(Image& image, int tx, int ty)
-{
-    return *image.container().nodeAt(Point{tx, ty});
-}
+TileNode& nodeOf(Image& image, int tx, int ty) { return *image.container().nodeAt(Point{tx, ty}); }
 
 // Puts a node into `kind`, with recognisable content.
 void makeKind(Image& image, TileNode& node, TileKind kind)
@@ -69,8 +66,8 @@ TEST(TiledImage, KindChangesKeepWhatTheNodeShowedOnlyWhenTheyCan)
         TileKind from, to;
         bool preserve, readsAsBefore;
     } cases[] = {
-        {Empty, Solid, true, true},    {Empty, Filled, true, true},  {Solid, Filled, true, true},
-        {Solid, Empty, true, false},   {Filled, Solid, true, false}, {Filled, Empty, true, false},
+        {Empty, Solid, true, true},    {Empty, Filled, true, true},   {Solid, Filled, true, true},
+        {Solid, Empty, true, false},   {Filled, Solid, true, false},  {Filled, Empty, true, false},
         {Empty, Filled, false, false}, {Solid, Filled, false, false},
     };
     for (const auto& c : cases) {

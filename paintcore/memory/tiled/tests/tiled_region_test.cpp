@@ -18,10 +18,7 @@ namespace {
 constexpr uint32_t kFill = 0x01020304u;
 constexpr uint32_t kValue = 0xff00ff00u;
 
-TileKind kindAt(const Image& image, int tx, int ty)
-{
-    return image.container().nodeAt(Point{tx, ty})->kind();
-}
+TileKind kindAt(const Image& image, int tx, int ty) { return image.container().nodeAt(Point{tx, ty})->kind(); }
 
 std::vector<uint32_t> pattern(const Rect& r)
 {
@@ -106,8 +103,8 @@ TEST(TiledRegion, WritesReadBackAnywhereInTheGrid)
     Image4 image;
     image.setBounds(Rect{-300, -200, 600, 400});
     image.setFillValue(&kFill);
-    for (const Rect r : {Rect{-300, -200, 600, 400}, Rect{-129, -1, 258, 130}, Rect{-5, 7, 1, 1},
-                         Rect{-256, -128, 128, 128}}) {
+    for (const Rect r :
+         {Rect{-300, -200, 600, 400}, Rect{-129, -1, 258, 130}, Rect{-5, 7, 1, 1}, Rect{-256, -128, 128, 128}}) {
         const auto pixels = pattern(r);
         ASSERT_TRUE(setRegionKind(image, r, Filled, true));
         ASSERT_TRUE(writeRegion(image, pixels.data(), r));
