@@ -71,19 +71,22 @@ uint8_t channelOf(ResampleFilter& f, double x, double y)
     return out;
 }
 
+// Written as the polynomials are stated: where the weights sum to exactly
+// one, the one-channel truncation depends on the order of the operations.
 double keys(double t)
 {
     const double a = std::fabs(t);
     if (a <= 1)
-        return (1.25 * a - 2.25) * a * a + 1;
+        return 1.25 * a * a * a - 2.25 * a * a + 1;
     if (a < 2)
-        return -0.75 * (((a - 5) * a + 8) * a - 4);
+        return -0.75 * (a * a * a - 5 * a * a + 8 * a - 4);
     return 0;
 }
 
 // The cubic filters written out directly: a w x h window of taps around the
 // sample, kernel stretched by 5 / (w | 1), clamped edge, one channel `c`.
-double cubicReference(const Source<uint32_t>& s, double x, double y, int w, int h, int c)
+template <typename P>
+double cubicReference(const Source<P>& s, double x, double y, int w, int h, int c)
 {
     const int cx = static_cast<int>(std::floor(x - 0.5)), cy = static_cast<int>(std::floor(y - 0.5));
     const double fx = x - cx - 0.5, fy = y - cy - 0.5;
@@ -243,6 +246,17 @@ TEST(ResampleFilter, BicubicMatchesKeysCubicAndClampsOvershoot)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ((got >> (8 * c)) & 0xff, toByte(cubicReference(noise, x, y, 4, 4, c) + 1e-8)) << x << " " << y;
         EXPECT_EQ(pixelOf(*widened, x, y), got);
+    }
+
+    // One channel: no 1e-8 before truncating.
+    const Source<uint8_t> grey(9, 7, randomPixels<uint8_t>(63, 9));
+    auto cubicGrey = begun(ResampleFilter::Bicubic, 1, grey.reader.get(), 0, 0, 9, 7);
+    auto widenedGrey = begun(ResampleFilter::WidenedCubic, 1, grey.reader.get(), 0, 0, 9, 7);
+    for (int i = 0; i < 300; ++i) {
+        const double x = px(random), y = py(random);
+        const uint8_t got = channelOf(*cubicGrey, x, y);
+        EXPECT_EQ(got, toByte(cubicReference(grey, x, y, 4, 4, 0))) << x << " " << y;
+        EXPECT_EQ(channelOf(*widenedGrey, x, y), got);
     }
 }
 
