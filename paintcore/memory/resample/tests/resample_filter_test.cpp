@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace paintcore;
@@ -289,4 +290,27 @@ TEST(ResampleFilter, SolidAnswersItsColourWithoutASource)
     static_cast<SolidFilter&>(*f).SetColor(0x80402010u);
     EXPECT_EQ(channelOf(*f, 0, 0), 0x10);
     EXPECT_EQ(pixelOf(*f, 0, 0), 0x80402010u);
+}
+
+TEST(ResampleFilter, OneBegunFilterServesSeveralThreadsAlike)
+{
+    // A window wider than the stack scratch of the widened cubic.
+    const Source<uint32_t> noise(100, 90, randomPixels<uint32_t>(9000, 10));
+    auto f = ResampleFilter::Create(ResampleFilter::WidenedCubic, 2);
+    ASSERT_TRUE(f->Init(70, 5));
+    ASSERT_TRUE(f->Begin(noise.reader.get(), 0, 0, 100, 90));
+    std::vector<uint32_t> alone(400);
+    for (size_t i = 0; i < alone.size(); ++i)
+        alone[i] = pixelOf(*f, 0.37 * i, 0.21 * i);
+    std::vector<std::vector<uint32_t>> shared(4, std::vector<uint32_t>(alone.size()));
+    std::vector<std::thread> threads;
+    for (auto& out : shared)
+        threads.emplace_back([&f, &out] {
+            for (size_t i = 0; i < out.size(); ++i)
+                f->SamplePixel(out[i], 0.37 * i, 0.21 * i);
+        });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& out : shared)
+        EXPECT_EQ(out, alone);
 }
