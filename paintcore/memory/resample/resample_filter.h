@@ -1,0 +1,71 @@
+#pragma once
+
+// A resampling filter answers what a source image holds at a continuous
+// position. Pixel (i, j) covers [i, i + 1) x [j, j + 1), so its centre is
+// (i + 0.5, j + 0.5). Each kind turns the position into integer sample
+// positions, passes each through the edge rule and reads the source through
+// a pixel reader it does not own. Sampling only reads the filter, so one
+// begun filter may serve several threads at once.
+
+#include "foundation/core/reference_count.h"
+#include "paintcore/memory/tiled/tiled_pixel_reader.h"
+
+#include <cstdint>
+
+namespace paintcore {
+
+class ResampleFilter : public ky::ReferenceCount {
+public:
+    enum Kind { Nearest = 0, Bilinear = 1, Bicubic = 2, WidenedCubic = 3, Solid = 4, Bare = 5 };
+    // Edge modes: outside is transparent, clamped to the border, or wrapped.
+    enum EdgeMode { Transparent = 0, Clamp = 1, Wrap = 2 };
+
+    // Null for a kind outside 0..4.
+    static ky::RefPtr<ResampleFilter> Create(int kind, int edgeMode);
+    // Same kind and edge mode, window set by Init from the given filter's.
+    static ky::RefPtr<ResampleFilter> Clone(const ResampleFilter& filter);
+
+    virtual bool Init(int windowWidth, int windowHeight);
+    // False, changing nothing, while begun.
+    virtual bool Begin(const kyTiledImage::PixelReader* source, int x0, int y0, int x1, int y1);
+    // False when not begun.
+    virtual bool End();
+    virtual void SampleChannel(uint8_t& out, double x, double y) const = 0;
+    virtual void SamplePixel(uint32_t& out, double x, double y) const = 0;
+
+    // Modes other than 0, 1 and 2 are stored but keep the previous rule.
+    void SetEdgeMode(int mode);
+    int GetKind() const { return kind; }
+    void GetWindow(int& width, int& height) const
+    {
+        width = windowWidth;
+        height = windowHeight;
+    }
+    int GetEdgeMode() const { return edgeMode; }
+    bool IsBegun() const { return begun; }
+
+    // Moves (ix, iy) by the edge rule; false when the sample counts as 0.
+    using EdgeRule = bool (*)(const ResampleFilter& filter, int& ix, int& iy);
+
+protected:
+    ResampleFilter(int kind, int windowWidth, int windowHeight);
+
+    // The source byte or word at an integer position after the edge rule.
+    uint8_t byteAt(int ix, int iy) const;
+    uint32_t wordAt(int ix, int iy) const;
+
+    int kind;
+    const kyTiledImage::PixelReader* source = nullptr;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width = 0, height = 0;
+    int windowWidth, windowHeight;
+    int edgeMode = Transparent;
+    EdgeRule edgeFunction;
+    bool begun = false;
+
+    friend bool insideRule(const ResampleFilter&, int&, int&);
+    friend bool clampRule(const ResampleFilter&, int&, int&);
+    friend bool wrapRule(const ResampleFilter&, int&, int&);
+};
+
+}  // namespace paintcore
