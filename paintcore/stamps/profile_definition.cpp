@@ -1,0 +1,52 @@
+#include "paintcore/stamps/profile_definition.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace paintcore {
+
+namespace {
+
+int UsedValues(int32_t count, int32_t type)
+{
+    int64_t used = 0;
+    if (type == kProfilePolynomial)
+        used = count;
+    else if (type == kProfileSolid)
+        used = 1;
+    else if (type == kProfileSpline || type == kProfileLinear)
+        used = int64_t{2} * count;
+    return static_cast<int>(std::clamp<int64_t>(used, 0, ProfileDefinition::kValues));
+}
+
+}  // namespace
+
+ProfileDefinition::ProfileDefinition(int32_t count, int32_t type, const float* source) : count(count), type(type)
+{
+    std::copy(source, source + UsedValues(count, type), values);
+}
+
+void ProfileDefinition::Zero() { *this = ProfileDefinition(); }
+
+bool ProfileDefinition::operator==(const ProfileDefinition& other) const
+{
+    return std::equal(values, values + kValues, other.values);
+}
+
+void ProfileSelector::Zero() { *this = ProfileSelector(); }
+
+ProfileSelector ProfileSelectorFromCurve(const ProfileCurve& curve)
+{
+    ProfileSelector selector;
+    std::memcpy(&selector, curve.words, sizeof selector);
+    return selector;
+}
+
+ProfileCurve ProfileSelectorToCurve(const ProfileSelector& selector)
+{
+    ProfileCurve curve;
+    std::memcpy(curve.words, &selector, sizeof selector);
+    return curve;
+}
+
+}  // namespace paintcore
