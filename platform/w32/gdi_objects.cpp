@@ -33,18 +33,18 @@ Pen* findPen(HGDIOBJ h) { return static_cast<Pen*>(penTable().find(fromHandle(h)
 
 namespace {
 
-HGDIOBJ stockBrush(COLORREF color, bool hollow)
+// Stock objects live for the whole process in static storage: they are never
+// deleted, and leak checkers see them as reachable.
+HGDIOBJ stockBrush(Brush* brush, COLORREF color, bool hollow)
 {
-    auto* brush = new Brush;
     brush->stock = true;
     brush->color = color;
     brush->hollow = hollow;
     return toHandle<HGDIOBJ>(brushTable().add(brush));
 }
 
-HGDIOBJ stockPen(COLORREF color, int style)
+HGDIOBJ stockPen(Pen* pen, COLORREF color, int style)
 {
-    auto* pen = new Pen;
     pen->stock = true;
     pen->color = color;
     pen->style = style;
@@ -72,24 +72,27 @@ bool deleteFrom(HandleTable& table, HGDIOBJ object)
 
 HGDIOBJ stockObjectLocked(int which)
 {
+    static Brush brushes[6];
+    static Pen pens[3];
     static const HGDIOBJ objects[] = {
-        stockBrush(RGB(255, 255, 255), false),
-        stockBrush(RGB(192, 192, 192), false),
-        stockBrush(RGB(128, 128, 128), false),
-        stockBrush(RGB(64, 64, 64), false),
-        stockBrush(RGB(0, 0, 0), false),
-        stockBrush(0, true),
-        stockPen(RGB(255, 255, 255), PS_SOLID),
-        stockPen(RGB(0, 0, 0), PS_SOLID),
-        stockPen(0, PS_NULL),
+        stockBrush(&brushes[0], RGB(255, 255, 255), false),
+        stockBrush(&brushes[1], RGB(192, 192, 192), false),
+        stockBrush(&brushes[2], RGB(128, 128, 128), false),
+        stockBrush(&brushes[3], RGB(64, 64, 64), false),
+        stockBrush(&brushes[4], RGB(0, 0, 0), false),
+        stockBrush(&brushes[5], 0, true),
+        stockPen(&pens[0], RGB(255, 255, 255), PS_SOLID),
+        stockPen(&pens[1], RGB(0, 0, 0), PS_SOLID),
+        stockPen(&pens[2], 0, PS_NULL),
     };
     return which >= 0 && which <= NULL_PEN ? objects[which] : nullptr;
 }
 
 HBITMAP defaultBitmapLocked()
 {
+    static Bitmap defaultBitmap;
     static const HBITMAP bitmap = [] {
-        auto* b = new Bitmap;
+        Bitmap* b = &defaultBitmap;
         b->stock = true;
         b->memory.reset(new unsigned char[4]());
         b->surface.bits = b->memory.get();
