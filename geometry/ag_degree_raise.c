@@ -5,27 +5,88 @@
 #include "geometry/ag_spline_repr.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 enum { MAX_RAISE_DEGREE = 32, MAX_RAISE_VALUES = 24 };
 
-/* Blossom of the degree-p piece on the span [U[k], U[k+1]) at the p
- * arguments x, by de Boor's recurrence; P[j] are homogeneous rows. */
-static void blossom(const double* U, double P[][MAX_RAISE_VALUES], int p, int k, const double* x, int n, double* out)
+/* The weights of de Boor's recurrence for the blossom of the degree-p
+ * piece on the span [U[k], U[k+1]): step r at argument x mixes rows j-1
+ * and j (j = p..r) with weight w[j] on row j, or leaves row j where the
+ * knot interval is empty (skip[j]). */
+typedef struct {
+    double w[MAX_RAISE_DEGREE + 1];
+    char skip[MAX_RAISE_DEGREE + 1];
+} BLOSSOM_STEP;
+
+static void step_weights(const double* U, int p, int k, int r, double x, BLOSSOM_STEP* s)
 {
-    double d[MAX_RAISE_DEGREE + 1][MAX_RAISE_VALUES];
-    for (int j = 0; j <= p; ++j)
-        ag_v_copy(P[k - p + j], d[j], n);
-    for (int r = 1; r <= p; ++r) {
-        for (int j = p; j >= r; --j) {
-            int i = k - p + j;
-            double den = U[i + p + 1 - r] - U[i];
-            if (!(den > AG_EPS))
-                continue;
-            double a = (x[r - 1] - U[i]) / den;
-            ag_v_lin_comb(1.0 - a, d[j - 1], a, d[j], d[j], n);
-        }
+    for (int j = p; j >= r; --j) {
+        int i = k - p + j;
+        double den = U[i + p + 1 - r] - U[i];
+        s->skip[j] = !(den > AG_EPS);
+        if (!s->skip[j])
+            s->w[j] = (x - U[i]) / den;
     }
-    ag_v_copy(d[p], out, n);
+}
+
+/* One step r of the recurrence on rows of n values. */
+static void blossom_step(double* d, int p, int r, const BLOSSOM_STEP* s, int n)
+{
+    for (int j = p; j >= r; --j) {
+        if (s->skip[j])
+            continue;
+        double a = s->w[j], b = 1.0 - a;
+        double *lo = d + (j - 1) * n, *hi = d + j * n;
+        for (int c = 0; c < n; ++c)
+            hi[c] = b * lo[c] + a * hi[c];
+    }
+}
+
+/* Sum over L = 0..p of the degree-p blossoms at the p+1 arguments with
+ * args[L] left out. Step r of the one leaving out args[L] is taken at
+ * args[r-1] for r <= L and at args[r] after it, so the first L steps are
+ * shared with every later blossom and the weights of each step are worked
+ * out once; P holds homogeneous rows of n values. */
+static void blossom_sum(const double* U, const double* P, int p, int k, const double* args, int n, double* sum)
+{
+    BLOSSOM_STEP before[MAX_RAISE_DEGREE + 1], after[MAX_RAISE_DEGREE + 1];
+    for (int r = 1; r <= p; ++r) {
+        step_weights(U, p, k, r, args[r - 1], &before[r]);
+        step_weights(U, p, k, r, args[r], &after[r]);
+    }
+    double d[(MAX_RAISE_DEGREE + 1) * MAX_RAISE_VALUES], e[(MAX_RAISE_DEGREE + 1) * MAX_RAISE_VALUES];
+    memcpy(d, P + (size_t)(k - p) * n, sizeof(double) * (size_t)((p + 1) * n));
+    for (int c = 0; c < n; ++c)
+        sum[c] = 0.0;
+    for (int L = 0; L < p; ++L) {
+        /* Step r reads rows r-1..p only. */
+        memcpy(e + L * n, d + L * n, sizeof(double) * (size_t)((p + 1 - L) * n));
+        for (int r = L + 1; r <= p; ++r)
+            blossom_step(e, p, r, &after[r], n);
+        for (int c = 0; c < n; ++c)
+            sum[c] = sum[c] + e[p * n + c];
+        blossom_step(d, p, L + 1, &before[L + 1], n);
+    }
+    for (int c = 0; c < n; ++c)
+        sum[c] = sum[c] + d[p * n + c];
+}
+
+/* The last non-empty span of U[p..N] that starts below x, else p. Knots
+ * do not decrease, so the spans starting below x form a prefix. */
+static int span_below(const double* U, int p, int N, double x)
+{
+    int lo = p, hi = N;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (U[mid] < x)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (int s = lo - 1; s >= p; --s)
+        if (U[s] < U[s + 1])
+            return s;
+    return p;
 }
 
 AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs)
@@ -35,34 +96,39 @@ AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs)
     int p = bs->degree, dim = bs->dim, n = ag_bs_cv_size(bs);
     if (p > MAX_RAISE_DEGREE || n > MAX_RAISE_VALUES)
         return NULL;
-    AG_SPLINE* c = ag_bs_copy(bs, NULL, NULL);
-    if (!c)
-        return NULL;
-    /* The knot vector below assumes full-multiplicity ends; clamping keeps
-   * the curve and makes it so. */
-    if (!ag_bs_clamped(c) && ag_bs_clamp_ends(c, 0) != 0) {
-        ag_free(&c);
-        return NULL;
+    /* The knot vector below assumes full-multiplicity ends; clamping a copy
+     * keeps the curve and makes it so. A clamped spline is only read. */
+    AG_SPLINE* c = bs;
+    AG_SPLINE* clamped = NULL;
+    if (!ag_bs_clamped(bs)) {
+        clamped = c = ag_bs_copy(bs, NULL, NULL);
+        if (!c)
+            return NULL;
+        if (ag_bs_clamp_ends(c, 0) != 0) {
+            ag_free(&clamped);
+            return NULL;
+        }
     }
     int N = c->spans + p;
     int nu = N + p + 1;
     /* Conventional knot vector U, the raised one V, the old homogeneous
-   * points P and the new ones. */
+     * points P and the new ones Q, small ones on the stack. */
     int runs = 0;
     for (AG_CNODE* q = ag_bs_first_node(c); q; q = q->next)
         if (!q->prev || q->prev->t != q->t)
             ++runs;
     int nv = nu + runs;
     int N2 = nv - (p + 2);
-    double* U = malloc(sizeof(double) * (size_t)(nu + nv));
-    double(*P)[MAX_RAISE_VALUES] = malloc(sizeof *P * (size_t)(N + N2));
-    if (!U || !P) {
-        free(U), free(P);
-        ag_free(&c);
+    size_t need = (size_t)(nu + nv) + (size_t)(N + N2) * (size_t)n;
+    double local[2048];
+    double* U = need <= sizeof local / sizeof *local ? local : malloc(sizeof(double) * need);
+    if (!U) {
+        ag_free(&clamped);
         return NULL;
     }
     double* V = U + nu;
-    double(*Q)[MAX_RAISE_VALUES] = P + N;
+    double* P = V + nv;
+    double* Q = P + (size_t)N * n;
     int i = 1, v = 0;
     for (AG_CNODE* q = ag_bs_first_node(c); q; q = q->next)
         U[i++] = ag_knot(q);
@@ -75,14 +141,17 @@ AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs)
     }
     i = 0;
     for (AG_CNODE* q = c->node0; q; q = q->next, ++i) {
-        ag_v_copy(q->Pw, P[i], n);
+        double* row = P + (size_t)i * n;
+        memcpy(row, q->Pw, sizeof(double) * (size_t)n);
         if (c->rat == 1)
-            ag_v_scale(P[i][dim], P[i], P[i], dim);
+            for (int k = 0; k < dim; ++k)
+                row[k] = row[dim] * row[k];
     }
+    double scale = 1.0 / (p + 1);
     for (int j = 0; j < N2; ++j) {
         /* New point j: the degree-(p+1) blossom at V[j+1..j+p+1], the mean of
-     * the old blossoms leaving out each argument in turn, evaluated on a
-     * span of non-zero length between the arguments. */
+         * the old blossoms leaving out each argument in turn, evaluated on a
+         * span of non-zero length between the arguments. */
         const double* args = V + j + 1;
         double x = args[0];
         for (int r = 0; r <= p; ++r)
@@ -92,23 +161,16 @@ AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs)
             }
         if (x == args[0])
             x = args[p];
-        /* k: the last non-empty domain span that starts below x. */
-        int k = p;
-        for (int s = p; s < N; ++s)
-            if (U[s] < U[s + 1] && U[s] < x)
-                k = s;
-        ag_v_zero(Q[j], n);
-        double sub[MAX_RAISE_DEGREE + 1], out[MAX_RAISE_VALUES];
-        for (int leave = 0; leave <= p; ++leave) {
-            for (int r = 0, w = 0; r <= p; ++r)
-                if (r != leave)
-                    sub[w++] = args[r];
-            blossom(U, P, p, k, sub, n, out);
-            ag_v_add(Q[j], out, Q[j], n);
+        int k = span_below(U, p, N, x);
+        double* sum = Q + (size_t)j * n;
+        blossom_sum(U, P, p, k, args, n, sum);
+        for (int m = 0; m < n; ++m)
+            sum[m] = scale * sum[m];
+        if (c->rat == 1 && sum[dim] != 0.0) {
+            double w = 1.0 / sum[dim];
+            for (int m = 0; m < dim; ++m)
+                sum[m] = w * sum[m];
         }
-        ag_v_scale(1.0 / (p + 1), Q[j], Q[j], n);
-        if (c->rat == 1 && Q[j][dim] != 0.0)
-            ag_v_scale(1.0 / Q[j][dim], Q[j], Q[j], dim);
     }
     AG_SPLINE* r = ag_bs_alloc(dim, NULL, NULL, 0, p + 1, N2 - (p + 1), c->rat, ag_bs_form(c));
     if (r) {
@@ -122,12 +184,12 @@ AG_SPLINE* ag_bs_raise_degree_1(AG_SPLINE* bs)
         }
         j = 0;
         for (AG_CNODE* q = r->node0; q; q = q->next, ++j)
-            ag_v_copy(Q[j], q->Pw, n);
+            memcpy(q->Pw, Q + (size_t)j * n, sizeof(double) * (size_t)n);
         r->node = r->node0;
     }
-    free(U);
-    free(P);
-    ag_free(&c);
+    if (U != local)
+        free(U);
+    ag_free(&clamped);
     return r;
 }
 
