@@ -2,6 +2,9 @@
 
 #include "foundation/log/debug_output.h"
 #include "services/action_event.h"
+#include "services/action_manager.h"
+
+kyAction::kyAction() : time(kyActionManager::instance().currentTime()) {}
 
 kyAction::~kyAction()
 {

@@ -18,9 +18,9 @@ class kyAction {
 public:
     using EventList = std::vector<kyActionEvent*>;
 
-    // Starts with no recording time (-1); the action manager stamps the time
-    // on the recording clock.
-    kyAction() = default;
+    // Stamped with the recording clock's time, -1 when no recording runs;
+    // an action made before a recording starts is never recorded.
+    kyAction();
     virtual ~kyAction();
     kyAction(const kyAction&) = delete;
     kyAction& operator=(const kyAction&) = delete;

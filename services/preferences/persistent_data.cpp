@@ -1,0 +1,33 @@
+#include "services/preferences/persistent_data.h"
+
+namespace {
+
+std::u16string keyOf(const kyString::IString& name) { return std::u16string(name.c_str(), name.length()); }
+
+}  // namespace
+
+kyPersistentDataMap::~kyPersistentDataMap() { deleteAll(); }
+
+kyPersistentData* kyPersistentDataMap::find(const kyString::IString& name) const
+{
+    auto found = m_entries.find(keyOf(name));
+    return found == m_entries.end() ? nullptr : found->second;
+}
+
+void kyPersistentDataMap::store(const kyString::IString& name, kyPersistentData* object)
+{
+    kyPersistentData*& slot = m_entries[keyOf(name)];
+    if (slot == object)
+        return;
+    if (slot)
+        m_retired.emplace_back(slot);
+    slot = object;
+}
+
+void kyPersistentDataMap::deleteAll()
+{
+    for (auto& entry : m_entries)
+        delete entry.second;
+    m_entries.clear();
+    m_retired.clear();
+}

@@ -1,0 +1,166 @@
+#include "services/preferences/preference_reset_handler.h"
+#include "services/preferences/user_preference.h"
+
+#include "foundation/log/debug_output.h"
+#include "preferences_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kyString::IString;
+
+TEST(PreferenceRegistry, KeepsTheStoredValueAndTakesTheNewDefault)
+{
+    unsigned* first = kyUserPreferenceUInt::registerOrGet(u"Undo Queue Size", 30);
+    EXPECT_EQ(*first, 30u);
+    unsigned* second = kyUserPreferenceUInt::registerOrGet(u"Undo Queue Size", 50);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(*second, 30u);
+    kyUserPreference::resetByName(u"Undo Queue Size");
+    EXPECT_EQ(*first, 50u);
+    kyUserPreference::resetByName(u"No Such Preference");  // nothing happens
+}
+
+TEST(PreferenceRegistry, AnotherKindTakesTheNameOverAndOldPointersStayAlive)
+{
+    kyPersistentDataMap map;
+    bool* flag = kyUserPreferenceBool::registerOrGetIn(u"Left Handed", true, map);
+    int* number = kyUserPreferenceInt::registerOrGetIn(u"Left Handed", 7, map);
+    EXPECT_EQ(*number, 7);
+    EXPECT_NE(static_cast<void*>(flag), static_cast<void*>(number));
+    *flag = false;  // still a live bool, no longer in the map
+    auto* stored = dynamic_cast<kyUserPreferenceInt*>(map.find(u"Left Handed"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(&stored->value, number);
+    EXPECT_EQ(map.size(), 1u);
+}
+
+TEST(PreferenceRegistry, ValueForMakesTheKindsStartingValues)
+{
+    const w32::RECT rect = *kyUserPreferenceRect::valueFor(u"test.valueFor.rect");
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 1);
+    EXPECT_EQ(rect.bottom, 1);
+    EXPECT_EQ(*kyUserPreferenceColor::valueFor(u"test.valueFor.color"), kyColorRGBA(0, 0, 0, 1));
+    const kyDate before = kyDate::now();
+    const kyDate date = *kyUserPreferenceDate::valueFor(u"test.valueFor.date");
+    EXPECT_LE(before, date);
+    EXPECT_LE(date, kyDate::now());
+    // valueFor leaves an existing default alone.
+    *kyUserPreferenceInt::registerOrGet(u"test.valueFor.int", 4) = 9;
+    EXPECT_EQ(*kyUserPreferenceInt::valueFor(u"test.valueFor.int"), 9);
+    kyUserPreference::resetByName(u"test.valueFor.int");
+    EXPECT_EQ(*kyUserPreferenceInt::valueFor(u"test.valueFor.int"), 4);
+}
+
+TEST(PreferenceRegistry, TextFormsOfEveryKind)
+{
+    kyPersistentDataMap map;
+    kyUserPreferenceBool::registerOrGetIn(u"a", true, map);
+    kyUserPreferenceFloat::registerOrGetIn(u"b", 1.0f, map);
+    kyUserPreferenceDate::registerOrGetIn(
+        u"c",
+        [] {
+            kyDate d;
+            d.set(2024, 3, 5, 7, 8, 9);
+            return d;
+        }(),
+        map);
+    kyUserPreferenceString::registerOrGetIn(u"d", IString(u"x & y"), map);
+    kyUserPreferenceUInt::registerOrGetIn(u"e", 4000000000u, map);
+    kyUserPreferenceInt::registerOrGetIn(u"f", -3, map);
+    kyUserPreferenceColor::registerOrGetIn(u"g", kyColorRGBA(1, 0.5f, 0, 1), map);
+    kyUserPreferenceRect::registerOrGetIn(u"h", w32::RECT{30, 20, 10, 0}, map);
+    kyUserPreferencePoint::registerOrGetIn(u"i", w32::POINT{-1, 2}, map);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"bool", "true"},
+                                                                       {"float", "1.000000"},
+                                                                       {"date", "2024-03-05:07:08:09"},
+                                                                       {"string", "x & y"},
+                                                                       {"uint", "4000000000"},
+                                                                       {"int", "-3"},
+                                                                       {"color", "1.000000,0.500000,0.000000,1.000000"},
+                                                                       {"rect", "30,20,10,0"},
+                                                                       {"point", "-1,2"}};
+    size_t i = 0;
+    for (const auto& entry : map) {
+        auto* preference = dynamic_cast<kyUserPreference*>(entry.second);
+        ASSERT_NE(preference, nullptr);
+        ASSERT_LT(i, expected.size());
+        EXPECT_EQ(preference->typeName().asUTF8(), expected[i].first);
+        EXPECT_EQ(preference->valueText().asUTF8(), expected[i].second);
+        EXPECT_EQ(preference->defaultText().asUTF8(), expected[i].second);
+        ++i;
+    }
+    EXPECT_EQ(i, expected.size());
+}
+
+TEST(PreferenceRegistry, DumpListsEveryEntryInNameOrder)
+{
+    ScratchConfigFolder folder;
+    const std::string file = folder.path() + "/dump.dbg";
+    kyPersistentDataMap map;
+    kyUserPreferencePoint::registerOrGetIn(u"b", w32::POINT{1, 2}, map);
+    kyUserPreferenceBool::registerOrGetIn(u"a", true, map);
+    map.store(u"c", new kyPersistentData(u"c"));
+    {
+        kyDebugTools::kyDebugOutput output("prefs", file.c_str());
+        dumpUserPreferences(map, &output);  // disabled: nothing
+        output.setEnabled(true);
+        dumpUserPreferences(map, &output);
+    }
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    EXPECT_EQ(text.str(), "User Preferences\n{\n   a (bool) = true\n   b (point) = 1,2\n   c = NULL\n}\n");
+}
+
+struct RecordingHandler : kyPreferenceResetEventHandler {
+    RecordingHandler(const char* name, std::vector<std::string>& log) : name(name), log(log) {}
+    void beforeReset(int kind) override { log.push_back(name + ".before" + std::to_string(kind)); }
+    void afterReset(int kind) override { log.push_back(name + ".after" + std::to_string(kind)); }
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+TEST(PreferenceResetHandlers, AllBeforesThenAllAftersInListOrder)
+{
+    std::vector<std::string> log;
+    RecordingHandler a("A", log), b("B", log);
+    kyPreferenceResetEventHandler::registerHandler(&a);
+    kyPreferenceResetEventHandler::registerHandler(nullptr);
+    kyPreferenceResetEventHandler::registerHandler(&b);
+    kyPreferenceResetEventHandler::notifyAll(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.before2", "B.before2", "A.after2", "B.after2"}));
+
+    log.clear();
+    kyPreferenceResetEventHandler::unregisterHandler(&a);
+    kyPreferenceResetEventHandler::unregisterHandler(&a);  // not in the list: nothing
+    kyPreferenceResetEventHandler::notifyAll(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"B.before1", "B.after1"}));
+    kyPreferenceResetEventHandler::unregisterHandler(&b);
+}
+
+TEST(PreferenceResetHandlers, AHandlerLeavingDuringTheCallIsNotCalledAgain)
+{
+    struct Leaving : kyPreferenceResetEventHandler {
+        void beforeReset(int) override
+        {
+            ++calls;
+            kyPreferenceResetEventHandler::unregisterHandler(this);
+        }
+        void afterReset(int) override { ++calls; }
+        int calls = 0;
+    } leaving;
+    kyPreferenceResetEventHandler::registerHandler(&leaving);
+    kyPreferenceResetEventHandler::notifyAll(4);
+    EXPECT_EQ(leaving.calls, 1);
+}
+
+}  // namespace

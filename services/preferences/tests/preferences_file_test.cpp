@@ -1,0 +1,190 @@
+#include "services/preferences/user_preference.h"
+#include "services/preferences/user_preference_io.h"
+
+#include "preferences_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using kyString::IString;
+
+IString wide(const std::string& text) { return IString(text.c_str(), kyString::UTF8Encoding); }
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+kyDate dateOf(int y, int mo, int d, int h, int mi, int s)
+{
+    kyDate date;
+    date.set(y, mo, d, h, mi, s);
+    return date;
+}
+
+class PreferencesFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path().empty());
+        io.setDirectory(kyOS::Filename(wide(folder.path())));
+        path = folder.path() + "/userPreferences.xml";
+    }
+
+    // Reads a document whose body goes inside the root element.
+    bool readBody(const std::string& body, kyPersistentDataMap& map)
+    {
+        writeFile(path, "<?xml version=\"1.0\"?>\n<userPreferences version=\"1.1\">\n" + body + "</userPreferences>\n");
+        return io.read(map);
+    }
+
+    ScratchConfigFolder folder;
+    kyUserPreferenceIO io;
+    std::string path;
+};
+
+TEST_F(PreferencesFile, EveryKindRoundTripsAndTheFileMatchesItsSchema)
+{
+    kyPersistentDataMap out;
+    *kyUserPreferenceBool::registerOrGetIn(u"Left Handed", false, out) = true;
+    *kyUserPreferenceInt::registerOrGetIn(u"Int", -5, out) = 2147483647;
+    *kyUserPreferenceUInt::registerOrGetIn(u"Undo Queue Size", 50, out) = 4294967295u;
+    *kyUserPreferenceRect::registerOrGetIn(u"Window", w32::RECT{0, 0, 1, 1}, out) = w32::RECT{40, 30, -20, 10};
+    *kyUserPreferencePoint::registerOrGetIn(u"Point", w32::POINT{0, 0}, out) = w32::POINT{-7, 8};
+    *kyUserPreferenceString::registerOrGetIn(u"Folder", IString(u"x"), out) = IString(u"<a & \"b\" ü 中>");
+    *kyUserPreferenceFloat::registerOrGetIn(u"Pressure", 1.0f, out) = 0.25f;
+    *kyUserPreferenceColor::registerOrGetIn(u"Color", kyColorRGBA(0, 0, 0, 1), out) = kyColorRGBA(1, 0.5f, 0, 1);
+    *kyUserPreferenceDate::registerOrGetIn(u"Checked", dateOf(2016, 1, 2, 3, 4, 5), out) =
+        dateOf(2024, 2, 29, 23, 59, 58);
+    ASSERT_TRUE(io.write(out));
+
+    const std::string text = slurp(path);
+    EXPECT_NE(text.find("value=\"1.000000,0.500000,0.000000,1.000000\" "
+                        "default=\"0.000000,0.000000,0.000000,1.000000\""),
+              std::string::npos)
+        << text;
+    const std::string command = "xmllint --noout --relaxng " QM_PREFERENCES_SCHEMA " '" + path + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+
+    kyPersistentDataMap in;
+    ASSERT_TRUE(io.read(in));
+    ASSERT_EQ(in.size(), out.size());
+    for (const auto& entry : out) {
+        auto* written = dynamic_cast<kyUserPreference*>(entry.second);
+        auto* read = dynamic_cast<kyUserPreference*>(in.find(written->name));
+        ASSERT_NE(read, nullptr) << written->name.asUTF8();
+        EXPECT_EQ(std::string(read->typeName().asUTF8()), written->typeName().asUTF8());
+        EXPECT_EQ(std::string(read->valueText().asUTF8()), written->valueText().asUTF8());
+        EXPECT_EQ(std::string(read->defaultText().asUTF8()), written->defaultText().asUTF8());
+    }
+}
+
+TEST_F(PreferencesFile, ReaderRulesPerKind)
+{
+    kyPersistentDataMap map;
+    ASSERT_TRUE(
+        readBody("<BOOL name=\"b\" value=\"Yes\" default=\"no\"/>\n"
+                 "<rect name=\"r\" value=\"\" default=\"5,6\"/>\n"
+                 "<date name=\"d\" value=\"2015-07-04:10:20:30\" default=\"2016\"/>\n"
+                 "<string name=\"s\" value=\"A&amp;#38;B\" default=\"\"/>\n"
+                 "<color name=\"c\" value=\"0.00001,0.99995,1,1\"/>\n"
+                 "<float name=\"f\" value=\"0,5\" default=\"x\"/>\n"
+                 "<unknown name=\"u\" value=\"1\"/>\n",
+                 map));
+    EXPECT_TRUE(dynamic_cast<kyUserPreferenceBool*>(map.find(u"b"))->value);
+    EXPECT_FALSE(dynamic_cast<kyUserPreferenceBool*>(map.find(u"b"))->defaultValue);
+    const auto* rect = dynamic_cast<kyUserPreferenceRect*>(map.find(u"r"));
+    EXPECT_EQ(rect->valueText().asUTF8(), std::string("0,0,0,0"));
+    EXPECT_EQ(rect->defaultText().asUTF8(), std::string("5,6,0,0"));
+    const auto* date = dynamic_cast<kyUserPreferenceDate*>(map.find(u"d"));
+    EXPECT_EQ(date->value, dateOf(2015, 7, 4, 10, 20, 30));
+    EXPECT_EQ(date->defaultValue, dateOf(2016, 7, 4, 10, 20, 30));
+    // "#38;" is text like any other.
+    EXPECT_EQ(dynamic_cast<kyUserPreferenceString*>(map.find(u"s"))->value.asUTF8(), std::string("A&#38;B"));
+    EXPECT_EQ(dynamic_cast<kyUserPreferenceColor*>(map.find(u"c"))->value, kyColorRGBA(0, 1, 1, 1));
+    EXPECT_FLOAT_EQ(dynamic_cast<kyUserPreferenceFloat*>(map.find(u"f"))->value, 0.5f);
+    EXPECT_EQ(map.find(u"u"), nullptr);
+}
+
+TEST_F(PreferencesFile, AMalformedElementIsSkippedAndTheRestIsRead)
+{
+    kyPersistentDataMap map;
+    ASSERT_TRUE(
+        readBody("<int name=\"before\" value=\"1\" default=\"1\"/>\n"
+                 "<rect name=\"badRect\" value=\"x\" default=\"\"/>\n"
+                 "<point name=\"badPoint\" value=\"1,2\" default=\"?\"/>\n"
+                 "<color name=\"badColor\" value=\"red\"/>\n"
+                 "<date name=\"badDate\" value=\"when\"/>\n"
+                 "<date name=\"month13\" value=\"2020-13-01:00:00:00\"/>\n"
+                 "<date name=\"feb30\" value=\"2020-02-30:00:00:00\"/>\n"
+                 "<int name=\"after\" value=\"2\" default=\"2\"/>\n",
+                 map));
+    EXPECT_NE(map.find(u"before"), nullptr);
+    EXPECT_NE(map.find(u"after"), nullptr);
+    for (const char16_t* skipped : {u"badRect", u"badPoint", u"badColor", u"badDate", u"month13", u"feb30"})
+        EXPECT_EQ(map.find(skipped), nullptr);
+}
+
+TEST_F(PreferencesFile, AFailedParseKeepsWhatWasReadBeforeIt)
+{
+    kyPersistentDataMap map;
+    writeFile(path, "<userPreferences><int name=\"kept\" value=\"3\" default=\"3\"/><int name=");
+    EXPECT_FALSE(io.read(map));
+    EXPECT_NE(map.find(u"kept"), nullptr);
+    ::remove(path.c_str());
+    EXPECT_FALSE(io.read(map));
+}
+
+TEST_F(PreferencesFile, APreferenceRegisteredBeforeReadingKeepsItsPointer)
+{
+    kyPersistentDataMap map;
+    bool* leftHanded = kyUserPreferenceBool::registerOrGetIn(u"Left Handed", false, map);
+    ASSERT_TRUE(readBody("<bool name=\"Left Handed\" value=\"true\" default=\"true\"/>\n", map));
+    EXPECT_TRUE(*leftHanded);
+    EXPECT_EQ(kyUserPreferenceBool::registerOrGetIn(u"Left Handed", false, map), leftHanded);
+    EXPECT_TRUE(*leftHanded);
+}
+
+TEST_F(PreferencesFile, AFailedWriteKeepsThePreviousFile)
+{
+    kyPersistentDataMap map;
+    kyUserPreferenceInt::registerOrGetIn(u"n", 1, map);
+    ASSERT_TRUE(io.write(map));
+    const std::string before = slurp(path);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0500), 0);
+    kyUserPreferenceInt::registerOrGetIn(u"m", 2, map);
+    const bool written = io.write(map);
+    ::chmod(folder.path().c_str(), 0700);
+    if (::geteuid() != 0) {  // root writes anyway
+        EXPECT_FALSE(written);
+        EXPECT_EQ(slurp(path), before);
+    }
+    kyUserPreferenceIO nowhere;
+    nowhere.setDirectory(kyOS::Filename(wide(folder.path() + "/missing")));
+    EXPECT_FALSE(nowhere.write(map));
+}
+
+TEST_F(PreferencesFile, ApplicationFolderAndFileName)
+{
+    kyUserPreferenceIO placed;
+    ASSERT_TRUE(placed.setApplicationFolder(kyOS::Filename("Quillmarch/6.0")));
+    EXPECT_EQ(std::string(placed.filename().path().asUTF8()), folder.path() + "/Quillmarch/6.0/userPreferences.xml");
+    struct stat info;
+    EXPECT_EQ(::stat((folder.path() + "/Quillmarch/6.0").c_str(), &info), 0);
+    placed.setFileName(kyOS::Filename("updateMonitor.xml"));
+    EXPECT_EQ(std::string(placed.filename().path().asUTF8()), folder.path() + "/Quillmarch/6.0/updateMonitor.xml");
+}
+
+}  // namespace

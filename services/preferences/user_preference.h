@@ -1,0 +1,160 @@
+#pragma once
+// User preferences: named settings of nine kinds in one process-wide
+// registry. Code registers a preference where it uses it, with its default,
+// and keeps the returned pointer to the live value for the rest of the run;
+// the preferences file fills the registry at start-up and stores it at
+// shutdown. Main thread only.
+#include "foundation/maths/color_rgba.h"
+#include "foundation/strings/istring.h"
+#include "platform/w32/types.h"
+#include "services/date.h"
+#include "services/preferences/persistent_data.h"
+
+namespace kyDebugTools {
+class kyDebugOutput;
+}
+
+class kyUserPreference : public kyPersistentData {
+public:
+    using kyPersistentData::kyPersistentData;
+
+    virtual kyString::IString valueText() const = 0;
+    virtual kyString::IString defaultText() const = 0;
+    virtual kyString::IString typeName() const = 0;
+
+    // The process-wide registry, created on first use and destroyed at exit.
+    static kyPersistentDataMap& registry();
+    // Resets the object stored under the name; an unknown name does nothing.
+    static void resetByName(const kyString::IString& name);
+};
+
+// One kind of preference: its value type, its name in files and dumps, the
+// value of a preference made without a default, and its text form.
+template <class Traits>
+class kyUserPreferenceOf : public kyUserPreference {
+public:
+    using Value = typename Traits::Value;
+
+    kyUserPreferenceOf(const kyString::IString& name, const Value& initial)
+        : kyUserPreference(name), value(initial), defaultValue(initial)
+    {}
+
+    void resetToDefault() override { value = defaultValue; }
+    kyString::IString valueText() const override { return Traits::text(value); }
+    kyString::IString defaultText() const override { return Traits::text(defaultValue); }
+    kyString::IString typeName() const override { return kyString::IString(Traits::typeName, kyString::UTF8Encoding); }
+
+    static Value* registerOrGet(const kyString::IString& name, const Value& defaultValue)
+    {
+        return registerOrGetIn(name, defaultValue, registry());
+    }
+
+    // The preference of this kind under the name, made with the default as
+    // its value when the entry is empty or holds another kind (which is
+    // taken out of the map, its pointers staying valid); its default is
+    // replaced either way.
+    static Value* registerOrGetIn(const kyString::IString& name, const Value& defaultValue, kyPersistentDataMap& map)
+    {
+        kyUserPreferenceOf* preference = ensure(name, defaultValue, map);
+        preference->defaultValue = defaultValue;
+        return &preference->value;
+    }
+
+    // The live value, made without a default when there is none.
+    static Value* valueFor(const kyString::IString& name)
+    {
+        return &ensure(name, Traits::initial(), registry())->value;
+    }
+
+    Value value;
+    Value defaultValue;
+
+private:
+    static kyUserPreferenceOf* ensure(const kyString::IString& name, const Value& initial, kyPersistentDataMap& map)
+    {
+        if (auto* existing = dynamic_cast<kyUserPreferenceOf*>(map.find(name)))
+            return existing;
+        auto* created = new kyUserPreferenceOf(name, initial);
+        map.store(name, created);
+        return created;
+    }
+};
+
+struct kyBoolPreferenceTraits {
+    using Value = bool;
+    static constexpr const char* typeName = "bool";
+    static Value initial() { return false; }
+    static kyString::IString text(const Value& value);
+};
+
+struct kyFloatPreferenceTraits {
+    using Value = float;
+    static constexpr const char* typeName = "float";
+    static Value initial() { return 0.0f; }
+    static kyString::IString text(const Value& value);
+};
+
+struct kyDatePreferenceTraits {
+    using Value = kyDate;
+    static constexpr const char* typeName = "date";
+    static Value initial() { return kyDate::now(); }
+    static kyString::IString text(const Value& value);
+};
+
+struct kyStringPreferenceTraits {
+    using Value = kyString::IString;
+    static constexpr const char* typeName = "string";
+    static Value initial() { return Value(); }
+    static kyString::IString text(const Value& value) { return value; }
+};
+
+struct kyUIntPreferenceTraits {
+    using Value = unsigned;
+    static constexpr const char* typeName = "uint";
+    static Value initial() { return 0; }
+    static kyString::IString text(const Value& value);
+};
+
+struct kyIntPreferenceTraits {
+    using Value = int;
+    static constexpr const char* typeName = "int";
+    static Value initial() { return 0; }
+    static kyString::IString text(const Value& value);
+};
+
+struct kyColorPreferenceTraits {
+    using Value = kyColorRGBA;
+    static constexpr const char* typeName = "color";
+    static Value initial() { return kyColorRGBA(0, 0, 0, 1); }
+    static kyString::IString text(const Value& value);
+};
+
+// The four numbers stay in the order the caller gave them.
+struct kyRectPreferenceTraits {
+    using Value = w32::RECT;
+    static constexpr const char* typeName = "rect";
+    static Value initial() { return Value{0, 0, 1, 1}; }
+    static kyString::IString text(const Value& value);
+};
+
+struct kyPointPreferenceTraits {
+    using Value = w32::POINT;
+    static constexpr const char* typeName = "point";
+    static Value initial() { return Value{0, 0}; }
+    static kyString::IString text(const Value& value);
+};
+
+using kyUserPreferenceBool = kyUserPreferenceOf<kyBoolPreferenceTraits>;
+using kyUserPreferenceFloat = kyUserPreferenceOf<kyFloatPreferenceTraits>;
+using kyUserPreferenceDate = kyUserPreferenceOf<kyDatePreferenceTraits>;
+using kyUserPreferenceString = kyUserPreferenceOf<kyStringPreferenceTraits>;
+using kyUserPreferenceUInt = kyUserPreferenceOf<kyUIntPreferenceTraits>;
+using kyUserPreferenceInt = kyUserPreferenceOf<kyIntPreferenceTraits>;
+using kyUserPreferenceColor = kyUserPreferenceOf<kyColorPreferenceTraits>;
+using kyUserPreferenceRect = kyUserPreferenceOf<kyRectPreferenceTraits>;
+using kyUserPreferencePoint = kyUserPreferenceOf<kyPointPreferenceTraits>;
+
+// "User Preferences" block: "name (type) = value" per preference in name
+// order, "name = NULL" for an entry of another class; nothing when the
+// output is null or disabled.
+void dumpUserPreferences(const kyPersistentDataMap& map, kyDebugTools::kyDebugOutput* output);

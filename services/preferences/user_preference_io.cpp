@@ -1,0 +1,197 @@
+#include "services/preferences/user_preference_io.h"
+
+#include "foundation/xml/xml_value_text.h"
+#include "foundation/xml/xml_writer.h"
+#include "services/preferences/user_preference.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using kyString::IString;
+
+namespace {
+
+IString folderOf(const IString& path)
+{
+    const unsigned slash = path.rfind(u'/');
+    return slash == IString::npos ? IString() : path.substring(0, slash);
+}
+
+std::string utf8(const IString& text) { return text.isEmpty() ? std::string() : std::string(text.asUTF8()); }
+
+// How a text of numbers read: empty (starting values kept), read (at least
+// the first number), or malformed (the first number unreadable).
+enum class Numbers { Empty, Read, Malformed };
+
+Numbers scanInts(const IString& text, int* values, int count)
+{
+    const std::string narrow = utf8(text);
+    if (narrow.empty())
+        return Numbers::Empty;
+    const int got = count == 4
+                        ? std::sscanf(narrow.c_str(), "%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3])
+                        : std::sscanf(narrow.c_str(), "%d,%d", &values[0], &values[1]);
+    return got >= 1 ? Numbers::Read : Numbers::Malformed;
+}
+
+Numbers scanColor(const IString& text, kyColorRGBA& color)
+{
+    const std::string narrow = utf8(text);
+    if (narrow.empty())
+        return Numbers::Empty;
+    float c[4] = {color.r, color.g, color.b, color.a};
+    if (std::sscanf(narrow.c_str(), "%f,%f,%f,%f", &c[0], &c[1], &c[2], &c[3]) < 1)
+        return Numbers::Malformed;
+    color.set(c[0], c[1], c[2], c[3]);
+    return Numbers::Read;
+}
+
+// Year, month, day, hour, minute, second.
+Numbers scanDate(const IString& text, int* fields)
+{
+    const std::string narrow = utf8(text);
+    if (narrow.empty())
+        return Numbers::Empty;
+    const int got = std::sscanf(narrow.c_str(), "%4d-%2d-%2d:%2d:%2d:%2d", &fields[0], &fields[1], &fields[2],
+                                &fields[3], &fields[4], &fields[5]);
+    return got >= 1 ? Numbers::Read : Numbers::Malformed;
+}
+
+// Dates index month tables, so a field outside the calendar is not stored.
+bool isCalendarDate(const int* fields)
+{
+    if (fields[1] < 1 || fields[1] > 12 || fields[3] < 0 || fields[3] > 23 || fields[4] < 0 || fields[4] > 59 ||
+        fields[5] < 0 || fields[5] > 60)
+        return false;
+    kyDate month(fields[0], fields[1], 1);
+    return fields[2] >= 1 && fields[2] <= month.daysInMonth();
+}
+
+kyDate dateFrom(const int* fields)
+{
+    kyDate date;
+    date.set(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+    return date;
+}
+
+bool isNamed(const IString& element, const char16_t* name) { return kyXML::equalsNoCase(element, name); }
+
+template <class Preference>
+void store(const IString& name, const typename Preference::Value& value, const typename Preference::Value& fallback,
+           kyPersistentDataMap& map)
+{
+    *Preference::registerOrGetIn(name, fallback, map) = value;
+}
+
+bool readTrueOrYes(const IString& text)
+{
+    return kyXML::equalsNoCase(text, u"true") || kyXML::equalsNoCase(text, u"yes");
+}
+
+}  // namespace
+
+kyUserPreferenceIO::kyUserPreferenceIO() { m_file = kyOS::Filename("userPreferences.xml"); }
+
+void kyUserPreferenceIO::setFileName(const kyOS::Filename& name)
+{
+    const IString folder = folderOf(m_file.path());
+    m_file = folder.isEmpty() ? name : kyOS::Filename(folder, name.path());
+}
+
+bool kyUserPreferenceIO::write(const kyPersistentDataMap& map)
+{
+    if (m_file.isEmpty())
+        return false;
+    kyXML::XMLWriter writer;
+    if (!writer.open(m_file.path()))
+        return false;
+    bool written = writer.writeDeclaration() && writer.startElement(u"userPreferences") &&
+                   writer.writeAttribute(u"version", u"1.1");
+    for (const auto& entry : map) {
+        const auto* preference = dynamic_cast<const kyUserPreference*>(entry.second);
+        if (!preference || !written)
+            continue;
+        const IString name(entry.first.c_str(), static_cast<unsigned>(entry.first.size()));
+        written = writer.startElement(preference->typeName()) && writer.writeAttribute(u"name", name) &&
+                  writer.writeAttribute(u"value", preference->valueText()) &&
+                  writer.writeAttribute(u"default", preference->defaultText()) && writer.endElement();
+    }
+    written = writer.endAllElements() && written;
+    // The temporary file replaces the old one only when everything was
+    // written and closed, so a failed save keeps the previous preferences.
+    return writer.close() && written;
+}
+
+bool kyUserPreferenceIO::read(kyPersistentDataMap& map)
+{
+    if (m_file.isEmpty())
+        return false;
+    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
+    if (!reader)
+        return false;
+    kyXML::SAXErrorHandler errors;
+    kyUserPreferenceContentHandler handler(map);
+    reader->contentHandler = &handler;
+    reader->errorHandler = &errors;
+    const bool parsed = reader->parse(m_file.path());
+    reader.reset();
+    dumpUserPreferences(map, persistentDataOutput());
+    return parsed;
+}
+
+bool kyUserPreferenceContentHandler::startElement(const kyXML::IString&, const kyXML::IString& localName,
+                                                  const kyXML::IString& qName, const kyXML::SAXAttributes& attributes)
+{
+    const IString element = localName.isEmpty() ? qName : localName;
+    if (isNamed(element, u"userPreferences"))
+        return true;
+    const IString name = attributes.getValue(IString(), IString(u"name"));
+    const IString valueText = attributes.getValue(IString(), IString(u"value"));
+    const IString defaultText = attributes.getValue(IString(), IString(u"default"));
+
+    // A malformed number text skips its own element only: stopping the file
+    // there would drop every later preference, and the registry is written
+    // back at shutdown.
+    if (isNamed(element, u"bool")) {
+        store<kyUserPreferenceBool>(name, readTrueOrYes(valueText), readTrueOrYes(defaultText), m_map);
+    } else if (isNamed(element, u"uint")) {
+        store<kyUserPreferenceUInt>(name, kyXML::parseUInt(valueText, 0), kyXML::parseUInt(defaultText, 0), m_map);
+    } else if (isNamed(element, u"int")) {
+        store<kyUserPreferenceInt>(name, kyXML::parseInt(valueText, 0), kyXML::parseInt(defaultText, 0), m_map);
+    } else if (isNamed(element, u"float")) {
+        store<kyUserPreferenceFloat>(name, kyXML::parseFloat(valueText, 0.0f), kyXML::parseFloat(defaultText, 0.0f),
+                                     m_map);
+    } else if (isNamed(element, u"string")) {
+        store<kyUserPreferenceString>(name, valueText, defaultText, m_map);
+    } else if (isNamed(element, u"rect")) {
+        int value[4] = {0, 0, 0, 0}, fallback[4] = {0, 0, 0, 0};
+        if (scanInts(valueText, value, 4) == Numbers::Malformed ||
+            scanInts(defaultText, fallback, 4) == Numbers::Malformed)
+            return true;
+        store<kyUserPreferenceRect>(name, w32::RECT{value[0], value[1], value[2], value[3]},
+                                    w32::RECT{fallback[0], fallback[1], fallback[2], fallback[3]}, m_map);
+    } else if (isNamed(element, u"point")) {
+        int value[2] = {0, 0}, fallback[2] = {0, 0};
+        if (scanInts(valueText, value, 2) == Numbers::Malformed ||
+            scanInts(defaultText, fallback, 2) == Numbers::Malformed)
+            return true;
+        store<kyUserPreferencePoint>(name, w32::POINT{value[0], value[1]}, w32::POINT{fallback[0], fallback[1]}, m_map);
+    } else if (isNamed(element, u"color")) {
+        kyColorRGBA value(0, 0, 0, 1), fallback(0, 0, 0, 1);
+        if (scanColor(valueText, value) == Numbers::Malformed || scanColor(defaultText, fallback) == Numbers::Malformed)
+            return true;
+        store<kyUserPreferenceColor>(name, value, fallback, m_map);
+    } else if (isNamed(element, u"date")) {
+        // The default is read over the value's numbers, so a short default
+        // takes the missing fields from the value.
+        int fields[6] = {2000, 1, 1, 0, 0, 0};
+        if (scanDate(valueText, fields) == Numbers::Malformed || !isCalendarDate(fields))
+            return true;
+        const kyDate value = dateFrom(fields);
+        if (scanDate(defaultText, fields) == Numbers::Malformed || !isCalendarDate(fields))
+            return true;
+        store<kyUserPreferenceDate>(name, value, dateFrom(fields), m_map);
+    }
+    return true;
+}

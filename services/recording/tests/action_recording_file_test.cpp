@@ -1,0 +1,268 @@
+#include "services/recording/action_recording_io.h"
+#include "services/recording/action_xml_data_file.h"
+
+#include "foundation/files/temp_files.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_memory_img.h"
+#include "services/action_event.h"
+#include "services/action_manager.h"
+#include "services/action_registry.h"
+#include "services/dictionary_value.h"
+#include "services/event_factory.h"
+#include "services/image_value.h"
+#include "services/number_value.h"
+#include "services/value_image_files.h"
+
+#include <gtest/gtest.h>
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using kyString::IString;
+
+IString wide(const std::string& text) { return IString(text.c_str(), kyString::UTF8Encoding); }
+
+// A stroke event carrying one number.
+class DotEvent : public kyActionEvent {
+public:
+    std::uint16_t typeId() const override { return 42; }
+    kyString::CString typeName() const override { return kyString::CString("Dot"); }
+    kyDictionary* properties() const override
+    {
+        if (x < 0)
+            return nullptr;
+        auto* d = new kyDictionary;
+        d->setValue(u"x", new kyNumberValue(x));
+        d->retain();
+        return d;
+    }
+    void setProperties(const kyDictionary& d) override
+    {
+        if (auto* n = dynamic_cast<kyNumberValue*>(d.valueFor(u"x")))
+            x = n->asInt();
+    }
+    void trace(kyDebugTools::kyDebugOutput&) const override {}
+    int x = -1;
+};
+
+// An action with a number and, optionally, an image parameter.
+class StampAction : public kyAction {
+public:
+    bool perform() override { return true; }
+    kyString::CString typeName() const override { return kyString::CString("Stamp"); }
+    kyDictionary* properties() const override
+    {
+        auto* d = new kyDictionary;
+        d->setValue(u"size", new kyNumberValue(size));
+        if (imageWidth > 0) {
+            ilImage* image = new ilMemoryImg(ilSize(imageWidth, 2, 1, 1), ilUInt8, ilInterleaved);
+            image->ref();
+            d->setValue(u"image", new kyImageValue(image));
+            image->unref();
+        }
+        d->retain();
+        return d;
+    }
+    void setProperties(const kyDictionary& d) override
+    {
+        if (auto* n = dynamic_cast<kyNumberValue*>(d.valueFor(u"size")))
+            size = n->asInt();
+        if (auto* i = dynamic_cast<kyImageValue*>(d.valueFor(u"image")))
+            imageWidth = i->image ? i->image->getXsize() : -1;
+    }
+    int size = 0;
+    int imageWidth = 0;
+};
+
+kyAction* makeStamp(const kyDictionary* properties, const kyAction::EventList& events)
+{
+    auto* action = new StampAction;
+    if (properties)
+        action->setProperties(*properties);
+    if (!events.empty())
+        action->appendEvents(events);
+    return action;
+}
+
+// Image files as a text of the image's size, so the test needs no codec.
+bool writeSizeFile(ilImage* image, const IString& path)
+{
+    std::ofstream out(path.asUTF8());
+    out << image->getXsize() << " " << image->getYsize();
+    return bool(out);
+}
+
+ilImage* readSizeFile(const IString& path)
+{
+    std::ifstream in(path.asUTF8());
+    int width = 0, height = 0;
+    if (!(in >> width >> height))
+        return nullptr;
+    ilImage* image = new ilMemoryImg(ilSize(width, height, 1, 1), ilUInt8, ilInterleaved);
+    image->ref();
+    return image;
+}
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+class RecordingFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::string(kyOS::tempDirectory().path().asUTF8()) + "/recfiles.XXXXXX";
+        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
+        folder = pattern;
+        kyActionRegistry::instance().registerAction(kyString::CString("Stamp"), makeStamp);
+        ZnEventFactory::instance().registerEvent(42, []() -> kyActionEvent* { return new DotEvent; });
+        kyValueXML::ImageFileAccess access;
+        access.writeTIFF = writeSizeFile;
+        access.read = readSizeFile;
+        kyValueXML::setImageFileAccess(access);
+    }
+    void TearDown() override
+    {
+        kyValueXML::setImageFileAccess(kyValueXML::ImageFileAccess());
+        manager.clearRecording();
+        manager.setRecordingLength(0);
+        ::nftw(
+            folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+
+    // A recording of two stamps, the second with two events (one without
+    // parameters) and, when asked, an image.
+    void makeRecording(int imageWidth)
+    {
+        manager.beginLoadedRecording();
+        auto* first = new StampAction;
+        first->time = 0.5f;
+        first->size = 7;
+        auto* second = new StampAction;
+        second->time = 1.25f;
+        second->imageWidth = imageWidth;
+        auto* dot = new DotEvent;
+        dot->x = 3;
+        dot->setTime(0.125);
+        second->events.push_back(dot);
+        second->events.push_back(new DotEvent);
+        manager.appendRecording({first, second});
+        manager.setRecordingLength(2.5f);
+        manager.endLoadedRecording();
+    }
+
+    void checkLoaded(int imageWidth)
+    {
+        const auto& list = manager.recordingList();
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_FLOAT_EQ(manager.recordingLength(), 2.5f);
+        EXPECT_FLOAT_EQ(list[0]->time, 0.5f);
+        EXPECT_EQ(static_cast<StampAction*>(list[0])->size, 7);
+        EXPECT_FLOAT_EQ(list[1]->time, 1.25f);
+        EXPECT_EQ(static_cast<StampAction*>(list[1])->imageWidth, imageWidth);
+        ASSERT_EQ(list[1]->events.size(), 2u);
+        EXPECT_EQ(static_cast<DotEvent*>(list[1]->events[0])->x, 3);
+        EXPECT_EQ(static_cast<DotEvent*>(list[1]->events[1])->x, -1);
+    }
+
+    std::string folder;
+    kyActionManager& manager = kyActionManager::instance();
+    kyActionRecordingIO& io = kyActionRecordingIO::instance();
+};
+
+TEST_F(RecordingFiles, XmlRoundTripReplacesTheRecording)
+{
+    makeRecording(0);
+    const IString path = wide(folder + "/rec.XML");
+    ASSERT_TRUE(io.saveRecording(path));
+    EXPECT_EQ(run("xmllint --noout '" + folder + "/rec.XML' 2>&1"), "");
+    manager.clearRecording();
+    manager.setRecordingLength(0);
+    ASSERT_TRUE(io.loadRecording(path));
+    checkLoaded(0);
+}
+
+TEST_F(RecordingFiles, ZipHoldsTheDocumentAndNumberedImages)
+{
+    makeRecording(5);
+    const IString path = wide(folder + "/rec.Zip");
+    ASSERT_TRUE(io.saveRecording(path));
+    EXPECT_EQ(run("python3 -c \"import zipfile,sys; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
+                  folder + "/rec.Zip'"),
+              "['00000001.tif', 'recording.xml']\n");
+    manager.clearRecording();
+    ASSERT_TRUE(io.loadRecording(path));
+    checkLoaded(5);
+}
+
+TEST_F(RecordingFiles, OtherExtensionsAreRefusedAndNothingIsWritten)
+{
+    makeRecording(0);
+    EXPECT_FALSE(io.saveRecording(wide(folder + "/rec.rec")));
+    EXPECT_FALSE(io.loadRecording(wide(folder + "/rec.rec")));
+    struct stat info;
+    EXPECT_NE(::stat((folder + "/rec.rec").c_str(), &info), 0);
+}
+
+TEST_F(RecordingFiles, ReaderMessagesAndAFailedLoadKeepsTheOldRecording)
+{
+    makeRecording(0);
+    const std::string head = "<?xml version=\"1.0\"?><recording version=\"1.2\"><duration>1</duration><actions>";
+    const std::string tail = "</actions></recording>";
+    struct Case {
+        std::string body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<action><start>1</start></action>", "missing or empty type element"},
+        {"<action><type>Stamp</type><events><event/></events></action>", "missing or invalid typeid element"},
+        {"<action><type>Stamp</type><events><event><type>Dot</type><typeid>9</typeid></event></events></action>",
+         "invalid event typeid: 9"},
+        {"<action><type>Brush</type></action>", "invalid action type: Brush"},
+        {"<other/>", "expected action element"},
+        {"<action><type>Stamp</type><properties><dict/><dict/></properties></action>",
+         "multiple dict elements not permitted"},
+        {"<action><type>Stamp<b/></type></action>", "unexpected element: b"},
+        {"<action><events><start/></events></action>", "expected event element"},
+        {"<action><duration/></action>", "unexpected element: duration"},
+    };
+    const std::string path = folder + "/bad.xml";
+    for (const Case& c : cases) {
+        std::ofstream(path) << head << c.body << tail;
+        EXPECT_FALSE(io.loadRecording(wide(path))) << c.body;
+        EXPECT_EQ(std::string(io.lastError().isEmpty() ? "" : io.lastError().asUTF8()), c.message) << c.body;
+    }
+    std::ofstream(path) << "<play/>";
+    EXPECT_FALSE(io.loadRecording(wide(path)));
+    EXPECT_EQ(std::string(io.lastError().asUTF8()), "expected recording element");
+    checkLoaded(0);
+}
+
+TEST_F(RecordingFiles, TolerantReading)
+{
+    const std::string path = folder + "/ok.xml";
+    // No start: time 0. Unknown elements inside an action are skipped whole.
+    std::ofstream(path) << "<recording><duration>3,5</duration><actions><action><type> Stamp </type>"
+                           "<note><type>x</type><deep/></note></action></actions></recording>";
+    ASSERT_TRUE(io.loadRecording(wide(path)));
+    ASSERT_EQ(manager.recordingList().size(), 1u);
+    EXPECT_FLOAT_EQ(manager.recordingList()[0]->time, 0.0f);
+    EXPECT_FLOAT_EQ(manager.recordingLength(), 3.5f);
+}
+
+}  // namespace
