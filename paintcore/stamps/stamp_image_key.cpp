@@ -2,7 +2,7 @@
 
 #include "paintcore/stamps/stamp_tables.h"
 
-#include <cmath>
+#include <utility>
 
 namespace paintcore {
 
