@@ -64,7 +64,7 @@ void MaskingPaintOps::reset_state()
     workImage = ilImageRef();
 }
 
-void MaskingPaintOps::set_stamp(Stamp* newStamp)
+void MaskingPaintOps::set_stamp(StampView* newStamp)
 {
     RefResource(newStamp);
     UnrefResource(stamp);
@@ -75,7 +75,7 @@ void MaskingPaintOps::set_stamp(Stamp* newStamp)
 void MaskingPaintOps::attach(PaintOps* ops)
 {
     set_impl(ops, false);
-    Stamp* current = ops ? ops->get_stamp() : nullptr;
+    StampView* current = ops ? ops->get_stamp() : nullptr;
     RefResource(current);
     UnrefResource(stamp);
     stamp = current;

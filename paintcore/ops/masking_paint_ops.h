@@ -29,7 +29,7 @@ public:
     int fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config) override;
 
     using PaintOps::set_stamp;
-    virtual void set_stamp(Stamp* stamp);
+    virtual void set_stamp(StampView* stamp);
     virtual void attach(PaintOps* ops);
     virtual void set_mask(ilImage* image, int offsetX, int offsetY);
 
@@ -58,7 +58,7 @@ private:
     ilImageRef maskImage;
     ilImage* lastShrunkMask = nullptr;
     int maskOffsetX = 0, maskOffsetY = 0;
-    Stamp* stamp = nullptr;
+    StampView* stamp = nullptr;
     ilTile strokeBox{0, 0, 0, 0, 0, 1};
     ilTile spareBox{0, 0, 0, 0, 0, 1};
     float lastDabX = 0.0f, lastDabY = 0.0f;

@@ -91,7 +91,7 @@ void PaintOps::set_stamp_feedback(bool flag)
 
 bool PaintOps::get_stamp_feedback() { return impl ? impl->get_stamp_feedback() : false; }
 
-int PaintOps::set_stamp(Stamp* stamp, DabCallback callback) { return impl ? impl->set_stamp(stamp, callback) : -1; }
+int PaintOps::set_stamp(StampView* stamp, DabCallback callback) { return impl ? impl->set_stamp(stamp, callback) : -1; }
 
 int PaintOps::draw_stroke(PointStream* points, int ignored) { return impl ? impl->draw_stroke(points, ignored) : -1; }
 
@@ -103,7 +103,7 @@ int PaintOps::draw_stamps(const float* points, int count, int ignored)
 void PaintOps::reset_stamp_matrix()
 {
     if (impl) {
-        if (Stamp* stamp = impl->get_stamp())
+        if (StampView* stamp = impl->get_stamp())
             stamp->ResetMatrix();
     }
     if (StampRenderers* renderers = GetStampRenderers())
@@ -245,7 +245,7 @@ void PaintOps::get_scale(float& x, float& y)
     y = scaleY;
 }
 
-Stamp* PaintOps::get_stamp() { return impl ? impl->get_stamp() : nullptr; }
+StampView* PaintOps::get_stamp() { return impl ? impl->get_stamp() : nullptr; }
 
 int PaintOps::retarget(ilImage* image, bool keepPickup, bool inPlace)
 {

@@ -36,7 +36,7 @@ public:
     virtual int set_channel_mask_array(const int* enables);
     virtual void set_stamp_feedback(bool flag);
     virtual bool get_stamp_feedback();
-    virtual int set_stamp(Stamp* stamp, DabCallback callback);
+    virtual int set_stamp(StampView* stamp, DabCallback callback);
     virtual int draw_stroke(PointStream* points, int ignored);
     virtual int draw_stamps(const float* points, int count, int ignored);
     virtual void reset_stamp_matrix();
@@ -68,7 +68,7 @@ public:
     virtual const int* get_channel_mask_count(int& count);
     virtual void set_scale(float x, float y);
     virtual void get_scale(float& x, float& y);
-    virtual Stamp* get_stamp();
+    virtual StampView* get_stamp();
     // 0 when done; -1 when the retarget has no defined result (a new
     // implementation is needed but there is none to copy settings from).
     virtual int retarget(ilImage* image, bool keepPickup, bool inPlace);

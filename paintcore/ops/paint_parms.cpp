@@ -2,14 +2,6 @@
 
 namespace paintcore {
 
-bool ProfileCurve::Equals(const ProfileCurve& other) const
-{
-    for (int i = 0; i < kWords; ++i)
-        if (words[i] != other.words[i])
-            return false;
-    return true;
-}
-
 PaintParms::PaintParms(const PaintParms& other)
 {
     copyValues(other);

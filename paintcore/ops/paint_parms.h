@@ -1,11 +1,11 @@
 #pragma once
 
 // The brush paint parameters that the application hands to the paint core:
-// colour, profile curve, two counted paint-source images, sizes and the
+// colour, profile selector, two counted paint-source images, sizes and the
 // blend-style parameters.
 
 #include "foundation/maths/color_rgba.h"
-#include "paintcore/ops/profile_curve.h"
+#include "paintcore/ops/profile_selector.h"
 #include "paintcore/ops/resource.h"
 
 #include <cstdint>
@@ -31,7 +31,7 @@ public:
     bool colorDiffers(const PaintParms& other) const;
 
     kyColorRGBA color;
-    ProfileCurve profile;
+    ProfileSelector profile;
     float valueA = 0.0f, valueB = 0.0f;
     int32_t index = -1;
     bool flagA = false;

@@ -66,7 +66,7 @@ int SoftPaintOps::set_channel_mask_array(const int* enables)
     return 0;
 }
 
-int SoftPaintOps::set_stamp(Stamp* newStamp, DabCallback callback)
+int SoftPaintOps::set_stamp(StampView* newStamp, DabCallback callback)
 {
     RefResource(newStamp);
     UnrefResource(stamp);

@@ -43,7 +43,7 @@ public:
     int set_channel_mask_array(const int* enables) override;
     void set_stamp_feedback(bool flag) override { stampFeedback = flag; }
     bool get_stamp_feedback() override { return stampFeedback; }
-    int set_stamp(Stamp* stamp, DabCallback callback) override;
+    int set_stamp(StampView* stamp, DabCallback callback) override;
     int draw_stroke(PointStream* points, int ignored) override;
     int draw_stamps(const float* points, int count, int ignored) override;
     int set_blend_factors(int source, int destination) override;
@@ -62,7 +62,7 @@ public:
     void set_mask_image(ilImage* image) override;
     void set_mask_blend(bool flag) override { maskBlend = flag; }
     bool get_mask_blend() override { return maskBlend; }
-    Stamp* get_stamp() override { return stamp; }
+    StampView* get_stamp() override { return stamp; }
     ilImage* get_sample_image() override { return sampleImage; }
     void set_sample_image(ilImage* image) override { sampleImage = image; }
     int fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config) override;
@@ -141,7 +141,7 @@ private:
     int opacity_cap(const void* pickup) const;
 
     StampImpl* currentRenderer = nullptr;
-    Stamp* stamp = nullptr;
+    StampView* stamp = nullptr;
     StampImpl* feedbackRenderer = nullptr;
     SeparableStampImpl* separableRenderer = nullptr;
     StampImpl* plainRenderer = nullptr;

@@ -13,7 +13,7 @@ namespace paintcore {
 class SoftPaintOps;
 
 // A dab description as the paint operations see it.
-class Stamp : public Resource {
+class StampView : public Resource {
 public:
     // The first paint source's image at level (0, 0), or null.
     virtual ilImage* GetPaintSourceImage() = 0;
@@ -39,8 +39,8 @@ public:
     virtual int Prepare() = 0;
     virtual void Finish() = 0;
     virtual int HasStamp() = 0;
-    virtual bool IsStamp(Stamp* stamp) = 0;
-    virtual void SetStamp(Stamp* stamp) = 0;
+    virtual bool IsStamp(StampView* stamp) = 0;
+    virtual void SetStamp(StampView* stamp) = 0;
 };
 
 // The separable renderer, which owns a dab image.
@@ -58,9 +58,9 @@ public:
 class StampRenderers {
 public:
     virtual ~StampRenderers() = default;
-    virtual StampImpl* CreatePlain(Stamp* stamp, SoftPaintOps* ops) = 0;
-    virtual SeparableStampImpl* CreateSeparable(Stamp* stamp, SoftPaintOps* ops) = 0;
-    virtual StampImpl* CreateFeedback(Stamp* stamp, SoftPaintOps* ops, DabCallback callback) = 0;
+    virtual StampImpl* CreatePlain(StampView* stamp, SoftPaintOps* ops) = 0;
+    virtual SeparableStampImpl* CreateSeparable(StampView* stamp, SoftPaintOps* ops) = 0;
+    virtual StampImpl* CreateFeedback(StampView* stamp, SoftPaintOps* ops, DabCallback callback) = 0;
     // Empties the process-wide cache of generated dab images.
     virtual void ClearImageCache() = 0;
 };

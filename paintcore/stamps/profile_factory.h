@@ -3,8 +3,8 @@
 // Turning profile definitions into profile functions. Each maker returns a
 // new, unreferenced function, or null for a definition it refuses.
 
+#include "paintcore/ops/profile_selector.h"
 #include "paintcore/stamps/generic_function.h"
-#include "paintcore/stamps/profile_definition.h"
 
 namespace paintcore {
 

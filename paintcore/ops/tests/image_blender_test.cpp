@@ -85,7 +85,7 @@ TEST(PaintParms, CompareLooksOnlyAtTheStampValues)
     b.smear = true;
     EXPECT_TRUE(a.Compare(b));
     b.smear = false;
-    b.profile.words[64] = 3;
+    b.profile.definition.values[61] = 3;
     EXPECT_TRUE(a.Compare(b));
 }
 

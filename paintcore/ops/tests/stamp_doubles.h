@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-struct FakeStamp : paintcore::Stamp {
+struct FakeStamp : paintcore::StampView {
     ilImage* source = nullptr;
     ilImage* texture = nullptr;
     int flags = 0;
@@ -35,7 +35,7 @@ struct FakeStamp : paintcore::Stamp {
 struct RecordingRenderer : paintcore::SeparableStampImpl {
     const char* kind;
     paintcore::DabCallback callback = nullptr;
-    paintcore::Stamp* stamp = nullptr;
+    paintcore::StampView* stamp = nullptr;
     std::vector<std::pair<float, float>> dabs;
     int prepares = 0, finishes = 0;
     int prepareStatus = 0;
@@ -56,8 +56,8 @@ struct RecordingRenderer : paintcore::SeparableStampImpl {
     }
     void Finish() override { ++finishes; }
     int HasStamp() override { return stamp != nullptr; }
-    bool IsStamp(paintcore::Stamp* s) override { return s == stamp; }
-    void SetStamp(paintcore::Stamp* s) override { stamp = s; }
+    bool IsStamp(paintcore::StampView* s) override { return s == stamp; }
+    void SetStamp(paintcore::StampView* s) override { stamp = s; }
     void SetDabPixels(ilImageRef) override {}
     void ClearDab() override {}
     int DabWidth() override { return dabWidth; }
@@ -81,12 +81,15 @@ struct RecordingRenderers : paintcore::StampRenderers {
         made.push_back(r);
         return r;
     }
-    paintcore::StampImpl* CreatePlain(paintcore::Stamp*, paintcore::SoftPaintOps*) override { return make("plain"); }
-    paintcore::SeparableStampImpl* CreateSeparable(paintcore::Stamp*, paintcore::SoftPaintOps*) override
+    paintcore::StampImpl* CreatePlain(paintcore::StampView*, paintcore::SoftPaintOps*) override
+    {
+        return make("plain");
+    }
+    paintcore::SeparableStampImpl* CreateSeparable(paintcore::StampView*, paintcore::SoftPaintOps*) override
     {
         return make("separable");
     }
-    paintcore::StampImpl* CreateFeedback(paintcore::Stamp*, paintcore::SoftPaintOps*,
+    paintcore::StampImpl* CreateFeedback(paintcore::StampView*, paintcore::SoftPaintOps*,
                                          paintcore::DabCallback callback) override
     {
         RecordingRenderer* r = make("feedback");

@@ -110,23 +110,31 @@ TEST(ProfileFactory, SelectorPicksABuiltinOrItsOwnDefinition)
     EXPECT_FALSE(MakeBuiltinProfile(kBuiltinProfiles, 10));
 }
 
-TEST(ProfileFactory, SelectorTravelsAsTheParametersProfileWords)
+TEST(ProfileFactory, SelectorsCompareWordForWordDefinitionsByValues)
 {
-    ProfileSelector selector;
-    selector.index = kCustomProfileIndex;
+    ProfileSelector a;
+    a.index = kCustomProfileIndex;
     const float values[] = {0, 1, 1, 0};
-    selector.definition = ProfileDefinition(2, kProfileLinear, values);
-    const ProfileCurve curve = ProfileSelectorToCurve(selector);
-    EXPECT_EQ(curve.words[0], kCustomProfileIndex);
-    EXPECT_EQ(curve.words[1], 2);
-    EXPECT_EQ(curve.words[2], kProfileLinear);
-    const ProfileSelector back = ProfileSelectorFromCurve(curve);
-    EXPECT_EQ(back.index, selector.index);
-    EXPECT_EQ(back.definition.type, kProfileLinear);
-    EXPECT_EQ(back.definition, selector.definition);
-    ProfileSelector zeroed = back;
-    zeroed.Zero();
-    EXPECT_TRUE(ProfileSelectorToCurve(zeroed).Equals(ProfileCurve()));
+    a.definition = ProfileDefinition(2, kProfileLinear, values);
+
+    ProfileSelector otherType = a;
+    otherType.definition.type = kProfilePolynomial;
+    EXPECT_EQ(otherType.definition, a.definition);
+    EXPECT_FALSE(otherType.Equals(a));
+
+    ProfileSelector otherIndex = a;
+    otherIndex.index = 0;
+    EXPECT_FALSE(otherIndex.Equals(a));
+
+    ProfileSelector negativeZero = a;
+    negativeZero.definition.values[0] = -0.0f;
+    EXPECT_EQ(negativeZero.definition, a.definition);
+    EXPECT_FALSE(negativeZero.Equals(a));
+
+    ProfileSelector copy = a;
+    EXPECT_TRUE(copy.Equals(a));
+    copy.Zero();
+    EXPECT_TRUE(copy.Equals(ProfileSelector()));
 }
 
 TEST(ProfileFactory, BuiltinDefinitionsStartAtFullCoverage)

@@ -1,9 +1,8 @@
 #pragma once
 
-// A profile as brush data carries it, and the selector of the paint
-// parameters that picks a built-in definition or carries a custom one.
-
-#include "paintcore/ops/profile_curve.h"
+// A brush profile as brush data carries it, and the selector that the paint
+// parameters hold: a built-in definition by index, or a custom definition.
+// The selector is 65 plain words, all 0 to start with.
 
 #include <cstdint>
 
@@ -44,12 +43,11 @@ struct ProfileSelector {
     ProfileDefinition definition;
 
     void Zero();
+    // Word for word, index, count and type included: a brush whose
+    // selector changes in any word needs a new profile.
+    bool Equals(const ProfileSelector& other) const;
 };
 
-static_assert(sizeof(ProfileSelector) == sizeof(ProfileCurve), "a selector is the paint parameters' 65 profile words");
-
-// The paint parameters keep the selector as plain words.
-ProfileSelector ProfileSelectorFromCurve(const ProfileCurve& curve);
-ProfileCurve ProfileSelectorToCurve(const ProfileSelector& selector);
+static_assert(sizeof(ProfileSelector) == 65 * sizeof(int32_t), "the selector is 65 plain words");
 
 }  // namespace paintcore

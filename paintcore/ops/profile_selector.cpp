@@ -1,4 +1,4 @@
-#include "paintcore/stamps/profile_definition.h"
+#include "paintcore/ops/profile_selector.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,18 +35,9 @@ bool ProfileDefinition::operator==(const ProfileDefinition& other) const
 
 void ProfileSelector::Zero() { *this = ProfileSelector(); }
 
-ProfileSelector ProfileSelectorFromCurve(const ProfileCurve& curve)
+bool ProfileSelector::Equals(const ProfileSelector& other) const
 {
-    ProfileSelector selector;
-    std::memcpy(&selector, curve.words, sizeof selector);
-    return selector;
-}
-
-ProfileCurve ProfileSelectorToCurve(const ProfileSelector& selector)
-{
-    ProfileCurve curve;
-    std::memcpy(curve.words, &selector, sizeof selector);
-    return curve;
+    return std::memcmp(this, &other, sizeof *this) == 0;
 }
 
 }  // namespace paintcore
