@@ -40,6 +40,16 @@ std::vector<uint32_t> countWrites(int w, int h, const ilTile& box, const ShaderT
     return readWords(destination, w, h);
 }
 
+// Every pixel of `inside` written once and no other pixel written.
+void expectWrittenOnceInside(const std::vector<uint32_t>& counts, int w, int h, const ilTile& inside)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool in = x >= inside.x && x < inside.x + inside.nx && y >= inside.y && y < inside.y + inside.ny;
+            ASSERT_EQ(counts[static_cast<size_t>(y) * w + x], in ? 1u : 0u) << x << "," << y;
+        }
+}
+
 ShaderTriangle triangle(double x0, double y0, double x1, double y1, double x2, double y2)
 {
     ShaderTriangle t;
@@ -54,24 +64,15 @@ TEST(PolygonShader, PixelCentresOnTopAndLeftEdgesAreDrawnOnBottomAndRightNot)
     // Edges through pixel centres: x = 2.5 (left), x = 6.5 (right),
     // y = 1.5 (top), y = 5.5 (bottom).
     const ShaderTriangleList rect = {triangle(2.5, 1.5, 6.5, 1.5, 6.5, 5.5), triangle(6.5, 5.5, 2.5, 5.5, 2.5, 1.5)};
-    const std::vector<uint32_t> counts = countWrites(10, 8, ilTile(0, 0, 0, 10, 8, 1), rect);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 10; ++x) {
-            const bool inside = x >= 2 && x < 6 && y >= 1 && y < 5;
-            EXPECT_EQ(counts[static_cast<size_t>(y) * 10 + x], inside ? 1u : 0u) << x << "," << y;
-        }
+    expectWrittenOnceInside(countWrites(10, 8, ilTile(0, 0, 0, 10, 8, 1), rect), 10, 8, ilTile(2, 1, 0, 4, 4, 1));
 }
 
 TEST(PolygonShader, TwoTrianglesOfAPixelAlignedRectangleWriteEachPixelOnce)
 {
     // Across tile borders, with the diagonal through many pixel corners.
     const ShaderTriangleList rect = {triangle(100, 90, 300, 90, 300, 290), triangle(300, 290, 100, 290, 100, 90)};
-    const std::vector<uint32_t> counts = countWrites(320, 300, ilTile(0, 0, 0, 320, 300, 1), rect);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const bool inside = x >= 100 && x < 300 && y >= 90 && y < 290;
-            ASSERT_EQ(counts[static_cast<size_t>(y) * 320 + x], inside ? 1u : 0u) << x << "," << y;
-        }
+    expectWrittenOnceInside(countWrites(320, 300, ilTile(0, 0, 0, 320, 300, 1), rect), 320, 300,
+                            ilTile(100, 90, 0, 200, 200, 1));
 }
 
 TEST(PolygonShader, FlatAndZeroWidthTrianglesDrawNothing)
@@ -91,12 +92,7 @@ TEST(PolygonShader, TrianglesAreClippedToTheDestinationBoxTileByTile)
     // reach far beyond it on every side.
     const ilTile box(100, 60, 0, 150, 140, 1);
     const ShaderTriangleList cover = {triangle(-50, -40, 400, -40, 400, 380), triangle(400, 380, -50, 380, -50, -40)};
-    const std::vector<uint32_t> counts = countWrites(300, 260, box, cover);
-    for (int y = 0; y < 260; ++y)
-        for (int x = 0; x < 300; ++x) {
-            const bool inside = x >= 100 && x < 250 && y >= 60 && y < 200;
-            ASSERT_EQ(counts[static_cast<size_t>(y) * 300 + x], inside ? 1u : 0u) << x << "," << y;
-        }
+    expectWrittenOnceInside(countWrites(300, 260, box, cover), 300, 260, box);
 }
 
 TEST(PolygonShader, NormalisedPositionsSpanTheSourceBox)

@@ -178,6 +178,12 @@ TEST(SmartImageRender, IntoABufferRefusesNoBufferAndSkipsThinRectangles)
     EXPECT_EQ(picture.image->renderTransformedInto(0, 0, 8, 0.5f, buffer.data(), 8, 8), 0);
     EXPECT_EQ(buffer, std::vector<uint32_t>(64, 0x5a5a5a5au));
     EXPECT_EQ(picture.image->renderTransformed(0, 0, 8, 8, nullptr, 8, 8), 17);
+
+    // An image with no content: the covered pixels read as transparent.
+    ilImageRef holder;
+    ilSmartImage* empty = emptySmartImage(holder);
+    EXPECT_EQ(empty->renderTransformedInto(0, 0, 8, 8, buffer.data(), 8, 8), 0);
+    EXPECT_EQ(buffer, std::vector<uint32_t>(64, 0u));
 }
 
 TEST(SmartImageRender, TheIdentityCopiesPixelForPixelWithEveryFilter)
