@@ -121,16 +121,14 @@ public:
     // (library paintcore_memory_smart_transform), which sits above this one.
     // Status results: 17 when the target is missing, otherwise 0.
     //
-    // The filter for the current factors, edge mode transparent; the record
-    // must exist.
+    // The filter for the current factors, edge mode transparent.
     ky::RefPtr<paintcore::ResampleFilter> makeResampleFilter();
     // The transformed rectangle into a four-channel buffer whose pixel (0, 0)
     // lies at the transformed box's corner; uncovered pixels are kept.
     int renderTransformedInto(float x, float y, float w, float h, uint32_t* buffer, int bufferWidth, int bufferHeight);
     // The same into another smart image, the box's corner at (0, 0).
     int renderTransformed(float x, float y, float w, float h, ilSmartImage* target, int targetWidth, int targetHeight);
-    // Triangles with vertex positions counted as pixel indices; the record
-    // must exist.
+    // Triangles with vertex positions counted as pixel indices.
     void renderTriangles(const std::vector<paintcore::ShaderTriangle>& triangles, ilSmartImage* target);
     // The transformed image seen through `clipBox` of the destination; the
     // target's pixel (0, 0) lies at `origin` of the destination.

@@ -87,7 +87,7 @@ ShaderTriangleList rectTriangles(ilSmartImage& image, float x, float y, float w,
 
 ky::RefPtr<paintcore::ResampleFilter> ilSmartImage::makeResampleFilter()
 {
-    const SmartImageTransform& t = *transform;
+    const SmartImageTransform& t = transformRecord();
     const int kind = t.xScale.factor > 1 || t.yScale.factor > 1 ? t.magnifyFilter : t.minifyFilter;
     const int made = kind == 1 || kind == 2 ? kind : paintcore::ResampleFilter::Nearest;
     return paintcore::ResampleFilter::Create(made, paintcore::ResampleFilter::Transparent);
@@ -100,7 +100,6 @@ int ilSmartImage::renderTransformedInto(float x, float y, float w, float h, uint
         return kNoTarget;
     if (w < 1 || h < 1)
         return 0;
-    transformRecord();
     const ilTile sourceBox = ilTile::intersect(
         ilTile(static_cast<int>(x), static_cast<int>(y), 0, static_cast<int>(w), static_cast<int>(h), 1), getBounds());
     const ilTile destinationBox(0, 0, 0, bufferWidth, bufferHeight, 1);
@@ -122,7 +121,6 @@ int ilSmartImage::renderTransformed(float x, float y, float w, float h, ilSmartI
         return kNoTarget;
     if (w < 1 || h < 1)
         return 0;
-    transformRecord();
     renderTriangles(rectTriangles(*this, x, y, w, h), target);
     return 0;
 }
@@ -160,7 +158,6 @@ int ilSmartImage::resampleInto(ilSmartImage* target, const ilTile& clipBox, cons
 {
     if (!target)
         return kNoTarget;
-    transformRecord();
     const ilTile bounds = getBounds();
     ilPointF corners[4] = {
         {static_cast<float>(bounds.x + sourceOffset.x), static_cast<float>(bounds.y + sourceOffset.y)}, {}, {}, {}};
