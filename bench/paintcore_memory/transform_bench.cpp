@@ -97,7 +97,7 @@ void ours(benchmark::State& state, int kind, bool threaded)
     ilImageRef destination(new ilKYTiledImage(p.width, p.height, 1, 4, ilPixel(ilUInt8, 4, clear)));
     const paintcore::ShaderVertex v0 = p.vertex(0, 0), v1 = p.vertex(kSide, 0), v2 = p.vertex(kSide, kSide),
                                   v3 = p.vertex(0, kSide);
-    for (auto _ : state) {
+    const auto draw = [&] {
         paintcore::PolygonShader shader;
         shader.SetImages(source.get(), ilTile(0, 0, 0, kSide, kSide, 1), destination.get(),
                          ilTile(0, 0, 0, p.width, p.height, 1));
@@ -106,7 +106,12 @@ void ours(benchmark::State& state, int kind, bool threaded)
         shader.DrawTriangle(v0, v1, v2);
         shader.DrawTriangle(v2, v3, v0);
         shader.End();
-    }
+    };
+    // The first draw gives the destination tiles their pages, as the
+    // reference's output buffer has them before it starts.
+    draw();
+    for (auto _ : state)
+        draw();
     setCounters(state);
 }
 
