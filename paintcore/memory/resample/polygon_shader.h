@@ -54,6 +54,9 @@ public:
     bool IsTiled() const { return tiled; }
     int GetChannels() const { return channels; }
 
+private:
+    friend class Resample4Thread;
+
     // The three vertices sorted by y, with u and v in source pixels, and the
     // block of tile records they can touch (inclusive). False when the block
     // is empty.
@@ -65,7 +68,6 @@ public:
     // Rasterises into every tile of rows firstRow..lastRow of the block.
     void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
 
-private:
     struct TileRecord {
         ilTile box;  // the part of the destination box inside the tile
         int stride;
