@@ -92,6 +92,21 @@ CornerWarpSolver::CornerWarpSolver(float width, float height, double xb, double 
     }
 }
 
+// b^2 - 4ac of the quadratic in u, written with the corner vectors:
+// A = P0 - Q, B = P1 - P0, C = P3 - P0, D = P0 - P1 + P2 - P3.
+float CornerWarpSolver::uDiscriminant(float qx, float qy) const
+{
+    const auto cross = [](float ax, float ay, float bx, float by) { return ax * by - ay * bx; };
+    const float ax = c[0] - qx, ay = c[1] - qy;
+    const float bx = c[2] - c[0], by = c[3] - c[1];
+    const float cx = c[6] - c[0], cy = c[7] - c[1];
+    const float dx = c[0] - c[2] + c[4] - c[6], dy = c[1] - c[3] + c[5] - c[7];
+    const float a = cross(bx, by, dx, dy);
+    const float b = cross(ax, ay, dx, dy) + cross(bx, by, cx, cy);
+    const float cc = cross(ax, ay, cx, cy);
+    return b * b - 4 * a * cc;
+}
+
 bool CornerWarpSolver::solve(float& x, float& y)
 {
     const float x0 = c[0], y0 = c[1], x1 = c[2], y1 = c[3], x2 = c[4], y2 = c[5], x3 = c[6], y3 = c[7];
@@ -109,10 +124,12 @@ bool CornerWarpSolver::solve(float& x, float& y)
         const float nv = (y2 - 2 * y1) * x0 + y1 * x3 - y0 * x2 - (y3 - 2 * y0) * x1 + (y1 - y0 - y2 + y3) * px +
                          (x2 - x3 + x0 - x1) * py;
         const float kv = x1 * y0 - x0 * y1 + (x0 - x1) * py + (y1 - y0) * px;
-        // Two summation orders: rounding may make either one slightly negative.
+        // The discriminant of the v equation, and that of the u equation:
+        // equal in exact arithmetic, but near the fold of a bent quad
+        // rounding can make either one alone negative, and then there is no
+        // trustworthy solution.
         const float d1 = nv * nv - 2 * sv * kv;
-        const float d2 = -(2 * sv * kv) + nv * nv;
-        if (d1 < 0 || d2 < 0)
+        if (d1 < 0 || uDiscriminant(px, py) < 0)
             return false;
         const float nu = (2 * y3 - y2) * x0 + (x2 - 2 * x3) * y0 + x3 * y1 - x1 * y3 + (y0 - y1 + y2 - y3) * px +
                          (x1 - x0 + x3 - x2) * py;

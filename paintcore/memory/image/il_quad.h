@@ -41,6 +41,8 @@ public:
     bool solve(float& x, float& y) override;
 
 private:
+    float uDiscriminant(float qx, float qy) const;
+
     float c[8];  // corners of unit (0,0), (1,0), (1,1), (0,1)
 };
 

@@ -7,9 +7,21 @@
 // over a seed shows the seed's pixels until it writes its own.
 
 #include "paintcore/memory/image/il_sid_image.h"
+#include "paintcore/memory/smart/smart_image_transform.h"
 #include "paintcore/memory/smart/smart_page_directory.h"
 
+#include <memory>
 #include <vector>
+
+class ilMBMemoryImg;
+namespace paintcore {
+class ResampleFilter;
+struct ShaderTriangle;
+}  // namespace paintcore
+namespace ky {
+template <typename T>
+class RefPtr;
+}  // namespace ky
 
 class ilSmartImage : public ilSIDImage {
 public:
@@ -86,6 +98,46 @@ public:
     int32_t getSerial() const { return serial; }
     int dependentCount() const;
 
+    // The transform (scale and rotation about a pivot) and its filters.
+    void setTransformScale(float sx, float sy);
+    void getTransformScale(float& sx, float& sy);
+    void setMinifyFilter(int kind);
+    int getMinifyFilter();
+    void setMagnifyFilter(int kind);
+    int getMagnifyFilter();
+    // The angle is brought into [0, 360] first.
+    void setTransform(float sx, float sy, float angle, float pivotX, float pivotY);
+    void setTransformTranslation(float x, float y);
+    void getTransformTranslation(float& x, float& y);
+    ilPointF transformPoint(const ilPointF& p);
+    ilPointF inverseTransformPoint(const ilPointF& q);
+    // The bounding box of the transformed rectangle, in floats and truncated.
+    void getTransformedBoxF(int x, int y, int w, int h, float& outW, float& outH, float& outX, float& outY);
+    void getTransformedBox(int x, int y, int w, int h, int& outW, int& outH, int& outX, int& outY);
+    // The record, made on first use.
+    SmartImageTransform& transformRecord();
+
+    // Rendering through the transform. These live with the polygon shader
+    // (library paintcore_memory_smart_transform), which sits above this one.
+    // Status results: 17 when the target is missing, otherwise 0.
+    //
+    // The filter for the current factors, edge mode transparent.
+    ky::RefPtr<paintcore::ResampleFilter> makeResampleFilter();
+    // The transformed rectangle into a four-channel buffer whose pixel (0, 0)
+    // lies at the transformed box's corner; uncovered pixels are kept.
+    int renderTransformedInto(float x, float y, float w, float h, uint32_t* buffer, int bufferWidth, int bufferHeight);
+    // The same into another smart image, the box's corner at (0, 0).
+    int renderTransformed(float x, float y, float w, float h, ilSmartImage* target, int targetWidth, int targetHeight);
+    // Triangles with vertex positions counted as pixel indices.
+    void renderTriangles(const std::vector<paintcore::ShaderTriangle>& triangles, ilSmartImage* target);
+    // The transformed image seen through `clipBox` of the destination; the
+    // target's pixel (0, 0) lies at `origin` of the destination.
+    int resampleInto(ilSmartImage* target, const ilTile& clipBox, const ilPoint& sourceOffset,
+                     const ilPoint& destinationOffset, ilPoint& origin);
+    // A thumbnail of the whole image, scaled uniformly to fit; leaves this
+    // image's scale factors and filter kinds changed.
+    void renderToFit(ilMBMemoryImg* image);
+
 private:
     void initSmart(ilImage* source, const ilPixel& fill);
     void removeDependent(ilSmartImage* image);
@@ -113,4 +165,5 @@ private:
     bool pinned = false;
     std::vector<ilSmartImage*> dependents;
     ilTile damageBox;
+    std::unique_ptr<SmartImageTransform> transform;
 };

@@ -115,6 +115,44 @@ TEST(QuadWarpSolvers, CornerSolverRefusesPointsWithoutARealSolution)
     expectInverse(solver, 0.0, 0.0, 0, 0);
 }
 
+TEST(QuadWarpSolvers, CornerSolverRefusesAPointWhereOnlyTheUDiscriminantIsNegative)
+{
+    // Near the fold of this crossed quad the discriminant of the v equation
+    // rounds to a small positive value while that of the u equation comes
+    // out negative: no (u, v) is to be trusted there.
+    CornerWarpSolver solver(1, 1, 1, 1, quadOf({-9, -6, 19, -20, -3, 16, 16, 10}));
+    float x = 12.4000015f, y = 5.20000076f;
+    EXPECT_FALSE(solver.solve(x, y));
+    EXPECT_EQ(x, 12.4000015f);
+    EXPECT_EQ(y, 5.20000076f);
+}
+
+TEST(QuadWarpSolvers, CornerSolverIsExactOnRectanglesAndTrapezoids)
+{
+    struct Case {
+        const char* name;
+        Quad quad;
+        float x, y, u, v;
+    } const cases[] = {
+        // A rectangle: u = (x - 5) / 40, v = (y + 3) / 16.
+        {"rectangle", Quad().SetRect(5, -3, 40, 16), 15, 1, 0.25f, 0.25f},
+        {"rectangle far corner", Quad().SetRect(5, -3, 40, 16), 45, 13, 1, 1},
+        // c0c3 parallel to c1c2 (top and bottom edges horizontal).
+        {"trapezoid, width edges parallel", quadOf({0, 0, 2, 4, 6, 4, 8, 0}), 4, 2, 0.5f, 0.5f},
+        {"trapezoid, width edges parallel", quadOf({0, 0, 2, 4, 6, 4, 8, 0}), 2, 0, 0.25f, 0},
+        // c0c1 parallel to c3c2 (left and right edges vertical).
+        {"trapezoid, height edges parallel", quadOf({0, 0, 0, 8, 4, 6, 4, 2}), 2, 4, 0.5f, 0.5f},
+        {"trapezoid, height edges parallel", quadOf({0, 0, 0, 8, 4, 6, 4, 2}), 4, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CornerWarpSolver solver(1, 1, 1, 1, c.quad);
+        float x = c.x, y = c.y;
+        ASSERT_TRUE(solver.solve(x, y)) << c.name;
+        EXPECT_FLOAT_EQ(x, c.u) << c.name;
+        EXPECT_FLOAT_EQ(y, c.v) << c.name;
+    }
+}
+
 TEST(QuadWarpSolvers, PerspectiveSolverInvertsTheProjectiveMap)
 {
     const Quad quads[] = {

@@ -1,0 +1,323 @@
+#include "paintcore/memory/resample/polygon_shader.h"
+
+#include "paintcore/memory/resample/resample4_thread.h"
+#include "paintcore/memory/resample/shader_bands.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
+#include "paintcore/memory/tiled/tiled_iterator.h"
+#include "paintcore/memory/tiled/tiled_pixel_reader.h"
+
+#include "foundation/files/system_info.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace paintcore {
+
+using kyTiledImage::Rect;
+
+namespace {
+
+Rect rectOf(const ilTile& box) { return Rect{box.x, box.y, box.nx, box.ny}; }
+
+// Floor of c / 128, towards minus infinity for negative positions.
+int floorTile(int c) { return kyTiledImage::tileNumber(c); }
+
+// x, u and v along one edge, advanced one row at a time.
+struct EdgeWalk {
+    double x, u, v;
+    double dx, du, dv;
+
+    void start(const ShaderVertex& from, const ShaderVertex& to, double dy)
+    {
+        const double height = to.y - from.y;
+        dx = (to.x - from.x) / height;
+        du = (to.u - from.u) / height;
+        dv = (to.v - from.v) / height;
+        x = from.x + dx * dy;
+        u = from.u + du * dy;
+        v = from.v + dv * dy;
+    }
+    void step()
+    {
+        x += dx;
+        u += du;
+        v += dv;
+    }
+};
+
+}  // namespace
+
+PolygonShader::PolygonShader() : filter(ResampleFilter::Create(ResampleFilter::Bilinear, ResampleFilter::Transparent))
+{}
+
+PolygonShader::~PolygonShader() { release(); }
+
+bool PolygonShader::SetImages(ilImage* src, const ilTile& srcBox, ilImage* dst, const ilTile& dstBox)
+{
+    // Two memory images were accepted once but nothing drew between them;
+    // refusing them keeps a caller from getting a silent no-op.
+    auto* tiledSource = dynamic_cast<ilKYTiledImage*>(src);
+    auto* tiledDestination = dynamic_cast<ilKYTiledImage*>(dst);
+    if (!tiledSource || !tiledDestination || !tiledSource->getTiledImage() || !tiledDestination->getTiledImage())
+        return false;
+    source = src;
+    destination = dst;
+    sourceBox = srcBox;
+    destinationBox = dstBox;
+    sourceTiled = tiledSource;
+    destinationTiled = tiledDestination;
+    tiled = true;
+    channels = tiledSource->getTiledImage()->bytesPerPixel();
+    return true;
+}
+
+void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
+{
+    offsetX = dx;
+    offsetY = dy;
+    normalised = unit;
+    filter = f;
+    if (!tiled)
+        return;
+
+    kyTiledImage::Image& sourceImage = *sourceTiled->getTiledImage();
+    // The filter reads only inside its rectangle, and the reader can only
+    // answer inside the grid.
+    const Rect sourceRect = kyTiledImage::intersect(rectOf(sourceBox), sourceImage.bounds());
+    if (channels == 4)
+        reader = new kyTiledImage::TypedPixelReader<unsigned int>(sourceImage, sourceRect);
+    else
+        reader = new kyTiledImage::TypedPixelReader<unsigned char>(sourceImage, sourceRect);
+
+    kyTiledImage::Image& target = *destinationTiled->getTiledImage();
+    const Rect box = rectOf(destinationBox);
+    if (kyTiledImage::intersect(box, target.bounds()) != box && !box.empty()) {
+        const Rect old = target.bounds();
+        if (old.empty()) {
+            target.setBounds(box);
+        } else {
+            const int x0 = std::min(old.x, box.x), y0 = std::min(old.y, box.y);
+            const int x1 = std::max(old.x + old.width, box.x + box.width);
+            const int y1 = std::max(old.y + old.height, box.y + box.height);
+            target.setBounds(Rect{x0, y0, x1 - x0, y1 - y0});
+        }
+    }
+    writers.clear();
+    tileRecords.clear();
+    tileRows = tileColumns = 0;
+    firstTileColumn = floorTile(destinationBox.x);
+    firstTileRow = floorTile(destinationBox.y);
+    if (!box.empty()) {
+        kyTiledImage::TypedTileIteratorRect<kyTiledImage::Type> walk(target, box);
+        tileRows = walk.tileRows();
+        tileColumns = walk.tileColumns();
+        writers.reserve(static_cast<size_t>(tileRows) * tileColumns);
+        for (; walk.valid(); walk.next()) {
+            writers.emplace_back(walk.node());
+            // A private pixel buffer before drawing starts: the fill value or
+            // solid value it read as before is kept.
+            if (writers.back().ok() && walk.node()->kind() != kyTiledImage::Filled)
+                walk.node()->setKind(kyTiledImage::Filled, target, true);
+        }
+    }
+    for (int r = 0; r < tileRows; ++r)
+        for (int c = 0; c < tileColumns; ++c) {
+            const int x = (firstTileColumn + c) * kTileSize, y = (firstTileRow + r) * kTileSize;
+            TileRecord record;
+            record.box = ilTile::intersect(
+                ilTile(x, y, 0, kTileSize, kTileSize, 1),
+                ilTile(destinationBox.x, destinationBox.y, 0, destinationBox.nx, destinationBox.ny, 1));
+            record.stride = kTileSize;
+            record.originX = x;
+            record.originY = y;
+            tileRecords.push_back(record);
+        }
+    if (filter)
+        filter->Begin(reader.get(), sourceRect.x, sourceRect.y, sourceRect.x + sourceRect.width,
+                      sourceRect.y + sourceRect.height);
+}
+
+void PolygonShader::End()
+{
+    if (filter)
+        filter->End();
+    filter.reset();
+    reader.reset();
+    writers.clear();
+    tileRecords.clear();
+}
+
+void PolygonShader::release()
+{
+    End();
+    source = nullptr;
+    destination = nullptr;
+    sourceTiled = destinationTiled = nullptr;
+}
+
+void PolygonShader::DrawTriangles(const ShaderTriangleList& triangles)
+{
+    for (const ShaderTriangle& t : triangles)
+        DrawTriangle(t.vertex[0], t.vertex[1], t.vertex[2]);
+}
+
+void PolygonShader::DrawIndexedTriangles(const std::vector<int>& indices, const std::vector<ShaderVertex>& vertices)
+{
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+        DrawTriangle(vertices[static_cast<size_t>(indices[i])], vertices[static_cast<size_t>(indices[i + 1])],
+                     vertices[static_cast<size_t>(indices[i + 2])]);
+}
+
+void PolygonShader::DrawTriangle(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c)
+{
+    if (channels == 1)
+        DrawTriangle1(a, b, c);
+    else if (channels == 4)
+        DrawTriangle4(a, b, c);
+}
+
+bool PolygonShader::Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& t) const
+{
+    if (!filter || tileRecords.empty())
+        return false;
+    t.top = a;
+    t.middle = b;
+    t.bottom = c;
+    if (t.top.y > t.middle.y)
+        std::swap(t.top, t.middle);
+    if (t.top.y > t.bottom.y)
+        std::swap(t.top, t.bottom);
+    if (t.middle.y > t.bottom.y)
+        std::swap(t.middle, t.bottom);
+    for (ShaderVertex* v : {&t.top, &t.middle, &t.bottom}) {
+        if (normalised) {
+            v->u = sourceBox.x + v->u * sourceBox.nx;
+            v->v = sourceBox.y + v->v * sourceBox.ny;
+        }
+        v->x -= offsetX;
+        v->y -= offsetY;
+    }
+
+    const auto column = [&](const ShaderVertex& v) {
+        return static_cast<float>(v.x) / kTileSize - static_cast<float>(firstTileColumn);
+    };
+    const auto row = [&](const ShaderVertex& v) {
+        return static_cast<float>(v.y) / kTileSize - static_cast<float>(firstTileRow);
+    };
+    const float smallest = std::min({column(t.top), column(t.middle), column(t.bottom)});
+    const float largest = std::max({column(t.top), column(t.middle), column(t.bottom)});
+    t.firstColumn = std::max(0, static_cast<int>(std::floor(smallest)));
+    t.lastColumn = std::min(tileColumns - 1, static_cast<int>(std::ceil(largest)));
+    t.firstRow = std::max(0, static_cast<int>(std::floor(row(t.top))));
+    t.lastRow = std::min(tileRows - 1, static_cast<int>(std::ceil(row(t.bottom))));
+    return t.firstColumn <= t.lastColumn && t.firstRow <= t.lastRow;
+}
+
+void PolygonShader::DrawTriangle1(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
+{
+    Prepared t;
+    if (Prepare(a, b, c, t))
+        DrawRows(t, t.firstRow, t.lastRow, false);
+}
+
+void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
+{
+    Prepared t;
+    if (!Prepare(a, b, c, t))
+        return;
+    const int tiles = (t.lastRow - t.firstRow + 1) * (t.lastColumn - t.firstColumn + 1);
+    if (!threaded || tiles <= 4) {
+        DrawRows(t, t.firstRow, t.lastRow, true);
+        return;
+    }
+    const int cpus = static_cast<int>(kyOS::SystemInfo::instance().logicalCPUs());
+    const std::vector<ShaderBand> bands = ShaderBands(cpus, t.firstRow, t.lastRow);
+    std::vector<std::unique_ptr<Resample4Thread>> workers;
+    workers.reserve(bands.size());
+    for (size_t i = 1; i < bands.size(); ++i) {
+        auto worker = std::make_unique<Resample4Thread>(*this, t, bands[i].firstRow, bands[i].lastRow);
+        // A band whose thread cannot be started is drawn here instead of
+        // being left blank.
+        if (Resample4Thread::Start(*worker).code() != 0)
+            worker->Run();
+        else
+            workers.push_back(std::move(worker));
+    }
+    Resample4Thread(*this, t, bands[0].firstRow, bands[0].lastRow).Run();
+    for (std::unique_ptr<Resample4Thread>& worker : workers)
+        worker->wait();
+}
+
+void PolygonShader::DrawRows(const Prepared& t, int firstRow, int lastRow, bool fourChannels) const
+{
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = t.firstColumn; c <= t.lastColumn; ++c) {
+            const size_t index = static_cast<size_t>(r) * tileColumns + c;
+            const kyTiledImage::TileNodeWriter& writer = writers[index];
+            const kyTiledImage::TileNode* node = writer.node();
+            if (!writer.ok() || node->kind() != kyTiledImage::Filled)
+                continue;
+            rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels);
+        }
+}
+
+void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const
+{
+    const ilTile& box = record.box;
+    int y0 = static_cast<int>(std::ceil(t.top.y - 0.5));
+    int y1 = static_cast<int>(std::ceil(t.middle.y - 0.5));
+    int y2 = static_cast<int>(std::ceil(t.bottom.y - 0.5));
+    if (y0 < box.y) {
+        y0 = box.y;
+        if (y1 < box.y)
+            y1 = box.y;
+    }
+    if (y2 > box.y + box.ny) {
+        y2 = box.y + box.ny;
+        if (y1 > y2)
+            y1 = y2;
+    }
+    if (y0 >= y2)
+        return;
+
+    EdgeWalk longEdge, shortEdge;
+    longEdge.start(t.top, t.bottom, y0 + 0.5 - t.top.y);
+    shortEdge.start(t.top, t.middle, y0 + 0.5 - t.top.y);
+    const bool longOnRight = longEdge.dx > shortEdge.dx;
+    const ResampleFilter& f = *filter;
+
+    const auto fillRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const EdgeWalk& left = longOnRight ? shortEdge : longEdge;
+            const EdgeWalk& right = longOnRight ? longEdge : shortEdge;
+            const int xs = std::max(box.x, static_cast<int>(std::ceil(left.x - 0.5)));
+            const int xe = std::min(box.x + box.nx, static_cast<int>(std::ceil(right.x - 0.5)));
+            if (xs < xe) {
+                const double width = right.x - left.x;
+                const double du = (right.u - left.u) / width, dv = (right.v - left.v) / width;
+                const double along = xs + 0.5 - left.x;
+                double u = left.u + du * along, v = left.v + dv * along;
+                const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
+                if (fourChannels) {
+                    uint32_t* out = static_cast<uint32_t*>(pixels) + first;
+                    for (int x = xs; x < xe; ++x, ++out, u += du, v += dv)
+                        f.SamplePixel(*out, u, v);
+                } else {
+                    uint8_t* out = static_cast<uint8_t*>(pixels) + first;
+                    for (int x = xs; x < xe; ++x, ++out, u += du, v += dv)
+                        f.SampleChannel(*out, u, v);
+                }
+            }
+            longEdge.step();
+            shortEdge.step();
+        }
+    };
+    fillRows(y0, y1);
+    shortEdge.start(t.middle, t.bottom, y1 + 0.5 - t.middle.y);
+    fillRows(y1, y2);
+}
+
+}  // namespace paintcore

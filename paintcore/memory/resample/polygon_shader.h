@@ -1,0 +1,96 @@
+#pragma once
+
+// The engine by which the paint core resamples a tiled image under a
+// geometric mapping. Triangles carry destination positions and the source
+// positions that map to them; every destination pixel whose centre lies
+// inside a triangle (top and left edges inclusive, bottom and right edges
+// exclusive) gets the filter's sample at the interpolated source position,
+// written straight into the destination tile's pixels.
+//
+// Drawing only reads the shader, so several threads may draw into one begun
+// shader at once as long as their triangles cover disjoint pixels. Large
+// four-channel triangles are themselves split into bands of tile rows drawn
+// on worker threads; SetThreaded(false) turns that off.
+
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
+#include "paintcore/memory/resample/resample_filter.h"
+#include "paintcore/memory/resample/shader_triangle.h"
+#include "paintcore/memory/tiled/tiled_node.h"
+
+#include <vector>
+
+class ilKYTiledImage;
+
+namespace paintcore {
+
+class PolygonShader : public ky::ReferenceCount {
+public:
+    static constexpr int kTileSize = 128;
+
+    PolygonShader();
+    ~PolygonShader() override;
+    PolygonShader(const PolygonShader&) = delete;
+    PolygonShader& operator=(const PolygonShader&) = delete;
+
+    // Both images must be tiled images; any other pair is refused.
+    bool SetImages(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox);
+    // With `normalised`, u and v are fractions of the source box. A vertex at
+    // (x, y) draws into destination pixel (x - offsetX, y - offsetY).
+    void Begin(int offsetX, int offsetY, bool normalised, ResampleFilter* filter);
+    void End();
+
+    void DrawTriangles(const ShaderTriangleList& triangles);
+    void DrawIndexedTriangles(const std::vector<int>& indices, const std::vector<ShaderVertex>& vertices);
+    void DrawTriangle(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c);
+    void DrawTriangle1(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const;
+    void DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const;
+    void SetThreaded(bool on) { threaded = on; }
+
+    ilImageRef GetSource() const { return source; }
+    ilImageRef GetDestination() const { return destination; }
+    const ilTile& GetSourceBox() const { return sourceBox; }
+    const ilTile& GetDestinationBox() const { return destinationBox; }
+    bool IsTiled() const { return tiled; }
+    int GetChannels() const { return channels; }
+
+private:
+    friend class Resample4Thread;
+
+    // The three vertices sorted by y, with u and v in source pixels, and the
+    // block of tile records they can touch (inclusive). False when the block
+    // is empty.
+    struct Prepared {
+        ShaderVertex top, middle, bottom;
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+    bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Rasterises into every tile of rows firstRow..lastRow of the block.
+    void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
+
+    struct TileRecord {
+        ilTile box;  // the part of the destination box inside the tile
+        int stride;
+        int originX, originY;
+    };
+    void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const;
+    void release();
+
+    ilImageRef source, destination;
+    ilTile sourceBox{0, 0, 0, 0, 0, 1}, destinationBox{0, 0, 0, 0, 0, 1};
+    int channels = 0;
+    bool tiled = false;
+    std::vector<TileRecord> tileRecords;
+    ilKYTiledImage* sourceTiled = nullptr;
+    ilKYTiledImage* destinationTiled = nullptr;
+    int tileRows = 0, tileColumns = 0;
+    int firstTileRow = 0, firstTileColumn = 0;
+    ky::RefPtr<kyTiledImage::PixelReader> reader;
+    std::vector<kyTiledImage::TileNodeWriter> writers;
+    int offsetX = 0, offsetY = 0;
+    bool normalised = false;
+    ky::RefPtr<ResampleFilter> filter;
+    bool threaded = true;
+};
+
+}  // namespace paintcore

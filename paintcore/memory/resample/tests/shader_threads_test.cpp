@@ -1,0 +1,168 @@
+// Splitting large four-channel triangles into bands of tile rows: the band
+// table, when workers start, and that the threads change no pixel.
+
+#include "foundation/files/system_info.h"
+#include "paintcore/memory/resample/polygon_shader.h"
+#include "paintcore/memory/resample/resample4_thread.h"
+#include "paintcore/memory/resample/shader_bands.h"
+#include "paintcore/memory/resample/tests/shader_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace paintcore;
+using namespace shadertest;
+
+namespace {
+
+struct BandCase {
+    int cpus, firstRow, lastRow;
+    std::vector<std::pair<int, int>> bands;
+};
+
+TEST(ShaderBands, RowsAreSharedAsTheTableSays)
+{
+    const BandCase cases[] = {
+        {1, 0, 9, {{0, 9}}},
+        {8, 0, 1, {{0, 1}}},
+        {4, 3, 4, {{3, 4}}},
+        {4, 0, 2, {{0, 1}, {2, 2}}},
+        {4, 0, 99, {{0, 15}, {16, 28}, {29, 41}, {42, 54}, {55, 67}, {68, 79}, {80, 90}, {91, 99}}},
+        {2, 0, 0, {{0, 0}}},
+    };
+    for (const BandCase& c : cases) {
+        std::vector<std::pair<int, int>> got;
+        for (const ShaderBand& b : ShaderBands(c.cpus, c.firstRow, c.lastRow))
+            got.emplace_back(b.firstRow, b.lastRow);
+        EXPECT_EQ(got, c.bands) << c.cpus << " cpus, rows " << c.firstRow << "-" << c.lastRow;
+    }
+}
+
+TEST(ShaderBands, EveryRowIsInExactlyOneBandAndWorkersAreCapped)
+{
+    for (int cpus = 1; cpus <= 16; ++cpus)
+        for (int rows = 1; rows <= 200; ++rows) {
+            const std::vector<ShaderBand> bands = ShaderBands(cpus, 5, 5 + rows - 1);
+            ASSERT_LE(static_cast<int>(bands.size()), 2 * cpus);
+            int next = 5;
+            for (const ShaderBand& b : bands) {
+                ASSERT_EQ(b.firstRow, next);
+                ASSERT_LE(b.firstRow, b.lastRow);
+                next = b.lastRow + 1;
+            }
+            ASSERT_EQ(next, 5 + rows) << cpus << " cpus, " << rows << " rows";
+        }
+}
+
+std::atomic<int> startsAsked{0};
+
+kyUtil::Error countingStart(kyThread::Thread& thread)
+{
+    ++startsAsked;
+    return thread.start();
+}
+
+kyUtil::Error failingStart(kyThread::Thread&)
+{
+    ++startsAsked;
+    return kyUtil::Error(1);
+}
+
+// A random affine map of a 4-channel source onto a 700 x 650 destination
+// (6 x 6 tiles), drawn as the two triangles of the source's outline.
+struct Scene {
+    int sw = 300, sh = 260;
+    std::vector<uint32_t> pixels;
+    ShaderTriangleList triangles;
+
+    explicit Scene(unsigned seed) : pixels(randomWords(300 * 260, seed))
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0, 1);
+        const double angle = unit(random) * 6.283185307179586;
+        const double scale = 0.3 + 2.7 * unit(random);
+        const double shear = unit(random) - 0.5;
+        const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+        const auto place = [&](double u, double v) {
+            const double x = u + shear * v, y = v;
+            return ShaderVertex{350 + c * (x - 150) - s * (y - 130), 325 + s * (x - 150) + c * (y - 130), 1, u, v};
+        };
+        const ShaderVertex a = place(0, 0), b = place(sw, 0), d = place(sw, sh), e = place(0, sh);
+        triangles = {ShaderTriangle{{a, b, d}}, ShaderTriangle{{d, e, a}}};
+    }
+
+    std::vector<uint32_t> draw(int kind, int edge, bool threaded) const
+    {
+        Tiled source = makeTiled(sw, sh, pixels);
+        Tiled destination = makeTiled(700, 650, std::vector<uint32_t>(700 * 650, 0x11223344u));
+        PolygonShader shader;
+        shader.SetImages(source.get(), ilTile(0, 0, 0, sw, sh, 1), destination.get(), ilTile(0, 0, 0, 700, 650, 1));
+        shader.SetThreaded(threaded);
+        shader.Begin(0, 0, false, ResampleFilter::Create(kind, edge).get());
+        shader.DrawTriangles(triangles);
+        shader.End();
+        return readWords(destination, 700, 650);
+    }
+};
+
+// Each processor count runs in a process of its own, since the count is
+// read once per process.
+class ThreadedShader : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { ::setenv("KY_NUM_CPUS", std::to_string(GetParam()).c_str(), 1); }
+    void TearDown() override { Resample4Thread::SetStarter(nullptr); }
+};
+
+TEST_P(ThreadedShader, GivesTheUnthreadedPixelsForEveryFilterAndEdgeMode)
+{
+    for (int kind = 0; kind <= 4; ++kind)
+        for (int edge = 0; edge <= 2; ++edge) {
+            const Scene scene(static_cast<unsigned>(100 + 10 * kind + edge));
+            ASSERT_EQ(scene.draw(kind, edge, true), scene.draw(kind, edge, false))
+                << "kind " << kind << ", edge " << edge;
+        }
+}
+
+TEST_P(ThreadedShader, ABandWhoseThreadCannotStartIsDrawnByTheCaller)
+{
+    const Scene scene(5);
+    const std::vector<uint32_t> expected = scene.draw(ResampleFilter::Bilinear, 0, false);
+    Resample4Thread::SetStarter(failingStart);
+    startsAsked = 0;
+    EXPECT_EQ(scene.draw(ResampleFilter::Bilinear, 0, true), expected);
+    EXPECT_EQ(startsAsked > 0, kyOS::SystemInfo::instance().logicalCPUs() > 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cpus, ThreadedShader, ::testing::Values(1, 2, 4, 8));
+
+TEST(ShaderWorkers, StartOnlyForLargeFourChannelTriangles)
+{
+    ::setenv("KY_NUM_CPUS", "4", 1);
+    Resample4Thread::SetStarter(countingStart);
+    const auto draw = [](int channels, int w, int h) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * channels, 9);
+        Tiled source(new ilKYTiledImage(w, h, 1, channels, bytes.data()));
+        Tiled destination(new ilKYTiledImage(w, h, 1, channels, bytes.data()));
+        PolygonShader shader;
+        shader.SetImages(source.get(), ilTile(0, 0, 0, w, h, 1), destination.get(), ilTile(0, 0, 0, w, h, 1));
+        shader.Begin(0, 0, false, ResampleFilter::Create(ResampleFilter::Nearest, 0).get());
+        const ShaderVertex a{0, 0, 1, 0, 0}, b{double(w), 0, 1, double(w), 0}, c{0, double(h), 1, 0, double(h)};
+        startsAsked = 0;
+        shader.DrawTriangle(a, b, c);
+        shader.End();
+        return startsAsked.load();
+    };
+    EXPECT_EQ(draw(1, 1000, 1000), 0);  // one channel: never split
+    EXPECT_EQ(draw(4, 1000, 200), 0);   // two tile rows only
+    EXPECT_EQ(draw(4, 200, 200), 0);    // 4 tiles
+    EXPECT_EQ(draw(4, 1000, 1000) > 0, kyOS::SystemInfo::instance().logicalCPUs() > 1);
+    Resample4Thread::SetStarter(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Rendering a smart image through its transform: the outline becomes
+// textured triangles whose destination positions come from the forward
+// transform and whose source positions are the untransformed coordinates,
+// and the polygon shader resamples with the filter the transform selects.
+// Every render works on tiled copies: the source's valid box once, and the
+// destination area once.
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/resample/polygon_shader.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart_transform/clip_polygon_to_rect.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
+#include "paintcore/memory/tiled/tiled_region.h"
+
+#include <algorithm>
+#include <cmath>
+
+using paintcore::ShaderTriangle;
+using paintcore::ShaderTriangleList;
+using paintcore::ShaderVertex;
+
+namespace {
+
+constexpr int kNoTarget = 17;
+const uint8_t kTransparent[4] = {0, 0, 0, 0};
+
+ilPixel transparentPixel() { return ilPixel(ilUInt8, 4, kTransparent); }
+
+// The box that holds the given coordinates, counting them as pixel indices.
+ilTile boxOf(const ShaderTriangleList& triangles, double ShaderVertex::*first, double ShaderVertex::*second)
+{
+    double lowA = triangles[0].vertex[0].*first, highA = lowA;
+    double lowB = triangles[0].vertex[0].*second, highB = lowB;
+    for (const ShaderTriangle& t : triangles)
+        for (const ShaderVertex& v : t.vertex) {
+            lowA = std::min(lowA, v.*first);
+            highA = std::max(highA, v.*first);
+            lowB = std::min(lowB, v.*second);
+            highB = std::max(highB, v.*second);
+        }
+    const int x = static_cast<int>(lowA), y = static_cast<int>(lowB);
+    return ilTile(x, y, 0, static_cast<int>(highA + 0.5) - x + 1, static_cast<int>(highB + 0.5) - y + 1, 1);
+}
+
+// A tiled copy of the image's valid box at its own coordinates, transparent
+// elsewhere.
+ilImageRef tiledCopyOfValidBox(ilSmartImage& image)
+{
+    const ilTile valid = image.getBounds();
+    auto* copy = new ilKYTiledImage(valid, transparentPixel());
+    ilImageRef held(copy);
+    copy->copyFromSmartImage(&image, valid);
+    return held;
+}
+
+void drawWithShader(ilImage* source, const ilTile& sourceBox, ilImage* destination, const ilTile& destinationBox,
+                    paintcore::ResampleFilter* filter, const ShaderTriangleList& triangles)
+{
+    paintcore::PolygonShader shader;
+    if (!shader.SetImages(source, sourceBox, destination, destinationBox))
+        return;
+    shader.Begin(0, 0, false, filter);
+    shader.DrawTriangles(triangles);
+    shader.End();
+}
+
+// The two triangles of a rectangle, placed so that the transformed box's
+// corner lies at (0, 0). The source corners are grown by one unit to the
+// left and top only.
+ShaderTriangleList rectTriangles(ilSmartImage& image, float x, float y, float w, float h)
+{
+    float bw = 0, bh = 0, bx = 0, by = 0;
+    image.getTransformedBoxF(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), bw, bh,
+                             bx, by);
+    const float cornerX = std::trunc(bx), cornerY = std::trunc(by);
+    const ilPointF corners[4] = {{x - 1, y - 1}, {x + w, y - 1}, {x + w, y + h}, {x - 1, y + h}};
+    ShaderVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const ilPointF p = image.transformPoint(corners[i]);
+        v[i] = ShaderVertex{p.x - cornerX, p.y - cornerY, 1.0, corners[i].x, corners[i].y};
+    }
+    return {ShaderTriangle{{v[0], v[1], v[2]}}, ShaderTriangle{{v[2], v[3], v[0]}}};
+}
+
+}  // namespace
+
+ky::RefPtr<paintcore::ResampleFilter> ilSmartImage::makeResampleFilter()
+{
+    const SmartImageTransform& t = transformRecord();
+    const int kind = t.xScale.factor > 1 || t.yScale.factor > 1 ? t.magnifyFilter : t.minifyFilter;
+    const int made = kind == 1 || kind == 2 ? kind : paintcore::ResampleFilter::Nearest;
+    return paintcore::ResampleFilter::Create(made, paintcore::ResampleFilter::Transparent);
+}
+
+int ilSmartImage::renderTransformedInto(float x, float y, float w, float h, uint32_t* buffer, int bufferWidth,
+                                        int bufferHeight)
+{
+    if (!buffer)
+        return kNoTarget;
+    if (w < 1 || h < 1)
+        return 0;
+    const ilTile sourceBox = ilTile::intersect(
+        ilTile(static_cast<int>(x), static_cast<int>(y), 0, static_cast<int>(w), static_cast<int>(h), 1), getBounds());
+    const ilTile destinationBox(0, 0, 0, bufferWidth, bufferHeight, 1);
+    ky::RefPtr<paintcore::ResampleFilter> filter = makeResampleFilter();
+    const ShaderTriangleList triangles = rectTriangles(*this, x, y, w, h);
+
+    auto* destination = new ilKYTiledImage(bufferWidth, bufferHeight, 1, 4, buffer);
+    ilImageRef heldDestination(destination);
+    ilImageRef source = tiledCopyOfValidBox(*this);
+    drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), triangles);
+    kyTiledImage::readRegion(*destination->getTiledImage(), buffer,
+                             kyTiledImage::Rect{0, 0, bufferWidth, bufferHeight});
+    return 0;
+}
+
+int ilSmartImage::renderTransformed(float x, float y, float w, float h, ilSmartImage* target, int, int)
+{
+    if (!target)
+        return kNoTarget;
+    if (w < 1 || h < 1)
+        return 0;
+    renderTriangles(rectTriangles(*this, x, y, w, h), target);
+    return 0;
+}
+
+void ilSmartImage::renderTriangles(const std::vector<ShaderTriangle>& triangles, ilSmartImage* target)
+{
+    if (triangles.empty() || !target)
+        return;
+    ky::RefPtr<paintcore::ResampleFilter> filter = makeResampleFilter();
+    filter->SetEdgeMode(paintcore::ResampleFilter::Transparent);
+    const ilTile sourceBox = ilTile::intersect(boxOf(triangles, &ShaderVertex::u, &ShaderVertex::v), getBounds());
+    if (sourceBox.nx <= 0 || sourceBox.ny <= 0)
+        return;
+    const ilTile destinationBox = boxOf(triangles, &ShaderVertex::x, &ShaderVertex::y);
+
+    // Vertex positions count as pixel indices; the shader works with centres.
+    ShaderTriangleList centred = triangles;
+    for (ShaderTriangle& t : centred)
+        for (ShaderVertex& v : t.vertex) {
+            v.x += 0.5;
+            v.y += 0.5;
+            v.u += 0.5;
+            v.v += 0.5;
+        }
+
+    auto* destination = new ilKYTiledImage(destinationBox, transparentPixel());
+    ilImageRef heldDestination(destination);
+    ilImageRef source = tiledCopyOfValidBox(*this);
+    drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred);
+    destination->copyToSmartImage(target, destinationBox);
+}
+
+int ilSmartImage::resampleInto(ilSmartImage* target, const ilTile& clipBox, const ilPoint& sourceOffset,
+                               const ilPoint& destinationOffset, ilPoint& origin)
+{
+    if (!target)
+        return kNoTarget;
+    const ilTile bounds = getBounds();
+    ilPointF corners[4] = {
+        {static_cast<float>(bounds.x + sourceOffset.x), static_cast<float>(bounds.y + sourceOffset.y)}, {}, {}, {}};
+    corners[1] = {corners[0].x + bounds.nx, corners[0].y};
+    corners[2] = {corners[0].x + bounds.nx, corners[0].y + bounds.ny};
+    corners[3] = {corners[0].x, corners[0].y + bounds.ny};
+    std::vector<ilPointF> outline;
+    for (const ilPointF& c : corners) {
+        const ilPointF p = transformPoint(c);
+        outline.push_back(ilPointF{p.x + destinationOffset.x, p.y + destinationOffset.y});
+    }
+    const std::vector<ilPointF> clipped =
+        ClipPolygonToRect(outline, static_cast<float>(clipBox.x), static_cast<float>(clipBox.y),
+                          static_cast<float>(clipBox.nx), static_cast<float>(clipBox.ny));
+    if (clipped.size() < 3)
+        return 0;
+
+    const auto vertexOf = [&](const ilPointF& p) {
+        const ilPointF at{p.x - destinationOffset.x, p.y - destinationOffset.y};
+        const ilPointF from = inverseTransformPoint(at);
+        return ShaderVertex{at.x, at.y, 1.0, static_cast<double>(from.x - sourceOffset.x),
+                            static_cast<double>(from.y - sourceOffset.y)};
+    };
+    ShaderTriangleList triangles;
+    for (size_t k = 2; k < clipped.size(); ++k)
+        triangles.push_back(ShaderTriangle{{vertexOf(clipped[0]), vertexOf(clipped[k - 1]), vertexOf(clipped[k])}});
+
+    double lowX = triangles[0].vertex[0].x, lowY = triangles[0].vertex[0].y;
+    for (const ShaderTriangle& t : triangles)
+        for (const ShaderVertex& v : t.vertex) {
+            lowX = std::min(lowX, v.x);
+            lowY = std::min(lowY, v.y);
+        }
+    origin.x = static_cast<int>(lowX);
+    origin.y = static_cast<int>(lowY);
+    for (ShaderTriangle& t : triangles)
+        for (ShaderVertex& v : t.vertex) {
+            v.x -= origin.x;
+            v.y -= origin.y;
+        }
+    renderTriangles(triangles, target);
+    return 0;
+}
+
+void ilSmartImage::renderToFit(ilMBMemoryImg* image)
+{
+    if (!image)
+        return;
+    const int targetWidth = image->getXsize(), targetHeight = image->getYsize();
+    void* pixels = image->getBuffer();
+    if (targetWidth <= 0 || targetHeight <= 0 || !pixels)
+        return;
+    setMagnifyFilter(1);
+    setMinifyFilter(1);
+
+    const int width = getXsize(), height = getYsize();
+    if (width <= 0 || height <= 0)
+        return;
+    int w = width, h = height;
+    float s = 1;
+    while (w / 2 > targetWidth && h / 2 > targetHeight) {
+        w /= 2;
+        h /= 2;
+        s /= 2;
+    }
+    ilSmartImage* source = this;
+    int sourceWidth = width, sourceHeight = height;
+    ilImageRef halved;
+    if (s < 1) {
+        auto* copy = new ilSmartImage(transparentPixel());
+        halved = copy;
+        copy->setValidBox(ilTile(0, 0, 0, w, h, 1), false);
+        setTransformScale(s, s);
+        renderTransformed(0, 0, static_cast<float>(width), static_cast<float>(height), copy, w, h);
+        source = copy;
+        // The render may grow the copy's valid box by a pixel at the edges;
+        // the copy stands for a W x H image all the same.
+        sourceWidth = w;
+        sourceHeight = h;
+    }
+    const float f = std::min(static_cast<float>(targetWidth) / static_cast<float>(sourceWidth),
+                             static_cast<float>(targetHeight) / static_cast<float>(sourceHeight));
+    source->setTransformScale(f, f);
+    source->setMagnifyFilter(1);
+    source->setMinifyFilter(1);
+    source->renderTransformedInto(0, 0, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight),
+                                  static_cast<uint32_t*>(pixels), targetWidth, targetHeight);
+}

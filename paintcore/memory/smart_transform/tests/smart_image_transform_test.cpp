@@ -1,0 +1,274 @@
+// The transform of a smart image: the record and its setters, points and
+// boxes through the transform, the filter it selects, and the renders.
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/resample/resample_filter.h"
+#include "paintcore/memory/resample/shader_triangle.h"
+#include "paintcore/memory/smart/smart_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+const uint8_t kClear[4] = {0, 0, 0, 0};
+
+// A smart image of w x h random pixels at (0, 0), held by a reference.
+struct Picture {
+    Picture(int w, int h, unsigned seed) : width(w), height(h), pixels(static_cast<size_t>(w) * h)
+    {
+        std::mt19937 random(seed);
+        for (uint32_t& p : pixels)
+            p = static_cast<uint32_t>(random());
+        image = new ilSmartImage(ilPixel(ilUInt8, 4, kClear));
+        held = image;
+        image->writeTile(0, 0, 0, w, h, 1, pixels.data(), 0, 0, 0, w, h, 1);
+    }
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    int width, height;
+    std::vector<uint32_t> pixels;
+    ilSmartImage* image;
+    ilImageRef held;
+};
+
+ilSmartImage* emptySmartImage(ilImageRef& holder)
+{
+    auto* image = new ilSmartImage(ilPixel(ilUInt8, 4, kClear));
+    holder = image;
+    return image;
+}
+
+uint32_t pixelAt(ilImage* image, int x, int y)
+{
+    uint32_t v = 0;
+    image->readTile(x, y, 0, 1, 1, 1, &v, x, y, 0, 1, 1, 1);
+    return v;
+}
+
+TEST(SmartImageTransform, AnglesAreBroughtIntoRange)
+{
+    struct {
+        float given, stored;
+        bool unrotated;
+    } const cases[] = {{725, 5, false}, {-30, 330, false}, {360, 360, false}, {0.0005f, 0, true}, {90, 90, false}};
+    for (const auto& c : cases) {
+        ilImageRef holder;
+        ilSmartImage* image = emptySmartImage(holder);
+        image->setTransform(1, 1, c.given, 0, 0);
+        EXPECT_FLOAT_EQ(image->transformRecord().angle, c.stored) << c.given;
+        EXPECT_EQ(image->transformRecord().unrotated, c.unrotated) << c.given;
+    }
+}
+
+TEST(SmartImageTransform, TheRecordStartsAtItsDefaultsAndKeepsWhatIsSet)
+{
+    ilImageRef holder;
+    ilSmartImage* image = emptySmartImage(holder);
+    float sx = 0, sy = 0, tx = 9, ty = 9;
+    image->getTransformScale(sx, sy);
+    image->getTransformTranslation(tx, ty);
+    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(sy, 1.0f);
+    EXPECT_EQ(tx, 0.0f);
+    EXPECT_EQ(ty, 0.0f);
+    EXPECT_EQ(image->getMinifyFilter(), 1);
+    EXPECT_EQ(image->getMagnifyFilter(), 1);
+    image->setTransform(2, 3, 45, 5, 6);
+    EXPECT_FALSE(image->transformRecord().unrotated);
+    image->setTransformScale(2, 3);
+    EXPECT_TRUE(image->transformRecord().unrotated);
+    image->setTransformTranslation(7, 8);
+    image->getTransformTranslation(tx, ty);
+    EXPECT_EQ(tx, 7.0f);
+    EXPECT_EQ(ty, 8.0f);
+}
+
+TEST(SmartImageTransform, BoxesAndPointsGoThroughScaleRotationAndPivot)
+{
+    struct {
+        float sx, sy, angle, px, py;
+        int x, y, w, h;
+        int wantW, wantH, wantX, wantY;
+    } const boxes[] = {
+        {1, 1, 0, 0, 0, 10, 20, 30, 40, 30, 40, 10, 20},   {2, 2, 0, 0, 0, 10, 20, 30, 40, 60, 80, 20, 40},
+        {2, 2, 0, 50, 50, 10, 20, 30, 40, 60, 80, 20, 40},  // without a turn the pivot cancels
+        {1, 1, 90, 0, 0, 10, 20, 30, 40, 40, 30, -60, 10}, {1, 1, 180, 10, 10, 0, 0, 10, 10, 10, 10, 10, 10},
+    };
+    for (const auto& b : boxes) {
+        ilImageRef holder;
+        ilSmartImage* image = emptySmartImage(holder);
+        image->setTransform(b.sx, b.sy, b.angle, b.px, b.py);
+        float fw = 0, fh = 0, fx = 0, fy = 0;
+        image->getTransformedBoxF(b.x, b.y, b.w, b.h, fw, fh, fx, fy);
+        EXPECT_NEAR(fw, b.wantW, 1e-4) << b.angle;
+        EXPECT_NEAR(fh, b.wantH, 1e-4) << b.angle;
+        EXPECT_NEAR(fx, b.wantX, 1e-4) << b.angle;
+        EXPECT_NEAR(fy, b.wantY, 1e-4) << b.angle;
+        // Without a turn the float box is exact and the integer box equal.
+        if (b.angle == 0) {
+            int w = 0, h = 0, x = 0, y = 0;
+            image->getTransformedBox(b.x, b.y, b.w, b.h, w, h, x, y);
+            EXPECT_EQ(w, b.wantW);
+            EXPECT_EQ(h, b.wantH);
+            EXPECT_EQ(x, b.wantX);
+            EXPECT_EQ(y, b.wantY);
+        }
+    }
+
+    ilImageRef holder;
+    ilSmartImage* image = emptySmartImage(holder);
+    image->setTransform(1, 1, 90, 0, 0);
+    const ilPointF turned = image->transformPoint(ilPointF{10, 0});
+    EXPECT_NEAR(turned.x, 0, 1e-5);
+    EXPECT_NEAR(turned.y, 10, 1e-5);
+    const ilPointF back = image->inverseTransformPoint(turned);
+    EXPECT_NEAR(back.x, 10, 1e-5);
+    EXPECT_NEAR(back.y, 0, 1e-5);
+
+    image->setTransform(1, 1, 90, 10, 10);
+    const ilPointF aboutPivot = image->transformPoint(ilPointF{10, 0});
+    EXPECT_NEAR(aboutPivot.x, 20, 1e-4);
+    EXPECT_NEAR(aboutPivot.y, 10, 1e-4);
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> any(-200, 200);
+    image->setTransform(1.7f, 0.6f, 33, 12, -40);
+    for (int i = 0; i < 50; ++i) {
+        const ilPointF p{any(random), any(random)};
+        const ilPointF q = image->inverseTransformPoint(image->transformPoint(p));
+        EXPECT_NEAR(q.x, p.x, 1e-3);
+        EXPECT_NEAR(q.y, p.y, 1e-3);
+    }
+}
+
+TEST(SmartImageTransform, TheFilterFollowsTheScaleFactors)
+{
+    ilImageRef holder;
+    ilSmartImage* image = emptySmartImage(holder);
+    image->setMinifyFilter(2);
+    image->setMagnifyFilter(7);
+    struct {
+        float sx, sy;
+        int kind;
+    } const cases[] = {{1, 1, 2}, {0.5f, 1, 2}, {1, 1.5f, 0}, {3, 0.2f, 0}};
+    for (const auto& c : cases) {
+        image->setTransformScale(c.sx, c.sy);
+        ky::RefPtr<paintcore::ResampleFilter> filter = image->makeResampleFilter();
+        EXPECT_EQ(filter->GetKind(), c.kind) << c.sx << " " << c.sy;
+        EXPECT_EQ(filter->GetEdgeMode(), 0);
+    }
+    image->setMagnifyFilter(1);
+    image->setTransformScale(2, 2);
+    EXPECT_EQ(image->makeResampleFilter()->GetKind(), 1);
+}
+
+TEST(SmartImageRender, IntoABufferRefusesNoBufferAndSkipsThinRectangles)
+{
+    Picture picture(8, 8, 1);
+    std::vector<uint32_t> buffer(64, 0x5a5a5a5au);
+    EXPECT_EQ(picture.image->renderTransformedInto(0, 0, 8, 8, nullptr, 8, 8), 17);
+    EXPECT_EQ(picture.image->renderTransformedInto(0, 0, 0.5f, 8, buffer.data(), 8, 8), 0);
+    EXPECT_EQ(picture.image->renderTransformedInto(0, 0, 8, 0.5f, buffer.data(), 8, 8), 0);
+    EXPECT_EQ(buffer, std::vector<uint32_t>(64, 0x5a5a5a5au));
+    EXPECT_EQ(picture.image->renderTransformed(0, 0, 8, 8, nullptr, 8, 8), 17);
+
+    // An image with no content: the covered pixels read as transparent.
+    ilImageRef holder;
+    ilSmartImage* empty = emptySmartImage(holder);
+    EXPECT_EQ(empty->renderTransformedInto(0, 0, 8, 8, buffer.data(), 8, 8), 0);
+    EXPECT_EQ(buffer, std::vector<uint32_t>(64, 0u));
+}
+
+TEST(SmartImageRender, TheIdentityCopiesPixelForPixelWithEveryFilter)
+{
+    for (int kind = 0; kind <= 2; ++kind) {
+        Picture picture(150, 140, 2);  // over tile borders
+        picture.image->setMinifyFilter(kind);
+        std::vector<uint32_t> buffer(150 * 140, 0x5a5a5a5au);
+        ASSERT_EQ(picture.image->renderTransformedInto(0, 0, 150, 140, buffer.data(), 150, 140), 0);
+        EXPECT_EQ(buffer, picture.pixels) << "filter " << kind;
+    }
+}
+
+TEST(SmartImageRender, ScaledCopyIntoASmartImage)
+{
+    Picture picture(40, 30, 4);
+    picture.image->setTransformScale(2, 2);
+    picture.image->setMagnifyFilter(0);
+    ilImageRef holder;
+    ilSmartImage* target = emptySmartImage(holder);
+    ASSERT_EQ(picture.image->renderTransformed(0, 0, 40, 30, target, 80, 60), 0);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(pixelAt(target, 2 * x, 2 * y), picture.at(x, y)) << x << "," << y;
+}
+
+TEST(SmartImageRender, ResampleIntoRendersWhatTheClipBoxSees)
+{
+    Picture picture(64, 64, 5);
+    picture.image->setTransformScale(1, 1);
+    ilImageRef holder;
+    ilSmartImage* target = emptySmartImage(holder);
+    ilPoint origin{-1, -1};
+    ASSERT_EQ(picture.image->resampleInto(target, ilTile(10, 12, 0, 20, 16, 1), ilPoint{}, ilPoint{}, origin), 0);
+    EXPECT_EQ(origin.x, 10);
+    EXPECT_EQ(origin.y, 12);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(pixelAt(target, x, y), picture.at(x + 10, y + 12)) << x << "," << y;
+}
+
+TEST(SmartImageRender, ResampleIntoWithAClipBoxBesideTheOutlineDrawsNothing)
+{
+    Picture picture(32, 32, 6);
+    picture.image->setTransform(1, 1, 30, 16, 16);
+    ilImageRef holder;
+    ilSmartImage* target = emptySmartImage(holder);
+    const ilTile before = target->getBounds();
+    ilPoint origin{7, 7};
+    EXPECT_EQ(picture.image->resampleInto(nullptr, ilTile(0, 0, 0, 8, 8, 1), ilPoint{}, ilPoint{}, origin), 17);
+    EXPECT_EQ(picture.image->resampleInto(target, ilTile(500, 500, 0, 20, 20, 1), ilPoint{}, ilPoint{}, origin), 0);
+    EXPECT_EQ(target->getBounds(), before);
+    EXPECT_EQ(pixelAt(target, 0, 0), 0u);
+}
+
+// The thumbnail of a uniform opaque image: which rows the fit covers, and
+// the scale the image is left with (the halving's, or the fit's when there
+// was no halving).
+TEST(SmartImageRender, RenderToFitHalvesWhileBothHalvesStayLarger)
+{
+    struct {
+        int width, height;
+        float scaleLeft;
+        int coveredRows;
+    } const cases[] = {{1000, 800, 0.25f, 80}, {1000, 10, 0.1f, 1}};
+    const uint32_t colour = 0xff3366ccu, sentinel = 0x01020304u;
+    for (const auto& c : cases) {
+        ilImageRef holder;
+        ilSmartImage* image = emptySmartImage(holder);
+        std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * c.height, colour);
+        image->writeTile(0, 0, 0, c.width, c.height, 1, pixels.data(), 0, 0, 0, c.width, c.height, 1);
+        image->setMinifyFilter(0);
+        ilImageRef thumbHolder(new ilMBMemoryImg(ilSize(100, 100, 1, 4), ilUInt8, ilInterleaved));
+        auto* thumb = static_cast<ilMBMemoryImg*>(thumbHolder.get());
+        auto* words = static_cast<uint32_t*>(thumb->getBuffer());
+        std::fill(words, words + 100 * 100, sentinel);
+        image->renderToFit(thumb);
+        float sx = 0, sy = 0;
+        image->getTransformScale(sx, sy);
+        EXPECT_FLOAT_EQ(sx, c.scaleLeft) << c.width << "x" << c.height;
+        EXPECT_EQ(image->getMinifyFilter(), 1);
+        EXPECT_EQ(words[(c.coveredRows / 2) * 100 + 50], colour) << c.width << "x" << c.height;
+        EXPECT_EQ(words[(c.coveredRows - 1) * 100 + 99], colour) << c.width << "x" << c.height;
+        EXPECT_EQ(words[c.coveredRows * 100 + 50], sentinel) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
