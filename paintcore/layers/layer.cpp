@@ -53,34 +53,10 @@ Layer::Layer(const Layer& source) : Resource()
     stencilImage = source.stencilImage;
     auxImage = source.auxImage;
     EnsureStencil();
-    offsetX = source.offsetX;
-    offsetY = source.offsetY;
-    savedOffsetX = source.savedOffsetX;
-    savedOffsetY = source.savedOffsetY;
-    proxyShiftX = source.proxyShiftX;
-    proxyShiftY = source.proxyShiftY;
-    proxyCanvasOriginX = source.proxyCanvasOriginX;
-    proxyCanvasOriginY = source.proxyCanvasOriginY;
-    pivotX = source.pivotX;
-    pivotY = source.pivotY;
-    pivotValid = source.pivotValid;
-    opacity = source.opacity;
-    overlayOpacity = source.overlayOpacity;
+    CopyProperties(source);
     isMask = source.isMask;
     isStencil = source.isStencil;
-    visible = source.visible;
-    active = source.active;
-    enabled = source.enabled;
-    locked = source.locked;
-    preserveTransparency = source.preserveTransparency;
-    thumbnailWidth = source.thumbnailWidth;
-    thumbnailHeight = source.thumbnailHeight;
-    thumbnailStale = source.thumbnailStale;
-    overlayColor = source.overlayColor;
     handle = source.handle;
-    blendMode = source.blendMode;
-    colorTag = source.colorTag;
-    std::memcpy(name, source.name, sizeof name);
     flags = source.flags;
     editorFlag = source.editorFlag;
     cloneSource = const_cast<Layer*>(&source);
@@ -111,6 +87,35 @@ Layer::~Layer()
     std::free(xmlMetadata);
 }
 
+void Layer::CopyProperties(const Layer& source)
+{
+    offsetX = source.offsetX;
+    offsetY = source.offsetY;
+    savedOffsetX = source.savedOffsetX;
+    savedOffsetY = source.savedOffsetY;
+    proxyShiftX = source.proxyShiftX;
+    proxyShiftY = source.proxyShiftY;
+    proxyCanvasOriginX = source.proxyCanvasOriginX;
+    proxyCanvasOriginY = source.proxyCanvasOriginY;
+    pivotX = source.pivotX;
+    pivotY = source.pivotY;
+    pivotValid = source.pivotValid;
+    opacity = source.opacity;
+    overlayOpacity = source.overlayOpacity;
+    visible = source.visible;
+    active = source.active;
+    enabled = source.enabled;
+    locked = source.locked;
+    preserveTransparency = source.preserveTransparency;
+    thumbnailWidth = source.thumbnailWidth;
+    thumbnailHeight = source.thumbnailHeight;
+    thumbnailStale = source.thumbnailStale;
+    overlayColor = source.overlayColor;
+    blendMode = source.blendMode;
+    colorTag = source.colorTag;
+    std::memcpy(name, source.name, sizeof name);
+}
+
 Layer* Layer::Clone() { return new Layer(*this); }
 
 Layer* Layer::Duplicate()
@@ -121,32 +126,8 @@ Layer* Layer::Duplicate()
     Layer* copy = new Layer(color.get(), stencil.get(), isMask, isStencil, int(flags), int(offsetX), int(offsetY));
     if (auxImage)
         copy->auxImage = duplicate(auxImage.get());
-    copy->offsetX = offsetX;
-    copy->offsetY = offsetY;
-    copy->savedOffsetX = savedOffsetX;
-    copy->savedOffsetY = savedOffsetY;
-    copy->proxyShiftX = proxyShiftX;
-    copy->proxyShiftY = proxyShiftY;
-    copy->proxyCanvasOriginX = proxyCanvasOriginX;
-    copy->proxyCanvasOriginY = proxyCanvasOriginY;
-    copy->pivotX = pivotX;
-    copy->pivotY = pivotY;
-    copy->pivotValid = pivotValid;
-    copy->opacity = opacity;
-    copy->visible = visible;
-    copy->active = active;
-    copy->enabled = enabled;
-    copy->locked = locked;
-    copy->preserveTransparency = preserveTransparency;
-    copy->thumbnailWidth = thumbnailWidth;
-    copy->thumbnailHeight = thumbnailHeight;
-    copy->thumbnailStale = thumbnailStale;
-    copy->overlayColor = overlayColor;
-    copy->overlayOpacity = overlayOpacity;
+    copy->CopyProperties(*this);
     copy->handle = handleCounter++;
-    copy->blendMode = blendMode;
-    copy->colorTag = colorTag;
-    std::memcpy(copy->name, name, sizeof name);
     if (thumbnail && !thumbnailStale) {
         copy->thumbnail = duplicate(thumbnail.get());
         copy->SetThumbnailBox(thumbnailBox, thumbnailShiftX, thumbnailShiftY);

@@ -178,6 +178,8 @@ public:
 
 private:
     void StartRecord();
+    // The properties that a clone and a duplicate both take over.
+    void CopyProperties(const Layer& source);
     void SetThumbnailBox(const ilTile& box, int shiftX, int shiftY);
     void DropThumbnail();
     // Factor at which a mask or stencil layer shows, 1 for a paint layer.
