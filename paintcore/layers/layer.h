@@ -1,0 +1,244 @@
+#pragma once
+
+// One layer of a layer stack: counted references to its pixels (a 4-channel
+// smart image, or a 1-channel coverage image for mask and stencil layers)
+// and its 1-channel stencil, its properties, and the caches the stack and
+// the interface need (thumbnail, stencil composite, painter). Three kinds are
+// fixed at construction: paint, mask (a tinted coverage overlay) and stencil
+// (a coverage that cuts the paint layer it is attached to).
+
+#include "foundation/maths/color_rgba.h"
+#include "paintcore/layers/layer_text_obj.h"
+#include "paintcore/layers/view_transform.h"
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
+#include "paintcore/ops/paint_ops.h"
+#include "paintcore/ops/resource.h"
+
+#include <cstdint>
+
+namespace paintcore {
+
+class Layer : public Resource {
+public:
+    static constexpr int kNameSize = 128;
+    static constexpr uint32_t kShapeLayerFlag = 0x100;
+    static constexpr uint32_t kTextLayerFlag = 4;
+    // Without one of these flag bits the offset stays where it is.
+    static constexpr uint32_t kPlacedFlags = 1 | 2 | 4 | 0x40;
+
+    Layer(ilImage* color, ilImage* stencil, bool isMask, bool isStencil, int flags, int x, int y);
+    // Shallow copy for Clone: shares the images, painter, composite and text.
+    Layer(const Layer& source);
+    Layer& operator=(const Layer&) = delete;
+    ~Layer() override;
+
+    // Virtual operations beyond Resource, in their order.
+    virtual Layer* RebaseOrigin();
+    virtual int GetOffsetX() const;
+    virtual int GetOffsetY() const;
+    virtual void GetOffsetF(float* x, float* y) const;
+    virtual void GetOffset(int* x, int* y) const;
+    virtual void SetOffset(float x, float y);
+    virtual Layer* SetTransform(ViewTransform transform, float x, float y);
+    virtual void SetTransformRecord(LayerTransformRecord record);
+    virtual void GetBounds(ilTile* out, bool shapeBounds);
+    virtual void InvertMask();
+    virtual void RenderHook(bool a, bool b);
+    virtual Layer* Clone();
+    virtual void Dump();
+    virtual Layer* Duplicate();
+
+    // Names: "PaintLayer-%d", "MaskLayer-%d", "StencilLayer-%d", numbered by
+    // one counter for all kinds.
+    void SetName(const char* name);
+    const char* GetName() const { return name; }
+    static void ResetNameCounter();
+
+    uint32_t GetFlags() const { return flags; }
+    void SetFlags(uint32_t value) { flags = value; }
+    void SetFlagBits(uint32_t bits, bool on) { flags = on ? (flags | bits) : (flags & ~bits); }
+    int GetBlendMode() const { return blendMode; }
+    void SetBlendMode(int mode) { blendMode = mode; }
+    int GetColorTag() const { return colorTag; }
+    void SetColorTag(int tag);
+    float GetOpacity() const { return opacity; }
+    void SetOpacity(float value);
+    float GetOverlayOpacity() const { return overlayOpacity; }
+    void SetOverlayOpacity(float value) { overlayOpacity = value; }
+    const kyColorRGBA& GetOverlayColor() const { return overlayColor; }
+    void SetOverlayColor(const kyColorRGBA& color) { overlayColor = color; }
+    // A stencil layer marks its owner; any other layer itself.
+    void SetModified(uint8_t value);
+    bool IsModified() const { return modified != 0; }
+
+    bool IsMask() const { return isMask != 0; }
+    bool IsStencil() const { return isStencil != 0; }
+    bool IsVisible() const { return visible != 0; }
+    void SetVisible(bool on)
+    {
+        visible = on;
+        visibilityChanged = 1;
+    }
+    bool IsActive() const { return active != 0; }
+    void SetActive(bool on)
+    {
+        active = on;
+        activityChanged = 1;
+    }
+    bool IsEnabled() const { return enabled != 0; }
+    void SetEnabled(bool on) { enabled = on; }
+    bool IsLocked() const { return locked != 0; }
+    void SetLocked(bool on) { locked = on; }
+    int GetPreserveTransparency() const { return preserveTransparency; }
+    void SetPreserveTransparency(int value) { preserveTransparency = value; }
+    int32_t GetHandle() const { return handle; }
+    Layer* GetCloneSource() const { return cloneSource; }
+
+    // Stack links, kept by the stack.
+    Layer* GetAbove() const { return above; }
+    Layer* GetBelow() const { return below; }
+    void SetAbove(Layer* layer) { above = layer; }
+    void SetBelow(Layer* layer) { below = layer; }
+    Layer* FindOwner();
+    Layer* OwnerOfMask();
+    Layer* FindVisibleAbove(bool skipMasks);
+
+    bool IsRenderChanged() const { return renderChanged != 0; }
+    void ClearRenderChanged() { renderChanged = 0; }
+    void SetProxyCanvasOrigin(int x, int y)
+    {
+        proxyCanvasOriginX = x;
+        proxyCanvasOriginY = y;
+    }
+    void GetProxyCanvasOrigin(int* x, int* y) const
+    {
+        *x = proxyCanvasOriginX;
+        *y = proxyCanvasOriginY;
+    }
+    void LayerToCanvas(int* x, int* y) const;
+    void CanvasToLayer(int* x, int* y) const;
+    void LayerToCanvasF(float* x, float* y) const;
+    void CanvasToLayerF(float* x, float* y) const;
+
+    ilImage* GetColorImage() const { return colorImage.get(); }
+    void SetColorImage(ilImage* image);
+    ilImage* GetStencilImage() const { return stencilImage.get(); }
+    ilImage* GetStencilComposite() const { return stencilComposite.get(); }
+    ilImage* GetAuxImage() const { return auxImage.get(); }
+    void SetAuxImage(ilImage* image);
+    LayerTextObj* GetTextObj() const { return textObj.get(); }
+    void SetTextObj(LayerTextObj* object) { textObj = object; }
+    const char* GetXmlMetadata() const { return xmlMetadata; }
+    void SetXmlMetadata(const char* text);
+    PaintOps* GetPaintOps();
+    void GetPivot(float* x, float* y, uint8_t* valid);
+    void SetPivot(float x, float y, uint8_t valid);
+
+    // Content, thumbnail and stencil.
+    void ShrinkWrap(bool pageGranular, bool flag);
+    void GetContentBounds(ilTile* out);
+    ilImageRef GetThumbnail(const ilTile& box, int shiftX, int shiftY, float ignored);
+    void RebuildThumbnail(const ilTile& box, int shiftX, int shiftY);
+    bool IsThumbnailValid(const ilTile& box, int shiftX, int shiftY) const;
+    void SetThumbnailSize(int width, int height);
+    void GetThumbnailSize(int* width, int* height) const
+    {
+        *width = thumbnailWidth;
+        *height = thumbnailHeight;
+    }
+    const ilTile& GetThumbnailBox() const { return thumbnailBox; }
+    bool IsThumbnailStale() const { return thumbnailStale != 0; }
+    void MarkThumbnailStale() { thumbnailStale = 1; }
+    void EnsureStencil();
+    void ResetStencil();
+    void ClearStencil();
+    void SetStencilImage(ilImage* image);
+    void ApplyStencil();
+    bool IsStencilEmpty();
+    bool IsMaskFilled();
+    void BakeOpacity();
+    bool PasteImage(ilImage* image);
+
+    // The effective image. The result stays valid while the caller holds it.
+    ilImageRef GetRenderImage(const ilTile* box, bool hookA, bool hookB);
+    ilImageRef RenderToScratch(const ilTile* box);
+    ilImageRef RenderWithMaskImage(const ilTile* box, ilImage* coverage);
+    void RenderIntoTarget(const ilTile* box, PaintOps* ops);
+    void UpdateStencilComposite(const ilTile* box);
+    void ApplyStencilComposite();
+    ilImageRef BuildMaskComposite(const ilTile& box, bool startHere);
+    // The shared render scratch (null when none is held).
+    static ilImage* GetRenderScratch();
+
+    // Geometry without resampling.
+    void Flip(bool horizontal, bool vertical);
+    void Rotate(bool clockwise);
+    void BakeOffset();
+
+private:
+    void StartRecord();
+    // The properties that a clone and a duplicate both take over.
+    void CopyProperties(const Layer& source);
+    void SetThumbnailBox(const ilTile& box, int shiftX, int shiftY);
+    void DropThumbnail();
+    // Factor at which a mask or stencil layer shows, 1 for a paint layer.
+    float OverlayFactor() const;
+    void MultiplyByStencilComposite(const ilTile* box, PaintOps* ops);
+    void FlipPass(ilImage* color, const ilTile& grid, bool vertical, bool& slow);
+
+    uint32_t flags = 0;
+    char* xmlMetadata = nullptr;
+    Layer* above = nullptr;
+    Layer* below = nullptr;
+    Layer* cloneSource = nullptr;
+    ilImageRef colorImage;
+    ilImageRef stencilImage;
+    ilImageRef stencilComposite;
+    ilImageRef auxImage;
+    ilImageRef proxyColorImage;
+    ilImageRef proxyStencilImage;
+    ilImageRef savedColorImage;
+    ilImageRef savedStencilImage;
+    uint8_t inProxy = 0;
+    int32_t proxyKeep = 0;
+    int32_t proxyLevel = 0;
+    ilImageRef thumbnail;
+    int32_t thumbnailWidth = 110;
+    int32_t thumbnailHeight = 62;
+    uint8_t thumbnailStale = 1;
+    ilTile thumbnailBox{0, 0, 0, 0, 0, 1};
+    int32_t thumbnailShiftX = 0;
+    int32_t thumbnailShiftY = 0;
+    int32_t blendMode = 0;
+    int32_t colorTag = 0;
+    float opacity = 1.0f;
+    float overlayOpacity = 0.5f;
+    float offsetX = 0.0f, offsetY = 0.0f;
+    float savedOffsetX = 0.0f, savedOffsetY = 0.0f;
+    int32_t proxyShiftX = 0, proxyShiftY = 0;
+    int32_t proxyCanvasOriginX = 0, proxyCanvasOriginY = 0;
+    float pivotX = 0.0f, pivotY = 0.0f;
+    uint8_t pivotValid = 0;
+    uint8_t visible = 1;
+    uint8_t active = 1;
+    uint8_t enabled = 1;
+    uint8_t locked = 0;
+    int32_t visibilityChanged = 1;
+    int32_t activityChanged = 1;
+    uint8_t isMask = 0;
+    uint8_t isStencil = 0;
+    kyColorRGBA overlayColor;
+    char name[kNameSize] = {};
+    int32_t handle = 0;
+    ResourceRef<PaintOps> paintOps;
+    uint8_t editorFlag = 1;
+    int32_t preserveTransparency = 0;
+    ResourceRef<LayerTextObj> textObj;
+    uint8_t modified = 1;
+    ViewTransform transform;
+    uint8_t renderChanged = 1;
+    ilImageRef proxySource;
+};
+
+}  // namespace paintcore

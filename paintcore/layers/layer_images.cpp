@@ -1,0 +1,61 @@
+#include "paintcore/layers/layer_images.h"
+
+#include "paintcore/memory/image/il_data_type.h"
+
+namespace paintcore {
+
+ilSmartImage* NewSmartImage(int channels, uint8_t fill)
+{
+    const uint8_t bytes[4] = {fill, fill, fill, fill};
+    return new ilSmartImage(ilPixel(ilUInt8, channels, bytes));
+}
+
+ilSmartImage* CopyToSmartImage(ilImage* source)
+{
+    ilSmartImage* copy = new ilSmartImage(source->getFillValue());
+    const ilTile box = ImageBox(source);
+    if (!box.empty())
+        CopyBox(copy, source, box);
+    copy->setValidBox(box, false);
+    return copy;
+}
+
+ilTile ImageBox(ilImage* image)
+{
+    if (!image)
+        return ilTile(0, 0, 0, 0, 0, 0);
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        return smart->getBounds();
+    return ilTile(0, 0, 0, image->getXsize(), image->getYsize(), image->getZsize());
+}
+
+void CopyBox(ilImage* target, ilImage* source, const ilTile& box) { CopyBoxMoved(target, source, box, 0, 0); }
+
+void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy)
+{
+    if (box.empty())
+        return;
+    const ilTile to(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz);
+    target->copyTile(to, source, box, nullptr, 1);
+}
+
+void FillWithFillValue(ilImage* image, const ilTile& box)
+{
+    if (box.empty())
+        return;
+    const ilPixel fill = image->getFillValue();
+    image->fillTile(box, fill.getData());
+}
+
+}  // namespace paintcore
+
+namespace paintcore {
+
+const ilTileConfig* CoverageAsFourChannels()
+{
+    static const int32_t list[4] = {0, 0, 0, 0};
+    static const ilTileConfig config(ilUInt8, ilInterleaved, 4, list);
+    return &config;
+}
+
+}  // namespace paintcore

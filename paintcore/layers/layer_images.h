@@ -1,0 +1,36 @@
+#pragma once
+
+// Small image helpers shared by the layer operations.
+
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/smart/smart_image.h"
+
+#include <cstdint>
+
+namespace paintcore {
+
+// A new smart image of 1 or 4 8-bit channels, every channel of its fill
+// value `fill`; no reference is taken.
+ilSmartImage* NewSmartImage(int channels, uint8_t fill);
+// A new smart image with the fill value of `source` holding a copy of its
+// box; the copy's valid box is set to that box.
+ilSmartImage* CopyToSmartImage(ilImage* source);
+// The valid-data box of a smart image, the whole extent of any other image,
+// and six zeros for none.
+ilTile ImageBox(ilImage* image);
+// Copies `box` of `source` into `target` at the same place.
+void CopyBox(ilImage* target, ilImage* source, const ilTile& box);
+// Copies `box` of `source` into `target`, moved by (dx, dy).
+void CopyBoxMoved(ilImage* target, ilImage* source, const ilTile& box, int dx, int dy);
+// Fills `box` with the image's own fill value.
+void FillWithFillValue(ilImage* image, const ilTile& box);
+
+}  // namespace paintcore
+
+namespace paintcore {
+
+// The layout that reads a 1-channel coverage image for all four channels of
+// a 4-channel target.
+const ilTileConfig* CoverageAsFourChannels();
+
+}  // namespace paintcore

@@ -1,0 +1,240 @@
+#include "paintcore/layers/layer.h"
+
+#include "paintcore/layers/compose_layer_image.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_scratch.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/blend_factor.h"
+
+#include <memory>
+
+namespace paintcore {
+
+namespace {
+
+uint8_t FillByte(ilImage* image) { return image->getFillValue().getData()[0]; }
+
+// The fill of a composite after one more coverage drawn over it.
+void CombineFillValues(ilImage* composite, ilImage* drawn)
+{
+    const float v = float(FillByte(drawn));
+    const float u = float(FillByte(composite));
+    const uint8_t combined = uint8_t(int((255.0f - v) * (1.0f / 255.0f) * u + v));
+    composite->setFillValue(ilPixel(ilUInt8, 1, &combined));
+}
+
+void FillBox(PaintOps& ops, const ilTile& box, uint8_t value)
+{
+    const uint8_t pixel[4] = {value, value, value, value};
+    ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr);
+}
+
+void CopyInto(PaintOps& ops, const ilTile& to, ilImage* source, int srcX, int srcY)
+{
+    ops.rect_copy(to.x, to.y, to.nx, to.ny, source, srcX, srcY, nullptr, 1.0f, 1.0f);
+}
+
+}  // namespace
+
+float Layer::OverlayFactor() const { return isMask || isStencil ? overlayOpacity : 1.0f; }
+
+void Layer::MultiplyByStencilComposite(const ilTile* box, PaintOps* ops)
+{
+    if (!stencilComposite)
+        return;
+    ilTile limit;
+    if (box)
+        limit = *box;
+    else
+        GetBounds(&limit, false);
+    const ilTile part = ilTile::intersect(ImageBox(stencilComposite.get()), limit);
+    if (part.empty())
+        return;
+    ops->set_blend_factors(Zero, SrcAlpha);
+    ops->rect_copy(part.x, part.y, part.nx, part.ny, stencilComposite.get(), part.x, part.y, CoverageAsFourChannels(),
+                   1.0f, 1.0f);
+}
+
+ilImageRef Layer::RenderToScratch(const ilTile* box) { return RenderWithMaskImage(box, nullptr); }
+
+ilImageRef Layer::RenderWithMaskImage(const ilTile* box, ilImage* coverage)
+{
+    // A fresh image every time: a caller still holding the last result keeps
+    // its pixels.
+    ilImageRef scratch(NewSmartImage(4, 0));
+    SetRenderScratch(scratch.get());
+    PaintOps ops(scratch.get(), true);
+    RenderHook(false, true);
+    LayerComposeArgs args;
+    args.box = box;
+    args.ops = &ops;
+    args.source = colorImage.get();
+    args.coverage = coverage ? coverage : stencilImage.get();
+    args.opacity = opacity;
+    args.mask = isMask;
+    args.stencil = isStencil;
+    args.tint = overlayColor;
+    args.factor = OverlayFactor();
+    ComposeLayerImage(args);
+    if (coverage)
+        UpdateStencilComposite(box);
+    MultiplyByStencilComposite(box, &ops);
+    return scratch;
+}
+
+ilImageRef Layer::GetRenderImage(const ilTile* box, bool hookA, bool hookB)
+{
+    const bool paintLayer = !isMask && !isStencil;
+    if (paintLayer)
+        UpdateStencilComposite(box);
+    if (paintLayer && opacity >= kOpaqueFactor) {
+        const bool stencilContent = !ImageBox(stencilImage.get()).empty();
+        const bool compositeContent = stencilComposite && !ImageBox(stencilComposite.get()).empty();
+        if (stencilContent || compositeContent)
+            return RenderToScratch(box);
+        ReleaseRenderScratch();
+        RenderHook(hookA, hookB);
+        return colorImage;
+    }
+    return RenderToScratch(box);
+}
+
+void Layer::RenderIntoTarget(const ilTile* box, PaintOps* ops)
+{
+    ilImageRef copy(CopyToSmartImage(ops->get_target()));
+    UpdateStencilComposite(box);
+    LayerComposeArgs args;
+    args.box = box;
+    args.ops = ops;
+    args.source = copy.get();
+    args.coverage = stencilImage.get();
+    args.opacity = opacity;
+    args.tint = overlayColor;
+    args.factor = OverlayFactor();
+    ComposeLayerImage(args);
+    MultiplyByStencilComposite(box, ops);
+}
+
+void Layer::UpdateStencilComposite(const ilTile*)
+{
+    if (isMask || isStencil || !modified)
+        return;
+    Layer* start = above;
+    while (start && start->isMask)
+        start = start->above;
+    ilImageRef composite;
+    ilImageRef scratch;
+    std::unique_ptr<PaintOps> compositeOps, scratchOps;
+    if (start && start->isStencil) {
+        composite = NewSmartImage(1, 0);
+        scratch = NewSmartImage(1, 0);
+        compositeOps.reset(new PaintOps(composite.get(), true));
+        scratchOps.reset(new PaintOps(scratch.get(), true));
+        compositeOps->set_blend_factors(One, Zero);
+        scratchOps->set_blend_factors(One, Zero);
+        ilTile own;
+        GetBounds(&own, false);
+        FillBox(*compositeOps, own, 0);
+    }
+    const int dx = -GetOffsetX(), dy = -GetOffsetY();
+    bool contributed = false;
+    for (Layer* layer = start; composite && layer && (layer->isMask || layer->isStencil); layer = layer->above) {
+        if (!layer->isStencil || !(layer->opacity > kInvisibleOpacity) || !layer->visible || !layer->enabled)
+            continue;
+        layer->GetRenderImage(nullptr, false, true);
+        layer->ShrinkWrap(false, false);
+        const ilTile from = ImageBox(layer->colorImage.get());
+        CombineFillValues(composite.get(), layer->colorImage.get());
+        const ilTile to(from.x + dx, from.y + dy, from.z, from.nx, from.ny, from.nz);
+        if (layer->opacity < kOpaqueFactor) {
+            scratchOps->set_blend_factors(One, Zero);
+            CopyInto(*scratchOps, to, layer->colorImage.get(), from.x, from.y);
+            scratchOps->set_blend_factors(Zero, SrcAlpha);
+            FillBox(*scratchOps, to, FactorByte(layer->opacity));
+            CopyInto(*compositeOps, to, scratch.get(), to.x, to.y);
+        } else {
+            CopyInto(*compositeOps, to, layer->colorImage.get(), from.x, from.y);
+        }
+        compositeOps->set_blend_factors(One, OneMinusSrcAlpha);
+        contributed = true;
+    }
+    if (!contributed)
+        composite = nullptr;
+    if (composite) {
+        ilSmartImage* smart = ilSmartImage::isSmartImage(composite.get());
+        smart->shrinkWrap(false);
+        smart->growValidBox(1);
+        const ilTile box = ImageBox(smart);
+        const uint8_t full = 255;
+        smart->setFillValue(ilPixel(ilUInt8, 1, &full));
+        compositeOps->set_blend_factors(OneMinusDstAlpha, Zero);
+        FillBox(*compositeOps, box, 255);
+        smart->shrinkWrap(false);
+        if (ImageBox(smart).empty())
+            composite = nullptr;
+    }
+    scratchOps.reset();
+    compositeOps.reset();
+    stencilComposite = composite;
+    modified = 0;
+}
+
+void Layer::ApplyStencilComposite()
+{
+    ilTile own;
+    GetBounds(&own, false);
+    UpdateStencilComposite(&own);
+    const ilTile box = ImageBox(stencilComposite.get());
+    if (colorImage && !box.empty()) {
+        PaintOps ops(colorImage.get(), true);
+        ops.set_blend_factors(Zero, SrcAlpha);
+        ops.rect_copy(box.x, box.y, box.nx, box.ny, stencilComposite.get(), box.x, box.y, CoverageAsFourChannels(),
+                      1.0f, 1.0f);
+    }
+    thumbnailStale = 1;
+}
+
+ilImageRef Layer::BuildMaskComposite(const ilTile& box, bool startHere)
+{
+    Layer* start = this;
+    if (!startHere) {
+        start = above;
+        while (start && start->isStencil)
+            start = start->above;
+    }
+    if (!start || !start->isMask)
+        return ilImageRef();
+    ilImageRef composite(NewSmartImage(1, 0));
+    ilImageRef scratch(NewSmartImage(1, 0));
+    PaintOps compositeOps(composite.get(), true);
+    PaintOps scratchOps(scratch.get(), true);
+    compositeOps.set_blend_factors(One, Zero);
+    scratchOps.set_blend_factors(One, Zero);
+    bool drawn = false;
+    for (Layer* layer = start; layer && (layer->isMask || layer->isStencil); layer = layer->above) {
+        if (!layer->isMask || !(layer->opacity > kInvisibleOpacity) || !layer->active)
+            continue;
+        layer->GetRenderImage(nullptr, false, true);
+        layer->ShrinkWrap(false, false);
+        CombineFillValues(composite.get(), layer->colorImage.get());
+        const int sx = box.x - layer->GetOffsetX(), sy = box.y - layer->GetOffsetY();
+        const bool stencilContent = !ImageBox(layer->stencilImage.get()).empty();
+        if (layer->opacity >= kOpaqueFactor && !stencilContent) {
+            CopyInto(compositeOps, box, layer->colorImage.get(), sx, sy);
+        } else {
+            scratchOps.set_blend_factors(One, Zero);
+            CopyInto(scratchOps, box, layer->colorImage.get(), sx, sy);
+            scratchOps.set_blend_factors(Zero, SrcAlpha);
+            if (stencilContent)
+                CopyInto(scratchOps, box, layer->stencilImage.get(), sx, sy);
+            if (layer->opacity < kOpaqueFactor)
+                FillBox(scratchOps, box, FactorByte(layer->opacity));
+            CopyInto(compositeOps, box, scratch.get(), box.x, box.y);
+        }
+        compositeOps.set_blend_factors(One, OneMinusSrcAlpha);
+        drawn = true;
+    }
+    return drawn ? composite : ilImageRef();
+}
+
+}  // namespace paintcore

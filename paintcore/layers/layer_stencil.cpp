@@ -1,0 +1,153 @@
+#include "paintcore/layers/layer.h"
+
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/blend_factor.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace paintcore {
+
+namespace {
+
+// Multiplies `box` of the image by the byte `a` in every channel.
+void ScaleBoxBy(ilImage* image, const ilTile& box, uint8_t a)
+{
+    PaintOps ops(image, true);
+    ops.set_blend_factors(Zero, SrcAlpha);
+    const uint8_t pixel[4] = {a, a, a, a};
+    ops.fill_rect(box.x, box.y, box.nx, box.ny, pixel, nullptr);
+}
+
+}  // namespace
+
+void Layer::ShrinkWrap(bool pageGranular, bool flag)
+{
+    for (ilImage* image : {colorImage.get(), stencilImage.get()}) {
+        ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+        if (!smart)
+            continue;
+        if (pageGranular)
+            smart->compactPages();
+        else
+            smart->shrinkWrap(flag);
+    }
+}
+
+void Layer::EnsureStencil()
+{
+    if (!stencilImage)
+        ResetStencil();
+}
+
+void Layer::ResetStencil()
+{
+    const uint8_t full[4] = {255, 255, 255, 255};
+    const ilPixel p(ilUInt8, 1, full);
+    if (!stencilImage) {
+        stencilImage = new ilSmartImage(p);
+        return;
+    }
+    stencilImage->setFillValue(p);
+    const ilTile box = ImageBox(stencilImage.get());
+    if (!box.empty())
+        stencilImage->fillTile(box, full);
+}
+
+void Layer::ClearStencil()
+{
+    ResetStencil();
+    const uint8_t none[4] = {0, 0, 0, 0};
+    stencilImage->fillTile(ilTile(-4096, -4096, 0, 8192, 8192, 1), none);
+}
+
+void Layer::SetStencilImage(ilImage* image)
+{
+    if (image && image->getCsize() != 1) {
+        EnsureStencil();
+        return;
+    }
+    if (!image || !ilSmartImage::isSmartImage(image))
+        std::printf("New Stencil must be smart!\n");
+    stencilImage = image;
+    EnsureStencil();
+}
+
+void Layer::ApplyStencil()
+{
+    const ilTile box = ImageBox(stencilImage.get());
+    if (colorImage && !box.empty()) {
+        PaintOps ops(colorImage.get(), true);
+        ops.set_blend_factors(Zero, SrcAlpha);
+        ops.rect_copy(box.x, box.y, box.nx, box.ny, stencilImage.get(), box.x, box.y, CoverageAsFourChannels(), 1.0f,
+                      1.0f);
+    }
+    thumbnailStale = 1;
+    ResetStencil();
+}
+
+bool Layer::IsStencilEmpty()
+{
+    if (!stencilImage)
+        return false;
+    const bool stencilEmpty = ImageBox(stencilImage.get()).empty();
+    if (stencilComposite)
+        return ImageBox(stencilComposite.get()).empty() && stencilEmpty;
+    return stencilEmpty;
+}
+
+void Layer::InvertMask()
+{
+    if (!isMask || !colorImage)
+        return;
+    ShrinkWrap(false, false);
+    const ilTile box = ImageBox(colorImage.get());
+    {
+        PaintOps ops(colorImage.get(), true);
+        ops.set_blend_factors(OneMinusDstAlpha, Zero);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        ops.fill_rect(box.x, box.y, box.nx, box.ny, white, nullptr);
+    }
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(colorImage.get()))
+        smart->setValidBox(box, false);
+    ilPixel fill = colorImage->getFillValue();
+    fill.getData()[0] = uint8_t(255 - fill.getData()[0]);
+    colorImage->setFillValue(fill);
+    thumbnailStale = 1;
+    ShrinkWrap(false, false);
+}
+
+bool Layer::IsMaskFilled()
+{
+    if (!isMask || !colorImage)
+        return false;
+    const uint8_t full = 255;
+    return colorImage->getFillValue() == ilPixel(ilUInt8, 1, &full);
+}
+
+void Layer::BakeOpacity()
+{
+    if (colorImage && opacity < 0.998f) {
+        const ilTile box = ImageBox(colorImage.get());
+        if (!box.empty())
+            ScaleBoxBy(colorImage.get(), box, uint8_t(int(opacity * 255.0f)));
+    }
+    thumbnailStale = 1;
+    opacity = 1.0f;
+}
+
+bool Layer::PasteImage(ilImage* image)
+{
+    if (!image)
+        return false;
+    if (paintOps) {
+        paintOps->set_blend_factors(One, OneMinusSrcAlpha);
+        const ilTile box = ImageBox(image);
+        paintOps->rect_copy(box.x, box.y, box.nx, box.ny, image, box.x, box.y, nullptr, 1.0f, 1.0f);
+    }
+    thumbnailStale = 1;
+    return true;
+}
+
+}  // namespace paintcore
