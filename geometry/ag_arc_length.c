@@ -65,8 +65,6 @@ void ag_len_cache_release(void** pdata)
 
 /* ---- Span lengths ------------------------------------------------------------------------ */
 
-enum { SPEED_MAX_DEGREE = 15 };
-
 /* Speed of a non-rational power-form span: the first derivative by the
  * same two Horner passes, scaling and sum of squares as the general power
  * evaluator, without its set-up, on the rows the derivative needs. */
@@ -78,7 +76,7 @@ static double power_speed(const AG_SPLINE* bs, double t)
         f = 1.0 / (ag_knot(bs->node0->next) - ag_knot(bs->node0));
         s = (t - ag_knot(bs->node0)) * f;
     }
-    double b[(SPEED_MAX_DEGREE + 1) * AG_MAX_DIM];
+    double b[(AG_SPEED_MAX_DEGREE + 1) * AG_MAX_DIM];
     const AG_CNODE* q = bs->node0->next;
     for (int j = 1; j <= p; ++j, q = q->next)
         for (int i = 0; i < dim; ++i)
@@ -103,7 +101,7 @@ double ag_bs_speed_fn(double t, void* ob)
     if (bs->dim > AG_MAX_DIM)
         return 0.0;
     if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01) {
-        if (!bs->rat && bs->degree >= 1 && bs->degree <= SPEED_MAX_DEGREE)
+        if (!bs->rat && bs->degree >= 1 && bs->degree <= AG_SPEED_MAX_DEGREE)
             return power_speed(bs, t);
         if (bs->rat)
             ag_bs_eval_derivs_values(t, 1, bs, values);
