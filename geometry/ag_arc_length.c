@@ -1,14 +1,13 @@
-/* Arc length of splines and curves, span by span with Romberg integration
- * of the speed, cached on the spline so that repeated queries integrate
- * each span once; and the point and parameter at a given length. */
+/* Arc length of splines and curves, span by span with adaptive
+ * Gauss-Kronrod integration of the speed, cached on the spline so that
+ * repeated queries integrate each span once; and the point and parameter at
+ * a given length. */
 #include <assert.h>
 
 #include "geometry/ag_curve.h"
-#include "geometry/ag_numeric.h"
 #include "geometry/ag_spline_internal.h"
 
 static const double LEN_TOL = 1e-6;
-static const double TINY = 10.0 * AG_EPS;
 
 /* ---- The length cache ----------------------------------------------------------------- */
 
@@ -66,8 +65,6 @@ void ag_len_cache_release(void** pdata)
 
 /* ---- Span lengths ------------------------------------------------------------------------ */
 
-enum { SPEED_MAX_DEGREE = 15 };
-
 /* Speed of a non-rational power-form span: the first derivative by the
  * same two Horner passes, scaling and sum of squares as the general power
  * evaluator, without its set-up, on the rows the derivative needs. */
@@ -79,7 +76,7 @@ static double power_speed(const AG_SPLINE* bs, double t)
         f = 1.0 / (ag_knot(bs->node0->next) - ag_knot(bs->node0));
         s = (t - ag_knot(bs->node0)) * f;
     }
-    double b[(SPEED_MAX_DEGREE + 1) * AG_MAX_DIM];
+    double b[(AG_SPEED_MAX_DEGREE + 1) * AG_MAX_DIM];
     const AG_CNODE* q = bs->node0->next;
     for (int j = 1; j <= p; ++j, q = q->next)
         for (int i = 0; i < dim; ++i)
@@ -104,7 +101,7 @@ double ag_bs_speed_fn(double t, void* ob)
     if (bs->dim > AG_MAX_DIM)
         return 0.0;
     if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01) {
-        if (!bs->rat && bs->degree >= 1 && bs->degree <= SPEED_MAX_DEGREE)
+        if (!bs->rat && bs->degree >= 1 && bs->degree <= AG_SPEED_MAX_DEGREE)
             return power_speed(bs, t);
         if (bs->rat)
             ag_bs_eval_derivs_values(t, 1, bs, values);
@@ -116,69 +113,17 @@ double ag_bs_speed_fn(double t, void* ob)
     return ag_v_len(D, bs->dim);
 }
 
-/* Ten-point Gauss-Legendre rule: nodes on [0, 1] from the midpoint, and
- * their weights. */
-static const double GL_NODE[5] = {0.1488743389816312108848260, 0.4333953941292471907992659, 0.6794095682990244062343274,
-                                  0.8650633666889845107320967, 0.9739065285171717200779640};
-static const double GL_WEIGHT[5] = {0.2955242247147528701738930, 0.2692667193099963550912269,
-                                    0.2190863625159820439955349, 0.1494513491505805931457763,
-                                    0.0666713443086881375935688};
-enum { GL_DEPTH = 24 };
-
-static double gl_panel(AG_SPLINE* bs, double a, double b)
-{
-    double mid = 0.5 * (a + b), half = 0.5 * (b - a), sum = 0.0;
-    for (int i = 0; i < 5; ++i)
-        sum +=
-            GL_WEIGHT[i] * (ag_bs_speed_fn(mid - half * GL_NODE[i], bs) + ag_bs_speed_fn(mid + half * GL_NODE[i], bs));
-    return half * sum;
-}
-
-/* Adaptive Gauss-Legendre: a panel is accepted when its two halves agree
- * with it; 0 when every panel was accepted. */
-static int gl_adaptive(AG_SPLINE* bs, double a, double b, double whole, double tol, int depth, double* out)
-{
-    double m = 0.5 * (a + b);
-    double left = gl_panel(bs, a, m), right = gl_panel(bs, m, b);
-    double halves = left + right;
-    /* Below a few units in the last place the halves cannot agree better. */
-    double floor = 64.0 * ldexp(1.0, -52) * fabs(halves);
-    if (fabs(halves - whole) <= fmax(tol, floor)) {
-        *out = halves;
-        return 0;
-    }
-    if (depth == 0 || !(m > a && m < b)) {
-        *out = halves;
-        return 1;
-    }
-    double l, r;
-    int fails = gl_adaptive(bs, a, m, left, 0.5 * tol, depth - 1, &l);
-    fails |= gl_adaptive(bs, m, b, right, 0.5 * tol, depth - 1, &r);
-    *out = l + r;
-    return fails;
-}
-
-/* Romberg's rule stops when two neighbouring extrapolations agree, which
- * they may do by chance long before the integral is within the tolerance.
- * An adaptive Gauss-Legendre sum checks it; where the two differ by more
- * than the tolerance allows, the checked sum is the length. */
+/* The length is the Gauss-Kronrod integral of the speed, asked for within a
+ * quarter of the tolerance: its error estimate bounds the error of the
+ * lower-order sum, which the returned higher-order one undercuts by far. */
 double ag_bs_length_between(AG_SPLINE* bs, double a, double b, double tol, int* flag)
 {
+    AG_SPAN_SPEED sp;
+    ag_span_speed_init(&sp, bs);
     double out = 0.0;
-    int r = ag_romberg(ag_bs_speed_fn, bs, a, b, tol, &out);
-    double check = 0.0;
-    int unchecked = gl_adaptive(bs, a, b, gl_panel(bs, a, b), 0.25 * tol, GL_DEPTH, &check);
-    if (unchecked) {
-        if (r)
-            out = 0.0;
-        if (flag)
-            *flag = 1;
-        return out;
-    }
-    if (r || !(fabs(out - check) <= 0.5 * tol))
-        out = check;
+    int r = ag_span_speed_integrate(&sp, a, b, 0.25 * tol, &out);
     if (flag)
-        *flag = 0;
+        *flag = r;
     return out;
 }
 
@@ -260,7 +205,10 @@ double ag_bs_length(AG_SPLINE* bs, double tol, int* fails)
     ag_attr_set(&bs->attributes, cache, AG_ATTR_LENGTH_CACHE, (int)sizeof *cache, 0);
     int spans = bs->spans > 0 ? bs->spans : 1;
     double span_tol = tol / spans;
-    int convert = bs->ctype != AG_POWER && bs->ctype != AG_POWER01 && bs->ctype != AG_CIRCLE && bs->degree > 1;
+    /* Spans read their speed straight from the control points where they
+     * can; the others are measured in power form. */
+    int convert = bs->ctype != AG_POWER && bs->ctype != AG_POWER01 && bs->ctype != AG_CIRCLE && bs->degree > 1 &&
+                  (bs->degree > AG_SPEED_MAX_DEGREE || bs->dim >= AG_MAX_DIM || ag_bs_evaluator_entry(bs));
     AG_SPLINE* work = NULL;
     double total = 0.0;
     int fail_count = 0;
@@ -517,6 +465,66 @@ static double circle_span_param(AG_SPLINE* bs, double ta, double tb, double g, i
     return t;
 }
 
+/* Integrations of one search before its error budget stops halving, and the
+ * most steps it takes. */
+enum { SEARCH_HALVINGS = 6, SEARCH_STEPS = 64 };
+
+/* Parameter at length s from the start of the current span [ta, tb] of
+ * length L: Newton's method on the length, whose derivative is the speed,
+ * inside a bracket of parameters with known lengths, which is halved
+ * instead where a step would leave it or shrinks too slowly. Each length is
+ * integrated from the nearer end of the bracket. The search stops when the
+ * length is within a quarter of the tolerance; the integrations share less
+ * than another half, so the answer holds within the tolerance however many
+ * steps it took. */
+static double span_param_at_length(AG_SPLINE* bs, double ta, double tb, double s, double L, double tol, int* flag)
+{
+    AG_SPAN_SPEED sp;
+    ag_span_speed_init(&sp, bs);
+    double lo = ta, hi = tb, l_lo = 0.0, l_hi = L;
+    double u = ta + s * (tb - ta) / L;
+    double budget = 0.125 * tol, last_step = tb - ta, step_before = tb - ta;
+    for (int step = 0; step < SEARCH_STEPS; ++step) {
+        double piece = 0.0, l;
+        int f;
+        if (u - lo <= hi - u) {
+            f = ag_span_speed_integrate(&sp, lo, u, budget, &piece);
+            l = l_lo + piece;
+        } else {
+            f = ag_span_speed_integrate(&sp, u, hi, budget, &piece);
+            l = l_hi - piece;
+        }
+        if (step < SEARCH_HALVINGS)
+            budget *= 0.5;
+        else
+            budget = 0.5 * tol / 256.0;
+        double g = s - l;
+        if (f)
+            *flag = 1;
+        if (f || fabs(g) < 0.25 * tol)
+            return u;
+        if (g > 0.0) {
+            lo = u;
+            l_lo = l;
+        } else {
+            hi = u;
+            l_hi = l;
+        }
+        double step_now = g / ag_span_speed(&sp, u), next = u + step_now;
+        if (!(next > lo && next < hi) || !(fabs(step_now) <= 0.5 * fabs(step_before))) {
+            next = 0.5 * (lo + hi);
+            step_now = next - u;
+            if (!(next > lo && next < hi))
+                break;
+        }
+        step_before = last_step;
+        last_step = step_now;
+        u = next;
+    }
+    *flag = 1;
+    return u;
+}
+
 int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, double* P, double* t, int* flag)
 {
     assert(bs && bs->node && bs->node->next && flag);
@@ -539,38 +547,7 @@ int ag_bs_span_pt_at_length(AG_SPLINE* bs, double s, double L, double tol, doubl
     } else if (bs->ctype == AG_CIRCLE) {
         x = circle_span_param(bs, ta, tb, s / L, flag);
     } else {
-        double lo = ta, hi = tb, b = L, a = s, u = ta;
-        for (;;) {
-            u = lo + a * (hi - lo) / b;
-            int f = 0;
-            double l;
-            if (a < 0.5 * b) {
-                l = ag_bs_length_between(bs, lo, u, tol, &f);
-            } else {
-                double v = ag_bs_length_between(bs, u, hi, tol, &f);
-                l = b - v;
-            }
-            if (f || l < TINY)
-                *flag = 1;
-            double g = a - l;
-            if (fabs(g) < tol)
-                break;
-            if (g > 0.0) {
-                lo = u;
-                b -= l;
-                a = g;
-                if (b < TINY)
-                    break;
-            } else {
-                hi = u;
-                b = l;
-                if (l < TINY)
-                    break;
-            }
-            if (f)
-                break;
-        }
-        x = u;
+        x = span_param_at_length(bs, ta, tb, s, L, tol, flag);
     }
     *t = x;
     bs->node = n;

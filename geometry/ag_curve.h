@@ -193,6 +193,27 @@ void ag_len_cache_free(AG_LENGTH_CACHE** pcache);
 void ag_len_cache_release(void** pdata);
 
 double ag_bs_speed_fn(double t, void* bs);
+
+/* The speed of the current span of a spline, ready for many evaluations.
+ * Spans of degree 2 to AG_SPEED_MAX_DEGREE read from their control points
+ * keep monomial coefficients on the local parameter s = (t - t0) / width,
+ * `terms` per coordinate: of the derivative when non-rational, of the
+ * homogeneous coordinates and weight when rational. Other spans (terms 0)
+ * are evaluated through ag_bs_speed_fn. */
+#define AG_SPEED_MAX_DEGREE 15
+typedef struct AG_SPAN_SPEED {
+    AG_SPLINE* bs;
+    int dim, terms, rational;
+    double t0, width;
+    double d[(AG_SPEED_MAX_DEGREE + 1) * AG_MAX_DIM];
+} AG_SPAN_SPEED;
+
+void ag_span_speed_init(AG_SPAN_SPEED* sp, AG_SPLINE* bs);
+double ag_span_speed(const AG_SPAN_SPEED* sp, double t);
+/* Integral of the speed over [a, b] by adaptive Gauss-Kronrod; 0 when the
+ * error estimate is within tol, 1 when the bounded work ran out first (out
+ * then holds the best estimate). */
+int ag_span_speed_integrate(const AG_SPAN_SPEED* sp, double a, double b, double tol, double* out);
 double ag_bs_length_between(AG_SPLINE* bs, double a, double b, double tol, int* flag);
 double ag_bs_span_length(AG_SPLINE* bs, double tol, int* flag);
 double ag_arc_length_3pt(const double* P, const double* Q, const double* R, int dim);

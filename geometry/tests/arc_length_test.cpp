@@ -151,11 +151,9 @@ TEST_F(ArcLength, IntegratedLengthOfACubicCurve)
     int fails = -1;
     EXPECT_NEAR(ag_bs_length(bs, 1e-12, &fails), reference, 1e-9);
     EXPECT_EQ(fails, 0);
-    // Curve lengths take at least the 1e-6 tolerance, and Romberg may stop as
-    // early as its third level when two extrapolations agree by chance: the
-    // result is close, not within the tolerance.
+    // Curve lengths take at least the 1e-6 tolerance.
     int count = -1;
-    EXPECT_NEAR(ag_crv_length(crv, 1e-9, &count), reference, 1e-4);
+    EXPECT_NEAR(ag_crv_length(crv, 1e-9, &count), reference, 1e-6);
     EXPECT_EQ(count, 0);
     ag_free(&crv);
 }
@@ -187,10 +185,15 @@ TEST_F(ArcLength, RandomSplinesMeetTheRequestedTolerance)
         bool rational = (n / 7) % 2 == 1;
         std::vector<double> knots(spans + 2 * degree - 1);
         double knot = coordinate(rng);
+        bool doubled = false;
         for (size_t i = 0; i < knots.size(); ++i) {
             knots[i] = knot;
-            if ((int)i >= degree - 1 && (int)i < degree - 1 + spans)
-                knot += weight(rng);
+            if ((int)i >= degree - 1 && (int)i < degree - 1 + spans) {
+                // Some interior knots are doubled: the span between gets no length.
+                doubled =
+                    degree > 1 && !doubled && (int)i > degree - 1 && (int)i + 1 < degree - 1 + spans && rng() % 4 == 0;
+                knot += doubled ? 0.0 : weight(rng);
+            }
         }
         spline_test::Points cps(spans + degree, std::vector<double>(dim + (rational ? 1 : 0)));
         for (auto& p : cps) {
@@ -212,9 +215,66 @@ TEST_F(ArcLength, RandomSplinesMeetTheRequestedTolerance)
         int flag = -1;
         EXPECT_EQ(ag_bs_pt_at_length(bs, target, tol, P, &t, &flag), 1);
         EXPECT_EQ(flag, 0);
-        EXPECT_NEAR(reference_length_to(bs, t), target, 4e-6 * std::max(reference, 1.0));
+        EXPECT_NEAR(reference_length_to(bs, t), target, 1e-6 * std::max(reference, 1.0));
         ag_free(&bs);
     }
+}
+
+// Near-equal knots and far-off coordinates make a span whose speed the
+// quadrature cannot pin down in t, or at all below the rounding in the
+// speed. Each case once made the tolerance check halve its panels without
+// end; the work is bounded now, the best estimate comes back, and a
+// tolerance out of reach is reported.
+TEST_F(ArcLength, HardSpansAreMeasuredWithBoundedWork)
+{
+    const spline_test::Points conic = {
+        {131.07501679670807, 319.43071567906298, -722.95451672872127, 1.6028964655853382},
+        {-782.53927963979379, -310.74051360334232, -324.77415607500069, 1.9188103566710151},
+        {454.09253363776509, 595.56845019655748, 157.45084110929409, 1.9135875656488388}};
+    AG_SPLINE* unit = spline_test::make(2, {0, 0, 1, 1}, conic, true);
+    // The same conic on a span 7e-9 wide: the length does not depend on the
+    // parameter, and the whole span is integrated on its own [0, 1].
+    AG_SPLINE* narrow = spline_test::make(
+        2, {9.0545355052394072, 9.0545355052394072, 9.0545355120667121, 9.0545355120667121}, conic, true);
+    int fails = -1;
+    double L = ag_bs_length(unit, 1e-9, &fails);
+    EXPECT_EQ(fails, 0);
+    EXPECT_NEAR(ag_bs_length(narrow, 1e-9, &fails), L, 1e-9);
+    EXPECT_EQ(fails, 0);
+    // Neighbouring parameters of the narrow span lie about 5e-4 apart along
+    // the curve: the point is the nearest one can have, and says it misses
+    // the tolerance.
+    double P[3], Q[3], t, u;
+    int flag = 0;
+    EXPECT_EQ(ag_bs_pt_at_length(unit, 0.5 * L, 1e-9, P, &t, &flag), 1);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(ag_bs_pt_at_length(narrow, 0.5 * L, 1e-9, Q, &u, &flag), 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_LT(spline_test::dist(std::vector<double>(P, P + 3), std::vector<double>(Q, Q + 3)), 1e-3);
+
+    // A rational cubic 1e7 from the origin and 0.03 long: rounding in its
+    // speed is far above a tolerance of 1e-12. Moved to the origin it is
+    // measured exactly enough to be the reference.
+    spline_test::Points far = {{9999999.9987730794, 9999999.9931934308, 1.1011342569842406},
+                               {9999999.9937324319, 9999999.9977739695, 0.50694073797967498},
+                               {9999999.9962314237, 9999999.9938376453, 0.95527436545932298},
+                               {9999999.9946829472, 9999999.993987428, 1.8568480365095943},
+                               {9999999.9913746752, 9999999.9900299143, 1.1973503476117691},
+                               {9999999.9900558479, 10000000.008076146, 1.6620129301394648},
+                               {10000000.003235457, 10000000.00114904, 1.7577303063640359}};
+    const std::vector<double> knots = {-7.9875482298728526, -7.9875482298728526, -7.9875482298728526,
+                                       -7.4798062448288238, -7.3307780201758881, -6.4942738369742816,
+                                       -5.8249828168626658, -5.8249828168626658, -5.8249828168626658};
+    AG_SPLINE* distant = spline_test::make(3, knots, far, true);
+    for (auto& p : far)
+        p[0] -= 1e7, p[1] -= 1e7;
+    AG_SPLINE* near = spline_test::make(3, knots, far, true);
+    double reference = ag_bs_length(near, 1e-12, &fails);
+    EXPECT_EQ(fails, 0);
+    EXPECT_NEAR(ag_bs_length(distant, 1e-12, &fails), reference, 1e-6 * reference);
+    EXPECT_GT(fails, 0);
+    for (AG_SPLINE* bs : {unit, narrow, distant, near})
+        ag_free(&bs);
 }
 
 TEST_F(ArcLength, CacheAnswersALooserToleranceAndRecomputesATighterOne)
