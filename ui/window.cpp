@@ -8,6 +8,7 @@
 #include "ui/window_manager.h"
 
 #include <cmath>
+#include <vector>
 
 namespace kyUI {
 
@@ -39,6 +40,7 @@ Window::Window()
 Window::~Window()
 {
     WindowManager::instance().remove(this);
+    forgetDockRelations();
     m_impl = nullptr;
     m_dockGroup = 0;
     m_rootLayout.reset();
@@ -53,6 +55,24 @@ Window::~Window()
     createdSignal.disconnectAll();
     frameChangedSignal.disconnectAll();
     implDestroyedSignal.disconnectAll();
+}
+
+void Window::forgetDockRelations()
+{
+    // The registries of other windows hold this window unretained; they must
+    // not move or read it once it is gone.
+    std::vector<Window*> windows;
+    std::vector<DockAttribute*> records;
+    m_dockLeaders->list(windows, records);
+    for (Window* leader : windows)
+        if (leader->m_dockFollowers)
+            leader->m_dockFollowers->remove(this);
+    windows.clear();
+    records.clear();
+    m_dockFollowers->list(windows, records);
+    for (Window* follower : windows)
+        if (follower->m_dockLeaders)
+            follower->m_dockLeaders->remove(this);
 }
 
 bool Window::dump(DumpContext& context, int indent, const char* label)

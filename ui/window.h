@@ -116,6 +116,7 @@ protected:
 private:
     void onImplDestroyed(ToolkitImpl* impl);
     void onFrameChanged(Window* window);
+    void forgetDockRelations();
 
     ToolkitWindowImpl* m_impl = nullptr;
     ky::RefPtr<RootWindowLayout> m_rootLayout;

@@ -86,6 +86,19 @@ TEST_F(DockTest, FollowersMoveWithTheirLeaderWithoutRedocking)
     EXPECT_EQ(pane->positionAlgorithms().mover(), nullptr);
 }
 
+TEST_F(DockTest, ADestroyedFollowerLeavesItsLeader)
+{
+    pane->setFrame(Rectangle(100, 651, 200, 100));
+    ASSERT_TRUE(docked(pane.get()));
+    pane.reset();
+    EXPECT_EQ(main->dockFollowers()->count(), 0);
+    main->setFrame(Rectangle(10, 10, 1000, 800));  // nothing left to move
+    auto follower = newPane(Rectangle(100, 661, 200, 100));
+    ASSERT_TRUE(docked(follower.get()));
+    main.reset();
+    EXPECT_EQ(follower->dockLeaders()->count(), 0);
+}
+
 TEST_F(DockTest, ExplicitDockingAndTheGuard)
 {
     WindowPosDockAlg algorithm;
