@@ -72,7 +72,7 @@ TEST_F(EntityTest, ChainsRefuseNullSendersAndCycles)
     EXPECT_FALSE(Message::chainContains(nullptr, a.get()));
 }
 
-TEST_F(EntityTest, MutualForwardingPassesOnceThenStops)
+TEST_F(EntityTest, ForwardersPassOnAndRefuseCycles)
 {
     ky::RefPtr<Entity> a(new Entity), b(new Entity);
     ky::RefPtr<Listener> listener(new Listener);
@@ -82,10 +82,11 @@ TEST_F(EntityTest, MutualForwardingPassesOnceThenStops)
     ASSERT_EQ(listener->codes, std::vector<int>({Forward}));
     EXPECT_EQ(listener->senders[0], b.get());
 
-    // With A also forwarding B, A's forward of B's forward of A's message
-    // closes a cycle.
-    a->connectForwarding(b.get());
-    EXPECT_THROW(a->forward(nullptr, Label), CycleError);
+    // A passing on B's forward of A's own message would close a cycle.
+    Message own(a.get(), Label);
+    Message passedOn(b.get(), &own, Forward);
+    EXPECT_THROW(a->forward(&passedOn, Forward), CycleError);
+    EXPECT_EQ(listener->codes.size(), 1u);
 }
 
 TEST_F(EntityTest, DestroyedReceiverIsDisconnected)

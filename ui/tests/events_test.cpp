@@ -3,6 +3,7 @@
 
 #include "ui/events.h"
 #include "foundation/core/program_clock.h"
+#include "foundation/log/trace_log.h"
 #include "ui/interaction_handler.h"
 #include "ui/key_codes.h"
 #include "ui/window.h"
@@ -10,6 +11,12 @@
 
 using namespace kyUI;
 using kyUITest::UiTest;
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -192,6 +199,64 @@ TEST(KeyTables, NamesAndCodes)
     EXPECT_EQ(modifierName(3), nullptr);
     EXPECT_EQ(buttonFromKeyFlag(0x0010), ButtonMiddle);
     EXPECT_EQ(buttonFromKeyFlag(0x0004), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string logOf(const std::function<void()>& write)
+{
+    const char* dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir ? dir : "/tmp") + "/event_log.txt";
+    kyOS::LogChannel& channel = kyOS::Log::instance().channel(0);
+    channel.open(kyString::IString(path.c_str()), false);
+    channel.setLevel(3);
+    write();
+    channel.close();
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path.c_str());
+    return text.str();
+}
+
+TEST(EventDump, LinesCarryTheEventKindAndFields)
+{
+    MouseEvent press(Point(1, 2), Point(3, 4), Point(5, 6), ButtonLeft, ButtonLeft, 1, ModCtrl);
+    WheelEvent wheel(15, true, Point(1, 2), Point(3, 4), Point(5, 6), 0, 0);
+    KeyEvent key(true, u"a", 65, 0, 0, 2);
+    KeyEvent bare(false, u"", eKeyF1, 1, 0, 0);
+    const std::string text = logOf([&] {
+        press.dump(3);
+        wheel.dump(3);
+        key.dump(3);
+        bare.dump(3);
+        press.dump(4);  // above the log's level: dropped
+    });
+    EXPECT_EQ(text,
+              "MouseEvent: initialPress local (1.0, 2.0) window (3.0, 4.0) screen (5.0, 6.0) btn 1 btns 1 clickCount 1 "
+              "modifiers 2 click 0:0\n"
+              "WheelEvent: delta 15.000 vertical true local (1.0, 2.0) window (3.0, 4.0) screen (5.0, 6.0) btns 0 "
+              "modifiers 0\n"
+              "KeyEvent: press true repeat 2 text 'a' (97) name eKeyA (65) modifier 0 modifiers 0\n"
+              "KeyEvent: press false repeat 0 text <none> name eKeyF1 (65556) modifier 1 modifiers 0\n");
+}
+
+// The stopwatch is process-wide, so the check runs in a fresh process.
+void firstEventTimes()
+{
+    kyOS::ScopedManualClock clock(5 * kyOS::nanosecondsPerSecond);
+    MouseEvent first(Point(), Point(), Point(), 0, 0, 0, 0);
+    clock.advanceMilliseconds(250);
+    MouseEvent later(Point(), Point(), Point(), 0, 0, 0, 0);
+    std::exit(first.time() == 0.0 && later.time() == 0.25 ? 0 : 1);
+}
+
+TEST(EventTime, TheFirstEventStartsTheClock)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(firstEventTimes(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

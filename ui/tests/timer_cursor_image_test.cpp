@@ -215,6 +215,9 @@ TEST_F(ImageTest, TileFillAndDrawComposite)
     ky::RefPtr<Color> red, blue;
     makeColor(red, 255, 0, 0, 255);
     makeColor(blue, 0, 0, 255, 255);
+    ky::RefPtr<Color> clear;
+    makeColor(clear, 0, 0, 0, 0);
+    EXPECT_TRUE(Image::fill(target.get(), clear.get(), true));
     EXPECT_TRUE(Image::fill(source.get(), red.get(), true));
     EXPECT_EQ(pixelAt(source.get(), 9, 9), red->toPixel());
     EXPECT_TRUE(Image::tileImage(target.get(), source.get(), Rectangle(0, 0, 25, 12)));
