@@ -174,3 +174,50 @@ TEST_F(EntityTest, IndentStrings)
 }
 
 }  // namespace
+
+#include "ui/cursor.h"
+#include "ui/window.h"
+
+namespace {
+
+TEST_F(EntityTest, WindowsAndCursorsAddTheirDetailsOnTheFirstWriting)
+{
+    const char* dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir ? dir : "/tmp") + "/window_dump.txt";
+    ky::RefPtr<PanelWindow> window(new PanelWindow);
+    window->createImpl();
+    window->setFrame(Rectangle(1, 2, 3, 4));
+    ky::RefPtr<Cursor> cursor(new Cursor(u"pen", u"/none/pen.png", Point(2, 3)));
+    {
+        DumpContext context;
+        ASSERT_TRUE(context.open(path.c_str()));
+        context.writeHeader();
+        EXPECT_TRUE(window->dump(context, 0, nullptr));
+        EXPECT_FALSE(window->dump(context, 0, nullptr));
+        EXPECT_TRUE(cursor->dump(context, 1, nullptr));
+    }
+    const std::string text = readAll(path);
+    std::remove(path.c_str());
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(7));  // after "NNNNN: "
+    ASSERT_EQ(lines.size(), 15u) << text;
+    EXPECT_EQ(lines[0], "------------------------------------------------");
+    EXPECT_EQ(lines[1].rfind("kyUI dump file at: ", 0), 0u);
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3].rfind("entity kyUI::PanelWindow (refs = 1", 0), 0u);
+    EXPECT_EQ(lines[4].rfind("| Rectangle 0x", 0), 0u);
+    EXPECT_NE(lines[4].find(" frame:"), std::string::npos);
+    EXPECT_EQ(lines[5], "|   Origin = (1.000000, 2.000000)");
+    EXPECT_EQ(lines[6], "|   Size = (3.000000, 4.000000)");
+    EXPECT_EQ(lines[7].rfind("| ToolkitImpl kyUITest::RecordingWindowImpl (ptr = 0x", 0), 0u);
+    EXPECT_NE(lines[8].find("written on line 4"), std::string::npos);
+    EXPECT_EQ(lines[10], "|   name: pen");
+    EXPECT_EQ(lines[11], "|   resource name: /none/pen.png");
+    EXPECT_EQ(lines[12], "|   hotspot: (2.000000, 3.000000)");
+    EXPECT_EQ(lines[13], "|   size: (0.000000, 0.000000)");
+    EXPECT_EQ(lines[14], "|   valid: true");
+}
+
+}  // namespace

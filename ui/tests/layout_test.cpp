@@ -179,6 +179,26 @@ TEST_F(LayoutTest, AHitLayoutLetsItsChildrenReplaceIt)
     EXPECT_EQ(hitAt(root.get(), 30, 30), panel.get());
 }
 
+// A rep that takes hits only in the left half of its item.
+class LeftHalfRep : public WindowLayoutItemRep {
+public:
+    LeftHalfRep() : WindowLayoutItemRep("leftHalf") {}
+    bool hasHitTest() const override { return true; }
+    bool hitTest(WindowLayoutItem* item, int x, int) override { return x < item->size().x / 2; }
+};
+
+TEST_F(LayoutTest, ARepWithItsOwnHitTestDecidesInItemCoordinates)
+{
+    ky::RefPtr<RootWindowLayout> root(new RootWindowLayout);
+    auto button = leaf("button", 10, 10);
+    button->setPosition(20, 0);
+    button->setRep(new LeftHalfRep);
+    root->appendItem(button.get());
+    root->setSize(100, 100);
+    EXPECT_EQ(hitAt(root.get(), 24, 5), button.get());
+    EXPECT_EQ(hitAt(root.get(), 25, 5), nullptr);
+}
+
 // Records the items a walk visits and the path at each.
 class Recorder : public IWindowCustomVisitContext {
 public:
