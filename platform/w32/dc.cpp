@@ -18,6 +18,8 @@ void adjustHolders(HGDIOBJ object, int delta)
         o = findBrush(object);
     if (!o)
         o = findPen(object);
+    if (!o)
+        o = findFont(object);
     if (o)
         o->holders += delta;
 }
@@ -27,6 +29,7 @@ void holdState(const DcState& s, int delta)
     adjustHolders(s.pen, delta);
     adjustHolders(s.brush, delta);
     adjustHolders(s.bitmap, delta);
+    adjustHolders(s.font, delta);
 }
 
 DcState initialState(DeviceContext::Kind kind)
@@ -34,6 +37,7 @@ DcState initialState(DeviceContext::Kind kind)
     DcState s;
     s.pen = static_cast<HPEN>(stockObjectLocked(BLACK_PEN));
     s.brush = static_cast<HBRUSH>(stockObjectLocked(WHITE_BRUSH));
+    s.font = static_cast<HFONT>(stockObjectLocked(SYSTEM_FONT));
     if (kind == DeviceContext::Kind::Memory)
         s.bitmap = defaultBitmapLocked();
     return s;
@@ -224,6 +228,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
         slot = reinterpret_cast<HGDIOBJ*>(&dc->state.pen);
     else if (findBrush(object))
         slot = reinterpret_cast<HGDIOBJ*>(&dc->state.brush);
+    else if (findFont(object))
+        slot = reinterpret_cast<HGDIOBJ*>(&dc->state.font);
     else if (findBitmap(object) && dc->kind == DeviceContext::Kind::Memory)
         slot = reinterpret_cast<HGDIOBJ*>(&dc->state.bitmap);
     else if (pixman_region32_t* region = regionAreaLocked(static_cast<HRGN>(object))) {

@@ -14,7 +14,7 @@ BOOL DeleteDC(HDC hdc);
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 
-// Pens, brushes, bitmaps (memory contexts) and regions (as the clip region).
+// Pens, brushes, fonts, bitmaps (memory contexts) and regions (as the clip region).
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 int SaveDC(HDC hdc);
 // A positive level goes back to that SaveDC; a negative one counts back.

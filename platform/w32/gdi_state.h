@@ -56,16 +56,22 @@ struct Pen : GdiObject {
     COLORREF color = 0;
 };
 
+struct Font : GdiObject {
+    LOGFONTW logFont{};
+};
+
 HandleTable& bitmapTable();
 HandleTable& brushTable();
 HandleTable& penTable();
+HandleTable& fontTable();
 Bitmap* findBitmap(HGDIOBJ h);
 Brush* findBrush(HGDIOBJ h);
 Pen* findPen(HGDIOBJ h);
+Font* findFont(HGDIOBJ h);
 HGDIOBJ stockObjectLocked(int which);
 // The 1x1 bitmap a new memory context starts with.
 HBITMAP defaultBitmapLocked();
-// Deletes a pen, brush or bitmap; false with an error code when the handle
+// Deletes a pen, brush, font or bitmap; false with an error code when the handle
 // is dead, a stock object, or held by a device context.
 bool deleteDrawingObjectLocked(HGDIOBJ object);
 
@@ -73,6 +79,10 @@ struct DcState {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
     HBITMAP bitmap = nullptr;  // memory contexts
+    HFONT font = nullptr;
+    COLORREF textColor = 0;
+    COLORREF backgroundColor = 0xFFFFFF;
+    int backgroundMode = OPAQUE;
     POINT viewportOrigin{};
     bool hasClip = false;
     ClipArea clip;  // device coordinates

@@ -20,6 +20,7 @@ enum class HandleType : std::uint8_t {
     Bitmap,
     Brush,
     Pen,
+    Font,
 };
 
 using HandleValue = std::uint64_t;

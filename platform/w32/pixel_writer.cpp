@@ -56,6 +56,34 @@ void paintShapeLocked(DrawTarget& t, RECT bounds, COLORREF color, const std::fun
     cairo_surface_destroy(mask);
 }
 
+void blendCoverageLocked(DrawTarget& t, int left, int top, const unsigned char* coverage, int width, int height,
+                         COLORREF color)
+{
+    ClipArea area = t.clip;
+    area.intersectRect(left, top, left + width, top + height);
+    const std::uint32_t ink = pixelOf(color);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
+    for (int b = 0; b < count; ++b)
+        for (int y = boxes[b].y1; y < boxes[b].y2; ++y)
+            for (int x = boxes[b].x1; x < boxes[b].x2; ++x) {
+                const unsigned c = coverage[(y - top) * width + (x - left)];
+                if (c == 0)
+                    continue;
+                if (c == 255) {
+                    t.surface->write(x, y, ink);
+                    continue;
+                }
+                const std::uint32_t under = t.surface->read(x, y);
+                std::uint32_t mixed = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const unsigned a = (ink >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+                    mixed |= ((a * c + u * (255 - c) + 127) / 255) << shift;
+                }
+                t.surface->write(x, y, mixed);
+            }
+}
+
 void thinLineLocked(DrawTarget& t, POINT from, POINT to, COLORREF color)
 {
     const std::uint32_t pixel = pixelOf(color);

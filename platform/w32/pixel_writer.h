@@ -18,6 +18,10 @@ void fillBoxLocked(DrawTarget& target, int left, int top, int right, int bottom,
 // coordinates (pixel edges on integers) and filled or stroked by `draw`.
 // bounds (logical) must hold everything the shape can cover.
 void paintShapeLocked(DrawTarget& target, RECT bounds, COLORREF color, const std::function<void(cairo_t*)>& draw);
+// Lays colour over the pixels through a coverage image (0-255, rows
+// top-down, `width` bytes a row) whose top-left lies at surface (left, top).
+void blendCoverageLocked(DrawTarget& target, int left, int top, const unsigned char* coverage, int width, int height,
+                         COLORREF color);
 // A one-pixel line without its last point.
 void thinLineLocked(DrawTarget& target, POINT from, POINT to, COLORREF color);
 

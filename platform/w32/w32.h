@@ -16,6 +16,7 @@
 #include "platform/w32/primitives.h"
 #include "platform/w32/process.h"
 #include "platform/w32/screen.h"
+#include "platform/w32/text.h"
 #include "platform/w32/timers.h"
 #include "platform/w32/types.h"
 #include "platform/w32/windows.h"
