@@ -1,5 +1,6 @@
 #include "platform/w32/dc.h"
 
+#include "platform/w32/composition.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
 
@@ -134,7 +135,7 @@ HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, boo
 bool releaseDcLocked(HDC hdc)
 {
     DeviceContext* dc = findDc(hdc);
-    if (!dc || dc->kind != DeviceContext::Kind::Window) {
+    if (!dc || dc->kind == DeviceContext::Kind::Memory) {
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return false;
     }
@@ -151,6 +152,12 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
             return false;
         target->surface = &b->surface;
         target->clip = ClipArea(0, 0, b->surface.width, b->surface.height);
+    } else if (dc->kind == DeviceContext::Kind::Screen) {
+        // Screen coordinates on the image of the screen as it is now.
+        POINT origin{};
+        target->surface = composedScreenLocked(&origin);
+        target->clip = ClipArea(0, 0, target->surface->width, target->surface->height);
+        store = POINT{-origin.x, -origin.y};
     } else {
         // A context whose window went draws nowhere.
         Window* top = findWindow(dc->topLevel);
@@ -198,6 +205,12 @@ BOOL DeleteDC(HDC hdc)
 HDC GetDC(HWND hwnd)
 {
     UserLock lock;
+    if (!hwnd) {
+        auto* dc = new DeviceContext;
+        dc->kind = DeviceContext::Kind::Screen;
+        dc->state = initialState(dc->kind);
+        return addDc(dc);
+    }
     Window* w = findWindow(hwnd);
     if (!w) {
         setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);

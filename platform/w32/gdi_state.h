@@ -91,7 +91,7 @@ struct DcState {
 };
 
 struct DeviceContext {
-    enum class Kind { Memory, Window } kind = Kind::Memory;
+    enum class Kind { Memory, Window, Screen } kind = Kind::Memory;
     HWND hwnd = nullptr;      // window contexts
     HWND topLevel = nullptr;  // whose backing store it draws into
     POINT storeOffset{};      // device origin inside the backing store

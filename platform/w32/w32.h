@@ -9,6 +9,7 @@
 #include "platform/w32/dib_section.h"
 #include "platform/w32/gdi_objects.h"
 #include "platform/w32/input.h"
+#include "platform/w32/layered.h"
 #include "platform/w32/message_queue.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/painting.h"
