@@ -174,6 +174,7 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         target->clip.intersect(clip);
     }
     target->offset = POINT{dc->state.viewportOrigin.x + store.x, dc->state.viewportOrigin.y + store.y};
+    target->deviceOrigin = store;
     return true;
 }
 

@@ -145,6 +145,28 @@ HBRUSH CreateSolidBrush(COLORREF color)
     return toHandle<HBRUSH>(brushTable().add(brush));
 }
 
+HBRUSH CreatePatternBrush(HBITMAP bitmap)
+{
+    UserLock lock;
+    const Bitmap* b = findBitmap(bitmap);
+    if (!b) {
+        setLastErrorCode(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    // The brush keeps its own copy: the bitmap may be deleted afterwards.
+    auto* brush = new Brush;
+    PixelSurface& p = brush->pattern;
+    p.width = b->surface.width;
+    p.height = b->surface.height;
+    p.stride = static_cast<std::ptrdiff_t>(p.width) * 4;
+    brush->patternMemory.resize(static_cast<std::size_t>(p.stride) * static_cast<std::size_t>(p.height));
+    p.bits = brush->patternMemory.data();
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.write(x, y, b->surface.read(x, y));
+    return toHandle<HBRUSH>(brushTable().add(brush));
+}
+
 HPEN CreatePen(int style, int width, COLORREF color)
 {
     if (style != PS_SOLID && style != PS_NULL && style != PS_INSIDEFRAME) {

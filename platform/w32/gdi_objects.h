@@ -6,6 +6,8 @@
 namespace w32 {
 
 HBRUSH CreateSolidBrush(COLORREF color);
+// Fills with the bitmap repeated from the context's device origin.
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HPEN CreatePen(int style, int width, COLORREF color);
 HGDIOBJ GetStockObject(int which);
 // Fills a BITMAP (or a DIBSECTION for a DIB section) for a bitmap handle, a

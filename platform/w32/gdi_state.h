@@ -48,6 +48,9 @@ struct Bitmap : GdiObject {
 struct Brush : GdiObject {
     COLORREF color = 0;
     bool hollow = false;
+    // A pattern brush's own 32-bit copy of its bitmap; empty for solid brushes.
+    PixelSurface pattern;
+    std::vector<unsigned char> patternMemory;
 };
 
 struct Pen : GdiObject {
@@ -75,6 +78,12 @@ HBITMAP defaultBitmapLocked();
 // is dead, a stock object, or held by a device context.
 bool deleteDrawingObjectLocked(HGDIOBJ object);
 
+struct PathStep {
+    enum class Kind { Move, Line, Arc, Close } kind = Kind::Move;
+    double x = 0, y = 0;                      // Move, Line: the point; Arc: the centre
+    double radius = 0, start = 0, sweep = 0;  // Arc: degrees, counter-clockwise on the screen
+};
+
 struct DcState {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
@@ -87,7 +96,11 @@ struct DcState {
     bool hasClip = false;
     ClipArea clip;  // device coordinates
     int stretchMode = BLACKONWHITE;
+    int polyFillMode = ALTERNATE;
     POINT position{};
+    // Figures recorded between BeginPath and EndPath, kept until used.
+    std::vector<PathStep> path;
+    bool pathOpen = false;
 };
 
 struct DeviceContext {
@@ -111,7 +124,8 @@ bool releaseDcLocked(HDC hdc);
 // Where a context draws and what it may touch, in surface coordinates.
 struct DrawTarget {
     PixelSurface* surface = nullptr;
-    POINT offset{};  // logical to surface: viewport origin plus store offset
+    POINT offset{};        // logical to surface: viewport origin plus store offset
+    POINT deviceOrigin{};  // where device (0, 0) lies on the surface
     ClipArea clip;
 };
 bool drawTargetLocked(DeviceContext* dc, DrawTarget* target);

@@ -96,6 +96,9 @@ constexpr int HALFTONE = 4;
 constexpr BYTE AC_SRC_OVER = 0;
 constexpr BYTE AC_SRC_ALPHA = 1;
 
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
+
 constexpr int PS_SOLID = 0;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;

@@ -13,6 +13,7 @@
 #include "platform/w32/message_queue.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/painting.h"
+#include "platform/w32/paths.h"
 #include "platform/w32/pointer.h"
 #include "platform/w32/primitives.h"
 #include "platform/w32/process.h"
