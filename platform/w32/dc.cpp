@@ -3,6 +3,8 @@
 #include "platform/w32/composition.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
+#include "platform/w32/printer.h"
+#include "platform/w32/printer_page.h"
 
 namespace w32 {
 
@@ -44,12 +46,6 @@ DcState initialState(DeviceContext::Kind kind)
     return s;
 }
 
-HDC addDc(DeviceContext* dc)
-{
-    holdState(dc->state, +1);
-    return toHandle<HDC>(dcTable().add(dc));
-}
-
 void freeDc(HDC hdc, DeviceContext* dc)
 {
     dcTable().remove(fromHandle(hdc));
@@ -76,6 +72,13 @@ DeviceContext* reportBadDc(HDC hdc)
 }  // namespace
 
 namespace detail {
+
+HDC addDcLocked(DeviceContext* dc)
+{
+    dc->state = initialState(dc->kind);
+    holdState(dc->state, +1);
+    return toHandle<HDC>(dcTable().add(dc));
+}
 
 HandleTable& dcTable()
 {
@@ -128,8 +131,7 @@ HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, boo
         area.translate(dc->storeOffset.x, dc->storeOffset.y);
         dc->visible.intersect(area);
     }
-    dc->state = initialState(dc->kind);
-    return addDc(dc);
+    return addDcLocked(dc);
 }
 
 bool releaseDcLocked(HDC hdc)
@@ -158,6 +160,9 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         target->surface = composedScreenLocked(&origin);
         target->clip = ClipArea(0, 0, target->surface->width, target->surface->height);
         store = POINT{-origin.x, -origin.y};
+    } else if (dc->kind == DeviceContext::Kind::Printer) {
+        target->surface = printerPageLocked(dc);
+        target->clip = ClipArea(0, 0, target->surface->width, target->surface->height);
     } else {
         // A context whose window went draws nowhere.
         Window* top = findWindow(dc->topLevel);
@@ -184,8 +189,7 @@ HDC CreateCompatibleDC(HDC)
 {
     UserLock lock;
     auto* dc = new DeviceContext;
-    dc->state = initialState(dc->kind);
-    return addDc(dc);
+    return addDcLocked(dc);
 }
 
 BOOL DeleteDC(HDC hdc)
@@ -194,7 +198,7 @@ BOOL DeleteDC(HDC hdc)
     DeviceContext* dc = reportBadDc(hdc);
     if (!dc)
         return FALSE;
-    if (dc->kind != DeviceContext::Kind::Memory) {
+    if (dc->kind != DeviceContext::Kind::Memory && dc->kind != DeviceContext::Kind::Printer) {
         // Window contexts go back through ReleaseDC or EndPaint.
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -209,8 +213,7 @@ HDC GetDC(HWND hwnd)
     if (!hwnd) {
         auto* dc = new DeviceContext;
         dc->kind = DeviceContext::Kind::Screen;
-        dc->state = initialState(dc->kind);
-        return addDc(dc);
+        return addDcLocked(dc);
     }
     Window* w = findWindow(hwnd);
     if (!w) {
@@ -371,10 +374,19 @@ int GetDeviceCaps(HDC hdc, int index)
     DeviceContext* dc = reportBadDc(hdc);
     if (!dc)
         return 0;
+    const bool printer = dc->kind == DeviceContext::Kind::Printer;
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return 96;  // the headless screen's resolution
+        return printer ? kPrinterPage.dotsPerInch : 96;  // 96: the headless screen's resolution
+    case PHYSICALWIDTH:
+        return printer ? kPrinterPage.width : 0;
+    case PHYSICALHEIGHT:
+        return printer ? kPrinterPage.height : 0;
+    case PHYSICALOFFSETX:
+        return printer ? kPrinterPage.offsetX : 0;
+    case PHYSICALOFFSETY:
+        return printer ? kPrinterPage.offsetY : 0;
     case BITSPIXEL:
         return 32;
     case PLANES:

@@ -103,8 +103,10 @@ struct DcState {
     bool pathOpen = false;
 };
 
+struct PrintJob;
+
 struct DeviceContext {
-    enum class Kind { Memory, Window, Screen } kind = Kind::Memory;
+    enum class Kind { Memory, Window, Screen, Printer } kind = Kind::Memory;
     HWND hwnd = nullptr;      // window contexts
     HWND topLevel = nullptr;  // whose backing store it draws into
     POINT storeOffset{};      // device origin inside the backing store
@@ -112,12 +114,15 @@ struct DeviceContext {
     bool fromBeginPaint = false;
     DcState state;
     std::vector<DcState> saved;
+    std::shared_ptr<PrintJob> job;  // printer contexts
 };
 
 HandleTable& dcTable();
 DeviceContext* findDc(HDC hdc);
 // A window context over the top-level's backing store, clipped to the
 // window's visible client area and, when given, to a client-coordinate area.
+// Gives a new context its first state and a handle.
+HDC addDcLocked(DeviceContext* dc);
 HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, bool fromBeginPaint);
 bool releaseDcLocked(HDC hdc);
 

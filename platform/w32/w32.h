@@ -16,6 +16,7 @@
 #include "platform/w32/paths.h"
 #include "platform/w32/pointer.h"
 #include "platform/w32/primitives.h"
+#include "platform/w32/printer.h"
 #include "platform/w32/process.h"
 #include "platform/w32/screen.h"
 #include "platform/w32/text.h"
