@@ -92,7 +92,7 @@ Axis axisOf(int origin, int extent)
 bool sameSizeCopy(const BlitRequest& r)
 {
     return r.source && r.rop == SRCCOPY && !r.alphaBlend && r.from.width == r.to.width &&
-           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->bitsPerPixel == 32;
+           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->plainWords();
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
         return;
     ClipArea area = target.clip;
     area.intersectRect(dx.start, dy.start, dx.start + dx.length, dy.start + dy.length);
-    const bool fast = sameSizeCopy(r) && dst.bitsPerPixel == 32;
+    const bool fast = sameSizeCopy(r) && dst.plainWords();
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b) {

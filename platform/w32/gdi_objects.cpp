@@ -213,7 +213,10 @@ int GetObjectW(HGDIOBJ object, int size, void* buffer)
     info.dsBmih.biHeight = b->surface.topDown ? -b->surface.height : b->surface.height;
     info.dsBmih.biPlanes = 1;
     info.dsBmih.biBitCount = static_cast<WORD>(b->surface.bitsPerPixel);
-    info.dsBmih.biCompression = BI_RGB;
+    info.dsBmih.biCompression = b->surface.customMasks ? BI_BITFIELDS : BI_RGB;
+    if (b->surface.customMasks)
+        for (int c = 0; c < 3; ++c)
+            info.dsBitfields[c] = 0xFFu << b->surface.shifts[2 - c];  // red, green, blue
     info.dsBmih.biSizeImage = static_cast<DWORD>(b->surface.stride * b->surface.height);
     info.dsBmih.biClrUsed = static_cast<DWORD>(b->surface.palette.size());
     const int full = b->dibSection ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));

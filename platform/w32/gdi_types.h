@@ -75,6 +75,7 @@ struct BLENDFUNCTION {
 };
 
 constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_BITFIELDS = 3;
 constexpr UINT DIB_RGB_COLORS = 0;
 
 // Raster operations of the blits.

@@ -21,6 +21,7 @@ enum class HandleType : std::uint8_t {
     Brush,
     Pen,
     Font,
+    DrawDib,
 };
 
 using HandleValue = std::uint64_t;

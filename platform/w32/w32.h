@@ -7,6 +7,7 @@
 #include "platform/w32/dc.h"
 #include "platform/w32/default_procedure.h"
 #include "platform/w32/dib_section.h"
+#include "platform/w32/draw_dib.h"
 #include "platform/w32/gdi_objects.h"
 #include "platform/w32/input.h"
 #include "platform/w32/layered.h"
