@@ -119,6 +119,18 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
     ClipArea area = target.clip;
     area.intersectRect(dx.start, dy.start, dx.start + dx.length, dy.start + dy.length);
     const bool fast = sameSizeCopy(r) && dst.plainWords();
+    // A nearest-pixel copy of plain words reads each column through a map
+    // made once (-1 where the source column lies outside the source).
+    const bool nearestCopy = !fast && r.source && r.rop == SRCCOPY && !r.alphaBlend && r.stretchMode != HALFTONE &&
+                             r.source->plainWords() && dst.plainWords();
+    std::vector<int> columns;
+    if (nearestCopy) {
+        columns.resize(static_cast<std::size_t>(dx.length));
+        for (int i = 0; i < dx.length; ++i) {
+            const int srcX = sx.start + nearest(flipX ? dx.length - 1 - i : i, dx.length, sx.length);
+            columns[static_cast<std::size_t>(i)] = srcX >= 0 && srcX < r.source->width ? srcX : -1;
+        }
+    }
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b) {
@@ -143,6 +155,18 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
                 if (x1 > x0)
                     std::memcpy(dst.row(y) + 4 * x0, r.source->row(srcY0) + 4 * (x0 + offset),
                                 4 * static_cast<std::size_t>(x1 - x0));
+                continue;
+            }
+            if (nearestCopy) {
+                if (srcY0 < 0 || srcY0 >= r.source->height)
+                    continue;
+                const unsigned char* from = r.source->row(srcY0);
+                unsigned char* to = dst.row(y);
+                for (int x = box.x1; x < box.x2; ++x) {
+                    const int srcX = columns[static_cast<std::size_t>(x - dx.start)];
+                    if (srcX >= 0)
+                        std::memcpy(to + 4 * x, from + 4 * srcX, 4);
+                }
                 continue;
             }
             for (int x = box.x1; x < box.x2; ++x) {

@@ -8,6 +8,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace w32 {
@@ -95,8 +96,23 @@ void composeWindow(PixelSurface& screen, POINT origin, Window* w)
         alpha = layered->alpha;
     if (layered && layered->imageSet && (layered->flags & ULW_ALPHA))
         alpha = layered->constantAlpha;
+    const int firstX = std::max(0, -left), endX = std::min(store.width, screen.width - left);
+    if (alpha == 255 && !keyed) {
+        // Opaque: whole rows, the alpha byte set.
+        for (int y = std::max(0, -top); y < store.height && y + top < screen.height; ++y) {
+            const unsigned char* from = store.row(y);
+            unsigned char* to = screen.row(y + top);
+            for (int x = firstX; x < endX; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, from + 4 * x, 4);
+                word |= 0xFF000000u;
+                std::memcpy(to + 4 * (x + left), &word, 4);
+            }
+        }
+        return;
+    }
     for (int y = std::max(0, -top); y < store.height && y + top < screen.height; ++y)
-        for (int x = std::max(0, -left); x < store.width && x + left < screen.width; ++x) {
+        for (int x = firstX; x < endX; ++x) {
             const std::uint32_t over = store.read(x, y);
             if (keyed && (over & 0xFFFFFF) == key)
                 continue;
