@@ -135,6 +135,7 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b) {
         const pixman_box32_t& box = boxes[b];
+        int previousSourceRow = -1;
         for (int y = box.y1; y < box.y2; ++y) {
             int j = y - dy.start;
             if (flipY)
@@ -160,8 +161,15 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
             if (nearestCopy) {
                 if (srcY0 < 0 || srcY0 >= r.source->height)
                     continue;
-                const unsigned char* from = r.source->row(srcY0);
                 unsigned char* to = dst.row(y);
+                // An enlarged row repeats the one above it.
+                if (y > box.y1 && srcY0 == previousSourceRow) {
+                    std::memcpy(to + 4 * box.x1, dst.row(y - 1) + 4 * box.x1,
+                                4 * static_cast<std::size_t>(box.x2 - box.x1));
+                    continue;
+                }
+                previousSourceRow = srcY0;
+                const unsigned char* from = r.source->row(srcY0);
                 for (int x = box.x1; x < box.x2; ++x) {
                     const int srcX = columns[static_cast<std::size_t>(x - dx.start)];
                     if (srcX >= 0)
