@@ -81,14 +81,19 @@ void fillSteps(Drawing& d, const Steps& steps)
     });
 }
 
-// A finished path, taken from the context; false when there is none.
-bool takePath(Drawing& d, Steps* steps)
+// Draws the finished path and discards it; false when there is none.
+BOOL drawPath(HDC hdc, bool fill, bool stroke)
 {
+    Drawing d(hdc);
     if (!d.ok() || d.dc->state.pathOpen || d.dc->state.path.empty())
-        return false;
-    *steps = std::move(d.dc->state.path);
+        return FALSE;
+    const Steps steps = std::move(d.dc->state.path);
     d.dc->state.path.clear();
-    return true;
+    if (fill)
+        fillSteps(d, steps);
+    if (stroke)
+        strokeSteps(d, steps);
+    return TRUE;
 }
 
 }  // namespace
@@ -123,36 +128,11 @@ BOOL CloseFigure(HDC hdc)
     return TRUE;
 }
 
-BOOL StrokePath(HDC hdc)
-{
-    Drawing d(hdc);
-    Steps steps;
-    if (!takePath(d, &steps))
-        return FALSE;
-    strokeSteps(d, steps);
-    return TRUE;
-}
+BOOL StrokePath(HDC hdc) { return drawPath(hdc, false, true); }
 
-BOOL FillPath(HDC hdc)
-{
-    Drawing d(hdc);
-    Steps steps;
-    if (!takePath(d, &steps))
-        return FALSE;
-    fillSteps(d, steps);
-    return TRUE;
-}
+BOOL FillPath(HDC hdc) { return drawPath(hdc, true, false); }
 
-BOOL StrokeAndFillPath(HDC hdc)
-{
-    Drawing d(hdc);
-    Steps steps;
-    if (!takePath(d, &steps))
-        return FALSE;
-    fillSteps(d, steps);
-    strokeSteps(d, steps);
-    return TRUE;
-}
+BOOL StrokeAndFillPath(HDC hdc) { return drawPath(hdc, true, true); }
 
 BOOL AngleArc(HDC hdc, int x, int y, DWORD radius, float start, float sweep)
 {
