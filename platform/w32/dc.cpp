@@ -137,7 +137,7 @@ HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, boo
 bool releaseDcLocked(HDC hdc)
 {
     DeviceContext* dc = findDc(hdc);
-    if (!dc || dc->kind == DeviceContext::Kind::Memory) {
+    if (!dc || (dc->kind != DeviceContext::Kind::Window && dc->kind != DeviceContext::Kind::Screen)) {
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return false;
     }

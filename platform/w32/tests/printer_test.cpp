@@ -47,6 +47,7 @@ TEST(Printer, PageSizeAndResolution)
     // Pages only inside a document.
     EXPECT_EQ(StartPage(dc), 0);
     EXPECT_EQ(EndDoc(dc), 0);
+    EXPECT_EQ(ReleaseDC(nullptr, dc), 0);  // a printer context goes with DeleteDC only
     EXPECT_TRUE(DeleteDC(dc));
 }
 
