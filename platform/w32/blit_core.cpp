@@ -92,7 +92,7 @@ Axis axisOf(int origin, int extent)
 bool sameSizeCopy(const BlitRequest& r)
 {
     return r.source && r.rop == SRCCOPY && !r.alphaBlend && r.from.width == r.to.width &&
-           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->bitsPerPixel == 32;
+           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->plainWords();
 }
 
 }  // namespace
@@ -118,11 +118,24 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
         return;
     ClipArea area = target.clip;
     area.intersectRect(dx.start, dy.start, dx.start + dx.length, dy.start + dy.length);
-    const bool fast = sameSizeCopy(r) && dst.bitsPerPixel == 32;
+    const bool fast = sameSizeCopy(r) && dst.plainWords();
+    // A nearest-pixel copy of plain words reads each column through a map
+    // made once (-1 where the source column lies outside the source).
+    const bool nearestCopy = !fast && r.source && r.rop == SRCCOPY && !r.alphaBlend && r.stretchMode != HALFTONE &&
+                             r.source->plainWords() && dst.plainWords();
+    std::vector<int> columns;
+    if (nearestCopy) {
+        columns.resize(static_cast<std::size_t>(dx.length));
+        for (int i = 0; i < dx.length; ++i) {
+            const int srcX = sx.start + nearest(flipX ? dx.length - 1 - i : i, dx.length, sx.length);
+            columns[static_cast<std::size_t>(i)] = srcX >= 0 && srcX < r.source->width ? srcX : -1;
+        }
+    }
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b) {
         const pixman_box32_t& box = boxes[b];
+        int previousSourceRow = -1;
         for (int y = box.y1; y < box.y2; ++y) {
             int j = y - dy.start;
             if (flipY)
@@ -143,6 +156,25 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
                 if (x1 > x0)
                     std::memcpy(dst.row(y) + 4 * x0, r.source->row(srcY0) + 4 * (x0 + offset),
                                 4 * static_cast<std::size_t>(x1 - x0));
+                continue;
+            }
+            if (nearestCopy) {
+                if (srcY0 < 0 || srcY0 >= r.source->height)
+                    continue;
+                unsigned char* to = dst.row(y);
+                // An enlarged row repeats the one above it.
+                if (y > box.y1 && srcY0 == previousSourceRow) {
+                    std::memcpy(to + 4 * box.x1, dst.row(y - 1) + 4 * box.x1,
+                                4 * static_cast<std::size_t>(box.x2 - box.x1));
+                    continue;
+                }
+                previousSourceRow = srcY0;
+                const unsigned char* from = r.source->row(srcY0);
+                for (int x = box.x1; x < box.x2; ++x) {
+                    const int srcX = columns[static_cast<std::size_t>(x - dx.start)];
+                    if (srcX >= 0)
+                        std::memcpy(to + 4 * x, from + 4 * srcX, 4);
+                }
                 continue;
             }
             for (int x = box.x1; x < box.x2; ++x) {

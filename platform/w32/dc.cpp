@@ -1,7 +1,10 @@
 #include "platform/w32/dc.h"
 
+#include "platform/w32/composition.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
+#include "platform/w32/printer.h"
+#include "platform/w32/printer_page.h"
 
 namespace w32 {
 
@@ -18,6 +21,8 @@ void adjustHolders(HGDIOBJ object, int delta)
         o = findBrush(object);
     if (!o)
         o = findPen(object);
+    if (!o)
+        o = findFont(object);
     if (o)
         o->holders += delta;
 }
@@ -27,6 +32,7 @@ void holdState(const DcState& s, int delta)
     adjustHolders(s.pen, delta);
     adjustHolders(s.brush, delta);
     adjustHolders(s.bitmap, delta);
+    adjustHolders(s.font, delta);
 }
 
 DcState initialState(DeviceContext::Kind kind)
@@ -34,15 +40,10 @@ DcState initialState(DeviceContext::Kind kind)
     DcState s;
     s.pen = static_cast<HPEN>(stockObjectLocked(BLACK_PEN));
     s.brush = static_cast<HBRUSH>(stockObjectLocked(WHITE_BRUSH));
+    s.font = static_cast<HFONT>(stockObjectLocked(SYSTEM_FONT));
     if (kind == DeviceContext::Kind::Memory)
         s.bitmap = defaultBitmapLocked();
     return s;
-}
-
-HDC addDc(DeviceContext* dc)
-{
-    holdState(dc->state, +1);
-    return toHandle<HDC>(dcTable().add(dc));
 }
 
 void freeDc(HDC hdc, DeviceContext* dc)
@@ -71,6 +72,13 @@ DeviceContext* reportBadDc(HDC hdc)
 }  // namespace
 
 namespace detail {
+
+HDC addDcLocked(DeviceContext* dc)
+{
+    dc->state = initialState(dc->kind);
+    holdState(dc->state, +1);
+    return toHandle<HDC>(dcTable().add(dc));
+}
 
 HandleTable& dcTable()
 {
@@ -123,14 +131,13 @@ HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, boo
         area.translate(dc->storeOffset.x, dc->storeOffset.y);
         dc->visible.intersect(area);
     }
-    dc->state = initialState(dc->kind);
-    return addDc(dc);
+    return addDcLocked(dc);
 }
 
 bool releaseDcLocked(HDC hdc)
 {
     DeviceContext* dc = findDc(hdc);
-    if (!dc || dc->kind != DeviceContext::Kind::Window) {
+    if (!dc || (dc->kind != DeviceContext::Kind::Window && dc->kind != DeviceContext::Kind::Screen)) {
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return false;
     }
@@ -147,6 +154,15 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
             return false;
         target->surface = &b->surface;
         target->clip = ClipArea(0, 0, b->surface.width, b->surface.height);
+    } else if (dc->kind == DeviceContext::Kind::Screen) {
+        // Screen coordinates on the image of the screen as it is now.
+        POINT origin{};
+        target->surface = composedScreenLocked(&origin);
+        target->clip = ClipArea(0, 0, target->surface->width, target->surface->height);
+        store = POINT{-origin.x, -origin.y};
+    } else if (dc->kind == DeviceContext::Kind::Printer) {
+        target->surface = printerPageLocked(dc);
+        target->clip = ClipArea(0, 0, target->surface->width, target->surface->height);
     } else {
         // A context whose window went draws nowhere.
         Window* top = findWindow(dc->topLevel);
@@ -163,6 +179,7 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         target->clip.intersect(clip);
     }
     target->offset = POINT{dc->state.viewportOrigin.x + store.x, dc->state.viewportOrigin.y + store.y};
+    target->deviceOrigin = store;
     return true;
 }
 
@@ -172,8 +189,7 @@ HDC CreateCompatibleDC(HDC)
 {
     UserLock lock;
     auto* dc = new DeviceContext;
-    dc->state = initialState(dc->kind);
-    return addDc(dc);
+    return addDcLocked(dc);
 }
 
 BOOL DeleteDC(HDC hdc)
@@ -182,7 +198,7 @@ BOOL DeleteDC(HDC hdc)
     DeviceContext* dc = reportBadDc(hdc);
     if (!dc)
         return FALSE;
-    if (dc->kind != DeviceContext::Kind::Memory) {
+    if (dc->kind != DeviceContext::Kind::Memory && dc->kind != DeviceContext::Kind::Printer) {
         // Window contexts go back through ReleaseDC or EndPaint.
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -194,6 +210,11 @@ BOOL DeleteDC(HDC hdc)
 HDC GetDC(HWND hwnd)
 {
     UserLock lock;
+    if (!hwnd) {
+        auto* dc = new DeviceContext;
+        dc->kind = DeviceContext::Kind::Screen;
+        return addDcLocked(dc);
+    }
     Window* w = findWindow(hwnd);
     if (!w) {
         setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
@@ -224,6 +245,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
         slot = reinterpret_cast<HGDIOBJ*>(&dc->state.pen);
     else if (findBrush(object))
         slot = reinterpret_cast<HGDIOBJ*>(&dc->state.brush);
+    else if (findFont(object))
+        slot = reinterpret_cast<HGDIOBJ*>(&dc->state.font);
     else if (findBitmap(object) && dc->kind == DeviceContext::Kind::Memory)
         slot = reinterpret_cast<HGDIOBJ*>(&dc->state.bitmap);
     else if (pixman_region32_t* region = regionAreaLocked(static_cast<HRGN>(object))) {
@@ -351,10 +374,19 @@ int GetDeviceCaps(HDC hdc, int index)
     DeviceContext* dc = reportBadDc(hdc);
     if (!dc)
         return 0;
+    const bool printer = dc->kind == DeviceContext::Kind::Printer;
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return 96;  // the headless screen's resolution
+        return printer ? kPrinterPage.dotsPerInch : 96;  // 96: the headless screen's resolution
+    case PHYSICALWIDTH:
+        return printer ? kPrinterPage.width : 0;
+    case PHYSICALHEIGHT:
+        return printer ? kPrinterPage.height : 0;
+    case PHYSICALOFFSETX:
+        return printer ? kPrinterPage.offsetX : 0;
+    case PHYSICALOFFSETY:
+        return printer ? kPrinterPage.offsetY : 0;
     case BITSPIXEL:
         return 32;
     case PLANES:

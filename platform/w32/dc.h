@@ -10,11 +10,13 @@ namespace w32 {
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 // A context on the window's client area (the whole client, not only what
-// needs painting); give it back with ReleaseDC.
+// needs painting); give it back with ReleaseDC. A null window gives the
+// screen: it reads the windows composed as they are shown, and what is
+// drawn on it lasts until the screen is composed again.
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 
-// Pens, brushes, bitmaps (memory contexts) and regions (as the clip region).
+// Pens, brushes, fonts, bitmaps (memory contexts) and regions (as the clip region).
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 int SaveDC(HDC hdc);
 // A positive level goes back to that SaveDC; a negative one counts back.

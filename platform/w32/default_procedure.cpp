@@ -6,6 +6,7 @@
 #include "platform/w32/message_queue.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/painting.h"
+#include "platform/w32/primitives.h"
 #include "platform/w32/windows.h"
 
 #include <algorithm>
@@ -257,9 +258,18 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_ERASEBKGND: {
-        UserLock lock;
-        Window* w = findWindow(hwnd);
-        return w && w->windowClass->info.hbrBackground ? TRUE : FALSE;
+        HBRUSH background = nullptr;
+        {
+            UserLock lock;
+            const Window* w = findWindow(hwnd);
+            background = w ? w->windowClass->info.hbrBackground : nullptr;
+        }
+        if (!background)
+            return FALSE;
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, background);
+        return TRUE;
     }
     case WM_PRINT:
         print(hwnd, wParam, lParam);

@@ -2,6 +2,7 @@
 
 #include "platform/w32/blit_core.h"
 #include "platform/w32/constants.h"
+#include "platform/w32/dib_drawing.h"
 
 #include <cstring>
 #include <limits>
@@ -14,6 +15,34 @@ namespace {
 
 constexpr std::int64_t kMaxImageBytes = std::numeric_limits<std::int32_t>::max();
 
+// Colour masks of whole bytes (red, green, blue after the header); the byte
+// none of them covers holds alpha.
+bool readMasks(const BITMAPINFO* info, PixelSurface* s)
+{
+    DWORD masks[3];
+    std::memcpy(masks, reinterpret_cast<const unsigned char*>(info) + sizeof(BITMAPINFOHEADER), sizeof masks);
+    int used = 0;
+    int shifts[3];
+    for (int c = 0; c < 3; ++c) {
+        int shift = 0;
+        while (shift < 32 && masks[c] != (0xFFu << shift))
+            shift += 8;
+        if (shift >= 32 || (used & (1 << (shift / 8))))
+            return false;
+        used |= 1 << (shift / 8);
+        shifts[c] = shift;
+    }
+    int alpha = 0;
+    while (used & (1 << (alpha / 8)))
+        alpha += 8;
+    s->shifts[0] = shifts[2];
+    s->shifts[1] = shifts[1];
+    s->shifts[2] = shifts[0];
+    s->shifts[3] = alpha;
+    s->customMasks = !(shifts[0] == 16 && shifts[1] == 8 && shifts[2] == 0);
+    return true;
+}
+
 // Reads a header into a surface description (no memory); false when the
 // header is not one we draw with or its size does not fit.
 bool describe(const BITMAPINFO* info, PixelSurface* s)
@@ -23,7 +52,11 @@ bool describe(const BITMAPINFO* info, PixelSurface* s)
     const BITMAPINFOHEADER& h = info->bmiHeader;
     const std::int64_t width = h.biWidth;
     const std::int64_t height = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
-    if (h.biCompression != BI_RGB || (h.biBitCount != 32 && h.biBitCount != 24 && h.biBitCount != 8))
+    const bool bitfields = h.biCompression == BI_BITFIELDS && h.biBitCount == 32;
+    if ((h.biCompression != BI_RGB && !bitfields) || (h.biBitCount != 32 && h.biBitCount != 24 && h.biBitCount != 8))
+        return false;
+    *s = PixelSurface{};
+    if (bitfields && !readMasks(info, s))
         return false;
     // Each factor is capped first, so the product cannot wrap even in 64 bits.
     if (width <= 0 || height <= 0 || dibStride(width, h.biBitCount) > kMaxImageBytes ||
@@ -52,8 +85,12 @@ HBITMAP addBitmap(PixelSurface surface, bool dibSection)
     return toHandle<HBITMAP>(bitmapTable().add(b));
 }
 
+}  // namespace
+
+namespace detail {
+
 // Draws caller memory described by a header through the blit routine.
-int drawBits(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop, bool stretch)
+int drawDibBits(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop, bool stretch)
 {
     UserLock lock;
     PixelSurface source;
@@ -74,7 +111,7 @@ int drawBits(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAP
     return source.height;
 }
 
-}  // namespace
+}  // namespace detail
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD)
 {
@@ -163,7 +200,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, 
     const int fromY = static_cast<int>(rows) - (topFromBottom - static_cast<int>(startScan));
     const BlitRect to{x, y, static_cast<int>(width), static_cast<int>(height)};
     const BlitRect from{sx, fromY, static_cast<int>(width), static_cast<int>(height)};
-    return drawBits(hdc, to, from, bits, &partial, SRCCOPY, false) ? static_cast<int>(rows) : 0;
+    return drawDibBits(hdc, to, from, bits, &partial, SRCCOPY, false) ? static_cast<int>(rows) : 0;
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
@@ -174,7 +211,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, 
         return 0;
     // sy counts from the bottom of the image.
     const int fromY = probe.height - (sy + sh);
-    return drawBits(hdc, BlitRect{x, y, width, height}, BlitRect{sx, fromY, sw, sh}, bits, info, rop, true);
+    return drawDibBits(hdc, BlitRect{x, y, width, height}, BlitRect{sx, fromY, sw, sh}, bits, info, rop, true);
 }
 
 }  // namespace w32

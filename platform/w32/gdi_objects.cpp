@@ -3,7 +3,9 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace w32 {
 
@@ -27,9 +29,16 @@ HandleTable& penTable()
     return table;
 }
 
+HandleTable& fontTable()
+{
+    static HandleTable table(HandleType::Font);
+    return table;
+}
+
 Bitmap* findBitmap(HGDIOBJ h) { return static_cast<Bitmap*>(bitmapTable().find(fromHandle(h))); }
 Brush* findBrush(HGDIOBJ h) { return static_cast<Brush*>(brushTable().find(fromHandle(h))); }
 Pen* findPen(HGDIOBJ h) { return static_cast<Pen*>(penTable().find(fromHandle(h))); }
+Font* findFont(HGDIOBJ h) { return static_cast<Font*>(fontTable().find(fromHandle(h))); }
 
 namespace {
 
@@ -49,6 +58,19 @@ HGDIOBJ stockPen(Pen* pen, COLORREF color, int style)
     pen->color = color;
     pen->style = style;
     return toHandle<HGDIOBJ>(penTable().add(pen));
+}
+
+// The dialog font: 8 points at 96 dots an inch.
+HGDIOBJ stockFont(Font* font)
+{
+    font->stock = true;
+    font->logFont.lfHeight = -11;
+    font->logFont.lfWeight = FW_NORMAL;
+    font->logFont.lfCharSet = DEFAULT_CHARSET;
+    font->logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    const char16_t name[] = u"MS Shell Dlg";
+    std::copy(std::begin(name), std::end(name), font->logFont.lfFaceName);
+    return toHandle<HGDIOBJ>(fontTable().add(font));
 }
 
 template <typename T>
@@ -85,6 +107,10 @@ HGDIOBJ stockObjectLocked(int which)
         stockPen(&pens[1], RGB(0, 0, 0), PS_SOLID),
         stockPen(&pens[2], 0, PS_NULL),
     };
+    static Font fonts[1];
+    static const HGDIOBJ font = stockFont(&fonts[0]);
+    if (which == SYSTEM_FONT || which == DEFAULT_GUI_FONT)
+        return font;
     return which >= 0 && which <= NULL_PEN ? objects[which] : nullptr;
 }
 
@@ -106,7 +132,7 @@ HBITMAP defaultBitmapLocked()
 bool deleteDrawingObjectLocked(HGDIOBJ object)
 {
     return deleteFrom<Bitmap>(bitmapTable(), object) || deleteFrom<Brush>(brushTable(), object) ||
-           deleteFrom<Pen>(penTable(), object);
+           deleteFrom<Pen>(penTable(), object) || deleteFrom<Font>(fontTable(), object);
 }
 
 }  // namespace detail
@@ -116,6 +142,28 @@ HBRUSH CreateSolidBrush(COLORREF color)
     UserLock lock;
     auto* brush = new Brush;
     brush->color = color & 0xFFFFFF;
+    return toHandle<HBRUSH>(brushTable().add(brush));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap)
+{
+    UserLock lock;
+    const Bitmap* b = findBitmap(bitmap);
+    if (!b) {
+        setLastErrorCode(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    // The brush keeps its own copy: the bitmap may be deleted afterwards.
+    auto* brush = new Brush;
+    PixelSurface& p = brush->pattern;
+    p.width = b->surface.width;
+    p.height = b->surface.height;
+    p.stride = static_cast<std::ptrdiff_t>(p.width) * 4;
+    brush->patternMemory.resize(static_cast<std::size_t>(p.stride) * static_cast<std::size_t>(p.height));
+    p.bits = brush->patternMemory.data();
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.write(x, y, b->surface.read(x, y));
     return toHandle<HBRUSH>(brushTable().add(brush));
 }
 
@@ -142,6 +190,14 @@ HGDIOBJ GetStockObject(int which)
 int GetObjectW(HGDIOBJ object, int size, void* buffer)
 {
     UserLock lock;
+    if (const Font* f = findFont(object)) {
+        if (!buffer)
+            return static_cast<int>(sizeof(LOGFONTW));
+        if (size < static_cast<int>(sizeof(LOGFONTW)))
+            return 0;
+        std::memcpy(buffer, &f->logFont, sizeof(LOGFONTW));
+        return static_cast<int>(sizeof(LOGFONTW));
+    }
     const Bitmap* b = findBitmap(object);
     if (!b)
         return 0;
@@ -157,7 +213,10 @@ int GetObjectW(HGDIOBJ object, int size, void* buffer)
     info.dsBmih.biHeight = b->surface.topDown ? -b->surface.height : b->surface.height;
     info.dsBmih.biPlanes = 1;
     info.dsBmih.biBitCount = static_cast<WORD>(b->surface.bitsPerPixel);
-    info.dsBmih.biCompression = BI_RGB;
+    info.dsBmih.biCompression = b->surface.customMasks ? BI_BITFIELDS : BI_RGB;
+    if (b->surface.customMasks)
+        for (int c = 0; c < 3; ++c)
+            info.dsBitfields[c] = 0xFFu << b->surface.shifts[2 - c];  // red, green, blue
     info.dsBmih.biSizeImage = static_cast<DWORD>(b->surface.stride * b->surface.height);
     info.dsBmih.biClrUsed = static_cast<DWORD>(b->surface.palette.size());
     const int full = b->dibSection ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));

@@ -48,6 +48,9 @@ struct Bitmap : GdiObject {
 struct Brush : GdiObject {
     COLORREF color = 0;
     bool hollow = false;
+    // A pattern brush's own 32-bit copy of its bitmap; empty for solid brushes.
+    PixelSurface pattern;
+    std::vector<unsigned char> patternMemory;
 };
 
 struct Pen : GdiObject {
@@ -56,32 +59,54 @@ struct Pen : GdiObject {
     COLORREF color = 0;
 };
 
+struct Font : GdiObject {
+    LOGFONTW logFont{};
+};
+
 HandleTable& bitmapTable();
 HandleTable& brushTable();
 HandleTable& penTable();
+HandleTable& fontTable();
 Bitmap* findBitmap(HGDIOBJ h);
 Brush* findBrush(HGDIOBJ h);
 Pen* findPen(HGDIOBJ h);
+Font* findFont(HGDIOBJ h);
 HGDIOBJ stockObjectLocked(int which);
 // The 1x1 bitmap a new memory context starts with.
 HBITMAP defaultBitmapLocked();
-// Deletes a pen, brush or bitmap; false with an error code when the handle
+// Deletes a pen, brush, font or bitmap; false with an error code when the handle
 // is dead, a stock object, or held by a device context.
 bool deleteDrawingObjectLocked(HGDIOBJ object);
+
+struct PathStep {
+    enum class Kind { Move, Line, Arc, Close } kind = Kind::Move;
+    double x = 0, y = 0;                      // Move, Line: the point; Arc: the centre
+    double radius = 0, start = 0, sweep = 0;  // Arc: degrees, counter-clockwise on the screen
+};
 
 struct DcState {
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
     HBITMAP bitmap = nullptr;  // memory contexts
+    HFONT font = nullptr;
+    COLORREF textColor = 0;
+    COLORREF backgroundColor = 0xFFFFFF;
+    int backgroundMode = OPAQUE;
     POINT viewportOrigin{};
     bool hasClip = false;
     ClipArea clip;  // device coordinates
     int stretchMode = BLACKONWHITE;
+    int polyFillMode = ALTERNATE;
     POINT position{};
+    // Figures recorded between BeginPath and EndPath, kept until used.
+    std::vector<PathStep> path;
+    bool pathOpen = false;
 };
 
+struct PrintJob;
+
 struct DeviceContext {
-    enum class Kind { Memory, Window } kind = Kind::Memory;
+    enum class Kind { Memory, Window, Screen, Printer } kind = Kind::Memory;
     HWND hwnd = nullptr;      // window contexts
     HWND topLevel = nullptr;  // whose backing store it draws into
     POINT storeOffset{};      // device origin inside the backing store
@@ -89,19 +114,23 @@ struct DeviceContext {
     bool fromBeginPaint = false;
     DcState state;
     std::vector<DcState> saved;
+    std::shared_ptr<PrintJob> job;  // printer contexts
 };
 
 HandleTable& dcTable();
 DeviceContext* findDc(HDC hdc);
 // A window context over the top-level's backing store, clipped to the
 // window's visible client area and, when given, to a client-coordinate area.
+// Gives a new context its first state and a handle.
+HDC addDcLocked(DeviceContext* dc);
 HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, bool fromBeginPaint);
 bool releaseDcLocked(HDC hdc);
 
 // Where a context draws and what it may touch, in surface coordinates.
 struct DrawTarget {
     PixelSurface* surface = nullptr;
-    POINT offset{};  // logical to surface: viewport origin plus store offset
+    POINT offset{};        // logical to surface: viewport origin plus store offset
+    POINT deviceOrigin{};  // where device (0, 0) lies on the surface
     ClipArea clip;
 };
 bool drawTargetLocked(DeviceContext* dc, DrawTarget* target);

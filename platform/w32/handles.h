@@ -20,6 +20,8 @@ enum class HandleType : std::uint8_t {
     Bitmap,
     Brush,
     Pen,
+    Font,
+    DrawDib,
 };
 
 using HandleValue = std::uint64_t;

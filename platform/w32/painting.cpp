@@ -71,6 +71,15 @@ bool childrenFollow(const Window* w, UINT flags)
     return !(w->style & WS_CLIPCHILDREN);
 }
 
+// Erases the update region through a context clipped to it.
+void eraseLocked(UserLock& lock, Window* w)
+{
+    w->erasePending = false;
+    const HDC hdc = createWindowDcLocked(w, &w->update, false);
+    sendLocked(lock, w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    releaseDcLocked(hdc);
+}
+
 void paintNow(UserLock& lock, HWND hwnd, bool withChildren)
 {
     Window* w = findWindow(hwnd);
@@ -275,10 +284,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
             w->erasePending = false;
         updatePaintCount(w);
         pixman_region32_fini(&area);
-        if ((flags & RDW_ERASENOW) && w->erasePending && !(flags & RDW_UPDATENOW)) {
-            w->erasePending = false;
-            sendLocked(lock, w, WM_ERASEBKGND, 0, 0);
-        }
+        if ((flags & RDW_ERASENOW) && w->erasePending && !(flags & RDW_UPDATENOW))
+            eraseLocked(lock, w);
         if (flags & RDW_UPDATENOW)
             paintNow(lock, target, (flags & RDW_ALLCHILDREN) != 0);
     }
@@ -311,10 +318,8 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
     const bool any = pixman_region32_not_empty(&w->update);
     if (rect)
         *rect = any ? toRect(*pixman_region32_extents(&w->update)) : RECT{0, 0, 0, 0};
-    if (any && erase && w->erasePending) {
-        w->erasePending = false;
-        sendLocked(lock, w, WM_ERASEBKGND, 0, 0);
-    }
+    if (any && erase && w->erasePending)
+        eraseLocked(lock, w);
     return any ? TRUE : FALSE;
 }
 
@@ -327,10 +332,8 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase)
         return RGN_ERROR;
     pixman_region32_copy(&r->area, &w->update);
     const int kind = complexity(&r->area);
-    if (kind != NULLREGION && erase && w->erasePending) {
-        w->erasePending = false;
-        sendLocked(lock, w, WM_ERASEBKGND, 0, 0);
-    }
+    if (kind != NULLREGION && erase && w->erasePending)
+        eraseLocked(lock, w);
     return kind;
 }
 

@@ -10,8 +10,14 @@ std::uint32_t PixelSurface::read(int x, int y) const
     switch (bitsPerPixel) {
     case 32: {
         p += 4 * x;
-        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        const std::uint32_t word = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        if (!customMasks)
+            return word;
+        std::uint32_t pixel = 0;
+        for (int c = 0; c < 4; ++c)
+            pixel |= ((word >> shifts[c]) & 0xFF) << (8 * c);
+        return pixel;
     }
     case 24:
         p += 3 * x;
@@ -31,6 +37,12 @@ std::uint32_t PixelSurface::read(int x, int y) const
 void PixelSurface::write(int x, int y, std::uint32_t pixel)
 {
     unsigned char* p = row(y);
+    if (customMasks) {
+        std::uint32_t word = 0;
+        for (int c = 0; c < 4; ++c)
+            word |= ((pixel >> (8 * c)) & 0xFF) << shifts[c];
+        pixel = word;
+    }
     switch (bitsPerPixel) {
     case 32:
         p += 4 * x;

@@ -21,6 +21,10 @@ struct PixelSurface {
     int bitsPerPixel = 32;
     bool topDown = true;
     std::vector<RGBQUAD> palette;  // 8 bits a pixel only
+    // 32 bits a pixel with colour masks other than the usual ones: where
+    // blue, green, red and the alpha byte sit in each word.
+    bool customMasks = false;
+    int shifts[4] = {0, 8, 16, 24};
 
     unsigned char* row(int y) const
     {
@@ -29,6 +33,8 @@ struct PixelSurface {
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     std::uint32_t read(int x, int y) const;
     void write(int x, int y, std::uint32_t pixel);
+    // 32 bits a pixel in the usual layout, so words copy as they are.
+    bool plainWords() const { return bitsPerPixel == 32 && !customMasks; }
     // The palette entry nearest a colour (8 bits a pixel).
     BYTE nearestIndex(std::uint32_t pixel) const;
 };

@@ -1,7 +1,6 @@
 #include "platform/w32/primitives.h"
 
-#include "platform/w32/constants.h"
-#include "platform/w32/pixel_writer.h"
+#include "platform/w32/drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,71 +10,6 @@ namespace w32 {
 using namespace detail;
 
 namespace {
-
-// The context's target and selected tools, found under the lock.
-struct Drawing {
-    UserLock lock;
-    DeviceContext* dc = nullptr;
-    DrawTarget target;
-    const Pen* pen = nullptr;
-    const Brush* brush = nullptr;
-
-    explicit Drawing(HDC hdc)
-    {
-        dc = findDc(hdc);
-        if (!dc || !drawTargetLocked(dc, &target)) {
-            dc = nullptr;
-            setLastErrorCode(ERROR_INVALID_HANDLE);
-            return;
-        }
-        pen = findPen(dc->state.pen);
-        brush = findBrush(dc->state.brush);
-    }
-    bool ok() const { return dc != nullptr; }
-    bool hasPen() const { return pen && pen->style != PS_NULL; }
-    bool hasBrush() const { return brush && !brush->hollow; }
-    // Logical box to surface coordinates.
-    void fill(int left, int top, int right, int bottom, COLORREF color)
-    {
-        fillBoxLocked(target, left + target.offset.x, top + target.offset.y, right + target.offset.x,
-                      bottom + target.offset.y, color);
-    }
-    // The band between an outer and an inner box.
-    void band(RECT outer, RECT inner, COLORREF color)
-    {
-        inner.left = std::max(inner.left, outer.left);
-        inner.right = std::min(inner.right, outer.right);
-        inner.top = std::max(inner.top, outer.top);
-        inner.bottom = std::min(inner.bottom, outer.bottom);
-        if (inner.right <= inner.left || inner.bottom <= inner.top) {
-            fill(outer.left, outer.top, outer.right, outer.bottom, color);
-            return;
-        }
-        fill(outer.left, outer.top, outer.right, inner.top, color);
-        fill(outer.left, inner.bottom, outer.right, outer.bottom, color);
-        fill(outer.left, inner.top, inner.left, inner.bottom, color);
-        fill(inner.right, inner.top, outer.right, inner.bottom, color);
-    }
-    void line(POINT from, POINT to)
-    {
-        if (!hasPen())
-            return;
-        if (pen->width <= 1) {
-            thinLineLocked(target, from, to, pen->color);
-            return;
-        }
-        const int w = pen->width;
-        const RECT bounds{std::min(from.x, to.x) - w, std::min(from.y, to.y) - w, std::max(from.x, to.x) + w + 1,
-                          std::max(from.y, to.y) + w + 1};
-        paintShapeLocked(target, bounds, pen->color, [&](cairo_t* cr) {
-            cairo_set_line_width(cr, w);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
-            cairo_line_to(cr, to.x + 0.5, to.y + 0.5);
-            cairo_stroke(cr);
-        });
-    }
-};
 
 RECT normalised(int left, int top, int right, int bottom)
 {
@@ -91,7 +25,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     if (!d.ok() || !rect || !b)
         return 0;
     if (!b->hollow)
-        d.fill(rect->left, rect->top, rect->right, rect->bottom, b->color);
+        d.fill(rect->left, rect->top, rect->right, rect->bottom, brushInk(*b, d.target));
     return 1;
 }
 
@@ -103,7 +37,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
         return 0;
     if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow)
         return 1;
-    d.band(*rect, RECT{rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1}, b->color);
+    d.band(*rect, RECT{rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1}, brushInk(*b, d.target));
     return 1;
 }
 
@@ -115,6 +49,8 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous)
     if (previous)
         *previous = d.dc->state.position;
     d.dc->state.position = POINT{x, y};
+    if (d.dc->state.pathOpen)
+        d.dc->state.path.push_back(PathStep{PathStep::Kind::Move, double(x), double(y)});
     return TRUE;
 }
 
@@ -123,7 +59,10 @@ BOOL LineTo(HDC hdc, int x, int y)
     Drawing d(hdc);
     if (!d.ok())
         return FALSE;
-    d.line(d.dc->state.position, POINT{x, y});
+    if (d.dc->state.pathOpen)
+        d.dc->state.path.push_back(PathStep{PathStep::Kind::Line, double(x), double(y)});
+    else
+        d.line(d.dc->state.position, POINT{x, y});
     d.dc->state.position = POINT{x, y};
     return TRUE;
 }
@@ -133,6 +72,12 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     Drawing d(hdc);
     if (!d.ok() || !points || count < 2)
         return FALSE;
+    if (d.dc->state.pathOpen) {
+        d.dc->state.path.push_back(PathStep{PathStep::Kind::Move, double(points[0].x), double(points[0].y)});
+        for (int i = 1; i < count; ++i)
+            d.dc->state.path.push_back(PathStep{PathStep::Kind::Line, double(points[i].x), double(points[i].y)});
+        return TRUE;
+    }
     for (int i = 1; i < count; ++i)
         d.line(points[i - 1], points[i]);
     return TRUE;
@@ -149,8 +94,9 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
             bounds = RECT{std::min(bounds.left, points[i].x), std::min(bounds.top, points[i].y),
                           std::max(bounds.right, points[i].x + 1), std::max(bounds.bottom, points[i].y + 1)};
         // Alternate filling, pixels whose centres lie inside.
-        paintShapeLocked(d.target, bounds, d.brush->color, [&](cairo_t* cr) {
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        paintShapeLocked(d.target, bounds, d.brushInk(), [&](cairo_t* cr) {
+            cairo_set_fill_rule(
+                cr, d.dc->state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
             cairo_translate(cr, 0.5, 0.5);
             cairo_move_to(cr, points[0].x, points[0].y);
             for (int i = 1; i < count; ++i)
@@ -173,7 +119,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     if (!d.hasPen()) {
         // Without an outline the fill stops one pixel short on the right and bottom.
         if (d.hasBrush())
-            d.fill(r.left, r.top, r.right - 1, r.bottom - 1, d.brush->color);
+            d.fill(r.left, r.top, r.right - 1, r.bottom - 1, d.brushInk());
         return TRUE;
     }
     const int w = d.pen->width;
@@ -188,8 +134,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         inner = RECT{r.left + after + 1, r.top + after + 1, r.right - 1 - before, r.bottom - 1 - before};
     }
     if (d.hasBrush())
-        d.fill(inner.left, inner.top, inner.right, inner.bottom, d.brush->color);
-    d.band(outer, inner, d.pen->color);
+        d.fill(inner.left, inner.top, inner.right, inner.bottom, d.brushInk());
+    d.band(outer, inner, solidInk(d.pen->color));
     return TRUE;
 }
 
@@ -213,7 +159,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
         cairo_restore(cr);
     };
     if (d.hasBrush())
-        paintShapeLocked(d.target, r, d.brush->color, [&](cairo_t* cr) {
+        paintShapeLocked(d.target, r, d.brushInk(), [&](cairo_t* cr) {
             ellipse(cr, penWidth / 2);
             cairo_fill(cr);
         });

@@ -1,6 +1,9 @@
 #include "platform/w32/w32test.h"
 
+#include "platform/w32/composition.h"
 #include "platform/w32/headless_backend.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 
@@ -10,7 +13,49 @@ using namespace w32;
 
 namespace {
 Spy* g_spy = nullptr;
+
+PixelImage imageOf(const detail::PixelSurface& surface)
+{
+    PixelImage image;
+    image.width = surface.width;
+    image.height = surface.height;
+    image.pixels.reserve(static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height));
+    for (int y = 0; y < surface.height; ++y)
+        for (int x = 0; x < surface.width; ++x)
+            image.pixels.push_back(surface.read(x, y));
+    return image;
+}
 }  // namespace
+
+PixelImage screenImage()
+{
+    detail::UserLock lock;
+    POINT origin{};
+    return imageOf(*detail::composedScreenLocked(&origin));
+}
+
+PixelImage windowImage(HWND topLevel)
+{
+    detail::UserLock lock;
+    detail::Window* w = detail::findWindow(topLevel);
+    if (!w || w->parent)
+        return PixelImage{};
+    return imageOf(*detail::backingStoreLocked(w));
+}
+
+bool savePng(const PixelImage& image, const char* path)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+                    image.width, reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride));
+    cairo_surface_mark_dirty(surface);
+    const bool written = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
 
 Spy::Spy(UINT classStyle, const char16_t* className) : m_className(className)
 {

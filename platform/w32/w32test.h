@@ -3,6 +3,7 @@
 // class that logs every message its windows get, a pump that runs until the
 // queue is empty, and input injection through the headless back end.
 
+#include "platform/w32/backend.h"
 #include "platform/w32/w32.h"
 
 #include "foundation/core/program_clock.h"
@@ -59,6 +60,13 @@ private:
 bool runUntilIdle();
 // Moves the test's clock on, then runs until idle: timers that fell due fire.
 bool advanceAndRun(kyOS::ManualClock& clock, std::int64_t milliseconds);
+
+// The composed screen (the virtual screen, black where no window is) and
+// one top-level window's own image, 32-bit pixels with rows top-down.
+w32::PixelImage screenImage();
+w32::PixelImage windowImage(w32::HWND topLevel);
+// Writes an image as PNG, alpha taken as premultiplied.
+bool savePng(const w32::PixelImage& image, const char* path);
 
 // Input through the headless back end (screen coordinates).
 void click(w32::POINT screen, int button = 0);
