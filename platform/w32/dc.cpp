@@ -1,5 +1,6 @@
 #include "platform/w32/dc.h"
 
+#include "platform/w32/backend_notices.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
 
@@ -134,6 +135,7 @@ bool releaseDcLocked(HDC hdc)
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return false;
     }
+    presentWindowDcLocked(*dc);
     freeDc(hdc, dc);
     return true;
 }

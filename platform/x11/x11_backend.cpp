@@ -1,0 +1,703 @@
+#include "platform/x11/x11_backend.h"
+
+#include "platform/w32/constants.h"
+#include "platform/w32/input.h"
+#include "platform/w32/message_queue.h"
+#include "platform/w32/messages.h"
+#include "platform/w32/windows.h"
+#include "platform/x11/clipboard_formats.h"
+#include "platform/x11/image_presenter.h"
+#include "platform/x11/virtual_keys.h"
+#include "platform/x11/x_errors.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace w32 {
+
+namespace {
+
+// Selection transfers: no more bytes than this, no more waiting than this.
+constexpr long selectionByteCap = 64L * 1024 * 1024;
+constexpr int selectionWaitMilliseconds = 2000;
+constexpr int wheelNotch = 120;
+
+Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+int width(const RECT& r) { return r.right - r.left; }
+int height(const RECT& r) { return r.bottom - r.top; }
+bool sameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string utf8Of(const std::u16string& text)
+{
+    std::vector<unsigned char> units(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        units[2 * i] = static_cast<unsigned char>(text[i]);
+        units[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
+    }
+    const auto bytes = x11::toSelectionBytes(x11::clipboardUnicodeText, units);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Menus, tooltips and covers: caption-less pop-ups the window manager must
+// leave alone.
+bool overrideRedirect(const TopLevelState& s) { return (s.style & WS_POPUP) && !(s.style & WS_CAPTION); }
+
+}  // namespace
+
+struct X11Backend::Native {
+    HWND hwnd = nullptr;
+    Window xid = 0;
+    GC gc = nullptr;
+    XIC inputContext = nullptr;
+    bool hasState = false;
+    TopLevelState state;
+    RECT shown{};  // the client rectangle the X window has
+    bool mapped = false;
+    std::unique_ptr<x11::ImagePresenter> image;
+};
+
+struct X11Backend::Action {
+    enum Kind { Mouse, Key, Close, Move, Activate } kind = Mouse;
+    InjectedMouse mouse = InjectedMouse::Move;
+    int button = 0;
+    POINT point{};
+    int wheel = 0;
+    int virtualKey = 0;
+    bool down = false;
+    char16_t text[3] = {};
+    HWND hwnd = nullptr;
+    RECT rect{};
+};
+
+std::unique_ptr<X11Backend> X11Backend::open(const char* displayName)
+{
+    x11::installErrorLogger();
+    XInitThreads();
+    Display* display = XOpenDisplay(displayName);
+    if (!display)
+        return nullptr;
+    return std::unique_ptr<X11Backend>(new X11Backend(display));
+}
+
+X11Backend::X11Backend(Display* display) : m_display(display)
+{
+    // Held keys repeat as presses without releases, as on Windows.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(m_display, True, &supported);
+    XSetLocaleModifiers("");
+    m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    m_selectionWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
+                                      InputOnly, CopyFromParent, CWEventMask, &attributes);
+}
+
+X11Backend::~X11Backend()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& entry : m_natives) {
+        Native& n = *entry.second;
+        n.image.reset();
+        if (n.inputContext)
+            XDestroyIC(n.inputContext);
+        if (n.gc)
+            XFreeGC(m_display, n.gc);
+        if (n.xid)
+            XDestroyWindow(m_display, n.xid);
+    }
+    m_natives.clear();
+    if (m_inputMethod)
+        XCloseIM(static_cast<XIM>(m_inputMethod));
+    XDestroyWindow(m_display, m_selectionWindow);
+    XCloseDisplay(m_display);
+}
+
+X11Backend::Native* X11Backend::findNative(unsigned long xid)
+{
+    for (auto& entry : m_natives)
+        if (entry.second->xid == xid)
+            return entry.second.get();
+    return nullptr;
+}
+
+unsigned long X11Backend::nativeWindow(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    return it == m_natives.end() ? 0 : it->second->xid;
+}
+
+std::vector<MonitorDescription> X11Backend::monitors()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const Window root = DefaultRootWindow(m_display);
+    std::vector<MonitorDescription> result;
+    int count = 0;
+    XRRMonitorInfo* list = XRRGetMonitors(m_display, root, True, &count);
+    for (int i = 0; list && i < count; ++i) {
+        MonitorDescription m;
+        m.monitor = RECT{list[i].x, list[i].y, list[i].x + list[i].width, list[i].y + list[i].height};
+        m.primary = list[i].primary != 0;
+        result.push_back(m);
+    }
+    if (list)
+        XRRFreeMonitors(list);
+    if (result.empty()) {
+        const int screen = DefaultScreen(m_display);
+        result.push_back(MonitorDescription{
+            RECT{0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)}, RECT{}, true, {}});
+    }
+    std::stable_partition(result.begin(), result.end(), [](const MonitorDescription& m) { return m.primary; });
+    result.front().primary = true;
+    for (std::size_t i = 1; i < result.size(); ++i)
+        result[i].primary = false;
+    // The window manager's work area of the first desktop, clipped to each
+    // monitor; the whole monitor without one.
+    RECT work{};
+    bool haveWork = false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, root, atom(m_display, "_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32 && items >= 4) {
+        const long* v = reinterpret_cast<const long*>(data);
+        work = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                    static_cast<LONG>(v[1] + v[3])};
+        haveWork = true;
+    }
+    if (data)
+        XFree(data);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        MonitorDescription& m = result[i];
+        m.work = m.monitor;
+        if (haveWork) {
+            const RECT clipped{std::max(m.monitor.left, work.left), std::max(m.monitor.top, work.top),
+                               std::min(m.monitor.right, work.right), std::min(m.monitor.bottom, work.bottom)};
+            if (clipped.left < clipped.right && clipped.top < clipped.bottom)
+                m.work = clipped;
+        }
+        const std::string name = "\\\\.\\DISPLAY" + std::to_string(i + 1);
+        m.device.assign(name.begin(), name.end());
+    }
+    return result;
+}
+
+void X11Backend::topLevelCreated(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto native = std::make_unique<Native>();
+    native->hwnd = hwnd;
+    m_natives[hwnd] = std::move(native);
+}
+
+void X11Backend::topLevelDestroyed(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end())
+        return;
+    Native& n = *it->second;
+    n.image.reset();
+    if (n.inputContext)
+        XDestroyIC(n.inputContext);
+    if (n.gc)
+        XFreeGC(m_display, n.gc);
+    if (n.xid)
+        XDestroyWindow(m_display, n.xid);
+    m_natives.erase(it);
+    XFlush(m_display);
+}
+
+void X11Backend::createNative(HWND, Native& n)
+{
+    const TopLevelState& s = n.state;
+    const int screen = DefaultScreen(m_display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = overrideRedirect(s) ? True : False;
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    n.xid = XCreateWindow(m_display, RootWindow(m_display, screen), s.client.left, s.client.top,
+                          static_cast<unsigned>(std::max(1, width(s.client))),
+                          static_cast<unsigned>(std::max(1, height(s.client))), 0, DefaultDepth(m_display, screen),
+                          InputOutput, DefaultVisual(m_display, screen),
+                          CWOverrideRedirect | CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    n.shown = s.client;
+    n.gc = XCreateGC(m_display, n.xid, 0, nullptr);
+    n.image = std::make_unique<x11::ImagePresenter>(m_display, DefaultVisual(m_display, screen),
+                                                    DefaultDepth(m_display, screen));
+    n.image->resize(width(s.client), height(s.client));
+
+    Atom protocols[] = {atom(m_display, "WM_DELETE_WINDOW")};
+    XSetWMProtocols(m_display, n.xid, protocols, 1);
+    XClassHint classHint{const_cast<char*>("quillmarch"), const_cast<char*>("Quillmarch")};
+    XSetClassHint(m_display, n.xid, &classHint);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = s.client.left;
+    hints.y = s.client.top;
+    hints.width = width(s.client);
+    hints.height = height(s.client);
+    XSetWMNormalHints(m_display, n.xid, &hints);
+
+    const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
+    if (s.exStyle & WS_EX_TOOLWINDOW)
+        type = "_NET_WM_WINDOW_TYPE_UTILITY";
+    else if (s.owner)
+        type = "_NET_WM_WINDOW_TYPE_DIALOG";
+    const Atom typeAtom = atom(m_display, type);
+    XChangeProperty(m_display, n.xid, atom(m_display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&typeAtom), 1);
+    if (s.exStyle & WS_EX_TOOLWINDOW) {
+        // Tool panels draw their own title; the window manager adds none.
+        const long motifHints[5] = {2, 0, 0, 0, 0};  // decorations given, none
+        const Atom motif = atom(m_display, "_MOTIF_WM_HINTS");
+        XChangeProperty(m_display, n.xid, motif, motif, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motifHints), 5);
+    }
+    if (s.owner) {
+        auto owner = m_natives.find(s.owner);
+        if (owner != m_natives.end() && owner->second->xid)
+            XSetTransientForHint(m_display, n.xid, owner->second->xid);
+    }
+    if (m_inputMethod)
+        n.inputContext = XCreateIC(static_cast<XIM>(m_inputMethod), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                   XNClientWindow, n.xid, XNFocusWindow, n.xid, nullptr);
+}
+
+void X11Backend::topLevelChanged(HWND hwnd, const TopLevelState& state)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end())
+        return;
+    applyState(*it->second, state);
+}
+
+void X11Backend::applyState(Native& n, const TopLevelState& s)
+{
+    const TopLevelState before = n.state;
+    const bool first = !n.hasState;
+    n.state = s;
+    n.hasState = true;
+    if (!n.xid)
+        createNative(n.hwnd, n);
+    if (first || before.title != s.title) {
+        const std::string title = utf8Of(s.title);
+        XChangeProperty(m_display, n.xid, atom(m_display, "_NET_WM_NAME"), atom(m_display, "UTF8_STRING"), 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+        XStoreName(m_display, n.xid, title.c_str());
+    }
+    if (!sameRect(n.shown, s.client) && width(s.client) > 0 && height(s.client) > 0) {
+        XMoveResizeWindow(m_display, n.xid, s.client.left, s.client.top, static_cast<unsigned>(width(s.client)),
+                          static_cast<unsigned>(height(s.client)));
+        n.shown = s.client;
+    }
+    n.image->resize(width(s.client), height(s.client));
+    const bool wantMapped = s.visible && width(s.client) > 0 && height(s.client) > 0;
+    if (wantMapped && !n.mapped) {
+        XMapRaised(m_display, n.xid);
+        n.mapped = true;
+    } else if (!wantMapped && n.mapped) {
+        XUnmapWindow(m_display, n.xid);
+        n.mapped = false;
+    }
+    if (n.mapped && s.minimized && !before.minimized)
+        XIconifyWindow(m_display, n.xid, DefaultScreen(m_display));
+    XFlush(m_display);
+}
+
+void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& image)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end() || !it->second->xid)
+        return;
+    Native& n = *it->second;
+    const RECT& client = n.state.client;
+    const int left = std::max(onScreen.left, client.left);
+    const int top = std::max(onScreen.top, client.top);
+    const int right = std::min({onScreen.right, client.right, static_cast<LONG>(onScreen.left + image.width)});
+    const int bottom = std::min({onScreen.bottom, client.bottom, static_cast<LONG>(onScreen.top + image.height)});
+    if (left >= right || top >= bottom)
+        return;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* from =
+            &image.pixels[static_cast<std::size_t>(y - onScreen.top) * image.width + (left - onScreen.left)];
+        std::uint32_t* to = n.image->row(y - client.top) + (left - client.left);
+        std::memcpy(to, from, 4 * static_cast<std::size_t>(right - left));
+    }
+    n.image->put(n.xid, n.gc, left - client.left, top - client.top, right - left, bottom - top);
+    XFlush(m_display);
+}
+
+void X11Backend::setCursor(HCURSOR) {}
+
+PixelImage X11Backend::grabScreen(const RECT& area)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    PixelImage out;
+    out.width = std::max(0, width(area));
+    out.height = std::max(0, height(area));
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    const int screen = DefaultScreen(m_display);
+    const int left = std::max<int>(0, area.left);
+    const int top = std::max<int>(0, area.top);
+    const int right = std::min<int>(DisplayWidth(m_display, screen), area.right);
+    const int bottom = std::min<int>(DisplayHeight(m_display, screen), area.bottom);
+    if (left >= right || top >= bottom)
+        return out;
+    XImage* image = XGetImage(m_display, RootWindow(m_display, screen), left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            out.pixels[static_cast<std::size_t>(y - area.top) * out.width + (x - area.left)] =
+                0xFF000000u | (static_cast<std::uint32_t>(XGetPixel(image, x - left, y - top)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return out;
+}
+
+bool X11Backend::waitForEvents(int milliseconds)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (XPending(m_display))
+            return true;
+    }
+    pollfd p{ConnectionNumber(m_display), POLLIN, 0};
+    return poll(&p, 1, milliseconds) > 0;
+}
+
+void X11Backend::sync()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    XSync(m_display, False);
+}
+
+void X11Backend::pumpNativeEvents()
+{
+    std::vector<Action> actions;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            // The input method takes the keys of a compose sequence.
+            if (XFilterEvent(&event, None))
+                continue;
+            handleEvent(&event, &actions);
+        }
+    }
+    for (const Action& a : actions) {
+        switch (a.kind) {
+        case Action::Mouse:
+            injectMouseInput(a.mouse, a.button, a.point, a.wheel);
+            break;
+        case Action::Key:
+            injectKeyInput(a.virtualKey, a.down, a.text[0] ? a.text : nullptr);
+            break;
+        case Action::Close:
+            PostMessageW(a.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case Action::Move:
+            SetWindowPos(a.hwnd, nullptr, a.rect.left, a.rect.top, width(a.rect), height(a.rect),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        case Action::Activate:
+            if (GetActiveWindow() != a.hwnd)
+                SetActiveWindow(a.hwnd);
+            break;
+        }
+    }
+}
+
+void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
+{
+    XEvent& event = *static_cast<XEvent*>(raw);
+    if (event.type == SelectionRequest) {
+        answerSelectionRequest(&event);
+        return;
+    }
+    if (event.type == SelectionClear) {
+        if (event.xselectionclear.window == m_selectionWindow) {
+            m_ownsClipboard = false;
+            m_clipboard.clear();
+        }
+        return;
+    }
+    Native* n = findNative(event.xany.window);
+    if (!n)
+        return;
+    Action a;
+    a.hwnd = n->hwnd;
+    switch (event.type) {
+    case Expose:
+        n->image->put(n->xid, n->gc, event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+        XFlush(m_display);
+        return;
+    case ButtonPress:
+    case ButtonRelease: {
+        const unsigned b = event.xbutton.button;
+        a.point = POINT{event.xbutton.x_root, event.xbutton.y_root};
+        if (b == Button4 || b == Button5) {
+            if (event.type == ButtonRelease)
+                return;
+            a.mouse = InjectedMouse::Wheel;
+            a.wheel = b == Button4 ? wheelNotch : -wheelNotch;
+        } else if (b >= Button1 && b <= Button3) {
+            a.mouse = event.type == ButtonPress ? InjectedMouse::Down : InjectedMouse::Up;
+            a.button = b == Button1 ? 0 : b == Button3 ? 1 : 2;
+        } else {
+            return;
+        }
+        actions->push_back(a);
+        return;
+    }
+    case MotionNotify:
+        a.point = POINT{event.xmotion.x_root, event.xmotion.y_root};
+        actions->push_back(a);
+        return;
+    case KeyPress:
+    case KeyRelease: {
+        a.kind = Action::Key;
+        a.down = event.type == KeyPress;
+        KeySym keysym = NoSymbol;
+        char text[32] = {};
+        int length = 0;
+        if (a.down && n->inputContext) {
+            Status status = 0;
+            length = Xutf8LookupString(n->inputContext, &event.xkey, text, sizeof text - 1, &keysym, &status);
+            if (status != XLookupChars && status != XLookupBoth)
+                length = 0;
+        } else if (a.down) {
+            length = XLookupString(&event.xkey, text, sizeof text - 1, &keysym, nullptr);
+            // Without an input method the bytes are Latin-1: re-encode.
+            std::string latin(text, static_cast<std::size_t>(std::max(0, length)));
+            std::string utf8;
+            for (unsigned char c : latin) {
+                if (c < 0x80) {
+                    utf8 += static_cast<char>(c);
+                } else {
+                    utf8 += static_cast<char>(0xC0 | c >> 6);
+                    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+            length = static_cast<int>(std::min(utf8.size(), sizeof text - 1));
+            std::memcpy(text, utf8.data(), static_cast<std::size_t>(length));
+        }
+        // Keycode 0 is text the input method composed: no key of its own.
+        a.virtualKey = event.xkey.keycode ? x11::virtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0)) : 0xE7;
+        if (length > 0) {
+            const auto units =
+                x11::fromSelectionBytes(x11::clipboardUnicodeText, std::vector<unsigned char>(text, text + length));
+            // Control characters come from the key itself (TranslateMessage's
+            // job); only printable text rides on the key.
+            if (units && units->size() >= 4) {
+                a.text[0] = static_cast<char16_t>((*units)[0] | (*units)[1] << 8);
+                if (units->size() >= 6)
+                    a.text[1] = static_cast<char16_t>((*units)[2] | (*units)[3] << 8);
+                if (a.text[0] < 0x20 || a.text[0] == 0x7F)
+                    a.text[0] = a.text[1] = 0;
+            }
+        }
+        if (a.virtualKey == 0)
+            return;
+        actions->push_back(a);
+        return;
+    }
+    case ClientMessage:
+        if (event.xclient.message_type == atom(m_display, "WM_PROTOCOLS") &&
+            static_cast<Atom>(event.xclient.data.l[0]) == atom(m_display, "WM_DELETE_WINDOW")) {
+            a.kind = Action::Close;
+            actions->push_back(a);
+        }
+        return;
+    case ConfigureNotify: {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, n->xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        const RECT client{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
+        if (sameRect(client, n->shown))
+            return;
+        n->shown = client;
+        const RECT& w = n->state.window;
+        const RECT& c = n->state.client;
+        a.kind = Action::Move;
+        a.rect = RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
+                      client.bottom + (w.bottom - c.bottom)};
+        actions->push_back(a);
+        return;
+    }
+    case MapNotify:
+        if (!overrideRedirect(n->state) && !(n->state.exStyle & WS_EX_NOACTIVATE)) {
+            // Without a window manager nobody else gives the focus.
+            x11::ErrorTrap trap(m_display);
+            XSetInputFocus(m_display, n->xid, RevertToParent, CurrentTime);
+            trap.passed();
+        }
+        return;
+    case FocusIn:
+        if (n->inputContext)
+            XSetICFocus(n->inputContext);
+        if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
+            a.kind = Action::Activate;
+            actions->push_back(a);
+        }
+        return;
+    case FocusOut:
+        if (n->inputContext)
+            XUnsetICFocus(n->inputContext);
+        return;
+    default:
+        return;
+    }
+}
+
+void X11Backend::setClipboard(UINT format, const std::vector<unsigned char>& data)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_clipboard[format] = data;
+    XSetSelectionOwner(m_display, atom(m_display, "CLIPBOARD"), m_selectionWindow, CurrentTime);
+    m_ownsClipboard = XGetSelectionOwner(m_display, atom(m_display, "CLIPBOARD")) == m_selectionWindow;
+    XFlush(m_display);
+}
+
+void X11Backend::clearClipboard()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_clipboard.clear();
+    if (m_ownsClipboard)
+        XSetSelectionOwner(m_display, atom(m_display, "CLIPBOARD"), None, CurrentTime);
+    m_ownsClipboard = false;
+    XFlush(m_display);
+}
+
+void X11Backend::answerSelectionRequest(void* raw)
+{
+    const XSelectionRequestEvent& request = static_cast<XEvent*>(raw)->xselectionrequest;
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    const Atom property = request.property != None ? request.property : request.target;
+    x11::ErrorTrap trap(m_display);  // the requestor may be gone already
+    if (request.selection == atom(m_display, "CLIPBOARD") && m_ownsClipboard) {
+        if (request.target == atom(m_display, "TARGETS")) {
+            std::vector<Atom> targets{atom(m_display, "TARGETS")};
+            for (const auto& entry : m_clipboard) {
+                const std::string name = x11::targetOfFormat(entry.first);
+                if (!name.empty())
+                    targets.push_back(atom(m_display, name.c_str()));
+            }
+            XChangeProperty(m_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
+            reply.property = property;
+        } else {
+            for (const auto& entry : m_clipboard) {
+                const std::string name = x11::targetOfFormat(entry.first);
+                if (name.empty() || atom(m_display, name.c_str()) != request.target)
+                    continue;
+                const auto bytes = x11::toSelectionBytes(entry.first, entry.second);
+                // Larger data would need the incremental protocol.
+                const long limit = std::min(selectionByteCap, XExtendedMaxRequestSize(m_display) * 4 - 1024);
+                if (bytes && static_cast<long>(bytes->size()) <= limit) {
+                    XChangeProperty(m_display, request.requestor, property, request.target, 8, PropModeReplace,
+                                    bytes->data(), static_cast<int>(bytes->size()));
+                    reply.property = property;
+                }
+                break;
+            }
+        }
+    }
+    XSendEvent(m_display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+    trap.passed();
+}
+
+bool X11Backend::convertSelection(unsigned long target, std::vector<unsigned char>* data)
+{
+    const Atom clipboardAtom = atom(m_display, "CLIPBOARD");
+    const Atom property = atom(m_display, "QM_SELECTION");
+    XDeleteProperty(m_display, m_selectionWindow, property);
+    XConvertSelection(m_display, clipboardAtom, target, property, m_selectionWindow, CurrentTime);
+    XFlush(m_display);
+    XEvent event;
+    bool answered = false;
+    // Bounded: a stuck owner must not hang the program.
+    for (int waited = 0; waited < selectionWaitMilliseconds && !answered;) {
+        while (XCheckTypedWindowEvent(m_display, m_selectionWindow, SelectionNotify, &event))
+            if (event.xselection.selection == clipboardAtom && event.xselection.target == target) {
+                answered = true;
+                break;
+            }
+        if (answered)
+            break;
+        pollfd p{ConnectionNumber(m_display), POLLIN, 0};
+        poll(&p, 1, 50);
+        waited += 50;
+        XEventsQueued(m_display, QueuedAfterReading);
+    }
+    if (!answered || event.xselection.property == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* bytes = nullptr;
+    const bool read = XGetWindowProperty(m_display, m_selectionWindow, property, 0, selectionByteCap / 4, True,
+                                         AnyPropertyType, &type, &format, &items, &after, &bytes) == Success;
+    bool good = read && bytes && format == 8 && after == 0 && type != atom(m_display, "INCR");
+    if (good)
+        data->assign(bytes, bytes + items);
+    if (bytes)
+        XFree(bytes);
+    return good;
+}
+
+bool X11Backend::clipboard(UINT format, std::vector<unsigned char>* data)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_ownsClipboard) {
+        auto it = m_clipboard.find(format);
+        if (it == m_clipboard.end())
+            return false;
+        if (data)
+            *data = it->second;
+        return true;
+    }
+    const std::string target = x11::targetOfFormat(format);
+    if (target.empty())
+        return false;
+    std::vector<unsigned char> bytes;
+    if (!convertSelection(atom(m_display, target.c_str()), &bytes))
+        return false;
+    const auto converted = x11::fromSelectionBytes(format, bytes);
+    if (!converted)
+        return false;
+    if (data)
+        *data = *converted;
+    return true;
+}
+
+}  // namespace w32

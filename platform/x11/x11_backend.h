@@ -1,0 +1,72 @@
+#pragma once
+// The back end on an X server: one X window for each visible top-level
+// window, showing the window's client area from the layer's image; X input
+// turned into the layer's raw input; monitors from XRandR; the CLIPBOARD
+// selection; the screen read back from the root window.
+//
+// X calls come from the layer with its lock held and from the message
+// pump; one mutex keeps them apart. Input is handed to the layer only after
+// that mutex is released, since the layer calls back with its lock held.
+
+#include "platform/w32/backend.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace w32 {
+
+class X11Backend : public Backend {
+public:
+    // Null when the display cannot be opened (null name: $DISPLAY).
+    static std::unique_ptr<X11Backend> open(const char* displayName = nullptr);
+    ~X11Backend() override;
+
+    std::vector<MonitorDescription> monitors() override;
+    void topLevelCreated(HWND hwnd) override;
+    void topLevelDestroyed(HWND hwnd) override;
+    void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
+    void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
+    void pumpNativeEvents() override;
+    void setCursor(HCURSOR cursor) override;
+    PixelImage grabScreen(const RECT& area) override;
+    void setClipboard(UINT format, const std::vector<unsigned char>& data) override;
+    bool clipboard(UINT format, std::vector<unsigned char>* data) override;
+    void clearClipboard() override;
+    void* createGLSurface(HWND) override { return nullptr; }
+    void destroyGLSurface(void*) override {}
+
+    // Waits until the X connection has something to read or the time is up;
+    // true when it has.
+    bool waitForEvents(int milliseconds);
+    // Makes sure the server has carried out every request sent so far.
+    void sync();
+    // The X window showing a top-level window (0 when none).
+    unsigned long nativeWindow(HWND hwnd);
+    Display* display() const { return m_display; }
+
+private:
+    struct Native;
+    struct Action;
+    explicit X11Backend(Display* display);
+    Native* findNative(unsigned long xid);
+    void createNative(HWND hwnd, Native& native);
+    void applyState(Native& native, const TopLevelState& state);
+    void handleEvent(void* event, std::vector<Action>* actions);
+    void answerSelectionRequest(void* event);
+    bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
+
+    Display* m_display;
+    std::recursive_mutex m_mutex;
+    std::map<HWND, std::unique_ptr<Native>> m_natives;
+    unsigned long m_selectionWindow = 0;
+    std::map<UINT, std::vector<unsigned char>> m_clipboard;
+    bool m_ownsClipboard = false;
+    void* m_inputMethod = nullptr;
+};
+
+}  // namespace w32
