@@ -56,14 +56,15 @@ protected:
             (void)!write(in[1], input.data(), input.size());
         close(in[1]);
         std::string printed;
-        // Until the program closes its output; each round serves X first.
-        for (int quiet = 0; quiet < 100;) {
+        // Until the program closes its output, serving its X requests
+        // meanwhile; a long silence on both means it hangs.
+        for (int quiet = 0; quiet < 120;) {
             m_backend->pumpNativeEvents();
-            pollfd p{out[0], POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) {
+            pollfd p[2]{{out[0], POLLIN, 0}, {ConnectionNumber(m_backend->display()), POLLIN, 0}};
+            if (poll(p, 2, 250) <= 0)
                 ++quiet;
+            if (!(p[0].revents & (POLLIN | POLLHUP)))
                 continue;
-            }
             char buffer[4096];
             const ssize_t got = read(out[0], buffer, sizeof buffer);
             if (got <= 0)

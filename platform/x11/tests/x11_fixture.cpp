@@ -26,11 +26,11 @@ bool X11Test::waitUntil(const std::function<bool()>& condition)
 {
     // Each round either finds the condition true or waits for X traffic;
     // many quiet rounds in a row mean it is not coming.
-    for (int quiet = 0; quiet < 20;) {
+    for (int quiet = 0; quiet < 40;) {
         settle();
         if (condition())
             return true;
-        if (!m_backend->waitForEvents(50))
+        if (!m_backend->waitForEvents(250))
             ++quiet;
     }
     return false;

@@ -8,7 +8,7 @@
 
 #include "platform/w32/w32test.h"
 #include "platform/x11/x11_backend.h"
-#include "xvfb_server.h"
+#include "platform/x11/xvfb/xvfb_server.h"
 
 #include <X11/Xlib.h>
 

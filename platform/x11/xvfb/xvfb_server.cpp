@@ -1,4 +1,4 @@
-#include "xvfb_server.h"
+#include "platform/x11/xvfb/xvfb_server.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,5 +1,5 @@
 #pragma once
-// A private X server for one test: Xvfb on a display number it picks
+// A private X server for one test or benchmark: Xvfb on a display number it picks
 // itself (-displayfd), so tests can run in parallel. DISPLAY names it while
 // it lives.
 
