@@ -9,11 +9,13 @@
 #include "platform/x11/image_presenter.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x_errors.h"
+#include "platform/x11/xinput_pointers.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
@@ -68,7 +70,7 @@ struct X11Backend::Native {
 };
 
 struct X11Backend::Action {
-    enum Kind { Mouse, Key, Close, Move, Activate } kind = Mouse;
+    enum Kind { Mouse, Key, Close, Move, Activate, Pointer } kind = Mouse;
     InjectedMouse mouse = InjectedMouse::Move;
     int button = 0;
     POINT point{};
@@ -78,6 +80,14 @@ struct X11Backend::Action {
     char16_t text[3] = {};
     HWND hwnd = nullptr;
     RECT rect{};
+    x11::PointerFrame pointer;
+};
+
+// Pen and touch devices by source id, and the state of their frames.
+struct X11Backend::Pointers {
+    int opcode = -1;  // XInput's major opcode; -1 without XInput 2.2
+    std::map<int, x11::PointerDevice> devices;
+    x11::PointerFrames frames;
 };
 
 std::unique_ptr<X11Backend> X11Backend::open(const char* displayName)
@@ -97,6 +107,16 @@ X11Backend::X11Backend(Display* display) : m_display(display)
     XkbSetDetectableAutoRepeat(m_display, True, &supported);
     XSetLocaleModifiers("");
     m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+    m_pointers = std::make_unique<Pointers>();
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    if (XQueryExtension(m_display, "XInputExtension", &m_pointers->opcode, &event, &error) &&
+        XIQueryVersion(m_display, &major, &minor) != Success)
+        m_pointers->opcode = -1;
+    if (major < 2 || (major == 2 && minor < 2))
+        m_pointers->opcode = -1;
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     m_selectionWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
@@ -275,6 +295,15 @@ void X11Backend::createNative(HWND, Native& n)
         if (owner != m_natives.end() && owner->second->xid)
             XSetTransientForHint(m_display, n.xid, owner->second->xid);
     }
+    if (m_pointers->opcode >= 0) {
+        // Device events tell which device moved: pens and touch screens
+        // become pointer frames, the rest mouse input.
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        for (int type : {XI_ButtonPress, XI_ButtonRelease, XI_Motion, XI_TouchBegin, XI_TouchUpdate, XI_TouchEnd})
+            XISetMask(bits, type);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(m_display, n.xid, &mask, 1);
+    }
     if (m_inputMethod)
         n.inputContext = XCreateIC(static_cast<XIM>(m_inputMethod), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                                    XNClientWindow, n.xid, XNFocusWindow, n.xid, nullptr);
@@ -421,6 +450,12 @@ void X11Backend::pumpNativeEvents()
             SetWindowPos(a.hwnd, nullptr, a.rect.left, a.rect.top, width(a.rect), height(a.rect),
                          SWP_NOZORDER | SWP_NOACTIVATE);
             break;
+        case Action::Pointer:
+            if (a.pointer.touch)
+                injectTouchFrame(a.pointer.contact);
+            else
+                injectPenFrame(a.pointer.pen);
+            break;
         case Action::Activate:
             if (GetActiveWindow() != a.hwnd)
                 SetActiveWindow(a.hwnd);
@@ -440,6 +475,13 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         if (event.xselectionclear.window == m_selectionWindow) {
             m_ownsClipboard = false;
             m_clipboard.clear();
+        }
+        return;
+    }
+    if (event.type == GenericEvent && event.xcookie.extension == m_pointers->opcode) {
+        if (XGetEventData(m_display, &event.xcookie)) {
+            handleDeviceEvent(event.xcookie.evtype, event.xcookie.data, actions);
+            XFreeEventData(m_display, &event.xcookie);
         }
         return;
     }
@@ -570,6 +612,78 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
     default:
         return;
     }
+}
+
+const x11::PointerDevice& X11Backend::pointerDevice(int sourceId)
+{
+    auto known = m_pointers->devices.find(sourceId);
+    if (known != m_pointers->devices.end())
+        return known->second;
+    std::string name;
+    std::vector<x11::ValuatorLabel> valuators;
+    bool directTouch = false;
+    int count = 0;
+    x11::ErrorTrap trap(m_display);  // the device may be gone already
+    XIDeviceInfo* info = XIQueryDevice(m_display, sourceId, &count);
+    for (int i = 0; info && i < count; ++i) {
+        name = info[i].name ? info[i].name : "";
+        for (int c = 0; c < info[i].num_classes; ++c) {
+            const XIAnyClassInfo* any = info[i].classes[c];
+            if (any->type == XIValuatorClass) {
+                const auto* v = reinterpret_cast<const XIValuatorClassInfo*>(any);
+                char* label = v->label ? XGetAtomName(m_display, v->label) : nullptr;
+                valuators.push_back(x11::ValuatorLabel{label ? label : "", v->number, v->min, v->max});
+                if (label)
+                    XFree(label);
+            } else if (any->type == XITouchClass) {
+                directTouch = reinterpret_cast<const XITouchClassInfo*>(any)->mode == XIDirectTouch;
+            }
+        }
+    }
+    if (info)
+        XIFreeDeviceInfo(info);
+    trap.passed();
+    return m_pointers->devices[sourceId] = x11::describeDevice(name, valuators, directTouch);
+}
+
+void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* actions)
+{
+    const auto& event = *static_cast<const XIDeviceEvent*>(data);
+    Native* n = findNative(event.event);
+    if (!n)
+        return;
+    Action a;
+    a.hwnd = n->hwnd;
+    const x11::PointerDevice& device = pointerDevice(event.sourceid);
+    if (auto frame = m_pointers->frames.frameOf(type, event, device)) {
+        a.kind = Action::Pointer;
+        a.pointer = *frame;
+        actions->push_back(a);
+        return;
+    }
+    if (device.kind != x11::PointerDevice::Kind::Mouse)
+        return;
+    a.point = POINT{static_cast<LONG>(event.root_x), static_cast<LONG>(event.root_y)};
+    if (type == XI_Motion) {
+        actions->push_back(a);
+        return;
+    }
+    if (type != XI_ButtonPress && type != XI_ButtonRelease)
+        return;
+    const int b = event.detail;
+    if (b == 4 || b == 5) {
+        // Smooth scrolling arrives as these emulated notches as well.
+        if (type == XI_ButtonRelease)
+            return;
+        a.mouse = InjectedMouse::Wheel;
+        a.wheel = b == 4 ? wheelNotch : -wheelNotch;
+    } else if (b >= 1 && b <= 3) {
+        a.mouse = type == XI_ButtonPress ? InjectedMouse::Down : InjectedMouse::Up;
+        a.button = b == 1 ? 0 : b == 3 ? 1 : 2;
+    } else {
+        return;
+    }
+    actions->push_back(a);
 }
 
 void X11Backend::setClipboard(UINT format, const std::vector<unsigned char>& data)

@@ -20,6 +20,10 @@ typedef struct _XDisplay Display;
 
 namespace w32 {
 
+namespace x11 {
+struct PointerDevice;
+}
+
 class X11Backend : public Backend {
 public:
     // Null when the display cannot be opened (null name: $DISPLAY).
@@ -52,11 +56,14 @@ public:
 private:
     struct Native;
     struct Action;
+    struct Pointers;
     explicit X11Backend(Display* display);
     Native* findNative(unsigned long xid);
     void createNative(HWND hwnd, Native& native);
     void applyState(Native& native, const TopLevelState& state);
     void handleEvent(void* event, std::vector<Action>* actions);
+    void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
+    const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
     bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
 
@@ -67,6 +74,7 @@ private:
     std::map<UINT, std::vector<unsigned char>> m_clipboard;
     bool m_ownsClipboard = false;
     void* m_inputMethod = nullptr;
+    std::unique_ptr<Pointers> m_pointers;
 };
 
 }  // namespace w32
