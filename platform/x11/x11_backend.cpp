@@ -563,6 +563,12 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         if (a.virtualKey == 0)
             return;
         actions->push_back(a);
+        if (!event.xkey.keycode) {
+            // Composed text has no release of its own.
+            a.down = false;
+            a.text[0] = a.text[1] = 0;
+            actions->push_back(a);
+        }
         return;
     }
     case ClientMessage:

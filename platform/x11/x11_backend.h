@@ -7,6 +7,9 @@
 // X calls come from the layer with its lock held and from the message
 // pump; one mutex keeps them apart. Input is handed to the layer only after
 // that mutex is released, since the layer calls back with its lock held.
+//
+// Typed text goes through the X input method, so compose sequences and dead
+// keys work when the program set a UTF-8 LC_CTYPE at start-up.
 
 #include "platform/w32/backend.h"
 

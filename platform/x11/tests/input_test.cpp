@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <clocale>
+
 using namespace w32;
 using namespace w32test;
 
@@ -146,6 +148,45 @@ TEST_F(X11InputTest, AltF4ClosesTheWindow)
     key(XK_Alt_L, false);
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(frame); }));
     EXPECT_GT(spy.count(WM_SYSKEYDOWN), 0);
+}
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+// The input method needs a UTF-8 character type before the back end opens.
+class X11ComposeTest : public X11InputTest {
+protected:
+    void SetUp() override
+    {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        X11InputTest::SetUp();
+    }
+    void TearDown() override
+    {
+        X11InputTest::TearDown();
+        std::setlocale(LC_CTYPE, "C");
+    }
+};
+
+TEST_F(X11ComposeTest, AComposeSequenceTypesOneCharacter)
+{
+    // Xvfb's keyboard has no compose key: give one to a spare key code.
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(m_user, &low, &high);
+    KeySym compose = XK_Multi_key;
+    XChangeKeyboardMapping(m_user, high, 1, &compose, 1);
+    settle();
+    tap(XK_Multi_key);
+    tap(XK_e);
+    tap(XK_apostrophe);
+    settle();
+    const auto chars = messagesOf(WM_CHAR);
+    ASSERT_EQ(chars.size(), 1u);
+    EXPECT_EQ(chars[0].wParam, 0x00E9u);
 }
 
 }  // namespace
