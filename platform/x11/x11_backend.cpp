@@ -7,6 +7,7 @@
 #include "platform/w32/windows.h"
 #include "platform/x11/clipboard_formats.h"
 #include "platform/x11/image_presenter.h"
+#include "platform/x11/native_wakeup.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x_errors.h"
 #include "platform/x11/xinput_pointers.h"
@@ -121,10 +122,12 @@ X11Backend::X11Backend(Display* display) : m_display(display)
     attributes.event_mask = PropertyChangeMask;
     m_selectionWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
+    m_wakeup = std::make_unique<x11::NativeWakeup>(ConnectionNumber(m_display));
 }
 
 X11Backend::~X11Backend()
 {
+    m_wakeup.reset();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (auto& entry : m_natives) {
         Native& n = *entry.second;
@@ -316,6 +319,7 @@ void X11Backend::topLevelChanged(HWND hwnd, const TopLevelState& state)
     if (it == m_natives.end())
         return;
     applyState(*it->second, state);
+    noteQueuedEvents();
 }
 
 void X11Backend::applyState(Native& n, const TopLevelState& s)
@@ -401,6 +405,7 @@ PixelImage X11Backend::grabScreen(const RECT& area)
             out.pixels[static_cast<std::size_t>(y - area.top) * out.width + (x - area.left)] =
                 0xFF000000u | (static_cast<std::uint32_t>(XGetPixel(image, x - left, y - top)) & 0xFFFFFFu);
     XDestroyImage(image);
+    noteQueuedEvents();
     return out;
 }
 
@@ -419,6 +424,13 @@ void X11Backend::sync()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     XSync(m_display, False);
+    noteQueuedEvents();
+}
+
+void X11Backend::noteQueuedEvents()
+{
+    if (XQLength(m_display) > 0)
+        m_wakeup->eventsQueued();
 }
 
 void X11Backend::pumpNativeEvents()
@@ -434,6 +446,7 @@ void X11Backend::pumpNativeEvents()
                 continue;
             handleEvent(&event, &actions);
         }
+        m_wakeup->pumped(GetCurrentThreadId());
     }
     for (const Action& a : actions) {
         switch (a.kind) {
@@ -810,13 +823,15 @@ bool X11Backend::clipboard(UINT format, std::vector<unsigned char>* data)
     if (target.empty())
         return false;
     std::vector<unsigned char> bytes;
-    if (!convertSelection(atom(m_display, target.c_str()), &bytes))
-        return false;
-    const auto converted = x11::fromSelectionBytes(format, bytes);
+    const bool converted = convertSelection(atom(m_display, target.c_str()), &bytes);
+    noteQueuedEvents();
     if (!converted)
         return false;
+    const auto fromX = x11::fromSelectionBytes(format, bytes);
+    if (!fromX)
+        return false;
     if (data)
-        *data = *converted;
+        *data = *fromX;
     return true;
 }
 

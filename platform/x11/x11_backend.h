@@ -25,7 +25,8 @@ namespace w32 {
 
 namespace x11 {
 struct PointerDevice;
-}
+class NativeWakeup;
+}  // namespace x11
 
 class X11Backend : public Backend {
 public:
@@ -68,6 +69,8 @@ private:
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
+    // Call with the mutex held after requests that may have read events.
+    void noteQueuedEvents();
     bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
 
     Display* m_display;
@@ -78,6 +81,7 @@ private:
     bool m_ownsClipboard = false;
     void* m_inputMethod = nullptr;
     std::unique_ptr<Pointers> m_pointers;
+    std::unique_ptr<x11::NativeWakeup> m_wakeup;
 };
 
 }  // namespace w32

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <clocale>
+#include <thread>
 
 using namespace w32;
 using namespace w32test;
@@ -148,6 +149,29 @@ TEST_F(X11InputTest, AltF4ClosesTheWindow)
     key(XK_Alt_L, false);
     EXPECT_TRUE(waitUntil([&] { return !IsWindow(frame); }));
     EXPECT_GT(spy.count(WM_SYSKEYDOWN), 0);
+}
+
+TEST_F(X11InputTest, GetMessageWakesUpForXInput)
+{
+    // A timer bounds the wait, should the wake-up never come.
+    const UINT_PTR bound = SetTimer(nullptr, 0, 30000, nullptr);
+    // The key comes from another thread, most likely while GetMessageW
+    // already sleeps; either order must deliver it.
+    std::thread typist([this] {
+        tap(XK_a);
+        XSync(m_user, False);
+    });
+    MSG msg{};
+    int timers = 0;
+    while (spy.count(WM_KEYDOWN) == 0 && timers == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        timers += msg.message == WM_TIMER;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    typist.join();
+    KillTimer(nullptr, bound);
+    EXPECT_EQ(timers, 0);
+    EXPECT_EQ(spy.count(WM_KEYDOWN), 1);
 }
 
 }  // namespace
