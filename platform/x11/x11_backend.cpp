@@ -353,7 +353,32 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
     }
     if (n.mapped && s.minimized && !before.minimized)
         XIconifyWindow(m_display, n.xid, DefaultScreen(m_display));
+    if (s.maximized != before.maximized && (n.mapped || s.maximized))
+        askForMaximized(n, s.maximized);
     XFlush(m_display);
+}
+
+void X11Backend::askForMaximized(Native& n, bool maximized)
+{
+    const Atom state = atom(m_display, "_NET_WM_STATE");
+    const Atom both[2] = {atom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                          atom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    if (!n.mapped) {
+        // Before mapping the window manager reads the property itself.
+        XChangeProperty(m_display, n.xid, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(both), 2);
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = n.xid;
+    e.xclient.message_type = state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
+    e.xclient.data.l[1] = static_cast<long>(both[0]);
+    e.xclient.data.l[2] = static_cast<long>(both[1]);
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
 }
 
 void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& image)

@@ -65,6 +65,9 @@ private:
     Native* findNative(unsigned long xid);
     void createNative(HWND hwnd, Native& native);
     void applyState(Native& native, const TopLevelState& state);
+    // Asks the window manager (_NET_WM_STATE) to keep the window maximised
+    // or not; the layer has already sized it to the work area.
+    void askForMaximized(Native& native, bool maximized);
     void handleEvent(void* event, std::vector<Action>* actions);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);

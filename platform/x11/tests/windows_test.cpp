@@ -290,3 +290,32 @@ TEST_F(X11Test, MonitorsComeFromTheServer)
 
 }  // namespace
 }  // namespace x11test
+
+namespace x11test {
+namespace {
+
+TEST_F(X11Test, MaximisingAsksTheWindowManager)
+{
+    Spy spy;
+    HWND frame = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200);
+    settle();
+    // The test listens at the root as a window manager would.
+    XSelectInput(m_user, DefaultRootWindow(m_user), SubstructureNotifyMask);
+    XSync(m_user, False);
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    ShowWindow(frame, SW_RESTORE);
+    m_backend->sync();
+    XSync(m_user, False);  // the server sent every event before this reply
+    std::vector<long> requests;
+    XEvent e;
+    while (XCheckTypedEvent(m_user, ClientMessage, &e))
+        if (e.xclient.message_type == XInternAtom(m_user, "_NET_WM_STATE", False) &&
+            static_cast<Atom>(e.xclient.data.l[1]) == XInternAtom(m_user, "_NET_WM_STATE_MAXIMIZED_VERT", False) &&
+            e.xclient.window == m_backend->nativeWindow(frame))
+            requests.push_back(e.xclient.data.l[0]);
+    EXPECT_EQ(requests, (std::vector<long>{1, 0}));
+    DestroyWindow(frame);
+}
+
+}  // namespace
+}  // namespace x11test
