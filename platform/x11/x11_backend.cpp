@@ -21,7 +21,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
 
 namespace w32 {
 
@@ -793,6 +795,48 @@ void X11Backend::answerSelectionRequest(void* raw)
     trap.passed();
 }
 
+namespace {
+
+// Waits for an event of one type on a window that the caller wants; false
+// when none came before the cap (a stuck peer must not hang the program).
+bool waitForWindowEvent(Display* d, Window w, int type, const std::function<bool(const XEvent&)>& wanted, XEvent* out)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(selectionWaitMilliseconds);
+    for (;;) {
+        while (XCheckTypedWindowEvent(d, w, type, out))
+            if (wanted(*out))
+                return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+        XEventsQueued(d, QueuedAfterReading);
+    }
+}
+
+// Reads and deletes a property of 8-bit items; false when it is not one.
+bool takeProperty(Display* d, Window w, Atom property, Atom* type, std::vector<unsigned char>* bytes)
+{
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(d, w, property, 0, selectionByteCap / 4, True, AnyPropertyType, type, &format,
+                                         &items, &after, &data) == Success;
+    const bool good = read && *type != None && (items == 0 || (data && format == 8)) && after == 0;
+    if (good && items)
+        bytes->assign(data, data + items);
+    else
+        bytes->clear();
+    if (data)
+        XFree(data);
+    return good;
+}
+
+}  // namespace
+
 bool X11Backend::convertSelection(unsigned long target, std::vector<unsigned char>* data)
 {
     const Atom clipboardAtom = atom(m_display, "CLIPBOARD");
@@ -801,36 +845,43 @@ bool X11Backend::convertSelection(unsigned long target, std::vector<unsigned cha
     XConvertSelection(m_display, clipboardAtom, target, property, m_selectionWindow, CurrentTime);
     XFlush(m_display);
     XEvent event;
-    bool answered = false;
-    // Bounded: a stuck owner must not hang the program.
-    for (int waited = 0; waited < selectionWaitMilliseconds && !answered;) {
-        while (XCheckTypedWindowEvent(m_display, m_selectionWindow, SelectionNotify, &event))
-            if (event.xselection.selection == clipboardAtom && event.xselection.target == target) {
-                answered = true;
-                break;
-            }
-        if (answered)
-            break;
-        pollfd p{ConnectionNumber(m_display), POLLIN, 0};
-        poll(&p, 1, 50);
-        waited += 50;
-        XEventsQueued(m_display, QueuedAfterReading);
-    }
-    if (!answered || event.xselection.property == None)
+    if (!waitForWindowEvent(
+            m_display, m_selectionWindow, SelectionNotify,
+            [&](const XEvent& e) { return e.xselection.selection == clipboardAtom && e.xselection.target == target; },
+            &event) ||
+        event.xselection.property == None)
         return false;
+    // Property changes so far belong to the answer itself, not to chunks.
+    XEvent stale;
+    while (XCheckTypedWindowEvent(m_display, m_selectionWindow, PropertyNotify, &stale)) {
+    }
     Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* bytes = nullptr;
-    const bool read = XGetWindowProperty(m_display, m_selectionWindow, property, 0, selectionByteCap / 4, True,
-                                         AnyPropertyType, &type, &format, &items, &after, &bytes) == Success;
-    bool good = read && bytes && format == 8 && after == 0 && type != atom(m_display, "INCR");
-    if (good)
-        data->assign(bytes, bytes + items);
-    if (bytes)
-        XFree(bytes);
-    return good;
+    std::vector<unsigned char> bytes;
+    if (!takeProperty(m_display, m_selectionWindow, property, &type, &bytes))
+        return false;
+    if (type != atom(m_display, "INCR")) {
+        *data = std::move(bytes);
+        return true;
+    }
+    // Large data comes in chunks, each a new value of the property; an
+    // empty one ends it.
+    std::vector<unsigned char> all;
+    for (;;) {
+        if (!waitForWindowEvent(
+                m_display, m_selectionWindow, PropertyNotify,
+                [&](const XEvent& e) { return e.xproperty.atom == property && e.xproperty.state == PropertyNewValue; },
+                &event))
+            return false;
+        if (!takeProperty(m_display, m_selectionWindow, property, &type, &bytes))
+            return false;
+        if (bytes.empty())
+            break;
+        if (static_cast<long>(all.size() + bytes.size()) > selectionByteCap)
+            return false;
+        all.insert(all.end(), bytes.begin(), bytes.end());
+    }
+    *data = std::move(all);
+    return true;
 }
 
 bool X11Backend::clipboard(UINT format, std::vector<unsigned char>* data)

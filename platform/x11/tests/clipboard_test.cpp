@@ -2,6 +2,8 @@
 
 #include "platform/x11/clipboard_formats.h"
 
+#include <X11/extensions/Xfixes.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -29,9 +31,59 @@ std::vector<unsigned char> utf16(const std::u16string& text)
 
 class X11ClipboardTest : public X11Test {
 protected:
-    // Runs another program (stdin from a string) while the back end answers
-    // its selection requests; returns what it printed.
-    std::string runBeside(std::vector<const char*> argv, const std::string& input = {})
+    // Starts xclip in the foreground as the clipboard's owner of the given
+    // text, serving one request, and returns once it owns the clipboard.
+    pid_t startOwner(const std::string& text)
+    {
+        const Atom clipboardAtom = XInternAtom(m_user, "CLIPBOARD", False);
+        XFixesSelectSelectionInput(m_user, DefaultRootWindow(m_user), clipboardAtom, XFixesSetSelectionOwnerNotifyMask);
+        XSync(m_user, False);
+        int in[2];
+        if (pipe(in) != 0)
+            return -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"xclip", "-quiet", "-selection",  "clipboard", "-loops",
+                              "1",     "-t",     "UTF8_STRING", "-i",        nullptr};
+        pid_t pid = -1;
+        const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        if (spawned != 0)
+            return -1;
+        (void)!write(in[1], text.data(), text.size());
+        close(in[1]);
+        // The server tells when the owner changes; a bound covers a failed start.
+        int fixesEvent = 0;
+        int fixesError = 0;
+        XFixesQueryExtension(m_user, &fixesEvent, &fixesError);
+        for (int quiet = 0; quiet < 120;) {
+            while (XPending(m_user)) {
+                XEvent e;
+                XNextEvent(m_user, &e);
+                if (e.type == fixesEvent + XFixesSelectionNotify &&
+                    reinterpret_cast<XFixesSelectionNotifyEvent&>(e).owner != None)
+                    return pid;
+            }
+            pollfd p{ConnectionNumber(m_user), POLLIN, 0};
+            if (poll(&p, 1, 250) <= 0)
+                ++quiet;
+        }
+        return pid;
+    }
+    void waitFor(pid_t pid)
+    {
+        int status = 0;
+        if (pid > 0)
+            waitpid(pid, &status, 0);
+    }
+
+    // Runs another program while the back end answers its selection
+    // requests; returns what it printed.
+    std::string runBeside(std::vector<const char*> argv)
     {
         int out[2];
         int in[2];
@@ -52,8 +104,6 @@ protected:
         close(out[1]);
         if (spawned != 0)
             return "(not started)";
-        if (!input.empty())
-            (void)!write(in[1], input.data(), input.size());
         close(in[1]);
         std::string printed;
         // Until the program closes its output, serving its X requests
@@ -93,10 +143,10 @@ TEST_F(X11ClipboardTest, OtherProgramsReadWhatWeCopied)
 
 TEST_F(X11ClipboardTest, WePasteWhatAnotherProgramCopied)
 {
-    // xclip stays behind as the owner and serves one request.
-    runBeside({"xclip", "-selection", "clipboard", "-loops", "1", "-t", "UTF8_STRING", "-i"}, "na\xc3\xafve");
+    const pid_t owner = startOwner("na\xc3\xafve");
     std::vector<unsigned char> text;
     ASSERT_TRUE(m_backend->clipboard(x11::clipboardUnicodeText, &text));
+    waitFor(owner);
     EXPECT_EQ(text, utf16(std::u16string(u"na\u00efve") + u'\0'));
 }
 
@@ -108,6 +158,28 @@ TEST_F(X11ClipboardTest, LosingOwnershipEmptiesOurClipboard)
     std::vector<unsigned char> text;
     // The new owner (the root window) answers nothing.
     EXPECT_FALSE(m_backend->clipboard(x11::clipboardUnicodeText, &text));
+}
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+TEST_F(X11ClipboardTest, LargeDataArrivesInChunks)
+{
+    // Far beyond one request: the owner has to send it incrementally.
+    std::string big;
+    for (int i = 0; big.size() < 3000000; ++i)
+        big += "line " + std::to_string(i) + " \xc3\xa9\n";
+    const pid_t owner = startOwner(big);
+    std::vector<unsigned char> text;
+    ASSERT_TRUE(m_backend->clipboard(x11::clipboardUnicodeText, &text));
+    waitFor(owner);
+    const auto expected =
+        x11::fromSelectionBytes(x11::clipboardUnicodeText, std::vector<unsigned char>(big.begin(), big.end()));
+    EXPECT_EQ(text.size(), expected->size());
+    EXPECT_TRUE(text == *expected);
 }
 
 }  // namespace
