@@ -145,6 +145,8 @@ X11Backend::~X11Backend()
     if (m_inputMethod)
         XCloseIM(static_cast<XIM>(m_inputMethod));
     XDestroyWindow(m_display, m_selectionWindow);
+    if (m_blankCursor)
+        XFreeCursor(m_display, m_blankCursor);
     XCloseDisplay(m_display);
 }
 
@@ -264,6 +266,7 @@ void X11Backend::createNative(HWND, Native& n)
                           CWOverrideRedirect | CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     n.shown = s.client;
     n.gc = XCreateGC(m_display, n.xid, 0, nullptr);
+    showCursor(n);
     n.image = std::make_unique<x11::ImagePresenter>(m_display, DefaultVisual(m_display, screen),
                                                     DefaultDepth(m_display, screen));
     n.image->resize(width(s.client), height(s.client));
@@ -355,6 +358,8 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
     }
     if (n.mapped && s.minimized && !before.minimized)
         XIconifyWindow(m_display, n.xid, DefaultScreen(m_display));
+    else if (n.mapped && before.minimized && !s.minimized)
+        XMapRaised(m_display, n.xid);  // the window manager unmapped it
     if (s.maximized != before.maximized && (n.mapped || s.maximized))
         askForMaximized(n, s.maximized);
     XFlush(m_display);
@@ -407,7 +412,32 @@ void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& imag
     XFlush(m_display);
 }
 
-void X11Backend::setCursor(HCURSOR) {}
+void X11Backend::setCursor(HCURSOR cursor)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // No cursor hides it, as on Windows; any other shows the server's arrow
+    // until cursor images reach this back end.
+    if (!cursor && !m_blankCursor) {
+        const char nothing[1] = {0};
+        const Pixmap empty = XCreateBitmapFromData(m_display, DefaultRootWindow(m_display), nothing, 1, 1);
+        XColor black{};
+        m_blankCursor = XCreatePixmapCursor(m_display, empty, empty, &black, &black, 0, 0);
+        XFreePixmap(m_display, empty);
+    }
+    m_cursorHidden = !cursor;
+    for (auto& entry : m_natives)
+        if (entry.second->xid)
+            showCursor(*entry.second);
+    XFlush(m_display);
+}
+
+void X11Backend::showCursor(Native& n)
+{
+    if (m_cursorHidden)
+        XDefineCursor(m_display, n.xid, m_blankCursor);
+    else
+        XUndefineCursor(m_display, n.xid);
+}
 
 PixelImage X11Backend::grabScreen(const RECT& area)
 {

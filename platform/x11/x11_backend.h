@@ -72,6 +72,7 @@ private:
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
+    void showCursor(Native& native);
     // Call with the mutex held after requests that may have read events.
     void noteQueuedEvents();
     bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
@@ -85,6 +86,8 @@ private:
     void* m_inputMethod = nullptr;
     std::unique_ptr<Pointers> m_pointers;
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
+    unsigned long m_blankCursor = 0;
+    bool m_cursorHidden = false;
 };
 
 }  // namespace w32

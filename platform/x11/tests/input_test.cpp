@@ -3,6 +3,7 @@
 #include "foundation/core/program_clock.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <clocale>
@@ -211,6 +212,33 @@ TEST_F(X11ComposeTest, AComposeSequenceTypesOneCharacter)
     const auto chars = messagesOf(WM_CHAR);
     ASSERT_EQ(chars.size(), 1u);
     EXPECT_EQ(chars[0].wParam, 0x00E9u);
+}
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+// The cursor the server shows where the pointer is: whether any pixel of it
+// is visible.
+bool cursorVisible(Display* d)
+{
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    bool visible = false;
+    for (int i = 0; image && i < image->width * image->height; ++i)
+        visible = visible || (image->pixels[i] & 0xFF000000ul) != 0;
+    if (image)
+        XFree(image);
+    return visible;
+}
+
+TEST_F(X11InputTest, NoCursorHidesItOverOurWindows)
+{
+    ASSERT_TRUE(cursorVisible(m_user));
+    SetCursor(nullptr);
+    m_backend->sync();
+    EXPECT_FALSE(cursorVisible(m_user));
 }
 
 }  // namespace
