@@ -48,6 +48,8 @@ public:
     virtual void topLevelDestroyed(HWND hwnd) = 0;
     // After the program moved, sized, showed, hid or retitled a top-level.
     virtual void topLevelChanged(HWND, const TopLevelState&) {}
+    // Dots an inch of the screen, for LOGPIXELSX and LOGPIXELSY.
+    virtual int screenDpi() { return 96; }
     // Shows a top-level window's image at its screen rectangle.
     virtual void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) = 0;
     // Turns pending native events into input; never blocks.

@@ -1,5 +1,6 @@
 #include "platform/w32/dc.h"
 
+#include "platform/w32/backend.h"
 #include "platform/w32/backend_notices.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
@@ -356,7 +357,7 @@ int GetDeviceCaps(HDC hdc, int index)
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return 96;  // the headless screen's resolution
+        return activeBackend().screenDpi();
     case BITSPIXEL:
         return 32;
     case PLANES:

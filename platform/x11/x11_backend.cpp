@@ -15,6 +15,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -221,6 +224,27 @@ std::vector<MonitorDescription> X11Backend::monitors()
         m.device.assign(name.begin(), name.end());
     }
     return result;
+}
+
+int X11Backend::screenDpi()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const char* resources = XResourceManagerString(m_display);
+    if (!resources)
+        return 96;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    int dpi = 96;
+    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        const double read = std::atof(value.addr);
+        if (read >= 24 && read <= 960)
+            dpi = static_cast<int>(std::lround(read));
+    }
+    if (database)
+        XrmDestroyDatabase(database);
+    return dpi;
 }
 
 void X11Backend::topLevelCreated(HWND hwnd)

@@ -38,6 +38,8 @@ public:
     void topLevelCreated(HWND hwnd) override;
     void topLevelDestroyed(HWND hwnd) override;
     void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
+    // Xft.dpi from the server's resources, 96 when unset.
+    int screenDpi() override;
     void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
     void pumpNativeEvents() override;
     void setCursor(HCURSOR cursor) override;

@@ -319,3 +319,27 @@ TEST_F(X11Test, MaximisingAsksTheWindowManager)
 
 }  // namespace
 }  // namespace x11test
+
+namespace x11test {
+namespace {
+
+TEST_F(X11Test, ScreenResolutionComesFromXftDpi)
+{
+    Spy spy;
+    HWND frame = spy.create(WS_POPUP, 0, 0, 10, 10);
+    HDC dc = GetDC(frame);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96) << "unset";
+    ReleaseDC(frame, dc);
+    DestroyWindow(frame);
+    // The resources are read when a connection opens.
+    const char resources[] = "Xft.dpi:\t144\n";
+    XChangeProperty(m_user, DefaultRootWindow(m_user), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), sizeof resources - 1);
+    XSync(m_user, False);
+    auto second = X11Backend::open();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->screenDpi(), 144);
+}
+
+}  // namespace
+}  // namespace x11test
