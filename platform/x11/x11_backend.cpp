@@ -76,7 +76,8 @@ struct X11Backend::Native {
 };
 
 struct X11Backend::Action {
-    enum Kind { Mouse, Key, Close, Move, Activate, Pointer } kind = Mouse;
+    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show } kind = Mouse;
+    int showCommand = 0;
     InjectedMouse mouse = InjectedMouse::Move;
     int button = 0;
     POINT point{};
@@ -282,7 +283,7 @@ void X11Backend::createNative(HWND, Native& n)
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | PropertyChangeMask;
     n.xid = XCreateWindow(m_display, RootWindow(m_display, screen), s.client.left, s.client.top,
                           static_cast<unsigned>(std::max(1, width(s.client))),
                           static_cast<unsigned>(std::max(1, height(s.client))), 0, DefaultDepth(m_display, screen),
@@ -387,6 +388,25 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
     if (s.maximized != before.maximized && (n.mapped || s.maximized))
         askForMaximized(n, s.maximized);
     XFlush(m_display);
+}
+
+bool X11Backend::hasWindowState(unsigned long xid, const char* name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    const Atom wanted = atom(m_display, name);
+    if (XGetWindowProperty(m_display, xid, atom(m_display, "_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < items; ++i)
+            found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
+    if (data)
+        XFree(data);
+    return found;
 }
 
 void X11Backend::askForMaximized(Native& n, bool maximized)
@@ -550,6 +570,9 @@ void X11Backend::pumpNativeEvents()
             else
                 injectPenFrame(a.pointer.pen);
             break;
+        case Action::Show:
+            ShowWindow(a.hwnd, a.showCommand);
+            break;
         case Action::Activate:
             if (GetActiveWindow() != a.hwnd)
                 SetActiveWindow(a.hwnd);
@@ -703,6 +726,17 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
             a.kind = Action::Activate;
             actions->push_back(a);
+        }
+        return;
+    case PropertyNotify:
+        if (event.xproperty.atom == atom(m_display, "_NET_WM_STATE")) {
+            // The window manager minimised or restored the window.
+            const bool hidden = hasWindowState(n->xid, "_NET_WM_STATE_HIDDEN");
+            if (hidden != n->state.minimized) {
+                a.kind = Action::Show;
+                a.showCommand = hidden ? SW_SHOWMINNOACTIVE : SW_RESTORE;
+                actions->push_back(a);
+            }
         }
         return;
     case FocusOut:

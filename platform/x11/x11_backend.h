@@ -70,6 +70,7 @@ private:
     // Asks the window manager (_NET_WM_STATE) to keep the window maximised
     // or not; the layer has already sized it to the work area.
     void askForMaximized(Native& native, bool maximized);
+    bool hasWindowState(unsigned long xid, const char* name);
     void handleEvent(void* event, std::vector<Action>* actions);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);

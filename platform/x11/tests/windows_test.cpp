@@ -343,3 +343,25 @@ TEST_F(X11Test, ScreenResolutionComesFromXftDpi)
 
 }  // namespace
 }  // namespace x11test
+
+namespace x11test {
+namespace {
+
+TEST_F(X11Test, TheWindowManagerMinimisesAndRestores)
+{
+    Spy spy;
+    HWND frame = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200);
+    settle();
+    const Window xid = m_backend->nativeWindow(frame);
+    const Atom state = XInternAtom(m_user, "_NET_WM_STATE", False);
+    const Atom hidden = XInternAtom(m_user, "_NET_WM_STATE_HIDDEN", False);
+    XChangeProperty(m_user, xid, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&hidden),
+                    1);
+    EXPECT_TRUE(waitUntil([&] { return IsIconic(frame) != FALSE; }));
+    XChangeProperty(m_user, xid, state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+    EXPECT_TRUE(waitUntil([&] { return !IsIconic(frame); }));
+    DestroyWindow(frame);
+}
+
+}  // namespace
+}  // namespace x11test
