@@ -1,8 +1,8 @@
 // Creation, destruction and the window trees.
 #include "platform/w32/windows.h"
 
-#include "platform/w32/backend_notices.h"
 #include "platform/w32/backend.h"
+#include "platform/w32/backend_notices.h"
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/internal_calls.h"
