@@ -26,6 +26,19 @@ struct PixelImage {
     std::vector<std::uint32_t> pixels;
 };
 
+// What a native window needs to follow a top-level window.
+struct TopLevelState {
+    RECT window{};  // screen coordinates
+    RECT client{};  // screen coordinates
+    bool visible = false;
+    bool minimized = false;
+    bool maximized = false;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND owner = nullptr;
+    std::u16string title;
+};
+
 class Backend {
 public:
     virtual ~Backend();
@@ -33,6 +46,10 @@ public:
     virtual std::vector<MonitorDescription> monitors() = 0;
     virtual void topLevelCreated(HWND hwnd) = 0;
     virtual void topLevelDestroyed(HWND hwnd) = 0;
+    // After the program moved, sized, showed, hid or retitled a top-level.
+    virtual void topLevelChanged(HWND, const TopLevelState&) {}
+    // Dots an inch of the screen, for LOGPIXELSX and LOGPIXELSY.
+    virtual int screenDpi() { return 96; }
     // Shows a top-level window's image at its screen rectangle.
     virtual void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) = 0;
     // Turns pending native events into input; never blocks.

@@ -1,6 +1,8 @@
 #include "platform/w32/dc.h"
 
 #include "platform/w32/composition.h"
+#include "platform/w32/backend.h"
+#include "platform/w32/backend_notices.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
 #include "platform/w32/printer.h"
@@ -141,6 +143,7 @@ bool releaseDcLocked(HDC hdc)
         setLastErrorCode(ERROR_INVALID_HANDLE);
         return false;
     }
+    presentWindowDcLocked(*dc);
     freeDc(hdc, dc);
     return true;
 }
@@ -378,7 +381,7 @@ int GetDeviceCaps(HDC hdc, int index)
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return printer ? kPrinterPage.dotsPerInch : 96;  // 96: the headless screen's resolution
+        return printer ? kPrinterPage.dotsPerInch : activeBackend().screenDpi();
     case PHYSICALWIDTH:
         return printer ? kPrinterPage.width : 0;
     case PHYSICALHEIGHT:

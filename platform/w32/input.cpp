@@ -199,11 +199,11 @@ bool convertMouse(UserLock& lock, ThreadQueue* queue, QueuedInput& entry)
         return false;
     MSG msg{hwnd, message, 0, 0, e.time, e.pt, 0};
     if (message == WM_MOUSEWHEEL) {
-        msg.wParam = MAKEWPARAM(static_cast<int>(mouseKeys()), e.wheelDelta);
+        msg.wParam = MAKEWPARAM(static_cast<int>(e.keysNoted ? e.mouseKeys : mouseKeys()), e.wheelDelta);
         msg.lParam = MAKELPARAM(e.pt.x, e.pt.y);
     } else if (client) {
         const POINT origin = clientOriginOnScreen(w);
-        msg.wParam = mouseKeys();
+        msg.wParam = e.keysNoted ? e.mouseKeys : mouseKeys();
         msg.lParam = MAKELPARAM(e.pt.x - origin.x, e.pt.y - origin.y);
     } else {
         msg.wParam = static_cast<WPARAM>(hit);
@@ -226,7 +226,7 @@ bool convertKey(ThreadQueue* queue, QueuedInput& entry)
         handOver(w->queue, entry);
         return false;
     }
-    const bool alt = (s.asyncKeyState[VK_MENU] & 0x80) != 0;
+    const bool alt = e.keysNoted ? e.altDown : (s.asyncKeyState[VK_MENU] & 0x80) != 0;
     const bool system = alt || e.vk == VK_MENU || e.vk == VK_F10 || !s.focus;
     UINT message = e.down ? WM_KEYDOWN : WM_KEYUP;
     if (system)
@@ -282,7 +282,7 @@ ThreadQueue* queueForRawInput(const InputEvent& e)
     return w ? w->queue : nullptr;
 }
 
-void noteAsyncState(const InputEvent& e)
+void noteAsyncState(InputEvent& e)
 {
     BYTE* keys = state().asyncKeyState;
     switch (e.kind) {
@@ -303,6 +303,9 @@ void noteAsyncState(const InputEvent& e)
     }
     if (e.kind != InputEvent::Key)
         state().cursorPos = e.pt;
+    e.keysNoted = true;
+    e.mouseKeys = mouseKeys();
+    e.altDown = (keys[VK_MENU] & 0x80) != 0;
 }
 
 void deactivate(UserLock& lock, Window* w, HWND next)

@@ -111,6 +111,11 @@ struct InputEvent {
     std::uint32_t pointerFrame = 0;
     DWORD time = 0;
     bool promoted = false;  // a mouse event made from an unhandled pointer message
+    // The button and modifier state just after this event, noted when it
+    // came in: its message, made later, must not see keys pressed since.
+    bool keysNoted = false;
+    WPARAM mouseKeys = 0;
+    bool altDown = false;
 };
 
 struct QueuedInput {

@@ -1,6 +1,7 @@
 // Window geometry: rectangles, coordinate mapping, placement and showing.
 #include "platform/w32/windows.h"
 
+#include "platform/w32/backend_notices.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/messages.h"
@@ -118,6 +119,7 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
     pos.y = w->rect.top;
     pos.cx = width(w->rect);
     pos.cy = height(w->rect);
+    noteTopLevelChangedLocked(w);
     sendLocked(lock, w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = findWindow(hwnd)))
         return TRUE;

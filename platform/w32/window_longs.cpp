@@ -1,6 +1,7 @@
 // Window longs, properties and text.
 #include "platform/w32/windows.h"
 
+#include "platform/w32/backend_notices.h"
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/extra_bytes.h"
@@ -218,7 +219,9 @@ BOOL SetWindowTextW(HWND hwnd, LPCWSTR text)
         setLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    return sendLocked(lock, w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+    const BOOL done = sendLocked(lock, w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+    noteTopLevelChangedLocked(findWindow(hwnd));
+    return done;
 }
 
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size)

@@ -2,6 +2,7 @@
 #include "platform/w32/windows.h"
 
 #include "platform/w32/backend.h"
+#include "platform/w32/backend_notices.h"
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/internal_calls.h"
@@ -240,6 +241,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     sendLocked(lock, w, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
     if (!(w = findWindow(hwnd)))
         return nullptr;
+    noteTopLevelChangedLocked(w);
     if (w->style & WS_VISIBLE) {
         invalidateLocked(w, nullptr, true, true);
         if (!child && !(exStyle & WS_EX_NOACTIVATE))

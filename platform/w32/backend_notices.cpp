@@ -1,0 +1,61 @@
+#include "platform/w32/backend_notices.h"
+
+#include "platform/w32/backend.h"
+#include "platform/w32/constants.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace w32::detail {
+
+namespace {
+
+bool isTopLevel(const Window* w) { return !w->parent && !(w->style & WS_CHILD); }
+
+}  // namespace
+
+void noteTopLevelChangedLocked(const Window* w)
+{
+    if (!w || !isTopLevel(w) || w->destroying)
+        return;
+    TopLevelState s;
+    s.window = w->rect;
+    s.client = RECT{w->rect.left + w->client.left, w->rect.top + w->client.top, w->rect.left + w->client.right,
+                    w->rect.top + w->client.bottom};
+    s.visible = (w->style & WS_VISIBLE) != 0;
+    s.minimized = w->minimized;
+    s.maximized = w->maximized;
+    s.style = w->style;
+    s.exStyle = w->exStyle;
+    s.owner = w->owner ? w->owner->handle : nullptr;
+    s.title = w->text;
+    activeBackend().topLevelChanged(w->handle, s);
+}
+
+void presentWindowDcLocked(const DeviceContext& dc)
+{
+    if (dc.kind != DeviceContext::Kind::Window)
+        return;
+    Window* top = findWindow(dc.topLevel);
+    if (!top || !findWindow(dc.hwnd) || !(top->style & WS_VISIBLE) || dc.visible.empty())
+        return;
+    const PixelSurface* store = backingStoreLocked(top);
+    const pixman_box32_t* box = pixman_region32_extents(dc.visible.get());
+    const int left = std::max(0, box->x1);
+    const int top_ = std::max(0, box->y1);
+    const int right = std::min(store->width, box->x2);
+    const int bottom = std::min(store->height, box->y2);
+    if (left >= right || top_ >= bottom)
+        return;
+    PixelImage image;
+    image.width = right - left;
+    image.height = bottom - top_;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width], store->row(top_ + y) + 4 * left,
+                    4 * static_cast<std::size_t>(image.width));
+    const RECT onScreen{top->rect.left + left, top->rect.top + top_, top->rect.left + right, top->rect.top + bottom};
+    activeBackend().present(top->handle, onScreen, image);
+}
+
+}  // namespace w32::detail

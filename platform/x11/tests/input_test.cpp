@@ -1,0 +1,245 @@
+#include "x11_fixture.h"
+
+#include "foundation/core/program_clock.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+
+#include <clocale>
+#include <thread>
+
+using namespace w32;
+using namespace w32test;
+
+namespace x11test {
+namespace {
+
+class X11InputTest : public X11Test {
+protected:
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        if (HasFatalFailure())
+            return;
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(m_user, &event, &error, &major, &minor));
+        frame = spy.create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
+        settle();
+        XTestFakeMotionEvent(m_user, -1, 150, 150, CurrentTime);
+        settle();
+        spy.clear();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(frame))
+            DestroyWindow(frame);
+        X11Test::TearDown();
+    }
+
+    void key(KeySym keysym, bool down)
+    {
+        XTestFakeKeyEvent(m_user, XKeysymToKeycode(m_user, keysym), down ? True : False, CurrentTime);
+    }
+    void tap(KeySym keysym)
+    {
+        key(keysym, true);
+        key(keysym, false);
+    }
+    void button(unsigned number, bool down) { XTestFakeButtonEvent(m_user, number, down ? True : False, CurrentTime); }
+    void move(int x, int y) { XTestFakeMotionEvent(m_user, -1, x, y, CurrentTime); }
+    std::vector<SpiedMessage> messagesOf(UINT message)
+    {
+        std::vector<SpiedMessage> out;
+        for (const auto& m : spy.log())
+            if (m.message == message)
+                out.push_back(m);
+        return out;
+    }
+
+    Spy spy{CS_DBLCLKS};
+    HWND frame = nullptr;
+};
+
+TEST_F(X11InputTest, ClicksAndDragsArriveInClientCoordinates)
+{
+    move(130, 120);
+    button(1, true);
+    move(160, 140);
+    button(1, false);
+    settle();
+    EXPECT_EQ(spy.messagesAmong({WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}, frame),
+              (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}));
+    const auto downs = messagesOf(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].lParam, MAKELPARAM(30, 20));
+    const auto moves = messagesOf(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].lParam, MAKELPARAM(60, 40));
+    EXPECT_TRUE(moves[1].wParam & MK_LBUTTON);
+}
+
+TEST_F(X11InputTest, TwoQuickClicksMakeADoubleClick)
+{
+    kyOS::ScopedManualClock clock;  // the two clicks happen at one instant
+    for (int i = 0; i < 2; ++i) {
+        button(1, true);
+        button(1, false);
+    }
+    settle();
+    EXPECT_EQ(spy.messagesAmong({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}, frame),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+}
+
+TEST_F(X11InputTest, WheelNotchesAre120)
+{
+    button(4, true);
+    button(4, false);
+    button(5, true);
+    button(5, false);
+    settle();
+    const auto wheels = messagesOf(WM_MOUSEWHEEL);
+    ASSERT_EQ(wheels.size(), 2u);
+    EXPECT_EQ(static_cast<short>(HIWORD(wheels[0].wParam)), 120);
+    EXPECT_EQ(static_cast<short>(HIWORD(wheels[1].wParam)), -120);
+}
+
+TEST_F(X11InputTest, TypingGivesKeysAndCharacters)
+{
+    tap(XK_a);
+    key(XK_Shift_L, true);
+    tap(XK_b);
+    key(XK_Shift_L, false);
+    tap(XK_slash);
+    tap(XK_bracketleft);
+    tap(XK_F2);
+    settle();
+    std::vector<WPARAM> keys;
+    for (const auto& m : messagesOf(WM_KEYDOWN))
+        keys.push_back(m.wParam);
+    EXPECT_EQ(keys, (std::vector<WPARAM>{'A', VK_SHIFT, 'B', 0xBF, 0xDB, 0x71}));
+    std::u16string typed;
+    for (const auto& m : messagesOf(WM_CHAR))
+        typed += static_cast<char16_t>(m.wParam);
+    EXPECT_EQ(typed, u"aB/[");
+}
+
+TEST_F(X11InputTest, CtrlSIsTheSKeyWithControlDown)
+{
+    bool controlDown = false;
+    spy.setHandler([&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_KEYDOWN && wParam == 'S')
+            controlDown = GetKeyState(VK_CONTROL) < 0;
+        return std::nullopt;
+    });
+    key(XK_Control_L, true);
+    tap(XK_s);
+    key(XK_Control_L, false);
+    settle();
+    EXPECT_TRUE(controlDown);
+    EXPECT_EQ(spy.count(WM_KEYDOWN), 2);
+}
+
+TEST_F(X11InputTest, AltF4ClosesTheWindow)
+{
+    key(XK_Alt_L, true);
+    tap(XK_F4);
+    key(XK_Alt_L, false);
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(frame); }));
+    EXPECT_GT(spy.count(WM_SYSKEYDOWN), 0);
+}
+
+TEST_F(X11InputTest, GetMessageWakesUpForXInput)
+{
+    // A timer bounds the wait, should the wake-up never come.
+    const UINT_PTR bound = SetTimer(nullptr, 0, 30000, nullptr);
+    // The key comes from another thread, most likely while GetMessageW
+    // already sleeps; either order must deliver it.
+    std::thread typist([this] {
+        tap(XK_a);
+        XSync(m_user, False);
+    });
+    MSG msg{};
+    int timers = 0;
+    while (spy.count(WM_KEYDOWN) == 0 && timers == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        timers += msg.message == WM_TIMER;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    typist.join();
+    KillTimer(nullptr, bound);
+    EXPECT_EQ(timers, 0);
+    EXPECT_EQ(spy.count(WM_KEYDOWN), 1);
+}
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+// The input method needs a UTF-8 character type before the back end opens.
+class X11ComposeTest : public X11InputTest {
+protected:
+    void SetUp() override
+    {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        X11InputTest::SetUp();
+    }
+    void TearDown() override
+    {
+        X11InputTest::TearDown();
+        std::setlocale(LC_CTYPE, "C");
+    }
+};
+
+TEST_F(X11ComposeTest, AComposeSequenceTypesOneCharacter)
+{
+    // Xvfb's keyboard has no compose key: give one to a spare key code.
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(m_user, &low, &high);
+    KeySym compose = XK_Multi_key;
+    XChangeKeyboardMapping(m_user, high, 1, &compose, 1);
+    settle();
+    tap(XK_Multi_key);
+    tap(XK_e);
+    tap(XK_apostrophe);
+    settle();
+    const auto chars = messagesOf(WM_CHAR);
+    ASSERT_EQ(chars.size(), 1u);
+    EXPECT_EQ(chars[0].wParam, 0x00E9u);
+}
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+// The cursor the server shows where the pointer is: whether any pixel of it
+// is visible.
+bool cursorVisible(Display* d)
+{
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    bool visible = false;
+    for (int i = 0; image && i < image->width * image->height; ++i)
+        visible = visible || (image->pixels[i] & 0xFF000000ul) != 0;
+    if (image)
+        XFree(image);
+    return visible;
+}
+
+TEST_F(X11InputTest, NoCursorHidesItOverOurWindows)
+{
+    ASSERT_TRUE(cursorVisible(m_user));
+    SetCursor(nullptr);
+    m_backend->sync();
+    EXPECT_FALSE(cursorVisible(m_user));
+}
+
+}  // namespace
+}  // namespace x11test

@@ -1,0 +1,1002 @@
+#include "platform/x11/x11_backend.h"
+
+#include "platform/w32/constants.h"
+#include "platform/w32/input.h"
+#include "platform/w32/message_queue.h"
+#include "platform/w32/messages.h"
+#include "platform/w32/windows.h"
+#include "platform/x11/clipboard_formats.h"
+#include "platform/x11/image_presenter.h"
+#include "platform/x11/native_wakeup.h"
+#include "platform/x11/virtual_keys.h"
+#include "platform/x11/x_errors.h"
+#include "platform/x11/xinput_pointers.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xrandr.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace w32 {
+
+namespace {
+
+// Selection transfers: no more bytes than this, no more waiting than this.
+constexpr long selectionByteCap = 64L * 1024 * 1024;
+constexpr int selectionWaitMilliseconds = 2000;
+constexpr int wheelNotch = 120;
+
+Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+int width(const RECT& r) { return r.right - r.left; }
+int height(const RECT& r) { return r.bottom - r.top; }
+bool sameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string utf8Of(const std::u16string& text)
+{
+    std::vector<unsigned char> units(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        units[2 * i] = static_cast<unsigned char>(text[i]);
+        units[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
+    }
+    const auto bytes = x11::toSelectionBytes(x11::clipboardUnicodeText, units);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Menus, tooltips and covers: caption-less pop-ups the window manager must
+// leave alone.
+bool overrideRedirect(const TopLevelState& s) { return (s.style & WS_POPUP) && !(s.style & WS_CAPTION); }
+
+}  // namespace
+
+struct X11Backend::Native {
+    HWND hwnd = nullptr;
+    Window xid = 0;
+    GC gc = nullptr;
+    XIC inputContext = nullptr;
+    bool hasState = false;
+    TopLevelState state;
+    RECT shown{};  // the client rectangle the X window has
+    bool mapped = false;
+    std::unique_ptr<x11::ImagePresenter> image;
+};
+
+struct X11Backend::Action {
+    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show } kind = Mouse;
+    int showCommand = 0;
+    InjectedMouse mouse = InjectedMouse::Move;
+    int button = 0;
+    POINT point{};
+    int wheel = 0;
+    int virtualKey = 0;
+    bool down = false;
+    char16_t text[3] = {};
+    HWND hwnd = nullptr;
+    RECT rect{};
+    x11::PointerFrame pointer;
+};
+
+// Pen and touch devices by source id, and the state of their frames.
+struct X11Backend::Pointers {
+    int opcode = -1;  // XInput's major opcode; -1 without XInput 2.2
+    std::map<int, x11::PointerDevice> devices;
+    x11::PointerFrames frames;
+};
+
+std::unique_ptr<X11Backend> X11Backend::open(const char* displayName)
+{
+    x11::installErrorLogger();
+    XInitThreads();
+    Display* display = XOpenDisplay(displayName);
+    if (!display)
+        return nullptr;
+    return std::unique_ptr<X11Backend>(new X11Backend(display));
+}
+
+X11Backend::X11Backend(Display* display) : m_display(display)
+{
+    // Held keys repeat as presses without releases, as on Windows.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(m_display, True, &supported);
+    XSetLocaleModifiers("");
+    m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+    m_pointers = std::make_unique<Pointers>();
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 2;
+    if (XQueryExtension(m_display, "XInputExtension", &m_pointers->opcode, &event, &error) &&
+        XIQueryVersion(m_display, &major, &minor) != Success)
+        m_pointers->opcode = -1;
+    if (major < 2 || (major == 2 && minor < 2))
+        m_pointers->opcode = -1;
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    m_selectionWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
+                                      InputOnly, CopyFromParent, CWEventMask, &attributes);
+    m_wakeup = std::make_unique<x11::NativeWakeup>(ConnectionNumber(m_display));
+}
+
+X11Backend::~X11Backend()
+{
+    m_wakeup.reset();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& entry : m_natives) {
+        Native& n = *entry.second;
+        n.image.reset();
+        if (n.inputContext)
+            XDestroyIC(n.inputContext);
+        if (n.gc)
+            XFreeGC(m_display, n.gc);
+        if (n.xid)
+            XDestroyWindow(m_display, n.xid);
+    }
+    m_natives.clear();
+    if (m_inputMethod)
+        XCloseIM(static_cast<XIM>(m_inputMethod));
+    XDestroyWindow(m_display, m_selectionWindow);
+    if (m_blankCursor)
+        XFreeCursor(m_display, m_blankCursor);
+    XCloseDisplay(m_display);
+}
+
+X11Backend::Native* X11Backend::findNative(unsigned long xid)
+{
+    for (auto& entry : m_natives)
+        if (entry.second->xid == xid)
+            return entry.second.get();
+    return nullptr;
+}
+
+unsigned long X11Backend::nativeWindow(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    return it == m_natives.end() ? 0 : it->second->xid;
+}
+
+std::vector<MonitorDescription> X11Backend::monitors()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const Window root = DefaultRootWindow(m_display);
+    std::vector<MonitorDescription> result;
+    int count = 0;
+    XRRMonitorInfo* list = XRRGetMonitors(m_display, root, True, &count);
+    for (int i = 0; list && i < count; ++i) {
+        MonitorDescription m;
+        m.monitor = RECT{list[i].x, list[i].y, list[i].x + list[i].width, list[i].y + list[i].height};
+        m.primary = list[i].primary != 0;
+        result.push_back(m);
+    }
+    if (list)
+        XRRFreeMonitors(list);
+    if (result.empty()) {
+        const int screen = DefaultScreen(m_display);
+        result.push_back(MonitorDescription{
+            RECT{0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)}, RECT{}, true, {}});
+    }
+    std::stable_partition(result.begin(), result.end(), [](const MonitorDescription& m) { return m.primary; });
+    result.front().primary = true;
+    for (std::size_t i = 1; i < result.size(); ++i)
+        result[i].primary = false;
+    // The window manager's work area of the first desktop, clipped to each
+    // monitor; the whole monitor without one.
+    RECT work{};
+    bool haveWork = false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, root, atom(m_display, "_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32 && items >= 4) {
+        const long* v = reinterpret_cast<const long*>(data);
+        work = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+                    static_cast<LONG>(v[1] + v[3])};
+        haveWork = true;
+    }
+    if (data)
+        XFree(data);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        MonitorDescription& m = result[i];
+        m.work = m.monitor;
+        if (haveWork) {
+            const RECT clipped{std::max(m.monitor.left, work.left), std::max(m.monitor.top, work.top),
+                               std::min(m.monitor.right, work.right), std::min(m.monitor.bottom, work.bottom)};
+            if (clipped.left < clipped.right && clipped.top < clipped.bottom)
+                m.work = clipped;
+        }
+        const std::string name = "\\\\.\\DISPLAY" + std::to_string(i + 1);
+        m.device.assign(name.begin(), name.end());
+    }
+    return result;
+}
+
+int X11Backend::screenDpi()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const char* resources = XResourceManagerString(m_display);
+    if (!resources)
+        return 96;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    int dpi = 96;
+    if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        const double read = std::atof(value.addr);
+        if (read >= 24 && read <= 960)
+            dpi = static_cast<int>(std::lround(read));
+    }
+    if (database)
+        XrmDestroyDatabase(database);
+    return dpi;
+}
+
+void X11Backend::topLevelCreated(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto native = std::make_unique<Native>();
+    native->hwnd = hwnd;
+    m_natives[hwnd] = std::move(native);
+}
+
+void X11Backend::topLevelDestroyed(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end())
+        return;
+    Native& n = *it->second;
+    n.image.reset();
+    if (n.inputContext)
+        XDestroyIC(n.inputContext);
+    if (n.gc)
+        XFreeGC(m_display, n.gc);
+    if (n.xid)
+        XDestroyWindow(m_display, n.xid);
+    m_natives.erase(it);
+    XFlush(m_display);
+}
+
+void X11Backend::createNative(HWND, Native& n)
+{
+    const TopLevelState& s = n.state;
+    const int screen = DefaultScreen(m_display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = overrideRedirect(s) ? True : False;
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask |
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | PropertyChangeMask;
+    n.xid = XCreateWindow(m_display, RootWindow(m_display, screen), s.client.left, s.client.top,
+                          static_cast<unsigned>(std::max(1, width(s.client))),
+                          static_cast<unsigned>(std::max(1, height(s.client))), 0, DefaultDepth(m_display, screen),
+                          InputOutput, DefaultVisual(m_display, screen),
+                          CWOverrideRedirect | CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    n.shown = s.client;
+    n.gc = XCreateGC(m_display, n.xid, 0, nullptr);
+    showCursor(n);
+    n.image = std::make_unique<x11::ImagePresenter>(m_display, DefaultVisual(m_display, screen),
+                                                    DefaultDepth(m_display, screen));
+    n.image->resize(width(s.client), height(s.client));
+
+    Atom protocols[] = {atom(m_display, "WM_DELETE_WINDOW")};
+    XSetWMProtocols(m_display, n.xid, protocols, 1);
+    XClassHint classHint{const_cast<char*>("quillmarch"), const_cast<char*>("Quillmarch")};
+    XSetClassHint(m_display, n.xid, &classHint);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = s.client.left;
+    hints.y = s.client.top;
+    hints.width = width(s.client);
+    hints.height = height(s.client);
+    XSetWMNormalHints(m_display, n.xid, &hints);
+
+    const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
+    if (s.exStyle & WS_EX_TOOLWINDOW)
+        type = "_NET_WM_WINDOW_TYPE_UTILITY";
+    else if (s.owner)
+        type = "_NET_WM_WINDOW_TYPE_DIALOG";
+    const Atom typeAtom = atom(m_display, type);
+    XChangeProperty(m_display, n.xid, atom(m_display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&typeAtom), 1);
+    if (s.exStyle & WS_EX_TOOLWINDOW) {
+        // Tool panels draw their own title; the window manager adds none.
+        const long motifHints[5] = {2, 0, 0, 0, 0};  // decorations given, none
+        const Atom motif = atom(m_display, "_MOTIF_WM_HINTS");
+        XChangeProperty(m_display, n.xid, motif, motif, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motifHints), 5);
+    }
+    if (s.owner) {
+        auto owner = m_natives.find(s.owner);
+        if (owner != m_natives.end() && owner->second->xid)
+            XSetTransientForHint(m_display, n.xid, owner->second->xid);
+    }
+    if (m_pointers->opcode >= 0) {
+        // Device events tell which device moved: pens and touch screens
+        // become pointer frames, the rest mouse input.
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        for (int type : {XI_ButtonPress, XI_ButtonRelease, XI_Motion, XI_TouchBegin, XI_TouchUpdate, XI_TouchEnd})
+            XISetMask(bits, type);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(m_display, n.xid, &mask, 1);
+    }
+    if (m_inputMethod)
+        n.inputContext = XCreateIC(static_cast<XIM>(m_inputMethod), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                   XNClientWindow, n.xid, XNFocusWindow, n.xid, nullptr);
+}
+
+void X11Backend::topLevelChanged(HWND hwnd, const TopLevelState& state)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end())
+        return;
+    applyState(*it->second, state);
+    noteQueuedEvents();
+}
+
+void X11Backend::applyState(Native& n, const TopLevelState& s)
+{
+    const TopLevelState before = n.state;
+    const bool first = !n.hasState;
+    n.state = s;
+    n.hasState = true;
+    if (!n.xid)
+        createNative(n.hwnd, n);
+    if (first || before.title != s.title) {
+        const std::string title = utf8Of(s.title);
+        XChangeProperty(m_display, n.xid, atom(m_display, "_NET_WM_NAME"), atom(m_display, "UTF8_STRING"), 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+        XStoreName(m_display, n.xid, title.c_str());
+    }
+    if (!sameRect(n.shown, s.client) && width(s.client) > 0 && height(s.client) > 0) {
+        XMoveResizeWindow(m_display, n.xid, s.client.left, s.client.top, static_cast<unsigned>(width(s.client)),
+                          static_cast<unsigned>(height(s.client)));
+        n.shown = s.client;
+    }
+    n.image->resize(width(s.client), height(s.client));
+    const bool wantMapped = s.visible && width(s.client) > 0 && height(s.client) > 0;
+    if (wantMapped && !n.mapped) {
+        XMapRaised(m_display, n.xid);
+        n.mapped = true;
+    } else if (!wantMapped && n.mapped) {
+        XUnmapWindow(m_display, n.xid);
+        n.mapped = false;
+    }
+    if (n.mapped && s.minimized && !before.minimized)
+        XIconifyWindow(m_display, n.xid, DefaultScreen(m_display));
+    else if (n.mapped && before.minimized && !s.minimized)
+        XMapRaised(m_display, n.xid);  // the window manager unmapped it
+    if (s.maximized != before.maximized && (n.mapped || s.maximized))
+        askForMaximized(n, s.maximized);
+    XFlush(m_display);
+}
+
+bool X11Backend::hasWindowState(unsigned long xid, const char* name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    const Atom wanted = atom(m_display, name);
+    if (XGetWindowProperty(m_display, xid, atom(m_display, "_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < items; ++i)
+            found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+void X11Backend::askForMaximized(Native& n, bool maximized)
+{
+    const Atom state = atom(m_display, "_NET_WM_STATE");
+    const Atom both[2] = {atom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                          atom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    if (!n.mapped) {
+        // Before mapping the window manager reads the property itself.
+        XChangeProperty(m_display, n.xid, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(both), 2);
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = n.xid;
+    e.xclient.message_type = state;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
+    e.xclient.data.l[1] = static_cast<long>(both[0]);
+    e.xclient.data.l[2] = static_cast<long>(both[1]);
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+}
+
+void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& image)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end() || !it->second->xid)
+        return;
+    Native& n = *it->second;
+    const RECT& client = n.state.client;
+    const int left = std::max(onScreen.left, client.left);
+    const int top = std::max(onScreen.top, client.top);
+    const int right = std::min({onScreen.right, client.right, static_cast<LONG>(onScreen.left + image.width)});
+    const int bottom = std::min({onScreen.bottom, client.bottom, static_cast<LONG>(onScreen.top + image.height)});
+    if (left >= right || top >= bottom)
+        return;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t* from =
+            &image.pixels[static_cast<std::size_t>(y - onScreen.top) * image.width + (left - onScreen.left)];
+        std::uint32_t* to = n.image->row(y - client.top) + (left - client.left);
+        std::memcpy(to, from, 4 * static_cast<std::size_t>(right - left));
+    }
+    n.image->put(n.xid, n.gc, left - client.left, top - client.top, right - left, bottom - top);
+    XFlush(m_display);
+}
+
+void X11Backend::setCursor(HCURSOR cursor)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // No cursor hides it, as on Windows; any other shows the server's arrow
+    // until cursor images reach this back end.
+    if (!cursor && !m_blankCursor) {
+        const char nothing[1] = {0};
+        const Pixmap empty = XCreateBitmapFromData(m_display, DefaultRootWindow(m_display), nothing, 1, 1);
+        XColor black{};
+        m_blankCursor = XCreatePixmapCursor(m_display, empty, empty, &black, &black, 0, 0);
+        XFreePixmap(m_display, empty);
+    }
+    m_cursorHidden = !cursor;
+    for (auto& entry : m_natives)
+        if (entry.second->xid)
+            showCursor(*entry.second);
+    XFlush(m_display);
+}
+
+void X11Backend::showCursor(Native& n)
+{
+    if (m_cursorHidden)
+        XDefineCursor(m_display, n.xid, m_blankCursor);
+    else
+        XUndefineCursor(m_display, n.xid);
+}
+
+PixelImage X11Backend::grabScreen(const RECT& area)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    PixelImage out;
+    out.width = std::max(0, width(area));
+    out.height = std::max(0, height(area));
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    const int screen = DefaultScreen(m_display);
+    const int left = std::max<int>(0, area.left);
+    const int top = std::max<int>(0, area.top);
+    const int right = std::min<int>(DisplayWidth(m_display, screen), area.right);
+    const int bottom = std::min<int>(DisplayHeight(m_display, screen), area.bottom);
+    if (left >= right || top >= bottom)
+        return out;
+    XImage* image = XGetImage(m_display, RootWindow(m_display, screen), left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            out.pixels[static_cast<std::size_t>(y - area.top) * out.width + (x - area.left)] =
+                0xFF000000u | (static_cast<std::uint32_t>(XGetPixel(image, x - left, y - top)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    noteQueuedEvents();
+    return out;
+}
+
+bool X11Backend::waitForEvents(int milliseconds)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (XPending(m_display))
+            return true;
+    }
+    pollfd p{ConnectionNumber(m_display), POLLIN, 0};
+    return poll(&p, 1, milliseconds) > 0;
+}
+
+void X11Backend::sync()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    XSync(m_display, False);
+    noteQueuedEvents();
+}
+
+void X11Backend::noteQueuedEvents()
+{
+    if (XQLength(m_display) > 0)
+        m_wakeup->eventsQueued();
+}
+
+void X11Backend::pumpNativeEvents()
+{
+    std::vector<Action> actions;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            // The input method takes the keys of a compose sequence.
+            if (XFilterEvent(&event, None))
+                continue;
+            handleEvent(&event, &actions);
+        }
+        m_wakeup->pumped(GetCurrentThreadId());
+    }
+    for (const Action& a : actions) {
+        switch (a.kind) {
+        case Action::Mouse:
+            injectMouseInput(a.mouse, a.button, a.point, a.wheel);
+            break;
+        case Action::Key:
+            injectKeyInput(a.virtualKey, a.down, a.text[0] ? a.text : nullptr);
+            break;
+        case Action::Close:
+            PostMessageW(a.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case Action::Move:
+            SetWindowPos(a.hwnd, nullptr, a.rect.left, a.rect.top, width(a.rect), height(a.rect),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        case Action::Pointer:
+            if (a.pointer.touch)
+                injectTouchFrame(a.pointer.contact);
+            else
+                injectPenFrame(a.pointer.pen);
+            break;
+        case Action::Show:
+            ShowWindow(a.hwnd, a.showCommand);
+            break;
+        case Action::Activate:
+            if (GetActiveWindow() != a.hwnd)
+                SetActiveWindow(a.hwnd);
+            break;
+        }
+    }
+}
+
+void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
+{
+    XEvent& event = *static_cast<XEvent*>(raw);
+    if (event.type == SelectionRequest) {
+        answerSelectionRequest(&event);
+        return;
+    }
+    if (event.type == SelectionClear) {
+        if (event.xselectionclear.window == m_selectionWindow) {
+            m_ownsClipboard = false;
+            m_clipboard.clear();
+        }
+        return;
+    }
+    if (event.type == GenericEvent && event.xcookie.extension == m_pointers->opcode) {
+        if (XGetEventData(m_display, &event.xcookie)) {
+            handleDeviceEvent(event.xcookie.evtype, event.xcookie.data, actions);
+            XFreeEventData(m_display, &event.xcookie);
+        }
+        return;
+    }
+    Native* n = findNative(event.xany.window);
+    if (!n)
+        return;
+    Action a;
+    a.hwnd = n->hwnd;
+    switch (event.type) {
+    case Expose:
+        n->image->put(n->xid, n->gc, event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+        XFlush(m_display);
+        return;
+    case ButtonPress:
+    case ButtonRelease: {
+        const unsigned b = event.xbutton.button;
+        a.point = POINT{event.xbutton.x_root, event.xbutton.y_root};
+        if (b == Button4 || b == Button5) {
+            if (event.type == ButtonRelease)
+                return;
+            a.mouse = InjectedMouse::Wheel;
+            a.wheel = b == Button4 ? wheelNotch : -wheelNotch;
+        } else if (b >= Button1 && b <= Button3) {
+            a.mouse = event.type == ButtonPress ? InjectedMouse::Down : InjectedMouse::Up;
+            a.button = b == Button1 ? 0 : b == Button3 ? 1 : 2;
+        } else {
+            return;
+        }
+        actions->push_back(a);
+        return;
+    }
+    case MotionNotify:
+        a.point = POINT{event.xmotion.x_root, event.xmotion.y_root};
+        actions->push_back(a);
+        return;
+    case KeyPress:
+    case KeyRelease: {
+        a.kind = Action::Key;
+        a.down = event.type == KeyPress;
+        KeySym keysym = NoSymbol;
+        char text[32] = {};
+        int length = 0;
+        if (a.down && n->inputContext) {
+            Status status = 0;
+            length = Xutf8LookupString(n->inputContext, &event.xkey, text, sizeof text - 1, &keysym, &status);
+            if (status != XLookupChars && status != XLookupBoth)
+                length = 0;
+        } else if (a.down) {
+            length = XLookupString(&event.xkey, text, sizeof text - 1, &keysym, nullptr);
+            // Without an input method the bytes are Latin-1: re-encode.
+            std::string latin(text, static_cast<std::size_t>(std::max(0, length)));
+            std::string utf8;
+            for (unsigned char c : latin) {
+                if (c < 0x80) {
+                    utf8 += static_cast<char>(c);
+                } else {
+                    utf8 += static_cast<char>(0xC0 | c >> 6);
+                    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+            length = static_cast<int>(std::min(utf8.size(), sizeof text - 1));
+            std::memcpy(text, utf8.data(), static_cast<std::size_t>(length));
+        }
+        // Keycode 0 is text the input method composed: no key of its own.
+        a.virtualKey = event.xkey.keycode ? x11::virtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0)) : 0xE7;
+        if (length > 0) {
+            const auto units =
+                x11::fromSelectionBytes(x11::clipboardUnicodeText, std::vector<unsigned char>(text, text + length));
+            // Control characters come from the key itself (TranslateMessage's
+            // job); only printable text rides on the key.
+            if (units && units->size() >= 4) {
+                a.text[0] = static_cast<char16_t>((*units)[0] | (*units)[1] << 8);
+                if (units->size() >= 6)
+                    a.text[1] = static_cast<char16_t>((*units)[2] | (*units)[3] << 8);
+                if (a.text[0] < 0x20 || a.text[0] == 0x7F)
+                    a.text[0] = a.text[1] = 0;
+            }
+        }
+        if (a.virtualKey == 0)
+            return;
+        actions->push_back(a);
+        if (!event.xkey.keycode) {
+            // Composed text has no release of its own.
+            a.down = false;
+            a.text[0] = a.text[1] = 0;
+            actions->push_back(a);
+        }
+        return;
+    }
+    case ClientMessage:
+        if (event.xclient.message_type == atom(m_display, "WM_PROTOCOLS") &&
+            static_cast<Atom>(event.xclient.data.l[0]) == atom(m_display, "WM_DELETE_WINDOW")) {
+            a.kind = Action::Close;
+            actions->push_back(a);
+        }
+        return;
+    case ConfigureNotify: {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, n->xid, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        const RECT client{x, y, x + event.xconfigure.width, y + event.xconfigure.height};
+        if (sameRect(client, n->shown))
+            return;
+        n->shown = client;
+        const RECT& w = n->state.window;
+        const RECT& c = n->state.client;
+        a.kind = Action::Move;
+        a.rect = RECT{client.left - (c.left - w.left), client.top - (c.top - w.top), client.right + (w.right - c.right),
+                      client.bottom + (w.bottom - c.bottom)};
+        actions->push_back(a);
+        return;
+    }
+    case MapNotify:
+        if (!overrideRedirect(n->state) && !(n->state.exStyle & WS_EX_NOACTIVATE)) {
+            // Without a window manager nobody else gives the focus.
+            x11::ErrorTrap trap(m_display);
+            XSetInputFocus(m_display, n->xid, RevertToParent, CurrentTime);
+            trap.passed();
+        }
+        return;
+    case FocusIn:
+        if (n->inputContext)
+            XSetICFocus(n->inputContext);
+        if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) {
+            a.kind = Action::Activate;
+            actions->push_back(a);
+        }
+        return;
+    case PropertyNotify:
+        if (event.xproperty.atom == atom(m_display, "_NET_WM_STATE")) {
+            // The window manager minimised or restored the window.
+            const bool hidden = hasWindowState(n->xid, "_NET_WM_STATE_HIDDEN");
+            if (hidden != n->state.minimized) {
+                a.kind = Action::Show;
+                a.showCommand = hidden ? SW_SHOWMINNOACTIVE : SW_RESTORE;
+                actions->push_back(a);
+            }
+        }
+        return;
+    case FocusOut:
+        if (n->inputContext)
+            XUnsetICFocus(n->inputContext);
+        return;
+    default:
+        return;
+    }
+}
+
+const x11::PointerDevice& X11Backend::pointerDevice(int sourceId)
+{
+    auto known = m_pointers->devices.find(sourceId);
+    if (known != m_pointers->devices.end())
+        return known->second;
+    std::string name;
+    std::vector<x11::ValuatorLabel> valuators;
+    bool directTouch = false;
+    int count = 0;
+    x11::ErrorTrap trap(m_display);  // the device may be gone already
+    XIDeviceInfo* info = XIQueryDevice(m_display, sourceId, &count);
+    for (int i = 0; info && i < count; ++i) {
+        name = info[i].name ? info[i].name : "";
+        for (int c = 0; c < info[i].num_classes; ++c) {
+            const XIAnyClassInfo* any = info[i].classes[c];
+            if (any->type == XIValuatorClass) {
+                const auto* v = reinterpret_cast<const XIValuatorClassInfo*>(any);
+                char* label = v->label ? XGetAtomName(m_display, v->label) : nullptr;
+                valuators.push_back(x11::ValuatorLabel{label ? label : "", v->number, v->min, v->max});
+                if (label)
+                    XFree(label);
+            } else if (any->type == XITouchClass) {
+                directTouch = reinterpret_cast<const XITouchClassInfo*>(any)->mode == XIDirectTouch;
+            }
+        }
+    }
+    if (info)
+        XIFreeDeviceInfo(info);
+    trap.passed();
+    return m_pointers->devices[sourceId] = x11::describeDevice(name, valuators, directTouch);
+}
+
+void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* actions)
+{
+    const auto& event = *static_cast<const XIDeviceEvent*>(data);
+    Native* n = findNative(event.event);
+    if (!n)
+        return;
+    Action a;
+    a.hwnd = n->hwnd;
+    const x11::PointerDevice& device = pointerDevice(event.sourceid);
+    if (auto frame = m_pointers->frames.frameOf(type, event, device)) {
+        a.kind = Action::Pointer;
+        a.pointer = *frame;
+        actions->push_back(a);
+        return;
+    }
+    if (device.kind != x11::PointerDevice::Kind::Mouse)
+        return;
+    a.point = POINT{static_cast<LONG>(event.root_x), static_cast<LONG>(event.root_y)};
+    if (type == XI_Motion) {
+        actions->push_back(a);
+        return;
+    }
+    if (type != XI_ButtonPress && type != XI_ButtonRelease)
+        return;
+    const int b = event.detail;
+    if (b == 4 || b == 5) {
+        // Smooth scrolling arrives as these emulated notches as well.
+        if (type == XI_ButtonRelease)
+            return;
+        a.mouse = InjectedMouse::Wheel;
+        a.wheel = b == 4 ? wheelNotch : -wheelNotch;
+    } else if (b >= 1 && b <= 3) {
+        a.mouse = type == XI_ButtonPress ? InjectedMouse::Down : InjectedMouse::Up;
+        a.button = b == 1 ? 0 : b == 3 ? 1 : 2;
+    } else {
+        return;
+    }
+    actions->push_back(a);
+}
+
+void X11Backend::setClipboard(UINT format, const std::vector<unsigned char>& data)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_clipboard[format] = data;
+    XSetSelectionOwner(m_display, atom(m_display, "CLIPBOARD"), m_selectionWindow, CurrentTime);
+    m_ownsClipboard = XGetSelectionOwner(m_display, atom(m_display, "CLIPBOARD")) == m_selectionWindow;
+    XFlush(m_display);
+}
+
+void X11Backend::clearClipboard()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_clipboard.clear();
+    if (m_ownsClipboard)
+        XSetSelectionOwner(m_display, atom(m_display, "CLIPBOARD"), None, CurrentTime);
+    m_ownsClipboard = false;
+    XFlush(m_display);
+}
+
+void X11Backend::answerSelectionRequest(void* raw)
+{
+    const XSelectionRequestEvent& request = static_cast<XEvent*>(raw)->xselectionrequest;
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    const Atom property = request.property != None ? request.property : request.target;
+    x11::ErrorTrap trap(m_display);  // the requestor may be gone already
+    if (request.selection == atom(m_display, "CLIPBOARD") && m_ownsClipboard) {
+        if (request.target == atom(m_display, "TARGETS")) {
+            std::vector<Atom> targets{atom(m_display, "TARGETS")};
+            for (const auto& entry : m_clipboard) {
+                const std::string name = x11::targetOfFormat(entry.first);
+                if (!name.empty())
+                    targets.push_back(atom(m_display, name.c_str()));
+            }
+            XChangeProperty(m_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
+            reply.property = property;
+        } else {
+            for (const auto& entry : m_clipboard) {
+                const std::string name = x11::targetOfFormat(entry.first);
+                if (name.empty() || atom(m_display, name.c_str()) != request.target)
+                    continue;
+                const auto bytes = x11::toSelectionBytes(entry.first, entry.second);
+                // Larger data would need the incremental protocol.
+                const long limit = std::min(selectionByteCap, XExtendedMaxRequestSize(m_display) * 4 - 1024);
+                if (bytes && static_cast<long>(bytes->size()) <= limit) {
+                    XChangeProperty(m_display, request.requestor, property, request.target, 8, PropModeReplace,
+                                    bytes->data(), static_cast<int>(bytes->size()));
+                    reply.property = property;
+                }
+                break;
+            }
+        }
+    }
+    XSendEvent(m_display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+    trap.passed();
+}
+
+namespace {
+
+// Waits for an event of one type on a window that the caller wants; false
+// when none came before the cap (a stuck peer must not hang the program).
+bool waitForWindowEvent(Display* d, Window w, int type, const std::function<bool(const XEvent&)>& wanted, XEvent* out)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(selectionWaitMilliseconds);
+    for (;;) {
+        while (XCheckTypedWindowEvent(d, w, type, out))
+            if (wanted(*out))
+                return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+        XEventsQueued(d, QueuedAfterReading);
+    }
+}
+
+// Reads and deletes a property of 8-bit items; false when it is not one.
+bool takeProperty(Display* d, Window w, Atom property, Atom* type, std::vector<unsigned char>* bytes)
+{
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(d, w, property, 0, selectionByteCap / 4, True, AnyPropertyType, type, &format,
+                                         &items, &after, &data) == Success;
+    const bool good = read && *type != None && (items == 0 || (data && format == 8)) && after == 0;
+    if (good && items)
+        bytes->assign(data, data + items);
+    else
+        bytes->clear();
+    if (data)
+        XFree(data);
+    return good;
+}
+
+}  // namespace
+
+bool X11Backend::convertSelection(unsigned long target, std::vector<unsigned char>* data)
+{
+    const Atom clipboardAtom = atom(m_display, "CLIPBOARD");
+    const Atom property = atom(m_display, "QM_SELECTION");
+    XDeleteProperty(m_display, m_selectionWindow, property);
+    XConvertSelection(m_display, clipboardAtom, target, property, m_selectionWindow, CurrentTime);
+    XFlush(m_display);
+    XEvent event;
+    if (!waitForWindowEvent(
+            m_display, m_selectionWindow, SelectionNotify,
+            [&](const XEvent& e) { return e.xselection.selection == clipboardAtom && e.xselection.target == target; },
+            &event) ||
+        event.xselection.property == None)
+        return false;
+    // Property changes so far belong to the answer itself, not to chunks.
+    XEvent stale;
+    while (XCheckTypedWindowEvent(m_display, m_selectionWindow, PropertyNotify, &stale)) {
+    }
+    Atom type = None;
+    std::vector<unsigned char> bytes;
+    if (!takeProperty(m_display, m_selectionWindow, property, &type, &bytes))
+        return false;
+    if (type != atom(m_display, "INCR")) {
+        *data = std::move(bytes);
+        return true;
+    }
+    // Large data comes in chunks, each a new value of the property; an
+    // empty one ends it.
+    std::vector<unsigned char> all;
+    for (;;) {
+        if (!waitForWindowEvent(
+                m_display, m_selectionWindow, PropertyNotify,
+                [&](const XEvent& e) { return e.xproperty.atom == property && e.xproperty.state == PropertyNewValue; },
+                &event))
+            return false;
+        if (!takeProperty(m_display, m_selectionWindow, property, &type, &bytes))
+            return false;
+        if (bytes.empty())
+            break;
+        if (static_cast<long>(all.size() + bytes.size()) > selectionByteCap)
+            return false;
+        all.insert(all.end(), bytes.begin(), bytes.end());
+    }
+    *data = std::move(all);
+    return true;
+}
+
+bool X11Backend::clipboard(UINT format, std::vector<unsigned char>* data)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_ownsClipboard) {
+        auto it = m_clipboard.find(format);
+        if (it == m_clipboard.end())
+            return false;
+        if (data)
+            *data = it->second;
+        return true;
+    }
+    const std::string target = x11::targetOfFormat(format);
+    if (target.empty())
+        return false;
+    std::vector<unsigned char> bytes;
+    const bool converted = convertSelection(atom(m_display, target.c_str()), &bytes);
+    noteQueuedEvents();
+    if (!converted)
+        return false;
+    const auto fromX = x11::fromSelectionBytes(format, bytes);
+    if (!fromX)
+        return false;
+    if (data)
+        *data = *fromX;
+    return true;
+}
+
+}  // namespace w32

@@ -1,0 +1,96 @@
+#pragma once
+// The back end on an X server: one X window for each visible top-level
+// window, showing the window's client area from the layer's image; X input
+// turned into the layer's raw input; monitors from XRandR; the CLIPBOARD
+// selection; the screen read back from the root window.
+//
+// X calls come from the layer with its lock held and from the message
+// pump; one mutex keeps them apart. Input is handed to the layer only after
+// that mutex is released, since the layer calls back with its lock held.
+//
+// Typed text goes through the X input method, so compose sequences and dead
+// keys work when the program set a UTF-8 LC_CTYPE at start-up.
+
+#include "platform/w32/backend.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace w32 {
+
+namespace x11 {
+struct PointerDevice;
+class NativeWakeup;
+}  // namespace x11
+
+class X11Backend : public Backend {
+public:
+    // Null when the display cannot be opened (null name: $DISPLAY).
+    static std::unique_ptr<X11Backend> open(const char* displayName = nullptr);
+    ~X11Backend() override;
+
+    std::vector<MonitorDescription> monitors() override;
+    void topLevelCreated(HWND hwnd) override;
+    void topLevelDestroyed(HWND hwnd) override;
+    void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
+    // Xft.dpi from the server's resources, 96 when unset.
+    int screenDpi() override;
+    void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
+    void pumpNativeEvents() override;
+    void setCursor(HCURSOR cursor) override;
+    PixelImage grabScreen(const RECT& area) override;
+    void setClipboard(UINT format, const std::vector<unsigned char>& data) override;
+    bool clipboard(UINT format, std::vector<unsigned char>* data) override;
+    void clearClipboard() override;
+    void* createGLSurface(HWND) override { return nullptr; }
+    void destroyGLSurface(void*) override {}
+
+    // Waits until the X connection has something to read or the time is up;
+    // true when it has.
+    bool waitForEvents(int milliseconds);
+    // Makes sure the server has carried out every request sent so far.
+    void sync();
+    // The X window showing a top-level window (0 when none).
+    unsigned long nativeWindow(HWND hwnd);
+    Display* display() const { return m_display; }
+
+private:
+    struct Native;
+    struct Action;
+    struct Pointers;
+    explicit X11Backend(Display* display);
+    Native* findNative(unsigned long xid);
+    void createNative(HWND hwnd, Native& native);
+    void applyState(Native& native, const TopLevelState& state);
+    // Asks the window manager (_NET_WM_STATE) to keep the window maximised
+    // or not; the layer has already sized it to the work area.
+    void askForMaximized(Native& native, bool maximized);
+    bool hasWindowState(unsigned long xid, const char* name);
+    void handleEvent(void* event, std::vector<Action>* actions);
+    void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
+    const x11::PointerDevice& pointerDevice(int sourceId);
+    void answerSelectionRequest(void* event);
+    void showCursor(Native& native);
+    // Call with the mutex held after requests that may have read events.
+    void noteQueuedEvents();
+    bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
+
+    Display* m_display;
+    std::recursive_mutex m_mutex;
+    std::map<HWND, std::unique_ptr<Native>> m_natives;
+    unsigned long m_selectionWindow = 0;
+    std::map<UINT, std::vector<unsigned char>> m_clipboard;
+    bool m_ownsClipboard = false;
+    void* m_inputMethod = nullptr;
+    std::unique_ptr<Pointers> m_pointers;
+    std::unique_ptr<x11::NativeWakeup> m_wakeup;
+    unsigned long m_blankCursor = 0;
+    bool m_cursorHidden = false;
+};
+
+}  // namespace w32
