@@ -1,7 +1,10 @@
 // Decode and encode speed (megapixels per second) of our codec layer beside
-// libvips in process ("reference": the same libraries underneath) and PIL,
-// at 1 and 16 megapixels, for PNG, JPEG at quality 90, BMP, GIF and TIFF;
-// then the bridge round trip beside the in-process path.
+// libvips in process (the same libraries underneath for PNG, JPEG and TIFF)
+// and PIL, at 1 and 16 megapixels, for PNG, JPEG at quality 90, BMP, GIF and
+// TIFF (LZW on both sides); then the bridge round trip beside the in-process
+// path. Times are the process's CPU time, so that libvips's worker threads
+// count and a busy machine does not; each "ours" row also shows its speed
+// relative to libvips's ("ours/libvips", of megapixels per second).
 #include "fileformats/bridge/bridge_client.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -13,9 +16,12 @@
 
 #include <vips/vips.h>
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,30 +95,64 @@ std::string sampleFile(const Format& format, int megapixels)
     return path;
 }
 
-void setRate(benchmark::State& state, int megapixels)
+double processSeconds()
 {
+    timespec now;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Megapixels per second of each libvips row, for the "ours" row after it.
+std::map<std::string, double>& libvipsRates()
+{
+    static std::map<std::string, double> rates;
+    return rates;
+}
+
+// Runs one timed step per iteration on the process clock and records the
+// speed; `key` names the job ("decode/png/1MP").
+template <typename Step>
+void timed(benchmark::State& state, int megapixels, const std::string& key, bool isLibvips, Step step)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const double start = processSeconds();
+        step();
+        const double seconds = processSeconds() - start;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
     const double pixels = double(sideFor(megapixels)) * double(sideFor(megapixels));
-    state.counters["MP/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    const double rate = total > 0 ? pixels / 1e6 * double(state.iterations()) / total : 0;
+    state.counters["MP/s"] = rate;
+    if (isLibvips)
+        libvipsRates()[key] = rate;
+    else if (libvipsRates().count(key) && libvipsRates()[key] > 0)
+        state.counters["ours/libvips"] = rate / libvipsRates()[key];
+}
+
+std::string keyOf(const char* job, const Format& format, int megapixels)
+{
+    return std::string(job) + "/" + format.name + "/" + std::to_string(megapixels) + "MP";
 }
 
 void decodeOurs(benchmark::State& state, const Format& format, int megapixels)
 {
     const std::string path = sampleFile(format, megapixels);
     const std::u16string wide(path.begin(), path.end());
-    for (auto _ : state) {
+    timed(state, megapixels, keyOf("decode", format, megapixels), false, [&wide] {
         Gdiplus::Bitmap bitmap(wide.c_str());
         Gdiplus::BitmapData data;
         bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data);
         benchmark::DoNotOptimize(data.Scan0);
         bitmap.UnlockBits(&data);
-    }
-    setRate(state, megapixels);
+    });
 }
 
 void decodeVips(benchmark::State& state, const Format& format, int megapixels)
 {
     const std::string path = sampleFile(format, megapixels);
-    for (auto _ : state) {
+    timed(state, megapixels, keyOf("decode", format, megapixels), true, [&path] {
         VipsImage* image = vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
         size_t size = 0;
         void* pixels = image ? vips_image_write_to_memory(image, &size) : nullptr;
@@ -120,20 +160,18 @@ void decodeVips(benchmark::State& state, const Format& format, int megapixels)
         g_free(pixels);
         if (image)
             g_object_unref(image);
-    }
-    setRate(state, megapixels);
+    });
 }
 
 void encodeOurs(benchmark::State& state, const Format& format, int megapixels)
 {
     std::unique_ptr<Gdiplus::Bitmap> bitmap = bitmapOf(sideFor(megapixels));
-    for (auto _ : state) {
+    timed(state, megapixels, keyOf("encode", format, megapixels), false, [&bitmap, &format] {
         Gdiplus::IStream* stream = nullptr;
         Gdiplus::CreateStreamOnHGlobal(nullptr, 1, &stream);
         bitmap->Save(stream, &format.id, quality90());
         stream->Release();
-    }
-    setRate(state, megapixels);
+    });
 }
 
 void encodeVips(benchmark::State& state, const Format& format, int megapixels)
@@ -142,16 +180,18 @@ void encodeVips(benchmark::State& state, const Format& format, int megapixels)
     VipsImage* source = vips_image_new_from_file(path.c_str(), nullptr);
     VipsImage* image = nullptr;
     vips_copy_file(source, &image, nullptr);  // decoded once, in memory
-    const std::string suffix = std::string(format.extension) + (format.id == Gdiplus::ImageFormatJPEG ? "[Q=90]" : "");
-    for (auto _ : state) {
+    const std::string options = format.id == Gdiplus::ImageFormatJPEG   ? "[Q=90]"
+                                : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw]"
+                                                                        : "";
+    const std::string suffix = format.extension + options;
+    timed(state, megapixels, keyOf("encode", format, megapixels), true, [image, &suffix] {
         void* bytes = nullptr;
         size_t size = 0;
         vips_image_write_to_buffer(image, suffix.c_str(), &bytes, &size, nullptr);
         g_free(bytes);
-    }
+    });
     g_object_unref(image);
     g_object_unref(source);
-    setRate(state, megapixels);
 }
 
 // PIL runs in one Python process that times its own repetitions.
@@ -168,8 +208,9 @@ void viaPil(benchmark::State& state, const Format& format, int megapixels, const
             ::pclose(pipe);
         }
         state.SetIterationTime(seconds);
+        const double pixels = double(sideFor(megapixels)) * double(sideFor(megapixels));
+        state.counters["MP/s"] = seconds > 0 ? pixels / 1e6 / seconds : 0;
     }
-    setRate(state, megapixels);
 }
 
 void bridgeRoundTrip(benchmark::State& state, bool throughBridge)
@@ -179,6 +220,7 @@ void bridgeRoundTrip(benchmark::State& state, bool throughBridge)
     ilImageRef image(new ilMBMemoryImg(words.data(), ilSize(side, side, 1, 4), ilUInt8, ilInterleaved));
     const std::string path = folder() + "/bridge.png";
     const std::u16string wide(path.begin(), path.end());
+    // Wall time: the bridge's work happens in another process.
     for (auto _ : state) {
         if (throughBridge) {
             BridgeSaveToFile(image.get(), wide, u"PNG", nullptr);
@@ -191,7 +233,6 @@ void bridgeRoundTrip(benchmark::State& state, bool throughBridge)
             benchmark::DoNotOptimize(back.get());
         }
     }
-    setRate(state, 1);
 }
 
 void registerAll()
@@ -199,26 +240,27 @@ void registerAll()
     for (const Format& format : kFormats)
         for (int megapixels : {1, 16}) {
             const std::string tail = std::string(format.name) + "/" + std::to_string(megapixels) + "MP";
-            benchmark::RegisterBenchmark(("decode/" + tail + "/ours").c_str(), decodeOurs, format, megapixels)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("decode/" + tail + "/reference").c_str(), decodeVips, format, megapixels)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("decode/" + tail + "/pil").c_str(), viaPil, format, megapixels, "decode")
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("encode/" + tail + "/ours").c_str(), encodeOurs, format, megapixels)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("encode/" + tail + "/reference").c_str(), encodeVips, format, megapixels)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("encode/" + tail + "/pil").c_str(), viaPil, format, megapixels, "encode")
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+            for (const char* job : {"decode", "encode"}) {
+                const bool decode = job[0] == 'd';
+                benchmark::RegisterBenchmark((job + ("/" + tail) + "/libvips").c_str(),
+                                             decode ? decodeVips : encodeVips, format, megapixels)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((job + ("/" + tail) + "/pil").c_str(), viaPil, format, megapixels, job)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((job + ("/" + tail) + "/ours").c_str(), decode ? decodeOurs : encodeOurs,
+                                             format, megapixels)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     benchmark::RegisterBenchmark("bridge_round_trip/png/1MP/bridge", bridgeRoundTrip, true)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("bridge_round_trip/png/1MP/in_process", bridgeRoundTrip, false)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -68,7 +69,7 @@ bool waitForBridge(pid_t child)
         const pid_t done = ::waitpid(child, &status, WNOHANG);
         if (done == child)
             return true;
-        if (done < 0)
+        if (done < 0 && errno != EINTR)
             return false;
         const kyOS::ClockNanoseconds now = kyOS::clockNow();
         if (now >= deadline) {

@@ -1,5 +1,5 @@
 // PNG through libpng: every colour type and depth expands to 8-bit B, G, R, A
-// (16-bit samples keep their high byte); writes 8-bit RGBA.
+// (16-bit samples keep their high byte); writes 8-bit RGBA, unfiltered.
 #include "platform/gdiplus/picture.h"
 
 #include <png.h>
@@ -121,6 +121,11 @@ Status encodePng(const Picture& picture, const EncodeOptions&, Bytes& out)
     if (picture.dpiX > 0 && picture.dpiY > 0)
         png_set_pHYs(png, info, png_uint_32(picture.dpiX / kInchesPerMetre + 0.5),
                      png_uint_32(picture.dpiY / kInchesPerMetre + 0.5), PNG_RESOLUTION_METER);
+    // Unfiltered rows at zlib level 6, the settings libvips saves with: the
+    // adaptive filters cost far more time than they save in size on
+    // painted pictures.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
     png_write_info(png, info);
     png_set_bgr(png);
     for (int y = 0; y < picture.height; ++y)
