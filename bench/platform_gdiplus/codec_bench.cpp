@@ -3,8 +3,8 @@
 // and PIL, at 1 and 16 megapixels, for PNG, JPEG at quality 90, BMP, GIF and
 // TIFF (LZW on both sides); then the bridge round trip beside the in-process
 // path. Times are the process's CPU time, so that libvips's worker threads
-// count and a busy machine does not; each "ours" row also shows its speed
-// relative to libvips's ("ours/libvips", of megapixels per second).
+// count and a busy machine does not; the run ends with our speed relative to
+// libvips's for every job.
 #include "fileformats/bridge/bridge_client.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -102,12 +102,34 @@ double processSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Megapixels per second of each libvips row, for the "ours" row after it.
+// Megapixels per second of each libvips and "ours" row, by job.
+// Never destroyed: the summary reads them at exit.
 std::map<std::string, double>& libvipsRates()
 {
-    static std::map<std::string, double> rates;
-    return rates;
+    static auto* rates = new std::map<std::string, double>;
+    return *rates;
 }
+std::map<std::string, double>& ourRates()
+{
+    static auto* rates = new std::map<std::string, double>;
+    return *rates;
+}
+
+// Prints, after the run, our speed over libvips's for every job (the
+// reporter's own ratios are of the calling thread's time, which misses
+// libvips's worker threads).
+struct SpeedSummary {
+    ~SpeedSummary()
+    {
+        for (const auto& [job, ours] : ourRates()) {
+            const auto theirs = libvipsRates().find(job);
+            if (theirs != libvipsRates().end() && theirs->second > 0)
+                std::printf("speed %-24s ours/libvips %.2f (MP/s %.1f / %.1f)\n", job.c_str(), ours / theirs->second,
+                            ours, theirs->second);
+        }
+    }
+};
+const SpeedSummary summary;
 
 // Runs one timed step per iteration on the process clock and records the
 // speed; `key` names the job ("decode/png/1MP").
@@ -125,10 +147,7 @@ void timed(benchmark::State& state, int megapixels, const std::string& key, bool
     const double pixels = double(sideFor(megapixels)) * double(sideFor(megapixels));
     const double rate = total > 0 ? pixels / 1e6 * double(state.iterations()) / total : 0;
     state.counters["MP/s"] = rate;
-    if (isLibvips)
-        libvipsRates()[key] = rate;
-    else if (libvipsRates().count(key) && libvipsRates()[key] > 0)
-        state.counters["ours/libvips"] = rate / libvipsRates()[key];
+    (isLibvips ? libvipsRates() : ourRates())[key] = rate;
 }
 
 std::string keyOf(const char* job, const Format& format, int megapixels)
