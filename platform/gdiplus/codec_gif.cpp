@@ -1,7 +1,7 @@
-// GIF through giflib: the first frame, placed on the logical screen (the
-// rest transparent); writing keeps up to 256 colours exactly and quantises
-// richer pictures to a fixed colour cube. Pixels with alpha below 128 become
-// the transparent entry.
+// GIF through giflib: the first frame, read row by row onto the logical
+// screen (the rest transparent); writing keeps up to 256 colours exactly and
+// quantises richer pictures to a fixed colour cube. Pixels with alpha below
+// 128 become the transparent entry.
 #include "platform/gdiplus/picture.h"
 
 #include <gif_lib.h>
@@ -37,17 +37,75 @@ int writeToBytes(GifFileType* gif, const GifByteType* data, int count)
     return count;
 }
 
-int transparentIndexOf(const SavedImage& frame)
+// The transparent index a graphic control extension names, or -1.
+int transparentIndexOf(GifFileType* gif, int code, GifByteType* block, int current)
 {
-    for (int i = 0; i < frame.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& block = frame.ExtensionBlocks[i];
-        if (block.Function == GRAPHICS_EXT_FUNC_CODE && block.ByteCount >= 4 && (block.Bytes[0] & 1))
-            return block.Bytes[3];
-    }
-    return -1;
+    int transparent = current;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+        transparent = (block[1] & 1) ? block[4] : -1;
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+            return -2;
+    return transparent;
 }
 
-constexpr std::uint32_t kTransparent = 0;
+// Reads the first frame row by row (one row buffer, whatever the frame
+// claims) onto the picture of the logical screen.
+Status readFirstFrame(GifFileType* gif, Picture& out)
+{
+    int transparent = -1;
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    do {
+        if (DGifGetRecordType(gif, &type) != GIF_OK)
+            return UnknownImageFormat;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+                return UnknownImageFormat;
+            transparent = transparentIndexOf(gif, code, block, transparent);
+            if (transparent == -2)
+                return UnknownImageFormat;
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) != GIF_OK)
+                return UnknownImageFormat;
+            const GifImageDesc& desc = gif->Image;
+            const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+            if (!colours || desc.Width < 1 || desc.Height < 1 || desc.Width > kMaxPictureSide)
+                return UnknownImageFormat;
+            const int screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
+            const int screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
+            const Status status = allocatePicture(out, screenWidth, screenHeight);
+            if (status != Ok)
+                return status;
+            std::vector<GifPixelType> line(std::size_t(desc.Width));
+            // Interlaced frames store every 8th row from 0, every 8th from
+            // 4, every 4th from 2, then every 2nd from 1.
+            const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+            const int passes = desc.Interlace ? 4 : 1;
+            for (int pass = 0; pass < passes; ++pass)
+                for (int y = desc.Interlace ? starts[pass] : 0; y < desc.Height;
+                     y += desc.Interlace ? steps[pass] : 1) {
+                    if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK)
+                        return UnknownImageFormat;
+                    const int ty = desc.Top + y;
+                    if (ty < 0 || ty >= out.height)
+                        continue;
+                    for (int x = 0; x < desc.Width; ++x) {
+                        const int tx = desc.Left + x;
+                        const int index = line[std::size_t(x)];
+                        if (tx < 0 || tx >= out.width || index == transparent || index >= colours->ColorCount)
+                            continue;
+                        const GifColorType& c = colours->Colors[index];
+                        out.row(ty)[tx] = 0xff000000u | (std::uint32_t(c.Red) << 16) | (c.Green << 8) | c.Blue;
+                    }
+                }
+            return Ok;
+        }
+    } while (type != TERMINATE_RECORD_TYPE);
+    return UnknownImageFormat;
+}
+
 constexpr int kCubeRed = 6, kCubeGreen = 7, kCubeBlue = 6;
 
 }  // namespace
@@ -59,38 +117,7 @@ Status decodeGif(const std::uint8_t* data, std::size_t size, Picture& out)
     GifFileType* gif = DGifOpen(&reader, readFromMemory, &error);
     if (!gif)
         return UnknownImageFormat;
-    Status status = Ok;
-    if (gif->SWidth > kMaxPictureSide || gif->SHeight > kMaxPictureSide)
-        status = OutOfMemory;
-    else if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1)
-        status = UnknownImageFormat;
-    if (status == Ok) {
-        const SavedImage& frame = gif->SavedImages[0];
-        const GifImageDesc& desc = frame.ImageDesc;
-        const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        const int screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
-        const int screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
-        status = colours ? allocatePicture(out, screenWidth, screenHeight) : UnknownImageFormat;
-        if (status == Ok) {
-            const int transparent = transparentIndexOf(frame);
-            for (int y = 0; y < desc.Height; ++y) {
-                const int ty = desc.Top + y;
-                if (ty < 0 || ty >= out.height)
-                    continue;
-                const GifByteType* src = frame.RasterBits + std::size_t(y) * std::size_t(desc.Width);
-                for (int x = 0; x < desc.Width; ++x) {
-                    const int tx = desc.Left + x;
-                    const int index = src[x];
-                    if (tx < 0 || tx >= out.width || index == transparent)
-                        continue;
-                    if (index >= colours->ColorCount)
-                        continue;
-                    const GifColorType& c = colours->Colors[index];
-                    out.row(ty)[tx] = 0xff000000u | (std::uint32_t(c.Red) << 16) | (c.Green << 8) | c.Blue;
-                }
-            }
-        }
-    }
+    const Status status = readFirstFrame(gif, out);
     DGifCloseFile(gif, &error);
     return status;
 }
