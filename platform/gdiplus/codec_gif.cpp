@@ -25,7 +25,8 @@ int readFromMemory(GifFileType* gif, GifByteType* target, int count)
     std::size_t n = std::size_t(count);
     if (n > reader->size - reader->offset)
         n = reader->size - reader->offset;
-    std::memcpy(target, reader->data + reader->offset, n);
+    if (n)  // an empty input has no data pointer at all
+        std::memcpy(target, reader->data + reader->offset, n);
     reader->offset += n;
     return int(n);
 }

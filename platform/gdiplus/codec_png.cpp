@@ -24,7 +24,8 @@ void readFromMemory(png_structp png, png_bytep target, png_size_t count)
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
     if (count > reader->size - reader->offset)
         png_error(png, "truncated");
-    std::memcpy(target, reader->data + reader->offset, count);
+    if (count)  // an empty input has no data pointer at all
+        std::memcpy(target, reader->data + reader->offset, count);
     reader->offset += count;
 }
 

@@ -255,19 +255,24 @@ Status Image::encode(const CLSID* encoder, const EncoderParameters* parameters, 
             options.quality = quality;
         }
     }
+    // The encoder borrows the stored words instead of a copy: a copy of a
+    // large picture costs more than many encoders take.
     Picture picture;
     picture.width = int(m_width);
     picture.height = int(m_height);
-    picture.words = m_words;
+    picture.words.swap(m_words);
     if (m_resolutionSet) {
         picture.dpiX = m_dpiX;
         picture.dpiY = m_dpiY;
     }
+    Status status = Ok;
     try {
-        return setStatus(codec->encode(picture, options, out));
+        status = codec->encode(picture, options, out);
     } catch (const std::bad_alloc&) {
-        return setStatus(OutOfMemory);
+        status = OutOfMemory;
     }
+    m_words.swap(picture.words);
+    return setStatus(status);
 }
 
 Status Image::Save(const WCHAR* filename, const CLSID* encoder, const EncoderParameters* parameters)
