@@ -29,12 +29,6 @@ bool pathField(const char16_t (&field)[BridgeRecord::kPathUnits], std::string& p
     return true;
 }
 
-bool sizeWithinLimits(std::int64_t width, std::int64_t height)
-{
-    return width >= 1 && height >= 1 && width <= kBridgeMaxSide && height <= kBridgeMaxSide &&
-           width * height <= kBridgeMaxPixels;
-}
-
 bool encoderFor(const char16_t (&field)[BridgeRecord::kNameUnits], Gdiplus::CLSID& encoder)
 {
     std::u16string name;
@@ -79,7 +73,7 @@ bool BridgeHandleOpenFromFile(const BridgeRecord& request, BridgeRecord& respons
         return false;
     const std::string pixelPath(kyOS::makeTempFilename(u"tmp", u"QMP").path().asUTF8());
     const int width = int(bitmap->GetWidth()), height = int(bitmap->GetHeight());
-    bool ok = !pixelPath.empty() && sizeWithinLimits(width, height);
+    bool ok = !pixelPath.empty() && bridgeSizeWithinLimits(width, height);
     std::string formatName;
     double dpiX = 0, dpiY = 0;
     if (ok) {
@@ -118,7 +112,7 @@ bool BridgeHandleSaveToFile(const BridgeRecord& request, BridgeRecord& response)
     const BridgeImageHeader& h = request.header;
     // Only 4-channel rows are ever sent; anything else is refused rather
     // than read past the bitmap.
-    if (!encoderFor(request.format, encoder) || !sizeWithinLimits(h.width, h.height) || h.channels != 4 ||
+    if (!encoderFor(request.format, encoder) || !bridgeSizeWithinLimits(h.width, h.height) || h.channels != 4 ||
         !pathField(request.pixelPath, pixelPath) || !pathField(request.imagePath, imagePath))
         return false;
     BridgePixelFile pixels;

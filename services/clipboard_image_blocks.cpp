@@ -33,8 +33,8 @@ bool plausibleDib(const std::uint8_t* p, std::size_t size)
     height = height < 0 ? -height : height;
     const unsigned bits = p[14] | (p[15] << 8);
     const std::uint32_t colorsUsed = u32(p + 32);
-    return headerSize >= kInfoHeaderSize && headerSize <= size && !(bits <= 8 && colorsUsed > 256) && width >= 1 &&
-           height >= 1 && width <= kBridgeMaxSide && height <= kBridgeMaxSide && width * height <= kBridgeMaxPixels;
+    return headerSize >= kInfoHeaderSize && headerSize <= size && !(bits <= 8 && colorsUsed > 256) &&
+           bridgeSizeWithinLimits(width, height);
 }
 
 }  // namespace

@@ -81,13 +81,13 @@ bool waitForBridge(pid_t child)
     }
 }
 
-bool sizeWithinLimits(std::int64_t width, std::int64_t height)
+}  // namespace
+
+bool bridgeSizeWithinLimits(std::int64_t width, std::int64_t height)
 {
     return width >= 1 && height >= 1 && width <= kBridgeMaxSide && height <= kBridgeMaxSide &&
            width * height <= kBridgeMaxPixels;
 }
-
-}  // namespace
 
 BridgeClientSettings& bridgeClientSettings()
 {
@@ -139,7 +139,7 @@ bool BridgeGetSize(const std::u16string& imagePath, int& width, int& height)
     bool ok = !responsePath.empty() && request.setCommand(u"GetSize") && request.setImagePath(imagePath) &&
               request.setResponsePath(bridgeUtf16(responsePath)) && RunBridge(request, response);
     removeFile(responsePath);
-    ok = ok && response.header.channels == 4 && sizeWithinLimits(response.header.width, response.header.height);
+    ok = ok && response.header.channels == 4 && bridgeSizeWithinLimits(response.header.width, response.header.height);
     if (ok) {
         width = response.header.width;
         height = response.header.height;
@@ -162,7 +162,7 @@ ilImage* BridgeOpenFromFile(const std::u16string& imagePath, const std::u16strin
         return nullptr;
     const std::int64_t width = response.header.width, height = response.header.height;
     std::u16string pixelPath;
-    if (response.header.channels != 4 || !sizeWithinLimits(width, height) ||
+    if (response.header.channels != 4 || !bridgeSizeWithinLimits(width, height) ||
         !bridgeFieldText(response.pixelPath, pixelPath))
         return nullptr;
 
@@ -199,7 +199,7 @@ bool BridgeSaveToFile(ilImage* image, const std::u16string& imagePath, const std
     if (!image)
         return false;
     const int width = image->getXsize(), height = image->getYsize(), channels = image->getCsize();
-    if (width < 1 || height < 1 || channels != 4 || !sizeWithinLimits(width, height))
+    if (width < 1 || height < 1 || channels != 4 || !bridgeSizeWithinLimits(width, height))
         return false;
     const std::string pixelPath = newTempName();
     if (pixelPath.empty())

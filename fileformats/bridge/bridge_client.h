@@ -25,6 +25,8 @@ BridgeClientSettings& bridgeClientSettings();
 // Limits on any image an answer may describe.
 constexpr std::int64_t kBridgeMaxSide = 30000;
 constexpr std::int64_t kBridgeMaxPixels = 40960000;
+// Both sides at least 1 and within the limits above.
+bool bridgeSizeWithinLimits(std::int64_t width, std::int64_t height);
 
 std::string GetBridgePath();
 
