@@ -16,7 +16,9 @@
 
 #include <vips/vips.h>
 
+#include <dirent.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,13 +43,14 @@ const Format kFormats[] = {{"png", ".png", Gdiplus::ImageFormatPNG, "PNG"},
                            {"gif", ".gif", Gdiplus::ImageFormatGIF, "GIF"},
                            {"tiff", ".tif", Gdiplus::ImageFormatTIFF, "TIFF"}};
 
+// Made once and never destroyed: the summary removes it at exit.
 std::string folder()
 {
-    static const std::string path = [] {
+    static const std::string* path = [] {
         std::string pattern = "/tmp/qm-codec-bench-XXXXXX";
-        return std::string(::mkdtemp(&pattern[0]));
+        return new std::string(::mkdtemp(&pattern[0]));
     }();
-    return path;
+    return *path;
 }
 
 int sideFor(int megapixels) { return megapixels == 1 ? 1024 : 4096; }
@@ -118,9 +121,25 @@ std::map<std::string, double>& ourRates()
 // Prints, after the run, our speed over libvips's for every job (the
 // reporter's own ratios are of the calling thread's time, which misses
 // libvips's worker threads).
+std::string folder();
+
+// Removes the sample files and their folder.
+void removeSamples()
+{
+    const std::string path = folder();
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                ::unlink((path + "/" + entry->d_name).c_str());
+        ::closedir(dir);
+    }
+    ::rmdir(path.c_str());
+}
+
 struct SpeedSummary {
     ~SpeedSummary()
     {
+        removeSamples();
         for (const auto& [job, ours] : ourRates()) {
             const auto theirs = libvipsRates().find(job);
             if (theirs != libvipsRates().end() && theirs->second > 0)
