@@ -1,0 +1,319 @@
+// Decode and encode speed (megapixels per second) of our codec layer beside
+// libvips in process (the same libraries underneath for PNG, JPEG and TIFF)
+// and PIL, at 1 and 16 megapixels, for PNG, JPEG at quality 90, BMP, GIF and
+// TIFF (LZW on both sides); then the bridge round trip beside the in-process
+// path. Times are the process's CPU time, so that libvips's worker threads
+// count and a busy machine does not; the run ends with our speed relative to
+// libvips's for every job.
+#include "fileformats/bridge/bridge_client.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/manager/pcore_mem.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "ratio_reporter.h"
+#include "services/gdiplus_image_conversion.h"
+#include "services/gdiplus_session.h"
+
+#include <vips/vips.h>
+
+#include <dirent.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Format {
+    const char* name;
+    const char* extension;
+    Gdiplus::GUID id;
+    const char* pilName;
+};
+
+const Format kFormats[] = {{"png", ".png", Gdiplus::ImageFormatPNG, "PNG"},
+                           {"jpeg", ".jpg", Gdiplus::ImageFormatJPEG, "JPEG"},
+                           {"bmp", ".bmp", Gdiplus::ImageFormatBMP, "BMP"},
+                           {"gif", ".gif", Gdiplus::ImageFormatGIF, "GIF"},
+                           {"tiff", ".tif", Gdiplus::ImageFormatTIFF, "TIFF"}};
+
+// Made once and never destroyed: the summary removes it at exit.
+std::string folder()
+{
+    static const std::string* path = [] {
+        std::string pattern = "/tmp/qm-codec-bench-XXXXXX";
+        return new std::string(::mkdtemp(&pattern[0]));
+    }();
+    return *path;
+}
+
+int sideFor(int megapixels) { return megapixels == 1 ? 1024 : 4096; }
+
+// A smooth opaque picture with some texture, like a painting.
+std::vector<std::uint32_t> pictureWords(int side)
+{
+    std::vector<std::uint32_t> words(std::size_t(side) * std::size_t(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            words[std::size_t(y) * std::size_t(side) + std::size_t(x)] =
+                0xff000000u | (std::uint32_t((x * 255) / side) << 16) | (std::uint32_t((y * 255) / side) << 8) |
+                std::uint32_t(((x ^ y) & 31) * 4);
+    return words;
+}
+
+std::unique_ptr<Gdiplus::Bitmap> bitmapOf(int side)
+{
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(new Gdiplus::Bitmap(side, side));
+    Gdiplus::BitmapData data;
+    bitmap->LockBits(nullptr, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat32bppARGB, &data);
+    const std::vector<std::uint32_t> words = pictureWords(side);
+    std::copy(words.begin(), words.end(), static_cast<std::uint32_t*>(data.Scan0));
+    bitmap->UnlockBits(&data);
+    return bitmap;
+}
+
+Gdiplus::EncoderParameters* quality90()
+{
+    static std::int32_t quality = 90;
+    static Gdiplus::EncoderParameters parameters{
+        1, {{Gdiplus::EncoderQuality, 1, Gdiplus::EncoderParameterValueTypeLong, &quality}}};
+    return &parameters;
+}
+
+// The sample file of a format and size, written once by our encoder.
+std::string sampleFile(const Format& format, int megapixels)
+{
+    const std::string path = folder() + "/sample" + std::to_string(megapixels) + format.extension;
+    std::ifstream probe(path);
+    if (!probe) {
+        const std::u16string wide(path.begin(), path.end());
+        bitmapOf(sideFor(megapixels))->Save(wide.c_str(), &format.id, quality90());
+    }
+    return path;
+}
+
+double processSeconds()
+{
+    timespec now;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Megapixels per second of each libvips and "ours" row, by job.
+// Never destroyed: the summary reads them at exit.
+std::map<std::string, double>& libvipsRates()
+{
+    static auto* rates = new std::map<std::string, double>;
+    return *rates;
+}
+std::map<std::string, double>& ourRates()
+{
+    static auto* rates = new std::map<std::string, double>;
+    return *rates;
+}
+
+// Prints, after the run, our speed over libvips's for every job (the
+// reporter's own ratios are of the calling thread's time, which misses
+// libvips's worker threads).
+std::string folder();
+
+// Removes the sample files and their folder.
+void removeSamples()
+{
+    const std::string path = folder();
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                ::unlink((path + "/" + entry->d_name).c_str());
+        ::closedir(dir);
+    }
+    ::rmdir(path.c_str());
+}
+
+struct SpeedSummary {
+    ~SpeedSummary()
+    {
+        removeSamples();
+        for (const auto& [job, ours] : ourRates()) {
+            const auto theirs = libvipsRates().find(job);
+            if (theirs != libvipsRates().end() && theirs->second > 0)
+                std::printf("speed %-24s ours/libvips %.2f (MP/s %.1f / %.1f)\n", job.c_str(), ours / theirs->second,
+                            ours, theirs->second);
+        }
+    }
+};
+const SpeedSummary summary;
+
+// Runs one timed step per iteration on the process clock and records the
+// speed; `key` names the job ("decode/png/1MP").
+template <typename Step>
+void timed(benchmark::State& state, int megapixels, const std::string& key, bool isLibvips, Step step)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const double start = processSeconds();
+        step();
+        const double seconds = processSeconds() - start;
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const double pixels = double(sideFor(megapixels)) * double(sideFor(megapixels));
+    const double rate = total > 0 ? pixels / 1e6 * double(state.iterations()) / total : 0;
+    state.counters["MP/s"] = rate;
+    (isLibvips ? libvipsRates() : ourRates())[key] = rate;
+}
+
+std::string keyOf(const char* job, const Format& format, int megapixels)
+{
+    return std::string(job) + "/" + format.name + "/" + std::to_string(megapixels) + "MP";
+}
+
+void decodeOurs(benchmark::State& state, const Format& format, int megapixels)
+{
+    const std::string path = sampleFile(format, megapixels);
+    const std::u16string wide(path.begin(), path.end());
+    timed(state, megapixels, keyOf("decode", format, megapixels), false, [&wide] {
+        Gdiplus::Bitmap bitmap(wide.c_str());
+        Gdiplus::BitmapData data;
+        bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data);
+        benchmark::DoNotOptimize(data.Scan0);
+        bitmap.UnlockBits(&data);
+    });
+}
+
+void decodeVips(benchmark::State& state, const Format& format, int megapixels)
+{
+    const std::string path = sampleFile(format, megapixels);
+    timed(state, megapixels, keyOf("decode", format, megapixels), true, [&path] {
+        VipsImage* image = vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+        size_t size = 0;
+        void* pixels = image ? vips_image_write_to_memory(image, &size) : nullptr;
+        benchmark::DoNotOptimize(pixels);
+        g_free(pixels);
+        if (image)
+            g_object_unref(image);
+    });
+}
+
+void encodeOurs(benchmark::State& state, const Format& format, int megapixels)
+{
+    std::unique_ptr<Gdiplus::Bitmap> bitmap = bitmapOf(sideFor(megapixels));
+    timed(state, megapixels, keyOf("encode", format, megapixels), false, [&bitmap, &format] {
+        Gdiplus::IStream* stream = nullptr;
+        Gdiplus::CreateStreamOnHGlobal(nullptr, 1, &stream);
+        bitmap->Save(stream, &format.id, quality90());
+        stream->Release();
+    });
+}
+
+void encodeVips(benchmark::State& state, const Format& format, int megapixels)
+{
+    const std::string path = sampleFile(format, megapixels);
+    VipsImage* source = vips_image_new_from_file(path.c_str(), nullptr);
+    VipsImage* image = nullptr;
+    vips_copy_file(source, &image, nullptr);  // decoded once, in memory
+    const std::string options = format.id == Gdiplus::ImageFormatJPEG   ? "[Q=90]"
+                                : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw]"
+                                                                        : "";
+    const std::string suffix = format.extension + options;
+    timed(state, megapixels, keyOf("encode", format, megapixels), true, [image, &suffix] {
+        void* bytes = nullptr;
+        size_t size = 0;
+        vips_image_write_to_buffer(image, suffix.c_str(), &bytes, &size, nullptr);
+        g_free(bytes);
+    });
+    g_object_unref(image);
+    g_object_unref(source);
+}
+
+// PIL runs in one Python process that times its own repetitions.
+void viaPil(benchmark::State& state, const Format& format, int megapixels, const char* mode)
+{
+    const std::string path = sampleFile(format, megapixels);
+    const std::string command = std::string("/usr/bin/python3 " QM_PIL_TIMER " ") + mode + " " + path + " " +
+                                format.pilName + (megapixels == 1 ? " 10" : " 2");
+    for (auto _ : state) {
+        double seconds = 0;
+        if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+            if (std::fscanf(pipe, "%lf", &seconds) != 1)
+                seconds = 0;
+            ::pclose(pipe);
+        }
+        state.SetIterationTime(seconds);
+        const double pixels = double(sideFor(megapixels)) * double(sideFor(megapixels));
+        state.counters["MP/s"] = seconds > 0 ? pixels / 1e6 / seconds : 0;
+    }
+}
+
+void bridgeRoundTrip(benchmark::State& state, bool throughBridge)
+{
+    const int side = 1024;
+    std::vector<std::uint32_t> words = pictureWords(side);
+    ilImageRef image(new ilMBMemoryImg(words.data(), ilSize(side, side, 1, 4), ilUInt8, ilInterleaved));
+    const std::string path = folder() + "/bridge.png";
+    const std::u16string wide(path.begin(), path.end());
+    // Wall time: the bridge's work happens in another process.
+    for (auto _ : state) {
+        if (throughBridge) {
+            BridgeSaveToFile(image.get(), wide, u"PNG", nullptr);
+            ilImageRef back(BridgeOpenFromFile(wide, u"", nullptr));
+            benchmark::DoNotOptimize(back.get());
+        } else {
+            std::unique_ptr<Gdiplus::Bitmap> bitmap(ilImageToGdiplusBitmap(image.get(), true));
+            bitmap->Save(wide.c_str(), &Gdiplus::ImageFormatPNG);
+            ilImageRef back(ilImageFromFile(wide, nullptr, nullptr, true));
+            benchmark::DoNotOptimize(back.get());
+        }
+    }
+}
+
+void registerAll()
+{
+    for (const Format& format : kFormats)
+        for (int megapixels : {1, 16}) {
+            const std::string tail = std::string(format.name) + "/" + std::to_string(megapixels) + "MP";
+            for (const char* job : {"decode", "encode"}) {
+                const bool decode = job[0] == 'd';
+                benchmark::RegisterBenchmark((job + ("/" + tail) + "/libvips").c_str(),
+                                             decode ? decodeVips : encodeVips, format, megapixels)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((job + ("/" + tail) + "/pil").c_str(), viaPil, format, megapixels, job)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((job + ("/" + tail) + "/ours").c_str(), decode ? decodeOurs : encodeOurs,
+                                             format, megapixels)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    benchmark::RegisterBenchmark("bridge_round_trip/png/1MP/bridge", bridgeRoundTrip, true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bridge_round_trip/png/1MP/in_process", bridgeRoundTrip, false)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+struct Setup {
+    Setup()
+    {
+        PCoreMemStartup();
+        gdiplusAcquire();
+        VIPS_INIT("codec_bench");
+        bridgeClientSettings().program = QM_BRIDGE_PROGRAM;
+        registerAll();
+    }
+};
+const Setup setup;
+
+}  // namespace
+
+QM_BENCHMARK_MAIN()

@@ -1,0 +1,21 @@
+#!/usr/bin/python3
+"""pil_timer.py decode|encode FILE FORMAT REPEATS: seconds per decode of FILE
+or per encode of its picture into FORMAT, measured inside one process."""
+import io
+import sys
+import time
+
+from PIL import Image
+
+mode, path, fmt, repeats = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+picture = Image.open(path)
+picture.load()
+options = {"quality": 90} if fmt == "JPEG" else {}
+start = time.perf_counter()
+for _ in range(repeats):
+    if mode == "decode":
+        image = Image.open(path)
+        image.load()
+    else:
+        picture.save(io.BytesIO(), fmt, **options)
+print((time.perf_counter() - start) / repeats)

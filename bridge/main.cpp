@@ -1,0 +1,3 @@
+#include "bridge/bridge_handlers.h"
+
+int main(int argc, char** argv) { return BridgeMain(argc, argv); }

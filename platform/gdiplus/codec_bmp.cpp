@@ -1,0 +1,257 @@
+// Our own BMP reader and writer: 1, 4, 8, 16, 24 and 32 bits per pixel,
+// uncompressed or with bit-field masks, rows in either order; writes 32-bit
+// rows bottom-up with a 40-byte header.
+#include "platform/gdiplus/bmp_dib.h"
+
+#include <cstring>
+
+namespace Gdiplus {
+
+namespace {
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr double kMetresPerInch = 0.0254;
+
+std::uint32_t u32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::int32_t i32(const std::uint8_t* p) { return std::int32_t(u32(p)); }
+
+void put32(Bytes& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(v >> (8 * i)));
+}
+void put16(Bytes& out, std::uint16_t v)
+{
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+// One channel taken out of a pixel by its mask and scaled to 8 bits.
+struct MaskChannel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint32_t maximum = 0;
+
+    explicit MaskChannel(std::uint32_t m = 0) : mask(m)
+    {
+        if (!m)
+            return;
+        while (!((m >> shift) & 1))
+            ++shift;
+        maximum = m >> shift;
+    }
+    std::uint32_t value(std::uint32_t pixel, std::uint32_t absent) const
+    {
+        if (!mask)
+            return absent;
+        const std::uint64_t v = (pixel & mask) >> shift;
+        return std::uint32_t((v * 255 + maximum / 2) / maximum);
+    }
+};
+
+struct DibLayout {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    bool topDown = false;
+    int bitCount = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t masks[4] = {0, 0, 0, 0};
+    std::size_t paletteOffset = 0;
+    std::size_t paletteEntries = 0;
+    double dpiX = 0;
+    double dpiY = 0;
+};
+
+bool readLayout(const std::uint8_t* info, std::size_t size, DibLayout& d)
+{
+    if (size < kInfoHeaderSize)
+        return false;
+    const std::uint32_t headerSize = u32(info);
+    if (headerSize < kInfoHeaderSize || headerSize > size)
+        return false;
+    d.width = i32(info + 4);
+    const std::int64_t height = i32(info + 8);
+    d.topDown = height < 0;
+    d.height = height < 0 ? -height : height;
+    d.bitCount = u16(info + 14);
+    d.compression = u32(info + 16);
+    const std::int32_t ppmX = i32(info + 24);
+    const std::int32_t ppmY = i32(info + 28);
+    if (ppmX > 0 && ppmY > 0) {
+        d.dpiX = ppmX * kMetresPerInch;
+        d.dpiY = ppmY * kMetresPerInch;
+    }
+    const std::uint32_t colorsUsed = u32(info + 32);
+    switch (d.bitCount) {
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+        if (d.compression != kBiRgb)
+            return false;
+        break;
+    case 16:
+    case 32:
+        if (d.compression != kBiRgb && d.compression != kBiBitfields)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    std::size_t offset = headerSize;
+    if (d.compression == kBiBitfields) {
+        if (headerSize >= 52) {
+            for (int i = 0; i < 3; ++i)
+                d.masks[i] = u32(info + 40 + 4 * i);
+            if (headerSize >= 56)
+                d.masks[3] = u32(info + 52);
+        } else {
+            if (size - offset < 12)
+                return false;
+            for (int i = 0; i < 3; ++i)
+                d.masks[i] = u32(info + offset + 4 * i);
+            offset += 12;
+        }
+    } else if (d.bitCount == 16) {
+        d.masks[0] = 0x7c00;
+        d.masks[1] = 0x03e0;
+        d.masks[2] = 0x001f;
+    }
+    if (d.bitCount <= 8) {
+        if (colorsUsed > (1u << d.bitCount))
+            return false;
+        d.paletteEntries = colorsUsed ? colorsUsed : (std::size_t(1) << d.bitCount);
+    } else {
+        if (colorsUsed > 256)
+            return false;
+        d.paletteEntries = colorsUsed;
+    }
+    d.paletteOffset = offset;
+    return d.paletteEntries * 4 <= size - offset;
+}
+
+std::int64_t rowBytes(const DibLayout& d) { return ((d.width * d.bitCount + 31) / 32) * 4; }
+
+}  // namespace
+
+std::size_t packedDibBitsOffset(const std::uint8_t* info, std::size_t size)
+{
+    DibLayout d;
+    if (!readLayout(info, size, d))
+        return 0;
+    return d.paletteOffset + d.paletteEntries * 4;
+}
+
+Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize,
+                 Picture& out)
+{
+    DibLayout d;
+    if (!readLayout(info, infoSize, d) || d.width < 1 || d.height < 1)
+        return UnknownImageFormat;
+    const std::int64_t stride = rowBytes(d);
+    if (d.width > kMaxPictureSide || d.height > kMaxPictureSide)
+        return OutOfMemory;
+    if (stride * d.height > std::int64_t(bitsSize))
+        return UnknownImageFormat;
+    const Status status = allocatePicture(out, d.width, d.height);
+    if (status != Ok)
+        return status;
+    out.dpiX = d.dpiX;
+    out.dpiY = d.dpiY;
+
+    std::uint32_t palette[256] = {};
+    for (std::size_t i = 0; i < d.paletteEntries && i < 256; ++i)
+        palette[i] = u32(info + d.paletteOffset + 4 * i) | 0xff000000u;
+    const MaskChannel red(d.masks[0]), green(d.masks[1]), blue(d.masks[2]), alpha(d.masks[3]);
+    bool anyAlpha = false;
+
+    for (std::int64_t y = 0; y < d.height; ++y) {
+        const std::uint8_t* src = bits + (d.topDown ? y : d.height - 1 - y) * stride;
+        std::uint32_t* dst = out.row(int(y));
+        for (std::int64_t x = 0; x < d.width; ++x) {
+            std::uint32_t word = 0;
+            switch (d.bitCount) {
+            case 1:
+            case 4:
+            case 8: {
+                const std::int64_t bitPos = x * d.bitCount;
+                const unsigned index = (src[bitPos / 8] >> (8 - d.bitCount - bitPos % 8)) & ((1u << d.bitCount) - 1);
+                word = palette[index];  // entries past the table read black
+                if (index >= d.paletteEntries)
+                    word = 0xff000000u;
+                break;
+            }
+            case 24:
+                word = 0xff000000u | src[3 * x] | (src[3 * x + 1] << 8) | (std::uint32_t(src[3 * x + 2]) << 16);
+                break;
+            case 16:
+            case 32: {
+                const std::uint32_t p = d.bitCount == 16 ? u16(src + 2 * x) : u32(src + 4 * x);
+                if (d.bitCount == 32 && d.compression == kBiRgb) {
+                    word = p;
+                    anyAlpha = anyAlpha || (p >> 24) != 0;
+                } else {
+                    word = (alpha.value(p, 255) << 24) | (red.value(p, 0) << 16) | (green.value(p, 0) << 8) |
+                           blue.value(p, 0);
+                }
+                break;
+            }
+            }
+            dst[x] = word;
+        }
+    }
+    // Plain 32-bit rows whose fourth byte is zero everywhere hold no alpha.
+    if (d.bitCount == 32 && d.compression == kBiRgb && !anyAlpha)
+        for (std::uint32_t& w : out.words)
+            w |= 0xff000000u;
+    return Ok;
+}
+
+Status decodeBmp(const std::uint8_t* data, std::size_t size, Picture& out)
+{
+    if (size < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
+        return UnknownImageFormat;
+    const std::uint32_t bitsOffset = u32(data + 10);
+    if (bitsOffset < kFileHeaderSize + kInfoHeaderSize || bitsOffset > size)
+        return UnknownImageFormat;
+    return decodeDib(data + kFileHeaderSize, bitsOffset - kFileHeaderSize, data + bitsOffset, size - bitsOffset, out);
+}
+
+Status encodeBmp(const Picture& picture, const EncodeOptions&, Bytes& out)
+{
+    const std::uint64_t pixelBytes = std::uint64_t(picture.width) * std::uint64_t(picture.height) * 4;
+    const std::uint64_t total = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
+    if (total > 0xffffffffu)
+        return ValueOverflow;
+    out.clear();
+    out.reserve(std::size_t(total));
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, std::uint32_t(total));
+    put32(out, 0);
+    put32(out, kFileHeaderSize + kInfoHeaderSize);
+    put32(out, kInfoHeaderSize);
+    put32(out, std::uint32_t(picture.width));
+    put32(out, std::uint32_t(picture.height));
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, kBiRgb);
+    put32(out, std::uint32_t(pixelBytes));
+    put32(out, std::uint32_t(picture.dpiX / kMetresPerInch + 0.5));
+    put32(out, std::uint32_t(picture.dpiY / kMetresPerInch + 0.5));
+    put32(out, 0);
+    put32(out, 0);
+    const std::size_t headerBytes = out.size();
+    out.resize(std::size_t(total));
+    std::uint8_t* dst = out.data() + headerBytes;
+    const std::size_t rowSize = std::size_t(picture.width) * 4;
+    for (int y = picture.height - 1; y >= 0; --y, dst += rowSize)
+        std::memcpy(dst, picture.row(y), rowSize);
+    return Ok;
+}
+
+}  // namespace Gdiplus

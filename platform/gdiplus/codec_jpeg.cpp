@@ -1,0 +1,131 @@
+// JPEG through libjpeg-turbo: grey, colour and CMYK files (baseline or
+// progressive) decode to opaque B, G, R, A; writes colour JPEG at the asked
+// quality (75 by default) with its resolution in the JFIF header.
+#include "platform/gdiplus/picture.h"
+
+// jpeglib.h uses FILE without including its header.
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdlib>
+
+namespace Gdiplus {
+
+namespace {
+
+constexpr int kDefaultQuality = 75;
+constexpr double kCentimetresPerInch = 2.54;
+
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jumpOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1); }
+void quietMessage(j_common_ptr) {}
+
+void setDensity(Picture& out, int unit, double x, double y)
+{
+    if (x <= 0 || y <= 0)
+        return;
+    if (unit == 1) {
+        out.dpiX = x;
+        out.dpiY = y;
+    } else if (unit == 2) {
+        out.dpiX = x * kCentimetresPerInch;
+        out.dpiY = y * kCentimetresPerInch;
+    }
+}
+
+}  // namespace
+
+Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out)
+{
+    jpeg_decompress_struct info;
+    ErrorJump error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jumpOnError;
+    error.manager.output_message = quietMessage;
+    std::vector<std::uint8_t> cmykRow;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return UnknownImageFormat;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&info);
+    const Status status = allocatePicture(out, info.output_width, info.output_height);
+    if (status != Ok) {
+        jpeg_destroy_decompress(&info);
+        return status;
+    }
+    setDensity(out, info.density_unit, info.X_density, info.Y_density);
+    jpeg_start_decompress(&info);
+    if (cmyk)
+        cmykRow.resize(std::size_t(info.output_width) * 4);
+    while (info.output_scanline < info.output_height) {
+        const int y = int(info.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(out.row(y));
+        jpeg_read_scanlines(&info, &row, 1);
+        if (!cmyk)
+            continue;
+        // Adobe files store CMYK inverted: each byte is 255 minus the ink.
+        std::uint32_t* dst = out.row(y);
+        for (JDIMENSION x = 0; x < info.output_width; ++x) {
+            const std::uint8_t* p = &cmykRow[4 * x];
+            const unsigned k = p[3];
+            dst[x] = 0xff000000u | ((p[0] * k / 255) << 16) | ((p[1] * k / 255) << 8) | (p[2] * k / 255);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return Ok;
+}
+
+Status encodeJpeg(const Picture& picture, const EncodeOptions& options, Bytes& out)
+{
+    jpeg_compress_struct info;
+    ErrorJump error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jumpOnError;
+    error.manager.output_message = quietMessage;
+    unsigned char* buffer = nullptr;
+    unsigned long bufferSize = 0;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return GenericError;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &bufferSize);
+    info.image_width = JDIMENSION(picture.width);
+    info.image_height = JDIMENSION(picture.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&info);
+    int quality = options.hasQuality ? options.quality : kDefaultQuality;
+    quality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
+    jpeg_set_quality(&info, quality, TRUE);
+    if (picture.dpiX > 0 && picture.dpiY > 0) {
+        info.density_unit = 1;
+        info.X_density = UINT16(picture.dpiX + 0.5);
+        info.Y_density = UINT16(picture.dpiY + 0.5);
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(picture.row(int(info.next_scanline))));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    out.assign(buffer, buffer + bufferSize);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return Ok;
+}
+
+}  // namespace Gdiplus

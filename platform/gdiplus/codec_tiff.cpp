@@ -1,0 +1,199 @@
+// TIFF through libtiff: 8-bit RGB and RGBA strips are read directly (so
+// straight alpha survives exactly); every other layout goes through libtiff's
+// RGBA reader. Writes 8-bit RGBA with unassociated alpha, LZW-compressed.
+#include "platform/gdiplus/picture.h"
+
+#include <tiffio.h>
+
+#include <cstring>
+
+namespace Gdiplus {
+
+namespace {
+
+struct MemoryFile {
+    const std::uint8_t* data = nullptr;
+    Bytes* out = nullptr;
+    std::size_t size = 0;
+    std::size_t offset = 0;
+};
+
+tsize_t readProc(thandle_t handle, tdata_t target, tsize_t count)
+{
+    auto* f = static_cast<MemoryFile*>(handle);
+    if (!f->data || count < 0 || f->offset >= f->size)
+        return 0;
+    std::size_t n = std::size_t(count);
+    if (n > f->size - f->offset)
+        n = f->size - f->offset;
+    std::memcpy(target, f->data + f->offset, n);
+    f->offset += n;
+    return tsize_t(n);
+}
+
+tsize_t writeProc(thandle_t handle, tdata_t source, tsize_t count)
+{
+    auto* f = static_cast<MemoryFile*>(handle);
+    if (!f->out || count < 0)
+        return 0;
+    const std::size_t end = f->offset + std::size_t(count);
+    if (end > f->out->size())
+        f->out->resize(end);
+    std::memcpy(f->out->data() + f->offset, source, std::size_t(count));
+    f->offset = end;
+    f->size = f->out->size();
+    return count;
+}
+
+toff_t seekProc(thandle_t handle, toff_t offset, int whence)
+{
+    auto* f = static_cast<MemoryFile*>(handle);
+    std::size_t base = whence == SEEK_CUR ? f->offset : whence == SEEK_END ? f->size : 0;
+    f->offset = base + std::size_t(offset);
+    return toff_t(f->offset);
+}
+
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t handle) { return toff_t(static_cast<MemoryFile*>(handle)->size); }
+int mapProc(thandle_t, tdata_t*, toff_t*) { return 0; }
+void unmapProc(thandle_t, tdata_t, toff_t) {}
+
+void quietHandler(const char*, const char*, va_list) {}
+
+void silenceLibrary()
+{
+    TIFFSetErrorHandler(quietHandler);
+    TIFFSetWarningHandler(quietHandler);
+}
+
+double toDpi(float value, std::uint16_t unit)
+{
+    return unit == RESUNIT_CENTIMETER ? value * 2.54 : unit == RESUNIT_INCH ? value : 0.0;
+}
+
+// Reads 8-bit contiguous RGB or RGBA strips; false when the layout is another.
+bool readPlainStrips(TIFF* tiff, Picture& out, bool& failed)
+{
+    std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
+        return false;
+    const bool straightAlpha = samples == 4 && extraCount == 1 && extra[0] == EXTRASAMPLE_UNASSALPHA;
+    if (TIFFIsTiled(tiff) || bits != 8 || photometric != PHOTOMETRIC_RGB || planar != PLANARCONFIG_CONTIG ||
+        !(samples == 3 || straightAlpha))
+        return false;
+    std::vector<std::uint8_t> line(std::size_t(TIFFScanlineSize(tiff)));
+    if (line.size() < std::size_t(out.width) * samples) {
+        failed = true;
+        return true;
+    }
+    for (int y = 0; y < out.height; ++y) {
+        if (TIFFReadScanline(tiff, line.data(), std::uint32_t(y), 0) < 0) {
+            failed = true;
+            return true;
+        }
+        std::uint32_t* dst = out.row(y);
+        for (int x = 0; x < out.width; ++x) {
+            const std::uint8_t* p = &line[std::size_t(x) * samples];
+            const std::uint32_t alpha = samples == 4 ? p[3] : 255;
+            dst[x] = (alpha << 24) | (std::uint32_t(p[0]) << 16) | (p[1] << 8) | p[2];
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out)
+{
+    silenceLibrary();
+    MemoryFile file;
+    file.data = data;
+    file.size = size;
+    TIFF* tiff =
+        TIFFClientOpen("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc);
+    if (!tiff)
+        return UnknownImageFormat;
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    Status status = allocatePicture(out, width, height);
+    if (status == Ok) {
+        float x = 0, y = 0;
+        std::uint16_t unit = RESUNIT_INCH;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+        if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && x > 0 &&
+            y > 0) {
+            out.dpiX = toDpi(x, unit);
+            out.dpiY = toDpi(y, unit);
+        }
+        bool failed = false;
+        if (readPlainStrips(tiff, out, failed)) {
+            status = failed ? UnknownImageFormat : Ok;
+        } else if (!TIFFReadRGBAImageOriented(tiff, width, height, out.words.data(), ORIENTATION_TOPLEFT, 0)) {
+            status = UnknownImageFormat;
+        } else {
+            // The RGBA reader gives red in the low byte and premultiplied
+            // colour; turn that into straight B, G, R, A words.
+            for (std::uint32_t& w : out.words) {
+                const std::uint32_t a = w >> 24;
+                std::uint32_t c[3] = {w & 0xff, (w >> 8) & 0xff, (w >> 16) & 0xff};
+                if (a != 255)
+                    for (std::uint32_t& v : c)
+                        v = a ? (v * 255 + a / 2) / a > 255 ? 255 : (v * 255 + a / 2) / a : 0;
+                w = (a << 24) | (c[0] << 16) | (c[1] << 8) | c[2];
+            }
+        }
+    }
+    TIFFClose(tiff);
+    return status;
+}
+
+Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
+{
+    silenceLibrary();
+    out.clear();
+    MemoryFile file;
+    file.out = &out;
+    TIFF* tiff =
+        TIFFClientOpen("memory", "w", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc);
+    if (!tiff)
+        return GenericError;
+    const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(picture.height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    if (picture.dpiX > 0 && picture.dpiY > 0) {
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(picture.dpiX));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(picture.dpiY));
+    }
+    std::vector<std::uint8_t> line(std::size_t(picture.width) * 4);
+    bool ok = true;
+    for (int y = 0; ok && y < picture.height; ++y) {
+        const std::uint32_t* src = picture.row(y);
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* p = &line[std::size_t(x) * 4];
+            p[0] = std::uint8_t(src[x] >> 16);
+            p[1] = std::uint8_t(src[x] >> 8);
+            p[2] = std::uint8_t(src[x]);
+            p[3] = std::uint8_t(src[x] >> 24);
+        }
+        ok = TIFFWriteScanline(tiff, line.data(), std::uint32_t(y), 0) >= 0;
+    }
+    TIFFClose(tiff);
+    return ok ? Ok : GenericError;
+}
+
+}  // namespace Gdiplus

@@ -1,0 +1,16 @@
+// Fuzz target: a mutated input decoded by every library-backed codec (PNG,
+// JPEG, GIF, TIFF), each reading only from the input's bytes.
+#include "platform/gdiplus/picture.h"
+
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<std::uint8_t> input(data, data + size);
+    for (auto decode : {Gdiplus::decodePng, Gdiplus::decodeJpeg, Gdiplus::decodeGif, Gdiplus::decodeTiff}) {
+        Gdiplus::Picture picture;
+        decode(input.data(), input.size(), picture);
+    }
+    return 0;
+}

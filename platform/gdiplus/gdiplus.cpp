@@ -1,0 +1,486 @@
+#include "platform/gdiplus/gdiplus.h"
+
+#include "foundation/strings/istring.h"
+#include "platform/gdiplus/bmp_dib.h"
+#include "platform/gdiplus/picture.h"
+#include "platform/gdiplus/pixel_words.h"
+
+#include <unistd.h>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace Gdiplus {
+
+namespace {
+
+std::atomic<int> g_started{0};
+std::atomic<int> g_nextFault{Ok};
+
+// The injected fault, once; Ok when none is pending.
+Status takeFault() { return Status(g_nextFault.exchange(Ok)); }
+
+std::string utf8Path(const WCHAR* path) { return path ? std::string(kyString::IString(path).asUTF8()) : std::string(); }
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, Status& status)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        status = FileNotFound;
+        return false;
+    }
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        try {
+            bytes.resize(std::size_t(size));
+        } catch (const std::bad_alloc&) {
+            std::fclose(file);
+            status = OutOfMemory;
+            return false;
+        }
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok)
+        status = GenericError;
+    return ok;
+}
+
+// The whole file is written beside the target and renamed over it only when
+// complete, so a failed save leaves the old file as it was.
+Status writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0)
+        return Win32Error;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += std::size_t(n);
+    }
+    const bool ok = ::close(fd) == 0 && written == bytes.size() && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return Win32Error;
+    }
+    return Ok;
+}
+
+struct CodecEntry {
+    GUID format;
+    const char16_t* name;
+    const char16_t* description;
+    const char16_t* extensions;
+    const char16_t* mimeType;
+    Status (*decode)(const std::uint8_t*, std::size_t, Picture&);
+    Status (*encode)(const Picture&, const EncodeOptions&, Bytes&);
+};
+
+const CodecEntry kCodecs[] = {
+    {ImageFormatBMP, u"Built-in BMP Codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", decodeBmp, encodeBmp},
+    {ImageFormatJPEG, u"Built-in JPEG Codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", decodeJpeg,
+     encodeJpeg},
+    {ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF", u"image/gif", decodeGif, encodeGif},
+    {ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", decodeTiff, encodeTiff},
+    {ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", decodePng, encodePng},
+};
+constexpr UINT kCodecCount = sizeof kCodecs / sizeof kCodecs[0];
+
+const CodecEntry* codecFor(const GUID& id)
+{
+    for (const CodecEntry& codec : kCodecs)
+        if (codec.format == id)
+            return &codec;
+    return nullptr;
+}
+
+std::size_t textUnits(const char16_t* text) { return std::char_traits<char16_t>::length(text) + 1; }
+
+std::size_t codecTextsSize(const CodecEntry& codec)
+{
+    return (textUnits(codec.name) + textUnits(u"") + textUnits(codec.description) + textUnits(codec.extensions) +
+            textUnits(codec.mimeType)) *
+           sizeof(char16_t);
+}
+
+}  // namespace
+
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, void*)
+{
+    if (!token || !input || input->GdiplusVersion != 1)
+        return InvalidParameter;
+    *token = ULONG_PTR(++g_started);
+    return Ok;
+}
+
+void GdiplusShutdown(ULONG_PTR token)
+{
+    if (token && g_started > 0)
+        --g_started;
+}
+
+Image::Image() = default;
+
+Image::Image(const WCHAR* filename, BOOL)
+{
+    Status status = Ok;
+    std::vector<std::uint8_t> bytes;
+    if (!g_started)
+        setStatus(GdiplusNotInitialized);
+    else if (!filename)
+        setStatus(InvalidParameter);
+    else if (!readWholeFile(utf8Path(filename), bytes, status))
+        setStatus(status);
+    else
+        decodeBytes(bytes.data(), bytes.size());
+}
+
+Image::Image(IStream* stream, BOOL)
+{
+    if (!g_started) {
+        setStatus(GdiplusNotInitialized);
+        return;
+    }
+    if (!stream) {
+        setStatus(InvalidParameter);
+        return;
+    }
+    std::uint64_t position = 0;
+    stream->Seek(0, STREAM_SEEK_CUR, &position);
+    const std::uint64_t size = stream->Size();
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(std::size_t(size > position ? size - position : 0));
+    } catch (const std::bad_alloc&) {
+        setStatus(OutOfMemory);
+        return;
+    }
+    std::uint32_t done = 0;
+    stream->Read(bytes.data(), std::uint32_t(bytes.size()), &done);
+    decodeBytes(bytes.data(), done);
+}
+
+Image::~Image() = default;
+
+Image* Image::FromFile(const WCHAR* filename, BOOL useEmbedded)
+{
+    return new (std::nothrow) Image(filename, useEmbedded);
+}
+Image* Image::FromStream(IStream* stream, BOOL useEmbedded) { return new (std::nothrow) Image(stream, useEmbedded); }
+
+Status Image::setStatus(Status status)
+{
+    if (status != Ok)
+        m_lastStatus = status;
+    return status;
+}
+
+void Image::decodeBytes(const std::uint8_t* data, std::size_t size)
+{
+    const Status fault = takeFault();
+    if (fault != Ok) {
+        setStatus(fault);
+        return;
+    }
+    const GUID format = sniffFormat(data, size);
+    const CodecEntry* codec = codecFor(format);
+    if (!codec) {
+        setStatus(UnknownImageFormat);
+        return;
+    }
+    Picture picture;
+    const Status status = codec->decode(data, size, picture);
+    if (status != Ok) {
+        setStatus(status);
+        return;
+    }
+    m_width = UINT(picture.width);
+    m_height = UINT(picture.height);
+    m_words = std::move(picture.words);
+    m_rawFormat = format;
+    // A file without a resolution reads as the screen's 96 dots per inch.
+    m_dpiX = picture.dpiX > 0 ? REAL(picture.dpiX) : 96.0f;
+    m_dpiY = picture.dpiY > 0 ? REAL(picture.dpiY) : 96.0f;
+    m_resolutionSet = picture.dpiX > 0;
+}
+
+Status Image::GetLastStatus()
+{
+    const Status status = m_lastStatus;
+    m_lastStatus = Ok;
+    return status;
+}
+
+UINT Image::GetWidth() { return m_width; }
+UINT Image::GetHeight() { return m_height; }
+
+Status Image::GetRawFormat(GUID* format)
+{
+    if (!format)
+        return setStatus(InvalidParameter);
+    if (m_words.empty())
+        return setStatus(WrongState);
+    *format = m_rawFormat;
+    return Ok;
+}
+
+REAL Image::GetHorizontalResolution() { return m_words.empty() ? 0.0f : m_dpiX; }
+REAL Image::GetVerticalResolution() { return m_words.empty() ? 0.0f : m_dpiY; }
+
+Status Image::encode(const CLSID* encoder, const EncoderParameters* parameters, std::vector<std::uint8_t>& out)
+{
+    const Status fault = takeFault();
+    if (fault != Ok)
+        return setStatus(fault);
+    const CodecEntry* codec = encoder ? codecFor(*encoder) : nullptr;
+    if (!codec)
+        return setStatus(InvalidParameter);
+    if (m_words.empty() || m_locked)
+        return setStatus(m_locked ? ObjectBusy : InvalidParameter);
+    EncodeOptions options;
+    for (UINT i = 0; parameters && i < parameters->Count; ++i) {
+        const EncoderParameter& p = parameters->Parameter[i];
+        if (p.Guid == EncoderQuality && p.Type == EncoderParameterValueTypeLong && p.NumberOfValues >= 1 && p.Value) {
+            const std::int32_t quality = *static_cast<const std::int32_t*>(p.Value);
+            if (quality < 0 || quality > 100)
+                return setStatus(InvalidParameter);
+            options.hasQuality = true;
+            options.quality = quality;
+        }
+    }
+    // The encoder borrows the stored words instead of a copy: a copy of a
+    // large picture costs more than many encoders take.
+    Picture picture;
+    picture.width = int(m_width);
+    picture.height = int(m_height);
+    picture.words.swap(m_words);
+    if (m_resolutionSet) {
+        picture.dpiX = m_dpiX;
+        picture.dpiY = m_dpiY;
+    }
+    Status status = Ok;
+    try {
+        status = codec->encode(picture, options, out);
+    } catch (const std::bad_alloc&) {
+        status = OutOfMemory;
+    }
+    m_words.swap(picture.words);
+    return setStatus(status);
+}
+
+Status Image::Save(const WCHAR* filename, const CLSID* encoder, const EncoderParameters* parameters)
+{
+    if (!filename)
+        return setStatus(InvalidParameter);
+    std::vector<std::uint8_t> bytes;
+    const Status status = encode(encoder, parameters, bytes);
+    if (status != Ok)
+        return status;
+    return setStatus(writeWholeFile(utf8Path(filename), bytes));
+}
+
+Status Image::Save(IStream* stream, const CLSID* encoder, const EncoderParameters* parameters)
+{
+    if (!stream)
+        return setStatus(InvalidParameter);
+    std::vector<std::uint8_t> bytes;
+    const Status status = encode(encoder, parameters, bytes);
+    if (status != Ok)
+        return status;
+    std::uint32_t done = 0;
+    if (stream->Write(bytes.data(), std::uint32_t(bytes.size()), &done) != S_OK || done != bytes.size())
+        return setStatus(Win32Error);
+    return Ok;
+}
+
+Bitmap::Bitmap(const WCHAR* filename, BOOL useEmbedded) : Image(filename, useEmbedded) {}
+Bitmap::Bitmap(IStream* stream, BOOL useEmbedded) : Image(stream, useEmbedded) {}
+
+Bitmap::Bitmap(INT width, INT height, PixelFormat format)
+{
+    if (!g_started) {
+        setStatus(GdiplusNotInitialized);
+        return;
+    }
+    if (format != PixelFormat32bppARGB && format != PixelFormat32bppPARGB) {
+        setStatus(InvalidParameter);
+        return;
+    }
+    Picture picture;
+    const Status status = allocatePicture(picture, width, height);
+    if (status != Ok) {
+        setStatus(status);
+        return;
+    }
+    m_width = UINT(width);
+    m_height = UINT(height);
+    m_words = std::move(picture.words);
+    m_rawFormat = ImageFormatMemoryBMP;
+    m_dpiX = m_dpiY = 96.0f;
+}
+
+Bitmap* Bitmap::FromFile(const WCHAR* filename, BOOL useEmbedded)
+{
+    return new (std::nothrow) Bitmap(filename, useEmbedded);
+}
+
+Bitmap* Bitmap::FromStream(IStream* stream, BOOL useEmbedded) { return new (std::nothrow) Bitmap(stream, useEmbedded); }
+
+Bitmap* Bitmap::FromGdiDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize)
+{
+    auto* bitmap = new (std::nothrow) Bitmap;
+    if (!bitmap)
+        return nullptr;
+    if (!g_started || !info || !bits) {
+        bitmap->setStatus(g_started ? InvalidParameter : GdiplusNotInitialized);
+        return bitmap;
+    }
+    Picture picture;
+    const Status status = decodeDib(static_cast<const std::uint8_t*>(info), infoSize,
+                                    static_cast<const std::uint8_t*>(bits), bitsSize, picture);
+    if (status != Ok) {
+        bitmap->setStatus(status == UnknownImageFormat ? InvalidParameter : status);
+        return bitmap;
+    }
+    bitmap->m_width = UINT(picture.width);
+    bitmap->m_height = UINT(picture.height);
+    bitmap->m_words = std::move(picture.words);
+    bitmap->m_rawFormat = ImageFormatMemoryBMP;
+    bitmap->m_dpiX = bitmap->m_dpiY = 96.0f;
+    return bitmap;
+}
+
+Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data)
+{
+    const Status fault = takeFault();
+    if (fault != Ok)
+        return setStatus(fault);
+    if (m_words.empty() || !data || (format != PixelFormat32bppARGB && format != PixelFormat32bppPARGB))
+        return setStatus(InvalidParameter);
+    if (m_locked)
+        return setStatus(WrongState);
+    const Rect area = rect ? *rect : Rect(0, 0, INT(m_width), INT(m_height));
+    if (area.X < 0 || area.Y < 0 || area.Width <= 0 || area.Height <= 0 ||
+        std::int64_t(area.X) + area.Width > std::int64_t(m_width) ||
+        std::int64_t(area.Y) + area.Height > std::int64_t(m_height))
+        return setStatus(InvalidParameter);
+
+    ARGB* first = m_words.data() + std::size_t(area.Y) * m_width + std::size_t(area.X);
+    data->Width = UINT(area.Width);
+    data->Height = UINT(area.Height);
+    data->PixelFormat = format;
+    data->Reserved = 0;
+    if (format == PixelFormat32bppARGB) {
+        // The stored words are handed out as they are.
+        data->Stride = INT(m_width * 4);
+        data->Scan0 = first;
+    } else {
+        try {
+            m_lockBuffer.resize(std::size_t(area.Width) * std::size_t(area.Height));
+        } catch (const std::bad_alloc&) {
+            return setStatus(OutOfMemory);
+        }
+        if (flags & ImageLockModeRead)
+            for (INT y = 0; y < area.Height; ++y)
+                premultiplyWords(m_lockBuffer.data() + std::size_t(y) * std::size_t(area.Width),
+                                 first + std::size_t(y) * m_width, std::size_t(area.Width));
+        data->Stride = area.Width * 4;
+        data->Scan0 = m_lockBuffer.data();
+    }
+    m_locked = true;
+    m_lockRect = area;
+    m_lockFlags = flags;
+    m_lockFormat = format;
+    return Ok;
+}
+
+Status Bitmap::UnlockBits(BitmapData* data)
+{
+    if (!m_locked || !data)
+        return setStatus(WrongState);
+    if (m_lockFormat == PixelFormat32bppPARGB) {
+        if (m_lockFlags & ImageLockModeWrite) {
+            ARGB* first = m_words.data() + std::size_t(m_lockRect.Y) * m_width + std::size_t(m_lockRect.X);
+            for (INT y = 0; y < m_lockRect.Height; ++y)
+                unpremultiplyWords(first + std::size_t(y) * m_width,
+                                   m_lockBuffer.data() + std::size_t(y) * std::size_t(m_lockRect.Width),
+                                   std::size_t(m_lockRect.Width));
+        }
+        std::vector<ARGB>().swap(m_lockBuffer);
+    }
+    m_locked = false;
+    return Ok;
+}
+
+Status Bitmap::SetResolution(REAL x, REAL y)
+{
+    if (!(x > 0) || !(y > 0))
+        return setStatus(InvalidParameter);
+    m_dpiX = x;
+    m_dpiY = y;
+    m_resolutionSet = true;
+    return Ok;
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height)
+{
+    if (!m_target || !image || image->m_words.empty() || m_target->m_locked)
+        return InvalidParameter;
+    if (x != 0 || y != 0 || width != INT(image->m_width) || height != INT(image->m_height) ||
+        image->m_width != m_target->m_width || image->m_height != m_target->m_height)
+        return NotImplemented;
+    m_target->m_words = image->m_words;
+    return Ok;
+}
+
+Status GetImageEncodersSize(UINT* count, UINT* size)
+{
+    if (!count || !size)
+        return InvalidParameter;
+    std::size_t bytes = kCodecCount * sizeof(ImageCodecInfo);
+    for (const CodecEntry& codec : kCodecs)
+        bytes += codecTextsSize(codec);
+    *count = kCodecCount;
+    *size = UINT(bytes);
+    return Ok;
+}
+
+Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
+{
+    UINT wantedCount = 0, wantedSize = 0;
+    GetImageEncodersSize(&wantedCount, &wantedSize);
+    if (!encoders || count != wantedCount || size < wantedSize)
+        return InvalidParameter;
+    auto* text = reinterpret_cast<char16_t*>(encoders + kCodecCount);
+    auto place = [&text](const char16_t* value) {
+        const std::size_t units = textUnits(value);
+        std::memcpy(text, value, units * sizeof(char16_t));
+        const char16_t* placed = text;
+        text += units;
+        return placed;
+    };
+    for (UINT i = 0; i < kCodecCount; ++i) {
+        ImageCodecInfo& info = encoders[i];
+        std::memset(&info, 0, sizeof info);
+        info.Clsid = kCodecs[i].format;
+        info.FormatID = kCodecs[i].format;
+        info.CodecName = place(kCodecs[i].name);
+        info.DllName = place(u"");
+        info.FormatDescription = place(kCodecs[i].description);
+        info.FilenameExtension = place(kCodecs[i].extensions);
+        info.MimeType = place(kCodecs[i].mimeType);
+        info.Version = 1;
+    }
+    return Ok;
+}
+
+void SetNextFault(Status status) { g_nextFault = status; }
+
+}  // namespace Gdiplus

@@ -1,0 +1,113 @@
+#pragma once
+// The imaging calls the program makes: start-up and shut-down, bitmaps
+// decoded from files, streams and DIBs or made empty, pixel locks in straight
+// or premultiplied 32-bit ARGB, resolution, the installed encoders and saving
+// to files and streams. Bitmaps store straight ARGB words.
+
+#include "platform/gdiplus/hglobal_stream.h"
+#include "platform/gdiplus/types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Gdiplus {
+
+// Version must be 1. Bitmaps made while the library is not started answer
+// GdiplusNotInitialized.
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, void* output);
+void GdiplusShutdown(ULONG_PTR token);
+
+class Image {
+public:
+    // Decodes a file (UTF-16 path) or the rest of a stream; the status
+    // tells whether that worked.
+    explicit Image(const WCHAR* filename, BOOL useEmbeddedColorManagement = 0);
+    explicit Image(IStream* stream, BOOL useEmbeddedColorManagement = 0);
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    static Image* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = 0);
+    static Image* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = 0);
+
+    // The status of the last failed call, Ok when none failed; reading it
+    // resets it to Ok.
+    Status GetLastStatus();
+    UINT GetWidth();
+    UINT GetHeight();
+    Status GetRawFormat(GUID* format);
+    REAL GetHorizontalResolution();
+    REAL GetVerticalResolution();
+
+    Status Save(const WCHAR* filename, const CLSID* encoder, const EncoderParameters* parameters = nullptr);
+    Status Save(IStream* stream, const CLSID* encoder, const EncoderParameters* parameters = nullptr);
+
+protected:
+    friend class Graphics;
+    Image();
+    Status setStatus(Status status);
+    void decodeBytes(const std::uint8_t* data, std::size_t size);
+    Status encode(const CLSID* encoder, const EncoderParameters* parameters, std::vector<std::uint8_t>& out);
+
+    UINT m_width = 0;
+    UINT m_height = 0;
+    std::vector<ARGB> m_words;  // straight, top row first
+    GUID m_rawFormat = ImageFormatUndefined;
+    // Resolution in dots per inch (96 until set); a new bitmap whose
+    // resolution was never set is saved without one.
+    REAL m_dpiX = 0;
+    REAL m_dpiY = 0;
+    bool m_resolutionSet = false;
+    Status m_lastStatus = Ok;
+    bool m_locked = false;
+    std::vector<ARGB> m_lockBuffer;
+    Rect m_lockRect;
+    UINT m_lockFlags = 0;
+    PixelFormat m_lockFormat = 0;
+};
+
+class Bitmap : public Image {
+public:
+    explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = 0);
+    explicit Bitmap(IStream* stream, BOOL useEmbeddedColorManagement = 0);
+    // A new transparent bitmap; only the two 32-bit ARGB formats are made.
+    Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
+
+    static Bitmap* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = 0);
+    static Bitmap* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = 0);
+    // A bitmap from a DIB description (header, masks, colour table) and its
+    // bits, each read within its given size.
+    static Bitmap* FromGdiDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize);
+
+    // One lock at a time. PixelFormat32bppPARGB hands out premultiplied
+    // words and takes them back on unlock; PixelFormat32bppARGB the stored
+    // straight words.
+    Status LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data);
+    Status UnlockBits(BitmapData* data);
+    Status SetResolution(REAL x, REAL y);
+
+private:
+    Bitmap() = default;
+};
+
+// A stand-in for drawing one image onto a bitmap: only the unscaled copy
+// at the origin that the program needs, which replaces the target's pixels.
+class Graphics {
+public:
+    explicit Graphics(Image* target) : m_target(target) {}
+    Status DrawImage(Image* image, INT x, INT y, INT width, INT height);
+
+private:
+    Image* m_target;
+};
+
+// The installed encoders: BMP, JPEG, GIF, TIFF and PNG, in that order.
+Status GetImageEncodersSize(UINT* count, UINT* size);
+// Fills a buffer of the size above: the records, then their texts.
+Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders);
+
+// Fault injection for tests: the next decode, lock or save (whichever
+// comes first) answers the given status instead of working. Ok clears it.
+void SetNextFault(Status status);
+
+}  // namespace Gdiplus

@@ -1,0 +1,69 @@
+#include "platform/gdiplus/pixel_words.h"
+
+namespace Gdiplus {
+
+namespace {
+
+std::uint32_t swapped(std::uint32_t w) { return (w & 0xff00ff00u) | ((w >> 16) & 0xffu) | ((w & 0xffu) << 16); }
+
+std::uint32_t timesAlpha(std::uint32_t c, std::uint32_t a)
+{
+    const std::uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+std::uint32_t overAlpha(std::uint32_t c, std::uint32_t a)
+{
+    const std::uint32_t v = (c * 255 + a / 2) / a;
+    return v > 255 ? 255 : v;
+}
+
+}  // namespace
+
+void swapRedBlue(std::uint32_t* words, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        words[i] = swapped(words[i]);
+}
+
+void copySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        target[i] = swapped(source[i]);
+}
+
+std::uint32_t premultiplyWord(std::uint32_t w)
+{
+    const std::uint32_t a = w >> 24;
+    if (a == 255)
+        return w;
+    if (a == 0)
+        return 0;
+    return (a << 24) | (timesAlpha((w >> 16) & 0xff, a) << 16) | (timesAlpha((w >> 8) & 0xff, a) << 8) |
+           timesAlpha(w & 0xff, a);
+}
+
+std::uint32_t unpremultiplyWord(std::uint32_t w)
+{
+    const std::uint32_t a = w >> 24;
+    if (a == 255)
+        return w;
+    if (a == 0)
+        return 0;
+    return (a << 24) | (overAlpha((w >> 16) & 0xff, a) << 16) | (overAlpha((w >> 8) & 0xff, a) << 8) |
+           overAlpha(w & 0xff, a);
+}
+
+void premultiplyWords(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        target[i] = premultiplyWord(source[i]);
+}
+
+void unpremultiplyWords(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        target[i] = unpremultiplyWord(source[i]);
+}
+
+}  // namespace Gdiplus

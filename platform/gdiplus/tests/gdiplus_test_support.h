@@ -1,0 +1,78 @@
+#pragma once
+// Shared pieces of the imaging tests: the library started for one test, a
+// patterned picture, UTF-16 paths in the test's temporary folder.
+
+#include "platform/gdiplus/gdiplus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace gdiplus_test {
+
+class Started : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Gdiplus::GdiplusStartupInput input;
+        ASSERT_EQ(Gdiplus::Ok, Gdiplus::GdiplusStartup(&m_token, &input, nullptr));
+    }
+    void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
+
+private:
+    Gdiplus::ULONG_PTR m_token = 0;
+};
+
+inline std::string tempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+inline std::u16string utf16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// Straight B, G, R, A words with every byte varying; alpha 255 when opaque.
+inline std::vector<std::uint32_t> patternWords(int width, int height, bool opaque)
+{
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t a = opaque ? 255 : std::uint32_t(x * 37 + y * 11) % 256;
+            words.push_back((a << 24) | (std::uint32_t(x * 29 % 256) << 16) | (std::uint32_t(y * 53 % 256) << 8) |
+                            std::uint32_t(x * y * 7 % 256));
+        }
+    return words;
+}
+
+// Copies words into a new bitmap through a straight write lock.
+inline Gdiplus::Bitmap* bitmapWith(int width, int height, const std::vector<std::uint32_t>& words)
+{
+    auto* bitmap = new Gdiplus::Bitmap(width, height);
+    Gdiplus::BitmapData data;
+    Gdiplus::Rect all(0, 0, width, height);
+    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return bitmap;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            static_cast<std::uint32_t*>(data.Scan0)[y * data.Stride / 4 + x] = words[std::size_t(y * width + x)];
+    bitmap->UnlockBits(&data);
+    return bitmap;
+}
+
+inline std::vector<std::uint32_t> wordsOf(Gdiplus::Bitmap& bitmap, Gdiplus::PixelFormat format)
+{
+    std::vector<std::uint32_t> words;
+    Gdiplus::BitmapData data;
+    Gdiplus::Rect all(0, 0, int(bitmap.GetWidth()), int(bitmap.GetHeight()));
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, format, &data) != Gdiplus::Ok)
+        return words;
+    for (unsigned y = 0; y < data.Height; ++y)
+        for (unsigned x = 0; x < data.Width; ++x)
+            words.push_back(static_cast<const std::uint32_t*>(data.Scan0)[y * unsigned(data.Stride) / 4 + x]);
+    bitmap.UnlockBits(&data);
+    return words;
+}
+
+}  // namespace gdiplus_test
