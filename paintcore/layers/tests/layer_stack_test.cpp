@@ -1,5 +1,7 @@
 #include "paintcore/layers/layer_stack.h"
 
+#include "foundation/core/program_clock.h"
+
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/testing/fake_paint_core_host.h"
@@ -127,6 +129,18 @@ TEST_F(LayerStackTest, UnusableViewAnswersGiveAnEmptyView)
         stack.DuplicateCurrentLayer(false);
         EXPECT_EQ(stack.GetLayerCount(), 2);
     }
+}
+
+TEST_F(LayerStackTest, OutlineTimerRunsOnTheProgramClock)
+{
+    kyOS::ScopedManualClock clock;
+    host.creationFlags = 1;
+    LayerStack stack(nullptr, 0);
+    EXPECT_EQ(host.countCalls("startTimer"), 1);
+    clock.advanceMilliseconds(99);
+    EXPECT_EQ(host.runDueTimers(), 0);
+    clock.advanceMilliseconds(1);
+    EXPECT_EQ(host.runDueTimers(), 1);
 }
 
 TEST_F(LayerStackTest, UndoCopyKeepsHandlesAndCurrentPosition)
@@ -423,6 +437,21 @@ TEST_F(LayerStackTest, DuplicateIsNamedAndPlacedAboveTheRun)
     stack.DuplicateCurrentLayer(false);
     EXPECT_EQ(Names(stack), (std::vector<std::string>{"B-1", "B", "M", "B-2", "C"}));
     EXPECT_EQ(stack.GetCurrentLayerPosition(), 4);
+}
+
+TEST_F(LayerStackTest, DuplicateKeepsOnlyWhatTheMaskLeavesOpen)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(0, 0, 0, 8, 8, 1), 0xFF0000FFu);
+    ilImageRef mask(NewSmartImage(1, 0));
+    FillBoxWith(mask.get(), ilTile(0, 0, 0, 4, 8, 1), 255);
+    stack.SetMaskImage(mask.get());
+    stack.DuplicateCurrentLayer(false);
+    ilImage* copy = stack.GetCurrentLayer()->GetColorImage();
+    EXPECT_EQ(PixelAt(copy, 1, 1), 0u);
+    EXPECT_EQ(PixelAt(copy, 5, 1), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(stack.FindLayer(1)->GetColorImage(), 1, 1), 0xFF0000FFu);
 }
 
 TEST_F(LayerStackTest, OneChannelImageMakesAMaskLayer)
