@@ -80,6 +80,10 @@ public:
         visible = on;
         visibilityChanged = 1;
     }
+    int GetVisibilityChanged() const { return visibilityChanged; }
+    void SetVisibilityChanged(int kind) { visibilityChanged = kind; }
+    bool GetEditorFlag() const { return editorFlag != 0; }
+    void SetEditorFlag(bool on) { editorFlag = on; }
     bool IsActive() const { return active != 0; }
     void SetActive(bool on)
     {

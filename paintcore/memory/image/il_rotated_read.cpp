@@ -97,7 +97,7 @@ int ilMBMemoryImg::readScaled(float x, float y, float w, float h, void* out, int
     if (!data || csize != 4 || dataType != ilUInt8 || !(xScale.factor > 0) || !(yScale.factor > 0))
         return status = 0;
     uint32_t background = 0;
-    if (PaintManager* manager = PaintManager::current())
+    if (PaintManagerServices* manager = PaintManagerServices::current())
         if (const kyColorRGBA* color = manager->GetBackgroundColor(-2))
             color->toPackedRGBA(&background);
     const ilPictureView view{data, xsize, ysize};

@@ -3,13 +3,41 @@
 namespace {
 PaintCoreHostCallbacks gDefaultCallbacks;
 PaintCoreHostCallbacks* gCallbacks = nullptr;
-PaintManager* gManager = nullptr;
+PaintManagerServices* gManager = nullptr;
 }  // namespace
+
+void PaintCoreHostCallbacks::viewTransform(void*, float* offsetX, float* offsetY, float* scaleX, float* scaleY)
+{
+    *offsetX = 0.0f;
+    *offsetY = 0.0f;
+    *scaleX = 1.0f;
+    *scaleY = 1.0f;
+}
+
+void PaintCoreHostCallbacks::viewImageSize(void*, int* width, int* height)
+{
+    *width = 2024;
+    *height = 2024;
+}
+
+void PaintCoreHostCallbacks::screenSize(int* width, int* height)
+{
+    *width = 1920;
+    *height = 1280;
+}
+
+void PaintCoreHostCallbacks::viewColorTransform(void*, float multipliers[4], float offsets[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        multipliers[i] = 1.0f;
+        offsets[i] = 0.0f;
+    }
+}
 
 PaintCoreHostCallbacks& PaintCoreHostCallbacks::current() { return gCallbacks ? *gCallbacks : gDefaultCallbacks; }
 
 void PaintCoreHostCallbacks::install(PaintCoreHostCallbacks* callbacks) { gCallbacks = callbacks; }
 
-PaintManager* PaintManager::current() { return gManager; }
+PaintManagerServices* PaintManagerServices::current() { return gManager; }
 
-void PaintManager::install(PaintManager* manager) { gManager = manager; }
+void PaintManagerServices::install(PaintManagerServices* manager) { gManager = manager; }

@@ -87,7 +87,7 @@ TEST(RotatedRead, WritesOnlyInsideTheBuffer)
 
 namespace {
 
-struct FixedBackground : PaintManager {
+struct FixedBackground : PaintManagerServices {
     kyColorRGBA color{1, 0, 0, 1};
     const kyColorRGBA* GetBackgroundColor(int stackIndex) override { return stackIndex == -2 ? &color : nullptr; }
 };
@@ -105,9 +105,9 @@ TEST(RotatedRead, ReadScaledUsesTheBackgroundColour)
     EXPECT_EQ(pixelAt(out, 4, bw, 0, 0), 0u);  // no paint manager: 0
 
     FixedBackground background;
-    PaintManager::install(&background);
+    PaintManagerServices::install(&background);
     EXPECT_EQ(u.image.readScaled(0, 0, 16, 16, out.data(), 0, 0, bw, bh, 0), 0);
-    PaintManager::install(nullptr);
+    PaintManagerServices::install(nullptr);
     EXPECT_EQ(pixelAt(out, 4, bw, 0, 0), 0xFF0000FFu);
     EXPECT_EQ(pixelAt(out, 4, bw, bw / 2, bh / 2), 0xFF336699u);
 

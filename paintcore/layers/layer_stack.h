@@ -1,0 +1,309 @@
+#pragma once
+
+// One open picture of the paint core: a doubly linked list of layers (bottom
+// to top, linked through the layers' own links), a selection layer outside
+// the list, the current layer with the paint operations that painting uses on
+// it, the binding to the host's view and the caches that make redrawing
+// cheap.
+//
+// Layers are addressed by position, counted from 1 at the bottom: the count
+// is the top, count + 1 the selection layer and -2 the current layer; -1
+// means none. Handles stay with a layer for its whole life.
+
+#include "foundation/maths/color_rgba.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/view_transform.h"
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
+#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/ops/masking_paint_ops.h"
+#include "paintcore/ops/paint_ops.h"
+#include "paintcore/ops/resource.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace paintcore {
+
+// Flag bits the stack keeps on its layers.
+constexpr uint32_t kLayerPaintFlag = 0x1;
+constexpr uint32_t kLayerBackgroundFlag = 0x2;
+constexpr uint32_t kLayerTextFlag = 0x4;
+constexpr uint32_t kLayerAboveBackgroundFlag = 0x8;
+constexpr uint32_t kLayerBelowBackgroundFlag = 0x10;
+constexpr uint32_t kLayerSpecialFlag = 0x40;
+// The flag word of every layer the stack creates.
+constexpr int kNewLayerFlags = 0xA1;
+
+// A partial composite of some layers, named by their resource ids.
+struct CompositeCacheEntry {
+    std::vector<int32_t> layerIds;
+    ilImageRef image;
+};
+
+// How often the stack asked for each kind of redraw; the composites
+// themselves are built elsewhere.
+struct RefreshCounts {
+    int below = 0;
+    int above = 0;
+    int invalidate = 0;
+};
+
+class LayerStack : public Resource {
+public:
+    static constexpr int kCurrent = -2;
+    static constexpr int kNone = -1;
+
+    LayerStack();
+    LayerStack(ViewerParms* parms, int slot);
+    // A copy for undo: clones of the layers (same handles), sharing the
+    // cached images and paint operations of the source.
+    explicit LayerStack(LayerStack& source);
+    LayerStack(const LayerStack&) = delete;
+    LayerStack& operator=(const LayerStack&) = delete;
+    ~LayerStack() override;
+
+    void ResetState();
+
+    // Plain accessors.
+    int GetCurrentLayerHandle() const { return currentLayer ? currentLayer->GetHandle() : -1; }
+    int GetSelectionLayerHandle() const { return selectionLayer ? selectionLayer->GetHandle() : -1; }
+    bool IsSelectionLayerCurrent() const { return currentLayer && currentLayer == selectionLayer; }
+    void SetPresentThroughHost(bool present, bool clearDamage);
+    bool GetPresentThroughHost() const { return presentThroughHost != 0; }
+    bool GetClearDamageAfterUpdate() const { return clearDamageAfterUpdate != 0; }
+    void SetCanvasOrigin(int x, int y);
+    void GetCanvasOrigin(int* x, int* y) const;
+    bool GetMaskApplies() const { return maskApplies != 0; }
+    void SetMaskApplies(bool on) { maskApplies = on; }
+    bool GetSoloCurrent() const { return soloCurrent != 0; }
+    void SetSoloCurrent(bool on) { soloCurrent = on; }
+    bool GetViewOptionA() const { return viewOptionA != 0; }
+    void SetViewOptionA(bool on) { viewOptionA = on; }
+    bool GetViewOptionB() const { return viewOptionB != 0; }
+    void SetViewOptionB(bool on) { viewOptionB = on; }
+    const char* GetXmlMetadata() const { return xmlMetadata; }
+    void SetXmlMetadata(const char* text);
+    bool IsInProxy() const { return inProxy != 0; }
+    int GetOutlineTimer() const { return outlineTimer; }
+    const kyColorRGBA& GetBackgroundColor() const { return backgroundColor; }
+    ilImage* GetViewImage() const { return viewImage.get(); }
+    const ilTile& GetCanvasBox() const { return canvasBox; }
+    const ilTile& GetDamageBox() const { return damageBox; }
+    bool GetDeferredInvalidate() const { return deferredInvalidate != 0; }
+    bool GetPaintStencil() const { return paintStencil != 0; }
+    void SetPaintStencil(bool on) { paintStencil = on; }
+    const RefreshCounts& GetRefreshCounts() const { return refreshCounts; }
+    // The mask the masking operations paint through (kept by the selection
+    // and mask-layer code).
+    ilImage* GetMaskImage() const { return maskImage.get(); }
+    void SetMaskImage(ilImage* image) { maskImage = image; }
+    ilImage* GetCachedComposite() const { return cachedComposite.get(); }
+    void SetCachedComposite(ilImage* image) { cachedComposite = image; }
+    std::vector<CompositeCacheEntry>& GetCompositeCache() { return compositeCache; }
+
+    // Lookup.
+    int GetLayerCount() const { return layerCount; }
+    Layer* FindLayer(int position) const;
+    Layer* FindLayerByHandle(int handle) const;
+    int GetLayerPosition(const Layer* layer) const;
+    int FindLayerPositionByHandle(int handle) const;
+    int GetLayerHandle(int position) const;
+    int GetCurrentLayerPosition() const;
+    int GetBottomLayerHandle() const { return bottomLayer ? bottomLayer->GetHandle() : -1; }
+    int GetTopLayerHandle() const { return topLayer ? topLayer->GetHandle() : -1; }
+    Layer* FindFirstPaintableLayer() const;
+    bool IsNameUnused(const char* name) const;
+    Layer* GetBottomLayer() const { return bottomLayer; }
+    Layer* GetTopLayer() const { return topLayer; }
+    Layer* GetSelectionLayer() const { return selectionLayer; }
+    Layer* GetCurrentLayer() const { return currentLayer; }
+
+    void UpdateLayerFlags();
+    void Dump();
+
+    // Properties of the layer at a position.
+    bool IsLayerVisible(int position) const;
+    void SetLayerVisible(int position, bool visible, int kind);
+    bool IsLayerLocked(int position) const;
+    void SetLayerLocked(int position, bool locked);
+    bool GetLayerEditorFlag(int position) const;
+    void SetLayerEditorFlag(int position, bool on);
+    int GetPreserveTransparency(int position) const;
+    void SetPreserveTransparency(int position, int value);
+    bool IsLayerActive(int position) const;
+    void SetLayerActive(bool active, int position);
+    bool IsLayerEnabled(int position) const;
+    void SetLayerEnabled(int position, bool enabled);
+    bool IsMaskLayer(int position) const;
+    bool IsStencilLayer(int position) const;
+    const char* GetLayerName(int position) const;
+    void SetLayerName(int position, const char* name);
+    const char* GetLayerXmlMetadata(int position) const;
+    void SetLayerXmlMetadata(int position, const char* text);
+    uint32_t GetLayerFlags(int position) const;
+    void SetLayerFlags(int position, uint32_t flags);
+    void SetLayerFlagBits(int position, uint32_t bits, bool on);
+    int GetLayerBlendMode(int position) const;
+    void SetLayerBlendMode(int position, int mode);
+    int GetLayerColorTag(int position) const;
+    void SetLayerColorTag(int position, int tag);
+    float GetLayerOpacity(int position) const;
+    void SetLayerOpacity(int position, float opacity);
+    float GetLayerOverlayOpacity(int position) const;
+    void SetLayerOverlayOpacity(int position, float opacity);
+    kyColorRGBA GetLayerOverlayColor(int position) const;
+    void SetLayerOverlayTint(int position, const kyColorRGBA& color);
+    LayerTextObj* GetLayerTextObj(int position) const;
+    void SetLayerTextObj(int position, LayerTextObj* object);
+    void GetLayerOffset(int position, int* x, int* y) const;
+    void GetLayerOffsetF(int position, float* x, float* y) const;
+    void SetLayerThumbnailSize(int position, int width, int height);
+    void SetOtherLayersVisible(bool visible, int kind);
+    void ShowOnlyCurrentMasks();
+
+    // Stack-wide overlay settings.
+    void GetSelectionTint(kyColorRGBA* out) const { *out = selectionTint; }
+    void GetMaskTint(kyColorRGBA* out) const { *out = maskTint; }
+    float GetSelectionOverlayOpacity() const { return selectionOverlayOpacity; }
+    float GetMaskOverlayOpacity() const { return maskOverlayOpacity; }
+    void SetFillColor(const kyColorRGBA& color) { fillColor = color; }
+    const kyColorRGBA& GetFillColor() const { return fillColor; }
+
+    // Layer content by handle.
+    ilTile GetLayerBounds(int handle) const;
+    ilImage* GetLayerImageAndOffset(int handle, int* x, int* y) const;
+    void GetLayerPivotInCanvas(int position, float* x, float* y, uint8_t* valid) const;
+    bool CompositeImageOverLayer(ilImage* image, int handle);
+    bool HasStencilContent(int position) const;
+    void ApplyLayerStencil(int position, bool withComposite);
+    void ResetLayerStencil(int position);
+    void ClearLayerStencil(int position);
+
+    // Caches.
+    void ClearCachedComposite() { cachedComposite = nullptr; }
+    void RecordChangedLayer(Layer* layer);
+    void NotifyCurrentChanged(uint8_t layersChanged);
+
+    // The current paint operations.
+    PaintOps* GetCurrentPaintOps();
+    void SetStampBlendStyle(int style);
+    void SetBlendParamA(float value);
+    void SetMarkerBlend(bool on);
+    void RefreshProxyLayers();
+
+    // Adding, removing and moving layers.
+    int AddLayer(ilImage* color, ilImage* second, bool mask, bool stencil, int ignored, bool shape, int kind,
+                 int position, bool refresh, int x, int y, bool compact);
+    int AddLayerObject(Layer* layer, int position, bool refresh);
+    void InsertLayerAbove(Layer* layer, bool skipAttached, int position);
+    void UnlinkLayer(Layer* layer);
+    void RemoveLayer(Layer* layer);
+    void DeleteLayer(int handle, bool refresh);
+    void RemoveAllLayers();
+    void RemoveMaskLayers();
+    void SetCurrentLayer(int position, bool refresh, bool force);
+    void MoveCurrentLayerTo(int position);
+    void MoveCurrentLayerToStack(LayerStack* other, int position);
+    void DuplicateCurrentLayer(bool ignored);
+    int CopyLayerFromStack(int handle, LayerStack* other);
+    void CopyFrom(LayerStack& other);
+    void TrimLayerToCanvasMargin(int handle);
+    int SetCurrentPositionCache(int position);
+    // The current layer and the ordinary layer's mask and stencil layers
+    // directly above it, bottom first.
+    std::vector<Layer*> CollectAttachedRun(Layer* layer) const;
+
+    // Steps that belong to the composites, damage and proxy mode; here they
+    // only keep their bookkeeping.
+    void InvalidateBelow();
+    void InvalidateAbove();
+    void Invalidate(bool below, bool above);
+    void ExitProxy();
+    void RefreshCanvasBox();
+    void AddDamage(const ilTile& box);
+    void RefreshMaskImage() {}
+
+private:
+    void ConstructMembers();
+    void BindView();
+    void ResetSelectionMask();
+    void StopOutlineTimer();
+    static void OnOutlineTick(void* context);
+    void ReleaseLayers();
+    void LinkAbove(Layer* layer, Layer* anchor);
+    void DropCacheEntriesAbove(Layer* layer);
+    void CopyCompositeCache(const LayerStack& source, const std::vector<std::pair<int, int>>& idPairs);
+    void ClearPickupImage();
+
+    int32_t updateLockCount = 0;
+    void* view = nullptr;
+    ViewTransform viewTransform;
+    uint8_t viewChanged = 0;
+    uint8_t presentThroughHost = 0;
+    uint8_t clearDamageAfterUpdate = 1;
+    uint8_t paintStencil = 0;
+    ilImageRef viewImage;
+    ResourceRef<PaintOps> viewOps;
+    ilTile canvasBox;
+    int32_t canvasOriginX = 0, canvasOriginY = 0;
+    kyColorRGBA fillColor{0.0f, 0.0f, 0.0f, 0.0f};
+    ilTile outlineBox;
+    kyColorRGBA backgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t layerCount = 0;
+    Layer* bottomLayer = nullptr;
+    Layer* topLayer = nullptr;
+    Layer* selectionLayer = nullptr;
+    int32_t outlineMode = 0;
+    uint8_t maskApplies = 1;
+    int32_t currentPosition = -1;
+    Layer* currentLayer = nullptr;
+    ResourceRef<PaintOps> currentOps;
+    ResourceRef<PaintOps> layerOps;
+    ResourceRef<MaskingPaintOps> maskingOps;
+    ilTile pendingDamage;
+    ilTile damageBox;
+    ilTile viewDamageBox;
+    ilTile lastDirtyBox;
+    uint8_t fullRedraw = 0;
+    uint8_t deferredInvalidate = 0;
+    ilImageRef renderImage;
+    ResourceRef<PaintOps> renderOps;
+    ResourceRef<Resource> renderBlender;
+    void* renderPixels = nullptr;
+    uint8_t hasRenderTarget = 0;
+    int32_t renderWidth = 0, renderHeight = 0;
+    ilImageRef belowComposite;
+    ilImageRef aboveComposite;
+    uint8_t aboveAllNormal = 1;
+    ilImageRef proxyBelowImage;
+    ilImageRef proxyAboveImage;
+    int32_t proxyCacheKey = 0;
+    ilImageRef proxyPicture;
+    ilImageRef maskImage;
+    uint8_t viewOptionA = 1;
+    uint8_t viewOptionB = 1;
+    ilImageRef outlinePattern;
+    ilImageRef outlineOverlay;
+    int32_t outlineTimer = 0;
+    int32_t outlinePhase = 2147483647;
+    uint8_t transparentBackground = 0;
+    uint8_t inProxy = 0;
+    uint8_t proxyUserFlag = 0;
+    int32_t proxyCount = 0;
+    int32_t* proxyPositions = nullptr;
+    ilImageRef scratchImage;
+    ResourceRef<PaintOps> scratchOps;
+    uint8_t selectionChanged = 1;
+    float selectionOverlayOpacity = 0.5f;
+    float maskOverlayOpacity = 0.5f;
+    kyColorRGBA selectionTint{0.7245f, 0.4274f, 0.396f, 1.0f};
+    kyColorRGBA maskTint{1.0f, 0.0f, 0.0f, 1.0f};
+    uint8_t soloCurrent = 0;
+    ilImageRef cachedComposite;
+    char* xmlMetadata = nullptr;
+    std::vector<CompositeCacheEntry> compositeCache;
+    RefreshCounts refreshCounts;
+};
+
+}  // namespace paintcore
