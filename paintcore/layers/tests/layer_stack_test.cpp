@@ -68,14 +68,15 @@ TEST_F(LayerStackTest, PositionsOutsideTheStackAddressNothing)
     EXPECT_TRUE(stack.IsSelectionLayerCurrent());
 }
 
-// Handles count per process; every test runs in a process of its own.
-TEST_F(LayerStackTest, HandlesStartAtZeroAndDuplicatesGetNewOnes)
+// Handles count per process, so only their order is checked here.
+TEST_F(LayerStackTest, ADuplicateGetsTheNextHandle)
 {
     LayerStack stack;
     Add(stack);
-    EXPECT_EQ(stack.GetLayerHandle(1), 0);
+    const int first = stack.GetLayerHandle(1);
+    EXPECT_GE(first, 0);
     stack.DuplicateCurrentLayer(false);
-    EXPECT_EQ(stack.GetLayerHandle(2), 1);
+    EXPECT_EQ(stack.GetLayerHandle(2), first + 1);
 }
 
 TEST_F(LayerStackTest, ConstructionAndDestructionCallTheHostInOrder)
