@@ -49,6 +49,10 @@ Layer::Layer(const Layer& source) : Resource()
 {
     StartRecord();
     SetXmlMetadata(source.xmlMetadata);
+    // A clone shares the full-resolution images, never the working copies.
+    Layer& original = const_cast<Layer&>(source);
+    if (original.inProxy)
+        original.ResetProxy(false);
     colorImage = source.colorImage;
     stencilImage = source.stencilImage;
     auxImage = source.auxImage;

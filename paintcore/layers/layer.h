@@ -11,13 +11,19 @@
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_quad.h"
 #include "paintcore/memory/image/il_tile.h"
+#include "paintcore/memory/smart/smart_image_transform.h"
 #include "paintcore/ops/paint_ops.h"
 #include "paintcore/ops/resource.h"
 
 #include <cstdint>
 
+class ilSmartImage;
+
 namespace paintcore {
+
+struct ThumbnailLayout;
 
 class Layer : public Resource {
 public:
@@ -43,6 +49,12 @@ public:
     virtual Layer* SetTransform(ViewTransform transform, float x, float y);
     virtual void SetTransformRecord(LayerTransformRecord record);
     virtual void GetBounds(ilTile* out, bool shapeBounds);
+    virtual void ResetProxy(bool keepProxySource);
+    virtual void BuildProxy(int keep, int level, bool keepProxySource);
+    virtual void WarpToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
+    virtual void TransformAffine(const LayerResampleRecord& record);
+    virtual void WarpProxyToQuad(const Quad& quad, int filterKind, int ignored, double biasX, double biasY);
+    virtual void TransformProxyAffine(const LayerResampleRecord& record);
     virtual void InvertMask();
     virtual void RenderHook(bool a, bool b);
     virtual Layer* Clone();
@@ -139,6 +151,18 @@ public:
     void GetPivot(float* x, float* y, uint8_t* valid);
     void SetPivot(float x, float y, uint8_t valid);
 
+    // Proxy mode of interactive transforms.
+    bool IsInProxy() const { return inProxy != 0; }
+    void RebuildProxy();
+    const ViewTransform& GetProxyTransform() const { return transform; }
+    // The display-only road's picture of the transformed layer: a new image
+    // with one reference for the caller, or null when there is no source.
+    ilImageRef RenderProxyTransformed(const ViewTransform& view, const ilTile& box, ilPointF inPoint,
+                                      ilPointF* outPoint);
+    // The target every interactive step renders into (null when none).
+    static ilImage* GetProxyTransformScratch();
+    static void ReleaseProxyTransformScratch();
+
     // Content, thumbnail and stencil.
     void ShrinkWrap(bool pageGranular, bool flag);
     void GetContentBounds(ilTile* out);
@@ -185,10 +209,20 @@ private:
     // The properties that a clone and a duplicate both take over.
     void CopyProperties(const Layer& source);
     void SetThumbnailBox(const ilTile& box, int shiftX, int shiftY);
+    ilImageRef ScaledPicture(const ThumbnailLayout& layout);
     void DropThumbnail();
     // Factor at which a mask or stencil layer shows, 1 for a paint layer.
     float OverlayFactor() const;
     void MultiplyByStencilComposite(const ilTile* box, PaintOps* ops);
+    // The content made ready for a committed transform: proxy reset,
+    // trimmed, stencil baked; the offset moves by the box's corner.
+    ilImageRef ExtractForTransform(int margin);
+    // Both render with the picture's corner at (0, 0) and return its size
+    // in `area`.
+    ilImageRef TransformImageAffine(ilSmartImage* source, const LayerResampleRecord& record, ilTile* area);
+    ilImageRef WarpImageToQuad(ilSmartImage* source, const Quad& quad, int filterKind, double biasX, double biasY,
+                               ilTile* area);
+    void ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area);
     void FlipPass(ilImage* color, const ilTile& grid, bool vertical, bool& slow);
 
     uint32_t flags = 0;

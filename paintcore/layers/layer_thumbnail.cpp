@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMinThumbnailSide = 16;
 constexpr int kMaxThumbnailSide = 256;
+constexpr int kPictureChannels = 4;
 
 void ClearImage(ilImage* image)
 {
@@ -68,6 +69,26 @@ void Layer::SetThumbnailSize(int width, int height)
     }
 }
 
+// The padded content region scaled to fit: the fit-to-size render writes
+// four-channel words, so the picture has four channels whatever the layer's.
+ilImageRef Layer::ScaledPicture(const ThumbnailLayout& layout)
+{
+    ilMBMemoryImg* scaled = static_cast<ilMBMemoryImg*>(
+        NewThumbnailImage(int(layout.scaledWidth), int(layout.scaledHeight), kPictureChannels));
+    ilImageRef held(scaled);
+    if (!colorImage)
+        return held;
+    const int width = layout.width + layout.padX, height = layout.height + layout.padY;
+    ilSmartImage* region = NewSmartImage(kPictureChannels, 0);
+    ilImageRef heldRegion(region);
+    const ilTile from(layout.sourceX - layout.padX / 2, layout.sourceY - layout.padY / 2, 0, width, height, 1);
+    const ilTileConfig* config = colorImage->getCsize() == 1 ? CoverageAsFourChannels() : nullptr;
+    region->copyTile(ilTile(0, 0, 0, width, height, 1), colorImage.get(), from, config, 1);
+    region->setValidBox(ilTile(0, 0, 0, width, height, 1), false);
+    region->renderToFit(scaled);
+    return held;
+}
+
 void Layer::RebuildThumbnail(const ilTile& box, int shiftX, int shiftY)
 {
     thumbnailStale = 0;
@@ -86,10 +107,7 @@ void Layer::RebuildThumbnail(const ilTile& box, int shiftX, int shiftY)
     const ThumbnailLayout layout = LayOutThumbnail(request);
     SetThumbnailBox(layout.canvasBox, shiftX, shiftY);
 
-    // The scaled picture of the padded content region. Its pixels come from
-    // the smart image's fit-to-size render, which joins here once the smart
-    // image offers it; until then the picture stays clear.
-    ilImageRef scaled(NewThumbnailImage(int(layout.scaledWidth), int(layout.scaledHeight), channels));
+    ilImageRef scaled = ScaledPicture(layout);
 
     ClearImage(thumbnail.get());
     const ilTile from(int(layout.fromX), int(layout.fromY), 0, int(layout.copyWidth), int(layout.copyHeight), 1);

@@ -174,3 +174,22 @@ TEST(LayerStencil, ShrinkWrapTrimsToContent)
     layer->GetBounds(&box, true);
     EXPECT_EQ(box, ilTile(130, 140, 0, 5, 6, 1));
 }
+
+TEST(LayerThumbnail, ShowsTheContentScaledAndCentred)
+{
+    struct {
+        bool mask;
+        uint32_t word, shown;
+    } const cases[] = {{false, 0xff2040c0u, 0xff2040c0u}, {true, 0xffu, 0xffu}};
+    for (const auto& c : cases) {
+        ResourceRef<Layer> layer(c.mask ? MaskLayer() : PaintLayer());
+        FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 200, 100, 1), c.word);
+        // A 400 x 100 canvas box at k = 0.275: the content covers the left
+        // half, centred vertically in the 62 rows.
+        ilImageRef thumb = layer->GetThumbnail(ilTile(0, 0, 0, 400, 100, 1), 0, 0, 0);
+        EXPECT_EQ(thumb->getCsize(), c.mask ? 1 : 4);
+        EXPECT_EQ(PixelAt(thumb.get(), 27, 31), c.shown) << c.mask;
+        EXPECT_EQ(PixelAt(thumb.get(), 90, 31), 0u) << c.mask;
+        EXPECT_EQ(PixelAt(thumb.get(), 27, 2), 0u) << c.mask;
+    }
+}

@@ -1,0 +1,231 @@
+// Proxy mode: while the user drags transform handles, the layer works on
+// copies of its images, and every step resamples from the untouched copies
+// so that the error of one step never carries into the next.
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_transform_box.h"
+
+namespace paintcore {
+
+namespace {
+
+// The target every interactive step renders into, kept with the aligned box
+// it was made for.
+struct ProxyScratch {
+    ilImageRef image;
+    ilTile box;
+};
+
+ProxyScratch& Scratch()
+{
+    static ProxyScratch scratch;
+    return scratch;
+}
+
+// A target for `box`: the held scratch when it was made for the same box
+// and nobody else still shows its pixels, else a new one.
+ilSmartImage* ScratchFor(const ilTile& box, const ilPixel& fill)
+{
+    ProxyScratch& scratch = Scratch();
+    const bool reusable = scratch.image && scratch.box == box && scratch.image->getRefCount() == 1;
+    if (!reusable) {
+        ilSmartImage* image = new ilSmartImage(fill);
+        image->setValidBox(box, false);
+        scratch.image = image;
+        scratch.box = box;
+    }
+    return ilSmartImage::isSmartImage(scratch.image.get());
+}
+
+// Moves the content of `box` by (dx, dy) and clears what it leaves behind.
+void MoveContent(ilImage* image, const ilTile& box, int dx, int dy)
+{
+    if (box.empty() || (dx == 0 && dy == 0))
+        return;
+    ilImageRef moved(new ilSmartImage(image->getFillValue()));
+    CopyBoxMoved(moved.get(), image, box, dx, dy);
+    FillWithFillValue(image, box);
+    const ilTile to(box.x + dx, box.y + dy, box.z, box.nx, box.ny, box.nz);
+    CopyBox(image, moved.get(), to);
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        smart->setValidBox(to, false);
+}
+
+}  // namespace
+
+void Layer::ReleaseProxyTransformScratch() { Scratch() = ProxyScratch(); }
+
+ilImage* Layer::GetProxyTransformScratch() { return Scratch().image.get(); }
+
+void Layer::BuildProxy(int keep, int level, bool keepProxySource)
+{
+    if (inProxy)
+        return;
+    proxyKeep = keep;
+    proxyLevel = level;
+    EnsureStencil();
+    savedColorImage = colorImage;
+    savedStencilImage = stencilImage;
+    if (keep != 0) {
+        colorImage = CopyToSmartImage(savedColorImage.get());
+        stencilImage = CopyToSmartImage(savedStencilImage.get());
+        proxyColorImage = CopyToSmartImage(savedColorImage.get());
+        proxyStencilImage = CopyToSmartImage(savedStencilImage.get());
+    } else {
+        ShrinkWrap(false, true);
+        colorImage = CopyToSmartImage(savedColorImage.get());
+        stencilImage = CopyToSmartImage(savedStencilImage.get());
+        ApplyStencil();
+        const ilTile box = ImageBox(colorImage.get());
+        if (box.x != 0 || box.y != 0) {
+            // Every copy starts its content at the origin; the offset keeps
+            // it in its place on the canvas.
+            MoveContent(savedColorImage.get(), box, -box.x, -box.y);
+            MoveContent(savedStencilImage.get(), ImageBox(savedStencilImage.get()), -box.x, -box.y);
+            MoveContent(colorImage.get(), box, -box.x, -box.y);
+            offsetX += float(box.x);
+            offsetY += float(box.y);
+        }
+        proxyColorImage = CopyToSmartImage(colorImage.get());
+        if (!keepProxySource)
+            proxySource = nullptr;
+        proxyStencilImage = CopyToSmartImage(stencilImage.get());
+    }
+    savedOffsetX = offsetX;
+    savedOffsetY = offsetY;
+    proxyShiftX = proxyShiftY = 0;
+    inProxy = 1;
+}
+
+void Layer::ResetProxy(bool keepProxySource)
+{
+    if (inProxy) {
+        offsetX = savedOffsetX;
+        offsetY = savedOffsetY;
+        proxyShiftX = proxyShiftY = 0;
+        colorImage = savedColorImage;
+        stencilImage = savedStencilImage;
+        savedColorImage = nullptr;
+        proxyColorImage = nullptr;
+        savedStencilImage = nullptr;
+        proxyStencilImage = nullptr;
+        inProxy = 0;
+    }
+    if (!keepProxySource)
+        proxySource = nullptr;
+}
+
+void Layer::RebuildProxy()
+{
+    ResetProxy(true);
+    BuildProxy(proxyKeep, proxyLevel, true);
+}
+
+void Layer::TransformProxyAffine(const LayerResampleRecord& record)
+{
+    // Without saved images there is nothing to start from.
+    if (!inProxy)
+        return;
+    RebuildProxy();
+    const ViewTransform& t = record.transform;
+    if (record.displayOnly) {
+        transform = t;
+        renderChanged = 1;
+        return;
+    }
+    ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
+    if (!proxy)
+        return;
+    const ilPixel fill = savedColorImage->getFillValue();
+    float px = 0, py = 0;
+    uint8_t valid = 0;
+    GetPivot(&px, &py, &valid);
+
+    proxy->setTransformScale(t.scaleX, t.scaleY);
+    proxy->setMagnifyFilter(record.magnifyFilter);
+    proxy->setMinifyFilter(record.minifyFilter);
+    proxy->setTransform(t.scaleX, t.scaleY, t.rotation, px - savedOffsetX, py - savedOffsetY);
+    const ilTile box = ImageBox(proxy);
+    int w = 0, h = 0;
+    proxy->getTransformedBox(box.x, box.y, box.nx, box.ny, w, h, proxyShiftX, proxyShiftY);
+    ++w;
+    ++h;
+
+    colorImage = nullptr;
+    const ilTile aligned = AlignBoxTo256(ilTile(proxyShiftX, proxyShiftY, 0, w, h, 1));
+    ilSmartImage* target = ScratchFor(aligned, fill);
+    // A reused target may still hold a larger picture of the last step.
+    target->fillTile(ImageBox(target), fill.getData());
+    target->fillTile(aligned, fill.getData());
+    target->setFillValue(fill);
+    proxy->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), target, w, h);
+
+    offsetX = px - t.scaleX * (px - savedOffsetX) + float(proxyShiftX);
+    offsetY = py - t.scaleY * (py - savedOffsetY) + float(proxyShiftY);
+    colorImage = target;
+    offsetX += t.panX;
+    offsetY += t.panY;
+    SetModified(1);
+}
+
+void Layer::WarpProxyToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
+{
+    if (!inProxy)
+        return;
+    RebuildProxy();
+    ilSmartImage* proxy = ilSmartImage::isSmartImage(proxyColorImage.get());
+    if (!proxy)
+        return;
+    const ilPixel fill = savedColorImage->getFillValue();
+    float px = 0, py = 0;
+    uint8_t valid = 0;
+    GetPivot(&px, &py, &valid);
+    const ilTile bounds = QuadIntegerBox(quad);
+    offsetX = float(bounds.x);
+    offsetY = float(bounds.y);
+    proxy->setMinifyFilter(filterKind);
+    proxy->setMagnifyFilter(filterKind);
+    colorImage = nullptr;
+
+    ilSmartImage* target = new ilSmartImage(fill);
+    ilImageRef held(target);
+    target->setValidBox(bounds, false);
+    target->fillTile(bounds, fill.getData());
+    // The preview keeps the proxy image's own scale: the bias goes to the
+    // target, which the render does not read.
+    target->setTransformScale(float(biasX), float(biasY));
+    proxy->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0), target, bounds.nx,
+                             bounds.ny);
+    colorImage = held;
+    SetModified(1);
+}
+
+ilImageRef Layer::RenderProxyTransformed(const ViewTransform& view, const ilTile& box, ilPointF inPoint,
+                                         ilPointF* outPoint)
+{
+    if (!proxySource)
+        proxySource = GetRenderImage(nullptr, false, false);
+    ilSmartImage* source = ilSmartImage::isSmartImage(proxySource ? proxySource.get() : colorImage.get());
+    if (!source)
+        return ilImageRef();
+    const ViewTransform& t = transform;
+    ilImageRef result(new ilSmartImage(source->getFillValue()));
+    source->setMinifyFilter(0);
+    source->setMagnifyFilter(0);
+    source->setTransform(view.scaleX * t.scaleX, view.scaleY * t.scaleY, t.rotation,
+                         pivotX - savedOffsetX + float(proxyCanvasOriginX),
+                         pivotY - savedOffsetY + float(proxyCanvasOriginY));
+    ilPointF out{(t.scaleX * savedOffsetX + t.panX) * view.scaleX, (t.scaleY * savedOffsetY + t.panY) * view.scaleY};
+    const ilPoint destination{int(inPoint.x + out.x), int(inPoint.y + out.y)};
+    ilPoint origin{0, 0};
+    source->resampleInto(ilSmartImage::isSmartImage(result.get()), box, ilPoint{proxyCanvasOriginX, proxyCanvasOriginY},
+                         destination, origin);
+    out.x += float(origin.x);
+    out.y += float(origin.y);
+    if (outPoint)
+        *outPoint = out;
+    return result;
+}
+
+}  // namespace paintcore

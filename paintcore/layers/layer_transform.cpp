@@ -1,0 +1,119 @@
+// Committed transforms: the layer's full-resolution content is resampled
+// once, and the result replaces the colour image's pixels.
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_transform_box.h"
+
+namespace paintcore {
+
+ilImageRef Layer::ExtractForTransform(int margin)
+{
+    if (inProxy)
+        ResetProxy(true);
+    if (!ilSmartImage::isSmartImage(colorImage.get()))
+        return ilImageRef();
+    ShrinkWrap(false, true);
+    ApplyStencil();
+    const ilPixel fill = colorImage->getFillValue();
+    ilTile box = ImageBox(colorImage.get());
+    box.x -= margin;
+    box.y -= margin;
+    box.nx += 2 * margin;
+    box.ny += 2 * margin;
+    ilSmartImage* extracted = new ilSmartImage(fill);
+    ilImageRef held(extracted);
+    CopyBoxMoved(extracted, colorImage.get(), box, -box.x, -box.y);
+    extracted->setValidBox(ilTile(0, 0, 0, box.nx, box.ny, 1), false);
+    // The pivot is taken where the content still is on the canvas.
+    float px = 0, py = 0;
+    uint8_t valid = 0;
+    GetPivot(&px, &py, &valid);
+    offsetX += float(box.x);
+    offsetY += float(box.y);
+    return held;
+}
+
+ilImageRef Layer::TransformImageAffine(ilSmartImage* source, const LayerResampleRecord& record, ilTile* area)
+{
+    const ViewTransform& t = record.transform;
+    source->setMinifyFilter(record.minifyFilter);
+    source->setMagnifyFilter(record.magnifyFilter);
+    source->setTransform(t.scaleX, t.scaleY, t.rotation, pivotX - offsetX, pivotY - offsetY);
+    const ilTile box = ImageBox(source);
+    int w = 0, h = 0;
+    source->getTransformedBox(box.x, box.y, box.nx, box.ny, w, h, proxyShiftX, proxyShiftY);
+    const ilPixel fill = source->getFillValue();
+    ilSmartImage* result = new ilSmartImage(fill);
+    ilImageRef held(result);
+    result->fillTile(ilTile(proxyShiftX, proxyShiftY, 0, w, h, 1), fill.getData());
+    source->renderTransformed(float(box.x), float(box.y), float(box.nx), float(box.ny), result, w, h);
+    offsetX = pivotX - t.scaleX * (pivotX - offsetX) + float(proxyShiftX) + t.panX;
+    offsetY = t.panY + (pivotY - t.scaleY * (pivotY - offsetY) + float(proxyShiftY));
+    thumbnailStale = 1;
+    *area = ilTile(0, 0, 0, w, h, 1);
+    return held;
+}
+
+ilImageRef Layer::WarpImageToQuad(ilSmartImage* source, const Quad& quad, int filterKind, double biasX, double biasY,
+                                  ilTile* area)
+{
+    const ilTile bounds = QuadIntegerBox(quad);
+    offsetX = float(bounds.x);
+    offsetY = float(bounds.y);
+    float px = 0, py = 0;
+    uint8_t valid = 0;
+    GetPivot(&px, &py, &valid);
+    source->setMinifyFilter(filterKind);
+    source->setMagnifyFilter(filterKind);
+    source->setTransformScale(float(biasX), float(biasY));
+    const ilPixel fill = source->getFillValue();
+    ilSmartImage* result = new ilSmartImage(fill);
+    ilImageRef held(result);
+    result->setValidBox(bounds, false);
+    result->fillTile(bounds, fill.getData());
+    source->renderTransformed(quad.x(0), quad.y(0), quad.x(3) - quad.x(0), quad.y(1) - quad.y(0), result, bounds.nx,
+                              bounds.ny);
+    thumbnailStale = 1;
+    *area = ilTile(0, 0, 0, bounds.nx, bounds.ny, 1);
+    return held;
+}
+
+void Layer::ReplaceContent(ilImage* extracted, ilImage* result, const ilTile& area)
+{
+    const ilPixel fill = result->getFillValue();
+    // The content was extracted from wherever its box lay; clear that box
+    // too, or the old picture would stay beside the new one.
+    colorImage->fillTile(ImageBox(colorImage.get()), fill.getData());
+    const ilTile extractedBox = ImageBox(extracted);
+    colorImage->fillTile(ilTile(0, 0, 0, extractedBox.nx, extractedBox.ny, 1), fill.getData());
+    // The render also writes the partly covered edge just outside the area.
+    CopyBox(colorImage.get(), result, ilTile::unite(area, ImageBox(result)));
+    ShrinkWrap(false, true);
+    SetModified(1);
+}
+
+void Layer::TransformAffine(const LayerResampleRecord& record)
+{
+    ReleaseProxyTransformScratch();
+    ilImageRef extracted = ExtractForTransform(0);
+    if (!extracted)
+        return;
+    ilTile area;
+    ilImageRef result = TransformImageAffine(ilSmartImage::isSmartImage(extracted.get()), record, &area);
+    thumbnailStale = 1;
+    ReplaceContent(extracted.get(), result.get(), area);
+}
+
+void Layer::WarpToQuad(const Quad& quad, int filterKind, int, double biasX, double biasY)
+{
+    ilImageRef extracted = ExtractForTransform(0);
+    if (!extracted)
+        return;
+    ilTile area;
+    ilImageRef result =
+        WarpImageToQuad(ilSmartImage::isSmartImage(extracted.get()), quad, filterKind, biasX, biasY, &area);
+    ReplaceContent(extracted.get(), result.get(), area);
+}
+
+}  // namespace paintcore

@@ -1,0 +1,227 @@
+// Resampling a layer: the proxy mode of interactive transforms, the
+// committed transforms and warps, and the target they reuse.
+
+#include "layer_test_images.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_transform_box.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace paintcore;
+
+namespace {
+
+// A paint layer with random opaque pixels in `box`, placed at (x, y).
+Layer* PaintedLayer(const ilTile& box, float x, float y, unsigned seed)
+{
+    Layer* layer = new Layer(NewSmartImage(4, 0), nullptr, false, false, 1, 0, 0);
+    std::mt19937 random(seed);
+    std::vector<uint32_t> words(size_t(box.nx) * size_t(box.ny));
+    for (uint32_t& w : words)
+        w = uint32_t(random()) | 0xff000000u;
+    WritePixels(layer->GetColorImage(), box, words);
+    layer->SetOffset(x, y);
+    return layer;
+}
+
+// What the layer shows over a canvas box (integer offsets only).
+std::vector<uint32_t> CanvasPixels(Layer* layer, const ilTile& canvas)
+{
+    ilTile box = canvas;
+    box.x -= layer->GetOffsetX();
+    box.y -= layer->GetOffsetY();
+    return PixelsOf(layer->GetColorImage(), box);
+}
+
+LayerResampleRecord Record(float scale, float rotation, float panX, float panY)
+{
+    LayerResampleRecord record;
+    record.transform.scaleX = record.transform.scaleY = scale;
+    record.transform.rotation = rotation;
+    record.transform.panX = panX;
+    record.transform.panY = panY;
+    return record;
+}
+
+}  // namespace
+
+TEST(LayerTransformBox, AlignsToWhole256Cells)
+{
+    struct {
+        ilTile box, aligned;
+    } const cases[] = {
+        {ilTile(300, 10, 0, 100, 50, 1), ilTile(256, 0, 0, 256, 256, 1)},
+        {ilTile(0, 0, 0, 256, 256, 1), ilTile(0, 0, 0, 256, 256, 1)},
+        {ilTile(255, 0, 0, 2, 1, 1), ilTile(0, 0, 0, 512, 256, 1)},
+        {ilTile(-30, -20, 0, 60, 40, 1), ilTile(-256, -256, 0, 512, 512, 1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlignBoxTo256(c.box), c.aligned) << c.box.x << "," << c.box.y;
+}
+
+TEST(LayerTransformBox, QuadBoxTakesFloorAndCeiling)
+{
+    Quad quad;
+    quad.SetRect(10.5f, -3.25f, 20.0f, 7.0f);
+    EXPECT_EQ(QuadIntegerBox(quad), ilTile(10, -4, 0, 21, 8, 1));
+}
+
+TEST(LayerProxy, BuildTwiceChangesNothingAndResetRestoresTheVeryImages)
+{
+    ResourceRef<Layer> layer(PaintedLayer(ilTile(0, 0, 0, 40, 30, 1), 10.5f, 20.25f, 1));
+    ilImage* color = layer->GetColorImage();
+    ilImage* stencil = layer->GetStencilImage();
+    layer->BuildProxy(0, 0, false);
+    ASSERT_TRUE(layer->IsInProxy());
+    ilImage* working = layer->GetColorImage();
+    EXPECT_NE(working, color);
+    layer->BuildProxy(1, 3, false);
+    EXPECT_EQ(layer->GetColorImage(), working);
+
+    for (float scale : {1.5f, 0.5f, 2.0f})
+        layer->TransformProxyAffine(Record(scale, 15, 3, 4));
+    layer->ResetProxy(false);
+    EXPECT_FALSE(layer->IsInProxy());
+    EXPECT_EQ(layer->GetColorImage(), color);
+    EXPECT_EQ(layer->GetStencilImage(), stencil);
+    float x = 0, y = 0;
+    layer->GetOffsetF(&x, &y);
+    EXPECT_EQ(x, 10.5f);
+    EXPECT_EQ(y, 20.25f);
+}
+
+TEST(LayerProxy, ContentAwayFromTheOriginKeepsItsPlaceOnTheCanvas)
+{
+    const ilTile content(70, 90, 0, 30, 20, 1);
+    ResourceRef<Layer> layer(PaintedLayer(content, 5, 6, 2));
+    const ilTile canvas(60, 80, 0, 200, 200, 1);
+    const std::vector<uint32_t> before = CanvasPixels(layer.get(), canvas);
+    layer->BuildProxy(0, 0, false);
+    EXPECT_EQ(layer->GetOffsetX(), 75);
+    EXPECT_EQ(layer->GetOffsetY(), 96);
+    EXPECT_EQ(CanvasPixels(layer.get(), canvas), before);
+    layer->TransformProxyAffine(Record(1, 0, 0, 0));
+    EXPECT_EQ(CanvasPixels(layer.get(), canvas), before);
+    layer->ResetProxy(false);
+    EXPECT_EQ(CanvasPixels(layer.get(), canvas), before);
+}
+
+TEST(LayerProxy, OutsideProxyModeTheStepsDoNothing)
+{
+    ResourceRef<Layer> layer(PaintedLayer(ilTile(0, 0, 0, 8, 8, 1), 1, 2, 3));
+    ilImage* color = layer->GetColorImage();
+    layer->TransformProxyAffine(Record(2, 0, 5, 5));
+    Quad quad;
+    quad.SetRect(0, 0, 16, 16);
+    layer->WarpProxyToQuad(quad, 1, 0, 1, 1);
+    EXPECT_EQ(layer->GetColorImage(), color);
+    EXPECT_EQ(layer->GetOffsetX(), 1);
+}
+
+TEST(LayerProxy, DisplayOnlyStoresTheTransformAndKeepsThePixels)
+{
+    ResourceRef<Layer> layer(PaintedLayer(ilTile(0, 0, 0, 20, 20, 1), 0, 0, 4));
+    layer->BuildProxy(0, 0, false);
+    layer->ClearRenderChanged();
+    const std::vector<uint32_t> before = PixelsOf(layer->GetColorImage(), ilTile(0, 0, 0, 20, 20, 1));
+    LayerResampleRecord record = Record(3, 45, 7, 8);
+    record.displayOnly = 1;
+    layer->TransformProxyAffine(record);
+    EXPECT_TRUE(layer->IsRenderChanged());
+    EXPECT_EQ(layer->GetProxyTransform().scaleX, 3.0f);
+    EXPECT_EQ(layer->GetProxyTransform().rotation, 45.0f);
+    EXPECT_EQ(layer->GetOffsetX(), 0);
+    EXPECT_EQ(PixelsOf(layer->GetColorImage(), ilTile(0, 0, 0, 20, 20, 1)), before);
+    ilPointF out{};
+    ilImageRef shown = layer->RenderProxyTransformed(ViewTransform(), ilTile(0, 0, 0, 100, 100, 1), {0, 0}, &out);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(ImageBox(shown.get()).empty());
+}
+
+TEST(LayerProxy, TheScratchIsReusedInsideOneCellAndNeverShared)
+{
+    ResourceRef<Layer> layer(PaintedLayer(ilTile(0, 0, 0, 40, 40, 1), 0, 0, 5));
+    layer->BuildProxy(0, 0, false);
+    layer->TransformProxyAffine(Record(1.5f, 0, 0, 0));
+    ilImage* scratch = Layer::GetProxyTransformScratch();
+    const int32_t serial = ilSmartImage::isSmartImage(scratch)->getSerial();
+    EXPECT_EQ(layer->GetColorImage(), scratch);
+    EXPECT_NE(PixelAt(scratch, 50, 50), 0u);
+    layer->TransformProxyAffine(Record(1.0f, 0, 2, 2));
+    EXPECT_EQ(Layer::GetProxyTransformScratch(), scratch);
+    // The smaller picture leaves nothing of the larger one behind.
+    EXPECT_EQ(PixelAt(scratch, 50, 50), 0u);
+    layer->TransformProxyAffine(Record(8.0f, 0, 0, 0));
+    EXPECT_NE(ilSmartImage::isSmartImage(Layer::GetProxyTransformScratch())->getSerial(), serial);
+
+    // A second layer in proxy mode renders elsewhere: the first keeps its
+    // picture.
+    layer->TransformProxyAffine(Record(1.0f, 0, 0, 0));
+    const std::vector<uint32_t> first = PixelsOf(layer->GetColorImage(), ilTile(0, 0, 0, 40, 40, 1));
+    ResourceRef<Layer> other(PaintedLayer(ilTile(0, 0, 0, 40, 40, 1), 0, 0, 6));
+    other->BuildProxy(0, 0, false);
+    other->TransformProxyAffine(Record(1.0f, 0, 0, 0));
+    EXPECT_NE(other->GetColorImage(), layer->GetColorImage());
+    EXPECT_EQ(PixelsOf(layer->GetColorImage(), ilTile(0, 0, 0, 40, 40, 1)), first);
+    Layer::ReleaseProxyTransformScratch();
+}
+
+TEST(LayerTransform, PanMovesTheContentOnTheCanvas)
+{
+    const ilTile content(20, 30, 0, 40, 20, 1);
+    ResourceRef<Layer> layer(PaintedLayer(content, 3, 4, 7));
+    const ilTile canvas(0, 0, 0, 100, 80, 1);
+    const std::vector<uint32_t> before = CanvasPixels(layer.get(), canvas);
+    layer->TransformAffine(Record(1, 0, 5, 7));
+    const std::vector<uint32_t> after = CanvasPixels(layer.get(), ilTile(5, 7, 0, 100, 80, 1));
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(layer->IsThumbnailStale());
+}
+
+TEST(LayerTransform, APreviewEqualsItsCommit)
+{
+    const ilTile content(10, 10, 0, 50, 40, 1);
+    for (const LayerResampleRecord& record : {Record(1.5f, 0, 3, -2), Record(0.75f, 30, 0, 0), Record(2, 90, 1, 1)}) {
+        ResourceRef<Layer> previewed(PaintedLayer(content, 4, 6, 8));
+        ResourceRef<Layer> committed(PaintedLayer(content, 4, 6, 8));
+        previewed->BuildProxy(0, 0, false);
+        previewed->TransformProxyAffine(record);
+        const ilTile canvas(-100, -100, 0, 400, 400, 1);
+        const std::vector<uint32_t> preview = CanvasPixels(previewed.get(), canvas);
+        previewed->ResetProxy(false);
+        previewed->TransformAffine(record);
+        committed->TransformAffine(record);
+        EXPECT_EQ(CanvasPixels(previewed.get(), canvas), CanvasPixels(committed.get(), canvas));
+        // The preview shows every pixel the commit keeps, the partly
+        // covered edges included.
+        EXPECT_EQ(CanvasPixels(committed.get(), canvas), preview) << record.transform.rotation;
+    }
+}
+
+TEST(LayerTransform, WarpInProxyModeResetsFirst)
+{
+    ResourceRef<Layer> layer(PaintedLayer(ilTile(0, 0, 0, 32, 32, 1), 0, 0, 9));
+    ilImage* color = layer->GetColorImage();
+    layer->BuildProxy(0, 0, false);
+    layer->TransformProxyAffine(Record(2, 0, 0, 0));
+    Quad quad;
+    quad.SetRect(0, 0, 32, 32);
+    layer->WarpToQuad(quad, 1, 0, 1, 1);
+    EXPECT_FALSE(layer->IsInProxy());
+    EXPECT_EQ(layer->GetColorImage(), color);
+    EXPECT_EQ(layer->GetOffsetX(), 0);
+    EXPECT_EQ(ImageBox(color), ilTile(0, 0, 0, 32, 32, 1));
+}
+
+TEST(LayerTransform, ACloneOfALayerInProxyModeSharesTheSavedImages)
+{
+    ResourceRef<Layer> layer(PaintedLayer(ilTile(0, 0, 0, 16, 16, 1), 0, 0, 10));
+    ilImage* color = layer->GetColorImage();
+    layer->BuildProxy(0, 0, false);
+    ResourceRef<Layer> clone(layer->Clone());
+    EXPECT_FALSE(layer->IsInProxy());
+    EXPECT_FALSE(clone->IsInProxy());
+    EXPECT_EQ(clone->GetColorImage(), color);
+}
