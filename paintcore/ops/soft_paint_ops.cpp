@@ -74,12 +74,13 @@ int SoftPaintOps::set_stamp(StampView* newStamp, DabCallback callback)
 
     StampImpl* chosen = nullptr;
     if (newStamp) {
+        // Coverage and colour separate for in-place paint and for a plain
+        // constant colour; textures, wet styles and feedback need the dab
+        // image with the paint multiplied in.
         ilImage* source = newStamp->GetPaintSourceImage();
         const bool flat = source && source->getXsize() == 1 && source->getYsize() == 1;
-        const bool plainTexture = newStamp->GetTextureImage() != nullptr && !isStyleWithPath(blendStyle);
-        bool separable = flat ? (plainTexture ? stampFeedback : true) : false;
-        if (newStamp->GetFlags() == 2)
-            separable = true;
+        const bool plainColour = flat && !newStamp->GetTextureImage() && !isStyleWithPath(blendStyle) && !stampFeedback;
+        const bool separable = newStamp->GetFlags() == 2 || plainColour;
         StampRenderers* renderers = GetStampRenderers();
         if (callback) {
             if (!feedbackRenderer && renderers)
@@ -151,13 +152,13 @@ void SoftPaintOps::set_mask_image(ilImage* image)
 void SoftPaintOps::set_texture(ilImageRef texture)
 {
     if (separableRenderer)
-        separableRenderer->SetDabPixels(texture);
+        separableRenderer->SetTexture(texture);
 }
 
 ilImageRef& SoftPaintOps::get_texture(ilImageRef& out)
 {
     if (separableRenderer)
-        separableRenderer->GetDabImage(out);
+        separableRenderer->GetTexture(out);
     else
         out = ilImageRef();
     return out;
@@ -166,7 +167,7 @@ ilImageRef& SoftPaintOps::get_texture(ilImageRef& out)
 void SoftPaintOps::reset_texture()
 {
     if (separableRenderer)
-        separableRenderer->ClearDab();
+        separableRenderer->ResetTexture();
 }
 
 void SoftPaintOps::set_pickup_image(ilImage* image)
@@ -198,8 +199,8 @@ void SoftPaintOps::prepare_stamp_buffers()
         pickupImage = ilImageRef();
     }
     if (separableRenderer && isWetStyle(blendStyle)) {
-        const int w = separableRenderer->DabWidth();
-        const int h = separableRenderer->DabHeight();
+        const int w = separableRenderer->TextureWidth();
+        const int h = separableRenderer->TextureHeight();
         ilImage* reservoir = reservoirImage.get();
         if (!reservoir || reservoir->getXsize() < w || reservoir->getYsize() < h)
             reservoirImage = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilInt8, ilInterleaved);

@@ -43,15 +43,15 @@ public:
     virtual void SetStamp(StampView* stamp) = 0;
 };
 
-// The separable renderer, which owns a dab image.
+// The separable renderer, which owns the image it paints through the dab.
 class SeparableStampImpl : public StampImpl {
 public:
-    // Copies the image's pixels into the dab image at (0, 0).
-    virtual void SetDabPixels(ilImageRef image) = 0;
-    virtual void ClearDab() = 0;
-    virtual int DabWidth() = 0;
-    virtual int DabHeight() = 0;
-    virtual void GetDabImage(ilImageRef& out) = 0;
+    // Copies the image's pixels into the paint image at (0, 0).
+    virtual void SetTexture(ilImageRef image) = 0;
+    virtual void ResetTexture() = 0;
+    virtual int TextureWidth() = 0;
+    virtual int TextureHeight() = 0;
+    virtual void GetTexture(ilImageRef& out) = 0;
 };
 
 // Supplied by the stamps; until one is installed no renderer can be made.

@@ -104,6 +104,47 @@ TEST_F(Settings, MaskImageKeepsOnlySmartImages)
     EXPECT_EQ(ops.get_mask_image(), smart.get());
 }
 
+TEST_F(Settings, RendererChoiceTable)
+{
+    struct Case {
+        bool flatPaint;
+        int paintMode;
+        bool withTexture;
+        int style;
+        bool feedbackFlag;
+        bool callback;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {true, 0, false, NormalStyle, false, false, "separable"},
+        {true, 0, true, NormalStyle, false, false, "plain"},
+        {true, 0, false, MarkerStyle, false, false, "plain"},
+        {true, 0, false, SmudgeStyle, false, false, "plain"},
+        {true, 0, false, AcrylicStyle, false, false, "plain"},
+        {true, 0, false, ColourlessBlenderStyle, false, false, "plain"},
+        {true, 0, false, OilPaintingStyle, false, false, "separable"},
+        {true, 0, false, NormalStyle, true, false, "plain"},
+        {false, 0, false, NormalStyle, false, false, "plain"},
+        {false, 2, true, SmudgeStyle, true, false, "separable"},
+        {false, 0, false, NormalStyle, false, true, "feedback"},
+        {true, 2, false, NormalStyle, false, true, "feedback"},
+    };
+    for (const Case& c : cases) {
+        SoftPaintOps ops(&target);
+        FakeStamp* stamp = newStamp(c.flatPaint ? flatSource.get() : wideSource.get());
+        stamp->flags = c.paintMode;
+        stamp->texture = c.withTexture ? texture.get() : nullptr;
+        ops.set_stamp_blend_style(c.style);
+        ops.set_stamp_feedback(c.feedbackFlag);
+        ops.set_stamp(stamp, c.callback ? +[](float, float, float, float, float, float) { return 0; } : nullptr);
+        EXPECT_STREQ(static_cast<RecordingRenderer*>(ops.get_current_renderer())->kind, c.kind)
+            << "flat " << c.flatPaint << " mode " << c.paintMode << " texture " << c.withTexture << " style " << c.style
+            << " feedback " << c.feedbackFlag;
+        ops.set_stamp(nullptr, nullptr);
+        stamp->Unref();
+    }
+}
+
 TEST_F(Settings, RendererChoice)
 {
     SoftPaintOps ops(&target);
@@ -119,13 +160,6 @@ TEST_F(Settings, RendererChoice)
     ops.set_stamp(wide, nullptr);
     EXPECT_STREQ(static_cast<RecordingRenderer*>(ops.get_current_renderer())->kind, "separable");
     EXPECT_EQ(renderers.made.size(), 2u);
-    // A flat stamp with a plain texture follows the stamp-feedback byte.
-    flat->texture = texture.get();
-    ops.set_stamp(flat, nullptr);
-    EXPECT_STREQ(static_cast<RecordingRenderer*>(ops.get_current_renderer())->kind, "plain");
-    ops.set_stamp_feedback(true);
-    ops.set_stamp(flat, nullptr);
-    EXPECT_STREQ(static_cast<RecordingRenderer*>(ops.get_current_renderer())->kind, "separable");
     // Feedback renderers keep their first callback.
     auto first = +[](float, float, float, float, float, float) { return 1; };
     auto second = +[](float, float, float, float, float, float) { return 2; };

@@ -58,11 +58,11 @@ struct RecordingRenderer : paintcore::SeparableStampImpl {
     int HasStamp() override { return stamp != nullptr; }
     bool IsStamp(paintcore::StampView* s) override { return s == stamp; }
     void SetStamp(paintcore::StampView* s) override { stamp = s; }
-    void SetDabPixels(ilImageRef) override {}
-    void ClearDab() override {}
-    int DabWidth() override { return dabWidth; }
-    int DabHeight() override { return dabHeight; }
-    void GetDabImage(ilImageRef& out) override { out = ilImageRef(); }
+    void SetTexture(ilImageRef) override {}
+    void ResetTexture() override {}
+    int TextureWidth() override { return dabWidth; }
+    int TextureHeight() override { return dabHeight; }
+    void GetTexture(ilImageRef& out) override { out = ilImageRef(); }
 };
 
 struct RecordingRenderers : paintcore::StampRenderers {

@@ -1,0 +1,321 @@
+#include "paintcore/stamps/sep_il_stamp_impl.h"
+
+#include "paintcore/memory/image/il_const_img.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/round_half_away.h"
+#include "paintcore/stamps/dab_generators.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace paintcore {
+
+namespace {
+
+bool isWetOrMarker(SoftPaintOps* ops)
+{
+    return ops &&
+           (ops->is_marker_blend() || ops->is_smudge_blend() || ops->is_acrylic_blend() || ops->is_blender_blend());
+}
+
+ilImageRef newMemoryImage(int w, int h, int channels)
+{
+    return ilImageRef(new ilMBMemoryImg(ilSize(w, h, 1, channels), ilUInt8, ilInterleaved));
+}
+
+}  // namespace
+
+float QuantisedPaintAngle(float degrees) { return static_cast<float>(RoundHalfAway(degrees / 3.0f) * 3); }
+
+SepILStampImpl::SepILStampImpl(Stamp* s, SoftPaintOps* o) : ILStampImpl(nullptr, o) { BindMaster(s); }
+
+SepILStampImpl::~SepILStampImpl()
+{
+    if (master)
+        master->RemoveObserver(this);
+    BindStamp(nullptr);
+    if (ownStamp)
+        ownStamp->Unref();
+    if (maskSource)
+        maskSource->Unref();
+}
+
+bool SepILStampImpl::BindMaster(Stamp* s)
+{
+    if (s && s == master)
+        return HasStamp() != 0;
+    if (master)
+        master->RemoveObserver(this);
+    BindStamp(nullptr);
+    if (ownStamp)
+        ownStamp->Unref();
+    ownStamp = nullptr;
+    master = s;
+    if (s) {
+        s->AddObserver(this);
+        MakeMaskSource();
+        PreparePaintImages(-1);
+        ownStamp = new Stamp(*s);
+        ownStamp->Ref();
+        ownStamp->SetPaintSource(maskSource);
+        ownStamp->SetFlags(0);
+        BindStamp(ownStamp);
+    }
+    return HasStamp() != 0;
+}
+
+bool SepILStampImpl::MakeMaskSource()
+{
+    ilImage* paint = master ? master->GetPaintImage() : nullptr;
+    if (maskSource && (!paint || paint->getDataType() != maskType || isWetOrMarker(ops))) {
+        maskSource->Unref();
+        maskSource = nullptr;
+    }
+    if (maskSource)
+        return false;
+    maskType = paint ? paint->getDataType() : ilUInt8;
+    double largest = 255.0;
+    if (paint && maskType != ilUInt8) {
+        largest = paint->getMaxValue(0);
+        for (int c = 1; c < paint->getCsize(); ++c)
+            largest = std::max(largest, paint->getMaxValue(c));
+    }
+    ilPixel full(maskType, 1);
+    full.setChannel(largest, 0);
+    maskSource = new ImagePaintObj(new ilConstImg(full));
+    maskSource->Ref();
+    return true;
+}
+
+void SepILStampImpl::PreparePaintImages(int size)
+{
+    if (!master)
+        return;
+    ilImage* paint = master->GetPaintImage();
+    const int paintMode = master->GetFlags();
+    if (paintMode == 2) {
+        stampFlatColour = 0;
+        solidImage = ilImageRef();
+        if (!paint) {
+            workImage = ilImageRef();
+        } else if (workImage && workImage->getCsize() != paint->getCsize()) {
+            workImage = ilImageRef();
+        }
+        paintImage = paint;
+        return;
+    }
+    if (paintMode != 0)
+        return;
+    workImage = ilImageRef();
+    const int side = size == -1 ? 2 * static_cast<int>(std::ceil(master->GetMaxRadius())) + 2 : size + 2;
+    if (paint && paint->getXsize() == 1 && paint->getYsize() == 1) {
+        const int channels = paint->getCsize();
+        if (size != -1 || !solidImage || solidImage->getXsize() != side || solidImage->getYsize() != side ||
+            solidImage->getCsize() != channels)
+            solidImage = newMemoryImage(side, side, channels);
+        uint8_t colour[16] = {};
+        paint->readTileBox(0, 0, 0, 1, 1, 1, colour);
+        solidImage->fillTile(0, 0, 0, side, side, 1, colour);
+        paintImage = solidImage;
+        stampFlatColour = 1;
+        return;
+    }
+    stampFlatColour = 0;
+    solidImage = ilImageRef();
+    paintImage = paint;
+}
+
+void SepILStampImpl::GrowWorkImage(int w, int h)
+{
+    ilImage* paint = paintImage.get();
+    ilImage* work = workImage.get();
+    if (work && work->getCsize() == paint->getCsize() && work->getXsize() >= w && work->getYsize() >= h)
+        return;
+    const int keepW = work ? std::max(w, work->getXsize()) : w;
+    const int keepH = work ? std::max(h, work->getYsize()) : h;
+    workImage = newMemoryImage(keepW, keepH, paint->getCsize());
+}
+
+void SepILStampImpl::ShiftMask(ilImage* mask, int w, int h, float x, float y)
+{
+    const int fx = static_cast<int>((x - std::floor(x)) * 255.0f);
+    const int fy = static_cast<int>((y - std::floor(y)) * 255.0f);
+    const int ax = 255 - fx, bx = 256 - ax;
+    const int ay = 255 - fy, by = 256 - ay;
+    const int tw = w + 2, th = h + 2;
+    // The channel count is known only once the mask has been generated; the
+    // last channel carries the coverage.
+    maskPixels.resize(static_cast<size_t>(w) * h * kLargestDabChannels);
+    mask->readTileBox(0, 0, 0, w, h, 1, maskPixels.data());
+    const int channels = mask->getCsize();
+    shiftBuffer.assign(static_cast<size_t>(tw) * th, 0);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            shiftBuffer[static_cast<size_t>(j + 1) * tw + i + 1] =
+                maskPixels[(static_cast<size_t>(j) * w + i) * channels + channels - 1];
+    const int W = w + 1, H = h + 1;
+    if (!shiftedMask || shiftedMask->getXsize() != W || shiftedMask->getYsize() != H)
+        shiftedMask = newMemoryImage(W, H, 1);
+    auto* out = static_cast<uint8_t*>(static_cast<ilMemoryImg*>(shiftedMask.get())->getBuffer());
+    const uint8_t* t = shiftBuffer.data();
+    for (int j = 0; j < H; ++j) {
+        const uint8_t* row = t + static_cast<size_t>(j) * tw;
+        const uint8_t* next = row + tw;
+        for (int i = 0; i < W; ++i) {
+            const int top = row[i] * bx + row[i + 1] * ax;
+            const int bottom = next[i] * bx + next[i + 1] * ax;
+            out[static_cast<size_t>(j) * W + i] = static_cast<uint8_t>((top * by + bottom * ay) >> 16);
+        }
+    }
+}
+
+void SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
+{
+    ilImage* paint = paintImage.get();
+    GrowWorkImage(w, h);
+    ilImage* work = workImage.get();
+    if (master->GetFlags() == 2) {
+        int32_t ox = 0, oy = 0;
+        master->GetOffset(ox, oy);
+        work->copyRegion(0, 0, 0, w, h, 1, paint, where.x + ox, where.y + oy, 0, nullptr, 1);
+        return;
+    }
+    const float radius = master->GetRadius();
+    const float sx = 2.0f * radius / static_cast<float>(paint->getXsize());
+    const float sy = 2.0f * radius * master->GetAspect() / static_cast<float>(paint->getYsize());
+    const float angle = QuantisedPaintAngle(master->GetRotation());
+    auto* source = dynamic_cast<ilMBMemoryImg*>(paint);
+    if ((sx == 1.0f && sy == 1.0f && angle == 0.0f) || !source) {
+        work->copyRegion(0, 0, 0, w, h, 1, paint, 0, 0, 0, nullptr, 1);
+        return;
+    }
+    auto* target = static_cast<ilMBMemoryImg*>(work);
+    const int stride = target->getXsize();
+    if (w < 16 || h < 16) {
+        const uint8_t zero[16] = {};
+        target->fillTile(0, 0, 0, w, h, 1, zero);
+    }
+    source->setDrawScale((static_cast<float>(w) - 0.499f) / static_cast<float>(source->getXsize()),
+                         (static_cast<float>(h) - 0.499f) / static_cast<float>(source->getYsize()));
+    source->resampleTransformed(0, 0, static_cast<float>(source->getXsize()), static_cast<float>(source->getYsize()),
+                                target->getBuffer(), stride, target->getYsize());
+}
+
+int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
+{
+    if (!ownStamp || !ops || !paintImage)
+        return -1;
+    DabPlacement where;
+    ilImage* mask = GetStampImage(x, y, where);
+    int W = where.width, H = where.height;
+    // An image painted onto the dab is placed by its own resampling.
+    const bool imagePaint = master->GetFlags() == 0 && !solidImage;
+    if (W < 128 && H < 128 && !imagePaint) {
+        ShiftMask(mask, where.width, where.height, x, y);
+        mask = shiftedMask.get();
+        W += 1;
+        H += 1;
+    }
+    if (solidImage && (solidImage->getXsize() < W || solidImage->getYsize() < H))
+        PreparePaintImages(std::max(W, H));
+    ilImage* source = paintImage.get();
+    if (imagePaint || master->GetFlags() == 2) {
+        PreparePaintForDab(where, W, H);
+        source = workImage.get();
+    }
+    int sourceFactor = 0, destinationFactor = 0;
+    ops->get_blend_factors(sourceFactor, destinationFactor);
+    if (sourceFactor == 1)
+        ops->set_blend_factors(6, destinationFactor);
+    ops->set_sample_image(mask);
+    const int status = ops->rect_copy(where.x, where.y, W, H, source, 0, 0, nullptr, 1.0f, 1.0f);
+    if (status == 0)
+        ReportBox(DabPlacement{where.x, where.y, W, H}, changed);
+    ops->set_sample_image(nullptr);
+    ops->set_blend_factors(sourceFactor, destinationFactor);
+    return status;
+}
+
+void SepILStampImpl::Update(Observable* observable)
+{
+    if (observable != master) {
+        ILStampImpl::Update(observable);
+        return;
+    }
+    switch (master->GetChangeCode()) {
+    case kStampSizeChanged:
+        ownStamp->SetSize(master->GetRadius());
+        break;
+    case kStampProfileChanged:
+        ownStamp->SetProfile(master->GetProfile());
+        break;
+    case kStampPaintSourceChanged:
+    case kStampPaintSource2Changed:
+        if (MakeMaskSource())
+            ownStamp->SetPaintSource(maskSource);
+        PreparePaintImages(-1);
+        break;
+    case kStampFlagsChanged:
+        PreparePaintImages(-1);
+        break;
+    case kStampOpacityChanged:
+        ownStamp->SetOpacityRange(master->GetOpacity(),
+                                  master->GetRangeActive() ? master->GetPendingOpacity() : master->GetOpacity(),
+                                  master->GetRangeActive());
+        break;
+    case kStampAspectChanged:
+        ownStamp->SetAspect(master->GetAspect());
+        break;
+    case kStampRotationChanged:
+        ownStamp->SetRotation(master->GetRotation());
+        break;
+    case kStampMatrixChanged:
+        ownStamp->SetMatrix(master->GetMatrix());
+        break;
+    case kStampEverythingChanged:
+        MakeMaskSource();
+        PreparePaintImages(-1);
+        ownStamp->CopyFrom(*master);
+        ownStamp->SetPaintSource(maskSource);
+        ownStamp->SetFlags(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void SepILStampImpl::Detach(Observable* observable)
+{
+    if (observable == master)
+        master = nullptr;
+    else
+        ILStampImpl::Detach(observable);
+}
+
+void SepILStampImpl::SetTexture(ilImageRef image)
+{
+    if (!image || !paintImage)
+        return;
+    paintImage->copyRegion(0, 0, 0, image->getXsize(), image->getYsize(), 1, image.get(), 0, 0, 0, nullptr, 1);
+}
+
+void SepILStampImpl::GetTexture(ilImageRef& out)
+{
+    out = dynamic_cast<ilMBMemoryImg*>(paintImage.get()) ? paintImage : ilImageRef();
+}
+
+void SepILStampImpl::ResetTexture()
+{
+    if (!paintImage)
+        return;
+    std::vector<uint8_t> zero(static_cast<size_t>(paintImage->getCsize()) * 8, 0);
+    paintImage->fillTile(0, 0, 0, paintImage->getXsize(), paintImage->getYsize(), 1, zero.data());
+}
+
+int SepILStampImpl::TextureWidth() { return paintImage ? paintImage->getXsize() : 0; }
+
+int SepILStampImpl::TextureHeight() { return paintImage ? paintImage->getYsize() : 0; }
+
+}  // namespace paintcore

@@ -1,0 +1,69 @@
+#pragma once
+
+// The separable dab renderer: the stamp image is a coverage mask only (its
+// own stamp copy paints a one-channel constant), and the paint goes through
+// that mask. A colour change therefore never regenerates a dab image, and
+// small masks are shifted by the position's sub-pixel fraction.
+
+#include "paintcore/stamps/il_stamp_impl.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace paintcore {
+
+class SepILStampImpl : public ILStampImpl {
+public:
+    SepILStampImpl(Stamp* master, SoftPaintOps* ops);
+    ~SepILStampImpl() override;
+
+    int DrawStamp(float x, float y, ilTile& changed) override;
+    int HasStamp() override { return ownStamp != nullptr; }
+    bool IsStamp(StampView* s) override { return s == master; }
+    void SetStamp(StampView* s) override { BindMaster(dynamic_cast<Stamp*>(s)); }
+
+    // Texture requests work on the paint image.
+    void SetTexture(ilImageRef image) override;
+    void ResetTexture() override;
+    int TextureWidth() override;
+    int TextureHeight() override;
+    void GetTexture(ilImageRef& out) override;
+
+    void Update(Observable* observable) override;
+    void Detach(Observable* observable) override;
+
+    Stamp* GetMaster() const { return master; }
+    Stamp* GetOwnStamp() const { return ownStamp; }
+    ilImage* GetPaintImage() const { return paintImage.get(); }
+    ilImage* GetSolidImage() const { return solidImage.get(); }
+    ilImage* GetShiftedMask() const { return shiftedMask.get(); }
+
+protected:
+    bool BindMaster(Stamp* s);
+    // True when a new mask source was made.
+    bool MakeMaskSource();
+    // `size` is the side the solid image must cover, or -1 for the master's
+    // largest dab.
+    void PreparePaintImages(int size);
+    // Shifts the w x h mask by the sub-pixel fraction into shiftedMask.
+    void ShiftMask(ilImage* mask, int w, int h, float x, float y);
+    // Fills workImage with the paint for this dab; false when it cannot.
+    void PreparePaintForDab(const DabPlacement& where, int w, int h);
+    void GrowWorkImage(int w, int h);
+
+    Stamp* master = nullptr;
+    Stamp* ownStamp = nullptr;
+    ImagePaintObj* maskSource = nullptr;
+    int maskType = 0;
+    ilImageRef paintImage;
+    ilImageRef solidImage;
+    ilImageRef workImage;
+    ilImageRef shiftedMask;
+    std::vector<uint8_t> maskPixels;
+    std::vector<uint8_t> shiftBuffer;
+};
+
+// The paint image is rotated to whole multiples of 3 degrees.
+float QuantisedPaintAngle(float degrees);
+
+}  // namespace paintcore

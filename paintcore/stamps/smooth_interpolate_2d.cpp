@@ -1,0 +1,61 @@
+#include "paintcore/stamps/smooth_interpolate_2d.h"
+
+#include <cstddef>
+
+namespace paintcore {
+
+SmoothInterpolate2D::SmoothInterpolate2D(float gain, float damping, int subPoints)
+    : subCount(subPoints),
+      bufX(static_cast<size_t>(subPoints > 0 ? subPoints : 0)),
+      bufY(bufX.size()),
+      inner(new FltInterpolate2D(true))
+{
+    smoothX.Init(gain, damping);
+    smoothY.Init(gain, damping);
+    inner->Ref();
+}
+
+SmoothInterpolate2D::~SmoothInterpolate2D() { inner->Unref(); }
+
+void SmoothInterpolate2D::AddPoint(const StrokePoint& p)
+{
+    if (subCount != produced) {
+        produced = subCount;
+        if (subCount > 0)
+            invCount = 1.0f / static_cast<float>(subCount);
+    }
+    smoothX.Smooth(p.x, produced, bufX.data());
+    smoothY.Smooth(p.y, produced, bufY.data());
+    readIndex = subCount - produced;
+}
+
+template <typename Ask>
+bool SmoothInterpolate2D::Walk(Ask ask, float* t)
+{
+    bool found = ask();
+    while (!found && readIndex < produced) {
+        inner->AddPoint(StrokePoint{bufX[readIndex], bufY[readIndex]});
+        ++readIndex;
+        found = ask();
+    }
+    if (!found)
+        return false;
+    if (t) {
+        *t = (static_cast<float>(readIndex - 1) + *t) * invCount;
+        if (*t < 0)
+            *t = 0;
+    }
+    return true;
+}
+
+bool SmoothInterpolate2D::NextPoint(float spacing, StrokePoint& p, float* t)
+{
+    return Walk([&] { return inner->NextPoint(spacing, p, t); }, t);
+}
+
+bool SmoothInterpolate2D::NextFinalPoint(StrokePoint& p, float* t)
+{
+    return Walk([&] { return inner->NextFinalPoint(p, t); }, t);
+}
+
+}  // namespace paintcore

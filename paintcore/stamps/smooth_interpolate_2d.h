@@ -1,0 +1,37 @@
+#pragma once
+
+// Smooths the input positions per axis into N sub-points each and walks
+// between the sub-points with a straight-segment interpolator.
+
+#include "paintcore/stamps/flt_interpolate_2d.h"
+#include "paintcore/stamps/path_smoother.h"
+
+#include <vector>
+
+namespace paintcore {
+
+class SmoothInterpolate2D : public Interpolate2D {
+public:
+    SmoothInterpolate2D(float gain, float damping, int subPoints);
+    ~SmoothInterpolate2D() override;
+
+    void AddPoint(const StrokePoint& p) override;
+    bool NextFinalPoint(StrokePoint& p, float* t) override;
+    bool NextPoint(float spacing, StrokePoint& p, float* t) override;
+    bool GetDirection(float& dx, float& dy) override { return inner->GetDirection(dx, dy); }
+
+private:
+    // Feeds sub-points to the inner walk until `ask` gives a position.
+    template <typename Ask>
+    bool Walk(Ask ask, float* t);
+
+    AxisSmoother smoothX, smoothY;
+    int subCount;
+    std::vector<float> bufX, bufY;
+    int readIndex = 0;
+    int produced = 0;
+    float invCount = 0;
+    Interpolate2D* inner;
+};
+
+}  // namespace paintcore

@@ -1,0 +1,244 @@
+#include "paintcore/stamps/curve_interpolate_2d.h"
+#include "paintcore/stamps/flt_interpolate_2d.h"
+#include "paintcore/stamps/smooth_interpolate_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace paintcore;
+
+namespace {
+
+struct Walked {
+    float x, y, t;
+};
+
+std::vector<Walked> WalkAll(Interpolate2D& walk, float spacing)
+{
+    std::vector<Walked> out;
+    StrokePoint p;
+    float t = -1;
+    while (walk.NextPoint(spacing, p, &t))
+        out.push_back({p.x, p.y, t});
+    return out;
+}
+
+TEST(FltInterpolate2D, CarriesTheSpacingAcrossCorners)
+{
+    FltInterpolate2D walk(true);
+    walk.AddPoint({0, 0});
+    walk.AddPoint({10, 0});
+    std::vector<Walked> first = WalkAll(walk, 3);
+    ASSERT_EQ(first.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(first[i].x, 3.0f * i);
+        EXPECT_NEAR(first[i].t, 0.3 * i, 1e-6);
+    }
+    walk.AddPoint({10, 10});
+    std::vector<Walked> second = WalkAll(walk, 3);
+    ASSERT_EQ(second.size(), 3u);
+    const float ys[] = {2, 5, 8};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(second[i].x, 10.0f);
+        EXPECT_NEAR(second[i].y, ys[i], 1e-5);
+    }
+    float dx = 0, dy = 0;
+    ASSERT_TRUE(walk.GetDirection(dx, dy));
+    EXPECT_EQ(dx, 0.0f);
+    EXPECT_EQ(dy, 1.0f);
+    StrokePoint end;
+    float t = 0;
+    ASSERT_TRUE(walk.NextFinalPoint(end, &t));
+    EXPECT_EQ(end.y, 10.0f);
+    EXPECT_EQ(t, 1.0f);
+    EXPECT_FALSE(walk.NextFinalPoint(end, &t));
+}
+
+TEST(FltInterpolate2D, DegenerateSegments)
+{
+    FltInterpolate2D one(true);
+    one.AddPoint({4, 4});
+    StrokePoint p;
+    EXPECT_FALSE(one.NextPoint(1, p, nullptr));
+    EXPECT_FALSE(one.NextFinalPoint(p, nullptr));
+
+    // The same position twice: the first position only, t 0, no direction.
+    FltInterpolate2D same(true);
+    same.AddPoint({4, 4});
+    same.AddPoint({4, 4});
+    std::vector<Walked> walked = WalkAll(same, 1);
+    ASSERT_EQ(walked.size(), 1u);
+    EXPECT_EQ(walked[0].t, 0.0f);
+    float dx, dy;
+    EXPECT_FALSE(same.GetDirection(dx, dy));
+
+    // Spacing longer than the segment: only the stroke's first position.
+    FltInterpolate2D longStep(true);
+    longStep.AddPoint({0, 0});
+    longStep.AddPoint({5, 0});
+    walked = WalkAll(longStep, 8);
+    ASSERT_EQ(walked.size(), 1u);
+    EXPECT_EQ(walked[0].x, 0.0f);
+}
+
+TEST(FltInterpolate2D, ShrunkenSpacingLandsOnTheCorner)
+{
+    FltInterpolate2D walk(true);
+    walk.AddPoint({0, 0});
+    walk.AddPoint({15, 0});
+    StrokePoint p;
+    ASSERT_TRUE(walk.NextPoint(10, p, nullptr));  // the first position
+    ASSERT_TRUE(walk.NextPoint(10, p, nullptr));  // 10; 5 left over
+    EXPECT_FALSE(walk.NextPoint(10, p, nullptr));
+    walk.AddPoint({15, 20});
+    ASSERT_TRUE(walk.NextPoint(2, p, nullptr));
+    EXPECT_FLOAT_EQ(p.x, 15.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.0f);
+    ASSERT_TRUE(walk.NextPoint(2, p, nullptr));
+    EXPECT_FLOAT_EQ(p.y, 2.0f);
+}
+
+TEST(SmoothInterpolate2D, WalksSubPointsAcrossTheInterval)
+{
+    SmoothInterpolate2D walk(0.5f, 0.5f, 6);
+    walk.AddPoint({0, 0});
+    StrokePoint p;
+    EXPECT_FALSE(walk.NextPoint(0.01f, p, nullptr));
+    walk.AddPoint({30, 0});
+    std::vector<Walked> walked = WalkAll(walk, 0.01f);
+    ASSERT_FALSE(walked.empty());
+    float previous = 0;
+    for (const Walked& w : walked) {
+        EXPECT_GE(w.t, previous - 1e-6f);
+        EXPECT_GE(w.t, 0.0f);
+        EXPECT_LE(w.t, 1.0f + 1e-6f);
+        previous = w.t;
+    }
+    // The inner walk starts only at the second sub-point.
+    EXPECT_NEAR(walked.front().t, 1.0f / 6.0f, 1e-6f);
+    EXPECT_GT(walked.back().t, 5.0f / 6.0f);
+}
+
+// A circle of circumference 100 centred on the origin, standing in for the
+// kernel: the curve handle is the circle's radius.
+namespace circle {
+constexpr double kLength = 100.0;
+constexpr double kRadius = kLength / (2 * M_PI);
+int frees = 0;
+void* FromSpline(void* spline) { return spline; }
+int IsClosed(void*) { return 1; }
+double Length(void*, double, int* count)
+{
+    *count = 1;
+    return kLength;
+}
+int ArcLengthTo(void*, const double* p, int, double* s)
+{
+    double angle = std::atan2(p[1], p[0]);
+    if (angle < 0)
+        angle += 2 * M_PI;
+    *s = angle * kRadius;
+    return 0;
+}
+int PointAtLength(void*, double s, double, double* p, double* parameter, int* status)
+{
+    p[0] = kRadius * std::cos(s / kRadius);
+    p[1] = kRadius * std::sin(s / kRadius);
+    p[2] = 0;
+    *parameter = s;
+    *status = 0;
+    return 0;
+}
+int TangentAt(void*, double parameter, double* v)
+{
+    v[0] = -std::sin(parameter / kRadius);
+    v[1] = std::cos(parameter / kRadius);
+    v[2] = 0;
+    return 0;
+}
+void FreeCurve(void** curve)
+{
+    ++frees;
+    *curve = nullptr;
+}
+CurveHost Host()
+{
+    CurveHost h;
+    h.fromSpline = FromSpline;
+    h.isClosed = IsClosed;
+    h.length = Length;
+    h.arcLengthTo = ArcLengthTo;
+    h.pointAtLength = PointAtLength;
+    h.tangentAt = TangentAt;
+    h.freeCurve = FreeCurve;
+    return h;
+}
+StrokePoint At(double s)
+{
+    return {static_cast<float>(kRadius * std::cos(s / kRadius)), static_cast<float>(kRadius * std::sin(s / kRadius))};
+}
+}  // namespace circle
+
+int dummySpline;
+
+TEST(CurveInterpolate2D, ClosedCurveWalksThroughTheStart)
+{
+    circle::frees = 0;
+    {
+        CurveInterpolate2D walk(&dummySpline, circle::Host());
+        EXPECT_TRUE(walk.IsClosed());
+        walk.AddPoint(circle::At(90));
+        StrokePoint p;
+        float t = -1;
+        ASSERT_TRUE(walk.NextPoint(4, p, &t));  // the first position
+        EXPECT_EQ(t, 0.0f);
+        walk.AddPoint(circle::At(5));
+        EXPECT_NEAR(walk.GetTarget(), 105.0, 1e-3);
+        ASSERT_TRUE(walk.NextPoint(4, p, &t));
+        EXPECT_NEAR(walk.GetWalkPosition(), 94.0, 1e-3);
+        EXPECT_NEAR(t, 4.0 / 15.0, 1e-3);
+        ASSERT_TRUE(walk.NextPoint(4, p, &t));
+        ASSERT_TRUE(walk.NextPoint(4, p, &t));
+        // 102 wraps to 2 on the curve.
+        EXPECT_NEAR(p.x, circle::At(2).x, 1e-3);
+        EXPECT_NEAR(p.y, circle::At(2).y, 1e-3);
+        float dx, dy;
+        ASSERT_TRUE(walk.GetDirection(dx, dy));
+        EXPECT_NEAR(std::hypot(dx, dy), 1.0, 1e-6);
+        // The next step would overshoot 105: the walk waits.
+        EXPECT_FALSE(walk.NextPoint(4, p, &t));
+        ASSERT_TRUE(walk.NextFinalPoint(p, &t));
+        EXPECT_EQ(t, 1.0f);
+        EXPECT_NEAR(p.x, circle::At(5).x, 1e-3);
+    }
+    EXPECT_EQ(circle::frees, 1);
+}
+
+TEST(CurveInterpolate2D, SameProjectionIsIgnored)
+{
+    CurveInterpolate2D walk(&dummySpline, circle::Host());
+    walk.AddPoint(circle::At(10));
+    walk.AddPoint(circle::At(30));
+    walk.AddPoint(circle::At(10));
+    EXPECT_NEAR(walk.GetTarget(), 30.0, 1e-3);
+}
+
+TEST(CurveInterpolate2D, WithoutGeometryCallbacksThereIsNoPosition)
+{
+    CurveHost partial = circle::Host();
+    partial.arcLengthTo = nullptr;
+    for (const CurveHost& host : {CurveHost(), partial}) {
+        CurveInterpolate2D walk(&dummySpline, host);
+        walk.AddPoint({1, 2});
+        walk.AddPoint({3, 4});
+        StrokePoint p;
+        float dx, dy;
+        EXPECT_FALSE(walk.NextPoint(1, p, nullptr));
+        EXPECT_FALSE(walk.NextFinalPoint(p, nullptr));
+        EXPECT_FALSE(walk.GetDirection(dx, dy));
+    }
+}
+
+}  // namespace
