@@ -93,6 +93,14 @@ Gdiplus::Bitmap* gdiplusImageFromResource(const char16_t* name, const char16_t* 
     return copy;
 }
 
+w32::HBITMAP gdiplusBitmapToHBITMAP(Gdiplus::Bitmap* bitmap)
+{
+    w32::HBITMAP result = nullptr;
+    if (!bitmap || bitmap->GetHBITMAP(Gdiplus::Color(0), &result) != Gdiplus::Ok)
+        return nullptr;
+    return result;
+}
+
 ilImage* ilImageFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module)
 {
     w32::HGLOBAL block = loadResourceToGlobal(module, name, type);

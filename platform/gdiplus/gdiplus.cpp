@@ -429,17 +429,6 @@ Status Bitmap::SetResolution(REAL x, REAL y)
     return Ok;
 }
 
-Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height)
-{
-    if (!m_target || !image || image->m_words.empty() || m_target->m_locked)
-        return InvalidParameter;
-    if (x != 0 || y != 0 || width != INT(image->m_width) || height != INT(image->m_height) ||
-        image->m_width != m_target->m_width || image->m_height != m_target->m_height)
-        return NotImplemented;
-    m_target->m_words = image->m_words;
-    return Ok;
-}
-
 Status GetImageEncodersSize(UINT* count, UINT* size)
 {
     if (!count || !size)

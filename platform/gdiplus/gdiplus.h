@@ -6,6 +6,7 @@
 
 #include "platform/gdiplus/hglobal_stream.h"
 #include "platform/gdiplus/types.h"
+#include "platform/w32/gdi_types.h"
 
 #include <cstdint>
 #include <vector>
@@ -85,20 +86,12 @@ public:
     Status LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* data);
     Status UnlockBits(BitmapData* data);
     Status SetResolution(REAL x, REAL y);
+    // A new 32-bit top-down DIB section of the picture laid over the
+    // background colour, in premultiplied words; the caller deletes it.
+    Status GetHBITMAP(const Color& background, w32::HBITMAP* bitmap);
 
 private:
     Bitmap() = default;
-};
-
-// A stand-in for drawing one image onto a bitmap: only the unscaled copy
-// at the origin that the program needs, which replaces the target's pixels.
-class Graphics {
-public:
-    explicit Graphics(Image* target) : m_target(target) {}
-    Status DrawImage(Image* image, INT x, INT y, INT width, INT height);
-
-private:
-    Image* m_target;
 };
 
 // The installed encoders: BMP, JPEG, GIF, TIFF and PNG, in that order.
@@ -111,3 +104,5 @@ Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders);
 void SetNextFault(Status status);
 
 }  // namespace Gdiplus
+
+#include "platform/gdiplus/graphics.h"

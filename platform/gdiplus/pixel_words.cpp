@@ -54,6 +54,15 @@ std::uint32_t unpremultiplyWord(std::uint32_t w)
            overAlpha(w & 0xff, a);
 }
 
+std::uint32_t premultipliedOver(std::uint32_t over, std::uint32_t under)
+{
+    const std::uint32_t keep = 255 - (over >> 24);
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= (((over >> shift) & 0xFF) + (((under >> shift) & 0xFF) * keep + 127) / 255) << shift;
+    return result;
+}
+
 void premultiplyWords(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)

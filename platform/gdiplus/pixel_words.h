@@ -19,6 +19,9 @@ std::uint32_t premultiplyWord(std::uint32_t straight);
 // The inverse, rounded and clamped to 255; a zero alpha gives zero colour.
 std::uint32_t unpremultiplyWord(std::uint32_t premultiplied);
 
+// Premultiplied source over: over + under x (1 - alpha of over), rounded.
+std::uint32_t premultipliedOver(std::uint32_t over, std::uint32_t under);
+
 void premultiplyWords(std::uint32_t* target, const std::uint32_t* source, std::size_t count);
 void unpremultiplyWords(std::uint32_t* target, const std::uint32_t* source, std::size_t count);
 

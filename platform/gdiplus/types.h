@@ -77,6 +77,44 @@ struct Rect {
     bool IsEmptyArea() const { return Width <= 0 || Height <= 0; }
 };
 
+// A straight ARGB colour.
+class Color {
+public:
+    Color() = default;
+    explicit Color(ARGB argb) : m_argb(argb) {}
+    Color(BYTE a, BYTE r, BYTE g, BYTE b) : m_argb((ARGB(a) << 24) | (ARGB(r) << 16) | (ARGB(g) << 8) | b) {}
+    ARGB GetValue() const { return m_argb; }
+    BYTE GetA() const { return BYTE(m_argb >> 24); }
+    BYTE GetR() const { return BYTE(m_argb >> 16); }
+    BYTE GetG() const { return BYTE(m_argb >> 8); }
+    BYTE GetB() const { return BYTE(m_argb); }
+
+private:
+    ARGB m_argb = 0xFF000000;
+};
+
+struct Point {
+    INT X = 0;
+    INT Y = 0;
+    Point() = default;
+    Point(INT x, INT y) : X(x), Y(y) {}
+};
+
+struct PointF {
+    REAL X = 0;
+    REAL Y = 0;
+    PointF() = default;
+    PointF(REAL x, REAL y) : X(x), Y(y) {}
+};
+
+enum SmoothingMode {
+    SmoothingModeDefault = 0,
+    SmoothingModeHighSpeed = 1,
+    SmoothingModeHighQuality = 2,
+    SmoothingModeNone = 3,
+    SmoothingModeAntiAlias = 4
+};
+
 struct BitmapData {
     UINT Width = 0;
     UINT Height = 0;

@@ -4,6 +4,7 @@
 #include "fileformats/bridge/bridge_client.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/w32/w32.h"
 #include "services/clipboard_image_blocks.h"
 #include "services/data_resources.h"
 #include "services/gdiplus_codec_names.h"
@@ -129,6 +130,20 @@ TEST_F(GdiplusServices, ResourcesDecodeAndPngStaysPremultiplied)
     ASSERT_TRUE(copy);
     EXPECT_EQ((std::vector<std::uint32_t>{0x80ff0000u, 0xff0000ffu}),
               bitmapWords(*copy, Gdiplus::PixelFormat32bppARGB));
+}
+
+TEST_F(GdiplusServices, BitmapBecomesAPremultipliedDibSection)
+{
+    EXPECT_EQ(nullptr, gdiplusBitmapToHBITMAP(nullptr));
+    std::unique_ptr<Gdiplus::Bitmap> copy(gdiplusImageFromResource(u"HALF_RED_PNG", nullptr, nullptr));
+    ASSERT_TRUE(copy);
+    w32::HBITMAP handle = gdiplusBitmapToHBITMAP(copy.get());
+    ASSERT_NE(nullptr, handle);
+    w32::BITMAP info{};
+    ASSERT_EQ(int(sizeof info), w32::GetObjectW(handle, sizeof info, &info));
+    const auto* bits = static_cast<const std::uint32_t*>(info.bmBits);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x80800000u, 0xff0000ffu}), std::vector<std::uint32_t>(bits, bits + 2));
+    w32::DeleteObject(handle);
 }
 
 TEST_F(GdiplusServices, ClipboardBlocksCarryStraightPicturesBothWays)

@@ -1,0 +1,29 @@
+#pragma once
+// Runs one cairo drawing over the pixels of a bitmap or a device context:
+// the pixels it may touch are copied into a premultiplied scratch image,
+// drawn on, and only those that changed are written back (inside the
+// context's clip), so untouched pixels keep their exact values.
+
+#include "platform/gdiplus/types.h"
+#include "platform/w32/gdi_types.h"
+
+#include <cairo.h>
+
+#include <functional>
+#include <vector>
+
+namespace Gdiplus {
+
+// [left, right) x [top, bottom) in target coordinates.
+struct PixelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+using CairoDrawing = std::function<void(cairo_t*)>;
+
+// Straight words, top row first.
+void renderOnWords(std::vector<ARGB>& words, int width, int height, PixelBox bounds, const CairoDrawing& draw);
+// Logical coordinates of the context; false for a bad context.
+bool renderOnDc(w32::HDC hdc, PixelBox bounds, const CairoDrawing& draw);
+
+}  // namespace Gdiplus
