@@ -48,6 +48,8 @@ public:
     virtual void topLevelDestroyed(HWND hwnd) = 0;
     // After the program moved, sized, showed, hid or retitled a top-level.
     virtual void topLevelChanged(HWND, const TopLevelState&) {}
+    // The program brought a top-level window to the front (not under the lock).
+    virtual void topLevelBroughtForward(HWND) {}
     // Dots an inch of the screen, for LOGPIXELSX and LOGPIXELSY.
     virtual int screenDpi() { return 96; }
     // Shows a top-level window's image at its screen rectangle.

@@ -180,6 +180,7 @@ constexpr int SM_YVIRTUALSCREEN = 77;
 constexpr int SM_CXVIRTUALSCREEN = 78;
 constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
+constexpr int SM_TABLETPC = 86;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 
 // Title-bar states.

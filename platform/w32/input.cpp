@@ -542,7 +542,13 @@ HWND GetActiveWindow()
     return state().active;
 }
 
-BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) || GetActiveWindow() == hwnd ? TRUE : FALSE; }
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    if (!SetActiveWindow(hwnd) && GetActiveWindow() != hwnd)
+        return FALSE;
+    activeBackend().topLevelBroughtForward(hwnd);
+    return TRUE;
+}
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 

@@ -72,6 +72,7 @@ struct X11Backend::Native {
     TopLevelState state;
     RECT shown{};  // the client rectangle the X window has
     bool mapped = false;
+    bool fullScreen = false;  // asked of the window manager
     std::unique_ptr<x11::ImagePresenter> image;
 };
 
@@ -386,7 +387,12 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
     else if (n.mapped && before.minimized && !s.minimized)
         XMapRaised(m_display, n.xid);  // the window manager unmapped it
     if (s.maximized != before.maximized && (n.mapped || s.maximized))
-        askForMaximized(n, s.maximized);
+        askForWindowState(n, s.maximized, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const bool fullScreen = coversAMonitor(s);
+    if (fullScreen != n.fullScreen) {
+        askForWindowState(n, fullScreen, "_NET_WM_STATE_FULLSCREEN", nullptr);
+        n.fullScreen = fullScreen;
+    }
     XFlush(m_display);
 }
 
@@ -409,15 +415,33 @@ bool X11Backend::hasWindowState(unsigned long xid, const char* name)
     return found;
 }
 
-void X11Backend::askForMaximized(Native& n, bool maximized)
+void X11Backend::askForWindowState(Native& n, bool add, const char* first, const char* second)
 {
     const Atom state = atom(m_display, "_NET_WM_STATE");
-    const Atom both[2] = {atom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                          atom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    std::vector<Atom> changed{atom(m_display, first)};
+    if (second)
+        changed.push_back(atom(m_display, second));
     if (!n.mapped) {
         // Before mapping the window manager reads the property itself.
+        std::vector<Atom> states;
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, n.xid, state, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &data) ==
+                Success &&
+            data && format == 32)
+            states.assign(reinterpret_cast<const Atom*>(data), reinterpret_cast<const Atom*>(data) + items);
+        if (data)
+            XFree(data);
+        for (Atom a : changed) {
+            states.erase(std::remove(states.begin(), states.end(), a), states.end());
+            if (add)
+                states.push_back(a);
+        }
         XChangeProperty(m_display, n.xid, state, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(both), 2);
+                        reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
         return;
     }
     XEvent e{};
@@ -425,11 +449,41 @@ void X11Backend::askForMaximized(Native& n, bool maximized)
     e.xclient.window = n.xid;
     e.xclient.message_type = state;
     e.xclient.format = 32;
-    e.xclient.data.l[0] = maximized ? 1 : 0;  // add or remove
-    e.xclient.data.l[1] = static_cast<long>(both[0]);
-    e.xclient.data.l[2] = static_cast<long>(both[1]);
+    e.xclient.data.l[0] = add ? 1 : 0;
+    e.xclient.data.l[1] = static_cast<long>(changed[0]);
+    e.xclient.data.l[2] = changed.size() > 1 ? static_cast<long>(changed[1]) : 0;
     e.xclient.data.l[3] = 1;  // from an application
     XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+}
+
+bool X11Backend::coversAMonitor(const TopLevelState& s)
+{
+    if (!s.visible || s.minimized || overrideRedirect(s) || (s.style & (WS_CAPTION | WS_THICKFRAME)))
+        return false;
+    // The program makes the window a pixel larger than the monitor.
+    for (const MonitorDescription& m : monitors())
+        if (s.window.left <= m.monitor.left && s.window.top <= m.monitor.top && s.window.right >= m.monitor.right &&
+            s.window.bottom >= m.monitor.bottom)
+            return true;
+    return false;
+}
+
+void X11Backend::topLevelBroughtForward(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end() || !it->second->mapped)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = it->second->xid;
+    e.xclient.message_type = atom(m_display, "_NET_ACTIVE_WINDOW");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // from an application
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    XFlush(m_display);
+    noteQueuedEvents();
 }
 
 void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& image)

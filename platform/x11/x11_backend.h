@@ -38,6 +38,8 @@ public:
     void topLevelCreated(HWND hwnd) override;
     void topLevelDestroyed(HWND hwnd) override;
     void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
+    // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
+    void topLevelBroughtForward(HWND hwnd) override;
     // Xft.dpi from the server's resources, 96 when unset.
     int screenDpi() override;
     void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
@@ -67,9 +69,13 @@ private:
     Native* findNative(unsigned long xid);
     void createNative(HWND hwnd, Native& native);
     void applyState(Native& native, const TopLevelState& state);
-    // Asks the window manager (_NET_WM_STATE) to keep the window maximised
-    // or not; the layer has already sized it to the work area.
-    void askForMaximized(Native& native, bool maximized);
+    // Asks the window manager (_NET_WM_STATE) to add or remove one or two
+    // states (the second may be null); the layer has already sized the
+    // window to match.
+    void askForWindowState(Native& native, bool add, const char* first, const char* second);
+    // A managed window without caption or sizing frame that covers a whole
+    // monitor: how the program shows full screen.
+    bool coversAMonitor(const TopLevelState& state);
     bool hasWindowState(unsigned long xid, const char* name);
     void handleEvent(void* event, std::vector<Action>* actions);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
