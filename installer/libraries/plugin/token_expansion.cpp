@@ -44,13 +44,11 @@ QString kycNodeValue(const QString& name, TKycXmlNode* node, bool climb)
     return value;
 }
 
-namespace {
-
 // Replaces tokens in order; an inserted value is scanned again from where it
 // starts. The ends of the inserted values that the scan is still inside are
 // kept, so the depth of a token is the number of values around it.
-QString expand(const QString& text, const QRegularExpression& token,
-               const std::function<QString(const QString&)>& valueOf)
+QString kycExpandBraces(const QString& text, const QRegularExpression& token,
+                        const std::function<QString(const QString&)>& valueOf)
 {
     QString out = text;
     std::vector<int> openEnds;
@@ -83,18 +81,16 @@ QString expand(const QString& text, const QRegularExpression& token,
     return out;
 }
 
-}  // namespace
-
 QString kycExpandSymbols(const QString& text, QObject* object, bool climb)
 {
     static const QRegularExpression token(QStringLiteral("\\{([-_a-zA-Z]+)\\}"));
-    return expand(text, token, [&](const QString& name) { return kycSymbolValue(name, object, climb); });
+    return kycExpandBraces(text, token, [&](const QString& name) { return kycSymbolValue(name, object, climb); });
 }
 
 QString kycExpandTokens(const QString& text, TKycXmlNode* node, QObject* object, bool climb)
 {
     static const QRegularExpression token(QStringLiteral("\\{([-_=.()a-zA-Z]+)\\}"));
-    return expand(text, token, [&](const QString& name) {
+    return kycExpandBraces(text, token, [&](const QString& name) {
         QString value;
         if (node && node->isNotNull())
             value = kycNodeValue(name, node, climb);

@@ -1,7 +1,10 @@
 #pragma once
 // Brace tokens such as "{product}" in texts, filled from XML nodes and the
 // symbol tables of wizard objects.
+#include <QRegularExpression>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 class TKycXmlNode;
@@ -23,3 +26,8 @@ QString kycNodeText(const QString& path, TKycXmlNode* node, QObject* object);
 
 // How deep values may insert further tokens.
 constexpr int kMaxTokenNesting = 32;
+
+// The scan under the expansions above, for other token patterns: valueOf
+// answers a null string for a token to leave as written.
+QString kycExpandBraces(const QString& text, const QRegularExpression& token,
+                        const std::function<QString(const QString&)>& valueOf);
