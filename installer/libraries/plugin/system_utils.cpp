@@ -127,20 +127,30 @@ bool kycDiskSpace(const QString& path, double& freeBytes, double& totalBytes)
 
 void kycSetMountTable(const QString& path) { mountTable() = path; }
 
-QString kycVolumeOf(const QString& path)
+QStringList kycMountPoints()
 {
-    if (path.isEmpty())
-        return QString();
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList points;
     QFile table(mountTable());
     if (!table.open(QIODevice::ReadOnly))
-        return QString();
-    QString best;
+        return points;
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 2)
             continue;
         const QString mountPoint = unescapeMountPoint(fields[1]);
+        if (!points.contains(mountPoint))
+            points << mountPoint;
+    }
+    return points;
+}
+
+QString kycVolumeOf(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString best;
+    for (const QString& mountPoint : kycMountPoints()) {
         const bool holds = mountPoint == QLatin1String("/") || absolute == mountPoint ||
                            absolute.startsWith(mountPoint + QLatin1Char('/'));
         if (holds && mountPoint.size() > best.size())

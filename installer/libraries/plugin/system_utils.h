@@ -13,6 +13,8 @@ QString kycCommandLineArgument(int index);
 // unit and cut to 32 bits; 0 on failure.
 uint32_t kycFreeDiskSpace(const QString& path, uint64_t unit);
 bool kycDiskSpace(const QString& path, double& freeBytes, double& totalBytes);
+// The mount points of the mount table, in its order, once each.
+QStringList kycMountPoints();
 // The mount point holding a path, from the mount table.
 QString kycVolumeOf(const QString& path);
 // The volume of the install prefix and that of the temporary folder.
