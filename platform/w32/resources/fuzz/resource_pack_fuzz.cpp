@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+// Keeps the reads of the entries from being optimised away.
+volatile unsigned g_entrySum;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<w32::PackEntry> entries;
@@ -13,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const w32::PackEntry& entry : entries)
             for (std::uint32_t i = 0; i < entry.size; ++i)
                 sum += entry.data[i];
-        static volatile unsigned sink;
-        sink = sum;
+        g_entrySum = sum;
     }
     return 0;
 }
