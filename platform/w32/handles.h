@@ -22,6 +22,9 @@ enum class HandleType : std::uint8_t {
     Pen,
     Font,
     DrawDib,
+    ResourcePack,
+    AcceleratorTable,
+    Menu,
 };
 
 using HandleValue = std::uint64_t;

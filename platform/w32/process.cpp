@@ -4,6 +4,7 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/handles.h"
 #include "platform/w32/pointer.h"
+#include "platform/w32/resource_loader.h"
 #include "platform/w32/user_state.h"
 #include "platform/w32/windows.h"
 
@@ -258,7 +259,12 @@ HMODULE GetModuleHandleW(LPCWSTR name)
     return moduleHandle(static_cast<std::size_t>(index) + 1);
 }
 
-BOOL FreeLibrary(HMODULE module) { return moduleIndex(module) > 0 ? TRUE : FALSE; }
+BOOL FreeLibrary(HMODULE module)
+{
+    if (releaseResourcePack(module))
+        return TRUE;
+    return moduleIndex(module) > 0 ? TRUE : FALSE;
+}
 
 FARPROC GetProcAddress(HMODULE module, const char* name)
 {

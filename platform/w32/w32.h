@@ -1,6 +1,7 @@
 #pragma once
 // The whole Win32-shaped layer in one include.
 
+#include "platform/w32/accelerators.h"
 #include "platform/w32/blit.h"
 #include "platform/w32/classes.h"
 #include "platform/w32/constants.h"
@@ -19,6 +20,7 @@
 #include "platform/w32/primitives.h"
 #include "platform/w32/printer.h"
 #include "platform/w32/process.h"
+#include "platform/w32/resource_loader.h"
 #include "platform/w32/screen.h"
 #include "platform/w32/text.h"
 #include "platform/w32/timers.h"
