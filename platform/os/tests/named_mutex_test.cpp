@@ -1,0 +1,144 @@
+#include "platform/os/named_mutex.h"
+
+#include "foundation/core/program_clock.h"
+#include "private_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using namespace w32;
+
+class NamedMutexTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("QM_RUNTIME_DIR", folder.path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("QM_RUNTIME_DIR"); }
+
+    // Runs a wait on another thread; once it sleeps, moves the manual clock
+    // by step in one go. Answers the result and the program time it took.
+    static DWORD waitOnClock(kyOS::ScopedManualClock& clock, HANDLE mutex, DWORD milliseconds,
+                             std::int64_t stepMilliseconds, kyOS::ClockNanoseconds* took)
+    {
+        std::atomic<DWORD> result{WAIT_FAILED};
+        std::atomic<bool> done{false};
+        kyOS::ClockNanoseconds start = kyOS::clockNow();
+        std::thread waiter([&] {
+            result = WaitForSingleObject(mutex, milliseconds);
+            done = true;
+        });
+        while (!done && clock.clock().sleeperCount() == 0)
+            std::this_thread::yield();
+        if (!done)
+            clock.advanceMilliseconds(stepMilliseconds);
+        waiter.join();
+        *took = kyOS::clockNow() - start;
+        return result;
+    }
+
+    PrivateFolder folder;
+};
+
+TEST_F(NamedMutexTest, ASecondHandleWaitsUntilTheOwnerReleases)
+{
+    HANDLE first = CreateMutexW(nullptr, TRUE, u"Local\\Quillmarch.Instance");
+    HANDLE second = CreateMutexW(nullptr, FALSE, u"Local\\Quillmarch.Instance");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_TIMEOUT);
+    EXPECT_TRUE(ReleaseMutex(first));
+    EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(first, 0), WAIT_TIMEOUT);
+    // Closing the owner's handle drops the lock without a release.
+    CloseHandle(second);
+    EXPECT_EQ(WaitForSingleObject(first, 0), WAIT_OBJECT_0);
+    CloseHandle(first);
+}
+
+TEST_F(NamedMutexTest, TheOwnerMayWaitAgainAndMustReleaseAsOften)
+{
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"counted");
+    HANDLE other = CreateMutexW(nullptr, FALSE, u"counted");
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+    DWORD fromOtherThread = WAIT_FAILED;
+    BOOL releasedByOtherThread = TRUE;
+    std::thread([&] {
+        fromOtherThread = WaitForSingleObject(mutex, 0);
+        releasedByOtherThread = ReleaseMutex(mutex);
+    }).join();
+    EXPECT_EQ(fromOtherThread, WAIT_TIMEOUT);
+    EXPECT_FALSE(releasedByOtherThread);
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_EQ(WaitForSingleObject(other, 0), WAIT_TIMEOUT);
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_FALSE(ReleaseMutex(mutex));
+    EXPECT_EQ(WaitForSingleObject(other, 0), WAIT_OBJECT_0);
+    CloseHandle(mutex);
+    CloseHandle(other);
+}
+
+TEST_F(NamedMutexTest, UnnamedMutexesAreIndependentAndBadHandlesFail)
+{
+    HANDLE a = CreateMutexW(nullptr, TRUE, nullptr);
+    HANDLE b = CreateMutexW(nullptr, FALSE, nullptr);
+    EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_OBJECT_0);
+    CloseHandle(a);
+    CloseHandle(b);
+    int notAMutex = 0;
+    EXPECT_EQ(WaitForSingleObject(&notAMutex, 0), WAIT_FAILED);
+    EXPECT_FALSE(ReleaseMutex(nullptr));
+}
+
+TEST_F(NamedMutexTest, RefusedRuntimeFolderGivesNoMutex)
+{
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    EXPECT_EQ(CreateMutexW(nullptr, FALSE, u"x"), nullptr);
+}
+
+TEST_F(NamedMutexTest, ALockHeldByAnotherProcessTimesOutOnProgramTimeAndDiesWithIt)
+{
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"held");
+    ASSERT_NE(mutex, nullptr);
+    std::string lockFile = folder.path() + "/mutex-held.lock";
+
+    // The shell prints once it holds the lock, then sleeps holding it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    const char* argv[] = {"sh", "-c", "exec 9>\"$0\" && flock 9 && echo held && exec sleep 600", lockFile.c_str(),
+                          nullptr};
+    pid_t holder = 0;
+    ASSERT_EQ(::posix_spawnp(&holder, "sh", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    char line[8] = {};
+    ASSERT_GT(::read(ends[0], line, sizeof line - 1), 0);
+    ::close(ends[0]);
+
+    kyOS::ScopedManualClock clock;
+    kyOS::ClockNanoseconds took = 0;
+    EXPECT_EQ(waitOnClock(clock, mutex, 4000, 4000, &took), WAIT_TIMEOUT);
+    EXPECT_EQ(took, 4000 * kyOS::nanosecondsPerMillisecond);
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(waitOnClock(clock, mutex, 4000, 4000, &took), WAIT_OBJECT_0);
+    EXPECT_EQ(took, 0);
+    CloseHandle(mutex);
+}
+
+}  // namespace
