@@ -78,10 +78,16 @@ constexpr int kAlphaByte = 3;
 
 void PaintFromTable(const DabJob& job, uint32_t k, uint8_t* out)
 {
-    if (job.fastPath)
+    if (job.fastPath) {
         std::memcpy(out, job.colorTable + 4 * k, 4);
-    else
-        std::memcpy(out, job.colorTable + job.channels * k, job.channels);
+        return;
+    }
+    // A table with fewer channels than the dab (a one-channel constant
+    // painted into a four-channel dab) repeats its last channel.
+    const int tableChannels = job.colorTableChannels;
+    const uint8_t* entry = job.colorTable + tableChannels * k;
+    for (int ch = 0; ch < job.channels; ++ch)
+        out[ch] = entry[ch < tableChannels ? ch : tableChannels - 1];
 }
 
 template <bool kTransformed, bool kTexture, bool kPaintImage>

@@ -40,6 +40,8 @@ struct DabJob {
     StampMatrix matrix;
     // 256 entries of `channels` bytes, or null.
     const uint8_t* colorTable = nullptr;
+    // Channels of one colour-table entry; may be fewer than the dab's.
+    int colorTableChannels = 0;
     bool fastPath = false;
     const DabSourcePixels* texture = nullptr;
     const DabSourcePixels* paint = nullptr;

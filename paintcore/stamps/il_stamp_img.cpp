@@ -237,6 +237,10 @@ void ILStampImg::Regenerate()
     ysize = 2 * hy + 1;
     zsize = 1;
     csize = paintChannels;
+    // The paint image may have changed since the colour table was made; a
+    // table of another channel count would be read past its end.
+    if (!colorTable.empty() && colorTable.size() != 256 * static_cast<size_t>(csize))
+        BuildColourTable();
     dataType = ilUInt8;
     order = ilInterleaved;
     tableOffset = kRadialTableCentre - hx;
@@ -311,7 +315,8 @@ void ILStampImg::Generate()
     job.lutRow = lut->Row(level);
     job.matrix = matrix;
     job.colorTable = colorTable.empty() ? nullptr : colorTable.data();
-    job.fastPath = fastPath;
+    job.colorTableChannels = static_cast<int>(colorTable.size() / 256);
+    job.fastPath = fastPath && job.colorTableChannels == 4 && csize == 4;
     job.texture = texture ? &texturePixels : nullptr;
     job.paint = paintImage ? &paintPixels : nullptr;
     status = GetDabGenerator(generatorIndex)(job);
