@@ -33,6 +33,7 @@ struct Dumping : PaintCoreHostCallbacks {
 
 TEST(LayerLifecycle, OneNameCounterForAllKinds)
 {
+    Layer::ResetNameCounter();
     ResourceRef<Layer> paint(PaintLayer());
     ResourceRef<Layer> mask(new Layer(NewSmartImage(1, 0), nullptr, true, false, 0, 0, 0));
     ResourceRef<Layer> stencil(new Layer(NewSmartImage(1, 0), nullptr, false, true, 0, 0, 0));
