@@ -21,6 +21,10 @@ struct kyDIBHeader {
 w32::HBITMAP createDIBSection(int width, int height, int bitsPerPixel, std::unique_ptr<kyDIBHeader>* header,
                               void** bits);
 
+// The marching-ants phase shared by every selection outline; the canvas
+// advances it by 1 per animation step and sets it back to 0 past 11.
+float& marchingAntsPhase();
+
 class kyWinDIB {
 public:
     // bits receives the pixel memory (null when the section could not be made).
@@ -40,6 +44,15 @@ public:
     bool draw(w32::HDC dc, int x, int y, int sx, int sy, int width, int height);
     // The rectangle of the DIB to the same place on dc.
     bool drawRect(w32::HDC dc, int left, int top, int right, int bottom);
+
+    // The closed polygon through the points (x, y pairs in DIB pixels, top
+    // row 0) as the animated selection outline: a solid black line with
+    // white {6, 6} dashes over it at the marching-ants phase. reference is a
+    // context the drawing context is made compatible with.
+    bool drawSelectionOutline(w32::HDC reference, const float* points, int count);
+    // The open polyline through the points, once, black {6, 6} dashes at
+    // offset 0.
+    bool drawDashedPolyline(w32::HDC reference, const float* points, int count);
 
     w32::HBITMAP bitmap() const { return m_bitmap; }
     void* bits() const { return m_bits; }

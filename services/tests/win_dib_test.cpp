@@ -150,3 +150,54 @@ TEST(WinDIB, DrawDibHandleIsClosedEvenAfterSwitchingToGdi)
     }
     EXPECT_EQ(w32::DrawDibClose(handle), w32::FALSE);
 }
+
+namespace {
+
+// The word at (x, y) of a bottom-up DIB, y counted from the top.
+std::uint32_t dibPixel(const kyWinDIB& dib, int x, int y)
+{
+    return static_cast<const std::uint32_t*>(dib.bits())[(dib.height() - 1 - y) * dib.width() + x];
+}
+
+TEST(WinDIB, SelectionOutlineMarchesWithThePhase)
+{
+    const float corners[] = {5, 5, 30, 5, 30, 20, 5, 20};
+    for (float phase : {0.0f, 6.0f}) {
+        void* bits = nullptr;
+        kyWinDIB dib(32, 40, 30, &bits);
+        ASSERT_NE(bits, nullptr);
+        marchingAntsPhase() = phase;
+        ASSERT_TRUE(dib.drawSelectionOutline(nullptr, corners, 4));
+        const std::uint32_t first = phase == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+        const std::uint32_t second = phase == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+        // Along the top edge: dashes of six pixels from the first corner.
+        for (int x = 6; x <= 10; ++x)
+            EXPECT_EQ(dibPixel(dib, x, 5), first) << phase << " " << x;
+        for (int x = 11; x <= 16; ++x)
+            EXPECT_EQ(dibPixel(dib, x, 5), second) << phase << " " << x;
+        for (int x = 17; x <= 22; ++x)
+            EXPECT_EQ(dibPixel(dib, x, 5), first) << phase << " " << x;
+        // Off the outline nothing changes.
+        EXPECT_EQ(dibPixel(dib, 15, 12), 0u);
+        EXPECT_EQ(dibPixel(dib, 2, 2), 0u);
+    }
+    marchingAntsPhase() = 0;
+}
+
+TEST(WinDIB, DashedPolylineIsOpenAndBlack)
+{
+    void* bits = nullptr;
+    kyWinDIB dib(32, 40, 30, &bits);
+    ASSERT_NE(bits, nullptr);
+    const float points[] = {5, 25, 30, 25};
+    ASSERT_TRUE(dib.drawDashedPolyline(nullptr, points, 2));
+    for (int x = 5; x <= 10; ++x)
+        EXPECT_EQ(dibPixel(dib, x, 25), 0xFF000000u) << x;
+    for (int x = 11; x <= 16; ++x)
+        EXPECT_EQ(dibPixel(dib, x, 25), 0u) << x;
+    for (int x = 17; x <= 22; ++x)
+        EXPECT_EQ(dibPixel(dib, x, 25), 0xFF000000u) << x;
+    EXPECT_FALSE(dib.drawDashedPolyline(nullptr, points, 1));
+}
+
+}  // namespace
