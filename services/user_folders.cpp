@@ -1,4 +1,4 @@
-#include "services/special_folders.h"
+#include "services/user_folders.h"
 
 #include "foundation/strings/istring.h"
 
