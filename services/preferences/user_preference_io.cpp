@@ -12,12 +12,6 @@ using kyString::IString;
 
 namespace {
 
-IString folderOf(const IString& path)
-{
-    const unsigned slash = path.rfind(u'/');
-    return slash == IString::npos ? IString() : path.substring(0, slash);
-}
-
 std::string utf8(const IString& text) { return text.isEmpty() ? std::string() : std::string(text.asUTF8()); }
 
 // How a text of numbers read: empty (starting values kept), read (at least
@@ -95,7 +89,7 @@ kyUserPreferenceIO::kyUserPreferenceIO() { m_file = kyOS::Filename("userPreferen
 
 void kyUserPreferenceIO::setFileName(const kyOS::Filename& name)
 {
-    const IString folder = folderOf(m_file.path());
+    const IString folder = m_file.directory();
     m_file = folder.isEmpty() ? name : kyOS::Filename(folder, name.path());
 }
 

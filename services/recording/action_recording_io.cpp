@@ -2,56 +2,37 @@
 
 #include "fileformats/zip/zip_file.h"
 #include "foundation/files/directory_iterator.h"
+#include "foundation/files/file.h"
 #include "foundation/files/filename.h"
-#include "foundation/files/temp_files.h"
 #include "foundation/xml/xml_value_text.h"
 #include "services/action_manager.h"
 #include "services/recording/action_xml_data_file.h"
 
-#include <ftw.h>
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 using kyString::IString;
 
 namespace {
 
-IString extensionOf(const IString& path)
-{
-    const unsigned dot = path.rfind(u'.');
-    const unsigned slash = path.rfind(u'/');
-    if (dot == IString::npos || (slash != IString::npos && dot < slash))
-        return IString();
-    return path.substring(dot + 1);
-}
-
-// A private folder (0700, made atomically) for one zip save or load,
-// removed with its contents when the scope ends.
+// A private folder (mkdtemp: 0700, made atomically) in the temporary folder
+// for one zip save or load, removed with its contents when the scope ends.
 class ScratchFolder {
 public:
-    ScratchFolder()
-    {
-        std::string pattern = std::string(kyOS::tempDirectory().path().asUTF8()) + "/OQTMPXXXXXX";
-        if (::mkdtemp(&pattern[0]))
-            m_path = pattern;
-    }
+    // A name without a folder of its own puts the new folder in the
+    // temporary folder.
+    ScratchFolder() : m_folder(IString(u"recording")) { m_made = m_folder.makeTemporaryDirectory().code() == 0; }
     ~ScratchFolder()
     {
-        if (!m_path.empty())
-            ::nftw(
-                m_path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-                FTW_DEPTH | FTW_PHYS);
+        if (m_made)
+            m_folder.remove(0);
     }
-    bool exists() const { return !m_path.empty(); }
-    IString file(const char16_t* name) const
-    {
-        return kyOS::joinPath(IString(m_path.c_str(), kyString::UTF8Encoding), IString(name));
-    }
-    IString path() const { return IString(m_path.c_str(), kyString::UTF8Encoding); }
+    bool exists() const { return m_made; }
+    IString path() { return m_folder.path(); }
+    IString file(const char16_t* name) { return kyOS::joinPath(path(), IString(name)); }
 
 private:
-    std::string m_path;
+    kyOS::File m_folder;
+    bool m_made = false;
 };
 
 }  // namespace
@@ -64,7 +45,7 @@ kyActionRecordingIO& kyActionRecordingIO::instance()
 
 bool kyActionRecordingIO::saveRecording(const IString& path)
 {
-    const IString extension = extensionOf(path);
+    const IString extension = kyOS::Filename(path).extension();
     if (kyXML::equalsNoCase(extension, u"xml"))
         return saveRecordingXml(path);
     if (kyXML::equalsNoCase(extension, u"zip"))
@@ -74,7 +55,7 @@ bool kyActionRecordingIO::saveRecording(const IString& path)
 
 bool kyActionRecordingIO::loadRecording(const IString& path)
 {
-    const IString extension = extensionOf(path);
+    const IString extension = kyOS::Filename(path).extension();
     if (kyXML::equalsNoCase(extension, u"xml"))
         return loadRecordingXml(path);
     if (kyXML::equalsNoCase(extension, u"zip"))

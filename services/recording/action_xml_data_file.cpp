@@ -16,10 +16,11 @@ using Element = kyActionXMLDataFile::ContentHandler::Element;
 
 namespace {
 
+// The folder image files go to: the document's own.
 IString folderOf(const IString& path)
 {
-    const unsigned slash = path.rfind(u'/');
-    return slash == IString::npos ? IString(u".") : path.substring(0, slash);
+    const IString folder = kyOS::Filename(path).directory();
+    return folder.isEmpty() ? IString(u".") : folder;
 }
 
 IString fromUtf8(const kyString::CString& text) { return IString(text.c_str(), kyString::UTF8Encoding); }

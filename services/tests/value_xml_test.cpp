@@ -9,6 +9,8 @@
 #include "services/string_value.h"
 #include "services/value_image_files.h"
 
+#include "services/tests/size_image_files.h"
+
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -197,25 +199,6 @@ TEST(ValueXML, OneRootValueOnly)
     auto* number = dynamic_cast<kyNumberValue*>(handler.rootValue());
     ASSERT_NE(nullptr, number);
     EXPECT_TRUE(number->asBool());
-}
-
-// Image files as a small text of the image's size, so the test needs no codec.
-bool writeSizeFile(ilImage* image, const IString& path)
-{
-    std::ofstream out(path.asUTF8());
-    out << image->getXsize() << " " << image->getYsize();
-    return bool(out);
-}
-
-ilImage* readSizeFile(const IString& path)
-{
-    std::ifstream in(path.asUTF8());
-    int width = 0, height = 0;
-    if (!(in >> width >> height))
-        return nullptr;
-    ilImage* image = new ilMemoryImg(ilSize(width, height, 1, 1), ilUInt8, ilInterleaved);
-    image->ref();
-    return image;
 }
 
 TEST(ValueXML, ImagesAreNumberedFilesBesideTheDocument)

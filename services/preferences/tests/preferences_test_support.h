@@ -1,9 +1,9 @@
 #pragma once
 // A private folder for one test, removed with everything in it afterwards,
 // and the application-data folder pointed at it.
+#include "foundation/files/file.h"
 #include "foundation/files/temp_files.h"
 
-#include <ftw.h>
 #include <cstdlib>
 #include <string>
 
@@ -27,9 +27,7 @@ public:
         else
             ::unsetenv("XDG_CONFIG_HOME");
         if (!m_path.empty())
-            ::nftw(
-                m_path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-                FTW_DEPTH | FTW_PHYS);
+            kyOS::File(kyString::IString(m_path.c_str(), kyString::UTF8Encoding)).remove(0);
     }
     const std::string& path() const { return m_path; }
 

@@ -1,6 +1,7 @@
 #include "services/recording/action_recording_io.h"
 #include "services/recording/action_xml_data_file.h"
 
+#include "foundation/files/file.h"
 #include "foundation/files/temp_files.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
@@ -13,9 +14,10 @@
 #include "services/number_value.h"
 #include "services/value_image_files.h"
 
+#include "services/tests/size_image_files.h"
+
 #include <gtest/gtest.h>
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
@@ -90,25 +92,6 @@ kyAction* makeStamp(const kyDictionary* properties, const kyAction::EventList& e
     return action;
 }
 
-// Image files as a text of the image's size, so the test needs no codec.
-bool writeSizeFile(ilImage* image, const IString& path)
-{
-    std::ofstream out(path.asUTF8());
-    out << image->getXsize() << " " << image->getYsize();
-    return bool(out);
-}
-
-ilImage* readSizeFile(const IString& path)
-{
-    std::ifstream in(path.asUTF8());
-    int width = 0, height = 0;
-    if (!(in >> width >> height))
-        return nullptr;
-    ilImage* image = new ilMemoryImg(ilSize(width, height, 1, 1), ilUInt8, ilInterleaved);
-    image->ref();
-    return image;
-}
-
 std::string run(const std::string& command)
 {
     std::string output;
@@ -140,9 +123,7 @@ protected:
         kyValueXML::setImageFileAccess(kyValueXML::ImageFileAccess());
         manager.clearRecording();
         manager.setRecordingLength(0);
-        ::nftw(
-            folder.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-            FTW_DEPTH | FTW_PHYS);
+        kyOS::File(wide(folder)).remove(0);
     }
 
     // A recording of two stamps, the second with two events (one without
