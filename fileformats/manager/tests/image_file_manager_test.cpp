@@ -265,3 +265,27 @@ TEST_F(ImageFileManager, ListsReadableImagesInNaturalOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageFileManager, AJpegCompressedTiffIsRefusedByTheLayeredReaderAndOpenedThroughTheCodecs)
+{
+    FakeStacks stacks;
+    ScratchFolder folder;
+    const std::string script = std::string("/usr/bin/python3 '") + QM_FOREIGN_SCRIPT + "' '" + folder.path + "'";
+    if (std::system(script.c_str()) != 0)
+        GTEST_SKIP() << "python3-tifffile, python3-pil or python3-numpy is missing";
+    std::string format;
+    bool saveAs = true;
+    kyImageFileInfo info;
+    ilImageRef opened =
+        manager.openDocument(kyOS::Filename(folder.file("pil_jpeg.tif").c_str()), 5, format, saveAs, &info, nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(format, "TIFF");
+    EXPECT_FALSE(saveAs);
+    ASSERT_EQ(stacks.stacks[5].layers.size(), 1u);
+    EXPECT_EQ(stacks.stacks[5].layers[0].image->getXsize(), 30);
+    EXPECT_FALSE(manager.readDocumentInfo(kyOS::Filename(folder.file("pil_jpeg.tif").c_str()), &info));
+}
+
+}  // namespace
