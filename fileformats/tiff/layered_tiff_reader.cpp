@@ -180,11 +180,15 @@ void readTextObject(TIFF* t, kyLayerRecord& layer)
     const std::uint8_t* data = nullptr;
     if (TIFFGetField(t, kTagBinaryMetadata, &count, &data) != 1 || !data)
         return;
+    std::printf("Loading text object for text layer!\n");
     ParsedTextObject parsed;
     if (!parseTextObjectBlock(data, count, float(layer.x), float(layer.y), parsed)) {
         std::printf("ERROR loading text object from Tiff file!\n");
         return;
     }
+    if (int(parsed.text.runs.size()) < parsed.announcedRuns)
+        std::printf("oading Text Object -- not as many strings as expected %d, %d\n", int(parsed.text.runs.size()),
+                    parsed.announcedRuns);
     layer.x += parsed.offsetX;
     layer.y += parsed.offsetY;
     layer.hasTextObject = true;

@@ -1,4 +1,5 @@
 #include "fileformats/manager/gdiplus_file_io.h"
+#include "fileformats/bridge/bridge_client.h"
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/tiff/image_rows.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -109,6 +110,20 @@ TEST_F(GdiPlusFileIO, AFailedEncodeLeavesTheOldFile)
     Gdiplus::SetNextFault(Gdiplus::Win32Error);
     EXPECT_FALSE(kyGdiPlusFileIO::saveImage(image.get(), target, "PNG", nullptr, false, 0));
     EXPECT_EQ(bytes(target), "old");
+}
+
+TEST_F(GdiPlusFileIO, WhenTheCodecsRunOutOfMemoryTheBridgeSaves)
+{
+    bridgeClientSettings().program = QM_BRIDGE_PROGRAM;
+    const kyOS::Filename target = file("big.png");
+    std::ofstream(target.path().asUTF8()) << "old";
+    Gdiplus::SetNextFault(Gdiplus::OutOfMemory);
+    ASSERT_TRUE(kyGdiPlusFileIO::saveImage(image.get(), target, "PNG", nullptr, false, 0));
+    std::string format;
+    ilImageRef back = io.readFlatImage(target, format, nullptr);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(format, "PNG");
+    EXPECT_EQ(back->getXsize(), 6);
 }
 
 TEST_F(GdiPlusFileIO, DocumentInformationOfAFlatFileIsItsSizeAndOneLayer)
