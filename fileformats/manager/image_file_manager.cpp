@@ -143,10 +143,11 @@ ilImageRef kyImageFileManager::openDocument(const kyOS::Filename& path, int stac
     bool loaded = false;
     ilImageRef image;
     for (const kyImageFileIORef& io : m_registered) {
+        if (!io->canRead() || !io->supportsLayers() || !io->readsExtension(extension))
+            continue;
+        image = io->readDocument(path, stack, loaded, size, info, task);
         if (cancelled(task) || loaded)
             break;
-        if (io->canRead() && io->supportsLayers() && io->readsExtension(extension))
-            image = io->readDocument(path, stack, loaded, size, info, task);
     }
     if (cancelled(task))
         return ilImageRef();

@@ -152,6 +152,26 @@ TEST_F(ImageFileManager, AnEmptyFormatWritesLayeredTiffAndOpensItBack)
     EXPECT_EQ(words(stacks.stacks[2].layers[0].image.get()), words(layer.image.get()));
 }
 
+TEST_F(ImageFileManager, ACancelledOpenLeavesOneEmptyLayer)
+{
+    FakeStacks stacks;
+    ScratchFolder folder;
+    kyLayerRecord layer;
+    layer.image = gradient(12, 7);
+    stacks.stacks[1].layers.assign(3, layer);
+    const kyOS::Filename path(folder.file("doc.tif").c_str());
+    ilImageRef composite = gradient(12, 7);
+    ASSERT_TRUE(manager.writeImage(composite.get(), 1, nullptr, path, "TIFF", 0, nullptr));
+
+    kyUtil::TaskStatus task;
+    task.setState(kyUtil::TaskStatus::cancelRequested);
+    std::string format;
+    bool saveAs = false;
+    EXPECT_FALSE(manager.openDocument(path, 1, format, saveAs, nullptr, &task));
+    ASSERT_EQ(stacks.stacks[1].layers.size(), 1u);
+    EXPECT_FALSE(stacks.stacks[1].layers[0].image);
+}
+
 TEST_F(ImageFileManager, QualityFromTheDialogAppliesToOneFlatSaveOnly)
 {
     ScratchFolder folder;

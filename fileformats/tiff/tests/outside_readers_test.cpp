@@ -69,6 +69,19 @@ TEST_F(OutsideReaders, TiffinfoDecodesTheCompositeWithoutComplaint)
     EXPECT_NE(run.output.find("Orbel MultiLayer TIFF V1.1"), std::string::npos);
 }
 
+TEST_F(OutsideReaders, TiffdumpShowsTheCompositesTagSet)
+{
+    if (!programExists("tiffdump"))
+        GTEST_SKIP() << "tiffdump is not installed";
+    const ProgramRun run = runProgram({"tiffdump", path});
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* tag : {"(256)", "(257)", "(259) SHORT (3) 1<5>", "(274) SHORT (3) 1<1>", "(278) SHORT (3) 1<256>",
+                            "(305)", "(316)", "(330)", "(338)", "(339)", "50784", "50785"})
+        EXPECT_NE(run.output.find(tag), std::string::npos) << tag << "\n" << run.output;
+    for (const char* tag : {"(254)", "(317)", "50786", "50787"})
+        EXPECT_EQ(run.output.find(tag), std::string::npos) << tag << "\n" << run.output;
+}
+
 TEST_F(OutsideReaders, PythonReadersSeeTheLayoutTagsAndBytes)
 {
     const ProgramRun probe = runProgram({"/usr/bin/python3", "-c", "import tifffile, PIL, numpy"});
