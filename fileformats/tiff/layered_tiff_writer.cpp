@@ -9,6 +9,8 @@
 #include "fileformats/tiff/tiff_file.h"
 #include "fileformats/tiff/tiff_tags.h"
 #include "foundation/threads/task_status.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_picture_ops.h"
 #include "platform/gdiplus/pixel_words.h"
 
 #include <algorithm>
@@ -87,41 +89,48 @@ bool writeCompositeStrips(TIFF* t, ilImage* composite, int width, int height, Wo
     return true;
 }
 
-// The composite reduced so that its longer side is kThumbnailSide, each
-// pixel the rounded mean of the composite pixels it covers; top row first.
-Words makeThumbnail(ilImage* composite, int width, int height, int& tw, int& th)
+// The composite scaled so that its longer side is kThumbnailSide, top row
+// first; empty when it cannot be made. Large composites are first reduced by
+// a power of two (fast box filter), the rest is resampled. The work happens
+// on a copy: the caller's composite keeps its pixels and its placement.
+Words makeThumbnail(ilImage* composite, int& tw, int& th)
 {
-    const double s = double(kThumbnailSide) / double(std::max(width, height));
-    tw = std::max(1, int(width * s));
-    th = std::max(1, int(height * s));
-    Words thumb(std::size_t(tw) * std::size_t(th));
-    Words rows;
-    std::vector<std::uint64_t> sums(std::size_t(tw) * 4);
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(tw));
-    for (int ty = 0; ty < th; ++ty) {
-        const int r0 = int(std::int64_t(ty) * height / th),
-                  r1 = std::max(r0 + 1, int(std::int64_t(ty + 1) * height / th));
-        rows.resize(std::size_t(width) * std::size_t(r1 - r0));
-        std::fill(sums.begin(), sums.end(), 0);
-        std::fill(counts.begin(), counts.end(), 0);
-        if (!readImageBox(composite, PixelBox{0, height - r1, width, r1 - r0}, rows.data()))
-            continue;
-        for (int r = 0; r < r1 - r0; ++r)
-            for (int x = 0; x < width; ++x) {
-                const int tx = std::min(tw - 1, int(std::int64_t(x) * tw / width));
-                const std::uint32_t p = rows[std::size_t(r) * std::size_t(width) + std::size_t(x)];
-                for (int c = 0; c < 4; ++c)
-                    sums[std::size_t(tx) * 4 + std::size_t(c)] += (p >> (8 * c)) & 0xFF;
-                ++counts[std::size_t(tx)];
-            }
-        for (int tx = 0; tx < tw; ++tx) {
-            std::uint32_t word = 0;
-            const std::uint64_t n = std::max<std::uint32_t>(1, counts[std::size_t(tx)]);
-            for (int c = 0; c < 4; ++c)
-                word |= std::uint32_t((sums[std::size_t(tx) * 4 + std::size_t(c)] + n / 2) / n) << (8 * c);
-            thumb[std::size_t(ty) * std::size_t(tw) + std::size_t(tx)] = word;
-        }
+    ilImageRef copy(duplicate(composite));
+    auto* picture = static_cast<ilMBMemoryImg*>(copy.get());
+    if (!picture)
+        return Words();
+    int w = picture->getXsize(), h = picture->getYsize();
+    float s = float(kThumbnailSide) / float(std::max(w, h));
+    int filter = ilFilterBilinear;
+    if (std::max(w, h) < kThumbnailSide) {
+        filter = s >= 0.5f && s <= 3.0f ? ilFilterBilinear : ilFilterCubic;
+    } else if (s < 0.5f) {
+        float factor = 1.0f / 16;
+        for (float step : {0.5f, 0.25f, 0.125f, 0.0625f})
+            if (step >= s)
+                factor = step;
+        ilImageRef reduced(reduceByBoxFilter(picture, factor));
+        if (!reduced)
+            return Words();
+        copy = reduced;
+        picture = static_cast<ilMBMemoryImg*>(copy.get());
+        w = picture->getXsize();
+        h = picture->getYsize();
+        s = float(kThumbnailSide) / float(std::max(w, h));
     }
+    tw = std::max(1, int(float(w) * s));
+    th = std::max(1, int(float(h) * s));
+    Words thumb(std::size_t(tw) * std::size_t(th));
+    if (s == 1.0f) {
+        if (!readImageBox(picture, PixelBox{0, 0, w, h}, thumb.data()))
+            return Words();
+    } else {
+        picture->minifyFilter = picture->magnifyFilter = filter;
+        picture->setDrawScale(s, s);
+        if (picture->resampleRect(0, 0, float(w), float(h), thumb.data(), 0, 0, tw, th) != 0)
+            return Words();
+    }
+    reverseRows(thumb.data(), tw, th);
     return thumb;
 }
 
@@ -285,7 +294,9 @@ bool writeDocumentFile(const std::string& path, ilImage* composite, const kyLaye
 
     if (thumbnail) {
         int tw = 0, th = 0;
-        Words thumb = makeThumbnail(composite, width, height, tw, th);
+        Words thumb = makeThumbnail(composite, tw, th);
+        if (thumb.empty())
+            return false;
         setPixelLayout(t, std::uint32_t(tw), std::uint32_t(th), ORIENTATION_TOPLEFT, COMPRESSION_LZW);
         TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, std::uint32_t(th));

@@ -225,6 +225,25 @@ TEST(LayeredTiff, ThumbnailOnlyAbove512By512AndStripsOf256Rows)
     }
 }
 
+TEST(LayeredTiff, TheThumbnailShowsTheCompositeReducedTo192)
+{
+    ScratchFolder folder;
+    for (const int width : {1000, 3500}) {
+        kyLayeredDocument d;
+        d.width = width;
+        d.height = 600;
+        ilImageRef composite = makeImage(width, 600, [](int, int) { return 0xFF336699u; });
+        ASSERT_TRUE(writeLayeredTiff(folder.file("t.tif"), composite.get(), d, nullptr, nullptr));
+        ilImageRef thumb = readLayeredTiffProxy(folder.file("t.tif"), 0);
+        ASSERT_TRUE(thumb);
+        EXPECT_EQ(thumb->getXsize(), 192);
+        EXPECT_EQ(thumb->getYsize(), 600 * 192 / width);
+        for (std::uint32_t word : imageWords(thumb.get()))
+            ASSERT_EQ(word, 0xFF336699u) << width;
+        EXPECT_EQ(imageWords(composite.get())[0], 0xFF336699u);
+    }
+}
+
 TEST(LayeredTiff, ReadsLayersAboveTheOld8192Limit)
 {
     ScratchFolder folder;
