@@ -1,0 +1,39 @@
+#include "fileformats/document/image_file_io.h"
+
+#include "fileformats/document/image_file_info.h"
+
+#include <algorithm>
+
+bool kyImageFileIO::readDocumentInfo(const kyOS::Filename&, kyImageFileInfo* info)
+{
+    if (info) {
+        info->setSize(100, 100);
+        info->layerCount = 1;
+    }
+    return true;
+}
+
+ilImageRef kyImageFileIO::readDocument(const kyOS::Filename&, int, bool&, kyDocumentSize&, kyImageFileInfo*,
+                                       kyUtil::TaskStatus*)
+{
+    return ilImageRef();
+}
+
+bool kyImageFileIO::writeDocument(ilImage*, const kyOS::Filename&, int, kyImageFileInfo*, int, kyUtil::TaskStatus*)
+{
+    return false;
+}
+
+bool kyImageFileIO::readSize(const kyOS::Filename&, int&, int&) { return false; }
+
+ilImageRef kyImageFileIO::readFlatImage(const kyOS::Filename&, std::string&, kyImageFileInfo*) { return ilImageRef(); }
+
+bool kyImageFileIO::readsExtension(const kyString::IString& extension) const
+{
+    return std::find(m_readExtensions.begin(), m_readExtensions.end(), extension) != m_readExtensions.end();
+}
+
+bool kyImageFileIO::writesExtension(const kyString::IString& extension) const
+{
+    return std::find(m_writeExtensions.begin(), m_writeExtensions.end(), extension) != m_writeExtensions.end();
+}

@@ -1,0 +1,16 @@
+#include "fileformats/document/layer_stack_binding.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<kyLayerStackBinding*> g_binding{nullptr};
+}
+
+kyLayerStackBinding* layerStackBinding() { return g_binding.load(std::memory_order_acquire); }
+
+void setLayerStackBinding(kyLayerStackBinding* binding) { g_binding.store(binding, std::memory_order_release); }
+
+bool documentSizeAllowed(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= 30000 && height <= 30000 && width * height <= 40960000;
+}
