@@ -11,8 +11,10 @@
 
 #include "foundation/core/callback_signal.h"
 #include "foundation/maths/color_rgba.h"
+#include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/ops/paint_parms.h"
 #include "paintcore/ops/stroke_canvas.h"
 
 #include <cstdint>
@@ -102,6 +104,16 @@ public:
     void SetBlurMode(bool on, bool refresh);
     void SetSharpenMode(bool on, bool refresh);
 
+    // Paint and stroke parameters; every setter is ignored during a stroke.
+    const PaintParms* GetPaintParms() const { return &paintParms; }
+    const StrokeParms* GetStrokeParms() const { return &strokeParms; }
+    void SetStrokeParms(const StrokeParms& parms);
+    void SetPaintColor(const kyColorRGBA& color, bool force);
+    void SetStrokeMode(int mode) { strokeMode = mode; }
+    void MarkStrokePending() { strokePending = 1; }
+    void ClearStrokePending() { strokePending = 0; }
+    bool IsStrokePending() const { return strokePending != 0; }
+
     Stamp* GetStamp() const { return stamp; }
     void SetStrokeActive(bool active) { strokeActive = active; }
 
@@ -159,6 +171,8 @@ private:
     float sharpenAmount = 5.0f;
     float sharpenRadius = 1.5f;
     float blurRadius = 3.0f;
+    PaintParms paintParms;
+    StrokeParms strokeParms;
     int32_t strokeMode = 0;
     Stamp* stamp = nullptr;
     uint8_t strokePending = 0;
