@@ -251,7 +251,8 @@ void PaintManager::DeleteLayerStack(int stackIndex)
     const BrushModes modes = SuspendBrushModes();
     if (currentIndex >= 0 && currentIndex < kStackSlots && currentStack) {
         if (IsUndoEnabled())
-            PushStackUndo(currentIndex, true);
+            if (PntUndoLayerStack* record = PushStackUndo(currentIndex, true))
+                record->release();
         // The record may have replaced the slot's stack by its copy.
         LayerStack* stack = slots[currentIndex];
         stack->NotifyCurrentChanged(1);

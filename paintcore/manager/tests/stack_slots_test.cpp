@@ -87,6 +87,7 @@ TEST_F(StackSlotsTest, DeletingTheCurrentStackRecordsItForUndo)
     ASSERT_EQ(manager.GetUndoDatabase()->GetCount(), 1);
     PntUndoOper* record = manager.GetUndoDatabase()->GetRecord(0);
     EXPECT_TRUE(record->NameEquals("SidLayerStack"));
+    EXPECT_EQ(record->referenceCount(), 1);  // the database's only
 
     // Undoing puts the stack as it was back into its slot.
     record->Undo(nullptr);
