@@ -19,6 +19,7 @@ void PaintManager::SetStrokeParms(const StrokeParms& parms)
     if (currentStack)
         currentStack->SetStampBlendStyle(parms.markerBlend ? 1 : parms.stampBlendStyle);
     strokeParms = parms;
+    UpdateSimpleStampFlag();
 }
 
 void PaintManager::SetPaintColor(const kyColorRGBA& color, bool force)

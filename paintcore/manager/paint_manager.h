@@ -16,6 +16,7 @@
 #include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/ops/paint_parms.h"
 #include "paintcore/ops/stroke_canvas.h"
+#include "paintcore/stamps/generic_function.h"
 
 #include <cstdint>
 
@@ -109,6 +110,10 @@ public:
     const StrokeParms* GetStrokeParms() const { return &strokeParms; }
     void SetStrokeParms(const StrokeParms& parms);
     void SetPaintColor(const kyColorRGBA& color, bool force);
+    void SetPaintParms(const PaintParms& parms, bool force);
+    // -1 without a current stack; 0 otherwise (nothing changes during a
+    // stroke).
+    int ApplyBrushParms(const StrokeParms& stroke, const PaintParms& paint);
     void SetStrokeMode(int mode) { strokeMode = mode; }
     void MarkStrokePending() { strokePending = 1; }
     void ClearStrokePending() { strokePending = 0; }
@@ -137,6 +142,9 @@ public:
     uint8_t stampOnceBusy = 0;
     int32_t viewFilterKinds[2] = {0, 0};
     uint8_t simpleStampFlag = 0;
+    // A stamp profile used instead of the one built from the paint
+    // parameters; one reference.
+    ResourceRef<GenericFunction> profileOverride;
     uint8_t interactiveMode = 0;
     uint8_t channelOrderFlag = 0;
     uint8_t interactionGuard = 0;
@@ -159,6 +167,7 @@ private:
     ~PaintManager() override;
 
     void DrawWarmUpStroke();
+    void UpdateSimpleStampFlag();
     // Switches blur and sharpen off around a change of stacks or layers.
     struct BrushModes {
         bool blur = false;

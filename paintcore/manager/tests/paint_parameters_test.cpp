@@ -1,4 +1,6 @@
+#include "paintcore/layers/layer_images.h"
 #include "paintcore/manager/tests/facade_fixture.h"
+#include "paintcore/stamps/image_paint_obj.h"
 #include "paintcore/stamps/stamp.h"
 
 #include <array>
@@ -86,6 +88,86 @@ TEST_F(PaintParametersTest, StrokeModeAndPendingFlag)
     manager.SetStrokeMode(3);
     EXPECT_EQ(manager.GetStrokeMode(), 3);
     EXPECT_EQ(PaintManagerServices::current()->GetStrokeMode(), 3);
+}
+
+TEST_F(PaintParametersTest, ForcedParametersReachTheStampAndTheLayersOperations)
+{
+    manager.CreateLayerStack(nullptr);
+    AddLayer();
+    PaintParms parms;
+    parms.color = kyColorRGBA(0.0f, 0.0f, 1.0f, 1.0f);
+    parms.minRadius = 2.0f;
+    parms.maxRadius = 8.0f;
+    parms.blendParamA = 0.25f;
+    parms.blendParamB = 0.5f;
+    parms.blendParamC = 0.75f;
+    ilImageRef image(NewSmartImage(4, 0));
+    ResourceRef<ImagePaintObj> texture(new ImagePaintObj(image.get()));
+    parms.SetStampImage(texture.get());
+    GenericFunction* profileBefore = manager.GetStamp()->GetProfile();
+
+    EXPECT_EQ(manager.ApplyBrushParms(StrokeParms(), parms), 0);
+    PaintOps* ops = manager.GetCurrentLayerStack()->GetCurrentPaintOps();
+    EXPECT_EQ(ops->get_blend_param_a(), 0.25f);
+    EXPECT_EQ(ops->get_blend_param_b(), 0.5f);
+    EXPECT_EQ(ops->get_blend_param_c(), 0.75f);
+    EXPECT_EQ(manager.GetStamp()->GetTexture(), texture.get());
+    EXPECT_NE(manager.GetStamp()->GetProfile(), profileBefore);
+    EXPECT_EQ(StampColor(), (std::array<float, 4>{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(manager.GetPaintParms()->GetStampImage(), texture.get());
+    EXPECT_EQ(manager.simpleStampFlag, 0);  // a stamp image
+}
+
+TEST_F(PaintParametersTest, UnforcedParametersLeaveTheBlendValuesOfAPlainBrush)
+{
+    manager.CreateLayerStack(nullptr);
+    AddLayer();
+    const float before = manager.GetCurrentLayerStack()->GetCurrentPaintOps()->get_blend_param_b();
+    ASSERT_NE(before, 0.5f);
+    PaintParms parms;
+    parms.blendParamB = 0.5f;
+    manager.SetPaintParms(parms, false);
+    EXPECT_EQ(manager.GetCurrentLayerStack()->GetCurrentPaintOps()->get_blend_param_b(), before);
+    StrokeParms smudge;
+    smudge.stampBlendStyle = 2;
+    manager.SetStrokeParms(smudge);
+    manager.SetPaintParms(parms, false);
+    EXPECT_EQ(manager.GetCurrentLayerStack()->GetCurrentPaintOps()->get_blend_param_b(), 0.5f);
+}
+
+TEST_F(PaintParametersTest, BrushParametersNeedAStackAndNoStroke)
+{
+    PaintParms parms;
+    parms.maxRadius = 12.0f;
+    EXPECT_EQ(manager.ApplyBrushParms(StrokeParms(), parms), -1);
+    EXPECT_EQ(manager.GetPaintParms()->maxRadius, 0.0f);
+
+    manager.CreateLayerStack(nullptr);
+    manager.SetStrokeActive(true);
+    EXPECT_EQ(manager.ApplyBrushParms(StrokeParms(), parms), 0);
+    manager.SetPaintParms(parms, true);
+    EXPECT_EQ(manager.GetPaintParms()->maxRadius, 0.0f);
+}
+
+TEST_F(PaintParametersTest, SimpleStampFlag)
+{
+    manager.CreateLayerStack(nullptr);
+    PaintParms large;
+    large.maxRadius = 6.0f;
+    large.minOpacity = 0.1f;
+    manager.SetPaintParms(large, true);
+    EXPECT_EQ(manager.simpleStampFlag, 1);
+
+    PaintParms small = large;
+    small.maxRadius = 5.0f;
+    manager.SetPaintParms(small, true);
+    EXPECT_EQ(manager.simpleStampFlag, 0);
+
+    manager.SetPaintParms(large, true);
+    StrokeParms marker;
+    marker.markerBlend = 1;
+    manager.SetStrokeParms(marker);
+    EXPECT_EQ(manager.simpleStampFlag, 0);
 }
 
 }  // namespace
