@@ -171,6 +171,32 @@ void FakePaintCoreHost::refreshTools() { note("refreshTools()"); }
 
 bool FakePaintCoreHost::hostPresentsView() { return presentsView; }
 
+bool FakePaintCoreHost::isBusy()
+{
+    note("isBusy()");
+    return busy;
+}
+
+void FakePaintCoreHost::refreshPalettes() { note("refreshPalettes()"); }
+
+void FakePaintCoreHost::currentStackNotification(bool on) { note("currentStackNotification(" + Args({on}) + ")"); }
+
+bool FakePaintCoreHost::isCurrentStackView(int stackIndex)
+{
+    note("isCurrentStackView(" + Args({stackIndex}) + ")");
+    return confirmsStackView;
+}
+
+// The texts are plain ASCII; they are recorded as such.
+bool FakePaintCoreHost::reportMessage(int x, int y, int kind, char16_t*, const char16_t* text)
+{
+    std::string narrow;
+    for (; text && *text; ++text)
+        narrow += char(*text);
+    note("reportMessage(" + Args({x, y, kind}) + ", " + narrow + ")");
+    return true;
+}
+
 const kyColorRGBA* FakePaintCoreHost::GetBackgroundColor(int) { return &stackBackground; }
 
 void FakePaintCoreHost::EmitStackChanged(uint8_t layersChanged)

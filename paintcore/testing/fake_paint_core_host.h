@@ -49,6 +49,8 @@ public:
     bool strokeActive = false;
     int creationFlags = 0;
     kyColorRGBA stackBackground{1.0f, 1.0f, 1.0f, 1.0f};
+    bool busy = false;
+    bool confirmsStackView = true;
 
     // The views made so far (owned by the host; kept after their last
     // reference is dropped so that a test can look at the count).
@@ -76,6 +78,11 @@ public:
     void layersChanged(uint8_t flag) override;
     void refreshTools() override;
     bool hostPresentsView() override;
+    bool isBusy() override;
+    void refreshPalettes() override;
+    void currentStackNotification(bool on) override;
+    bool isCurrentStackView(int stackIndex) override;
+    bool reportMessage(int x, int y, int kind, char16_t* reply, const char16_t* text) override;
 
     // PaintManagerServices
     const kyColorRGBA* GetBackgroundColor(int stackIndex) override;
