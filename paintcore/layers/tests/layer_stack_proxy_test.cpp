@@ -307,5 +307,51 @@ TEST_F(LayerStackProxyTest, TransformBoxAndPivot)
     EXPECT_EQ(valid, 1);
 }
 
+TEST_F(LayerStackProxyTest, FlippingOneLayerMirrorsItsPlaceAndRedraws)
+{
+    Layer* layer = Add(5.0f, 0.0f);
+    FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 1, 10, 1), 0xFF00FF00u);
+    const int invalidations = stack.GetRefreshCounts().invalidate;
+    stack.FlipLayerByHandle(false, false, layer->GetHandle());
+    stack.FlipLayerByHandle(true, false, 12345);
+    EXPECT_EQ(stack.GetRefreshCounts().invalidate, invalidations);
+
+    stack.SetCachedComposite(NewSmartImage(4, 0));
+    stack.FlipLayerByHandle(true, false, layer->GetHandle());
+    // The layer bakes its offset before flipping; the content's box then
+    // lands where mirroring the canvas puts it.
+    ilTile box;
+    layer->GetBounds(&box, false);
+    EXPECT_EQ(box.x + layer->GetOffsetX(), 64 - 10 - 5);
+    EXPECT_EQ(PixelAt(layer->GetColorImage(), box.x + 9, 4), 0xFF00FF00u);
+    EXPECT_EQ(stack.GetRefreshCounts().invalidate, invalidations + 1);
+    EXPECT_EQ(stack.GetCachedComposite(), nullptr);
+}
+
+TEST_F(LayerStackProxyTest, QuadWarpPreviewAndCommit)
+{
+    Layer* first = Add();
+    Add();
+    Quad quad;
+    quad.SetRect(0, 0, 20, 20);
+    Enter(0, {2, 1});
+    stack.GetCompositeCache().push_back(CompositeCacheEntry{{first->GetId()}, ilImageRef()});
+    const RefreshCounts before = stack.GetRefreshCounts();
+    stack.WarpProxyLayersToQuad(quad, 1, 0, 1.0, 1.0);
+    EXPECT_EQ(stack.GetRefreshCounts().below, before.below + 1);
+    // Unlike the affine preview, the warp keeps the composite cache.
+    EXPECT_EQ(stack.GetCompositeCache().size(), 1u);
+    stack.ExitProxy();
+
+    const int32_t positions[] = {1, 2};
+    stack.WarpLayersToQuad(quad, 2, positions, 1, 0, 1.0, 1.0);
+    EXPECT_EQ(stack.GetCompositeCache().size(), 1u);
+    ilTile box;
+    first->GetBounds(&box, false);
+    EXPECT_FALSE(box.empty());
+    EXPECT_FALSE(first->IsInProxy());
+    EXPECT_EQ(stack.GetDamageBox(), stack.GetCanvasBox());
+}
+
 }  // namespace
 }  // namespace paintcore
