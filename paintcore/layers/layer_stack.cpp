@@ -147,7 +147,7 @@ LayerStack::LayerStack(LayerStack& source)
 
 LayerStack::~LayerStack()
 {
-    if (inProxy)
+    if (inProxy || proxyCount > 0)
         ExitProxy();
     StopOutlineTimer();
     ReleaseLayers();
@@ -244,10 +244,6 @@ void LayerStack::ResetSelectionMask()
     selectionLayer->Ref();
     selectionChanged = 1;
 }
-
-// The outline's drawing belongs to the selection code; a tick only moves
-// the animation on.
-void LayerStack::OnOutlineTick(void* context) { --static_cast<LayerStack*>(context)->outlinePhase; }
 
 void LayerStack::StopOutlineTimer()
 {
@@ -352,23 +348,6 @@ void LayerStack::Invalidate(bool below, bool above)
         InvalidateBelow();
     if (above)
         InvalidateAbove();
-}
-
-void LayerStack::ExitProxy()
-{
-    inProxy = 0;
-    proxyCount = 0;
-    delete[] proxyPositions;
-    proxyPositions = nullptr;
-    proxyPicture = nullptr;
-}
-
-void LayerStack::RefreshCanvasBox()
-{
-    ilTile box = ImageBox(viewImage.get());
-    box.x -= canvasOriginX;
-    box.y -= canvasOriginY;
-    canvasBox = box;
 }
 
 void LayerStack::AddDamage(const ilTile& box)

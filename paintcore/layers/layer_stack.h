@@ -12,6 +12,7 @@
 
 #include "foundation/maths/color_rgba.h"
 #include "paintcore/layers/layer.h"
+#include "paintcore/layers/proxy_parms.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/image/il_tile.h"
@@ -224,6 +225,75 @@ public:
     void AddDamage(const ilTile& box);
     void RefreshMaskImage() {}
 
+    // View binding and coordinates: `viewImage` lies over the host view's
+    // pixels; view points map to it through `viewTransform`, canvas points
+    // are its points less the canvas origin, layer points canvas points less
+    // the layer's offset.
+    ViewerParms* GetViewerParms();
+    void AttachView(ViewerParms* parms);
+    void RebuildComposite();
+    void SetViewTransform(const ViewTransform& transform);
+    const ViewTransform& GetViewTransform() const { return viewTransform; }
+    bool GetViewChanged() const { return viewChanged != 0; }
+    // Refreshes the box from the view image first.
+    const ilTile& GetCanvasBox();
+    ilTile* GetCanvasBoxAddress() { return &canvasBox; }
+    void SetCanvasBox(const ilTile& box, uint8_t option);
+    void CanvasBoxToView(ilTile* out, const ilTile& canvas) const;
+    void GetCanvasBoxInView(ilTile* out);
+    void ImageToView(float* x, float* y) const;
+    void ViewToImage(float* x, float* y) const;
+    void LayerToView(float* x, float* y, int position) const;
+    void ViewToLayer(float* x, float* y, int position) const;
+    kyColorRGBA* GetBackgroundColorAddress() { return &backgroundColor; }
+    int FindLayerAtPoint(int32_t x, int32_t y, bool skipShapeLayers, float alphaThreshold) const;
+    ilImageRef GetScaledLayerImage(int position, float scale) const;
+    int CountStaleLayers() const;
+    void MarkThumbnailDirty(int position);
+    bool IsThumbnailDirty(int position) const;
+
+    // Proxy mode: layers named by position show interactive transforms on
+    // working copies until ExitProxy restores them; ApplyLayerTransform
+    // commits. Every change of the layer list ends proxy mode first.
+    void EnterProxy(ProxyParms& parms, int32_t count, const int32_t* positions);
+    void ExitProxyIfActive();
+    void ReleaseProxyImages();
+    const ProxyParms& GetProxyParms() const { return proxyParms; }
+    int32_t GetProxyCount() const { return proxyCount; }
+    const int32_t* GetProxyPositions() const { return proxyPositions; }
+    void TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter);
+    void ApplyLayerTransform(const ViewTransform& record, int32_t count, const int32_t* positions, int32_t minifyFilter,
+                             int32_t magnifyFilter, bool updateView);
+    void WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int32_t ignored, double biasX, double biasY);
+    void WarpLayersToQuad(const Quad& quad, int32_t count, const int32_t* positions, int32_t filterKind,
+                          int32_t ignored, double biasX, double biasY);
+    void TransformLayerFloat(const ViewTransform& record, float x, float y, int32_t position, bool updateView,
+                             bool unconstrained);
+    void TransformLayer(const ViewTransform& record, double x, double y, int32_t position, bool updateView,
+                        bool unconstrained);
+    void GetLayerTransformBox(int32_t* x, int32_t* y, int32_t* width, int32_t* height, bool shrinkFirst,
+                              int32_t position, bool addOffset, bool boundsFlag);
+    void SetLayerPivot(float x, float y, int32_t valid, int32_t position);
+    void ClearOutsideCanvas(int32_t handle);
+    void MirrorLayerPosition(Layer* layer, bool horizontal, bool vertical);
+    void FlipLayerByHandle(bool horizontal, bool vertical, int32_t handle);
+    void ApplyCanvasOrigin();
+    bool UsesProxyComposites() const { return false; }
+    void SetProxyUserFlag() { proxyUserFlag = 1; }
+    void ClearProxyUserFlag(int32_t /*ignored*/) { proxyUserFlag = 0; }
+    uint8_t GetProxyUserFlag() const { return proxyUserFlag; }
+    void ProxyHook(int32_t /*ignored*/) {}
+
+    // The selection outline (animated only in outline mode 1) and the
+    // selection services.
+    void ScheduleOutlineRefresh();
+    void CancelOutlineRefresh();
+    void StepOutline();
+    void CheckOutlineView();
+    void GetSelectionBounds(uint8_t* empty, int32_t* x, int32_t* y, int32_t* width, int32_t* height);
+    void CopySelectionImage(ilImage* target);
+    void SetSelectionLayerOffset(float x, float y, int32_t ignored);
+
 private:
     void ConstructMembers();
     void BindView();
@@ -235,6 +305,11 @@ private:
     void DropCacheEntriesAbove(Layer* layer);
     void CopyCompositeCache(const LayerStack& source, const std::vector<std::pair<int, int>>& idPairs);
     void ClearPickupImage();
+
+    // View binding and proxy mode.
+    void RetargetCurrentOps(Layer* layer);
+    void DropProxyComposites();
+    void ShowDamage();
 
     int32_t updateLockCount = 0;
     void* view = nullptr;
@@ -304,6 +379,10 @@ private:
     char* xmlMetadata = nullptr;
     std::vector<CompositeCacheEntry> compositeCache;
     RefreshCounts refreshCounts;
+
+    // View binding and proxy mode.
+    uint8_t canvasBoxOption = 0;
+    ProxyParms proxyParms;
 };
 
 }  // namespace paintcore

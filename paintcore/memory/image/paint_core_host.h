@@ -146,6 +146,8 @@ public:
     virtual uint8_t GetImageStrokeFlag() { return 0; }
     // Flags given to every new stack (its composite mode).
     virtual int GetStackCreationFlags() { return 0; }
+    // `stack` is the paint manager's current layer stack.
+    virtual bool IsCurrentStack(const void* /*stack*/) { return false; }
     // Emitted after a stack's layers or the current layer changed.
     virtual void EmitStackChanged(uint8_t /*layersChanged*/) {}
 

@@ -1,0 +1,208 @@
+// Proxy mode of the stack: which layers take part in an interactive
+// transform, how the current paint operations follow their working copies,
+// and what is damaged when the period ends or a transform is committed.
+
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+
+#include <algorithm>
+
+namespace paintcore {
+
+namespace {
+
+// The wet paint the current paint operations had picked up when the period
+// began; it goes back to them when the period ends.
+ilImageRef& SavedPickupImage()
+{
+    static ilImageRef image;
+    return image;
+}
+
+bool PaintsStencil()
+{
+    PaintManagerServices* manager = PaintManagerServices::current();
+    const int mode = manager ? manager->GetStrokeMode() : 0;
+    return mode == 3 || mode == 4;
+}
+
+}  // namespace
+
+void LayerStack::RetargetCurrentOps(Layer* layer)
+{
+    if (!currentOps)
+        return;
+    currentOps->retarget(PaintsStencil() ? layer->GetStencilImage() : layer->GetColorImage(), true, true);
+}
+
+// Until the stack composes its own view, the host repaints what was damaged.
+void LayerStack::ShowDamage() { PaintCoreHostCallbacks::current().viewUpdate(view); }
+
+void LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* positions)
+{
+    if (inProxy)
+        ExitProxy();
+    proxyParms.MoveFrom(parms);
+    for (int32_t i = 0; i < count; ++i) {
+        Layer* layer = FindLayer(positions[i]);
+        if (!layer)
+            continue;
+        if (proxyParms.keep == 0)
+            layer->ShrinkWrap(false, false);
+        layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
+        layer->BuildProxy(proxyParms.keep, proxyParms.level, false);
+        if (layer == currentLayer && currentOps) {
+            RetargetCurrentOps(layer);
+            SavedPickupImage() = currentOps->get_pickup_image();
+            currentOps->set_pickup_image(nullptr);
+        }
+    }
+    delete[] proxyPositions;
+    proxyPositions = new int32_t[size_t(std::max(count, 0))];
+    std::copy(positions, positions + std::max(count, 0), proxyPositions);
+    proxyCount = count;
+    viewChanged = 1;
+    inProxy = 1;
+    DropProxyComposites();
+}
+
+// The layers return to their state before the period; committing the
+// transform is ApplyLayerTransform's job.
+void LayerStack::ExitProxy()
+{
+    if (proxyCount > 0) {
+        for (int32_t i = 0; i < proxyCount; ++i) {
+            Layer* layer = FindLayer(proxyPositions[i]);
+            if (!layer)
+                continue;
+            layer->ResetProxy(false);
+            if (proxyParms.keep == 0)
+                layer->ShrinkWrap(false, false);
+            if (layer == currentLayer && currentOps) {
+                RetargetCurrentOps(layer);
+                currentOps->set_pickup_image(SavedPickupImage().get());
+                SavedPickupImage() = nullptr;
+            }
+        }
+        uint8_t proceed = 0;
+        if (proxyParms.commitQuery)
+            proxyParms.commitQuery->emit<const ProxyCommitQuery&>(
+                ProxyCommitQuery{&proceed, proxyCount, proxyPositions});
+        else
+            proceed = 1;
+        if (proceed == 1 && proxyParms.committed)
+            proxyParms.committed->emit<int32_t, const int32_t*>(proxyCount, proxyPositions);
+        if (proxyParms.keep == 0) {
+            if (currentLayer)
+                currentLayer->SetModified(1);
+            GetCurrentPaintOps();
+            AddDamage(GetCanvasBox());
+            inProxy = 0;
+            DropProxyComposites();
+        }
+        proxyParms.DeleteLists();
+        proxyCount = 0;
+        delete[] proxyPositions;
+        proxyPositions = nullptr;
+    }
+    ReleaseProxyImages();
+}
+
+void LayerStack::ExitProxyIfActive()
+{
+    if (inProxy)
+        ExitProxy();
+}
+
+void LayerStack::ReleaseProxyImages()
+{
+    inProxy = 0;
+    DropProxyComposites();
+    proxyPicture = nullptr;
+}
+
+void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minifyFilter, int32_t magnifyFilter)
+{
+    if (inProxy) {
+        LayerResampleRecord resample;
+        resample.transform = record;
+        resample.minifyFilter = minifyFilter;
+        resample.magnifyFilter = magnifyFilter;
+        resample.displayOnly = UsesProxyComposites();
+        for (int32_t i = 0; i < proxyCount; ++i)
+            if (Layer* layer = FindLayer(proxyPositions[i])) {
+                layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
+                layer->TransformProxyAffine(resample);
+            }
+    }
+    // The second listed position is the one compared, as the callers expect.
+    if (proxyCount > 1 && GetCurrentLayerPosition() != proxyPositions[1]) {
+        compositeCache.clear();
+        InvalidateBelow();
+        InvalidateAbove();
+    }
+    GetCurrentPaintOps();
+    AddDamage(GetCanvasBox());
+    ShowDamage();
+}
+
+void LayerStack::ApplyLayerTransform(const ViewTransform& record, int32_t count, const int32_t* positions,
+                                     int32_t minifyFilter, int32_t magnifyFilter, bool updateView)
+{
+    LayerResampleRecord resample;
+    resample.transform = record;
+    resample.minifyFilter = minifyFilter;
+    resample.magnifyFilter = magnifyFilter;
+    for (int32_t i = 0; i < count; ++i)
+        if (Layer* layer = FindLayer(positions[i])) {
+            layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
+            layer->TransformAffine(resample);
+            layer->ShrinkWrap(false, false);
+        }
+    if (count > 1)
+        compositeCache.clear();
+    ClearCachedComposite();
+    GetCurrentPaintOps();
+    if (currentOps)
+        currentOps->set_pickup_image(nullptr);
+    AddDamage(GetCanvasBox());
+    if (updateView)
+        ShowDamage();
+}
+
+void LayerStack::WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int32_t ignored, double biasX,
+                                       double biasY)
+{
+    if (inProxy)
+        for (int32_t i = 0; i < proxyCount; ++i)
+            if (Layer* layer = FindLayer(proxyPositions[i])) {
+                layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
+                layer->WarpProxyToQuad(quad, filterKind, ignored, biasX, biasY);
+            }
+    if (proxyCount > 1 && GetCurrentLayerPosition() != proxyPositions[1]) {
+        InvalidateBelow();
+        InvalidateAbove();
+    }
+    GetCurrentPaintOps();
+    AddDamage(GetCanvasBox());
+    ShowDamage();
+}
+
+void LayerStack::WarpLayersToQuad(const Quad& quad, int32_t count, const int32_t* positions, int32_t filterKind,
+                                  int32_t ignored, double biasX, double biasY)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (Layer* layer = FindLayer(positions[i])) {
+            layer->SetProxyCanvasOrigin(canvasOriginX, canvasOriginY);
+            layer->WarpToQuad(quad, filterKind, ignored, biasX, biasY);
+            layer->ShrinkWrap(false, false);
+        }
+    ClearCachedComposite();
+    GetCurrentPaintOps();
+    if (currentOps)
+        currentOps->set_pickup_image(nullptr);
+    AddDamage(GetCanvasBox());
+    ShowDamage();
+}
+
+}  // namespace paintcore

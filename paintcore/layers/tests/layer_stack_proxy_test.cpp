@@ -1,0 +1,357 @@
+#include "paintcore/layers/layer_stack.h"
+
+#include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/testing/fake_paint_core_host.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using paintcore_testing::FakePaintCoreHost;
+
+namespace paintcore {
+namespace {
+
+ViewTransform Moved(float panX, float panY)
+{
+    ViewTransform t;
+    t.panX = panX;
+    t.panY = panY;
+    t.Update();
+    return t;
+}
+
+// Listens to both signal lists of a proxy period.
+struct CommitListener {
+    uint8_t answer = 0;
+    int queries = 0;
+    std::vector<int32_t> committed;
+    int commits = 0;
+
+    void OnQuery(const ProxyCommitQuery& query)
+    {
+        ++queries;
+        *query.proceed = answer;
+    }
+    void OnCommitted(int32_t count, const int32_t* positions)
+    {
+        ++commits;
+        committed.assign(positions, positions + count);
+    }
+};
+
+class LayerStackProxyTest : public ::testing::Test {
+protected:
+    FakePaintCoreHost host;
+    LayerStack stack{nullptr, 0};
+
+    // An ordinary layer with an opaque 10 x 10 square at its origin.
+    Layer* Add(float x = 0.0f, float y = 0.0f)
+    {
+        stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
+        Layer* layer = stack.GetCurrentLayer();
+        FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 10, 10, 1), 0xFF0000FFu);
+        layer->SetOffset(x, y);
+        return layer;
+    }
+
+    void Enter(int keep, std::vector<int32_t> positions)
+    {
+        ProxyParms parms(keep, 1);
+        stack.EnterProxy(parms, int32_t(positions.size()), positions.data());
+    }
+};
+
+TEST_F(LayerStackProxyTest, EnteringAgainEndsTheFirstPeriod)
+{
+    Layer* bottom = Add();
+    Layer* top = Add();
+    ilImage* original = bottom->GetColorImage();
+    Enter(0, {1});
+    ASSERT_TRUE(stack.IsInProxy());
+    EXPECT_TRUE(bottom->IsInProxy());
+    EXPECT_NE(bottom->GetColorImage(), original);
+    stack.TransformProxyLayers(Moved(7.0f, 0.0f), 1, 1);
+
+    Enter(0, {2});
+    EXPECT_FALSE(bottom->IsInProxy());
+    EXPECT_EQ(bottom->GetColorImage(), original);
+    EXPECT_EQ(bottom->GetOffsetX(), 0);
+    EXPECT_TRUE(top->IsInProxy());
+    ASSERT_EQ(stack.GetProxyCount(), 1);
+    EXPECT_EQ(stack.GetProxyPositions()[0], 2);
+
+    stack.ExitProxy();
+    EXPECT_FALSE(stack.IsInProxy());
+    EXPECT_FALSE(top->IsInProxy());
+    EXPECT_EQ(stack.GetProxyCount(), 0);
+    EXPECT_EQ(stack.GetProxyPositions(), nullptr);
+}
+
+TEST_F(LayerStackProxyTest, ExitWithoutAPeriodOnlyLeavesTheMode)
+{
+    Add();
+    const ilTile damage = stack.GetDamageBox();
+    host.clearCalls();
+    stack.ExitProxy();
+    EXPECT_FALSE(stack.IsInProxy());
+    EXPECT_EQ(stack.GetDamageBox(), damage);
+    EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(LayerStackProxyTest, CommitSignals)
+{
+    Add();
+    Add();
+    for (uint8_t answer : {uint8_t(0), uint8_t(1)}) {
+        CommitListener listener;
+        listener.answer = answer;
+        ProxyParms parms(0, 1);
+        parms.commitQuery->connect(kyRTB::bind(&listener, &CommitListener::OnQuery));
+        parms.committed->connect(kyRTB::bind(&listener, &CommitListener::OnCommitted));
+        const int32_t positions[] = {2, 1};
+        stack.EnterProxy(parms, 2, positions);
+        // The stack owns the lists now.
+        EXPECT_EQ(parms.commitQuery, nullptr);
+        EXPECT_NE(stack.GetProxyParms().commitQuery, nullptr);
+        stack.ExitProxy();
+        EXPECT_EQ(listener.queries, 1);
+        EXPECT_EQ(listener.commits, answer);
+        EXPECT_EQ(listener.committed.size(), answer ? 2u : 0u);
+        EXPECT_EQ(listener.committed.empty() ? 0 : listener.committed[0], answer ? 2 : 0);
+        EXPECT_EQ(stack.GetProxyParms().commitQuery, nullptr);
+        EXPECT_EQ(stack.GetProxyParms().committed, nullptr);
+    }
+}
+
+TEST_F(LayerStackProxyTest, ImageStrokePeriodLeavesNoDamage)
+{
+    Add();
+    const ilTile damage = stack.GetDamageBox();
+    Enter(1, {1});
+    stack.ExitProxy();
+    EXPECT_EQ(stack.GetDamageBox(), damage);
+    EXPECT_FALSE(stack.IsInProxy());
+
+    Enter(0, {1});
+    stack.ExitProxy();
+    EXPECT_EQ(stack.GetDamageBox(), ilTile::unite(damage, stack.GetCanvasBox()));
+}
+
+TEST_F(LayerStackProxyTest, PickupImageComesBackUnchanged)
+{
+    Add();
+    PaintOps* ops = stack.GetCurrentPaintOps();
+    ASSERT_NE(ops, nullptr);
+    ilImageRef pickup(NewSmartImage(4, 0));
+    ops->set_pickup_image(pickup.get());
+    ASSERT_EQ(ops->get_pickup_image(), pickup.get());
+    Enter(0, {1});
+    EXPECT_EQ(ops->get_pickup_image(), nullptr);
+    EXPECT_EQ(ops->get_target(), stack.GetCurrentLayer()->GetColorImage());
+    stack.ExitProxy();
+    EXPECT_EQ(ops->get_pickup_image(), pickup.get());
+    EXPECT_EQ(ops->get_target(), stack.GetCurrentLayer()->GetColorImage());
+}
+
+// Only the second listed position is compared with the current layer.
+TEST_F(LayerStackProxyTest, CompositesRebuiltUnlessCurrentIsSecondListed)
+{
+    Add();
+    Add();
+    struct Case {
+        std::vector<int32_t> positions;
+        int rebuilds;
+    };
+    const Case cases[] = {{{1, 2}, 0}, {{2, 1}, 1}, {{2}, 0}};
+    for (const Case& c : cases) {
+        Enter(0, c.positions);
+        stack.GetCompositeCache().push_back(CompositeCacheEntry{{1}, ilImageRef()});
+        const RefreshCounts before = stack.GetRefreshCounts();
+        stack.TransformProxyLayers(Moved(1.0f, 1.0f), 1, 1);
+        EXPECT_EQ(stack.GetRefreshCounts().below - before.below, c.rebuilds) << c.positions.size();
+        EXPECT_EQ(stack.GetRefreshCounts().above - before.above, c.rebuilds);
+        EXPECT_EQ(stack.GetCompositeCache().empty(), c.rebuilds == 1);
+        stack.GetCompositeCache().clear();
+        stack.ExitProxy();
+    }
+}
+
+TEST_F(LayerStackProxyTest, ListEditsEndProxyModeFirst)
+{
+    Layer* layer = Add();
+    Enter(0, {1});
+    Add();
+    EXPECT_FALSE(stack.IsInProxy());
+    EXPECT_FALSE(layer->IsInProxy());
+
+    Enter(0, {1, 2});
+    stack.DeleteLayer(stack.GetLayerHandle(2), false);
+    EXPECT_FALSE(stack.IsInProxy());
+    EXPECT_FALSE(layer->IsInProxy());
+}
+
+TEST_F(LayerStackProxyTest, ApplyCommitsTheTransform)
+{
+    Layer* layer = Add(2.0f, 3.0f);
+    stack.SetCachedComposite(NewSmartImage(4, 0));
+    Enter(0, {1});
+    stack.ExitProxy();
+    const int32_t positions[] = {1};
+    stack.ApplyLayerTransform(Moved(5.0f, -1.0f), 1, positions, 1, 1, true);
+    EXPECT_EQ(layer->GetOffsetX(), 7);
+    EXPECT_EQ(layer->GetOffsetY(), 2);
+    EXPECT_EQ(stack.GetCachedComposite(), nullptr);
+    EXPECT_EQ(stack.GetDamageBox(), stack.GetCanvasBox());
+}
+
+TEST_F(LayerStackProxyTest, MovesKeepAnEdgeOnTheCanvas)
+{
+    Layer* layer = Add(4.0f, 4.0f);
+    const ilTile canvas = stack.GetCanvasBox();
+    ASSERT_EQ(canvas, ilTile(0, 0, 0, 64, 48, 1));
+    struct Case {
+        float x, y;
+        bool unconstrained;
+        float wantX, wantY;
+    };
+    const Case cases[] = {
+        {-1000.0f, 4.0f, false, -10.0f, 4.0f}, {-1000.0f, 4.0f, true, -1000.0f, 4.0f},
+        {500.0f, 500.0f, false, 64.0f, 48.0f}, {-9.5f, -10.25f, false, -9.5f, -10.0f},
+        {12.5f, 4.0f, false, 12.5f, 4.0f},
+    };
+    for (const Case& c : cases) {
+        stack.TransformLayerFloat(ViewTransform(), c.x, c.y, 1, false, c.unconstrained);
+        float x = 0, y = 0;
+        layer->GetOffsetF(&x, &y);
+        EXPECT_EQ(x, c.wantX) << c.x;
+        EXPECT_EQ(y, c.wantY) << c.y;
+    }
+}
+
+TEST_F(LayerStackProxyTest, MoveDamagesBothPlacesOnTheCanvas)
+{
+    Layer* layer = Add(4.0f, 4.0f);
+    const ilTile start = stack.GetDamageBox();
+    stack.GetCompositeCache().push_back(CompositeCacheEntry{{layer->GetId()}, ilImageRef()});
+
+    // The current offset again changes nothing.
+    stack.TransformLayerFloat(ViewTransform(), 4.0f, 4.0f, 1, true, false);
+    EXPECT_EQ(stack.GetDamageBox(), start);
+    EXPECT_EQ(stack.GetCompositeCache().size(), 1u);
+
+    host.clearCalls();
+    stack.TransformLayerFloat(ViewTransform(), 20.0f, -3.0f, 1, true, false);
+    EXPECT_EQ(stack.GetDamageBox(), ilTile::unite(start, ilTile(4, 0, 0, 26, 14, 1)));
+    EXPECT_TRUE(stack.GetCompositeCache().empty());
+    EXPECT_EQ(host.countCalls("viewUpdate"), 1);
+}
+
+TEST_F(LayerStackProxyTest, MirroringTwiceRestoresTheOffset)
+{
+    Layer* layer = Add(5.0f, -2.0f);
+    stack.MirrorLayerPosition(layer, true, false);
+    EXPECT_EQ(layer->GetOffsetX(), 64 - 10 - 5);
+    EXPECT_EQ(layer->GetOffsetY(), -2);
+    stack.MirrorLayerPosition(layer, true, true);
+    stack.MirrorLayerPosition(layer, false, true);
+    EXPECT_EQ(layer->GetOffsetX(), 5);
+    EXPECT_EQ(layer->GetOffsetY(), -2);
+}
+
+TEST_F(LayerStackProxyTest, CanvasOriginFoldsIntoTheLayers)
+{
+    Layer* layer = Add(3.0f, 4.0f);
+    stack.ApplyCanvasOrigin();
+    EXPECT_EQ(layer->GetOffsetX(), 3);
+    EXPECT_EQ(layer->GetOffsetY(), 4);
+    stack.SetCanvasOrigin(10, -20);
+    stack.ApplyCanvasOrigin();
+    EXPECT_EQ(layer->GetOffsetX(), 13);
+    EXPECT_EQ(layer->GetOffsetY(), -16);
+    int x = 1, y = 1;
+    stack.GetCanvasOrigin(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+TEST_F(LayerStackProxyTest, ClearOutsideCanvasKeepsOnlyTheCanvas)
+{
+    Layer* layer = Add(-5.0f, 0.0f);
+    stack.ClearOutsideCanvas(layer->GetHandle());
+    EXPECT_EQ(layer->GetOffsetX(), 0);
+    ilImage* color = layer->GetColorImage();
+    EXPECT_EQ(PixelAt(color, -1, 2), 0u);
+    EXPECT_EQ(PixelAt(color, 0, 2), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(color, 4, 9), 0xFF0000FFu);
+}
+
+TEST_F(LayerStackProxyTest, TransformBoxAndPivot)
+{
+    int32_t x = 1, y = 1, w = 1, h = 1;
+    stack.GetLayerTransformBox(&x, &y, &w, &h, true, 3, true, false);
+    EXPECT_EQ(x + y + w + h, 0);
+    Layer* layer = Add(6.0f, 7.0f);
+    stack.GetLayerTransformBox(&x, &y, &w, &h, true, 1, true, false);
+    EXPECT_EQ(ilTile(x, y, 0, w, h, 1), ilTile(6, 7, 0, 10, 10, 1));
+    stack.GetLayerTransformBox(&x, &y, &w, &h, false, 1, false, false);
+    EXPECT_EQ(ilTile(x, y, 0, w, h, 1), ilTile(0, 0, 0, 10, 10, 1));
+
+    stack.SetCanvasOrigin(10, 20);
+    stack.SetLayerPivot(15.5f, 25.0f, 1, 1);
+    float px = 0, py = 0;
+    uint8_t valid = 0;
+    layer->GetPivot(&px, &py, &valid);
+    EXPECT_EQ(px, 5.5f);
+    EXPECT_EQ(py, 5.0f);
+    EXPECT_EQ(valid, 1);
+}
+
+TEST_F(LayerStackProxyTest, FlippingOneLayerMirrorsItsPlaceAndRedraws)
+{
+    Layer* layer = Add(5.0f, 0.0f);
+    FillBoxWith(layer->GetColorImage(), ilTile(0, 0, 0, 1, 10, 1), 0xFF00FF00u);
+    const int invalidations = stack.GetRefreshCounts().invalidate;
+    stack.FlipLayerByHandle(false, false, layer->GetHandle());
+    stack.FlipLayerByHandle(true, false, 12345);
+    EXPECT_EQ(stack.GetRefreshCounts().invalidate, invalidations);
+
+    stack.SetCachedComposite(NewSmartImage(4, 0));
+    stack.FlipLayerByHandle(true, false, layer->GetHandle());
+    // The layer bakes its offset before flipping; the content's box then
+    // lands where mirroring the canvas puts it.
+    ilTile box;
+    layer->GetBounds(&box, false);
+    EXPECT_EQ(box.x + layer->GetOffsetX(), 64 - 10 - 5);
+    EXPECT_EQ(PixelAt(layer->GetColorImage(), box.x + 9, 4), 0xFF00FF00u);
+    EXPECT_EQ(stack.GetRefreshCounts().invalidate, invalidations + 1);
+    EXPECT_EQ(stack.GetCachedComposite(), nullptr);
+}
+
+TEST_F(LayerStackProxyTest, QuadWarpPreviewAndCommit)
+{
+    Layer* first = Add();
+    Add();
+    Quad quad;
+    quad.SetRect(0, 0, 20, 20);
+    Enter(0, {2, 1});
+    stack.GetCompositeCache().push_back(CompositeCacheEntry{{first->GetId()}, ilImageRef()});
+    const RefreshCounts before = stack.GetRefreshCounts();
+    stack.WarpProxyLayersToQuad(quad, 1, 0, 1.0, 1.0);
+    EXPECT_EQ(stack.GetRefreshCounts().below, before.below + 1);
+    // Unlike the affine preview, the warp keeps the composite cache.
+    EXPECT_EQ(stack.GetCompositeCache().size(), 1u);
+    stack.ExitProxy();
+
+    const int32_t positions[] = {1, 2};
+    stack.WarpLayersToQuad(quad, 2, positions, 1, 0, 1.0, 1.0);
+    EXPECT_EQ(stack.GetCompositeCache().size(), 1u);
+    ilTile box;
+    first->GetBounds(&box, false);
+    EXPECT_FALSE(box.empty());
+    EXPECT_FALSE(first->IsInProxy());
+    EXPECT_EQ(stack.GetDamageBox(), stack.GetCanvasBox());
+}
+
+}  // namespace
+}  // namespace paintcore
