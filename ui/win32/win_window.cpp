@@ -1,8 +1,13 @@
 #include "ui/win32/win_window.h"
 
 #include "platform/w32/w32.h"
+#include "ui/color.h"
 #include "ui/events.h"
+#include "ui/image.h"
+#include "ui/rep.h"
+#include "ui/win32/layered_windows.h"
 #include "ui/win32/win_coordinates.h"
+#include "ui/win32/win_draw_impl.h"
 #include "ui/win32/win_fake_window.h"
 #include "ui/window.h"
 
@@ -34,7 +39,7 @@ const char16_t* WinWindow::className()
 }
 
 WinWindow::WinWindow(Window* owner, bool deleteOnFinalMessage)
-    : m_owner(owner), m_deleteOnFinalMessage(deleteOnFinalMessage)
+    : m_owner(owner), m_drawImpl(new WinDibDrawImpl), m_deleteOnFinalMessage(deleteOnFinalMessage)
 {}
 
 WinWindow::~WinWindow()
@@ -46,6 +51,7 @@ WinWindow::~WinWindow()
         m_hwnd = nullptr;
         w32::DestroyWindow(hwnd);
     }
+    delete m_drawImpl;
 }
 
 bool WinWindow::isLive() const { return m_hwnd && w32::IsWindow(m_hwnd); }
@@ -100,6 +106,7 @@ w32::LRESULT WinWindow::processWindowMessage(w32::UINT message, w32::WPARAM wPar
         }
         return 1;
     case w32::WM_CREATE:
+        setUpDrawing();
         return 1;
     case w32::WM_PRINTCLIENT:
         m_printing = true;
@@ -150,13 +157,19 @@ w32::LRESULT WinWindow::processWindowMessage(w32::UINT message, w32::WPARAM wPar
 
 w32::LRESULT WinWindow::onPaint(w32::WPARAM wParam)
 {
-    w32::PAINTSTRUCT paint{};
-    if (!m_printing)
-        w32::BeginPaint(m_hwnd, &paint);
-    (void)wParam;
+    renderBackBuffer();
     ++m_paintCount;
-    m_dirty = false;
-    m_dirtyRects.clear();
+    w32::PAINTSTRUCT paint{};
+    w32::HDC dc;
+    w32::RECT rect{};
+    if (m_printing) {
+        dc = reinterpret_cast<w32::HDC>(wParam);
+        w32::GetClientRect(m_hwnd, &rect);
+    } else {
+        dc = w32::BeginPaint(m_hwnd, &paint);
+        rect = paint.rcPaint;
+    }
+    present(dc, rect);
     if (!m_printing)
         w32::EndPaint(m_hwnd, &paint);
     return 1;
@@ -322,6 +335,122 @@ bool WinWindow::onMainWindowMoving(w32::HWND mainHandle, const w32::RECT* propos
     return true;
 }
 
+void WinWindow::setUpDrawing()
+{
+    if (!m_hwnd)
+        return;
+    m_drawImpl->resize(m_hwnd);
+    if (m_owner && m_owner->style())
+        m_drawImpl->setAlpha(static_cast<int>(m_owner->style()->opacity * 255 + 0.5f));
+}
+
+void WinWindow::renderBackBuffer()
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    m_drawImpl->resize(m_hwnd);
+    Image* image = m_drawImpl->image();
+    if (w32::HDC memory = m_drawImpl->memoryDC()) {
+        // Transparent key colour: what no item covers stays see-through.
+        static ky::RefPtr<Color> clear = [] {
+            ky::RefPtr<Color> color;
+            makeColor(color, w32::GetRValue(colorKey), w32::GetGValue(colorKey), w32::GetBValue(colorKey), 0);
+            return color;
+        }();
+        if (m_dirtyRects.empty())
+            Image::fill(image, clear.get(), true);
+        else
+            for (const Rectangle& area : m_dirtyRects)
+                Image::fillRect(image, clear.get(), area, true);
+        drawFrame(memory, 0);
+    }
+    if (!m_owner) {
+        m_dirtyRects.clear();
+        return;
+    }
+    ky::RefPtr<WindowUpdateContext> context(new WindowUpdateContext(m_owner, image));
+    context->dirtyRects.swap(m_dirtyRects);
+    m_owner->traverse(*context);
+}
+
+namespace {
+// The current colour of the root layout's rep, if any.
+Color* rootColor(Window* owner)
+{
+    if (!owner || !owner->rootLayout() || !owner->rootLayout()->rep())
+        return nullptr;
+    return owner->rootLayout()->rep()->color();
+}
+}  // namespace
+
+int WinWindow::present(w32::HDC dc, const w32::RECT& rect)
+{
+    if (!m_drawImpl->image())
+        return 0;
+    const bool perPixelAlpha = !rootColor(m_owner) && !m_printing;
+    if (perPixelAlpha)
+        drawOverlay(m_drawImpl->memoryDC(), rect);
+    return m_drawImpl->draw(m_hwnd, dc, rect, perPixelAlpha, isLayeredWindow(m_owner));
+}
+
+void WinWindow::drawFrame(w32::HDC dc, int mode)
+{
+    Image* image = m_drawImpl->image();
+    if (!image || !m_owner || !m_owner->style())
+        return;
+    const int* radii = m_owner->style()->cornerRadii;
+    const w32::RECT rect{0, 0, image->pixelWidth(), image->pixelHeight()};
+    drawRoundedFrame(dc, rect, mode, radii[0], radii[1], radii[2], radii[3]);
+}
+
+void WinWindow::drawRoundedFrame(w32::HDC dc, const w32::RECT& rect, int mode, int topLeft, int bottomLeft,
+                                 int topRight, int bottomRight)
+{
+    Color* color = rootColor(m_owner);
+    if (!color)
+        return;
+    int rgba[4];
+    color->getComponents(rgba);
+    const bool outline = mode == 0 || mode == 1, fill = mode == 0 || mode == 2;
+    const w32::HBRUSH brush = fill ? w32::CreateSolidBrush(w32::RGB(rgba[0], rgba[1], rgba[2])) : nullptr;
+    const w32::HPEN pen = outline ? w32::CreatePen(w32::PS_INSIDEFRAME, 1, w32::RGB(168, 168, 168)) : nullptr;
+    const w32::HGDIOBJ oldBrush = brush ? w32::SelectObject(dc, brush) : nullptr;
+    const w32::HGDIOBJ oldPen = pen ? w32::SelectObject(dc, pen) : nullptr;
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    w32::BeginPath(dc);
+    w32::MoveToEx(dc, l + topLeft, t, nullptr);
+    if (topLeft > 0)
+        w32::AngleArc(dc, l + topLeft, t + topLeft, topLeft, 90, 90);
+    w32::LineTo(dc, l, b - bottomLeft);
+    if (bottomLeft > 0)
+        w32::AngleArc(dc, l + bottomLeft, b - bottomLeft, bottomLeft, 180, 90);
+    w32::LineTo(dc, r - bottomRight, b);
+    if (bottomRight > 0)
+        w32::AngleArc(dc, r - bottomRight, b - bottomRight, bottomRight, 270, 90);
+    w32::LineTo(dc, r, t + topRight);
+    if (topRight > 0)
+        w32::AngleArc(dc, r - topRight, t + topRight, topRight, 0, 90);
+    w32::LineTo(dc, l + topLeft, t);
+    w32::CloseFigure(dc);
+    w32::EndPath(dc);
+    w32::SetPolyFillMode(dc, w32::WINDING);
+    if (outline && fill)
+        w32::StrokeAndFillPath(dc);
+    else if (outline)
+        w32::StrokePath(dc);
+    else
+        w32::FillPath(dc);
+    if (pen) {
+        w32::SelectObject(dc, oldPen);
+        w32::DeleteObject(pen);
+    }
+    if (brush) {
+        w32::SelectObject(dc, oldBrush);
+        w32::DeleteObject(brush);
+    }
+}
+
 WinPanelWindow::WinPanelWindow(PanelWindow* panel) : WinWindow(panel, true), m_panel(panel)
 {
     m_ownerConnection = panel->destroyedSignal.connect(kyRTB::bind(this, &WinPanelWindow::onOwnerDestroyed));
@@ -350,7 +479,8 @@ void WinPanelWindow::create()
     WinFakeMainWindow* fakeMain = WinFakeMainWindow::current();
     const w32::HWND ownerHandle = fakeMain ? fakeMain->windowHandle() : nullptr;
     const w32::RECT rect = toRect(flipScreenRect(ownerHandle, owner()->frame()));
-    const w32::HWND handle = createWindow(w32::WS_EX_TOOLWINDOW, u"PanelWindow", kPanelStyle, rect, ownerHandle);
+    const w32::DWORD exStyle = isLayeredWindow(owner()) ? w32::WS_EX_LAYERED : w32::WS_EX_TOOLWINDOW;
+    const w32::HWND handle = createWindow(exStyle, u"PanelWindow", kPanelStyle, rect, ownerHandle);
     if (!handle)
         return;
     const w32::LONG style = w32::GetWindowLongW(handle, w32::GWL_STYLE);
@@ -394,6 +524,11 @@ void WinPanelWindow::setFrame(const Rectangle& frame)
         return;
     if (sized)
         WinWindow::invalidate(true, nullptr);
+    if (isLayeredWindow(owner())) {
+        w32::MoveWindow(hwnd(), wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                        sized ? 1 : 0);
+        return;
+    }
     w32::SetWindowPos(hwnd(), nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
                       w32::SWP_NOZORDER | w32::SWP_SHOWWINDOW);
     w32::UpdateWindow(hwnd());
@@ -403,6 +538,7 @@ void WinPanelWindow::relayout()
 {
     if (!isLive())
         return;
+    setUpDrawing();
     WinWindow::invalidate(true, nullptr);
     w32::UpdateWindow(hwnd());
     w32::RedrawWindow(hwnd(), nullptr, nullptr, w32::RDW_UPDATENOW | w32::RDW_ERASE | w32::RDW_INVALIDATE);

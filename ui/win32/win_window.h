@@ -15,6 +15,7 @@
 namespace kyUI {
 
 class Entity;
+class IWinDrawImpl;
 class MouseEvent;
 class PanelWindow;
 class WheelEvent;
@@ -53,6 +54,18 @@ public:
     bool isTrackingLeave() const { return m_trackingLeave; }
     int paintCount() const { return m_paintCount; }
 
+    // Sizes the back buffer, takes its alpha from the style.
+    void setUpDrawing();
+    // Draws the dirty parts of the layout into the back buffer.
+    virtual void renderBackBuffer();
+    virtual int present(w32::HDC dc, const w32::RECT& rect);
+    virtual void drawOverlay(w32::HDC, const w32::RECT&) {}
+    // Mode 0 outline and fill, 1 outline only, 2 fill only.
+    virtual void drawFrame(w32::HDC dc, int mode);
+    virtual void drawRoundedFrame(w32::HDC dc, const w32::RECT& rect, int mode, int topLeft, int bottomLeft,
+                                  int topRight, int bottomRight);
+    IWinDrawImpl* drawImpl() const { return m_drawImpl; }
+
     MouseEvent makeMouseEvent(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
     WheelEvent makeWheelEvent(w32::WPARAM wParam, w32::LPARAM lParam);
 
@@ -71,6 +84,7 @@ private:
     w32::LRESULT onMouseMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
 
     Window* m_owner;
+    IWinDrawImpl* m_drawImpl;
     w32::HWND m_hwnd = nullptr;
     std::vector<Rectangle> m_dirtyRects;
     bool m_deleteOnFinalMessage;
