@@ -83,6 +83,20 @@ TEST_F(WinFakeMainWindowTest, PanelsAreOwnedByTheFrameAndDisabledWithIt)
     EXPECT_TRUE(w32::IsWindowEnabled(hwnd));
 }
 
+TEST_F(WinFakeMainWindowTest, DraggingTheFrameCarriesFollowingPanelsAlong)
+{
+    attachMain();
+    auto follower = makePanel(Rectangle(100, 100, 50, 50));
+    follower->style()->followsMainWindow = true;
+    auto stayer = makePanel(Rectangle(300, 100, 50, 50));
+    spy.clear();
+    const w32::RECT proposed{80, 80, 480, 380};  // 30 right and 20 down the screen
+    w32::SendMessageW(frame, 0x0216, 0, reinterpret_cast<w32::LPARAM>(&proposed));
+    EXPECT_EQ(follower->frame(), Rectangle(130, 80, 50, 50));
+    EXPECT_EQ(stayer->frame(), Rectangle(300, 100, 50, 50));
+    EXPECT_EQ(spy.count(0x0216, frame), 1) << "every panel agreed, so the drag goes on";
+}
+
 struct TimeoutProbe {
     void onTimeout(Timer* timer)
     {
