@@ -56,9 +56,17 @@ public:
     bool continueVisit = true;
 };
 
+class Image;
+
+// The render walk: items draw themselves into the target image (the window's
+// back buffer); the dirty rectangles are those of this render.
 class WindowUpdateContext : public ILayoutItemVisitContext {
 public:
-    explicit WindowUpdateContext(Window* window) : ILayoutItemVisitContext(UpdateKind, window) {}
+    explicit WindowUpdateContext(Window* window, Image* target = nullptr)
+        : ILayoutItemVisitContext(UpdateKind, window), target(target)
+    {}
+    Image* target;
+    std::vector<Rectangle> dirtyRects;
 };
 
 class WindowDrawContext : public ILayoutItemVisitContext {
