@@ -236,15 +236,6 @@ void LayerStack::BindView()
     viewOps = new PaintOps(viewImage.get(), true);
 }
 
-void LayerStack::ResetSelectionMask()
-{
-    UnrefResource(selectionLayer);
-    ilImageRef mask(NewSmartImage(1, 0));
-    selectionLayer = new Layer(mask.get(), nullptr, false, false, kNewLayerFlags, 0, 0);
-    selectionLayer->Ref();
-    selectionChanged = 1;
-}
-
 // The outline's drawing belongs to the selection code; a tick only moves
 // the animation on.
 void LayerStack::OnOutlineTick(void* context) { --static_cast<LayerStack*>(context)->outlinePhase; }

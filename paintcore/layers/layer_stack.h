@@ -222,12 +222,44 @@ public:
     void ExitProxy();
     void RefreshCanvasBox();
     void AddDamage(const ilTile& box);
-    void RefreshMaskImage() {}
+
+    // The selection layer and the mask that painting goes through. In the
+    // selection 0 means selected and 255 not selected.
+    void ResetSelectionMask();
+    void ClearSelectionMask();
+    void CreateSelectionLayer(ilImage* picture, float x, float y);
+    // A closed polygon in view terms, selected with soft edges.
+    void FillSelectionPolygon(const float* points, int32_t count);
+    void AddImageToSelection(ilImage* coverage, float dx, float dy);
+    void SubtractImageFromSelection(ilImage* coverage, float dx, float dy);
+    void SelectBox(const ilTile& box);
+    void DeselectBox(const ilTile& box);
+    void SelectOnlyBox(const ilTile& box);
+    void SelectAllButBox(const ilTile& box);
+    void SelectOnlyImage(ilImage* coverage);
+    void SelectAllButImage(ilImage* coverage);
+    void SetSelectionLayerActive(bool active);
+    bool IsSelectionActive() const;
+    void SetSelectionOverlayOpacity(float value);
+    ilImage* GetSelectionMaskImage() const;
+    void GetSelectionLayerOffset(int32_t* x, int32_t* y) const;
+    bool GetSelectionChanged() const { return selectionChanged != 0; }
+    void SetSelectionChanged(bool changed) { selectionChanged = changed; }
+    void RefreshMaskImage(int32_t unused = 0);
+    void CopySelectionToLayer(Layer* layer);
+    void CopyMaskLayerToSelection(Layer* layer);
+    void AddLayerToSelection(Layer* layer);
+    void SubtractLayerFromSelection(Layer* layer);
 
 private:
+    // Selection helpers.
+    void CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
+    void FillSelectionBox(const ilTile& box, uint8_t value);
+    bool SelectionMaskApplies() const;
+    void ViewToSelectionLayer(float* x, float* y) const;
+
     void ConstructMembers();
     void BindView();
-    void ResetSelectionMask();
     void StopOutlineTimer();
     static void OnOutlineTick(void* context);
     void ReleaseLayers();
