@@ -25,6 +25,9 @@
 
 namespace paintcore {
 
+class ColorAdjustParm;
+class ColorAnalysisCache;
+
 // Flag bits the stack keeps on its layers.
 constexpr uint32_t kLayerPaintFlag = 0x1;
 constexpr uint32_t kLayerBackgroundFlag = 0x2;
@@ -251,12 +254,24 @@ public:
     void AddLayerToSelection(Layer* layer);
     void SubtractLayerFromSelection(Layer* layer);
 
+    // Rewriting one layer's pixels: boxes in canvas terms, handles -2 for
+    // the current layer.
+    void ClearLayerBox(const ilTile& box, int32_t handle);
+    void CropLayer(const ilTile& box, int32_t handle);
+    int32_t FillCurrentLayer();
+    // Adjusts the layer with the handle; `extra` keeps the colour analysis
+    // between calls (may be null).
+    void AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+
 private:
     // Selection helpers.
     void CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
     void FillSelectionBox(const ilTile& box, uint8_t value);
     bool SelectionMaskApplies() const;
     void ViewToSelectionLayer(float* x, float* y) const;
+    // Layer edit helpers.
+    Layer* EditableLayer(int handle);
+    void RebuildAroundUnlessCurrent(const Layer* layer);
 
     void ConstructMembers();
     void BindView();
