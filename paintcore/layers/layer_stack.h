@@ -256,6 +256,7 @@ public:
 
     // Rewriting one layer's pixels: boxes in canvas terms, handles -2 for
     // the current layer.
+    void ClearLayerContents(int32_t handle);
     void ClearLayerBox(const ilTile& box, int32_t handle);
     void CropLayer(const ilTile& box, int32_t handle);
     int32_t FillCurrentLayer();

@@ -67,6 +67,42 @@ void LayerStack::CropLayer(const ilTile& box, int32_t handle)
     RebuildAroundUnlessCurrent(layer);
 }
 
+void LayerStack::ClearLayerContents(int32_t handle)
+{
+    Layer* layer = EditableLayer(handle);
+    if (!layer)
+        return;
+    if (GetCurrentPaintOps())
+        currentOps->set_pickup_image(nullptr);
+    // The layer the handle names is the one cleared, current or not.
+    ilImage* color = layer->GetColorImage();
+    const ilTile bounds = ImageBox(color);
+    ilImage* selection = selectionLayer && selectionLayer->IsActive() ? selectionLayer->GetColorImage() : nullptr;
+    const ilTile selected = ImageBox(selection);
+    if (selection && !selected.empty()) {
+        // Multiplied by the selection value: pixels under 0 (selected) go,
+        // pixels under 255 stay.
+        ResourceRef<PaintOps> ops(new PaintOps(color, true));
+        ops->set_blend_factors(0, 6);
+        ilTile d = ilTile::unite(selected, canvasBox);
+        d = bounds.empty() ? d : ilTile::unite(bounds, d);
+        int lx = 0, ly = 0, sx = 0, sy = 0;
+        layer->GetOffset(&lx, &ly);
+        selectionLayer->GetOffset(&sx, &sy);
+        ops->rect_copy(d.x, d.y, d.nx, d.ny, selection, d.x + lx - sx, d.y + ly - sy,
+                       color->getCsize() == 4 ? CoverageAsFourChannels() : nullptr, 1.0f, 1.0f);
+    } else {
+        ResourceRef<PaintOps> ops = layer == currentLayer && currentOps ? currentOps.get() : new PaintOps(color, true);
+        const uint32_t zero = 0;
+        ops->set_blend_factors(1, 0);
+        if (!bounds.empty())
+            ops->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr);
+        color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero));
+    }
+    RebuildAroundUnlessCurrent(layer);
+    AddDamage(canvasBox);
+}
+
 int32_t LayerStack::FillCurrentLayer()
 {
     PaintOps* ops = GetCurrentPaintOps();

@@ -48,6 +48,45 @@ TEST_F(LayerEditsTest, CropKeepsTheBoxAndClearsAroundItOffCanvasToo)
     EXPECT_EQ(PixelOf(layer, 14, 14), red);
 }
 
+TEST_F(LayerEditsTest, ClearingContentsRemovesOnlyTheSelectedPart)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* layer = stack.GetCurrentLayer();
+    const uint32_t red = 0xff0000ffu;
+    Paint(layer, ilTile(0, 0, 0, 64, 48, 1), red);
+    stack.ClearSelectionMask();
+    stack.SelectBox(ilTile(0, 0, 0, 32, 48, 1));
+    stack.SetSelectionLayerActive(true);
+    stack.ClearLayerContents(-2);
+    EXPECT_EQ(PixelOf(layer, 0, 0), 0u);
+    EXPECT_EQ(PixelOf(layer, 31, 47), 0u);
+    EXPECT_EQ(PixelOf(layer, 32, 0), red);
+    EXPECT_EQ(PixelOf(layer, 63, 47), red);
+
+    // Without a selection everything goes, fill value too.
+    stack.SetSelectionLayerActive(false);
+    stack.ClearLayerContents(-2);
+    EXPECT_EQ(PixelOf(layer, 40, 10), 0u);
+    EXPECT_EQ(PixelOf(layer, 4000, 10), 0u);
+}
+
+TEST_F(LayerEditsTest, ClearingContentsByHandleClearsThatLayer)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* first = stack.GetCurrentLayer();
+    Add(stack);
+    Layer* second = stack.GetCurrentLayer();
+    const uint32_t red = 0xff0000ffu;
+    Paint(first, ilTile(0, 0, 0, 8, 8, 1), red);
+    Paint(second, ilTile(0, 0, 0, 8, 8, 1), red);
+    stack.SetSelectionLayerActive(false);
+    stack.ClearLayerContents(first->GetHandle());
+    EXPECT_EQ(PixelOf(first, 3, 3), 0u);
+    EXPECT_EQ(PixelOf(second, 3, 3), red);
+}
+
 TEST_F(LayerEditsTest, FillCoversTheCanvasAreaOfTheLayer)
 {
     LayerStack stack(nullptr, 0);
