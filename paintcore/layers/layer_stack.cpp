@@ -236,15 +236,6 @@ void LayerStack::BindView()
     viewOps = new PaintOps(viewImage.get(), true);
 }
 
-void LayerStack::ResetSelectionMask()
-{
-    UnrefResource(selectionLayer);
-    ilImageRef mask(NewSmartImage(1, 0));
-    selectionLayer = new Layer(mask.get(), nullptr, false, false, kNewLayerFlags, 0, 0);
-    selectionLayer->Ref();
-    selectionChanged = 1;
-}
-
 void LayerStack::StopOutlineTimer()
 {
     if (outlineTimer == 0)

@@ -26,6 +26,9 @@
 
 namespace paintcore {
 
+class ColorAdjustParm;
+class ColorAnalysisCache;
+
 // Flag bits the stack keeps on its layers.
 constexpr uint32_t kLayerPaintFlag = 0x1;
 constexpr uint32_t kLayerBackgroundFlag = 0x2;
@@ -223,7 +226,44 @@ public:
     void ExitProxy();
     void RefreshCanvasBox();
     void AddDamage(const ilTile& box);
-    void RefreshMaskImage() {}
+
+    // The selection layer and the mask that painting goes through. In the
+    // selection 0 means selected and 255 not selected.
+    void ResetSelectionMask();
+    void ClearSelectionMask();
+    void CreateSelectionLayer(ilImage* picture, float x, float y);
+    // A closed polygon in view terms, selected with soft edges.
+    void FillSelectionPolygon(const float* points, int32_t count);
+    void AddImageToSelection(ilImage* coverage, float dx, float dy);
+    void SubtractImageFromSelection(ilImage* coverage, float dx, float dy);
+    void SelectBox(const ilTile& box);
+    void DeselectBox(const ilTile& box);
+    void SelectOnlyBox(const ilTile& box);
+    void SelectAllButBox(const ilTile& box);
+    void SelectOnlyImage(ilImage* coverage);
+    void SelectAllButImage(ilImage* coverage);
+    void SetSelectionLayerActive(bool active);
+    bool IsSelectionActive() const;
+    void SetSelectionOverlayOpacity(float value);
+    ilImage* GetSelectionMaskImage() const;
+    void GetSelectionLayerOffset(int32_t* x, int32_t* y) const;
+    bool GetSelectionChanged() const { return selectionChanged != 0; }
+    void SetSelectionChanged(bool changed) { selectionChanged = changed; }
+    void RefreshMaskImage(int32_t unused = 0);
+    void CopySelectionToLayer(Layer* layer);
+    void CopyMaskLayerToSelection(Layer* layer);
+    void AddLayerToSelection(Layer* layer);
+    void SubtractLayerFromSelection(Layer* layer);
+
+    // Rewriting one layer's pixels: boxes in canvas terms, handles -2 for
+    // the current layer.
+    void ClearLayerContents(int32_t handle);
+    void ClearLayerBox(const ilTile& box, int32_t handle);
+    void CropLayer(const ilTile& box, int32_t handle);
+    int32_t FillCurrentLayer();
+    // Adjusts the layer with the handle; `extra` keeps the colour analysis
+    // between calls (may be null).
+    void AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
 
     // View binding and coordinates: `viewImage` lies over the host view's
     // pixels; view points map to it through `viewTransform`, canvas points
@@ -295,9 +335,17 @@ public:
     void SetSelectionLayerOffset(float x, float y, int32_t ignored);
 
 private:
+    // Selection helpers.
+    void CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
+    void FillSelectionBox(const ilTile& box, uint8_t value);
+    bool SelectionMaskApplies() const;
+    void ViewToSelectionLayer(float* x, float* y) const;
+    // Layer edit helpers.
+    Layer* EditableLayer(int handle);
+    void RebuildAroundUnlessCurrent(const Layer* layer);
+
     void ConstructMembers();
     void BindView();
-    void ResetSelectionMask();
     void StopOutlineTimer();
     static void OnOutlineTick(void* context);
     void ReleaseLayers();

@@ -47,6 +47,8 @@ public:
     bool presentsView = false;
     int strokeMode = 0;
     bool strokeActive = false;
+    // The image-stroke byte while an image stroke begins.
+    uint8_t imageStrokeFlag = 0;
     int creationFlags = 0;
     kyColorRGBA stackBackground{1.0f, 1.0f, 1.0f, 1.0f};
     bool busy = false;
@@ -88,6 +90,7 @@ public:
     const kyColorRGBA* GetBackgroundColor(int stackIndex) override;
     int GetStrokeMode() override { return strokeMode; }
     bool IsStrokeActive() override { return strokeActive; }
+    uint8_t GetImageStrokeFlag() override { return imageStrokeFlag; }
     int GetStackCreationFlags() override { return creationFlags; }
     void EmitStackChanged(uint8_t layersChanged) override;
 

@@ -1,0 +1,162 @@
+// Operations that rewrite one layer's pixels as a whole: keeping or
+// clearing a box, filling the canvas with the fill colour, and applying a
+// colour adjustment.
+
+#include "paintcore/layers/color_adjust/il_color_adjust_img.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/image/il_data_type.h"
+
+namespace paintcore {
+namespace {
+
+bool IsShapeLayer(const Layer* layer) { return (layer->GetFlags() & Layer::kShapeLayerFlag) != 0; }
+
+// A box of canvas terms in the terms of the layer's pixels.
+ilTile InLayerTerms(const Layer* layer, const ilTile& box)
+{
+    int x = 0, y = 0;
+    layer->GetOffset(&x, &y);
+    return ilTile(box.x - x, box.y - y, 0, box.nx, box.ny, 1);
+}
+
+}  // namespace
+
+Layer* LayerStack::EditableLayer(int handle)
+{
+    Layer* layer = FindLayerByHandle(handle);
+    if (!layer || IsShapeLayer(layer))
+        return nullptr;
+    if (inProxy)
+        ExitProxy();
+    if (currentLayer)
+        currentLayer->ResetStencil();
+    return layer;
+}
+
+void LayerStack::RebuildAroundUnlessCurrent(const Layer* layer)
+{
+    if (layer != currentLayer) {
+        InvalidateAbove();
+        InvalidateBelow();
+    }
+    ClearCachedComposite();
+}
+
+void LayerStack::ClearLayerBox(const ilTile& box, int32_t handle)
+{
+    Layer* layer = EditableLayer(handle);
+    if (!layer)
+        return;
+    const uint32_t zero = 0;
+    layer->GetColorImage()->fillTile(InLayerTerms(layer, box), &zero);
+    RebuildAroundUnlessCurrent(layer);
+}
+
+void LayerStack::CropLayer(const ilTile& box, int32_t handle)
+{
+    Layer* layer = EditableLayer(handle);
+    if (!layer)
+        return;
+    ilImage* color = layer->GetColorImage();
+    const ilTile keep = InLayerTerms(layer, box);
+    const ilTile bounds = ImageBox(color);
+    const uint32_t zero = 0;
+    if (!bounds.empty())
+        color->fillTile(bounds, &zero, nullptr, &keep);
+    RebuildAroundUnlessCurrent(layer);
+}
+
+void LayerStack::ClearLayerContents(int32_t handle)
+{
+    Layer* layer = EditableLayer(handle);
+    if (!layer)
+        return;
+    if (GetCurrentPaintOps())
+        currentOps->set_pickup_image(nullptr);
+    // The layer the handle names is the one cleared, current or not.
+    ilImage* color = layer->GetColorImage();
+    const ilTile bounds = ImageBox(color);
+    ilImage* selection = selectionLayer && selectionLayer->IsActive() ? selectionLayer->GetColorImage() : nullptr;
+    const ilTile selected = ImageBox(selection);
+    if (selection && !selected.empty()) {
+        // Multiplied by the selection value: pixels under 0 (selected) go,
+        // pixels under 255 stay.
+        ResourceRef<PaintOps> ops(new PaintOps(color, true));
+        ops->set_blend_factors(0, 6);
+        ilTile d = ilTile::unite(selected, canvasBox);
+        d = bounds.empty() ? d : ilTile::unite(bounds, d);
+        int lx = 0, ly = 0, sx = 0, sy = 0;
+        layer->GetOffset(&lx, &ly);
+        selectionLayer->GetOffset(&sx, &sy);
+        ops->rect_copy(d.x, d.y, d.nx, d.ny, selection, d.x + lx - sx, d.y + ly - sy,
+                       color->getCsize() == 4 ? CoverageAsFourChannels() : nullptr, 1.0f, 1.0f);
+    } else {
+        ResourceRef<PaintOps> ops = layer == currentLayer && currentOps ? currentOps.get() : new PaintOps(color, true);
+        const uint32_t zero = 0;
+        ops->set_blend_factors(1, 0);
+        if (!bounds.empty())
+            ops->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr);
+        color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero));
+    }
+    RebuildAroundUnlessCurrent(layer);
+    AddDamage(canvasBox);
+}
+
+int32_t LayerStack::FillCurrentLayer()
+{
+    PaintOps* ops = GetCurrentPaintOps();
+    if (!ops || !currentLayer)
+        return 0;
+    uint32_t word = 0;
+    fillColor.toPackedRGBA(&word);
+    if (currentLayer->IsMask()) {
+        const uint32_t a = word >> 24;
+        word = a | a << 8 | a << 16 | a << 24;
+    }
+    int x = 0, y = 0;
+    currentLayer->GetOffset(&x, &y);
+    const ilTile& c = canvasBox;
+    ops->set_blend_factors(1, 0);
+    ops->fill_rect(c.x - x, c.y - y, c.nx, c.ny, &word, nullptr);
+    ClearCachedComposite();
+    Invalidate(false, false);
+    return PaintCoreHostCallbacks::current().stackChanged();
+}
+
+void LayerStack::AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra)
+{
+    Layer* layer = FindLayerByHandle(handle);
+    if (!layer || IsShapeLayer(layer))
+        return;
+    ilTile bounds;
+    layer->GetBounds(&bounds, false);
+    if (bounds.empty())
+        return;
+    presentThroughHost = 1;
+    clearDamageAfterUpdate = 1;
+    layer->ShrinkWrap(false, false);
+    layer->GetBounds(&bounds, false);
+    if (bounds.empty() || !GetCurrentPaintOps())
+        return;
+    // The adjusted pixels go back into the layer that was asked for, through
+    // operations of its own when it is not the current one.
+    ResourceRef<PaintOps> ops = layer == currentLayer ? currentOps.get() : new PaintOps(layer->GetColorImage(), true);
+    ops->set_pickup_image(nullptr);
+    ilTile target;
+    ops->get_target_bounds(&target);
+    if (!target.empty()) {
+        ilColorAdjustImg* picture = new ilColorAdjustImg(ilSize(bounds.nx, bounds.ny, 1, 4));
+        ilImageRef hold(picture);
+        picture->copyRegion(0, 0, 0, bounds.nx, bounds.ny, 1, layer->GetColorImage(), bounds.x, bounds.y, 0, nullptr,
+                            1);
+        picture->MarkChanged();
+        picture->Apply(parm, extra);
+        ops->set_blend_factors(1, 0);
+        ops->rect_copy(bounds.x, bounds.y, bounds.nx, bounds.ny, picture, 0, 0, nullptr, 1.0f, 1.0f);
+    }
+    ClearCachedComposite();
+    AddDamage(target);
+}
+
+}  // namespace paintcore

@@ -1,0 +1,134 @@
+#include "paintcore/layers/color_adjust/color_adjust_parm.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/testing/fake_paint_core_host.h"
+
+#include <gtest/gtest.h>
+
+using paintcore_testing::FakePaintCoreHost;
+
+namespace paintcore {
+namespace {
+
+class LayerEditsTest : public ::testing::Test {
+protected:
+    FakePaintCoreHost host;
+
+    static int Add(LayerStack& stack, bool mask = false)
+    {
+        return stack.AddLayer(nullptr, nullptr, mask, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
+    }
+
+    static uint32_t PixelOf(Layer* layer, int x, int y)
+    {
+        uint32_t v = 0x12345678u;
+        layer->GetColorImage()->readTile(x, y, 0, 1, 1, 1, &v, x, y, 0, 1, 1, 1);
+        return v;
+    }
+
+    static void Paint(Layer* layer, const ilTile& box, uint32_t word) { layer->GetColorImage()->fillTile(box, &word); }
+};
+
+TEST_F(LayerEditsTest, CropKeepsTheBoxAndClearsAroundItOffCanvasToo)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* layer = stack.GetCurrentLayer();
+    const uint32_t red = 0xff0000ffu;
+    Paint(layer, ilTile(-300, -300, 0, 700, 700, 1), red);
+    stack.CropLayer(ilTile(10, 10, 0, 20, 20, 1), -2);
+    EXPECT_EQ(PixelOf(layer, 15, 15), red);
+    EXPECT_EQ(PixelOf(layer, 29, 29), red);
+    EXPECT_EQ(PixelOf(layer, 30, 15), 0u);
+    EXPECT_EQ(PixelOf(layer, 5, 5), 0u);
+    EXPECT_EQ(PixelOf(layer, -250, 350), 0u);
+
+    stack.ClearLayerBox(ilTile(12, 12, 0, 2, 2, 1), layer->GetHandle());
+    EXPECT_EQ(PixelOf(layer, 12, 13), 0u);
+    EXPECT_EQ(PixelOf(layer, 14, 14), red);
+}
+
+TEST_F(LayerEditsTest, ClearingContentsRemovesOnlyTheSelectedPart)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* layer = stack.GetCurrentLayer();
+    const uint32_t red = 0xff0000ffu;
+    Paint(layer, ilTile(0, 0, 0, 64, 48, 1), red);
+    stack.ClearSelectionMask();
+    stack.SelectBox(ilTile(0, 0, 0, 32, 48, 1));
+    stack.SetSelectionLayerActive(true);
+    stack.ClearLayerContents(-2);
+    EXPECT_EQ(PixelOf(layer, 0, 0), 0u);
+    EXPECT_EQ(PixelOf(layer, 31, 47), 0u);
+    EXPECT_EQ(PixelOf(layer, 32, 0), red);
+    EXPECT_EQ(PixelOf(layer, 63, 47), red);
+
+    // Without a selection everything goes, fill value too.
+    stack.SetSelectionLayerActive(false);
+    stack.ClearLayerContents(-2);
+    EXPECT_EQ(PixelOf(layer, 40, 10), 0u);
+    EXPECT_EQ(PixelOf(layer, 4000, 10), 0u);
+}
+
+TEST_F(LayerEditsTest, ClearingContentsByHandleClearsThatLayer)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* first = stack.GetCurrentLayer();
+    Add(stack);
+    Layer* second = stack.GetCurrentLayer();
+    const uint32_t red = 0xff0000ffu;
+    Paint(first, ilTile(0, 0, 0, 8, 8, 1), red);
+    Paint(second, ilTile(0, 0, 0, 8, 8, 1), red);
+    stack.SetSelectionLayerActive(false);
+    stack.ClearLayerContents(first->GetHandle());
+    EXPECT_EQ(PixelOf(first, 3, 3), 0u);
+    EXPECT_EQ(PixelOf(second, 3, 3), red);
+}
+
+TEST_F(LayerEditsTest, FillCoversTheCanvasAreaOfTheLayer)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    stack.SetFillColor(kyColorRGBA{0.0f, 1.0f, 0.0f, 1.0f});
+    stack.FillCurrentLayer();
+    Layer* layer = stack.GetCurrentLayer();
+    EXPECT_EQ(PixelOf(layer, 0, 0), 0xff00ff00u);
+    EXPECT_EQ(PixelOf(layer, 63, 47), 0xff00ff00u);
+    EXPECT_EQ(PixelOf(layer, 64, 20), 0u);
+}
+
+TEST_F(LayerEditsTest, AdjustingChangesTheLayerAskedForNotTheCurrentOne)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* first = stack.GetCurrentLayer();
+    Add(stack);
+    Layer* second = stack.GetCurrentLayer();
+    ASSERT_NE(first, second);
+    const uint32_t grey = 0xff646464u;
+    Paint(first, ilTile(0, 0, 0, 4, 4, 1), grey);
+    Paint(second, ilTile(0, 0, 0, 4, 4, 1), grey);
+
+    ColorAdjustParm invert;
+    invert.SetMode(kAdjustInvert);
+    stack.AdjustLayerColors(first->GetHandle(), &invert, nullptr);
+    EXPECT_EQ(PixelOf(first, 1, 1), 0xff9b9b9bu);
+    EXPECT_EQ(PixelOf(second, 1, 1), grey);
+    EXPECT_EQ(stack.GetCurrentLayer(), second);
+}
+
+TEST_F(LayerEditsTest, AdjustingAnEmptyLayerDamagesNothing)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    const ilTile before = stack.GetDamageBox();
+    ColorAdjustParm invert;
+    invert.SetMode(kAdjustInvert);
+    stack.AdjustLayerColors(-2, &invert, nullptr);
+    EXPECT_EQ(stack.GetDamageBox(), before);
+}
+
+}  // namespace
+}  // namespace paintcore

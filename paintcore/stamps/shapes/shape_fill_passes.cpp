@@ -1,0 +1,100 @@
+// The row and column passes of the polygon fill.
+
+#include "paintcore/stamps/shapes/shape_fill_renderer.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace paintcore {
+namespace {
+
+// Retried sub-lines run from 0.01 before the line to 0.008 after it.
+constexpr int kRetries = 19;
+constexpr float kFirstRetryOffset = -0.01f;
+constexpr float kRetryStep = 0.001f;
+
+// Five samples summed (at most 5 x 255) back to 0..255.
+inline uint8_t AverageOfFive(uint16_t sum) { return uint8_t((uint32_t(sum) * 13108u) >> 16); }
+
+}  // namespace
+
+bool ShapeFillRenderer::EvenCrossings(ScanLine line, float hi, std::vector<float>& crossings) const
+{
+    const float at = line.at;
+    if (!Intersect(line, 0.0f, hi, crossings))
+        return false;
+    for (int retry = 0; crossings.size() % 2 != 0 && retry < kRetries; ++retry) {
+        line.at = at + kFirstRetryOffset + kRetryStep * float(retry);
+        Intersect(line, 0.0f, hi, crossings);
+    }
+    if (crossings.size() % 2 != 0) {
+        if (line.horizontal)
+            std::printf("Odd number of Horizontal intersection points! %f, %d\n", double(at), int(crossings.size()));
+        else
+            std::printf("Odd number of Vertical intersection points! %f, %d, \n", double(at), int(crossings.size()));
+        return false;
+    }
+    SortFloats(crossings.data(), int(crossings.size()));
+    return true;
+}
+
+template <typename Finish>
+void ShapeFillRenderer::ScanPass(const ilTile& box, bool horizontal, Finish finish) const
+{
+    // Rows are sampled along the box's width, columns along its height.
+    const int length = horizontal ? box.nx : box.ny;
+    const int across = horizontal ? box.ny : box.nx;
+    const float first = float(horizontal ? box.y : box.x);
+    const float start = float(horizontal ? box.x : box.y);
+    std::vector<uint16_t> acc(size_t(length), 0);
+    std::vector<uint8_t> line(size_t(length), 0);
+    std::vector<float> crossings;
+    crossings.reserve(size_t(edgeCount > 0 ? edgeCount : 0));
+
+    const int64_t subLines = int64_t(across) * 4;
+    for (int64_t k = 0; k < subLines; ++k) {
+        const ScanLine scan{horizontal, first + 0.25f * float(k), start};
+        if (EvenCrossings(scan, float(length - 1), crossings)) {
+            std::memset(line.data(), 0, line.size());
+            CoverSpans(crossings.data(), int(crossings.size()), acc.data(), line.data());
+        }
+        if (k >= 4 && k % 4 == 0) {
+            finish(int(k / 4 - 1), acc.data());
+            // The pixel's far edge is the next pixel's near edge.
+            for (int i = 0; i < length; ++i)
+                acc[size_t(i)] = line[size_t(i)];
+            std::memset(line.data(), 0, line.size());
+        }
+    }
+}
+
+void ShapeFillRenderer::ScanRows(const ilTile& box, uint8_t* coverage) const
+{
+    const int width = box.nx;
+    ScanPass(box, true, [&](int row, const uint16_t* acc) {
+        uint8_t* out = coverage + int64_t(row) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = AverageOfFive(acc[x]);
+    });
+}
+
+void ShapeFillRenderer::ScanColumns(const ilTile& box, uint8_t* coverage) const
+{
+    const int width = box.nx;
+    const int height = box.ny;
+    ScanPass(box, false, [&](int column, const uint16_t* acc) {
+        for (int y = 0; y < height; ++y) {
+            const uint8_t v = AverageOfFive(acc[y]);
+            if (v <= 2 || v >= 253)
+                continue;
+            const int64_t pos = int64_t(y) * width + column;
+            const int edgeClass = EdgeClass(coverage, pos, width, height);
+            if (edgeClass == 2)
+                coverage[pos] = v;
+            else if (edgeClass == 3)
+                coverage[pos] = uint8_t((coverage[pos] + v) >> 1);
+        }
+    });
+}
+
+}  // namespace paintcore

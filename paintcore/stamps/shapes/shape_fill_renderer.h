@@ -1,0 +1,76 @@
+#pragma once
+
+// The soft-edged polygon fill: a closed polygon given as line segments
+// becomes a one-channel coverage mask (0 outside, 255 inside, fractions on
+// the border). Each pixel row is sampled on four sub-lines and each column on
+// four sub-columns, with the boundary samples shared between neighbours and
+// averaged over five; the column pass refines pixels on near-vertical edges.
+
+#include "paintcore/memory/image/il_tile.h"
+#include "paintcore/stamps/shapes/shape_edge.h"
+#include "paintcore/stamps/shapes/shape_renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace paintcore {
+
+class ShapeFillRenderer : public ShapeRenderer {
+public:
+    ShapeFillRenderer();
+    // Shares the other renderer's mask; no edges of its own.
+    ShapeFillRenderer(const ShapeFillRenderer& other);
+    // Takes ownership of `edges` (an array from new[]) and renders their
+    // coverage over `box` into a new mask whose fill value is 0. The caller
+    // keeps vertices off the quarter-pixel sampling lines.
+    ShapeFillRenderer(ShapeEdge* edges, int count, const ilTile& box);
+    ~ShapeFillRenderer() override;
+
+    int GetEdgeCount() const { return edgeCount; }
+
+    // A horizontal line at y from x0 (vertical: at x from y0). Crossings are
+    // measured from the line's start and clamped to lo..hi. False without
+    // edges; true otherwise, possibly with no crossings.
+    struct ScanLine {
+        bool horizontal;
+        float at;     // y of a horizontal line, x of a vertical one
+        float start;  // x0 of a horizontal line, y0 of a vertical one
+    };
+    bool Intersect(const ScanLine& line, float lo, float hi, std::vector<float>& crossings) const;
+
+    // Ascending Shell sort with the gap rule of the original sampler.
+    static void SortFloats(float* values, int count);
+    // Pairs of sorted crossings become coverage of one sub-line: written to
+    // `line` and added to `acc`.
+    static void CoverSpans(const float* crossings, int count, uint16_t* acc, uint8_t* line);
+    // Classifies a pixel of the coverage buffer by the hard 0/255 steps
+    // around it: bit 0 across the row, bit 1 across the column; 2 when only
+    // a neighbouring column shows a step across.
+    static int EdgeClass(const uint8_t* buffer, int64_t pos, int stride, int rows);
+    // Smooths one-pixel notches that the two passes leave along edges.
+    static void CleanNotches(uint8_t* coverage, int width, int height);
+
+    void ScanRows(const ilTile& box, uint8_t* coverage) const;
+    void ScanColumns(const ilTile& box, uint8_t* coverage) const;
+
+private:
+    struct InverseSlope {
+        float invDx;
+        float invDy;
+    };
+
+    // Crossings of one sub-line with an even count, retried on nearby lines
+    // when a vertex makes the count odd; false when no retry helps.
+    bool EvenCrossings(ScanLine line, float hi, std::vector<float>& crossings) const;
+    // Four sub-lines per pixel across the box (rows or columns); after each
+    // pixel's fifth sample `finish` gets its index and the summed samples.
+    template <typename Finish>
+    void ScanPass(const ilTile& box, bool horizontal, Finish finish) const;
+    void RenderCoverage(const ilTile& box);
+
+    ShapeEdge* edges = nullptr;
+    InverseSlope* inverseSlopes = nullptr;
+    int edgeCount = 0;
+};
+
+}  // namespace paintcore
