@@ -224,6 +224,71 @@ public:
     void AddDamage(const ilTile& box);
     void RefreshMaskImage() {}
 
+    // Damage and update locks: what must be redrawn, and when it reaches the
+    // view.
+    void AddDirtyBox(const ilTile& box);
+    void AddDirtyBoxInView(const ilTile& box);
+    void SetDirtyBox(int x, int y, int z, int nx, int ny, int nz);
+    void SetPendingDamage(const ilTile& box) { pendingDamage = box; }
+    void GetPendingDamage(ilTile* out) const { *out = pendingDamage; }
+    void ClearPendingDamage() { pendingDamage = ilTile(); }
+    void FlushPendingDamage();
+    const ilTile& GetDirtyBox();
+    const ilTile& GetLastDirtyBox() const { return lastDirtyBox; }
+    const ilTile& GetViewDamageBox() const { return viewDamageBox; }
+    int ResetPaintDamage();
+    void ClearDamage();
+    void RequestFullRedraw() { fullRedraw = 1; }
+    bool GetFullRedraw() const { return fullRedraw != 0; }
+    void LockUpdates() { ++updateLockCount; }
+    int GetUpdateLockCount() const { return updateLockCount; }
+    void RebuildComposites();
+    void UpdateView();
+    void ComposeIfNeeded();
+    void BeginViewStroke(int intervalMs);
+    void EndViewStroke();
+    bool NotifyViewStroke();
+    void SelectSelectionLayer();
+
+    // Composites: everything under the current layer on the background, and
+    // everything over it on transparency, so that a stroke update costs three
+    // rectangle draws whatever the number of layers.
+    void BuildCompositeBelow(ilImageRef& slot);
+    int BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRefresh);
+    std::vector<int32_t> ListLayerIdsBelowCurrent() const;
+    void ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    void RebuildProxyComposites();
+    bool UsesProxyComposites() const { return false; }
+    void ReleaseComposites();
+    ilImage* GetBelowComposite() const { return belowComposite.get(); }
+    ilImage* GetAboveComposite() const { return aboveComposite.get(); }
+    bool GetAboveAllNormal() const { return aboveAllNormal != 0; }
+    void SetBackgroundColor(const kyColorRGBA& color, bool rebuildBelow);
+    void SetTransparentBackground(bool on);
+    bool GetTransparentBackground() const { return transparentBackground != 0; }
+    void SetCompositeMode(int mode);
+    int GetCompositeMode() const { return outlineMode; }
+    void SetSelectionTint(const kyColorRGBA& color);
+    void SetMaskTint(const kyColorRGBA& color);
+    void SetMaskOverlayOpacity(float opacity);
+    void SetEditing(bool paintTheStencil);
+
+    // Pictures for the host: the render image over the screen buffer or a
+    // caller's pixels, the flattened picture, and the checkerboard fill.
+    ilImage* RenderImage(bool toRenderImage);
+    ilImage* RecreateRenderImage();
+    void SetRenderTarget(void* pixels, int width, int height);
+    int GetRenderWidth() const;
+    int GetRenderHeight() const;
+    PaintOps* GetRenderOps();
+    Resource* GetRenderBlender();
+    void RenderFlattened(ilImageRef& out, bool showMasks);
+    void GetFlattenedImage(ilImageRef& out) { RenderFlattened(out, false); }
+    void FillCheckerboard(int squareSize);
+    ilImage* GetCompositeImage() const { return outlineOverlay.get(); }
+    void GetCompositeRect(ilTile* out) const { *out = outlineOverlay ? outlineBox : ilTile(); }
+    void RefreshSharedRenderBuffer();
+
 private:
     void ConstructMembers();
     void BindView();
@@ -304,6 +369,13 @@ private:
     char* xmlMetadata = nullptr;
     std::vector<CompositeCacheEntry> compositeCache;
     RefreshCounts refreshCounts;
+
+    // Damage, composites and host pictures.
+    void LayRenderImage();
+    void EnsureRenderImage();
+    bool ViewShowsTransparency() const;
+    // The shared screen buffer's generation the render image lies over.
+    uint64_t renderBufferGeneration = 0;
 };
 
 }  // namespace paintcore

@@ -49,6 +49,12 @@ public:
     bool strokeActive = false;
     int creationFlags = 0;
     kyColorRGBA stackBackground{1.0f, 1.0f, 1.0f, 1.0f};
+    // Screen size, transparency answer and image-stroke byte for the
+    // composing and rendering tests.
+    int screenWidth = 320;
+    int screenHeight = 200;
+    bool showsTransparency = false;
+    uint8_t imageStroke = 0;
 
     // The views made so far (owned by the host; kept after their last
     // reference is dropped so that a test can look at the count).
@@ -76,12 +82,19 @@ public:
     void layersChanged(uint8_t flag) override;
     void refreshTools() override;
     bool hostPresentsView() override;
+    bool viewShowsTransparency(void* viewImage) override;
+    void viewImageChanged(void* viewImage) override;
+    void viewStartRepaintTimer(void* view, int intervalMs) override;
+    void viewStopRepaintTimer(void* view) override;
+    bool viewQuery20(void* view) override;
+    void viewOption(void* viewImage, uint8_t value) override;
 
     // PaintManagerServices
     const kyColorRGBA* GetBackgroundColor(int stackIndex) override;
     int GetStrokeMode() override { return strokeMode; }
     bool IsStrokeActive() override { return strokeActive; }
     int GetStackCreationFlags() override { return creationFlags; }
+    uint8_t GetImageStrokeFlag() override { return imageStroke; }
     void EmitStackChanged(uint8_t layersChanged) override;
 
 private:
