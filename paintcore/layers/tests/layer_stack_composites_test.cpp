@@ -5,6 +5,7 @@
 #include "paintcore/layers/layer_stack.h"
 
 #include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/ops/blend_factor.h"
 #include "paintcore/ops/layer_blend_spans.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 
@@ -222,6 +223,26 @@ TEST_F(LayerStackCompositesTest, EditingTheStencilRetargetsThePaintOperations)
     host.strokeActive = true;
     stack.SetEditing(false);
     EXPECT_TRUE(stack.GetPaintStencil());
+}
+
+// During a stroke under a selection the composer shows the layer through the
+// masking operations' work picture: paint only where the mask selects.
+TEST_F(LayerStackCompositesTest, AMaskedStrokeShowsThroughTheMask)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    ilImageRef mask(NewSmartImage(1, 255));
+    FillBoxWith(mask.get(), ilTile(0, 0, 0, 10, 20, 1), 0);
+    stack.SetMaskImage(mask.get());
+    PaintOps* ops = stack.GetCurrentPaintOps();
+    ASSERT_NE(dynamic_cast<MaskingPaintOps*>(ops), nullptr);
+    ops->begin_stroke();
+    ops->set_blend_factors(One, Zero);
+    const uint32_t red = kRed;
+    ops->fill_rect(0, 0, 20, 20, &red, nullptr);
+    EXPECT_EQ(Compose(stack, 5, 5), kRed);
+    EXPECT_EQ(Compose(stack, 15, 5), 0xffffffffu);
+    ops->end_stroke();
 }
 
 TEST(CompositeCacheTest, StoreAndFindFollowTheListRules)
