@@ -35,6 +35,16 @@ constexpr uint32_t kLayerSpecialFlag = 0x40;
 // The flag word of every layer the stack creates.
 constexpr int kNewLayerFlags = 0xA1;
 
+// A scaled target for previews: the paint operations handed out (masking
+// ones around `plain` while a selection mask exists), the target picture on
+// the background colour and the scaled mask (null without one).
+struct PreviewTarget {
+    ResourceRef<PaintOps> ops;
+    ResourceRef<PaintOps> plain;
+    ilImageRef image;
+    ilImageRef mask;
+};
+
 // A partial composite of some layers, named by their resource ids.
 struct CompositeCacheEntry {
     std::vector<int32_t> layerIds;
@@ -285,6 +295,9 @@ public:
     void RenderFlattened(ilImageRef& out, bool showMasks);
     void GetFlattenedImage(ilImageRef& out) { RenderFlattened(out, false); }
     void FillCheckerboard(int squareSize);
+    // `width` x `height` for the source box scaled to fit; `depth` is passed
+    // on to the scaling.
+    PreviewTarget CreatePreviewTarget(int width, int height, const ilTile& source, int depth);
     ilImage* GetCompositeImage() const { return outlineOverlay.get(); }
     void GetCompositeRect(ilTile* out) const { *out = outlineOverlay ? outlineBox : ilTile(); }
     void RefreshSharedRenderBuffer();

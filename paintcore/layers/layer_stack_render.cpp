@@ -10,7 +10,30 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
 
+#include <algorithm>
+
 namespace paintcore {
+
+namespace {
+
+// The source box of `image` drawn at the given scale into a new
+// `width` x `height` smart image on the image's fill value.
+ilImageRef ScaleImageRegion(ilImage* image, int width, int height, float scaleX, float scaleY, const ilTile& box,
+                            int depth)
+{
+    const int channels = image->getCsize();
+    ilMBMemoryImg source(ilSize(box.nx, box.ny, 1, channels), ilUInt8, ilInterleaved);
+    source.setFillValue(image->getFillValue());
+    CopyBoxMoved(&source, image, ilTile(box.x, box.y, 0, box.nx, box.ny, depth > 0 ? depth : 1), -box.x, -box.y);
+    source.setDrawTransform(scaleX, scaleY, 0.0f, 0.0f, 0.0f);
+    ilMBMemoryImg scaled(ilSize(width, height, 1, channels), ilUInt8, ilInterleaved);
+    scaled.setFillValue(image->getFillValue());
+    FillWithFillValue(&scaled, ilTile(0, 0, 0, width, height, 1));
+    source.resampleTransformed(0.0f, 0.0f, float(box.nx), float(box.ny), scaled.getBuffer(), width, height);
+    return ilImageRef(CopyToSmartImage(&scaled));
+}
+
+}  // namespace
 
 void LayerStack::RefreshSharedRenderBuffer()
 {
@@ -182,6 +205,32 @@ void LayerStack::FillCheckerboard(int squareSize)
     UpdateView();
     PaintCoreHostCallbacks::current().stackChanged();
     ResetPaintDamage();
+}
+
+PreviewTarget LayerStack::CreatePreviewTarget(int width, int height, const ilTile& source, int depth)
+{
+    PreviewTarget preview;
+    if (width <= 0 || height <= 0 || source.nx <= 0 || source.ny <= 0)
+        return preview;
+    const float scale = std::min(float(width) / float(source.nx), float(height) / float(source.ny));
+    uint32_t background = 0;
+    backgroundColor.toPackedRGBA(&background);
+    const uint8_t bytes[4] = {uint8_t(background), uint8_t(background >> 8), uint8_t(background >> 16),
+                              uint8_t(background >> 24)};
+    ilMBMemoryImg canvas(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+    canvas.setFillValue(ilPixel(ilUInt8, 4, bytes));
+    FillWithFillValue(&canvas, ilTile(0, 0, 0, width, height, 1));
+    preview.image = ScaleImageRegion(&canvas, width, height, 1.0f, 1.0f, ilTile(0, 0, 0, width, height, 1), depth);
+    preview.plain = new PaintOps(preview.image.get(), true);
+    preview.ops = preview.plain;
+    if (maskImage && !ImageBox(maskImage.get()).empty()) {
+        const int dx = currentLayer ? currentLayer->GetOffsetX() : 0;
+        const int dy = currentLayer ? currentLayer->GetOffsetY() : 0;
+        const ilTile box(source.x + dx, source.y + dy, 0, source.nx, source.ny, 1);
+        preview.mask = ScaleImageRegion(maskImage.get(), width, height, scale, scale, box, depth);
+        preview.ops = new MaskingPaintOps(preview.plain.get(), preview.mask.get(), 0, 0);
+    }
+    return preview;
 }
 
 }  // namespace paintcore

@@ -164,5 +164,27 @@ TEST_F(LayerStackRenderTest, TheCheckerboardStartsBlackAtTheCanvasOrigin)
     EXPECT_EQ(PixelAt(color, 0, 0), kRed);
 }
 
+TEST_F(LayerStackRenderTest, APreviewTargetScalesTheMaskToFit)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    stack.SetBackgroundColor(kyColorRGBA(0.0f, 0.0f, 1.0f, 1.0f), false);
+    PreviewTarget plain = stack.CreatePreviewTarget(20, 10, ilTile(0, 0, 0, 40, 40, 1), 1);
+    ASSERT_TRUE(plain.image);
+    EXPECT_EQ(PixelAt(plain.image.get(), 19, 9), 0xffff0000u);
+    EXPECT_EQ(plain.ops.get(), plain.plain.get());
+    EXPECT_FALSE(plain.mask);
+
+    ilImageRef mask(NewSmartImage(1, 255));
+    FillBoxWith(mask.get(), ilTile(0, 0, 0, 20, 40, 1), 0);
+    stack.SetMaskImage(mask.get());
+    PreviewTarget masked = stack.CreatePreviewTarget(20, 10, ilTile(0, 0, 0, 40, 40, 1), 1);
+    ASSERT_TRUE(masked.mask);
+    EXPECT_NE(masked.ops.get(), masked.plain.get());
+    // Scaled by a quarter: the selected left half covers five columns.
+    EXPECT_EQ(PixelAt(masked.mask.get(), 2, 5), 0u);
+    EXPECT_EQ(PixelAt(masked.mask.get(), 8, 5), 255u);
+}
+
 }  // namespace
 }  // namespace paintcore
