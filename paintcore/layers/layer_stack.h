@@ -224,8 +224,8 @@ public:
     // directly above it, bottom first.
     std::vector<Layer*> CollectAttachedRun(Layer* layer) const;
 
-    // Steps that belong to the composites, damage and proxy mode; here they
-    // only keep their bookkeeping.
+    // Steps of the composites, damage and proxy mode that the list edits
+    // take; the rebuilds are counted for the tests.
     void InvalidateBelow();
     void InvalidateAbove();
     void Invalidate(bool below, bool above);
