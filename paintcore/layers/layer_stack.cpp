@@ -2,6 +2,7 @@
 
 #include "paintcore/layers/layer_colors.h"
 #include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/shared_render_buffer.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_pixel.h"
@@ -13,25 +14,6 @@
 namespace paintcore {
 
 namespace {
-
-// The render buffer every stack shares, sized to the screen by the first
-// stack.
-std::vector<uint32_t>& SharedRenderBuffer()
-{
-    static std::vector<uint32_t> buffer;
-    return buffer;
-}
-
-void EnsureSharedRenderBuffer()
-{
-    std::vector<uint32_t>& buffer = SharedRenderBuffer();
-    if (!buffer.empty())
-        return;
-    int width = 0, height = 0;
-    PaintCoreHostCallbacks::current().screenSize(&width, &height);
-    if (width > 0 && height > 0)
-        buffer.assign(size_t(width) * size_t(height), 0u);
-}
 
 kyColorRGBA ColorFromPacked(int32_t packed)
 {
@@ -59,7 +41,8 @@ LayerStack::LayerStack(ViewerParms* parms, int slot)
     PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
     if (PaintManagerServices* manager = PaintManagerServices::current())
         outlineMode = manager->GetStackCreationFlags();
-    EnsureSharedRenderBuffer();
+    if (TheSharedRenderBuffer().pixels.empty())
+        RefreshSharedRenderBufferSize();
     view = host.createView(slot, parms);
     host.refView(view);
     backgroundColor = ColorFromPacked(host.backgroundColor());
@@ -324,28 +307,6 @@ void LayerStack::RecordChangedLayer(Layer* layer)
             kept.push_back(std::move(entry));
     }
     compositeCache.swap(kept);
-}
-
-void LayerStack::InvalidateBelow() { ++refreshCounts.below; }
-
-void LayerStack::InvalidateAbove() { ++refreshCounts.above; }
-
-void LayerStack::Invalidate(bool below, bool above)
-{
-    ++refreshCounts.invalidate;
-    deferredInvalidate = 0;
-    AddDamage(canvasBox);
-    if (below)
-        InvalidateBelow();
-    if (above)
-        InvalidateAbove();
-}
-
-void LayerStack::AddDamage(const ilTile& box)
-{
-    if (box.empty())
-        return;
-    damageBox = damageBox.empty() ? box : ilTile::unite(damageBox, box);
 }
 
 }  // namespace paintcore

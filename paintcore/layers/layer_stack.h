@@ -39,6 +39,16 @@ constexpr uint32_t kLayerSpecialFlag = 0x40;
 // The flag word of every layer the stack creates.
 constexpr int kNewLayerFlags = 0xA1;
 
+// A scaled target for previews: the paint operations handed out (masking
+// ones around `plain` while a selection mask exists), the target picture on
+// the background colour and the scaled mask (null without one).
+struct PreviewTarget {
+    ResourceRef<PaintOps> ops;
+    ResourceRef<PaintOps> plain;
+    ilImageRef image;
+    ilImageRef mask;
+};
+
 // A partial composite of some layers, named by their resource ids.
 struct CompositeCacheEntry {
     std::vector<int32_t> layerIds;
@@ -218,8 +228,8 @@ public:
     // directly above it, bottom first.
     std::vector<Layer*> CollectAttachedRun(Layer* layer) const;
 
-    // Steps that belong to the composites, damage and proxy mode; here they
-    // only keep their bookkeeping.
+    // Steps of the composites, damage and proxy mode that the list edits
+    // take; the rebuilds are counted for the tests.
     void InvalidateBelow();
     void InvalidateAbove();
     void Invalidate(bool below, bool above);
@@ -334,6 +344,73 @@ public:
     void CopySelectionImage(ilImage* target);
     void SetSelectionLayerOffset(float x, float y, int32_t ignored);
 
+    // Damage and update locks: what must be redrawn, and when it reaches the
+    // view.
+    void AddDirtyBox(const ilTile& box);
+    void AddDirtyBoxInView(const ilTile& box);
+    void SetDirtyBox(int x, int y, int z, int nx, int ny, int nz);
+    void SetPendingDamage(const ilTile& box) { pendingDamage = box; }
+    void GetPendingDamage(ilTile* out) const { *out = pendingDamage; }
+    void ClearPendingDamage() { pendingDamage = ilTile(); }
+    void FlushPendingDamage();
+    const ilTile& GetDirtyBox();
+    const ilTile& GetLastDirtyBox() const { return lastDirtyBox; }
+    const ilTile& GetViewDamageBox() const { return viewDamageBox; }
+    int ResetPaintDamage();
+    void ClearDamage();
+    void RequestFullRedraw() { fullRedraw = 1; }
+    bool GetFullRedraw() const { return fullRedraw != 0; }
+    void LockUpdates() { ++updateLockCount; }
+    int GetUpdateLockCount() const { return updateLockCount; }
+    void RebuildComposites();
+    void UpdateView();
+    void ComposeIfNeeded();
+    void BeginViewStroke(int intervalMs);
+    void EndViewStroke();
+    bool NotifyViewStroke();
+    void SelectSelectionLayer();
+
+    // Composites: everything under the current layer on the background, and
+    // everything over it on transparency, so that a stroke update costs three
+    // rectangle draws whatever the number of layers.
+    void BuildCompositeBelow(ilImageRef& slot);
+    int BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRefresh);
+    std::vector<int32_t> ListLayerIdsBelowCurrent() const;
+    void ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    void RebuildProxyComposites();
+    void ReleaseComposites();
+    ilImage* GetBelowComposite() const { return belowComposite.get(); }
+    ilImage* GetAboveComposite() const { return aboveComposite.get(); }
+    bool GetAboveAllNormal() const { return aboveAllNormal != 0; }
+    void SetBackgroundColor(const kyColorRGBA& color, bool rebuildBelow);
+    void SetTransparentBackground(bool on);
+    bool GetTransparentBackground() const { return transparentBackground != 0; }
+    void SetCompositeMode(int mode);
+    int GetCompositeMode() const { return outlineMode; }
+    void SetSelectionTint(const kyColorRGBA& color);
+    void SetMaskTint(const kyColorRGBA& color);
+    void SetMaskOverlayOpacity(float opacity);
+    void SetEditing(bool paintTheStencil);
+
+    // Pictures for the host: the render image over the screen buffer or a
+    // caller's pixels, the flattened picture, and the checkerboard fill.
+    ilImage* RenderImage(bool toRenderImage);
+    ilImage* RecreateRenderImage();
+    void SetRenderTarget(void* pixels, int width, int height);
+    int GetRenderWidth() const;
+    int GetRenderHeight() const;
+    PaintOps* GetRenderOps();
+    Resource* GetRenderBlender();
+    void RenderFlattened(ilImageRef& out, bool showMasks);
+    void GetFlattenedImage(ilImageRef& out) { RenderFlattened(out, false); }
+    void FillCheckerboard(int squareSize);
+    // `width` x `height` for the source box scaled to fit; `depth` is passed
+    // on to the scaling.
+    PreviewTarget CreatePreviewTarget(int width, int height, const ilTile& source, int depth);
+    ilImage* GetCompositeImage() const { return outlineOverlay.get(); }
+    void GetCompositeRect(ilTile* out) const { *out = outlineOverlay ? outlineBox : ilTile(); }
+    void RefreshSharedRenderBuffer();
+
 private:
     // Selection helpers.
     void CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
@@ -357,7 +434,6 @@ private:
     // View binding and proxy mode.
     void RetargetCurrentOps(Layer* layer);
     void DropProxyComposites();
-    void ShowDamage();
 
     int32_t updateLockCount = 0;
     void* view = nullptr;
@@ -431,6 +507,12 @@ private:
     // View binding and proxy mode.
     uint8_t canvasBoxOption = 0;
     ProxyParms proxyParms;
+    // Damage, composites and host pictures.
+    void LayRenderImage();
+    void EnsureRenderImage();
+    bool ViewShowsTransparency() const;
+    // The shared screen buffer's generation the render image lies over.
+    uint64_t renderBufferGeneration = 0;
 };
 
 }  // namespace paintcore

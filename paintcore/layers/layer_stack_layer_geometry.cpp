@@ -61,7 +61,7 @@ void LayerStack::TransformLayerFloat(const ViewTransform& record, float x, float
         if (before.x != after.x || before.y != after.y) {
             AddDamage(ilTile::intersect(ilTile::unite(before, after), canvasBox));
             if (updateView)
-                ShowDamage();
+                UpdateView();
         }
     }
     ScheduleOutlineRefresh();

@@ -35,9 +35,6 @@ void LayerStack::RetargetCurrentOps(Layer* layer)
     currentOps->retarget(PaintsStencil() ? layer->GetStencilImage() : layer->GetColorImage(), true, true);
 }
 
-// Until the stack composes its own view, the host repaints what was damaged.
-void LayerStack::ShowDamage() { PaintCoreHostCallbacks::current().viewUpdate(view); }
-
 void LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* positions)
 {
     if (inProxy)
@@ -143,7 +140,7 @@ void LayerStack::TransformProxyLayers(const ViewTransform& record, int32_t minif
     }
     GetCurrentPaintOps();
     AddDamage(GetCanvasBox());
-    ShowDamage();
+    UpdateView();
 }
 
 void LayerStack::ApplyLayerTransform(const ViewTransform& record, int32_t count, const int32_t* positions,
@@ -167,7 +164,7 @@ void LayerStack::ApplyLayerTransform(const ViewTransform& record, int32_t count,
         currentOps->set_pickup_image(nullptr);
     AddDamage(GetCanvasBox());
     if (updateView)
-        ShowDamage();
+        UpdateView();
 }
 
 void LayerStack::WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int32_t ignored, double biasX,
@@ -185,7 +182,7 @@ void LayerStack::WarpProxyLayersToQuad(const Quad& quad, int32_t filterKind, int
     }
     GetCurrentPaintOps();
     AddDamage(GetCanvasBox());
-    ShowDamage();
+    UpdateView();
 }
 
 void LayerStack::WarpLayersToQuad(const Quad& quad, int32_t count, const int32_t* positions, int32_t filterKind,
@@ -202,7 +199,7 @@ void LayerStack::WarpLayersToQuad(const Quad& quad, int32_t count, const int32_t
     if (currentOps)
         currentOps->set_pickup_image(nullptr);
     AddDamage(GetCanvasBox());
-    ShowDamage();
+    UpdateView();
 }
 
 }  // namespace paintcore

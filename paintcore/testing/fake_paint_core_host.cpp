@@ -117,8 +117,8 @@ void FakePaintCoreHost::stopTimer(int handle)
 void FakePaintCoreHost::screenSize(int* width, int* height)
 {
     note("screenSize()");
-    *width = 320;
-    *height = 200;
+    *width = screenWidth;
+    *height = screenHeight;
 }
 
 void FakePaintCoreHost::viewUpdate(void* view) { note("viewUpdate(" + Args({viewNumber(view)}) + ")"); }
@@ -195,6 +195,31 @@ bool FakePaintCoreHost::reportMessage(int x, int y, int kind, char16_t*, const c
         narrow += char(*text);
     note("reportMessage(" + Args({x, y, kind}) + ", " + narrow + ")");
     return true;
+}
+
+bool FakePaintCoreHost::viewShowsTransparency(void*) { return showsTransparency; }
+
+void FakePaintCoreHost::viewImageChanged(void* image) { note("viewImageChanged(" + Args({viewNumber(image)}) + ")"); }
+
+void FakePaintCoreHost::viewStartRepaintTimer(void* view, int intervalMs)
+{
+    note("viewStartRepaintTimer(" + Args({viewNumber(view), intervalMs}) + ")");
+}
+
+void FakePaintCoreHost::viewStopRepaintTimer(void* view)
+{
+    note("viewStopRepaintTimer(" + Args({viewNumber(view)}) + ")");
+}
+
+bool FakePaintCoreHost::viewQuery20(void* view)
+{
+    note("viewQuery20(" + Args({viewNumber(view)}) + ")");
+    return true;
+}
+
+void FakePaintCoreHost::viewOption(void* image, uint8_t value)
+{
+    note("viewOption(" + Args({viewNumber(image), value}) + ")");
 }
 
 const kyColorRGBA* FakePaintCoreHost::GetBackgroundColor(int) { return &stackBackground; }

@@ -53,6 +53,11 @@ public:
     kyColorRGBA stackBackground{1.0f, 1.0f, 1.0f, 1.0f};
     bool busy = false;
     bool confirmsStackView = true;
+    // Screen size and transparency answer for the composing and rendering
+    // tests.
+    int screenWidth = 320;
+    int screenHeight = 200;
+    bool showsTransparency = false;
 
     // The views made so far (owned by the host; kept after their last
     // reference is dropped so that a test can look at the count).
@@ -85,6 +90,12 @@ public:
     void currentStackNotification(bool on) override;
     bool isCurrentStackView(int stackIndex) override;
     bool reportMessage(int x, int y, int kind, char16_t* reply, const char16_t* text) override;
+    bool viewShowsTransparency(void* viewImage) override;
+    void viewImageChanged(void* viewImage) override;
+    void viewStartRepaintTimer(void* view, int intervalMs) override;
+    void viewStopRepaintTimer(void* view) override;
+    bool viewQuery20(void* view) override;
+    void viewOption(void* viewImage, uint8_t value) override;
 
     // PaintManagerServices
     const kyColorRGBA* GetBackgroundColor(int stackIndex) override;

@@ -1,0 +1,352 @@
+// The composites around the current layer and the composing of a damaged
+// rectangle from them: the composite below on the background colour, the
+// current layer live with its blend mode, and the composite above (or, when
+// a layer over the current one blends other than normally, those layers one
+// by one).
+
+#include "paintcore/layers/composite_cache.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/blend_factor.h"
+
+namespace paintcore {
+
+namespace {
+
+// Opacities are floats compared with the double threshold, so the float
+// nearest 0.002 (just above it) still shows.
+bool IsDrawable(const Layer* layer) { return layer->IsVisible() && double(layer->GetOpacity()) > 0.002; }
+
+bool Contributes(const Layer* layer) { return IsDrawable(layer) && !layer->IsMask() && !layer->IsStencil(); }
+
+bool IsShapeLayer(const Layer* layer) { return (layer->GetFlags() & Layer::kShapeLayerFlag) != 0; }
+
+bool CoversCanvas(const Layer* layer)
+{
+    ilImage* color = layer->GetColorImage();
+    if (!color)
+        return false;
+    const ilPixel& fill = color->getFillValue();
+    const uint8_t* bytes = fill.getData();
+    if (color->getCsize() == 1)
+        return bytes[0] != 0;
+    return (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
+}
+
+bool StrokeInProgress()
+{
+    PaintManagerServices* manager = PaintManagerServices::current();
+    return manager && (manager->IsStrokeActive() || manager->GetImageStrokeFlag() != 0);
+}
+
+uint32_t Packed(const kyColorRGBA& color)
+{
+    uint32_t word = 0;
+    color.toPackedRGBA(&word);
+    return word;
+}
+
+void FillRect(PaintOps* ops, const ilTile& box, uint32_t word)
+{
+    ops->fill_rect(box.x, box.y, box.nx, box.ny, &word, nullptr);
+}
+
+void PageIn(ilImage* image, const ilTile& box)
+{
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        smart->prefetch(&box);
+}
+
+// Draws the effective image of `layer`, read from `from` (layer pixels),
+// with its blend mode at `toX`, `toY` of the target.
+void DrawRenderImage(Layer* layer, PaintOps* ops, const ilTile& from, int toX, int toY)
+{
+    ilImageRef image = layer->GetRenderImage(&from, false, true);
+    if (!image)
+        return;
+    PageIn(image.get(), from);
+    ops->set_layer_blend_mode(layer->GetBlendMode());
+    ops->rect_copy(toX, toY, from.nx, from.ny, image.get(), from.x, from.y, nullptr, 1.0f, 1.0f);
+    ops->set_layer_blend_mode(0);
+}
+
+// A layer as a composite holds it: over the whole canvas when its fill
+// shows, else over its own bounds.
+void DrawIntoComposite(Layer* layer, PaintOps* ops, const ilTile& canvasBox)
+{
+    const int dx = layer->GetOffsetX(), dy = layer->GetOffsetY();
+    if (CoversCanvas(layer)) {
+        const ilTile from(canvasBox.x - dx, canvasBox.y - dy, 0, canvasBox.nx, canvasBox.ny, 1);
+        DrawRenderImage(layer, ops, from, canvasBox.x, canvasBox.y);
+        return;
+    }
+    ilTile bounds;
+    layer->GetBounds(&bounds, false);
+    bounds.z = 0;
+    bounds.nz = 1;
+    if (bounds.empty())
+        return;
+    DrawRenderImage(layer, ops, bounds, bounds.x + dx, bounds.y + dy);
+}
+
+// Shrinks a composite to its content, or drops it when nothing was drawn.
+void FinishComposite(ilImageRef& slot, bool drawn)
+{
+    if (!drawn) {
+        slot = nullptr;
+        return;
+    }
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(slot.get()))
+        smart->shrinkWrap(false);
+}
+
+ilSmartImage* NewFilledComposite(uint32_t fillValue, const ilTile& box, uint32_t canvasFill)
+{
+    const uint8_t bytes[4] = {uint8_t(fillValue), uint8_t(fillValue >> 8), uint8_t(fillValue >> 16),
+                              uint8_t(fillValue >> 24)};
+    ilSmartImage* image = new ilSmartImage(ilPixel(ilUInt8, 4, bytes));
+    const uint8_t fill[4] = {uint8_t(canvasFill), uint8_t(canvasFill >> 8), uint8_t(canvasFill >> 16),
+                             uint8_t(canvasFill >> 24)};
+    if (!box.empty())
+        image->fillTile(ilTile(box.x, box.y, 0, box.nx, box.ny, 1), fill);
+    return image;
+}
+
+}  // namespace
+
+bool LayerStack::ViewShowsTransparency() const
+{
+    if (!transparentBackground)
+        return false;
+    PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
+    return host.viewShowsTransparency(view ? host.viewImage(view) : nullptr);
+}
+
+void LayerStack::InvalidateBelow()
+{
+    ++refreshCounts.below;
+    BuildCompositeBelow(belowComposite);
+}
+
+void LayerStack::InvalidateAbove()
+{
+    ++refreshCounts.above;
+    BuildCompositeAbove(aboveComposite, true, 0);
+}
+
+void LayerStack::ReleaseComposites()
+{
+    belowComposite = nullptr;
+    aboveComposite = nullptr;
+}
+
+std::vector<int32_t> LayerStack::ListLayerIdsBelowCurrent() const
+{
+    std::vector<int32_t> ids;
+    if (updateLockCount > 0 || !currentLayer)
+        return ids;
+    for (Layer* layer = bottomLayer; layer && layer != currentLayer; layer = layer->GetAbove())
+        ids.push_back(layer->GetId());
+    return ids;
+}
+
+void LayerStack::BuildCompositeBelow(ilImageRef& slot)
+{
+    if (updateLockCount > 0)
+        return;
+    slot = nullptr;
+    const std::vector<int32_t> ids = ListLayerIdsBelowCurrent();
+    if (ids.empty())
+        return;
+    const uint32_t canvasFill = ViewShowsTransparency() ? 0u : Packed(backgroundColor);
+    slot = NewFilledComposite(Packed(backgroundColor), canvasBox, canvasFill);
+    std::vector<int32_t> done;
+    size_t start = 0;
+    Layer* walk = bottomLayer;
+    bool drawn = false;
+    int32_t lastId = 0;
+    if (CompositeCache::Find(compositeCache, ids, &lastId, slot.get())) {
+        drawn = true;
+        while (walk && walk->GetId() != lastId)
+            walk = walk->GetAbove();
+        for (size_t i = 0; i < ids.size(); ++i) {
+            done.push_back(ids[i]);
+            if (ids[i] == lastId)
+                break;
+        }
+        start = done.size();
+        walk = walk ? walk->GetAbove() : nullptr;
+    }
+    PaintOps ops(slot.get(), true);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    for (size_t i = start; i < ids.size(); ++i) {
+        Layer* layer = walk;
+        while (layer && layer->GetId() != ids[i])
+            layer = layer->GetAbove();
+        if (!layer)
+            continue;
+        walk = layer->GetAbove();
+        done.push_back(ids[i]);
+        if (Contributes(layer)) {
+            DrawIntoComposite(layer, &ops, canvasBox);
+            CompositeCache::Store(compositeCache, done, slot.get());
+            drawn = true;
+        }
+        if (IsShapeLayer(layer))
+            layer->ClearRenderChanged();
+    }
+    FinishComposite(slot, drawn);
+}
+
+int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRefresh)
+{
+    (void)maskRefresh;
+    if (updateLockCount > 0)
+        return 0;
+    ilTile selectionBounds;
+    if (selectionLayer)
+        selectionLayer->GetBounds(&selectionBounds, false);
+    maskApplies =
+        selectionLayer && selectionLayer->IsActive() && !selectionBounds.empty() && currentLayer != selectionLayer;
+    if (GetCurrentLayerPosition() < 0) {
+        RefreshMaskImage();
+        return 0;
+    }
+    slot = nullptr;
+    aboveAllNormal = 1;
+    for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove())
+        if (layer->GetBlendMode() != 0)
+            aboveAllNormal = 0;
+    if (!aboveAllNormal)
+        return 0;
+    slot = NewFilledComposite(0, canvasBox, 0);
+    PaintOps ops(slot.get(), true);
+    ops.set_blend_factors(One, OneMinusSrcAlpha);
+    bool ownRun = showMasks;
+    bool drawn = false;
+    const bool currentTakesMasks = !currentLayer->IsMask() && !currentLayer->IsStencil() && currentLayer->IsVisible();
+    for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
+        const bool maskAllowed = layer->IsMask() && !maskApplies && ownRun;
+        if (!layer->IsMask() && !layer->IsStencil())
+            ownRun = false;
+        const bool shown =
+            IsDrawable(layer) && !layer->IsStencil() && (!layer->IsMask() || (maskAllowed && currentTakesMasks));
+        if (shown) {
+            DrawIntoComposite(layer, &ops, canvasBox);
+            drawn = true;
+        }
+        if (IsShapeLayer(layer))
+            layer->ClearRenderChanged();
+    }
+    if (showMasks && selectionLayer && maskApplies && outlineMode == 0 && currentLayer != selectionLayer &&
+        IsDrawable(selectionLayer)) {
+        DrawIntoComposite(selectionLayer, &ops, canvasBox);
+        drawn = true;
+    }
+    FinishComposite(slot, drawn);
+    RefreshMaskImage();
+    return 0;
+}
+
+void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target)
+{
+    if (updateLockCount > 0 || !target)
+        return;
+    const ilTile damage = GetDirtyBox();
+    if (damage.empty() || !currentLayer)
+        return;
+    RefreshSharedRenderBuffer();
+    if (!StrokeInProgress()) {
+        if (!above)
+            BuildCompositeAbove(above, showMasks, 0);
+        if (!below)
+            BuildCompositeBelow(below);
+    }
+    const ilTile to(damage.x + canvasOriginX, damage.y + canvasOriginY, 0, damage.nx, damage.ny, 1);
+    const ilTile layerBox(damage.x - currentLayer->GetOffsetX(), damage.y - currentLayer->GetOffsetY(), 0, damage.nx,
+                          damage.ny, 1);
+    target->set_blend_factors(One, Zero);
+    const bool transparent = ViewShowsTransparency();
+    if (transparent)
+        FillRect(target, to, 0);
+    if (below)
+        target->rect_copy(to.x, to.y, to.nx, to.ny, below.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f);
+    else
+        FillRect(target, to, transparent ? 0u : Packed(backgroundColor));
+    target->set_blend_factors(One, OneMinusSrcAlpha);
+    if (IsDrawable(currentLayer)) {
+        PaintOps* paintOps = GetCurrentPaintOps();
+        if (!paintOps)
+            return;
+        if (scratchOps)
+            scratchOps->set_blend_factors(One, Zero);
+        target->set_layer_blend_mode(currentLayer->GetBlendMode());
+        ilImage* workMask = maskingOps ? maskingOps->get_mask_image() : nullptr;
+        if (showMasks && maskImage && PaintOps::stroke_depth() > 0 && workMask) {
+            ilImage* work = maskingOps->get_work_image(layerBox);
+            ilImageRef shown;
+            if (paintStencil) {
+                shown = currentLayer->RenderWithMaskImage(&layerBox, work);
+            } else if (work && scratchOps) {
+                ilImageRef colored;
+                if (work->getCsize() == 1) {
+                    // Paint into a coverage target shows in the layer's tint.
+                    colored = NewSmartImage(4, 0);
+                    PaintOps tint(colored.get(), true);
+                    tint.set_blend_factors(One, Zero);
+                    FillRect(&tint, layerBox, Packed(currentLayer->GetOverlayColor()));
+                    tint.set_blend_factors(Zero, SrcAlpha);
+                    tint.rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x, layerBox.y,
+                                   CoverageAsFourChannels(), 1.0f, 1.0f);
+                    work = colored.get();
+                }
+                scratchOps->rect_copy(layerBox.x, layerBox.y, layerBox.nx, layerBox.ny, work, layerBox.x, layerBox.y,
+                                      nullptr, 1.0f, 1.0f);
+                currentLayer->RenderIntoTarget(&layerBox, scratchOps.get());
+                shown = scratchImage;
+            }
+            if (shown)
+                target->rect_copy(to.x, to.y, to.nx, to.ny, shown.get(), layerBox.x, layerBox.y, nullptr, 1.0f, 1.0f);
+        } else {
+            DrawRenderImage(currentLayer, target, layerBox, to.x, to.y);
+        }
+        target->set_layer_blend_mode(0);
+    }
+    if (IsShapeLayer(currentLayer))
+        currentLayer->ClearRenderChanged();
+    target->set_blend_factors(One, OneMinusSrcAlpha);
+    if (aboveAllNormal) {
+        if (above)
+            target->rect_copy(to.x, to.y, to.nx, to.ny, above.get(), damage.x, damage.y, nullptr, 1.0f, 1.0f);
+    } else {
+        for (Layer* layer = currentLayer->GetAbove(); layer; layer = layer->GetAbove()) {
+            if (!IsDrawable(layer) || layer->IsStencil())
+                continue;
+            const ilTile from(damage.x - layer->GetOffsetX(), damage.y - layer->GetOffsetY(), 0, damage.nx, damage.ny,
+                              1);
+            DrawRenderImage(layer, target, from, to.x, to.y);
+        }
+    }
+    target->set_blend_factors(One, Zero);
+}
+
+void LayerStack::ComposeIfNeeded()
+{
+    if (updateLockCount > 0 || !currentLayer)
+        return;
+    if (GetDirtyBox().empty() || !viewOps)
+        return;
+    ComposeRegion(aboveComposite, belowComposite, true, viewOps.get());
+    PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
+    host.viewImageChanged(view ? host.viewImage(view) : nullptr);
+}
+
+// View-scaled composites are never made; only the old ones are dropped.
+void LayerStack::RebuildProxyComposites()
+{
+    proxyBelowImage = nullptr;
+    proxyAboveImage = nullptr;
+}
+
+}  // namespace paintcore

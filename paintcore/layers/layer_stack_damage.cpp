@@ -1,0 +1,145 @@
+// Damage and update locks: every change is first recorded as a box of canvas
+// pixels and only then pushed to the view, either composed here into the
+// view image or left to the host's own paint.
+
+#include "paintcore/layers/layer_stack.h"
+
+namespace paintcore {
+
+namespace {
+
+void Grow(ilTile& box, int by)
+{
+    box.x -= by;
+    box.y -= by;
+    box.nx += 2 * by;
+    box.ny += 2 * by;
+}
+
+}  // namespace
+
+void LayerStack::AddDirtyBox(const ilTile& box) { damageBox = ilTile::unite(damageBox, box); }
+
+void LayerStack::AddDamage(const ilTile& box) { AddDirtyBox(box); }
+
+void LayerStack::AddDirtyBoxInView(const ilTile& box) { viewDamageBox = ilTile::unite(viewDamageBox, box); }
+
+void LayerStack::SetDirtyBox(int x, int y, int z, int nx, int ny, int nz) { damageBox = ilTile(x, y, z, nx, ny, nz); }
+
+// Strokes report the pixels they touched; the filters around a dab and the
+// resampling of a zoomed-out view reach a little further.
+void LayerStack::FlushPendingDamage()
+{
+    ilTile box = pendingDamage;
+    if (box.nx > 0 && box.ny > 0) {
+        Grow(box, 1);
+        if (viewTransform.scaleX < 1.0f)
+            Grow(box, int(0.5f / viewTransform.scaleX));
+    }
+    AddDirtyBox(box);
+}
+
+const ilTile& LayerStack::GetDirtyBox()
+{
+    GetCurrentPaintOps();
+    if (currentOps && currentLayer) {
+        const ilTile earlier = damageBox;
+        ilTile stroke;
+        currentOps->get_damage_box(stroke, true, false, true);
+        stroke.x += currentLayer->GetOffsetX();
+        stroke.y += currentLayer->GetOffsetY();
+        if (stroke.nx > 0 && stroke.ny > 0)
+            Grow(stroke, 1);
+        damageBox = ilTile::unite(stroke, earlier);
+    }
+    damageBox.z = 0;
+    damageBox.nz = 1;
+    lastDirtyBox = damageBox;
+    if (viewImage) {
+        RefreshCanvasBox();
+        damageBox = ilTile::intersect(damageBox, canvasBox);
+    }
+    return damageBox;
+}
+
+int LayerStack::ResetPaintDamage()
+{
+    if (currentOps)
+        currentOps->clear_dirty_box();
+    damageBox = ilTile();
+    viewDamageBox = ilTile();
+    return 0;
+}
+
+void LayerStack::ClearDamage()
+{
+    ResetPaintDamage();
+    fullRedraw = 0;
+}
+
+void LayerStack::RebuildComposites()
+{
+    if (--updateLockCount > 0)
+        return;
+    updateLockCount = 0;
+    InvalidateBelow();
+    InvalidateAbove();
+    RefreshCanvasBox();
+    AddDirtyBox(canvasBox);
+}
+
+void LayerStack::Invalidate(bool below, bool above)
+{
+    ++refreshCounts.invalidate;
+    deferredInvalidate = 0;
+    GetCurrentPaintOps();
+    RefreshCanvasBox();
+    AddDirtyBox(canvasBox);
+    if (below)
+        InvalidateBelow();
+    if (above)
+        InvalidateAbove();
+    UpdateView();
+}
+
+void LayerStack::UpdateView()
+{
+    PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
+    if (!presentThroughHost) {
+        ComposeIfNeeded();
+        if (clearDamageAfterUpdate)
+            ResetPaintDamage();
+    } else if (view && !host.hostPresentsView()) {
+        host.viewUpdate(view);
+    }
+}
+
+void LayerStack::BeginViewStroke(int intervalMs)
+{
+    PaintCoreHostCallbacks::current().viewStartRepaintTimer(view, intervalMs);
+}
+
+void LayerStack::EndViewStroke() { PaintCoreHostCallbacks::current().viewStopRepaintTimer(view); }
+
+bool LayerStack::NotifyViewStroke() { return PaintCoreHostCallbacks::current().viewQuery20(view); }
+
+void LayerStack::SelectSelectionLayer()
+{
+    if (!selectionLayer || currentLayer == selectionLayer)
+        return;
+    if (inProxy)
+        ExitProxy();
+    currentLayer = selectionLayer;
+    currentPosition = -1;
+    GetCurrentPaintOps();
+    InvalidateAbove();
+    InvalidateBelow();
+    NotifyCurrentChanged(1);
+    RefreshCanvasBox();
+    AddDirtyBox(canvasBox);
+    UpdateView();
+    PaintCoreHostCallbacks::current().stackChanged();
+    ResetPaintDamage();
+}
+
+}  // namespace paintcore

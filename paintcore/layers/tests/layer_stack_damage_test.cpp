@@ -1,0 +1,168 @@
+// Damage boxes, update locks and the road from damage to the view.
+
+#include "paintcore/layers/layer_stack.h"
+
+#include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/testing/fake_paint_core_host.h"
+
+#include <gtest/gtest.h>
+
+using paintcore_testing::FakePaintCoreHost;
+
+namespace paintcore {
+namespace {
+
+// Paint operations whose stroke box a test sets directly.
+class MarkedOps : public PaintOps {
+public:
+    explicit MarkedOps(ilImage* target) : PaintOps(target, false) {}
+    void Mark(const ilTile& box) { add_damage_boxes(box); }
+};
+
+class LayerStackDamageTest : public ::testing::Test {
+protected:
+    LayerStackDamageTest()
+    {
+        host.viewWidth = 200;
+        host.viewHeight = 120;
+    }
+    static int Add(LayerStack& stack, int x = 0, int y = 0)
+    {
+        return stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, x, y, false);
+    }
+    FakePaintCoreHost host;
+};
+
+TEST_F(LayerStackDamageTest, FlushingPendingDamageGrowsItByOnePixel)
+{
+    LayerStack stack(nullptr, 0);
+    stack.SetPendingDamage(ilTile(10, 20, 0, 5, 5, 1));
+    stack.FlushPendingDamage();
+    EXPECT_EQ(stack.GetDamageBox(), ilTile(9, 19, 0, 7, 7, 1));
+
+    stack.ClearPendingDamage();
+    stack.FlushPendingDamage();
+    EXPECT_EQ(stack.GetDamageBox(), ilTile(9, 19, 0, 7, 7, 1));
+}
+
+TEST_F(LayerStackDamageTest, TheStrokeBoxJoinsTheDamageInCanvasTerms)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack, 100, 50);
+    PaintOps* ops = stack.GetCurrentPaintOps();
+    ASSERT_NE(ops, nullptr);
+    auto* marked = new MarkedOps(ops->get_target());
+    ops->set_impl(marked, true);
+    stack.ResetPaintDamage();
+    marked->Mark(ilTile(0, 0, 0, 4, 4, 1));
+    stack.AddDirtyBox(ilTile(10, 10, 0, 2, 2, 1));
+
+    EXPECT_EQ(stack.GetDirtyBox(), ilTile(10, 10, 0, 95, 45, 1));
+    // Asked again during the stroke it still holds the whole stroke.
+    stack.SetDirtyBox(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(stack.GetDirtyBox(), ilTile(99, 49, 0, 6, 6, 1));
+    // Clipped to the canvas, but remembered whole.
+    Layer* layer = stack.GetCurrentLayer();
+    layer->SetOffset(197, 50);
+    stack.SetDirtyBox(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(stack.GetDirtyBox(), ilTile(196, 49, 0, 4, 6, 1));
+    EXPECT_EQ(stack.GetLastDirtyBox(), ilTile(196, 49, 0, 6, 6, 1));
+
+    stack.ResetPaintDamage();
+    EXPECT_TRUE(stack.GetDirtyBox().empty());
+}
+
+TEST_F(LayerStackDamageTest, OnlyTheLastUnlockRebuildsAndDamagesEverything)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Add(stack);
+    stack.ResetPaintDamage();
+    stack.LockUpdates();
+    stack.LockUpdates();
+    const RefreshCounts before = stack.GetRefreshCounts();
+    stack.RebuildComposites();
+    EXPECT_EQ(stack.GetUpdateLockCount(), 1);
+    EXPECT_EQ(stack.GetRefreshCounts().below, before.below);
+    EXPECT_TRUE(stack.GetDamageBox().empty());
+
+    stack.RebuildComposites();
+    EXPECT_EQ(stack.GetUpdateLockCount(), 0);
+    EXPECT_EQ(stack.GetRefreshCounts().below, before.below + 1);
+    EXPECT_EQ(stack.GetRefreshCounts().above, before.above + 1);
+    EXPECT_EQ(stack.GetDamageBox(), stack.GetCanvasBox());
+    EXPECT_NE(stack.GetBelowComposite(), nullptr);
+
+    // An unlock without a lock cannot go below zero.
+    stack.RebuildComposites();
+    EXPECT_EQ(stack.GetUpdateLockCount(), 0);
+}
+
+TEST_F(LayerStackDamageTest, DamageDuringALockIsComposedAfterIt)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    stack.ResetPaintDamage();
+    const uint32_t before = PixelAt(stack.GetViewImage(), 6, 6);
+    stack.LockUpdates();
+    FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(5, 5, 0, 3, 3, 1), 0xff0000ffu);
+    stack.AddDirtyBox(ilTile(5, 5, 0, 3, 3, 1));
+    stack.ComposeIfNeeded();
+    EXPECT_EQ(PixelAt(stack.GetViewImage(), 6, 6), before);
+    EXPECT_EQ(stack.GetDamageBox(), ilTile(5, 5, 0, 3, 3, 1));
+
+    stack.RebuildComposites();
+    stack.UpdateView();
+    EXPECT_EQ(PixelAt(stack.GetViewImage(), 6, 6), 0xff0000ffu);
+}
+
+TEST_F(LayerStackDamageTest, PresentingThroughTheHostLeavesTheViewImage)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    const uint32_t before = PixelAt(stack.GetViewImage(), 1, 1);
+    FillBoxWith(stack.GetCurrentLayer()->GetColorImage(), ilTile(0, 0, 0, 4, 4, 1), 0xff00ff00u);
+    stack.SetPresentThroughHost(true, true);
+    host.clearCalls();
+    stack.Invalidate(false, false);
+    EXPECT_EQ(PixelAt(stack.GetViewImage(), 1, 1), before);
+    EXPECT_EQ(host.countCalls("viewUpdate"), 1);
+    EXPECT_EQ(stack.GetDamageBox(), stack.GetCanvasBox());
+
+    host.presentsView = true;
+    host.clearCalls();
+    stack.UpdateView();
+    EXPECT_EQ(host.countCalls("viewUpdate"), 0);
+
+    stack.SetPresentThroughHost(false, true);
+    stack.UpdateView();
+    EXPECT_EQ(PixelAt(stack.GetViewImage(), 1, 1), 0xff00ff00u);
+    EXPECT_EQ(host.countCalls("viewImageChanged"), 1);
+}
+
+TEST_F(LayerStackDamageTest, ClearDamageAlsoEndsAFullRedraw)
+{
+    LayerStack stack(nullptr, 0);
+    stack.RequestFullRedraw();
+    stack.AddDirtyBox(ilTile(1, 1, 0, 2, 2, 1));
+    stack.AddDirtyBoxInView(ilTile(3, 3, 0, 2, 2, 1));
+    stack.ResetPaintDamage();
+    EXPECT_TRUE(stack.GetFullRedraw());
+    EXPECT_TRUE(stack.GetViewDamageBox().empty());
+    stack.ClearDamage();
+    EXPECT_FALSE(stack.GetFullRedraw());
+}
+
+TEST_F(LayerStackDamageTest, ViewStrokeCallsReachTheHost)
+{
+    LayerStack stack(nullptr, 0);
+    host.clearCalls();
+    stack.BeginViewStroke(40);
+    EXPECT_TRUE(stack.NotifyViewStroke());
+    stack.EndViewStroke();
+    EXPECT_EQ(host.calls(),
+              (std::vector<std::string>{"viewStartRepaintTimer(0, 40)", "viewQuery20(0)", "viewStopRepaintTimer(0)"}));
+}
+
+}  // namespace
+}  // namespace paintcore
