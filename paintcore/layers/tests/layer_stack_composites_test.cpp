@@ -236,6 +236,7 @@ TEST_F(LayerStackCompositesTest, AMaskedStrokeShowsThroughTheMask)
     stack.SetMaskImage(mask.get());
     PaintOps* ops = stack.GetCurrentPaintOps();
     ASSERT_NE(dynamic_cast<MaskingPaintOps*>(ops), nullptr);
+    host.strokeActive = true;  // the mask stays as it is while a stroke runs
     ops->begin_stroke();
     ops->set_blend_factors(One, Zero);
     const uint32_t red = kRed;
@@ -243,6 +244,7 @@ TEST_F(LayerStackCompositesTest, AMaskedStrokeShowsThroughTheMask)
     EXPECT_EQ(Compose(stack, 5, 5), kRed);
     EXPECT_EQ(Compose(stack, 15, 5), 0xffffffffu);
     ops->end_stroke();
+    host.strokeActive = false;
 }
 
 TEST(CompositeCacheTest, StoreAndFindFollowTheListRules)

@@ -45,6 +45,10 @@ protected:
     FakePaintCoreHost host;
     LayerStack stack{nullptr, 0};
 
+    // The host repaints from the damage, so what an operation damaged stays
+    // visible after it.
+    LayerStackProxyTest() { stack.SetPresentThroughHost(true, false); }
+
     // An ordinary layer with an opaque 10 x 10 square at its origin.
     Layer* Add(float x = 0.0f, float y = 0.0f)
     {

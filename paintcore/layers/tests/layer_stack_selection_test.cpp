@@ -208,12 +208,13 @@ TEST_F(SelectionTest, MaskRefreshWaitsForStrokesToEnd)
     stack.SelectBox(ilTile(0, 0, 0, 8, 8, 1));
     stack.SetSelectionLayerActive(true);
     stack.SetMaskApplies(false);
+    const ilImage* before = stack.GetMaskImage();
     for (int kind = 0; kind < 2; ++kind) {
         host.strokeActive = kind == 0;
         host.imageStrokeFlag = kind == 1;
         stack.RefreshMaskImage(0);
         EXPECT_FALSE(stack.GetMaskApplies()) << kind;
-        EXPECT_EQ(stack.GetMaskImage(), nullptr) << kind;
+        EXPECT_EQ(stack.GetMaskImage(), before) << kind;
     }
     host.strokeActive = false;
     host.imageStrokeFlag = 0;

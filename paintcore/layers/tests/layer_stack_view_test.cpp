@@ -111,6 +111,7 @@ TEST_F(LayerStackViewTest, RebuildFollowsANewHostImage)
     view->height = 80;
     view->pixels.assign(100 * 80, 0u);
     const int invalidations = stack.GetRefreshCounts().invalidate;
+    stack.SetPresentThroughHost(true, false);  // keeps the damage visible
     host.clearCalls();
     stack.RebuildComposite();
     EXPECT_EQ(stack.GetViewImage()->getXsize(), 100);
