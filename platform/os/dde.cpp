@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -327,6 +328,10 @@ public:
         }
         m_listen = fd;
         std::thread(&Endpoint::run, this).detach();
+        // Our socket goes with us; the service names go with their locks.
+        static std::string atExit;
+        atExit = m_path;
+        std::atexit([] { ::unlink(atExit.c_str()); });
         return m_path;
     }
 
