@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -309,53 +310,86 @@ bool socketAddress(const std::string& path, sockaddr_un& address)
 class Endpoint {
 public:
     // The socket path, listening from the first call on; empty on failure.
+    // When the runtime folder changed or our socket was removed, a new
+    // socket takes over.
     std::string start()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_listen >= 0)
+        const std::string path = runtimePath("endpoint-" + std::to_string(::getpid()) + ".sock");
+        struct stat info;
+        if (m_listen >= 0 && path == m_path && ::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
             return m_path;
-        m_path = runtimePath("endpoint-" + std::to_string(::getpid()) + ".sock");
         sockaddr_un address;
-        if (!socketAddress(m_path, address))
+        if (!socketAddress(path, address))
             return std::string();
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return std::string();
-        ::unlink(m_path.c_str());  // left by an earlier process of this id
+        ::unlink(path.c_str());  // left by an earlier process of this id
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
             ::close(fd);
             return std::string();
         }
+        const bool first = m_listen < 0;
+        if (first && ::pipe2(m_wake, O_CLOEXEC) != 0) {
+            ::close(fd);
+            return std::string();
+        }
         m_listen = fd;
-        std::thread(&Endpoint::run, this).detach();
-        // Our socket goes with us; the service names go with their locks.
-        static std::string atExit;
-        atExit = m_path;
-        std::atexit([] { ::unlink(atExit.c_str()); });
+        m_path = path;
+        s_atExitPath = path;
+        if (first) {
+            std::thread(&Endpoint::run, this).detach();
+            // Our socket goes with us; the service names go with their locks.
+            std::atexit([] { ::unlink(s_atExitPath.c_str()); });
+        } else {
+            const char byte = 0;
+            if (::write(m_wake[1], &byte, 1) != 1)
+                return std::string();
+        }
         return m_path;
     }
 
 private:
+    int listeningSocket()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_listen;
+    }
+
     void run()
     {
         std::map<int, std::shared_ptr<ServerConnection>> connections;
+        int listening = listeningSocket();
         for (;;) {
-            std::vector<pollfd> watched = {{m_listen, POLLIN, 0}};
+            std::vector<pollfd> watched = {{listening, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
             for (const auto& entry : connections)
                 watched.push_back({entry.first, POLLIN, 0});
             if (::poll(watched.data(), watched.size(), -1) < 0)
                 continue;
+            if (watched[1].revents & POLLIN) {
+                // A new socket replaced ours: the old one is closed here,
+                // where nothing polls it any more.
+                char drained[16];
+                if (::read(m_wake[0], drained, sizeof drained) < 0)
+                    continue;
+                const int replacement = listeningSocket();
+                if (replacement != listening)
+                    ::close(listening);
+                listening = replacement;
+                continue;
+            }
             if (watched[0].revents & POLLIN)
-                accept(connections);
-            for (std::size_t i = 1; i < watched.size(); ++i)
+                accept(connections, listening);
+            for (std::size_t i = 2; i < watched.size(); ++i)
                 if (watched[i].revents & (POLLIN | POLLHUP | POLLERR))
                     receive(connections, watched[i].fd);
         }
     }
 
-    void accept(std::map<int, std::shared_ptr<ServerConnection>>& connections)
+    void accept(std::map<int, std::shared_ptr<ServerConnection>>& connections, int listening)
     {
-        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             return;
         if (!frames::connectedPeerIsAllowed(fd)) {
@@ -405,10 +439,14 @@ private:
             ::close(fd);
     }
 
+    static std::string s_atExitPath;
     std::mutex m_mutex;
     std::string m_path;
     int m_listen = -1;
+    int m_wake[2] = {-1, -1};
 };
+
+std::string Endpoint::s_atExitPath;
 
 Endpoint& endpoint()
 {

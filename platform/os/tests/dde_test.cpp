@@ -76,7 +76,14 @@ HDDEDATA silentCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_
 // quit; the name it registers is "Quillmarch".
 class DdeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("QM_RUNTIME_DIR", folder.path().c_str(), 1); }
+    void SetUp() override
+    {
+        ::setenv("QM_RUNTIME_DIR", folder.path().c_str(), 1);
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_seen.clear();
+        g_answer = DDE_FACK;
+        g_holdAfterConnect = g_holding = g_release = false;
+    }
     void TearDown() override
     {
         stopServer();
