@@ -72,23 +72,27 @@ Gdiplus::Bitmap* gdiplusImageFromGlobal(w32::HGLOBAL block)
     return bitmap;
 }
 
+Gdiplus::Bitmap* gdiplusImageCopyFromGlobal(w32::HGLOBAL block)
+{
+    std::unique_ptr<Gdiplus::Bitmap> decoded(gdiplusImageFromGlobal(block));
+    if (!decoded || decoded->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    const int width = int(decoded->GetWidth()), height = int(decoded->GetHeight());
+    auto* copy = new Gdiplus::Bitmap(width, height, Gdiplus::PixelFormat32bppARGB);
+    if (copy->GetLastStatus() != Gdiplus::Ok ||
+        Gdiplus::Graphics(copy).DrawImage(decoded.get(), 0, 0, width, height) != Gdiplus::Ok) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
 Gdiplus::Bitmap* gdiplusImageFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module)
 {
     w32::HGLOBAL block = loadResourceToGlobal(module, name, type);
     if (!block)
         return nullptr;
-    std::unique_ptr<Gdiplus::Bitmap> decoded(gdiplusImageFromGlobal(block));
-    Gdiplus::Bitmap* copy = nullptr;
-    if (decoded && decoded->GetLastStatus() == Gdiplus::Ok) {
-        const int width = int(decoded->GetWidth()), height = int(decoded->GetHeight());
-        copy = new Gdiplus::Bitmap(width, height, Gdiplus::PixelFormat32bppARGB);
-        if (copy->GetLastStatus() != Gdiplus::Ok ||
-            Gdiplus::Graphics(copy).DrawImage(decoded.get(), 0, 0, width, height) != Gdiplus::Ok) {
-            delete copy;
-            copy = nullptr;
-        }
-    }
-    decoded.reset();
+    Gdiplus::Bitmap* copy = gdiplusImageCopyFromGlobal(block);
     releaseBlock(block);
     return copy;
 }
@@ -101,16 +105,20 @@ w32::HBITMAP gdiplusBitmapToHBITMAP(Gdiplus::Bitmap* bitmap)
     return result;
 }
 
+ilImage* ilImageFromGlobal(w32::HGLOBAL block)
+{
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(gdiplusImageFromGlobal(block));
+    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    return ilImageFromGdiplusImage(bitmap.get(), u"", nullptr, nullptr, false, false);
+}
+
 ilImage* ilImageFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module)
 {
     w32::HGLOBAL block = loadResourceToGlobal(module, name, type);
     if (!block)
         return nullptr;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(gdiplusImageFromGlobal(block));
-    ilImage* image = nullptr;
-    if (bitmap && bitmap->GetLastStatus() == Gdiplus::Ok)
-        image = ilImageFromGdiplusImage(bitmap.get(), u"", nullptr, nullptr, false, false);
-    bitmap.reset();
+    ilImage* image = ilImageFromGlobal(block);
     releaseBlock(block);
     return image;
 }

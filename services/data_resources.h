@@ -28,10 +28,15 @@ w32::HGLOBAL loadResourceToGlobal(w32::HMODULE module, const char16_t* name, con
 
 // A new bitmap decoded from a stream over the block (which must outlive it).
 Gdiplus::Bitmap* gdiplusImageFromGlobal(w32::HGLOBAL block);
+// A decoded 32-bit ARGB copy that no longer needs the block, or null.
+Gdiplus::Bitmap* gdiplusImageCopyFromGlobal(w32::HGLOBAL block);
 // A decoded copy that no longer needs the resource's block, or null.
 Gdiplus::Bitmap* gdiplusImageFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module);
 // A new DIB section of the bitmap over transparent black (premultiplied
 // words), or null; the caller deletes it.
 w32::HBITMAP gdiplusBitmapToHBITMAP(Gdiplus::Bitmap* bitmap);
+// A new paint-core image decoded from the block (straight words, PNG
+// premultiplied), or null.
+ilImage* ilImageFromGlobal(w32::HGLOBAL block);
 // A new paint-core image of the resource (straight words, PNG premultiplied).
 ilImage* ilImageFromResource(const char16_t* name, const char16_t* type = nullptr, w32::HMODULE module = nullptr);
