@@ -354,6 +354,7 @@ public:
     void ClearPendingDamage() { pendingDamage = ilTile(); }
     void FlushPendingDamage();
     const ilTile& GetDirtyBox();
+    void GetDirtyBoxInView(ilTile* out);
     const ilTile& GetLastDirtyBox() const { return lastDirtyBox; }
     const ilTile& GetViewDamageBox() const { return viewDamageBox; }
     int ResetPaintDamage();

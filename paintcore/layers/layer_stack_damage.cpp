@@ -39,6 +39,15 @@ void LayerStack::FlushPendingDamage()
     AddDirtyBox(box);
 }
 
+// The rectangle of the host's window that the damage covers; one pixel more
+// on every side so that resampled edges are repainted too.
+void LayerStack::GetDirtyBoxInView(ilTile* out)
+{
+    CanvasBoxToView(out, GetDirtyBox());
+    if (out->nx > 0 && out->ny > 0)
+        Grow(*out, 1);
+}
+
 const ilTile& LayerStack::GetDirtyBox()
 {
     GetCurrentPaintOps();

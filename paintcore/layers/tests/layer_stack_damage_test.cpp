@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using paintcore_testing::FakePaintCoreHost;
 
 namespace paintcore {
@@ -43,6 +45,32 @@ TEST_F(LayerStackDamageTest, FlushingPendingDamageGrowsItByOnePixel)
     stack.ClearPendingDamage();
     stack.FlushPendingDamage();
     EXPECT_EQ(stack.GetDamageBox(), ilTile(9, 19, 0, 7, 7, 1));
+}
+
+TEST_F(LayerStackDamageTest, ZoomingOutGrowsFlushedDamageFurther)
+{
+    LayerStack stack(nullptr, 0);
+    ViewTransform quarter;
+    quarter.scaleX = quarter.scaleY = 0.25f;
+    stack.SetViewTransform(quarter);
+    stack.SetPendingDamage(ilTile(10, 20, 0, 5, 5, 1));
+    stack.FlushPendingDamage();
+    EXPECT_EQ(stack.GetDamageBox(), ilTile(7, 17, 0, 11, 11, 1));
+}
+
+TEST_F(LayerStackDamageTest, DamageInViewTermsIsClippedToTheRenderThenGrown)
+{
+    LayerStack stack(nullptr, 0);
+    std::vector<uint32_t> pixels(100 * 50);
+    stack.SetRenderTarget(pixels.data(), 100, 50);
+    ilTile inView;
+    stack.GetDirtyBoxInView(&inView);
+    EXPECT_EQ(inView.nx, 0);
+
+    stack.SetPendingDamage(ilTile(90, 40, 0, 20, 20, 1));
+    stack.FlushPendingDamage();
+    stack.GetDirtyBoxInView(&inView);
+    EXPECT_EQ(inView, ilTile(88, 38, 0, 13, 13, 1));
 }
 
 TEST_F(LayerStackDamageTest, TheStrokeBoxJoinsTheDamageInCanvasTerms)
