@@ -33,5 +33,7 @@ Gdiplus::Bitmap* gdiplusImageFromResource(const char16_t* name, const char16_t* 
 // A new DIB section of the bitmap over transparent black (premultiplied
 // words), or null; the caller deletes it.
 w32::HBITMAP gdiplusBitmapToHBITMAP(Gdiplus::Bitmap* bitmap);
+// The resource decoded straight into a new DIB section, or null.
+w32::HBITMAP hbitmapFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module);
 // A new paint-core image of the resource (straight words, PNG premultiplied).
 ilImage* ilImageFromResource(const char16_t* name, const char16_t* type = nullptr, w32::HMODULE module = nullptr);
