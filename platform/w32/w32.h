@@ -13,6 +13,7 @@
 #include "platform/w32/icons.h"
 #include "platform/w32/input.h"
 #include "platform/w32/layered.h"
+#include "platform/w32/menus.h"
 #include "platform/w32/message_beep.h"
 #include "platform/w32/message_queue.h"
 #include "platform/w32/messages.h"

@@ -192,6 +192,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         placement = RECT{x, y, x + width, y + height};
     } else {
         w->owner = rootOf(parentWindow);
+        w->menu = menu;
         state().topLevels.insert(state().topLevels.begin(), w);
         activeBackend().topLevelCreated(w->handle);
     }
