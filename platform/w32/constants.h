@@ -258,3 +258,10 @@ constexpr UINT MB_DEFMASK = 0x00000F00;
 constexpr UINT MB_HELP = 0x00004000;
 
 }  // namespace w32
+
+namespace w32 {
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+}  // namespace w32
