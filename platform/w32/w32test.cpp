@@ -174,6 +174,11 @@ void chooseFromPopupMenus(std::function<w32::UINT(w32::HMENU)> chooser)
     w32::detail::setMenuChooser(std::move(chooser));
 }
 
+void answerMessageBoxes(std::function<int(const w32::detail::MessageBoxQuestion&)> answerer)
+{
+    w32::detail::setMessageBoxAnswerer(std::move(answerer));
+}
+
 bool pickFromMenuBar(w32::HWND hwnd, w32::UINT command)
 {
     const w32::UINT chosen = w32::detail::walkToCommand(hwnd, w32::GetMenu(hwnd), command, true, true);

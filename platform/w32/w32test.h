@@ -75,6 +75,10 @@ bool savePng(const w32::PixelImage& image, const char* path);
 void chooseFromPopupMenus(std::function<w32::UINT(w32::HMENU)> chooser);
 bool pickFromMenuBar(w32::HWND hwnd, w32::UINT command);
 
+// Message boxes: each is answered by the function (an answer of 0 shows
+// the box, to be driven by keys); null shows them all.
+void answerMessageBoxes(std::function<int(const w32::detail::MessageBoxQuestion&)> answerer);
+
 // Input through the headless back end (screen coordinates).
 void click(w32::POINT screen, int button = 0);
 void pressKey(int virtualKey, const char16_t* text = nullptr);

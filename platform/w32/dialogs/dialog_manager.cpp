@@ -475,6 +475,12 @@ INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner
 
 }  // namespace
 
+INT_PTR detail::runModalDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
+                               LPARAM initParam)
+{
+    return runModal(instance, dialog, owner, procedure, initParam);
+}
+
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,
                                 LPARAM initParam)
 {
