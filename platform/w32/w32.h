@@ -14,6 +14,7 @@
 #include "platform/w32/dc.h"
 #include "platform/w32/default_procedure.h"
 #include "platform/w32/dialogs/dialogs.h"
+#include "platform/w32/dialogs/file_dialogs.h"
 #include "platform/w32/dialogs/message_box.h"
 #include "platform/w32/dib_section.h"
 #include "platform/w32/draw_dib.h"
