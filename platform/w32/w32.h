@@ -16,6 +16,7 @@
 #include "platform/w32/dialogs/dialogs.h"
 #include "platform/w32/dialogs/file_dialogs.h"
 #include "platform/w32/dialogs/message_box.h"
+#include "platform/w32/dialogs/property_sheets.h"
 #include "platform/w32/dib_section.h"
 #include "platform/w32/draw_dib.h"
 #include "platform/w32/gdi_objects.h"

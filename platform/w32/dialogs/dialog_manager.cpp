@@ -475,6 +475,12 @@ INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner
 
 }  // namespace
 
+HWND detail::createDialogFromTemplate(HINSTANCE instance, const DialogTemplate& dialog, HWND parent, DLGPROC procedure,
+                                      LPARAM initParam)
+{
+    return createDialog(instance, dialog, parent, procedure, initParam);
+}
+
 INT_PTR detail::runModalDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
                                LPARAM initParam)
 {

@@ -34,6 +34,9 @@ struct DialogTemplate {
 // False for a template that does not fit in `size` bytes or is not one.
 bool readDialogTemplate(const void* bytes, std::size_t size, DialogTemplate* dialog);
 
+// Makes a modeless dialog described in memory.
+HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
+                              std::intptr_t (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM initParam);
 // Runs a dialog described in memory as DialogBoxIndirectParamW runs one from
 // a template (dialogs the layer builds itself, such as message boxes).
 std::intptr_t runModalDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner,
