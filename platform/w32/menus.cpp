@@ -545,11 +545,14 @@ HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name)
 
 HMENU LoadMenuIndirectW(const void* menuTemplate)
 {
-    // No size comes with the template: it is read up to its end flags, so
-    // only templates the program holds itself may come this way.
+    // A template inside a loaded resource is read only within it; one the
+    // program built in memory comes without a size and is read up to its
+    // end flags, at most this far.
+    constexpr std::size_t kUnboundedTemplate = 1 << 16;
     if (!menuTemplate)
         return nullptr;
-    return TemplateReader(static_cast<const std::uint8_t*>(menuTemplate), std::size_t(1) << 20).read();
+    const std::size_t size = detail::resourceBytesFrom(menuTemplate);
+    return TemplateReader(static_cast<const std::uint8_t*>(menuTemplate), size ? size : kUnboundedTemplate).read();
 }
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND hwnd, const TPMPARAMS*)

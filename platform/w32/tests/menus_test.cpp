@@ -161,6 +161,16 @@ TEST(Menus, LoadedFromTheDescriptions)
     EXPECT_EQ(103u, GetMenuItemID(bar, 1));
     DestroyMenu(bar);
     EXPECT_EQ(nullptr, LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(301)));
+
+    // The same template through memory: read within its resource only.
+    const HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(300), RT_MENU);
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, resource)));
+    const HMENU again = LoadMenuIndirectW(bytes);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(2, GetMenuItemCount(again));
+    DestroyMenu(again);
+    // Starting near its end, the reader runs out of the resource and refuses.
+    EXPECT_EQ(nullptr, LoadMenuIndirectW(bytes + SizeofResource(nullptr, resource) - 4));
 }
 
 TEST(Menus, TrackedPopupSendsItsChoice)
