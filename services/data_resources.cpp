@@ -113,6 +113,20 @@ ilImage* ilImageFromGlobal(w32::HGLOBAL block)
     return ilImageFromGdiplusImage(bitmap.get(), u"", nullptr, nullptr, false, false);
 }
 
+w32::HBITMAP hbitmapFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module)
+{
+    w32::HGLOBAL block = loadResourceToGlobal(module, name, type);
+    if (!block)
+        return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(gdiplusImageFromGlobal(block));
+    w32::HBITMAP result = nullptr;
+    if (bitmap && bitmap->GetLastStatus() == Gdiplus::Ok)
+        result = gdiplusBitmapToHBITMAP(bitmap.get());
+    bitmap.reset();
+    releaseBlock(block);
+    return result;
+}
+
 ilImage* ilImageFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module)
 {
     w32::HGLOBAL block = loadResourceToGlobal(module, name, type);

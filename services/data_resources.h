@@ -38,5 +38,7 @@ w32::HBITMAP gdiplusBitmapToHBITMAP(Gdiplus::Bitmap* bitmap);
 // A new paint-core image decoded from the block (straight words, PNG
 // premultiplied), or null.
 ilImage* ilImageFromGlobal(w32::HGLOBAL block);
+// The resource decoded straight into a new DIB section, or null.
+w32::HBITMAP hbitmapFromResource(const char16_t* name, const char16_t* type, w32::HMODULE module);
 // A new paint-core image of the resource (straight words, PNG premultiplied).
 ilImage* ilImageFromResource(const char16_t* name, const char16_t* type = nullptr, w32::HMODULE module = nullptr);

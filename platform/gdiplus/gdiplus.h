@@ -89,6 +89,8 @@ public:
     // A new 32-bit top-down DIB section of the picture laid over the
     // background colour, in premultiplied words; the caller deletes it.
     Status GetHBITMAP(const Color& background, w32::HBITMAP* bitmap);
+    // A new icon of the picture with its alpha; the caller destroys it.
+    Status GetHICON(w32::HICON* icon);
 
 private:
     Bitmap() = default;

@@ -57,6 +57,8 @@ public:
     // Turns pending native events into input; never blocks.
     virtual void pumpNativeEvents() = 0;
     virtual void setCursor(HCURSOR cursor) = 0;
+    // MessageBeep (not under the lock); silent unless the back end has a bell.
+    virtual void beep(UINT) {}
     // The composited screen inside a screen rectangle.
     virtual PixelImage grabScreen(const RECT& area) = 0;
     virtual void setClipboard(UINT format, const std::vector<unsigned char>& data) = 0;

@@ -178,6 +178,25 @@ void* LockResource(HGLOBAL loaded) { return loaded; }
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
 
+std::size_t detail::resourceBytesFrom(const void* at)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    std::size_t found = 0;
+    auto search = [&](const Pack* pack) {
+        for (const PackEntry& entry : pack->entries) {
+            const auto start = reinterpret_cast<std::uintptr_t>(entry.data);
+            if (!found && address >= start && address < start + entry.size)
+                found = static_cast<std::size_t>(start + entry.size - address);
+        }
+    };
+    for (const auto& pack : r.program)
+        search(pack.get());
+    r.files.forEach([&](void* pack) { search(static_cast<const Pack*>(pack)); });
+    return found;
+}
+
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size)
 {
     if (!buffer || size < 0)

@@ -53,4 +53,10 @@ BOOL FreeResource(HGLOBAL loaded);
 // terminated) in *buffer and returns its length. 0 when there is no string.
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
 
+namespace detail {
+// The bytes from `at` to the end of the loaded resource that holds it, or 0
+// when no resource does (memory the program built itself).
+std::size_t resourceBytesFrom(const void* at);
+}  // namespace detail
+
 }  // namespace w32

@@ -59,6 +59,7 @@ struct Window {
     HINSTANCE instance = nullptr;
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
+    HMENU menu = nullptr;  // a top-level window's menu bar
     std::vector<unsigned char> extra;
     std::vector<std::pair<std::u16string, HANDLE>> properties;
     bool minimized = false;

@@ -2,6 +2,7 @@
 
 #include "platform/w32/composition.h"
 #include "platform/w32/headless_backend.h"
+#include "platform/w32/menu_choice.h"
 
 #include <cairo.h>
 
@@ -166,6 +167,22 @@ void click(POINT screen, int button)
     backend->injectMouseMove(screen);
     backend->injectMouseButton(button, true, screen);
     backend->injectMouseButton(button, false, screen);
+}
+
+void chooseFromPopupMenus(std::function<w32::UINT(w32::HMENU)> chooser)
+{
+    w32::detail::setMenuChooser(std::move(chooser));
+}
+
+void answerMessageBoxes(std::function<int(const w32::detail::MessageBoxQuestion&)> answerer)
+{
+    w32::detail::setMessageBoxAnswerer(std::move(answerer));
+}
+
+bool pickFromMenuBar(w32::HWND hwnd, w32::UINT command)
+{
+    const w32::UINT chosen = w32::detail::walkToCommand(hwnd, w32::GetMenu(hwnd), command, true, true);
+    return chosen && w32::PostMessageW(hwnd, w32::WM_COMMAND, w32::MAKEWPARAM(static_cast<int>(chosen), 0), 0);
 }
 
 void pressKey(int virtualKey, const char16_t* text) { headlessBackend()->injectKey(virtualKey, true, text); }

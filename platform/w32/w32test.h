@@ -68,6 +68,17 @@ w32::PixelImage windowImage(w32::HWND topLevel);
 // Writes an image as PNG, alpha taken as premultiplied.
 bool savePng(const w32::PixelImage& image, const char* path);
 
+// Menus: the command each tracked pop-up menu picks (0 dismisses it; no
+// chooser dismisses every menu), and a command picked from a window's menu
+// bar as the mouse would (WM_INITMENU, WM_INITMENUPOPUP, then WM_COMMAND
+// posted when the item is enabled). Answers whether a command was sent.
+void chooseFromPopupMenus(std::function<w32::UINT(w32::HMENU)> chooser);
+bool pickFromMenuBar(w32::HWND hwnd, w32::UINT command);
+
+// Message boxes: each is answered by the function (an answer of 0 shows
+// the box, to be driven by keys); null shows them all.
+void answerMessageBoxes(std::function<int(const w32::detail::MessageBoxQuestion&)> answerer);
+
 // Input through the headless back end (screen coordinates).
 void click(w32::POINT screen, int button = 0);
 void pressKey(int virtualKey, const char16_t* text = nullptr);

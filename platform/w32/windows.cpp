@@ -5,6 +5,7 @@
 #include "platform/w32/backend_notices.h"
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
+#include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/screen.h"
@@ -154,6 +155,7 @@ void destroyWindowLocked(UserLock& lock, Window* w)
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
+    detail::registerStandardControls();
     RECT placement{};
     const bool child = (style & WS_CHILD) != 0;
     if (!child)
@@ -192,6 +194,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         placement = RECT{x, y, x + width, y + height};
     } else {
         w->owner = rootOf(parentWindow);
+        w->menu = menu;
         state().topLevels.insert(state().topLevels.begin(), w);
         activeBackend().topLevelCreated(w->handle);
     }

@@ -529,6 +529,13 @@ void X11Backend::setCursor(HCURSOR cursor)
     XFlush(m_display);
 }
 
+void X11Backend::beep(UINT)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    XBell(m_display, 0);
+    XFlush(m_display);
+}
+
 void X11Backend::showCursor(Native& n)
 {
     if (m_cursorHidden)

@@ -45,6 +45,7 @@ public:
     void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
     void pumpNativeEvents() override;
     void setCursor(HCURSOR cursor) override;
+    void beep(UINT type) override;
     PixelImage grabScreen(const RECT& area) override;
     void setClipboard(UINT format, const std::vector<unsigned char>& data) override;
     bool clipboard(UINT format, std::vector<unsigned char>* data) override;

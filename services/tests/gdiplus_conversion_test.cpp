@@ -146,6 +146,19 @@ TEST_F(GdiplusServices, BitmapBecomesAPremultipliedDibSection)
     w32::DeleteObject(handle);
 }
 
+TEST_F(GdiplusServices, ResourceDecodesIntoADibSection)
+{
+    w32::HBITMAP handle = hbitmapFromResource(u"HALF_RED_PNG", nullptr, nullptr);
+    ASSERT_NE(nullptr, handle);
+    w32::BITMAP info{};
+    ASSERT_EQ(int(sizeof info), w32::GetObjectW(handle, sizeof info, &info));
+    EXPECT_EQ(2, info.bmWidth);
+    const auto* bits = static_cast<const std::uint32_t*>(info.bmBits);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x80800000u, 0xff0000ffu}), std::vector<std::uint32_t>(bits, bits + 2));
+    w32::DeleteObject(handle);
+    EXPECT_EQ(nullptr, hbitmapFromResource(u"NO_SUCH", nullptr, nullptr));
+}
+
 TEST_F(GdiplusServices, ClipboardBlocksCarryStraightPicturesBothWays)
 {
     const std::vector<std::uint32_t> words = {kCoreRed, 0x80204060u, 0xff00ff00u, 0xffffffffu};

@@ -274,6 +274,25 @@ TEST_F(GdiBitmap, HoldsPremultipliedWordsOverTheBackground)
     }
 }
 
+TEST_F(GdiBitmap, BecomesAnIconWithItsAlpha)
+{
+    Bitmap picture(2, 1);
+    setPixels(picture, {0xFFFF0000, 0x00123456});
+    w32::HICON icon = nullptr;
+    ASSERT_EQ(Ok, picture.GetHICON(&icon));
+    w32::ICONINFO info{};
+    ASSERT_TRUE(w32::GetIconInfo(icon, &info));
+    EXPECT_TRUE(info.fIcon);
+    w32::BITMAP colours{};
+    w32::GetObjectW(info.hbmColor, sizeof colours, &colours);
+    const auto* bits = static_cast<const std::uint32_t*>(colours.bmBits);
+    EXPECT_EQ(0xFFFF0000u, bits[0]);
+    EXPECT_EQ(0u, bits[1]);
+    w32::DeleteObject(info.hbmColor);
+    w32::DeleteObject(info.hbmMask);
+    EXPECT_TRUE(w32::DestroyIcon(icon));
+}
+
 TEST_F(GdiBitmap, RefusedWhileLocked)
 {
     Bitmap picture(2, 2);
@@ -283,6 +302,8 @@ TEST_F(GdiBitmap, RefusedWhileLocked)
     w32::HBITMAP handle = reinterpret_cast<w32::HBITMAP>(std::uintptr_t(1));
     EXPECT_EQ(ObjectBusy, picture.GetHBITMAP(Color(0), &handle));
     EXPECT_EQ(nullptr, handle);
+    w32::HICON icon = nullptr;
+    EXPECT_EQ(ObjectBusy, picture.GetHICON(&icon));
     picture.UnlockBits(&data);
 }
 

@@ -1,0 +1,204 @@
+// The "BUTTON" class: clicks by mouse, space bar or BM_CLICK notify the
+// parent; automatic check boxes and radio buttons change their own check.
+
+#include "platform/w32/constants.h"
+#include "platform/w32/controls/buttons.h"
+#include "platform/w32/controls/control_state.h"
+#include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/dc.h"
+#include "platform/w32/default_procedure.h"
+#include "platform/w32/dialogs/dialogs.h"
+#include "platform/w32/gdi_objects.h"
+#include "platform/w32/input.h"
+#include "platform/w32/message_queue.h"
+#include "platform/w32/messages.h"
+#include "platform/w32/painting.h"
+#include "platform/w32/primitives.h"
+#include "platform/w32/system_colors.h"
+#include "platform/w32/text.h"
+#include "platform/w32/w32.h"
+#include "platform/w32/windows.h"
+
+namespace w32::detail {
+namespace {
+
+struct Button {
+    HFONT font = nullptr;
+    WPARAM check = BST_UNCHECKED;
+    bool pushed = false;
+};
+
+DWORD kindOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
+
+bool isRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+
+void setCheck(HWND hwnd, WPARAM check)
+{
+    Button* b = controlState<Button>(hwnd);
+    if (b->check != check) {
+        b->check = check;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
+// An automatic radio button checks itself and clears the others of its group.
+void checkRadio(HWND hwnd)
+{
+    for (HWND other : dialogGroupOf(hwnd))
+        if (other != hwnd && kindOf(other) == BS_AUTORADIOBUTTON)
+            SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
+    setCheck(hwnd, BST_CHECKED);
+}
+
+void click(HWND hwnd)
+{
+    const DWORD kind = kindOf(hwnd);
+    const WPARAM check = controlState<Button>(hwnd)->check;
+    if (kind == BS_AUTOCHECKBOX)
+        setCheck(hwnd, check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    else if (kind == BS_AUTO3STATE)
+        setCheck(hwnd, (check + 1) % 3);
+    else if (kind == BS_AUTORADIOBUTTON)
+        checkRadio(hwnd);
+    notifyParent(hwnd, BN_CLICKED);
+}
+
+void paint(HWND hwnd)
+{
+    const DWORD kind = kindOf(hwnd);
+    Button* b = controlState<Button>(hwnd);
+    if (kind == BS_OWNERDRAW) {
+        PAINTSTRUCT ps{};
+        HDC hdc = BeginPaint(hwnd, &ps);
+        DRAWITEMSTRUCT item{
+            ODT_BUTTON, static_cast<UINT>(GetWindowLongPtrW(hwnd, GWLP_ID)), 0, ODA_DRAWENTIRE, 0, hwnd, hdc, {}, 0};
+        GetClientRect(hwnd, &item.rcItem);
+        item.itemState = (b->pushed ? ODS_SELECTED : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED) |
+                         (GetFocus() == hwnd ? ODS_FOCUS : 0);
+        SendMessageW(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        EndPaint(hwnd, &ps);
+        return;
+    }
+    const bool push = kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+    const UINT format = push ? DT_CENTER | DT_VCENTER | DT_SINGLELINE : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+    paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE, windowText(hwnd),
+                     kind == BS_GROUPBOX ? DT_LEFT | DT_SINGLELINE : format, push ? 2 : 0);
+    // The frame, box or circle over the text's background.
+    HDC hdc = GetDC(hwnd);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+    if (push || kind == BS_GROUPBOX)
+        FrameRect(hdc, &client, GetSysColorBrush(kind == BS_DEFPUSHBUTTON ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+    else if (isRadio(kind))
+        Ellipse(hdc, 0, 2, 12, 14);
+    else
+        Rectangle(hdc, 0, 2, 12, 14);
+    if (!push && kind != BS_GROUPBOX && b->check) {
+        const RECT mark{3, 5, 9, 11};
+        FillRect(hdc, &mark, GetSysColorBrush(b->check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    }
+    SelectObject(hdc, oldBrush);
+    ReleaseDC(hwnd, hdc);
+}
+
+LRESULT buttonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        const DWORD kind = kindOf(hwnd);
+        if (kind == BS_GROUPBOX)
+            return DLGC_STATIC;
+        if (kind == BS_DEFPUSHBUTTON)
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (kind == BS_PUSHBUTTON || kind == BS_OWNERDRAW)
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        return DLGC_BUTTON | (isRadio(kind) ? DLGC_RADIOBUTTON : 0);
+    }
+    case BM_GETCHECK:
+        return static_cast<LRESULT>(controlState<Button>(hwnd)->check);
+    case BM_SETCHECK:
+        setCheck(hwnd, wParam > BST_INDETERMINATE ? BST_CHECKED : wParam);
+        return 0;
+    case BM_GETSTATE: {
+        const Button* b = controlState<Button>(hwnd);
+        return static_cast<LRESULT>(b->check) | (b->pushed ? BST_PUSHED : 0) | (GetFocus() == hwnd ? BST_FOCUS : 0);
+    }
+    case BM_SETSTATE:
+        controlState<Button>(hwnd)->pushed = wParam != 0;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case BM_SETSTYLE: {
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~LONG_PTR(0xFFFF)) | static_cast<LONG_PTR>(wParam & 0xFFFF));
+        if (lParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case BM_CLICK:
+        if (IsWindowEnabled(hwnd))
+            click(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetCapture(hwnd);
+        SetFocus(hwnd);
+        controlState<Button>(hwnd)->pushed = true;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONUP: {
+        Button* b = controlState<Button>(hwnd);
+        const bool wasPushed = b->pushed;
+        b->pushed = false;
+        ReleaseCapture();
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        if (wasPushed && x >= client.left && x < client.right && y >= client.top && y < client.bottom)
+            click(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE)
+            controlState<Button>(hwnd)->pushed = true;
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && controlState<Button>(hwnd)->pushed) {
+            controlState<Button>(hwnd)->pushed = false;
+            click(hwnd);
+        }
+        return 0;
+    case WM_SETFONT:
+        controlState<Button>(hwnd)->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(controlState<Button>(hwnd)->font);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_SETTEXT: {
+        const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return done;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    case WM_NCDESTROY:
+        releaseControlState<Button>(hwnd);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void registerButtonClass() { registerControlClass(u"BUTTON", buttonProcedure); }
+
+}  // namespace w32::detail

@@ -1,0 +1,373 @@
+// The "EDIT" class. The text lives in the window text; the control keeps
+// the selection (anchor and caret), the text before the last change for
+// undo, and the length limit. Every change that reaches the text tells the
+// parent once with EN_CHANGE.
+
+#include "platform/w32/controls/edit.h"
+#include "platform/w32/backend.h"
+#include "platform/w32/constants.h"
+#include "platform/w32/controls/control_state.h"
+#include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/default_procedure.h"
+#include "platform/w32/dialogs/dialogs.h"
+#include "platform/w32/input.h"
+#include "platform/w32/message_beep.h"
+#include "platform/w32/messages.h"
+#include "platform/w32/painting.h"
+#include "platform/w32/system_colors.h"
+#include "platform/w32/text.h"
+#include "platform/w32/w32.h"
+#include "platform/w32/windows.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace w32::detail {
+namespace {
+
+struct Edit {
+    HFONT font = nullptr;
+    std::size_t anchor = 0;
+    std::size_t caret = 0;
+    std::size_t limit = 0x7FFFFFFE;
+    bool modified = false;
+    bool canUndo = false;
+    std::u16string undoText;
+    std::size_t undoAnchor = 0;
+    std::size_t undoCaret = 0;
+    bool balloon = false;
+    std::u16string balloonText;
+};
+
+std::size_t selectionStart(const Edit* e) { return std::min(e->anchor, e->caret); }
+std::size_t selectionEnd(const Edit* e) { return std::max(e->anchor, e->caret); }
+
+LONG_PTR styleOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_STYLE); }
+
+void storeText(HWND hwnd, const std::u16string& text)
+{
+    DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Replaces the selection; false (and nothing changes) when the text would
+// pass the limit or, with ES_NUMBER, holds anything but digits.
+bool replaceSelection(HWND hwnd, std::u16string insert, bool keepUndo)
+{
+    Edit* e = controlState<Edit>(hwnd);
+    if (!(styleOf(hwnd) & ES_MULTILINE)) {
+        const std::size_t lineEnd = insert.find_first_of(u"\r\n");
+        if (lineEnd != std::u16string::npos)
+            insert.resize(lineEnd);
+    }
+    if (styleOf(hwnd) & ES_NUMBER)
+        for (char16_t c : insert)
+            if (c < u'0' || c > u'9') {
+                MessageBeep(0xFFFFFFFF);
+                return false;
+            }
+    const std::u16string text = windowText(hwnd);
+    const std::size_t start = std::min(selectionStart(e), text.size());
+    const std::size_t end = std::min(selectionEnd(e), text.size());
+    if (text.size() - (end - start) + insert.size() > e->limit) {
+        notifyParent(hwnd, EN_MAXTEXT);
+        return false;
+    }
+    if (start == end && insert.empty())
+        return true;
+    if (keepUndo) {
+        e->undoText = text;
+        e->undoAnchor = e->anchor;
+        e->undoCaret = e->caret;
+        e->canUndo = true;
+    }
+    storeText(hwnd, text.substr(0, start) + insert + text.substr(end));
+    e = controlState<Edit>(hwnd);
+    e->anchor = e->caret = start + insert.size();
+    e->modified = true;
+    notifyParent(hwnd, EN_CHANGE);
+    return true;
+}
+
+std::u16string selectedText(HWND hwnd)
+{
+    const Edit* e = controlState<Edit>(hwnd);
+    const std::u16string text = windowText(hwnd);
+    const std::size_t start = std::min(selectionStart(e), text.size());
+    return text.substr(start, std::min(selectionEnd(e), text.size()) - start);
+}
+
+void copy(HWND hwnd)
+{
+    const std::u16string text = selectedText(hwnd);
+    if (text.empty())
+        return;
+    std::vector<unsigned char> bytes((text.size() + 1) * sizeof(char16_t), 0);
+    std::memcpy(bytes.data(), text.data(), text.size() * sizeof(char16_t));
+    activeBackend().setClipboard(CF_UNICODETEXT, bytes);
+}
+
+void paste(HWND hwnd)
+{
+    std::vector<unsigned char> bytes;
+    if (!activeBackend().clipboard(CF_UNICODETEXT, &bytes))
+        return;
+    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+    std::memcpy(&text[0], bytes.data(), text.size() * sizeof(char16_t));
+    text.resize(std::char_traits<char16_t>::length(text.c_str()));
+    replaceSelection(hwnd, text, true);
+}
+
+void undo(HWND hwnd)
+{
+    Edit* e = controlState<Edit>(hwnd);
+    if (!e->canUndo)
+        return;
+    // Undo swaps the texts, so a second undo redoes the change.
+    const std::u16string current = windowText(hwnd);
+    const std::size_t anchor = e->anchor, caret = e->caret;
+    const std::u16string previous = e->undoText;
+    storeText(hwnd, previous);
+    e = controlState<Edit>(hwnd);
+    e->anchor = e->undoAnchor;
+    e->caret = e->undoCaret;
+    e->undoText = current;
+    e->undoAnchor = anchor;
+    e->undoCaret = caret;
+    e->modified = true;
+    notifyParent(hwnd, EN_CHANGE);
+}
+
+void setSelection(HWND hwnd, long long start, long long end)
+{
+    Edit* e = controlState<Edit>(hwnd);
+    const auto length = static_cast<long long>(windowText(hwnd).size());
+    if (start < 0) {
+        e->anchor = e->caret;
+        return;
+    }
+    if (end < 0 || end > length)
+        end = length;
+    e->anchor = static_cast<std::size_t>(std::min(start, length));
+    e->caret = static_cast<std::size_t>(end);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void keyDown(HWND hwnd, WPARAM key)
+{
+    Edit* e = controlState<Edit>(hwnd);
+    const std::size_t length = windowText(hwnd).size();
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    std::size_t caret = e->caret;
+    switch (key) {
+    case VK_LEFT:
+        caret = !shift && e->anchor != e->caret ? selectionStart(e) : (caret > 0 ? caret - 1 : 0);
+        break;
+    case VK_RIGHT:
+        caret = !shift && e->anchor != e->caret ? selectionEnd(e) : std::min(caret + 1, length);
+        break;
+    case VK_HOME:
+        caret = 0;
+        break;
+    case VK_END:
+        caret = length;
+        break;
+    case VK_DELETE:
+        if (styleOf(hwnd) & ES_READONLY)
+            return;
+        if (e->anchor == e->caret && e->caret < length)
+            e->caret += 1;
+        replaceSelection(hwnd, u"", true);
+        return;
+    default:
+        return;
+    }
+    e->caret = caret;
+    if (!shift)
+        e->anchor = caret;
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void character(HWND hwnd, char16_t c)
+{
+    const bool readOnly = (styleOf(hwnd) & ES_READONLY) != 0;
+    switch (c) {
+    case 0x01:  // Ctrl+A
+        setSelection(hwnd, 0, -1);
+        return;
+    case 0x03:  // Ctrl+C
+        copy(hwnd);
+        return;
+    case 0x16:  // Ctrl+V
+        if (!readOnly)
+            paste(hwnd);
+        return;
+    case 0x18:  // Ctrl+X
+        if (!readOnly) {
+            copy(hwnd);
+            replaceSelection(hwnd, u"", true);
+        }
+        return;
+    case 0x1A:  // Ctrl+Z
+        if (!readOnly)
+            undo(hwnd);
+        return;
+    case u'\b': {
+        if (readOnly)
+            return;
+        Edit* e = controlState<Edit>(hwnd);
+        if (e->anchor == e->caret && e->caret > 0)
+            e->anchor = e->caret - 1;
+        replaceSelection(hwnd, u"", true);
+        return;
+    }
+    case u'\r':
+        if (!readOnly && (styleOf(hwnd) & ES_MULTILINE))
+            replaceSelection(hwnd, u"\r\n", true);
+        return;
+    default:
+        if (c >= 0x20 && !readOnly)
+            replaceSelection(hwnd, std::u16string(1, c), true);
+        return;
+    }
+}
+
+LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        if ((styleOf(hwnd) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && msg &&
+            msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETTEXT: {
+        Edit* e = controlState<Edit>(hwnd);
+        e->anchor = e->caret = 0;
+        e->canUndo = false;
+        e->modified = false;
+        const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        notifyParent(hwnd, EN_CHANGE);
+        return done;
+    }
+    case WM_CHAR:
+        character(hwnd, static_cast<char16_t>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        keyDown(hwnd, wParam);
+        return 0;
+    case EM_GETSEL: {
+        const Edit* e = controlState<Edit>(hwnd);
+        if (auto* start = reinterpret_cast<DWORD*>(wParam))
+            *start = static_cast<DWORD>(selectionStart(e));
+        if (auto* end = reinterpret_cast<DWORD*>(lParam))
+            *end = static_cast<DWORD>(selectionEnd(e));
+        return MAKELPARAM(static_cast<int>(std::min<std::size_t>(selectionStart(e), 0xFFFF)),
+                          static_cast<int>(std::min<std::size_t>(selectionEnd(e), 0xFFFF)));
+    }
+    case EM_SETSEL:
+        setSelection(hwnd, static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    case EM_REPLACESEL: {
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        replaceSelection(hwnd, text ? text : u"", wParam != 0);
+        return 0;
+    }
+    case EM_SCROLLCARET:
+        return TRUE;
+    case EM_GETMODIFY:
+        return controlState<Edit>(hwnd)->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        controlState<Edit>(hwnd)->modified = wParam != 0;
+        return 0;
+    case EM_LIMITTEXT:
+        controlState<Edit>(hwnd)->limit = wParam ? wParam : 0x7FFFFFFE;
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(controlState<Edit>(hwnd)->limit);
+    case EM_CANUNDO:
+        return controlState<Edit>(hwnd)->canUndo ? TRUE : FALSE;
+    case EM_UNDO:
+    case WM_UNDO:
+        undo(hwnd);
+        return TRUE;
+    case EM_EMPTYUNDOBUFFER:
+        controlState<Edit>(hwnd)->canUndo = false;
+        return 0;
+    case EM_SETREADONLY: {
+        const LONG_PTR style = styleOf(hwnd);
+        SetWindowLongPtrW(hwnd, GWL_STYLE, wParam ? style | ES_READONLY : style & ~LONG_PTR(ES_READONLY));
+        return TRUE;
+    }
+    case EM_SHOWBALLOONTIP: {
+        const auto* tip = reinterpret_cast<const EDITBALLOONTIP*>(lParam);
+        Edit* e = controlState<Edit>(hwnd);
+        e->balloon = tip != nullptr;
+        e->balloonText = tip && tip->pszText ? tip->pszText : u"";
+        return tip ? TRUE : FALSE;
+    }
+    case EM_HIDEBALLOONTIP:
+        controlState<Edit>(hwnd)->balloon = false;
+        return TRUE;
+    case WM_COPY:
+        copy(hwnd);
+        return 0;
+    case WM_CUT:
+        copy(hwnd);
+        replaceSelection(hwnd, u"", true);
+        return 0;
+    case WM_PASTE:
+        paste(hwnd);
+        return 0;
+    case WM_CLEAR:
+        replaceSelection(hwnd, u"", true);
+        return 0;
+    case WM_SETFONT:
+        controlState<Edit>(hwnd)->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(controlState<Edit>(hwnd)->font);
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        return 0;
+    case WM_SETFOCUS:
+        notifyParent(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        controlState<Edit>(hwnd)->balloon = false;
+        notifyParent(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paintControlText(hwnd, WM_CTLCOLOREDIT, COLOR_WINDOW, windowText(hwnd),
+                         DT_LEFT | DT_NOPREFIX | ((styleOf(hwnd) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE), 2);
+        return 0;
+    case WM_NCDESTROY:
+        releaseControlState<Edit>(hwnd);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool editBalloonShown(HWND edit, const char16_t** text)
+{
+    const Edit* e = static_cast<const Edit*>(controlStateSlot(edit));
+    if (!e || !e->balloon)
+        return false;
+    if (text)
+        *text = e->balloonText.c_str();
+    return true;
+}
+
+void registerEditClass() { registerControlClass(u"EDIT", editProcedure); }
+
+}  // namespace w32::detail

@@ -1,0 +1,21 @@
+#include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/w32.h"
+
+#include <mutex>
+
+namespace w32::detail {
+
+void registerStandardControls()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerButtonClass();
+        registerStaticClass();
+        registerEditClass();
+        registerListClasses();
+        registerTrackbarClass();
+        registerProgressClass();
+    });
+}
+
+}  // namespace w32::detail

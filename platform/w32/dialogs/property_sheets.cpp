@@ -1,0 +1,231 @@
+#include "platform/w32/dialogs/property_sheets.h"
+
+#include "platform/w32/w32.h"
+
+#include "platform/w32/dialogs/dialog_template.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace w32 {
+namespace {
+
+constexpr int kMargin = 7;
+constexpr int kButtonWidth = 50;
+
+struct Sheet {
+    const PROPSHEETHEADERW* header = nullptr;
+    std::vector<detail::DialogTemplate> templates;
+    std::vector<HWND> pages;  // null until first shown
+    int current = -1;
+};
+
+Sheet* sheetOf(HWND sheet) { return reinterpret_cast<Sheet*>(GetWindowLongPtrW(sheet, DWLP_USER)); }
+
+// Sends a notification to a page and answers its DWLP_MSGRESULT.
+LRESULT notify(HWND sheet, HWND page, UINT code, LPARAM lParam = 0)
+{
+    if (!page)
+        return 0;
+    PSHNOTIFY n{{sheet, 0, code}, lParam};
+    SetWindowLongPtrW(page, DWLP_MSGRESULT, 0);
+    return SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+}
+
+bool readPage(const PROPSHEETPAGEW& page, detail::DialogTemplate* read)
+{
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+    if (page.dwFlags & PSP_DLGINDIRECT) {
+        bytes = page.pszTemplate;
+        size = detail::resourceBytesFrom(bytes);
+    } else {
+        const HRSRC resource = FindResourceW(page.hInstance, page.pszTemplate, RT_DIALOG);
+        bytes = LockResource(LoadResource(page.hInstance, resource));
+        size = SizeofResource(page.hInstance, resource);
+    }
+    if (!bytes || !size || !detail::readDialogTemplate(bytes, size, read))
+        return false;
+    read->style = (read->style & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE)) | WS_CHILD | DS_CONTROL;
+    return true;
+}
+
+// Leaves the current page (which may refuse) and shows page `index`.
+bool select(HWND sheet, int index)
+{
+    Sheet* s = sheetOf(sheet);
+    if (index < 0 || index >= static_cast<int>(s->pages.size()))
+        return false;
+    if (s->current >= 0) {
+        if (notify(sheet, s->pages[s->current], PSN_KILLACTIVE))
+            return false;
+        ShowWindow(s->pages[s->current], SW_HIDE);
+    }
+    if (!s->pages[index]) {
+        const PROPSHEETPAGEW& page = s->header->ppsp[index];
+        detail::DialogTemplate t = s->templates[index];
+        t.units.left = kMargin;
+        t.units.top = kMargin;
+        s->pages[index] = detail::createDialogFromTemplate(page.hInstance, t, sheet, page.pfnDlgProc,
+                                                           reinterpret_cast<LPARAM>(&page));
+        if (!s->pages[index])
+            return false;
+    }
+    s->current = index;
+    notify(sheet, s->pages[index], PSN_SETACTIVE);
+    ShowWindow(s->pages[index], SW_SHOW);
+    SendMessageW(sheet, WM_NEXTDLGCTL, 0, FALSE);
+    return true;
+}
+
+// Apply reaches every page that was shown; a page that finds its data
+// invalid is shown and the sheet stays.
+bool apply(HWND sheet, bool closing)
+{
+    Sheet* s = sheetOf(sheet);
+    if (notify(sheet, s->pages[s->current], PSN_KILLACTIVE))
+        return false;
+    for (std::size_t i = 0; i < s->pages.size(); ++i)
+        if (s->pages[i] && notify(sheet, s->pages[i], PSN_APPLY, closing ? TRUE : FALSE) != PSNRET_NOERROR) {
+            if (static_cast<int>(i) != s->current)
+                select(sheet, static_cast<int>(i));
+            return false;
+        }
+    return true;
+}
+
+INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrW(sheet, DWLP_USER, lParam);
+        Sheet* s = reinterpret_cast<Sheet*>(lParam);
+        if (!select(sheet, static_cast<int>(s->header->nStartPage < s->pages.size() ? s->header->nStartPage : 0)))
+            EndDialog(sheet, -1);
+        if ((s->header->dwFlags & PSH_USECALLBACK) && s->header->pfnCallback)
+            s->header->pfnCallback(sheet, PSCB_INITIALIZED, 0);
+        return FALSE;
+    }
+    case WM_COMMAND: {
+        Sheet* s = sheetOf(sheet);
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            if (apply(sheet, true))
+                EndDialog(sheet, 1);
+            return TRUE;
+        case ID_APPLY_NOW:
+            apply(sheet, false);
+            return TRUE;
+        case IDCANCEL:
+            if (notify(sheet, s->pages[s->current], PSN_QUERYCANCEL))
+                return TRUE;
+            for (HWND page : s->pages)
+                notify(sheet, page, PSN_RESET);
+            EndDialog(sheet, 0);
+            return TRUE;
+        case IDHELP:
+            notify(sheet, s->pages[s->current], PSN_HELP);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    }
+    case PSM_SETCURSEL:
+        SetWindowLongPtrW(sheet, DWLP_MSGRESULT, select(sheet, static_cast<int>(wParam)) ? TRUE : FALSE);
+        return TRUE;
+    case PSM_PRESSBUTTON: {
+        const int id = wParam == PSBTN_OK         ? IDOK
+                       : wParam == PSBTN_APPLYNOW ? ID_APPLY_NOW
+                       : wParam == PSBTN_CANCEL   ? IDCANCEL
+                       : wParam == PSBTN_HELP     ? IDHELP
+                                                  : 0;
+        if (id)
+            PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        return TRUE;
+    }
+    case PSM_GETCURRENTPAGEHWND:
+        SetWindowLongPtrW(sheet, DWLP_MSGRESULT,
+                          reinterpret_cast<LONG_PTR>(sheetOf(sheet)->pages[sheetOf(sheet)->current]));
+        return TRUE;
+    case PSM_HWNDTOINDEX: {
+        const Sheet* s = sheetOf(sheet);
+        LONG_PTR index = -1;
+        for (std::size_t i = 0; i < s->pages.size(); ++i)
+            if (s->pages[i] && s->pages[i] == reinterpret_cast<HWND>(wParam))
+                index = static_cast<LONG_PTR>(i);
+        SetWindowLongPtrW(sheet, DWLP_MSGRESULT, index);
+        return TRUE;
+    }
+    case PSM_INDEXTOHWND: {
+        const Sheet* s = sheetOf(sheet);
+        SetWindowLongPtrW(sheet, DWLP_MSGRESULT,
+                          wParam < s->pages.size() ? reinterpret_cast<LONG_PTR>(s->pages[wParam]) : 0);
+        return TRUE;
+    }
+    case PSM_CHANGED:
+        EnableWindow(GetDlgItem(sheet, ID_APPLY_NOW), TRUE);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+detail::DialogItemTemplate button(int id, const char16_t* text, int x, int y, bool isDefault)
+{
+    detail::DialogItemTemplate b;
+    b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    b.units = RECT{x, y, x + kButtonWidth, y + 14};
+    b.id = static_cast<WORD>(id);
+    b.className = u"BUTTON";
+    b.text = text;
+    return b;
+}
+
+}  // namespace
+
+INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
+{
+    if (!header || !(header->dwFlags & PSH_PROPSHEETPAGE) || !header->ppsp || header->nPages == 0)
+        return -1;
+    Sheet sheet;
+    sheet.header = header;
+    int width = 4 * kButtonWidth, height = 40;
+    for (UINT i = 0; i < header->nPages; ++i) {
+        detail::DialogTemplate page;
+        if (!readPage(header->ppsp[i], &page))
+            return -1;
+        width = std::max(width, static_cast<int>(page.units.right - page.units.left));
+        height = std::max(height, static_cast<int>(page.units.bottom - page.units.top));
+        sheet.templates.push_back(std::move(page));
+    }
+    sheet.pages.assign(header->nPages, nullptr);
+    detail::DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+    t.caption = header->pszCaption ? header->pszCaption : u"";
+    t.hasFont = true;
+    t.fontName = u"MS Shell Dlg";
+    t.units = RECT{0, 0, width + 2 * kMargin, height + 3 * kMargin + 14};
+    const int y = height + 2 * kMargin;
+    int x = t.units.right - kMargin - kButtonWidth;
+    bool help = false;
+    for (UINT i = 0; i < header->nPages; ++i)
+        help = help || (header->ppsp[i].dwFlags & PSP_HASHELP);
+    if (help) {
+        t.items.push_back(button(IDHELP, u"Help", x, y, false));
+        x -= kButtonWidth + 4;
+    }
+    if (!(header->dwFlags & PSH_NOAPPLYNOW)) {
+        t.items.push_back(button(ID_APPLY_NOW, u"&Apply", x, y, false));
+        t.items.back().style |= WS_DISABLED;
+        x -= kButtonWidth + 4;
+    }
+    t.items.push_back(button(IDCANCEL, u"Cancel", x, y, false));
+    x -= kButtonWidth + 4;
+    t.items.push_back(button(IDOK, u"OK", x, y, true));
+    // Buttons were laid out right to left; the tab order runs left to right.
+    std::reverse(t.items.begin(), t.items.end());
+    return detail::runModalDialog(header->hInstance, t, header->hwndParent, sheetProcedure,
+                                  reinterpret_cast<LPARAM>(&sheet));
+}
+
+}  // namespace w32

@@ -1,0 +1,17 @@
+#pragma once
+// What an icon or cursor handle holds, for back ends that show cursors and
+// for tests.
+
+#include "platform/w32/resources/icon_file.h"
+#include "platform/w32/types.h"
+
+namespace w32::detail {
+
+// A copy of the image (premultiplied, rows top-down); false for a handle
+// that is not a live icon or cursor.
+bool iconPicture(HICON icon, IconFileImage* picture);
+// The system's images by number: false for a number the system lacks.
+bool systemCursorPicture(unsigned id, IconFileImage* picture);
+bool systemIconPicture(unsigned id, IconFileImage* picture);
+
+}  // namespace w32::detail
