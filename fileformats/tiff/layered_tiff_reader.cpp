@@ -3,6 +3,7 @@
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/layer_stack_binding.h"
 #include "fileformats/tiff/c_numbers.h"
+#include "fileformats/tiff/document_text_tags.h"
 #include "fileformats/tiff/image_rows.h"
 #include "fileformats/tiff/layered_tiff_format.h"
 #include "fileformats/tiff/metadata_texts.h"
@@ -46,20 +47,7 @@ void fillDocumentInfo(TIFF* t, kyImageFileInfo& info)
         if (TIFFGetField(t, TIFFTAG_RESOLUTIONUNIT, &unit) == 1)
             info.resolutionUnit = unit;
     }
-    const struct {
-        ttag_t tag;
-        kyImageFileInfo::Text text;
-    } texts[] = {
-        {TIFFTAG_ARTIST, kyImageFileInfo::Artist},
-        {TIFFTAG_IMAGEDESCRIPTION, kyImageFileInfo::Description},
-        {TIFFTAG_DATETIME, kyImageFileInfo::DateTime},
-        {TIFFTAG_COPYRIGHT, kyImageFileInfo::Copyright},
-        {TIFFTAG_MAKE, kyImageFileInfo::Make},
-        {TIFFTAG_MODEL, kyImageFileInfo::Model},
-        {TIFFTAG_DOCUMENTNAME, kyImageFileInfo::DocumentName},
-        {TIFFTAG_PAGENAME, kyImageFileInfo::PageName},
-    };
-    for (const auto& entry : texts)
+    for (const DocumentTextTag& entry : kDocumentTextTags)
         info.setText(entry.text, asciiField(t, entry.tag));
     std::uint16_t page = 0, pages = 0;
     if (TIFFGetField(t, TIFFTAG_PAGENUMBER, &page, &pages) == 1) {

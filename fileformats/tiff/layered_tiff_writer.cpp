@@ -2,6 +2,7 @@
 
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/replace_file.h"
+#include "fileformats/tiff/document_text_tags.h"
 #include "fileformats/tiff/image_rows.h"
 #include "fileformats/tiff/layered_tiff_format.h"
 #include "fileformats/tiff/metadata_texts.h"
@@ -50,22 +51,9 @@ void setResolution(TIFF* t, const kyImageFileInfo* info)
 
 void setDocumentTexts(TIFF* t, const kyImageFileInfo& info)
 {
-    const struct {
-        ttag_t tag;
-        kyImageFileInfo::Text text;
-    } texts[] = {
-        {TIFFTAG_ARTIST, kyImageFileInfo::Artist},
-        {TIFFTAG_IMAGEDESCRIPTION, kyImageFileInfo::Description},
-        {TIFFTAG_DATETIME, kyImageFileInfo::DateTime},
-        {TIFFTAG_COPYRIGHT, kyImageFileInfo::Copyright},
-        {TIFFTAG_MAKE, kyImageFileInfo::Make},
-        {TIFFTAG_MODEL, kyImageFileInfo::Model},
-        {TIFFTAG_DOCUMENTNAME, kyImageFileInfo::DocumentName},
-        {TIFFTAG_PAGENAME, kyImageFileInfo::PageName},
-    };
-    for (const auto& t2 : texts)
-        if (const char* value = info.text(t2.text))
-            TIFFSetField(t, t2.tag, value);
+    for (const DocumentTextTag& entry : kDocumentTextTags)
+        if (const char* value = info.text(entry.text))
+            TIFFSetField(t, entry.tag, value);
     TIFFSetField(t, TIFFTAG_PAGENUMBER, info.pageNumber[0], info.pageNumber[1]);
     TIFFSetField(t, TIFFTAG_XPOSITION, info.positionX);
     TIFFSetField(t, TIFFTAG_YPOSITION, info.positionY);
