@@ -82,6 +82,18 @@ TEST_F(ManagerTest, OtherDocumentElementIsNoDescription)
     EXPECT_EQ(manager.handlerCount(), 0);
 }
 
+TEST_F(ManagerTest, UnreadableDescriptionLeavesNoHandlers)
+{
+    // A folder of that name exists but cannot be read as a file.
+    QDir(folder()).mkpath("setup.xml");
+    TStpManager manager(folder());
+    manager.setConfigPath(QString());
+    EXPECT_EQ(manager.lastError(), "Could not open file");
+    EXPECT_FALSE(manager.isConfigLoaded());
+    EXPECT_EQ(manager.handlerCount(), 0);
+    EXPECT_EQ(manager.start(), 2);
+}
+
 TEST_F(ManagerTest, NoProductRoleReturnsTwoWithoutRunning)
 {
     load(scriptedComponent("<role>system</role>") + scriptedComponent("<role>support</role>"));
