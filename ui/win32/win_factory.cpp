@@ -1,5 +1,6 @@
 #include "ui/win32/win_factory.h"
 
+#include "ui/win32/win_cursor.h"
 #include "ui/win32/win_fake_window.h"
 #include "ui/win32/win_timer.h"
 #include "ui/win32/win_window.h"
@@ -32,5 +33,7 @@ Window* WinFactory::mainWindow() { return m_fakeMainWindow ? m_fakeMainWindow->m
 ToolkitPanelWindowImpl* WinFactory::createPanelWindowImpl(PanelWindow* window) { return new WinPanelWindow(window); }
 
 ToolkitTimerImpl* WinFactory::createTimerImpl(Timer* timer) { return new WinTimer(timer); }
+
+ToolkitCursorImpl* WinFactory::createCursorImpl(Cursor* cursor) { return new WinCursor(cursor); }
 
 }  // namespace kyUI

@@ -1,6 +1,7 @@
 #pragma once
 // The toolkit factory of this platform: panels get a WinPanelWindow, timers
-// a WinTimer, and the application's main window the WinFakeMainWindow.
+// a WinTimer, cursors a WinCursor, and the application's main window the
+// WinFakeMainWindow.
 
 #include "ui/factory.h"
 
@@ -23,6 +24,7 @@ public:
     Window* mainWindow() override;
     ToolkitPanelWindowImpl* createPanelWindowImpl(PanelWindow* window) override;
     ToolkitTimerImpl* createTimerImpl(Timer* timer) override;
+    ToolkitCursorImpl* createCursorImpl(Cursor* cursor) override;
 
 private:
     WinFakeMainWindow* m_fakeMainWindow = nullptr;
