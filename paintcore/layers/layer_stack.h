@@ -101,6 +101,7 @@ public:
     bool IsInProxy() const { return inProxy != 0; }
     int GetOutlineTimer() const { return outlineTimer; }
     const kyColorRGBA& GetBackgroundColor() const { return backgroundColor; }
+    void* GetView() const { return view; }
     ilImage* GetViewImage() const { return viewImage.get(); }
     const ilTile& GetCanvasBox() const { return canvasBox; }
     const ilTile& GetDamageBox() const { return damageBox; }

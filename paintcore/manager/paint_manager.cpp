@@ -271,8 +271,14 @@ void PaintManager::ReplaceLayerStack(LayerStack* stack, int stackIndex)
     const BrushModes modes = SuspendBrushModes();
     // Take the new reference first: the slot may already hold this object.
     stack->Ref();
-    if (slots[stackIndex])
-        slots[stackIndex]->Unref();
+    if (LayerStack* old = slots[stackIndex]) {
+        // The replacement is shown where the old stack was, as it was placed.
+        if (old != stack) {
+            stack->AttachView(old->GetViewerParms());
+            stack->SetViewTransform(old->GetViewTransform());
+        }
+        old->Unref();
+    }
     slots[stackIndex] = stack;
     if (stackIndex == currentIndex)
         currentStack = stack;

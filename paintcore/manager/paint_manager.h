@@ -11,6 +11,7 @@
 
 #include "foundation/core/callback_signal.h"
 #include "foundation/maths/color_rgba.h"
+#include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/memory/image/paint_core_host.h"
@@ -19,6 +20,8 @@
 #include "paintcore/stamps/generic_function.h"
 
 #include <cstdint>
+
+class ilImage;
 
 namespace paintcore {
 
@@ -81,6 +84,42 @@ public:
     void DeferProxyExit(int stackIndex);
     int SetCompositeModeAll(int mode);
     int ToggleCompositeMode();
+
+    ViewerParms* GetStackViewerParms(int stackIndex) const;
+    ViewerParms* GetCurrentStackViewerParms() const;
+
+    // View binding, view transform, conversions and damage of a stack.
+    void AttachStackView(ViewerParms* parms, int stackIndex);
+    void* GetStackView(int stackIndex) const;
+    // Pans are stored as whole numbers.
+    void SetViewTransform(const ViewTransform* transform, int stackIndex);
+    const ViewTransform* GetViewTransform(int stackIndex) const;
+    void ImageToView(float* x, float* y, int stackIndex) const;
+    void ViewToImage(float* x, float* y, int stackIndex) const;
+    void ViewToLayer(float* x, float* y, int position, int stackIndex) const;
+    void LayerToView(float* x, float* y, int position, int stackIndex) const;
+    void SetCanvasOrigin(int x, int y, int stackIndex);
+    void GetCanvasOrigin(int* x, int* y, int stackIndex) const;
+    void AddDirtyRect(const ilTile& box, int stackIndex);
+    void GetStackDirtyBox(ilTile* out, int stackIndex) const;
+    void RequestFullRedraw(int stackIndex);
+    // Brackets a batch of drawing into one redraw.
+    void LockUpdates(int stackIndex);
+    void UnlockUpdates(int stackIndex);
+    void UpdateCurrentView();
+    void InvalidateCurrentStack(int rebuildAbove, uint8_t rebuildBelow);
+    void SetStackDisplayFlags(int stackIndex, uint8_t present, uint8_t compose);
+    uint8_t GetStackPresentFlag(int stackIndex) const;
+    uint8_t GetStackComposeFlag(int stackIndex) const;
+    void SetAllStacksPresentFlag(uint8_t present);
+    ilImage* RenderStackImage(int stackIndex, uint8_t toRenderImage);
+    void RebuildStackComposite(int stackIndex);
+    void GetStackCompositeRect(ilTile* out, int stackIndex) const;
+    ilImage* GetStackCompositeImage(int stackIndex) const;
+    void SetBackgroundColor(const kyColorRGBA* color, int stackIndex, uint8_t rebuild);
+    void SetStackRenderTarget(void* pixels, int width, int height, int stackIndex);
+    void SetCurrentCanvasBox(const ilTile& box, uint8_t flag);
+    const ilTile* GetCurrentCanvasBox() const;
 
     // Undo switches and the current undo database.
     bool IsUndoEnabled() const;

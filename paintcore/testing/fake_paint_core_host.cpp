@@ -142,6 +142,15 @@ void* FakePaintCoreHost::createView(int slot, ViewerParms* parms)
     return madeViews.back().get();
 }
 
+ViewerParms* FakePaintCoreHost::viewParms(void* view) { return view ? static_cast<FakeView*>(view)->parms : nullptr; }
+
+void FakePaintCoreHost::setViewParms(void* view, ViewerParms* parms)
+{
+    note("setViewParms(" + Args({viewNumber(view)}) + ")");
+    if (view)
+        static_cast<FakeView*>(view)->parms = parms;
+}
+
 void FakePaintCoreHost::refView(void* view)
 {
     note("refView(" + Args({viewNumber(view)}) + ")");

@@ -78,6 +78,8 @@ public:
     void viewUpdate(void* view) override;
     void viewRefresh(void* view, uint8_t unused) override;
     void* createView(int slot, ViewerParms* parms) override;
+    ViewerParms* viewParms(void* view) override;
+    void setViewParms(void* view, ViewerParms* parms) override;
     void refView(void* view) override;
     void unrefView(void* view) override;
     void* viewImage(void* view) override;
