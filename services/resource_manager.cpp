@@ -1,6 +1,8 @@
 #include "services/resource_manager.h"
 
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/w32/icons.h"
+#include "platform/w32/menus.h"
 #include "platform/w32/process.h"
 #include "services/data_resources.h"
 #include "services/resource_text.h"
@@ -110,13 +112,24 @@ kyString::IString kyWinResourceManager::loadText(const char16_t* name)
     return text;
 }
 
-w32::HACCEL kyWinResourceManager::loadAccelerators(const char16_t* name)
+template <typename Handle>
+Handle kyWinResourceManager::packThenProgram(Handle (*load)(w32::HINSTANCE, const char16_t*),
+                                             const char16_t* name) const
 {
     if (m_language)
-        if (w32::HACCEL table = w32::LoadAcceleratorsW(m_language, name))
-            return table;
-    return w32::LoadAcceleratorsW(m_program, name);
+        if (Handle found = load(m_language, name))
+            return found;
+    return load(m_program, name);
 }
+
+w32::HACCEL kyWinResourceManager::loadAccelerators(const char16_t* name)
+{
+    return packThenProgram(w32::LoadAcceleratorsW, name);
+}
+
+w32::HCURSOR kyWinResourceManager::loadCursor(const char16_t* name) { return packThenProgram(w32::LoadCursorW, name); }
+
+w32::HMENU kyWinResourceManager::loadMenu(const char16_t* name) { return packThenProgram(w32::LoadMenuW, name); }
 
 const void* kyWinResourceManager::loadDialogTemplate(const char16_t* id)
 {
@@ -125,6 +138,26 @@ const void* kyWinResourceManager::loadDialogTemplate(const char16_t* id)
     if (!findResource(id, w32::RT_DIALOG, module, resource))
         return nullptr;
     return w32::LockResource(w32::LoadResource(module, resource));
+}
+
+w32::HWND kyWinResourceManager::createDialog(const char16_t* id, w32::HWND parent, w32::DLGPROC procedure,
+                                             w32::LPARAM initParam)
+{
+    const void* dialogTemplate = loadDialogTemplate(id);
+    if (!dialogTemplate)
+        return nullptr;
+    return w32::CreateDialogIndirectParamW(m_program, static_cast<const w32::DLGTEMPLATE*>(dialogTemplate), parent,
+                                           procedure, initParam);
+}
+
+w32::INT_PTR kyWinResourceManager::runDialog(const char16_t* id, w32::HWND parent, w32::DLGPROC procedure,
+                                             w32::LPARAM initParam)
+{
+    const void* dialogTemplate = loadDialogTemplate(id);
+    if (!dialogTemplate)
+        return -1;
+    return w32::DialogBoxIndirectParamW(m_program, static_cast<const w32::DLGTEMPLATE*>(dialogTemplate), parent,
+                                        procedure, initParam);
 }
 
 const kyStringTable& kyWinResourceManager::stringTable(const kyString::IString& table)

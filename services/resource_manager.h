@@ -7,6 +7,7 @@
 // Used from the interface thread only; it keeps no lock.
 #include "foundation/strings/istring.h"
 #include "platform/w32/accelerators.h"
+#include "platform/w32/dialogs/dialogs.h"
 #include "platform/w32/gdi_types.h"
 #include "platform/w32/resource_loader.h"
 #include "services/strings_file.h"
@@ -68,9 +69,18 @@ public:
     Gdiplus::Bitmap* loadGdiplusImage(const char16_t* name);
     // A new bitmap of the DATA resource, or null; the caller deletes it.
     w32::HBITMAP loadBitmap(const char16_t* name);
+    // Accelerators, cursors and menus: the language pack first, then the
+    // program; null when neither has it.
     w32::HACCEL loadAccelerators(const char16_t* name);
+    w32::HCURSOR loadCursor(const char16_t* name);
+    w32::HMENU loadMenu(const char16_t* name);
     // The dialog template's bytes, or null.
     const void* loadDialogTemplate(const char16_t* id);
+    // Dialogs from the template loadDialogTemplate finds. Controls, icons and
+    // classes always resolve against the program, whichever module held the
+    // template. Null, or -1 for runDialog, when there is no template.
+    w32::HWND createDialog(const char16_t* id, w32::HWND parent, w32::DLGPROC procedure, w32::LPARAM initParam);
+    w32::INT_PTR runDialog(const char16_t* id, w32::HWND parent, w32::DLGPROC procedure, w32::LPARAM initParam);
 
     // The language pack first, then the program; on failure the module is
     // null.
@@ -97,6 +107,8 @@ private:
     // A movable copy of the DATA resource (also the program's compiled-in
     // data tables), or null.
     w32::HGLOBAL dataBlock(const char16_t* name) const;
+    template <typename Handle>
+    Handle packThenProgram(Handle (*load)(w32::HINSTANCE, const char16_t*), const char16_t* name) const;
 
     w32::HINSTANCE m_program = nullptr;
     w32::HMODULE m_language = nullptr;

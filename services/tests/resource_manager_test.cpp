@@ -4,6 +4,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/painting.h"
 #include "platform/w32/process.h"
+#include "platform/w32/w32.h"
 #include "services/gdiplus_session.h"
 #include "services/resource_text.h"
 
@@ -126,6 +127,71 @@ TEST(ResourceManagerInstance, IsCreatedOnceOnFirstUse)
     EXPECT_EQ(first->scaleMode(), 0);
     first->setScaleMode(1);
     EXPECT_EQ(first->scaleMode(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string firstMenuTitle(w32::HMENU menu)
+{
+    char16_t title[64] = {};
+    w32::GetMenuStringW(menu, 0, title, 64, w32::MF_BYPOSITION);
+    return utf8(kyString::IString(title));
+}
+
+TEST_F(ResourceManager, MenusAndCursorsComeFromThePackThenTheProgram)
+{
+    w32::HMENU menu = manager.loadMenu(u"MAIN_MENU");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(firstMenuTitle(menu), "&File");
+    w32::DestroyMenu(menu);
+    ASSERT_TRUE(manager.loadResourceDll(kPack));
+    menu = manager.loadMenu(u"MAIN_MENU");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(firstMenuTitle(menu), "&Datei");
+    w32::DestroyMenu(menu);
+    EXPECT_EQ(manager.loadMenu(u"NO_MENU"), nullptr);
+
+    // The pack has no cursor: the program's answers.
+    EXPECT_NE(manager.loadCursor(u"pen"), nullptr);
+    EXPECT_EQ(manager.loadCursor(u"no_cursor"), nullptr);
+}
+
+// Ends each dialog at once with its init parameter, after noting which
+// module the dialog was made for.
+w32::HINSTANCE dialogInstance = nullptr;
+
+w32::INT_PTR endAtOnce(w32::HWND dialog, w32::UINT message, w32::WPARAM, w32::LPARAM lParam)
+{
+    if (message != w32::WM_INITDIALOG)
+        return 0;
+    dialogInstance = reinterpret_cast<w32::HINSTANCE>(w32::GetWindowLongPtrW(dialog, w32::GWLP_HINSTANCE));
+    w32::EndDialog(dialog, lParam);
+    return 1;
+}
+
+w32::INT_PTR stayOpen(w32::HWND, w32::UINT message, w32::WPARAM, w32::LPARAM)
+{
+    return message == w32::WM_INITDIALOG ? 1 : 0;
+}
+
+TEST_F(ResourceManager, DialogsFromEitherModuleBelongToTheProgram)
+{
+    ASSERT_TRUE(manager.loadResourceDll(kPack));
+    dialogInstance = nullptr;
+    EXPECT_EQ(manager.runDialog(w32::MAKEINTRESOURCEW(201), nullptr, endAtOnce, 42), 42);
+    EXPECT_EQ(dialogInstance, manager.programModule());
+    EXPECT_EQ(manager.runDialog(w32::MAKEINTRESOURCEW(200), nullptr, endAtOnce, 7), 7);
+    EXPECT_EQ(manager.runDialog(w32::MAKEINTRESOURCEW(202), nullptr, endAtOnce, 7), -1);
+
+    w32::HWND dialog = manager.createDialog(w32::MAKEINTRESOURCEW(201), nullptr, stayOpen, 0);
+    ASSERT_NE(dialog, nullptr);
+    char16_t caption[64] = {};
+    w32::GetWindowTextW(dialog, caption, 64);
+    EXPECT_EQ(utf8(kyString::IString(caption)), "Einstellungen");
+    w32::DestroyWindow(dialog);
+    EXPECT_EQ(manager.createDialog(w32::MAKEINTRESOURCEW(202), nullptr, stayOpen, 0), nullptr);
 }
 
 }  // namespace
