@@ -35,10 +35,13 @@ for nib in range(14, 20):
     SIZE_CURVE_OF[nib] = "nib%d" % nib
 
 
-def apply(media, cmd, m):
-    f = dict(minRadius=0.0, maxRadius=1.0, minOpacity=1.0, maxOpacity=1.0, squish=0.0, angle=0.0,
+def defaultFields():
+    return dict(minRadius=0.0, maxRadius=1.0, minOpacity=1.0, maxOpacity=1.0, squish=0.0, angle=0.0,
              spacingBias=0.0, wetness=1.0, strength=1.0, blending=1.0, stampBlendStyle=0, useMarkerBlend=0,
              smear=0)
+
+
+def apply(media, cmd, m, f):
     r = lookup(SIZE_CURVES[SIZE_CURVE_OF[media]], m["size"]) if media in SIZE_CURVE_OF else None
 
     def scaled(c):
@@ -96,11 +99,16 @@ FIELDS = ["minRadius", "maxRadius", "minOpacity", "maxOpacity", "squish", "angle
           "strength", "blending", "stampBlendStyle", "useMarkerBlend", "smear"]
 VALUES = [0.0, 0.001, 0.3, 0.5, 0.77, 0.9, 1.0]
 
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "meta_reference.txt"), "w") as out:
-    for media in list(range(-1, 24)):
-        for cmd in ([0, 102, 111, 156] if 20 <= media <= 22 else [0]):
-            for size in grid(media):
-                for value in VALUES:
-                    f = apply(media, cmd, metaValues(size, value))
-                    out.write("%d %d %.9g %.9g %s\n" % (media, cmd, size, value,
-                                                        " ".join("%.9g" % f[k] for k in FIELDS)))
+def main():
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "meta_reference.txt"), "w") as out:
+        for media in list(range(-1, 24)):
+            for cmd in ([0, 102, 111, 156] if 20 <= media <= 22 else [0]):
+                for size in grid(media):
+                    for value in VALUES:
+                        f = apply(media, cmd, metaValues(size, value), defaultFields())
+                        out.write("%d %d %.9g %.9g %s\n" % (media, cmd, size, value,
+                                                            " ".join("%.9g" % f[k] for k in FIELDS)))
+
+
+if __name__ == "__main__":
+    main()
