@@ -275,6 +275,15 @@ public:
     // between calls (may be null).
     void AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
 
+    // Combining layers: into the layer below, all (or all visible) layers
+    // into the lowest one, and a flattened copy of the layers whose flag word
+    // shares a bit with `flagMask` (0x8000: over the background colour).
+    void MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t unused = 0);
+    int32_t MergeLayers(bool visibleOnly);
+    ilImageRef& FlattenLayers(ilImageRef& out, int32_t flagMask);
+    static bool IsLayerUsable(const Layer* layer);
+    ilTile UnionVisibleLayerBounds();
+
     // View binding and coordinates: `viewImage` lies over the host view's
     // pixels; view points map to it through `viewTransform`, canvas points
     // are its points less the canvas origin, layer points canvas points less
@@ -420,6 +429,9 @@ private:
     // Layer edit helpers.
     Layer* EditableLayer(int handle);
     void RebuildAroundUnlessCurrent(const Layer* layer);
+    // Merge helpers.
+    void MakeCurrentAndVisible(Layer* layer);
+    void RemoveAttachedAbove(Layer* layer);
 
     void ConstructMembers();
     void BindView();
