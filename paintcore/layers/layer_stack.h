@@ -284,6 +284,15 @@ public:
     static bool IsLayerUsable(const Layer* layer);
     ilTile UnionVisibleLayerBounds();
 
+    // Clearing the current layer through the selection or its masks: with
+    // damage and a view update, or (Erase) leaving the refresh to the caller.
+    void ClearLayer();
+    void EraseCurrentLayer();
+    void ClearLayerBelowCurrent();
+    // The layer's colour image becomes a copy of `picture`.
+    void ReplaceLayerImage(ilImage* picture, int32_t handle);
+    void InvertMaskLayer(int32_t position);
+
     // View binding and coordinates: `viewImage` lies over the host view's
     // pixels; view points map to it through `viewTransform`, canvas points
     // are its points less the canvas origin, layer points canvas points less
@@ -432,6 +441,7 @@ private:
     // Merge helpers.
     void MakeCurrentAndVisible(Layer* layer);
     void RemoveAttachedAbove(Layer* layer);
+    void ClearCurrentThroughMasks(bool clearUnderLayerMask);
 
     void ConstructMembers();
     void BindView();
