@@ -276,6 +276,24 @@ public:
     // between calls (may be null).
     void AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
 
+    // Combining layers: into the layer below, all (or all visible) layers
+    // into the lowest one, and a flattened copy of the layers whose flag word
+    // shares a bit with `flagMask` (0x8000: over the background colour).
+    void MergeLayerDown(int32_t upperHandle, int32_t lowerHandle, int32_t unused = 0);
+    int32_t MergeLayers(bool visibleOnly);
+    ilImageRef& FlattenLayers(ilImageRef& out, int32_t flagMask);
+    static bool IsLayerUsable(const Layer* layer);
+    ilTile UnionVisibleLayerBounds();
+
+    // Clearing the current layer through the selection or its masks: with
+    // damage and a view update, or (Erase) leaving the refresh to the caller.
+    void ClearLayer();
+    void EraseCurrentLayer();
+    void ClearLayerBelowCurrent();
+    // The layer's colour image becomes a copy of `picture`.
+    void ReplaceLayerImage(ilImage* picture, int32_t handle);
+    void InvertMaskLayer(int32_t position);
+
     // View binding and coordinates: `viewImage` lies over the host view's
     // pixels; view points map to it through `viewTransform`, canvas points
     // are its points less the canvas origin, layer points canvas points less
@@ -422,6 +440,10 @@ private:
     // Layer edit helpers.
     Layer* EditableLayer(int handle);
     void RebuildAroundUnlessCurrent(const Layer* layer);
+    // Merge helpers.
+    void MakeCurrentAndVisible(Layer* layer);
+    void RemoveAttachedAbove(Layer* layer);
+    void ClearCurrentThroughMasks(bool clearUnderLayerMask);
 
     void ConstructMembers();
     void BindView();

@@ -1,6 +1,7 @@
-// Operations that rewrite one layer's pixels as a whole: keeping or
-// clearing a box, filling the canvas with the fill colour, and applying a
-// colour adjustment.
+// Operations that rewrite one layer's pixels as a whole: clearing it through
+// the selection or its masks, keeping or clearing a box, filling the canvas
+// with the fill colour, applying a colour adjustment, replacing its picture
+// and inverting a mask layer.
 
 #include "paintcore/layers/color_adjust/il_color_adjust_img.h"
 #include "paintcore/layers/layer_images.h"
@@ -18,6 +19,25 @@ ilTile InLayerTerms(const Layer* layer, const ilTile& box)
     int x = 0, y = 0;
     layer->GetOffset(&x, &y);
     return ilTile(box.x - x, box.y - y, 0, box.nx, box.ny, 1);
+}
+
+// The layer's content box in canvas terms.
+ilTile PlacedBoundsOf(Layer* layer)
+{
+    ilTile box;
+    layer->GetBounds(&box, false);
+    box.x += layer->GetOffsetX();
+    box.y += layer->GetOffsetY();
+    return box;
+}
+
+// Transparent everywhere from now on, with the pages that held pixels freed.
+void ZeroFillValue(ilImage* color)
+{
+    const uint32_t zero = 0;
+    color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero));
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(color))
+        smart->compactPages();
 }
 
 }  // namespace
@@ -100,7 +120,8 @@ void LayerStack::ClearLayerContents(int32_t handle)
         color->setFillValue(ilPixel(ilUInt8, color->getCsize(), &zero));
     }
     RebuildAroundUnlessCurrent(layer);
-    AddDamage(canvasBox);
+    AddDirtyBox(canvasBox);
+    UpdateView();
 }
 
 int32_t LayerStack::FillCurrentLayer()
@@ -156,7 +177,124 @@ void LayerStack::AdjustLayerColors(int32_t handle, const ColorAdjustParm* parm, 
         ops->rect_copy(bounds.x, bounds.y, bounds.nx, bounds.ny, picture, 0, 0, nullptr, 1.0f, 1.0f);
     }
     ClearCachedComposite();
-    AddDamage(target);
+    AddDirtyBox(target);
+    ComposeIfNeeded();
+    UpdateView();
+}
+
+void LayerStack::ClearCurrentThroughMasks(bool clearUnderLayerMask)
+{
+    if (GetCurrentPaintOps())
+        currentOps->set_pickup_image(nullptr);
+    ilImage* color = currentLayer->GetColorImage();
+    const ilTile bounds = ImageBox(color);
+    const ilTile maskBox = ImageBox(maskImage.get());
+    const uint32_t zero = 0;
+    if (maskApplies) {
+        ClearLayerContents(currentLayer->GetHandle());
+    } else if (!maskImage || maskBox.empty()) {
+        if (currentOps) {
+            currentOps->set_blend_factors(1, 0);
+            if (!bounds.empty())
+                currentOps->fill_rect(bounds.x, bounds.y, bounds.nx, bounds.ny, &zero, nullptr);
+        }
+    } else if (clearUnderLayerMask) {
+        // Multiplied by the mask: kept under 255, gone under 0.
+        ResourceRef<PaintOps> ops(new PaintOps(color, true));
+        ops->set_blend_factors(0, 6);
+        ilTile d = ilTile::unite(maskBox, canvasBox);
+        d = bounds.empty() ? d : ilTile::unite(bounds, d);
+        int x = 0, y = 0;
+        currentLayer->GetOffset(&x, &y);
+        ops->rect_copy(d.x, d.y, d.nx, d.ny, maskImage.get(), d.x + x, d.y + y,
+                       color->getCsize() == 4 ? CoverageAsFourChannels() : nullptr, 1.0f, 1.0f);
+    }
+    ZeroFillValue(color);
+}
+
+void LayerStack::ClearLayer()
+{
+    if (!currentLayer || IsShapeLayer(currentLayer))
+        return;
+    ClearCachedComposite();
+    if (inProxy)
+        ExitProxy();
+    currentLayer->ApplyStencil();
+    currentLayer->ShrinkWrap(false, false);
+    ClearCurrentThroughMasks(true);
+    AddDirtyBox(PlacedBoundsOf(currentLayer));
+    UpdateView();
+}
+
+void LayerStack::EraseCurrentLayer()
+{
+    if (!currentLayer || IsShapeLayer(currentLayer))
+        return;
+    if (inProxy)
+        ExitProxy();
+    currentLayer->ApplyStencil();
+    // With a layer mask and no selection nothing is cleared here; the caller
+    // refreshes.
+    ClearCurrentThroughMasks(false);
+}
+
+void LayerStack::ClearLayerBelowCurrent()
+{
+    Layer* below = currentLayer ? currentLayer->GetBelow() : nullptr;
+    if (!below)
+        return;
+    ilImage* color = below->GetColorImage();
+    const uint32_t zero = 0;
+    const ilTile bounds = ImageBox(color);
+    if (!bounds.empty())
+        color->fillTile(bounds, &zero);
+    currentLayer->MarkThumbnailStale();
+}
+
+void LayerStack::ReplaceLayerImage(ilImage* picture, int32_t handle)
+{
+    Layer* layer = FindLayerByHandle(handle);
+    if (!layer || IsShapeLayer(layer) || !picture)
+        return;
+    if (inProxy)
+        ExitProxy();
+    int remembered = -1;
+    if (layer != currentLayer) {
+        remembered = GetCurrentLayerPosition();
+        SetCurrentLayer(GetLayerPosition(layer), false, false);
+    }
+    layer->ResetStencil();
+    if (GetCurrentPaintOps())
+        currentOps->set_pickup_image(nullptr);
+    // The layer keeps a copy; the caller keeps the picture.
+    ilImageRef copy(CopyToSmartImage(picture));
+    layer->SetColorImage(copy.get());
+    RecordChangedLayer(layer);
+    GetCurrentPaintOps();
+    if (remembered > 0)
+        SetCurrentLayer(remembered, true, false);
+    ClearCachedComposite();
+    AddDirtyBox(canvasBox);
+    UpdateView();
+}
+
+void LayerStack::InvertMaskLayer(int32_t position)
+{
+    Layer* layer = FindLayer(position);
+    if (!layer || !layer->IsMask())
+        return;
+    layer->InvertMask();
+    // The canvas outside the stored pixels holds the inverted value
+    // explicitly.
+    ilImage* color = layer->GetColorImage();
+    const ilPixel fill = color->getFillValue();
+    const ilTile bounds = ImageBox(color);
+    color->fillTile(canvasBox, fill.getData(), nullptr, bounds.empty() ? nullptr : &bounds);
+    if (layer != currentLayer)
+        InvalidateAbove();
+    ClearCachedComposite();
+    AddDirtyBox(canvasBox);
+    UpdateView();
 }
 
 }  // namespace paintcore

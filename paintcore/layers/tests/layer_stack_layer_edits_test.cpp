@@ -1,6 +1,7 @@
 #include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,104 @@ TEST_F(LayerEditsTest, AdjustingAnEmptyLayerDamagesNothing)
     invert.SetMode(kAdjustInvert);
     stack.AdjustLayerColors(-2, &invert, nullptr);
     EXPECT_EQ(stack.GetDamageBox(), before);
+}
+
+TEST_F(LayerEditsTest, ClearingTheLayerFollowsTheSelection)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* layer = stack.GetCurrentLayer();
+    const uint32_t red = 0xff0000ffu;
+    Paint(layer, ilTile(0, 0, 0, 64, 48, 1), red);
+    stack.ClearSelectionMask();
+    stack.SelectBox(ilTile(0, 0, 0, 32, 48, 1));
+    stack.SetSelectionLayerActive(true);
+    stack.ClearLayer();
+    EXPECT_EQ(PixelOf(layer, 31, 20), 0u);
+    EXPECT_EQ(PixelOf(layer, 32, 20), red);
+
+    // Nothing selected: transparent everywhere, off the stored pixels too.
+    stack.SetSelectionLayerActive(false);
+    const uint8_t opaque[4] = {0, 0, 0xff, 0xff};
+    layer->GetColorImage()->setFillValue(ilPixel(ilUInt8, 4, opaque));
+    stack.ClearLayer();
+    EXPECT_EQ(PixelOf(layer, 40, 10), 0u);
+    EXPECT_EQ(PixelOf(layer, 4000, -300), 0u);
+    layer->ShrinkWrap(false, false);
+    EXPECT_TRUE(ImageBox(layer->GetColorImage()).empty());
+}
+
+TEST_F(LayerEditsTest, ClearingThroughALayerMaskKeepsWhatTheMaskCovers)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* layer = stack.GetCurrentLayer();
+    const uint32_t red = 0xff0000ffu;
+    Paint(layer, ilTile(0, 0, 0, 64, 48, 1), red);
+    const uint8_t none = 0;
+    ilImageRef mask(NewSmartImage(1, none));
+    const uint8_t keep = 255;
+    mask->fillTile(ilTile(0, 0, 0, 10, 48, 1), &keep);
+    stack.SetMaskApplies(false);
+    stack.SetMaskImage(mask.get());
+
+    // Erasing leaves a masked layer alone and never damages.
+    const ilTile before = stack.GetDamageBox();
+    stack.EraseCurrentLayer();
+    EXPECT_EQ(PixelOf(layer, 20, 20), red);
+    EXPECT_EQ(stack.GetDamageBox(), before);
+
+    stack.ClearLayer();
+    EXPECT_EQ(PixelOf(layer, 5, 20), red);
+    EXPECT_EQ(PixelOf(layer, 20, 20), 0u);
+
+    stack.SetMaskImage(nullptr);
+    const ilTile cleared = stack.GetDamageBox();
+    stack.EraseCurrentLayer();
+    EXPECT_EQ(PixelOf(layer, 5, 20), 0u);
+    EXPECT_EQ(stack.GetDamageBox(), cleared);
+}
+
+TEST_F(LayerEditsTest, ReplacingAnotherLayersImageKeepsTheCurrentLayer)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* first = stack.GetCurrentLayer();
+    Add(stack);
+    Layer* second = stack.GetCurrentLayer();
+    ilImageRef picture(NewSmartImage(4, 0));
+    const uint32_t blue = 0xffff0000u;
+    picture->fillTile(ilTile(2, 3, 0, 4, 4, 1), &blue);
+
+    stack.ReplaceLayerImage(picture.get(), first->GetHandle());
+    EXPECT_EQ(stack.GetCurrentLayer(), second);
+    EXPECT_NE(first->GetColorImage(), picture.get());
+    EXPECT_EQ(PixelOf(first, 3, 4), blue);
+    EXPECT_EQ(PixelOf(first, 1, 1), 0u);
+    EXPECT_EQ(PixelOf(second, 3, 4), 0u);
+}
+
+TEST_F(LayerEditsTest, ClearingBelowAndInvertingAMask)
+{
+    LayerStack stack(nullptr, 0);
+    Add(stack);
+    Layer* below = stack.GetCurrentLayer();
+    Paint(below, ilTile(0, 0, 0, 8, 8, 1), 0xff0000ffu);
+    Add(stack, true);
+    Layer* mask = stack.GetCurrentLayer();
+    ASSERT_TRUE(mask->IsMask());
+
+    stack.ClearLayerBelowCurrent();
+    EXPECT_EQ(PixelOf(below, 4, 4), 0u);
+    EXPECT_TRUE(mask->IsThumbnailStale());
+
+    const uint8_t half = 200;
+    mask->GetColorImage()->fillTile(ilTile(0, 0, 0, 4, 4, 1), &half);
+    stack.InvertMaskLayer(1);  // not a mask layer: nothing happens
+    EXPECT_EQ(PixelOf(mask, 1, 1) & 0xff, 200u);
+    stack.InvertMaskLayer(2);
+    EXPECT_EQ(PixelOf(mask, 1, 1) & 0xff, 55u);
+    EXPECT_EQ(PixelOf(mask, 30, 30) & 0xff, 255u);
 }
 
 }  // namespace
