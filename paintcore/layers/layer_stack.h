@@ -28,6 +28,7 @@ namespace paintcore {
 
 class ColorAdjustParm;
 class ColorAnalysisCache;
+class ImagePaintObj;
 
 // Flag bits the stack keeps on its layers.
 constexpr uint32_t kLayerPaintFlag = 0x1;
@@ -430,6 +431,26 @@ public:
     ilImage* GetCompositeImage() const { return outlineOverlay.get(); }
     void GetCompositeRect(ilTile* out) const { *out = outlineOverlay ? outlineBox : ilTile(); }
     void RefreshSharedRenderBuffer();
+
+    // Pictures cut out of layers: a layer's image (restricted to the
+    // selection when asked), samples of the current layer as paint sources,
+    // and the lift of the selection onto a new layer. Points in view terms.
+    struct RegionSample {
+        ilImage* source;
+        int32_t x, y;
+        int32_t width, height, depth;
+        int32_t channels;
+        float angle;
+        float squash;
+    };
+    // `out` shows canvas pixel (x + px, y + py) at its pixel (px, py).
+    ilImageRef& GetLayerRegionImage(ilImageRef& out, int32_t* x, int32_t* y, int32_t handle, bool onBackground,
+                                    bool insideSelection, bool backgroundFirst);
+    static ilImageRef MakeRegionSample(const RegionSample& sample);
+    ImagePaintObj* SetPaintSourceFromRegion(float x, float y, float radius, float angle, float squash);
+    ImagePaintObj* SetPaintSourceFromRegion2(float x, float y, float radius, float angle, float squash);
+    ilImageRef SampleCurrentLayerRegion(float x, float y, float size);
+    void CreateTemporaryLayerCopy();
 
 private:
     // Selection helpers.

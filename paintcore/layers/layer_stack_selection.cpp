@@ -364,20 +364,7 @@ void LayerStack::SubtractLayerFromSelection(Layer* layer)
     SubtractImageFromSelection(layer->GetColorImage(), float(x), float(y));
 }
 
-// Until the stack's view conversions are in place this handles the view's
-// pan and scale (no rotation) and the canvas origin; then it subtracts the
-// selection layer's integer offset.
-void LayerStack::ViewToSelectionLayer(float* x, float* y) const
-{
-    const float sx = viewTransform.scaleX != 0.0f ? viewTransform.scaleX : 1.0f;
-    const float sy = viewTransform.scaleY != 0.0f ? viewTransform.scaleY : 1.0f;
-    float ix = (*x - viewTransform.panX) / sx - float(canvasOriginX);
-    float iy = (*y - viewTransform.panY) / sy - float(canvasOriginY);
-    int ox = 0, oy = 0;
-    if (selectionLayer)
-        selectionLayer->GetOffset(&ox, &oy);
-    *x = ix - float(ox);
-    *y = iy - float(oy);
-}
+// The selection layer sits one above the top of the stack.
+void LayerStack::ViewToSelectionLayer(float* x, float* y) const { ViewToLayer(x, y, layerCount + 1); }
 
 }  // namespace paintcore

@@ -133,6 +133,33 @@ TEST_F(SelectionTest, LassoSelectsTheInsideWithSoftEdges)
     EXPECT_LT(At(stack, 30, 17), 160);
 }
 
+TEST_F(SelectionTest, LassoPointsFollowTheTurnedViewAndTheSelectionOffset)
+{
+    LayerStack stack(nullptr, 0);
+    ViewTransform view;
+    view.panX = 7;
+    view.panY = 3;
+    view.scaleX = view.scaleY = 2;
+    view.centerX = view.centerY = 20;
+    view.rotation = 90;
+    view.Update();
+    stack.SetViewTransform(view);
+    stack.ClearSelectionMask();
+    stack.SetSelectionLayerOffset(3, 4, 0);
+    // The canvas rectangle (10.5, 10.5)-(20.5, 18.5) as the user sees it.
+    float points[] = {10.5f, 10.5f, 20.5f, 10.5f, 20.5f, 18.5f, 10.5f, 18.5f};
+    for (int i = 0; i < 4; ++i)
+        stack.ImageToView(&points[2 * i], &points[2 * i + 1]);
+    stack.FillSelectionPolygon(points, 4);
+    // Read in canvas terms through the selection layer's offset.
+    EXPECT_EQ(At(stack, 15 - 3, 14 - 4), 0);
+    EXPECT_EQ(At(stack, 11 - 3, 11 - 4), 0);
+    EXPECT_EQ(At(stack, 19 - 3, 17 - 4), 0);
+    EXPECT_EQ(At(stack, 22 - 3, 14 - 4), 255);
+    EXPECT_EQ(At(stack, 15 - 3, 20 - 4), 255);
+    EXPECT_EQ(At(stack, 8 - 3, 14 - 4), 255);
+}
+
 TEST_F(SelectionTest, AHugeOrFarOffLassoStaysWithinTheCanvas)
 {
     LayerStack stack(nullptr, 0);
