@@ -2,6 +2,7 @@
 // and read with the values as written.
 #include "brushes/brush_preset_parameters.h"
 #include "brushes/tests/preset_xml_fixture.h"
+#include "foundation/files/tests/file_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,6 @@
 using kyString::IString;
 
 namespace {
-
-std::string run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
 
 std::string writeTemporaryFile(const std::string& text)
 {
@@ -51,15 +40,15 @@ TEST(BrushPresetXmlOutside, XmllintAndElementTreeReadTheValuesAsWritten)
     std::string path = writeTemporaryFile(writeRecordDocument(record));
     ASSERT_FALSE(path.empty());
 
-    EXPECT_EQ("", run("xmllint --noout '" + path + "' 2>&1"));
-    std::string values =
-        run("/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
-            "r = E.parse(sys.argv[1]).getroot()\n"
-            "s = r.find('strokeParameters'); m = r.find('metaParameter')\n"
-            "sys.stdout.buffer.write('|'.join([s.get('spacingBias'), s.get('useMarkerBlend'), "
-            "r.find('mediaType').get('value'), m.get('name'), m.get('value'), "
-            "r.find('personalized').get('name')]).encode('utf-8'))\" '" +
-            path + "'");
+    EXPECT_EQ("", commandOutput("xmllint --noout '" + path + "' 2>&1"));
+    std::string values = commandOutput(
+        "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E\n"
+        "r = E.parse(sys.argv[1]).getroot()\n"
+        "s = r.find('strokeParameters'); m = r.find('metaParameter')\n"
+        "sys.stdout.buffer.write('|'.join([s.get('spacingBias'), s.get('useMarkerBlend'), "
+        "r.find('mediaType').get('value'), m.get('name'), m.get('value'), "
+        "r.find('personalized').get('name')]).encode('utf-8'))\" '" +
+        path + "'");
     EXPECT_EQ(values, "1.500000|true|pencil|Wet<&>|0.250000|a&b <c> \"d\" 'e' \xc3\xa9\xe6\xbc\xa2");
     std::remove(path.c_str());
 }
