@@ -16,12 +16,24 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/gdiplus/pixel_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// Layer positions come from the file: one that is not a number or lies
+// beyond any canvas is pinned, so that no conversion or sum overflows.
+constexpr double kMaxLayerPosition = double(1 << 24);
+
+int pinnedPosition(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, -kMaxLayerPosition, kMaxLayerPosition));
+}
 
 using Words = std::vector<std::uint32_t>;
 
@@ -177,8 +189,8 @@ void readTextObject(TIFF* t, kyLayerRecord& layer)
     if (int(parsed.text.runs.size()) < parsed.announcedRuns)
         std::printf("oading Text Object -- not as many strings as expected %d, %d\n", int(parsed.text.runs.size()),
                     parsed.announcedRuns);
-    layer.x += parsed.offsetX;
-    layer.y += parsed.offsetY;
+    layer.x = pinnedPosition(double(layer.x) + parsed.offsetX);
+    layer.y = pinnedPosition(double(layer.y) + parsed.offsetY);
     layer.hasTextObject = true;
     layer.textObject = parsed.text;
 }
@@ -213,8 +225,8 @@ LayersResult readLayers(TIFF* t, const CompositeFacts& facts, kyLayeredDocument&
         float fx = 0, fy = 0;
         TIFFGetField(t, TIFFTAG_XPOSITION, &fx);
         TIFFGetField(t, TIFFTAG_YPOSITION, &fy);
-        layer.x = int(fx);
-        layer.y = int(fy);
+        layer.x = pinnedPosition(fx);
+        layer.y = pinnedPosition(fy);
         const char* name = asciiField(t, TIFFTAG_PAGENAME);
         layer.name = name ? name : "DefLN";
         layer.fillValue = meta.fillValue;
