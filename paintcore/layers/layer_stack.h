@@ -478,7 +478,6 @@ private:
 
     // View binding and proxy mode.
     void RetargetCurrentOps(Layer* layer);
-    void DropProxyComposites();
 
     int32_t updateLockCount = 0;
     void* view = nullptr;

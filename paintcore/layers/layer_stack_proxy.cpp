@@ -60,7 +60,7 @@ void LayerStack::EnterProxy(ProxyParms& parms, int32_t count, const int32_t* pos
     proxyCount = count;
     viewChanged = 1;
     inProxy = 1;
-    DropProxyComposites();
+    RebuildProxyComposites();
 }
 
 // The layers return to their state before the period; committing the
@@ -95,7 +95,7 @@ void LayerStack::ExitProxy()
             GetCurrentPaintOps();
             AddDamage(GetCanvasBox());
             inProxy = 0;
-            DropProxyComposites();
+            RebuildProxyComposites();
         }
         proxyParms.DeleteLists();
         proxyCount = 0;
@@ -114,7 +114,7 @@ void LayerStack::ExitProxyIfActive()
 void LayerStack::ReleaseProxyImages()
 {
     inProxy = 0;
-    DropProxyComposites();
+    RebuildProxyComposites();
     proxyPicture = nullptr;
 }
 

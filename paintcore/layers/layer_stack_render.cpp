@@ -141,7 +141,7 @@ void LayerStack::SetRenderTarget(void* pixels, int width, int height)
     }
     LayRenderImage();
     viewChanged = 1;
-    if (inProxy)
+    if (inProxy && proxyParms.keep == 0)
         RebuildProxyComposites();
 }
 

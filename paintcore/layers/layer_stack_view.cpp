@@ -31,15 +31,7 @@ void LayerStack::SetViewTransform(const ViewTransform& transform)
     viewTransform = transform;
     viewChanged = 1;
     if (inProxy && proxyParms.keep == 0)
-        DropProxyComposites();
-}
-
-// The view-scaled proxy composites are not used, so rebuilding them only
-// drops what an earlier view scale left.
-void LayerStack::DropProxyComposites()
-{
-    proxyBelowImage = nullptr;
-    proxyAboveImage = nullptr;
+        RebuildProxyComposites();
 }
 
 void LayerStack::RefreshCanvasBox()
