@@ -1,11 +1,13 @@
 #include "platform/x11/x11_backend.h"
 
 #include "platform/w32/constants.h"
+#include "platform/w32/icon_picture.h"
 #include "platform/w32/input.h"
 #include "platform/w32/message_queue.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/windows.h"
 #include "platform/x11/clipboard_formats.h"
+#include "platform/x11/cursor_image.h"
 #include "platform/x11/image_presenter.h"
 #include "platform/x11/native_wakeup.h"
 #include "platform/x11/virtual_keys.h"
@@ -152,6 +154,8 @@ X11Backend::~X11Backend()
     XDestroyWindow(m_display, m_selectionWindow);
     if (m_blankCursor)
         XFreeCursor(m_display, m_blankCursor);
+    if (m_imageCursor)
+        XFreeCursor(m_display, m_imageCursor);
     XCloseDisplay(m_display);
 }
 
@@ -513,8 +517,7 @@ void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& imag
 void X11Backend::setCursor(HCURSOR cursor)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    // No cursor hides it, as on Windows; any other shows the server's arrow
-    // until cursor images reach this back end.
+    // No cursor hides it, as on Windows.
     if (!cursor && !m_blankCursor) {
         const char nothing[1] = {0};
         const Pixmap empty = XCreateBitmapFromData(m_display, DefaultRootWindow(m_display), nothing, 1, 1);
@@ -523,9 +526,22 @@ void X11Backend::setCursor(HCURSOR cursor)
         XFreePixmap(m_display, empty);
     }
     m_cursorHidden = !cursor;
+    // Windows set the cursor on every mouse move: a new X cursor is made only
+    // when the picture changes. One whose picture cannot be read shows the
+    // server's arrow.
+    IconFileImage picture;
+    const bool known = cursor && detail::iconPicture(cursor, &picture);
+    Cursor previous = 0;
+    if (!known || !x11::samePicture(picture, m_cursorPicture)) {
+        previous = m_imageCursor;
+        m_imageCursor = known ? x11::createCursorFromPicture(m_display, picture) : 0;
+        m_cursorPicture = known ? picture : IconFileImage{};
+    }
     for (auto& entry : m_natives)
         if (entry.second->xid)
             showCursor(*entry.second);
+    if (previous)
+        XFreeCursor(m_display, previous);
     XFlush(m_display);
 }
 
@@ -540,6 +556,8 @@ void X11Backend::showCursor(Native& n)
 {
     if (m_cursorHidden)
         XDefineCursor(m_display, n.xid, m_blankCursor);
+    else if (m_imageCursor)
+        XDefineCursor(m_display, n.xid, m_imageCursor);
     else
         XUndefineCursor(m_display, n.xid);
 }

@@ -12,6 +12,7 @@
 // keys work when the program set a UTF-8 LC_CTYPE at start-up.
 
 #include "platform/w32/backend.h"
+#include "platform/w32/resources/icon_file.h"
 
 #include <map>
 #include <memory>
@@ -98,6 +99,9 @@ private:
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
     unsigned long m_blankCursor = 0;
     bool m_cursorHidden = false;
+    // The cursor made from the last picture set, and that picture.
+    unsigned long m_imageCursor = 0;
+    IconFileImage m_cursorPicture;
 };
 
 }  // namespace w32

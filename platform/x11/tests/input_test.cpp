@@ -1,5 +1,7 @@
 #include "x11_fixture.h"
 
+#include "platform/w32/icon_picture.h"
+
 #include "foundation/core/program_clock.h"
 
 #include <X11/extensions/XTest.h>
@@ -236,6 +238,31 @@ bool cursorVisible(Display* d)
 TEST_F(X11InputTest, NoCursorHidesItOverOurWindows)
 {
     ASSERT_TRUE(cursorVisible(m_user));
+    SetCursor(nullptr);
+    m_backend->sync();
+    EXPECT_FALSE(cursorVisible(m_user));
+}
+
+TEST_F(X11InputTest, ACursorHandleShowsItsPictureAndHotSpot)
+{
+    for (const auto* name : {IDC_CROSS, IDC_IBEAM, IDC_CROSS}) {
+        const HCURSOR cursor = LoadCursorW(nullptr, name);
+        w32::IconFileImage picture;
+        ASSERT_TRUE(w32::detail::iconPicture(cursor, &picture));
+        SetCursor(cursor);
+        m_backend->sync();
+        XFixesCursorImage* shown = XFixesGetCursorImage(m_user);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->width, picture.width);
+        ASSERT_EQ(shown->height, picture.height);
+        EXPECT_EQ(shown->xhot, picture.hotX);
+        EXPECT_EQ(shown->yhot, picture.hotY);
+        int different = 0;
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+            different += (shown->pixels[i] & 0xFFFFFFFFul) != picture.pixels[i];
+        EXPECT_EQ(different, 0);
+        XFree(shown);
+    }
     SetCursor(nullptr);
     m_backend->sync();
     EXPECT_FALSE(cursorVisible(m_user));
