@@ -200,6 +200,18 @@ bool iconPicture(HICON icon, IconFileImage* picture)
     return true;
 }
 
+bool systemCursorNumber(HCURSOR cursor, unsigned* id)
+{
+    IconRegistry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (const auto& entry : r.shared)
+        if (entry.second == cursor && std::get<0>(entry.first) == 0 && std::get<1>(entry.first)) {
+            *id = static_cast<unsigned>(std::get<2>(entry.first));
+            return true;
+        }
+    return false;
+}
+
 }  // namespace detail
 
 HICON CreateIconIndirect(const ICONINFO* info)

@@ -25,6 +25,35 @@ unsigned long createCursorFromPicture(Display* display, const IconFileImage& pic
     return cursor;
 }
 
+unsigned long createSystemCursor(Display* display, unsigned id)
+{
+    // Names the X cursor font knows too, so a server without a theme still
+    // shows the right shape.
+    static const struct {
+        unsigned id;
+        const char* name;
+    } names[] = {
+        {32512, "left_ptr"},
+        {32513, "xterm"},
+        {32514, "watch"},
+        {32515, "crosshair"},
+        {32516, "sb_up_arrow"},
+        {32642, "bottom_right_corner"},
+        {32643, "bottom_left_corner"},
+        {32644, "sb_h_double_arrow"},
+        {32645, "sb_v_double_arrow"},
+        {32646, "fleur"},
+        {32648, "X_cursor"},
+        {32649, "hand2"},
+        {32650, "watch"},
+        {32651, "question_arrow"},
+    };
+    for (const auto& entry : names)
+        if (entry.id == id)
+            return XcursorLibraryLoadCursor(display, entry.name);
+    return 0;
+}
+
 bool samePicture(const IconFileImage& a, const IconFileImage& b)
 {
     return a.width == b.width && a.height == b.height && a.hotX == b.hotX && a.hotY == b.hotY && a.pixels == b.pixels;

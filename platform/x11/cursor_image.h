@@ -13,6 +13,11 @@ namespace w32::x11 {
 // picture is empty or the server refuses.
 unsigned long createCursorFromPicture(Display* display, const IconFileImage& picture);
 
+// The desktop's own cursor for a system cursor number (IDC_*), by its
+// cursor-theme name (the X cursor font's shape when no theme has it); 0 for
+// a number without one.
+unsigned long createSystemCursor(Display* display, unsigned id);
+
 // Whether two pictures show the same cursor (size, hot spot and pixels).
 bool samePicture(const IconFileImage& a, const IconFileImage& b);
 

@@ -156,6 +156,9 @@ X11Backend::~X11Backend()
         XFreeCursor(m_display, m_blankCursor);
     if (m_imageCursor)
         XFreeCursor(m_display, m_imageCursor);
+    for (const auto& entry : m_systemCursors)
+        if (entry.second)
+            XFreeCursor(m_display, entry.second);
     XCloseDisplay(m_display);
 }
 
@@ -527,16 +530,27 @@ void X11Backend::setCursor(HCURSOR cursor)
     }
     m_cursorHidden = !cursor;
     // Windows set the cursor on every mouse move: a new X cursor is made only
-    // when the picture changes. One whose picture cannot be read shows the
-    // server's arrow.
-    IconFileImage picture;
-    const bool known = cursor && detail::iconPicture(cursor, &picture);
+    // when the picture changes. The system's cursors take the desktop's look;
+    // one whose picture cannot be read shows the server's arrow.
     Cursor previous = 0;
-    if (!known || !x11::samePicture(picture, m_cursorPicture)) {
+    unsigned systemId = 0;
+    IconFileImage picture;
+    if (cursor && detail::systemCursorNumber(cursor, &systemId)) {
+        auto found = m_systemCursors.find(systemId);
+        if (found == m_systemCursors.end())
+            found = m_systemCursors.emplace(systemId, x11::createSystemCursor(m_display, systemId)).first;
+        m_shownCursor = found->second;
+    } else {
+        m_shownCursor = 0;
+    }
+    const bool known = !m_shownCursor && cursor && detail::iconPicture(cursor, &picture);
+    if (!m_shownCursor && (!known || !x11::samePicture(picture, m_cursorPicture))) {
         previous = m_imageCursor;
         m_imageCursor = known ? x11::createCursorFromPicture(m_display, picture) : 0;
         m_cursorPicture = known ? picture : IconFileImage{};
     }
+    if (!m_shownCursor)
+        m_shownCursor = m_imageCursor;
     for (auto& entry : m_natives)
         if (entry.second->xid)
             showCursor(*entry.second);
@@ -556,8 +570,8 @@ void X11Backend::showCursor(Native& n)
 {
     if (m_cursorHidden)
         XDefineCursor(m_display, n.xid, m_blankCursor);
-    else if (m_imageCursor)
-        XDefineCursor(m_display, n.xid, m_imageCursor);
+    else if (m_shownCursor)
+        XDefineCursor(m_display, n.xid, m_shownCursor);
     else
         XUndefineCursor(m_display, n.xid);
 }

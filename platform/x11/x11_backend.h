@@ -99,9 +99,12 @@ private:
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
     unsigned long m_blankCursor = 0;
     bool m_cursorHidden = false;
-    // The cursor made from the last picture set, and that picture.
+    // The cursor made from the last picture set, and that picture; the
+    // desktop's cursors for the system's numbers; the one shown.
     unsigned long m_imageCursor = 0;
     IconFileImage m_cursorPicture;
+    std::map<unsigned, unsigned long> m_systemCursors;
+    unsigned long m_shownCursor = 0;
 };
 
 }  // namespace w32

@@ -243,26 +243,85 @@ TEST_F(X11InputTest, NoCursorHidesItOverOurWindows)
     EXPECT_FALSE(cursorVisible(m_user));
 }
 
-TEST_F(X11InputTest, ACursorHandleShowsItsPictureAndHotSpot)
-{
-    for (const auto* name : {IDC_CROSS, IDC_IBEAM, IDC_CROSS}) {
-        const HCURSOR cursor = LoadCursorW(nullptr, name);
-        w32::IconFileImage picture;
-        ASSERT_TRUE(w32::detail::iconPicture(cursor, &picture));
-        SetCursor(cursor);
-        m_backend->sync();
-        XFixesCursorImage* shown = XFixesGetCursorImage(m_user);
-        ASSERT_NE(shown, nullptr);
-        ASSERT_EQ(shown->width, picture.width);
-        ASSERT_EQ(shown->height, picture.height);
-        EXPECT_EQ(shown->xhot, picture.hotX);
-        EXPECT_EQ(shown->yhot, picture.hotY);
-        int different = 0;
-        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-            different += (shown->pixels[i] & 0xFFFFFFFFul) != picture.pixels[i];
-        EXPECT_EQ(different, 0);
-        XFree(shown);
+// The cursor the server shows, as words, with its size and hot spot.
+struct ShownCursor {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<std::uint32_t> pixels;
+    bool operator==(const ShownCursor& o) const
+    {
+        return width == o.width && height == o.height && hotX == o.hotX && hotY == o.hotY && pixels == o.pixels;
     }
+};
+
+ShownCursor shownCursor(Display* d)
+{
+    ShownCursor shown;
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (!image)
+        return shown;
+    shown = {image->width, image->height, image->xhot, image->yhot, {}};
+    for (int i = 0; i < image->width * image->height; ++i)
+        shown.pixels.push_back(static_cast<std::uint32_t>(image->pixels[i]));
+    XFree(image);
+    return shown;
+}
+
+HBITMAP wordsBitmap(int width, int height, const std::vector<std::uint32_t>& words)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::copy(words.begin(), words.end(), static_cast<std::uint32_t*>(bits));
+    return bitmap;
+}
+
+TEST_F(X11InputTest, AMadeCursorShowsItsPictureAndHotSpot)
+{
+    // 3 x 2 with straight alpha: opaque red, half-transparent green, clear.
+    HBITMAP colour = wordsBitmap(3, 2, {0xFFFF0000u, 0x8000FF00u, 0u, 0xFF0000FFu, 0xFFFFFFFFu, 0x40000000u});
+    HBITMAP mask = wordsBitmap(3, 2, std::vector<std::uint32_t>(6, 0u));
+    ICONINFO info{FALSE, 2, 1, mask, colour};
+    const HCURSOR made = CreateIconIndirect(&info);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    ASSERT_NE(made, nullptr);
+    w32::IconFileImage picture;
+    ASSERT_TRUE(w32::detail::iconPicture(made, &picture));
+
+    SetCursor(made);
+    m_backend->sync();
+    const ShownCursor expected{3, 2, 2, 1, picture.pixels};
+    EXPECT_EQ(shownCursor(m_user), expected);
+
+    // A system cursor in between, then the same handle again.
+    SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+    m_backend->sync();
+    EXPECT_FALSE(shownCursor(m_user) == expected);
+    SetCursor(made);
+    m_backend->sync();
+    EXPECT_EQ(shownCursor(m_user), expected);
+    SetCursor(nullptr);
+    DestroyCursor(made);
+}
+
+TEST_F(X11InputTest, SystemCursorsTakeTheDesktopsOwnShapes)
+{
+    w32::IconFileImage ownCross;
+    ASSERT_TRUE(w32::detail::iconPicture(LoadCursorW(nullptr, IDC_CROSS), &ownCross));
+    SetCursor(LoadCursorW(nullptr, IDC_CROSS));
+    m_backend->sync();
+    const ShownCursor cross = shownCursor(m_user);
+    EXPECT_TRUE(cursorVisible(m_user));
+    EXPECT_FALSE(cross ==
+                 (ShownCursor{ownCross.width, ownCross.height, ownCross.hotX, ownCross.hotY, ownCross.pixels}));
+    SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+    m_backend->sync();
+    EXPECT_FALSE(shownCursor(m_user) == cross);
     SetCursor(nullptr);
     m_backend->sync();
     EXPECT_FALSE(cursorVisible(m_user));
