@@ -1,6 +1,7 @@
 #include "ui/win32/win_factory.h"
 
 #include "ui/win32/win_cursor.h"
+#include "ui/win32/win_edit_box.h"
 #include "ui/win32/win_fake_window.h"
 #include "ui/win32/win_timer.h"
 #include "ui/win32/win_window.h"
@@ -35,5 +36,9 @@ ToolkitPanelWindowImpl* WinFactory::createPanelWindowImpl(PanelWindow* window) {
 ToolkitTimerImpl* WinFactory::createTimerImpl(Timer* timer) { return new WinTimer(timer); }
 
 ToolkitCursorImpl* WinFactory::createCursorImpl(Cursor* cursor) { return new WinCursor(cursor); }
+
+ToolkitImpl* WinFactory::createEditBoxImpl(EditBox* editBox) { return new WinEditBox(editBox); }
+
+ToolkitImpl* WinFactory::createWebBrowserImpl(WebBrowser* browser) { return new WinWebBrowser(browser); }
 
 }  // namespace kyUI

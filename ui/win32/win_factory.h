@@ -25,6 +25,8 @@ public:
     ToolkitPanelWindowImpl* createPanelWindowImpl(PanelWindow* window) override;
     ToolkitTimerImpl* createTimerImpl(Timer* timer) override;
     ToolkitCursorImpl* createCursorImpl(Cursor* cursor) override;
+    ToolkitImpl* createEditBoxImpl(EditBox* editBox) override;
+    ToolkitImpl* createWebBrowserImpl(WebBrowser* browser) override;
 
 private:
     WinFakeMainWindow* m_fakeMainWindow = nullptr;

@@ -6,6 +6,8 @@
 #include "ui/image.h"
 #include "ui/rep.h"
 #include "ui/win32/layered_windows.h"
+#include "ui/win32/native_controls_container.h"
+#include "ui/win32/notification_reflection.h"
 #include "ui/win32/win_coordinates.h"
 #include "ui/win32/win_draw_impl.h"
 #include "ui/win32/win_fake_window.h"
@@ -44,6 +46,7 @@ WinWindow::WinWindow(Window* owner, bool deleteOnFinalMessage)
 
 WinWindow::~WinWindow()
 {
+    destroyControlsContainer();
     if (m_hwnd && w32::IsWindow(m_hwnd)) {
         // The handle must not reach a deleted object.
         w32::SetWindowLongPtrW(m_hwnd, w32::GWLP_USERDATA, 0);
@@ -99,6 +102,7 @@ w32::LRESULT WinWindow::processWindowMessage(w32::UINT message, w32::WPARAM wPar
 {
     switch (message) {
     case w32::WM_DESTROY:
+        destroyControlsContainer();
         // A modal loop on a window that goes away ends instead of running on.
         if (m_modalDepth > 0 && !m_modalDone) {
             m_modalDone = true;
@@ -144,15 +148,63 @@ w32::LRESULT WinWindow::processWindowMessage(w32::UINT message, w32::WPARAM wPar
         // System keys (Alt+F4, Alt+Space, menu keys) do nothing here.
         return 1;
     case w32::WM_ENABLE:
+        if (m_controlsContainer)
+            w32::EnableWindow(m_controlsContainer->hwnd(), static_cast<w32::BOOL>(wParam));
+        return w32::DefWindowProcW(m_hwnd, message, wParam, lParam);
     case w32::WM_MOVE:
+        if (m_controlsContainer) {
+            w32::SetWindowPos(m_controlsContainer->hwnd(), nullptr, w32::GET_X_LPARAM(lParam),
+                              w32::GET_Y_LPARAM(lParam), 0, 0, w32::SWP_NOZORDER | w32::SWP_NOSIZE);
+            m_controlsContainer->redrawChildren();
+        }
         return w32::DefWindowProcW(m_hwnd, message, wParam, lParam);
     case w32::WM_SIZE:
+        if (m_controlsContainer)
+            w32::SetWindowPos(m_controlsContainer->hwnd(), nullptr, 0, 0, w32::LOWORD(lParam), w32::HIWORD(lParam),
+                              w32::SWP_NOZORDER | w32::SWP_NOMOVE);
+        return 1;
     case kHScroll:
     case kVScroll:
         return 1;
-    default:
+    default: {
+        w32::LRESULT reflected = 0;
+        if (reflectNotification(message, wParam, lParam, &reflected))
+            return reflected;
         return w32::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
+    }
+}
+
+w32::HWND WinWindow::nativeControlsParent()
+{
+    if (!m_controlsContainer && isLive()) {
+        auto* container = new WinNativeControlsContainerWindow(m_owner, this);
+        if (!container->create(m_hwnd)) {
+            container->forgetHost();
+            delete container;
+            return nullptr;
+        }
+        m_controlsContainer = container;
+    }
+    return m_controlsContainer ? m_controlsContainer->hwnd() : nullptr;
+}
+
+void WinWindow::destroyControlsContainer()
+{
+    // The container deletes itself when its handle goes.
+    WinNativeControlsContainerWindow* container = m_controlsContainer;
+    m_controlsContainer = nullptr;
+    if (!container)
+        return;
+    container->forgetHost();
+    if (container->isLive())
+        w32::DestroyWindow(container->hwnd());
+}
+
+void WinWindow::controlsContainerGone(WinNativeControlsContainerWindow* container)
+{
+    if (m_controlsContainer == container)
+        m_controlsContainer = nullptr;
 }
 
 w32::LRESULT WinWindow::onPaint(w32::WPARAM wParam)
@@ -274,6 +326,8 @@ void WinWindow::setShown(bool show)
     if (!show && m_owner)
         m_owner->onHiding();
     w32::ShowWindow(m_hwnd, show ? w32::SW_SHOW : w32::SW_HIDE);
+    if (m_controlsContainer)
+        w32::ShowWindow(m_controlsContainer->hwnd(), show ? w32::SW_SHOW : w32::SW_HIDE);
     if (show) {
         w32::EnableWindow(m_hwnd, 1);
         if (m_owner)

@@ -19,6 +19,7 @@ class IWinDrawImpl;
 class MouseEvent;
 class PanelWindow;
 class WheelEvent;
+class WinNativeControlsContainerWindow;
 class Window;
 
 class WinWindow {
@@ -44,6 +45,10 @@ public:
     virtual bool onMainWindowMoving(w32::HWND mainHandle, const w32::RECT* proposed);
 
     void setShown(bool show);
+    // The popup holding this window's native child controls, made on the
+    // first request; null when it cannot be made.
+    w32::HWND nativeControlsParent();
+    void controlsContainerGone(WinNativeControlsContainerWindow* container);
     int runModalLoop();
     void endModalLoop(int result);
     // A rectangle in window-local coordinates, or null (or empty) for all.
@@ -82,9 +87,11 @@ private:
 
     w32::LRESULT onPaint(w32::WPARAM wParam);
     w32::LRESULT onMouseMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
+    void destroyControlsContainer();
 
     Window* m_owner;
     IWinDrawImpl* m_drawImpl;
+    WinNativeControlsContainerWindow* m_controlsContainer = nullptr;
     w32::HWND m_hwnd = nullptr;
     std::vector<Rectangle> m_dirtyRects;
     bool m_deleteOnFinalMessage;
@@ -102,6 +109,7 @@ public:
     ~WinPanelWindow() override;
 
     w32::HWND windowHandle() override { return hwnd(); }
+    w32::HWND nativeControlsParent() override { return WinWindow::nativeControlsParent(); }
 
     void create() override;
     void show() override;

@@ -1,0 +1,247 @@
+// Native child controls: the edit box's control in the panel's container,
+// its text, key and focus signals, its colours and font, the web browser
+// without an engine, and native sides that never outlive their controls.
+
+#include "platform/w32/controls/edit.h"
+#include "ui/color.h"
+#include "ui/native_control.h"
+#include "ui/rep.h"
+#include "ui/win32/layered_windows.h"
+#include "ui/win32/win_edit_box.h"
+#include "win32_fixture.h"
+
+using namespace kyUI;
+using kyUIWin32Test::RecordingPanel;
+using kyUIWin32Test::Win32Test;
+
+namespace {
+
+// Counts what an edit box tells its users.
+struct EditBoxProbe {
+    void onText(EditBox*) { ++textChanges; }
+    void onFocus(EditBox*, bool focused) { focusChanges.push_back(focused); }
+    void onFinished(bool accepted) { finishes.push_back(accepted); }
+    void onImplDestroyed(NativeCommonControl*) { ++implDestroyed; }
+    int textChanges = 0;
+    std::vector<bool> focusChanges;
+    std::vector<bool> finishes;
+    int implDestroyed = 0;
+};
+
+class NativeControlsTest : public Win32Test {
+protected:
+    void SetUp() override
+    {
+        Win32Test::SetUp();
+        setLayeredWindowsEnabled(false);
+    }
+
+    // A panel painted in one colour holding an edit box at (20, 10) 80 x 20
+    // (y up), made with the panel.
+    void makePanelWithEditBox()
+    {
+        panel = new RecordingPanel;
+        makeColor(panelColor, 20, 120, 220, 255);
+        panel->rootLayout()->rep()->setColor(panelColor.get());
+        panel->rootLayout()->setFrame(Rectangle(100, 100, 200, 60));
+        panel->setDeferEnabled(false);
+        editBox = new EditBox("field", panel.get());
+        editBox->setFrame(Rectangle(20, 10, 80, 20));
+        editBox->textChanged.connect(kyRTB::bind(&probe, &EditBoxProbe::onText));
+        editBox->focusChanged.connect(kyRTB::bind(&probe, &EditBoxProbe::onFocus));
+        editBox->editingFinished.connect(kyRTB::bind(&probe, &EditBoxProbe::onFinished));
+        editBox->implDestroyed.connect(kyRTB::bind(&probe, &EditBoxProbe::onImplDestroyed));
+        panel->createImpl();
+        w32test::runUntilIdle();
+    }
+    w32::HWND control() const { return dynamic_cast<WinEditBox*>(editBox->impl())->windowHandle(); }
+    std::u16string controlText() const
+    {
+        char16_t buffer[300] = {};
+        w32::GetWindowTextW(control(), buffer, 300);
+        return buffer;
+    }
+    // The container's pixel at a point of the control's client area.
+    std::uint32_t shownPixel(int x, int y)
+    {
+        w32::RedrawWindow(control(), nullptr, nullptr, w32::RDW_INVALIDATE | w32::RDW_ERASE | w32::RDW_UPDATENOW);
+        w32test::runUntilIdle();
+        const w32::HWND container = w32::GetParent(control());
+        const w32::PixelImage image = w32test::windowImage(container);
+        w32::POINT at{x, y};
+        w32::ClientToScreen(control(), &at);
+        w32::RECT box{};
+        w32::GetWindowRect(container, &box);
+        return image.pixels[static_cast<std::size_t>(at.y - box.top) * image.width + (at.x - box.left)] & 0xFFFFFF;
+    }
+
+    ky::RefPtr<RecordingPanel> panel;
+    ky::RefPtr<Color> panelColor;
+    ky::RefPtr<EditBox> editBox;
+    EditBoxProbe probe;
+};
+
+TEST_F(NativeControlsTest, TheControlLiesInTheContainerOverThePanelAndTakesTheFocus)
+{
+    makePanelWithEditBox();
+    ASSERT_TRUE(editBox->isCreated());
+    const w32::HWND edit = control();
+    ASSERT_TRUE(w32::IsWindow(edit));
+    char16_t name[32] = {};
+    w32::GetClassNameW(edit, name, 32);
+    EXPECT_EQ(std::u16string(u"kyUI.EDIT"), name);
+    const w32::HWND container = w32::GetParent(edit);
+    const w32::HWND panelHandle = handleOf(panel.get());
+    EXPECT_EQ(w32::GetWindow(container, w32::GW_OWNER), panelHandle);
+    w32::RECT panelRect{}, containerRect{}, editRect{};
+    w32::GetWindowRect(panelHandle, &panelRect);
+    w32::GetWindowRect(container, &containerRect);
+    w32::GetWindowRect(edit, &editRect);
+    EXPECT_EQ(containerRect.left, panelRect.left);
+    EXPECT_EQ(containerRect.top, panelRect.top);
+    // y up: the field's top edge is 60 - 30 = 30 pixels below the panel's.
+    EXPECT_EQ(editRect.left - panelRect.left, 20);
+    EXPECT_EQ(editRect.top - panelRect.top, 30);
+    EXPECT_EQ(editRect.right - editRect.left, 80);
+    EXPECT_EQ(w32::GetFocus(), edit);
+
+    // Moving and hiding the panel carry the container along.
+    w32::SetWindowPos(panelHandle, nullptr, 300, 200, 0, 0, w32::SWP_NOZORDER | w32::SWP_NOSIZE);
+    w32::GetWindowRect(container, &containerRect);
+    EXPECT_EQ(containerRect.left, 300);
+    EXPECT_EQ(containerRect.top, 200);
+    panel->hide();
+    EXPECT_FALSE(w32::IsWindowVisible(container));
+}
+
+TEST_F(NativeControlsTest, OnlyTypedTextIsReportedAndTheProgramsTextReachesTheControl)
+{
+    makePanelWithEditBox();
+    w32test::pressKey('A', u"a");
+    w32test::releaseKey('A');
+    w32test::runUntilIdle();
+    EXPECT_EQ(probe.textChanges, 1);
+    EXPECT_EQ(std::u16string(editBox->text().c_str()), u"a");
+
+    editBox->setText(u"a");
+    editBox->setText(u"brush size");
+    w32test::runUntilIdle();
+    EXPECT_EQ(probe.textChanges, 1);
+    EXPECT_EQ(controlText(), u"brush size");
+
+    // More than 255 typed characters are read back as 255.
+    w32::SetWindowTextW(control(), std::u16string(300, u'x').c_str());
+    EXPECT_EQ(editBox->text().length(), 255u);
+    EXPECT_EQ(probe.textChanges, 2);
+}
+
+TEST_F(NativeControlsTest, ReturnAndEscapeFinishEditingAndAltDoesNothing)
+{
+    makePanelWithEditBox();
+    for (int key : {w32::VK_RETURN, w32::VK_ESCAPE}) {
+        w32test::pressKey(key);
+        w32test::releaseKey(key);
+    }
+    w32test::runUntilIdle();
+    EXPECT_EQ(probe.finishes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(w32::SendMessageW(control(), w32::WM_SYSKEYDOWN, 'F', 0), 1);
+    EXPECT_EQ(controlText(), u"");
+}
+
+TEST_F(NativeControlsTest, FocusChangesAreReportedAndFocusSelectsTheWholeText)
+{
+    makePanelWithEditBox();
+    editBox->setText(u"hello");
+    probe.focusChanges.clear();
+    editBox->setFocus(false);
+    EXPECT_EQ(w32::GetFocus(), handleOf(panel.get()));
+    editBox->setFocus(true);
+    EXPECT_EQ(w32::GetFocus(), control());
+    EXPECT_EQ(probe.focusChanges, (std::vector<bool>{false, true}));
+    w32::DWORD start = 9, end = 9;
+    w32::SendMessageW(control(), w32::EM_GETSEL, reinterpret_cast<w32::WPARAM>(&start),
+                      reinterpret_cast<w32::LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 5u);
+}
+
+TEST_F(NativeControlsTest, TheFontCellHeightIsTheSizeRounded)
+{
+    makePanelWithEditBox();
+    const struct {
+        float size;
+        int height;
+    } cases[] = {{12.0f, 12}, {12.4f, 12}, {12.5f, 13}};
+    for (const auto& c : cases) {
+        editBox->setFontSize(c.size);
+        editBox->refresh();
+        w32::UpdateWindow(control());
+        const auto font = reinterpret_cast<w32::HGDIOBJ>(w32::SendMessageW(control(), w32::WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr) << c.size;
+        w32::LOGFONTW description{};
+        w32::GetObjectW(font, sizeof description, &description);
+        EXPECT_EQ(description.lfHeight, c.height) << c.size;
+    }
+}
+
+TEST_F(NativeControlsTest, TheBackgroundIsThePanelTintedAndOutlined)
+{
+    makePanelWithEditBox();
+    ky::RefPtr<Color> clear, red;
+    makeColor(clear, 0, 0, 0, 0);
+    makeColor(red, 255, 0, 0, 255);
+    editBox->setBackgroundColor(clear.get());
+    editBox->setBorderColor(clear.get());
+    editBox->refresh();
+    EXPECT_EQ(shownPixel(40, 10), 0x1478DCu);  // the panel's 20, 120, 220
+    EXPECT_EQ(shownPixel(0, 0), 0x1478DCu);
+
+    editBox->setBorderColor(red.get());
+    ky::RefPtr<Color> halfWhite;
+    makeColor(halfWhite, 255, 255, 255, 128);
+    editBox->setBackgroundColor(halfWhite.get());
+    editBox->refresh();
+    EXPECT_EQ(shownPixel(0, 0), 0xFF0000u);
+    // Half white over the panel: (c * 127 + 255 * 128 + 127) / 255.
+    EXPECT_EQ(shownPixel(40, 10), 0x8ABCEEu);
+}
+
+TEST_F(NativeControlsTest, NoNativeSideOutlivesItsControlNorItsPanel)
+{
+    makePanelWithEditBox();
+    const w32::HWND edit = control();
+    const w32::HWND container = w32::GetParent(edit);
+    // The panel going takes its container and the control with it; the
+    // edit box hears that its native side went.
+    w32::DestroyWindow(handleOf(panel.get()));
+    w32test::runUntilIdle();
+    EXPECT_FALSE(w32::IsWindow(edit));
+    EXPECT_FALSE(w32::IsWindow(container));
+    EXPECT_EQ(editBox->impl(), nullptr);
+    EXPECT_FALSE(editBox->isCreated());
+    EXPECT_EQ(probe.implDestroyed, 1);
+
+    // A control released while its window lives takes its native side along.
+    ky::RefPtr<RecordingPanel> second(new RecordingPanel);
+    second->rootLayout()->setFrame(Rectangle(0, 0, 100, 40));
+    second->setDeferEnabled(false);
+    ky::RefPtr<EditBox> lone(new EditBox("lone", nullptr));
+    EXPECT_EQ(lone->createImpl(), 1);
+    auto* impl = dynamic_cast<WinEditBox*>(lone->impl());
+    ASSERT_NE(impl, nullptr);
+    const int before = ToolkitImpl::liveImplCount();
+    lone.reset();
+    EXPECT_EQ(ToolkitImpl::liveImplCount(), before - 1);
+}
+
+TEST_F(NativeControlsTest, AWebBrowserWithoutAnEngineNavigatesNowhere)
+{
+    makePanelWithEditBox();
+    ky::RefPtr<WebBrowser> browser(new WebBrowser("news", panel.get()));
+    ASSERT_EQ(browser->createImpl(), 1);
+    EXPECT_TRUE(browser->isCreated());
+    browser->navigate(u"https://example.invalid/");
+    EXPECT_FALSE(dynamic_cast<WinWebBrowser*>(browser->impl())->hasBrowser());
+}
+
+}  // namespace
