@@ -353,6 +353,8 @@ int WinWindow::runModalLoop()
                 w32::PostMessageW(nullptr, w32::WM_QUIT, 0, 0);
                 break;
             }
+            if (w32::IsDialogMessageW(m_hwnd, &msg))
+                continue;
             w32::TranslateMessage(&msg);
             w32::DispatchMessageW(&msg);
         }
