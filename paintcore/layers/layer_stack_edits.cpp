@@ -187,7 +187,7 @@ void LayerStack::RemoveMaskLayers()
 }
 
 int LayerStack::AddLayer(ilImage* color, ilImage* second, bool mask, bool stencil, int, bool shape, int kind,
-                         int position, bool refresh, int x, int y, bool)
+                         int position, bool refresh, int x, int y, bool compact)
 {
     ClearCachedComposite();
     currentPosition = -1;
@@ -204,6 +204,10 @@ int LayerStack::AddLayer(ilImage* color, ilImage* second, bool mask, bool stenci
     ilImageRef colorCopy;
     if (color) {
         colorCopy = CopyToSmartImage(color);
+        // Pages that hold one value throughout become solid pages again.
+        ilSmartImage* smart = ilSmartImage::isSmartImage(colorCopy.get());
+        if (compact && smart && colorCopy->getCsize() == 4)
+            smart->compactPages();
         const bool coverage = color->getCsize() == 1;
         if (stencil) {
             stencil = coverage;

@@ -84,8 +84,12 @@ void LayerStack::RefreshProxyLayers()
     const int mode = manager ? manager->GetStrokeMode() : 0;
     for (int i = 0; i < proxyCount && proxyPositions; ++i) {
         Layer* layer = FindLayer(proxyPositions[i]);
-        if (!layer || layer != currentLayer || !currentOps)
+        if (!layer)
             continue;
+        layer->RebuildProxy();
+        if (layer != currentLayer || !currentOps)
+            continue;
+        // Only the target moves: the implementation and the pickup image stay.
         ilImage* image = (mode == 3 || mode == 4) ? layer->GetStencilImage() : layer->GetColorImage();
         currentOps->retarget(image, true, true);
     }

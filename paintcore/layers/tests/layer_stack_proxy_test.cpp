@@ -158,6 +158,26 @@ TEST_F(LayerStackProxyTest, PickupImageComesBackUnchanged)
     EXPECT_EQ(ops->get_target(), stack.GetCurrentLayer()->GetColorImage());
 }
 
+TEST_F(LayerStackProxyTest, RefreshingRebuildsTheProxiesAndMovesOnlyTheTarget)
+{
+    Add();
+    PaintOps* ops = stack.GetCurrentPaintOps();
+    ASSERT_NE(ops, nullptr);
+    Enter(0, {1});
+    ilImageRef pickup(NewSmartImage(4, 0));
+    ops->set_pickup_image(pickup.get());
+    Layer* layer = stack.GetCurrentLayer();
+    ilImage* before = layer->GetColorImage();
+    FillBoxWith(before, ilTile(0, 0, 0, 10, 10, 1), 0xFF00FF00u);
+    stack.RefreshProxyLayers();
+    ilImage* rebuilt = layer->GetColorImage();
+    // The proxy starts again from the layer's own pixels.
+    EXPECT_EQ(PixelAt(rebuilt, 5, 5), 0xFF0000FFu);
+    EXPECT_EQ(ops->get_target(), rebuilt);
+    EXPECT_EQ(ops->get_pickup_image(), pickup.get());
+    stack.ExitProxy();
+}
+
 // Only the second listed position is compared with the current layer.
 TEST_F(LayerStackProxyTest, CompositesRebuiltUnlessCurrentIsSecondListed)
 {

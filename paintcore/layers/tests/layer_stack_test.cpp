@@ -500,3 +500,27 @@ TEST_F(LayerStackTest, TrimmingClearsBeyondTheCanvasMargin)
 
 }  // namespace
 }  // namespace paintcore
+
+namespace paintcore {
+namespace {
+
+// A page written pixel by pixel with one value is a page in memory until
+// compacted; adding a layer with the compact byte makes it solid again.
+TEST(LayerStackAddCompact, CompactTurnsUniformPagesSolid)
+{
+    FakePaintCoreHost host;
+    for (bool compact : {false, true}) {
+        LayerStack stack(nullptr, 0);
+        ilImageRef source(NewSmartImage(4, 0));
+        const std::vector<uint32_t> uniform(128 * 128, 0xFF204080u);
+        source->writeTile(0, 0, 0, 128, 128, 1, uniform.data(), 0, 0, 0, 128, 128, 1);
+        stack.AddLayer(source.get(), nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, compact);
+        ilSmartImage* copy = ilSmartImage::isSmartImage(stack.GetCurrentLayer()->GetColorImage());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->isAllSolid(ilTile(0, 0, 0, 128, 128, 1), true), compact) << compact;
+        EXPECT_EQ(PixelAt(copy, 64, 64), 0xFF204080u);
+    }
+}
+
+}  // namespace
+}  // namespace paintcore
