@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace paintcore {
 
@@ -193,6 +194,10 @@ void SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
     }
     auto* target = static_cast<ilMBMemoryImg*>(work);
     const int stride = target->getXsize();
+    if (angle != 0.0f) {
+        DrawRotatedPaint(*source, *target, sx, sy, angle, 2.0f * radius, 2.0f * radius * master->GetAspect(), w, h);
+        return;
+    }
     if (w < 16 || h < 16) {
         const uint8_t zero[16] = {};
         target->fillTile(0, 0, 0, w, h, 1, zero);
@@ -201,6 +206,31 @@ void SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
                          (static_cast<float>(h) - 0.499f) / static_cast<float>(source->getYsize()));
     source->resampleTransformed(0, 0, static_cast<float>(source->getXsize()), static_cast<float>(source->getYsize()),
                                 target->getBuffer(), stride, target->getYsize());
+}
+
+void SepILStampImpl::DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle,
+                                      float dabWidth, float dabHeight, int w, int h)
+{
+    // The paint scaled to the dab, then turned about the work image's origin
+    // into a buffer as large as the turned dab, whose centre goes back into
+    // the middle of the drawn box.
+    paint.setDrawScale(sx, sy);
+    paint.resampleTransformed(0.0f, 0.0f, static_cast<float>(paint.getXsize()), static_cast<float>(paint.getYsize()),
+                              work.getBuffer(), work.getXsize(), work.getYsize());
+    work.setDrawTransform(1.0f, 1.0f, angle, 0.0f, 0.0f);
+    int bw = 0, bh = 0, bx = 0, by = 0;
+    work.getTransformedBounds(0.0f, 0.0f, dabWidth, dabHeight, bw, bh, bx, by);
+    if (bw > 0 && bh > 0) {
+        std::vector<uint8_t> turned(static_cast<size_t>(bw + 1) * static_cast<size_t>(bh + 1) * 16, 0);
+        work.resampleTransformed(0.0f, 0.0f, dabWidth, dabHeight, turned.data(), bw, bh);
+        work.setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+        const uint8_t zero[16] = {};
+        work.fillTile(0, 0, 0, w, h, 1, zero);
+        work.writeTile(static_cast<int>(static_cast<float>(w - bw) * 0.5f),
+                       static_cast<int>(static_cast<float>(h - bh) * 0.5f), 0, bw, bh, 1, turned.data(), 0, 0, 0, bw,
+                       bh, 1);
+    }
+    work.setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)

@@ -49,6 +49,8 @@ protected:
     void ShiftMask(ilImage* mask, int w, int h, float x, float y);
     // Fills workImage with the paint for this dab; false when it cannot.
     void PreparePaintForDab(const DabPlacement& where, int w, int h);
+    static void DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle,
+                                 float dabWidth, float dabHeight, int w, int h);
     void GrowWorkImage(int w, int h);
 
     Stamp* master = nullptr;

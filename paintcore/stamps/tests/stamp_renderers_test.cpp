@@ -37,7 +37,8 @@ struct RecordingOps : SoftPaintOps {
             return status;
         }
         if (ilImage* mask = get_sample_image()) {
-            c.mask.resize(static_cast<size_t>(w) * h);
+            // One byte a pixel per channel: an unshifted mask has the dab's channels.
+            c.mask.resize(static_cast<size_t>(w) * h * static_cast<size_t>(mask->getCsize()));
             mask->readTileBox(0, 0, 0, w, h, 1, c.mask.data());
         }
         c.sourcePixels.resize(static_cast<size_t>(w) * h * 16);
@@ -231,6 +232,44 @@ TEST_F(DabRenderers, PaintRotationIsQuantisedToThreeDegrees)
     EXPECT_EQ(QuantisedPaintAngle(44.0f), 45.0f);
     EXPECT_EQ(QuantisedPaintAngle(1.4f), 0.0f);
     EXPECT_EQ(QuantisedPaintAngle(-1.5f), -3.0f);
+}
+
+// A paint image red on its left half and blue on its right, painted onto a
+// dab of its own size: unturned the halves stay left and right, turned by 90
+// degrees they lie above and below each other.
+TEST_F(DabRenderers, APaintImageTurnsWithTheDab)
+{
+    ilImageRef paint(new ilMBMemoryImg(ilSize(16, 16, 1, 4), ilUInt8, ilInterleaved));
+    std::vector<uint8_t> halves(16 * 16 * 4, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = &halves[(y * 16 + x) * 4];
+            p[x < 8 ? 0 : 2] = 255;
+            p[3] = 255;
+        }
+    paint->writeTileBox(0, 0, 0, 16, 16, 1, halves.data());
+    stamp->SetPaintSource(new ImagePaintObj(paint.get()));
+    stamp->SetFlags(0);
+    stamp->SetSize(8);
+    // At 45 degrees the turned dab is larger than the drawn box.
+    for (float rotation : {0.0f, 90.0f, 45.0f}) {
+        stamp->SetRotation(rotation);
+        SepILStampImpl renderer(stamp, &ops);
+        ilTile box;
+        ASSERT_EQ(renderer.DrawStamp(30, 30, box), 0);
+        if (rotation == 45.0f)
+            continue;
+        const RecordingOps::Call& call = ops.calls.back();
+        auto red = [&](int x, int y) { return call.sourcePixels[(static_cast<size_t>(y) * call.w + x) * 4] > 128; };
+        const int cx = call.w / 2, cy = call.h / 2;
+        if (rotation == 0.0f) {
+            EXPECT_NE(red(cx - 4, cy), red(cx + 4, cy));
+            EXPECT_EQ(red(cx, cy - 4), red(cx, cy + 4));
+        } else {
+            EXPECT_EQ(red(cx - 4, cy), red(cx + 4, cy));
+            EXPECT_NE(red(cx, cy - 4), red(cx, cy + 4));
+        }
+    }
 }
 
 struct FeedbackLog {
