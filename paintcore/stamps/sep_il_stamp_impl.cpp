@@ -145,30 +145,38 @@ void SepILStampImpl::ShiftMask(ilImage* mask, int w, int h, float x, float y)
     const int fy = static_cast<int>((y - std::floor(y)) * 255.0f);
     const int ax = 255 - fx, bx = 256 - ax;
     const int ay = 255 - fy, by = 256 - ay;
-    const int tw = w + 2, th = h + 2;
     // The channel count is known only once the mask has been generated; the
     // last channel carries the coverage.
     maskPixels.resize(static_cast<size_t>(w) * h * kLargestDabChannels);
     mask->readTileBox(0, 0, 0, w, h, 1, maskPixels.data());
     const int channels = mask->getCsize();
-    shiftBuffer.assign(static_cast<size_t>(tw) * th, 0);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            shiftBuffer[static_cast<size_t>(j + 1) * tw + i + 1] =
-                maskPixels[(static_cast<size_t>(j) * w + i) * channels + channels - 1];
     const int W = w + 1, H = h + 1;
+    // The mask framed by one zero pixel on every side, weighted along each
+    // row once: row r of the sums holds T(i, r)·bx + T(i + 1, r)·ax for the
+    // framed mask T, and each output row blends two neighbouring sum rows.
+    rowSums.resize(static_cast<size_t>(W) * (h + 2));
+    std::fill_n(rowSums.begin(), W, 0);
+    std::fill_n(rowSums.begin() + static_cast<ptrdiff_t>(W) * (h + 1), W, 0);
+    for (int r = 1; r <= h; ++r) {
+        const uint8_t* coverage = maskPixels.data() + static_cast<size_t>(r - 1) * w * channels + channels - 1;
+        int32_t* sums = rowSums.data() + static_cast<size_t>(r) * W;
+        int left = 0;
+        for (int i = 0; i < w; ++i) {
+            const int right = coverage[static_cast<size_t>(i) * channels];
+            sums[i] = left * bx + right * ax;
+            left = right;
+        }
+        sums[w] = left * bx;
+    }
     if (!shiftedMask || shiftedMask->getXsize() != W || shiftedMask->getYsize() != H)
         shiftedMask = newMemoryImage(W, H, 1);
     auto* out = static_cast<uint8_t*>(static_cast<ilMemoryImg*>(shiftedMask.get())->getBuffer());
-    const uint8_t* t = shiftBuffer.data();
     for (int j = 0; j < H; ++j) {
-        const uint8_t* row = t + static_cast<size_t>(j) * tw;
-        const uint8_t* next = row + tw;
-        for (int i = 0; i < W; ++i) {
-            const int top = row[i] * bx + row[i + 1] * ax;
-            const int bottom = next[i] * bx + next[i + 1] * ax;
-            out[static_cast<size_t>(j) * W + i] = static_cast<uint8_t>((top * by + bottom * ay) >> 16);
-        }
+        const int32_t* top = rowSums.data() + static_cast<size_t>(j) * W;
+        const int32_t* bottom = top + W;
+        uint8_t* row = out + static_cast<size_t>(j) * W;
+        for (int i = 0; i < W; ++i)
+            row[i] = static_cast<uint8_t>((top[i] * by + bottom[i] * ay) >> 16);
     }
 }
 

@@ -62,7 +62,7 @@ protected:
     ilImageRef workImage;
     ilImageRef shiftedMask;
     std::vector<uint8_t> maskPixels;
-    std::vector<uint8_t> shiftBuffer;
+    std::vector<int32_t> rowSums;
 };
 
 // The paint image is rotated to whole multiples of 3 degrees.
