@@ -90,14 +90,14 @@ HandleTable& dcTable()
 
 DeviceContext* findDc(HDC hdc) { return static_cast<DeviceContext*>(dcTable().find(fromHandle(hdc))); }
 
-HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, bool fromBeginPaint)
+namespace {
+
+// Where the window's client area lies in its top-level's backing store and
+// what of it is visible there now.
+void placeWindowDcLocked(DeviceContext* dc, Window* window)
 {
     Window* top = rootOf(window);
-    auto* dc = new DeviceContext;
-    dc->kind = DeviceContext::Kind::Window;
-    dc->hwnd = window->handle;
     dc->topLevel = top->handle;
-    dc->fromBeginPaint = fromBeginPaint;
     const RECT topRect = windowRectOnScreen(top);
     const POINT client = clientOriginOnScreen(window);
     dc->storeOffset = POINT{client.x - topRect.left, client.y - topRect.top};
@@ -127,6 +127,17 @@ HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, boo
                 break;  // the rest lie below
             exclude(sibling);
         }
+}
+
+}  // namespace
+
+HDC createWindowDcLocked(Window* window, const pixman_region32_t* paintArea, bool fromBeginPaint)
+{
+    auto* dc = new DeviceContext;
+    dc->kind = DeviceContext::Kind::Window;
+    dc->hwnd = window->handle;
+    dc->fromBeginPaint = fromBeginPaint;
+    placeWindowDcLocked(dc, window);
     if (paintArea) {
         ClipArea area;
         pixman_region32_copy(area.get(), const_cast<pixman_region32_t*>(paintArea));
@@ -167,9 +178,16 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         target->surface = printerPageLocked(dc);
         target->clip = ClipArea(0, 0, target->surface->width, target->surface->height);
     } else {
-        // A context whose window went draws nowhere.
+        // A context whose window went draws nowhere. A context kept from
+        // GetDC follows its window as it moves, sizes and is covered; one
+        // from BeginPaint keeps the area it was given to paint.
+        Window* window = findWindow(dc->hwnd);
+        if (!window)
+            return false;
+        if (!dc->fromBeginPaint)
+            placeWindowDcLocked(dc, window);
         Window* top = findWindow(dc->topLevel);
-        if (!top || !findWindow(dc->hwnd))
+        if (!top)
             return false;
         target->surface = backingStoreLocked(top);
         target->clip = dc->visible;
@@ -224,6 +242,13 @@ HDC GetDC(HWND hwnd)
         return nullptr;
     }
     return createWindowDcLocked(w, nullptr, false);
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    UserLock lock;
+    DeviceContext* dc = findDc(hdc);
+    return dc && dc->kind == DeviceContext::Kind::Window ? dc->hwnd : nullptr;
 }
 
 int ReleaseDC(HWND, HDC hdc)

@@ -15,6 +15,9 @@ BOOL DeleteDC(HDC hdc);
 // drawn on it lasts until the screen is composed again.
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
+// The window a window context draws on; null for memory, screen and
+// printer contexts.
+HWND WindowFromDC(HDC hdc);
 
 // Pens, brushes, fonts, bitmaps (memory contexts) and regions (as the clip region).
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
