@@ -14,6 +14,7 @@
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
+#include "paintcore/manager/undo/pnt_undo_stroke.h"
 #include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/ops/paint_parms.h"
 #include "paintcore/ops/stroke_canvas.h"
@@ -28,6 +29,8 @@ namespace paintcore {
 class LayerStack;
 class Stamp;
 class PntUndoLayerStack;
+class Layer;
+class LayerTextObj;
 
 class PaintManager : public PaintManagerServices, public StrokeCanvas {
 public:
@@ -120,6 +123,107 @@ public:
     void SetStackRenderTarget(void* pixels, int width, int height, int stackIndex);
     void SetCurrentCanvasBox(const ilTile& box, uint8_t flag);
     const ilTile* GetCurrentCanvasBox() const;
+
+    // Layer operations: adding, deleting, clearing, merging, reordering and
+    // selecting layers. Positions count from 1 at the bottom; count + 1 is
+    // the selection layer and -2 the current layer.
+    int AddLayer(ilImage* color, ilImage* second, uint8_t mask, uint8_t spare, uint8_t recordUndo, int stackIndex,
+                 uint8_t shape, int x, int y, int position, uint8_t refresh, uint8_t stencil, uint8_t pagePass);
+    int AddTextLayer(LayerTextObj* text, int x, int y, int stackIndex);
+    void DeleteLayer(int stackIndex);
+    void ClearLayer(int stackIndex);
+    void EraseCurrentLayer(int stackIndex);
+    void PaintCurrentLayerWithFillColor(int stackIndex);
+    void ClearLayerAbove(int stackIndex);
+    void CropLayer(const ilTile& box, int handle, uint8_t recordUndo);
+    void ClearLayerRect(const ilTile& box, int handle);
+    void DeleteLayerContents(int handle);
+    void DuplicateCurrentLayer(uint8_t option, int stackIndex);
+    void MergeAllLayers(int stackIndex);
+    void MergeVisibleLayers(int stackIndex);
+    void MergeLayerDown(int handle);
+    void ApplyMaskLayers(int stackIndex);
+    void MoveCurrentLayerTo(int position);
+    int SetCurrentLayer(int position, int stackIndex, uint8_t refresh, uint8_t force);
+    int SelectLayerBelow();
+    int SelectLayerAbove();
+    bool SelectLayerAtPoint(int x, int y, uint8_t skipShapeLayers, float alphaThreshold, int stackIndex);
+
+    // Layer lookup.
+    int GetLayerCount(int stackIndex) const;
+    int GetCurrentLayerPosition(int stackIndex) const;
+    int GetLayerHandle(int position, int stackIndex) const;
+    int GetTopLayerHandle(int stackIndex) const;
+    int GetBottomLayerHandle(int stackIndex) const;
+    int GetSelectionLayerHandle(int stackIndex) const;
+    bool IsSelectionLayerCurrent(int stackIndex) const;
+    int SetPendingCurrentLayer(int position, int stackIndex);
+
+    // Layer properties, by position in a stack or by handle.
+    const char* GetLayerName(int position, int stackIndex) const;
+    void SetLayerName(const char* name, int position, int stackIndex);
+    float GetLayerOpacity(int position, int stackIndex) const;
+    void SetLayerOpacity(float opacity, int position, int stackIndex);
+    bool IsLayerVisible(int position, int stackIndex) const;
+    void SetLayerVisible(uint8_t visible, int position, int stackIndex, int kind);
+    int SetOtherLayersVisible(uint8_t visible, int stackIndex, int kind);
+    bool IsLayerLocked(int position, int stackIndex) const;
+    void SetLayerLocked(uint8_t locked, int position, int stackIndex);
+    bool IsLayerActive(int position, int stackIndex) const;
+    void SetLayerActive(uint8_t active, int position, int stackIndex);
+    bool IsMaskLayer(int position, int stackIndex) const;
+    bool IsLayerAttached(int position, int stackIndex) const;
+    bool GetLayerEditorFlag(int position, int stackIndex) const;
+    void SetLayerEditorFlag(uint8_t value, int position, int stackIndex);
+    int GetPreserveTransparency(int position, int stackIndex) const;
+    void SetPreserveTransparency(int value, int position, int stackIndex);
+    int GetLayerColorTag(int position, int stackIndex) const;
+    void SetLayerColorTag(int tag, int position, int stackIndex);
+    void GetLayerOffset(int* x, int* y, int position, int stackIndex) const;
+    void GetLayerOffsetF(float* x, float* y, int position, int stackIndex) const;
+    void GetLayerOffsetByHandle(int* x, int* y, int handle) const;
+    void GetLayerOffsetFByHandle(float* x, float* y, int handle) const;
+    void SetLayerPosition(float x, float y, int flag, int position, int stackIndex);
+    struct LayerCanvasPosition {
+        float x = 0.0f;
+        float y = 0.0f;
+        uint8_t flag = 0;
+    };
+    void GetLayerCanvasPosition(LayerCanvasPosition* out, int position, int stackIndex) const;
+    void GetLayerBounds(ilTile* out, int handle) const;
+    uint32_t GetLayerFlags(int handle, int stackIndex) const;
+    void SetLayerFlags(uint32_t flags, int handle, int stackIndex);
+    int UpdateLayerFlags(int stackIndex);
+    bool IsTextLayer(int position, int stackIndex) const;
+    int GetLayerBlendMode(int handle, int stackIndex) const;
+    void SetLayerBlendMode(int mode, int handle, int stackIndex);
+    const char* GetLayerXmlMetadata(int handle, int stackIndex) const;
+    void SetLayerXmlMetadata(const char* text, int handle, int stackIndex);
+    LayerTextObj* GetLayerTextObj(int handle) const;
+    void SetLayerTextObj(LayerTextObj* text, int handle, int unused = 0);
+    const char* GetStackXmlMetadata(int stackIndex) const;
+    void SetStackXmlMetadata(const char* text, int stackIndex);
+    ilImage* GetCurrentLayerImage(int stackIndex) const;
+    ilImage* GetLayerImageAndOffset(int* x, int* y, int handle) const;
+    ilImage* GetLayerThumbnailImage(int handle, int stackIndex) const;
+    void SetLayerImage(ilImage* image, int handle, int stackIndex);
+    void RebaseCurrentLayer(int stackIndex);
+    void MarkLayerThumbnailDirty(int handle, int stackIndex);
+    bool IsLayerThumbnailDirty(int handle, int stackIndex) const;
+    void SetLayerThumbnailSize(int width, int height, int handle, int stackIndex);
+    void SetShowCurrentLayerOnly(uint8_t value, int stackIndex);
+    bool GetShowCurrentLayerOnly(int stackIndex) const;
+    void CreateTemporaryLayerCopy(int stackIndex);
+    int CopyLayerFromStack(int handle, int targetStackIndex);
+    LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
+    int CountStaleLayers(int stackIndex) const;
+
+    // Proxy mode of interactive transforms.
+    int ExitProxy(int stackIndex);
+    bool IsInProxy(int stackIndex) const;
+    // The layer that follows the handle's one going down (within its owner's
+    // masks for a mask layer); -1 at the end.
+    void GetNextLayerHandle(int handle, int* out) const;
 
     // Undo switches and the current undo database.
     bool IsUndoEnabled() const;
@@ -216,6 +320,23 @@ private:
     void RestoreBrushModes(const BrushModes& modes);
     static void DeferredRedrawTick(void* context);
 
+    // Layer edits: the proxy mode of the current stack ends before them, and
+    // a stroke record of one layer is pushed before its pixels change.
+    void LeaveCurrentProxy();
+    ky::RefPtr<PntUndoStroke> MakeLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
+    void PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
+    // A layer found by handle in every stack: its stack and index.
+    Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
+    // A layer by handle in the one stack `stackIndex` names.
+    Layer* FindLayerInStack(int handle, int stackIndex, LayerStack** stack = nullptr) const;
+    Layer* FindLayerAt(int position, int stackIndex, LayerStack** stack = nullptr) const;
+    // Merges all or the visible layers into one, with one combined record.
+    void MergeStack(int stackIndex, bool visibleOnly);
+    // Takes an active selection layer out of play for a merge; the result
+    // tells RestoreSelectionAfterMerge what to give back.
+    bool SuspendSelectionForMerge(int stackIndex);
+    void RestoreSelectionAfterMerge(bool wasActive, int stackIndex);
+
     float sharpenAmount = 5.0f;
     float sharpenRadius = 1.5f;
     float blurRadius = 3.0f;
@@ -245,5 +366,16 @@ private:
     int32_t largestSide = 30000;
     int32_t largestPixelCount = 40960000;
 };
+
+// Plain functions on the process-wide facade.
+void PaintCoreClearLayer(int stackIndex);
+bool PaintCoreAddEmptyLayer(int stackIndex, uint8_t mask);
+int PaintCoreSelectLayerBelow();
+int PaintCoreSelectLayerAbove();
+void PaintCoreDuplicateCurrentLayer(int stackIndex);
+void PaintCoreMergeVisibleLayers(int stackIndex);
+void PaintCoreMergeAllLayers(int stackIndex);
+void PaintCoreDeleteLayer(int stackIndex);
+void PaintCoreMergeLayerDown(int handle);
 
 }  // namespace paintcore
