@@ -19,8 +19,10 @@
 #include "paintcore/ops/paint_parms.h"
 #include "paintcore/ops/stroke_canvas.h"
 #include "paintcore/stamps/generic_function.h"
+#include "paintcore/stamps/path_smoother.h"
 
 #include <cstdint>
+#include <memory>
 
 class ilImage;
 
@@ -218,6 +220,40 @@ public:
     LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
     int CountStaleLayers(int stackIndex) const;
 
+    // The selection: the mask operations record the selection layer first.
+    bool CommitSelectionLayer(int stackIndex);
+    void ClearSelectionMask(int stackIndex);
+    void SelectAllButRect(const ilTile& box, int stackIndex);
+    void SelectRect(const ilTile& box, int stackIndex);
+    void SelectAllButImage(ilImage* image, int stackIndex);
+    void SelectImage(ilImage* image, int stackIndex);
+    void AddImageToSelection(ilImage* image, float x, float y, int stackIndex);
+    void SubtractImageFromSelection(ilImage* image, float x, float y, int stackIndex);
+    void CreateSelectionLayer(ilImage* image, float x, int y, int stackIndex);
+    void CopySelectionToImage(ilImage* image, int stackIndex);
+    void FillSelectionStroke(const float* points, int count, int stackIndex);
+    void ApplySelectionToLayer(int handle);
+    void SelectFromLayer(int handle);
+    void AddLayerToSelection(int handle);
+    void SubtractLayerFromSelection(int handle);
+    void SetSelectionLayerActive(int stackIndex, uint8_t on);
+    ilImage* GetSelectionMaskImage(int stackIndex) const;
+    void OffsetSelectionLayer(float dx, float dy, int stackIndex);
+    void SetSelectionOption(uint8_t value, int stackIndex);
+    // The lasso's points, smoothed; at most kLassoPoints per call.
+    static constexpr int kLassoPoints = 16;
+    void ResetLassoPath();
+    const float* GetLassoPath(float x, float y, int* count);
+
+    // Fills of whole layers and copies of pictures into them.
+    void FillCurrentLayer(int stackIndex);
+    void FillCheckerboard(int squares, int stackIndex);
+    ilImage* GetLayerRegionImage(ilImageRef& out, int* x, int* y, int handle, uint8_t onBackground,
+                                 uint8_t insideSelection, uint8_t backgroundFirst);
+    void CopyImageIntoCurrentLayer(ilImage* image);
+    void InvertMaskLayer(int position, int stackIndex);
+    void InvertCurrentMaskLayer(int stackIndex);
+
     // Proxy mode of interactive transforms.
     int ExitProxy(int stackIndex);
     bool IsInProxy(int stackIndex) const;
@@ -330,6 +366,14 @@ private:
     // A layer by handle in the one stack `stackIndex` names.
     Layer* FindLayerInStack(int handle, int stackIndex, LayerStack** stack = nullptr) const;
     Layer* FindLayerAt(int position, int stackIndex, LayerStack** stack = nullptr) const;
+    // The selection layer's record, then the change; without a stack or a
+    // selection layer nothing happens.
+    template <class Change>
+    void ChangeSelection(int stackIndex, bool shrinkFirst, Change change);
+    std::unique_ptr<PathSmoother> lassoSmoother;
+    float lassoPoints[2 * kLassoPoints] = {};
+    // The record of the last fill (pushed when made).
+    ky::RefPtr<PntUndoStroke> fillUndo;
     // Merges all or the visible layers into one, with one combined record.
     void MergeStack(int stackIndex, bool visibleOnly);
     // Takes an active selection layer out of play for a merge; the result

@@ -4,6 +4,8 @@
 // after it. A randomised run mixes such edits with undo and redo steps.
 
 #include "paintcore/manager/tests/layer_ops_fixture.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 
 #include <cstdlib>
 #include <functional>
@@ -11,13 +13,13 @@
 namespace paintcore {
 namespace {
 
-using Run = std::function<void(PaintManager&, int bottom, int middle, int top)>;
+using EditStep = std::function<void(PaintManager&, int bottom, int middle, int top)>;
 
 struct Edit {
     const char* name;
-    Run run;
-    // A step that records nothing, taken before the snapshot.
-    Run prepare = nullptr;
+    EditStep run;
+    // A step taken before, an edit of its own.
+    EditStep prepare = nullptr;
 };
 
 // The layers and the selection; which layer is current may change without a
@@ -26,6 +28,28 @@ bool SameContent(const StackState& a, const StackState& b)
 {
     return a.layers == b.layers && a.selection == b.selection;
 }
+
+// A coverage picture of 8 x 8 pixels with a soft column.
+ilImage* Coverage()
+{
+    static std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> b(64, 200);
+        for (int y = 0; y < 8; ++y)
+            b[size_t(y) * 8 + 3] = 40;
+        return b;
+    }();
+    static ilImageRef image(new ilMBMemoryImg(bytes.data(), ilSize(8, 8, 1, 1), ilUInt8, ilInterleaved));
+    return image.get();
+}
+
+ilImage* Picture()
+{
+    static std::vector<uint32_t> words(size_t(5) * 6, 0xff30a050u);
+    static ilImageRef image(new ilMBMemoryImg(words.data(), ilSize(5, 6, 1, 4), ilUInt8, ilInterleaved));
+    return image.get();
+}
+
+void SelectSmallRect(PaintManager& m, int, int, int) { m.SelectRect(ilTile(6, 6, 0, 3, 3, 1), -2); }
 
 const std::vector<Edit>& Edits()
 {
@@ -46,6 +70,16 @@ const std::vector<Edit>& Edits()
         {"fill", [](PaintManager& m, int, int, int) { m.PaintCurrentLayerWithFillColor(-2); }},
         {"clear above", [](PaintManager& m, int, int, int) { m.ClearLayerAbove(-2); },
          [](PaintManager& m, int, int, int) { m.SetCurrentLayer(2, -2, 0, 0); }},
+        {"select rect", [](PaintManager& m, int, int, int) { m.SelectRect(ilTile(3, 4, 0, 9, 7, 1), -2); }},
+        {"select all but rect",
+         [](PaintManager& m, int, int, int) { m.SelectAllButRect(ilTile(5, 1, 0, 4, 12, 1), -2); }},
+        {"clear selection", [](PaintManager& m, int, int, int) { m.ClearSelectionMask(-2); }, SelectSmallRect},
+        {"add to selection", [](PaintManager& m, int, int, int) { m.AddImageToSelection(Coverage(), 2, 3, -2); }},
+        {"subtract from selection",
+         [](PaintManager& m, int, int, int) { m.SubtractImageFromSelection(Coverage(), 1, 1, -2); }},
+        {"commit selection", [](PaintManager& m, int, int, int) { m.CommitSelectionLayer(-2); }, SelectSmallRect},
+        {"fill layer", [](PaintManager& m, int, int, int) { m.FillCurrentLayer(-2); }},
+        {"copy picture", [](PaintManager& m, int, int, int) { m.CopyImageIntoCurrentLayer(Picture()); }},
     };
     return edits;
 }
@@ -95,36 +129,42 @@ TEST_F(UndoRoundTripTest, ARandomRunOfEditsUndoesAndRedoesThroughItsSnapshots)
     // where undo and redo stand.
     std::vector<StackState> states{Snapshot()};
     size_t cursor = 0;
-    for (int step = 0; step < 60; ++step) {
+    std::string log;
+    for (int step = 0; step < 120; ++step) {
         const int choice = std::rand() % 4;
         if (choice == 0 && cursor > 0) {
             ASSERT_TRUE(Undo());
             --cursor;
+            log += "undo\n";
         } else if (choice == 1 && cursor + 1 < states.size()) {
             ASSERT_TRUE(Redo());
             ++cursor;
+            log += "redo\n";
         } else {
             const Edit& edit = Edits()[size_t(std::rand()) % Edits().size()];
-            const int handles[3] = {manager.GetLayerHandle(1, 0), manager.GetLayerHandle(2, 0),
-                                    manager.GetLayerHandle(3, 0)};
-            if (edit.prepare)
-                edit.prepare(manager, handles[0], handles[1], handles[2]);
-            const int newest = NewestRecord();
-            edit.run(manager, handles[0], handles[1], handles[2]);
-            if (NewestRecord() == newest) {
-                ASSERT_TRUE(SameContent(Snapshot(), states[cursor])) << edit.name << " changed without a record";
-                continue;
-            }
-            states.resize(cursor + 1);
-            states.push_back(Snapshot());
-            ++cursor;
-            // The queue keeps the newest 15 records.
-            if (states.size() > 16) {
-                states.erase(states.begin());
-                --cursor;
+            for (const EditStep& run : {edit.prepare, edit.run}) {
+                if (!run)
+                    continue;
+                const int newest = NewestRecord();
+                run(manager, manager.GetLayerHandle(1, 0), manager.GetLayerHandle(2, 0), manager.GetLayerHandle(3, 0));
+                log += std::string(edit.name) + (NewestRecord() == newest ? " (none)\n" : "\n");
+                if (NewestRecord() == newest) {
+                    // Nothing to do, and nothing done but perhaps a change
+                    // of the current layer.
+                    ASSERT_TRUE(SameContent(Snapshot(), states[cursor])) << edit.name << "\n" << log;
+                    continue;
+                }
+                states.resize(cursor + 1);
+                states.push_back(Snapshot());
+                ++cursor;
+                // The queue keeps the newest 15 records.
+                if (states.size() > 16) {
+                    states.erase(states.begin());
+                    --cursor;
+                }
             }
         }
-        ASSERT_TRUE(SameContent(Snapshot(), states[cursor])) << "step " << step;
+        ASSERT_TRUE(SameContent(Snapshot(), states[cursor])) << "step " << step << "\n" << log;
     }
 }
 
