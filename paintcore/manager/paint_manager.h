@@ -25,6 +25,10 @@
 #include <memory>
 
 class ilImage;
+struct Quad;
+namespace kyUtil {
+class TaskStatus;
+}
 
 namespace paintcore {
 
@@ -33,6 +37,9 @@ class Stamp;
 class PntUndoLayerStack;
 class Layer;
 class LayerTextObj;
+class ColorAdjustParm;
+class ColorAnalysisCache;
+struct ProxyParms;
 
 class PaintManager : public PaintManagerServices, public StrokeCanvas {
 public:
@@ -257,6 +264,61 @@ public:
     // Proxy mode of interactive transforms.
     int ExitProxy(int stackIndex);
     bool IsInProxy(int stackIndex) const;
+    void EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex);
+    int TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter, int stackIndex);
+    int WarpLayersInProxy(const Quad& quad, int filterKind, int stackIndex, int ignored, double biasX, double biasY);
+    void ReleaseProxyImages(int stackIndex);
+    void SetProxyHint(int value, int stackIndex);
+    void SetStackMark(int stackIndex);
+    void ClearStackMark(int stackIndex);
+    bool GetStackMark(int stackIndex) const;
+    // Clears the stack's damage and carries out a deferred proxy exit.
+    void ClearStackDamage(int stackIndex);
+
+    // Layer and stack transforms. A placement moves one layer to (x, y)
+    // with the transform; unless unconstrained it keeps touching the canvas.
+    struct LayerPlacement {
+        ViewTransform transform;
+        float x = 0.0f;
+        float y = 0.0f;
+        int position = -2;  // the current layer
+        uint8_t updateView = 1;
+        uint8_t unconstrained = 0;
+    };
+    void ApplyLayerTransform(const ViewTransform& record, int count, const int* positions, int minifyFilter,
+                             int magnifyFilter, int stackIndex, uint8_t updateView);
+    int WarpLayers(const Quad& quad, int count, const int* positions, int filterKind, int ignored, int stackIndex,
+                   double biasX, double biasY);
+    void TransformLayer(const LayerPlacement& placement, int stackIndex);
+    void TransformLayerFloat(const LayerPlacement& placement, int stackIndex);
+    void FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle);
+    void FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex);
+    // A quarter turn of the whole picture, clockwise with `direction` set.
+    void RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress);
+    int ReplaceLayerImage(ilImage* image, int handle);
+    bool CompositeImageIntoLayer(ilImage* image, int handle);
+
+    // Stencils and colour adjustment.
+    void OpenLayerStencil(int position, int stackIndex);
+    void CloseLayerStencil(int position, int stackIndex);
+    void ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex);
+    void AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+    void ApplyColorAdjustPreview(ilImage* image, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+
+    // Canvas queries and remaining layer accessors.
+    void GetLayerTransformBox(int* x, int* y, int* width, int* height, uint8_t shrinkFirst, int position,
+                              int stackIndex, uint8_t boundsFlag);
+    void GetCanvasSize(int* x, int* y, int* width, int* height, int stackIndex) const;
+    ilTile* GetCanvasBox(ilTile* out, int stackIndex) const;
+    ilTile* GetVisibleLayersBounds(ilTile* out, int stackIndex) const;
+    bool IsCanvasResizeAllowed(float dx, float dy) const;
+    ilImage* GetCachedComposite(int stackIndex) const;
+    void SetCachedComposite(ilImage* image, int stackIndex);
+    ilImage* GetScaledLayerImage(ilImageRef& out, int handle, int stackIndex, float scale) const;
+    // Kind 1 a mask layer, 2 a stencil layer, 3 a copy of the current
+    // layer's region; the new position, -1 without a stack.
+    int AddLayerOfKind(int stackIndex, int kind);
+
     // The layer that follows the handle's one going down (within its owner's
     // masks for a mask layer); -1 at the end.
     void GetNextLayerHandle(int handle, int* out) const;
@@ -421,5 +483,6 @@ void PaintCoreMergeVisibleLayers(int stackIndex);
 void PaintCoreMergeAllLayers(int stackIndex);
 void PaintCoreDeleteLayer(int stackIndex);
 void PaintCoreMergeLayerDown(int handle);
+void PaintCoreStartup();
 
 }  // namespace paintcore

@@ -10,6 +10,7 @@
 #include "paintcore/manager/tests/facade_fixture.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(manager.CreateLayerStack(nullptr), 0);
-        ASSERT_TRUE(manager.CreateUndoQueue());
+        queue.reset(new PntUndoQueue(queueLength));
+        SetUndoDatabase(queue.get());
     }
+    void TearDown() override { SetUndoDatabase(nullptr); }
+
+    // The history keeps this many records; older ones are archived.
+    int queueLength = 15;
+    std::unique_ptr<PntUndoQueue> queue;
 
     // An ordinary layer added at the current one, with undo; its handle.
     int Add(uint8_t recordUndo = 1)

@@ -3,6 +3,7 @@
 // handles, properties, pixels bit for bit), after the redo the snapshot from
 // after it. A randomised run mixes such edits with undo and redo steps.
 
+#include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -80,6 +81,28 @@ const std::vector<Edit>& Edits()
         {"commit selection", [](PaintManager& m, int, int, int) { m.CommitSelectionLayer(-2); }, SelectSmallRect},
         {"fill layer", [](PaintManager& m, int, int, int) { m.FillCurrentLayer(-2); }},
         {"copy picture", [](PaintManager& m, int, int, int) { m.CopyImageIntoCurrentLayer(Picture()); }},
+        {"flip stack", [](PaintManager& m, int, int, int) { m.FlipStack(1, 1, -2); }},
+        {"flip layer", [](PaintManager& m, int, int middle, int) { m.FlipLayer(1, 0, 0, middle); }},
+        {"turn right", [](PaintManager& m, int, int, int) { m.RotateStack(1, -2, nullptr); }},
+        {"turn left", [](PaintManager& m, int, int, int) { m.RotateStack(0, -2, nullptr); }},
+        {"transform",
+         [](PaintManager& m, int, int, int) {
+             ViewTransform twice;
+             twice.setIdentity();
+             // Whole-pixel offsets: a record puts offsets back in whole pixels.
+             twice.scaleX = twice.scaleY = 2.0f;
+             twice.Update();
+             // The record covers the current layer.
+             const int positions[1] = {m.GetCurrentLayerPosition(-2)};
+             m.ApplyLayerTransform(twice, 1, positions, 1, 1, -2, 1);
+         }},
+        {"adjust colours",
+         [](PaintManager& m, int, int, int top) {
+             ColorAdjustParm parm;
+             parm.SetMode(kAdjustInvert);
+             m.AdjustLayerColors(top, -2, &parm, nullptr);
+         },
+         [](PaintManager& m, int, int, int) { m.SetCurrentLayer(3, -2, 0, 0); }},
     };
     return edits;
 }
@@ -122,7 +145,13 @@ TEST_F(UndoRoundTripTest, EachEditUndoesToTheStateBeforeAndRedoesToTheStateAfter
     }
 }
 
-TEST_F(UndoRoundTripTest, ARandomRunOfEditsUndoesAndRedoesThroughItsSnapshots)
+// The history is long enough that no record is archived during the run.
+class RandomUndoRunTest : public UndoRoundTripTest {
+protected:
+    RandomUndoRunTest() { queueLength = 1000; }
+};
+
+TEST_F(RandomUndoRunTest, EditsUndoAndRedoThroughTheirSnapshots)
 {
     std::srand(11);
     // states[i] is the state after i edits still in the history; cursor is
@@ -130,7 +159,7 @@ TEST_F(UndoRoundTripTest, ARandomRunOfEditsUndoesAndRedoesThroughItsSnapshots)
     std::vector<StackState> states{Snapshot()};
     size_t cursor = 0;
     std::string log;
-    for (int step = 0; step < 120; ++step) {
+    for (int step = 0; step < 200; ++step) {
         const int choice = std::rand() % 4;
         if (choice == 0 && cursor > 0) {
             ASSERT_TRUE(Undo());
@@ -157,11 +186,6 @@ TEST_F(UndoRoundTripTest, ARandomRunOfEditsUndoesAndRedoesThroughItsSnapshots)
                 states.resize(cursor + 1);
                 states.push_back(Snapshot());
                 ++cursor;
-                // The queue keeps the newest 15 records.
-                if (states.size() > 16) {
-                    states.erase(states.begin());
-                    --cursor;
-                }
             }
         }
         ASSERT_TRUE(SameContent(Snapshot(), states[cursor])) << "step " << step << "\n" << log;
