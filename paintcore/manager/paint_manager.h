@@ -261,6 +261,44 @@ public:
     void InvertMaskLayer(int position, int stackIndex);
     void InvertCurrentMaskLayer(int stackIndex);
 
+    // Overlay colours of warps, selections, masks and layers.
+    void GetWarpOverlayColor(kyColorRGBA* out) const { *out = warpOverlayColor; }
+    void SetWarpOverlayColor(const kyColorRGBA& color) { warpOverlayColor = color; }
+    float GetWarpOverlayOpacity() const { return warpOverlayOpacity; }
+    void SetWarpOverlayOpacity(float opacity) { warpOverlayOpacity = opacity; }
+    void SetSelectionOverlayColor(const kyColorRGBA& color, int stackIndex);
+    void GetSelectionOverlayColor(kyColorRGBA* out, int stackIndex) const;
+    float GetSelectionOverlayOpacity(int stackIndex) const;
+    void SetMaskOverlayColor(const kyColorRGBA& color, int stackIndex);
+    void GetMaskOverlayColor(kyColorRGBA* out, int stackIndex) const;
+    void SetMaskOverlayOpacity(float opacity, int stackIndex);
+    float GetMaskOverlayOpacity(int stackIndex) const;
+    const kyColorRGBA* SetLayerOverlayColor(const kyColorRGBA& color, int position, int stackIndex);
+    void GetLayerOverlayColor(kyColorRGBA* out, int position, int stackIndex) const;
+    void SetLayerOverlayOpacity(float opacity, int position, int stackIndex);
+    float GetLayerOverlayOpacity(int position, int stackIndex) const;
+
+    // Boxes of the selection mask, without undo.
+    void FillSelectionBox(int stackIndex, const ilTile& box);
+    void ClearSelectionBox(int stackIndex, const ilTile& box);
+    void SelectSelectionLayer(int stackIndex);
+    bool IsSelectionActive(int stackIndex) const;
+    void GetSelectionBounds(int stackIndex, uint8_t* empty, ilTile* box);
+    LayerStack* PlaceSelectionLayer(float x, float y, uint8_t unused, int stackIndex);
+
+    // Painting helpers and small accessors.
+    // The spacing factor of marker strokes for a brush size.
+    float GetMarkerSizeFactor(float size);
+    int SetStampProfileOverride(GenericFunction* function);
+    void ClearStampTexture();
+    void ClearSourceImage();
+    void ClearStrokePendingIfSet();
+    int GetChannelMaximum() const { return 255; }
+    void SetColorJitterEnabled(int value) { colourJitter = uint8_t(value); }
+    void SetColorJitterAmounts(float hue, float saturation, float lightness);
+    void SetPaintedFlag(uint8_t value) { paintedFlag = value; }
+    uint8_t GetSimpleStampFlag() const { return simpleStampFlag; }
+
     // Proxy mode of interactive transforms.
     int ExitProxy(int stackIndex);
     bool IsInProxy(int stackIndex) const;
