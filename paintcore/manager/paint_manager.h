@@ -14,20 +14,32 @@
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
+#include "paintcore/manager/undo/pnt_undo_stroke.h"
 #include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/ops/paint_parms.h"
 #include "paintcore/ops/stroke_canvas.h"
 #include "paintcore/stamps/generic_function.h"
+#include "paintcore/stamps/path_smoother.h"
 
 #include <cstdint>
+#include <memory>
 
 class ilImage;
+struct Quad;
+namespace kyUtil {
+class TaskStatus;
+}
 
 namespace paintcore {
 
 class LayerStack;
 class Stamp;
 class PntUndoLayerStack;
+class Layer;
+class LayerTextObj;
+class ColorAdjustParm;
+class ColorAnalysisCache;
+struct ProxyParms;
 
 class PaintManager : public PaintManagerServices, public StrokeCanvas {
 public:
@@ -120,6 +132,234 @@ public:
     void SetStackRenderTarget(void* pixels, int width, int height, int stackIndex);
     void SetCurrentCanvasBox(const ilTile& box, uint8_t flag);
     const ilTile* GetCurrentCanvasBox() const;
+
+    // Layer operations: adding, deleting, clearing, merging, reordering and
+    // selecting layers. Positions count from 1 at the bottom; count + 1 is
+    // the selection layer and -2 the current layer.
+    int AddLayer(ilImage* color, ilImage* second, uint8_t mask, uint8_t spare, uint8_t recordUndo, int stackIndex,
+                 uint8_t shape, int x, int y, int position, uint8_t refresh, uint8_t stencil, uint8_t pagePass);
+    int AddTextLayer(LayerTextObj* text, int x, int y, int stackIndex);
+    void DeleteLayer(int stackIndex);
+    void ClearLayer(int stackIndex);
+    void EraseCurrentLayer(int stackIndex);
+    void PaintCurrentLayerWithFillColor(int stackIndex);
+    void ClearLayerAbove(int stackIndex);
+    void CropLayer(const ilTile& box, int handle, uint8_t recordUndo);
+    void ClearLayerRect(const ilTile& box, int handle);
+    void DeleteLayerContents(int handle);
+    void DuplicateCurrentLayer(uint8_t option, int stackIndex);
+    void MergeAllLayers(int stackIndex);
+    void MergeVisibleLayers(int stackIndex);
+    void MergeLayerDown(int handle);
+    void ApplyMaskLayers(int stackIndex);
+    void MoveCurrentLayerTo(int position);
+    int SetCurrentLayer(int position, int stackIndex, uint8_t refresh, uint8_t force);
+    int SelectLayerBelow();
+    int SelectLayerAbove();
+    bool SelectLayerAtPoint(int x, int y, uint8_t skipShapeLayers, float alphaThreshold, int stackIndex);
+
+    // Layer lookup.
+    int GetLayerCount(int stackIndex) const;
+    int GetCurrentLayerPosition(int stackIndex) const;
+    int GetLayerHandle(int position, int stackIndex) const;
+    int GetTopLayerHandle(int stackIndex) const;
+    int GetBottomLayerHandle(int stackIndex) const;
+    int GetSelectionLayerHandle(int stackIndex) const;
+    bool IsSelectionLayerCurrent(int stackIndex) const;
+    int SetPendingCurrentLayer(int position, int stackIndex);
+
+    // Layer properties, by position in a stack or by handle.
+    const char* GetLayerName(int position, int stackIndex) const;
+    void SetLayerName(const char* name, int position, int stackIndex);
+    float GetLayerOpacity(int position, int stackIndex) const;
+    void SetLayerOpacity(float opacity, int position, int stackIndex);
+    bool IsLayerVisible(int position, int stackIndex) const;
+    void SetLayerVisible(uint8_t visible, int position, int stackIndex, int kind);
+    int SetOtherLayersVisible(uint8_t visible, int stackIndex, int kind);
+    bool IsLayerLocked(int position, int stackIndex) const;
+    void SetLayerLocked(uint8_t locked, int position, int stackIndex);
+    bool IsLayerActive(int position, int stackIndex) const;
+    void SetLayerActive(uint8_t active, int position, int stackIndex);
+    bool IsMaskLayer(int position, int stackIndex) const;
+    bool IsLayerAttached(int position, int stackIndex) const;
+    bool GetLayerEditorFlag(int position, int stackIndex) const;
+    void SetLayerEditorFlag(uint8_t value, int position, int stackIndex);
+    int GetPreserveTransparency(int position, int stackIndex) const;
+    void SetPreserveTransparency(int value, int position, int stackIndex);
+    int GetLayerColorTag(int position, int stackIndex) const;
+    void SetLayerColorTag(int tag, int position, int stackIndex);
+    void GetLayerOffset(int* x, int* y, int position, int stackIndex) const;
+    void GetLayerOffsetF(float* x, float* y, int position, int stackIndex) const;
+    void GetLayerOffsetByHandle(int* x, int* y, int handle) const;
+    void GetLayerOffsetFByHandle(float* x, float* y, int handle) const;
+    void SetLayerPosition(float x, float y, int flag, int position, int stackIndex);
+    struct LayerCanvasPosition {
+        float x = 0.0f;
+        float y = 0.0f;
+        uint8_t flag = 0;
+    };
+    void GetLayerCanvasPosition(LayerCanvasPosition* out, int position, int stackIndex) const;
+    void GetLayerBounds(ilTile* out, int handle) const;
+    uint32_t GetLayerFlags(int handle, int stackIndex) const;
+    void SetLayerFlags(uint32_t flags, int handle, int stackIndex);
+    int UpdateLayerFlags(int stackIndex);
+    bool IsTextLayer(int position, int stackIndex) const;
+    int GetLayerBlendMode(int handle, int stackIndex) const;
+    void SetLayerBlendMode(int mode, int handle, int stackIndex);
+    const char* GetLayerXmlMetadata(int handle, int stackIndex) const;
+    void SetLayerXmlMetadata(const char* text, int handle, int stackIndex);
+    LayerTextObj* GetLayerTextObj(int handle) const;
+    void SetLayerTextObj(LayerTextObj* text, int handle, int unused = 0);
+    const char* GetStackXmlMetadata(int stackIndex) const;
+    void SetStackXmlMetadata(const char* text, int stackIndex);
+    ilImage* GetCurrentLayerImage(int stackIndex) const;
+    ilImage* GetLayerImageAndOffset(int* x, int* y, int handle) const;
+    ilImage* GetLayerThumbnailImage(int handle, int stackIndex) const;
+    void SetLayerImage(ilImage* image, int handle, int stackIndex);
+    void RebaseCurrentLayer(int stackIndex);
+    void MarkLayerThumbnailDirty(int handle, int stackIndex);
+    bool IsLayerThumbnailDirty(int handle, int stackIndex) const;
+    void SetLayerThumbnailSize(int width, int height, int handle, int stackIndex);
+    void SetShowCurrentLayerOnly(uint8_t value, int stackIndex);
+    bool GetShowCurrentLayerOnly(int stackIndex) const;
+    void CreateTemporaryLayerCopy(int stackIndex);
+    int CopyLayerFromStack(int handle, int targetStackIndex);
+    LayerStack* RebuildStackFrom(int targetStackIndex, int sourceStackIndex);
+    int CountStaleLayers(int stackIndex) const;
+
+    // The selection: the mask operations record the selection layer first.
+    bool CommitSelectionLayer(int stackIndex);
+    void ClearSelectionMask(int stackIndex);
+    void SelectAllButRect(const ilTile& box, int stackIndex);
+    void SelectRect(const ilTile& box, int stackIndex);
+    void SelectAllButImage(ilImage* image, int stackIndex);
+    void SelectImage(ilImage* image, int stackIndex);
+    void AddImageToSelection(ilImage* image, float x, float y, int stackIndex);
+    void SubtractImageFromSelection(ilImage* image, float x, float y, int stackIndex);
+    void CreateSelectionLayer(ilImage* image, float x, int y, int stackIndex);
+    void CopySelectionToImage(ilImage* image, int stackIndex);
+    void FillSelectionStroke(const float* points, int count, int stackIndex);
+    void ApplySelectionToLayer(int handle);
+    void SelectFromLayer(int handle);
+    void AddLayerToSelection(int handle);
+    void SubtractLayerFromSelection(int handle);
+    void SetSelectionLayerActive(int stackIndex, uint8_t on);
+    ilImage* GetSelectionMaskImage(int stackIndex) const;
+    void OffsetSelectionLayer(float dx, float dy, int stackIndex);
+    void SetSelectionOption(uint8_t value, int stackIndex);
+    // The lasso's points, smoothed; at most kLassoPoints per call.
+    static constexpr int kLassoPoints = 16;
+    void ResetLassoPath();
+    const float* GetLassoPath(float x, float y, int* count);
+
+    // Fills of whole layers and copies of pictures into them.
+    void FillCurrentLayer(int stackIndex);
+    void FillCheckerboard(int squares, int stackIndex);
+    ilImage* GetLayerRegionImage(ilImageRef& out, int* x, int* y, int handle, uint8_t onBackground,
+                                 uint8_t insideSelection, uint8_t backgroundFirst);
+    void CopyImageIntoCurrentLayer(ilImage* image);
+    void InvertMaskLayer(int position, int stackIndex);
+    void InvertCurrentMaskLayer(int stackIndex);
+
+    // Overlay colours of warps, selections, masks and layers.
+    void GetWarpOverlayColor(kyColorRGBA* out) const { *out = warpOverlayColor; }
+    void SetWarpOverlayColor(const kyColorRGBA& color) { warpOverlayColor = color; }
+    float GetWarpOverlayOpacity() const { return warpOverlayOpacity; }
+    void SetWarpOverlayOpacity(float opacity) { warpOverlayOpacity = opacity; }
+    void SetSelectionOverlayColor(const kyColorRGBA& color, int stackIndex);
+    void GetSelectionOverlayColor(kyColorRGBA* out, int stackIndex) const;
+    float GetSelectionOverlayOpacity(int stackIndex) const;
+    void SetMaskOverlayColor(const kyColorRGBA& color, int stackIndex);
+    void GetMaskOverlayColor(kyColorRGBA* out, int stackIndex) const;
+    void SetMaskOverlayOpacity(float opacity, int stackIndex);
+    float GetMaskOverlayOpacity(int stackIndex) const;
+    const kyColorRGBA* SetLayerOverlayColor(const kyColorRGBA& color, int position, int stackIndex);
+    void GetLayerOverlayColor(kyColorRGBA* out, int position, int stackIndex) const;
+    void SetLayerOverlayOpacity(float opacity, int position, int stackIndex);
+    float GetLayerOverlayOpacity(int position, int stackIndex) const;
+
+    // Boxes of the selection mask, without undo.
+    void FillSelectionBox(int stackIndex, const ilTile& box);
+    void ClearSelectionBox(int stackIndex, const ilTile& box);
+    void SelectSelectionLayer(int stackIndex);
+    bool IsSelectionActive(int stackIndex) const;
+    void GetSelectionBounds(int stackIndex, uint8_t* empty, ilTile* box);
+    LayerStack* PlaceSelectionLayer(float x, float y, uint8_t unused, int stackIndex);
+
+    // Painting helpers and small accessors.
+    // The spacing factor of marker strokes for a brush size.
+    float GetMarkerSizeFactor(float size);
+    int SetStampProfileOverride(GenericFunction* function);
+    void ClearStampTexture();
+    void ClearSourceImage();
+    void ClearStrokePendingIfSet();
+    int GetChannelMaximum() const { return 255; }
+    void SetColorJitterEnabled(int value) { colourJitter = uint8_t(value); }
+    void SetColorJitterAmounts(float hue, float saturation, float lightness);
+    void SetPaintedFlag(uint8_t value) { paintedFlag = value; }
+    uint8_t GetSimpleStampFlag() const { return simpleStampFlag; }
+
+    // Proxy mode of interactive transforms.
+    int ExitProxy(int stackIndex);
+    bool IsInProxy(int stackIndex) const;
+    void EnterProxy(ProxyParms& parms, int count, const int* positions, int stackIndex);
+    int TransformLayersInProxy(const ViewTransform& record, int minifyFilter, int magnifyFilter, int stackIndex);
+    int WarpLayersInProxy(const Quad& quad, int filterKind, int stackIndex, int ignored, double biasX, double biasY);
+    void ReleaseProxyImages(int stackIndex);
+    void SetProxyHint(int value, int stackIndex);
+    void SetStackMark(int stackIndex);
+    void ClearStackMark(int stackIndex);
+    bool GetStackMark(int stackIndex) const;
+    // Clears the stack's damage and carries out a deferred proxy exit.
+    void ClearStackDamage(int stackIndex);
+
+    // Layer and stack transforms. A placement moves one layer to (x, y)
+    // with the transform; unless unconstrained it keeps touching the canvas.
+    struct LayerPlacement {
+        ViewTransform transform;
+        float x = 0.0f;
+        float y = 0.0f;
+        int position = -2;  // the current layer
+        uint8_t updateView = 1;
+        uint8_t unconstrained = 0;
+    };
+    void ApplyLayerTransform(const ViewTransform& record, int count, const int* positions, int minifyFilter,
+                             int magnifyFilter, int stackIndex, uint8_t updateView);
+    int WarpLayers(const Quad& quad, int count, const int* positions, int filterKind, int ignored, int stackIndex,
+                   double biasX, double biasY);
+    void TransformLayer(const LayerPlacement& placement, int stackIndex);
+    void TransformLayerFloat(const LayerPlacement& placement, int stackIndex);
+    void FlipLayer(uint8_t horizontal, uint8_t vertical, uint8_t trimFirst, int handle);
+    void FlipStack(uint8_t horizontal, uint8_t vertical, int stackIndex);
+    // A quarter turn of the whole picture, clockwise with `direction` set.
+    void RotateStack(uint8_t direction, int stackIndex, kyUtil::TaskStatus* progress);
+    int ReplaceLayerImage(ilImage* image, int handle);
+    bool CompositeImageIntoLayer(ilImage* image, int handle);
+
+    // Stencils and colour adjustment.
+    void OpenLayerStencil(int position, int stackIndex);
+    void CloseLayerStencil(int position, int stackIndex);
+    void ApplyLayerStencil(int position, uint8_t withComposite, int stackIndex);
+    void AdjustLayerColors(int handle, int stackIndex, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+    void ApplyColorAdjustPreview(ilImage* image, const ColorAdjustParm* parm, ColorAnalysisCache** extra);
+
+    // Canvas queries and remaining layer accessors.
+    void GetLayerTransformBox(int* x, int* y, int* width, int* height, uint8_t shrinkFirst, int position,
+                              int stackIndex, uint8_t boundsFlag);
+    void GetCanvasSize(int* x, int* y, int* width, int* height, int stackIndex) const;
+    ilTile* GetCanvasBox(ilTile* out, int stackIndex) const;
+    ilTile* GetVisibleLayersBounds(ilTile* out, int stackIndex) const;
+    bool IsCanvasResizeAllowed(float dx, float dy) const;
+    ilImage* GetCachedComposite(int stackIndex) const;
+    void SetCachedComposite(ilImage* image, int stackIndex);
+    ilImage* GetScaledLayerImage(ilImageRef& out, int handle, int stackIndex, float scale) const;
+    // Kind 1 a mask layer, 2 a stencil layer, 3 a copy of the current
+    // layer's region; the new position, -1 without a stack.
+    int AddLayerOfKind(int stackIndex, int kind);
+
+    // The layer that follows the handle's one going down (within its owner's
+    // masks for a mask layer); -1 at the end.
+    void GetNextLayerHandle(int handle, int* out) const;
 
     // Undo switches and the current undo database.
     bool IsUndoEnabled() const;
@@ -216,6 +456,31 @@ private:
     void RestoreBrushModes(const BrushModes& modes);
     static void DeferredRedrawTick(void* context);
 
+    // Layer edits: the proxy mode of the current stack ends before them, and
+    // a stroke record of one layer is pushed before its pixels change.
+    void LeaveCurrentProxy();
+    ky::RefPtr<PntUndoStroke> MakeLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
+    void PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer);
+    // A layer found by handle in every stack: its stack and index.
+    Layer* FindLayerAnywhere(int handle, LayerStack** stack, int* stackIndex) const;
+    // A layer by handle in the one stack `stackIndex` names.
+    Layer* FindLayerInStack(int handle, int stackIndex, LayerStack** stack = nullptr) const;
+    Layer* FindLayerAt(int position, int stackIndex, LayerStack** stack = nullptr) const;
+    // The selection layer's record, then the change; without a stack or a
+    // selection layer nothing happens.
+    template <class Change>
+    void ChangeSelection(int stackIndex, bool shrinkFirst, Change change);
+    std::unique_ptr<PathSmoother> lassoSmoother;
+    float lassoPoints[2 * kLassoPoints] = {};
+    // The record of the last fill (pushed when made).
+    ky::RefPtr<PntUndoStroke> fillUndo;
+    // Merges all or the visible layers into one, with one combined record.
+    void MergeStack(int stackIndex, bool visibleOnly);
+    // Takes an active selection layer out of play for a merge; the result
+    // tells RestoreSelectionAfterMerge what to give back.
+    bool SuspendSelectionForMerge(int stackIndex);
+    void RestoreSelectionAfterMerge(bool wasActive, int stackIndex);
+
     float sharpenAmount = 5.0f;
     float sharpenRadius = 1.5f;
     float blurRadius = 3.0f;
@@ -245,5 +510,17 @@ private:
     int32_t largestSide = 30000;
     int32_t largestPixelCount = 40960000;
 };
+
+// Plain functions on the process-wide facade.
+void PaintCoreClearLayer(int stackIndex);
+bool PaintCoreAddEmptyLayer(int stackIndex, uint8_t mask);
+int PaintCoreSelectLayerBelow();
+int PaintCoreSelectLayerAbove();
+void PaintCoreDuplicateCurrentLayer(int stackIndex);
+void PaintCoreMergeVisibleLayers(int stackIndex);
+void PaintCoreMergeAllLayers(int stackIndex);
+void PaintCoreDeleteLayer(int stackIndex);
+void PaintCoreMergeLayerDown(int handle);
+void PaintCoreStartup();
 
 }  // namespace paintcore

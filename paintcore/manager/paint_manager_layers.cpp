@@ -1,0 +1,325 @@
+// The facade's layer edits: adding, deleting, clearing, cropping,
+// duplicating, reordering and selecting the layers of a stack, each with the
+// undo record its change needs.
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/undo/pnt_undo_layer_stack.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+
+namespace paintcore {
+
+namespace {
+
+// A stack record pushed before a change of the layer list. The record makes
+// a copy of the stack live in the slot, so callers look the stack up again.
+void RecordStack(PaintManager& manager, int stackIndex)
+{
+    if (!manager.IsUndoEnabled())
+        return;
+    if (PntUndoLayerStack* record = manager.PushStackUndo(stackIndex, true))
+        record->release();
+}
+
+}  // namespace
+
+void PaintManager::LeaveCurrentProxy()
+{
+    if (currentStack && currentStack->IsInProxy())
+        ExitProxy(kCurrentStack);
+}
+
+ky::RefPtr<PntUndoStroke> PaintManager::MakeLayerUndo(int stackIndex, LayerStack* stack, Layer* layer)
+{
+    if (!stack || !layer || !IsUndoEnabled())
+        return nullptr;
+    return ky::RefPtr<PntUndoStroke>(new PntUndoStroke(this, stackIndex, stack->GetLayerPosition(layer), stack, layer,
+                                                       layer->GetColorImage(), layer->GetStencilImage(), "SidStroke"));
+}
+
+void PaintManager::PushLayerUndo(int stackIndex, LayerStack* stack, Layer* layer)
+{
+    ky::RefPtr<PntUndoStroke> record = MakeLayerUndo(stackIndex, stack, layer);
+    if (record)
+        if (PntUndoDatabase* database = GetUndoDatabase())
+            database->Push(record.get());
+}
+
+int PaintManager::ExitProxy(int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    pendingProxyExit = 0;
+    if (!stack)
+        return 0;
+    stack->GetCurrentPaintOps();
+    stack->ExitProxy();
+    return 0;
+}
+
+bool PaintManager::IsInProxy(int stackIndex) const
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    return stack && stack->IsInProxy();
+}
+
+int PaintManager::AddLayer(ilImage* color, ilImage* second, uint8_t mask, uint8_t spare, uint8_t recordUndo,
+                           int stackIndex, uint8_t shape, int x, int y, int position, uint8_t refresh, uint8_t stencil,
+                           uint8_t pagePass)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    // Pictures handed in by callers (readers included) are held to the
+    // image-size limits.
+    const ilTile box = ImageBox(color);
+    if (!stack || (color && !box.empty() && !IsImageSizeAllowed(box.nx, box.ny))) {
+        EndEdit();
+        return -1;
+    }
+    const BrushModes modes = SuspendBrushModes();
+    if (recordUndo)
+        RecordStack(*this, stackIndex);
+    stack = ResolveLayerStack(stackIndex);
+    const int added =
+        stack->AddLayer(color, second, mask, stencil, spare, shape, 0, position, refresh, 0, 0, pagePass != 0);
+    if (added != -1 && (x != 0 || y != 0)) {
+        ViewTransform identity;
+        identity.setIdentity();
+        stack->TransformLayer(identity, x, y, added, true, true);
+    }
+    RestoreBrushModes(modes);
+    EndEdit();
+    return added == -1 ? -1 : GetLayerHandle(added, stackIndex);
+}
+
+int PaintManager::AddTextLayer(LayerTextObj* text, int x, int y, int)
+{
+    // One transparent pixel to start from; the text renderer fills it later.
+    static uint32_t transparentPixel = 0;
+    ilImageRef pixel(new ilMBMemoryImg(&transparentPixel, ilSize(1, 1, 1, 4), ilUInt8, ilInterleaved));
+    const int handle = AddLayer(pixel.get(), nullptr, 0, 1, 1, kCurrentStack, 0, 0, 0, LayerStack::kCurrent, 1, 0, 1);
+    if (handle == -1)
+        return -1;
+    if ((x != 0 || y != 0) && currentStack) {
+        ViewTransform identity;
+        identity.setIdentity();
+        currentStack->TransformLayer(identity, x, y, LayerStack::kCurrent, true, true);
+        if (!currentStack->IsInProxy())
+            EndEdit();
+    }
+    SetLayerFlags(0xA5, LayerStack::kCurrent, kCurrentStack);
+    SetLayerTextObj(text, LayerStack::kCurrent);
+    SetLayerEditorFlag(0, LayerStack::kCurrent, kCurrentStack);
+    return handle;
+}
+
+void PaintManager::DeleteLayer(int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    // The last layer is cleared instead: a stack never runs out of layers.
+    if (stack->GetLayerCount() == 1) {
+        ClearLayer(stackIndex);
+        return;
+    }
+    const BrushModes modes = SuspendBrushModes();
+    RecordStack(*this, stackIndex);
+    ResolveLayerStack(stackIndex)->DeleteLayer(LayerStack::kCurrent, true);
+    RestoreBrushModes(modes);
+}
+
+void PaintManager::ClearLayer(int stackIndex)
+{
+    LeaveCurrentProxy();
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+    stack->ClearLayer();
+    RestoreBrushModes(modes);
+    EndEdit();
+}
+
+void PaintManager::EraseCurrentLayer(int stackIndex)
+{
+    LeaveCurrentProxy();
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    stack->EraseCurrentLayer();
+    RestoreBrushModes(modes);
+}
+
+void PaintManager::PaintCurrentLayerWithFillColor(int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+    stack->FillCurrentLayer();
+}
+
+void PaintManager::ClearLayerAbove(int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    Layer* current = stack ? stack->GetCurrentLayer() : nullptr;
+    Layer* above = current && current != stack->GetSelectionLayer() ? current->GetAbove() : nullptr;
+    if (!above)
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    PushLayerUndo(stackIndex, stack, above);
+    ilImage* color = above->GetColorImage();
+    const ilTile bounds = ImageBox(color);
+    const uint32_t zero = 0;
+    if (!bounds.empty())
+        color->fillTile(bounds, &zero);
+    current->MarkThumbnailStale();
+    RestoreBrushModes(modes);
+}
+
+void PaintManager::CropLayer(const ilTile& box, int handle, uint8_t recordUndo)
+{
+    LeaveCurrentProxy();
+    LayerStack* stack = nullptr;
+    int stackIndex = -1;
+    Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex);
+    if (!layer)
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    if (recordUndo)
+        PushLayerUndo(stackIndex, stack, layer);
+    stack->CropLayer(box, handle);
+    RestoreBrushModes(modes);
+    EndEdit();
+}
+
+void PaintManager::ClearLayerRect(const ilTile& box, int handle)
+{
+    LeaveCurrentProxy();
+    LayerStack* stack = nullptr;
+    int stackIndex = -1;
+    Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex);
+    if (!layer || (layer->GetFlags() & Layer::kShapeLayerFlag))
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    PushLayerUndo(stackIndex, stack, layer);
+    stack->ClearLayerBox(box, handle);
+    RestoreBrushModes(modes);
+    EndEdit();
+}
+
+void PaintManager::DeleteLayerContents(int handle)
+{
+    LeaveCurrentProxy();
+    LayerStack* stack = nullptr;
+    int stackIndex = -1;
+    Layer* layer = FindLayerAnywhere(handle, &stack, &stackIndex);
+    if (!layer)
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    PushLayerUndo(stackIndex, stack, layer);
+    stack->ClearLayerContents(handle);
+    RestoreBrushModes(modes);
+    EndEdit();
+}
+
+void PaintManager::DuplicateCurrentLayer(uint8_t option, int stackIndex)
+{
+    LeaveCurrentProxy();
+    if (!ResolveLayerStack(stackIndex))
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    RecordStack(*this, stackIndex);
+    ResolveLayerStack(stackIndex)->DuplicateCurrentLayer(option != 0);
+    RestoreBrushModes(modes);
+    EndEdit();
+}
+
+void PaintManager::ApplyMaskLayers(int stackIndex)
+{
+    if (!ResolveLayerStack(stackIndex))
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    RecordStack(*this, stackIndex);
+    ResolveLayerStack(stackIndex)->RemoveMaskLayers();
+    RestoreBrushModes(modes);
+}
+
+void PaintManager::MoveCurrentLayerTo(int position)
+{
+    if (!currentStack)
+        return;
+    RecordStack(*this, currentIndex);
+    currentStack->MoveCurrentLayerTo(position);
+}
+
+int PaintManager::SetCurrentLayer(int position, int stackIndex, uint8_t refresh, uint8_t force)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return 0;
+    const BrushModes modes = SuspendBrushModes();
+    stack->SetCurrentLayer(position, refresh, force);
+    RestoreBrushModes(modes);
+    return 0;
+}
+
+// The step towards count + 1 may reach the selection layer, which sits next
+// to the top of the list.
+int PaintManager::SelectLayerAbove()
+{
+    if (!currentStack)
+        return -1;
+    SetCurrentLayer(currentStack->GetCurrentLayerPosition() + 1, currentIndex, 1, 0);
+    return currentStack->GetCurrentLayerHandle();
+}
+
+int PaintManager::SelectLayerBelow()
+{
+    if (!currentStack)
+        return -1;
+    SetCurrentLayer(currentStack->GetCurrentLayerPosition() - 1, currentIndex, 1, 0);
+    return currentStack->GetCurrentLayerHandle();
+}
+
+bool PaintManager::SelectLayerAtPoint(int x, int y, uint8_t skipShapeLayers, float alphaThreshold, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return false;
+    const int position = stack->FindLayerAtPoint(x, y, skipShapeLayers != 0, alphaThreshold);
+    if (position == -1 || !stack->IsLayerVisible(position))
+        return false;
+    SetCurrentLayer(position, stackIndex, 1, 0);
+    return true;
+}
+
+// Free functions on the process-wide facade.
+
+void PaintCoreClearLayer(int stackIndex) { PaintManager::Instance().ClearLayer(stackIndex); }
+
+bool PaintCoreAddEmptyLayer(int stackIndex, uint8_t mask)
+{
+    return PaintManager::Instance().AddLayer(nullptr, nullptr, mask, 0, 1, stackIndex, 0, 0, 0, LayerStack::kCurrent, 1,
+                                             0, 1) != -1;
+}
+
+int PaintCoreSelectLayerBelow() { return PaintManager::Instance().SelectLayerBelow(); }
+
+int PaintCoreSelectLayerAbove() { return PaintManager::Instance().SelectLayerAbove(); }
+
+void PaintCoreDuplicateCurrentLayer(int stackIndex) { PaintManager::Instance().DuplicateCurrentLayer(1, stackIndex); }
+
+void PaintCoreMergeVisibleLayers(int stackIndex) { PaintManager::Instance().MergeVisibleLayers(stackIndex); }
+
+void PaintCoreMergeAllLayers(int stackIndex) { PaintManager::Instance().MergeAllLayers(stackIndex); }
+
+void PaintCoreDeleteLayer(int stackIndex) { PaintManager::Instance().DeleteLayer(stackIndex); }
+
+void PaintCoreMergeLayerDown(int handle) { PaintManager::Instance().MergeLayerDown(handle); }
+
+}  // namespace paintcore

@@ -1,0 +1,246 @@
+// The facade's selection entries. In the mask 0 means selected and 255 not
+// selected: clearing the selection selects everything (nothing restricts
+// painting) and committing it leaves nothing selected. Each mask change is
+// recorded on the selection layer first.
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+
+namespace paintcore {
+
+namespace {
+
+constexpr float kLassoGain = 0.9f;
+constexpr float kLassoDamping = 0.921f;
+constexpr int kLassoWindow = 6;
+
+}  // namespace
+
+template <class Change>
+void PaintManager::ChangeSelection(int stackIndex, bool shrinkFirst, Change change)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    Layer* selection = stack ? stack->GetSelectionLayer() : nullptr;
+    if (!selection)
+        return;
+    if (shrinkFirst)
+        selection->ShrinkWrap(true, true);
+    PushLayerUndo(stackIndex, stack, selection);
+    change(*stack);
+}
+
+bool PaintManager::CommitSelectionLayer(int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    Layer* selection = stack ? stack->GetSelectionLayer() : nullptr;
+    if (!selection)
+        return true;
+    selection->ShrinkWrap(true, true);
+    ilTile bounds;
+    selection->GetBounds(&bounds, false);
+    if (bounds.empty())
+        return false;
+    ChangeSelection(stackIndex, false, [](LayerStack& s) { s.ClearSelectionMask(); });
+    return true;
+}
+
+void PaintManager::ClearSelectionMask(int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [](LayerStack& s) { s.ResetSelectionMask(); });
+}
+
+void PaintManager::SelectAllButRect(const ilTile& box, int stackIndex)
+{
+    ChangeSelection(stackIndex, true, [&](LayerStack& s) { s.SelectAllButBox(box); });
+}
+
+void PaintManager::SelectRect(const ilTile& box, int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.SelectOnlyBox(box); });
+}
+
+void PaintManager::SelectAllButImage(ilImage* image, int stackIndex)
+{
+    ChangeSelection(stackIndex, true, [&](LayerStack& s) { s.SelectAllButImage(image); });
+}
+
+void PaintManager::SelectImage(ilImage* image, int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.SelectOnlyImage(image); });
+}
+
+void PaintManager::AddImageToSelection(ilImage* image, float x, float y, int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.AddImageToSelection(image, x, y); });
+}
+
+void PaintManager::SubtractImageFromSelection(ilImage* image, float x, float y, int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.SubtractImageFromSelection(image, x, y); });
+}
+
+void PaintManager::CreateSelectionLayer(ilImage* image, float x, int y, int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.CreateSelectionLayer(image, x, float(y)); });
+}
+
+void PaintManager::CopySelectionToImage(ilImage* image, int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) {
+        ilTile bounds;
+        s.GetSelectionLayer()->GetBounds(&bounds, false);
+        if (image && !bounds.empty())
+            CopyBox(image, s.GetSelectionLayer()->GetColorImage(), bounds);
+    });
+}
+
+void PaintManager::FillSelectionStroke(const float* points, int count, int stackIndex)
+{
+    ChangeSelection(stackIndex, false, [&](LayerStack& s) { s.FillSelectionPolygon(points, count); });
+}
+
+void PaintManager::ApplySelectionToLayer(int handle)
+{
+    LayerStack* stack = nullptr;
+    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
+        stack->CopySelectionToLayer(layer);
+}
+
+void PaintManager::SelectFromLayer(int handle)
+{
+    LayerStack* stack = nullptr;
+    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
+        stack->CopyMaskLayerToSelection(layer);
+}
+
+void PaintManager::AddLayerToSelection(int handle)
+{
+    LayerStack* stack = nullptr;
+    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
+        stack->AddLayerToSelection(layer);
+}
+
+void PaintManager::SubtractLayerFromSelection(int handle)
+{
+    LayerStack* stack = nullptr;
+    if (Layer* layer = FindLayerAnywhere(handle, &stack, nullptr))
+        stack->SubtractLayerFromSelection(layer);
+}
+
+void PaintManager::SetSelectionLayerActive(int stackIndex, uint8_t on)
+{
+    if (LayerStack* stack = ResolveLayerStack(stackIndex))
+        stack->SetSelectionLayerActive(on != 0);
+}
+
+ilImage* PaintManager::GetSelectionMaskImage(int stackIndex) const
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    return stack ? stack->GetSelectionMaskImage() : nullptr;
+}
+
+void PaintManager::OffsetSelectionLayer(float dx, float dy, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    Layer* selection = stack ? stack->GetSelectionLayer() : nullptr;
+    if (!selection)
+        return;
+    float x = 0.0f, y = 0.0f;
+    selection->GetOffsetF(&x, &y);
+    stack->SetSelectionLayerOffset(x + dx, y + dy, 0);
+}
+
+// The option itself changes nothing in the stack; the selection is taken
+// out of play around it all the same.
+void PaintManager::SetSelectionOption(uint8_t, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    const bool wasActive = stack->IsSelectionActive();
+    stack->SetSelectionLayerActive(false);
+    if (wasActive)
+        stack->SetSelectionLayerActive(true);
+}
+
+void PaintManager::ResetLassoPath() { lassoSmoother.reset(new PathSmoother(kLassoGain, kLassoDamping, kLassoWindow)); }
+
+const float* PaintManager::GetLassoPath(float x, float y, int* count)
+{
+    *count = 0;
+    if (!lassoSmoother)
+        return nullptr;
+    lassoSmoother->AddPoint(x, y);
+    float px = 0.0f, py = 0.0f;
+    while (*count < kLassoPoints && lassoSmoother->NextPoint(px, py)) {
+        lassoPoints[2 * *count] = px;
+        lassoPoints[2 * *count + 1] = py;
+        ++*count;
+    }
+    return lassoPoints;
+}
+
+void PaintManager::FillCurrentLayer(int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    fillUndo = MakeLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+    if (fillUndo)
+        if (PntUndoDatabase* database = GetUndoDatabase())
+            database->Push(fillUndo.get());
+    stack->FillCurrentLayer();
+    EndEdit();
+}
+
+void PaintManager::FillCheckerboard(int squares, int stackIndex)
+{
+    LeaveCurrentProxy();
+    if (LayerStack* stack = ResolveLayerStack(stackIndex))
+        stack->FillCheckerboard(squares);
+}
+
+ilImage* PaintManager::GetLayerRegionImage(ilImageRef& out, int* x, int* y, int handle, uint8_t onBackground,
+                                           uint8_t insideSelection, uint8_t backgroundFirst)
+{
+    LayerStack* stack = FindStackOfLayer(handle);
+    if (!stack)
+        return nullptr;
+    return stack->GetLayerRegionImage(out, x, y, handle, onBackground, insideSelection, backgroundFirst).get();
+}
+
+void PaintManager::CopyImageIntoCurrentLayer(ilImage* image)
+{
+    LayerStack* stack = currentStack;
+    Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
+    if (!image || !layer)
+        return;
+    ky::RefPtr<PntUndoStroke> record = MakeLayerUndo(currentIndex, stack, layer);
+    ilTile box = ImageBox(image);
+    if (ilImage* color = layer->GetColorImage())
+        CopyBox(color, image, box);
+    box.x += layer->GetOffsetX();
+    box.y += layer->GetOffsetY();
+    AddDirtyRect(box, currentIndex);
+    stack->UpdateView();
+    if (record)
+        if (PntUndoDatabase* database = GetUndoDatabase())
+            database->Push(record.get());
+    EndEdit();
+}
+
+void PaintManager::InvertMaskLayer(int position, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+    LeaveCurrentProxy();
+    stack->InvertMaskLayer(position);
+}
+
+void PaintManager::InvertCurrentMaskLayer(int stackIndex) { InvertMaskLayer(LayerStack::kCurrent, stackIndex); }
+
+}  // namespace paintcore

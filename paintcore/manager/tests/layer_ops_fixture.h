@@ -1,0 +1,131 @@
+#pragma once
+
+// A facade stack on the fake host with a bounded undo queue, layers added
+// through the facade, and snapshots of everything an undo must bring back:
+// the layer list with handles and properties, the pixels of every layer and
+// of the selection, and the current layer.
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/manager/tests/facade_fixture.h"
+#include "paintcore/manager/undo/pnt_undo_database.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace paintcore {
+
+struct LayerState {
+    int handle;
+    std::string name;
+    float opacity;
+    bool visible;
+    int blendMode;
+    float x, y;
+    std::vector<uint32_t> pixels;
+    bool operator==(const LayerState& o) const
+    {
+        return handle == o.handle && name == o.name && opacity == o.opacity && visible == o.visible &&
+               blendMode == o.blendMode && x == o.x && y == o.y && pixels == o.pixels;
+    }
+};
+
+struct StackState {
+    std::vector<LayerState> layers;
+    std::vector<uint32_t> selection;
+    int currentHandle;
+    bool operator==(const StackState& o) const
+    {
+        return layers == o.layers && selection == o.selection && currentHandle == o.currentHandle;
+    }
+};
+
+class LayerOpsTest : public FacadeTest {
+protected:
+    // A margin around the 64 x 48 view: layers moved off the canvas keep
+    // their pixels.
+    static constexpr int kMargin = 16;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(manager.CreateLayerStack(nullptr), 0);
+        queue.reset(new PntUndoQueue(queueLength));
+        SetUndoDatabase(queue.get());
+    }
+    void TearDown() override { SetUndoDatabase(nullptr); }
+
+    // The history keeps this many records; older ones are archived.
+    int queueLength = 15;
+    std::unique_ptr<PntUndoQueue> queue;
+
+    // An ordinary layer added at the current one, with undo; its handle.
+    int Add(uint8_t recordUndo = 1)
+    {
+        return manager.AddLayer(nullptr, nullptr, 0, 0, recordUndo, -2, 0, 0, 0, -2, 1, 0, 1);
+    }
+
+    LayerStack& Stack() { return *manager.GetCurrentLayerStack(); }
+    Layer* LayerOf(int handle) { return Stack().FindLayerByHandle(handle); }
+    void Paint(int handle, const ilTile& box, uint32_t word)
+    {
+        FillBoxWith(LayerOf(handle)->GetColorImage(), box, word);
+    }
+    uint32_t Pixel(int handle, int x, int y) { return PixelAt(LayerOf(handle)->GetColorImage(), x, y); }
+
+    std::vector<std::string> RecordNames() const
+    {
+        std::vector<std::string> names;
+        PntUndoDatabase* database = manager.GetUndoDatabase();
+        for (int i = 0; i < database->GetCount(); ++i)
+            names.push_back(database->GetRecord(i)->GetName());
+        return names;
+    }
+    int RecordCount() const { return manager.GetUndoDatabase()->GetCount(); }
+    // The handle of the newest record in the history, 0 when there is none:
+    // it changes exactly when an edit records undo.
+    int NewestRecord() const
+    {
+        PntUndoDatabase* database = manager.GetUndoDatabase();
+        return database->GetCount() ? database->GetRecord(database->GetCount() - 1)->GetHandle() : 0;
+    }
+
+    bool Undo()
+    {
+        uint8_t redraw = 0;
+        return static_cast<PntUndoQueue*>(manager.GetUndoDatabase())->Undo(&redraw);
+    }
+    bool Redo()
+    {
+        uint8_t redraw = 0;
+        return static_cast<PntUndoQueue*>(manager.GetUndoDatabase())->Redo(&redraw);
+    }
+
+    StackState Snapshot()
+    {
+        LayerStack& stack = Stack();
+        const ilTile box(-kMargin, -kMargin, 0, 64 + 2 * kMargin, 48 + 2 * kMargin, 1);
+        StackState state;
+        for (Layer* layer = stack.GetBottomLayer(); layer; layer = layer->GetAbove()) {
+            LayerState s{layer->GetHandle(),
+                         layer->GetName(),
+                         layer->GetOpacity(),
+                         layer->IsVisible(),
+                         layer->GetBlendMode(),
+                         0.0f,
+                         0.0f,
+                         {}};
+            layer->GetOffsetF(&s.x, &s.y);
+            // Pixels in canvas terms, wherever the layer's offset puts them.
+            const ilTile at(box.x - int(s.x), box.y - int(s.y), 0, box.nx, box.ny, 1);
+            s.pixels = PixelsOf(layer->GetColorImage(), at);
+            state.layers.push_back(s);
+        }
+        if (Layer* selection = stack.GetSelectionLayer())
+            state.selection = PixelsOf(selection->GetColorImage(), box);
+        state.currentHandle = stack.GetCurrentLayerHandle();
+        return state;
+    }
+};
+
+}  // namespace paintcore

@@ -1,0 +1,118 @@
+// The selection through the facade: in the mask 0 means selected and 255 not
+// selected, so clearing the selection selects everything and committing it
+// leaves nothing selected.
+
+#include "paintcore/manager/tests/layer_ops_fixture.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+
+namespace paintcore {
+namespace {
+
+constexpr uint32_t kSelected = 0;
+constexpr uint32_t kNotSelected = 255;
+
+class SelectionEntriesTest : public LayerOpsTest {
+protected:
+    void SetUp() override
+    {
+        LayerOpsTest::SetUp();
+        Add(0);
+    }
+    // The mask over the canvas with a margin, one value per pixel.
+    std::vector<uint32_t> Mask()
+    {
+        return PixelsOf(Stack().GetSelectionLayer()->GetColorImage(),
+                        ilTile(-kMargin, -kMargin, 0, 64 + 2 * kMargin, 48 + 2 * kMargin, 1));
+    }
+    int Count(uint32_t value)
+    {
+        int n = 0;
+        for (uint32_t v : Mask())
+            n += v == value;
+        return n;
+    }
+};
+
+// A 1-channel coverage picture: 255 over a 6 x 4 box at (3, 5), else 0.
+ilImageRef Coverage(std::vector<uint8_t>& bytes)
+{
+    bytes.assign(size_t(20) * 20, 0);
+    for (int y = 5; y < 9; ++y)
+        for (int x = 3; x < 9; ++x)
+            bytes[size_t(y) * 20 + size_t(x)] = 255;
+    return ilImageRef(new ilMBMemoryImg(bytes.data(), ilSize(20, 20, 1, 1), ilUInt8, ilInterleaved));
+}
+
+TEST_F(SelectionEntriesTest, CommittingAnEmptySelectionRecordsNothing)
+{
+    EXPECT_FALSE(manager.CommitSelectionLayer(-2));
+    EXPECT_EQ(RecordCount(), 0);
+
+    manager.SelectRect(ilTile(10, 10, 0, 5, 5, 1), -2);
+    EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
+    EXPECT_TRUE(manager.CommitSelectionLayer(-2));
+    EXPECT_EQ(RecordNames(), (std::vector<std::string>{"SidStroke", "SidStroke"}));
+    EXPECT_EQ(Count(kNotSelected), int(Mask().size()));
+}
+
+TEST_F(SelectionEntriesTest, RectanglesSelectExactlyTheirPixelsAndTheirComplements)
+{
+    manager.SelectRect(ilTile(10, 10, 0, 5, 5, 1), -2);
+    EXPECT_EQ(Count(kSelected), 25);
+    EXPECT_EQ(PixelAt(Stack().GetSelectionLayer()->GetColorImage(), 10, 10), kSelected);
+    EXPECT_EQ(PixelAt(Stack().GetSelectionLayer()->GetColorImage(), 15, 14), kNotSelected);
+    const std::vector<uint32_t> only = Mask();
+
+    manager.SelectAllButRect(ilTile(10, 10, 0, 5, 5, 1), -2);
+    const std::vector<uint32_t> allBut = Mask();
+    ASSERT_EQ(only.size(), allBut.size());
+    for (size_t i = 0; i < only.size(); ++i)
+        ASSERT_EQ(only[i] + allBut[i], 255u) << i;
+
+    manager.ClearSelectionMask(-2);
+    EXPECT_EQ(Count(kSelected), int(Mask().size()));
+}
+
+TEST_F(SelectionEntriesTest, PicturesSelectAndTheirComplementsDeselect)
+{
+    std::vector<uint8_t> bytes;
+    ilImageRef coverage = Coverage(bytes);
+    manager.SelectImage(coverage.get(), -2);
+    EXPECT_EQ(Count(kSelected), 24);
+    const std::vector<uint32_t> only = Mask();
+    manager.SelectAllButImage(coverage.get(), -2);
+    const std::vector<uint32_t> allBut = Mask();
+    for (size_t i = 0; i < only.size(); ++i)
+        ASSERT_EQ(only[i] + allBut[i], 255u) << i;
+
+    // Adding at an offset selects the moved box as well; subtracting it
+    // again takes exactly that box away.
+    manager.SelectImage(coverage.get(), -2);
+    manager.AddImageToSelection(coverage.get(), 20.0f, 0.0f, -2);
+    EXPECT_EQ(Count(kSelected), 48);
+    EXPECT_EQ(PixelAt(Stack().GetSelectionLayer()->GetColorImage(), 25, 6), kSelected);
+    manager.SubtractImageFromSelection(coverage.get(), 20.0f, 0.0f, -2);
+    EXPECT_EQ(Mask(), only);
+    EXPECT_EQ(RecordCount(), 5);
+}
+
+TEST_F(SelectionEntriesTest, TheLassoGivesAtMostSixteenSmoothedPoints)
+{
+    int count = -1;
+    EXPECT_EQ(manager.GetLassoPath(1.0f, 1.0f, &count), nullptr);
+    EXPECT_EQ(count, 0);
+    manager.ResetLassoPath();
+    manager.GetLassoPath(0.0f, 0.0f, &count);
+    int total = 0;
+    for (int i = 1; i < 20; ++i) {
+        const float* points = manager.GetLassoPath(float(i * 40), float(i * 25), &count);
+        ASSERT_NE(points, nullptr);
+        EXPECT_LE(count, PaintManager::kLassoPoints);
+        total += count;
+    }
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace
+}  // namespace paintcore

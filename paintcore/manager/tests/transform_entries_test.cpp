@@ -1,0 +1,144 @@
+// Quarter turns, flips, proxy exits and canvas queries through the facade.
+
+#include "foundation/threads/task_status.h"
+#include "paintcore/layers/proxy_parms.h"
+#include "paintcore/manager/tests/layer_ops_fixture.h"
+
+namespace paintcore {
+namespace {
+
+constexpr uint32_t kRed = 0xff0000ffu;
+
+class TransformEntriesTest : public LayerOpsTest {
+protected:
+    void SetUp() override {}
+    void Open(int width, int height)
+    {
+        host.viewWidth = width;
+        host.viewHeight = height;
+        LayerOpsTest::SetUp();
+    }
+    // The pixel shown at canvas point (x, y) by the layer.
+    uint32_t CanvasPixel(int handle, int x, int y)
+    {
+        int ox = 0, oy = 0;
+        manager.GetLayerOffsetByHandle(&ox, &oy, handle);
+        return Pixel(handle, x - ox, y - oy);
+    }
+};
+
+TEST_F(TransformEntriesTest, AQuarterTurnOfAWideCanvasLandsOnTheTallOne)
+{
+    Open(300, 200);
+    const int handle = Add(0);
+    Paint(handle, ilTile(10, 20, 0, 1, 1, 1), kRed);
+    kyUtil::TaskStatus progress;
+    manager.RotateStack(1, -2, &progress);
+    // (x, y) goes to (y, width - 1 - x): d = 50 moves it onto the new canvas.
+    EXPECT_EQ(CanvasPixel(handle, 20, 289), kRed);
+    EXPECT_TRUE(progress.isStarted());
+    EXPECT_FLOAT_EQ(progress.fractionDone(), 0.98f);
+    EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidLayerStack"});
+}
+
+TEST_F(TransformEntriesTest, AQuarterTurnBackOfATallCanvasLandsOnTheWideOne)
+{
+    Open(200, 300);
+    const int handle = Add(0);
+    Paint(handle, ilTile(10, 20, 0, 1, 1, 1), kRed);
+    manager.RotateStack(0, -2, nullptr);
+    // (x, y) goes to (height - 1 - y, x), with d = -50.
+    EXPECT_EQ(CanvasPixel(handle, 279, 10), kRed);
+}
+
+TEST_F(TransformEntriesTest, FlipsWithoutADirectionDoNothing)
+{
+    Open(64, 48);
+    const int handle = Add(0);
+    Paint(handle, ilTile(2, 3, 0, 1, 1, 1), kRed);
+    const StackState before = Snapshot();
+    manager.FlipStack(0, 0, -2);
+    manager.FlipLayer(0, 0, 1, handle);
+    EXPECT_EQ(RecordCount(), 0);
+    EXPECT_TRUE(Snapshot() == before);
+
+    manager.FlipStack(1, 0, -2);
+    EXPECT_EQ(CanvasPixel(handle, 61, 3), kRed);
+    manager.FlipLayer(0, 1, 0, handle);
+    EXPECT_EQ(CanvasPixel(handle, 61, 44), kRed);
+    EXPECT_EQ(RecordNames(), (std::vector<std::string>{"SidLayerStack", "SidStroke"}));
+}
+
+TEST_F(TransformEntriesTest, CanvasGrowthIsHeldToTheImageSizeLimits)
+{
+    Open(29950, 4);
+    EXPECT_FALSE(manager.IsCanvasResizeAllowed(-100.0f, 0.0f));
+    EXPECT_TRUE(manager.IsCanvasResizeAllowed(-50.0f, 0.0f));
+    EXPECT_TRUE(manager.IsCanvasResizeAllowed(29000.0f, 3.0f));
+    EXPECT_FALSE(manager.IsCanvasResizeAllowed(0.0f, 3e9f));
+}
+
+TEST_F(TransformEntriesTest, GrowthWithinTheCanvasChecksTheCanvasItself)
+{
+    Open(1000, 1000);
+    manager.SetImageSizeLimits(1000, 1000000);
+    EXPECT_TRUE(manager.IsCanvasResizeAllowed(100.0f, 100.0f));
+    EXPECT_FALSE(manager.IsCanvasResizeAllowed(1001.0f, 0.0f));
+    EXPECT_FALSE(manager.IsCanvasResizeAllowed(0.0f, -1.0f));
+    // A quarter turn of a canvas whose turn is too tall is refused.
+    Add(0);
+    manager.SetImageSizeLimits(2000, 999999);
+    manager.RotateStack(1, -2, nullptr);
+    EXPECT_EQ(RecordCount(), 0);
+}
+
+TEST_F(TransformEntriesTest, ADeferredProxyExitIsCarriedOutOnce)
+{
+    Open(64, 48);
+    Add(0);
+    const int positions[1] = {1};
+    ProxyParms parms(1, 1);
+    manager.EnterProxy(parms, 1, positions, -2);
+    ASSERT_TRUE(manager.IsInProxy(-2));
+    manager.DeferProxyExit(-2);
+    manager.ClearStackDamage(-2);
+    EXPECT_FALSE(manager.IsInProxy(-2));
+
+    ProxyParms again(1, 1);
+    manager.EnterProxy(again, 1, positions, -2);
+    manager.ClearStackDamage(-2);
+    EXPECT_TRUE(manager.IsInProxy(-2));
+    // Entering proxy mode drops an exit deferred before it.
+    manager.DeferProxyExit(-2);
+    ProxyParms third(1, 1);
+    manager.EnterProxy(third, 1, positions, -2);
+    manager.ClearStackDamage(-2);
+    EXPECT_TRUE(manager.IsInProxy(-2));
+}
+
+TEST_F(TransformEntriesTest, LayersOfEachKindAndTheCanvasQueries)
+{
+    Open(64, 48);
+    const int paint = Add(0);
+    Paint(paint, ilTile(4, 5, 0, 6, 7, 1), kRed);
+    EXPECT_TRUE(manager.IsMaskLayer(manager.AddLayerOfKind(-2, 1), -2));
+    manager.SetCurrentLayer(1, -2, 0, 0);
+    const int copy = manager.AddLayerOfKind(-2, 3);
+    ASSERT_NE(copy, -1);
+    // The copy shows the current layer's pixels where they were.
+    EXPECT_EQ(CanvasPixel(manager.GetLayerHandle(copy, -2), 5, 6), kRed);
+    EXPECT_EQ(CanvasPixel(manager.GetLayerHandle(copy, -2), 3, 6), 0u);
+    EXPECT_EQ(manager.AddLayerOfKind(9, 1), -1);
+
+    int x = -1, y = -1, width = 0, height = 0;
+    manager.GetCanvasSize(&x, &y, &width, &height, -2);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    manager.GetCanvasSize(&x, &y, &width, &height, 9);
+    EXPECT_EQ(width, 0);
+    manager.GetLayerTransformBox(&x, &y, &width, &height, 1, 1, -2, 0);
+    EXPECT_EQ(ilTile(x, y, 0, width, height, 1), ilTile(4, 5, 0, 6, 7, 1));
+}
+
+}  // namespace
+}  // namespace paintcore
