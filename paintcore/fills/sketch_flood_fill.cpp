@@ -137,7 +137,11 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, 
             break;
         const int here = Distance(x, ny);
         const bool g = IsFillStep(here, Distance(x, py));
-        const bool h = IsFillStep(Distance(x - 1, ny), here);
+        // The stretch goes on while growing right from its start would go
+        // on: both inside, or the distance rising. A pixel nearer the seed
+        // colour than the one before it starts a stretch of its own, so the
+        // inside pixels beyond a stroke that crosses the line are seeded too.
+        const bool h = IsFillStep(here, Distance(x - 1, ny));
         if (h && g) {
             if (!open) {
                 open = true;

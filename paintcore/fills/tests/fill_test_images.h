@@ -39,6 +39,24 @@ inline std::vector<uint32_t> PixelsOf(ilImage* image, int width, int height)
     return words;
 }
 
+// A smart image that refuses to lock pages right of x = 128.
+class RefusingImage : public ilSmartImage {
+public:
+    explicit RefusingImage(uint32_t fill = 0) : ilSmartImage(ilPixel(ilUInt8, 4, &fill)) {}
+    int lockPages(ilPageRequest* requests, int flags, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            if (requests[i].x >= 128) {
+                requests[i].page = nullptr;
+                requests[i].status = ilNoMemory;
+            } else {
+                ilSmartImage::lockPages(&requests[i], flags, 1);
+            }
+        }
+        return 0;
+    }
+};
+
 inline void WritePixels(ilImage* image, int width, int height, const std::vector<uint32_t>& words)
 {
     const int channels = image->getCsize();

@@ -59,23 +59,6 @@ TEST(PixelPageCacheTest, WalkersCrossPagesAndWritesLandInTheImage)
     EXPECT_EQ(PixelAt(image.get(), 129, -1), 0x11223344u);
 }
 
-// A smart image that refuses to lock pages right of x = 128.
-class RefusingImage : public ilSmartImage {
-public:
-    RefusingImage() : ilSmartImage(ilPixel(ilUInt8, 4, nullptr)) {}
-    int lockPages(ilPageRequest* requests, int flags, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            if (requests[i].x >= 128) {
-                requests[i].page = nullptr;
-                requests[i].status = ilNoMemory;
-            } else {
-                ilSmartImage::lockPages(&requests[i], flags, 1);
-            }
-        return 0;
-    }
-};
-
 TEST(PixelPageCacheTest, ARefusedPageSetsTheErrorFlagsAndGivesNoPageAddress)
 {
     ilImageRef image(new RefusingImage);
