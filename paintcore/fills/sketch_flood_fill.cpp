@@ -287,8 +287,11 @@ void SketchFloodFillOperation::CopyMaskTo(ilImage* image)
         return;
     maskCache->ReleaseAll();
     const ilTile box = GetFilledBox();
+    // A plain copy: weighting by the source's own value would take a fully
+    // reached pixel from 255 to 254, and the masks made from the copy must
+    // mask fully there.
     ResourceRef<PaintOps> ops(new PaintOps(image, true));
-    ops->set_blend_factors(6, 0);
+    ops->set_blend_factors(1, 0);
     ops->rect_copy(box.x, box.y, box.nx, box.ny, mask.get(), box.x, box.y, nullptr, 1.0f, 1.0f);
 }
 

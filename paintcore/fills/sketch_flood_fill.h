@@ -40,7 +40,8 @@ public:
     void ApplyColor(const kyColorRGBA& color, ilImage* destination);
     // (left, top, 0, right - left, bottom - top, 1) of the last run.
     ilTile GetFilledBox() const;
-    // The mask over the filled box into a one-channel image, same place.
+    // The mask over the filled box into a one-channel image, same place,
+    // value for value.
     void CopyMaskTo(ilImage* image);
 
     ilImage* GetMask() const { return mask.get(); }

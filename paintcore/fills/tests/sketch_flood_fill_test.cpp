@@ -166,9 +166,11 @@ TEST(SketchFloodFillTest, CopiesTheMaskOverTheFilledBox)
     fill.Run(2, 1, 0.0f, source.get());
     ilImageRef copy = NewSmartImage(1, 7);
     fill.CopyMaskTo(copy.get());
-    // Through the source-alpha factor: full stays full, nothing stays
-    // nothing, and outside the filled box the copy keeps its own pixels.
-    EXPECT_GE(PixelAt(copy.get(), 3, 1), 254u);
+    // Value for value over the filled box; outside it the copy keeps its
+    // own pixels.
+    EXPECT_EQ(PixelAt(copy.get(), 3, 1), 255u);
+    EXPECT_EQ(PixelAt(copy.get(), 0, 1), 1u);
+    EXPECT_EQ(PixelAt(copy.get(), 5, 1), Graded(100));
     EXPECT_EQ(PixelAt(copy.get(), 0, 0), 0u);
     EXPECT_EQ(PixelAt(copy.get(), 7, 1), 7u);
 }
