@@ -2,6 +2,8 @@
 #include "paintcore/fills/align_box_to_128.h"
 #include "paintcore/fills/tests/fill_test_images.h"
 
+#include "paintcore/memory/smart/smart_fault.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,6 +137,19 @@ TEST(FloodFillTest, FillingWithTheRegionsOwnValueStopsAfterTheSeedsRun)
     ilImageRef image = Picture({"rrrr", "rrrr", "rrrr"});
     const FillResult result = RunFill(image.get(), 1, 1, 0.0f, ilTile(0, 0, 0, 4, 3, 1), false);
     EXPECT_EQ(result.filled, ilTile(0, 1, 0, 4, 1, 1));
+}
+
+TEST(FloodFillTest, ARefusedPageStopsTheFillAndReportsFailure)
+{
+    ilImageRef image(new RefusingImage(kWhite));
+    PixelPageCache cache(image.get());
+    FloodFillOperation fill(5, 5, 0.0f, kRed, &cache, false);
+    EXPECT_FALSE(fill.Fill(5, 5, 0, 0, 299, 19, true));
+    EXPECT_TRUE(fill.Failed());
+    EXPECT_TRUE(SidCheckFailed);
+    EXPECT_FALSE(fill.ReachedBounds());
+    EXPECT_EQ(PixelAt(image.get(), 5, 5), kRedWord);
+    EXPECT_EQ(PixelAt(image.get(), 200, 5), kWhite);
 }
 
 TEST(FloodFillTest, AlignBoxTo128CoversTheBoxWithWholePages)

@@ -101,6 +101,32 @@ TEST_F(LayerStackFillsTest, InProxyModeTheFillIsKeptForRecolouring)
     EXPECT_EQ(PixelAt(image, 30, 24), 0xffff0000u);
 }
 
+TEST_F(LayerStackFillsTest, RefillingWithAToleranceRunsAgainFromTheKeptSeed)
+{
+    Add();
+    Layer* layer = Add();
+    ilImage* image = layer->GetColorImage();
+    // A dark red band across the inside of the ring: far from white, near
+    // the red of the fill.
+    FillBoxWith(image, ilTile(22, 16, 0, 17, 17, 1), 0xffffffffu);
+    FillBoxWith(image, ilTile(33, 16, 0, 2, 17, 1), 0xff0000d7u);
+    Ring(image, 30, 24, 8, 11);
+    ProxyParms parms(1, 1);
+    int32_t positions[1] = {1};
+    stack.EnterProxy(parms, 1, positions);
+    Fill(26, 24, kRed);
+    EXPECT_EQ(PixelAt(image, 26, 24), kRedWord);
+    EXPECT_NE(PixelAt(image, 33, 24), kRedWord);
+
+    // The source is the recoloured layer: from the red seed, the band now
+    // lies within the tolerance and the white beyond it does not.
+    stack.RefillWithTolerance(0.5f);
+    EXPECT_EQ(stack.GetFloodFillOperation()->GetTolerance(), 128);
+    EXPECT_EQ(PixelAt(image, 33, 24), kRedWord);
+    EXPECT_EQ(PixelAt(image, 34, 24), kRedWord);
+    EXPECT_EQ(PixelAt(image, 36, 24), 0xffffffffu);
+}
+
 TEST_F(LayerStackFillsTest, SampledAllLayersTheFillFollowsTheCompositeIntoTheCurrentLayer)
 {
     Layer* lines = Add();
