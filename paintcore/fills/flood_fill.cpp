@@ -54,28 +54,28 @@ FloodFillOperation::FloodFillOperation(int32_t seedX, int32_t seedY, float t, co
     filledTop = filledBottom = seedY;
 }
 
-bool FloodFillOperation::IsInside(int32_t x, int32_t y)
+bool FloodFillOperation::InsideAt(const uint8_t* p) const
 {
-    const uint8_t* p = cache->Pixel(x, y);
     if (oneChannel)
         return std::abs(int(p[0]) - int(seedValue & 0xff)) <= tolerance;
+    const uint32_t word = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    if (word == seedValue)
+        return tolerance >= 0;
     for (int k = 0; k < 4; ++k)
         if (std::abs(int(p[k]) - int((seedValue >> (8 * k)) & 0xff)) > tolerance)
             return false;
     return true;
 }
 
-bool FloodFillOperation::IsFilled(int32_t x, int32_t y)
+bool FloodFillOperation::FilledAt(const uint8_t* p) const
 {
-    const uint8_t* p = cache->Pixel(x, y);
     if (oneChannel)
         return p[0] == (packedColor >> 24);
     return (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24) == packedColor;
 }
 
-void FloodFillOperation::SetPixel(int32_t x, int32_t y)
+void FloodFillOperation::WriteAt(uint8_t* p) const
 {
-    uint8_t* p = cache->Pixel(x, y);
     if (oneChannel) {
         p[0] = static_cast<uint8_t>(packedColor >> 24);
         return;
@@ -84,19 +84,44 @@ void FloodFillOperation::SetPixel(int32_t x, int32_t y)
         p[k] = static_cast<uint8_t>(packedColor >> (8 * k));
 }
 
+bool FloodFillOperation::IsInside(int32_t x, int32_t y) { return InsideAt(cache->Pixel(x, y)); }
+
+void FloodFillOperation::SetPixel(int32_t x, int32_t y) { WriteAt(cache->Pixel(x, y)); }
+
+// Runs and scans go page span by page span with plain pointer steps.
 void FloodFillOperation::FillRight(int32_t x, int32_t y)
 {
+    const int step = oneChannel ? 1 : 4;
     int32_t e = x + 1;
-    while (e <= boundRight && IsInside(e, y))
-        SetPixel(e++, y);
+    while (e <= boundRight) {
+        int32_t count = 0;
+        uint8_t* p = cache->SpanRight(e, y, count);
+        count = std::min(count, boundRight - e + 1);
+        int32_t k = 0;
+        for (; k < count && InsideAt(p); ++k, p += step)
+            WriteAt(p);
+        e += k;
+        if (k < count)
+            break;
+    }
     runRight = e - 1;
 }
 
 void FloodFillOperation::FillLeft(int32_t x, int32_t y)
 {
+    const int step = oneChannel ? 1 : 4;
     int32_t e = x - 1;
-    while (e >= boundLeft && IsInside(e, y))
-        SetPixel(e--, y);
+    while (e >= boundLeft) {
+        int32_t count = 0;
+        uint8_t* p = cache->SpanLeft(e, y, count);
+        count = std::min(count, e - boundLeft + 1);
+        int32_t k = 0;
+        for (; k < count && InsideAt(p); ++k, p -= step)
+            WriteAt(p);
+        e -= k;
+        if (k < count)
+            break;
+    }
     runLeft = e + 1;
 }
 
@@ -105,15 +130,22 @@ void FloodFillOperation::ScanNeighbourLine(int32_t x, int32_t ny)
     // Every run of open pixels between x and the run's right end seeds its
     // rightmost pixel, a run of one pixel and a run met at the right end
     // included, so every 4-connected pixel within the tolerance is reached.
+    const int step = oneChannel ? 1 : 4;
     const int32_t right = runRight;
+    bool inRun = false;
     while (x <= right) {
-        if (IsOpen(x, ny)) {
-            while (x < right && IsOpen(x + 1, ny))
-                ++x;
-            seedStack.emplace_back(x, ny);
+        int32_t count = 0;
+        const uint8_t* p = cache->SpanRight(x, ny, count);
+        count = std::min(count, right - x + 1);
+        for (int32_t k = 0; k < count; ++k, ++x, p += step) {
+            const bool open = OpenAt(p);
+            if (inRun && !open)
+                seedStack.emplace_back(x - 1, ny);
+            inRun = open;
         }
-        ++x;
     }
+    if (inRun)
+        seedStack.emplace_back(right, ny);
 }
 
 bool FloodFillOperation::Fill(int32_t seedX, int32_t seedY, int32_t left, int32_t top, int32_t right, int32_t bottom,

@@ -61,8 +61,11 @@ public:
     uint32_t GetPackedColor() const { return packedColor; }
 
 private:
-    bool IsFilled(int32_t x, int32_t y);
-    bool IsOpen(int32_t x, int32_t y) { return IsInside(x, y) && !IsFilled(x, y); }
+    // The tests and the write on a pixel's address in the cache.
+    bool InsideAt(const uint8_t* p) const;
+    bool FilledAt(const uint8_t* p) const;
+    bool OpenAt(const uint8_t* p) const { return InsideAt(p) && !FilledAt(p); }
+    void WriteAt(uint8_t* p) const;
     void FillRight(int32_t x, int32_t y);
     void FillLeft(int32_t x, int32_t y);
     void ScanNeighbourLine(int32_t x, int32_t ny);

@@ -74,10 +74,8 @@ void PixelPageCache::LoadPage(Entry& entry, int32_t x, int32_t y)
     }
 }
 
-uint8_t* PixelPageCache::Pixel(int32_t x, int32_t y)
+uint8_t* PixelPageCache::LookUp(int32_t x, int32_t y)
 {
-    x -= offsetX;
-    y -= offsetY;
     walkX = x;
     walkY = y;
     if (!current->Holds(x, y))
@@ -95,23 +93,5 @@ uint8_t* PixelPageCache::Pixel(int32_t x, int32_t y)
     entry.walkPageX = x;
     return entry.walkPointer;
 }
-
-uint8_t* PixelPageCache::Step(int direction)
-{
-    Entry& entry = *current;
-    const int32_t nextX = walkX + direction;
-    if (entry.walkPointer && entry.walkPageX == walkX && nextX - entry.originX >= 0 &&
-        nextX - entry.originX < kPageSize) {
-        entry.walkPointer += direction * static_cast<int>(entry.channels);
-        entry.walkPageX = nextX;
-        walkX = nextX;
-        return entry.walkPointer;
-    }
-    return Pixel(nextX + offsetX, walkY + offsetY);
-}
-
-uint8_t* PixelPageCache::NextRight() { return Step(1); }
-
-uint8_t* PixelPageCache::NextLeft() { return Step(-1); }
 
 }  // namespace paintcore

@@ -15,6 +15,7 @@
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/memory/image/il_tile.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace paintcore {
@@ -49,9 +50,40 @@ public:
     PixelPageCache(const PixelPageCache&) = delete;
     PixelPageCache& operator=(const PixelPageCache&) = delete;
 
-    uint8_t* Pixel(int32_t x, int32_t y);
-    uint8_t* NextRight();
-    uint8_t* NextLeft();
+    // The current page answers inline; anything else goes to the search.
+    uint8_t* Pixel(int32_t x, int32_t y)
+    {
+        x -= offsetX;
+        y -= offsetY;
+        Entry& entry = *current;
+        if (entry.data && entry.Holds(x, y)) {
+            walkX = x;
+            walkY = y;
+            entry.walkPageX = x;
+            entry.walkPointer =
+                entry.data +
+                (static_cast<ptrdiff_t>((y - entry.originY) * kPageSize + (x - entry.originX)) << entry.shift);
+            return entry.walkPointer;
+        }
+        return LookUp(x, y);
+    }
+    // The address of (x, y) and, in `count`, the number of pixels from x to
+    // the right (left) end of its page, x included: a span that can be
+    // walked with plain pointer steps. A refused page gives a count of 1.
+    uint8_t* SpanRight(int32_t x, int32_t y, int32_t& count)
+    {
+        uint8_t* p = Pixel(x, y);
+        count = current->data && current->Holds(walkX, walkY) ? current->originX + kPageSize - walkX : 1;
+        return p;
+    }
+    uint8_t* SpanLeft(int32_t x, int32_t y, int32_t& count)
+    {
+        uint8_t* p = Pixel(x, y);
+        count = current->data && current->Holds(walkX, walkY) ? walkX - current->originX + 1 : 1;
+        return p;
+    }
+    uint8_t* NextRight() { return Step(1); }
+    uint8_t* NextLeft() { return Step(-1); }
     void ReleaseAll();
 
     // Raises a separate ramp image along the stair-steps of the mask's
@@ -68,7 +100,21 @@ private:
     Entry* FindPage(int32_t x, int32_t y);
     void LoadPage(Entry& entry, int32_t x, int32_t y);
     static void ReleaseEntry(Entry& entry);
-    uint8_t* Step(int direction);
+    // Pixel for coordinates less the offsets, outside the current page.
+    uint8_t* LookUp(int32_t x, int32_t y);
+    uint8_t* Step(int direction)
+    {
+        Entry& entry = *current;
+        const int32_t nextX = walkX + direction;
+        if (entry.walkPointer && entry.walkPageX == walkX && nextX - entry.originX >= 0 &&
+            nextX - entry.originX < kPageSize) {
+            entry.walkPointer += direction * static_cast<int>(entry.channels);
+            entry.walkPageX = nextX;
+            walkX = nextX;
+            return entry.walkPointer;
+        }
+        return Pixel(nextX + offsetX, walkY + offsetY);
+    }
 
     Entry entries[kEntries];
     ilImage* image;
