@@ -17,7 +17,7 @@ namespace paintcore {
 // The four half-widths for radius R, smallest first.
 std::array<int, 4> FastBlurHalfWidths(int radius);
 
-// Blurs `source` into `result` (same layout, distinct buffers).
+// Blurs `source` into `result` (same layout); `result` may be `source`.
 void FastBoxBlur(const PixelPlane& plane, const uint8_t* source, uint8_t* result, int radius);
 
 }  // namespace paintcore

@@ -22,12 +22,16 @@ void ilConvolutionImg::Apply(const ConvolutionKernel& kernel)
     const PixelPlane plane{getXsize(), getYsize(), getCsize()};
     if (!pixels || n < 1 || plane.width < 1 || plane.height < 1 || (plane.channels != 1 && plane.channels != 4))
         return;
-    // The result starts as the source, so that pixels a pass does not
-    // compute keep their own values.
+    if (kernel.GetSharpness() == -1.0f) {
+        // The blur writes every pixel and reads the source only in its
+        // first pass.
+        FastBoxBlur(plane, pixels, pixels, n >> 1);
+        return;
+    }
+    // The result starts as the source, so that pixels a weighted pass does
+    // not compute keep their own values.
     std::vector<uint8_t> result(pixels, pixels + plane.Bytes());
-    if (kernel.GetSharpness() == -1.0f)
-        FastBoxBlur(plane, pixels, result.data(), n >> 1);
-    else if (kernel.GetFixedWeights() && n > 2)
+    if (kernel.GetFixedWeights() && n > 2)
         ConvolveFixed(plane, pixels, result.data(), kernel.GetFixedWeights(), n);
     else if (kernel.GetWeights())
         ConvolveFloat(plane, pixels, result.data(), kernel.GetWeights(), n);
