@@ -23,6 +23,25 @@ int RoundedCoordinate(float v) { return static_cast<int>(v + 0.5f); }
 
 ilTile Moved(const ilTile& box, int dx, int dy) { return ilTile(box.x + dx, box.y + dy, 0, box.nx, box.ny, 1); }
 
+// The current layer's colour image when the kept fill can be adjusted on
+// it; null without a kept fill, a current layer or a smart colour image, and
+// for a shape layer. An empty layer is filled whole instead.
+ilImage* KeptFillTarget(LayerStack& stack)
+{
+    Layer* layer = stack.GetCurrentLayer();
+    if (!layer || IsShapeLayer(layer))
+        return nullptr;
+    ilTile bounds;
+    layer->GetBounds(&bounds, false);
+    if (bounds.empty()) {
+        stack.FillCurrentLayer();
+        return nullptr;
+    }
+    if (!stack.GetFloodFillOperation())
+        return nullptr;
+    return ilSmartImage::isSmartImage(layer->GetColorImage());
+}
+
 constexpr float kFillBehindSigma = 0.33333334f;
 constexpr float kFillBehindToleranceSlack = 0.02f;
 // The transparent margin around the content from which the fill behind
@@ -108,16 +127,8 @@ void LayerStack::FinishFillDamage(Layer* layer, bool sampleAllLayers)
 
 void LayerStack::RefillWithTolerance(float tolerance)
 {
-    if (!currentLayer || IsShapeLayer(currentLayer))
-        return;
-    ilTile bounds;
-    currentLayer->GetBounds(&bounds, false);
-    if (bounds.empty()) {
-        FillCurrentLayer();
-        return;
-    }
-    ilImage* color = ilSmartImage::isSmartImage(currentLayer->GetColorImage());
-    if (!floodFillOp || !color)
+    ilImage* color = KeptFillTarget(*this);
+    if (!color)
         return;
     floodFillOp->Run(floodFillOp->GetSeedX(), floodFillOp->GetSeedY(), tolerance, color);
     floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
@@ -128,16 +139,8 @@ void LayerStack::RefillWithTolerance(float tolerance)
 void LayerStack::RecolourLastFill(const kyColorRGBA& c)
 {
     fillColor = c;
-    if (!currentLayer || IsShapeLayer(currentLayer))
-        return;
-    ilTile bounds;
-    currentLayer->GetBounds(&bounds, false);
-    if (bounds.empty()) {
-        FillCurrentLayer();
-        return;
-    }
-    ilImage* color = ilSmartImage::isSmartImage(currentLayer->GetColorImage());
-    if (!floodFillOp || !color)
+    ilImage* color = KeptFillTarget(*this);
+    if (!color)
         return;
     floodFillOp->ApplyColor(c, color);
     FinishFillDamage(currentLayer, false);
@@ -145,16 +148,8 @@ void LayerStack::RecolourLastFill(const kyColorRGBA& c)
 
 void LayerStack::CommitFloodFill()
 {
-    if (!currentLayer || IsShapeLayer(currentLayer))
-        return;
-    ilTile bounds;
-    currentLayer->GetBounds(&bounds, false);
-    if (bounds.empty()) {
-        FillCurrentLayer();
-        return;
-    }
-    ilImage* color = ilSmartImage::isSmartImage(currentLayer->GetColorImage());
-    if (!floodFillOp || !color)
+    ilImage* color = KeptFillTarget(*this);
+    if (!color)
         return;
     floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
     FinishFillDamage(currentLayer, false);
