@@ -90,9 +90,10 @@ TEST(FloodFillTest, ClosingTheBorderFillsAroundTheReachedBoxAndTheFillValue)
 {
     // The ring encloses a pocket that the fill does not reach; the region
     // outside the ring touches the bounds.
-    ilImageRef image = Picture({".......", ".#####.", ".#...#.", ".#####.", "......."});
+    ilImageRef image = Picture({".......", ".#####.", ".#...##", ".#####.", "......."});
     const FillResult result = RunFill(image.get(), 0, 0, 0.0f, ilTile(0, 0, 0, 7, 5, 1), true);
     EXPECT_TRUE(result.reached);
+    EXPECT_EQ(PixelAt(image.get(), 6, 2), kBlack);
     // The pocket and the ring keep their pixels, the last column and row of
     // the filled box included.
     EXPECT_EQ(PixelAt(image.get(), 3, 2), kWhite);

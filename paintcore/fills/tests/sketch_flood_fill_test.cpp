@@ -90,6 +90,7 @@ TEST(SketchFloodFillTest, ReachingTheMarginFillsToTheCanvasEdgesAroundTheReached
             ring[size_t(t)][size_t(i)] = ring[size_t(11 - t)][size_t(i)] = ring[size_t(i)][size_t(t)] =
                 ring[size_t(i)][size_t(11 - t)] = '#';
     ilImageRef source = Picture(ring, 10, 10);
+    FillBox(source.get(), ilTile(26, 15, 0, 1, 1, 1), WordFor('#'));
     SketchFloodFillOperation fill(ilTile(0, 0, 0, 64, 48, 1), ilTile(10, 10, 0, 12, 12, 1), 0, 0, false, false, false);
     fill.Run(1, 1, 0.0f, source.get());
     EXPECT_EQ(fill.GetSeedX(), 8);
@@ -104,6 +105,7 @@ TEST(SketchFloodFillTest, ReachingTheMarginFillsToTheCanvasEdgesAroundTheReached
     EXPECT_EQ(PixelAt(mask, 16, 16), 0u);
     // The reached box's last column and row keep what the fill gave them.
     EXPECT_EQ(PixelAt(mask, 25, 25), 255u);
+    EXPECT_EQ(PixelAt(mask, 26, 15), 1u);
     EXPECT_EQ(PixelAt(mask, 21, 15), 1u);
     EXPECT_EQ(PixelAt(mask, 64, 20), 0u);
 }
