@@ -11,6 +11,8 @@
 // means none. Handles stay with a layer for its whole life.
 
 #include "foundation/maths/color_rgba.h"
+#include "paintcore/convolution/convolution_kernel.h"
+#include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/layers/view_transform.h"
@@ -22,6 +24,7 @@
 #include "paintcore/ops/resource.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace paintcore {
@@ -452,6 +455,41 @@ public:
     ilImageRef SampleCurrentLayerRegion(float x, float y, float size);
     void CreateTemporaryLayerCopy();
 
+    // Flood fills of a layer (points in view terms): the sketch fill, kept
+    // while proxy mode is on so that it can be refilled, recoloured or
+    // committed; the per-channel tolerance fill; the magic wand, which turns
+    // the reached region into a selection; and the fill behind the current
+    // layer's content of the areas that it encloses.
+    struct FloodFillRecord {
+        int32_t x = 0, y = 0;
+        float tolerance = 0.0f;
+        kyColorRGBA color;
+        uint8_t sampleAllLayers = 0;
+        int32_t handle = kCurrent;
+    };
+    int32_t FloodFill(const FloodFillRecord& fill);
+    void FinishFillDamage(Layer* layer, bool sampleAllLayers);
+    void RefillWithTolerance(float tolerance);
+    void RecolourLastFill(const kyColorRGBA& color);
+    void CommitFloodFill();
+    void FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& color, int32_t handle);
+    // Adds the reached region to the selection when the mode colour's alpha
+    // is 0, removes it otherwise; `fresh` starts the selection anew.
+    void MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
+                         int32_t handle);
+    void FillBehind(const kyColorRGBA* color, float blurRadius, float tolerance);
+    SketchFloodFillOperation* GetFloodFillOperation() const { return floodFillOp.get(); }
+
+    // Blurring and sharpening a layer with a convolution kernel, written
+    // into the layer the handle names. A blur goes tile by tile from an
+    // untouched copy, the view updated after each tile.
+    void ApplyConvolution(ConvolutionKernel kernel, int32_t handle);
+    void ConvolveLayer(int32_t handle);
+    void ConvolveTile(int32_t handle, int32_t x, int32_t y, int32_t z, int32_t width, int32_t height, int32_t depth,
+                      ilImage* source);
+    void SetConvolutionKernel(const ConvolutionKernel& kernel) { convolutionKernel = kernel; }
+    const ConvolutionKernel& GetConvolutionKernel() const { return convolutionKernel; }
+
 private:
     // Selection helpers.
     void CombineWithSelection(ilImage* coverage, float dx, float dy, bool add);
@@ -557,6 +595,13 @@ private:
     bool ViewShowsTransparency() const;
     // The shared screen buffer's generation the render image lies over.
     uint64_t renderBufferGeneration = 0;
+
+    // Flood fills and convolution.
+    std::unique_ptr<SketchFloodFillOperation> floodFillOp;
+    ConvolutionKernel convolutionKernel;
+    // The paint operations that write into the layer: the current ones for
+    // the current layer, operations of its own for any other.
+    ResourceRef<PaintOps> OpsForLayer(Layer* layer);
 };
 
 }  // namespace paintcore

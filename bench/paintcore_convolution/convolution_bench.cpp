@@ -1,0 +1,122 @@
+// The fast blur of a 4096 x 4096 RGBA picture at R = 2, 10 and 50 against
+// OpenCV's GaussianBlur (sigma R/3) and boxFilter and libvips' gaussblur
+// (sigma R/3) of the same pixels, every library on one thread. The fast
+// blur's cost should stay flat in R.
+#include "paintcore/convolution/il_convolution_img.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "ratio_reporter.h"
+
+#include <vips/vips.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace paintcore;
+
+namespace {
+
+constexpr int kSide = 4096;
+
+const std::vector<uint8_t>& Pixels()
+{
+    static const std::vector<uint8_t> pixels = [] {
+        std::vector<uint8_t> bytes(size_t(kSide) * kSide * 4);
+        std::mt19937 random(11);
+        for (auto& b : bytes)
+            b = uint8_t(random());
+        return bytes;
+    }();
+    return pixels;
+}
+
+void Blur_Ours(benchmark::State& state)
+{
+    const int radius = int(state.range(0));
+    auto* image = new ilConvolutionImg(ilSize(kSide, kSide, 1, 4), ilUInt8);
+    ilImageRef hold(image);
+    std::memcpy(image->getBuffer(), Pixels().data(), Pixels().size());
+    ConvolutionKernel kernel;
+    kernel.Init(-1.0f, float(radius), 1.0f / 3.0f);
+    for (auto _ : state)
+        image->Apply(kernel);
+}
+
+cv::Mat Source() { return cv::Mat(kSide, kSide, CV_8UC4, const_cast<uint8_t*>(Pixels().data())); }
+
+void Blur_Gaussian(benchmark::State& state)
+{
+    const int radius = int(state.range(0));
+    cv::Mat out;
+    for (auto _ : state)
+        cv::GaussianBlur(Source(), out, cv::Size(2 * radius + 1, 2 * radius + 1), radius / 3.0, radius / 3.0);
+}
+
+void Blur_Box(benchmark::State& state)
+{
+    const int radius = int(state.range(0));
+    cv::Mat out;
+    for (auto _ : state)
+        cv::boxFilter(Source(), out, -1, cv::Size(2 * radius + 1, 2 * radius + 1));
+}
+
+void Blur_Vips(benchmark::State& state)
+{
+    const int radius = int(state.range(0));
+    for (auto _ : state) {
+        VipsImage* in =
+            vips_image_new_from_memory(Pixels().data(), Pixels().size(), kSide, kSide, 4, VIPS_FORMAT_UCHAR);
+        VipsImage* out = nullptr;
+        if (vips_gaussblur(in, &out, radius / 3.0, nullptr) == 0) {
+            size_t size = 0;
+            void* bytes = vips_image_write_to_memory(out, &size);
+            g_free(bytes);
+            g_object_unref(out);
+        }
+        g_object_unref(in);
+    }
+}
+
+}  // namespace
+
+// The same picture blurred by each; "reference" is the Gaussian the fast blur
+// stands in for.
+BENCHMARK(Blur_Ours)->Name("Blur/ours")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Blur_Gaussian)
+    ->Name("Blur/reference")
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Blur_Ours)->Name("BlurVsBox/ours")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Blur_Box)
+    ->Name("BlurVsBox/reference")
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Blur_Ours)->Name("BlurVsVips/ours")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Blur_Vips)
+    ->Name("BlurVsVips/reference")
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (VIPS_INIT(argv[0]))
+        return 1;
+    cv::setNumThreads(1);
+    vips_concurrency_set(1);
+    benchmark::Initialize(&argc, argv);
+    qmbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vips_shutdown();
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "paintcore/fills/pixel_page_cache.h"
+
+#include "paintcore/memory/smart/smart_fault.h"
+
+#include <cstddef>
+
+namespace paintcore {
+namespace {
+
+int32_t PageOrigin(int32_t v) { return v >= 0 ? v & ~(PixelPageCache::kPageSize - 1) : -((-v + 127) & ~127); }
+
+}  // namespace
+
+PixelPageCache::PixelPageCache(ilImage* img, int32_t ox, int32_t oy)
+    : image(img), offsetX(ox), offsetY(oy), current(&entries[0])
+{
+    sidCheck(image != nullptr);
+}
+
+PixelPageCache::~PixelPageCache() { ReleaseAll(); }
+
+void PixelPageCache::ReleaseEntry(Entry& entry)
+{
+    if (entry.image && entry.lock.page)
+        entry.image->unlockPages(&entry.lock, 1);
+    entry.lock = ilPageRequest();
+    entry.data = nullptr;
+    entry.walkPointer = nullptr;
+    entry.originX = entry.originY = kNoPosition;
+    entry.walkPageX = kNoPosition;
+}
+
+void PixelPageCache::ReleaseAll()
+{
+    for (Entry& entry : entries)
+        ReleaseEntry(entry);
+    currentIndex = 0;
+    current = &entries[0];
+}
+
+PixelPageCache::Entry* PixelPageCache::FindPage(int32_t x, int32_t y)
+{
+    int i = (currentIndex + 1) % kEntries;
+    for (; i != currentIndex; i = (i + 1) % kEntries)
+        if (entries[i].Holds(x, y)) {
+            currentIndex = static_cast<uint8_t>(i);
+            return &entries[i];
+        }
+    currentIndex = static_cast<uint8_t>((currentIndex + kEntries - 1) % kEntries);
+    LoadPage(entries[currentIndex], x, y);
+    return &entries[currentIndex];
+}
+
+void PixelPageCache::LoadPage(Entry& entry, int32_t x, int32_t y)
+{
+    ReleaseEntry(entry);
+    if (!image)
+        return;
+    entry.image = image;
+    entry.lock.x = PageOrigin(x);
+    entry.lock.y = PageOrigin(y);
+    image->lockPages(&entry.lock, kWriteLockMode, 1);
+    entry.data = entry.lock.page ? static_cast<uint8_t*>(entry.lock.page->getData()) : nullptr;
+    entry.channels = static_cast<uint8_t>(image->getCsize());
+    entry.shift = entry.channels == 4 ? 2 : 0;
+    if (entry.data) {
+        entry.originX = entry.lock.x;
+        entry.originY = entry.lock.y;
+    } else {
+        // Keep no origin, so that the next lookup tries the page again.
+        if (entry.lock.page)
+            image->unlockPages(&entry.lock, 1);
+        entry.lock = ilPageRequest();
+    }
+}
+
+uint8_t* PixelPageCache::LookUp(int32_t x, int32_t y)
+{
+    walkX = x;
+    walkY = y;
+    if (!current->Holds(x, y))
+        current = FindPage(x, y);
+    Entry& entry = *current;
+    if (!entry.data || !entry.Holds(x, y)) {
+        sidCheck(false);
+        failed = true;
+        entry.walkPointer = nullptr;
+        scratch = 0;
+        return reinterpret_cast<uint8_t*>(&scratch);
+    }
+    const int32_t index = (y - entry.originY) * kPageSize + (x - entry.originX);
+    entry.walkPointer = entry.data + (static_cast<ptrdiff_t>(index) << entry.shift);
+    entry.walkPageX = x;
+    return entry.walkPointer;
+}
+
+}  // namespace paintcore

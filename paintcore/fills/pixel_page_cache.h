@@ -1,0 +1,131 @@
+#pragma once
+
+// The address of any pixel of a paged image, keeping up to 32 of its
+// 128 x 128 pages locked. A lookup outside the current page searches the
+// entries cyclically from the one after the current; a miss loads the page
+// into the entry before the current one, releasing what it held. Walkers step
+// one pixel right or left without a lookup while they stay inside the page.
+//
+// Pixels are read and written in place through the returned pointers; the
+// image is not told that they changed. A page that cannot be locked sets the
+// image-error flag and the cache's failure flag, and the lookup answers a
+// scratch pixel instead of an address in a page that is not there; callers
+// stop on Failed().
+
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace paintcore {
+
+class PixelPageCache {
+public:
+    static constexpr int kEntries = 32;
+    static constexpr int kPageSize = 128;
+    static constexpr int32_t kNoPosition = static_cast<int32_t>(0x80000001u);
+    static constexpr int kWriteLockMode = 0x200;
+
+    struct Entry {
+        uint8_t* data = nullptr;
+        uint8_t* walkPointer = nullptr;
+        int32_t originX = kNoPosition, originY = kNoPosition;
+        int32_t walkPageX = kNoPosition;
+        ilImage* image = nullptr;
+        ilPageRequest lock;
+        uint8_t channels = 0;
+        uint8_t shift = 0;
+
+        bool Holds(int32_t x, int32_t y) const
+        {
+            return originX != kNoPosition && x - originX >= 0 && x - originX < kPageSize && y - originY >= 0 &&
+                   y - originY < kPageSize;
+        }
+    };
+
+    // The image must outlive the cache; a null image sets the error flag.
+    explicit PixelPageCache(ilImage* image, int32_t offsetX = 0, int32_t offsetY = 0);
+    ~PixelPageCache();
+    PixelPageCache(const PixelPageCache&) = delete;
+    PixelPageCache& operator=(const PixelPageCache&) = delete;
+
+    // The current page answers inline; anything else goes to the search.
+    uint8_t* Pixel(int32_t x, int32_t y)
+    {
+        x -= offsetX;
+        y -= offsetY;
+        Entry& entry = *current;
+        if (entry.data && entry.Holds(x, y)) {
+            walkX = x;
+            walkY = y;
+            entry.walkPageX = x;
+            entry.walkPointer =
+                entry.data +
+                (static_cast<ptrdiff_t>((y - entry.originY) * kPageSize + (x - entry.originX)) << entry.shift);
+            return entry.walkPointer;
+        }
+        return LookUp(x, y);
+    }
+    // The address of (x, y) and, in `count`, the number of pixels from x to
+    // the right (left) end of its page, x included: a span that can be
+    // walked with plain pointer steps. A refused page gives a count of 1.
+    uint8_t* SpanRight(int32_t x, int32_t y, int32_t& count)
+    {
+        uint8_t* p = Pixel(x, y);
+        count = current->data && current->Holds(walkX, walkY) ? current->originX + kPageSize - walkX : 1;
+        return p;
+    }
+    uint8_t* SpanLeft(int32_t x, int32_t y, int32_t& count)
+    {
+        uint8_t* p = Pixel(x, y);
+        count = current->data && current->Holds(walkX, walkY) ? walkX - current->originX + 1 : 1;
+        return p;
+    }
+    uint8_t* NextRight() { return Step(1); }
+    uint8_t* NextLeft() { return Step(-1); }
+    void ReleaseAll();
+
+    // Raises a separate ramp image along the stair-steps of the mask's
+    // pixels at or above `threshold` inside `box` and composites it over the
+    // mask. The cache must be over a one-channel mask.
+    void SmoothMaskEdges(uint8_t threshold, const ilTile& box);
+
+    bool Failed() const { return failed; }
+    ilImage* GetImage() const { return image; }
+    int CurrentIndex() const { return currentIndex; }
+    const Entry& EntryAt(int i) const { return entries[i]; }
+
+private:
+    Entry* FindPage(int32_t x, int32_t y);
+    void LoadPage(Entry& entry, int32_t x, int32_t y);
+    static void ReleaseEntry(Entry& entry);
+    // Pixel for coordinates less the offsets, outside the current page.
+    uint8_t* LookUp(int32_t x, int32_t y);
+    uint8_t* Step(int direction)
+    {
+        Entry& entry = *current;
+        const int32_t nextX = walkX + direction;
+        if (entry.walkPointer && entry.walkPageX == walkX && nextX - entry.originX >= 0 &&
+            nextX - entry.originX < kPageSize) {
+            entry.walkPointer += direction * static_cast<int>(entry.channels);
+            entry.walkPageX = nextX;
+            walkX = nextX;
+            return entry.walkPointer;
+        }
+        return Pixel(nextX + offsetX, walkY + offsetY);
+    }
+
+    Entry entries[kEntries];
+    ilImage* image;
+    int32_t walkX = kNoPosition, walkY = kNoPosition;
+    int32_t offsetX, offsetY;
+    Entry* current;
+    uint8_t currentIndex = 0;
+    PixelPageCache* rampCache = nullptr;
+    bool failed = false;
+    // Answered for pixels of pages that could not be locked.
+    uint32_t scratch = 0;
+};
+
+}  // namespace paintcore

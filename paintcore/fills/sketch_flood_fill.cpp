@@ -1,0 +1,298 @@
+#include "paintcore/fills/sketch_flood_fill.h"
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/ops/paint_ops.h"
+#include "paintcore/ops/round_half_away.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace paintcore {
+namespace {
+
+constexpr float kByteScale = 1.0f / 255.0f;
+
+uint32_t WordAt(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+}  // namespace
+
+SketchFloodFillOperation::SketchFloodFillOperation(const ilTile& canvas, const ilTile& bounds, int32_t offsetX,
+                                                   int32_t offsetY, bool oneChannelSource, bool allLayers,
+                                                   bool basicFill)
+    : oneChannel(oneChannelSource),
+      sampleAllLayers(allLayers),
+      forceBasicFill(basicFill),
+      layerOffsetX(offsetX),
+      layerOffsetY(offsetY)
+{
+    // The margin is wider on the right and at the bottom, as the content's
+    // far edges are exclusive.
+    marginLeft = bounds.x - 2;
+    marginTop = bounds.y - 2;
+    marginRight = bounds.x + bounds.nx + 4;
+    marginBottom = bounds.y + bounds.ny + 4;
+    const int32_t cx = sampleAllLayers ? canvas.x : canvas.x - layerOffsetX;
+    const int32_t cy = sampleAllLayers ? canvas.y : canvas.y - layerOffsetY;
+    canvasLeft = cx;
+    canvasTop = cy;
+    canvasRight = cx + canvas.nx;
+    canvasBottom = cy + canvas.ny;
+    areaLeft = std::max(marginLeft, canvasLeft);
+    areaTop = std::max(marginTop, canvasTop);
+    areaRight = std::min(marginRight, canvasRight);
+    areaBottom = std::min(marginBottom, canvasBottom);
+
+    const uint8_t zero = 0;
+    mask = new ilSmartImage(ilPixel(ilUInt8, 1, &zero));
+    maskCache.reset(new PixelPageCache(mask.get(), 0, 0));
+    ClearFillArea();
+}
+
+SketchFloodFillOperation::~SketchFloodFillOperation()
+{
+    // The cache unlocks its pages before the mask goes.
+    maskCache.reset();
+}
+
+void SketchFloodFillOperation::ClearFillArea()
+{
+    ResourceRef<PaintOps> ops(new PaintOps(mask.get(), true));
+    ops->set_blend_factors(1, 0);
+    const uint8_t zero = 0;
+    ops->fill_rect(areaLeft, areaTop, areaRight - areaLeft + 1, areaBottom - areaTop + 1, &zero, nullptr);
+}
+
+int SketchFloodFillOperation::DistanceOf(const uint8_t* p) const
+{
+    if (oneChannel)
+        return std::abs(int(p[0]) - int(seedValue & 0xff));
+    const uint8_t* s = reinterpret_cast<const uint8_t*>(&seedValue);
+    const float k = float(s[3]) * kByteScale;
+    const int colour = std::abs(p[0] - s[0]) + std::abs(p[1] - s[1]) + std::abs(p[2] - s[2]);
+    const int c = std::min(255, static_cast<int>(static_cast<float>(colour) * k));
+    const int distance = std::max(std::abs(p[3] - s[3]), c);
+    return distance <= tolerance ? 0 : distance;
+}
+
+int SketchFloodFillOperation::Distance(int32_t x, int32_t y) { return DistanceOf(sourceCache->Pixel(x, y)); }
+
+void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
+{
+    uint8_t value = 255;
+    if (distance > tolerance) {
+        const float f = 1.0f - static_cast<float>(distance) * kByteScale;
+        value = static_cast<uint8_t>(static_cast<int>(255.0f * f));
+        if (value == 0)
+            value = 1;
+    }
+    *maskCache->Pixel(x, y) = value;
+}
+
+bool SketchFloodFillOperation::Failed() const { return maskCache->Failed() || (sourceCache && sourceCache->Failed()); }
+
+int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y)
+{
+    int c = Distance(x, y);
+    int d = DistanceOf(sourceCache->NextRight());
+    int32_t e = x + 1;
+    while (e <= areaRight && !Visited(e, y) && IsFillStep(d, c)) {
+        MarkWith(e, y, d);
+        ++e;
+        c = d;
+        d = DistanceOf(sourceCache->NextRight());
+    }
+    return e - 1;
+}
+
+int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y)
+{
+    int c = Distance(x, y);
+    int d = DistanceOf(sourceCache->NextLeft());
+    int32_t e = x - 1;
+    while (e >= areaLeft && !Visited(e, y) && IsFillStep(d, c)) {
+        MarkWith(e, y, d);
+        --e;
+        c = d;
+        d = DistanceOf(sourceCache->NextLeft());
+    }
+    return e + 1;
+}
+
+int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, int32_t py)
+{
+    while (!IsFillStep(Distance(x, ny), Distance(x, py))) {
+        ++x;
+        if (x > right || Visited(x, ny))
+            return x;
+    }
+    int32_t start = x;
+    bool open = true;
+    for (;;) {
+        ++x;
+        if (x > right || Visited(x, ny))
+            break;
+        const int here = Distance(x, ny);
+        const bool g = IsFillStep(here, Distance(x, py));
+        // The stretch goes on while growing right from its start would go
+        // on: both inside, or the distance rising. A pixel nearer the seed
+        // colour than the one before it starts a stretch of its own, so the
+        // inside pixels beyond a stroke that crosses the line are seeded too.
+        const bool h = IsFillStep(here, Distance(x - 1, ny));
+        if (h && g) {
+            if (!open) {
+                open = true;
+                start = x;
+            }
+        } else if (!h) {
+            if (open)
+                seedStack.emplace_back(start, ny);
+            if (g)
+                start = x;
+            open = g;
+        }
+    }
+    if (open)
+        seedStack.emplace_back(start, ny);
+    return x;
+}
+
+void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py)
+{
+    for (int32_t x = left; x <= right; ++x)
+        if (!Visited(x, ny))
+            x = ScanRun(x, right, ny, py);
+}
+
+bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* source)
+{
+    if (!source || x < canvasLeft || x > canvasRight || y < canvasTop || y > canvasBottom)
+        return true;
+    x = std::min(std::max(x, marginLeft), marginRight);
+    y = std::min(std::max(y, marginTop), marginBottom);
+    PixelPageCache cache(source, 0, 0);
+    sourceCache = &cache;
+
+    filledLeft = filledRight = x;
+    filledTop = filledBottom = y;
+    seedX = x;
+    seedY = y;
+    const uint8_t* seed = sourceCache->Pixel(x, y);
+    seedValue = source->getCsize() == 1 ? seed[0] : WordAt(seed);
+    sourceCache->ReleaseAll();
+    tolerance = RoundHalfAway(t * 255.0f);
+    maskCache->ReleaseAll();
+    ClearFillArea();
+
+    seedStack.clear();
+    seedStack.emplace_back(x, y);
+    while (!seedStack.empty() && !Failed()) {
+        const auto [sx, sy] = seedStack.back();
+        seedStack.pop_back();
+        MarkPixel(sx, sy);
+        const int32_t r = GrowRight(sx, sy);
+        const int32_t l = GrowLeft(sx, sy);
+        filledLeft = std::min(filledLeft, l);
+        filledRight = std::max(filledRight, r);
+        if (sy > filledBottom)
+            filledBottom = sy;
+        else if (sy < filledTop)
+            filledTop = sy;
+        if (sy < areaBottom)
+            ScanNeighbourLine(l, r, sy + 1, sy);
+        if (sy > areaTop)
+            ScanNeighbourLine(l, r, sy - 1, sy);
+    }
+    seedStack.clear();
+    bool ok = !Failed();
+    if (ok) {
+        CloseBorder();
+        FinishMask();
+        ok = !Failed();
+    }
+    sourceCache = nullptr;
+    return ok;
+}
+
+void SketchFloodFillOperation::CloseBorder()
+{
+    if (filledLeft > marginLeft && filledTop > marginTop && filledRight < marginRight && filledBottom < marginBottom)
+        return;
+    // Every pixel of the filled box keeps what the fill gave it, its last
+    // column and row included.
+    const ilTile reached(filledLeft, filledTop, 0, filledRight - filledLeft + 1, filledBottom - filledTop + 1, 1);
+    if (filledLeft <= marginLeft)
+        filledLeft = canvasLeft;
+    if (filledTop <= marginTop)
+        filledTop = canvasTop;
+    if (filledRight >= marginRight)
+        filledRight = canvasRight;
+    if (filledBottom >= marginBottom)
+        filledBottom = canvasBottom;
+    maskCache->ReleaseAll();
+    const uint8_t full = 255;
+    mask->fillTile(GetFilledBox(), &full, nullptr, &reached);
+}
+
+ilTile SketchFloodFillOperation::GetFilledBox() const
+{
+    return ilTile(filledLeft, filledTop, 0, filledRight - filledLeft, filledBottom - filledTop, 1);
+}
+
+void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destination)
+{
+    color = c;
+    if (!destination)
+        return;
+    maskCache->ReleaseAll();
+    PixelPageCache target(destination, 0, 0);
+    uint32_t packed = 0;
+    color.toPackedRGBA(&packed);
+    const int32_t dx = sampleAllLayers ? layerOffsetX : 0;
+    const int32_t dy = sampleAllLayers ? layerOffsetY : 0;
+    const bool byteTarget = destination->getCsize() == 1;
+    // A one-channel target takes the colour's and the seed's alpha byte.
+    const uint8_t* colour = reinterpret_cast<const uint8_t*>(&packed) + (byteTarget ? 3 : 0);
+    const uint8_t* seed = reinterpret_cast<const uint8_t*>(&seedValue) + (byteTarget && !oneChannel ? 3 : 0);
+    const int channels = byteTarget ? 1 : 4;
+    for (int32_t y = filledTop; y <= filledBottom && !target.Failed(); ++y) {
+        for (int32_t x = filledLeft; x <= filledRight; ++x) {
+            const uint8_t m = *maskCache->Pixel(x, y);
+            if (m == 0)
+                continue;
+            uint8_t* q = target.Pixel(x - dx, y - dy);
+            if (target.Failed())
+                break;
+            const float k = static_cast<float>(m) * kByteScale;
+            for (int j = 0; j < channels; ++j) {
+                if (m == 255) {
+                    q[j] = colour[j];
+                    continue;
+                }
+                const float kept = std::max(0.0f, static_cast<float>(q[j]) - static_cast<float>(seed[j]) * k);
+                const float v = std::min(255.0f, kept + static_cast<float>(colour[j]) * k);
+                q[j] = static_cast<uint8_t>(v);
+            }
+        }
+    }
+    maskCache->ReleaseAll();
+}
+
+void SketchFloodFillOperation::CopyMaskTo(ilImage* image)
+{
+    if (!image)
+        return;
+    maskCache->ReleaseAll();
+    const ilTile box = GetFilledBox();
+    // A plain copy: weighting by the source's own value would take a fully
+    // reached pixel from 255 to 254, and the masks made from the copy must
+    // mask fully there.
+    ResourceRef<PaintOps> ops(new PaintOps(image, true));
+    ops->set_blend_factors(1, 0);
+    ops->rect_copy(box.x, box.y, box.nx, box.ny, mask.get(), box.x, box.y, nullptr, 1.0f, 1.0f);
+}
+
+}  // namespace paintcore

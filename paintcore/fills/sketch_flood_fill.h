@@ -1,0 +1,100 @@
+#pragma once
+
+// The fill tool's flood fill. It grows a one-channel fill mask from a seed
+// over a source image: 255 for pixels within the tolerance of the seed
+// colour, 1..254 for the soft fringe where the image moves away from the seed
+// colour across an edge, 0 where the fill did not reach. Recolouring then
+// replaces the seed colour's share of every fringe pixel by the fill colour's
+// share, so the filled area meets soft strokes without a halo.
+//
+// Mask coordinates are the layer's, or the canvas's when the source is the
+// composite of the stack (sampleAllLayers).
+
+#include "foundation/maths/color_rgba.h"
+#include "paintcore/fills/pixel_page_cache.h"
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace paintcore {
+
+class SketchFloodFillOperation {
+public:
+    // `canvas` and `bounds` are (x, y, width, height) boxes: the canvas and
+    // the content the fill may grow around.
+    SketchFloodFillOperation(const ilTile& canvas, const ilTile& bounds, int32_t layerOffsetX, int32_t layerOffsetY,
+                             bool oneChannel, bool sampleAllLayers, bool forceBasicFill);
+    virtual ~SketchFloodFillOperation();
+    SketchFloodFillOperation(const SketchFloodFillOperation&) = delete;
+    SketchFloodFillOperation& operator=(const SketchFloodFillOperation&) = delete;
+
+    // Grows the mask from (x, y) with a tolerance of 0..1. A seed outside the
+    // canvas changes nothing. False when a page of the source or the mask
+    // could not be locked; the fill stops there.
+    bool Run(int32_t x, int32_t y, float tolerance, ilImage* source);
+    // Recolours the destination through the mask and keeps the colour.
+    void ApplyColor(const kyColorRGBA& color, ilImage* destination);
+    // (left, top, 0, right - left, bottom - top, 1) of the last run.
+    ilTile GetFilledBox() const;
+    // The mask over the filled box into a one-channel image, same place,
+    // value for value.
+    void CopyMaskTo(ilImage* image);
+
+    ilImage* GetMask() const { return mask.get(); }
+    int32_t GetSeedX() const { return seedX; }
+    int32_t GetSeedY() const { return seedY; }
+    uint32_t GetSeedValue() const { return seedValue; }
+    int32_t GetTolerance() const { return tolerance; }
+    const kyColorRGBA& GetColor() const { return color; }
+    ilTile GetFillArea() const
+    {
+        return ilTile(areaLeft, areaTop, 0, areaRight - areaLeft + 1, areaBottom - areaTop + 1, 1);
+    }
+
+    // Distance of a source pixel from the seed colour: 0 within the
+    // tolerance for four channels, else the distance itself.
+    int Distance(int32_t x, int32_t y);
+
+private:
+    int DistanceOf(const uint8_t* pixel) const;
+    bool Visited(int32_t x, int32_t y) { return *maskCache->Pixel(x, y) != 0; }
+    void MarkWith(int32_t x, int32_t y, int distance);
+    void MarkPixel(int32_t x, int32_t y) { MarkWith(x, y, Distance(x, y)); }
+    int32_t GrowRight(int32_t x, int32_t y);
+    int32_t GrowLeft(int32_t x, int32_t y);
+    void ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py);
+    int32_t ScanRun(int32_t x, int32_t right, int32_t ny, int32_t py);
+    void ClearFillArea();
+    void CloseBorder();
+    void FinishMask();
+    bool IsMaskClean();
+    void ClearFringe();
+    bool Failed() const;
+
+    int32_t tolerance = 0;
+    int32_t seedX = 0, seedY = 0;
+    uint32_t seedValue = 0;
+    kyColorRGBA color{0.0f, 0.0f, 0.0f, 0.0f};
+    PixelPageCache* sourceCache = nullptr;
+    bool oneChannel;
+    bool sampleAllLayers;
+    bool forceBasicFill;
+    ilImageRef mask;
+    std::unique_ptr<PixelPageCache> maskCache;
+    int32_t layerOffsetX, layerOffsetY;
+    int32_t marginLeft, marginTop, marginRight, marginBottom;
+    int32_t canvasLeft, canvasTop, canvasRight, canvasBottom;
+    int32_t areaLeft, areaTop, areaRight, areaBottom;
+    int32_t filledLeft = 0, filledTop = 0, filledRight = 0, filledBottom = 0;
+    std::vector<std::pair<int32_t, int32_t>> seedStack;
+};
+
+// Either both pixels are inside, or the first is farther from the seed
+// colour than the second, so the fill keeps climbing an edge's fringe.
+inline bool IsFillStep(int a, int b) { return (a == 0 && b == 0) || a > b; }
+
+}  // namespace paintcore

@@ -1,0 +1,128 @@
+#include "paintcore/fills/sketch_flood_fill.h"
+#include "paintcore/fills/tests/fill_test_images.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace paintcore {
+namespace {
+
+constexpr uint32_t kWhite = 0xffffffffu;
+constexpr uint32_t kBlack = 0xff000000u;
+
+// A white square of `size` inside a black frame two pixels wide, at (0, 0).
+ilImageRef FramedSquare(int size)
+{
+    ilImageRef image = NewSmartImage(4);
+    FillBox(image.get(), ilTile(0, 0, 0, size + 4, size + 4, 1), kBlack);
+    FillBox(image.get(), ilTile(2, 2, 0, size, size, 1), kWhite);
+    return image;
+}
+
+std::string RunCapturing(SketchFloodFillOperation& fill, ilImage* source, int x, int y)
+{
+    testing::internal::CaptureStdout();
+    fill.Run(x, y, 0.0f, source);
+    return testing::internal::GetCapturedStdout();
+}
+
+// Isolated dark pixels in the white square: each is marked as fringe and
+// counts as a spike along its row and along its column. A dark pixel next
+// to the frame counts once: the frame pixel beside it is never reached.
+std::string FillWithHoles(int interiorHoles, bool holeAtFrame)
+{
+    ilImageRef source = FramedSquare(44);
+    for (int i = 0; i < interiorHoles; ++i)
+        FillBox(source.get(), ilTile(6 + 4 * (i % 10), 10 + 6 * (i / 10), 0, 1, 1, 1), kBlack);
+    if (holeAtFrame)
+        FillBox(source.get(), ilTile(20, 2, 0, 1, 1, 1), kBlack);
+    SketchFloodFillOperation fill(ilTile(0, 0, 0, 64, 64, 1), ilTile(0, 0, 0, 48, 48, 1), 0, 0, false, false, false);
+    return RunCapturing(fill, source.get(), 30, 30);
+}
+
+TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
+{
+    EXPECT_EQ(FillWithHoles(20, false), "");
+    EXPECT_EQ(FillWithHoles(19, true), "");
+    EXPECT_EQ(FillWithHoles(20, true), "Reverting to BasicFill!\n");
+}
+
+TEST(FillMaskFinishingTest, BasicFillKeepsOnlyTheToleranceAndSoftensItsEdge)
+{
+    ilImageRef source = FramedSquare(20);
+    SketchFloodFillOperation graded(ilTile(0, 0, 0, 64, 64, 1), ilTile(0, 0, 0, 24, 24, 1), 0, 0, false, false, false);
+    EXPECT_EQ(RunCapturing(graded, source.get(), 10, 10), "");
+    EXPECT_EQ(PixelAt(graded.GetMask(), 1, 10), 1u);
+
+    SketchFloodFillOperation basic(ilTile(0, 0, 0, 64, 64, 1), ilTile(0, 0, 0, 24, 24, 1), 0, 0, false, false, true);
+    EXPECT_EQ(RunCapturing(basic, source.get(), 10, 10), "Reverting to BasicFill!\n");
+    ilImage* mask = basic.GetMask();
+    EXPECT_EQ(PixelAt(mask, 10, 10), 255u);
+    // The frame pixel lost its fringe value and got a share of the blur.
+    const uint32_t edge = PixelAt(mask, 1, 10);
+    EXPECT_GT(edge, 1u);
+    EXPECT_LT(edge, 128u);
+    const uint32_t inside = PixelAt(mask, 2, 10);
+    EXPECT_GT(inside, 128u);
+    EXPECT_LT(inside, 255u);
+    EXPECT_EQ(PixelAt(mask, 0, 10), 0u);
+}
+
+// A one-channel mask with 255 wherever the picture shows '#'.
+ilImageRef MaskPicture(const std::vector<std::string>& rows)
+{
+    ilImageRef mask = NewSmartImage(1);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x)
+            if (rows[y][x] == '#')
+                FillBox(mask.get(), ilTile(int(x), int(y), 0, 1, 1, 1), 255);
+    return mask;
+}
+
+std::vector<uint32_t> Line(ilImage* image, bool row, int at, int from, int to)
+{
+    std::vector<uint32_t> values;
+    for (int k = from; k <= to; ++k)
+        values.push_back(row ? PixelAt(image, k, at) : PixelAt(image, at, k));
+    return values;
+}
+
+TEST(FillMaskFinishingTest, RampsRunAlongStairStepsOfRowPairs)
+{
+    const std::vector<std::string> step = {"######", "##    "};
+    ilImageRef flat = MaskPicture(step);
+    {
+        PixelPageCache cache(flat.get());
+        cache.SmoothMaskEdges(1, ilTile(0, 0, 0, 6, 1, 1));
+    }
+    EXPECT_EQ(Line(flat.get(), true, 1, 0, 5), (std::vector<uint32_t>{255, 255, 0, 0, 0, 0}));
+
+    ilImageRef mask = MaskPicture(step);
+    {
+        PixelPageCache cache(mask.get());
+        cache.SmoothMaskEdges(1, ilTile(0, 0, 0, 7, 2, 1));
+    }
+    // From the value before the step (255) down to 0 where row A ends.
+    EXPECT_EQ(Line(mask.get(), true, 1, 0, 6), (std::vector<uint32_t>{255, 255, 204, 153, 101, 50, 0}));
+    EXPECT_EQ(Line(mask.get(), true, 0, 0, 6), (std::vector<uint32_t>{255, 255, 255, 255, 255, 255, 0}));
+}
+
+TEST(FillMaskFinishingTest, ColumnPairsStartAtTheBoxesSecondColumn)
+{
+    const std::vector<std::string> columnsZeroOne = {"##", "##", "# ", "# ", "# "};
+    const std::vector<std::string> columnsOneTwo = {" ##", " ##", " # ", " # ", " # "};
+    ilImageRef first = MaskPicture(columnsZeroOne);
+    ilImageRef second = MaskPicture(columnsOneTwo);
+    for (ilImage* mask : {first.get(), second.get()}) {
+        PixelPageCache cache(mask);
+        cache.SmoothMaskEdges(1, ilTile(0, 0, 0, 3, 6, 1));
+    }
+    // Column 0 is never the first of a pair: only the row pass's ramp at
+    // (1, 2) lands in column 1.
+    EXPECT_EQ(Line(first.get(), false, 1, 0, 5), (std::vector<uint32_t>{255, 255, 127, 0, 0, 0}));
+    EXPECT_EQ(Line(second.get(), false, 2, 0, 5), (std::vector<uint32_t>{255, 255, 191, 127, 63, 0}));
+}
+
+}  // namespace
+}  // namespace paintcore

@@ -1,0 +1,364 @@
+// The stack's flood fills: the sketch fill of a layer with the operation kept
+// for adjustment in proxy mode, the tolerance fill of a layer, the magic
+// wand and the fill behind a layer's content.
+
+#include "paintcore/convolution/il_convolution_img.h"
+#include "paintcore/fills/flood_fill.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/ops/image_blender.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace paintcore {
+namespace {
+
+bool IsShapeLayer(const Layer* layer) { return (layer->GetFlags() & Layer::kShapeLayerFlag) != 0; }
+
+// A view coordinate in layer terms rounds by adding 0.5 and truncating.
+int RoundedCoordinate(float v) { return static_cast<int>(v + 0.5f); }
+
+ilTile Moved(const ilTile& box, int dx, int dy) { return ilTile(box.x + dx, box.y + dy, 0, box.nx, box.ny, 1); }
+
+// The current layer's colour image when the kept fill can be adjusted on
+// it; null without a kept fill, a current layer or a smart colour image, and
+// for a shape layer. An empty layer is filled whole instead.
+ilImage* KeptFillTarget(LayerStack& stack)
+{
+    Layer* layer = stack.GetCurrentLayer();
+    if (!layer || IsShapeLayer(layer))
+        return nullptr;
+    ilTile bounds;
+    layer->GetBounds(&bounds, false);
+    if (bounds.empty()) {
+        stack.FillCurrentLayer();
+        return nullptr;
+    }
+    if (!stack.GetFloodFillOperation())
+        return nullptr;
+    return ilSmartImage::isSmartImage(layer->GetColorImage());
+}
+
+constexpr float kFillBehindSigma = 0.33333334f;
+constexpr float kFillBehindToleranceSlack = 0.02f;
+// The transparent margin around the content from which the fill behind
+// starts, so that it reaches everything outside the content.
+constexpr int kFillBehindMargin = 32;
+
+}  // namespace
+
+ResourceRef<PaintOps> LayerStack::OpsForLayer(Layer* layer)
+{
+    if (layer == currentLayer)
+        return ResourceRef<PaintOps>(GetCurrentPaintOps());
+    return ResourceRef<PaintOps>(new PaintOps(layer->GetColorImage(), true));
+}
+
+int32_t LayerStack::FloodFill(const FloodFillRecord& fill)
+{
+    Layer* layer = FindLayerByHandle(fill.handle);
+    if (!layer || IsShapeLayer(layer))
+        return 0;
+    float fx = static_cast<float>(fill.x), fy = static_cast<float>(fill.y);
+    ViewToLayer(&fx, &fy, GetLayerPosition(layer));
+    int x = RoundedCoordinate(fx), y = RoundedCoordinate(fy);
+    int ox = 0, oy = 0;
+    layer->GetOffset(&ox, &oy);
+    const ilTile k = Moved(canvasBox, -ox, -oy);
+    if (x < k.x || x > k.x + k.nx || y < k.y || y > k.y + k.ny)
+        return 0;
+
+    ilImage* destination = ilSmartImage::isSmartImage(layer->GetColorImage());
+    ilImageRef source;
+    if (fill.sampleAllLayers)
+        FlattenLayers(source, -1);
+    else
+        source = destination;
+    if (!source || !destination)
+        return 0;
+    kyColorRGBA color = fill.color;
+    color.premultiplyIfStraight();
+    fillColor = color;
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(source.get()))
+        smart->shrinkWrap(false);
+
+    ilTile content;
+    if (fill.sampleAllLayers)
+        content = UnionVisibleLayerBounds();
+    else
+        layer->GetBounds(&content, false);
+    if (!fill.sampleAllLayers && content.empty()) {
+        FillCurrentLayer();
+        return 0;
+    }
+    presentThroughHost = 1;
+    clearDamageAfterUpdate = 1;
+    if (fill.sampleAllLayers) {
+        x += ox;
+        y += oy;
+    }
+    const bool all = fill.sampleAllLayers != 0;
+    floodFillOp.reset(new SketchFloodFillOperation(canvasBox, content, ox, oy, layer->IsMask(), all, all));
+    floodFillOp->Run(x, y, fill.tolerance, source.get());
+    floodFillOp->ApplyColor(color, destination);
+    FinishFillDamage(layer, all);
+    if (!inProxy)
+        floodFillOp.reset();
+    return 0;
+}
+
+void LayerStack::FinishFillDamage(Layer* layer, bool sampleAllLayers)
+{
+    if (!floodFillOp)
+        return;
+    ilTile filled = floodFillOp->GetFilledBox();
+    if (!sampleAllLayers)
+        filled = Moved(filled, layer->GetOffsetX(), layer->GetOffsetY());
+    AddDirtyBox(filled);
+    AddDirtyBox(GetDirtyBox());
+    ComposeIfNeeded();
+    UpdateView();
+    ClearCachedComposite();
+    damageBox = filled;
+}
+
+void LayerStack::RefillWithTolerance(float tolerance)
+{
+    ilImage* color = KeptFillTarget(*this);
+    if (!color)
+        return;
+    floodFillOp->Run(floodFillOp->GetSeedX(), floodFillOp->GetSeedY(), tolerance, color);
+    floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
+    ClearCachedComposite();
+    FinishFillDamage(currentLayer, false);
+}
+
+void LayerStack::RecolourLastFill(const kyColorRGBA& c)
+{
+    fillColor = c;
+    ilImage* color = KeptFillTarget(*this);
+    if (!color)
+        return;
+    floodFillOp->ApplyColor(c, color);
+    FinishFillDamage(currentLayer, false);
+}
+
+void LayerStack::CommitFloodFill()
+{
+    ilImage* color = KeptFillTarget(*this);
+    if (!color)
+        return;
+    floodFillOp->ApplyColor(floodFillOp->GetColor(), color);
+    FinishFillDamage(currentLayer, false);
+    ClearCachedComposite();
+    floodFillOp.reset();
+}
+
+void LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& c, int32_t handle)
+{
+    Layer* layer = FindLayerByHandle(handle);
+    if (!layer || IsShapeLayer(layer))
+        return;
+    ilSmartImage* color = ilSmartImage::isSmartImage(layer->GetColorImage());
+    if (!color)
+        return;
+    kyColorRGBA premultiplied = c;
+    premultiplied.premultiplyIfStraight();
+    color->shrinkWrap(false);
+    ilTile bounds;
+    layer->GetBounds(&bounds, false);
+    int ox = 0, oy = 0;
+    layer->GetOffset(&ox, &oy);
+    const ilTile canvas = Moved(canvasBox, -ox, -oy);
+    ResourceRef<PaintOps> ops = OpsForLayer(layer);
+    if (!ops)
+        return;
+
+    if (bounds.empty()) {
+        uint32_t word = 0;
+        premultiplied.toPackedRGBA(&word);
+        if (color->getFillValue().getCount() == 1) {
+            const uint32_t a = word >> 24;
+            word = a | a << 8 | a << 16 | a << 24;
+        }
+        ops->set_blend_factors(1, 0);
+        ops->fill_rect(canvas.x, canvas.y, canvas.nx, canvas.ny, &word, nullptr);
+        Invalidate(false, false);
+        PaintCoreHostCallbacks::current().stackChanged();
+        return;
+    }
+
+    ilImageRef copy(new ilSmartImage(color));
+    presentThroughHost = 1;
+    clearDamageAfterUpdate = 1;
+    const int32_t left = bounds.x - 2, top = bounds.y - 2;
+    const int32_t right = bounds.x + bounds.nx + 3, bottom = bounds.y + bounds.ny + 3;
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    ViewToLayer(&fx, &fy, GetLayerPosition(layer));
+    const int32_t seedX = std::min(std::max(RoundedCoordinate(fx), left), right);
+    const int32_t seedY = std::min(std::max(RoundedCoordinate(fy), top), bottom);
+
+    ilTile grown;
+    bool reached = false;
+    {
+        PixelPageCache cache(copy.get());
+        FloodFillOperation fill(seedX, seedY, tolerance, premultiplied, &cache, layer->IsMask());
+        fill.Fill(seedX, seedY, left, top, right, bottom, true);
+        reached = fill.ReachedBounds();
+        grown = ilTile(fill.filledLeft - 2, fill.filledTop - 2, 0, fill.filledRight - fill.filledLeft + 4,
+                       fill.filledBottom - fill.filledTop + 4, 1);
+    }
+    if (reached || viewTransform.scaleX > 2.0f)
+        grown = ilTile::unite(grown, canvas);
+    ops->set_blend_factors(1, 0);
+    ops->rect_copy(grown.x, grown.y, grown.nx, grown.ny, copy.get(), grown.x, grown.y, nullptr, 1.0f, 1.0f);
+    copy = nullptr;
+
+    grown = Moved(grown, ox, oy);
+    const ilTile dirty = GetDirtyBox();
+    ClearCachedComposite();
+    if (reached) {
+        AddDirtyBox(canvasBox);
+        ComposeIfNeeded();
+        UpdateView();
+        grown = canvasBox;
+    } else {
+        AddDirtyBox(grown);
+        AddDirtyBox(dirty);
+        ComposeIfNeeded();
+        UpdateView();
+    }
+    damageBox = grown;
+}
+
+void LayerStack::MagicWandSelect(int32_t x, int32_t y, float tolerance, const kyColorRGBA* modeColor, bool fresh,
+                                 int32_t handle)
+{
+    Layer* layer = FindLayerByHandle(handle);
+    if (!layer || IsShapeLayer(layer) || !modeColor)
+        return;
+    ilTile bounds;
+    layer->GetBounds(&bounds, true);
+    ilImage* color = layer->GetColorImage();
+    ilImage* selection = selectionLayer ? selectionLayer->GetColorImage() : nullptr;
+    if (bounds.empty() || !color || !selection)
+        return;
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(color))
+        smart->shrinkWrap(false);
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(selection))
+        smart->shrinkWrap(false);
+    const uint8_t zero = 0;
+    ilImageRef reachedMask(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
+    presentThroughHost = 1;
+    clearDamageAfterUpdate = 1;
+
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    ViewToLayer(&fx, &fy, GetLayerPosition(layer));
+    const int32_t seedX = std::min(std::max(static_cast<int32_t>(fx), bounds.x), bounds.x + bounds.nx);
+    const int32_t seedY = std::min(std::max(static_cast<int32_t>(fy), bounds.y), bounds.y + bounds.ny);
+    int ox = 0, oy = 0;
+    layer->GetOffset(&ox, &oy);
+    SketchFloodFillOperation fill(canvasBox, bounds, ox, oy, layer->IsMask(), false, false);
+    fill.Run(seedX, seedY, tolerance, color);
+    fill.CopyMaskTo(reachedMask.get());
+    const ilTile filled = fill.GetFilledBox();
+
+    int sx = 0, sy = 0;
+    selectionLayer->GetOffset(&sx, &sy);
+    const int dx = ox - sx, dy = oy - sy;
+    const bool add = modeColor->a == 0.0f;
+    if (add) {
+        // Inverted over the filled box: reached pixels 0, the rest 255.
+        ResourceRef<PaintOps> invert(new PaintOps(reachedMask.get(), true));
+        invert->set_blend_factors(9, 0);
+        const uint8_t full = 255;
+        invert->fill_rect(filled.x, filled.y, filled.nx, filled.ny, &full, nullptr);
+    }
+    if (fresh) {
+        const uint8_t v = add ? 255 : 0;
+        selection->fillTile(canvasBox, &v);
+        selection->setFillValue(ilPixel(ilUInt8, 1, &v));
+    }
+    ResourceRef<PaintOps> combine(new PaintOps(selection, true));
+    if (add)
+        combine->set_blend_factors(8, 0);
+    else
+        combine->set_blend_factors(6, 1);
+    combine->rect_copy(filled.x + dx, filled.y + dy, filled.nx, filled.ny, reachedMask.get(), filled.x, filled.y,
+                       nullptr, 1.0f, 1.0f);
+
+    reachedMask = nullptr;
+    maskApplies = 1;
+    ClearCachedComposite();
+    InvalidateAbove();
+    AddDirtyBox(canvasBox);
+    ComposeIfNeeded();
+    UpdateView();
+    damageBox = canvasBox;
+}
+
+void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolerance)
+{
+    if (!currentLayer || !c)
+        return;
+    currentLayer->ShrinkWrap(false, false);
+    ilImage* color = currentLayer->GetColorImage();
+    const ilTile bounds = ImageBox(color);
+    if (bounds.empty()) {
+        std::printf("ShrinkWrap -- empty bounds\n");
+        std::fflush(stdout);
+        return;
+    }
+
+    // The content with a transparent margin, its partly covered pixels made
+    // more opaque so that soft lines close their areas.
+    const int width = bounds.nx + 2 * kFillBehindMargin, height = bounds.ny + 2 * kFillBehindMargin;
+    auto* margined = new ilConvolutionImg(ilSize(width, height, 1, color->getCsize()), ilUInt8);
+    ilImageRef marginedHold(margined);
+    const uint32_t clear = 0;
+    margined->fillTile(ilTile(0, 0, 0, width, height, 1), &clear);
+    margined->copyRegion(kFillBehindMargin, kFillBehindMargin, 0, bounds.nx, bounds.ny, 1, color, bounds.x, bounds.y, 0,
+                         nullptr, 1);
+    if (blurRadius > 0.01f) {
+        ConvolutionKernel blur;
+        blur.Init(-1.0f, blurRadius, kFillBehindSigma);
+        margined->Apply(blur);
+    }
+    {
+        ResourceRef<ImageBlender> blender(new ImageBlender(margined));
+        blender->SetBlendType(1);
+        blender->Blend(0, 0, width, height, margined, 0, 0, nullptr);
+    }
+    ilImageRef coverage(new ilSmartImage(margined->getFillValue()));
+    coverage->copyRegion(bounds.x - kFillBehindMargin, bounds.y - kFillBehindMargin, 0, width, height, 1, margined, 0,
+                         0, 0, nullptr, 1);
+    marginedHold = nullptr;
+    const ilTile d = static_cast<ilSmartImage*>(coverage.get())->getBounds();
+    if (d.empty())
+        return;
+
+    // Reached from outside: 255; the content and what it encloses: 0, also
+    // on the part of the painted box that the fill's box leaves out.
+    const uint8_t zero = 0;
+    ilImageRef outside(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
+    SketchFloodFillOperation fill(d, d, 0, 0, false, true, false);
+    fill.Run(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1, tolerance + kFillBehindToleranceSlack,
+             coverage.get());
+    fill.CopyMaskTo(outside.get());
+
+    uint32_t word = 0;
+    c->toPackedRGBA(&word);
+    ResourceRef<MaskingPaintOps> ops(new MaskingPaintOps(color, outside.get(), 0, 0));
+    ops->set_blend_factors(9, 1);
+    ops->fill_rect(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1,
+                   bounds.nx + 2 * (kFillBehindMargin - 1), bounds.ny + 2 * (kFillBehindMargin - 1), &word, nullptr);
+    ops->set_blend_factors(1, 0);
+    currentLayer->ShrinkWrap(false, false);
+    currentLayer->MarkThumbnailStale();
+    AddDirtyBox(canvasBox);
+}
+
+}  // namespace paintcore
