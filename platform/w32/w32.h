@@ -32,6 +32,7 @@
 #include "platform/w32/messages.h"
 #include "platform/w32/painting.h"
 #include "platform/w32/paths.h"
+#include "platform/w32/pixel_formats.h"
 #include "platform/w32/pointer.h"
 #include "platform/w32/primitives.h"
 #include "platform/w32/printer.h"
