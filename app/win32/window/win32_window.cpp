@@ -125,7 +125,7 @@ bool ZnWin32Window::createWindow(const char16_t* className, const char16_t* titl
     RECT client{};
     GetClientRect(hwnd, &client);
     m_clientHeight = client.bottom - client.top;
-    programWindowMap()[hwnd] = this;
+    enterProgramWindow(hwnd, this);
     onCreated();
     return true;
 }
@@ -137,7 +137,7 @@ bool ZnWin32Window::attachToDialogItem(HWND dialog, int itemId)
         return false;
     m_hwnd = item;
     m_controlId = itemId;
-    programWindowMap()[item] = this;
+    enterProgramWindow(item, this);
     SetWindowLongPtrW(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ZnWin32Window::windowProc));
     initialize();
     return true;
@@ -153,16 +153,11 @@ bool ZnWin32Window::loadAccelerators(const char16_t* resourceName)
     return true;
 }
 
-ZnWin32Window* ZnWin32Window::fromHandle(HWND hwnd)
-{
-    auto& map = programWindowMap();
-    auto found = map.find(hwnd);
-    return found == map.end() ? nullptr : found->second;
-}
+ZnWin32Window* ZnWin32Window::fromHandle(HWND hwnd) { return findProgramWindow(hwnd); }
 
 void ZnWin32Window::forgetHandle(HWND hwnd)
 {
-    programWindowMap().erase(hwnd);
+    removeProgramWindow(hwnd);
     auto& registry = acceleratorRegistry();
     for (auto entry = registry.begin(); entry != registry.end();) {
         if (entry->first == hwnd) {
