@@ -32,6 +32,8 @@ LRESULT notify(HWND sheet, HWND page, UINT code, LPARAM lParam = 0)
     return SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
 }
 
+constexpr std::size_t kUnboundedPageTemplate = 1 << 16;
+
 bool readPage(const PROPSHEETPAGEW& page, detail::DialogTemplate* read)
 {
     const void* bytes = nullptr;
@@ -39,6 +41,10 @@ bool readPage(const PROPSHEETPAGEW& page, detail::DialogTemplate* read)
     if (page.dwFlags & PSP_DLGINDIRECT) {
         bytes = page.pszTemplate;
         size = detail::resourceBytesFrom(bytes);
+        // A template the program built in its own memory carries no size;
+        // it is read as the dialog manager reads one.
+        if (!size)
+            size = kUnboundedPageTemplate;
     } else {
         const HRSRC resource = FindResourceW(page.hInstance, page.pszTemplate, RT_DIALOG);
         bytes = LockResource(LoadResource(page.hInstance, resource));

@@ -1,0 +1,236 @@
+#include "app/win32/paint_windows/paint_core_window.h"
+
+#include "app/win32/paint_windows/canvas_pixel_format.h"
+#include "app/win32/paint_windows/gl_driver_check.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/paint_ops.h"
+#include "platform/w32/w32.h"
+#include "services/win_dib.h"
+
+#include <cstdio>
+
+using namespace w32;
+using paintcore::LayerStack;
+using paintcore::PaintManager;
+
+namespace {
+
+bool defaultOpenGLViewQuery()
+{
+    const ZnGLDriverCheck& check = ZnGLDriverCheck::instance();
+    return check.hasAcceleratedDriver() && !check.faulted();
+}
+
+ZnWin32PaintCoreWindow::OpenGLViewQuery g_openGLQuery = defaultOpenGLViewQuery;
+
+// Said once per process: every later window takes the same road silently.
+void reportDibRoadOnce()
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    std::printf("ZnWin32PaintCoreWindow -- no OpenGL view, drawing through the DIB\n");
+    std::fflush(stdout);
+}
+
+ilTile clientBox(int width, int height) { return ilTile(0, 0, 0, width, height, 1); }
+
+}  // namespace
+
+void ZnWin32PaintCoreWindow::setOpenGLViewQuery(OpenGLViewQuery query)
+{
+    g_openGLQuery = query ? query : defaultOpenGLViewQuery;
+}
+
+ZnWin32PaintCoreWindow::ZnWin32PaintCoreWindow(int viewWidth, int viewHeight)
+    : m_viewWidth(viewWidth), m_viewHeight(viewHeight)
+{}
+
+ZnWin32PaintCoreWindow::~ZnWin32PaintCoreWindow()
+{
+    PaintManager& manager = PaintManager::Instance();
+    if (manager.IsStrokeActive()) {
+        if (LayerStack* stack = manager.GetLayerStack(m_stack))
+            if (paintcore::PaintOps* ops = stack->GetCurrentPaintOps())
+                ops->end_stroke();
+        manager.SetStrokeActive(false);
+        manager.ClearStrokePending();
+    }
+    m_dib.reset();
+    m_parms.releaseImage();
+    if (m_stack >= 0) {
+        manager.SetCurrentLayerStack(m_previousStack);
+        manager.DeleteLayerStack(m_stack);
+    }
+}
+
+ViewerParms& ZnWin32PaintCoreWindow::viewerParms()
+{
+    ViewerParms* parms = PaintManager::Instance().GetStackViewerParms(m_stack);
+    return parms ? *parms : m_parms;
+}
+
+void ZnWin32PaintCoreWindow::initialize()
+{
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    m_viewWidth = client.right - client.left;
+    m_viewHeight = client.bottom - client.top;
+    createView();
+}
+
+void ZnWin32PaintCoreWindow::onCreated() { createView(); }
+
+bool ZnWin32PaintCoreWindow::setUpOpenGL()
+{
+    m_dc = GetDC(m_hwnd);
+    if (!setCanvasPixelFormat(m_dc))
+        return false;
+    // The window layer offers pixel formats but makes no OpenGL contexts:
+    // the view is drawn through the DIB.
+    return m_glContext != nullptr;
+}
+
+void ZnWin32PaintCoreWindow::replaceViewImage(int width, int height)
+{
+    ViewerParms& parms = viewerParms();
+    ilImage** field = parms.releaseImage();
+    *field = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+    (*field)->ref();
+}
+
+void ZnWin32PaintCoreWindow::createView()
+{
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int w = client.right - client.left;
+    const int h = client.bottom - client.top;
+    void* bits = nullptr;
+    m_dib = std::make_unique<kyWinDIB>(32, w, h, &bits);
+    m_dib->setUseGdi(false);
+
+    // A window whose OpenGL set-up fails keeps working on the DIB; the
+    // program goes on.
+    if (g_openGLQuery() && !setUpOpenGL())
+        reportDibRoadOnce();
+
+    m_parms.window = m_hwnd;
+    m_parms.dib = m_dib.get();
+    m_parms.height = h;
+    m_parms.releaseImage();
+    m_parms.viewImage = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
+    m_parms.viewImage->ref();
+
+    PaintManager& manager = PaintManager::Instance();
+    const bool undoWasSuspended = manager.SetUndoSuspended(true);
+    m_previousStack = manager.GetCurrentStackIndex();
+    m_stack = manager.CreateLayerStack(&m_parms);
+    if (LayerStack* stack = manager.GetLayerStack(m_stack)) {
+        stack->AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
+        manager.SetStackRenderTarget(bits, w, h, m_stack);
+        stack->ClearLayer();
+        manager.AddDirtyRect(clientBox(w, h), PaintManager::kCurrentStack);
+        manager.InvalidateCurrentStack(1, 1);
+        manager.SetStackDisplayFlags(m_stack, 1, 1);
+    }
+    manager.SetCurrentLayerStack(m_previousStack);
+    manager.SetUndoSuspended(undoWasSuspended);
+}
+
+void ZnWin32PaintCoreWindow::resizeView()
+{
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int w = client.right - client.left > 0 ? client.right - client.left : 1;
+    const int h = client.bottom - client.top > 0 ? client.bottom - client.top : 1;
+    if (m_dib && m_dib->width() == w && m_dib->height() == h)
+        return;
+    void* bits = nullptr;
+    m_dib = std::make_unique<kyWinDIB>(32, w, h, &bits);
+    m_dib->setUseGdi(false);
+    PaintManager& manager = PaintManager::Instance();
+    manager.SetStackRenderTarget(bits, w, h, m_stack);
+    ViewerParms& parms = viewerParms();
+    parms.window = m_hwnd;
+    parms.dib = m_dib.get();
+    parms.height = h;
+    replaceViewImage(w, h);
+    manager.AttachStackView(&parms, m_stack);
+    manager.SetStackDisplayFlags(m_stack, 1, 1);
+}
+
+void ZnWin32PaintCoreWindow::onPaint()
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(m_hwnd, &paint);
+    ViewerParms& parms = viewerParms();
+    parms.deviceContext = dc;
+    parms.window = m_hwnd;
+    RECT box = paint.rcPaint;
+    if (box.right <= box.left || box.bottom <= box.top)
+        GetClientRect(m_hwnd, &box);
+    PaintManager& manager = PaintManager::Instance();
+    if (void* view = manager.GetStackView(m_stack)) {
+        manager.AddDirtyRect(parms.paintBox(box.left, box.top, box.right, box.bottom), m_stack);
+        PaintCoreHostCallbacks::current().viewUpdate(view);
+    } else if (m_dib) {
+        // Without a host view the window shows the stack's composite itself.
+        manager.RenderStackImage(m_stack, 1);
+        m_dib->drawRect(dc, box.left, box.top, box.right, box.bottom);
+    }
+    EndPaint(m_hwnd, &paint);
+}
+
+void ZnWin32PaintCoreWindow::onClose()
+{
+    if (m_dc) {
+        ReleaseDC(m_hwnd, m_dc);
+        m_dc = nullptr;
+    }
+    PaintManager::Instance().SetCurrentLayerStack(m_previousStack);
+    DestroyWindow(m_hwnd);
+}
+
+void ZnWin32PaintCoreWindow::clearLayer()
+{
+    if (LayerStack* stack = PaintManager::Instance().GetLayerStack(m_stack))
+        stack->ClearLayer();
+}
+
+void ZnWin32PaintCoreWindow::showImage(ilImage* image)
+{
+    PaintManager& manager = PaintManager::Instance();
+    if (!image || !manager.GetViewTransform(m_stack))
+        return;
+    paintcore::ViewTransform transform = *manager.GetViewTransform(m_stack);
+    transform.scaleX = static_cast<float>(m_viewWidth) / static_cast<float>(image->getXsize());
+    transform.scaleY = static_cast<float>(m_viewHeight) / static_cast<float>(image->getYsize());
+    transform.Update();
+    manager.SetViewTransform(&transform, m_stack);
+    if (LayerStack* stack = manager.GetCurrentLayerStack())
+        if (paintcore::Layer* layer = stack->GetCurrentLayer())
+            stack->ReplaceLayerImage(image, layer->GetHandle());
+}
+
+void ZnWin32PaintCoreWindow::copyLayerInto(ilImage* image)
+{
+    PaintManager& manager = PaintManager::Instance();
+    LayerStack* stack = manager.GetLayerStack(m_stack);
+    if (!image || !stack || !manager.GetViewTransform(m_stack))
+        return;
+    paintcore::ViewTransform transform = *manager.GetViewTransform(m_stack);
+    transform.scaleX = 1.0f;
+    transform.scaleY = 1.0f;
+    transform.Update();
+    manager.SetViewTransform(&transform, m_stack);
+    paintcore::Layer* layer = stack->GetCurrentLayer();
+    if (!layer || !layer->GetColorImage())
+        return;
+    paintcore::PaintOps ops(image, true);
+    ops.rect_copy(0, 0, image->getXsize(), image->getYsize(), layer->GetColorImage(), 0, 0, nullptr, 1.0f, 1.0f);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The paths of a file drop as UTF-8 file names, each at its full length.
+
+#include "platform/w32/drop_files.h"
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> droppedFilePaths(w32::HDROP drop);
