@@ -1,7 +1,9 @@
 #include "platform/wgl/egl_display.h"
 
 #include <EGL/egl.h>
+
 #include <EGL/eglext.h>
+#include <atomic>
 
 namespace w32::wgl {
 
@@ -40,9 +42,13 @@ Display& display()
     return *instance;
 }
 
+std::atomic<bool> g_formatsInstalled{false};
+
 }  // namespace
 
 EGLDisplay glDisplay() { return display().display; }
 EGLConfig glConfig() { return display().config; }
+void markFormatsInstalled() { g_formatsInstalled = true; }
+bool formatsInstalled() { return g_formatsInstalled; }
 
 }  // namespace w32::wgl

@@ -11,5 +11,8 @@ namespace w32::wgl {
 EGLDisplay glDisplay();
 // The config contexts are made with (may be null: configless contexts).
 EGLConfig glConfig();
+// Whether the OpenGL formats are offered, so contexts may be made.
+void markFormatsInstalled();
+bool formatsInstalled();
 
 }  // namespace w32::wgl

@@ -3,7 +3,6 @@
 #include "platform/w32/process.h"
 #include "platform/w32/windows.h"
 #include "platform/wgl/egl_display.h"
-#include "platform/wgl/pixel_formats.h"
 #include "platform/wgl/wgl.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -85,7 +84,7 @@ HGLRC wglCreateContext(HDC hdc)
 {
     const HWND hwnd = WindowFromDC(hdc);
     EGLDisplay display = wgl::glDisplay();
-    if (!hwnd || !display || wgl::windowPixelFormat(hwnd) == 0) {
+    if (!hwnd || !display || !wgl::formatsInstalled() || GetPixelFormat(hdc) == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
     }
@@ -112,7 +111,7 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC handle)
         return TRUE;
     }
     const HWND hwnd = WindowFromDC(hdc);
-    if (!display || !isLive(context) || !hwnd || wgl::windowPixelFormat(hwnd) == 0) {
+    if (!display || !isLive(context) || !hwnd || GetPixelFormat(hdc) == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }

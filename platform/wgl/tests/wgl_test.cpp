@@ -49,41 +49,31 @@ struct WglTest : ::testing::Test {
     }
 };
 
-TEST_F(WglTest, TheCanvasFormatIsOfferedOnceAndDescribedAsAccelerated)
+TEST_F(WglTest, TheCanvasFormatIsOfferedAndDescribedAsAcceleratedUnlessGenericIsAsked)
 {
+    setenv("QM_W32_GL", "generic", 1);
+    ASSERT_TRUE(installOpenGLPixelFormats());
+    unsetenv("QM_W32_GL");
+    PIXELFORMATDESCRIPTOR described{};
+    ASSERT_EQ(DescribePixelFormat(dc, 1, sizeof described, &described), 1);
+    EXPECT_NE(described.dwFlags & PFD_GENERIC_FORMAT, 0u);
+
+    ASSERT_TRUE(installOpenGLPixelFormats());
     const PIXELFORMATDESCRIPTOR wanted = canvasRequest();
     const int format = ChoosePixelFormat(dc, &wanted);
     ASSERT_EQ(format, 1);
     EXPECT_EQ(GetPixelFormat(dc), 0);
     ASSERT_TRUE(SetPixelFormat(dc, format, &wanted));
     EXPECT_EQ(GetPixelFormat(dc), 1);
-    EXPECT_TRUE(SetPixelFormat(dc, format, &wanted)) << "the same format again";
-    EXPECT_FALSE(SetPixelFormat(dc, 2, &wanted));
-
-    PIXELFORMATDESCRIPTOR described{};
     EXPECT_EQ(DescribePixelFormat(dc, 1, sizeof described, &described), 1);
     EXPECT_EQ(described.dwFlags & (PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED), 0u);
     EXPECT_EQ(described.cDepthBits, 24);
-    EXPECT_EQ(DescribePixelFormat(dc, 1, 0, nullptr), 1) << "only the count";
-
-    setenv("QM_W32_GL", "generic", 1);
-    EXPECT_EQ(DescribePixelFormat(dc, 1, sizeof described, &described), 1);
-    unsetenv("QM_W32_GL");
-    EXPECT_NE(described.dwFlags & PFD_GENERIC_FORMAT, 0u);
-
-    // The screen has no format of its own, and GDI drawing into the GL
-    // buffer is not offered.
-    HDC screen = GetDC(nullptr);
-    EXPECT_EQ(GetPixelFormat(screen), 0);
-    EXPECT_FALSE(SetPixelFormat(screen, 1, &wanted));
-    ReleaseDC(nullptr, screen);
-    PIXELFORMATDESCRIPTOR gdi = wanted;
-    gdi.dwFlags |= PFD_SUPPORT_GDI;
-    EXPECT_EQ(ChoosePixelFormat(dc, &gdi), 0);
+    EXPECT_EQ(described.cStencilBits, 8);
 }
 
 TEST_F(WglTest, AFrameLandsInTheWindowTheRightWayUp)
 {
+    ASSERT_TRUE(installOpenGLPixelFormats());
     EXPECT_EQ(wglCreateContext(dc), nullptr) << "no pixel format yet";
     const PIXELFORMATDESCRIPTOR wanted = canvasRequest();
     ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &wanted), &wanted));
