@@ -1,0 +1,48 @@
+// A program that starts the crash-report client and then ends as its one
+// argument says: "clean" (a clean close), "segv" (a bad write), "abort", or
+// "fault-in-callback" (an abort whose application callback faults again).
+#include "app/crash/drx_client.h"
+#include "app/crash/zn_drx_info.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool g_faultInCallback = false;
+
+void applicationCallback()
+{
+    std::printf("callback ran\n");
+    std::fflush(stdout);
+    if (g_faultInCallback) {
+        volatile int* nowhere = nullptr;
+        *nowhere = 2;
+    }
+}
+
+__attribute__((noinline)) void crashHere()
+{
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* mode = argc > 1 ? argv[1] : "clean";
+    static ZnWinDRXInfo info;
+    kyDRX::DRXClientOSWin::instance().initialize(&info, &applicationCallback);
+    if (std::strcmp(mode, "segv") == 0)
+        crashHere();
+    if (std::strcmp(mode, "abort") == 0)
+        std::abort();
+    if (std::strcmp(mode, "fault-in-callback") == 0) {
+        g_faultInCallback = true;
+        std::abort();
+    }
+    kyDRX::DRXClientOSWin::instance().shutdown();
+    return 0;
+}

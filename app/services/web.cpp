@@ -1,0 +1,7 @@
+#include "app/services/web.h"
+
+ZnWeb* ZnWeb::instance()
+{
+    static ZnWinWeb web;
+    return &web;
+}
