@@ -2,6 +2,7 @@
 
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/iff/iff_file_io.h"
 #include "fileformats/manager/file_type.h"
 #include "fileformats/manager/gdiplus_file_io.h"
 #include "fileformats/tiff/layered_tiff_io.h"
@@ -229,6 +230,7 @@ kyWinImageFileManager::kyWinImageFileManager()
     registerIO(kyLayeredTiffIO::shared(), false);
     m_platformCodecs = new kyGdiPlusFileIO;
     registerIO(m_platformCodecs, true);
+    registerIO(new kyIffFileIO, false);
 }
 
 ilImageRef kyWinImageFileManager::readFlatImage(const kyOS::Filename& path, std::string& formatName,

@@ -106,11 +106,13 @@ TEST_F(ImageFileManager, NamesFormatsByExtensionWithoutRegardToCase)
 
 TEST_F(ImageFileManager, TableAnswersWhatEachFormatCanDo)
 {
-    ASSERT_EQ(manager.ioCount(), 2);
+    ASSERT_EQ(manager.ioCount(), 3);
     EXPECT_TRUE(manager.ioAt(0)->supportsLayers()) << "layered TIFF first";
     EXPECT_FALSE(manager.ioAt(0)->isForeignFormat(0));
     EXPECT_TRUE(manager.ioAt(1)->isForeignFormat(0));
-    EXPECT_EQ(manager.ioAt(2), nullptr);
+    EXPECT_FALSE(manager.ioAt(2)->canWrite()) << "IFF third, read only";
+    EXPECT_TRUE(manager.ioAt(2)->readsExtension(u".iff"));
+    EXPECT_EQ(manager.ioAt(3), nullptr);
     EXPECT_TRUE(manager.canRead("JPEG"));
     EXPECT_FALSE(manager.canRead("QMP"));
     EXPECT_FALSE(manager.canRead(""));
