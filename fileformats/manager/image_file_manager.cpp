@@ -5,6 +5,7 @@
 #include "fileformats/iff/iff_file_io.h"
 #include "fileformats/manager/file_type.h"
 #include "fileformats/manager/gdiplus_file_io.h"
+#include "fileformats/psd/psd_file_io.h"
 #include "fileformats/tiff/layered_tiff_io.h"
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -231,6 +232,7 @@ kyWinImageFileManager::kyWinImageFileManager()
     m_platformCodecs = new kyGdiPlusFileIO;
     registerIO(m_platformCodecs, true);
     registerIO(new kyIffFileIO, false);
+    registerIO(new kyPsdFileIO, false);
 }
 
 ilImageRef kyWinImageFileManager::readFlatImage(const kyOS::Filename& path, std::string& formatName,

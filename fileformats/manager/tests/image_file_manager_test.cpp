@@ -106,13 +106,15 @@ TEST_F(ImageFileManager, NamesFormatsByExtensionWithoutRegardToCase)
 
 TEST_F(ImageFileManager, TableAnswersWhatEachFormatCanDo)
 {
-    ASSERT_EQ(manager.ioCount(), 3);
+    ASSERT_EQ(manager.ioCount(), 4);
     EXPECT_TRUE(manager.ioAt(0)->supportsLayers()) << "layered TIFF first";
     EXPECT_FALSE(manager.ioAt(0)->isForeignFormat(0));
     EXPECT_TRUE(manager.ioAt(1)->isForeignFormat(0));
     EXPECT_FALSE(manager.ioAt(2)->canWrite()) << "IFF third, read only";
     EXPECT_TRUE(manager.ioAt(2)->readsExtension(u".iff"));
-    EXPECT_EQ(manager.ioAt(3), nullptr);
+    EXPECT_TRUE(manager.ioAt(3)->supportsLayers()) << "PSD fourth";
+    EXPECT_TRUE(manager.ioAt(3)->writesExtension(u".psd"));
+    EXPECT_EQ(manager.ioAt(4), nullptr);
     EXPECT_TRUE(manager.canRead("JPEG"));
     EXPECT_FALSE(manager.canRead("QMP"));
     EXPECT_FALSE(manager.canRead(""));
@@ -121,6 +123,7 @@ TEST_F(ImageFileManager, TableAnswersWhatEachFormatCanDo)
     EXPECT_TRUE(manager.canWrite("PNG"));
     EXPECT_FALSE(manager.canWriteLayers("PNG"));
     EXPECT_TRUE(manager.canWriteLayers("TIFF"));
+    EXPECT_TRUE(manager.canWriteLayers("PSD"));
     EXPECT_FALSE(manager.notifySaved(kyOS::Filename("/x.tif"), "TIFF"));
 }
 
