@@ -2,6 +2,7 @@
 
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/gld/gld_file_io.h"
 #include "fileformats/iff/iff_file_io.h"
 #include "fileformats/manager/file_type.h"
 #include "fileformats/manager/gdiplus_file_io.h"
@@ -233,6 +234,7 @@ kyWinImageFileManager::kyWinImageFileManager()
     registerIO(m_platformCodecs, true);
     registerIO(new kyIffFileIO, false);
     registerIO(new kyPsdFileIO, false);
+    registerIO(new kyGldFileIO, false);
 }
 
 ilImageRef kyWinImageFileManager::readFlatImage(const kyOS::Filename& path, std::string& formatName,

@@ -183,7 +183,7 @@ def write_files(folder):
                   for x in range(w)])
     opaque = rgba.convert("RGB")
     flat = premultiplied_words(opaque)
-    composite = ("CompositeImage", 0, 0, w, h, 255, 1, 0, 0, 0)
+    composite = ("CompositeImage", 0, 0, w, h, 1.0, 1, 0, 0, 0)
     write_case(folder, "pil_rgb", PSDImage.frompil(opaque), w, h, [(composite, flat)], flat)
     # Four channels: the fourth is not used.
     write_case(folder, "pil_rgba", PSDImage.frompil(rgba), w, h, [(composite, flat)], flat)
@@ -213,7 +213,7 @@ def write_files(folder):
                                    blend_mode=blend, opacity=opacity, flags=LayerFlags(visible=visible),
                                    name=name))
         channel_lists.append(ChannelDataList(datas))
-        expected.insert(0, ((name, left, h - top - lh, lw, lh, opacity, int(visible), 0, blend_values[blend], 0),
+        expected.insert(0, ((name, left, h - top - lh, lw, lh, opacity / 255, int(visible), 0, blend_values[blend], 0),
                             premultiplied_words(image)))
     info = LayerInfo(layer_count=len(records), layer_records=LayerRecords(records),
                      channel_image_data=ChannelImageData(channel_lists))

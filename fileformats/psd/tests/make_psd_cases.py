@@ -4,7 +4,7 @@ them. Part of the files are built here byte by byte from the published
 layout, part are written by psd-tools.
 
 For each case NAME: NAME.psd, NAME.expect (text: "size W H", "loaded 0|1",
-then per layer, top layer first, "layer" name|x|y|w|h|opacity|visible|locked|
+then per layer, top layer first, "layer" name|x|y|w|h|opacity (a fraction)|visible|locked|
 blend|tag) and NAME.words (each layer's premultiplied words, little-endian,
 bottom row first, in the order of the layer lines). NAME.flat holds the
 expected flat image in the same layout when the file has a merged image.
@@ -169,7 +169,7 @@ def expect_layer(l, doc_h, blend=0, visible=True, locked=False, tag=0):
     only = red or green or blue
     red, green, blue = red or only, green or only, blue or only
     words = layer_words(l.w, l.h, red, green, blue, p.get(-1)) if l.w * l.h else b""
-    return ((l.display_name, l.left, doc_h - l.top - l.h, l.w, l.h, l.opacity, int(visible), int(locked), blend, tag),
+    return ((l.display_name, l.left, doc_h - l.top - l.h, l.w, l.h, l.opacity / 255, int(visible), int(locked), blend, tag),
             words)
 
 
@@ -211,7 +211,7 @@ write_case("tall", psd(3, 300, [tall]), 3, 300, [expect_layer(tall, 300)])
 # No layer records: the merged image in 3 and 4 channels and in grey.
 rgb = [plane(W, H, lambda x, y, k=k: (x + 1) * (y + 2) * (k + 1)) for k in range(4)]
 comp = layer_words(W, H, rgb[0], rgb[1], rgb[2], None)
-composite = ("CompositeImage", 0, 0, W, H, 255, 1, 0, 0, 0)
+composite = ("CompositeImage", 0, 0, W, H, 1.0, 1, 0, 0, 0)
 write_case("merged4", psd(W, H, [], rgb, channels=4), W, H, [(composite, comp)], flat=comp)
 write_case("merged3_raw", psd(W, H, [], rgb[:3], merged_code=0, channels=3), W, H, [(composite, comp)], flat=comp)
 write_case("merged3_zip", psd(W, H, [], rgb[:3], merged_code=2, channels=3), W, H, [(composite, comp)], flat=comp)

@@ -29,37 +29,36 @@ inline std::vector<std::string> splitFields(const std::string& text, char separa
     return fields;
 }
 
-// Reads folder/name.psd and checks the document against name.expect and
-// name.words (and the flat image against name.flat when there is one).
-inline void expectCase(const std::string& folder, const std::string& name)
+// Checks a document read from folder/name.<ext> against name.expect and
+// name.words, as the generators write them: "size W H", "loaded 0|1", then
+// per layer, top first, name|x|y|w|h|opacity|visible|locked|blend|tag with
+// the opacity as a fraction.
+inline void expectDocument(const std::string& base, const kyLayeredDocument& document, bool loaded,
+                           const kyDocumentSize& size)
 {
-    SCOPED_TRACE(name);
-    const std::string base = folder + "/" + name;
-    const PsdReadResult r = readPsdDocument(base + ".psd", nullptr, nullptr);
     std::stringstream expect(fileBytes(base + ".expect"));
     const std::vector<std::uint32_t> words = fileWords(base + ".words");
     std::size_t wordAt = 0, layer = 0;
     std::string line;
-    ASSERT_TRUE(r.replacesStack);
     while (std::getline(expect, line)) {
         if (line.rfind("size ", 0) == 0) {
             const auto f = splitFields(line, ' ');
-            EXPECT_EQ(r.size.width, std::stoi(f[1]));
-            EXPECT_EQ(r.size.height, std::stoi(f[2]));
-            EXPECT_EQ(r.document.width, r.size.width);
+            EXPECT_EQ(size.width, std::stoi(f[1]));
+            EXPECT_EQ(size.height, std::stoi(f[2]));
+            EXPECT_EQ(document.width, size.width);
         } else if (line.rfind("loaded ", 0) == 0) {
-            EXPECT_EQ(r.loaded, line == "loaded 1");
+            EXPECT_EQ(loaded, line == "loaded 1");
         } else if (line.rfind("layer ", 0) == 0) {
             const auto f = splitFields(line.substr(6), '|');
             ASSERT_EQ(f.size(), 10u);
-            ASSERT_LT(layer, r.document.layers.size());
-            const kyLayerRecord& l = r.document.layers[layer++];
+            ASSERT_LT(layer, document.layers.size());
+            const kyLayerRecord& l = document.layers[layer++];
             SCOPED_TRACE(f[0]);
             EXPECT_EQ(l.name, f[0]);
             EXPECT_EQ(l.x, std::stoi(f[1]));
             EXPECT_EQ(l.y, std::stoi(f[2]));
             const int w = std::stoi(f[3]), h = std::stoi(f[4]);
-            EXPECT_FLOAT_EQ(l.opacity, float(std::stoi(f[5])) / 255.0f);
+            EXPECT_NEAR(l.opacity, std::stod(f[5]), 1e-6);
             EXPECT_EQ(l.visible, f[6] == "1");
             EXPECT_EQ(l.locked, f[7] == "1");
             EXPECT_EQ(l.blendMode, std::stoi(f[8]));
@@ -79,7 +78,18 @@ inline void expectCase(const std::string& folder, const std::string& name)
             wordAt += n;
         }
     }
-    EXPECT_EQ(layer, r.document.layers.size());
+    EXPECT_EQ(layer, document.layers.size());
+}
+
+// Reads folder/name.psd and checks it as above, and its flat image against
+// name.flat when there is one.
+inline void expectCase(const std::string& folder, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    const std::string base = folder + "/" + name;
+    const PsdReadResult r = readPsdDocument(base + ".psd", nullptr, nullptr);
+    ASSERT_TRUE(r.replacesStack);
+    expectDocument(base, r.document, r.loaded, r.size);
     EXPECT_EQ(r.document.currentLayer, 1) << "the top layer is current";
     const std::string flat = base + ".flat";
     if (!fileBytes(flat).empty()) {
