@@ -13,16 +13,6 @@ namespace {
 
 std::string script() { return QM_GLD_SCRIPT; }
 
-kyLayerRecord layer(const std::string& name, ilImageRef image, int x, int y)
-{
-    kyLayerRecord l;
-    l.name = name;
-    l.image = image;
-    l.x = x;
-    l.y = y;
-    return l;
-}
-
 // Top first: a half-transparent layer in a transparent margin, a screen
 // layer at 29 %, an empty one and an opaque unnamed bottom layer.
 kyLayeredDocument sampleDocument()
@@ -31,7 +21,7 @@ kyLayeredDocument sampleDocument()
     d.width = 12;
     d.height = 9;
     d.canvasOriginX = 1;
-    kyLayerRecord margin = layer(
+    kyLayerRecord margin = layerOf(
         "Margin",
         makeImage(8, 6,
                   [](int x, int y) { return x >= 2 && x < 6 && y >= 1 && y < 4 ? premultipliedPixel(x, y, 140) : 0u; }),
@@ -39,14 +29,14 @@ kyLayeredDocument sampleDocument()
     margin.locked = true;
     d.layers.push_back(margin);
     kyLayerRecord screen =
-        layer("Screen", makeImage(5, 5, [](int x, int y) { return premultipliedPixel(x, y, 255); }), -3, 6);
+        layerOf("Screen", makeImage(5, 5, [](int x, int y) { return premultipliedPixel(x, y, 255); }), -3, 6);
     screen.opacity = 0.29f;
     screen.blendMode = 3;
     screen.visible = false;
     d.layers.push_back(screen);
-    d.layers.push_back(layer("Empty", makeImage(4, 4, [](int, int) { return 0u; }), 0, 0));
+    d.layers.push_back(layerOf("Empty", makeImage(4, 4, [](int, int) { return 0u; }), 0, 0));
     d.layers.push_back(
-        layer("", makeImage(12, 9, [](int x, int y) { return premultipliedPixel(x, y + 5, 255); }), -1, 0));
+        layerOf("", makeImage(12, 9, [](int x, int y) { return premultipliedPixel(x, y + 5, 255); }), -1, 0));
     return d;
 }
 

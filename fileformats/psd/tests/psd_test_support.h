@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the PSD tests: the cases the Python scripts describe (".expect"
+// Shared by the PSD and GLD tests: the cases the Python scripts describe (".expect"
 // and ".words" files) compared with what the reader makes of a file, and a
-// sample document for the writer.
+// layer record for the writers' documents.
 #include "fileformats/psd/psd_reader.h"
 #include "fileformats/tiff/tests/run_program.h"
 #include "fileformats/tiff/tests/tiff_test_support.h"
@@ -10,6 +10,17 @@
 
 #include <cstring>
 #include <sstream>
+
+// A layer record of the image at (x, y), bottom-left origin.
+inline kyLayerRecord layerOf(const std::string& name, ilImageRef image, int x, int y)
+{
+    kyLayerRecord l;
+    l.name = name;
+    l.image = image;
+    l.x = x;
+    l.y = y;
+    return l;
+}
 
 inline std::vector<std::uint32_t> fileWords(const std::string& path)
 {

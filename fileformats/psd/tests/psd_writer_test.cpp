@@ -9,16 +9,6 @@
 
 namespace {
 
-kyLayerRecord layer(const std::string& name, ilImageRef image, int x, int y)
-{
-    kyLayerRecord l;
-    l.name = name;
-    l.image = image;
-    l.x = x;
-    l.y = y;
-    return l;
-}
-
 // Top layer first: half-transparent colour, a hidden locked layer without
 // a name, a layer partly off the canvas, an opaque bottom layer.
 kyLayeredDocument sampleDocument(int w, int h)
@@ -26,22 +16,23 @@ kyLayeredDocument sampleDocument(int w, int h)
     kyLayeredDocument d;
     d.width = w;
     d.height = h;
-    kyLayerRecord top = layer("Top", makeImage(w, h, [](int x, int y) { return premultipliedPixel(x, y, 128); }), 0, 0);
+    kyLayerRecord top =
+        layerOf("Top", makeImage(w, h, [](int x, int y) { return premultipliedPixel(x, y, 128); }), 0, 0);
     top.opacity = 0.5f;
     top.blendMode = 1;
     top.colorTag = 5;
     d.layers.push_back(top);
-    kyLayerRecord hidden = layer("", makeImage(4, 3, [](int x, int y) { return premultipliedPixel(x, y, 0); }), 2, 2);
+    kyLayerRecord hidden = layerOf("", makeImage(4, 3, [](int x, int y) { return premultipliedPixel(x, y, 0); }), 2, 2);
     hidden.visible = false;
     hidden.locked = true;
     hidden.blendMode = 3;
     d.layers.push_back(hidden);
     kyLayerRecord off =
-        layer("Off canvas", makeImage(10, 6, [](int x, int y) { return premultipliedPixel(x, y, 200); }), w - 4, -2);
+        layerOf("Off canvas", makeImage(10, 6, [](int x, int y) { return premultipliedPixel(x, y, 200); }), w - 4, -2);
     off.blendMode = 2;
     d.layers.push_back(off);
     kyLayerRecord bottom =
-        layer("Bottom", makeImage(w, h, [](int x, int y) { return premultipliedPixel(x + 3, y, 255); }), 0, 0);
+        layerOf("Bottom", makeImage(w, h, [](int x, int y) { return premultipliedPixel(x + 3, y, 255); }), 0, 0);
     bottom.blendMode = 4;
     d.layers.push_back(bottom);
     return d;
