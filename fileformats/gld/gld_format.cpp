@@ -195,6 +195,8 @@ kyLayerRecord readLayerRecord(kyDataStream& in, const GldHeader& h)
         // image limits, before anything is allocated for it.
         if (!documentSizeAllowed(width, height) || std::uint64_t(bytes) != std::uint64_t(width) * height * 4)
             throw kyUtil::Error(0, "kyGldFileIO::readDocument, Bad pixel count!");
+        if (bytes > in.size() - in.getPosition())
+            throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
         const std::size_t n = std::size_t(width) * std::size_t(height);
         auto* image = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
         layer.image = image;
@@ -344,14 +346,14 @@ ilImageRef readGldFlatImage(const std::string& path)
         if (h.version < 3 || !documentSizeAllowed(h.width, h.height))
             return ilImageRef();
         const std::size_t n = std::size_t(h.width) * std::size_t(h.height);
+        in->setPosition(h.flatImageOffset);
+        if (in->getPosition() != h.flatImageOffset || n > (in->size() - in->getPosition()) / 4)
+            throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
         auto* image = new ilMBMemoryImg(ilSize(h.width, h.height, 1, 4), ilUInt8, ilInterleaved);
         ilImageRef result(image);
         auto* words = static_cast<std::uint32_t*>(image->getBuffer());
         if (!words)
             return ilImageRef();
-        in->setPosition(h.flatImageOffset);
-        if (in->getPosition() != h.flatImageOffset)
-            throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
         in->readColors(words, n);
         reverseRows(words, h.width, h.height);
         Gdiplus::swapRedBlue(words, n);
