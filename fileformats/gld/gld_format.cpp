@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -297,6 +298,9 @@ bool writeGldDocument(const std::string& path, ilImage* composite, const kyLayer
         out.writeColors(flat.data(), flat.size());
         out.compress();
         return saveReplacing(path, [&](const std::string& temporary) { return writeFile(temporary, out); });
+    } catch (const std::bad_alloc&) {
+        std::printf("kyDataStream::readInt32, Out of memory!");
+        return false;
     } catch (const kyUtil::Error& error) {
         std::printf("%s", error.messageAsChar());
         return false;
@@ -330,6 +334,8 @@ GldReadResult readGldDocument(const std::string& path, bool wantLayers)
             in->setPosition(start + length);
         }
         result.loaded = true;
+    } catch (const std::bad_alloc&) {
+        std::printf("kyDataStream::readInt32, Out of memory!");
     } catch (const kyUtil::Error& error) {
         std::printf("%s", error.messageAsChar());
     }
@@ -358,6 +364,9 @@ ilImageRef readGldFlatImage(const std::string& path)
         reverseRows(words, h.width, h.height);
         Gdiplus::swapRedBlue(words, n);
         return result;
+    } catch (const std::bad_alloc&) {
+        std::printf("kyDataStream::readInt32, Out of memory!");
+        return ilImageRef();
     } catch (const kyUtil::Error& error) {
         std::printf("%s", error.messageAsChar());
         return ilImageRef();

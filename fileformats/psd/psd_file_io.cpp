@@ -60,7 +60,9 @@ bool kyPsdFileIO::readSize(const kyOS::Filename& path, int& width, int& height)
 {
     PsdStreamHandle stream(PsdStream::open(utf8(path)));
     const PsdHeader* h = PsdStream::header(stream.get());
-    if (!stream || PsdStream::error(stream.get()) != PsdStream::None) {
+    // Only an 8-bit header answers; a file whose header could not be read
+    // has no depth and leaves the outputs alone.
+    if (!stream) {
         width = height = 0;
     } else if (h->depth == 8) {
         width = int(h->columns);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -258,10 +259,15 @@ PsdReadResult readPsdDocument(const std::string& path, kyImageFileInfo* info, ky
             task->start(*task);
         }
         kyPhotoshopFileImporter importer(stream.get(), result, task);
-        importer.describeLayers();
-        if (stream->layers.empty())
-            importer.describeMergedImage();
-        importer.build();
+        try {
+            importer.describeLayers();
+            if (stream->layers.empty())
+                importer.describeMergedImage();
+            importer.build();
+        } catch (const std::bad_alloc&) {
+            // The layers built so far stay.
+            result.loaded = false;
+        }
     }
     if (task && !cancelled(task))
         task->setState(kyUtil::TaskStatus::finishedNormally);
@@ -280,7 +286,12 @@ ilImageRef readPsdFlatImage(const std::string& path)
     const int width = int(h.columns), height = int(h.rows);
     const std::size_t planeSize = std::size_t(width) * std::size_t(height);
     // Room for every channel; the first three are used.
-    std::vector<std::uint8_t> merged(planeSize * std::size_t(channels));
+    std::vector<std::uint8_t> merged;
+    try {
+        merged.resize(planeSize * std::size_t(channels));
+    } catch (const std::bad_alloc&) {
+        return ilImageRef();
+    }
     if (!PsdStream::readMergedImage(stream.get(), width, height, merged.data(), merged.size()))
         return ilImageRef();
     const std::uint8_t* red = merged.data();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -449,9 +450,14 @@ bool writePsdDocument(const std::string& path, ilImage* composite, const kyLayer
 {
     if (document.layers.empty() || !composite)
         return false;
-    return saveReplacing(path, [&](const std::string& temporary) {
-        kyPhotoshopFileExporter exporter(composite, document, task);
-        exporter.setResolution(info);
-        return exporter.write(temporary);
-    });
+    try {
+        return saveReplacing(path, [&](const std::string& temporary) {
+            kyPhotoshopFileExporter exporter(composite, document, task);
+            exporter.setResolution(info);
+            return exporter.write(temporary);
+        });
+    } catch (const std::bad_alloc&) {
+        std::printf("Error allocating memory 1\n");
+        return false;
+    }
 }

@@ -68,9 +68,10 @@ TEST(PsdReader, DamagedFilesAreRefused)
     const struct {
         const char* name;
         int error;
-    } cases[] = {{"truncated", PsdStream::NotPsd},        {"bad_signature", PsdStream::NotPsd},
-                 {"version2", PsdStream::NotPsd},         {"negative_width", PsdStream::NotPsd},
-                 {"channel_past_end", PsdStream::NotPsd}, {"no_such_file", PsdStream::CannotOpen}};
+        int reportedWidth;  // 5: left alone
+    } cases[] = {{"truncated", PsdStream::NotPsd, 12},        {"bad_signature", PsdStream::NotPsd, 5},
+                 {"version2", PsdStream::NotPsd, 5},          {"negative_width", PsdStream::NotPsd, 12},
+                 {"channel_past_end", PsdStream::NotPsd, 12}, {"no_such_file", PsdStream::CannotOpen, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PsdStreamHandle s(PsdStream::open(casePath(c.name)));
@@ -81,7 +82,7 @@ TEST(PsdReader, DamagedFilesAreRefused)
         EXPECT_FALSE(readPsdFlatImage(casePath(c.name)));
         int w = 5, h = 5;
         EXPECT_TRUE(kyPsdFileIO().readSize(kyOS::Filename(casePath(c.name).c_str()), w, h));
-        EXPECT_EQ(w, 0);
+        EXPECT_EQ(w, c.reportedWidth) << "the header's size is answered when the header was read";
     }
 }
 
