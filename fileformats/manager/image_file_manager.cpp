@@ -2,8 +2,11 @@
 
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/gld/gld_file_io.h"
+#include "fileformats/iff/iff_file_io.h"
 #include "fileformats/manager/file_type.h"
 #include "fileformats/manager/gdiplus_file_io.h"
+#include "fileformats/psd/psd_file_io.h"
 #include "fileformats/tiff/layered_tiff_io.h"
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -229,6 +232,9 @@ kyWinImageFileManager::kyWinImageFileManager()
     registerIO(kyLayeredTiffIO::shared(), false);
     m_platformCodecs = new kyGdiPlusFileIO;
     registerIO(m_platformCodecs, true);
+    registerIO(new kyIffFileIO, false);
+    registerIO(new kyPsdFileIO, false);
+    registerIO(new kyGldFileIO, false);
 }
 
 ilImageRef kyWinImageFileManager::readFlatImage(const kyOS::Filename& path, std::string& formatName,

@@ -75,7 +75,8 @@ private:
 
 class kyWinImageFileManager : public kyImageFileManager {
 public:
-    // Registers layered TIFF, then the platform codecs.
+    // Registers layered TIFF, the platform codecs, then the readers and
+    // writers of the other formats.
     kyWinImageFileManager();
 
     ilImageRef readFlatImage(const kyOS::Filename& path, std::string& formatName, kyImageFileInfo* info) override;

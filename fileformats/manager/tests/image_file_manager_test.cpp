@@ -106,11 +106,16 @@ TEST_F(ImageFileManager, NamesFormatsByExtensionWithoutRegardToCase)
 
 TEST_F(ImageFileManager, TableAnswersWhatEachFormatCanDo)
 {
-    ASSERT_EQ(manager.ioCount(), 2);
+    ASSERT_EQ(manager.ioCount(), 5);
     EXPECT_TRUE(manager.ioAt(0)->supportsLayers()) << "layered TIFF first";
     EXPECT_FALSE(manager.ioAt(0)->isForeignFormat(0));
     EXPECT_TRUE(manager.ioAt(1)->isForeignFormat(0));
-    EXPECT_EQ(manager.ioAt(2), nullptr);
+    EXPECT_FALSE(manager.ioAt(2)->canWrite()) << "IFF third, read only";
+    EXPECT_TRUE(manager.ioAt(2)->readsExtension(u".iff"));
+    EXPECT_TRUE(manager.ioAt(3)->supportsLayers()) << "PSD fourth";
+    EXPECT_TRUE(manager.ioAt(3)->writesExtension(u".psd"));
+    EXPECT_TRUE(manager.ioAt(4)->writesExtension(u".gld")) << "GLD fifth";
+    EXPECT_EQ(manager.ioAt(5), nullptr);
     EXPECT_TRUE(manager.canRead("JPEG"));
     EXPECT_FALSE(manager.canRead("QMP"));
     EXPECT_FALSE(manager.canRead(""));
@@ -119,6 +124,8 @@ TEST_F(ImageFileManager, TableAnswersWhatEachFormatCanDo)
     EXPECT_TRUE(manager.canWrite("PNG"));
     EXPECT_FALSE(manager.canWriteLayers("PNG"));
     EXPECT_TRUE(manager.canWriteLayers("TIFF"));
+    EXPECT_TRUE(manager.canWriteLayers("PSD"));
+    EXPECT_TRUE(manager.canWriteLayers("GLD"));
     EXPECT_FALSE(manager.notifySaved(kyOS::Filename("/x.tif"), "TIFF"));
 }
 

@@ -1,0 +1,374 @@
+#include "fileformats/gld/gld_format.h"
+
+#include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/document/replace_file.h"
+#include "fileformats/gld/data_stream.h"
+#include "fileformats/tiff/image_rows.h"
+#include "foundation/containers/container_allocation.h"
+#include "foundation/core/error.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/gdiplus/pixel_words.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::int16_t kVersion = 3;
+constexpr std::size_t kFlatOffsetAt = 14;
+
+// GLD's straight colour: each colour byte times 1 / (alpha / 255), cut
+// toward zero, in single precision as the format's writer computes it.
+std::uint32_t straightWord(std::uint32_t w)
+{
+    const std::uint32_t alpha = w >> 24;
+    if (w == 0 || alpha == 255)
+        return w;
+    if (alpha == 0)
+        return 0;
+    const float k = 1.0f / 255.0f;
+    const float f = 1.0f / (float(alpha) * k);
+    std::uint32_t out = alpha << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= std::min(255u, std::uint32_t(float((w >> shift) & 0xFF) * f)) << shift;
+    return out;
+}
+
+std::uint32_t premultipliedWord(std::uint32_t w)
+{
+    const std::uint32_t alpha = w >> 24;
+    if (alpha == 255)
+        return w;
+    std::uint32_t out = alpha << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((alpha * ((w >> shift) & 0xFF) + 128) / 255) << shift;
+    return out;
+}
+
+// The layer's block: the box of pixels that differ from its fill, rows top
+// first, straight colour in the file's byte layout.
+struct LayerBlock {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> words;
+};
+
+bool extractLayerImage(const kyLayerRecord& layer, const kyLayeredDocument& document, int canvasHeight,
+                       LayerBlock& block)
+{
+    PixelBox box;
+    if (layer.image)
+        box = differingBox(layer.image.get(), layer.fillValue);
+    block.width = box.width;
+    block.height = box.height;
+    block.x = layer.x + box.x + document.canvasOriginX;
+    const int bottom = layer.y + box.y + document.canvasOriginY;
+    block.y = canvasHeight - bottom - box.height;
+    const std::size_t n = std::size_t(box.width) * std::size_t(box.height);
+    if (n == 0)
+        return true;
+    block.words.resize(n);
+    if (!readImageBox(layer.image.get(), box, block.words.data())) {
+        std::printf("Error allocating memory kyGldFileIO::extractLayerImage\n");
+        return false;
+    }
+    reverseRows(block.words.data(), box.width, box.height);
+    for (std::uint32_t& w : block.words)
+        w = straightWord(w);
+    Gdiplus::swapRedBlue(block.words.data(), n);
+    return true;
+}
+
+void writeLayerRecord(kyDataStream& out, const kyLayerRecord& layer, int position, const LayerBlock& block)
+{
+    std::string name = layer.name.substr(0, 255);
+    if (name.empty()) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "Layer %03d", position);
+        name = buffer;
+    }
+    out.writeUTF(name);
+    out.writeByte(0);
+    out.writeInt32(block.x);
+    out.writeInt32(block.y);
+    out.writeInt32(block.width);
+    out.writeInt32(block.height);
+    // In double precision, so that 0.29 is 28 percent as the format expects.
+    out.writeByte(std::uint8_t(std::clamp(double(layer.opacity), 0.0, 1.0) * 100.0));
+    out.writeBool(layer.visible);
+    out.writeByte(std::uint8_t(gldBlendCode(layer.blendMode)));
+    out.writeBool(layer.locked);
+    out.writeUInt32(std::uint32_t(block.words.size() * 4));
+    out.writeColors(block.words.data(), block.words.size());
+    out.writeUInt32(0);
+    out.writeByte(0);
+    out.writeUShort(0);
+}
+
+bool writeFile(const std::string& path, const kyDataStream& stream)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w+b");
+    if (!file) {
+        std::printf("Error opening PSD filename: %s\n", path.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(stream.data(), 1, stream.size(), file) == stream.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The whole file, inflated; null when it cannot be read or inflated.
+std::unique_ptr<kyDataStream> inflatedFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    struct stat status;
+    std::unique_ptr<kyDataStream> stream;
+    // A compressed file is never larger than what it may inflate to.
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        std::uint64_t(status.st_size) <= kyDataStream::uncompressLimit()) {
+        const std::size_t size = std::size_t(status.st_size);
+        if (void* buffer = kyContainer::allocate(size)) {
+            stream.reset(new kyDataStream(buffer, size));
+            if (std::fread(buffer, 1, size, file) != size || !stream->uncompress())
+                stream.reset();
+        }
+    }
+    std::fclose(file);
+    return stream;
+}
+
+struct GldHeader {
+    std::int16_t version = 0;
+    std::int16_t reserved = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int16_t layerCount = 0;
+    std::uint32_t flatImageOffset = 0;
+};
+
+GldHeader readHeader(kyDataStream& in)
+{
+    GldHeader h;
+    in.readShort(h.version).readShort(h.reserved).readInt32(h.width).readInt32(h.height).readShort(h.layerCount);
+    if (h.version >= 3)
+        in.readUInt32(h.flatImageOffset);
+    return h;
+}
+
+void skipBlock(kyDataStream& in, std::size_t n)
+{
+    if (n > in.size() - in.getPosition())
+        throw kyUtil::Error(0, "kyDataStream::readBuffer, Out of range!");
+    in.setPosition(in.getPosition() + n);
+}
+
+// A text layer's attachment: read for its layout, not used.
+void readTextAttachment(kyDataStream& in)
+{
+    std::uint8_t kind = 0, flag = 0, flags[3];
+    std::string text, font;
+    std::uint16_t size = 0, a = 0, b = 0;
+    std::uint32_t colour = 0;
+    in.readByte(kind).readUTF(text).readUTF(font).readUShort(size).readUInt32(colour).readByte(flag);
+    in.readUShort(a).readUShort(b).readBuffer(flags, 3);
+}
+
+kyLayerRecord readLayerRecord(kyDataStream& in, const GldHeader& h)
+{
+    kyLayerRecord layer;
+    std::uint8_t kind = 0, opacity = 0, code = 0, count = 0;
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    bool visible = true, locked = false;
+    std::uint32_t bytes = 0;
+    in.readUTF(layer.name).readByte(kind).readInt32(x).readInt32(y).readInt32(width).readInt32(height);
+    in.readByte(opacity).readBool(visible).readByte(code);
+    if (h.version >= 2)
+        in.readBool(locked);
+    in.readUInt32(bytes);
+    if (bytes != 0) {
+        // The pixel block must be exactly the box it claims, within the
+        // image limits, before anything is allocated for it.
+        if (!documentSizeAllowed(width, height) || std::uint64_t(bytes) != std::uint64_t(width) * height * 4)
+            throw kyUtil::Error(0, "kyGldFileIO::readDocument, Bad pixel count!");
+        if (bytes > in.size() - in.getPosition())
+            throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
+        const std::size_t n = std::size_t(width) * std::size_t(height);
+        auto* image = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+        layer.image = image;
+        auto* words = static_cast<std::uint32_t*>(image->getBuffer());
+        if (!words)
+            throw kyUtil::Error(0, "kyDataStream::readInt32, Out of memory!");
+        in.readColors(words, n);
+        reverseRows(words, width, height);
+        Gdiplus::swapRedBlue(words, n);
+        for (std::size_t i = 0; i < n; ++i)
+            words[i] = premultipliedWord(words[i]);
+    }
+    std::uint32_t length = 0;
+    in.readUInt32(length);
+    skipBlock(in, length);
+    in.readByte(count);
+    for (unsigned i = 0; i < count; ++i) {
+        in.readUInt32(length);
+        skipBlock(in, length);
+    }
+    std::uint16_t attachments = 0;
+    in.readUShort(attachments);
+    for (unsigned i = 0; i < attachments; ++i) {
+        in.readUInt32(length);
+        const std::size_t start = in.getPosition();
+        skipBlock(in, length);
+        if (length > 0 && in.data()[start] == 'e') {
+            in.setPosition(start);
+            readTextAttachment(in);
+            in.setPosition(start + length);
+        }
+    }
+    layer.x = x;
+    layer.y = h.height - y - height;
+    layer.opacity = float(opacity) / 100.0f;
+    layer.visible = visible;
+    layer.locked = locked;
+    layer.blendMode = gldBlendMode(code);
+    return layer;
+}
+
+}  // namespace
+
+int gldBlendCode(int blendMode)
+{
+    static const int codes[] = {0, 10, 1, 12, 11};
+    return blendMode >= 0 && blendMode <= 4 ? codes[blendMode] : 0;
+}
+
+int gldBlendMode(int code)
+{
+    switch (code) {
+    case 10:
+        return 1;
+    case 1:
+        return 2;
+    case 12:
+        return 3;
+    case 11:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool writeGldDocument(const std::string& path, ilImage* composite, const kyLayeredDocument& document)
+{
+    if (!composite)
+        return false;
+    const int width = composite->getXsize(), height = composite->getYsize();
+    const int count = int(document.layers.size());
+    if (count > 0x7FFF)
+        return false;
+    try {
+        kyDataStream out;
+        out.writeShort(kVersion).writeShort(0).writeInt32(width).writeInt32(height).writeShort(std::int16_t(count));
+        out.writeUInt32(0);
+        kyDataStream record;
+        for (int p = 1; p <= count; ++p) {
+            const kyLayerRecord& layer = document.layers[std::size_t(count - p)];
+            LayerBlock block;
+            if (!extractLayerImage(layer, document, height, block))
+                return false;
+            record.clear();
+            writeLayerRecord(record, layer, p, block);
+            out.writeUInt32(std::uint32_t(record.size()));
+            out.writeBuffer(record.data(), record.size());
+        }
+        const std::size_t flatAt = out.size();
+        out.setPosition(kFlatOffsetAt);
+        out.writeUInt32(std::uint32_t(flatAt));
+        out.setPosition(flatAt);
+        std::vector<std::uint32_t> flat(std::size_t(width) * std::size_t(height));
+        if (!flat.empty() && !readImageBox(composite, PixelBox{0, 0, width, height}, flat.data()))
+            return false;
+        reverseRows(flat.data(), width, height);
+        Gdiplus::swapRedBlue(flat.data(), flat.size());
+        out.writeColors(flat.data(), flat.size());
+        out.compress();
+        return saveReplacing(path, [&](const std::string& temporary) { return writeFile(temporary, out); });
+    } catch (const std::bad_alloc&) {
+        std::printf("kyDataStream::readInt32, Out of memory!");
+        return false;
+    } catch (const kyUtil::Error& error) {
+        std::printf("%s", error.messageAsChar());
+        return false;
+    }
+}
+
+GldReadResult readGldDocument(const std::string& path, bool wantLayers)
+{
+    GldReadResult result;
+    std::unique_ptr<kyDataStream> in = inflatedFile(path);
+    if (!in)
+        return result;
+    try {
+        const GldHeader h = readHeader(*in);
+        result.headerRead = true;
+        result.version = h.version;
+        result.layerCount = h.layerCount;
+        result.size = kyDocumentSize{h.width, h.height, 1, 4};
+        if (!wantLayers)
+            return result;
+        if (!documentSizeAllowed(h.width, h.height))
+            return result;
+        result.document.width = h.width;
+        result.document.height = h.height;
+        result.replacesStack = true;
+        for (int i = 0; i < h.layerCount; ++i) {
+            std::uint32_t length = 0;
+            in->readUInt32(length);
+            const std::size_t start = in->getPosition();
+            result.document.layers.insert(result.document.layers.begin(), readLayerRecord(*in, h));
+            in->setPosition(start + length);
+        }
+        result.loaded = true;
+    } catch (const std::bad_alloc&) {
+        std::printf("kyDataStream::readInt32, Out of memory!");
+    } catch (const kyUtil::Error& error) {
+        std::printf("%s", error.messageAsChar());
+    }
+    return result;
+}
+
+ilImageRef readGldFlatImage(const std::string& path)
+{
+    std::unique_ptr<kyDataStream> in = inflatedFile(path);
+    if (!in)
+        return ilImageRef();
+    try {
+        const GldHeader h = readHeader(*in);
+        if (h.version < 3 || !documentSizeAllowed(h.width, h.height))
+            return ilImageRef();
+        const std::size_t n = std::size_t(h.width) * std::size_t(h.height);
+        in->setPosition(h.flatImageOffset);
+        if (in->getPosition() != h.flatImageOffset || n > (in->size() - in->getPosition()) / 4)
+            throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
+        auto* image = new ilMBMemoryImg(ilSize(h.width, h.height, 1, 4), ilUInt8, ilInterleaved);
+        ilImageRef result(image);
+        auto* words = static_cast<std::uint32_t*>(image->getBuffer());
+        if (!words)
+            return ilImageRef();
+        in->readColors(words, n);
+        reverseRows(words, h.width, h.height);
+        Gdiplus::swapRedBlue(words, n);
+        return result;
+    } catch (const std::bad_alloc&) {
+        std::printf("kyDataStream::readInt32, Out of memory!");
+        return ilImageRef();
+    } catch (const kyUtil::Error& error) {
+        std::printf("%s", error.messageAsChar());
+        return ilImageRef();
+    }
+}

@@ -1,0 +1,77 @@
+#include "fileformats/psd/psd_file_io.h"
+
+#include "fileformats/document/image_file_info.h"
+#include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/psd/psd_reader.h"
+#include "fileformats/psd/psd_stream.h"
+#include "fileformats/psd/psd_writer.h"
+
+namespace {
+
+std::string utf8(const kyOS::Filename& path) { return path.path().asUTF8(); }
+
+}  // namespace
+
+kyPsdFileIO::kyPsdFileIO()
+{
+    const char16_t* filter = u"Adobe Photoshop PSD Files (*.psd)|*.psd|";
+    m_readFilters.emplace_back(filter);
+    m_writeFilters.emplace_back(filter);
+    m_readExtensions.emplace_back(u".psd");
+    m_writeExtensions.emplace_back(u".psd");
+}
+
+bool kyPsdFileIO::readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* info)
+{
+    PsdStreamHandle stream(PsdStream::open(utf8(path)));
+    if (!stream || PsdStream::error(stream.get()) != PsdStream::None)
+        return false;
+    if (info) {
+        const PsdHeader& h = *PsdStream::header(stream.get());
+        info->setSize(std::int32_t(h.columns), std::int32_t(h.rows));
+        info->layerCount = h.layerCount;
+    }
+    return true;
+}
+
+ilImageRef kyPsdFileIO::readDocument(const kyOS::Filename& path, int stack, bool& loaded, kyDocumentSize& size,
+                                     kyImageFileInfo* info, kyUtil::TaskStatus* task)
+{
+    PsdReadResult result = readPsdDocument(utf8(path), info, task);
+    kyLayerStackBinding* binding = layerStackBinding();
+    loaded = false;
+    if (result.replacesStack && binding)
+        loaded = binding->importDocument(stack, result.document) && result.loaded;
+    size = result.size;
+    return ilImageRef();
+}
+
+bool kyPsdFileIO::writeDocument(ilImage* composite, const kyOS::Filename& path, int stack, kyImageFileInfo* info, int,
+                                kyUtil::TaskStatus* task)
+{
+    kyLayerStackBinding* binding = layerStackBinding();
+    kyLayeredDocument document;
+    if (!binding || !binding->exportDocument(stack, document))
+        return false;
+    return writePsdDocument(utf8(path), composite, document, info, task);
+}
+
+bool kyPsdFileIO::readSize(const kyOS::Filename& path, int& width, int& height)
+{
+    PsdStreamHandle stream(PsdStream::open(utf8(path)));
+    const PsdHeader* h = PsdStream::header(stream.get());
+    // Only an 8-bit header answers; a file whose header could not be read
+    // has no depth and leaves the outputs alone.
+    if (!stream) {
+        width = height = 0;
+    } else if (h->depth == 8) {
+        width = int(h->columns);
+        height = int(h->rows);
+    }
+    return true;
+}
+
+ilImageRef kyPsdFileIO::readFlatImage(const kyOS::Filename& path, std::string&, kyImageFileInfo*)
+{
+    return readPsdFlatImage(utf8(path));
+}

@@ -1,0 +1,197 @@
+// The PSD reader over files built byte by byte from the published layout:
+// names, extra blocks, every compression, strips, planes that stand in for
+// missing ones, merged images, and the files it refuses.
+#include "fileformats/document/image_file_info.h"
+#include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/psd/psd_file_io.h"
+#include "fileformats/psd/psd_stream.h"
+#include "foundation/threads/task_status.h"
+#include "psd_test_support.h"
+
+namespace {
+
+std::string casePath(const std::string& name) { return std::string(QM_PSD_CASES) + "/" + name + ".psd"; }
+
+TEST(PsdReader, FilesOfTheLayoutReadAsDescribed)
+{
+    for (const char* name : {"mixed", "negative_count", "tall", "merged4", "merged3_raw", "merged3_zip", "merged_grey"})
+        expectCase(QM_PSD_CASES, name);
+}
+
+TEST(PsdReader, StreamKeepsWhatItParsed)
+{
+    PsdStreamHandle s(PsdStream::open(casePath("mixed")));
+    ASSERT_EQ(PsdStream::error(s.get()), PsdStream::None);
+    const PsdHeader* h = PsdStream::header(s.get());
+    EXPECT_EQ(h->layerCount, 5);
+    const PsdLayerRecord* ascii = PsdStream::layerRecord(s.get(), 1);
+    ASSERT_NE(ascii, nullptr);
+    EXPECT_EQ(ascii->name, "Ünïcode ✓") << "the Unicode name replaces the pascal one";
+    ASSERT_EQ(ascii->extraBlocks.size(), 1u);
+    EXPECT_EQ(std::string(ascii->extraBlocks[0].key, 4), "zzzz");
+    EXPECT_EQ(ascii->blendIndex(), 10);
+    EXPECT_EQ(PsdStream::layerRecord(s.get(), 2)->blendIndex(), 3);
+    EXPECT_EQ(PsdStream::layerRecord(s.get(), 5), nullptr);
+
+    // A zero-length channel reads as zeros, whatever the buffer held.
+    std::vector<std::uint8_t> plane(12, 0xAA);
+    EXPECT_TRUE(PsdStream::readChannel(s.get(), 2, 1, plane.data(), plane.size()));
+    EXPECT_EQ(plane, std::vector<std::uint8_t>(12, 0));
+    EXPECT_FALSE(PsdStream::readChannel(s.get(), 2, 4, plane.data(), plane.size()));
+    EXPECT_FALSE(PsdStream::readChannel(s.get(), 9, 0, plane.data(), plane.size()));
+    // A destination too small for the rows fails instead of overrunning.
+    std::vector<std::uint8_t> small(10);
+    EXPECT_FALSE(PsdStream::readChannel(s.get(), 0, 1, small.data(), small.size()));
+    EXPECT_EQ(PsdStream::error(nullptr), PsdStream::NoStream);
+    EXPECT_EQ(PsdStream::header(nullptr), nullptr);
+}
+
+TEST(PsdReader, DeepFilesReportTheirSizeButLoadNothing)
+{
+    kyPsdFileIO io;
+    kyImageFileInfo info;
+    EXPECT_TRUE(io.readDocumentInfo(kyOS::Filename(casePath("deep16").c_str()), &info));
+    EXPECT_EQ(info.width, 12);
+    EXPECT_EQ(info.height, 9);
+    int w = -1, h = -1;
+    EXPECT_TRUE(io.readSize(kyOS::Filename(casePath("deep16").c_str()), w, h));
+    EXPECT_EQ(w, -1) << "only 8-bit sizes are reported";
+    const PsdReadResult r = readPsdDocument(casePath("deep16"), nullptr, nullptr);
+    EXPECT_FALSE(r.replacesStack);
+    EXPECT_EQ(r.size.width, 0);
+    EXPECT_EQ(r.size.channels, 4);
+    EXPECT_TRUE(r.document.layers.empty());
+}
+
+TEST(PsdReader, DamagedFilesAreRefused)
+{
+    const struct {
+        const char* name;
+        int error;
+        int reportedWidth;  // 5: left alone
+    } cases[] = {{"truncated", PsdStream::NotPsd, 12},        {"bad_signature", PsdStream::NotPsd, 5},
+                 {"version2", PsdStream::NotPsd, 5},          {"negative_width", PsdStream::NotPsd, 12},
+                 {"channel_past_end", PsdStream::NotPsd, 12}, {"no_such_file", PsdStream::CannotOpen, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PsdStreamHandle s(PsdStream::open(casePath(c.name)));
+        EXPECT_EQ(PsdStream::error(s.get()), c.error);
+        const PsdReadResult r = readPsdDocument(casePath(c.name), nullptr, nullptr);
+        EXPECT_FALSE(r.replacesStack);
+        EXPECT_FALSE(r.loaded);
+        EXPECT_FALSE(readPsdFlatImage(casePath(c.name)));
+        int w = 5, h = 5;
+        EXPECT_TRUE(kyPsdFileIO().readSize(kyOS::Filename(casePath(c.name).c_str()), w, h));
+        EXPECT_EQ(w, c.reportedWidth) << "the header's size is answered when the header was read";
+    }
+}
+
+TEST(PsdReader, LoadingStopsAtThePixelLimitKeepingTheLayersBuilt)
+{
+    const std::int64_t before = psdLayerPixelLimit();
+    setPsdLayerPixelLimit(12 * 9 + 5 * 4);
+    const PsdReadResult r = readPsdDocument(casePath("mixed"), nullptr, nullptr);
+    setPsdLayerPixelLimit(before);
+    EXPECT_TRUE(r.replacesStack);
+    EXPECT_FALSE(r.loaded);
+    ASSERT_EQ(r.document.layers.size(), 2u);
+    EXPECT_EQ(r.document.layers[1].name, "bottom");
+}
+
+TEST(PsdReader, CancellingStopsAfterTheCurrentStrip)
+{
+    kyUtil::TaskStatus task;
+    task.setState(kyUtil::TaskStatus::cancelRequested);
+    const PsdReadResult r = readPsdDocument(casePath("tall"), nullptr, &task);
+    EXPECT_FALSE(r.loaded);
+    EXPECT_TRUE(r.document.layers.empty());
+    EXPECT_TRUE(task.isCancelled()) << "the state is left for the caller";
+}
+
+// A binding that keeps the documents it is given, as the facade would
+// keep stacks.
+class RecordingBinding : public kyLayerStackBinding {
+public:
+    void clearStack(int) override {}
+    bool addLayer(int, ilImage*) override { return true; }
+    bool exportDocument(int stack, kyLayeredDocument& document) override
+    {
+        if (stack != exportedStack)
+            return false;
+        document = exported;
+        return true;
+    }
+    bool importDocument(int stack, const kyLayeredDocument& document) override
+    {
+        importedStack = stack;
+        imported = document;
+        ++imports;
+        return true;
+    }
+    int exportedStack = 2;
+    kyLayeredDocument exported;
+    int importedStack = -1;
+    int imports = 0;
+    kyLayeredDocument imported;
+};
+
+class PsdFileIOWithBinding : public ::testing::Test {
+protected:
+    void SetUp() override { setLayerStackBinding(&binding); }
+    void TearDown() override { setLayerStackBinding(nullptr); }
+    RecordingBinding binding;
+    kyPsdFileIO io;
+};
+
+TEST_F(PsdFileIOWithBinding, ReadingFillsTheStackThroughTheBinding)
+{
+    bool loaded = false;
+    kyDocumentSize size;
+    kyImageFileInfo info;
+    EXPECT_FALSE(io.readDocument(kyOS::Filename(casePath("mixed").c_str()), 3, loaded, size, &info, nullptr));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(binding.importedStack, 3);
+    EXPECT_EQ(binding.imported.layers.size(), 5u);
+    EXPECT_EQ(size.width, 12);
+    EXPECT_EQ(size.channels, 4);
+    EXPECT_EQ(info.resolutionUnit, 1) << "no resolution resource";
+
+    binding.imports = 0;
+    EXPECT_FALSE(io.readDocument(kyOS::Filename(casePath("truncated").c_str()), 3, loaded, size, &info, nullptr));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(binding.imports, 0) << "a file that cannot be parsed leaves the stack";
+    EXPECT_EQ(size.width, 0);
+    EXPECT_EQ(size.channels, 4);
+}
+
+TEST_F(PsdFileIOWithBinding, WritingTakesTheStackFromTheBindingAndReadsBack)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("stack.psd");
+    binding.exported.width = 6;
+    binding.exported.height = 4;
+    kyLayerRecord layer;
+    layer.name = "Only";
+    layer.image = makeImage(6, 4, [](int x, int y) { return premultipliedPixel(x, y, 255); });
+    binding.exported.layers.push_back(layer);
+    ilImageRef composite = makeImage(6, 4, [](int x, int y) { return premultipliedPixel(y, x, 255); });
+    EXPECT_FALSE(io.writeDocument(composite.get(), kyOS::Filename(path.c_str()), 5, nullptr, 0, nullptr))
+        << "an unknown stack";
+    ASSERT_TRUE(io.writeDocument(composite.get(), kyOS::Filename(path.c_str()), 2, nullptr, 0, nullptr));
+    bool loaded = false;
+    kyDocumentSize size;
+    io.readDocument(kyOS::Filename(path.c_str()), 1, loaded, size, nullptr, nullptr);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(binding.imported.layers.size(), 1u);
+    EXPECT_EQ(binding.imported.layers[0].name, "Only");
+    EXPECT_EQ(imageWords(binding.imported.layers[0].image.get()), imageWords(layer.image.get()));
+    std::string format;
+    ilImageRef flat = io.readFlatImage(kyOS::Filename(path.c_str()), format, nullptr);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(imageWords(flat.get()), imageWords(composite.get()));
+
+    setLayerStackBinding(nullptr);
+    EXPECT_FALSE(io.writeDocument(composite.get(), kyOS::Filename(path.c_str()), 2, nullptr, 0, nullptr));
+}
+
+}  // namespace
