@@ -240,8 +240,9 @@ TEST(BrushSetArchive, HostileArchivesAndNamesStayInsideTheirFolders)
         EXPECT_EQ(treeBelow(world.temp.path), tempBefore) << c.file;
     }
     for (const std::string& added : treeBelow(world.dir.path())) {
-        if (!before.count(added))
+        if (!before.count(added)) {
             EXPECT_EQ(added.rfind("/user/", 0), 0u) << added;
+        }
     }
     for (const std::string& file : treeBelow(world.textures.user)) {
         if (file.empty())
