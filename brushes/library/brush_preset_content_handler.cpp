@@ -11,7 +11,16 @@ namespace {
 // non-positive count gives the default.
 constexpr int kFileDefaultMaxCount = 18;
 
-bool named(const IString& element, const char16_t* name) { return kyXML::equalsNoCase(element, name); }
+// Element names compare without regard to case: the name is lowered once
+// per event and compared with lower-case constants.
+IString loweredName(const IString& localName, const IString& qName)
+{
+    IString name = localName.isEmpty() ? qName : localName;
+    name.toLower();
+    return name;
+}
+
+bool named(const IString& lowered, const char16_t* lowerCaseName) { return lowered.text() == lowerCaseName; }
 
 IString attribute(const kyXML::SAXAttributes& attributes, const char16_t* name)
 {
@@ -26,12 +35,12 @@ struct ParameterElement {
 };
 
 const ParameterElement kParameterElements[] = {
-    {u"strokeParameters", readStrokeParameters},
-    {u"brushParameters", readBrushParameters},
-    {u"mediaType", readMediaType},
-    {u"metaParameter", readMetaParameter},
+    {u"strokeparameters", readStrokeParameters},
+    {u"brushparameters", readBrushParameters},
+    {u"mediatype", readMediaType},
+    {u"metaparameter", readMetaParameter},
     {u"personalized", readPersonalized},
-    {u"customBrush", readCustomBrush},
+    {u"custombrush", readCustomBrush},
 };
 
 }  // namespace
@@ -61,8 +70,8 @@ bool ZnBrushPresetContentHandler::startDocument()
 bool ZnBrushPresetContentHandler::startElement(const IString&, const IString& localName, const IString& qName,
                                                const kyXML::SAXAttributes& attributes)
 {
-    const IString& element = localName.isEmpty() ? qName : localName;
-    if (named(element, u"brushPresets")) {
+    const IString element = loweredName(localName, qName);
+    if (named(element, u"brushpresets")) {
         reset();
         const IString version = attribute(attributes, u"version");
         return version == IString(u"1.2") || version == IString(u"1.3");
@@ -88,9 +97,9 @@ bool ZnBrushPresetContentHandler::startElement(const IString&, const IString& lo
         m_factoryTarget = &m_openBrush->factory();
     } else if (named(element, u"default")) {
         m_inDefault = true;
-    } else if (named(element, u"quickGroup")) {
+    } else if (named(element, u"quickgroup")) {
         m_inQuickGroup = true;
-    } else if (named(element, u"cmdId")) {
+    } else if (named(element, u"cmdid")) {
         if (m_inQuickGroup)
             m_library.addQuickGroupCommand(static_cast<int>(kyXML::parseUInt(attribute(attributes, u"value"), 0)));
     } else {
@@ -105,7 +114,7 @@ bool ZnBrushPresetContentHandler::startElement(const IString&, const IString& lo
 
 bool ZnBrushPresetContentHandler::endElement(const IString&, const IString& localName, const IString& qName)
 {
-    const IString& element = localName.isEmpty() ? qName : localName;
+    const IString element = loweredName(localName, qName);
     if (named(element, u"group")) {
         m_groupIndex = -1;
     } else if (named(element, u"brush")) {
@@ -120,7 +129,7 @@ bool ZnBrushPresetContentHandler::endElement(const IString&, const IString& loca
     } else if (named(element, u"default")) {
         m_inDefault = false;
         m_factoryTarget = nullptr;
-    } else if (named(element, u"quickGroup")) {
+    } else if (named(element, u"quickgroup")) {
         m_inQuickGroup = false;
     }
     return true;
