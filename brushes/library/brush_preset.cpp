@@ -70,11 +70,17 @@ bool ZnBrushPreset::writeParameters(kyXML::XMLWriter& writer, const kyBrushPrese
 
 bool ZnBrushPreset::write(kyXML::XMLWriter& writer) const
 {
+    return writeBrushElement(writer, m_name, m_current, m_factory);
+}
+
+bool writeBrushElement(kyXML::XMLWriter& writer, const IString& name, const kyBrushPresetParameters& current,
+                       const kyBrushPresetParameters& factory)
+{
     bool ok = writer.startElement(IString(u"brush"));
-    ok = writer.writeAttribute(IString(u"name"), m_name) && ok;
-    ok = writeParameters(writer, m_current) && ok;
+    ok = writer.writeAttribute(IString(u"name"), name) && ok;
+    ok = writePresetParameters(writer, current) && ok;
     ok = writer.startElement(IString(u"default")) && ok;
-    ok = writeParameters(writer, m_factory) && ok;
+    ok = writePresetParameters(writer, factory) && ok;
     ok = writer.endElement() && ok;
     return writer.endElement() && ok;
 }

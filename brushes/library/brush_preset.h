@@ -98,5 +98,10 @@ private:
     ZnBrushPreset* m_preset = nullptr;
 };
 
+// A "brush" element: name, the current record and a "default" element
+// holding the factory record.
+bool writeBrushElement(kyXML::XMLWriter& writer, const kyString::IString& name, const kyBrushPresetParameters& current,
+                       const kyBrushPresetParameters& factory);
+
 // A preset made here, held once by the result.
 inline ZnBrushPresetRef makeBrushPreset() { return ZnBrushPresetRef(new ZnBrushPreset()); }

@@ -1,6 +1,7 @@
 #include "brushes/library/brush_preset_io.h"
 
 #include "brushes/library/brush_library.h"
+#include "brushes/library/brush_preset.h"
 #include "brushes/library/brush_preset_content_handler.h"
 #include "foundation/xml/xml_value_text.h"
 #include "foundation/xml/xml_writer.h"
@@ -53,15 +54,8 @@ bool ZnBrushPresetIO::writeGroupFile(const ZnBrushLibrary& library, int groupInd
 bool ZnBrushPresetIO::writeBrushFile(const IString& name, const kyBrushPresetParameters& current,
                                      const kyBrushPresetParameters& factory, const IString& path)
 {
-    return writeDocument(path, [&](kyXML::XMLWriter& writer) {
-        bool ok = writer.startElement(IString(u"brush"));
-        ok = writer.writeAttribute(IString(u"name"), name) && ok;
-        ok = writePresetParameters(writer, current) && ok;
-        ok = writer.startElement(IString(u"default")) && ok;
-        ok = writePresetParameters(writer, factory) && ok;
-        ok = writer.endElement() && ok;
-        return writer.endElement() && ok;
-    });
+    return writeDocument(path,
+                         [&](kyXML::XMLWriter& writer) { return writeBrushElement(writer, name, current, factory); });
 }
 
 bool ZnBrushPresetIO::readLibrary(ZnBrushLibrary& library) { return readWithMode(library, m_file.path(), false); }
