@@ -29,8 +29,13 @@ TKycPluginManager::TKycPluginManager(QObject* parent, const QString& name, int o
 
 TKycPluginManager::~TKycPluginManager()
 {
-    while (!plugins_.isEmpty())
-        delete plugins_.last();  // unregisters itself
+    while (!plugins_.isEmpty()) {
+        TKycPlugin* registered = plugins_.takeLast();
+        pluginsByName_.remove(registered->objectName());
+        delete registered;
+    }
+    // Refused plug-ins are children too; their code may live in a driver.
+    qDeleteAll(findChildren<TKycPlugin*>(QString(), Qt::FindDirectChildrenOnly));
     // The plug-ins are gone, so the code of their drivers may go too.
     qDeleteAll(libraries_);
     libraries_.clear();
