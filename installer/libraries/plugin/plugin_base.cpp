@@ -9,6 +9,11 @@ QString TKycPluginBase::paramName() const { return objectName(); }
 
 TKycPluginManager* TKycPluginBase::manager() const { return nullptr; }
 
+TKycMessageFactory TKycPluginBase::messageFactory(TKycXmlNode* node, const QString& context, int flags) const
+{
+    return TKycMessageFactory(const_cast<TKycPluginBase*>(this), node, context, flags, true);
+}
+
 QString TKycPluginBase::settingKey(const QString& name) const { return QStringLiteral("%1/%2").arg(paramName(), name); }
 
 void TKycPluginBase::setString(const QString& name, const QString& value, bool persist)

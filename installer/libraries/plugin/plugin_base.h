@@ -1,12 +1,14 @@
 #pragma once
 // The base of every wizard object: a symbol table of its own and a settings
 // path under which its values can be made persistent.
+#include "installer/libraries/plugin/message_factory.h"
 #include "installer/libraries/plugin/symbol_table.h"
 
 #include <QObject>
 #include <QStringList>
 
 class TKycPluginManager;
+class TKycXmlNode;
 
 class TKycPluginBase : public QObject {
     Q_OBJECT
@@ -16,6 +18,8 @@ public:
     // The settings path; the base answers the object name.
     virtual QString paramName() const;
     virtual TKycPluginManager* manager() const;
+    // A factory for this object's texts, with token climbing on.
+    virtual TKycMessageFactory messageFactory(TKycXmlNode* node, const QString& context, int flags) const;
 
     void setString(const QString& name, const QString& value, bool persist = false);
     void setPointer(const QString& name, void* value);
