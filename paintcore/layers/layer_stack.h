@@ -116,6 +116,11 @@ public:
     void SetMaskImage(ilImage* image) { maskImage = image; }
     ilImage* GetCachedComposite() const { return cachedComposite.get(); }
     void SetCachedComposite(ilImage* image) { cachedComposite = image; }
+    // The blurred or sharpened copy of the current layer that the blur and
+    // sharpen brushes paint from; none until the facade builds one.
+    ilImage* GetFilteredSource() const { return filteredSource.get(); }
+    void SetFilteredSource(ilImage* image) { filteredSource = image; }
+    void ClearFilteredSource() { filteredSource = nullptr; }
     std::vector<CompositeCacheEntry>& GetCompositeCache() { return compositeCache; }
 
     // Lookup.
@@ -557,6 +562,7 @@ private:
     bool ViewShowsTransparency() const;
     // The shared screen buffer's generation the render image lies over.
     uint64_t renderBufferGeneration = 0;
+    ilImageRef filteredSource;
 };
 
 }  // namespace paintcore
