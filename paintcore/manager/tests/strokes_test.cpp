@@ -289,3 +289,48 @@ TEST_F(StrokeTest, ALayerPatchNeedsAStack)
 
 }  // namespace
 }  // namespace paintcore
+
+namespace paintcore {
+namespace {
+
+TEST_F(StrokeTest, APenDownCancelsThePendingPaletteRefresh)
+{
+    Paint({{10, 10}, {20, 10}});
+    const int timer = manager.GetDeferredRedrawTimer();
+    ASSERT_NE(timer, -1);
+    manager.SetUndoSuspended(true);  // an undo record ends an edit of its own
+    host.clearCalls();
+    manager.BeginStroke();
+    EXPECT_EQ(Calls({"stopTimer", "startTimer"}), std::vector<std::string>{"stopTimer(" + std::to_string(timer) + ")"});
+    EXPECT_EQ(manager.GetDeferredRedrawTimer(), -1);
+    manager.EndStroke();
+    EXPECT_NE(manager.GetDeferredRedrawTimer(), -1);
+}
+
+// A clone brush paints from another layer, shifted by the clone offset.
+TEST_F(StrokeTest, ACloneBrushPaintsFromItsSourceLayer)
+{
+    const int source = layer;
+    FillBoxWith(Image(), ilTile(0, 0, 0, 64, 48, 1), 0xff00ff00u);
+    layer = AddLayer();
+    PaintParms clone = *manager.GetPaintParms();
+    clone.flagA = true;
+    clone.index = source;
+    clone.valueA = 2.4f;
+    clone.valueB = -1.6f;
+    manager.SetPaintParms(clone, true);
+    manager.BeginStroke();
+    EXPECT_EQ(manager.GetStamp()->GetFlags(), 2);
+    int32_t x = 0, y = 0;
+    manager.GetStamp()->GetOffset(x, y);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, -1);
+    manager.StrokeTo(20, 20, 4, 1, 1, 0);
+    manager.StrokeTo(40, 20, 4, 1, 1, 0);
+    manager.EndStroke();
+    EXPECT_EQ(Pixel(30, 20), 0xff00ff00u);
+    EXPECT_EQ(Pixel(30, 40), 0u);
+}
+
+}  // namespace
+}  // namespace paintcore
