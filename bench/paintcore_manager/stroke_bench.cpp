@@ -1,5 +1,7 @@
 // Strokes through the facade on a 4096 x 4096 layer: dabs per second for
-// radii from 2 to 256, and the time EndStroke takes to close a stroke.
+// radii from 2 to 256, beside libmypaint drawing as many dabs of the same
+// radius along the same line on a 4096 x 4096 tiled surface; and the time
+// EndStroke takes to close a stroke.
 
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -7,6 +9,7 @@
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
+#include <libmypaint/mypaint-fixed-tiled-surface.h>
 
 using namespace paintcore;
 
@@ -66,9 +69,19 @@ struct Facade {
     }
 };
 
-void BM_FacadeStrokeDabs(benchmark::State& state)
+// Dabs of the facade's last stroke at the radius.
+int64_t DabsPerStroke(Facade& facade, float radius)
 {
-    const float radius = float(state.range(0));
+    facade.ApplyBrush(radius);
+    dabCount = 0;
+    facade.manager.BeginStroke();
+    facade.Samples(radius);
+    facade.manager.EndStroke();
+    return dabCount;
+}
+
+void StrokeDabsOurs(benchmark::State& state, float radius)
+{
     Facade& facade = Facade::Shared();
     facade.ApplyBrush(radius);
     dabCount = 0;
@@ -79,7 +92,43 @@ void BM_FacadeStrokeDabs(benchmark::State& state)
     }
     state.counters["dabs/s"] = benchmark::Counter(double(dabCount), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FacadeStrokeDabs)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+
+void StrokeDabsReference(benchmark::State& state, float radius)
+{
+    const int64_t dabs = DabsPerStroke(Facade::Shared(), radius);
+    MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kSide, kSide);
+    MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
+    const float from = 2.0f * radius + 1.0f, span = float(kSide) - 4.0f * radius - 2.0f;
+    for (auto _ : state) {
+        mypaint_surface_begin_atomic(surface);
+        for (int64_t i = 0; i < dabs; ++i) {
+            const float at = from + span * float(i) / float(dabs > 1 ? dabs - 1 : 1);
+            mypaint_surface_draw_dab(surface, at, at, radius, 0.2f, 0.4f, 0.6f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f,
+                                     0.0f);
+        }
+        MyPaintRectangle changed;
+        mypaint_surface_end_atomic(surface, &changed);
+    }
+    mypaint_surface_unref(surface);
+    state.counters["dabs/s"] =
+        benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FacadeStrokeDabs(benchmark::State& state, bool ours)
+{
+    const float radius = float(state.range(0));
+    if (ours)
+        StrokeDabsOurs(state, radius);
+    else
+        StrokeDabsReference(state, radius);
+}
+BENCHMARK_CAPTURE(BM_FacadeStrokeDabs, ours, true)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FacadeStrokeDabs, reference, false)
+    ->Arg(2)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FacadeEndStroke(benchmark::State& state)
 {
@@ -94,7 +143,9 @@ void BM_FacadeEndStroke(benchmark::State& state)
         facade.manager.EndStroke();
     }
 }
-BENCHMARK(BM_FacadeEndStroke)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+// The untimed stroke before each measured EndStroke is far longer than the
+// EndStroke itself: a fixed count keeps the run short.
+BENCHMARK(BM_FacadeEndStroke)->Arg(16)->Arg(256)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -243,7 +243,7 @@ void PaintManager::PlaceSymmetryBands(float viewX, float viewY)
 
 void PaintManager::StrokeTo(float x, float y, float radius, float opacity, float squish, float angle)
 {
-    if (!strokeActive || !strokeState.stroke || !currentStack)
+    if (!strokeActive || !strokeState.stroke || strokeState.feedbackOpen || !currentStack)
         return;
     radius = std::max(radius, 0.01f);
     squish = LimitSquish(squish, radius);
@@ -280,7 +280,7 @@ void PaintManager::StrokeTo(float x, float y, float radius, float opacity, float
 void PaintManager::StrokeToPoints(const float* points, int count, float radius, float opacity, float squish,
                                   float angle)
 {
-    if (!strokeActive || !strokeState.stroke || !currentStack)
+    if (!strokeActive || !strokeState.stroke || strokeState.feedbackOpen || !currentStack)
         return;
     radius = std::max(radius, 1.0f);
     squish = LimitSquish(squish, radius);
@@ -313,7 +313,8 @@ void PaintManager::FinishStrokeRenderer(PaintOps& ops, LayerStack* shownIn)
 
 void PaintManager::EndStroke()
 {
-    if (strokeActive && strokeState.stroke) {
+    // A feedback stroke is ended by its own entry.
+    if (strokeActive && strokeState.stroke && !strokeState.feedbackOpen) {
         if (Host().debugSwitch() == kSampleMarkerLevel && strokeState.markerX != -1)
             DrawDebugMarker(float(strokeState.markerX), float(strokeState.markerY));
         strokeState.markerX = strokeState.markerY = -1;

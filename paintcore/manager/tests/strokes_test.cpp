@@ -255,7 +255,10 @@ TEST_F(StrokeTest, FeedbackStrokesReportTheirDabs)
     ASSERT_GE(manager.BeginFeedbackStroke(callback), 0);
     EXPECT_EQ(manager.BeginFeedbackStroke(callback), -1);
     manager.BeginStroke();  // refused while the feedback stroke is open
+    manager.StrokeTo(30, 30, 4, 1, 1, 0);
+    manager.EndStroke();  // neither touches the feedback stroke
     EXPECT_TRUE(manager.GetStrokeState().feedbackOpen);
+    EXPECT_EQ(manager.GetStrokeState().stroke->GetCount(), 0);
     manager.FeedbackStrokeTo(10, 10, 0.0f, 1.0f, 1.0f, 0.0f);
     EXPECT_EQ(manager.GetStrokeState().stroke->GetSample(0).radius, 1.0f);
     for (int i = 1; i < 10; ++i)
