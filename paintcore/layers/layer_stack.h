@@ -119,6 +119,11 @@ public:
     void SetMaskImage(ilImage* image) { maskImage = image; }
     ilImage* GetCachedComposite() const { return cachedComposite.get(); }
     void SetCachedComposite(ilImage* image) { cachedComposite = image; }
+    // The blurred or sharpened copy of the current layer that the blur and
+    // sharpen brushes paint from; none until the facade builds one.
+    ilImage* GetFilteredSource() const { return filteredSource.get(); }
+    void SetFilteredSource(ilImage* image) { filteredSource = image; }
+    void ClearFilteredSource() { filteredSource = nullptr; }
     std::vector<CompositeCacheEntry>& GetCompositeCache() { return compositeCache; }
 
     // Lookup.
@@ -602,6 +607,7 @@ private:
     // The paint operations that write into the layer: the current ones for
     // the current layer, operations of its own for any other.
     ResourceRef<PaintOps> OpsForLayer(Layer* layer);
+    ilImageRef filteredSource;
 };
 
 }  // namespace paintcore

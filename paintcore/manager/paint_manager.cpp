@@ -6,6 +6,7 @@
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/stamps/stamp.h"
 #include "paintcore/stamps/stamp_image_cache.h"
+#include "paintcore/stamps/stamp_renderer_factory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,8 @@ PaintManager& PaintManager::Instance()
 
 PaintManager::PaintManager()
 {
+    // The paint operations draw dabs through the stamp renderers.
+    InstallStampRenderers();
     warpOverlayColor = kyColorRGBA(0.0f, 0.0f, 1.0f, 1.0f);
     stamp = new Stamp();
     stamp->Ref();
@@ -204,10 +207,6 @@ void PaintManager::RestoreBrushModes(const BrushModes& modes)
         SetBlurMode(true, true);
 }
 
-void PaintManager::SetBlurMode(bool on, bool) { blurMode = on; }
-
-void PaintManager::SetSharpenMode(bool on, bool) { sharpenMode = on; }
-
 int PaintManager::CreateLayerStack(ViewerParms* parms)
 {
     int slot = 0;
@@ -345,6 +344,9 @@ void PaintManager::DeferProxyExit(int stackIndex)
 
 int PaintManager::SetCompositeModeAll(int mode)
 {
+    for (LayerStack* stack : slots)
+        if (stack)
+            stack->SetCompositeMode(mode);
     compositeMode = mode;
     return mode;
 }

@@ -12,7 +12,9 @@
 #include "foundation/core/callback_signal.h"
 #include "foundation/maths/color_rgba.h"
 #include "paintcore/layers/view_transform.h"
+#include "paintcore/manager/brush_preview.h"
 #include "paintcore/manager/stroke_parms.h"
+#include "paintcore/manager/stroke_state.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_stroke.h"
 #include "paintcore/memory/image/paint_core_host.h"
@@ -40,6 +42,7 @@ class LayerTextObj;
 class ColorAdjustParm;
 class ColorAnalysisCache;
 struct ProxyParms;
+class Interpolate2D;
 
 class PaintManager : public PaintManagerServices, public StrokeCanvas {
 public:
@@ -440,6 +443,56 @@ public:
     // Emitted with the bool of the host's current-stack notification.
     kyRTB::Signal firstSignal;
     kyRTB::Signal currentStackSignal;
+
+    // Strokes: BeginStroke, StrokeTo for every pen sample (view coordinates),
+    // EndStroke; one undo record per stroke.
+    void BeginStroke();
+    void StrokeTo(float x, float y, float radius, float opacity, float squish, float angle);
+    // Points are x, y pairs in view coordinates sharing one set of values.
+    void StrokeToPoints(const float* points, int count, float radius, float opacity, float squish, float angle);
+    void EndStroke();
+    void StampOnce(float x, float y, float radius, float opacity, float squish, float angle);
+    void StrokeFromPointData(const StrokePointData* points, int count, float squish, float angle);
+    // A square of the current layer around a view point; null without a
+    // stack or for a one-channel layer. The two values are the caller's.
+    ilImageRef& CopyLayerPatch(ilImageRef& out, float x, float y, float size, int value, float scale, int stackIndex);
+    void FinishCurrentLayerEdit();
+    void ExpandDirtyToView(int x, int y, int width, int height, uint8_t damage, int stackIndex);
+    // A stroke into a small scratch picture whose dabs go to `callback`.
+    int BeginFeedbackStroke(DabCallback callback);
+    void FeedbackStrokeTo(float x, float y, float radius, float opacity, float squish, float angle);
+    void EndFeedbackStroke();
+    // -1 during a stroke, 0 when drawn.
+    int RenderBrushDab(const BrushPreview& preview);
+    int RenderBrushStrokePreview(const BrushPreview& preview);
+    void SetStrokeHooks(bool enabled, StrokeHook begin, StrokeHook end, DabRecorder dabs);
+    void SetSymmetryConfinement(bool master, bool horizontalBand, bool verticalBand);
+    int GetViewUpdateCountdown() const;
+    // Brush sources: the blur and sharpen brushes' filtered copy of the
+    // current layer, textures and samples of the layer.
+    void ClearFilteredSource();
+    void RebuildFilteredSource();
+    void SetFilteredSourceImage(ilImage* image);
+    void SetBlurRadius(float radius);
+    void SetSharpenRadius(float radius);
+    void SetSharpenAmount(float amount);
+    float GetBlurRadius() const { return blurRadius; }
+    void SetPaintTexture(ilImage* texture, int stackIndex);
+    void ResetPaintTexture(int stackIndex);
+    ilImageRef& GetPaintTexture(ilImageRef& out, int stackIndex);
+    bool SetPaintSourceFromLayer(float x, float y, float radius, float angle, float squash, int stackIndex);
+    bool SetPaintSourceFromLayer2(float x, float y, float radius, float angle, float squash, int stackIndex);
+    const StrokeState& GetStrokeState() const { return strokeState; }
+
+private:
+    PaintOps* SetUpStroke(LayerStack* stack, PaintOps* ops, Interpolate2D* interpolator, DabCallback callback);
+    void SetStrokePaintSource(LayerStack& stack, PaintOps& ops);
+    Interpolate2D* MakeStrokeInterpolator();
+    void ApplyColourJitter();
+    void DrawDebugMarker(float layerX, float layerY);
+    void PlaceSymmetryBands(float viewX, float viewY);
+    void FinishStrokeRenderer(PaintOps& ops, LayerStack* shownIn);
+    StrokeState strokeState;
 
 private:
     PaintManager();

@@ -1,21 +1,11 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/stroke_values.h"
 #include "paintcore/stamps/image_paint_obj.h"
 #include "paintcore/stamps/profile_factory.h"
 #include "paintcore/stamps/stamp.h"
 
 namespace paintcore {
-
-namespace {
-
-// Stamp blend styles that mix with the paint already on the layer (smudge,
-// acrylic, colourless blender) and so use strength and blending.
-bool MixesWithLayer(int style) { return style == 2 || style == 3 || style == 4; }
-
-// Small dabs and almost transparent paint show the stamp's own image.
-bool NeedsStampFeedback(const PaintParms& parms) { return parms.maxRadius < 10.0f || parms.color.a < 0.01f; }
-
-}  // namespace
 
 void PaintManager::SetPaintParms(const PaintParms& parms, bool force)
 {
@@ -70,8 +60,8 @@ int PaintManager::ApplyBrushParms(const StrokeParms& stroke, const PaintParms& p
 void PaintManager::UpdateSimpleStampFlag()
 {
     simpleStampFlag = paintParms.maxRadius > 5.0f && paintParms.minOpacity < 0.2f && !paintParms.GetStampImage() &&
-                      !paintParms.GetSecondImage() && !strokeParms.markerBlend && !paintParms.smear && !blurMode &&
-                      !sharpenMode;
+                      !paintParms.GetSecondImage() && !strokeParms.markerBlend && !paintParms.smear &&
+                      !paintParms.flagA && !blurMode && !sharpenMode;
 }
 
 }  // namespace paintcore

@@ -237,6 +237,9 @@ void ILStampImg::Regenerate()
     ysize = 2 * hy + 1;
     zsize = 1;
     csize = paintChannels;
+    // A one-channel dab (a coverage mask) must not be widened back to the
+    // colour model's four channels when the attributes are settled.
+    colorModel = csize == 1 ? ilMinBlack : ilABGR;
     // The paint image may have changed since the colour table was made; a
     // table of another channel count would be read past its end.
     if (!colorTable.empty() && colorTable.size() != 256 * static_cast<size_t>(csize))

@@ -32,4 +32,10 @@ void Stroke::MarkEnd()
     samples.Insert(last, sample);
 }
 
+void Stroke::RemoveLastPoint()
+{
+    if (samples.Count() > 0)
+        samples.Remove(samples.Count() - 1);
+}
+
 }  // namespace paintcore

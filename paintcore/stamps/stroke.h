@@ -63,6 +63,8 @@ public:
     void MarkStart() { startPending = 1; }
     // The latest sample ends the stroke.
     void MarkEnd();
+    // Drops the latest sample.
+    void RemoveLastPoint();
     int GetCount() const { return samples.Count(); }
     // An index outside the samples ends the program.
     const StrokeSample& GetSample(int index) const { return samples.Get(index); }

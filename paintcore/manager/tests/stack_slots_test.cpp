@@ -146,10 +146,14 @@ TEST_F(StackSlotsTest, BrushModesAreRestoredAroundAStackSwitch)
 {
     manager.CreateLayerStack(nullptr);
     manager.blurMode = 1;
-    manager.sharpenMode = 1;
     manager.CreateLayerStack(nullptr);
     manager.SetCurrentLayerStack(0);
     EXPECT_EQ(manager.blurMode, 1);
+    EXPECT_EQ(manager.sharpenMode, 0);
+    manager.SetBlurMode(false, false);
+    manager.sharpenMode = 1;
+    manager.SetCurrentLayerStack(1);
+    EXPECT_EQ(manager.blurMode, 0);
     EXPECT_EQ(manager.sharpenMode, 1);
 }
 

@@ -1,0 +1,152 @@
+// Strokes through the facade on a 4096 x 4096 layer: dabs per second for
+// radii from 2 to 256, beside libmypaint drawing as many dabs of the same
+// radius along the same line on a 4096 x 4096 tiled surface; and the time
+// EndStroke takes to close a stroke.
+
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/testing/fake_paint_core_host.h"
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+#include <libmypaint/mypaint-fixed-tiled-surface.h>
+
+using namespace paintcore;
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kSamples = 64;
+
+int64_t dabCount = 0;
+void CountDabs(int count, DabRecord*) { dabCount += count; }
+
+// The facade with one stack whose single layer is kSide pixels square; one
+// for the whole run, as the program has one.
+struct Facade {
+    paintcore_testing::FakePaintCoreHost host;
+    PaintManager& manager = PaintManager::Instance();
+
+    Facade()
+    {
+        host.viewWidth = host.viewHeight = kSide;
+        PaintManagerServices::install(&manager);
+        manager.Startup();
+        manager.SetUndoSuspended(true);
+        manager.CreateLayerStack(nullptr);
+        manager.GetCurrentLayerStack()->AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent,
+                                                 false, 0, 0, false);
+        manager.SetStrokeHooks(true, nullptr, nullptr, CountDabs);
+    }
+
+    static Facade& Shared()
+    {
+        static Facade facade;
+        return facade;
+    }
+
+    // A hard round brush of the radius.
+    void ApplyBrush(float radius)
+    {
+        StrokeParms stroke;
+        stroke.interpolator = StrokeParms::kStraight;
+        stroke.maxRadius = radius;
+        PaintParms paint;
+        paint.color = kyColorRGBA(0.2f, 0.4f, 0.6f, 1.0f);
+        paint.minRadius = paint.maxRadius = radius;
+        paint.minOpacity = paint.maxOpacity = 1.0f;
+        manager.ApplyBrushParms(stroke, paint);
+    }
+
+    // A diagonal across the layer, inset by the radius.
+    void Samples(float radius)
+    {
+        const float span = float(kSide) - 4.0f * radius - 2.0f;
+        for (int i = 0; i < kSamples; ++i) {
+            const float at = 2.0f * radius + 1.0f + span * float(i) / float(kSamples - 1);
+            manager.StrokeTo(at, at, radius, 1.0f, 1.0f, 0.0f);
+        }
+    }
+};
+
+// Dabs of the facade's last stroke at the radius.
+int64_t DabsPerStroke(Facade& facade, float radius)
+{
+    facade.ApplyBrush(radius);
+    dabCount = 0;
+    facade.manager.BeginStroke();
+    facade.Samples(radius);
+    facade.manager.EndStroke();
+    return dabCount;
+}
+
+void StrokeDabsOurs(benchmark::State& state, float radius)
+{
+    Facade& facade = Facade::Shared();
+    facade.ApplyBrush(radius);
+    dabCount = 0;
+    for (auto _ : state) {
+        facade.manager.BeginStroke();
+        facade.Samples(radius);
+        facade.manager.EndStroke();
+    }
+    state.counters["dabs/s"] = benchmark::Counter(double(dabCount), benchmark::Counter::kIsRate);
+}
+
+void StrokeDabsReference(benchmark::State& state, float radius)
+{
+    const int64_t dabs = DabsPerStroke(Facade::Shared(), radius);
+    MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kSide, kSide);
+    MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
+    const float from = 2.0f * radius + 1.0f, span = float(kSide) - 4.0f * radius - 2.0f;
+    for (auto _ : state) {
+        mypaint_surface_begin_atomic(surface);
+        for (int64_t i = 0; i < dabs; ++i) {
+            const float at = from + span * float(i) / float(dabs > 1 ? dabs - 1 : 1);
+            mypaint_surface_draw_dab(surface, at, at, radius, 0.2f, 0.4f, 0.6f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f,
+                                     0.0f);
+        }
+        MyPaintRectangle changed;
+        mypaint_surface_end_atomic(surface, &changed);
+    }
+    mypaint_surface_unref(surface);
+    state.counters["dabs/s"] =
+        benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FacadeStrokeDabs(benchmark::State& state, bool ours)
+{
+    const float radius = float(state.range(0));
+    if (ours)
+        StrokeDabsOurs(state, radius);
+    else
+        StrokeDabsReference(state, radius);
+}
+BENCHMARK_CAPTURE(BM_FacadeStrokeDabs, ours, true)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FacadeStrokeDabs, reference, false)
+    ->Arg(2)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FacadeEndStroke(benchmark::State& state)
+{
+    const float radius = float(state.range(0));
+    Facade& facade = Facade::Shared();
+    facade.ApplyBrush(radius);
+    for (auto _ : state) {
+        state.PauseTiming();
+        facade.manager.BeginStroke();
+        facade.Samples(radius);
+        state.ResumeTiming();
+        facade.manager.EndStroke();
+    }
+}
+// The untimed stroke before each measured EndStroke is far longer than the
+// EndStroke itself: a fixed count keeps the run short.
+BENCHMARK(BM_FacadeEndStroke)->Arg(16)->Arg(256)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+QM_BENCHMARK_MAIN()

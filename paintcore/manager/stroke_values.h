@@ -1,0 +1,35 @@
+#pragma once
+
+// Small rules the stroke entries share: how pen values are limited and
+// scaled before they reach the stamp.
+
+#include "paintcore/ops/paint_parms.h"
+#include "paintcore/ops/round_half_away.h"
+
+namespace paintcore {
+
+class Interpolate2D;
+class LayerStack;
+
+// x clamped to [inLow, inHigh] and mapped linearly onto [outLow, outHigh].
+float MapRangeClamped(float x, float inLow, float inHigh, float outLow, float outHigh);
+
+// A flattened dab never gets thinner than one pixel.
+float LimitSquish(float squish, float radius);
+
+// Small marker dabs are laid closer together than other brushes' dabs: the
+// spacing factor of a brush of that size when the stack paints with the
+// marker blend, else 1.
+float MarkerSizeFactor(LayerStack* stack, float size);
+
+// Stamp blend styles that mix with the paint already on the layer (smudge,
+// acrylic, colourless blender) and so use strength and blending.
+inline bool MixesWithLayer(int style) { return style == 2 || style == 3 || style == 4; }
+
+// Small dabs and almost transparent paint show the stamp's own image.
+inline bool NeedsStampFeedback(const PaintParms& parms) { return parms.maxRadius < 10.0f || parms.color.a < 0.01f; }
+
+// The walk along a stroke's guide path; null without a usable path.
+Interpolate2D* MakePathInterpolator(void* path);
+
+}  // namespace paintcore
