@@ -27,6 +27,12 @@ ilImageRef sizeCarrier(int width, int height)
     return ilImageRef(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
 }
 
+kyImageFileManager::PenFileImport& penFileImport()
+{
+    static kyImageFileManager::PenFileImport import = nullptr;
+    return import;
+}
+
 kyWinFileSystemManager& fileSystem() { return static_cast<kyWinFileSystemManager&>(kyFileSystemManager::instance()); }
 
 }  // namespace
@@ -176,6 +182,16 @@ ilImageRef kyImageFileManager::openDocument(const kyOS::Filename& path, int stac
     if (task && result && !task->isCancelled())
         task->setState(kyUtil::TaskStatus::finishedNormally);
     return result;
+}
+
+void kyImageFileManager::setPenFileImport(PenFileImport import) { penFileImport() = import; }
+
+ilImageRef kyImageFileManager::importPenFile(const kyOS::Filename& path, int stack, std::string& formatName,
+                                             float squish, float angle)
+{
+    formatName = getFileType(path);
+    const PenFileImport import = penFileImport();
+    return import ? import(path, stack, formatName, squish, angle) : ilImageRef();
 }
 
 kyString::IString kyImageFileManager::defaultFolder() { return fileSystem().picturesFolder(); }

@@ -46,6 +46,15 @@ public:
     ilImageRef openDocument(const kyOS::Filename& path, int stack, std::string& formatName, bool& saveAsRequired,
                             kyImageFileInfo* info, kyUtil::TaskStatus* task);
 
+    // Pen files are painted into a stack by a reader that this library does
+    // not link; that reader installs itself here at start-up. It answers an
+    // image that carries the canvas size, or null.
+    using PenFileImport = ilImageRef (*)(const kyOS::Filename& path, int stack, const std::string& formatName,
+                                         float squish, float angle);
+    static void setPenFileImport(PenFileImport import);
+    // Null while no pen-file reader is installed.
+    ilImageRef importPenFile(const kyOS::Filename& path, int stack, std::string& formatName, float squish, float angle);
+
     kyString::IString defaultFolder();
     kyString::IString uniqueFileName(const kyString::IString& folder, const kyString::IString& baseName,
                                      const kyString::IString& extension, bool checkExisting);

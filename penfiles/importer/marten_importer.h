@@ -1,0 +1,48 @@
+#pragma once
+// kyMartenImporter: the reader of pen-tablet ink files (".wac", ".wpi"). It
+// makes no pixels of its own: it replays every pen stroke through the paint
+// core with the current brush, one paint layer per pen layer, fitted and
+// centred on the canvas.
+#include "fileformats/document/image_file_io.h"
+#include "penfiles/epos_region.h"
+
+#include <string>
+
+class kyMartenImporter : public kyImageFileIO {
+public:
+    // More pen layers than this are not painted (each one adds a layer).
+    static constexpr int kMaxPenLayers = 256;
+
+    kyMartenImporter();
+
+    bool canRead() const override { return true; }
+    bool canWrite() const override { return false; }
+    bool isForeignFormat(int) const override { return true; }
+    bool supportsLayers() const override { return true; }
+    // Width and height are always 100; false when the file cannot be read.
+    bool readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* info) override;
+    ilImageRef readDocument(const kyOS::Filename& path, int stack, bool& loaded, kyDocumentSize& size,
+                            kyImageFileInfo* info, kyUtil::TaskStatus* task) override;
+    bool writeDocument(ilImage* composite, const kyOS::Filename& path, int stack, kyImageFileInfo* info, int option,
+                       kyUtil::TaskStatus* task) override;
+    // The current canvas size, whatever the file holds; false when the file
+    // cannot be read.
+    bool readSize(const kyOS::Filename& path, int& width, int& height) override;
+    // The file painted into a temporary stack and flattened; the current
+    // stack and the undo setting are put back on every path.
+    ilImageRef readFlatImage(const kyOS::Filename& path, std::string& formatName, kyImageFileInfo* info) override;
+
+    // Paints the file into the stack with the two stroke values and answers
+    // the current canvas size, read or not.
+    void loadDocument(kyDocumentSize& result, const kyOS::Filename& path, int stack, const std::string& formatName,
+                      float value1, float value2);
+    void renderLayer(int stack, Epos::Document& document);
+    static int countLayers(const Epos::Document& document);
+
+    float strokeParam1 = 0.0f;
+    float strokeParam2 = 0.0f;
+};
+
+// Registers a reader with the image file manager and installs the manager's
+// pen-file import; called once at start-up.
+void registerPenFileImporter();
