@@ -83,8 +83,19 @@ void onStartElement(void* userData, const xmlChar* name, const xmlChar** attribu
     if (!r)
         return;
     SAXAttributesImpl list;
+    int count = 0;
     for (const xmlChar** pair = attributes; pair && pair[0]; pair += 2)
-        list.append(fromUTF8(pair[0]), fromUTF8(pair[1]));
+        ++count;
+    // Sized once and filled by swapping, so no text is copied after its
+    // conversion.
+    list.names.resize(count);
+    list.values.resize(count);
+    for (int i = 0; i < count; ++i) {
+        IString name = fromUTF8(attributes[2 * i]);
+        IString value = fromUTF8(attributes[2 * i + 1]);
+        list.names[i].swap(name);
+        list.values[i].swap(value);
+    }
     r->deliver(r->contentHandler->startElement(IString(), fromUTF8(name), IString(), list));
 }
 
