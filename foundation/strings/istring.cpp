@@ -1,5 +1,6 @@
 #include "foundation/strings/istring.h"
 
+#include "foundation/strings/case_blind_compare.h"
 #include "foundation/strings/char_class.h"
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/string_algorithms.h"
@@ -31,7 +32,7 @@ std::u16string lowered(const std::u16string& s)
 {
     std::u16string out(s);
     for (char16_t& u : out)
-        u = mappedUnit(u, std::towlower);
+        u = lowerUnit(u);
     return out;
 }
 
@@ -335,7 +336,7 @@ IString& IString::stripTrailingSpace()
 IString& IString::toLower()
 {
     for (char16_t& u : edit())
-        u = mappedUnit(u, std::towlower);
+        u = lowerUnit(u);
     return *this;
 }
 IString& IString::toUpper()
@@ -374,7 +375,9 @@ int IString::compare(const IString& other) const { return textops::compare(m_rep
 int IString::collate(const IString& other) const { return collateTexts(m_rep->text, other.m_rep->text); }
 int IString::compareNoCase(const IString& other) const
 {
-    return textops::compare(lowered(m_rep->text), lowered(other.m_rep->text));
+    const std::u16string& a = m_rep->text;
+    const std::u16string& b = other.m_rep->text;
+    return compareTextsNoCase(a.data(), a.size(), b.data(), b.size());
 }
 int IString::collateNoCase(const IString& other) const
 {

@@ -1,5 +1,7 @@
 #include "foundation/xml/xml_sax_attributes.h"
 
+#include "foundation/strings/case_blind_compare.h"
+
 namespace kyXML {
 
 void SAXAttributesImpl::append(const IString& name, const IString& value)
@@ -26,9 +28,12 @@ IString SAXAttributesImpl::getValue(const IString& uri, const IString& localName
 {
     if (!uri.isEmpty())
         return IString();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compareNoCase(localName) == 0)
+    const std::u16string& wanted = localName.text();
+    for (int i = 0; i < names.size(); ++i) {
+        const std::u16string& name = names[i].text();
+        if (kyString::equalTextsNoCase(name.data(), name.size(), wanted.data(), wanted.size()))
             return values[i];
+    }
     return IString();
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -31,6 +32,18 @@ IString fromUTF8(const xmlChar* text, int byteCount = -1)
 {
     if (!text || byteCount == 0)
         return IString();
+    // Names and values are nearly always ASCII, which widens byte for byte
+    // in a single pass.
+    const size_t limit = byteCount < 0 ? SIZE_MAX : static_cast<size_t>(byteCount);
+    size_t ascii = 0;
+    while (ascii < limit && text[ascii] != 0 && text[ascii] < 0x80)
+        ++ascii;
+    if (ascii == limit || (byteCount < 0 && text[ascii] == 0)) {
+        IString out(static_cast<unsigned>(ascii), u' ');
+        for (size_t i = 0; i < ascii; ++i)
+            out[static_cast<unsigned>(i)] = static_cast<char16_t>(text[i]);
+        return out;
+    }
     const char* src = reinterpret_cast<const char*>(text);
     unsigned units = kyString::utf8ToWide(src, byteCount, nullptr, 0, true, nullptr);
     IString out(units, u' ');
@@ -70,8 +83,19 @@ void onStartElement(void* userData, const xmlChar* name, const xmlChar** attribu
     if (!r)
         return;
     SAXAttributesImpl list;
+    int count = 0;
     for (const xmlChar** pair = attributes; pair && pair[0]; pair += 2)
-        list.append(fromUTF8(pair[0]), fromUTF8(pair[1]));
+        ++count;
+    // Sized once and filled by swapping, so no text is copied after its
+    // conversion.
+    list.names.resize(count);
+    list.values.resize(count);
+    for (int i = 0; i < count; ++i) {
+        IString name = fromUTF8(attributes[2 * i]);
+        IString value = fromUTF8(attributes[2 * i + 1]);
+        list.names[i].swap(name);
+        list.values[i].swap(value);
+    }
     r->deliver(r->contentHandler->startElement(IString(), fromUTF8(name), IString(), list));
 }
 

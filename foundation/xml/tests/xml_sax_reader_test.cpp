@@ -299,6 +299,9 @@ TEST(XmlSaxAttributes, LooksUpValuesWithoutRegardToCase)
     EXPECT_EQ(attributes.getValue(u"", u"X:Y"), IString(u"3"));
     EXPECT_EQ(attributes.getValue(u"urn:a", u"value"), IString());
     EXPECT_EQ(attributes.getValue(u"", u"absent"), IString());
+    // A name that merely begins like another is a different name.
+    EXPECT_EQ(attributes.getValue(u"", u"VALU"), IString());
+    EXPECT_EQ(attributes.getValue(u"", u"VALUES"), IString());
     EXPECT_EQ(attributes.getLocalName(1), IString(u"Value"));
     EXPECT_EQ(attributes.getValue(2), IString(u"3"));
     for (int index : {-1, 3}) {
