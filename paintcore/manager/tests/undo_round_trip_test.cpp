@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace paintcore {
 namespace {
@@ -191,6 +193,59 @@ TEST_F(RandomUndoRunTest, EditsUndoAndRedoThroughTheirSnapshots)
         ASSERT_TRUE(SameContent(Snapshot(), states[cursor])) << "step " << step << "\n" << log;
     }
 }
+
+const Edit& EditNamed(const std::string& name)
+{
+    for (const Edit& edit : Edits())
+        if (name == edit.name)
+            return edit;
+    throw std::logic_error(name);
+}
+
+struct EditPair {
+    const char* layerEdit;
+    const char* stackEdit;
+};
+
+// A history of three records: the fourth edit archives the first.
+class ShortHistoryTest : public UndoRoundTripTest, public ::testing::WithParamInterface<EditPair> {
+protected:
+    ShortHistoryTest() { queueLength = 3; }
+};
+
+// A layer edit, a whole-stack edit and another edit of the same layer: when
+// the first record is archived, the stack edit's images stand between the
+// two layer records, and every state must survive the archiving.
+TEST_P(ShortHistoryTest, ArchivingALayerRecordAcrossAStackEditKeepsEveryState)
+{
+    const EditPair pair = GetParam();
+    std::vector<StackState> states{Snapshot()};
+    for (const char* name : {pair.layerEdit, pair.stackEdit, pair.layerEdit, "select rect"}) {
+        EditNamed(name).run(manager, bottom, middle, top);
+        states.push_back(Snapshot());
+    }
+    ASSERT_EQ(RecordCount(), 3);
+    for (size_t back = states.size() - 1; back > 1; --back) {
+        ASSERT_TRUE(Undo());
+        EXPECT_TRUE(SameContent(Snapshot(), states[back - 1])) << "undone to state " << back - 1;
+    }
+    for (size_t forward = 2; forward < states.size(); ++forward) {
+        ASSERT_TRUE(Redo());
+        EXPECT_TRUE(SameContent(Snapshot(), states[forward])) << "redone to state " << forward;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerAndStackEdits, ShortHistoryTest,
+                         ::testing::Values(EditPair{"fill", "flip stack"}, EditPair{"fill", "turn right"},
+                                           EditPair{"transform", "flip stack"}, EditPair{"transform", "turn left"},
+                                           EditPair{"clear box", "turn right"}),
+                         [](const ::testing::TestParamInfo<EditPair>& info) {
+                             std::string name = std::string(info.param.layerEdit) + "_around_" + info.param.stackEdit;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace paintcore

@@ -18,6 +18,18 @@ ilImage* NewSeededImage(ilImage* image)
     return new ilSmartImage(static_cast<ilImage*>(ilSmartImage::isSmartImage(image)));
 }
 
+// The image of the seed chain below `image` (itself included) whose seed is
+// `seed`, or null. A stack record gives a layer images of its own, seeded by
+// the ones it had, so the next stroke's image may reach this record's image
+// only through such a link; folding that link keeps the chain whole.
+ilSIDImage* ImageSeededBy(ilImage* image, ilImage* seed)
+{
+    for (auto* link = dynamic_cast<ilSIDImage*>(image); link; link = dynamic_cast<ilSIDImage*>(link->getSeedImage()))
+        if (link->getSeedImage() == seed)
+            return link;
+    return nullptr;
+}
+
 // Offsets are applied in whole pixels, truncated toward zero.
 float WholePixels(float value) { return std::trunc(value); }
 
@@ -146,17 +158,19 @@ bool PntUndoStroke::CollapseInto(PntUndoStroke& next, Slot slot)
     }
     if (!ilSmartImage::isSmartImage(static_cast<ilSIDImage*>(mine)->getSeedImage()))
         std::printf("%s", text.missingSeed);
-    if (static_cast<ilSIDImage*>(theirs)->getSeedImage() != mine) {
+    ilSIDImage* link = ImageSeededBy(theirs, mine);
+    if (!link) {
         std::printf("%s", text.broken);
         ilSmartImage* smart = ilSmartImage::isSmartImage(mine);
         smart->clearToFill(smart->getBounds());
         return false;
     }
-    if (!static_cast<ilSIDImage*>(theirs)->collapseSeed()) {
+    if (!link->collapseSeed()) {
         std::printf("%s", text.collapseRefused);
         return false;
     }
-    next.FollowSeed(slot);
+    if (link == theirs)
+        next.FollowSeed(slot);
     return true;
 }
 
