@@ -11,6 +11,7 @@
 
 #include "foundation/core/callback_signal.h"
 #include "foundation/maths/color_rgba.h"
+#include "paintcore/convolution/convolution_kernel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/brush_preview.h"
 #include "paintcore/manager/stroke_parms.h"
@@ -264,6 +265,40 @@ public:
     void InvertMaskLayer(int position, int stackIndex);
     void InvertCurrentMaskLayer(int stackIndex);
 
+    // ---- Flood fills, the magic wand and layer convolution ----
+    // A kernel's three numbers and the layer it is applied to.
+    struct KernelParms {
+        float sharpness = 0.0f;
+        float radius = 0.0f;
+        float sigma = 0.0f;
+        int32_t handle = -2;
+    };
+    // Fills from a view point on the layer at `position`; a stack already in
+    // proxy mode adjusts its kept fill and records nothing.
+    int FloodFill(int x, int y, float tolerance, const kyColorRGBA& color, uint8_t sampleAllLayers, int position,
+                  int stackIndex);
+    void FloodFillPreview(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex);
+    void FloodFillLayer(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex);
+    void SetFillTolerance(float tolerance, int stackIndex);
+    // 0 when the stack has no fill preview to recolour.
+    int SetFillColor(const kyColorRGBA& color, int stackIndex);
+    // A mode colour of alpha 0 selects the reached region, otherwise it is
+    // deselected; `fresh` starts the selection anew.
+    void MagicWandSelect(int x, int y, float tolerance, const kyColorRGBA* modeColor, uint8_t fresh, uint8_t recordUndo,
+                         int handle, int stackIndex);
+    void ConvolveLayer(int handle);
+    void ApplyConvolution(const KernelParms& parms, int stackIndex);
+    void SetConvolutionKernel(const KernelParms& parms);
+    // Null until a kernel is set.
+    const ConvolutionKernel* GetConvolutionKernel() const { return heldKernel.get(); }
+
+private:
+    std::unique_ptr<ConvolutionKernel> heldKernel;
+    void RefreshFillPreview(LayerStack& stack);
+
+public:
+    // ---- end of flood fills, the magic wand and layer convolution ----
+
     // Overlay colours of warps, selections, masks and layers.
     void GetWarpOverlayColor(kyColorRGBA* out) const { *out = warpOverlayColor; }
     void SetWarpOverlayColor(const kyColorRGBA& color) { warpOverlayColor = color; }
@@ -485,7 +520,7 @@ public:
     const StrokeState& GetStrokeState() const { return strokeState; }
 
 private:
-    PaintOps* SetUpStroke(LayerStack* stack, PaintOps* ops, Interpolate2D* interpolator, DabCallback callback);
+    PaintOps* SetUpStroke(PaintOps* ops, Interpolate2D* interpolator, DabCallback callback);
     void SetStrokePaintSource(LayerStack& stack, PaintOps& ops);
     Interpolate2D* MakeStrokeInterpolator();
     void ApplyColourJitter();

@@ -80,7 +80,7 @@ int PaintManager::BeginFeedbackStroke(DabCallback callback)
     stamp->SetOffset(0, 0);
     stamp->SetFlags(0);
     stamp->SetOption1(false);
-    SetUpStroke(currentStack, ops, SmoothedWalk(), callback);
+    SetUpStroke(ops, SmoothedWalk(), callback);
     strokeActive = 1;
     strokeState.feedbackOpen = 1;
     return ops->begin_batch();
@@ -145,7 +145,7 @@ int PaintManager::RenderBrushDab(const BrushPreview& preview)
     }
     stamp->SetOffset(0, 0);
     stamp->SetFlags(0);
-    SetUpStroke(currentStack, ops, SmoothedWalk(), nullptr);
+    SetUpStroke(ops, SmoothedWalk(), nullptr);
     PaintPreviewSamples(strokeState, *ops, [&](Stroke& stroke) {
         const float x = float(width) / 2.0f - preview.offsetX, y = float(height) / 2.0f - preview.offsetY;
         for (int i = 0; i < 2; ++i)
@@ -192,7 +192,7 @@ int PaintManager::RenderBrushStrokePreview(const BrushPreview& preview)
         stamp->SetFlags(0);
     }
     stamp->SetOffset(0, 0);
-    SetUpStroke(currentStack, ops, SmoothedWalk(), nullptr);
+    SetUpStroke(ops, SmoothedWalk(), nullptr);
     PaintPreviewSamples(strokeState, *ops, [&](Stroke& stroke) {
         const int span = width - 20;
         const float half = float(span) / 2.0f;

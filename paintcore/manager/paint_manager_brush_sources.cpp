@@ -2,12 +2,19 @@
 // current layer that the blur and sharpen brushes use, the paint texture,
 // and stamp images sampled from the layer.
 
+#include "paintcore/convolution/il_convolution_img.h"
+#include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/stamps/stamp.h"
 
 namespace paintcore {
+
+// The spread of the brushes' kernels relative to their radius.
+static constexpr float kFilteredSourceSigma = 0.33333334f;
 
 // One of the two brush modes, switched on or off; `other` goes off with it.
 static bool SwitchBrushMode(uint8_t& mode, uint8_t& other, bool on, LayerStack* stack)
@@ -78,10 +85,41 @@ void PaintManager::ClearFilteredSource()
         currentStack->ClearFilteredSource();
 }
 
-// Building the copy needs the convolution kernel of the layer filters, which
-// this library does not have yet; until it does nothing is built and the
-// stamp keeps its paint source, as for an empty layer.
-void PaintManager::RebuildFilteredSource() {}
+// The blur brush paints from a blurred copy of the whole layer, margin and
+// all; the sharpen brush only from the sharpened layer content, so that its
+// halo does not spread beyond the paint.
+void PaintManager::RebuildFilteredSource()
+{
+    LayerStack* stack = currentStack;
+    Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
+    ilSmartImage* color = layer ? ilSmartImage::isSmartImage(layer->GetColorImage()) : nullptr;
+    const bool blur = blurMode && stack && stack->GetViewOptionA();
+    const bool sharpen = !blur && sharpenMode && stack && stack->GetViewOptionB();
+    if (!color || (!blur && !sharpen))
+        return;
+    color->shrinkWrap(false);
+    const ilTile bounds = ImageBox(color);
+    if (bounds.empty())
+        return;
+    PaintCoreHostCallbacks::current().setBusy(true);
+    ilImageRef target(new ilSmartImage(color->getFillValue()));
+    ConvolutionKernel kernel;
+    kernel.Init(blur ? -1.0f : sharpenAmount, blur ? blurRadius : sharpenRadius, kFilteredSourceSigma);
+    const int half = kernel.GetSize() / 2;
+    const ilTile grown(bounds.x - half, bounds.y - half, 0, bounds.nx + 2 * half, bounds.ny + 2 * half, 1);
+    auto* picture = new ilConvolutionImg(ilSize(grown.nx, grown.ny, 1, color->getCsize()), ilUInt8);
+    ilImageRef hold(picture);
+    picture->copyRegion(0, 0, 0, grown.nx, grown.ny, 1, color, grown.x, grown.y, 0, nullptr, 1);
+    picture->Apply(kernel);
+    if (blur)
+        target->copyRegion(grown.x, grown.y, 0, grown.nx, grown.ny, 1, picture, 0, 0, 0, nullptr, 1);
+    else
+        target->copyRegion(bounds.x, bounds.y, 0, bounds.nx, bounds.ny, 1, picture, half, half, 0, nullptr, 1);
+    stack->SetFilteredSource(target.get());
+    stamp->SetPaintSource(new ImagePaintObj(target.get()));
+    stamp->SetFlags(2);
+    PaintCoreHostCallbacks::current().setBusy(false);
+}
 
 void PaintManager::SetFilteredSourceImage(ilImage* image)
 {

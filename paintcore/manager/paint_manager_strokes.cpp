@@ -123,7 +123,7 @@ void PaintManager::SetStrokePaintSource(LayerStack& stack, PaintOps& ops)
 
 // The common part of every stroke's set-up, from the stamp to the renderer;
 // returns the operations the stroke paints with.
-PaintOps* PaintManager::SetUpStroke(LayerStack* stack, PaintOps* ops, Interpolate2D* interpolator, DabCallback callback)
+PaintOps* PaintManager::SetUpStroke(PaintOps* ops, Interpolate2D* interpolator, DabCallback callback)
 {
     ResourceRef<Interpolate2D> walk(interpolator);
     stamp->SetOpacity(strokeParms.maxOpacity);
@@ -136,7 +136,7 @@ PaintOps* PaintManager::SetUpStroke(LayerStack* stack, PaintOps* ops, Interpolat
     const float spacing = std::max(strokeParms.spacing, 0.1f);
     SetStampJitter(strokeParms.spacingNoise, strokeParms.rotationJitter, strokeParms.jitterC, strokeParms.jitterD,
                    strokeParms.rotateToStroke);
-    const double step = double(spacing) * double(MarkerSizeFactor(stack, paintParms.maxRadius));
+    const double step = double(spacing) * double(GetMarkerSizeFactor(paintParms.maxRadius));
     if (strokeParms.timerStroke) {
         auto* timed = new TimerStampStrokeImpl(stroke, ops, stamp, interpolator, step);
         timed->SetRepeatInterval(strokeParms.timerIntervalMs);
@@ -199,7 +199,7 @@ void PaintManager::BeginStroke()
     ops->set_preserve_mode(stack->GetPreserveTransparency(LayerStack::kCurrent));
     SetStrokePaintSource(*stack, *ops);
 
-    SetUpStroke(stack, ops, MakeStrokeInterpolator(), nullptr);
+    SetUpStroke(ops, MakeStrokeInterpolator(), nullptr);
     ops->begin_batch();
 
     const int hint = int(float(RoundHalfAway(MapRangeClamped(strokeParms.maxRadius, 5.0f, 96.0f, 10.0f, 100.0f))) *

@@ -1,6 +1,5 @@
 #include "paintcore/manager/stroke_values.h"
 
-#include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/stroke_guide_path.h"
 #include "paintcore/stamps/curve_interpolate_2d.h"
 
@@ -19,20 +18,6 @@ float LimitSquish(float squish, float radius)
     if (squish < 1.0f && squish < 1.0f / radius)
         return 1.0f / radius;
     return squish;
-}
-
-float MarkerSizeFactor(LayerStack* stack, float size)
-{
-    PaintOps* ops = stack ? stack->GetCurrentPaintOps() : nullptr;
-    if (!ops || !ops->is_marker_blend())
-        return 1.0f;
-    if (size > 40.0f)
-        return 1.0f;
-    if (size >= 20.0f)
-        return 0.8f + 0.2f * (size - 20.0f) / 20.0f;
-    if (size >= 8.0f)
-        return 0.3f + 0.5f * (size - 8.0f) / 12.0f;
-    return 0.3f;
 }
 
 Interpolate2D* MakePathInterpolator(void* path)

@@ -9,18 +9,12 @@
 namespace paintcore {
 
 class Interpolate2D;
-class LayerStack;
 
 // x clamped to [inLow, inHigh] and mapped linearly onto [outLow, outHigh].
 float MapRangeClamped(float x, float inLow, float inHigh, float outLow, float outHigh);
 
 // A flattened dab never gets thinner than one pixel.
 float LimitSquish(float squish, float radius);
-
-// Small marker dabs are laid closer together than other brushes' dabs: the
-// spacing factor of a brush of that size when the stack paints with the
-// marker blend, else 1.
-float MarkerSizeFactor(LayerStack* stack, float size);
 
 // Stamp blend styles that mix with the paint already on the layer (smudge,
 // acrylic, colourless blender) and so use strength and blending.

@@ -135,7 +135,7 @@ TEST_F(StrokeTest, MarkerBrushesSpaceTheirDabsCloserWhenSmall)
         float radius, factor;
     };
     for (const Case& c : {Case{8, 0.3f}, Case{10, 0.3833333f}, Case{20, 0.8f}, Case{40, 1.0f}, Case{4, 0.3f}}) {
-        EXPECT_NEAR(MarkerSizeFactor(&Stack(), c.radius), c.factor, 1e-6f) << c.radius;
+        EXPECT_NEAR(manager.GetMarkerSizeFactor(c.radius), c.factor, 1e-6f) << c.radius;
         PaintParms paint = *manager.GetPaintParms();
         paint.maxRadius = c.radius;
         manager.SetPaintParms(paint, true);
@@ -143,7 +143,6 @@ TEST_F(StrokeTest, MarkerBrushesSpaceTheirDabsCloserWhenSmall)
         EXPECT_NEAR(GetStrokeJitter().spacingScale, 0.5 * c.factor, 1e-6) << c.radius;
         manager.EndStroke();
     }
-    EXPECT_EQ(MarkerSizeFactor(nullptr, 10.0f), 1.0f);
 }
 
 // The compositing dither runs on across strokes; both strokes start it

@@ -109,6 +109,35 @@ const std::vector<Edit>& Edits()
     return edits;
 }
 
+// Fills and layer filters. Not in the randomised run yet: mixed with crops
+// and transforms they reach a read past a page in the tiled image copy.
+const std::vector<Edit>& FillEdits()
+{
+    static const std::vector<Edit> edits = {
+        {"flood fill",
+         [](PaintManager& m, int, int, int) {
+             m.FloodFill(30, 30, 0.1f, kyColorRGBA(0.2f, 0.9f, 0.1f, 1.0f), 0, LayerStack::kCurrent, -2);
+         }},
+        {"magic wand",
+         [](PaintManager& m, int, int, int) {
+             const kyColorRGBA add(0.0f, 0.0f, 0.0f, 0.0f);
+             m.MagicWandSelect(30, 30, 0.1f, &add, 1, 1, LayerStack::kCurrent, -2);
+         }},
+        {"blur",
+         [](PaintManager& m, int, int, int) {
+             m.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, -2}, -2);
+         }},
+        {"sharpen",
+         [](PaintManager& m, int, int, int) { m.ConvolveLayer(m.GetLayerHandle(m.GetCurrentLayerPosition(-2), -2)); },
+         [](PaintManager& m, int, int, int) {
+             // The half-covered middle layer, whose edges a sharpening shows.
+             m.SetCurrentLayer(2, -2, 0, 0);
+             m.SetConvolutionKernel({3.0f, 1.5f, 0.33333334f, -2});
+         }},
+    };
+    return edits;
+}
+
 class UndoRoundTripTest : public LayerOpsTest {
 protected:
     void SetUp() override
@@ -128,7 +157,9 @@ protected:
 
 TEST_F(UndoRoundTripTest, EachEditUndoesToTheStateBeforeAndRedoesToTheStateAfter)
 {
-    for (const Edit& edit : Edits()) {
+    std::vector<Edit> all = Edits();
+    all.insert(all.end(), FillEdits().begin(), FillEdits().end());
+    for (const Edit& edit : all) {
         SCOPED_TRACE(edit.name);
         if (edit.prepare)
             edit.prepare(manager, bottom, middle, top);

@@ -1,0 +1,111 @@
+// Flood fills and the magic wand through the facade. A fill preview works in
+// the stack's proxy mode, so that tolerance and colour changes refill it
+// without new undo records; the layer's record is made once, before the
+// preview starts.
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/proxy_parms.h"
+#include "paintcore/manager/paint_manager.h"
+
+namespace paintcore {
+namespace {
+
+const char16_t kNoLayerForFill[] = u"No image layer present. Please create a new Image Layer before using Floodfill.";
+const char16_t kNoLayerForWand[] =
+    u"There is no image layer in the window. This happens when magic wand is done before an image layer has been "
+    u"created.";
+
+}  // namespace
+
+// The stack's paint operations follow the proxy layers again before the
+// kept fill is changed.
+void PaintManager::RefreshFillPreview(LayerStack& stack) { stack.GetCurrentPaintOps(); }
+
+int PaintManager::FloodFill(int x, int y, float tolerance, const kyColorRGBA& color, uint8_t sampleAllLayers,
+                            int position, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack) {
+        PaintCoreHostCallbacks::current().showMessage(kNoLayerForFill);
+        return 0;
+    }
+    if (!(currentStack && currentStack->IsInProxy())) {
+        fillUndo = MakeLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+        if (fillUndo)
+            if (PntUndoDatabase* database = GetUndoDatabase())
+                database->Push(fillUndo.get());
+    }
+    LayerStack::FloodFillRecord fill;
+    fill.x = x;
+    fill.y = y;
+    fill.tolerance = tolerance;
+    fill.color = color;
+    fill.sampleAllLayers = sampleAllLayers;
+    fill.handle = position == LayerStack::kCurrent ? LayerStack::kCurrent : stack->GetLayerHandle(position);
+    return stack->FloodFill(fill);
+}
+
+void PaintManager::FloodFillPreview(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack) {
+        PaintCoreHostCallbacks::current().showMessage(kNoLayerForFill);
+        return;
+    }
+    if (currentStack && currentStack->IsInProxy()) {
+        RefreshFillPreview(*currentStack);
+    } else {
+        Layer* layer = stack->FindLayerByHandle(handle);
+        if (!layer)
+            return;
+        PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+        stack->ResetPaintDamage();
+        ProxyParms parms(1, 1);
+        const int position = stack->GetLayerPosition(layer);
+        EnterProxy(parms, 1, &position, stackIndex);
+    }
+    stack->FloodFillLayer(x, y, tolerance, color, handle);
+}
+
+void PaintManager::FloodFillLayer(int x, int y, float tolerance, const kyColorRGBA& color, int handle, int stackIndex)
+{
+    if (LayerStack* stack = ResolveLayerStack(stackIndex))
+        stack->FloodFillLayer(x, y, tolerance, color, handle);
+}
+
+void PaintManager::SetFillTolerance(float tolerance, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack || !stack->IsInProxy())
+        return;
+    RefreshFillPreview(*stack);
+    stack->RefillWithTolerance(tolerance);
+}
+
+int PaintManager::SetFillColor(const kyColorRGBA& color, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack || !stack->IsInProxy())
+        return 0;
+    RefreshFillPreview(*stack);
+    stack->RecolourLastFill(color);
+    return 1;
+}
+
+void PaintManager::MagicWandSelect(int x, int y, float tolerance, const kyColorRGBA* modeColor, uint8_t fresh,
+                                   uint8_t recordUndo, int handle, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack) {
+        PaintCoreHostCallbacks::current().showMessage(kNoLayerForWand);
+        return;
+    }
+    if (recordUndo && IsUndoEnabled()) {
+        PushLayerUndo(stackIndex, stack, stack->GetSelectionLayer());
+        EndEdit();
+    }
+    stack->MagicWandSelect(x, y, tolerance, modeColor, fresh != 0, handle);
+}
+
+}  // namespace paintcore

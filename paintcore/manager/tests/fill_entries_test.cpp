@@ -1,0 +1,139 @@
+// Flood fills, the magic wand and layer filters through the facade. In the
+// selection mask 0 means selected and 255 not selected.
+
+#include "paintcore/manager/tests/layer_ops_fixture.h"
+#include "paintcore/stamps/stamp.h"
+
+namespace paintcore {
+namespace {
+
+constexpr uint32_t kBlue = 0xffff0000u;
+constexpr uint32_t kGreenWord = 0xff00ff00u;
+const kyColorRGBA kGreen(0.0f, 1.0f, 0.0f, 1.0f);
+
+// One layer with an opaque blue 20 x 20 box at (0, 0) on a 64 x 48 canvas.
+class FillEntriesTest : public LayerOpsTest {
+protected:
+    void SetUp() override
+    {
+        LayerOpsTest::SetUp();
+        layer = Add(0);
+        Paint(layer, ilTile(0, 0, 0, 20, 20, 1), kBlue);
+    }
+    uint32_t Mask(int x, int y) { return PixelAt(Stack().GetSelectionLayer()->GetColorImage(), x, y); }
+    int layer = -1;
+};
+
+TEST_F(FillEntriesTest, AFillColoursTheReachedRegionOnly)
+{
+    EXPECT_EQ(manager.FloodFill(30, 30, 0.1f, kGreen, 0, LayerStack::kCurrent, -2), 0);
+    EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
+    EXPECT_EQ(Pixel(layer, 40, 40), kGreenWord);
+    EXPECT_EQ(Pixel(layer, 5, 5), kBlue);
+    EXPECT_FALSE(manager.IsInProxy(-2));
+}
+
+// The preview records the layer once; refills and recolouring while it
+// lasts, and fills made during it, add no record.
+TEST_F(FillEntriesTest, APreviewRecordsOnceAndFillsDuringItRecordNothing)
+{
+    EXPECT_EQ(manager.SetFillColor(kGreen, -2), 0);
+    manager.FloodFillPreview(30, 30, 0.1f, kGreen, layer, -2);
+    EXPECT_TRUE(manager.IsInProxy(-2));
+    EXPECT_EQ(RecordCount(), 1);
+
+    manager.FloodFill(5, 5, 0.1f, kGreen, 0, LayerStack::kCurrent, -2);
+    manager.SetFillTolerance(0.5f, -2);
+    EXPECT_EQ(manager.SetFillColor(kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), -2), 1);
+    manager.FloodFillPreview(40, 40, 0.2f, kGreen, layer, -2);
+    EXPECT_EQ(RecordCount(), 1);
+}
+
+TEST_F(FillEntriesTest, TheWandSelectsOrDeselectsTheReachedRegion)
+{
+    const kyColorRGBA add(0.0f, 0.0f, 0.0f, 0.0f), remove(0.0f, 0.0f, 0.0f, 1.0f);
+    manager.MagicWandSelect(5, 5, 0.1f, &add, 1, 1, layer, -2);
+    EXPECT_EQ(Mask(5, 5), 0u);
+    EXPECT_EQ(Mask(19, 19), 0u);
+    EXPECT_EQ(Mask(40, 40), 255u);
+
+    // Deselected: the mask's blend may round the full value down by one.
+    manager.MagicWandSelect(5, 5, 0.1f, &remove, 1, 1, layer, -2);
+    EXPECT_GE(Mask(5, 5), 254u);
+    EXPECT_EQ(Mask(40, 40), 0u);
+}
+
+TEST_F(FillEntriesTest, TheWandRecordsAndEndsTheEditOnlyWhenAsked)
+{
+    const kyColorRGBA add(0.0f, 0.0f, 0.0f, 0.0f);
+    host.clearCalls();
+    manager.MagicWandSelect(5, 5, 0.1f, &add, 1, 0, layer, -2);
+    EXPECT_EQ(Mask(5, 5), 0u);
+    EXPECT_EQ(RecordCount(), 0);
+    EXPECT_TRUE(Calls({"startTimer"}).empty());
+
+    manager.MagicWandSelect(40, 40, 0.1f, &add, 1, 1, layer, -2);
+    EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
+    EXPECT_FALSE(Calls({"startTimer"}).empty());
+}
+
+TEST_F(FillEntriesTest, WithoutAStackNothingIsFilledOrRecorded)
+{
+    manager.DeleteLayerStack(0);
+    ASSERT_EQ(manager.GetCurrentLayerStack(), nullptr);
+    const int records = RecordCount();
+    const kyColorRGBA add(0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(manager.FloodFill(30, 30, 0.1f, kGreen, 0, LayerStack::kCurrent, -2), 0);
+    manager.FloodFillPreview(30, 30, 0.1f, kGreen, layer, -2);
+    manager.MagicWandSelect(5, 5, 0.1f, &add, 1, 1, layer, -2);
+    EXPECT_EQ(RecordCount(), records);
+}
+
+TEST_F(FillEntriesTest, ABlurSoftensTheEdgeAndIsKeptAsTheKernelInUse)
+{
+    EXPECT_EQ(manager.GetConvolutionKernel(), nullptr);
+    manager.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, layer}, -2);
+    EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
+    ASSERT_NE(manager.GetConvolutionKernel(), nullptr);
+    EXPECT_EQ(manager.GetConvolutionKernel()->GetSharpness(), -1.0f);
+    const uint32_t edge = Pixel(layer, 20, 10);
+    EXPECT_GT(edge >> 24, 0u);
+    EXPECT_LT(edge >> 24, 255u);
+    EXPECT_EQ(Pixel(layer, 5, 5), kBlue);
+}
+
+TEST_F(FillEntriesTest, ConvolvingALayerNeedsAKernel)
+{
+    manager.ConvolveLayer(layer);
+    EXPECT_EQ(RecordCount(), 0);
+    EXPECT_EQ(Pixel(layer, 20, 10), 0u);
+
+    manager.SetConvolutionKernel({-1.0f, 2.0f, 0.33333334f, -2});
+    manager.ConvolveLayer(layer);
+    EXPECT_EQ(RecordCount(), 1);
+    EXPECT_GT(Pixel(layer, 20, 10) >> 24, 0u);
+}
+
+// The blur brush paints from a blurred copy reaching past the content; the
+// sharpen brush's copy stays within it.
+TEST_F(FillEntriesTest, TheBrushesBuildTheirFilteredCopyOfTheLayer)
+{
+    manager.SetBlurMode(true, true);
+    ilImage* blurred = Stack().GetFilteredSource();
+    ASSERT_NE(blurred, nullptr);
+    EXPECT_EQ(manager.GetStamp()->GetFlags(), 2);
+    EXPECT_GT(PixelAt(blurred, 20, 10) >> 24, 0u);
+    EXPECT_EQ(PixelAt(blurred, 5, 5), kBlue);
+    EXPECT_EQ(Pixel(layer, 20, 10), 0u);
+    manager.SetBlurMode(true, true);
+    EXPECT_EQ(Stack().GetFilteredSource(), blurred);
+
+    manager.SetSharpenMode(true, true);
+    ilImage* sharpened = Stack().GetFilteredSource();
+    ASSERT_NE(sharpened, nullptr);
+    EXPECT_EQ(PixelAt(sharpened, 20, 10), 0u);
+    EXPECT_EQ(PixelAt(sharpened, 19, 10) >> 24, 255u);
+}
+
+}  // namespace
+}  // namespace paintcore
