@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    blockTerminationSignals();
     PCoreMemStartup();
     setProcessArguments(argc, argv);
     w32::installBackendForEnvironment();

@@ -33,14 +33,19 @@ void* watch(void*)
 
 }  // namespace
 
+void blockTerminationSignals()
+{
+    const sigset_t signals = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 void watchTerminationRequests()
 {
     s_mainThread = w32::GetCurrentThreadId();
     // Makes the main thread's queue now, so that an early request waits in it.
     w32::MSG message;
     w32::PeekMessageW(&message, nullptr, 0, 0, w32::PM_NOREMOVE);
-    const sigset_t signals = terminationSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    blockTerminationSignals();
     pthread_t watcher;
     if (pthread_create(&watcher, nullptr, watch, nullptr) == 0)
         pthread_detach(watcher);

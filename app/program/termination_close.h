@@ -8,6 +8,9 @@
 // The thread message the watcher posts to the main thread.
 constexpr w32::UINT kTerminationRequestMessage = 0x8000 + 40;
 
-// Call on the main thread before any other thread starts: the signals are
-// blocked in every thread made afterwards.
+// First thing on the main thread, before any other thread starts: the
+// signals stay blocked in every thread made afterwards.
+void blockTerminationSignals();
+// On the main thread, once the window layer's back end is chosen: the
+// watcher posts its requests to this thread.
 void watchTerminationRequests();
