@@ -1,5 +1,7 @@
 #include "app/program/sketch_window.h"
 
+#include "app/application/application.h"
+#include "app/startup/dde_server.h"
 #include "platform/w32/w32.h"
 #include "services/win_dib.h"
 
@@ -69,4 +71,16 @@ void ZnWin32SketchWindow::onDestroy()
 {
     ZnWin32Window::onDestroy();
     PostQuitMessage(0);
+}
+
+LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == ZnDDEServer::kOpenFileMessage) {
+        std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
+        if (request)
+            ZnApplication::instance()->openFile(request->path);
+    } else if (message == ZnDDEServer::kImageMessage) {
+        GlobalFree(reinterpret_cast<HGLOBAL>(lParam));
+    }
+    return 0;
 }

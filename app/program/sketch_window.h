@@ -34,6 +34,9 @@ public:
     bool createFrame(int width, int height);
 
     void onDestroy() override;
+    // Requests from another start of the program: a file to open is kept by
+    // the application until documents exist; a handed-over image is freed.
+    w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
     ZnSketchCanvasArea* canvasArea() const { return m_canvas.get(); }
 
 private:

@@ -122,3 +122,21 @@ TEST(ProgramRun, StartsAndQuitsOnTerminationWritingThePreferences)
     for (const std::string& name : filesIn(env.root() + "/runtime/quillmarch"))
         EXPECT_EQ(name.find("endpoint-"), std::string::npos) << name;
 }
+
+TEST(ProgramRun, SecondStartHandsItsFileToTheRunningInstance)
+{
+    PrivateEnvironment env;
+    const Child first = start(env, {});
+    ASSERT_GT(first.pid, 0);
+    ASSERT_TRUE(waitForEndpoint(env.root() + "/runtime/quillmarch", first.pid));
+
+    Child second = start(env, {"picture.png", "other.png"});
+    ASSERT_GT(second.pid, 0);
+    EXPECT_EQ(exitCode(second), 0);
+    // The second start ended without an application of its own: the first
+    // is still running and quits normally.
+    int status = 0;
+    EXPECT_EQ(::waitpid(first.pid, &status, WNOHANG), 0);
+    ASSERT_EQ(::kill(first.pid, SIGTERM), 0);
+    EXPECT_EQ(exitCode(first), 0);
+}
