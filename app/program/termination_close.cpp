@@ -1,0 +1,52 @@
+#include "app/program/termination_close.h"
+
+#include "platform/w32/constants.h"
+#include "platform/w32/message_queue.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+namespace {
+
+sigset_t terminationSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    return signals;
+}
+
+w32::DWORD s_mainThread = 0;
+
+void* watch(void*)
+{
+    const sigset_t signals = terminationSignals();
+    for (;;) {
+        int received = 0;
+        if (sigwait(&signals, &received) == 0)
+            w32::PostThreadMessageW(s_mainThread, kTerminationRequestMessage, static_cast<w32::WPARAM>(received), 0);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void blockTerminationSignals()
+{
+    const sigset_t signals = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+void watchTerminationRequests()
+{
+    s_mainThread = w32::GetCurrentThreadId();
+    // Makes the main thread's queue now, so that an early request waits in it.
+    w32::MSG message;
+    w32::PeekMessageW(&message, nullptr, 0, 0, w32::PM_NOREMOVE);
+    blockTerminationSignals();
+    pthread_t watcher;
+    if (pthread_create(&watcher, nullptr, watch, nullptr) == 0)
+        pthread_detach(watcher);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A termination request (SIGTERM, SIGINT, SIGHUP) closes the main frame the
+// way the user would, so the preferences are still written. The signals are
+// taken by a watcher thread with sigwait and turned into a thread message
+// for the main thread; nothing runs inside a signal handler.
+#include "platform/w32/types.h"
+
+// The thread message the watcher posts to the main thread.
+constexpr w32::UINT kTerminationRequestMessage = 0x8000 + 40;
+
+// First thing on the main thread, before any other thread starts: the
+// signals stay blocked in every thread made afterwards.
+void blockTerminationSignals();
+// On the main thread, once the window layer's back end is chosen: the
+// watcher posts its requests to this thread.
+void watchTerminationRequests();
