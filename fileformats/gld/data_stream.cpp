@@ -218,7 +218,7 @@ bool kyDataStream::compress()
     z.next_in = m_data;
     std::size_t consumed = 0, produced = 0;
     for (;;) {
-        // zlib counts in 32 bits; larger buffers go through in pieces.
+        // zlib counts in 32 bits; larger buffers go through in chunks.
         const std::size_t inChunk = std::min<std::size_t>(m_size - consumed, 0x40000000u);
         const std::size_t outChunk = std::min<std::size_t>(capacity - produced, 0x40000000u);
         z.next_in = m_data + consumed;

@@ -27,7 +27,7 @@ struct PackedRow {
         out[size++] = a;
         out[size++] = b;
     }
-    // A run of r > 1 bytes; pieces of 128 first.
+    // A run of r > 1 bytes; runs of 128 first.
     void run(std::uint8_t b, std::size_t r)
     {
         while (r > 128) {

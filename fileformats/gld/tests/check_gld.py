@@ -117,7 +117,7 @@ def make(folder):
         return [((x * 40 + y * 7 + seed) % 256) << 24 | (x * 20 % 256) << 16 | (y * 30 % 256) << 8 | seed
                 for y in range(h) for x in range(w)]
 
-    specs = [  # name, x, y, w, h, opacity, visible, blend, locked, seed, extras
+    layer_table = [  # name, x, y, w, h, opacity, visible, blend, locked, seed, extras
         ("bottom", 0, 0, W, H, 100, 1, 0, 0, 1, {}),
         ("with text", 2, 3, 4, 2, 29, 0, 12, 1, 2, {"attachments": (attachment,)}),
         ("tail", -1, 5, 3, 4, 50, 1, 10, 0, 3, {"tail": b"unknown trailing data",
@@ -129,7 +129,7 @@ def make(folder):
         lines = ["size %d %d" % (W, H), "loaded 1"]
         words = []
         expected = []
-        for name, x, y, w, h, opacity, visible, blend, locked, seed, extras in specs:
+        for name, x, y, w, h, opacity, visible, blend, locked, seed, extras in layer_table:
             pixels = layer_pixels(w, h, seed)
             body += record(version, name, x, y, w, h, opacity, visible, blend, locked, pixels, **extras)
             top_down = [premultiplied(v) for v in pixels]
@@ -137,7 +137,7 @@ def make(folder):
             expected.insert(0, ("layer " + "|".join(str(v) for v in (
                 name, x, H - y - h, w, h, opacity / 100, visible, locked if version >= 2 else 0, blends[blend], 0)),
                 bottom_up))
-        header = struct.pack(">hhiih", version, 0, W, H, len(specs))
+        header = struct.pack(">hhiih", version, 0, W, H, len(layer_table))
         flat = [0xFF000000 | (x * 25) << 16 | y * 31 for y in range(H) for x in range(W)]
         if version >= 3:
             header += struct.pack(">I", len(header) + 4 + len(body))
@@ -155,8 +155,8 @@ def make(folder):
             open(os.path.join(folder, name + ".flat"), "wb").write(
                 struct.pack("<%dI" % len(flat_words), *flat_words))
             # Cut inside the third record: the first two stay.
-            cut = data[:len(header) + len(record(3, *specs[0][:9], layer_pixels(W, H, 1))) +
-                       len(record(3, *specs[1][:9], layer_pixels(4, 2, 2), attachments=(attachment,))) + 30]
+            cut = data[:len(header) + len(record(3, *layer_table[0][:9], layer_pixels(W, H, 1))) +
+                       len(record(3, *layer_table[1][:9], layer_pixels(4, 2, 2), attachments=(attachment,))) + 30]
             open(os.path.join(folder, "truncated.gld"), "wb").write(zlib.compress(cut))
             lines = ["size %d %d" % (W, H), "loaded 0"] + [l for l, _ in expected[2:]]
             open(os.path.join(folder, "truncated.expect"), "w").write("\n".join(lines) + "\n")

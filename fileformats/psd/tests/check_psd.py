@@ -193,13 +193,13 @@ def write_files(folder):
 
     # Layers from PIL images through psd-tools' own records and codecs.
     header = FileHeader(channels=3, height=h, width=w, depth=8, color_mode=3)
-    specs = [("RLE layer", rgba, 0, 0, Compression.RLE, BlendMode.NORMAL, 255, True),
+    layer_table = [("RLE layer", rgba, 0, 0, Compression.RLE, BlendMode.NORMAL, 255, True),
              ("Zip layer", rgba.crop((2, 1, 9, 6)), 2, 1, Compression.ZIP, BlendMode.SCREEN, 200, True),
              ("Predicted", rgba.crop((0, 0, 5, 4)).rotate(90, expand=True), 3, 2, Compression.ZIP_WITH_PREDICTION,
               BlendMode.MULTIPLY, 64, False)]
     records, channel_lists, expected = [], [], []
     blend_values = {BlendMode.NORMAL: 0, BlendMode.SCREEN: 3, BlendMode.MULTIPLY: 1}
-    for name, image, left, top, compression, blend, opacity, visible in specs:
+    for name, image, left, top, compression, blend, opacity, visible in layer_table:
         lw, lh = image.size
         bands = dict(zip("RGBA", image.split()))
         infos, datas = [], []

@@ -77,17 +77,18 @@ int buildScriptedPlugin(TKycPluginManager* manager, TKycXmlNode* node)
         return 0;
     }
     for (TKycXmlNodeIterator a(element, "action"); !a.atEnd(); a.next()) {
-        TKycXmlElement* spec = a.currentElement();
-        auto* action = new ScriptedAction(plugin, spec->attribute("name"), spec->attribute("priority").toInt());
-        action->setTitle(spec->attribute("title"));
-        action->setDescription(spec->attribute("description"));
-        action->setWelcomeTitle(spec->attribute("welcome"));
-        action->setSideBarImage(spec->attribute("sidebar"));
-        if (!spec->attribute("category").isEmpty())
-            action->setCategory(spec->attribute("category"));
-        action->setFinishFlag(spec->attribute("finish") == "1");
+        TKycXmlElement* actionElement = a.currentElement();
+        auto* action =
+            new ScriptedAction(plugin, actionElement->attribute("name"), actionElement->attribute("priority").toInt());
+        action->setTitle(actionElement->attribute("title"));
+        action->setDescription(actionElement->attribute("description"));
+        action->setWelcomeTitle(actionElement->attribute("welcome"));
+        action->setSideBarImage(actionElement->attribute("sidebar"));
+        if (!actionElement->attribute("category").isEmpty())
+            action->setCategory(actionElement->attribute("category"));
+        action->setFinishFlag(actionElement->attribute("finish") == "1");
         plugin->addAction(action);
-        for (TKycXmlNodeIterator p(spec, "page"); !p.atEnd(); p.next())
+        for (TKycXmlNodeIterator p(actionElement, "page"); !p.atEnd(); p.next())
             action->addPage(new ScriptedPage(action, p.currentElement()));
     }
     for (TKycXmlNodeIterator i(element, "image"); !i.atEnd(); i.next())
