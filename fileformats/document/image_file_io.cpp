@@ -28,6 +28,18 @@ bool kyImageFileIO::readSize(const kyOS::Filename&, int&, int&) { return false; 
 
 ilImageRef kyImageFileIO::readFlatImage(const kyOS::Filename&, std::string&, kyImageFileInfo*) { return ilImageRef(); }
 
+void kyImageFileIO::addFormat(const char16_t* filter, std::initializer_list<const char16_t*> extensions, bool writable)
+{
+    m_readFilters.emplace_back(filter);
+    if (writable)
+        m_writeFilters.emplace_back(filter);
+    for (const char16_t* extension : extensions) {
+        m_readExtensions.emplace_back(extension);
+        if (writable)
+            m_writeExtensions.emplace_back(extension);
+    }
+}
+
 bool kyImageFileIO::readsExtension(const kyString::IString& extension) const
 {
     return std::find(m_readExtensions.begin(), m_readExtensions.end(), extension) != m_readExtensions.end();

@@ -7,6 +7,7 @@
 #include "foundation/strings/istring.h"
 #include "paintcore/memory/image/il_image.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     bool writesExtension(const kyString::IString& extension) const;
 
 protected:
+    // One format's filter text and extensions, read and, when writable,
+    // written.
+    void addFormat(const char16_t* filter, std::initializer_list<const char16_t*> extensions, bool writable);
+
     Strings m_readFilters;
     Strings m_writeFilters;
     Strings m_readExtensions;

@@ -10,14 +10,7 @@ std::string utf8(const kyOS::Filename& path) { return path.path().asUTF8(); }
 
 }  // namespace
 
-kyGldFileIO::kyGldFileIO()
-{
-    const char16_t* filter = u"GLD Files (*.gld)|*.gld|";
-    m_readFilters.emplace_back(filter);
-    m_writeFilters.emplace_back(filter);
-    m_readExtensions.emplace_back(u".gld");
-    m_writeExtensions.emplace_back(u".gld");
-}
+kyGldFileIO::kyGldFileIO() { addFormat(u"GLD Files (*.gld)|*.gld|", {u".gld"}, true); }
 
 bool kyGldFileIO::readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* info)
 {

@@ -36,11 +36,7 @@ IffHandle openRegularFile(const kyOS::Filename& path)
 
 }  // namespace
 
-kyIffFileIO::kyIffFileIO()
-{
-    m_readFilters.emplace_back(u"IFF Files (*.iff)|*.iff|");
-    m_readExtensions.emplace_back(u".iff");
-}
+kyIffFileIO::kyIffFileIO() { addFormat(u"IFF Files (*.iff)|*.iff|", {u".iff"}, false); }
 
 ilImageRef kyIffFileIO::readDocument(const kyOS::Filename&, int, bool&, kyDocumentSize& size, kyImageFileInfo*,
                                      kyUtil::TaskStatus*)

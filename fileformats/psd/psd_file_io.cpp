@@ -12,14 +12,7 @@ std::string utf8(const kyOS::Filename& path) { return path.path().asUTF8(); }
 
 }  // namespace
 
-kyPsdFileIO::kyPsdFileIO()
-{
-    const char16_t* filter = u"Adobe Photoshop PSD Files (*.psd)|*.psd|";
-    m_readFilters.emplace_back(filter);
-    m_writeFilters.emplace_back(filter);
-    m_readExtensions.emplace_back(u".psd");
-    m_writeExtensions.emplace_back(u".psd");
-}
+kyPsdFileIO::kyPsdFileIO() { addFormat(u"Adobe Photoshop PSD Files (*.psd)|*.psd|", {u".psd"}, true); }
 
 bool kyPsdFileIO::readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* info)
 {

@@ -16,13 +16,7 @@ std::string utf8(const kyOS::Filename& path) { return path.path().asUTF8(); }
 kyLayeredTiffIO::kyLayeredTiffIO()
 {
     installTiffSetup();
-    const char16_t* filter = u"TIFF Files (*.tif,*.tiff)|*.tif;*.tiff|";
-    m_readFilters.emplace_back(filter);
-    m_writeFilters.emplace_back(filter);
-    for (const char16_t* e : {u".tif", u".tiff"}) {
-        m_readExtensions.emplace_back(e);
-        m_writeExtensions.emplace_back(e);
-    }
+    addFormat(u"TIFF Files (*.tif,*.tiff)|*.tif;*.tiff|", {u".tif", u".tiff"}, true);
 }
 
 kyLayeredTiffIO* kyLayeredTiffIO::shared()
