@@ -1,6 +1,8 @@
 #include "fileformats/document/layer_stack_binding.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 std::atomic<kyLayerStackBinding*> g_binding{nullptr};
@@ -13,4 +15,12 @@ void setLayerStackBinding(kyLayerStackBinding* binding) { g_binding.store(bindin
 bool documentSizeAllowed(long long width, long long height)
 {
     return width > 0 && height > 0 && width <= 30000 && height <= 30000 && width * height <= 40960000;
+}
+
+int pinnedLayerPosition(double value)
+{
+    constexpr double kMaxLayerPosition = double(1 << 24);
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, -kMaxLayerPosition, kMaxLayerPosition));
 }

@@ -26,3 +26,8 @@ void setLayerStackBinding(kyLayerStackBinding* binding);
 // The paint core's limits on an image: both sides from 1 to 30000 and at
 // most 40960000 pixels. Readers accept any document within them.
 bool documentSizeAllowed(long long width, long long height);
+
+// A layer position read from a file, pinned to a range no canvas reaches (a
+// value that is not a number gives 0), so that no later conversion or sum
+// overflows.
+int pinnedLayerPosition(double value);

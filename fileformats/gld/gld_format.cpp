@@ -179,10 +179,6 @@ void readTextAttachment(kyDataStream& in)
     in.readUShort(a).readUShort(b).readBuffer(flags, 3);
 }
 
-constexpr std::int64_t kMaxLayerPosition = std::int64_t(1) << 24;
-
-int pinnedPosition(std::int64_t value) { return int(std::clamp(value, -kMaxLayerPosition, kMaxLayerPosition)); }
-
 kyLayerRecord readLayerRecord(kyDataStream& in, const GldHeader& h)
 {
     kyLayerRecord layer;
@@ -236,8 +232,8 @@ kyLayerRecord readLayerRecord(kyDataStream& in, const GldHeader& h)
     }
     // Positions from the file are pinned to a range no canvas reaches, so a
     // hostile one cannot overflow when it is turned to a bottom-left origin.
-    layer.x = pinnedPosition(x);
-    layer.y = pinnedPosition(std::int64_t(h.height) - y - height);
+    layer.x = pinnedLayerPosition(x);
+    layer.y = pinnedLayerPosition(double(h.height) - y - height);
     layer.opacity = float(opacity) / 100.0f;
     layer.visible = visible;
     layer.locked = locked;

@@ -24,17 +24,6 @@
 
 namespace {
 
-// Layer positions come from the file: one that is not a number or lies
-// beyond any canvas is pinned, so that no conversion or sum overflows.
-constexpr double kMaxLayerPosition = double(1 << 24);
-
-int pinnedPosition(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::clamp(value, -kMaxLayerPosition, kMaxLayerPosition));
-}
-
 using Words = std::vector<std::uint32_t>;
 
 bool cancelled(const kyUtil::TaskStatus* task) { return task && task->isCancelled(); }
@@ -189,8 +178,8 @@ void readTextObject(TIFF* t, kyLayerRecord& layer)
     if (int(parsed.text.runs.size()) < parsed.announcedRuns)
         std::printf("oading Text Object -- not as many strings as expected %d, %d\n", int(parsed.text.runs.size()),
                     parsed.announcedRuns);
-    layer.x = pinnedPosition(double(layer.x) + parsed.offsetX);
-    layer.y = pinnedPosition(double(layer.y) + parsed.offsetY);
+    layer.x = pinnedLayerPosition(double(layer.x) + parsed.offsetX);
+    layer.y = pinnedLayerPosition(double(layer.y) + parsed.offsetY);
     layer.hasTextObject = true;
     layer.textObject = parsed.text;
 }
@@ -225,8 +214,8 @@ LayersResult readLayers(TIFF* t, const CompositeFacts& facts, kyLayeredDocument&
         float fx = 0, fy = 0;
         TIFFGetField(t, TIFFTAG_XPOSITION, &fx);
         TIFFGetField(t, TIFFTAG_YPOSITION, &fy);
-        layer.x = pinnedPosition(fx);
-        layer.y = pinnedPosition(fy);
+        layer.x = pinnedLayerPosition(fx);
+        layer.y = pinnedLayerPosition(fy);
         const char* name = asciiField(t, TIFFTAG_PAGENAME);
         layer.name = name ? name : "DefLN";
         layer.fillValue = meta.fillValue;

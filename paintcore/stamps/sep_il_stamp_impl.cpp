@@ -229,7 +229,8 @@ void SepILStampImpl::DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work,
     int bw = 0, bh = 0, bx = 0, by = 0;
     work.getTransformedBounds(0.0f, 0.0f, dabWidth, dabHeight, bw, bh, bx, by);
     if (bw > 0 && bh > 0) {
-        std::vector<uint8_t> turned(static_cast<size_t>(bw + 1) * static_cast<size_t>(bh + 1) * 16, 0);
+        std::vector<uint8_t>& turned = turnedPaint;
+        turned.assign(static_cast<size_t>(bw + 1) * static_cast<size_t>(bh + 1) * 16, 0);
         work.resampleTransformed(0.0f, 0.0f, dabWidth, dabHeight, turned.data(), bw, bh);
         work.setDrawTransform(1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
         const uint8_t zero[16] = {};

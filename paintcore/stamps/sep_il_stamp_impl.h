@@ -49,8 +49,8 @@ protected:
     void ShiftMask(ilImage* mask, int w, int h, float x, float y);
     // Fills workImage with the paint for this dab; false when it cannot.
     void PreparePaintForDab(const DabPlacement& where, int w, int h);
-    static void DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle,
-                                 float dabWidth, float dabHeight, int w, int h);
+    void DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle, float dabWidth,
+                          float dabHeight, int w, int h);
     void GrowWorkImage(int w, int h);
 
     Stamp* master = nullptr;
@@ -63,6 +63,8 @@ protected:
     ilImageRef shiftedMask;
     std::vector<uint8_t> maskPixels;
     std::vector<int32_t> rowSums;
+    // The turned paint of the last rotated dab, kept for the next one.
+    std::vector<uint8_t> turnedPaint;
 };
 
 // The paint image is rotated to whole multiples of 3 degrees.

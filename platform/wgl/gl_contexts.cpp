@@ -28,6 +28,8 @@ struct Context {
     GLuint depthStencil = 0;
     int width = 0;
     int height = 0;
+    // The frame read back at SwapBuffers, kept for the next one.
+    std::vector<std::uint32_t> pixels;
 };
 
 struct Contexts {
@@ -167,7 +169,8 @@ BOOL SwapBuffers(HDC hdc)
         return FALSE;
     glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, context->framebuffer);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(context->width) * context->height);
+    std::vector<std::uint32_t>& pixels = context->pixels;
+    pixels.resize(static_cast<std::size_t>(context->width) * context->height);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, context->width, context->height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom up, as a DIB with a positive height does.
