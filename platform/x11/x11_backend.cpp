@@ -1,6 +1,7 @@
 #include "platform/x11/x11_backend.h"
 
 #include "platform/w32/constants.h"
+#include "platform/w32/drop_files.h"
 #include "platform/w32/icon_picture.h"
 #include "platform/w32/input.h"
 #include "platform/w32/message_queue.h"
@@ -12,6 +13,7 @@
 #include "platform/x11/native_wakeup.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x_errors.h"
+#include "platform/x11/xdnd_target.h"
 #include "platform/x11/xinput_pointers.h"
 
 #include <X11/XKBlib.h>
@@ -79,7 +81,7 @@ struct X11Backend::Native {
 };
 
 struct X11Backend::Action {
-    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show } kind = Mouse;
+    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show, DragOver, Drop } kind = Mouse;
     int showCommand = 0;
     InjectedMouse mouse = InjectedMouse::Move;
     int button = 0;
@@ -91,6 +93,7 @@ struct X11Backend::Action {
     HWND hwnd = nullptr;
     RECT rect{};
     x11::PointerFrame pointer;
+    std::vector<std::string> paths;  // Drop
 };
 
 // Pen and touch devices by source id, and the state of their frames.
@@ -118,6 +121,7 @@ X11Backend::X11Backend(Display* display) : m_display(display)
     XSetLocaleModifiers("");
     m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
     m_pointers = std::make_unique<Pointers>();
+    m_xdnd = std::make_unique<x11::XdndTarget>(m_display);
     int event = 0;
     int error = 0;
     int major = 2;
@@ -306,6 +310,7 @@ void X11Backend::createNative(HWND, Native& n)
 
     Atom protocols[] = {atom(m_display, "WM_DELETE_WINDOW")};
     XSetWMProtocols(m_display, n.xid, protocols, 1);
+    m_xdnd->advertise(n.xid);
     XClassHint classHint{const_cast<char*>("quillmarch"), const_cast<char*>("Quillmarch")};
     XSetClassHint(m_display, n.xid, &classHint);
     XSizeHints hints{};
@@ -670,8 +675,35 @@ void X11Backend::pumpNativeEvents()
             if (GetActiveWindow() != a.hwnd)
                 SetActiveWindow(a.hwnd);
             break;
+        case Action::DragOver:
+            dragOver(a.hwnd, a.point);
+            break;
+        case Action::Drop:
+            if (m_dropTarget && IsWindow(m_dropTarget)) {
+                POINT client = a.point;
+                ScreenToClient(m_dropTarget, &client);
+                detail::dropFiles(m_dropTarget, a.paths, client);
+            }
+            m_dropTarget = nullptr;
+            break;
         }
     }
+}
+
+void X11Backend::dragOver(HWND topLevel, POINT screen)
+{
+    // The window under the pointer or the nearest parent that takes files,
+    // within the top-level the source talks to.
+    HWND target = WindowFromPoint(screen);
+    if (target && GetAncestor(target, GA_ROOT) != topLevel)
+        target = nullptr;
+    while (target && !detail::acceptsFiles(target))
+        target = target == topLevel ? nullptr : GetParent(target);
+    m_dropTarget = target;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(topLevel);
+    if (it != m_natives.end())
+        m_xdnd->answerPosition(it->second->xid, target != nullptr);
 }
 
 void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
@@ -698,6 +730,18 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
     Native* n = findNative(event.xany.window);
     if (!n)
         return;
+    x11::XdndTarget::Request drag;
+    if (m_xdnd->handleEvent(event, &drag)) {
+        if (drag.kind != x11::XdndTarget::Request::Nothing) {
+            Action a;
+            a.kind = drag.kind == x11::XdndTarget::Request::Drop ? Action::Drop : Action::DragOver;
+            a.hwnd = n->hwnd;
+            a.point = POINT{drag.rootX, drag.rootY};
+            a.paths = std::move(drag.paths);
+            actions->push_back(std::move(a));
+        }
+        return;
+    }
     Action a;
     a.hwnd = n->hwnd;
     switch (event.type) {

@@ -27,6 +27,7 @@ namespace w32 {
 namespace x11 {
 struct PointerDevice;
 class NativeWakeup;
+class XdndTarget;
 }  // namespace x11
 
 class X11Backend : public Backend {
@@ -80,6 +81,9 @@ private:
     bool coversAMonitor(const TopLevelState& state);
     bool hasWindowState(unsigned long xid, const char* name);
     void handleEvent(void* event, std::vector<Action>* actions);
+    // Answers a drag position over the top-level (outside the X lock: it
+    // asks the window layer which window takes files there).
+    void dragOver(HWND topLevel, POINT screen);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
@@ -96,6 +100,8 @@ private:
     bool m_ownsClipboard = false;
     void* m_inputMethod = nullptr;
     std::unique_ptr<Pointers> m_pointers;
+    std::unique_ptr<x11::XdndTarget> m_xdnd;
+    HWND m_dropTarget = nullptr;  // the window the last drag position is over
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
     unsigned long m_blankCursor = 0;
     bool m_cursorHidden = false;
