@@ -40,6 +40,10 @@ namespace {
 constexpr long selectionByteCap = 64L * 1024 * 1024;
 constexpr int selectionWaitMilliseconds = 2000;
 constexpr int wheelNotch = 120;
+// Incremental clipboard transfers: the chunk size, and how many requestors
+// may be served at once (the oldest is dropped beyond that).
+constexpr std::size_t incrementalChunkBytes = 256 * 1024;
+constexpr std::size_t incrementalTransferCap = 8;
 
 Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
@@ -78,6 +82,14 @@ struct X11Backend::Native {
     bool mapped = false;
     bool fullScreen = false;  // asked of the window manager
     std::unique_ptr<x11::ImagePresenter> image;
+};
+
+struct X11Backend::OutgoingTransfer {
+    Window requestor = 0;
+    Atom property = 0;
+    Atom target = 0;
+    std::vector<unsigned char> bytes;
+    std::size_t sent = 0;
 };
 
 struct X11Backend::Action {
@@ -727,6 +739,9 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         }
         return;
     }
+    if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
+        continueIncrementalTransfer(event.xproperty.window, event.xproperty.atom))
+        return;
     Native* n = findNative(event.xany.window);
     if (!n)
         return;
@@ -1004,12 +1019,16 @@ void X11Backend::answerSelectionRequest(void* raw)
                 const std::string name = x11::targetOfFormat(entry.first);
                 if (name.empty() || atom(m_display, name.c_str()) != request.target)
                     continue;
-                const auto bytes = x11::toSelectionBytes(entry.first, entry.second);
-                // Larger data would need the incremental protocol.
-                const long limit = std::min(selectionByteCap, XExtendedMaxRequestSize(m_display) * 4 - 1024);
+                auto bytes = x11::toSelectionBytes(entry.first, entry.second);
+                const long maxRequest = XExtendedMaxRequestSize(m_display) ? XExtendedMaxRequestSize(m_display)
+                                                                           : XMaxRequestSize(m_display);
+                const long limit = std::min(selectionByteCap, maxRequest * 4 - 1024);
                 if (bytes && static_cast<long>(bytes->size()) <= limit) {
                     XChangeProperty(m_display, request.requestor, property, request.target, 8, PropModeReplace,
                                     bytes->data(), static_cast<int>(bytes->size()));
+                    reply.property = property;
+                } else if (bytes) {
+                    startIncrementalTransfer(request.requestor, property, request.target, std::move(*bytes));
                     reply.property = property;
                 }
                 break;
@@ -1018,6 +1037,52 @@ void X11Backend::answerSelectionRequest(void* raw)
     }
     XSendEvent(m_display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
     trap.passed();
+}
+
+void X11Backend::startIncrementalTransfer(unsigned long requestor, unsigned long property, unsigned long target,
+                                          std::vector<unsigned char> bytes)
+{
+    m_transfers.erase(std::remove_if(m_transfers.begin(), m_transfers.end(),
+                                     [&](const std::unique_ptr<OutgoingTransfer>& t) {
+                                         return t->requestor == requestor && t->property == property;
+                                     }),
+                      m_transfers.end());
+    if (m_transfers.size() >= incrementalTransferCap)
+        m_transfers.erase(m_transfers.begin());
+    auto transfer = std::make_unique<OutgoingTransfer>();
+    transfer->requestor = requestor;
+    transfer->property = property;
+    transfer->target = target;
+    transfer->bytes = std::move(bytes);
+    // The requestor's deletions of the property ask for the next chunk.
+    XSelectInput(m_display, requestor, PropertyChangeMask);
+    const long size = static_cast<long>(transfer->bytes.size());
+    XChangeProperty(m_display, requestor, property, atom(m_display, "INCR"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&size), 1);
+    m_transfers.push_back(std::move(transfer));
+}
+
+bool X11Backend::continueIncrementalTransfer(unsigned long window, unsigned long property)
+{
+    auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const std::unique_ptr<OutgoingTransfer>& t) {
+        return t->requestor == window && t->property == property;
+    });
+    if (it == m_transfers.end())
+        return false;
+    OutgoingTransfer& t = **it;
+    const std::size_t chunk = std::min(incrementalChunkBytes, t.bytes.size() - t.sent);
+    x11::ErrorTrap trap(m_display);  // the requestor may be gone already
+    XChangeProperty(m_display, t.requestor, t.property, t.target, 8, PropModeReplace, t.bytes.data() + t.sent,
+                    static_cast<int>(chunk));
+    t.sent += chunk;
+    // The empty chunk after the last one ends the transfer.
+    const bool done = chunk == 0 || !trap.passed();
+    if (done) {
+        XSelectInput(m_display, t.requestor, NoEventMask);
+        m_transfers.erase(it);
+    }
+    XFlush(m_display);
+    return true;
 }
 
 namespace {

@@ -68,6 +68,7 @@ private:
     struct Native;
     struct Action;
     struct Pointers;
+    struct OutgoingTransfer;
     explicit X11Backend(Display* display);
     Native* findNative(unsigned long xid);
     void createNative(HWND hwnd, Native& native);
@@ -91,6 +92,11 @@ private:
     // Call with the mutex held after requests that may have read events.
     void noteQueuedEvents();
     bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
+    // Clipboard data too large for one request goes out in chunks (the
+    // INCR protocol), each when the requestor has taken the one before.
+    void startIncrementalTransfer(unsigned long requestor, unsigned long property, unsigned long target,
+                                  std::vector<unsigned char> bytes);
+    bool continueIncrementalTransfer(unsigned long window, unsigned long property);
 
     Display* m_display;
     std::recursive_mutex m_mutex;
@@ -98,6 +104,7 @@ private:
     unsigned long m_selectionWindow = 0;
     std::map<UINT, std::vector<unsigned char>> m_clipboard;
     bool m_ownsClipboard = false;
+    std::vector<std::unique_ptr<OutgoingTransfer>> m_transfers;
     void* m_inputMethod = nullptr;
     std::unique_ptr<Pointers> m_pointers;
     std::unique_ptr<x11::XdndTarget> m_xdnd;
