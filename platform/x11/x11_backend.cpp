@@ -23,6 +23,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -82,6 +83,9 @@ struct X11Backend::Native {
     bool mapped = false;
     bool fullScreen = false;  // asked of the window manager
     std::unique_ptr<x11::ImagePresenter> image;
+    bool layered = false;  // WS_EX_LAYERED when the X window was made
+    bool lookSet = false;  // a layered window shows nothing before its look
+    LayeredLook look;
 };
 
 struct X11Backend::OutgoingTransfer {
@@ -383,8 +387,14 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
     const bool first = !n.hasState;
     n.state = s;
     n.hasState = true;
-    if (!n.xid)
+    if (!n.xid) {
         createNative(n.hwnd, n);
+        n.layered = (s.exStyle & WS_EX_LAYERED) != 0;
+        if (n.lookSet)
+            topLevelLayered(n.hwnd, n.look);
+        else
+            reshapeLayered(n);
+    }
     if (first || before.title != s.title) {
         const std::string title = utf8Of(s.title);
         XChangeProperty(m_display, n.xid, atom(m_display, "_NET_WM_NAME"), atom(m_display, "UTF8_STRING"), 8,
@@ -531,7 +541,63 @@ void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& imag
         std::memcpy(to, from, 4 * static_cast<std::size_t>(right - left));
     }
     n.image->put(n.xid, n.gc, left - client.left, top - client.top, right - left, bottom - top);
+    if (n.layered && n.lookSet && (n.look.keyed || n.look.perPixelAlpha))
+        reshapeLayered(n);
     XFlush(m_display);
+}
+
+void X11Backend::topLevelLayered(HWND hwnd, const LayeredLook& look)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end())
+        return;
+    Native& n = *it->second;
+    n.look = look;
+    n.lookSet = true;
+    if (!n.xid)
+        return;
+    const Atom opacity = atom(m_display, "_NET_WM_WINDOW_OPACITY");
+    if (look.alpha < 255) {
+        const unsigned long value = look.alpha * 0x01010101UL;
+        XChangeProperty(m_display, n.xid, opacity, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
+    } else {
+        XDeleteProperty(m_display, n.xid, opacity);
+    }
+    reshapeLayered(n);
+    XFlush(m_display);
+}
+
+void X11Backend::reshapeLayered(Native& n)
+{
+    if (!n.layered || !n.xid)
+        return;
+    if (n.lookSet && !n.look.keyed && !n.look.perPixelAlpha) {
+        XShapeCombineMask(m_display, n.xid, ShapeBounding, 0, 0, None, ShapeSet);
+        return;
+    }
+    // Runs of shown pixels, row by row; none at all before the look is set.
+    std::vector<XRectangle> shown;
+    for (int y = 0; n.lookSet && y < n.image->height(); ++y) {
+        const std::uint32_t* row = n.image->row(y);
+        int x = 0;
+        while (x < n.image->width()) {
+            const auto cut = [&](std::uint32_t p) {
+                return n.look.keyed ? (p & 0xFFFFFF) == n.look.key : (p >> 24) == 0;
+            };
+            while (x < n.image->width() && cut(row[x]))
+                ++x;
+            const int start = x;
+            while (x < n.image->width() && !cut(row[x]))
+                ++x;
+            if (x > start)
+                shown.push_back(XRectangle{static_cast<short>(start), static_cast<short>(y),
+                                           static_cast<unsigned short>(x - start), 1});
+        }
+    }
+    XShapeCombineRectangles(m_display, n.xid, ShapeBounding, 0, 0, shown.data(), static_cast<int>(shown.size()),
+                            ShapeSet, YXBanded);
 }
 
 void X11Backend::setCursor(HCURSOR cursor)

@@ -42,6 +42,10 @@ public:
     void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
     // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
     void topLevelBroughtForward(HWND hwnd) override;
+    // Constant alpha through _NET_WM_WINDOW_OPACITY (a compositing manager
+    // shows it); colour-keyed and fully transparent pixels are cut out of
+    // the window's shape, so they show what is beneath without one.
+    void topLevelLayered(HWND hwnd, const LayeredLook& look) override;
     // Xft.dpi from the server's resources, 96 when unset.
     int screenDpi() override;
     void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
@@ -89,6 +93,8 @@ private:
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
     void showCursor(Native& native);
+    // Sets a layered window's X shape from its look and current image.
+    void reshapeLayered(Native& native);
     // Call with the mutex held after requests that may have read events.
     void noteQueuedEvents();
     bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
