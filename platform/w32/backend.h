@@ -39,6 +39,15 @@ struct TopLevelState {
     std::u16string title;
 };
 
+// How a layered top-level is shown: a colour key, a constant alpha, and
+// whether the presented pixels carry their own (premultiplied) alpha.
+struct LayeredLook {
+    bool keyed = false;
+    std::uint32_t key = 0;  // 0x00RRGGBB, as in the pixels
+    std::uint8_t alpha = 255;
+    bool perPixelAlpha = false;
+};
+
 class Backend {
 public:
     virtual ~Backend();
@@ -48,6 +57,9 @@ public:
     virtual void topLevelDestroyed(HWND hwnd) = 0;
     // After the program moved, sized, showed, hid or retitled a top-level.
     virtual void topLevelChanged(HWND, const TopLevelState&) {}
+    // A layered top-level was given its look (SetLayeredWindowAttributes or
+    // UpdateLayeredWindow); until then it shows nothing.
+    virtual void topLevelLayered(HWND, const LayeredLook&) {}
     // The program brought a top-level window to the front (not under the lock).
     virtual void topLevelBroughtForward(HWND) {}
     // Dots an inch of the screen, for LOGPIXELSX and LOGPIXELSY.

@@ -37,14 +37,21 @@ void presentWindowDcLocked(const DeviceContext& dc)
     if (dc.kind != DeviceContext::Kind::Window)
         return;
     Window* top = findWindow(dc.topLevel);
-    if (!top || !findWindow(dc.hwnd) || !(top->style & WS_VISIBLE) || dc.visible.empty())
+    if (!top || !findWindow(dc.hwnd) || dc.visible.empty())
+        return;
+    const pixman_box32_t* box = pixman_region32_extents(dc.visible.get());
+    presentTopLevelLocked(top, RECT{box->x1, box->y1, box->x2, box->y2});
+}
+
+void presentTopLevelLocked(Window* top, const RECT& area)
+{
+    if (!top || !(top->style & WS_VISIBLE))
         return;
     const PixelSurface* store = backingStoreLocked(top);
-    const pixman_box32_t* box = pixman_region32_extents(dc.visible.get());
-    const int left = std::max(0, box->x1);
-    const int top_ = std::max(0, box->y1);
-    const int right = std::min(store->width, box->x2);
-    const int bottom = std::min(store->height, box->y2);
+    const int left = std::max(0, static_cast<int>(area.left));
+    const int top_ = std::max(0, static_cast<int>(area.top));
+    const int right = std::min(store->width, static_cast<int>(area.right));
+    const int bottom = std::min(store->height, static_cast<int>(area.bottom));
     if (left >= right || top_ >= bottom)
         return;
     PixelImage image;

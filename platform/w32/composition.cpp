@@ -1,6 +1,7 @@
 #include "platform/w32/composition.h"
 
 #include "platform/w32/backend.h"
+#include "platform/w32/backend_notices.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/layered.h"
 #include "platform/w32/windows.h"
@@ -125,6 +126,22 @@ void composeWindow(PixelSurface& screen, POINT origin, Window* w)
         }
 }
 
+// Tells the back end how a layered window is to be shown now.
+void noteLayeredLookLocked(const Window* w, const LayeredState& s)
+{
+    LayeredLook look;
+    if (s.imageSet) {
+        look.keyed = (s.flags & ULW_COLORKEY) != 0;
+        look.alpha = (s.flags & ULW_ALPHA) ? s.constantAlpha : 255;
+        look.perPixelAlpha = s.sourceAlpha && !look.keyed;
+    } else {
+        look.keyed = (s.flags & LWA_COLORKEY) != 0;
+        look.alpha = (s.flags & LWA_ALPHA) ? s.alpha : 255;
+    }
+    look.key = look.keyed ? pixelOf(s.key) & 0xFFFFFF : 0;
+    activeBackend().topLevelLayered(w->handle, look);
+}
+
 RECT virtualScreen()
 {
     const std::vector<MonitorDescription> monitors = activeBackend().monitors();
@@ -171,6 +188,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     s->key = key & 0xFFFFFF;
     s->alpha = alpha;
     s->flags = flags;
+    noteLayeredLookLocked(findWindow(hwnd), *s);
     return TRUE;
 }
 
@@ -233,6 +251,9 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
     s->flags = flags;
     s->constantAlpha = blend ? blend->SourceConstantAlpha : 255;
     s->sourceAlpha = blend && (blend->AlphaFormat & AC_SRC_ALPHA) && (flags & ULW_ALPHA);
+    noteLayeredLookLocked(w, *s);
+    if (source)
+        presentTopLevelLocked(w, RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top});
     return TRUE;
 }
 

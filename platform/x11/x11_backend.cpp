@@ -1,6 +1,7 @@
 #include "platform/x11/x11_backend.h"
 
 #include "platform/w32/constants.h"
+#include "platform/w32/drop_files.h"
 #include "platform/w32/icon_picture.h"
 #include "platform/w32/input.h"
 #include "platform/w32/message_queue.h"
@@ -12,6 +13,7 @@
 #include "platform/x11/native_wakeup.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x_errors.h"
+#include "platform/x11/xdnd_target.h"
 #include "platform/x11/xinput_pointers.h"
 
 #include <X11/XKBlib.h>
@@ -21,6 +23,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -38,6 +41,10 @@ namespace {
 constexpr long selectionByteCap = 64L * 1024 * 1024;
 constexpr int selectionWaitMilliseconds = 2000;
 constexpr int wheelNotch = 120;
+// Incremental clipboard transfers: the chunk size, and how many requestors
+// may be served at once (the oldest is dropped beyond that).
+constexpr std::size_t incrementalChunkBytes = 256 * 1024;
+constexpr std::size_t incrementalTransferCap = 8;
 
 Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
@@ -76,10 +83,21 @@ struct X11Backend::Native {
     bool mapped = false;
     bool fullScreen = false;  // asked of the window manager
     std::unique_ptr<x11::ImagePresenter> image;
+    bool layered = false;  // WS_EX_LAYERED when the X window was made
+    bool lookSet = false;  // a layered window shows nothing before its look
+    LayeredLook look;
+};
+
+struct X11Backend::OutgoingTransfer {
+    Window requestor = 0;
+    Atom property = 0;
+    Atom target = 0;
+    std::vector<unsigned char> bytes;
+    std::size_t sent = 0;
 };
 
 struct X11Backend::Action {
-    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show } kind = Mouse;
+    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show, DragOver, Drop } kind = Mouse;
     int showCommand = 0;
     InjectedMouse mouse = InjectedMouse::Move;
     int button = 0;
@@ -91,6 +109,7 @@ struct X11Backend::Action {
     HWND hwnd = nullptr;
     RECT rect{};
     x11::PointerFrame pointer;
+    std::vector<std::string> paths;  // Drop
 };
 
 // Pen and touch devices by source id, and the state of their frames.
@@ -118,6 +137,7 @@ X11Backend::X11Backend(Display* display) : m_display(display)
     XSetLocaleModifiers("");
     m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
     m_pointers = std::make_unique<Pointers>();
+    m_xdnd = std::make_unique<x11::XdndTarget>(m_display);
     int event = 0;
     int error = 0;
     int major = 2;
@@ -306,6 +326,7 @@ void X11Backend::createNative(HWND, Native& n)
 
     Atom protocols[] = {atom(m_display, "WM_DELETE_WINDOW")};
     XSetWMProtocols(m_display, n.xid, protocols, 1);
+    m_xdnd->advertise(n.xid);
     XClassHint classHint{const_cast<char*>("quillmarch"), const_cast<char*>("Quillmarch")};
     XSetClassHint(m_display, n.xid, &classHint);
     XSizeHints hints{};
@@ -366,8 +387,14 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
     const bool first = !n.hasState;
     n.state = s;
     n.hasState = true;
-    if (!n.xid)
+    if (!n.xid) {
         createNative(n.hwnd, n);
+        n.layered = (s.exStyle & WS_EX_LAYERED) != 0;
+        if (n.lookSet)
+            topLevelLayered(n.hwnd, n.look);
+        else
+            reshapeLayered(n);
+    }
     if (first || before.title != s.title) {
         const std::string title = utf8Of(s.title);
         XChangeProperty(m_display, n.xid, atom(m_display, "_NET_WM_NAME"), atom(m_display, "UTF8_STRING"), 8,
@@ -514,7 +541,63 @@ void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& imag
         std::memcpy(to, from, 4 * static_cast<std::size_t>(right - left));
     }
     n.image->put(n.xid, n.gc, left - client.left, top - client.top, right - left, bottom - top);
+    if (n.layered && n.lookSet && (n.look.keyed || n.look.perPixelAlpha))
+        reshapeLayered(n);
     XFlush(m_display);
+}
+
+void X11Backend::topLevelLayered(HWND hwnd, const LayeredLook& look)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(hwnd);
+    if (it == m_natives.end())
+        return;
+    Native& n = *it->second;
+    n.look = look;
+    n.lookSet = true;
+    if (!n.xid)
+        return;
+    const Atom opacity = atom(m_display, "_NET_WM_WINDOW_OPACITY");
+    if (look.alpha < 255) {
+        const unsigned long value = look.alpha * 0x01010101UL;
+        XChangeProperty(m_display, n.xid, opacity, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
+    } else {
+        XDeleteProperty(m_display, n.xid, opacity);
+    }
+    reshapeLayered(n);
+    XFlush(m_display);
+}
+
+void X11Backend::reshapeLayered(Native& n)
+{
+    if (!n.layered || !n.xid)
+        return;
+    if (n.lookSet && !n.look.keyed && !n.look.perPixelAlpha) {
+        XShapeCombineMask(m_display, n.xid, ShapeBounding, 0, 0, None, ShapeSet);
+        return;
+    }
+    // Runs of shown pixels, row by row; none at all before the look is set.
+    std::vector<XRectangle> shown;
+    for (int y = 0; n.lookSet && y < n.image->height(); ++y) {
+        const std::uint32_t* row = n.image->row(y);
+        int x = 0;
+        while (x < n.image->width()) {
+            const auto cut = [&](std::uint32_t p) {
+                return n.look.keyed ? (p & 0xFFFFFF) == n.look.key : (p >> 24) == 0;
+            };
+            while (x < n.image->width() && cut(row[x]))
+                ++x;
+            const int start = x;
+            while (x < n.image->width() && !cut(row[x]))
+                ++x;
+            if (x > start)
+                shown.push_back(XRectangle{static_cast<short>(start), static_cast<short>(y),
+                                           static_cast<unsigned short>(x - start), 1});
+        }
+    }
+    XShapeCombineRectangles(m_display, n.xid, ShapeBounding, 0, 0, shown.data(), static_cast<int>(shown.size()),
+                            ShapeSet, YXBanded);
 }
 
 void X11Backend::setCursor(HCURSOR cursor)
@@ -670,8 +753,35 @@ void X11Backend::pumpNativeEvents()
             if (GetActiveWindow() != a.hwnd)
                 SetActiveWindow(a.hwnd);
             break;
+        case Action::DragOver:
+            dragOver(a.hwnd, a.point);
+            break;
+        case Action::Drop:
+            if (m_dropTarget && IsWindow(m_dropTarget)) {
+                POINT client = a.point;
+                ScreenToClient(m_dropTarget, &client);
+                detail::dropFiles(m_dropTarget, a.paths, client);
+            }
+            m_dropTarget = nullptr;
+            break;
         }
     }
+}
+
+void X11Backend::dragOver(HWND topLevel, POINT screen)
+{
+    // The window under the pointer or the nearest parent that takes files,
+    // within the top-level the source talks to.
+    HWND target = WindowFromPoint(screen);
+    if (target && GetAncestor(target, GA_ROOT) != topLevel)
+        target = nullptr;
+    while (target && !detail::acceptsFiles(target))
+        target = target == topLevel ? nullptr : GetParent(target);
+    m_dropTarget = target;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(topLevel);
+    if (it != m_natives.end())
+        m_xdnd->answerPosition(it->second->xid, target != nullptr);
 }
 
 void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
@@ -695,9 +805,24 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
         }
         return;
     }
+    if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
+        continueIncrementalTransfer(event.xproperty.window, event.xproperty.atom))
+        return;
     Native* n = findNative(event.xany.window);
     if (!n)
         return;
+    x11::XdndTarget::Request drag;
+    if (m_xdnd->handleEvent(event, &drag)) {
+        if (drag.kind != x11::XdndTarget::Request::Nothing) {
+            Action a;
+            a.kind = drag.kind == x11::XdndTarget::Request::Drop ? Action::Drop : Action::DragOver;
+            a.hwnd = n->hwnd;
+            a.point = POINT{drag.rootX, drag.rootY};
+            a.paths = std::move(drag.paths);
+            actions->push_back(std::move(a));
+        }
+        return;
+    }
     Action a;
     a.hwnd = n->hwnd;
     switch (event.type) {
@@ -960,12 +1085,16 @@ void X11Backend::answerSelectionRequest(void* raw)
                 const std::string name = x11::targetOfFormat(entry.first);
                 if (name.empty() || atom(m_display, name.c_str()) != request.target)
                     continue;
-                const auto bytes = x11::toSelectionBytes(entry.first, entry.second);
-                // Larger data would need the incremental protocol.
-                const long limit = std::min(selectionByteCap, XExtendedMaxRequestSize(m_display) * 4 - 1024);
+                auto bytes = x11::toSelectionBytes(entry.first, entry.second);
+                const long maxRequest = XExtendedMaxRequestSize(m_display) ? XExtendedMaxRequestSize(m_display)
+                                                                           : XMaxRequestSize(m_display);
+                const long limit = std::min(selectionByteCap, maxRequest * 4 - 1024);
                 if (bytes && static_cast<long>(bytes->size()) <= limit) {
                     XChangeProperty(m_display, request.requestor, property, request.target, 8, PropModeReplace,
                                     bytes->data(), static_cast<int>(bytes->size()));
+                    reply.property = property;
+                } else if (bytes) {
+                    startIncrementalTransfer(request.requestor, property, request.target, std::move(*bytes));
                     reply.property = property;
                 }
                 break;
@@ -974,6 +1103,52 @@ void X11Backend::answerSelectionRequest(void* raw)
     }
     XSendEvent(m_display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
     trap.passed();
+}
+
+void X11Backend::startIncrementalTransfer(unsigned long requestor, unsigned long property, unsigned long target,
+                                          std::vector<unsigned char> bytes)
+{
+    m_transfers.erase(std::remove_if(m_transfers.begin(), m_transfers.end(),
+                                     [&](const std::unique_ptr<OutgoingTransfer>& t) {
+                                         return t->requestor == requestor && t->property == property;
+                                     }),
+                      m_transfers.end());
+    if (m_transfers.size() >= incrementalTransferCap)
+        m_transfers.erase(m_transfers.begin());
+    auto transfer = std::make_unique<OutgoingTransfer>();
+    transfer->requestor = requestor;
+    transfer->property = property;
+    transfer->target = target;
+    transfer->bytes = std::move(bytes);
+    // The requestor's deletions of the property ask for the next chunk.
+    XSelectInput(m_display, requestor, PropertyChangeMask);
+    const long size = static_cast<long>(transfer->bytes.size());
+    XChangeProperty(m_display, requestor, property, atom(m_display, "INCR"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&size), 1);
+    m_transfers.push_back(std::move(transfer));
+}
+
+bool X11Backend::continueIncrementalTransfer(unsigned long window, unsigned long property)
+{
+    auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const std::unique_ptr<OutgoingTransfer>& t) {
+        return t->requestor == window && t->property == property;
+    });
+    if (it == m_transfers.end())
+        return false;
+    OutgoingTransfer& t = **it;
+    const std::size_t chunk = std::min(incrementalChunkBytes, t.bytes.size() - t.sent);
+    x11::ErrorTrap trap(m_display);  // the requestor may be gone already
+    XChangeProperty(m_display, t.requestor, t.property, t.target, 8, PropModeReplace, t.bytes.data() + t.sent,
+                    static_cast<int>(chunk));
+    t.sent += chunk;
+    // The empty chunk after the last one ends the transfer.
+    const bool done = chunk == 0 || !trap.passed();
+    if (done) {
+        XSelectInput(m_display, t.requestor, NoEventMask);
+        m_transfers.erase(it);
+    }
+    XFlush(m_display);
+    return true;
 }
 
 namespace {

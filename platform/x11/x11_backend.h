@@ -27,6 +27,7 @@ namespace w32 {
 namespace x11 {
 struct PointerDevice;
 class NativeWakeup;
+class XdndTarget;
 }  // namespace x11
 
 class X11Backend : public Backend {
@@ -41,6 +42,10 @@ public:
     void topLevelChanged(HWND hwnd, const TopLevelState& state) override;
     // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
     void topLevelBroughtForward(HWND hwnd) override;
+    // Constant alpha through _NET_WM_WINDOW_OPACITY (a compositing manager
+    // shows it); colour-keyed and fully transparent pixels are cut out of
+    // the window's shape, so they show what is beneath without one.
+    void topLevelLayered(HWND hwnd, const LayeredLook& look) override;
     // Xft.dpi from the server's resources, 96 when unset.
     int screenDpi() override;
     void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
@@ -67,6 +72,7 @@ private:
     struct Native;
     struct Action;
     struct Pointers;
+    struct OutgoingTransfer;
     explicit X11Backend(Display* display);
     Native* findNative(unsigned long xid);
     void createNative(HWND hwnd, Native& native);
@@ -80,13 +86,23 @@ private:
     bool coversAMonitor(const TopLevelState& state);
     bool hasWindowState(unsigned long xid, const char* name);
     void handleEvent(void* event, std::vector<Action>* actions);
+    // Answers a drag position over the top-level (outside the X lock: it
+    // asks the window layer which window takes files there).
+    void dragOver(HWND topLevel, POINT screen);
     void handleDeviceEvent(int type, void* event, std::vector<Action>* actions);
     const x11::PointerDevice& pointerDevice(int sourceId);
     void answerSelectionRequest(void* event);
     void showCursor(Native& native);
+    // Sets a layered window's X shape from its look and current image.
+    void reshapeLayered(Native& native);
     // Call with the mutex held after requests that may have read events.
     void noteQueuedEvents();
     bool convertSelection(unsigned long target, std::vector<unsigned char>* data);
+    // Clipboard data too large for one request goes out in chunks (the
+    // INCR protocol), each when the requestor has taken the one before.
+    void startIncrementalTransfer(unsigned long requestor, unsigned long property, unsigned long target,
+                                  std::vector<unsigned char> bytes);
+    bool continueIncrementalTransfer(unsigned long window, unsigned long property);
 
     Display* m_display;
     std::recursive_mutex m_mutex;
@@ -94,8 +110,11 @@ private:
     unsigned long m_selectionWindow = 0;
     std::map<UINT, std::vector<unsigned char>> m_clipboard;
     bool m_ownsClipboard = false;
+    std::vector<std::unique_ptr<OutgoingTransfer>> m_transfers;
     void* m_inputMethod = nullptr;
     std::unique_ptr<Pointers> m_pointers;
+    std::unique_ptr<x11::XdndTarget> m_xdnd;
+    HWND m_dropTarget = nullptr;  // the window the last drag position is over
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
     unsigned long m_blankCursor = 0;
     bool m_cursorHidden = false;

@@ -184,3 +184,35 @@ TEST_F(X11ClipboardTest, LargeDataArrivesInChunks)
 
 }  // namespace
 }  // namespace x11test
+
+namespace x11test {
+namespace {
+
+TEST_F(X11ClipboardTest, OtherProgramsReadALargeImageWeCopiedInChunks)
+{
+    // A 32-bit DIB larger than one X request: it has to go out incrementally.
+    const std::int32_t width = 2400;
+    const std::int32_t height = 2000;
+    std::vector<unsigned char> dib(40 + static_cast<std::size_t>(width) * height * 4);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            dib[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, static_cast<std::uint32_t>(width));
+    put32(8, static_cast<std::uint32_t>(height));
+    dib[12] = 1;   // planes
+    dib[14] = 32;  // bits per pixel
+    for (std::size_t i = 40; i < dib.size(); ++i)
+        dib[i] = static_cast<unsigned char>(i * 7 + (i >> 12));
+    ASSERT_GT(static_cast<long>(dib.size()), XExtendedMaxRequestSize(m_backend->display()) * 4);
+
+    m_backend->setClipboard(x11::clipboardDib, dib);
+    const std::string bmp = runBeside({"xclip", "-selection", "clipboard", "-t", "image/bmp", "-o"});
+    ASSERT_EQ(bmp.size(), 14 + dib.size());
+    EXPECT_EQ(bmp.compare(0, 2, "BM"), 0);
+    EXPECT_TRUE(std::equal(dib.begin(), dib.end(), reinterpret_cast<const unsigned char*>(bmp.data()) + 14));
+}
+
+}  // namespace
+}  // namespace x11test
