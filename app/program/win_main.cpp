@@ -1,9 +1,13 @@
 #include "app/program/win_main.h"
 
 #include "app/application/application.h"
+#include "app/application/paint_core_undo.h"
 #include "app/application/test_settings.h"
+#include "app/crash/drx_client.h"
+#include "app/program/playback_canvas.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
+#include "app/services/locale_manager.h"
 #include "app/services/version_manager.h"
 #include "app/startup/dde_server.h"
 #include "app/startup/instance_handover.h"
@@ -12,15 +16,25 @@
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
 #include "app/win32/dialog/win32_dialog.h"
+#include "app/win32/paint_windows/gl_driver_check.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
+#include "foundation/xml/xml_sax.h"
 #include "paintcore/manager/paint_manager.h"
+#include "penfiles/importer/marten_importer.h"
+#include "platform/w32/common_controls.h"
 #include "platform/w32/w32.h"
 #include "platform/wgl/wgl.h"
+#include "services/gdiplus_session.h"
+#include "services/message_box.h"
 #include "services/resource_manager.h"
 #include "services/win_console_log_writer.h"
+#include "services/windows_version.h"
+#include "ui/win32/layered_windows.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 using namespace w32;
 
@@ -30,6 +44,34 @@ constexpr int kFrameWidth = 1024;
 constexpr int kFrameHeight = 720;
 constexpr int kLargestImageSide = 30000;
 constexpr int kLargestImagePixelCount = 40960000;
+constexpr int kIconWarning = 1;
+constexpr int kIconError = 2;
+constexpr int kButtonsOK = 0;
+
+// Each step of start-up and shutdown, for "/CONSOLE".
+void logStep(const char* step) { kyLog::printf("Paint", "%s", step); }
+
+kyString::IString localized(const char16_t* text)
+{
+    kyResourceManager* resources = kyResourceManager::instance();
+    return resources ? resources->localizedStringOr(text, text) : kyString::IString(text);
+}
+
+void showError(const char16_t* message, const char16_t* detail)
+{
+    showMessageBox(localized(message), localized(detail), kIconError, kButtonsOK, kyAnswerOK, kyString::IString());
+}
+
+// The paint core's loops are scalar; only on x86 is there an instruction
+// set to ask for.
+bool processorHasRequiredInstructions()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    return __builtin_cpu_supports("mmx");
+#else
+    return true;
+#endif
+}
 
 }  // namespace
 
@@ -62,35 +104,70 @@ int ZnWinMain::run()
 
     if (options.console)
         openConsoleLog();
+    logStep("start-up: crash reporting");
+    kyDRX::DRXClientOSWin::instance().initialize(&m_drxInfo, &ZnWinMain::onCrash);
+    logStep("start-up: common controls");
+    initCommonControls();
+    logStep("start-up: pointer functions");
     loadPointerApi();
-    ZnApplication::instance()->loadPreferences();
+    logStep("start-up: imaging");
+    gdiplusAcquire();
+    logStep("start-up: preferences");
+    ZnApplication* application = ZnApplication::instance();
+    application->loadPreferences();
+    kyUI::setLayeredWindowsEnabled(isWindows7OrLater() || !application->rotateCanvasAtStartup());
+    logStep("start-up: language");
+    ZnLocaleManager::instance()->initialize();
+    logStep("start-up: video driver");
+    // The driver is judged by the pixel formats OpenGL offers.
+    installOpenGLPixelFormats();
+    checkVideoDriver();
+    logStep("start-up: paint core");
     initPaintCore();
 
+    logStep("start-up: DDE server");
     m_ddeServer = std::make_unique<ZnDDEServer>();
     m_ddeServer->initialize();
     if (!firstFile.isEmpty())
-        ZnApplication::instance()->openFile(firstFile);
+        application->openFile(firstFile);
     ZnTestSettings::instance().takeStartupOptions(options);
 
-    m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
-    const bool started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
+    bool started = false;
+    if (checkXmlReader()) {
+        logStep("start-up: main window");
+        m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
+        started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
+    }
+    const bool frameMade = started;
+    if (started)
+        started = playTestRecording();
 
     startupMutex.release();
-    m_ddeServer->setWindow(started ? m_mainFrame->handle() : nullptr);
+    m_ddeServer->setWindow(frameMade ? m_mainFrame->handle() : nullptr);
     if (started) {
         computeDpiScale(m_mainFrame->handle());
+        logStep("running");
         pumpMessages();
     }
 
+    logStep("shutdown: DDE server");
     m_ddeServer.reset();
-    ZnApplication* application = ZnApplication::instance();
-    if (started)
+    logStep("shutdown: paint core");
+    paintcore::PaintManager::Instance().FlushDeferredRedraw();
+    m_playbackCanvas.reset();
+    logStep("shutdown: application");
+    if (frameMade)
         application->saveUserPreferences();
     application->shutdown();
+    logStep("shutdown: imaging");
+    gdiplusRelease();
+    logStep("shutdown: pointer functions");
     unloadPointerApi();
+    logStep("shutdown: console log");
     closeConsoleLog();
+    kyDRX::DRXClientOSWin::instance().shutdown();
     m_mainFrame.reset();
-    return started ? 0 : 1;
+    return frameMade ? 0 : 1;
 }
 
 void ZnWinMain::pumpMessages()
@@ -121,13 +198,69 @@ void ZnWinMain::closeMainFrame()
         PostQuitMessage(0);
 }
 
+bool ZnWinMain::playTestRecording()
+{
+    ZnTestSettings& settings = ZnTestSettings::instance();
+    if (!settings.hasRecording())
+        return true;
+    logStep("start-up: test playback");
+    m_playbackCanvas = std::make_unique<ZnPaintCorePlaybackCanvas>();
+    return settings.playRecording(*m_playbackCanvas);
+}
+
+void ZnWinMain::initCommonControls()
+{
+    INITCOMMONCONTROLSEX request{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&request);
+}
+
+bool ZnWinMain::checkVideoDriver()
+{
+    const ZnGLDriverCheck& driver = ZnGLDriverCheck::instance();
+    if (driver.hasAcceleratedDriver() && !driver.faulted())
+        return true;
+    showMessageBox(kyString::IString(),
+                   localized(u"The video driver may not be installed correctly, canvas rotation is not supported!"),
+                   kIconWarning, kButtonsOK, kyAnswerOK, kyString::IString());
+    return false;
+}
+
+void ZnWinMain::endForUnsupportedProcessor()
+{
+    showError(u"Varnholt Quillmarch Plenum requires a CPU with MMX instructions",
+              u"(Intel Pentium II or better, AMD K6 or better.)");
+    std::exit(kUnsupportedProcessorExitCode);
+}
+
+bool ZnWinMain::checkXmlReader()
+{
+    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
+    if (reader)
+        return true;
+    showError(u"This software requires the MSXML 3.0 component to run.",
+              u"Install Microsoft Internet Explorer version 6.0 or later to put this component on your system.");
+    return false;
+}
+
 void ZnWinMain::initPaintCore()
 {
+    if (!processorHasRequiredInstructions())
+        endForUnsupportedProcessor();
     installPaintCoreBinding();
-    installOpenGLPixelFormats();
     paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
     manager.Startup();
+    // Our paint-core words hold red in the low byte, so the stamp takes its
+    // colour as red, green, blue, alpha.
+    manager.channelOrderFlag = 0;
     manager.SetImageSizeLimits(kLargestImageSide, kLargestImagePixelCount);
+    manager.CreateUndoDatabase(addPaintCoreUndoRecord);
+    registerPenFileImporter();
+}
+
+void ZnWinMain::onCrash()
+{
+    // Nothing to rescue while the main frame holds no documents; the report
+    // itself is already made.
 }
 
 void ZnWinMain::openConsoleLog()

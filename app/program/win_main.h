@@ -1,8 +1,10 @@
 #pragma once
 // ZnWinMain: the life of the painting program's process. It reads the
 // start-up switches, hands a file over to a running instance, starts the
-// paint core and the application, makes the main frame, runs the message
-// loop and shuts everything down again in reverse order.
+// crash reporting, the services, the paint core and the application, makes
+// the main frame, runs the message loop and shuts everything down again in
+// reverse order. With "/CONSOLE" each step is logged on channel "Paint".
+#include "app/crash/zn_drx_info.h"
 #include "platform/w32/types.h"
 
 #include <memory>
@@ -10,6 +12,7 @@
 class kyWinConsoleLogWriter;
 class ZnDDEServer;
 class ZnWin32SketchWindow;
+class ZnPaintCorePlaybackCanvas;
 
 class ZnWinMain {
 public:
@@ -24,15 +27,36 @@ public:
 
     // Until WM_QUIT: modeless dialogs see their messages first.
     void pumpMessages();
+    void initCommonControls();
+    // Ends the process with kUnsupportedProcessorExitCode, after an error
+    // box, on a processor without the instructions the paint core needs.
     void initPaintCore();
     void openConsoleLog();
     void closeConsoleLog();
 
+    // A warning box, and the run goes on, unless the video driver is
+    // accelerated and has not faulted. True when no warning was needed.
+    static bool checkVideoDriver();
+    // An error box and the end of the process without any shutdown step.
+    [[noreturn]] static void endForUnsupportedProcessor();
+    // False, after an error box, when no XML reader can be made.
+    static bool checkXmlReader();
+    // Called by the crash-report client on the faulting thread after the
+    // report was made.
+    static void onCrash();
+
+    static constexpr int kUnsupportedProcessorExitCode = 3;
+
 private:
     void closeMainFrame();
+    // Plays the test recording, when one was given, on a canvas of its own;
+    // false when the program should end afterwards.
+    bool playTestRecording();
 
     w32::HINSTANCE m_instance;
+    ZnWinDRXInfo m_drxInfo;
     std::unique_ptr<kyWinConsoleLogWriter> m_consoleLog;
     std::unique_ptr<ZnDDEServer> m_ddeServer;
     std::unique_ptr<ZnWin32SketchWindow> m_mainFrame;
+    std::unique_ptr<ZnPaintCorePlaybackCanvas> m_playbackCanvas;
 };

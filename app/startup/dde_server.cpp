@@ -2,6 +2,7 @@
 
 #include "app/startup/dib_block.h"
 #include "app/startup/single_instance_names.h"
+#include "platform/w32/constants.h"
 #include "platform/w32/input.h"
 #include "platform/w32/message_queue.h"
 #include "platform/w32/process.h"
@@ -58,7 +59,11 @@ bool ZnDDEServer::onInitialize()
 
 bool ZnDDEServer::onConnect(w32::HSZ topic, w32::HSZ service, void* context, bool sameInstance)
 {
-    if (compareStringHandle(topic, kSystemTopic) == 0 || compareStringHandle(topic, kSnapshotTopic) == 0)
+    if (compareStringHandle(topic, kSystemTopic) == 0) {
+        bringWindowForward();
+        return true;
+    }
+    if (compareStringHandle(topic, kSnapshotTopic) == 0)
         return true;
     return kyBaseDDEServer::onConnect(topic, service, context, sameInstance);
 }
@@ -115,6 +120,15 @@ w32::DWORD ZnDDEServer::onPoke(w32::UINT format, w32::HCONV conversation, w32::H
         return w32::DDE_FACK;
     w32::GlobalFree(block);
     return 0;
+}
+
+void ZnDDEServer::bringWindowForward()
+{
+    if (!m_target || !w32::IsWindow(m_target))
+        return;
+    if (w32::IsIconic(m_target))
+        w32::ShowWindow(m_target, w32::SW_RESTORE);
+    w32::SetForegroundWindow(m_target);
 }
 
 void ZnDDEServer::setWindow(w32::HWND window)

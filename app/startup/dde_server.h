@@ -44,6 +44,9 @@ public:
     bool hasPending() const { return m_pendingMessage != 0; }
 
 private:
+    // Another start of the program reached us: the user sees the running
+    // instance, restored when it was minimised. Runs on the window's thread.
+    void bringWindowForward();
     bool refusesForNow();
     static void discard(w32::UINT message, w32::LPARAM lParam);
 

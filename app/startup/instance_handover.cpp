@@ -37,8 +37,8 @@ bool forwardToRunningInstance(const kyString::IString& firstFile)
     if (w32::GetKeyState(w32::VK_CONTROL) < 0)
         return false;
     // The running instance is whoever holds the service name on the user's
-    // private channel; it brings its window to the front when it takes a
-    // request.
+    // private channel; it restores its window and brings it to the front
+    // when we connect.
     kyDDEClient client;
     if (!client.initialize() || !client.connect(kInstanceService, kSystemTopic))
         return false;

@@ -1,94 +1,44 @@
 // The real program started as a child process in a private environment on
 // the headless back end.
-#include "app/testing/private_environment.h"
+#include "app/program/tests/program_process.h"
+#include "services/action_manager.h"
+#include "services/recording/action_recording_io.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstdint>
+#include <map>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
+using namespace program_process;
 
 namespace {
 
-struct Child {
-    pid_t pid = -1;
-    std::string outputPath;
-};
-
-Child start(const PrivateEnvironment& env, const std::vector<std::string>& arguments)
+// The session statistics of the crash-report client.
+std::map<std::string, long long> statistics(const PrivateEnvironment& env)
 {
-    ::setenv("QM_W32_BACKEND", "headless", 1);
-    ::unsetenv("DISPLAY");
-    Child child;
-    child.outputPath = env.root() + "/stdout.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, child.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv{const_cast<char*>(QM_PROGRAM)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&child.pid, QM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
-        child.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
+    std::map<std::string, long long> values;
+    std::istringstream lines(contents(env.applicationFolder() + "/DRXConfigure"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = std::stoll(line.substr(equals + 1));
+    }
+    return values;
 }
 
-int exitCode(const Child& child)
+// Starts the program, waits until it runs and asks it to end.
+int runUntilTerminated(const PrivateEnvironment& env, const std::vector<std::string>& arguments,
+                       std::string* output = nullptr)
 {
-    int status = 0;
-    if (::waitpid(child.pid, &status, 0) != child.pid || !WIFEXITED(status))
+    const Child child = start(env, arguments);
+    if (child.pid <= 0 || !waitForEndpoint(env.root() + "/runtime/quillmarch", child.pid))
         return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string contents(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
-}
-
-// The running instance's DDE endpoint appears once start-up has reached the
-// point where a termination request is honoured.
-bool waitForEndpoint(const std::string& runtimeFolder, pid_t pid)
-{
-    const std::string endpoint = "endpoint-" + std::to_string(pid) + ".sock";
-    for (int attempt = 0; attempt < 6000; ++attempt) {
-        for (const std::string& name : filesIn(runtimeFolder))
-            if (name == endpoint)
-                return true;
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    ::kill(child.pid, SIGTERM);
+    const int code = exitCode(child);
+    if (output)
+        *output = contents(child.outputPath);
+    return code;
 }
 
 }  // namespace
@@ -139,4 +89,68 @@ TEST(ProgramRun, SecondStartHandsItsFileToTheRunningInstance)
     EXPECT_EQ(::waitpid(first.pid, &status, WNOHANG), 0);
     ASSERT_EQ(::kill(first.pid, SIGTERM), 0);
     EXPECT_EQ(exitCode(first), 0);
+}
+
+TEST(ProgramRun, CrashReportingCountsCleanRunsAndCrashes)
+{
+    PrivateEnvironment env;
+    ASSERT_EQ(runUntilTerminated(env, {"/NOCHECK"}), 0);
+    auto clean = statistics(env);
+    EXPECT_EQ(clean["SessionStartCount"], 1);
+    EXPECT_EQ(clean["CleanCloseCount"], 1);
+    EXPECT_EQ(clean["CrashCount"], 0);
+
+    const Child crashing = start(env, {"/NOCHECK"});
+    ASSERT_GT(crashing.pid, 0);
+    ASSERT_TRUE(waitForEndpoint(env.root() + "/runtime/quillmarch", crashing.pid));
+    ASSERT_EQ(::kill(crashing.pid, SIGSEGV), 0);
+    EXPECT_EQ(endingSignal(crashing), SIGSEGV);
+    auto crashed = statistics(env);
+    EXPECT_EQ(crashed["SessionStartCount"], 2);
+    EXPECT_EQ(crashed["CleanCloseCount"], 1);
+    EXPECT_EQ(crashed["CrashCount"], 1);
+}
+
+TEST(ProgramRun, ConsoleLogShowsStartUpAndShutdownInOrder)
+{
+    PrivateEnvironment env;
+    std::string output;
+    ASSERT_EQ(runUntilTerminated(env, {"/NOCHECK", "/CONSOLE"}, &output), 0);
+    EXPECT_EQ(checkLoggedSteps(output), "");
+}
+
+TEST(ProgramRun, WithoutTheConsoleSwitchNothingIsLogged)
+{
+    PrivateEnvironment env;
+    std::string output;
+    ASSERT_EQ(runUntilTerminated(env, {"/NOCHECK"}, &output), 0);
+    EXPECT_EQ(output.find("Paint - "), std::string::npos) << output;
+}
+
+TEST(ProgramRun, TestRecordingPlaysSavesTheImageAndEnds)
+{
+    PrivateEnvironment env;
+    kyActionManager& actions = kyActionManager::instance();
+    actions.beginLoadedRecording();
+    actions.endLoadedRecording();
+    const std::string recording = env.root() + "/session.xml";
+    ASSERT_TRUE(kyActionRecordingIO::instance().saveRecording(recording.c_str()));
+    actions.clearRecording();
+
+    const std::string image = env.root() + "/played.png";
+    const Child child =
+        start(env, {"/TESTRECORDING=" + recording, "/TESTSAVEIMAGE=" + image, "/CANVASX=64", "/CANVASY=48", "/Loop=2"});
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(exitCode(child), 0);
+    EXPECT_EQ(countOf(contents(child.outputPath), "ElipseTime="), 1);
+    const std::string png = contents(image);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // Width and height from the header.
+    auto be32 = [&png](std::size_t at) {
+        return (unsigned(std::uint8_t(png[at])) << 24) | (unsigned(std::uint8_t(png[at + 1])) << 16) |
+               (unsigned(std::uint8_t(png[at + 2])) << 8) | unsigned(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 64u);
+    EXPECT_EQ(be32(20), 48u);
 }

@@ -197,6 +197,28 @@ TEST_F(DDEServer, BitmapsThatDoNotHoldTogetherAreRefused)
     EXPECT_EQ(spy.count(ZnDDEServer::kImageMessage, window), 2);
 }
 
+TEST_F(DDEServer, AnotherStartRestoresTheWindowAndBringsItForward)
+{
+    server.setWindow(window);
+    const w32::HWND other = spy.create(w32::WS_OVERLAPPEDWINDOW | w32::WS_VISIBLE, 10, 10, 50, 50);
+    w32::ShowWindow(window, w32::SW_MINIMIZE);
+    w32::SetForegroundWindow(other);
+    w32test::runUntilIdle();
+    ASSERT_TRUE(w32::IsIconic(window));
+
+    const w32::HSZ snapshot = server.createStringHandle(kSnapshotTopic);
+    EXPECT_TRUE(server.onConnect(snapshot, nullptr, nullptr, false));
+    server.freeStringHandle(snapshot);
+    EXPECT_TRUE(w32::IsIconic(window));  // an image poke leaves the user where they are
+
+    const w32::HSZ system = server.createStringHandle(kSystemTopic);
+    EXPECT_TRUE(server.onConnect(system, nullptr, nullptr, false));
+    server.freeStringHandle(system);
+    w32test::runUntilIdle();
+    EXPECT_FALSE(w32::IsIconic(window));
+    EXPECT_EQ(w32::GetForegroundWindow(), window);
+}
+
 TEST_F(DDEServer, AcceptsItsTwoTopicsOnly)
 {
     auto accepts = [&](const char16_t* topic) {

@@ -1,0 +1,148 @@
+// The program's life on a real X server (a private Xvfb): its main window
+// appears with an empty canvas, closing it the way a window manager does
+// ends the program with exit code 0, the preference file it writes is
+// well-formed XML and the shutdown runs in order. Skipped without Xvfb.
+#include "app/program/sketch_window.h"
+#include "app/program/tests/program_process.h"
+#include "platform/x11/xvfb/xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace program_process;
+
+namespace {
+
+bool onPath(const char* program)
+{
+    const char* path = ::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// A viewable top-level window with the title.
+Window findViewableWindow(Display* display, const char* title)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        char* name = nullptr;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            XFetchName(display, children[i], &name) && name) {
+            if (std::strcmp(name, title) == 0)
+                found = children[i];
+        }
+        if (name)
+            XFree(name);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The screen pixel as 0xRRGGBB.
+unsigned long screenPixel(Display* display, int x, int y)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return ~0ul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
+    return pixel;
+}
+
+// What a window manager sends when the user closes the window.
+void requestClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+int runCommand(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST(ProgramLifecycleX11, WindowWithEmptyCanvasThenCloseEndsCleanly)
+{
+    if (!onPath("Xvfb") || !onPath("xmllint"))
+        GTEST_SKIP() << "Xvfb and xmllint are needed";
+    PrivateEnvironment env;
+    x11test::XvfbServer xvfb(1280, 1024);
+    ASSERT_TRUE(xvfb.running());
+    Display* display = XOpenDisplay(xvfb.name().c_str());
+    ASSERT_NE(display, nullptr);
+
+    const Child child = start(env, {"/NOCHECK", "/CONSOLE"}, true);
+    ASSERT_GT(child.pid, 0);
+    Window window = 0;
+    for (int attempt = 0; attempt < 3000 && !window; ++attempt) {
+        window = findViewableWindow(display, "Quillmarch");
+        int status = 0;
+        if (!window && ::waitpid(child.pid, &status, WNOHANG) == child.pid)
+            FAIL() << "the program ended before showing its window:\n" << contents(child.outputPath);
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(window, 0u);
+
+    // The canvas colour at the window's centre, once the first frame is up.
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    int x = 0, y = 0;
+    Window unused = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2, &x,
+                          &y, &unused);
+    const unsigned long canvas = ZnSketchCanvasArea::kCanvasColor & 0xFFFFFFu;
+    unsigned long pixel = 0;
+    for (int attempt = 0; attempt < 1000 && pixel != canvas; ++attempt) {
+        pixel = screenPixel(display, x, y);
+        if (pixel != canvas)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(pixel, canvas);
+
+    requestClose(display, window);
+    EXPECT_EQ(exitCode(child), 0);
+    XCloseDisplay(display);
+
+    const std::string preferences = env.applicationFolder() + "/userPreferences.xml";
+    EXPECT_EQ(runCommand({"xmllint", "--noout", preferences}), 0) << contents(preferences);
+    EXPECT_EQ(checkLoggedSteps(contents(child.outputPath)), "");
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The real program as a child process of a test, in the test's private
+// environment: started with its standard output in a file, waited for, and
+// its files read back.
+#include "app/testing/private_environment.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace program_process {
+
+struct Child {
+    pid_t pid = -1;
+    std::string outputPath;
+};
+
+// On the headless back end unless `onDisplay`, which keeps DISPLAY and lets
+// the program choose its back end.
+inline Child start(const PrivateEnvironment& env, const std::vector<std::string>& arguments, bool onDisplay = false)
+{
+    if (onDisplay) {
+        ::unsetenv("QM_W32_BACKEND");
+    } else {
+        ::setenv("QM_W32_BACKEND", "headless", 1);
+        ::unsetenv("DISPLAY");
+    }
+    Child child;
+    child.outputPath = env.root() + "/stdout.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, child.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv{const_cast<char*>(QM_PROGRAM)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&child.pid, QM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+        child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The exit code, or -1 when the child did not exit normally.
+inline int exitCode(const Child& child)
+{
+    int status = 0;
+    if (::waitpid(child.pid, &status, 0) != child.pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// The signal that ended the child, or 0 when it exited.
+inline int endingSignal(const Child& child)
+{
+    int status = 0;
+    if (::waitpid(child.pid, &status, 0) != child.pid || !WIFSIGNALED(status))
+        return 0;
+    return WTERMSIG(status);
+}
+
+inline std::string contents(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// The running instance's DDE endpoint appears once start-up has reached the
+// point where a termination request is honoured.
+inline bool waitForEndpoint(const std::string& runtimeFolder, pid_t pid)
+{
+    const std::string endpoint = "endpoint-" + std::to_string(pid) + ".sock";
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        for (const std::string& name : filesIn(runtimeFolder))
+            if (name == endpoint)
+                return true;
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+inline int countOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The steps the program logs on channel "Paint" with "/CONSOLE", in order.
+inline const std::vector<std::string>& loggedSteps()
+{
+    static const std::vector<std::string> steps = {"start-up: crash reporting",
+                                                   "start-up: common controls",
+                                                   "start-up: pointer functions",
+                                                   "start-up: imaging",
+                                                   "start-up: preferences",
+                                                   "start-up: language",
+                                                   "start-up: video driver",
+                                                   "start-up: paint core",
+                                                   "start-up: DDE server",
+                                                   "start-up: main window",
+                                                   "running",
+                                                   "shutdown: DDE server",
+                                                   "shutdown: paint core",
+                                                   "shutdown: application",
+                                                   "shutdown: imaging",
+                                                   "shutdown: pointer functions",
+                                                   "shutdown: console log"};
+    return steps;
+}
+
+// Empty when every step is logged once, in order; else what is wrong.
+inline std::string checkLoggedSteps(const std::string& output)
+{
+    std::size_t at = 0;
+    for (const std::string& step : loggedSteps()) {
+        const std::size_t found = output.find("Paint - " + step + "\n", at);
+        if (found == std::string::npos)
+            return step + " missing or out of order in:\n" + output;
+        at = found;
+    }
+    if (countOf(output, "Paint - ") != int(loggedSteps().size()))
+        return "other lines on channel Paint in:\n" + output;
+    return std::string();
+}
+
+}  // namespace program_process

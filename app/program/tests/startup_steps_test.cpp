@@ -1,0 +1,160 @@
+// The start-up steps of the program that have behaviour of their own, run
+// in the test process on the headless back end.
+#include "app/program/playback_canvas.h"
+#include "app/program/win_main.h"
+#include "app/testing/private_environment.h"
+#include "fileformats/manager/image_file_manager.h"
+#include "foundation/files/filename.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/undo/pnt_undo_database.h"
+#include "paintcore/manager/undo/pnt_undo_oper.h"
+#include "platform/w32/common_controls.h"
+#include "platform/w32/w32.h"
+#include "services/gdiplus_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace w32;
+
+namespace {
+
+PIXELFORMATDESCRIPTOR openGLFormat(DWORD extraFlags)
+{
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | extraFlags;
+    format.cColorBits = 32;
+    return format;
+}
+
+// Answers every message box with OK and keeps what it was asked.
+struct BoxRecorder {
+    BoxRecorder()
+    {
+        detail::setMessageBoxAnswerer([this](const detail::MessageBoxQuestion& question) {
+            questions.push_back(question);
+            return IDOK;
+        });
+    }
+    ~BoxRecorder() { detail::setMessageBoxAnswerer(nullptr); }
+    std::vector<detail::MessageBoxQuestion> questions;
+};
+
+std::u16string u16(const char* text)
+{
+    std::u16string wide;
+    for (const char* c = text; *c; ++c)
+        wide.push_back(char16_t(*c));
+    return wide;
+}
+
+class NoOpRecord : public paintcore::PntUndoOper {
+public:
+    NoOpRecord() : PntUndoOper("NoOp") {}
+    void Undo(uint8_t*) override {}
+    void Redo(uint8_t*) override {}
+};
+
+}  // namespace
+
+TEST(StartupSteps, AGenericVideoDriverIsWarnedAboutAndStartUpGoesOn)
+{
+    ::unsetenv("QMP_DISABLE_ICD_CHECK");
+    detail::setOfferedPixelFormats({openGLFormat(PFD_GENERIC_FORMAT)});
+    BoxRecorder boxes;
+    EXPECT_FALSE(ZnWinMain::checkVideoDriver());
+    ASSERT_EQ(boxes.questions.size(), 1u);
+    const detail::MessageBoxQuestion& box = boxes.questions[0];
+    EXPECT_NE(box.type & MB_ICONWARNING, 0u);
+    EXPECT_NE(box.text.find(u16("The video driver may not be installed correctly, canvas rotation is not supported!")),
+              std::u16string::npos);
+}
+
+TEST(StartupSteps, AnAcceleratedVideoDriverShowsNothing)
+{
+    ::unsetenv("QMP_DISABLE_ICD_CHECK");
+    detail::setOfferedPixelFormats({openGLFormat(0)});
+    BoxRecorder boxes;
+    EXPECT_TRUE(ZnWinMain::checkVideoDriver());
+    EXPECT_TRUE(boxes.questions.empty());
+}
+
+TEST(StartupSteps, AnUnsupportedProcessorEndsTheProcessWithAFailureCode)
+{
+    EXPECT_EXIT(
+        {
+            BoxRecorder boxes;
+            ZnWinMain::endForUnsupportedProcessor();
+        },
+        ::testing::ExitedWithCode(ZnWinMain::kUnsupportedProcessorExitCode), "");
+}
+
+TEST(StartupSteps, CommonControlsAreThereBeforeAnyWindow)
+{
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    ZnWinMain program(GetModuleHandleW(nullptr));
+    program.initCommonControls();
+    EXPECT_TRUE(GetClassInfoExW(nullptr, u"msctls_trackbar32", &info));
+    EXPECT_TRUE(GetClassInfoExW(nullptr, u"msctls_progress32", &info));
+
+    INITCOMMONCONTROLSEX wrongSize{sizeof(INITCOMMONCONTROLSEX) + 4, ICC_WIN95_CLASSES};
+    EXPECT_FALSE(InitCommonControlsEx(&wrongSize));
+    EXPECT_FALSE(InitCommonControlsEx(nullptr));
+}
+
+TEST(StartupSteps, PaintCoreStartsWithItsLimitsUndoHookAndPenFiles)
+{
+    kyWinImageFileManager& files = kyImageFileManager::get();
+    const std::string penFormat = files.getFileType(kyOS::Filename("strokes.wpi"));
+    EXPECT_FALSE(files.canRead(penFormat));
+
+    ZnWinMain program(GetModuleHandleW(nullptr));
+    program.initPaintCore();
+    paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
+    EXPECT_TRUE(manager.IsStarted());
+    EXPECT_TRUE(manager.IsImageSizeAllowed(30000, 1365));
+    EXPECT_FALSE(manager.IsImageSizeAllowed(30001, 1));
+    EXPECT_FALSE(manager.IsImageSizeAllowed(30000, 1366));
+    EXPECT_EQ(manager.channelOrderFlag, 0);
+    // The application's hook takes every record; without an undo stack it
+    // refuses them, so nothing piles up in the paint core.
+    ASSERT_NE(manager.GetUndoDatabase(), nullptr);
+    EXPECT_FALSE(manager.GetUndoDatabase()->Push(new NoOpRecord));
+    EXPECT_EQ(manager.GetUndoDatabase()->GetCount(), 0);
+    EXPECT_TRUE(files.canRead(penFormat));
+}
+
+TEST(StartupSteps, PlaybackCanvasIsAWhiteImageOfTheSizeSavedByExtension)
+{
+    PrivateEnvironment home;
+    ZnWinMain program(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(gdiplusAcquire());
+    program.initPaintCore();
+    ZnPaintCorePlaybackCanvas canvas;
+    canvas.setCanvasSize(40, 30);
+    ASSERT_NE(canvas.image(), nullptr);
+    EXPECT_EQ(paintcore::PaintManager::Instance().GetCurrentStackIndex(), canvas.stack());
+
+    const std::string path = home.root() + "/played.png";
+    ASSERT_TRUE(canvas.saveDocumentAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
+    std::string format;
+    ilImageRef read = kyImageFileManager::get().readFlatImage(kyOS::Filename(path.c_str()), format, nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getWidth(), 40);
+    EXPECT_EQ(read->getHeight(), 30);
+    std::uint32_t pixel = 0;
+    const ilTile pixelBox(5, 5, 0, 1, 1, 1);
+    read->readTile(pixelBox, &pixel, pixelBox);
+    EXPECT_EQ(pixel, 0xFFFFFFFFu);
+
+    EXPECT_FALSE(canvas.saveDocumentAs(kyString::IString(u"/no/such/folder/played.png")));
+    canvas.setCanvasSize(0, 10);
+    EXPECT_EQ(canvas.image(), nullptr);
+    EXPECT_FALSE(canvas.saveDocumentAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
+}

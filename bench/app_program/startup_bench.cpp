@@ -1,0 +1,96 @@
+// How long QuillmarchBrisk takes from the start of its process until its
+// main window is up and the message loop runs, and from a close request
+// until the process has ended, on the headless back end. Beside it, the
+// start and end of a process that does nothing: the floor of both.
+#include "app/testing/private_environment.h"
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+pid_t spawn(const char* program, std::vector<const char*> arguments, const std::string& output)
+{
+    arguments.insert(arguments.begin(), program);
+    arguments.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program, &actions, nullptr, const_cast<char* const*>(arguments.data()), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+bool fileHas(const std::string& path, const std::string& text)
+{
+    std::ifstream in(path);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str().find(text) != std::string::npos;
+}
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Manual time is the start-up; the shutdown is a counter beside it.
+void BM_ProgramStartAndExit(benchmark::State& state)
+{
+    ::setenv("QM_W32_BACKEND", "headless", 1);
+    ::unsetenv("DISPLAY");
+    double shutdownTotal = 0;
+    for (auto _ : state) {
+        PrivateEnvironment env;
+        const std::string output = env.root() + "/stdout.txt";
+        const Clock::time_point started = Clock::now();
+        const pid_t pid = spawn(QM_PROGRAM, {"/NOCHECK", "/CONSOLE"}, output);
+        if (pid < 0) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        // Polled every 200 microseconds: well below the times measured.
+        while (!fileHas(output, "Paint - running\n"))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.SetIterationTime(millisecondsSince(started) / 1000.0);
+        const Clock::time_point closing = Clock::now();
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        shutdownTotal += millisecondsSince(closing);
+    }
+    state.counters["shutdown_ms"] = benchmark::Counter(shutdownTotal / double(state.iterations()));
+}
+BENCHMARK(BM_ProgramStartAndExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_EmptyProcessStartAndExit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const pid_t pid = spawn("/bin/true", {}, "/dev/null");
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+}
+BENCHMARK(BM_EmptyProcessStartAndExit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+QM_BENCHMARK_MAIN()
