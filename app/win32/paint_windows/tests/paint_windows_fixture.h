@@ -21,6 +21,16 @@ public:
     }
 };
 
+// A visible 300 x 200 top-level window at (50, 50) for paint windows to sit in.
+struct PaintWindowsHost : ZnWin32Window {
+    bool createTopLevel()
+    {
+        registerClass(u"PaintWindowsHost", nullptr, nullptr, nullptr, 0);
+        return createAt(u"PaintWindowsHost", u"", nullptr, w32::WS_POPUP | w32::WS_VISIBLE, 0, nullptr, 50, 50, 300,
+                        200);
+    }
+};
+
 class PaintWindows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -31,12 +41,5 @@ protected:
     }
     void TearDown() override { w32::DestroyWindow(host.handle()); }
 
-    struct Host : ZnWin32Window {
-        bool createTopLevel()
-        {
-            registerClass(u"PaintWindowsHost", nullptr, nullptr, nullptr, 0);
-            return createAt(u"PaintWindowsHost", u"", nullptr, w32::WS_POPUP | w32::WS_VISIBLE, 0, nullptr, 50, 50, 300,
-                            200);
-        }
-    } host;
+    PaintWindowsHost host;
 };
