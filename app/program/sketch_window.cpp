@@ -3,38 +3,32 @@
 #include "app/application/application.h"
 #include "app/startup/dde_server.h"
 #include "platform/w32/w32.h"
-#include "services/win_dib.h"
 
 #include <algorithm>
-#include <cstdint>
 
 using namespace w32;
 
-void ZnSketchCanvasArea::onCreated()
+ZnSketchCanvasArea::ZnSketchCanvasArea(int width, int height) : ZnWin32SimpleSketchWindow(width, height) {}
+
+bool ZnSketchCanvasArea::createIn(HWND parent)
 {
-    ZnWin32DibWindow::onCreated();
-    fill();
+    RECT client{};
+    GetClientRect(parent, &client);
+    registerClass(kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr, CS_DBLCLKS);
+    if (!createWindow(kClassName, u"", nullptr, WS_CHILD | WS_VISIBLE, 0, parent, 0, 0,
+                      std::max<int>(client.right - client.left, 1), std::max<int>(client.bottom - client.top, 1)))
+        return false;
+    setDrawingEnabled(true);
+    enableTabletInput();
+    updateCursor();
+    return true;
 }
 
 void ZnSketchCanvasArea::resize(int parentWidth, int parentHeight)
 {
-    const int width = std::max(parentWidth, 1);
-    const int height = std::max(parentHeight, 1);
-    MoveWindow(m_hwnd, 0, 0, width, height, TRUE);
-    if (m_dib && m_dib->width() == width && m_dib->height() == height)
-        return;
-    void* bits = nullptr;
-    m_dib = std::make_unique<kyWinDIB>(32, width, height, &bits);
-    fill();
+    MoveWindow(m_hwnd, 0, 0, std::max(parentWidth, 1), std::max(parentHeight, 1), TRUE);
+    resizeView();
     InvalidateRect(m_hwnd, nullptr, FALSE);
-}
-
-void ZnSketchCanvasArea::fill()
-{
-    if (!m_dib || !m_dib->bits())
-        return;
-    auto* pixels = static_cast<std::uint32_t*>(m_dib->bits());
-    std::fill(pixels, pixels + static_cast<std::size_t>(m_dib->width()) * m_dib->height(), kCanvasColor);
 }
 
 ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
@@ -54,12 +48,8 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
 
     RECT client{};
     GetClientRect(m_hwnd, &client);
-    m_canvas = std::make_unique<ZnSketchCanvasArea>();
-    m_canvas->registerClass(ZnSketchCanvasArea::kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr,
-                            CS_DBLCLKS);
-    if (!m_canvas->createWindow(ZnSketchCanvasArea::kClassName, u"", nullptr, WS_CHILD | WS_VISIBLE, 0, m_hwnd, 0, 0,
-                                std::max<int>(client.right - client.left, 1),
-                                std::max<int>(client.bottom - client.top, 1)))
+    m_canvas = std::make_unique<ZnSketchCanvasArea>(client.right - client.left, client.bottom - client.top);
+    if (!m_canvas->createIn(m_hwnd))
         return false;
 
     ShowWindow(m_hwnd, SW_SHOW);

@@ -1,24 +1,24 @@
 #pragma once
 // ZnWin32SketchWindow: the program's main frame. For now it holds only its
-// canvas area, a DIB window filled with the canvas colour that follows the
-// frame's client size. Closing the frame ends the message loop.
+// canvas area, a paint-core window of the frame's client size on which the
+// left button paints with the pad's pen. Closing the frame ends the message
+// loop.
 
-#include "app/win32/paint_windows/dib_window.h"
+#include "app/win32/paint_windows/simple_sketch_window.h"
 
 #include <memory>
 
-// The canvas background until documents are drawn into it.
-class ZnSketchCanvasArea : public ZnWin32DibWindow {
+// The canvas until documents have a view of their own: a sketch pad that
+// fills the frame and follows its size.
+class ZnSketchCanvasArea : public ZnWin32SimpleSketchWindow {
 public:
     static constexpr const char16_t* kClassName = u"ZnSketchCanvasArea";
-    // Opaque light grey, in the program's pixel layout.
-    static constexpr unsigned kCanvasColor = 0xFFC0C0C0u;
 
-    void onCreated() override;
+    ZnSketchCanvasArea(int width, int height);
+
+    // Makes the area as a visible child filling the parent's client area.
+    bool createIn(w32::HWND parent);
     void resize(int parentWidth, int parentHeight) override;
-
-private:
-    void fill();
 };
 
 class ZnWin32SketchWindow : public ZnWin32Window {

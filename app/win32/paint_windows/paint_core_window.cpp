@@ -2,15 +2,21 @@
 
 #include "app/win32/paint_windows/canvas_pixel_format.h"
 #include "app/win32/paint_windows/gl_driver_check.h"
+#include "app/win32/paint_windows/paint_window_host.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/paint_ops.h"
+#include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/w32.h"
 #include "services/win_dib.h"
 
+#include <GL/gl.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 using namespace w32;
@@ -61,6 +67,8 @@ ZnWin32PaintCoreWindow::~ZnWin32PaintCoreWindow()
         manager.SetStrokeActive(false);
         manager.ClearStrokePending();
     }
+    // A window destroyed without being closed still gives its context back.
+    releaseOpenGL();
     m_dib.reset();
     m_parms.releaseImage();
     if (m_stack >= 0) {
@@ -86,14 +94,51 @@ void ZnWin32PaintCoreWindow::initialize()
 
 void ZnWin32PaintCoreWindow::onCreated() { createView(); }
 
-bool ZnWin32PaintCoreWindow::setUpOpenGL()
+bool ZnWin32PaintCoreWindow::setUpOpenGL(int width, int height)
 {
+    releaseOpenGL();
     m_dc = GetDC(m_hwnd);
-    if (!setCanvasPixelFormat(m_dc))
+    if (setCanvasPixelFormat(m_dc))
+        m_glContext = wglCreateContext(m_dc);
+    if (!m_glContext || !wglMakeCurrent(m_dc, m_glContext)) {
+        releaseOpenGL();
         return false;
-    // The window layer offers pixel formats but makes no OpenGL contexts:
-    // the view is drawn through the DIB.
-    return m_glContext != nullptr;
+    }
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    return true;
+}
+
+void ZnWin32PaintCoreWindow::releaseOpenGL()
+{
+    if (m_glContext) {
+        if (wglGetCurrentContext() == m_glContext)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(m_glContext);
+        m_glContext = nullptr;
+    }
+    if (m_dc) {
+        ReleaseDC(m_hwnd, m_dc);
+        m_dc = nullptr;
+    }
+}
+
+void ZnWin32PaintCoreWindow::presentWithOpenGL()
+{
+    if (!wglMakeCurrent(m_dc, m_glContext))
+        return;
+    const int w = m_dib->width();
+    const int h = m_dib->height();
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The DIB's rows run bottom-up in paint-core words, red in the lowest
+    // byte: GL reads RGBA rows from the lower left corner the same way.
+    glRasterPos2f(-1.0f, -1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_dib->bits());
+    SwapBuffers(m_dc);
 }
 
 void ZnWin32PaintCoreWindow::replaceViewImage(int width, int height)
@@ -116,7 +161,7 @@ void ZnWin32PaintCoreWindow::createView()
 
     // A window whose OpenGL set-up fails keeps working on the DIB; the
     // program goes on.
-    if (g_openGLQuery() && !setUpOpenGL())
+    if (g_openGLQuery() && !setUpOpenGL(w, h))
         reportDibRoadOnce();
 
     m_parms.window = m_hwnd;
@@ -126,6 +171,7 @@ void ZnWin32PaintCoreWindow::createView()
     m_parms.viewImage = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
     m_parms.viewImage->ref();
 
+    ensurePaintWindowHost();
     PaintManager& manager = PaintManager::Instance();
     const bool undoWasSuspended = manager.SetUndoSuspended(true);
     m_previousStack = manager.GetCurrentStackIndex();
@@ -176,22 +222,43 @@ void ZnWin32PaintCoreWindow::onPaint()
         GetClientRect(m_hwnd, &box);
     PaintManager& manager = PaintManager::Instance();
     if (void* view = manager.GetStackView(m_stack)) {
+        m_paintBox = &box;
         manager.AddDirtyRect(parms.paintBox(box.left, box.top, box.right, box.bottom), m_stack);
         PaintCoreHostCallbacks::current().viewUpdate(view);
-    } else if (m_dib) {
-        // Without a host view the window shows the stack's composite itself.
-        manager.RenderStackImage(m_stack, 1);
-        m_dib->drawRect(dc, box.left, box.top, box.right, box.bottom);
+        m_paintBox = nullptr;
     }
     EndPaint(m_hwnd, &paint);
 }
 
+void ZnWin32PaintCoreWindow::presentView()
+{
+    if (!m_paintBox || !m_dib) {
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return;
+    }
+    PaintManager::Instance().RenderStackImage(m_stack, 1);
+    if (m_glContext)
+        presentWithOpenGL();
+    else
+        drawDibOnScreen();
+}
+
+void ZnWin32PaintCoreWindow::drawDibOnScreen()
+{
+    // The stack renders paint-core words (red in the low byte) into the
+    // DIB, while the screen takes red in bits 16-23: the words are turned
+    // for the copy and back for the next render.
+    auto* words = static_cast<std::uint32_t*>(m_dib->bits());
+    const std::size_t count = static_cast<std::size_t>(m_dib->width()) * static_cast<std::size_t>(m_dib->height());
+    Gdiplus::swapRedBlue(words, count);
+    m_dib->drawRect(viewerParms().deviceContext, m_paintBox->left, m_paintBox->top, m_paintBox->right,
+                    m_paintBox->bottom);
+    Gdiplus::swapRedBlue(words, count);
+}
+
 void ZnWin32PaintCoreWindow::onClose()
 {
-    if (m_dc) {
-        ReleaseDC(m_hwnd, m_dc);
-        m_dc = nullptr;
-    }
+    releaseOpenGL();
     PaintManager::Instance().SetCurrentLayerStack(m_previousStack);
     DestroyWindow(m_hwnd);
 }

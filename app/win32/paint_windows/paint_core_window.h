@@ -6,6 +6,7 @@
 
 #include "app/win32/records/viewer_parms.h"
 #include "app/win32/window/win32_window.h"
+#include "platform/wgl/wgl.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ public:
     void onPaint() override;
 
     void createView();
+    // Shows the stack: drawn at once inside WM_PAINT, else by a repaint.
+    void presentView();
     // Follows the client size (0 counts as 1); nothing when it is unchanged.
     void resizeView();
     void clearLayer();
@@ -54,9 +57,16 @@ protected:
     int m_stack = -1;
     int m_previousStack = -1;
     w32::HDC m_dc = nullptr;
-    void* m_glContext = nullptr;
+    w32::HGLRC m_glContext = nullptr;
+    // The part of the window being painted, while WM_PAINT runs.
+    const w32::RECT* m_paintBox = nullptr;
     ViewerParms m_parms;
 
 private:
-    bool setUpOpenGL();
+    bool setUpOpenGL(int width, int height);
+    void releaseOpenGL();
+    // The stack's composite, already in the DIB, as one GL frame.
+    void presentWithOpenGL();
+    // The DIB's part being painted, copied to the window.
+    void drawDibOnScreen();
 };

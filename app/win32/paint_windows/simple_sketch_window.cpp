@@ -1,6 +1,9 @@
 #include "app/win32/paint_windows/simple_sketch_window.h"
 
+#include "brushes/apply/brush_application.h"
+#include "brushes/library/brush_library.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/stroke_values.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
 #include "services/resource_manager.h"
@@ -46,15 +49,91 @@ ZnWin32SimpleSketchWindow::~ZnWin32SimpleSketchWindow()
 
 void ZnWin32SimpleSketchWindow::onPenEnter()
 {
-    PaintManager::Instance().SetCurrentLayerStack(m_stack);
+    PaintManager& manager = PaintManager::Instance();
+    manager.SetCurrentLayerStack(m_stack);
+    m_enteredBrushCommand = currentBrushCommand();
+    m_savedPaintParms = std::make_unique<paintcore::PaintParms>(*manager.GetPaintParms());
+    if (m_eraserInUse)
+        useEraserBrush();
+    else
+        usePenBrush();
     updateCursor();
     SetFocus(m_hwnd);
 }
 
-void ZnWin32SimpleSketchWindow::onPenLeave() { PaintManager::Instance().SetCurrentLayerStack(m_previousStack); }
+void ZnWin32SimpleSketchWindow::onPenLeave()
+{
+    PaintManager& manager = PaintManager::Instance();
+    manager.SetCurrentLayerStack(m_previousStack);
+    applyBrushPreset(ZnBrushLibrary::instance().brushForCommand(m_enteredBrushCommand));
+    if (m_savedPaintParms) {
+        manager.SetPaintParms(*m_savedPaintParms, true);
+        m_savedPaintParms.reset();
+    }
+}
 
-void ZnWin32SimpleSketchWindow::onEraserSide() { m_eraserInUse = true; }
-void ZnWin32SimpleSketchWindow::onTipSide() { m_eraserInUse = false; }
+void ZnWin32SimpleSketchWindow::onEraserSide()
+{
+    m_eraserInUse = true;
+    useEraserBrush();
+}
+
+void ZnWin32SimpleSketchWindow::onTipSide()
+{
+    m_eraserInUse = false;
+    usePenBrush();
+}
+
+void ZnWin32SimpleSketchWindow::usePenBrush()
+{
+    applyBrushPreset(defaultPenPreset());
+    PaintManager& manager = PaintManager::Instance();
+    paintcore::PaintParms parms = *manager.GetPaintParms();
+    parms.color = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+    parms.minRadius = 1.1f;
+    parms.maxRadius = 1.4f;
+    parms.minOpacity = 0.05f;
+    parms.maxOpacity = 0.4f;
+    manager.SetPaintParms(parms, true);
+}
+
+void ZnWin32SimpleSketchWindow::useEraserBrush()
+{
+    applyBrushPreset(defaultEraserPreset());
+    PaintManager& manager = PaintManager::Instance();
+    paintcore::PaintParms parms = *manager.GetPaintParms();
+    parms.color = kyColorRGBA(0.0f, 0.0f, 0.0f, 0.0f);
+    manager.SetPaintParms(parms, true);
+}
+
+void ZnWin32SimpleSketchWindow::onPenDown(const ZnPenEvent&)
+{
+    PaintManager& manager = PaintManager::Instance();
+    if (manager.IsStrokeActive() || !m_drawingEnabled)
+        return;
+    manager.MarkStrokePending();
+    manager.BeginStroke();
+}
+
+void ZnWin32SimpleSketchWindow::onPenDrag(const ZnPenEvent& event)
+{
+    PaintManager& manager = PaintManager::Instance();
+    if (!manager.IsStrokeActive() || !m_drawingEnabled)
+        return;
+    const paintcore::PaintParms& parms = *manager.GetPaintParms();
+    const float size = paintcore::MapRangeClamped(event.pressure(), 0.0f, 1.0f, parms.minRadius, parms.maxRadius);
+    const float opacity = paintcore::MapRangeClamped(event.pressure(), 0.0f, 1.0f, parms.minOpacity, parms.maxOpacity);
+    manager.StrokeTo(event.scaledX(), event.scaledY(), size, opacity, 1.0f, 0.0f);
+}
+
+void ZnWin32SimpleSketchWindow::onPenUp(const ZnPenEvent&)
+{
+    PaintManager& manager = PaintManager::Instance();
+    if (!manager.IsStrokeActive() || !m_drawingEnabled)
+        return;
+    manager.EndStroke();
+    manager.ClearStrokePending();
+}
 
 void ZnWin32SimpleSketchWindow::enableTabletInput()
 {

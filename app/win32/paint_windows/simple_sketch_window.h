@@ -5,6 +5,7 @@
 // possible and whether the brush outline is shown.
 
 #include "app/win32/paint_windows/paint_core_window.h"
+#include "paintcore/ops/paint_parms.h"
 
 enum class ZnSketchCursor { Brush, Empty, Forbidden };
 
@@ -19,10 +20,18 @@ public:
     ZnWin32SimpleSketchWindow(int viewWidth, int viewHeight);
     ~ZnWin32SimpleSketchWindow() override;
 
+    void onPenDown(const ZnPenEvent& event) override;
+    void onPenDrag(const ZnPenEvent& event) override;
+    void onPenUp(const ZnPenEvent& event) override;
     void onPenEnter() override;
     void onPenLeave() override;
     void onEraserSide() override;
     void onTipSide() override;
+
+    // The pad's own brushes: a fine black pen, and an eraser that paints
+    // transparency; both keep the paint core's size and opacity ranges.
+    void usePenBrush();
+    void useEraserBrush();
 
     // Turns press-and-hold off, then Ink, else Wintab.
     void enableTabletInput();
@@ -38,6 +47,9 @@ private:
     w32::HCURSOR cursor(ZnSketchCursor kind);
 
     int* m_showBrushCursor;
+    // What was in force when the pen entered, given back when it leaves.
+    int m_enteredBrushCommand = 0;
+    std::unique_ptr<paintcore::PaintParms> m_savedPaintParms;
     w32::HCURSOR m_cursors[3] = {nullptr, nullptr, nullptr};
     bool m_drawingEnabled = false;
     bool m_eraserInUse = false;

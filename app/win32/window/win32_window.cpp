@@ -1,6 +1,7 @@
 #include "app/win32/window/win32_window.h"
 
 #include "app/win32/window/accelerator_registry.h"
+#include "app/win32/window/hotkey_timer.h"
 #include "app/win32/window/tablet_pen_service.h"
 #include "app/win32/window/window_map.h"
 #include "platform/w32/w32.h"
@@ -23,6 +24,7 @@ ZnWin32Window::ZnWin32Window()
     m_mouse = factory.createMouseHandler(*this);
     m_wintab = factory.createWintabHandler(*this);
     m_penPointer = factory.createPenPointerHandler(*this);
+    connectHotkeyTimer();
 }
 
 ZnWin32Window::~ZnWin32Window() = default;

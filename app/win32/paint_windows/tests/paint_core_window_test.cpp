@@ -1,6 +1,7 @@
 #include "app/win32/paint_windows/paint_core_window.h"
 #include "app/win32/paint_windows/dib_window.h"
 #include "app/win32/paint_windows/simple_sketch_window.h"
+#include "app/win32/paint_windows/tests/paint_windows_fixture.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/w32test.h"
@@ -16,36 +17,6 @@ using namespace w32;
 using paintcore::PaintManager;
 
 namespace {
-
-constexpr const char16_t* kPreviewClass = u"TestPaintCoreWindow";
-
-class Preview : public ZnWin32PaintCoreWindow {
-public:
-    Preview() : ZnWin32PaintCoreWindow(0, 0) { registerClass(kPreviewClass, nullptr, nullptr, nullptr, 0); }
-    bool createIn(HWND parent, int width, int height)
-    {
-        return createAt(kPreviewClass, u"", nullptr, WS_CHILD | WS_VISIBLE, 0, parent, 0, 0, width, height);
-    }
-};
-
-class PaintWindows : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
-        manager->setProgramModule(GetModuleHandleW(nullptr));
-        ASSERT_TRUE(host.createTopLevel());
-    }
-    void TearDown() override { DestroyWindow(host.handle()); }
-
-    struct Host : ZnWin32Window {
-        bool createTopLevel()
-        {
-            registerClass(u"PaintWindowsHost", nullptr, nullptr, nullptr, 0);
-            return createAt(u"PaintWindowsHost", u"", nullptr, WS_POPUP | WS_VISIBLE, 0, nullptr, 50, 50, 300, 200);
-        }
-    } host;
-};
 
 bool quitPosted()
 {
