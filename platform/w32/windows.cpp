@@ -7,6 +7,7 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/internal_calls.h"
+#include "platform/w32/menus.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/screen.h"
 
@@ -133,6 +134,8 @@ void destroyWindowLocked(UserLock& lock, Window* w)
     if (w->destroying)
         return;
     const HWND hwnd = w->handle;
+    // A top-level window's menu bar goes with it.
+    const HMENU menuBar = w->parent || (w->style & WS_CHILD) ? nullptr : w->menu;
     markDestroying(w);
     // Owned windows go first.
     std::vector<HWND> owned;
@@ -148,6 +151,8 @@ void destroyWindowLocked(UserLock& lock, Window* w)
     forgetInputOf(lock, w);
     sendDestroyParentFirst(lock, hwnd);
     sendNcDestroyChildrenFirst(lock, hwnd);
+    if (menuBar)
+        DestroyMenu(menuBar);
 }
 
 }  // namespace detail

@@ -205,7 +205,9 @@ TEST(Menus, TrackedPopupSendsItsChoice)
         w32test::runUntilIdle();
         EXPECT_TRUE(commands(spy).empty()) << choice;
     }
+    // Without a chooser the menu waits for the user, who dismisses it.
     w32test::chooseFromPopupMenus(nullptr);
+    w32test::pressKey(VK_ESCAPE);
     EXPECT_EQ(0, TrackPopupMenuEx(file, TPM_RETURNCMD, 0, 0, w, nullptr));
     DestroyMenu(bar);
     DestroyWindow(w);
