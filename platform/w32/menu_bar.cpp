@@ -23,15 +23,6 @@ namespace {
 // Space left and right of an item's text.
 constexpr int kItemPadding = 7;
 
-std::u16string labelOf(const MenuEntry& entry) { return entry.text.substr(0, entry.text.find(u'\t')); }
-
-int textWidth(HDC dc, const std::u16string& text, UINT format)
-{
-    RECT r{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT | DT_SINGLELINE);
-    return r.right - r.left;
-}
-
 struct BarLayout {
     HMENU menu = nullptr;
     RECT strip{};  // window coordinates
@@ -50,16 +41,12 @@ bool layOutBar(HWND hwnd, BarLayout* layout)
         layout->strip = menuBarRectLocked(w);
     }
     layout->entries = menuEntries(layout->menu);
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     int x = layout->strip.left;
     for (const MenuEntry& entry : layout->entries) {
-        const int width = entry.separator() ? kItemPadding : textWidth(dc, labelOf(entry), 0) + 2 * kItemPadding;
+        const int width = entry.separator() ? kItemPadding : menuTextWidth(entry.label(), 0) + 2 * kItemPadding;
         layout->items.push_back(RECT{x, layout->strip.top, x + width, layout->strip.bottom});
         x += width;
     }
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
     return true;
 }
 
@@ -88,6 +75,17 @@ HDC GetWindowDC(HWND hwnd)
 }
 
 namespace detail {
+
+int menuTextWidth(const std::u16string& text, UINT format)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    return r.right - r.left;
+}
 
 bool hasMenuBarLocked(const Window* w)
 {
@@ -163,7 +161,7 @@ void paintMenuBar(HWND hwnd, int hot)
         SetTextColor(dc, GetSysColor(!entry.enabled() ? COLOR_GRAYTEXT
                                      : highlighted    ? COLOR_HIGHLIGHTTEXT
                                                       : COLOR_WINDOWTEXT));
-        const std::u16string label = labelOf(entry);
+        const std::u16string label = entry.label();
         DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     SelectObject(dc, oldFont);

@@ -51,35 +51,16 @@ struct Level {
     int selected = -1;
 };
 
-std::u16string labelOf(const MenuEntry& e) { return e.text.substr(0, e.text.find(u'\t')); }
-
-std::u16string shortcutOf(const MenuEntry& e)
-{
-    const std::size_t tab = e.text.find(u'\t');
-    return tab == std::u16string::npos ? std::u16string() : e.text.substr(tab + 1);
-}
-
-int textWidth(HDC dc, const std::u16string& text, UINT format)
-{
-    RECT r{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT | DT_SINGLELINE);
-    return r.right - r.left;
-}
-
 void layOut(Level& level)
 {
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     int label = 0;
     int shortcut = 0;
     for (const MenuEntry& e : level.entries) {
         if (e.separator())
             continue;
-        label = std::max(label, textWidth(dc, labelOf(e), 0));
-        shortcut = std::max(shortcut, textWidth(dc, shortcutOf(e), DT_NOPREFIX));
+        label = std::max(label, menuTextWidth(e.label(), 0));
+        shortcut = std::max(shortcut, menuTextWidth(e.shortcut(), DT_NOPREFIX));
     }
-    SelectObject(dc, oldFont);
-    DeleteDC(dc);
     const int width =
         std::max(kMinimumWidth, 2 * kBorder + kGutter + label + (shortcut ? kShortcutGap + shortcut : 0) + kArrowSpace);
     int y = kBorder;
@@ -142,9 +123,9 @@ void drawPopup(HDC dc, const Level& level)
         const COLORREF color = GetSysColor(!e.enabled() ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
         SetTextColor(dc, color);
         RECT text{r.left + kGutter, r.top, r.right - kArrowSpace, r.bottom};
-        const std::u16string label = labelOf(e);
+        const std::u16string label = e.label();
         DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        const std::u16string shortcut = shortcutOf(e);
+        const std::u16string shortcut = e.shortcut();
         if (!shortcut.empty())
             DrawTextW(dc, shortcut.c_str(), static_cast<int>(shortcut.size()), &text,
                       DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

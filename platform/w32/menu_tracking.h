@@ -21,12 +21,17 @@ struct MenuEntry {
 
     bool separator() const;
     bool enabled() const;
+    // The text before the '\t', and the shortcut after it.
+    std::u16string label() const;
+    std::u16string shortcut() const;
     // The letter after a single '&', lower-cased; 0 when there is none.
     char16_t mnemonic() const;
 };
 
 // A copy, so the caller may send messages while it walks the items.
 std::vector<MenuEntry> menuEntries(HMENU menu);
+// The width of a line of menu text in the menu font (DrawTextW's format).
+int menuTextWidth(const std::u16string& text, UINT format);
 
 // Height of the menu bar strip, one row.
 constexpr int kMenuBarHeight = 20;

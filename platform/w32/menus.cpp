@@ -264,6 +264,14 @@ bool MenuEntry::separator() const { return (type & MFT_SEPARATOR) != 0; }
 
 bool MenuEntry::enabled() const { return !separator() && !(state & (MF_GRAYED | MF_DISABLED)); }
 
+std::u16string MenuEntry::label() const { return text.substr(0, text.find(u'\t')); }
+
+std::u16string MenuEntry::shortcut() const
+{
+    const std::size_t tab = text.find(u'\t');
+    return tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
+}
+
 char16_t MenuEntry::mnemonic() const
 {
     for (std::size_t i = 0; i + 1 < text.size() && text[i] != u'\t'; ++i) {
