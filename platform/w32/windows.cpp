@@ -7,6 +7,7 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/internal_calls.h"
+#include "platform/w32/menu_tracking.h"
 #include "platform/w32/menus.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/screen.h"
@@ -252,6 +253,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     noteTopLevelChangedLocked(w);
     if (w->style & WS_VISIBLE) {
         invalidateLocked(w, nullptr, true, true);
+        // A window made visible draws its menu bar at once; the client area waits for WM_PAINT.
+        if (hasMenuBarLocked(w)) {
+            sendLocked(lock, w, WM_NCPAINT, 1, 0);
+            if (!(w = findWindow(hwnd)))
+                return nullptr;
+        }
         if (!child && !(exStyle & WS_EX_NOACTIVATE))
             activateLocked(lock, w, WA_ACTIVE);
     }

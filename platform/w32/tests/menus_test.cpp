@@ -455,7 +455,7 @@ TEST_F(MenuBarTest, MouseOpensAPopupAndChoosesAnItem)
     EXPECT_TRUE(commands(spy).empty());
 }
 
-TEST(MenuBar, WindowDestroysItsMenu)
+TEST(MenuBar, WindowCreatedWithAMenuDrawsItAndDestroysIt)
 {
     Spy spy;
     const HMENU bar = sampleBar();
@@ -467,6 +467,14 @@ TEST(MenuBar, WindowDestroysItsMenu)
     DestroyWindow(w);
     EXPECT_FALSE(IsMenu(bar));
     EXPECT_FALSE(IsMenu(file));
+
+    // Made visible with its menu, a window draws the bar at once.
+    const HWND shown = CreateWindowExW(0, spy.className(), u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                       nullptr, sampleBar(), nullptr, nullptr);
+    const PixelImage image = w32test::windowImage(shown);
+    const RECT item = detail::menuBarItemRects(shown).at(0);
+    EXPECT_EQ(0xFFFFFFu, image.pixels[static_cast<std::size_t>(item.top + 1) * image.width + item.left + 1] & 0xFFFFFF);
+    DestroyWindow(shown);
 }
 
 TEST(PopupMenu, TrackedByKeysAndMouse)
