@@ -42,8 +42,8 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
 bool ZnWin32SketchWindow::createFrame(int width, int height)
 {
     registerClass(kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr, CS_DBLCLKS);
-    if (!createWindow(kClassName, u"Quillmarch", nullptr, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr,
-                      CW_USEDEFAULT, CW_USEDEFAULT, width, height))
+    if (!createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, width, height))
         return false;
 
     RECT client{};

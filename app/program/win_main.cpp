@@ -172,6 +172,7 @@ int ZnWinMain::run()
 
 void ZnWinMain::pumpMessages()
 {
+    const HACCEL accelerators = LoadAcceleratorsW(nullptr, u"IDR_SKETCH_MENU_ACCEL");
     MSG message;
     for (;;) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
@@ -183,6 +184,8 @@ void ZnWinMain::pumpMessages()
             closeMainFrame();
             continue;
         }
+        if (TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
+            continue;
         if (ZnWin32Dialog::isModelessDialogMessage(&message))
             continue;
         TranslateMessage(&message);

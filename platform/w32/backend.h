@@ -29,7 +29,7 @@ struct PixelImage {
 // What a native window needs to follow a top-level window.
 struct TopLevelState {
     RECT window{};  // screen coordinates
-    RECT client{};  // screen coordinates
+    RECT client{};  // screen coordinates, with the menu bar above the client area
     bool visible = false;
     bool minimized = false;
     bool maximized = false;

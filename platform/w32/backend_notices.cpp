@@ -2,6 +2,7 @@
 
 #include "platform/w32/backend.h"
 #include "platform/w32/constants.h"
+#include "platform/w32/menu_tracking.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,9 @@ void noteTopLevelChangedLocked(const Window* w)
     s.window = w->rect;
     s.client = RECT{w->rect.left + w->client.left, w->rect.top + w->client.top, w->rect.left + w->client.right,
                     w->rect.top + w->client.bottom};
+    // A native window shows the menu bar with the client area beneath it.
+    if (hasMenuBarLocked(w))
+        s.client.top -= kMenuBarHeight;
     s.visible = (w->style & WS_VISIBLE) != 0;
     s.minimized = w->minimized;
     s.maximized = w->maximized;

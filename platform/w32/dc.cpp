@@ -1,8 +1,8 @@
 #include "platform/w32/dc.h"
 
-#include "platform/w32/composition.h"
 #include "platform/w32/backend.h"
 #include "platform/w32/backend_notices.h"
+#include "platform/w32/composition.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
 #include "platform/w32/printer.h"
@@ -184,7 +184,7 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         Window* window = findWindow(dc->hwnd);
         if (!window)
             return false;
-        if (!dc->fromBeginPaint)
+        if (!dc->fromBeginPaint && !dc->wholeWindow)
             placeWindowDcLocked(dc, window);
         Window* top = findWindow(dc->topLevel);
         if (!top)

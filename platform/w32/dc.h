@@ -14,6 +14,8 @@ BOOL DeleteDC(HDC hdc);
 // screen: it reads the windows composed as they are shown, and what is
 // drawn on it lasts until the screen is composed again.
 HDC GetDC(HWND hwnd);
+// A context over the whole window, its non-client area included.
+HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 // The window a window context draws on; null for memory, screen and
 // printer contexts.

@@ -3,6 +3,9 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/input.h"
 #include "platform/w32/internal_calls.h"
+#include "platform/w32/menu_tracking.h"
+#include "platform/w32/menus.h"
+#include "platform/w32/message_beep.h"
 #include "platform/w32/message_queue.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/painting.h"
@@ -33,7 +36,9 @@ LRESULT calcSize(HWND hwnd, WPARAM wParam, LPARAM lParam)
     Window* w = findWindow(hwnd);
     if (!w || !lParam)
         return 0;
-    const RECT insets = frameInsets(w->style, w->exStyle);
+    RECT insets = frameInsets(w->style, w->exStyle);
+    if (hasMenuBarLocked(w))
+        insets.top += kMenuBarHeight;
     RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
     deflate(r, insets);
     return 0;
@@ -56,6 +61,11 @@ LRESULT hitTest(HWND hwnd, LPARAM lParam)
                       origin.y + (w->client.bottom - w->client.top)};
     if (inside(client, p))
         return HTCLIENT;
+    if (hasMenuBarLocked(w)) {
+        const RECT bar = menuBarRectLocked(w);
+        if (inside(RECT{bar.left + outer.left, bar.top + outer.top, bar.right + outer.left, bar.bottom + outer.top}, p))
+            return HTMENU;
+    }
     const RECT insets = frameInsets(w->style, w->exStyle);
     const RECT inner{outer.left + insets.left, outer.top + insets.left, outer.right - insets.right,
                      outer.bottom - insets.bottom};
@@ -151,6 +161,35 @@ void windowPosChanged(HWND hwnd, const WINDOWPOS* pos)
         SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
+// Alt pressed and released with no other key between opens the menu bar.
+thread_local bool altPressedAlone = false;
+
+HWND rootWithMenuBar(HWND hwnd)
+{
+    const HWND root = GetAncestor(hwnd, GA_ROOT);
+    return root && GetMenu(root) ? root : nullptr;
+}
+
+void menuCommand(HWND hwnd, WPARAM command, LPARAM lParam)
+{
+    if (command == SC_KEYMENU) {
+        if (!lParam) {
+            trackMenuBar(hwnd, 0, true, false);
+            return;
+        }
+        const int item = menuBarItemForLetter(hwnd, static_cast<char16_t>(lParam));
+        if (item < 0) {
+            MessageBeep(0);
+            return;
+        }
+        trackMenuBar(hwnd, item, true, true);
+        return;
+    }
+    const int item = menuBarItemAt(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (item >= 0)
+        trackMenuBar(hwnd, item, false, true);
+}
+
 void print(HWND hwnd, WPARAM hdc, LPARAM flags)
 {
     if ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd))
@@ -229,13 +268,43 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_RESTORE:
             ShowWindow(hwnd, SW_RESTORE);
             break;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+            menuCommand(hwnd, wParam & 0xFFF0, lParam);
+            break;
         default:
             break;
         }
         return 0;
     case WM_SYSKEYDOWN:
+        if (!(lParam & (1 << 30)))
+            altPressedAlone = wParam == static_cast<WPARAM>(VK_MENU);
         if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & (1 << 29)))
             SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == static_cast<WPARAM>(VK_F10))
+            if (const HWND root = rootWithMenuBar(hwnd))
+                SendMessageW(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_KEYDOWN:
+        altPressedAlone = false;
+        return 0;
+    case WM_SYSKEYUP:
+        if (wParam == static_cast<WPARAM>(VK_MENU) && altPressedAlone) {
+            altPressedAlone = false;
+            if (const HWND root = rootWithMenuBar(hwnd))
+                SendMessageW(root, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        if (const HWND root = rootWithMenuBar(hwnd))
+            SendMessageW(root, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_NCPAINT:
+        paintMenuBar(hwnd, -1);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == static_cast<WPARAM>(HTMENU))
+            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))

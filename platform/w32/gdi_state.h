@@ -112,6 +112,7 @@ struct DeviceContext {
     POINT storeOffset{};      // device origin inside the backing store
     ClipArea visible;         // window contexts: store coordinates
     bool fromBeginPaint = false;
+    bool wholeWindow = false;  // GetWindowDC: placed once, non-client area included
     DcState state;
     std::vector<DcState> saved;
     std::shared_ptr<PrintJob> job;  // printer contexts

@@ -2,7 +2,9 @@
 
 #include "platform/w32/constants.h"
 #include "platform/w32/handles.h"
+#include "platform/w32/internal_calls.h"
 #include "platform/w32/menu_choice.h"
+#include "platform/w32/menu_tracking.h"
 #include "platform/w32/message_queue.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/resource_loader.h"
@@ -257,6 +259,41 @@ bool pathTo(HMENU menu, UINT command, std::vector<std::pair<HMENU, UINT>>* path,
 }  // namespace
 
 namespace detail {
+
+bool MenuEntry::separator() const { return (type & MFT_SEPARATOR) != 0; }
+
+bool MenuEntry::enabled() const { return !separator() && !(state & (MF_GRAYED | MF_DISABLED)); }
+
+std::u16string MenuEntry::label() const { return text.substr(0, text.find(u'\t')); }
+
+std::u16string MenuEntry::shortcut() const
+{
+    const std::size_t tab = text.find(u'\t');
+    return tab == std::u16string::npos ? std::u16string() : text.substr(tab + 1);
+}
+
+char16_t MenuEntry::mnemonic() const
+{
+    for (std::size_t i = 0; i + 1 < text.size() && text[i] != u'\t'; ++i) {
+        if (text[i] != u'&')
+            continue;
+        const char16_t next = text[i + 1];
+        if (next != u'&')
+            return next >= u'A' && next <= u'Z' ? static_cast<char16_t>(next - u'A' + u'a') : next;
+        ++i;  // "&&" is a plain '&'
+    }
+    return 0;
+}
+
+std::vector<MenuEntry> menuEntries(HMENU handle)
+{
+    Lock lock(registry().mutex);
+    std::vector<MenuEntry> entries;
+    if (const Menu* menu = findMenu(handle))
+        for (const Item& item : menu->items)
+            entries.push_back(MenuEntry{item.type, item.state, item.id, item.submenu, item.text});
+    return entries;
+}
 
 void setMenuChooser(MenuChooser chooser)
 {
@@ -520,6 +557,9 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
     if (!w || (w->style & WS_CHILD))
         return failed(ERROR_INVALID_WINDOW_HANDLE);
     w->menu = menu;
+    // The client area gives up (or takes back) the strip of the bar.
+    detail::setWindowPosLocked(lock, w, nullptr, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 
@@ -530,7 +570,13 @@ HMENU GetMenu(HWND hwnd)
     return w && !(w->style & WS_CHILD) ? w->menu : nullptr;
 }
 
-BOOL DrawMenuBar(HWND hwnd) { return GetMenu(hwnd) ? TRUE : FALSE; }
+BOOL DrawMenuBar(HWND hwnd)
+{
+    if (!GetMenu(hwnd))
+        return FALSE;
+    SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+    return TRUE;
+}
 
 HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name)
 {
@@ -555,7 +601,7 @@ HMENU LoadMenuIndirectW(const void* menuTemplate)
     return TemplateReader(static_cast<const std::uint8_t*>(menuTemplate), size ? size : kUnboundedTemplate).read();
 }
 
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND hwnd, const TPMPARAMS*)
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND hwnd, const TPMPARAMS* params)
 {
     detail::MenuChooser chooser;
     {
@@ -565,12 +611,16 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND hwnd, const TPMPARA
         chooser = registry().chooser;
     }
     const bool notify = !(flags & TPM_NONOTIFY);
-    if (notify)
-        send(hwnd, WM_ENTERMENULOOP, TRUE, 0);
-    const UINT wanted = chooser ? chooser(menu) : 0;
-    const UINT chosen = detail::walkToCommand(hwnd, menu, wanted, false, notify);
-    if (notify)
-        send(hwnd, WM_EXITMENULOOP, TRUE, 0);
+    UINT chosen = 0;
+    if (chooser) {
+        if (notify)
+            send(hwnd, WM_ENTERMENULOOP, TRUE, 0);
+        chosen = detail::walkToCommand(hwnd, menu, chooser(menu), false, notify);
+        if (notify)
+            send(hwnd, WM_EXITMENULOOP, TRUE, 0);
+    } else {
+        chosen = detail::trackPopupMenuLoop(menu, flags, POINT{x, y}, hwnd, params ? &params->rcExclude : nullptr);
+    }
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);
     if (chosen && IsWindow(hwnd))

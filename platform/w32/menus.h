@@ -55,6 +55,17 @@ constexpr UINT TPM_BOTTOMALIGN = 0x0020;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
 
+// MF_MOUSESELECT marks a WM_MENUSELECT that the mouse caused.
+constexpr UINT MF_MOUSESELECT = 0x8000;
+
+// The menu bar's WM_SYSCOMMAND requests: from the keyboard (lParam the
+// mnemonic typed, or 0) and from a press on the bar.
+constexpr WPARAM SC_MOUSEMENU = 0xF090;
+constexpr WPARAM SC_KEYMENU = 0xF100;
+// WM_NCHITTEST's answer over the menu bar.
+constexpr LRESULT HTMENU = 5;
+constexpr int SM_CYMENU = 15;
+
 constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;

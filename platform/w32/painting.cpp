@@ -1,5 +1,6 @@
 #include "platform/w32/painting.h"
 
+#include "platform/w32/caret.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/gdi_state.h"
 #include "platform/w32/internal_calls.h"
@@ -374,10 +375,12 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     return hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
 {
     if (!paint)
         return FALSE;
+    // The caret shows over what was painted.
+    drawCaretOn(hwnd, paint->hdc);
     UserLock lock;
     return releaseDcLocked(paint->hdc) ? TRUE : FALSE;
 }

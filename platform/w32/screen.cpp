@@ -4,6 +4,8 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/handles.h"
 #include "platform/w32/internal_calls.h"
+#include "platform/w32/menu_tracking.h"
+#include "platform/w32/menus.h"
 #include "platform/w32/windows.h"
 
 #include <algorithm>
@@ -184,6 +186,8 @@ int GetSystemMetrics(int index)
         return static_cast<int>(activeBackend().monitors().size());
     case SM_CYCAPTION:
         return captionHeight;
+    case SM_CYMENU:
+        return kMenuBarHeight;
     case SM_CXBORDER:
     case SM_CYBORDER:
         return thinBorder;

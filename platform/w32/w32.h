@@ -11,6 +11,7 @@
 #include "platform/w32/controls/list_controls.h"
 #include "platform/w32/controls/progress.h"
 #include "platform/w32/controls/static_control.h"
+#include "platform/w32/controls/tooltip.h"
 #include "platform/w32/controls/trackbar.h"
 #include "platform/w32/dc.h"
 #include "platform/w32/default_procedure.h"

@@ -4,6 +4,7 @@
 #include "platform/w32/backend_notices.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/internal_calls.h"
+#include "platform/w32/menu_tracking.h"
 #include "platform/w32/messages.h"
 
 #include <algorithm>
@@ -111,7 +112,14 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
         else if (sized)
             invalidateAfterResize(w, oldClient);
     }
-    if (!sized)
+    // A frame change that moves the client edges (a menu bar set or taken
+    // away) resizes the client area as a size change would.
+    const bool clientSized = width(w->client) != width(oldClient) || height(w->client) != height(oldClient);
+    if (clientSized && !sized && !(pos.flags & SWP_NOREDRAW))
+        invalidateAfterResize(w, oldClient);
+    if (clientSized)
+        pos.flags &= ~SWP_NOSIZE;
+    else if (!sized)
         pos.flags |= SWP_NOSIZE;
     if (!moved)
         pos.flags |= SWP_NOMOVE;
@@ -120,6 +128,13 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
     pos.cx = width(w->rect);
     pos.cy = height(w->rect);
     noteTopLevelChangedLocked(w);
+    // The menu bar is drawn again whenever its strip may have changed.
+    const bool frameRedrawn = shown || sized || (pos.flags & SWP_FRAMECHANGED);
+    if (frameRedrawn && (w->style & WS_VISIBLE) && hasMenuBarLocked(w)) {
+        sendLocked(lock, w, WM_NCPAINT, 1, 0);
+        if (!(w = findWindow(hwnd)))
+            return FALSE;
+    }
     sendLocked(lock, w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = findWindow(hwnd)))
         return TRUE;
@@ -129,6 +144,20 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
 }
 
 }  // namespace detail
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    if (!rect)
+        return FALSE;
+    const RECT insets = frameInsets(style, exStyle);
+    rect->left -= insets.left;
+    rect->top -= insets.top + (menu ? kMenuBarHeight : 0);
+    rect->right += insets.right;
+    rect->bottom += insets.bottom;
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect)
 {

@@ -7,6 +7,8 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/internal_calls.h"
+#include "platform/w32/menu_tracking.h"
+#include "platform/w32/menus.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/screen.h"
 
@@ -133,6 +135,8 @@ void destroyWindowLocked(UserLock& lock, Window* w)
     if (w->destroying)
         return;
     const HWND hwnd = w->handle;
+    // A top-level window's menu bar goes with it.
+    const HMENU menuBar = w->parent || (w->style & WS_CHILD) ? nullptr : w->menu;
     markDestroying(w);
     // Owned windows go first.
     std::vector<HWND> owned;
@@ -148,6 +152,8 @@ void destroyWindowLocked(UserLock& lock, Window* w)
     forgetInputOf(lock, w);
     sendDestroyParentFirst(lock, hwnd);
     sendNcDestroyChildrenFirst(lock, hwnd);
+    if (menuBar)
+        DestroyMenu(menuBar);
 }
 
 }  // namespace detail
@@ -247,6 +253,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     noteTopLevelChangedLocked(w);
     if (w->style & WS_VISIBLE) {
         invalidateLocked(w, nullptr, true, true);
+        // A window made visible draws its menu bar at once; the client area waits for WM_PAINT.
+        if (hasMenuBarLocked(w)) {
+            sendLocked(lock, w, WM_NCPAINT, 1, 0);
+            if (!(w = findWindow(hwnd)))
+                return nullptr;
+        }
         if (!child && !(exStyle & WS_EX_NOACTIVATE))
             activateLocked(lock, w, WA_ACTIVE);
     }

@@ -5,6 +5,7 @@
 
 #include "platform/w32/controls/edit.h"
 #include "platform/w32/backend.h"
+#include "platform/w32/caret.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/standard_controls.h"
@@ -233,7 +234,65 @@ void character(HWND hwnd, char16_t c)
     }
 }
 
-LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The text's inset from the client edges, as it is painted.
+constexpr int kTextInset = 2;
+
+// The line height of the control's font, and the width of `count` units of text.
+SIZE measure(HWND hwnd, const char16_t* text, std::size_t count)
+{
+    const HDC dc = GetDC(hwnd);
+    const auto font = reinterpret_cast<HGDIOBJ>(controlState<Edit>(hwnd)->font);
+    const HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE extent{0, 0};
+    if (count)
+        GetTextExtentPoint32W(dc, text, static_cast<int>(count), &extent);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    ReleaseDC(hwnd, dc);
+    return SIZE{extent.cx, metrics.tmHeight};
+}
+
+// The caret sits at the selection's moving end while the control has the focus.
+void placeCaret(HWND hwnd)
+{
+    if (GetFocus() != hwnd)
+        return;
+    const std::u16string text = windowText(hwnd);
+    const std::size_t at = std::min(controlState<Edit>(hwnd)->caret, text.size());
+    std::size_t lineStart = 0;
+    int line = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == u'\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    const SIZE size = measure(hwnd, text.c_str() + lineStart, at - lineStart);
+    SetCaretPos(kTextInset + size.cx, kTextInset + line * size.cy);
+}
+
+bool movesCaret(UINT message)
+{
+    switch (message) {
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case EM_UNDO:
+    case WM_UNDO:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_GETDLGCODE: {
@@ -335,9 +394,13 @@ LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetFocus(hwnd);
         return 0;
     case WM_SETFOCUS:
+        CreateCaret(hwnd, nullptr, 1, measure(hwnd, u"", 0).cy);
+        placeCaret(hwnd);
+        ShowCaret(hwnd);
         notifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        DestroyCaret();
         controlState<Edit>(hwnd)->balloon = false;
         notifyParent(hwnd, EN_KILLFOCUS);
         return 0;
@@ -345,7 +408,8 @@ LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_PAINT:
         paintControlText(hwnd, WM_CTLCOLOREDIT, COLOR_WINDOW, windowText(hwnd),
-                         DT_LEFT | DT_NOPREFIX | ((styleOf(hwnd) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE), 2);
+                         DT_LEFT | DT_NOPREFIX | ((styleOf(hwnd) & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE),
+                         kTextInset);
         return 0;
     case WM_NCDESTROY:
         releaseControlState<Edit>(hwnd);
@@ -354,6 +418,14 @@ LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = editMessage(hwnd, message, wParam, lParam);
+    if (movesCaret(message))
+        placeCaret(hwnd);
+    return result;
 }
 
 }  // namespace

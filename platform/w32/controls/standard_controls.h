@@ -1,6 +1,6 @@
 #pragma once
 // The control classes every program finds registered: BUTTON, STATIC, EDIT,
-// LISTBOX, COMBOBOX, msctls_trackbar32 and msctls_progress32.
+// LISTBOX, COMBOBOX, msctls_trackbar32, msctls_progress32 and tooltips_class32.
 
 #include "platform/w32/types.h"
 
@@ -17,6 +17,7 @@ void registerEditClass();
 void registerListClasses();
 void registerTrackbarClass();
 void registerProgressClass();
+void registerTooltipClass();
 
 // The controls of the group that holds `control` (from a WS_GROUP control up
 // to the next), in creation order.
