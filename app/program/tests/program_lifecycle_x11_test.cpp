@@ -129,7 +129,8 @@ TEST(ProgramLifecycleX11, WindowWithEmptyCanvasThenCloseEndsCleanly)
     Window unused = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2, attributes.height / 2, &x,
                           &y, &unused);
-    const unsigned long canvas = ZnSketchCanvasArea::kCanvasColor & 0xFFFFFFu;
+    // An empty canvas shows its stack's background: white.
+    const unsigned long canvas = 0xFFFFFFu;
     unsigned long pixel = 0;
     for (int attempt = 0; attempt < 1000 && pixel != canvas; ++attempt) {
         pixel = screenPixel(display, x, y);
