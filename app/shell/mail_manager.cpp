@@ -1,6 +1,6 @@
 #include "app/shell/mail_manager.h"
 
-#include "app/shell/mail_host.h"
+#include "app/shell/shell_host.h"
 #include "app/shell/shell_text.h"
 #include "foundation/files/filename.h"
 #include "platform/os/launcher.h"
@@ -40,25 +40,19 @@ bool isOnPath(const std::string& program)
 
 }  // namespace
 
-ZnMailHost& ZnMailHost::installed()
-{
-    static ZnMailHost host;
-    return host;
-}
-
 ZnMailManager* ZnMailManager::instance() { return s_instance; }
 
 void ZnMailManager::setInstance(ZnMailManager* manager) { s_instance = manager; }
 
 bool ZnMailManager::canSend()
 {
-    const ZnMailHost& host = ZnMailHost::installed();
+    const ZnShellHost& host = ZnShellHost::installed();
     return host.document && host.hasMainWindowController;
 }
 
 bool ZnMailManager::sendSketch()
 {
-    ZnMailHost& host = ZnMailHost::installed();
+    ZnShellHost& host = ZnShellHost::installed();
     if (!host.document || !host.hasMainWindowController)
         return false;
     kyString::IString extension, path;
@@ -130,7 +124,7 @@ ZnWinMailManager& ZnWinMailManager::install()
 
 bool ZnWinMailManager::sendFile(const kyString::IString& path)
 {
-    int result = mapiSendFile(ZnMailHost::installed().mainWindow, path, kyString::IString());
+    int result = mapiSendFile(ZnShellHost::installed().mainWindow, path, kyString::IString());
     if (result >= 0)
         return true;
     kyString::IString detail;

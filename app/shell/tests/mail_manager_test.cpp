@@ -1,7 +1,7 @@
 // Sending the sketch: the temporary copy and its name, the xdg-email call,
 // and the message when there is no mail client.
 #include "app/shell/mail_manager.h"
-#include "app/shell/mail_host.h"
+#include "app/shell/shell_host.h"
 #include "app/testing/private_environment.h"
 #include "platform/w32/w32test.h"
 
@@ -54,7 +54,7 @@ protected:
         m_log = env.root() + "/xdg-email.log";
         ::setenv("PATH", m_bin.c_str(), 1);
         ::setenv("TMPDIR", env.root().c_str(), 1);
-        ZnMailHost& host = ZnMailHost::installed();
+        ZnShellHost& host = ZnShellHost::installed();
         host.document = &document;
         host.hasMainWindowController = true;
         host.makeOptionsDialog = [this] { return std::make_unique<FakeOptions>(optionsOk, u"png", optionsFile); };
@@ -67,7 +67,7 @@ protected:
     {
         w32test::answerMessageBoxes(nullptr);
         ZnWinMailManager::install().removeTempFolder();
-        ZnMailHost::installed() = ZnMailHost();
+        ZnShellHost::installed() = ZnShellHost();
     }
 
     void installFakeMailClient()
@@ -168,11 +168,11 @@ TEST_F(MailTest, SendingNeedsADocumentAndAMainWindow)
 {
     ZnMailManager& mail = ZnWinMailManager::install();
     EXPECT_TRUE(mail.canSend());
-    ZnMailHost::installed().hasMainWindowController = false;
+    ZnShellHost::installed().hasMainWindowController = false;
     EXPECT_FALSE(mail.canSend());
     EXPECT_FALSE(mail.sendSketch());
-    ZnMailHost::installed().hasMainWindowController = true;
-    ZnMailHost::installed().document = nullptr;
+    ZnShellHost::installed().hasMainWindowController = true;
+    ZnShellHost::installed().document = nullptr;
     EXPECT_FALSE(mail.canSend());
 }
 

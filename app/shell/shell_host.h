@@ -1,7 +1,8 @@
 #pragma once
-// What the mail manager needs of the program around it: the current
-// document, the main window and the send-mail options dialog. The program
-// fills the process-wide slots; an empty document slot means no document.
+// What the mail and print managers need of the program around them: the
+// current document, the main window, the send-mail options dialog and the
+// print dialogs. The program fills the process-wide slots; an empty
+// document slot means no document.
 #include "foundation/strings/istring.h"
 #include "platform/w32/types.h"
 
@@ -29,12 +30,16 @@ public:
     virtual kyString::IString savedPath() const = 0;
 };
 
-struct ZnMailHost {
+class ZnPrintDialogs;
+
+struct ZnShellHost {
     ZnMailDocument* document = nullptr;
     bool hasMainWindowController = false;
     w32::HWND mainWindow = nullptr;
     // Null, or a maker that may answer null.
     std::function<std::unique_ptr<ZnSendMailOptions>()> makeOptionsDialog;
+    // Null: the stand-in's own (no dialog, the PDF printer).
+    ZnPrintDialogs* printDialogs = nullptr;
 
-    static ZnMailHost& installed();
+    static ZnShellHost& installed();
 };
