@@ -4,6 +4,8 @@
 #include "app/shell/clipboard.h"
 #include "app/shell/mail_manager.h"
 #include "app/shell/print_manager.h"
+#include "app/update/auto_update.h"
+#include "app/update/update_monitor.h"
 #include "app/update/web_links.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/memory/manager/pcore_mem.h"
@@ -47,6 +49,10 @@ void ZnShellCommandServices::showHelpIndex()
     if (kyHelp* help = kyHelp::instance())
         help->showIndex();
 }
+
+void ZnShellCommandServices::checkForUpdates() { ZnAutoUpdate::instance().checkNow(); }
+
+void ZnShellCommandServices::checkRevisionNotice() { ZnUpdateMonitor::instance().checkNow(); }
 
 int ZnShellCommandServices::showMessageBox(const kyString::IString& text, int icon, int buttons, int defaultAnswer)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The command services as the shell provides them so far: the clipboard,
-// mail, printing, web pages and help, message boxes, the file manager's
-// format names, the memory dump and the companion program. The dialogs,
+// mail, printing, web pages and help, the update checks, message boxes,
+// the file manager's format names, the memory dump and the companion
+// program. The dialogs,
 // the update checks and the cloud drive belong to parts of the program
 // that are not here yet; their commands do nothing until those parts
 // install services of their own.
@@ -23,8 +24,8 @@ public:
     void openWebTopic(const kyString::IString& topic) override;
     void showHelpTopic(const kyString::IString& topic) override;
     void showHelpIndex() override;
-    void checkForUpdates() override {}
-    void checkRevisionNotice() override {}
+    void checkForUpdates() override;
+    void checkRevisionNotice() override;
     void showAbout() override {}
     void editLoopParameters(int&, float&) override {}
     void showPreferences(int) override {}
