@@ -1,9 +1,12 @@
 #include "app/commands/shell_command_services.h"
 
 #include "app/companion/companion_link.h"
+#include "app/dialogs/about_box.h"
+#include "app/dialogs/playback_dialog.h"
 #include "app/shell/clipboard.h"
 #include "app/shell/mail_manager.h"
 #include "app/shell/print_manager.h"
+#include "app/shell/shell_host.h"
 #include "app/update/auto_update.h"
 #include "app/update/update_monitor.h"
 #include "app/update/web_links.h"
@@ -53,6 +56,13 @@ void ZnShellCommandServices::showHelpIndex()
 void ZnShellCommandServices::checkForUpdates() { ZnAutoUpdate::instance().checkNow(); }
 
 void ZnShellCommandServices::checkRevisionNotice() { ZnUpdateMonitor::instance().checkNow(); }
+
+void ZnShellCommandServices::showAbout() { showAboutBox(ZnShellHost::installed().mainWindow); }
+
+void ZnShellCommandServices::editLoopParameters(int& loopCount, float& playbackSpeed)
+{
+    runPlaybackDialog(ZnShellHost::installed().mainWindow, loopCount, playbackSpeed);
+}
 
 int ZnShellCommandServices::showMessageBox(const kyString::IString& text, int icon, int buttons, int defaultAnswer)
 {

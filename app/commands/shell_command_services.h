@@ -1,11 +1,10 @@
 #pragma once
 // The command services as the shell provides them so far: the clipboard,
-// mail, printing, web pages and help, the update checks, message boxes,
-// the file manager's format names, the memory dump and the companion
-// program. The dialogs,
-// the update checks and the cloud drive belong to parts of the program
-// that are not here yet; their commands do nothing until those parts
-// install services of their own.
+// mail, printing, web pages and help, the update checks, the about box and
+// the playback dialog, message boxes, the file manager's format names, the
+// memory dump and the companion program. The other dialogs and the cloud
+// drive belong to parts of the program that are not here yet; their
+// commands do nothing until those parts install services of their own.
 #include "app/commands/command_services.h"
 #include "paintcore/memory/image/il_image.h"
 
@@ -26,8 +25,8 @@ public:
     void showHelpIndex() override;
     void checkForUpdates() override;
     void checkRevisionNotice() override;
-    void showAbout() override {}
-    void editLoopParameters(int&, float&) override {}
+    void showAbout() override;
+    void editLoopParameters(int& loopCount, float& playbackSpeed) override;
     void showPreferences(int) override {}
     void showPenPressureDialog() override {}
     void showSteadyStrokeDialog() override {}
