@@ -2,12 +2,12 @@
 
 #include "app/commands/command_ids.h"
 #include "app/commands/command_targets.h"
+#include "app/shell/shell_text.h"
 #include "app/win32/modeless/editor_controllers.h"
 #include "app/win32/modeless/modeless_dialog_manager.h"
 #include "services/action_manager.h"
 #include "services/message_box.h"
 #include "services/preferences/preference_reset_handler.h"
-#include "services/resource_manager.h"
 
 #include <stdlib.h>
 #include <array>
@@ -25,12 +25,6 @@ const int kPreferencesFirstPage = 0;
 const int kPreferencesCloudPage = 5;
 
 ZnCommandTargets& targets() { return ZnCommandTargets::installed(); }
-
-kyString::IString translated(const char16_t* english)
-{
-    kyResourceManager* resources = kyResourceManager::instance();
-    return resources ? resources->localizedString(english) : kyString::IString(english);
-}
 
 // Commit: the current tool finishes a pending transform, crop or polyline.
 void commit()
@@ -471,7 +465,7 @@ void ZnApplicationCommands::preferences()
         return;
     ZnCommandTools* tools = targets().tools;
     if (tools && tools->isBrushCaptureMode()) {
-        services->showMessageBox(translated(u"Please quit the capture mode."), 0, 0, kyAnswerOK);
+        services->showMessageBox(shellText(u"Please quit the capture mode."), 0, 0, kyAnswerOK);
         return;
     }
     services->showPreferences(kPreferencesFirstPage);
@@ -832,7 +826,7 @@ void ZnApplicationCommands::cloudSignOut(unsigned char* busyFlag, void (*callbac
     ZnCloudDrive* drive = cloudDrive();
     if (!drive)
         return;
-    int answer = targets().services->showMessageBox(translated(u"Are you sure you want to sign out from Nimbex?"), 1, 1,
+    int answer = targets().services->showMessageBox(shellText(u"Are you sure you want to sign out from Nimbex?"), 1, 1,
                                                     kyAnswerCancel);
     if (answer != kyAnswerOK)
         return;

@@ -1,6 +1,7 @@
 #include "app/dialogs/about_box.h"
 
 #include "app/services/version_manager.h"
+#include "app/shell/shell_text.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/w32.h"
 #include "services/resource_manager.h"
@@ -21,12 +22,6 @@ const std::uint32_t kAccessViolation = 0xC0000005u;
 
 ZnWinAboutBoxController* s_current = nullptr;
 
-kyString::IString translated(const char16_t* english)
-{
-    kyResourceManager* resources = kyResourceManager::instance();
-    return resources ? resources->localizedString(english) : kyString::IString(english);
-}
-
 kyWinResourceManager* winResources() { return dynamic_cast<kyWinResourceManager*>(kyResourceManager::instance()); }
 
 const kyString::IString& copyrightText()
@@ -40,7 +35,7 @@ const kyString::IString& copyrightText()
 
 kyString::IString formatted(const char16_t* english, const kyString::IString& a, const kyString::IString& b)
 {
-    kyString::IString pattern = translated(english);
+    kyString::IString pattern = shellText(english);
     kyString::IString text;
     text.format(pattern.c_str(), a.c_str(), b.c_str());
     return text;
@@ -61,7 +56,7 @@ int ZnWin32AboutBoxDialog::onInitDialog()
     ZnVersionManager* version = ZnVersionManager::instance();
     const kyString::IString product = version->productName();
     kyString::IString title;
-    title.format(translated(u"About %S").c_str(), product.c_str());
+    title.format(shellText(u"About %S").c_str(), product.c_str());
     setTitle(title.c_str());
     setItemText(kSubset, formatted(u"This product is a subset of %S\u00ae %S\u00ae Plenum.", version->companyName(),
                                    kyString::IString(product.c_str(), product.length() < 10 ? product.length() : 10))

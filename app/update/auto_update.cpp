@@ -1,12 +1,12 @@
 #include "app/update/auto_update.h"
 
+#include "app/shell/shell_text.h"
 #include "app/update/update_check_task.h"
 #include "app/update/update_monitor.h"
 #include "foundation/core/program_clock.h"
 #include "foundation/threads/idle_tasks.h"
 #include "services/message_box.h"
 #include "services/preferences/user_preference.h"
-#include "services/resource_manager.h"
 #include "services/web.h"
 
 #include <memory>
@@ -19,12 +19,6 @@ const char kProductKey[] = "quillmarchbrisk";
 const int kDaysBetweenChecks = 7;
 const std::int64_t kManualCheckLimitMilliseconds = 40000;
 const int kManualPollMilliseconds = 100;
-
-kyString::IString translated(const char16_t* english)
-{
-    kyResourceManager* resources = kyResourceManager::instance();
-    return resources ? resources->localizedString(english) : kyString::IString(english);
-}
 
 // Runs the idle tasks that are waiting, so finished notices arrive.
 void deliverNotices()
@@ -245,7 +239,7 @@ void ZnAutoUpdate::reportManualCheck(bool answered, bool failed, const ZnProduct
 
 void ZnAutoUpdate::showNotice(const kyString::IString& displayVersion)
 {
-    kyString::IString pattern = translated(u"A newer version of %S %S is available. Do you want to download it now?");
+    kyString::IString pattern = shellText(u"A newer version of %S %S is available. Do you want to download it now?");
     kyString::IString text;
     text.format(pattern.c_str(), kProductName, displayVersion.c_str());
     if (askToDownload(text))
@@ -270,14 +264,14 @@ bool ZnAutoUpdate::askToDownload(const kyString::IString& text)
 
 void ZnAutoUpdate::reportUpToDate()
 {
-    showMessageBox(translated(u"You are up to date!"),
-                   translated(u"You are currently running the newest version of Quillmarch!"), 0, 0, kyAnswerOK,
+    showMessageBox(shellText(u"You are up to date!"),
+                   shellText(u"You are currently running the newest version of Quillmarch!"), 0, 0, kyAnswerOK,
                    kyString::IString());
 }
 
 void ZnAutoUpdate::reportFailure()
 {
-    showMessageBox(translated(u"Failed to check updates!"),
-                   translated(u"Can't connect to the update server currently. Please try again later."), 0, 0,
+    showMessageBox(shellText(u"Failed to check updates!"),
+                   shellText(u"Can't connect to the update server currently. Please try again later."), 0, 0,
                    kyAnswerOK, kyString::IString());
 }

@@ -1,11 +1,11 @@
 #include "app/update/update_monitor.h"
 
 #include "app/services/version_manager.h"
+#include "app/shell/shell_text.h"
 #include "app/update/web_links.h"
 #include "services/message_box.h"
 #include "services/preferences/user_preference.h"
 #include "services/preferences/user_preference_io.h"
-#include "services/resource_manager.h"
 #include "services/wait_cursor.h"
 #include "services/web.h"
 
@@ -26,12 +26,6 @@ std::string trimmed(const std::string& text)
         return std::string();
     std::size_t last = text.find_last_not_of(" \t\r\n\f\v");
     return text.substr(first, last - first + 1);
-}
-
-kyString::IString translated(const char16_t* english)
-{
-    kyResourceManager* resources = kyResourceManager::instance();
-    return resources ? resources->localizedString(english) : kyString::IString(english);
 }
 
 // Holds the monitor's lock for a scope.
@@ -232,32 +226,32 @@ void ZnWinUpdateMonitor::unlock() { --m_lockDepth; }
 void ZnWinUpdateMonitor::reportNoConnection()
 {
     kyString::IString detail =
-        translated(u"Your computer may not be connected to the Internet, or the Web server is not accessible.");
+        shellText(u"Your computer may not be connected to the Internet, or the Web server is not accessible.");
     detail += u"\n";
-    detail += translated(u"Try again later.");
-    showMessageBox(translated(u"No Access To Web Server"), detail, 1, 0, kyAnswerOK, kyString::IString());
+    detail += shellText(u"Try again later.");
+    showMessageBox(shellText(u"No Access To Web Server"), detail, 1, 0, kyAnswerOK, kyString::IString());
 }
 
 void ZnWinUpdateMonitor::reportNoNotice()
 {
-    kyString::IString detail = translated(u"No update is available.\r\nTry again later.");
+    kyString::IString detail = shellText(u"No update is available.\r\nTry again later.");
     detail += u"\n";
-    detail += translated(u"You can enable automatic online update notification in the Preferences window.");
-    showMessageBox(translated(u"No Update Available"), detail, 0, 0, kyAnswerOK, kyString::IString());
+    detail += shellText(u"You can enable automatic online update notification in the Preferences window.");
+    showMessageBox(shellText(u"No Update Available"), detail, 0, 0, kyAnswerOK, kyString::IString());
 }
 
 bool ZnWinUpdateMonitor::askOpenNewRevision()
 {
-    return showMessageBox(translated(u"New Update Available"),
-                          translated(u"A new update is available at the Quillmarch Plenum Web site."), 0, 2,
-                          kyAnswerYes, kyString::IString()) == kyAnswerYes;
+    return showMessageBox(shellText(u"New Update Available"),
+                          shellText(u"A new update is available at the Quillmarch Plenum Web site."), 0, 2, kyAnswerYes,
+                          kyString::IString()) == kyAnswerYes;
 }
 
 bool ZnWinUpdateMonitor::askOpenLatestAgain()
 {
-    kyString::IString detail = translated(u"No new updates are available.\r\nTry again later.");
+    kyString::IString detail = shellText(u"No new updates are available.\r\nTry again later.");
     detail += u"\n";
-    detail += translated(u"You can enable automatic online update notification in the Preferences window.");
-    return showMessageBox(translated(u"No New Updates Available"), detail, 0, 2, kyAnswerNo, kyString::IString()) ==
+    detail += shellText(u"You can enable automatic online update notification in the Preferences window.");
+    return showMessageBox(shellText(u"No New Updates Available"), detail, 0, 2, kyAnswerNo, kyString::IString()) ==
            kyAnswerYes;
 }
