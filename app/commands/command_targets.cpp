@@ -1,0 +1,7 @@
+#include "app/commands/command_targets.h"
+
+ZnCommandTargets& ZnCommandTargets::installed()
+{
+    static ZnCommandTargets targets;
+    return targets;
+}

@@ -1,0 +1,89 @@
+#include "app/commands/shell_command_services.h"
+
+#include "app/companion/companion_link.h"
+#include "app/dialogs/about_box.h"
+#include "app/dialogs/playback_dialog.h"
+#include "app/shell/clipboard.h"
+#include "app/shell/mail_manager.h"
+#include "app/shell/print_manager.h"
+#include "app/shell/shell_host.h"
+#include "app/update/auto_update.h"
+#include "app/update/update_monitor.h"
+#include "app/update/web_links.h"
+#include "fileformats/manager/image_file_manager.h"
+#include "paintcore/memory/manager/pcore_mem.h"
+#include "services/help.h"
+#include "services/message_box.h"
+
+void ZnShellCommandServices::pageSetup() { ZnWinPrintManager::instance().pageSetup(); }
+
+void ZnShellCommandServices::print()
+{
+    if (!printImage)
+        return;
+    ilImageRef image = printImage();
+    ZnWinPrintManager::instance().print(image.get());
+}
+
+bool ZnShellCommandServices::canSendMail()
+{
+    ZnMailManager* mail = ZnMailManager::instance();
+    return mail && mail->canSend();
+}
+
+void ZnShellCommandServices::sendSketch()
+{
+    if (ZnMailManager* mail = ZnMailManager::instance())
+        mail->sendSketch();
+}
+
+bool ZnShellCommandServices::clipboardHasImage() { return ZnWinClipboard::instance().hasImage(); }
+
+void ZnShellCommandServices::openWebTopic(const kyString::IString& topic) { ZnWeb::instance().openTopic(topic); }
+
+void ZnShellCommandServices::showHelpTopic(const kyString::IString& topic)
+{
+    if (kyHelp* help = kyHelp::instance())
+        help->showTopic(topic);
+}
+
+void ZnShellCommandServices::showHelpIndex()
+{
+    if (kyHelp* help = kyHelp::instance())
+        help->showIndex();
+}
+
+void ZnShellCommandServices::checkForUpdates() { ZnAutoUpdate::instance().checkNow(); }
+
+void ZnShellCommandServices::checkRevisionNotice() { ZnUpdateMonitor::instance().checkNow(); }
+
+void ZnShellCommandServices::showAbout() { showAboutBox(ZnShellHost::installed().mainWindow); }
+
+void ZnShellCommandServices::editLoopParameters(int& loopCount, float& playbackSpeed)
+{
+    runPlaybackDialog(ZnShellHost::installed().mainWindow, loopCount, playbackSpeed);
+}
+
+int ZnShellCommandServices::showMessageBox(const kyString::IString& text, int icon, int buttons, int defaultAnswer)
+{
+    return ::showMessageBox(text, kyString::IString(), icon, buttons, defaultAnswer, kyString::IString());
+}
+
+void ZnShellCommandServices::dumpMemoryUsage() { PCoreMemDump(); }
+
+std::string ZnShellCommandServices::imageFileType(const kyString::IString& path)
+{
+    return kyImageFileManager::get().getFileType(kyOS::Filename(path));
+}
+
+kyString::IString ZnShellCommandServices::companionCopyPath(const kyString::IString& documentPath)
+{
+    return ZnCompanionLink::instance().makeTemporaryCopyPath(documentPath);
+}
+
+void ZnShellCommandServices::launchCompanion(const kyString::IString& copyPath)
+{
+    ZnCompanionLink::instance().launch(copyPath);
+}
+
+void ZnShellCommandServices::removeCompanionCopies() { ZnCompanionLink::instance().removeTemporaryCopies(); }

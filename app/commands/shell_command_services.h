@@ -1,0 +1,40 @@
+#pragma once
+// The command services as the shell provides them so far: the clipboard,
+// mail, printing, web pages and help, the update checks, the about box and
+// the playback dialog, message boxes, the file manager's format names, the
+// memory dump and the companion program. The other dialogs and the cloud
+// drive belong to parts of the program that are not here yet; their
+// commands do nothing until those parts install services of their own.
+#include "app/commands/command_services.h"
+#include "paintcore/memory/image/il_image.h"
+
+#include <functional>
+
+class ZnShellCommandServices : public ZnCommandServices {
+public:
+    // The image the current view gives for printing; null prints nothing.
+    std::function<ilImageRef()> printImage;
+
+    void pageSetup() override;
+    void print() override;
+    bool canSendMail() override;
+    void sendSketch() override;
+    bool clipboardHasImage() override;
+    void openWebTopic(const kyString::IString& topic) override;
+    void showHelpTopic(const kyString::IString& topic) override;
+    void showHelpIndex() override;
+    void checkForUpdates() override;
+    void checkRevisionNotice() override;
+    void showAbout() override;
+    void editLoopParameters(int& loopCount, float& playbackSpeed) override;
+    void showPreferences(int) override {}
+    void showPenPressureDialog() override {}
+    void showSteadyStrokeDialog() override {}
+    int showMessageBox(const kyString::IString& text, int icon, int buttons, int defaultAnswer) override;
+    void dumpMemoryUsage() override;
+    std::string imageFileType(const kyString::IString& path) override;
+    kyString::IString companionCopyPath(const kyString::IString& documentPath) override;
+    void launchCompanion(const kyString::IString& copyPath) override;
+    void removeCompanionCopies() override;
+    ZnCloudDrive* cloudDrive() override { return nullptr; }
+};

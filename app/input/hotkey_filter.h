@@ -1,0 +1,15 @@
+#pragma once
+// The keyboard filter of the main loop: before a key message is translated
+// and dispatched, single keys become the held modes and one-shot commands
+// of the hotkey handler, the registered accelerator tables are applied, and
+// text entry in an edit control is left alone. Alt becomes a held mode only
+// when it stays down alone for 20 ms.
+#include "platform/w32/types.h"
+
+// True when the message is consumed and must not be dispatched.
+bool translateHotkeyMessage(w32::MSG* message);
+// The Alt-hold timer's callback.
+void onHotkeyTimer();
+
+// Held-mode type of a virtual key, or -1.
+int heldKeyType(int virtualKey);

@@ -1,0 +1,204 @@
+#include "app/shell/print_manager.h"
+
+#include "app/shell/shell_host.h"
+#include "app/shell/shell_text.h"
+#include "app/win32/dialog/win32_dialog.h"
+#include "platform/w32/dc.h"
+#include "platform/w32/dib_section.h"
+#include "platform/w32/printer.h"
+#include "platform/w32/process.h"
+#include "services/clipboard_image_blocks.h"
+#include "services/message_box.h"
+#include "services/wait_cursor.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Half an inch, in thousandths.
+const int kDefaultMargin = 500;
+const int kInfoHeaderSize = 40;
+
+// The stand-in has no page set-up or print dialog: the margins stay as
+// offered and printing goes to its PDF printer.
+class PdfPrinterDialogs : public ZnPrintDialogs {
+public:
+    bool pageSetup(w32::HWND, ZnPrinterSelection&, ZnPageMargins&) override { return true; }
+    w32::HDC choosePrinter(w32::HWND, ZnPrinterSelection&) override
+    {
+        return w32::CreateDCW(nullptr, u"PDF", nullptr, nullptr);
+    }
+};
+
+// Common dialogs are modal: the floating palettes must not take input
+// while one runs.
+class ModelessDialogsDisabled {
+public:
+    ModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(true); }
+    ~ModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(false); }
+    ModelessDialogsDisabled(const ModelessDialogsDisabled&) = delete;
+    ModelessDialogsDisabled& operator=(const ModelessDialogsDisabled&) = delete;
+};
+
+// Device pixels between the printable corner and a margin; never negative.
+int marginInDevice(int dotsPerInch, int thousandths, int physicalOffset)
+{
+    return std::max(0, dotsPerInch * thousandths / 1000 - physicalOffset);
+}
+
+int roundHalfUp(double value) { return static_cast<int>(value + 0.5); }
+
+}  // namespace
+
+ZnWinPrintManager& ZnWinPrintManager::instance()
+{
+    static ZnWinPrintManager manager;
+    return manager;
+}
+
+ZnPrintDialogs& ZnWinPrintManager::dialogs()
+{
+    static PdfPrinterDialogs standIn;
+    ZnPrintDialogs* installed = ZnShellHost::installed().printDialogs;
+    return installed ? *installed : standIn;
+}
+
+void ZnWinPrintManager::keepPrinter(const ZnPrinterSelection& chosen)
+{
+    if (chosen.devMode)
+        m_printer.devMode = chosen.devMode;
+    if (chosen.devNames)
+        m_printer.devNames = chosen.devNames;
+}
+
+void ZnWinPrintManager::pageSetup()
+{
+    m_owner = ZnShellHost::installed().mainWindow;
+    ZnPageMargins offered = m_margins;
+    if (offered.left <= 0 || offered.top <= 0 || offered.right <= 0 || offered.bottom <= 0)
+        offered = ZnPageMargins{kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+    ZnPrinterSelection chosen = m_printer;
+    bool ok;
+    {
+        ModelessDialogsDisabled modal;
+        ok = dialogs().pageSetup(m_owner, chosen, offered);
+    }
+    if (!ok)
+        return;
+    keepPrinter(chosen);
+    m_margins = offered;
+}
+
+void ZnWinPrintManager::print(ilImage* image)
+{
+    if (!image)
+        return;
+    m_owner = ZnShellHost::installed().mainWindow;
+    // The shared converter gives the bottom-up 32-bit DIB the printer takes.
+    w32::HGLOBAL block = ilImageToDibGlobal(image);
+    const auto* dib = block ? static_cast<const unsigned char*>(w32::GlobalLock(block)) : nullptr;
+    bool printed = dib && printDib(m_owner, reinterpret_cast<const w32::BITMAPINFO*>(dib), dib + kInfoHeaderSize);
+    if (!printed)
+        showMessageBox(shellText(u"Unable to print the image"), kyString::IString(35, u' '), 0, 0, kyAnswerOK,
+                       kyString::IString());
+    if (block) {
+        w32::GlobalUnlock(block);
+        w32::GlobalFree(block);
+    }
+}
+
+bool ZnWinPrintManager::printDib(w32::HWND owner, const w32::BITMAPINFO* info, const void* bits)
+{
+    ZnPrinterSelection chosen = m_printer;
+    w32::HDC dc;
+    {
+        ModelessDialogsDisabled modal;
+        dc = dialogs().choosePrinter(owner, chosen);
+    }
+    if (!dc)
+        return true;
+    keepPrinter(chosen);
+    kyWaitCursor wait;
+
+    const int pageWidth = w32::GetDeviceCaps(dc, w32::HORZRES);
+    const int pageHeight = w32::GetDeviceCaps(dc, w32::VERTRES);
+    const int dpiX = w32::GetDeviceCaps(dc, w32::LOGPIXELSX);
+    const int dpiY = w32::GetDeviceCaps(dc, w32::LOGPIXELSY);
+    const int offsetX = w32::GetDeviceCaps(dc, w32::PHYSICALOFFSETX);
+    const int offsetY = w32::GetDeviceCaps(dc, w32::PHYSICALOFFSETY);
+    const int left = marginInDevice(dpiX, m_margins.left, offsetX);
+    const int right = marginInDevice(dpiX, m_margins.right, offsetX);
+    const int top = marginInDevice(dpiY, m_margins.top, offsetY);
+    const int bottom = marginInDevice(dpiY, m_margins.bottom, offsetY);
+
+    bool failed = false;
+    w32::DOCINFOW document{};
+    document.cbSize = 20;
+    document.lpszDocName = u"Quillmarch: Printing";
+    if (w32::StartDocW(dc, &document) <= 0 || w32::StartPage(dc) <= 0) {
+        failed = true;
+    } else {
+        const int width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
+        w32::RECT placed = fitRect(width, height, pageWidth - left - right, pageHeight - top - bottom, dpiX, dpiY);
+        placed.left += left;
+        placed.right += left;
+        placed.top += top;
+        placed.bottom += top;
+        int escape = w32::NEXTBAND;
+        if (w32::Escape(dc, w32::QUERYESCSUPPORT, sizeof escape, &escape, nullptr) > 0) {
+            w32::RECT band{};
+            while (w32::Escape(dc, w32::NEXTBAND, 0, nullptr, &band) != 0 && band.right > band.left &&
+                   band.bottom > band.top)
+                if (!drawBand(dc, placed, band, info, bits))
+                    failed = true;
+        } else if (w32::StretchDIBits(dc, placed.left, placed.top, placed.right - placed.left,
+                                      placed.bottom - placed.top, 0, 0, width, height, bits, info, w32::DIB_RGB_COLORS,
+                                      w32::SRCCOPY) == 0) {
+            failed = true;
+        }
+        if (w32::EndPage(dc) <= 0)
+            failed = true;
+        else
+            w32::EndDoc(dc);
+    }
+    w32::DeleteDC(dc);
+    return !failed;
+}
+
+w32::RECT fitRect(int w, int h, int a, int b, int x, int y)
+{
+    if (w <= 0 || h <= 0 || x <= 0 || y <= 0)
+        return w32::RECT{0, 0, 0, 0};
+    // 64 bits: a large image on a fine printer overflows 32.
+    const std::int64_t fittedHeight = std::int64_t(h) * a * y / (std::int64_t(w) * x);
+    if (fittedHeight > b) {
+        const int fittedWidth = static_cast<int>(std::int64_t(x) * w * b / (std::int64_t(y) * h));
+        const int left = (a - fittedWidth) / 2;
+        return w32::RECT{left, 0, left + fittedWidth, b};
+    }
+    const int top = (b - static_cast<int>(fittedHeight)) / 2;
+    return w32::RECT{0, top, a, top + static_cast<int>(fittedHeight)};
+}
+
+bool drawBand(w32::HDC dc, const w32::RECT& placed, const w32::RECT& band, const w32::BITMAPINFO* info,
+              const void* bits)
+{
+    const int width = info->bmiHeader.biWidth, height = info->bmiHeader.biHeight;
+    const int placedWidth = placed.right - placed.left, placedHeight = placed.bottom - placed.top;
+    if (width <= 0 || height <= 0 || placedWidth <= 0 || placedHeight <= 0)
+        return false;
+    const double sx = double(placedWidth) / width, sy = double(placedHeight) / height;
+    const w32::RECT part{std::max(placed.left, band.left), std::max(placed.top, band.top),
+                         std::min(placed.right, band.right), std::min(placed.bottom, band.bottom)};
+    if (part.right <= part.left || part.bottom <= part.top)
+        return true;
+    const int x0 = roundHalfUp((part.left - placed.left) / sx);
+    const int y0 = roundHalfUp((part.top - placed.top) / sy);
+    const int x1 = roundHalfUp(x0 + (part.right - part.left) / sx);
+    const int y1 = roundHalfUp(y0 + (part.bottom - part.top) / sy);
+    // Rows y0..y1 count from the image's top; the source origin of a
+    // bottom-up DIB counts from its bottom.
+    return w32::StretchDIBits(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, x0, height - y1,
+                              x1 - x0, y1 - y0, bits, info, w32::DIB_RGB_COLORS, w32::SRCCOPY) != 0;
+}

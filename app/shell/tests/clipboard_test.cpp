@@ -1,0 +1,153 @@
+// Copy puts a transparent TIFF and a white-backed DIB on the clipboard;
+// paste prefers the TIFF and ignores images without alpha.
+#include "app/shell/clipboard.h"
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/w32/backend.h"
+#include "services/clipboard_image_blocks.h"
+#include "services/gdiplus_image_conversion.h"
+#include "services/gdiplus_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Paint-core words: alpha in bits 24-31, red in bits 0-7.
+constexpr std::uint32_t kClear = 0x00000000u;
+constexpr std::uint32_t kRed = 0xff0000ffu;
+constexpr std::uint32_t kGreen = 0xff00ff00u;
+constexpr std::uint32_t kWhite = 0xffffffffu;
+constexpr std::uint32_t kHalfRed = 0x80000080u;  // premultiplied
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gdiplusAcquire());
+        w32::activeBackend().clearClipboard();
+    }
+    void TearDown() override { gdiplusRelease(); }
+
+    static ilImageRef image(int width, int height, const std::vector<std::uint32_t>& words)
+    {
+        ilImageRef result(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+        std::memcpy(static_cast<ilMBMemoryImg*>(result.get())->getBuffer(), words.data(), words.size() * 4);
+        return result;
+    }
+
+    static std::vector<std::uint32_t> words(ilImage* image)
+    {
+        const int width = image->getXsize(), height = image->getYsize();
+        std::vector<std::uint32_t> out(std::size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            readImageRow(image, y, out.data() + std::size_t(y) * width, width);
+        return out;
+    }
+
+    // What the clipboard holds in one format, decoded.
+    static ilImageRef held(unsigned format)
+    {
+        std::vector<unsigned char> bytes;
+        if (!w32::activeBackend().clipboard(format, &bytes))
+            return ilImageRef();
+        w32::HGLOBAL block = w32::GlobalAlloc(w32::GMEM_MOVEABLE, bytes.size());
+        std::memcpy(w32::GlobalLock(block), bytes.data(), bytes.size());
+        w32::GlobalUnlock(block);
+        ilImageRef result(ilImageFromClipboardData(format, block));
+        w32::GlobalFree(block);
+        return result;
+    }
+
+    static void put(unsigned format, ilImage* image)
+    {
+        w32::HGLOBAL block = clipboardDataFromImage(format, image);
+        ASSERT_NE(block, nullptr);
+        const auto* bytes = static_cast<const unsigned char*>(w32::GlobalLock(block));
+        w32::activeBackend().setClipboard(format, std::vector<unsigned char>(bytes, bytes + w32::GlobalSize(block)));
+        w32::GlobalUnlock(block);
+        w32::GlobalFree(block);
+    }
+};
+
+TEST_F(ClipboardTest, CopyOffersTransparentTiffAndWhiteBackedDib)
+{
+    ilImageRef source = image(3, 1, {kClear, kRed, kHalfRed});
+    EXPECT_FALSE(ZnWinClipboard::instance().hasImage());
+    ASSERT_TRUE(ZnWinClipboard::instance().copyImage(source.get()));
+    EXPECT_TRUE(ZnWinClipboard::instance().hasImage());
+
+    ilImageRef tiff = held(kClipboardFormatTiff);
+    ASSERT_TRUE(tiff);
+    std::vector<std::uint32_t> tiffWords = words(tiff.get());
+    EXPECT_EQ(tiffWords[0] >> 24, 0u);
+    EXPECT_EQ(tiffWords[1], kRed);
+    EXPECT_EQ(tiffWords[2] >> 24, 0x80u);
+
+    ilImageRef dib = held(kClipboardFormatDib);
+    ASSERT_TRUE(dib);
+    std::vector<std::uint32_t> dibWords = words(dib.get());
+    EXPECT_EQ(dibWords[0], kWhite);
+    EXPECT_EQ(dibWords[1], kRed);
+    // Half red over white: full red, half green and blue, opaque.
+    EXPECT_EQ(dibWords[2] >> 24, 0xffu);
+    EXPECT_EQ(dibWords[2] & 0xffu, 0xffu);
+    EXPECT_NEAR(double((dibWords[2] >> 8) & 0xffu), 127.0, 1.0);
+}
+
+TEST_F(ClipboardTest, CompositeOnWhiteKeepsTheSize)
+{
+    ilImageRef source = image(2, 3, std::vector<std::uint32_t>(6, kClear));
+    ilImageRef white = compositeOnWhite(source.get());
+    EXPECT_EQ(white->getXsize(), 2);
+    EXPECT_EQ(white->getYsize(), 3);
+    EXPECT_EQ(words(white.get()), std::vector<std::uint32_t>(6, kWhite));
+}
+
+TEST_F(ClipboardTest, PastePrefersTiffOverDib)
+{
+    ilImageRef green = image(1, 1, {kGreen});
+    ilImageRef red = image(1, 1, {kRed});
+    put(kClipboardFormatDib, red.get());
+    put(kClipboardFormatTiff, green.get());
+    ilImageRef pasted = ZnWinClipboard::instance().pasteImage();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(words(pasted.get()), std::vector<std::uint32_t>{kGreen});
+
+    w32::activeBackend().clearClipboard();
+    put(kClipboardFormatDib, red.get());
+    pasted = ZnWinClipboard::instance().pasteImage();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(words(pasted.get()), std::vector<std::uint32_t>{kRed});
+}
+
+// The converter gives every DIB four channels, so a 24-bit one arrives
+// opaque rather than being dropped.
+TEST_F(ClipboardTest, DibWithoutAlphaPastesOpaque)
+{
+    // One 24-bit pixel: a 40-byte header and one padded row.
+    std::vector<unsigned char> dib(40 + 4, 0);
+    const std::int32_t header[] = {40, 1, 1};
+    std::memcpy(dib.data(), header, sizeof header);
+    dib[12] = 1;   // planes
+    dib[14] = 24;  // bits per pixel
+    dib[40] = 0xff;
+    w32::activeBackend().setClipboard(kClipboardFormatDib, dib);
+    ilImageRef pasted = ZnWinClipboard::instance().pasteImage();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->getCsize(), 4);
+    EXPECT_EQ(words(pasted.get())[0] >> 24, 0xffu);
+}
+
+TEST_F(ClipboardTest, EmptyClipboardPastesNothing)
+{
+    EXPECT_FALSE(ZnWinClipboard::instance().hasImage());
+    EXPECT_FALSE(ZnWinClipboard::instance().pasteImage());
+    EXPECT_FALSE(ZnWinClipboard::instance().copyImage(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// ZnAutoUpdate: tells the user when the maker has published a newer version
+// of the program. The update description is read on a worker thread; its
+// result is applied on the user-interface thread, where the five
+// preferences that keep it are read. A manual check reports its result; a
+// background check's result is shown at the next start or on request.
+#include "app/update/update_description.h"
+#include "services/date.h"
+
+#include <functional>
+#include <vector>
+
+class ZnUpdateCheckTask;
+
+namespace kyThread {
+class AsyncTask;
+}
+
+using ZnVersion = std::vector<unsigned long>;
+
+// Dot-separated decimal numbers; empty parts are skipped. False on any
+// other character or when no number was read.
+bool parseVersion(const kyString::IString& text, ZnVersion& version);
+// True when a is greater than b; missing places of b count as 0.
+bool compareVersions(const ZnVersion& a, const ZnVersion& b);
+
+class ZnAutoUpdate {
+public:
+    virtual ~ZnAutoUpdate();
+
+    static ZnAutoUpdate& instance();
+
+    virtual void startCheck();
+    virtual void openDownloadPage();
+    // The check task's answer, delivered on the user-interface thread.
+    virtual void onCheckAnswered(const ZnProductRecords& records);
+    virtual void applyCheckResult(const ZnProductRecords& records);
+
+    // A manual check: runs until the description is read or 40 s have
+    // passed on the program clock, then reports the result.
+    void checkNow();
+    // Start-up: the notice for a stored result, then a check when one is due.
+    void notifyIfPending();
+    void checkIfDue();
+    // The result of a finished manual check (answered, failed or cancelled).
+    void reportManualCheck(bool answered, bool failed, const ZnProductRecords& records);
+    void stopTasks();
+
+    bool isCheckDue(const kyDate& lastCheckDay) const;
+    bool isNewer(const kyString::IString& versionText) const;
+    // The notice dialog; marks the result as notified whatever the answer.
+    void showNotice(const kyString::IString& displayVersion);
+
+    bool notified() const { return *m_notified; }
+    const kyDate& lastCheckDay() const { return *m_lastCheckDay; }
+    const kyString::IString& newerVersion() const { return *m_newerVersion; }
+    const kyString::IString& newerVersionDisplay() const { return *m_newerVersionDisplay; }
+    const kyString::IString& downloadPageURL() const { return *m_downloadPageURL; }
+
+    // The clock of the check days; tests put a date of their own.
+    static std::function<kyDate()>& now();
+    // The running version: "6.2.5.0000".
+    static const ZnVersion& runningVersion();
+
+protected:
+    ZnAutoUpdate();
+    // True when the user chose to download.
+    virtual bool askToDownload(const kyString::IString& text);
+    virtual void reportUpToDate();
+    virtual void reportFailure();
+
+    void onTaskFinished(kyThread::AsyncTask* task);
+
+    bool m_manual = false;
+    ZnUpdateCheckTask* m_checkTask = nullptr;
+
+private:
+    bool* m_notified;
+    kyDate* m_lastCheckDay;
+    kyString::IString* m_newerVersion;
+    kyString::IString* m_newerVersionDisplay;
+    kyString::IString* m_downloadPageURL;
+};
+
+// The product's record ("QuillmarchBrisk"), or null.
+const ZnProductRecord* productRecord(const ZnProductRecords& records);

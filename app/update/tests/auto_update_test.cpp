@@ -1,0 +1,249 @@
+// Versions, the check schedule, the update description, the rules that
+// keep or replace a stored result, and manual checks against a description
+// served on 127.0.0.1 by the test.
+#include "app/update/auto_update.h"
+#include "app/testing/private_environment.h"
+#include "app/update/update_check_task.h"
+#include "foundation/core/program_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+std::string utf8(const kyString::IString& text) { return text.asUTF8(); }
+
+TEST(Versions, ParseAndCompareWithTheRunningVersion)
+{
+    ZnAutoUpdate& update = ZnAutoUpdate::instance();
+    struct {
+        const char16_t* text;
+        bool newer;
+    } cases[] = {{u"6.2.5.0001", true}, {u"6.2.5", false}, {u"6.2.5.0000", false}, {u"6.3b", false},
+                 {u"6.2", false},       {u"6.3", true},    {u"..6..3", true},      {u"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(update.isNewer(c.text), c.newer) << utf8(c.text);
+    ZnVersion version;
+    EXPECT_FALSE(parseVersion(u"6.x.1", version));
+    EXPECT_EQ(version, (ZnVersion{6}));
+}
+
+class AutoUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZnAutoUpdate::now() = [this] { return today; };
+    }
+    void TearDown() override
+    {
+        ZnAutoUpdate::now() = [] { return kyDate::now(); };
+    }
+
+    PrivateEnvironment env;
+    kyDate today{2026, 12, 17};
+};
+
+// Logs the notices and messages instead of showing them.
+class LoggedAutoUpdate : public ZnAutoUpdate {
+public:
+    std::vector<std::string> log;
+    bool download = false;
+
+protected:
+    bool askToDownload(const kyString::IString& text) override
+    {
+        log.push_back(text.asUTF8());
+        return download;
+    }
+    void reportUpToDate() override { log.push_back("up to date"); }
+    void reportFailure() override { log.push_back("failed"); }
+};
+
+TEST_F(AutoUpdateTest, ChecksAreDueAfterAWeekOrWhenTheLastOneLiesAhead)
+{
+    LoggedAutoUpdate update;
+    EXPECT_TRUE(update.isCheckDue(update.lastCheckDay()));  // first start: 2012-01-01
+    EXPECT_TRUE(update.isCheckDue(kyDate(2026, 12, 9)));
+    EXPECT_FALSE(update.isCheckDue(kyDate(2026, 12, 12)));
+    EXPECT_TRUE(update.isCheckDue(kyDate(2027, 1, 1)));
+    // Nothing stored yet: no notice at start-up.
+    update.notifyIfPending();
+    EXPECT_TRUE(update.log.empty());
+}
+
+TEST(UpdateDescription, RecordsByLowerCaseProduct)
+{
+    const char* xml = R"(<?xml version="1.0"?>
+<root><version product="Ignored" value="1"/>
+<Update>
+  <version product="QuillmarchBrisk" value="6" display="Six" comments="c">
+    <WIN value="6.3" display="6.3 Win" comments="w">
+      <downloadPageURL value="http://site/win"/><packageURL value="http://site/win.msi"/>
+    </WIN>
+    <mac value="6.4" display="6.4 Mac"><downloadPageURL value="http://site/mac"/></mac>
+    <downloadpageurl value="http://site/all"/>
+  </version>
+  <version value="no product"/>
+  <version product="quillmarchbrisk" value="7"><win value="7.0"/></version>
+  <version product="Other" value="1"><win value="1.0"/></version>
+</Update></root>)";
+    ZnProductRecords records;
+    ASSERT_TRUE(parseUpdateDescription(xml, records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.count("ignored"), 0u);
+    const ZnProductRecord* record = productRecord(records);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(utf8(record->win.value), "7.0");  // the later record replaced the first
+
+    records.clear();
+    std::string first(xml);
+    first.erase(first.find("<version product=\"quillmarchbrisk\""),
+                std::string("<version product=\"quillmarchbrisk\" value=\"7\"><win value=\"7.0\"/></version>").size());
+    ASSERT_TRUE(parseUpdateDescription(first, records));
+    record = productRecord(records);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(utf8(record->display), "Six");
+    EXPECT_EQ(utf8(record->win.display), "6.3 Win");
+    EXPECT_EQ(utf8(record->win.downloadPageURL), "http://site/win");
+    EXPECT_EQ(utf8(record->win.packageURL), "http://site/win.msi");
+    EXPECT_EQ(utf8(record->mac.downloadPageURL), "http://site/mac");
+    EXPECT_EQ(utf8(record->downloadPageURL), "http://site/all");
+}
+
+ZnProductRecords publishing(const char16_t* version)
+{
+    ZnProductRecords records;
+    ZnProductRecord& record = records["quillmarchbrisk"];
+    record.product = u"QuillmarchBrisk";
+    record.win.value = version;
+    record.win.display = version;
+    record.win.downloadPageURL = u"http://site/download";
+    return records;
+}
+
+TEST_F(AutoUpdateTest, NotifiedResultIsReplacedOnlyByALowerPublishedVersion)
+{
+    LoggedAutoUpdate update;
+    update.applyCheckResult(publishing(u"6.3"));
+    EXPECT_EQ(utf8(update.newerVersion()), "6.3");
+    EXPECT_FALSE(update.notified());
+    update.notifyIfPending();
+    ASSERT_EQ(update.log.size(), 1u);
+    EXPECT_EQ(update.log[0], "A newer version of Quillmarch Brisk 6.3 is available. Do you want to download it now?");
+    EXPECT_TRUE(update.notified());
+
+    update.applyCheckResult(publishing(u"6.4"));
+    EXPECT_EQ(utf8(update.newerVersion()), "6.3");
+    EXPECT_TRUE(update.notified());
+    update.applyCheckResult(publishing(u"6.2.9"));
+    EXPECT_EQ(utf8(update.newerVersion()), "6.2.9");
+    EXPECT_FALSE(update.notified());
+    EXPECT_EQ(update.lastCheckDay(), today);
+}
+
+// A description served by Python's http.server on 127.0.0.1, on a port
+// the system picks.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(const std::string& folder)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(ends[1], 1);
+            ::close(ends[0]);
+            const char* script =
+                "import http.server, sys, functools\n"
+                "h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
+                "s = http.server.HTTPServer(('127.0.0.1', 0), h)\n"
+                "print(s.server_address[1], flush=True)\n"
+                "s.serve_forever()\n";
+            ::execl("/usr/bin/python3", "python3", "-c", script, folder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        char text[32] = {};
+        ssize_t got = ::read(ends[0], text, sizeof text - 1);
+        ::close(ends[0]);
+        if (got > 0)
+            m_port = std::atoi(text);
+    }
+    ~LoopbackServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    int port() const { return m_port; }
+
+private:
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+class ManualCheck : public AutoUpdateTest {
+protected:
+    void publish(const char* version)
+    {
+        std::string folder = env.root() + "/site/plenum_test";
+        ::mkdir((env.root() + "/site").c_str(), 0700);
+        ::mkdir(folder.c_str(), 0700);
+        std::ofstream(folder + "/AutoUpdate.xml")
+            << "<update><version product=\"QuillmarchBrisk\"><win value=\"" << version << "\" display=\"" << version
+            << " (Windows)\"><downloadPageURL value=\"http://site/get\"/></win></version></update>";
+    }
+};
+
+TEST_F(ManualCheck, UpToDateAndNewerAgainstTheLoopbackServer)
+{
+    publish("6.2.5");
+    LoopbackServer server(env.root() + "/site");
+    ASSERT_GT(server.port(), 0);
+    ::setenv("CheckUpdates_Test", server.address().c_str(), 1);
+    LoggedAutoUpdate update;
+    update.checkNow();
+    EXPECT_EQ(update.log, (std::vector<std::string>{"up to date"}));
+    EXPECT_TRUE(update.notified());
+
+    publish("6.2.5.0001");
+    update.log.clear();
+    update.checkNow();
+    EXPECT_EQ(update.log, (std::vector<std::string>{"A newer version of Quillmarch Brisk 6.2.5.0001 (Windows) is "
+                                                    "available. Do you want to download it now?"}));
+    EXPECT_EQ(utf8(update.newerVersion()), "6.2.5.0001");
+    EXPECT_EQ(utf8(update.downloadPageURL()), "http://site/get");
+    ::unsetenv("CheckUpdates_Test");
+}
+
+TEST_F(ManualCheck, NoServerFailsAfterFortySecondsOnTheProgramClock)
+{
+    kyOS::ScopedManualClock clock;
+    ::setenv("CheckUpdates_Test", "http://127.0.0.1:1", 1);
+    LoggedAutoUpdate update;
+    std::atomic<bool> done{false};
+    std::thread ticking([&] {
+        while (!done) {
+            if (clock.clock().sleeperCount() > 0)
+                clock.advanceMilliseconds(100);
+            std::this_thread::yield();
+        }
+    });
+    update.checkNow();
+    done = true;
+    ticking.join();
+    EXPECT_EQ(update.log, (std::vector<std::string>{"failed"}));
+    EXPECT_GE(kyOS::clockNow(), 40 * kyOS::nanosecondsPerMillisecond * 1000);
+    ::unsetenv("CheckUpdates_Test");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "app/update/update_check_task.h"
+
+#include "app/update/auto_update.h"
+#include "foundation/core/program_clock.h"
+#include "services/web.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const char16_t kDescriptionUrl[] = u"http://www.varnholt.example/plenum/AutoUpdate.xml";
+const char16_t kTestPath[] = u"/plenum_test/AutoUpdate.xml";
+const int kRetryMilliseconds = 100;
+
+bool readDescription(std::string& text)
+{
+    std::unique_ptr<kyWeb> web(kyWeb::create(ZnUpdateCheckTask::descriptionUrl()));
+    kyString::CString bytes;
+    if (!web || !web->readAll(bytes))
+        return false;
+    text.assign(bytes.c_str(), bytes.length());
+    return true;
+}
+
+}  // namespace
+
+kyString::IString ZnUpdateCheckTask::descriptionUrl()
+{
+    const char* testServer = std::getenv("CheckUpdates_Test");
+    if (!testServer || !*testServer)
+        return kDescriptionUrl;
+    kyString::IString url(testServer, kyString::UTF8Encoding);
+    url += kTestPath;
+    return url;
+}
+
+void ZnUpdateCheckTask::setState(State state)
+{
+    State pending = Pending;
+    m_state.compare_exchange_strong(pending, state);
+}
+
+void ZnUpdateCheckTask::run()
+{
+    while (state() == Pending) {
+        std::string text;
+        if (readDescription(text)) {
+            m_parsed = parseUpdateDescription(text, m_records);
+            m_hasProductRecord = productRecord(m_records) != nullptr;
+            setState(Answered);
+            break;
+        }
+        if (!m_retry)
+            break;
+        kyOS::clockSleepUntil(kyOS::clockDeadlineAfter(kRetryMilliseconds));
+    }
+}
