@@ -1,0 +1,32 @@
+#include "installer/libraries/install/admin_rights.h"
+
+#include "installer/libraries/io/reg_key.h"
+
+#include <QStringList>
+
+#include <unistd.h>
+
+bool kycHasAdminRights()
+{
+    const QStringList parts = QStringLiteral("SOFTWARE\\Varnholt\\kypcw\\testrights%1")
+                                  .arg(static_cast<long>(::getpid()))
+                                  .split(QLatin1Char('\\'));
+    // The shallowest key the probe makes; it goes again with all below it.
+    QString firstCreated;
+    for (int i = 1; i <= parts.size() && firstCreated.isEmpty(); ++i) {
+        const QString path = QStringList(parts.mid(0, i)).join(QLatin1Char('\\'));
+        TRegKey existing(w32::HKEY_LOCAL_MACHINE, path, w32::KEY_READ);
+        if (existing.open() != 0)
+            firstCreated = path;
+    }
+    TRegKey root(w32::HKEY_LOCAL_MACHINE, QString(), w32::KEY_ALL_ACCESS);
+    TRegKey made;
+    const bool writable = root.createPath(parts.join(QLatin1Char('\\')), made) == 0;
+    made.close();
+    if (!firstCreated.isEmpty()) {
+        TRegKey created(w32::HKEY_LOCAL_MACHINE, firstCreated, w32::KEY_ALL_ACCESS);
+        if (created.open() == 0)
+            created.deleteRecursive();
+    }
+    return writable;
+}
