@@ -19,10 +19,9 @@ bool kycHasAdminRights()
         if (existing.open() != 0)
             firstCreated = path;
     }
-    TRegKey root(w32::HKEY_LOCAL_MACHINE, QString(), w32::KEY_ALL_ACCESS);
-    TRegKey made;
-    const bool writable = root.createPath(parts.join(QLatin1Char('\\')), made) == 0;
-    made.close();
+    TRegKey probe(w32::HKEY_LOCAL_MACHINE, parts.join(QLatin1Char('\\')), w32::KEY_ALL_ACCESS);
+    const bool writable = probe.openOrCreate() == 0;
+    probe.close();
     if (!firstCreated.isEmpty()) {
         TRegKey created(w32::HKEY_LOCAL_MACHINE, firstCreated, w32::KEY_ALL_ACCESS);
         if (created.open() == 0)

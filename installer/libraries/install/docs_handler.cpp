@@ -195,11 +195,8 @@ bool TStpCorvidDocsHandler::copyFile(const QString& source, const QString& targe
 
 void TStpCorvidDocsHandler::registerInstallLocation()
 {
-    TRegKey machine(w32::HKEY_LOCAL_MACHINE, QString(), w32::KEY_ALL_ACCESS);
-    TRegKey key;
-    if (machine.createPath(stpDocsInstallKey(stpManager()), key) != 0)
-        return;
+    // Every missing key of the path is made on the way.
     TRegKey location(w32::HKEY_LOCAL_MACHINE, stpDocsInstallKey(stpManager()), w32::KEY_ALL_ACCESS);
-    if (location.open() == 0)
+    if (location.openOrCreate() == 0)
         location.writeString(QStringLiteral("CORVIDDOCS_INSTALL_LOCATION"), destinationDir_);
 }

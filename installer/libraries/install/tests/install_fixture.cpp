@@ -154,7 +154,9 @@ QString InstallTest::buildPackage(const QString& stage, const SPackageContent& c
         write(stage + QStringLiteral("/files/") + file.key(), file.value(), content.executables.contains(file.key()));
         const QString folder =
             file.key().contains(QLatin1Char('/')) ? file.key().section(QLatin1Char('/'), 0, -2) : QString();
-        const QString group = folder.isEmpty() ? QStringLiteral("files") : QStringLiteral("folder_") + folder;
+        const QString group =
+            folder.isEmpty() ? QStringLiteral("files")
+                             : QStringLiteral("folder_") + QString(folder).replace(QLatin1Char('/'), QLatin1Char('_'));
         if (!groups.contains(group)) {
             EXPECT_TRUE(writer.addGroup(TStr(group), TStr(folder), TStr(""), 0, 0));
             groups << group;
