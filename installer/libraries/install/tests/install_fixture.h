@@ -14,6 +14,10 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // What a test package holds besides the installer program in front.
 struct SPackageContent {
