@@ -164,6 +164,8 @@ bool TStpCorvidDocsHandler::copyFile(const QString& source, const QString& targe
     }
     QByteArray& buffer = copyBuffer();
     for (;;) {
+        // Let a click on Cancel reach the manager before the next block.
+        QCoreApplication::processEvents();
         if (stpManager()->isCancelRequested()) {
             lastError_ = tr("aborted\n\nYou may want to remove any files copied to %1.").arg(destinationDir_);
             return false;
