@@ -1,10 +1,25 @@
 #include "installer/libraries/install/admin_rights.h"
 
 #include "installer/libraries/io/reg_key.h"
+#include "installer/libraries/plugin/system_utils.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <unistd.h>
+
+namespace {
+
+// The prefix, or the nearest folder above it that exists, must take new files.
+bool prefixWritable()
+{
+    QFileInfo place(kycInstallPrefix());
+    while (!place.exists() && place.absolutePath() != place.absoluteFilePath())
+        place = QFileInfo(place.absolutePath());
+    return place.isDir() && place.isWritable();
+}
+
+}  // namespace
 
 bool kycHasAdminRights()
 {
@@ -27,5 +42,5 @@ bool kycHasAdminRights()
         if (created.open() == 0)
             created.deleteRecursive();
     }
-    return writable;
+    return writable && prefixWritable();
 }

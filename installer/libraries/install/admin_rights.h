@@ -1,4 +1,4 @@
 #pragma once
 // Whether this run may install: it can write the install scope's registry
-// store (and so its prefix). A per-user install needs no root.
+// store and its prefix. A per-user install needs no root.
 bool kycHasAdminRights();
