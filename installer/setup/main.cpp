@@ -1,5 +1,8 @@
 // The installer: a wizard whose pages come from plug-ins, here the built-in
 // set-up plug-in.
+#include "installer/libraries/install/docs_handler.h"
+#include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/instexe_handler.h"
 #include "installer/libraries/io/file_locator.h"
 #include "installer/libraries/plugin/locale.h"
 #include "installer/libraries/setup/stp_handler.h"
@@ -16,6 +19,8 @@ int main(int argc, char** argv)
     kycRegisterApplicationImages();
     // Handler factories come first; each kind of handler adds its own here.
     TStpHandler::registerFactory();
+    TStpCorvidDocsHandler::registerFactory();
+    TStpInstExeHandler::registerFactory();
 
     QApplication application(argc, argv);
     const QString applicationPath = kycAppPath();
@@ -28,5 +33,6 @@ int main(int argc, char** argv)
     window.prepare();
     auto* plugin = new TStpPlugin(window.pluginWidget()->manager(), QStringLiteral("Setup"));
     plugin->setRootPath(applicationPath);
+    new TStpInstallAction(plugin);
     return application.exec();
 }

@@ -171,7 +171,7 @@ QString TStpHandler::localizedMessage(const QString& key)
 
 bool TStpHandler::hasGroup() const { return component_ && component_->select(QStringLiteral("group"))->isNotNull(); }
 
-void TStpHandler::addPage(QWidget* page)
+void TStpHandler::addPage(QObject* page)
 {
     if (page)
         pageNames_.append(page->objectName());

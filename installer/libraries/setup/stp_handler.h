@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
 class TKycXmlNode;
 class TStpManager;
 
@@ -62,9 +61,8 @@ public:
     bool hasGroup() const;
     bool isAborted() const { return aborted_; }
 
-    // Records the page's name; placing it in the install action is the
-    // caller's part until the wizard pages exist.
-    void addPage(QWidget* page);
+    // Records the page's name; the caller places the page in the install action.
+    void addPage(QObject* page);
     void setException(STP::eMessageType type, const QString& text);
     void addMessageTable(const SStpMessage* table);
     QString errorText(int code);
