@@ -71,9 +71,9 @@ TEST_F(IconManagerTest, TheUserFolderComesFirstAndLoadedImagesAreKept)
 TEST_F(IconManagerTest, ResourceNamesNeverComeFromFolders)
 {
     RegisterResource("PALETTE_Pencil.png", 40);
-    WriteImage(icons.user, "palette_pen.png", 72);
+    WriteImage(icons.user, "palette_only_in_a_folder.png", 72);
     EXPECT_EQ(Side(icons.loadImage(u"PALETTE_Pencil.png")), 40);
-    EXPECT_FALSE(icons.loadImage(u"palette_pen.png"));
+    EXPECT_FALSE(icons.loadImage(u"palette_only_in_a_folder.png"));
 }
 
 TEST_F(IconManagerTest, NamesThatAreNotPlainFileNamesAreRefused)
