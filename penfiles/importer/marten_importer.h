@@ -39,7 +39,9 @@ public:
     void renderLayer(int stack, Epos::Document& document);
     static int countLayers(const Epos::Document& document);
 
-    float strokeParam1 = 0.0f;
+    // The dab's squish and angle for every stroke. Until a load sets them
+    // the dabs are round: a squish of 0 would flatten each dab to one pixel.
+    float strokeParam1 = 1.0f;
     float strokeParam2 = 0.0f;
 };
 
