@@ -2,6 +2,7 @@
 
 #include "app/input/hotkey_handler.h"
 #include "app/win32/window/accelerator_registry.h"
+#include "app/win32/window/hotkey_timer.h"
 #include "app/win32/window/keyboard_checks.h"
 #include "foundation/core/callback_signal.h"
 #include "platform/w32/constants.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const int kAltHoldMilliseconds = 20;
 const int kAltType = 1;
 const int kNone = -1;
 const int kF13 = 0x7C, kF14 = 0x7D;
@@ -19,14 +19,17 @@ const int kSlashKey = 0xBF, kOpenBracketKey = 0xDB, kCloseBracketKey = 0xDD;
 
 bool s_altPending = false;
 
+// The process's one Alt-hold timer, whose ticks every window passes on to
+// this filter.
 kyTimer& altHoldTimer()
 {
-    static kyTimer* timer = [] {
-        auto* made = new kyTimer(kAltHoldMilliseconds, false);
-        made->fired.connect(kyRTB::bind(&onHotkeyTimer));
-        return made;
+    static const bool linked = [] {
+        installHotkeyTimerHandler(&onHotkeyTimer);
+        connectHotkeyTimer();
+        return true;
     }();
-    return *timer;
+    (void)linked;
+    return hotkeyAltHoldTimer();
 }
 
 void cancelAltPending()

@@ -46,6 +46,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, width, height))
         return false;
 
+    m_commands = std::make_unique<ZnMainFrameCommands>(*this);
     RECT client{};
     GetClientRect(m_hwnd, &client);
     m_canvas = std::make_unique<ZnSketchCanvasArea>(client.right - client.left, client.bottom - client.top);
@@ -55,6 +56,12 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     ShowWindow(m_hwnd, SW_SHOW);
     UpdateWindow(m_hwnd);
     return true;
+}
+
+void ZnWin32SketchWindow::onCommand(int id, int)
+{
+    if (m_commands)
+        m_commands->dispatch(id);
 }
 
 void ZnWin32SketchWindow::onDestroy()

@@ -4,6 +4,7 @@
 // left button paints with the pad's pen. Closing the frame ends the message
 // loop.
 
+#include "app/program/main_frame_commands.h"
 #include "app/win32/paint_windows/simple_sketch_window.h"
 
 #include <memory>
@@ -37,8 +38,11 @@ public:
     // Requests from another start of the program: a file to open is kept by
     // the application until documents exist; a handed-over image is freed.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
+    // Menu and accelerator commands.
+    void onCommand(int id, int notification) override;
     ZnSketchCanvasArea* canvasArea() const { return m_canvas.get(); }
 
 private:
     std::unique_ptr<ZnSketchCanvasArea> m_canvas;
+    std::unique_ptr<ZnMainFrameCommands> m_commands;
 };

@@ -4,6 +4,7 @@
 #include "app/application/paint_core_undo.h"
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
+#include "app/input/hotkey_filter.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
@@ -184,6 +185,8 @@ void ZnWinMain::pumpMessages()
             closeMainFrame();
             continue;
         }
+        if (translateHotkeyMessage(&message))
+            continue;
         if (TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
             continue;
         if (ZnWin32Dialog::isModelessDialogMessage(&message))

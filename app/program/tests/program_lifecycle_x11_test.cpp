@@ -139,8 +139,26 @@ TEST(ProgramLifecycleX11, WindowWithEmptyCanvasThenCloseEndsCleanly)
     }
     EXPECT_EQ(pixel, canvas);
 
-    requestClose(display, window);
-    EXPECT_EQ(exitCode(child), 0);
+    // Ctrl+Q is File > Exit through the accelerators; without xdotool the
+    // window manager's close stands in.
+    int status = -1;
+    if (onPath("xdotool")) {
+        EXPECT_EQ(runCommand({"env", "DISPLAY=" + xvfb.name(), "xdotool", "key", "ctrl+q"}), 0);
+        // A bound, not a delay: a key that went nowhere must not hang the test.
+        for (int attempt = 0; attempt < 3000 && status < 0; ++attempt) {
+            int raw = 0;
+            if (::waitpid(child.pid, &raw, WNOHANG) == child.pid)
+                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_GE(status, 0) << "Ctrl+Q did not end the program";
+    }
+    if (status < 0) {
+        requestClose(display, window);
+        status = exitCode(child);
+    }
+    EXPECT_EQ(status, 0);
     XCloseDisplay(display);
 
     const std::string preferences = env.applicationFolder() + "/userPreferences.xml";

@@ -1,0 +1,25 @@
+#include "app/program/main_frame_commands.h"
+
+#include "app/commands/command_targets.h"
+#include "app/win32/window/win32_window.h"
+#include "platform/w32/w32.h"
+
+ZnMainFrameCommands::ZnMainFrameCommands(ZnWin32Window& frame) : m_frame(frame)
+{
+    ZnCommandTargets& targets = ZnCommandTargets::installed();
+    targets.window = this;
+    targets.services = &m_services;
+}
+
+ZnMainFrameCommands::~ZnMainFrameCommands()
+{
+    ZnCommandTargets& targets = ZnCommandTargets::installed();
+    if (targets.window == this)
+        targets.window = nullptr;
+    if (targets.services == &m_services)
+        targets.services = nullptr;
+}
+
+void ZnMainFrameCommands::close() { w32::PostMessageW(m_frame.handle(), w32::WM_CLOSE, 0, 0); }
+
+bool ZnMainFrameCommands::isFullScreen() const { return m_frame.isFullScreen(); }

@@ -1,0 +1,58 @@
+#pragma once
+// The main frame's menu and accelerator commands: the application commands
+// with the shell's services, and the frame standing in as their window
+// until the main window controller and canvas views exist. Only closing
+// and full screen have a meaning here; the other window questions answer
+// "no" and their requests do nothing.
+
+#include "app/commands/application_commands.h"
+#include "app/commands/command_window.h"
+#include "app/commands/shell_command_services.h"
+
+class ZnWin32Window;
+
+class ZnMainFrameCommands : public ZnCommandWindow {
+public:
+    // Installs itself and the shell's services as the commands' targets.
+    explicit ZnMainFrameCommands(ZnWin32Window& frame);
+    ~ZnMainFrameCommands() override;
+    ZnMainFrameCommands(const ZnMainFrameCommands&) = delete;
+    ZnMainFrameCommands& operator=(const ZnMainFrameCommands&) = delete;
+
+    bool dispatch(int id) { return m_commands.dispatch(id); }
+
+    void close() override;
+    bool isFullScreen() const override;
+
+    bool addImage() override { return false; }
+    void showImageSizeDialog() override {}
+    void showCanvasSizeDialog() override {}
+    void showBrightnessContrastDialog() override {}
+    void showHueSaturationDialog() override {}
+    void showColorBalanceDialog() override {}
+    void clearRecentFiles() override {}
+    kyString::IString recentFilePath(int) const override { return kyString::IString(); }
+    bool isPresentationMode() const override { return false; }
+    void setPresentationMode(bool) override {}
+    void saveRecording() override {}
+    void loadRecording() override {}
+    bool isNub() const override { return false; }
+    bool isLeftHanded() const override { return false; }
+    bool areCoordinateSystemsShown() const override { return false; }
+    void setShowCoordinateSystems(bool) override {}
+    bool areRondelHotspotsShown() const override { return false; }
+    void toggleRondelHotspots() override {}
+    void reopenTabletContext() override {}
+    bool symmetryFlag(bool) const override { return false; }
+    void toggleSymmetryFlag(bool) override {}
+    bool isColorPuckShown() const override { return false; }
+    void toggleColorPuck() override {}
+    bool isBrushPuckShown() const override { return false; }
+    void toggleBrushPuck() override {}
+    bool layerMarkingCommandEnabled(int) const override { return false; }
+
+private:
+    ZnWin32Window& m_frame;
+    ZnShellCommandServices m_services;
+    ZnApplicationCommands m_commands;
+};
