@@ -14,6 +14,7 @@
 #include "paintcore/convolution/convolution_kernel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/brush_preview.h"
+#include "paintcore/manager/pressure/pressure_curve.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/stroke_state.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
@@ -298,6 +299,22 @@ private:
 
 public:
     // ---- end of flood fills, the magic wand and layer convolution ----
+
+    // ---- Pen pressure ----
+    // A new curve for a raw range, unless the current one was made for it.
+    void SetPressureRange(uint16_t rawMinimum, uint16_t rawMaximum);
+    // The curve's mapping of a raw pen pressure; 0 before any range is set.
+    float MapPressure(int raw);
+    const PressureCurve* GetPressureCurve() const { return pressureCurve.get(); }
+
+private:
+    std::unique_ptr<PressureCurve> pressureCurve;
+    // The range the curve was made for (a curve of equal ends works on
+    // another).
+    uint16_t pressureRange[2] = {0, 0};
+
+public:
+    // ---- end of pen pressure ----
 
     // Overlay colours of warps, selections, masks and layers.
     void GetWarpOverlayColor(kyColorRGBA* out) const { *out = warpOverlayColor; }

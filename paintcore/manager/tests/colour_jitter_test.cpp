@@ -1,0 +1,86 @@
+// Colour jitter: each stroke paints in a colour drawn with the classic random
+// sequence around the brush colour (hue, saturation and lightness by their
+// percentages); the brush colour comes back when the stroke ends.
+
+#include "foundation/maths/classic_random.h"
+#include "paintcore/manager/tests/stroke_fixture.h"
+
+namespace paintcore {
+namespace {
+
+class ColourJitterTest : public StrokeTest {};
+
+struct JitterCase {
+    const char* name;
+    float hue, saturation, lightness;
+    kyColorRGBA expected;
+};
+
+// The brush is pure red (hue 0, saturation 1, lightness 127.5); the sequence
+// from seed 1 starts 41, 18467.
+const JitterCase kCases[] = {
+    {"no amounts keep the colour", 0, 0, 0, kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f)},
+    // Hue -180 + 41 wraps to 221 degrees; saturation 18467 % 100 / 100.
+    {"hue and saturation", 100, 100, 0, kyColorRGBA(0.165f, 0.377167f, 0.835f, 1.0f)},
+    // Lightness 63.75 + 41 of 0..255.
+    {"lightness", 0, 0, 50, kyColorRGBA(0.821569f, 0.0f, 0.0f, 1.0f)},
+};
+
+TEST_F(ColourJitterTest, EachStrokeTakesItsColourFromTheRandomSequenceAndGivesItBack)
+{
+    manager.SetColorJitterEnabled(1);
+    for (const JitterCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        manager.SetColorJitterAmounts(c.hue, c.saturation, c.lightness);
+        kyRandom::ClassicRandomSeed(1);
+        manager.BeginStroke();
+        const kyColorRGBA during = manager.GetPaintParms()->color;
+        manager.StrokeTo(20, 20, 4.0f, 1.0f, 1.0f, 0.0f);
+        manager.EndStroke();
+        EXPECT_NEAR(during.r, c.expected.r, 1e-5f);
+        EXPECT_NEAR(during.g, c.expected.g, 1e-5f);
+        EXPECT_NEAR(during.b, c.expected.b, 1e-5f);
+        EXPECT_EQ(during.a, 1.0f);
+        const kyColorRGBA after = manager.GetPaintParms()->color;
+        EXPECT_EQ(after.r, 1.0f);
+        EXPECT_EQ(after.g, 0.0f);
+        EXPECT_EQ(after.b, 0.0f);
+    }
+}
+
+TEST_F(ColourJitterTest, TheStrokePaintsInTheJitteredColourAndTheNextDrawsAgain)
+{
+    manager.SetColorJitterEnabled(1);
+    manager.SetColorJitterAmounts(100, 100, 0);
+    kyRandom::ClassicRandomSeed(1);
+    Paint({{20, 20}, {30, 20}});
+    const uint32_t first = Pixel(25, 20);
+    ASSERT_EQ(first >> 24, 0xffu);
+    // Blue above red: hue 221 degrees.
+    EXPECT_GT((first >> 16) & 0xff, first & 0xff);
+    // Two strokes in a row: the second takes the next values (6334, 26500),
+    // hue 34 and saturation 0: grey.
+    kyRandom::ClassicRandomSeed(1);
+    manager.BeginStroke();
+    manager.EndStroke();
+    manager.BeginStroke();
+    const kyColorRGBA second = manager.GetPaintParms()->color;
+    manager.EndStroke();
+    EXPECT_FLOAT_EQ(second.r, 0.5f);
+    EXPECT_FLOAT_EQ(second.g, 0.5f);
+    EXPECT_FLOAT_EQ(second.b, 0.5f);
+}
+
+TEST_F(ColourJitterTest, SwitchedOffTheBrushColourIsUsedAsItIs)
+{
+    manager.SetColorJitterAmounts(100, 100, 100);
+    manager.BeginStroke();
+    const kyColorRGBA during = manager.GetPaintParms()->color;
+    manager.EndStroke();
+    EXPECT_EQ(during.r, 1.0f);
+    EXPECT_EQ(during.g, 0.0f);
+    EXPECT_EQ(during.b, 0.0f);
+}
+
+}  // namespace
+}  // namespace paintcore
