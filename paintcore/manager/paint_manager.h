@@ -139,6 +139,20 @@ public:
     void SetCurrentCanvasBox(const ilTile& box, uint8_t flag);
     const ilTile* GetCurrentCanvasBox() const;
 
+    // ---- Stack pictures and the view transform for the host ----
+    // Has the stack build its render image, paint operations and blender
+    // when missing: 1 when all three exist, 0 without a stack.
+    int PrepareStackCompositeBuffers(int stackIndex);
+    // Drops those three and renders the view's image anew.
+    ilImage* RenderStackViewImage(int stackIndex);
+    // The visible layers whose flag word shares a bit with the mask, over
+    // the background colour with 0x8000; null without a stack.
+    ilImage* RenderLayersWithFlags(ilImageRef& out, int stackIndex, int flagMask);
+    // Asks the view of the current stack (composite mode 1, no stroke) to
+    // refresh when the host shows it with another transform.
+    void SyncCurrentViewTransform();
+    // ---- end of stack pictures and the view transform for the host ----
+
     // Layer operations: adding, deleting, clearing, merging, reordering and
     // selecting layers. Positions count from 1 at the bottom; count + 1 is
     // the selection layer and -2 the current layer.

@@ -105,6 +105,12 @@ TEST_F(ViewEntriesTest, WithoutAStackEveryEntryIsNeutral)
     EXPECT_EQ(manager.GetStackPresentFlag(-2), 0);
     EXPECT_EQ(manager.GetStackComposeFlag(-2), 0);
     EXPECT_EQ(manager.GetCurrentStackViewerParms(), nullptr);
+    EXPECT_EQ(manager.PrepareStackCompositeBuffers(-2), 0);
+    EXPECT_EQ(manager.RenderStackViewImage(0), nullptr);
+    ilImageRef flattened;
+    EXPECT_EQ(manager.RenderLayersWithFlags(flattened, -2, 0xffff), nullptr);
+    EXPECT_EQ(flattened.get(), nullptr);
+    manager.SyncCurrentViewTransform();
     EXPECT_TRUE(host.calls().empty());
 }
 
