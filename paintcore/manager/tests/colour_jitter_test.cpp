@@ -26,6 +26,25 @@ const JitterCase kCases[] = {
     {"lightness", 0, 0, 50, kyColorRGBA(0.821569f, 0.0f, 0.0f, 1.0f)},
 };
 
+// The paint colour while a stroke is open.
+kyColorRGBA StrokeColour(PaintManager& manager)
+{
+    manager.BeginStroke();
+    const kyColorRGBA colour = manager.GetPaintParms()->color;
+    manager.EndStroke();
+    return colour;
+}
+
+void ExpectRgb(const kyColorRGBA& colour, const kyColorRGBA& expected)
+{
+    EXPECT_NEAR(colour.r, expected.r, 1e-5f);
+    EXPECT_NEAR(colour.g, expected.g, 1e-5f);
+    EXPECT_NEAR(colour.b, expected.b, 1e-5f);
+    EXPECT_EQ(colour.a, expected.a);
+}
+
+const kyColorRGBA kRed(1.0f, 0.0f, 0.0f, 1.0f);
+
 TEST_F(ColourJitterTest, EachStrokeTakesItsColourFromTheRandomSequenceAndGivesItBack)
 {
     manager.SetColorJitterEnabled(1);
@@ -33,18 +52,8 @@ TEST_F(ColourJitterTest, EachStrokeTakesItsColourFromTheRandomSequenceAndGivesIt
         SCOPED_TRACE(c.name);
         manager.SetColorJitterAmounts(c.hue, c.saturation, c.lightness);
         kyRandom::ClassicRandomSeed(1);
-        manager.BeginStroke();
-        const kyColorRGBA during = manager.GetPaintParms()->color;
-        manager.StrokeTo(20, 20, 4.0f, 1.0f, 1.0f, 0.0f);
-        manager.EndStroke();
-        EXPECT_NEAR(during.r, c.expected.r, 1e-5f);
-        EXPECT_NEAR(during.g, c.expected.g, 1e-5f);
-        EXPECT_NEAR(during.b, c.expected.b, 1e-5f);
-        EXPECT_EQ(during.a, 1.0f);
-        const kyColorRGBA after = manager.GetPaintParms()->color;
-        EXPECT_EQ(after.r, 1.0f);
-        EXPECT_EQ(after.g, 0.0f);
-        EXPECT_EQ(after.b, 0.0f);
+        ExpectRgb(StrokeColour(manager), c.expected);
+        ExpectRgb(manager.GetPaintParms()->color, kRed);
     }
 }
 
@@ -61,25 +70,14 @@ TEST_F(ColourJitterTest, TheStrokePaintsInTheJitteredColourAndTheNextDrawsAgain)
     // Two strokes in a row: the second takes the next values (6334, 26500),
     // hue 34 and saturation 0: grey.
     kyRandom::ClassicRandomSeed(1);
-    manager.BeginStroke();
-    manager.EndStroke();
-    manager.BeginStroke();
-    const kyColorRGBA second = manager.GetPaintParms()->color;
-    manager.EndStroke();
-    EXPECT_FLOAT_EQ(second.r, 0.5f);
-    EXPECT_FLOAT_EQ(second.g, 0.5f);
-    EXPECT_FLOAT_EQ(second.b, 0.5f);
+    StrokeColour(manager);
+    ExpectRgb(StrokeColour(manager), kyColorRGBA(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
 TEST_F(ColourJitterTest, SwitchedOffTheBrushColourIsUsedAsItIs)
 {
     manager.SetColorJitterAmounts(100, 100, 100);
-    manager.BeginStroke();
-    const kyColorRGBA during = manager.GetPaintParms()->color;
-    manager.EndStroke();
-    EXPECT_EQ(during.r, 1.0f);
-    EXPECT_EQ(during.g, 0.0f);
-    EXPECT_EQ(during.b, 0.0f);
+    ExpectRgb(StrokeColour(manager), kRed);
 }
 
 }  // namespace

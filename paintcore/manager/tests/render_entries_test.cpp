@@ -7,15 +7,6 @@ namespace {
 
 using RenderEntriesTest = LayerOpsTest;
 
-ViewTransform Placement(float panX, float panY)
-{
-    ViewTransform transform;
-    transform.panX = panX;
-    transform.panY = panY;
-    transform.Update();
-    return transform;
-}
-
 // The fake host shows every view unmoved at full size.
 TEST_F(RenderEntriesTest, AViewShownWithAnotherTransformIsAskedToRefresh)
 {

@@ -5,16 +5,6 @@ namespace {
 
 using ViewEntriesTest = FacadeTest;
 
-ViewTransform Placement(float panX, float panY, float scale)
-{
-    ViewTransform transform;
-    transform.panX = panX;
-    transform.panY = panY;
-    transform.scaleX = transform.scaleY = scale;
-    transform.Update();
-    return transform;
-}
-
 TEST_F(ViewEntriesTest, PansAreStoredAsWholeNumbersRoundingHalvesAwayFromZero)
 {
     manager.CreateLayerStack(nullptr);
