@@ -219,6 +219,7 @@ int PaintManager::CreateLayerStack(ViewerParms* parms)
     auto* stack = new LayerStack(parms, slot);
     stack->Ref();
     slots[slot] = stack;
+    stackValues[slot] = StackValues();
     currentStack = stack;
     RestoreBrushModes(modes);
     return slot;

@@ -14,6 +14,7 @@
 #include "paintcore/convolution/convolution_kernel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/brush_preview.h"
+#include "paintcore/manager/pressure/pressure_curve.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/manager/stroke_state.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class ilImage;
 struct Quad;
@@ -136,6 +138,20 @@ public:
     void SetStackRenderTarget(void* pixels, int width, int height, int stackIndex);
     void SetCurrentCanvasBox(const ilTile& box, uint8_t flag);
     const ilTile* GetCurrentCanvasBox() const;
+
+    // ---- Stack pictures and the view transform for the host ----
+    // Has the stack build its render image, paint operations and blender
+    // when missing: 1 when all three exist, 0 without a stack.
+    int PrepareStackCompositeBuffers(int stackIndex);
+    // Drops those three and renders the view's image anew.
+    ilImage* RenderStackViewImage(int stackIndex);
+    // The visible layers whose flag word shares a bit with the mask, over
+    // the background colour with 0x8000; null without a stack.
+    ilImage* RenderLayersWithFlags(ilImageRef& out, int stackIndex, int flagMask);
+    // Asks the view of the current stack (composite mode 1, no stroke) to
+    // refresh when the host shows it with another transform.
+    void SyncCurrentViewTransform();
+    // ---- end of stack pictures and the view transform for the host ----
 
     // Layer operations: adding, deleting, clearing, merging, reordering and
     // selecting layers. Positions count from 1 at the bottom; count + 1 is
@@ -294,10 +310,74 @@ public:
 
 private:
     std::unique_ptr<ConvolutionKernel> heldKernel;
-    void RefreshFillPreview(LayerStack& stack);
 
 public:
     // ---- end of flood fills, the magic wand and layer convolution ----
+
+    // ---- Values kept per stack slot and per layer ----
+    // Values that callers store and read back and that no paint-core
+    // operation reads; a new stack in a slot starts them at zero.
+    uint8_t SetLayerMarkByte(uint8_t value, int position, int stackIndex);
+    uint8_t GetLayerMarkByte(int position, int stackIndex) const;
+    // Whether the layer at the position holds a colour image.
+    bool QueryLayerImages(int position, int stackIndex) const;
+    const int32_t* SetStackRecord(const int32_t* values, int stackIndex);
+    // The stack owns no auxiliary object here: only the stack is resolved.
+    void DiscardStackObject(int stackIndex);
+    bool NoOpLayerQuery(int stackIndex) const;
+    void NoOpLayerSetter(uint8_t value, int stackIndex);
+    LayerStack* SetSelectionOutlineFlag(uint8_t value, int stackIndex);
+    uint8_t GetSelectionOutlineFlag(int stackIndex) const;
+    // A change reaches the host's view and redraws above the current layer.
+    void SetStackViewOption(uint8_t value, int stackIndex);
+    uint8_t GetStackViewOption(int stackIndex) const;
+    // Shown selections are redrawn with the composite below rebuilt.
+    void SetSelectionFeather(float value, int stackIndex);
+    // The image whose box the stack takes its canvas box from.
+    ilImage* GetStackCanvasSource(int stackIndex) const;
+    // A scaled layer image after finishing the current edit when the
+    // layer's thumbnail waits to be rebuilt.
+    ilImage* GetScaledLayerImageFlushed(ilImageRef& out, int handle, int stackIndex, float scale);
+    // Rebinds the paint operations of a stack in proxy mode.
+    void FlushProxyLayers(int stackIndex);
+
+private:
+    struct StackValues {
+        uint8_t viewOption = 0;
+        uint8_t selectionOutline = 0;
+        float selectionFeather = 0.0f;
+        int32_t record[4] = {0, 0, 0, 0};
+    };
+    StackValues stackValues[kStackSlots];
+    // By layer handle: the mark byte and the flag stored with a position.
+    struct LayerValues {
+        uint8_t mark = 0;
+        uint8_t positionFlag = 0;
+    };
+    std::unordered_map<int, LayerValues> layerValues;
+    LayerValues ValuesOfLayer(const Layer* layer) const;
+    // The values of the stack the index names (-2 the current one); null
+    // without a stack.
+    StackValues* ValuesOf(int stackIndex, LayerStack** stack = nullptr) const;
+
+public:
+    // ---- end of values kept per stack slot and per layer ----
+
+    // ---- Pen pressure ----
+    // A new curve for a raw range, unless the current one was made for it.
+    void SetPressureRange(uint16_t rawMinimum, uint16_t rawMaximum);
+    // The curve's mapping of a raw pen pressure; 0 before any range is set.
+    float MapPressure(int raw);
+    const PressureCurve* GetPressureCurve() const { return pressureCurve.get(); }
+
+private:
+    std::unique_ptr<PressureCurve> pressureCurve;
+    // The range the curve was made for (a curve of equal ends works on
+    // another).
+    uint16_t pressureRange[2] = {0, 0};
+
+public:
+    // ---- end of pen pressure ----
 
     // Overlay colours of warps, selections, masks and layers.
     void GetWarpOverlayColor(kyColorRGBA* out) const { *out = warpOverlayColor; }

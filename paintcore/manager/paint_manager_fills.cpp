@@ -18,10 +18,6 @@ const char16_t kNoLayerForWand[] =
 
 }  // namespace
 
-// The stack's paint operations follow the proxy layers again before the
-// kept fill is changed.
-void PaintManager::RefreshFillPreview(LayerStack& stack) { stack.GetCurrentPaintOps(); }
-
 int PaintManager::FloodFill(int x, int y, float tolerance, const kyColorRGBA& color, uint8_t sampleAllLayers,
                             int position, int stackIndex)
 {
@@ -54,7 +50,7 @@ void PaintManager::FloodFillPreview(int x, int y, float tolerance, const kyColor
         return;
     }
     if (currentStack && currentStack->IsInProxy()) {
-        RefreshFillPreview(*currentStack);
+        FlushProxyLayers(kCurrentStack);
     } else {
         Layer* layer = stack->FindLayerByHandle(handle);
         if (!layer)
@@ -79,7 +75,7 @@ void PaintManager::SetFillTolerance(float tolerance, int stackIndex)
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack || !stack->IsInProxy())
         return;
-    RefreshFillPreview(*stack);
+    FlushProxyLayers(stackIndex);
     stack->RefillWithTolerance(tolerance);
 }
 
@@ -88,7 +84,7 @@ int PaintManager::SetFillColor(const kyColorRGBA& color, int stackIndex)
     LayerStack* stack = ResolveLayerStack(stackIndex);
     if (!stack || !stack->IsInProxy())
         return 0;
-    RefreshFillPreview(*stack);
+    FlushProxyLayers(stackIndex);
     stack->RecolourLastFill(color);
     return 1;
 }

@@ -281,7 +281,7 @@ void PaintManager::GetLayerOffsetFByHandle(float* x, float* y, int handle) const
         layer->GetOffsetF(x, y);
 }
 
-void PaintManager::SetLayerPosition(float x, float y, int, int position, int stackIndex)
+void PaintManager::SetLayerPosition(float x, float y, int flag, int position, int stackIndex)
 {
     LayerStack* stack = nullptr;
     Layer* layer = FindLayerAt(position, stackIndex, &stack);
@@ -290,6 +290,7 @@ void PaintManager::SetLayerPosition(float x, float y, int, int position, int sta
     int originX = 0, originY = 0;
     stack->GetCanvasOrigin(&originX, &originY);
     layer->SetOffset(x - float(originX), y - float(originY));
+    layerValues[layer->GetHandle()].positionFlag = uint8_t(flag);
     stack->RecordChangedLayer(layer);
 }
 
@@ -305,6 +306,7 @@ void PaintManager::GetLayerCanvasPosition(LayerCanvasPosition* out, int position
     layer->GetOffsetF(&out->x, &out->y);
     out->x += float(originX);
     out->y += float(originY);
+    out->flag = ValuesOfLayer(layer).positionFlag;
 }
 
 void PaintManager::GetLayerBounds(ilTile* out, int handle) const

@@ -15,6 +15,17 @@
 
 namespace paintcore {
 
+// A view placement: pan and uniform scale.
+inline ViewTransform Placement(float panX, float panY, float scale = 1.0f)
+{
+    ViewTransform transform;
+    transform.panX = panX;
+    transform.panY = panY;
+    transform.scaleX = transform.scaleY = scale;
+    transform.Update();
+    return transform;
+}
+
 class FacadeTest : public ::testing::Test {
 protected:
     FacadeTest() : manager(PaintManager::Instance())

@@ -158,6 +158,7 @@ TEST_F(LayerOpsTest, PropertiesAreStoredWithTheirLimits)
     manager.GetLayerCanvasPosition(&placed, 1, 0);
     EXPECT_EQ(placed.x, 5.0f);
     EXPECT_EQ(placed.y, 6.0f);
+    EXPECT_EQ(placed.flag, 1);
 }
 
 TEST_F(LayerOpsTest, MergingDownTheBottomLayerRecordsNothing)

@@ -54,6 +54,18 @@ ilImage* Picture()
 
 void SelectSmallRect(PaintManager& m, int, int, int) { m.SelectRect(ilTile(6, 6, 0, 3, 3, 1), -2); }
 
+void ScaleCurrentLayerTwice(PaintManager& m, int, int, int)
+{
+    ViewTransform twice;
+    twice.setIdentity();
+    // Whole-pixel offsets: a record puts offsets back in whole pixels.
+    twice.scaleX = twice.scaleY = 2.0f;
+    twice.Update();
+    // The record covers the current layer.
+    const int positions[1] = {m.GetCurrentLayerPosition(-2)};
+    m.ApplyLayerTransform(twice, 1, positions, 1, 1, -2, 1);
+}
+
 const std::vector<Edit>& Edits()
 {
     static const std::vector<Edit> edits = {
@@ -87,16 +99,12 @@ const std::vector<Edit>& Edits()
         {"flip layer", [](PaintManager& m, int, int middle, int) { m.FlipLayer(1, 0, 0, middle); }},
         {"turn right", [](PaintManager& m, int, int, int) { m.RotateStack(1, -2, nullptr); }},
         {"turn left", [](PaintManager& m, int, int, int) { m.RotateStack(0, -2, nullptr); }},
-        {"transform",
-         [](PaintManager& m, int, int, int) {
-             ViewTransform twice;
-             twice.setIdentity();
-             // Whole-pixel offsets: a record puts offsets back in whole pixels.
-             twice.scaleX = twice.scaleY = 2.0f;
-             twice.Update();
-             // The record covers the current layer.
-             const int positions[1] = {m.GetCurrentLayerPosition(-2)};
-             m.ApplyLayerTransform(twice, 1, positions, 1, 1, -2, 1);
+        {"transform", ScaleCurrentLayerTwice},
+        // The one-channel selection mask goes through the same resampling.
+        {"transform selection", ScaleCurrentLayerTwice,
+         [](PaintManager& m, int bottom, int middle, int top) {
+             SelectSmallRect(m, bottom, middle, top);
+             m.SetCurrentLayer(m.GetLayerCount(-2) + 1, -2, 0, 0);
          }},
         {"adjust colours",
          [](PaintManager& m, int, int, int top) {
@@ -109,8 +117,7 @@ const std::vector<Edit>& Edits()
     return edits;
 }
 
-// Fills and layer filters. Not in the randomised run yet: mixed with crops
-// and transforms they reach a read past a page in the tiled image copy.
+// Fills and layer filters.
 const std::vector<Edit>& FillEdits()
 {
     static const std::vector<Edit> edits = {
@@ -187,6 +194,8 @@ protected:
 TEST_F(RandomUndoRunTest, EditsUndoAndRedoThroughTheirSnapshots)
 {
     std::srand(11);
+    std::vector<Edit> edits = Edits();
+    edits.insert(edits.end(), FillEdits().begin(), FillEdits().end());
     // states[i] is the state after i edits still in the history; cursor is
     // where undo and redo stand.
     std::vector<StackState> states{Snapshot()};
@@ -203,7 +212,7 @@ TEST_F(RandomUndoRunTest, EditsUndoAndRedoThroughTheirSnapshots)
             ++cursor;
             log += "redo\n";
         } else {
-            const Edit& edit = Edits()[size_t(std::rand()) % Edits().size()];
+            const Edit& edit = edits[size_t(std::rand()) % edits.size()];
             for (const EditStep& run : {edit.prepare, edit.run}) {
                 if (!run)
                     continue;

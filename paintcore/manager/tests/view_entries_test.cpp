@@ -5,16 +5,6 @@ namespace {
 
 using ViewEntriesTest = FacadeTest;
 
-ViewTransform Placement(float panX, float panY, float scale)
-{
-    ViewTransform transform;
-    transform.panX = panX;
-    transform.panY = panY;
-    transform.scaleX = transform.scaleY = scale;
-    transform.Update();
-    return transform;
-}
-
 TEST_F(ViewEntriesTest, PansAreStoredAsWholeNumbersRoundingHalvesAwayFromZero)
 {
     manager.CreateLayerStack(nullptr);
@@ -105,6 +95,12 @@ TEST_F(ViewEntriesTest, WithoutAStackEveryEntryIsNeutral)
     EXPECT_EQ(manager.GetStackPresentFlag(-2), 0);
     EXPECT_EQ(manager.GetStackComposeFlag(-2), 0);
     EXPECT_EQ(manager.GetCurrentStackViewerParms(), nullptr);
+    EXPECT_EQ(manager.PrepareStackCompositeBuffers(-2), 0);
+    EXPECT_EQ(manager.RenderStackViewImage(0), nullptr);
+    ilImageRef flattened;
+    EXPECT_EQ(manager.RenderLayersWithFlags(flattened, -2, 0xffff), nullptr);
+    EXPECT_EQ(flattened.get(), nullptr);
+    manager.SyncCurrentViewTransform();
     EXPECT_TRUE(host.calls().empty());
 }
 

@@ -25,7 +25,9 @@ namespace {
 constexpr int kNoTarget = 17;
 const uint8_t kTransparent[4] = {0, 0, 0, 0};
 
-ilPixel transparentPixel() { return ilPixel(ilUInt8, 4, kTransparent); }
+// Zero in every channel, for images of the given channel count: a mask is
+// copied as a mask.
+ilPixel transparentPixel(int channels) { return ilPixel(ilUInt8, channels, kTransparent); }
 
 // The box that holds the given coordinates, counting them as pixel indices.
 ilTile boxOf(const ShaderTriangleList& triangles, double ShaderVertex::*first, double ShaderVertex::*second)
@@ -44,11 +46,12 @@ ilTile boxOf(const ShaderTriangleList& triangles, double ShaderVertex::*first, d
 }
 
 // A tiled copy of the image's valid box at its own coordinates, transparent
-// elsewhere.
-ilImageRef tiledCopyOfValidBox(ilSmartImage& image)
+// elsewhere, with pixels of `channels` channels (the shader draws between
+// images of one pixel size).
+ilImageRef tiledCopyOfValidBox(ilSmartImage& image, int channels)
 {
     const ilTile valid = image.getBounds();
-    auto* copy = new ilKYTiledImage(valid, transparentPixel());
+    auto* copy = new ilKYTiledImage(valid, transparentPixel(channels));
     ilImageRef held(copy);
     copy->copyFromSmartImage(&image, valid);
     return held;
@@ -108,7 +111,7 @@ int ilSmartImage::renderTransformedInto(float x, float y, float w, float h, uint
 
     auto* destination = new ilKYTiledImage(bufferWidth, bufferHeight, 1, 4, buffer);
     ilImageRef heldDestination(destination);
-    ilImageRef source = tiledCopyOfValidBox(*this);
+    ilImageRef source = tiledCopyOfValidBox(*this, 4);
     drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), triangles);
     kyTiledImage::readRegion(*destination->getTiledImage(), buffer,
                              kyTiledImage::Rect{0, 0, bufferWidth, bufferHeight});
@@ -146,9 +149,9 @@ void ilSmartImage::renderTriangles(const std::vector<ShaderTriangle>& triangles,
             v.v += 0.5;
         }
 
-    auto* destination = new ilKYTiledImage(destinationBox, transparentPixel());
+    auto* destination = new ilKYTiledImage(destinationBox, transparentPixel(target->getCsize()));
     ilImageRef heldDestination(destination);
-    ilImageRef source = tiledCopyOfValidBox(*this);
+    ilImageRef source = tiledCopyOfValidBox(*this, target->getCsize());
     drawWithShader(source.get(), sourceBox, destination, destinationBox, filter.get(), centred);
     destination->copyToSmartImage(target, destinationBox);
 }
@@ -227,7 +230,7 @@ void ilSmartImage::renderToFit(ilMBMemoryImg* image)
     int sourceWidth = width, sourceHeight = height;
     ilImageRef halved;
     if (s < 1) {
-        auto* copy = new ilSmartImage(transparentPixel());
+        auto* copy = new ilSmartImage(transparentPixel(4));
         halved = copy;
         copy->setValidBox(ilTile(0, 0, 0, w, h, 1), false);
         setTransformScale(s, s);

@@ -75,6 +75,10 @@ private:
     // The pages of `box` into the tiles already laid out; pages outside the
     // grid are skipped.
     int importSmartPages(ilSmartImage* source, const ilTile& box);
+    // Whether the image's pages hold pixels of this image's size.
+    bool samePixelSize(ilSmartImage* image);
+    // Page by page, for images of one pixel size.
+    int importPagesWhole(ilSmartImage* source, const kyTiledImage::Rect& inside);
     int copyInBlocks(const kyTiledImage::Rect& rect, ilImage* other, int ox, int oy, int oz);
 
     kyTiledImage::Ref<kyTiledImage::Image> tiledImage;

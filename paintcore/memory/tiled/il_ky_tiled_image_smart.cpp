@@ -9,6 +9,9 @@
 // Pages of a smart image and tiles of the tiled image are both 128 x 128
 // pixels aligned at multiples of 128, so the exchange goes page by page and
 // a solid page and a uniform tile pass as one value, without pixel memory.
+// Only images of one pixel size exchange pages: a one-channel page holds a
+// quarter of the bytes of a four-channel tile, so images of different sizes
+// go through the general copy, which converts each pixel.
 
 using kyTiledImage::Rect;
 
@@ -87,6 +90,23 @@ int ilKYTiledImage::importSmartPages(ilSmartImage* source, const ilTile& box)
     const Rect inside = kyTiledImage::intersect(rectOf(box), rectOf(sourceBounds));
     if (inside.empty() || box.nz < 1 || sourceBounds.nz < 1)
         return 0;
+    const int result = samePixelSize(source) ? importPagesWhole(source, inside)
+                                             : copyInBlocks(inside, source, inside.x, inside.y, box.z);
+    if (xsize < inside.x + inside.width)
+        xsize = inside.x + inside.width;
+    if (ysize < inside.y + inside.height)
+        ysize = inside.y + inside.height;
+    markDirty(kQuiet);
+    return result;
+}
+
+bool ilKYTiledImage::samePixelSize(ilSmartImage* image)
+{
+    return image->pageDirectory().bytesPerPixel == bytesPerPixel();
+}
+
+int ilKYTiledImage::importPagesWhole(ilSmartImage* source, const Rect& inside)
+{
     const int bpp = bytesPerPixel();
     const int pageRowBytes = kyTiledImage::kTileSize * bpp;
     kyTiledImage::TileContainer& grid = tiledImage->container();
@@ -128,11 +148,6 @@ int ilKYTiledImage::importSmartPages(ilSmartImage* source, const ilTile& box)
         node->writeRect(pixels + static_cast<size_t>(part.y) * pageRowBytes + static_cast<size_t>(part.x) * bpp,
                         pageRowBytes, part);
     }
-    if (xsize < inside.x + inside.width)
-        xsize = inside.x + inside.width;
-    if (ysize < inside.y + inside.height)
-        ysize = inside.y + inside.height;
-    markDirty(kQuiet);
     return result;
 }
 
@@ -145,6 +160,8 @@ int ilKYTiledImage::copyToSmartImage(ilSmartImage* destination, const ilTile& bo
     destination->extendValidBox(box);
     if (box.nx <= 0 || box.ny <= 0 || box.nz <= 0)
         return 0;
+    if (!samePixelSize(destination))
+        return destination->copyTile(box, this, box, nullptr, 1);
     const Rect rect = rectOf(box);
     const int bpp = bytesPerPixel();
     const int pageRowBytes = kyTiledImage::kTileSize * bpp;

@@ -119,17 +119,30 @@ TEST(TiledSmartExchange, CopyTileTakesSmartPagesInPlaceAndKeepsTheGrid)
     EXPECT_EQ(tilePages.pagesInUse, 3);
 }
 
-TEST(TiledSmartExchange, MasksPassThroughWithOneBytePixels)
+namespace {
+
+// A mask of three pages: solid 200, a page of patterned bytes, and 200 in
+// a small square of the third.
+ilImageRef patternedMask()
 {
     const uint8_t zero = 0;
     ilImageRef mask(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     std::vector<uint8_t> noise(128 * 128);
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<uint8_t>(i * 37 + i / 128);
-    ASSERT_EQ(mask->writeTile(128, 0, 0, 128, 128, 1, noise.data(), 128, 0, 0, 128, 128, 1), 0);
     const uint8_t solid = 200;
-    ASSERT_EQ(mask->fillTile(0, 0, 0, 128, 128, 1, &solid), 0);
-    ASSERT_EQ(mask->fillTile(256, 10, 0, 20, 20, 1, &solid), 0);
+    EXPECT_EQ(mask->writeTile(128, 0, 0, 128, 128, 1, noise.data(), 128, 0, 0, 128, 128, 1), 0);
+    EXPECT_EQ(mask->fillTile(0, 0, 0, 128, 128, 1, &solid), 0);
+    EXPECT_EQ(mask->fillTile(256, 10, 0, 20, 20, 1, &solid), 0);
+    return mask;
+}
+
+}  // namespace
+
+TEST(TiledSmartExchange, MasksPassThroughWithOneBytePixels)
+{
+    const uint8_t zero = 0;
+    ilImageRef mask = patternedMask();
 
     const ilTile box(0, 0, 0, 384, 128, 1);
     ilKYTiledImage tiled(box, ilPixel(ilUInt8, 1, &zero));
@@ -144,4 +157,31 @@ TEST(TiledSmartExchange, MasksPassThroughWithOneBytePixels)
     ASSERT_EQ(back->readTile(0, 0, 0, 384, 128, 1, b.data(), 0, 0, 0, 384, 128, 1), 0);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a[0], 200);
+}
+
+// A one-channel page holds a quarter of the bytes of a four-channel tile: a
+// mask exchanged with a four-channel tiled image goes pixel by pixel through
+// the general conversion, in both directions, and never past a page.
+TEST(TiledSmartExchange, MasksAndFourChannelImagesExchangeThroughTheConversion)
+{
+    const uint8_t zero = 0;
+    ilImageRef mask = patternedMask();
+    // Partly covered pages as well as whole ones.
+    const ilTile box(10, 5, 0, 300, 120, 1);
+    const ilTileConfig fourChannels(ilUInt8, ilInterleaved, 4);
+    // The conversion writes the mask's one channel and leaves the others 0.
+    std::vector<uint32_t> converted(static_cast<size_t>(box.nx) * box.ny, 0);
+    ASSERT_EQ(mask->readTile(box, converted.data(), box, &fourChannels), 0);
+
+    ilKYTiledImage tiled(box, bytes4(0, 0, 0, 0));
+    ASSERT_EQ(tiled.copyFromSmartImage(static_cast<ilSmartImage*>(mask.get()), box), 0);
+    EXPECT_EQ(readAll(tiled, box), converted);
+    EXPECT_EQ(converted[0], 200u);
+
+    ilImageRef back(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
+    ASSERT_EQ(tiled.copyToSmartImage(static_cast<ilSmartImage*>(back.get()), box), 0);
+    std::vector<uint8_t> a(static_cast<size_t>(box.nx) * box.ny), b(a.size(), 1);
+    ASSERT_EQ(mask->readTile(box, a.data(), box, nullptr), 0);
+    ASSERT_EQ(back->readTile(box, b.data(), box, nullptr), 0);
+    EXPECT_EQ(a, b);
 }

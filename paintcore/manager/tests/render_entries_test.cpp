@@ -1,0 +1,83 @@
+// Pictures of a stack for the host and the view-transform check.
+
+#include "paintcore/manager/tests/layer_ops_fixture.h"
+
+namespace paintcore {
+namespace {
+
+using RenderEntriesTest = LayerOpsTest;
+
+// The fake host shows every view unmoved at full size.
+TEST_F(RenderEntriesTest, AViewShownWithAnotherTransformIsAskedToRefresh)
+{
+    Add(0);
+    manager.SetCompositeModeAll(1);
+    const ViewTransform moved = Placement(3.0f, -3.0f);
+    const ViewTransform unmoved = Placement(0.0f, 0.0f);
+    struct Case {
+        const char* name;
+        const ViewTransform* held;
+        int compositeMode;
+        bool stroke;
+        bool selectionCurrent;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"moved", &moved, 1, false, false, 1},
+        {"as shown", &unmoved, 1, false, false, 0},
+        {"another composite mode", &moved, 0, false, false, 0},
+        {"during a stroke", &moved, 1, true, false, 0},
+        {"selection current", &moved, 1, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.SetCompositeModeAll(c.compositeMode);
+        manager.SetViewTransform(c.held, -2);
+        manager.SetCurrentLayer(c.selectionCurrent ? manager.GetLayerCount(-2) + 1 : 1, -2, 0, 0);
+        manager.SetStrokeActive(c.stroke);
+        host.clearCalls();
+        manager.SyncCurrentViewTransform();
+        manager.SetStrokeActive(false);
+        EXPECT_EQ(host.countCalls("viewRefresh"), c.refreshes);
+    }
+}
+
+TEST_F(RenderEntriesTest, OnlyLayersSharingAFlagBitAreFlattened)
+{
+    const int bottom = Add(0);
+    const int top = Add(0);
+    Paint(bottom, ilTile(0, 0, 0, 8, 8, 1), 0xff0000ffu);
+    Paint(top, ilTile(4, 0, 0, 8, 8, 1), 0xffff0000u);
+    manager.SetLayerFlags(0x1000, bottom, -2);
+    manager.SetLayerFlags(0x2000, top, -2);
+    ASSERT_EQ(manager.GetLayerFlags(bottom, -2) & 0x3000, 0x1000u);
+    ASSERT_EQ(manager.GetLayerFlags(top, -2) & 0x3000, 0x2000u);
+    struct Case {
+        int mask;
+        uint32_t left, overlap, right;
+    };
+    for (const Case& c : {Case{0x1000, 0xff0000ffu, 0xff0000ffu, 0}, Case{0x2000, 0, 0xffff0000u, 0xffff0000u},
+                          Case{0x3000, 0xff0000ffu, 0xffff0000u, 0xffff0000u}}) {
+        ilImageRef flattened;
+        ASSERT_NE(manager.RenderLayersWithFlags(flattened, -2, c.mask), nullptr);
+        EXPECT_EQ(PixelAt(flattened.get(), 1, 1), c.left) << c.mask;
+        EXPECT_EQ(PixelAt(flattened.get(), 5, 1), c.overlap) << c.mask;
+        EXPECT_EQ(PixelAt(flattened.get(), 10, 1), c.right) << c.mask;
+    }
+}
+
+TEST_F(RenderEntriesTest, TheViewImageIsRenderedAnewFromFreshBuffers)
+{
+    const int layer = Add(0);
+    Paint(layer, ilTile(0, 0, 0, 8, 8, 1), 0xff0000ffu);
+    EXPECT_EQ(manager.PrepareStackCompositeBuffers(-2), 1);
+    // Held, so that new operations cannot take the old ones' place.
+    ResourceRef<PaintOps> before(Stack().GetRenderOps());
+    ASSERT_NE(before.get(), nullptr);
+    ilImage* rendered = manager.RenderStackViewImage(-2);
+    ASSERT_NE(rendered, nullptr);
+    EXPECT_NE(Stack().GetRenderOps(), before.get());
+}
+
+}  // namespace
+}  // namespace paintcore
