@@ -18,6 +18,7 @@
 #include <Magick++.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -135,11 +136,45 @@ void BM_OpenGld_ours(benchmark::State& state)
 }
 
 #ifdef QM_WITH_MAGICK
+// ImageMagick keeps each picture at 16 bits a channel: the 11 pictures take
+// 1.5 GB, more than the memory, map and disk limits of Debian's default
+// policy together, and this version aborts (an assertion in
+// ResetImagePixels) instead of reporting the refused pixel cache. A policy
+// file of our own, found first on the configure path, lets it keep the whole
+// document in memory as we do.
+void allowMagickTheWholeDocument()
+{
+    const std::string path = folder() + "/policy.xml";
+    if (FILE* file = std::fopen(path.c_str(), "w")) {
+        std::fputs(
+            "<policymap>\n"
+            "  <policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
+            "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
+            "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
+            "</policymap>\n",
+            file);
+        std::fclose(file);
+        ::setenv("MAGICK_CONFIGURE_PATH", folder().c_str(), 1);
+    }
+}
+
+// Whether ImageMagick may hold the composite and every layer at once; a
+// stricter policy than ours would make it abort while making them.
+bool magickHasRoom()
+{
+    const MagickCore::MagickSizeType need = MagickCore::MagickSizeType(kSide) * kSide * 4 * sizeof(Magick::Quantum) *
+                                            MagickCore::MagickSizeType(kLayers + 1) * 2;
+    const MagickCore::MagickSizeType room = MagickCore::GetMagickResourceLimit(MagickCore::MemoryResource) +
+                                            MagickCore::GetMagickResourceLimit(MagickCore::MapResource);
+    return room >= need;
+}
+
 // The composite first, then the layers: ImageMagick's layered PSD.
 std::vector<Magick::Image> magickImages()
 {
     Fixture& f = fixture();
     std::vector<Magick::Image> images;
+    images.reserve(kLayers + 1);
     const auto add = [&](ilImage* image) {
         auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(image)->getBuffer());
         images.emplace_back(kSide, kSide, "RGBA", Magick::CharPixel, words);
@@ -154,6 +189,10 @@ std::vector<Magick::Image> magickImages()
 void BM_SavePsd_reference(benchmark::State& state)
 {
     const std::string path = folder() + "/magick.psd";
+    if (!magickHasRoom()) {
+        state.SkipWithError("ImageMagick's resource policy is too small for the document");
+        return;
+    }
     for (auto _ : state) {
         std::vector<Magick::Image> images = magickImages();
         Magick::writeImages(images.begin(), images.end(), "psd:" + path);
@@ -164,6 +203,10 @@ void BM_SavePsd_reference(benchmark::State& state)
 void BM_OpenPsd_reference(benchmark::State& state)
 {
     const std::string path = folder() + "/magick.psd";
+    if (!magickHasRoom()) {
+        state.SkipWithError("ImageMagick's resource policy is too small for the document");
+        return;
+    }
     std::vector<Magick::Image> images = magickImages();
     Magick::writeImages(images.begin(), images.end(), "psd:" + path);
     std::vector<std::uint8_t> pixels(std::size_t(kSide) * kSide * 4);
@@ -196,6 +239,7 @@ BENCHMARK(BM_OpenPsd_reference)->Name("psd/open/reference")->Apply(timed);
 int main(int argc, char** argv)
 {
 #ifdef QM_WITH_MAGICK
+    allowMagickTheWholeDocument();
     Magick::InitializeMagick(argv[0]);
 #endif
     benchmark::Initialize(&argc, argv);

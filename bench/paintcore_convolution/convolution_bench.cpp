@@ -2,6 +2,8 @@
 // OpenCV's GaussianBlur (sigma R/3) and boxFilter and libvips' gaussblur
 // (sigma R/3) of the same pixels, every library on one thread. The fast
 // blur's cost should stay flat in R.
+#include "paintcore/convolution/box_blur_lines.h"
+#include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "ratio_reporter.h"
@@ -43,6 +45,19 @@ void Blur_Ours(benchmark::State& state)
     for (auto _ : state)
         image->Apply(kernel);
 }
+
+// The fast blur with the plain line loops and with the ones picked for this
+// processor, in place as the image does it.
+void BlurLines(benchmark::State& state, const BoxBlurLines& lines)
+{
+    std::vector<uint8_t> pixels = Pixels();
+    for (auto _ : state)
+        FastBoxBlur(lines, PixelPlane{kSide, kSide, 4}, pixels.data(), pixels.data(), int(state.range(0)));
+}
+
+void BlurLines_Plain(benchmark::State& state) { BlurLines(state, PlainBoxBlurLines()); }
+
+void BlurLines_Vector(benchmark::State& state) { BlurLines(state, BoxBlurLinesForCpu()); }
 
 cv::Mat Source() { return cv::Mat(kSide, kSide, CV_8UC4, const_cast<uint8_t*>(Pixels().data())); }
 
@@ -107,6 +122,9 @@ BENCHMARK(Blur_Vips)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BlurLines_Plain)->Name("BlurLines/plain")->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BlurLines_Vector)->Name("BlurLines/vector")->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

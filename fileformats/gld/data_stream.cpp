@@ -27,6 +27,16 @@ void storeBigEndian32(std::uint8_t* p, std::uint32_t v)
     p[3] = std::uint8_t(v);
 }
 
+// A word between the machine's order and big-endian (either way), with
+// whole-word loads and stores and shifts, so that loops over many words
+// vectorise.
+inline std::uint32_t bigEndianWord(std::uint32_t w)
+{
+    if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+        return w;
+    return w << 24 | (w << 8 & 0x00FF0000u) | (w >> 8 & 0x0000FF00u) | w >> 24;
+}
+
 // Allocates `wanted` bytes (or grows `old` to them), retrying with 0.8 times
 // the request while it stays at least `minimum`; 0 when nothing could be had.
 std::size_t allocateWithRetry(std::uint8_t*& buffer, std::size_t wanted, std::size_t minimum)
@@ -152,8 +162,12 @@ kyDataStream& kyDataStream::readColors(std::uint32_t* destination, std::size_t n
 {
     if (n > (m_size - m_position) / 4)
         throw kyUtil::Error(0, "kyDataStream::readColors, Out of range!");
-    for (std::size_t i = 0; i < n; ++i)
-        destination[i] = bigEndian32(m_data + m_position + 4 * i);
+    const std::uint8_t* at = m_data + m_position;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t w;
+        std::memcpy(&w, at + 4 * i, 4);
+        destination[i] = bigEndianWord(w);
+    }
     m_position += 4 * n;
     return *this;
 }
@@ -193,8 +207,11 @@ kyDataStream& kyDataStream::writeUTF(const std::string& text)
 kyDataStream& kyDataStream::writeColors(const std::uint32_t* source, std::size_t n)
 {
     reserve(4 * n);
-    for (std::size_t i = 0; i < n; ++i)
-        storeBigEndian32(m_data + m_position + 4 * i, source[i]);
+    std::uint8_t* at = m_data + m_position;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t w = bigEndianWord(source[i]);
+        std::memcpy(at + 4 * i, &w, 4);
+    }
     m_position += 4 * n;
     m_size = std::max(m_size, m_position);
     return *this;

@@ -70,9 +70,9 @@ bool extractLayerImage(const kyLayerRecord& layer, const kyLayeredDocument& docu
     const int bottom = layer.y + box.y + document.canvasOriginY;
     block.y = canvasHeight - bottom - box.height;
     const std::size_t n = std::size_t(box.width) * std::size_t(box.height);
+    block.words.resize(n);
     if (n == 0)
         return true;
-    block.words.resize(n);
     if (!readImageBox(layer.image.get(), box, block.words.data())) {
         std::printf("Error allocating memory kyGldFileIO::extractLayerImage\n");
         return false;
@@ -277,22 +277,29 @@ bool writeGldDocument(const std::string& path, ilImage* composite, const kyLayer
         kyDataStream out;
         out.writeShort(kVersion).writeShort(0).writeInt32(width).writeInt32(height).writeShort(std::int16_t(count));
         out.writeUInt32(0);
-        kyDataStream record;
+        // One pixel buffer serves every layer and the flat image, so that
+        // blocks of the same size are not cleared and mapped again.
+        LayerBlock block;
         for (int p = 1; p <= count; ++p) {
             const kyLayerRecord& layer = document.layers[std::size_t(count - p)];
-            LayerBlock block;
             if (!extractLayerImage(layer, document, height, block))
                 return false;
-            record.clear();
-            writeLayerRecord(record, layer, p, block);
-            out.writeUInt32(std::uint32_t(record.size()));
-            out.writeBuffer(record.data(), record.size());
+            // The record goes straight into the file; its length is filled
+            // in after it.
+            const std::size_t lengthAt = out.getPosition();
+            out.writeUInt32(0);
+            writeLayerRecord(out, layer, p, block);
+            const std::size_t end = out.getPosition();
+            out.setPosition(lengthAt);
+            out.writeUInt32(std::uint32_t(end - lengthAt - 4));
+            out.setPosition(end);
         }
         const std::size_t flatAt = out.size();
         out.setPosition(kFlatOffsetAt);
         out.writeUInt32(std::uint32_t(flatAt));
         out.setPosition(flatAt);
-        std::vector<std::uint32_t> flat(std::size_t(width) * std::size_t(height));
+        std::vector<std::uint32_t>& flat = block.words;
+        flat.resize(std::size_t(width) * std::size_t(height));
         if (!flat.empty() && !readImageBox(composite, PixelBox{0, 0, width, height}, flat.data()))
             return false;
         reverseRows(flat.data(), width, height);

@@ -17,7 +17,12 @@ namespace paintcore {
 // The four half-widths for radius R, smallest first.
 std::array<int, 4> FastBlurHalfWidths(int radius);
 
+struct BoxBlurLines;
+
 // Blurs `source` into `result` (same layout); `result` may be `source`.
 void FastBoxBlur(const PixelPlane& plane, const uint8_t* source, uint8_t* result, int radius);
+// The same with the given line loops (the plain ones, to compare).
+void FastBoxBlur(const BoxBlurLines& lines, const PixelPlane& plane, const uint8_t* source, uint8_t* result,
+                 int radius);
 
 }  // namespace paintcore
