@@ -2,6 +2,7 @@
 
 #include "installer/libraries/install/browse_validator.h"
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/plugin/text_utils.h"
 #include "installer/libraries/plugin/token_expansion.h"
 #include "installer/libraries/setup/stp_manager.h"
@@ -72,20 +73,14 @@ bool TStpBrowsePage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
     pageWidget_ = parent;
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
+    fpHead_ = stpPageHead(parent);
     fpHead_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
     fpHead_->setText(kycExpandSymbols(manager_
                                           ? manager_->sectionValue(QStringLiteral("browser"), QStringLiteral("heading"),
                                                                    QStringLiteral("Browse file system."))
                                           : QStringLiteral("Browse file system."),
                                       plugin(), true));
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    auto* layout = stpPageLayout(parent);
     layout->addWidget(fpHead_);
     layout->addSpacing(5);
 

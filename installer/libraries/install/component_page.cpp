@@ -2,6 +2,7 @@
 
 #include "installer/libraries/install/install_action.h"
 #include "installer/libraries/install/list_view.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/install/status_icons.h"
 #include "installer/libraries/plugin/pixmap.h"
 #include "installer/libraries/plugin/text_utils.h"
@@ -69,15 +70,9 @@ bool TStpComponentPage::prepare()
 bool TStpComponentPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    auto* layout = stpPageLayout(parent);
 
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
+    fpHead_ = stpPageHead(parent);
     const QString heading = tr("Please choose which components you would like Setup to install");
     fpHead_->setText(kycExpandSymbols(
         manager_ ? manager_->sectionValue(QStringLiteral("chooser"), QStringLiteral("heading"), heading) : heading,

@@ -1,6 +1,7 @@
 #include "installer/libraries/install/destination_page.h"
 
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/io/reg_key.h"
 #include "installer/libraries/plugin/path_utils.h"
 #include "installer/libraries/plugin/system_utils.h"
@@ -89,16 +90,10 @@ bool TStpGetDestinationPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
     pageWidget_ = parent;
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    auto* layout = stpPageLayout(parent);
 
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
+    fpHead_ = stpPageHead(parent);
     fpHead_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
     fpHead_->setText(kycExpandSymbols(tr("Select the directory where you would like to install the {product} "
                                          "documentation.  You must have permission to write to this directory."),
                                       manager_, true));

@@ -1,6 +1,7 @@
 #include "installer/libraries/install/docs_intro_page.h"
 
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/plugin/log.h"
 #include "installer/libraries/plugin/text_utils.h"
 #include "installer/libraries/plugin/token_expansion.h"
@@ -32,15 +33,9 @@ QString TStpCorvidDocsIntroPage::headText() const { return fpHead_ ? fpHead_->te
 bool TStpCorvidDocsIntroPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
+    auto* layout = stpPageLayout(parent);
+    fpHead_ = stpPageHead(parent);
     fpHead_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
     QString url;
     if (manager_ && manager_->configuration()) {
         kycLog(QStringLiteral("Checking config for documentation URL"));

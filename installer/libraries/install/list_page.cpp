@@ -2,6 +2,7 @@
 
 #include "installer/libraries/install/install_action.h"
 #include "installer/libraries/install/list_view.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/install/statistics_file.h"
 #include "installer/libraries/install/status_icons.h"
 #include "installer/libraries/payload/payload.h"
@@ -73,16 +74,10 @@ bool TStpListPage::prepare()
 bool TStpListPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    auto* layout = stpPageLayout(parent);
     TKycXmlNode* configuration = manager_ ? manager_->configuration() : nullptr;
 
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
+    fpHead_ = stpPageHead(parent);
     fpHead_->setText(
         kycExpandTokens(tr("{product} Setup is preparing to install the following software. Please wait..."),
                         configuration, plugin(), true));

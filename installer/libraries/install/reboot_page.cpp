@@ -1,6 +1,7 @@
 #include "installer/libraries/install/reboot_page.h"
 
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/plugin/label.h"
 #include "installer/libraries/plugin/log.h"
 #include "installer/libraries/plugin/message_factory.h"
@@ -35,18 +36,12 @@ bool TStpRebootPage::prepare()
 bool TStpRebootPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    auto* layout = stpPageLayout(parent);
     TKycMessageFactory texts(manager_, manager_ ? manager_->configuration() : nullptr, QStringLiteral("@default"), 1,
                              true);
 
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
+    fpHead_ = stpPageHead(parent);
     fpHead_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
     fpHead_->setText(texts.format(tr("One of the setup components of {product} {version} needs to have the system "
                                      "rebooted in order to complete installation. Please reboot your computer then run "
                                      "setup again."),

@@ -2,6 +2,7 @@
 
 #include "installer/libraries/install/admin_rights.h"
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/payload/payload.h"
 #include "installer/libraries/plugin/locale.h"
 #include "installer/libraries/plugin/log.h"
@@ -159,17 +160,11 @@ QString TStpRequirementsPage::rowTitle(const QString& volume) const
 bool TStpRequirementsPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    auto* layout = stpPageLayout(parent);
     TKycXmlNode* configuration = manager_ ? manager_->configuration() : nullptr;
 
-    headingLabel_ = new QLabel(parent);
-    headingLabel_->setObjectName(QStringLiteral("fpHead"));
+    headingLabel_ = stpPageHead(parent);
     headingLabel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    headingLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    headingLabel_->setWordWrap(true);
     const QString heading = manager_ ? manager_->sectionValue(QStringLiteral("requirements"), QStringLiteral("heading"),
                                                               QString::fromUtf8(kUnmetHeading))
                                      : QString::fromUtf8(kUnmetHeading);

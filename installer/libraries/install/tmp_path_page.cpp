@@ -2,6 +2,7 @@
 
 #include "installer/libraries/install/install_action.h"
 #include "installer/libraries/install/mid_dialog.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/payload/payload.h"
 #include "installer/libraries/plugin/global_values.h"
 #include "installer/libraries/plugin/log.h"
@@ -292,16 +293,10 @@ bool TStpTmpPathPage::prepare()
 bool TStpTmpPathPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
+    auto* layout = stpPageLayout(parent);
 
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
+    fpHead_ = stpPageHead(parent);
     fpHead_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
     fpHead_->setText(kycExpandSymbols(tr("Setup needs to extract some files to begin installing software. Please "
                                          "choose a directory in which Setup can store these files:"),
                                       plugin(), true));

@@ -1,6 +1,7 @@
 #include "installer/libraries/install/unpack_page.h"
 
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/page_layout.h"
 #include "installer/libraries/payload/payload.h"
 #include "installer/libraries/plugin/locale.h"
 #include "installer/libraries/plugin/log.h"
@@ -35,15 +36,9 @@ bool TStpUnpackPage::prepare()
 bool TStpUnpackPage::build(TKycFrame* parent)
 {
     TKycPluginPage::build(parent);
-    auto* layout = new QVBoxLayout(parent);
-    layout->setObjectName(QStringLiteral("mainLayout"));
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
-    fpHead_ = new QLabel(parent);
-    fpHead_->setObjectName(QStringLiteral("fpHead"));
+    auto* layout = stpPageLayout(parent);
+    fpHead_ = stpPageHead(parent);
     fpHead_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    fpHead_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fpHead_->setWordWrap(true);
     fpHead_->setText(kycExpandSymbols(tr("Unpacking software"), plugin(), true));
     layout->addWidget(fpHead_);
     return true;

@@ -83,16 +83,6 @@ struct LayeredScene {
 
 constexpr RECT sceneArea{30, 40, 290, 200};
 
-bool sameColours(const PixelImage& a, const PixelImage& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        if ((a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF))
-            return false;
-    return true;
-}
-
 std::uint32_t at(const PixelImage& image, int x, int y)
 {
     return image.pixels[static_cast<std::size_t>(y - sceneArea.top) * image.width + (x - sceneArea.left)] & 0xFFFFFF;

@@ -85,16 +85,6 @@ struct Scene {
 
 constexpr RECT sceneArea{20, 30, 200, 170};
 
-bool sameColours(const PixelImage& a, const PixelImage& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        if ((a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF))
-            return false;
-    return true;
-}
-
 TEST_F(X11Test, ShowsTheSamePixelsAsTheHeadlessScreen)
 {
     // The reference comes first, from the in-memory back end.

@@ -2,6 +2,16 @@
 
 namespace x11test {
 
+bool sameColours(const w32::PixelImage& a, const w32::PixelImage& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if ((a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF))
+            return false;
+    return true;
+}
+
 void X11Test::SetUp()
 {
     m_server = std::make_unique<XvfbServer>();

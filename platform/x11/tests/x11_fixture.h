@@ -17,6 +17,9 @@
 
 namespace x11test {
 
+// Whether two images show the same colours (alpha aside).
+bool sameColours(const w32::PixelImage& a, const w32::PixelImage& b);
+
 class X11Test : public ::testing::Test {
 protected:
     void SetUp() override;
