@@ -54,9 +54,9 @@ const std::string& file()
         auto* name = new std::string(folder + "/picture.iff");
         const std::vector<std::uint8_t> rgba = picture();
         auto out = OIIO::ImageOutput::create(*name);
-        OIIO::ImageSpec spec(kSide, kSide, 4, OIIO::TypeDesc::UINT8);
-        spec.attribute("compression", "rle");
-        if (!out || !out->open(*name, spec) || !out->write_image(OIIO::TypeDesc::UINT8, rgba.data()) || !out->close())
+        OIIO::ImageSpec format(kSide, kSide, 4, OIIO::TypeDesc::UINT8);
+        format.attribute("compression", "rle");
+        if (!out || !out->open(*name, format) || !out->write_image(OIIO::TypeDesc::UINT8, rgba.data()) || !out->close())
             name->clear();
         return name;
     }();
