@@ -160,10 +160,12 @@ public:
         if (m_pid == 0) {
             ::dup2(ends[1], 1);
             ::close(ends[0]);
+            // One thread a connection: a connection the client keeps open
+            // must not hold up its next request.
             const char* script =
                 "import http.server, sys, functools\n"
                 "h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
-                "s = http.server.HTTPServer(('127.0.0.1', 0), h)\n"
+                "s = http.server.ThreadingHTTPServer(('127.0.0.1', 0), h)\n"
                 "print(s.server_address[1], flush=True)\n"
                 "s.serve_forever()\n";
             ::execl("/usr/bin/python3", "python3", "-c", script, folder.c_str(), static_cast<char*>(nullptr));

@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -243,17 +244,34 @@ void ZnWin32PaintCoreWindow::presentView()
         drawDibOnScreen();
 }
 
+namespace {
+
+// Turns red and blue of the box's pixels in a bottom-up 32-bit DIB.
+void swapRedBlueInBox(std::uint32_t* words, int width, int height, const w32::RECT& box)
+{
+    const int left = std::max(0, static_cast<int>(box.left));
+    const int right = std::min(width, static_cast<int>(box.right));
+    const int top = std::max(0, static_cast<int>(box.top));
+    const int bottom = std::min(height, static_cast<int>(box.bottom));
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y)
+        Gdiplus::swapRedBlue(words + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + left,
+                             static_cast<std::size_t>(right - left));
+}
+
+}  // namespace
+
 void ZnWin32PaintCoreWindow::drawDibOnScreen()
 {
     // The stack renders paint-core words (red in the low byte) into the
-    // DIB, while the screen takes red in bits 16-23: the words are turned
-    // for the copy and back for the next render.
+    // DIB, while the screen takes red in bits 16-23: the painted box's words
+    // are turned for the copy and back for the next render.
     auto* words = static_cast<std::uint32_t*>(m_dib->bits());
-    const std::size_t count = static_cast<std::size_t>(m_dib->width()) * static_cast<std::size_t>(m_dib->height());
-    Gdiplus::swapRedBlue(words, count);
+    swapRedBlueInBox(words, m_dib->width(), m_dib->height(), *m_paintBox);
     m_dib->drawRect(viewerParms().deviceContext, m_paintBox->left, m_paintBox->top, m_paintBox->right,
                     m_paintBox->bottom);
-    Gdiplus::swapRedBlue(words, count);
+    swapRedBlueInBox(words, m_dib->width(), m_dib->height(), *m_paintBox);
 }
 
 void ZnWin32PaintCoreWindow::onClose()
