@@ -23,6 +23,7 @@ public:
                int baseOffsetY);
     // A layer that is not a shape layer gives an empty shape layer.
     explicit ShapeLayer(const Layer& source);
+    ShapeLayer(const ShapeLayer& source) : ShapeLayer(static_cast<const Layer&>(source)) {}
     ~ShapeLayer() override;
 
     // The layer as a shape layer, or null (null allowed).
