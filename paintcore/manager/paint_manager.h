@@ -537,6 +537,11 @@ public:
     const char* GetShapeName(int id) const;
     // Keeps at most 63 characters; null changes nothing.
     void SetShapeName(const char* name, int id);
+    bool IsShapeVisible(int id) const;
+    // Damages the shape's layer when the value changes; with `rerender` the
+    // stack's shape layers are brought up to date.
+    void SetShapeVisible(int id, uint8_t visible, uint8_t rerender);
+    void RerenderShapeLayers();
     // Shape edits with their undo records; a shape layer left without
     // shapes is deleted.
     bool DeleteShape(Shape* shape, int position, int stackIndex, bool invalidate, bool recordUndo);

@@ -112,6 +112,26 @@ void PaintManager::SetShapeName(const char* name, int id)
         stack->NotifyCurrentChanged(true);
 }
 
+bool PaintManager::IsShapeVisible(int id) const
+{
+    Shape* shape = FindShapeInAnyStack(id);
+    return shape && shape->GetActive() != 0;
+}
+
+void PaintManager::SetShapeVisible(int id, uint8_t visible, uint8_t rerender)
+{
+    int index = -1, position = -1, stackIndex = -1;
+    LocateShapeInAnyStack(id, &index, &position, &stackIndex);
+    if (LayerStack* stack = index != -1 ? GetLayerStack(stackIndex) : nullptr)
+        stack->SetShapeActive(id, visible != 0, rerender != 0);
+}
+
+void PaintManager::RerenderShapeLayers()
+{
+    if (currentStack)
+        currentStack->RefreshShapeLayers();
+}
+
 bool PaintManager::DeleteShape(Shape* shape, int position, int stackIndex, bool invalidate, bool recordUndo)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);

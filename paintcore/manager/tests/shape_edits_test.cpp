@@ -106,6 +106,22 @@ TEST_F(ShapeEdits, LookupsAnswerAcrossStacks)
     EXPECT_EQ(std::string(manager.GetShapeName(a)), std::string(63, 'x'));
 }
 
+TEST_F(ShapeEdits, HidingAShapeMarksItsLayerForRendering)
+{
+    const int handle = AddShapeLayer();
+    const int a = AddShape(handle);
+    LayerOf(handle)->RenderShapes(true, false);
+    EXPECT_TRUE(manager.IsShapeVisible(a));
+    EXPECT_FALSE(manager.IsShapeVisible(-3));
+    manager.SetShapeVisible(a, 1, 1);
+    EXPECT_TRUE(manager.IsShapeVisible(a));
+    manager.SetShapeVisible(a, 0, 0);
+    EXPECT_FALSE(manager.IsShapeVisible(a));
+    EXPECT_TRUE(LayerOf(handle)->NeedsRender());
+    manager.RerenderShapeLayers();
+    EXPECT_FALSE(manager.IsShapeVisible(a));
+}
+
 TEST_F(ShapeEdits, DeletingTheOnlyShapeRemovesTheLayerInOneCombo)
 {
     const int handle = AddShapeLayer();

@@ -7,8 +7,10 @@
 #include "paintcore/stamps/shapes/shape.h"
 #include "paintcore/stamps/shapes/shape_geometry.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
+#include "paintcore/stamps/shapes/shape_timing.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <cstring>
 #include <new>
@@ -28,6 +30,9 @@ constexpr int kInversionDiagnostics = 8220;
 
 int FloorToBlock(int v) { return int(std::floor(double(v) / kInvertBlock)) * kInvertBlock; }
 int CeilToBlock(int v) { return int(std::ceil(double(v) / kInvertBlock)) * kInvertBlock; }
+
+// All fill-mask rendering time of the process, for the timing report.
+double fillMaskSeconds = 0.0;
 
 ilSmartImage* NewCoverageMask()
 {
@@ -83,7 +88,12 @@ void ShapeFillRenderer::RenderMask(Shape* shape)
         return;
     ilTile box;
     GetBounds(&box, shape);
+    const bool timed = ShapeTiming::Wanted();
+    ShapeTiming tessellation;
     const std::vector<ShapeEdge> polygon = GetCurvePolygon(shape->GetFillOutline(), &box);
+    if (timed)
+        std::printf("SID: Tesselation performance -- Segments = %d time: %f\n", int(polygon.size()),
+                    tessellation.Lap());
     ShapeEdge* edgeList = nullptr;
     if (!polygon.empty()) {
         edgeList = new ShapeEdge[polygon.size()];
@@ -93,7 +103,9 @@ void ShapeFillRenderer::RenderMask(Shape* shape)
     SetMask(NewCoverageMask());
     ShapeImageParms* parms = shape->GetData();
     if (parms && parms->IsFillOn()) {
-        RenderCoverage(box, parms->GetFillOpacity());
+        ShapeTiming rendering;
+        PassTimes passes;
+        RenderCoverage(box, parms->GetFillOpacity(), &passes);
         const bool diagnose = PaintCoreHostCallbacks::current().debugSwitch() == kInversionDiagnostics;
         if (diagnose)
             ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
@@ -101,6 +113,12 @@ void ShapeFillRenderer::RenderMask(Shape* shape)
             InvertMask(parms->GetClipBox());
         if (diagnose)
             ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
+        const double seconds = rendering.Total();
+        fillMaskSeconds += seconds;
+        if (timed)
+            std::printf("SID: Rendering Shape FillMask -- rect = %d * %d, Cycles/Pix: %f, times: %f (%f, %f) (%f)\n",
+                        box.nx, box.ny, ShapeTiming::CyclesPerPixel(seconds, box.nx, box.ny), seconds, passes.rows,
+                        passes.columns, fillMaskSeconds);
     }
     maskDirty = 0;
 }
@@ -130,12 +148,18 @@ void ShapeFillRenderer::ApplyMask(PaintOps* ops, Shape* shape)
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart || !shape || !shape->GetData())
         return;
+    ShapeTiming applying;
     smart->shrinkWrap(false);
     const ilTile bounds = smart->getBounds();
     CompositeThroughMask(smart, shape->GetData()->GetFillImage(bounds.nx, bounds.ny), ops);
+    if (ShapeTiming::Wanted()) {
+        const double seconds = applying.Total();
+        std::printf("SID: Applying Fill Performance -- rect = %d * %d, Cycles/Pixel: %f, time: %f\n", bounds.nx,
+                    bounds.ny, ShapeTiming::CyclesPerPixel(seconds, bounds.nx, bounds.ny), seconds);
+    }
 }
 
-void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity)
+void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTimes* times)
 {
     if (box.nx <= 0 || box.ny <= 0)
         return;
@@ -146,8 +170,12 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity)
     if (!coverage)
         return;
     std::memset(coverage, 0, size_t(bytes));
+    ShapeTiming passes;
     ScanRows(box, coverage);
+    const double rows = passes.Lap();
     ScanColumns(box, coverage);
+    if (times)
+        *times = {rows, passes.Lap()};
     CleanNotches(coverage, box.nx, box.ny);
     if (opacity < kFullOpacity) {
         const int k = int(std::lround(opacity * 256.0f));

@@ -75,9 +75,14 @@ private:
     template <typename Finish>
     void ScanPass(const ilTile& box, bool horizontal, Finish finish) const;
     void TakeEdges(ShapeEdge* edgeList, int count);
+    // Seconds spent in the row and column passes of the last coverage.
+    struct PassTimes {
+        double rows = 0.0;
+        double columns = 0.0;
+    };
     // The coverage of the edges over `box` written into the mask, scaled
     // by `opacity` when it is below full.
-    void RenderCoverage(const ilTile& box, float opacity);
+    void RenderCoverage(const ilTile& box, float opacity, PassTimes* times = nullptr);
     // Every mask value v becomes 255 - v and the fill value flips; outside
     // `clip` (when not empty) the mask reads its fill value.
     void InvertMask(const ilTile& clip);

@@ -8,10 +8,13 @@
 #include "paintcore/stamps/shapes/shape.h"
 #include "paintcore/stamps/shapes/shape_geometry.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
+#include "paintcore/stamps/shapes/shape_timing.h"
 #include "paintcore/stamps/stamp.h"
 #include "paintcore/stamps/stamp_stroke_impl.h"
 #include "paintcore/stamps/stroke.h"
 #include "paintcore/stamps/stroke_jitter.h"
+
+#include <cstdio>
 
 namespace paintcore {
 namespace {
@@ -75,8 +78,12 @@ void ShapeStrokeRenderer::RenderMask(Shape* shape)
             impl->set_clip_box(parms->IsClipToBox() ? parms->GetClipBox()
                                                     : ilTile(-kFreeClipReach, -kFreeClipReach, 0, 2 * kFreeClipReach,
                                                              2 * kFreeClipReach, 1));
-        for (void* spline : GetCurveSplines(shape->GetStrokePath())) {
+        ShapeTiming rendering;
+        int pointCount = 0;
+        const std::vector<void*> splines = GetCurveSplines(shape->GetStrokePath());
+        for (void* spline : splines) {
             const std::vector<float> points = GetSplinePoints(spline);
+            pointCount += int(points.size() / 2);
             if (!points.empty())
                 StrokeAlong(points, ops, stamp, parms->GetStrokeSpacingScale());
         }
@@ -84,6 +91,9 @@ void ShapeStrokeRenderer::RenderMask(Shape* shape)
         ops->Unref();
         stamp->Unref();
         ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
+        if (ShapeTiming::Wanted())
+            std::printf("SID: Rendering Stroke mask Performance -- Pts = %d, NumSplines = %d time: %f\n", pointCount,
+                        int(splines.size()), rendering.Total());
     }
     maskDirty = 0;
 }
@@ -93,8 +103,14 @@ void ShapeStrokeRenderer::ApplyMask(PaintOps* ops, Shape* shape)
     ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
     if (!smart || !shape || !shape->GetData())
         return;
+    ShapeTiming applying;
     const ilTile bounds = smart->getBounds();
     CompositeThroughMask(smart, shape->GetData()->GetStrokeImage(bounds.nx, bounds.ny), ops);
+    if (ShapeTiming::Wanted()) {
+        const double seconds = applying.Total();
+        std::printf("SID: Applying stroke performance -- rect = %d * %d, Cycles/Pixel: %f, time: %f\n", bounds.nx,
+                    bounds.ny, ShapeTiming::CyclesPerPixel(seconds, bounds.nx, bounds.ny), seconds);
+    }
 }
 
 void ShapeStrokeRenderer::GetBounds(ilTile* out, Shape* shape)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace paintcore {
@@ -215,6 +216,33 @@ TEST_F(ShapeRenderers, ClipMaskToBoxClearsEverythingOutside)
     for (int x = 0; x < 20; ++x)
         EXPECT_EQ(row[size_t(x)], 0) << x + 20;
     EXPECT_EQ(row[25], 255);
+}
+
+TEST_F(ShapeRenderers, TimingModePrintsWhatEachStepDid)
+{
+    host.debugMode = 8302;
+    AG_CURVE* outline = Circle(40.3, 35.7, 20.1);
+    ilTile box(0, 0, 0, 100, 100, 1);
+    int segments = 0;
+    std::free(host.curveEdges(outline, &box, &segments));
+    ResourceRef<Shape> shape = MakeShape(outline, Polyline({10.5, 20.25, 60.5, 40.75}));
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    ilImageRef target(new ilSmartImage(ilPixel(ilUInt8, 4, clear)));
+    PaintOps ops(target.get(), true);
+    ilTile fillBox;
+    shape->GetFillRenderer()->GetBounds(&fillBox, shape.get());
+    testing::internal::CaptureStdout();
+    shape->Render(&ops, true, false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string expected[] = {
+        "SID: Tesselation performance -- Segments = " + std::to_string(segments) + " time: ",
+        "SID: Rendering Shape FillMask -- rect = " + std::to_string(fillBox.nx) + " * " + std::to_string(fillBox.ny),
+        "SID: Rendering Stroke mask Performance -- Pts = " + std::to_string(host.samplesPerSpan + 1) +
+            ", NumSplines = 1 time: ",
+        "SID: Applying stroke performance -- rect = ",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 }
 
 }  // namespace
