@@ -122,6 +122,35 @@ TEST_F(ShapeEdits, HidingAShapeMarksItsLayerForRendering)
     EXPECT_FALSE(manager.IsShapeVisible(a));
 }
 
+TEST_F(ShapeEdits, ShapeRecordsAnswerToTheirIdsAndSizes)
+{
+    const int handle = AddShapeLayer();
+    const int a = AddShape(handle);
+    const int b = AddShape(handle);
+    Shape* shape = manager.FindShapeInAnyStack(b);
+    ky::RefPtr<PntUndoShapeAdd> add(new PntUndoShapeAdd(&manager, 0, Position(handle), &Stack(),
+                                                        Stack().FindLayerByHandle(handle), 2, shape, "SidShapeAdd"));
+    EXPECT_TRUE(add->HasId("SidOper"));
+    EXPECT_TRUE(add->HasId("SidLayer"));
+    EXPECT_TRUE(add->HasId("SidShapeAdd"));
+    EXPECT_EQ(add->GetMemorySize(), 180 + 1232);
+    add->Undo(nullptr);
+    EXPECT_EQ(Ids(handle), std::vector<int>{a});
+    add->Redo(nullptr);
+    EXPECT_EQ(Ids(handle), (std::vector<int>{a, b}));
+
+    const int ids[2] = {a, b};
+    ky::RefPtr<PntUndoShapeArrayDelete> array(new PntUndoShapeArrayDelete(&manager, ids, 2, "SidShapeArrayDelete"));
+    EXPECT_TRUE(array->HasId("SidShapeArray"));
+    EXPECT_EQ(array->GetMemorySize(), 164 + 1232 + 2 * 28);
+    EXPECT_EQ(array->GetEntry(1).shapeIndex, 2);
+    EXPECT_EQ(array->GetEntry(1).shape, shape);
+    ky::RefPtr<PntUndoShapeArray> same(new PntUndoShapeArray(&manager, ids, 2, "SidShapeArray"));
+    EXPECT_EQ(array->MatchTarget(same.get()), array.get());
+    ky::RefPtr<PntUndoShapeArray> fewer(new PntUndoShapeArray(&manager, ids, 1, "SidShapeArray"));
+    EXPECT_EQ(array->MatchTarget(fewer.get()), nullptr);
+}
+
 TEST_F(ShapeEdits, DeletingTheOnlyShapeRemovesTheLayerInOneCombo)
 {
     const int handle = AddShapeLayer();
