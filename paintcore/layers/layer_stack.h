@@ -32,6 +32,7 @@ namespace paintcore {
 class ColorAdjustParm;
 class ColorAnalysisCache;
 class ImagePaintObj;
+class Shape;
 
 // Flag bits the stack keeps on its layers.
 constexpr uint32_t kLayerPaintFlag = 0x1;
@@ -494,6 +495,25 @@ public:
                       ilImage* source);
     void SetConvolutionKernel(const ConvolutionKernel& kernel) { convolutionKernel = kernel; }
     const ConvolutionKernel& GetConvolutionKernel() const { return convolutionKernel; }
+
+    // Shapes of the stack's shape layers. Positions count layers from 1 at
+    // the bottom; shape indices count shapes from 1 at the bottom of their
+    // layer. Null, 0 or false where the layer is missing or holds no shapes.
+    Shape* GetTopShape(int position) const;
+    Shape* GetBottomShape(int position) const;
+    int GetShapeCount(int position) const;
+    Shape* GetShapeAt(int index, int position) const;
+    Shape* FindShape(int id) const;
+    // The layer's position and the shape's index; index -1 and position
+    // layerCount when no layer holds the id. Returns `position`.
+    int* LocateShape(int id, int* position, int* index) const;
+    void SetShapeActive(int id, bool active, bool refresh);
+    void RefreshShapeLayers();
+    // Moves the shape at (sourceIndex, sourcePosition) above the shape at
+    // targetIndex (less one unless exactIndex) of the layer at
+    // targetPosition; whether it moved.
+    bool MoveShape(int sourceIndex, int sourcePosition, int targetIndex, int targetPosition, bool exactIndex);
+    bool RemoveShape(Shape* shape, int position);
 
 private:
     // Selection helpers.

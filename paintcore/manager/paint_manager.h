@@ -40,6 +40,7 @@ namespace paintcore {
 class LayerStack;
 class Stamp;
 class PntUndoLayerStack;
+class Shape;
 class Layer;
 class LayerTextObj;
 class ColorAdjustParm;
@@ -518,6 +519,41 @@ public:
 
     Stamp* GetStamp() const { return stamp; }
     void SetStrokeActive(bool active) { strokeActive = active; }
+
+    // ---- shapes ----
+    // Shape queries; the stack index -2 names the current stack. Neutral
+    // answers (null, 0, -1, false) without the stack, layer or shape.
+    Shape* GetTopShape(int position, int stackIndex) const;
+    Shape* GetBottomShape(int position, int stackIndex) const;
+    Shape* GetShapeAt(int index, int position, int stackIndex) const;
+    int GetShapeHandleAt(int index, int position, int stackIndex) const;
+    int GetShapeCount(int position, int stackIndex) const;
+    bool HasShapes(int position, int stackIndex) const;
+    // The layer's top shape is a warp shape.
+    bool IsWarpShape(int position, int stackIndex) const;
+    Shape* FindShapeInAnyStack(int id) const;
+    // Index -1 and stack index 511 when no stack holds the shape.
+    void LocateShapeInAnyStack(int id, int* index, int* position, int* stackIndex) const;
+    const char* GetShapeName(int id) const;
+    // Keeps at most 63 characters; null changes nothing.
+    void SetShapeName(const char* name, int id);
+    bool IsShapeVisible(int id) const;
+    // Damages the shape's layer when the value changes; with `rerender` the
+    // stack's shape layers are brought up to date.
+    void SetShapeVisible(int id, uint8_t visible, uint8_t rerender);
+    void RerenderShapeLayers();
+    // Shape edits with their undo records; a shape layer left without
+    // shapes is deleted.
+    bool DeleteShape(Shape* shape, int position, int stackIndex, bool invalidate, bool recordUndo);
+    bool DeleteShapes(const int* ids, int count, bool invalidate, bool recordUndo);
+    bool LayerHasShapes(int handle) const;
+    bool MoveShapeNextTo(int idA, int idB, bool after);
+    bool MoveShapeToLayer(int id, int handle);
+    // PaintManagerServices for the shapes.
+    ilTile GetShapeLayerBounds(int handle) override;
+    ilTile GetShapeCanvasBox() override;
+    void GetShapeWarpOverlay(kyColorRGBA* colour, float* opacity) override;
+    // ---- end of shapes ----
 
     // PaintManagerServices
     const kyColorRGBA* GetBackgroundColor(int stackIndex) override;

@@ -12,7 +12,7 @@
 // redraws its stack itself.
 
 #include "foundation/core/reference_count.h"
-#include "paintcore/manager/undo/id_list.h"
+#include "paintcore/ops/id_list.h"
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 // parameters are the host's objects: the paint core only passes them back.
 
 #include "foundation/maths/color_rgba.h"
+#include "paintcore/memory/image/il_tile.h"
 
 #include <cstdint>
 
@@ -150,6 +151,16 @@ public:
     virtual bool IsCurrentStack(const void* /*stack*/) { return false; }
     // Emitted after a stack's layers or the current layer changed.
     virtual void EmitStackChanged(uint8_t /*layersChanged*/) {}
+
+    // Shapes: the bounds the facade reports for the layer with `handle`, the
+    // current canvas box, and the warp overlay colour and opacity.
+    virtual ilTile GetShapeLayerBounds(int /*handle*/) { return ilTile(); }
+    virtual ilTile GetShapeCanvasBox() { return ilTile(); }
+    virtual void GetShapeWarpOverlay(kyColorRGBA* colour, float* opacity)
+    {
+        *colour = kyColorRGBA();
+        *opacity = 0.0f;
+    }
 
     // The installed manager, or null.
     static PaintManagerServices* current();

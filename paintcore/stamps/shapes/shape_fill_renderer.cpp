@@ -1,7 +1,16 @@
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/ops/blend_factor.h"
+#include "paintcore/stamps/shapes/shape.h"
+#include "paintcore/stamps/shapes/shape_geometry.h"
+#include "paintcore/stamps/shapes/shape_image_parms.h"
+#include "paintcore/stamps/shapes/shape_timing.h"
+
+#include <cmath>
+#include <cstdio>
 
 #include <cstring>
 #include <new>
@@ -12,6 +21,24 @@ namespace {
 // Beyond this the coverage buffer is not allocated; callers clip their boxes
 // to the canvas long before.
 constexpr int64_t kMaxCoverageBytes = int64_t(1) << 31;
+// Below this the fill opacity scales the coverage.
+constexpr float kFullOpacity = 0.997f;
+// Inversion works on whole blocks of this many pixels.
+constexpr int kInvertBlock = 128;
+// The diagnostic mode that shrink-wraps masks around their inversion.
+constexpr int kInversionDiagnostics = 8220;
+
+int FloorToBlock(int v) { return int(std::floor(double(v) / kInvertBlock)) * kInvertBlock; }
+int CeilToBlock(int v) { return int(std::ceil(double(v) / kInvertBlock)) * kInvertBlock; }
+
+// All fill-mask rendering time of the process, for the timing report.
+double fillMaskSeconds = 0.0;
+
+ilSmartImage* NewCoverageMask()
+{
+    const uint8_t clear = 0;
+    return new ilSmartImage(ilPixel(ilUInt8, 1, &clear));
+}
 
 }  // namespace
 
@@ -20,25 +47,119 @@ ShapeFillRenderer::ShapeFillRenderer() = default;
 ShapeFillRenderer::ShapeFillRenderer(const ShapeFillRenderer& other) : ShapeRenderer(other) {}
 
 ShapeFillRenderer::ShapeFillRenderer(ShapeEdge* edgeList, int count, const ilTile& box)
-    : edges(edgeList), edgeCount(edgeList ? count : 0)
 {
+    TakeEdges(edgeList, count);
+    SetMask(NewCoverageMask());
+    RenderCoverage(box, 1.0f);
+}
+
+ShapeFillRenderer::~ShapeFillRenderer() { TakeEdges(nullptr, 0); }
+
+void ShapeFillRenderer::TakeEdges(ShapeEdge* edgeList, int count)
+{
+    delete[] edges;
+    delete[] inverseSlopes;
+    inverseSlopes = nullptr;
+    edges = edgeList;
+    edgeCount = edgeList ? count : 0;
     if (edges && edgeCount > 0) {
         inverseSlopes = new InverseSlope[edgeCount];
         for (int i = 0; i < edgeCount; ++i)
             inverseSlopes[i] = {1.0f / edges[i].dx, 1.0f / edges[i].dy};
     }
-    const uint8_t clear = 0;
-    SetMask(new ilSmartImage(ilPixel(ilUInt8, 1, &clear)));
-    RenderCoverage(box);
 }
 
-ShapeFillRenderer::~ShapeFillRenderer()
+void ShapeFillRenderer::GetBounds(ilTile* out, Shape* shape)
 {
-    delete[] edges;
-    delete[] inverseSlopes;
+    *out = ilTile();
+    CurveBox curveBox;
+    if (!shape || !GetCurveBox(shape->GetFillOutline(), &curveBox))
+        return;
+    const int x = int(curveBox.minX - 2);
+    const int y = int(curveBox.minY - 2);
+    *out = ilTile(x, y, 0, int(curveBox.maxX + 3) - x + 1, int(curveBox.maxY + 3) - y + 1, 1);
+    // The host may widen the box when it builds the polygon.
+    GetCurvePolygon(shape->GetFillOutline(), out);
 }
 
-void ShapeFillRenderer::RenderCoverage(const ilTile& box)
+void ShapeFillRenderer::RenderMask(Shape* shape)
+{
+    if (!maskDirty || !shape || !shape->GetFillOutline())
+        return;
+    ilTile box;
+    GetBounds(&box, shape);
+    const bool timed = ShapeTiming::Wanted();
+    ShapeTiming tessellation;
+    const std::vector<ShapeEdge> polygon = GetCurvePolygon(shape->GetFillOutline(), &box);
+    if (timed)
+        std::printf("SID: Tesselation performance -- Segments = %d time: %f\n", int(polygon.size()),
+                    tessellation.Lap());
+    ShapeEdge* edgeList = nullptr;
+    if (!polygon.empty()) {
+        edgeList = new ShapeEdge[polygon.size()];
+        std::memcpy(edgeList, polygon.data(), polygon.size() * sizeof(ShapeEdge));
+    }
+    TakeEdges(edgeList, int(polygon.size()));
+    SetMask(NewCoverageMask());
+    ShapeImageParms* parms = shape->GetData();
+    if (parms && parms->IsFillOn()) {
+        ShapeTiming rendering;
+        PassTimes passes;
+        RenderCoverage(box, parms->GetFillOpacity(), &passes);
+        const bool diagnose = PaintCoreHostCallbacks::current().debugSwitch() == kInversionDiagnostics;
+        if (diagnose)
+            ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
+        if (parms->IsInverted())
+            InvertMask(parms->GetClipBox());
+        if (diagnose)
+            ilSmartImage::isSmartImage(mask.get())->shrinkWrap(false);
+        const double seconds = rendering.Total();
+        fillMaskSeconds += seconds;
+        if (timed)
+            std::printf("SID: Rendering Shape FillMask -- rect = %d * %d, Cycles/Pix: %f, times: %f (%f, %f) (%f)\n",
+                        box.nx, box.ny, ShapeTiming::CyclesPerPixel(seconds, box.nx, box.ny), seconds, passes.rows,
+                        passes.columns, fillMaskSeconds);
+    }
+    maskDirty = 0;
+}
+
+void ShapeFillRenderer::InvertMask(const ilTile& clip)
+{
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    if (!smart)
+        return;
+    const ilTile bounds = smart->getBounds();
+    const int x0 = FloorToBlock(bounds.x), y0 = FloorToBlock(bounds.y);
+    const int x1 = CeilToBlock(bounds.x + bounds.nx), y1 = CeilToBlock(bounds.y + bounds.ny);
+    if (x1 > x0 && y1 > y0) {
+        PaintOps ops(smart, true);
+        ops.set_blend_factors(OneMinusDstAlpha, Zero);
+        const uint8_t ones = 255;
+        ops.fill_rect(x0, y0, x1 - x0, y1 - y0, &ones, nullptr);
+    }
+    const uint8_t flipped = smart->getFillValue().getData()[0] == 0 ? 255 : 0;
+    smart->setFillValue(ilPixel(ilUInt8, 1, &flipped));
+    if (!clip.empty())
+        smart->setValidBox(clip, false);
+}
+
+void ShapeFillRenderer::ApplyMask(PaintOps* ops, Shape* shape)
+{
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    if (!smart || !shape || !shape->GetData())
+        return;
+    ShapeTiming applying;
+    smart->shrinkWrap(false);
+    const ilTile bounds = smart->getBounds();
+    CompositeThroughMask(smart, shape->GetData()->GetFillImage(bounds.nx, bounds.ny), ops);
+    if (ShapeTiming::Wanted()) {
+        const double seconds = applying.Total();
+        std::printf("SID: Applying Fill Performance -- rect = %d * %d, Cycles/Pixel: %f, time: %f\n", bounds.nx,
+                    bounds.ny, ShapeTiming::CyclesPerPixel(seconds, bounds.nx, bounds.ny), seconds);
+    }
+}
+
+void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTimes* times)
 {
     if (box.nx <= 0 || box.ny <= 0)
         return;
@@ -49,9 +170,18 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box)
     if (!coverage)
         return;
     std::memset(coverage, 0, size_t(bytes));
+    ShapeTiming passes;
     ScanRows(box, coverage);
+    const double rows = passes.Lap();
     ScanColumns(box, coverage);
+    if (times)
+        *times = {rows, passes.Lap()};
     CleanNotches(coverage, box.nx, box.ny);
+    if (opacity < kFullOpacity) {
+        const int k = int(std::lround(opacity * 256.0f));
+        for (int64_t i = 0; i < bytes; ++i)
+            coverage[i] = uint8_t((coverage[i] * k) >> 8);
+    }
     mask->writeTile(box.x, box.y, 0, box.nx, box.ny, 1, coverage, box.x, box.y, 0, box.nx, box.ny, 1);
     delete[] coverage;
 }

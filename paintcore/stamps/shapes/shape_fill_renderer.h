@@ -26,6 +26,14 @@ public:
     ShapeFillRenderer(ShapeEdge* edges, int count, const ilTile& box);
     ~ShapeFillRenderer() override;
 
+    // The shape's outline: its polygon from the host rasterised into a new
+    // mask (when the fill is on), scaled by the fill opacity and inverted
+    // when the shape asks.
+    void RenderMask(Shape* shape) override;
+    void ApplyMask(PaintOps* ops, Shape* shape) override;
+    // The outline's box widened by two pixels; empty without one.
+    void GetBounds(ilTile* out, Shape* shape) override;
+
     int GetEdgeCount() const { return edgeCount; }
 
     // A horizontal line at y from x0 (vertical: at x from y0). Crossings are
@@ -66,7 +74,18 @@ private:
     // pixel's fifth sample `finish` gets its index and the summed samples.
     template <typename Finish>
     void ScanPass(const ilTile& box, bool horizontal, Finish finish) const;
-    void RenderCoverage(const ilTile& box);
+    void TakeEdges(ShapeEdge* edgeList, int count);
+    // Seconds spent in the row and column passes of the last coverage.
+    struct PassTimes {
+        double rows = 0.0;
+        double columns = 0.0;
+    };
+    // The coverage of the edges over `box` written into the mask, scaled
+    // by `opacity` when it is below full.
+    void RenderCoverage(const ilTile& box, float opacity, PassTimes* times = nullptr);
+    // Every mask value v becomes 255 - v and the fill value flips; outside
+    // `clip` (when not empty) the mask reads its fill value.
+    void InvertMask(const ilTile& clip);
 
     ShapeEdge* edges = nullptr;
     InverseSlope* inverseSlopes = nullptr;

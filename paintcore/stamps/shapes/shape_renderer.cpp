@@ -1,8 +1,17 @@
 #include "paintcore/stamps/shapes/shape_renderer.h"
 
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_tile_config.h"
 #include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/ops/blend_factor.h"
+#include "paintcore/stamps/colour_conversions.h"
+#include "paintcore/stamps/shapes/shape.h"
+#include "paintcore/stamps/shapes/shape_image_parms.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace paintcore {
 namespace {
@@ -19,6 +28,21 @@ void CountCreated()
     ++liveRenderers;
     if (ReportsRendererLife())
         std::printf("Creating shape Renderer - count = %d\n", liveRenderers);
+}
+
+// A coverage image read as four equal channels, so that it scales every
+// channel of a colour image.
+const ilTileConfig* CoverageInFourChannels()
+{
+    static const int32_t channels[4] = {0, 0, 0, 0};
+    static const ilTileConfig config(ilUInt8, ilInterleaved, 4, channels);
+    return &config;
+}
+
+ilTile BoundsOf(ilImage* image)
+{
+    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+    return smart ? smart->getBounds() : ilTile(0, 0, 0, image->getXsize(), image->getYsize(), 1);
 }
 
 }  // namespace
@@ -38,6 +62,10 @@ ShapeRenderer::~ShapeRenderer()
         std::printf("Destroying shape Renderer - count = %d\n", liveRenderers);
 }
 
+void ShapeRenderer::RenderMask(Shape*) {}
+
+void ShapeRenderer::ApplyMask(PaintOps*, Shape*) {}
+
 void ShapeRenderer::SetMask(ilImage* image)
 {
     if (image)
@@ -45,5 +73,79 @@ void ShapeRenderer::SetMask(ilImage* image)
 }
 
 int ShapeRenderer::LiveCount() { return liveRenderers; }
+
+void ShapeRenderer::Render(PaintOps* ops, Shape* shape)
+{
+    if (!ops || !shape)
+        return;
+    if (ReportsRendererLife())
+        std::printf("Rendering Shape %p -- MaskDirty=%d\n", static_cast<void*>(this), int(maskDirty));
+    if (maskDirty) {
+        RenderMask(shape);
+        ShapeImageParms* parms = shape->GetData();
+        if (parms && parms->IsClipToBox())
+            ClipMaskToBox(parms->GetClipBox());
+    }
+    ApplyMask(ops, shape);
+}
+
+void ShapeRenderer::ClipMaskToBox(const ilTile& box)
+{
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    if (!smart)
+        return;
+    smart->shrinkWrap(false);
+    const ilTile bounds = smart->getBounds();
+    const ilTile keep = ilTile::intersect(bounds, box);
+    const uint8_t zero = 0;
+    smart->fillTile(bounds, &zero, nullptr, &keep);
+    smart->shrinkWrap(false);
+}
+
+void ShapeRenderer::CompositeThroughMask(ilImage* coverage, ilImage* source, PaintOps* ops)
+{
+    if (!coverage || !source || !ops)
+        return;
+    const ilTile at = BoundsOf(coverage);
+    if (at.empty())
+        return;
+    const int channels = source->getCsize();
+    ilImageRef work(new ilMBMemoryImg(ilSize(at.nx, at.ny, 1, channels), ilUInt8, ilInterleaved));
+    work->copyTile(0, 0, 0, at.nx, at.ny, 1, source, 0, 0, 0, nullptr, 1);
+    {
+        PaintOps masking(work.get(), true);
+        masking.set_blend_factors(Zero, SrcAlpha);
+        masking.rect_copy(0, 0, at.nx, at.ny, coverage, at.x, at.y, channels == 4 ? CoverageInFourChannels() : nullptr,
+                          1.0f, 1.0f);
+    }
+    ilImage* target = ops->get_target();
+    if (target && target->getCsize() == 1 && channels == 4)
+        work = ToGrey(work.get());
+    ops->set_blend_factors(One, OneMinusSrcAlpha);
+    ops->rect_copy(at.x, at.y, at.nx, at.ny, work.get(), 0, 0, nullptr, 1.0f, 1.0f);
+    ops->set_blend_factors(One, Zero);
+}
+
+ilImageRef ShapeRenderer::ToGrey(ilImage* image)
+{
+    const int width = image->getXsize();
+    const int height = image->getYsize();
+    ilImageRef grey(new ilMBMemoryImg(ilSize(width, height, 1, 1), ilUInt8, ilInterleaved));
+    uint32_t fillWord = 0;
+    const ilPixel& fill = image->getFillValue();
+    for (int c = 0; c < 4 && c < fill.getCount(); ++c)
+        fillWord |= uint32_t(fill.getData()[c]) << (8 * c);
+    uint8_t fillGrey = 0;
+    PixelsToGrey(&fillWord, &fillGrey, 1);
+    grey->setFillValue(ilPixel(ilUInt8, 1, &fillGrey));
+    std::vector<uint32_t> row(size_t(width > 0 ? width : 0));
+    std::vector<uint8_t> out(row.size());
+    for (int y = 0; y < height; ++y) {
+        image->readTile(0, y, 0, width, 1, 1, row.data(), 0, y, 0, width, 1, 1);
+        PixelsToGrey(row.data(), out.data(), width);
+        grey->writeTile(0, y, 0, width, 1, 1, out.data(), 0, y, 0, width, 1, 1);
+    }
+    return grey;
+}
 
 }  // namespace paintcore

@@ -1,12 +1,17 @@
 #pragma once
 
-// Base of the renderers that turn a shape into a one-channel coverage mask:
-// the mask itself, whether it must be rebuilt, and a process-wide count of
-// live renderers that the diagnostic mode reports.
+// Base of the renderers that draw a shape in two steps: build a one-channel
+// coverage mask (rebuilt only when marked dirty), then show the shape's
+// source image through it on the layer's paint operations. Also keeps a
+// process-wide count of live renderers that a diagnostic mode reports.
 
 #include "paintcore/memory/image/il_image.h"
+#include "paintcore/memory/image/il_tile.h"
+#include "paintcore/ops/paint_ops.h"
 
 namespace paintcore {
+
+class Shape;
 
 class ShapeRenderer {
 public:
@@ -14,13 +19,30 @@ public:
     // Takes over the flags and shares the other renderer's mask.
     ShapeRenderer(const ShapeRenderer& other);
     ShapeRenderer& operator=(const ShapeRenderer&) = delete;
+
+    // Rebuilds the mask (nothing in the base).
+    virtual void RenderMask(Shape* shape);
+    // Shows the source through the mask (nothing in the base).
+    virtual void ApplyMask(PaintOps* ops, Shape* shape);
     virtual ~ShapeRenderer();
+    virtual void GetBounds(ilTile* out, Shape* shape) = 0;
+    // The mask rebuilt when dirty (and clipped when the shape asks), then
+    // applied.
+    virtual void Render(PaintOps* ops, Shape* shape);
 
     ilImage* GetMask() const { return mask.get(); }
     // A null image is ignored.
     void SetMask(ilImage* image);
     bool IsMaskDirty() const { return maskDirty != 0; }
     void SetMaskDirty(bool dirty) { maskDirty = dirty; }
+
+    // Everything of the mask outside `box` back to 0.
+    void ClipMaskToBox(const ilTile& box);
+    // `source` drawn through `coverage` over the target of `ops`, at the
+    // coverage's bounds.
+    static void CompositeThroughMask(ilImage* coverage, ilImage* source, PaintOps* ops);
+    // A one-channel memory image of the four-channel image's grey values.
+    static ilImageRef ToGrey(ilImage* image);
 
     static int LiveCount();
 

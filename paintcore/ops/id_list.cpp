@@ -1,4 +1,4 @@
-#include "paintcore/manager/undo/id_list.h"
+#include "paintcore/ops/id_list.h"
 
 namespace paintcore {
 
