@@ -45,4 +45,16 @@ void PaintManager::SyncCurrentViewTransform()
     host.viewRefresh(view, 1);
 }
 
+ilImage* PaintManager::SetStackBackgroundImage(ilImage* image, int stackIndex)
+{
+    if (LayerStack* stack = ResolveLayerStack(stackIndex))
+        stack->SetBackgroundImage(image);
+    return image;
+}
+
+void PaintManager::RenderScaledRegion(PreviewTarget* out, int width, int height, const ilTile& source, int depth)
+{
+    *out = currentStack ? currentStack->CreatePreviewTarget(width, height, source, depth) : PreviewTarget();
+}
+
 }  // namespace paintcore
