@@ -162,9 +162,11 @@ public:
     ilImage* SetStackBackgroundImage(ilImage* image, int stackIndex);
     // The source box of the current stack scaled to fit `width` x `height`,
     // on the background colour and with the scaled selection mask; the
-    // record stays empty without a current stack.
+    // record stays empty without a current stack or for sizes beyond the
+    // image-size limits.
     void RenderScaledRegion(struct PreviewTarget* out, int width, int height, const ilTile& source, int depth);
-    // A new histogram of the picture (the caller deletes it); null for none.
+    // A new histogram of the picture (the caller deletes it); null for none
+    // and for a picture beyond the image-size limits.
     class ImageHistogram* ComputeImageHistogram(ilImage* image);
     // ---- end of whole-layer tolerance fill, background image, scaled previews ----
 

@@ -16,6 +16,9 @@ ImageHistogram* PaintManager::ComputeImageHistogram(ilImage* image)
     image->getSize(size);
     if (size.x < 1 || size.y < 1)
         return new ImageHistogram(nullptr, 0);
+    // The copy is as large as the picture.
+    if (!IsImageSizeAllowed(size.x, size.y))
+        return nullptr;
     ilMBMemoryImg* pixels = new ilMBMemoryImg(ilSize(size.x, size.y, 1, 4), ilUInt8, ilInterleaved);
     ilImageRef hold(pixels);
     pixels->copyRegion(0, 0, 0, size.x, size.y, 1, image, 0, 0, 0, nullptr, 1);

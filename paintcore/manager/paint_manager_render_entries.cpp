@@ -54,7 +54,11 @@ ilImage* PaintManager::SetStackBackgroundImage(ilImage* image, int stackIndex)
 
 void PaintManager::RenderScaledRegion(PreviewTarget* out, int width, int height, const ilTile& source, int depth)
 {
-    *out = currentStack ? currentStack->CreatePreviewTarget(width, height, source, depth) : PreviewTarget();
+    *out = PreviewTarget();
+    // Both the target and the copy of the source box are made at the
+    // caller's sizes.
+    if (currentStack && IsImageSizeAllowed(width, height) && IsImageSizeAllowed(source.nx, source.ny))
+        *out = currentStack->CreatePreviewTarget(width, height, source, depth);
 }
 
 }  // namespace paintcore

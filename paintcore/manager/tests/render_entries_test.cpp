@@ -108,6 +108,13 @@ TEST_F(RenderEntriesTest, AScaledRegionIsMadeForTheCurrentStackOnly)
     // The fake host's background is opaque white.
     EXPECT_EQ(PixelAt(preview.image.get(), 19, 9), 0xffffffffu);
 
+    for (const ilTile& source : {ilTile(0, 0, 0, 40000, 40, 1), ilTile(0, 0, 0, 20000, 20000, 1)}) {
+        manager.RenderScaledRegion(&preview, 20, 10, source, 1);
+        EXPECT_EQ(preview.ops.get(), nullptr) << source.nx;
+    }
+    manager.RenderScaledRegion(&preview, 40000, 10, ilTile(0, 0, 0, 40, 40, 1), 1);
+    EXPECT_EQ(preview.ops.get(), nullptr);
+
     manager.DeleteLayerStack(0);
     manager.RenderScaledRegion(&preview, 20, 10, ilTile(0, 0, 0, 40, 40, 1), 1);
     EXPECT_EQ(preview.ops.get(), nullptr);
@@ -128,6 +135,9 @@ TEST_F(RenderEntriesTest, AHistogramCountsThePicturesPixelsByLevel)
     EXPECT_EQ(histogram->bins[255], 2u);
     EXPECT_EQ(histogram->bins[128], 1u);
     EXPECT_EQ(histogram->bins[200], 1u);
+
+    manager.SetImageSizeLimits(2, 100);
+    EXPECT_EQ(manager.ComputeImageHistogram(picture), nullptr);
 }
 
 }  // namespace
