@@ -352,7 +352,8 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     // on the part of the painted box that the fill's box leaves out.
     const uint8_t zero = 0;
     ilImageRef outside(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
-    SketchFloodFillOperation fill(d, d, 0, 0, false, true, false);
+    // The coverage has the layer's pixel size: one byte for a mask.
+    SketchFloodFillOperation fill(d, d, 0, 0, color->getCsize() == 1, true, false);
     fill.Run(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1, tolerance + kFillBehindToleranceSlack,
              coverage.get());
     fill.CopyMaskTo(outside.get());

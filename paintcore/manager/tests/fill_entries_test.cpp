@@ -125,6 +125,24 @@ TEST_F(FillEntriesTest, AToleranceFillOfTheEnclosedAreasPaintsInsideAFrameOnly)
     EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
 }
 
+// A one-channel layer is filled byte by byte: on the selection layer the
+// unselected pixels (255) enclose the selected rectangle (0), which the
+// enclosed fill turns unselected; the surroundings fill leaves them as they
+// were.
+TEST_F(FillEntriesTest, AToleranceFillOfTheSelectionLayerReadsItsSingleChannel)
+{
+    manager.SelectRect(ilTile(10, 10, 0, 12, 12, 1), -2);
+    manager.SetCurrentLayer(manager.GetLayerCount(-2) + 1, -2, 0, 0);
+    const kyColorRGBA opaque(0.0f, 0.0f, 1.0f, 1.0f);
+    manager.ToleranceFillCurrentLayer(&opaque, 0.1f, LayerStack::kFillSurroundings, -2);
+    EXPECT_EQ(Mask(15, 15), 0u);
+    EXPECT_EQ(Mask(50, 40), 255u);
+    manager.ToleranceFillCurrentLayer(&opaque, 0.1f, LayerStack::kFillEnclosed, -2);
+    EXPECT_EQ(Mask(15, 15), 255u);
+    EXPECT_EQ(Mask(21, 21), 255u);
+    EXPECT_EQ(Mask(50, 40), 255u);
+}
+
 TEST_F(FillEntriesTest, AToleranceFillNeedsAStackAndAColour)
 {
     EXPECT_EQ(manager.ToleranceFillCurrentLayer(nullptr, 0.0f, 0, -2), 0);
