@@ -79,6 +79,7 @@ LayerStack::LayerStack(LayerStack& source)
     renderOps = source.renderOps;
     renderBlender = source.renderBlender;
     backgroundColor = source.backgroundColor;
+    backgroundImage = source.backgroundImage;
     viewTransform = source.viewTransform;
     viewChanged = 1;
     transparentBackground = source.transparentBackground;

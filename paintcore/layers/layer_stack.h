@@ -628,6 +628,26 @@ private:
     // the current layer, operations of its own for any other.
     ResourceRef<PaintOps> OpsForLayer(Layer* layer);
     ilImageRef filteredSource;
+
+    // ---- Whole-layer tolerance fill, background image ----
+public:
+    // Modes of the tolerance fill of the current layer: the region around
+    // the layer's content (and everything beyond its stored pixels), or the
+    // areas that the content encloses, painted under its pixels.
+    static constexpr int kFillSurroundings = 0;
+    static constexpr int kFillEnclosed = 1;
+    void ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode);
+    // A picture the host hands to the stack (counted); the stack keeps it
+    // and draws nothing from it.
+    void SetBackgroundImage(ilImage* image) { backgroundImage = image; }
+    ilImage* GetBackgroundImage() const { return backgroundImage.get(); }
+
+private:
+    // The tolerance fill of a layer from a seed in layer terms; the seed is
+    // clamped into the fill bounds around the layer's content.
+    void ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& color);
+    ilImageRef backgroundImage;
+    // ---- end of whole-layer tolerance fill, background image ----
 };
 
 }  // namespace paintcore

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace paintcore {
 namespace {
@@ -160,7 +161,16 @@ void LayerStack::CommitFloodFill()
 void LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyColorRGBA& c, int32_t handle)
 {
     Layer* layer = FindLayerByHandle(handle);
-    if (!layer || IsShapeLayer(layer))
+    if (!layer)
+        return;
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    ViewToLayer(&fx, &fy, GetLayerPosition(layer));
+    ToleranceFillLayer(layer, RoundedCoordinate(fx), RoundedCoordinate(fy), tolerance, c);
+}
+
+void LayerStack::ToleranceFillLayer(Layer* layer, int32_t x, int32_t y, float tolerance, const kyColorRGBA& c)
+{
+    if (IsShapeLayer(layer))
         return;
     ilSmartImage* color = ilSmartImage::isSmartImage(layer->GetColorImage());
     if (!color)
@@ -196,10 +206,8 @@ void LayerStack::FloodFillLayer(int32_t x, int32_t y, float tolerance, const kyC
     clearDamageAfterUpdate = 1;
     const int32_t left = bounds.x - 2, top = bounds.y - 2;
     const int32_t right = bounds.x + bounds.nx + 3, bottom = bounds.y + bounds.ny + 3;
-    float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    ViewToLayer(&fx, &fy, GetLayerPosition(layer));
-    const int32_t seedX = std::min(std::max(RoundedCoordinate(fx), left), right);
-    const int32_t seedY = std::min(std::max(RoundedCoordinate(fy), top), bottom);
+    const int32_t seedX = std::min(std::max(x, left), right);
+    const int32_t seedY = std::min(std::max(y, top), bottom);
 
     ilTile grown;
     bool reached = false;
@@ -344,7 +352,8 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     // on the part of the painted box that the fill's box leaves out.
     const uint8_t zero = 0;
     ilImageRef outside(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
-    SketchFloodFillOperation fill(d, d, 0, 0, false, true, false);
+    // The coverage has the layer's pixel size: one byte for a mask.
+    SketchFloodFillOperation fill(d, d, 0, 0, color->getCsize() == 1, true, false);
     fill.Run(bounds.x - kFillBehindMargin + 1, bounds.y - kFillBehindMargin + 1, tolerance + kFillBehindToleranceSlack,
              coverage.get());
     fill.CopyMaskTo(outside.get());
@@ -359,6 +368,24 @@ void LayerStack::FillBehind(const kyColorRGBA* c, float blurRadius, float tolera
     currentLayer->ShrinkWrap(false, false);
     currentLayer->MarkThumbnailStale();
     AddDirtyBox(canvasBox);
+}
+
+void LayerStack::ToleranceFillCurrentLayer(const kyColorRGBA& color, float tolerance, int mode)
+{
+    if (!currentLayer)
+        return;
+    kyColorRGBA premultiplied = color;
+    premultiplied.premultiplyIfStraight();
+    if (mode != kFillSurroundings) {
+        FillBehind(&premultiplied, 0.0f, tolerance);
+        ClearCachedComposite();
+        UpdateView();
+        return;
+    }
+    // A seed beyond the content's top-left corner lands on the corner of the
+    // fill bounds, outside the content, so the fill takes what surrounds it.
+    const int32_t outside = std::numeric_limits<int32_t>::min();
+    ToleranceFillLayer(currentLayer, outside, outside, tolerance, premultiplied);
 }
 
 }  // namespace paintcore

@@ -154,6 +154,23 @@ public:
     void SyncCurrentViewTransform();
     // ---- end of stack pictures and the view transform for the host ----
 
+    // ---- Whole-layer tolerance fill, background image, scaled previews ----
+    // The colour arrives with red and blue exchanged. Mode 0 fills what
+    // surrounds the current layer's content, any other mode the areas that
+    // the content encloses, under its pixels. 0 without a stack, else 1.
+    int ToleranceFillCurrentLayer(const kyColorRGBA* color, float tolerance, int mode, int stackIndex);
+    // Hands the picture to the stack; returns it.
+    ilImage* SetStackBackgroundImage(ilImage* image, int stackIndex);
+    // The source box of the current stack scaled to fit `width` x `height`,
+    // on the background colour and with the scaled selection mask; the
+    // record stays empty without a current stack or for sizes beyond the
+    // image-size limits.
+    void RenderScaledRegion(struct PreviewTarget* out, int width, int height, const ilTile& source, int depth);
+    // A new histogram of the picture (the caller deletes it); null for none
+    // and for a picture beyond the image-size limits.
+    class ImageHistogram* ComputeImageHistogram(ilImage* image);
+    // ---- end of whole-layer tolerance fill, background image, scaled previews ----
+
     // Layer operations: adding, deleting, clearing, merging, reordering and
     // selecting layers. Positions count from 1 at the bottom; count + 1 is
     // the selection layer and -2 the current layer.

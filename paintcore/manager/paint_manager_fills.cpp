@@ -89,6 +89,22 @@ int PaintManager::SetFillColor(const kyColorRGBA& color, int stackIndex)
     return 1;
 }
 
+int PaintManager::ToleranceFillCurrentLayer(const kyColorRGBA* color, float tolerance, int mode, int stackIndex)
+{
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack || !color)
+        return 0;
+    // Callers hand the colour over in the host's channel order.
+    kyColorRGBA fill(color->b, color->g, color->r, color->a);
+    fill.premultiplyIfStraight();
+    const BrushModes modes = SuspendBrushModes();
+    PushLayerUndo(stackIndex, stack, stack->GetCurrentLayer());
+    stack->ToleranceFillCurrentLayer(fill, tolerance, mode);
+    RestoreBrushModes(modes);
+    EndEdit();
+    return 1;
+}
+
 void PaintManager::MagicWandSelect(int x, int y, float tolerance, const kyColorRGBA* modeColor, uint8_t fresh,
                                    uint8_t recordUndo, int handle, int stackIndex)
 {

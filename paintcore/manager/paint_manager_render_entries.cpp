@@ -45,4 +45,20 @@ void PaintManager::SyncCurrentViewTransform()
     host.viewRefresh(view, 1);
 }
 
+ilImage* PaintManager::SetStackBackgroundImage(ilImage* image, int stackIndex)
+{
+    if (LayerStack* stack = ResolveLayerStack(stackIndex))
+        stack->SetBackgroundImage(image);
+    return image;
+}
+
+void PaintManager::RenderScaledRegion(PreviewTarget* out, int width, int height, const ilTile& source, int depth)
+{
+    *out = PreviewTarget();
+    // Both the target and the copy of the source box are made at the
+    // caller's sizes.
+    if (currentStack && IsImageSizeAllowed(width, height) && IsImageSizeAllowed(source.nx, source.ny))
+        *out = currentStack->CreatePreviewTarget(width, height, source, depth);
+}
+
 }  // namespace paintcore

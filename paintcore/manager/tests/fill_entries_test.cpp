@@ -89,6 +89,70 @@ TEST_F(FillEntriesTest, WithoutAStackNothingIsFilledOrRecorded)
     EXPECT_EQ(RecordCount(), records);
 }
 
+// The caller's colour comes with red and blue exchanged; a straight colour is
+// premultiplied.
+TEST_F(FillEntriesTest, AToleranceFillOfTheSurroundingsRecordsTheLayerAndTakesTheHostsColour)
+{
+    struct Case {
+        kyColorRGBA hostColour;
+        uint32_t word;
+    };
+    for (const Case& c : {Case{kyColorRGBA(0.0f, 1.0f, 1.0f, 1.0f), 0xff00ffffu},
+                          Case{kyColorRGBA(0.0f, 0.0f, 1.0f, 0.5f), 0x80000080u}}) {
+        // A fresh layer each time: a filled surrounding is content after.
+        const int target = Add(0);
+        Paint(target, ilTile(0, 0, 0, 20, 20, 1), kBlue);
+        const int records = RecordCount();
+        EXPECT_EQ(manager.ToleranceFillCurrentLayer(&c.hostColour, 0.0f, LayerStack::kFillSurroundings, -2), 1);
+        EXPECT_EQ(RecordCount(), records + 1);
+        EXPECT_EQ(Pixel(target, 40, 40), c.word);
+        EXPECT_EQ(Pixel(target, 63, 47), c.word);
+        EXPECT_EQ(Pixel(target, 5, 5), kBlue);
+    }
+    EXPECT_EQ(RecordNames(), (std::vector<std::string>{"SidStroke", "SidStroke"}));
+}
+
+TEST_F(FillEntriesTest, AToleranceFillOfTheEnclosedAreasPaintsInsideAFrameOnly)
+{
+    Paint(layer, ilTile(30, 20, 0, 12, 12, 1), 0xff000000u);
+    Paint(layer, ilTile(33, 23, 0, 6, 6, 1), 0u);
+    const kyColorRGBA hostRed(0.0f, 0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(manager.ToleranceFillCurrentLayer(&hostRed, 0.0f, LayerStack::kFillEnclosed, -2), 1);
+    EXPECT_EQ(Pixel(layer, 35, 25), 0xff0000ffu);
+    EXPECT_EQ(Pixel(layer, 31, 21), 0xff000000u);
+    EXPECT_EQ(Pixel(layer, 50, 40), 0u);
+    EXPECT_EQ(Pixel(layer, 5, 5), kBlue);
+    EXPECT_EQ(RecordNames(), std::vector<std::string>{"SidStroke"});
+}
+
+// A one-channel layer is filled byte by byte: on the selection layer the
+// unselected pixels (255) enclose the selected rectangle (0), which the
+// enclosed fill turns unselected; the surroundings fill leaves them as they
+// were.
+TEST_F(FillEntriesTest, AToleranceFillOfTheSelectionLayerReadsItsSingleChannel)
+{
+    manager.SelectRect(ilTile(10, 10, 0, 12, 12, 1), -2);
+    manager.SetCurrentLayer(manager.GetLayerCount(-2) + 1, -2, 0, 0);
+    const kyColorRGBA opaque(0.0f, 0.0f, 1.0f, 1.0f);
+    manager.ToleranceFillCurrentLayer(&opaque, 0.1f, LayerStack::kFillSurroundings, -2);
+    EXPECT_EQ(Mask(15, 15), 0u);
+    EXPECT_EQ(Mask(50, 40), 255u);
+    manager.ToleranceFillCurrentLayer(&opaque, 0.1f, LayerStack::kFillEnclosed, -2);
+    EXPECT_EQ(Mask(15, 15), 255u);
+    EXPECT_EQ(Mask(21, 21), 255u);
+    EXPECT_EQ(Mask(50, 40), 255u);
+}
+
+TEST_F(FillEntriesTest, AToleranceFillNeedsAStackAndAColour)
+{
+    EXPECT_EQ(manager.ToleranceFillCurrentLayer(nullptr, 0.0f, 0, -2), 0);
+    EXPECT_EQ(RecordCount(), 0);
+    manager.DeleteLayerStack(0);
+    const int records = RecordCount();
+    EXPECT_EQ(manager.ToleranceFillCurrentLayer(&kGreen, 0.0f, 0, -2), 0);
+    EXPECT_EQ(RecordCount(), records);
+}
+
 TEST_F(FillEntriesTest, ABlurSoftensTheEdgeAndIsKeptAsTheKernelInUse)
 {
     EXPECT_EQ(manager.GetConvolutionKernel(), nullptr);

@@ -1,6 +1,12 @@
 // Pictures of a stack for the host and the view-transform check.
 
+#include "paintcore/layers/color_adjust/image_histogram.h"
 #include "paintcore/manager/tests/layer_ops_fixture.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace paintcore {
 namespace {
@@ -77,6 +83,61 @@ TEST_F(RenderEntriesTest, TheViewImageIsRenderedAnewFromFreshBuffers)
     ilImage* rendered = manager.RenderStackViewImage(-2);
     ASSERT_NE(rendered, nullptr);
     EXPECT_NE(Stack().GetRenderOps(), before.get());
+}
+
+TEST_F(RenderEntriesTest, ABackgroundImageIsHandedBackAndKeptByItsStackOnly)
+{
+    ilImageRef picture(new ilMBMemoryImg(ilSize(4, 4, 1, 4), ilUInt8, ilInterleaved));
+    EXPECT_EQ(manager.SetStackBackgroundImage(picture.get(), 7), picture.get());
+    EXPECT_EQ(Stack().GetBackgroundImage(), nullptr);
+    EXPECT_EQ(manager.SetStackBackgroundImage(picture.get(), -2), picture.get());
+    EXPECT_EQ(Stack().GetBackgroundImage(), picture.get());
+    // An undo copy of the stack keeps it too.
+    LayerStack copy(Stack());
+    EXPECT_EQ(copy.GetBackgroundImage(), picture.get());
+}
+
+TEST_F(RenderEntriesTest, AScaledRegionIsMadeForTheCurrentStackOnly)
+{
+    Add(0);
+    PreviewTarget preview;
+    manager.RenderScaledRegion(&preview, 20, 10, ilTile(0, 0, 0, 40, 40, 1), 1);
+    ASSERT_NE(preview.ops.get(), nullptr);
+    ASSERT_NE(preview.image.get(), nullptr);
+    EXPECT_EQ(preview.mask.get(), nullptr);
+    // The fake host's background is opaque white.
+    EXPECT_EQ(PixelAt(preview.image.get(), 19, 9), 0xffffffffu);
+
+    for (const ilTile& source : {ilTile(0, 0, 0, 40000, 40, 1), ilTile(0, 0, 0, 20000, 20000, 1)}) {
+        manager.RenderScaledRegion(&preview, 20, 10, source, 1);
+        EXPECT_EQ(preview.ops.get(), nullptr) << source.nx;
+    }
+    manager.RenderScaledRegion(&preview, 40000, 10, ilTile(0, 0, 0, 40, 40, 1), 1);
+    EXPECT_EQ(preview.ops.get(), nullptr);
+
+    manager.DeleteLayerStack(0);
+    manager.RenderScaledRegion(&preview, 20, 10, ilTile(0, 0, 0, 40, 40, 1), 1);
+    EXPECT_EQ(preview.ops.get(), nullptr);
+    EXPECT_EQ(preview.image.get(), nullptr);
+}
+
+TEST_F(RenderEntriesTest, AHistogramCountsThePicturesPixelsByLevel)
+{
+    EXPECT_EQ(manager.ComputeImageHistogram(nullptr), nullptr);
+    ilMBMemoryImg* picture = new ilMBMemoryImg(ilSize(3, 2, 1, 4), ilUInt8, ilInterleaved);
+    ilImageRef hold(picture);
+    const uint32_t words[6] = {0xff000000u, 0xffffffffu, 0xffffffffu, 0x80000040u, 0u, 0xff00c800u};
+    std::copy(words, words + 6, static_cast<uint32_t*>(picture->getBuffer()));
+    std::unique_ptr<ImageHistogram> histogram(manager.ComputeImageHistogram(picture));
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_EQ(histogram->pixelCount, 5u);
+    EXPECT_EQ(histogram->bins[0], 1u);
+    EXPECT_EQ(histogram->bins[255], 2u);
+    EXPECT_EQ(histogram->bins[128], 1u);
+    EXPECT_EQ(histogram->bins[200], 1u);
+
+    manager.SetImageSizeLimits(2, 100);
+    EXPECT_EQ(manager.ComputeImageHistogram(picture), nullptr);
 }
 
 }  // namespace

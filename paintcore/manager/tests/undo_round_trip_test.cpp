@@ -52,6 +52,20 @@ ilImage* Picture()
     return image.get();
 }
 
+// An opaque 12 x 12 frame around a clear 6 x 6 hole.
+ilImage* Frame()
+{
+    static std::vector<uint32_t> words = [] {
+        std::vector<uint32_t> w(size_t(12) * 12, 0xff000000u);
+        for (int y = 3; y < 9; ++y)
+            for (int x = 3; x < 9; ++x)
+                w[size_t(y) * 12 + size_t(x)] = 0;
+        return w;
+    }();
+    static ilImageRef image(new ilMBMemoryImg(words.data(), ilSize(12, 12, 1, 4), ilUInt8, ilInterleaved));
+    return image.get();
+}
+
 void SelectSmallRect(PaintManager& m, int, int, int) { m.SelectRect(ilTile(6, 6, 0, 3, 3, 1), -2); }
 
 void ScaleCurrentLayerTwice(PaintManager& m, int, int, int)
@@ -130,6 +144,17 @@ const std::vector<Edit>& FillEdits()
              const kyColorRGBA add(0.0f, 0.0f, 0.0f, 0.0f);
              m.MagicWandSelect(30, 30, 0.1f, &add, 1, 1, LayerStack::kCurrent, -2);
          }},
+        {"tolerance fill around",
+         [](PaintManager& m, int, int, int) {
+             const kyColorRGBA orange(0.1f, 0.5f, 1.0f, 1.0f);
+             m.ToleranceFillCurrentLayer(&orange, 0.1f, LayerStack::kFillSurroundings, -2);
+         }},
+        {"tolerance fill enclosed",
+         [](PaintManager& m, int, int, int) {
+             const kyColorRGBA orange(0.1f, 0.5f, 1.0f, 1.0f);
+             m.ToleranceFillCurrentLayer(&orange, 0.1f, LayerStack::kFillEnclosed, -2);
+         },
+         [](PaintManager& m, int, int, int) { m.CopyImageIntoCurrentLayer(Frame()); }},
         {"blur",
          [](PaintManager& m, int, int, int) {
              m.ApplyConvolution({-1.0f, 2.0f, 0.33333334f, -2}, -2);
