@@ -149,9 +149,9 @@ protected:
             messages.push_back(question.text);
             return 1;
         });
-        // The print dialog is answered with OK and one copy.
-        w32::detail::setPrintDialogAnswerer([](const w32::detail::PrintDialogQuestion&) {
-            return w32::detail::PrintDialogAnswer{true, w32::RECT{}, 1};
+        // Both dialogs are answered with OK: the margins as offered, one copy.
+        w32::detail::setPrintDialogAnswerer([](const w32::detail::PrintDialogQuestion& question) {
+            return w32::detail::PrintDialogAnswer{true, question.margins, 1};
         });
     }
     void TearDown() override

@@ -65,7 +65,7 @@ Layout layoutOf(HWND hwnd)
     return layout;
 }
 
-void notifyParent(HWND hwnd, UINT code, LRESULT* answer)
+void tellParent(HWND hwnd, UINT code, LRESULT* answer)
 {
     NMHDR header{hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), code};
     const LRESULT result = SendMessageW(GetParent(hwnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
@@ -79,12 +79,12 @@ void choose(HWND hwnd, int index)
     if (index == strip->current || index < 0 || index >= static_cast<int>(strip->tabs.size()))
         return;
     LRESULT refused = 0;
-    notifyParent(hwnd, TCN_SELCHANGING, &refused);
+    tellParent(hwnd, TCN_SELCHANGING, &refused);
     if (refused)
         return;
     strip->current = index;
     InvalidateRect(hwnd, nullptr, TRUE);
-    notifyParent(hwnd, TCN_SELCHANGE, nullptr);
+    tellParent(hwnd, TCN_SELCHANGE, nullptr);
 }
 
 int tabAt(HWND hwnd, POINT point)

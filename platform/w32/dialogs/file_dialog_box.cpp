@@ -8,7 +8,7 @@
 
 #include "platform/w32/w32.h"
 
-#include "platform/w32/dialogs/dialog_template.h"
+#include "platform/w32/dialogs/dialog_builder.h"
 
 #include <vector>
 
@@ -28,14 +28,6 @@ struct Box {
 };
 
 Box* boxOf(HWND dialog) { return reinterpret_cast<Box*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
-
-std::u16string itemText(HWND dialog, int id)
-{
-    const HWND item = GetDlgItem(dialog, id);
-    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, u'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(item, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
 
 void relist(HWND dialog)
 {
@@ -73,7 +65,7 @@ void enterFolder(HWND dialog, const std::u16string& name)
 void confirm(HWND dialog)
 {
     Box* box = boxOf(dialog);
-    const std::u16string typed = itemText(dialog, kFileDialogNameId);
+    const std::u16string typed = dialogItemText(dialog, kFileDialogNameId);
     if (typed.empty()) {
         const LRESULT picked = SendDlgItemMessageW(dialog, kFileDialogListId, LB_GETCURSEL, 0, 0);
         if (picked >= 0 && static_cast<std::size_t>(picked) < box->entries.size() &&
@@ -163,40 +155,28 @@ INT_PTR boxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-DialogItemTemplate item(const char16_t* className, int id, DWORD style, RECT units, const char16_t* text = u"")
-{
-    DialogItemTemplate t;
-    t.style = WS_CHILD | WS_VISIBLE | style;
-    t.units = units;
-    t.id = static_cast<WORD>(id);
-    t.className = className;
-    t.text = text;
-    return t;
-}
-
 DialogTemplate boxTemplate(const OPENFILENAMEW& ofn, bool save)
 {
-    DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
-    t.caption = ofn.lpstrTitle ? ofn.lpstrTitle : save ? u"Save As" : u"Open";
-    t.hasFont = true;
-    t.fontName = u"MS Shell Dlg";
-    t.units = RECT{0, 0, 280, 186};
+    DialogTemplate t = modalDialogFrame(ofn.lpstrTitle ? ofn.lpstrTitle
+                                        : save         ? u"Save As"
+                                                       : u"Open",
+                                        RECT{0, 0, 280, 186});
     constexpr WORD kLabel = 0xFFFF;
     t.items = {
-        item(u"STATIC", kLabel, 0, RECT{7, 9, 55, 19}, u"Look &in:"),
-        item(u"EDIT", kFileDialogFolderId, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER, RECT{58, 7, 273, 19}),
-        item(u"LISTBOX", kFileDialogListId, LBS_NOTIFY | WS_BORDER | WS_TABSTOP | WS_VSCROLL, RECT{7, 25, 273, 125}),
-        item(u"STATIC", kLabel, 0, RECT{7, 133, 55, 143}, u"File &name:"),
-        item(u"EDIT", kFileDialogNameId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, RECT{58, 131, 212, 143}),
-        item(u"STATIC", kLabel, 0, RECT{7, 151, 55, 161}, u"Files of &type:"),
-        item(u"COMBOBOX", kFileDialogTypeId, CBS_DROPDOWNLIST | WS_TABSTOP, RECT{58, 149, 212, 161}),
-        item(u"BUTTON", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, RECT{220, 130, 273, 144}, save ? u"&Save" : u"&Open"),
-        item(u"BUTTON", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, RECT{220, 148, 273, 162}, u"Cancel"),
+        dialogItem(u"STATIC", kLabel, 0, RECT{7, 9, 55, 19}, u"Look &in:"),
+        dialogItem(u"EDIT", kFileDialogFolderId, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER, RECT{58, 7, 273, 19}),
+        dialogItem(u"LISTBOX", kFileDialogListId, LBS_NOTIFY | WS_BORDER | WS_TABSTOP | WS_VSCROLL,
+                   RECT{7, 25, 273, 125}),
+        dialogItem(u"STATIC", kLabel, 0, RECT{7, 133, 55, 143}, u"File &name:"),
+        dialogItem(u"EDIT", kFileDialogNameId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, RECT{58, 131, 212, 143}),
+        dialogItem(u"STATIC", kLabel, 0, RECT{7, 151, 55, 161}, u"Files of &type:"),
+        dialogItem(u"COMBOBOX", kFileDialogTypeId, CBS_DROPDOWNLIST | WS_TABSTOP, RECT{58, 149, 212, 161}),
+        dialogButton(IDOK, save ? u"&Save" : u"&Open", RECT{220, 130, 273, 144}, true),
+        dialogButton(IDCANCEL, u"Cancel", RECT{220, 148, 273, 162}),
     };
     if (!(ofn.Flags & OFN_HIDEREADONLY))
-        t.items.push_back(item(u"BUTTON", kFileDialogReadOnlyId, BS_AUTOCHECKBOX | WS_TABSTOP, RECT{58, 167, 212, 179},
-                               u"Open as &read-only"));
+        t.items.push_back(dialogItem(u"BUTTON", kFileDialogReadOnlyId, BS_AUTOCHECKBOX | WS_TABSTOP,
+                                     RECT{58, 167, 212, 179}, u"Open as &read-only"));
     return t;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/w32/w32.h"
 
 #include "platform/w32/controls/static_control.h"
-#include "platform/w32/dialogs/dialog_template.h"
+#include "platform/w32/dialogs/dialog_builder.h"
 #include "platform/w32/icons.h"
 
 #include <algorithm>
@@ -120,12 +120,7 @@ INT_PTR boxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 detail::DialogTemplate boxTemplate(const detail::MessageBoxQuestion& q, bool withIcon)
 {
-    detail::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
-    t.caption = q.caption;
-    t.hasFont = true;
-    t.pointSize = 8;
-    t.fontName = u"MS Shell Dlg";
+    detail::DialogTemplate t = detail::modalDialogFrame(q.caption, RECT{});
     // Wide enough for the buttons, and for the longest line of text at about
     // four dialog units a character.
     int longest = 0, lines = 1, run = 0;
@@ -143,30 +138,17 @@ detail::DialogTemplate boxTemplate(const detail::MessageBoxQuestion& q, bool wit
     const int textHeight = std::max(1, lines) * 9 + (longest * 4 > 300 ? longest * 4 / 300 * 9 : 0);
     const int bodyHeight = std::max(textHeight, withIcon ? kIconHeight : 0);
     t.units = RECT{0, 0, width, kMargin * 3 + bodyHeight + 14};
-    if (withIcon) {
-        detail::DialogItemTemplate icon;
-        icon.style = WS_CHILD | WS_VISIBLE | SS_ICON;
-        icon.units = RECT{kMargin, kMargin, kMargin + kIconWidth, kMargin + kIconHeight};
-        icon.id = detail::kMessageBoxIconId;
-        icon.className = u"STATIC";
-        t.items.push_back(icon);
-    }
-    detail::DialogItemTemplate text;
-    text.style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
-    text.units = RECT{textLeft, kMargin, width - kMargin, kMargin + textHeight};
-    text.id = kTextId;
-    text.className = u"STATIC";
-    text.text = q.text;
-    t.items.push_back(text);
+    if (withIcon)
+        t.items.push_back(detail::dialogItem(u"STATIC", detail::kMessageBoxIconId, SS_ICON,
+                                             RECT{kMargin, kMargin, kMargin + kIconWidth, kMargin + kIconHeight}));
+    t.items.push_back(detail::dialogItem(u"STATIC", kTextId, SS_NOPREFIX,
+                                         RECT{textLeft, kMargin, width - kMargin, kMargin + textHeight},
+                                         q.text.c_str()));
     int x = width - kMargin - buttonsWidth;
     for (int id : q.buttons) {
-        detail::DialogItemTemplate button;
-        button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == q.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        button.units = RECT{x, t.units.bottom - kMargin - 14, x + kButtonWidth, t.units.bottom - kMargin};
-        button.id = static_cast<WORD>(id);
-        button.className = u"BUTTON";
-        button.text = buttonText(id);
-        t.items.push_back(button);
+        t.items.push_back(detail::dialogButton(
+            id, buttonText(id), RECT{x, t.units.bottom - kMargin - 14, x + kButtonWidth, t.units.bottom - kMargin},
+            id == q.defaultButton));
         x += kButtonWidth + kButtonGap;
     }
     return t;

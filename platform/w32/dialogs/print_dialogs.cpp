@@ -2,7 +2,7 @@
 
 #include "platform/w32/w32.h"
 
-#include "platform/w32/dialogs/dialog_template.h"
+#include "platform/w32/dialogs/dialog_builder.h"
 #include "platform/w32/printer_page.h"
 
 #include <algorithm>
@@ -81,30 +81,13 @@ std::function<detail::PrintDialogAnswer(const detail::PrintDialogQuestion&)> ans
     return g_answerer;
 }
 
-detail::DialogItemTemplate item(const char16_t* className, int id, DWORD style, RECT units, const char16_t* text = u"")
-{
-    detail::DialogItemTemplate t;
-    t.style = WS_CHILD | WS_VISIBLE | style;
-    t.units = units;
-    t.id = static_cast<WORD>(id);
-    t.className = className;
-    t.text = text;
-    return t;
-}
-
+// A modal frame with OK and Cancel in its bottom right corner.
 detail::DialogTemplate dialogFrame(const char16_t* caption, RECT units)
 {
-    detail::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
-    t.caption = caption;
-    t.hasFont = true;
-    t.fontName = u"MS Shell Dlg";
-    t.units = units;
+    detail::DialogTemplate t = detail::modalDialogFrame(caption, units);
     const int y = units.bottom - 21;
-    t.items.push_back(item(u"BUTTON", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP,
-                           RECT{units.right - 114, y, units.right - 64, y + 14}, u"OK"));
-    t.items.push_back(item(u"BUTTON", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP,
-                           RECT{units.right - 57, y, units.right - 7, y + 14}, u"Cancel"));
+    t.items.push_back(detail::dialogButton(IDOK, u"OK", RECT{units.right - 114, y, units.right - 64, y + 14}, true));
+    t.items.push_back(detail::dialogButton(IDCANCEL, u"Cancel", RECT{units.right - 57, y, units.right - 7, y + 14}));
     return t;
 }
 
@@ -119,13 +102,6 @@ const int kMarginIds[4] = {detail::kMarginLeftId, detail::kMarginTopId, detail::
                            detail::kMarginBottomId};
 
 LONG* side(RECT& r, int i) { return i == 0 ? &r.left : i == 1 ? &r.top : i == 2 ? &r.right : &r.bottom; }
-
-std::u16string itemText(HWND dialog, int id)
-{
-    char16_t text[32] = {};
-    GetDlgItemTextW(dialog, id, text, 32);
-    return text;
-}
 
 INT_PTR setupProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -148,7 +124,7 @@ INT_PTR setupProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;
     for (int i = 0; i < 4; ++i) {
         int value = 0;
-        if (!parseFixed(itemText(dialog, kMarginIds[i]), run->unit.decimals(), &value)) {
+        if (!parseFixed(detail::dialogItemText(dialog, kMarginIds[i]), run->unit.decimals(), &value)) {
             MessageBoxW(dialog, u"Enter a number for each margin.", u"Page Setup", MB_OK | MB_ICONWARNING);
             SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kMarginIds[i])), TRUE);
             return TRUE;
@@ -162,15 +138,15 @@ INT_PTR setupProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 detail::DialogTemplate setupTemplate(Unit unit)
 {
     detail::DialogTemplate t = dialogFrame(u"Page Setup", RECT{0, 0, 200, 110});
-    t.items.push_back(item(u"STATIC", kLabel, 0, RECT{7, 7, 193, 17}, u"Paper: A4 (210 x 297 mm)"));
-    t.items.push_back(item(u"BUTTON", kLabel, BS_GROUPBOX, RECT{7, 22, 193, 78},
-                           unit.metric ? u"Margins (millimetres)" : u"Margins (inches)"));
+    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 7, 193, 17}, u"Paper: A4 (210 x 297 mm)"));
+    t.items.push_back(detail::dialogItem(u"BUTTON", kLabel, BS_GROUPBOX, RECT{7, 22, 193, 78},
+                                         unit.metric ? u"Margins (millimetres)" : u"Margins (inches)"));
     const char16_t* labels[4] = {u"&Left:", u"&Top:", u"&Right:", u"&Bottom:"};
     for (int i = 0; i < 4; ++i) {
         const int x = i % 2 ? 102 : 14, y = 36 + (i / 2) * 20;
-        t.items.push_back(item(u"STATIC", kLabel, 0, RECT{x, y + 2, x + 32, y + 12}, labels[i]));
-        t.items.push_back(
-            item(u"EDIT", kMarginIds[i], ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, RECT{x + 34, y, x + 80, y + 12}));
+        t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{x, y + 2, x + 32, y + 12}, labels[i]));
+        t.items.push_back(detail::dialogItem(u"EDIT", kMarginIds[i], ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+                                             RECT{x + 34, y, x + 80, y + 12}));
     }
     // The buttons come last in the tab order.
     std::rotate(t.items.begin(), t.items.begin() + 2, t.items.end());
@@ -207,10 +183,11 @@ INT_PTR printProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 detail::DialogTemplate printTemplate()
 {
     detail::DialogTemplate t = dialogFrame(u"Print", RECT{0, 0, 200, 74});
-    t.items.push_back(item(u"STATIC", kLabel, 0, RECT{7, 9, 60, 19}, u"Printer:"));
-    t.items.push_back(item(u"STATIC", kLabel, 0, RECT{62, 9, 193, 19}, u"PDF"));
-    t.items.push_back(item(u"STATIC", kLabel, 0, RECT{7, 29, 60, 39}, u"Number of &copies:"));
-    t.items.push_back(item(u"EDIT", detail::kCopiesId, ES_NUMBER | WS_BORDER | WS_TABSTOP, RECT{62, 27, 100, 39}));
+    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 9, 60, 19}, u"Printer:"));
+    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{62, 9, 193, 19}, u"PDF"));
+    t.items.push_back(detail::dialogItem(u"STATIC", kLabel, 0, RECT{7, 29, 60, 39}, u"Number of &copies:"));
+    t.items.push_back(
+        detail::dialogItem(u"EDIT", detail::kCopiesId, ES_NUMBER | WS_BORDER | WS_TABSTOP, RECT{62, 27, 100, 39}));
     std::rotate(t.items.begin(), t.items.begin() + 2, t.items.end());
     return t;
 }

@@ -3,7 +3,7 @@
 #include "platform/w32/w32.h"
 
 #include "platform/w32/controls/tab_control.h"
-#include "platform/w32/dialogs/dialog_template.h"
+#include "platform/w32/dialogs/dialog_builder.h"
 #include "platform/w32/keyboard_state.h"
 
 #include <algorithm>
@@ -243,13 +243,7 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
 
 detail::DialogItemTemplate button(int id, const char16_t* text, int x, int y, bool isDefault)
 {
-    detail::DialogItemTemplate b;
-    b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    b.units = RECT{x, y, x + kButtonWidth, y + 14};
-    b.id = static_cast<WORD>(id);
-    b.className = u"BUTTON";
-    b.text = text;
-    return b;
+    return detail::dialogButton(id, text, RECT{x, y, x + kButtonWidth, y + 14}, isDefault);
 }
 
 }  // namespace
@@ -276,17 +270,10 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
     width += 2 * kFrame;
     height += kStripHeight + 2 * kFrame;
     sheet.pages.assign(header->nPages, nullptr);
-    detail::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
-    t.caption = header->pszCaption ? header->pszCaption : u"";
-    t.hasFont = true;
-    t.fontName = u"MS Shell Dlg";
-    t.units = RECT{0, 0, width + 2 * kMargin, height + 3 * kMargin + 14};
-    detail::DialogItemTemplate tabs;
-    tabs.style = WS_CHILD | WS_VISIBLE;
-    tabs.units = RECT{kMargin, kMargin, kMargin + width, kMargin + height};
-    tabs.id = detail::kSheetTabsId;
-    tabs.className = WC_TABCONTROLW;
+    detail::DialogTemplate t = detail::modalDialogFrame(header->pszCaption ? header->pszCaption : u"",
+                                                        RECT{0, 0, width + 2 * kMargin, height + 3 * kMargin + 14});
+    const detail::DialogItemTemplate tabs = detail::dialogItem(
+        WC_TABCONTROLW, detail::kSheetTabsId, 0, RECT{kMargin, kMargin, kMargin + width, kMargin + height});
     const int y = height + 2 * kMargin;
     int x = t.units.right - kMargin - kButtonWidth;
     bool help = false;

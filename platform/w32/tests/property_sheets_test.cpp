@@ -50,6 +50,17 @@ int sheetCallback(HWND sheet, UINT message, LPARAM)
     return 0;
 }
 
+// Two pages from dialogs 220 and 221, numbered 0 and 1.
+void describePages(PROPSHEETPAGEW (&pages)[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
+        pages[i].pszTemplate = MAKEINTRESOURCEW(220 + i);
+        pages[i].pfnDlgProc = pageProcedure;
+        pages[i].lParam = i;
+    }
+}
+
 void key(int virtualKey, const char16_t* text)
 {
     w32test::pressKey(virtualKey, text);
@@ -66,12 +77,7 @@ TEST(PropertySheets, RefusedCancelKeepsTheSheetAndApplyReachesEveryShownPage)
     g_heard.assign(2, {});
     g_refuseCancel = 1;
     PROPSHEETPAGEW pages[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[i].pszTemplate = MAKEINTRESOURCEW(220 + i);
-        pages[i].pfnDlgProc = pageProcedure;
-        pages[i].lParam = i;
-    }
+    describePages(pages);
     PROPSHEETHEADERW header{sizeof header,
                             PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK,
                             owner,
@@ -111,12 +117,7 @@ TEST(PropertySheets, PagesAreFoundByHandleAndIndex)
     static std::vector<LRESULT> answers;
     answers.clear();
     PROPSHEETPAGEW pages[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[i].pszTemplate = MAKEINTRESOURCEW(220 + i);
-        pages[i].pfnDlgProc = pageProcedure;
-        pages[i].lParam = i;
-    }
+    describePages(pages);
     PROPSHEETHEADERW header{
         sizeof header,
         PSH_PROPSHEETPAGE | PSH_USECALLBACK,
@@ -150,12 +151,7 @@ TEST(PropertySheets, TabsChangePageByClickAndCtrlTab)
     g_heard.assign(2, {});
     g_refuseCancel = 0;
     PROPSHEETPAGEW pages[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[i].pszTemplate = MAKEINTRESOURCEW(220 + i);
-        pages[i].pfnDlgProc = pageProcedure;
-        pages[i].lParam = i;
-    }
+    describePages(pages);
     pages[0].dwFlags = PSP_USETITLE;
     pages[0].pszTitle = u"Everyday";
     PROPSHEETHEADERW header{
