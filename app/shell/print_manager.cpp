@@ -4,6 +4,7 @@
 #include "app/shell/shell_text.h"
 #include "app/win32/dialog/win32_dialog.h"
 #include "platform/w32/dc.h"
+#include "platform/w32/dialogs/print_dialogs.h"
 #include "platform/w32/dib_section.h"
 #include "platform/w32/printer.h"
 #include "platform/w32/process.h"
@@ -20,14 +21,38 @@ namespace {
 const int kDefaultMargin = 500;
 const int kInfoHeaderSize = 40;
 
-// The stand-in has no page set-up or print dialog: the margins stay as
-// offered and printing goes to its PDF printer.
-class PdfPrinterDialogs : public ZnPrintDialogs {
+// The common page set-up and print dialogs, in thousandths of an inch.
+class CommonPrintDialogs : public ZnPrintDialogs {
 public:
-    bool pageSetup(w32::HWND, ZnPrinterSelection&, ZnPageMargins&) override { return true; }
-    w32::HDC choosePrinter(w32::HWND, ZnPrinterSelection&) override
+    bool pageSetup(w32::HWND owner, ZnPrinterSelection& printer, ZnPageMargins& margins) override
     {
-        return w32::CreateDCW(nullptr, u"PDF", nullptr, nullptr);
+        w32::PAGESETUPDLGW setup{};
+        setup.lStructSize = sizeof setup;
+        setup.hwndOwner = owner;
+        setup.hDevMode = printer.devMode;
+        setup.hDevNames = printer.devNames;
+        setup.Flags = w32::PSD_MARGINS | w32::PSD_INTHOUSANDTHSOFINCHES;
+        setup.rtMargin = w32::RECT{margins.left, margins.top, margins.right, margins.bottom};
+        if (!w32::PageSetupDlgW(&setup))
+            return false;
+        printer = ZnPrinterSelection{setup.hDevMode, setup.hDevNames};
+        margins = ZnPageMargins{setup.rtMargin.left, setup.rtMargin.top, setup.rtMargin.right, setup.rtMargin.bottom};
+        return true;
+    }
+    w32::HDC choosePrinter(w32::HWND owner, ZnPrinterSelection& printer) override
+    {
+        w32::PRINTDLGW print{};
+        print.lStructSize = sizeof print;
+        print.hwndOwner = owner;
+        print.hDevMode = printer.devMode;
+        print.hDevNames = printer.devNames;
+        print.Flags =
+            w32::PD_RETURNDC | w32::PD_NOSELECTION | w32::PD_NOPAGENUMS | w32::PD_COLLATE | w32::PD_HIDEPRINTTOFILE;
+        print.nCopies = 1;
+        if (!w32::PrintDlgW(&print))
+            return nullptr;
+        printer = ZnPrinterSelection{print.hDevMode, print.hDevNames};
+        return print.hDC;
     }
 };
 
@@ -59,9 +84,9 @@ ZnWinPrintManager& ZnWinPrintManager::instance()
 
 ZnPrintDialogs& ZnWinPrintManager::dialogs()
 {
-    static PdfPrinterDialogs standIn;
+    static CommonPrintDialogs common;
     ZnPrintDialogs* installed = ZnShellHost::installed().printDialogs;
-    return installed ? *installed : standIn;
+    return installed ? *installed : common;
 }
 
 void ZnWinPrintManager::keepPrinter(const ZnPrinterSelection& chosen)

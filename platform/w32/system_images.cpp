@@ -1,5 +1,6 @@
 // The system's cursors and icons, drawn here as plain shapes: black ink with
-// a white outline for cursors, a coloured disc or square for icons.
+// a white outline for cursors, a coloured disc or square for icons, with a
+// sign on it that tells the message icons apart.
 
 #include "platform/w32/icon_picture.h"
 
@@ -69,6 +70,29 @@ bool ink(unsigned id, int x, int y)
     }
 }
 
+// The sign of a message icon in a 5 x 7 grid, drawn three pixels a cell.
+const char* signOf(unsigned id)
+{
+    switch (id) {
+    case 32513:  // error
+        return "X...X.X.X..X.X...X...X.X..X.X.X...X";
+    case 32514:  // question
+        return ".XXX.X...X....X..XX...X.........X..";
+    case 32515:  // warning
+        return "..X....X....X....X....X.........X..";
+    case 32516:  // information
+        return "..X........XX....X....X....X...XXX.";
+    default:
+        return nullptr;
+    }
+}
+
+bool onSign(const char* sign, int x, int y)
+{
+    const int column = (x - 8) / 3, row = (y - 5) / 3;
+    return sign && x >= 8 && y >= 5 && column < 5 && row < 7 && sign[row * 5 + column] == 'X';
+}
+
 IconFileImage blank(bool cursor)
 {
     IconFileImage image;
@@ -125,10 +149,12 @@ bool systemIconPicture(unsigned id, IconFileImage* picture)
         return false;
     }
     IconFileImage image = blank(false);
+    const char* sign = signOf(id);
+    const std::uint32_t ink = id == 32515 ? 0xFF000000u : 0xFFFFFFFFu;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             if (id == 32512 ? inSpan(x) && inSpan(y) : onRing(x, y, 0, 14))
-                image.pixels[y * kSide + x] = colour;
+                image.pixels[y * kSide + x] = onSign(sign, x, y) ? ink : colour;
     *picture = image;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/testing/private_environment.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/w32/dialogs/print_dialogs.h"
 #include "platform/w32/w32test.h"
 #include "services/gdiplus_session.h"
 
@@ -118,6 +119,24 @@ TEST(PageSetup, OffersHalfAnInchUntilMarginsAreChosenAndKeepsTheChoice)
     ZnShellHost::installed() = ZnShellHost();
 }
 
+TEST(PageSetup, TheCommonDialogIsOfferedTheMarginsInThousandthsOfAnInch)
+{
+    std::vector<w32::RECT> offered;
+    w32::detail::setPrintDialogAnswerer([&](const w32::detail::PrintDialogQuestion& question) {
+        offered.push_back(question.margins);
+        return w32::detail::PrintDialogAnswer{question.pageSetup, w32::RECT{250, 300, 350, 1000}, 1};
+    });
+    ZnWinPrintManager& printing = ZnWinPrintManager::instance();
+    printing.pageSetup();
+    w32::detail::setPrintDialogAnswerer(nullptr);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(std::vector<int>({offered[0].left, offered[0].top, offered[0].right, offered[0].bottom}),
+              std::vector<int>(4, 500));
+    const ZnPageMargins& kept = printing.margins();
+    EXPECT_EQ(std::vector<int>({kept.left, kept.top, kept.right, kept.bottom}),
+              std::vector<int>({250, 300, 350, 1000}));
+}
+
 class PrintToPdf : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,9 +149,14 @@ protected:
             messages.push_back(question.text);
             return 1;
         });
+        // Both dialogs are answered with OK: the margins as offered, one copy.
+        w32::detail::setPrintDialogAnswerer([](const w32::detail::PrintDialogQuestion& question) {
+            return w32::detail::PrintDialogAnswer{true, question.margins, 1};
+        });
     }
     void TearDown() override
     {
+        w32::detail::setPrintDialogAnswerer(nullptr);
         w32test::answerMessageBoxes(nullptr);
         ::unsetenv("QM_W32_PRINTER_BANDS");
         gdiplusRelease();

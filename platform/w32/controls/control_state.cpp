@@ -46,6 +46,15 @@ std::u16string windowText(HWND hwnd)
     return buffer.data();
 }
 
+HBRUSH controlBackground(HWND control, HDC hdc, UINT colourMessage, int fallbackColour)
+{
+    HBRUSH brush = nullptr;
+    if (HWND parent = GetParent(control))
+        brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(parent, colourMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(control)));
+    return brush ? brush : GetSysColorBrush(fallbackColour);
+}
+
 void paintControlText(HWND control, UINT colourMessage, int fallbackColour, const std::u16string& text, UINT format,
                       int inset)
 {
@@ -57,11 +66,7 @@ void paintControlText(HWND control, UINT colourMessage, int fallbackColour, cons
     GetClientRect(control, &client);
     SetTextColor(hdc, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     SetBkMode(hdc, TRANSPARENT);
-    HBRUSH brush = nullptr;
-    if (HWND parent = GetParent(control))
-        brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(parent, colourMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(control)));
-    FillRect(hdc, &client, brush ? brush : GetSysColorBrush(fallbackColour));
+    FillRect(hdc, &client, controlBackground(control, hdc, colourMessage, fallbackColour));
     HGDIOBJ oldFont = nullptr;
     if (auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)))
         oldFont = SelectObject(hdc, font);

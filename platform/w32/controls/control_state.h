@@ -37,6 +37,8 @@ void releaseControlState(HWND hwnd)
 void registerControlClass(LPCWSTR name, WNDPROC procedure);
 // Tells the parent: WM_COMMAND with the control's id and a notification code.
 void notifyParent(HWND control, WORD code);
+// The brush the parent answers to `colourMessage`, else the system colour's.
+HBRUSH controlBackground(HWND control, HDC hdc, UINT colourMessage, int fallbackColour);
 // Paints the control's background with the brush its parent answers to
 // `colourMessage` (or the system colour), then its text in `format`
 // (DrawTextW flags) within the client area less `inset` pixels.

@@ -15,6 +15,7 @@ void registerStandardControls()
         registerListClasses();
         registerTrackbarClass();
         registerProgressClass();
+        registerTabClass();
         registerTooltipClass();
     });
 }

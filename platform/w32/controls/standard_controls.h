@@ -1,6 +1,7 @@
 #pragma once
 // The control classes every program finds registered: BUTTON, STATIC, EDIT,
-// LISTBOX, COMBOBOX, msctls_trackbar32, msctls_progress32 and tooltips_class32.
+// LISTBOX, COMBOBOX, msctls_trackbar32, msctls_progress32, SysTabControl32 and
+// tooltips_class32.
 
 #include "platform/w32/types.h"
 
@@ -17,6 +18,7 @@ void registerEditClass();
 void registerListClasses();
 void registerTrackbarClass();
 void registerProgressClass();
+void registerTabClass();
 void registerTooltipClass();
 
 // The controls of the group that holds `control` (from a WS_GROUP control up

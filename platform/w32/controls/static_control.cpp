@@ -1,11 +1,12 @@
 // The "STATIC" class: text drawn with '&' underlining its mnemonic, which
-// the dialog manager uses to move to the next control.
+// the dialog manager uses to move to the next control, or an icon.
 
 #include "platform/w32/controls/static_control.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/default_procedure.h"
 #include "platform/w32/dialogs/dialogs.h"
+#include "platform/w32/icons.h"
 #include "platform/w32/messages.h"
 #include "platform/w32/painting.h"
 #include "platform/w32/system_colors.h"
@@ -18,7 +19,43 @@ namespace {
 
 struct Label {
     HFONT font = nullptr;
+    HICON icon = nullptr;
 };
+
+bool showsIcon(HWND hwnd) { return (GetWindowLongPtrW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_ICON; }
+
+// The control takes the icon's size, as an icon label is placed by its corner.
+LRESULT setIcon(HWND hwnd, HICON icon)
+{
+    Label* label = controlState<Label>(hwnd);
+    const HICON previous = label->icon;
+    label->icon = icon;
+    ICONINFO info{};
+    if (icon && GetIconInfo(icon, &info)) {
+        BITMAP bitmap{};
+        if (GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap))
+            SetWindowPos(hwnd, nullptr, 0, 0, bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+void paintIcon(HWND hwnd)
+{
+    PAINTSTRUCT paint{};
+    const HDC hdc = BeginPaint(hwnd, &paint);
+    if (!hdc)
+        return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(hdc, &client, controlBackground(hwnd, hdc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
+    if (const HICON icon = controlState<Label>(hwnd)->icon)
+        DrawIconEx(hdc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    EndPaint(hwnd, &paint);
+}
 
 LRESULT staticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -30,6 +67,10 @@ LRESULT staticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(controlState<Label>(hwnd)->font);
+    case STM_SETICON:
+        return setIcon(hwnd, reinterpret_cast<HICON>(wParam));
+    case STM_GETICON:
+        return reinterpret_cast<LRESULT>(controlState<Label>(hwnd)->icon);
     case WM_LBUTTONDOWN:
         if (GetWindowLongPtrW(hwnd, GWL_STYLE) & SS_NOTIFY)
             notifyParent(hwnd, STN_CLICKED);
@@ -42,6 +83,10 @@ LRESULT staticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
+        if (showsIcon(hwnd)) {
+            paintIcon(hwnd);
+            return 0;
+        }
         const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
         const UINT align = (style & 3) == SS_CENTER ? DT_CENTER : (style & 3) == SS_RIGHT ? DT_RIGHT : DT_LEFT;
         paintControlText(hwnd, WM_CTLCOLORSTATIC, COLOR_BTNFACE, windowText(hwnd),

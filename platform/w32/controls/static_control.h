@@ -1,5 +1,5 @@
 #pragma once
-// Labels ("STATIC").
+// Labels ("STATIC"): text, or with SS_ICON an icon drawn at its own size.
 
 #include "platform/w32/types.h"
 
@@ -8,8 +8,13 @@ namespace w32 {
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
+constexpr DWORD SS_ICON = 0x0003;
+constexpr DWORD SS_TYPEMASK = 0x001F;
 constexpr DWORD SS_NOTIFY = 0x0100;
 constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr WORD STN_CLICKED = 0;
+// wParam: the icon (not owned by the control); answers the previous one.
+constexpr UINT STM_SETICON = 0x0170;
+constexpr UINT STM_GETICON = 0x0171;
 
 }  // namespace w32

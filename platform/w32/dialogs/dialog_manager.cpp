@@ -435,7 +435,8 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC p
 
 namespace {
 
-INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner, DLGPROC procedure, LPARAM initParam)
+INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner, DLGPROC procedure, LPARAM initParam,
+                 const std::function<bool(HWND, MSG&)>& filter = {})
 {
     const HWND ownerRoot = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     const bool disableOwner = ownerRoot && IsWindowEnabled(ownerRoot);
@@ -456,6 +457,8 @@ INT_PTR runModal(HINSTANCE instance, const detail::DialogTemplate& t, HWND owner
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
+        if (filter && filter(dialog, message))
+            continue;
         if (!IsDialogMessageW(dialog, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -482,9 +485,9 @@ HWND detail::createDialogFromTemplate(HINSTANCE instance, const DialogTemplate& 
 }
 
 INT_PTR detail::runModalDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC procedure,
-                               LPARAM initParam)
+                               LPARAM initParam, const std::function<bool(HWND, MSG&)>& filter)
 {
-    return runModal(instance, dialog, owner, procedure, initParam);
+    return runModal(instance, dialog, owner, procedure, initParam, filter);
 }
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,

@@ -6,6 +6,7 @@
 #include "platform/w32/types.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,11 @@ bool readDialogTemplate(const void* bytes, std::size_t size, DialogTemplate* dia
 HWND createDialogFromTemplate(HINSTANCE instance, const DialogTemplate& dialog, HWND parent,
                               std::intptr_t (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM initParam);
 // Runs a dialog described in memory as DialogBoxIndirectParamW runs one from
-// a template (dialogs the layer builds itself, such as message boxes).
+// a template (dialogs the layer builds itself, such as message boxes). The
+// filter sees each message first and answers true for one it handled (keys
+// that mean something to the whole dialog, such as Ctrl+Tab in a sheet).
 std::intptr_t runModalDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner,
-                             std::intptr_t (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM initParam);
+                             std::intptr_t (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM initParam,
+                             const std::function<bool(HWND dialog, MSG& message)>& filter = {});
 
 }  // namespace w32::detail

@@ -1,4 +1,5 @@
 #include "platform/w32/dialogs/file_dialogs.h"
+#include "platform/w32/dialogs/file_dialog_choice.h"
 
 #include "platform/w32/constants.h"
 #include "platform/w32/dialogs/dialogs.h"
@@ -135,23 +136,50 @@ std::string parentOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Tells the user and answers whether the choice may stand.
-bool accepted(const OPENFILENAMEW* ofn, bool save, const std::string& path)
+// Tells the user (in a box owned by `owner`) and answers whether the choice may stand.
+bool accepted(HWND owner, const OPENFILENAMEW* ofn, bool save, const std::string& path)
 {
     const std::u16string shown = wide(path);
     if ((ofn->Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !exists(parentOf(path), true)) {
-        MessageBoxW(ofn->hwndOwner, (shown + u"\nPath does not exist.").c_str(), ofn->lpstrTitle,
-                    MB_OK | MB_ICONWARNING);
+        MessageBoxW(owner, (shown + u"\nPath does not exist.").c_str(), ofn->lpstrTitle, MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!save && (ofn->Flags & OFN_FILEMUSTEXIST) && !exists(path, false)) {
-        MessageBoxW(ofn->hwndOwner, (shown + u"\nFile not found.").c_str(), ofn->lpstrTitle, MB_OK | MB_ICONWARNING);
+        MessageBoxW(owner, (shown + u"\nFile not found.").c_str(), ofn->lpstrTitle, MB_OK | MB_ICONWARNING);
         return false;
     }
     if (save && (ofn->Flags & OFN_OVERWRITEPROMPT) && exists(path, false))
-        return MessageBoxW(ofn->hwndOwner, (shown + u" already exists.\nDo you want to replace it?").c_str(),
-                           ofn->lpstrTitle, MB_YESNO | MB_ICONWARNING) == IDYES;
+        return MessageBoxW(owner, (shown + u" already exists.\nDo you want to replace it?").c_str(), ofn->lpstrTitle,
+                           MB_YESNO | MB_ICONWARNING) == IDYES;
     return true;
+}
+
+// Puts the chosen path into the caller's record; false when it does not fit.
+BOOL finish(OPENFILENAMEW* ofn, const std::u16string& path, DWORD filterIndex, bool readOnly)
+{
+    if (path.size() + 1 > ofn->nMaxFile) {
+        t_lastError = FNERR_BUFFERTOOSMALL;
+        if (ofn->nMaxFile >= 2) {
+            ofn->lpstrFile[0] = static_cast<char16_t>((path.size() + 1) & 0xFFFF);
+            ofn->lpstrFile[1] = static_cast<char16_t>((path.size() + 1) >> 16);
+        }
+        return FALSE;
+    }
+    std::copy(path.begin(), path.end(), ofn->lpstrFile);
+    ofn->lpstrFile[path.size()] = 0;
+    const std::size_t fileStart = path.rfind(u'/') + 1;
+    const std::size_t dot = path.rfind(u'.');
+    ofn->nFileOffset = static_cast<WORD>(fileStart);
+    ofn->nFileExtension = static_cast<WORD>(dot != std::u16string::npos && dot > fileStart ? dot + 1 : 0);
+    ofn->nFilterIndex = filterIndex;
+    if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
+        const std::u16string title = path.substr(fileStart);
+        const std::size_t copied = std::min<std::size_t>(title.size(), ofn->nMaxFileTitle - 1);
+        std::copy_n(title.begin(), copied, ofn->lpstrFileTitle);
+        ofn->lpstrFileTitle[copied] = 0;
+    }
+    ofn->Flags = readOnly ? ofn->Flags | OFN_READONLY : ofn->Flags & ~OFN_READONLY;
+    return TRUE;
 }
 
 BOOL run(OPENFILENAMEW* ofn, bool save)
@@ -164,8 +192,6 @@ BOOL run(OPENFILENAMEW* ofn, bool save)
         std::lock_guard<std::mutex> lock(g_mutex);
         answerer = g_answerer;
     }
-    if (!answerer)
-        return FALSE;
     detail::FileDialogQuestion q;
     q.save = save;
     const std::u16string initial = slashes(ofn->lpstrFile);
@@ -175,51 +201,48 @@ BOOL run(OPENFILENAMEW* ofn, bool save)
                : ofn->lpstrInitialDir        ? slashes(ofn->lpstrInitialDir)
                                              : u".";
     q.filterIndex = ofn->nFilterIndex ? ofn->nFilterIndex : 1;
+    if (!answerer) {
+        detail::FileDialogChoice choice;
+        if (!detail::showFileDialog(ofn, q, &choice))
+            return FALSE;
+        return finish(ofn, choice.path, choice.filterIndex, choice.readOnly);
+    }
     for (; q.asked < kMaxAsks; ++q.asked) {
-        q.folders.clear();
-        q.files.clear();
-        listFolder(narrow(q.folder), patternsOf(ofn->lpstrFilter, q.filterIndex), &q);
+        detail::listFileDialogFolder(ofn, &q);
         const detail::FileDialogAnswer answer = answerer(q);
         if (!answer.ok)
             return FALSE;
         if (answer.filterIndex)
             q.filterIndex = answer.filterIndex;
-        std::u16string name = slashes(answer.name);
-        const std::size_t nameStart = name.rfind(u'/') == std::u16string::npos ? 0 : name.rfind(u'/') + 1;
-        if (ofn->lpstrDefExt && *ofn->lpstrDefExt && name.find(u'.', nameStart) == std::u16string::npos)
-            name += u"." + std::u16string(ofn->lpstrDefExt);
-        const std::u16string path = !name.empty() && name[0] == u'/' ? name : q.folder + u"/" + name;
-        q.name = name;
-        if (name.empty() || !accepted(ofn, save, narrow(path)))
-            continue;
-        if (path.size() + 1 > ofn->nMaxFile) {
-            t_lastError = FNERR_BUFFERTOOSMALL;
-            if (ofn->nMaxFile >= 2) {
-                ofn->lpstrFile[0] = static_cast<char16_t>((path.size() + 1) & 0xFFFF);
-                ofn->lpstrFile[1] = static_cast<char16_t>((path.size() + 1) >> 16);
-            }
-            return FALSE;
-        }
-        std::copy(path.begin(), path.end(), ofn->lpstrFile);
-        ofn->lpstrFile[path.size()] = 0;
-        const std::size_t fileStart = path.rfind(u'/') + 1;
-        const std::size_t dot = path.rfind(u'.');
-        ofn->nFileOffset = static_cast<WORD>(fileStart);
-        ofn->nFileExtension = static_cast<WORD>(dot != std::u16string::npos && dot > fileStart ? dot + 1 : 0);
-        ofn->nFilterIndex = q.filterIndex;
-        if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
-            const std::u16string title = path.substr(fileStart);
-            const std::size_t copied = std::min<std::size_t>(title.size(), ofn->nMaxFileTitle - 1);
-            std::copy_n(title.begin(), copied, ofn->lpstrFileTitle);
-            ofn->lpstrFileTitle[copied] = 0;
-        }
-        ofn->Flags = answer.readOnly ? ofn->Flags | OFN_READONLY : ofn->Flags & ~OFN_READONLY;
-        return TRUE;
+        std::u16string path;
+        if (detail::acceptFileDialogName(ofn->hwndOwner, ofn, &q, answer.name, &path))
+            return finish(ofn, path, q.filterIndex, answer.readOnly);
     }
     return FALSE;
 }
 
 }  // namespace
+
+void detail::listFileDialogFolder(const OPENFILENAMEW* ofn, FileDialogQuestion* q)
+{
+    q->folders.clear();
+    q->files.clear();
+    listFolder(narrow(q->folder), patternsOf(ofn->lpstrFilter, q->filterIndex), q);
+}
+
+bool detail::acceptFileDialogName(HWND owner, const OPENFILENAMEW* ofn, FileDialogQuestion* q,
+                                  const std::u16string& typed, std::u16string* path)
+{
+    std::u16string name = slashes(typed);
+    const std::size_t nameStart = name.rfind(u'/') == std::u16string::npos ? 0 : name.rfind(u'/') + 1;
+    if (ofn->lpstrDefExt && *ofn->lpstrDefExt && name.find(u'.', nameStart) == std::u16string::npos)
+        name += u"." + std::u16string(ofn->lpstrDefExt);
+    *path = !name.empty() && name[0] == u'/' ? name : q->folder + u"/" + name;
+    q->name = name;
+    return !name.empty() && accepted(owner, ofn, q->save, narrow(*path));
+}
+
+bool detail::isFolder(const std::u16string& path) { return exists(narrow(path), true); }
 
 void detail::setFileDialogAnswerer(std::function<FileDialogAnswer(const FileDialogQuestion&)> answerer)
 {

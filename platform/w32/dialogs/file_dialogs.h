@@ -72,7 +72,16 @@ struct FileDialogAnswer {
     DWORD filterIndex = 0;  // 0 keeps the filter
     bool readOnly = false;
 };
+// Answers every file dialog from now on; without an answerer the dialog is
+// shown and run.
 void setFileDialogAnswerer(std::function<FileDialogAnswer(const FileDialogQuestion&)> answerer);
+
+// The ids of the shown dialog's controls.
+constexpr int kFileDialogFolderId = 1121;
+constexpr int kFileDialogListId = 1120;
+constexpr int kFileDialogNameId = 1148;
+constexpr int kFileDialogTypeId = 1136;
+constexpr int kFileDialogReadOnlyId = 1040;
 
 }  // namespace detail
 }  // namespace w32

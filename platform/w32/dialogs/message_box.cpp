@@ -2,7 +2,8 @@
 
 #include "platform/w32/w32.h"
 
-#include "platform/w32/dialogs/dialog_template.h"
+#include "platform/w32/controls/static_control.h"
+#include "platform/w32/dialogs/dialog_builder.h"
 #include "platform/w32/icons.h"
 
 #include <algorithm>
@@ -16,6 +17,11 @@ constexpr WORD kTextId = 0xFFFF;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonGap = 5;
 constexpr int kMargin = 7;
+// The icon's place in dialog units (about 32 pixels in the box's font) and
+// the gap between it and the text.
+constexpr int kIconWidth = 22;
+constexpr int kIconHeight = 20;
+constexpr int kIconGap = 8;
 
 std::mutex g_mutex;
 std::function<int(const detail::MessageBoxQuestion&)> g_answerer;
@@ -49,7 +55,27 @@ const char16_t* buttonText(int id)
 struct Running {
     detail::MessageBoxQuestion question;
     const MSGBOXPARAMSW* params = nullptr;
+    HICON icon = nullptr;
 };
+
+// The system's icon for an MB_ICON* style, or the caller's with MB_USERICON.
+HICON iconOf(const MSGBOXPARAMSW& params)
+{
+    switch (params.dwStyle & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return LoadIconW(nullptr, IDI_ERROR);
+    case MB_ICONQUESTION:
+        return LoadIconW(nullptr, IDI_QUESTION);
+    case MB_ICONWARNING:
+        return LoadIconW(nullptr, IDI_WARNING);
+    case MB_ICONINFORMATION:
+        return LoadIconW(nullptr, IDI_INFORMATION);
+    case MB_USERICON:
+        return params.lpszIcon ? LoadIconW(params.hInstance, params.lpszIcon) : nullptr;
+    default:
+        return nullptr;
+    }
+}
 
 bool has(const std::vector<int>& buttons, int id)
 {
@@ -61,6 +87,7 @@ INT_PTR boxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         const auto* running = reinterpret_cast<const Running*>(lParam);
+        SendDlgItemMessageW(dialog, detail::kMessageBoxIconId, STM_SETICON, reinterpret_cast<WPARAM>(running->icon), 0);
         SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(running->question.defaultButton), 0);
         SetFocus(GetDlgItem(dialog, running->question.defaultButton));
         return FALSE;
@@ -91,14 +118,9 @@ INT_PTR boxProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-detail::DialogTemplate boxTemplate(const detail::MessageBoxQuestion& q)
+detail::DialogTemplate boxTemplate(const detail::MessageBoxQuestion& q, bool withIcon)
 {
-    detail::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
-    t.caption = q.caption;
-    t.hasFont = true;
-    t.pointSize = 8;
-    t.fontName = u"MS Shell Dlg";
+    detail::DialogTemplate t = detail::modalDialogFrame(q.caption, RECT{});
     // Wide enough for the buttons, and for the longest line of text at about
     // four dialog units a character.
     int longest = 0, lines = 1, run = 0;
@@ -109,26 +131,24 @@ detail::DialogTemplate boxTemplate(const detail::MessageBoxQuestion& q)
         } else
             longest = std::max(longest, ++run);
     }
+    // The text moves right of the icon, and the box is at least its height.
+    const int textLeft = kMargin + (withIcon ? kIconWidth + kIconGap : 0);
     const int buttonsWidth = static_cast<int>(q.buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    const int width = std::max({buttonsWidth + 2 * kMargin, std::min(300, longest * 4 + 2 * kMargin + 32), 120});
+    const int width = std::max({buttonsWidth + 2 * kMargin, std::min(300, longest * 4 + kMargin + textLeft), 120});
     const int textHeight = std::max(1, lines) * 9 + (longest * 4 > 300 ? longest * 4 / 300 * 9 : 0);
-    t.units = RECT{0, 0, width, kMargin * 3 + textHeight + 14};
-    detail::DialogItemTemplate text;
-    text.style = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;
-    text.units = RECT{kMargin + 32, kMargin, width - kMargin, kMargin + textHeight};
-    text.id = kTextId;
-    text.className = u"STATIC";
-    text.text = q.text;
-    t.items.push_back(text);
+    const int bodyHeight = std::max(textHeight, withIcon ? kIconHeight : 0);
+    t.units = RECT{0, 0, width, kMargin * 3 + bodyHeight + 14};
+    if (withIcon)
+        t.items.push_back(detail::dialogItem(u"STATIC", detail::kMessageBoxIconId, SS_ICON,
+                                             RECT{kMargin, kMargin, kMargin + kIconWidth, kMargin + kIconHeight}));
+    t.items.push_back(detail::dialogItem(u"STATIC", kTextId, SS_NOPREFIX,
+                                         RECT{textLeft, kMargin, width - kMargin, kMargin + textHeight},
+                                         q.text.c_str()));
     int x = width - kMargin - buttonsWidth;
     for (int id : q.buttons) {
-        detail::DialogItemTemplate button;
-        button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == q.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        button.units = RECT{x, t.units.bottom - kMargin - 14, x + kButtonWidth, t.units.bottom - kMargin};
-        button.id = static_cast<WORD>(id);
-        button.className = u"BUTTON";
-        button.text = buttonText(id);
-        t.items.push_back(button);
+        t.items.push_back(detail::dialogButton(
+            id, buttonText(id), RECT{x, t.units.bottom - kMargin - 14, x + kButtonWidth, t.units.bottom - kMargin},
+            id == q.defaultButton));
         x += kButtonWidth + kButtonGap;
     }
     return t;
@@ -200,8 +220,10 @@ int MessageBoxIndirectW(const MSGBOXPARAMSW* params)
             return answer;
     if (const UINT icon = params->dwStyle & MB_ICONMASK)
         MessageBeep(icon);
-    const INT_PTR answer = detail::runModalDialog(params->hInstance, boxTemplate(running.question), params->hwndOwner,
-                                                  boxProcedure, reinterpret_cast<LPARAM>(&running));
+    running.icon = iconOf(*params);
+    const INT_PTR answer =
+        detail::runModalDialog(params->hInstance, boxTemplate(running.question, running.icon != nullptr),
+                               params->hwndOwner, boxProcedure, reinterpret_cast<LPARAM>(&running));
     return answer < 0 ? 0 : static_cast<int>(answer);
 }
 

@@ -41,7 +41,12 @@ struct MSGBOXPARAMSW {
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 int MessageBoxIndirectW(const MSGBOXPARAMSW* params);
 
+constexpr UINT MB_USERICON = 0x00000080;
+
 namespace detail {
+
+// The id of the box's icon label (an SS_ICON static).
+constexpr int kMessageBoxIconId = 20;
 
 // What a message box asks, for tests that answer it without keys.
 struct MessageBoxQuestion {

@@ -2,7 +2,9 @@
 
 #include "platform/w32/w32.h"
 
-#include "platform/w32/dialogs/dialog_template.h"
+#include "platform/w32/controls/tab_control.h"
+#include "platform/w32/dialogs/dialog_builder.h"
+#include "platform/w32/keyboard_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,11 +14,15 @@ namespace {
 
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 50;
+// Room the tab strip takes around the pages, in dialog units.
+constexpr int kStripHeight = 14;
+constexpr int kFrame = 2;
 
 struct Sheet {
     const PROPSHEETHEADERW* header = nullptr;
     std::vector<detail::DialogTemplate> templates;
-    std::vector<HWND> pages;  // null until first shown
+    std::vector<std::u16string> titles;  // NUL-ended, one a tab
+    std::vector<HWND> pages;             // null until first shown
     int current = -1;
 };
 
@@ -56,31 +62,75 @@ bool readPage(const PROPSHEETPAGEW& page, detail::DialogTemplate* read)
     return true;
 }
 
+// The area of the tab strip where pages show, in the sheet's client coordinates.
+RECT pageArea(HWND sheet)
+{
+    const HWND tabs = GetDlgItem(sheet, detail::kSheetTabsId);
+    RECT area{};
+    GetClientRect(tabs, &area);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    MapWindowPoints(tabs, sheet, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+// Asks the current page whether it may be left; it hides when it agrees.
+bool leave(HWND sheet)
+{
+    Sheet* s = sheetOf(sheet);
+    if (s->current < 0)
+        return true;
+    if (notify(sheet, s->pages[s->current], PSN_KILLACTIVE))
+        return false;
+    ShowWindow(s->pages[s->current], SW_HIDE);
+    return true;
+}
+
+// Shows page `index` (made on first use) in the tab strip's page area.
+bool enter(HWND sheet, int index)
+{
+    Sheet* s = sheetOf(sheet);
+    if (!s->pages[index]) {
+        const PROPSHEETPAGEW& page = s->header->ppsp[index];
+        s->pages[index] = detail::createDialogFromTemplate(page.hInstance, s->templates[index], sheet, page.pfnDlgProc,
+                                                           reinterpret_cast<LPARAM>(&page));
+        if (!s->pages[index])
+            return false;
+        const RECT area = pageArea(sheet);
+        SetWindowPos(s->pages[index], nullptr, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    s->current = index;
+    SendDlgItemMessageW(sheet, detail::kSheetTabsId, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    notify(sheet, s->pages[index], PSN_SETACTIVE);
+    ShowWindow(s->pages[index], SW_SHOW);
+    // The focus goes to the page's first control that takes it.
+    const HWND first = GetNextDlgTabItem(s->pages[index], nullptr, FALSE);
+    if (first && IsWindowVisible(first))
+        SendMessageW(sheet, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    return true;
+}
+
 // Leaves the current page (which may refuse) and shows page `index`.
 bool select(HWND sheet, int index)
 {
     Sheet* s = sheetOf(sheet);
     if (index < 0 || index >= static_cast<int>(s->pages.size()))
         return false;
-    if (s->current >= 0) {
-        if (notify(sheet, s->pages[s->current], PSN_KILLACTIVE))
-            return false;
-        ShowWindow(s->pages[s->current], SW_HIDE);
-    }
-    if (!s->pages[index]) {
-        const PROPSHEETPAGEW& page = s->header->ppsp[index];
-        detail::DialogTemplate t = s->templates[index];
-        t.units.left = kMargin;
-        t.units.top = kMargin;
-        s->pages[index] = detail::createDialogFromTemplate(page.hInstance, t, sheet, page.pfnDlgProc,
-                                                           reinterpret_cast<LPARAM>(&page));
-        if (!s->pages[index])
-            return false;
-    }
-    s->current = index;
-    notify(sheet, s->pages[index], PSN_SETACTIVE);
-    ShowWindow(s->pages[index], SW_SHOW);
-    SendMessageW(sheet, WM_NEXTDLGCTL, 0, FALSE);
+    return leave(sheet) && enter(sheet, index);
+}
+
+// Ctrl+Tab and Ctrl+Page Down move to the next page, with Shift or Page Up
+// to the one before, round the end.
+bool pageKey(HWND sheet, MSG& message)
+{
+    if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 ||
+        (message.hwnd != sheet && !IsChild(sheet, message.hwnd)))
+        return false;
+    const bool back = message.wParam == VK_PRIOR || (message.wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
+    if (message.wParam != VK_TAB && message.wParam != VK_NEXT && message.wParam != VK_PRIOR)
+        return false;
+    const Sheet* s = sheetOf(sheet);
+    const int count = static_cast<int>(s->pages.size());
+    select(sheet, (s->current + (back ? count - 1 : 1)) % count);
     return true;
 }
 
@@ -106,6 +156,10 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG: {
         SetWindowLongPtrW(sheet, DWLP_USER, lParam);
         Sheet* s = reinterpret_cast<Sheet*>(lParam);
+        for (std::size_t i = 0; i < s->titles.size(); ++i) {
+            TCITEMW item{TCIF_TEXT, 0, 0, &s->titles[i][0], 0, -1, 0};
+            SendDlgItemMessageW(sheet, detail::kSheetTabsId, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        }
         if (!select(sheet, static_cast<int>(s->header->nStartPage < s->pages.size() ? s->header->nStartPage : 0)))
             EndDialog(sheet, -1);
         if ((s->header->dwFlags & PSH_USECALLBACK) && s->header->pfnCallback)
@@ -135,6 +189,17 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
         default:
             return FALSE;
         }
+    }
+    case WM_NOTIFY: {
+        // A click on a tab: the page being left may refuse, which keeps the tab.
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (!header || header->idFrom != static_cast<UINT_PTR>(detail::kSheetTabsId))
+            return FALSE;
+        if (header->code == TCN_SELCHANGING)
+            SetWindowLongPtrW(sheet, DWLP_MSGRESULT, leave(sheet) ? FALSE : TRUE);
+        else if (header->code == TCN_SELCHANGE)
+            enter(sheet, static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+        return TRUE;
     }
     case PSM_SETCURSEL:
         SetWindowLongPtrW(sheet, DWLP_MSGRESULT, select(sheet, static_cast<int>(wParam)) ? TRUE : FALSE);
@@ -178,13 +243,7 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
 
 detail::DialogItemTemplate button(int id, const char16_t* text, int x, int y, bool isDefault)
 {
-    detail::DialogItemTemplate b;
-    b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    b.units = RECT{x, y, x + kButtonWidth, y + 14};
-    b.id = static_cast<WORD>(id);
-    b.className = u"BUTTON";
-    b.text = text;
-    return b;
+    return detail::dialogButton(id, text, RECT{x, y, x + kButtonWidth, y + 14}, isDefault);
 }
 
 }  // namespace
@@ -202,15 +261,19 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
             return -1;
         width = std::max(width, static_cast<int>(page.units.right - page.units.left));
         height = std::max(height, static_cast<int>(page.units.bottom - page.units.top));
+        const PROPSHEETPAGEW& record = header->ppsp[i];
+        const bool ownTitle = (record.dwFlags & PSP_USETITLE) && record.pszTitle && !IS_INTRESOURCE(record.pszTitle);
+        sheet.titles.push_back((ownTitle ? std::u16string(record.pszTitle) : page.caption) + u'\0');
         sheet.templates.push_back(std::move(page));
     }
+    // The tab strip holds the pages, which sit in it at the top left.
+    width += 2 * kFrame;
+    height += kStripHeight + 2 * kFrame;
     sheet.pages.assign(header->nPages, nullptr);
-    detail::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
-    t.caption = header->pszCaption ? header->pszCaption : u"";
-    t.hasFont = true;
-    t.fontName = u"MS Shell Dlg";
-    t.units = RECT{0, 0, width + 2 * kMargin, height + 3 * kMargin + 14};
+    detail::DialogTemplate t = detail::modalDialogFrame(header->pszCaption ? header->pszCaption : u"",
+                                                        RECT{0, 0, width + 2 * kMargin, height + 3 * kMargin + 14});
+    const detail::DialogItemTemplate tabs = detail::dialogItem(
+        WC_TABCONTROLW, detail::kSheetTabsId, 0, RECT{kMargin, kMargin, kMargin + width, kMargin + height});
     const int y = height + 2 * kMargin;
     int x = t.units.right - kMargin - kButtonWidth;
     bool help = false;
@@ -229,9 +292,11 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
     x -= kButtonWidth + 4;
     t.items.push_back(button(IDOK, u"OK", x, y, true));
     // Buttons were laid out right to left; the tab order runs left to right.
+    // The strip comes first, below the pages made later.
+    t.items.push_back(tabs);
     std::reverse(t.items.begin(), t.items.end());
     return detail::runModalDialog(header->hInstance, t, header->hwndParent, sheetProcedure,
-                                  reinterpret_cast<LPARAM>(&sheet));
+                                  reinterpret_cast<LPARAM>(&sheet), pageKey);
 }
 
 }  // namespace w32

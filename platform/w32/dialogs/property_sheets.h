@@ -78,6 +78,13 @@ struct PROPSHEETHEADERW {
 };
 
 // Runs the sheet: 1 after OK, 0 after Cancel, -1 when it cannot be made.
+// A tab strip names the pages (PSP_USETITLE's title, else the template's
+// caption); a click on a tab or Ctrl+Tab (Ctrl+Shift+Tab back) changes page.
 INT_PTR PropertySheetW(const PROPSHEETHEADERW* header);
+
+namespace detail {
+// The id of the sheet's tab strip.
+constexpr int kSheetTabsId = 0x3020;
+}  // namespace detail
 
 }  // namespace w32

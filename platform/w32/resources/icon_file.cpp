@@ -1,6 +1,9 @@
 #include "platform/w32/resources/icon_file.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace w32 {
 namespace {
@@ -88,6 +91,38 @@ bool readImage(const std::uint8_t* dib, std::size_t size, IconFileImage& image)
     return true;
 }
 
+// An image kept as a whole PNG file, as larger icons are stored.
+bool readPngImage(const std::uint8_t* bytes, std::size_t size, IconFileImage& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes, size))
+        return false;
+    if (png.width < 1 || png.width > kMaxSide || png.height < 1 || png.height > kMaxSide) {
+        png_image_free(&png);
+        return false;
+    }
+    // Bytes B, G, R, A read as little-endian words put blue in bits 0-7.
+    png.format = PNG_FORMAT_BGRA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = premultipliedWord(read32(pixels.data() + 4 * i));
+    return true;
+}
+
+bool isPng(const std::uint8_t* bytes, std::size_t size)
+{
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return size >= sizeof kSignature && std::memcmp(bytes, kSignature, sizeof kSignature) == 0;
+}
+
 }  // namespace
 
 std::uint32_t premultipliedWord(std::uint32_t straight)
@@ -135,7 +170,9 @@ bool readIconFile(const std::uint8_t* bytes, std::size_t size, int wantedWidth, 
         if (offset > size || length > size - offset)
             return false;
         IconFileImage candidate;
-        if (!readImage(bytes + offset, static_cast<std::size_t>(length), candidate))
+        const std::uint8_t* data = bytes + offset;
+        const std::size_t dataSize = static_cast<std::size_t>(length);
+        if (!(isPng(data, dataSize) ? readPngImage(data, dataSize, candidate) : readImage(data, dataSize, candidate)))
             continue;
         candidate.cursor = type == 2;
         if (candidate.cursor) {

@@ -1,7 +1,8 @@
 #pragma once
 // Icon and cursor files (.ico, .cur, and the same bytes kept as resources):
 // a directory of images, each a bottom-up DIB twice as high as the image,
-// the colour rows followed by a one-bit transparency mask.
+// the colour rows followed by a one-bit transparency mask, or a whole PNG
+// file (straight alpha).
 
 #include <cstddef>
 #include <cstdint>

@@ -134,3 +134,109 @@ TEST_F(FileDialogTest, CancelAndTooSmallABufferReturnFalse)
     EXPECT_EQ(FNERR_BUFFERTOOSMALL, CommDlgExtendedError());
     EXPECT_EQ(wide(folder + "/a.tif").size() + 1, buffer[0]);
 }
+
+namespace {
+
+std::vector<std::u16string> listed(HWND dialog)
+{
+    std::vector<std::u16string> texts;
+    const HWND list = GetDlgItem(dialog, detail::kFileDialogListId);
+    for (LRESULT i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+        char16_t text[64] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(FileDialogTest, TheShownDialogListsEntersFoldersAndChecksTheName)
+{
+    w32test::Spy spy;
+    const HWND owner = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    w32test::runUntilIdle();
+    std::vector<std::u16string> questions;
+    w32test::answerMessageBoxes([&](const detail::MessageBoxQuestion& q) {
+        questions.push_back(q.text);
+        return IDOK;
+    });
+    // Looked at and typed into from inside the dialog's own loop.
+    std::vector<std::vector<std::u16string>> lists;
+    bool stayed = false;
+    spy.setHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_APP)
+            return std::nullopt;
+        const HWND dialog = GetActiveWindow();
+        w32test::runUntilIdle();
+        lists.push_back(listed(dialog));
+        const auto type = [&](const char16_t* name) {
+            SetDlgItemTextW(dialog, detail::kFileDialogNameId, name);
+            SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+        };
+        type(u"sub");
+        lists.push_back(listed(dialog));
+        type(u"missing.tif");
+        stayed = IsWindowVisible(dialog) != FALSE;
+        // The type field changes the filter.
+        type(u"..");
+        SendDlgItemMessageW(dialog, detail::kFileDialogTypeId, CB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(detail::kFileDialogTypeId, CBN_SELCHANGE), 0);
+        lists.push_back(listed(dialog));
+        type(u"sub/inner.tif");
+        return 0;
+    });
+    PostMessageW(owner, WM_APP, 0, 0);
+    char16_t buffer[260] = {};
+    OPENFILENAMEW ofn = request(buffer, 260, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+    ofn.hwndOwner = owner;
+    ASSERT_TRUE(GetOpenFileNameW(&ofn));
+    ASSERT_EQ(3u, lists.size());
+    EXPECT_EQ((std::vector<std::u16string>{u"[..]", u"[sub]", u"a.tif", u"inside.tif"}), lists[0]);
+    EXPECT_EQ((std::vector<std::u16string>{u"[..]", u"inner.tif"}), lists[1]);
+    EXPECT_EQ((std::vector<std::u16string>{u"[..]", u"[sub]", u"a.tif", u"b.jpg", u"inside.tif"}), lists[2]);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(1u, questions.size());
+    EXPECT_NE(std::u16string::npos, questions[0].find(u"File not found"));
+    EXPECT_EQ(wide(folder + "/sub/inner.tif"), std::u16string(buffer));
+    EXPECT_EQ(2u, ofn.nFilterIndex);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    spy.setHandler(nullptr);
+    DestroyWindow(owner);
+}
+
+TEST_F(FileDialogTest, TheShownSaveDialogAsksBeforeReplacingAndNoKeepsItOpen)
+{
+    w32test::Spy spy;
+    const HWND owner = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    w32test::runUntilIdle();
+    std::vector<int> answers = {IDNO, IDYES};
+    w32test::answerMessageBoxes([&](const detail::MessageBoxQuestion&) {
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    spy.setHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_APP)
+            return std::nullopt;
+        const HWND dialog = GetActiveWindow();
+        w32test::runUntilIdle();
+        SetDlgItemTextW(dialog, detail::kFileDialogNameId, u"a");
+        // Enter twice, through the dialog's own keyboard handling.
+        for (int i = 0; i < 2; ++i) {
+            w32test::pressKey(VK_RETURN, u"\r");
+            w32test::releaseKey(VK_RETURN);
+        }
+        return 0;
+    });
+    PostMessageW(owner, WM_APP, 0, 0);
+    char16_t buffer[260] = {};
+    OPENFILENAMEW ofn = request(buffer, 260, OFN_OVERWRITEPROMPT);
+    ofn.hwndOwner = owner;
+    ofn.lpstrDefExt = u"tif";
+    ASSERT_TRUE(GetSaveFileNameW(&ofn));
+    EXPECT_TRUE(answers.empty());  // asked twice: "No" left the dialog open
+    EXPECT_EQ(wide(folder + "/a.tif"), std::u16string(buffer));
+    spy.setHandler(nullptr);
+    DestroyWindow(owner);
+}

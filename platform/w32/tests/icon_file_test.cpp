@@ -99,3 +99,38 @@ TEST(IconFile, TruncatedOrHostileFilesAreRefused)
         EXPECT_FALSE(w32::readIconFile(bad.data(), bad.size(), 0, image)) << d.at;
     }
 }
+
+TEST(IconFile, PngEntriesAreReadAndPremultiplied)
+{
+    // A 1 x 1 DIB entry, then a 3 x 2 PNG entry.
+    const std::vector<std::uint8_t> bytes = fixture("png_entry.ico");
+    IconFileImage image;
+    ASSERT_TRUE(w32::readIconFile(bytes.data(), bytes.size(), 3, image));
+    EXPECT_EQ(3, image.width);
+    EXPECT_EQ(2, image.height);
+    EXPECT_EQ((std::vector<std::uint32_t>{0xFFFF0000u, 0x80008000u, 0u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u}),
+              image.pixels);
+    ASSERT_TRUE(w32::readIconFile(bytes.data(), bytes.size(), 1, image));
+    EXPECT_EQ(1, image.width);
+}
+
+TEST(IconFile, DamagedPngEntriesArePassedOver)
+{
+    std::vector<std::uint8_t> bytes = fixture("png_entry.ico");
+    ASSERT_GT(bytes.size(), 120u);
+    const std::size_t png = bytes.size() - 79;  // where the PNG entry starts
+    ASSERT_EQ(0x89, bytes[png]);
+    struct Damage {
+        std::size_t at;
+        std::uint8_t value;
+    };
+    // The signature, a width of 65536 + 3, the compressed data.
+    for (const Damage& d : {Damage{png + 1, 'X'}, Damage{png + 17, 1}, Damage{png + 45, 0xFF}}) {
+        std::vector<std::uint8_t> bad = bytes;
+        bad[d.at] = d.value;
+        IconFileImage image;
+        // The DIB entry still reads in place of the damaged one.
+        ASSERT_TRUE(w32::readIconFile(bad.data(), bad.size(), 3, image)) << d.at;
+        EXPECT_EQ(1, image.width) << d.at;
+    }
+}

@@ -117,3 +117,54 @@ TEST_F(MessageBoxTest, AnAnswererSeesTheQuestionAndAnswersIt)
     EXPECT_EQ(IDNO, asked.defaultButton);
     EXPECT_TRUE(detail::beepsSoFar().empty());  // nothing was shown
 }
+
+TEST_F(MessageBoxTest, IconsAreDrawnLeftOfTheText)
+{
+    struct IconCase {
+        UINT style;
+        LPCWSTR icon;  // null: no icon
+    };
+    const IconCase cases[] = {{MB_ICONERROR, IDI_ERROR},
+                              {MB_ICONWARNING, IDI_WARNING},
+                              {MB_ICONINFORMATION, IDI_INFORMATION},
+                              {MB_ICONQUESTION, IDI_QUESTION},
+                              {0, nullptr}};
+    for (const IconCase& c : cases) {
+        // Looked at from inside the box's own loop, then closed.
+        HICON shown = nullptr;
+        RECT iconRect{}, textRect{};
+        std::uint32_t iconMiddle = 0, corner = 0;
+        spy.setHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_APP)
+                return std::nullopt;
+            const HWND box = GetActiveWindow();
+            w32test::runUntilIdle();
+            const HWND icon = GetDlgItem(box, detail::kMessageBoxIconId);
+            shown = icon ? reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)) : nullptr;
+            GetWindowRect(icon, &iconRect);
+            GetWindowRect(GetDlgItem(box, 0xFFFF), &textRect);
+            RECT window{};
+            GetWindowRect(box, &window);
+            const PixelImage image = w32test::windowImage(box);
+            const auto at = [&](int x, int y) {
+                return image.pixels[static_cast<std::size_t>((y - window.top) * image.width + (x - window.left))];
+            };
+            iconMiddle = at(iconRect.left + 15, iconRect.top + 15);
+            corner = at(iconRect.left, iconRect.top);
+            EndDialog(box, IDOK);
+            return 0;
+        });
+        PostMessageW(owner, WM_APP, 0, 0);
+        EXPECT_EQ(IDOK, MessageBoxW(owner, u"Text", u"Caption", MB_OK | c.style));
+        spy.setHandler(nullptr);
+        if (!c.icon) {
+            EXPECT_EQ(nullptr, shown);
+            continue;
+        }
+        EXPECT_EQ(LoadIconW(nullptr, c.icon), shown) << c.style;
+        EXPECT_EQ(32, iconRect.right - iconRect.left);
+        EXPECT_EQ(32, iconRect.bottom - iconRect.top);
+        EXPECT_GT(textRect.left, iconRect.right);
+        EXPECT_NE(corner, iconMiddle) << c.style;  // the icon, not the face of the box
+    }
+}

@@ -1,3 +1,4 @@
+#include "platform/w32/controls/tab_control.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/w32test.h"
 
@@ -13,6 +14,7 @@ namespace {
 // Notifications each page got, by page number (the page's lParam).
 std::vector<std::vector<UINT>> g_heard;
 int g_refuseCancel = 0;
+int g_refuseLeave = 0;
 
 INT_PTR pageProcedure(HWND page, UINT message, WPARAM, LPARAM lParam)
 {
@@ -29,6 +31,11 @@ INT_PTR pageProcedure(HWND page, UINT message, WPARAM, LPARAM lParam)
         SetWindowLongPtrW(page, DWLP_MSGRESULT, TRUE);
         return TRUE;
     }
+    if (n->code == PSN_KILLACTIVE && g_refuseLeave > 0) {
+        --g_refuseLeave;
+        SetWindowLongPtrW(page, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -41,6 +48,17 @@ int sheetCallback(HWND sheet, UINT message, LPARAM)
         PostMessageW(sheet, PSM_SETCURSEL, 1, 0);
     }
     return 0;
+}
+
+// Two pages from dialogs 220 and 221, numbered 0 and 1.
+void describePages(PROPSHEETPAGEW (&pages)[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
+        pages[i].pszTemplate = MAKEINTRESOURCEW(220 + i);
+        pages[i].pfnDlgProc = pageProcedure;
+        pages[i].lParam = i;
+    }
 }
 
 void key(int virtualKey, const char16_t* text)
@@ -59,12 +77,7 @@ TEST(PropertySheets, RefusedCancelKeepsTheSheetAndApplyReachesEveryShownPage)
     g_heard.assign(2, {});
     g_refuseCancel = 1;
     PROPSHEETPAGEW pages[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[i].pszTemplate = MAKEINTRESOURCEW(220 + i);
-        pages[i].pfnDlgProc = pageProcedure;
-        pages[i].lParam = i;
-    }
+    describePages(pages);
     PROPSHEETHEADERW header{sizeof header,
                             PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK,
                             owner,
@@ -104,12 +117,7 @@ TEST(PropertySheets, PagesAreFoundByHandleAndIndex)
     static std::vector<LRESULT> answers;
     answers.clear();
     PROPSHEETPAGEW pages[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        pages[i].dwSize = sizeof(PROPSHEETPAGEW);
-        pages[i].pszTemplate = MAKEINTRESOURCEW(220 + i);
-        pages[i].pfnDlgProc = pageProcedure;
-        pages[i].lParam = i;
-    }
+    describePages(pages);
     PROPSHEETHEADERW header{
         sizeof header,
         PSH_PROPSHEETPAGE | PSH_USECALLBACK,
@@ -132,5 +140,70 @@ TEST(PropertySheets, PagesAreFoundByHandleAndIndex)
         }};
     EXPECT_EQ(0, PropertySheetW(&header));
     EXPECT_EQ((std::vector<LRESULT>{0, -1, 0}), answers);
+    DestroyWindow(owner);
+}
+
+TEST(PropertySheets, TabsChangePageByClickAndCtrlTab)
+{
+    Spy spy;
+    const HWND owner = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    w32test::runUntilIdle();
+    g_heard.assign(2, {});
+    g_refuseCancel = 0;
+    PROPSHEETPAGEW pages[2] = {};
+    describePages(pages);
+    pages[0].dwFlags = PSP_USETITLE;
+    pages[0].pszTitle = u"Everyday";
+    PROPSHEETHEADERW header{
+        sizeof header, PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW, owner, nullptr, nullptr, u"Settings", 2, 0, pages, nullptr};
+    // Looked at from inside the sheet's loop: clicks on the second tab, the
+    // first refused by the page being left. Keys queued last run after.
+    std::vector<LRESULT> chosen;
+    bool pageShowsInStrip = false;
+    spy.setHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_APP)
+            return std::nullopt;
+        const HWND sheet = GetActiveWindow();
+        w32test::runUntilIdle();
+        const HWND tabs = GetDlgItem(sheet, detail::kSheetTabsId);
+        chosen.push_back(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+        RECT tab{};
+        SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+        POINT middle{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+        ClientToScreen(tabs, &middle);
+        g_refuseLeave = 1;
+        for (int click = 0; click < 2; ++click) {
+            w32test::click(middle);
+            w32test::runUntilIdle();
+            chosen.push_back(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+        }
+        RECT strip{}, page{};
+        GetWindowRect(tabs, &strip);
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)), &page);
+        pageShowsInStrip = page.left > strip.left && page.top > tab.bottom + strip.top && page.right < strip.right &&
+                           page.bottom < strip.bottom;
+        for (bool back : {false, true}) {
+            w32test::pressKey(VK_CONTROL);
+            if (back)
+                w32test::pressKey(VK_SHIFT);
+            key(VK_TAB, u"\t");
+            if (back)
+                w32test::releaseKey(VK_SHIFT);
+            w32test::releaseKey(VK_CONTROL);
+        }
+        key(VK_ESCAPE, u"\x1b");
+        return 0;
+    });
+    PostMessageW(owner, WM_APP, 0, 0);
+    EXPECT_EQ(0, PropertySheetW(&header));
+    EXPECT_EQ((std::vector<LRESULT>{2, 0, 1}), chosen);
+    EXPECT_TRUE(pageShowsInStrip);
+    // Ctrl+Tab went round to the first page, Ctrl+Shift+Tab back again.
+    EXPECT_EQ(
+        (std::vector<UINT>{PSN_SETACTIVE, PSN_KILLACTIVE, PSN_KILLACTIVE, PSN_SETACTIVE, PSN_KILLACTIVE, PSN_RESET}),
+        g_heard[0]);
+    EXPECT_EQ((std::vector<UINT>{PSN_SETACTIVE, PSN_KILLACTIVE, PSN_SETACTIVE, PSN_QUERYCANCEL, PSN_RESET}),
+              g_heard[1]);
+    spy.setHandler(nullptr);
     DestroyWindow(owner);
 }
