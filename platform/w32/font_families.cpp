@@ -86,13 +86,13 @@ struct Listed {
     DWORD fontType = 0;
 };
 
-Listed describe(const InstalledFace& face, BYTE charset)
+// A face as listed, before its character set is filled in.
+Listed describe(const InstalledFace& face)
 {
     Listed entry;
     LOGFONTW& lf = entry.font.elfLogFont;
     lf.lfWeight = face.weight;
     lf.lfItalic = face.italic ? 1 : 0;
-    lf.lfCharSet = charset;
     lf.lfOutPrecision = kStrokePrecision;
     lf.lfClipPrecision = kStrokeClipping;
     lf.lfQuality = kDraftQuality;
@@ -100,7 +100,6 @@ Listed describe(const InstalledFace& face, BYTE charset)
     copyName(lf.lfFaceName, face.family);
     copyName(entry.font.elfFullName, face.fullName);
     copyName(entry.font.elfStyle, face.style);
-    copyName(entry.font.elfScript, scriptName(charset));
 
     TEXTMETRICW tm{};
     if (FontFace* opened = fontFileFaceLocked(face.file, face.index, kListedCellHeight)) {
@@ -121,6 +120,14 @@ Listed describe(const InstalledFace& face, BYTE charset)
     std::copy_n(face.unicodeRanges, 4, entry.metrics.ntmFontSig.fsUsb);
     std::copy_n(face.codePages, 2, entry.metrics.ntmFontSig.fsCsb);
     entry.fontType = face.fontType;
+    return entry;
+}
+
+Listed inCharset(Listed entry, BYTE charset)
+{
+    entry.font.elfLogFont.lfCharSet = charset;
+    entry.metrics.ntmTm.tmCharSet = charset;
+    copyName(entry.font.elfScript, scriptName(charset));
     return entry;
 }
 
@@ -147,10 +154,12 @@ std::vector<Listed> selectFaces(const LOGFONTW& filter)
         chosen.push_back(&face);
     }
     std::vector<Listed> listed;
-    for (const InstalledFace* face : chosen)
+    for (const InstalledFace* face : chosen) {
+        const Listed described = describe(*face);
         for (BYTE charset : face->charsets)
             if (filter.lfCharSet == DEFAULT_CHARSET || filter.lfCharSet == charset)
-                listed.push_back(describe(*face, charset));
+                listed.push_back(inCharset(described, charset));
+    }
     return listed;
 }
 

@@ -76,6 +76,7 @@ TEST_F(FontListing, AFaceNameListsEveryStyleOfThatFamilyInEveryCharacterSet)
         EXPECT_TRUE(entries.emplace(s.fullName, s.charset).second) << "listed twice";
         styles[s.fullName] = {s.weight, s.italic};
         EXPECT_EQ(s.metrics.ntmTm.ntmSizeEM, 2048u);
+        EXPECT_EQ(s.metrics.ntmTm.tmCharSet, s.charset);
         EXPECT_EQ((s.metrics.ntmTm.ntmFlags & NTM_BOLD) != 0, s.weight == FW_BOLD);
         EXPECT_EQ((s.metrics.ntmTm.ntmFlags & NTM_ITALIC) != 0, s.italic);
         EXPECT_GT(s.metrics.ntmTm.tmHeight, 0);
