@@ -37,6 +37,11 @@ struct TopLevelState {
     DWORD exStyle = 0;
     HWND owner = nullptr;
     std::u16string title;
+    // The window's answer to WM_GETMINMAXINFO, when it was asked: its
+    // smallest and largest window sizes.
+    bool sizeLimited = false;
+    SIZE minTrackSize{};
+    SIZE maxTrackSize{};
 };
 
 // How a layered top-level is shown: a colour key, a constant alpha, and

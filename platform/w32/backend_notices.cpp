@@ -33,6 +33,9 @@ void noteTopLevelChangedLocked(const Window* w)
     s.exStyle = w->exStyle;
     s.owner = w->owner ? w->owner->handle : nullptr;
     s.title = w->text;
+    s.sizeLimited = w->sizeLimitsKnown;
+    s.minTrackSize = SIZE{w->minTrackSize.x, w->minTrackSize.y};
+    s.maxTrackSize = SIZE{w->maxTrackSize.x, w->maxTrackSize.y};
     activeBackend().topLevelChanged(w->handle, s);
 }
 

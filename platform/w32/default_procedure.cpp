@@ -139,6 +139,21 @@ LRESULT setCursor(HWND hwnd, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+// A new size is kept within the window's tracking limits.
+void windowPosChanging(HWND hwnd, WINDOWPOS* pos)
+{
+    if (!pos || (pos->flags & SWP_NOSIZE))
+        return;
+    UserLock lock;
+    Window* w = findWindow(hwnd);
+    if (!w || !hasSizeLimits(w->style))
+        return;
+    const bool minimized = w->minimized;
+    MINMAXINFO limits;
+    if (askSizeLimitsLocked(lock, hwnd, &limits))
+        clampToTrackSize(limits, minimized, &pos->cx, &pos->cy);
+}
+
 void windowPosChanged(HWND hwnd, const WINDOWPOS* pos)
 {
     WPARAM kind = SIZE_RESTORED;
@@ -317,6 +332,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return MA_ACTIVATE;
     case WM_SETCURSOR:
         return setCursor(hwnd, wParam, lParam);
+    case WM_WINDOWPOSCHANGING:
+        windowPosChanging(hwnd, reinterpret_cast<WINDOWPOS*>(lParam));
+        return 0;
     case WM_WINDOWPOSCHANGED:
         windowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;

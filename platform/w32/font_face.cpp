@@ -189,6 +189,12 @@ FontFace* openFace(const std::string& file, int index, LONG height)
 
 }  // namespace
 
+FontFace* fontFileFaceLocked(const std::string& file, int index, LONG height) { return openFace(file, index, height); }
+
+FcConfig* fontConfigLocked() { return fonts().config; }
+
+FT_Library fontLibraryLocked() { return fonts().library; }
+
 FontFace* fontFaceLocked(const LOGFONTW& description)
 {
     FontSystem& system = fonts();

@@ -6,7 +6,11 @@
 
 #include "platform/w32/gdi_types.h"
 
+#include <string>
 #include <vector>
+
+typedef struct _FcConfig FcConfig;
+typedef struct FT_LibraryRec_* FT_Library;
 
 namespace w32::detail {
 
@@ -48,6 +52,12 @@ struct GlyphImage {
 
 // The face a description selects; null only when no font file exists at all.
 FontFace* fontFaceLocked(const LOGFONTW& description);
+// One face of a font file at a LOGFONTW height; null when it cannot be opened.
+FontFace* fontFileFaceLocked(const std::string& file, int index, LONG height);
+// Where every face comes from: the fonts fontconfig knows (our face aliases
+// added), opened by one FreeType library. Either may be null.
+FcConfig* fontConfigLocked();
+FT_Library fontLibraryLocked();
 const FontMetrics& faceMetrics(const FontFace* face);
 TextRun shapeText(FontFace* face, const char16_t* text, int count);
 int textWidth(FontFace* face, const char16_t* text, int count);

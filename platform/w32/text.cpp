@@ -14,6 +14,29 @@ using namespace detail;
 
 namespace detail {
 
+TEXTMETRICW describeMetrics(const FontMetrics& m, const LOGFONTW& f)
+{
+    TEXTMETRICW metrics{};
+    metrics.tmAscent = m.ascent;
+    metrics.tmDescent = m.descent;
+    metrics.tmHeight = m.ascent + m.descent;
+    metrics.tmInternalLeading = std::max(0, metrics.tmHeight - m.emSize);
+    metrics.tmAveCharWidth = m.averageWidth;
+    metrics.tmMaxCharWidth = m.maxWidth;
+    metrics.tmWeight = f.lfWeight == FW_DONTCARE ? FW_NORMAL : f.lfWeight;
+    metrics.tmDigitizedAspectX = metrics.tmDigitizedAspectY = 96;
+    metrics.tmFirstChar = u' ';
+    metrics.tmLastChar = u'\xFFFC';
+    metrics.tmDefaultChar = u'?';
+    metrics.tmBreakChar = u' ';
+    metrics.tmItalic = f.lfItalic ? 1 : 0;
+    metrics.tmUnderlined = f.lfUnderline ? 1 : 0;
+    metrics.tmStruckOut = f.lfStrikeOut ? 1 : 0;
+    metrics.tmPitchAndFamily = f.lfPitchAndFamily;
+    metrics.tmCharSet = f.lfCharSet;
+    return metrics;
+}
+
 TextContext::TextContext(HDC hdc)
 {
     m_dc = findDc(hdc);
@@ -185,26 +208,7 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics)
     TextContext text(hdc);
     if (!text.valid() || !metrics)
         return FALSE;
-    const FontMetrics& m = text.metrics();
-    const LOGFONTW& f = text.font();
-    *metrics = TEXTMETRICW{};
-    metrics->tmAscent = m.ascent;
-    metrics->tmDescent = m.descent;
-    metrics->tmHeight = m.ascent + m.descent;
-    metrics->tmInternalLeading = std::max(0, metrics->tmHeight - m.emSize);
-    metrics->tmAveCharWidth = m.averageWidth;
-    metrics->tmMaxCharWidth = m.maxWidth;
-    metrics->tmWeight = f.lfWeight == FW_DONTCARE ? FW_NORMAL : f.lfWeight;
-    metrics->tmDigitizedAspectX = metrics->tmDigitizedAspectY = 96;
-    metrics->tmFirstChar = u' ';
-    metrics->tmLastChar = u'\xFFFC';
-    metrics->tmDefaultChar = u'?';
-    metrics->tmBreakChar = u' ';
-    metrics->tmItalic = f.lfItalic ? 1 : 0;
-    metrics->tmUnderlined = f.lfUnderline ? 1 : 0;
-    metrics->tmStruckOut = f.lfStrikeOut ? 1 : 0;
-    metrics->tmPitchAndFamily = f.lfPitchAndFamily;
-    metrics->tmCharSet = f.lfCharSet;
+    *metrics = describeMetrics(text.metrics(), text.font());
     return TRUE;
 }
 

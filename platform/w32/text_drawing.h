@@ -7,6 +7,9 @@
 
 namespace w32::detail {
 
+// The text metrics of a face as a logical font asks for it.
+TEXTMETRICW describeMetrics(const FontMetrics& metrics, const LOGFONTW& font);
+
 class TextContext {
 public:
     // Holds the layer's lock while it lives.

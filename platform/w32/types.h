@@ -122,6 +122,17 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+// WM_GETMINMAXINFO's record: the maximised size and place (relative to the
+// work area of the window's monitor) and the smallest and largest sizes the
+// window may be given.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
 struct NCCALCSIZE_PARAMS {
     RECT rgrc[3];
     WINDOWPOS* lppos;

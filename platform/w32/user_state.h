@@ -65,6 +65,10 @@ struct Window {
     bool minimized = false;
     bool maximized = false;
     RECT restoreRect{};
+    // The window's last answer to WM_GETMINMAXINFO: its smallest and largest sizes.
+    bool sizeLimitsKnown = false;
+    POINT minTrackSize{};
+    POINT maxTrackSize{};
     // Invalidation, in client coordinates.
     pixman_region32_t update;
     bool erasePending = false;

@@ -22,6 +22,7 @@
 #include "platform/w32/dib_section.h"
 #include "platform/w32/draw_dib.h"
 #include "platform/w32/drop_files.h"
+#include "platform/w32/font_families.h"
 #include "platform/w32/gdi_objects.h"
 #include "platform/w32/icons.h"
 #include "platform/w32/input.h"

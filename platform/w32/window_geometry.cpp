@@ -299,14 +299,20 @@ BOOL ShowWindow(HWND hwnd, int command)
         lock.unlock();
         monitorNearest(onScreen, &monitor, &work);
         lock.lock();
-        if (!(w = findWindow(hwnd)))
+        // The window says where a maximised window of its goes, relative
+        // to the work area; its tracking limits apply as the size is set.
+        MINMAXINFO limits;
+        if (!askSizeLimitsLocked(lock, hwnd, &limits) || !(w = findWindow(hwnd)))
             return wasVisible;
+        const RECT maximized{work.left + limits.ptMaxPosition.x, work.top + limits.ptMaxPosition.y,
+                             work.left + limits.ptMaxPosition.x + limits.ptMaxSize.x,
+                             work.top + limits.ptMaxPosition.y + limits.ptMaxSize.y};
         if (!w->minimized)
             w->restoreRect = w->rect;
         w->minimized = false;
         w->maximized = true;
         w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-        setWindowPosLocked(lock, w, nullptr, work.left, work.top, width(work), height(work),
+        setWindowPosLocked(lock, w, nullptr, maximized.left, maximized.top, width(maximized), height(maximized),
                            SWP_NOZORDER | activation | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         return wasVisible;
     }

@@ -206,6 +206,17 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     w->rect = placement;
     const HWND hwnd = w->handle;
+    if (hasSizeLimits(style)) {
+        MINMAXINFO limits;
+        if (!askSizeLimitsLocked(lock, hwnd, &limits) || !(w = findWindow(hwnd)))
+            return nullptr;
+        int cx = placement.right - placement.left;
+        int cy = placement.bottom - placement.top;
+        clampToTrackSize(limits, false, &cx, &cy);
+        placement.right = placement.left + cx;
+        placement.bottom = placement.top + cy;
+        w->rect = placement;
+    }
 
     CREATESTRUCTW cs{param,
                      instance,

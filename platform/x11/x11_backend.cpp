@@ -70,6 +70,16 @@ std::string utf8Of(const std::u16string& text)
 // leave alone.
 bool overrideRedirect(const TopLevelState& s) { return (s.style & WS_POPUP) && !(s.style & WS_CAPTION); }
 
+// A window size limit as a size of the X window: the frame the window
+// manager draws instead is taken off, and X sizes are at least 1.
+SIZE trackedSize(const TopLevelState& s, SIZE windowSize)
+{
+    const LONG frameWidth = width(s.window) - width(s.client);
+    const LONG frameHeight = height(s.window) - height(s.client);
+    return SIZE{std::clamp<LONG>(windowSize.cx - frameWidth, 1, 32767),
+                std::clamp<LONG>(windowSize.cy - frameHeight, 1, 32767)};
+}
+
 }  // namespace
 
 struct X11Backend::Native {
@@ -86,6 +96,9 @@ struct X11Backend::Native {
     bool layered = false;  // WS_EX_LAYERED when the X window was made
     bool lookSet = false;  // a layered window shows nothing before its look
     LayeredLook look;
+    // The size limits last given to the window manager (none when both 0).
+    SIZE hintedMin{};
+    SIZE hintedMax{};
 };
 
 struct X11Backend::OutgoingTransfer {
@@ -329,13 +342,7 @@ void X11Backend::createNative(HWND, Native& n)
     m_xdnd->advertise(n.xid);
     XClassHint classHint{const_cast<char*>("quillmarch"), const_cast<char*>("Quillmarch")};
     XSetClassHint(m_display, n.xid, &classHint);
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = s.client.left;
-    hints.y = s.client.top;
-    hints.width = width(s.client);
-    hints.height = height(s.client);
-    XSetWMNormalHints(m_display, n.xid, &hints);
+    setSizeHints(n);
 
     const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
     if (s.exStyle & WS_EX_TOOLWINDOW)
@@ -371,6 +378,28 @@ void X11Backend::createNative(HWND, Native& n)
                                    XNClientWindow, n.xid, XNFocusWindow, n.xid, nullptr);
 }
 
+void X11Backend::setSizeHints(Native& n)
+{
+    const TopLevelState& s = n.state;
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = s.client.left;
+    hints.y = s.client.top;
+    hints.width = width(s.client);
+    hints.height = height(s.client);
+    const SIZE limits[2] = {trackedSize(s, s.minTrackSize), trackedSize(s, s.maxTrackSize)};
+    if (s.sizeLimited) {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = static_cast<int>(limits[0].cx);
+        hints.min_height = static_cast<int>(limits[0].cy);
+        hints.max_width = static_cast<int>(std::max(limits[0].cx, limits[1].cx));
+        hints.max_height = static_cast<int>(std::max(limits[0].cy, limits[1].cy));
+    }
+    XSetWMNormalHints(m_display, n.xid, &hints);
+    n.hintedMin = s.sizeLimited ? limits[0] : SIZE{};
+    n.hintedMax = s.sizeLimited ? limits[1] : SIZE{};
+}
+
 void X11Backend::topLevelChanged(HWND hwnd, const TopLevelState& state)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -402,6 +431,11 @@ void X11Backend::applyState(Native& n, const TopLevelState& s)
                         static_cast<int>(title.size()));
         XStoreName(m_display, n.xid, title.c_str());
     }
+    const SIZE wantedMin = s.sizeLimited ? trackedSize(s, s.minTrackSize) : SIZE{};
+    const SIZE wantedMax = s.sizeLimited ? trackedSize(s, s.maxTrackSize) : SIZE{};
+    if (wantedMin.cx != n.hintedMin.cx || wantedMin.cy != n.hintedMin.cy || wantedMax.cx != n.hintedMax.cx ||
+        wantedMax.cy != n.hintedMax.cy)
+        setSizeHints(n);
     if (!sameRect(n.shown, s.client) && width(s.client) > 0 && height(s.client) > 0) {
         XMoveResizeWindow(m_display, n.xid, s.client.left, s.client.top, static_cast<unsigned>(width(s.client)),
                           static_cast<unsigned>(height(s.client)));

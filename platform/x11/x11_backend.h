@@ -77,6 +77,9 @@ private:
     Native* findNative(unsigned long xid);
     void createNative(HWND hwnd, Native& native);
     void applyState(Native& native, const TopLevelState& state);
+    // The window's place and size, and the size limits its procedure gave
+    // (WM_GETMINMAXINFO), as WM_NORMAL_HINTS.
+    void setSizeHints(Native& native);
     // Asks the window manager (_NET_WM_STATE) to add or remove one or two
     // states (the second may be null); the layer has already sized the
     // window to match.
