@@ -234,6 +234,24 @@ TEST_F(NativeControlsTest, NoNativeSideOutlivesItsControlNorItsPanel)
     EXPECT_EQ(ToolkitImpl::liveImplCount(), before - 1);
 }
 
+TEST_F(NativeControlsTest, ReleasingThePanelEntityTakesEveryNativeWindowAlong)
+{
+    makePanelWithEditBox();
+    const w32::HWND panelHandle = handleOf(panel.get());
+    const w32::HWND edit = control();
+    const w32::HWND container = w32::GetParent(edit);
+    const int before = ToolkitImpl::liveImplCount();
+    // The toolkit lets go first: the native windows still live and must
+    // reach nothing that is gone.
+    editBox.reset();
+    panel.reset();
+    w32test::runUntilIdle();
+    EXPECT_FALSE(w32::IsWindow(edit));
+    EXPECT_FALSE(w32::IsWindow(container));
+    EXPECT_FALSE(w32::IsWindow(panelHandle));
+    EXPECT_EQ(ToolkitImpl::liveImplCount(), before - 2);
+}
+
 TEST_F(NativeControlsTest, AWebBrowserWithoutAnEngineNavigatesNowhere)
 {
     makePanelWithEditBox();
