@@ -1,6 +1,7 @@
 #include "ui/win32/win_window.h"
 
 #include "platform/w32/w32.h"
+#include "services/gdiplus_session.h"
 #include "ui/color.h"
 #include "ui/events.h"
 #include "ui/image.h"
@@ -15,6 +16,7 @@
 #include "ui/win32/win_coordinates.h"
 #include "ui/win32/win_draw_impl.h"
 #include "ui/win32/win_fake_window.h"
+#include "ui/win32/windows_ghosting.h"
 #include "ui/window.h"
 
 namespace kyUI {
@@ -46,7 +48,11 @@ const char16_t* WinWindow::className()
 
 WinWindow::WinWindow(Window* owner, bool deleteOnFinalMessage)
     : m_owner(owner), m_drawImpl(new WinDibDrawImpl), m_deleteOnFinalMessage(deleteOnFinalMessage)
-{}
+{
+    gdiplusAcquire();
+    static const bool ghostingDisabled = (disableWindowsGhosting(), true);
+    (void)ghostingDisabled;
+}
 
 WinWindow::~WinWindow()
 {
@@ -61,6 +67,7 @@ WinWindow::~WinWindow()
         w32::DestroyWindow(hwnd);
     }
     delete m_drawImpl;
+    gdiplusRelease();
 }
 
 bool WinWindow::isLive() const { return m_hwnd && w32::IsWindow(m_hwnd); }
