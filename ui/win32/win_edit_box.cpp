@@ -385,20 +385,4 @@ void WinEditBox::releaseDrawing()
     m_background.clear();
 }
 
-void WinWebBrowser::create()
-{
-    if (!m_browser || m_host)
-        return;
-    Window* window = m_browser->window();
-    auto* native = window ? dynamic_cast<WinToolkitImpl*>(window->impl()) : nullptr;
-    const w32::HWND parent = native ? native->nativeControlsParent() : nullptr;
-    const w32::RECT rect = toClientRect(parent, m_browser->frame());
-    // No control host class exists here, so this answers no window.
-    m_host = w32::CreateWindowExW(0, u"AtlAxWin90", nullptr, w32::WS_CHILD | w32::WS_VISIBLE, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, parent, nullptr,
-                                  w32::GetModuleHandleW(nullptr), nullptr);
-}
-
-void WinWebBrowser::navigate(const kyString::IString&) {}
-
 }  // namespace kyUI

@@ -60,26 +60,4 @@ private:
     bool m_deleteOnFinalMessage = true;
 };
 
-// The native side of a toolkit web browser. No browser engine can be
-// hosted here: the host window cannot be made, so the browser stays
-// without a page and navigating does nothing.
-class WinWebBrowser : public ToolkitWebBrowserImpl {
-public:
-    explicit WinWebBrowser(WebBrowser* browser) : m_browser(browser) {}
-
-    void create() override;
-    void show() override {}
-    void hide() override {}
-    void setFrame(const Rectangle&) override {}
-    void refresh() override {}
-    void redraw() override {}
-    void navigate(const kyString::IString& url) override;
-
-    bool hasBrowser() const { return m_host != nullptr; }
-
-private:
-    WebBrowser* m_browser;
-    w32::HWND m_host = nullptr;
-};
-
 }  // namespace kyUI

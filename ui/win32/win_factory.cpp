@@ -4,6 +4,7 @@
 #include "ui/win32/win_edit_box.h"
 #include "ui/win32/win_fake_window.h"
 #include "ui/win32/win_timer.h"
+#include "ui/win32/win_web_browser.h"
 #include "ui/win32/win_window.h"
 #include "ui/window.h"
 

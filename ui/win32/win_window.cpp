@@ -1,16 +1,22 @@
 #include "ui/win32/win_window.h"
 
 #include "platform/w32/w32.h"
+#include "services/gdiplus_session.h"
 #include "ui/color.h"
 #include "ui/events.h"
 #include "ui/image.h"
+#include "ui/layout.h"
 #include "ui/rep.h"
 #include "ui/win32/layered_windows.h"
+#include "ui/win32/layout_item_tips.h"
 #include "ui/win32/native_controls_container.h"
 #include "ui/win32/notification_reflection.h"
+#include "ui/win32/pen_service_property.h"
+#include "ui/win32/tablet_receivers.h"
 #include "ui/win32/win_coordinates.h"
 #include "ui/win32/win_draw_impl.h"
 #include "ui/win32/win_fake_window.h"
+#include "ui/win32/windows_ghosting.h"
 #include "ui/window.h"
 
 namespace kyUI {
@@ -42,10 +48,16 @@ const char16_t* WinWindow::className()
 
 WinWindow::WinWindow(Window* owner, bool deleteOnFinalMessage)
     : m_owner(owner), m_drawImpl(new WinDibDrawImpl), m_deleteOnFinalMessage(deleteOnFinalMessage)
-{}
+{
+    gdiplusAcquire();
+    static const bool ghostingDisabled = (disableWindowsGhosting(), true);
+    (void)ghostingDisabled;
+}
 
 WinWindow::~WinWindow()
 {
+    releaseTabletInput();
+    destroyTooltips();
     destroyControlsContainer();
     if (m_hwnd && w32::IsWindow(m_hwnd)) {
         // The handle must not reach a deleted object.
@@ -55,6 +67,7 @@ WinWindow::~WinWindow()
         w32::DestroyWindow(hwnd);
     }
     delete m_drawImpl;
+    gdiplusRelease();
 }
 
 bool WinWindow::isLive() const { return m_hwnd && w32::IsWindow(m_hwnd); }
@@ -89,6 +102,7 @@ w32::LRESULT WinWindow::procedure(w32::HWND hwnd, w32::UINT message, w32::WPARAM
 
 void WinWindow::onFinalMessage(w32::HWND)
 {
+    releaseTabletInput();
     if (!m_deleteOnFinalMessage)
         return;
     if (m_modalDepth > 0) {
@@ -108,9 +122,12 @@ w32::LRESULT WinWindow::processWindowMessage(w32::UINT message, w32::WPARAM wPar
             m_modalDone = true;
             m_modalResult = -1;
         }
+        destroyTooltips();
         return 1;
     case w32::WM_CREATE:
         setUpDrawing();
+        setPenServiceProperty(m_hwnd);
+        enableTabletInput();
         return 1;
     case w32::WM_PRINTCLIENT:
         m_printing = true;
@@ -398,6 +415,53 @@ void WinWindow::setUpDrawing()
     m_drawImpl->resize(m_hwnd);
     if (m_owner && m_owner->style())
         m_drawImpl->setAlpha(static_cast<int>(m_owner->style()->opacity * 255 + 0.5f));
+    rebuildTooltips();
+}
+
+void WinWindow::destroyTooltips()
+{
+    const w32::HWND tooltip = m_tooltipWindow;
+    m_tooltipWindow = nullptr;
+    if (tooltip && w32::IsWindow(tooltip))
+        w32::DestroyWindow(tooltip);
+}
+
+void WinWindow::rebuildTooltips()
+{
+    destroyTooltips();
+    if (!m_owner || !m_owner->rootLayout() || !isLive())
+        return;
+    ky::RefPtr<LayoutItemTipVisitContext> context(new LayoutItemTipVisitContext(this));
+    m_owner->rootLayout()->accept(*context);
+    m_tooltipWindow = context->tooltipWindow();
+}
+
+bool WinWindow::acceptsTabletInput() { return m_owner && m_owner->wantsTabletInput(); }
+
+bool WinWindow::isWintabOpen() { return m_wintabReceiver && m_wintabReceiver->isOpen(); }
+
+void WinWindow::enableTabletInput()
+{
+    TabletReceiverFactory* factory = TabletReceiverFactory::current();
+    if (!factory || !acceptsTabletInput())
+        return;
+    m_inkReceiver = factory->makeInkReceiver(*this);
+    if (m_inkReceiver && m_inkReceiver->enableInk())
+        return;
+    m_inkReceiver.reset();
+    // Kept whether or not it opens: the relay reports its open flag.
+    m_wintabReceiver = factory->makeWintabReceiver(*this);
+    if (m_wintabReceiver)
+        m_wintabReceiver->open();
+}
+
+void WinWindow::releaseTabletInput()
+{
+    m_inkReceiver.reset();
+    if (m_wintabReceiver) {
+        m_wintabReceiver->close();
+        m_wintabReceiver.reset();
+    }
 }
 
 void WinWindow::renderBackBuffer()

@@ -2,14 +2,18 @@
 // The native window behind every visible toolkit window: turns window
 // messages into toolkit events for its kyUI::Window, records invalidated
 // rectangles, runs a nested modal loop, and as a panel's native side shows,
-// hides and moves a popup owned by the application's main frame.
+// hides and moves a popup owned by the application's main frame. Labelled
+// items get tooltips; a window that asks for tablet input owns the pen
+// receivers, which reach it through the device-event relay.
 
 #include "foundation/core/callback_signal.h"
 #include "platform/w32/types.h"
 #include "ui/geometry.h"
 #include "ui/toolkit_impl.h"
+#include "ui/win32/device_event_handler.h"
 #include "ui/win32/win_toolkit_impl.h"
 
+#include <memory>
 #include <vector>
 
 namespace kyUI {
@@ -18,14 +22,16 @@ class Entity;
 class IWinDrawImpl;
 class MouseEvent;
 class PanelWindow;
+class TabletInkReceiver;
+class TabletWintabReceiver;
 class WheelEvent;
 class WinNativeControlsContainerWindow;
 class Window;
 
-class WinWindow {
+class WinWindow : public ZnDeviceEventHandler {
 public:
     WinWindow(Window* owner, bool deleteOnFinalMessage);
-    virtual ~WinWindow();
+    ~WinWindow() override;
     WinWindow(const WinWindow&) = delete;
     WinWindow& operator=(const WinWindow&) = delete;
 
@@ -44,6 +50,10 @@ public:
     // Carries along a window whose style follows the main window; always true.
     virtual bool onMainWindowMoving(w32::HWND mainHandle, const w32::RECT* proposed);
 
+    w32::HWND windowHandle() override { return m_hwnd; }
+    bool acceptsTabletInput() override;
+    bool isWintabOpen() override;
+
     void setShown(bool show);
     // The popup holding this window's native child controls, made on the
     // first request; null when it cannot be made.
@@ -59,8 +69,14 @@ public:
     bool isTrackingLeave() const { return m_trackingLeave; }
     int paintCount() const { return m_paintCount; }
 
-    // Sizes the back buffer, takes its alpha from the style.
+    // Sizes the back buffer, takes its alpha from the style, and gives the
+    // labelled items their tooltips.
     void setUpDrawing();
+    void destroyTooltips();
+    virtual void rebuildTooltips();
+    w32::HWND tooltipWindow() const { return m_tooltipWindow; }
+    TabletInkReceiver* inkReceiver() const { return m_inkReceiver.get(); }
+    TabletWintabReceiver* wintabReceiver() const { return m_wintabReceiver.get(); }
     // Draws the dirty parts of the layout into the back buffer.
     virtual void renderBackBuffer();
     virtual int present(w32::HDC dc, const w32::RECT& rect);
@@ -88,11 +104,17 @@ private:
     w32::LRESULT onPaint(w32::WPARAM wParam);
     w32::LRESULT onMouseMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
     void destroyControlsContainer();
+    // Ink first; Wintab when Ink cannot be had.
+    void enableTabletInput();
+    void releaseTabletInput();
 
     Window* m_owner;
     IWinDrawImpl* m_drawImpl;
     WinNativeControlsContainerWindow* m_controlsContainer = nullptr;
     w32::HWND m_hwnd = nullptr;
+    w32::HWND m_tooltipWindow = nullptr;
+    std::unique_ptr<TabletInkReceiver> m_inkReceiver;
+    std::unique_ptr<TabletWintabReceiver> m_wintabReceiver;
     std::vector<Rectangle> m_dirtyRects;
     bool m_deleteOnFinalMessage;
     bool m_trackingLeave = false;
@@ -120,7 +142,7 @@ public:
     void setMode(bool) override {}
     void setFrame(const Rectangle& frame) override;
     void relayout() override;
-    void rebuildTooltips() override {}
+    void rebuildTooltips() override { WinWindow::rebuildTooltips(); }
     void invalidate(bool erase, const Rectangle* area) override;
     void flipY(Point& point) override;
     void workAreaFrame(Rectangle& frame) override;

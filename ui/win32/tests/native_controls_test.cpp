@@ -1,13 +1,16 @@
 // Native child controls: the edit box's control in the panel's container,
-// its text, key and focus signals, its colours and font, the web browser
-// without an engine, and native sides that never outlive their controls.
+// its text, key and focus signals, its colours and font, the web browser's
+// link, and native sides that never outlive their controls.
 
+#include "platform/os/launcher.h"
 #include "platform/w32/controls/edit.h"
 #include "ui/color.h"
 #include "ui/native_control.h"
 #include "ui/rep.h"
 #include "ui/win32/layered_windows.h"
+#include "ui/win32/link_browser.h"
 #include "ui/win32/win_edit_box.h"
+#include "ui/win32/win_web_browser.h"
 #include "win32_fixture.h"
 
 using namespace kyUI;
@@ -234,14 +237,71 @@ TEST_F(NativeControlsTest, NoNativeSideOutlivesItsControlNorItsPanel)
     EXPECT_EQ(ToolkitImpl::liveImplCount(), before - 1);
 }
 
-TEST_F(NativeControlsTest, AWebBrowserWithoutAnEngineNavigatesNowhere)
+TEST_F(NativeControlsTest, ReleasingThePanelEntityTakesEveryNativeWindowAlong)
+{
+    makePanelWithEditBox();
+    const w32::HWND panelHandle = handleOf(panel.get());
+    const w32::HWND edit = control();
+    const w32::HWND container = w32::GetParent(edit);
+    ky::RefPtr<WebBrowser> browser(new WebBrowser("news", panel.get()));
+    ASSERT_EQ(browser->createImpl(), 1);
+    const w32::HWND host = dynamic_cast<WinWebBrowser*>(browser->impl())->hostWindow();
+    ASSERT_TRUE(w32::IsWindow(host));
+    const int before = ToolkitImpl::liveImplCount();
+    // The toolkit lets go first: the native windows still live and must
+    // reach nothing that is gone.
+    editBox.reset();
+    browser.reset();
+    panel.reset();
+    w32test::runUntilIdle();
+    EXPECT_FALSE(w32::IsWindow(host));
+    EXPECT_FALSE(w32::IsWindow(edit));
+    EXPECT_FALSE(w32::IsWindow(container));
+    EXPECT_FALSE(w32::IsWindow(panelHandle));
+    EXPECT_EQ(ToolkitImpl::liveImplCount(), before - 3);
+}
+
+TEST_F(NativeControlsTest, AWebBrowserShowsItsAddressAsALinkTheDesktopOpens)
 {
     makePanelWithEditBox();
     ky::RefPtr<WebBrowser> browser(new WebBrowser("news", panel.get()));
+    browser->setFrame(Rectangle(110, 10, 80, 40));
     ASSERT_EQ(browser->createImpl(), 1);
-    EXPECT_TRUE(browser->isCreated());
-    browser->navigate(u"https://example.invalid/");
-    EXPECT_FALSE(dynamic_cast<WinWebBrowser*>(browser->impl())->hasBrowser());
+    auto* impl = dynamic_cast<WinWebBrowser*>(browser->impl());
+    ASSERT_NE(impl, nullptr);
+    ASSERT_TRUE(impl->hasBrowser());
+    const w32::HWND host = impl->hostWindow();
+    EXPECT_EQ(w32::GetParent(host), w32::GetParent(control())) << "in the controls container";
+
+    browser->navigate(u"https://example.invalid/first");
+    browser->navigate(u"https://example.invalid/news");
+    EXPECT_EQ(impl->browser()->addresses(),
+              std::vector<std::u16string>({u"https://example.invalid/first", u"https://example.invalid/news"}));
+    w32::UpdateWindow(host);
+    w32test::runUntilIdle();
+    const w32::HWND container = w32::GetParent(host);
+    const w32::PixelImage image = w32test::windowImage(container);
+    w32::RECT box{}, containerBox{};
+    w32::GetWindowRect(host, &box);
+    w32::GetWindowRect(container, &containerBox);
+    int linkPixels = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const std::size_t at =
+                static_cast<std::size_t>(y - containerBox.top) * image.width + (x - containerBox.left);
+            linkPixels += (image.pixels[at] & 0xFFFFFFu) == 0x0000EEu;
+        }
+    EXPECT_GT(linkPixels, 20) << "the address in link blue, underlined";
+
+    std::vector<std::vector<std::string>> started;
+    const auto previous = w32::launcher::replaceRunner([&](const std::vector<std::string>& argv, std::string*) {
+        started.push_back(argv);
+        return true;
+    });
+    w32::SendMessageW(host, w32::WM_LBUTTONUP, 0, w32::MAKELPARAM(5, 5));
+    w32::launcher::replaceRunner(previous);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].back(), "https://example.invalid/news");
 }
 
 }  // namespace

@@ -71,6 +71,23 @@ TEST_F(WinFakeMainWindowTest, ASecondAttachDoesNotChainToItself)
     EXPECT_EQ(WinFakeMainWindow::current(), nullptr);
 }
 
+TEST_F(WinFakeMainWindowTest, ReleasingTheToolkitGivesALiveFrameItsProcedureBack)
+{
+    main = new FakeMainWindow;
+    factory->setMainWindow(main.get());
+    frame = spy.create(w32::WS_OVERLAPPEDWINDOW | w32::WS_VISIBLE, 50, 60, 400, 300);
+    const w32::LONG_PTR own = w32::GetWindowLongPtrW(frame, w32::GWLP_WNDPROC);
+    factory->fakeMainWindow()->attachToHandle(frame);
+    factory->fakeMainWindow()->attachToHandle(frame);
+    EXPECT_NE(w32::GetWindowLongPtrW(frame, w32::GWLP_WNDPROC), own);
+    factory->releaseFakeMainWindow();
+    EXPECT_EQ(w32::GetWindowLongPtrW(frame, w32::GWLP_WNDPROC), own);
+    // The frame's moves no longer reach the toolkit.
+    const Rectangle before = main->frame();
+    w32::SetWindowPos(frame, nullptr, 90, 80, 400, 300, w32::SWP_NOZORDER);
+    EXPECT_EQ(main->frame(), before);
+}
+
 TEST_F(WinFakeMainWindowTest, PanelsAreOwnedByTheFrameAndDisabledWithIt)
 {
     attachMain();
