@@ -133,6 +133,15 @@ ZnProductRecords publishing(const char16_t* version)
     return records;
 }
 
+TEST(UpdateDescription, ReadOverHttpsUnlessATestServerIsNamed)
+{
+    ::unsetenv("CheckUpdates_Test");
+    EXPECT_EQ(utf8(ZnUpdateCheckTask::descriptionUrl()).rfind("https://", 0), 0u);
+    ::setenv("CheckUpdates_Test", "http://127.0.0.1:8", 1);
+    EXPECT_EQ(utf8(ZnUpdateCheckTask::descriptionUrl()), "http://127.0.0.1:8/plenum_test/AutoUpdate.xml");
+    ::unsetenv("CheckUpdates_Test");
+}
+
 TEST_F(AutoUpdateTest, NotifiedResultIsReplacedOnlyByALowerPublishedVersion)
 {
     LoggedAutoUpdate update;
