@@ -88,7 +88,7 @@ std::vector<unsigned char> whiteDibBytes(ilImage* image)
 {
     const int width = image->getXsize(), height = image->getYsize();
     std::vector<unsigned char> bytes;
-    if (width <= 0 || height <= 0 || image->getCsize() != 4)
+    if (width <= 0 || height <= 0)
         return bytes;
     const std::size_t rowBytes = std::size_t(width) * 4;
     bytes.resize(kDibHeaderSize + rowBytes * std::size_t(height));
