@@ -8,12 +8,36 @@
 #include "app/shell/print_manager.h"
 #include "app/shell/shell_host.h"
 #include "app/update/auto_update.h"
+#include "app/update/cloud_services.h"
 #include "app/update/update_monitor.h"
 #include "app/update/web_links.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "services/help.h"
 #include "services/message_box.h"
+
+namespace {
+
+// The commands' view of the cloud service manager's drive service.
+class CloudServiceDrive : public ZnCloudDrive {
+public:
+    explicit CloudServiceDrive(ZnCloudService& service) : m_service(service) {}
+    void setProgressCallback(ProgressCallback callback, void* context) override
+    {
+        m_service.setProgressCallback(callback, context);
+    }
+    void signIn(w32::HWND window) override { m_service.signIn(window); }
+    void signOut() override { m_service.signOut(); }
+    void about() override { m_service.showAbout(); }
+    void account(w32::HWND window) override { m_service.showAccount(window); }
+    bool isSignedIn() override { return m_service.isSignedIn(); }
+    kyString::IString accountName() override { return m_service.accountName(); }
+
+private:
+    ZnCloudService& m_service;
+};
+
+}  // namespace
 
 void ZnShellCommandServices::pageSetup() { ZnWinPrintManager::instance().pageSetup(); }
 
@@ -87,3 +111,14 @@ void ZnShellCommandServices::launchCompanion(const kyString::IString& copyPath)
 }
 
 void ZnShellCommandServices::removeCompanionCopies() { ZnCompanionLink::instance().removeTemporaryCopies(); }
+
+ZnCloudDrive* ZnShellCommandServices::cloudDrive()
+{
+    ZnCloudService* service = ZnCloudServiceManager::instance().driveService();
+    if (!service) {
+        m_drive.reset();
+        return nullptr;
+    }
+    m_drive.reset(new CloudServiceDrive(*service));
+    return m_drive.get();
+}

@@ -2,13 +2,14 @@
 // The command services as the shell provides them so far: the clipboard,
 // mail, printing, web pages and help, the update checks, the about box and
 // the playback dialog, message boxes, the file manager's format names, the
-// memory dump and the companion program. The other dialogs and the cloud
-// drive belong to parts of the program that are not here yet; their
-// commands do nothing until those parts install services of their own.
+// memory dump, the companion program and the cloud service manager's drive.
+// The other dialogs belong to parts of the program that are not here yet;
+// their commands do nothing until those parts install services of their own.
 #include "app/commands/command_services.h"
 #include "paintcore/memory/image/il_image.h"
 
 #include <functional>
+#include <memory>
 
 class ZnShellCommandServices : public ZnCommandServices {
 public:
@@ -36,5 +37,9 @@ public:
     kyString::IString companionCopyPath(const kyString::IString& documentPath) override;
     void launchCompanion(const kyString::IString& copyPath) override;
     void removeCompanionCopies() override;
-    ZnCloudDrive* cloudDrive() override { return nullptr; }
+    // The cloud service manager's drive service, which this system never has.
+    ZnCloudDrive* cloudDrive() override;
+
+private:
+    std::unique_ptr<ZnCloudDrive> m_drive;
 };

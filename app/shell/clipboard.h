@@ -22,7 +22,3 @@ public:
     ilImageRef pasteImage() override;
     bool hasImage() override;
 };
-
-// A new 4-channel image of the image's size: the image laid over opaque
-// white.
-ilImageRef compositeOnWhite(ilImage* image);

@@ -1,9 +1,10 @@
 #include "app/update/auto_update.h"
 
+#include "app/shell/shell_host.h"
 #include "app/shell/shell_text.h"
+#include "app/update/auto_update_dialogs.h"
 #include "app/update/update_check_task.h"
 #include "app/update/update_monitor.h"
-#include "foundation/core/program_clock.h"
 #include "foundation/threads/idle_tasks.h"
 #include "services/message_box.h"
 #include "services/preferences/user_preference.h"
@@ -17,8 +18,6 @@ namespace {
 const char16_t kProductName[] = u"Quillmarch Brisk";
 const char kProductKey[] = "quillmarchbrisk";
 const int kDaysBetweenChecks = 7;
-const std::int64_t kManualCheckLimitMilliseconds = 40000;
-const int kManualPollMilliseconds = 100;
 
 // Runs the idle tasks that are waiting, so finished notices arrive.
 void deliverNotices()
@@ -178,22 +177,30 @@ void ZnAutoUpdate::onTaskFinished(kyThread::AsyncTask* task)
 void ZnAutoUpdate::checkNow()
 {
     m_manual = true;
-    startCheck();
-    const kyOS::ClockNanoseconds limit = kyOS::clockDeadlineAfter(kManualCheckLimitMilliseconds);
-    ZnUpdateCheckTask::State state = m_checkTask->state();
-    while (state == ZnUpdateCheckTask::Pending) {
-        if (kyOS::clockNow() >= limit) {
-            m_checkTask->setState(ZnUpdateCheckTask::Failed);
-        } else {
-            deliverNotices();
-            kyOS::clockSleepUntil(kyOS::clockDeadlineAfter(kManualPollMilliseconds));
-        }
-        state = m_checkTask->state();
-    }
+    runProgressDialog();
+    if (!m_checkTask)
+        return;
     waitUntilDone(m_checkTask);
     deliverNotices();
+    const ZnUpdateCheckTask::State state = m_checkTask->state();
     reportManualCheck(state == ZnUpdateCheckTask::Answered, state == ZnUpdateCheckTask::Failed, m_checkTask->records());
 }
+
+bool ZnAutoUpdate::hasProductRecord() const { return m_checkTask && m_checkTask->hasProductRecord(); }
+
+bool ZnAutoUpdate::isTaskFinished() const { return m_checkTask && m_checkTask->isDone(); }
+
+bool ZnAutoUpdate::isTaskAnswered() const { return m_checkTask && m_checkTask->state() == ZnUpdateCheckTask::Answered; }
+
+bool ZnAutoUpdate::isTaskFailed() const { return m_checkTask && m_checkTask->state() == ZnUpdateCheckTask::Failed; }
+
+void ZnAutoUpdate::setTaskState(TaskState state)
+{
+    if (m_checkTask)
+        m_checkTask->setState(static_cast<ZnUpdateCheckTask::State>(state));
+}
+
+void ZnAutoUpdate::waitForCheckTask() { waitUntilDone(m_checkTask); }
 
 // On the user-interface thread, where the preferences are read.
 void ZnAutoUpdate::applyCheckResult(const ZnProductRecords& records)
@@ -257,9 +264,11 @@ void ZnAutoUpdate::openDownloadPage()
         web->openInBrowser();
 }
 
+void ZnAutoUpdate::runProgressDialog() { runAutoUpdateProgress(this, ZnShellHost::installed().mainWindow); }
+
 bool ZnAutoUpdate::askToDownload(const kyString::IString& text)
 {
-    return showMessageBox(text, kyString::IString(), 0, 2, kyAnswerYes, kyString::IString()) == kyAnswerYes;
+    return runAutoUpdateNotice(text, ZnShellHost::installed().mainWindow);
 }
 
 void ZnAutoUpdate::reportUpToDate()

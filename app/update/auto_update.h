@@ -36,8 +36,9 @@ public:
     virtual void onCheckAnswered(const ZnProductRecords& records);
     virtual void applyCheckResult(const ZnProductRecords& records);
 
-    // A manual check: runs until the description is read or 40 s have
-    // passed on the program clock, then reports the result.
+    // A manual check: the progress dialog runs until the description is
+    // read or 40 s have passed on the program clock (and at least 4 s), then
+    // the result is reported.
     void checkNow();
     // Start-up: the notice for a stored result, then a check when one is due.
     void notifyIfPending();
@@ -45,6 +46,16 @@ public:
     // The result of a finished manual check (answered, failed or cancelled).
     void reportManualCheck(bool answered, bool failed, const ZnProductRecords& records);
     void stopTasks();
+
+    // The check task as the progress dialog sees it; each answers false or
+    // does nothing when there is no task.
+    enum TaskState { TaskAnswered = 0, TaskCancelled = 1, TaskFailed = 2 };
+    bool hasProductRecord() const;
+    bool isTaskFinished() const;
+    bool isTaskAnswered() const;
+    bool isTaskFailed() const;
+    void setTaskState(TaskState state);
+    void waitForCheckTask();
 
     bool isCheckDue(const kyDate& lastCheckDay) const;
     bool isNewer(const kyString::IString& versionText) const;
@@ -64,6 +75,8 @@ public:
 
 protected:
     ZnAutoUpdate();
+    // Runs the progress dialog, which starts the check and ends with it.
+    virtual void runProgressDialog();
     // True when the user chose to download.
     virtual bool askToDownload(const kyString::IString& text);
     virtual void reportUpToDate();

@@ -9,7 +9,9 @@
 
 namespace {
 
-const char16_t kDescriptionUrl[] = u"http://www.varnholt.example/plenum/AutoUpdate.xml";
+// The description decides which download page is offered, so it is read
+// over HTTPS; only a test server is read over plain HTTP.
+const char16_t kDescriptionUrl[] = u"https://www.varnholt.example/plenum/AutoUpdate.xml";
 const char16_t kTestPath[] = u"/plenum_test/AutoUpdate.xml";
 const int kRetryMilliseconds = 100;
 

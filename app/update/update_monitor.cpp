@@ -1,9 +1,9 @@
 #include "app/update/update_monitor.h"
 
 #include "app/services/version_manager.h"
-#include "app/shell/shell_text.h"
+#include "app/shell/shell_host.h"
+#include "app/update/notice_dialog.h"
 #include "app/update/web_links.h"
-#include "services/message_box.h"
 #include "services/preferences/user_preference.h"
 #include "services/preferences/user_preference_io.h"
 #include "services/wait_cursor.h"
@@ -18,6 +18,12 @@ namespace {
 const char16_t kSettingsFile[] = u"updateCheck.xml";
 const int kDaysAfterSuccess = 15;
 const int kDaysAfterFailure = 1;
+const int kNewUpdateNotice = 5551;
+const int kNoUpdateNotice = 5552;
+const int kNoConnectionNotice = 5553;
+const int kNoNewUpdateNotice = 5554;
+const int kTakeMeThere = 6;
+const int kShowMostRecent = 6;
 
 std::string trimmed(const std::string& text)
 {
@@ -225,33 +231,17 @@ void ZnWinUpdateMonitor::unlock() { --m_lockDepth; }
 
 void ZnWinUpdateMonitor::reportNoConnection()
 {
-    kyString::IString detail =
-        shellText(u"Your computer may not be connected to the Internet, or the Web server is not accessible.");
-    detail += u"\n";
-    detail += shellText(u"Try again later.");
-    showMessageBox(shellText(u"No Access To Web Server"), detail, 1, 0, kyAnswerOK, kyString::IString());
+    runNoticeDialog(kNoConnectionNotice, ZnShellHost::installed().mainWindow);
 }
 
-void ZnWinUpdateMonitor::reportNoNotice()
-{
-    kyString::IString detail = shellText(u"No update is available.\r\nTry again later.");
-    detail += u"\n";
-    detail += shellText(u"You can enable automatic online update notification in the Preferences window.");
-    showMessageBox(shellText(u"No Update Available"), detail, 0, 0, kyAnswerOK, kyString::IString());
-}
+void ZnWinUpdateMonitor::reportNoNotice() { runNoticeDialog(kNoUpdateNotice, ZnShellHost::installed().mainWindow); }
 
 bool ZnWinUpdateMonitor::askOpenNewRevision()
 {
-    return showMessageBox(shellText(u"New Update Available"),
-                          shellText(u"A new update is available at the Quillmarch Plenum Web site."), 0, 2, kyAnswerYes,
-                          kyString::IString()) == kyAnswerYes;
+    return runNoticeDialog(kNewUpdateNotice, ZnShellHost::installed().mainWindow) == kTakeMeThere;
 }
 
 bool ZnWinUpdateMonitor::askOpenLatestAgain()
 {
-    kyString::IString detail = shellText(u"No new updates are available.\r\nTry again later.");
-    detail += u"\n";
-    detail += shellText(u"You can enable automatic online update notification in the Preferences window.");
-    return showMessageBox(shellText(u"No New Updates Available"), detail, 0, 2, kyAnswerNo, kyString::IString()) ==
-           kyAnswerYes;
+    return runNoticeDialog(kNoNewUpdateNotice, ZnShellHost::installed().mainWindow) == kShowMostRecent;
 }

@@ -69,8 +69,8 @@ private:
     kyDate* m_nextCheck;
 };
 
-// The Windows side. Its notices are message boxes with the dialogs' texts
-// until the dialog resources exist.
+// The Windows side: its notices are the modal dialogs 5551 to 5554 over the
+// main window.
 class ZnWinUpdateMonitor : public ZnUpdateMonitor {
 public:
     ZnWinUpdateMonitor() = default;

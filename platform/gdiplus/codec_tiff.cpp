@@ -11,6 +11,8 @@ namespace Gdiplus {
 
 namespace {
 
+constexpr std::size_t kReservedOutputLimit = std::size_t(512) << 20;
+
 struct MemoryFile {
     const std::uint8_t* data = nullptr;
     Bytes* out = nullptr;
@@ -37,9 +39,15 @@ tsize_t writeProc(thandle_t handle, tdata_t source, tsize_t count)
     if (!f->out || count < 0)
         return 0;
     const std::size_t end = f->offset + std::size_t(count);
-    if (end > f->out->size())
-        f->out->resize(end);
-    std::memcpy(f->out->data() + f->offset, source, std::size_t(count));
+    const auto* bytes = static_cast<const std::uint8_t*>(source);
+    if (f->offset == f->out->size()) {
+        // Strips arrive in order: append them rather than zero-filling first.
+        f->out->insert(f->out->end(), bytes, bytes + count);
+    } else {
+        if (end > f->out->size())
+            f->out->resize(end);
+        std::memcpy(f->out->data() + f->offset, bytes, std::size_t(count));
+    }
     f->offset = end;
     f->size = f->out->size();
     return count;
@@ -157,6 +165,10 @@ Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
 {
     silenceLibrary();
     out.clear();
+    // Room for the uncompressed pixels up front (within a bound), so the
+    // strips seldom move as the output grows; room never written costs little.
+    const std::size_t room = std::size_t(picture.width) * std::size_t(picture.height) * 4 + 4096;
+    out.reserve(room < kReservedOutputLimit ? room : kReservedOutputLimit);
     MemoryFile file;
     file.out = &out;
     TIFF* tiff =

@@ -78,7 +78,7 @@ public:
     virtual void beep(UINT) {}
     // The composited screen inside a screen rectangle.
     virtual PixelImage grabScreen(const RECT& area) = 0;
-    virtual void setClipboard(UINT format, const std::vector<unsigned char>& data) = 0;
+    virtual void setClipboard(UINT format, std::vector<unsigned char> data) = 0;
     virtual bool clipboard(UINT format, std::vector<unsigned char>* data) = 0;
     virtual void clearClipboard() = 0;
     // A native surface for OpenGL in a window's client area; null when the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace w32 {
 
@@ -125,10 +126,10 @@ PixelImage HeadlessBackend::grabScreen(const RECT& area)
     return out;
 }
 
-void HeadlessBackend::setClipboard(UINT format, const std::vector<unsigned char>& data)
+void HeadlessBackend::setClipboard(UINT format, std::vector<unsigned char> data)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_clipboard[format] = data;
+    m_clipboard[format] = std::move(data);
 }
 
 bool HeadlessBackend::clipboard(UINT format, std::vector<unsigned char>* data)

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace w32 {
 
@@ -1072,10 +1073,10 @@ void X11Backend::handleDeviceEvent(int type, void* data, std::vector<Action>* ac
     actions->push_back(a);
 }
 
-void X11Backend::setClipboard(UINT format, const std::vector<unsigned char>& data)
+void X11Backend::setClipboard(UINT format, std::vector<unsigned char> data)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_clipboard[format] = data;
+    m_clipboard[format] = std::move(data);
     XSetSelectionOwner(m_display, atom(m_display, "CLIPBOARD"), m_selectionWindow, CurrentTime);
     m_ownsClipboard = XGetSelectionOwner(m_display, atom(m_display, "CLIPBOARD")) == m_selectionWindow;
     XFlush(m_display);

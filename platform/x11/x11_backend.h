@@ -53,7 +53,7 @@ public:
     void setCursor(HCURSOR cursor) override;
     void beep(UINT type) override;
     PixelImage grabScreen(const RECT& area) override;
-    void setClipboard(UINT format, const std::vector<unsigned char>& data) override;
+    void setClipboard(UINT format, std::vector<unsigned char> data) override;
     bool clipboard(UINT format, std::vector<unsigned char>* data) override;
     void clearClipboard() override;
     void* createGLSurface(HWND) override { return nullptr; }

@@ -78,4 +78,11 @@ TEST_F(ShellServices, EndingTheCommandsRemovesTheCompanionCopies)
     EXPECT_NE(::lstat(folder.c_str(), &info), 0);
 }
 
+TEST_F(ShellServices, NoCloudCommandsWithoutADriveService)
+{
+    ZnApplicationCommands commands;
+    EXPECT_FALSE(commands.isCloudServiceAvailable());
+    EXPECT_TRUE(commands.cloudAccountName().isEmpty());
+}
+
 }  // namespace

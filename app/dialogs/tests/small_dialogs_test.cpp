@@ -5,6 +5,7 @@
 #include "app/dialogs/paint_core_info.h"
 #include "app/dialogs/playback_dialog.h"
 #include "app/testing/private_environment.h"
+#include "app/testing/when_dialog_shown.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/w32test.h"
 #include "services/resource_manager.h"
@@ -18,23 +19,6 @@
 namespace {
 
 using namespace w32;
-
-std::function<void()>& pendingAction()
-{
-    static std::function<void()> action;
-    return action;
-}
-
-// Runs the action once, inside the modal loop that is about to start.
-void whenShown(std::function<void()> action)
-{
-    pendingAction() = std::move(action);
-    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        if (auto action = std::move(pendingAction()))
-            action();
-    });
-}
 
 std::u16string itemText(HWND dialog, int id)
 {
@@ -57,7 +41,7 @@ TEST_F(SmallDialogs, PlaybackOkTakesTheTypedCountAndTheSliderSpeed)
 {
     int loops = 1;
     float speed = 2.0f;
-    whenShown([] {
+    whenDialogShown([] {
         ZnActionsController* controller = ZnActionsController::current();
         ASSERT_NE(controller, nullptr);
         HWND window = static_cast<ZnWinActionsController*>(controller)->dialog().hwnd();
@@ -76,7 +60,7 @@ TEST_F(SmallDialogs, PlaybackCancelKeepsTheValues)
 {
     int loops = 4;
     float speed = 7.0f;
-    whenShown([] {
+    whenDialogShown([] {
         HWND window = static_cast<ZnWinActionsController*>(ZnActionsController::current())->dialog().hwnd();
         SetDlgItemTextW(window, 1001, u"9");
         SendMessageW(window, WM_COMMAND, IDCANCEL, 0);
@@ -135,7 +119,7 @@ TEST_F(SmallDialogs, AboutBoxShowsTheProductAndHidesProductInformation)
 {
     std::u16string title;
     bool productInformationShown = true;
-    whenShown([&] {
+    whenDialogShown([&] {
         HWND window = ZnWinAboutBoxController::current()->dialog().hwnd();
         char16_t text[128] = {};
         GetWindowTextW(window, text, 128);
@@ -153,7 +137,7 @@ TEST_F(SmallDialogs, AboutBoxShowsTheProductAndHidesProductInformation)
 TEST_F(SmallDialogs, CrashReporterSwitchThrowsTheAccessViolationAfterTheBox)
 {
     ::setenv("QMP_DRX_TEST", "1", 1);
-    whenShown([] { ZnWinAboutBoxController::current()->close(); });
+    whenDialogShown([] { ZnWinAboutBoxController::current()->close(); });
     try {
         showAboutBox(nullptr);
         ADD_FAILURE() << "nothing thrown";

@@ -4,6 +4,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/image_blender.h"
 #include "platform/w32/backend.h"
 #include "services/clipboard_image_blocks.h"
 #include "services/gdiplus_image_conversion.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +65,25 @@ protected:
         return result;
     }
 
+    static std::vector<unsigned char> heldBytes(unsigned format)
+    {
+        std::vector<unsigned char> bytes;
+        w32::activeBackend().clipboard(format, &bytes);
+        return bytes;
+    }
+
+    // The bytes of a global block, which is freed.
+    static std::vector<unsigned char> blockBytes(w32::HGLOBAL block)
+    {
+        std::vector<unsigned char> bytes;
+        if (const auto* p = static_cast<const unsigned char*>(w32::GlobalLock(block))) {
+            bytes.assign(p, p + w32::GlobalSize(block));
+            w32::GlobalUnlock(block);
+        }
+        w32::GlobalFree(block);
+        return bytes;
+    }
+
     static void put(unsigned format, ilImage* image)
     {
         w32::HGLOBAL block = clipboardDataFromImage(format, image);
@@ -99,13 +120,33 @@ TEST_F(ClipboardTest, CopyOffersTransparentTiffAndWhiteBackedDib)
     EXPECT_NEAR(double((dibWords[2] >> 8) & 0xffu), 127.0, 1.0);
 }
 
-TEST_F(ClipboardTest, CompositeOnWhiteKeepsTheSize)
+// The copy builds its bytes its own way; they must match the shared
+// encoders' bytes exactly: the TIFF of the image and the DIB of the whole
+// image laid over white. Heights around the composite's band of 64 rows.
+TEST_F(ClipboardTest, CopyStoresTheSharedEncodersBytes)
 {
-    ilImageRef source = image(2, 3, std::vector<std::uint32_t>(6, kClear));
-    ilImageRef white = compositeOnWhite(source.get());
-    EXPECT_EQ(white->getXsize(), 2);
-    EXPECT_EQ(white->getYsize(), 3);
-    EXPECT_EQ(words(white.get()), std::vector<std::uint32_t>(6, kWhite));
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{1, 1}, Size{7, 64}, Size{7, 65}, Size{70, 131}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::vector<std::uint32_t> picture(std::size_t(size.width) * size.height);
+        for (std::size_t i = 0; i < picture.size(); ++i) {
+            const std::uint32_t a = std::uint32_t(i * 37 % 256), r = std::uint32_t(i * 11) % (a + 1),
+                                g = std::uint32_t(i * 5) % (a + 1), b = std::uint32_t(i) % (a + 1);
+            picture[i] = r | g << 8 | b << 16 | a << 24;
+        }
+        ilImageRef source = image(size.width, size.height, picture);
+        ilImageRef white = image(size.width, size.height, std::vector<std::uint32_t>(picture.size(), kWhite));
+        paintcore::ImageBlender blender(white.get());
+        blender.SetBlendType(paintcore::ImageBlender::Over);
+        blender.Blend(0, 0, size.width, size.height, source.get(), 0, 0, nullptr);
+
+        ASSERT_TRUE(ZnWinClipboard::instance().copyImage(source.get()));
+        EXPECT_EQ(heldBytes(kClipboardFormatTiff),
+                  blockBytes(clipboardDataFromImage(kClipboardFormatTiff, source.get())));
+        EXPECT_EQ(heldBytes(kClipboardFormatDib), blockBytes(clipboardDataFromImage(kClipboardFormatDib, white.get())));
+    }
 }
 
 TEST_F(ClipboardTest, PastePrefersTiffOverDib)

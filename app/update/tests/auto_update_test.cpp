@@ -1,10 +1,13 @@
 // Versions, the check schedule, the update description, the rules that
-// keep or replace a stored result, and manual checks against a description
-// served on 127.0.0.1 by the test.
+// keep or replace a stored result, and manual checks with their progress
+// dialog against a description served on 127.0.0.1 by the test.
 #include "app/update/auto_update.h"
 #include "app/testing/private_environment.h"
+#include "app/update/auto_update_dialogs.h"
 #include "app/update/update_check_task.h"
 #include "foundation/core/program_clock.h"
+#include "platform/w32/w32.h"
+#include "services/resource_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -127,6 +133,15 @@ ZnProductRecords publishing(const char16_t* version)
     return records;
 }
 
+TEST(UpdateDescription, ReadOverHttpsUnlessATestServerIsNamed)
+{
+    ::unsetenv("CheckUpdates_Test");
+    EXPECT_EQ(utf8(ZnUpdateCheckTask::descriptionUrl()).rfind("https://", 0), 0u);
+    ::setenv("CheckUpdates_Test", "http://127.0.0.1:8", 1);
+    EXPECT_EQ(utf8(ZnUpdateCheckTask::descriptionUrl()), "http://127.0.0.1:8/plenum_test/AutoUpdate.xml");
+    ::unsetenv("CheckUpdates_Test");
+}
+
 TEST_F(AutoUpdateTest, NotifiedResultIsReplacedOnlyByALowerPublishedVersion)
 {
     LoggedAutoUpdate update;
@@ -172,11 +187,15 @@ public:
             ::_exit(127);
         }
         ::close(ends[1]);
-        char text[32] = {};
-        ssize_t got = ::read(ends[0], text, sizeof text - 1);
+        // The whole line: closing the pipe before the newline has arrived
+        // would end the server with a broken pipe.
+        std::string line;
+        char c = 0;
+        while (line.size() < 32 && ::read(ends[0], &c, 1) == 1 && c != '\n')
+            line += c;
         ::close(ends[0]);
-        if (got > 0)
-            m_port = std::atoi(text);
+        if (c == '\n')
+            m_port = std::atoi(line.c_str());
     }
     ~LoopbackServer()
     {
@@ -193,8 +212,61 @@ private:
     int m_port = 0;
 };
 
+// The progress dialog of a manual check runs on the program clock; the
+// check's task is published for the thread that moves the clock.
+class DialogAutoUpdate : public LoggedAutoUpdate {
+public:
+    std::atomic<ZnUpdateCheckTask*> started{nullptr};
+    bool cancelAtStart = false;
+
+    void startCheck() override
+    {
+        ZnAutoUpdate::startCheck();
+        started = m_checkTask;
+        if (cancelAtStart) {
+            auto* progress = static_cast<ZnWinAutoUpdateProgressController*>(ZnAutoUpdateProgressController::current());
+            w32::PostMessageW(progress->dialog().hwnd(), w32::WM_COMMAND, w32::IDCANCEL, 0);
+        }
+    }
+    bool taskDone() const
+    {
+        ZnUpdateCheckTask* task = started.load();
+        return task && task->isDone();
+    }
+};
+
+// Moves the program clock 100 ms at a time while the scope lasts, whenever
+// the condition holds.
+class Ticking {
+public:
+    Ticking(kyOS::ScopedManualClock& clock, std::function<bool()> when)
+        : m_thread([this, &clock, when] {
+              while (!m_done) {
+                  if (when())
+                      clock.advanceMilliseconds(100);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {}
+    ~Ticking()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
 class ManualCheck : public AutoUpdateTest {
 protected:
+    void SetUp() override
+    {
+        AutoUpdateTest::SetUp();
+        auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
+        manager->setProgramModule(w32::GetModuleHandleW(nullptr));
+    }
     void publish(const char* version)
     {
         std::string folder = env.root() + "/site/plenum_test";
@@ -204,22 +276,34 @@ protected:
             << "<update><version product=\"QuillmarchBrisk\"><win value=\"" << version << "\" display=\"" << version
             << " (Windows)\"><downloadPageURL value=\"http://site/get\"/></win></version></update>";
     }
+    // A manual check whose clock moves only while the task waits to retry
+    // or once it has ended, so the 40 s never pass during a read.
+    void checkOnceAnswered(DialogAutoUpdate& update)
+    {
+        update.started = nullptr;
+        Ticking ticking(clock, [this, &update] { return update.taskDone() || clock.clock().sleeperCount() > 0; });
+        update.checkNow();
+    }
+
+    kyOS::ScopedManualClock clock;
 };
 
-TEST_F(ManualCheck, UpToDateAndNewerAgainstTheLoopbackServer)
+TEST_F(ManualCheck, UpToDateAndNewerAgainstTheLoopbackServerAfterFourSeconds)
 {
     publish("6.2.5");
     LoopbackServer server(env.root() + "/site");
     ASSERT_GT(server.port(), 0);
     ::setenv("CheckUpdates_Test", server.address().c_str(), 1);
-    LoggedAutoUpdate update;
-    update.checkNow();
+    DialogAutoUpdate update;
+    checkOnceAnswered(update);
     EXPECT_EQ(update.log, (std::vector<std::string>{"up to date"}));
     EXPECT_TRUE(update.notified());
+    // Answered at once, the dialog still stays more than 4 whole seconds.
+    EXPECT_GE(kyOS::clockNow(), 5000 * kyOS::nanosecondsPerMillisecond);
 
     publish("6.2.5.0001");
     update.log.clear();
-    update.checkNow();
+    checkOnceAnswered(update);
     EXPECT_EQ(update.log, (std::vector<std::string>{"A newer version of Quillmarch Brisk 6.2.5.0001 (Windows) is "
                                                     "available. Do you want to download it now?"}));
     EXPECT_EQ(utf8(update.newerVersion()), "6.2.5.0001");
@@ -229,22 +313,31 @@ TEST_F(ManualCheck, UpToDateAndNewerAgainstTheLoopbackServer)
 
 TEST_F(ManualCheck, NoServerFailsAfterFortySecondsOnTheProgramClock)
 {
-    kyOS::ScopedManualClock clock;
     ::setenv("CheckUpdates_Test", "http://127.0.0.1:1", 1);
-    LoggedAutoUpdate update;
-    std::atomic<bool> done{false};
-    std::thread ticking([&] {
-        while (!done) {
-            if (clock.clock().sleeperCount() > 0)
-                clock.advanceMilliseconds(100);
-            std::this_thread::yield();
-        }
-    });
-    update.checkNow();
-    done = true;
-    ticking.join();
+    DialogAutoUpdate update;
+    {
+        Ticking ticking(clock, [] { return true; });
+        update.checkNow();
+    }
     EXPECT_EQ(update.log, (std::vector<std::string>{"failed"}));
+    EXPECT_TRUE(update.isTaskFailed());
     EXPECT_GE(kyOS::clockNow(), 40 * kyOS::nanosecondsPerMillisecond * 1000);
+    ::unsetenv("CheckUpdates_Test");
+}
+
+TEST_F(ManualCheck, CancelEndsTheDialogOnceTheTaskHasEndedAndReportsNothing)
+{
+    ::setenv("CheckUpdates_Test", "http://127.0.0.1:1", 1);
+    DialogAutoUpdate update;
+    update.cancelAtStart = true;
+    {
+        Ticking ticking(clock, [] { return true; });
+        update.checkNow();
+    }
+    EXPECT_TRUE(update.log.empty());
+    EXPECT_TRUE(update.isTaskFinished());
+    EXPECT_FALSE(update.isTaskFailed());
+    EXPECT_FALSE(update.isTaskAnswered());
     ::unsetenv("CheckUpdates_Test");
 }
 

@@ -1,0 +1,131 @@
+// The update monitor's notices and the automatic update's notice dialog,
+// driven from inside their modal loops.
+#include "app/testing/private_environment.h"
+#include "app/testing/when_dialog_shown.h"
+#include "app/update/auto_update_dialogs.h"
+#include "app/update/notice_dialog.h"
+#include "app/update/update_monitor.h"
+#include "services/resource_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace w32;
+
+std::u16string windowText(HWND window)
+{
+    char16_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The texts of the dialog's static items, each followed by "|".
+std::u16string staticTexts(HWND dialog)
+{
+    std::u16string all;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char16_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        if (std::u16string(className) == u"STATIC")
+            all += windowText(child) + u"|";
+    }
+    return all;
+}
+
+class UpdateDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
+        manager->setProgramModule(GetModuleHandleW(nullptr));
+    }
+    PrivateEnvironment env;
+};
+
+TEST_F(UpdateDialogs, NoticesEndWithThePressedButtonOrThreeWhenClosed)
+{
+    struct {
+        int templateId;
+        const char16_t* caption;
+        int button;  // 0: closed
+        int result;
+    } cases[] = {
+        {5551, u"New Update Available", 6, 6},     {5551, u"New Update Available", 7, 7},
+        {5551, u"New Update Available", 0, 3},     {5552, u"No Update Available", 1, 1},
+        {5553, u"No Access To Web Server", 1, 1},  {5554, u"No New Updates Available", 6, 6},
+        {5554, u"No New Updates Available", 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        std::u16string caption;
+        const int button = c.button;
+        whenDialogShown([&caption, button] {
+            HWND dialog = ZnWin32NoticeDialog::current()->hwnd();
+            caption = windowText(dialog);
+            if (button)
+                SendMessageW(dialog, WM_COMMAND, WPARAM(button), LPARAM(GetDlgItem(dialog, button)));
+            else
+                SendMessageW(dialog, WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(runNoticeDialog(c.templateId, nullptr), c.result);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(ZnWin32NoticeDialog::current(), nullptr);
+    }
+}
+
+TEST_F(UpdateDialogs, NoNoticeShowsBothSentences)
+{
+    std::u16string texts;
+    whenDialogShown([&texts] {
+        HWND dialog = ZnWin32NoticeDialog::current()->hwnd();
+        texts = staticTexts(dialog);
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    ZnWinUpdateMonitor monitor;
+    monitor.reportNoNotice();
+    EXPECT_NE(texts.find(u"No update is available.\r\nTry again later.|"), std::u16string::npos);
+    EXPECT_NE(texts.find(u"You can enable automatic online update notification in the Preferences window.|"),
+              std::u16string::npos);
+}
+
+TEST_F(UpdateDialogs, ShowMostRecentUpdateIsTheOnlyYes)
+{
+    ZnWinUpdateMonitor monitor;
+    for (int button : {1, 6}) {
+        whenDialogShown([button] {
+            HWND dialog = ZnWin32NoticeDialog::current()->hwnd();
+            SendMessageW(dialog, WM_COMMAND, WPARAM(button), 0);
+        });
+        EXPECT_EQ(monitor.askOpenLatestAgain(), button == 6);
+    }
+}
+
+TEST_F(UpdateDialogs, UpdateNoticeShowsTheTextAndAnswersDownload)
+{
+    for (int button : {IDOK, IDCANCEL}) {
+        std::u16string title, text;
+        whenDialogShown([&title, &text, button] {
+            auto* controller = static_cast<ZnWinAutoUpdateNotifyController*>(ZnAutoUpdateNotifyController::current());
+            HWND dialog = controller->dialog().hwnd();
+            title = windowText(dialog);
+            text = windowText(GetDlgItem(dialog, 6313));
+            SendMessageW(dialog, WM_COMMAND, WPARAM(button), 0);
+        });
+        EXPECT_EQ(runAutoUpdateNotice(u"A newer version is available.", nullptr), button == IDOK);
+        EXPECT_EQ(title, u"Varnholt Quillmarch Brisk");
+        EXPECT_EQ(text, u"A newer version is available.");
+        EXPECT_EQ(ZnAutoUpdateNotifyController::current(), nullptr);
+    }
+}
+
+TEST(UpdateProgress, BarFollowsTheSquareRootOfTheElapsedSeconds)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 6}, {4, 12}, {10, 20}, {39, 39}, {40, 40}};
+    for (auto c : cases)
+        EXPECT_EQ(ZnWin32AutoUpdateProgressDialog::barPosition(c.first), c.second) << c.first;
+}
+
+}  // namespace
