@@ -6,6 +6,7 @@
 #include "installer/libraries/plugin/log.h"
 #include "installer/libraries/plugin/path_utils.h"
 #include "installer/libraries/plugin/system_utils.h"
+#include "installer/libraries/plugin/token_expansion.h"
 #include "installer/libraries/plugin/xml_node.h"
 #include "installer/libraries/setup/stp_manager.h"
 
@@ -72,6 +73,11 @@ QString TStpMsiHandler::packagePath() const
     if (QDir::isAbsolutePath(name))
         return name;
     return QDir(kycAppPathValue()).filePath(name);
+}
+
+QString TStpMsiHandler::expanded(const QString& text)
+{
+    return kycExpandTokens(text, configuration(), stpManager(), true);
 }
 
 void TStpMsiHandler::mergeProperties(TStpMsiDatabase* database, TKycSymbolTable& into)
@@ -245,7 +251,7 @@ STP::eStatus TStpMsiHandler::status()
         } else {
             result = decide(QStringLiteral("pkgdif_state_action"), QStringLiteral("fail"),
                             QStringLiteral("package code differs"),
-                            QCoreApplication::translate("TStpMsiHandler", kPackageDiffers), QString());
+                            expanded(QCoreApplication::translate("TStpMsiHandler", kPackageDiffers)), QString());
         }
         break;
     case 1:
@@ -309,7 +315,7 @@ bool TStpMsiHandler::setup()
         return true;
     }
     setStatus(STP::Failed);
-    setException(STP::Fatal, errorText(static_cast<int>(result)));
+    setException(STP::Fatal, expanded(errorText(static_cast<int>(result))));
     return false;
 }
 

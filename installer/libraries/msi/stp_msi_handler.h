@@ -58,6 +58,8 @@ public slots:
     virtual int msiMessage(unsigned int type, const QString& msg);
 
 private:
+    // Messages name the component by its tokens ("{display_name}").
+    QString expanded(const QString& text);
     void mergeProperties(TStpMsiDatabase* database, TKycSymbolTable& into);
 
     bool progressForward_ = true;

@@ -45,6 +45,14 @@ void MsiTest::TearDown()
     w32::registry::mapMachineStore(std::string(), false);
 }
 
+void MsiTest::restart()
+{
+    TearDown();
+    QDir(path(QStringLiteral("registry"))).removeRecursively();
+    QFile::remove(path(QStringLiteral("installer.log")));
+    SetUp();
+}
+
 QString MsiTest::write(const QString& name, const QByteArray& bytes, bool executable) const
 {
     const QString file = path(name);

@@ -20,6 +20,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A fresh start for the next row of a table: empty store and log.
+    void restart();
+
     QString folder() const { return folder_.path(); }
     QString path(const QString& name) const { return folder_.filePath(name); }
     QString write(const QString& name, const QByteArray& bytes, bool executable = false) const;
