@@ -18,7 +18,14 @@
 #include <dlfcn.h>
 
 #include <cerrno>
-#include <cmath>
+
+namespace {
+
+// "Success, restart required". Exit statuses have 8 bits here, so a
+// redistributable's 3010 arrives as its low byte.
+constexpr int kRebootRequired = 3010;
+
+}  // namespace
 
 TStpInstMsiHandler::TStpInstMsiHandler(TKycXmlNode* component, TStpManager* manager)
     : TStpHandler(component, manager, QStringLiteral("msiRuntime"))
@@ -74,35 +81,29 @@ QString TStpInstMsiHandler::msiFileVersion(const QString& file)
     return version;
 }
 
-double TStpInstMsiHandler::runtimeVersion(const QString& text)
+QPair<int, int> TStpInstMsiHandler::runtimeVersion(const QString& text)
 {
     int major = 0, minor = 0, point = 0;
     if (!stpParseVersion(text, major, minor, point))
-        return 0;
-    const QString minorText = QString::number(minor);
-    return major + minor / std::pow(10.0, minorText.size());
+        return {0, 0};
+    return {major, minor};
 }
 
-double TStpInstMsiHandler::required() const
-{
-    bool ok = false;
-    const double value = requiredVersion_.toDouble(&ok);
-    return ok ? value : 0;
-}
+QPair<int, int> TStpInstMsiHandler::required() const { return runtimeVersion(requiredVersion_); }
 
 STP::eStatus TStpInstMsiHandler::status()
 {
     if (storedStatus() != STP::Unknown)
         return storedStatus();
-    const double needed = required();
+    const QPair<int, int> needed = required();
     if (installer_.isEmpty()) {
         setException(STP::Fatal,
                      QCoreApplication::translate("TStpInstMsiHandler", "Could not locate instmsi executable (%1)")
                          .arg(installer_));
         return storedStatus();
     }
-    const double installed = runtimeVersion(msiFileVersion(installedMsiPath()));
-    if (installed == 0)
+    const QPair<int, int> installed = runtimeVersion(msiFileVersion(installedMsiPath()));
+    if (installed == qMakePair(0, 0))
         setStatus(STP::Unavailable);
     else
         setStatus(installed >= needed ? STP::Installed : STP::NotInstalled);
@@ -120,11 +121,11 @@ bool TStpInstMsiHandler::finish()
 
 bool TStpInstMsiHandler::setup()
 {
-    const double needed = required();
+    const int needed = required().first;
     if (commandLine_.isEmpty()) {
-        if (needed >= 3 && needed < 4)
+        if (needed == 3)
             commandLine_ = QStringLiteral("/quiet /norestart");
-        else if (needed >= 2 && needed < 3)
+        else if (needed == 2)
             commandLine_ = QStringLiteral("/q /c:\"msiinst /delayrebootq\"");
         else if (needed < 2)
             commandLine_ = QStringLiteral("/q");
@@ -173,7 +174,7 @@ bool TStpInstMsiHandler::setup()
     const int exitCode = process_->exitCode();
     if (exitCode == 0) {
         setStatus(STP::Installed);
-    } else if (exitCode == 3010) {
+    } else if (exitCode == kRebootRequired || exitCode == (kRebootRequired & 0xFF)) {
         kycLog(QStringLiteral("instmsihandler: msi process indicated a reboot is required"));
         stpManager()->setNeedReboot();
         const QString location = installedMsiPath();

@@ -4,6 +4,8 @@
 // the new installation.
 #include "installer/libraries/setup/stp_handler.h"
 
+#include <QPair>
+
 class QProcess;
 
 class TStpInstMsiHandler : public TStpHandler {
@@ -21,8 +23,9 @@ public:
     static QString installedMsiPath();
     // The version the library file reports, empty when it reports none.
     QString msiFileVersion(const QString& file);
-    // major + minor / 10^digits of minor, so 3.10 stays above 3.9.
-    static double runtimeVersion(const QString& text);
+    // Major and minor compared as numbers, so 3.10 comes after 3.9; (0, 0)
+    // when the text is not a version.
+    static QPair<int, int> runtimeVersion(const QString& text);
 
 public slots:
     bool setup() override;
@@ -31,7 +34,7 @@ public slots:
     void abort() override {}
 
 private:
-    double required() const;
+    QPair<int, int> required() const;
     bool finish();
 
     QProcess* process_ = nullptr;

@@ -3,6 +3,7 @@
 // answers the scripted result.
 #include "platform/msi/msi_api.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,3 +89,6 @@ FAKE_EXPORT MSIUINT MsiApplyPatchW(const char16_t* patch, const char16_t*, int, 
 }
 
 FAKE_EXPORT MSIUINT MsiCloseHandle(MSIHANDLE) { return 0; }
+
+// The version the tests give the runtime, from the environment.
+FAKE_EXPORT const char* QmMsiFileVersion() { return std::getenv("QM_FAKE_MSI_VERSION"); }
