@@ -30,12 +30,6 @@ UiState& ui()
     return state;
 }
 
-bool defaultSystemScope()
-{
-    const char* scope = std::getenv("QM_MSI_SCOPE");
-    return runningAsRoot() || (scope && std::strcmp(scope, "system") == 0);
-}
-
 }  // namespace
 
 namespace msi {
@@ -85,7 +79,7 @@ QM_MSI_EXPORT int MsiQueryProductStateW(const char16_t* product)
 {
     if (!product)
         return kInstallStateUnknown;
-    useScopeStore(defaultSystemScope());
+    useScopeStore(systemScopeByDefault());
     return findProduct(product) ? kInstallStateDefault : kInstallStateUnknown;
 }
 
@@ -93,7 +87,7 @@ QM_MSI_EXPORT MSIUINT MsiOpenProductW(const char16_t* product, MSIHANDLE* handle
 {
     if (!product || !handle)
         return kInvalidParameter;
-    useScopeStore(defaultSystemScope());
+    useScopeStore(systemScopeByDefault());
     if (!findProduct(product))
         return kUnknownProduct;
     auto object = std::make_unique<ProductObject>();
@@ -132,7 +126,7 @@ QM_MSI_EXPORT MSIUINT MsiApplyPatchW(const char16_t* patch, const char16_t*, int
     // answer says so; with it, the patch counts as one this system cannot use.
     if (!patch)
         return kInvalidParameter;
-    useScopeStore(defaultSystemScope());
+    useScopeStore(systemScopeByDefault());
     MSIHANDLE database = 0;
     if (MsiOpenDatabaseW(patch, nullptr, &database) != kSuccess)
         return kPatchPackageInvalid;

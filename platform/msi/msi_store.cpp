@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace msi {
 
@@ -48,7 +49,13 @@ struct OpenedKey {
 
 }  // namespace
 
-bool runningAsRoot() { return geteuid() == 0; }
+bool systemScopeByDefault()
+{
+    const char* asked = std::getenv("QM_MSI_SCOPE");
+    if (asked && *asked)
+        return std::strcmp(asked, "system") == 0;
+    return geteuid() == 0;
+}
 
 InstallScope installScope(bool system)
 {

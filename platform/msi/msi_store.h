@@ -18,7 +18,8 @@ struct InstallScope {
 // Per user, or system-wide when running as root or asked with ALLUSERS=1.
 // QM_MSI_SYSTEM_ROOT puts every system folder below another root.
 InstallScope installScope(bool system);
-bool runningAsRoot();
+// QM_MSI_SCOPE ("user" or "system") when set, else whether this is root.
+bool systemScopeByDefault();
 
 // Points the store's machine hive at the scope's file, writable.
 void useScopeStore(bool system);

@@ -25,7 +25,9 @@ void MsiTest::SetUp()
     setenv("XDG_CONFIG_HOME", (base + "/config").constData(), 1);
     setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
     setenv("QM_REGISTRY_DIR", (base + "/registry").constData(), 1);
-    unsetenv("QM_MSI_SCOPE");
+    // Nothing a test installs may reach the machine, also when it runs as root.
+    setenv("QM_MSI_SCOPE", "user", 1);
+    setenv("QM_MSI_SYSTEM_ROOT", (base + "/system").constData(), 1);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("config")));
     kycMapInstallScope(false);
     kycSetCurrentLocale(QStringLiteral("en_US"));
