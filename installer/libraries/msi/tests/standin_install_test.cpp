@@ -222,3 +222,14 @@ TEST_F(StandInTest, TheSystemScopeAndTheTargetFolderCanBeChosen)
               0u);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("my folder"))).isDir());
 }
+
+TEST_F(StandInTest, PatchesAreNotAppliedAndTheHandlerSaysWhy)
+{
+    load(QStringLiteral("<component><handler>msi</handler><display_name>Fixture Paint</display_name>"
+                        "<type>patch</type><ui>quiet</ui><installer>%1</installer></component>")
+             .arg(fixture(QStringLiteral("product-3.1.0.msi"))));
+    EXPECT_FALSE(handler()->setup());
+    EXPECT_EQ(handler()->exceptionText(),
+              QStringLiteral("Windows installer could not find an installed product to patch."));
+    EXPECT_EQ(stpMsiLibrary()->MsiApplyPatchW(u"/nowhere/fix.msp", nullptr, 0, u""), 1636u);
+}
