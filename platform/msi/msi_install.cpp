@@ -538,8 +538,7 @@ QM_MSI_EXPORT MSIUINT MsiInstallProductW(const char16_t* package, const char16_t
 {
     if (!package)
         return kInvalidParameter;
-    std::string path = toUtf8(package);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string path = fileName(package);
     GError* error = nullptr;
     LibmsiDatabase* database = libmsi_database_new(path.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
     if (!database) {

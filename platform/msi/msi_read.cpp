@@ -52,7 +52,7 @@ QM_MSI_EXPORT MSIUINT MsiOpenDatabaseW(const char16_t* path, const char16_t* per
     // The installer only reads packages; writing modes are refused.
     if (mode != kOpenReadOnly)
         return fail(kInvalidParameter, nullptr);
-    const std::string file = toUtf8(path);
+    const std::string file = fileName(path);
     GError* error = nullptr;
     LibmsiDatabase* opened = libmsi_database_new(file.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
     if (!opened)
@@ -208,7 +208,7 @@ QM_MSI_EXPORT MSIUINT MsiGetSummaryInformationW(MSIHANDLE database, const char16
         source = db->database;
     } else if (database == 0 && path) {
         GError* error = nullptr;
-        own = libmsi_database_new(toUtf8(path).c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
+        own = libmsi_database_new(fileName(path).c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
         if (!own)
             return fail(kInstallPackageOpenFailed, error);
         source = own;

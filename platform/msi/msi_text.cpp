@@ -23,6 +23,15 @@ std::u16string toUtf16(const std::string& text)
     return result;
 }
 
+std::string fileName(const char16_t* path)
+{
+    std::string name = toUtf8(path);
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    return name;
+}
+
 MSIUINT copyOut(const std::string& text, char16_t* buffer, MSIDWORD* size)
 {
     if (!size)

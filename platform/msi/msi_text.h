@@ -10,6 +10,9 @@ namespace msi {
 std::string toUtf8(const char16_t* text);
 std::u16string toUtf16(const std::string& text);
 
+// A file name from the caller: UTF-8, backslashes taken as separators.
+std::string fileName(const char16_t* path);
+
 // Copies text with its terminator when the buffer holds it (size in
 // characters, terminator included) and answers 0; otherwise answers
 // kMoreData. Either way size becomes the text's length without terminator.

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QVector>
 
@@ -72,7 +73,13 @@ QString TStpMsiHandler::packagePath() const
     const QString name = self->configValue(QStringLiteral("installer"));
     if (QDir::isAbsolutePath(name))
         return name;
-    return QDir(kycAppPathValue()).filePath(name);
+    const QString beside = QDir(kycAppPathValue()).filePath(name);
+    // A package unpacked from the installer's payload lies below the
+    // manager's root path instead.
+    if (name.isEmpty() || QFileInfo::exists(beside))
+        return beside;
+    const QString found = self->resolvePath(name);
+    return found.isEmpty() ? beside : found;
 }
 
 QString TStpMsiHandler::expanded(const QString& text)

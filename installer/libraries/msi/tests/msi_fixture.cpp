@@ -7,13 +7,44 @@
 #include "installer/libraries/plugin/locale.h"
 #include "installer/libraries/plugin/log.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 #include <dlfcn.h>
 
 #include <cstdlib>
+
+QString runProgram(const QString& program, const QStringList& arguments, int* exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+QMap<QString, QByteArray> fileTree(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        files[QDir(folder).relativeFilePath(file)] = QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha1);
+    }
+    return files;
+}
+
+STP::eStatus lastStoredStatus(const QSignalSpy& changes)
+{
+    return changes.isEmpty() ? STP::Unknown : changes.last()[0].value<STP::eStatus>();
+}
 
 void MsiTest::SetUp()
 {

@@ -8,12 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// Runs a program and answers its output; exitCode gets its status, -1 when
+// it did not end normally.
+QString runProgram(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
+// Relative name → SHA-1 of every file below the folder.
+QMap<QString, QByteArray> fileTree(const QString& folder);
+// The last status a handler stored, as the manager sees it change.
+STP::eStatus lastStoredStatus(const QSignalSpy& changes);
 
 class MsiTest : public ::testing::Test {
 protected:

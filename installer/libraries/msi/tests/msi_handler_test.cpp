@@ -41,11 +41,6 @@ protected:
     }
     static QString calls() { return QString::fromUtf8(reinterpret_cast<FakeText>(fake("FakeMsiCalls"))()); }
     static QString answers() { return QString::fromUtf8(reinterpret_cast<FakeText>(fake("FakeMsiAnswers"))()); }
-    // The status setup() stored, as the manager sees it change.
-    static STP::eStatus stored(const QSignalSpy& changes)
-    {
-        return changes.isEmpty() ? STP::Unknown : changes.last()[0].value<STP::eStatus>();
-    }
     static int internalLevel() { return reinterpret_cast<FakeLevel>(fake("FakeMsiInternalLevel"))(); }
 };
 
@@ -166,7 +161,7 @@ TEST_F(MsiHandlerTest, EveryStyleButFullHidesTheInstallersInterfaceAndItsRestart
         QSignalSpy background(msi, &TStpHandler::background);
         QSignalSpy changes(msi, &TStpHandler::stateChange);
         EXPECT_TRUE(msi->setup());
-        EXPECT_EQ(stored(changes), STP::Installed);
+        EXPECT_EQ(lastStoredStatus(changes), STP::Installed);
         EXPECT_EQ(internalLevel(), row.level);
         const QString expected = QStringLiteral("install|%1|A=1%2\n")
                                      .arg(path(QStringLiteral("package.msi")),
@@ -222,7 +217,7 @@ TEST_F(MsiHandlerTest, CancelIsAnsweredToTheNextProgressMessage)
     QSignalSpy changes(msi, &TStpHandler::stateChange);
     EXPECT_FALSE(msi->setup());
     EXPECT_EQ(answers(), QStringLiteral("1 2 "));
-    EXPECT_EQ(stored(changes), STP::Failed);
+    EXPECT_EQ(lastStoredStatus(changes), STP::Failed);
     EXPECT_EQ(msi->exceptionText(), QStringLiteral("You have chosen to terminate the installation of Fixture Paint."));
 }
 
@@ -245,7 +240,7 @@ TEST_F(MsiHandlerTest, ResultsBecomeStatusRestartAdviceAndTexts)
         TStpMsiHandler* msi = scripted(QStringLiteral("<ui>silent</ui>"), row.result);
         QSignalSpy changes(msi, &TStpHandler::stateChange);
         EXPECT_EQ(msi->setup(), row.success);
-        EXPECT_EQ(stored(changes), row.success ? STP::Installed : STP::Failed);
+        EXPECT_EQ(lastStoredStatus(changes), row.success ? STP::Installed : STP::Failed);
         EXPECT_EQ(msi->stpManager()->needReboot(), row.reboot);
         if (*row.text)
             EXPECT_TRUE(msi->exceptionText().startsWith(QLatin1String(row.text))) << qPrintable(msi->exceptionText());
@@ -264,7 +259,7 @@ TEST_F(MsiHandlerTest, PatchesGoToApplyPatchAndOtherTypesRunNothing)
     msi = scripted(QStringLiteral("<type>repair</type>"));
     QSignalSpy changes(msi, &TStpHandler::stateChange);
     EXPECT_TRUE(msi->setup());
-    EXPECT_EQ(stored(changes), STP::Installed);
+    EXPECT_EQ(lastStoredStatus(changes), STP::Installed);
     EXPECT_TRUE(calls().isEmpty());
 }
 

@@ -54,10 +54,6 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(QM_MSI_FAKE_LIBRARY), folder + QStringLiteral("/libqmmsi.so")));
         setInstallerLocation(folder);
     }
-    static STP::eStatus stored(const QSignalSpy& changes)
-    {
-        return changes.isEmpty() ? STP::Unknown : changes.last()[0].value<STP::eStatus>();
-    }
 };
 
 }  // namespace
@@ -108,7 +104,7 @@ TEST_F(RuntimeHandlerTest, TheRequiredVersionChoosesTheArguments)
                                                   QStringLiteral("<version>%1</version>").arg(row.required));
         QSignalSpy changes(runtime, &TStpHandler::stateChange);
         EXPECT_TRUE(runtime->setup());
-        EXPECT_EQ(stored(changes), STP::Installed);
+        EXPECT_EQ(lastStoredStatus(changes), STP::Installed);
         EXPECT_EQ(arguments(), QLatin1String(row.arguments));
         EXPECT_EQ(QDir::currentPath(), path(QStringLiteral("redist")));
         EXPECT_TRUE(logText().contains(QStringLiteral("instmsi: running >>>instmsi.sh")));
@@ -123,7 +119,7 @@ TEST_F(RuntimeHandlerTest, ARestartExitReloadsTheLibraryFromItsNewPlace)
     TStpInstMsiHandler* runtime = loadRuntime(redistributable(QStringLiteral("exit 3010")));
     QSignalSpy changes(runtime, &TStpHandler::stateChange);
     EXPECT_TRUE(runtime->setup());
-    EXPECT_EQ(stored(changes), STP::Installed);
+    EXPECT_EQ(lastStoredStatus(changes), STP::Installed);
     EXPECT_TRUE(runtime->stpManager()->needReboot());
     EXPECT_EQ(stpMsiLibrary()->path(), updated + QStringLiteral("\\msi.dll"));
     auto version = reinterpret_cast<PFN_QmMsiFileVersion>(stpMsiLibrary()->resolve("QmMsiFileVersion"));
@@ -156,7 +152,7 @@ TEST_F(RuntimeHandlerTest, FailedRunsFailTheComponent)
         TStpInstMsiHandler* runtime = loadRuntime(redistributable(QLatin1String(row.ending)));
         QSignalSpy changes(runtime, &TStpHandler::stateChange);
         EXPECT_FALSE(runtime->setup());
-        EXPECT_EQ(stored(changes), STP::Failed);
+        EXPECT_EQ(lastStoredStatus(changes), STP::Failed);
         if (*row.message)
             EXPECT_TRUE(runtime->exceptionText().startsWith(QLatin1String(row.message)));
         else
@@ -174,7 +170,7 @@ TEST_F(RuntimeHandlerTest, AMissingRedistributableIsReportedAndCannotStart)
     EXPECT_TRUE(runtime->exceptionText().startsWith(QStringLiteral("Could not locate instmsi executable")));
     QSignalSpy changes(runtime, &TStpHandler::stateChange);
     EXPECT_FALSE(runtime->setup());
-    EXPECT_EQ(stored(changes), STP::Failed);
+    EXPECT_EQ(lastStoredStatus(changes), STP::Failed);
     EXPECT_TRUE(runtime->exceptionText().startsWith(
         QStringLiteral("Could not launch Microsoft Installer Runtime installation")));
 }

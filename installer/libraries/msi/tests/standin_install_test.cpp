@@ -7,11 +7,8 @@
 #include "installer/libraries/msi/stp_msi_library.h"
 #include "installer/libraries/msi/tests/msi_fixture.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -37,30 +34,6 @@ int record(void* context, MSIUINT type, const char16_t* message)
         ++recorder->progress == recorder->cancelAt)
         return msi::kIdCancel;
     return msi::kIdOk;
-}
-
-// Relative file name → SHA-1 of every file below the folder.
-QMap<QString, QByteArray> tree(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        QFile in(file);
-        in.open(QIODevice::ReadOnly);
-        files[QDir(folder).relativeFilePath(file)] = QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha1);
-    }
-    return files;
-}
-
-QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
 class StandInTest : public MsiTest {
@@ -92,11 +65,11 @@ TEST_F(StandInTest, InstallsPerUserWhatMsiextractUnpacks)
     ASSERT_EQ(install(QStringLiteral("product-3.1.0.msi")), 0u);
     const QString extracted = path(QStringLiteral("extracted"));
     int code = 0;
-    run(QStringLiteral("msiextract"), {QStringLiteral("-C"), extracted, fixture(QStringLiteral("product-3.1.0.msi"))},
-        &code);
+    runProgram(QStringLiteral("msiextract"),
+               {QStringLiteral("-C"), extracted, fixture(QStringLiteral("product-3.1.0.msi"))}, &code);
     ASSERT_EQ(code, 0);
     // The install folder stands for the package's own one.
-    EXPECT_EQ(tree(prefix()), tree(extracted + QStringLiteral("/Program Files/Fixture Paint")));
+    EXPECT_EQ(fileTree(prefix()), fileTree(extracted + QStringLiteral("/Program Files/Fixture Paint")));
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("/fixture-paint")).isExecutable());
     EXPECT_FALSE(QFileInfo(prefix() + QStringLiteral("/data/palette.txt")).isExecutable());
 
@@ -131,7 +104,7 @@ TEST_F(StandInTest, TheShortcutAndFileTypesReachTheDesktop)
         std::cout << "desktop-file-validate is missing: the entry is not validated\n";
     } else {
         int code = 0;
-        const QString output = run(QStringLiteral("desktop-file-validate"), {entry}, &code);
+        const QString output = runProgram(QStringLiteral("desktop-file-validate"), {entry}, &code);
         EXPECT_EQ(code, 0) << qPrintable(output);
     }
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) {
@@ -139,7 +112,8 @@ TEST_F(StandInTest, TheShortcutAndFileTypesReachTheDesktop)
         return;
     }
     for (const QString& type : {QStringLiteral("image/tiff"), QStringLiteral("application/x-fixture-paint")})
-        EXPECT_EQ(run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}).trimmed(),
+        EXPECT_EQ(runProgram(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type})
+                      .trimmed(),
                   QStringLiteral("quillmarch-fixturepaintmenu.desktop"))
             << qPrintable(type);
 }
@@ -166,7 +140,7 @@ TEST_F(StandInTest, MessagesReportProgressAndCancelTakesEverythingBack)
     EXPECT_EQ(recorder.messages[1], QStringLiteral("10 1: 0 2: 55 3: 0 4: 0"));
     EXPECT_TRUE(recorder.messages[2].startsWith(QStringLiteral("9 File: fixture-paint, Directory: ")));
     EXPECT_EQ(recorder.messages[3], QStringLiteral("10 1: 2 2: 29"));
-    EXPECT_TRUE(tree(path(QStringLiteral("data"))).isEmpty());
+    EXPECT_TRUE(fileTree(path(QStringLiteral("data"))).isEmpty());
     EXPECT_EQ(stpMsiLibrary()->MsiQueryProductStateW(kProductCode), msi::kInstallStateUnknown);
     stpMsiLibrary()->MsiSetExternalUIW(nullptr, 0, nullptr);
 }
@@ -192,7 +166,7 @@ TEST_F(StandInTest, AnotherVersionOfTheProductIsRefusedAndALaterProductReplacesI
 TEST_F(StandInTest, NamesThatClimbOutOfTheInstallFolderAreRefused)
 {
     EXPECT_EQ(install(QStringLiteral("unsafe.msi")), msi::kInstallPackageInvalid);
-    EXPECT_TRUE(tree(folder()).keys().filter(QStringLiteral("palette.txt")).isEmpty());
+    EXPECT_TRUE(fileTree(folder()).keys().filter(QStringLiteral("palette.txt")).isEmpty());
 }
 
 TEST_F(StandInTest, LinksInTheInstallFolderAreNotFollowed)
@@ -201,7 +175,7 @@ TEST_F(StandInTest, LinksInTheInstallFolderAreNotFollowed)
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("outside"))));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), prefix() + QStringLiteral("/data")));
     EXPECT_EQ(install(QStringLiteral("product-3.1.0.msi")), msi::kInstallFailure);
-    EXPECT_TRUE(tree(path(QStringLiteral("outside"))).isEmpty());
+    EXPECT_TRUE(fileTree(path(QStringLiteral("outside"))).isEmpty());
     // What the run wrote before the failure is gone again.
     EXPECT_FALSE(QFile::exists(prefix() + QStringLiteral("/fixture-paint")));
     EXPECT_EQ(stpMsiLibrary()->MsiQueryProductStateW(kProductCode), msi::kInstallStateUnknown);
