@@ -4,6 +4,8 @@
 #include "installer/libraries/install/install_action.h"
 #include "installer/libraries/install/instexe_handler.h"
 #include "installer/libraries/io/file_locator.h"
+#include "installer/libraries/msi/stp_inst_msi_handler.h"
+#include "installer/libraries/msi/stp_msi_handler.h"
 #include "installer/libraries/plugin/locale.h"
 #include "installer/libraries/setup/stp_handler.h"
 #include "installer/libraries/setup/stp_plugin.h"
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     // Handler factories come first; each kind of handler adds its own here.
     TStpHandler::registerFactory();
     TStpCorvidDocsHandler::registerFactory();
+    TStpInstMsiHandler::registerFactory();
+    TStpMsiHandler::registerFactory();
     TStpInstExeHandler::registerFactory();
 
     QApplication application(argc, argv);
