@@ -514,6 +514,10 @@ public:
     // targetPosition; whether it moved.
     bool MoveShape(int sourceIndex, int sourcePosition, int targetIndex, int targetPosition, bool exactIndex);
     bool RemoveShape(Shape* shape, int position);
+    // Puts the shape above the shape at `index` of the shape layer at
+    // `position` and tells the view; the shape's id, -1 when that layer
+    // holds no shapes.
+    int InsertShape(Shape* shape, int index, int position);
 
 private:
     // Selection helpers.

@@ -1,6 +1,7 @@
 #include "paintcore/layers/layer_stack.h"
 
 #include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/shape_layer.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_pixel.h"
 #include "paintcore/ops/blend_factor.h"
@@ -202,6 +203,8 @@ int LayerStack::AddLayer(ilImage* color, ilImage* second, bool mask, bool stenci
     if (position == kCurrent && IsSelectionLayerCurrent())
         currentLayer = topLayer;
     ilImageRef colorCopy;
+    // A warp layer keeps the picture it bends as its base.
+    ilImageRef baseCopy;
     if (color) {
         colorCopy = CopyToSmartImage(color);
         // Pages that hold one value throughout become solid pages again.
@@ -215,15 +218,16 @@ int LayerStack::AddLayer(ilImage* color, ilImage* second, bool mask, bool stenci
         } else {
             mask = coverage;
         }
-        (void)kind;
+        if (kind == 3 && shape)
+            baseCopy = CopyToSmartImage(color);
     } else {
         colorCopy = NewSmartImage(mask || stencil ? 1 : 4, 0);
     }
     ilImageRef stencilCopy;
     if (second)
         stencilCopy = CopyToSmartImage(second);
-    (void)shape;
-    Layer* layer = new Layer(colorCopy.get(), stencilCopy.get(), mask, stencil, kNewLayerFlags, x, y);
+    Layer* layer = shape ? new ShapeLayer(colorCopy.get(), stencilCopy.get(), baseCopy.get(), mask, stencil, kind, x, y)
+                         : new Layer(colorCopy.get(), stencilCopy.get(), mask, stencil, kNewLayerFlags, x, y);
     AddLayerObject(layer, position, refresh);
     return GetLayerPosition(layer);
 }

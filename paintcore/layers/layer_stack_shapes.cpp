@@ -115,6 +115,17 @@ bool LayerStack::RemoveShape(Shape* shape, int position)
     return layer && layer->RemoveShape(shape);
 }
 
+int LayerStack::InsertShape(Shape* shape, int index, int position)
+{
+    ShapeLayer* layer = ShapeLayer::IsShapeLayer(FindLayer(position));
+    if (!layer || !shape)
+        return -1;
+    const int id = layer->InsertShapeAt(shape, index);
+    if (id != -1)
+        NotifyCurrentChanged(true);
+    return id;
+}
+
 bool LayerStack::MoveShape(int a, int b, int c, int d, bool exactIndex)
 {
     if (a == -1 || b == -1 || c == -1 || d == -1)

@@ -41,6 +41,7 @@ class LayerStack;
 class Stamp;
 class PntUndoLayerStack;
 class Shape;
+class ShapeImageParms;
 class Layer;
 class LayerTextObj;
 class ColorAdjustParm;
@@ -564,6 +565,11 @@ public:
     bool DeleteShape(Shape* shape, int position, int stackIndex, bool invalidate, bool recordUndo);
     bool DeleteShapes(const int* ids, int count, bool invalidate, bool recordUndo);
     bool LayerHasShapes(int handle) const;
+    // Puts a new shape of the record's kind into the layer at `position`,
+    // or into a new layer of that kind where the layer cannot take it, and
+    // returns the shape's id; -1, with a message to the user where the
+    // shape cannot go into that layer.
+    int AddShape(ShapeImageParms* parms, int index, uint8_t recordUndo, int position, int stackIndex);
     bool MoveShapeNextTo(int idA, int idB, bool after);
     bool MoveShapeToLayer(int id, int handle);
     // PaintManagerServices for the shapes.

@@ -295,5 +295,102 @@ TEST_F(ShapeEdits, MoveShapeToLayerRecordsOnlyWhenTheShapeMoves)
     EXPECT_EQ(Database().GetCount(), 1);
 }
 
+// New shapes go where their kind can live: a plain layer gets a new layer
+// of the shape's kind above it; masks and stencils leave the old layer
+// current.
+TEST_F(ShapeEdits, AddShapeOverAPlainLayerMakesALayerOfItsKind)
+{
+    const int plain = Stack().GetCurrentLayerHandle();
+    for (int kind : {kShapePaint, kShapeMask, kShapeStencil, kShapeWarp}) {
+        SCOPED_TRACE(kind);
+        manager.SetCurrentLayer(Position(plain), 0, 1, 0);
+        const int layers = Stack().GetLayerCount();
+        ResourceRef<ShapeImageParms> parms(new ShapeImageParms(kind));
+        const int id = manager.AddShape(parms.get(), 1, 0, Position(plain), 0);
+        ASSERT_NE(id, -1);
+        EXPECT_EQ(Stack().GetLayerCount(), layers + 1);
+        int index = -1, position = -1;
+        Stack().LocateShape(id, &position, &index);
+        ShapeLayer* holder = ShapeLayer::IsShapeLayer(Stack().FindLayer(position));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_NE(position, Position(plain));
+        EXPECT_EQ(holder->IsMask(), kind == kShapeMask);
+        EXPECT_EQ(holder->IsStencil(), kind == kShapeStencil);
+        EXPECT_EQ(holder->GetBaseImage() != nullptr, kind == kShapeWarp);
+        const bool attachedKind = kind == kShapeMask || kind == kShapeStencil;
+        EXPECT_EQ(Stack().GetCurrentLayerHandle() == plain, attachedKind);
+    }
+    EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{});
+}
+
+TEST_F(ShapeEdits, AddShapeRefusesLayersThatCannotTakeTheKind)
+{
+    const int shapes = AddShapeLayer();
+    AddShape(shapes);
+    const int layers = Stack().GetLayerCount();
+    const struct {
+        int kind;
+        const char* message;
+    } refusals[] = {
+        {kShapeMask, "Cannot create shape mask into a shape layer.\n"},
+        {kShapeStencil, "Cannot create shape stencil into a shape layer.\n"},
+        {kShapeWarp, "Cannot warp a shape or mask layer.\n"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.kind);
+        host.clearCalls();
+        ResourceRef<ShapeImageParms> parms(new ShapeImageParms(refusal.kind));
+        EXPECT_EQ(manager.AddShape(parms.get(), 1, 1, Position(shapes), 0), -1);
+        EXPECT_EQ(Calls({"reportMessage"}),
+                  std::vector<std::string>{std::string("reportMessage(-1, -1, 16, ") + refusal.message + ")"});
+    }
+    EXPECT_EQ(Stack().GetLayerCount(), layers);
+    EXPECT_EQ(Database().GetCount(), 0);
+
+    // No layer at the position: nothing to say, nothing made.
+    host.clearCalls();
+    ResourceRef<ShapeImageParms> parms(new ShapeImageParms(kShapePaint));
+    EXPECT_EQ(manager.AddShape(parms.get(), 1, 1, layers + 5, 0), -1);
+    EXPECT_EQ(Calls({"reportMessage"}), std::vector<std::string>{});
+    EXPECT_EQ(Stack().GetLayerCount(), layers);
+}
+
+TEST_F(ShapeEdits, AddShapeIntoAShapeLayerRecordsTheShapeAlone)
+{
+    const int shapes = AddShapeLayer();
+    const int first = AddShape(shapes);
+    const int layers = Stack().GetLayerCount();
+    ResourceRef<ShapeImageParms> parms(new ShapeImageParms(kShapePaint));
+    const int id = manager.AddShape(parms.get(), 1, 1, Position(shapes), 0);
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(Stack().GetLayerCount(), layers);
+    EXPECT_EQ(Ids(shapes), (std::vector<int>{first, id}));
+    ASSERT_EQ(Database().GetCount(), 1);
+    EXPECT_STREQ(LastRecord()->GetName(), "SidShapeAdd");
+    const int record = LastRecord()->GetHandle();
+    ASSERT_TRUE(Database().UndoOper(record, nullptr));
+    EXPECT_EQ(Ids(shapes), std::vector<int>{first});
+    ASSERT_TRUE(Database().RedoOper(record, nullptr));
+    EXPECT_EQ(Ids(shapes), (std::vector<int>{first, id}));
+}
+
+TEST_F(ShapeEdits, AddShapeWithANewLayerUndoesLayerAndShapeTogether)
+{
+    const int layers = Stack().GetLayerCount();
+    ResourceRef<ShapeImageParms> parms(new ShapeImageParms(kShapePaint));
+    const int id = manager.AddShape(parms.get(), 1, 1, Stack().GetCurrentLayerPosition(), 0);
+    ASSERT_NE(id, -1);
+    ASSERT_EQ(Database().GetCount(), 1);
+    EXPECT_STREQ(LastRecord()->GetName(), "SidCombo");
+    EXPECT_EQ(ChildNames(LastRecord()), (std::vector<std::string>{"SidLayerStack", "SidShapeAdd"}));
+    const int record = LastRecord()->GetHandle();
+    ASSERT_TRUE(Database().UndoOper(record, nullptr));
+    EXPECT_EQ(Stack().GetLayerCount(), layers);
+    EXPECT_EQ(manager.FindShapeInAnyStack(id), nullptr);
+    ASSERT_TRUE(Database().RedoOper(record, nullptr));
+    EXPECT_EQ(Stack().GetLayerCount(), layers + 1);
+    EXPECT_NE(manager.FindShapeInAnyStack(id), nullptr);
+}
+
 }  // namespace
 }  // namespace paintcore
