@@ -150,6 +150,31 @@ TEST_F(X11ClipboardTest, WePasteWhatAnotherProgramCopied)
     EXPECT_EQ(text, utf16(std::u16string(u"na\u00efve") + u'\0'));
 }
 
+// An edit control's copy and paste reach other programs through the X
+// clipboard.
+TEST_F(X11ClipboardTest, AnEditControlCopiesToAndPastesFromOtherPrograms)
+{
+    w32test::Spy spy;
+    HWND parent = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120);
+    HWND edit = CreateWindowExW(0, u"EDIT", u"caf\u00e9 au lait", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200,
+                                24, parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    settle();
+    SendMessageW(edit, EM_SETSEL, 0, 4);
+    SendMessageW(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(runBeside({"xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"}), "caf\xc3\xa9");
+
+    const pid_t owner = startOwner("th\xc3\xa9 ");
+    settle();  // the back end hears that it no longer owns the clipboard
+    SendMessageW(edit, EM_SETSEL, 0, 5);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    waitFor(owner);
+    char16_t text[32] = {};
+    GetWindowTextW(edit, text, 32);
+    EXPECT_EQ(std::u16string(text), u"th\u00e9 au lait");
+    DestroyWindow(parent);
+}
+
 TEST_F(X11ClipboardTest, LosingOwnershipEmptiesOurClipboard)
 {
     m_backend->setClipboard(x11::clipboardUnicodeText, utf16(u"mine"));
