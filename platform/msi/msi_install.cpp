@@ -7,6 +7,7 @@
 #include "platform/msi/msi_export.h"
 #include "platform/msi/msi_files.h"
 #include "platform/msi/msi_handles.h"
+#include "platform/msi/msi_package_open.h"
 #include "platform/msi/msi_store.h"
 #include "platform/msi/msi_tables.h"
 #include "platform/msi/msi_text.h"
@@ -50,8 +51,6 @@ struct PackageFile {
 };
 
 constexpr int kMaxDirectoryDepth = 64;
-// The cabinets of a package are read whole; none of ours comes near this.
-constexpr guint64 kMaxFileSize = 4ull << 30;
 
 std::string nowText()
 {
@@ -204,7 +203,7 @@ gboolean pickFile(GCabFile* file, gpointer context)
     auto* files = static_cast<std::vector<PackageFile>*>(context);
     const char* name = gcab_file_get_name(file);
     for (PackageFile& wanted : *files)
-        if (name && wanted.key == name && wanted.staged.empty() && gcab_file_get_size(file) < kMaxFileSize) {
+        if (name && wanted.key == name && wanted.staged.empty()) {
             // Staged under a name of ours; the cabinet's name is never a path.
             wanted.staged = "file-" + std::to_string(&wanted - files->data());
             gcab_file_set_extract_name(file, wanted.staged.c_str());
@@ -540,7 +539,7 @@ QM_MSI_EXPORT MSIUINT MsiInstallProductW(const char16_t* package, const char16_t
         return kInvalidParameter;
     const std::string path = fileName(package);
     GError* error = nullptr;
-    LibmsiDatabase* database = libmsi_database_new(path.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
+    LibmsiDatabase* database = openPackageDatabase(path, &error);
     if (!database) {
         setLastError(kInstallPackageOpenFailed, error ? error->message : path);
         if (error)

@@ -3,6 +3,7 @@
 #include "platform/msi/msi_export.h"
 #include "platform/msi/msi_functions.h"
 #include "platform/msi/msi_handles.h"
+#include "platform/msi/msi_package_open.h"
 #include "platform/msi/msi_text.h"
 
 #include <libmsi.h>
@@ -54,7 +55,7 @@ QM_MSI_EXPORT MSIUINT MsiOpenDatabaseW(const char16_t* path, const char16_t* per
         return fail(kInvalidParameter, nullptr);
     const std::string file = fileName(path);
     GError* error = nullptr;
-    LibmsiDatabase* opened = libmsi_database_new(file.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
+    LibmsiDatabase* opened = openPackageDatabase(file, &error);
     if (!opened)
         return fail(kInstallPackageOpenFailed, error);
     auto object = std::make_unique<DatabaseObject>();
@@ -208,7 +209,7 @@ QM_MSI_EXPORT MSIUINT MsiGetSummaryInformationW(MSIHANDLE database, const char16
         source = db->database;
     } else if (database == 0 && path) {
         GError* error = nullptr;
-        own = libmsi_database_new(fileName(path).c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
+        own = openPackageDatabase(fileName(path), &error);
         if (!own)
             return fail(kInstallPackageOpenFailed, error);
         source = own;
