@@ -19,6 +19,8 @@
 namespace {
 
 const QString kDesktopFile = QStringLiteral("quillmarch-quillmarch.desktop");
+// The built-in brush folders the program looks for beside itself.
+const char* const kBrushFolders[] = {"BrushPresetIcons", "BrushPresetTextures"};
 
 class PackageInstall : public MsiTest {
 protected:
@@ -81,6 +83,13 @@ TEST_F(PackageInstall, InstallsPerUserAndTheDesktopOpensItsTypesWithIt)
     EXPECT_EQ(fileTree(prefix()), fileTree(path(QStringLiteral("extracted/Program Files/Quillmarch"))));
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("/QuillmarchBrisk")).isExecutable());
     EXPECT_TRUE(QFileInfo(prefix() + QStringLiteral("/QuillmarchBridge")).isExecutable());
+    // The brush folders arrive beside the program exactly as the build drew them.
+    for (const char* folder : kBrushFolders) {
+        const QString name = QLatin1String(folder);
+        const QMap<QString, QByteArray> drawn = fileTree(QStringLiteral(QM_BRUSH_ARTWORK_FOLDER "/") + name);
+        ASSERT_FALSE(drawn.isEmpty()) << folder;
+        EXPECT_EQ(fileTree(prefix() + QLatin1Char('/') + name), drawn) << folder;
+    }
 
     const QString entry = path(QStringLiteral("data/applications/")) + kDesktopFile;
     ASSERT_TRUE(QFile::exists(entry));
@@ -118,8 +127,11 @@ TEST_F(PackageInstall, APackageOfAHigherVersionUpgrades)
                {QStringLiteral("-D"), QStringLiteral("Version=6.1.0"), QStringLiteral("-D"),
                 QStringLiteral("ProductCode={3C6F1E2A-8B47-4D19-A5E0-7F2D9C4B6A61}"), QStringLiteral("-D"),
                 QStringLiteral("BriskProgram=stage/QuillmarchBrisk"), QStringLiteral("-D"),
-                QStringLiteral("BridgeProgram=stage/QuillmarchBridge"), QStringLiteral("-o"),
-                unpacked + QStringLiteral("/Quillmarch.msi"), QStringLiteral("quillmarch.wxs")});
+                QStringLiteral("BridgeProgram=stage/QuillmarchBridge"), QStringLiteral("-D"),
+                QStringLiteral("BrushArtwork=") +
+                    QDir(QStringLiteral(QM_PACKAGE_FOLDER)).relativeFilePath(QStringLiteral(QM_BRUSH_ARTWORK_FOLDER)),
+                QStringLiteral("-o"), unpacked + QStringLiteral("/Quillmarch.msi"), QStringLiteral("quillmarch.wxs"),
+                QStringLiteral("brush_artwork.wxs")});
     ASSERT_TRUE(wixl.waitForFinished(-1));
     ASSERT_EQ(wixl.exitCode(), 0) << wixl.readAll().constData();
     TStpManager& manager = managerOverPayload();
@@ -140,6 +152,9 @@ TEST_F(PackageInstall, TheSystemScopeInstallsBelowItsRedirectedRoot)
     kycMapInstallScope(true);
     EXPECT_EQ(managerOverPayload().start(), 1) << qPrintable(logText());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("system/opt/quillmarch/QuillmarchBrisk"))).isExecutable());
+    for (const char* folder : kBrushFolders)
+        EXPECT_TRUE(QFileInfo(path(QStringLiteral("system/opt/quillmarch/")) + QLatin1String(folder)).isDir())
+            << folder;
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("system/usr/local/share/applications/")) + kDesktopFile));
     EXPECT_FALSE(QFile::exists(prefix()));
     EXPECT_EQ(managerOverPayload().start(), 2);
