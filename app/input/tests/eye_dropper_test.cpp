@@ -1,6 +1,7 @@
 // Picking colours from the composed headless screen: input is queued
 // before the pick, which then runs its own loop over it.
 #include "app/input/eye_dropper.h"
+#include "app/input/tests/red_blue_window.h"
 #include "platform/w32/w32test.h"
 
 #include <gtest/gtest.h>
@@ -38,21 +39,7 @@ class EyeDropperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        spy.setHandler([](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-            if (message != WM_PAINT)
-                return std::nullopt;
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
-            RECT left{0, 0, 100, 100}, right{100, 0, 200, 100};
-            FillRect(dc, &left, red);
-            FillRect(dc, &right, blue);
-            DeleteObject(red);
-            DeleteObject(blue);
-            EndPaint(hwnd, &paint);
-            return 0;
-        });
-        window = spy.create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+        window = showRedAndBlueWindow(spy);
         w32test::runUntilIdle();
     }
     void TearDown() override

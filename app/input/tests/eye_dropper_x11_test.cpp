@@ -4,6 +4,7 @@
 #include "platform/x11/tests/x11_fixture.h"  // first: GoogleTest before X headers
 
 #include "app/input/eye_dropper.h"
+#include "app/input/tests/red_blue_window.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -54,21 +55,7 @@ protected:
             return;
         int event = 0, error = 0, major = 0, minor = 0;
         ASSERT_TRUE(XTestQueryExtension(m_user, &event, &error, &major, &minor));
-        spy.setHandler([](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
-            if (message != WM_PAINT)
-                return std::nullopt;
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
-            RECT left{0, 0, 100, 100}, right{100, 0, 200, 100};
-            FillRect(dc, &left, red);
-            FillRect(dc, &right, blue);
-            DeleteObject(red);
-            DeleteObject(blue);
-            EndPaint(hwnd, &paint);
-            return 0;
-        });
-        window = spy.create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+        window = showRedAndBlueWindow(spy);
         ASSERT_TRUE(waitUntil([&] { return screenPixel(150, 150) == RGB(255, 0, 0); }))
             << "the window never showed on the X screen";
         move(10, 10);
