@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ bool readsThroughInAChild(const std::string& file)
     if (child < 0)
         return true;  // no probe possible: open it as before
     if (child == 0) {
+        // A crash here only answers the question: it is not reported as one.
+        for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            std::signal(signal, SIG_DFL);
         readEverything(file);
         _exit(0);
     }
