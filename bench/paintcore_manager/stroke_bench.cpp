@@ -3,10 +3,8 @@
 // radius along the same line on a 4096 x 4096 tiled surface; and the time
 // EndStroke takes to close a stroke.
 
-#include "paintcore/layers/layer_stack.h"
-#include "paintcore/manager/paint_manager.h"
-#include "paintcore/testing/fake_paint_core_host.h"
 #include "ratio_reporter.h"
+#include "single_layer_paint_core.h"
 
 #include <benchmark/benchmark.h>
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
@@ -23,21 +21,8 @@ void CountDabs(int count, DabRecord*) { dabCount += count; }
 
 // The facade with one stack whose single layer is kSide pixels square; one
 // for the whole run, as the program has one.
-struct Facade {
-    paintcore_testing::FakePaintCoreHost host;
-    PaintManager& manager = PaintManager::Instance();
-
-    Facade()
-    {
-        host.viewWidth = host.viewHeight = kSide;
-        PaintManagerServices::install(&manager);
-        manager.Startup();
-        manager.SetUndoSuspended(true);
-        manager.CreateLayerStack(nullptr);
-        manager.GetCurrentLayerStack()->AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent,
-                                                 false, 0, 0, false);
-        manager.SetStrokeHooks(true, nullptr, nullptr, CountDabs);
-    }
+struct Facade : qmbench::SingleLayerPaintCore {
+    Facade() : SingleLayerPaintCore(kSide, CountDabs) {}
 
     static Facade& Shared()
     {

@@ -3,11 +3,9 @@
 // points per second, beside libmypaint drawing the same dabs (the importer's
 // own, as the paint core recorded them) on a tiled surface of the same size.
 
-#include "paintcore/layers/layer_stack.h"
-#include "paintcore/manager/paint_manager.h"
-#include "paintcore/testing/fake_paint_core_host.h"
 #include "penfiles/importer/marten_importer.h"
 #include "ratio_reporter.h"
+#include "single_layer_paint_core.h"
 
 #include <benchmark/benchmark.h>
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
@@ -54,21 +52,11 @@ Epos::Document penDrawing()
     return document;
 }
 
-struct Canvas {
-    paintcore_testing::FakePaintCoreHost host;
-    PaintManager& manager = PaintManager::Instance();
+struct Canvas : qmbench::SingleLayerPaintCore {
     Epos::Document document = penDrawing();
 
-    Canvas()
+    Canvas() : SingleLayerPaintCore(kSide, CountDabs)
     {
-        host.viewWidth = host.viewHeight = kSide;
-        PaintManagerServices::install(&manager);
-        manager.Startup();
-        manager.SetUndoSuspended(true);
-        manager.CreateLayerStack(nullptr);
-        manager.GetCurrentLayerStack()->AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent,
-                                                 false, 0, 0, false);
-        manager.SetStrokeHooks(true, nullptr, nullptr, CountDabs);
         StrokeParms stroke;
         stroke.interpolator = StrokeParms::kStraight;
         stroke.maxRadius = 4.0f;
