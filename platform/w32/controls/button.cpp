@@ -63,6 +63,9 @@ void click(HWND hwnd)
     notifyParent(hwnd, BN_CLICKED);
 }
 
+// The side of a check box's square and a radio button's circle.
+constexpr int kBoxSide = 12;
+
 void paint(HWND hwnd)
 {
     const DWORD kind = kindOf(hwnd);
@@ -81,8 +84,10 @@ void paint(HWND hwnd)
     }
     const bool push = kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
     const UINT format = push ? DT_CENTER | DT_VCENTER | DT_SINGLELINE : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+    // A check box's or radio button's label starts right of its square.
+    const bool boxed = !push && kind != BS_GROUPBOX;
     paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE, windowText(hwnd),
-                     kind == BS_GROUPBOX ? DT_LEFT | DT_SINGLELINE : format, push ? 2 : 0);
+                     kind == BS_GROUPBOX ? DT_LEFT | DT_SINGLELINE : format, push ? 2 : 0, boxed ? kBoxSide + 4 : 0);
     // The frame, box or circle over the text's background.
     HDC hdc = GetDC(hwnd);
     RECT client{};
@@ -91,10 +96,10 @@ void paint(HWND hwnd)
     if (push || kind == BS_GROUPBOX)
         FrameRect(hdc, &client, GetSysColorBrush(kind == BS_DEFPUSHBUTTON ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
     else if (isRadio(kind))
-        Ellipse(hdc, 0, 2, 12, 14);
+        Ellipse(hdc, 0, 2, kBoxSide, 2 + kBoxSide);
     else
-        Rectangle(hdc, 0, 2, 12, 14);
-    if (!push && kind != BS_GROUPBOX && b->check) {
+        Rectangle(hdc, 0, 2, kBoxSide, 2 + kBoxSide);
+    if (boxed && b->check) {
         const RECT mark{3, 5, 9, 11};
         FillRect(hdc, &mark, GetSysColorBrush(b->check == BST_CHECKED ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     }

@@ -56,7 +56,7 @@ HBRUSH controlBackground(HWND control, HDC hdc, UINT colourMessage, int fallback
 }
 
 void paintControlText(HWND control, UINT colourMessage, int fallbackColour, const std::u16string& text, UINT format,
-                      int inset)
+                      int inset, int indent)
 {
     PAINTSTRUCT paint{};
     HDC hdc = BeginPaint(control, &paint);
@@ -70,7 +70,7 @@ void paintControlText(HWND control, UINT colourMessage, int fallbackColour, cons
     HGDIOBJ oldFont = nullptr;
     if (auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)))
         oldFont = SelectObject(hdc, font);
-    RECT area{client.left + inset, client.top + inset, client.right - inset, client.bottom - inset};
+    RECT area{client.left + inset + indent, client.top + inset, client.right - inset, client.bottom - inset};
     DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &area, format);
     if (oldFont)
         SelectObject(hdc, oldFont);

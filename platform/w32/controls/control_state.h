@@ -41,9 +41,10 @@ void notifyParent(HWND control, WORD code);
 HBRUSH controlBackground(HWND control, HDC hdc, UINT colourMessage, int fallbackColour);
 // Paints the control's background with the brush its parent answers to
 // `colourMessage` (or the system colour), then its text in `format`
-// (DrawTextW flags) within the client area less `inset` pixels.
+// (DrawTextW flags) within the client area less `inset` pixels, its left edge
+// a further `indent` pixels in (room for a check box's square).
 void paintControlText(HWND control, UINT colourMessage, int fallbackColour, const std::u16string& text, UINT format,
-                      int inset);
+                      int inset, int indent = 0);
 std::u16string windowText(HWND hwnd);
 
 }  // namespace w32::detail

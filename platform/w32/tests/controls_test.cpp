@@ -190,3 +190,26 @@ TEST_F(ControlTest, OwnerDrawnButtonsAskTheirParentToDraw)
     SendMessageW(button, BM_CLICK, 0, 0);
     EXPECT_TRUE(notifications(spy, WM_COMMAND).empty());
 }
+
+TEST_F(ControlTest, CheckBoxAndRadioLabelsStartRightOfTheirSquare)
+{
+    for (DWORD kind : {DWORD(BS_AUTOCHECKBOX), DWORD(BS_AUTORADIOBUTTON)}) {
+        const HWND box = make(u"BUTTON", kind, 12, u"WWWWWW");
+        UpdateWindow(box);
+        w32test::runUntilIdle();
+        HDC dc = GetDC(box);
+        const COLORREF background = GetPixel(dc, 14, 0);
+        bool gapClear = true;
+        bool labelDrawn = false;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 12; x < 16; ++x)
+                gapClear = gapClear && GetPixel(dc, x, y) == background;
+            for (int x = 16; x < 40; ++x)
+                labelDrawn = labelDrawn || GetPixel(dc, x, y) != background;
+        }
+        ReleaseDC(box, dc);
+        EXPECT_TRUE(gapClear) << "style " << kind;
+        EXPECT_TRUE(labelDrawn) << "style " << kind;
+        DestroyWindow(box);
+    }
+}
