@@ -1,12 +1,15 @@
 #include "app/services/version_manager.h"
 
 #include "platform/w32/process.h"
+#include "services/preferences/user_preference.h"
 #include "services/user_folders.h"
 
 namespace {
 
 // Kept from load time, as the build's own stamp.
 const kyString::IString kBuildTimeStamp(u"201403160851");
+const kyString::IString kAutoUpdateNotification(u"Auto Update Notification");
+const kyString::IString kSeenAutoUpdateNotification(u"Seen Auto Update Notification");
 
 }  // namespace
 
@@ -39,6 +42,16 @@ kyString::IString ZnVersionManager::banner() const
     text.format(u"\n%S %S %S (Build %S)\n", productName().c_str(), fullVersion().c_str(), buildDate().c_str(),
                 buildNumber().c_str());
     return text;
+}
+
+bool& ZnVersionManager::autoUpdateNotification()
+{
+    return *kyUserPreferenceBool::registerOrGet(kAutoUpdateNotification, true);
+}
+
+bool& ZnVersionManager::seenAutoUpdateNotification()
+{
+    return *kyUserPreferenceBool::registerOrGet(kSeenAutoUpdateNotification, false);
 }
 
 kyString::IString ZnWinVersionManager::installFolder()

@@ -25,6 +25,14 @@ public:
     // What "/VERSION" prints.
     kyString::IString banner() const;
 
+    // The live values of the update notification opt-in: whether the user
+    // wants to hear of updates (true until answered, as the opt-in box is
+    // offered checked) and whether the opt-in has been answered. Registered
+    // in the user preferences on first use, so a value read from the file
+    // before then is kept.
+    bool& autoUpdateNotification();
+    bool& seenAutoUpdateNotification();
+
     // The folder of the program file.
     virtual kyString::IString installFolder() = 0;
     // The user's application-data folder with the relative path appended

@@ -2,6 +2,7 @@
 
 #include "app/services/web.h"
 #include "app/testing/private_environment.h"
+#include "services/preferences/user_preference.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,27 @@ TEST(VersionManager, InstallFolderHoldsTheProgram)
     const std::string folder = utf8(ZnVersionManager::instance()->installFolder());
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(::access((folder + "/app_services_tests").c_str(), X_OK), 0) << folder;
+}
+
+TEST(VersionManager, NotificationOptInStartsCheckedAndUnseen)
+{
+    ZnVersionManager* version = ZnVersionManager::instance();
+    EXPECT_TRUE(version->autoUpdateNotification());
+    EXPECT_FALSE(version->seenAutoUpdateNotification());
+    version->autoUpdateNotification() = false;
+    version->seenAutoUpdateNotification() = true;
+    EXPECT_FALSE(*kyUserPreferenceBool::valueFor(u"Auto Update Notification"));
+    EXPECT_TRUE(*kyUserPreferenceBool::valueFor(u"Seen Auto Update Notification"));
+}
+
+TEST(VersionManager, NotificationOptInKeepsValuesReadBeforeFirstUse)
+{
+    // As the preferences file stores them at start-up.
+    *kyUserPreferenceBool::registerOrGet(u"Auto Update Notification", false) = false;
+    *kyUserPreferenceBool::registerOrGet(u"Seen Auto Update Notification", false) = true;
+    ZnVersionManager* version = ZnVersionManager::instance();
+    EXPECT_FALSE(version->autoUpdateNotification());
+    EXPECT_TRUE(version->seenAutoUpdateNotification());
 }
 
 TEST(WebInstance, IsOneWindowsServiceForTheProcess)

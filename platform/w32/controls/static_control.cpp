@@ -1,7 +1,9 @@
 // The "STATIC" class: text drawn with '&' underlining its mnemonic, which
-// the dialog manager uses to move to the next control, or an icon.
+// the dialog manager uses to move to the next control, an icon, or the
+// parent's own drawing.
 
 #include "platform/w32/controls/static_control.h"
+#include "platform/w32/controls/buttons.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/standard_controls.h"
 #include "platform/w32/default_procedure.h"
@@ -57,6 +59,27 @@ void paintIcon(HWND hwnd)
     EndPaint(hwnd, &paint);
 }
 
+// The parent draws the whole control; the label paints nothing of its own.
+void paintByParent(HWND hwnd)
+{
+    PAINTSTRUCT paint{};
+    const HDC hdc = BeginPaint(hwnd, &paint);
+    if (!hdc)
+        return;
+    DRAWITEMSTRUCT item{ODT_STATIC,
+                        static_cast<UINT>(GetWindowLongPtrW(hwnd, GWLP_ID)),
+                        0,
+                        ODA_DRAWENTIRE,
+                        IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED,
+                        hwnd,
+                        hdc,
+                        {},
+                        0};
+    GetClientRect(hwnd, &item.rcItem);
+    SendMessageW(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    EndPaint(hwnd, &paint);
+}
+
 LRESULT staticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -85,6 +108,10 @@ LRESULT staticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         if (showsIcon(hwnd)) {
             paintIcon(hwnd);
+            return 0;
+        }
+        if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW) {
+            paintByParent(hwnd);
             return 0;
         }
         const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);

@@ -175,6 +175,31 @@ TEST_F(ControlTest, ListsSortFindAndTellTheirParentOfUserSelections)
     EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(10, CBN_SELCHANGE)}), notifications(spy, WM_COMMAND));
 }
 
+TEST_F(ControlTest, OwnerDrawnLabelsAskTheirParentToDrawTheirWholeArea)
+{
+    const HWND label = make(u"STATIC", SS_OWNERDRAW, 12, u"");
+    std::vector<DRAWITEMSTRUCT> drawn;
+    spy.setHandler([&drawn](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message != WM_DRAWITEM)
+            return std::nullopt;
+        drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    });
+    InvalidateRect(label, nullptr, TRUE);
+    UpdateWindow(label);
+    w32test::runUntilIdle();
+    ASSERT_FALSE(drawn.empty());
+    const DRAWITEMSTRUCT& last = drawn.back();
+    EXPECT_EQ(last.CtlType, ODT_STATIC);
+    EXPECT_EQ(last.CtlID, 12u);
+    EXPECT_EQ(last.hwndItem, label);
+    EXPECT_NE(last.hDC, nullptr);
+    EXPECT_EQ(last.rcItem.left, 0);
+    EXPECT_EQ(last.rcItem.top, 0);
+    EXPECT_EQ(last.rcItem.right, 120);
+    EXPECT_EQ(last.rcItem.bottom, 20);
+}
+
 TEST_F(ControlTest, OwnerDrawnButtonsAskTheirParentToDraw)
 {
     const HWND button = make(u"BUTTON", BS_OWNERDRAW, 11, u"Draw me");
