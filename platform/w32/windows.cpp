@@ -355,6 +355,7 @@ HWND SetParent(HWND hwnd, HWND newParent)
         state().topLevels.insert(state().topLevels.begin(), w);
     }
     w->rect = r;
+    placeGLSurfacesLocked(w);
     return old;
 }
 
