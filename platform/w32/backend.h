@@ -53,6 +53,24 @@ struct LayeredLook {
     bool perPixelAlpha = false;
 };
 
+// Where a window's OpenGL surface goes: the top-level window it lies in,
+// its client area in screen coordinates, and whether it shows (the window
+// and every ancestor visible, the top-level not minimised).
+struct GLSurfacePlace {
+    HWND topLevel = nullptr;
+    RECT client{};
+    bool visible = false;
+};
+
+// A back end's surface for OpenGL in a window, as code drawing with EGL
+// needs it: the EGL display (desktop OpenGL), the config the surface was
+// made with, and the EGL window surface.
+struct GLSurface {
+    void* eglDisplay = nullptr;
+    void* eglConfig = nullptr;
+    void* eglSurface = nullptr;
+};
+
 class Backend {
 public:
     virtual ~Backend();
@@ -82,9 +100,10 @@ public:
     virtual bool clipboard(UINT format, std::vector<unsigned char>* data) = 0;
     virtual void clearClipboard() = 0;
     // A native surface for OpenGL in a window's client area; null when the
-    // back end has none.
-    virtual void* createGLSurface(HWND hwnd) = 0;
-    virtual void destroyGLSurface(void* surface) = 0;
+    // back end has none. It follows the window through placeGLSurface.
+    virtual GLSurface* createGLSurface(HWND hwnd, const GLSurfacePlace& place) = 0;
+    virtual void placeGLSurface(GLSurface*, const GLSurfacePlace&) {}
+    virtual void destroyGLSurface(GLSurface* surface) = 0;
 };
 
 // The back end in use: the headless one unless another was installed.

@@ -31,8 +31,8 @@ public:
     void setClipboard(UINT format, std::vector<unsigned char> data) override;
     bool clipboard(UINT format, std::vector<unsigned char>* data) override;
     void clearClipboard() override;
-    void* createGLSurface(HWND) override { return nullptr; }
-    void destroyGLSurface(void*) override {}
+    GLSurface* createGLSurface(HWND, const GLSurfacePlace&) override { return nullptr; }
+    void destroyGLSurface(GLSurface*) override {}
 
     HCURSOR currentCursor();
 

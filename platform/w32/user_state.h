@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace w32 {
+struct GLSurface;
+}  // namespace w32
+
 namespace w32::detail {
 
 // The lock of the layer. Not re-entrant: internal code that runs under it
@@ -79,6 +83,8 @@ struct Window {
     int busy = 0;
     bool destroying = false;
     bool dead = false;
+    // The back end's OpenGL surface in the client area, made on request.
+    GLSurface* glSurface = nullptr;
 };
 
 struct SentMessage {

@@ -3,6 +3,7 @@
 
 #include "platform/w32/backend_notices.h"
 #include "platform/w32/constants.h"
+#include "platform/w32/gl_surfaces.h"
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/menu_tracking.h"
 #include "platform/w32/messages.h"
@@ -128,6 +129,7 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
     pos.cx = width(w->rect);
     pos.cy = height(w->rect);
     noteTopLevelChangedLocked(w);
+    placeGLSurfacesLocked(w);
     // The menu bar is drawn again whenever its strip may have changed.
     const bool frameRedrawn = shown || sized || (pos.flags & SWP_FRAMECHANGED);
     if (frameRedrawn && (w->style & WS_VISIBLE) && hasMenuBarLocked(w)) {

@@ -5,6 +5,7 @@
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/extra_bytes.h"
+#include "platform/w32/gl_surfaces.h"
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/messages.h"
 
@@ -71,6 +72,8 @@ LONG_PTR changeStyle(UserLock& lock, Window* w, int index, DWORD value)
     const DWORD old = field;
     field = change.styleNew;
     change.styleOld = old;
+    // WS_VISIBLE may have changed.
+    placeGLSurfacesLocked(w);
     sendLocked(lock, w, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(old);
 }

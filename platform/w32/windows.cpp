@@ -6,6 +6,7 @@
 #include "platform/w32/class_names.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/gl_surfaces.h"
 #include "platform/w32/internal_calls.h"
 #include "platform/w32/menu_tracking.h"
 #include "platform/w32/menus.h"
@@ -42,6 +43,7 @@ void finishWindow(Window* w)
     pixman_region32_clear(&w->update);
     w->internalPaint = false;
     updatePaintCount(w);
+    releaseGLSurfaceLocked(w);
     if (!w->parent && !(w->style & WS_CHILD))
         activeBackend().topLevelDestroyed(w->handle);
     state().windows.remove(fromHandle(w->handle));
@@ -353,6 +355,7 @@ HWND SetParent(HWND hwnd, HWND newParent)
         state().topLevels.insert(state().topLevels.begin(), w);
     }
     w->rect = r;
+    placeGLSurfacesLocked(w);
     return old;
 }
 

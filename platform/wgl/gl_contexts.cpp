@@ -1,5 +1,6 @@
 #include "platform/w32/dc.h"
 #include "platform/w32/dib_section.h"
+#include "platform/w32/gl_surfaces.h"
 #include "platform/w32/process.h"
 #include "platform/w32/windows.h"
 #include "platform/wgl/egl_display.h"
@@ -19,10 +20,19 @@ namespace w32 {
 
 namespace {
 
-// A rendering context and the framebuffer standing in for its window's
-// back buffer.
+// A rendering context. It is made on the EGL display of its window's
+// native surface when the back end gives one, and then draws into that
+// surface (framebuffer 0 is the window). Otherwise it draws into a
+// framebuffer of the window's client size, which SwapBuffers copies into
+// the window's pixels.
 struct Context {
+    EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext egl = EGL_NO_CONTEXT;
+    HWND window = nullptr;  // the window it was made for
+    // The native surface it is bound to, and its window; none on the
+    // framebuffer road.
+    EGLSurface surface = EGL_NO_SURFACE;
+    HWND surfaceWindow = nullptr;
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depthStencil = 0;
@@ -48,6 +58,13 @@ bool isLive(Context* context)
     Contexts& c = contexts();
     std::lock_guard<std::mutex> lock(c.mutex);
     return c.live.count(context) != 0;
+}
+
+bool otherContextFor(HWND window)
+{
+    Contexts& c = contexts();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    return std::any_of(c.live.begin(), c.live.end(), [window](Context* k) { return k->window == window; });
 }
 
 thread_local Context* t_current = nullptr;
@@ -80,21 +97,61 @@ void fitFramebuffer(Context& c, HWND hwnd)
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
 }
 
+// The window's native surface when the context can bind it.
+GLSurface* nativeSurfaceFor(const Context& c, HWND hwnd)
+{
+    if (c.display == wgl::glDisplay())
+        return nullptr;
+    GLSurface* surface = windowGLSurface(hwnd);
+    return surface && surface->eglDisplay == c.display ? surface : nullptr;
+}
+
+// What is current on this thread, to be put back after a detour.
+struct CurrentBinding {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface draw = eglGetCurrentSurface(EGL_DRAW);
+    EGLSurface read = eglGetCurrentSurface(EGL_READ);
+    EGLContext context = eglGetCurrentContext();
+
+    void restore() const
+    {
+        if (display != EGL_NO_DISPLAY)
+            eglMakeCurrent(display, draw, read, context);
+        else
+            eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+};
+
 }  // namespace
 
 HGLRC wglCreateContext(HDC hdc)
 {
     const HWND hwnd = WindowFromDC(hdc);
-    EGLDisplay display = wgl::glDisplay();
-    if (!hwnd || !display || !wgl::formatsInstalled() || GetPixelFormat(hdc) == 0) {
+    if (!hwnd || !wgl::glDisplay() || !wgl::formatsInstalled() || GetPixelFormat(hdc) == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return nullptr;
     }
-    EGLContext egl = eglCreateContext(display, wgl::glConfig(), EGL_NO_CONTEXT, nullptr);
+    // The API is bound per thread; contexts here are desktop OpenGL.
+    eglBindAPI(EGL_OPENGL_API);
+    EGLDisplay display = wgl::glDisplay();
+    EGLContext egl = EGL_NO_CONTEXT;
+    if (GLSurface* surface = windowGLSurface(hwnd)) {
+        display = surface->eglDisplay;
+        egl = eglCreateContext(display, surface->eglConfig, EGL_NO_CONTEXT, nullptr);
+        if (egl == EGL_NO_CONTEXT) {
+            if (!otherContextFor(hwnd))
+                releaseWindowGLSurface(hwnd);
+            display = wgl::glDisplay();
+        }
+    }
+    if (egl == EGL_NO_CONTEXT)
+        egl = eglCreateContext(display, wgl::glConfig(), EGL_NO_CONTEXT, nullptr);
     if (egl == EGL_NO_CONTEXT)
         return nullptr;
     auto* context = new Context;
+    context->display = display;
     context->egl = egl;
+    context->window = hwnd;
     Contexts& c = contexts();
     std::lock_guard<std::mutex> lock(c.mutex);
     c.live.insert(context);
@@ -103,25 +160,36 @@ HGLRC wglCreateContext(HDC hdc)
 
 BOOL wglMakeCurrent(HDC hdc, HGLRC handle)
 {
-    EGLDisplay display = wgl::glDisplay();
     auto* context = reinterpret_cast<Context*>(handle);
     if (!context) {
-        if (display)
+        const EGLDisplay display = eglGetCurrentDisplay();
+        if (display != EGL_NO_DISPLAY)
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (t_current)
+            t_current->surface = EGL_NO_SURFACE;
         t_current = nullptr;
         t_currentDc = nullptr;
         return TRUE;
     }
     const HWND hwnd = WindowFromDC(hdc);
-    if (!display || !isLive(context) || !hwnd || GetPixelFormat(hdc) == 0) {
+    if (!isLive(context) || !hwnd || GetPixelFormat(hdc) == 0) {
         SetLastError(ERROR_INVALID_PIXEL_FORMAT);
         return FALSE;
     }
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl))
+    GLSurface* native = nativeSurfaceFor(*context, hwnd);
+    const EGLSurface surface = native ? static_cast<EGLSurface>(native->eglSurface) : EGL_NO_SURFACE;
+    if (!eglMakeCurrent(context->display, surface, surface, context->egl))
         return FALSE;
+    if (t_current && t_current != context)
+        t_current->surface = EGL_NO_SURFACE;
     t_current = context;
     t_currentDc = hdc;
-    fitFramebuffer(*context, hwnd);
+    context->surface = surface;
+    context->surfaceWindow = native ? hwnd : nullptr;
+    if (native)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else
+        fitFramebuffer(*context, hwnd);
     return TRUE;
 }
 
@@ -134,25 +202,25 @@ BOOL wglDeleteContext(HGLRC handle)
         if (!c.live.erase(context))
             return FALSE;
     }
-    EGLDisplay display = wgl::glDisplay();
+    if (t_current == context) {
+        eglMakeCurrent(context->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        t_current = nullptr;
+        t_currentDc = nullptr;
+    }
     if (context->framebuffer) {
         // The objects belong to the context: make it current to free them.
-        const bool wasCurrent = t_current == context;
-        if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl)) {
+        const CurrentBinding before;
+        if (eglMakeCurrent(context->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl)) {
             glDeleteFramebuffers(1, &context->framebuffer);
             glDeleteRenderbuffers(1, &context->colour);
             glDeleteRenderbuffers(1, &context->depthStencil);
         }
-        if (!wasCurrent && t_current)
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, t_current->egl);
-        else
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        before.restore();
     }
-    if (t_current == context) {
-        t_current = nullptr;
-        t_currentDc = nullptr;
-    }
-    eglDestroyContext(display, context->egl);
+    eglDestroyContext(context->display, context->egl);
+    // The window's native surface goes with the last context made for it.
+    if (context->display != wgl::glDisplay() && !otherContextFor(context->window))
+        releaseWindowGLSurface(context->window);
     delete context;
     return TRUE;
 }
@@ -165,7 +233,11 @@ BOOL SwapBuffers(HDC hdc)
 {
     const HWND hwnd = WindowFromDC(hdc);
     Context* context = t_current;
-    if (!hwnd || !context || !context->framebuffer)
+    if (!hwnd || !context)
+        return FALSE;
+    if (context->surface != EGL_NO_SURFACE && context->surfaceWindow == hwnd)
+        return eglSwapBuffers(context->display, context->surface) ? TRUE : FALSE;
+    if (!context->framebuffer || context->surface != EGL_NO_SURFACE)
         return FALSE;
     glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, context->framebuffer);

@@ -9,6 +9,7 @@
 #include "platform/w32/windows.h"
 #include "platform/x11/clipboard_formats.h"
 #include "platform/x11/cursor_image.h"
+#include "platform/x11/gl_child_windows.h"
 #include "platform/x11/image_presenter.h"
 #include "platform/x11/native_wakeup.h"
 #include "platform/x11/virtual_keys.h"
@@ -166,12 +167,15 @@ X11Backend::X11Backend(Display* display) : m_display(display)
     m_selectionWindow = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, CopyFromParent,
                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
     m_wakeup = std::make_unique<x11::NativeWakeup>(ConnectionNumber(m_display));
+    m_glChildren = std::make_unique<x11::GLChildWindows>(m_display);
 }
 
 X11Backend::~X11Backend()
 {
     m_wakeup.reset();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Before the windows they live in.
+    m_glChildren.reset();
     for (auto& entry : m_natives) {
         Native& n = *entry.second;
         n.image.reset();
@@ -305,6 +309,8 @@ void X11Backend::topLevelDestroyed(HWND hwnd)
     if (it == m_natives.end())
         return;
     Native& n = *it->second;
+    if (n.xid)
+        m_glChildren->parentDestroyed(n.xid);
     n.image.reset();
     if (n.inputContext)
         XDestroyIC(n.inputContext);
@@ -314,6 +320,34 @@ void X11Backend::topLevelDestroyed(HWND hwnd)
         XDestroyWindow(m_display, n.xid);
     m_natives.erase(it);
     XFlush(m_display);
+}
+
+GLSurface* X11Backend::createGLSurface(HWND, const GLSurfacePlace& place)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(place.topLevel);
+    if (it == m_natives.end() || !it->second->xid)
+        return nullptr;
+    const Native& top = *it->second;
+    GLSurface* surface = m_glChildren->create(top.xid, POINT{top.shown.left, top.shown.top}, place);
+    noteQueuedEvents();
+    return surface;
+}
+
+void X11Backend::placeGLSurface(GLSurface* surface, const GLSurfacePlace& place)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto it = m_natives.find(place.topLevel);
+    if (it == m_natives.end() || !it->second->xid)
+        return;
+    const Native& top = *it->second;
+    m_glChildren->place(surface, top.xid, POINT{top.shown.left, top.shown.top}, place);
+}
+
+void X11Backend::destroyGLSurface(GLSurface* surface)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_glChildren->destroy(surface);
 }
 
 void X11Backend::createNative(HWND, Native& n)

@@ -25,6 +25,7 @@ typedef struct _XDisplay Display;
 namespace w32 {
 
 namespace x11 {
+class GLChildWindows;
 struct PointerDevice;
 class NativeWakeup;
 class XdndTarget;
@@ -56,8 +57,12 @@ public:
     void setClipboard(UINT format, std::vector<unsigned char> data) override;
     bool clipboard(UINT format, std::vector<unsigned char>* data) override;
     void clearClipboard() override;
-    void* createGLSurface(HWND) override { return nullptr; }
-    void destroyGLSurface(void*) override {}
+    // An X child window of the top-level's X window with an EGL window
+    // surface; null when EGL on X11 cannot serve (drawing then falls back
+    // to the window's pixels).
+    GLSurface* createGLSurface(HWND hwnd, const GLSurfacePlace& place) override;
+    void placeGLSurface(GLSurface* surface, const GLSurfacePlace& place) override;
+    void destroyGLSurface(GLSurface* surface) override;
 
     // Waits until the X connection has something to read or the time is up;
     // true when it has.
@@ -119,6 +124,7 @@ private:
     std::unique_ptr<x11::XdndTarget> m_xdnd;
     HWND m_dropTarget = nullptr;  // the window the last drag position is over
     std::unique_ptr<x11::NativeWakeup> m_wakeup;
+    std::unique_ptr<x11::GLChildWindows> m_glChildren;
     unsigned long m_blankCursor = 0;
     bool m_cursorHidden = false;
     // The cursor made from the last picture set, and that picture; the

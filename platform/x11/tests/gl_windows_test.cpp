@@ -1,0 +1,215 @@
+// OpenGL windows on an X server: each draws into an X child window of its
+// top-level's X window, placed over its client area, following the window
+// and its ancestors as they move, resize, hide and show, and gone with the
+// last context or the window.
+
+#include "x11_fixture.h"
+
+#include "platform/wgl/wgl.h"
+#include "platform/x11/x_errors.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace w32;
+using namespace w32test;
+
+namespace x11test {
+namespace {
+
+// Whether Mesa's EGL can work on this X server at all.
+bool eglOnX11Works(Display* display)
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay)
+        return false;
+    EGLDisplay egl = getPlatformDisplay(EGL_PLATFORM_X11_KHR, display, nullptr);
+    EGLint major = 0, minor = 0;
+    if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, &major, &minor))
+        return false;
+    eglTerminate(egl);
+    return true;
+}
+
+struct GLWindowsTest : X11Test {
+    Spy spy;
+    std::vector<HDC> dcs;
+
+    void SetUp() override
+    {
+        X11Test::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!eglOnX11Works(m_user))
+            GTEST_SKIP() << "EGL cannot be initialised on the X11 platform here";
+        ASSERT_TRUE(installOpenGLPixelFormats()) << "no OpenGL";
+    }
+    void TearDown() override
+    {
+        wglMakeCurrent(nullptr, nullptr);
+        X11Test::TearDown();
+    }
+
+    // The window's DC with the canvas's pixel format set.
+    HDC glDc(HWND hwnd)
+    {
+        HDC dc = GetDC(hwnd);
+        PIXELFORMATDESCRIPTOR wanted{};
+        wanted.nSize = sizeof wanted;
+        wanted.nVersion = 1;
+        wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        wanted.iPixelType = PFD_TYPE_RGBA;
+        wanted.cColorBits = 8;
+        wanted.cDepthBits = 24;
+        EXPECT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &wanted), &wanted));
+        return dc;
+    }
+    void drawFrame(HDC dc, HGLRC context, float red, float green, float blue)
+    {
+        ASSERT_TRUE(wglMakeCurrent(dc, context));
+        glClearColor(red, green, blue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(SwapBuffers(dc));
+        settle();
+    }
+    std::uint32_t screenPixel(int x, int y)
+    {
+        XImage* image = XGetImage(m_user, DefaultRootWindow(m_user), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0xDEADBEEF;
+        const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixel;
+    }
+    std::vector<Window> xChildren(Window parent)
+    {
+        Window root = 0;
+        Window up = 0;
+        Window* list = nullptr;
+        unsigned count = 0;
+        std::vector<Window> result;
+        if (XQueryTree(m_user, parent, &root, &up, &list, &count))
+            result.assign(list, list + count);
+        if (list)
+            XFree(list);
+        return result;
+    }
+    // The one X child of the top-level's window: its place in the parent and size.
+    RECT childGeometry(HWND topLevel)
+    {
+        const std::vector<Window> children = xChildren(m_backend->nativeWindow(topLevel));
+        if (children.size() != 1)
+            return RECT{-1, -1, -1, -1};
+        XWindowAttributes a{};
+        XGetWindowAttributes(m_user, children[0], &a);
+        return RECT{a.x, a.y, a.x + a.width, a.y + a.height};
+    }
+    int childMapState(HWND topLevel)
+    {
+        const std::vector<Window> children = xChildren(m_backend->nativeWindow(topLevel));
+        XWindowAttributes a{};
+        if (children.size() != 1 || !XGetWindowAttributes(m_user, children[0], &a))
+            return -1;
+        return a.map_state;
+    }
+};
+
+void expectRect(const RECT& actual, const RECT& expected)
+{
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+}
+
+TEST_F(GLWindowsTest, ATopLevelsFramesShowOnTheScreenAtItsPlaceAndSize)
+{
+    HWND window = spy.create(WS_POPUP | WS_VISIBLE, 40, 30, 64, 48);
+    HDC dc = glDc(window);
+    PIXELFORMATDESCRIPTOR described{};
+    ASSERT_EQ(DescribePixelFormat(dc, 1, sizeof described, &described), 1);
+    EXPECT_EQ(described.dwFlags & (PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED), 0u);
+
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    settle();
+    expectRect(childGeometry(window), RECT{0, 0, 64, 48});
+    drawFrame(dc, context, 0.2f, 0.4f, 0.6f);
+    EXPECT_EQ(screenPixel(40, 30), 0x336699u);
+    EXPECT_EQ(screenPixel(40 + 63, 30 + 47), 0x336699u);
+    EXPECT_NE(screenPixel(40 + 64, 30 + 20), 0x336699u);
+
+    // A larger window: the next frame fills it.
+    SetWindowPos(window, nullptr, 0, 0, 100, 80, SWP_NOMOVE | SWP_NOZORDER);
+    settle();
+    expectRect(childGeometry(window), RECT{0, 0, 100, 80});
+    drawFrame(dc, context, 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(screenPixel(40 + 97, 30 + 77), 0x00FF00u);
+
+    // The child goes along when its top-level moves.
+    MoveWindow(window, 200, 150, 100, 80, TRUE);
+    settle();
+    drawFrame(dc, context, 1.0f, 0.0f, 1.0f);
+    EXPECT_EQ(screenPixel(200 + 97, 150 + 77), 0xFF00FFu);
+
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    ASSERT_TRUE(wglDeleteContext(context));
+    settle();
+    EXPECT_TRUE(xChildren(m_backend->nativeWindow(window)).empty()) << "the last context took the X child along";
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+}
+
+TEST_F(GLWindowsTest, AChildWindowsSurfaceSitsAtItsClientOffsetAndFollowsItsAncestors)
+{
+    HWND frame = spy.create(WS_POPUP | WS_VISIBLE, 50, 40, 240, 180);
+    HWND panel = spy.create(WS_CHILD | WS_VISIBLE, 10, 8, 200, 150, frame);
+    HWND view = spy.create(WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 15, 60, 40, panel);
+    HDC dc = glDc(view);
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    settle();
+    POINT origin{0, 0};
+    MapWindowPoints(view, frame, &origin, 1);
+    ASSERT_NE(origin.x, 30) << "the border moves the client area in";
+    RECT client{};
+    GetClientRect(view, &client);
+    expectRect(childGeometry(frame), RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    drawFrame(dc, context, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(screenPixel(50 + origin.x, 40 + origin.y), 0x0000FFu);
+    EXPECT_NE(screenPixel(50 + origin.x - 1, 40 + origin.y), 0x0000FFu);
+
+    // Moving the panel moves the view's surface; hiding it hides it.
+    MoveWindow(panel, 30, 25, 200, 150, TRUE);
+    settle();
+    EXPECT_EQ(childGeometry(frame).left, origin.x + 20);
+    EXPECT_EQ(childGeometry(frame).top, origin.y + 17);
+    EXPECT_EQ(childMapState(frame), IsViewable);
+    ShowWindow(panel, SW_HIDE);
+    settle();
+    EXPECT_EQ(childMapState(frame), IsUnmapped);
+    ShowWindow(panel, SW_SHOW);
+    settle();
+    EXPECT_EQ(childMapState(frame), IsViewable);
+
+    // The surface goes with its window, before the context.
+    const unsigned long errorsBefore = x11::loggedErrorCount();
+    ReleaseDC(view, dc);
+    DestroyWindow(view);
+    settle();
+    EXPECT_TRUE(xChildren(m_backend->nativeWindow(frame)).empty());
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_TRUE(wglDeleteContext(context));
+    settle();
+    EXPECT_EQ(x11::loggedErrorCount(), errorsBefore);
+    DestroyWindow(frame);
+}
+
+}  // namespace
+}  // namespace x11test
