@@ -97,7 +97,8 @@ void readEverything(const std::string& file)
     g_object_unref(database);
 }
 
-bool readsThroughInAChild(const std::string& file)
+// `probed` is left false when no child could be started.
+bool readsThroughInAChild(const std::string& file, bool* probed)
 {
     const pid_t child = fork();
     if (child < 0)
@@ -109,6 +110,7 @@ bool readsThroughInAChild(const std::string& file)
         readEverything(file);
         _exit(0);
     }
+    *probed = true;
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
@@ -165,10 +167,11 @@ bool readsThrough(const std::string& file)
             return known->second;
     }
     ++probes;
-    const bool readable = readsThroughInAChild(file);
+    bool probed = false;
+    const bool readable = readsThroughInAChild(file, &probed);
     // A file that changed while the child read it keeps no verdict.
     FileIdentity after;
-    if (settled && settledIdentity(file, &after) && !(before < after) && !(after < before)) {
+    if (probed && settled && settledIdentity(file, &after) && !(before < after) && !(after < before)) {
         const std::lock_guard<std::mutex> hold(verdictsLock);
         if (verdicts.size() >= kMaxRemembered)
             verdicts.clear();
