@@ -241,8 +241,8 @@ Status encodeBmp(const Picture& picture, const EncodeOptions&, Bytes& out)
     put16(out, 32);
     put32(out, kBiRgb);
     put32(out, std::uint32_t(pixelBytes));
-    put32(out, std::uint32_t(picture.dpiX / kMetresPerInch + 0.5));
-    put32(out, std::uint32_t(picture.dpiY / kMetresPerInch + 0.5));
+    put32(out, resolutionField(picture.dpiX / kMetresPerInch, 0x7fffffff));
+    put32(out, resolutionField(picture.dpiY / kMetresPerInch, 0x7fffffff));
     put32(out, 0);
     put32(out, 0);
     const std::size_t headerBytes = out.size();

@@ -113,8 +113,8 @@ Status encodeJpeg(const Picture& picture, const EncodeOptions& options, Bytes& o
     jpeg_set_quality(&info, quality, TRUE);
     if (picture.dpiX > 0 && picture.dpiY > 0) {
         info.density_unit = 1;
-        info.X_density = UINT16(picture.dpiX + 0.5);
-        info.Y_density = UINT16(picture.dpiY + 0.5);
+        info.X_density = UINT16(resolutionField(picture.dpiX, 0xffff));
+        info.Y_density = UINT16(resolutionField(picture.dpiY, 0xffff));
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {

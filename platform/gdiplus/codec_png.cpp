@@ -120,8 +120,8 @@ Status encodePng(const Picture& picture, const EncodeOptions&, Bytes& out)
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (picture.dpiX > 0 && picture.dpiY > 0)
-        png_set_pHYs(png, info, png_uint_32(picture.dpiX / kInchesPerMetre + 0.5),
-                     png_uint_32(picture.dpiY / kInchesPerMetre + 0.5), PNG_RESOLUTION_METER);
+        png_set_pHYs(png, info, resolutionField(picture.dpiX / kInchesPerMetre, PNG_UINT_31_MAX),
+                     resolutionField(picture.dpiY / kInchesPerMetre, PNG_UINT_31_MAX), PNG_RESOLUTION_METER);
     // Unfiltered rows at zlib level 6, the settings libvips saves with: the
     // adaptive filters cost far more time than they save in size on
     // painted pictures.

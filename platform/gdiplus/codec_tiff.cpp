@@ -114,6 +114,24 @@ bool readPlainStrips(TIFF* tiff, Picture& out, bool& failed)
     return true;
 }
 
+// Uncompressed pixels are stored as they are, so the file must be large
+// enough to hold them all; a larger image than that is a size its data cannot
+// back, and nothing is allocated for it.
+bool dataCanHoldImage(TIFF* tiff, std::uint32_t height, std::size_t fileSize)
+{
+    std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_NONE)
+        return true;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    // In floating point: the product of declared sizes can pass 64 bits.
+    const double bytes = TIFFIsTiled(tiff) ? double(TIFFTileSize64(tiff)) * double(TIFFNumberOfTiles(tiff))
+                                           : double(TIFFScanlineSize64(tiff)) * double(height) *
+                                                 double(planar == PLANARCONFIG_SEPARATE ? samples : 1);
+    return bytes <= double(fileSize);
+}
+
 }  // namespace
 
 Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out)
@@ -129,7 +147,7 @@ Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out)
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    Status status = allocatePicture(out, width, height);
+    Status status = dataCanHoldImage(tiff, height, size) ? allocatePicture(out, width, height) : UnknownImageFormat;
     if (status == Ok) {
         float x = 0, y = 0;
         std::uint16_t unit = RESUNIT_INCH;

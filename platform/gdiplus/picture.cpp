@@ -21,6 +21,14 @@ Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height
     return Ok;
 }
 
+std::uint32_t resolutionField(double value, std::uint32_t limit)
+{
+    const double rounded = value + 0.5;
+    if (!(rounded >= 0))
+        return 0;
+    return rounded >= double(limit) ? limit : std::uint32_t(rounded);
+}
+
 GUID sniffFormat(const std::uint8_t* d, std::size_t n)
 {
     if (n >= 2 && d[0] == 'B' && d[1] == 'M')

@@ -26,6 +26,10 @@ struct Picture {
     const std::uint32_t* row(int y) const { return words.data() + std::size_t(y) * std::size_t(width); }
 };
 
+// A resolution as the whole number a file's field holds, rounded; one beyond
+// the field's largest value `limit` (or infinite) is written as that value.
+std::uint32_t resolutionField(double value, std::uint32_t limit);
+
 // Sizes the picture's words; InvalidParameter for sizes below 1,
 // OutOfMemory beyond the limits above or when the memory is refused.
 Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height);

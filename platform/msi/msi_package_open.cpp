@@ -5,12 +5,18 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace msi {
@@ -91,7 +97,8 @@ void readEverything(const std::string& file)
     g_object_unref(database);
 }
 
-bool readsThroughInAChild(const std::string& file)
+// `probed` is left false when no child could be started.
+bool readsThroughInAChild(const std::string& file, bool* probed)
 {
     const pid_t child = fork();
     if (child < 0)
@@ -103,6 +110,7 @@ bool readsThroughInAChild(const std::string& file)
         readEverything(file);
         _exit(0);
     }
+    *probed = true;
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
@@ -110,13 +118,77 @@ bool readsThroughInAChild(const std::string& file)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// What a package file looked like when it was probed: the same file with the
+// same size and modification time is taken to be the same package.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::time_t modifiedSeconds;
+    long modifiedNanoseconds;
+
+    bool operator<(const FileIdentity& other) const
+    {
+        return std::tie(device, inode, size, modifiedSeconds, modifiedNanoseconds) <
+               std::tie(other.device, other.inode, other.size, other.modifiedSeconds, other.modifiedNanoseconds);
+    }
+};
+
+// File times advance in coarse steps, so a file rewritten within one step of
+// its last change keeps its time. A verdict is remembered only for a file
+// whose time lies further back than that.
+constexpr std::time_t kSettledSeconds = 2;
+// Enough for every package one run of the installer opens.
+constexpr std::size_t kMaxRemembered = 256;
+
+std::mutex verdictsLock;
+std::map<FileIdentity, bool> verdicts;
+std::atomic<std::size_t> probes{0};
+
+// False when the file cannot be examined or changed too recently to be told apart from a later change.
+bool settledIdentity(const std::string& file, FileIdentity* identity)
+{
+    struct stat status;
+    if (::stat(file.c_str(), &status) != 0)
+        return false;
+    *identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    timespec now;
+    return ::clock_gettime(CLOCK_REALTIME, &now) == 0 && status.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
+}
+
+bool readsThrough(const std::string& file)
+{
+    FileIdentity before;
+    const bool settled = settledIdentity(file, &before);
+    if (settled) {
+        const std::lock_guard<std::mutex> hold(verdictsLock);
+        const auto known = verdicts.find(before);
+        if (known != verdicts.end())
+            return known->second;
+    }
+    ++probes;
+    bool probed = false;
+    const bool readable = readsThroughInAChild(file, &probed);
+    // A file that changed while the child read it keeps no verdict.
+    FileIdentity after;
+    if (probed && settled && settledIdentity(file, &after) && !(before < after) && !(after < before)) {
+        const std::lock_guard<std::mutex> hold(verdictsLock);
+        if (verdicts.size() >= kMaxRemembered)
+            verdicts.clear();
+        verdicts[before] = readable;
+    }
+    return readable;
+}
+
 }  // namespace
+
+std::size_t packageProbeCount() { return probes; }
 
 LibmsiDatabase* openPackageDatabase(const std::string& file, GError** error)
 {
     if (!everyStreamOpens(file, error))
         return nullptr;
-    if (!readsThroughInAChild(file)) {
+    if (!readsThrough(file)) {
         g_set_error_literal(error, g_quark_from_static_string("qm-msi"), 2, "the package is damaged");
         return nullptr;
     }

@@ -154,6 +154,26 @@ TEST_P(CodecRoundTrip, DecodesWhatItEncodesAndOutsideReadersAgree)
 INSTANTIATE_TEST_SUITE_P(Formats, CodecRoundTrip, ::testing::ValuesIn(kFormats),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
+// A resolution too large for the file's field is written as the field's
+// largest value, not wrapped round to a small or zero one.
+TEST_P(CodecRoundTrip, ResolutionBeyondTheFieldIsWrittenAsItsLargest)
+{
+    const FormatCase& c = GetParam();
+    if (c.format == ImageFormatGIF || c.format == ImageFormatTIFF)
+        return;  // GIF holds no resolution; TIFF holds it as a fraction
+    std::unique_ptr<Bitmap> bitmap(bitmapWith(4, 4, patternWords(4, 4, true)));
+    ASSERT_EQ(Ok, bitmap->SetResolution(1e30f, 1e30f));
+    const std::string path = tempFolder() + "/huge." + c.name;
+    ASSERT_EQ(Ok, bitmap->Save(utf16(path).c_str(), &c.format));
+    Bitmap back(utf16(path).c_str());
+    ASSERT_EQ(Ok, back.GetLastStatus());
+    // JPEG's field holds 65535 dots per inch; BMP and PNG count pixels per
+    // metre up to 2^31 - 1, some 54.5 million dots per inch.
+    const double largest = c.format == ImageFormatJPEG ? 65535.0 : 2147483647.0 * 0.0254;
+    EXPECT_NEAR(largest, back.GetHorizontalResolution(), largest * 1e-6);
+    EXPECT_NEAR(largest, back.GetVerticalResolution(), largest * 1e-6);
+}
+
 class OutsideFiles : public gdiplus_test::Started {};
 
 TEST_F(OutsideFiles, ToolsAcceptOurPngAndTiff)

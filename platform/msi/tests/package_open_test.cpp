@@ -1,0 +1,101 @@
+// Opening a package probes it once per unchanged file: reopening the same
+// package reuses the verdict, a changed one is probed again.
+#include "platform/msi/msi_package_open.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string scratchFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msi-open-XXXXXX";
+    EXPECT_NE(nullptr, ::mkdtemp(&pattern[0]));
+    return pattern;
+}
+
+// Overwrites `target` in place (same inode) with a package from the samples.
+void writePackage(const std::string& sample, const std::string& target)
+{
+    std::ifstream in(std::string(QM_MSI_PACKAGES) + "/" + sample, std::ios::binary);
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    ASSERT_TRUE(in && out);
+}
+
+void setModified(const std::string& file, std::time_t when)
+{
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, file.c_str(), times, 0));
+}
+
+// Whether the package opens, and how many probes that took.
+struct Opened {
+    bool database;
+    std::size_t probes;
+};
+
+Opened open(const std::string& file)
+{
+    const std::size_t before = msi::packageProbeCount();
+    GError* error = nullptr;
+    LibmsiDatabase* database = msi::openPackageDatabase(file, &error);
+    const Opened result{database != nullptr, msi::packageProbeCount() - before};
+    if (database)
+        g_object_unref(database);
+    if (error)
+        g_error_free(error);
+    return result;
+}
+
+}  // namespace
+
+TEST(PackageOpen, AnUnchangedPackageIsProbedOnce)
+{
+    const std::string file = scratchFolder() + "/product.msi";
+    writePackage("product.msi", file);
+    setModified(file, std::time(nullptr) - 3600);
+    const Opened first = open(file);
+    EXPECT_TRUE(first.database);
+    EXPECT_EQ(1u, first.probes);
+    const Opened second = open(file);
+    EXPECT_TRUE(second.database);
+    EXPECT_EQ(0u, second.probes);
+}
+
+TEST(PackageOpen, AChangedPackageIsProbedAgain)
+{
+    // Both samples have the same size: only the time tells them apart.
+    const std::string file = scratchFolder() + "/package.msi";
+    writePackage("climbing-folder.msi", file);
+    setModified(file, std::time(nullptr) - 3600);
+    EXPECT_TRUE(open(file).database);
+
+    writePackage("damaged-columns.msi", file);
+    setModified(file, std::time(nullptr) - 1800);
+    const Opened changed = open(file);
+    EXPECT_FALSE(changed.database);
+    EXPECT_EQ(1u, changed.probes);
+    // The refusal is remembered too.
+    const Opened again = open(file);
+    EXPECT_FALSE(again.database);
+    EXPECT_EQ(0u, again.probes);
+}
+
+TEST(PackageOpen, AJustWrittenPackageIsProbedEveryTime)
+{
+    // Its time may not change when it is rewritten at once, so no verdict is kept.
+    const std::string file = scratchFolder() + "/fresh.msi";
+    writePackage("product.msi", file);
+    EXPECT_EQ(1u, open(file).probes);
+    EXPECT_EQ(1u, open(file).probes);
+}
