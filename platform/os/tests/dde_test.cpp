@@ -57,6 +57,10 @@ HDDEDATA serverCallback(UINT type, UINT, HCONV, HSZ one, HSZ two, HDDEDATA data,
         DdeUnaccessData(data);
     }
     std::unique_lock<std::mutex> lock(g_mutex);
+    // A holding server answers nothing more, even a transaction that reached
+    // it in the same delivery as the connection.
+    if (type != XTYP_CONNECT)
+        g_changed.wait(lock, [] { return !g_holding || g_release; });
     g_seen.push_back(seen);
     g_changed.notify_all();
     if (type == XTYP_CONNECT) {
