@@ -10,18 +10,23 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-std::string scratchFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msi-open-XXXXXX";
-    EXPECT_NE(nullptr, ::mkdtemp(&pattern[0]));
-    return pattern;
-}
+// A private folder, removed with what the test wrote into it.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        path = std::string(tmp && *tmp ? tmp : "/tmp") + "/msi-open-XXXXXX";
+        EXPECT_NE(nullptr, ::mkdtemp(&path[0]));
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+};
 
 // Overwrites `target` in place (same inode) with a package from the samples.
 void writePackage(const std::string& sample, const std::string& target)
@@ -61,7 +66,8 @@ Opened open(const std::string& file)
 
 TEST(PackageOpen, AnUnchangedPackageIsProbedOnce)
 {
-    const std::string file = scratchFolder() + "/product.msi";
+    const ScratchFolder folder;
+    const std::string file = folder.path + "/product.msi";
     writePackage("product.msi", file);
     setModified(file, std::time(nullptr) - 3600);
     const Opened first = open(file);
@@ -75,7 +81,8 @@ TEST(PackageOpen, AnUnchangedPackageIsProbedOnce)
 TEST(PackageOpen, AChangedPackageIsProbedAgain)
 {
     // Both samples have the same size: only the time tells them apart.
-    const std::string file = scratchFolder() + "/package.msi";
+    const ScratchFolder folder;
+    const std::string file = folder.path + "/package.msi";
     writePackage("climbing-folder.msi", file);
     setModified(file, std::time(nullptr) - 3600);
     EXPECT_TRUE(open(file).database);
@@ -93,9 +100,13 @@ TEST(PackageOpen, AChangedPackageIsProbedAgain)
 
 TEST(PackageOpen, AJustWrittenPackageIsProbedEveryTime)
 {
-    // Its time may not change when it is rewritten at once, so no verdict is kept.
-    const std::string file = scratchFolder() + "/fresh.msi";
+    // Its time may not change when it is rewritten at once, so no verdict is
+    // kept. A time ahead of the clock stands for "just now" without depending
+    // on how fast the test runs.
+    const ScratchFolder folder;
+    const std::string file = folder.path + "/fresh.msi";
     writePackage("product.msi", file);
+    setModified(file, std::time(nullptr) + 3600);
     EXPECT_EQ(1u, open(file).probes);
     EXPECT_EQ(1u, open(file).probes);
 }
