@@ -32,13 +32,19 @@ kyCLocaleScope::kyCLocaleScope(int category)
     if (mask == 0)
         return;
     // The thread's current locale (the global one unless it chose its own)
-    // with the one category changed.
-    locale_t base = ::duplocale(::uselocale(nullptr));
-    if (!base)
-        return;
+    // with the one category changed. Every category switched keeps nothing
+    // of it, and needs no copy: glibc hands back its own "C" object then
+    // and would leave the copy behind.
+    locale_t base = nullptr;
+    if (mask != LC_ALL_MASK) {
+        base = ::duplocale(::uselocale(nullptr));
+        if (!base)
+            return;
+    }
     m_scoped = ::newlocale(mask, "C", base);
     if (!m_scoped) {
-        ::freelocale(base);
+        if (base)
+            ::freelocale(base);
         return;
     }
     m_previous = ::uselocale(m_scoped);

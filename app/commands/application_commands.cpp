@@ -741,7 +741,7 @@ void ZnApplicationCommands::openNewsPage()
     }
     openTopic(u"news");
     if (::getenv("QMP_TEST_DRX")) {
-        volatile int* nowhere = nullptr;
+        volatile int* volatile nowhere = nullptr;  // a known-null store may be dropped
         *nowhere = 0;
     }
 }

@@ -104,7 +104,8 @@ int kycInstallCatalogues(const SKycCatalogueRecord* catalogues)
 {
     int installed = 0;
     for (const SKycCatalogueRecord* record = catalogues; record && record->data; ++record) {
-        auto* translator = new QTranslator();
+        // Owned by the application, which outlives every use of it.
+        auto* translator = new QTranslator(QCoreApplication::instance());
         if (translator->load(record->data, record->length) && QCoreApplication::installTranslator(translator)) {
             ++installed;
         } else {

@@ -40,8 +40,6 @@ Brush* findBrush(HGDIOBJ h) { return static_cast<Brush*>(brushTable().find(fromH
 Pen* findPen(HGDIOBJ h) { return static_cast<Pen*>(penTable().find(fromHandle(h))); }
 Font* findFont(HGDIOBJ h) { return static_cast<Font*>(fontTable().find(fromHandle(h))); }
 
-namespace {
-
 // Stock objects live for the whole process in static storage: they are never
 // deleted, and leak checkers see them as reachable.
 HGDIOBJ stockBrush(Brush* brush, COLORREF color, bool hollow)
@@ -51,6 +49,8 @@ HGDIOBJ stockBrush(Brush* brush, COLORREF color, bool hollow)
     brush->hollow = hollow;
     return toHandle<HGDIOBJ>(brushTable().add(brush));
 }
+
+namespace {
 
 HGDIOBJ stockPen(Pen* pen, COLORREF color, int style)
 {

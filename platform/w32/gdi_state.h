@@ -72,6 +72,8 @@ Brush* findBrush(HGDIOBJ h);
 Pen* findPen(HGDIOBJ h);
 Font* findFont(HGDIOBJ h);
 HGDIOBJ stockObjectLocked(int which);
+// Registers a brush in static storage that no DeleteObject frees.
+HGDIOBJ stockBrush(Brush* brush, COLORREF color, bool hollow);
 // The 1x1 bitmap a new memory context starts with.
 HBITMAP defaultBitmapLocked();
 // Deletes a pen, brush, font or bitmap; false with an error code when the handle

@@ -1,6 +1,8 @@
 #include "platform/w32/system_colors.h"
 
 #include "platform/w32/gdi_objects.h"
+#include "platform/w32/gdi_state.h"
+#include "platform/w32/user_state.h"
 
 #include <mutex>
 
@@ -37,11 +39,15 @@ COLORREF GetSysColor(int index) { return colourAt(index); }
 
 HBRUSH GetSysColorBrush(int index)
 {
+    // The system owns these brushes, as it owns stock objects: they live in
+    // static storage and DeleteObject leaves them alone.
+    static detail::Brush storage[kColours];
     static HBRUSH brushes[kColours] = {};
     static std::once_flag once;
     std::call_once(once, [] {
+        detail::UserLock lock;
         for (int i = 0; i < kColours; ++i)
-            brushes[i] = CreateSolidBrush(colourAt(i));
+            brushes[i] = static_cast<HBRUSH>(detail::stockBrush(&storage[i], colourAt(i), false));
     });
     return index >= 0 && index < kColours ? brushes[index] : nullptr;
 }

@@ -67,28 +67,35 @@ TKycPluginPage* TKycPluginAction::nextPage()
         currentPage_->requestNextPages();
     }
 
-    while (!found) {
-        QStringList names;
-        if (pendingRequests_.isEmpty()) {
-            if (currentPage_)
-                names = currentPage_->nextPages();
-            found = true;
-        } else {
-            SKycPluginPageRequest* request = pendingRequests_.takeFirst();
-            taken.append(request);
-            names = request->names;
-        }
-        for (const QString& name : names) {
-            TKycPluginPage* candidate = plugin_ ? plugin_->findPage(name) : findPage(name);
-            if (!candidate)
-                continue;
-            if (candidate->prepare()) {
-                page = candidate;
+    // A reference to a missing plugin throws; the requests taken so far go
+    // as they do when no page is found.
+    try {
+        while (!found) {
+            QStringList names;
+            if (pendingRequests_.isEmpty()) {
+                if (currentPage_)
+                    names = currentPage_->nextPages();
                 found = true;
-                break;
+            } else {
+                SKycPluginPageRequest* request = pendingRequests_.takeFirst();
+                taken.append(request);
+                names = request->names;
             }
-            kycLog(QStringLiteral("Page %1 will not show").arg(candidate->objectName()));
+            for (const QString& name : names) {
+                TKycPluginPage* candidate = plugin_ ? plugin_->findPage(name) : findPage(name);
+                if (!candidate)
+                    continue;
+                if (candidate->prepare()) {
+                    page = candidate;
+                    found = true;
+                    break;
+                }
+                kycLog(QStringLiteral("Page %1 will not show").arg(candidate->objectName()));
+            }
         }
+    } catch (...) {
+        qDeleteAll(taken);
+        throw;
     }
 
     if (page) {

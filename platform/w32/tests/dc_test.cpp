@@ -150,3 +150,12 @@ TEST(DeviceContext, BeginPaintDrawsOnlyWhereTheWindowWasInvalid)
         }
     ReleaseDC(w, dc);
 }
+
+TEST(DeviceContext, SystemColourBrushOutlivesDeleteObject)
+{
+    TestDib d(1, 1);
+    DeleteObject(GetSysColorBrush(COLOR_HIGHLIGHT));
+    RECT r{0, 0, 1, 1};
+    FillRect(d.dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), GetSysColor(COLOR_HIGHLIGHT));
+}

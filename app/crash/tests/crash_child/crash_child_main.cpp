@@ -17,14 +17,14 @@ void applicationCallback()
     std::printf("callback ran\n");
     std::fflush(stdout);
     if (g_faultInCallback) {
-        volatile int* nowhere = nullptr;
+        volatile int* volatile nowhere = nullptr;  // a known-null store may be dropped
         *nowhere = 2;
     }
 }
 
 __attribute__((noinline)) void crashHere()
 {
-    volatile int* nowhere = nullptr;
+    volatile int* volatile nowhere = nullptr;  // a known-null store may be dropped
     *nowhere = 1;
 }
 
