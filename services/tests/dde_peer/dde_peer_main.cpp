@@ -27,6 +27,8 @@ public:
     }
     w32::DWORD onExecute(w32::HCONV, w32::HSZ, w32::HDDEDATA data) override
     {
+        // A transaction delivered with the connection waits like the rest.
+        holdIfAsked();
         w32::DWORD size = 0;
         const w32::BYTE* bytes = w32::DdeAccessData(data, &size);
         const kyString::IString command(reinterpret_cast<const char16_t*>(bytes), size / 2 ? size / 2 - 1 : 0);
