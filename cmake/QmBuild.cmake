@@ -22,6 +22,13 @@ if(QM_SANITIZE)
   add_compile_definitions(QM_SANITIZER_BUILD=1)
 endif()
 
+# The environment of every test. Leaks inside system libraries are not ours:
+# an AddressSanitizer build's tests leave them out of the leak report.
+set(QM_TEST_ENVIRONMENT "LC_ALL=C")
+if(QM_SANITIZE STREQUAL "address")
+  string(APPEND QM_TEST_ENVIRONMENT ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-system-libraries.supp")
+endif()
+
 # Results of paint-core and geometry arithmetic are fixed bit for bit: no
 # contraction into fused multiply-adds, never -ffast-math.
 set(QM_STRICT_FP_OPTIONS -ffp-contract=off -fno-fast-math)
@@ -62,7 +69,7 @@ function(qm_tests label)
   set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${exe}_environment.cmake")
   file(WRITE "${env_script}"
     "if(${exe}_TESTS)\n"
-    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"LC_ALL=C;TMPDIR=${tmp}\")\n"
+    "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"${QM_TEST_ENVIRONMENT};TMPDIR=${tmp}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()
@@ -110,6 +117,6 @@ function(qm_fuzz_target name)
     set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${ARG_LABEL}")
     file(MAKE_DIRECTORY "${tmp}")
     add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_SEEDS} ${ARG_CRASHERS})
-    set_tests_properties(${name}_replay PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "LC_ALL=C;TMPDIR=${tmp}")
+    set_tests_properties(${name}_replay PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${QM_TEST_ENVIRONMENT};TMPDIR=${tmp}")
   endif()
 endfunction()
