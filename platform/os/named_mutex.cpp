@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -28,10 +29,16 @@ struct NamedMutex {
     unsigned count = 0;
 };
 
+// The mutexes open in this process: a handle is checked against them before
+// it is read, so a closed or foreign handle is refused without touching it.
+std::mutex g_liveMutex;
+std::set<NamedMutex*> g_live;
+
 NamedMutex* fromHandle(HANDLE handle)
 {
     auto* mutex = static_cast<NamedMutex*>(handle);
-    return mutex && mutex->magic == mutexMagic ? mutex : nullptr;
+    std::lock_guard<std::mutex> lock(g_liveMutex);
+    return g_live.count(mutex) && mutex->magic == mutexMagic ? mutex : nullptr;
 }
 
 // The lock file name keeps the name readable but never leaves the folder.
@@ -86,6 +93,10 @@ HANDLE CreateMutexW(void*, BOOL initialOwner, const WCHAR* name)
         return nullptr;
     auto* mutex = new NamedMutex;
     mutex->fd = fd;
+    {
+        std::lock_guard<std::mutex> lock(g_liveMutex);
+        g_live.insert(mutex);
+    }
     if (initialOwner)
         tryTake(*mutex);
     return mutex;
@@ -125,9 +136,12 @@ BOOL ReleaseMutex(HANDLE handle)
 
 BOOL CloseHandle(HANDLE handle)
 {
-    NamedMutex* mutex = fromHandle(handle);
-    if (!mutex)
-        return FALSE;
+    auto* mutex = static_cast<NamedMutex*>(handle);
+    {
+        std::lock_guard<std::mutex> lock(g_liveMutex);
+        if (!g_live.erase(mutex))
+            return FALSE;
+    }
     ::close(mutex->fd);
     mutex->magic = 0;
     delete mutex;

@@ -87,7 +87,8 @@ protected:
         const char* dir = std::getenv("TMPDIR");
         std::string path = std::string(dir ? dir : "/tmp") + "/" + name;
         std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty())  // an empty vector's data() may be null
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
         paths.push_back(path);
         return path;

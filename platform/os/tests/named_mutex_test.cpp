@@ -93,11 +93,14 @@ TEST_F(NamedMutexTest, UnnamedMutexesAreIndependentAndBadHandlesFail)
     HANDLE a = CreateMutexW(nullptr, TRUE, nullptr);
     HANDLE b = CreateMutexW(nullptr, FALSE, nullptr);
     EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_OBJECT_0);
-    CloseHandle(a);
-    CloseHandle(b);
+    EXPECT_TRUE(CloseHandle(a));
+    EXPECT_TRUE(CloseHandle(b));
     int notAMutex = 0;
     EXPECT_EQ(WaitForSingleObject(&notAMutex, 0), WAIT_FAILED);
     EXPECT_FALSE(ReleaseMutex(nullptr));
+    // A closed handle is refused without being read (it would be freed memory).
+    EXPECT_FALSE(CloseHandle(a));
+    EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_FAILED);
 }
 
 TEST_F(NamedMutexTest, RefusedRuntimeFolderGivesNoMutex)
