@@ -139,6 +139,17 @@ void ilImage::setDefaultColorModel(bool preferFourChannelMultispectral)
     }
 }
 
+// Bytes of one page; -1 when they do not fit the page's byte count (such a
+// page cannot be held, and locking it reports no memory).
+static int32_t pageByteCount(int type, int x, int y, int z, int c)
+{
+    const int64_t samples = int64_t(x) * y * z * c;
+    if (samples < 0 || samples > INT32_MAX)
+        return -1;
+    const int64_t bytes = type == ilBit ? (samples + 7) / 8 : int64_t(typeBytes(type, 1)) * samples;
+    return bytes > INT32_MAX ? -1 : int32_t(bytes);
+}
+
 void ilImage::setDefaultPageSize(int x, int y, int z, int c)
 {
     if (allChanges & ilPageSizeBit)
@@ -146,7 +157,7 @@ void ilImage::setDefaultPageSize(int x, int y, int z, int c)
     if (c <= 0)
         c = order == ilSeparate ? 1 : csize;
     pageXsize = x, pageYsize = y, pageZsize = z, pageCsize = c;
-    pageBytes = typeBytes(dataType, x * y * z * c);
+    pageBytes = pageByteCount(dataType, x, y, z, c);
 }
 
 void ilImage::fixColorModel()
@@ -371,7 +382,7 @@ int ilImage::setPageSize(int x, int y, int z, int c)
         return 0;
     }
     pageXsize = x, pageYsize = y, pageZsize = z, pageCsize = c;
-    pageBytes = typeBytes(dataType, x * y * z * c);
+    pageBytes = pageByteCount(dataType, x, y, z, c);
     return markDirty(ilPageSizeBit | kDoNotPassOn);
 }
 
@@ -580,6 +591,10 @@ int ilImage::lockPages(ilPageRequest* requests, int, int count)
         ilPageRequest& r = requests[i];
         if (!startPageRequest(r))
             continue;
+        if (pageBytes < 0) {
+            r.status = result = ilNoMemory;
+            continue;
+        }
         auto* page = new ilImagePage(r.x, r.y, r.z, r.c, pageBytes);
         ilTileConfig config(dataType, order, pageCsize, nullptr, r.c);
         const ilTile box(r.x, r.y, r.z, pageXsize, pageYsize, pageZsize);

@@ -171,6 +171,19 @@ TEST(ImageBase, LockPagesCopiesInsidePagesOnly)
     EXPECT_EQ(status, 18);
 }
 
+TEST(ImageBase, APageTooLargeToCountInBytesReportsNoMemory)
+{
+    // One page of 32768 x 32768 x 4 bytes: 4 GiB, beyond a page's byte count
+    // (it used to wrap to an empty page that the read then wrote into).
+    PlainImage image(ilSize(32768, 32768, 1, 4));
+    image.setLayout(ilUInt8, ilInterleaved, 11);
+    ilPageRequest request;
+    EXPECT_EQ(image.lockPages(&request, 0, 1), ilNoMemory);
+    EXPECT_EQ(request.status, ilNoMemory);
+    EXPECT_EQ(request.page, nullptr);
+    EXPECT_EQ(image.reads, 0);
+}
+
 TEST(ImageBase, PageRangeLockCoversTheClippedBox)
 {
     PlainImage image(ilSize(300, 200, 1, 4));
