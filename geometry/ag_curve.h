@@ -1,6 +1,7 @@
 /* The kernel's piecewise curve: a ring of splines with one continuous
  * parameter, its class methods and edits, closest parameters, arc length
- * and points at a length. */
+ * and points at a length; the class records the curves register at
+ * start-up, with those parked for the modules above. */
 #ifndef QM_GEOMETRY_AG_CURVE_H
 #define QM_GEOMETRY_AG_CURVE_H
 

@@ -162,7 +162,9 @@ typedef struct AG_CLASS {
     AG_METHODS methods;
 } AG_CLASS;
 
-extern AG_CLASS* ag_class_table[AG_CLASS_TABLE_SIZE];
+/* The class table, indexed by type id; it is part of the process-wide state
+ * record at the end of this header. */
+#define ag_class_table (ag_state.class_table)
 
 /* ---- Hooks ------------------------------------------------------------- */
 
@@ -174,6 +176,9 @@ typedef void (*ag_cleanup_fn)(void);
 typedef void (*ag_check_before_fn)(void* ob);
 typedef void (*ag_check_after_fn)(void* ob, int result);
 
+/* Starts the kernel with every module built, once (later calls return at
+ * once); the topmost module defines it. ag_cleanup gives back what the
+ * clean-up list holds, the pools among it, and keeps the settings. */
 int ag_init(void);
 int ag_cleanup(void);
 int ag_add_cleanup(ag_cleanup_fn fn);
@@ -386,6 +391,106 @@ AG_CNODE* ag_cnode_link3(AG_CNODE* nodes, double* p0, double* p1, double* p2);
 AG_CNODE* ag_cnode_link4(AG_CNODE* nodes, double* p0, double* p1, double* p2, double* p3);
 AG_CNODE* ag_cnode_link_array(AG_CNODE* nodes, double* buffer, int count, int stride);
 AG_CNODE* ag_cnode_link_pool(AG_CNODE** node_cursor, double** double_cursor, int count, int stride);
+
+/* ---- Process-wide state ------------------------------------------------- */
+
+#define AG_ATTR_RELEASE_TAGS 64
+#define AG_MESSAGE_BUFFER_SIZE 1024
+/* Pooled one-span splines: by degree up to this and by doubles per control
+ * point up to AG_POOL_MAX_HDIM; pooled boxes by dimension up to the same. */
+#define AG_POOL_MAX_DEGREE 32
+#define AG_POOL_MAX_HDIM 4
+
+struct AG_SPLINE;
+struct AG_CLEANUP;
+
+typedef struct AG_SPLINE_BUCKET {
+    struct AG_SPLINE* head;
+    int count;
+} AG_SPLINE_BUCKET;
+
+typedef struct AG_BOX_BUCKET {
+    AG_BOX* head;
+    int count;
+} AG_BOX_BUCKET;
+
+/* Everything the kernel keeps for the whole process, in one record: the
+ * numeric layer's share (the tolerance record, the binomial rows and memo,
+ * the allocation and error hooks), the tolerance settings, the class table
+ * and its message buffer, the check switches, the hooks, the pools of the
+ * curves and the box depth. ag_init calls ag_state_init once and ag_cleanup
+ * calls ag_state_clean; the public functions (and ag_tol, ag_class_table)
+ * stay the way to reach the fields. The start values below hold from the
+ * moment the program starts, before ag_init.
+ *
+ * Nothing here is locked, so these calls are not safe to run on two threads
+ * at once:
+ * - ag_init, ag_cleanup and ag_add_cleanup: they fill the class table and
+ *   walk the clean-up list. Start the kernel before other threads use it.
+ * - Every setter (tolerances, angle, iso count, check switches, the g1
+ *   switch, ag_set_mem_fns, ag_set_error_fn, the print, stream, draw, pool
+ *   and check hooks, property-list releases, the method setters) against any
+ *   other kernel call: the settings are plain fields that nearly every
+ *   routine reads. Swapping the allocation hooks while another thread
+ *   allocates also hands a block to a release hook that did not make it.
+ * - ag_message and ag_print_message: the texts they compose ("no errors",
+ *   "no message") go into the one message buffer, which the next call
+ *   overwrites.
+ * - Making and freeing splines and boxes (ag_bs_new, ag_bs_release,
+ *   ag_bs_pool_get and _put, ag_box_new_empty, ag_box_release), and with them
+ *   almost every spline and curve routine: the pools are unguarded lists
+ *   whose every change is bracketed by the pool hooks, so only hooks that
+ *   take a lock (or the pools switched off) make them safe.
+ * - ag_bez_box_homog and the spline boxes that subdivide through it: the
+ *   box depth is one counter for the whole process.
+ * - ag_binom before ag_init: it fills the memo on first use. ag_init fills it
+ *   completely, so afterwards it is only read.
+ * Outside this record, and for the same reason:
+ * - Anything that evaluates or searches one spline or curve, even when it
+ *   looks read-only (evaluation, span lookup, closest parameters, lengths,
+ *   boxes): the span lookup caches its `node` cursor in the spline, a curve
+ *   keeps its current spline in `bs`, and boxes and lengths are cached on
+ *   the object. Two threads may work on different objects, never on the
+ *   same one.
+ * - The generic transforms that build a matrix (ag_rotate, ag_project_plane
+ *   and ag_transform_work itself) share one work matrix.
+ * - ag_write_mem and ag_read_mem keep one serialisation cursor and replace
+ *   the stream hooks while they run.
+ * - ag_romberg_nd keeps the integrand and grid of the running call,
+ *   ag_poly_zero_in the polynomial it hands to its callback, and
+ *   ag_bs_eval_derivs_wrap one curve record that wraps the spline.
+ * - The class records themselves, whose methods the method setters (and
+ *   hosts) replace. */
+typedef struct AG_KERNEL_STATE {
+    AG_NUMERIC_STATE* numeric;
+    /* Set by the first ag_init, never cleared. */
+    int started;
+    struct AG_CLEANUP* cleanups;
+    double model_tol, model_tol_max, knot_tol, angle_tol;
+    int iso_count;
+    AG_CLASS* class_table[AG_CLASS_TABLE_SIZE];
+    char message_buffer[AG_MESSAGE_BUFFER_SIZE];
+    /* Counters, so that nested on/off pairs restore the previous state. */
+    struct {
+        int relaxed_srf, relaxed_edges, spare, te_srf_dist, flat_loops_ok, no_srf_eval, no_orientation, pedge_domain;
+    } chk;
+    int bs_g1_check;
+    ag_print_fn print;
+    ag_stream_fn read, write;
+    ag_draw_fn draw;
+    ag_pool_fn pool_enter, pool_leave;
+    ag_check_before_fn check_before;
+    ag_check_after_fn check_after;
+    ag_attr_release_fn attr_release[AG_ATTR_RELEASE_TAGS];
+    /* Each pool is emptied and its clean-up registered on first use. */
+    int spline_pool_ready, box_pool_ready;
+    AG_SPLINE_BUCKET spline_pool[AG_POOL_MAX_DEGREE + 1][AG_POOL_MAX_HDIM + 1];
+    AG_BOX_BUCKET box_pool[AG_POOL_MAX_HDIM + 1];
+    /* Subdivision depth of the Bezier box search under way. */
+    int box_depth;
+} AG_KERNEL_STATE;
+
+extern AG_KERNEL_STATE ag_state;
 
 #ifdef __cplusplus
 }

@@ -45,8 +45,6 @@ typedef struct AG_TOL {
     double* binom[66];
 } AG_TOL;
 
-extern AG_TOL ag_tol;
-
 /* Sets the constants that depend on nothing but the arithmetic, and the
  * binomial rows. */
 void ag_tol_init(void);
@@ -66,6 +64,35 @@ void ag_free_dbl(double** pptr, int n);
 void ag_default_free(void** pptr, size_t size);
 void ag_default_error_fn(int code, int a, int b, int c, int* status);
 void ag_call_error_fn(int code, int a, int b, int c, int* status);
+
+/* ---- The numeric layer's process-wide state ----------------------------- */
+
+#define AG_BINOM_ROWS 66
+
+/* The numeric routines' share of the kernel's process-wide state: the
+ * tolerance record with the rows of binomial coefficients it points into,
+ * the memo of larger binomial coefficients, and the allocation and error
+ * hooks. It is a record of its own, and not part of AG_KERNEL_STATE, only
+ * because the numeric layer sits below the kernel and must reach it without
+ * calling up; the kernel's record points at it, and its comment says which
+ * calls are not safe to run on two threads at once. The settings are
+ * reached through their functions and through ag_tol, not through this
+ * record. */
+typedef struct AG_NUMERIC_STATE {
+    AG_TOL tol;
+    double binom_rows[AG_BINOM_ROWS * (AG_BINOM_ROWS + 1) / 2];
+    /* C(n, k) for odd n = 2r + 7 (7..51) and 3 <= k <= (n - 1) / 2; zero
+     * marks an entry not computed yet. */
+    double binom_memo[23][23];
+    ag_alloc_fn alloc;
+    ag_free_fn release;
+    ag_error_fn error;
+} AG_NUMERIC_STATE;
+
+extern AG_NUMERIC_STATE ag_numeric_state;
+
+/* The tolerance record. */
+#define ag_tol (ag_numeric_state.tol)
 
 /* ---- n-vectors and scalars ----------------------------------------------- */
 

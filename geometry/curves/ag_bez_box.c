@@ -5,8 +5,6 @@
 
 enum { MAX_DEPTH = 64, STACK_WORK = 128, STACK_DIM = 9 };
 
-static int box_depth;
-
 int ag_bez_halve(const double* points, int dim, int rational, int p, double* out)
 {
     if (dim <= 0)
@@ -54,11 +52,11 @@ static int halve_and_unite(int dim, int p, double* points, double* min, double* 
     if (work && smin) {
         double* smax = smin + dim;
         ag_bez_halve(points, dim, 1, p, work);
-        ++box_depth;
+        ++ag_state.box_depth;
         rc = ag_bez_box_homog(dim, 1, p, work, min, max);
         if (rc == 0)
             rc = ag_bez_box_homog(dim, 1, p, work + p * m, smin, smax);
-        --box_depth;
+        --ag_state.box_depth;
         if (rc == 0) {
             for (int k = 0; k < dim; ++k) {
                 if (smin[k] < min[k])
@@ -81,7 +79,7 @@ static int halve_and_unite(int dim, int p, double* points, double* min, double* 
 
 int ag_bez_box_homog(int dim, int rational, int p, double* points, double* min, double* max)
 {
-    if (box_depth > MAX_DEPTH)
+    if (ag_state.box_depth > MAX_DEPTH)
         return -2;
     if (!rational) {
         for (int i = 0; i <= p; ++i)

@@ -5,28 +5,14 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { MAX_DEGREE = 32, MAX_HDIM = 4, SPLINES_PER_BUCKET = 10, BOXES_PER_DIM = 660 };
-
-typedef struct spline_bucket {
-    AG_SPLINE* head;
-    int count;
-} spline_bucket;
-
-typedef struct box_bucket {
-    AG_BOX* head;
-    int count;
-} box_bucket;
-
-static int spline_pool_ready;
-static spline_bucket spline_pool[MAX_DEGREE + 1][MAX_HDIM + 1];
-static int box_pool_ready;
-static box_bucket box_pool[MAX_HDIM + 1];
+/* The pools themselves are part of the kernel's process-wide state. */
+enum { MAX_DEGREE = AG_POOL_MAX_DEGREE, MAX_HDIM = AG_POOL_MAX_HDIM, SPLINES_PER_BUCKET = 10, BOXES_PER_DIM = 660 };
 
 static void clear_spline_pool(void)
 {
     for (int d = 0; d <= MAX_DEGREE; ++d)
         for (int h = 0; h <= MAX_HDIM; ++h) {
-            spline_bucket* b = &spline_pool[d][h];
+            AG_SPLINE_BUCKET* b = &ag_state.spline_pool[d][h];
             while (b->head) {
                 AG_SPLINE* bs = b->head;
                 b->head = bs->next;
@@ -35,7 +21,7 @@ static void clear_spline_pool(void)
             }
             b->count = 0;
         }
-    spline_pool_ready = 0;
+    ag_state.spline_pool_ready = 0;
 }
 
 static AG_BOX* box_link(const AG_BOX* box)
@@ -50,7 +36,7 @@ static void set_box_link(AG_BOX* box, AG_BOX* next) { memcpy(box->min, &next, si
 static void clear_box_pool(void)
 {
     for (int h = 0; h <= MAX_HDIM; ++h) {
-        box_bucket* b = &box_pool[h];
+        AG_BOX_BUCKET* b = &ag_state.box_pool[h];
         while (b->head) {
             AG_BOX* box = b->head;
             b->head = box_link(box);
@@ -58,25 +44,25 @@ static void clear_box_pool(void)
         }
         b->count = 0;
     }
-    box_pool_ready = 0;
+    ag_state.box_pool_ready = 0;
 }
 
 static void ready_spline_pool(void)
 {
-    if (spline_pool_ready)
+    if (ag_state.spline_pool_ready)
         return;
-    memset(spline_pool, 0, sizeof spline_pool);
+    memset(ag_state.spline_pool, 0, sizeof ag_state.spline_pool);
     ag_add_cleanup(clear_spline_pool);
-    spline_pool_ready = 1;
+    ag_state.spline_pool_ready = 1;
 }
 
 static void ready_box_pool(void)
 {
-    if (box_pool_ready)
+    if (ag_state.box_pool_ready)
         return;
-    memset(box_pool, 0, sizeof box_pool);
+    memset(ag_state.box_pool, 0, sizeof ag_state.box_pool);
     ag_add_cleanup(clear_box_pool);
-    box_pool_ready = 1;
+    ag_state.box_pool_ready = 1;
 }
 
 static void mark_stale(AG_BOX* box)
@@ -92,8 +78,8 @@ AG_BOX* ag_box_new_empty(int dim)
     AG_BOX* box = NULL;
     if (ag_bs_pool_active() && dim >= 0 && dim <= MAX_HDIM) {
         ag_bs_pool_enter();
-        box_bucket* b = &box_pool[dim];
-        if (box_pool_ready && b->head) {
+        AG_BOX_BUCKET* b = &ag_state.box_pool[dim];
+        if (ag_state.box_pool_ready && b->head) {
             box = b->head;
             b->head = box_link(box);
             --b->count;
@@ -114,10 +100,10 @@ void ag_box_release(int dim, AG_BOX** pbox)
     ag_bs_pool_enter();
     ready_box_pool();
     int kept = 0;
-    if (dim > 0 && dim <= MAX_HDIM && box_pool[dim].count < BOXES_PER_DIM && box->min && box->max) {
-        set_box_link(box, box_pool[dim].head);
-        box_pool[dim].head = box;
-        ++box_pool[dim].count;
+    if (dim > 0 && dim <= MAX_HDIM && ag_state.box_pool[dim].count < BOXES_PER_DIM && box->min && box->max) {
+        set_box_link(box, ag_state.box_pool[dim].head);
+        ag_state.box_pool[dim].head = box;
+        ++ag_state.box_pool[dim].count;
         kept = 1;
     }
     ag_bs_pool_leave();
@@ -154,8 +140,8 @@ AG_SPLINE* ag_bs_pool_get(int degree, int rat, int dim, int ctype)
     AG_SPLINE* bs = NULL;
     if (degree >= 0 && degree <= MAX_DEGREE && h >= 0 && h <= MAX_HDIM) {
         ag_bs_pool_enter();
-        spline_bucket* b = &spline_pool[degree][h];
-        if (spline_pool_ready && b->head) {
+        AG_SPLINE_BUCKET* b = &ag_state.spline_pool[degree][h];
+        if (ag_state.spline_pool_ready && b->head) {
             bs = b->head;
             b->head = bs->next;
             --b->count;
@@ -203,7 +189,7 @@ void ag_bs_pool_put(AG_SPLINE** pbs)
     /* Only one-span splines are kept: ag_bs_new hands them out again with
    * just their two end knots reset. */
     int keep = bs->spans == 1 && bs->degree >= 0 && bs->degree <= MAX_DEGREE && h <= MAX_HDIM &&
-               spline_pool[bs->degree][h].count < SPLINES_PER_BUCKET;
+               ag_state.spline_pool[bs->degree][h].count < SPLINES_PER_BUCKET;
     ag_bs_pool_leave();
     if (!keep) {
         free_released(pbs);
@@ -216,7 +202,7 @@ void ag_bs_pool_put(AG_SPLINE** pbs)
     bs->ctype = 0;
     bs->form = 0;
     ag_bs_pool_enter();
-    spline_bucket* b = &spline_pool[bs->degree][h];
+    AG_SPLINE_BUCKET* b = &ag_state.spline_pool[bs->degree][h];
     bs->prev = NULL;
     bs->next = b->head;
     b->head = bs;

@@ -6,14 +6,12 @@
 /* Tags whose data is a typed record with parts of its own; each record's
  * module installs its release routine at start-up, so this list never has
  * to know the records it carries. */
-#define RELEASE_TAGS 64
-static ag_attr_release_fn release_of_tag[RELEASE_TAGS];
 
 void ag_attr_set_release(int tag, ag_attr_release_fn release)
 {
-    assert(tag >= 0 && tag < RELEASE_TAGS);
-    if (tag >= 0 && tag < RELEASE_TAGS)
-        release_of_tag[tag] = release;
+    assert(tag >= 0 && tag < AG_ATTR_RELEASE_TAGS);
+    if (tag >= 0 && tag < AG_ATTR_RELEASE_TAGS)
+        ag_state.attr_release[tag] = release;
 }
 
 void* ag_attr_get(AG_ATTR** head, int tag)
@@ -78,7 +76,7 @@ void ag_attr_free_data(int tag, void** pdata, int size)
 {
     if (!pdata || !*pdata)
         return;
-    ag_attr_release_fn release = tag >= 0 && tag < RELEASE_TAGS ? release_of_tag[tag] : NULL;
+    ag_attr_release_fn release = tag >= 0 && tag < AG_ATTR_RELEASE_TAGS ? ag_state.attr_release[tag] : NULL;
     if (release) {
         release(pdata);
         return;

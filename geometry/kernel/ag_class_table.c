@@ -4,10 +4,6 @@
 #include <stdio.h>
 #include <string.h>
 
-AG_CLASS* ag_class_table[AG_CLASS_TABLE_SIZE];
-
-static char message_buffer[1024];
-
 AG_CLASS** ag_class_table_init(void)
 {
     memset(ag_class_table, 0, sizeof ag_class_table);
@@ -113,15 +109,16 @@ const char* ag_message(const void* ob, int n)
         n -= 500;
     }
     if (n == 0) {
-        snprintf(message_buffer, sizeof message_buffer, "No errors or differences detected in %s object.\n", cls->name);
-        return message_buffer;
+        snprintf(ag_state.message_buffer, sizeof ag_state.message_buffer,
+                 "No errors or differences detected in %s object.\n", cls->name);
+        return ag_state.message_buffer;
     }
     const char* const* table = cls->messages ? cls->messages[which] : NULL;
     int count = table_count(table);
     if (n > 0 && n <= count)
         return table[n];
-    snprintf(message_buffer, sizeof message_buffer, "No %s message for number %d.\n", cls->name, n);
-    return message_buffer;
+    snprintf(ag_state.message_buffer, sizeof ag_state.message_buffer, "No %s message for number %d.\n", cls->name, n);
+    return ag_state.message_buffer;
 }
 
 int ag_print_message(const void* ob, int n, int level)

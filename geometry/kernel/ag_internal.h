@@ -18,6 +18,16 @@ AG_CLASS* ag_class_at_level(const void* ob, int level);
 ag_stream_fn ag_current_read_fn(void);
 ag_stream_fn ag_current_write_fn(void);
 
+/* Sets the process-wide state's start-up values (the tolerance record's
+ * constants, the binomial tables, the default print and stream hooks), and
+ * gives back what the clean-up list holds; the frame's start-up and
+ * ag_cleanup call them. */
+void ag_state_init(void);
+void ag_state_clean(void);
+
+/* The pool hook that does nothing, the start value of both pool hooks. */
+void ag_pool_nothing(void);
+
 /* Enters a class record in the table under its id with the given parent
  * level; each module registers its own records through it. */
 AG_CLASS** ag_class_register(AG_CLASS** table, AG_CLASS* cls, int id, int parent);

@@ -4,9 +4,6 @@
 
 #include <string.h>
 
-static ag_check_before_fn check_before;
-static ag_check_after_fn check_after;
-
 /* Records that live in rings begin with their type id and the two links. */
 typedef struct ring_record {
     int type;
@@ -16,8 +13,8 @@ typedef struct ring_record {
 
 void ag_set_check_hooks(ag_check_before_fn before, ag_check_after_fn after)
 {
-    check_before = before;
-    check_after = after;
+    ag_state.check_before = before;
+    ag_state.check_after = after;
 }
 
 /* Registered class of an id, accepted only when its name maps back to it. */
@@ -31,8 +28,8 @@ static AG_CLASS* registered_class(int id)
 
 int ag_check(void* ob)
 {
-    if (check_before)
-        check_before(ob);
+    if (ag_state.check_before)
+        ag_state.check_before(ob);
     int result;
     AG_CLASS* cls = NULL;
     if (!ob)
@@ -45,8 +42,8 @@ int ag_check(void* ob)
         result = -4;
     else
         result = cls->methods.check(ob);
-    if (check_after)
-        check_after(ob, result);
+    if (ag_state.check_after)
+        ag_state.check_after(ob, result);
     return result;
 }
 

@@ -7,39 +7,35 @@
 
 #define NAME_LIMIT 99
 
-static ag_print_fn print_hook = ag_default_print;
-static ag_stream_fn read_hook;
-static ag_stream_fn write_hook;
-
 void ag_default_print(const char* text) { fputs(text, stdout); }
-void ag_call_print_fn(const char* text) { print_hook(text); }
+void ag_call_print_fn(const char* text) { ag_state.print(text); }
 
 ag_print_fn ag_set_print_fn(ag_print_fn fn)
 {
-    ag_print_fn previous = print_hook;
+    ag_print_fn previous = ag_state.print;
     if (fn)
-        print_hook = fn;
+        ag_state.print = fn;
     return previous;
 }
 
 ag_stream_fn ag_set_read_fn(ag_stream_fn fn)
 {
-    ag_stream_fn previous = read_hook;
+    ag_stream_fn previous = ag_state.read;
     if (fn)
-        read_hook = fn;
+        ag_state.read = fn;
     return previous;
 }
 
 ag_stream_fn ag_set_write_fn(ag_stream_fn fn)
 {
-    ag_stream_fn previous = write_hook;
+    ag_stream_fn previous = ag_state.write;
     if (fn)
-        write_hook = fn;
+        ag_state.write = fn;
     return previous;
 }
 
-ag_stream_fn ag_current_read_fn(void) { return read_hook; }
-ag_stream_fn ag_current_write_fn(void) { return write_hook; }
+ag_stream_fn ag_current_read_fn(void) { return ag_state.read; }
+ag_stream_fn ag_current_write_fn(void) { return ag_state.write; }
 
 static void put_be(uint64_t v, unsigned char* out, int bytes)
 {
@@ -59,12 +55,12 @@ static uint64_t get_be(const unsigned char* in, int bytes)
 
 int ag_write_int32s(const int* values, int n, void* stream)
 {
-    if (!write_hook)
+    if (!ag_state.write)
         return 0;
     for (int i = 0; i < n; ++i) {
         unsigned char bytes[4];
         put_be((uint32_t)values[i], bytes, 4);
-        if (write_hook(bytes, 4, 1, stream) != 1)
+        if (ag_state.write(bytes, 4, 1, stream) != 1)
             return i;
     }
     return n > 0 ? n : 0;
@@ -72,14 +68,14 @@ int ag_write_int32s(const int* values, int n, void* stream)
 
 int ag_write_doubles(const double* values, int n, void* stream)
 {
-    if (!write_hook)
+    if (!ag_state.write)
         return 0;
     for (int i = 0; i < n; ++i) {
         uint64_t bits;
         unsigned char bytes[8];
         memcpy(&bits, &values[i], 8);
         put_be(bits, bytes, 8);
-        if (write_hook(bytes, 8, 1, stream) != 1)
+        if (ag_state.write(bytes, 8, 1, stream) != 1)
             return i;
     }
     return n > 0 ? n : 0;
@@ -87,9 +83,9 @@ int ag_write_doubles(const double* values, int n, void* stream)
 
 int ag_read_int32s(int* values, int n, void* stream)
 {
-    if (!read_hook || n <= 0)
+    if (!ag_state.read || n <= 0)
         return 0;
-    int got = (int)read_hook(values, 4, (size_t)n, stream);
+    int got = (int)ag_state.read(values, 4, (size_t)n, stream);
     for (int i = 0; i < got; ++i) {
         unsigned char bytes[4];
         memcpy(bytes, &values[i], 4);
@@ -100,9 +96,9 @@ int ag_read_int32s(int* values, int n, void* stream)
 
 int ag_read_doubles(double* values, int n, void* stream)
 {
-    if (!read_hook || n <= 0)
+    if (!ag_state.read || n <= 0)
         return 0;
-    int got = (int)read_hook(values, 8, (size_t)n, stream);
+    int got = (int)ag_state.read(values, 8, (size_t)n, stream);
     for (int i = 0; i < got; ++i) {
         unsigned char bytes[8];
         memcpy(bytes, &values[i], 8);
@@ -115,26 +111,26 @@ int ag_read_doubles(double* values, int n, void* stream)
 int ag_write(void* ob, void* stream)
 {
     AG_CLASS* cls = ag_class_of_object(ob);
-    if (!cls || !stream || !cls->name || !write_hook)
+    if (!cls || !stream || !cls->name || !ag_state.write)
         return -1;
     size_t len = strlen(cls->name);
     if (len >= NAME_LIMIT)
         return -1;
-    if (write_hook((void*)cls->name, 1, len + 1, stream) != len + 1)
+    if (ag_state.write((void*)cls->name, 1, len + 1, stream) != len + 1)
         return -1;
     return cls->methods.write ? cls->methods.write(ob, stream) : -1;
 }
 
 void* ag_read(void* stream)
 {
-    if (!stream || !read_hook)
+    if (!stream || !ag_state.read)
         return NULL;
     char name[NAME_LIMIT];
     int len = 0;
     for (;;) {
         if (len == NAME_LIMIT)
             return NULL;
-        if (read_hook(&name[len], 1, 1, stream) != 1)
+        if (ag_state.read(&name[len], 1, 1, stream) != 1)
             return NULL;
         if (name[len] == '\0')
             break;
@@ -227,25 +223,25 @@ static char placeholder_stream;
 AG_MEM_BLOCK* ag_write_mem(void* ob)
 {
     memset(&mem, 0, sizeof mem);
-    ag_stream_fn saved = write_hook;
-    write_hook = counting_write;
+    ag_stream_fn saved = ag_state.write;
+    ag_state.write = counting_write;
     int r = ag_write(ob, &placeholder_stream);
     size_t total = mem.capacity;
     if (r != 0 || total == 0 || total > 0x7ffffc00u) {
-        write_hook = saved;
+        ag_state.write = saved;
         return NULL;
     }
     size_t capacity = (size_t)ag_mem_round((int)total);
     memset(&mem, 0, sizeof mem);
     mem.base = mem.cursor = ag_alloc(capacity);
     if (!mem.base) {
-        write_hook = saved;
+        ag_state.write = saved;
         return NULL;
     }
     mem.capacity = capacity;
-    write_hook = memory_write;
+    ag_state.write = memory_write;
     r = ag_write(ob, &placeholder_stream);
-    write_hook = saved;
+    ag_state.write = saved;
     AG_MEM_BLOCK* block = r == 0 ? ag_alloc(sizeof *block) : NULL;
     if (!block) {
         void* p = mem.base;
@@ -266,10 +262,10 @@ void* ag_read_mem(const AG_MEM_BLOCK* block)
     memset(&mem, 0, sizeof mem);
     mem.cursor = block->data;
     mem.used = (size_t)block->count;
-    ag_stream_fn saved = read_hook;
-    read_hook = memory_read;
+    ag_stream_fn saved = ag_state.read;
+    ag_state.read = memory_read;
     void* ob = ag_read(&placeholder_stream);
-    read_hook = saved;
+    ag_state.read = saved;
     memset(&mem, 0, sizeof mem);
     return ob;
 }

@@ -5,16 +5,10 @@
 
 #include <math.h>
 
-static double model_tol = 0.001;
-static double model_tol_max = 0.01;
-static double knot_tol = AG_PARAM_TOL;
-static double angle_tol = 0.5;
-static int iso_count;
-
 static void set_model_tol(double t)
 {
     double d = 0.001 * t;
-    model_tol = t;
+    ag_state.model_tol = t;
     ag_tol.dist = d;
     ag_tol.dist2 = d * d;
     ag_tol.coarse = 10.0 * d;
@@ -27,7 +21,7 @@ int ag_set_tol(double t, int force)
         return -1;
     if (!(d > sqrt(AG_EPS)))
         return -2;
-    if (t > model_tol_max && !force)
+    if (t > ag_state.model_tol_max && !force)
         return -3;
     set_model_tol(t);
     return 0;
@@ -35,35 +29,35 @@ int ag_set_tol(double t, int force)
 
 int ag_get_tol(double* t)
 {
-    *t = model_tol;
+    *t = ag_state.model_tol;
     return 0;
 }
 
 int ag_set_tol_max(double t, int force)
 {
-    if (t < model_tol && !force)
+    if (t < ag_state.model_tol && !force)
         return -1;
-    model_tol_max = t;
+    ag_state.model_tol_max = t;
     return 0;
 }
 
 int ag_get_tol_max(double* t)
 {
-    *t = model_tol_max;
+    *t = ag_state.model_tol_max;
     return 0;
 }
 
 int ag_set_knot_tol(double t)
 {
-    if (!(t < model_tol))
+    if (!(t < ag_state.model_tol))
         return -1;
-    knot_tol = t;
+    ag_state.knot_tol = t;
     return 0;
 }
 
 int ag_get_knot_tol(double* t)
 {
-    *t = knot_tol;
+    *t = ag_state.knot_tol;
     return 0;
 }
 int ag_get_pt_tol(double* t)
@@ -73,7 +67,7 @@ int ag_get_pt_tol(double* t)
 }
 int ag_get_angle_tol(double* degrees)
 {
-    *degrees = angle_tol;
+    *degrees = ag_state.angle_tol;
     return 0;
 }
 
@@ -90,7 +84,7 @@ int ag_set_angle_tolerance(double degrees)
     if (degrees < 0.001 - eps)
         return -2;
     double a = degrees * AG_DEG_TO_RAD;
-    angle_tol = degrees;
+    ag_state.angle_tol = degrees;
     ag_tol.cos_angle_set = cos(a);
     ag_tol.sin_angle = sin(a);
     ag_tol.sin2_angle = ag_tol.sin_angle * ag_tol.sin_angle;
@@ -99,21 +93,21 @@ int ag_set_angle_tolerance(double degrees)
 
 int ag_get_angle_tolerance(double* degrees)
 {
-    *degrees = angle_tol;
+    *degrees = ag_state.angle_tol;
     return 0;
 }
 
-void ag_set_iso_count(int n) { iso_count = n; }
-int ag_get_iso_count(void) { return iso_count; }
+void ag_set_iso_count(int n) { ag_state.iso_count = n; }
+int ag_get_iso_count(void) { return ag_state.iso_count; }
 
 static int draw_direction(void* ob, const double* b, int spans, int direction)
 {
     int result = 0;
     for (int i = 0; i < spans; ++i) {
-        for (int j = 0; j <= iso_count; ++j) {
+        for (int j = 0; j <= ag_state.iso_count; ++j) {
             if (i == 0 && j == 0)
                 continue;
-            double value = b[i] + j * (b[i + 1] - b[i]) / (iso_count + 1);
+            double value = b[i] + j * (b[i + 1] - b[i]) / (ag_state.iso_count + 1);
             void* iso = ag_isocurve(ob, value, direction);
             if (ag_draw(iso) != 0)
                 result = -1;

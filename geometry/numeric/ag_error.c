@@ -2,8 +2,6 @@
  * and a host may install its own to log or count them. */
 #include "geometry/ag_numeric.h"
 
-static ag_error_fn error_hook = ag_default_error_fn;
-
 void ag_default_error_fn(int code, int a, int b, int c, int* status)
 {
     (void)a;
@@ -13,6 +11,6 @@ void ag_default_error_fn(int code, int a, int b, int c, int* status)
         *status = code != 0 ? code : 1;
 }
 
-void ag_set_error_fn(ag_error_fn fn) { error_hook = fn ? fn : ag_default_error_fn; }
+void ag_set_error_fn(ag_error_fn fn) { ag_numeric_state.error = fn ? fn : ag_default_error_fn; }
 
-void ag_call_error_fn(int code, int a, int b, int c, int* status) { error_hook(code, a, b, c, status); }
+void ag_call_error_fn(int code, int a, int b, int c, int* status) { ag_numeric_state.error(code, a, b, c, status); }

@@ -4,9 +4,6 @@
 
 #include <stdlib.h>
 
-static ag_alloc_fn alloc_hook = malloc;
-static ag_free_fn free_hook = ag_default_free;
-
 void ag_default_free(void** pptr, size_t size)
 {
     (void)size;
@@ -19,27 +16,27 @@ void ag_default_free(void** pptr, size_t size)
 void ag_set_mem_fns(ag_alloc_fn alloc, ag_free_fn release)
 {
     if (alloc && release) {
-        alloc_hook = alloc;
-        free_hook = release;
+        ag_numeric_state.alloc = alloc;
+        ag_numeric_state.release = release;
     } else {
-        alloc_hook = malloc;
-        free_hook = ag_default_free;
+        ag_numeric_state.alloc = malloc;
+        ag_numeric_state.release = ag_default_free;
     }
 }
 
-void* ag_alloc(size_t size) { return alloc_hook(size); }
+void* ag_alloc(size_t size) { return ag_numeric_state.alloc(size); }
 
 void ag_dealloc(void** pptr, size_t size)
 {
     if (pptr)
-        free_hook(pptr, size);
+        ag_numeric_state.release(pptr, size);
 }
 
 double* ag_alloc_dbl(int n)
 {
     if (n <= 0)
         return NULL;
-    return alloc_hook((size_t)n * sizeof(double));
+    return ag_numeric_state.alloc((size_t)n * sizeof(double));
 }
 
 void ag_free_dbl(double** pptr, int n)
@@ -47,6 +44,6 @@ void ag_free_dbl(double** pptr, int n)
     if (!pptr)
         return;
     void* p = *pptr;
-    free_hook(&p, n > 0 ? (size_t)n * sizeof(double) : 0);
+    ag_numeric_state.release(&p, n > 0 ? (size_t)n * sizeof(double) : 0);
     *pptr = p;
 }

@@ -4,10 +4,6 @@
 
 #include <math.h>
 
-/* Memo of C(n, k) for odd n = 2r + 7 (7..51) and 3 <= k <= (n - 1) / 2;
- * zero marks an entry not computed yet. */
-static double binom_memo[23][23];
-
 int ag_in_range(double x, double a, double b, double tol)
 {
     double lo = a < b ? a : b, hi = a < b ? b : a;
@@ -120,7 +116,7 @@ double ag_binom(int n, int k)
         return n * (n - 1.0) * 0.5;
     if (n % 2 == 0 || n > 52)
         return ag_binom(n - 1, k - 1) + ag_binom(n - 1, k);
-    double* memo = &binom_memo[(n - 7) / 2][k - 3];
+    double* memo = &ag_numeric_state.binom_memo[(n - 7) / 2][k - 3];
     if (*memo == 0.0)
         *memo = ag_binom(n - 1, k - 1) + ag_binom(n - 1, k);
     return *memo;

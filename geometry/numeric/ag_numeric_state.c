@@ -1,21 +1,26 @@
-/* The tolerance record: the constants that depend on nothing but the
- * arithmetic, the start values of the model tolerances, and the rows of
- * binomial coefficients. */
+/* The numeric layer's process-wide state with its start values, and the
+ * start-up of the tolerance record: the constants that depend on nothing
+ * but the arithmetic, the start values of the model tolerances, and the
+ * rows of binomial coefficients. */
 #include "geometry/ag_numeric.h"
 
 #include <math.h>
+#include <stdlib.h>
 
 #define HALF_DEGREE 0.008726646259971648
-#define BINOM_ROWS 66
 
-AG_TOL ag_tol;
-
-static double binom_rows[BINOM_ROWS * (BINOM_ROWS + 1) / 2];
+/* Blocks come from malloc and errors only set the status until a host
+ * installs its own hooks. */
+AG_NUMERIC_STATE ag_numeric_state = {
+    .alloc = malloc,
+    .release = ag_default_free,
+    .error = ag_default_error_fn,
+};
 
 void ag_tol_init(void)
 {
-    double* row = binom_rows;
-    for (int n = 0; n < BINOM_ROWS; ++n) {
+    double* row = ag_numeric_state.binom_rows;
+    for (int n = 0; n < AG_BINOM_ROWS; ++n) {
         ag_tol.binom[n] = row;
         row[0] = row[n] = 1.0;
         for (int k = 1; k < n; ++k)
