@@ -1,6 +1,7 @@
 /* The kernel's piecewise curve: a ring of splines with one continuous
  * parameter, its class methods and edits, closest parameters, arc length
- * and points at a length. */
+ * and points at a length; the class records the curves register at
+ * start-up, with those parked for the modules above. */
 #ifndef QM_GEOMETRY_AG_CURVE_H
 #define QM_GEOMETRY_AG_CURVE_H
 
@@ -34,6 +35,39 @@ typedef struct AG_CRVS_LIST {
     AG_CRVS* crvs0;
     AG_CRVS* crvs;
 } AG_CRVS_LIST;
+
+/* ---- Class records and start-up ------------------------------------------------- */
+
+/* The curves' start-up, one entry of the kernel's start-up table. */
+void ag_curves_init(AG_CLASS** table);
+AG_CLASS** ag_register_sp_array(AG_CLASS** table);
+AG_CLASS** ag_register_spline(AG_CLASS** table);
+AG_CLASS** ag_register_curve(AG_CLASS** table);
+AG_CLASS** ag_register_crvs_list(AG_CLASS** table);
+AG_CLASS** ag_register_compact_spline(AG_CLASS** table);
+/* Records of the classes built above the curves, registered from here until
+ * their own modules take them over. */
+AG_CLASS** ag_register_xcc_header(AG_CLASS** table);
+AG_CLASS** ag_register_mesh(AG_CLASS** table);
+AG_CLASS** ag_register_meshvertex(AG_CLASS** table);
+AG_CLASS** ag_register_meshedge(AG_CLASS** table);
+AG_CLASS** ag_register_meshface(AG_CLASS** table);
+AG_CLASS** ag_register_tribezier(AG_CLASS** table);
+AG_CLASS** ag_register_surface(AG_CLASS** table);
+AG_CLASS** ag_register_compact_surface(AG_CLASS** table);
+AG_CLASS** ag_register_srfs_list(AG_CLASS** table);
+AG_CLASS** ag_register_xcs_header(AG_CLASS** table);
+AG_CLASS** ag_register_xss_3d_header(AG_CLASS** table);
+AG_CLASS** ag_register_xss_header(AG_CLASS** table);
+AG_CLASS** ag_register_tedge(AG_CLASS** table);
+AG_CLASS** ag_register_boundary(AG_CLASS** table);
+AG_CLASS** ag_register_face(AG_CLASS** table);
+AG_CLASS** ag_register_shell(AG_CLASS** table);
+AG_CLASS** ag_register_part(AG_CLASS** table);
+AG_CLASS** ag_register_assembly(AG_CLASS** table);
+AG_CLASS** ag_register_xff_header(AG_CLASS** table);
+AG_CLASS** ag_register_plate(AG_CLASS** table);
+AG_CLASS** ag_register_tss_mesh(AG_CLASS** table);
 
 /* ---- Records and structure -------------------------------------------------------- */
 

@@ -1,13 +1,15 @@
 /* The geometry kernel's public interface: plain records that begin with a
  * type id, class records with method slots, the generic operations that
- * dispatch through them, and the kernel-wide numeric helpers. */
+ * dispatch through them, start-up and the process-wide hooks, tolerance
+ * settings, check switches, streams, property lists and nodes. The numeric
+ * layer below it (ag_numeric.h) comes with it. */
 #ifndef QM_GEOMETRY_AG_KERNEL_H
 #define QM_GEOMETRY_AG_KERNEL_H
 
 #include <stddef.h>
 #include <stdio.h>
 
-#include "geometry/ag_constants.h"
+#include "geometry/ag_numeric.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -63,12 +65,6 @@ typedef struct AG_OB {
     int type;
 } AG_OB;
 
-/* Axis-aligned box; the dimension is always passed separately. */
-typedef struct AG_BOX {
-    double* min;
-    double* max;
-} AG_BOX;
-
 /* One entry of a property list hung on a spline or surface. */
 typedef struct AG_ATTR {
     struct AG_ATTR* next;
@@ -76,14 +72,6 @@ typedef struct AG_ATTR {
     int size;
     void* data;
 } AG_ATTR;
-
-/* Node of a spline's node list (and of evaluator output lists). */
-typedef struct AG_CNODE {
-    struct AG_CNODE* next;
-    struct AG_CNODE* prev;
-    double* Pw;
-    double* t;
-} AG_CNODE;
 
 /* Element of a list of objects (curve lists and the like). */
 typedef struct AG_LIST_ELEM {
@@ -174,29 +162,13 @@ typedef struct AG_CLASS {
     AG_METHODS methods;
 } AG_CLASS;
 
-extern AG_CLASS* ag_class_table[AG_CLASS_TABLE_SIZE];
-
-/* ---- Numeric constants ------------------------------------------------- */
-
-typedef struct AG_TOL {
-    double eps, eps2, eps10, sqrt_eps;
-    double dist, dist2, coarse;
-    double param, param2;
-    double sin_angle, sin2_angle, cos_angle;
-    /* Cosine of the angle tolerance as the angle setter keeps it; cos_angle
-   * above is the start-up copy that the tangent-continuity tests read. */
-    double cos_angle_set;
-    double* binom[66];
-} AG_TOL;
-
-extern AG_TOL ag_tol;
+/* The class table, indexed by type id; it is part of the process-wide state
+ * record at the end of this header. */
+#define ag_class_table (ag_state.class_table)
 
 /* ---- Hooks ------------------------------------------------------------- */
 
-typedef void* (*ag_alloc_fn)(size_t size);
-typedef void (*ag_free_fn)(void** pptr, size_t size);
 typedef void (*ag_pool_fn)(void);
-typedef void (*ag_error_fn)(int code, int a, int b, int c, int* status);
 typedef void (*ag_print_fn)(const char* text);
 typedef size_t (*ag_stream_fn)(void* buf, size_t size, size_t count, void* stream);
 typedef int (*ag_draw_fn)(int n, double** points);
@@ -204,12 +176,13 @@ typedef void (*ag_cleanup_fn)(void);
 typedef void (*ag_check_before_fn)(void* ob);
 typedef void (*ag_check_after_fn)(void* ob, int result);
 
+/* Starts the kernel with every module built, once (later calls return at
+ * once); the topmost module defines it. ag_cleanup gives back what the
+ * clean-up list holds, the pools among it, and keeps the settings. */
 int ag_init(void);
 int ag_cleanup(void);
 int ag_add_cleanup(ag_cleanup_fn fn);
-void ag_set_mem_fns(ag_alloc_fn alloc, ag_free_fn release);
 void ag_set_bs_pool(ag_pool_fn enter, ag_pool_fn leave);
-void ag_set_error_fn(ag_error_fn fn);
 ag_draw_fn ag_set_draw_fn(ag_draw_fn fn);
 int ag_call_draw_fn(int n, double** points);
 void* ag_call_user_hook(void);
@@ -217,14 +190,7 @@ ag_print_fn ag_set_print_fn(ag_print_fn fn);
 ag_stream_fn ag_set_read_fn(ag_stream_fn fn);
 ag_stream_fn ag_set_write_fn(ag_stream_fn fn);
 
-void* ag_alloc(size_t size);
-void ag_dealloc(void** pptr, size_t size);
-double* ag_alloc_dbl(int n);
-void ag_free_dbl(double** pptr, int n);
-void ag_default_free(void** pptr, size_t size);
-void ag_default_error_fn(int code, int a, int b, int c, int* status);
 void ag_default_print(const char* text);
-void ag_call_error_fn(int code, int a, int b, int c, int* status);
 void ag_call_print_fn(const char* text);
 void ag_bs_pool_enter(void);
 void ag_bs_pool_leave(void);
@@ -256,32 +222,6 @@ AG_CLASS** ag_register_list(AG_CLASS** table);
 AG_CLASS** ag_register_point(AG_CLASS** table);
 AG_CLASS** ag_register_cp_list(AG_CLASS** table);
 AG_CLASS** ag_register_cpl_list(AG_CLASS** table);
-AG_CLASS** ag_register_sp_array(AG_CLASS** table);
-AG_CLASS** ag_register_spline(AG_CLASS** table);
-AG_CLASS** ag_register_curve(AG_CLASS** table);
-AG_CLASS** ag_register_crvs_list(AG_CLASS** table);
-AG_CLASS** ag_register_xcc_header(AG_CLASS** table);
-AG_CLASS** ag_register_mesh(AG_CLASS** table);
-AG_CLASS** ag_register_meshvertex(AG_CLASS** table);
-AG_CLASS** ag_register_meshedge(AG_CLASS** table);
-AG_CLASS** ag_register_meshface(AG_CLASS** table);
-AG_CLASS** ag_register_tribezier(AG_CLASS** table);
-AG_CLASS** ag_register_surface(AG_CLASS** table);
-AG_CLASS** ag_register_compact_surface(AG_CLASS** table);
-AG_CLASS** ag_register_compact_spline(AG_CLASS** table);
-AG_CLASS** ag_register_srfs_list(AG_CLASS** table);
-AG_CLASS** ag_register_xcs_header(AG_CLASS** table);
-AG_CLASS** ag_register_xss_3d_header(AG_CLASS** table);
-AG_CLASS** ag_register_xss_header(AG_CLASS** table);
-AG_CLASS** ag_register_tedge(AG_CLASS** table);
-AG_CLASS** ag_register_boundary(AG_CLASS** table);
-AG_CLASS** ag_register_face(AG_CLASS** table);
-AG_CLASS** ag_register_shell(AG_CLASS** table);
-AG_CLASS** ag_register_part(AG_CLASS** table);
-AG_CLASS** ag_register_assembly(AG_CLASS** table);
-AG_CLASS** ag_register_xff_header(AG_CLASS** table);
-AG_CLASS** ag_register_plate(AG_CLASS** table);
-AG_CLASS** ag_register_tss_mesh(AG_CLASS** table);
 
 /* ---- Generic operations: every object ----------------------------------- */
 
@@ -419,133 +359,11 @@ void ag_chk_set_no_orientation(int on);
 int ag_chk_pedge_domain(void);
 void ag_chk_set_pedge_domain(int on);
 
-/* ---- n-vectors ---------------------------------------------------------- */
+/* ---- Box streams, property lists and nodes ------------------------------ */
 
-void ag_v_copy(const double* a, double* out, int n);
-void ag_v_zero(double* a, int n);
-void ag_v_fill(double* a, double x, int n);
-void ag_v_swap(double* a, double* b, int n);
-void ag_v_neg(const double* a, double* out, int n);
-void ag_v_add(const double* a, const double* b, double* out, int n);
-void ag_v_sub(const double* a, const double* b, double* out, int n);
-void ag_v_add_scalar(double s, const double* a, double* out, int n);
-void ag_v_scale(double s, const double* a, double* out, int n);
-void ag_v_add_scaled(const double* a, double s, const double* b, double* out, int n);
-void ag_v_sub_scaled(const double* a, double s, const double* b, double* out, int n);
-void ag_v_scale_add(double s, const double* a, const double* b, double* out, int n);
-void ag_v_scale_sub(double s, const double* a, const double* b, double* out, int n);
-void ag_v_inc_scaled(double s, const double* a, double* b, int n);
-void ag_v_dec_scaled(double s, const double* a, double* b, int n);
-void ag_v_lin_comb(double s, const double* a, double t, const double* b, double* out, int n);
-void ag_v_lin_diff(double s, const double* a, double t, const double* b, double* out, int n);
-void ag_v_add_lin_comb(const double* c, double s, const double* a, double t, const double* b, double* out, int n);
-void ag_v_lin_comb_add(double s, const double* a, double t, const double* b, const double* c, double* out, int n);
-void ag_v_lin_comb_sub(double s, const double* a, double t, const double* b, const double* c, double* out, int n);
-void ag_v_lin_comb3(double s, const double* a, double t, const double* b, double u, const double* c, double* out,
-                    int n);
-void ag_v_lin_comb4(double s, const double* a, double t, const double* b, double u, const double* c, double w,
-                    const double* d, double* out, int n);
-void ag_v_lerp(const double* a, double x, const double* b, double* out, int n);
-void ag_v_mid(const double* a, const double* b, double* out, int n);
-void ag_v_mul(const double* a, const double* b, double* out, int n);
-void ag_v_scale_mul(double s, const double* a, const double* b, double* out, int n);
-void ag_v_clean(const double* a, double* out, int n);
-double* ag_v2_set(double* out, double x, double y);
-double* ag_v3_set(double* out, double x, double y, double z);
-double* ag_v4_set(double* out, double x, double y, double z, double w);
-
-double ag_v_dot(const double* a, const double* b, int n);
-double ag_v_dot_diff(const double* a, const double* b, const double* c, int n);
-double ag_v_len(const double* a, int n);
-double ag_v_len2(const double* a, int n);
-double ag_v_len_l1(const double* a, int n);
-double ag_v_dist(const double* a, const double* b, int n);
-double ag_v_dist2(const double* a, const double* b, int n);
-double ag_v_dist_l1(const double* a, const double* b, int n);
-double ag_v_sum(const double* a, int n);
-double* ag_v_cross(const double* a, const double* b, double* out);
-double ag_v_cross2d(const double* a, const double* b);
-double ag_v_triple(const double* a, const double* b, const double* c);
-double ag_v_det(const double* a, const double* b, const double* c, int n);
-double ag_v3_cross_len2(const double* a, const double* b);
-double ag_v3_cross_len(const double* a, const double* b);
-double ag_v_angle(const double* a, const double* b, int n);
-double ag_signed_curvature(const double* d1, const double* d2, const double* normal, int flip);
-
-int ag_v_unit(double* a, int n);
-int ag_v_unit_tol(const double* a, double* out, int n, double tol);
-int ag_v_unit_or_axis(const double* a, double* out, int n, int* flag);
-void ag_v_unit_l1(const double* a, double* out, int n, int* status);
-
-int ag_v_within(const double* a, const double* b, double tol, int n);
-int ag_v_within2(const double* a, const double* b, double tol2, int n);
-int ag_v_within_l1(const double* a, const double* b, double tol, int n);
-int ag_v_is_small(const double* a, double tol, int n);
-int ag_v_is_small2(const double* a, double tol2, int n);
-int ag_v_is_small_l1(const double* a, double tol, int n);
-int ag_v_identical(const double* a, const double* b, int n);
-int ag_v_equal(const double* a, const double* b, int n);
-int ag_v_parallel(const double* a, const double* b, double tol, int n);
-int ag_v_is_parallel(const double* a, const double* b, int n);
-int ag_v_cross_check(const double* a, const double* b, double* out);
-int ag_in_range(double x, double a, double b, double tol);
-int ag_equal_digits(double a, double b, int digits);
-
-void ag_v_homog(const double* src, double* dst, int n);
-void ag_v_dehomog(const double* src, double* dst, int n);
-void ag_v_convert_rat(const double* src, int src_rat, double* dst, int dst_rat, int n);
-void ag_v_perp(const double* normal, int flag, const double* d, double* out, int n);
-double* ag_v_ortho_frame(const double* d, double* u, double* v, double* w);
-void ag_v3_rotate(const double* p, double angle, const double* axis, double* out);
-
-double ag_clamp(double x, double lo, double hi);
-int ag_clamp_code(double* x, double lo, double hi);
-double ag_wrap(double x, double a, double b);
-double ag_fmod_period(double x, double p);
-void ag_param_wrap(double a, double b, double* t);
-int ag_param_map(double a, double b, double* t);
-double ag_pow_int(double x, int k);
-double ag_binom(int n, int k);
-void ag_binom_fill(void);
-int ag_max_index(const double* values, int n);
-int ag_min_index(const double* values, int n);
-int ag_find_interval(int* index, double t, const double* x, int n);
-int ag_merge_values(double tol, const double* a, int na, const double* b, int nb, double* out);
-double ag_taylor_eval(double t, const double* c, int k);
-
-/* ---- Boxes, property lists and nodes ------------------------------------ */
-
-AG_BOX* ag_box_new(int n);
-void ag_box_free(AG_BOX** pbox, int n);
-void ag_box_copy(const AG_BOX* src, AG_BOX* dst, int n);
-void ag_box_union(const AG_BOX* a, const AG_BOX* b, AG_BOX* out, int n);
-void ag_box_add_pt(const AG_BOX* in, const double* p, AG_BOX* out, int n);
-int ag_box_intersect(const AG_BOX* a, const AG_BOX* b, AG_BOX* out, int n);
-int ag_box_overlap(const AG_BOX* a, const AG_BOX* b, double tol, int n);
-int ag_box_inside(const AG_BOX* a, const AG_BOX* b, int n);
-int ag_box_equal(const AG_BOX* a, const AG_BOX* b, double tol, int n);
-int ag_box_compare(const AG_BOX* a, const AG_BOX* b, int n);
-int ag_box_check(const AG_BOX* box, int n);
-int ag_box_is_set(const AG_BOX* box);
-int ag_box_pt_in(const double* p, const AG_BOX* box, int n);
-double ag_box_pt_dist2(const AG_BOX* box, const double* p, int n);
-int ag_box_pt_near(const AG_BOX* box, const double* p, double tol2, int n);
-double ag_box_dist2(const AG_BOX* a, const AG_BOX* b, int n);
-double ag_box_max_dist2(const AG_BOX* a, const AG_BOX* b, int n);
-double ag_interval_dist(double x, double lo, double hi);
-double ag_interval_gap(double a0, double a1, double b0, double b1);
-double ag_interval_dist2(double a0, double a1, double b0, double b1);
-int ag_box_plane_near(const double* point, const double* normal, const AG_BOX* box, double tol);
-int ag_box_seg_hit(const AG_BOX* box, const double* a, const double* b, int n, double tol);
-void ag_box_farthest_corner(const AG_BOX* box, const double* p, double* out, int n);
-void ag_box_center(const AG_BOX* box, double* out, int n);
-int ag_box_translate(AG_BOX* box, const double* v, int n);
-int ag_box_scale(AG_BOX* box, const double* p, double s, int n);
-int ag_box_mem_size(const AG_BOX* box, int n);
 void ag_box_print(const AG_BOX* box, int n);
 int ag_box_write(const AG_BOX* box, int n, void* stream);
 AG_BOX* ag_box_read(void* stream);
-void ag_set_box_init(void);
 
 void* ag_attr_get(AG_ATTR** head, int tag);
 void* ag_attr_take(AG_ATTR** head, int tag);
@@ -574,29 +392,105 @@ AG_CNODE* ag_cnode_link4(AG_CNODE* nodes, double* p0, double* p1, double* p2, do
 AG_CNODE* ag_cnode_link_array(AG_CNODE* nodes, double* buffer, int count, int stride);
 AG_CNODE* ag_cnode_link_pool(AG_CNODE** node_cursor, double** double_cursor, int count, int stride);
 
-/* ---- Small and transform matrices --------------------------------------- */
+/* ---- Process-wide state ------------------------------------------------- */
 
-int ag_mat_identity(double** rows, int n);
-int ag_mat_equal(double** A, double** B, int rows, int columns);
-void ag_rows_copy(double** from, double** to, int rows, int length);
-int ag_rows_setup(double** rows, double* block, int count, int length);
-void ag_mat_mul(double** A, double** B, double** C, int rows, int inner, int columns);
-void ag_mat_vec(double** M, const double* v, double* out, int n);
-void ag_mat_vec_rows(double** M, const double* v, double* out, int length, int rows);
-void ag_mat_affine_vec(double** M, const double* v, double* out, int n, int rows);
-int ag_transform_pt(double** M, const double* v, double* out, int n, int m);
-int ag_mat_mirror(const double* p, const double* u, double** rows, int n);
-int ag_mat_scale(const double* c, double s, double** rows, int n);
-int ag_mat_scale3(const double* c, double s, double** rows);
-int ag_mat_translate(const double* v, double** rows, int n);
-void ag_mat_rotation_axis(const double* u, double theta, double** rows);
-void ag_mat_rotation_about(const double* P, const double* u, double theta, double** rows);
-int ag_mat_transpose(double** A, int n, int m, double** B);
-int ag_mat_invert(double** A, int n, double** inverse, double* det);
-void ag_jacobi_eigen(double** S, double** V, int n, int limit, double tol, int* not_converged);
-void ag_jacobi_rotate(double** V, double** S, int p, int q, int n);
-void ag_mat_best_axis_perm(double** M, int perm[3], int sign[3]);
-void ag_mat_axis_angle(double** rows, double axis[3], double* sine, double* cosine);
+#define AG_ATTR_RELEASE_TAGS 64
+#define AG_MESSAGE_BUFFER_SIZE 1024
+/* Pooled one-span splines: by degree up to this and by doubles per control
+ * point up to AG_POOL_MAX_HDIM; pooled boxes by dimension up to the same. */
+#define AG_POOL_MAX_DEGREE 32
+#define AG_POOL_MAX_HDIM 4
+
+struct AG_SPLINE;
+struct AG_CLEANUP;
+
+typedef struct AG_SPLINE_BUCKET {
+    struct AG_SPLINE* head;
+    int count;
+} AG_SPLINE_BUCKET;
+
+typedef struct AG_BOX_BUCKET {
+    AG_BOX* head;
+    int count;
+} AG_BOX_BUCKET;
+
+/* Everything the kernel keeps for the whole process, in one record: the
+ * numeric layer's share (the tolerance record, the binomial rows and memo,
+ * the allocation and error hooks), the tolerance settings, the class table
+ * and its message buffer, the check switches, the hooks, the pools of the
+ * curves and the box depth. ag_init calls ag_state_init once and ag_cleanup
+ * calls ag_state_clean; the public functions (and ag_tol, ag_class_table)
+ * stay the way to reach the fields. The start values below hold from the
+ * moment the program starts, before ag_init.
+ *
+ * Nothing here is locked, so these calls are not safe to run on two threads
+ * at once:
+ * - ag_init, ag_cleanup and ag_add_cleanup: they fill the class table and
+ *   walk the clean-up list. Start the kernel before other threads use it.
+ * - Every setter (tolerances, angle, iso count, check switches, the g1
+ *   switch, ag_set_mem_fns, ag_set_error_fn, the print, stream, draw, pool
+ *   and check hooks, property-list releases, the method setters) against any
+ *   other kernel call: the settings are plain fields that nearly every
+ *   routine reads. Swapping the allocation hooks while another thread
+ *   allocates also hands a block to a release hook that did not make it.
+ * - ag_message and ag_print_message: the texts they compose ("no errors",
+ *   "no message") go into the one message buffer, which the next call
+ *   overwrites.
+ * - Making and freeing splines and boxes (ag_bs_new, ag_bs_release,
+ *   ag_bs_pool_get and _put, ag_box_new_empty, ag_box_release), and with them
+ *   almost every spline and curve routine: the pools are unguarded lists
+ *   whose every change is bracketed by the pool hooks, so only hooks that
+ *   take a lock (or the pools switched off) make them safe.
+ * - ag_bez_box_homog and the spline boxes that subdivide through it: the
+ *   box depth is one counter for the whole process.
+ * - ag_binom before ag_init: it fills the memo on first use. ag_init fills it
+ *   completely, so afterwards it is only read.
+ * Outside this record, and for the same reason:
+ * - Anything that evaluates or searches one spline or curve, even when it
+ *   looks read-only (evaluation, span lookup, closest parameters, lengths,
+ *   boxes): the span lookup caches its `node` cursor in the spline, a curve
+ *   keeps its current spline in `bs`, and boxes and lengths are cached on
+ *   the object. Two threads may work on different objects, never on the
+ *   same one.
+ * - The generic transforms that build a matrix (ag_rotate, ag_project_plane
+ *   and ag_transform_work itself) share one work matrix.
+ * - ag_write_mem and ag_read_mem keep one serialisation cursor and replace
+ *   the stream hooks while they run.
+ * - ag_romberg_nd keeps the integrand and grid of the running call,
+ *   ag_poly_zero_in the polynomial it hands to its callback, and
+ *   ag_bs_eval_derivs_wrap one curve record that wraps the spline.
+ * - The class records themselves, whose methods the method setters (and
+ *   hosts) replace. */
+typedef struct AG_KERNEL_STATE {
+    AG_NUMERIC_STATE* numeric;
+    /* Set by the first ag_init, never cleared. */
+    int started;
+    struct AG_CLEANUP* cleanups;
+    double model_tol, model_tol_max, knot_tol, angle_tol;
+    int iso_count;
+    AG_CLASS* class_table[AG_CLASS_TABLE_SIZE];
+    char message_buffer[AG_MESSAGE_BUFFER_SIZE];
+    /* Counters, so that nested on/off pairs restore the previous state. */
+    struct {
+        int relaxed_srf, relaxed_edges, spare, te_srf_dist, flat_loops_ok, no_srf_eval, no_orientation, pedge_domain;
+    } chk;
+    int bs_g1_check;
+    ag_print_fn print;
+    ag_stream_fn read, write;
+    ag_draw_fn draw;
+    ag_pool_fn pool_enter, pool_leave;
+    ag_check_before_fn check_before;
+    ag_check_after_fn check_after;
+    ag_attr_release_fn attr_release[AG_ATTR_RELEASE_TAGS];
+    /* Each pool is emptied and its clean-up registered on first use. */
+    int spline_pool_ready, box_pool_ready;
+    AG_SPLINE_BUCKET spline_pool[AG_POOL_MAX_DEGREE + 1][AG_POOL_MAX_HDIM + 1];
+    AG_BOX_BUCKET box_pool[AG_POOL_MAX_HDIM + 1];
+    /* Subdivision depth of the Bezier box search under way. */
+    int box_depth;
+} AG_KERNEL_STATE;
+
+extern AG_KERNEL_STATE ag_state;
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,8 @@
-/* Exact small geometry on points, lines, segments, planes and
- * parallelograms, and the predicates built on it: shapes of point triples,
- * collinearity and coplanarity, common planes, coincident lines and splines
- * that carry the same geometry. */
+/* Predicates built on the exact small geometry of points, lines, segments,
+ * planes and parallelograms: shapes of point triples, collinearity and
+ * coplanarity, common planes, coincident lines and splines that carry the
+ * same geometry. The distances and feet they use belong to the numeric
+ * layer (ag_numeric.h), which this header brings along. */
 #ifndef QM_GEOMETRY_AG_PROXIMITY_H
 #define QM_GEOMETRY_AG_PROXIMITY_H
 
@@ -10,27 +11,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* ---- Distances, feet and closest parameters -------------------------------- */
-
-double ag_v_dist_line(const double* p, const double* q, const double* d, int n);
-double ag_v3_dist_line(const double* p, const double* q, const double* d);
-double ag_v_dist_plane(const double* p, const double* q, const double* normal, int n);
-double ag_v3_project_plane(const double* p, const double* q, const double* normal, double* out);
-double ag_v_project_line(const double* p, const double* q, const double* r, double* out, double* t, int n, int* flag);
-double ag_v_project_segment(const double* p, const double* q, const double* r, double* out, double* t, int n,
-                            int* flag);
-int ag_line_line(const double* P, const double* U, const double* Q, const double* V, double* dist, double* P1,
-                 double* Q1, int n);
-double ag_seg_seg_dist2(const double* P, const double* U, double la, const double* Q, const double* V, double lb,
-                        double* s, double* t, double* s2, double* t2, int* parallel, int* unique, int n);
-double ag_pt_pgram_dist2(const double* P, const double* U, const double* V, const double* W, double a, double b,
-                         const double* q, double* st);
-double ag_seg_pgram_dist(const double* P, const double* W, const double* U, const double* V, double a, double b,
-                         const double* Q, const double* D, double length);
-int ag_pgram_pgram_near(const double* P1, const double* U1, const double* V1, double a1, double b1, const double* W1,
-                        const double* P2, const double* U2, const double* V2, double a2, double b2, const double* W2,
-                        double tol);
 
 /* ---- Predicates ---------------------------------------------------------------- */
 

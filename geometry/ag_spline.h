@@ -119,12 +119,6 @@ int ag_bs_n_spans(void* bs);
 int ag_bs_breaks(void* bs, double* out);
 void* ag_bs_split_m(void* bs, double t);
 
-/* ---- Basis functions -------------------------------------------------------- */
-
-void ag_basis_deriv(const double* u, int p, double t, double* out, int r);
-void ag_basis_derivs(const double* u, int p, double t, double** rows, int n);
-void ag_rat_basis_derivs(int p, double** N, int n, const double* w, double** R);
-
 /* ---- Evaluation --------------------------------------------------------------- */
 
 int ag_bs_eval_kernel(double t, int n, AG_SPLINE* bs, double** values);

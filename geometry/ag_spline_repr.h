@@ -38,8 +38,6 @@ int ag_bs_chord_knots_range(AG_SPLINE* bs, int a, AG_CNODE* points);
 int ag_bs_loft_knots(AG_SPLINE* splines, AG_SPLINE* target);
 double ag_bs_chord_length(AG_SPLINE* bs);
 int ag_bs_join_ends(AG_SPLINE* first, AG_SPLINE* second);
-int ag_plane_normal(const double* p, const double* q, const double* r, int dim, double* N);
-int ag_plane_normal3(const double* p, const double* q, const double* r, double* N);
 
 /* ---- Degree, coordinates, weights and compatibility -------------------------- */
 

@@ -1,0 +1,215 @@
+/* Edits of a curve's ring: shifting and reversing parameters, joining,
+ * splitting, extracting and removing a section. */
+#include "geometry/ag_curve.h"
+#include "geometry/curves/ag_spline_internal.h"
+
+void ag_crv_set_start_param(double t, AG_CURVE* crv)
+{
+    if (!crv || !crv->bs0)
+        return;
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next) {
+        ag_bs_set_start_param(t, q);
+        t = ag_knot(q->noden);
+    }
+}
+
+void ag_crv_reverse(AG_CURVE* crv)
+{
+    if (!crv || !crv->bs0)
+        return;
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i) {
+        AG_SPLINE* next = q->next;
+        ag_bs_reverse(q);
+        q->next = q->prev;
+        q->prev = next;
+        q = next;
+    }
+    crv->bs0 = crv->bs0->next; /* the former last spline */
+    crv->bs = crv->bs0;
+}
+
+void ag_crv_reverse_params(AG_CURVE* crv)
+{
+    double d[2];
+    if (ag_crv_get_domain(crv, d) != 0)
+        return;
+    double shift = d[0] + d[1];
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next) {
+        ag_attr_clear(&q->attributes);
+        const double* prev = NULL;
+        for (AG_CNODE* n = ag_bs_first_node(q); n; n = n->next) {
+            if (n->t != prev)
+                *n->t -= shift;
+            prev = n->t;
+        }
+    }
+}
+
+void ag_crv_reverse_keep_domain(AG_CURVE* crv)
+{
+    double d[2];
+    if (ag_crv_get_domain(crv, d) != 0)
+        return;
+    ag_crv_reverse(crv);
+    ag_crv_set_start_param(d[0], crv);
+}
+
+static void empty(AG_CURVE* crv)
+{
+    crv->bs0 = crv->bs = NULL;
+    crv->nbs = 0;
+}
+
+AG_CURVE* ag_crv_join(AG_CURVE* a, AG_CURVE* b)
+{
+    if (!a)
+        return b ? ag_crv_copy(b, NULL) : NULL;
+    if (!b)
+        return a;
+    if (!a->bs0 && b->bs0) {
+        a->bs0 = a->bs = b->bs0;
+        if (b->box && ag_box_is_set(b->box)) {
+            if (!a->box)
+                a->box = ag_box_new(a->dim);
+            ag_box_copy(b->box, a->box, a->dim);
+        }
+    } else if (a->bs0 && b->bs0) {
+        if (ag_crv_form(a) != -1)
+            ag_crv_set_start_param(ag_knot(a->bs0->prev->noden), b);
+        if (a->box && b->box && ag_box_is_set(a->box) && ag_box_is_set(b->box))
+            ag_box_union(a->box, b->box, a->box, a->dim);
+        else
+            ag_box_invalidate(a);
+        ag_bs_ring_splice(a->bs0, b->bs0);
+    }
+    a->nbs += b->nbs;
+    empty(b);
+    a->form = -2;
+    return a;
+}
+
+/* Cuts the ring so that `first` .. the spline before `second` become one
+ * ring and `second` .. the former last another. */
+static void cut_ring(AG_SPLINE* first, AG_SPLINE* second)
+{
+    AG_SPLINE *first_last = second->prev, *second_last = first->prev;
+    first_last->next = first;
+    first->prev = first_last;
+    second_last->next = second;
+    second->prev = second_last;
+}
+
+AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
+{
+    double d[2];
+    if (ag_crv_get_domain(crv, d) != 0)
+        return NULL;
+    AG_SPLINE* P = ag_crv_locate_bs(crv, &t);
+    if (!P) {
+        if (fabs(t - d[1]) <= AG_PARAM_TOL)
+            P = crv->bs0->prev;
+        else if (fabs(t - d[0]) <= AG_PARAM_TOL)
+            P = crv->bs0;
+        else {
+            ag_box_invalidate(crv);
+            return NULL;
+        }
+    }
+    AG_SPLINE* last = crv->bs0->prev;
+    AG_SPLINE* piece = ag_bs_split(P, t);
+    ag_box_invalidate(crv);
+    AG_SPLINE* second;
+    if (!piece) {
+        if (P == crv->bs0)
+            return NULL;
+        second = P;
+    } else if (piece == P) {
+        if (P == last)
+            return crv;
+        second = P->next;
+    } else {
+        second = P;
+        if (P == crv->bs0)
+            crv->bs0 = piece;
+    }
+    AG_SPLINE* first = crv->bs0;
+    cut_ring(first, second);
+    AG_CURVE* front = ag_crv_new(crv->dim);
+    front->bs0 = front->bs = first;
+    front->nbs = ag_crv_count_bs(front);
+    crv->bs0 = crv->bs = second;
+    crv->nbs = ag_crv_count_bs(crv);
+    crv->form = -2;
+    return front;
+}
+
+AG_CURVE* ag_crv_extract(AG_CURVE* crv, double a, double b)
+{
+    double d[2];
+    if (ag_crv_get_domain(crv, d) != 0)
+        return NULL;
+    a = ag_clamp(a, d[0], d[1]);
+    b = ag_clamp(b, d[0], d[1]);
+    if (!(b > a))
+        return NULL;
+    AG_CURVE* copy = ag_crv_copy(crv, NULL);
+    AG_CURVE* before = ag_crv_split(copy, a);
+    if (before == copy) {
+        ag_free(&copy);
+        return NULL;
+    }
+    if (before)
+        ag_free(&before);
+    AG_CURVE* mid = ag_crv_split(copy, b);
+    if (mid == copy || !mid)
+        return copy;
+    ag_free(&copy);
+    return mid;
+}
+
+AG_CURVE* ag_crv_remove_section(AG_CURVE* crv, double a, double b)
+{
+    if (!crv || !crv->bs0 || !(a < b))
+        return NULL;
+    AG_CURVE* after = ag_crv_copy(crv, NULL);
+    AG_CURVE* front = ag_crv_split(after, b);
+    if (front == after) { /* b at the end: only the part before a remains */
+        front = after;
+        after = NULL;
+    }
+    AG_CURVE* head = NULL;
+    if (front) {
+        head = ag_crv_split(front, a);
+        if (head != front)
+            ag_free(&front); /* the section itself */
+    }
+    if (!head)
+        return after;
+    if (!after)
+        return head;
+    head->form = -1;
+    ag_crv_join(head, after);
+    ag_free(&after);
+    return head;
+}
+
+static int obj_end_pt(void* ob, int end, double* P)
+{
+    if (!P)
+        return -1;
+    int type = ag_type(ob);
+    if (type == AG_SPLINE_ID) {
+        ag_bs_end_pt(ob, end, P);
+        return 0;
+    }
+    if (type == AG_CURVE_ID)
+        return ag_crv_end_pt(ob, end, P) == 0 ? 0 : -2;
+    return -2;
+}
+
+int ag_obj_start_pt(void* ob, double* P) { return obj_end_pt(ob, 0, P); }
+
+int ag_obj_end_pt(void* ob, double* P) { return obj_end_pt(ob, 1, P); }

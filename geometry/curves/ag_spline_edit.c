@@ -1,0 +1,529 @@
+/* Spline editing: parameter shifts, reversal, copies, splitting and
+ * extraction, re-ending (trimming or extending), extension to a point,
+ * joining, weights, de Casteljau steps and Bezier segments. */
+#include "geometry/curves/ag_spline_internal.h"
+
+#include <stdlib.h>
+
+void ag_bs_set_start_param(double t, AG_SPLINE* bs)
+{
+    if (!bs)
+        return;
+    ag_attr_clear(&bs->attributes);
+    double shift = t - ag_knot(bs->node0);
+    const double* prev = NULL;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next) {
+        if (q->t != prev)
+            *q->t += shift;
+        prev = q->t;
+    }
+}
+
+int ag_bs_reverse(AG_SPLINE* bs)
+{
+    if (!bs)
+        return -1;
+    ag_attr_clear(&bs->attributes);
+    if (bs->spans < 1)
+        return -2;
+    int p = bs->degree, s = bs->spans;
+    AG_CNODE *lo = ag_bs_first_node(bs), *hi = ag_bs_last_node(bs);
+    for (int i = 0; i < p + (s - 1) / 2; ++i, lo = lo->next, hi = hi->prev) {
+        double* t = lo->t;
+        lo->t = hi->t;
+        hi->t = t;
+    }
+    const double* prev = NULL;
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next) {
+        if (q->t != prev)
+            *q->t = -*q->t;
+        prev = q->t;
+    }
+    lo = bs->node0;
+    hi = ag_bs_last_node(bs);
+    for (int i = 0; i < (s + p) / 2; ++i, lo = lo->next, hi = hi->prev) {
+        double* pw = lo->Pw;
+        lo->Pw = hi->Pw;
+        hi->Pw = pw;
+    }
+    bs->node = bs->node0;
+    return 0;
+}
+
+int ag_bs_reverse_keep_domain(AG_SPLINE* bs)
+{
+    if (!bs)
+        return -1;
+    double start = ag_knot(bs->node0);
+    int r = ag_bs_reverse(bs);
+    if (r == 0)
+        ag_bs_set_start_param(start, bs);
+    return r;
+}
+
+AG_SPLINE* ag_bs_copy(AG_SPLINE* bs, AG_SPLINE* next, AG_SPLINE* prev)
+{
+    if (!bs)
+        return NULL;
+    AG_SPLINE* c = ag_bs_copy_m(bs);
+    if (!c)
+        return NULL;
+    c->form = ag_bs_form(bs);
+    ag_bs_ring_insert(c, next, prev);
+    return c;
+}
+
+AG_SPLINE* ag_bs_copy_data(AG_SPLINE* bs, AG_SPLINE* target)
+{
+    if (!bs)
+        return NULL;
+    if (!target) {
+        target = ag_bs_new(bs->degree, bs->rat, bs->ctype, bs->dim);
+        if (!target)
+            return NULL;
+        if (!bs->box)
+            ag_box_release_any(&target->box, target->dim);
+    }
+    ag_attr_clear(&target->attributes);
+    if (target->box && target->dim != bs->dim)
+        ag_box_release_any(&target->box, target->dim);
+    int n = ag_bs_cv_size(bs), old = ag_bs_cv_size(target);
+    if (n != old) {
+        for (AG_CNODE* q = target->node0; q; q = q->next) {
+            ag_cnode_free_cv(q, old);
+            ag_cnode_set_cv(q, n, NULL);
+        }
+    }
+    target->ctype = bs->ctype;
+    target->rat = bs->rat;
+    target->dim = bs->dim;
+    target->form = bs->form;
+    *target->node0->t = ag_knot(bs->node0);
+    *target->noden->t = ag_knot(bs->noden);
+    for (AG_CNODE *s = bs->node0, *d = target->node0; s && d; s = s->next, d = d->next)
+        ag_v_copy(s->Pw, d->Pw, n);
+    if (bs->box && target->box)
+        ag_box_copy(bs->box, target->box, bs->dim);
+    target->node = target->node0;
+    /* A segment of an exactly evaluated spline keeps evaluating exactly. */
+    ag_bs_evaluator_copy(bs, target, 0);
+    return target;
+}
+
+void ag_bs_replace(AG_SPLINE* dst, AG_SPLINE** psrc)
+{
+    if (!dst || !psrc || !*psrc)
+        return;
+    AG_SPLINE* src = *psrc;
+    ag_bs_free_nodes(dst);
+    ag_box_free(&dst->box, dst->dim);
+    ag_attr_clear(&dst->attributes);
+    dst->ctype = src->ctype;
+    dst->dim = src->dim;
+    dst->degree = src->degree;
+    dst->spans = src->spans;
+    dst->rat = src->rat;
+    dst->form = ag_bs_form(src);
+    dst->node0 = src->node0;
+    dst->noden = src->noden;
+    dst->node = src->node;
+    dst->box = src->box;
+    src->node0 = src->noden = src->node = NULL;
+    src->box = NULL;
+    ag_bs_free((void**)psrc);
+}
+
+AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
+{
+    if (!bs || !bs->node0)
+        return NULL;
+    ag_attr_clear(&bs->attributes);
+    double a = ag_knot(bs->node0), b = ag_knot(bs->noden);
+    if (bs->form == 2 && b > a) {
+        while (t < a)
+            t += b - a;
+        while (t > b)
+            t -= b - a;
+    }
+    if (fabs(t - a) <= AG_PARAM_TOL)
+        t = a;
+    else if (fabs(t - b) <= AG_PARAM_TOL)
+        t = b;
+    ag_bs_clamp_ends(bs, 0);
+    if (t <= a)
+        return NULL;
+    if (t >= b)
+        return bs;
+    int p = bs->degree;
+    ag_bs_insert_knot(t, p + 1, bs, AG_PARAM_TOL);
+    ag_bs_find_span(t, bs);
+    AG_CNODE* r = bs->node;
+    if (fabs(t - ag_knot(r)) <= AG_PARAM_TOL) {
+        while (r->prev && r->prev->t == r->t)
+            r = r->prev;
+    } else {
+        r = r->next;
+    }
+    int E = 0;
+    for (AG_CNODE* q = bs->node0; q != r; q = q->next)
+        ++E;
+    AG_SPLINE* front = ag_bs_new_header(bs->dim, bs, NULL, bs->ctype, p, E, bs->rat, 0);
+    if (!front)
+        return NULL;
+    front->node0 = front->node = bs->node0;
+    front->noden = r;
+    AG_CNODE* cut = ag_cnode_step(r, p);
+    cut->prev->next = NULL;
+    cut->prev = NULL;
+    ag_cnode_set_knot(cut, ag_knot(r));
+    AG_CNODE* head = cut;
+    for (int i = 1; i < p; ++i)
+        head = ag_cnode_new(head, NULL, NULL, cut->t);
+    bs->node0 = bs->node = cut;
+    int spans = 0;
+    for (AG_CNODE* q = cut; q != bs->noden; q = q->next)
+        ++spans;
+    bs->spans = spans;
+    bs->form = front->form = -2;
+    if (bs->box)
+        ag_bs_box_invalidate(bs);
+    return front;
+}
+
+AG_SPLINE* ag_bs_extract(double a, double b, AG_SPLINE* bs)
+{
+    if (!bs || b <= a)
+        return NULL;
+    AG_SPLINE* c = ag_bs_copy(bs, NULL, NULL);
+    if (!c)
+        return NULL;
+    AG_SPLINE* front = ag_bs_split(c, a);
+    if (front && front != c)
+        ag_bs_free((void**)&front);
+    if (front == c) {
+        ag_bs_free((void**)&c);
+        return NULL;
+    }
+    AG_SPLINE* part = ag_bs_split(c, b);
+    if (!part) {
+        ag_bs_free((void**)&c);
+        return NULL;
+    }
+    if (part != c)
+        ag_bs_free((void**)&c);
+    return part;
+}
+
+/* Moves one end of the spline to t: p Boehm insertions of t that push the
+ * old end knots outward. Knot k[i] and point v[j] are the nodes holding the
+ * end's knots K[i - p] and points V[j - 1]. */
+static void reend(AG_SPLINE* bs, double t, AG_CNODE** k, AG_CNODE** v)
+{
+    int p = bs->degree, dim = bs->dim, hd = ag_bs_cv_size(bs);
+    double kbuf[2 * 64], vbuf[65 * 8];
+    double* Kb = 2 * p <= 128 ? kbuf : malloc(sizeof(double) * 2 * p);
+    double* Vb = (p + 1) * hd <= 65 * 8 ? vbuf : malloc(sizeof(double) * (p + 1) * hd);
+    double* K = Kb + p;
+    for (int i = -p; i < p; ++i)
+        K[i] = ag_knot(k[i + p]);
+    for (int j = 0; j <= p; ++j) {
+        double* row = Vb + (size_t)j * hd;
+        ag_v_copy(v[j]->Pw, row, hd);
+        if (bs->rat == 1)
+            ag_v_scale(row[dim], row, row, dim);
+    }
+    double* V = Vb + hd; /* V[-1] is the first row */
+    for (int pass = 0; pass < p; ++pass) {
+        for (int j = p - 1; j >= 0; --j) {
+            double a = (t - K[j - p]) / (K[j] - K[j - p]);
+            ag_v_lin_comb(a, V + (size_t)j * hd, 1.0 - a, V + (size_t)(j - 1) * hd, V + (size_t)j * hd, hd);
+            K[j] = K[j - 1];
+        }
+        K[0] = t;
+    }
+    for (int j = 0; j <= p; ++j) {
+        double* row = Vb + (size_t)j * hd;
+        if (bs->rat == 1 && row[dim] != 0.0)
+            ag_v_scale(1.0 / row[dim], row, row, dim);
+        ag_v_copy(row, v[j]->Pw, hd);
+    }
+    if (Kb != kbuf)
+        free(Kb);
+    if (Vb != vbuf)
+        free(Vb);
+}
+
+int ag_bs_trim_end(AG_SPLINE* bs, double t)
+{
+    if (!bs || !bs->noden || t - ag_knot(bs->noden->prev) <= AG_PARAM_TOL)
+        return 0;
+    int p = bs->degree;
+    AG_CNODE *k[128], *v[65];
+    if (p > 64)
+        return 0;
+    AG_CNODE* q = ag_cnode_step(bs->noden, -p);
+    for (int i = 0; i < 2 * p; ++i, q = q->next)
+        k[i] = q;
+    q = bs->noden->prev;
+    for (int j = 0; j <= p; ++j, q = q->next)
+        v[j] = q;
+    reend(bs, t, k, v);
+    ag_bs_share_knot_run(bs->noden, 1);
+    *bs->noden->t = t;
+    ag_bs_geometry_changed(bs);
+    return 1;
+}
+
+int ag_bs_trim_start(AG_SPLINE* bs, double t)
+{
+    if (!bs || !bs->node0 || ag_knot(bs->node0->next) - t <= AG_PARAM_TOL)
+        return 0;
+    int p = bs->degree;
+    AG_CNODE *k[128], *v[65];
+    if (p > 64)
+        return 0;
+    for (int i = -p; i < p; ++i)
+        k[i + p] = ag_cnode_step(bs->node0, -i);
+    for (int j = -1; j < p; ++j)
+        v[j + 1] = ag_cnode_step(bs->node0, p - 1 - j);
+    reend(bs, t, k, v);
+    ag_bs_share_knot_run(bs->node0, -1);
+    *bs->node0->t = t;
+    ag_bs_geometry_changed(bs);
+    return 1;
+}
+
+int ag_bs_trim(double a, double b, AG_SPLINE* bs)
+{
+    int r = ag_bs_trim_start(bs, a);
+    return ag_bs_trim_end(bs, b) | r;
+}
+
+int ag_bs_extend_to_pt(AG_SPLINE* bs, const double* X, int end)
+{
+    if (!bs || bs->dim > AG_MAX_DIM)
+        return 0;
+    int dim = bs->dim;
+    double P[AG_MAX_DIM], D[AG_MAX_DIM];
+    double te = end ? ag_knot(bs->noden) : ag_knot(bs->node0);
+    if (end)
+        ag_eval_d1_left(te, bs, P, D);
+    else
+        ag_eval_d1(te, bs, P, D);
+    double len = ag_v_len(D, dim);
+    double step = len > 0 ? ag_v_dist(P, X, dim) / len : 0.0;
+    if (end)
+        ag_bs_trim_end(bs, te + step);
+    else
+        ag_bs_trim_start(bs, te - step);
+    ag_bs_insert_knot_tol(te, 1, bs);
+    double* cv = end ? ag_bs_last_cv(bs) : bs->node0->Pw;
+    double w = bs->rat ? cv[dim] : 1.0;
+    if (bs->rat == -1)
+        ag_v_scale(w, X, cv, dim);
+    else
+        ag_v_copy(X, cv, dim);
+    ag_bs_geometry_changed(bs);
+    return 1;
+}
+
+/* Weight of a rational spline at one end of its domain. */
+static double end_weight(AG_SPLINE* bs, int end)
+{
+    int dim = bs->dim;
+    if (ag_bs_end_clamped(bs, end))
+        return (end ? ag_bs_last_cv(bs) : bs->node0->Pw)[dim];
+    double P[17];
+    if (dim > AG_MAX_DIM)
+        return 1.0;
+    AG_CNODE out = {NULL, NULL, P, NULL};
+    AG_CNODE* node = bs->node;
+    bs->node = end ? bs->noden->prev : bs->node0;
+    ag_bs_eval_homog(end ? ag_knot(bs->noden) : ag_knot(bs->node0), 0, bs, &out);
+    bs->node = node;
+    return P[dim];
+}
+
+AG_SPLINE* ag_bs_join(AG_SPLINE* a, AG_SPLINE** pb)
+{
+    if (!a || !pb)
+        return NULL;
+    AG_SPLINE* b = *pb;
+    if (!b)
+        return a;
+    double ea = ag_knot(a->noden);
+    if (fabs(ag_knot(b->node0) - ea) > AG_PARAM_TOL)
+        ag_bs_set_start_param(ea, b);
+    else
+        *b->node0->t = ea;
+    if (a->rat && b->rat) {
+        double wa = end_weight(a, 1), wb = end_weight(b, 0);
+        if (wa != wb && wb != 0.0) {
+            double f = wa / wb;
+            for (AG_CNODE* q = b->node0; q; q = q->next) {
+                if (b->rat == 1)
+                    q->Pw[b->dim] *= f;
+                else
+                    ag_v_scale(f, q->Pw, q->Pw, b->dim + 1);
+            }
+        }
+    }
+    int n = ag_bs_cv_size(b);
+    AG_CNODE *last = ag_bs_last_node(a), *after = b->node0->next;
+    AG_CNODE* q = ag_bs_first_node(b);
+    after->prev = NULL;
+    b->node0->next = NULL;
+    while (q) {
+        AG_CNODE* next = q->next;
+        if (q->t != after->t && !(next && next->t == q->t))
+            ag_cnode_free_knot(q);
+        q->t = NULL;
+        ag_cnode_free_cv(q, n);
+        ag_dealloc((void**)&q, sizeof(AG_CNODE));
+        q = next;
+    }
+    last->next = after;
+    after->prev = last;
+    a->noden = b->noden;
+    a->spans += b->spans + a->degree - 1;
+    if (a->box && b->box && ag_box_is_set(a->box) && ag_box_is_set(b->box))
+        ag_box_union(a->box, b->box, a->box, a->dim);
+    else if (a->box)
+        ag_bs_box_invalidate(a);
+    b->node0 = b->noden = b->node = NULL;
+    ag_bs_free((void**)pb);
+    a->ctype = 0;
+    ag_attr_clear(&a->attributes);
+    a->form = -2;
+    return a;
+}
+
+int ag_bs_join_form(AG_SPLINE* a, AG_SPLINE** pb)
+{
+    if (!a || !pb || !*pb)
+        return 0;
+    return ag_bs_form(ag_bs_join(a, pb));
+}
+
+int ag_bs_join_if_continuous(AG_SPLINE* a, AG_SPLINE** pb)
+{
+    if (!a || !pb || !*pb || a->dim != (*pb)->dim || a->dim > AG_MAX_DIM)
+        return -2;
+    AG_SPLINE* b = *pb;
+    double pa[AG_MAX_DIM], pbv[AG_MAX_DIM];
+    if (ag_bs_end_pt(a, 1, pa) < 0 || ag_bs_end_pt(b, 0, pbv) < 0)
+        return -2;
+    if (ag_v_dist2(pa, pbv, a->dim) > ag_tol.dist2 || ag_bs_form(a) != 0 || ag_bs_form(b) != 0)
+        return -2;
+    if (a->degree != b->degree || a->rat != b->rat)
+        return -1;
+    return ag_bs_join_form(a, pb);
+}
+
+int ag_bs_make_rational(AG_SPLINE* bs)
+{
+    if (!bs || bs->rat)
+        return 0;
+    int dim = bs->dim;
+    for (AG_CNODE* q = bs->node0; q; q = q->next) {
+        double* old = q->Pw;
+        ag_cnode_set_cv(q, dim + 1, NULL);
+        ag_v_copy(old, q->Pw, dim);
+        q->Pw[dim] = 1.0;
+        ag_free_dbl(&old, dim);
+    }
+    bs->rat = 1;
+    ag_attr_clear(&bs->attributes);
+    return 1;
+}
+
+/* Control points of a one-span spline as an array of rows. */
+static int bez_rows(AG_SPLINE* bs, double** rows)
+{
+    int i = 0;
+    for (AG_CNODE* q = bs->node0; q && i <= bs->degree; q = q->next)
+        rows[i++] = q->Pw;
+    return i == bs->degree + 1;
+}
+
+void ag_bez_blend_start(AG_SPLINE* bs, double x)
+{
+    double* P[65];
+    if (!bs || bs->degree > 64 || !bez_rows(bs, P))
+        return;
+    int p = bs->degree, n = ag_bs_cv_size(bs);
+    for (int i = 0; i < p; ++i)
+        for (int k = 0; k < p - i; ++k)
+            ag_v_lin_comb(x, P[k + 1], 1.0 - x, P[k], P[k], n);
+    if (bs->box)
+        ag_bs_box_invalidate(bs);
+}
+
+void ag_bez_blend_end(AG_SPLINE* bs, double x)
+{
+    double* P[65];
+    if (!bs || bs->degree > 64 || !bez_rows(bs, P))
+        return;
+    int p = bs->degree, n = ag_bs_cv_size(bs);
+    for (int i = 0; i < p; ++i)
+        for (int k = p; k > i; --k)
+            ag_v_lin_comb(x, P[k], 1.0 - x, P[k - 1], P[k], n);
+    if (bs->box)
+        ag_bs_box_invalidate(bs);
+}
+
+static void bez_set_end(AG_SPLINE* bs, double t, int end)
+{
+    if (!bs)
+        return;
+    double a = ag_knot(bs->node0), b = ag_knot(bs->noden), x = (t - a) / (b - a);
+    int rat = bs->rat;
+    ag_bs_to_homogeneous(bs);
+    *(end ? bs->noden : bs->node0)->t = t;
+    if (end)
+        ag_bez_blend_end(bs, x);
+    else
+        ag_bez_blend_start(bs, x);
+    if (rat == 1)
+        ag_bs_to_nonhomogeneous(bs);
+}
+
+void ag_bez_set_start(AG_SPLINE* bs, double t) { bez_set_end(bs, t, 0); }
+void ag_bez_set_end(AG_SPLINE* bs, double t) { bez_set_end(bs, t, 1); }
+
+void ag_bs_average_joint(AG_SPLINE* a, AG_SPLINE* b)
+{
+    if (!a || !b)
+        return;
+    double *pa = ag_bs_last_cv(a), *pb = b->node0->Pw;
+    ag_v_mid(pa, pb, pa, a->dim);
+    ag_v_copy(pa, pb, a->dim);
+    if (a->box)
+        ag_bs_box_invalidate(a);
+    if (b->box)
+        ag_bs_box_invalidate(b);
+}
+
+int ag_bs_to_bezier_segments(AG_SPLINE* bs)
+{
+    if (!bs)
+        return 0;
+    ag_bs_trim(ag_knot(bs->node0), ag_knot(bs->noden), bs);
+    int count = 0;
+    for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next)
+        if (q->t != q->prev->t)
+            ++count;
+    double local[64];
+    double* knots = count <= 64 ? local : malloc(sizeof(double) * count);
+    int i = 0;
+    for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next)
+        if (q->t != q->prev->t)
+            knots[i++] = ag_knot(q);
+    for (i = 0; i < count; ++i)
+        ag_bs_insert_knot(knots[i], bs->degree, bs, AG_PARAM_TOL);
+    if (knots != local)
+        free(knots);
+    if (bs->box)
+        ag_bs_box_invalidate(bs);
+    return 0;
+}

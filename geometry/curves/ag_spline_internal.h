@@ -1,0 +1,57 @@
+/* Helpers shared by the spline sources of the kernel. */
+#ifndef QM_GEOMETRY_CURVES_AG_SPLINE_INTERNAL_H
+#define QM_GEOMETRY_CURVES_AG_SPLINE_INTERNAL_H
+
+#include <math.h>
+
+#include "geometry/ag_spline.h"
+#include "geometry/kernel/ag_internal.h"
+
+/* Doubles in one control point: the coordinates, plus the weight. */
+static inline int ag_bs_cv_size(const AG_SPLINE* bs) { return bs->dim + (bs->rat ? 1 : 0); }
+
+/* Knot value of a node. */
+static inline double ag_knot(const AG_CNODE* node) { return *node->t; }
+
+/* Last node of the knot run that `q` belongs to, not past `stop` (null: the
+ * end of the list). */
+static inline AG_CNODE* ag_knot_run_last(AG_CNODE* q, const AG_CNODE* stop)
+{
+    while (q != stop && q->next && q->next->t == q->t)
+        q = q->next;
+    return q;
+}
+
+/* The node k steps along the list (negative: backwards), or null. */
+static inline AG_CNODE* ag_cnode_step(AG_CNODE* node, int k)
+{
+    for (; node && k > 0; --k)
+        node = node->next;
+    for (; node && k < 0; ++k)
+        node = node->prev;
+    return node;
+}
+
+/* Links a self-linked spline into a ring between prev and next; with one
+ * of them null it goes after prev or before next, with both it stays alone. */
+void ag_bs_ring_insert(AG_SPLINE* bs, AG_SPLINE* next, AG_SPLINE* prev);
+
+/* Frees the node list with its knots and control points. */
+void ag_bs_free_nodes(AG_SPLINE* bs);
+
+/* Marks the cached box stale and forgets the closure. */
+void ag_bs_geometry_changed(AG_SPLINE* bs);
+
+/* Makes the nodes from `from` to the end of the list (or, with dir -1, to the
+ * start) share `from`'s knot double, freeing doubles no longer used. */
+void ag_bs_share_knot_run(AG_CNODE* from, int dir);
+
+/* De Boor evaluation of the span at `node` with the work arrays sized for the
+ * request; the spline's node must already be chosen. */
+int ag_bs_eval_span(double t, int n, AG_SPLINE* bs, double** values);
+
+/* Box of a homogeneous spline with a weight that is not positive; null (and
+ * the box marked empty) when the curve has a pole. */
+AG_BOX* ag_bs_box_signed_weights(AG_SPLINE* bs);
+
+#endif

@@ -1,0 +1,88 @@
+/* Cleaning up a spline's parametrisation: by polygon length, with matched
+ * speeds across its corners, and without the knots it does not need. */
+#include "geometry/ag_curve.h"
+#include "geometry/ag_spline_repr.h"
+#include "geometry/curves/ag_spline_internal.h"
+
+/* The first node whose knot lies strictly between v and the end knot, or
+ * null when there is none. */
+static AG_CNODE* interior_knot_after(const AG_SPLINE* bs, double v)
+{
+    double end = ag_knot(bs->noden);
+    for (AG_CNODE* q = bs->node0->next; q && q != bs->noden; q = q->next) {
+        double k = ag_knot(q);
+        if (k > v && k < end)
+            return q;
+    }
+    return NULL;
+}
+
+/* At every interior knot where the spline is at most C0, the parameter
+ * after it is stretched so that the speed on the right equals the speed on
+ * the left: stretching by f divides the right speed by f, so f is right
+ * speed over left speed. The domain keeps its ends. */
+static void match_joint_speeds(AG_SPLINE* bs)
+{
+    int dim = bs->dim;
+    if (dim > AG_MAX_DIM)
+        return;
+    double t0 = ag_knot(bs->node0), t1 = ag_knot(bs->noden);
+    for (AG_CNODE* q = interior_knot_after(bs, t0); q; q = interior_knot_after(bs, ag_knot(q))) {
+        if (ag_knot_mult(q) < bs->degree)
+            continue;
+        double k = ag_knot(q), P[AG_MAX_DIM], L[AG_MAX_DIM], R[AG_MAX_DIM];
+        ag_eval_d1_left(k, bs, P, L);
+        ag_eval_d1(k, bs, P, R);
+        double l = ag_v_len(L, dim), r = ag_v_len(R, dim);
+        if (!(l > 0) || !(r > 0))
+            continue;
+        double f = r / l;
+        if (!(fabs(ag_knot(bs->noden) - k) * fabs(1.0 - f) > ag_tol.param))
+            continue;
+        const double* prev = q->t;
+        for (AG_CNODE* v = q->next; v; v = v->next) {
+            if (v->t != prev)
+                *v->t = k + f * (*v->t - k);
+            prev = v->t;
+        }
+    }
+    if (fabs(ag_knot(bs->noden) - t1) > ag_tol.param)
+        ag_bs_reparam(bs, t0, t1);
+    ag_attr_clear(&bs->attributes);
+}
+
+/* Removes each interior knot as often as its multiplicity allows within
+ * tol, stopping at a knot's first refusal. */
+static void remove_knots_within(AG_SPLINE* bs, double tol)
+{
+    double v = ag_knot(bs->node0);
+    for (AG_CNODE* q = interior_knot_after(bs, v); q; q = interior_knot_after(bs, v)) {
+        double u = ag_knot(q);
+        for (int m = ag_knot_mult(q); m > 0 && q && ag_knot(q) == u; --m) {
+            bs->node = q;
+            if (!ag_bs_remove_knot_tol(bs, tol, AG_REMOVE_WITHIN_TOL))
+                break;
+            q = interior_knot_after(bs, v);
+        }
+        v = u;
+    }
+    bs->node = bs->node0;
+}
+
+void ag_bs_normalize_params(AG_SPLINE* bs, int by_length, int joints, int remove_knots, double tol)
+{
+    if (!bs || !bs->node0)
+        return;
+    if (by_length) {
+        double L = ag_bs_polygon_length(bs);
+        if (L <= 0.0)
+            return;
+        ag_bs_reparam(bs, 0.0, L);
+    }
+    if (joints)
+        match_joint_speeds(bs);
+    if (remove_knots)
+        remove_knots_within(bs, tol);
+    bs->form = -2;
+    ag_bs_set_ctype(bs);
+}

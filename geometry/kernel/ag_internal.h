@@ -1,0 +1,45 @@
+/* Helpers of the kernel that its own sources and the modules above it share,
+ * but that are not part of the public interface: class look-ups, the
+ * current stream hooks, the class registration entry and the frame's
+ * start-up with the modules' start-ups. */
+#ifndef QM_GEOMETRY_KERNEL_AG_INTERNAL_H
+#define QM_GEOMETRY_KERNEL_AG_INTERNAL_H
+
+#include "geometry/ag_kernel.h"
+
+/* Class record of an object's type, or null for a null object or an
+ * unregistered type. */
+AG_CLASS* ag_class_of_object(const void* ob);
+
+/* Class record of an object that belongs to the given level. */
+AG_CLASS* ag_class_at_level(const void* ob, int level);
+
+/* Stream hooks as currently installed. */
+ag_stream_fn ag_current_read_fn(void);
+ag_stream_fn ag_current_write_fn(void);
+
+/* Sets the process-wide state's start-up values (the tolerance record's
+ * constants, the binomial tables, the default print and stream hooks), and
+ * gives back what the clean-up list holds; the frame's start-up and
+ * ag_cleanup call them. */
+void ag_state_init(void);
+void ag_state_clean(void);
+
+/* The pool hook that does nothing, the start value of both pool hooks. */
+void ag_pool_nothing(void);
+
+/* Enters a class record in the table under its id with the given parent
+ * level; each module registers its own records through it. */
+AG_CLASS** ag_class_register(AG_CLASS** table, AG_CLASS* cls, int id, int parent);
+
+/* A module's start-up: installs what the module hangs on the kernel (the
+ * release routines of its property-list records) and registers its class
+ * records. */
+typedef void (*ag_module_init_fn)(AG_CLASS** table);
+
+/* Starts the kernel once: the constants, the kernel's own class records and
+ * default hooks, and between them the modules' start-ups in the order given,
+ * bottom up. Later calls return at once. */
+int ag_frame_init(const ag_module_init_fn* modules, int count);
+
+#endif

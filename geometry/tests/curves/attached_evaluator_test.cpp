@@ -1,0 +1,165 @@
+// A spline that carries an exact evaluator: evaluation goes through the
+// record, copies point back at their master and never release its data, and
+// the box comes from sampling the exact curve.
+#include <cmath>
+
+#include "geometry/ag_curve.h"
+#include "geometry/tests/curves/spline_helpers.h"
+
+namespace {
+
+using AttachedEvaluator = KernelTest;
+
+int releases;
+
+int release(AG_BS_EVALUATOR*)
+{
+    ++releases;
+    return 0;
+}
+
+// The quarter circle (cos, sin)(pi t / 2) with its derivatives; callers
+// leave out the rows they do not want.
+int quarter(double t, int n, void*, double** v)
+{
+    const double h = M_PI / 2;
+    for (int k = 0; k <= n; ++k) {
+        if (!v[k])
+            continue;
+        double s = std::pow(h, k);
+        double c = std::cos(h * t + k * M_PI / 2), d = std::sin(h * t + k * M_PI / 2);
+        v[k][0] = s * c;
+        v[k][1] = s * d;
+    }
+    return 0;
+}
+
+AG_SPLINE* with_evaluator(AG_SPLINE* bs)
+{
+    AG_BS_EVALUATOR* rec = ag_bs_evaluator_new(bs, 0.5, 1, nullptr, nullptr, quarter, release);
+    EXPECT_NE(rec, nullptr);
+    EXPECT_EQ(rec->master, rec);
+    ag_attr_set(&bs->attributes, rec, AG_ATTR_BS_EVALUATOR, sizeof *rec, 0);
+    return bs;
+}
+
+TEST_F(AttachedEvaluator, EvaluationGoesThroughTheRecord)
+{
+    releases = 0;
+    AG_SPLINE* bs = spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}});
+    double P[2], D[2];
+    double* v[2] = {P, D};
+    EXPECT_EQ(ag_bs_evaluator_eval(0.5, 1, bs, v), 2);  // none attached yet
+    with_evaluator(bs);
+    EXPECT_EQ(ag_bs_has_evaluator(bs), 1);
+    auto p = spline_test::point(bs, 1.0 / 3);
+    EXPECT_NEAR(p[0], std::cos(M_PI / 6), 1e-15);
+    EXPECT_NEAR(p[1], std::sin(M_PI / 6), 1e-15);
+    ASSERT_EQ(ag_bs_eval_kernel(1.0, 1, bs, v), 0);
+    EXPECT_NEAR(D[0], -M_PI / 2, 1e-15);
+    ag_bs_cvs_from_eval(bs);  // control points onto the exact curve
+    EXPECT_NEAR(bs->noden->Pw[1], 1.0, 1e-15);
+    ag_bs_free((void**)&bs);
+    EXPECT_EQ(releases, 1);
+}
+
+TEST_F(AttachedEvaluator, CopiesKeepTheirMasterAndDoNotRelease)
+{
+    releases = 0;
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+    AG_SPLINE* other = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
+    AG_SPLINE* plain = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
+    EXPECT_EQ(ag_bs_evaluator_copy(plain, other, 0), 1);
+    ASSERT_EQ(ag_bs_evaluator_copy(bs, other, 0), 0);
+    auto* copy = static_cast<AG_BS_EVALUATOR*>(ag_attr_get(&other->attributes, AG_ATTR_BS_EVALUATOR));
+    auto* master = static_cast<AG_BS_EVALUATOR*>(ag_attr_get(&bs->attributes, AG_ATTR_BS_EVALUATOR));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->master, master);
+    EXPECT_EQ(copy->object, other);
+    EXPECT_EQ(copy->value, 0.5);
+    EXPECT_NE(copy->entries, master->entries);
+    EXPECT_NEAR(spline_test::point(other, 1.0)[1], 1.0, 1e-15);
+    ag_bs_free((void**)&other);
+    EXPECT_EQ(releases, 0);
+    ag_bs_free((void**)&bs);
+    ag_bs_free((void**)&plain);
+    EXPECT_EQ(releases, 1);
+}
+
+TEST_F(AttachedEvaluator, DataCopiesOfASegmentKeepTheEvaluator)
+{
+    releases = 0;
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+    AG_SPLINE* copy = ag_bs_copy_data(bs, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ag_bs_has_evaluator(copy), 1);
+    EXPECT_NEAR(spline_test::point(copy, 1.0)[1], 1.0, 1e-15);
+    ag_bs_free((void**)&copy);
+    EXPECT_EQ(releases, 0);
+    ag_bs_free((void**)&bs);
+    EXPECT_EQ(releases, 1);
+}
+
+TEST_F(AttachedEvaluator, ExactBoxSamplesTheCurve)
+{
+    // two spans, so the span boxes are united
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 0.5, 1}, {{0, 0}, {9, 9}, {5, 5}}));
+    AG_BOX* box = ag_box_new(2);
+    ASSERT_EQ(ag_bs_exact_box(bs, 0, box), 0);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(box->min[k], 0.0, 1e-5);
+        EXPECT_LE(box->min[k], 0.0);
+        EXPECT_NEAR(box->max[k], 1.0, 1e-5);
+        EXPECT_GE(box->max[k], 1.0);
+    }
+    AG_BOX* cached = ag_bs_box(bs);  // the spline's own box is the exact one
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->max[0], box->max[0]);
+    AG_SPLINE* plain = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
+    EXPECT_EQ(ag_bs_exact_box(plain, 0, box), 1);
+    ag_box_free(&box, 2);
+    ag_bs_free((void**)&bs);
+    ag_bs_free((void**)&plain);
+}
+
+TEST_F(AttachedEvaluator, PlaneSideFollowsFeetOfThePoint)
+{
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+    struct Case {
+        double P[2], N[2];
+        int end, side;
+    } cases[] = {
+        {{-1, 0.5}, {1, 0}, 0, 1},    // no foot, arc on the positive side
+        {{-1, 0.5}, {-1, 0}, 0, -1},  // the same seen from the other side
+        {{-1, 0}, {1, 0}, -1, 1},     // the only foot is the start, which is allowed
+        {{-1, 0}, {1, 0}, 1, 0},      // ... but not when only the end is
+        {{-1, -1}, {1, 1}, -1, 0},    // a foot inside the arc
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ag_bs_plane_side(c.P, c.N, bs, c.end), c.side);
+    double feet[5];
+    const double P[2] = {-1, -1}, N[2] = {1, 1};
+    ASSERT_EQ(ag_bs_perp_params_all(P, N, bs, feet, 5), 1);
+    EXPECT_NEAR(feet[0], 0.5, 1e-8);
+    ag_bs_free((void**)&bs);
+}
+
+TEST_F(AttachedEvaluator, ChordMeasuresOfTheArc)
+{
+    AG_SPLINE* bs = with_evaluator(spline_test::make(1, {0, 1}, {{0, 0}, {5, 5}}));
+    double m[9];
+    ASSERT_EQ(ag_bs_chord_measures(bs, -1.0, 2.0, m), 0);  // clamped to the domain
+    EXPECT_NEAR(m[0], 1.0, 1e-15);
+    EXPECT_NEAR(m[1], 0.0, 1e-15);
+    EXPECT_NEAR(m[3], -std::sqrt(0.5), 1e-15);
+    EXPECT_NEAR(m[4], std::sqrt(0.5), 1e-15);
+    EXPECT_NEAR(m[6], std::sqrt(2.0), 1e-15);
+    EXPECT_NEAR(m[7], 1.0 - std::sqrt(0.5), 1e-9);  // the arc's height over its chord
+    EXPECT_NEAR(m[8], 0.5, 1e-12);                  // tangents at the ends turn 45 degrees
+    AG_SPLINE* plain = spline_test::make(1, {0, 1}, {{0, 0}, {1, 0}});
+    EXPECT_EQ(ag_bs_chord_measures(plain, 0, 1, m), 1);
+    ag_bs_free((void**)&bs);
+    ag_bs_free((void**)&plain);
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+// Knot insertion (open and periodic), the Bezier and power forms, conic
+// classification, and the editing operations that must keep the geometry:
+// split, trim, extend, join and reverse, each followed by a clean check.
+#include "geometry/tests/curves/spline_helpers.h"
+
+namespace {
+
+using namespace spline_test;
+using SplineEdit = KernelTest;
+
+// Smooth test splines: cubic() and quintic() from the helpers, rational circle.
+std::vector<AG_SPLINE*> samples() { return {cubic(), quintic(), unit_circle()}; }
+
+void free_all(std::vector<AG_SPLINE*>& splines)
+{
+    for (AG_SPLINE*& bs : splines)
+        ag_free(&bs);
+}
+
+TEST_F(SplineEdit, KnotInsertionLeavesTheCurveUnchanged)
+{
+    for (int which = 0; which < 3; ++which) {
+        std::vector<AG_SPLINE*> all = samples();
+        AG_SPLINE* bs = all[which];
+        AG_SPLINE* before = (AG_SPLINE*)ag_copy(bs);
+        auto d = domain(bs);
+        int spans = bs->spans;
+        int added = 0;
+        for (double f : {0.13, 0.5, 0.71, 0.9}) {
+            double t = d[0] + f * (d[1] - d[0]);
+            added += ag_bs_insert_knot(t, 1 + (int)(f * 10) % bs->degree, bs, 1e-10);
+        }
+        EXPECT_GT(added, 0);
+        EXPECT_EQ(bs->spans, spans + added);
+        EXPECT_LE(max_difference(bs, before, d[0], d[1], 1000), 1e-12) << which;
+        EXPECT_EQ(ag_check(bs), 0);
+        ag_free(&before);
+        free_all(all);
+    }
+}
+
+TEST_F(SplineEdit, InsertionAtAnExistingKnotRaisesItsMultiplicity)
+{
+    AG_SPLINE* bs = cubic();
+    double* knot = bs->node0->next->t;  // the knot 0.7
+    EXPECT_EQ(ag_bs_insert_knot(0.7 + 5e-11, 2, bs, 1e-10), 1);
+    EXPECT_EQ(ag_knot_mult(bs->node0->next), 2);
+    EXPECT_EQ(bs->node0->next->next->t, knot) << "the new node shares the existing double";
+    EXPECT_EQ(ag_bs_insert_knot(0.7, 2, bs, 1e-10), 0) << "multiplicity already reached";
+    EXPECT_EQ(ag_bs_insert_knot(5e-11, 1, bs, 1e-10), 0) << "too close to the start";
+    EXPECT_EQ(ag_bs_insert_knot(3.0, 1, bs, 1e-10), 0) << "at the end";
+    EXPECT_EQ(ag_check(bs), 0);
+    EXPECT_EQ(ag_bs_add_knot_nodes(2.2, 3, bs), 2) << "nodes for the missing multiplicity";
+    EXPECT_EQ(ag_knot_mult(bs->noden->prev), 3);
+    ag_free(&bs);
+}
+
+TEST_F(SplineEdit, PeriodicInsertionKeepsThePeriodicity)
+{
+    AG_SPLINE* bs = periodic_cubic();
+    EXPECT_EQ(knot_values(bs), std::vector<double>({-2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(ag_check(bs), 0);
+    AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+    struct Row {
+        double t;
+        int k, inserted;
+    } rows[] = {{0.3, 1, 1}, {4.6, 1, 1}, {2.5, 1, 1}, {1.0, 2, 1}, {5.3, 1, 0}, {5.8, 1, 1}};
+    int spans = bs->spans;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.t);
+        EXPECT_EQ(ag_bs_insert_knot(r.t, r.k, bs, 1e-10), r.inserted);
+        spans += r.inserted;
+        EXPECT_EQ(bs->spans, spans);
+        EXPECT_EQ(ag_bs_closure(bs, 1e-10, 1e-6), 2);
+        EXPECT_EQ(bs->form, 2);
+        EXPECT_EQ(ag_check(bs), 0);
+        EXPECT_EQ(domain(bs), std::vector<double>({0, 5}));
+    }
+    // Parameters beyond the domain wrap: the whole periodic curve is unchanged.
+    EXPECT_LE(max_difference(bs, orig, -2, 8, 1000), 1e-12);
+    ag_free(&orig);
+    ag_free(&bs);
+}
+
+TEST_F(SplineEdit, PeriodicShiftsMoveTheDomainBySpans)
+{
+    AG_SPLINE* bs = periodic_cubic();
+    AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+    EXPECT_EQ(ag_bs_periodic_shift_fwd(bs), 1);
+    EXPECT_EQ(domain(bs), std::vector<double>({1, 6}));
+    EXPECT_EQ(ag_bs_closure(bs, 1e-10, 1e-6), 2);
+    EXPECT_EQ(ag_check(bs), 0);
+    EXPECT_LE(max_difference(bs, orig, -2, 8, 500), 1e-12);
+    EXPECT_EQ(ag_bs_periodic_shift_back(bs), 1);
+    EXPECT_EQ(ag_compare(bs, orig), 0);
+    AG_SPLINE* open = cubic();
+    EXPECT_EQ(ag_bs_periodic_shift_fwd(open), 0);
+    ag_free(&open);
+    ag_free(&orig);
+    ag_free(&bs);
+}
+
+TEST_F(SplineEdit, ClampingAndBezierSegmentsKeepTheCurve)
+{
+    AG_SPLINE* bs =
+        make(3, {-1, -0.3, 0, 0.7, 1.5, 2, 2.4, 3, 3.8}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 0}});
+    AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+    EXPECT_EQ(ag_bs_end_clamped(bs, 0), 0);
+    EXPECT_EQ(ag_bs_clamp_ends(bs, 0), 0);
+    EXPECT_EQ(ag_bs_clamped(bs), 1);
+    EXPECT_LE(max_difference(bs, orig, 0, 2.4, 500), 1e-12);
+    EXPECT_EQ(ag_check(bs), 0);
+    EXPECT_EQ(ag_bs_to_bezier_segments(bs), 0);
+    EXPECT_EQ(bs->spans, 10) << "zero-length spans count";
+    EXPECT_EQ(ag_bs_n_distinct_spans(bs), 4);
+    for (AG_CNODE* q = bs->node0; q != bs->noden; q = q->next)
+        EXPECT_EQ(ag_knot_mult(q), 3);
+    EXPECT_LE(max_difference(bs, orig, 0, 2.4, 500), 1e-12);
+    EXPECT_EQ(ag_check(bs), 0);
+    bs->node = bs->node0;
+    EXPECT_EQ(ag_bs_step_knot(bs, 1), 1);
+    EXPECT_EQ(*bs->node->t, 0.7);
+    EXPECT_EQ(ag_bs_step_node(bs, nullptr, 1), 1);
+    EXPECT_EQ(*bs->node->t, 1.5);
+    EXPECT_EQ(ag_bs_step_node(bs, nullptr, -1), 1);
+    EXPECT_EQ(*bs->node->t, 0.7);
+    ag_free(&orig);
+    ag_free(&bs);
+}
+
+TEST_F(SplineEdit, BezierToPowerAndBackIsTheIdentity)
+{
+    AG_SPLINE* bez = make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 3}, {3, 3}, {4, -1}});
+    AG_SPLINE* power = (AG_SPLINE*)ag_copy(bez);
+    ag_bs_bezier_to_power(power);
+    EXPECT_EQ(power->ctype, AG_POWER);
+    EXPECT_LE(max_difference(power, bez, 0, 1, 100), 1e-14);
+    ag_bs_power_to_bezier(power);
+    AG_CNODE *a = bez->node0, *b = power->node0;
+    for (; a; a = a->next, b = b->next) {
+        EXPECT_NEAR(a->Pw[0], b->Pw[0], 1e-14);
+        EXPECT_NEAR(a->Pw[1], b->Pw[1], 1e-14);
+    }
+    EXPECT_EQ(power->ctype, 0) << "reclassified from the shape";
+    // A rational segment goes through the homogeneous power form.
+    AG_SPLINE* circle = unit_circle();
+    AG_SPLINE* seg = ag_bs_span_bezier(circle, nullptr);
+    ASSERT_NE(seg, nullptr);
+    AG_SPLINE* rp = (AG_SPLINE*)ag_copy(seg);
+    ag_bs_bezier_to_power(rp);
+    EXPECT_EQ(rp->rat, -1);
+    EXPECT_LE(max_difference(rp, seg, 0, 1, 100), 1e-14);
+    ag_bs_power_to_bezier(rp);
+    EXPECT_LE(max_difference(rp, seg, 0, 1, 100), 1e-14);
+    EXPECT_EQ(rp->ctype, AG_ELLIPSE);
+    ag_free(&rp);
+    ag_bs_release(&seg);
+    ag_free(&circle);
+    ag_free(&power);
+    ag_free(&bez);
+}
+
+TEST_F(SplineEdit, SpanBezierOfEverySpanTracesTheSpline)
+{
+    AG_SPLINE* bs = quintic();
+    for (AG_CNODE* q = bs->node0; q != bs->noden; q = q->next) {
+        if (q->t == q->next->t)
+            continue;
+        bs->node = q;
+        AG_SPLINE* seg = ag_bs_span_bezier(bs, nullptr);
+        ASSERT_NE(seg, nullptr);
+        EXPECT_EQ(ag_bs_is_bezier(seg), 1);
+        EXPECT_LE(max_difference(seg, bs, *q->t, *q->next->t, 50), 1e-12);
+        ag_bs_release(&seg);
+    }
+    ag_free(&bs);
+}
+
+TEST_F(SplineEdit, RationalQuadraticsAreClassifiedByTheMiddleWeight)
+{
+    struct Row {
+        double w;
+        int type;
+    } rows[] = {{0.5, AG_ELLIPSE}, {1.0, AG_PARABOLA}, {2.0, AG_HYPERBOLA}};
+    for (const Row& r : rows) {
+        AG_SPLINE* bs = make(2, {0, 0, 1, 1}, {{0, 0, 1}, {1, 1, r.w}, {2, 0, 1}}, true);
+        EXPECT_EQ(ag_bs_classify_type(bs), r.type) << r.w;
+        ag_free(&bs);
+    }
+    AG_SPLINE* line = make(1, {0, 1}, {{0, 0}, {1, 1}});
+    EXPECT_EQ(ag_bs_classify_type(line), AG_LINE);
+    ag_free(&line);
+}
+
+TEST_F(SplineEdit, SplitKeepsBothPiecesOnTheCurve)
+{
+    std::vector<AG_SPLINE*> all = samples();
+    for (AG_SPLINE*& bs : all) {
+        AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+        auto d = domain(bs);
+        double t = d[0] + 0.37 * (d[1] - d[0]);
+        AG_SPLINE* front = ag_bs_split(bs, t);
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(bs->prev, front) << "the piece before is linked in front";
+        EXPECT_EQ(domain(front), std::vector<double>({d[0], t}));
+        EXPECT_EQ(domain(bs), std::vector<double>({t, d[1]}));
+        EXPECT_LE(max_difference(front, orig, d[0], t, 500), 1e-12);
+        EXPECT_LE(max_difference(bs, orig, t, d[1], 500), 1e-12);
+        EXPECT_EQ(ag_check(front), 0);
+        EXPECT_EQ(ag_check(bs), 0);
+        EXPECT_EQ(ag_bs_clamped(front), 1);
+        EXPECT_EQ(ag_bs_clamped(bs), 1);
+        // Joining the pieces gives the original curve back.
+        AG_SPLINE* back = bs;
+        EXPECT_EQ(ag_bs_join(front, &back), front);
+        EXPECT_EQ(back, nullptr);
+        EXPECT_LE(max_difference(front, orig, d[0], d[1], 1000), 1e-12);
+        EXPECT_EQ(ag_check(front), 0);
+        bs = front;
+        ag_free(&orig);
+    }
+    EXPECT_EQ(ag_bs_split(all[0], 1e-11), nullptr) << "at the start";
+    EXPECT_EQ(ag_bs_split(all[0], 3 - 1e-11), all[0]) << "at the end";
+    free_all(all);
+}
+
+TEST_F(SplineEdit, TrimAndExtendFollowTheSamePolynomials)
+{
+    std::vector<AG_SPLINE*> all = samples();
+    for (AG_SPLINE* bs : all) {
+        AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+        orig->form = 0;  // no wrapping: the original is extrapolated beyond its ends
+        auto d = domain(bs);
+        double L = d[1] - d[0];
+        double a = d[0] + 0.03 * L, b = d[1] - 0.02 * L;
+        EXPECT_EQ(ag_bs_trim(a, b, bs), 1);
+        EXPECT_EQ(domain(bs), std::vector<double>({a, b}));
+        EXPECT_LE(max_difference(bs, orig, a, b, 1000), 1e-12);
+        EXPECT_EQ(ag_check(bs), 0);
+        EXPECT_EQ(ag_bs_trim_end(bs, d[1] + 0.1 * L), 1);
+        EXPECT_EQ(ag_bs_trim_start(bs, d[0] - 0.1 * L), 1);
+        EXPECT_LE(max_difference(bs, orig, d[0] - 0.1 * L, d[1] + 0.1 * L, 1000), 1e-11);
+        EXPECT_EQ(ag_check(bs), 0);
+        ag_free(&orig);
+    }
+    AG_SPLINE* line = make(1, {0, 1}, {{0, 0}, {1, 2}});
+    EXPECT_EQ(ag_bs_trim_end(line, 0.0), 0) << "not beyond the start of the last span";
+    EXPECT_EQ(ag_bs_trim_end(line, 2.0), 1);
+    EXPECT_EQ(point(line, 2.0), std::vector<double>({2, 4}));
+    ag_free(&line);
+    free_all(all);
+}
+
+TEST_F(SplineEdit, ExtendToAPointEndsThere)
+{
+    AG_SPLINE* bs = cubic();
+    AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+    double X[2] = {7, 3}, Y[2] = {-1, -0.5};
+    EXPECT_EQ(ag_bs_extend_to_pt(bs, X, 1), 1);
+    EXPECT_EQ(ag_bs_extend_to_pt(bs, Y, 0), 1);
+    auto d = domain(bs);
+    EXPECT_LE(dist(point(bs, d[1]), {7, 3}), 1e-12);
+    EXPECT_LE(dist(point(bs, d[0]), {-1, -0.5}), 1e-12);
+    EXPECT_LE(max_difference(bs, orig, 0, 3, 300), 1e-12) << "the old domain keeps its shape";
+    EXPECT_EQ(ag_check(bs), 0);
+    ag_free(&orig);
+    ag_free(&bs);
+}
+
+TEST_F(SplineEdit, ReverseMirrorsTheParameter)
+{
+    std::vector<AG_SPLINE*> all = samples();
+    for (AG_SPLINE* bs : all) {
+        AG_SPLINE* orig = (AG_SPLINE*)ag_copy(bs);
+        auto d = domain(bs);
+        EXPECT_EQ(ag_bs_reverse(bs), 0);
+        EXPECT_EQ(domain(bs), std::vector<double>({-d[1], -d[0]}));
+        EXPECT_LE(max_difference(orig, bs, d[0], d[1], 1000, [](double t) { return -t; }), 1e-12);
+        EXPECT_EQ(ag_check(bs), 0);
+        EXPECT_EQ(ag_bs_reverse(bs), 0);
+        EXPECT_EQ(ag_compare(bs, orig), 0);
+        EXPECT_EQ(ag_bs_reverse_keep_domain(bs), 0);
+        EXPECT_EQ(domain(bs), d);
+        EXPECT_EQ(ag_check(bs), 0);
+        ag_free(&orig);
+    }
+    AG_SPLINE* q = make(2, {0, 0, 1, 3, 3}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}});
+    ag_bs_reverse(q);
+    EXPECT_EQ(knot_values(q), std::vector<double>({-3, -3, -1, 0, 0}));
+    ag_free(&q);
+    free_all(all);
+}
+
+TEST_F(SplineEdit, JoinScalesTheWeightsOfTheSecondSpline)
+{
+    AG_SPLINE* a = make(2, {0, 0, 1, 1}, {{0, 0, 1}, {1, 1, 1}, {2, 0, 2}}, true);
+    AG_SPLINE* b = make(2, {5, 5, 6, 6}, {{2, 0, 1}, {3, -1, 1}, {4, 0, 1}}, true);
+    AG_SPLINE* bcopy = (AG_SPLINE*)ag_copy(b);
+    ag_bs_join(a, &b);
+    EXPECT_EQ(domain(a), std::vector<double>({0, 2}));
+    EXPECT_EQ(a->node0->next->next->next->Pw[2], 2.0);
+    EXPECT_LE(max_difference(a, bcopy, 1, 2, 100, [](double t) { return t + 4; }), 1e-12);
+    ag_free(&bcopy);
+    AG_SPLINE* c = make(3, {2, 2, 2, 3, 3, 3}, {{4, 0}, {5, 0}, {6, 0}, {7, 0}});
+    AG_SPLINE* line = make(2, {0, 0, 1, 1}, {{0, 0}, {2, 0}, {4, 0}});
+    EXPECT_EQ(ag_bs_join_if_continuous(line, &c), -1) << "degrees differ";
+    EXPECT_NE(c, nullptr);
+    ag_free(&c);
+    ag_free(&line);
+    ag_free(&a);
+}
+
+TEST_F(SplineEdit, ClosureTellsOpenClosedAndPeriodic)
+{
+    AG_SPLINE* circle = unit_circle();
+    EXPECT_EQ(ag_bs_closure(circle, 1e-10, 1e-6), 1);
+    AG_SPLINE* periodic = periodic_cubic();
+    EXPECT_EQ(ag_bs_closure(periodic, 1e-10, 1e-6), 2);
+    AG_SPLINE* tiny = make(1, {0, 1}, {{0, 0}, {1e-7, 0}});
+    EXPECT_EQ(ag_bs_closure(tiny, 1e-10, 1e-6), 0);
+    AG_SPLINE* open = cubic();
+    EXPECT_EQ(ag_bs_closure(open, 1e-10, 1e-6), 0);
+    for (AG_SPLINE* bs : {circle, periodic, tiny, open})
+        ag_free(&bs);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace spline_test;
+using SplineEdit = KernelTest;
+
+TEST_F(SplineEdit, TangentContinuousJointOfClampedEnds)
+{
+    AG_SPLINE* a = make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 1}, {2, 1}, {3, 1}});
+    AG_SPLINE* b = make(3, {0, 0, 0, 1, 1, 1}, {{3, 1}, {4, 1}, {5, 0}, {6, 0}});
+    AG_SPLINE* c = make(3, {0, 0, 0, 1, 1, 1}, {{3, 1}, {4, 2}, {5, 0}, {6, 0}});
+    EXPECT_EQ(ag_bs_g1_joint(a, b), 1);
+    EXPECT_EQ(ag_bs_g1_joint(a, c), 0);
+    for (AG_SPLINE* bs : {a, b, c})
+        ag_free(&bs);
+}
+
+}  // namespace
