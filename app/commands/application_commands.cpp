@@ -3,11 +3,11 @@
 #include "app/commands/command_ids.h"
 #include "app/commands/command_targets.h"
 #include "app/shell/shell_text.h"
-#include "app/win32/modeless/editor_controllers.h"
-#include "app/win32/modeless/modeless_dialog_manager.h"
 #include "services/action_manager.h"
 #include "services/message_box.h"
 #include "services/preferences/preference_reset_handler.h"
+#include "windows/modeless/editor_controllers.h"
+#include "windows/modeless/modeless_dialog_manager.h"
 
 #include <stdlib.h>
 #include <array>

@@ -5,8 +5,8 @@
 // Cancel, when the task has ended. The notice dialog (6300) shows the notice
 // text and ends with Download (1) or Not Now (2). While a dialog runs its
 // controller is the current one of its kind.
-#include "app/win32/dialog/win32_dialog.h"
 #include "foundation/core/program_clock.h"
+#include "windows/dialog/win32_dialog.h"
 
 class ZnAutoUpdate;
 
