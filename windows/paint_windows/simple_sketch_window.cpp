@@ -121,9 +121,8 @@ void ZnWin32SimpleSketchWindow::onPenDrag(const ZnPenEvent& event)
     if (!manager.IsStrokeActive() || !m_drawingEnabled)
         return;
     const paintcore::PaintParms& parms = *manager.GetPaintParms();
-    const float size = paintcore::MapRangeClamped(event.pressure(), 0.0f, 1.0f, parms.minRadius, parms.maxRadius);
-    const float opacity = paintcore::MapRangeClamped(event.pressure(), 0.0f, 1.0f, parms.minOpacity, parms.maxOpacity);
-    manager.StrokeTo(event.scaledX(), event.scaledY(), size, opacity, 1.0f, 0.0f);
+    manager.StrokeTo(event.scaledX(), event.scaledY(), paintcore::PressureRadius(parms, event.pressure()),
+                     paintcore::PressureOpacity(parms, event.pressure()), 1.0f, 0.0f);
 }
 
 void ZnWin32SimpleSketchWindow::onPenUp(const ZnPenEvent&)
