@@ -39,6 +39,14 @@ private:
 
 }  // namespace
 
+ZnShellCommandServices::ZnShellCommandServices() { ZnAutoUpdate::setObserver(&m_updateDialogs); }
+
+ZnShellCommandServices::~ZnShellCommandServices()
+{
+    if (ZnAutoUpdate::observer() == &m_updateDialogs)
+        ZnAutoUpdate::setObserver(nullptr);
+}
+
 void ZnShellCommandServices::pageSetup() { ZnWinPrintManager::instance().pageSetup(); }
 
 void ZnShellCommandServices::print()

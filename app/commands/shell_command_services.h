@@ -5,7 +5,9 @@
 // memory dump, the companion program and the cloud service manager's drive.
 // The other dialogs belong to parts of the program that are not here yet;
 // their commands do nothing until those parts install services of their own.
+// While they exist, the automatic update shows its notices with its dialogs.
 #include "app/commands/command_services.h"
+#include "app/update/auto_update_dialogs.h"
 #include "paintcore/memory/image/il_image.h"
 
 #include <functional>
@@ -13,6 +15,11 @@
 
 class ZnShellCommandServices : public ZnCommandServices {
 public:
+    ZnShellCommandServices();
+    ~ZnShellCommandServices() override;
+    ZnShellCommandServices(const ZnShellCommandServices&) = delete;
+    ZnShellCommandServices& operator=(const ZnShellCommandServices&) = delete;
+
     // The image the current view gives for printing; null prints nothing.
     std::function<ilImageRef()> printImage;
 
@@ -42,4 +49,5 @@ public:
 
 private:
     std::unique_ptr<ZnCloudDrive> m_drive;
+    ZnAutoUpdateDialogs m_updateDialogs;
 };

@@ -2,8 +2,8 @@
 // The about box: product name, version, build and the copyright text over
 // the banner picture. With "QMP_DRX_TEST" set, closing it raises an
 // access-violation exception nothing catches, to try the crash reporter.
-#include "app/win32/dialog/win32_dialog.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "windows/dialog/win32_dialog.h"
 
 class ZnWin32AboutBoxDialog : public ZnWin32Dialog {
 public:

@@ -2,7 +2,7 @@
 // The paint-core information dialog: a modeless window with the paint
 // core's image-cache statistics, refreshed when it is shown and by its
 // "Force Update" button.
-#include "app/win32/dialog/win32_dialog.h"
+#include "windows/dialog/win32_dialog.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The action playback dialog: the loop count and playback speed that Start
 // Playback uses, edited in place. OK takes the typed count (signed) and the
 // slider's speed (1 to 10); Cancel changes nothing.
-#include "app/win32/dialog/win32_dialog.h"
+#include "windows/dialog/win32_dialog.h"
 
 class ZnActionsController {
 public:

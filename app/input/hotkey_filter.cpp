@@ -1,14 +1,14 @@
 #include "app/input/hotkey_filter.h"
 
 #include "app/input/hotkey_handler.h"
-#include "app/win32/window/accelerator_registry.h"
-#include "app/win32/window/hotkey_timer.h"
-#include "app/win32/window/keyboard_checks.h"
 #include "foundation/core/callback_signal.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/input.h"
 #include "platform/w32/messages.h"
 #include "services/timer.h"
+#include "windows/window/accelerator_registry.h"
+#include "windows/window/hotkey_timer.h"
+#include "windows/window/keyboard_checks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/program/main_frame_commands.h"
 
 #include "app/commands/command_targets.h"
-#include "app/win32/window/win32_window.h"
 #include "platform/w32/w32.h"
+#include "windows/window/win32_window.h"
 
 ZnMainFrameCommands::ZnMainFrameCommands(ZnWin32Window& frame) : m_frame(frame)
 {

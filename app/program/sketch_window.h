@@ -5,7 +5,7 @@
 // loop.
 
 #include "app/program/main_frame_commands.h"
-#include "app/win32/paint_windows/simple_sketch_window.h"
+#include "windows/paint_windows/simple_sketch_window.h"
 
 #include <memory>
 

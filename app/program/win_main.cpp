@@ -16,8 +16,6 @@
 #include "app/startup/process_arguments.h"
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
-#include "app/win32/dialog/win32_dialog.h"
-#include "app/win32/paint_windows/gl_driver_check.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
 #include "foundation/xml/xml_sax.h"
@@ -32,6 +30,8 @@
 #include "services/win_console_log_writer.h"
 #include "services/windows_version.h"
 #include "ui/win32/layered_windows.h"
+#include "windows/dialog/win32_dialog.h"
+#include "windows/paint_windows/gl_driver_check.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,6 @@
 
 #include "app/shell/shell_host.h"
 #include "app/shell/shell_text.h"
-#include "app/win32/dialog/win32_dialog.h"
 #include "platform/w32/dc.h"
 #include "platform/w32/dialogs/print_dialogs.h"
 #include "platform/w32/dib_section.h"
@@ -11,6 +10,7 @@
 #include "services/clipboard_image_blocks.h"
 #include "services/message_box.h"
 #include "services/wait_cursor.h"
+#include "windows/dialog/win32_dialog.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // centred below it. OK stores the box's state and that the opt-in was seen;
 // Escape and the close box end the dialog with IDCANCEL and store nothing.
 // While the dialog runs its controller is the current one.
-#include "app/win32/dialog/win32_dialog.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "windows/dialog/win32_dialog.h"
 
 // Where the dialog's parts go, in client pixels.
 struct ZnAutoNotifyLayout {

@@ -1,12 +1,9 @@
 #include "app/update/auto_update.h"
 
-#include "app/shell/shell_host.h"
 #include "app/shell/shell_text.h"
-#include "app/update/auto_update_dialogs.h"
 #include "app/update/update_check_task.h"
 #include "app/update/update_monitor.h"
 #include "foundation/threads/idle_tasks.h"
-#include "services/message_box.h"
 #include "services/preferences/user_preference.h"
 #include "services/web.h"
 
@@ -35,6 +32,12 @@ void waitUntilDone(ZnUpdateCheckTask* task)
 }
 
 class WinAutoUpdate : public ZnAutoUpdate {};
+
+ZnAutoUpdateObserver*& installedObserver()
+{
+    static ZnAutoUpdateObserver* observer = nullptr;
+    return observer;
+}
 
 }  // namespace
 
@@ -99,6 +102,10 @@ const ZnVersion& ZnAutoUpdate::runningVersion()
     return version;
 }
 
+void ZnAutoUpdate::setObserver(ZnAutoUpdateObserver* observer) { installedObserver() = observer; }
+
+ZnAutoUpdateObserver* ZnAutoUpdate::observer() { return installedObserver(); }
+
 ZnAutoUpdate::ZnAutoUpdate()
 {
     m_notified = kyUserPreferenceBool::registerOrGet(u"AutoUpdateNotified", false);
@@ -146,7 +153,7 @@ void ZnAutoUpdate::checkIfDue()
 void ZnAutoUpdate::startCheck()
 {
     stopTasks();
-    m_checkTask = new ZnUpdateCheckTask(m_manual);
+    m_checkTask = new ZnUpdateCheckTask(m_manual, kProductKey);
     m_checkTask->retain();
     m_checkTask->finished.connect(kyRTB::bind(this, &ZnAutoUpdate::onTaskFinished));
     m_checkTask->start();
@@ -264,23 +271,26 @@ void ZnAutoUpdate::openDownloadPage()
         web->openInBrowser();
 }
 
-void ZnAutoUpdate::runProgressDialog() { runAutoUpdateProgress(this, ZnShellHost::installed().mainWindow); }
+void ZnAutoUpdate::runProgressDialog()
+{
+    if (ZnAutoUpdateObserver* shown = observer())
+        shown->runCheckProgress(*this);
+}
 
 bool ZnAutoUpdate::askToDownload(const kyString::IString& text)
 {
-    return runAutoUpdateNotice(text, ZnShellHost::installed().mainWindow);
+    ZnAutoUpdateObserver* shown = observer();
+    return shown && shown->askToDownload(text);
 }
 
 void ZnAutoUpdate::reportUpToDate()
 {
-    showMessageBox(shellText(u"You are up to date!"),
-                   shellText(u"You are currently running the newest version of Quillmarch!"), 0, 0, kyAnswerOK,
-                   kyString::IString());
+    if (ZnAutoUpdateObserver* shown = observer())
+        shown->reportUpToDate();
 }
 
 void ZnAutoUpdate::reportFailure()
 {
-    showMessageBox(shellText(u"Failed to check updates!"),
-                   shellText(u"Can't connect to the update server currently. Please try again later."), 0, 0,
-                   kyAnswerOK, kyString::IString());
+    if (ZnAutoUpdateObserver* shown = observer())
+        shown->reportFailure();
 }

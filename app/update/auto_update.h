@@ -4,6 +4,7 @@
 // result is applied on the user-interface thread, where the five
 // preferences that keep it are read. A manual check reports its result; a
 // background check's result is shown at the next start or on request.
+// What the user sees goes through the installed observer.
 #include "app/update/update_description.h"
 #include "services/date.h"
 
@@ -23,6 +24,24 @@ using ZnVersion = std::vector<unsigned long>;
 bool parseVersion(const kyString::IString& text, ZnVersion& version);
 // True when a is greater than b; missing places of b count as 0.
 bool compareVersions(const ZnVersion& a, const ZnVersion& b);
+
+class ZnAutoUpdate;
+
+// What the automatic update shows the user. The program installs the
+// update's dialogs; with no observer nothing is shown and a notice is
+// answered "Not Now".
+class ZnAutoUpdateObserver {
+public:
+    virtual ~ZnAutoUpdateObserver() = default;
+    // Runs the progress of a manual check, which starts the check on the
+    // update and ends with it.
+    virtual void runCheckProgress(ZnAutoUpdate& update) = 0;
+    // The notice of a newer version; true when the user chose to download.
+    virtual bool askToDownload(const kyString::IString& text) = 0;
+    // A manual check found nothing newer, or could not read the description.
+    virtual void reportUpToDate() = 0;
+    virtual void reportFailure() = 0;
+};
 
 class ZnAutoUpdate {
 public:
@@ -73,11 +92,16 @@ public:
     // The running version: "6.2.5.0000".
     static const ZnVersion& runningVersion();
 
+    // The process-wide observer (not owned), or null.
+    static void setObserver(ZnAutoUpdateObserver* observer);
+    static ZnAutoUpdateObserver* observer();
+
 protected:
     ZnAutoUpdate();
-    // Runs the progress dialog, which starts the check and ends with it.
+    // Each goes to the observer: the progress dialog, which starts the
+    // check and ends with it, the notice (true when the user chose to
+    // download) and the two results of a manual check.
     virtual void runProgressDialog();
-    // True when the user chose to download.
     virtual bool askToDownload(const kyString::IString& text);
     virtual void reportUpToDate();
     virtual void reportFailure();

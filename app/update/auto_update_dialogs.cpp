@@ -1,8 +1,10 @@
 #include "app/update/auto_update_dialogs.h"
 
-#include "app/update/auto_update.h"
+#include "app/shell/shell_host.h"
+#include "app/shell/shell_text.h"
 #include "platform/w32/controls/progress.h"
 #include "platform/w32/w32.h"
+#include "services/message_box.h"
 
 #include <cmath>
 
@@ -151,4 +153,28 @@ bool runAutoUpdateNotice(const kyString::IString& text, w32::HWND parent)
 {
     ZnWinAutoUpdateNotifyController controller(text);
     return controller.runAsCurrent(parent);
+}
+
+void ZnAutoUpdateDialogs::runCheckProgress(ZnAutoUpdate& update)
+{
+    runAutoUpdateProgress(&update, ZnShellHost::installed().mainWindow);
+}
+
+bool ZnAutoUpdateDialogs::askToDownload(const kyString::IString& text)
+{
+    return runAutoUpdateNotice(text, ZnShellHost::installed().mainWindow);
+}
+
+void ZnAutoUpdateDialogs::reportUpToDate()
+{
+    showMessageBox(shellText(u"You are up to date!"),
+                   shellText(u"You are currently running the newest version of Quillmarch!"), 0, 0, kyAnswerOK,
+                   kyString::IString());
+}
+
+void ZnAutoUpdateDialogs::reportFailure()
+{
+    showMessageBox(shellText(u"Failed to check updates!"),
+                   shellText(u"Can't connect to the update server currently. Please try again later."), 0, 0,
+                   kyAnswerOK, kyString::IString());
 }

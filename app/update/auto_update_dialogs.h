@@ -4,11 +4,11 @@
 // the task is answered, when 40 s have passed (the task then fails) or, after
 // Cancel, when the task has ended. The notice dialog (6300) shows the notice
 // text and ends with Download (1) or Not Now (2). While a dialog runs its
-// controller is the current one of its kind.
-#include "app/win32/dialog/win32_dialog.h"
+// controller is the current one of its kind. ZnAutoUpdateDialogs shows the
+// automatic update's notices with them.
+#include "app/update/auto_update.h"
 #include "foundation/core/program_clock.h"
-
-class ZnAutoUpdate;
+#include "windows/dialog/win32_dialog.h"
 
 class ZnAutoUpdateProgressController {
 public:
@@ -108,3 +108,13 @@ private:
 // Each run makes its controller, runs it as the current one and drops it.
 void runAutoUpdateProgress(ZnAutoUpdate* update, w32::HWND parent);
 bool runAutoUpdateNotice(const kyString::IString& text, w32::HWND parent);
+
+// The automatic update's observer as the program installs it: the two
+// dialogs over the main window, and message boxes for the results.
+class ZnAutoUpdateDialogs : public ZnAutoUpdateObserver {
+public:
+    void runCheckProgress(ZnAutoUpdate& update) override;
+    bool askToDownload(const kyString::IString& text) override;
+    void reportUpToDate() override;
+    void reportFailure() override;
+};

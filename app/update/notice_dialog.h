@@ -2,7 +2,7 @@
 // The update monitor's modal notices (templates 5551 to 5554): each shows
 // its texts and ends with the id of the pressed button, or 3 when it is
 // closed.
-#include "app/win32/dialog/win32_dialog.h"
+#include "windows/dialog/win32_dialog.h"
 
 class ZnWin32NoticeDialog : public ZnWin32Dialog {
 public:

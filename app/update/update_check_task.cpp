@@ -1,6 +1,5 @@
 #include "app/update/update_check_task.h"
 
-#include "app/update/auto_update.h"
 #include "foundation/core/program_clock.h"
 #include "services/web.h"
 
@@ -49,7 +48,7 @@ void ZnUpdateCheckTask::run()
         std::string text;
         if (readDescription(text)) {
             m_parsed = parseUpdateDescription(text, m_records);
-            m_hasProductRecord = productRecord(m_records) != nullptr;
+            m_hasProductRecord = m_records.count(m_productKey) != 0;
             setState(Answered);
             break;
         }

@@ -3,17 +3,20 @@
 // thread and parses it. A manual check retries a failed read every 100 ms
 // until it is answered, cancelled or failed; an automatic one tries once
 // and stays pending when the read fails. Every read is bounded by the HTTP
-// time-outs, so the task always ends.
+// time-outs, so the task always ends. The product it looks for is named by
+// its key in the description's records.
 #include "app/update/update_description.h"
 #include "foundation/threads/async_task.h"
 
 #include <atomic>
+#include <string>
+#include <utility>
 
 class ZnUpdateCheckTask : public kyThread::AsyncTask {
 public:
     enum State { Pending = -1, Answered = 0, Cancelled = 1, Failed = 2 };
 
-    explicit ZnUpdateCheckTask(bool retry) : m_retry(retry) {}
+    ZnUpdateCheckTask(bool retry, std::string productKey) : m_retry(retry), m_productKey(std::move(productKey)) {}
 
     void run() override;
 
@@ -33,6 +36,7 @@ public:
 
 private:
     const bool m_retry;
+    const std::string m_productKey;
     std::atomic<State> m_state{Pending};
     std::atomic<bool> m_hasProductRecord{false};
     std::atomic<bool> m_parsed{false};

@@ -7,6 +7,7 @@
 // Command ids are compared as unsigned numbers wherever a range is tested,
 // so a negative id lies above every bound.
 #include "brushes/library/brush_group.h"
+#include "brushes/library/brush_presets_version_manager.h"
 #include "brushes/library/marking_menu_catalogue.h"
 #include "brushes/library/quick_group.h"
 
@@ -14,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-class ZnBrushLibrary {
+class ZnBrushLibrary : public ZnBrushPresetsTarget {
 public:
     static constexpr int kFirstCustomId = 10000;
     static constexpr int kMaxGroups = 17;  // "full" above this many groups
@@ -25,7 +26,7 @@ public:
     // Fills the type presets through a version manager. Tests and tools
     // make libraries of their own; the program uses instance().
     ZnBrushLibrary();
-    ~ZnBrushLibrary();
+    ~ZnBrushLibrary() override;
     ZnBrushLibrary(const ZnBrushLibrary&) = delete;
     ZnBrushLibrary& operator=(const ZnBrushLibrary&) = delete;
 
@@ -74,7 +75,7 @@ public:
     int quickCommandAt(int position) const { return m_quickGroup.at(position); }
     bool addQuickGroupCommand(int id);
     bool replaceQuickCommand(int newId, int oldId);
-    void buildQuickGroup(bool useBuiltInList);
+    void buildQuickGroup(bool useBuiltInList) override;
 
     // Marking-menu items.
     void markingMenuItemForPreset(const ZnBrushPreset& preset, ZnMarkingMenuItem& item) const;
@@ -90,7 +91,7 @@ public:
     void buildDefaultGroups();
     void buildDefaultQuickGroup();
     void addMarloGroupIfMissing();
-    void buildMarloGroup();
+    void buildMarloGroup() override;
     bool isModified() const { return m_modified; }
 
     // Editing.
@@ -103,7 +104,7 @@ public:
     bool setGroupCollapsed(int index, bool collapsed);
     void setGroupMaxCount(int index, int count);
     bool deleteGroup(int index);
-    void addPresetToGroup(ZnBrushGroup& group, ZnBrushPreset* preset);
+    void addPresetToGroup(ZnBrushGroup& group, ZnBrushPreset* preset) override;
     bool addBrushToGroup(int groupIndex, ZnBrushPreset* preset, bool importMode);
     bool addCustomBrush(int groupIndex, kyBrushPresetParameters current, kyBrushPresetParameters factory, int& id,
                         bool copyName, bool importImage, const kyString::IString& sourceName);
@@ -125,14 +126,14 @@ public:
 
     // The library's content, for the built-in set builder and for checks.
     ZnBrushGroup* groupAt(int index) const { return m_groups[static_cast<size_t>(index)].get(); }
-    void appendGroup(std::unique_ptr<ZnBrushGroup> group) { m_groups.push_back(std::move(group)); }
-    std::map<int, ZnBrushPresetRef>& prototypeMap() { return m_prototypeMap; }
+    void appendGroup(std::unique_ptr<ZnBrushGroup> group) override { m_groups.push_back(std::move(group)); }
+    std::map<int, ZnBrushPresetRef>& prototypeMap() override { return m_prototypeMap; }
     const std::map<int, ZnBrushPresetRef>& commandMap() const { return m_commandMap; }
-    std::vector<ZnBrushPresetRef>& basicPresets() { return m_basicPresets; }
-    std::vector<ZnBrushPresetRef>& marloPresets() { return m_marloPresets; }
-    ZnBrushPresetRef& syntheticPaintPrototype() { return m_syntheticPaintPrototype; }
-    ZnBrushPresetRef& smudgePrototype() { return m_smudgePrototype; }
-    ZnBrushPresetRef& clearmixPrototype() { return m_clearmixPrototype; }
+    std::vector<ZnBrushPresetRef>& basicPresets() override { return m_basicPresets; }
+    std::vector<ZnBrushPresetRef>& marloPresets() override { return m_marloPresets; }
+    ZnBrushPresetRef& syntheticPaintPrototype() override { return m_syntheticPaintPrototype; }
+    ZnBrushPresetRef& smudgePrototype() override { return m_smudgePrototype; }
+    ZnBrushPresetRef& clearmixPrototype() override { return m_clearmixPrototype; }
     int nextCustomId() const { return m_nextCustomId; }
 
 private:

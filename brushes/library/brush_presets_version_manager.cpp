@@ -1,7 +1,6 @@
 #include "brushes/library/brush_presets_version_manager.h"
 
 #include "brushes/built_in_presets.h"
-#include "brushes/library/brush_library.h"
 
 #include <iterator>
 
@@ -117,7 +116,8 @@ ZnBrushPresetRef newPreset(const kyBrushPresetParameters& parameters, const IStr
     return preset;
 }
 
-void buildGroupFromIds(ZnBrushLibrary& library, const IString& name, const std::vector<int>& ids, const PresetMap& map)
+void buildGroupFromIds(ZnBrushPresetsTarget& library, const IString& name, const std::vector<int>& ids,
+                       const PresetMap& map)
 {
     auto group = std::make_unique<ZnBrushGroup>();
     group->setName(name);
@@ -130,7 +130,7 @@ void buildGroupFromIds(ZnBrushLibrary& library, const IString& name, const std::
 }
 
 // The synthetic-paint or smudge group: ids count up from first in row order.
-void buildSmudgingGroup(ZnBrushLibrary& library, const IString& name, RowTable<SmudgingPresetRow> rows, int first,
+void buildSmudgingGroup(ZnBrushPresetsTarget& library, const IString& name, RowTable<SmudgingPresetRow> rows, int first,
                         int mediaType, int stampBlendStyle)
 {
     PresetMap map;
@@ -148,7 +148,7 @@ void buildSmudgingGroup(ZnBrushLibrary& library, const IString& name, RowTable<S
     buildGroupFromIds(library, name, ids, map);
 }
 
-void buildBasicGroup(ZnBrushLibrary& library)
+void buildBasicGroup(ZnBrushPresetsTarget& library)
 {
     auto group = std::make_unique<ZnBrushGroup>();
     group->setName(IString(u"Basic"));
@@ -169,7 +169,7 @@ PresetMap buildTexturePresets()
 
 }  // namespace
 
-void ZnBrushPresetsVersionManager::fillTypePresets(ZnBrushLibrary& library)
+void ZnBrushPresetsVersionManager::fillTypePresets(ZnBrushPresetsTarget& library)
 {
     if (library.basicPresets().empty()) {
         int id = 0;
@@ -205,7 +205,7 @@ void ZnBrushPresetsVersionManager::fillTypePresets(ZnBrushLibrary& library)
     }
 }
 
-void ZnBrushPresetsVersionManager::buildGroups(ZnBrushLibrary& library)
+void ZnBrushPresetsVersionManager::buildGroups(ZnBrushPresetsTarget& library)
 {
     buildBasicGroup(library);
     library.buildMarloGroup();
@@ -218,7 +218,7 @@ void ZnBrushPresetsVersionManager::buildGroups(ZnBrushLibrary& library)
     buildSmudgingGroup(library, IString(u"Smudge"), smudgePresetRows(), 149, SmudgeMedia, 2);
 }
 
-void ZnBrushPresetsVersionManager::fillQuickGroup(ZnBrushLibrary& library) { library.buildQuickGroup(true); }
+void ZnBrushPresetsVersionManager::fillQuickGroup(ZnBrushPresetsTarget& library) { library.buildQuickGroup(true); }
 
 namespace {
 

@@ -359,9 +359,8 @@ void PaintManager::StrokeFromPointData(const StrokePointData* points, int count,
     BeginStroke();
     for (int i = 0; i < count; ++i) {
         const float pressure = points[i].pressure;
-        StrokeTo(points[i].x, points[i].y,
-                 MapRangeClamped(pressure, 0.0f, 1.0f, paintParms.minRadius, paintParms.maxRadius),
-                 MapRangeClamped(pressure, 0.0f, 1.0f, paintParms.minOpacity, paintParms.maxOpacity), squish, angle);
+        StrokeTo(points[i].x, points[i].y, PressureRadius(paintParms, pressure), PressureOpacity(paintParms, pressure),
+                 squish, angle);
     }
     EndStroke();
     ClearStrokePending();

@@ -13,6 +13,16 @@ float MapRangeClamped(float x, float inLow, float inHigh, float outLow, float ou
     return outLow + (clamped - inLow) / (inHigh - inLow) * (outHigh - outLow);
 }
 
+float PressureRadius(const PaintParms& parms, float pressure)
+{
+    return MapRangeClamped(pressure, 0.0f, 1.0f, parms.minRadius, parms.maxRadius);
+}
+
+float PressureOpacity(const PaintParms& parms, float pressure)
+{
+    return MapRangeClamped(pressure, 0.0f, 1.0f, parms.minOpacity, parms.maxOpacity);
+}
+
 float LimitSquish(float squish, float radius)
 {
     if (squish < 1.0f && squish < 1.0f / radius)

@@ -13,6 +13,11 @@ class Interpolate2D;
 // x clamped to [inLow, inHigh] and mapped linearly onto [outLow, outHigh].
 float MapRangeClamped(float x, float inLow, float inHigh, float outLow, float outHigh);
 
+// A pen pressure in [0, 1] scaled between the brush's smallest and
+// largest dab radius, and between its lowest and highest opacity.
+float PressureRadius(const PaintParms& parms, float pressure);
+float PressureOpacity(const PaintParms& parms, float pressure);
+
 // A flattened dab never gets thinner than one pixel.
 float LimitSquish(float squish, float radius);
 

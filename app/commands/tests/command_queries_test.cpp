@@ -1,7 +1,7 @@
 // The enable and check queries of the menu items.
 #include "app/commands/application_commands.h"
-#include "app/win32/modeless/editor_controllers.h"
 #include "recording_targets.h"
+#include "windows/modeless/editor_controllers.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -3,8 +3,8 @@
 // hotkey handler that logs what it is asked.
 #include "app/input/hotkey_filter.h"
 #include "app/input/hotkey_handler.h"
-#include "app/win32/window/accelerator_registry.h"
 #include "platform/w32/w32test.h"
+#include "windows/window/accelerator_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -162,6 +162,52 @@ TEST_F(AutoUpdateTest, NotifiedResultIsReplacedOnlyByALowerPublishedVersion)
     EXPECT_EQ(update.lastCheckDay(), today);
 }
 
+// Logs what the model asks the user through the observer.
+class LoggingObserver : public ZnAutoUpdateObserver {
+public:
+    std::vector<std::string> log;
+    ZnAutoUpdate* progressOf = nullptr;
+
+    void runCheckProgress(ZnAutoUpdate& update) override
+    {
+        progressOf = &update;
+        log.push_back("progress");
+    }
+    bool askToDownload(const kyString::IString& text) override
+    {
+        log.push_back(text.asUTF8());
+        return false;
+    }
+    void reportUpToDate() override { log.push_back("up to date"); }
+    void reportFailure() override { log.push_back("failed"); }
+};
+
+class ObservedAutoUpdate : public ZnAutoUpdate {};
+
+TEST_F(AutoUpdateTest, NoticesGoToTheInstalledObserverAndNowhereWithoutOne)
+{
+    LoggingObserver observer;
+    ZnAutoUpdate::setObserver(&observer);
+    ObservedAutoUpdate update;
+    update.checkNow();  // the observer's progress run started no check
+    update.reportManualCheck(false, true, ZnProductRecords());
+    update.reportManualCheck(true, false, publishing(u"6.2.5"));
+    update.reportManualCheck(true, false, publishing(u"6.3"));
+    EXPECT_EQ(observer.progressOf, &update);
+    EXPECT_EQ(observer.log, (std::vector<std::string>{"progress", "failed", "up to date",
+                                                      "A newer version of Quillmarch Brisk 6.3 is available. Do you "
+                                                      "want to download it now?"}));
+    EXPECT_FALSE(update.isTaskFinished());
+
+    ZnAutoUpdate::setObserver(nullptr);
+    observer.log.clear();
+    update.checkNow();
+    update.reportManualCheck(false, true, ZnProductRecords());
+    update.showNotice(u"6.3");
+    EXPECT_TRUE(observer.log.empty());
+    EXPECT_TRUE(update.notified());
+}
+
 // A description served by Python's http.server on 127.0.0.1, on a port
 // the system picks.
 class LoopbackServer {
@@ -266,6 +312,12 @@ protected:
         AutoUpdateTest::SetUp();
         auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
         manager->setProgramModule(w32::GetModuleHandleW(nullptr));
+        ZnAutoUpdate::setObserver(&dialogs);
+    }
+    void TearDown() override
+    {
+        ZnAutoUpdate::setObserver(nullptr);
+        AutoUpdateTest::TearDown();
     }
     void publish(const char* version)
     {
@@ -286,6 +338,7 @@ protected:
     }
 
     kyOS::ScopedManualClock clock;
+    ZnAutoUpdateDialogs dialogs;
 };
 
 TEST_F(ManualCheck, UpToDateAndNewerAgainstTheLoopbackServerAfterFourSeconds)
