@@ -5,9 +5,9 @@
 #include "app/shell/shell_text.h"
 #include "app/win32/modeless/editor_controllers.h"
 #include "app/win32/modeless/modeless_dialog_manager.h"
-#include "services/action_manager.h"
-#include "services/message_box.h"
+#include "services/actions/action_manager.h"
 #include "services/preferences/preference_reset_handler.h"
+#include "services/shell/message_box.h"
 
 #include <stdlib.h>
 #include <array>

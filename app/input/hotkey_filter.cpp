@@ -8,7 +8,7 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/input.h"
 #include "platform/w32/messages.h"
-#include "services/timer.h"
+#include "services/shell/timer.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "app/startup/startup_options.h"
 #include "app/win32/dialog/win32_dialog.h"
 #include "app/win32/paint_windows/gl_driver_check.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
 #include "foundation/xml/xml_sax.h"
@@ -26,11 +27,10 @@
 #include "platform/w32/common_controls.h"
 #include "platform/w32/w32.h"
 #include "platform/wgl/wgl.h"
-#include "services/gdiplus_session.h"
-#include "services/message_box.h"
-#include "services/resource_manager.h"
-#include "services/win_console_log_writer.h"
-#include "services/windows_version.h"
+#include "services/resources/resource_manager.h"
+#include "services/shell/message_box.h"
+#include "services/shell/win_console_log_writer.h"
+#include "services/shell/windows_version.h"
 #include "ui/win32/layered_windows.h"
 
 #include <cstdio>

@@ -3,14 +3,14 @@
 #include "app/shell/shell_host.h"
 #include "app/shell/shell_text.h"
 #include "app/win32/dialog/win32_dialog.h"
+#include "fileformats/clipboard/clipboard_image_blocks.h"
 #include "platform/w32/dc.h"
 #include "platform/w32/dialogs/print_dialogs.h"
 #include "platform/w32/dib_section.h"
 #include "platform/w32/printer.h"
 #include "platform/w32/process.h"
-#include "services/clipboard_image_blocks.h"
-#include "services/message_box.h"
-#include "services/wait_cursor.h"
+#include "services/shell/message_box.h"
+#include "services/shell/wait_cursor.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // preferences that keep it are read. A manual check reports its result; a
 // background check's result is shown at the next start or on request.
 #include "app/update/update_description.h"
-#include "services/date.h"
+#include "services/values/date.h"
 
 #include <functional>
 #include <vector>

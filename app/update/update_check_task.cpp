@@ -2,7 +2,7 @@
 
 #include "app/update/auto_update.h"
 #include "foundation/core/program_clock.h"
-#include "services/web.h"
+#include "services/shell/web.h"
 
 #include <cstdlib>
 #include <memory>

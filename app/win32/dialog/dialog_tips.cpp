@@ -1,7 +1,7 @@
 // Tooltips of a dialog's items and balloon tips of its edit fields.
 #include "app/win32/dialog/win32_dialog.h"
 #include "platform/w32/w32.h"
-#include "services/windows_version.h"
+#include "services/shell/windows_version.h"
 
 using namespace w32;
 

@@ -2,8 +2,8 @@
 
 #include "app/win32/dialog/user_locale_numbers.h"
 #include "platform/w32/w32.h"
-#include "services/number_formatter.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
+#include "services/values/number_formatter.h"
 
 #include <cstring>
 

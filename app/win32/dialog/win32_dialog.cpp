@@ -3,7 +3,7 @@
 #include "app/win32/dialog/dialog_registry.h"
 #include "app/win32/window/tablet_pen_service.h"
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "app/win32/hidpi/view_display_scale.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 bool isHiDpiDisplay()
 {

@@ -11,7 +11,7 @@
 #include "paintcore/ops/paint_ops.h"
 #include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/w32.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 
 #include <GL/gl.h>
 

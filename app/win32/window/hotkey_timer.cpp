@@ -1,6 +1,6 @@
 #include "app/win32/window/hotkey_timer.h"
 
-#include "services/timer.h"
+#include "services/shell/timer.h"
 
 namespace {
 

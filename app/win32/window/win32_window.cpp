@@ -5,7 +5,7 @@
 #include "app/win32/window/tablet_pen_service.h"
 #include "app/win32/window/window_map.h"
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 using namespace w32;
 

@@ -3,7 +3,7 @@
 #include "app/win32/modeless/editor_controllers.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/w32/w32.h"
 #include "platform/w32/w32test.h"
 #include "services/preferences/user_preference.h"
-#include "services/resource_manager.h"
-#include "services/win_dib.h"
+#include "services/resources/resource_manager.h"
+#include "services/shell/win_dib.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/win32/paint_windows/paint_core_window.h"
 #include "app/win32/window/win32_window.h"
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

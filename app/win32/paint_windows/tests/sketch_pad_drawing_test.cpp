@@ -5,7 +5,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "platform/w32/w32.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 
 #include <gtest/gtest.h>
 

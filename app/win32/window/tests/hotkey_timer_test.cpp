@@ -2,7 +2,7 @@
 #include "app/win32/window/win32_window.h"
 #include "platform/w32/w32.h"
 #include "recording_window.h"
-#include "services/timer.h"
+#include "services/shell/timer.h"
 
 #include <gtest/gtest.h>
 
