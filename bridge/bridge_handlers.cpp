@@ -3,10 +3,10 @@
 #include "fileformats/bridge/bridge_client.h"
 #include "fileformats/bridge/bridge_pixel_file.h"
 #include "fileformats/bridge/find_gdiplus_encoder.h"
+#include "fileformats/bridge_images/gdiplus_codec_names.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/files/temp_files.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "services/gdiplus_codec_names.h"
-#include "services/gdiplus_session.h"
 
 #include <unistd.h>
 

@@ -2,9 +2,9 @@
 
 #include "brushes/brush_preset_parameters.h"
 #include "foundation/xml/xml_value_text.h"
-#include "services/c_locale_scope.h"
-#include "services/number_formatter.h"
-#include "services/resource_manager.h"
+#include "services/resources/c_locale_scope.h"
+#include "services/resources/resource_manager.h"
+#include "services/values/number_formatter.h"
 
 #include <cstdio>
 

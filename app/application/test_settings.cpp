@@ -2,7 +2,7 @@
 
 #include "app/startup/startup_options.h"
 #include "foundation/core/stopwatch.h"
-#include "services/action_manager.h"
+#include "services/actions/action_manager.h"
 #include "services/recording/action_recording_io.h"
 
 #include <cstdio>

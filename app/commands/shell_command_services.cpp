@@ -13,8 +13,8 @@
 #include "app/update/web_links.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/memory/manager/pcore_mem.h"
-#include "services/help.h"
-#include "services/message_box.h"
+#include "services/shell/help.h"
+#include "services/shell/message_box.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "app/services/version_manager.h"
 #include "platform/w32/process.h"
-#include "services/locale_manager.h"
-#include "services/user_folders.h"
-#include "services/windows_version.h"
+#include "services/resources/locale_manager.h"
+#include "services/shell/user_folders.h"
+#include "services/shell/windows_version.h"
 
 #include <cstdlib>
 

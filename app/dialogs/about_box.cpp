@@ -4,7 +4,7 @@
 #include "app/shell/shell_text.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "app/startup/pointer_api.h"
 #include "platform/w32/w32.h"
-#include "services/windows_version.h"
+#include "services/shell/windows_version.h"
 
 namespace {
 

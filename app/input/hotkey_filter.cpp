@@ -5,7 +5,7 @@
 #include "platform/w32/constants.h"
 #include "platform/w32/input.h"
 #include "platform/w32/messages.h"
-#include "services/timer.h"
+#include "services/shell/timer.h"
 #include "windows/window/accelerator_registry.h"
 #include "windows/window/hotkey_timer.h"
 #include "windows/window/keyboard_checks.h"

@@ -7,7 +7,7 @@
 #include "platform/os/registry.h"
 #include "platform/w32/process.h"
 #include "services/preferences/user_preference.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // comes from the product's registry key, the user's choice is the
 // "Language ID" preference, and language packs live in "Languages" beside
 // the program.
-#include "services/locale_manager.h"
 #include "services/preferences/preference_reset_handler.h"
+#include "services/resources/locale_manager.h"
 
 class ZnLocaleManager : public kyLocaleManager, public kyPreferenceResetEventHandler {
 public:

@@ -2,7 +2,7 @@
 
 #include "platform/w32/process.h"
 #include "services/preferences/user_preference.h"
-#include "services/user_folders.h"
+#include "services/shell/user_folders.h"
 
 namespace {
 

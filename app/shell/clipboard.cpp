@@ -1,14 +1,14 @@
 #include "app/shell/clipboard.h"
 
+#include "fileformats/bridge_images/gdiplus_codec_names.h"
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
+#include "fileformats/clipboard/clipboard_image_blocks.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/backend.h"
-#include "services/clipboard_image_blocks.h"
-#include "services/gdiplus_codec_names.h"
-#include "services/gdiplus_image_conversion.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 // file-type choices of the preferences. A reset of all preferences makes the
 // program the TIFF handler and gives the other four types back.
 #include "services/preferences/preference_reset_handler.h"
-#include "services/win_file_associations.h"
+#include "services/shell/win_file_associations.h"
 
 class ZnWinFileTypeAssociations : public kyPreferenceResetEventHandler {
 public:

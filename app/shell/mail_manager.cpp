@@ -4,8 +4,8 @@
 #include "app/shell/shell_text.h"
 #include "foundation/files/filename.h"
 #include "platform/os/launcher.h"
-#include "services/message_box.h"
-#include "services/wait_cursor.h"
+#include "services/shell/message_box.h"
+#include "services/shell/wait_cursor.h"
 
 #include <ftw.h>
 #include <stdlib.h>

@@ -7,9 +7,9 @@
 #include "platform/w32/dib_section.h"
 #include "platform/w32/printer.h"
 #include "platform/w32/process.h"
-#include "services/clipboard_image_blocks.h"
-#include "services/message_box.h"
-#include "services/wait_cursor.h"
+#include "fileformats/clipboard/clipboard_image_blocks.h"
+#include "services/shell/message_box.h"
+#include "services/shell/wait_cursor.h"
 #include "windows/dialog/win32_dialog.h"
 
 #include <algorithm>

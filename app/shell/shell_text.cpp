@@ -1,6 +1,6 @@
 #include "app/shell/shell_text.h"
 
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 kyString::IString shellText(const char16_t* english)
 {

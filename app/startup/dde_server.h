@@ -6,7 +6,7 @@
 // While no window is bound, or while requests are held back, one request
 // waits and is posted later.
 #include "foundation/strings/istring.h"
-#include "services/dde_server.h"
+#include "services/shell/dde_server.h"
 
 // The lParam of kOpenFileMessage; the receiver deletes it.
 struct ZnOpenFileRequest {

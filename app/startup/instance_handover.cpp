@@ -3,7 +3,7 @@
 #include "app/startup/single_instance_names.h"
 #include "platform/w32/constants.h"
 #include "platform/w32/input.h"
-#include "services/dde_client.h"
+#include "services/shell/dde_client.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "app/startup/pointer_api.h"
 
 #include "platform/w32/windows.h"
-#include "services/windows_version.h"
+#include "services/shell/windows_version.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "app/services/version_manager.h"
 #include "app/shell/shell_text.h"
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "app/update/update_monitor.h"
 #include "foundation/threads/idle_tasks.h"
 #include "services/preferences/user_preference.h"
-#include "services/web.h"
+#include "services/shell/message_box.h"
+#include "services/shell/web.h"
 
 #include <memory>
 #include <thread>

@@ -6,7 +6,7 @@
 // background check's result is shown at the next start or on request.
 // What the user sees goes through the installed observer.
 #include "app/update/update_description.h"
-#include "services/date.h"
+#include "services/values/date.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "app/update/update_check_task.h"
 
 #include "foundation/core/program_clock.h"
-#include "services/web.h"
+#include "services/shell/web.h"
 
 #include <cstdlib>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "app/update/web_links.h"
 #include "services/preferences/user_preference.h"
 #include "services/preferences/user_preference_io.h"
-#include "services/wait_cursor.h"
-#include "services/web.h"
+#include "services/shell/wait_cursor.h"
+#include "services/shell/web.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 // program starts it.
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
-#include "services/date.h"
 #include "services/preferences/persistent_data.h"
+#include "services/values/date.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 #include "app/update/web_links.h"
 
 #include "foundation/files/filename.h"
-#include "services/web.h"
+#include "services/shell/web.h"
 
 #include <memory>
 

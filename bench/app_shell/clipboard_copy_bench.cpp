@@ -3,10 +3,10 @@
 // same pixels as one uncompressed strip with TIFFWriteEncodedStrip. Both in
 // milliseconds; the run ends with our time relative to libtiff's.
 #include "app/shell/clipboard.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "ratio_reporter.h"
-#include "services/gdiplus_session.h"
 
 #include <tiffio.h>
 #include <unistd.h>

@@ -6,13 +6,13 @@
 // count and a busy machine does not; the run ends with our speed relative to
 // libvips's for every job.
 #include "fileformats/bridge/bridge_client.h"
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "ratio_reporter.h"
-#include "services/gdiplus_image_conversion.h"
-#include "services/gdiplus_session.h"
 
 #include <vips/vips.h>
 

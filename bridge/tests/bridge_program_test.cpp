@@ -3,11 +3,11 @@
 // in-process decoder.
 #include "bridge/bridge_handlers.h"
 #include "fileformats/bridge/bridge_client.h"
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/manager/pcore_mem.h"
-#include "services/gdiplus_image_conversion.h"
-#include "services/gdiplus_session.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

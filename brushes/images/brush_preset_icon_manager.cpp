@@ -7,9 +7,9 @@
 #include "foundation/files/filename.h"
 #include "foundation/files/module_paths.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "services/data_resources.h"
-#include "services/resource_manager.h"
-#include "services/user_folders.h"
+#include "services/resources/data_resources.h"
+#include "services/resources/resource_manager.h"
+#include "services/shell/user_folders.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "brushes/library/localized_text.h"
 
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 kyString::IString localizedText(const kyString::IString& key)
 {

@@ -2,9 +2,9 @@
 
 #include "fileformats/bridge/bridge_client.h"
 #include "fileformats/bridge/find_gdiplus_encoder.h"
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/replace_file.h"
-#include "services/gdiplus_image_conversion.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
 #include "platform/w32/types.h"
-#include "services/date.h"
 #include "services/preferences/persistent_data.h"
+#include "services/values/date.h"
 
 namespace kyDebugTools {
 class kyDebugOutput;

@@ -5,7 +5,7 @@
 #include "foundation/files/file.h"
 #include "foundation/files/filename.h"
 #include "foundation/xml/xml_value_text.h"
-#include "services/action_manager.h"
+#include "services/actions/action_manager.h"
 #include "services/recording/action_xml_data_file.h"
 
 #include <memory>

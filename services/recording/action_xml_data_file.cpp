@@ -3,11 +3,11 @@
 #include "foundation/files/filename.h"
 #include "foundation/xml/xml_value_text.h"
 #include "foundation/xml/xml_writer.h"
-#include "services/action_event.h"
-#include "services/action_registry.h"
-#include "services/dictionary_value.h"
-#include "services/event_factory.h"
-#include "services/value_xml.h"
+#include "services/actions/action_event.h"
+#include "services/actions/action_registry.h"
+#include "services/actions/event_factory.h"
+#include "services/values/dictionary_value.h"
+#include "services/values/value_xml.h"
 
 #include <memory>
 

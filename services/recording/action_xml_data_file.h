@@ -5,8 +5,8 @@
 // dictionary; images become TIFF files beside the document) and the input
 // events of interactions.
 #include "foundation/xml/xml_sax_delegating_handler.h"
-#include "services/action.h"
-#include "services/image_file_namer.h"
+#include "services/actions/action.h"
+#include "services/values/image_file_namer.h"
 
 #include <memory>
 #include <vector>

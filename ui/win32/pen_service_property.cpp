@@ -1,7 +1,7 @@
 #include "ui/win32/pen_service_property.h"
 
 #include "platform/w32/w32.h"
-#include "services/windows_version.h"
+#include "services/shell/windows_version.h"
 
 #include <cstdint>
 

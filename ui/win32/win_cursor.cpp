@@ -1,11 +1,11 @@
 #include "ui/win32/win_cursor.h"
 
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/files/file.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/w32.h"
-#include "services/data_resources.h"
-#include "services/gdiplus_image_conversion.h"
-#include "services/gdiplus_session.h"
+#include "services/resources/data_resources.h"
 #include "ui/cursor.h"
 #include "ui/image.h"
 

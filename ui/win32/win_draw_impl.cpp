@@ -1,7 +1,7 @@
 #include "ui/win32/win_draw_impl.h"
 
 #include "platform/w32/w32.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 #include "ui/image.h"
 #include "ui/win32/layered_windows.h"
 

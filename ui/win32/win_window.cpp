@@ -1,7 +1,7 @@
 #include "ui/win32/win_window.h"
 
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "platform/w32/w32.h"
-#include "services/gdiplus_session.h"
 #include "ui/color.h"
 #include "ui/events.h"
 #include "ui/image.h"

@@ -1,6 +1,6 @@
 // Tooltips of a dialog's items and balloon tips of its edit fields.
 #include "platform/w32/w32.h"
-#include "services/windows_version.h"
+#include "services/shell/windows_version.h"
 #include "windows/dialog/win32_dialog.h"
 
 using namespace w32;

@@ -1,8 +1,8 @@
 #include "windows/dialog/property_sheet.h"
 
 #include "platform/w32/w32.h"
-#include "services/number_formatter.h"
-#include "services/resource_manager.h"
+#include "services/values/number_formatter.h"
+#include "services/resources/resource_manager.h"
 #include "windows/dialog/user_locale_numbers.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "windows/dialog/win32_dialog.h"
 
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 #include "windows/dialog/dialog_registry.h"
 #include "windows/window/tablet_pen_service.h"
 

@@ -2,7 +2,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 #include "windows/hidpi/view_display_scale.h"
 
 bool isHiDpiDisplay()

@@ -1,7 +1,7 @@
 #include "windows/paint_windows/dib_window.h"
 
 #include "platform/w32/w32.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 
 using namespace w32;
 

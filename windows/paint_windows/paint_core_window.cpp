@@ -8,7 +8,7 @@
 #include "paintcore/ops/paint_ops.h"
 #include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/w32.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 #include "windows/paint_windows/canvas_pixel_format.h"
 #include "windows/paint_windows/gl_driver_check.h"
 #include "windows/paint_windows/paint_window_host.h"

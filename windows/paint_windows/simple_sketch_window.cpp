@@ -6,7 +6,7 @@
 #include "paintcore/manager/stroke_values.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 using namespace w32;
 using paintcore::PaintManager;

@@ -1,7 +1,7 @@
 #include "windows/records/viewer_parms.h"
 
 #include "paintcore/memory/image/il_image.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 
 void ViewerParms::getSize(int& width, int& height_) const
 {

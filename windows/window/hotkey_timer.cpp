@@ -1,6 +1,6 @@
 #include "windows/window/hotkey_timer.h"
 
-#include "services/timer.h"
+#include "services/shell/timer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "windows/window/tablet_pen_service.h"
 
 #include "platform/w32/w32.h"
-#include "services/windows_version.h"
+#include "services/shell/windows_version.h"
 
 using namespace w32;
 

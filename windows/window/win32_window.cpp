@@ -1,7 +1,7 @@
 #include "windows/window/win32_window.h"
 
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 #include "windows/window/accelerator_registry.h"
 #include "windows/window/hotkey_timer.h"
 #include "windows/window/tablet_pen_service.h"

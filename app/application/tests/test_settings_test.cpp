@@ -3,8 +3,8 @@
 #include "app/startup/startup_options.h"
 #include "app/testing/private_environment.h"
 #include "foundation/core/program_clock.h"
-#include "services/action_manager.h"
-#include "services/action_registry.h"
+#include "services/actions/action_manager.h"
+#include "services/actions/action_registry.h"
 #include "services/recording/action_recording_io.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // commands that are refused while a recording plays.
 #include "app/commands/application_commands.h"
 #include "recording_targets.h"
-#include "services/action_manager.h"
+#include "services/actions/action_manager.h"
 
 #include <gtest/gtest.h>
 #include <functional>

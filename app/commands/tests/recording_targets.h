@@ -4,7 +4,7 @@
 // plain fields the test sets.
 #include "app/commands/command_targets.h"
 #include "foundation/strings/cstring.h"
-#include "services/action.h"
+#include "services/actions/action.h"
 
 #include <map>
 #include <set>

@@ -8,7 +8,7 @@
 #include "app/testing/when_dialog_shown.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/w32test.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/w32test.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

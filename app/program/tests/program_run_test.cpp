@@ -1,7 +1,7 @@
 // The real program started as a child process in a private environment on
 // the headless back end.
 #include "app/program/tests/program_process.h"
-#include "services/action_manager.h"
+#include "services/actions/action_manager.h"
 #include "services/recording/action_recording_io.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "app/program/playback_canvas.h"
 #include "app/program/win_main.h"
 #include "app/testing/private_environment.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "foundation/files/filename.h"
 #include "paintcore/manager/paint_manager.h"
@@ -10,7 +11,6 @@
 #include "paintcore/manager/undo/pnt_undo_oper.h"
 #include "platform/w32/common_controls.h"
 #include "platform/w32/w32.h"
-#include "services/gdiplus_session.h"
 
 #include <gtest/gtest.h>
 

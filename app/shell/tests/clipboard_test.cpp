@@ -2,13 +2,13 @@
 // paste prefers the TIFF and ignores images without alpha.
 #include "app/shell/clipboard.h"
 
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
+#include "fileformats/clipboard/clipboard_image_blocks.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
 #include "platform/w32/backend.h"
-#include "services/clipboard_image_blocks.h"
-#include "services/gdiplus_image_conversion.h"
-#include "services/gdiplus_session.h"
 
 #include <gtest/gtest.h>
 

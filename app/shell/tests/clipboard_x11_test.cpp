@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>  // before X headers, which define None
 
 #include "app/shell/clipboard.h"
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "services/gdiplus_image_conversion.h"
-#include "services/gdiplus_session.h"
 
 #include "platform/x11/tests/x11_fixture.h"  // after the above: X macros clash with their names
 

@@ -4,11 +4,11 @@
 #include "app/shell/print_manager.h"
 #include "app/shell/shell_host.h"
 #include "app/testing/private_environment.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/w32/dialogs/print_dialogs.h"
 #include "platform/w32/w32test.h"
-#include "services/gdiplus_session.h"
 
 #include <gtest/gtest.h>
 

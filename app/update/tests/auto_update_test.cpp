@@ -7,7 +7,7 @@
 #include "app/update/update_check_task.h"
 #include "foundation/core/program_clock.h"
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/update/auto_update_dialogs.h"
 #include "app/update/notice_dialog.h"
 #include "app/update/update_monitor.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     std::ostringstream code;
     std::ostringstream table;
     code << "// Written by qm-brush-artwork: the palette icons as the program's resources.\n"
-         << "#include \"services/data_resources.h\"\n\nnamespace {\n";
+         << "#include \"services/resources/data_resources.h\"\n\nnamespace {\n";
     int index = 0;
     for (const kyString::IString& name : names.paletteIcons) {
         for (const std::string& file : writeIcon(palette, name.asUTF8())) {

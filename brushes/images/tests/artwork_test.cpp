@@ -8,7 +8,7 @@
 #include "brushes/images/tests/image_folders_fixture.h"
 #include "foundation/files/filename.h"
 #include "platform/os/launcher.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 using kyString::IString;
 

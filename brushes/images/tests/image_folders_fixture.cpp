@@ -1,13 +1,13 @@
 #include "brushes/images/tests/image_folders_fixture.h"
 
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "foundation/files/filename.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/w32/process.h"
-#include "services/data_resources.h"
-#include "services/gdiplus_session.h"
-#include "services/resource_manager.h"
+#include "services/resources/data_resources.h"
+#include "services/resources/resource_manager.h"
 
 #include <sys/stat.h>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "brushes/images/state_icon.h"
 #include "brushes/images/brush_preset_icon_manager.h"
 #include "brushes/images/tests/image_folders_fixture.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 using kyString::IString;
 

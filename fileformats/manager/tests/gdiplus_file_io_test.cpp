@@ -1,11 +1,11 @@
 #include "fileformats/manager/gdiplus_file_io.h"
 #include "fileformats/bridge/bridge_client.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/tiff/image_rows.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "services/gdiplus_session.h"
 
 #include <gtest/gtest.h>
 

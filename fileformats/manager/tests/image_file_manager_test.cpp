@@ -1,4 +1,5 @@
 #include "fileformats/manager/image_file_manager.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/layer_stack_binding.h"
 #include "fileformats/document/layered_document.h"
@@ -7,7 +8,6 @@
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "services/gdiplus_session.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,6 +3,7 @@
 
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/document/layered_document.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "fileformats/tiff/image_rows.h"
@@ -13,7 +14,6 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/testing/fake_paint_core_host.h"
-#include "services/gdiplus_session.h"
 
 #include <gtest/gtest.h>
 

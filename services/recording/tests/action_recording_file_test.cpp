@@ -5,16 +5,16 @@
 #include "foundation/files/temp_files.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
-#include "services/action_event.h"
-#include "services/action_manager.h"
-#include "services/action_registry.h"
-#include "services/dictionary_value.h"
-#include "services/event_factory.h"
-#include "services/image_value.h"
-#include "services/number_value.h"
-#include "services/value_image_files.h"
+#include "services/actions/action_event.h"
+#include "services/actions/action_manager.h"
+#include "services/actions/action_registry.h"
+#include "services/actions/event_factory.h"
+#include "services/values/dictionary_value.h"
+#include "services/values/image_value.h"
+#include "services/values/number_value.h"
+#include "services/values/value_image_files.h"
 
-#include "services/tests/size_image_files.h"
+#include "services/values/tests/size_image_files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // any letter case, and PNG or TIFF pictures turned into cursors whose hot
 // spot is the toolkit cursor's.
 
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/resources/icon_file.h"
-#include "services/gdiplus_session.h"
 #include "ui/cursor.h"
 #include "ui/image.h"
 #include "win32_fixture.h"

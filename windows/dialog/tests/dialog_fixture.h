@@ -2,7 +2,7 @@
 // The resource manager over the test program's own dialogs.
 
 #include "platform/w32/process.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

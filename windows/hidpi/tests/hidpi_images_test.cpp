@@ -1,10 +1,10 @@
 #include "windows/hidpi/hidpi_images.h"
 #include "windows/hidpi/view_display_scale.h"
 
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_image.h"
 #include "platform/w32/process.h"
-#include "services/gdiplus_session.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "windows/modeless/modeless_dialog_manager.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 #include "windows/dialog/win32_dialog.h"
 #include "windows/modeless/editor_controllers.h"
 

@@ -3,7 +3,7 @@
 // (the pad's cursors) at hand.
 
 #include "platform/w32/w32.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 #include "windows/paint_windows/paint_core_window.h"
 #include "windows/window/win32_window.h"
 

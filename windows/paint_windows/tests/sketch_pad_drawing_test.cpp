@@ -3,7 +3,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "platform/w32/w32.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 #include "windows/paint_windows/simple_sketch_window.h"
 #include "windows/paint_windows/tests/paint_windows_fixture.h"
 

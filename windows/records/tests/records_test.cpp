@@ -3,7 +3,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "services/win_dib.h"
+#include "services/shell/win_dib.h"
 
 #include <gtest/gtest.h>
 

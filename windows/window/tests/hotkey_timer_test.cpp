@@ -1,7 +1,7 @@
 #include "windows/window/hotkey_timer.h"
 #include "platform/w32/w32.h"
 #include "recording_window.h"
-#include "services/timer.h"
+#include "services/shell/timer.h"
 #include "windows/window/win32_window.h"
 
 #include <gtest/gtest.h>

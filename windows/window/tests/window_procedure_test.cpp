@@ -1,7 +1,7 @@
 #include "platform/w32/w32.h"
 #include "platform/w32/w32test.h"
 #include "recording_window.h"
-#include "services/resource_manager.h"
+#include "services/resources/resource_manager.h"
 #include "windows/window/accelerator_registry.h"
 #include "windows/window/dropped_files.h"
 #include "windows/window/win32_window.h"

@@ -1,0 +1,111 @@
+#include "fileformats/bridge_images/gdiplus_image_conversion.h"
+
+#include "fileformats/bridge/bridge_client.h"
+#include "fileformats/bridge_images/gdiplus_codec_names.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/gdiplus/pixel_words.h"
+
+#include <cstring>
+#include <memory>
+
+bool readImageRow(ilImage* image, int y, std::uint32_t* words, int width)
+{
+    if (auto* memory = dynamic_cast<ilMemoryImg*>(image))
+        if (const auto* buffer = static_cast<const std::uint32_t*>(memory->getBuffer())) {
+            std::memcpy(words, buffer + std::size_t(y) * std::size_t(width), std::size_t(width) * 4);
+            return true;
+        }
+    return image->readTile(0, y, 0, width, 1, 1, words, 0, y, 0, width, 1, 1) == 0;
+}
+
+Gdiplus::Bitmap* ilImageToGdiplusBitmap(ilImage* image, bool premultiplied)
+{
+    if (!image)
+        return nullptr;
+    const int width = image->getXsize(), height = image->getYsize();
+    if (width <= 0 || height <= 0 || image->getCsize() != 4)
+        return nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(new (std::nothrow) Gdiplus::Bitmap(width, height));
+    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    Gdiplus::BitmapData data;
+    const Gdiplus::Rect all(0, 0, width, height);
+    const Gdiplus::PixelFormat format = premultiplied ? Gdiplus::PixelFormat32bppPARGB : Gdiplus::PixelFormat32bppARGB;
+    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, format, &data) != Gdiplus::Ok)
+        return nullptr;
+    bool ok = true;
+    for (int i = 0; ok && i < height; ++i) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(data.Scan0) + std::ptrdiff_t(i) * data.Stride);
+        ok = readImageRow(image, height - 1 - i, row, width);
+        Gdiplus::swapRedBlue(row, std::size_t(width));
+    }
+    bitmap->UnlockBits(&data);
+    return ok ? bitmap.release() : nullptr;
+}
+
+ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& path, std::string* formatName,
+                                 BridgeImageHeader* header, bool noFallback, bool premultiplied)
+{
+    if (!bitmap)
+        return nullptr;
+    ilImage* result = nullptr;
+    Gdiplus::Status status = Gdiplus::Ok;
+    const Gdiplus::Rect all(0, 0, int(bitmap->GetWidth()), int(bitmap->GetHeight()));
+    if (all.IsEmptyArea()) {
+        status = bitmap->GetLastStatus();
+    } else {
+        Gdiplus::GUID raw;
+        const bool png = bitmap->GetRawFormat(&raw) == Gdiplus::Ok && raw == Gdiplus::ImageFormatPNG;
+        const Gdiplus::PixelFormat format =
+            premultiplied || png ? Gdiplus::PixelFormat32bppPARGB : Gdiplus::PixelFormat32bppARGB;
+        Gdiplus::BitmapData data;
+        status = bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, format, &data);
+        if (status == Gdiplus::Ok) {
+            auto* image = new ilMBMemoryImg(ilSize(int(data.Width), int(data.Height), 1, 4), ilUInt8, ilInterleaved);
+            auto* words = static_cast<std::uint32_t*>(image->getBuffer());
+            if (words && data.Scan0) {
+                for (Gdiplus::UINT i = 0; i < data.Height; ++i)
+                    Gdiplus::copySwappingRedBlue(
+                        words + std::size_t(data.Height - 1 - i) * data.Width,
+                        reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(data.Scan0) +
+                                                               std::ptrdiff_t(i) * data.Stride),
+                        data.Width);
+                if (formatName)
+                    *formatName = gdiplusImageFormatName(bitmap);
+                if (header) {
+                    header->clear();
+                    header->setResolution(bitmap->GetHorizontalResolution(), bitmap->GetVerticalResolution());
+                }
+            }
+            bitmap->UnlockBits(&data);
+            result = image;
+        }
+    }
+    if (!noFallback && (status == Gdiplus::InvalidParameter || status == Gdiplus::OutOfMemory)) {
+        ilImageRef decoded(BridgeOpenFromFile(path, u"", header));
+        if (decoded) {
+            auto* copy =
+                new ilMBMemoryImg(ilSize(decoded->getXsize(), decoded->getYsize(), 1, 4), ilUInt8, ilInterleaved);
+            delete result;
+            result = copy;
+            if (!copy->getBuffer()) {
+                delete copy;
+                result = nullptr;
+            } else {
+                copy->copyRegion(0, 0, 0, decoded->getXsize(), decoded->getYsize(), 1, decoded.get(), 0, 0, 0, nullptr,
+                                 1);
+            }
+        }
+    }
+    return result;
+}
+
+ilImage* ilImageFromFile(const std::u16string& path, std::string* formatName, BridgeImageHeader* header,
+                         bool noFallback)
+{
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(path.c_str()));
+    if (!bitmap)
+        return nullptr;
+    return ilImageFromGdiplusImage(bitmap.get(), path, formatName, header, noFallback, true);
+}

@@ -1,0 +1,63 @@
+#include "services/actions/persistent_action.h"
+
+#include "services/actions/action_event.h"
+#include "services/actions/action_manager.h"
+#include "services/shell/message_pump.h"
+
+kyPersistentAction::kyPersistentAction(bool registerInProgress)
+{
+    if (registerInProgress)
+        kyActionManager::instance().addActionInProgress(this);
+}
+
+void kyPersistentAction::addEvent(kyActionEvent* event)
+{
+    if (!event)
+        return;
+    if (events.empty()) {
+        m_eventClock.reset();
+        m_eventClock.start();
+    }
+    event->setTime(m_eventClock.elapsed());
+    events.push_back(event);
+    handleEvent(event);
+    kyActionManager::instance().setCurrentAction(this);
+}
+
+kyAction* kyPersistentAction::extractRecordedAction()
+{
+    kyPersistentAction* part = createEmpty();
+    if (!part)
+        return nullptr;
+    part->time = time;
+    part->events.swap(events);
+    time = kyActionManager::instance().currentTime();
+    return part;
+}
+
+bool kyPersistentAction::replay()
+{
+    if (events.empty())
+        return true;
+    kyActionManager& manager = kyActionManager::instance();
+    ZnWin32MessagePump& pump = ZnWin32MessagePump::instance();
+    kyOS::Stopwatch watch;
+    watch.start();
+    double replayClock = 0.0;
+    double lastElapsed = 0.0;
+    auto advance = [&] {
+        pump.pump();
+        const double e = watch.elapsed();
+        replayClock += (e - lastElapsed) * manager.playbackSpeed();
+        lastElapsed = e;
+    };
+    for (kyActionEvent* event : events) {
+        if (!manager.isPlaying() && !manager.isInteractionActive())
+            break;
+        while (event->time() > replayClock)
+            advance();
+        handleEvent(event);
+        advance();
+    }
+    return true;
+}
