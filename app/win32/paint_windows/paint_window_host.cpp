@@ -2,8 +2,8 @@
 
 #include "app/win32/paint_windows/paint_core_window.h"
 #include "app/win32/records/viewer_parms.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/image/il_memory_img.h"
-#include "paintcore/memory/image/paint_core_host.h"
 
 #include <typeinfo>
 
