@@ -1,6 +1,6 @@
 #include "app/commands/command_support.h"
 
-#include "services/action_manager.h"
+#include "services/actions/action_manager.h"
 
 namespace command_support {
 

@@ -6,7 +6,7 @@
 #include "app/commands/command_ids.h"
 #include "app/commands/command_support.h"
 #include "app/shell/shell_text.h"
-#include "services/message_box.h"
+#include "services/shell/message_box.h"
 
 #include <iterator>
 

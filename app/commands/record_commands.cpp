@@ -7,7 +7,7 @@
 #include "app/commands/command_domains.h"
 #include "app/commands/command_ids.h"
 #include "app/commands/command_support.h"
-#include "services/action_manager.h"
+#include "services/actions/action_manager.h"
 
 #include <iterator>
 

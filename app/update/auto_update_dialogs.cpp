@@ -4,7 +4,7 @@
 #include "app/shell/shell_text.h"
 #include "platform/w32/controls/progress.h"
 #include "platform/w32/w32.h"
-#include "services/message_box.h"
+#include "services/shell/message_box.h"
 
 #include <cmath>
 

@@ -3,31 +3,52 @@
 #include "fileformats/psd/pack_bits.h"
 #include "foundation/strings/istring.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
 
-// Big-endian reads through stdio that report short reads.
+// n bytes at offset, however many reads the system needs for them; false
+// when the file ends first or a read fails.
+bool readAt(int file, void* out, std::uint64_t n, std::uint64_t offset)
+{
+    auto* to = static_cast<std::uint8_t*>(out);
+    for (std::uint64_t done = 0; done < n;) {
+        const ssize_t got = ::pread(file, to + done, std::size_t(n - done), off_t(offset + done));
+        if (got > 0)
+            done += std::uint64_t(got);
+        else if (got == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+// Big-endian reads that report short reads, from the stream's position
+// onwards: a read or a seek moves that position for the next reader.
 class Reader {
 public:
-    Reader(std::FILE* file, std::uint64_t size) : m_file(file), m_size(size) {}
+    Reader(const kyOS::FileDescriptor& file, std::uint64_t size, std::uint64_t& position)
+        : m_file(file.get()), m_size(size), m_position(position)
+    {}
 
     std::uint64_t position() const { return m_position; }
     std::uint64_t left() const { return m_size - m_position; }
     bool seek(std::uint64_t to)
     {
-        if (to > m_size || ::fseeko(m_file, off_t(to), SEEK_SET) != 0)
+        if (to > m_size)
             return false;
         m_position = to;
         return true;
     }
     bool bytes(void* out, std::uint64_t n)
     {
-        if (n > left() || std::fread(out, 1, std::size_t(n), m_file) != std::size_t(n))
+        if (n > left() || !readAt(m_file, out, n, m_position))
             return false;
         m_position += n;
         return true;
@@ -65,9 +86,9 @@ public:
     }
 
 private:
-    std::FILE* m_file;
+    int m_file;
     std::uint64_t m_size;
-    std::uint64_t m_position = 0;
+    std::uint64_t& m_position;
 };
 
 std::uint32_t bigEndian32(const std::uint8_t* p)
@@ -172,11 +193,7 @@ int PsdLayerRecord::blendIndex() const
     return 23;
 }
 
-PsdStream::~PsdStream()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
+PsdStream::~PsdStream() = default;
 
 PsdStream* PsdStream::open(const std::string& utf8Path)
 {
@@ -184,8 +201,8 @@ PsdStream* PsdStream::open(const std::string& utf8Path)
     if (!stream)
         return nullptr;
     struct stat status;
-    stream->m_file = std::fopen(utf8Path.c_str(), "rb");
-    if (!stream->m_file || ::fstat(::fileno(stream->m_file), &status) != 0 || !S_ISREG(status.st_mode)) {
+    stream->m_file = kyOS::FileDescriptor(::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!stream->m_file.isOpen() || ::fstat(stream->m_file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         stream->m_error = CannotOpen;
         return stream;
     }
@@ -206,7 +223,7 @@ const PsdLayerRecord* PsdStream::layerRecord(const PsdStream* stream, int index)
 
 bool PsdStream::parse()
 {
-    Reader in(m_file, m_size);
+    Reader in(m_file, m_size, m_position);
     char signature[4];
     std::uint16_t version = 0;
     std::uint8_t reserved[6];
@@ -223,9 +240,9 @@ bool PsdStream::parse()
 
 bool PsdStream::parseResources()
 {
-    Reader in(m_file, m_size);
+    Reader in(m_file, m_size, m_position);
     std::uint32_t length = 0;
-    if (!in.seek(std::uint64_t(::ftello(m_file))) || !in.number(length) || length > in.left())
+    if (!in.number(length) || length > in.left())
         return false;
     const std::uint64_t end = in.position() + length;
     while (in.peekTag("8BIM", end)) {
@@ -268,13 +285,13 @@ bool PsdStream::parseResources()
         }
     }
     // Whatever follows the last block inside the section is not a resource.
-    return in.seek(end) && ::fseeko(m_file, off_t(end), SEEK_SET) == 0;
+    return in.seek(end);
 }
 
 bool PsdStream::parseLayerSection()
 {
-    Reader in(m_file, m_size);
-    if (!in.seek(std::uint64_t(::ftello(m_file))) || !in.number(layerSectionLength) || layerSectionLength > in.left())
+    Reader in(m_file, m_size, m_position);
+    if (!in.number(layerSectionLength) || layerSectionLength > in.left())
         return false;
     const std::uint64_t end = in.position() + layerSectionLength;
     mergedImageOffset = end;
@@ -291,12 +308,10 @@ bool PsdStream::parseLayerSection()
         if (in.peekTag("8BIM", end) && in.bytes(tag, 8) && std::memcmp(tag + 4, "Lr16", 4) == 0 &&
             in.number(blockLength) && blockLength != 0 && blockLength <= end - in.position()) {
             layerInfoLength = blockLength;
-            ::fseeko(m_file, off_t(in.position()), SEEK_SET);
             return parseLayerInfo(in.position() + blockLength);
         }
         return true;
     }
-    ::fseeko(m_file, off_t(in.position()), SEEK_SET);
     const std::uint64_t infoEnd = in.position() + layerInfoLength;
     if (!parseLayerInfo(infoEnd))
         return false;
@@ -313,9 +328,9 @@ bool PsdStream::parseLayerSection()
 
 bool PsdStream::parseLayerInfo(std::uint64_t end)
 {
-    Reader in(m_file, m_size);
+    Reader in(m_file, m_size, m_position);
     std::int16_t count = 0;
-    if (!in.seek(std::uint64_t(::ftello(m_file))) || !in.number(count))
+    if (!in.number(count))
         return false;
     const int n = count < 0 ? -int(count) : int(count);
     m_header.layerCount = n;
@@ -325,7 +340,7 @@ bool PsdStream::parseLayerInfo(std::uint64_t end)
             return false;
         layers.push_back(std::move(record));
     }
-    channelDataOffset = std::uint64_t(::ftello(m_file));
+    channelDataOffset = m_position;
     // Every channel's data must be in the file.
     std::uint64_t total = 0;
     for (const PsdLayerRecord& r : layers)
@@ -336,10 +351,10 @@ bool PsdStream::parseLayerInfo(std::uint64_t end)
 
 bool PsdStream::parseLayerRecord(PsdLayerRecord& r, std::uint64_t end)
 {
-    Reader in(m_file, m_size);
+    Reader in(m_file, m_size, m_position);
     std::uint16_t channelCount = 0;
-    if (!in.seek(std::uint64_t(::ftello(m_file))) || !in.number(r.top) || !in.number(r.left) || !in.number(r.bottom) ||
-        !in.number(r.right) || !in.number(channelCount))
+    if (!in.number(r.top) || !in.number(r.left) || !in.number(r.bottom) || !in.number(r.right) ||
+        !in.number(channelCount))
         return false;
     const std::int64_t width = std::int64_t(r.right) - r.left, height = std::int64_t(r.bottom) - r.top;
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
@@ -386,18 +401,15 @@ bool PsdStream::parseLayerRecord(PsdLayerRecord& r, std::uint64_t end)
     const unsigned pad = (nameLength + 1) % 4 ? 4 - (nameLength + 1) % 4 : 0;
     if (!in.block(bytes, std::min<std::uint64_t>(pad, extraEnd - in.position()), extraEnd))
         return false;
-    ::fseeko(m_file, off_t(in.position()), SEEK_SET);
     if (!parseExtraBlocks(r, extraEnd))
         return false;
     // Unread or unknown extra data is skipped.
-    return ::fseeko(m_file, off_t(extraEnd), SEEK_SET) == 0;
+    return in.seek(extraEnd);
 }
 
 bool PsdStream::parseExtraBlocks(PsdLayerRecord& r, std::uint64_t end)
 {
-    Reader in(m_file, m_size);
-    if (!in.seek(std::uint64_t(::ftello(m_file))))
-        return false;
+    Reader in(m_file, m_size, m_position);
     while (in.peekTag("8BIM", end)) {
         PsdExtraBlock block;
         std::uint32_t length = 0;
@@ -454,7 +466,7 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
     if (length == 0)
         return true;
 
-    Reader in(stream->m_file, stream->m_size);
+    Reader in(stream->m_file, stream->m_size, stream->m_position);
     std::uint16_t code = 0;
     std::vector<std::uint8_t> data;
     if (length < 2 || !in.seek(offset) || !in.number(code) || !in.block(data, length - 2u, stream->m_size))
@@ -493,7 +505,7 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
 {
     if (!stream || stream->m_error != None || stream->mergedImageOffset == 0 || width < 0 || height < 0)
         return false;
-    Reader in(stream->m_file, stream->m_size);
+    Reader in(stream->m_file, stream->m_size, stream->m_position);
     std::uint16_t code = 0;
     if (!in.seek(stream->mergedImageOffset) || !in.number(code))
         return false;

@@ -4,8 +4,9 @@
 // records; channel planes and the merged image are decoded on request.
 // Every length read from the file is checked against the bytes that are
 // really there, so a damaged file fails instead of driving an allocation.
+#include "foundation/files/file_descriptor.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,8 +134,11 @@ private:
     bool parseLayerRecord(PsdLayerRecord& record, std::uint64_t end);
     bool parseExtraBlocks(PsdLayerRecord& record, std::uint64_t end);
 
-    std::FILE* m_file = nullptr;
+    kyOS::FileDescriptor m_file;
     std::uint64_t m_size = 0;
+    // Where the next part of the file is read: each parsing step starts
+    // where the one before it stopped.
+    std::uint64_t m_position = 0;
     int m_error = None;
     PsdHeader m_header;
 };

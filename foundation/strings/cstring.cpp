@@ -138,12 +138,12 @@ CString& CString::stripTrailing(char ch)
 }
 CString& CString::stripLeadingSpace()
 {
-    textops::stripLeadingIf(*m_text, [](char c) { return isSpace(c); });
+    textops::stripLeadingSpace(*m_text);
     return *this;
 }
 CString& CString::stripTrailingSpace()
 {
-    textops::stripTrailingIf(*m_text, [](char c) { return isSpace(c); });
+    textops::stripTrailingSpace(*m_text);
     return *this;
 }
 CString& CString::toLower()

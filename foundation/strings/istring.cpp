@@ -325,12 +325,12 @@ IString& IString::stripTrailing(char16_t ch)
 }
 IString& IString::stripLeadingSpace()
 {
-    textops::stripLeadingIf(edit(), [](char16_t u) { return isSpace(u); });
+    textops::stripLeadingSpace(edit());
     return *this;
 }
 IString& IString::stripTrailingSpace()
 {
-    textops::stripTrailingIf(edit(), [](char16_t u) { return isSpace(u); });
+    textops::stripTrailingSpace(edit());
     return *this;
 }
 IString& IString::toLower()

@@ -2,6 +2,7 @@
 // Searches and edits shared by CString and IString, over the standard string
 // each of them wraps. Indices and counts use String::npos for "none" and
 // "to the end".
+#include "foundation/strings/char_class.h"
 #include "foundation/strings/string_base.h"
 
 #include <string>
@@ -114,6 +115,19 @@ void stripTrailingIf(S& text, Pred pred)
     while (n > 0 && pred(text[n - 1]))
         --n;
     text.resize(n);
+}
+
+// White space as the character classes see it for the unit type.
+template <typename S>
+void stripLeadingSpace(S& text)
+{
+    stripLeadingIf(text, [](Unit<S> u) { return isSpace(u); });
+}
+
+template <typename S>
+void stripTrailingSpace(S& text)
+{
+    stripTrailingIf(text, [](Unit<S> u) { return isSpace(u); });
 }
 
 // Ordinal comparison of the units, unsigned: negative, 0 or positive.

@@ -1,10 +1,10 @@
 #include "paintcore/layers/layer.h"
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_colors.h"
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_scratch.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/image/paint_core_host.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "paintcore/layers/shape_layer.h"
 
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
 

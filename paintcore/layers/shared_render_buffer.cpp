@@ -1,6 +1,6 @@
 #include "paintcore/layers/shared_render_buffer.h"
 
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 
 #include <cstddef>
 

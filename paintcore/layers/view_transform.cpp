@@ -1,6 +1,6 @@
 #include "paintcore/layers/view_transform.h"
 
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 
 #include <cmath>
 

@@ -1,3 +1,4 @@
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/shape_layer.h"
 #include "paintcore/manager/paint_manager.h"
@@ -5,7 +6,6 @@
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/manager/undo/pnt_undo_shape.h"
-#include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/stamps/shapes/shape.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
 

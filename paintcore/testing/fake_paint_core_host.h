@@ -6,7 +6,7 @@
 // hand) and answers whatever a test sets. Installing it also installs it as
 // the paint manager's services.
 
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 
 #include <cstdint>
 #include <memory>

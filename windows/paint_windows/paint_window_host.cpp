@@ -1,7 +1,7 @@
 #include "windows/paint_windows/paint_window_host.h"
 
 #include "paintcore/memory/image/il_memory_img.h"
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 #include "windows/paint_windows/paint_core_window.h"
 #include "windows/records/viewer_parms.h"
 

@@ -86,6 +86,14 @@ TEST(PsdReader, DamagedFilesAreRefused)
     }
 }
 
+TEST(PsdReader, AFolderCannotBeOpenedAsADocument)
+{
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    PsdStreamHandle s(PsdStream::open(folder.path));
+    EXPECT_EQ(PsdStream::error(s.get()), PsdStream::CannotOpen);
+}
+
 TEST(PsdReader, LoadingStopsAtThePixelLimitKeepingTheLayersBuilt)
 {
     const std::int64_t before = psdLayerPixelLimit();

@@ -178,6 +178,25 @@ TEST(StringEditing, EditsAndCountsToTheEnd)
     EXPECT_STREQ(n.asChar(), "[HELLO]");
 }
 
+TEST(StringEditing, NarrowAndWideTextsTrimTheSameSpaces)
+{
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"  a b  ", "a b"}, {"\t\n\v\f\r x \r\n", "x"}, {"   ", ""}, {"", ""}, {"x", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CString narrow(c.text);
+        narrow.stripLeadingSpace().stripTrailingSpace();
+        EXPECT_STREQ(narrow.asChar(), c.trimmed);
+        IString wide(c.text, kyString::UTF8Encoding);
+        wide.stripLeadingSpace().stripTrailingSpace();
+        EXPECT_STREQ(wide.asUTF8(), c.trimmed);
+    }
+}
+
 TEST(StringComparison, OrdinalAndCaseInsensitive)
 {
     EXPECT_LT(IString(u"a").compare(IString(u"b")), 0);

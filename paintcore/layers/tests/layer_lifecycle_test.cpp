@@ -1,8 +1,8 @@
 #include "layer_test_images.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_scratch.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/image/paint_core_host.h"
 
 #include <gtest/gtest.h>
 

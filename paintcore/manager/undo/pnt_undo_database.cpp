@@ -1,6 +1,6 @@
 #include "paintcore/manager/undo/pnt_undo_database.h"
 
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 
 #include <cstdio>
 

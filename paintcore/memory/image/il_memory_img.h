@@ -4,9 +4,9 @@
 // attributes. It owns its buffer or works on a caller's, and can be built as
 // a copy of another image, which stays its input and seed.
 
-#include "paintcore/memory/image/il_sid_image.h"
+#include "paintcore/memory/image/il_pixel_store_image.h"
 
-class ilMemoryImg : public ilSIDImage {
+class ilMemoryImg : public ilPixelStoreImage {
 public:
     ilMemoryImg();
     ilMemoryImg(void* buffer, const ilSize& size, int type, int order);

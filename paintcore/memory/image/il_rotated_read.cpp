@@ -1,13 +1,13 @@
 // Rotated reads of the picture image: every pixel of the placed rectangle's
 // bounding box is mapped back into the picture and sampled.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/image/il_bspline_table.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_picture_view.h"
 #include "paintcore/memory/image/il_pixel_blend.h"
 #include "paintcore/memory/image/il_rotated_walk.h"
-#include "paintcore/memory/image/paint_core_host.h"
 
 #include <cmath>
 

@@ -2,13 +2,13 @@
 // the very-large-scale fill, the identity copy, and the nearest, bilinear and
 // cubic kernels for one and four channels, followed by the colour pass.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/image/il_bspline_table.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_picture_view.h"
 #include "paintcore/memory/image/il_pixel_blend.h"
 #include "paintcore/memory/image/il_scaled_read_rows.h"
-#include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/memory/image/processor_features.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // plane of -102400 .. 102400 that grows with the content. A smart image made
 // over a seed shows the seed's pixels until it writes its own.
 
-#include "paintcore/memory/image/il_sid_image.h"
+#include "paintcore/memory/image/il_pixel_store_image.h"
 #include "paintcore/memory/smart/smart_image_transform.h"
 #include "paintcore/memory/smart/smart_page_directory.h"
 
@@ -23,7 +23,7 @@ template <typename T>
 class RefPtr;
 }  // namespace ky
 
-class ilSmartImage : public ilSIDImage {
+class ilSmartImage : public ilPixelStoreImage {
 public:
     static constexpr uint32_t kMagic = 0xf00dfaceu;
     static constexpr uint32_t kDead = 0xdeadbeefu;
@@ -151,7 +151,6 @@ private:
     bool pixelIsFill(uint32_t value);
     // The configuration that describes this image's own layout to another.
     ilTileConfig ownConfig(const ilTileConfig* caller);
-    bool usableSpace(const ilTileConfig* config) const;
     int copyOut(ilTile box, ilImage* other, int dx, int dy, const ilTileConfig* config);
     int copyIn(const ilTile& box, ilImage* other, int dx, int dy, const ilTileConfig* config);
 

@@ -82,11 +82,6 @@ void ilSmartImage::beginTileOperation()
     refresh();
 }
 
-bool ilSmartImage::usableSpace(const ilTileConfig* config) const
-{
-    return !config || config->coordSpace == 0 || config->coordSpace == coordSpace;
-}
-
 ilTileConfig ilSmartImage::ownConfig(const ilTileConfig* caller)
 {
     ilTileConfig own(dataType, order, csize, nullptr, 0, coordSpace);
@@ -104,7 +99,7 @@ int ilSmartImage::readTileBoxes(const ilTile& box, void* buffer, const ilTile& b
     beginTileOperation();
     if (box.empty())
         return 0;
-    if (!usableSpace(config))
+    if (!isUsableSpace(config))
         return ilBadLayout;
     int result = 0;
     {
@@ -133,7 +128,7 @@ int ilSmartImage::writeTileBoxes(const ilTile& requested, const void* buffer, co
     const ilTile box = clipTileToPlane(requested);
     if (box.empty())
         return 0;
-    if (!usableSpace(config))
+    if (!isUsableSpace(config))
         return ilBadLayout;
     damageBox = ilTile::unite(damageBox, box);
     int result = 0;
@@ -169,7 +164,7 @@ int ilSmartImage::fillTileBoxes(const ilTile& requested, const void* data, const
     const ilTile box = clipTileToPlane(requested);
     if (box.empty())
         return 0;
-    if (!usableSpace(config))
+    if (!isUsableSpace(config))
         return ilBadLayout;
     const bool excluding = keepBox && !keepBox->empty();
     if (excluding && keepBox->contains(box))
@@ -256,7 +251,7 @@ int ilSmartImage::copyTileBoxes(const ilTile& box, ilImage* other, const ilTile&
     if (!other)
         return status = ilNoSource;
     // Pages are one plane deep: both images are addressed at the box's z.
-    if (!usableSpace(config))
+    if (!isUsableSpace(config))
         return status = ilBadLayout;
     ilTileConfig own = ownConfig(config);
     const bool sameLayout = !config && other->getCsize() == csize && other->getDataType() == dataType &&

@@ -157,11 +157,6 @@ int ilKYTiledImage::setFillValue(const ilPixel& pixel)
     return 0;
 }
 
-bool ilKYTiledImage::isUsableSpace(const ilTileConfig* config) const
-{
-    return !config || config->coordSpace == 0 || config->coordSpace == coordSpace;
-}
-
 bool ilKYTiledImage::isOwnLayout(const ilTileConfig* config) const
 {
     if (!config)
@@ -363,12 +358,4 @@ int ilKYTiledImage::lockPages(ilPageRequest* requests, int, int count)
         r.page = new ilPage(r.x, r.y, 1, bytesPerPixel(), node->tilePointer()->data());
     }
     return result;
-}
-
-void ilKYTiledImage::unlockPages(ilPageRequest* requests, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        delete requests[i].page;
-        requests[i].page = nullptr;
-    }
 }

@@ -6,12 +6,12 @@
 // channels interleaved; the image is two-dimensional (z is ignored).
 
 #include "paintcore/memory/image/il_buffer_desc.h"
-#include "paintcore/memory/image/il_sid_image.h"
+#include "paintcore/memory/image/il_pixel_store_image.h"
 #include "paintcore/memory/tiled/tiled_typed.h"
 
 class ilSmartImage;
 
-class ilKYTiledImage : public ilSIDImage {
+class ilKYTiledImage : public ilPixelStoreImage {
 public:
     // 0 x 0, four channels, transparent black.
     ilKYTiledImage();
@@ -44,7 +44,6 @@ protected:
 
 public:
     int lockPages(ilPageRequest* requests, int flags, int count) override;
-    void unlockPages(ilPageRequest* requests, int count) override;
     int commitToSeed() override { return 0; }
 
     // Page by page between a smart image and the tiles: solid pages become
@@ -64,7 +63,6 @@ private:
     int bytesPerPixel() const { return tiledImage->bytesPerPixel(); }
     // Whether a caller's buffer is laid out as the tiles are.
     bool isOwnLayout(const ilTileConfig* config) const;
-    bool isUsableSpace(const ilTileConfig* config) const;
     ilTileConfig ownConfig() const;
     // The caller's buffer as the copy engine sees it; and a packed block of
     // tile pixels covering `part` of plane z.

@@ -1,6 +1,6 @@
 #include "paintcore/stamps/shapes/image_gntr_controller.h"
 
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/stamps/shapes/image_generator.h"
 

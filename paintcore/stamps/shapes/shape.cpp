@@ -1,6 +1,6 @@
 #include "paintcore/stamps/shapes/shape.h"
 
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
 #include "paintcore/stamps/shapes/shape_owner.h"

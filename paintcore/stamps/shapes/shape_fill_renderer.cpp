@@ -1,7 +1,7 @@
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/stamps/shapes/shape.h"

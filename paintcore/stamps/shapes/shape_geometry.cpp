@@ -1,7 +1,7 @@
 #include "paintcore/stamps/shapes/shape_geometry.h"
 
 #include "geometry/ag_curve.h"
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #include "paintcore/stamps/shapes/shape_renderer.h"
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_tile_config.h"
-#include "paintcore/memory/image/paint_core_host.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/stamps/colour_conversions.h"

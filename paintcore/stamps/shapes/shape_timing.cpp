@@ -1,7 +1,7 @@
 #include "paintcore/stamps/shapes/shape_timing.h"
 
 #include "foundation/core/stopwatch.h"
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 
 namespace paintcore {
 namespace {

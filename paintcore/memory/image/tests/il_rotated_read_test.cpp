@@ -1,8 +1,8 @@
 // Rotated reads of the picture image and readScaled's background colour.
 
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/image/paint_core_host.h"
 
 #include <gtest/gtest.h>
 

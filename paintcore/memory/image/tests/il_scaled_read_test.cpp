@@ -3,10 +3,10 @@
 // arithmetic they are meant to follow.
 
 #include "external_tool.h"
+#include "paintcore/host/paint_core_host.h"
 #include "paintcore/memory/image/il_bspline_table.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/image/paint_core_host.h"
 
 #include <gtest/gtest.h>
 

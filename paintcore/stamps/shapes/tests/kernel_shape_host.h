@@ -10,7 +10,7 @@
 #include "geometry/ag_curve.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_spline.h"
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,7 @@
-#include "paintcore/memory/image/paint_core_host.h"
+#include "paintcore/host/paint_core_host.h"
+
+// Only the box's inline value type is used: the empty box of the defaults.
+#include "paintcore/memory/image/il_tile.h"
 
 namespace {
 PaintCoreHostCallbacks gDefaultCallbacks;
@@ -37,6 +40,10 @@ void PaintCoreHostCallbacks::viewColorTransform(void*, float multipliers[4], flo
 PaintCoreHostCallbacks& PaintCoreHostCallbacks::current() { return gCallbacks ? *gCallbacks : gDefaultCallbacks; }
 
 void PaintCoreHostCallbacks::install(PaintCoreHostCallbacks* callbacks) { gCallbacks = callbacks; }
+
+ilTile PaintManagerServices::GetShapeLayerBounds(int) { return ilTile(); }
+
+ilTile PaintManagerServices::GetShapeCanvasBox() { return ilTile(); }
 
 PaintManagerServices* PaintManagerServices::current() { return gManager; }
 

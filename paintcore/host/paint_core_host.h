@@ -1,17 +1,20 @@
 #pragma once
 
-// What the paint core asks of the application that hosts it. The application
-// installs its own implementation at start-up; until then the defaults answer
-// what the painting program answers. Each operation notes the slot number of
-// the application's callback table it stands for. Views, view images and view
-// parameters are the host's objects: the paint core only passes them back.
+// What the paint core asks of the application that hosts it: the port that
+// the canvas implements. The application installs its own implementation at
+// start-up; until then the defaults answer what the painting program answers.
+// Each operation notes the slot number of the application's callback table it
+// stands for. Views, view images, view parameters, curves and splines are the
+// host's objects: the paint core only passes them back. This library sits
+// below every other part of the paint core, so the image types it names are
+// only declared here.
 
 #include "foundation/maths/color_rgba.h"
-#include "paintcore/memory/image/il_tile.h"
 
 #include <cstdint>
 
 struct ViewerParms;
+struct ilTile;
 
 class PaintCoreHostCallbacks {
 public:
@@ -37,7 +40,8 @@ public:
     virtual void stopTimer(int /*handle*/) {}
     // 12: screen size in pixels.
     virtual void screenSize(int* width, int* height);
-    // 13
+    // 13: true while the host wants the selection outline held still (the
+    // outline skips its crawl step).
     virtual bool hostQuery13() { return false; }
     // 14: the view repaints its damaged part.
     virtual void viewUpdate(void* /*view*/) {}
@@ -48,7 +52,8 @@ public:
     // 18, 19: a repeating repaint timer of the view.
     virtual void viewStartRepaintTimer(void* /*view*/, int /*intervalMs*/) {}
     virtual void viewStopRepaintTimer(void* /*view*/) {}
-    // 20
+    // 20: a stroke drew more since the view was last updated; the answer is
+    // handed back to the caller.
     virtual bool viewQuery20(void* /*view*/) { return true; }
     // 21: the view's parameters.
     virtual ViewerParms* viewParms(void* /*view*/) { return nullptr; }
@@ -86,37 +91,52 @@ public:
     virtual void refreshPalettes() {}
     // 40: a message for the user.
     virtual void showMessage(const char16_t* /*text*/) {}
-    // 41: image-generator hook.
+    // 41: the image generators were registered with `controller`; the host
+    // may add its own.
     virtual void generatorHook(void* /*controller*/) {}
 
     // 42-54: the curve kernel (curves and splines are the kernel's objects).
+    // Frees the kernel object *object.
     virtual void curveFree(void** /*object*/) {}
+    // Non-zero for a closed curve.
     virtual int curveIsClosed(void* /*curve*/) { return 0; }
+    // A new curve made of the spline.
     virtual void* curveFromSpline(void* /*spline*/) { return nullptr; }
+    // The curve's length to within `tolerance`.
     virtual double curveLength(void* /*curve*/, double /*tolerance*/, int* /*count*/) { return 0.0; }
+    // The tangent at `parameter` into out3 (x, y, z).
     virtual int curveTangentAt(void* /*curve*/, double /*parameter*/, double* /*out3*/) { return -2; }
+    // The length along the curve up to point3 (x, y, z).
     virtual int curveArcLengthTo(void* /*curve*/, const double* /*point3*/, int /*reserved*/, double* /*length*/)
     {
         return -1;
     }
+    // The point (x, y, z) and parameter at `length` along the curve.
     virtual int curvePointAtLength(void* /*curve*/, double /*length*/, double /*tolerance*/, double* /*point3*/,
                                    double* /*parameter*/, int* /*status*/)
     {
         return 0;
     }
-    // 50: box record of a curve.
+    // 50: box record of a curve: pointers to its minimum and maximum corners.
     virtual void* curveBox(void* /*curve*/) { return nullptr; }
+    // A copy of the curve.
     virtual void* curveCopy(void* /*curve*/, int /*reserved*/) { return nullptr; }
+    // A copy of the spline.
     virtual void* splineCopy(void* /*spline*/) { return nullptr; }
+    // The spline's length.
     virtual double splineLength(void* /*spline*/) { return 0.0; }
+    // The point at `length` along the spline into point3 (x, y, z).
     virtual int splinePointAtLength(void* /*spline*/, double /*length*/, double* /*point3*/) { return 0; }
-    // 55: edges of a curve within a box (x, y, dx, dy floats each).
+    // 55: edges of a curve within a box (x, y, dx, dy floats each), in a
+    // malloc'ed array the caller frees; the count of edges in *count.
     virtual float* curveEdges(void* /*curve*/, void* /*box*/, int* /*count*/) { return nullptr; }
-    // 56 as the shapes use it: points of a spline (two floats each).
+    // 56 as the shapes use it: points of a spline (two floats each), in a
+    // malloc'ed array the caller frees; null may leave *count unwritten.
     virtual float* splinePoints(void* /*spline*/, int* /*count*/) { return nullptr; }
     // 56 as the facade uses it: the current stack changed.
     virtual void currentStackNotification(bool /*on*/) {}
-    // 57: matching points of two stroke paths of a warp shape.
+    // 57: matching points of two stroke paths of a warp shape (two floats
+    // each, malloc'ed arrays the caller frees); left alone when unanswered.
     virtual void matchStrokePaths(void* /*current*/, void* /*first*/, float** /*pointsA*/, float** /*pointsB*/,
                                   int* /*count*/)
     {}
@@ -154,8 +174,9 @@ public:
 
     // Shapes: the bounds the facade reports for the layer with `handle`, the
     // current canvas box, and the warp overlay colour and opacity.
-    virtual ilTile GetShapeLayerBounds(int /*handle*/) { return ilTile(); }
-    virtual ilTile GetShapeCanvasBox() { return ilTile(); }
+    // Both boxes are empty by default.
+    virtual ilTile GetShapeLayerBounds(int handle);
+    virtual ilTile GetShapeCanvasBox();
     virtual void GetShapeWarpOverlay(kyColorRGBA* colour, float* opacity)
     {
         *colour = kyColorRGBA();
@@ -164,5 +185,6 @@ public:
 
     // The installed manager, or null.
     static PaintManagerServices* current();
+    // Installs `manager` (not owned); null uninstalls it.
     static void install(PaintManagerServices* manager);
 };
