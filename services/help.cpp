@@ -2,7 +2,7 @@
 
 #include "foundation/files/filename.h"
 #include "platform/os/launcher.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/locale_manager.h"
 #include "services/web.h"
 #include "services/windows_version.h"

@@ -5,9 +5,9 @@
 #include "app/win32/window/hotkey_timer.h"
 #include "app/win32/window/keyboard_checks.h"
 #include "foundation/core/callback_signal.h"
-#include "platform/w32/constants.h"
-#include "platform/w32/input.h"
-#include "platform/w32/messages.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/input/input.h"
 #include "services/timer.h"
 
 namespace {

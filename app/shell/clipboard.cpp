@@ -5,7 +5,7 @@
 #include "paintcore/ops/image_blender.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/pixel_words.h"
-#include "platform/w32/backend.h"
+#include "platform/w32/core/backend.h"
 #include "services/clipboard_image_blocks.h"
 #include "services/gdiplus_codec_names.h"
 #include "services/gdiplus_image_conversion.h"

@@ -1,6 +1,7 @@
 #include "app/startup/pointer_api.h"
 
-#include "platform/w32/windows.h"
+#include "platform/w32/window/loaded_libraries.h"
+#include "platform/w32/window/windows.h"
 #include "services/windows_version.h"
 
 namespace {

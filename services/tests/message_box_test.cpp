@@ -1,7 +1,7 @@
 #include "services/message_box.h"
 
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "services/wait_cursor.h"
 
 #include <gtest/gtest.h>

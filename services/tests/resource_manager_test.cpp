@@ -2,8 +2,8 @@
 
 #include "paintcore/memory/image/il_image.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/w32/painting.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/gdi/painting.h"
 #include "platform/w32/w32.h"
 #include "services/gdiplus_session.h"
 #include "services/resource_text.h"

@@ -4,7 +4,7 @@
 #include "app/input/hotkey_filter.h"
 #include "app/input/hotkey_handler.h"
 #include "app/win32/window/accelerator_registry.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "app/testing/private_environment.h"
 #include "app/testing/when_dialog_shown.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "services/gdiplus_session.h"
 #include "services/resource_manager.h"
 

@@ -9,10 +9,10 @@
 #include "app/win32/records/pen_event.h"
 #include "app/win32/records/scroll_bar_message.h"
 #include "app/win32/window/input_handlers.h"
-#include "platform/w32/drop_files.h"
-#include "platform/w32/gdi_types.h"
-#include "platform/w32/types.h"
-#include "platform/w32/window_placement.h"
+#include "platform/w32/core/types.h"
+#include "platform/w32/gdi/gdi_types.h"
+#include "platform/w32/window/drop_files.h"
+#include "platform/w32/window/window_placement.h"
 
 #include <memory>
 

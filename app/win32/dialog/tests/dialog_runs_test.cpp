@@ -1,7 +1,7 @@
 #include "app/win32/dialog/win32_dialog.h"
 #include "dialog_fixture.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 
 #include <functional>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "app/win32/hidpi/view_display_scale.h"
 
 #include "paintcore/memory/image/il_image.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/gdiplus_session.h"
 #include "services/resource_manager.h"
 

@@ -1,7 +1,7 @@
 #include "app/win32/paint_windows/gl_driver_check.h"
 #include "app/win32/paint_windows/canvas_pixel_format.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "app/win32/paint_windows/tests/paint_windows_fixture.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "platform/wgl/wgl.h"
 
 #include <gtest/gtest.h>

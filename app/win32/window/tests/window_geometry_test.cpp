@@ -1,8 +1,8 @@
 #include "app/win32/window/keyboard_checks.h"
 #include "app/win32/window/menu_helpers.h"
 #include "app/win32/window/work_area.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "recording_window.h"
 
 #include <gtest/gtest.h>

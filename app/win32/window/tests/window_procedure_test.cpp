@@ -1,8 +1,8 @@
 #include "app/win32/window/accelerator_registry.h"
 #include "app/win32/window/dropped_files.h"
 #include "app/win32/window/win32_window.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "recording_window.h"
 #include "services/resource_manager.h"
 
