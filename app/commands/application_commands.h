@@ -6,7 +6,7 @@
 // dialog or a service. Main thread only; the only re-entry is through the
 // message pumping of playback.
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class ZnApplicationCommands {
 public:

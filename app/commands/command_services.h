@@ -4,7 +4,7 @@
 // cloud drive.
 #include "foundation/strings/istring.h"
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <string>
 

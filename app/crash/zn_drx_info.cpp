@@ -1,7 +1,7 @@
 #include "app/crash/zn_drx_info.h"
 
 #include "app/services/version_manager.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/resources/locale_manager.h"
 #include "services/shell/user_folders.h"
 #include "services/shell/windows_version.h"

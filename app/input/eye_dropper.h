@@ -4,7 +4,7 @@
 // loop of its own previews the colour under the pointer as it moves and
 // ends on a button or pen release, on the release of Alt, or when the
 // capture is lost.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <cstdint>
 

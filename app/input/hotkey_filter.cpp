@@ -2,9 +2,9 @@
 
 #include "app/input/hotkey_handler.h"
 #include "foundation/core/callback_signal.h"
-#include "platform/w32/constants.h"
-#include "platform/w32/input.h"
-#include "platform/w32/messages.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/core/messages.h"
 #include "services/shell/timer.h"
 #include "windows/window/accelerator_registry.h"
 #include "windows/window/hotkey_timer.h"

@@ -4,7 +4,7 @@
 // of the hotkey handler, the registered accelerator tables are applied, and
 // text entry in an edit control is left alone. Alt becomes a held mode only
 // when it stays down alone for 20 ms.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 // True when the message is consumed and must not be dispatched.
 bool translateHotkeyMessage(w32::MSG* message);

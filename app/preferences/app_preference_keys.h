@@ -4,7 +4,7 @@
 // the kind and default each owner registers it with. Owners keep the live
 // value that registration returns.
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <vector>
 

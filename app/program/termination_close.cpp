@@ -1,7 +1,7 @@
 #include "app/program/termination_close.h"
 
-#include "platform/w32/constants.h"
-#include "platform/w32/message_queue.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/input/message_queue.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -3,7 +3,7 @@
 // way the user would, so the preferences are still written. The signals are
 // taken by a watcher thread with sigwait and turned into a thread message
 // for the main thread; nothing runs inside a signal handler.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 // The thread message the watcher posts to the main thread.
 constexpr w32::UINT kTerminationRequestMessage = 0x8000 + 40;

@@ -21,7 +21,7 @@
 #include "foundation/xml/xml_sax.h"
 #include "paintcore/manager/paint_manager.h"
 #include "penfiles/importer/marten_importer.h"
-#include "platform/w32/common_controls.h"
+#include "platform/w32/controls/common_controls.h"
 #include "platform/w32/w32.h"
 #include "platform/wgl/wgl.h"
 #include "fileformats/bridge_images/gdiplus_session.h"

@@ -5,7 +5,7 @@
 // the main frame, runs the message loop and shuts everything down again in
 // reverse order. With "/CONSOLE" each step is logged on channel "Paint".
 #include "app/crash/zn_drx_info.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <memory>
 

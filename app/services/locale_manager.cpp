@@ -5,7 +5,7 @@
 #include "app/services/version_manager.h"
 #include "foundation/files/filename.h"
 #include "platform/os/registry.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
 

@@ -1,6 +1,6 @@
 #include "app/services/version_manager.h"
 
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/preferences/user_preference.h"
 #include "services/shell/user_folders.h"
 

@@ -8,7 +8,7 @@
 #include "paintcore/ops/image_blender.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/pixel_words.h"
-#include "platform/w32/backend.h"
+#include "platform/w32/core/backend.h"
 
 #include <cstdint>
 #include <cstring>

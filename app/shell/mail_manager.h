@@ -4,7 +4,7 @@
 // that lives for the run; the Linux client is reached with "xdg-email
 // --attach", and a missing xdg-email is the road of a missing mail system.
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class ZnMailDocument;
 

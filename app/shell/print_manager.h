@@ -4,7 +4,7 @@
 // centred along the other axis. The printer choice and the margins last for
 // the run.
 #include "paintcore/memory/image/il_image.h"
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 // Thousandths of an inch; 0 or below means not set.
 struct ZnPageMargins {

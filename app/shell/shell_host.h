@@ -4,7 +4,7 @@
 // print dialogs. The program fills the process-wide slots; an empty
 // document slot means no document.
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <functional>
 #include <memory>

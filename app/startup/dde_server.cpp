@@ -2,11 +2,11 @@
 
 #include "app/startup/dib_block.h"
 #include "app/startup/single_instance_names.h"
-#include "platform/w32/constants.h"
-#include "platform/w32/input.h"
-#include "platform/w32/message_queue.h"
-#include "platform/w32/process.h"
-#include "platform/w32/windows.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/input/message_queue.h"
+#include "platform/w32/window/windows.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "app/startup/dib_block.h"
 
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "app/startup/instance_handover.h"
 
 #include "app/startup/single_instance_names.h"
-#include "platform/w32/constants.h"
-#include "platform/w32/input.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/input/input.h"
 #include "services/shell/dde_client.h"
 
 #include <unistd.h>

@@ -1,7 +1,8 @@
 #include "app/startup/pointer_api.h"
 
-#include "platform/w32/windows.h"
+#include "platform/w32/window/windows.h"
 #include "services/shell/windows_version.h"
+#include "platform/w32/window/loaded_libraries.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // where the system version offers them. Each call-through answers 0 (false),
 // or E_FAIL for the window-manager one, while its function is not loaded.
 // Also the factor by which the window manager scales the program's windows.
-#include "platform/w32/pointer.h"
-#include "platform/w32/process.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/core/types.h"
+#include "platform/w32/input/pointer.h"
 
 // Pointer functions from Windows 8 on, the window-manager one from Vista.
 void loadPointerApi();

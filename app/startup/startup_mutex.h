@@ -2,7 +2,7 @@
 // The start-up mutex: held by a starting instance from before it looks for
 // a running one until its main window and DDE server exist, so that a second
 // start waits (at most four seconds) instead of racing it.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class ZnStartupMutex {
 public:

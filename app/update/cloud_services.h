@@ -5,7 +5,7 @@
 // iCloud service answers from an empty platform side, so the cloud features
 // exist in the interfaces but stay inactive.
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "services/preferences/preference_reset_handler.h"
 
 #include <vector>

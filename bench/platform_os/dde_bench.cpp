@@ -4,7 +4,7 @@
 // thread's message queue, string and data handles) adds to it.
 #include "platform/os/dde.h"
 #include "platform/os/frames.h"
-#include "platform/w32/message_queue.h"
+#include "platform/w32/input/message_queue.h"
 
 #include <benchmark/benchmark.h>
 

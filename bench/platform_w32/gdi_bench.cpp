@@ -4,8 +4,8 @@
 // milliseconds to compose a 1920 x 1080 screen of ten overlapping windows,
 // two of them layered.
 
-#include "platform/w32/composition.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/window/composition.h"
 
 #include "ratio_reporter.h"
 

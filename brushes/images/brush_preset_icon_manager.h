@@ -8,7 +8,7 @@
 #include "brushes/library/brush_icon_provider.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/memory/image/il_image.h"
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 #include <map>
 #include <vector>

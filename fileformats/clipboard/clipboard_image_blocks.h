@@ -3,7 +3,7 @@
 // paint-core rows) and CF_TIFF (a TIFF file), both ways.
 
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 
 class ilImage;
 

@@ -1,8 +1,8 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/pixel_words.h"
-#include "platform/w32/dib_section.h"
-#include "platform/w32/icons.h"
-#include "platform/w32/painting.h"
+#include "platform/w32/gdi/dib_section.h"
+#include "platform/w32/gdi/painting.h"
+#include "platform/w32/window/icons.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 
 #include "platform/gdiplus/hglobal_stream.h"
 #include "platform/gdiplus/types.h"
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // and calls its users make. The block grows as the stream is written past
 // its end; a grown block is a new handle, which GetHGlobalFromStream answers.
 
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 
 #include <cstdint>
 

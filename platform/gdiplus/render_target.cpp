@@ -1,7 +1,7 @@
 #include "platform/gdiplus/render_target.h"
 
 #include "platform/gdiplus/pixel_words.h"
-#include "platform/w32/drawing.h"
+#include "platform/w32/gdi/drawing.h"
 
 #include <algorithm>
 

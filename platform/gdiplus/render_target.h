@@ -5,7 +5,7 @@
 // context's clip), so untouched pixels keep their exact values.
 
 #include "platform/gdiplus/types.h"
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 #include <cairo.h>
 

@@ -2,7 +2,7 @@
 // A byte count as the shell shows it: "512 bytes", "1.50 KB", "10.0 MB",
 // "976 KB": three significant figures, truncated, never rounded up into
 // the next unit.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <cstdint>
 

@@ -4,12 +4,12 @@
 #include "platform/os/frames.h"
 #include "platform/os/os_text.h"
 #include "platform/os/runtime_folder.h"
-#include "platform/w32/classes.h"
-#include "platform/w32/constants.h"
-#include "platform/w32/default_procedure.h"
-#include "platform/w32/message_queue.h"
-#include "platform/w32/messages.h"
-#include "platform/w32/windows.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/input/message_queue.h"
+#include "platform/w32/window/classes.h"
+#include "platform/w32/window/default_procedure.h"
+#include "platform/w32/window/windows.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -6,7 +6,7 @@
 // time and a dead owner frees it. Callbacks run on the thread that called
 // DdeInitializeW while it retrieves messages. Data travels as bytes in
 // size-capped frames, never as handles of another process.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <cstdint>
 

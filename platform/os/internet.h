@@ -4,7 +4,7 @@
 // InternetSetFilePointer work on that copy. Every download has connect and
 // transfer time-outs and a size cap: a body larger than the cap fails the
 // open instead of filling memory.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // an argument vector, never through a shell, so a file name is never parsed
 // as a command. Tests put a runner of their own in place and see the
 // argument vectors instead of starting anything.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // The languages the program knows by Windows language identifier, with the
 // names GetLocaleInfoW answers, and the user's interface language taken
 // from the environment the way gettext reads it.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

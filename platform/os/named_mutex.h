@@ -4,7 +4,7 @@
 // dead holder never blocks the others. Waits time out on the program clock.
 // As on Windows the owning thread may wait again (a count) and must release
 // as often.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

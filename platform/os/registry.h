@@ -6,8 +6,8 @@
 // user over that of the machine; changes go to the user's). Errors are the
 // Windows codes: 2 for a missing key or value, 5 for a store that may not be
 // changed.
-#include "platform/w32/constants.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/types.h"
 
 #include <cstdint>
 

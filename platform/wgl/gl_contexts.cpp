@@ -1,8 +1,8 @@
-#include "platform/w32/dc.h"
-#include "platform/w32/dib_section.h"
-#include "platform/w32/gl_surfaces.h"
-#include "platform/w32/process.h"
-#include "platform/w32/windows.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/gdi/dc.h"
+#include "platform/w32/gdi/dib_section.h"
+#include "platform/w32/window/gl_surfaces.h"
+#include "platform/w32/window/windows.h"
 #include "platform/wgl/egl_display.h"
 #include "platform/wgl/wgl.h"
 

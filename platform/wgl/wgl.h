@@ -8,8 +8,8 @@
 // client size, which SwapBuffers copies into the window's pixels, so GL
 // windows compose like any other window.
 
-#include "platform/w32/gdi_types.h"
-#include "platform/w32/pixel_formats.h"
+#include "platform/w32/gdi/gdi_types.h"
+#include "platform/w32/gdi/pixel_formats.h"
 
 namespace w32 {
 

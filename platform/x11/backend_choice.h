@@ -2,7 +2,7 @@
 // The program's choice of back end: X11 when a display is named and
 // QM_W32_BACKEND is not "headless", else the in-memory one.
 
-#include "platform/w32/backend.h"
+#include "platform/w32/core/backend.h"
 
 namespace w32 {
 

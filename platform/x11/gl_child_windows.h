@@ -7,7 +7,7 @@
 // Calls come with the back end's mutex held. Input on a child window is
 // not selected, so the X server passes it on to the top-level's window.
 
-#include "platform/w32/backend.h"
+#include "platform/w32/core/backend.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/x11/native_wakeup.h"
 
-#include "platform/w32/message_queue.h"
-#include "platform/w32/messages.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/input/message_queue.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,7 +5,7 @@
 // GetMessageW returns and the next call pumps the X events. One wake-up is
 // outstanding at a time: the next pump arms the watcher again.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <atomic>
 #include <condition_variable>

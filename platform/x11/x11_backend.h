@@ -11,7 +11,7 @@
 // Typed text goes through the X input method, so compose sequences and dead
 // keys work when the program set a UTF-8 LC_CTYPE at start-up.
 
-#include "platform/w32/backend.h"
+#include "platform/w32/core/backend.h"
 #include "platform/w32/resources/icon_file.h"
 
 #include <map>

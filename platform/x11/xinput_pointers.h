@@ -4,7 +4,7 @@
 // its name says so) and a touch screen when it has a direct touch class;
 // everything else is a mouse and stays mouse input.
 
-#include "platform/w32/pointer.h"
+#include "platform/w32/input/pointer.h"
 
 #include <X11/extensions/XInput2.h>
 

@@ -6,7 +6,7 @@
 // shutdown. Main thread only.
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "services/preferences/persistent_data.h"
 #include "services/values/date.h"
 

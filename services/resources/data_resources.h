@@ -4,7 +4,7 @@
 // name and type like module resources, and the pictures decoded from them.
 
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 
 #include <cstddef>
 

@@ -1,9 +1,9 @@
 #include "services/resources/resource_manager.h"
 
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/w32/icons.h"
-#include "platform/w32/menus.h"
-#include "platform/w32/process.h"
+#include "platform/w32/window/icons.h"
+#include "platform/w32/menus/menus.h"
+#include "platform/w32/core/process.h"
 #include "services/resources/data_resources.h"
 #include "services/resources/resource_text.h"
 

@@ -6,10 +6,10 @@
 // keys are the English texts; a key no table translates is shown as it is.
 // Used from the interface thread only; it keeps no lock.
 #include "foundation/strings/istring.h"
-#include "platform/w32/accelerators.h"
+#include "platform/w32/input/accelerators.h"
 #include "platform/w32/dialogs/dialogs.h"
-#include "platform/w32/gdi_types.h"
-#include "platform/w32/resource_loader.h"
+#include "platform/w32/gdi/gdi_types.h"
+#include "platform/w32/core/resource_loader.h"
 #include "services/resources/strings_file.h"
 
 #include <map>

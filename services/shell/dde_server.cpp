@@ -1,6 +1,6 @@
 #include "services/shell/dde_server.h"
 
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "foundation/files/filename.h"
 #include "platform/os/launcher.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/resources/locale_manager.h"
 #include "services/shell/web.h"
 #include "services/shell/windows_version.h"

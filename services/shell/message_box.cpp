@@ -1,9 +1,9 @@
 #include "services/shell/message_box.h"
 
-#include "platform/w32/constants.h"
+#include "platform/w32/core/constants.h"
 #include "platform/w32/dialogs/dialogs.h"
 #include "platform/w32/dialogs/message_box.h"
-#include "platform/w32/message_beep.h"
+#include "platform/w32/core/message_beep.h"
 #include "services/shell/help.h"
 
 namespace {

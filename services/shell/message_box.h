@@ -2,7 +2,7 @@
 // The program's one message box, the warning beep and the wait-cursor
 // guard. Answers are the program's own codes, not the toolkit's ids.
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 // Answers of showMessageBox.
 enum kyMessageBoxAnswer {

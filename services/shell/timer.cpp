@@ -1,7 +1,7 @@
 #include "services/shell/timer.h"
 
-#include "platform/w32/process.h"
-#include "platform/w32/timers.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/input/timers.h"
 
 #include <cstdio>
 #include <map>

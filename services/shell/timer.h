@@ -7,7 +7,7 @@
 // fired: no arguments. destroyed: emit<kyTimer*>, from the destructor.
 
 #include "foundation/core/callback_signal.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "services/shell/wait_cursor.h"
 
-#include "platform/w32/icons.h"
-#include "platform/w32/input.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/window/icons.h"
 
 kyWaitCursor::kyWaitCursor() : m_wait(w32::LoadCursorW(nullptr, w32::IDC_WAIT))
 {

@@ -1,7 +1,7 @@
 #pragma once
 // kyWaitCursor: shows the wait cursor for the guard's lifetime and then
 // puts back the cursor it replaced, so nested guards unwind in order.
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class kyWaitCursor {
 public:

@@ -1,10 +1,10 @@
 #include "services/shell/win_dib.h"
 
-#include "platform/w32/blit.h"
-#include "platform/w32/dc.h"
-#include "platform/w32/dib_section.h"
-#include "platform/w32/painting.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/gdi/blit.h"
+#include "platform/w32/gdi/dc.h"
+#include "platform/w32/gdi/dib_section.h"
+#include "platform/w32/gdi/painting.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // context, either through DrawDib or through a GDI blit. Rows are stored
 // bottom row first, 4 bytes a pixel at 32 bits.
 
-#include "platform/w32/draw_dib.h"
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/draw_dib.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "services/shell/win_dib.h"
 
 #include "platform/gdiplus/graphics.h"
-#include "platform/w32/dc.h"
+#include "platform/w32/gdi/dc.h"
 
 #include <vector>
 

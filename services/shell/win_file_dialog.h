@@ -3,7 +3,7 @@
 // ("Description|*.a;*.b|...||"). One object serves one question; it can be
 // run again with the values it holds.
 #include "foundation/strings/istring.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class kyWinFileDialog {
 public:

@@ -1,8 +1,8 @@
 #include "services/shell/windows_version.h"
 
-#include "platform/w32/constants.h"
-#include "platform/w32/process.h"
-#include "platform/w32/screen.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/window/screen.h"
 
 bool isWindowsVersionAtLeast(unsigned major, unsigned minor)
 {

@@ -4,7 +4,7 @@
 // tablet input is wanted and the Wintab path is on. The pen operations do
 // nothing unless a window overrides them.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class ZnPenEvent;
 

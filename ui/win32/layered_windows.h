@@ -2,7 +2,7 @@
 // Whether a toolkit window is layered, and the layered attributes of a
 // native window. Black is the key colour of every layered window.
 
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 namespace kyUI {
 

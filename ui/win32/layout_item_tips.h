@@ -3,7 +3,7 @@
 // tool over the item's frame whose text is the item's label. The tooltip
 // control is made with the first tool, so a window without labels has none.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "ui/visit_context.h"
 
 namespace kyUI {

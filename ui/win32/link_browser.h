@@ -3,7 +3,7 @@
 // every address it is sent to and shows the last one as a link; a click
 // hands that address to the desktop's own browser.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // only the controls show over the panel's own drawing. The panel moves,
 // sizes, enables, shows, hides and destroys it along with itself.
 
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 #include "ui/win32/win_window.h"
 
 namespace kyUI {

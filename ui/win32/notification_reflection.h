@@ -3,7 +3,7 @@
 // control itself, offset by kReflectedBase, so each control answers its own
 // (an edit box its EN_CHANGE and its colours, say).
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace kyUI {
 

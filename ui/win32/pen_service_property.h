@@ -3,7 +3,7 @@
 // leave a window and all its descendants alone (no press-and-hold, no
 // flicks): toolkit windows handle their pen input themselves.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace kyUI {
 

@@ -4,7 +4,7 @@
 // height of the nearest monitor's work area takes part, looked up afresh
 // each time.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "ui/geometry.h"
 
 namespace kyUI {

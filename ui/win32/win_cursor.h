@@ -3,7 +3,7 @@
 // cursor, a ".cur" file or resource, or a picture (a PNG or TIFF file or
 // resource, or the cursor's own image) turned into a cursor with its hot spot.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "ui/toolkit_impl.h"
 
 namespace kyUI {

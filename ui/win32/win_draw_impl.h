@@ -4,8 +4,8 @@
 // or, for layered windows, with per-pixel or constant alpha.
 
 #include "foundation/core/reference_count.h"
-#include "platform/w32/gdi_types.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
+#include "platform/w32/gdi/gdi_types.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // transparent: its background is the panel's own drawing under it, tinted
 // and outlined in the edit box's colours.
 
-#include "platform/w32/gdi_types.h"
+#include "platform/w32/gdi/gdi_types.h"
 #include "ui/native_control.h"
 #include "ui/win32/win_toolkit_impl.h"
 

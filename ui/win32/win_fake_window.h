@@ -5,7 +5,7 @@
 // toolkit's main-window frame in step with it and brackets modal panels.
 
 #include "foundation/core/reference_count.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "ui/toolkit_impl.h"
 #include "ui/win32/win_toolkit_impl.h"
 

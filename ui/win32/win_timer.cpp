@@ -1,6 +1,6 @@
 #include "ui/win32/win_timer.h"
 
-#include "platform/w32/timers.h"
+#include "platform/w32/input/timers.h"
 #include "ui/timer.h"
 
 #include <unordered_map>

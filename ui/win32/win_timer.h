@@ -2,7 +2,7 @@
 // A toolkit timer on the window layer's thread timers: the message loop
 // calls one procedure with the timer id, which a process-wide map resolves.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "ui/toolkit_impl.h"
 
 namespace kyUI {

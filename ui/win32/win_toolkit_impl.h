@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 side that every native toolkit object adds to its ToolkitImpl.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace kyUI {
 

@@ -3,7 +3,7 @@
 // panel's controls container, which records the addresses it is sent to.
 // It goes with the toolkit control, or earlier with the container.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "ui/native_control.h"
 
 namespace kyUI {

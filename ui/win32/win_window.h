@@ -7,7 +7,7 @@
 // receivers, which reach it through the device-event relay.
 
 #include "foundation/core/callback_signal.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 #include "ui/geometry.h"
 #include "ui/toolkit_impl.h"
 #include "ui/win32/device_event_handler.h"

@@ -3,7 +3,7 @@
 // WM_NCDESTROY) and the count of modal runs that keep the modeless ones
 // disabled. User-interface thread only.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <map>
 

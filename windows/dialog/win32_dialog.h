@@ -7,8 +7,8 @@
 // run lasts. User-interface thread only.
 
 #include "platform/w32/controls/buttons.h"
+#include "platform/w32/core/types.h"
 #include "platform/w32/dialogs/property_sheets.h"
-#include "platform/w32/types.h"
 
 #include "foundation/strings/istring.h"
 

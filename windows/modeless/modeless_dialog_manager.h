@@ -8,7 +8,7 @@
 
 #include "services/preferences/preference_reset_handler.h"
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class ZnModelessDialogManager : public kyPreferenceResetEventHandler {
 public:

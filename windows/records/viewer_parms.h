@@ -4,7 +4,7 @@
 // and its client height (to turn window rectangles into boxes with y up).
 
 #include "paintcore/memory/image/il_tile.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class ilImage;
 class kyWinDIB;

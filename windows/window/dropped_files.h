@@ -1,7 +1,7 @@
 #pragma once
 // The paths of a file drop as UTF-8 file names, each at its full length.
 
-#include "platform/w32/drop_files.h"
+#include "platform/w32/window/drop_files.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // device sets. The canvas supplies the real ones through a factory; the
 // handlers call the window's pen operations back with ZnPenEvents.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard questions of the hotkey filter.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 // True when a key other than Alt (letters, digits, punctuation, the
 // keypad, function keys, navigation, Shift, Ctrl ...) is held.

@@ -2,7 +2,7 @@
 // Small edits of the main window's menus, by position unless named
 // otherwise.
 
-#include "platform/w32/menus.h"
+#include "platform/w32/menus/menus.h"
 
 // A new pop-up menu inserted at the position, or null (and nothing made)
 // when the insertion fails.

@@ -3,7 +3,7 @@
 // the window property "MicrosoftTabletPenServiceProperty" (1 turns it off).
 // Does nothing on a system without a tablet.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 // Sets the property, or removes it when remove is true; with recurse, on
 // every descendant as well.

@@ -6,10 +6,10 @@
 // bottom of the client area (of the parent for frames).
 // User-interface thread only.
 
-#include "platform/w32/drop_files.h"
-#include "platform/w32/gdi_types.h"
-#include "platform/w32/types.h"
-#include "platform/w32/window_placement.h"
+#include "platform/w32/window/drop_files.h"
+#include "platform/w32/gdi/gdi_types.h"
+#include "platform/w32/core/types.h"
+#include "platform/w32/window/window_placement.h"
 #include "windows/records/pen_event.h"
 #include "windows/records/scroll_bar_message.h"
 #include "windows/window/input_handlers.h"

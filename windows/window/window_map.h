@@ -4,7 +4,7 @@
 // window up here, so the last window found is kept at hand. User-interface
 // thread only.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 class ZnWin32Window;
 

@@ -8,7 +8,7 @@
 #include "app/companion/companion_link.h"
 #include "app/testing/private_environment.h"
 #include "platform/os/launcher.h"
-#include "platform/w32/backend.h"
+#include "platform/w32/core/backend.h"
 #include "recording_targets.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "app/testing/private_environment.h"
 #include "app/testing/when_dialog_shown.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>

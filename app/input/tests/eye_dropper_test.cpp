@@ -2,7 +2,7 @@
 // before the pick, which then runs its own loop over it.
 #include "app/input/eye_dropper.h"
 #include "app/input/tests/red_blue_window.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // hotkey handler that logs what it is asked.
 #include "app/input/hotkey_filter.h"
 #include "app/input/hotkey_handler.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "windows/window/accelerator_registry.h"
 
 #include <gtest/gtest.h>

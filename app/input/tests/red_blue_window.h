@@ -1,8 +1,8 @@
 #pragma once
 // A pop-up at (100, 100), 200×100, red on its left half and blue on its
 // right: the colours the eyedropper tests pick.
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "app/program/sketch_window.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>

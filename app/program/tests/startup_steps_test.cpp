@@ -9,7 +9,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_oper.h"
-#include "platform/w32/common_controls.h"
+#include "platform/w32/controls/common_controls.h"
 #include "platform/w32/w32.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The program's menu bar and accelerator table as the main frame loads them.
 #include "platform/w32/w32.h"
 
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 

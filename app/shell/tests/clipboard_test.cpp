@@ -8,7 +8,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
-#include "platform/w32/backend.h"
+#include "platform/w32/core/backend.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/shell/mail_manager.h"
 #include "app/shell/shell_host.h"
 #include "app/testing/private_environment.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/w32/dialogs/print_dialogs.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 

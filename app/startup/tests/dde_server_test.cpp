@@ -2,8 +2,8 @@
 
 #include "app/startup/single_instance_names.h"
 #include "app/testing/private_environment.h"
-#include "platform/w32/process.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/startup/instance_handover.h"
 
 #include "app/testing/private_environment.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/startup/pointer_api.h"
 
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>

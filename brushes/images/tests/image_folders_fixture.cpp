@@ -5,7 +5,7 @@
 #include "foundation/files/filename.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/resources/data_resources.h"
 #include "services/resources/resource_manager.h"
 

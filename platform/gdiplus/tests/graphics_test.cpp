@@ -3,7 +3,7 @@
 
 #include "platform/gdiplus/graphics.h"
 #include "platform/gdiplus/tests/gdiplus_test_support.h"
-#include "platform/w32/tests/dib_fixture.h"
+#include "platform/w32/testing/dib_fixture.h"
 
 #include <gtest/gtest.h>
 

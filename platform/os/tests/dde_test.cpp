@@ -1,8 +1,8 @@
 #include "platform/os/dde.h"
 
 #include "foundation/core/program_clock.h"
-#include "platform/w32/message_queue.h"
-#include "platform/w32/messages.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/input/message_queue.h"
 #include "private_folder.h"
 
 #include <gtest/gtest.h>

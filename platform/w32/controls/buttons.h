@@ -1,7 +1,7 @@
 #pragma once
 // Push buttons, check boxes, radio buttons and group boxes ("BUTTON").
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

@@ -3,7 +3,7 @@
 // address sits in the window's first extra bytes from WM_NCCREATE to
 // WM_NCDESTROY; the helpers here register the classes and paint the text.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <string>
 

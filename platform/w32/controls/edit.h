@@ -2,7 +2,7 @@
 // Edit boxes ("EDIT"): single- and multi-line text with a selection, the
 // clipboard, one level of undo and change notifications.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

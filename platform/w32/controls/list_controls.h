@@ -2,7 +2,7 @@
 // List boxes ("LISTBOX") and drop-down combo boxes ("COMBOBOX"): a list of
 // texts, each with a data value, and one selected item.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

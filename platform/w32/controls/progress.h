@@ -1,7 +1,7 @@
 #pragma once
 // Progress bars ("msctls_progress32").
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

@@ -1,5 +1,4 @@
 #include "platform/w32/controls/standard_controls.h"
-#include "platform/w32/w32.h"
 
 #include <mutex>
 

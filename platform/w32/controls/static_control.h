@@ -2,7 +2,7 @@
 // Labels ("STATIC"): text, or with SS_ICON an icon drawn at its own size,
 // or with SS_OWNERDRAW whatever the parent draws on WM_DRAWITEM.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

@@ -3,17 +3,20 @@
 // area below.
 
 #include "platform/w32/controls/tab_control.h"
+#include "platform/w32/controls/common_controls.h"
 #include "platform/w32/controls/control_state.h"
+#include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/standard_controls.h"
-#include "platform/w32/default_procedure.h"
-#include "platform/w32/dialogs/property_sheets.h"
-#include "platform/w32/messages.h"
-#include "platform/w32/painting.h"
-#include "platform/w32/primitives.h"
-#include "platform/w32/system_colors.h"
-#include "platform/w32/text.h"
-#include "platform/w32/w32.h"
-#include "platform/w32/windows.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/gdi/dc.h"
+#include "platform/w32/gdi/painting.h"
+#include "platform/w32/gdi/primitives.h"
+#include "platform/w32/gdi/system_colors.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/input/message_queue.h"
+#include "platform/w32/text/text.h"
+#include "platform/w32/window/default_procedure.h"
+#include "platform/w32/window/windows.h"
 
 #include <string>
 #include <vector>

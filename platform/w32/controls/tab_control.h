@@ -5,7 +5,7 @@
 // by answering non-zero) and tells it after (TCN_SELCHANGE); TCM_SETCURSEL
 // changes the choice without either notice.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

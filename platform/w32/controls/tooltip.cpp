@@ -6,19 +6,19 @@
 
 #include "platform/w32/controls/tooltip.h"
 
-#include "platform/w32/constants.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/standard_controls.h"
-#include "platform/w32/dc.h"
-#include "platform/w32/default_procedure.h"
-#include "platform/w32/gdi_objects.h"
-#include "platform/w32/input.h"
-#include "platform/w32/painting.h"
-#include "platform/w32/primitives.h"
-#include "platform/w32/system_colors.h"
-#include "platform/w32/text.h"
-#include "platform/w32/timers.h"
-#include "platform/w32/windows.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/gdi/dc.h"
+#include "platform/w32/gdi/gdi_objects.h"
+#include "platform/w32/gdi/painting.h"
+#include "platform/w32/gdi/primitives.h"
+#include "platform/w32/gdi/system_colors.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/input/timers.h"
+#include "platform/w32/text/text.h"
+#include "platform/w32/window/default_procedure.h"
+#include "platform/w32/window/windows.h"
 
 #include <algorithm>
 #include <cstddef>

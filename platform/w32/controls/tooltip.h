@@ -3,8 +3,8 @@
 // windows) with a text; the text shows beside the pointer once it rests on
 // a tool, or at a place the program gives for a tracking tool.
 
-#include "platform/w32/messages.h"
-#include "platform/w32/types.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Track bars ("msctls_trackbar32"): a thumb on a range with tick marks.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 

@@ -3,11 +3,11 @@
 // dialogs) are described in code: a modal frame in the dialog font, centred
 // on its owner, and controls placed in dialog units.
 
-#include "platform/w32/constants.h"
 #include "platform/w32/controls/buttons.h"
+#include "platform/w32/core/constants.h"
 #include "platform/w32/dialogs/dialog_template.h"
 #include "platform/w32/dialogs/dialogs.h"
-#include "platform/w32/windows.h"
+#include "platform/w32/window/windows.h"
 
 #include <string>
 

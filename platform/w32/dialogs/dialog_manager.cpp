@@ -1,26 +1,26 @@
 #include "platform/w32/dialogs/dialogs.h"
-#include "platform/w32/w32.h"
 
-#include "platform/w32/classes.h"
-#include "platform/w32/constants.h"
 #include "platform/w32/controls/buttons.h"
+#include "platform/w32/controls/edit.h"
 #include "platform/w32/controls/standard_controls.h"
-#include "platform/w32/dc.h"
-#include "platform/w32/default_procedure.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/message_beep.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/core/resource_loader.h"
+#include "platform/w32/core/user_state.h"
 #include "platform/w32/dialogs/dialog_template.h"
-#include "platform/w32/gdi_objects.h"
-#include "platform/w32/input.h"
-#include "platform/w32/message_beep.h"
-#include "platform/w32/message_queue.h"
-#include "platform/w32/messages.h"
-#include "platform/w32/painting.h"
-#include "platform/w32/primitives.h"
-#include "platform/w32/resource_loader.h"
-#include "platform/w32/screen.h"
-#include "platform/w32/system_colors.h"
-#include "platform/w32/text.h"
-#include "platform/w32/user_state.h"
-#include "platform/w32/windows.h"
+#include "platform/w32/gdi/dc.h"
+#include "platform/w32/gdi/gdi_objects.h"
+#include "platform/w32/gdi/painting.h"
+#include "platform/w32/gdi/primitives.h"
+#include "platform/w32/gdi/system_colors.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/input/message_queue.h"
+#include "platform/w32/text/text.h"
+#include "platform/w32/window/classes.h"
+#include "platform/w32/window/default_procedure.h"
+#include "platform/w32/window/screen.h"
+#include "platform/w32/window/windows.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -116,15 +116,7 @@ LONG_PTR styleOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_STYLE); }
 
 bool canTakeFocus(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
 
-// Controls in creation order (new children go to the top of the z-order).
-std::vector<HWND> controlsOf(HWND dialog)
-{
-    std::vector<HWND> controls;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        controls.push_back(child);
-    std::reverse(controls.begin(), controls.end());
-    return controls;
-}
+using detail::controlsOf;
 
 LRESULT dialogCode(HWND control, MSG* message)
 {
@@ -612,22 +604,6 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
     return control;
 }
 
-std::vector<HWND> detail::dialogGroupOf(HWND control)
-{
-    const std::vector<HWND> controls = controlsOf(GetParent(control));
-    const auto at = std::find(controls.begin(), controls.end(), control);
-    if (at == controls.end())
-        return {};
-    std::size_t first = static_cast<std::size_t>(at - controls.begin());
-    while (first > 0 && !(styleOf(controls[first]) & WS_GROUP))
-        --first;
-    std::size_t end = first + 1;
-    while (end < controls.size() && !(styleOf(controls[end]) & WS_GROUP))
-        ++end;
-    return std::vector<HWND>(controls.begin() + static_cast<std::ptrdiff_t>(first),
-                             controls.begin() + static_cast<std::ptrdiff_t>(end));
-}
-
 BOOL MapDialogRect(HWND dialog, RECT* rect)
 {
     DialogInfo info;
@@ -651,8 +627,6 @@ HWND GetDlgItem(HWND dialog, int id)
             return child;
     return nullptr;
 }
-
-int GetDlgCtrlID(HWND control) { return static_cast<int>(GetWindowLongPtrW(control, GWLP_ID)); }
 
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text)
 {

@@ -3,7 +3,7 @@
 // dialog units, caption and font, then each control's styles, rectangle,
 // id, class (a standard class number or a name) and text.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <cstddef>
 #include <functional>

@@ -4,8 +4,9 @@
 // procedure with DWLP_MSGRESULT, keyboard navigation between controls, and
 // the calls that reach a control by its id.
 
-#include "platform/w32/messages.h"
-#include "platform/w32/types.h"
+#include "platform/w32/controls/dialog_controls.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/core/types.h"
 
 namespace w32 {
 
@@ -23,8 +24,6 @@ constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_MODALFRAME = 0x0080;
 constexpr DWORD DS_CONTROL = 0x0400;
 constexpr DWORD DS_CENTER = 0x0800;
-constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_TABSTOP = 0x00010000;
 
 // Command ids of the standard buttons and MessageBox answers.
 constexpr int IDOK = 1;
@@ -39,23 +38,12 @@ constexpr int IDHELP = 9;
 constexpr int IDTRYAGAIN = 10;
 constexpr int IDCONTINUE = 11;
 
-// WM_GETDLGCODE answers.
-constexpr UINT WM_GETDLGCODE = 0x0087;
+// Moving the focus and the default button (WM_GETDLGCODE and its answers:
+// controls/dialog_controls.h).
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr WORD DC_HASDEFID = 0x534B;
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-constexpr LRESULT DLGC_WANTTAB = 0x0002;
-constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
-constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-constexpr LRESULT DLGC_STATIC = 0x0100;
-constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 struct DLGTEMPLATE;
 
@@ -85,7 +73,6 @@ BOOL MapDialogRect(HWND dialog, RECT* rect);
 LONG GetDialogBaseUnits();
 
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND control);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 // Cut at size - 1 units with a NUL; answers the units copied.
 UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size);

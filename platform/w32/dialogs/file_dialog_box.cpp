@@ -6,9 +6,10 @@
 
 #include "platform/w32/dialogs/file_dialog_choice.h"
 
-#include "platform/w32/w32.h"
-
+#include "platform/w32/controls/edit.h"
+#include "platform/w32/controls/list_controls.h"
 #include "platform/w32/dialogs/dialog_builder.h"
+#include "platform/w32/input/input.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "platform/w32/dialogs/file_dialogs.h"
 #include "platform/w32/dialogs/file_dialog_choice.h"
 
-#include "platform/w32/constants.h"
+#include "platform/w32/core/constants.h"
 #include "platform/w32/dialogs/dialogs.h"
 #include "platform/w32/dialogs/message_box.h"
 

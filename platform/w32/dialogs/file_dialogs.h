@@ -5,7 +5,7 @@
 // dialog stays; replacing a file asks first) and nothing on disk is created
 // or deleted. Paths use '/'.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,11 @@
 #include "platform/w32/dialogs/message_box.h"
 
-#include "platform/w32/w32.h"
-
 #include "platform/w32/controls/static_control.h"
+#include "platform/w32/core/message_beep.h"
 #include "platform/w32/dialogs/dialog_builder.h"
-#include "platform/w32/icons.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/input/message_queue.h"
+#include "platform/w32/window/icons.h"
 
 #include <algorithm>
 #include <mutex>

@@ -4,7 +4,7 @@
 // when the set has Cancel (IDOK when OK is the only button) and is ignored
 // otherwise. Help calls the box's callback or sends WM_HELP to the owner.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,11 @@
 #include "platform/w32/dialogs/print_dialogs.h"
 
-#include "platform/w32/w32.h"
-
+#include "platform/w32/controls/edit.h"
 #include "platform/w32/dialogs/dialog_builder.h"
-#include "platform/w32/printer_page.h"
+#include "platform/w32/dialogs/message_box.h"
+#include "platform/w32/gdi/printer.h"
+#include "platform/w32/gdi/printer_page.h"
+#include "platform/w32/input/message_queue.h"
 
 #include <algorithm>
 #include <mutex>

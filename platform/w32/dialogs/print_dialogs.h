@@ -6,7 +6,7 @@
 // context with PD_RETURNDC. The printer handles (DEVMODE, DEVNAMES) pass
 // through unchanged.
 
-#include "platform/w32/types.h"
+#include "platform/w32/core/types.h"
 
 #include <functional>
 

@@ -1,10 +1,11 @@
 #include "platform/w32/dialogs/property_sheets.h"
 
-#include "platform/w32/w32.h"
-
 #include "platform/w32/controls/tab_control.h"
+#include "platform/w32/core/resource_loader.h"
 #include "platform/w32/dialogs/dialog_builder.h"
-#include "platform/w32/keyboard_state.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/input/keyboard_state.h"
+#include "platform/w32/input/message_queue.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,15 +5,11 @@
 // page may refuse) and of Help through WM_NOTIFY, and answer with
 // DWLP_MSGRESULT.
 
+#include "platform/w32/controls/common_controls.h"
 #include "platform/w32/dialogs/dialogs.h"
 
 namespace w32 {
 
-struct NMHDR {
-    HWND hwndFrom;
-    UINT_PTR idFrom;
-    UINT code;
-};
 struct PSHNOTIFY {
     NMHDR hdr;
     LPARAM lParam;

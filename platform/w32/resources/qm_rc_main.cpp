@@ -22,7 +22,7 @@ bool writeFile(const std::string& path, const std::string& content)
 std::string packSource(const std::vector<std::uint8_t>& pack)
 {
     std::string code =
-        "#include \"platform/w32/resource_loader.h\"\n\nnamespace {\n"
+        "#include \"platform/w32/core/resource_loader.h\"\n\nnamespace {\n"
         "alignas(8) const unsigned char pack[] = {";
     char number[8];
     for (std::size_t i = 0; i < pack.size(); ++i) {

@@ -4,8 +4,8 @@
 
 #include "platform/wgl/wgl.h"
 
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Before any X header: X.h defines None, which GoogleTest uses as a name.
 #include <gtest/gtest.h>
 
-#include "platform/w32/headless_backend.h"
+#include "platform/w32/core/headless_backend.h"
 #include "platform/x11/backend_choice.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/xvfb/xvfb_server.h"

@@ -1,6 +1,6 @@
 #include "x11_fixture.h"
 
-#include "platform/w32/drop_files.h"
+#include "platform/w32/window/drop_files.h"
 
 #include <X11/Xatom.h>
 

@@ -1,6 +1,6 @@
 #include "x11_fixture.h"
 
-#include "platform/w32/icon_picture.h"
+#include "platform/w32/window/icon_picture.h"
 
 #include "foundation/core/program_clock.h"
 

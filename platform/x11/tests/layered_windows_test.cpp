@@ -1,6 +1,6 @@
 #include "x11_fixture.h"
 
-#include "platform/w32/headless_backend.h"
+#include "platform/w32/core/headless_backend.h"
 
 #include <cstring>
 

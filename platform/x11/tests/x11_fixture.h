@@ -6,7 +6,7 @@
 // Before any X header: X.h defines None, which GoogleTest uses as a name.
 #include <gtest/gtest.h>
 
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/xvfb/xvfb_server.h"
 

@@ -1,7 +1,7 @@
 // Before any X header: X.h defines None, which GoogleTest uses as a name.
 #include <gtest/gtest.h>
 
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/x11/xinput_pointers.h"
 
 using namespace w32;

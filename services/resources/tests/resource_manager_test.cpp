@@ -3,8 +3,8 @@
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_image.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/w32/painting.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
+#include "platform/w32/gdi/painting.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_text.h"
 

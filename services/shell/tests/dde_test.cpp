@@ -2,7 +2,7 @@
 #include "services/shell/dde_server.h"
 
 #include "foundation/core/program_clock.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 
 #include <gtest/gtest.h>
 

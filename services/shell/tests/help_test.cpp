@@ -1,7 +1,7 @@
 #include "services/shell/help.h"
 
 #include "platform/os/launcher.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/resources/locale_manager.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "services/shell/message_box.h"
 
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "services/shell/wait_cursor.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "services/shell/timer.h"
 
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include "foundation/core/program_clock.h"
 

@@ -3,8 +3,8 @@
 // test advances, and a panel that records what its native side tells it.
 
 #include "foundation/core/program_clock.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "ui/events.h"
 #include "ui/win32/win_factory.h"
 #include "ui/win32/win_window.h"

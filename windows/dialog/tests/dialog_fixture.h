@@ -1,7 +1,7 @@
 #pragma once
 // The resource manager over the test program's own dialogs.
 
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>

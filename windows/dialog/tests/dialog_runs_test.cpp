@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "windows/dialog/win32_dialog.h"
 
 #include <functional>

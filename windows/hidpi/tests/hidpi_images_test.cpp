@@ -3,7 +3,7 @@
 
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_image.h"
-#include "platform/w32/process.h"
+#include "platform/w32/core/process.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>

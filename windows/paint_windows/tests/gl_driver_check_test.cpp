@@ -1,6 +1,6 @@
 #include "windows/paint_windows/gl_driver_check.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "windows/paint_windows/canvas_pixel_format.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // reach the screen like any other window's pixels.
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "platform/wgl/wgl.h"
 #include "windows/paint_windows/paint_core_window.h"
 #include "windows/paint_windows/tests/paint_windows_fixture.h"

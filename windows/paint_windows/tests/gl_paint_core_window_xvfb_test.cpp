@@ -4,8 +4,8 @@
 
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "platform/wgl/wgl.h"
 #include "platform/x11/x11_backend.h"
 #include "platform/x11/xvfb/xvfb_server.h"

@@ -1,7 +1,7 @@
 #include "windows/paint_windows/paint_core_window.h"
 #include "paintcore/manager/paint_manager.h"
+#include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/win_dib.h"

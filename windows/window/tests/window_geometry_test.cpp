@@ -1,5 +1,5 @@
 #include "platform/w32/w32.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 #include "recording_window.h"
 #include "windows/window/keyboard_checks.h"
 #include "windows/window/menu_helpers.h"

@@ -1,7 +1,7 @@
 // A running instance for the hand-over tests: binds a ZnDDEServer to a
 // window, says "ready", then prints the path of every open request it gets.
 #include "app/startup/dde_server.h"
-#include "platform/w32/w32test.h"
+#include "platform/w32/testing/w32test.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // serves until told to quit ("serve"), or stops retrieving messages once a
 // client connected, until its standard input closes ("hold"). It reports
 // on standard output, one line per event.
-#include "platform/w32/message_queue.h"
+#include "platform/w32/input/message_queue.h"
 #include "services/shell/dde_server.h"
 
 #include <unistd.h>

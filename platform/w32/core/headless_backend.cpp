@@ -1,0 +1,172 @@
+#include "platform/w32/core/headless_backend.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace w32 {
+
+namespace {
+
+constexpr int taskBarHeight = 40;
+
+std::vector<MonitorDescription> defaultScreens() { return parseScreens("1920x1080"); }
+
+}  // namespace
+
+std::vector<MonitorDescription> parseScreens(const char* text)
+{
+    std::vector<MonitorDescription> result;
+    if (!text)
+        return result;
+    const char* p = text;
+    while (*p) {
+        int w = 0;
+        int h = 0;
+        int x = 0;
+        int y = 0;
+        int used = 0;
+        if (std::sscanf(p, "%dx%d%n", &w, &h, &used) != 2 || w <= 0 || h <= taskBarHeight)
+            return {};
+        p += used;
+        if (*p == '+') {
+            if (std::sscanf(p, "+%d+%d%n", &x, &y, &used) != 2)
+                return {};
+            p += used;
+        }
+        if (*p == ';')
+            ++p;
+        else if (*p)
+            return {};
+        MonitorDescription m;
+        m.monitor = RECT{x, y, x + w, y + h};
+        m.work = RECT{x, y, x + w, y + h - taskBarHeight};
+        m.primary = result.empty();
+        const std::string name = "\\\\.\\DISPLAY" + std::to_string(result.size() + 1);
+        m.device.assign(name.begin(), name.end());
+        result.push_back(m);
+    }
+    return result;
+}
+
+HeadlessBackend::HeadlessBackend()
+{
+    m_monitors = parseScreens(std::getenv("QM_W32_SCREENS"));
+    if (m_monitors.empty())
+        m_monitors = defaultScreens();
+    m_virtual = m_monitors.front().monitor;
+    for (const auto& m : m_monitors) {
+        m_virtual.left = std::min(m_virtual.left, m.monitor.left);
+        m_virtual.top = std::min(m_virtual.top, m.monitor.top);
+        m_virtual.right = std::max(m_virtual.right, m.monitor.right);
+        m_virtual.bottom = std::max(m_virtual.bottom, m.monitor.bottom);
+    }
+    m_screen.width = m_virtual.right - m_virtual.left;
+    m_screen.height = m_virtual.bottom - m_virtual.top;
+}
+
+std::vector<MonitorDescription> HeadlessBackend::monitors()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_monitors;
+}
+
+void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelImage& image)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_screen.pixels.empty())
+        m_screen.pixels.assign(static_cast<std::size_t>(m_screen.width) * m_screen.height, 0);
+    for (int row = 0; row < image.height; ++row) {
+        const int y = onScreen.top + row - m_virtual.top;
+        if (y < 0 || y >= m_screen.height)
+            continue;
+        for (int column = 0; column < image.width; ++column) {
+            const int x = onScreen.left + column - m_virtual.left;
+            if (x >= 0 && x < m_screen.width)
+                m_screen.pixels[static_cast<std::size_t>(y) * m_screen.width + x] =
+                    image.pixels[static_cast<std::size_t>(row) * image.width + column];
+        }
+    }
+}
+
+void HeadlessBackend::setCursor(HCURSOR cursor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cursor = cursor;
+}
+
+HCURSOR HeadlessBackend::currentCursor()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cursor;
+}
+
+PixelImage HeadlessBackend::grabScreen(const RECT& area)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    PixelImage out;
+    out.width = std::max(0, static_cast<int>(area.right - area.left));
+    out.height = std::max(0, static_cast<int>(area.bottom - area.top));
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    if (m_screen.pixels.empty())
+        return out;
+    for (int row = 0; row < out.height; ++row)
+        for (int column = 0; column < out.width; ++column) {
+            const int x = area.left + column - m_virtual.left;
+            const int y = area.top + row - m_virtual.top;
+            if (x >= 0 && y >= 0 && x < m_screen.width && y < m_screen.height)
+                out.pixels[static_cast<std::size_t>(row) * out.width + column] =
+                    m_screen.pixels[static_cast<std::size_t>(y) * m_screen.width + x];
+        }
+    return out;
+}
+
+void HeadlessBackend::setClipboard(UINT format, std::vector<unsigned char> data)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clipboard[format] = std::move(data);
+}
+
+bool HeadlessBackend::clipboard(UINT format, std::vector<unsigned char>* data)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_clipboard.find(format);
+    if (it == m_clipboard.end())
+        return false;
+    if (data)
+        *data = it->second;
+    return true;
+}
+
+void HeadlessBackend::clearClipboard()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clipboard.clear();
+}
+
+Backend::~Backend() = default;
+
+namespace {
+std::atomic<Backend*> g_installed{nullptr};
+}  // namespace
+
+Backend& activeBackend()
+{
+    static HeadlessBackend* headless = new HeadlessBackend;  // lives until exit
+    Backend* installed = g_installed.load();
+    return installed ? *installed : *headless;
+}
+
+Backend* installBackend(Backend* backend)
+{
+    Backend* previous = &activeBackend();
+    g_installed = backend;
+    return previous;
+}
+
+HeadlessBackend* headlessBackend() { return dynamic_cast<HeadlessBackend*>(&activeBackend()); }
+
+}  // namespace w32

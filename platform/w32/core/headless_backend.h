@@ -1,0 +1,59 @@
+#pragma once
+// The in-memory back end: monitors from QM_W32_SCREENS, a composited screen
+// image, a clipboard of its own, and input injected by the caller.
+//
+// QM_W32_SCREENS lists monitors separated by ';', each "WxH" or "WxH+X+Y",
+// the first one primary; every work area leaves 40 pixels at the bottom for
+// a task bar. Unset or unreadable: one 1920x1080 monitor at 0,0 with a
+// 1920x1040 work area.
+
+#include "platform/w32/core/backend.h"
+
+#include <map>
+#include <mutex>
+
+namespace w32 {
+
+// Reads a monitor list in the QM_W32_SCREENS form; empty when malformed.
+std::vector<MonitorDescription> parseScreens(const char* text);
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+
+    std::vector<MonitorDescription> monitors() override;
+    void topLevelCreated(HWND) override {}
+    void topLevelDestroyed(HWND) override {}
+    void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
+    void pumpNativeEvents() override {}
+    void setCursor(HCURSOR cursor) override;
+    PixelImage grabScreen(const RECT& area) override;
+    void setClipboard(UINT format, std::vector<unsigned char> data) override;
+    bool clipboard(UINT format, std::vector<unsigned char>* data) override;
+    void clearClipboard() override;
+    GLSurface* createGLSurface(HWND, const GLSurfacePlace&) override { return nullptr; }
+    void destroyGLSurface(GLSurface*) override {}
+
+    HCURSOR currentCursor();
+
+    // Input as the user would give it; screen coordinates. Defined by the
+    // input library (input/headless_input.cpp), which turns it into messages.
+    void injectMouseMove(POINT screen);
+    void injectMouseButton(int button, bool down, POINT screen);  // 0 left, 1 right, 2 middle
+    void injectMouseWheel(int delta, POINT screen);
+    // text: the characters the key types (for WM_CHAR), or null.
+    void injectKey(int virtualKey, bool down, const char16_t* text = nullptr);
+
+private:
+    std::mutex m_mutex;
+    std::vector<MonitorDescription> m_monitors;
+    RECT m_virtual{};
+    PixelImage m_screen;
+    std::map<UINT, std::vector<unsigned char>> m_clipboard;
+    HCURSOR m_cursor = nullptr;
+};
+
+// The headless back end in use, or null when another is installed.
+HeadlessBackend* headlessBackend();
+
+}  // namespace w32

@@ -1,0 +1,142 @@
+#include "platform/w32/dialogs/print_dialogs.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace w32;
+using w32test::Spy;
+
+namespace {
+
+// Runs `work` on the dialog from inside its own loop (through a message the
+// owner gets while the dialog runs), then `show` opens it.
+struct PrintDialogTest : ::testing::Test {
+    Spy spy;
+    HWND owner = nullptr;
+    std::vector<std::u16string> boxes;
+
+    PrintDialogTest()
+    {
+        owner = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+        w32test::runUntilIdle();
+        w32test::answerMessageBoxes([this](const detail::MessageBoxQuestion& q) {
+            boxes.push_back(q.text);
+            return IDOK;
+        });
+    }
+    ~PrintDialogTest() override
+    {
+        w32test::answerMessageBoxes(nullptr);
+        spy.setHandler(nullptr);
+        DestroyWindow(owner);
+    }
+
+    void whileShown(std::function<void(HWND dialog)> work)
+    {
+        spy.setHandler([work](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_APP)
+                return std::nullopt;
+            const HWND dialog = GetActiveWindow();
+            w32test::runUntilIdle();
+            work(dialog);
+            return 0;
+        });
+        PostMessageW(owner, WM_APP, 0, 0);
+    }
+};
+
+std::u16string text(HWND dialog, int id)
+{
+    char16_t buffer[32] = {};
+    GetDlgItemTextW(dialog, id, buffer, 32);
+    return buffer;
+}
+
+void press(HWND dialog, int id) { SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+}  // namespace
+
+TEST_F(PrintDialogTest, PageSetupShowsTheMarginsAndRefusesWhatIsNotANumber)
+{
+    std::vector<std::u16string> shown;
+    bool stayed = false;
+    whileShown([&](HWND dialog) {
+        for (int id : {detail::kMarginLeftId, detail::kMarginTopId, detail::kMarginRightId, detail::kMarginBottomId})
+            shown.push_back(text(dialog, id));
+        SetDlgItemTextW(dialog, detail::kMarginLeftId, u"0,25");
+        SetDlgItemTextW(dialog, detail::kMarginTopId, u"one");
+        press(dialog, IDOK);
+        stayed = IsWindowVisible(dialog) != FALSE;
+        SetDlgItemTextW(dialog, detail::kMarginTopId, u"1");
+        SetDlgItemTextW(dialog, detail::kMarginBottomId, u".1");  // inside the unprintable edge
+        press(dialog, IDOK);
+    });
+    PAGESETUPDLGW setup{};
+    setup.lStructSize = sizeof setup;
+    setup.hwndOwner = owner;
+    setup.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+    setup.rtMargin = RECT{500, 500, 1250, 500};
+    ASSERT_TRUE(PageSetupDlgW(&setup));
+    EXPECT_EQ((std::vector<std::u16string>{u"0.50", u"0.50", u"1.25", u"0.50"}), shown);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(1u, boxes.size());
+    // A sixth of an inch is as near the edge as the printer reaches.
+    EXPECT_EQ(250, setup.rtMargin.left);
+    EXPECT_EQ(1000, setup.rtMargin.top);
+    EXPECT_EQ(1250, setup.rtMargin.right);
+    EXPECT_EQ(167, setup.rtMargin.bottom);
+    EXPECT_EQ(167, setup.rtMinMargin.left);
+    EXPECT_EQ(8268, setup.ptPaperSize.x);
+    EXPECT_EQ(11693, setup.ptPaperSize.y);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(PrintDialogTest, PageSetupInMillimetresStartsAtAnInchAndCancelKeepsTheRecord)
+{
+    std::u16string left;
+    whileShown([&](HWND dialog) {
+        left = text(dialog, detail::kMarginLeftId);
+        press(dialog, IDCANCEL);
+    });
+    PAGESETUPDLGW setup{};
+    setup.lStructSize = sizeof setup;
+    setup.hwndOwner = owner;
+    setup.Flags = PSD_INHUNDREDTHSOFMILLIMETERS;
+    setup.rtMargin = RECT{1, 2, 3, 4};
+    EXPECT_FALSE(PageSetupDlgW(&setup));
+    EXPECT_EQ(u"25.40", left);
+    EXPECT_EQ(4, setup.rtMargin.bottom);
+}
+
+TEST_F(PrintDialogTest, PrintTakesTheCopiesAndReturnsThePrinterContext)
+{
+    std::u16string copies;
+    whileShown([&](HWND dialog) {
+        copies = text(dialog, detail::kCopiesId);
+        SetDlgItemTextW(dialog, detail::kCopiesId, u"0");
+        press(dialog, IDOK);  // refused
+        SetDlgItemTextW(dialog, detail::kCopiesId, u"3");
+        press(dialog, IDOK);
+    });
+    PRINTDLGW print{};
+    print.lStructSize = sizeof print;
+    print.hwndOwner = owner;
+    print.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    print.nCopies = 2;
+    ASSERT_TRUE(PrintDlgW(&print));
+    EXPECT_EQ(u"2", copies);
+    EXPECT_EQ(3, print.nCopies);
+    EXPECT_EQ(1u, boxes.size());
+    ASSERT_NE(nullptr, print.hDC);
+    EXPECT_TRUE(DeleteDC(print.hDC));
+
+    whileShown([](HWND dialog) { press(dialog, IDCANCEL); });
+    print.hDC = nullptr;
+    EXPECT_FALSE(PrintDlgW(&print));
+    EXPECT_EQ(nullptr, print.hDC);
+}

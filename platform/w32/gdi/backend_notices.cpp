@@ -1,0 +1,44 @@
+#include "platform/w32/gdi/backend_notices.h"
+
+#include "platform/w32/core/backend.h"
+#include "platform/w32/core/constants.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace w32::detail {
+
+void presentWindowDcLocked(const DeviceContext& dc)
+{
+    if (dc.kind != DeviceContext::Kind::Window)
+        return;
+    Window* top = findWindow(dc.topLevel);
+    if (!top || !findWindow(dc.hwnd) || dc.visible.empty())
+        return;
+    const pixman_box32_t* box = pixman_region32_extents(dc.visible.get());
+    presentTopLevelLocked(top, RECT{box->x1, box->y1, box->x2, box->y2});
+}
+
+void presentTopLevelLocked(Window* top, const RECT& area)
+{
+    if (!top || !(top->style & WS_VISIBLE))
+        return;
+    const PixelSurface* store = backingStoreLocked(top);
+    const int left = std::max(0, static_cast<int>(area.left));
+    const int top_ = std::max(0, static_cast<int>(area.top));
+    const int right = std::min(store->width, static_cast<int>(area.right));
+    const int bottom = std::min(store->height, static_cast<int>(area.bottom));
+    if (left >= right || top_ >= bottom)
+        return;
+    PixelImage image;
+    image.width = right - left;
+    image.height = bottom - top_;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width], store->row(top_ + y) + 4 * left,
+                    4 * static_cast<std::size_t>(image.width));
+    const RECT onScreen{top->rect.left + left, top->rect.top + top_, top->rect.left + right, top->rect.top + bottom};
+    activeBackend().present(top->handle, onScreen, image);
+}
+
+}  // namespace w32::detail

@@ -1,0 +1,209 @@
+#include "platform/w32/gdi/blit_core.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace w32::detail {
+
+namespace {
+
+constexpr std::uint32_t kColorBits = 0x00FFFFFF;
+
+std::uint32_t applyRop(DWORD rop, std::uint32_t s, std::uint32_t d, std::uint32_t pattern)
+{
+    switch (rop) {
+    case SRCCOPY:
+        return s;
+    case SRCPAINT:
+        return (s | d) & kColorBits;
+    case SRCAND:
+        return (s & d) & kColorBits;
+    case SRCINVERT:
+        return (s ^ d) & kColorBits;
+    case NOTSRCCOPY:
+        return ~s & kColorBits;
+    case DSTINVERT:
+        return ~d & kColorBits;
+    case BLACKNESS:
+        return 0;
+    case WHITENESS:
+        return kColorBits;
+    case PATCOPY:
+        return pattern & kColorBits;
+    default:
+        return d;
+    }
+}
+
+bool usesSource(DWORD rop) { return rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY; }
+
+int mul255(int a, int b) { return (a * b + 127) / 255; }
+
+// Premultiplied source over destination, every channel alike.
+std::uint32_t blendOver(std::uint32_t s, std::uint32_t d, const BLENDFUNCTION& blend)
+{
+    const int constant = blend.SourceConstantAlpha;
+    if (!(blend.AlphaFormat & AC_SRC_ALPHA))
+        s = (s & kColorBits) | 0xFF000000u;
+    int scaled[4];
+    for (int c = 0; c < 4; ++c)
+        scaled[c] = mul255(static_cast<int>((s >> (8 * c)) & 0xFF), constant);
+    const int keep = 255 - scaled[3];
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int v = std::min(255, scaled[c] + mul255(static_cast<int>((d >> (8 * c)) & 0xFF), keep));
+        out |= static_cast<std::uint32_t>(v) << (8 * c);
+    }
+    return out;
+}
+
+// Source index of destination step i of n over a source span of m, nearest.
+int nearest(int i, int n, int m) { return static_cast<int>((2LL * i + 1) * m / (2LL * n)); }
+
+std::uint32_t boxAverage(const PixelSurface& s, int x0, int x1, int y0, int y1)
+{
+    std::uint64_t sum[4] = {0, 0, 0, 0};
+    std::uint64_t count = 0;
+    for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x) {
+            const std::uint32_t p = s.read(x, y);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += (p >> (8 * c)) & 0xFF;
+            ++count;
+        }
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4 && count; ++c)
+        out |= static_cast<std::uint32_t>((sum[c] + count / 2) / count) << (8 * c);
+    return out;
+}
+
+// Normalised to positive extents, with the mirroring kept apart. A negative
+// extent runs back from the origin pixel, which it includes.
+struct Axis {
+    int start, length;
+    bool mirrored;
+};
+Axis axisOf(int origin, int extent)
+{
+    return extent < 0 ? Axis{origin + extent + 1, -extent, true} : Axis{origin, extent, false};
+}
+
+bool sameSizeCopy(const BlitRequest& r)
+{
+    return r.source && r.rop == SRCCOPY && !r.alphaBlend && r.from.width == r.to.width &&
+           r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->plainWords();
+}
+
+}  // namespace
+
+void blitLocked(const BlitRequest& request, DrawTarget& target)
+{
+    PixelSurface& dst = *target.surface;
+    // A blit within one surface (scrolling) reads the picture as it was.
+    BlitRequest r = request;
+    PixelSurface before;
+    std::vector<unsigned char> beforeBits;
+    if (r.source && r.source->bits == dst.bits) {
+        before = *r.source;
+        beforeBits.assign(dst.bits, dst.bits + dst.stride * dst.height);
+        before.bits = beforeBits.data();
+        r.source = &before;
+    }
+    const Axis dx = axisOf(r.to.x, r.to.width), dy = axisOf(r.to.y, r.to.height);
+    // Mirroring on one side only reverses; on both it cancels.
+    const Axis sx = axisOf(r.from.x, r.from.width), sy = axisOf(r.from.y, r.from.height);
+    const bool flipX = dx.mirrored != sx.mirrored, flipY = dy.mirrored != sy.mirrored;
+    if (dx.length == 0 || dy.length == 0 || (r.source && (sx.length == 0 || sy.length == 0)))
+        return;
+    ClipArea area = target.clip;
+    area.intersectRect(dx.start, dy.start, dx.start + dx.length, dy.start + dy.length);
+    const bool fast = sameSizeCopy(r) && dst.plainWords();
+    // A nearest-pixel copy of plain words reads each column through a map
+    // made once (-1 where the source column lies outside the source).
+    const bool nearestCopy = !fast && r.source && r.rop == SRCCOPY && !r.alphaBlend && r.stretchMode != HALFTONE &&
+                             r.source->plainWords() && dst.plainWords();
+    std::vector<int> columns;
+    if (nearestCopy) {
+        columns.resize(static_cast<std::size_t>(dx.length));
+        for (int i = 0; i < dx.length; ++i) {
+            const int srcX = sx.start + nearest(flipX ? dx.length - 1 - i : i, dx.length, sx.length);
+            columns[static_cast<std::size_t>(i)] = srcX >= 0 && srcX < r.source->width ? srcX : -1;
+        }
+    }
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
+    for (int b = 0; b < count; ++b) {
+        const pixman_box32_t& box = boxes[b];
+        int previousSourceRow = -1;
+        for (int y = box.y1; y < box.y2; ++y) {
+            int j = y - dy.start;
+            if (flipY)
+                j = dy.length - 1 - j;
+            int srcY0 = 0, srcY1 = 0;
+            if (r.source) {
+                srcY0 = sy.start + nearest(j, dy.length, sy.length);
+                if (r.stretchMode == HALFTONE) {
+                    srcY0 = sy.start + static_cast<int>(static_cast<std::int64_t>(j) * sy.length / dy.length);
+                    srcY1 = sy.start + static_cast<int>((static_cast<std::int64_t>(j + 1) * sy.length + dy.length - 1) /
+                                                        dy.length);
+                }
+            }
+            if (fast && !flipX && srcY0 >= 0 && srcY0 < r.source->height) {
+                // Whole runs at once where the source row covers them.
+                const int offset = sx.start - dx.start;
+                const int x0 = std::max<int>(box.x1, -offset), x1 = std::min<int>(box.x2, r.source->width - offset);
+                if (x1 > x0)
+                    std::memcpy(dst.row(y) + 4 * x0, r.source->row(srcY0) + 4 * (x0 + offset),
+                                4 * static_cast<std::size_t>(x1 - x0));
+                continue;
+            }
+            if (nearestCopy) {
+                if (srcY0 < 0 || srcY0 >= r.source->height)
+                    continue;
+                unsigned char* to = dst.row(y);
+                // An enlarged row repeats the one above it.
+                if (y > box.y1 && srcY0 == previousSourceRow) {
+                    std::memcpy(to + 4 * box.x1, dst.row(y - 1) + 4 * box.x1,
+                                4 * static_cast<std::size_t>(box.x2 - box.x1));
+                    continue;
+                }
+                previousSourceRow = srcY0;
+                const unsigned char* from = r.source->row(srcY0);
+                for (int x = box.x1; x < box.x2; ++x) {
+                    const int srcX = columns[static_cast<std::size_t>(x - dx.start)];
+                    if (srcX >= 0)
+                        std::memcpy(to + 4 * x, from + 4 * srcX, 4);
+                }
+                continue;
+            }
+            for (int x = box.x1; x < box.x2; ++x) {
+                int i = x - dx.start;
+                if (flipX)
+                    i = dx.length - 1 - i;
+                std::uint32_t s = 0;
+                if (r.source && (usesSource(r.rop) || r.alphaBlend)) {
+                    if (r.stretchMode == HALFTONE && !r.alphaBlend) {
+                        const int x0 =
+                            sx.start + static_cast<int>(static_cast<std::int64_t>(i) * sx.length / dx.length);
+                        const int x1 =
+                            sx.start + static_cast<int>((static_cast<std::int64_t>(i + 1) * sx.length + dx.length - 1) /
+                                                        dx.length);
+                        if (x0 < 0 || srcY0 < 0 || x1 > r.source->width || srcY1 > r.source->height)
+                            continue;
+                        s = boxAverage(*r.source, x0, x1, srcY0, srcY1);
+                    } else {
+                        const int srcX = sx.start + nearest(i, dx.length, sx.length);
+                        if (!r.source->contains(srcX, srcY0))
+                            continue;
+                        s = r.source->read(srcX, srcY0);
+                    }
+                }
+                const std::uint32_t d = dst.read(x, y);
+                dst.write(x, y, r.alphaBlend ? blendOver(s, d, r.blend) : applyRop(r.rop, s, d, r.pattern));
+            }
+        }
+    }
+}
+
+}  // namespace w32::detail

@@ -1,0 +1,81 @@
+#include "platform/w32/gdi/pixel_surface.h"
+
+namespace w32::detail {
+
+std::int64_t dibStride(std::int64_t width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
+
+std::uint32_t PixelSurface::read(int x, int y) const
+{
+    const unsigned char* p = row(y);
+    switch (bitsPerPixel) {
+    case 32: {
+        p += 4 * x;
+        const std::uint32_t word = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        if (!customMasks)
+            return word;
+        std::uint32_t pixel = 0;
+        for (int c = 0; c < 4; ++c)
+            pixel |= ((word >> shifts[c]) & 0xFF) << (8 * c);
+        return pixel;
+    }
+    case 24:
+        p += 3 * x;
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16);
+    default: {
+        const BYTE index = p[x];
+        if (index >= palette.size())
+            return 0;
+        const RGBQUAD& q = palette[index];
+        return static_cast<std::uint32_t>(q.rgbBlue) | (static_cast<std::uint32_t>(q.rgbGreen) << 8) |
+               (static_cast<std::uint32_t>(q.rgbRed) << 16);
+    }
+    }
+}
+
+void PixelSurface::write(int x, int y, std::uint32_t pixel)
+{
+    unsigned char* p = row(y);
+    if (customMasks) {
+        std::uint32_t word = 0;
+        for (int c = 0; c < 4; ++c)
+            word |= ((pixel >> (8 * c)) & 0xFF) << shifts[c];
+        pixel = word;
+    }
+    switch (bitsPerPixel) {
+    case 32:
+        p += 4 * x;
+        p[3] = static_cast<unsigned char>(pixel >> 24);
+        [[fallthrough]];
+    case 24:
+        if (bitsPerPixel == 24)
+            p += 3 * x;
+        p[0] = static_cast<unsigned char>(pixel);
+        p[1] = static_cast<unsigned char>(pixel >> 8);
+        p[2] = static_cast<unsigned char>(pixel >> 16);
+        break;
+    default:
+        p[x] = nearestIndex(pixel);
+        break;
+    }
+}
+
+BYTE PixelSurface::nearestIndex(std::uint32_t pixel) const
+{
+    const int b = static_cast<int>(pixel & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+              r = static_cast<int>((pixel >> 16) & 0xFF);
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int db = palette[i].rgbBlue - b, dg = palette[i].rgbGreen - g, dr = palette[i].rgbRed - r;
+        const int distance = db * db + dg * dg + dr * dr;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int>(i);
+        }
+    }
+    return static_cast<BYTE>(best);
+}
+
+}  // namespace w32::detail

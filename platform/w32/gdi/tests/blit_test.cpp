@@ -1,0 +1,166 @@
+#include "platform/w32/testing/dib_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace w32;
+
+namespace {
+
+// A distinct word for every pixel, alpha included.
+std::uint32_t pattern(int x, int y) { return 0x80000000u | static_cast<std::uint32_t>(y * 16 + x) * 0x010203u; }
+
+void paintPattern(const TestDib& d)
+{
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x)
+            d.set(x, y, pattern(x, y));
+}
+
+constexpr std::uint32_t kBackground = 0x11223344;
+
+}  // namespace
+
+TEST(Blit, CopiesBetweenBottomUpAndTopDownPixelForPixel)
+{
+    for (bool sourceTopDown : {false, true}) {
+        TestDib source(6, 5, sourceTopDown), dest(6, 5, !sourceTopDown);
+        paintPattern(source);
+        ASSERT_TRUE(BitBlt(dest.dc, 0, 0, 6, 5, source.dc, 0, 0, SRCCOPY));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(dest.at(x, y), pattern(x, y)) << x << "," << y;
+    }
+}
+
+TEST(Blit, NeverTouchesPixelsOutsideEitherSurfaceOrTheClip)
+{
+    struct Case {
+        int x, y, w, h, sx, sy;
+    };
+    // Destination hanging off every side, source hanging off, and both.
+    const Case cases[] = {
+        {-2, -3, 6, 6, 0, 0}, {3, 2, 10, 10, 0, 0}, {0, 0, 5, 5, -2, -1}, {1, 1, 5, 5, 4, 3}, {-4, 2, 9, 2, 2, -1}};
+    for (const Case& c : cases) {
+        TestDib source(5, 4, false), dest(6, 5);
+        paintPattern(source);
+        dest.fill(kBackground);
+        ASSERT_TRUE(BitBlt(dest.dc, c.x, c.y, c.w, c.h, source.dc, c.sx, c.sy, SRCCOPY));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int sx = x - c.x + c.sx, sy = y - c.y + c.sy;
+                const bool inside =
+                    x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 && sx < 5 && sy >= 0 && sy < 4;
+                ASSERT_EQ(dest.at(x, y), inside ? pattern(sx, sy) : kBackground)
+                    << c.x << "," << c.y << " " << x << "," << y;
+            }
+    }
+}
+
+TEST(Blit, OverlappingCopyWithinOneSurfaceReadsThePictureAsItWas)
+{
+    for (int dx : {1, -1}) {
+        TestDib d(6, 3, false);
+        paintPattern(d);
+        ASSERT_TRUE(BitBlt(d.dc, dx, 1, 6, 2, d.dc, 0, 0, SRCCOPY));
+        for (int y = 1; y < 3; ++y)
+            for (int x = std::max(0, dx); x < std::min(6, 6 + dx); ++x)
+                ASSERT_EQ(d.at(x, y), pattern(x - dx, y - 1)) << dx << " " << x << "," << y;
+    }
+}
+
+TEST(Blit, StretchTwiceNearestAndMirrored)
+{
+    TestDib source(3, 2), dest(6, 4);
+    paintPattern(source);
+    SetStretchBltMode(dest.dc, COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(dest.dc, 0, 0, 6, 4, source.dc, 0, 0, 3, 2, SRCCOPY));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            ASSERT_EQ(dest.at(x, y), pattern(x / 2, y / 2));
+    // A negative destination width mirrors left to right.
+    ASSERT_TRUE(StretchBlt(dest.dc, 5, 0, -6, 4, source.dc, 0, 0, 3, 2, SRCCOPY));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            ASSERT_EQ(dest.at(x, y), pattern((5 - x) / 2, y / 2));
+}
+
+TEST(Blit, HalftoneAveragesTheCoveredSourcePixels)
+{
+    TestDib source(4, 2), dest(2, 1);
+    const std::uint32_t values[2][4] = {{0x00000000, 0x00000064, 0x000000FF, 0x000000FF},
+                                        {0x00000010, 0x00000002, 0x00000001, 0x00000000}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.set(x, y, values[y][x]);
+    SetStretchBltMode(dest.dc, HALFTONE);
+    ASSERT_TRUE(StretchBlt(dest.dc, 0, 0, 2, 1, source.dc, 0, 0, 4, 2, SRCCOPY));
+    EXPECT_EQ(dest.at(0, 0), (0x00u + 0x64 + 0x10 + 0x02 + 2) / 4);
+    EXPECT_EQ(dest.at(1, 0), (0xFFu + 0xFF + 0x01 + 0x00 + 2) / 4);
+}
+
+TEST(Blit, RasterOperationsCombineColourAndClearAlpha)
+{
+    const std::uint32_t s = 0xFF0F0F0F & 0xFFF0CC0F, d = 0x7F33AA55;
+    struct Case {
+        DWORD rop;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {{SRCCOPY, s},
+                          {SRCPAINT, (s | d) & 0xFFFFFF},
+                          {SRCAND, (s & d) & 0xFFFFFF},
+                          {SRCINVERT, (s ^ d) & 0xFFFFFF},
+                          {NOTSRCCOPY, ~s & 0xFFFFFF},
+                          {DSTINVERT, ~d & 0xFFFFFF},
+                          {BLACKNESS, 0},
+                          {WHITENESS, 0xFFFFFF}};
+    for (const Case& c : cases) {
+        TestDib source(1, 1), dest(1, 1);
+        source.set(0, 0, s);
+        dest.set(0, 0, d);
+        ASSERT_TRUE(BitBlt(dest.dc, 0, 0, 1, 1, source.dc, 0, 0, c.rop));
+        EXPECT_EQ(dest.at(0, 0), c.expected) << std::hex << c.rop;
+    }
+}
+
+TEST(Blit, AlphaBlendComposesPremultipliedSourceOver)
+{
+    TestDib source(2, 1), dest(2, 1);
+    source.set(0, 0, 0x80402000);  // half-covering, premultiplied
+    source.set(1, 0, 0x00000000);  // transparent
+    dest.fill(0xFF0080FF);
+    const BLENDFUNCTION perPixel{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ASSERT_TRUE(AlphaBlend(dest.dc, 0, 0, 2, 1, source.dc, 0, 0, 2, 1, perPixel));
+    auto over = [](int s, int sa, int d) { return s + (d * (255 - sa) + 127) / 255; };
+    const std::uint32_t expected = static_cast<std::uint32_t>(over(0x80, 0x80, 0xFF)) << 24 |
+                                   static_cast<std::uint32_t>(over(0x40, 0x80, 0x00)) << 16 |
+                                   static_cast<std::uint32_t>(over(0x20, 0x80, 0x80)) << 8 |
+                                   static_cast<std::uint32_t>(over(0x00, 0x80, 0xFF));
+    EXPECT_EQ(dest.at(0, 0), expected);
+    EXPECT_EQ(dest.at(1, 0), 0xFF0080FFu);
+    // A constant alpha scales the whole source; an opaque source at 255 replaces.
+    const BLENDFUNCTION constant{AC_SRC_OVER, 0, 255, 0};
+    ASSERT_TRUE(AlphaBlend(dest.dc, 0, 0, 2, 1, source.dc, 0, 0, 2, 1, constant));
+    EXPECT_EQ(dest.at(0, 0), 0xFF402000u);
+    EXPECT_FALSE(AlphaBlend(dest.dc, 0, 0, -2, 1, source.dc, 0, 0, 2, 1, perPixel));
+}
+
+TEST(Blit, DibBitsDrawnFromCallerMemory)
+{
+    // Bottom-up 2x2 caller image: the first row in memory is the bottom one.
+    const std::uint32_t bits[4] = {0x000000B0, 0x000000B1, 0x000000A0, 0x000000A1};
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    TestDib dest(4, 4);
+    dest.fill(kBackground);
+    ASSERT_EQ(SetDIBitsToDevice(dest.dc, 1, 1, 2, 2, 0, 0, 0, 2, bits, &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(dest.at(1, 1), 0xA0u);
+    EXPECT_EQ(dest.at(2, 2), 0xB1u);
+    EXPECT_EQ(dest.at(0, 0), kBackground);
+    SetStretchBltMode(dest.dc, COLORONCOLOR);
+    ASSERT_EQ(StretchDIBits(dest.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(dest.at(0, 0), 0xA0u);
+    EXPECT_EQ(dest.at(3, 3), 0xB1u);
+    EXPECT_EQ(dest.at(1, 2), 0xB0u);
+}

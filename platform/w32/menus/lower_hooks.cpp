@@ -1,0 +1,27 @@
+// What the menus library fills in the hooks of the libraries beneath it,
+// when the program starts. The library's link options keep this file in
+// every program that links the library (the anchor at the end), so no
+// program has the library without its hooks.
+#include "platform/w32/menus/menu_tracking.h"
+#include "platform/w32/menus/menus.h"
+#include "platform/w32/window/window_hooks.h"
+
+namespace w32::detail {
+namespace {
+
+[[maybe_unused]] const bool filled = [] {
+    WindowHooks& hooks = windowHooks();
+    hooks.isMenu = &IsMenu;
+    hooks.getMenu = &GetMenu;
+    hooks.destroyMenu = &DestroyMenu;
+    hooks.paintMenuBar = &paintMenuBar;
+    hooks.menuBarItemAt = &menuBarItemAt;
+    hooks.menuBarItemForLetter = &menuBarItemForLetter;
+    hooks.trackMenuBar = &trackMenuBar;
+    return true;
+}();
+
+}  // namespace
+}  // namespace w32::detail
+
+extern "C" void qm_w32_menus_lower_hooks() {}

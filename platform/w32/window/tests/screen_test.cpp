@@ -1,0 +1,84 @@
+#include "platform/w32/core/headless_backend.h"
+#include "platform/w32/testing/w32test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace w32;
+
+TEST(Screen, DefaultIsOneFullHdMonitorWithATaskBar)
+{
+    const HMONITOR m = MonitorFromPoint(POINT{5, 5}, MONITOR_DEFAULTTONULL);
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoW(m, &info));
+    EXPECT_EQ(info.rcMonitor.right, 1920);
+    EXPECT_EQ(info.rcMonitor.bottom, 1080);
+    EXPECT_EQ(info.rcWork.bottom, 1040);
+    EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
+    EXPECT_EQ(std::u16string(info.szDevice), u"\\\\.\\DISPLAY1");
+    EXPECT_EQ(MonitorFromPoint(POINT{5000, 5}, MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(MonitorFromPoint(POINT{5000, 5}, MONITOR_DEFAULTTONEAREST), m);
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.bottom, 1040);
+}
+
+TEST(Screen, ScreensVariableGivesSeveralMonitors)
+{
+    EXPECT_TRUE(parseScreens("1920x1080;abc").empty());
+    EXPECT_TRUE(parseScreens("0x1080").empty());
+    ::setenv("QM_W32_SCREENS", "1920x1080;1280x1024+1920+-200", 1);
+    HeadlessBackend twoScreens;
+    installBackend(&twoScreens);
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 2);
+    EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_YVIRTUALSCREEN), -200);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 3200);
+    EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1280);
+
+    w32test::Spy spy;
+    const HWND w = spy.create(WS_POPUP, 2000, 100, 300, 200);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(w, MONITOR_DEFAULTTONULL), &info));
+    EXPECT_EQ(info.rcMonitor.left, 1920);
+    EXPECT_EQ(info.rcWork.bottom, 1024 - 200 - 40);
+    EXPECT_EQ(info.dwFlags, 0u);
+    ShowWindow(w, SW_SHOWMAXIMIZED);  // fills the work area of its monitor
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 1920);
+    EXPECT_EQ(r.bottom, 1024 - 200 - 40);
+    EXPECT_TRUE(IsZoomed(w));
+    DestroyWindow(w);
+    installBackend(nullptr);
+}
+
+TEST(Screen, TitleBarSitsInsideTheFrame)
+{
+    w32test::Spy spy;
+    const HWND w = spy.create(WS_OVERLAPPEDWINDOW, 100, 100, 400, 300);
+    TITLEBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetTitleBarInfo(w, &info));
+    EXPECT_EQ(info.rcTitleBar.left, 108);
+    EXPECT_EQ(info.rcTitleBar.top, 108);
+    EXPECT_EQ(info.rcTitleBar.bottom, 100 + 8 + 23);
+    const HWND plain = spy.create(WS_POPUP, 0, 0, 10, 10);
+    ASSERT_TRUE(GetTitleBarInfo(plain, &info));
+    EXPECT_TRUE(info.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+}
+
+TEST(Screen, PresentedImagesShowInTheScreenGrab)
+{
+    HeadlessBackend* backend = headlessBackend();
+    PixelImage image;
+    image.width = 2;
+    image.height = 1;
+    image.pixels = {0xFF0000FFu, 0xFF00FF00u};
+    backend->present(nullptr, RECT{10, 20, 12, 21}, image);
+    const PixelImage grab = backend->grabScreen(RECT{9, 20, 12, 21});
+    EXPECT_EQ(grab.pixels, (std::vector<std::uint32_t>{0, 0xFF0000FFu, 0xFF00FF00u}));
+}
