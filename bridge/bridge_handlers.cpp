@@ -77,11 +77,14 @@ bool BridgeHandleOpenFromFile(const BridgeRecord& request, BridgeRecord& respons
     std::string formatName;
     double dpiX = 0, dpiY = 0;
     if (ok) {
-        // Premultiplied for every format, as the program's own decoder
-        // delivers files, so both paths agree on translucent pixels.
+        // PNG pictures go out premultiplied, every other format with
+        // straight colour; the client knows which from the format name.
+        Gdiplus::GUID raw;
+        const bool png = bitmap->GetRawFormat(&raw) == Gdiplus::Ok && raw == Gdiplus::ImageFormatPNG;
+        const Gdiplus::PixelFormat format = png ? Gdiplus::PixelFormat32bppPARGB : Gdiplus::PixelFormat32bppARGB;
         Gdiplus::BitmapData data;
         const Gdiplus::Rect all(0, 0, width, height);
-        ok = bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppPARGB, &data) == Gdiplus::Ok;
+        ok = bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, format, &data) == Gdiplus::Ok;
         if (ok) {
             ok = data.Scan0 != nullptr;
             formatName = gdiplusImageFormatName(bitmap.get());
@@ -123,8 +126,8 @@ bool BridgeHandleSaveToFile(const BridgeRecord& request, BridgeRecord& response)
         return false;
     Gdiplus::BitmapData data;
     const Gdiplus::Rect all(0, 0, h.width, h.height);
-    // The program sends premultiplied rows: the lock turns them straight.
-    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+    // The pixel file holds straight colour, which is what this lock takes.
+    if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat32bppARGB, &data) != Gdiplus::Ok)
         return false;
     bool ok = true;
     for (int y = h.height - 1; ok && y >= 0; --y)

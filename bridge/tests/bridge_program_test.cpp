@@ -76,6 +76,8 @@ protected:
 TEST(BridgeRequests, OneByOneAndThreeRowsRoundTrip) { EXPECT_EQ(0, requests("round_trips")); }
 TEST(BridgeRequests, ResolutionQualityAndTheSwitchInCapitals) { EXPECT_EQ(0, requests("resolution_and_quality")); }
 TEST(BridgeRequests, MalformedRequestsAreRefusedWithoutTrace) { EXPECT_EQ(0, requests("malformed")); }
+TEST(BridgeRequests, SaveTakesStraightColour) { EXPECT_EQ(0, requests("save_takes_straight_colour")); }
+TEST(BridgeRequests, OpenPremultipliesPngOnly) { EXPECT_EQ(0, requests("open_premultiplies_png_only")); }
 
 TEST_F(BridgeProgram, ClientAndInProcessDecoderAgreeOnTranslucentPixels)
 {
@@ -117,4 +119,29 @@ TEST_F(BridgeProgram, FallbackDecodesThroughTheBridge)
     ilImageRef decoded(ilImageFromFile(path, nullptr, nullptr, false));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(std::vector<std::uint32_t>{word}, wordsOf(decoded.get()));
+}
+
+TEST_F(BridgeProgram, ClientRoundTripsPremultipliedPictureWithinRounding)
+{
+    // Every alpha from 0 to 255 with colours up to it, red in the low byte.
+    std::vector<std::uint32_t> words(256);
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        const std::uint32_t r = a, g = a / 2, b = a * 3 % (a + 1);
+        words[a] = (a << 24) | (b << 16) | (g << 8) | r;
+    }
+    ilImageRef image(new ilMBMemoryImg(words.data(), ilSize(32, 8, 1, 4), ilUInt8, ilInterleaved));
+    for (const char16_t* format : {u"PNG", u"TIFF", u"BMP"}) {
+        SCOPED_TRACE(bridgeUtf8(format));
+        const std::u16string path = bridgeUtf16(tempFolder() + "/round-trip") + format;
+        ASSERT_TRUE(BridgeSaveToFile(image.get(), path, format, nullptr));
+        ilImageRef back(BridgeOpenFromFile(path, u"", nullptr));
+        ASSERT_TRUE(back);
+        const std::vector<std::uint32_t> got = wordsOf(back.get());
+        ASSERT_EQ(words.size(), got.size());
+        for (std::size_t i = 0; i < words.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int want = int(words[i] >> shift & 0xff), have = int(got[i] >> shift & 0xff);
+                EXPECT_LE(std::abs(want - have), 1) << "word " << i << " byte " << shift / 8;
+            }
+    }
 }

@@ -159,5 +159,61 @@ def case_malformed():
     expect(not leftovers, f"pixel files left: {leftovers}")
 
 
+def gradient(width=8, height=4):
+    """Straight RGBA pixels, top row first: alpha from 0 to 255 across the
+    picture, and the half-transparent pure green (0, 128, 0, 128)."""
+    pixels = [((x * 29 + y * 7) % 256, (x * 53 + 100) % 256, (y * 71 + x) % 256, (x * 37 + y * 64) % 256)
+              for y in range(height) for x in range(width)]
+    pixels[0] = (0, 128, 0, 128)
+    pixels[1] = (255, 0, 0, 1)
+    pixels[2] = (40, 50, 60, 0)
+    pixels[3] = (1, 2, 3, 255)
+    return width, height, pixels
+
+
+def pixel_file(width, height, pixels):
+    """B, G, R, A bytes, bottom row first."""
+    rows = [pixels[y * width:(y + 1) * width] for y in range(height)]
+    return b"".join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
+
+
+def premultiplied(pixels):
+    return [tuple((c * a * 2 + 255) // 510 for c in (r, g, b)) + (a,) if a else (0, 0, 0, 0)
+            for (r, g, b, a) in pixels]
+
+
+def case_save_takes_straight_colour():
+    # The pixel file's colour is straight: the image written is the one an
+    # encoder writes from the same straight pixels.
+    width, height, pixels = gradient()
+    reference = Image.frombytes("RGBA", (width, height), b"".join(bytes(p) for p in pixels))
+    for fmt, ext in (("PNG", "png"), ("TIFF", "tif")):
+        target = os.path.join(WORK, "bridge." + ext)
+        code, err, _ = save(pixel_file(width, height, pixels), width, height, target, fmt=fmt)
+        expect(code == 1, f"{fmt}: save exit {code} {err}")
+        expected = os.path.join(WORK, "pil." + ext)
+        reference.save(expected)
+        written, wanted = Image.open(target), Image.open(expected)
+        expect(written.mode == wanted.mode == "RGBA", f"{fmt}: modes {written.mode} {wanted.mode}")
+        expect(written.getpixel((0, 0)) == (0, 128, 0, 128), f"{fmt}: first pixel {written.getpixel((0, 0))}")
+        expect(written.tobytes() == wanted.tobytes(), f"{fmt}: pixels differ from the straight source")
+
+
+def case_open_premultiplies_png_only():
+    width, height, pixels = gradient()
+    source = Image.frombytes("RGBA", (width, height), b"".join(bytes(p) for p in pixels))
+    for fmt, ext, expected in (("TIFF", "tif", pixels), ("PNG", "png", premultiplied(pixels))):
+        path = os.path.join(WORK, "source." + ext)
+        source.save(path)
+        values = open_image(path)
+        expect(values[:3] == (width, height, 4), f"{fmt}: header {values[:3]}")
+        expect(text(values[9]) == fmt, f"{fmt}: format {text(values[9])}")
+        pixel_path = text(values[11])
+        with open(pixel_path, "rb") as answer:
+            data = answer.read()
+        os.unlink(pixel_path)
+        expect(data == pixel_file(width, height, expected), f"{fmt}: pixel file is not as expected")
+
+
 if __name__ == "__main__":
     globals()["case_" + sys.argv[2]]()

@@ -166,6 +166,10 @@ ilImage* BridgeOpenFromFile(const std::u16string& imagePath, const std::u16strin
         !bridgeFieldText(response.pixelPath, pixelPath))
         return nullptr;
 
+    // A decoded PNG arrives premultiplied, every other format with straight
+    // colour, which the paint core's words are not.
+    std::u16string formatName;
+    const bool straight = !bridgeFieldText(response.format, formatName) || !bridgeNameEquals(formatName, u"PNG");
     BridgePixelFile pixels;
     if (!pixels.openAnswer(bridgeUtf8(pixelPath), std::uint64_t(width * height * 4)))
         return nullptr;
@@ -178,6 +182,8 @@ ilImage* BridgeOpenFromFile(const std::u16string& imagePath, const std::u16strin
         const std::size_t count = std::size_t(width) * std::size_t(rows);
         ok = bandWords && pixels.read(bandWords, count * 4);
         if (ok) {
+            if (straight)
+                Gdiplus::premultiplyWords(bandWords, bandWords, count);
             Gdiplus::swapRedBlue(bandWords, count);
             ok = paged->copyTile(0, y, 0, int(width), rows, 1, &band, 0, 0, 0, nullptr, 1) == 0;
         }
@@ -209,6 +215,8 @@ bool BridgeSaveToFile(ilImage* image, const std::u16string& imagePath, const std
     std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
     for (int y = 0; ok && y < height; ++y) {
         ok = image->readTile(0, y, 0, width, 1, 1, row.data(), 0, y, 0, width, 1, 1) == 0;
+        // The bridge encodes straight colour.
+        Gdiplus::unpremultiplyWords(row.data(), row.data(), row.size());
         Gdiplus::swapRedBlue(row.data(), row.size());
         ok = ok && pixels.write(row.data(), row.size() * 4);
     }

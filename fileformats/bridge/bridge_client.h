@@ -36,12 +36,13 @@ bool RunBridge(const BridgeRecord& request, BridgeRecord& response);
 
 bool BridgeGetSize(const std::u16string& imagePath, int& width, int& height);
 
-// A paged image of the decoded picture (paint-core words, bottom row first)
-// or null. When a header is given it goes with the request and comes back
+// A paged image of the decoded picture (paint-core words, premultiplied,
+// bottom row first) or null. When a header is given it goes with the request and comes back
 // with the decoded resolution in dots per inch. The format name is not used.
 ilImage* BridgeOpenFromFile(const std::u16string& imagePath, const std::u16string& formatName,
                             BridgeImageHeader* header);
 
-// Saves a 4-channel paint-core image through the bridge.
+// Saves a 4-channel paint-core image through the bridge; its premultiplied
+// words go to the bridge with straight colour.
 bool BridgeSaveToFile(ilImage* image, const std::u16string& imagePath, const std::u16string& formatName,
                       const BridgeImageHeader* header);

@@ -17,9 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -175,6 +177,44 @@ TEST_F(BridgeClient, SaveAnswerWithAnotherWidthIsRejected)
     mode("wide");
     EXPECT_FALSE(BridgeSaveToFile(image.get(), u"/any/out.png", u"PNG", nullptr));
     EXPECT_FALSE(BridgeSaveToFile(image.get(), std::u16string(260, u'a'), u"PNG", nullptr));  // too long
+    expectFolderUnchanged();
+}
+
+TEST_F(BridgeClient, PixelFileColourIsStraightExceptInPngAnswers)
+{
+    // Premultiplied paint-core words (red in the low byte), bottom row first.
+    const std::uint32_t words[4] = {0x80008000u, 0x40102030u, 0xff0a141eu, 0};
+    ilImageRef image(new ilMBMemoryImg(const_cast<std::uint32_t*>(words), ilSize(2, 2, 1, 4), ilUInt8, ilInterleaved));
+    mode("keep");
+    ASSERT_TRUE(BridgeSaveToFile(image.get(), u"/any/out.tif", u"TIFF", nullptr));
+    const std::string sent = tempFolder() + "/sent.bin";
+    std::ifstream in(sent, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // B, G, R, A with the colour divided by alpha.
+    EXPECT_EQ((std::vector<unsigned char>{0, 255, 0, 128, 64, 128, 191, 64, 0x0a, 0x14, 0x1e, 255, 0, 0, 0, 0}), bytes);
+
+    // The same straight file as a decoded answer: a TIFF answer is multiplied
+    // back to the words sent; a PNG answer is taken as premultiplied already.
+    mode("good");
+    ::setenv("QM_FAKE_PIXELS", sent.c_str(), 1);
+    ::setenv("QM_FAKE_WIDTH", "2", 1);
+    ::setenv("QM_FAKE_HEIGHT", "2", 1);
+    const struct {
+        const char* format;
+        std::vector<std::uint32_t> expected;
+    } answers[] = {{"TIFF", {words, words + 4}}, {"PNG", {0x8000ff00u, 0x404080bfu, 0xff0a141eu, 0}}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.format);
+        ::setenv("QM_FAKE_FORMAT", answer.format, 1);
+        ilImageRef back(BridgeOpenFromFile(u"/any/picture", u"", nullptr));
+        ASSERT_TRUE(back);
+        std::vector<std::uint32_t> got(4);
+        ASSERT_EQ(0, back->readTile(0, 0, 0, 2, 2, 1, got.data(), 0, 0, 0, 2, 2, 1));
+        EXPECT_EQ(answer.expected, got);
+    }
+    for (const char* name : {"QM_FAKE_PIXELS", "QM_FAKE_WIDTH", "QM_FAKE_HEIGHT", "QM_FAKE_FORMAT"})
+        ::unsetenv(name);
+    ::unlink(sent.c_str());
     expectFolderUnchanged();
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A stand-in bridge program that gives the answers the real one never
 gives. QM_FAKE_BRIDGE_MODE chooses the answer; every mode reads the request
-named after "/file" and writes its response where the request asks."""
+named after "/file" and writes its response where the request asks.
+QM_FAKE_FORMAT names the decoded format (PNG unless set); QM_FAKE_PIXELS
+names a file whose bytes an OpenFromFile answer carries."""
 import os
 import struct
 import sys
@@ -35,6 +37,9 @@ def main():
     if command == "SaveToFile":
         if mode == "wide":
             width += 1
+        if mode == "keep":
+            with open(text(request[11]), "rb") as source, open(os.path.join(tmp, "sent.bin"), "wb") as out:
+                out.write(source.read())
     elif command == "GetSize":
         width, height, channels = 3, 1000, 4
     elif command == "OpenFromFile":
@@ -50,14 +55,19 @@ def main():
         pixel_path = os.path.join(folder, name)
         target = os.path.join(tmp, "target.bin") if mode == "link" else pixel_path
         with open(target, "wb") as out:
-            # Row r holds words r * 65536 + x, bytes in file order.
-            for r in range(height):
-                out.write(b"".join(struct.pack("<I", r * 65536 + x) for x in range(width)))
+            given = os.environ.get("QM_FAKE_PIXELS", "")
+            if given:
+                with open(given, "rb") as source:
+                    out.write(source.read())
+            else:
+                # Row r holds words r * 65536 + x, bytes in file order.
+                for r in range(height):
+                    out.write(b"".join(struct.pack("<I", r * 65536 + x) for x in range(width)))
             out.truncate(size)
         if mode == "link":
             os.symlink(target, pixel_path)
     response = struct.pack(LAYOUT, width, height, channels, 0, 0, 0, 300.0, 300.0, field("", 100),
-                           field("PNG", 100), field("", 520), field(pixel_path, 520), field("", 520))
+                           field(os.environ.get("QM_FAKE_FORMAT", "PNG"), 100), field("", 520), field(pixel_path, 520), field("", 520))
     with open(response_path, "wb") as out:
         out.write(response)
     return 1
