@@ -2,11 +2,13 @@
 // set-up plug-in.
 #include "installer/libraries/install/docs_handler.h"
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/install_scope.h"
 #include "installer/libraries/install/instexe_handler.h"
 #include "installer/libraries/io/file_locator.h"
 #include "installer/libraries/msi/stp_inst_msi_handler.h"
 #include "installer/libraries/msi/stp_msi_handler.h"
 #include "installer/libraries/plugin/locale.h"
+#include "installer/libraries/plugin/system_utils.h"
 #include "installer/libraries/setup/stp_handler.h"
 #include "installer/libraries/setup/stp_plugin.h"
 #include "installer/libraries/wizard/plugin_widget.h"
@@ -17,6 +19,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before Qt starts threads: the scope is handed on in the environment.
+    stpSettleInstallScope(argc, argv);
     stpRegisterImages();
     kycRegisterApplicationImages();
     // Handler factories come first; each kind of handler adds its own here.
@@ -38,5 +42,6 @@ int main(int argc, char** argv)
     auto* plugin = new TStpPlugin(window.pluginWidget()->manager(), QStringLiteral("Setup"));
     plugin->setRootPath(applicationPath);
     new TStpInstallAction(plugin);
-    return application.exec();
+    const int status = application.exec();
+    return status != 0 ? status : kycExitStatus();
 }

@@ -107,6 +107,8 @@ using PFN_MsiGetProductPropertyW = MSIUINT (*)(MSIHANDLE product, const char16_t
 using PFN_MsiSetInternalUI = int (*)(int level, void** window);
 using PFN_MsiSetExternalUIW = INSTALLUI_HANDLERW (*)(INSTALLUI_HANDLERW handler, MSIDWORD filter, void* context);
 using PFN_MsiInstallProductW = MSIUINT (*)(const char16_t* package, const char16_t* commandLine);
+// Only kInstallStateAbsent, taking the product away, is supported.
+using PFN_MsiConfigureProductW = MSIUINT (*)(const char16_t* product, int installLevel, int installState);
 using PFN_MsiApplyPatchW = MSIUINT (*)(const char16_t* patch, const char16_t* installPackage, int installType,
                                        const char16_t* commandLine);
 using PFN_MsiEnableLogW = MSIUINT (*)(MSIDWORD mode, const char16_t* file, MSIDWORD attributes);

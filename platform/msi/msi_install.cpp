@@ -8,6 +8,7 @@
 #include "platform/msi/msi_files.h"
 #include "platform/msi/msi_handles.h"
 #include "platform/msi/msi_package_open.h"
+#include "platform/msi/msi_remove.h"
 #include "platform/msi/msi_store.h"
 #include "platform/msi/msi_tables.h"
 #include "platform/msi/msi_text.h"
@@ -465,18 +466,7 @@ bool Installer::registerProduct()
 // go, and so does its record.
 void Installer::removeReplacedProduct(const RegisteredProduct& old)
 {
-    const std::string code = toUtf8(old.productCode.c_str());
-    const std::string manifest = scope_.packageCache + "/" + code + ".files";
-    const std::set<std::string> kept(transaction_->written().begin(), transaction_->written().end());
-    std::ifstream in(manifest);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && !kept.count(line) && unlink(line.c_str()) == 0)
-            rmdir(line.substr(0, line.rfind('/')).c_str());
-    unlink(manifest.c_str());
-    unlink((scope_.packageCache + "/" + code + ".msi").c_str());
-    if (!old.userDataKey.empty())
-        deleteKey(old.userDataKey.substr(0, old.userDataKey.rfind(u'\\')));
-    deleteKey(std::u16string(kUninstallKey) + u"\\" + old.productCode);
+    removeProduct(old, scope_, std::set<std::string>(transaction_->written().begin(), transaction_->written().end()));
 }
 
 MSIUINT Installer::run()

@@ -11,6 +11,7 @@
 #include "installer/libraries/plugin/path_utils.h"
 #include "installer/libraries/plugin/pixmap.h"
 #include "installer/libraries/plugin/resource_monitor.h"
+#include "installer/libraries/plugin/system_utils.h"
 #include "installer/libraries/plugin/token_expansion.h"
 #include "installer/libraries/setup/stp_handler.h"
 #include "installer/libraries/setup/stp_manager.h"
@@ -238,6 +239,10 @@ void TStpListPage::startImpl()
     if (result == 0)
         failed_ = true;
     progressEnd();
+    // The page stays to show what went wrong; the run ends with a failure.
+    if (failed_)
+        kycReportFailure(messages_.isEmpty() ? tr("Setup could not install the software.")
+                                             : messages_.join(QLatin1Char('\n')));
 
     const bool reboot = manager_ && manager_->needReboot();
     if (action())

@@ -140,9 +140,10 @@ bool TStpRequirementsPage::prepare()
         requestNextPages();
     if (kycHasAdminRights())
         return notMet;
+    const QString refusal = stpAdminRightsMessage(kycCurrentLocale());
+    kycReportFailure(refusal);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    QMessageBox::critical(widget(), QStringLiteral("Install"), stpAdminRightsMessage(kycCurrentLocale()),
-                          QMessageBox::Ok);
+    QMessageBox::critical(widget(), QStringLiteral("Install"), refusal, QMessageBox::Ok);
     QApplication::restoreOverrideCursor();
     QCoreApplication::quit();
     return false;

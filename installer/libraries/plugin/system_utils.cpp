@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 extern char** environ;
@@ -161,13 +162,18 @@ QString kycVolumeOf(const QString& path)
 
 bool kycSystemScope()
 {
+    const QByteArray asked = qgetenv("QM_MSI_SCOPE");
+    if (!asked.isEmpty())
+        return asked == "system";
     return geteuid() == 0 || kycGlobalValue(QStringLiteral("install_scope")) == QLatin1String("system");
 }
 
 QString kycInstallPrefix()
 {
-    if (kycSystemScope())
-        return QStringLiteral("/opt/quillmarch");
+    if (kycSystemScope()) {
+        const QString root = QString::fromLocal8Bit(qgetenv("QM_MSI_SYSTEM_ROOT"));
+        return (root.startsWith(QLatin1Char('/')) ? root : QString()) + QStringLiteral("/opt/quillmarch");
+    }
     QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share");
@@ -175,6 +181,26 @@ QString kycInstallPrefix()
 }
 
 QString kycSystemVolume() { return kycVolumeOf(kycInstallPrefix()); }
+
+namespace {
+
+int& exitStatus()
+{
+    static int status = 0;
+    return status;
+}
+
+}  // namespace
+
+void kycReportFailure(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    kycLog(QStringLiteral("Ending with a failure: ") + message);
+    exitStatus() = 1;
+}
+
+int kycExitStatus() { return exitStatus(); }
 
 QString kycTempVolume()
 {

@@ -25,9 +25,18 @@ QString kycTempVolume();
 void kycSetMountTable(const QString& path);
 // Where the installer puts the program: /opt/quillmarch for a system-wide
 // install (as root, or with the global value install_scope=system), else the
-// user's data folder.
+// user's data folder. QM_MSI_SCOPE ("user" or "system"), which the Windows
+// Installer stand-in obeys, overrides both when set, and QM_MSI_SYSTEM_ROOT
+// moves the system folder below another root as it does for the stand-in.
 bool kycSystemScope();
 QString kycInstallPrefix();
+
+// A failure that ends the installer: the message goes to the console (a box,
+// where there is one, is the caller's) and the program's exit status becomes
+// non-zero, so that a run nobody watches still tells.
+void kycReportFailure(const QString& message);
+// 0, or 1 once a failure was reported.
+int kycExitStatus();
 
 bool kycSleep(int milliseconds);
 uint32_t kycTimeStamp();

@@ -2,6 +2,7 @@
 #include "installer/libraries/install/admin_rights.h"
 #include "installer/libraries/install/component_page.h"
 #include "installer/libraries/install/install_action.h"
+#include "installer/libraries/install/install_scope.h"
 #include "installer/libraries/install/list_view.h"
 #include "installer/libraries/install/requirements_page.h"
 #include "installer/libraries/install/tests/install_fixture.h"
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTreeWidget>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -81,6 +85,38 @@ TEST_F(InstallTest, RightsProbeLeavesNoKeyBehind)
     TRegKey again(w32::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Varnholt"));
     ASSERT_EQ(again.open(), 0);
     EXPECT_EQ(again.subkeyCount(), 0);
+}
+
+TEST_F(InstallTest, TheScopeSettledAtStartUpGivesTheRightsCheckItsStore)
+{
+    const struct {
+        const char* scope;  // QM_MSI_SCOPE before, or null
+        const char* argument;
+        bool systemWide;
+    } cases[] = {
+        {"user", nullptr, false},
+        {nullptr, "-pinstall_scope=system", true},
+        {"user", "-pinstall_scope=system", false},
+    };
+    for (const auto& row : cases) {
+        // Unmapped, the machine store is the system's own and read-only.
+        w32::registry::mapMachineStore(std::string(), false);
+        if (row.scope)
+            setenv("QM_MSI_SCOPE", row.scope, 1);
+        else
+            unsetenv("QM_MSI_SCOPE");
+        EXPECT_FALSE(kycHasAdminRights());
+        char program[] = "setup";
+        std::string argument = row.argument ? row.argument : "";
+        char* argv[] = {program, argument.empty() ? nullptr : &argument[0], nullptr};
+        EXPECT_EQ(stpSettleInstallScope(argument.empty() ? 1 : 2, argv), row.systemWide) << row.argument;
+        // The library loaded later is told the same scope.
+        EXPECT_STREQ(std::getenv("QM_MSI_SCOPE"), row.systemWide ? "system" : "user");
+        // A per-user install needs no administrator.
+        if (!row.systemWide) {
+            EXPECT_TRUE(kycHasAdminRights());
+        }
+    }
 }
 
 TEST_F(InstallTest, RequirementsOnOneSystemAndTemporaryVolume)

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 namespace {
@@ -161,6 +163,32 @@ TEST_F(StandInTest, AnotherVersionOfTheProductIsRefusedAndALaterProductReplacesI
     const QStringList cached = QDir(path(QStringLiteral("data/Quillmarch-packages"))).entryList(QDir::Files);
     EXPECT_EQ(cached, QStringList({QStringLiteral("{5E1A7C2B-0D4F-4B8A-9C61-3F2E8D7A1B41}.files"),
                                    QStringLiteral("{5E1A7C2B-0D4F-4B8A-9C61-3F2E8D7A1B41}.msi")}));
+}
+
+TEST_F(StandInTest, TakingTheProductAwayLeavesNothingItInstalled)
+{
+    ASSERT_EQ(install(QStringLiteral("product-3.1.0.msi")), 0u);
+    void* library = dlopen(QM_MSI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto configure = reinterpret_cast<PFN_MsiConfigureProductW>(dlsym(library, "MsiConfigureProductW"));
+    dlclose(library);
+    ASSERT_NE(configure, nullptr);
+    // A file of the user's in the program's folder keeps that folder.
+    write(QStringLiteral("data/Quillmarch/data/notes.txt"), "mine");
+
+    EXPECT_EQ(configure(kProductCode, 0, msi::kInstallStateDefault), msi::kInvalidParameter);
+    ASSERT_EQ(configure(kProductCode, 0, msi::kInstallStateAbsent), 0u);
+    EXPECT_EQ(fileTree(prefix()).keys(), QStringList({QStringLiteral("data/notes.txt")}));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("data/applications/quillmarch-fixturepaintmenu.desktop"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("data/mime/packages/quillmarch-types.xml"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/Quillmarch-packages"))));
+    EXPECT_EQ(stpMsiLibrary()->MsiQueryProductStateW(kProductCode), msi::kInstallStateUnknown);
+    TRegKey entry(w32::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") +
+                                               QString::fromUtf16(kProductCode));
+    EXPECT_NE(entry.open(), 0);
+
+    EXPECT_EQ(configure(kProductCode, 0, msi::kInstallStateAbsent), msi::kUnknownProduct);
+    EXPECT_EQ(configure(nullptr, 0, msi::kInstallStateAbsent), msi::kInvalidParameter);
 }
 
 TEST_F(StandInTest, NamesThatClimbOutOfTheInstallFolderAreRefused)

@@ -98,6 +98,25 @@ TEST(Volumes, FromTheMountTable)
     EXPECT_EQ(kycSystemVolume(), "/");
 }
 
+TEST(Volumes, TheStandInsScopeVariablesDecideThePrefix)
+{
+    // The Windows Installer stand-in's scope wins over the setting and over
+    // who runs; its system root moves the system-wide prefix.
+    QTemporaryDir folder;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path()));
+    qputenv("QM_MSI_SYSTEM_ROOT", "/srv/root");
+    kycSetGlobalString("install_scope", "system");
+    qputenv("QM_MSI_SCOPE", "user");
+    EXPECT_FALSE(kycSystemScope());
+    EXPECT_EQ(kycInstallPrefix(), folder.path() + "/Quillmarch");
+    kycSetGlobalString("install_scope", "user");
+    qputenv("QM_MSI_SCOPE", "system");
+    EXPECT_TRUE(kycSystemScope());
+    EXPECT_EQ(kycInstallPrefix(), "/srv/root/opt/quillmarch");
+    qunsetenv("QM_MSI_SCOPE");
+    qunsetenv("QM_MSI_SYSTEM_ROOT");
+}
+
 TEST(Volumes, DiskSpaceOfAFolderToBe)
 {
     QTemporaryDir folder;
