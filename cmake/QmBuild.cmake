@@ -3,8 +3,12 @@
 
 find_program(QM_CCACHE ccache)
 if(QM_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${QM_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${QM_CCACHE}")
+  # The tests' precompiled header is cached only when ccache may ignore the
+  # time stamps and macros that a header's precompiled form records.
+  set(QM_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QM_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${QM_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QM_CCACHE_LAUNCHER})
 endif()
 
 add_compile_options(-Wall -Wextra)
@@ -58,6 +62,9 @@ function(qm_tests label)
   set(exe ${label}_tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+  # GoogleTest's header is most of what a test file costs to compile: it is
+  # parsed once per test program.
+  target_precompile_headers(${exe} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
   set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${label}")
   file(MAKE_DIRECTORY "${tmp}")
   gtest_discover_tests(${exe}
