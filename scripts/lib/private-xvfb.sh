@@ -46,3 +46,8 @@ wait_for_main_window() {
 save_screen() {
   xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"
 }
+
+# Saves one window (its X id in $1) as a PNG file ($2).
+save_window() {
+  xwd -id "$1" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$2"
+}
