@@ -51,6 +51,15 @@ function(qm_library name)
   endif()
 endfunction()
 
+# qm_add_tests(): the folder's tests/ sub-folder, when tests are built. A
+# tests/ folder may then take its test program for granted and look for
+# packages that only the tests need.
+function(qm_add_tests)
+  if(QM_BUILD_TESTS)
+    add_subdirectory(tests)
+  endif()
+endfunction()
+
 # qm_tests(<label> SOURCES <files...> DEPENDS <targets...>)
 # One GoogleTest program per library; every test runs in its own process and
 # carries the library's CTest label.
