@@ -1,6 +1,8 @@
 // The running program's canvas on a real X server (a private Xvfb), driven
 // with xdotool as a person drives it: a drag paints from where the button
-// went down to where it came up. Skipped without Xvfb and xdotool.
+// went down to where it came up, and Undo and Redo, from their keys and from
+// the Edit menu, take the stroke back and bring it again on screen, pixel
+// for pixel. Skipped without Xvfb and xdotool.
 #include "app/program/tests/program_process.h"
 #include "platform/x11/xvfb/xvfb_server.h"
 
@@ -140,6 +142,34 @@ TEST_F(ProgramCanvasX11, ADragPaintsFromWhereTheButtonWentDownToWhereItCameUp)
         // Nothing before the press or beyond the release.
         EXPECT_EQ(darkestNear(shown, x0 - 6, c.y), 255) << "step " << c.step;
         EXPECT_EQ(darkestNear(shown, x1 + 6, c.y), 255) << "step " << c.step;
+    }
+}
+
+TEST_F(ProgramCanvasX11, UndoAndRedoTakeTheStrokeBackAndBringItAgain)
+{
+    const int y = middleY();
+    drag(m_left + 200, m_left + 800, y, 10);
+    ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 800, y) < kDark; }));
+    const ScreenPart painted = settledWindow();
+    ASSERT_FALSE(painted == m_blank);
+
+    struct Step {
+        std::vector<std::string> keys;
+        bool strokeShown;
+    };
+    const Step steps[] = {
+        {{"ctrl+z"}, false},
+        {{"ctrl+y"}, true},  // the accelerators
+        {{"alt+e", "u"}, false},
+        {{"alt+e", "r"}, true},  // Edit > Undo, Edit > Redo
+    };
+    for (const Step& step : steps) {
+        std::vector<std::string> arguments = {"key"};
+        arguments.insert(arguments.end(), step.keys.begin(), step.keys.end());
+        ASSERT_EQ(xdotool(arguments), 0);
+        const ScreenPart& expected = step.strokeShown ? painted : m_blank;
+        EXPECT_TRUE(eventually([&] { return window() == expected; }))
+            << step.keys.front() << (step.strokeShown ? " did not bring the stroke" : " did not take the stroke back");
     }
 }
 
