@@ -171,7 +171,9 @@ int ZnWinMain::run()
     closeConsoleLog();
     kyDRX::DRXClientOSWin::instance().shutdown();
     m_mainFrame.reset();
-    return frameMade ? 0 : 1;
+    if (!frameMade)
+        return 1;
+    return ZnTestSettings::instance().recordingUnreadable() ? kUnreadableTestRecordingExitCode : 0;
 }
 
 void ZnWinMain::pumpMessages()

@@ -25,11 +25,15 @@ namespace program_process {
 struct Child {
     pid_t pid = -1;
     std::string outputPath;
+    // Empty unless the standard error was asked for.
+    std::string errorPath;
 };
 
 // On the headless back end unless `onDisplay`, which keeps DISPLAY and lets
-// the program choose its back end.
-inline Child start(const PrivateEnvironment& env, const std::vector<std::string>& arguments, bool onDisplay = false)
+// the program choose its back end. With `captureErrors` the standard error
+// goes to a file too.
+inline Child start(const PrivateEnvironment& env, const std::vector<std::string>& arguments, bool onDisplay = false,
+                   bool captureErrors = false)
 {
     if (onDisplay) {
         ::unsetenv("QM_W32_BACKEND");
@@ -42,6 +46,10 @@ inline Child start(const PrivateEnvironment& env, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, child.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (captureErrors) {
+        child.errorPath = env.root() + "/stderr.txt";
+        posix_spawn_file_actions_addopen(&actions, 2, child.errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     std::vector<char*> argv{const_cast<char*>(QM_PROGRAM)};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
