@@ -69,6 +69,22 @@ inline int exitCode(const Child& child)
     return WEXITSTATUS(status);
 }
 
+// The exit code once the child has ended within about a minute; else the
+// child is killed and -1 answered, so a program that stays open fails the
+// test instead of hanging it.
+inline int exitCodeWithin(const Child& child)
+{
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        int status = 0;
+        if (::waitpid(child.pid, &status, WNOHANG) == child.pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    return -1;
+}
+
 // The signal that ended the child, or 0 when it exited.
 inline int endingSignal(const Child& child)
 {

@@ -180,7 +180,7 @@ TEST(ProgramRun, ATestRecordingThatCannotBeReadIsReportedAndFails)
                 arguments.push_back("/TESTSAVEIMAGE=" + env.root() + "/played.png");
             const Child child = start(env, arguments, false, true);
             ASSERT_GT(child.pid, 0);
-            EXPECT_EQ(exitCode(child), 2) << c.path;
+            EXPECT_EQ(exitCodeWithin(child), 2) << c.path;
             const std::string errors = contents(child.errorPath);
             EXPECT_NE(
                 errors.find("QuillmarchBrisk: cannot play the test recording \"" + c.path + "\": " + c.reason + "\n"),

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -85,9 +86,21 @@ inline ScreenPart readScreen(Display* display, int x, int y, int width, int heig
     part.width = width;
     part.height = height;
     part.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column)
-            part.pixels.push_back(std::uint32_t(XGetPixel(image, column, row) & 0xFFFFFFul));
+    // Words as this machine stores them can be copied; else pixel by pixel.
+    const bool plainWords = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000ul &&
+                            image->green_mask == 0xFF00ul && image->blue_mask == 0xFFul &&
+                            image->byte_order == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst);
+    for (int row = 0; row < height; ++row) {
+        const char* line = image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line;
+        for (int column = 0; column < width; ++column) {
+            std::uint32_t word = 0;
+            if (plainWords)
+                std::memcpy(&word, line + 4 * column, 4);
+            else
+                word = std::uint32_t(XGetPixel(image, column, row));
+            part.pixels.push_back(word & 0xFFFFFFu);
+        }
+    }
     XDestroyImage(image);
     return part;
 }
@@ -133,12 +146,13 @@ inline int runCommand(const std::vector<std::string>& arguments)
     return WEXITSTATUS(status);
 }
 
-// Asks until the answer is yes, for at most about ten seconds: a bound for
-// the program to catch up with its input, not a delay.
+// Asks until the answer is yes, for at most ten seconds: a bound for the
+// program to catch up with its input, not a delay.
 template <typename Question>
 bool eventually(Question question)
 {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
         if (question())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
