@@ -27,10 +27,6 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
 void ZnMainFrameCommands::attachCanvas(ZnWin32PaintCoreWindow& canvas)
 {
     ZnCommandTargets& targets = ZnCommandTargets::installed();
-    if (targets.document == m_canvasUndo.get())
-        targets.document = nullptr;
-    if (targets.actions == m_canvasUndo.get())
-        targets.actions = nullptr;
     m_canvasUndo = std::make_unique<ZnCanvasUndo>(canvas);
     targets.document = m_canvasUndo.get();
     targets.actions = m_canvasUndo.get();
