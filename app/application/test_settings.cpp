@@ -2,10 +2,60 @@
 
 #include "app/startup/startup_options.h"
 #include "foundation/core/stopwatch.h"
+#include "foundation/files/filename.h"
+#include "foundation/xml/xml_value_text.h"
 #include "services/actions/action_manager.h"
 #include "services/recording/action_recording_io.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool isXml(const kyString::IString& path) { return kyXML::equalsNoCase(kyOS::Filename(path).extension(), u"xml"); }
+
+bool isZip(const kyString::IString& path) { return kyXML::equalsNoCase(kyOS::Filename(path).extension(), u"zip"); }
+
+// Why the file cannot be a recording before any reading, or empty.
+std::string fileProblem(const kyString::IString& path)
+{
+    const std::string file = path.asUTF8();
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream)
+        return std::strerror(errno);
+    std::fclose(stream);
+    if (!isXml(path) && !isZip(path))
+        return "not an action recording (.xml or .zip)";
+    return std::string();
+}
+
+// Loads the recording; else the reason it could not be read.
+std::string loadRecording(const kyString::IString& path)
+{
+    const std::string problem = fileProblem(path);
+    if (!problem.empty())
+        return problem;
+    kyActionRecordingIO& io = kyActionRecordingIO::instance();
+    if (io.loadRecording(path))
+        return std::string();
+    // Every XML load sets the reader's message afresh; an archive may fail
+    // before its XML is read, leaving an older message.
+    if (!isXml(path))
+        return "not a readable recording archive";
+    return io.lastError().isEmpty() ? std::string("not a well-formed action recording")
+                                    : std::string(io.lastError().asUTF8());
+}
+
+}  // namespace
 
 ZnTestSettings& ZnTestSettings::instance()
 {
@@ -33,9 +83,15 @@ void ZnTestSettings::takeStartupOptions(const ZnStartupOptions& options)
 
 bool ZnTestSettings::playRecording(ZnPlaybackCanvas& canvas)
 {
+    const std::string problem = loadRecording(recordingPath);
+    m_recordingUnreadable = !problem.empty();
+    if (m_recordingUnreadable) {
+        std::fprintf(stderr, "QuillmarchBrisk: cannot play the test recording \"%s\": %s\n", recordingPath.asUTF8(),
+                     problem.c_str());
+        std::fflush(stderr);
+        return false;
+    }
     canvas.setCanvasSize(canvasWidth, canvasHeight);
-    if (!kyActionRecordingIO::instance().loadRecording(recordingPath))
-        return saveImagePath.isEmpty();
 
     kyActionManager& actions = kyActionManager::instance();
     kyActionPlaybackResult result;

@@ -40,6 +40,13 @@ public:
     // Sizes the canvas, loads and plays the recording loop-count times,
     // saves the image when every play succeeded and a path is set, and
     // prints the elapsed time. True when the program should stay open (no
-    // save-image path).
+    // save-image path). A recording that cannot be read is reported on
+    // standard error with the file and the reason, nothing is sized or
+    // played, and the answer is false: the program ends, as a failure.
     bool playRecording(ZnPlaybackCanvas& canvas);
+    // Whether the last playRecording could not read its recording.
+    bool recordingUnreadable() const { return m_recordingUnreadable; }
+
+private:
+    bool m_recordingUnreadable = false;
 };

@@ -18,6 +18,18 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
         targets.window = nullptr;
     if (targets.services == &m_services)
         targets.services = nullptr;
+    if (targets.document == m_canvasUndo.get())
+        targets.document = nullptr;
+    if (targets.actions == m_canvasUndo.get())
+        targets.actions = nullptr;
+}
+
+void ZnMainFrameCommands::attachCanvas(ZnWin32PaintCoreWindow& canvas)
+{
+    ZnCommandTargets& targets = ZnCommandTargets::installed();
+    m_canvasUndo = std::make_unique<ZnCanvasUndo>(canvas);
+    targets.document = m_canvasUndo.get();
+    targets.actions = m_canvasUndo.get();
 }
 
 void ZnMainFrameCommands::close() { w32::PostMessageW(m_frame.handle(), w32::WM_CLOSE, 0, 0); }

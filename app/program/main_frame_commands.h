@@ -3,12 +3,17 @@
 // with the shell's services, and the frame standing in as their window
 // until the main window controller and canvas views exist. Only closing
 // and full screen have a meaning here; the other window questions answer
-// "no" and their requests do nothing.
+// "no" and their requests do nothing. Once the canvas area is attached, it
+// stands in as the document and action maker for undo and redo.
 
 #include "app/commands/application_commands.h"
 #include "app/commands/command_window.h"
 #include "app/commands/shell_command_services.h"
+#include "app/program/canvas_undo.h"
 
+#include <memory>
+
+class ZnWin32PaintCoreWindow;
 class ZnWin32Window;
 
 class ZnMainFrameCommands : public ZnCommandWindow {
@@ -20,6 +25,8 @@ public:
     ZnMainFrameCommands& operator=(const ZnMainFrameCommands&) = delete;
 
     bool dispatch(int id) { return m_commands.dispatch(id); }
+    // Installs the canvas's undo as the commands' document and action maker.
+    void attachCanvas(ZnWin32PaintCoreWindow& canvas);
 
     void close() override;
     bool isFullScreen() const override;
@@ -54,5 +61,6 @@ public:
 private:
     ZnWin32Window& m_frame;
     ZnShellCommandServices m_services;
+    std::unique_ptr<ZnCanvasUndo> m_canvasUndo;
     ZnApplicationCommands m_commands;
 };

@@ -52,6 +52,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_canvas = std::make_unique<ZnSketchCanvasArea>(client.right - client.left, client.bottom - client.top);
     if (!m_canvas->createIn(m_hwnd))
         return false;
+    m_commands->attachCanvas(*m_canvas);
 
     ShowWindow(m_hwnd, SW_SHOW);
     UpdateWindow(m_hwnd);

@@ -16,17 +16,18 @@
 #include "app/startup/process_arguments.h"
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
+#include "foundation/undo/undo.h"
 #include "foundation/xml/xml_sax.h"
 #include "paintcore/manager/paint_manager.h"
 #include "penfiles/importer/marten_importer.h"
 #include "platform/w32/controls/common_controls.h"
 #include "platform/w32/w32.h"
 #include "platform/wgl/wgl.h"
-#include "fileformats/bridge_images/gdiplus_session.h"
-#include "services/shell/message_box.h"
 #include "services/resources/resource_manager.h"
+#include "services/shell/message_box.h"
 #include "services/shell/win_console_log_writer.h"
 #include "services/shell/windows_version.h"
 #include "ui/win32/layered_windows.h"
@@ -155,6 +156,8 @@ int ZnWinMain::run()
     m_ddeServer.reset();
     logStep("shutdown: paint core");
     paintcore::PaintManager::Instance().FlushDeferredRedraw();
+    // Deletes the undo steps, which let their paint-core records go.
+    kyUndo::Manager::setGlobal(nullptr);
     m_playbackCanvas.reset();
     logStep("shutdown: application");
     if (frameMade)
@@ -168,7 +171,9 @@ int ZnWinMain::run()
     closeConsoleLog();
     kyDRX::DRXClientOSWin::instance().shutdown();
     m_mainFrame.reset();
-    return frameMade ? 0 : 1;
+    if (!frameMade)
+        return 1;
+    return ZnTestSettings::instance().recordingUnreadable() ? kUnreadableTestRecordingExitCode : 0;
 }
 
 void ZnWinMain::pumpMessages()
@@ -259,6 +264,9 @@ void ZnWinMain::initPaintCore()
     // colour as red, green, blue, alpha.
     manager.channelOrderFlag = 0;
     manager.SetImageSizeLimits(kLargestImageSide, kLargestImagePixelCount);
+    // The application's undo stack, on which each paint-core record (a
+    // stroke) becomes one step.
+    kyUndo::Manager::setGlobal(kyUndo::Manager::create());
     manager.CreateUndoDatabase(addPaintCoreUndoRecord);
     registerPenFileImporter();
 }

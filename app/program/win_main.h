@@ -21,8 +21,9 @@ public:
     ZnWinMain(const ZnWinMain&) = delete;
     ZnWinMain& operator=(const ZnWinMain&) = delete;
 
-    // The whole run; the process's exit code: 0, or 1 when the main frame
-    // could not be made.
+    // The whole run; the process's exit code: 0, 1 when the main frame
+    // could not be made, or kUnreadableTestRecordingExitCode when the test
+    // recording could not be read.
     int run();
 
     // Until WM_QUIT: modeless dialogs see their messages first.
@@ -45,6 +46,7 @@ public:
     // report was made.
     static void onCrash();
 
+    static constexpr int kUnreadableTestRecordingExitCode = 2;
     static constexpr int kUnsupportedProcessorExitCode = 3;
 
 private:

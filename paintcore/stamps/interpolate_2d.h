@@ -20,6 +20,10 @@ public:
     virtual bool NextPoint(float spacing, StrokePoint& p, float* t) = 0;
     // Unit direction of travel.
     virtual bool GetDirection(float& dx, float& dy) = 0;
+    // No input follows: a walk that trails its input goes on to the last
+    // input position. The walks that follow their input directly already
+    // end there.
+    virtual void Finish() {}
 };
 
 }  // namespace paintcore

@@ -27,6 +27,7 @@ void SmoothInterpolate2D::AddPoint(const StrokePoint& p)
     smoothX.Smooth(p.x, produced, bufX.data());
     smoothY.Smooth(p.y, produced, bufY.data());
     readIndex = subCount - produced;
+    lastInput = p;
 }
 
 template <typename Ask>
@@ -38,8 +39,19 @@ bool SmoothInterpolate2D::Walk(Ask ask, float* t)
         ++readIndex;
         found = ask();
     }
+    if (!found && finishing && !tailAdded) {
+        inner->AddPoint(lastInput);
+        tailAdded = true;
+        found = ask();
+    }
     if (!found)
         return false;
+    if (tailAdded) {
+        // The way to the last input belongs to the end of the last sample.
+        if (t)
+            *t = 1;
+        return true;
+    }
     if (t) {
         *t = (static_cast<float>(readIndex - 1) + *t) * invCount;
         if (*t < 0)

@@ -1,7 +1,9 @@
 #pragma once
 
 // Smooths the input positions per axis into N sub-points each and walks
-// between the sub-points with a straight-segment interpolator.
+// between the sub-points with a straight-segment interpolator. The smoothed
+// path trails the input; once the input is finished, the walk goes on from
+// the last sub-point straight to the last input position.
 
 #include "paintcore/stamps/flt_interpolate_2d.h"
 #include "paintcore/stamps/path_smoother.h"
@@ -19,6 +21,7 @@ public:
     bool NextFinalPoint(StrokePoint& p, float* t) override;
     bool NextPoint(float spacing, StrokePoint& p, float* t) override;
     bool GetDirection(float& dx, float& dy) override { return inner->GetDirection(dx, dy); }
+    void Finish() override { finishing = true; }
 
 private:
     // Feeds sub-points to the inner walk until `ask` gives a position.
@@ -31,6 +34,9 @@ private:
     int readIndex = 0;
     int produced = 0;
     float invCount = 0;
+    StrokePoint lastInput;
+    bool finishing = false;
+    bool tailAdded = false;
     Interpolate2D* inner;
 };
 

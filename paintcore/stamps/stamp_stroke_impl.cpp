@@ -94,6 +94,25 @@ int StampStrokeImpl::Process()
         result = ProcessSample(stroke->GetSample(next));
         ++next;
     }
+    // The end may be marked on a sample that was drawn already.
+    if (result == 0 && !walkFinished && next > 0 && next == stroke->GetCount() &&
+        stroke->GetSample(next - 1).GetKind() == kLastSample)
+        result = FinishWalk();
+    return result;
+}
+
+int StampStrokeImpl::FinishWalk()
+{
+    walkFinished = true;
+    interpolator->Finish();
+    // Before the second sample there is no walk and no ramp to end.
+    if (!ops || next < 2)
+        return 0;
+    const int result = ops->draw_stroke(this, 0);
+    lastRadius = stamp->GetRadius();
+    lastOpacity = CurrentOpacity(*stamp);
+    lastRotation = stamp->GetRotation();
+    lastAspect = stamp->GetAspect();
     return result;
 }
 
@@ -139,6 +158,10 @@ int StampStrokeImpl::ProcessSample(const StrokeSample& sample)
         carried = sample.GetAspect(value);
         aspectChanging = StartRamp(carried, value, lastAspect, aspectRamp);
         tOut = (radiusChanging || opacityChanging || rotationChanging || aspectChanging) ? &t : nullptr;
+        if (sample.GetKind() == kLastSample) {
+            walkFinished = true;
+            interpolator->Finish();
+        }
         result = ops->draw_stroke(this, 0);
         lastRadius = stamp->GetRadius();
         lastOpacity = CurrentOpacity(*stamp);

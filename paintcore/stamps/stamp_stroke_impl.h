@@ -3,6 +3,8 @@
 // The stroke renderer used everywhere: dab positions one spacing apart from
 // an interpolator, the dab values ramped linearly between samples, the
 // stroke jitter applied, each dab drawn through the ops' stamp renderer.
+// The last sample finishes the interpolator's walk, so the stroke reaches
+// it also when the end is marked after the sample was drawn.
 
 #include "paintcore/stamps/interpolate_2d.h"
 #include "paintcore/stamps/poly1d.h"
@@ -34,6 +36,9 @@ public:
 
 protected:
     int ProcessSample(const StrokeSample& sample);
+    // The interpolator's remaining way to the last sample, drawn with the
+    // last sample's values.
+    int FinishWalk();
     void RecordDab(float x, float y, float radius, float opacity);
     void ApplyOpacityJitter();
     void ApplyRadiusJitter();
@@ -41,6 +46,7 @@ protected:
     Stamp* stamp;
     Interpolate2D* interpolator;
     int useFinalPoints = 0;
+    bool walkFinished = false;
     float lastRadius = 0, lastOpacity = 0;
     int radiusChanging = 1, opacityChanging = 1;
     float lastRotation = 0, lastAspect = 0;

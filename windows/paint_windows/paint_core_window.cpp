@@ -244,6 +244,16 @@ void ZnWin32PaintCoreWindow::presentView()
         drawDibOnScreen();
 }
 
+void ZnWin32PaintCoreWindow::redrawStack()
+{
+    if (LayerStack* stack = PaintManager::Instance().GetLayerStack(m_stack)) {
+        stack->Invalidate(true, true);
+        stack->AddDirtyBox(stack->GetCanvasBox());
+    }
+    if (m_hwnd)
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
 namespace {
 
 // Turns red and blue of the box's pixels in a bottom-up 32-bit DIB.

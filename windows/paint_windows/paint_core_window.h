@@ -26,6 +26,9 @@ public:
     void createView();
     // Shows the stack: drawn at once inside WM_PAINT, else by a repaint.
     void presentView();
+    // After the stack's layers changed behind the view (undo and redo): the
+    // whole stack is composited again and the window repainted.
+    void redrawStack();
     // Follows the client size (0 counts as 1); nothing when it is unchanged.
     void resizeView();
     void clearLayer();

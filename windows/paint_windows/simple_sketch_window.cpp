@@ -106,13 +106,25 @@ void ZnWin32SimpleSketchWindow::useEraserBrush()
     manager.SetPaintParms(parms, true);
 }
 
-void ZnWin32SimpleSketchWindow::onPenDown(const ZnPenEvent&)
+void ZnWin32SimpleSketchWindow::strokeTo(const ZnPenEvent& event, float pressure)
+{
+    PaintManager& manager = PaintManager::Instance();
+    const paintcore::PaintParms& parms = *manager.GetPaintParms();
+    manager.StrokeTo(event.scaledX(), event.scaledY(), paintcore::PressureRadius(parms, pressure),
+                     paintcore::PressureOpacity(parms, pressure), 1.0f, 0.0f);
+    m_lastPressure = pressure;
+}
+
+void ZnWin32SimpleSketchWindow::onPenDown(const ZnPenEvent& event)
 {
     PaintManager& manager = PaintManager::Instance();
     if (manager.IsStrokeActive() || !m_drawingEnabled)
         return;
     manager.MarkStrokePending();
     manager.BeginStroke();
+    // The stroke starts where the pen touched down, not at its first move.
+    if (manager.IsStrokeActive())
+        strokeTo(event, event.pressure());
 }
 
 void ZnWin32SimpleSketchWindow::onPenDrag(const ZnPenEvent& event)
@@ -120,16 +132,17 @@ void ZnWin32SimpleSketchWindow::onPenDrag(const ZnPenEvent& event)
     PaintManager& manager = PaintManager::Instance();
     if (!manager.IsStrokeActive() || !m_drawingEnabled)
         return;
-    const paintcore::PaintParms& parms = *manager.GetPaintParms();
-    manager.StrokeTo(event.scaledX(), event.scaledY(), paintcore::PressureRadius(parms, event.pressure()),
-                     paintcore::PressureOpacity(parms, event.pressure()), 1.0f, 0.0f);
+    strokeTo(event, event.pressure());
 }
 
-void ZnWin32SimpleSketchWindow::onPenUp(const ZnPenEvent&)
+void ZnWin32SimpleSketchWindow::onPenUp(const ZnPenEvent& event)
 {
     PaintManager& manager = PaintManager::Instance();
     if (!manager.IsStrokeActive() || !m_drawingEnabled)
         return;
+    // The stroke ends where the pen left. A lifted pen reports no pressure,
+    // which would thin the end: the last pressure holds there.
+    strokeTo(event, event.pressure() > 0.0f ? event.pressure() : m_lastPressure);
     manager.EndStroke();
     manager.ClearStrokePending();
 }

@@ -45,6 +45,8 @@ public:
 
 private:
     w32::HCURSOR cursor(ZnSketchCursor kind);
+    // One sample of the stroke at the event's position.
+    void strokeTo(const ZnPenEvent& event, float pressure);
 
     int* m_showBrushCursor;
     // What was in force when the pen entered, given back when it leaves.
@@ -54,6 +56,7 @@ private:
     bool m_drawingEnabled = false;
     bool m_eraserInUse = false;
     bool m_inkInUse = false;
+    float m_lastPressure = 0.0f;
 };
 
 // Registers the class once, makes the pad as a visible bordered child in

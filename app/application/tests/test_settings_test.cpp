@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -126,16 +129,54 @@ TEST_F(TestPlayback, NoLoopsPlayNothingAndSaveNothing)
     EXPECT_EQ(printed, "\nElipseTime=0.000000\n");
 }
 
-TEST_F(TestPlayback, RecordingThatDoesNotLoadPlaysAndPrintsNothing)
+// A recording that cannot be read is no silent success: standard error
+// names the file and the reason, and the program ends whether or not an
+// image was to be saved.
+TEST_F(TestPlayback, ARecordingThatCannotBeReadIsReportedAndEndsTheProgram)
 {
-    settings.recordingPath = u"/missing/recording.xml";
+    auto write = [this](const char* name, const char* text) {
+        const std::string path = home.root() + "/" + name;
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        std::fputs(text, file);
+        std::fclose(file);
+        return path;
+    };
+    const std::string folder = home.root() + "/folder.xml";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    struct Case {
+        std::string path, reason;
+    };
+    const Case cases[] = {
+        {home.root() + "/missing/recording.xml", "No such file or directory"},
+        {folder, "Is a directory"},
+        {write("notes.txt", "<recording/>"), "not an action recording (.xml or .zip)"},
+        {write("cut.xml", "<recording><actions>"), "not a well-formed action recording"},
+        {write("other.xml", "<other/>"), "expected recording element"},
+        {write("cut.zip", "PK not really"), "not a readable recording archive"},
+    };
+    for (const Case& c : cases) {
+        for (const char* save : {"", "/out/result.png"}) {
+            settings.recordingPath = kyString::IString(c.path.c_str(), kyString::UTF8Encoding);
+            settings.saveImagePath = kyString::IString(save, kyString::UTF8Encoding);
+            std::string printed;
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(play(printed)) << c.path;
+            const std::string errors = ::testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(settings.recordingUnreadable()) << c.path;
+            EXPECT_EQ(errors, "QuillmarchBrisk: cannot play the test recording \"" + c.path + "\": " + c.reason + "\n");
+            EXPECT_TRUE(printed.empty()) << printed;
+        }
+    }
+    EXPECT_EQ(g_ticks, 0);
+    EXPECT_TRUE(canvas.sizes.empty());
+    EXPECT_TRUE(canvas.saved.empty());
+
+    // A readable recording clears the report.
+    settings.recordingPath = kyString::IString(recording.c_str(), kyString::UTF8Encoding);
+    settings.saveImagePath = kyString::IString();
     std::string printed;
     EXPECT_TRUE(play(printed));
-    settings.saveImagePath = u"/out/result.png";
-    EXPECT_FALSE(play(printed));
-    EXPECT_EQ(g_ticks, 0);
-    EXPECT_TRUE(printed.empty());
-    EXPECT_TRUE(canvas.saved.empty());
+    EXPECT_FALSE(settings.recordingUnreadable());
 }
 
 TEST(TestSettings, StartupOptionsFillOnlyWhatWasGiven)

@@ -1,6 +1,11 @@
 // The main frame's canvas area as a person uses it: a drag with the left
-// button paints along its path and nowhere else.
+// button paints along its path and nowhere else, and Undo and Redo take a
+// stroke back and bring it again.
+#include "app/application/paint_core_undo.h"
+#include "app/commands/application_commands.h"
+#include "app/commands/command_ids.h"
 #include "app/program/sketch_window.h"
+#include "foundation/undo/undo.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/testing/w32test.h"
@@ -37,6 +42,22 @@ protected:
         const POINT point = onScreen(x, y);
         return screen.pixels[static_cast<std::size_t>(point.y) * screen.width + point.x] & 0xFFFFFFu;
     }
+    // A left-button drag along y from x0 to x1.
+    void drag(int x0, int x1, int y)
+    {
+        injectMouseInput(InjectedMouse::Move, 0, onScreen(x0, y), 0);
+        injectMouseInput(InjectedMouse::Down, 0, onScreen(x0, y), 0);
+        for (int x = x0 + 3; x <= x1; x += 3)
+            injectMouseInput(InjectedMouse::Move, 0, onScreen(x, y), 0);
+        injectMouseInput(InjectedMouse::Up, 0, onScreen(x1, y), 0);
+        w32test::runUntilIdle();
+    }
+    // A menu or accelerator command as the frame receives it.
+    void command(int id)
+    {
+        SendMessageW(frame.handle(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+        w32test::runUntilIdle();
+    }
 
     ZnWin32SketchWindow frame;
 };
@@ -62,3 +83,43 @@ TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)
 }
 
 }  // namespace
+
+// With the application's undo stack of the program: Edit > Undo takes the
+// stroke back pixel for pixel, Edit > Redo brings it again, the canvas shows
+// each step at once, and the commands' enable queries follow the stack.
+TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
+{
+    kyUndo::Manager::setGlobal(kyUndo::Manager::create());
+    ASSERT_TRUE(paintcore::PaintManager::Instance().CreateUndoDatabase(addPaintCoreUndoRecord));
+    const ZnApplicationCommands queries;
+    const PixelImage blank = w32test::screenImage();
+    EXPECT_FALSE(queries.canUndo());
+    EXPECT_FALSE(queries.canRedo());
+
+    drag(40, 200, 100);
+    const PixelImage painted = w32test::screenImage();
+    ASSERT_NE(shown(painted, 120, 100), shown(blank, 120, 100));
+    EXPECT_TRUE(queries.canUndo());
+    EXPECT_FALSE(queries.canRedo());
+
+    for (int round = 0; round < 2; ++round) {
+        command(kCmdUndo);
+        EXPECT_EQ(w32test::screenImage().pixels, blank.pixels) << round;
+        EXPECT_FALSE(queries.canUndo()) << round;
+        EXPECT_TRUE(queries.canRedo()) << round;
+        command(kCmdRedo);
+        EXPECT_EQ(w32test::screenImage().pixels, painted.pixels) << round;
+        EXPECT_TRUE(queries.canUndo()) << round;
+        EXPECT_FALSE(queries.canRedo()) << round;
+    }
+
+    // A second Redo has nothing to bring; a new stroke after an Undo ends
+    // the way forward.
+    command(kCmdRedo);
+    EXPECT_EQ(w32test::screenImage().pixels, painted.pixels);
+    command(kCmdUndo);
+    drag(40, 200, 150);
+    EXPECT_FALSE(queries.canRedo());
+    EXPECT_EQ(shown(w32test::screenImage(), 120, 100), shown(blank, 120, 100));
+    kyUndo::Manager::setGlobal(nullptr);
+}

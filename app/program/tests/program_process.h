@@ -25,11 +25,15 @@ namespace program_process {
 struct Child {
     pid_t pid = -1;
     std::string outputPath;
+    // Empty unless the standard error was asked for.
+    std::string errorPath;
 };
 
 // On the headless back end unless `onDisplay`, which keeps DISPLAY and lets
-// the program choose its back end.
-inline Child start(const PrivateEnvironment& env, const std::vector<std::string>& arguments, bool onDisplay = false)
+// the program choose its back end. With `captureErrors` the standard error
+// goes to a file too.
+inline Child start(const PrivateEnvironment& env, const std::vector<std::string>& arguments, bool onDisplay = false,
+                   bool captureErrors = false)
 {
     if (onDisplay) {
         ::unsetenv("QM_W32_BACKEND");
@@ -42,6 +46,10 @@ inline Child start(const PrivateEnvironment& env, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, child.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (captureErrors) {
+        child.errorPath = env.root() + "/stderr.txt";
+        posix_spawn_file_actions_addopen(&actions, 2, child.errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     std::vector<char*> argv{const_cast<char*>(QM_PROGRAM)};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -59,6 +67,22 @@ inline int exitCode(const Child& child)
     if (::waitpid(child.pid, &status, 0) != child.pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// The exit code once the child has ended within about a minute; else the
+// child is killed and -1 answered, so a program that stays open fails the
+// test instead of hanging it.
+inline int exitCodeWithin(const Child& child)
+{
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        int status = 0;
+        if (::waitpid(child.pid, &status, WNOHANG) == child.pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    return -1;
 }
 
 // The signal that ended the child, or 0 when it exited.

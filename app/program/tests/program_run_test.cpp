@@ -154,3 +154,43 @@ TEST(ProgramRun, TestRecordingPlaysSavesTheImageAndEnds)
     EXPECT_EQ(be32(16), 64u);
     EXPECT_EQ(be32(20), 48u);
 }
+
+// A recording that cannot be read ends the program with a failure and says
+// on standard error which file and why, whether or not an image was to be
+// saved; the program shuts down in order all the same.
+TEST(ProgramRun, ATestRecordingThatCannotBeReadIsReportedAndFails)
+{
+    PrivateEnvironment env;
+    const std::string broken = env.root() + "/broken.xml";
+    {
+        std::ofstream out(broken);
+        out << "<recording><actions>";
+    }
+    struct Case {
+        std::string path, reason;
+    };
+    const Case cases[] = {
+        {env.root() + "/missing.xml", "No such file or directory"},
+        {broken, "not a well-formed action recording"},
+    };
+    for (const Case& c : cases) {
+        for (const bool saving : {false, true}) {
+            std::vector<std::string> arguments = {"/TESTRECORDING=" + c.path, "/CONSOLE"};
+            if (saving)
+                arguments.push_back("/TESTSAVEIMAGE=" + env.root() + "/played.png");
+            const Child child = start(env, arguments, false, true);
+            ASSERT_GT(child.pid, 0);
+            EXPECT_EQ(exitCodeWithin(child), 2) << c.path;
+            const std::string errors = contents(child.errorPath);
+            EXPECT_NE(
+                errors.find("QuillmarchBrisk: cannot play the test recording \"" + c.path + "\": " + c.reason + "\n"),
+                std::string::npos)
+                << errors;
+            const std::string output = contents(child.outputPath);
+            EXPECT_EQ(output.find("ElipseTime="), std::string::npos) << output;
+            EXPECT_EQ(output.find("Paint - running"), std::string::npos) << output;
+            EXPECT_NE(output.find("Paint - shutdown: console log"), std::string::npos) << output;
+            EXPECT_TRUE(contents(env.root() + "/played.png").empty());
+        }
+    }
+}

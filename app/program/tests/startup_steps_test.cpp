@@ -6,6 +6,7 @@
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "foundation/files/filename.h"
+#include "foundation/undo/undo.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_oper.h"
@@ -122,10 +123,18 @@ TEST(StartupSteps, PaintCoreStartsWithItsLimitsUndoHookAndPenFiles)
     EXPECT_FALSE(manager.IsImageSizeAllowed(30001, 1));
     EXPECT_FALSE(manager.IsImageSizeAllowed(30000, 1366));
     EXPECT_EQ(manager.channelOrderFlag, 0);
-    // The application's hook takes every record; without an undo stack it
-    // refuses them, so nothing piles up in the paint core.
+    // The application's hook takes every record as one step of the
+    // application's undo stack, which starts empty; the shutdown's release
+    // of the stack lets the records go, so nothing piles up in the paint
+    // core.
     ASSERT_NE(manager.GetUndoDatabase(), nullptr);
-    EXPECT_FALSE(manager.GetUndoDatabase()->Push(new NoOpRecord));
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_TRUE(manager.GetUndoDatabase()->Push(new NoOpRecord));
+    EXPECT_EQ(manager.GetUndoDatabase()->GetCount(), 1);
+    EXPECT_TRUE(undo->canUndo());
+    kyUndo::Manager::setGlobal(nullptr);
     EXPECT_EQ(manager.GetUndoDatabase()->GetCount(), 0);
     EXPECT_TRUE(files.canRead(penFormat));
 }

@@ -179,6 +179,21 @@ TEST_F(StrokeTest, RecordedPenSamplesPaintAsTheSameStrokeToCalls)
     EXPECT_EQ(Pixels(), replayed);
 }
 
+// Smoothing trails the pen; ending the stroke finishes it at its last
+// sample.
+TEST_F(StrokeTest, ASmoothedStrokeIsFinishedAtItsLastSample)
+{
+    ApplyBrush(2.0f, StrokeParms::kSmoothed);
+    std::vector<std::pair<float, float>> path;
+    for (int x = 8; x <= 56; x += 8)
+        path.push_back({float(x), 24.0f});
+    Paint(path, 2.0f);
+    EXPECT_NE(Pixel(8, 24), 0u);
+    EXPECT_NE(Pixel(55, 24), 0u);
+    EXPECT_NE(Pixel(56, 24), 0u);
+    EXPECT_EQ(Pixel(60, 24), 0u);
+}
+
 TEST_F(StrokeTest, APathStrokeWithoutItsPathStillHasAWalk)
 {
     for (int mode : {StrokeParms::kPath, StrokeParms::kSmoothedWithPath}) {

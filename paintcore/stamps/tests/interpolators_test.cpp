@@ -121,6 +121,37 @@ TEST(SmoothInterpolate2D, WalksSubPointsAcrossTheInterval)
     EXPECT_GT(walked.back().t, 5.0f / 6.0f);
 }
 
+// A drag at an even speed, walked after every sample as the stroke does:
+// the smoothed path trails the pen, and finishing the input walks on from
+// the last sub-point to the pen's last position, at the end of the last
+// sample (t = 1).
+TEST(SmoothInterpolate2D, FinishingTheInputWalksOnToTheLastPosition)
+{
+    SmoothInterpolate2D walk(0.9f, 0.921f, 6);
+    std::vector<Walked> walked;
+    for (int x = 0; x <= 100; x += 10) {
+        walk.AddPoint({float(x), 0});
+        for (const Walked& w : WalkAll(walk, 0.5f))
+            walked.push_back(w);
+    }
+    ASSERT_FALSE(walked.empty());
+    EXPECT_LT(walked.back().x, 95.0f);
+
+    walk.Finish();
+    const std::vector<Walked> tail = WalkAll(walk, 0.5f);
+    ASSERT_FALSE(tail.empty());
+    float previous = walked.back().x;
+    for (const Walked& w : tail) {
+        EXPECT_GT(w.x, previous);
+        EXPECT_LE(w.x, 100.0f);
+        EXPECT_EQ(w.y, 0.0f);
+        EXPECT_EQ(w.t, 1.0f);
+        previous = w.x;
+    }
+    EXPECT_GT(tail.back().x, 99.5f);
+    EXPECT_TRUE(WalkAll(walk, 0.5f).empty());
+}
+
 // A circle of circumference 100 centred on the origin, standing in for the
 // kernel: the curve handle is the circle's radius.
 namespace circle {

@@ -1,5 +1,6 @@
 #include "foundation/maths/classic_random.h"
 #include "paintcore/stamps/flt_interpolate_2d.h"
+#include "paintcore/stamps/smooth_interpolate_2d.h"
 #include "paintcore/stamps/stroke_jitter.h"
 #include "paintcore/stamps/timer_stamp_stroke_impl.h"
 
@@ -161,6 +162,42 @@ TEST_F(Strokes, FirstSampleOnlyPrimesThenDabsFollowTheSpacing)
     EXPECT_EQ(ops.dabs[1].x, 6.0f);
     EXPECT_EQ(ops.ends, 1);
     EXPECT_EQ(impl.GetNext(), 2);
+}
+
+// The paint core's pen-up marks the end on a sample that was drawn already;
+// a smoothed stroke reaches its last sample either way, and its last dabs
+// carry the last sample's radius.
+TEST_F(Strokes, ASmoothedStrokeReachesItsLastSampleHoweverItsEndIsMarked)
+{
+    for (bool markedBeforeDrawing : {true, false}) {
+        ops.dabs.clear();
+        Stroke s;
+        s.ignoreRadius = false;
+        StampStrokeImpl impl(&s, &ops, stamp, new SmoothInterpolate2D(0.9f, 0.921f, 6), 1.0);
+        s.MarkStart();
+        for (int x = 0; x < 100; x += 10) {
+            s.AddPoint(float(x), 0, 2, 0, 0, 0);
+            impl.Process();
+        }
+        s.AddPoint(100, 0, 4, 0, 0, 0);
+        if (markedBeforeDrawing) {
+            s.MarkEnd();
+            impl.Process();
+        } else {
+            impl.Process();
+            ASSERT_FALSE(ops.dabs.empty());
+            EXPECT_LT(ops.dabs.back().x, 95.0f);
+            s.MarkEnd();
+            impl.Process();
+        }
+        ASSERT_FALSE(ops.dabs.empty()) << markedBeforeDrawing;
+        EXPECT_GT(ops.dabs.back().x, 100.0f - impl.GetSpacing()) << markedBeforeDrawing;
+        EXPECT_LE(ops.dabs.back().x, 100.0f) << markedBeforeDrawing;
+        EXPECT_EQ(ops.dabs.back().radius, 4.0f) << markedBeforeDrawing;
+        const size_t count = ops.dabs.size();
+        impl.Process();
+        EXPECT_EQ(ops.dabs.size(), count) << markedBeforeDrawing;
+    }
 }
 
 TEST_F(Strokes, RampsRadiusAndKeepsIgnoredOpacity)

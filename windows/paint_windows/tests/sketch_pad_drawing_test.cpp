@@ -134,6 +134,37 @@ TEST_F(SketchPad, ADragPaintsAlongItsPathOnly)
     EXPECT_EQ(at(painted, 25, 5), at(blank, 25, 5));
 }
 
+// The stroke covers the way from where the pen touched down to its first
+// move and from its last move to where it lifted. A lifted pen reports no
+// pressure at the release; the end keeps the pressure it had.
+TEST_F(SketchPad, AStrokeReachesWhereThePenTouchedDownAndWhereItLifted)
+{
+    pad->setDrawingEnabled(true);
+    pad->onPenEnter();
+    const std::vector<std::uint32_t> blank = shownPixels();
+    constexpr int kPressedRow = 12, kLiftedRow = 28;
+    for (const int y : {kPressedRow, kLiftedRow}) {
+        pad->onPenDown(ZnPenEvent(8, y, 1.0f, 0, ZnPenEvent::kPen, 1.0f));
+        for (int x = 20; x <= 40; x += 10)
+            pad->onPenDrag(ZnPenEvent(x, y, 1.0f, 0, ZnPenEvent::kPen, 1.0f));
+        pad->onPenUp(ZnPenEvent(52, y, y == kPressedRow ? 1.0f : 0.0f, 0, ZnPenEvent::kPen, 1.0f));
+    }
+    const std::vector<std::uint32_t> painted = shownPixels();
+    pad->onPenLeave();
+
+    for (const int y : {kPressedRow, kLiftedRow}) {
+        for (const int x : {8, 9, 51, 52})
+            EXPECT_NE(at(painted, x, y), at(blank, x, y)) << x << ", " << y;
+        EXPECT_EQ(at(painted, 5, y), at(blank, 5, y)) << y;
+        EXPECT_EQ(at(painted, 55, y), at(blank, 55, y)) << y;
+    }
+    // Black paint: the red channel tells how dark. The lifted end is as dark
+    // as the pressed one, give or take the compositing dither.
+    const int pressedEnd = int(at(painted, 51, kPressedRow) & 0xFFu);
+    const int liftedEnd = int(at(painted, 51, kLiftedRow) & 0xFFu);
+    EXPECT_NEAR(liftedEnd, pressedEnd, 8);
+}
+
 TEST_F(SketchPad, HarderPressurePaintsDarker)
 {
     pad->setDrawingEnabled(true);
