@@ -46,6 +46,10 @@ bool TStpUnpackPage::build(TKycFrame* parent)
 
 bool TStpUnpackPage::showing()
 {
+    // The work starts a moment after the page shows: a click before it ends
+    // would leave for pages that have no description to show yet.
+    emit enableNext(false);
+    emit enableBack(false);
     progressBegin(SLOT(unpack()));
     return true;
 }
@@ -92,6 +96,8 @@ void TStpUnpackPage::unpack()
         payload->setProgressCallback(nullptr);
     }
     progressEnd();
-    if (!failed)
+    if (failed)
+        emit enableBack(true);  // back to the folder page, to choose another
+    else
         emit moveNext();
 }

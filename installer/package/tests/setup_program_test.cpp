@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -300,6 +301,54 @@ INSTANTIATE_TEST_SUITE_P(Roads, SetupProgramInstalls, ::testing::ValuesIn(kInsta
                          [](const ::testing::TestParamInfo<InstallCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// What a new user reads on the pages that follow the unpacking, in order:
+// each title, and a text the page shows.
+struct PageSeen {
+    const char* title;
+    const char* text;
+};
+
+const PageSeen kPagesSeen[] = {
+    {"Please choose components for Quillmarch 6.0 Brisk", "Choose components from the list above."},
+    {"Quillmarch 6.0 Brisk Installer", "<b>http://www.varnholt.example/quillmarchdocs</b>"},
+    {"Select destination for Quillmarch 6.0 Brisk", "Install the Quillmarch 6.0 Brisk to:"},
+};
+
+// The pages name the product in full, the documentation's introduction gives
+// its address, and the choice of components can be taken as offered: the
+// driver ticks nothing.
+TEST_F(SetupProgram, PagesReadInFullAndTheOfferedChoiceCanBeTaken)
+{
+    const Outcome setup = runSetup(true);
+    ASSERT_EQ(setup.exitCode, 0) << setup;
+    const QString driver = QStringLiteral("wizard-driver: ");
+    QStringList seen;  // "page: …", "text: …" and "tick: …", in order
+    for (const QString& line : setup.errLines())
+        if (line.startsWith(driver))
+            seen << line.mid(driver.size());
+    static const QRegularExpression token(QStringLiteral("\\{[-_a-zA-Z]+\\}"));
+    for (const QString& line : seen)
+        EXPECT_FALSE(line.contains(token)) << qPrintable(line);
+    const QStringList ticks = seen.filter(QRegularExpression(QStringLiteral("^tick: ")));
+    EXPECT_TRUE(ticks.isEmpty()) << qPrintable(ticks.join(QLatin1Char('\n')));
+
+    int at = 0;
+    for (const PageSeen& page : kPagesSeen) {
+        SCOPED_TRACE(page.title);
+        const int found = seen.indexOf(QStringLiteral("page: ") + QLatin1String(page.title), at);
+        if (found < 0) {
+            ADD_FAILURE() << "not seen\n" << setup;
+            continue;
+        }
+        at = found;
+        bool shown = false;
+        for (int i = at + 1; i < seen.size() && !seen[i].startsWith(QLatin1String("page: ")); ++i)
+            shown =
+                shown || (seen[i].startsWith(QLatin1String("text: ")) && seen[i].contains(QLatin1String(page.text)));
+        EXPECT_TRUE(shown) << setup;
+    }
+}
 
 struct RefusalCase {
     const char* name;

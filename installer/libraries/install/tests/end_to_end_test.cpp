@@ -3,6 +3,7 @@
 // requirements check to the reboot page.
 #include "installer/libraries/install/install_action.h"
 #include "installer/libraries/install/tests/install_fixture.h"
+#include "installer/libraries/install/unpack_page.h"
 #include "installer/libraries/io/reg_key.h"
 #include "installer/libraries/plugin/global_values.h"
 #include "installer/libraries/setup/stp_handler.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -76,7 +78,9 @@ protected:
         QTest::mouseClick(button("pbNext"), Qt::LeftButton);
     }
 
-    void runInstall(bool leaveFiles, bool restart)
+    // The package behind a copy of the installer under another name, its
+    // window open on the extraction folder page.
+    void openOnFolderPage()
     {
         TStpManager::registerHandlerFactory(QStringLiteral("rebooting"), &TRebootingHandler::create);
         SPackageContent content;
@@ -101,6 +105,13 @@ protected:
         startPlugin(QString(), program);
 
         ASSERT_TRUE(waitForPage("StpTmpPathPage")) << qPrintable(currentPage());
+    }
+
+    void runInstall(bool leaveFiles, bool restart)
+    {
+        openOnFolderPage();
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(kycGlobalValue(QStringLiteral("tmp_path")).endsWith(QStringLiteral("/tmp/quill-setup/run")));
         if (leaveFiles)
             action->findPage(QStringLiteral("StpTmpPathPage"))->widget()->findChild<QCheckBox*>()->setChecked(true);
@@ -217,3 +228,53 @@ TEST_F(EndToEnd, LeavingFilesKeepsTheExtractionAndAnUncheckedBoxDoesNotRestart)
         QFileInfo::exists(path(QStringLiteral("tmp/quill-setup/run/")) + kept.first() + QStringLiteral("/ok.sh")));
     EXPECT_TRUE(restarts.isEmpty());
 }
+
+namespace {
+
+struct UnpackCase {
+    const char* name;
+    bool blocked;  // a file takes the place of the accepted extraction folder
+};
+
+const UnpackCase kUnpackCases[] = {{"Unpacks", false}, {"CannotUnpack", true}};
+
+void PrintTo(const UnpackCase& row, std::ostream* out) { *out << row.name; }
+
+class UnpackPageWork : public EndToEnd, public ::testing::WithParamInterface<UnpackCase> {};
+
+}  // namespace
+
+// A second click the moment the unpack page shows is not taken: Next and Back
+// wait until the page has unpacked and moved on, or failed and offers Back.
+TEST_P(UnpackPageWork, HoldsNextAndBackUntilItsWorkEnds)
+{
+    openOnFolderPage();
+    ASSERT_FALSE(HasFatalFailure());
+    if (GetParam().blocked) {
+        action->findPage(QStringLiteral("StpTmpPathPage"))
+            ->widget()
+            ->findChild<QLineEdit*>(QStringLiteral("pathLine"))
+            ->setText(path(QStringLiteral("tmp/taken")));
+        ASSERT_TRUE(button("pbNext")->isEnabled());
+        write(QStringLiteral("tmp/taken"), "not a folder");
+    }
+    QTest::mouseClick(button("pbNext"), Qt::LeftButton);
+    ASSERT_EQ(currentPage(), QStringLiteral("StpUnpackPage"));
+    EXPECT_FALSE(button("pbNext")->isEnabled());
+    EXPECT_FALSE(button("pbBack")->isEnabled());
+    QTest::mouseClick(button("pbNext"), Qt::LeftButton);
+
+    if (!GetParam().blocked) {
+        EXPECT_TRUE(waitForPage("StpComponentPage")) << qPrintable(currentPage());
+        return;
+    }
+    EXPECT_TRUE(pumpUntil([&] { return button("pbBack")->isEnabled(); }));
+    EXPECT_EQ(currentPage(), QStringLiteral("StpUnpackPage"));
+    EXPECT_FALSE(button("pbNext")->isEnabled());
+    auto* unpack = static_cast<TStpUnpackPage*>(action->findPage(QStringLiteral("StpUnpackPage")));
+    EXPECT_TRUE(unpack->headText().startsWith(QStringLiteral("There was an error unpacking the setup files")))
+        << qPrintable(unpack->headText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, UnpackPageWork, ::testing::ValuesIn(kUnpackCases),
+                         [](const ::testing::TestParamInfo<UnpackCase>& info) { return std::string(info.param.name); });
