@@ -11,6 +11,7 @@
 namespace w32::x11 {
 
 struct GLChildWindows::Surface : GLSurface {
+    HWND hwnd = nullptr;
     Window window = 0;
     Window parent = 0;
     RECT shown{};  // relative to the parent
@@ -130,21 +131,23 @@ bool GLChildWindows::ready()
     return true;
 }
 
-GLSurface* GLChildWindows::create(unsigned long parent, POINT parentOrigin, const GLSurfacePlace& place)
+GLSurface* GLChildWindows::create(HWND hwnd, unsigned long parent, POINT parentOrigin, const GLSurfacePlace& place)
 {
     if (!parent || !ready())
         return nullptr;
     auto surface = std::make_unique<Surface>();
+    surface->hwnd = hwnd;
     const RECT r = inParent(place, parentOrigin);
     XSetWindowAttributes attributes{};
     attributes.colormap = m_colormap;
     attributes.border_pixel = 0;
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask;
     surface->window =
         XCreateWindow(m_display, parent, r.left, r.top, static_cast<unsigned>(r.right - r.left),
                       static_cast<unsigned>(r.bottom - r.top), 0, m_depth, InputOutput, static_cast<Visual*>(m_visual),
-                      CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity, &attributes);
+                      CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     surface->parent = parent;
     surface->shown = r;
     // Mesa's X11 platform speaks to the server on its own: the window must
@@ -227,6 +230,14 @@ void GLChildWindows::destroy(GLSurface* which)
         return;
     release(**it);
     m_surfaces.erase(it);
+}
+
+HWND GLChildWindows::windowOf(unsigned long xid) const
+{
+    for (const auto& surface : m_surfaces)
+        if (xid && surface->window == xid)
+            return surface->hwnd;
+    return nullptr;
 }
 
 void GLChildWindows::parentDestroyed(unsigned long parent)

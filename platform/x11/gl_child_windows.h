@@ -6,6 +6,8 @@
 //
 // Calls come with the back end's mutex held. Input on a child window is
 // not selected, so the X server passes it on to the top-level's window.
+// Exposure is selected: the server keeps nothing of a child while it is
+// covered, so the window of an exposed child draws it again (WM_PAINT).
 
 #include "platform/w32/core/backend.h"
 
@@ -23,15 +25,18 @@ public:
     GLChildWindows(const GLChildWindows&) = delete;
     GLChildWindows& operator=(const GLChildWindows&) = delete;
 
-    // parent is the top-level's X window, parentOrigin its screen position.
-    // Null when EGL on X11 or a fitting visual is not available.
-    GLSurface* create(unsigned long parent, POINT parentOrigin, const GLSurfacePlace& place);
+    // hwnd is the window drawing with OpenGL, parent the top-level's X
+    // window, parentOrigin its screen position. Null when EGL on X11 or a
+    // fitting visual is not available.
+    GLSurface* create(HWND hwnd, unsigned long parent, POINT parentOrigin, const GLSurfacePlace& place);
     void place(GLSurface* surface, unsigned long parent, POINT parentOrigin, const GLSurfacePlace& place);
     // The EGL surface first, then the child window.
     void destroy(GLSurface* surface);
     // The parent window is going: its children's surfaces and windows go
     // now, their records when destroy is called.
     void parentDestroyed(unsigned long parent);
+    // The window whose surface is the X child window; null when none is.
+    HWND windowOf(unsigned long xid) const;
 
 private:
     struct Surface;

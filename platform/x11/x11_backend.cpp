@@ -2,6 +2,7 @@
 
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/messages.h"
+#include "platform/w32/gdi/painting.h"
 #include "platform/w32/input/input.h"
 #include "platform/w32/input/message_queue.h"
 #include "platform/w32/window/drop_files.h"
@@ -112,7 +113,7 @@ struct X11Backend::OutgoingTransfer {
 };
 
 struct X11Backend::Action {
-    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show, DragOver, Drop } kind = Mouse;
+    enum Kind { Mouse, Key, Close, Move, Activate, Pointer, Show, DragOver, Drop, Repaint } kind = Mouse;
     int showCommand = 0;
     InjectedMouse mouse = InjectedMouse::Move;
     int button = 0;
@@ -122,7 +123,7 @@ struct X11Backend::Action {
     bool down = false;
     char16_t text[3] = {};
     HWND hwnd = nullptr;
-    RECT rect{};
+    RECT rect{};  // Move: the window on the screen; Repaint: the client area to draw again
     x11::PointerFrame pointer;
     std::vector<std::string> paths;  // Drop
 };
@@ -322,14 +323,14 @@ void X11Backend::topLevelDestroyed(HWND hwnd)
     XFlush(m_display);
 }
 
-GLSurface* X11Backend::createGLSurface(HWND, const GLSurfacePlace& place)
+GLSurface* X11Backend::createGLSurface(HWND hwnd, const GLSurfacePlace& place)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto it = m_natives.find(place.topLevel);
     if (it == m_natives.end() || !it->second->xid)
         return nullptr;
     const Native& top = *it->second;
-    GLSurface* surface = m_glChildren->create(top.xid, POINT{top.shown.left, top.shown.top}, place);
+    GLSurface* surface = m_glChildren->create(hwnd, top.xid, POINT{top.shown.left, top.shown.top}, place);
     noteQueuedEvents();
     return surface;
 }
@@ -825,6 +826,9 @@ void X11Backend::pumpNativeEvents()
         case Action::DragOver:
             dragOver(a.hwnd, a.point);
             break;
+        case Action::Repaint:
+            InvalidateRect(a.hwnd, &a.rect, FALSE);
+            break;
         case Action::Drop:
             if (m_dropTarget && IsWindow(m_dropTarget)) {
                 POINT client = a.point;
@@ -877,6 +881,19 @@ void X11Backend::handleEvent(void* raw, std::vector<Action>* actions)
     if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
         continueIncrementalTransfer(event.xproperty.window, event.xproperty.atom))
         return;
+    if (event.type == Expose) {
+        // An OpenGL child shows what its window draws, and nothing kept it
+        // while it was covered: the window draws the exposed part again.
+        if (const HWND drawing = m_glChildren->windowOf(event.xexpose.window)) {
+            Action a;
+            a.kind = Action::Repaint;
+            a.hwnd = drawing;
+            a.rect = RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                          event.xexpose.y + event.xexpose.height};
+            actions->push_back(a);
+            return;
+        }
+    }
     Native* n = findNative(event.xany.window);
     if (!n)
         return;

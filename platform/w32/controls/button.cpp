@@ -65,9 +65,62 @@ void click(HWND hwnd)
 // The side of a check box's square and a radio button's circle.
 constexpr int kBoxSide = 12;
 
+// A group box is transparent: it draws a frame around the controls it
+// groups with its caption on the frame's top edge, and leaves its inside to
+// the dialog and to those controls. The caption starts this far in from the
+// frame's left edge and has this much room on each side.
+constexpr int kCaptionIndent = 8;
+constexpr int kCaptionGap = 2;
+
+void paintGroupBox(HWND hwnd)
+{
+    PAINTSTRUCT ps{};
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (!hdc)
+        return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    HGDIOBJ oldFont = nullptr;
+    if (auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)))
+        oldFont = SelectObject(hdc, font);
+    const std::u16string text = windowText(hwnd);
+    RECT caption{client.left + kCaptionIndent + kCaptionGap, client.top, client.right, client.bottom};
+    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &caption, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    // The frame's top edge runs through the middle of the caption.
+    const int captionHeight = text.empty() ? 0 : static_cast<int>(caption.bottom - caption.top);
+    const RECT frame{client.left, client.top + captionHeight / 2, client.right, client.bottom};
+    FrameRect(hdc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (!text.empty()) {
+        const RECT behind{caption.left - kCaptionGap, caption.top, caption.right + kCaptionGap, caption.bottom};
+        FillRect(hdc, &behind, controlBackground(hwnd, hdc, WM_CTLCOLORSTATIC, COLOR_BTNFACE));
+        SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        SetBkMode(hdc, TRANSPARENT);
+        DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &caption, DT_LEFT | DT_SINGLELINE);
+    }
+    if (oldFont)
+        SelectObject(hdc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
+// A group box's old caption is painted over by what lies beneath it: the
+// parent and the controls there draw that area again.
+void redrawBeneath(HWND hwnd)
+{
+    const HWND parent = GetParent(hwnd);
+    RECT area{};
+    if (!parent || !GetWindowRect(hwnd, &area))
+        return;
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void paint(HWND hwnd)
 {
     const DWORD kind = kindOf(hwnd);
+    if (kind == BS_GROUPBOX) {
+        paintGroupBox(hwnd);
+        return;
+    }
     Button* b = controlState<Button>(hwnd);
     if (kind == BS_OWNERDRAW) {
         PAINTSTRUCT ps{};
@@ -84,15 +137,15 @@ void paint(HWND hwnd)
     const bool push = kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
     const UINT format = push ? DT_CENTER | DT_VCENTER | DT_SINGLELINE : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     // A check box's or radio button's label starts right of its square.
-    const bool boxed = !push && kind != BS_GROUPBOX;
-    paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE, windowText(hwnd),
-                     kind == BS_GROUPBOX ? DT_LEFT | DT_SINGLELINE : format, push ? 2 : 0, boxed ? kBoxSide + 4 : 0);
+    const bool boxed = !push;
+    paintControlText(hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_BTNFACE, windowText(hwnd), format,
+                     push ? 2 : 0, boxed ? kBoxSide + 4 : 0);
     // The frame, box or circle over the text's background.
     HDC hdc = GetDC(hwnd);
     RECT client{};
     GetClientRect(hwnd, &client);
     HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
-    if (push || kind == BS_GROUPBOX)
+    if (push)
         FrameRect(hdc, &client, GetSysColorBrush(kind == BS_DEFPUSHBUTTON ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
     else if (isRadio(kind))
         Ellipse(hdc, 0, 2, kBoxSide, 2 + kBoxSide);
@@ -106,9 +159,26 @@ void paint(HWND hwnd)
     ReleaseDC(hwnd, hdc);
 }
 
+// A group box lets the siblings beneath it show through: they are not
+// clipped out by it (WS_EX_TRANSPARENT), and it passes the mouse on
+// (HTTRANSPARENT).
+void markTransparency(HWND hwnd)
+{
+    const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    if (kindOf(hwnd) == BS_GROUPBOX && !(exStyle & WS_EX_TRANSPARENT))
+        SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle | LONG_PTR(WS_EX_TRANSPARENT));
+}
+
 LRESULT buttonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        markTransparency(hwnd);
+        break;
+    case WM_NCHITTEST:
+        if (kindOf(hwnd) == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        break;
     case WM_GETDLGCODE: {
         const DWORD kind = kindOf(hwnd);
         if (kind == BS_GROUPBOX)
@@ -135,6 +205,7 @@ LRESULT buttonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETSTYLE: {
         const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
         SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~LONG_PTR(0xFFFF)) | static_cast<LONG_PTR>(wParam & 0xFFFF));
+        markTransparency(hwnd);
         if (lParam)
             InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -184,7 +255,10 @@ LRESULT buttonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETTEXT: {
         const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
+        if (kindOf(hwnd) == BS_GROUPBOX)
+            redrawBeneath(hwnd);
+        else
+            InvalidateRect(hwnd, nullptr, TRUE);
         return done;
     }
     case WM_ERASEBKGND:

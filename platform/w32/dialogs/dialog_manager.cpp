@@ -363,14 +363,15 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETFOCUS: {
-        // The dialog passes the focus on to its control.
+        // The dialog passes the focus on to its control: back to the one
+        // that had it, else to the first, as focus moved by the keyboard
+        // (an edit's text selected, so typing replaces it).
         DialogInfo info;
         withInfo(dialog, &info);
-        HWND target = info.savedFocus && IsChild(dialog, info.savedFocus) && canTakeFocus(info.savedFocus)
-                          ? info.savedFocus
-                          : GetNextDlgTabItem(dialog, nullptr, FALSE);
-        if (target)
-            SetFocus(target);
+        if (info.savedFocus && IsChild(dialog, info.savedFocus) && canTakeFocus(info.savedFocus))
+            SetFocus(info.savedFocus);
+        else
+            focusControl(GetNextDlgTabItem(dialog, nullptr, FALSE));
         return 0;
     }
     case WM_GETFONT: {

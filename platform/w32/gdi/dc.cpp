@@ -110,9 +110,9 @@ void placeWindowDcLocked(DeviceContext* dc, Window* window)
                                   top2 + (w->client.bottom - w->client.top));
     }
     // Windows that ask for it do not draw over their children or over the
-    // siblings above them.
+    // siblings above them; a transparent window (a group box) hides nothing.
     auto exclude = [&](const Window* other) {
-        if (!isVisible(other))
+        if (!isVisible(other) || (other->exStyle & WS_EX_TRANSPARENT))
             return;
         const RECT r = windowRectOnScreen(other);
         ClipArea covered(r.left - topRect.left, r.top - topRect.top, r.right - r.left, r.bottom - r.top);

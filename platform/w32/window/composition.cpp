@@ -175,6 +175,26 @@ PixelSurface* composedScreenLocked(POINT* origin)
     return &screen;
 }
 
+void showScreenAreaLocked(const RECT& area)
+{
+    if (area.left >= area.right || area.top >= area.bottom)
+        return;
+    // Presenting only tells the back end, which does not call back: the
+    // list holds still meanwhile.
+    const std::vector<Window*>& tops = state().topLevels;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* w = *it;
+        if (!isVisible(w) || w->minimized || w->destroying)
+            continue;
+        const RECT r = windowRectOnScreen(w);
+        const RECT shared{std::max(r.left, area.left), std::max(r.top, area.top), std::min(r.right, area.right),
+                          std::min(r.bottom, area.bottom)};
+        if (shared.left < shared.right && shared.top < shared.bottom)
+            presentTopLevelLocked(
+                w, RECT{shared.left - r.left, shared.top - r.top, shared.right - r.left, shared.bottom - r.top});
+    }
+}
+
 }  // namespace detail
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags)

@@ -11,4 +11,10 @@ namespace w32::detail {
 // in screen coordinates.
 PixelSurface* composedScreenLocked(POINT* origin);
 
+// Shows a screen area again as the top-level windows make it up now: each
+// visible one there presents its backing store over the area, bottom to
+// top. For an area a top-level window has left (hidden, minimised, moved
+// or destroyed), so that what it covered is on the screen again.
+void showScreenAreaLocked(const RECT& area);
+
 }  // namespace w32::detail

@@ -6,6 +6,7 @@
 #include "platform/w32/gdi/backend_notices.h"
 #include "platform/w32/gdi/invalidation.h"
 #include "platform/w32/input/input_calls.h"
+#include "platform/w32/window/composition.h"
 #include "platform/w32/window/gl_surfaces.h"
 #include "platform/w32/window/menu_bar_strip.h"
 #include "platform/w32/window/window_calls.h"
@@ -78,6 +79,8 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
     sendLocked(lock, w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!(w = findWindow(hwnd)))
         return FALSE;
+    const bool topLevel = !w->parent && !(w->style & WS_CHILD);
+    const bool wasShown = (w->style & WS_VISIBLE) != 0;
     const RECT oldRect = w->rect;
     const RECT oldClient = w->client;
     const RECT newRect{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
@@ -132,6 +135,15 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
     pos.cy = height(w->rect);
     noteTopLevelChangedLocked(w);
     placeGLSurfacesLocked(w);
+    // A top-level window that left its place shows what it covered there;
+    // one that moved shows itself at the new place.
+    if (topLevel && wasShown) {
+        const bool nowShown = (w->style & WS_VISIBLE) && !w->minimized;
+        if (!nowShown || moved || sized)
+            showScreenAreaLocked(oldRect);
+        if (nowShown && moved)
+            showScreenAreaLocked(w->rect);
+    }
     // The menu bar is drawn again whenever its strip may have changed.
     const bool frameRedrawn = shown || sized || (pos.flags & SWP_FRAMECHANGED);
     if (frameRedrawn && (w->style & WS_VISIBLE) && hasMenuBarLocked(w)) {

@@ -8,6 +8,7 @@
 #include "platform/w32/gdi/backend_notices.h"
 #include "platform/w32/gdi/invalidation.h"
 #include "platform/w32/input/input_calls.h"
+#include "platform/w32/window/composition.h"
 #include "platform/w32/window/gl_surfaces.h"
 #include "platform/w32/window/menu_bar_strip.h"
 #include "platform/w32/window/screen.h"
@@ -45,8 +46,12 @@ void finishWindow(Window* w)
     w->internalPaint = false;
     updatePaintCount(w);
     releaseGLSurfaceLocked(w);
-    if (!w->parent && !(w->style & WS_CHILD))
+    if (!w->parent && !(w->style & WS_CHILD)) {
         activeBackend().topLevelDestroyed(w->handle);
+        // What the window covered is on the screen again.
+        if (w->style & WS_VISIBLE)
+            showScreenAreaLocked(w->rect);
+    }
     state().windows.remove(fromHandle(w->handle));
     w->dead = true;
     releaseIfUnused(w);

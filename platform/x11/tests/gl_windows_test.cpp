@@ -1,10 +1,12 @@
 // OpenGL windows on an X server: each draws into an X child window of its
 // top-level's X window, placed over its client area, following the window
 // and its ancestors as they move, resize, hide and show, and gone with the
-// last context or the window.
+// last context or the window; drawn again when a window that covered it goes.
 
 #include "x11_fixture.h"
 
+#include "platform/w32/input/input.h"
+#include "platform/w32/menus/menus.h"
 #include "platform/wgl/wgl.h"
 #include "platform/x11/x_errors.h"
 
@@ -14,6 +16,8 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <vector>
 
 using namespace w32;
@@ -208,6 +212,91 @@ TEST_F(GLWindowsTest, AChildWindowsSurfaceSitsAtItsClientOffsetAndFollowsItsAnce
     EXPECT_TRUE(wglDeleteContext(context));
     settle();
     EXPECT_EQ(x11::loggedErrorCount(), errorsBefore);
+    DestroyWindow(frame);
+}
+
+TEST_F(GLWindowsTest, WhatAPopUpCoveredIsShownAgainWhenItGoes)
+{
+    // A frame with a child drawn into the frame's image and an OpenGL child,
+    // each a solid colour, the OpenGL one drawn on WM_PAINT.
+    HWND frame = spy.create(WS_POPUP | WS_VISIBLE, 40, 40, 300, 160);
+    HWND dibChild = spy.create(WS_CHILD | WS_VISIBLE, 10, 10, 130, 120, frame);
+    HWND glChild = spy.create(WS_CHILD | WS_VISIBLE, 160, 10, 130, 120, frame);
+    HDC glChildDc = glDc(glChild);
+    HGLRC context = wglCreateContext(glChildDc);
+    ASSERT_NE(context, nullptr);
+    spy.setHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (hwnd == glChild) {
+            if (wglMakeCurrent(glChildDc, context)) {
+                glClearColor(0.0f, 0.6f, 0.2f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                SwapBuffers(glChildDc);
+            }
+        } else {
+            RECT client;
+            GetClientRect(hwnd, &client);
+            HBRUSH fill = CreateSolidBrush(hwnd == dibChild ? RGB(200, 30, 40)
+                                           : hwnd == frame  ? RGB(20, 120, 220)
+                                                            : RGB(240, 240, 0));
+            FillRect(dc, &client, fill);
+            DeleteObject(fill);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    });
+    InvalidateRect(frame, nullptr, TRUE);
+    constexpr RECT area{40, 40, 340, 200};
+    ASSERT_TRUE(waitUntil([&] { return screenPixel(40 + 160 + 60, 40 + 10 + 60) == 0x009933u; }));
+    const PixelImage before = m_backend->grabScreen(area);
+    ASSERT_EQ(before.pixels[70 * before.width + 70] & 0xFFFFFF, 0xC81E28u);  // the child in the frame's image
+
+    // Each pop-up covers part of both children, then goes.
+    struct Case {
+        const char* name;
+        std::function<void()> showAndClose;
+    };
+    const HMENU menu = CreatePopupMenu();
+    for (UINT id = 1; id <= 8; ++id)
+        AppendMenuW(menu, MF_STRING, id, u"A menu item long enough to reach over both children");
+    const std::vector<Case> cases = {
+        {"a pop-up window destroyed",
+         [&] {
+             HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 100, 60, 200, 100);
+             ASSERT_TRUE(waitUntil([&] { return screenPixel(250, 100) == 0xF0F000u; }));
+             DestroyWindow(cover);
+         }},
+        {"a pop-up window hidden",
+         [&] {
+             HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 100, 60, 200, 100);
+             ASSERT_TRUE(waitUntil([&] { return screenPixel(250, 100) == 0xF0F000u; }));
+             ShowWindow(cover, SW_HIDE);
+             settle();
+             DestroyWindow(cover);
+         }},
+        {"a pop-up menu closed with Escape",
+         [&] {
+             // Keys go to the active window, which the covers took: the
+             // frame's again. Pressed before the menu opens, the menu shows,
+             // then takes it.
+             SetActiveWindow(frame);
+             injectKeyInput(VK_ESCAPE, true, nullptr);
+             injectKeyInput(VK_ESCAPE, false, nullptr);
+             EXPECT_EQ(0, TrackPopupMenuEx(menu, TPM_RETURNCMD, 90, 50, frame, nullptr));
+         }},
+    };
+    for (const Case& c : cases) {
+        c.showAndClose();
+        EXPECT_TRUE(waitUntil([&] { return sameColours(m_backend->grabScreen(area), before); })) << c.name;
+    }
+    DestroyMenu(menu);
+    spy.setHandler(nullptr);
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    ASSERT_TRUE(wglDeleteContext(context));
+    ReleaseDC(glChild, glChildDc);
     DestroyWindow(frame);
 }
 

@@ -1,9 +1,11 @@
+#include "platform/w32/dialogs/dialog_builder.h"
 #include "platform/w32/dialogs/dialog_template.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -308,6 +310,100 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonUnlessItIsDisabled)
     pumpDialog(dialog);
     EXPECT_TRUE(g_commands.empty());
     DestroyWindow(dialog);
+}
+
+namespace {
+
+// How many pixels of a window's image inside a rectangle (window
+// coordinates) are dark, as text and borders are.
+int darkPixels(const PixelImage& image, const RECT& r)
+{
+    int n = 0;
+    for (int y = std::max(0, int(r.top)); y < std::min(image.height, int(r.bottom)); ++y)
+        for (int x = std::max(0, int(r.left)); x < std::min(image.width, int(r.right)); ++x)
+            n += (image.pixels[static_cast<std::size_t>(y) * image.width + x] & 0xFF) < 0x80;
+    return n;
+}
+
+// A control's rectangle in its top-level window's image.
+RECT inWindow(HWND control, HWND dialog)
+{
+    RECT c{}, d{};
+    GetWindowRect(control, &c);
+    GetWindowRect(dialog, &d);
+    return RECT{c.left - d.left, c.top - d.top, c.right - d.left, c.bottom - d.top};
+}
+
+// The rectangle of the dialog's control with the text, in the dialog's image.
+RECT childRect(HWND dialog, const std::u16string& text)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char16_t name[32] = {};
+        GetWindowTextW(child, name, 32);
+        if (name == text)
+            return inWindow(child, dialog);
+    }
+    return RECT{};
+}
+
+}  // namespace
+
+// A group box draws its frame and caption and nothing inside: the edits
+// and labels within it show, whichever lies above the other and whether or
+// not the edits clip their siblings.
+TEST_F(DialogTest, ControlsInsideAGroupBoxShow)
+{
+    constexpr int kEdit = 300;
+    struct Case {
+        const char* name;
+        bool boxCreatedFirst;
+        DWORD editClipping;
+    };
+    const std::vector<Case> cases = {
+        {"box created first", true, 0},
+        {"box created last", false, 0},
+        {"box created first, edits clip their siblings", true, WS_CLIPSIBLINGS},
+        {"box created last, edits clip their siblings", false, WS_CLIPSIBLINGS},
+    };
+    for (const Case& c : cases) {
+        detail::DialogTemplate t = detail::modalDialogFrame(u"Box", RECT{0, 0, 160, 60});
+        t.style |= WS_VISIBLE;
+        const auto box = detail::dialogItem(u"BUTTON", 0xFFFF, BS_GROUPBOX, RECT{7, 7, 153, 53}, u"Margins");
+        if (c.boxCreatedFirst)
+            t.items.push_back(box);
+        t.items.push_back(detail::dialogItem(u"STATIC", 0xFFFF, c.editClipping, RECT{14, 24, 44, 34}, u"&Left:"));
+        t.items.push_back(detail::dialogItem(u"EDIT", kEdit, WS_BORDER | WS_TABSTOP | c.editClipping,
+                                             RECT{48, 22, 100, 34}, u"8.88"));
+        if (!c.boxCreatedFirst)
+            t.items.push_back(box);
+        const HWND dialog = detail::createDialogFromTemplate(nullptr, t, owner, testProcedure, 0);
+        ASSERT_NE(dialog, nullptr) << c.name;
+        w32test::runUntilIdle();
+        const PixelImage image = w32test::windowImage(dialog);
+        const HWND edit = GetDlgItem(dialog, kEdit);
+        const RECT e = inWindow(edit, dialog);
+        const auto at = [&](LONG x, LONG y) {
+            return image.pixels[static_cast<std::size_t>(y) * image.width + x] & 0xFFFFFF;
+        };
+        // The edit's white field from edge to edge inside its border, its
+        // text; the label's text.
+        RECT client{};
+        GetClientRect(edit, &client);
+        POINT field{0, 0};
+        ClientToScreen(edit, &field);
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        const LONG fieldLeft = field.x - frame.left, fieldTop = field.y - frame.top;
+        EXPECT_EQ(at(fieldLeft, fieldTop), 0xFFFFFFu) << c.name;
+        EXPECT_EQ(at(fieldLeft + client.right - 1, fieldTop + client.bottom - 1), 0xFFFFFFu) << c.name;
+        EXPECT_GT(darkPixels(image, RECT{e.left + 1, e.top + 1, e.right - 1, e.bottom - 1}), 10) << c.name;
+        EXPECT_GT(darkPixels(image, childRect(dialog, u"&Left:")), 5) << c.name;
+        // The box's frame at its left edge, its caption at the top.
+        const RECT b = childRect(dialog, u"Margins");
+        EXPECT_EQ(at(b.left, (b.top + b.bottom) / 2), 0xA0A0A0u) << c.name;
+        EXPECT_GT(darkPixels(image, RECT{b.left, b.top, b.right, e.top}), 10) << c.name;
+        DestroyWindow(dialog);
+    }
 }
 
 TEST(DialogTemplates, EveryTruncationIsRefused)

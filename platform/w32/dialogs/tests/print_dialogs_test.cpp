@@ -96,6 +96,61 @@ TEST_F(PrintDialogTest, PageSetupShowsTheMarginsAndRefusesWhatIsNotANumber)
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+// The margin fields show inside their group box, and margins typed into
+// them (the first field has the focus with its text selected; Tab moves on)
+// are the ones the call returns.
+TEST_F(PrintDialogTest, PageSetupShowsItsMarginFieldsAndTakesTypedMargins)
+{
+    int darkInLeftField = 0;
+    whileShown([&](HWND dialog) {
+        const PixelImage image = w32test::windowImage(dialog);
+        RECT field{}, frame{};
+        GetWindowRect(GetDlgItem(dialog, detail::kMarginLeftId), &field);
+        GetWindowRect(dialog, &frame);
+        for (LONG y = field.top; y < field.bottom; ++y)
+            for (LONG x = field.left; x < field.right; ++x)
+                darkInLeftField +=
+                    (image.pixels[static_cast<std::size_t>(y - frame.top) * image.width + (x - frame.left)] & 0xFF) <
+                    0x80;
+        const auto typeText = [](const char16_t* text) {
+            for (; *text; ++text) {
+                const int key = *text == u'.' ? 0xBE /* VK_OEM_PERIOD */ : *text;
+                const char16_t typed[2] = {*text, 0};
+                w32test::pressKey(key, typed);
+                w32test::releaseKey(key);
+            }
+        };
+        const auto tab = [] {
+            w32test::pressKey(VK_TAB);
+            w32test::releaseKey(VK_TAB);
+        };
+        typeText(u"0.75");
+        tab();
+        typeText(u"1");
+        tab();
+        typeText(u"1.5");
+        tab();
+        typeText(u"2");
+        w32test::pressKey(VK_RETURN);
+        w32test::releaseKey(VK_RETURN);
+        // Should the dialog refuse what was typed, this ends it.
+        w32test::pressKey(VK_ESCAPE);
+        w32test::releaseKey(VK_ESCAPE);
+    });
+    PAGESETUPDLGW setup{};
+    setup.lStructSize = sizeof setup;
+    setup.hwndOwner = owner;
+    setup.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES;
+    setup.rtMargin = RECT{500, 500, 1250, 500};
+    ASSERT_TRUE(PageSetupDlgW(&setup));
+    EXPECT_GT(darkInLeftField, 10) << "the text of the left margin's field";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(750, setup.rtMargin.left);
+    EXPECT_EQ(1000, setup.rtMargin.top);
+    EXPECT_EQ(1500, setup.rtMargin.right);
+    EXPECT_EQ(2000, setup.rtMargin.bottom);
+}
+
 TEST_F(PrintDialogTest, PageSetupInMillimetresStartsAtAnInchAndCancelKeepsTheRecord)
 {
     std::u16string left;

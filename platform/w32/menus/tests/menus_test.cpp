@@ -1,11 +1,14 @@
 #include "platform/w32/menus/menus.h"
 
+#include "platform/w32/core/headless_backend.h"
 #include "platform/w32/menus/menu_tracking.h"
 #include "platform/w32/testing/w32test.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace w32;
@@ -501,6 +504,50 @@ TEST(PopupMenu, TrackedByKeysAndMouse)
     EXPECT_EQ(1, spy.count(WM_INITMENUPOPUP));
     // The pop-up windows are gone.
     EXPECT_EQ(nullptr, FindWindowW(u"#32768", nullptr));
+    DestroyMenu(bar);
+    DestroyWindow(w);
+}
+
+TEST(PopupMenu, ClosedMenuLeavesTheScreenAsItWas)
+{
+    Spy spy;
+    const HWND w = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    w32test::runUntilIdle();
+    const HMENU bar = sampleBar();
+    const HMENU file = GetSubMenu(bar, 0);
+    HeadlessBackend* backend = headlessBackend();
+    constexpr RECT area{0, 0, 400, 300};
+    const auto colours = [&] {
+        std::vector<std::uint32_t> result;
+        for (std::uint32_t pixel : backend->grabScreen(area).pixels)
+            result.push_back(pixel & 0xFFFFFF);
+        return result;
+    };
+    const std::vector<std::uint32_t> before = colours();
+    // While the menu is open (an item selected), the screen shows it.
+    bool shown = false;
+    spy.setHandler([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_MENUSELECT && IsWindowVisible(FindWindowW(u"#32768", nullptr)))
+            shown = shown || colours() != before;
+        return std::nullopt;
+    });
+    const std::vector<std::pair<const char*, std::function<void()>>> closings = {
+        {"Escape", [] { type({{VK_ESCAPE}}); }},
+        {"a click elsewhere",
+         [] {
+             w32test::click(POINT{250, 150});
+         }},
+    };
+    for (const auto& [how, close] : closings) {
+        shown = false;
+        type({{VK_DOWN}});
+        close();
+        EXPECT_EQ(0, TrackPopupMenuEx(file, TPM_RETURNCMD, 100, 50, w, nullptr)) << how;
+        w32test::runUntilIdle();
+        EXPECT_TRUE(shown) << how;
+        EXPECT_EQ(colours(), before) << how;
+    }
+    spy.setHandler(nullptr);
     DestroyMenu(bar);
     DestroyWindow(w);
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace w32;
 
@@ -81,4 +84,61 @@ TEST(Screen, PresentedImagesShowInTheScreenGrab)
     backend->present(nullptr, RECT{10, 20, 12, 21}, image);
     const PixelImage grab = backend->grabScreen(RECT{9, 20, 12, 21});
     EXPECT_EQ(grab.pixels, (std::vector<std::uint32_t>{0, 0xFF0000FFu, 0xFF00FF00u}));
+}
+
+namespace {
+
+// The colours of a screen grab, without the alpha byte the windows' images carry.
+std::vector<std::uint32_t> colours(const PixelImage& image)
+{
+    std::vector<std::uint32_t> result;
+    for (std::uint32_t pixel : image.pixels)
+        result.push_back(pixel & 0xFFFFFF);
+    return result;
+}
+
+}  // namespace
+
+// A top-level window that leaves its place (destroyed, hidden, minimised,
+// moved away) gives the screen back to what it covered, from their images.
+TEST(Screen, WhatAWindowCoveredShowsAgainWhenItLeaves)
+{
+    w32test::Spy spy;
+    HWND frame = nullptr;
+    spy.setHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH fill = CreateSolidBrush(hwnd == frame ? RGB(20, 120, 220) : RGB(240, 240, 0));
+        FillRect(dc, &client, fill);
+        DeleteObject(fill);
+        EndPaint(hwnd, &ps);
+        return 0;
+    });
+    frame = spy.create(WS_POPUP | WS_VISIBLE, 40, 30, 300, 200);
+    w32test::runUntilIdle();
+    HeadlessBackend* backend = headlessBackend();
+    constexpr RECT area{0, 0, 400, 300};
+    const std::vector<std::uint32_t> before = colours(backend->grabScreen(area));
+    ASSERT_EQ(before[100 * 400 + 100], 0x1478DCu);
+
+    const std::vector<std::pair<const char*, std::function<void(HWND)>>> leaving = {
+        {"destroyed", [](HWND cover) { DestroyWindow(cover); }},
+        {"hidden", [](HWND cover) { ShowWindow(cover, SW_HIDE); }},
+        {"minimised", [](HWND cover) { ShowWindow(cover, SW_MINIMIZE); }},
+        {"moved away", [](HWND cover) { MoveWindow(cover, 600, 500, 120, 80, TRUE); }},
+    };
+    for (const auto& [how, leave] : leaving) {
+        const HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 80, 60, 120, 80);
+        w32test::runUntilIdle();
+        ASSERT_EQ(colours(backend->grabScreen(area))[100 * 400 + 100], 0xF0F000u) << how;
+        leave(cover);
+        w32test::runUntilIdle();
+        EXPECT_EQ(colours(backend->grabScreen(area)), before) << how;
+        DestroyWindow(cover);
+        w32test::runUntilIdle();
+    }
 }
