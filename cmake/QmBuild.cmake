@@ -60,6 +60,19 @@ function(qm_add_tests)
   endif()
 endfunction()
 
+# qm_gtest_pch(<name> [DEPENDS <targets...>]): GoogleTest's header is most of
+# what a test file costs to compile. It is precompiled once, into a target that
+# test programs reuse through QM_TEST_PCH: a precompiled header is some 80 MB,
+# too much to keep one per program. A folder whose libraries change the
+# compiler's settings (Qt asks for -fPIC) makes its own and names it in
+# QM_TEST_PCH; an empty QM_TEST_PCH compiles without one.
+function(qm_gtest_pch name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/gtest_pch.cpp)
+  target_link_libraries(${name} PRIVATE GTest::gtest ${ARG_DEPENDS})
+  target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
+endfunction()
+
 # qm_tests(<label> SOURCES <files...> DEPENDS <targets...>)
 # One GoogleTest program per library; every test runs in its own process and
 # carries the library's CTest label.
@@ -71,9 +84,9 @@ function(qm_tests label)
   set(exe ${label}_tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
-  # GoogleTest's header is most of what a test file costs to compile: it is
-  # parsed once per test program.
-  target_precompile_headers(${exe} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
+  if(QM_TEST_PCH)
+    target_precompile_headers(${exe} REUSE_FROM ${QM_TEST_PCH})
+  endif()
   set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${label}")
   file(MAKE_DIRECTORY "${tmp}")
   gtest_discover_tests(${exe}
