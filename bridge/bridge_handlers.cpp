@@ -61,6 +61,16 @@ bool writeRowsBottomUp(const std::string& path, const Gdiplus::BitmapData& data)
     return file.close() && ok;
 }
 
+// The bridge's own size limits, held against the header before anything is
+// decoded.
+Gdiplus::DecodeLimits bridgeDecodeLimits()
+{
+    Gdiplus::DecodeLimits limits;
+    limits.maxSide = kBridgeMaxSide;
+    limits.maxPixels = kBridgeMaxPixels;
+    return limits;
+}
+
 }  // namespace
 
 bool BridgeHandleOpenFromFile(const BridgeRecord& request, BridgeRecord& response)
@@ -68,7 +78,8 @@ bool BridgeHandleOpenFromFile(const BridgeRecord& request, BridgeRecord& respons
     std::string imagePath;
     if (!pathField(request.imagePath, imagePath))
         return false;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(bridgeUtf16(imagePath).c_str()));
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(
+        Gdiplus::Bitmap::FromFile(bridgeUtf16(imagePath).c_str(), bridgeDecodeLimits()));
     if (!bitmap)
         return false;
     const std::string pixelPath(kyOS::makeTempFilename(u"tmp", u"QMP").path().asUTF8());
@@ -156,15 +167,16 @@ bool BridgeHandleGetSize(const BridgeRecord& request, BridgeRecord& response)
     std::string imagePath;
     if (!pathField(request.imagePath, imagePath))
         return false;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(bridgeUtf16(imagePath).c_str()));
-    if (!bitmap)
+    // The header alone answers: the pixels are not decoded for a size.
+    Gdiplus::ImageHeader header;
+    if (Gdiplus::ReadImageHeader(bridgeUtf16(imagePath).c_str(), header) != Gdiplus::Ok)
         return false;
-    const int width = int(bitmap->GetWidth()), height = int(bitmap->GetHeight());
+    const int width = int(header.width), height = int(header.height);
     if (width <= 0 || height <= 0)
         return false;
     response.header.setSize(width, height);
     response.header.setChannels(4);
-    response.header.setResolution(bitmap->GetHorizontalResolution(), bitmap->GetVerticalResolution());
+    response.header.setResolution(header.dpiX, header.dpiY);
     return true;
 }
 

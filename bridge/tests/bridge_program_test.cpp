@@ -78,6 +78,7 @@ TEST(BridgeRequests, ResolutionQualityAndTheSwitchInCapitals) { EXPECT_EQ(0, req
 TEST(BridgeRequests, MalformedRequestsAreRefusedWithoutTrace) { EXPECT_EQ(0, requests("malformed")); }
 TEST(BridgeRequests, SaveTakesStraightColour) { EXPECT_EQ(0, requests("save_takes_straight_colour")); }
 TEST(BridgeRequests, OpenPremultipliesPngOnly) { EXPECT_EQ(0, requests("open_premultiplies_png_only")); }
+TEST(BridgeRequests, LargePicturesAreNotDecoded) { EXPECT_EQ(0, requests("large_pictures_are_not_decoded")); }
 
 TEST_F(BridgeProgram, ClientAndInProcessDecoderAgreeOnTranslucentPixels)
 {

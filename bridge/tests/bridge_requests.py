@@ -215,5 +215,30 @@ def case_open_premultiplies_png_only():
         expect(data == pixel_file(width, height, expected), f"{fmt}: pixel file is not as expected")
 
 
+def case_large_pictures_are_not_decoded():
+    # A valid 7000 x 7000 picture (49 million pixels, beyond the bridge's 40.96
+    # million) in a few kilobytes: GetSize answers it from the header, Open
+    # refuses it, and neither decodes it (196 MB of words).
+    import resource
+    import zlib
+    width = height = 7000
+    rows = (b"\0" * (1 + (width + 7) // 8)) * height  # 1-bit grey, no filter
+    chunk = lambda kind, data: (struct.pack(">I", len(data)) + kind + data +
+                                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    path = os.path.join(WORK, "large.png")
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+    response = os.path.join(WORK, "size")
+    code, _ = run(record("GetSize", response=response, image=path))
+    with open(response, "rb") as source:
+        values = struct.unpack(LAYOUT, source.read())
+    expect(code == 1 and values[:2] == (width, height), f"GetSize {code} {values[:2]}")
+    code, _ = run(record("OpenFromFile", response=os.path.join(WORK, "response"), image=path))
+    expect(code == 255, f"open exit {code}")
+    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
+    expect(peak < 100, f"the bridge grew to {peak} MB")
+
+
 if __name__ == "__main__":
     globals()["case_" + sys.argv[2]]()

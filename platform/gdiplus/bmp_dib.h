@@ -10,7 +10,7 @@ namespace Gdiplus {
 // Decodes a DIB from its description (header, masks, colour table) and
 // its pixel bits; every read stays within the two given sizes.
 Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize,
-                 Picture& out);
+                 Picture& out, const DecodeLimits& limits = {});
 
 // Where the bits of a packed DIB (description directly followed by the bits)
 // start: the header size, three masks for a 40-byte BI_BITFIELDS header, and

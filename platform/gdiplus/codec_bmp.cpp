@@ -1,15 +1,18 @@
 // Our own BMP reader and writer: 1, 4, 8, 16, 24 and 32 bits per pixel,
-// uncompressed or with bit-field masks, rows in either order; writes 32-bit
-// rows bottom-up with a 40-byte header.
+// uncompressed, with bit-field masks or run-length coded (8 and 4 bits),
+// rows in either order; writes 32-bit rows bottom-up with a 40-byte header.
 #include "platform/gdiplus/bmp_dib.h"
 
 #include <cstring>
+#include <new>
 
 namespace Gdiplus {
 
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kFileHeaderSize = 14;
@@ -66,13 +69,14 @@ struct DibLayout {
     double dpiY = 0;
 };
 
-bool readLayout(const std::uint8_t* info, std::size_t size, DibLayout& d)
+// Reads the description; the reason it cannot be read, or null.
+const char* readLayout(const std::uint8_t* info, std::size_t size, DibLayout& d)
 {
     if (size < kInfoHeaderSize)
-        return false;
+        return "The BMP file's header is cut short.";
     const std::uint32_t headerSize = u32(info);
     if (headerSize < kInfoHeaderSize || headerSize > size)
-        return false;
+        return "The BMP file's header has an impossible size.";
     d.width = i32(info + 4);
     const std::int64_t height = i32(info + 8);
     d.topDown = height < 0;
@@ -86,22 +90,30 @@ bool readLayout(const std::uint8_t* info, std::size_t size, DibLayout& d)
         d.dpiY = ppmY * kMetresPerInch;
     }
     const std::uint32_t colorsUsed = u32(info + 32);
+    bool known = false;
     switch (d.bitCount) {
     case 1:
-    case 4:
-    case 8:
     case 24:
-        if (d.compression != kBiRgb)
-            return false;
+        known = d.compression == kBiRgb;
+        break;
+    case 4:
+        known = d.compression == kBiRgb || d.compression == kBiRle4;
+        break;
+    case 8:
+        known = d.compression == kBiRgb || d.compression == kBiRle8;
         break;
     case 16:
     case 32:
-        if (d.compression != kBiRgb && d.compression != kBiBitfields)
-            return false;
+        known = d.compression == kBiRgb || d.compression == kBiBitfields;
         break;
     default:
-        return false;
+        return "BMP files with this number of bits per pixel are not supported.";
     }
+    if (!known)
+        return "BMP files with this compression are not supported.";
+    // Run-length coding describes its rows from the bottom up only.
+    if (d.topDown && d.compression != kBiRgb && d.compression != kBiBitfields)
+        return "The BMP file's run-length coded rows run top-down, which the format does not allow.";
     std::size_t offset = headerSize;
     if (d.compression == kBiBitfields) {
         if (headerSize >= 52) {
@@ -111,7 +123,7 @@ bool readLayout(const std::uint8_t* info, std::size_t size, DibLayout& d)
                 d.masks[3] = u32(info + 52);
         } else {
             if (size - offset < 12)
-                return false;
+                return "The BMP file's colour masks are cut short.";
             for (int i = 0; i < 3; ++i)
                 d.masks[i] = u32(info + offset + 4 * i);
             offset += 12;
@@ -123,49 +135,125 @@ bool readLayout(const std::uint8_t* info, std::size_t size, DibLayout& d)
     }
     if (d.bitCount <= 8) {
         if (colorsUsed > (1u << d.bitCount))
-            return false;
+            return "The BMP file's colour table is larger than its pixels can index.";
         d.paletteEntries = colorsUsed ? colorsUsed : (std::size_t(1) << d.bitCount);
     } else {
         if (colorsUsed > 256)
-            return false;
+            return "The BMP file's colour table is too large.";
         d.paletteEntries = colorsUsed;
     }
     d.paletteOffset = offset;
-    return d.paletteEntries * 4 <= size - offset;
+    if (d.paletteEntries * 4 > size - offset)
+        return "The BMP file's colour table is cut short.";
+    return nullptr;
 }
 
 std::int64_t rowBytes(const DibLayout& d) { return ((d.width * d.bitCount + 31) / 32) * 4; }
+
+bool runLengthCoded(const DibLayout& d) { return d.compression == kBiRle8 || d.compression == kBiRle4; }
+
+// Expands run-length coded bits into one palette index per pixel, bottom row
+// first. Pixels the coding skips (deltas, ends of lines, an early end) keep
+// index 0, as other readers show them; a run past its row's end is cut
+// there. Coded data that ends early leaves the rest unset.
+void expandRunLength(const DibLayout& d, const std::uint8_t* bits, std::size_t size, std::vector<std::uint8_t>& out)
+{
+    const bool four = d.compression == kBiRle4;
+    const std::int64_t width = d.width, height = d.height;
+    std::int64_t x = 0, y = 0;
+    auto put = [&](unsigned index) {
+        if (x < width && y < height)
+            out[std::size_t(y * width + x)] = std::uint8_t(index);
+        ++x;
+    };
+    std::size_t at = 0;
+    while (at + 2 <= size && y < height) {
+        const unsigned count = bits[at], value = bits[at + 1];
+        at += 2;
+        if (count > 0) {
+            // Encoded: one byte repeated, or two 4-bit indices taking turns.
+            for (unsigned i = 0; i < count; ++i)
+                put(four ? (i % 2 ? value & 15 : value >> 4) : value);
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (at + 2 > size)
+                break;
+            x += bits[at];
+            y += bits[at + 1];
+            at += 2;
+        } else {
+            // Absolute: `value` indices as they are, padded to a 16-bit word.
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            if (bytes > size - at)
+                break;
+            for (unsigned i = 0; i < value; ++i)
+                put(four ? (i % 2 ? bits[at + i / 2] & 15 : bits[at + i / 2] >> 4) : bits[at + i]);
+            at += bytes + (bytes & 1);
+        }
+    }
+}
+
+// The bytes the pixels need at least: whole rows, or for run-length coding
+// one byte per so many pixels (the coding can skip areas without data).
+bool bitsCanHold(const DibLayout& d, std::size_t bitsSize)
+{
+    if (runLengthCoded(d))
+        return double(d.width) * double(d.height) <= double(bitsSize) * kSparsePixelsPerByte;
+    return double(rowBytes(d)) * double(d.height) <= double(bitsSize);
+}
 
 }  // namespace
 
 std::size_t packedDibBitsOffset(const std::uint8_t* info, std::size_t size)
 {
     DibLayout d;
-    if (!readLayout(info, size, d))
+    if (readLayout(info, size, d))
         return 0;
     return d.paletteOffset + d.paletteEntries * 4;
 }
 
 Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize,
-                 Picture& out)
+                 Picture& out, const DecodeLimits& limits)
 {
     DibLayout d;
-    if (!readLayout(info, infoSize, d) || d.width < 1 || d.height < 1)
-        return UnknownImageFormat;
-    const std::int64_t stride = rowBytes(d);
-    if (d.width > kMaxPictureSide || d.height > kMaxPictureSide)
-        return OutOfMemory;
-    if (stride * d.height > std::int64_t(bitsSize))
-        return UnknownImageFormat;
-    const Status status = allocatePicture(out, d.width, d.height);
-    if (status != Ok)
-        return status;
+    if (const char* why = readLayout(info, infoSize, d))
+        return refuseDecode(out, UnknownImageFormat, why);
     out.dpiX = d.dpiX;
     out.dpiY = d.dpiY;
+    const Status status = beginPicture(out, d.width, d.height, limits, bitsCanHold(d, bitsSize));
+    if (status != Ok || limits.headerOnly)
+        return status;
 
     std::uint32_t palette[256] = {};
     for (std::size_t i = 0; i < d.paletteEntries && i < 256; ++i)
         palette[i] = u32(info + d.paletteOffset + 4 * i) | 0xff000000u;
+    auto paletteWord = [&](unsigned index) {
+        return index < d.paletteEntries ? palette[index] : 0xff000000u;  // entries past the table read black
+    };
+
+    if (runLengthCoded(d)) {
+        std::vector<std::uint8_t> indices;
+        try {
+            indices.assign(std::size_t(d.width) * std::size_t(d.height), 0);
+        } catch (const std::bad_alloc&) {
+            std::vector<std::uint32_t>().swap(out.words);
+            return refuseDecode(out, OutOfMemory, "There is not enough memory to read the BMP file.");
+        }
+        expandRunLength(d, bits, bitsSize, indices);
+        for (std::int64_t y = 0; y < d.height; ++y) {
+            const std::uint8_t* src = indices.data() + std::size_t(d.height - 1 - y) * std::size_t(d.width);
+            std::uint32_t* dst = out.row(int(y));
+            for (std::int64_t x = 0; x < d.width; ++x)
+                dst[x] = paletteWord(src[x]);
+        }
+        return Ok;
+    }
+
+    const std::int64_t stride = rowBytes(d);
     const MaskChannel red(d.masks[0]), green(d.masks[1]), blue(d.masks[2]), alpha(d.masks[3]);
     bool anyAlpha = false;
 
@@ -179,10 +267,7 @@ Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
             case 4:
             case 8: {
                 const std::int64_t bitPos = x * d.bitCount;
-                const unsigned index = (src[bitPos / 8] >> (8 - d.bitCount - bitPos % 8)) & ((1u << d.bitCount) - 1);
-                word = palette[index];  // entries past the table read black
-                if (index >= d.paletteEntries)
-                    word = 0xff000000u;
+                word = paletteWord((src[bitPos / 8] >> (8 - d.bitCount - bitPos % 8)) & ((1u << d.bitCount) - 1));
                 break;
             }
             case 24:
@@ -211,14 +296,15 @@ Status decodeDib(const std::uint8_t* info, std::size_t infoSize, const std::uint
     return Ok;
 }
 
-Status decodeBmp(const std::uint8_t* data, std::size_t size, Picture& out)
+Status decodeBmp(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
 {
     if (size < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
-        return UnknownImageFormat;
+        return refuseDecode(out, UnknownImageFormat, "The file is no BMP file or is cut short.");
     const std::uint32_t bitsOffset = u32(data + 10);
     if (bitsOffset < kFileHeaderSize + kInfoHeaderSize || bitsOffset > size)
-        return UnknownImageFormat;
-    return decodeDib(data + kFileHeaderSize, bitsOffset - kFileHeaderSize, data + bitsOffset, size - bitsOffset, out);
+        return refuseDecode(out, UnknownImageFormat, "The BMP file's pixels start outside the file.");
+    return decodeDib(data + kFileHeaderSize, bitsOffset - kFileHeaderSize, data + bitsOffset, size - bitsOffset, out,
+                     limits);
 }
 
 Status encodeBmp(const Picture& picture, const EncodeOptions&, Bytes& out)

@@ -7,6 +7,7 @@
 #include <gif_lib.h>
 
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 namespace Gdiplus {
@@ -50,34 +51,49 @@ int transparentIndexOf(GifFileType* gif, int code, GifByteType* block, int curre
     return transparent;
 }
 
+Status unreadable(Picture& out, GifFileType* gif)
+{
+    const char* why = GifErrorString(gif->Error);
+    return refuseDecode(out, UnknownImageFormat,
+                        std::string("The GIF file cannot be read: ") + (why ? why : "it is damaged") + ".");
+}
+
 // Reads the first frame row by row (one row buffer, whatever the frame
-// claims) onto the picture of the logical screen.
-Status readFirstFrame(GifFileType* gif, Picture& out)
+// claims) onto the picture of the logical screen. The frame's coded data
+// must be able to hold its pixels, and the screen around it, which no data
+// describes, is bounded by the file's size.
+Status readFirstFrame(GifFileType* gif, const MemoryReader& reader, Picture& out, const DecodeLimits& limits)
 {
     int transparent = -1;
     GifRecordType type = UNDEFINED_RECORD_TYPE;
     do {
         if (DGifGetRecordType(gif, &type) != GIF_OK)
-            return UnknownImageFormat;
+            return unreadable(out, gif);
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
             if (DGifGetExtension(gif, &code, &block) != GIF_OK)
-                return UnknownImageFormat;
+                return unreadable(out, gif);
             transparent = transparentIndexOf(gif, code, block, transparent);
             if (transparent == -2)
-                return UnknownImageFormat;
+                return unreadable(out, gif);
         } else if (type == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif) != GIF_OK)
-                return UnknownImageFormat;
+                return unreadable(out, gif);
             const GifImageDesc& desc = gif->Image;
             const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-            if (!colours || desc.Width < 1 || desc.Height < 1 || desc.Width > kMaxPictureSide)
-                return UnknownImageFormat;
-            const int screenWidth = gif->SWidth > 0 ? gif->SWidth : desc.Left + desc.Width;
-            const int screenHeight = gif->SHeight > 0 ? gif->SHeight : desc.Top + desc.Height;
-            const Status status = allocatePicture(out, screenWidth, screenHeight);
-            if (status != Ok)
+            if (!colours)
+                return refuseDecode(out, UnknownImageFormat, "The GIF file has no colour table for its picture.");
+            if (desc.Width < 1 || desc.Height < 1 || desc.Width > kMaxPictureSide)
+                return refuseDecode(out, UnknownImageFormat, "The GIF file's first frame has an impossible size.");
+            const std::int64_t screenWidth = gif->SWidth > 0 ? gif->SWidth : std::int64_t(desc.Left) + desc.Width;
+            const std::int64_t screenHeight = gif->SHeight > 0 ? gif->SHeight : std::int64_t(desc.Top) + desc.Height;
+            const bool fileCanHold =
+                codedDataCanHold(double(desc.Width) * double(desc.Height), double(reader.size - reader.offset),
+                                 kLzwLargestRatio) &&
+                double(screenWidth) * double(screenHeight) <= double(reader.size) * kSparsePixelsPerByte;
+            const Status status = beginPicture(out, screenWidth, screenHeight, limits, fileCanHold);
+            if (status != Ok || limits.headerOnly)
                 return status;
             std::vector<GifPixelType> line(std::size_t(desc.Width));
             // Interlaced frames store every 8th row from 0, every 8th from
@@ -87,8 +103,10 @@ Status readFirstFrame(GifFileType* gif, Picture& out)
             for (int pass = 0; pass < passes; ++pass)
                 for (int y = desc.Interlace ? starts[pass] : 0; y < desc.Height;
                      y += desc.Interlace ? steps[pass] : 1) {
-                    if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK)
-                        return UnknownImageFormat;
+                    if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) {
+                        std::vector<std::uint32_t>().swap(out.words);
+                        return unreadable(out, gif);
+                    }
                     const int ty = desc.Top + y;
                     if (ty < 0 || ty >= out.height)
                         continue;
@@ -104,21 +122,24 @@ Status readFirstFrame(GifFileType* gif, Picture& out)
             return Ok;
         }
     } while (type != TERMINATE_RECORD_TYPE);
-    return UnknownImageFormat;
+    return refuseDecode(out, UnknownImageFormat, "The GIF file holds no picture.");
 }
 
 constexpr int kCubeRed = 6, kCubeGreen = 7, kCubeBlue = 6;
 
 }  // namespace
 
-Status decodeGif(const std::uint8_t* data, std::size_t size, Picture& out)
+Status decodeGif(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
 {
     MemoryReader reader{data, size, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, readFromMemory, &error);
-    if (!gif)
-        return UnknownImageFormat;
-    const Status status = readFirstFrame(gif, out);
+    if (!gif) {
+        const char* why = GifErrorString(error);
+        return refuseDecode(out, UnknownImageFormat,
+                            std::string("The GIF file cannot be read: ") + (why ? why : "it is damaged") + ".");
+    }
+    const Status status = readFirstFrame(gif, reader, out, limits);
     DGifCloseFile(gif, &error);
     return status;
 }

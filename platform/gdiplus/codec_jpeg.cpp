@@ -10,6 +10,7 @@
 
 #include <csetjmp>
 #include <cstdlib>
+#include <string>
 
 namespace Gdiplus {
 
@@ -21,10 +22,30 @@ constexpr double kCentimetresPerInch = 2.54;
 struct ErrorJump {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
 };
 
-void jumpOnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1); }
+// Keeps the library's message of the error that ended the work, then jumps.
+void jumpOnError(j_common_ptr info)
+{
+    auto* error = reinterpret_cast<ErrorJump*>(info->err);
+    error->manager.format_message(info, error->message);
+    std::longjmp(error->jump, 1);
+}
 void quietMessage(j_common_ptr) {}
+
+// Whether the bytes after the first scan's header can hold that scan: in
+// Huffman coding every block of every component in it takes at least one
+// bit. Arithmetic coding has no such least size, so it is not judged.
+bool scanDataCanHold(const jpeg_decompress_struct& info)
+{
+    if (info.arith_code)
+        return true;
+    double blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        blocks += double(info.cur_comp_info[i]->width_in_blocks) * double(info.cur_comp_info[i]->height_in_blocks);
+    return codedDataCanHold(blocks / 8, double(info.src->bytes_in_buffer), 1);
+}
 
 void setDensity(Picture& out, int unit, double x, double y)
 {
@@ -41,17 +62,19 @@ void setDensity(Picture& out, int unit, double x, double y)
 
 }  // namespace
 
-Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out)
+Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
 {
     jpeg_decompress_struct info;
     ErrorJump error;
+    error.message[0] = 0;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jumpOnError;
     error.manager.output_message = quietMessage;
     std::vector<std::uint8_t> cmykRow;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
-        return UnknownImageFormat;
+        return refuseDecode(out, UnknownImageFormat,
+                            std::string("The JPEG file cannot be read: ") + error.message + ".");
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
@@ -59,12 +82,12 @@ Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out)
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_calc_output_dimensions(&info);
-    const Status status = allocatePicture(out, info.output_width, info.output_height);
-    if (status != Ok) {
+    setDensity(out, info.density_unit, info.X_density, info.Y_density);
+    const Status status = beginPicture(out, info.output_width, info.output_height, limits, scanDataCanHold(info));
+    if (status != Ok || limits.headerOnly) {
         jpeg_destroy_decompress(&info);
         return status;
     }
-    setDensity(out, info.density_unit, info.X_density, info.Y_density);
     jpeg_start_decompress(&info);
     if (cmyk)
         cmykRow.resize(std::size_t(info.output_width) * 4);

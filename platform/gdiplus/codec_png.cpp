@@ -4,8 +4,11 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 namespace Gdiplus {
 
@@ -39,34 +42,96 @@ void flushNothing(png_structp) {}
 
 void quietWarning(png_structp, png_const_charp) {}
 
+// The library's message of the error that ended a read, kept for the user.
+void keepError(png_structp png, png_const_charp message)
+{
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message ? message : "";
+    png_longjmp(png, 1);
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// The bytes of image data the file holds: the IDAT chunks' lengths, each
+// cut to what the file really has after it.
+std::uint64_t imageDataBytes(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t total = 0;
+    for (std::size_t at = 8; size >= 8 && at <= size - 8;) {
+        const std::uint64_t length = bigEndian32(data + at);
+        const std::size_t body = at + 8;
+        const std::uint64_t present = std::min<std::uint64_t>(length, size - body);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0)
+            total += present;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0 || length + 4 > size - body)
+            break;
+        at = body + std::size_t(length) + 4;
+    }
+    return total;
+}
+
+// The bytes the decompressed image data holds at least: one filter byte and
+// the packed samples per row, as a non-interlaced image stores them (the
+// interlaced form only adds to it).
+double leastImageDataBytes(png_uint_32 width, png_uint_32 height, int colorType, int bitDepth)
+{
+    const int channels = colorType == PNG_COLOR_TYPE_RGB          ? 3
+                         : colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                         : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                  : 1;
+    const double rowBytes = std::ceil(double(width) * channels * bitDepth / 8);
+    return double(height) * (1 + rowBytes);
+}
+
 }  // namespace
 
-Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out)
+Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    std::string libraryError;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &libraryError, keepError, quietWarning);
     if (!png)
-        return OutOfMemory;
+        return refuseDecode(out, OutOfMemory, "There is not enough memory to read the PNG file.");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return OutOfMemory;
+        return refuseDecode(out, OutOfMemory, "There is not enough memory to read the PNG file.");
     }
     MemoryReader reader{data, size, 0};
     std::vector<png_bytep> rows;
-    Status status = Ok;
+    // Set between the jump's start and its landing, so kept in memory.
+    volatile Status status = Ok;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return status == Ok ? UnknownImageFormat : status;
+        if (status != Ok)
+            return status;
+        return refuseDecode(out, UnknownImageFormat, "The PNG file cannot be read: " + libraryError + ".");
     }
     png_set_read_fn(png, &reader, readFromMemory);
-    png_set_user_limits(png, std::uint32_t(kMaxPictureSide), std::uint32_t(kMaxPictureSide));
+    // Every size the format allows is read from the header, then held
+    // against the limits before the picture is allocated.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
-    status = allocatePicture(out, width, height);
+    png_uint_32 ppmX = 0, ppmY = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &ppmX, &ppmY, &unit) && unit == PNG_RESOLUTION_METER && ppmX && ppmY) {
+        out.dpiX = ppmX * kInchesPerMetre;
+        out.dpiY = ppmY * kInchesPerMetre;
+    }
+    const bool fileCanHold =
+        codedDataCanHold(leastImageDataBytes(width, height, colorType, png_get_bit_depth(png, info)),
+                         double(imageDataBytes(data, size)), kDeflateLargestRatio);
+    status = beginPicture(out, width, height, limits, fileCanHold);
     if (status != Ok)
         png_error(png, "size");
+    if (limits.headerOnly) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Ok;
+    }
 
     png_set_strip_16(png);
     png_set_packing(png);
@@ -84,14 +149,8 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out)
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != png_size_t(width) * 4)
-        png_error(png, "layout");
+        png_error(png, "unexpected row layout");
 
-    png_uint_32 ppmX = 0, ppmY = 0;
-    int unit = 0;
-    if (png_get_pHYs(png, info, &ppmX, &ppmY, &unit) && unit == PNG_RESOLUTION_METER && ppmX && ppmY) {
-        out.dpiX = ppmX * kInchesPerMetre;
-        out.dpiY = ppmY * kInchesPerMetre;
-    }
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(out.row(int(y)));

@@ -1,11 +1,15 @@
 // TIFF through libtiff: 8-bit RGB and RGBA strips are read directly (so
-// straight alpha survives exactly); every other layout goes through libtiff's
-// RGBA reader. Writes 8-bit RGBA with unassociated alpha, LZW-compressed.
+// straight alpha survives exactly); every other layout, YCbCr JPEG-coded
+// ones (new and old style) among them, goes through libtiff's RGBA reader.
+// Writes 8-bit RGBA with unassociated alpha, LZW-compressed.
 #include "platform/gdiplus/picture.h"
 
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Gdiplus {
 
@@ -74,6 +78,20 @@ void silenceLibrary()
     TIFFSetWarningHandler(quietHandler);
 }
 
+// The first error the library reports on one file, kept for the user.
+int keepError(TIFF*, void* userData, const char*, const char* format, va_list arguments)
+{
+    auto* message = static_cast<std::string*>(userData);
+    if (message->empty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        *message = text;
+    }
+    return 1;
+}
+
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
 double toDpi(float value, std::uint16_t unit)
 {
     return unit == RESUNIT_CENTIMETER ? value * 2.54 : unit == RESUNIT_INCH ? value : 0.0;
@@ -114,49 +132,115 @@ bool readPlainStrips(TIFF* tiff, Picture& out, bool& failed)
     return true;
 }
 
-// Uncompressed pixels are stored as they are, so the file must be large
-// enough to hold them all; a larger image than that is a size its data cannot
+// The largest ratio of decoded to coded bytes a compression allows; zero
+// where none can be known (fax codings of 1-bit images, LZMA, ZSTD, ...).
+double largestRatio(std::uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64;  // two bytes repeat one byte up to 128 times
+    case COMPRESSION_LZW:
+        return kLzwLargestRatio;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE:
+        return kDeflateLargestRatio;
+    case COMPRESSION_JPEG:
+        // Huffman-coded blocks of 64 samples take at least a bit each; two
+        // bytes a sample at 12 bits.
+        return 64 * 8 * 2;
+    default:
+        return 0;
+    }
+}
+
+// The coded pixels come out no larger than the compression's ratio allows,
+// so the file must be large enough to hold them all (uncompressed pixels are
+// stored as they are); a larger image than that is a size its data cannot
 // back, and nothing is allocated for it.
 bool dataCanHoldImage(TIFF* tiff, std::uint32_t height, std::size_t fileSize)
 {
     std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    if (compression != COMPRESSION_NONE)
+    const double ratio = largestRatio(compression);
+    if (ratio == 0)
         return true;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    // In floating point: the product of declared sizes can pass 64 bits.
     const double bytes = TIFFIsTiled(tiff) ? double(TIFFTileSize64(tiff)) * double(TIFFNumberOfTiles(tiff))
                                            : double(TIFFScanlineSize64(tiff)) * double(height) *
                                                  double(planar == PLANARCONFIG_SEPARATE ? samples : 1);
-    return bytes <= double(fileSize);
+    return codedDataCanHold(bytes, double(fileSize), ratio);
 }
+
+// Refuses a layout the RGBA reader cannot turn into pixels, with a message
+// that names it.
+Status refuseUnsupported(TIFF* tiff, Picture& out)
+{
+    std::uint16_t format = SAMPLEFORMAT_UINT, bits = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    const std::string depth = std::to_string(bits) + "-bit";
+    if (format == SAMPLEFORMAT_IEEEFP)
+        return refuseDecode(out, UnknownImageFormat,
+                            "TIFF files with " + depth + " floating-point samples are not supported.");
+    if (format == SAMPLEFORMAT_COMPLEXINT || format == SAMPLEFORMAT_COMPLEXIEEEFP)
+        return refuseDecode(out, UnknownImageFormat,
+                            "TIFF files with " + depth + " complex-number samples are not supported.");
+    char message[1024] = "";
+    if (!TIFFRGBAImageOK(tiff, message)) {
+        std::string why = message;
+        const std::string sorry = "Sorry, can not handle ";
+        if (why.compare(0, sorry.size(), sorry) == 0)
+            why = why.substr(sorry.size());
+        return refuseDecode(out, UnknownImageFormat, "This kind of TIFF file is not supported (" + why + ").");
+    }
+    return Ok;
+}
+
+struct OpenOptions {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    ~OpenOptions() { TIFFOpenOptionsFree(options); }
+};
 
 }  // namespace
 
-Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out)
+Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
 {
     silenceLibrary();
     MemoryFile file;
     file.data = data;
     file.size = size;
-    TIFF* tiff =
-        TIFFClientOpen("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc);
+    std::string libraryError;
+    OpenOptions open;
+    if (!open.options)
+        return refuseDecode(out, OutOfMemory, "There is not enough memory to read the TIFF file.");
+    TIFFOpenOptionsSetErrorHandlerExtR(open.options, keepError, &libraryError);
+    TIFFOpenOptionsSetWarningHandlerExtR(open.options, ignoreWarning, nullptr);
+    // No single buffer of the library's beyond what a picture at the limit
+    // needs, at up to 16 bytes a pixel.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(
+        open.options, tmsize_t(std::max<std::int64_t>(std::min(limits.maxPixels, kMaxPicturePixels) * 16, 1 << 24)));
+    TIFF* tiff = TIFFClientOpenExt("memory", "rm", &file, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
+                                   unmapProc, open.options);
     if (!tiff)
-        return UnknownImageFormat;
+        return refuseDecode(out, UnknownImageFormat,
+                            "The TIFF file cannot be read" + (libraryError.empty() ? "" : ": " + libraryError) + ".");
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    Status status = dataCanHoldImage(tiff, height, size) ? allocatePicture(out, width, height) : UnknownImageFormat;
-    if (status == Ok) {
-        float x = 0, y = 0;
-        std::uint16_t unit = RESUNIT_INCH;
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-        if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && x > 0 &&
-            y > 0) {
-            out.dpiX = toDpi(x, unit);
-            out.dpiY = toDpi(y, unit);
-        }
+    float x = 0, y = 0;
+    std::uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && x > 0 && y > 0) {
+        out.dpiX = toDpi(x, unit);
+        out.dpiY = toDpi(y, unit);
+    }
+    Status status = limits.headerOnly ? Ok : refuseUnsupported(tiff, out);
+    if (status == Ok)
+        status = beginPicture(out, width, height, limits, dataCanHoldImage(tiff, height, size));
+    if (status == Ok && !limits.headerOnly) {
         bool failed = false;
         if (readPlainStrips(tiff, out, failed)) {
             status = failed ? UnknownImageFormat : Ok;
@@ -173,6 +257,12 @@ Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out)
                         v = a ? (v * 255 + a / 2) / a > 255 ? 255 : (v * 255 + a / 2) / a : 0;
                 w = (a << 24) | (c[0] << 16) | (c[1] << 8) | c[2];
             }
+        }
+        if (status != Ok) {
+            std::vector<std::uint32_t>().swap(out.words);
+            refuseDecode(out, status,
+                         "The TIFF file's pixels cannot be read" +
+                             (libraryError.empty() ? std::string() : ": " + libraryError) + ".");
         }
     }
     TIFFClose(tiff);

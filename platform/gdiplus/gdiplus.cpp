@@ -79,7 +79,7 @@ struct CodecEntry {
     const char16_t* description;
     const char16_t* extensions;
     const char16_t* mimeType;
-    Status (*decode)(const std::uint8_t*, std::size_t, Picture&);
+    Status (*decode)(const std::uint8_t*, std::size_t, Picture&, const DecodeLimits&);
     Status (*encode)(const Picture&, const EncodeOptions&, Bytes&);
 };
 
@@ -128,7 +128,11 @@ void GdiplusShutdown(ULONG_PTR token)
 
 Image::Image() = default;
 
-Image::Image(const WCHAR* filename, BOOL)
+Image::Image(const WCHAR* filename, BOOL) { decodeFile(filename, DecodeLimits()); }
+
+Image::Image(const WCHAR* filename, const DecodeLimits& limits) { decodeFile(filename, limits); }
+
+void Image::decodeFile(const WCHAR* filename, const DecodeLimits& limits)
 {
     Status status = Ok;
     std::vector<std::uint8_t> bytes;
@@ -139,7 +143,7 @@ Image::Image(const WCHAR* filename, BOOL)
     else if (!readWholeFile(utf8Path(filename), bytes, status))
         setStatus(status);
     else
-        decodeBytes(bytes.data(), bytes.size());
+        decodeBytes(bytes.data(), bytes.size(), limits);
 }
 
 Image::Image(IStream* stream, BOOL)
@@ -182,8 +186,11 @@ Status Image::setStatus(Status status)
     return status;
 }
 
-void Image::decodeBytes(const std::uint8_t* data, std::size_t size)
+void Image::decodeBytes(const std::uint8_t* data, std::size_t size, const DecodeLimits& given)
 {
+    // Only a header read answers without pixels.
+    DecodeLimits limits = given;
+    limits.headerOnly = false;
     const Status fault = takeFault();
     if (fault != Ok) {
         setStatus(fault);
@@ -196,8 +203,9 @@ void Image::decodeBytes(const std::uint8_t* data, std::size_t size)
         return;
     }
     Picture picture;
-    const Status status = codec->decode(data, size, picture);
+    const Status status = codec->decode(data, size, picture, limits);
     if (status != Ok) {
+        m_decodeError = std::move(picture.error);
         setStatus(status);
         return;
     }
@@ -302,6 +310,7 @@ Status Image::Save(IStream* stream, const CLSID* encoder, const EncoderParameter
 
 Bitmap::Bitmap(const WCHAR* filename, BOOL useEmbedded) : Image(filename, useEmbedded) {}
 Bitmap::Bitmap(IStream* stream, BOOL useEmbedded) : Image(stream, useEmbedded) {}
+Bitmap::Bitmap(const WCHAR* filename, const DecodeLimits& limits) : Image(filename, limits) {}
 
 Bitmap::Bitmap(INT width, INT height, PixelFormat format)
 {
@@ -332,6 +341,11 @@ Bitmap* Bitmap::FromFile(const WCHAR* filename, BOOL useEmbedded)
 }
 
 Bitmap* Bitmap::FromStream(IStream* stream, BOOL useEmbedded) { return new (std::nothrow) Bitmap(stream, useEmbedded); }
+
+Bitmap* Bitmap::FromFile(const WCHAR* filename, const DecodeLimits& limits)
+{
+    return new (std::nothrow) Bitmap(filename, limits);
+}
 
 Bitmap* Bitmap::FromGdiDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize)
 {
@@ -467,6 +481,37 @@ Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
         info.MimeType = place(kCodecs[i].mimeType);
         info.Version = 1;
     }
+    return Ok;
+}
+
+Status ReadImageHeader(const WCHAR* filename, ImageHeader& header)
+{
+    header = ImageHeader();
+    if (!g_started)
+        return GdiplusNotInitialized;
+    if (!filename)
+        return InvalidParameter;
+    Status status = Ok;
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(utf8Path(filename), bytes, status))
+        return status;
+    const GUID format = sniffFormat(bytes.data(), bytes.size());
+    const CodecEntry* codec = codecFor(format);
+    if (!codec)
+        return UnknownImageFormat;
+    DecodeLimits limits;
+    limits.headerOnly = true;
+    Picture picture;
+    status = codec->decode(bytes.data(), bytes.size(), picture, limits);
+    if (status != Ok) {
+        header.error = std::move(picture.error);
+        return status;
+    }
+    header.width = UINT(picture.width);
+    header.height = UINT(picture.height);
+    header.dpiX = picture.dpiX > 0 ? REAL(picture.dpiX) : 96.0f;
+    header.dpiY = picture.dpiY > 0 ? REAL(picture.dpiY) : 96.0f;
+    header.format = format;
     return Ok;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/w32/gdi/gdi_types.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Gdiplus {
@@ -24,6 +25,9 @@ public:
     // tells whether that worked.
     explicit Image(const WCHAR* filename, BOOL useEmbeddedColorManagement = 0);
     explicit Image(IStream* stream, BOOL useEmbeddedColorManagement = 0);
+    // Decodes a file within the caller's limits: a picture beyond them is
+    // refused (OutOfMemory) before anything is set aside for its pixels.
+    Image(const WCHAR* filename, const DecodeLimits& limits);
     virtual ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -34,6 +38,9 @@ public:
     // The status of the last failed call, Ok when none failed; reading it
     // resets it to Ok.
     Status GetLastStatus();
+    // Why the decode failed, in words the user can be shown; empty when it
+    // worked or the failure has no more to say than its status.
+    const std::string& GetDecodeError() const { return m_decodeError; }
     UINT GetWidth();
     UINT GetHeight();
     Status GetRawFormat(GUID* format);
@@ -47,7 +54,8 @@ protected:
     friend class Graphics;
     Image();
     Status setStatus(Status status);
-    void decodeBytes(const std::uint8_t* data, std::size_t size);
+    void decodeBytes(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
+    void decodeFile(const WCHAR* filename, const DecodeLimits& limits);
     Status encode(const CLSID* encoder, const EncoderParameters* parameters, std::vector<std::uint8_t>& out);
 
     UINT m_width = 0;
@@ -60,6 +68,7 @@ protected:
     REAL m_dpiY = 0;
     bool m_resolutionSet = false;
     Status m_lastStatus = Ok;
+    std::string m_decodeError;
     bool m_locked = false;
     std::vector<ARGB> m_lockBuffer;
     Rect m_lockRect;
@@ -71,11 +80,13 @@ class Bitmap : public Image {
 public:
     explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = 0);
     explicit Bitmap(IStream* stream, BOOL useEmbeddedColorManagement = 0);
+    Bitmap(const WCHAR* filename, const DecodeLimits& limits);
     // A new transparent bitmap; only the two 32-bit ARGB formats are made.
     Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
 
     static Bitmap* FromFile(const WCHAR* filename, BOOL useEmbeddedColorManagement = 0);
     static Bitmap* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = 0);
+    static Bitmap* FromFile(const WCHAR* filename, const DecodeLimits& limits);
     // A bitmap from a DIB description (header, masks, colour table) and its
     // bits, each read within its given size.
     static Bitmap* FromGdiDib(const void* info, std::size_t infoSize, const void* bits, std::size_t bitsSize);
@@ -95,6 +106,19 @@ public:
 private:
     Bitmap() = default;
 };
+
+// What a file's header declares, read without decoding its pixels.
+struct ImageHeader {
+    UINT width = 0;
+    UINT height = 0;
+    // Dots per inch; 96 when the file gives none, as a decoded image.
+    REAL dpiX = 0;
+    REAL dpiY = 0;
+    GUID format = ImageFormatUndefined;
+    // Why the header cannot be read, when it cannot.
+    std::string error;
+};
+Status ReadImageHeader(const WCHAR* filename, ImageHeader& header);
 
 // The installed encoders: BMP, JPEG, GIF, TIFF and PNG, in that order.
 Status GetImageEncodersSize(UINT* count, UINT* size);

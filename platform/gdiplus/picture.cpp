@@ -1,9 +1,19 @@
 #include "platform/gdiplus/picture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace Gdiplus {
+
+namespace {
+
+std::string sizeText(std::int64_t width, std::int64_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+}  // namespace
 
 Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height)
 {
@@ -19,6 +29,44 @@ Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height
     picture.width = int(width);
     picture.height = int(height);
     return Ok;
+}
+
+Status refuseDecode(Picture& picture, Status status, std::string reason)
+{
+    picture.error = std::move(reason);
+    return status;
+}
+
+Status beginPicture(Picture& picture, std::int64_t width, std::int64_t height, const DecodeLimits& limits,
+                    bool fileCanHold)
+{
+    if (width < 1 || height < 1)
+        return refuseDecode(picture, UnknownImageFormat,
+                            "The header declares an empty picture (" + sizeText(width, height) + ").");
+    if (limits.headerOnly) {
+        picture.width = int(std::min(width, std::int64_t(INT32_MAX)));
+        picture.height = int(std::min(height, std::int64_t(INT32_MAX)));
+        return Ok;
+    }
+    const std::int64_t maxSide = std::min(limits.maxSide, kMaxPictureSide);
+    const std::int64_t maxPixels = std::min(limits.maxPixels, kMaxPicturePixels);
+    if (width > maxSide || height > maxSide || width * height > maxPixels)
+        return refuseDecode(picture, OutOfMemory,
+                            "The picture is " + sizeText(width, height) + ", more than the " +
+                                std::to_string(maxPixels) + " pixels (" + std::to_string(maxSide) +
+                                " a side) that can be opened here.");
+    if (!fileCanHold)
+        return refuseDecode(picture, UnknownImageFormat,
+                            "The file is too short for the " + sizeText(width, height) + " its header declares.");
+    if (allocatePicture(picture, width, height) != Ok)
+        return refuseDecode(picture, OutOfMemory,
+                            "There is not enough memory for a picture of " + sizeText(width, height) + ".");
+    return Ok;
+}
+
+bool codedDataCanHold(double neededBytes, double dataBytes, double largestRatio)
+{
+    return neededBytes <= dataBytes * largestRatio;
 }
 
 std::uint32_t resolutionField(double value, std::uint32_t limit)

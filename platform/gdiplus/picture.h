@@ -5,14 +5,10 @@
 #include "platform/gdiplus/types.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Gdiplus {
-
-// No picture is decoded beyond these sizes: they bound every allocation a
-// file can ask for.
-constexpr std::int64_t kMaxPictureSide = 65535;
-constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
 
 struct Picture {
     int width = 0;
@@ -21,6 +17,9 @@ struct Picture {
     // Dots per inch; zero when the file gives none.
     double dpiX = 0;
     double dpiY = 0;
+    // Why the decode failed, in words the user can be shown; empty when it
+    // worked.
+    std::string error;
 
     std::uint32_t* row(int y) { return words.data() + std::size_t(y) * std::size_t(width); }
     const std::uint32_t* row(int y) const { return words.data() + std::size_t(y) * std::size_t(width); }
@@ -34,6 +33,34 @@ std::uint32_t resolutionField(double value, std::uint32_t limit);
 // OutOfMemory beyond the limits above or when the memory is refused.
 Status allocatePicture(Picture& picture, std::int64_t width, std::int64_t height);
 
+// A failed decode: the status, with the reason kept in the picture.
+Status refuseDecode(Picture& picture, Status status, std::string reason);
+
+// What every decoder does once the header has given the size (and the
+// resolution is in the picture): a header-only read records the size and
+// stops; otherwise the size is held against the caller's limits
+// (OutOfMemory) and against what the file can hold (`fileCanHold` false:
+// UnknownImageFormat, the file is far too short for it) before the words
+// are allocated. Ok with the size recorded; the caller stops there when the
+// read is header-only.
+Status beginPicture(Picture& picture, std::int64_t width, std::int64_t height, const DecodeLimits& limits,
+                    bool fileCanHold = true);
+
+// Whether `dataBytes` of coded data can decode to `neededBytes`, given the
+// coding's largest ratio of decoded to coded bytes. Floating point: declared
+// sizes multiplied together can pass 64 bits.
+bool codedDataCanHold(double neededBytes, double dataBytes, double largestRatio);
+
+// The largest ratios of decoded to coded bytes: deflate (one 258-byte match
+// in about two bits) and LZW (a b-bit code gives at most 2^b bytes, the most
+// at 12 bits).
+constexpr double kDeflateLargestRatio = 1032;
+constexpr double kLzwLargestRatio = 4096 * 8 / 12.0;
+// Formats whose coding can describe large areas without data (skipped runs
+// of a run-length BMP, the logical screen around a GIF frame) may declare at
+// most this many pixels per byte of the file.
+constexpr double kSparsePixelsPerByte = 65536;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Encoder options that the callers can set.
@@ -43,12 +70,14 @@ struct EncodeOptions {
 };
 
 // Each back end: decode a whole file image, encode a picture to one.
-// Decoders answer Ok, UnknownImageFormat for malformed data, or OutOfMemory.
-Status decodeBmp(const std::uint8_t* data, std::size_t size, Picture& out);
-Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out);
-Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out);
-Status decodeGif(const std::uint8_t* data, std::size_t size, Picture& out);
-Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out);
+// Decoders answer Ok, UnknownImageFormat for malformed or unsupported data,
+// or OutOfMemory (beyond the limits, or memory refused); a failure leaves its
+// reason in the picture's error.
+Status decodeBmp(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
+Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
+Status decodeJpeg(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
+Status decodeGif(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
+Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits = {});
 
 Status encodeBmp(const Picture& picture, const EncodeOptions& options, Bytes& out);
 Status encodePng(const Picture& picture, const EncodeOptions& options, Bytes& out);

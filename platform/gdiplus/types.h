@@ -152,6 +152,22 @@ struct ImageCodecInfo {
     const BYTE* SigMask;
 };
 
+// No picture is decoded beyond these sizes: they bound every allocation a
+// file can ask for, whatever limits a caller gives.
+constexpr std::int64_t kMaxPictureSide = 65535;
+constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
+
+// What a caller allows one decode. A picture wider or taller than maxSide,
+// or of more pixels than maxPixels, is refused before anything is allocated
+// for it (the bounds above hold whatever is asked). With headerOnly the size
+// and resolution are read from the header alone: the image then answers
+// them and holds no pixels.
+struct DecodeLimits {
+    std::int64_t maxSide = kMaxPictureSide;
+    std::int64_t maxPixels = kMaxPicturePixels;
+    bool headerOnly = false;
+};
+
 struct GdiplusStartupInput {
     std::uint32_t GdiplusVersion = 1;
     void* DebugEventCallback = nullptr;

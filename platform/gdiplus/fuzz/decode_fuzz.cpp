@@ -1,5 +1,6 @@
 // Fuzz target: a mutated input decoded by every library-backed codec (PNG,
-// JPEG, GIF, TIFF), each reading only from the input's bytes.
+// JPEG, GIF, TIFF), each reading only from the input's bytes, whole and
+// header only.
 #include "platform/gdiplus/picture.h"
 
 #include <cstdint>
@@ -10,7 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> input(data, data + size);
     for (auto decode : {Gdiplus::decodePng, Gdiplus::decodeJpeg, Gdiplus::decodeGif, Gdiplus::decodeTiff}) {
         Gdiplus::Picture picture;
-        decode(input.data(), input.size(), picture);
+        decode(input.data(), input.size(), picture, Gdiplus::DecodeLimits());
+        Gdiplus::DecodeLimits headerOnly;
+        headerOnly.headerOnly = true;
+        Gdiplus::Picture header;
+        decode(input.data(), input.size(), header, headerOnly);
     }
     return 0;
 }

@@ -2,9 +2,11 @@
 // tiffinfo) agree with our files; files PIL writes decode to PIL's pixels.
 #include "gdiplus_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 using namespace Gdiplus;
@@ -204,9 +206,14 @@ TEST_F(OutsideFiles, FilesPilWritesDecodeToPilsPixels)
 {
     const std::string folder = tempFolder() + "/pil";
     ASSERT_EQ(0, run("mkdir -p " + folder + " && " + pil("write " + folder)));
-    const char* names[] = {"palette.bmp",     "onebit.bmp",   "rgb24.bmp",      "topdown.bmp", "bitfields.bmp",
-                           "progressive.jpg", "grey.jpg",     "interlaced.png", "palette.png", "grey.png",
-                           "deep.png",        "animated.gif", "lzw.tif",        "deflate.tif"};
+    // ImageMagick wrote the two "magick_" files, tiffcp the subsampled one;
+    // JPEG-coded TIFFs carry JPEG's rounding, so they are compared as JPEG
+    // files are.
+    const char* names[] = {"palette.bmp",    "onebit.bmp",  "rgb24.bmp",       "topdown.bmp",     "bitfields.bmp",
+                           "rle8.bmp",       "rle4.bmp",    "magick_rle8.bmp", "progressive.jpg", "grey.jpg",
+                           "interlaced.png", "palette.png", "grey.png",        "deep.png",        "animated.gif",
+                           "lzw.tif",        "deflate.tif", "jpeg.tif",        "ycbcr_jpeg.tif",  "subsampled_jpeg.tif",
+                           "magick_jpeg.tif"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         int width = 0, height = 0;
@@ -217,9 +224,43 @@ TEST_F(OutsideFiles, FilesPilWritesDecodeToPilsPixels)
         ASSERT_EQ(unsigned(width), bitmap.GetWidth());
         ASSERT_EQ(unsigned(height), bitmap.GetHeight());
         const std::vector<std::uint32_t> decoded = wordsOf(bitmap, PixelFormat32bppARGB);
-        if (std::string(name).find(".jpg") != std::string::npos)
+        if (std::string(name).find(".jpg") != std::string::npos || std::string(name).find("jpeg") != std::string::npos)
             EXPECT_GT(psnr(expected, decoded), 45.0);
         else
             EXPECT_EQ(normalised(expected), normalised(decoded));
+    }
+}
+
+// A file of a kind no codec reads is refused with a reason the user can be
+// shown, the library's words turned into ours.
+TEST_F(OutsideFiles, RefusedFilesSayWhy)
+{
+    const std::string folder = tempFolder() + "/refused";
+    ASSERT_EQ(0, run("mkdir -p " + folder + " && " + pil("write " + folder)));
+    // A BMP whose pixels are JPEG-coded (compression 4), which no reader here
+    // takes, and a PNG cut off in its header.
+    std::vector<std::uint8_t> bmp(14 + 40 + 4, 0);
+    const std::uint8_t bmpHead[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                                    0,   1,   0,  0, 0, 1, 0, 0, 0, 1, 0,  24, 0, 4, 0,  0, 0};
+    std::copy(std::begin(bmpHead), std::end(bmpHead), bmp.begin());
+    const std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0};
+    const std::string bmpPath = folder + "/jpeg-coded.bmp", pngPath = folder + "/cut.png";
+    std::ofstream(bmpPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    std::ofstream(pngPath, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder + "/float.tif", "TIFF files with 32-bit floating-point samples are not supported."},
+        {bmpPath, "BMP files with this compression are not supported."},
+        {pngPath, "The PNG file cannot be read: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Bitmap bitmap(utf16(c.path).c_str());
+        EXPECT_EQ(UnknownImageFormat, bitmap.GetLastStatus());
+        EXPECT_EQ(0u, bitmap.GetWidth());
+        EXPECT_EQ(0u, bitmap.GetDecodeError().find(c.reason)) << bitmap.GetDecodeError();
     }
 }

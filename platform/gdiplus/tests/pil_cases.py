@@ -11,6 +11,7 @@ jpegquant FILE: prints the first entry of the luminance quantisation table.
 """
 import io
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -34,15 +35,60 @@ def save_expected(directory, name, image):
 
 
 def bmp_file(width, height, bits, compression, masks, palette, rows_bottom_up, top_down):
+    stride = (width * bits + 31) // 32 * 4
+    pixels = b"".join(row.ljust(stride, b"\0") for row in rows_bottom_up)
+    return bmp_bytes(width, height, bits, compression, masks, palette, pixels, top_down)
+
+
+def bmp_bytes(width, height, bits, compression, masks, palette, pixels, top_down=False):
     header_size = 40
     extra = b"".join(struct.pack("<I", m) for m in masks) if masks else b""
     table = b"".join(bytes((b, g, r, 0)) for (r, g, b) in palette)
-    stride = (width * bits + 31) // 32 * 4
-    pixels = b"".join(row.ljust(stride, b"\0") for row in rows_bottom_up)
     offset = 14 + header_size + len(extra) + len(table)
     info = struct.pack("<IiiHHIIiiII", header_size, width, -height if top_down else height, 1, bits,
                        compression, len(pixels), 2835, 2835, len(palette), 0)
     return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + extra + table + pixels
+
+
+def rle_cases(directory):
+    """Run-length coded BMPs as viewers meet them: encoded runs, absolute
+    runs (an odd one padded to a word), rows ended early. Each row is coded
+    from the bottom up."""
+    palette = [((i * 16) % 256, (i * 40) % 256, 255 - i * 16) for i in range(16)]
+    w, h = 19, 11
+    rle8 = b""
+    for y in range(h):
+        if y % 3 == 2:
+            rle8 += bytes((7, y % 16)) + b"\x00\x00"  # a row ended early
+            continue
+        rle8 += bytes((5, y % 16)) + b"\x00\x03" + bytes((1, 2, 3)) + b"\x00"
+        rle8 += bytes((11, (y + 5) % 16)) + b"\x00\x00"
+    rle4 = b""
+    for y in range(h):
+        if y % 4 == 3:
+            rle4 += bytes((3, 0x9f)) + b"\x00\x00"
+            continue
+        rle4 += bytes((6, 0x12 + y)) + b"\x00\x04" + bytes((0x34, 0x56 + y))
+        rle4 += bytes((9, 0x7a)) + b"\x00\x00"
+    rle4 += b"\x00\x01"
+    for name, bits, compression, coded in (("rle8.bmp", 8, 1, rle8), ("rle4.bmp", 4, 2, rle4)):
+        with open(f"{directory}/{name}", "wb") as out:
+            out.write(bmp_bytes(w, h, bits, compression, None, palette, coded))
+        save_expected(directory, name, Image.open(f"{directory}/{name}"))
+
+
+def magick_cases(directory, opaque):
+    """Files ImageMagick writes: a run-length coded 8-bit BMP and a
+    JPEG-compressed TIFF."""
+    opaque.quantize(40).save(f"{directory}/magick_source.png")
+    for name, arguments in (("magick_rle8.bmp", ["-compress", "RLE", "BMP3:"]),
+                            ("magick_jpeg.tif", ["-compress", "JPEG", ""])):
+        subprocess.run(["convert", f"{directory}/magick_source.png"] + arguments[:2] +
+                       [arguments[2] + f"{directory}/{name}"], check=True)
+        save_expected(directory, name, Image.open(f"{directory}/{name}"))
+    with open(f"{directory}/magick_rle8.bmp", "rb") as source:
+        if struct.unpack("<I", source.read()[30:34])[0] != 1:
+            sys.exit("ImageMagick wrote no run-length coded BMP")
 
 
 def png_chunk(kind, data):
@@ -67,6 +113,14 @@ def write_cases(directory):
     both("grey.png", opaque.convert("L"), "PNG")
     both("lzw.tif", base, "TIFF", compression="tiff_lzw")
     both("deflate.tif", opaque, "TIFF", compression="tiff_adobe_deflate")
+    both("jpeg.tif", opaque, "TIFF", compression="jpeg")
+    both("ycbcr_jpeg.tif", opaque.convert("YCbCr"), "TIFF", compression="jpeg")
+    # libtiff's own writer codes JPEG as YCbCr with 2 x 2 subsampling.
+    subprocess.run(["tiffcp", "-c", "jpeg", f"{directory}/deflate.tif", f"{directory}/subsampled_jpeg.tif"], check=True)
+    save_expected(directory, "subsampled_jpeg.tif", Image.open(f"{directory}/subsampled_jpeg.tif"))
+    Image.new("F", (4, 3), 0.5).save(f"{directory}/float.tif", "TIFF")
+    rle_cases(directory)
+    magick_cases(directory, opaque)
     frames = [opaque.quantize(64), Image.new("RGB", (19, 11), (255, 0, 0)).quantize(4)]
     frames[0].save(f"{directory}/animated.gif", "GIF", save_all=True, append_images=frames[1:], duration=100)
     save_expected(directory, "animated.gif", Image.open(f"{directory}/animated.gif"))
