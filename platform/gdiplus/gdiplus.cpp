@@ -1,5 +1,6 @@
 #include "platform/gdiplus/gdiplus.h"
 
+#include "foundation/files/safe_save.h"
 #include "foundation/strings/istring.h"
 #include "platform/gdiplus/bmp_dib.h"
 #include "platform/gdiplus/picture.h"
@@ -50,27 +51,13 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, St
     return ok;
 }
 
-// The whole file is written beside the target and renamed over it only when
-// complete, so a failed save leaves the old file as it was.
+// The whole file is written beside the target, flushed and renamed over it
+// only when complete, so a failed save leaves the old file as it was; the
+// new file keeps the old one's permission bits. A save in progress that
+// hands its temporary file here has that one file written.
 Status writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0)
-        return Win32Error;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += std::size_t(n);
-    }
-    const bool ok = ::close(fd) == 0 && written == bytes.size() && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return Win32Error;
-    }
-    return Ok;
+    return kyOS::saveBytesReplacing(path, bytes.data(), bytes.size()) ? Ok : Win32Error;
 }
 
 struct CodecEntry {
