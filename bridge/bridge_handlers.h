@@ -12,6 +12,7 @@ bool BridgeHandleGetSize(const BridgeRecord& request, BridgeRecord& response);
 
 // The program: "/file" (any case after the slash) and the request path
 // among the arguments. Returns 1 when the request was handled (also an
-// unknown command), -1 when it was refused; a refusal prints one line on
-// standard error.
+// unknown command) and its response written, -1 when it was refused or the
+// response could not be written; a failure prints one line on standard
+// error. Files a request names are read only when they are regular files.
 int BridgeMain(int argc, char** argv);

@@ -79,6 +79,10 @@ TEST(BridgeRequests, MalformedRequestsAreRefusedWithoutTrace) { EXPECT_EQ(0, req
 TEST(BridgeRequests, SaveTakesStraightColour) { EXPECT_EQ(0, requests("save_takes_straight_colour")); }
 TEST(BridgeRequests, OpenPremultipliesPngOnly) { EXPECT_EQ(0, requests("open_premultiplies_png_only")); }
 TEST(BridgeRequests, LargePicturesAreNotDecoded) { EXPECT_EQ(0, requests("large_pictures_are_not_decoded")); }
+TEST(BridgeRequests, AnUnwritableResponseFailsAndOnlyRegularFilesAreRead)
+{
+    EXPECT_EQ(0, requests("unwritable_response_and_unreadable_files"));
+}
 
 TEST_F(BridgeProgram, ClientAndInProcessDecoderAgreeOnTranslucentPixels)
 {

@@ -31,11 +31,11 @@ def record(command="", fmt="", response="", pixels="", image="", width=0, height
                        field(image, 520))
 
 
-def run(request_bytes, args=None):
+def run(request_bytes, args=None, timeout=None):
     request = os.path.join(WORK, "request")
     with open(request, "wb") as out:
         out.write(request_bytes)
-    done = subprocess.run([PROGRAM] + (args or ["/file", request]), capture_output=True)
+    done = subprocess.run([PROGRAM] + (args or ["/file", request]), capture_output=True, timeout=timeout)
     return done.returncode, done.stderr.decode()
 
 
@@ -155,6 +155,45 @@ def case_malformed():
         expect(err.count("\n") == 1, f"{name}: stderr {err!r}")
         expect(not os.path.exists(response), f"{name}: a response was written")
         expect(not os.path.exists(target), f"{name}: an image was written")
+    leftovers = [n for n in os.listdir(WORK) if n.startswith("QMP")]
+    expect(not leftovers, f"pixel files left: {leftovers}")
+
+
+def case_unwritable_response_and_unreadable_files():
+    # A response that cannot be written fails the run and leaves no pixel
+    # file; a FIFO or a device named as a file to read is refused at once,
+    # never waited on.
+    image = os.path.join(WORK, "small.png")
+    Image.new("RGBA", (2, 2), (1, 2, 3, 255)).save(image)
+    folder = os.path.join(WORK, "a folder")
+    os.mkdir(folder)
+    for command in ("OpenFromFile", "GetSize"):
+        code, err = run(record(command, response=folder, image=image))
+        expect(code == 255, f"{command} into a folder: exit {code}")
+        expect(err.count("\n") == 1, f"{command} into a folder: stderr {err!r}")
+    fifo = os.path.join(WORK, "fifo")
+    os.mkfifo(fifo)
+    response = os.path.join(WORK, "response")
+    pixels = os.path.join(WORK, "pixels")
+    with open(pixels, "wb") as out:
+        out.write(bytes(2 * 2 * 4))
+    target = os.path.join(WORK, "never.png")
+    save = dict(fmt="PNG", response=response, width=2, height=2, channels=4)
+    cases = {
+        "FIFO to open": record("OpenFromFile", response=response, image=fifo),
+        "FIFO to measure": record("GetSize", response=response, image=fifo),
+        "device to open": record("OpenFromFile", response=response, image="/dev/zero"),
+        "FIFO of pixels": record("SaveToFile", pixels=fifo, image=target, **save),
+        "folder of pixels": record("SaveToFile", pixels=folder, image=target, **save),
+    }
+    for name, request_bytes in cases.items():
+        try:
+            code, err = run(request_bytes, timeout=60)
+        except subprocess.TimeoutExpired:
+            fail(f"{name}: the bridge waits on it")
+        expect(code == 255, f"{name}: exit {code}")
+        expect(not os.path.exists(response), f"{name}: a response was written")
+    expect(not os.path.exists(target), "an image was written")
     leftovers = [n for n in os.listdir(WORK) if n.startswith("QMP")]
     expect(not leftovers, f"pixel files left: {leftovers}")
 

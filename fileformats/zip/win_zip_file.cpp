@@ -1,7 +1,8 @@
 #include "fileformats/zip/win_zip_file.h"
 
-#include "fileformats/zip/confined_extract.h"
 #include "fileformats/zip/zip_entry_name.h"
+#include "fileformats/zip/zip_limits.h"
+#include "foundation/files/confined_extract.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,6 +150,29 @@ bool extractCurrent(unzFile handle, const Item& item, const std::string& name, i
     return ok;
 }
 
+// Counts every item of the archive; false when one cannot be read or the
+// items break the limits.
+bool checkAllItems(unzFile handle, ZPOS64_T count, kyZipLimitCheck& check)
+{
+    for (ZPOS64_T index = 0; index < count; ++index) {
+        Item item;
+        if ((index == 0 ? unzGoToFirstFile(handle) : unzGoToNextFile(handle)) != UNZ_OK || !currentItem(handle, item) ||
+            !check.add(item.name, item.info.compressed_size, item.info.uncompressed_size))
+            return false;
+    }
+    return true;
+}
+
+// The size of the archive file; an archive that cannot be measured counts
+// as holding nothing, so that no item passes the ratio.
+std::uint64_t archiveBytes(const kyString::IString& archive)
+{
+    struct stat status;
+    return ::stat(archive.asUTF8(), &status) == 0 && status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
+}
+
+kyString::IString fromUtf8(const std::string& text) { return kyString::IString(text.c_str(), kyString::UTF8Encoding); }
+
 }  // namespace
 
 kyWinZIPFile::kyWinZIPFile(const kyString::IString& path) : kyZIPFile(path) {}
@@ -218,12 +242,18 @@ bool kyWinZIPFile::close()
 
 bool kyWinZIPFile::extractAll(const kyString::IString& destination)
 {
+    setLimitMessage(kyString::IString());
     Reader reader(path());
     if (!reader.handle)
         return isEmptyArchive(path());
     unz_global_info64 global;
     if (unzGetGlobalInfo64(reader.handle, &global) != UNZ_OK)
         return false;
+    kyZipLimitCheck check(limits(), archiveBytes(path()));
+    if (!checkAllItems(reader.handle, global.number_entry, check)) {
+        setLimitMessage(fromUtf8(check.message()));
+        return false;
+    }
     const int destinationFd = openDestination(destination);
     if (destinationFd < 0)
         return false;
@@ -239,6 +269,7 @@ bool kyWinZIPFile::extractAll(const kyString::IString& destination)
 
 bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString::IString& destination)
 {
+    setLimitMessage(kyString::IString());
     Reader reader(path());
     if (!reader.handle)
         return false;
@@ -252,6 +283,11 @@ bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString
         stored.toLower();
         if (stored.length() != wanted.length() || std::u16string(stored.c_str()) != std::u16string(wanted.c_str()))
             continue;
+        kyZipLimitCheck check(limits(), archiveBytes(path()));
+        if (!check.add(item.name, item.info.compressed_size, item.info.uncompressed_size)) {
+            setLimitMessage(fromUtf8(check.message()));
+            return false;
+        }
         const int destinationFd = openDestination(destination);
         if (destinationFd < 0)
             return false;

@@ -3,6 +3,17 @@
 // recordings and downloaded packages are packed and unpacked.
 #include "foundation/strings/istring.h"
 
+#include <cstdint>
+
+// What an extraction may write. An archive whose items together declare
+// more than maxTotalBytes, or with an item that declares more than maxRatio
+// times its compressed size, is refused before anything is written; the
+// inflater never writes more than an item declares. Zero lifts a limit.
+struct kyZipLimits {
+    std::uint64_t maxTotalBytes = std::uint64_t(2) << 30;
+    std::uint64_t maxRatio = 1000;
+};
+
 class kyZIPFile {
 public:
     // A new archive object for the path; no file is touched. The caller
@@ -23,9 +34,21 @@ public:
 
     const kyString::IString& path() const { return m_path; }
 
+    // Limits of the extractions that follow; the defaults suit brush sets
+    // and recordings.
+    void setLimits(const kyZipLimits& limits) { m_limits = limits; }
+    const kyZipLimits& limits() const { return m_limits; }
+    // Why the last extraction was refused by the limits; empty when it was
+    // not.
+    const kyString::IString& limitMessage() const { return m_limitMessage; }
+
 protected:
     explicit kyZIPFile(const kyString::IString& path) : m_path(path) {}
 
+    void setLimitMessage(const kyString::IString& message) { m_limitMessage = message; }
+
 private:
     kyString::IString m_path;
+    kyZipLimits m_limits;
+    kyString::IString m_limitMessage;
 };

@@ -1,10 +1,13 @@
 #include "platform/gdiplus/gdiplus.h"
 
+#include "foundation/files/safe_save.h"
 #include "foundation/strings/istring.h"
 #include "platform/gdiplus/bmp_dib.h"
 #include "platform/gdiplus/picture.h"
 #include "platform/gdiplus/pixel_words.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cstdio>
@@ -26,9 +29,20 @@ std::string utf8Path(const WCHAR* path) { return path ? std::string(kyString::IS
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, Status& status)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Only a regular file is read: opened without waiting, a FIFO or a device
+    // is refused instead of blocking the reader or reading without end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        status = fd < 0 ? FileNotFound : InvalidParameter;
+        return false;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
     if (!file) {
-        status = FileNotFound;
+        ::close(fd);
+        status = GenericError;
         return false;
     }
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
@@ -50,27 +64,13 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, St
     return ok;
 }
 
-// The whole file is written beside the target and renamed over it only when
-// complete, so a failed save leaves the old file as it was.
+// The whole file is written beside the target, flushed and renamed over it
+// only when complete, so a failed save leaves the old file as it was; the
+// new file keeps the old one's permission bits. A save in progress that
+// hands its temporary file here has that one file written.
 Status writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0)
-        return Win32Error;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += std::size_t(n);
-    }
-    const bool ok = ::close(fd) == 0 && written == bytes.size() && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return Win32Error;
-    }
-    return Ok;
+    return kyOS::saveBytesReplacing(path, bytes.data(), bytes.size()) ? Ok : Win32Error;
 }
 
 struct CodecEntry {

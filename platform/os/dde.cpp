@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -307,6 +308,18 @@ bool socketAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
+// A connection as the endpoint reads it: the bytes of frames not yet
+// complete, and when the one begun must be complete.
+struct Incoming {
+    std::shared_ptr<ServerConnection> connection;
+    frames::FrameCollector collector;
+    kyOS::ClockNanoseconds deadline = 0;
+};
+
+// One thread serves every connection of the process from a poll loop and
+// never waits on one peer: bytes are read as they arrive and gathered into
+// frames, and a peer that stops inside a frame is closed when its deadline
+// passes, so it holds up nobody else.
 class Endpoint {
 public:
     // The socket path, listening from the first call on; empty on failure.
@@ -331,7 +344,7 @@ public:
             return std::string();
         }
         const bool first = m_listen < 0;
-        if (first && ::pipe2(m_wake, O_CLOEXEC) != 0) {
+        if (first && ::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) {
             ::close(fd);
             return std::string();
         }
@@ -339,40 +352,51 @@ public:
         m_path = path;
         s_atExitPath = path;
         if (first) {
+            // A replaced program clock moves by hand: each move may pass a
+            // peer's deadline.
+            kyOS::addClockListener([](void* endpoint) { static_cast<Endpoint*>(endpoint)->wake(); }, this);
             std::thread(&Endpoint::run, this).detach();
             // Our socket goes with us; the service names go with their locks.
             std::atexit([] { ::unlink(s_atExitPath.c_str()); });
-        } else {
-            const char byte = 0;
-            if (::write(m_wake[1], &byte, 1) != 1)
-                return std::string();
+        } else if (!wake()) {
+            return std::string();
         }
         return m_path;
     }
 
 private:
+    using Connections = std::map<int, Incoming>;
+
     int listeningSocket()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_listen;
     }
 
+    // A full pipe already holds a wake-up.
+    bool wake()
+    {
+        const char byte = 0;
+        return ::write(m_wake[1], &byte, 1) == 1 || errno == EAGAIN;
+    }
+
     void run()
     {
-        std::map<int, std::shared_ptr<ServerConnection>> connections;
+        Connections connections;
         int listening = listeningSocket();
         for (;;) {
+            closeStalled(connections);
             std::vector<pollfd> watched = {{listening, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
             for (const auto& entry : connections)
                 watched.push_back({entry.first, POLLIN, 0});
-            if (::poll(watched.data(), watched.size(), -1) < 0)
+            if (::poll(watched.data(), watched.size(), pollTimeout(connections)) < 0)
                 continue;
             if (watched[1].revents & POLLIN) {
+                char drained[64];
+                while (::read(m_wake[0], drained, sizeof drained) > 0) {
+                }
                 // A new socket replaced ours: the old one is closed here,
                 // where nothing polls it any more.
-                char drained[16];
-                if (::read(m_wake[0], drained, sizeof drained) < 0)
-                    continue;
                 const int replacement = listeningSocket();
                 if (replacement != listening)
                     ::close(listening);
@@ -387,7 +411,38 @@ private:
         }
     }
 
-    void accept(std::map<int, std::shared_ptr<ServerConnection>>& connections, int listening)
+    // Until the first deadline on the system clock; a replaced clock wakes
+    // the loop through its listener instead.
+    static int pollTimeout(const Connections& connections)
+    {
+        bool waiting = false;
+        kyOS::ClockNanoseconds first = 0;
+        for (const auto& entry : connections)
+            if (entry.second.collector.partial() && (!waiting || entry.second.deadline < first)) {
+                first = entry.second.deadline;
+                waiting = true;
+            }
+        if (!waiting || !kyOS::programClockIsSystem())
+            return -1;
+        const kyOS::ClockNanoseconds left = first - kyOS::clockNow();
+        if (left <= 0)
+            return 0;
+        return int(std::min<kyOS::ClockNanoseconds>(
+            (left + kyOS::nanosecondsPerMillisecond - 1) / kyOS::nanosecondsPerMillisecond, 60000));
+    }
+
+    void closeStalled(Connections& connections)
+    {
+        const kyOS::ClockNanoseconds now = kyOS::clockNow();
+        std::vector<int> stalled;
+        for (const auto& entry : connections)
+            if (entry.second.collector.partial() && now >= entry.second.deadline)
+                stalled.push_back(entry.first);
+        for (int fd : stalled)
+            drop(connections, fd);
+    }
+
+    void accept(Connections& connections, int listening)
     {
         const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
@@ -396,43 +451,77 @@ private:
             ::close(fd);
             return;
         }
-        auto connection = std::make_shared<ServerConnection>();
-        connection->fd = fd;
-        connections[fd] = connection;
+        connections[fd].connection = std::make_shared<ServerConnection>();
+        connections[fd].connection->fd = fd;
     }
 
-    void receive(std::map<int, std::shared_ptr<ServerConnection>>& connections, int fd)
+    // Takes what the peer has sent so far and serves each whole frame.
+    void receive(Connections& connections, int fd)
     {
-        std::shared_ptr<ServerConnection> connection = connections[fd];
-        std::string payload;
-        if (frames::readFrame(fd, payload) == frames::ReadResult::Frame && payload.size() >= 5) {
-            Reader reader(payload, 1);
-            std::uint32_t sequence = 0;
-            reader.u32(sequence);
-            Event event{EventKind::Execute, connection, sequence, payload};
-            bool wellFormed = true;
-            if (payload[0] == kConnect && !connection->instance) {
-                std::uint32_t pid = 0, instance = 0;
-                std::u16string service;
-                wellFormed = reader.u32(pid) && reader.u32(instance) && reader.text(service);
-                connection->instance = serviceOwner(service);
-                event.kind = EventKind::Connect;
-            } else if (payload[0] == kPoke) {
-                event.kind = EventKind::Poke;
-            } else if (payload[0] != kExecute) {
-                wellFormed = false;
-            }
-            if (wellFormed) {
-                if (connection->instance && queueEvent(connection->instance, std::move(event)))
-                    return;
-                // Nobody serves it: refuse and let the client close.
-                std::string reply = header(payload[0] == kConnect ? kConnectReply : kFlagsReply, sequence);
-                putU32(reply, 0);
-                frames::writeFrame(fd, reply);
+        Incoming& incoming = connections[fd];
+        // Read before the bytes are taken, so a deadline never counts from
+        // later than the bytes' arrival.
+        const kyOS::ClockNanoseconds deadline =
+            kyOS::clockNow() + frames::frameDeadlineMs() * kyOS::nanosecondsPerMillisecond;
+        const ssize_t got = ::recv(fd, m_buffer, sizeof m_buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (got <= 0) {
+            drop(connections, fd);  // closed, also inside a frame, or failed
+            return;
+        }
+        if (!incoming.collector.partial())
+            incoming.deadline = deadline;
+        incoming.collector.append(m_buffer, std::size_t(got));
+        for (;;) {
+            std::string payload;
+            const frames::FrameCollector::Result result = incoming.collector.next(payload);
+            if (result == frames::FrameCollector::Result::NeedMore)
+                return;
+            if (result == frames::FrameCollector::Result::Failed || !serve(incoming.connection, payload)) {
+                drop(connections, fd);
                 return;
             }
+            // What follows begins the next frame.
+            incoming.deadline = deadline;
         }
-        // Closed, failed or malformed: the owner thread closes what it knows.
+    }
+
+    // Hands a frame to the instance that serves it; false for a malformed
+    // frame or a peer that does not take its answer.
+    static bool serve(const std::shared_ptr<ServerConnection>& connection, const std::string& payload)
+    {
+        if (payload.size() < 5)
+            return false;
+        Reader reader(payload, 1);
+        std::uint32_t sequence = 0;
+        reader.u32(sequence);
+        Event event{EventKind::Execute, connection, sequence, payload};
+        if (payload[0] == kConnect && !connection->instance) {
+            std::uint32_t pid = 0, instance = 0;
+            std::u16string service;
+            if (!(reader.u32(pid) && reader.u32(instance) && reader.text(service)))
+                return false;
+            connection->instance = serviceOwner(service);
+            event.kind = EventKind::Connect;
+        } else if (payload[0] == kPoke) {
+            event.kind = EventKind::Poke;
+        } else if (payload[0] != kExecute) {
+            return false;
+        }
+        if (connection->instance && queueEvent(connection->instance, std::move(event)))
+            return true;
+        // Nobody serves it: refuse and let the client close.
+        std::string reply = header(payload[0] == kConnect ? kConnectReply : kFlagsReply, sequence);
+        putU32(reply, 0);
+        return frames::writeFrameNow(connection->fd, reply);
+    }
+
+    // Closed, failed, malformed or stalled: the owner thread closes what it
+    // knows.
+    static void drop(Connections& connections, int fd)
+    {
+        const std::shared_ptr<ServerConnection> connection = connections[fd].connection;
         connections.erase(fd);
         ::shutdown(fd, SHUT_RDWR);
         if (!connection->instance || !queueEvent(connection->instance, Event{EventKind::Closed, connection, 0, {}}))
@@ -444,6 +533,7 @@ private:
     std::string m_path;
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
+    char m_buffer[frames::kMaxFrameBytes + 4];
 };
 
 std::string Endpoint::s_atExitPath;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace w32 {
@@ -9,10 +10,12 @@ namespace frames {
 
 namespace {
 
-bool writeAll(int fd, const char* bytes, std::size_t size)
+std::atomic<std::int64_t> g_frameDeadlineMs{2000};
+
+bool writeAll(int fd, const char* bytes, std::size_t size, int flags = 0)
 {
     while (size > 0) {
-        const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL | flags);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -41,18 +44,42 @@ int readAll(int fd, char* bytes, std::size_t size)
     return 1;
 }
 
-}  // namespace
-
-bool writeFrame(int fd, const std::string& payload)
+std::string frameOf(const std::string& payload)
 {
-    if (payload.size() > kMaxFrameBytes)
-        return false;
     const std::uint32_t size = std::uint32_t(payload.size());
     const char header[4] = {char(size & 0xFF), char(size >> 8 & 0xFF), char(size >> 16 & 0xFF),
                             char(size >> 24 & 0xFF)};
     std::string frame(header, 4);
     frame += payload;
+    return frame;
+}
+
+std::uint32_t sizeOf(const unsigned char* header)
+{
+    return std::uint32_t(header[0]) | std::uint32_t(header[1]) << 8 | std::uint32_t(header[2]) << 16 |
+           std::uint32_t(header[3]) << 24;
+}
+
+}  // namespace
+
+std::int64_t frameDeadlineMs() { return g_frameDeadlineMs.load(); }
+
+void setFrameDeadlineMs(std::int64_t milliseconds) { g_frameDeadlineMs.store(milliseconds); }
+
+bool writeFrame(int fd, const std::string& payload)
+{
+    if (payload.size() > kMaxFrameBytes)
+        return false;
+    const std::string frame = frameOf(payload);
     return writeAll(fd, frame.data(), frame.size());
+}
+
+bool writeFrameNow(int fd, const std::string& payload)
+{
+    if (payload.size() > kMaxFrameBytes)
+        return false;
+    const std::string frame = frameOf(payload);
+    return writeAll(fd, frame.data(), frame.size(), MSG_DONTWAIT);
 }
 
 ReadResult readFrame(int fd, std::string& payload)
@@ -63,14 +90,27 @@ ReadResult readFrame(int fd, std::string& payload)
         return ReadResult::Closed;
     if (got < 0)
         return ReadResult::Failed;
-    const std::uint32_t size = std::uint32_t(header[0]) | std::uint32_t(header[1]) << 8 |
-                               std::uint32_t(header[2]) << 16 | std::uint32_t(header[3]) << 24;
+    const std::uint32_t size = sizeOf(header);
     if (size > kMaxFrameBytes)
         return ReadResult::Failed;
     payload.assign(size, '\0');
     if (size > 0 && readAll(fd, &payload[0], size) != 1)
         return ReadResult::Failed;
     return ReadResult::Frame;
+}
+
+FrameCollector::Result FrameCollector::next(std::string& payload)
+{
+    if (m_bytes.size() < 4)
+        return Result::NeedMore;
+    const std::uint32_t size = sizeOf(reinterpret_cast<const unsigned char*>(m_bytes.data()));
+    if (size > kMaxFrameBytes)
+        return Result::Failed;
+    if (m_bytes.size() - 4 < size)
+        return Result::NeedMore;
+    payload.assign(m_bytes, 4, size);
+    m_bytes.erase(0, 4 + std::size_t(size));
+    return Result::Frame;
 }
 
 bool peerIsAllowed(const struct ucred& peer, uid_t self) { return peer.uid == self; }

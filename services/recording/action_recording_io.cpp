@@ -4,6 +4,7 @@
 #include "foundation/files/directory_iterator.h"
 #include "foundation/files/file.h"
 #include "foundation/files/filename.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/xml/xml_value_text.h"
 #include "services/actions/action_manager.h"
 #include "services/recording/action_xml_data_file.h"
@@ -96,14 +97,18 @@ bool kyActionRecordingIO::saveRecordingZip(const IString& path)
         return false;
     if (!saveRecordingXml(folder.file(u"recording.xml")))
         return false;
-    std::unique_ptr<kyZIPFile> zip(kyZIPFile::create(path));
-    if (!zip || !zip->create())
-        return false;
-    bool added = true;
-    for (kyOS::DirectoryIterator entry(folder.path()); added && entry.hasEntries(); entry.next())
-        if (!entry.isDirectory())
-            added = zip->addFile(entry.path());
-    return zip->close() && added;
+    // Like every other save: the archive is written beside the old file and
+    // takes its place only when complete.
+    return kyOS::saveReplacing(path.asUTF8(), [&](const std::string& temporary) {
+        std::unique_ptr<kyZIPFile> zip(kyZIPFile::create(IString(temporary.c_str(), kyString::UTF8Encoding)));
+        if (!zip || !zip->create())
+            return false;
+        bool added = true;
+        for (kyOS::DirectoryIterator entry(folder.path()); added && entry.hasEntries(); entry.next())
+            if (!entry.isDirectory())
+                added = zip->addFile(entry.path());
+        return zip->close() && added;
+    });
 }
 
 bool kyActionRecordingIO::loadRecordingZip(const IString& path)
@@ -111,8 +116,13 @@ bool kyActionRecordingIO::loadRecordingZip(const IString& path)
     ScratchFolder folder;
     if (!folder.exists())
         return false;
+    m_lastError = IString();
     std::unique_ptr<kyZIPFile> zip(kyZIPFile::create(path));
-    if (!zip || !zip->extractAll(folder.path()))
+    if (!zip)
         return false;
+    if (!zip->extractAll(folder.path())) {
+        m_lastError = zip->limitMessage();
+        return false;
+    }
     return loadRecordingXml(folder.file(u"recording.xml"));
 }

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +129,42 @@ TEST_F(GdiPlusFileIO, WhenTheCodecsRunOutOfMemoryTheBridgeSaves)
     ASSERT_TRUE(back);
     EXPECT_EQ(format, "PNG");
     EXPECT_EQ(back->getXsize(), 6);
+}
+
+// A flat save keeps the old file's permission bits and a new file takes the
+// umask's; nothing but the pictures is left in the folder, whether the codecs
+// in process or the bridge wrote them.
+TEST_F(GdiPlusFileIO, SavesKeepThePermissionsAndLeaveNoTemporaryFile)
+{
+    bridgeClientSettings().program = QM_BRIDGE_PROGRAM;
+    ::umask(027);
+    auto mode = [](const kyOS::Filename& path) {
+        struct stat info;
+        return ::stat(path.path().asUTF8(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    for (const bool bridge : {false, true}) {
+        SCOPED_TRACE(bridge ? "bridge" : "in process");
+        const kyOS::Filename old = file("old.png"), fresh = file("new.png");
+        std::ofstream(old.path().asUTF8()) << "old";
+        ASSERT_EQ(::chmod(old.path().asUTF8(), 0604), 0);
+        ::unlink(fresh.path().asUTF8());
+        for (const kyOS::Filename& target : {old, fresh}) {
+            if (bridge)
+                Gdiplus::SetNextFault(Gdiplus::OutOfMemory);
+            ASSERT_TRUE(kyGdiPlusFileIO::saveImage(image.get(), target, "PNG", nullptr, false, 0));
+        }
+        EXPECT_EQ(mode(old), 0604u);
+        EXPECT_EQ(mode(fresh), 0640u);
+        std::vector<std::string> names;
+        if (DIR* listing = ::opendir(folder.c_str())) {
+            while (const dirent* entry = ::readdir(listing))
+                if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                    names.push_back(entry->d_name);
+            ::closedir(listing);
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"new.png", "old.png"}));
+    }
 }
 
 TEST_F(GdiPlusFileIO, DocumentInformationOfAFlatFileIsItsSizeAndOneLayer)

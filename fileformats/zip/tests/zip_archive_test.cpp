@@ -278,4 +278,90 @@ TEST_F(ZipArchive, LinksAlreadyInTheDestinationAreNotFollowed)
     EXPECT_EQ(readFile(path("dest/victim.txt")), "from archive\n");
 }
 
+std::string utf8(const kyString::IString& text) { return text.isEmpty() ? std::string() : text.asUTF8(); }
+
+// With the default limits, an archive of 64 KiB that would write 64 MiB is
+// refused before anything is written, and says why.
+TEST_F(ZipArchive, AnArchiveThatExpandsAThousandTimesIsRefusedWithAMessage)
+{
+    auto bomb = archive(kCases + "/bomb.zip");
+    EXPECT_FALSE(bomb->extractAll(text(path("all"))));
+    EXPECT_NE(utf8(bomb->limitMessage()).find("\"zeros.bin\" would expand to more than 1000 times"), std::string::npos)
+        << utf8(bomb->limitMessage());
+    EXPECT_FALSE(bomb->extractItem(u"ZEROS.BIN", text(path("one"))));
+    EXPECT_FALSE(bomb->limitMessage().isEmpty());
+    EXPECT_EQ(tree(root), std::vector<std::string>{});
+
+    // A limit lifted lets it through.
+    bomb->setLimits(kyZipLimits{kyZipLimits().maxTotalBytes, 0});
+    EXPECT_TRUE(bomb->extractAll(text(path("all"))));
+    EXPECT_TRUE(bomb->limitMessage().isEmpty());
+    struct stat status;
+    ASSERT_EQ(::stat(path("all/zeros.bin").c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, 64 << 20);
+}
+
+// An item whose header claims more compressed bytes than the whole archive
+// holds is measured by the archive's size, so the claim hides no ratio.
+TEST_F(ZipArchive, ClaimedCompressedBytesBeyondTheArchiveHideNoRatio)
+{
+    auto liar = archive(kCases + "/liar.zip");
+    liar->setLimits(kyZipLimits{0, 100});
+    EXPECT_FALSE(liar->extractAll(text(path("all"))));
+    EXPECT_FALSE(liar->extractItem(u"zeros.bin", text(path("one"))));
+    EXPECT_NE(utf8(liar->limitMessage()).find("\"zeros.bin\" would expand"), std::string::npos)
+        << utf8(liar->limitMessage());
+    EXPECT_EQ(tree(root), std::vector<std::string>{});
+
+    // The archive is about 20 KiB: 4 MiB of output is within 1:1000.
+    liar->setLimits(kyZipLimits{0, 1000});
+    EXPECT_TRUE(liar->extractAll(text(path("all"))));
+    EXPECT_EQ(readFile(path("all/zeros.bin")), std::string(4 << 20, '\0'));
+}
+
+TEST_F(ZipArchive, TheTotalAndTheRatioAreSettingsForAllItemsOrTheOneExtracted)
+{
+    ::mkdir(path("src").c_str(), 0755);
+    std::string repeated;
+    while (repeated.size() < 100000)
+        repeated += "abc";
+    std::string mixed;  // bytes that do not compress
+    for (std::uint32_t state = 1; mixed.size() < 10000;) {
+        state = state * 214013u + 2531011u;
+        mixed += static_cast<char>(state >> 16);
+    }
+    writeFile(path("src/repeated.txt"), repeated);
+    writeFile(path("src/mixed.bin"), mixed);
+    auto zip = archive(path("two.zip"));
+    ASSERT_TRUE(zip->create());
+    ASSERT_TRUE(zip->addFile(text(path("src/repeated.txt"))));
+    ASSERT_TRUE(zip->addFile(text(path("src/mixed.bin"))));
+    ASSERT_TRUE(zip->close());
+
+    const std::uint64_t total = repeated.size() + mixed.size();
+    const struct {
+        const char* name;
+        kyZipLimits limits;
+        bool all;             // extractAll succeeds
+        bool mixedItem;       // extractItem("mixed.bin") succeeds
+        const char* message;  // in the refusal of extractAll
+    } cases[] = {
+        {"within both", {total, 1000}, true, true, ""},
+        {"one byte over the total", {total - 1, 1000}, false, true, "more than"},
+        {"ratio below the repeated item's", {0, 10}, false, true, "\"repeated.txt\" would expand"},
+        {"total below the single item", {mixed.size() - 1, 0}, false, false, "more than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zip->setLimits(c.limits);
+        const std::string dest = path(std::string("out ") + c.name);
+        EXPECT_EQ(zip->extractAll(text(dest)), c.all);
+        EXPECT_NE(utf8(zip->limitMessage()).find(c.message), std::string::npos) << utf8(zip->limitMessage());
+        EXPECT_EQ(tree(dest),
+                  c.all ? (std::vector<std::string>{"mixed.bin", "repeated.txt"}) : std::vector<std::string>{});
+        EXPECT_EQ(zip->extractItem(u"mixed.bin", text(dest + " item")), c.mixedItem);
+        EXPECT_EQ(zip->limitMessage().isEmpty(), c.mixedItem);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@ Usage: zip_cases.py OUTPUT_FOLDER
 - hostile_*.zip: one item each whose name or kind must be refused.
 - stop_order.zip: a good item, a refused item, another good item.
 - python.zip and python/: an archive written by zipfile and the files in it.
+- bomb.zip: 64 MiB of zeros in one item of about 64 KiB, honestly declared.
+- liar.zip: 4 MiB of zeros that claim 256 MiB of compressed bytes.
 """
 import os
 import sys
@@ -78,3 +80,29 @@ write(os.path.join(out, "python.zip"), items)
 write(os.path.join(out, "through_link.zip"),
       [(zipfile.ZipInfo("victim.txt"), b"from archive\n"),
        (zipfile.ZipInfo("sub/x"), b"through a link\n")])
+
+# A small archive that expands about a thousand times: its sizes are true,
+# so only a limit on what extraction may write refuses it.
+with zipfile.ZipFile(os.path.join(out, "bomb.zip"), "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+    with archive.open("zeros.bin", "w", force_zip64=False) as item:
+        chunk = bytes(1 << 20)
+        for _ in range(64):
+            item.write(chunk)
+
+# 4 MiB of zeros whose central record claims 256 MiB of compressed bytes, so
+# that its declared ratio looks harmless. The "sizes follow the data" flag
+# lets the local header disagree; a comment gives the reader the bytes it
+# asks for past the short data.
+liar_path = os.path.join(out, "liar.zip")
+with zipfile.ZipFile(liar_path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+    archive.comment = b"c" * 16384
+    archive.writestr("zeros.bin", bytes(4 << 20))
+with open(liar_path, "rb") as f:
+    data = bytearray(f.read())
+local = data.find(b"PK\x03\x04")
+data[local + 6] |= 8
+central = data.find(b"PK\x01\x02")
+data[central + 8] |= 8
+data[central + 20:central + 24] = (256 << 20).to_bytes(4, "little")
+with open(liar_path, "wb") as f:
+    f.write(data)

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/files/safe_save.h"
 #include "installer/libraries/payload/guarded_memory.h"
 #include "installer/libraries/payload/offset_field.h"
 #include "installer/libraries/payload/package_context.h"
@@ -114,52 +115,28 @@ struct Writer {
     }
 };
 
-// Copies the finished temporary file to the output, writing the trailer's
-// offset over the stub's offset text.
-int copyPatched(const PayloadString* tempPath, const PayloadString* outputPath, std::int64_t patchAt,
-                std::int64_t patchEnd, const std::string& digits)
+// Writes the trailer's offset over the stub's offset text: the digits, then
+// zeros over what is left of a longer old number.
+bool patchOffset(std::FILE* out, std::int64_t patchAt, std::int64_t patchEnd, const std::string& digits)
 {
-    std::FILE* out = pathOpen(outputPath, "wb");
-    if (!out)
-        return payloadLog(kLogError, "Could not open output file for write: %s\n", pstrText(outputPath));
-    std::FILE* in = pathOpen(tempPath, "rb");
-    if (!in) {
-        std::fclose(out);
-        return payloadLog(kLogError, "Could not open temp file for read: %s\n", pstrText(tempPath));
-    }
-    // The digits, then zeros over what is left of a longer old number.
-    patchEnd = std::max(patchEnd, patchAt + std::int64_t(digits.size()));
-    std::vector<unsigned char> block(kBlockBytes);
-    std::int64_t base = 0;
-    bool ok = true;
-    for (std::size_t got; ok && (got = std::fread(block.data(), 1, block.size(), in)) > 0; base += std::int64_t(got)) {
-        for (std::int64_t at = std::max(patchAt, base);
-             patchAt >= 0 && at < std::min(patchEnd, base + std::int64_t(got)); ++at) {
-            const std::size_t k = std::size_t(at - patchAt);
-            block[std::size_t(at - base)] = k < digits.size() ? static_cast<unsigned char>(digits[k]) : 0;
-        }
-        ok = std::fwrite(block.data(), 1, got, out) == got;
-    }
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
-    return ok ? kOk : payloadLog(kLogError, "Could not write output file: %s\n", pstrText(outputPath));
+    if (patchAt < 0)
+        return true;
+    std::string patch = digits;
+    patch.resize(std::size_t(std::max(patchEnd - patchAt, std::int64_t(digits.size()))), '\0');
+    return ::fseeko(out, patchAt, SEEK_SET) == 0 && std::fwrite(patch.data(), 1, patch.size(), out) == patch.size();
 }
 
-}  // namespace
-
-int writePackage(PackageContext* c, const PayloadString* outputPath)
+// Writes the whole package to the file at path.
+int writePackageTo(PackageContext* c, const std::string& path, const PayloadString* outputPath)
 {
-    PayloadString* tempPath = pstrCopy(outputPath);
-    pstrAppendText(tempPath, ".tmp");
     Writer w{c};
-    w.out = pathOpen(tempPath, "wb");
+    w.out = std::fopen(path.c_str(), "wb");
     int code = kOk;
     std::int64_t patchAt = -1;
     std::int64_t patchEnd = -1;
     std::int64_t trailerAt = 0;
     if (!w.out)
-        code = payloadLog(kLogError, "Could not open temp file for write: %s\n", pstrText(tempPath));
+        code = payloadLog(kLogError, "Could not open temp file for write: %s\n", path.c_str());
 
     // The stub, searched for this program's own offset text while it is copied.
     if (code == kOk) {
@@ -296,11 +273,29 @@ int writePackage(PackageContext* c, const PayloadString* outputPath)
         if (!w.put(trailerBytes, kTrailerSize))
             code = payloadLog(kLogError, "Could not write trailer\n");
     }
+    if (code == kOk && !patchOffset(w.out, patchAt, patchEnd, std::to_string(trailerAt)))
+        code = payloadLog(kLogError, "Could not write temp file: %s\n", path.c_str());
     if (w.out && std::fclose(w.out) != 0 && code == kOk)
-        code = payloadLog(kLogError, "Could not write temp file: %s\n", pstrText(tempPath));
-    if (code == kOk)
-        code = copyPatched(tempPath, outputPath, patchAt, patchEnd, std::to_string(trailerAt));
-    pstrFree(tempPath);
+        code = payloadLog(kLogError, "Could not write temp file: %s\n", path.c_str());
+    return code;
+}
+
+}  // namespace
+
+// The package is written to a temporary file beside the output and takes
+// the output's name only when it is complete; a failed write leaves neither
+// a partial package nor the temporary file behind.
+int writePackage(PackageContext* c, const PayloadString* outputPath)
+{
+    if (pstrIsEmpty(outputPath))
+        return payloadLog(kLogError, "Could not open output file for write: %s\n", pstrText(outputPath));
+    int code = kOk;
+    const bool saved = kyOS::saveReplacing(posixPath(outputPath), [&](const std::string& temporary) {
+        code = writePackageTo(c, temporary, outputPath);
+        return code == kOk;
+    });
+    if (code == kOk && !saved)
+        code = payloadLog(kLogError, "Could not write output file: %s\n", pstrText(outputPath));
     return code;
 }
 

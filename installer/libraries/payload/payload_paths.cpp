@@ -1,7 +1,9 @@
 #include "installer/libraries/payload/payload_paths.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 
 namespace payload {
 namespace {
@@ -118,6 +120,20 @@ bool pathRemoveDirectories(const PayloadString* path)
 }
 
 bool pathRemoveFile(const PayloadString* path) { return !pstrIsEmpty(path) && ::unlink(fsPath(path).c_str()) == 0; }
+
+int pathOpenFolder(const PayloadString* path, bool create)
+{
+    if (pstrIsEmpty(path))
+        return -1;
+    const std::string folder = fsPath(path);
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    int fd = ::open(folder.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && create) {
+        pathMakeDirectories(path);
+        fd = ::open(folder.c_str(), flags);
+    }
+    return fd;
+}
 
 bool pathChangeDirectory(const PayloadString* path) { return !pstrIsEmpty(path) && ::chdir(fsPath(path).c_str()) == 0; }
 

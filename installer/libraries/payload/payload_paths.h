@@ -38,6 +38,10 @@ bool pathMakeDirectories(const PayloadString* path);
 // Removes the directory when it is empty.
 bool pathRemoveDirectories(const PayloadString* path);
 bool pathRemoveFile(const PayloadString* path);
+// An open descriptor of the folder (links in the path are followed: it is
+// the folder as given), making missing levels first when create is set; -1
+// when it cannot be had.
+int pathOpenFolder(const PayloadString* path, bool create);
 bool pathChangeDirectory(const PayloadString* path);
 
 }  // namespace payload

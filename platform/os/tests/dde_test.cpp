@@ -1,15 +1,25 @@
 #include "platform/os/dde.h"
 
 #include "foundation/core/program_clock.h"
+#include "platform/os/frames.h"
+#include "platform/os/runtime_folder.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/input/message_queue.h"
 #include "private_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <string>
@@ -288,6 +298,99 @@ TEST_F(DdeTest, AServerThatStopsPumpingTimesTheClientOutOnTheProgramClock)
         g_answer = DDE_FACK;
     }
     EXPECT_EQ(client.execute(conversation, u"[next]"), DDE_FACK);
+}
+
+// A raw peer of this process's endpoint, as another program of the user
+// could be; -1 when it cannot connect.
+int connectRawPeer()
+{
+    const std::string path = runtime::runtimeFolder() + "/endpoint-" + std::to_string(::getpid()) + ".sock";
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A whole connect frame for the service "Quillmarch", topic "System".
+std::string connectFrame(std::uint32_t sequence)
+{
+    std::string payload(1, 'C');
+    auto u32 = [&payload](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            payload.push_back(char(value >> (8 * i) & 0xFF));
+    };
+    auto text = [&](const std::u16string& value) {
+        u32(std::uint32_t(value.size()));
+        for (char16_t unit : value) {
+            payload.push_back(char(unit & 0xFF));
+            payload.push_back(char(unit >> 8));
+        }
+    };
+    u32(sequence);
+    u32(0);
+    u32(0);
+    text(u"Quillmarch");
+    text(u"System");
+    std::string frame;
+    const std::uint32_t size = std::uint32_t(payload.size());
+    for (int i = 0; i < 4; ++i)
+        frame.push_back(char(size >> (8 * i) & 0xFF));
+    return frame + payload;
+}
+
+bool sendAll(int fd, const std::string& bytes)
+{
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+}
+
+// A peer that stops inside a frame holds up nobody: another conversation is
+// served meanwhile, the stalled peer may still finish its frame, and one
+// that stays stalled past the frame deadline on the program clock is closed.
+TEST_F(DdeTest, APeerThatStallsInsideAFrameHoldsUpNobody)
+{
+    const std::int64_t kHour = 3600 * 1000;
+    frames::setFrameDeadlineMs(kHour);  // no real wait ever reaches it
+    startServer();
+    const int stalled = connectRawPeer();
+    ASSERT_GE(stalled, 0);
+    const std::string frame = connectFrame(7);
+    ASSERT_TRUE(sendAll(stalled, frame.substr(0, 2)));
+
+    Client client;
+    HCONV conversation = client.connect(u"Quillmarch", u"System");
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_EQ(client.execute(conversation, u"[meanwhile]"), DDE_FACK);
+    DdeDisconnect(conversation);
+
+    ASSERT_TRUE(sendAll(stalled, frame.substr(2)));
+    std::string reply;
+    ASSERT_EQ(frames::readFrame(stalled, reply), frames::ReadResult::Frame);
+    EXPECT_EQ(reply, std::string("c\x07\0\0\0\x01\0\0\0", 9));
+
+    // The endpoint thread may still read the clock after this test ends, so
+    // the clock outlives it.
+    static kyOS::ManualClock* clock = new kyOS::ManualClock;
+    kyOS::replaceProgramClock(clock);
+    ASSERT_TRUE(sendAll(stalled, connectFrame(8).substr(0, 3)));
+    int unread = 1;
+    while (::ioctl(stalled, SIOCOUTQ, &unread) == 0 && unread > 0)
+        std::this_thread::yield();  // until the endpoint has taken the bytes
+    clock->advanceMilliseconds(kHour - 1);
+    char byte;
+    EXPECT_EQ(::recv(stalled, &byte, 1, MSG_DONTWAIT), -1) << "closed before its deadline";
+    clock->advanceMilliseconds(1);
+    pollfd watched = {stalled, POLLIN, 0};
+    ASSERT_EQ(::poll(&watched, 1, 60000), 1);  // a safety net only: the close comes at once
+    EXPECT_LE(::recv(stalled, &byte, 1, 0), 0);
+    ::close(stalled);
+    kyOS::replaceProgramClock(nullptr);
 }
 
 TEST(DdeStrings, HandlesCompareWithoutCaseAndKeepTheirText)

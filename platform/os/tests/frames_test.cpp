@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,46 @@ TEST_F(SocketPair, EndOfStreamIsClosedBetweenFramesAndFailedInside)
     ::close(pair[0]);
     EXPECT_EQ(readFrame(pair[1], got), ReadResult::Closed);
     ::close(pair[1]);
+}
+
+// Frames gathered from bytes in pieces of every size come out whole, in
+// order; an oversized size fails as soon as its header is in.
+TEST(FrameCollector, FramesComeWholeHoweverTheBytesArrive)
+{
+    const std::string first("a\0b", 3), second, third(300, 'z');
+    std::string stream;
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    for (const std::string* payload : {&first, &second, &third})
+        ASSERT_TRUE(writeFrameNow(pair[0], *payload));
+    char buffer[512];
+    for (ssize_t got; (got = ::recv(pair[1], buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+        stream.append(buffer, std::size_t(got));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    ASSERT_EQ(stream.size(), 3u * 4u + 3u + 300u);
+
+    for (std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(5), stream.size()}) {
+        SCOPED_TRACE(piece);
+        FrameCollector collector;
+        std::vector<std::string> frames;
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            collector.append(stream.data() + at, std::min(piece, stream.size() - at));
+            std::string payload;
+            FrameCollector::Result result;
+            while ((result = collector.next(payload)) == FrameCollector::Result::Frame)
+                frames.push_back(payload);
+            ASSERT_EQ(result, FrameCollector::Result::NeedMore);
+        }
+        EXPECT_EQ(frames, (std::vector<std::string>{first, second, third}));
+        EXPECT_FALSE(collector.partial());
+    }
+
+    FrameCollector oversized;
+    const char huge[4] = {char(0xFF), char(0xFF), char(0xFF), 0x7F};
+    oversized.append(huge, 4);
+    std::string payload;
+    EXPECT_EQ(oversized.next(payload), FrameCollector::Result::Failed);
 }
 
 TEST(PeerCredentials, OnlyOurOwnUserIsAllowed)

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -189,6 +190,45 @@ TEST_F(RecordingFiles, ZipHoldsTheDocumentAndNumberedImages)
     manager.clearRecording();
     ASSERT_TRUE(io.loadRecording(path));
     checkLoaded(5);
+}
+
+// A zip save replaces the old file only when complete: a second name of the
+// old file still shows the old archive, and nothing else is left beside it.
+TEST_F(RecordingFiles, AZipSaveReplacesTheOldFileInsteadOfWritingIntoIt)
+{
+    makeRecording(0);
+    const std::string target = folder + "/rec.zip", second = folder + "/second name";
+    std::ofstream(target) << "old archive";
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+    ASSERT_TRUE(io.saveRecording(wide(target)));
+    std::ifstream old(second);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()), "old archive");
+    struct stat info;
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(info.st_nlink, 1u);
+    EXPECT_EQ(run("ls -A '" + folder + "'"), "rec.zip\nsecond name\n");
+    manager.clearRecording();
+    ASSERT_TRUE(io.loadRecording(wide(target)));
+    checkLoaded(0);
+}
+
+// An archive that would expand beyond the extraction limits is refused with
+// the limit's message, and the recording stays as it was.
+TEST_F(RecordingFiles, AZipThatExpandsTooFarIsRefusedWithAMessage)
+{
+    makeRecording(0);
+    const std::string bomb = folder + "/bomb.zip";
+    ASSERT_EQ(
+        run("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, "
+            "compresslevel=9); z.writestr('recording.xml', bytes(8 << 20)); z.close()\" '" +
+            bomb + "' && echo made"),
+        "made\n");
+    EXPECT_FALSE(io.loadRecording(wide(bomb)));
+    const std::string message = io.lastError().isEmpty() ? "" : io.lastError().asUTF8();
+    EXPECT_NE(message.find("would expand to more than 1000 times"), std::string::npos) << message;
+    checkLoaded(0);
 }
 
 TEST_F(RecordingFiles, OtherExtensionsAreRefusedAndNothingIsWritten)

@@ -233,10 +233,12 @@ namespace {
 
 struct UnpackCase {
     const char* name;
-    bool blocked;  // a file takes the place of the accepted extraction folder
+    bool blocked;    // a file takes the place of the accepted extraction folder
+    bool truncated;  // the package loses its files' bytes after it was opened
 };
 
-const UnpackCase kUnpackCases[] = {{"Unpacks", false}, {"CannotUnpack", true}};
+const UnpackCase kUnpackCases[] = {
+    {"Unpacks", false, false}, {"CannotUnpack", true, false}, {"FilesCannotBeRead", false, true}};
 
 void PrintTo(const UnpackCase& row, std::ostream* out) { *out << row.name; }
 
@@ -258,13 +260,16 @@ TEST_P(UnpackPageWork, HoldsNextAndBackUntilItsWorkEnds)
         ASSERT_TRUE(button("pbNext")->isEnabled());
         write(QStringLiteral("tmp/taken"), "not a folder");
     }
+    if (GetParam().truncated) {
+        ASSERT_TRUE(QFile::resize(program, 0));
+    }
     QTest::mouseClick(button("pbNext"), Qt::LeftButton);
     ASSERT_EQ(currentPage(), QStringLiteral("StpUnpackPage"));
     EXPECT_FALSE(button("pbNext")->isEnabled());
     EXPECT_FALSE(button("pbBack")->isEnabled());
     QTest::mouseClick(button("pbNext"), Qt::LeftButton);
 
-    if (!GetParam().blocked) {
+    if (!GetParam().blocked && !GetParam().truncated) {
         EXPECT_TRUE(waitForPage("StpComponentPage")) << qPrintable(currentPage());
         return;
     }

@@ -206,6 +206,31 @@ TEST_F(PackageFormat, WriterRefusals)
     EXPECT_EQ(writer.lastError(), kAlreadyExists);
 }
 
+// payloadtool write leaves nothing but its output, and a failed write
+// leaves the old output as it was.
+TEST_F(PackageFormat, PayloadtoolWriteLeavesOnlyItsOutput)
+{
+    addSource("a.txt", "app", "alpha");
+    const std::string out = folder + "/out";
+    ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+    const std::string good = folder + "/good.txt", bad = folder + "/bad.txt";
+    const std::string common = "stub\tstub.bin\nsearch\t" + folder + "\ngroup\tapp\tApp\t\n";
+    writeBytes(good, common + "file\ta.txt\tsrc/a.txt\tapp\n");
+    writeBytes(bad, common + "file\tgone\tsrc/gone\tapp\n");
+    const std::string tool = "'" QM_PAYLOADTOOL "' write '" + out + "/setup' ";
+    std::string output;
+
+    ASSERT_EQ(runCommand(tool + "'" + good + "' 2>&1", &output), 0) << output;
+    EXPECT_EQ(treeOf(out), std::vector<std::string>{"setup"});
+    const std::string written = readBytes(out + "/setup");
+    TPayload reader("pAyLodE");
+    EXPECT_TRUE(reader.open(TStr((out + "/setup").c_str())));
+
+    EXPECT_NE(runCommand(tool + "'" + bad + "' 2>&1", &output), 0) << output;
+    EXPECT_EQ(treeOf(out), std::vector<std::string>{"setup"});
+    EXPECT_EQ(readBytes(out + "/setup"), written);
+}
+
 TEST_F(PackageFormat, CustomAreaIsRewrittenInPlaceWhenItFits)
 {
     writer.setCustomText("old text", 16);

@@ -185,7 +185,7 @@ TEST_F(Unpack, NamesLeadingOutsideTheTargetAreRefused)
         TPayload hostile("pAyLodE");
         ASSERT_TRUE(hostile.open(TStr(package.c_str()))) << c.name;
         ::testing::internal::CaptureStderr();
-        hostile.unpack("", TStr(target.c_str()));
+        EXPECT_FALSE(hostile.unpack("", TStr(target.c_str()))) << c.name;
         const std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find(c.message), std::string::npos) << c.name << ": " << log;
         for (const std::string& path : treeOf(folder + "/box"))
@@ -194,6 +194,65 @@ TEST_F(Unpack, NamesLeadingOutsideTheTargetAreRefused)
         hostile.removeUnpacked("", TStr());
         runCommand("rm -rf '" + target + "' && mkdir '" + target + "'", nullptr);
     }
+}
+
+// Links that are already in the target are replaced or refused, never
+// followed: no unpack writes outside the target through them.
+TEST_F(Unpack, LinksAlreadyInTheTargetAreNotFollowed)
+{
+    openReader();
+    const std::string outside = folder + "/outside";
+    ASSERT_EQ(::mkdir(outside.c_str(), 0755), 0);
+    writeBytes(outside + "/a.txt", "keep");
+    const struct {
+        const char* name;
+        const char* link;  // below the target
+        const char* to;    // below the outside folder
+        bool unpacks;      // the whole unpack succeeds
+    } cases[] = {
+        {"link at the file", "App/a.txt", "/a.txt", true},
+        {"linked group folder", "App", "", false},
+        {"linked folder below", "App/bin", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runCommand("rm -rf '" + target + "' && mkdir -p '" + target + "/App'", nullptr);
+        ::rmdir((target + "/" + c.link).c_str());
+        ASSERT_EQ(::symlink((outside + c.to).c_str(), (target + "/" + c.link).c_str()), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(unpack(""), c.unpacks);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(treeOf(outside), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(readBytes(outside + "/a.txt"), "keep");
+        if (c.unpacks) {
+            struct stat status;
+            ASSERT_EQ(::lstat((target + "/App/a.txt").c_str(), &status), 0);
+            EXPECT_TRUE(S_ISREG(status.st_mode));
+            EXPECT_EQ(readBytes(target + "/App/a.txt"), std::string(3000, 'a'));
+        }
+    }
+}
+
+// A file that cannot be written fails the unpack, in the library and in
+// payloadtool; the other files are still written.
+TEST_F(Unpack, AFileThatCannotBeWrittenFailsTheUnpack)
+{
+    openReader();
+    ASSERT_EQ(::mkdir((target + "/App").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((target + "/App/a.txt").c_str(), 0755), 0);  // a folder in the file's place
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(unpack(""));
+    EXPECT_NE(reader.lastError(), kOk);
+    EXPECT_FALSE(unpack("a.txt"));
+    EXPECT_FALSE(unpack("app"));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Could not write output file"), std::string::npos);
+    EXPECT_EQ(unpacked(), (std::vector<std::string>{"App", "App/a.txt", "App/bin", "App/bin/tool", "App/empty"}));
+    EXPECT_TRUE(unpack("tool"));
+
+    std::string output;
+    EXPECT_NE(runCommand("'" QM_PAYLOADTOOL "' unpack '" + package + "' '" + target + "' 2>&1", &output), 0) << output;
+    EXPECT_EQ(runCommand("'" QM_PAYLOADTOOL "' unpack '" + package + "' '" + target + "' tool 2>&1", &output), 0)
+        << output;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "fileformats/zip/confined_extract.h"
+#include "foundation/files/confined_extract.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -9,22 +9,29 @@
 
 namespace kyConfinedExtract {
 
-int openFolders(int baseFd, const std::vector<std::string>& folders)
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+int walk(int baseFd, const std::vector<std::string>& folders, bool create, bool* created, mode_t folderMode)
 {
+    if (created)
+        *created = false;
     int current = ::fcntl(baseFd, F_DUPFD_CLOEXEC, 0);
     for (const std::string& folder : folders) {
         if (current < 0)
             return -1;
-        int next = ::openat(current, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT && ::mkdirat(current, folder.c_str(), 0755) == 0)
-            next = ::openat(current, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int next = ::openat(current, folder.c_str(), kFolderFlags);
+        if (next < 0 && errno == ENOENT && create && ::mkdirat(current, folder.c_str(), folderMode) == 0) {
+            if (created)
+                *created = true;
+            next = ::openat(current, folder.c_str(), kFolderFlags);
+        }
         ::close(current);
         current = next;
     }
     return current;
 }
-
-namespace {
 
 // A name of our own beside the target, created exclusively.
 int createScratch(int folderFd, std::string& name)
@@ -34,7 +41,7 @@ int createScratch(int folderFd, std::string& name)
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
             return -1;
         char text[32];
-        std::snprintf(text, sizeof text, ".zipitem-%02x%02x%02x%02x%02x%02x", random[0], random[1], random[2],
+        std::snprintf(text, sizeof text, ".extracting-%02x%02x%02x%02x%02x%02x", random[0], random[1], random[2],
                       random[3], random[4], random[5]);
         int fd = ::openat(folderFd, text, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
@@ -48,6 +55,16 @@ int createScratch(int folderFd, std::string& name)
 }
 
 }  // namespace
+
+int openFolders(int baseFd, const std::vector<std::string>& folders, bool* created, mode_t folderMode)
+{
+    return walk(baseFd, folders, true, created, folderMode);
+}
+
+int openExistingFolders(int baseFd, const std::vector<std::string>& folders)
+{
+    return walk(baseFd, folders, false, nullptr, 0);
+}
 
 bool writeFile(int folderFd, const std::string& leaf, const std::function<bool(int fd)>& fill)
 {
