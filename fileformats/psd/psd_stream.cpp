@@ -138,7 +138,8 @@ bool inflateInto(const std::uint8_t* source, std::size_t size, std::uint8_t* des
     return (result == Z_OK || result == Z_STREAM_END) && ended;
 }
 
-// Undoes the horizontal delta prediction over rows of width samples.
+// Undoes the horizontal delta prediction over rows of width samples; 16-bit
+// samples stay big-endian, as the other codes deliver them.
 void undoPrediction(std::uint8_t* data, std::size_t size, std::size_t width, bool sixteenBit)
 {
     if (width == 0)
@@ -149,16 +150,13 @@ void undoPrediction(std::uint8_t* data, std::size_t size, std::size_t width, boo
                 data[row + x] = std::uint8_t(data[row + x] + data[row + x - 1]);
         return;
     }
-    auto* samples = reinterpret_cast<std::uint16_t*>(data);
     for (std::size_t row = 0; row + width <= size / 2; row += width)
-        for (std::size_t x = 1; x < width; ++x)
-            samples[row + x] = std::uint16_t(samples[row + x] + samples[row + x - 1]);
-}
-
-void swapSamples(std::uint8_t* data, std::size_t size)
-{
-    for (std::size_t i = 0; i + 1 < size; i += 2)
-        std::swap(data[i], data[i + 1]);
+        for (std::size_t x = 1; x < width; ++x) {
+            std::uint8_t* at = data + 2 * (row + x);
+            const unsigned sum = (unsigned(at[0]) << 8 | at[1]) + (unsigned(at[-2]) << 8 | at[-1]);
+            at[0] = std::uint8_t(sum >> 8);
+            at[1] = std::uint8_t(sum);
+        }
 }
 
 // Rows packed with PackBits, their byte counts first (as the caller read
@@ -490,8 +488,6 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
         const std::size_t limit = std::min<std::size_t>(size, std::size_t(r.area) * (sixteenBit ? 2 : 1));
         if (!inflateInto(data.data(), data.size(), destination, limit))
             return false;
-        if (sixteenBit)
-            swapSamples(destination, limit);
         if (code == 3)
             undoPrediction(destination, limit, std::size_t(r.width), sixteenBit);
         return true;
@@ -507,6 +503,7 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
         return false;
     Reader in(stream->m_file, stream->m_size, stream->m_position);
     std::uint16_t code = 0;
+    const bool sixteenBit = stream->m_header.depth == 16;
     if (!in.seek(stream->mergedImageOffset) || !in.number(code))
         return false;
     switch (code) {
@@ -514,6 +511,10 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
         return in.bytes(destination, size);
     case 1: {
         const std::uint64_t rows = std::uint64_t(height) * stream->m_header.channels;
+        // Only the rows that fit the destination are decoded: the caller
+        // may want the first channels alone.
+        const std::uint64_t rowBytes = std::uint64_t(width) * (sixteenBit ? 2 : 1);
+        const std::uint64_t wanted = rowBytes == 0 ? 0 : std::min<std::uint64_t>(rows, size / rowBytes);
         if (rows * 2 > in.left())
             return false;
         std::vector<std::uint8_t> table;
@@ -529,6 +530,7 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
         std::vector<std::uint8_t> data;
         if (!in.block(data, std::min(total, in.left()), stream->m_size))
             return false;
+        counts.resize(std::size_t(wanted));
         return unpackRows(counts, data.data(), data.size(), destination, size);
     }
     case 2:
@@ -540,7 +542,7 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
         if (!inflateInto(data.data(), data.size(), destination, size))
             return false;
         if (code == 3)
-            undoPrediction(destination, size, std::size_t(width), false);
+            undoPrediction(destination, size, std::size_t(width), sixteenBit);
         return true;
     }
     default:

@@ -112,9 +112,11 @@ public:
     static int error(const PsdStream* stream) { return stream ? stream->m_error : NoStream; }
     static const PsdHeader* header(const PsdStream* stream) { return stream ? &stream->m_header : nullptr; }
     static const PsdLayerRecord* layerRecord(const PsdStream* stream, int index);
-    // One channel plane of a record, rows top first, into size bytes.
+    // One channel plane of a record, rows top first, into size bytes;
+    // 16-bit samples big-endian.
     static bool readChannel(PsdStream* stream, int record, int channel, std::uint8_t* destination, std::size_t size);
-    // The merged image, channel after channel, into size bytes.
+    // The merged image, channel after channel, into size bytes (16-bit
+    // samples big-endian); the channels that do not fit are not decoded.
     static bool readMergedImage(PsdStream* stream, int width, int height, std::uint8_t* destination, std::size_t size);
 
     std::uint32_t layerSectionLength = 0;

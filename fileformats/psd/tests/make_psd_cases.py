@@ -105,8 +105,9 @@ class Layer:
         return rec, b"".join(b for _, b in chans)
 
 
-def psd(w, h, layers, merged_planes=None, merged_code=1, count_sign=1, depth=8, channels=3, resources=b""):
-    mode = 1 if channels == 1 else 3
+def psd(w, h, layers, merged_planes=None, merged_code=1, count_sign=1, depth=8, channels=3, resources=b"", mode=None):
+    if mode is None:
+        mode = 1 if channels == 1 else 3
     head = b"8BPS" + struct.pack(">H", 1) + b"\0" * 6 + struct.pack(">HIIHH", channels, h, w, depth, mode)
     head += struct.pack(">I", 0) + struct.pack(">I", len(resources)) + resources
     if layers:
@@ -212,15 +213,27 @@ write_case("tall", psd(3, 300, [tall]), 3, 300, [expect_layer(tall, 300)])
 rgb = [plane(W, H, lambda x, y, k=k: (x + 1) * (y + 2) * (k + 1)) for k in range(4)]
 comp = layer_words(W, H, rgb[0], rgb[1], rgb[2], None)
 composite = ("CompositeImage", 0, 0, W, H, 1.0, 1, 0, 0, 0)
-write_case("merged4", psd(W, H, [], rgb, channels=4), W, H, [(composite, comp)], flat=comp)
+# The fourth channel is the transparency of straight colour.
+comp4 = layer_words(W, H, rgb[0], rgb[1], rgb[2], rgb[3])
+write_case("merged4", psd(W, H, [], rgb, channels=4), W, H, [(composite, comp4)], flat=comp4)
 write_case("merged3_raw", psd(W, H, [], rgb[:3], merged_code=0, channels=3), W, H, [(composite, comp)], flat=comp)
 write_case("merged3_zip", psd(W, H, [], rgb[:3], merged_code=2, channels=3), W, H, [(composite, comp)], flat=comp)
 grey = layer_words(W, H, rgb[1], rgb[1], rgb[1], None)
 write_case("merged_grey", psd(W, H, [], [rgb[1]], channels=1), W, H, [(composite, grey)], flat=grey)
 
-# 16 bits per channel: the size is reported, nothing is loaded.
-with open(os.path.join(out, "deep16.psd"), "wb") as f:
-    f.write(psd(W, H, [], [bytes(2 * W * H)] * 3, merged_code=0, depth=16))
+# 16 bits per channel, raw: the merged image reduced to 8 bits.
+deep = [bytes(b for v in p for b in (v, v * 3 % 256)) for p in rgb[:3]]
+deep_words = layer_words(W, H, *[bytes(((v << 8 | v * 3 % 256) + 128) // 257 for v in p) for p in rgb[:3]], None)
+write_case("deep16", psd(W, H, [], deep, merged_code=0, depth=16), W, H, [(composite, deep_words)], flat=deep_words)
+
+# Modes and depths that are refused with a reason: mode, depth, channels.
+for name, mode, depth, channels in [("float32", 3, 32, 3), ("lab", 9, 8, 3), ("multichannel", 7, 8, 2),
+                                    ("duotone", 8, 8, 1), ("bitmap", 0, 1, 1), ("indexed16", 2, 16, 1),
+                                    ("cmyk_short", 4, 8, 3)]:
+    sample = max(1, depth // 8)
+    with open(os.path.join(out, name + ".psd"), "wb") as f:
+        f.write(psd(W, H, [], [bytes(sample * W * H)] * channels, merged_code=0, depth=depth, channels=channels,
+                    mode=mode))
 
 # Damaged files: a channel length past the end, a record box of negative
 # width, a huge document, a truncated file.
