@@ -32,6 +32,8 @@ struct PsdLayerDescriptor {
     int blendIndex = 0;
     int top = 0, left = 0, bottom = 0, right = 0;
     float opacity = 1.0f;
+    // A group around the layer is hidden.
+    bool groupHidden = false;
     int recordIndex = 0;
     bool hasRecord = false;
     int width = 0, height = 0;
@@ -124,11 +126,49 @@ private:
     std::int64_t m_pixelsBuilt = 0;
 };
 
+// Section types of the "lsct" block: the records that open a group (shown
+// open or closed in the writer's panel) and the divider that ends it.
+constexpr std::uint32_t kOpenGroup = 1, kClosedGroup = 2, kGroupEnd = 3;
+
+// What the groups around a record give it: hidden when any of them is
+// hidden, its opacity multiplied by theirs.
+struct GroupEffect {
+    bool hidden = false;
+    float opacity = 1.0f;
+};
+
+// Records run from the bottom of the stack up, so a group's header comes
+// after its members and its divider before them: walking down from the top
+// meets the header first.
+std::vector<GroupEffect> groupEffects(const std::vector<PsdLayerRecord>& records)
+{
+    std::vector<GroupEffect> effects(records.size());
+    std::vector<GroupEffect> open(1);
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const PsdLayerRecord& r = records[i];
+        effects[i] = open.back();
+        if (r.sectionType == kOpenGroup || r.sectionType == kClosedGroup) {
+            GroupEffect inner = open.back();
+            inner.hidden = inner.hidden || (r.flags & 2) != 0;
+            inner.opacity *= float(r.opacity) / 255.0f;
+            open.push_back(inner);
+        } else if (r.sectionType == kGroupEnd && open.size() > 1) {
+            open.pop_back();
+        }
+    }
+    return effects;
+}
+
 void kyPhotoshopFileImporter::describeLayers()
 {
+    const std::vector<GroupEffect> effects = groupEffects(m_stream->layers);
     for (std::size_t i = 0; i < m_stream->layers.size(); ++i) {
         const PsdLayerRecord& r = m_stream->layers[i];
+        // Group headers and dividers carry structure, not pixels.
+        if (r.sectionType == kOpenGroup || r.sectionType == kClosedGroup || r.sectionType == kGroupEnd)
+            continue;
         PsdLayerDescriptor d;
+        d.groupHidden = effects[i].hidden;
         d.channels = int(r.channels.size());
         d.name = r.name;
         d.blendIndex = r.blendIndex();
@@ -136,7 +176,7 @@ void kyPhotoshopFileImporter::describeLayers()
         d.left = r.left;
         d.bottom = r.bottom;
         d.right = r.right;
-        d.opacity = float(r.opacity) / 255.0f;
+        d.opacity = float(r.opacity) / 255.0f * effects[i].opacity;
         d.recordIndex = int(i);
         d.hasRecord = true;
         d.width = r.width;
@@ -177,7 +217,7 @@ bool kyPhotoshopFileImporter::buildLayer(PsdLayerDescriptor& d, float base, floa
     layer.x = d.left;
     layer.y = documentHeight - d.bottom;
     if (record) {
-        layer.visible = (record->flags & 2) == 0;
+        layer.visible = (record->flags & 2) == 0 && !d.groupHidden;
         layer.locked = (record->flags & 1) != 0;
         layer.colorTag = record->colourTag;
     }

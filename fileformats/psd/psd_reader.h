@@ -1,9 +1,10 @@
 #pragma once
 // Reads Photoshop documents in grey, indexed, RGB or CMYK colour, 8 or 16
-// bits per channel (reduced to 8), as RGB: they become a layered document record
-// (every layer record one layer, or the merged image as one layer named
-// "CompositeImage" when there are none); the merged image alone is the
-// flat image.
+// bits per channel (reduced to 8), as RGB: they become a layered document
+// record (every layer record one layer, or the merged image as one layer
+// named "CompositeImage" when there are none); the merged image alone is
+// the flat image. Groups are flattened into their members: a hidden group
+// hides them and its opacity multiplies theirs.
 #include "fileformats/document/image_file_io.h"
 #include "fileformats/document/layered_document.h"
 

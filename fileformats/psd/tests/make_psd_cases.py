@@ -205,6 +205,33 @@ flat = layer_words(W, H, merged[0], merged[1], merged[2], None)
 write_case("mixed", psd(W, H, layers, merged), W, H, expected, flat=flat)
 write_case("negative_count", psd(W, H, layers, merged, count_sign=-1), W, H, expected, flat=flat)
 
+# Groups, as layered writers store them: a divider record below the
+# members, the group's header above them, both marked by "lsct". Group B
+# (hidden) sits inside group A (opacity 128).
+def group_record(name, section, opacity=255, flags=0x08):
+    return Layer(name, 0, 0, 0, 0, {-1: None, 0: None, 1: None, 2: None}, opacity=opacity, flags=flags,
+                 key=b"norm", blocks=block(b"lsct", struct.pack(">I", section)))
+
+
+base = Layer(b"base", 0, 0, W, H, rgba_planes(W, H, 9))
+child_low = Layer(b"child low", 1, 1, 5, 4, rgba_planes(5, 4, 3), key=b"mul ", opacity=200)
+hidden_child = Layer(b"hidden child", 2, 2, 4, 3, rgba_planes(4, 3, 4), key=b"over")
+child_high = Layer(b"child high", 0, 3, 6, 5, rgba_planes(6, 5, 6), key=b"scrn", flags=0x09)
+top = Layer(b"top", 3, 0, 7, 2, rgba_planes(7, 2, 8))
+grouped = [base, group_record(b"</Layer group>", 3), child_low, group_record(b"</Layer group>", 3), hidden_child,
+           group_record(b"Group B", 2, flags=0x0A), child_high, group_record(b"Group A", 1, opacity=128), top]
+
+
+def member(l, group_opacity, hidden, blend, locked=False):
+    fields, words = expect_layer(l, H, blend, visible=not hidden and not (l.flags & 2), locked=locked)
+    return fields[:5] + (l.opacity / 255 * group_opacity,) + fields[6:], words
+
+
+write_case("groups", psd(W, H, grouped, merged), W, H,
+           [member(top, 1, False, 0), member(child_high, 128 / 255, False, 3, locked=True),
+            member(hidden_child, 128 / 255, True, 4), member(child_low, 128 / 255, False, 1),
+            member(base, 1, False, 0)], flat=flat)
+
 # A tall layer (strips of 128, 128 and 44 rows).
 tall = Layer(b"tall", 0, 0, 3, 300, rgba_planes(3, 300, 5))
 write_case("tall", psd(3, 300, [tall]), 3, 300, [expect_layer(tall, 300)])
