@@ -226,36 +226,39 @@ def write_files(folder):
     write_case(folder, "pil_grey", PSDImage.frompil(grey), w, h, [(composite, grey_words)], grey_words)
 
     # Layers from PIL images through psd-tools' own records and codecs.
-    header = FileHeader(channels=3, height=h, width=w, depth=8, color_mode=3)
-    layer_table = [("RLE layer", rgba, 0, 0, Compression.RLE, BlendMode.NORMAL, 255, True),
-             ("Zip layer", rgba.crop((2, 1, 9, 6)), 2, 1, Compression.ZIP, BlendMode.SCREEN, 200, True),
-             ("Predicted", rgba.crop((0, 0, 5, 4)).rotate(90, expand=True), 3, 2, Compression.ZIP_WITH_PREDICTION,
-              BlendMode.MULTIPLY, 64, False)]
-    records, channel_lists, expected = [], [], []
-    blend_values = {BlendMode.NORMAL: 0, BlendMode.SCREEN: 3, BlendMode.MULTIPLY: 1}
-    for name, image, left, top, compression, blend, opacity, visible in layer_table:
-        lw, lh = image.size
-        bands = dict(zip("RGBA", image.split()))
-        infos, datas = [], []
-        for cid, band in [(ChannelID.TRANSPARENCY_MASK, "A"), (ChannelID.CHANNEL_0, "R"),
-                          (ChannelID.CHANNEL_1, "G"), (ChannelID.CHANNEL_2, "B")]:
-            data = ChannelData(compression=compression)
-            data.set_data(bands[band].tobytes(), lw, lh, 8)
-            infos.append(ChannelInfo(id=cid, length=data._length))
-            datas.append(data)
-        records.append(LayerRecord(top=top, left=left, bottom=top + lh, right=left + lw, channel_info=infos,
-                                   blend_mode=blend, opacity=opacity, flags=LayerFlags(visible=visible),
-                                   name=name))
-        channel_lists.append(ChannelDataList(datas))
-        expected.insert(0, ((name, left, h - top - lh, lw, lh, opacity / 255, int(visible), 0, blend_values[blend], 0),
-                            premultiplied_words(image)))
-    info = LayerInfo(layer_count=len(records), layer_records=LayerRecords(records),
-                     channel_image_data=ChannelImageData(channel_lists))
-    image_data = ImageData(compression=Compression.RLE)
-    image_data.set_data([band.tobytes() for band in opaque.split()], header)
-    record = PSD(header=header, image_resources=ImageResources.new(),
-                 layer_and_mask_information=LayerAndMaskInformation(layer_info=info), image_data=image_data)
-    write_case(folder, "psdtools_layers", PSDImage(record), w, h, expected, flat)
+    # The same as a large document (PSB, version 2: long lengths and 4-byte
+    # row counts).
+    for version, case in ((1, "psdtools_layers"), (2, "psdtools_layers_psb")):
+        header = FileHeader(version=version, channels=3, height=h, width=w, depth=8, color_mode=3)
+        layer_table = [("RLE layer", rgba, 0, 0, Compression.RLE, BlendMode.NORMAL, 255, True),
+                 ("Zip layer", rgba.crop((2, 1, 9, 6)), 2, 1, Compression.ZIP, BlendMode.SCREEN, 200, True),
+                 ("Predicted", rgba.crop((0, 0, 5, 4)).rotate(90, expand=True), 3, 2, Compression.ZIP_WITH_PREDICTION,
+                  BlendMode.MULTIPLY, 64, False)]
+        records, channel_lists, expected = [], [], []
+        blend_values = {BlendMode.NORMAL: 0, BlendMode.SCREEN: 3, BlendMode.MULTIPLY: 1}
+        for name, image, left, top, compression, blend, opacity, visible in layer_table:
+            lw, lh = image.size
+            bands = dict(zip("RGBA", image.split()))
+            infos, datas = [], []
+            for cid, band in [(ChannelID.TRANSPARENCY_MASK, "A"), (ChannelID.CHANNEL_0, "R"),
+                              (ChannelID.CHANNEL_1, "G"), (ChannelID.CHANNEL_2, "B")]:
+                data = ChannelData(compression=compression)
+                data.set_data(bands[band].tobytes(), lw, lh, 8, version)
+                infos.append(ChannelInfo(id=cid, length=data._length))
+                datas.append(data)
+            records.append(LayerRecord(top=top, left=left, bottom=top + lh, right=left + lw, channel_info=infos,
+                                       blend_mode=blend, opacity=opacity, flags=LayerFlags(visible=visible),
+                                       name=name))
+            channel_lists.append(ChannelDataList(datas))
+            expected.insert(0, ((name, left, h - top - lh, lw, lh, opacity / 255, int(visible), 0, blend_values[blend], 0),
+                                premultiplied_words(image)))
+        info = LayerInfo(layer_count=len(records), layer_records=LayerRecords(records),
+                         channel_image_data=ChannelImageData(channel_lists))
+        image_data = ImageData(compression=Compression.RLE)
+        image_data.set_data([band.tobytes() for band in opaque.split()], header)
+        record = PSD(header=header, image_resources=ImageResources.new(),
+                     layer_and_mask_information=LayerAndMaskInformation(layer_info=info), image_data=image_data)
+        write_case(folder, case, PSDImage(record), w, h, expected, flat)
 
 
 def write_modes(folder):

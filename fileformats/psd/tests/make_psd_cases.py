@@ -267,6 +267,7 @@ for name, mode, depth, channels in [("float32", 3, 32, 3), ("lab", 9, 8, 3), ("m
 base = psd(W, H, layers, merged)
 for name, data in [("truncated", base[:len(base) // 2]),
                    ("bad_signature", b"8BPX" + base[4:]),
+                   ("version3", base[:4] + struct.pack(">H", 3) + base[6:]),
                    ("version2", base[:4] + struct.pack(">H", 2) + base[6:])]:
     with open(os.path.join(out, name + ".psd"), "wb") as f:
         f.write(data)

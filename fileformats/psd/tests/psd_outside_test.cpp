@@ -88,7 +88,7 @@ TEST(PsdOutside, WeReadWhatPsdToolsWrites)
     ScratchFolder folder;
     const ProgramRun run = runProgram({"/usr/bin/python3", script(), "write", folder.path});
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* name : {"pil_rgb", "pil_rgba", "pil_grey", "psdtools_layers"})
+    for (const char* name : {"pil_rgb", "pil_rgba", "pil_grey", "psdtools_layers", "psdtools_layers_psb"})
         expectCase(folder.path, name);
 }
 

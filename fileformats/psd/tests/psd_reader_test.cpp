@@ -14,8 +14,8 @@ std::string casePath(const std::string& name) { return std::string(QM_PSD_CASES)
 
 TEST(PsdReader, FilesOfTheLayoutReadAsDescribed)
 {
-    for (const char* name :
-         {"mixed", "negative_count", "tall", "merged4", "merged3_raw", "merged3_zip", "merged_grey", "deep16", "groups"})
+    for (const char* name : {"mixed", "negative_count", "tall", "merged4", "merged3_raw", "merged3_zip", "merged_grey",
+                             "deep16", "groups"})
         expectCase(QM_PSD_CASES, name);
 }
 
@@ -91,9 +91,10 @@ TEST(PsdReader, DamagedFilesAreRefused)
         const char* name;
         int error;
         int reportedWidth;  // 5: left alone
-    } cases[] = {{"truncated", PsdStream::NotPsd, 12},        {"bad_signature", PsdStream::NotPsd, 5},
-                 {"version2", PsdStream::NotPsd, 5},          {"negative_width", PsdStream::NotPsd, 12},
-                 {"channel_past_end", PsdStream::NotPsd, 12}, {"no_such_file", PsdStream::CannotOpen, 5}};
+    } cases[] = {{"truncated", PsdStream::NotPsd, 12},      {"bad_signature", PsdStream::NotPsd, 5},
+                 {"version3", PsdStream::NotPsd, 5},        {"negative_width", PsdStream::NotPsd, 12},
+                 {"version2", PsdStream::NotPsd, 12},       {"channel_past_end", PsdStream::NotPsd, 12},
+                 {"no_such_file", PsdStream::CannotOpen, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PsdStreamHandle s(PsdStream::open(casePath(c.name)));
