@@ -232,6 +232,22 @@ write_case("groups", psd(W, H, grouped, merged), W, H,
             member(hidden_child, 128 / 255, True, 4), member(child_low, 128 / 255, False, 1),
             member(base, 1, False, 0)], flat=flat)
 
+# CMYK: a layer of four ink planes (255 where there is no ink) and
+# transparency, read as the plain inverse: red = c x k / 255, rounded.
+def light(c, k):
+    return bytes((a * b + 127) // 255 for a, b in zip(c, k))
+
+
+ink = {-1: plane(5, 4, lambda x, y: 60 * y + x), 0: plane(5, 4, lambda x, y: 50 * x + 3),
+       1: plane(5, 4, lambda x, y: 255 - 30 * y), 2: plane(5, 4, lambda x, y: (x * y * 40) % 256),
+       3: plane(5, 4, lambda x, y: 255 - 20 * x - y)}
+cmyk_layer = Layer(b"inks", 1, 2, 5, 4, ink)
+cmyk_words = layer_words(5, 4, light(ink[0], ink[3]), light(ink[1], ink[3]), light(ink[2], ink[3]), ink[-1])
+cmyk_merged = [plane(W, H, lambda x, y, k=k: x * 20 + y * 7 + k * 40) for k in range(4)]
+cmyk_flat = layer_words(W, H, *[light(cmyk_merged[k], cmyk_merged[3]) for k in range(3)], None)
+write_case("cmyk_layer", psd(W, H, [cmyk_layer], cmyk_merged, channels=4, mode=4), W, H,
+           [(("inks", 1, H - 2 - 4, 5, 4, 1.0, 1, 0, 0, 0), cmyk_words)], flat=cmyk_flat)
+
 # A tall layer (strips of 128, 128 and 44 rows).
 tall = Layer(b"tall", 0, 0, 3, 300, rgba_planes(3, 300, 5))
 write_case("tall", psd(3, 300, [tall]), 3, 300, [expect_layer(tall, 300)])
