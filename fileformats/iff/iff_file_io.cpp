@@ -4,6 +4,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_picture_ops.h"
+#include "platform/gdiplus/pixel_words.h"
 
 #include <sys/stat.h>
 
@@ -82,11 +83,13 @@ ilImageRef kyIffFileIO::readImage(const kyOS::Filename& path)
     auto* words = static_cast<std::uint32_t*>(image->getBuffer());
     if (!words)
         return ilImageRef();
-    // The file's row 0 is the bottom row; the library's bytes are already
-    // in the paint core's word order (alpha in the top byte).
+    // The file's row 0 is the bottom row. The library delivers the codec
+    // layout (bytes B, G, R, A); the paint core holds red lowest, so the
+    // words are turned once here, before the alpha repair looks at them.
     for (std::uint32_t y = 0; y < height; ++y)
         if (iffReadImageRow(file.get(), words + std::size_t(y) * width, nullptr) != 0)
             return ilImageRef();
+    Gdiplus::swapRedBlue(words, std::size_t(width) * std::size_t(height));
     repairPremultipliedAlpha(image);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/psd/psd_colour.h"
 #include "fileformats/psd/psd_reader.h"
 #include "fileformats/psd/psd_stream.h"
 #include "fileformats/psd/psd_writer.h"
@@ -53,11 +54,11 @@ bool kyPsdFileIO::readSize(const kyOS::Filename& path, int& width, int& height)
 {
     PsdStreamHandle stream(PsdStream::open(utf8(path)));
     const PsdHeader* h = PsdStream::header(stream.get());
-    // Only an 8-bit header answers; a file whose header could not be read
-    // has no depth and leaves the outputs alone.
+    // Only the header of a document the reader takes answers; a file whose
+    // header could not be read has no depth and leaves the outputs alone.
     if (!stream) {
         width = height = 0;
-    } else if (h->depth == 8) {
+    } else if (h->depth != 0 && psdRefusal(*h).empty()) {
         width = int(h->columns);
         height = int(h->rows);
     }

@@ -2,6 +2,7 @@
 
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/document/layer_stack_binding.h"
+#include "fileformats/psd/psd_colour.h"
 #include "fileformats/psd/psd_stream.h"
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -22,7 +23,7 @@ constexpr int kStripRows = 128;
 
 bool cancelled(const kyUtil::TaskStatus* task) { return task && task->isCancelled(); }
 
-using Plane = std::vector<std::uint8_t>;
+using Plane = PsdPlane;
 
 // One layer to be built, with its planes (rows top first).
 struct PsdLayerDescriptor {
@@ -31,6 +32,8 @@ struct PsdLayerDescriptor {
     int blendIndex = 0;
     int top = 0, left = 0, bottom = 0, right = 0;
     float opacity = 1.0f;
+    // A group around the layer is hidden.
+    bool groupHidden = false;
     int recordIndex = 0;
     bool hasRecord = false;
     int width = 0, height = 0;
@@ -68,6 +71,41 @@ void assemble(std::uint32_t* out, std::size_t n, const std::uint8_t* r, const st
     }
 }
 
+// The merged image as 8-bit planes: red, green, blue and, when the file has
+// a channel after its colours, the transparency (straight colour beside it).
+// Files whose merged image has no such channel read as opaque, as before.
+struct MergedPlanes {
+    std::shared_ptr<Plane> red, green, blue, transparency;
+};
+
+bool readMergedPlanes(PsdStream* stream, MergedPlanes& out)
+{
+    const PsdHeader& h = *PsdStream::header(stream);
+    const int colours = psdColourChannels(h.mode);
+    const int wanted = std::min<int>(h.channels, colours + 1);
+    const std::size_t pixels = std::size_t(h.columns) * std::size_t(h.rows);
+    const std::size_t sampleBytes = h.depth == 16 ? 2 : 1;
+    std::vector<std::uint8_t> merged(pixels * sampleBytes * std::size_t(wanted));
+    if (!PsdStream::readMergedImage(stream, int(h.columns), int(h.rows), merged.data(), merged.size()))
+        return false;
+    std::vector<std::shared_ptr<Plane>> planes;
+    for (int k = 0; k < wanted; ++k) {
+        const auto first = merged.begin() + std::ptrdiff_t(pixels * sampleBytes * std::size_t(k));
+        auto plane = std::make_shared<Plane>(first, first + std::ptrdiff_t(pixels * sampleBytes));
+        if (sampleBytes == 2) {
+            psdReduceTo8Bits(plane->data(), pixels);
+            plane->resize(pixels);
+        }
+        planes.push_back(std::move(plane));
+    }
+    if (wanted > colours) {
+        out.transparency = planes.back();
+        planes.pop_back();
+    }
+    psdToRgb(h, planes, pixels, out.red, out.green, out.blue);
+    return out.red && out.green && out.blue;
+}
+
 class kyPhotoshopFileImporter {
 public:
     kyPhotoshopFileImporter(PsdStream* stream, PsdReadResult& result, kyUtil::TaskStatus* task)
@@ -88,11 +126,49 @@ private:
     std::int64_t m_pixelsBuilt = 0;
 };
 
+// Section types of the "lsct" block: the records that open a group (shown
+// open or closed in the writer's panel) and the divider that ends it.
+constexpr std::uint32_t kOpenGroup = 1, kClosedGroup = 2, kGroupEnd = 3;
+
+// What the groups around a record give it: hidden when any of them is
+// hidden, its opacity multiplied by theirs.
+struct GroupEffect {
+    bool hidden = false;
+    float opacity = 1.0f;
+};
+
+// Records run from the bottom of the stack up, so a group's header comes
+// after its members and its divider before them: walking down from the top
+// meets the header first.
+std::vector<GroupEffect> groupEffects(const std::vector<PsdLayerRecord>& records)
+{
+    std::vector<GroupEffect> effects(records.size());
+    std::vector<GroupEffect> open(1);
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const PsdLayerRecord& r = records[i];
+        effects[i] = open.back();
+        if (r.sectionType == kOpenGroup || r.sectionType == kClosedGroup) {
+            GroupEffect inner = open.back();
+            inner.hidden = inner.hidden || (r.flags & 2) != 0;
+            inner.opacity *= float(r.opacity) / 255.0f;
+            open.push_back(inner);
+        } else if (r.sectionType == kGroupEnd && open.size() > 1) {
+            open.pop_back();
+        }
+    }
+    return effects;
+}
+
 void kyPhotoshopFileImporter::describeLayers()
 {
+    const std::vector<GroupEffect> effects = groupEffects(m_stream->layers);
     for (std::size_t i = 0; i < m_stream->layers.size(); ++i) {
         const PsdLayerRecord& r = m_stream->layers[i];
+        // Group headers and dividers carry structure, not pixels.
+        if (r.sectionType == kOpenGroup || r.sectionType == kClosedGroup || r.sectionType == kGroupEnd)
+            continue;
         PsdLayerDescriptor d;
+        d.groupHidden = effects[i].hidden;
         d.channels = int(r.channels.size());
         d.name = r.name;
         d.blendIndex = r.blendIndex();
@@ -100,7 +176,7 @@ void kyPhotoshopFileImporter::describeLayers()
         d.left = r.left;
         d.bottom = r.bottom;
         d.right = r.right;
-        d.opacity = float(r.opacity) / 255.0f;
+        d.opacity = float(r.opacity) / 255.0f * effects[i].opacity;
         d.recordIndex = int(i);
         d.hasRecord = true;
         d.width = r.width;
@@ -112,28 +188,20 @@ void kyPhotoshopFileImporter::describeLayers()
 void kyPhotoshopFileImporter::describeMergedImage()
 {
     const PsdHeader& h = *PsdStream::header(m_stream);
-    const int channels = h.channels;
-    if (channels != 1 && channels != 3 && channels != 4)
-        return;
-    const std::size_t planeSize = std::size_t(h.columns) * std::size_t(h.rows);
-    // Room for every channel; the first three are used.
-    std::vector<std::uint8_t> merged(planeSize * std::size_t(channels));
-    if (!PsdStream::readMergedImage(m_stream, int(h.columns), int(h.rows), merged.data(), merged.size()))
+    MergedPlanes merged;
+    if (!readMergedPlanes(m_stream, merged))
         return;
     PsdLayerDescriptor d;
-    d.channels = channels == 1 ? 3 : channels;
+    d.channels = merged.transparency ? 4 : 3;
     d.name = "CompositeImage";
     d.bottom = int(h.rows);
     d.right = int(h.columns);
     d.width = int(h.columns);
     d.height = int(h.rows);
-    const auto plane = [&](int k) {
-        return std::make_shared<Plane>(merged.begin() + std::ptrdiff_t(planeSize * std::size_t(k)),
-                                       merged.begin() + std::ptrdiff_t(planeSize * std::size_t(k + 1)));
-    };
-    d.red = plane(0);
-    d.green = channels == 1 ? d.red : plane(1);
-    d.blue = channels == 1 ? d.red : plane(2);
+    d.red = merged.red;
+    d.green = merged.green;
+    d.blue = merged.blue;
+    d.transparency = merged.transparency;
     m_layers.push_back(std::move(d));
 }
 
@@ -149,7 +217,7 @@ bool kyPhotoshopFileImporter::buildLayer(PsdLayerDescriptor& d, float base, floa
     layer.x = d.left;
     layer.y = documentHeight - d.bottom;
     if (record) {
-        layer.visible = (record->flags & 2) == 0;
+        layer.visible = (record->flags & 2) == 0 && !d.groupHidden;
         layer.locked = (record->flags & 1) != 0;
         layer.colorTag = record->colourTag;
     }
@@ -158,15 +226,24 @@ bool kyPhotoshopFileImporter::buildLayer(PsdLayerDescriptor& d, float base, floa
         if (m_pixelsBuilt > psdLayerPixelLimit())
             return false;
         if (record) {
+            const PsdHeader& h = *PsdStream::header(m_stream);
+            const int colours = psdColourChannels(h.mode);
+            const std::size_t sampleBytes = h.depth == 16 ? 2 : 1;
+            std::vector<std::shared_ptr<Plane>> colour(static_cast<std::size_t>(colours));
             for (std::size_t k = 0; k < record->channels.size(); ++k) {
                 const int id = record->channels[k].id;
-                if (id < -1 || id > 2)
+                if (id < -1 || id >= colours)
                     continue;
-                auto plane = std::make_shared<Plane>(pixels);
-                if (!PsdStream::readChannel(m_stream, d.recordIndex, int(k), plane->data(), pixels))
+                auto plane = std::make_shared<Plane>(pixels * sampleBytes);
+                if (!PsdStream::readChannel(m_stream, d.recordIndex, int(k), plane->data(), plane->size()))
                     return false;
-                (id == 0 ? d.red : id == 1 ? d.green : id == 2 ? d.blue : d.transparency) = plane;
+                if (sampleBytes == 2) {
+                    psdReduceTo8Bits(plane->data(), pixels);
+                    plane->resize(pixels);
+                }
+                (id < 0 ? d.transparency : colour[std::size_t(id)]) = plane;
             }
+            psdToRgb(h, colour, pixels, d.red, d.green, d.blue);
         }
         // A single colour plane stands for all three.
         const std::shared_ptr<Plane> only = d.red ? d.red : d.green ? d.green : d.blue;
@@ -242,7 +319,8 @@ PsdReadResult readPsdDocument(const std::string& path, kyImageFileInfo* info, ky
         return result;
     }
     const PsdHeader& h = *PsdStream::header(stream.get());
-    if (h.depth == 8 && documentSizeAllowed(h.columns, h.rows)) {
+    result.refusal = psdRefusal(h);
+    if (result.refusal.empty() && documentSizeAllowed(h.columns, h.rows)) {
         if (info) {
             info->freeTexts();
             info->setDefaults();
@@ -274,38 +352,37 @@ PsdReadResult readPsdDocument(const std::string& path, kyImageFileInfo* info, ky
     return result;
 }
 
-ilImageRef readPsdFlatImage(const std::string& path)
+ilImageRef readPsdFlatImage(const std::string& path, std::string* refusal)
 {
     PsdStreamHandle stream(PsdStream::open(path));
     if (!stream || PsdStream::error(stream.get()) != PsdStream::None)
         return ilImageRef();
     const PsdHeader& h = *PsdStream::header(stream.get());
-    const int channels = h.channels;
-    if ((channels != 1 && channels != 3 && channels != 4) || h.depth != 8 || !documentSizeAllowed(h.columns, h.rows))
+    const std::string why = psdRefusal(h);
+    if (refusal)
+        *refusal = why;
+    if (!why.empty() || !documentSizeAllowed(h.columns, h.rows))
         return ilImageRef();
     const int width = int(h.columns), height = int(h.rows);
-    const std::size_t planeSize = std::size_t(width) * std::size_t(height);
-    // Room for every channel; the first three are used.
-    std::vector<std::uint8_t> merged;
+    MergedPlanes merged;
     try {
-        merged.resize(planeSize * std::size_t(channels));
+        if (!readMergedPlanes(stream.get(), merged))
+            return ilImageRef();
     } catch (const std::bad_alloc&) {
         return ilImageRef();
     }
-    if (!PsdStream::readMergedImage(stream.get(), width, height, merged.data(), merged.size()))
-        return ilImageRef();
-    const std::uint8_t* red = merged.data();
-    const std::uint8_t* green = channels == 1 ? red : red + planeSize;
-    const std::uint8_t* blue = channels == 1 ? red : red + 2 * planeSize;
     auto* image = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
     ilImageRef result(image);
     auto* words = static_cast<std::uint32_t*>(image->getBuffer());
     if (!words)
         return ilImageRef();
+    const auto row = [&](const std::shared_ptr<Plane>& p, int r) {
+        return p ? p->data() + std::size_t(r) * std::size_t(width) : nullptr;
+    };
     for (int y = 0; y < height; ++y) {
-        const std::size_t r = std::size_t(height - 1 - y) * std::size_t(width);
-        assemble(words + std::size_t(y) * std::size_t(width), std::size_t(width), red + r, green + r, blue + r,
-                 nullptr);
+        const int r = height - 1 - y;
+        assemble(words + std::size_t(y) * std::size_t(width), std::size_t(width), row(merged.red, r),
+                 row(merged.green, r), row(merged.blue, r), row(merged.transparency, r));
     }
     return result;
 }

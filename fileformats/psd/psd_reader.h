@@ -1,8 +1,10 @@
 #pragma once
-// Reads Photoshop documents: 8-bit files become a layered document record
-// (every layer record one layer, or the merged image as one layer named
-// "CompositeImage" when there are none); the merged image alone is the
-// flat image.
+// Reads Photoshop documents in grey, indexed, RGB or CMYK colour, 8 or 16
+// bits per channel (reduced to 8), as RGB: they become a layered document
+// record (every layer record one layer, or the merged image as one layer
+// named "CompositeImage" when there are none); the merged image alone is
+// the flat image. Groups are flattened into their members: a hidden group
+// hides them and its opacity multiplies theirs.
 #include "fileformats/document/image_file_io.h"
 #include "fileformats/document/layered_document.h"
 
@@ -10,7 +12,7 @@
 #include <string>
 
 struct PsdReadResult {
-    // {0, 0, 1, 4} when the file could not be read or is not 8-bit,
+    // {0, 0, 1, 4} when the file could not be read or is refused,
     // {0, 0, 1, 0} when it held nothing to load.
     kyDocumentSize size;
     // The stack is to be replaced by the document (also when loading stopped
@@ -20,12 +22,18 @@ struct PsdReadResult {
     bool loaded = false;
     // Top layer first, the top one current.
     kyLayeredDocument document;
+    // Why the file was not read, in words for the user, when it is a
+    // document whose colour mode or depth the reader does not take.
+    std::string refusal;
 };
 
 PsdReadResult readPsdDocument(const std::string& path, kyImageFileInfo* info, kyUtil::TaskStatus* task);
 
-// The merged image as opaque paint-core words, bottom row first, or null.
-ilImageRef readPsdFlatImage(const std::string& path);
+// The merged image as paint-core words, bottom row first, or null (and the
+// reason in refusal when the mode or depth is not taken). It is opaque
+// unless the file has a channel after its colours: that one is the
+// transparency of straight colour.
+ilImageRef readPsdFlatImage(const std::string& path, std::string* refusal = nullptr);
 
 // Layer pixels one file may build in all, so that a small file of many
 // large empty layers cannot exhaust memory; a file that asks for more stops

@@ -73,6 +73,16 @@ public:
         value = T(v);
         return true;
     }
+    // A length of 4 bytes, or of 8 in a large document.
+    bool length(std::uint64_t& value, bool large)
+    {
+        if (large)
+            return number(value);
+        std::uint32_t shorter = 0;
+        const bool ok = number(shorter);
+        value = shorter;
+        return ok;
+    }
     // True when the next four bytes are the tag; the position is kept.
     bool peekTag(const char* tag, std::uint64_t end)
     {
@@ -98,7 +108,7 @@ std::uint32_t bigEndian32(const std::uint8_t* p)
 
 std::uint16_t bigEndian16(const std::uint8_t* p) { return std::uint16_t(p[0] << 8 | p[1]); }
 
-std::uint32_t evenLength(std::uint32_t n) { return n + (n & 1u); }
+std::uint64_t evenLength(std::uint64_t n) { return n + (n & 1u); }
 
 // count UTF-16 units (big-endian) at p, if they lie within the data.
 bool utf16At(const std::vector<std::uint8_t>& data, std::size_t& at, std::u16string& text)
@@ -138,7 +148,8 @@ bool inflateInto(const std::uint8_t* source, std::size_t size, std::uint8_t* des
     return (result == Z_OK || result == Z_STREAM_END) && ended;
 }
 
-// Undoes the horizontal delta prediction over rows of width samples.
+// Undoes the horizontal delta prediction over rows of width samples; 16-bit
+// samples stay big-endian, as the other codes deliver them.
 void undoPrediction(std::uint8_t* data, std::size_t size, std::size_t width, bool sixteenBit)
 {
     if (width == 0)
@@ -149,25 +160,42 @@ void undoPrediction(std::uint8_t* data, std::size_t size, std::size_t width, boo
                 data[row + x] = std::uint8_t(data[row + x] + data[row + x - 1]);
         return;
     }
-    auto* samples = reinterpret_cast<std::uint16_t*>(data);
     for (std::size_t row = 0; row + width <= size / 2; row += width)
-        for (std::size_t x = 1; x < width; ++x)
-            samples[row + x] = std::uint16_t(samples[row + x] + samples[row + x - 1]);
+        for (std::size_t x = 1; x < width; ++x) {
+            std::uint8_t* at = data + 2 * (row + x);
+            const unsigned sum = (unsigned(at[0]) << 8 | at[1]) + (unsigned(at[-2]) << 8 | at[-1]);
+            at[0] = std::uint8_t(sum >> 8);
+            at[1] = std::uint8_t(sum);
+        }
 }
 
-void swapSamples(std::uint8_t* data, std::size_t size)
+// Extra blocks whose length takes 8 bytes in a large document.
+bool hasLongLength(const char* key)
 {
-    for (std::size_t i = 0; i + 1 < size; i += 2)
-        std::swap(data[i], data[i + 1]);
+    static const char* const keys[] = {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
+                                       "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
+    for (const char* k : keys)
+        if (std::memcmp(key, k, 4) == 0)
+            return true;
+    return false;
+}
+
+// The byte counts of PackBits rows: 2 bytes each, 4 in a large document.
+std::vector<std::uint32_t> rowCounts(const std::uint8_t* table, std::size_t rows, bool large)
+{
+    std::vector<std::uint32_t> counts(rows);
+    for (std::size_t i = 0; i < rows; ++i)
+        counts[i] = large ? bigEndian32(table + 4 * i) : bigEndian16(table + 2 * i);
+    return counts;
 }
 
 // Rows packed with PackBits, their byte counts first (as the caller read
 // them), decoded one after another into the destination.
-bool unpackRows(const std::vector<std::uint16_t>& counts, const std::uint8_t* data, std::size_t size,
+bool unpackRows(const std::vector<std::uint32_t>& counts, const std::uint8_t* data, std::size_t size,
                 std::uint8_t* destination, std::size_t capacity)
 {
     std::size_t at = 0, written = 0;
-    for (std::uint16_t count : counts) {
+    for (std::uint32_t count : counts) {
         if (count > size - at)
             return false;
         if (!unpackBitsRow(data + at, count, destination, capacity, &written))
@@ -227,9 +255,11 @@ bool PsdStream::parse()
     char signature[4];
     std::uint16_t version = 0;
     std::uint8_t reserved[6];
-    if (!in.bytes(signature, 4) || std::memcmp(signature, "8BPS", 4) != 0 || !in.number(version) || version != 1)
+    if (!in.bytes(signature, 4) || std::memcmp(signature, "8BPS", 4) != 0 || !in.number(version) ||
+        (version != 1 && version != 2))
         return false;
     PsdHeader& h = m_header;
+    h.version = version;
     std::uint32_t colourModeLength = 0;
     if (!in.bytes(reserved, 6) || !in.number(h.channels) || !in.number(h.rows) || !in.number(h.columns) ||
         !in.number(h.depth) || !in.number(h.mode) || !in.number(colourModeLength) ||
@@ -291,22 +321,24 @@ bool PsdStream::parseResources()
 bool PsdStream::parseLayerSection()
 {
     Reader in(m_file, m_size, m_position);
-    if (!in.number(layerSectionLength) || layerSectionLength > in.left())
+    const bool large = m_header.version == 2;
+    if (!in.length(layerSectionLength, large) || layerSectionLength > in.left())
         return false;
     const std::uint64_t end = in.position() + layerSectionLength;
     mergedImageOffset = end;
     if (layerSectionLength == 0)
         return true;
-    if (!in.number(layerInfoLength) || layerInfoLength > end - in.position())
+    if (!in.length(layerInfoLength, large) || layerInfoLength > end - in.position())
         return false;
     if (layerInfoLength == 0) {
         // 16-bit documents keep their layers in a block after the global mask.
-        std::uint32_t maskLength = 0, blockLength = 0;
+        std::uint32_t maskLength = 0;
+        std::uint64_t blockLength = 0;
         char tag[8];
         if (!in.number(maskLength) || !in.block(globalMask, maskLength, end))
             return false;
         if (in.peekTag("8BIM", end) && in.bytes(tag, 8) && std::memcmp(tag + 4, "Lr16", 4) == 0 &&
-            in.number(blockLength) && blockLength != 0 && blockLength <= end - in.position()) {
+            in.length(blockLength, large) && blockLength != 0 && blockLength <= end - in.position()) {
             layerInfoLength = blockLength;
             return parseLayerInfo(in.position() + blockLength);
         }
@@ -362,12 +394,18 @@ bool PsdStream::parseLayerRecord(PsdLayerRecord& r, std::uint64_t end)
     r.width = std::int32_t(width);
     r.height = std::int32_t(height);
     r.area = width * height;
-    if (std::uint64_t(channelCount) * 6 > end - std::min(end, in.position()))
+    const bool large = m_header.version == 2;
+    if (std::uint64_t(channelCount) * (large ? 10 : 6) > end - std::min(end, in.position()))
         return false;
     r.channels.resize(channelCount);
-    for (PsdChannelInfo& c : r.channels)
-        if (!in.number(c.id) || !in.number(c.length))
+    for (PsdChannelInfo& c : r.channels) {
+        std::uint64_t length = 0;
+        // Longer channels than the 32-bit field holds are beyond any image
+        // the reader builds.
+        if (!in.number(c.id) || !in.length(length, large) || length > 0xFFFFFFFFu)
             return false;
+        c.length = std::uint32_t(length);
+    }
     if (!in.bytes(r.blendSignature, 4))
         return false;
     if (std::memcmp(r.blendSignature, "8BIM", 4) == 0 && !in.bytes(r.blendKey, 4))
@@ -412,8 +450,9 @@ bool PsdStream::parseExtraBlocks(PsdLayerRecord& r, std::uint64_t end)
     Reader in(m_file, m_size, m_position);
     while (in.peekTag("8BIM", end)) {
         PsdExtraBlock block;
-        std::uint32_t length = 0;
-        if (!in.bytes(block.signature, 4) || !in.bytes(block.key, 4) || !in.number(length) ||
+        std::uint64_t length = 0;
+        if (!in.bytes(block.signature, 4) || !in.bytes(block.key, 4) ||
+            !in.length(length, m_header.version == 2 && hasLongLength(block.key)) ||
             !in.block(block.data, std::min<std::uint64_t>(evenLength(length), end - std::min(end, in.position())), end))
             return false;
         const std::vector<std::uint8_t>& d = block.data;
@@ -478,20 +517,17 @@ bool PsdStream::readChannel(PsdStream* stream, int record, int channel, std::uin
         return true;
     case 1: {
         const std::size_t rows = std::size_t(r.height);
-        if (data.size() < rows * 2)
+        const std::size_t countBytes = stream->m_header.version == 2 ? 4 : 2;
+        if (data.size() < rows * countBytes)
             return false;
-        std::vector<std::uint16_t> counts(rows);
-        for (std::size_t i = 0; i < rows; ++i)
-            counts[i] = bigEndian16(&data[i * 2]);
-        return unpackRows(counts, data.data() + rows * 2, data.size() - rows * 2, destination, size);
+        const std::vector<std::uint32_t> counts = rowCounts(data.data(), rows, countBytes == 4);
+        return unpackRows(counts, data.data() + rows * countBytes, data.size() - rows * countBytes, destination, size);
     }
     case 2:
     case 3: {
         const std::size_t limit = std::min<std::size_t>(size, std::size_t(r.area) * (sixteenBit ? 2 : 1));
         if (!inflateInto(data.data(), data.size(), destination, limit))
             return false;
-        if (sixteenBit)
-            swapSamples(destination, limit);
         if (code == 3)
             undoPrediction(destination, limit, std::size_t(r.width), sixteenBit);
         return true;
@@ -507,6 +543,7 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
         return false;
     Reader in(stream->m_file, stream->m_size, stream->m_position);
     std::uint16_t code = 0;
+    const bool sixteenBit = stream->m_header.depth == 16;
     if (!in.seek(stream->mergedImageOffset) || !in.number(code))
         return false;
     switch (code) {
@@ -514,21 +551,25 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
         return in.bytes(destination, size);
     case 1: {
         const std::uint64_t rows = std::uint64_t(height) * stream->m_header.channels;
-        if (rows * 2 > in.left())
+        // Only the rows that fit the destination are decoded: the caller
+        // may want the first channels alone.
+        const std::uint64_t rowBytes = std::uint64_t(width) * (sixteenBit ? 2 : 1);
+        const std::uint64_t wanted = rowBytes == 0 ? 0 : std::min<std::uint64_t>(rows, size / rowBytes);
+        const std::uint64_t countBytes = stream->m_header.version == 2 ? 4 : 2;
+        if (rows * countBytes > in.left())
             return false;
         std::vector<std::uint8_t> table;
-        if (!in.block(table, rows * 2, stream->m_size))
+        if (!in.block(table, rows * countBytes, stream->m_size))
             return false;
-        std::vector<std::uint16_t> counts(static_cast<std::size_t>(rows));
+        std::vector<std::uint32_t> counts = rowCounts(table.data(), std::size_t(rows), countBytes == 4);
         std::uint64_t total = 0;
-        for (std::size_t i = 0; i < counts.size(); ++i) {
-            counts[i] = bigEndian16(&table[i * 2]);
-            // Room for a pad byte after odd rows, which some writers add.
-            total += counts[i] + (counts[i] & 1u);
-        }
+        // Room for a pad byte after odd rows, which some writers add.
+        for (std::uint32_t count : counts)
+            total += std::uint64_t(count) + (count & 1u);
         std::vector<std::uint8_t> data;
         if (!in.block(data, std::min(total, in.left()), stream->m_size))
             return false;
+        counts.resize(std::size_t(wanted));
         return unpackRows(counts, data.data(), data.size(), destination, size);
     }
     case 2:
@@ -540,7 +581,7 @@ bool PsdStream::readMergedImage(PsdStream* stream, int width, int height, std::u
         if (!inflateInto(data.data(), data.size(), destination, size))
             return false;
         if (code == 3)
-            undoPrediction(destination, size, std::size_t(width), false);
+            undoPrediction(destination, size, std::size_t(width), sixteenBit);
         return true;
     }
     default:

@@ -1,5 +1,7 @@
 #pragma once
-// PsdStream: the parser of Photoshop documents (version 1, "8BPS"). Opening
+// PsdStream: the parser of Photoshop documents ("8BPS", version 1, and
+// version 2, the large document format, whose lengths must still fit the
+// 32-bit fields kept here). Opening
 // reads the header, the colour mode data, the image resources and the layer
 // records; channel planes and the merged image are decoded on request.
 // Every length read from the file is checked against the bytes that are
@@ -35,6 +37,9 @@ struct PsdImageResource {
 };
 
 struct PsdHeader {
+    // 1 for a document, 2 for a large document (PSB): section and channel
+    // lengths of 8 bytes, row counts of 4.
+    std::uint16_t version = 1;
     std::uint16_t channels = 0;
     std::uint32_t rows = 0;
     std::uint32_t columns = 0;
@@ -106,19 +111,21 @@ public:
     enum Error { None = 0, OutOfMemory = 2, CannotOpen = 3, NotPsd = 5, NoStream = 8 };
 
     // Never null for a name; the stream carries CannotOpen or NotPsd when the
-    // file is not a readable version-1 PSD.
+    // file is not a readable PSD or PSB.
     static PsdStream* open(const std::string& utf8Path);
     static void close(PsdStream* stream);
     static int error(const PsdStream* stream) { return stream ? stream->m_error : NoStream; }
     static const PsdHeader* header(const PsdStream* stream) { return stream ? &stream->m_header : nullptr; }
     static const PsdLayerRecord* layerRecord(const PsdStream* stream, int index);
-    // One channel plane of a record, rows top first, into size bytes.
+    // One channel plane of a record, rows top first, into size bytes;
+    // 16-bit samples big-endian.
     static bool readChannel(PsdStream* stream, int record, int channel, std::uint8_t* destination, std::size_t size);
-    // The merged image, channel after channel, into size bytes.
+    // The merged image, channel after channel, into size bytes (16-bit
+    // samples big-endian); the channels that do not fit are not decoded.
     static bool readMergedImage(PsdStream* stream, int width, int height, std::uint8_t* destination, std::size_t size);
 
-    std::uint32_t layerSectionLength = 0;
-    std::uint32_t layerInfoLength = 0;
+    std::uint64_t layerSectionLength = 0;
+    std::uint64_t layerInfoLength = 0;
     std::vector<PsdLayerRecord> layers;
     std::uint64_t channelDataOffset = 0;
     std::vector<std::uint8_t> globalMask;

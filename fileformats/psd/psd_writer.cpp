@@ -157,7 +157,8 @@ void kyPhotoshopFileExporter::writeHeader()
     o.text("8BPS");
     o.u16(1);
     o.zeros(6);
-    o.u16(3);
+    // Red, green, blue and the merged image's transparency.
+    o.u16(4);
     o.u32(std::uint32_t(m_height));
     o.u32(std::uint32_t(m_width));
     o.u16(8);
@@ -326,13 +327,17 @@ void kyPhotoshopFileExporter::writeMergedImage(float share)
     for (int y = 0; y < m_height; ++y)
         m_composite->readTile(0, y, 0, m_width, 1, 1, words.data() + std::size_t(y) * std::size_t(m_width), 0, y, 0,
                               m_width, 1, 1);
+    // Straight colour beside its alpha, as viewers of the merged image
+    // expect; premultiplied colour without alpha would show too dark.
+    for (std::uint32_t& word : words)
+        word = psdStraightWord(word);
     o.u16(1);
     std::int64_t table = o.position();
-    o.zeros(std::size_t(m_height) * 6);
+    o.zeros(std::size_t(m_height) * 8);
     const std::size_t w = std::size_t(m_width);
     std::vector<std::uint16_t> counts(static_cast<std::size_t>(m_height));
-    for (int shift : {0, 8, 16}) {
-        if (!fillPlane(words, shift, share / 3.0f))
+    for (int shift : {0, 8, 16, 24}) {
+        if (!fillPlane(words, shift, share / 4.0f))
             return;
         for (int r = 0; r < m_height; ++r) {
             const long n = packBitsRow(m_plane.data() + std::size_t(r) * w, w, m_packed.data(), m_packed.size());

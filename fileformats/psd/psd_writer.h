@@ -2,7 +2,8 @@
 // Writes a layered document as an 8-bit RGB Photoshop document: every layer
 // a full-canvas record with four PackBits planes (transparency, then the
 // un-premultiplied red, green and blue), from the bottom of the stack up,
-// and the caller's flattened image as the merged image.
+// and the caller's flattened image as the merged image (straight colour
+// and its alpha).
 #include "fileformats/document/layered_document.h"
 
 #include <string>

@@ -4,11 +4,13 @@
 #include "fileformats/iff/iff_chunk_library.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/premultiplied_repair.h"
+#include "platform/gdiplus/pixel_words.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,13 +23,16 @@ namespace {
 
 std::string casePath(const std::string& name) { return std::string(QM_IFF_CASES) + "/" + name; }
 
-// The generator's expected rows as paint-core words, file row 0 first.
+// The generator's expected rows, file row 0 first. They hold the library's
+// bytes (blue, green, red, alpha); the image holds paint-core words, red
+// lowest.
 std::vector<std::uint32_t> expectedWords(const std::string& name)
 {
     std::ifstream in(casePath(name + ".rows"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::uint32_t> words(bytes.size() / 4);
     std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    Gdiplus::swapRedBlue(words.data(), words.size());
     return words;
 }
 
@@ -99,6 +104,46 @@ TEST(IffFileIO, ColourAboveAlphaIsRepairedNeverKeptAsStored)
     repairPremultiplied(repaired.data(), repaired.size());
     EXPECT_EQ(imageWords(image.get()), repaired);
     EXPECT_NE(imageWords(image.get()), stored);
+}
+
+// Pictures written by OpenImageIO, 8 and 16 bits, with and without alpha:
+// every channel we read is the one it reads, red in red. 8-bit values are
+// exact; 16-bit ones are cut to their high byte here and rounded there.
+TEST(IffFileIO, ColoursAreOpenImageIOsColours)
+{
+#ifndef QM_IFF_OIIO_CASES
+    FAIL() << "OpenImageIO was not found when the build was configured (libopenimageio-dev)";
+#else
+    const struct {
+        const char* name;
+        int tolerance;
+    } cases[] = {{"rgb8", 0}, {"rgba8", 0}, {"rgb16", 1}, {"rgba16", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = std::string(QM_IFF_OIIO_CASES) + "/" + c.name;
+        std::string format;
+        ilImageRef image = kyIffFileIO().readFlatImage(kyOS::Filename((base + ".iff").c_str()), format, nullptr);
+        ASSERT_TRUE(image);
+        std::ifstream in(base + ".rgba", std::ios::binary);
+        const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const int w = image->getXsize(), h = image->getYsize();
+        ASSERT_EQ(reference.size(), std::size_t(w) * std::size_t(h) * 4);
+        const std::vector<std::uint32_t> words = imageWords(image.get());
+        int worst[4] = {0, 0, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Image rows run bottom-up, the reference's top-down.
+                const std::uint32_t word = words[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+                const char* want = &reference[(std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4];
+                for (int k = 0; k < 4; ++k)
+                    worst[k] = std::max(worst[k], std::abs(int((word >> (8 * k)) & 0xFF) - int(std::uint8_t(want[k]))));
+            }
+        EXPECT_LE(worst[0], c.tolerance) << "red";
+        EXPECT_LE(worst[1], c.tolerance) << "green";
+        EXPECT_LE(worst[2], c.tolerance) << "blue";
+        EXPECT_LE(worst[3], c.tolerance) << "alpha";
+    }
+#endif
 }
 
 TEST(IffFileIO, BrokenFilesGiveNoImageButAValidHeaderStillGivesTheSize)

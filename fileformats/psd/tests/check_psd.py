@@ -9,6 +9,12 @@ check_psd.py read PSD EXPECT
 check_psd.py write FOLDER
     psd-tools writes PSD files with .expect/.words descriptions (the format of
     make_psd_cases.py).
+check_psd.py merged PSD STRAIGHT W H
+    PIL and psd-tools show our merged image as the straight RGBA bytes in
+    STRAIGHT (top row first), within 2.
+check_psd.py modes FOLDER
+    psd-tools writes CMYK, indexed and 16-bit documents, each with the
+    reference's reading of it (see write_modes).
 check_psd.py resave IN OUT
     psd-tools parses IN and saves it again as OUT.
 
@@ -137,6 +143,33 @@ def read_check(path, expect):
     print("\n".join(errors) if errors else "ok")
 
 
+def merged_check(path, straight, w, h):
+    """The merged image of our file as PIL and psd-tools' own decoding show
+    it, against the straight RGBA bytes (top row first) of the composite."""
+    from PIL import Image
+    from psd_tools import PSDImage
+
+    want = open(straight, "rb").read()
+    errors = []
+    shown = Image.open(path)
+    if shown.mode != "RGBA" or not close(shown.tobytes(), want, 2):
+        errors.append("PIL shows %s %r" % (shown.mode, shown.tobytes()[:16]))
+    psd = PSDImage.open(path)
+    planes = psd._record.image_data.get_data(psd._record.header)
+    got = bytes(planes[k][p] for p in range(w * h) for k in range(4)) if len(planes) == 4 else b""
+    if not close(got, want, 2):
+        errors.append("psd-tools' merged channels %r" % got[:16])
+    # topil() takes transparent colour to be matted with white, as
+    # Photoshop stores it, so only its opaque pixels and alpha compare.
+    top = psd.topil().convert("RGBA").tobytes()
+    for p in range(w * h):
+        a = want[4 * p + 3]
+        if top[4 * p + 3] != a or (a == 255 and not close(top[4 * p:4 * p + 3], want[4 * p:4 * p + 3], 2)):
+            errors.append("psd-tools topil() pixel %d: %r" % (p, top[4 * p:4 * p + 4]))
+            break
+    print("\n".join(errors) if errors else "ok")
+
+
 def premultiplied_words(image):
     """Paint-core words of a PIL image, bottom row first."""
     rgba = image.convert("RGBA")
@@ -185,43 +218,121 @@ def write_files(folder):
     flat = premultiplied_words(opaque)
     composite = ("CompositeImage", 0, 0, w, h, 1.0, 1, 0, 0, 0)
     write_case(folder, "pil_rgb", PSDImage.frompil(opaque), w, h, [(composite, flat)], flat)
-    # Four channels: the fourth is not used.
-    write_case(folder, "pil_rgba", PSDImage.frompil(rgba), w, h, [(composite, flat)], flat)
+    # Four channels: the fourth is the transparency.
+    rgba_words = premultiplied_words(rgba)
+    write_case(folder, "pil_rgba", PSDImage.frompil(rgba), w, h, [(composite, rgba_words)], rgba_words)
     grey = rgba.convert("L")
     grey_words = premultiplied_words(grey.convert("RGB"))
     write_case(folder, "pil_grey", PSDImage.frompil(grey), w, h, [(composite, grey_words)], grey_words)
 
     # Layers from PIL images through psd-tools' own records and codecs.
-    header = FileHeader(channels=3, height=h, width=w, depth=8, color_mode=3)
-    layer_table = [("RLE layer", rgba, 0, 0, Compression.RLE, BlendMode.NORMAL, 255, True),
-             ("Zip layer", rgba.crop((2, 1, 9, 6)), 2, 1, Compression.ZIP, BlendMode.SCREEN, 200, True),
-             ("Predicted", rgba.crop((0, 0, 5, 4)).rotate(90, expand=True), 3, 2, Compression.ZIP_WITH_PREDICTION,
-              BlendMode.MULTIPLY, 64, False)]
-    records, channel_lists, expected = [], [], []
-    blend_values = {BlendMode.NORMAL: 0, BlendMode.SCREEN: 3, BlendMode.MULTIPLY: 1}
-    for name, image, left, top, compression, blend, opacity, visible in layer_table:
-        lw, lh = image.size
-        bands = dict(zip("RGBA", image.split()))
-        infos, datas = [], []
-        for cid, band in [(ChannelID.TRANSPARENCY_MASK, "A"), (ChannelID.CHANNEL_0, "R"),
-                          (ChannelID.CHANNEL_1, "G"), (ChannelID.CHANNEL_2, "B")]:
-            data = ChannelData(compression=compression)
-            data.set_data(bands[band].tobytes(), lw, lh, 8)
-            infos.append(ChannelInfo(id=cid, length=data._length))
-            datas.append(data)
-        records.append(LayerRecord(top=top, left=left, bottom=top + lh, right=left + lw, channel_info=infos,
-                                   blend_mode=blend, opacity=opacity, flags=LayerFlags(visible=visible),
-                                   name=name))
-        channel_lists.append(ChannelDataList(datas))
-        expected.insert(0, ((name, left, h - top - lh, lw, lh, opacity / 255, int(visible), 0, blend_values[blend], 0),
-                            premultiplied_words(image)))
-    info = LayerInfo(layer_count=len(records), layer_records=LayerRecords(records),
-                     channel_image_data=ChannelImageData(channel_lists))
-    image_data = ImageData(compression=Compression.RLE)
-    image_data.set_data([band.tobytes() for band in opaque.split()], header)
-    record = PSD(header=header, image_resources=ImageResources.new(),
-                 layer_and_mask_information=LayerAndMaskInformation(layer_info=info), image_data=image_data)
-    write_case(folder, "psdtools_layers", PSDImage(record), w, h, expected, flat)
+    # The same as a large document (PSB, version 2: long lengths and 4-byte
+    # row counts).
+    for version, case in ((1, "psdtools_layers"), (2, "psdtools_layers_psb")):
+        header = FileHeader(version=version, channels=3, height=h, width=w, depth=8, color_mode=3)
+        layer_table = [("RLE layer", rgba, 0, 0, Compression.RLE, BlendMode.NORMAL, 255, True),
+                 ("Zip layer", rgba.crop((2, 1, 9, 6)), 2, 1, Compression.ZIP, BlendMode.SCREEN, 200, True),
+                 ("Predicted", rgba.crop((0, 0, 5, 4)).rotate(90, expand=True), 3, 2, Compression.ZIP_WITH_PREDICTION,
+                  BlendMode.MULTIPLY, 64, False)]
+        records, channel_lists, expected = [], [], []
+        blend_values = {BlendMode.NORMAL: 0, BlendMode.SCREEN: 3, BlendMode.MULTIPLY: 1}
+        for name, image, left, top, compression, blend, opacity, visible in layer_table:
+            lw, lh = image.size
+            bands = dict(zip("RGBA", image.split()))
+            infos, datas = [], []
+            for cid, band in [(ChannelID.TRANSPARENCY_MASK, "A"), (ChannelID.CHANNEL_0, "R"),
+                              (ChannelID.CHANNEL_1, "G"), (ChannelID.CHANNEL_2, "B")]:
+                data = ChannelData(compression=compression)
+                data.set_data(bands[band].tobytes(), lw, lh, 8, version)
+                infos.append(ChannelInfo(id=cid, length=data._length))
+                datas.append(data)
+            records.append(LayerRecord(top=top, left=left, bottom=top + lh, right=left + lw, channel_info=infos,
+                                       blend_mode=blend, opacity=opacity, flags=LayerFlags(visible=visible),
+                                       name=name))
+            channel_lists.append(ChannelDataList(datas))
+            expected.insert(0, ((name, left, h - top - lh, lw, lh, opacity / 255, int(visible), 0, blend_values[blend], 0),
+                                premultiplied_words(image)))
+        info = LayerInfo(layer_count=len(records), layer_records=LayerRecords(records),
+                         channel_image_data=ChannelImageData(channel_lists))
+        image_data = ImageData(compression=Compression.RLE)
+        image_data.set_data([band.tobytes() for band in opaque.split()], header)
+        record = PSD(header=header, image_resources=ImageResources.new(),
+                     layer_and_mask_information=LayerAndMaskInformation(layer_info=info), image_data=image_data)
+        write_case(folder, case, PSDImage(record), w, h, expected, flat)
+
+
+def write_modes(folder):
+    """Documents in other colour modes and depths, each NAME.psd with
+    NAME.ref: the reference's reading as straight RGBA bytes, top row first
+    (for NAME_layer.ref, the first layer's)."""
+    import subprocess
+    import numpy as np
+    from PIL import Image
+    from psd_tools import PSDImage
+    from psd_tools.constants import ChannelID, ColorMode, Compression
+    from psd_tools.psd import PSD, FileHeader
+    from psd_tools.psd.color_mode_data import ColorModeData
+    from psd_tools.psd.image_data import ImageData
+    from psd_tools.psd.image_resources import ImageResources
+    from psd_tools.psd.layer_and_mask import (ChannelData, ChannelDataList, ChannelImageData, ChannelInfo,
+                                              LayerAndMaskInformation, LayerInfo, LayerRecord, LayerRecords)
+
+    os.makedirs(folder, exist_ok=True)
+    w, h = 13, 7
+
+    def save_ref(name, image):
+        open(os.path.join(folder, name + ".ref"), "wb").write(image.convert("RGBA").tobytes())
+
+    # CMYK as PIL holds it; ImageMagick's conversion without a profile is the
+    # reference.
+    cmyk = Image.new("CMYK", (w, h))
+    cmyk.putdata([(x * 19 % 256, y * 31 % 256, (x * y * 7) % 256, (x * 40 + y * 9) % 256) for y in range(h)
+                  for x in range(w)])
+    path = os.path.join(folder, "cmyk.psd")
+    PSDImage.frompil(cmyk).save(path)
+    rgb = subprocess.run(["convert", path + "[0]", "-colorspace", "sRGB", "-depth", "8", "rgb:-"],
+                         check=True, capture_output=True).stdout
+    save_ref("cmyk", Image.frombytes("RGB", (w, h), rgb))
+
+    def document(name, header, planes, compression, colour_data=None, layer_info=None):
+        image_data = ImageData(compression=compression)
+        image_data.set_data(planes, header)
+        record = PSD(header=header, image_resources=ImageResources.new(),
+                     color_mode_data=ColorModeData(colour_data or b""),
+                     layer_and_mask_information=LayerAndMaskInformation(layer_info=layer_info),
+                     image_data=image_data)
+        path = os.path.join(folder, name + ".psd")
+        PSDImage(record).save(path)
+        return PSDImage.open(path)
+
+    # Indexed colour: one plane of indices and a table of 256 colours.
+    table = bytes((i * 7 + 3) % 256 for i in range(256)) + bytes((255 - i) for i in range(256)) + \
+        bytes((i * 13) % 256 for i in range(256))
+    indices = bytes((x * 37 + y * 11) % 256 for y in range(h) for x in range(w))
+    header = FileHeader(channels=1, height=h, width=w, depth=8, color_mode=ColorMode.INDEXED)
+    save_ref("indexed", document("indexed", header, [indices], Compression.RLE, table).topil())
+
+    # 16 bits per channel, merged image and one layer with transparency, the
+    # layer's planes zipped with prediction; psd-tools' 8-bit reduction is
+    # the reference.
+    def deep(f):
+        return np.array([[f(x, y) for x in range(w)] for y in range(h)], dtype=">u2").tobytes()
+    colour = [deep(lambda x, y, k=k: (x * 5003 + y * 7919 + k * 21001) % 65536) for k in range(3)]
+    alpha = deep(lambda x, y: ((x * 3 + y * 17) % 256) * 257)
+    infos, datas = [], []
+    for cid, data in [(ChannelID.TRANSPARENCY_MASK, alpha), (ChannelID.CHANNEL_0, colour[2]),
+                      (ChannelID.CHANNEL_1, colour[0]), (ChannelID.CHANNEL_2, colour[1])]:
+        channel = ChannelData(compression=Compression.ZIP_WITH_PREDICTION)
+        channel.set_data(data, w, h, 16)
+        infos.append(ChannelInfo(id=cid, length=channel._length))
+        datas.append(channel)
+    layer = LayerRecord(top=0, left=0, bottom=h, right=w, channel_info=infos, name="Deep")
+    info = LayerInfo(layer_count=1, layer_records=LayerRecords([layer]),
+                     channel_image_data=ChannelImageData([ChannelDataList(datas)]))
+    header = FileHeader(channels=3, height=h, width=w, depth=16, color_mode=ColorMode.RGB)
+    deep_psd = document("rgb16", header, colour, Compression.ZIP_WITH_PREDICTION, layer_info=info)
+    save_ref("rgb16", deep_psd.topil())
+    save_ref("rgb16_layer", list(deep_psd)[0].topil())
 
 
 def main():
@@ -232,6 +343,10 @@ def main():
         read_check(sys.argv[2], sys.argv[3])
     elif mode == "write":
         write_files(sys.argv[2])
+    elif mode == "merged":
+        merged_check(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+    elif mode == "modes":
+        write_modes(sys.argv[2])
     elif mode == "resave":
         from psd_tools import PSDImage
         PSDImage.open(sys.argv[2]).save(sys.argv[3])

@@ -105,8 +105,9 @@ class Layer:
         return rec, b"".join(b for _, b in chans)
 
 
-def psd(w, h, layers, merged_planes=None, merged_code=1, count_sign=1, depth=8, channels=3, resources=b""):
-    mode = 1 if channels == 1 else 3
+def psd(w, h, layers, merged_planes=None, merged_code=1, count_sign=1, depth=8, channels=3, resources=b"", mode=None):
+    if mode is None:
+        mode = 1 if channels == 1 else 3
     head = b"8BPS" + struct.pack(">H", 1) + b"\0" * 6 + struct.pack(">HIIHH", channels, h, w, depth, mode)
     head += struct.pack(">I", 0) + struct.pack(">I", len(resources)) + resources
     if layers:
@@ -204,6 +205,49 @@ flat = layer_words(W, H, merged[0], merged[1], merged[2], None)
 write_case("mixed", psd(W, H, layers, merged), W, H, expected, flat=flat)
 write_case("negative_count", psd(W, H, layers, merged, count_sign=-1), W, H, expected, flat=flat)
 
+# Groups, as layered writers store them: a divider record below the
+# members, the group's header above them, both marked by "lsct". Group B
+# (hidden) sits inside group A (opacity 128).
+def group_record(name, section, opacity=255, flags=0x08):
+    return Layer(name, 0, 0, 0, 0, {-1: None, 0: None, 1: None, 2: None}, opacity=opacity, flags=flags,
+                 key=b"norm", blocks=block(b"lsct", struct.pack(">I", section)))
+
+
+base = Layer(b"base", 0, 0, W, H, rgba_planes(W, H, 9))
+child_low = Layer(b"child low", 1, 1, 5, 4, rgba_planes(5, 4, 3), key=b"mul ", opacity=200)
+hidden_child = Layer(b"hidden child", 2, 2, 4, 3, rgba_planes(4, 3, 4), key=b"over")
+child_high = Layer(b"child high", 0, 3, 6, 5, rgba_planes(6, 5, 6), key=b"scrn", flags=0x09)
+top = Layer(b"top", 3, 0, 7, 2, rgba_planes(7, 2, 8))
+grouped = [base, group_record(b"</Layer group>", 3), child_low, group_record(b"</Layer group>", 3), hidden_child,
+           group_record(b"Group B", 2, flags=0x0A), child_high, group_record(b"Group A", 1, opacity=128), top]
+
+
+def member(l, group_opacity, hidden, blend, locked=False):
+    fields, words = expect_layer(l, H, blend, visible=not hidden and not (l.flags & 2), locked=locked)
+    return fields[:5] + (l.opacity / 255 * group_opacity,) + fields[6:], words
+
+
+write_case("groups", psd(W, H, grouped, merged), W, H,
+           [member(top, 1, False, 0), member(child_high, 128 / 255, False, 3, locked=True),
+            member(hidden_child, 128 / 255, True, 4), member(child_low, 128 / 255, False, 1),
+            member(base, 1, False, 0)], flat=flat)
+
+# CMYK: a layer of four ink planes (255 where there is no ink) and
+# transparency, read as the plain inverse: red = c x k / 255, rounded.
+def light(c, k):
+    return bytes((a * b + 127) // 255 for a, b in zip(c, k))
+
+
+ink = {-1: plane(5, 4, lambda x, y: 60 * y + x), 0: plane(5, 4, lambda x, y: 50 * x + 3),
+       1: plane(5, 4, lambda x, y: 255 - 30 * y), 2: plane(5, 4, lambda x, y: (x * y * 40) % 256),
+       3: plane(5, 4, lambda x, y: 255 - 20 * x - y)}
+cmyk_layer = Layer(b"inks", 1, 2, 5, 4, ink)
+cmyk_words = layer_words(5, 4, light(ink[0], ink[3]), light(ink[1], ink[3]), light(ink[2], ink[3]), ink[-1])
+cmyk_merged = [plane(W, H, lambda x, y, k=k: x * 20 + y * 7 + k * 40) for k in range(4)]
+cmyk_flat = layer_words(W, H, *[light(cmyk_merged[k], cmyk_merged[3]) for k in range(3)], None)
+write_case("cmyk_layer", psd(W, H, [cmyk_layer], cmyk_merged, channels=4, mode=4), W, H,
+           [(("inks", 1, H - 2 - 4, 5, 4, 1.0, 1, 0, 0, 0), cmyk_words)], flat=cmyk_flat)
+
 # A tall layer (strips of 128, 128 and 44 rows).
 tall = Layer(b"tall", 0, 0, 3, 300, rgba_planes(3, 300, 5))
 write_case("tall", psd(3, 300, [tall]), 3, 300, [expect_layer(tall, 300)])
@@ -212,21 +256,34 @@ write_case("tall", psd(3, 300, [tall]), 3, 300, [expect_layer(tall, 300)])
 rgb = [plane(W, H, lambda x, y, k=k: (x + 1) * (y + 2) * (k + 1)) for k in range(4)]
 comp = layer_words(W, H, rgb[0], rgb[1], rgb[2], None)
 composite = ("CompositeImage", 0, 0, W, H, 1.0, 1, 0, 0, 0)
-write_case("merged4", psd(W, H, [], rgb, channels=4), W, H, [(composite, comp)], flat=comp)
+# The fourth channel is the transparency of straight colour.
+comp4 = layer_words(W, H, rgb[0], rgb[1], rgb[2], rgb[3])
+write_case("merged4", psd(W, H, [], rgb, channels=4), W, H, [(composite, comp4)], flat=comp4)
 write_case("merged3_raw", psd(W, H, [], rgb[:3], merged_code=0, channels=3), W, H, [(composite, comp)], flat=comp)
 write_case("merged3_zip", psd(W, H, [], rgb[:3], merged_code=2, channels=3), W, H, [(composite, comp)], flat=comp)
 grey = layer_words(W, H, rgb[1], rgb[1], rgb[1], None)
 write_case("merged_grey", psd(W, H, [], [rgb[1]], channels=1), W, H, [(composite, grey)], flat=grey)
 
-# 16 bits per channel: the size is reported, nothing is loaded.
-with open(os.path.join(out, "deep16.psd"), "wb") as f:
-    f.write(psd(W, H, [], [bytes(2 * W * H)] * 3, merged_code=0, depth=16))
+# 16 bits per channel, raw: the merged image reduced to 8 bits.
+deep = [bytes(b for v in p for b in (v, v * 3 % 256)) for p in rgb[:3]]
+deep_words = layer_words(W, H, *[bytes(((v << 8 | v * 3 % 256) + 128) // 257 for v in p) for p in rgb[:3]], None)
+write_case("deep16", psd(W, H, [], deep, merged_code=0, depth=16), W, H, [(composite, deep_words)], flat=deep_words)
+
+# Modes and depths that are refused with a reason: mode, depth, channels.
+for name, mode, depth, channels in [("float32", 3, 32, 3), ("lab", 9, 8, 3), ("multichannel", 7, 8, 2),
+                                    ("duotone", 8, 8, 1), ("bitmap", 0, 1, 1), ("indexed16", 2, 16, 1),
+                                    ("cmyk_short", 4, 8, 3)]:
+    sample = max(1, depth // 8)
+    with open(os.path.join(out, name + ".psd"), "wb") as f:
+        f.write(psd(W, H, [], [bytes(sample * W * H)] * channels, merged_code=0, depth=depth, channels=channels,
+                    mode=mode))
 
 # Damaged files: a channel length past the end, a record box of negative
 # width, a huge document, a truncated file.
 base = psd(W, H, layers, merged)
 for name, data in [("truncated", base[:len(base) // 2]),
                    ("bad_signature", b"8BPX" + base[4:]),
+                   ("version3", base[:4] + struct.pack(">H", 3) + base[6:]),
                    ("version2", base[:4] + struct.pack(">H", 2) + base[6:])]:
     with open(os.path.join(out, name + ".psd"), "wb") as f:
         f.write(data)

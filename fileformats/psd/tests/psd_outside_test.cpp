@@ -88,8 +88,114 @@ TEST(PsdOutside, WeReadWhatPsdToolsWrites)
     ScratchFolder folder;
     const ProgramRun run = runProgram({"/usr/bin/python3", script(), "write", folder.path});
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* name : {"pil_rgb", "pil_rgba", "pil_grey", "psdtools_layers"})
+    for (const char* name : {"pil_rgb", "pil_rgba", "pil_grey", "psdtools_layers", "psdtools_layers_psb"})
         expectCase(folder.path, name);
+}
+
+// The largest difference of one channel between two pictures; 256 for
+// pictures of different sizes.
+int worstChannel(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int s = 0; s < 32; s += 8)
+            worst = std::max(worst, std::abs(int((a[i] >> s) & 0xFF) - int((b[i] >> s) & 0xFF)));
+    return worst;
+}
+
+// A composite with transparency: the merged image is written as straight
+// colour beside its alpha, so viewers of the merged image show the colours,
+// and our reader gives the premultiplied composite back.
+TEST(PsdOutside, MergedImageIsStraightColourWithItsAlpha)
+{
+    ScratchFolder folder;
+    const int w = 9, h = 5;
+    kyLayeredDocument d;
+    d.width = w;
+    d.height = h;
+    d.layers = {canvasLayer("Only", w, h, 90, 3)};
+    ilImageRef composite = makeImage(w, h, [](int x, int y) {
+        return premultipliedPixel(x * 20 + 40, y * 50, x == 0 ? 0 : x == 1 ? 255 : 30 + 25 * x);
+    });
+    const std::string path = folder.file("alpha.psd");
+    ASSERT_TRUE(writePsdDocument(path, composite.get(), d, nullptr, nullptr));
+
+    std::string straight;
+    const std::vector<std::uint32_t> words = imageWords(composite.get());
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t s = psdStraightWord(words[std::size_t(y) * w + std::size_t(x)]);
+            for (int k = 0; k < 4; ++k)
+                straight += char((s >> (8 * k)) & 0xFF);
+        }
+    std::ofstream(folder.file("alpha.rgba"), std::ios::binary) << straight;
+    const ProgramRun run = runProgram({"/usr/bin/python3", script(), "merged", path, folder.file("alpha.rgba"),
+                                       std::to_string(w), std::to_string(h)});
+    EXPECT_EQ(run.output, "ok\n");
+
+    ilImageRef flat = readPsdFlatImage(path);
+    ASSERT_TRUE(flat);
+    EXPECT_LE(worstChannel(imageWords(flat.get()), words), 1) << "unpremultiplied and premultiplied again";
+}
+
+// Straight RGBA bytes, top row first, as paint-core words.
+std::vector<std::uint32_t> referenceWords(const std::string& path, int w, int h)
+{
+    const std::string bytes = fileBytes(path);
+    std::vector<std::uint32_t> words;
+    if (bytes.size() != std::size_t(w) * std::size_t(h) * 4)
+        return words;
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + (std::size_t(y) * w + x) * 4;
+            const std::uint32_t a = p[3];
+            std::uint32_t word = a << 24;
+            for (int k = 0; k < 3; ++k)
+                word |= (a == 255 ? p[k] : (p[k] * a + 128) / 255) << (8 * k);
+            words.push_back(word);
+        }
+    return words;
+}
+
+// CMYK within 1 of ImageMagick's conversion without a profile (its rounding
+// of the 16-bit products); the indexed merged image through its colour table
+// exactly as psd-tools shows it; 16-bit merged image and layer within 1 of
+// psd-tools' reduction (it truncates v / 256, we round v / 257).
+TEST(PsdOutside, OtherColourModesAndDepthsReadAsTheirReferences)
+{
+    ScratchFolder folder;
+    const ProgramRun run = runProgram({"/usr/bin/python3", script(), "modes", folder.path});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const int w = 13, h = 7;
+    const struct {
+        const char* name;
+        int tolerance;
+    } cases[] = {{"cmyk", 1}, {"indexed", 0}, {"rgb16", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(std::string(c.name) + ".psd");
+        std::string refusal = "unset";
+        ilImageRef flat = readPsdFlatImage(path, &refusal);
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(refusal, "");
+        EXPECT_LE(worstChannel(imageWords(flat.get()), referenceWords(folder.file(std::string(c.name) + ".ref"), w, h)),
+                  c.tolerance);
+        const PsdReadResult r = readPsdDocument(path, nullptr, nullptr);
+        EXPECT_TRUE(r.loaded);
+        ASSERT_FALSE(r.document.layers.empty());
+        if (std::string(c.name) != "rgb16") {
+            EXPECT_EQ(imageWords(r.document.layers[0].image.get()), imageWords(flat.get()))
+                << "without layers the merged image is the document";
+        }
+    }
+    const PsdReadResult deep = readPsdDocument(folder.file("rgb16.psd"), nullptr, nullptr);
+    ASSERT_EQ(deep.document.layers.size(), 1u);
+    EXPECT_EQ(deep.document.layers[0].name, "Deep");
+    EXPECT_LE(worstChannel(imageWords(deep.document.layers[0].image.get()),
+                           referenceWords(folder.file("rgb16_layer.ref"), w, h)),
+              1);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ std::string casePath(const std::string& name) { return std::string(QM_PSD_CASES)
 
 TEST(PsdReader, FilesOfTheLayoutReadAsDescribed)
 {
-    for (const char* name : {"mixed", "negative_count", "tall", "merged4", "merged3_raw", "merged3_zip", "merged_grey"})
+    for (const char* name : {"mixed", "negative_count", "tall", "merged4", "merged3_raw", "merged3_zip", "merged_grey",
+                             "deep16", "groups"})
         expectCase(QM_PSD_CASES, name);
 }
 
@@ -46,21 +47,42 @@ TEST(PsdReader, StreamKeepsWhatItParsed)
     EXPECT_EQ(PsdStream::header(nullptr), nullptr);
 }
 
-TEST(PsdReader, DeepFilesReportTheirSizeButLoadNothing)
+TEST(PsdReader, OtherModesAndDepthsAreRefusedWithTheirReason)
 {
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"float32", "Photoshop documents in RGB colour at 32 bits per channel cannot be opened"},
+        {"lab", "Photoshop documents in Lab colour at 8 bits per channel cannot be opened"},
+        {"multichannel", "Photoshop documents in multichannel at 8 bits per channel cannot be opened"},
+        {"duotone", "Photoshop documents in duotone at 8 bits per channel cannot be opened"},
+        {"bitmap", "Photoshop documents in bitmap at 1 bit per channel cannot be opened"},
+        {"indexed16", "Photoshop documents in indexed colour at 16 bits per channel cannot be opened"},
+        {"cmyk_short", "This Photoshop document in CMYK colour has 3 channels, fewer than its colours need."},
+    };
+    const std::string taken = ": only greyscale, RGB and CMYK at 8 or 16 bits and indexed colour at 8 bits are read.";
     kyPsdFileIO io;
-    kyImageFileInfo info;
-    EXPECT_TRUE(io.readDocumentInfo(kyOS::Filename(casePath("deep16").c_str()), &info));
-    EXPECT_EQ(info.width, 12);
-    EXPECT_EQ(info.height, 9);
-    int w = -1, h = -1;
-    EXPECT_TRUE(io.readSize(kyOS::Filename(casePath("deep16").c_str()), w, h));
-    EXPECT_EQ(w, -1) << "only 8-bit sizes are reported";
-    const PsdReadResult r = readPsdDocument(casePath("deep16"), nullptr, nullptr);
-    EXPECT_FALSE(r.replacesStack);
-    EXPECT_EQ(r.size.width, 0);
-    EXPECT_EQ(r.size.channels, 4);
-    EXPECT_TRUE(r.document.layers.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string want = std::string(c.reason) + (std::string(c.name) == "cmyk_short" ? "" : taken);
+        const PsdReadResult r = readPsdDocument(casePath(c.name), nullptr, nullptr);
+        EXPECT_FALSE(r.replacesStack);
+        EXPECT_FALSE(r.loaded);
+        EXPECT_EQ(r.size.width, 0);
+        EXPECT_EQ(r.refusal, want);
+        std::string refusal;
+        EXPECT_FALSE(readPsdFlatImage(casePath(c.name), &refusal));
+        EXPECT_EQ(refusal, want);
+        int w = -1, h = -1;
+        EXPECT_TRUE(io.readSize(kyOS::Filename(casePath(c.name).c_str()), w, h));
+        EXPECT_EQ(w, -1) << "only documents that can be read report a size";
+        kyImageFileInfo info;
+        EXPECT_TRUE(io.readDocumentInfo(kyOS::Filename(casePath(c.name).c_str()), &info));
+        EXPECT_EQ(info.width, 12) << "the header is still described";
+    }
+    const PsdReadResult readable = readPsdDocument(casePath("mixed"), nullptr, nullptr);
+    EXPECT_EQ(readable.refusal, "");
 }
 
 TEST(PsdReader, DamagedFilesAreRefused)
@@ -69,9 +91,10 @@ TEST(PsdReader, DamagedFilesAreRefused)
         const char* name;
         int error;
         int reportedWidth;  // 5: left alone
-    } cases[] = {{"truncated", PsdStream::NotPsd, 12},        {"bad_signature", PsdStream::NotPsd, 5},
-                 {"version2", PsdStream::NotPsd, 5},          {"negative_width", PsdStream::NotPsd, 12},
-                 {"channel_past_end", PsdStream::NotPsd, 12}, {"no_such_file", PsdStream::CannotOpen, 5}};
+    } cases[] = {{"truncated", PsdStream::NotPsd, 12},      {"bad_signature", PsdStream::NotPsd, 5},
+                 {"version3", PsdStream::NotPsd, 5},        {"negative_width", PsdStream::NotPsd, 12},
+                 {"version2", PsdStream::NotPsd, 12},       {"channel_past_end", PsdStream::NotPsd, 12},
+                 {"no_such_file", PsdStream::CannotOpen, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PsdStreamHandle s(PsdStream::open(casePath(c.name)));

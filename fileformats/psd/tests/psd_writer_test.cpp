@@ -102,7 +102,7 @@ TEST(PsdWriter, RecordsRunFromTheBottomOfTheStackWithTheirProperties)
     PsdStreamHandle s(PsdStream::open(path));
     ASSERT_EQ(PsdStream::error(s.get()), PsdStream::None);
     const PsdHeader* hd = PsdStream::header(s.get());
-    EXPECT_EQ(hd->channels, 3);
+    EXPECT_EQ(hd->channels, 4) << "the merged image carries its alpha";
     EXPECT_EQ(hd->depth, 8);
     EXPECT_EQ(hd->mode, 3);
     EXPECT_EQ(hd->columns, std::uint32_t(w));
