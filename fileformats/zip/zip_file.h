@@ -3,6 +3,8 @@
 // recordings and downloaded packages are packed and unpacked.
 #include "foundation/strings/istring.h"
 
+#include <string>
+
 class kyZIPFile {
 public:
     // A new archive object for the path; no file is touched. The caller
@@ -22,10 +24,17 @@ public:
     virtual bool extractItem(const kyString::IString& itemName, const kyString::IString& destination) = 0;
 
     const kyString::IString& path() const { return m_path; }
+    // Why the last extraction failed, in words for the user ("not
+    // supported: encrypted entry 'name'", "damaged entry 'name'", ...);
+    // empty after one that succeeded.
+    const std::string& lastError() const { return m_lastError; }
 
 protected:
     explicit kyZIPFile(const kyString::IString& path) : m_path(path) {}
+    void setLastError(const std::string& text) { m_lastError = text; }
+    void clearLastError() { m_lastError.clear(); }
 
 private:
     kyString::IString m_path;
+    std::string m_lastError;
 };

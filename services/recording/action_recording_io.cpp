@@ -108,11 +108,15 @@ bool kyActionRecordingIO::saveRecordingZip(const IString& path)
 
 bool kyActionRecordingIO::loadRecordingZip(const IString& path)
 {
+    m_lastError = IString();
     ScratchFolder folder;
     if (!folder.exists())
         return false;
     std::unique_ptr<kyZIPFile> zip(kyZIPFile::create(path));
-    if (!zip || !zip->extractAll(folder.path()))
+    if (!zip || !zip->extractAll(folder.path())) {
+        if (zip)
+            m_lastError = IString(zip->lastError().c_str(), kyString::UTF8Encoding);
         return false;
+    }
     return loadRecordingXml(folder.file(u"recording.xml"));
 }

@@ -6,6 +6,7 @@ Usage: zip_cases.py OUTPUT_FOLDER
 - hostile_*.zip: one item each whose name or kind must be refused.
 - stop_order.zip: a good item, a refused item, another good item.
 - python.zip and python/: an archive written by zipfile and the files in it.
+- lzma.zip: one LZMA-compressed item, a kind the extractor refuses.
 """
 import os
 import sys
@@ -78,3 +79,7 @@ write(os.path.join(out, "python.zip"), items)
 write(os.path.join(out, "through_link.zip"),
       [(zipfile.ZipInfo("victim.txt"), b"from archive\n"),
        (zipfile.ZipInfo("sub/x"), b"through a link\n")])
+
+# An item compressed with LZMA (method 14), which minizip cannot inflate.
+with zipfile.ZipFile(os.path.join(out, "lzma.zip"), "w", zipfile.ZIP_LZMA) as archive:
+    archive.writestr("notes.txt", b"compressible text\n" * 500)
