@@ -19,6 +19,9 @@ public:
     // Reads the file into an emptied document and definitions; answers
     // whether the document was loaded.
     bool isLoaded();
+    // Why the last read failed, in words for the user; empty after a read
+    // that succeeded.
+    const std::string& failure() const { return serializer.failure; }
     SharedPointer<Document> getDocument() const { return document; }
     SharedPointer<InkMLDefinitions> getDefinitions() const { return definitions; }
     void cancel() { serializer.cancel(); }

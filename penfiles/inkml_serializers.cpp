@@ -4,6 +4,7 @@
 #include "penfiles/epos_text.h"
 #include "penfiles/epos_xpath.h"
 #include "penfiles/inkml_definitions.h"
+#include "penfiles/inkml_standard_reader.h"
 #include "penfiles/xml_bounded_load.h"
 
 #include "foundation/files/scratch_file.h"
@@ -171,10 +172,48 @@ void DocumentSerializer::cancel()
 
 namespace {
 
+const char* const kCancelled = "reading was cancelled";
+
 void logRead(const char* message) { Log("DocumentSerializer", "DeSerialize", message, WARNING); }
 
-// False (logged) unless the XML was loaded.
-bool checkLoad(XmlLoadResult result)
+// The reason a load gives the reader, in words for the user.
+const char* loadFailure(XmlLoadResult result)
+{
+    switch (result) {
+    case XmlLoadResult::Unreadable:
+        return "the file cannot be read";
+    case XmlLoadResult::TooLarge:
+        return "the file is larger than an ink file may be";
+    case XmlLoadResult::TooDeep:
+        return "its elements are nested deeper than an ink file may nest them";
+    default:
+        return "not well-formed XML";
+    }
+}
+
+size_t strokeCount(const Document& document)
+{
+    size_t strokes = 0;
+    for (const Layer& layer : document.elements)
+        strokes += layer.size();
+    return strokes;
+}
+
+}  // namespace
+
+bool DocumentSerializer::DeSerialize(const char* path, InkMLDefinitions* definitions)
+{
+    failure.clear();
+    TiXmlDocument xml;
+    XmlLoadResult result = loadXmlFile(path ? path : "", xml);
+    if (cancelled) {
+        failure = kCancelled;
+        return false;
+    }
+    return checkLoad(result) && readDocument(xml, definitions);
+}
+
+bool DocumentSerializer::checkLoad(XmlLoadResult result)
 {
     switch (result) {
     case XmlLoadResult::Loaded:
@@ -189,56 +228,77 @@ bool checkLoad(XmlLoadResult result)
         break;
     }
     logRead("failed to load document from file ");
+    failure = loadFailure(result);
     return false;
-}
-
-}  // namespace
-
-bool DocumentSerializer::DeSerialize(const char* path, InkMLDefinitions* definitions)
-{
-    TiXmlDocument xml;
-    XmlLoadResult result = loadXmlFile(path ? path : "", xml);
-    if (cancelled)
-        return false;
-    return checkLoad(result) && readDocument(xml, definitions);
 }
 
 bool DocumentSerializer::DeSerializeText(const std::string& text, InkMLDefinitions* definitions)
 {
+    failure.clear();
     TiXmlDocument xml;
     XmlLoadResult result = loadXmlText(text, xml);
-    if (cancelled)
+    if (cancelled) {
+        failure = kCancelled;
         return false;
+    }
     return checkLoad(result) && readDocument(xml, definitions);
 }
 
 bool DocumentSerializer::readDocument(TiXmlDocument& xml, InkMLDefinitions* definitions)
 {
-    TiXmlNode* inkNode = xml.FirstChild("ink");
-    TiXmlElement* ink = inkNode ? inkNode->ToElement() : nullptr;
+    TiXmlElement* ink = findInkElement(xml);
     if (!ink) {
         logRead("invalid doc format - no ink tag found ");
+        failure = "no \"ink\" element: not an InkML file";
         return false;
     }
-    if (definitions) {
+    // The program's own files name no namespace; their definitions are read
+    // in the program's form, which a standard file's do not follow.
+    const bool standardNamespace = inInkMLNamespace(ink);
+    if (definitions && !standardNamespace) {
         TiXmlNode* node = ink->FirstChild("definitions");
         definitions->DeSerialize(node ? node->ToElement() : nullptr);
     }
-    for (TiXmlElement* node : selectChildren(ink, "tracegroup")) {
-        if (cancelled)
+    InkReadCount count;
+    // Without "tracegroup" children the program's own reading finds no
+    // trace, so a file without them is read in the standard form.
+    if (standardNamespace || !ink->FirstChildElement("tracegroup")) {
+        if (!readStandardInk(ink, *document, cancelled, count)) {
+            failure = kCancelled;
             return false;
-        Layer layer;
-        LayerSerializer reader(&layer, 0);
-        currentLayerSerializer = &reader;
-        bool read = reader.DeSerialize(node);
-        currentLayerSerializer = nullptr;
-        if (read)
-            document->add(std::move(layer));
+        }
+    } else {
+        const size_t strokesBefore = strokeCount(*document);
+        for (TiXmlElement* node : selectChildren(ink, "tracegroup")) {
+            if (cancelled) {
+                failure = kCancelled;
+                return false;
+            }
+            Layer layer;
+            LayerSerializer reader(&layer, 0);
+            currentLayerSerializer = &reader;
+            bool read = reader.DeSerialize(node);
+            currentLayerSerializer = nullptr;
+            if (read)
+                document->add(std::move(layer));
+        }
+        for (TiXmlElement* node : selectChildren(ink, "annotation")) {
+            if (cancelled) {
+                failure = kCancelled;
+                return false;
+            }
+            readAnnotation(node, *document);
+        }
+        count.traces = countTraceElements(ink);
+        count.read = strokeCount(*document) - strokesBefore;
     }
-    for (TiXmlElement* node : selectChildren(ink, "annotation")) {
-        if (cancelled)
-            return false;
-        readAnnotation(node, *document);
+    // Traces that are all dropped leave nothing of the drawing: that is a
+    // failed read, not an empty document.
+    if (count.traces > 0 && count.read == 0) {
+        logRead("no trace could be read");
+        failure = count.traces == 1 ? std::string("its one trace could not be read")
+                                    : "none of its " + std::to_string(count.traces) + " traces could be read";
+        return false;
     }
     document->loaded.set(true);
     return true;

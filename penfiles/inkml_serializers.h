@@ -3,6 +3,7 @@
 // stroke a "trace", a layer a "tracegroup", a document a whole "ink" file.
 #include "penfiles/epos_region.h"
 #include "penfiles/epos_xml.h"
+#include "penfiles/xml_bounded_load.h"
 
 #include <string>
 
@@ -51,6 +52,9 @@ public:
 
     // Writes the file through a temporary file renamed over the target.
     virtual bool Serialize(const char* path, InkMLDefinitions* definitions);
+    // Reads the program's own form or the standard one (see
+    // inkml_standard_reader.h); a file whose traces are all unreadable is a
+    // failure.
     virtual bool DeSerialize(const char* path, InkMLDefinitions* definitions);
     // The same reading, from the file's text already in memory.
     bool DeSerializeText(const std::string& text, InkMLDefinitions* definitions);
@@ -59,8 +63,13 @@ public:
     bool cancelled = false;
     Document* document;
     LayerSerializer* currentLayerSerializer = nullptr;
+    // Why the last read failed, in words for the user; empty after a read
+    // that succeeded.
+    std::string failure;
 
 private:
+    // False (logged, with the failure) unless the XML was loaded.
+    bool checkLoad(XmlLoadResult result);
     bool readDocument(TiXmlDocument& xml, InkMLDefinitions* definitions);
 };
 

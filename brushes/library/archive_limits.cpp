@@ -1,5 +1,7 @@
 #include "brushes/library/archive_limits.h"
 
+#include "fileformats/zip/zip_item.h"
+
 #include <minizip/unzip.h>
 
 bool archiveWithinLimits(const kyString::IString& archivePath, const ZnArchiveLimits& limits)
@@ -14,13 +16,16 @@ bool archiveWithinLimits(const kyString::IString& archivePath, const ZnArchiveLi
     std::uint64_t total = 0;
     for (int result = ok ? unzGoToFirstFile(archive) : UNZ_END_OF_LIST_OF_FILE; ok && result == UNZ_OK;
          result = unzGoToNextFile(archive)) {
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        // The sizes as the extractor reads them, 64-bit sizes of Zip64
+        // entries included.
+        kyZipItem::Item item;
+        if (!kyZipItem::readCurrent(archive, item)) {
             ok = false;
             break;
         }
-        total += info.uncompressed_size;
-        ok = info.uncompressed_size <= limits.maxTotalBytes && total <= limits.maxTotalBytes;
+        const ZPOS64_T size = item.info.uncompressed_size;
+        total += size;
+        ok = size <= limits.maxTotalBytes && total <= limits.maxTotalBytes;
     }
     unzClose(archive);
     return ok;

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ZnBrushLibrary : public ZnBrushPresetsTarget {
@@ -123,6 +124,9 @@ public:
     bool importSet(const kyString::IString& path);
     bool importSetAfter(const kyString::IString& path, int index);
     bool importSetInto(const kyString::IString& path, int index);
+    // Why the last import of an archive failed to open it, in words for the
+    // user; empty when it was opened.
+    const std::string& lastImportError() const { return m_importError; }
 
     // The library's content, for the built-in set builder and for checks.
     ZnBrushGroup* groupAt(int index) const { return m_groups[static_cast<size_t>(index)].get(); }
@@ -155,4 +159,5 @@ private:
     ZnBrushPresetRef m_smudgePrototype;
     ZnBrushPresetRef m_clearmixPrototype;
     bool m_modified = false;
+    std::string m_importError;
 };

@@ -137,13 +137,21 @@ bool ZnBrushLibrary::importSet(const IString& path)
 
     std::unique_ptr<ZnPrivateTempFolder> extraction;
     IString imageFolder;
+    m_importError.clear();
     if (isArchive) {
         extraction = std::make_unique<ZnPrivateTempFolder>();
-        if (!extraction->isValid() || !archiveWithinLimits(path))
+        if (!extraction->isValid())
             return false;
+        if (!archiveWithinLimits(path)) {
+            m_importError = "refused: the archive declares more entries or bytes than a brush set may hold";
+            return false;
+        }
         std::unique_ptr<kyZIPFile> archive(kyZIPFile::create(path));
-        if (!archive || !archive->extractAll(extraction->path()))
+        if (!archive || !archive->extractAll(extraction->path())) {
+            if (archive)
+                m_importError = archive->lastError();
             return false;
+        }
         reader.readFile(*this, findSetFile(extraction->path(), file.baseName()));
         imageFolder = extraction->path();
     } else {

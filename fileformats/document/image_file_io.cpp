@@ -3,6 +3,17 @@
 #include "fileformats/document/image_file_info.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+thread_local std::string refusal;
+
+}  // namespace
+
+void kyImageFileIO::reportRefusal(const std::string& reason) { refusal = reason; }
+
+std::string kyImageFileIO::takeRefusal() { return std::exchange(refusal, std::string()); }
 
 bool kyImageFileIO::readDocumentInfo(const kyOS::Filename&, kyImageFileInfo* info)
 {

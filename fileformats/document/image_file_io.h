@@ -44,6 +44,17 @@ public:
     virtual bool readSize(const kyOS::Filename& path, int& width, int& height);
     virtual ilImageRef readFlatImage(const kyOS::Filename& path, std::string& formatName, kyImageFileInfo* info);
 
+    // Why a read failed travels with the failure: a reader that refuses a
+    // file states the reason, in words for the user ("not supported: 16-bit
+    // channels"), just before it answers false or no image. The slot is the
+    // calling thread's own, so readers on worker threads never mix their
+    // reasons; a later report replaces an earlier one. Callable from any
+    // code on the reading thread, not only from an IO's own methods.
+    static void reportRefusal(const std::string& reason);
+    // The reason reported last on this thread, which is then forgotten;
+    // empty when none was reported since the last take.
+    static std::string takeRefusal();
+
     const Strings& readFilters() const { return m_readFilters; }
     const Strings& writeFilters() const { return m_writeFilters; }
     const Strings& readExtensions() const { return m_readExtensions; }

@@ -8,9 +8,14 @@
 #include "fileformats/manager/gdiplus_file_io.h"
 #include "fileformats/psd/psd_file_io.h"
 #include "fileformats/tiff/layered_tiff_io.h"
+#include "foundation/log/log_channels.h"
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -35,7 +40,60 @@ kyImageFileManager::PenFileImport& penFileImport()
 
 kyWinFileSystemManager& fileSystem() { return static_cast<kyWinFileSystemManager&>(kyFileSystemManager::instance()); }
 
+thread_local std::string lastFailure;
+thread_local int readDepth = 0;
+
+// One read through the manager. Reads nest (an open falls back to the flat
+// read), and only the outermost one reports: a failure takes the reason
+// the readers reported and otherwise names one of its own.
+class ReadReport {
+public:
+    explicit ReadReport(kyImageFileManager& manager) : m_manager(manager), m_outermost(readDepth++ == 0)
+    {
+        if (m_outermost)
+            kyImageFileIO::takeRefusal();
+    }
+    ~ReadReport() { --readDepth; }
+    ReadReport(const ReadReport&) = delete;
+    ReadReport& operator=(const ReadReport&) = delete;
+
+    void succeeded()
+    {
+        if (m_outermost) {
+            lastFailure.clear();
+            kyImageFileIO::takeRefusal();
+        }
+    }
+
+    void failed(const kyOS::Filename& path)
+    {
+        if (!m_outermost)
+            return;
+        lastFailure = kyImageFileIO::takeRefusal();
+        if (lastFailure.empty())
+            lastFailure = generalReason(path);
+        kyLog::printf("Paint", "Couldn't open \"%s\": %s", path.path().asUTF8(), lastFailure.c_str());
+    }
+
+private:
+    std::string generalReason(const kyOS::Filename& path)
+    {
+        const std::string file = path.path().asUTF8();
+        if (::access(file.c_str(), R_OK) != 0)
+            return std::string("cannot be opened: ") + std::strerror(errno);
+        const std::string format = m_manager.getFileType(path);
+        if (format.empty() || !m_manager.canRead(format))
+            return "not supported: the format of this file is not one the program reads";
+        return "not a valid " + format + " file, or a kind of " + format + " file the program does not read";
+    }
+
+    kyImageFileManager& m_manager;
+    bool m_outermost;
+};
+
 }  // namespace
+
+std::string kyImageFileManager::lastError() { return lastFailure; }
 
 kyWinImageFileManager& kyImageFileManager::get()
 {
@@ -103,6 +161,17 @@ bool kyImageFileManager::notifySaved(const kyOS::Filename&, const std::string&) 
 
 bool kyImageFileManager::readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* info)
 {
+    ReadReport report(*this);
+    const bool read = describe(path, info);
+    if (read)
+        report.succeeded();
+    else
+        report.failed(path);
+    return read;
+}
+
+bool kyImageFileManager::describe(const kyOS::Filename& path, kyImageFileInfo* info)
+{
     const kyString::IString extension = lookupExtension(getFileType(path));
     for (const kyImageFileIORef& io : m_registered)
         if (io->canRead() && io->supportsLayers() && io->readsExtension(extension))
@@ -142,6 +211,18 @@ bool kyImageFileManager::writeImage(ilImage* image, int stack, kyImageFileInfo* 
 ilImageRef kyImageFileManager::openDocument(const kyOS::Filename& path, int stack, std::string& formatName,
                                             bool& saveAsRequired, kyImageFileInfo* info, kyUtil::TaskStatus* task)
 {
+    ReadReport report(*this);
+    ilImageRef opened = open(path, stack, formatName, saveAsRequired, info, task);
+    if (opened || cancelled(task))
+        report.succeeded();
+    else
+        report.failed(path);
+    return opened;
+}
+
+ilImageRef kyImageFileManager::open(const kyOS::Filename& path, int stack, std::string& formatName,
+                                    bool& saveAsRequired, kyImageFileInfo* info, kyUtil::TaskStatus* task)
+{
     formatName = getFileType(path);
     if (formatName.empty())
         formatName = "tiff";
@@ -172,8 +253,10 @@ ilImageRef kyImageFileManager::openDocument(const kyOS::Filename& path, int stac
         if (!image)
             return ilImageRef();
         kyLayerStackBinding* binding = layerStackBinding();
-        if (!binding)
+        if (!binding) {
+            kyImageFileIO::reportRefusal("no layer stack to open it into");
             return ilImageRef();
+        }
         binding->clearStack(stack);
         binding->addLayer(stack, image.get());
         saveAsRequired = mustSaveAs();
@@ -189,9 +272,17 @@ void kyImageFileManager::setPenFileImport(PenFileImport import) { penFileImport(
 ilImageRef kyImageFileManager::importPenFile(const kyOS::Filename& path, int stack, std::string& formatName,
                                              float squish, float angle)
 {
+    ReadReport report(*this);
     formatName = getFileType(path);
     const PenFileImport import = penFileImport();
-    return import ? import(path, stack, formatName, squish, angle) : ilImageRef();
+    if (!import)
+        kyImageFileIO::reportRefusal("not supported: no pen-file reader is installed");
+    ilImageRef image = import ? import(path, stack, formatName, squish, angle) : ilImageRef();
+    if (image)
+        report.succeeded();
+    else
+        report.failed(path);
+    return image;
 }
 
 kyString::IString kyImageFileManager::defaultFolder() { return fileSystem().picturesFolder(); }
@@ -256,14 +347,18 @@ kyWinImageFileManager::kyWinImageFileManager()
 ilImageRef kyWinImageFileManager::readFlatImage(const kyOS::Filename& path, std::string& formatName,
                                                 kyImageFileInfo* info)
 {
+    ReadReport report(*this);
     formatName = getFileType(path);
     const kyString::IString extension = formatExtension(formatName);
     for (const kyImageFileIORef& io : m_flatFirst) {
         if (!io->canRead() || (io.get() != m_platformCodecs && !io->readsExtension(extension)))
             continue;
-        if (ilImageRef image = io->readFlatImage(path, formatName, info))
+        if (ilImageRef image = io->readFlatImage(path, formatName, info)) {
+            report.succeeded();
             return image;
+        }
     }
+    report.failed(path);
     return ilImageRef();
 }
 

@@ -55,6 +55,15 @@ public:
     // Null while no pen-file reader is installed.
     ilImageRef importPenFile(const kyOS::Filename& path, int stack, std::string& formatName, float squish, float angle);
 
+    // Why the last read through the manager on this thread failed (an open,
+    // the document information, a flat image, a pen-file import): the
+    // reader's own reason when it gave one, else the manager's general one
+    // (an unknown format, a file that cannot be opened, a file the reader
+    // does not take). Empty when that read succeeded or was cancelled. The
+    // message that reports a failed open shows it as its detail; each
+    // failure is also written to the log's "Paint" channel with the path.
+    static std::string lastError();
+
     kyString::IString defaultFolder();
     kyString::IString uniqueFileName(const kyString::IString& folder, const kyString::IString& baseName,
                                      const kyString::IString& extension, bool checkExisting);
@@ -79,6 +88,10 @@ protected:
     kyGdiPlusFileIO* m_platformCodecs = nullptr;
 
 private:
+    // The reads themselves; the public ones report their failures.
+    bool describe(const kyOS::Filename& path, kyImageFileInfo* info);
+    ilImageRef open(const kyOS::Filename& path, int stack, std::string& formatName, bool& saveAsRequired,
+                    kyImageFileInfo* info, kyUtil::TaskStatus* task);
     bool listNeighbours(const kyOS::Filename& path, kyFileList& list, bool after);
 };
 

@@ -1,6 +1,7 @@
 #include "fileformats/zip/win_zip_file.h"
 
 #include "fileformats/zip/zip_entry_name.h"
+#include "fileformats/zip/zip_item.h"
 #include "fileformats/zip/zip_limits.h"
 #include "foundation/files/confined_extract.h"
 
@@ -24,7 +25,6 @@ constexpr unsigned long kFileType = 0170000;
 constexpr unsigned long kRegularFile = 0100000;
 constexpr unsigned long kFolder = 0040000;
 constexpr unsigned long kUtf8NamesFlag = 0x800;
-constexpr unsigned long kEncryptedFlag = 0x1;
 
 std::string lastComponent(const std::string& path)
 {
@@ -76,20 +76,6 @@ struct Reader {
     unzFile handle;
 };
 
-struct Item {
-    std::string name;
-    unz_file_info64 info;
-};
-
-bool currentItem(unzFile handle, Item& item)
-{
-    std::vector<char> name(0x10000 + 1);
-    if (unzGetCurrentFileInfo64(handle, &item.info, name.data(), name.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return false;
-    item.name.assign(name.data(), item.info.size_filename);
-    return true;
-}
-
 // Links and device entries are never created, whatever their name.
 bool isPlainItem(const unz_file_info64& info)
 {
@@ -99,14 +85,18 @@ bool isPlainItem(const unz_file_info64& info)
     return type == 0 || type == kRegularFile || type == kFolder;
 }
 
+std::string entry(const std::string& name) { return "entry '" + kyZipItem::quotedName(name) + "'"; }
+
 // Inflates the current item into fd; the output may not exceed the size the
-// archive declares, and its checksum must match.
-bool inflateCurrent(unzFile handle, const unz_file_info64& info, int fd)
+// archive declares, and its length and checksum must match the declared
+// ones. writeFailed tells a failed write from damaged data.
+bool inflateCurrent(unzFile handle, const unz_file_info64& info, int fd, bool& writeFailed)
 {
     if (unzOpenCurrentFile(handle) != UNZ_OK)
         return false;
     std::vector<char> buffer(kChunk);
     ZPOS64_T total = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     bool ok = true;
     for (;;) {
         const int n = unzReadCurrentFile(handle, buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -119,34 +109,52 @@ bool inflateCurrent(unzFile handle, const unz_file_info64& info, int fd)
             ok = false;
             break;
         }
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(n));
         for (ssize_t done = 0; ok && done < n;) {
             const ssize_t written = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
             if (written < 0 && errno == EINTR)
                 continue;
             ok = written > 0;
+            writeFailed = !ok;
             done += written > 0 ? written : 0;
         }
         if (!ok)
             break;
     }
     const int closed = unzCloseCurrentFile(handle);
-    return ok && closed == UNZ_OK && total == info.uncompressed_size;
+    return ok && closed == UNZ_OK && total == info.uncompressed_size && crc == info.crc;
 }
 
-// Extracts the current item to destination joined with name.
-bool extractCurrent(unzFile handle, const Item& item, const std::string& name, int destinationFd)
+// Extracts the current item to destination joined with name; when it
+// cannot, error says why.
+bool extractCurrent(unzFile handle, const kyZipItem::Item& item, const std::string& name, int destinationFd,
+                    std::string& error)
 {
     kyZipEntryName::Steps steps;
-    if (!kyZipEntryName::split(name, steps) || !isPlainItem(item.info) || (item.info.flag & kEncryptedFlag))
+    if (!kyZipEntryName::split(name, steps)) {
+        error = "refused: " + entry(item.name) + " would be written outside the destination folder";
+        return false;
+    }
+    if (!isPlainItem(item.info)) {
+        error = "refused: " + entry(item.name) + " is a link or a device";
+        return false;
+    }
+    error = kyZipItem::unsupportedReason(item);
+    if (!error.empty())
         return false;
     const int folderFd = kyConfinedExtract::openFolders(destinationFd, steps.folders);
-    if (folderFd < 0)
+    if (folderFd < 0) {
+        error = "cannot make the folders of " + entry(item.name) + " in the destination folder";
         return false;
+    }
     bool ok = true;
+    bool writeFailed = false;
     if (!steps.leaf.empty())
         ok = kyConfinedExtract::writeFile(folderFd, steps.leaf,
-                                          [&](int fd) { return inflateCurrent(handle, item.info, fd); });
+                                          [&](int fd) { return inflateCurrent(handle, item.info, fd, writeFailed); });
     ::close(folderFd);
+    if (!ok)
+        error = (writeFailed ? "cannot write " : "damaged ") + entry(item.name);
     return ok;
 }
 
@@ -155,8 +163,8 @@ bool extractCurrent(unzFile handle, const Item& item, const std::string& name, i
 bool checkAllItems(unzFile handle, ZPOS64_T count, kyZipLimitCheck& check)
 {
     for (ZPOS64_T index = 0; index < count; ++index) {
-        Item item;
-        if ((index == 0 ? unzGoToFirstFile(handle) : unzGoToNextFile(handle)) != UNZ_OK || !currentItem(handle, item) ||
+        kyZipItem::Item item;
+        if ((index == 0 ? unzGoToFirstFile(handle) : unzGoToNextFile(handle)) != UNZ_OK || !kyZipItem::readCurrent(handle, item) ||
             !check.add(item.name, item.info.compressed_size, item.info.uncompressed_size))
             return false;
     }
@@ -172,6 +180,9 @@ std::uint64_t archiveBytes(const kyString::IString& archive)
 }
 
 kyString::IString fromUtf8(const std::string& text) { return kyString::IString(text.c_str(), kyString::UTF8Encoding); }
+
+const char* const kNotAnArchive = "not a zip archive, or a damaged one";
+const char* const kNoDestination = "cannot make the destination folder";
 
 }  // namespace
 
@@ -242,43 +253,65 @@ bool kyWinZIPFile::close()
 
 bool kyWinZIPFile::extractAll(const kyString::IString& destination)
 {
+    clearLastError();
     setLimitMessage(kyString::IString());
     Reader reader(path());
-    if (!reader.handle)
-        return isEmptyArchive(path());
-    unz_global_info64 global;
-    if (unzGetGlobalInfo64(reader.handle, &global) != UNZ_OK)
+    if (!reader.handle) {
+        if (isEmptyArchive(path()))
+            return true;
+        setLastError(kNotAnArchive);
         return false;
+    }
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(reader.handle, &global) != UNZ_OK) {
+        setLastError(kNotAnArchive);
+        return false;
+    }
     kyZipLimitCheck check(limits(), archiveBytes(path()));
     if (!checkAllItems(reader.handle, global.number_entry, check)) {
         setLimitMessage(fromUtf8(check.message()));
+        setLastError(check.message().empty() ? kNotAnArchive : check.message());
         return false;
     }
     const int destinationFd = openDestination(destination);
-    if (destinationFd < 0)
+    if (destinationFd < 0) {
+        setLastError(kNoDestination);
         return false;
+    }
+    std::string error;
     bool ok = true;
     for (ZPOS64_T index = 0; ok && index < global.number_entry; ++index) {
-        Item item;
+        kyZipItem::Item item;
         ok = (index == 0 ? unzGoToFirstFile(reader.handle) : unzGoToNextFile(reader.handle)) == UNZ_OK &&
-             currentItem(reader.handle, item) && extractCurrent(reader.handle, item, item.name, destinationFd);
+             kyZipItem::readCurrent(reader.handle, item);
+        if (!ok)
+            error = kNotAnArchive;
+        else
+            ok = extractCurrent(reader.handle, item, item.name, destinationFd, error);
     }
     ::close(destinationFd);
+    if (!ok)
+        setLastError(error);
     return ok;
 }
 
 bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString::IString& destination)
 {
+    clearLastError();
     setLimitMessage(kyString::IString());
     Reader reader(path());
-    if (!reader.handle)
+    if (!reader.handle) {
+        setLastError(kNotAnArchive);
         return false;
+    }
     kyString::IString wanted(itemName);
     wanted.toLower();
     for (int result = unzGoToFirstFile(reader.handle); result == UNZ_OK; result = unzGoToNextFile(reader.handle)) {
-        Item item;
-        if (!currentItem(reader.handle, item))
+        kyZipItem::Item item;
+        if (!kyZipItem::readCurrent(reader.handle, item)) {
+            setLastError(kNotAnArchive);
             return false;
+        }
         kyString::IString stored(item.name.c_str(), kyString::UTF8Encoding);
         stored.toLower();
         if (stored.length() != wanted.length() || std::u16string(stored.c_str()) != std::u16string(wanted.c_str()))
@@ -286,14 +319,21 @@ bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString
         kyZipLimitCheck check(limits(), archiveBytes(path()));
         if (!check.add(item.name, item.info.compressed_size, item.info.uncompressed_size)) {
             setLimitMessage(fromUtf8(check.message()));
+            setLastError(check.message());
             return false;
         }
         const int destinationFd = openDestination(destination);
-        if (destinationFd < 0)
+        if (destinationFd < 0) {
+            setLastError(kNoDestination);
             return false;
-        const bool ok = extractCurrent(reader.handle, item, itemName.asUTF8(), destinationFd);
+        }
+        std::string error;
+        const bool ok = extractCurrent(reader.handle, item, itemName.asUTF8(), destinationFd, error);
         ::close(destinationFd);
+        if (!ok)
+            setLastError(error);
         return ok;
     }
+    setLastError("no " + entry(itemName.asUTF8()) + " in the archive");
     return false;
 }

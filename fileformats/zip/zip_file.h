@@ -4,6 +4,7 @@
 #include "foundation/strings/istring.h"
 
 #include <cstdint>
+#include <string>
 
 // What an extraction may write. An archive whose items together declare
 // more than maxTotalBytes, or with an item that declares more than maxRatio
@@ -33,6 +34,10 @@ public:
     virtual bool extractItem(const kyString::IString& itemName, const kyString::IString& destination) = 0;
 
     const kyString::IString& path() const { return m_path; }
+    // Why the last extraction failed, in words for the user ("not
+    // supported: encrypted entry 'name'", "damaged entry 'name'", ...);
+    // empty after one that succeeded.
+    const std::string& lastError() const { return m_lastError; }
 
     // Limits of the extractions that follow; the defaults suit brush sets
     // and recordings.
@@ -44,6 +49,8 @@ public:
 
 protected:
     explicit kyZIPFile(const kyString::IString& path) : m_path(path) {}
+    void setLastError(const std::string& text) { m_lastError = text; }
+    void clearLastError() { m_lastError.clear(); }
 
     void setLimitMessage(const kyString::IString& message) { m_limitMessage = message; }
 
@@ -51,4 +58,5 @@ private:
     kyString::IString m_path;
     kyZipLimits m_limits;
     kyString::IString m_limitMessage;
+    std::string m_lastError;
 };

@@ -50,8 +50,9 @@ ilImageRef importPenFile(const kyOS::Filename& path, int stack, const std::strin
 {
     kyDocumentSize size;
     kyMartenImporter importer;
-    importer.loadDocument(size, path, stack, formatName, squish, angle);
-    if (size.width <= 0 || size.height <= 0)
+    // A file from which nothing could be read is a failed import, not an
+    // empty drawing.
+    if (!importer.loadDocument(size, path, stack, formatName, squish, angle) || size.width <= 0 || size.height <= 0)
         return ilImageRef();
     return ilImageRef(new ilMBMemoryImg(ilSize(size.width, size.height, 1, 4), ilUInt8, ilInterleaved));
 }
@@ -66,8 +67,11 @@ kyMartenImporter::kyMartenImporter()
 
 bool kyMartenImporter::readDocumentInfo(const kyOS::Filename& path, kyImageFileInfo* info)
 {
-    std::unique_ptr<Epos::Document> document = Epos::loadPenDocument(path, imageFileType(path));
+    std::string failure;
+    std::unique_ptr<Epos::Document> document = Epos::loadPenDocument(path, imageFileType(path), &failure);
     const bool read = document && document->loaded.get();
+    if (!read && !failure.empty())
+        reportRefusal(failure);
     if (info) {
         info->setSize(100, 100);
         info->layerCount = read ? countLayers(*document) : 0;
@@ -135,16 +139,22 @@ ilImageRef kyMartenImporter::readFlatImage(const kyOS::Filename& path, std::stri
     return result;
 }
 
-void kyMartenImporter::loadDocument(kyDocumentSize& result, const kyOS::Filename& path, int stack,
+bool kyMartenImporter::loadDocument(kyDocumentSize& result, const kyOS::Filename& path, int stack,
                                     const std::string& formatName, float value1, float value2)
 {
     strokeParam1 = value1;
     strokeParam2 = value2;
-    if (std::unique_ptr<Epos::Document> document = Epos::loadPenDocument(path, formatName))
+    std::string failure;
+    std::unique_ptr<Epos::Document> document = Epos::loadPenDocument(path, formatName, &failure);
+    const bool read = document && document->loaded.get();
+    if (read)
         renderLayer(stack, *document);
+    else if (!failure.empty())
+        reportRefusal(failure);
     currentCanvasSize(result.width, result.height);
     result.depth = 1;
     result.channels = 4;
+    return read;
 }
 
 void kyMartenImporter::renderLayer(int stack, Epos::Document& document)

@@ -33,8 +33,9 @@ public:
     ilImageRef readFlatImage(const kyOS::Filename& path, std::string& formatName, kyImageFileInfo* info) override;
 
     // Paints the file into the stack with the two stroke values and answers
-    // the current canvas size, read or not.
-    void loadDocument(kyDocumentSize& result, const kyOS::Filename& path, int stack, const std::string& formatName,
+    // the current canvas size, read or not; false (with the reader's reason
+    // reported) when the file could not be read.
+    bool loadDocument(kyDocumentSize& result, const kyOS::Filename& path, int stack, const std::string& formatName,
                       float value1, float value2);
     void renderLayer(int stack, Epos::Document& document);
     static int countLayers(const Epos::Document& document);

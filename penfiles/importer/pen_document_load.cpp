@@ -5,7 +5,8 @@
 
 namespace Epos {
 
-std::unique_ptr<Document> loadPenDocument(const kyOS::Filename& path, const std::string& formatName)
+std::unique_ptr<Document> loadPenDocument(const kyOS::Filename& path, const std::string& formatName,
+                                          std::string* failure)
 {
     const char16_t* text = path.path().c_str();
     if (formatName == "WPI") {
@@ -16,8 +17,11 @@ std::unique_ptr<Document> loadPenDocument(const kyOS::Filename& path, const std:
     }
     if (formatName == "WAC") {
         InkMLFile file(text);
-        if (!file.isLoaded())
+        if (!file.isLoaded()) {
+            if (failure)
+                *failure = file.failure();
             return std::unique_ptr<Document>(new Document);
+        }
         SharedPointer<Document> document = file.getDocument();
         return std::unique_ptr<Document>(document.take());
     }

@@ -11,7 +11,9 @@
 namespace Epos {
 
 // Null for any other format name; otherwise a document whose loaded flag
-// tells whether the file could be read.
-std::unique_ptr<Document> loadPenDocument(const kyOS::Filename& path, const std::string& formatName);
+// tells whether the file could be read. When it could not, the reader's
+// reason goes to *failure (when given).
+std::unique_ptr<Document> loadPenDocument(const kyOS::Filename& path, const std::string& formatName,
+                                          std::string* failure = nullptr);
 
 }  // namespace Epos

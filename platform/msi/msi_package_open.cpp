@@ -22,6 +22,60 @@
 namespace msi {
 namespace {
 
+// While a package opens, libgsf and libmsi report on the standard error what
+// they find wrong in a damaged one (libgsf's "ole_seek_block: assertion ...
+// failed", libmsi's "column ... out of range", in libmsi's case without a
+// log domain), and the open is refused all the same: the refusal is what
+// the caller reports (error 1619). Their messages are therefore dropped for
+// the time of an open, the probe child's included. The handlers belong to
+// the whole process, so overlapping opens share one installation.
+class QuietPackageLibraries {
+public:
+    QuietPackageLibraries()
+    {
+        const std::lock_guard<std::mutex> hold(lock());
+        if (users()++ > 0)
+            return;
+        // Every level but the fatal error, which ends the process anyway.
+        const auto levels = static_cast<GLogLevelFlags>((G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR) | G_LOG_FLAG_FATAL |
+                                                        G_LOG_FLAG_RECURSION);
+        for (const char* domain : kDomains)
+            handlers().push_back(g_log_set_handler(domain, levels, drop, nullptr));
+    }
+    ~QuietPackageLibraries()
+    {
+        const std::lock_guard<std::mutex> hold(lock());
+        if (--users() > 0)
+            return;
+        for (std::size_t i = 0; i < handlers().size(); ++i)
+            g_log_remove_handler(kDomains[i], handlers()[i]);
+        handlers().clear();
+    }
+    QuietPackageLibraries(const QuietPackageLibraries&) = delete;
+    QuietPackageLibraries& operator=(const QuietPackageLibraries&) = delete;
+
+private:
+    // Null is the messages without a domain.
+    static constexpr const char* kDomains[] = {"libgsf:msole", "libgsf", "libmsi", nullptr};
+
+    static void drop(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+    static std::mutex& lock()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+    static int& users()
+    {
+        static int count = 0;
+        return count;
+    }
+    static std::vector<guint>& handlers()
+    {
+        static std::vector<guint> ids;
+        return ids;
+    }
+};
+
 bool everyStreamOpens(const std::string& file, GError** error)
 {
     GsfInput* input = gsf_input_stdio_new(file.c_str(), error);
@@ -186,6 +240,7 @@ std::size_t packageProbeCount() { return probes; }
 
 LibmsiDatabase* openPackageDatabase(const std::string& file, GError** error)
 {
+    const QuietPackageLibraries quiet;
     if (!everyStreamOpens(file, error))
         return nullptr;
     if (!readsThrough(file)) {

@@ -7,7 +7,8 @@
 // package that child does not come back from is refused as damaged. The
 // child's verdict is remembered for the file as long as its device, inode,
 // size and modification time stay the same, so reopening an unchanged package
-// costs no second read-through.
+// costs no second read-through. What the libraries print about a damaged
+// package while it opens is dropped: the refusal is the caller's to report.
 #include <libmsi.h>
 
 #include <cstddef>

@@ -113,6 +113,7 @@ bool kyActionRecordingIO::saveRecordingZip(const IString& path)
 
 bool kyActionRecordingIO::loadRecordingZip(const IString& path)
 {
+    m_lastError = IString();
     ScratchFolder folder;
     if (!folder.exists())
         return false;
@@ -121,7 +122,8 @@ bool kyActionRecordingIO::loadRecordingZip(const IString& path)
     if (!zip)
         return false;
     if (!zip->extractAll(folder.path())) {
-        m_lastError = zip->limitMessage();
+        m_lastError = !zip->limitMessage().isEmpty() ? zip->limitMessage()
+                                                     : IString(zip->lastError().c_str(), kyString::UTF8Encoding);
         return false;
     }
     return loadRecordingXml(folder.file(u"recording.xml"));

@@ -122,6 +122,33 @@ TEST(BrushSetArchive, ImportsAddNewGroupsOfNewBrushesWithTheirImages)
     (void)id;
 }
 
+TEST(BrushSetArchive, Zip64SetsImportAndEntriesThatCannotBeReadAreNamed)
+{
+    ArchiveWorld world;
+    writeText(world.textures.user + "/Grain.tif", "grain");
+    const int group = world.addSet(2, {u"Grain.tif"});
+    const std::string out = world.dir / "out";
+    ASSERT_TRUE(world.library.exportGroup(group, path(out + "/set.zip")));
+    // The same set as Info-ZIP packs it with Zip64 sizes, and encrypted.
+    ASSERT_EQ(commandOutput("cd " + shellQuoted(out) +
+                            " && mkdir x && cd x && unzip -q ../set.zip && zip -q -fz ../set64.zip Grain.tif set.xml"
+                            " && zip -q -e -P pw ../locked.zip Grain.tif set.xml && echo ok"),
+              "ok\n");
+    const int before = world.library.groupCount();
+    ASSERT_TRUE(world.library.importSet(path(out + "/set64.zip"))) << world.library.lastImportError();
+    EXPECT_EQ(world.library.lastImportError(), "");
+    ASSERT_EQ(world.library.groupCount(), before + 1);
+    EXPECT_EQ(world.library.groupSize(before), 2);
+    // The set's texture came out of the Zip64 archive whole.
+    const IString copied = world.library.brushForCommand(10003).customBrushName;
+    EXPECT_EQ(readText(world.textures.user + "/" + utf8(copied)), "grain");
+
+    EXPECT_FALSE(world.library.importSet(path(out + "/locked.zip")));
+    EXPECT_EQ(world.library.lastImportError(), "not supported: encrypted entry 'Grain.tif'");
+    EXPECT_EQ(world.library.groupCount(), before + 1);
+    EXPECT_EQ(treeBelow(world.temp.path), std::set<std::string>{""});
+}
+
 TEST(BrushSetArchive, ImportIntoAGroupFillsItsRoom)
 {
     for (int setSize : {5, 2}) {

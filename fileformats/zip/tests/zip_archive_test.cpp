@@ -203,6 +203,80 @@ TEST_F(ZipArchive, ArchivesOfZipExtractWithNamesAndBytes)
     EXPECT_FALSE(zip->extractItem(u"recording", text(path("one"))));
 }
 
+// Info-ZIP's "-fz" marks each entry's size as a Zip64 one.
+TEST_F(ZipArchive, Zip64ArchivesOfZipExtractAsUnzipDoes)
+{
+    const auto sources = writeSources();
+    const std::vector<std::vector<std::string>> forms = {{"-fz"}, {"-fz", "-0"}, {"-fz", "-r"}};
+    int number = 0;
+    for (const auto& options : forms) {
+        const std::string name = "zip64_" + std::to_string(++number);
+        SCOPED_TRACE(name);
+        std::vector<std::string> argv = {"zip", "-q"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(path(name + ".zip"));
+        if (options.back() == "-r") {
+            argv.push_back(path("a"));
+            argv.push_back(path("b"));
+        } else {
+            for (const auto& source : sources)
+                argv.push_back(path(source.first));
+        }
+        int status = -1;
+        run(argv, status);
+        ASSERT_EQ(status, 0);
+        // unzip writes names beyond ASCII as they are only in a UTF-8 locale.
+        run({"env", "LC_ALL=C.UTF-8", "unzip", "-q", path(name + ".zip"), "-d", path(name + "_unzip")}, status);
+        ASSERT_EQ(status, 0);
+
+        auto zip = archive(path(name + ".zip"));
+        ASSERT_TRUE(zip->extractAll(text(path(name + "_ours")))) << zip->lastError();
+        EXPECT_EQ(zip->lastError(), "");
+        const std::vector<std::string> expected = tree(path(name + "_unzip"));
+        EXPECT_EQ(tree(path(name + "_ours")), expected);
+        size_t files = 0;
+        for (const std::string& entry : expected) {
+            struct stat status;
+            if (::stat(path(name + "_unzip/" + entry).c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+                EXPECT_EQ(readFile(path(name + "_ours/" + entry)), readFile(path(name + "_unzip/" + entry))) << entry;
+                ++files;
+            }
+        }
+        EXPECT_EQ(files, sources.size());
+    }
+}
+
+// Kinds of entries minizip cannot read are refused by name, and nothing of
+// them is written.
+TEST_F(ZipArchive, EncryptedBzip2AndLzmaEntriesAreRefusedByName)
+{
+    writeFile(path("notes.txt"), std::string(9000, 'n'));
+    int status = -1;
+    run({"zip", "-qj", "-e", "-P", "pw", path("encrypted.zip"), path("notes.txt")}, status);
+    ASSERT_EQ(status, 0);
+    run({"zip", "-qj", "-Z", "bzip2", path("bzip2.zip"), path("notes.txt")}, status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {path("encrypted.zip"), "not supported: encrypted entry 'notes.txt'"},
+        {path("bzip2.zip"), "not supported: bzip2 entry 'notes.txt'"},
+        {kCases + "/lzma.zip", "not supported: LZMA entry 'notes.txt'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        auto zip = archive(c.first);
+        EXPECT_FALSE(zip->extractAll(text(path("out"))));
+        EXPECT_EQ(zip->lastError(), c.second);
+        EXPECT_FALSE(zip->extractItem(u"NOTES.TXT", text(path("out"))));
+        EXPECT_EQ(zip->lastError(), c.second);
+        EXPECT_EQ(tree(path("out")), std::vector<std::string>{});
+    }
+    auto plain = archive(kCases + "/python.zip");
+    EXPECT_FALSE(plain->extractItem(u"missing.txt", text(path("out"))));
+    EXPECT_EQ(plain->lastError(), "no entry 'missing.txt' in the archive");
+    EXPECT_TRUE(plain->extractItem(u"recording.xml", text(path("out"))));
+    EXPECT_EQ(plain->lastError(), "");
+}
+
 TEST_F(ZipArchive, PythonArchivesExtractIncludingLongPaths)
 {
     auto zip = archive(kCases + "/python.zip");
@@ -240,8 +314,10 @@ TEST_F(ZipArchive, EmptyArchiveExtractsAndMissingArchiveFails)
 
 TEST_F(ZipArchive, FirstFailingItemStopsAndEarlierItemsStay)
 {
-    EXPECT_FALSE(archive(kCases + "/stop_order.zip")->extractAll(text(path("dest"))));
+    auto zip = archive(kCases + "/stop_order.zip");
+    EXPECT_FALSE(zip->extractAll(text(path("dest"))));
     EXPECT_EQ(tree(root), (std::vector<std::string>{"dest", "dest/first.txt"}));
+    EXPECT_EQ(zip->lastError(), "refused: entry '../escape.txt' would be written outside the destination folder");
 }
 
 TEST_F(ZipArchive, HostileArchivesAreRefusedAndWriteNothingOutside)
@@ -255,6 +331,12 @@ TEST_F(ZipArchive, HostileArchivesAreRefusedAndWriteNothingOutside)
         const std::string dest = path(std::string("dest_") + c.first);
         auto zip = archive(kCases + "/hostile_" + c.first + ".zip");
         EXPECT_FALSE(zip->extractAll(text(dest)));
+        const std::string entry = std::string("entry '") + c.second + "'";
+        const std::string why = std::string(c.first) == "symlink" ? "refused: " + entry + " is a link or a device"
+                                : std::string(c.first) == "oversized"
+                                    ? "damaged " + entry
+                                    : "refused: " + entry + " would be written outside the destination folder";
+        EXPECT_EQ(zip->lastError(), why);
         EXPECT_FALSE(zip->extractItem(text(c.second), text(dest)));
         EXPECT_EQ(tree(dest), std::vector<std::string>{});
         EXPECT_EQ(tree(root), std::vector<std::string>{"dest_" + std::string(c.first)});

@@ -8,6 +8,7 @@ Usage: zip_cases.py OUTPUT_FOLDER
 - python.zip and python/: an archive written by zipfile and the files in it.
 - bomb.zip: 64 MiB of zeros in one item of about 64 KiB, honestly declared.
 - liar.zip: 4 MiB of zeros that claim 256 MiB of compressed bytes.
+- lzma.zip: one LZMA-compressed item, a kind the extractor refuses.
 """
 import os
 import sys
@@ -106,3 +107,6 @@ data[central + 8] |= 8
 data[central + 20:central + 24] = (256 << 20).to_bytes(4, "little")
 with open(liar_path, "wb") as f:
     f.write(data)
+# An item compressed with LZMA (method 14), which minizip cannot inflate.
+with zipfile.ZipFile(os.path.join(out, "lzma.zip"), "w", zipfile.ZIP_LZMA) as archive:
+    archive.writestr("notes.txt", b"compressible text\n" * 500)

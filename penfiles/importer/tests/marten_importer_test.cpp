@@ -210,5 +210,26 @@ TEST_F(ImporterTest, TheFileManagerImportsPenFilesByExtensionOnceRegistered)
     EXPECT_TRUE(files.canRead("WPI"));
 }
 
+TEST_F(ImporterTest, AStandardInkFileImportsAndOneWithNothingReadableFailsWithItsReason)
+{
+    registerPenFileImporter();
+    kyImageFileManager& files = kyImageFileManager::get();
+    const std::string data = std::string(QM_IMPORTER_TEST_DIR) + "/../../tests/data/";
+    const kyOS::Filename pressure((data + "w3c_pressure.wac").c_str());
+    std::string format;
+    EXPECT_TRUE(files.importPenFile(pressure, 0, format, 1.0f, 0.0f));
+    EXPECT_EQ(kyImageFileManager::lastError(), "");
+    EXPECT_EQ(Stack().GetLayerCount(), 1);
+    EXPECT_GT(PaintedCount(firstLayer), 0);
+
+    const kyOS::Filename unreadable((data + "w3c_unreadable.wac").c_str());
+    EXPECT_FALSE(files.importPenFile(unreadable, 0, format, 1.0f, 0.0f));
+    EXPECT_EQ(kyImageFileManager::lastError(), "none of its 2 traces could be read");
+    kyImageFileInfo info;
+    EXPECT_FALSE(files.readDocumentInfo(unreadable, &info));
+    EXPECT_EQ(kyImageFileManager::lastError(), "none of its 2 traces could be read");
+    EXPECT_EQ(Stack().GetLayerCount(), 1);
+}
+
 }  // namespace
 }  // namespace importer_testing

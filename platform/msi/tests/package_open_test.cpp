@@ -12,7 +12,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,4 +111,38 @@ TEST(PackageOpen, AJustWrittenPackageIsProbedEveryTime)
     setModified(file, std::time(nullptr) + 3600);
     EXPECT_EQ(1u, open(file).probes);
     EXPECT_EQ(1u, open(file).probes);
+}
+
+TEST(PackageOpen, ADamagedPackageIsRefusedWithoutALibraryMessage)
+{
+    const ScratchFolder folder;
+    std::ifstream in(std::string(QM_MSI_PACKAGES) + "/product.msi", std::ios::binary);
+    const std::string product((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(product.size(), 8192u);
+    // The sector table and the directory of the compound file, cut or
+    // overwritten, as a broken download or a bad disk leaves them.
+    std::string cut = product.substr(0, product.size() / 2);
+    std::string scribbled = product;
+    for (std::size_t i = 512; i < scribbled.size(); i += 7)
+        scribbled[i] = static_cast<char>(scribbled[i] ^ 0x5A);
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {{"cut.msi", cut}, {"scribbled.msi", scribbled}};
+    for (const char* sample : {"damaged-columns.msi", "unreadable-stream.msi"}) {
+        std::ifstream sampleIn(std::string(QM_MSI_PACKAGES) + "/" + sample, std::ios::binary);
+        cases.push_back(
+            {sample, std::string((std::istreambuf_iterator<char>(sampleIn)), std::istreambuf_iterator<char>())});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.path + "/" + c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        testing::internal::CaptureStderr();
+        const Opened opened = open(file);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(opened.database);
+        EXPECT_EQ(printed, "");
+    }
 }

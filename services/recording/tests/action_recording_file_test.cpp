@@ -231,6 +231,19 @@ TEST_F(RecordingFiles, AZipThatExpandsTooFarIsRefusedWithAMessage)
     checkLoaded(0);
 }
 
+TEST_F(RecordingFiles, AZipEntryOfAKindThatCannotBeReadIsNamed)
+{
+    makeRecording(5);
+    ASSERT_TRUE(io.saveRecording(wide(folder + "/rec.zip")));
+    ASSERT_EQ(run("cd '" + folder +
+                  "' && mkdir x && cd x && unzip -q ../rec.zip && zip -q -Z bzip2 ../bz.zip recording.xml 00000001.tif "
+                  "&& echo ok"),
+              "ok\n");
+    EXPECT_FALSE(io.loadRecording(wide(folder + "/bz.zip")));
+    EXPECT_EQ(std::string(io.lastError().asUTF8()), "not supported: bzip2 entry 'recording.xml'");
+    checkLoaded(5);
+}
+
 TEST_F(RecordingFiles, OtherExtensionsAreRefusedAndNothingIsWritten)
 {
     makeRecording(0);

@@ -1,0 +1,129 @@
+// Why a read through the manager failed: the reader's own reason when it
+// gave one, else the manager's general one, kept for the caller's message
+// and written once to the log.
+#include "fileformats/bridge_images/gdiplus_session.h"
+#include "fileformats/document/image_file_info.h"
+#include "fileformats/manager/image_file_manager.h"
+#include "foundation/log/log_channels.h"
+#include "foundation/log/log_writer.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class LogLines : public kyLogWriter {
+public:
+    LogLines()
+    {
+        kyLog::setConsoleWriter(this);
+        kyLog::enableLogging();
+        kyLog::enableChannel("Paint");
+    }
+    ~LogLines() override
+    {
+        kyLog::disableLogging();
+        kyLog::setConsoleWriter(nullptr);
+    }
+    void write(const char* channel, const char* format, va_list args) override
+    {
+        char text[1024];
+        std::vsnprintf(text, sizeof text, format, args);
+        lines.push_back(std::string(channel) + ": " + text);
+    }
+    void writeWide(const char*, const char16_t*, va_list) override {}
+    std::vector<std::string> lines;
+};
+
+// A layered reader of WAC files (no reader of them is registered here) that
+// refuses every file with its own reason.
+class RefusingReader : public kyImageFileIO {
+public:
+    RefusingReader() { m_readExtensions.push_back(u".wac"); }
+    bool canRead() const override { return true; }
+    bool supportsLayers() const override { return true; }
+    bool readDocumentInfo(const kyOS::Filename&, kyImageFileInfo*) override
+    {
+        reportRefusal("not supported: 16-bit channels");
+        return false;
+    }
+    ilImageRef readDocument(const kyOS::Filename&, int, bool& loaded, kyDocumentSize&, kyImageFileInfo*,
+                            kyUtil::TaskStatus*) override
+    {
+        loaded = false;
+        reportRefusal("not supported: 16-bit channels");
+        return ilImageRef();
+    }
+};
+
+class ReadFailures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gdiplusAcquire();
+        const char* tmp = std::getenv("TMPDIR");
+        folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/failures.XXXXXX";
+        ASSERT_TRUE(::mkdtemp(&folder[0]));
+    }
+    void TearDown() override
+    {
+        std::system(("rm -rf '" + folder + "'").c_str());
+        gdiplusRelease();
+    }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+        return folder + "/" + name;
+    }
+    kyWinImageFileManager& manager = kyImageFileManager::get();
+    std::string folder;
+};
+
+TEST_F(ReadFailures, EachFailedReadNamesItsReasonOnceInTheLog)
+{
+    manager.registerIO(new RefusingReader, false);
+    LogLines log;
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {write("deep.wac", "ink"), "not supported: 16-bit channels"},
+        {folder + "/missing.png", "cannot be opened: No such file or directory"},
+        {write("noise.png", "not a picture"), "not a valid PNG file, or a kind of PNG file the program does not read"},
+        {write("notes.xyz", "text"), "not supported: the format of this file is not one the program reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const kyOS::Filename path(c.path.c_str());
+        log.lines.clear();
+        std::string format;
+        bool saveAs = false;
+        // The open falls back to the flat read: still one failure, one line.
+        EXPECT_FALSE(manager.openDocument(path, 0, format, saveAs, nullptr, nullptr));
+        EXPECT_EQ(kyImageFileManager::lastError(), c.reason);
+        EXPECT_EQ(log.lines, std::vector<std::string>{"Paint: Couldn't open \"" + c.path + "\": " + c.reason});
+
+        kyImageFileInfo info;
+        EXPECT_FALSE(manager.readDocumentInfo(path, &info));
+        EXPECT_EQ(kyImageFileManager::lastError(), c.reason);
+    }
+
+    // A read that succeeds leaves no reason behind.
+    ilImageRef image(new ilMBMemoryImg(ilSize(3, 2, 1, 4), ilUInt8, ilInterleaved));
+    const kyOS::Filename png(write("p.png", "").c_str());
+    ASSERT_TRUE(manager.writeImage(image.get(), 0, nullptr, png, "PNG", 0, nullptr));
+    std::string format;
+    EXPECT_TRUE(manager.readFlatImage(png, format, nullptr));
+    EXPECT_EQ(kyImageFileManager::lastError(), "");
+}
+
+}  // namespace
