@@ -102,10 +102,13 @@ ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& 
 }
 
 ilImage* ilImageFromFile(const std::u16string& path, std::string* formatName, BridgeImageHeader* header,
-                         bool noFallback)
+                         bool noFallback, std::string* decodeError)
 {
     std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(path.c_str()));
     if (!bitmap)
         return nullptr;
-    return ilImageFromGdiplusImage(bitmap.get(), path, formatName, header, noFallback, true);
+    ilImage* image = ilImageFromGdiplusImage(bitmap.get(), path, formatName, header, noFallback, true);
+    if (!image && decodeError)
+        *decodeError = bitmap->GetDecodeError();
+    return image;
 }

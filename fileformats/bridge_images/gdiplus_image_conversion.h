@@ -21,9 +21,10 @@ Gdiplus::Bitmap* ilImageToGdiplusBitmap(ilImage* image, bool premultiplied);
 ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& path, std::string* formatName,
                                  BridgeImageHeader* header, bool noFallback, bool premultiplied);
 
-// Decodes a file in process (premultiplied), else through the bridge.
+// Decodes a file in process (premultiplied), else through the bridge. On
+// failure, decodeError (when given) receives the codec's reason, if it gave one.
 ilImage* ilImageFromFile(const std::u16string& path, std::string* formatName, BridgeImageHeader* header,
-                         bool noFallback);
+                         bool noFallback, std::string* decodeError = nullptr);
 
 // Reads row y of a 4-channel image into width words; false when it cannot.
 bool readImageRow(ilImage* image, int y, std::uint32_t* words, int width);

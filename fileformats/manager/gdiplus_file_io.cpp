@@ -100,7 +100,10 @@ ilImageRef kyGdiPlusFileIO::readFlatImage(const kyOS::Filename& path, std::strin
 {
     BridgeImageHeader header;
     header.clear();
-    ilImageRef image(ilImageFromFile(wide(path), &formatName, &header, false));
+    std::string decodeError;
+    ilImageRef image(ilImageFromFile(wide(path), &formatName, &header, false, &decodeError));
+    if (!image && !decodeError.empty())
+        reportRefusal(decodeError);
     if (image && info) {
         info->freeTexts();
         info->setDefaults();

@@ -32,6 +32,8 @@ ilImageRef kyPsdFileIO::readDocument(const kyOS::Filename& path, int stack, bool
                                      kyImageFileInfo* info, kyUtil::TaskStatus* task)
 {
     PsdReadResult result = readPsdDocument(utf8(path), info, task);
+    if (!result.refusal.empty())
+        reportRefusal(result.refusal);
     kyLayerStackBinding* binding = layerStackBinding();
     loaded = false;
     if (result.replacesStack && binding)
@@ -67,5 +69,9 @@ bool kyPsdFileIO::readSize(const kyOS::Filename& path, int& width, int& height)
 
 ilImageRef kyPsdFileIO::readFlatImage(const kyOS::Filename& path, std::string&, kyImageFileInfo*)
 {
-    return readPsdFlatImage(utf8(path));
+    std::string refusal;
+    ilImageRef image = readPsdFlatImage(utf8(path), &refusal);
+    if (!image && !refusal.empty())
+        reportRefusal(refusal);
+    return image;
 }

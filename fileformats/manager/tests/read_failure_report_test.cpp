@@ -126,4 +126,53 @@ TEST_F(ReadFailures, EachFailedReadNamesItsReasonOnceInTheLog)
     EXPECT_EQ(kyImageFileManager::lastError(), "");
 }
 
+// A big-endian PSD header of the given mode with no colour table, resources
+// or layers, and a raw merged image of zeros.
+std::string psdOfMode(int mode, int channels)
+{
+    auto be16 = [](int v) { return std::string{char(v >> 8), char(v & 0xFF)}; };
+    auto be32 = [&](int v) { return be16(v >> 16) + be16(v & 0xFFFF); };
+    std::string bytes = "8BPS" + be16(1) + std::string(6, '\0') + be16(channels) + be32(2) + be32(2) + be16(8) +
+                        be16(mode) + be32(0) + be32(0) + be32(0) + be16(0);
+    return bytes + std::string(std::size_t(channels) * 4, '\0');
+}
+
+// Files of other programs that a codec or reader refuses reach the caller
+// with that reader's own words, and one the layered TIFF reader leaves to
+// the platform codecs opens there as one layer.
+TEST_F(ReadFailures, ReadersOfOtherProgramsFilesGiveTheirOwnReason)
+{
+    const std::string made = folder + "/made";
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 -c \"import sys, numpy; from PIL import Image; "
+                     "Image.fromarray(numpy.zeros((4, 4), numpy.float32)).save(sys.argv[1] + '/float.tif'); "
+                     "Image.new('RGB', (16, 8), (200, 40, 10)).save(sys.argv[1] + '/jpeg.tif', compression='jpeg'); "
+                     "open(sys.argv[1] + '/made', 'w').close()\" '" +
+                     folder + "'")
+                        .c_str()),
+        0);
+    ASSERT_EQ(::access(made.c_str(), F_OK), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {folder + "/float.tif", "TIFF files with 32-bit floating-point samples are not supported."},
+        {write("lab.psd", psdOfMode(9, 3)), "Photoshop documents in Lab colour at 8 bits per channel cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string format;
+        bool saveAs = false;
+        EXPECT_FALSE(manager.openDocument(kyOS::Filename(c.path.c_str()), 0, format, saveAs, nullptr, nullptr));
+        EXPECT_EQ(kyImageFileManager::lastError().rfind(c.reason, 0), 0u) << kyImageFileManager::lastError();
+    }
+
+    std::string format;
+    const ilImageRef jpeg = manager.readFlatImage(kyOS::Filename((folder + "/jpeg.tif").c_str()), format, nullptr);
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->getXsize(), 16);
+    EXPECT_EQ(jpeg->getYsize(), 8);
+}
+
 }  // namespace
