@@ -8,6 +8,7 @@
 #include "platform/gdiplus/hglobal_stream.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
+    // Every picture is refused until the library is started, as programs do
+    // once before they decode anything.
+    static const bool started = [] {
+        Gdiplus::ULONG_PTR token = 0;
+        Gdiplus::GdiplusStartupInput input;
+        return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok;
+    }();
+    if (!started)
+        std::abort();
     w32::HGLOBAL block = w32::GlobalAlloc(w32::GMEM_MOVEABLE, size - 1);
     if (!block)
         return 0;
