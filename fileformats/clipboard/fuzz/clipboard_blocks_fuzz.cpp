@@ -2,10 +2,12 @@
 // chooses the format: even a CF_DIB block (header, masks, colour table and
 // rows), odd a CF_TIFF block; the rest is the block. A decoded picture is
 // read whole, then put back on the clipboard in both formats.
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/clipboard/clipboard_image_blocks.h"
 #include "paintcore/memory/image/il_image.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
+    // The program starts the imaging library once before it reads any
+    // picture; without it every picture it decodes is refused.
+    static const bool started = gdiplusAcquire();
+    if (!started)
+        std::abort();
     const unsigned format = data[0] & 1 ? kClipboardFormatTiff : kClipboardFormatDib;
     w32::HGLOBAL block = w32::GlobalAlloc(w32::GMEM_MOVEABLE, size - 1);
     if (!block)

@@ -5,6 +5,7 @@
 // reader and the TIFF size reader read it at file level too. The codec
 // bridge program is never started: its path names nothing.
 #include "fileformats/bridge/bridge_client.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/iff/iff_file_io.h"
 #include "fileformats/manager/image_file_manager.h"
@@ -42,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
+    // The program starts the imaging library once before it reads any
+    // picture; without it every picture it decodes is refused.
+    static const bool started = gdiplusAcquire();
+    if (!started)
+        std::abort();
     bridgeClientSettings().program = "/nonexistent/QuillmarchBridge";
     const std::string path = folder() + "/image" + kExtensions[data[0] % 16];
     std::FILE* file = std::fopen(path.c_str(), "wb");
