@@ -48,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kyDRX::SessionStatistics statistics;
     statistics.read(path);
     // What the crash client does with the values in one session.
-    ++statistics.sessionStartCount;
+    kyDRX::SessionStatistics::countOne(statistics.sessionStartCount);
     statistics.startSession();
     statistics.updateUpTime();
-    ++statistics.cleanCloseCount;
+    kyDRX::SessionStatistics::countOne(statistics.cleanCloseCount);
     statistics.updateUpTime();
-    ++statistics.crashCount;
+    kyDRX::SessionStatistics::countOne(statistics.crashCount);
 
     statistics.setPath(path);
     if (!statistics.write())
