@@ -64,22 +64,28 @@ HDDEDATA serverCallback(UINT type, UINT, HCONV, HSZ one, HSZ two, HDDEDATA data,
     return reinterpret_cast<HDDEDATA>(std::uintptr_t(DDE_FACK));
 }
 
+// The private runtime folder; emptied and removed when the process ends.
+char g_folder[4096];
+
+void removePrivateFolder()
+{
+    const std::string folder = g_folder;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                ::unlink((folder + "/" + entry->d_name).c_str());
+        ::closedir(dir);
+    }
+    ::rmdir(folder.c_str());
+}
+
 std::string makePrivateFolder()
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dde-fuzz-XXXXXX";
-    if (!::mkdtemp(&pattern[0]))
+    if (pattern.size() >= sizeof g_folder || !::mkdtemp(&pattern[0]))
         std::abort();
-    static const std::string folder = pattern;
-    std::atexit([] {
-        if (DIR* dir = ::opendir(folder.c_str())) {
-            while (dirent* entry = ::readdir(dir))
-                if (entry->d_name[0] != '.')
-                    ::unlink((folder + "/" + entry->d_name).c_str());
-            ::closedir(dir);
-        }
-        ::rmdir(folder.c_str());
-    });
+    std::memcpy(g_folder, pattern.c_str(), pattern.size() + 1);
     return pattern;
 }
 
@@ -106,9 +112,15 @@ std::string startServer()
     });
     static const DWORD serverThread = ready.get_future().get();
     // The server ends before the objects it uses are destroyed.
+    // The server thread serves until the process ends. Stopping it then
+    // would race static destruction, which tears down objects it still
+    // uses, so the process ends here without destroying anything once the
+    // private folder is gone.
+    (void)serverThread;
     std::atexit([] {
-        PostThreadMessageW(serverThread, WM_QUIT, 0, 0);
-        server.join();
+        removePrivateFolder();
+        std::fflush(nullptr);
+        std::_Exit(0);
     });
     // The runtime folder holds the service's lock file and one socket: ours.
     const std::string folder = std::getenv("QM_RUNTIME_DIR");
