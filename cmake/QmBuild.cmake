@@ -13,11 +13,22 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# QM_SANITIZE names one sanitizer or a comma-separated list of them
+# (scripts/test --sanitize address builds with "address,undefined").
 if(QM_SANITIZE)
-  if(NOT QM_SANITIZE MATCHES "^(address|undefined|thread)$")
-    message(FATAL_ERROR "QM_SANITIZE must be address, undefined or thread, not '${QM_SANITIZE}'")
+  string(REPLACE "," ";" QM_SANITIZERS "${QM_SANITIZE}")
+  foreach(sanitizer ${QM_SANITIZERS})
+    if(NOT sanitizer MATCHES "^(address|undefined|thread)$")
+      message(FATAL_ERROR "QM_SANITIZE must list address, undefined or thread, not '${QM_SANITIZE}'")
+    endif()
+  endforeach()
+  if("thread" IN_LIST QM_SANITIZERS AND "address" IN_LIST QM_SANITIZERS)
+    message(FATAL_ERROR "the address and thread sanitizers cannot share a build")
   endif()
   add_compile_options(-fsanitize=${QM_SANITIZE} -fno-omit-frame-pointer)
+  # The first report ends the test, so that it fails instead of printing and
+  # going on.
+  add_compile_options(-fno-sanitize-recover=all)
   # Assertions stay on under a sanitizer whatever the build type says.
   add_compile_options(-UNDEBUG)
   add_link_options(-fsanitize=${QM_SANITIZE})
@@ -29,8 +40,11 @@ endif()
 # The environment of every test. Leaks inside system libraries are not ours:
 # an AddressSanitizer build's tests leave them out of the leak report.
 set(QM_TEST_ENVIRONMENT "LC_ALL=C")
-if(QM_SANITIZE STREQUAL "address")
+if("address" IN_LIST QM_SANITIZERS)
   string(APPEND QM_TEST_ENVIRONMENT ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-system-libraries.supp")
+endif()
+if("undefined" IN_LIST QM_SANITIZERS)
+  string(APPEND QM_TEST_ENVIRONMENT ";UBSAN_OPTIONS=print_stacktrace=1")
 endif()
 
 # Results of paint-core and geometry arithmetic are fixed bit for bit: no
@@ -73,6 +87,16 @@ function(qm_gtest_pch name)
   target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
 endfunction()
 
+# qm_label_program(<label> <target>): tests_<label> builds the programs
+# whose tests carry the label, so that a run of some labels (a sanitizer run
+# of the readers, say) builds no more than it needs.
+function(qm_label_program label target)
+  if(NOT TARGET tests_${label})
+    add_custom_target(tests_${label})
+  endif()
+  add_dependencies(tests_${label} ${target})
+endfunction()
+
 # qm_tests(<label> SOURCES <files...> DEPENDS <targets...>)
 # One GoogleTest program per library; every test runs in its own process and
 # carries the library's CTest label.
@@ -101,6 +125,7 @@ function(qm_tests label)
     "  set_tests_properties(\${${exe}_TESTS} PROPERTIES ENVIRONMENT \"${QM_TEST_ENVIRONMENT};TMPDIR=${tmp}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
+  qm_label_program(${label} ${exe})
 endfunction()
 
 # Fuzzing. Every reader of outside data has a libFuzzer target: built with
@@ -128,7 +153,8 @@ endfunction()
 # qm_fuzz_target(<name> LABEL <label> SOURCES <files...> DEPENDS <targets...>
 #                SEEDS <folder> [CRASHERS <folder>])
 # The sources define LLVMFuzzerTestOneInput. The replay test runs it once
-# over every seed and every past crasher.
+# over every seed and every past crasher; a named folder that is missing
+# fails it (an empty crashers folder holds a ".keep" file).
 function(qm_fuzz_target name)
   cmake_parse_arguments(ARG "" "LABEL;SEEDS;CRASHERS" "SOURCES;DEPENDS" ${ARGN})
   if(QM_FUZZ)
@@ -143,6 +169,7 @@ function(qm_fuzz_target name)
   if(QM_BUILD_TESTS)
     add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
     target_link_libraries(${name}_replay PRIVATE ${ARG_DEPENDS})
+    qm_label_program(${ARG_LABEL} ${name}_replay)
     set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${ARG_LABEL}")
     file(MAKE_DIRECTORY "${tmp}")
     add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_SEEDS} ${ARG_CRASHERS})

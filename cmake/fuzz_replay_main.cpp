@@ -1,5 +1,7 @@
 // Runs the fuzz target once over every file of the folders (or files) named
-// on the command line: the seeds and the inputs that once crashed it.
+// on the command line: the seeds and the inputs that once crashed it. A
+// folder or file that is named but missing fails the run: a misspelt or
+// uncommitted folder would otherwise replay nothing without a word.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <cstdint>
@@ -26,18 +28,23 @@ int main(int argc, char** argv)
     int inputs = 0;
     for (int i = 1; i < argc; ++i) {
         struct stat status;
-        if (::stat(argv[i], &status) != 0)
-            continue;
+        if (::stat(argv[i], &status) != 0) {
+            std::fprintf(stderr, "missing seed or crasher folder: %s\n", argv[i]);
+            return 1;
+        }
         if (!S_ISDIR(status.st_mode)) {
             inputs += replay(argv[i]);
             continue;
         }
         DIR* dir = ::opendir(argv[i]);
-        while (dirent* entry = dir ? ::readdir(dir) : nullptr)
+        if (!dir) {
+            std::fprintf(stderr, "cannot read folder: %s\n", argv[i]);
+            return 1;
+        }
+        while (dirent* entry = ::readdir(dir))
             if (entry->d_name[0] != '.')
                 inputs += replay(std::string(argv[i]) + "/" + entry->d_name);
-        if (dir)
-            ::closedir(dir);
+        ::closedir(dir);
     }
     std::printf("replayed %d inputs\n", inputs);
     return inputs > 0 ? 0 : 1;

@@ -72,7 +72,7 @@ void DRXClientOSWin::initialize(IDRXInfo* info, CrashCallback callback)
     ::backtrace(frames, 2);
     m_modules.capture();
 
-    ++statistics.sessionStartCount;
+    SessionStatistics::countOne(statistics.sessionStartCount);
     statistics.startSession();
     statistics.prepareCrashWrite();
     prepareFile("DRXDmp.dmp", m_dumpTemporary, m_dumpPath, m_dumpFd);
@@ -149,7 +149,7 @@ void DRXClientOSWin::recordCleanClose()
 {
     SessionStatistics& statistics = SessionStatistics::instance();
     statistics.updateUpTime();
-    ++statistics.cleanCloseCount;
+    SessionStatistics::countOne(statistics.cleanCloseCount);
     discardFiles();
     statistics.write();
     removeHandlers();
@@ -185,7 +185,7 @@ void DRXClientOSWin::reportCrash(int signal, siginfo_t* info, void* context)
     say("Application crashed\r\n");
     SessionStatistics& statistics = SessionStatistics::instance();
     statistics.updateUpTime();
-    ++statistics.crashCount;
+    SessionStatistics::countOne(statistics.crashCount);
     statistics.writeAfterCrash();
 
     if (m_dumpFd >= 0) {

@@ -9,6 +9,7 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <limits>
 
 namespace kyDRX {
 namespace {
@@ -149,6 +150,24 @@ void SessionStatistics::startSession()
     m_countedWall = 0;
 }
 
+void SessionStatistics::countOne(std::int32_t& count)
+{
+    if (count < std::numeric_limits<std::int32_t>::max())
+        ++count;
+}
+
+namespace {
+
+// Times read from the file may lie anywhere up to the largest value: a sum
+// beyond it stays there.
+void addTicks(std::int64_t& total, std::int64_t more)
+{
+    if (__builtin_add_overflow(total, more, &total))
+        total = more > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+}  // namespace
+
 void SessionStatistics::updateUpTime()
 {
     const std::int64_t processor = ticksOf(CLOCK_PROCESS_CPUTIME_ID);
@@ -156,8 +175,8 @@ void SessionStatistics::updateUpTime()
     if (processor < 0 || now < 0)
         return;
     const std::int64_t elapsed = now > m_sessionStartWall ? now - m_sessionStartWall : 0;
-    upTime += processor - m_countedProcessor;
-    calendarUpTime += elapsed - m_countedWall;
+    addTicks(upTime, processor - m_countedProcessor);
+    addTicks(calendarUpTime, elapsed - m_countedWall);
     m_countedProcessor = processor;
     m_countedWall = elapsed;
     currentSessionLength = elapsed / kTicksPerSecond;

@@ -33,6 +33,10 @@ public:
     // Drops the prepared file (a clean close).
     void discardCrashWrite();
 
+    // One more of a count read from the file, which may already hold the
+    // largest value: the count then stays there. Signal-safe.
+    static void countOne(std::int32_t& count);
+
     // Adds this session's processor and wall-clock time since the session
     // began (or the last update) and sets its length; signal-safe.
     void updateUpTime();

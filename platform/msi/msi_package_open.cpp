@@ -5,6 +5,7 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -151,6 +153,104 @@ void readEverything(const std::string& file)
     g_object_unref(database);
 }
 
+#ifdef QM_MSI_KEEP_PROBE_PROCESS
+// A fuzz run opens a new package thousands of times, and forking the large
+// fuzzing process for each one leaves it at a few packages a second. So there
+// one child is forked and kept: it reads through each package it is sent and
+// answers with one byte. A package that crashes it is damaged, and the next
+// package starts a new child.
+class KeptProbe {
+public:
+    // `probed` is left false when no child could be started.
+    bool readsThrough(const std::string& file, bool* probed)
+    {
+        if (m_child < 0 && !start())
+            return true;  // no probe possible: open it as before
+        *probed = true;
+        const std::uint32_t length = std::uint32_t(file.size());
+        char verdict = 0;
+        if (sendAll(&length, sizeof length) && sendAll(file.data(), file.size()) &&
+            ::recv(m_socket, &verdict, 1, MSG_WAITALL) == 1)
+            return verdict == 1;
+        stop();
+        return false;
+    }
+
+private:
+    bool start()
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return false;
+        const pid_t child = fork();
+        if (child < 0) {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            return false;
+        }
+        if (child == 0) {
+            ::close(ends[0]);
+            serve(ends[1]);
+        }
+        ::close(ends[1]);
+        m_child = child;
+        m_socket = ends[0];
+        return true;
+    }
+
+    [[noreturn]] static void serve(int socket)
+    {
+        // A crash here only answers the question: it is not reported as one.
+        for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            std::signal(signal, SIG_DFL);
+        std::uint32_t length = 0;
+        while (::recv(socket, &length, sizeof length, MSG_WAITALL) == ssize_t(sizeof length)) {
+            std::string file(length, '\0');
+            if (length > 0 && ::recv(socket, &file[0], length, MSG_WAITALL) != ssize_t(length))
+                break;
+            readEverything(file);
+            const char readable = 1;
+            if (::send(socket, &readable, 1, MSG_NOSIGNAL) != 1)
+                break;
+        }
+        _exit(0);
+    }
+
+    bool sendAll(const void* bytes, std::size_t size)
+    {
+        const char* next = static_cast<const char*>(bytes);
+        while (size > 0) {
+            const ssize_t sent = ::send(m_socket, next, size, MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            next += sent;
+            size -= std::size_t(sent);
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        ::close(m_socket);
+        int status = 0;
+        while (waitpid(m_child, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_child = -1;
+        m_socket = -1;
+    }
+
+    pid_t m_child = -1;
+    int m_socket = -1;
+};
+
+bool readsThroughInAChild(const std::string& file, bool* probed)
+{
+    static std::mutex oneAtATime;
+    static KeptProbe probe;
+    const std::lock_guard<std::mutex> hold(oneAtATime);
+    return probe.readsThrough(file, probed);
+}
+#else
 // `probed` is left false when no child could be started.
 bool readsThroughInAChild(const std::string& file, bool* probed)
 {
@@ -171,6 +271,7 @@ bool readsThroughInAChild(const std::string& file, bool* probed)
             return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 // What a package file looked like when it was probed: the same file with the
 // same size and modification time is taken to be the same package.

@@ -50,6 +50,28 @@ TEST(SessionStatistics, ReadingStopsAtTheFirstValueThatDoesNotParse)
     EXPECT_FALSE(statistics.read(home.root() + "/missing"));
 }
 
+TEST(SessionStatistics, CountsAndTimesAtTheirLargestStayThere)
+{
+    PrivateEnvironment home;
+    const std::string path = home.root() + "/DRXConfigure";
+    std::ofstream(path) << "CrashCount=2147483647\nSessionStartCount=2147483647\nCleanCloseCount=2147483647\n"
+                           "UpTime=9223372036854775807\nCalUpTime=9223372036854775807\n";
+    kyDRX::SessionStatistics statistics;
+    ASSERT_TRUE(statistics.read(path));
+    ASSERT_EQ(statistics.calendarUpTime, INT64_MAX);
+    kyDRX::SessionStatistics::countOne(statistics.crashCount);
+    kyDRX::SessionStatistics::countOne(statistics.sessionStartCount);
+    EXPECT_EQ(statistics.crashCount, INT32_MAX);
+    EXPECT_EQ(statistics.sessionStartCount, INT32_MAX);
+    statistics.startSession();
+    statistics.updateUpTime();
+    EXPECT_EQ(statistics.upTime, INT64_MAX);
+    EXPECT_EQ(statistics.calendarUpTime, INT64_MAX);
+    std::int32_t count = 41;
+    kyDRX::SessionStatistics::countOne(count);
+    EXPECT_EQ(count, 42);
+}
+
 TEST(SessionStatistics, WrittenFileReadsBack)
 {
     PrivateEnvironment home;

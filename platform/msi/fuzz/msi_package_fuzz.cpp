@@ -6,7 +6,11 @@
 #include "platform/msi/msi_functions.h"
 #include "platform/msi/msi_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <ctime>
 
 extern "C" {
 MSIUINT MsiDatabaseOpenViewW(MSIHANDLE database, const char16_t* query, MSIHANDLE* view);
@@ -63,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qm_fuzz::Sandbox& box = scratch();
     if (!box.writeInput(data, size))
         return 0;
+    // Every input gets a modification time of its own, long past: the
+    // library then takes the verdict of its first read-through for every
+    // later open of the same input instead of reading it through again.
+    static std::time_t inputs = 0;
+    ++inputs;
+    const timespec times[2] = {{inputs, 0}, {inputs, 0}};
+    ::utimensat(AT_FDCWD, box.inputPath().c_str(), times, 0);
     const std::string sandbox = box.sandbox();
     // Every folder an installation may write to lies in the sandbox.
     setenv("HOME", sandbox.c_str(), 1);
