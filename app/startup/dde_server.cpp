@@ -42,6 +42,9 @@ kyString::IString commandText(const w32::BYTE* bytes, w32::DWORD size)
 
 ZnDDEServer::~ZnDDEServer()
 {
+    // The instance is released while this object is still whole: callbacks
+    // that arrive until then call its overrides.
+    uninitialize();
     discard(m_pendingMessage, m_pendingLParam);
     m_pendingMessage = 0;
 }

@@ -16,8 +16,10 @@ namespace {
 
 SystemClock& systemClock()
 {
-    static SystemClock clock;
-    return clock;
+    // Never destroyed: threads still running while the process exits (a
+    // server's endpoint, say) may read the clock after static destruction.
+    static SystemClock* clock = new SystemClock;
+    return *clock;
 }
 
 std::atomic<ClockSource*> currentClock{nullptr};
