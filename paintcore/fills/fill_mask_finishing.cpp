@@ -108,8 +108,28 @@ bool SketchFloodFillOperation::IsMaskClean()
     return true;
 }
 
+// The same test as the pixel walk below, a page span of both images at a
+// time.
+void SketchFloodFillOperation::ClearFringeBySpans()
+{
+    const int step = sourceCache->GetImage()->getCsize();
+    for (int32_t y = filledTop; y <= filledBottom; ++y)
+        for (int32_t x = filledLeft; x <= filledRight;) {
+            int32_t maskCount = 0, sourceCount = 0;
+            uint8_t* m = maskCache->SpanRight(x, y, maskCount);
+            const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
+            const int32_t n = std::min(std::min(maskCount, sourceCount), filledRight - x + 1);
+            for (int32_t k = 0; k < n; ++k, p += step)
+                if (m[k] != 0 && DistanceOf(p) > tolerance)
+                    m[k] = 0;
+            x += n;
+        }
+}
+
 void SketchFloodFillOperation::ClearFringe()
 {
+    if (fastPaths)
+        return ClearFringeBySpans();
     for (int32_t y = filledTop; y <= filledBottom; ++y)
         for (int32_t x = filledLeft; x <= filledRight; ++x) {
             uint8_t* m = maskCache->Pixel(x, y);

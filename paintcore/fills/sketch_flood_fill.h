@@ -91,6 +91,7 @@ private:
     void FinishMask();
     bool IsMaskClean();
     void ClearFringe();
+    void ClearFringeBySpans();
     bool Failed() const;
 
     int32_t tolerance = 0;
