@@ -1,51 +1,186 @@
 #pragma once
-// Console output of Google Benchmark plus, at the end, the time ratio of each
-// benchmark named ".../ours..." to its twin named ".../reference..." (the
-// same job done by a well-known library on the same input), and of each
-// ".../vector..." to its ".../plain..." twin (a row loop's vector form against
-// its scalar one).
+// Console output of Google Benchmark plus, at the end, how fast we are
+// beside each peer: for every benchmark with a name segment "ours..." and a
+// twin whose segment is "reference..." (the same job done by a well-known
+// library on the same input; otherwise the same name), the speed ratio
+// peer time / our time, so that above 1 means ours is faster. Several ours
+// and several reference variants of one job ("ours_1thread", "reference",
+// "reference_1thread", ...) are paired each with each. A ".../vector..."
+// benchmark is likewise paired with its ".../plain..." twin (a row loop's
+// vector form against its scalar one).
+//
+// Every benchmark states the clock it is timed by, and both sides of a ratio
+// are read from that clock:
+//   ->UseRealTime()            wall time (what a user waits for);
+//   ->MeasureProcessCPUTime()  CPU time of every thread of the process;
+//   ->UseManualTime()          the benchmark times itself (its header says how).
+// Google Benchmark's default, the CPU time of the calling thread alone, misses
+// whatever a peer's worker threads do, so the reporter prints no ratio for a
+// benchmark that states no clock and says so instead.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace qmbench {
 
+// Peers with worker pools (libvips, OpenMP in libmypaint and ImageMagick,
+// OpenCV, OpenImageIO) run twice: once told to use one thread and once with
+// their own default. These are the name segments of the two runs.
+constexpr const char* kReferenceOneThread = "reference_1thread";
+constexpr const char* kReferenceDefaultThreads = "reference_threads";
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    enum class Clock { Wall, ProcessCpu, Manual, ThreadCpu };
+
+    static const char* ClockName(Clock clock)
+    {
+        switch (clock) {
+        case Clock::Wall:
+            return "wall time";
+        case Clock::ProcessCpu:
+            return "CPU time, all threads";
+        case Clock::Manual:
+            return "own timing";
+        case Clock::ThreadCpu:
+            break;
+        }
+        return "main thread's CPU time";
+    }
+
+    // The clock a run was timed by, from the part of its name that Google
+    // Benchmark adds for it.
+    static Clock ClockOf(const Run& run)
+    {
+        const std::string& type = run.run_name.time_type;
+        if (type.find("manual_time") != std::string::npos)
+            return Clock::Manual;
+        if (type.find("real_time") != std::string::npos)
+            return Clock::Wall;
+        if (type.find("process_time") != std::string::npos)
+            return Clock::ProcessCpu;
+        return Clock::ThreadCpu;
+    }
+
+    // Seconds per iteration on the run's own clock (manual time is kept as
+    // real time).
+    static double SecondsOf(const Run& run, Clock clock)
+    {
+        if (run.iterations <= 0)
+            return 0;
+        const double total =
+            clock == Clock::Wall || clock == Clock::Manual ? run.real_accumulated_time : run.cpu_accumulated_time;
+        return total / double(run.iterations);
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            Timing timing;
+            timing.clock = ClockOf(run);
+            timing.seconds = SecondsOf(run, timing.clock);
+            // Without the clock's part, so that twins on the same clock meet.
+            BenchmarkName name = run.run_name;
+            name.time_type.clear();
+            m_timings[name.str()] = timing;
+        }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        printRatios("/ours", "/reference");
-        printRatios("/vector", "/plain");
+        std::printf("\nSpeed beside the peer (peer time / our time: above 1, ours is faster):\n");
+        PrintRatios("ours", "reference");
+        PrintRatios("vector", "plain");
+        for (const auto& [name, timing] : m_timings)
+            if (timing.clock == Clock::ThreadCpu)
+                std::printf("clock not stated: %s (no ratio)\n", name.c_str());
+    }
+
+    // Seconds per iteration of a run by its name without the clock's part;
+    // 0 when there was no such run.
+    double SecondsOf(const std::string& name) const
+    {
+        auto found = m_timings.find(name);
+        return found != m_timings.end() ? found->second.seconds : 0.0;
     }
 
 private:
-    void printRatios(const std::string& oursTag, const std::string& theirsTag) const
+    struct Timing {
+        Clock clock = Clock::ThreadCpu;
+        double seconds = 0;
+    };
+
+    // The segments of a name between slashes.
+    static std::vector<std::string> Segments(const std::string& name)
     {
-        for (const auto& [name, ours] : m_times) {
-            size_t at = name.find(oursTag);
-            if (at == std::string::npos)
-                continue;
-            std::string twin = name;
-            twin.replace(at, oursTag.size(), theirsTag);
-            auto ref = m_times.find(twin);
-            if (ref != m_times.end() && ref->second > 0)
-                std::printf("ratio %-50s %.2f (%s / %s, of times)\n", name.c_str(), ours / ref->second,
-                            oursTag.c_str() + 1, theirsTag.c_str() + 1);
+        std::vector<std::string> parts;
+        size_t from = 0;
+        for (;;) {
+            const size_t slash = name.find('/', from);
+            parts.push_back(name.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+            if (slash == std::string::npos)
+                return parts;
+            from = slash + 1;
         }
     }
 
-    std::map<std::string, double> m_times;
+    // The index of the first segment that starts with tag, or -1.
+    static int TagAt(const std::vector<std::string>& parts, const std::string& tag)
+    {
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].compare(0, tag.size(), tag) == 0)
+                return int(i);
+        return -1;
+    }
+
+    static std::string Joined(const std::vector<std::string>& parts, int skip)
+    {
+        std::string joined;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                joined += '/';
+            joined += int(i) == skip ? std::string("*") : parts[i];
+        }
+        return joined;
+    }
+
+    void PrintRatios(const std::string& oursTag, const std::string& theirsTag) const
+    {
+        for (const auto& [name, ours] : m_timings) {
+            const std::vector<std::string> parts = Segments(name);
+            const int at = TagAt(parts, oursTag);
+            if (at < 0)
+                continue;
+            const std::string pattern = Joined(parts, at);
+            for (const auto& [other, theirs] : m_timings) {
+                const std::vector<std::string> otherParts = Segments(other);
+                const int otherAt = TagAt(otherParts, theirsTag);
+                if (otherAt != at || Joined(otherParts, otherAt) != pattern)
+                    continue;
+                if (ours.clock == Clock::ThreadCpu || theirs.clock == Clock::ThreadCpu)
+                    continue;  // listed at the end
+                if (ours.clock != theirs.clock) {
+                    std::printf("ratio %-48s %-22s  -- clocks differ (%s / %s)\n", name.c_str(),
+                                otherParts[size_t(at)].c_str(), ClockName(ours.clock), ClockName(theirs.clock));
+                    continue;
+                }
+                if (ours.seconds <= 0)
+                    continue;
+                std::printf("ratio %-48s %-22s %7.2f  (%s)\n", name.c_str(), otherParts[size_t(at)].c_str(),
+                            theirs.seconds / ours.seconds, ClockName(ours.clock));
+            }
+        }
+    }
+
+    using BenchmarkName = benchmark::BenchmarkName;
+    std::map<std::string, Timing> m_timings;
 };
 
 }  // namespace qmbench

@@ -1,7 +1,11 @@
-// How long QuillmarchBrisk takes from the start of its process until its
-// main window is up and the message loop runs, and from a close request
-// until the process has ended, on the headless back end. Beside it, the
-// start and end of a process that does nothing: the floor of both.
+// How long the Release QuillmarchBrisk takes, on the headless back end, from
+// the start of its process until its main window has been shown and painted
+// and the message loop runs (the console's "Paint - running", logged after
+// the first frame), and from a close request (SIGTERM) until the process has
+// ended; ten cold starts, each in a fresh home folder, reported as medians.
+// Beside it, the start and end of a process that does nothing: the floor of
+// both. Clock: wall time (the benchmark times the child process itself).
+// Goals: at most 250 ms to the first painted frame and 100 ms to exit.
 #include "app/testing/private_environment.h"
 #include "ratio_reporter.h"
 
@@ -12,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -52,12 +57,22 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Manual time is the start-up; the shutdown is a counter beside it.
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Manual time is the start-up; the medians of start-up and shutdown are
+// counters beside it.
 void BM_ProgramStartAndExit(benchmark::State& state)
 {
     ::setenv("QM_W32_BACKEND", "headless", 1);
     ::unsetenv("DISPLAY");
-    double shutdownTotal = 0;
+    std::vector<double> startups, shutdowns;
     for (auto _ : state) {
         PrivateEnvironment env;
         const std::string output = env.root() + "/stdout.txt";
@@ -70,14 +85,16 @@ void BM_ProgramStartAndExit(benchmark::State& state)
         // Polled every 200 microseconds: well below the times measured.
         while (!fileHas(output, "Paint - running\n"))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        state.SetIterationTime(millisecondsSince(started) / 1000.0);
+        startups.push_back(millisecondsSince(started));
+        state.SetIterationTime(startups.back() / 1000.0);
         const Clock::time_point closing = Clock::now();
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        shutdownTotal += millisecondsSince(closing);
+        shutdowns.push_back(millisecondsSince(closing));
     }
-    state.counters["shutdown_ms"] = benchmark::Counter(shutdownTotal / double(state.iterations()));
+    state.counters["startup_median_ms"] = benchmark::Counter(median(startups));
+    state.counters["exit_median_ms"] = benchmark::Counter(median(shutdowns));
 }
 BENCHMARK(BM_ProgramStartAndExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

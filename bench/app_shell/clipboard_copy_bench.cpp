@@ -1,19 +1,22 @@
-// A 4000 x 3000 picture copied to the clipboard: a TIFF with its alpha, the
-// picture laid over white, and that as a DIB. Beside it libtiff writes the
-// same pixels as one uncompressed strip with TIFFWriteEncodedStrip. Both in
-// milliseconds; the run ends with our time relative to libtiff's.
+// A 4000 x 3000 picture copied to the clipboard. Ours puts two formats
+// there: the picture with its alpha as an LZW TIFF encoded in memory
+// (straight colour, so un-premultiplied first), and the picture laid over
+// opaque white as a bottom-up 32-bit DIB. The peer does the same two jobs
+// with libraries: libtiff encodes the same pixels as an LZW TIFF into memory
+// (associated alpha, so it skips the un-premultiplying), and pixman composes
+// them OVER opaque white into a DIB-sized buffer, turning the words round
+// on the way. Both on one thread, in milliseconds. Clock: wall time.
 #include "app/shell/clipboard.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "ratio_reporter.h"
 
+#include <pixman.h>
 #include <tiffio.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -51,30 +54,94 @@ void BM_ClipboardCopy_ours(benchmark::State& state)
         benchmark::DoNotOptimize(ZnWinClipboard::instance().copyImage(image.get()));
     gdiplusRelease();
 }
-BENCHMARK(BM_ClipboardCopy_ours)->Name("ClipboardCopy4000x3000/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipboardCopy_ours)->Name("ClipboardCopy4000x3000/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A TIFF file in memory for libtiff's client procedures.
+struct MemoryTiff {
+    std::vector<unsigned char> bytes;
+    std::size_t position = 0;
+
+    static tmsize_t read(thandle_t, void*, tmsize_t) { return 0; }
+    static tmsize_t write(thandle_t handle, void* data, tmsize_t size)
+    {
+        auto* file = static_cast<MemoryTiff*>(handle);
+        if (file->bytes.size() < file->position + std::size_t(size))
+            file->bytes.resize(file->position + std::size_t(size));
+        std::memcpy(file->bytes.data() + file->position, data, std::size_t(size));
+        file->position += std::size_t(size);
+        return size;
+    }
+    static toff_t seek(thandle_t handle, toff_t offset, int whence)
+    {
+        auto* file = static_cast<MemoryTiff*>(handle);
+        const std::size_t base = whence == SEEK_CUR ? file->position : whence == SEEK_END ? file->bytes.size() : 0;
+        file->position = base + std::size_t(offset);
+        return toff_t(file->position);
+    }
+    static int close(thandle_t) { return 0; }
+    static toff_t size(thandle_t handle) { return toff_t(static_cast<MemoryTiff*>(handle)->bytes.size()); }
+    static int map(thandle_t, void**, toff_t*) { return 0; }
+    static void unmap(thandle_t, void*, toff_t) {}
+};
+
+std::vector<unsigned char> libtiffBytes(const std::vector<std::uint32_t>& pixels)
+{
+    MemoryTiff file;
+    file.bytes.reserve(pixels.size() * 4 + 4096);
+    TIFF* tiff = TIFFClientOpen("memory", "w", &file, MemoryTiff::read, MemoryTiff::write, MemoryTiff::seek,
+                                MemoryTiff::close, MemoryTiff::size, MemoryTiff::map, MemoryTiff::unmap);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    // The words hold bytes R, G, B, A in memory: TIFF's own order.
+    for (int y = 0; y < kHeight; ++y)
+        TIFFWriteScanline(tiff, const_cast<std::uint32_t*>(pixels.data() + std::size_t(y) * kWidth), std::uint32_t(y),
+                          0);
+    TIFFClose(tiff);
+    return std::move(file.bytes);
+}
+
+// The picture OVER opaque white as a DIB: a 40-byte header, then the rows in
+// the picture's own bottom-up order as B, G, R, A bytes.
+std::vector<unsigned char> pixmanWhiteDib(const std::vector<std::uint32_t>& pixels)
+{
+    constexpr std::size_t kHeader = 40;
+    std::vector<unsigned char> dib(kHeader + pixels.size() * 4);
+    const std::int32_t header[10] = {40, kWidth, kHeight, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
+    std::memcpy(dib.data(), header, sizeof header);
+    pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8b8g8r8, kWidth, kHeight,
+                                                    const_cast<std::uint32_t*>(pixels.data()), kWidth * 4);
+    pixman_image_t* to = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight,
+                                                  reinterpret_cast<std::uint32_t*>(dib.data() + kHeader), kWidth * 4);
+    const pixman_color_t white{0xffff, 0xffff, 0xffff, 0xffff};
+    const pixman_rectangle16_t whole{0, 0, std::uint16_t(kWidth), std::uint16_t(kHeight)};
+    pixman_image_fill_rectangles(PIXMAN_OP_SRC, to, &white, 1, &whole);
+    pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, to, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    pixman_image_unref(from);
+    pixman_image_unref(to);
+    return dib;
+}
 
 void BM_ClipboardCopy_reference(benchmark::State& state)
 {
-    std::string path = "/tmp/qm-clipboard-bench-" + std::to_string(::getpid()) + ".tif";
-    std::vector<std::uint32_t> strip = words();
     for (auto _ : state) {
-        TIFF* tiff = TIFFOpen(path.c_str(), "w");
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-        const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
-        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kHeight);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-        benchmark::DoNotOptimize(TIFFWriteEncodedStrip(tiff, 0, strip.data(), tmsize_t(strip.size() * 4)));
-        TIFFClose(tiff);
+        std::vector<unsigned char> tiff = libtiffBytes(words());
+        std::vector<unsigned char> dib = pixmanWhiteDib(words());
+        benchmark::DoNotOptimize(tiff.data());
+        benchmark::DoNotOptimize(dib.data());
     }
-    ::unlink(path.c_str());
 }
-BENCHMARK(BM_ClipboardCopy_reference)->Name("ClipboardCopy4000x3000/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipboardCopy_reference)
+    ->Name("ClipboardCopy4000x3000/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // preset file of the built-ins plus 1000 custom brushes written and read.
 // Reading is set beside libxml2 parsing the same bytes into a tree
 // (reference) and Python's xml.etree (python, wall time of its own loop).
+// Ours and libxml2 on one thread. Clock: wall time (Python's row times its own
+// loop by the wall clock too).
 #include "brushes/library/brush_library.h"
 #include "brushes/library/brush_preset_io.h"
 #include "ratio_reporter.h"
@@ -67,7 +69,7 @@ void BM_BuildBuiltIns(benchmark::State& state)
         benchmark::DoNotOptimize(library.groupCount());
     }
 }
-BENCHMARK(BM_BuildBuiltIns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBuiltIns)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WritePresetFile(benchmark::State& state)
 {
@@ -77,7 +79,7 @@ void BM_WritePresetFile(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ZnBrushPresetIO(false).writeLibraryFile(library, path));
 }
-BENCHMARK(BM_WritePresetFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePresetFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPresetFile_ours(benchmark::State& state)
 {
@@ -92,7 +94,7 @@ void BM_ReadPresetFile_ours(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ReadPresetFile_ours)->Name("ReadPresetFile/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPresetFile_ours)->Name("ReadPresetFile/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPresetFile_reference(benchmark::State& state)
 {
@@ -105,7 +107,7 @@ void BM_ReadPresetFile_reference(benchmark::State& state)
         xmlFreeDoc(document);
     }
 }
-BENCHMARK(BM_ReadPresetFile_reference)->Name("ReadPresetFile/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPresetFile_reference)->Name("ReadPresetFile/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPresetFile_python(benchmark::State& state)
 {

@@ -1,7 +1,10 @@
 // Decoding a 4096 x 4096 RGBA IFF picture in RLE-compressed tiles with our
 // reader (the chunk library row by row, and the image file reader that makes
-// a paint-core image of it) and with OpenImageIO's ImageInput, which also
-// writes the file. Reports rows per second; OpenImageIO runs on one thread.
+// a paint-core image of it) and with OpenImageIO's ImageInput reading the
+// file into RGBA bytes; OpenImageIO also writes the file. Ours works on one
+// thread; OpenImageIO runs once told to use one thread ("reference_1thread")
+// and once with its default pool ("reference_threads"). Reports rows per
+// second. Clock: wall time.
 #include "fileformats/iff/iff_chunk_library.h"
 #include "fileformats/iff/iff_file_io.h"
 #include "ratio_reporter.h"
@@ -123,8 +126,11 @@ void BM_Image_ours(benchmark::State& state)
     rowsPerSecond(state);
 }
 
-void BM_Rows_reference(benchmark::State& state)
+int defaultOiioThreads = 0;
+
+void BM_Rows_reference(benchmark::State& state, bool oneThread)
 {
+    OIIO::attribute("threads", oneThread ? 1 : defaultOiioThreads);
     std::vector<std::uint8_t> rgba(std::size_t(kSide) * kSide * 4);
     for (auto _ : state)
         if (!readReference(rgba))
@@ -132,18 +138,20 @@ void BM_Rows_reference(benchmark::State& state)
     rowsPerSecond(state);
 }
 
-void timed(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(2.0); }
+void timed(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime(); }
 
 }  // namespace
 
 BENCHMARK(BM_Rows_ours)->Name("iff/rows/ours")->Apply(timed);
-BENCHMARK(BM_Rows_reference)->Name("iff/rows/reference")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Rows_reference, one, true)->Name("iff/rows/reference_1thread")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Rows_reference, pool, false)->Name("iff/rows/reference_threads")->Apply(timed);
 BENCHMARK(BM_Image_ours)->Name("iff/image/ours")->Apply(timed);
-BENCHMARK(BM_Rows_reference)->Name("iff/image/reference")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Rows_reference, one, true)->Name("iff/image/reference_1thread")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Rows_reference, pool, false)->Name("iff/image/reference_threads")->Apply(timed);
 
 int main(int argc, char** argv)
 {
-    OIIO::attribute("threads", 1);
+    OIIO::getattribute("threads", defaultOiioThreads);
     benchmark::Initialize(&argc, argv);
     if (file().empty()) {
         std::fprintf(stderr, "could not write the IFF picture with OpenImageIO\n");

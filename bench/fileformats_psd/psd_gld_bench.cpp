@@ -1,8 +1,11 @@
 // Saving and opening a 4096 x 4096 document of 10 layers as PSD (PackBits
-// planes) and as GLD (one zlib stream), beside ImageMagick writing and
-// reading the same layers as a PSD. Reports megabytes of pixels per second,
-// the file size and the process's peak resident size; the run ends with our
-// PSD times relative to ImageMagick's. Times are the process's CPU time.
+// planes) and as GLD (one zlib stream) to and from a file, beside
+// ImageMagick (Magick++) writing the same composite and layers as a PSD with
+// RLE compression and reading them back into RGBA bytes; ImageMagick runs
+// once told to use one thread ("reference_1thread") and once with its
+// default OpenMP threads ("reference_threads"). Ours works on one thread.
+// Reports megabytes of pixels per second, the file size and the process's
+// peak resident size. Clock: CPU time of every thread of the process.
 #include "fileformats/gld/gld_format.h"
 #include "fileformats/psd/psd_reader.h"
 #include "fileformats/psd/psd_writer.h"
@@ -186,8 +189,13 @@ std::vector<Magick::Image> magickImages()
     return images;
 }
 
-void BM_SavePsd_reference(benchmark::State& state)
+MagickCore::MagickSizeType defaultMagickThreads = 1;
+
+void MagickThreads(bool one) { Magick::ResourceLimits::thread(one ? 1 : defaultMagickThreads); }
+
+void BM_SavePsd_reference(benchmark::State& state, bool oneThread)
 {
+    MagickThreads(oneThread);
     const std::string path = folder() + "/magick.psd";
     if (!magickHasRoom()) {
         state.SkipWithError("ImageMagick's resource policy is too small for the document");
@@ -200,8 +208,9 @@ void BM_SavePsd_reference(benchmark::State& state)
     report(state, path);
 }
 
-void BM_OpenPsd_reference(benchmark::State& state)
+void BM_OpenPsd_reference(benchmark::State& state, bool oneThread)
 {
+    MagickThreads(oneThread);
     const std::string path = folder() + "/magick.psd";
     if (!magickHasRoom()) {
         state.SkipWithError("ImageMagick's resource policy is too small for the document");
@@ -232,8 +241,10 @@ BENCHMARK(BM_OpenPsd_ours)->Name("psd/open/ours")->Apply(timed);
 BENCHMARK(BM_SaveGld_ours)->Name("gld/save")->Apply(timed);
 BENCHMARK(BM_OpenGld_ours)->Name("gld/open")->Apply(timed);
 #ifdef QM_WITH_MAGICK
-BENCHMARK(BM_SavePsd_reference)->Name("psd/save/reference")->Apply(timed);
-BENCHMARK(BM_OpenPsd_reference)->Name("psd/open/reference")->Apply(timed);
+BENCHMARK_CAPTURE(BM_SavePsd_reference, one, true)->Name("psd/save/reference_1thread")->Apply(timed);
+BENCHMARK_CAPTURE(BM_SavePsd_reference, pool, false)->Name("psd/save/reference_threads")->Apply(timed);
+BENCHMARK_CAPTURE(BM_OpenPsd_reference, one, true)->Name("psd/open/reference_1thread")->Apply(timed);
+BENCHMARK_CAPTURE(BM_OpenPsd_reference, pool, false)->Name("psd/open/reference_threads")->Apply(timed);
 #endif
 
 int main(int argc, char** argv)
@@ -241,6 +252,7 @@ int main(int argc, char** argv)
 #ifdef QM_WITH_MAGICK
     allowMagickTheWholeDocument();
     Magick::InitializeMagick(argv[0]);
+    defaultMagickThreads = Magick::ResourceLimits::thread();
 #endif
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;

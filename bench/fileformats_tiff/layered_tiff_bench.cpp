@@ -1,10 +1,12 @@
 // Saving and opening a 4096 x 4096 document of 10 layers as layered TIFF
 // (LZW composite, Deflate layers with horizontal prediction), beside libvips
 // writing and reading the same images with the same compressions as
-// multi-page TIFF files. Reports megabytes of pixels per second and the
-// process's peak resident size; the run ends with our time relative to
-// libvips's. Times are the process's CPU time, so that libvips's worker
-// threads count and a busy machine does not.
+// multi-page TIFF files and reading them back into memory, told to use one
+// thread ("reference_1thread") and with its default pool
+// ("reference_threads"); ours works on one thread. Both write to and read
+// from files. Reports megabytes of pixels per second and the process's peak
+// resident size. Clock: CPU time of every thread of the process, so that
+// libvips's worker threads count.
 #include "fileformats/tiff/image_rows.h"
 #include "fileformats/tiff/layered_tiff_reader.h"
 #include "fileformats/tiff/layered_tiff_writer.h"
@@ -105,8 +107,11 @@ VipsImage* vipsImageOf(const std::vector<std::uint32_t>& words)
     return vips_image_new_from_memory(words.data(), words.size() * 4, kSide, kSide, 4, VIPS_FORMAT_UCHAR);
 }
 
-void BM_Save_reference(benchmark::State& state)
+int defaultVipsThreads = 0;
+
+void BM_Save_reference(benchmark::State& state, bool oneThread)
 {
+    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
     Fixture& f = fixture();
     const std::string compositePath = folder() + "/vips_composite.tif", layersPath = folder() + "/vips_layers.tif";
     for (auto _ : state) {
@@ -141,8 +146,9 @@ void BM_Open_ours(benchmark::State& state)
     report(state);
 }
 
-void BM_Open_reference(benchmark::State& state)
+void BM_Open_reference(benchmark::State& state, bool oneThread)
 {
+    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
     const std::string compositePath = folder() + "/vips_composite.tif", layersPath = folder() + "/vips_layers.tif";
     std::vector<std::uint8_t> buffer(std::size_t(kSide) * kSide * 4);
     for (auto _ : state) {
@@ -161,33 +167,25 @@ void BM_Open_reference(benchmark::State& state)
     report(state);
 }
 
-}  // namespace
+void timed(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
+}
 
-BENCHMARK(BM_Save_ours)
-    ->Name("layered_tiff/save/ours")
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(2);
-BENCHMARK(BM_Save_reference)
-    ->Name("layered_tiff/save/reference")
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(2);
-BENCHMARK(BM_Open_ours)
-    ->Name("layered_tiff/open/ours")
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(2);
-BENCHMARK(BM_Open_reference)
-    ->Name("layered_tiff/open/reference")
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(2);
+BENCHMARK(BM_Save_ours)->Name("layered_tiff/save/ours")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Save_reference, one, true)->Name("layered_tiff/save/reference_1thread")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Save_reference, pool, false)->Name("layered_tiff/save/reference_threads")->Apply(timed);
+BENCHMARK(BM_Open_ours)->Name("layered_tiff/open/ours")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Open_reference, one, true)->Name("layered_tiff/open/reference_1thread")->Apply(timed);
+BENCHMARK_CAPTURE(BM_Open_reference, pool, false)->Name("layered_tiff/open/reference_threads")->Apply(timed);
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (VIPS_INIT(argv[0]))
         return 1;
+    defaultVipsThreads = vips_concurrency_get();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 // The containers side by side with the standard library on the same input:
 // appending pointers (ArrayOf vs std::vector) and sorting a linked list
 // (ListOf::sort vs std::list::sort).
+// Both on one thread. Clock: wall time.
 
 #include "foundation/containers/container_array_of.h"
 #include "foundation/containers/container_list_of.h"
@@ -85,9 +86,9 @@ void stdListSortRandom(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(arrayPushPointers)->Name("PushPointers/ours")->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(stdVectorPushPointers)->Name("PushPointers/reference")->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(listSortRandom)->Name("ListSort/ours")->Arg(1 << 10)->Arg(100000);
-BENCHMARK(stdListSortRandom)->Name("ListSort/reference")->Arg(1 << 10)->Arg(100000);
+BENCHMARK(arrayPushPointers)->Name("PushPointers/ours")->Arg(1 << 10)->Arg(1 << 16)->UseRealTime();
+BENCHMARK(stdVectorPushPointers)->Name("PushPointers/reference")->Arg(1 << 10)->Arg(1 << 16)->UseRealTime();
+BENCHMARK(listSortRandom)->Name("ListSort/ours")->Arg(1 << 10)->Arg(100000)->UseRealTime();
+BENCHMARK(stdListSortRandom)->Name("ListSort/reference")->Arg(1 << 10)->Arg(100000)->UseRealTime();
 
 QM_BENCHMARK_MAIN()

@@ -1,10 +1,14 @@
-// Strings: formatting against the C library, the cached narrow copy, UTF-8
-// input, and hashing.
+// Strings: formatting into a string of ours against the C library's
+// snprintf into a std::string (a short result, and a 500,000-character one
+// for which snprintf measures first and then writes), the cached narrow
+// copy, UTF-8 input, and hashing against std::hash. All on one thread.
+// Clock: wall time.
 #include "ratio_reporter.h"
 
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/string_hash.h"
+#include "foundation/strings/text_format.h"
 
 #include <cstdio>
 #include <functional>
@@ -28,6 +32,34 @@ void formatReference(benchmark::State& state)
     for (auto _ : state) {
         std::snprintf(buffer, sizeof buffer, "%s: %d items, %.3f ms, id %08x", "layer", 42, 3.25, 0xBEEFu);
         std::string s(buffer);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+
+constexpr int kLongText = 500000;
+
+const std::string& longArgument()
+{
+    static const std::string text(kLongText - 2, 'x');
+    return text;
+}
+
+void formatLongOurs(benchmark::State& state)
+{
+    kyString::CString s;
+    for (auto _ : state) {
+        s.format("[%s]", longArgument().c_str());
+        benchmark::DoNotOptimize(s.asChar());
+    }
+    state.counters["attempts"] = kyString::lastFormatAttempts();
+}
+
+void formatLongReference(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const int n = std::snprintf(nullptr, 0, "[%s]", longArgument().c_str());
+        std::string s(static_cast<size_t>(n), '\0');
+        std::snprintf(&s[0], s.size() + 1, "[%s]", longArgument().c_str());
         benchmark::DoNotOptimize(s.data());
     }
 }
@@ -70,11 +102,13 @@ void hashReference(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(formatOurs)->Name("Format/ours");
-BENCHMARK(formatReference)->Name("Format/reference");
-BENCHMARK(narrowCopyCached)->Name("NarrowCopyCached")->Arg(4096);
-BENCHMARK(utf8Input)->Name("Utf8Input")->Arg(4096);
-BENCHMARK(hashOurs)->Name("HashBytes/ours")->Arg(4096);
-BENCHMARK(hashReference)->Name("HashBytes/reference")->Arg(4096);
+BENCHMARK(formatOurs)->Name("Format/ours")->UseRealTime();
+BENCHMARK(formatReference)->Name("Format/reference")->UseRealTime();
+BENCHMARK(formatLongOurs)->Name("Format500k/ours")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(formatLongReference)->Name("Format500k/reference")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(narrowCopyCached)->Name("NarrowCopyCached")->Arg(4096)->UseRealTime();
+BENCHMARK(utf8Input)->Name("Utf8Input")->Arg(4096)->UseRealTime();
+BENCHMARK(hashOurs)->Name("HashBytes/ours")->Arg(4096)->UseRealTime();
+BENCHMARK(hashReference)->Name("HashBytes/reference")->Arg(4096)->UseRealTime();
 
 QM_BENCHMARK_MAIN()

@@ -1,6 +1,7 @@
 // Trees and hash tables side by side with the standard library on the same
 // input: random inserts then lookups (MapOf vs std::map, HashMapOf vs
 // std::unordered_map), and in-order appends with an end hint.
+// Both on one thread. Clock: wall time.
 
 #include "foundation/containers/container_hash_of.h"
 #include "foundation/containers/container_tree_of.h"
@@ -81,11 +82,27 @@ void stdMapAppendHinted(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(oursInsertAndFind<kyContainer::MapOf<int, int>>)->Name("TreeInsertFind/ours")->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(insertAndFind<std::map<int, int>>)->Name("TreeInsertFind/reference")->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(oursInsertAndFind<kyContainer::HashMapOf<int, int>>)->Name("HashInsertFind/ours")->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(insertAndFind<std::unordered_map<int, int>>)->Name("HashInsertFind/reference")->Arg(1 << 10)->Arg(1 << 16);
-BENCHMARK(treeAppendHinted)->Name("TreeAppendHinted/ours")->Arg(1 << 16);
-BENCHMARK(stdMapAppendHinted)->Name("TreeAppendHinted/reference")->Arg(1 << 16);
+BENCHMARK(oursInsertAndFind<kyContainer::MapOf<int, int>>)
+    ->Name("TreeInsertFind/ours")
+    ->Arg(1 << 10)
+    ->Arg(1 << 16)
+    ->UseRealTime();
+BENCHMARK(insertAndFind<std::map<int, int>>)
+    ->Name("TreeInsertFind/reference")
+    ->Arg(1 << 10)
+    ->Arg(1 << 16)
+    ->UseRealTime();
+BENCHMARK(oursInsertAndFind<kyContainer::HashMapOf<int, int>>)
+    ->Name("HashInsertFind/ours")
+    ->Arg(1 << 10)
+    ->Arg(1 << 16)
+    ->UseRealTime();
+BENCHMARK(insertAndFind<std::unordered_map<int, int>>)
+    ->Name("HashInsertFind/reference")
+    ->Arg(1 << 10)
+    ->Arg(1 << 16)
+    ->UseRealTime();
+BENCHMARK(treeAppendHinted)->Name("TreeAppendHinted/ours")->Arg(1 << 16)->UseRealTime();
+BENCHMARK(stdMapAppendHinted)->Name("TreeAppendHinted/reference")->Arg(1 << 16)->UseRealTime();
 
 QM_BENCHMARK_MAIN()

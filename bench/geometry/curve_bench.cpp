@@ -2,6 +2,7 @@
 // kernel and by OpenCASCADE (GeomAPI_ProjectPointOnCurve and
 // GCPnts_AbscissaPoint) on the same curve and the same queries, as guide
 // snapping and stroke interpolation along a guide use them.
+// Both on one thread. Clock: wall time.
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -203,12 +204,12 @@ void at_length_reference(benchmark::State& state)
 void BM_AtLengthCached_ours(benchmark::State& s) { at_length_ours(s, false); }
 void BM_AtLengthCold_ours(benchmark::State& s) { at_length_ours(s, true); }
 
-BENCHMARK(closest_ours)->Name("closest_param/ours");
-BENCHMARK(closest_reference)->Name("closest_param/reference");
-BENCHMARK(BM_AtLengthCached_ours)->Name("pt_at_length/ours");
-BENCHMARK(at_length_reference)->Name("pt_at_length/reference");
-BENCHMARK(BM_AtLengthCold_ours)->Name("pt_at_length_uncached/ours");
-BENCHMARK(at_length_reference)->Name("pt_at_length_uncached/reference");
+BENCHMARK(closest_ours)->Name("closest_param/ours")->UseRealTime();
+BENCHMARK(closest_reference)->Name("closest_param/reference")->UseRealTime();
+BENCHMARK(BM_AtLengthCached_ours)->Name("pt_at_length/ours")->UseRealTime();
+BENCHMARK(at_length_reference)->Name("pt_at_length/reference")->UseRealTime();
+BENCHMARK(BM_AtLengthCold_ours)->Name("pt_at_length_uncached/ours")->UseRealTime();
+BENCHMARK(at_length_reference)->Name("pt_at_length_uncached/reference")->UseRealTime();
 
 }  // namespace
 

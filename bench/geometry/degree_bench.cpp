@@ -2,6 +2,7 @@
 // the kernel and by OpenCASCADE's Geom_BSplineCurve::IncreaseDegree. Before
 // timing, both results must hold the same knots, multiplicities, control
 // points and weights.
+// Both on one thread. Clock: wall time.
 #include <Geom_BSplineCurve.hxx>
 #include <gp_Pnt.hxx>
 
@@ -94,10 +95,10 @@ void BM_RaiseCubic_reference(benchmark::State& s) { run_reference(s, wavy_cubic(
 void BM_RaiseRationalQuadratic_ours(benchmark::State& s) { run_ours(s, rational_quadratic()); }
 void BM_RaiseRationalQuadratic_reference(benchmark::State& s) { run_reference(s, rational_quadratic()); }
 
-BENCHMARK(BM_RaiseCubic_ours)->Name("raise_cubic/ours");
-BENCHMARK(BM_RaiseCubic_reference)->Name("raise_cubic/reference");
-BENCHMARK(BM_RaiseRationalQuadratic_ours)->Name("raise_rational_quadratic/ours");
-BENCHMARK(BM_RaiseRationalQuadratic_reference)->Name("raise_rational_quadratic/reference");
+BENCHMARK(BM_RaiseCubic_ours)->Name("raise_cubic/ours")->UseRealTime();
+BENCHMARK(BM_RaiseCubic_reference)->Name("raise_cubic/reference")->UseRealTime();
+BENCHMARK(BM_RaiseRationalQuadratic_ours)->Name("raise_rational_quadratic/ours")->UseRealTime();
+BENCHMARK(BM_RaiseRationalQuadratic_reference)->Name("raise_rational_quadratic/reference")->UseRealTime();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // spline, evaluated by the kernel and by OpenCASCADE's Geom_BSplineCurve on
 // the same curves and the same parameters, swept along the domain as a
 // shape outline is.
+// Both on one thread. Clock: wall time.
 #include <Geom_BSplineCurve.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -87,10 +88,10 @@ void BM_CubicPointAndTangent_reference(benchmark::State& s) { run_reference(s, w
 void BM_RationalQuadraticPointAndTangent_ours(benchmark::State& s) { run_ours(s, rational_quadratic()); }
 void BM_RationalQuadraticPointAndTangent_reference(benchmark::State& s) { run_reference(s, rational_quadratic()); }
 
-BENCHMARK(BM_CubicPointAndTangent_ours)->Name("cubic_d1/ours");
-BENCHMARK(BM_CubicPointAndTangent_reference)->Name("cubic_d1/reference");
-BENCHMARK(BM_RationalQuadraticPointAndTangent_ours)->Name("rational_quadratic_d1/ours");
-BENCHMARK(BM_RationalQuadraticPointAndTangent_reference)->Name("rational_quadratic_d1/reference");
+BENCHMARK(BM_CubicPointAndTangent_ours)->Name("cubic_d1/ours")->UseRealTime();
+BENCHMARK(BM_CubicPointAndTangent_reference)->Name("cubic_d1/reference")->UseRealTime();
+BENCHMARK(BM_RationalQuadraticPointAndTangent_ours)->Name("rational_quadratic_d1/ours")->UseRealTime();
+BENCHMARK(BM_RationalQuadraticPointAndTangent_reference)->Name("rational_quadratic_d1/reference")->UseRealTime();
 
 }  // namespace
 

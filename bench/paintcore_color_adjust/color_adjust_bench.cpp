@@ -2,6 +2,7 @@
 // copy of the picture with an empty cache holder, so brightness/contrast and
 // colour balance analyse the pixels first; "warm" runs the kernel with the
 // analysis of the same pixels already built.
+// No peer; one thread. Clock: wall time.
 
 #include "paintcore/layers/color_adjust/color_adjust_kernels.h"
 #include "paintcore/layers/color_adjust/color_analysis_cache.h"
@@ -102,8 +103,8 @@ void Warm(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(kSide) * kSide);
 }
 
-BENCHMARK(Cold)->Name("ColorAdjust/cold")->Arg(0)->Arg(2)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(Warm)->Name("ColorAdjust/warm")->Arg(0)->Arg(2)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cold)->Name("ColorAdjust/cold")->Arg(0)->Arg(2)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Warm)->Name("ColorAdjust/warm")->Arg(0)->Arg(2)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

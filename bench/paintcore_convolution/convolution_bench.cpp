@@ -1,7 +1,11 @@
-// The fast blur of a 4096 x 4096 RGBA picture at R = 2, 10 and 50 against
-// OpenCV's GaussianBlur (sigma R/3) and boxFilter and libvips' gaussblur
-// (sigma R/3) of the same pixels, every library on one thread. The fast
-// blur's cost should stay flat in R.
+// The fast blur of a 4096 x 4096 RGBA picture at R = 2, 10 and 50, in place
+// in our convolution image, against OpenCV's GaussianBlur (sigma R/3) and
+// boxFilter from a matrix over the same bytes into a matrix of their own, and
+// libvips' gaussblur (sigma R/3) from memory into memory. Ours works on one
+// thread; OpenCV and libvips run once told to use one thread
+// ("reference_1thread") and once with their default pools
+// ("reference_threads"). Clock: wall time. The fast blur's cost should stay
+// flat in R.
 #include "paintcore/convolution/box_blur_lines.h"
 #include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/convolution/il_convolution_img.h"
@@ -14,6 +18,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace paintcore;
@@ -61,24 +66,32 @@ void BlurLines_Vector(benchmark::State& state) { BlurLines(state, BoxBlurLinesFo
 
 cv::Mat Source() { return cv::Mat(kSide, kSide, CV_8UC4, const_cast<uint8_t*>(Pixels().data())); }
 
-void Blur_Gaussian(benchmark::State& state)
+int defaultVipsThreads = 0;
+
+void OpenCvThreads(bool one) { cv::setNumThreads(one ? 1 : -1); }
+void VipsThreads(bool one) { vips_concurrency_set(one ? 1 : defaultVipsThreads); }
+
+void Blur_Gaussian(benchmark::State& state, bool oneThread)
 {
+    OpenCvThreads(oneThread);
     const int radius = int(state.range(0));
     cv::Mat out;
     for (auto _ : state)
         cv::GaussianBlur(Source(), out, cv::Size(2 * radius + 1, 2 * radius + 1), radius / 3.0, radius / 3.0);
 }
 
-void Blur_Box(benchmark::State& state)
+void Blur_Box(benchmark::State& state, bool oneThread)
 {
+    OpenCvThreads(oneThread);
     const int radius = int(state.range(0));
     cv::Mat out;
     for (auto _ : state)
         cv::boxFilter(Source(), out, -1, cv::Size(2 * radius + 1, 2 * radius + 1));
 }
 
-void Blur_Vips(benchmark::State& state)
+void Blur_Vips(benchmark::State& state, bool oneThread)
 {
+    VipsThreads(oneThread);
     const int radius = int(state.range(0));
     for (auto _ : state) {
         VipsImage* in =
@@ -94,44 +107,45 @@ void Blur_Vips(benchmark::State& state)
     }
 }
 
-}  // namespace
-
 // The same picture blurred by each; "reference" is the Gaussian the fast blur
 // stands in for.
-BENCHMARK(Blur_Ours)->Name("Blur/ours")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Blur_Gaussian)
-    ->Name("Blur/reference")
-    ->Arg(2)
-    ->Arg(10)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(Blur_Ours)->Name("BlurVsBox/ours")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Blur_Box)
-    ->Name("BlurVsBox/reference")
-    ->Arg(2)
-    ->Arg(10)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(Blur_Ours)->Name("BlurVsVips/ours")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Blur_Vips)
-    ->Name("BlurVsVips/reference")
-    ->Arg(2)
-    ->Arg(10)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void Register()
+{
+    const auto arguments = [](benchmark::internal::Benchmark* b) {
+        b->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    using Peer = void (*)(benchmark::State&, bool);
+    const struct {
+        const char* job;
+        Peer peer;
+    } jobs[] = {{"Blur", Blur_Gaussian}, {"BlurVsBox", Blur_Box}, {"BlurVsVips", Blur_Vips}};
+    for (const auto& job : jobs) {
+        arguments(benchmark::RegisterBenchmark((std::string(job.job) + "/ours").c_str(), Blur_Ours));
+        arguments(benchmark::RegisterBenchmark((std::string(job.job) + "/" + qmbench::kReferenceOneThread).c_str(),
+                                               job.peer, true));
+        arguments(benchmark::RegisterBenchmark((std::string(job.job) + "/" + qmbench::kReferenceDefaultThreads).c_str(),
+                                               job.peer, false));
+    }
+    benchmark::RegisterBenchmark("BlurLines/plain", BlurLines_Plain)
+        ->Arg(2)
+        ->Arg(50)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BlurLines/vector", BlurLines_Vector)
+        ->Arg(2)
+        ->Arg(50)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 
-BENCHMARK(BlurLines_Plain)->Name("BlurLines/plain")->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BlurLines_Vector)->Name("BlurLines/vector")->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (VIPS_INIT(argv[0]))
         return 1;
-    cv::setNumThreads(1);
-    vips_concurrency_set(1);
+    defaultVipsThreads = vips_concurrency_get();
+    Register();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

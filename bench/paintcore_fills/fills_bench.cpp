@@ -1,7 +1,17 @@
 // The fill of the region enclosed by a large ring in a 4096 x 4096 line
-// drawing (random closed curves stroked with a hard brush on white): the
-// tolerance fill and the sketch fill against OpenCV's floodFill (4-connected,
-// fixed range, zero differences) of the same region, all on one thread.
+// drawing (random closed curves stroked with a hard brush on white), from
+// the same seed:
+// - the tolerance fill recolouring a private copy of the paged picture,
+//   against OpenCV's floodFill (4-connected, fixed range, zero differences)
+//   recolouring a copy of the same picture (the copies are made untimed);
+// - the sketch fill growing its graded mask (the soft fringe, the mask's
+//   clean-up and its finishing included), against OpenCV's floodFill
+//   writing the binary mask of the same region (FLOODFILL_MASK_ONLY).
+// Ours works on one thread; OpenCV runs once told to use one thread
+// ("reference_1thread") and once with its default ("reference_threads").
+// Clock: wall time. Goals: the tolerance fill at least as fast as OpenCV,
+// the sketch fill within three times OpenCV's binary fill (at least 0.33)
+// and at most 50 ms.
 #include "paintcore/fills/flood_fill.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -62,6 +72,7 @@ const ilImageRef& DrawingImage()
 void ToleranceFill_Ours(benchmark::State& state)
 {
     const kyColorRGBA red{1.0f, 0.0f, 0.0f, 1.0f};
+    DrawingImage();
     for (auto _ : state) {
         state.PauseTiming();
         // A private copy of every page first, as OpenCV's clone is one too.
@@ -80,8 +91,9 @@ void ToleranceFill_Ours(benchmark::State& state)
     }
 }
 
-void ToleranceFill_OpenCv(benchmark::State& state)
+void ToleranceFill_OpenCv(benchmark::State& state, bool oneThread)
 {
+    cv::setNumThreads(oneThread ? 1 : -1);
     for (auto _ : state) {
         state.PauseTiming();
         cv::Mat copy = Drawing().clone();
@@ -95,15 +107,19 @@ void ToleranceFill_OpenCv(benchmark::State& state)
 void SketchFill_Ours(benchmark::State& state)
 {
     const ilTile box(0, 0, 0, kSide, kSide, 1);
+    // The picture is drawn once, before the clock runs.
+    ilImage* source = DrawingImage().get();
     for (auto _ : state) {
         SketchFloodFillOperation fill(box, box, 0, 0, false, false, false);
-        fill.Run(kSeed.x, kSeed.y, 0.0f, DrawingImage().get());
+        fill.Run(kSeed.x, kSeed.y, 0.0f, source);
         benchmark::DoNotOptimize(fill.GetMask());
     }
 }
 
-void SketchFill_OpenCv(benchmark::State& state)
+void SketchFill_OpenCv(benchmark::State& state, bool oneThread)
 {
+    cv::setNumThreads(oneThread ? 1 : -1);
+    Drawing();
     for (auto _ : state) {
         cv::Mat mask = cv::Mat::zeros(kSide + 2, kSide + 2, CV_8U);
         cv::Mat source = Drawing();
@@ -116,13 +132,26 @@ void SketchFill_OpenCv(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(ToleranceFill_Ours)->Name("ToleranceFill/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ToleranceFill_OpenCv)->Name("ToleranceFill/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ToleranceFill_OpenCv, one, true)
+    ->Name("ToleranceFill/reference_1thread")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ToleranceFill_OpenCv, pool, false)
+    ->Name("ToleranceFill/reference_threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(SketchFill_Ours)->Name("SketchFill/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SketchFill_OpenCv)->Name("SketchFill/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SketchFill_OpenCv, one, true)
+    ->Name("SketchFill/reference_1thread")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SketchFill_OpenCv, pool, false)
+    ->Name("SketchFill/reference_threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    cv::setNumThreads(1);
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,7 +1,7 @@
-// A 4096 x 4096 layer mirrored and turned in place (the page road and the
-// forced tile-by-tile road), and libvips flipping and rotating the same
-// pixels from memory into memory. libvips works on its own threads, so the
-// times compared are wall-clock times.
+// A 4096 x 4096 layer mirrored and turned in place on one thread (the page
+// road and the forced tile-by-tile road), and libvips flipping and rotating
+// the same pixels from memory into a new buffer in memory, once told to use
+// one thread and once with its default pool. Clock: wall time.
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_flip.h"
 #include "paintcore/layers/layer_images.h"
@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace paintcore;
@@ -66,8 +67,11 @@ void Ours(benchmark::State& state, bool slow, bool turn)
     SetLayerFlipSlowPathForced(false);
 }
 
-void Reference(benchmark::State& state, bool turn)
+int defaultVipsThreads = 0;
+
+void Reference(benchmark::State& state, bool turn, bool oneThread)
 {
+    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
     VipsImage* in = vips_image_new_from_memory(Pixels().data(), Pixels().size(), kSide, kSide, 4, VIPS_FORMAT_UCHAR);
     for (auto _ : state) {
         VipsImage* out = nullptr;
@@ -88,24 +92,38 @@ void Flip_Fast(benchmark::State& s) { Ours(s, false, false); }
 void Flip_Slow(benchmark::State& s) { Ours(s, true, false); }
 void Turn_Fast(benchmark::State& s) { Ours(s, false, true); }
 void Turn_Slow(benchmark::State& s) { Ours(s, true, true); }
-void Flip_Vips(benchmark::State& s) { Reference(s, false); }
-void Turn_Vips(benchmark::State& s) { Reference(s, true); }
+
+void Register()
+{
+    using Ours = void (*)(benchmark::State&);
+    const struct {
+        const char* job;
+        Ours ours;
+        bool turn;
+    } jobs[] = {{"LayerFlip", Flip_Fast, false},
+                {"LayerFlipTileByTile", Flip_Slow, false},
+                {"LayerTurn", Turn_Fast, true},
+                {"LayerTurnTileByTile", Turn_Slow, true}};
+    for (const auto& job : jobs) {
+        const std::string base = std::string(job.job) + "/";
+        benchmark::RegisterBenchmark((base + "ours").c_str(), job.ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((base + qmbench::kReferenceOneThread).c_str(), Reference, job.turn, true)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((base + qmbench::kReferenceDefaultThreads).c_str(), Reference, job.turn, false)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
 
 }  // namespace
-
-BENCHMARK(Flip_Fast)->Name("LayerFlip/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Flip_Vips)->Name("LayerFlip/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Flip_Slow)->Name("LayerFlipTileByTile/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Flip_Vips)->Name("LayerFlipTileByTile/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Turn_Fast)->Name("LayerTurn/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Turn_Vips)->Name("LayerTurn/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Turn_Slow)->Name("LayerTurnTileByTile/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Turn_Vips)->Name("LayerTurnTileByTile/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     if (VIPS_INIT(argv[0]))
         return 1;
+    defaultVipsThreads = vips_concurrency_get();
+    Register();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,9 +1,19 @@
-// Composing a 256 x 256 damage rectangle during a stroke in stacks of 1 to
-// 200 layers, beside libvips compositing the same layers over the same
-// rectangle; and the composite under the current layer built from the bottom
-// against restarted from the composite cache. The stack's time should stay
-// flat in the number of layers: everything under and over the current layer
-// is composed before the stroke.
+// Composing 256 x 256 pixels of stacks of 1 to 200 layers of noise over a
+// white background.
+// - "ComposeStack256/ours": from scratch, as libvips does it: a stack whose
+//   canvas is the 256 x 256 rectangle drops its composite cache, builds the
+//   composites under and over its middle layer from every layer and composes
+//   the damaged canvas from them, all on one thread.
+// - "ComposeStack256/reference_*": libvips' composite (premultiplied OVER) of
+//   the same layers' rectangles from memory into a new buffer, told to use
+//   one thread and with its default pool.
+// - "ComposeStroke256/cached": the road a stroke takes, its own row without a
+//   peer: a 256 x 256 damage rectangle of a 320 x 320 canvas composed from
+//   the composites built before the stroke; its time should stay flat in the
+//   number of layers.
+// - "CompositeBelowSwitch50": the composite under the current layer built
+//   from the bottom against restarted from the composite cache.
+// Clock: wall time.
 
 #include "paintcore/layers/layer_stack.h"
 #include "ratio_reporter.h"
@@ -12,6 +22,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace paintcore;
@@ -22,10 +33,11 @@ constexpr int kView = 320;
 constexpr int kSide = 256;
 constexpr int kAt = 32;
 
-// A host with one in-memory view; nothing else is asked of it here.
+// A host with one in-memory view of side pixels square; nothing else is
+// asked of it here.
 class BenchHost : public PaintCoreHostCallbacks, public PaintManagerServices {
 public:
-    BenchHost() : pixels(size_t(kView) * kView, 0u)
+    explicit BenchHost(int side = kView) : side(side), pixels(size_t(side) * side, 0u)
     {
         PaintCoreHostCallbacks::install(this);
         PaintManagerServices::install(this);
@@ -38,13 +50,14 @@ public:
     void* createView(int, ViewerParms*) override { return this; }
     void* viewImage(void* view) override { return view; }
     void* viewImagePixels(void*) override { return pixels.data(); }
-    void viewImageSize(void*, int* width, int* height) override { *width = *height = kView; }
+    void viewImageSize(void*, int* width, int* height) override { *width = *height = side; }
     const kyColorRGBA* GetBackgroundColor(int) override { return &white; }
     bool IsStrokeActive() override { return stroke; }
 
     bool stroke = false;
 
 private:
+    int side;
     std::vector<uint32_t> pixels;
     kyColorRGBA white{1.0f, 1.0f, 1.0f, 1.0f};
 };
@@ -74,6 +87,38 @@ void BuildStack(LayerStack& stack, int layers)
     }
 }
 
+// The damage rectangle's pixels of layer `index`, kSide words a row.
+std::vector<uint32_t> RectanglePixels(int index)
+{
+    std::vector<uint32_t> rect(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            rect[size_t(y) * kSide + size_t(x)] = LayerPixels(index)[size_t(y + kAt) * kView + size_t(x + kAt)];
+    return rect;
+}
+
+// Every layer from its pixels, with no composite kept between iterations.
+void ComposeFromScratch(benchmark::State& state)
+{
+    BenchHost host(kSide);
+    LayerStack stack(nullptr, 0);
+    const int layers = int(state.range(0));
+    for (int i = 0; i < layers; ++i) {
+        stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false, 0, 0, false);
+        stack.GetCurrentLayer()->GetColorImage()->writeTileBox(0, 0, 0, kSide, kSide, 1, RectanglePixels(i).data());
+    }
+    stack.SetCurrentLayer(std::max(1, layers / 2), true, true);
+    const ilTile damage(0, 0, 0, kSide, kSide, 1);
+    for (auto _ : state) {
+        stack.GetCompositeCache().clear();
+        stack.InvalidateBelow();
+        stack.InvalidateAbove();
+        stack.AddDirtyBox(damage);
+        stack.ComposeIfNeeded();
+        stack.ResetPaintDamage();
+    }
+}
+
 void ComposeDuringStroke(benchmark::State& state)
 {
     BenchHost host;
@@ -90,17 +135,17 @@ void ComposeDuringStroke(benchmark::State& state)
     host.stroke = false;
 }
 
-void VipsComposite(benchmark::State& state)
+int defaultVipsThreads = 0;
+
+void VipsComposite(benchmark::State& state, bool oneThread)
 {
+    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
     const int layers = int(state.range(0));
     // The background and the layers' rectangles, bottom first.
     std::vector<std::vector<uint32_t>> rects(size_t(layers) + 1, std::vector<uint32_t>(size_t(kSide) * kSide));
     std::fill(rects[0].begin(), rects[0].end(), 0xffffffffu);
     for (int i = 0; i < layers; ++i)
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                rects[size_t(i) + 1][size_t(y) * kSide + size_t(x)] =
-                    LayerPixels(i)[size_t(y + kAt) * kView + size_t(x + kAt)];
+        rects[size_t(i) + 1] = RectanglePixels(i);
     std::vector<VipsImage*> in;
     for (const auto& rect : rects) {
         // Bytes R, G, B, A as the words hold them; libvips must be told they
@@ -152,31 +197,33 @@ void SwitchCurrentLayer(benchmark::State& state, bool cached)
 void BelowCold(benchmark::State& s) { SwitchCurrentLayer(s, false); }
 void BelowCached(benchmark::State& s) { SwitchCurrentLayer(s, true); }
 
-}  // namespace
+void Register()
+{
+    const auto layerCounts = [](benchmark::internal::Benchmark* b) {
+        b->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    };
+    layerCounts(benchmark::RegisterBenchmark("ComposeStack256/ours", ComposeFromScratch));
+    layerCounts(benchmark::RegisterBenchmark((std::string("ComposeStack256/") + qmbench::kReferenceOneThread).c_str(),
+                                             VipsComposite, true));
+    layerCounts(benchmark::RegisterBenchmark(
+        (std::string("ComposeStack256/") + qmbench::kReferenceDefaultThreads).c_str(), VipsComposite, false));
+    layerCounts(benchmark::RegisterBenchmark("ComposeStroke256/cached", ComposeDuringStroke));
+    benchmark::RegisterBenchmark("CompositeBelowSwitch50/cold", BelowCold)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("CompositeBelowSwitch50/cached", BelowCached)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 
-BENCHMARK(ComposeDuringStroke)
-    ->Name("ComposeStroke256/ours")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK(VipsComposite)
-    ->Name("ComposeStroke256/reference")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK(BelowCold)->Name("CompositeBelowSwitch50/cold")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BelowCached)->Name("CompositeBelowSwitch50/cached")->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (VIPS_INIT(argv[0]))
         return 1;
+    defaultVipsThreads = vips_concurrency_get();
+    Register();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,13 +1,22 @@
-// Strokes through the facade on a 4096 x 4096 layer: dabs per second for
-// radii from 2 to 256, beside libmypaint drawing as many dabs of the same
-// radius along the same line on a 4096 x 4096 tiled surface; and the time
-// EndStroke takes to close a stroke.
+// Strokes through the facade on a 4096 x 4096 layer: 64 samples along a
+// diagonal with a hard round brush (StrokeTo, which interpolates, places,
+// renders and books the damage of every dab), for radii from 1 to 256, on
+// one thread. Beside it libmypaint draws as many dabs of the same radius
+// along the same line on a 4096 x 4096 fixed tiled surface
+// (mypaint_surface_draw_dab between begin and end of an atomic change),
+// once told to use one OpenMP thread ("reference_1thread") and once with its
+// default ("reference_threads"). And the time EndStroke takes to close a
+// stroke. Clock: wall time. Goal: ours at least 1.5 times as fast as
+// libmypaint on one thread at radius 1 to 16 and twice as fast above.
 
 #include "ratio_reporter.h"
 #include "single_layer_paint_core.h"
 
 #include <benchmark/benchmark.h>
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
+#include <omp.h>
+
+#include <string>
 
 using namespace paintcore;
 
@@ -78,8 +87,11 @@ void StrokeDabsOurs(benchmark::State& state, float radius)
     state.counters["dabs/s"] = benchmark::Counter(double(dabCount), benchmark::Counter::kIsRate);
 }
 
-void StrokeDabsReference(benchmark::State& state, float radius)
+int defaultOmpThreads = 1;
+
+void StrokeDabsReference(benchmark::State& state, float radius, bool oneThread)
 {
+    omp_set_num_threads(oneThread ? 1 : defaultOmpThreads);
     const int64_t dabs = DabsPerStroke(Facade::Shared(), radius);
     MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kSide, kSide);
     MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
@@ -99,21 +111,26 @@ void StrokeDabsReference(benchmark::State& state, float radius)
         benchmark::Counter(double(dabs) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_FacadeStrokeDabs(benchmark::State& state, bool ours)
+void BM_FacadeStrokeDabs(benchmark::State& state, int peer)
 {
     const float radius = float(state.range(0));
-    if (ours)
+    if (peer == 0)
         StrokeDabsOurs(state, radius);
     else
-        StrokeDabsReference(state, radius);
+        StrokeDabsReference(state, radius, peer == 1);
 }
-BENCHMARK_CAPTURE(BM_FacadeStrokeDabs, ours, true)->Arg(2)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FacadeStrokeDabs, reference, false)
-    ->Arg(2)
-    ->Arg(16)
-    ->Arg(64)
-    ->Arg(256)
-    ->Unit(benchmark::kMillisecond);
+
+void Register()
+{
+    const char* const names[] = {"FacadeStrokeDabs/ours", "FacadeStrokeDabs/reference_1thread",
+                                 "FacadeStrokeDabs/reference_threads"};
+    for (int peer = 0; peer < 3; ++peer) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(names[peer], BM_FacadeStrokeDabs, peer);
+        for (int radius : {1, 2, 4, 8, 16, 32, 64, 256})
+            b->Arg(radius);
+        b->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+}
 
 void BM_FacadeEndStroke(benchmark::State& state)
 {
@@ -130,8 +147,19 @@ void BM_FacadeEndStroke(benchmark::State& state)
 }
 // The untimed stroke before each measured EndStroke is far longer than the
 // EndStroke itself: a fixed count keeps the run short.
-BENCHMARK(BM_FacadeEndStroke)->Arg(16)->Arg(256)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FacadeEndStroke)->Arg(16)->Arg(256)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-QM_BENCHMARK_MAIN()
+int main(int argc, char** argv)
+{
+    defaultOmpThreads = omp_get_max_threads();
+    Register();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qmbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

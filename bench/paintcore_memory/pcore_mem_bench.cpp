@@ -1,10 +1,13 @@
-// new/delete pairs through the paint-core memory manager, side by side with
-// glibc's malloc/free and with mimalloc, on one thread and on eight.
+// new/delete pairs through the paint-core memory manager (operator new and
+// delete, as the program calls them), side by side with glibc's malloc/free
+// and with mimalloc, on one thread and on eight, for small blocks and for
+// large ones (64 KB to 1 MB). Goal for the large ones: at least glibc's
+// throughput on one thread and on eight.
 // mimalloc is loaded privately (RTLD_LOCAL), so that it replaces neither
 // glibc's malloc nor the manager's run-time heap in this process.
 //
-// Times are wall-clock (a thread asleep on a lock uses no CPU but loses
-// pairs), and the summary compares throughputs: pairs per second of every
+// Clock: wall time (a thread asleep on a lock uses no CPU but loses pairs),
+// and the summary compares throughputs: pairs per second of every
 // thread together, so a ratio above 1 means ours does more pairs per second.
 
 #include "paintcore/memory/manager/pcore_mem.h"
@@ -63,7 +66,7 @@ void ReferencePair(benchmark::State& state, std::size_t size, Allocator allocato
 }
 
 const char* const kAllocators[] = {"ours", "glibc", "mimalloc"};
-const std::size_t kSizes[] = {16, 100, 4096, 200 * 1024};
+const std::size_t kSizes[] = {16, 100, 4096, 64 * 1024, 200 * 1024, 512 * 1024, 1024 * 1024};
 const int kThreads[] = {1, 8};
 
 std::string BenchmarkName(const char* allocator, std::size_t size)

@@ -3,7 +3,7 @@
 // and 2 and a 30 degree turn, each beside pixman's transform with the same
 // filter on the same source and destination buffers where pixman has one;
 // and the 4-channel row loops chosen for this processor beside their plain
-// forms, at scale 1.3.
+// forms, at scale 1.3. Both on one thread. Clock: wall time.
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -141,10 +141,13 @@ int registerAll()
             for (const auto& p : placements) {
                 const Setup s{channels, filter, p.scale, p.angle};
                 const std::string base = std::string(filterName(filter)) + (channels == 4 ? "4" : "1") + "/" + p.name;
-                benchmark::RegisterBenchmark((base + "/ours").c_str(), ours, s)->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((base + "/ours").c_str(), ours, s)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
                 if (filter != 2)
                     benchmark::RegisterBenchmark((base + "/reference").c_str(), reference, s)
-                        ->Unit(benchmark::kMillisecond);
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime();
             }
         }
     }
@@ -153,7 +156,8 @@ int registerAll()
             benchmark::RegisterBenchmark(
                 (std::string(filterName(filter)) + "4_row/scale1.3/" + (vector ? "vector" : "plain")).c_str(), rows,
                 filter, vector)
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
     return 0;
 }
 

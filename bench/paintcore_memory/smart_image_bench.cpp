@@ -3,6 +3,7 @@
 // straddles the box edge), and moving pages out to the swap files and back,
 // for noise and for content made mostly of long runs. Each benchmark reports
 // bytes per second.
+// No peer; one thread. Clock: wall time.
 #include "ratio_reporter.h"
 
 #include "paintcore/memory/image/il_data_type.h"
@@ -136,13 +137,13 @@ void BM_PageIn(benchmark::State& state, std::vector<uint32_t>& (*content)())
     image->unref();
 }
 
-BENCHMARK(BM_Write)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fill)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PageOut, random, noise)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PageOut, solid_rich, solidRich)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PageIn, random, noise)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PageIn, solid_rich, solidRich)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Read)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fill)->Arg(0)->Arg(37)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PageOut, random, noise)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PageOut, solid_rich, solidRich)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PageIn, random, noise)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PageIn, solid_rich, solidRich)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,16 +1,21 @@
 // Rotating a 4096 x 4096 colour image by 30 degrees and scaling it by 0.7,
-// with each filter of the polygon shader on one thread and on all, beside
-// pixman (one thread: nearest, bilinear, and cubic by separable convolution)
-// and libvips's affine transform (bilinear and bicubic interpolators, its own
-// threads) on the same pixels; and a smart image's thumbnail of 110 x 62.
-// Threaded runs are compared by wall time, so the ratios printed at the end
-// (ours / reference) are of real times.
+// from a tiled image into a tiled image, with each filter of the polygon
+// shader on one thread ("ours_1thread") and on all ("ours_threads"), beside
+// pixman from one buffer into another (it has one thread only: nearest,
+// bilinear, and cubic by separable convolution) and libvips's affine
+// transform from memory into a new buffer (bilinear and bicubic
+// interpolators), told to use one thread and with its default pool. Every
+// ours is compared with every peer, so threaded ours against one-thread
+// pixman is printed both ways. And a smart image's thumbnail of 110 x 62.
+// Clock: wall time.
 
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/resample/polygon_shader.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/memory/tiled/il_ky_tiled_image.h"
+
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -155,8 +160,11 @@ void pixman(benchmark::State& state, pixman_filter_t filter)
 }
 
 #ifdef QM_HAVE_VIPS
-void vips(benchmark::State& state, const char* interpolator)
+int defaultVipsThreads = 0;
+
+void vips(benchmark::State& state, const char* interpolator, bool oneThread)
 {
+    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
     const Placement& p = placement();
     const std::vector<uint32_t>& in = sourcePixels();
     VipsImage* source = vips_image_new_from_memory(in.data(), in.size() * 4, kSide, kSide, 4, VIPS_FORMAT_UCHAR);
@@ -194,36 +202,6 @@ void renderToFit(benchmark::State& state)
         image->renderToFit(thumb);
 }
 
-// Console output, then the wall-time ratio of each ".../ours..." run to
-// every ".../reference..." run of the same group.
-class WallRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, ourTime] : times) {
-            const size_t at = name.find("/ours");
-            if (at == std::string::npos)
-                continue;
-            const std::string group = name.substr(0, at);
-            for (const auto& [other, theirTime] : times)
-                if (other.compare(0, at, group) == 0 && other.find("/reference", at) == at && theirTime > 0)
-                    std::printf("ratio %-40s / %-28s %.2f (wall time)\n", name.c_str(), other.c_str() + at + 1,
-                                ourTime / theirTime);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 void registerAll()
 {
     struct Filter {
@@ -232,23 +210,28 @@ void registerAll()
     } const filters[] = {{"nearest", 0}, {"bilinear", 1}, {"bicubic", 2}, {"widened_cubic", 3}};
     for (const Filter& f : filters) {
         const std::string base = std::string("rotate30_scale07/") + f.name;
-        benchmark::RegisterBenchmark((base + "/ours_1_thread").c_str(), ours, f.kind, false)
+        benchmark::RegisterBenchmark((base + "/ours_1thread").c_str(), ours, f.kind, false)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((base + "/ours_all_threads").c_str(), ours, f.kind, true)
+        benchmark::RegisterBenchmark((base + "/ours_threads").c_str(), ours, f.kind, true)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    const auto reference = [](const std::string& name, auto function, auto argument) {
-        benchmark::RegisterBenchmark(name.c_str(), function, argument)->Unit(benchmark::kMillisecond)->UseRealTime();
+    const auto reference = [](const std::string& name, auto function, auto... arguments) {
+        benchmark::RegisterBenchmark(name.c_str(), function, arguments...)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     };
     reference("rotate30_scale07/nearest/reference_pixman", pixman, PIXMAN_FILTER_NEAREST);
     reference("rotate30_scale07/bilinear/reference_pixman", pixman, PIXMAN_FILTER_BILINEAR);
     reference("rotate30_scale07/bicubic/reference_pixman_cubic", pixman, PIXMAN_FILTER_SEPARABLE_CONVOLUTION);
     reference("rotate30_scale07/widened_cubic/reference_pixman_cubic", pixman, PIXMAN_FILTER_SEPARABLE_CONVOLUTION);
 #ifdef QM_HAVE_VIPS
-    reference("rotate30_scale07/bilinear/reference_vips", vips, "bilinear");
-    reference("rotate30_scale07/bicubic/reference_vips", vips, "bicubic");
+    for (bool oneThread : {true, false}) {
+        const std::string suffix = oneThread ? "_1thread" : "_threads";
+        reference("rotate30_scale07/bilinear/reference_vips" + suffix, vips, "bilinear", oneThread);
+        reference("rotate30_scale07/bicubic/reference_vips" + suffix, vips, "bicubic", oneThread);
+    }
 #endif
     benchmark::RegisterBenchmark("render_to_fit/4096_to_110x62", renderToFit)
         ->Unit(benchmark::kMillisecond)
@@ -264,12 +247,13 @@ int main(int argc, char** argv)
         return 1;
     // Every run must compute its image anew.
     vips_cache_set_max(0);
+    defaultVipsThreads = vips_concurrency_get();
 #endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     registerAll();
-    WallRatioReporter reporter;
+    qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

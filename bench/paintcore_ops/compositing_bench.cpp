@@ -2,9 +2,10 @@
 // 8-bit mask, multiply, screen, overlay and add, on one 128 x 128 page and on
 // a 4096 x 4096 image walked page by page. Pixels are premultiplied, alpha in
 // the top byte (pixman's a8b8g8r8). Each benchmark reports megapixels per
-// second; the reporter prints ours / reference time ratios at the end (below
-// 1.0: ours is faster), and that of each vector row to its plain form (for
-// the marker, the fixed-point form that runs without SSE2).
+// second; the reporter prints at the end how fast ours is beside pixman
+// (above 1: ours is faster), and each vector row beside its plain form (for
+// the marker, the fixed-point form that runs without SSE2). Both on one
+// thread. Clock: wall time.
 #include "ratio_reporter.h"
 
 #include "paintcore/ops/blend_kernels_32.h"
@@ -214,9 +215,11 @@ void registerAll()
         {"overlay_row", Row::Overlay}};
     for (auto [name, row] : rowJobs) {
         benchmark::RegisterBenchmark((std::string(name) + "/vector").c_str(), rows, row, true)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark((std::string(name) + "/plain").c_str(), rows, row, false)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     }
     const std::pair<const char*, Job> jobs[] = {{"copy", Job::Copy},
                                                 {"over", Job::Over},
@@ -229,51 +232,16 @@ void registerAll()
     for (auto [size, pageCount] : sizes)
         for (auto [name, job] : jobs) {
             std::string base = std::string(name) + "_" + size;
-            benchmark::RegisterBenchmark((base + "/ours").c_str(), ours, job, pageCount)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((base + "/ours").c_str(), ours, job, pageCount)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark((base + "/reference").c_str(), reference, job, pageCount)
-                ->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
         }
 }
 
 }  // namespace
-
-// Also prints, per twin pair, the throughput ratio ours / pixman (above 1.0:
-// ours is faster).
-class ThroughputReporter : public qmbench::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto rate = run.counters.find("MP/s");
-            if (!run.error_occurred && rate != run.counters.end())
-                m_rates[run.benchmark_name()] = rate->second.value;
-        }
-    }
-
-    void Finalize() override
-    {
-        RatioReporter::Finalize();
-        printRatios("/ours", "/reference", "pixman");
-        printRatios("/vector", "/plain", "plain");
-    }
-
-private:
-    void printRatios(const std::string& oursTag, const std::string& theirsTag, const char* theirs)
-    {
-        for (const auto& [name, ours] : m_rates) {
-            size_t at = name.find(oursTag);
-            if (at == std::string::npos)
-                continue;
-            auto ref = m_rates.find(name.substr(0, at) + theirsTag);
-            if (ref != m_rates.end() && ref->second > 0)
-                std::printf("throughput %-24s %s %8.1f MP/s  %s %8.1f MP/s  ratio %.2f\n", name.substr(0, at).c_str(),
-                            oursTag.c_str() + 1, ours, theirs, ref->second, ours / ref->second);
-        }
-    }
-
-    std::map<std::string, double> m_rates;
-};
 
 int main(int argc, char** argv)
 {
@@ -281,7 +249,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    ThroughputReporter reporter;
+    qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

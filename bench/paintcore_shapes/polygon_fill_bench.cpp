@@ -1,5 +1,10 @@
-// The soft-edged polygon fill beside Cairo's antialiased fill of the same
-// polygon into an A8 surface of the same box.
+// The soft-edged polygon fill rendering a polygon's coverage into a new
+// paged mask, beside Cairo's antialiased even-odd fill of the same polygon
+// into a new A8 surface of the same box, its rows then copied out into a
+// byte vector. Both on one thread. A 2000-point lasso over 4000 x 4000
+// pixels and axis-aligned rectangles, one with its corners off the pixel
+// grid and one on whole pixels. Clock: wall time. Goal: at least as fast as
+// Cairo.
 
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/tests/cairo_reference_fill.h"
@@ -34,6 +39,15 @@ const Job& Rectangle()
     return job;
 }
 
+// The same on whole pixels, as a rectangle selection is (the vertices are
+// moved off the sampling lines as callers do).
+const Job& PixelRectangle()
+{
+    const float a = 100.0f + 0.0039215689f, b = 1100.0f + 0.0039215689f, c = 700.0f + 0.0039215689f;
+    static const Job job{{{a, a}, {b, a}, {b, c}, {a, c}}, BoxAround({{a, a}, {b, c}})};
+    return job;
+}
+
 void Ours(benchmark::State& state, const Job& job)
 {
     for (auto _ : state) {
@@ -56,11 +70,18 @@ void LassoOurs(benchmark::State& state) { Ours(state, Lasso()); }
 void LassoReference(benchmark::State& state) { Reference(state, Lasso()); }
 void RectangleOurs(benchmark::State& state) { Ours(state, Rectangle()); }
 void RectangleReference(benchmark::State& state) { Reference(state, Rectangle()); }
+void PixelRectangleOurs(benchmark::State& state) { Ours(state, PixelRectangle()); }
+void PixelRectangleReference(benchmark::State& state) { Reference(state, PixelRectangle()); }
 
-BENCHMARK(LassoOurs)->Name("PolygonFill/lasso2000/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(LassoReference)->Name("PolygonFill/lasso2000/reference")->Unit(benchmark::kMillisecond);
-BENCHMARK(RectangleOurs)->Name("PolygonFill/rectangle/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(RectangleReference)->Name("PolygonFill/rectangle/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(LassoOurs)->Name("PolygonFill/lasso2000/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LassoReference)->Name("PolygonFill/lasso2000/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RectangleOurs)->Name("PolygonFill/rectangle/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RectangleReference)->Name("PolygonFill/rectangle/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PixelRectangleOurs)->Name("PolygonFill/pixel_rectangle/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PixelRectangleReference)
+    ->Name("PolygonFill/pixel_rectangle/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

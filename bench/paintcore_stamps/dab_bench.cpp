@@ -1,6 +1,7 @@
 // Dab generation: a dab image made from scratch for each radius, the same
 // through the process-wide cache, and the cache's hit rate over a stroke
 // whose pressure grows radius and opacity.
+// No peer; one thread. Clock: wall time.
 
 #include "paintcore/stamps/il_stamp_img.h"
 #include "paintcore/stamps/stamp_image_cache.h"
@@ -39,7 +40,7 @@ void BM_DabCold(benchmark::State& state)
         benchmark::DoNotOptimize(pixels.data());
     }
 }
-BENCHMARK(BM_DabCold)->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Arg(255);
+BENCHMARK(BM_DabCold)->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Arg(255)->UseRealTime();
 
 void BM_DabThroughCache(benchmark::State& state)
 {
@@ -55,7 +56,7 @@ void BM_DabThroughCache(benchmark::State& state)
     }
     ClearStampImageCache();
 }
-BENCHMARK(BM_DabThroughCache)->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Arg(255);
+BENCHMARK(BM_DabThroughCache)->Arg(2)->Arg(8)->Arg(32)->Arg(128)->Arg(255)->UseRealTime();
 
 // 500 dabs, radius 10 to 40 and opacity 0.2 to 1 as the pressure rises.
 void BM_PressureStroke(benchmark::State& state)
@@ -83,7 +84,7 @@ void BM_PressureStroke(benchmark::State& state)
     state.SetItemsProcessed(lookups);
     ClearStampImageCache();
 }
-BENCHMARK(BM_PressureStroke);
+BENCHMARK(BM_PressureStroke)->UseRealTime();
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 // paint operations into a paged image, beside libmypaint drawing dabs of the
 // same radius, hardness and colour at the same places on its fixed tiled
 // surface. Dabs per second at radius 8, 32 and 128, and whole strokes of
-// 1000 pixels at radius 20 with as many dabs per radius as ours; the ratio of
-// times is ours / libmypaint (goal: at most 0.5, twice the dabs per second).
+// 1000 pixels at radius 20 with as many dabs per radius as ours. Ours works
+// on one thread; libmypaint runs once told to use one OpenMP thread
+// ("reference_1thread") and once with its default ("reference_threads").
+// Clock: wall time. Goal: twice libmypaint's dabs per second.
 
 #include "ratio_reporter.h"
 
@@ -31,6 +33,7 @@ extern "C" {
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace paintcore;
@@ -41,9 +44,10 @@ constexpr int kSide = 4096;
 constexpr int kDabsPerBatch = 256;
 constexpr float kHardness = 0.8f;
 
-// Both sides are timed on one thread: libmypaint's OpenMP workers would
-// otherwise do part of its work out of sight of the CPU clock.
-void OneThread() { omp_set_num_threads(1); }
+int defaultOmpThreads = 1;
+
+// libmypaint's OpenMP workers: one, or as many as it would take.
+void PeerThreads(bool one) { omp_set_num_threads(one ? 1 : defaultOmpThreads); }
 
 // Places spread over the layer, far enough apart that dabs rarely overlap.
 std::vector<float> DabPlaces(int radius)
@@ -102,10 +106,10 @@ void BM_Dabs_ours(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDabsPerBatch);
 }
 
-void BM_Dabs_reference(benchmark::State& state)
+void BM_Dabs_reference(benchmark::State& state, bool oneThread)
 {
     const int radius = int(state.range(0));
-    OneThread();
+    PeerThreads(oneThread);
     MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
     MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
     const std::vector<float> places = DabPlaces(radius);
@@ -158,9 +162,9 @@ void BM_Stroke_ours(benchmark::State& state)
         paint();
 }
 
-void BM_Stroke_reference(benchmark::State& state)
+void BM_Stroke_reference(benchmark::State& state, bool oneThread)
 {
-    OneThread();
+    PeerThreads(oneThread);
     MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
     MyPaintSurface* s = reinterpret_cast<MyPaintSurface*>(surface);
     MyPaintBrush* brush = mypaint_brush_new();
@@ -191,15 +195,43 @@ void BM_Stroke_reference(benchmark::State& state)
     mypaint_surface_unref(s);
 }
 
+void Register()
+{
+    for (int radius : {8, 32, 128}) {
+        const std::string tail = "/radius" + std::to_string(radius);
+        benchmark::RegisterBenchmark(("Dabs/ours" + tail).c_str(), BM_Dabs_ours)->Arg(radius)->UseRealTime();
+        for (bool one : {true, false})
+            benchmark::RegisterBenchmark(
+                (std::string("Dabs/") + (one ? qmbench::kReferenceOneThread : qmbench::kReferenceDefaultThreads) + tail)
+                    .c_str(),
+                BM_Dabs_reference, one)
+                ->Arg(radius)
+                ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("Stroke1000/ours/radius20", BM_Stroke_ours)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    for (bool one : {true, false})
+        benchmark::RegisterBenchmark(
+            (std::string("Stroke1000/") + (one ? qmbench::kReferenceOneThread : qmbench::kReferenceDefaultThreads) +
+             "/radius20")
+                .c_str(),
+            BM_Stroke_reference, one)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
+
 }  // namespace
 
-BENCHMARK(BM_Dabs_ours)->Name("Dabs/ours/radius8")->Arg(8);
-BENCHMARK(BM_Dabs_reference)->Name("Dabs/reference/radius8")->Arg(8);
-BENCHMARK(BM_Dabs_ours)->Name("Dabs/ours/radius32")->Arg(32);
-BENCHMARK(BM_Dabs_reference)->Name("Dabs/reference/radius32")->Arg(32);
-BENCHMARK(BM_Dabs_ours)->Name("Dabs/ours/radius128")->Arg(128);
-BENCHMARK(BM_Dabs_reference)->Name("Dabs/reference/radius128")->Arg(128);
-BENCHMARK(BM_Stroke_ours)->Name("Stroke1000/ours/radius20")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stroke_reference)->Name("Stroke1000/reference/radius20")->Unit(benchmark::kMillisecond);
-
-QM_BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    defaultOmpThreads = omp_get_max_threads();
+    Register();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qmbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,7 @@
 // file read by our reader beside libxml2 (parse plus an XPath query for the
 // traces and the same sample parsing), so the ratio shows what TinyXML and
 // the model cost.
+// Both on one thread. Clock: wall time.
 #include "penfiles/epos_log.h"
 #include "penfiles/inkml_serializers.h"
 #include "penfiles/wpi_parser.h"
@@ -89,7 +90,7 @@ void BM_WpiMillionPoints(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(points * state.iterations()));
 }
-BENCHMARK(BM_WpiMillionPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WpiMillionPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Wac20MB_ours(benchmark::State& state)
 {
@@ -105,7 +106,7 @@ void BM_Wac20MB_ours(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(points * state.iterations()));
     state.SetBytesProcessed(static_cast<int64_t>(text.size() * state.iterations()));
 }
-BENCHMARK(BM_Wac20MB_ours)->Name("Wac20MB/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wac20MB_ours)->Name("Wac20MB/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same samples read from libxml2's tree, seven channels each.
 void BM_Wac20MB_reference(benchmark::State& state)
@@ -141,7 +142,7 @@ void BM_Wac20MB_reference(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(points * state.iterations()));
     state.SetBytesProcessed(static_cast<int64_t>(text.size() * state.iterations()));
 }
-BENCHMARK(BM_Wac20MB_reference)->Name("Wac20MB/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wac20MB_reference)->Name("Wac20MB/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,11 @@
 // A pen drawing of 2000 strokes of 64 points each painted through the
 // importer onto a 2048 x 2048 canvas with a hard round brush: dabs and pen
-// points per second, beside libmypaint drawing the same dabs (the importer's
-// own, as the paint core recorded them) on a tiled surface of the same size.
+// points per second, on one thread, beside libmypaint drawing the same dabs
+// (the importer's own, as the paint core recorded them) on a fixed tiled
+// surface of the same size, once told to use one OpenMP thread
+// ("reference_1thread") and once with its default ("reference_threads").
+// The importer also reads the pen drawing and interpolates its strokes; the
+// peer only draws the dabs. Clock: wall time.
 
 #include "penfiles/importer/marten_importer.h"
 #include "ratio_reporter.h"
@@ -9,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
+#include <omp.h>
 
 #include <cmath>
 #include <vector>
@@ -92,10 +97,13 @@ void BM_PenImportDabs_ours(benchmark::State& state)
     state.counters["points/s"] = benchmark::Counter(double(kStrokes) * kPointsPerStroke * double(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PenImportDabs_ours)->Name("PenImportDabs/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenImportDabs_ours)->Name("PenImportDabs/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PenImportDabs_reference(benchmark::State& state)
+int defaultOmpThreads = 1;
+
+void BM_PenImportDabs_reference(benchmark::State& state, bool oneThread)
 {
+    omp_set_num_threads(oneThread ? 1 : defaultOmpThreads);
     Canvas& canvas = Canvas::Shared();
     recordedDabs.clear();
     recording = true;
@@ -115,8 +123,25 @@ void BM_PenImportDabs_reference(benchmark::State& state)
     state.counters["dabs/s"] =
         benchmark::Counter(double(recordedDabs.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PenImportDabs_reference)->Name("PenImportDabs/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PenImportDabs_reference, one, true)
+    ->Name("PenImportDabs/reference_1thread")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PenImportDabs_reference, pool, false)
+    ->Name("PenImportDabs/reference_threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-QM_BENCHMARK_MAIN()
+int main(int argc, char** argv)
+{
+    defaultOmpThreads = omp_get_max_threads();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qmbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

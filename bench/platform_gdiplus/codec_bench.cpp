@@ -1,10 +1,21 @@
-// Decode and encode speed (megapixels per second) of our codec layer beside
-// libvips in process (the same libraries underneath for PNG, JPEG and TIFF)
-// and PIL, at 1 and 16 megapixels, for PNG, JPEG at quality 90, BMP, GIF and
-// TIFF (LZW on both sides); then the bridge round trip beside the in-process
-// path. Times are the process's CPU time, so that libvips's worker threads
-// count and a busy machine does not; the run ends with our speed relative to
-// libvips's for every job.
+// Decode and encode speed (megapixels per second) of our codec layer at 1
+// and 16 megapixels, for PNG, JPEG at quality 90, BMP, GIF and TIFF (LZW),
+// beside peers that do the same job:
+// - libvips in process, from a file into memory and from memory into an
+//   encoded buffer, with the same libraries underneath for PNG, JPEG and
+//   TIFF; once told to use one thread ("reference_1thread") and once with
+//   its default pool ("reference_threads"). libvips reaches BMP through
+//   ImageMagick and writes GIF through cgif with its own quantizer, so it
+//   is no fair peer for those two and is not run for them;
+// - PIL ("reference_pil") in one Python process that times its own
+//   repetitions, for every format but GIF encoding: PIL's GIF encoder
+//   builds an adaptive palette where ours maps to a fixed colour cube, so
+//   that row ("pil_other_palette") is shown without a ratio.
+// Clock: the benchmark's own timing, which is the CPU time of every thread
+// of the process doing the work (CLOCK_PROCESS_CPUTIME_ID here, Python's
+// process_time in PIL's process), so that libvips's worker threads count.
+// Then the bridge round trip beside the in-process path, by wall time: the
+// bridge's work happens in another process.
 #include "fileformats/bridge/bridge_client.h"
 #include "fileformats/bridge_images/gdiplus_image_conversion.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -105,25 +116,7 @@ double processSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Megapixels per second of each libvips and "ours" row, by job.
-// Never destroyed: the summary reads them at exit.
-std::map<std::string, double>& libvipsRates()
-{
-    static auto* rates = new std::map<std::string, double>;
-    return *rates;
-}
-std::map<std::string, double>& ourRates()
-{
-    static auto* rates = new std::map<std::string, double>;
-    return *rates;
-}
-
-// Prints, after the run, our speed over libvips's for every job (the
-// reporter's own ratios are of the calling thread's time, which misses
-// libvips's worker threads).
-std::string folder();
-
-// Removes the sample files and their folder.
+// Removes the sample files and their folder at exit.
 void removeSamples()
 {
     const std::string path = folder();
@@ -136,24 +129,14 @@ void removeSamples()
     ::rmdir(path.c_str());
 }
 
-struct SpeedSummary {
-    ~SpeedSummary()
-    {
-        removeSamples();
-        for (const auto& [job, ours] : ourRates()) {
-            const auto theirs = libvipsRates().find(job);
-            if (theirs != libvipsRates().end() && theirs->second > 0)
-                std::printf("speed %-24s ours/libvips %.2f (MP/s %.1f / %.1f)\n", job.c_str(), ours / theirs->second,
-                            ours, theirs->second);
-        }
-    }
+struct SampleRemover {
+    ~SampleRemover() { removeSamples(); }
 };
-const SpeedSummary summary;
+const SampleRemover sampleRemover;
 
-// Runs one timed step per iteration on the process clock and records the
-// speed; `key` names the job ("decode/png/1MP").
+// Runs one timed step per iteration on the process clock.
 template <typename Step>
-void timed(benchmark::State& state, int megapixels, const std::string& key, bool isLibvips, Step step)
+void timed(benchmark::State& state, int megapixels, Step step)
 {
     double total = 0;
     for (auto _ : state) {
@@ -166,19 +149,15 @@ void timed(benchmark::State& state, int megapixels, const std::string& key, bool
     const double pixels = double(sideFor(megapixels)) * double(sideFor(megapixels));
     const double rate = total > 0 ? pixels / 1e6 * double(state.iterations()) / total : 0;
     state.counters["MP/s"] = rate;
-    (isLibvips ? libvipsRates() : ourRates())[key] = rate;
 }
 
-std::string keyOf(const char* job, const Format& format, int megapixels)
-{
-    return std::string(job) + "/" + format.name + "/" + std::to_string(megapixels) + "MP";
-}
+int defaultVipsThreads = 0;
 
 void decodeOurs(benchmark::State& state, const Format& format, int megapixels)
 {
     const std::string path = sampleFile(format, megapixels);
     const std::u16string wide(path.begin(), path.end());
-    timed(state, megapixels, keyOf("decode", format, megapixels), false, [&wide] {
+    timed(state, megapixels, [&wide] {
         Gdiplus::Bitmap bitmap(wide.c_str());
         Gdiplus::BitmapData data;
         bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data);
@@ -187,10 +166,11 @@ void decodeOurs(benchmark::State& state, const Format& format, int megapixels)
     });
 }
 
-void decodeVips(benchmark::State& state, const Format& format, int megapixels)
+void decodeVips(benchmark::State& state, const Format& format, int megapixels, bool oneThread)
 {
+    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
     const std::string path = sampleFile(format, megapixels);
-    timed(state, megapixels, keyOf("decode", format, megapixels), true, [&path] {
+    timed(state, megapixels, [&path] {
         VipsImage* image = vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
         size_t size = 0;
         void* pixels = image ? vips_image_write_to_memory(image, &size) : nullptr;
@@ -204,7 +184,7 @@ void decodeVips(benchmark::State& state, const Format& format, int megapixels)
 void encodeOurs(benchmark::State& state, const Format& format, int megapixels)
 {
     std::unique_ptr<Gdiplus::Bitmap> bitmap = bitmapOf(sideFor(megapixels));
-    timed(state, megapixels, keyOf("encode", format, megapixels), false, [&bitmap, &format] {
+    timed(state, megapixels, [&bitmap, &format] {
         Gdiplus::IStream* stream = nullptr;
         Gdiplus::CreateStreamOnHGlobal(nullptr, 1, &stream);
         bitmap->Save(stream, &format.id, quality90());
@@ -212,8 +192,9 @@ void encodeOurs(benchmark::State& state, const Format& format, int megapixels)
     });
 }
 
-void encodeVips(benchmark::State& state, const Format& format, int megapixels)
+void encodeVips(benchmark::State& state, const Format& format, int megapixels, bool oneThread)
 {
+    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
     const std::string path = sampleFile(format, megapixels);
     VipsImage* source = vips_image_new_from_file(path.c_str(), nullptr);
     VipsImage* image = nullptr;
@@ -222,7 +203,7 @@ void encodeVips(benchmark::State& state, const Format& format, int megapixels)
                                 : format.id == Gdiplus::ImageFormatTIFF ? "[compression=lzw]"
                                                                         : "";
     const std::string suffix = format.extension + options;
-    timed(state, megapixels, keyOf("encode", format, megapixels), true, [image, &suffix] {
+    timed(state, megapixels, [image, &suffix] {
         void* bytes = nullptr;
         size_t size = 0;
         vips_image_write_to_buffer(image, suffix.c_str(), &bytes, &size, nullptr);
@@ -232,7 +213,8 @@ void encodeVips(benchmark::State& state, const Format& format, int megapixels)
     g_object_unref(source);
 }
 
-// PIL runs in one Python process that times its own repetitions.
+// PIL runs in one Python process that times its own repetitions by the
+// process's CPU time.
 void viaPil(benchmark::State& state, const Format& format, int megapixels, const char* mode)
 {
     const std::string path = sampleFile(format, megapixels);
@@ -277,19 +259,27 @@ void registerAll()
 {
     for (const Format& format : kFormats)
         for (int megapixels : {1, 16}) {
-            const std::string tail = std::string(format.name) + "/" + std::to_string(megapixels) + "MP";
+            const std::string tail = std::string(format.name) + "/" + std::to_string(megapixels) + "MP/";
+            const bool vipsIsFair = format.id != Gdiplus::ImageFormatBMP && format.id != Gdiplus::ImageFormatGIF;
             for (const char* job : {"decode", "encode"}) {
                 const bool decode = job[0] == 'd';
-                benchmark::RegisterBenchmark((job + ("/" + tail) + "/libvips").c_str(),
-                                             decode ? decodeVips : encodeVips, format, megapixels)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark((job + ("/" + tail) + "/pil").c_str(), viaPil, format, megapixels, job)
+                const std::string base = job + ("/" + tail);
+                if (vipsIsFair)
+                    for (bool oneThread : {true, false})
+                        benchmark::RegisterBenchmark(
+                            (base + (oneThread ? qmbench::kReferenceOneThread : qmbench::kReferenceDefaultThreads))
+                                .c_str(),
+                            decode ? decodeVips : encodeVips, format, megapixels, oneThread)
+                            ->UseManualTime()
+                            ->Unit(benchmark::kMillisecond);
+                const bool pilIsFair = decode || format.id != Gdiplus::ImageFormatGIF;
+                benchmark::RegisterBenchmark((base + (pilIsFair ? "reference_pil" : "pil_other_palette")).c_str(),
+                                             viaPil, format, megapixels, job)
                     ->UseManualTime()
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark((job + ("/" + tail) + "/ours").c_str(), decode ? decodeOurs : encodeOurs,
-                                             format, megapixels)
+                benchmark::RegisterBenchmark((base + "ours").c_str(), decode ? decodeOurs : encodeOurs, format,
+                                             megapixels)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
             }
@@ -308,6 +298,7 @@ struct Setup {
         PCoreMemStartup();
         gdiplusAcquire();
         VIPS_INIT("codec_bench");
+        defaultVipsThreads = vips_concurrency_get();
         bridgeClientSettings().program = QM_BRIDGE_PROGRAM;
         registerAll();
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""pil_timer.py decode|encode FILE FORMAT REPEATS: seconds per decode of FILE
-or per encode of its picture into FORMAT, measured inside one process."""
+"""pil_timer.py decode|encode FILE FORMAT REPEATS: CPU seconds of this
+process (every thread) per decode of FILE or per encode of its picture into
+FORMAT, measured inside one process so that starting Python is not counted."""
 import io
 import sys
 import time
@@ -11,11 +12,12 @@ mode, path, fmt, repeats = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4
 picture = Image.open(path)
 picture.load()
 options = {"quality": 90} if fmt == "JPEG" else {}
-start = time.perf_counter()
+options.update({"compression": "tiff_lzw"} if fmt == "TIFF" else {})
+start = time.process_time()
 for _ in range(repeats):
     if mode == "decode":
         image = Image.open(path)
         image.load()
     else:
         picture.save(io.BytesIO(), fmt, **options)
-print((time.perf_counter() - start) / repeats)
+print((time.process_time() - start) / repeats)

@@ -1,10 +1,12 @@
 // DDE execute round trips between two processes beside a plain echo of the
 // same frames over a Unix socket between the same two processes: the echo
 // is the transport's floor, the ratio what the DDE layer (the owner
-// thread's message queue, string and data handles) adds to it.
+// thread's message queue, string and data handles) adds to it. Clock: wall
+// time, since round trips wait on the other process.
 #include "platform/os/dde.h"
 #include "platform/os/frames.h"
 #include "platform/w32/input/message_queue.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,30 +120,6 @@ void RoundTrip_reference(benchmark::State& state)
 BENCHMARK(RoundTrip_ours)->Name("RoundTrip/ours")->UseRealTime();
 BENCHMARK(RoundTrip_reference)->Name("RoundTrip/reference")->UseRealTime();
 
-// Round trips wait on the other process, so wall-clock time is what counts.
-class RealTimeRatio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto ours = m_times.find("RoundTrip/ours/real_time");
-        auto reference = m_times.find("RoundTrip/reference/real_time");
-        if (ours != m_times.end() && reference != m_times.end() && reference->second > 0)
-            std::printf("ratio RoundTrip %.2f (DDE execute / socket echo, of wall-clock times)\n",
-                        ours->second / reference->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -162,7 +140,7 @@ int main(int argc, char** argv)
         return 1;
 
     benchmark::Initialize(&argc, argv);
-    RealTimeRatio reporter;
+    qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -3,6 +3,7 @@
 // beside pixman doing the same copy directly on the same buffers; and the
 // milliseconds to compose a 1920 x 1080 screen of ten overlapping windows,
 // two of them layered.
+// Both on one thread. Clock: wall time.
 
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/window/composition.h"
@@ -131,10 +132,10 @@ void BM_ComposeTenWindows(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Blit_ours)->Name("Blit/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Blit_reference)->Name("Blit/reference")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stretch2x_ours)->Name("Stretch2x/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stretch2x_reference)->Name("Stretch2x/reference")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComposeTenWindows)->Name("ComposeTenWindows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blit_ours)->Name("Blit/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Blit_reference)->Name("Blit/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stretch2x_ours)->Name("Stretch2x/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stretch2x_reference)->Name("Stretch2x/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ComposeTenWindows)->Name("ComposeTenWindows")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QM_BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Messages per second through a thread's queue: a batch is posted, then
 // retrieved and dispatched to a window procedure; GLib's main context runs
 // the same number of posted one-shot callbacks.
+// Both on one thread. Clock: wall time.
 #include "platform/w32/w32.h"
 #include "ratio_reporter.h"
 
@@ -72,7 +73,7 @@ void BM_PostAndDispatch_reference(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PostAndDispatch_ours)->Name("PostAndDispatch/ours");
-BENCHMARK(BM_PostAndDispatch_reference)->Name("PostAndDispatch/reference");
+BENCHMARK(BM_PostAndDispatch_ours)->Name("PostAndDispatch/ours")->UseRealTime();
+BENCHMARK(BM_PostAndDispatch_reference)->Name("PostAndDispatch/reference")->UseRealTime();
 
 QM_BENCHMARK_MAIN()

@@ -1,5 +1,8 @@
 // Frames of 1920x1080 pixels put on a window by each transport, waiting for
-// the server to finish every frame. Prints frames a second and their ratio.
+// the server to finish every frame: shared memory (XShm) beside plain
+// XPutImage of the same frame, on a private Xvfb. No outside peer: the
+// ratio is of the two transports. Clock: wall time, since frames are limited
+// by the server, not this process.
 
 #include "platform/x11/image_presenter.h"
 #include "platform/x11/xvfb/xvfb_server.h"
@@ -85,8 +88,6 @@ void BM_PresentPlain(benchmark::State& state) { present(state, false); }
 BENCHMARK(BM_PresentSharedMemory)->Name("present_1920x1080/xshm")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentPlain)->Name("present_1920x1080/xputimage")->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Frames are limited by the server, not this process: the ratio is of real
-// time.
 class FrameRateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override

@@ -1,6 +1,7 @@
 // The preferences file and the action recording file written and read by
 // our writer and SAX reader, beside libxml2's tree API (parse the same text,
-// save the tree) on the same documents. Ratios are of times.
+// save the tree) on the same documents.
+// Both on one thread. Clock: wall time.
 #include "foundation/files/temp_files.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_memory_img.h"
@@ -93,7 +94,7 @@ void BM_Preferences_ours(benchmark::State& state)
         benchmark::DoNotOptimize(io.read(read));
     }
 }
-BENCHMARK(BM_Preferences_ours)->Name("Preferences150/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Preferences_ours)->Name("Preferences150/ours")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_Preferences_reference(benchmark::State& state)
 {
@@ -104,7 +105,7 @@ void BM_Preferences_reference(benchmark::State& state)
     io.write(map);
     referenceRoundTrip(state, slurp(scratchFolder() + "/userPreferences.xml"), scratchFolder() + "/prefs-ref.xml");
 }
-BENCHMARK(BM_Preferences_reference)->Name("Preferences150/reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Preferences_reference)->Name("Preferences150/reference")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 class PointEvent : public kyActionEvent {
 public:
@@ -206,7 +207,7 @@ void BM_Recording_ours(benchmark::State& state)
         benchmark::DoNotOptimize(kyActionRecordingIO::instance().loadRecordingXml(path));
     }
 }
-BENCHMARK(BM_Recording_ours)->Name("Recording10k/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recording_ours)->Name("Recording10k/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Recording_reference(benchmark::State& state)
 {
@@ -215,7 +216,7 @@ void BM_Recording_reference(benchmark::State& state)
     kyActionRecordingIO::instance().saveRecordingXml(wide(path));
     referenceRoundTrip(state, slurp(path), scratchFolder() + "/recording-ref.xml");
 }
-BENCHMARK(BM_Recording_reference)->Name("Recording10k/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recording_reference)->Name("Recording10k/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Laying out and hit-testing a gallery-like window: 25 rows of 40
 // thumbnails (1000 items) with margins, under a root with inner spacing.
+// No peer; one thread. Clock: wall time.
 #include "ratio_reporter.h"
 
 #include "ui/factory.h"
@@ -63,7 +64,7 @@ void doLayout(benchmark::State& state)
     }
     state.counters["layouts_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(doLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(doLayout)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void itemAt(benchmark::State& state)
 {
@@ -84,7 +85,7 @@ void itemAt(benchmark::State& state)
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(itemAt);
+BENCHMARK(itemAt)->UseRealTime();
 
 }  // namespace
 

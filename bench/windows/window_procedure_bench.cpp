@@ -3,6 +3,7 @@
 // whose procedure counts the message itself. The ratio of times is the
 // price of the map and the virtual call (goal: at most 2, i.e. at least half
 // the plain procedure's messages per second).
+// Both on one thread. Clock: wall time.
 #include "platform/w32/w32.h"
 #include "ratio_reporter.h"
 #include "windows/window/win32_window.h"
@@ -56,7 +57,7 @@ void dispatchToPlainProcedure(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(dispatchThroughProgramWindow)->Name("send_wm_timer/ours");
-BENCHMARK(dispatchToPlainProcedure)->Name("send_wm_timer/reference");
+BENCHMARK(dispatchThroughProgramWindow)->Name("send_wm_timer/ours")->UseRealTime();
+BENCHMARK(dispatchToPlainProcedure)->Name("send_wm_timer/reference")->UseRealTime();
 
 QM_BENCHMARK_MAIN();

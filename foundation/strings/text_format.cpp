@@ -364,10 +364,11 @@ int checkedFormatT(CharT* dst, unsigned count, const CharT* fmt, va_list args)
     return r;
 }
 
-// The buffer sizes follow the growth rule (first, then 1024 more each time,
-// up to the limit) and an attempt succeeds when the output leaves room for a
-// terminator and one spare unit. The text is formatted once and the rule
-// applied to its length, so a long output costs one pass, not one per size.
+// The buffer sizes follow the growth rule (first, then each one larger by
+// its own size and by at least 1024 units, below the limit) and an attempt
+// succeeds when the output leaves room for a terminator and one spare unit.
+// The text is formatted once and the rule applied to its length, so a long
+// output costs one pass, not one per size, and the sizes grow geometrically.
 template <typename CharT>
 bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limit, const CharT* fmt, va_list args)
 {
@@ -375,11 +376,13 @@ bool formatGrowingT(std::basic_string<CharT>& out, unsigned first, unsigned limi
     std::basic_string<CharT> text;
     if (!fmt || !formatAll(text, fmt, args))
         return false;
+    // Buffers stay below the limit: the last one tried is one unit short of it.
     unsigned long long n = first;
     while (text.size() + 3 > n) {
-        if (limit <= n || limit - n <= 1024)
+        if (n + 1 >= limit)
             return false;
-        n += 1024;
+        const unsigned long long step = n > 1024 ? n : 1024;
+        n = n + step < limit ? n + step : limit - 1;
         ++formatAttempts;
     }
     if (text.empty())

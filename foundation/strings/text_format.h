@@ -25,9 +25,10 @@ int vsnprintfChecked(char* dst, unsigned count, const char* fmt, va_list args);
 int vsnwprintfChecked(char16_t* dst, unsigned count, const char16_t* fmt, va_list args);
 
 // Formats with growing buffers: the first holds `first` units, each retry
-// 1024 more, until the output fits or the buffer would pass `limit`. Returns
-// false (leaving out unchanged) on an invalid format, on empty output, and
-// when the output does not fit under the limit.
+// twice the last (at least 1024 more, at most one unit short of `limit`),
+// until the output fits. Returns false (leaving out unchanged) on an
+// invalid format, on empty output, and when the output does not fit under
+// the limit.
 bool formatGrowing(std::string& out, unsigned first, unsigned limit, const char* fmt, va_list args);
 bool formatGrowing(std::u16string& out, unsigned first, unsigned limit, const char16_t* fmt, va_list args);
 

@@ -9,8 +9,11 @@
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace paintcore {
 namespace {
@@ -21,12 +24,64 @@ constexpr float kBlurSigma = 0.33333334f;
 
 bool IsSpike(int a, int b, int c) { return std::abs(b - c) > 128 && std::abs(b - a) > 128; }
 
+// Spikes at b between a and c, element by element.
+int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
+{
+    int count = 0;
+    for (int32_t i = 0; i < n; ++i)
+        count += IsSpike(a[i], b[i], c[i]) ? 1 : 0;
+    return count;
+}
+
+// Spikes along a row, the one before its first pixel counted as 0.
+int CountRowSpikes(const uint8_t* row, int32_t n)
+{
+    if (n < 2)
+        return 0;
+    return (IsSpike(0, row[0], row[1]) ? 1 : 0) + CountSpikes(row, row + 1, row + 2, n - 2);
+}
+
 }  // namespace
+
+// The same count as the pixel walk below, row by row: each row once across,
+// and each column down through the last three rows read.
+bool SketchFloodFillOperation::IsMaskCleanByRows()
+{
+    const int32_t width = filledRight - filledLeft + 1;
+    const size_t n = static_cast<size_t>(width);
+    std::vector<uint8_t> before(n, 0), above(n), row(n);
+    auto read = [&](int32_t y, uint8_t* out) {
+        for (int32_t x = filledLeft; x <= filledRight;) {
+            int32_t count = 0;
+            const uint8_t* m = maskCache->SpanRight(x, y, count);
+            count = std::min(count, filledRight - x + 1);
+            std::memcpy(out + (x - filledLeft), m, size_t(count));
+            x += count;
+        }
+    };
+    int spikes = 0;
+    read(filledTop, above.data());
+    if (filledTop < filledBottom)
+        spikes += CountRowSpikes(above.data(), width);
+    for (int32_t y = filledTop + 1; y <= filledBottom; ++y) {
+        read(y, row.data());
+        spikes += CountSpikes(before.data(), above.data(), row.data(), width - 1);
+        if (y < filledBottom)
+            spikes += CountRowSpikes(row.data(), width);
+        if (spikes > kMostSpikes)
+            return false;
+        before.swap(above);
+        above.swap(row);
+    }
+    return spikes <= kMostSpikes;
+}
 
 bool SketchFloodFillOperation::IsMaskClean()
 {
     if (forceBasicFill)
         return false;
+    if (fastPaths)
+        return IsMaskCleanByRows();
     int spikes = 0;
     for (int32_t y = filledTop; y < filledBottom; ++y) {
         int a = 0;
@@ -53,8 +108,28 @@ bool SketchFloodFillOperation::IsMaskClean()
     return true;
 }
 
+// The same test as the pixel walk below, a page span of both images at a
+// time.
+void SketchFloodFillOperation::ClearFringeBySpans()
+{
+    const int step = sourceCache->GetImage()->getCsize();
+    for (int32_t y = filledTop; y <= filledBottom; ++y)
+        for (int32_t x = filledLeft; x <= filledRight;) {
+            int32_t maskCount = 0, sourceCount = 0;
+            uint8_t* m = maskCache->SpanRight(x, y, maskCount);
+            const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
+            const int32_t n = std::min(std::min(maskCount, sourceCount), filledRight - x + 1);
+            for (int32_t k = 0; k < n; ++k, p += step)
+                if (m[k] != 0 && DistanceOf(p) > tolerance)
+                    m[k] = 0;
+            x += n;
+        }
+}
+
 void SketchFloodFillOperation::ClearFringe()
 {
+    if (fastPaths)
+        return ClearFringeBySpans();
     for (int32_t y = filledTop; y <= filledBottom; ++y)
         for (int32_t x = filledLeft; x <= filledRight; ++x) {
             uint8_t* m = maskCache->Pixel(x, y);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace paintcore {
 namespace {
@@ -71,10 +72,8 @@ int SketchFloodFillOperation::DistanceOf(const uint8_t* p) const
     if (oneChannel)
         return std::abs(int(p[0]) - int(seedValue & 0xff));
     const uint8_t* s = reinterpret_cast<const uint8_t*>(&seedValue);
-    const float k = float(s[3]) * kByteScale;
     const int colour = std::abs(p[0] - s[0]) + std::abs(p[1] - s[1]) + std::abs(p[2] - s[2]);
-    const int c = std::min(255, static_cast<int>(static_cast<float>(colour) * k));
-    const int distance = std::max(std::abs(p[3] - s[3]), c);
+    const int distance = std::max(std::abs(p[3] - s[3]), int(colourDistance[colour]));
     return distance <= tolerance ? 0 : distance;
 }
 
@@ -94,6 +93,109 @@ void SketchFloodFillOperation::MarkWith(int32_t x, int32_t y, int distance)
 
 bool SketchFloodFillOperation::Failed() const { return maskCache->Failed() || (sourceCache && sourceCache->Failed()); }
 
+// A pixel of the seed's own colour is at distance 0 whatever the tolerance,
+// and it steps on from one at distance 0: the fast paths below mark or skip
+// runs of such pixels a page span at a time and leave every other pixel to
+// the general steps, which read the same pixels in the same order.
+namespace {
+
+struct SeedTest {
+    uint32_t seed;
+    int step;  // bytes per pixel: 1 or 4
+
+    bool Is(const uint8_t* p) const
+    {
+        if (step == 1)
+            return p[0] == uint8_t(seed);
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word == seed;
+    }
+};
+
+}  // namespace
+
+int32_t SketchFloodFillOperation::MarkSeedRunRight(int32_t x, int32_t y, int32_t limit)
+{
+    const SeedTest test{seedValue, oneChannel ? 1 : 4};
+    while (x <= limit) {
+        int32_t sourceCount = 0, maskCount = 0;
+        const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
+        uint8_t* m = maskCache->SpanRight(x, y, maskCount);
+        if (Failed())
+            return x;
+        const int32_t n = std::min(std::min(sourceCount, maskCount), limit - x + 1);
+        int32_t k = 0;
+        for (; k < n && m[k] == 0 && test.Is(p); ++k, p += test.step)
+            m[k] = 255;
+        x += k;
+        if (k < n)
+            break;
+    }
+    return x;
+}
+
+int32_t SketchFloodFillOperation::MarkSeedRunLeft(int32_t x, int32_t y, int32_t limit)
+{
+    const SeedTest test{seedValue, oneChannel ? 1 : 4};
+    while (x >= limit) {
+        int32_t sourceCount = 0, maskCount = 0;
+        const uint8_t* p = sourceCache->SpanLeft(x, y, sourceCount);
+        uint8_t* m = maskCache->SpanLeft(x, y, maskCount);
+        if (Failed())
+            return x;
+        const int32_t n = std::min(std::min(sourceCount, maskCount), x - limit + 1);
+        int32_t k = 0;
+        for (; k < n && m[-k] == 0 && test.Is(p); ++k, p -= test.step)
+            m[-k] = 255;
+        x -= k;
+        if (k < n)
+            break;
+    }
+    return x;
+}
+
+int32_t SketchFloodFillOperation::SkipSeedPairs(int32_t x, int32_t right, int32_t ny, int32_t py)
+{
+    const SeedTest test{seedValue, oneChannel ? 1 : 4};
+    while (x <= right) {
+        // Nothing is read at a visited pixel, as the general step reads
+        // nothing there either.
+        int32_t nearCount = 0, farCount = 0, maskCount = 0;
+        const uint8_t* m = maskCache->SpanRight(x, ny, maskCount);
+        if (Failed() || m[0] != 0)
+            return x;
+        const uint8_t* p = sourceCache->SpanRight(x, ny, nearCount);
+        const uint8_t* q = sourceCache->SpanRight(x, py, farCount);
+        if (Failed())
+            return x;
+        const int32_t n = std::min(std::min(nearCount, farCount), std::min(maskCount, right - x + 1));
+        int32_t k = 0;
+        for (; k < n && m[k] == 0 && test.Is(p) && test.Is(q); ++k, p += test.step, q += test.step) {
+        }
+        x += k;
+        if (k < n)
+            break;
+    }
+    return x;
+}
+
+int32_t SketchFloodFillOperation::SkipVisited(int32_t x, int32_t right, int32_t y)
+{
+    while (x <= right) {
+        int32_t count = 0;
+        const uint8_t* m = maskCache->SpanRight(x, y, count);
+        if (maskCache->Failed())
+            return x;
+        const int32_t n = std::min(count, right - x + 1);
+        const void* open = std::memchr(m, 0, size_t(n));
+        if (open)
+            return x + int32_t(static_cast<const uint8_t*>(open) - m);
+        x += n;
+    }
+    return x;
+}
+
 int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y)
 {
     int c = Distance(x, y);
@@ -103,6 +205,11 @@ int32_t SketchFloodFillOperation::GrowRight(int32_t x, int32_t y)
         MarkWith(e, y, d);
         ++e;
         c = d;
+        if (fastPaths && c == 0 && e <= areaRight) {
+            e = MarkSeedRunRight(e, y, areaRight);
+            d = Distance(e, y);
+            continue;
+        }
         d = DistanceOf(sourceCache->NextRight());
     }
     return e - 1;
@@ -117,6 +224,11 @@ int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y)
         MarkWith(e, y, d);
         --e;
         c = d;
+        if (fastPaths && c == 0 && e >= areaLeft) {
+            e = MarkSeedRunLeft(e, y, areaLeft);
+            d = Distance(e, y);
+            continue;
+        }
         d = DistanceOf(sourceCache->NextLeft());
     }
     return e + 1;
@@ -124,7 +236,8 @@ int32_t SketchFloodFillOperation::GrowLeft(int32_t x, int32_t y)
 
 int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, int32_t py)
 {
-    while (!IsFillStep(Distance(x, ny), Distance(x, py))) {
+    int before = 0;
+    while (!IsFillStep(before = Distance(x, ny), Distance(x, py))) {
         ++x;
         if (x > right || Visited(x, ny))
             return x;
@@ -133,6 +246,10 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, 
     bool open = true;
     for (;;) {
         ++x;
+        // Within an open stretch, pixels of the seed colour on both lines
+        // after one at distance 0 change nothing.
+        if (fastPaths && open && before == 0 && x <= right)
+            x = SkipSeedPairs(x, right, ny, py);
         if (x > right || Visited(x, ny))
             break;
         const int here = Distance(x, ny);
@@ -141,7 +258,8 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, 
         // on: both inside, or the distance rising. A pixel nearer the seed
         // colour than the one before it starts a stretch of its own, so the
         // inside pixels beyond a stroke that crosses the line are seeded too.
-        const bool h = IsFillStep(here, Distance(x - 1, ny));
+        const bool h = IsFillStep(here, before);
+        before = here;
         if (h && g) {
             if (!open) {
                 open = true;
@@ -162,9 +280,15 @@ int32_t SketchFloodFillOperation::ScanRun(int32_t x, int32_t right, int32_t ny, 
 
 void SketchFloodFillOperation::ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py)
 {
-    for (int32_t x = left; x <= right; ++x)
+    for (int32_t x = left; x <= right; ++x) {
+        if (fastPaths) {
+            x = SkipVisited(x, right, ny);
+            if (x > right)
+                return;
+        }
         if (!Visited(x, ny))
             x = ScanRun(x, right, ny, py);
+    }
 }
 
 bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* source)
@@ -184,6 +308,13 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     seedValue = source->getCsize() == 1 ? seed[0] : WordAt(seed);
     sourceCache->ReleaseAll();
     tolerance = RoundHalfAway(t * 255.0f);
+    const float k = float(uint8_t(seedValue >> 24)) * kByteScale;
+    for (int colour = 0; colour < 766; ++colour)
+        colourDistance[colour] = uint8_t(std::min(255, static_cast<int>(static_cast<float>(colour) * k)));
+    const bool fastPathsWanted = fastPaths;
+    // The pixel tests of the fast paths hold for the source layouts the
+    // distance is made for.
+    fastPaths = fastPaths && source->getCsize() == (oneChannel ? 1 : 4);
     maskCache->ReleaseAll();
     ClearFillArea();
 
@@ -214,6 +345,7 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
         ok = !Failed();
     }
     sourceCache = nullptr;
+    fastPaths = fastPathsWanted;
     return ok;
 }
 

@@ -59,6 +59,11 @@ public:
     // tolerance for four channels, else the distance itself.
     int Distance(int32_t x, int32_t y);
 
+    // The fast paths walk runs of the seed colour and of visited mask pixels
+    // page span by page span instead of pixel by pixel; they give the general
+    // path's mask bit for bit. Tests turn them off to compare the two.
+    void UseFastPaths(bool on) { fastPaths = on; }
+
 private:
     int DistanceOf(const uint8_t* pixel) const;
     bool Visited(int32_t x, int32_t y) { return *maskCache->Pixel(x, y) != 0; }
@@ -68,16 +73,33 @@ private:
     int32_t GrowLeft(int32_t x, int32_t y);
     void ScanNeighbourLine(int32_t left, int32_t right, int32_t ny, int32_t py);
     int32_t ScanRun(int32_t x, int32_t right, int32_t ny, int32_t py);
+    // Fast-path helpers: from (x, y) rightwards (leftwards), the pixels that
+    // are the seed's own colour and not yet visited, marked full; returns
+    // the first pixel that is not such a pixel, or one past `limit`.
+    int32_t MarkSeedRunRight(int32_t x, int32_t y, int32_t limit);
+    int32_t MarkSeedRunLeft(int32_t x, int32_t y, int32_t limit);
+    // From x rightwards, the first pixel up to `right` that is not of the
+    // seed colour on both lines, or is visited on line ny; one past `right`
+    // when there is none.
+    int32_t SkipSeedPairs(int32_t x, int32_t right, int32_t ny, int32_t py);
+    // From x rightwards, the first unvisited pixel of line y up to `right`;
+    // one past `right` when there is none.
+    int32_t SkipVisited(int32_t x, int32_t right, int32_t y);
+    bool IsMaskCleanByRows();
     void ClearFillArea();
     void CloseBorder();
     void FinishMask();
     bool IsMaskClean();
     void ClearFringe();
+    void ClearFringeBySpans();
     bool Failed() const;
 
     int32_t tolerance = 0;
     int32_t seedX = 0, seedY = 0;
     uint32_t seedValue = 0;
+    // The colour part of the distance for every sum of channel differences.
+    uint8_t colourDistance[766] = {};
+    bool fastPaths = true;
     kyColorRGBA color{0.0f, 0.0f, 0.0f, 0.0f};
     PixelPageCache* sourceCache = nullptr;
     bool oneChannel;

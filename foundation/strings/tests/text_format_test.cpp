@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <string>
 
 using kyString::CString;
@@ -60,7 +61,7 @@ TEST(TextFormat, FailureLeavesTheTextAsItWas)
     EXPECT_STREQ(n.asChar(), "kept");
 }
 
-TEST(TextFormat, BuffersGrowBy1024AfterTheFirst)
+TEST(TextFormat, BuffersGrowGeometricallyAfterTheFirst)
 {
     struct Case {
         unsigned outputUnits;
@@ -70,7 +71,9 @@ TEST(TextFormat, BuffersGrowBy1024AfterTheFirst)
     const Case cases[] = {
         {253, 256, 1},  // a 256-unit buffer holds at most 253 units
         {254, 256, 2},  // the second buffer holds 1280 units
-        {1277, 256, 2}, {1278, 256, 3}, {10, 8, 2},
+        {1277, 256, 2}, {1278, 256, 3},
+        {10, 8, 2},     {2557, 256, 3},  // the third holds 2560 units: each doubles the last
+        {2558, 256, 4}, {500000, 256, 11},
     };
     for (const Case& c : cases) {
         std::string filler(c.outputUnits, 'x');
@@ -81,6 +84,22 @@ TEST(TextFormat, BuffersGrowBy1024AfterTheFirst)
         EXPECT_EQ(narrow.formatSized(c.first, "%s", filler.c_str()), c.outputUnits);
         EXPECT_EQ(kyString::lastFormatAttempts(), c.attempts) << c.outputUnits;
     }
+}
+
+TEST(TextFormat, LastBufferStopsJustShortOfTheLimit)
+{
+    auto grow = [](unsigned limit, const char* fmt, ...) {
+        va_list args;
+        va_start(args, fmt);
+        std::string out;
+        const bool fitted = kyString::formatGrowing(out, 256, limit, fmt, args);
+        va_end(args);
+        return fitted ? out.size() : size_t(0);
+    };
+    // 256, 1280, 2560, then 2999 rather than 5120.
+    EXPECT_EQ(grow(3000, "%s", std::string(2996, 'x').c_str()), 2996u);
+    EXPECT_EQ(kyString::lastFormatAttempts(), 4u);
+    EXPECT_EQ(grow(3000, "%s", std::string(2997, 'x').c_str()), 0u);
 }
 
 TEST(TextFormat, CheckedFormatterKeepsRoomForTheTerminator)

@@ -1,0 +1,130 @@
+// The sketch fill's fast paths against its pixel-by-pixel walk: the same
+// mask, value for value, and the same filled box on pictures that cross
+// page edges, with soft strokes, specks of noise and holes.
+#include "paintcore/fills/sketch_flood_fill.h"
+#include "paintcore/fills/tests/fill_test_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace paintcore {
+namespace {
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 270;
+
+// A fixed pseudo-random sequence, so every run draws the same picture.
+class Sequence {
+public:
+    explicit Sequence(uint32_t seed) : state(seed) {}
+    uint32_t Next(uint32_t below)
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    }
+
+private:
+    uint32_t state;
+};
+
+struct Picture {
+    uint32_t background;
+    uint32_t ink;
+    int strokes;
+    int specks;
+    bool oneChannel;
+};
+
+// Strokes with a soft edge that fades towards the background, specks of
+// noise, and a ring closing off one region.
+std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
+{
+    std::vector<uint32_t> words(size_t(kWidth) * kHeight, p.background);
+    auto put = [&](int x, int y, uint32_t w) {
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
+            words[size_t(y) * kWidth + size_t(x)] = w;
+    };
+    auto blend = [&](uint32_t a, uint32_t b, int t) {  // t of 4 towards b
+        uint32_t w = 0;
+        for (int c = 0; c < 4; ++c) {
+            const int va = int(a >> (8 * c) & 0xff), vb = int(b >> (8 * c) & 0xff);
+            w |= uint32_t(va + (vb - va) * t / 4) << (8 * c);
+        }
+        return w;
+    };
+    Sequence random(seed);
+    for (int s = 0; s < p.strokes; ++s) {
+        int x = int(random.Next(kWidth)), y = int(random.Next(kHeight));
+        const int dx = int(random.Next(3)) - 1, dy = int(random.Next(3)) - 1;
+        for (int step = 0; step < 160; ++step, x += dx, y += dy)
+            for (int r = -2; r <= 2; ++r) {
+                const int t = r < 0 ? -r : r;
+                put(x + r * (dy != 0), y + r * (dx != 0 || dy == 0), blend(p.ink, p.background, t * 2 > 4 ? 4 : t * 2));
+            }
+    }
+    for (int s = 0; s < p.specks; ++s)
+        put(int(random.Next(kWidth)), int(random.Next(kHeight)), blend(p.ink, p.background, int(random.Next(5))));
+    for (int i = 40; i <= 90; ++i) {
+        put(i, 40, p.ink);
+        put(i, 90, p.ink);
+        put(40, i, p.ink);
+        put(90, i, p.ink);
+    }
+    return words;
+}
+
+void ExpectSameMask(const Picture& picture, uint32_t drawing, int seedX, int seedY, float tolerance)
+{
+    ilImageRef source = NewSmartImage(picture.oneChannel ? 1 : 4);
+    WritePixels(source.get(), kWidth, kHeight, Draw(picture, drawing));
+    const ilTile canvas(0, 0, 0, kWidth, kHeight, 1);
+    const ilTile content(0, 0, 0, kWidth, kHeight, 1);
+    SketchFloodFillOperation fast(canvas, content, 0, 0, picture.oneChannel, false, false);
+    SketchFloodFillOperation general(canvas, content, 0, 0, picture.oneChannel, false, false);
+    general.UseFastPaths(false);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(fast.Run(seedX, seedY, tolerance, source.get()));
+    EXPECT_TRUE(general.Run(seedX, seedY, tolerance, source.get()));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fast.GetFilledBox(), general.GetFilledBox());
+    const std::vector<uint32_t> fastMask = PixelsOf(fast.GetMask(), kWidth + 8, kHeight + 8);
+    const std::vector<uint32_t> generalMask = PixelsOf(general.GetMask(), kWidth + 8, kHeight + 8);
+    size_t differing = 0;
+    for (size_t i = 0; i < fastMask.size(); ++i)
+        differing += fastMask[i] != generalMask[i];
+    EXPECT_EQ(differing, 0u) << said;
+}
+
+TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
+{
+    const Picture kOpaque{0xffffffffu, 0xff000000u, 12, 300, false};
+    const Picture kTranslucentInk{0xffffffffu, 0x80203040u, 8, 2000, false};
+    const Picture kTransparentGround{0u, 0xff0000ffu, 6, 100, false};
+    // Noise dense enough that the finished mask is too spiky and the fill
+    // falls back to the plain one.
+    const Picture kNoisy{0xffffffffu, 0xff000000u, 2, 20000, false};
+    const Picture kOneChannel{0xf0u, 0x10u, 10, 500, true};
+    struct Case {
+        const Picture* picture;
+        uint32_t drawing;
+        int x, y;
+        float tolerance;
+    } cases[] = {
+        {&kOpaque, 1, 150, 130, 0.0f},         {&kOpaque, 2, 65, 65, 0.0f},
+        {&kOpaque, 3, 299, 269, 0.2f},         {&kTranslucentInk, 4, 10, 200, 0.0f},
+        {&kTranslucentInk, 5, 200, 10, 0.45f}, {&kTransparentGround, 6, 128, 128, 0.0f},
+        {&kTransparentGround, 7, 0, 0, 0.6f},  {&kNoisy, 8, 150, 130, 0.0f},
+        {&kNoisy, 9, 150, 130, 0.3f},          {&kOneChannel, 10, 150, 130, 0.0f},
+        {&kOneChannel, 11, 127, 128, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("drawing " + std::to_string(c.drawing));
+        ExpectSameMask(*c.picture, c.drawing, c.x, c.y, c.tolerance);
+    }
+}
+
+}  // namespace
+}  // namespace paintcore
