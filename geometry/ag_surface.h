@@ -1,0 +1,154 @@
+/* The kernel's tensor-product B-spline surface: the record and its node
+ * grid, allocation, construction from arrays, the class methods, span
+ * lookup, grid utilities, evaluation with partial derivatives, normals and
+ * the surface pool. */
+#ifndef QM_GEOMETRY_AG_SURFACE_H
+#define QM_GEOMETRY_AG_SURFACE_H
+
+#include "geometry/ag_spline.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Special surface types (stype); 10 and 101..105 are the spline's constants
+ * AG_C2_CUBIC, AG_POWER, AG_POWER01, AG_BEZIER, AG_BEZIER01, AG_POWER_STD. */
+enum {
+    AG_SRF_PLANE = 1,
+    AG_SRF_CYLINDER = 2,
+    AG_SRF_CONE = 3,
+    AG_SRF_SPHERE = 4,
+    AG_SRF_TORUS = 5,
+    AG_SRF_REV = 6,
+    AG_SRF_TAB_CYL = 7,
+    AG_SRF_RULED = 8,
+    AG_SRF_GEN_QUAD = 9,
+    AG_SRF_PLNQUAD = 21,
+    AG_SRF_TRISRF = 30
+};
+
+/* One node of the grid. Every node of a column points at the same u double
+ * and every node of a row at the same v double, so a repeated knot is a run
+ * of equal pointers. Pw is null on the knot-only nodes left of and below
+ * node0. */
+typedef struct AG_SNODE {
+    struct AG_SNODE* unext;
+    struct AG_SNODE* uprev;
+    struct AG_SNODE* vnext;
+    struct AG_SNODE* vprev;
+    double* Pw;
+    double* u;
+    double* v;
+} AG_SNODE;
+
+typedef struct AG_SURFACE {
+    int type;
+    int dim;
+    int stype;
+    int mu, mv;
+    int nu, nv;
+    int ratu, ratv;
+    int formu, formv;
+    int poleu, polev;
+    AG_SNODE* node0;
+    AG_SNODE* noden;
+    AG_SNODE* node;
+    AG_BOX* box;
+    AG_ATTR* attr;
+} AG_SURFACE;
+
+/* ---- Nodes, allocation and the pool -------------------------------------- */
+
+/* A new node linked to the given neighbours, which are linked back to it. */
+AG_SNODE* ag_snode_new(AG_SNODE* unext, AG_SNODE* uprev, AG_SNODE* vnext, AG_SNODE* vprev, double* Pw, double* u,
+                       double* v);
+AG_SURFACE* ag_srf_alloc(int dim, int stype, int mu, int mv, int nu, int nv, int ratu, int ratv, int formu, int formv);
+AG_SURFACE* ag_srf_alloc_unit(int dim, int stype, int mu, int mv, int ratu, int ratv, int formu, int formv);
+AG_SURFACE* ag_srf_new(int mu, int mv, int ratu, int ratv, int dim);
+AG_SURFACE* ag_srf_pool_get(int mu, int mv, int ratu, int ratv, int dim);
+void ag_srf_release(AG_SURFACE** psrf);
+void ag_srf_pool_put(AG_SURFACE** psrf);
+
+/* ---- Construction from and to arrays ------------------------------------- */
+
+AG_SURFACE* ag_srf_from_bs_knots(int dim, AG_SPLINE* su, AG_SPLINE* sv);
+AG_SURFACE* ag_srf_from_arrays(int dim, int stype, int mu, int mv, int nu, int nv, int clamp_u, int clamp_v, int ratu,
+                               int ratv, const double* points, const double* weights, int formu, int formv,
+                               const double* uknots, const double* vknots);
+AG_SURFACE* ag_srf_from_arrays_cm(int dim, int stype, int mu, int mv, int nu, int nv, int clamp_u, int clamp_v,
+                                  int ratu, int ratv, const double* points, const double* uknots, const double* vknots);
+AG_SURFACE* ag_srf_from_knot_arrays(int dim, int stype, int mu, int mv, int nu, int nv, int ratu, int ratv,
+                                    const double* points, const double* weights, int formu, int formv,
+                                    const double* uknots, const double* vknots);
+AG_SURFACE* ag_srf_build(int mu, int nu, const double* uknots, int mv, int nv, const double* vknots, int ustride,
+                         int vstride, const double* points, int dim, int rational, int* err);
+/* Knot arrays get nu + 2 mu + 1 (nv + 2 mv + 1) values, points
+ * (nu + mu)(nv + mv) rows of dim (+ 1) values. */
+void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, double* uknots, int* n_vknots,
+                      double* vknots, double* points, const double* d, double s);
+int ag_srf_set_uniform_u_knots(AG_SURFACE* srf);
+int ag_srf_set_uniform_v_knots(AG_SURFACE* srf);
+int ag_srf_copy_u_knots(const AG_SURFACE* src, AG_SURFACE* dst);
+int ag_srf_copy_v_knots(const AG_SURFACE* src, AG_SURFACE* dst);
+
+/* ---- Class methods --------------------------------------------------------- */
+
+int ag_srf_check(void* srf);
+int ag_srf_check_report(void* srf, int level);
+int ag_srf_compare(void* a, void* b);
+int ag_srf_compare_data(AG_SURFACE* a, AG_SURFACE* b);
+void* ag_srf_copy(void* srf);
+void* ag_srf_create(void);
+int ag_srf_free(void** psrf);
+int ag_srf_print(void* srf, int level);
+int ag_srf_read(void* stream, void* srf);
+int ag_srf_write(void* srf, void* stream);
+int ag_srf_mem_size(void* srf);
+int ag_srf_dim(void* srf);
+/* Tangent-plane continuity across every interior knot line. */
+int ag_srf_is_g1(void* srf);
+AG_CLASS** ag_register_surface(AG_CLASS** table);
+
+/* ---- Grid utilities -------------------------------------------------------- */
+
+AG_SURFACE* ag_srf_copy_data(AG_SURFACE* src, AG_SURFACE* dst);
+/* Doubles in one control point: dim, plus the weight when rational. */
+int ag_srf_cv_size(const AG_SURFACE* srf);
+/* The bottom-left node of the grid, left of and below node0. */
+AG_SNODE* ag_srf_corner(const AG_SURFACE* srf);
+/* One span each way with end knots of full multiplicity. */
+int ag_srf_is_bezier(const AG_SURFACE* srf);
+int ag_srf_domain(const AG_SURFACE* srf, double* u, double* v);
+int ag_srf_n_spans_u(const AG_SURFACE* srf);
+int ag_srf_n_spans_v(const AG_SURFACE* srf);
+int ag_srf_end_mult(const AG_SURFACE* srf, int edge);
+int ag_srf_clamped_u(const AG_SURFACE* srf);
+int ag_srf_clamped_v(const AG_SURFACE* srf);
+int ag_srf_is_periodic_u(const AG_SURFACE* srf);
+int ag_srf_is_periodic_v(const AG_SURFACE* srf);
+int ag_srf_closed_u_test(const AG_SURFACE* srf, double tol2);
+int ag_srf_closed_v_test(const AG_SURFACE* srf, double tol2);
+int ag_srf_edge_singular(AG_SURFACE* srf, int edge);
+int ag_srf_set_poles(AG_SURFACE* srf);
+int ag_srf_set_forms(AG_SURFACE* srf);
+int ag_srf_set_plane_type(AG_SURFACE* srf);
+int ag_srf_reparam_u(AG_SURFACE* srf, double a, double b);
+int ag_srf_reparam_v(AG_SURFACE* srf, double a, double b);
+int ag_srf_reparam(AG_SURFACE* srf, int flag, double a, double b);
+void ag_srf_shift_u(double x, AG_SURFACE* srf);
+void ag_srf_shift_v(double x, AG_SURFACE* srf);
+void ag_srf_reverse_u(AG_SURFACE* srf);
+void ag_srf_reverse_v(AG_SURFACE* srf);
+void ag_srf_swap_uv(AG_SURFACE* srf);
+void ag_srf_swap_data(AG_SURFACE* a, AG_SURFACE* b);
+void ag_srf_copy_cvs(AG_SNODE* src, AG_SNODE* dst, int along_u, int count, int length);
+double ag_srf_snap_u(const AG_SURFACE* srf, double x, double fraction);
+double ag_srf_snap_v(const AG_SURFACE* srf, double x, double fraction);
+int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
+int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
