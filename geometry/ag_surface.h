@@ -147,6 +147,43 @@ double ag_srf_snap_v(const AG_SURFACE* srf, double x, double fraction);
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
 
+/* ---- Span lookup -------------------------------------------------------------- */
+
+int ag_srf_find_span(double u, double v, AG_SURFACE* srf);
+int ag_srf_find_span_side(double u, double v, double su, double sv, AG_SURFACE* srf);
+AG_SNODE* ag_srf_find_span_wrap(AG_SURFACE* srf, double* u, double* v);
+
+/* ---- Evaluation -------------------------------------------------------------------- */
+
+/* Closed directions wrap the parameters; then node is set to the span.
+ * 1 inside the domain, 0 outside (or no surface). */
+int ag_srf_eval_prepare(AG_SURFACE* srf, double* u, double* v);
+/* The point evaluators return the preparation's result, or -1 where the
+ * weight at the point is too small to divide by. */
+int ag_srf_eval_pt(double u, double v, AG_SURFACE* srf, double* S);
+int ag_srf_eval_d1(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv);
+int ag_srf_eval_d2(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv, double* Suu, double* Suv,
+                   double* Svv);
+int ag_srf_eval_d1_at_node(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv);
+/* The span at node, outputs by v order then u order: for l = 0..dv, for
+ * k = 0..min(du, max(du, dv) - l). Null entries are skipped. */
+int ag_srf_eval_list(double u, double v, int du, int dv, AG_SURFACE* srf, double** list);
+/* Partials of the current span as a table of c = dim (+1) doubles per
+ * entry, entry (k, l) at (k + l)(k + l + 1)/2 + l. */
+int ag_srf_eval_table(double u, double v, int du, int dv, AG_SURFACE* srf, double* table);
+/* Point and partials up to total order n from one quadrant (1 u and v from
+ * above, 2 u from below, 3 both from below, 4 v from below; 0 any), by
+ * total order then v order: [S; Su, Sv; Suu, Suv, Svv; ...]. */
+int ag_srf_eval_quadrant(double u, double v, AG_SURFACE* srf, int quadrant, int n, double** out);
+/* The class's eval slot: orders up to nu in u and nv in v, laid out by
+ * total order up to max(nu, nv) as above. */
+int ag_srf_eval_m(double u, double v, void* srf, int quadrant, int nu, int nv, double** out);
+int ag_srf_n_spans_m(void* srf, int* nu, int* nv);
+int ag_srf_breaks_m(void* srf, double* u, double* v);
+int ag_srf_domain_m(void* srf, double* out);
+/* Generic evaluation of any two-parameter object through its class. */
+int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -210,3 +210,54 @@ int ag_srf_set_plane_type(AG_SURFACE* srf)
     srf->stype = ag_v_dist(d, c, 3) <= ag_tol.dist ? AG_SRF_PLANE : AG_SRF_PLNQUAD;
     return srf->stype;
 }
+
+int ag_srf_domain_m(void* ob, double* out)
+{
+    AG_SURFACE* srf = ob;
+    if (!srf || !srf->node0 || !srf->noden)
+        return -1;
+    out[0] = *srf->node0->u;
+    out[1] = *srf->noden->u;
+    out[2] = *srf->node0->v;
+    out[3] = *srf->noden->v;
+    return 0;
+}
+
+int ag_srf_n_spans_m(void* ob, int* nu, int* nv)
+{
+    AG_SURFACE* srf = ob;
+    if (!srf || !srf->node0)
+        return -1;
+    if (nu)
+        *nu = ag_srf_n_spans_u(srf);
+    if (nv)
+        *nv = ag_srf_n_spans_v(srf);
+    return 0;
+}
+
+/* The distinct knots of the domain in one direction. */
+static int breaks(const AG_SURFACE* srf, int along_u, double* out)
+{
+    int n = 0;
+    AG_SNODE* end = srf->noden;
+    for (AG_SNODE* nd = srf->node0;; nd = along_u ? nd->unext : nd->vnext) {
+        double* k = along_u ? nd->u : nd->v;
+        if (n == 0 || k != (along_u ? nd->uprev->u : nd->vprev->v))
+            out[n++] = *k;
+        if (k == (along_u ? end->u : end->v))
+            break;
+    }
+    return n;
+}
+
+int ag_srf_breaks_m(void* ob, double* u, double* v)
+{
+    AG_SURFACE* srf = ob;
+    if (!srf || !srf->node0)
+        return -1;
+    if (u)
+        breaks(srf, 1, u);
+    if (v)
+        breaks(srf, 0, v);
+    return 0;
+}

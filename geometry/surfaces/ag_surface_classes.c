@@ -30,7 +30,11 @@ static AG_CLASS surface_class = {0,
                                   .write = ag_srf_write,
                                   .mem_size = ag_srf_mem_size,
                                   .dim = ag_srf_dim,
-                                  .n_params = 2}};
+                                  .domain = ag_srf_domain_m,
+                                  .n_params = 2,
+                                  .eval.s = ag_srf_eval_m,
+                                  .n_spans.s = ag_srf_n_spans_m,
+                                  .breaks.s = ag_srf_breaks_m}};
 AG_CLASS** ag_register_surface(AG_CLASS** table) { return ag_class_register(table, &surface_class, AG_SURFACE_ID, 5); }
 
 /* ---- Surface-like classes not built yet ---------------------------------------- */
