@@ -179,8 +179,33 @@ int ag_srf_eval_quadrant(double u, double v, AG_SURFACE* srf, int quadrant, int 
  * total order up to max(nu, nv) as above. */
 int ag_srf_eval_m(double u, double v, void* srf, int quadrant, int nu, int nv, double** out);
 int ag_srf_n_spans_m(void* srf, int* nu, int* nv);
+/* Box of the control points, cached on the surface until it is marked
+ * stale. */
+AG_BOX* ag_srf_box(void* srf);
+int ag_srf_box_invalidate(void* srf);
 int ag_srf_breaks_m(void* srf, double* u, double* v);
 int ag_srf_domain_m(void* srf, double* out);
+/* ---- Normals, planarity and normal curvature (dim 3) ---------------------------- */
+
+/* 0 a regular unit normal, 1 one found from degenerate partials, -1 none.
+ * On a collapsed edge the limit of Su x Sv from inside is taken. */
+int ag_srf_normal_from_partials(double u, double v, const double* Su, const double* Sv, const double* Suv,
+                                AG_SURFACE* srf, double* N);
+int ag_srf_eval_normal(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* N);
+int ag_srf_eval_normal2(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* Suu,
+                        double* Suv, double* Svv, double* N);
+int ag_srf_normal(double u, double v, AG_SURFACE* srf, double* N);
+int ag_srf_pt_normal(double u, double v, AG_SURFACE* srf, double* P, double* N);
+int ag_srf_center_normal(AG_SURFACE* srf, double* P, double* N);
+int ag_srf_cvs_near_plane(AG_SURFACE* srf, double tol, const double* P, const double* N);
+int ag_srf_is_planar(AG_SURFACE* srf, double tol, double* P, double* N);
+int ag_srf_is_parallelogram(const AG_SURFACE* srf);
+/* Curvature of the normal section along (du, dv); the normal is reversed
+ * with flip. -1 (error 1 or 2 through the error hook) for a degenerate
+ * normal or direction. */
+int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, const double* Sv, const double* Suu,
+                            const double* Suv, const double* Svv, double* curvature, int* error);
+
 /* Generic evaluation of any two-parameter object through its class. */
 int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out);
 
