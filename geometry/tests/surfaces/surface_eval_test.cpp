@@ -168,6 +168,13 @@ TEST_F(SurfaceEvalTest, QuadrantsPickTheSpanOnTheirSide)
     EXPECT_NEAR(Su_left[2], 2.0, 1e-14);
     EXPECT_NEAR(Su_right[2], -2.0, 1e-14);
     EXPECT_EQ(ag_is_g1(s), 0);
+    // The crease fails the check unless the relaxed switch is on; the
+    // report names it either way.
+    EXPECT_EQ(ag_check(s), 55);
+    ag_chk_set_relaxed_srf(1);
+    EXPECT_EQ(ag_check(s), 0);
+    EXPECT_EQ(ag_check_report(s, 1), 100);
+    ag_chk_set_relaxed_srf(0);
     ag_free(&s);
 }
 

@@ -83,11 +83,8 @@ TEST_F(SurfaceRecordTest, BuildMergesKnotsWithinTheTolerance)
     ASSERT_NE(srf, nullptr);
     EXPECT_EQ(runs(srf, true), (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(knots(srf, false), (std::vector<double>{0, 1}));
-    // The double knot makes a crease, which only the relaxed check allows.
-    EXPECT_EQ(ag_check(srf), 55);
-    ag_chk_set_relaxed_srf(1);
+    // A full-multiplicity knot on a flat net: tangent planes still agree.
     EXPECT_EQ(ag_check(srf), 0);
-    ag_chk_set_relaxed_srf(0);
     ag_free(&srf);
 }
 
@@ -297,4 +294,75 @@ TEST_F(SurfaceRecordTest, WriteRefusesARunLongerThanTheDegree)
     for (AG_SNODE* nd = ag_srf_corner(s)->unext->unext; nd; nd = nd->vnext)
         nd->u = keep;
     ag_free(&s);
+}
+
+namespace {
+
+std::vector<unsigned char> read_file(const std::string& path)
+{
+    std::vector<unsigned char> out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF)
+            out.push_back((unsigned char)c);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// A stream of a surface header with the given counts and nothing after it
+// but one u knot run.
+std::vector<unsigned char> header_only(int dim, int mu, int mv, int nu, int nv)
+{
+    std::vector<unsigned char> out;
+    for (char c : std::string("AG_SURFACE"))
+        out.push_back((unsigned char)c);
+    out.push_back(0);
+    auto put32 = [&](int x) {
+        for (int s = 24; s >= 0; s -= 8)
+            out.push_back((unsigned char)((unsigned)x >> s));
+    };
+    for (int x : {dim, 0, 0, 0, mu, mv, nu, nv, 0, 0, 0, 0})
+        put32(x);
+    put32(1);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(0);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SurfaceRecordTest, StreamSeedsAreValidSurfaces)
+{
+    const std::string dir = std::string(QM_GEOMETRY_TEST_DIR) + "/../../surfaces/fuzz/seeds/";
+    for (const char* name : {"bicubic_two_spans", "rational_quadratic", "bilinear_plane", "periodic_2d"}) {
+        std::vector<unsigned char> bytes = read_file(dir + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        AG_MEM_BLOCK block = {(int)bytes.size(), bytes.data()};
+        void* ob = ag_read_mem(&block);
+        ASSERT_NE(ob, nullptr) << name;
+        ag_chk_set_relaxed_srf(1);
+        EXPECT_EQ(ag_check(ob), 0) << name;
+        ag_chk_set_relaxed_srf(0);
+        ag_free(&ob);
+    }
+}
+
+TEST_F(SurfaceRecordTest, StreamCountsCannotOutgrowTheStream)
+{
+    struct Case {
+        int dim, mu, mv, nu, nv;
+    };
+    // Counts past the caps, a grid past the node cap, and counts within
+    // the caps that the short stream cannot back.
+    const Case cases[] = {{1000, 3, 3, 1, 1}, {3, 1000, 3, 1, 1}, {3, 3, 3, 100000, 100000}, {3, 2, 2, 1000000, 1}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = header_only(c.dim, c.mu, c.mv, c.nu, c.nv);
+        long before = kernel_test::total_allocations();
+        AG_MEM_BLOCK block = {(int)bytes.size(), bytes.data()};
+        void* ob = ag_read_mem(&block);
+        EXPECT_EQ(ob, nullptr);
+        EXPECT_LT(kernel_test::total_allocations() - before, 64) << c.nu;
+        ag_free(&ob);
+    }
 }
