@@ -185,6 +185,19 @@ AG_BOX* ag_srf_box(void* srf);
 int ag_srf_box_invalidate(void* srf);
 int ag_srf_breaks_m(void* srf, double* u, double* v);
 int ag_srf_domain_m(void* srf, double* out);
+/* ---- Single patches: bilinear and power form -------------------------------- */
+
+int ag_srf_is_bilinear(const AG_SURFACE* srf);
+/* 1 when (u, v) lies in the patch (within the parameter tolerance), 0
+ * outside (the point is still written) or for a patch without area. */
+int ag_srf_eval_bilinear(double u, double v, AG_SURFACE* srf, double* S);
+void ag_srf_param_from_unit(const double* st, const AG_SURFACE* srf, double* uv);
+int ag_srf_param_to_unit(double* st, const AG_SURFACE* srf, const double* uv);
+/* Partials of a POWER or POWER01 patch in the table layout of
+ * ag_srf_eval_table; -1 for a zero-length first span (POWER) or a weight
+ * too small to divide by. */
+int ag_srf_eval_power(double u, double v, int du, int dv, AG_SURFACE* srf, double* table);
+
 /* ---- Normals, planarity and normal curvature (dim 3) ---------------------------- */
 
 /* 0 a regular unit normal, 1 one found from degenerate partials, -1 none.

@@ -94,7 +94,7 @@ static int homogeneous_table(double u, double v, int du, int dv, AG_SURFACE* srf
 /* Quotient rule, each entry after those it depends on:
  * S(k,l) = (A(k,l) - sum C(k,i) C(l,j) w(i,j) S(k-i,l-j)) / w(0,0). A weight
  * too small to divide by fails instead of giving infinities. */
-static int rational_partials(double* table, int du, int dv, int dim, int c)
+int ag_srf_rat_partials(double* table, int du, int dv, int dim, int c)
 {
     int M = du > dv ? du : dv;
     double w0 = table[dim];
@@ -126,7 +126,7 @@ int ag_srf_eval_table(double u, double v, int du, int dv, AG_SURFACE* srf, doubl
     int c = ag_srf_cv_size(srf);
     if (homogeneous_table(u, v, du, dv, srf, table, c) < 0)
         return -1;
-    if (c > srf->dim && rational_partials(table, du, dv, srf->dim, c) < 0)
+    if (c > srf->dim && ag_srf_rat_partials(table, du, dv, srf->dim, c) < 0)
         return -1;
     return 0;
 }
@@ -143,7 +143,8 @@ static int eval_into(double u, double v, int du, int dv, AG_SURFACE* srf, double
     double* table = need <= LOCAL_DOUBLES ? local : ag_alloc_dbl(need);
     if (!table)
         return -1;
-    int r = ag_srf_eval_table(u, v, du, dv, srf, table);
+    int r = srf->stype == AG_POWER || srf->stype == AG_POWER01 ? ag_srf_eval_power(u, v, du, dv, srf, table)
+                                                               : ag_srf_eval_table(u, v, du, dv, srf, table);
     if (r == 0) {
         int n = 0;
         if (total_order) {
@@ -183,6 +184,8 @@ int ag_srf_eval_pt(double u, double v, AG_SURFACE* srf, double* S)
 {
     if (!srf)
         return 0;
+    if (ag_srf_is_bilinear(srf))
+        return ag_srf_eval_bilinear(u, v, srf, S);
     int r = ag_srf_eval_prepare(srf, &u, &v);
     double* list[1] = {S};
     return ag_srf_eval_list(u, v, 0, 0, srf, list) < 0 ? -1 : r;

@@ -47,4 +47,11 @@ void ag_srf_spread_knots(AG_SURFACE* srf);
  * freed or recycled. */
 void ag_srf_forget_caches(const AG_SURFACE* srf);
 
+/* Entry (k, l) of a partials table in total-order layout. */
+static inline int ag_srf_table_index(int k, int l) { return (k + l) * (k + l + 1) / 2 + l; }
+
+/* Turns a table of homogeneous partials (c = dim + 1 doubles per entry)
+ * into Cartesian ones; -1 when the weight is too small to divide by. */
+int ag_srf_rat_partials(double* table, int du, int dv, int dim, int c);
+
 #endif
