@@ -221,6 +221,20 @@ int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, co
 
 /* Generic evaluation of any two-parameter object through its class. */
 int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out);
+/* The same from quadrant 1 for the usual orders; negative on failure. */
+int ag_eval_srf_pt(double u, double v, void* ob, double* P);
+int ag_eval_srf_d1(double u, double v, void* ob, double* P, double* Su, double* Sv);
+int ag_eval_srf_d2(double u, double v, void* ob, double* P, double* Su, double* Sv, double* Suu, double* Suv,
+                   double* Svv);
+int ag_eval_srf_d3(double u, double v, void* ob, double** out);
+/* Unit normal seen from a quadrant (outside 1..4: 1): 0 from the first
+ * partials, 1 from the second-order limit at a pole or degenerate point,
+ * -1 when there is none. */
+int ag_srf_normal_side(double u, double v, void* ob, int quadrant, double* P, double* Su, double* Sv, double* N);
+int ag_srf_pt_normal_side(double u, double v, void* ob, int quadrant, double* P, double* N);
+int ag_srf_unit_normal_side(double u, double v, void* ob, int quadrant, double* N);
+int ag_n_spans_uv(void* ob, int* nu, int* nv);
+int ag_breaks_uv(void* ob, double* u, double* v);
 
 #ifdef __cplusplus
 }

@@ -266,6 +266,20 @@ TEST_F(SurfaceEvalTest, SpherePoleNormalIsTheAxisFromEveryQuadrant)
                 EXPECT_GE(r, 0) << u << " " << v << " " << q;
                 EXPECT_LE(unit_gap(N, axis), 1e-12) << u << " " << v << " " << q;
             }
+    // The generic entry from each quadrant takes the second-order limit.
+    for (int q = 1; q <= 4; ++q) {
+        double M[3];
+        EXPECT_EQ(ag_srf_unit_normal_side(1.3, 0.0, s, q, M), 1) << q;
+        EXPECT_LE(unit_gap(M, axis), 1e-12) << q;
+    }
+    int nu = 0, nv = 0;
+    EXPECT_EQ(ag_n_spans_uv(s, &nu, &nv), 0);
+    EXPECT_EQ(nu, 4);
+    EXPECT_EQ(nv, 2);
+    double ub[5], vb[3];
+    EXPECT_EQ(ag_breaks_uv(s, ub, vb), 0);
+    EXPECT_EQ(ub[4], 4.0);
+    EXPECT_EQ(vb[1], 1.0);
     // Without the pole marks the cross product of the partials is all
     // there is: Su vanishes, so there is no normal.
     s->polev = 0;
