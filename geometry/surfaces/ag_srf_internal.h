@@ -43,10 +43,6 @@ void ag_srf_geometry_changed(AG_SURFACE* srf);
  * row the left node's v knot. */
 void ag_srf_spread_knots(AG_SURFACE* srf);
 
-/* Forgets any process-wide cache that names the surface; called when it is
- * freed or recycled. */
-void ag_srf_forget_caches(const AG_SURFACE* srf);
-
 /* Entry (k, l) of a partials table in total-order layout. */
 static inline int ag_srf_table_index(int k, int l) { return (k + l) * (k + l + 1) / 2 + l; }
 

@@ -97,7 +97,6 @@ void ag_srf_pool_put(AG_SURFACE** psrf)
         ag_free(psrf);
         return;
     }
-    ag_srf_forget_caches(srf);
     ag_attr_clear(&srf->attr);
     ag_box_release_any(&srf->box, srf->dim);
     srf->dim = h;

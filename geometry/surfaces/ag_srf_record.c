@@ -135,7 +135,6 @@ int ag_srf_free(void** psrf)
     AG_SURFACE* srf = psrf ? *psrf : NULL;
     if (!srf)
         return 0;
-    ag_srf_forget_caches(srf);
     ag_box_free(&srf->box, srf->dim);
     ag_attr_clear(&srf->attr);
     ag_srf_free_grid(srf);
@@ -326,5 +325,3 @@ int ag_srf_mem_size(void* ob)
         size += ag_box_mem_size(srf->box, srf->dim);
     return size;
 }
-
-void ag_srf_forget_caches(const AG_SURFACE* srf) { (void)srf; }
