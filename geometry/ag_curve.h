@@ -45,15 +45,14 @@ AG_CLASS** ag_register_spline(AG_CLASS** table);
 AG_CLASS** ag_register_curve(AG_CLASS** table);
 AG_CLASS** ag_register_crvs_list(AG_CLASS** table);
 AG_CLASS** ag_register_compact_spline(AG_CLASS** table);
-/* Records of the classes built above the curves, registered from here until
- * their own modules take them over. */
+/* Records of the classes built above the curves, registered by the topmost
+ * module until their own modules take them over. */
 AG_CLASS** ag_register_xcc_header(AG_CLASS** table);
 AG_CLASS** ag_register_mesh(AG_CLASS** table);
 AG_CLASS** ag_register_meshvertex(AG_CLASS** table);
 AG_CLASS** ag_register_meshedge(AG_CLASS** table);
 AG_CLASS** ag_register_meshface(AG_CLASS** table);
 AG_CLASS** ag_register_tribezier(AG_CLASS** table);
-AG_CLASS** ag_register_surface(AG_CLASS** table);
 AG_CLASS** ag_register_compact_surface(AG_CLASS** table);
 AG_CLASS** ag_register_srfs_list(AG_CLASS** table);
 AG_CLASS** ag_register_xcs_header(AG_CLASS** table);

@@ -402,12 +402,18 @@ AG_CNODE* ag_cnode_link_pool(AG_CNODE** node_cursor, double** double_cursor, int
 #define AG_POOL_MAX_HDIM 4
 
 struct AG_SPLINE;
+struct AG_SURFACE;
 struct AG_CLEANUP;
 
 typedef struct AG_SPLINE_BUCKET {
     struct AG_SPLINE* head;
     int count;
 } AG_SPLINE_BUCKET;
+
+typedef struct AG_SURFACE_BUCKET {
+    struct AG_SURFACE* head;
+    int count;
+} AG_SURFACE_BUCKET;
 
 typedef struct AG_BOX_BUCKET {
     AG_BOX* head;
@@ -483,11 +489,16 @@ typedef struct AG_KERNEL_STATE {
     ag_check_after_fn check_after;
     ag_attr_release_fn attr_release[AG_ATTR_RELEASE_TAGS];
     /* Each pool is emptied and its clean-up registered on first use. */
-    int spline_pool_ready, box_pool_ready;
+    int spline_pool_ready, box_pool_ready, surface_pool_ready;
     AG_SPLINE_BUCKET spline_pool[AG_POOL_MAX_DEGREE + 1][AG_POOL_MAX_HDIM + 1];
+    /* One-span surfaces by u degree, v degree and doubles per control point. */
+    AG_SURFACE_BUCKET surface_pool[AG_POOL_MAX_DEGREE + 1][AG_POOL_MAX_DEGREE + 1][AG_POOL_MAX_HDIM + 1];
     AG_BOX_BUCKET box_pool[AG_POOL_MAX_HDIM + 1];
     /* Subdivision depth of the Bezier box search under way. */
     int box_depth;
+    /* Tangent-plane continuity of a two-parameter object, installed by the
+     * surfaces module's start-up (the kernel cannot call up to it). */
+    int (*is_g1_2)(void* ob);
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

@@ -308,5 +308,5 @@ int ag_is_g1(void* ob)
     if (POB1_CLASS(ob))
         return curve_is_g1(ob, dim);
     /* Surface continuity needs the quadrant normals of the surface layer. */
-    return 0;
+    return ag_state.is_g1_2 && POB2_CLASS(ob) ? ag_state.is_g1_2(ob) : 0;
 }

@@ -1,0 +1,243 @@
+/* The kernel's tensor-product B-spline surface: the record and its node
+ * grid, allocation, construction from arrays, the class methods, span
+ * lookup, grid utilities, evaluation with partial derivatives, normals and
+ * the surface pool. */
+#ifndef QM_GEOMETRY_AG_SURFACE_H
+#define QM_GEOMETRY_AG_SURFACE_H
+
+#include "geometry/ag_spline.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Special surface types (stype); 10 and 101..105 are the spline's constants
+ * AG_C2_CUBIC, AG_POWER, AG_POWER01, AG_BEZIER, AG_BEZIER01, AG_POWER_STD. */
+enum {
+    AG_SRF_PLANE = 1,
+    AG_SRF_CYLINDER = 2,
+    AG_SRF_CONE = 3,
+    AG_SRF_SPHERE = 4,
+    AG_SRF_TORUS = 5,
+    AG_SRF_REV = 6,
+    AG_SRF_TAB_CYL = 7,
+    AG_SRF_RULED = 8,
+    AG_SRF_GEN_QUAD = 9,
+    AG_SRF_PLNQUAD = 21,
+    AG_SRF_TRISRF = 30
+};
+
+/* One node of the grid. Every node of a column points at the same u double
+ * and every node of a row at the same v double, so a repeated knot is a run
+ * of equal pointers. Pw is null on the knot-only nodes left of and below
+ * node0. */
+typedef struct AG_SNODE {
+    struct AG_SNODE* unext;
+    struct AG_SNODE* uprev;
+    struct AG_SNODE* vnext;
+    struct AG_SNODE* vprev;
+    double* Pw;
+    double* u;
+    double* v;
+} AG_SNODE;
+
+typedef struct AG_SURFACE {
+    int type;
+    int dim;
+    int stype;
+    int mu, mv;
+    int nu, nv;
+    int ratu, ratv;
+    int formu, formv;
+    int poleu, polev;
+    AG_SNODE* node0;
+    AG_SNODE* noden;
+    AG_SNODE* node;
+    AG_BOX* box;
+    AG_ATTR* attr;
+} AG_SURFACE;
+
+/* ---- Nodes, allocation and the pool -------------------------------------- */
+
+/* A new node linked to the given neighbours, which are linked back to it. */
+AG_SNODE* ag_snode_new(AG_SNODE* unext, AG_SNODE* uprev, AG_SNODE* vnext, AG_SNODE* vprev, double* Pw, double* u,
+                       double* v);
+AG_SURFACE* ag_srf_alloc(int dim, int stype, int mu, int mv, int nu, int nv, int ratu, int ratv, int formu, int formv);
+AG_SURFACE* ag_srf_alloc_unit(int dim, int stype, int mu, int mv, int ratu, int ratv, int formu, int formv);
+AG_SURFACE* ag_srf_new(int mu, int mv, int ratu, int ratv, int dim);
+AG_SURFACE* ag_srf_pool_get(int mu, int mv, int ratu, int ratv, int dim);
+void ag_srf_release(AG_SURFACE** psrf);
+void ag_srf_pool_put(AG_SURFACE** psrf);
+
+/* ---- Construction from and to arrays ------------------------------------- */
+
+AG_SURFACE* ag_srf_from_bs_knots(int dim, AG_SPLINE* su, AG_SPLINE* sv);
+AG_SURFACE* ag_srf_from_arrays(int dim, int stype, int mu, int mv, int nu, int nv, int clamp_u, int clamp_v, int ratu,
+                               int ratv, const double* points, const double* weights, int formu, int formv,
+                               const double* uknots, const double* vknots);
+AG_SURFACE* ag_srf_from_arrays_cm(int dim, int stype, int mu, int mv, int nu, int nv, int clamp_u, int clamp_v,
+                                  int ratu, int ratv, const double* points, const double* uknots, const double* vknots);
+AG_SURFACE* ag_srf_from_knot_arrays(int dim, int stype, int mu, int mv, int nu, int nv, int ratu, int ratv,
+                                    const double* points, const double* weights, int formu, int formv,
+                                    const double* uknots, const double* vknots);
+AG_SURFACE* ag_srf_build(int mu, int nu, const double* uknots, int mv, int nv, const double* vknots, int ustride,
+                         int vstride, const double* points, int dim, int rational, int* err);
+/* Knot arrays get nu + 2 mu + 1 (nv + 2 mv + 1) values, points
+ * (nu + mu)(nv + mv) rows of dim (+ 1) values. */
+void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, double* uknots, int* n_vknots,
+                      double* vknots, double* points, const double* d, double s);
+int ag_srf_set_uniform_u_knots(AG_SURFACE* srf);
+int ag_srf_set_uniform_v_knots(AG_SURFACE* srf);
+int ag_srf_copy_u_knots(const AG_SURFACE* src, AG_SURFACE* dst);
+int ag_srf_copy_v_knots(const AG_SURFACE* src, AG_SURFACE* dst);
+
+/* ---- Class methods --------------------------------------------------------- */
+
+int ag_srf_check(void* srf);
+int ag_srf_check_report(void* srf, int level);
+int ag_srf_compare(void* a, void* b);
+int ag_srf_compare_data(AG_SURFACE* a, AG_SURFACE* b);
+void* ag_srf_copy(void* srf);
+void* ag_srf_create(void);
+int ag_srf_free(void** psrf);
+int ag_srf_print(void* srf, int level);
+int ag_srf_read(void* stream, void* srf);
+int ag_srf_write(void* srf, void* stream);
+int ag_srf_mem_size(void* srf);
+int ag_srf_dim(void* srf);
+/* Tangent-plane continuity across every interior knot line. */
+int ag_srf_is_g1(void* srf);
+AG_CLASS** ag_register_surface(AG_CLASS** table);
+
+/* ---- Grid utilities -------------------------------------------------------- */
+
+AG_SURFACE* ag_srf_copy_data(AG_SURFACE* src, AG_SURFACE* dst);
+/* Doubles in one control point: dim, plus the weight when rational. */
+int ag_srf_cv_size(const AG_SURFACE* srf);
+/* The bottom-left node of the grid, left of and below node0. */
+AG_SNODE* ag_srf_corner(const AG_SURFACE* srf);
+/* One span each way with end knots of full multiplicity. */
+int ag_srf_is_bezier(const AG_SURFACE* srf);
+int ag_srf_domain(const AG_SURFACE* srf, double* u, double* v);
+int ag_srf_n_spans_u(const AG_SURFACE* srf);
+int ag_srf_n_spans_v(const AG_SURFACE* srf);
+int ag_srf_end_mult(const AG_SURFACE* srf, int edge);
+int ag_srf_clamped_u(const AG_SURFACE* srf);
+int ag_srf_clamped_v(const AG_SURFACE* srf);
+int ag_srf_is_periodic_u(const AG_SURFACE* srf);
+int ag_srf_is_periodic_v(const AG_SURFACE* srf);
+int ag_srf_closed_u_test(const AG_SURFACE* srf, double tol2);
+int ag_srf_closed_v_test(const AG_SURFACE* srf, double tol2);
+int ag_srf_edge_singular(AG_SURFACE* srf, int edge);
+int ag_srf_set_poles(AG_SURFACE* srf);
+int ag_srf_set_forms(AG_SURFACE* srf);
+int ag_srf_set_plane_type(AG_SURFACE* srf);
+int ag_srf_reparam_u(AG_SURFACE* srf, double a, double b);
+int ag_srf_reparam_v(AG_SURFACE* srf, double a, double b);
+int ag_srf_reparam(AG_SURFACE* srf, int flag, double a, double b);
+void ag_srf_shift_u(double x, AG_SURFACE* srf);
+void ag_srf_shift_v(double x, AG_SURFACE* srf);
+void ag_srf_reverse_u(AG_SURFACE* srf);
+void ag_srf_reverse_v(AG_SURFACE* srf);
+void ag_srf_swap_uv(AG_SURFACE* srf);
+void ag_srf_swap_data(AG_SURFACE* a, AG_SURFACE* b);
+void ag_srf_copy_cvs(AG_SNODE* src, AG_SNODE* dst, int along_u, int count, int length);
+double ag_srf_snap_u(const AG_SURFACE* srf, double x, double fraction);
+double ag_srf_snap_v(const AG_SURFACE* srf, double x, double fraction);
+int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
+int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
+
+/* ---- Span lookup -------------------------------------------------------------- */
+
+int ag_srf_find_span(double u, double v, AG_SURFACE* srf);
+int ag_srf_find_span_side(double u, double v, double su, double sv, AG_SURFACE* srf);
+AG_SNODE* ag_srf_find_span_wrap(AG_SURFACE* srf, double* u, double* v);
+
+/* ---- Evaluation -------------------------------------------------------------------- */
+
+/* Closed directions wrap the parameters; then node is set to the span.
+ * 1 inside the domain, 0 outside (or no surface). */
+int ag_srf_eval_prepare(AG_SURFACE* srf, double* u, double* v);
+/* The point evaluators return the preparation's result, or -1 where the
+ * weight at the point is too small to divide by. */
+int ag_srf_eval_pt(double u, double v, AG_SURFACE* srf, double* S);
+int ag_srf_eval_d1(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv);
+int ag_srf_eval_d2(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv, double* Suu, double* Suv,
+                   double* Svv);
+int ag_srf_eval_d1_at_node(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv);
+/* The span at node, outputs by v order then u order: for l = 0..dv, for
+ * k = 0..min(du, max(du, dv) - l). Null entries are skipped. */
+int ag_srf_eval_list(double u, double v, int du, int dv, AG_SURFACE* srf, double** list);
+/* Partials of the current span as a table of c = dim (+1) doubles per
+ * entry, entry (k, l) at (k + l)(k + l + 1)/2 + l. */
+int ag_srf_eval_table(double u, double v, int du, int dv, AG_SURFACE* srf, double* table);
+/* Point and partials up to total order n from one quadrant (1 u and v from
+ * above, 2 u from below, 3 both from below, 4 v from below; 0 any), by
+ * total order then v order: [S; Su, Sv; Suu, Suv, Svv; ...]. */
+int ag_srf_eval_quadrant(double u, double v, AG_SURFACE* srf, int quadrant, int n, double** out);
+/* The class's eval slot: orders up to nu in u and nv in v, laid out by
+ * total order up to max(nu, nv) as above. */
+int ag_srf_eval_m(double u, double v, void* srf, int quadrant, int nu, int nv, double** out);
+int ag_srf_n_spans_m(void* srf, int* nu, int* nv);
+/* Box of the control points, cached on the surface until it is marked
+ * stale. */
+AG_BOX* ag_srf_box(void* srf);
+int ag_srf_box_invalidate(void* srf);
+int ag_srf_breaks_m(void* srf, double* u, double* v);
+int ag_srf_domain_m(void* srf, double* out);
+/* ---- Single patches: bilinear and power form -------------------------------- */
+
+int ag_srf_is_bilinear(const AG_SURFACE* srf);
+/* 1 when (u, v) lies in the patch (within the parameter tolerance), 0
+ * outside (the point is still written) or for a patch without area. */
+int ag_srf_eval_bilinear(double u, double v, AG_SURFACE* srf, double* S);
+void ag_srf_param_from_unit(const double* st, const AG_SURFACE* srf, double* uv);
+int ag_srf_param_to_unit(double* st, const AG_SURFACE* srf, const double* uv);
+/* Partials of a POWER or POWER01 patch in the table layout of
+ * ag_srf_eval_table; -1 for a zero-length first span (POWER) or a weight
+ * too small to divide by. */
+int ag_srf_eval_power(double u, double v, int du, int dv, AG_SURFACE* srf, double* table);
+
+/* ---- Normals, planarity and normal curvature (dim 3) ---------------------------- */
+
+/* 0 a regular unit normal, 1 one found from degenerate partials, -1 none.
+ * On a collapsed edge the limit of Su x Sv from inside is taken. */
+int ag_srf_normal_from_partials(double u, double v, const double* Su, const double* Sv, const double* Suv,
+                                AG_SURFACE* srf, double* N);
+int ag_srf_eval_normal(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* N);
+int ag_srf_eval_normal2(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* Suu,
+                        double* Suv, double* Svv, double* N);
+int ag_srf_normal(double u, double v, AG_SURFACE* srf, double* N);
+int ag_srf_pt_normal(double u, double v, AG_SURFACE* srf, double* P, double* N);
+int ag_srf_center_normal(AG_SURFACE* srf, double* P, double* N);
+int ag_srf_cvs_near_plane(AG_SURFACE* srf, double tol, const double* P, const double* N);
+int ag_srf_is_planar(AG_SURFACE* srf, double tol, double* P, double* N);
+int ag_srf_is_parallelogram(const AG_SURFACE* srf);
+/* Curvature of the normal section along (du, dv); the normal is reversed
+ * with flip. -1 (error 1 or 2 through the error hook) for a degenerate
+ * normal or direction. */
+int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, const double* Sv, const double* Suu,
+                            const double* Suv, const double* Svv, double* curvature, int* error);
+
+/* Generic evaluation of any two-parameter object through its class. */
+int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out);
+/* The same from quadrant 1 for the usual orders; negative on failure. */
+int ag_eval_srf_pt(double u, double v, void* ob, double* P);
+int ag_eval_srf_d1(double u, double v, void* ob, double* P, double* Su, double* Sv);
+int ag_eval_srf_d2(double u, double v, void* ob, double* P, double* Su, double* Sv, double* Suu, double* Suv,
+                   double* Svv);
+int ag_eval_srf_d3(double u, double v, void* ob, double** out);
+/* Unit normal seen from a quadrant (outside 1..4: 1): 0 from the first
+ * partials, 1 from the second-order limit at a pole or degenerate point,
+ * -1 when there is none. */
+int ag_srf_normal_side(double u, double v, void* ob, int quadrant, double* P, double* Su, double* Sv, double* N);
+int ag_srf_pt_normal_side(double u, double v, void* ob, int quadrant, double* P, double* N);
+int ag_srf_unit_normal_side(double u, double v, void* ob, int quadrant, double* N);
+int ag_n_spans_uv(void* ob, int* nu, int* nv);
+int ag_breaks_uv(void* ob, double* u, double* v);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,263 @@
+/* Tests of a surface's ends and edges: spans, end multiplicities, clamped,
+ * periodic and closed directions, collapsed edges, and the pole, form and
+ * plane marks computed from them. */
+#include "geometry/surfaces/ag_srf_internal.h"
+
+int ag_srf_domain(const AG_SURFACE* srf, double* u, double* v)
+{
+    if (!srf || !srf->node0 || !srf->noden)
+        return -1;
+    if (u) {
+        u[0] = *srf->node0->u;
+        u[1] = *srf->noden->u;
+    }
+    if (v) {
+        v[0] = *srf->node0->v;
+        v[1] = *srf->noden->v;
+    }
+    return 0;
+}
+
+int ag_srf_n_spans_u(const AG_SURFACE* srf)
+{
+    if (srf->nu < 2)
+        return srf->nu;
+    int n = 0;
+    AG_SNODE* nd = srf->node0;
+    for (int i = 0; i < srf->nu && nd && nd->unext; ++i, nd = nd->unext)
+        n += nd->u != nd->unext->u;
+    return n;
+}
+
+int ag_srf_n_spans_v(const AG_SURFACE* srf)
+{
+    if (srf->nv < 2)
+        return srf->nv;
+    int n = 0;
+    AG_SNODE* nd = srf->node0;
+    for (int i = 0; i < srf->nv && nd && nd->vnext; ++i, nd = nd->vnext)
+        n += nd->v != nd->vnext->v;
+    return n;
+}
+
+int ag_srf_end_mult(const AG_SURFACE* srf, int edge)
+{
+    if (!srf || edge < 0 || edge > 3)
+        return 0;
+    AG_SNODE* nd = edge == 0 || edge == 3 ? srf->node0 : srf->noden;
+    int along_u = edge == 1 || edge == 3;
+    double* knot = along_u ? nd->u : nd->v;
+    int n = 0;
+    while (nd && (along_u ? nd->u : nd->v) == knot) {
+        ++n;
+        nd = edge == 0 ? nd->vprev : edge == 1 ? nd->unext : edge == 2 ? nd->vnext : nd->uprev;
+    }
+    return n;
+}
+
+int ag_srf_clamped_u(const AG_SURFACE* srf)
+{
+    return srf->mu == 1 || (ag_srf_end_mult(srf, 3) >= srf->mu && ag_srf_end_mult(srf, 1) >= srf->mu);
+}
+
+int ag_srf_clamped_v(const AG_SURFACE* srf)
+{
+    return srf->mv == 1 || (ag_srf_end_mult(srf, 0) >= srf->mv && ag_srf_end_mult(srf, 2) >= srf->mv);
+}
+
+int ag_srf_is_periodic_u(const AG_SURFACE* srf)
+{
+    return srf->formu == 2 && ag_srf_end_mult(srf, 3) == 1 && ag_srf_end_mult(srf, 1) == 1;
+}
+
+int ag_srf_is_periodic_v(const AG_SURFACE* srf)
+{
+    return srf->formv == 2 && ag_srf_end_mult(srf, 0) == 1 && ag_srf_end_mult(srf, 2) == 1;
+}
+
+/* Compares the first and last control-point column (along_u) or row. */
+static int closed_test(const AG_SURFACE* srf, double tol2, int along_u)
+{
+    if (!srf || !srf->node0 || !(along_u ? ag_srf_clamped_u(srf) : ag_srf_clamped_v(srf)))
+        return -1;
+    AG_SNODE* first = srf->node0;
+    AG_SNODE* last =
+        along_u ? ag_snode_step_u(first, srf->nu + srf->mu - 1) : ag_snode_step_v(first, srf->nv + srf->mv - 1);
+    for (AG_SNODE *p = first, *q = last; p && q; p = along_u ? p->vnext : p->unext, q = along_u ? q->vnext : q->unext)
+        if (ag_v_dist2(p->Pw, q->Pw, srf->dim) > tol2)
+            return 0;
+    if ((along_u ? srf->ratv : srf->ratu) == 0)
+        return 1;
+    double a = first->Pw[srf->dim], b = last->Pw[srf->dim];
+    for (AG_SNODE *p = first, *q = last; p && q; p = along_u ? p->vnext : p->unext, q = along_u ? q->vnext : q->unext)
+        if (fabs(b * p->Pw[srf->dim] - a * q->Pw[srf->dim]) > 2.0 * a * b * tol2)
+            return -2;
+    return 1;
+}
+
+int ag_srf_closed_u_test(const AG_SURFACE* srf, double tol2) { return closed_test(srf, tol2, 1); }
+int ag_srf_closed_v_test(const AG_SURFACE* srf, double tol2) { return closed_test(srf, tol2, 0); }
+
+/* Squared tolerance of coincident control points: relative to the control
+ * net's extent when a box is known. */
+static double coincidence_tol2(AG_SURFACE* srf)
+{
+    if (srf->box && ag_box_is_set(srf->box)) {
+        double d2 = ag_v_dist2(srf->box->min, srf->box->max, srf->dim);
+        return ag_tol.eps * d2;
+    }
+    return ag_tol.dist2;
+}
+
+/* A control point in coordinates; false for a homogeneous point of weight
+ * too small to divide by. */
+static int point_of(const AG_SURFACE* srf, const double* Pw, double* X)
+{
+    if (srf->ratu == -1 || srf->ratv == -1) {
+        double w = Pw[srf->dim];
+        if (fabs(w) <= ag_tol.eps)
+            return 0;
+        ag_v_scale(1.0 / w, Pw, X, srf->dim);
+    } else {
+        ag_v_copy(Pw, X, srf->dim);
+    }
+    return 1;
+}
+
+/* The first control point of an edge and the step along it. */
+static AG_SNODE* edge_start(const AG_SURFACE* srf, int edge, int* along_u)
+{
+    *along_u = edge == 0 || edge == 2;
+    switch (edge) {
+    case 0:
+        return srf->node0;
+    case 1:
+        return ag_snode_step_u(srf->node0, srf->nu + srf->mu - 1);
+    case 2:
+        return ag_snode_step_v(srf->node0, srf->nv + srf->mv - 1);
+    default:
+        return srf->node0;
+    }
+}
+
+int ag_srf_edge_singular(AG_SURFACE* srf, int edge)
+{
+    if (!srf || !srf->node0 || edge < 0 || edge > 3)
+        return 0;
+    if (srf->poleu || srf->polev) {
+        int flag = edge == 0 || edge == 2 ? srf->polev : srf->poleu;
+        int low = edge == 0 || edge == 3;
+        return flag == 3 || (flag == 1 && low) || (flag == 2 && !low);
+    }
+    if (ag_srf_end_mult(srf, edge) < (edge == 0 || edge == 2 ? srf->mv : srf->mu))
+        return 0;
+    int along_u;
+    AG_SNODE* nd = edge_start(srf, edge, &along_u);
+    double tol2 = coincidence_tol2(srf);
+    double a[8], b[8];
+    double* first = srf->dim <= 8 ? a : ag_alloc_dbl(srf->dim);
+    double* X = srf->dim <= 8 ? b : ag_alloc_dbl(srf->dim);
+    int result = first && X && point_of(srf, nd->Pw, first);
+    for (nd = along_u ? nd->unext : nd->vnext; result && nd; nd = along_u ? nd->unext : nd->vnext)
+        if (!point_of(srf, nd->Pw, X) || ag_v_dist2(first, X, srf->dim) > tol2)
+            result = 0;
+    if (first != a)
+        ag_free_dbl(&first, srf->dim);
+    if (X != b)
+        ag_free_dbl(&X, srf->dim);
+    return result;
+}
+
+int ag_srf_set_poles(AG_SURFACE* srf)
+{
+    srf->poleu = srf->polev = 0;
+    int e0 = ag_srf_edge_singular(srf, 0), e1 = ag_srf_edge_singular(srf, 1);
+    int e2 = ag_srf_edge_singular(srf, 2), e3 = ag_srf_edge_singular(srf, 3);
+    srf->polev = e0 + 2 * e2;
+    srf->poleu = e3 + 2 * e1;
+    return 0;
+}
+
+int ag_srf_set_forms(AG_SURFACE* srf)
+{
+    /* A singular direction's edges coincide trivially; they do not close. */
+    srf->formu = ag_srf_closed_u_test(srf, ag_tol.dist2) == 1 ? 1 : srf->formu == 2 ? 2 : 0;
+    srf->formv = ag_srf_closed_v_test(srf, ag_tol.dist2) == 1 ? 1 : srf->formv == 2 ? 2 : 0;
+    return 0;
+}
+
+int ag_srf_set_plane_type(AG_SURFACE* srf)
+{
+    if (srf->stype != 0)
+        return 0;
+    if (srf->mu != 1 || srf->mv != 1 || srf->nu != 1 || srf->nv != 1 || srf->ratu || srf->ratv || srf->formu ||
+        srf->formv || srf->dim != 3)
+        return 1;
+    const double* P00 = srf->node0->Pw;
+    const double* P10 = srf->node0->unext->Pw;
+    const double* P01 = srf->node0->vnext->Pw;
+    const double* P11 = srf->noden->Pw;
+    double a[3], b[3], c[3], n[3];
+    ag_v_sub(P10, P00, a, 3);
+    ag_v_sub(P01, P00, b, 3);
+    ag_v_sub(P11, P00, c, 3);
+    ag_v_cross(a, b, n);
+    double len = ag_v_len(n, 3);
+    if (!(len > 0.0) || fabs(ag_v_dot(n, c, 3)) > ag_tol.dist * len)
+        return 0;
+    double d[3];
+    ag_v_add(a, b, d, 3);
+    srf->stype = ag_v_dist(d, c, 3) <= ag_tol.dist ? AG_SRF_PLANE : AG_SRF_PLNQUAD;
+    return srf->stype;
+}
+
+int ag_srf_domain_m(void* ob, double* out)
+{
+    AG_SURFACE* srf = ob;
+    if (!srf || !srf->node0 || !srf->noden)
+        return -1;
+    out[0] = *srf->node0->u;
+    out[1] = *srf->noden->u;
+    out[2] = *srf->node0->v;
+    out[3] = *srf->noden->v;
+    return 0;
+}
+
+int ag_srf_n_spans_m(void* ob, int* nu, int* nv)
+{
+    AG_SURFACE* srf = ob;
+    if (!srf || !srf->node0)
+        return -1;
+    if (nu)
+        *nu = ag_srf_n_spans_u(srf);
+    if (nv)
+        *nv = ag_srf_n_spans_v(srf);
+    return 0;
+}
+
+/* The distinct knots of the domain in one direction. */
+static int breaks(const AG_SURFACE* srf, int along_u, double* out)
+{
+    int n = 0;
+    AG_SNODE* end = srf->noden;
+    for (AG_SNODE* nd = srf->node0;; nd = along_u ? nd->unext : nd->vnext) {
+        double* k = along_u ? nd->u : nd->v;
+        if (n == 0 || k != (along_u ? nd->uprev->u : nd->vprev->v))
+            out[n++] = *k;
+        if (k == (along_u ? end->u : end->v))
+            break;
+    }
+    return n;
+}
+
+int ag_srf_breaks_m(void* ob, double* u, double* v)
+{
+    AG_SURFACE* srf = ob;
+    if (!srf || !srf->node0)
+        return -1;
+    if (u)
+        breaks(srf, 1, u);
+    if (v)
+        breaks(srf, 0, v);
+    return 0;
+}

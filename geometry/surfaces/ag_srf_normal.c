@@ -1,0 +1,183 @@
+/* Unit normals of 3-dimensional surfaces, also at collapsed edges (poles)
+ * where one first partial vanishes, the planarity tests built on them and
+ * the normal curvature in a parameter direction. */
+#include "geometry/surfaces/ag_srf_internal.h"
+
+/* Unit cross product with the degeneracy flags: 1 flagged, 0 regular, -1
+ * zero. */
+static int unit_cross(const double* a, const double* b, double* N)
+{
+    int flags = ag_v_cross_check(a, b, N);
+    double len = ag_v_len(N, 3);
+    if (len == 0.0) {
+        ag_v_zero(N, 3);
+        return -1;
+    }
+    ag_v_scale(1.0 / len, N, N, 3);
+    return flags ? 1 : 0;
+}
+
+/* The pole edge that (u, v) lies on, or -1. */
+static int pole_edge(const AG_SURFACE* srf, double u, double v)
+{
+    double tol = ag_tol.param;
+    double u0 = *srf->node0->u, u1 = *srf->noden->u, v0 = *srf->node0->v, v1 = *srf->noden->v;
+    if ((srf->polev & 1) && fabs(v - v0) < tol)
+        return 0;
+    if ((srf->poleu & 2) && fabs(u - u1) < tol)
+        return 1;
+    if ((srf->polev & 2) && fabs(v - v1) < tol)
+        return 2;
+    if ((srf->poleu & 1) && fabs(u - u0) < tol)
+        return 3;
+    return -1;
+}
+
+int ag_srf_normal_from_partials(double u, double v, const double* Su, const double* Sv, const double* Suv,
+                                AG_SURFACE* srf, double* N)
+{
+    ag_v_zero(N, 3);
+    if (!srf || !srf->node0)
+        return -1;
+    double size = 1.0;
+    ag_srf_box(srf); /* the partials' scale; computed once and cached */
+    if (srf->box && ag_box_is_set(srf->box)) {
+        double d = ag_v_dist(srf->box->min, srf->box->max, srf->dim);
+        if (d > 0.0)
+            size = d;
+    }
+    int r = unit_cross(Su, Sv, N);
+    double lu = *srf->noden->u - *srf->node0->u, lv = *srf->noden->v - *srf->node0->v;
+    int su_zero = ag_tol.eps10 * size >= ag_v_len(Su, 3) * lu;
+    int sv_zero = ag_tol.eps10 * size >= ag_v_len(Sv, 3) * lv;
+    if ((!su_zero && !sv_zero) || (srf->poleu == 0 && srf->polev == 0))
+        return r;
+    int edge = pole_edge(srf, u, v);
+    if (edge < 0 || !ag_srf_edge_singular(srf, edge))
+        return r;
+    if ((edge == 0 || edge == 2) ? !su_zero : !sv_zero)
+        return r;
+    double local[3];
+    if (!Suv) {
+        if (srf->formu > 0)
+            ag_param_wrap(*srf->node0->u, *srf->noden->u, &u);
+        if (srf->formv > 0)
+            ag_param_wrap(*srf->node0->v, *srf->noden->v, &v);
+        double* list[6] = {NULL, NULL, NULL, NULL, local, NULL};
+        if (ag_srf_eval_list(u, v, 2, 2, srf, list) < 0)
+            return -1;
+        Suv = local;
+    }
+    switch (edge) {
+    case 0:
+        return unit_cross(Suv, Sv, N);
+    case 1:
+        return unit_cross(Suv, Su, N);
+    case 2:
+        return unit_cross(Sv, Suv, N);
+    default:
+        return unit_cross(Su, Suv, N);
+    }
+}
+
+int ag_srf_eval_normal(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* N)
+{
+    if (!srf || srf->dim != 3 || !N)
+        return -1;
+    double p[3], su[3], sv[3];
+    if (ag_srf_eval_d1(u, v, srf, P ? P : p, Su ? Su : su, Sv ? Sv : sv) < 0)
+        return -1;
+    return ag_srf_normal_from_partials(u, v, Su ? Su : su, Sv ? Sv : sv, NULL, srf, N);
+}
+
+int ag_srf_eval_normal2(double u, double v, AG_SURFACE* srf, double* P, double* Su, double* Sv, double* Suu,
+                        double* Suv, double* Svv, double* N)
+{
+    if (!srf || srf->dim != 3 || !N)
+        return -1;
+    double p[3], su[3], sv[3], suu[3], suv[3], svv[3];
+    Su = Su ? Su : su;
+    Sv = Sv ? Sv : sv;
+    Suv = Suv ? Suv : suv;
+    if (ag_srf_eval_d2(u, v, srf, P ? P : p, Su, Sv, Suu ? Suu : suu, Suv, Svv ? Svv : svv) < 0)
+        return -1;
+    return ag_srf_normal_from_partials(u, v, Su, Sv, Suv, srf, N);
+}
+
+int ag_srf_normal(double u, double v, AG_SURFACE* srf, double* N)
+{
+    return ag_srf_eval_normal(u, v, srf, NULL, NULL, NULL, N);
+}
+
+int ag_srf_pt_normal(double u, double v, AG_SURFACE* srf, double* P, double* N)
+{
+    return ag_srf_eval_normal(u, v, srf, P, NULL, NULL, N);
+}
+
+int ag_srf_center_normal(AG_SURFACE* srf, double* P, double* N)
+{
+    if (!srf || !srf->node0)
+        return -1;
+    double u = 0.5 * (*srf->node0->u + *srf->noden->u), v = 0.5 * (*srf->node0->v + *srf->noden->v);
+    return ag_srf_pt_normal(u, v, srf, P, N);
+}
+
+int ag_srf_cvs_near_plane(AG_SURFACE* srf, double tol, const double* P, const double* N)
+{
+    if (!srf || !srf->node0)
+        return 0;
+    for (AG_SNODE* row = srf->node0; row; row = row->vnext)
+        for (AG_SNODE* nd = row; nd; nd = nd->unext)
+            if (fabs(ag_v_dot_diff(nd->Pw, P, N, 3)) > tol)
+                return 0;
+    return 1;
+}
+
+int ag_srf_is_planar(AG_SURFACE* srf, double tol, double* P, double* N)
+{
+    if (!srf)
+        return 0;
+    if (ag_srf_center_normal(srf, P, N) != 0)
+        return 0;
+    return ag_srf_cvs_near_plane(srf, tol, P, N);
+}
+
+int ag_srf_is_parallelogram(const AG_SURFACE* srf)
+{
+    if (!srf || !srf->node0)
+        return 0;
+    const double* P00 = srf->node0->Pw;
+    const double* P10 = srf->node0->unext->Pw;
+    const double* P01 = srf->node0->vnext->Pw;
+    const double* P11 = srf->node0->unext->vnext->Pw;
+    double a = ag_v_dist2(P10, P00, 3), b = ag_v_dist2(P11, P01, 3);
+    double c = ag_v_dist2(P01, P00, 3), d = ag_v_dist2(P11, P10, 3);
+    return fabs(a - b) <= 1e-6 && fabs(c - d) <= 1e-6;
+}
+
+int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, const double* Sv, const double* Suu,
+                            const double* Suv, const double* Svv, double* curvature, int* error)
+{
+    *curvature = 0.0;
+    double N[3];
+    ag_v_cross(Su, Sv, N);
+    double len = ag_v_len(N, 3);
+    if (len < ag_tol.eps) {
+        ag_call_error_fn(4245, 1, 904, 2, error);
+        if (error)
+            *error = 1;
+        return -1;
+    }
+    ag_v_scale(flip ? -1.0 / len : 1.0 / len, N, N, 3);
+    double L = ag_v_dot(N, Suu, 3), M = ag_v_dot(N, Suv, 3), Nn = ag_v_dot(N, Svv, 3);
+    double E = ag_v_dot(Su, Su, 3), F = ag_v_dot(Su, Sv, 3), G = ag_v_dot(Sv, Sv, 3);
+    double I = E * du * du + 2.0 * F * du * dv + G * dv * dv;
+    if (fabs(I) < ag_tol.eps) {
+        ag_call_error_fn(4245, 2, 904, 2, error);
+        if (error)
+            *error = 2;
+        return -1;
+    }
+    *curvature = (L * du * du + 2.0 * M * du * dv + Nn * dv * dv) / I;
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Reads one kernel object stream from memory; a surface that is read is
+// checked, written again and freed.
+#include <cstddef>
+#include <cstdint>
+
+#include "geometry/ag_surface.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int started = ag_init();
+    (void)started;
+    if (size > (1u << 20))
+        return 0;
+    AG_MEM_BLOCK block = {(int)size, const_cast<unsigned char*>(data)};
+    void* ob = ag_read_mem(&block);
+    if (ob && ag_type(ob) == AG_SURFACE_ID) {
+        ag_check(ob);
+        AG_MEM_BLOCK* again = ag_write_mem(ob);
+        ag_mem_block_free(&again);
+    }
+    ag_free(&ob);
+    return 0;
+}

@@ -1,0 +1,318 @@
+// Span lookup, evaluation entries and normals: list orders, one-sided
+// spans at knot lines, weights too small to divide by, no heap use, and
+// exact rational sphere, cylinder and torus nets.
+#include <cmath>
+#include <vector>
+
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surfaces/surface_helpers.h"
+
+using surface_test::grid_surface;
+
+namespace {
+
+const double s2 = std::sqrt(0.5);
+
+// The quadratic rational full circle: nine points, four quarter arcs.
+const double circle[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+const double circle_w[9] = {1, s2, 1, s2, 1, s2, 1, s2, 1};
+const double circle_knots[10] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4};
+
+// A surface of revolution about z of a rational profile in (rho, z): the
+// profile's points and weights along v, its kernel knots and degree.
+AG_SURFACE* revolve(const std::vector<double>& rho, const std::vector<double>& z, const std::vector<double>& w,
+                    const std::vector<double>& vknots, int mv)
+{
+    std::vector<double> pts;
+    for (size_t j = 0; j < rho.size(); ++j)
+        for (int i = 0; i < 9; ++i)
+            pts.insert(pts.end(), {rho[j] * circle[i][0], rho[j] * circle[i][1], z[j], circle_w[i] * w[j]});
+    int nv = (int)vknots.size() - 2 * mv + 1;
+    int err = 0;
+    return ag_srf_build(2, 7, circle_knots, mv, nv, vknots.data(), 0, 0, pts.data(), 3, 1, &err);
+}
+
+AG_SURFACE* sphere(double r)
+{
+    return revolve({0, r, r, r, 0}, {-r, -r, 0, r, r}, {1, s2, 1, s2, 1}, {0, 0, 1, 1, 2, 2}, 2);
+}
+
+AG_SURFACE* cylinder(double r, double h) { return revolve({r, r}, {0, h}, {1, 1}, {0, 1}, 1); }
+
+AG_SURFACE* torus(double R, double r)
+{
+    std::vector<double> rho, z, w;
+    for (int i = 0; i < 9; ++i) {
+        rho.push_back(R + r * circle[i][0]);
+        z.push_back(r * circle[i][1]);
+        w.push_back(circle_w[i]);
+    }
+    return revolve(rho, z, w, std::vector<double>(circle_knots, circle_knots + 10), 2);
+}
+
+double dist(const double* a, const double* b) { return std::sqrt(ag_v_dist2(a, b, 3)); }
+
+// |N - sN'| for the sign s that fits.
+double unit_gap(const double* N, const double* ref)
+{
+    double s = ag_v_dot(N, ref, 3) < 0 ? -1.0 : 1.0;
+    double d[3] = {N[0] - s * ref[0], N[1] - s * ref[1], N[2] - s * ref[2]};
+    return ag_v_len(d, 3);
+}
+
+}  // namespace
+
+class SurfaceEvalTest : public KernelTest {};
+
+TEST_F(SurfaceEvalTest, ListOrdersFollowTheRequest)
+{
+    AG_SURFACE* s = grid_surface(3, 2, 3, 2, [](int i, int j) { return 0.3 * i * i - 0.2 * j * i * j + 0.1 * j; });
+    double t[10][3];
+    double* all[10];
+    for (int i = 0; i < 10; ++i)
+        all[i] = t[i];
+    ASSERT_EQ(ag_srf_eval_quadrant(0.7, 1.3, s, 1, 3, all), 0);
+    // Total order: S; Su, Sv; Suu, Suv, Svv; ...
+    struct Case {
+        int du, dv;
+        std::vector<int> total;  // which total-order entries the list holds
+    };
+    const Case cases[] = {{1, 2, {0, 1, 2, 4, 5}}, {2, 1, {0, 1, 3, 2, 4}}, {2, 2, {0, 1, 3, 2, 4, 5}}};
+    for (const Case& c : cases) {
+        double out[6][3] = {};
+        double* list[6] = {out[0], out[1], out[2], out[3], out[4], out[5]};
+        ASSERT_EQ(ag_srf_eval_list(0.7, 1.3, c.du, c.dv, s, list), 0);
+        for (size_t k = 0; k < c.total.size(); ++k)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_NEAR(out[k][x], t[c.total[k]][x], 1e-12) << c.du << c.dv << " entry " << k;
+    }
+    // A null entry is skipped, the others are still written.
+    double S[3] = {}, Sv[3] = {};
+    double* list[3] = {S, nullptr, Sv};
+    ASSERT_EQ(ag_srf_eval_list(0.7, 1.3, 1, 1, s, list), 0);
+    EXPECT_NEAR(Sv[2], t[2][2], 1e-12);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, OrdersAboveTheDegreeVanishOnPolynomials)
+{
+    AG_SURFACE* s = grid_surface(1, 2, 2, 1);
+    double t[10][3];
+    double* out[10];
+    for (int i = 0; i < 10; ++i)
+        out[i] = t[i];
+    ASSERT_EQ(ag_srf_eval_quadrant(0.4, 0.6, s, 1, 3, out), 0);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(t[3][x], 0.0);  // Suu of a linear u direction
+        EXPECT_EQ(t[6][x], 0.0);  // Suuu
+        EXPECT_EQ(t[9][x], 0.0);  // Svvv of a quadratic v direction
+    }
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, SpanLookupAtAndBeyondTheDomainEnds)
+{
+    AG_SURFACE* s = grid_surface(2, 3, 2, 2);
+    EXPECT_EQ(ag_srf_find_span(3.0, 1.0, s), 1);
+    EXPECT_EQ(*s->node->u, 2.0);
+    EXPECT_EQ(ag_srf_find_span(3.5, 1.0, s), 0);
+    EXPECT_EQ(*s->node->u, 2.0);
+    EXPECT_EQ(*s->node->unext->u, 3.0);
+    EXPECT_EQ(ag_srf_find_span(-0.5, 0.5, s), 0);
+    EXPECT_EQ(s->node, s->node0);
+    // One-sided: below the domain start there is no span.
+    EXPECT_EQ(ag_srf_find_span_side(0.0, 0.5, -1.0, 1.0, s), 0);
+    // At an interior knot from below: the span to the left.
+    EXPECT_EQ(ag_srf_find_span_side(2.0, 0.5, -1.0, 1.0, s), 1);
+    EXPECT_EQ(*s->node->u, 1.0);
+    EXPECT_EQ(ag_srf_find_span_side(2.0, 0.5, 1.0, 1.0, s), 1);
+    EXPECT_EQ(*s->node->u, 2.0);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, WrapMapsClosedDirectionsIntoTheDomain)
+{
+    AG_SURFACE* s = cylinder(2.0, 1.0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->formu, 1);
+    double u = 4.0, v = 0.5;
+    AG_SNODE* nd = ag_srf_find_span_wrap(s, &u, &v);
+    EXPECT_EQ(u, 0.0);
+    ASSERT_NE(nd, nullptr);
+    EXPECT_EQ(*nd->u, 0.0);
+    u = -1.0;
+    nd = ag_srf_find_span_wrap(s, &u, &v);
+    EXPECT_EQ(u, 3.0);
+    EXPECT_EQ(*nd->u, 3.0);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, QuadrantsPickTheSpanOnTheirSide)
+{
+    // A crease along u = 1: the two sides have different Su.
+    const double uk[] = {0, 0, 1, 1, 2, 2};
+    std::vector<double> pts;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 5; ++i)
+            pts.insert(pts.end(), {double(i), double(j), i == 2 ? 1.0 : 0.0});
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(2, 3, uk, 1, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    ASSERT_NE(s, nullptr);
+    double P[3], Su_right[3], Su_left[3], Sv[3];
+    double* right[3] = {P, Su_right, Sv};
+    double* left[3] = {P, Su_left, Sv};
+    ASSERT_EQ(ag_srf_eval_quadrant(1.0, 0.5, s, 1, 1, right), 0);
+    EXPECT_EQ(*s->node->u, 1.0);
+    ASSERT_EQ(ag_srf_eval_quadrant(1.0, 0.5, s, 2, 1, left), 0);
+    EXPECT_EQ(*s->node->u, 0.0);
+    EXPECT_NEAR(Su_left[2], 2.0, 1e-14);
+    EXPECT_NEAR(Su_right[2], -2.0, 1e-14);
+    EXPECT_EQ(ag_is_g1(s), 0);
+    // The crease fails the check unless the relaxed switch is on; the
+    // report names it either way.
+    EXPECT_EQ(ag_check(s), 55);
+    ag_chk_set_relaxed_srf(1);
+    EXPECT_EQ(ag_check(s), 0);
+    EXPECT_EQ(ag_check_report(s, 1), 100);
+    ag_chk_set_relaxed_srf(0);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, AWeightTooSmallToDivideByFails)
+{
+    // Homogeneous bilinear patch whose weights vanish at one corner.
+    const double pts[] = {0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, pts, 3, 1, &err);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ratu, -1);
+    double P[3];
+    EXPECT_EQ(ag_srf_eval_pt(0.0, 0.0, s, P), -1);
+    EXPECT_EQ(ag_srf_eval_pt(0.5, 0.5, s, P), 1);
+    EXPECT_NEAR(P[1], 2.0 / 3.0, 1e-15);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, EvaluationMakesNoHeapAllocation)
+{
+    AG_SURFACE* s = sphere(1.0);
+    AG_SURFACE* q = grid_surface(5, 4, 5, 3);
+    long before = kernel_test::total_allocations();
+    double t[15][3];
+    double* out[15];
+    for (int i = 0; i < 15; ++i)
+        out[i] = t[i];
+    for (int k = 0; k < 50; ++k) {
+        ASSERT_EQ(ag_srf_eval_quadrant(0.08 * k, 0.04 * k, s, 1 + k % 4, 4, out), 0);
+        ASSERT_EQ(ag_srf_eval_quadrant(0.08 * k, 0.06 * k, q, 1 + k % 4, 4, out), 0);
+    }
+    EXPECT_EQ(kernel_test::total_allocations(), before);
+    ag_free(&s);
+    ag_free(&q);
+}
+
+TEST_F(SurfaceEvalTest, ExactNetsLieAtTheirRadiusWithRadialNormals)
+{
+    const double r = 2.5, R = 6.0;
+    AG_SURFACE* sph = sphere(r);
+    AG_SURFACE* cyl = cylinder(r, 3.0);
+    AG_SURFACE* tor = torus(R, r);
+    ASSERT_TRUE(sph && cyl && tor);
+    EXPECT_EQ(sph->polev, 3);
+    const int n = 200;
+    double worst_radius = 0, worst_normal = 0;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            double u = 4.0 * i / n, v = 2.0 * j / n;
+            double P[3], N[3], ref[3];
+            ASSERT_GE(ag_srf_pt_normal(u, v, sph, P, N), 0);
+            worst_radius = std::max(worst_radius, std::fabs(ag_v_len(P, 3) - r) / r);
+            ag_v_scale(1.0 / r, P, ref, 3);
+            worst_normal = std::max(worst_normal, unit_gap(N, ref));
+
+            ASSERT_GE(ag_srf_pt_normal(u, v / 2.0, cyl, P, N), 0);
+            double rho = std::hypot(P[0], P[1]);
+            worst_radius = std::max(worst_radius, std::fabs(rho - r) / r);
+            double radial[3] = {P[0] / rho, P[1] / rho, 0};
+            worst_normal = std::max(worst_normal, unit_gap(N, radial));
+
+            ASSERT_GE(ag_srf_pt_normal(u, 2.0 * v, tor, P, N), 0);
+            rho = std::hypot(P[0], P[1]);
+            double C[3] = {R * P[0] / rho, R * P[1] / rho, 0};
+            double tube = dist(P, C);
+            worst_radius = std::max(worst_radius, std::fabs(tube - r) / r);
+            double out_dir[3] = {(P[0] - C[0]) / tube, (P[1] - C[1]) / tube, P[2] / tube};
+            worst_normal = std::max(worst_normal, unit_gap(N, out_dir));
+        }
+    EXPECT_LE(worst_radius, 1e-13);
+    EXPECT_LE(worst_normal, 1e-12);
+    ag_free(&sph);
+    ag_free(&cyl);
+    ag_free(&tor);
+}
+
+TEST_F(SurfaceEvalTest, SpherePoleNormalIsTheAxisFromEveryQuadrant)
+{
+    AG_SURFACE* s = sphere(1.0);
+    const double axis[3] = {0, 0, 1};
+    for (double u : {0.0, 0.5, 1.0, 2.0, 3.7, 4.0})
+        for (double v : {0.0, 2.0})
+            for (int q = 1; q <= 4; ++q) {
+                double t[6][3];
+                double* out[6] = {t[0], t[1], t[2], t[3], t[4], t[5]};
+                ASSERT_EQ(ag_srf_eval_quadrant(u, v, s, q, 2, out), 0);
+                double N[3];
+                int r = ag_srf_normal_from_partials(u, v, t[1], t[2], t[4], s, N);
+                EXPECT_GE(r, 0) << u << " " << v << " " << q;
+                EXPECT_LE(unit_gap(N, axis), 1e-12) << u << " " << v << " " << q;
+            }
+    // The generic entry from each quadrant takes the second-order limit.
+    for (int q = 1; q <= 4; ++q) {
+        double M[3];
+        EXPECT_EQ(ag_srf_unit_normal_side(1.3, 0.0, s, q, M), 1) << q;
+        EXPECT_LE(unit_gap(M, axis), 1e-12) << q;
+    }
+    int nu = 0, nv = 0;
+    EXPECT_EQ(ag_n_spans_uv(s, &nu, &nv), 0);
+    EXPECT_EQ(nu, 4);
+    EXPECT_EQ(nv, 2);
+    double ub[5], vb[3];
+    EXPECT_EQ(ag_breaks_uv(s, ub, vb), 0);
+    EXPECT_EQ(ub[4], 4.0);
+    EXPECT_EQ(vb[1], 1.0);
+    // Without the pole marks the cross product of the partials is all
+    // there is: Su vanishes, so there is no normal.
+    s->polev = 0;
+    double N[3];
+    EXPECT_EQ(ag_srf_normal(1.0, 0.0, s, N), -1);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, CylinderNormalCurvature)
+{
+    const double r = 2.5;
+    AG_SURFACE* s = cylinder(r, 3.0);
+    for (double u : {0.3, 1.0, 2.9}) {
+        double P[3], Su[3], Sv[3], Suu[3], Suv[3], Svv[3], k = 0;
+        ASSERT_EQ(ag_srf_eval_d2(u, 0.4, s, P, Su, Sv, Suu, Suv, Svv), 1);
+        int e = 0;
+        ASSERT_EQ(ag_srf_normal_curvature(1, 0, 0, Su, Sv, Suu, Suv, Svv, &k, &e), 0);
+        EXPECT_NEAR(std::fabs(k), 1.0 / r, 1e-12);
+        double flipped = 0;
+        ASSERT_EQ(ag_srf_normal_curvature(1, 0, 1, Su, Sv, Suu, Suv, Svv, &flipped, &e), 0);
+        EXPECT_NEAR(flipped, -k, 1e-15);
+        ASSERT_EQ(ag_srf_normal_curvature(0, 1, 0, Su, Sv, Suu, Suv, Svv, &k, &e), 0);
+        EXPECT_NEAR(k, 0.0, 1e-15);
+    }
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, PlanarityToleratesOnlyWhatItIsGiven)
+{
+    AG_SURFACE* s = grid_surface(2, 1, 2, 1, [](int i, int j) { return 0.5 * i - 0.25 * j; });
+    double P[3], N[3];
+    EXPECT_EQ(ag_srf_is_planar(s, 1e-9, P, N), 1);
+    s->node0->unext->vnext->Pw[2] += 1e-6;
+    EXPECT_EQ(ag_srf_is_planar(s, 1e-9, P, N), 0);
+    ag_free(&s);
+}
