@@ -178,7 +178,13 @@ bool dataCanHoldImage(TIFF* tiff, std::uint32_t height, std::size_t fileSize)
 // that names it.
 Status refuseUnsupported(TIFF* tiff, Picture& out)
 {
-    std::uint16_t format = SAMPLEFORMAT_UINT, bits = 1;
+    std::uint16_t format = SAMPLEFORMAT_UINT, bits = 1, compression = COMPRESSION_NONE;
+    // A compression the library has no decoder for can never give pixels:
+    // refused before anything is set aside for them.
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFIsCODECConfigured(compression))
+        return refuseDecode(out, UnknownImageFormat,
+                            "TIFF files compressed with scheme " + std::to_string(compression) + " are not supported.");
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     const std::string depth = std::to_string(bits) + "-bit";

@@ -10,8 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::vector<std::uint8_t> input(data, data + size);
     for (auto decode : {Gdiplus::decodePng, Gdiplus::decodeJpeg, Gdiplus::decodeGif, Gdiplus::decodeTiff}) {
+        // A caller's limit, as the bridge's: within the codecs' own bounds a
+        // compression with no ratio bound may still ask for a GiB, which is
+        // legitimate but beyond what a fuzzing process may hold.
+        Gdiplus::DecodeLimits limits;
+        limits.maxPixels = std::int64_t(1) << 24;
         Gdiplus::Picture picture;
-        decode(input.data(), input.size(), picture, Gdiplus::DecodeLimits());
+        decode(input.data(), input.size(), picture, limits);
         Gdiplus::DecodeLimits headerOnly;
         headerOnly.headerOnly = true;
         Gdiplus::Picture header;

@@ -165,6 +165,23 @@ TEST_P(DecodeLimitsTest, FileFarTooShortForItsHeaderIsRefusedBeforeAllocating)
     EXPECT_NE(std::string::npos, picture.error.find("too short")) << picture.error;
 }
 
+// A TIFF whose compression has no decoder here gives no pixels, whatever
+// size it declares: refused with its scheme named, nothing allocated.
+TEST(DecodeLimits, TiffOfAnUnknownCompressionIsRefusedBeforeAllocating)
+{
+    Bytes file = fileDeclaring(kCodecs[3], 16384, 16384);
+    const std::uint32_t ifd = get32le(&file[4]);
+    for (std::uint32_t i = 0, count = get16le(&file[ifd]); i < count; ++i) {
+        std::uint8_t* entry = &file[ifd + 2 + 12 * i];
+        if (get16le(entry) == 259)
+            put16le(entry + 8, 7429);
+    }
+    Picture picture;
+    EXPECT_EQ(UnknownImageFormat, decodeTiff(file.data(), file.size(), picture, DecodeLimits()));
+    EXPECT_EQ(0u, picture.words.capacity());
+    EXPECT_NE(std::string::npos, picture.error.find("scheme 7429")) << picture.error;
+}
+
 // The caller's limits are applied to the header: beyond them the picture is
 // refused as too large, with the limit in its message, before anything is
 // decoded; within them the same file decodes.
