@@ -77,6 +77,34 @@ std::string templateIn(const IString& directory, const char* name)
     return t + name;
 }
 
+// Removes everything below the open folder by the names the file system
+// holds, byte for byte: an entry whose name is no UTF-8 text (a zip item
+// named in another code page, say) goes too. Links are removed, never
+// followed. Failures of single entries are passed over.
+void removeEntriesBelow(int folderFd)
+{
+    DIR* dir = ::fdopendir(folderFd);
+    if (!dir) {
+        ::close(folderFd);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.emplace_back(entry->d_name);
+    const int fd = ::dirfd(dir);
+    for (const std::string& name : names) {
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0) {
+            removeEntriesBelow(child);
+            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(fd, name.c_str(), 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 class LocalFileTransport : public FileTransport {
 public:
     explicit LocalFileTransport(const IString& path) : m_path(path) {}
@@ -211,6 +239,15 @@ public:
         if (typeName() == target.typeName() && !otherKind && ::rename(utf8(m_path), utf8(target.path())) == 0)
             return Error();
         return FileTransport::rename(target);
+    }
+
+    Error removeRecursively() override
+    {
+        const int folderFd = ::open(utf8(m_path), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folderFd < 0)
+            return FileTransport::removeRecursively();
+        removeEntriesBelow(folderFd);
+        return remove();
     }
 
     Error remove() override

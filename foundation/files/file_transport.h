@@ -84,7 +84,7 @@ public:
 
     // Removes every entry below this directory (subdirectories first), then
     // the directory itself. Failures of single entries are passed over.
-    kyUtil::Error removeRecursively();
+    virtual kyUtil::Error removeRecursively();
     // Copies (or moves) every entry of this directory into the target
     // directory; goes on after a failed entry and returns the first failure.
     kyUtil::Error copyDirectoryContents(FileTransport& target, bool move);

@@ -181,6 +181,19 @@ TEST(File, RemoveDirectoryWithAndWithoutTheTree)
     EXPECT_EQ(File(u8(dir / "missing")).remove(0).code(), kyOS::ErrIO);
 }
 
+// Names that are no UTF-8 text (a zip item named in another code page)
+// still go with their tree.
+TEST(File, RemovingATreeTakesNamesThatAreNoText)
+{
+    ScratchDir dir;
+    ::mkdir((dir / "tree").c_str(), 0777);
+    const std::string odd = dir / "tree/re\xa5\xc9\xec\xdcing";
+    ::mkdir(odd.c_str(), 0777);
+    writeText(odd + "/\xff.xml", "x");
+    EXPECT_EQ(File(u8(dir / "tree")).remove(0).code(), 0);
+    EXPECT_FALSE(pathPresent(dir / "tree"));
+}
+
 TEST(File, RemovingATreeNeverFollowsALinkOutOfIt)
 {
     ScratchDir dir;
