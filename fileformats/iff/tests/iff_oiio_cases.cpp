@@ -50,16 +50,16 @@ bool writeCase(const std::string& folder, const char* name, int channels, bool d
     {
         auto out = OIIO::ImageOutput::create(path);
         const OIIO::TypeDesc type = deep ? OIIO::TypeDesc::UINT16 : OIIO::TypeDesc::UINT8;
-        OIIO::ImageSpec spec(w, h, channels, type);
-        spec.attribute("compression", "rle");
+        OIIO::ImageSpec layout(w, h, channels, type);
+        layout.attribute("compression", "rle");
         const void* data = deep ? static_cast<const void*>(wide.data()) : static_cast<const void*>(narrow.data());
-        if (!out || !out->open(path, spec) || !out->write_image(type, data) || !out->close()) {
+        if (!out || !out->open(path, layout) || !out->write_image(type, data) || !out->close()) {
             std::fprintf(stderr, "%s: %s\n", path.c_str(), out ? out->geterror().c_str() : "no IFF writer");
             return false;
         }
     }
     auto in = OIIO::ImageInput::open(path);
-    if (!in || in->spec().nchannels != channels) {
+    if (!in || in->spec_dimensions(0).nchannels != channels) {
         std::fprintf(stderr, "%s: cannot be read back\n", path.c_str());
         return false;
     }
