@@ -8,11 +8,8 @@
 #include "foundation/files/temp_files.h"
 #include "platform/gdiplus/gdiplus.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -50,85 +47,6 @@ bool encoderFor(const char16_t (&field)[BridgeRecord::kNameUnits], Gdiplus::CLSI
             return FindGdiPlusEncoder(f.format, &encoder);
     return false;
 }
-
-// A file that a request names, read as a stream by the codecs or in whole
-// rows. Opening never waits (as it would on a FIFO), and only a regular file
-// is read: a request cannot keep the bridge waiting on a pipe or a device.
-class RequestFile final : public Gdiplus::IStream {
-public:
-    RequestFile() = default;
-    ~RequestFile() override { close(); }
-    RequestFile(const RequestFile&) = delete;
-    RequestFile& operator=(const RequestFile&) = delete;
-
-    bool open(const std::string& path)
-    {
-        close();
-        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        struct stat status;
-        const int flags = m_fd < 0 ? -1 : ::fcntl(m_fd, F_GETFL);
-        if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-                          ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
-            close();
-        return m_fd >= 0;
-    }
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-    // Exactly bytes, or false.
-    bool read(void* target, std::size_t bytes)
-    {
-        std::uint32_t done = 0;
-        return bytes <= 0xFFFFFFFFu && Read(target, std::uint32_t(bytes), &done) == Gdiplus::S_OK && done == bytes;
-    }
-
-    std::uint32_t AddRef() override { return 1; }
-    std::uint32_t Release() override { return 1; }
-    Gdiplus::HRESULT Read(void* target, std::uint32_t count, std::uint32_t* done) override
-    {
-        std::uint32_t total = 0;
-        while (m_fd >= 0 && total < count) {
-            const ssize_t got = ::read(m_fd, static_cast<char*>(target) + total, count - total);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            total += std::uint32_t(got);
-        }
-        if (done)
-            *done = total;
-        return m_fd >= 0 ? Gdiplus::S_OK : Gdiplus::STG_E_INVALIDFUNCTION;
-    }
-    Gdiplus::HRESULT Write(const void*, std::uint32_t, std::uint32_t* done) override
-    {
-        if (done)
-            *done = 0;
-        return Gdiplus::STG_E_INVALIDFUNCTION;
-    }
-    Gdiplus::HRESULT Seek(std::int64_t move, Gdiplus::StreamSeek origin, std::uint64_t* position) override
-    {
-        const int whence = origin == Gdiplus::STREAM_SEEK_SET   ? SEEK_SET
-                           : origin == Gdiplus::STREAM_SEEK_CUR ? SEEK_CUR
-                                                                : SEEK_END;
-        const off_t at = m_fd < 0 ? -1 : ::lseek(m_fd, off_t(move), whence);
-        if (at < 0)
-            return Gdiplus::STG_E_INVALIDFUNCTION;
-        if (position)
-            *position = std::uint64_t(at);
-        return Gdiplus::S_OK;
-    }
-    std::uint64_t Size() override
-    {
-        struct stat status;
-        return m_fd >= 0 && ::fstat(m_fd, &status) == 0 ? std::uint64_t(status.st_size) : 0;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // Writes the locked rows bottom row first, as the pixel file holds them.
 bool writeRowsBottomUp(const std::string& path, const Gdiplus::BitmapData& data)
@@ -211,8 +129,8 @@ bool BridgeHandleSaveToFile(const BridgeRecord& request, BridgeRecord& response)
     if (!encoderFor(request.format, encoder) || !bridgeSizeWithinLimits(h.width, h.height) || h.channels != 4 ||
         !pathField(request.pixelPath, pixelPath) || !pathField(request.imagePath, imagePath))
         return false;
-    RequestFile pixels;
-    if (!pixels.open(pixelPath))
+    BridgePixelFile pixels;
+    if (!pixels.openForReading(pixelPath))
         return false;
     std::unique_ptr<Gdiplus::Bitmap> bitmap(new Gdiplus::Bitmap(h.width, h.height, Gdiplus::PixelFormat32bppARGB));
     if (bitmap->GetLastStatus() != Gdiplus::Ok)

@@ -57,9 +57,20 @@ bool BridgePixelFile::openAnswer(const std::string& path, std::uint64_t expected
 
 bool BridgePixelFile::openForReading(const std::string& path)
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening never waits (as it would on a FIFO), and only a regular file is
+    // read: a request cannot keep the bridge waiting on a pipe or a device.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info;
+    const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    m_fd = fd;
     m_path = path;
-    return m_fd >= 0;
+    return true;
 }
 
 bool BridgePixelFile::read(void* target, std::size_t bytes)

@@ -19,7 +19,8 @@ public:
     bool create(const std::string& path);
     // Opens a file an answer names, for reading, when it passes the checks.
     bool openAnswer(const std::string& path, std::uint64_t expectedSize);
-    // Opens any file for reading (the bridge's side).
+    // Opens a regular file for reading (the bridge's side); a FIFO, device
+    // or folder is refused without waiting.
     bool openForReading(const std::string& path);
 
     // Whole transfers: false on an error or a short count.
