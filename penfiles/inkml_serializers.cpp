@@ -100,18 +100,6 @@ bool StrokeSerializer::DeSerialize(TiXmlElement* element)
 
 namespace {
 
-// Annotation elements keep their text by type; one without text keeps an
-// empty text.
-template <class Region>
-void readAnnotation(const TiXmlElement* element, Region& region)
-{
-    const char* type = element->Attribute("type");
-    if (!type)
-        return;
-    const char* text = element->GetText();
-    region.annotations[type] = text ? text : "";
-}
-
 void writeAnnotations(const std::map<std::string, std::string>& annotations, TiXmlElement* parent)
 {
     for (const auto& [type, text] : annotations)

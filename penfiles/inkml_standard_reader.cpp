@@ -370,16 +370,6 @@ std::string textOf(const TiXmlElement* element)
     return text;
 }
 
-template <class Region>
-void readAnnotation(const TiXmlElement* element, Region& region)
-{
-    const char* type = element->Attribute("type");
-    if (!type)
-        return;
-    const char* text = element->GetText();
-    region.annotations[type] = text ? text : "";
-}
-
 // Contexts refer to one another; a chain longer than this is taken as a loop.
 constexpr int kMaxContextChain = 16;
 

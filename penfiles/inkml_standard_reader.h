@@ -14,6 +14,19 @@ namespace Epos {
 
 extern const char* const kInkMLNamespace;
 
+// An "annotation" element keeps its text under its type in the region's
+// annotations (an empty text when it has none); one without a type is
+// passed over.
+template <class Region>
+void readAnnotation(const TiXmlElement* element, Region& region)
+{
+    const char* type = element->Attribute("type");
+    if (!type)
+        return;
+    const char* text = element->GetText();
+    region.annotations[type] = text ? text : "";
+}
+
 // The document's "ink" element: its first top-level node named "ink", else
 // a top-level element "p:ink" whose prefix is bound to the InkML namespace
 // on that element; null when there is neither.

@@ -12,9 +12,6 @@ enum {
     LOCAL_DOUBLES = 4096 /* work doubles kept on the stack */
 };
 
-/* Table index of entry (k, l) in total-order layout [S; Su, Sv; Suu, ...]. */
-static int total_index(int k, int l) { return (k + l) * (k + l + 1) / 2 + l; }
-
 /* 2p knots around the span at N: from p - 1 steps before it to p after. */
 static void gather_knots(AG_SNODE* N, int p, int along_u, double* out)
 {
@@ -26,7 +23,7 @@ static void gather_knots(AG_SNODE* N, int p, int along_u, double* out)
 }
 
 /* Derivatives of the homogeneous coordinates H(k, l), k <= du, l <= dv,
- * k + l <= M, into table[total_index(k, l)] (c doubles each). */
+ * k + l <= M, into table[ag_srf_table_index(k, l)] (c doubles each). */
 static int homogeneous_table(double u, double v, int du, int dv, AG_SURFACE* srf, double* table, int c)
 {
     int mu = srf->mu, mv = srf->mv, dim = srf->dim;
@@ -75,7 +72,7 @@ static int homogeneous_table(double u, double v, int du, int dv, AG_SURFACE* srf
     }
     for (int l = 0; l <= dv; ++l)
         for (int k = 0; k <= du && k + l <= M; ++k) {
-            double* out = table + (size_t)total_index(k, l) * c;
+            double* out = table + (size_t)ag_srf_table_index(k, l) * c;
             memset(out, 0, (size_t)c * sizeof(double));
             if (k > ru || l > rv)
                 continue; /* beyond the degree the homogeneous partials vanish */
@@ -105,14 +102,14 @@ int ag_srf_rat_partials(double* table, int du, int dv, int dim, int c)
             int k = n - l;
             if (k > du)
                 continue;
-            double* S = table + (size_t)total_index(k, l) * c;
+            double* S = table + (size_t)ag_srf_table_index(k, l) * c;
             for (int i = 0; i <= k; ++i)
                 for (int j = 0; j <= l; ++j) {
                     if (i == 0 && j == 0)
                         continue;
-                    double f = ag_binom(k, i) * ag_binom(l, j) * table[(size_t)total_index(i, j) * c + dim];
+                    double f = ag_binom(k, i) * ag_binom(l, j) * table[(size_t)ag_srf_table_index(i, j) * c + dim];
                     if (f != 0.0)
-                        ag_v_dec_scaled(f, table + (size_t)total_index(k - i, l - j) * c, S, dim);
+                        ag_v_dec_scaled(f, table + (size_t)ag_srf_table_index(k - i, l - j) * c, S, dim);
                 }
             ag_v_scale(1.0 / w0, S, S, dim);
         }
@@ -151,12 +148,14 @@ static int eval_into(double u, double v, int du, int dv, AG_SURFACE* srf, double
             for (int s = 0; s <= M; ++s)
                 for (int l = 0; l <= s; ++l, ++n)
                     if (list[n] && s - l <= du && l <= dv)
-                        memcpy(list[n], table + (size_t)total_index(s - l, l) * c, (size_t)srf->dim * sizeof(double));
+                        memcpy(list[n], table + (size_t)ag_srf_table_index(s - l, l) * c,
+                               (size_t)srf->dim * sizeof(double));
         } else {
             for (int l = 0; l <= dv; ++l)
                 for (int k = 0; k <= du && k + l <= M; ++k, ++n)
                     if (list[n])
-                        memcpy(list[n], table + (size_t)total_index(k, l) * c, (size_t)srf->dim * sizeof(double));
+                        memcpy(list[n], table + (size_t)ag_srf_table_index(k, l) * c,
+                               (size_t)srf->dim * sizeof(double));
         }
     }
     if (table != local)

@@ -104,14 +104,6 @@ int ag_srf_find_span_side(double u, double v, double su, double sv, AG_SURFACE* 
     return r;
 }
 
-static double wrap(double x, double lo, double hi)
-{
-    double r = fmod(x - lo, hi - lo);
-    if (r < 0)
-        r += hi - lo;
-    return lo + r;
-}
-
 AG_SNODE* ag_srf_find_span_wrap(AG_SURFACE* srf, double* u, double* v)
 {
     if (!srf || !srf->node0 || !srf->noden || !srf->node0->u || !srf->node0->v || !srf->noden->u || !srf->noden->v)
@@ -119,9 +111,9 @@ AG_SNODE* ag_srf_find_span_wrap(AG_SURFACE* srf, double* u, double* v)
     double umin = *srf->node0->u, vmin = *srf->node0->v;
     double umax = *srf->noden->u, vmax = *srf->noden->v;
     if (srf->formu && (*u < umin || *u >= umax))
-        *u = wrap(*u, umin, umax);
+        *u = ag_wrap(*u, umin, umax);
     if (srf->formv && (*v < vmin || *v >= vmax))
-        *v = wrap(*v, vmin, vmax);
+        *v = ag_wrap(*v, vmin, vmax);
     AG_SNODE* last_u = srf->noden->uprev;
     AG_SNODE* last_v = srf->noden->vprev;
     AG_SNODE* T = srf->node;

@@ -461,8 +461,7 @@ private:
         Incoming& incoming = connections[fd];
         // Read before the bytes are taken, so a deadline never counts from
         // later than the bytes' arrival.
-        const kyOS::ClockNanoseconds deadline =
-            kyOS::clockNow() + frames::frameDeadlineMs() * kyOS::nanosecondsPerMillisecond;
+        const kyOS::ClockNanoseconds deadline = kyOS::clockDeadlineAfter(frames::frameDeadlineMs());
         const ssize_t got = ::recv(fd, m_buffer, sizeof m_buffer, MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;

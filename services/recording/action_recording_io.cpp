@@ -117,7 +117,6 @@ bool kyActionRecordingIO::loadRecordingZip(const IString& path)
     ScratchFolder folder;
     if (!folder.exists())
         return false;
-    m_lastError = IString();
     std::unique_ptr<kyZIPFile> zip(kyZIPFile::create(path));
     if (!zip)
         return false;

@@ -112,15 +112,6 @@ bool pathMakeDirectories(const PayloadString* path)
     return ::mkdir(full.c_str(), 0777) == 0;
 }
 
-bool pathRemoveDirectories(const PayloadString* path)
-{
-    // Its ancestors contain it, so only the directory itself can go, and only
-    // when it is empty.
-    return !pstrIsEmpty(path) && ::rmdir(fsPath(path).c_str()) == 0;
-}
-
-bool pathRemoveFile(const PayloadString* path) { return !pstrIsEmpty(path) && ::unlink(fsPath(path).c_str()) == 0; }
-
 int pathOpenFolder(const PayloadString* path, bool create)
 {
     if (pstrIsEmpty(path))

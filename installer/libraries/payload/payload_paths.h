@@ -35,9 +35,6 @@ PayloadString* pathSplitLast(PayloadString* path);
 
 // Creates every missing level; the result is that of creating the whole path.
 bool pathMakeDirectories(const PayloadString* path);
-// Removes the directory when it is empty.
-bool pathRemoveDirectories(const PayloadString* path);
-bool pathRemoveFile(const PayloadString* path);
 // An open descriptor of the folder (links in the path are followed: it is
 // the folder as given), making missing levels first when create is set; -1
 // when it cannot be had.
