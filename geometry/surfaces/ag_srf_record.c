@@ -311,12 +311,16 @@ int ag_srf_mem_size(void* ob)
         return 0;
     int size = (int)sizeof(AG_SURFACE);
     int c = ag_srf_cv_size(srf);
-    for (AG_SNODE* row = ag_srf_corner(srf); row; row = row->vnext)
+    AG_SNODE* corner = ag_srf_corner(srf);
+    for (AG_SNODE* row = corner; row; row = row->vnext)
         for (AG_SNODE* nd = row; nd; nd = nd->unext) {
             size += (int)sizeof(AG_SNODE);
-            if (nd->uprev && nd->uprev->u != nd->u)
+            /* Every column shares its u double and every row its v double:
+             * each change of knot is counted once, along the first row and
+             * up the first column, as a spline counts its own. */
+            if (row == corner && nd->uprev && nd->uprev->u != nd->u)
                 size += (int)sizeof(double);
-            if (nd->vprev && nd->vprev->v != nd->v)
+            if (nd == row && nd->vprev && nd->vprev->v != nd->v)
                 size += (int)sizeof(double);
             if (nd->Pw)
                 size += (int)sizeof(double) * c;
