@@ -61,7 +61,8 @@ static int knots_from_arrays(AG_SURFACE* srf, const double* uknots, int clamp_u,
     return r;
 }
 
-static void uniform_knots(AG_SURFACE* srf, int along_u)
+/* -1 when a knot cannot be allocated. */
+static int uniform_knots(AG_SURFACE* srf, int along_u)
 {
     int p = along_u ? srf->mu : srf->mv;
     int n = along_u ? srf->nu : srf->nv;
@@ -74,7 +75,7 @@ static void uniform_knots(AG_SURFACE* srf, int along_u)
         if (!prev || value != *prev) {
             knot = ag_alloc_dbl(1);
             if (!knot)
-                return;
+                return -1;
             *knot = value;
         }
         if (along_u)
@@ -83,18 +84,21 @@ static void uniform_knots(AG_SURFACE* srf, int along_u)
             nd->v = knot;
         prev = knot;
     }
+    return 0;
 }
 
 int ag_srf_set_uniform_u_knots(AG_SURFACE* srf)
 {
-    uniform_knots(srf, 1);
+    if (uniform_knots(srf, 1) < 0)
+        return -1;
     ag_srf_spread_knots(srf);
     return 0;
 }
 
 int ag_srf_set_uniform_v_knots(AG_SURFACE* srf)
 {
-    uniform_knots(srf, 0);
+    if (uniform_knots(srf, 0) < 0)
+        return -1;
     ag_srf_spread_knots(srf);
     return 0;
 }
@@ -104,8 +108,11 @@ AG_SURFACE* ag_srf_alloc_unit(int dim, int stype, int mu, int mv, int ratu, int 
     AG_SURFACE* srf = ag_srf_alloc(dim, stype, mu, mv, 1, 1, ratu, ratv, formu, formv);
     if (!srf)
         return NULL;
-    uniform_knots(srf, 1);
-    uniform_knots(srf, 0);
+    if (uniform_knots(srf, 1) < 0 || uniform_knots(srf, 0) < 0) {
+        void* made = srf;
+        ag_srf_free(&made);
+        return NULL;
+    }
     ag_srf_spread_knots(srf);
     return srf;
 }

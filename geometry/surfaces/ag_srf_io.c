@@ -217,9 +217,10 @@ static int write_knot_runs(AG_SNODE* corner, int along_u, int degree, int count,
 int ag_srf_write(void* ob, void* stream)
 {
     AG_SURFACE* srf = ob;
-    if (!srf || !srf->node0 || !srf->noden || srf->dim < 1 || srf->mu < 1 || srf->nu < 1 || srf->formu < -1 ||
-        srf->formu > 2 || srf->formv < -1 || srf->formv > 2 || srf->ratu < -1 || srf->ratu > 1 || srf->ratv < -1 ||
-        srf->ratv > 1 || srf->poleu < 0 || srf->poleu > 3 || srf->polev < 0 || srf->polev > 3)
+    if (!srf || !srf->node0 || !srf->noden || srf->dim < 1 || srf->mu < 1 || srf->nu < 1 || srf->mv < 1 ||
+        srf->nv < 1 || srf->formu < 0 || srf->formu > 2 || srf->formv < 0 || srf->formv > 2 || srf->ratu < -1 ||
+        srf->ratu > 1 || srf->ratv < -1 || srf->ratv > 1 || srf->poleu < 0 || srf->poleu > 3 || srf->polev < 0 ||
+        srf->polev > 3)
         return -1;
     AG_SNODE* corner = ag_snode_step_v(ag_snode_step_u(srf->node0, 1 - srf->mu), 1 - srf->mv);
     if (!corner)
