@@ -59,8 +59,7 @@ public:
     // the document information, a flat image, a pen-file import): the
     // reader's own reason when it gave one, else the manager's general one
     // (an unknown format, a file that cannot be opened, a file the reader
-    // does not take). Empty when that read succeeded or was cancelled. The
-    // message that reports a failed open shows it as its detail; each
+    // does not take). Empty when that read succeeded or was cancelled. Each
     // failure is also written to the log's "Paint" channel with the path.
     static std::string lastError();
 

@@ -1,6 +1,6 @@
 // Why a read through the manager failed: the reader's own reason when it
-// gave one, else the manager's general one, kept for the caller's message
-// and written once to the log.
+// gave one, else the manager's general one, kept for the caller and
+// written once to the log.
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/document/image_file_info.h"
 #include "fileformats/manager/image_file_manager.h"
