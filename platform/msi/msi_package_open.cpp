@@ -17,6 +17,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -126,8 +127,14 @@ void readEverything(const std::string& file)
     LibmsiDatabase* database = libmsi_database_new(file.c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, nullptr);
     if (!database)
         return;
-    std::vector<std::string> tables;
-    readAll(database, "SELECT `Name` FROM `_Tables`", &tables);
+    // A damaged package can name a table in its column list but not in its
+    // table list, and libmsi parses a query of such a table all the same; the
+    // tables the installer queries by name are read whatever the lists say.
+    std::vector<std::string> named = {"Property", "Directory", "Component", "File",
+                                      "Media",    "Registry",  "Shortcut",  "_Streams"};
+    readAll(database, "SELECT `Name` FROM `_Tables`", &named);
+    readAll(database, "SELECT `Table` FROM `_Columns`", &named);
+    const std::set<std::string> tables(named.begin(), named.end());
     for (const std::string& table : tables)
         if (table.find('`') == std::string::npos)
             readAll(database, "SELECT * FROM `" + table + "`", nullptr);
