@@ -151,12 +151,17 @@ function(qm_fuzz_instrument library)
 endfunction()
 
 # qm_fuzz_target(<name> LABEL <label> SOURCES <files...> DEPENDS <targets...>
-#                SEEDS <folder> [CRASHERS <folder>])
+#                SEEDS <folder> [CRASHERS <folder>] [RUNS <count>])
 # The sources define LLVMFuzzerTestOneInput. The replay test runs it once
 # over every seed and every past crasher; a named folder that is missing
-# fails it (an empty crashers folder holds a ".keep" file).
+# fails it (an empty crashers folder holds a ".keep" file). RUNS is how many
+# inputs a reproducible run (the one CI makes) tries: about ten seconds'
+# worth on a small machine; 2000 unless a target is slower than that.
 function(qm_fuzz_target name)
-  cmake_parse_arguments(ARG "" "LABEL;SEEDS;CRASHERS" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SEEDS;CRASHERS;RUNS" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 2000)
+  endif()
   if(QM_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
@@ -164,6 +169,7 @@ function(qm_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.seeds "${ARG_SEEDS}\n")
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.runs "${ARG_RUNS}\n")
     add_dependencies(fuzz_targets ${name})
   endif()
   if(QM_BUILD_TESTS)

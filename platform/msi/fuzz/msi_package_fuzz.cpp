@@ -21,6 +21,11 @@ MSIUINT MsiCloseHandle(MSIHANDLE handle);
 MSIUINT MsiInstallProductW(const char16_t* package, const char16_t* commandLine);
 }
 
+// The installer-database library leaks inside the glib calls it makes, and
+// glib keeps no frame pointers: only the slow unwinder follows an allocation
+// back into the library, where the leak suppressions can name it.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 const qm_fuzz::Sandbox& scratch()
