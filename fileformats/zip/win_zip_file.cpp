@@ -164,7 +164,8 @@ bool checkAllItems(unzFile handle, ZPOS64_T count, kyZipLimitCheck& check)
 {
     for (ZPOS64_T index = 0; index < count; ++index) {
         kyZipItem::Item item;
-        if ((index == 0 ? unzGoToFirstFile(handle) : unzGoToNextFile(handle)) != UNZ_OK || !kyZipItem::readCurrent(handle, item) ||
+        if ((index == 0 ? unzGoToFirstFile(handle) : unzGoToNextFile(handle)) != UNZ_OK ||
+            !kyZipItem::readCurrent(handle, item) ||
             !check.add(item.name, item.info.compressed_size, item.info.uncompressed_size))
             return false;
     }
@@ -178,8 +179,6 @@ std::uint64_t archiveBytes(const kyString::IString& archive)
     struct stat status;
     return ::stat(archive.asUTF8(), &status) == 0 && status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
 }
-
-kyString::IString fromUtf8(const std::string& text) { return kyString::IString(text.c_str(), kyString::UTF8Encoding); }
 
 const char* const kNotAnArchive = "not a zip archive, or a damaged one";
 const char* const kNoDestination = "cannot make the destination folder";
@@ -254,7 +253,6 @@ bool kyWinZIPFile::close()
 bool kyWinZIPFile::extractAll(const kyString::IString& destination)
 {
     clearLastError();
-    setLimitMessage(kyString::IString());
     Reader reader(path());
     if (!reader.handle) {
         if (isEmptyArchive(path()))
@@ -269,7 +267,6 @@ bool kyWinZIPFile::extractAll(const kyString::IString& destination)
     }
     kyZipLimitCheck check(limits(), archiveBytes(path()));
     if (!checkAllItems(reader.handle, global.number_entry, check)) {
-        setLimitMessage(fromUtf8(check.message()));
         setLastError(check.message().empty() ? kNotAnArchive : check.message());
         return false;
     }
@@ -298,7 +295,6 @@ bool kyWinZIPFile::extractAll(const kyString::IString& destination)
 bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString::IString& destination)
 {
     clearLastError();
-    setLimitMessage(kyString::IString());
     Reader reader(path());
     if (!reader.handle) {
         setLastError(kNotAnArchive);
@@ -318,7 +314,6 @@ bool kyWinZIPFile::extractItem(const kyString::IString& itemName, const kyString
             continue;
         kyZipLimitCheck check(limits(), archiveBytes(path()));
         if (!check.add(item.name, item.info.compressed_size, item.info.uncompressed_size)) {
-            setLimitMessage(fromUtf8(check.message()));
             setLastError(check.message());
             return false;
         }

@@ -43,20 +43,14 @@ public:
     // and recordings.
     void setLimits(const kyZipLimits& limits) { m_limits = limits; }
     const kyZipLimits& limits() const { return m_limits; }
-    // Why the last extraction was refused by the limits; empty when it was
-    // not.
-    const kyString::IString& limitMessage() const { return m_limitMessage; }
 
 protected:
     explicit kyZIPFile(const kyString::IString& path) : m_path(path) {}
     void setLastError(const std::string& text) { m_lastError = text; }
     void clearLastError() { m_lastError.clear(); }
 
-    void setLimitMessage(const kyString::IString& message) { m_limitMessage = message; }
-
 private:
     kyString::IString m_path;
     kyZipLimits m_limits;
-    kyString::IString m_limitMessage;
     std::string m_lastError;
 };

@@ -121,8 +121,7 @@ bool kyActionRecordingIO::loadRecordingZip(const IString& path)
     if (!zip)
         return false;
     if (!zip->extractAll(folder.path())) {
-        m_lastError = !zip->limitMessage().isEmpty() ? zip->limitMessage()
-                                                     : IString(zip->lastError().c_str(), kyString::UTF8Encoding);
+        m_lastError = IString(zip->lastError().c_str(), kyString::UTF8Encoding);
         return false;
     }
     return loadRecordingXml(folder.file(u"recording.xml"));

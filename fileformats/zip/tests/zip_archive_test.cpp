@@ -360,24 +360,22 @@ TEST_F(ZipArchive, LinksAlreadyInTheDestinationAreNotFollowed)
     EXPECT_EQ(readFile(path("dest/victim.txt")), "from archive\n");
 }
 
-std::string utf8(const kyString::IString& text) { return text.isEmpty() ? std::string() : text.asUTF8(); }
-
 // With the default limits, an archive of 64 KiB that would write 64 MiB is
 // refused before anything is written, and says why.
 TEST_F(ZipArchive, AnArchiveThatExpandsAThousandTimesIsRefusedWithAMessage)
 {
     auto bomb = archive(kCases + "/bomb.zip");
     EXPECT_FALSE(bomb->extractAll(text(path("all"))));
-    EXPECT_NE(utf8(bomb->limitMessage()).find("\"zeros.bin\" would expand to more than 1000 times"), std::string::npos)
-        << utf8(bomb->limitMessage());
+    EXPECT_NE(bomb->lastError().find("\"zeros.bin\" would expand to more than 1000 times"), std::string::npos)
+        << bomb->lastError();
     EXPECT_FALSE(bomb->extractItem(u"ZEROS.BIN", text(path("one"))));
-    EXPECT_FALSE(bomb->limitMessage().isEmpty());
+    EXPECT_FALSE(bomb->lastError().empty());
     EXPECT_EQ(tree(root), std::vector<std::string>{});
 
     // A limit lifted lets it through.
     bomb->setLimits(kyZipLimits{kyZipLimits().maxTotalBytes, 0});
     EXPECT_TRUE(bomb->extractAll(text(path("all"))));
-    EXPECT_TRUE(bomb->limitMessage().isEmpty());
+    EXPECT_TRUE(bomb->lastError().empty());
     struct stat status;
     ASSERT_EQ(::stat(path("all/zeros.bin").c_str(), &status), 0);
     EXPECT_EQ(status.st_size, 64 << 20);
@@ -391,8 +389,7 @@ TEST_F(ZipArchive, ClaimedCompressedBytesBeyondTheArchiveHideNoRatio)
     liar->setLimits(kyZipLimits{0, 100});
     EXPECT_FALSE(liar->extractAll(text(path("all"))));
     EXPECT_FALSE(liar->extractItem(u"zeros.bin", text(path("one"))));
-    EXPECT_NE(utf8(liar->limitMessage()).find("\"zeros.bin\" would expand"), std::string::npos)
-        << utf8(liar->limitMessage());
+    EXPECT_NE(liar->lastError().find("\"zeros.bin\" would expand"), std::string::npos) << liar->lastError();
     EXPECT_EQ(tree(root), std::vector<std::string>{});
 
     // The archive is about 20 KiB: 4 MiB of output is within 1:1000.
@@ -438,11 +435,11 @@ TEST_F(ZipArchive, TheTotalAndTheRatioAreSettingsForAllItemsOrTheOneExtracted)
         zip->setLimits(c.limits);
         const std::string dest = path(std::string("out ") + c.name);
         EXPECT_EQ(zip->extractAll(text(dest)), c.all);
-        EXPECT_NE(utf8(zip->limitMessage()).find(c.message), std::string::npos) << utf8(zip->limitMessage());
+        EXPECT_NE(zip->lastError().find(c.message), std::string::npos) << zip->lastError();
         EXPECT_EQ(tree(dest),
                   c.all ? (std::vector<std::string>{"mixed.bin", "repeated.txt"}) : std::vector<std::string>{});
         EXPECT_EQ(zip->extractItem(u"mixed.bin", text(dest + " item")), c.mixedItem);
-        EXPECT_EQ(zip->limitMessage().isEmpty(), c.mixedItem);
+        EXPECT_EQ(zip->lastError().empty(), c.mixedItem);
     }
 }
 
