@@ -54,6 +54,15 @@ std::string frameOf(const std::string& payload)
     return frame;
 }
 
+// The payload as one frame, sent whole; false for a payload above the cap.
+bool sendFrame(int fd, const std::string& payload, int flags)
+{
+    if (payload.size() > kMaxFrameBytes)
+        return false;
+    const std::string frame = frameOf(payload);
+    return writeAll(fd, frame.data(), frame.size(), flags);
+}
+
 std::uint32_t sizeOf(const unsigned char* header)
 {
     return std::uint32_t(header[0]) | std::uint32_t(header[1]) << 8 | std::uint32_t(header[2]) << 16 |
@@ -66,21 +75,9 @@ std::int64_t frameDeadlineMs() { return g_frameDeadlineMs.load(); }
 
 void setFrameDeadlineMs(std::int64_t milliseconds) { g_frameDeadlineMs.store(milliseconds); }
 
-bool writeFrame(int fd, const std::string& payload)
-{
-    if (payload.size() > kMaxFrameBytes)
-        return false;
-    const std::string frame = frameOf(payload);
-    return writeAll(fd, frame.data(), frame.size());
-}
+bool writeFrame(int fd, const std::string& payload) { return sendFrame(fd, payload, 0); }
 
-bool writeFrameNow(int fd, const std::string& payload)
-{
-    if (payload.size() > kMaxFrameBytes)
-        return false;
-    const std::string frame = frameOf(payload);
-    return writeAll(fd, frame.data(), frame.size(), MSG_DONTWAIT);
-}
+bool writeFrameNow(int fd, const std::string& payload) { return sendFrame(fd, payload, MSG_DONTWAIT); }
 
 ReadResult readFrame(int fd, std::string& payload)
 {
@@ -99,17 +96,25 @@ ReadResult readFrame(int fd, std::string& payload)
     return ReadResult::Frame;
 }
 
+void FrameCollector::append(const char* bytes, std::size_t count)
+{
+    m_bytes.erase(0, m_taken);
+    m_taken = 0;
+    m_bytes.append(bytes, count);
+}
+
 FrameCollector::Result FrameCollector::next(std::string& payload)
 {
-    if (m_bytes.size() < 4)
+    const std::size_t held = m_bytes.size() - m_taken;
+    if (held < 4)
         return Result::NeedMore;
-    const std::uint32_t size = sizeOf(reinterpret_cast<const unsigned char*>(m_bytes.data()));
+    const std::uint32_t size = sizeOf(reinterpret_cast<const unsigned char*>(m_bytes.data() + m_taken));
     if (size > kMaxFrameBytes)
         return Result::Failed;
-    if (m_bytes.size() - 4 < size)
+    if (held - 4 < size)
         return Result::NeedMore;
-    payload.assign(m_bytes, 4, size);
-    m_bytes.erase(0, 4 + std::size_t(size));
+    payload.assign(m_bytes, m_taken + 4, size);
+    m_taken += 4 + std::size_t(size);
     return Result::Frame;
 }
 

@@ -35,14 +35,18 @@ ReadResult readFrame(int fd, std::string& payload);
 class FrameCollector {
 public:
     enum class Result { Frame, NeedMore, Failed };
-    void append(const char* bytes, std::size_t count) { m_bytes.append(bytes, count); }
+    void append(const char* bytes, std::size_t count);
     // The next whole frame; Failed for a size above the cap.
     Result next(std::string& payload);
     // Bytes of a frame not yet complete are held.
-    bool partial() const { return !m_bytes.empty(); }
+    bool partial() const { return m_bytes.size() > m_taken; }
 
 private:
     std::string m_bytes;
+    // Bytes at the front already handed out as frames: they are dropped when
+    // more arrive, not per frame, so a burst of small frames costs no copy of
+    // the rest for each one.
+    std::size_t m_taken = 0;
 };
 
 // Only a peer running as our own user may talk to us.
