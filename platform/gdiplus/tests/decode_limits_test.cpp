@@ -4,6 +4,8 @@
 #include "gdiplus_test_support.h"
 #include "platform/gdiplus/picture.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -39,24 +41,13 @@ void put32le(std::uint8_t* p, std::uint32_t v)
 std::uint32_t get16le(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 std::uint32_t get32le(const std::uint8_t* p) { return get16le(p) | (get16le(p + 2) << 16); }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
 // Each patch rewrites the size in a small file our encoder wrote, leaving
 // the few bytes of coded pixels as they were.
 void patchPng(Bytes& f, std::uint32_t w, std::uint32_t h)
 {
     put32be(&f[16], w);
     put32be(&f[20], h);
-    put32be(&f[29], crc32(&f[12], 17));  // IHDR's type and data
+    put32be(&f[29], std::uint32_t(crc32(0, &f[12], 17)));  // IHDR's type and data
 }
 
 void patchJpeg(Bytes& f, std::uint32_t w, std::uint32_t h)
