@@ -64,6 +64,17 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, St
     return ok;
 }
 
+// The bytes of an image file named by a caller of the library, or why not.
+Status readImageFile(const WCHAR* filename, std::vector<std::uint8_t>& bytes)
+{
+    if (!g_started)
+        return GdiplusNotInitialized;
+    if (!filename)
+        return InvalidParameter;
+    Status status = Ok;
+    return readWholeFile(utf8Path(filename), bytes, status) ? Ok : status;
+}
+
 // The whole file is written beside the target, flushed and renamed over it
 // only when complete, so a failed save leaves the old file as it was; the
 // new file keeps the old one's permission bits. A save in progress that
@@ -134,13 +145,9 @@ Image::Image(const WCHAR* filename, const DecodeLimits& limits) { decodeFile(fil
 
 void Image::decodeFile(const WCHAR* filename, const DecodeLimits& limits)
 {
-    Status status = Ok;
     std::vector<std::uint8_t> bytes;
-    if (!g_started)
-        setStatus(GdiplusNotInitialized);
-    else if (!filename)
-        setStatus(InvalidParameter);
-    else if (!readWholeFile(utf8Path(filename), bytes, status))
+    const Status status = readImageFile(filename, bytes);
+    if (status != Ok)
         setStatus(status);
     else
         decodeBytes(bytes.data(), bytes.size(), limits);
@@ -487,13 +494,9 @@ Status GetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
 Status ReadImageHeader(const WCHAR* filename, ImageHeader& header)
 {
     header = ImageHeader();
-    if (!g_started)
-        return GdiplusNotInitialized;
-    if (!filename)
-        return InvalidParameter;
-    Status status = Ok;
     std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(utf8Path(filename), bytes, status))
+    Status status = readImageFile(filename, bytes);
+    if (status != Ok)
         return status;
     const GUID format = sniffFormat(bytes.data(), bytes.size());
     const CodecEntry* codec = codecFor(format);
