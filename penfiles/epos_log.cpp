@@ -1,5 +1,6 @@
 #include "penfiles/epos_log.h"
 
+#include "foundation/files/write_all.h"
 #include "penfiles/epos_critical_section.h"
 #include "penfiles/epos_datetime.h"
 
@@ -29,17 +30,6 @@ FileState& fileState()
 {
     static FileState state;
     return state;
-}
-
-void writeAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0)
-            return;
-        done += static_cast<size_t>(n);
-    }
 }
 
 std::string applicationFolder()
@@ -78,7 +68,7 @@ void appendToFile(const std::string& line)
     if (fd < 0)
         return;
     state.restart = false;
-    writeAll(fd, line);
+    kyOS::writeAll(fd, line.data(), line.size());
     struct stat info;
     if (::fstat(fd, &info) == 0 && info.st_size >= kRestartSize)
         state.restart = true;
@@ -105,7 +95,7 @@ void Log(const char* className, const char* methodName, const char* message, int
     if (LogDebugSink sink = g_debugSink.load())
         sink(line);
     else
-        writeAll(STDERR_FILENO, line);
+        kyOS::writeAll(STDERR_FILENO, line.data(), line.size());
     appendToFile(line);
 }
 

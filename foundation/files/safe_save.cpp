@@ -1,5 +1,7 @@
 #include "foundation/files/safe_save.h"
 
+#include "foundation/files/write_all.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -124,21 +126,6 @@ bool finishTemporary(const std::string& temporary, mode_t mode)
     ok = ok && ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-bool writeAll(int fd, const void* bytes, std::size_t size)
-{
-    const char* at = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, at, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        size -= std::size_t(written);
-    }
-    return true;
 }
 
 class ActiveTemporary {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/files/confined_extract.h"
+#include "foundation/files/write_all.h"
 #include "installer/libraries/payload/package_context.h"
 #include "installer/libraries/payload/package_format.h"
 #include "installer/libraries/payload/payload_log.h"
@@ -169,20 +170,6 @@ void restoreMode(int fd, std::int32_t mode)
         ::fchmod(fd, mode_t((mode & 0755) | 0600));
 }
 
-bool writeAll(int fd, const unsigned char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
 // Copies the file's data from the package into fd.
 int copyData(std::uint8_t* f, std::FILE* package, int fd)
 {
@@ -195,7 +182,7 @@ int copyData(std::uint8_t* f, std::FILE* package, int fd)
         const std::size_t got = want ? std::fread(block.data(), 1, want, package) : 0;
         if (got != want || want == 0)
             return payloadLog(kLogError, "error copying file: 0X%08X\n", 0u);
-        if (!writeAll(fd, block.data(), got))
+        if (!kyOS::writeAll(fd, block.data(), got))
             return payloadLog(kLogError, "error writing to file during copy: 0X%08X\n", unsigned(errno));
         left -= std::int64_t(got);
     }
