@@ -1,11 +1,11 @@
 #include "fileformats/gld/gld_format.h"
 
 #include "fileformats/document/layer_stack_binding.h"
-#include "fileformats/document/replace_file.h"
 #include "fileformats/gld/data_stream.h"
 #include "fileformats/tiff/image_rows.h"
 #include "foundation/containers/container_allocation.h"
 #include "foundation/core/error.h"
+#include "foundation/files/safe_save.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/gdiplus/pixel_words.h"
@@ -306,7 +306,7 @@ bool writeGldDocument(const std::string& path, ilImage* composite, const kyLayer
         Gdiplus::swapRedBlue(flat.data(), flat.size());
         out.writeColors(flat.data(), flat.size());
         out.compress();
-        return saveReplacing(path, [&](const std::string& temporary) { return writeFile(temporary, out); });
+        return kyOS::saveReplacing(path, [&](const std::string& temporary) { return writeFile(temporary, out); });
     } catch (const std::bad_alloc&) {
         std::printf("kyDataStream::readInt32, Out of memory!");
         return false;

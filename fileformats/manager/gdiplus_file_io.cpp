@@ -4,7 +4,7 @@
 #include "fileformats/bridge/find_gdiplus_encoder.h"
 #include "fileformats/bridge_images/gdiplus_image_conversion.h"
 #include "fileformats/document/image_file_info.h"
-#include "fileformats/document/replace_file.h"
+#include "foundation/files/safe_save.h"
 
 #include <memory>
 
@@ -133,7 +133,7 @@ bool kyGdiPlusFileIO::saveImage(ilImage* image, const kyOS::Filename& path, cons
         if (info && dotsPerInch(*info, x, y) && x > 0 && y > 0)
             bitmap->SetResolution(Gdiplus::REAL(x), Gdiplus::REAL(y));
         Gdiplus::Status status = Gdiplus::GenericError;
-        const bool saved = saveReplacing(target, [&](const std::string& temporary) {
+        const bool saved = kyOS::saveReplacing(target, [&](const std::string& temporary) {
             status = bitmap->Save(wide(temporary).c_str(), &encoder, useQuality ? &parameters : nullptr);
             return status == Gdiplus::Ok;
         });
@@ -150,7 +150,7 @@ bool kyGdiPlusFileIO::saveImage(ilImage* image, const kyOS::Filename& path, cons
         header.setResolutionUnit(info->resolutionUnit);
     }
     const std::u16string format = wide(formatName);
-    return saveReplacing(target, [&](const std::string& temporary) {
+    return kyOS::saveReplacing(target, [&](const std::string& temporary) {
         return BridgeSaveToFile(image, wide(temporary), format, &header);
     });
 }

@@ -1,8 +1,8 @@
 #include "fileformats/psd/psd_writer.h"
 
 #include "fileformats/document/image_file_info.h"
-#include "fileformats/document/replace_file.h"
 #include "fileformats/psd/pack_bits.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/threads/task_status.h"
 
 #include <unistd.h>
@@ -456,7 +456,7 @@ bool writePsdDocument(const std::string& path, ilImage* composite, const kyLayer
     if (document.layers.empty() || !composite)
         return false;
     try {
-        return saveReplacing(path, [&](const std::string& temporary) {
+        return kyOS::saveReplacing(path, [&](const std::string& temporary) {
             kyPhotoshopFileExporter exporter(composite, document, task);
             exporter.setResolution(info);
             return exporter.write(temporary);

@@ -1,7 +1,6 @@
 #include "fileformats/tiff/layered_tiff_writer.h"
 
 #include "fileformats/document/image_file_info.h"
-#include "fileformats/document/replace_file.h"
 #include "fileformats/tiff/document_text_tags.h"
 #include "fileformats/tiff/image_rows.h"
 #include "fileformats/tiff/layered_tiff_format.h"
@@ -9,6 +8,7 @@
 #include "fileformats/tiff/text_object_block.h"
 #include "fileformats/tiff/tiff_file.h"
 #include "fileformats/tiff/tiff_tags.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/threads/task_status.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_picture_ops.h"
@@ -318,7 +318,7 @@ bool writeLayeredTiff(const std::string& path, ilImage* composite, const kyLayer
 {
     if (!composite)
         return false;
-    const bool written = saveReplacing(path, [&](const std::string& temporary) {
+    const bool written = kyOS::saveReplacing(path, [&](const std::string& temporary) {
         return writeDocumentFile(temporary, composite, document, info, task);
     });
     if (written && task && !task->isCancelled())
@@ -334,7 +334,7 @@ bool writeFlattenedTiff(const std::string& path, ilImage* image)
     const int width = image->getXsize(), height = image->getYsize();
     if (width < 1 || height < 1 || image->getCsize() != 4)
         return false;
-    return saveReplacing(path, [&](const std::string& temporary) {
+    return kyOS::saveReplacing(path, [&](const std::string& temporary) {
         TiffHandle tiff = openTiff(temporary, "w");
         if (!tiff)
             return false;

@@ -1,4 +1,4 @@
-#include "fileformats/document/replace_file.h"
+#include "foundation/files/safe_save.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 
 namespace {
 
-class ReplaceFile : public ::testing::Test {
+class SafeSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -79,12 +79,12 @@ bool writeText(const std::string& path, const char* text)
     return true;
 }
 
-TEST_F(ReplaceFile, ReplacesTheTargetOnlyWhenTheWriterSucceeds)
+TEST_F(SafeSave, ReplacesTheTargetOnlyWhenTheWriterSucceeds)
 {
     writeText(target, "old");
     ::chmod(target.c_str(), 0640);
     std::string seen;
-    EXPECT_FALSE(saveReplacing(target, [&](const std::string& path) {
+    EXPECT_FALSE(kyOS::saveReplacing(target, [&](const std::string& path) {
         seen = path;
         return writeText(path, "half") && false;
     }));
@@ -93,7 +93,7 @@ TEST_F(ReplaceFile, ReplacesTheTargetOnlyWhenTheWriterSucceeds)
     EXPECT_NE(seen, target);
     EXPECT_EQ(entries(), 1) << "the temporary file is gone";
 
-    EXPECT_TRUE(saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
+    EXPECT_TRUE(kyOS::saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
     EXPECT_EQ(contents(target), "new");
     struct stat info;
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -101,24 +101,24 @@ TEST_F(ReplaceFile, ReplacesTheTargetOnlyWhenTheWriterSucceeds)
     EXPECT_EQ(entries(), 1);
 }
 
-TEST_F(ReplaceFile, AThrowingWriterLeavesNoTemporaryFile)
+TEST_F(SafeSave, AThrowingWriterLeavesNoTemporaryFile)
 {
-    EXPECT_THROW(saveReplacing(target, [](const std::string&) -> bool { throw std::runtime_error("x"); }),
+    EXPECT_THROW(kyOS::saveReplacing(target, [](const std::string&) -> bool { throw std::runtime_error("x"); }),
                  std::runtime_error);
     EXPECT_EQ(entries(), 0);
 }
 
-TEST_F(ReplaceFile, FailsInAFolderThatDoesNotExist)
+TEST_F(SafeSave, FailsInAFolderThatDoesNotExist)
 {
     bool called = false;
-    EXPECT_FALSE(saveReplacing(folder + "/none/x.png", [&](const std::string&) { return called = true; }));
+    EXPECT_FALSE(kyOS::saveReplacing(folder + "/none/x.png", [&](const std::string&) { return called = true; }));
     EXPECT_FALSE(called);
 }
 
-TEST_F(ReplaceFile, ANewFileTakesTheUmasksPermissions)
+TEST_F(SafeSave, ANewFileTakesTheUmasksPermissions)
 {
     ::umask(027);
-    EXPECT_TRUE(saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
+    EXPECT_TRUE(kyOS::saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
     struct stat info;
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -126,13 +126,13 @@ TEST_F(ReplaceFile, ANewFileTakesTheUmasksPermissions)
 
 // A save killed while it writes leaves its temporary file; the next save of
 // the same file removes it.
-TEST_F(ReplaceFile, TheTemporaryOfAKilledSaveGoesAtTheNextSave)
+TEST_F(SafeSave, TheTemporaryOfAKilledSaveGoesAtTheNextSave)
 {
     writeText(target, "old");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        saveReplacing(target, [](const std::string& path) {
+        kyOS::saveReplacing(target, [](const std::string& path) {
             writeText(path, "half");
             ::raise(SIGKILL);
             return true;
@@ -145,14 +145,14 @@ TEST_F(ReplaceFile, TheTemporaryOfAKilledSaveGoesAtTheNextSave)
     EXPECT_EQ(contents(target), "old");
     ASSERT_EQ(names().size(), 2u) << "the killed save's temporary file";
 
-    EXPECT_TRUE(saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
+    EXPECT_TRUE(kyOS::saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
     EXPECT_EQ(names(), std::vector<std::string>{"picture.png"});
     EXPECT_EQ(contents(target), "new");
 }
 
 // Only leftovers of saves of this file go: regular files of our naming,
 // changed before the save began and not locked by a save that still runs.
-TEST_F(ReplaceFile, OnlyStaleTemporariesOfTheSameFileAreRemoved)
+TEST_F(SafeSave, OnlyStaleTemporariesOfTheSameFileAreRemoved)
 {
     writeAged(".picture.png.qmsave-a1B2c3", -1);
     writeAged("..picture.png.qmsave-a1B2c3.qmsave-d4E5f6", -1);  // the bridge's, inside ours
@@ -171,7 +171,7 @@ TEST_F(ReplaceFile, OnlyStaleTemporariesOfTheSameFileAreRemoved)
     const int held = ::open((folder + "/.picture.png.qmsave-locked").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    EXPECT_TRUE(saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
+    EXPECT_TRUE(kyOS::saveReplacing(target, [](const std::string& path) { return writeText(path, "new"); }));
     ::close(held);
     std::vector<std::string> expected = kept;
     expected.push_back(".picture.png.qmsave-linked");
