@@ -86,10 +86,17 @@ AG_SURFACE* ag_srf_build(int mu, int nu, const double* uknots, int mv, int nv, c
  * (nu + mu)(nv + mv) rows of dim (+ 1) values. */
 void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, double* uknots, int* n_vknots,
                       double* vknots, double* points, const double* d, double s);
-int ag_srf_set_uniform_u_knots(AG_SURFACE* srf);
-int ag_srf_set_uniform_v_knots(AG_SURFACE* srf);
-int ag_srf_copy_u_knots(const AG_SURFACE* src, AG_SURFACE* dst);
-int ag_srf_copy_v_knots(const AG_SURFACE* src, AG_SURFACE* dst);
+int ag_srf_uniform_knots_u(AG_SURFACE* srf);
+int ag_srf_uniform_knots_v(AG_SURFACE* srf);
+int ag_srf_copy_knots_u(const AG_SURFACE* src, AG_SURFACE* dst);
+int ag_srf_copy_knots_v(const AG_SURFACE* src, AG_SURFACE* dst);
+/* Fresh doubles for the surface's u (v) knots, copied from a spline of the
+ * same degree and span count in that direction, its sharing kept; -1 when
+ * the shapes differ. */
+int ag_srf_knots_u_from_bs(AG_SPLINE* bs, AG_SURFACE* srf);
+int ag_srf_knots_v_from_bs(AG_SPLINE* bs, AG_SURFACE* srf);
+/* The knots from node0 to noden: nu + 1 values of u, nv + 1 of v. */
+int ag_srf_get_knots(const AG_SURFACE* srf, double* uknots, double* vknots);
 
 /* ---- Class methods --------------------------------------------------------- */
 
@@ -152,6 +159,9 @@ int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_find_span(double u, double v, AG_SURFACE* srf);
 int ag_srf_find_span_side(double u, double v, double su, double sv, AG_SURFACE* srf);
 AG_SNODE* ag_srf_find_span_wrap(AG_SURFACE* srf, double* u, double* v);
+/* Clips the window to the domain (-1 when nothing of it is left) and
+ * widens each corner lying inside a span toward that span's near knot. */
+int ag_srf_param_window(AG_SURFACE* srf, double* u0, double* u1, double* v0, double* v1);
 
 /* ---- Evaluation -------------------------------------------------------------------- */
 
@@ -235,6 +245,56 @@ int ag_srf_pt_normal_side(double u, double v, void* ob, int quadrant, double* P,
 int ag_srf_unit_normal_side(double u, double v, void* ob, int quadrant, double* N);
 int ag_n_spans_uv(void* ob, int* nu, int* nv);
 int ag_breaks_uv(void* ob, double* u, double* v);
+
+/* ---- Rational tensor-product basis ------------------------------------------------ */
+
+/* The basis functions of one direction and their derivatives: rows 0..order
+ * of degree + 1 doubles. Empty: both sizes -1. */
+typedef struct AG_BASIS_TABLE {
+    int degree, order;
+    double* values;
+    double** rows;
+} AG_BASIS_TABLE;
+
+/* Block (k, l) for k <= du, l <= dv holds (p + 1) x (q + 1) doubles, entry
+ * (i, j) = N_i^(k)(u) M_j^(l)(v) at (i (q + 1) + j) of the block; the sizes
+ * are the table's, which may exceed a request's. */
+typedef struct AG_PROD_TABLE {
+    int p, q, du, dv;
+    double* blocks;
+    /* Derivative sums of the weight function over W, one per block. */
+    double* sums;
+} AG_PROD_TABLE;
+
+static inline double* ag_prod_block(const AG_PROD_TABLE* t, int k, int l)
+{
+    return t->blocks + (size_t)(k * (t->dv + 1) + l) * (size_t)((t->p + 1) * (t->q + 1));
+}
+
+AG_BASIS_TABLE* ag_basis_table_new(void);
+AG_PROD_TABLE* ag_prod_table_new(void);
+void ag_basis_table_release(AG_BASIS_TABLE** ptable);
+void ag_prod_table_release(AG_PROD_TABLE** ptable);
+/* Degree 0 empties the table (-2); other degrees below 1 or a negative
+ * order -1; a table at least that large is kept (0), else it is made
+ * exactly that large (0, -1 when memory runs out). */
+int ag_basis_table_fit(AG_BASIS_TABLE* table, int degree, int order);
+int ag_prod_table_fit(AG_PROD_TABLE* table, int p, int du, int q, int dv);
+/* Knot arrays positioned at the span as ag_basis_derivs takes them. Fills
+ * blocks (0..du, 0..dv) of a table already fitted to the request; -1 while
+ * another call runs or for a table too small; p = 0 frees the process's
+ * two basis tables (-2). */
+int ag_srf_basis_products(const double* uknots, const double* vknots, int p, int q, double u, double v,
+                          AG_PROD_TABLE* table, int du, int dv);
+/* Products into derivatives of R_ij = w_ij N_i M_j / sum w N M, in place;
+ * weights are p + 1 rows of q + 1. 1 when the weighted sum is 0. */
+int ag_rat_basis_quotient(AG_PROD_TABLE* table, const double* const* weights, int p, int q, int du, int dv);
+/* The (du, dv) partial of every rational basis function of the span into
+ * out, p + 1 caller-owned rows of q + 1 doubles. -1 while another call
+ * runs, when memory runs out or when the weighted sum is 0; p = 0 frees the
+ * process's product table (1). */
+int ag_srf_rat_basis_derivs(const double* uknots, const double* vknots, const double* const* weights, int p, int q,
+                            double u, double v, double** out, int du, int dv);
 
 #ifdef __cplusplus
 }
