@@ -102,3 +102,58 @@ TEST_F(SurfaceGridTest, JoinTestMatchesAFarEdgeWithANearOne)
     ag_free(&a);
     ag_free(&b);
 }
+
+TEST_F(SurfaceGridTest, KnotsFromASplineKeepItsSharingAndReadBack)
+{
+    const double uk[] = {0, 0, 0, 1, 1, 2, 2, 2};  // a double knot at 1
+    std::vector<double> cps(6 * 3, 0.0);
+    int err = 0;
+    AG_SPLINE* bs = ag_bs_build(3, 3, uk, 0, cps.data(), 3, 0, &err);
+    ASSERT_NE(bs, nullptr);
+    AG_SURFACE* srf = ag_srf_alloc(3, 0, 3, 1, 3, 1, 0, 0, 0, 0);
+    ASSERT_NE(srf, nullptr);
+    ASSERT_EQ(ag_srf_knots_u_from_bs(bs, srf), 0);
+    ASSERT_EQ(ag_srf_uniform_knots_v(srf), 0);
+    EXPECT_EQ(knots(srf, true), (std::vector<double>{0, 0, 0, 1, 1, 2, 2, 2}));
+    EXPECT_EQ(runs(srf, true), (std::vector<int>{3, 2, 3}));
+    EXPECT_NE(srf->node0->unext->u, bs->node0->next->t);  // the surface's own doubles
+    double u[4], v[2];
+    ASSERT_EQ(ag_srf_get_knots(srf, u, v), 0);
+    EXPECT_EQ(std::vector<double>(u, u + 4), (std::vector<double>{0, 1, 1, 2}));
+    EXPECT_EQ(std::vector<double>(v, v + 2), (std::vector<double>{0, 1}));
+    int j = 0;
+    for (AG_SNODE* row = srf->node0; row; row = row->vnext, ++j) {
+        int i = 0;
+        for (AG_SNODE* nd = row; nd; nd = nd->unext, ++i)
+            nd->Pw[0] = i, nd->Pw[1] = j, nd->Pw[2] = 0;
+    }
+    EXPECT_EQ(ag_srf_check(srf), 0);
+    // A spline of another degree or span count does not fit the grid.
+    EXPECT_EQ(ag_srf_knots_v_from_bs(bs, srf), -1);
+    ag_free(&srf);
+    ag_free(&bs);
+}
+
+TEST_F(SurfaceGridTest, ParamWindowClipsToTheDomainAndWidensTowardKnots)
+{
+    AG_SURFACE* srf = grid_surface(1, 4, 1, 2);  // knots 0..4 in u, 0..2 in v
+    ASSERT_NE(srf, nullptr);
+    struct Case {
+        double in[4], out[4];
+        int result;
+    } cases[] = {
+        {{-1, 5, -1, 3}, {0, 4, 0, 2}, 0},                 // clipped; on knots already
+        {{1.5, 2.5, 0.1, 1.95}, {1.375, 2.625, 0, 2}, 0},  // an eighth out; near a knot: to it
+        {{1.9, 3.05, 0.3, 1.5}, {1.75, 3.25, 0.175, 1.625}, 0},
+        {{3, 3, 0, 2}, {3, 3, 0, 2}, -1},  // nothing left in u
+        {{5, 6, 0, 2}, {5, 6, 0, 2}, -1},
+        {{0, 4, 1, 1 + 1e-11}, {0, 4, 1, 1 + 1e-11}, -1},  // within the tolerance in v
+    };
+    for (const Case& c : cases) {
+        double w[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+        EXPECT_EQ(ag_srf_param_window(srf, &w[0], &w[1], &w[2], &w[3]), c.result) << c.in[0];
+        for (int k = 0; k < 4 && c.result == 0; ++k)
+            EXPECT_DOUBLE_EQ(w[k], c.out[k]) << c.in[0] << " corner " << k;
+    }
+    ag_free(&srf);
+}
