@@ -193,6 +193,23 @@ int ag_srf_n_spans_m(void* srf, int* nu, int* nv);
  * stale. */
 AG_BOX* ag_srf_box(void* srf);
 int ag_srf_box_invalidate(void* srf);
+/* The cached box made afresh. */
+AG_BOX* ag_srf_box_calc(AG_SURFACE* srf);
+/* Box of the (mu + 1) x (mv + 1) control points of the span at node, into
+ * box or a new one. */
+AG_BOX* ag_srf_span_box(AG_SURFACE* srf, AG_BOX* box);
+/* Weights folded out of (-1 -> 1) or into (1 -> -1) the coordinates;
+ * weights 0 and 1 leave their points as they are. */
+AG_SURFACE* ag_srf_to_nonhomogeneous(AG_SURFACE* srf);
+int ag_srf_to_homogeneous(AG_SURFACE* srf);
+/* A weight of 1 for every control point of a polynomial surface; null when
+ * memory runs out (the surface unchanged). */
+AG_SURFACE* ag_srf_make_rational(AG_SURFACE* srf);
+/* The (mu + 1) x (mv + 1) patch at node0 between Bezier points and the
+ * power coefficients of S = sum c(i, j) s^i t^j (homogeneous when
+ * rational); stype becomes POWER (POWER01 from BEZIER01) or BEZIER. */
+AG_SURFACE* ag_srf_bezier_to_power(AG_SURFACE* srf);
+AG_SURFACE* ag_srf_power_to_bezier(AG_SURFACE* srf);
 int ag_srf_breaks_m(void* srf, double* u, double* v);
 int ag_srf_domain_m(void* srf, double* out);
 /* ---- Single patches: bilinear and power form -------------------------------- */
