@@ -178,6 +178,12 @@ int ag_srf_eval_d1_at_node(double u, double v, AG_SURFACE* srf, double* S, doubl
 /* The span at node, outputs by v order then u order: for l = 0..dv, for
  * k = 0..min(du, max(du, dv) - l). Null entries are skipped. */
 int ag_srf_eval_list(double u, double v, int du, int dv, AG_SURFACE* srf, double** list);
+/* The same into a derivative node grid: S(k, l) goes to the Pw of the node
+ * k steps along unext and l along vnext from grid, where the grid has it. */
+int ag_srf_eval_part(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid);
+/* Prepares (wrap and span lookup), then ag_srf_eval_part; the preparation's
+ * result, or -1 when the evaluation fails. */
+int ag_srf_eval_derivs(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid);
 /* Partials of the current span as a table of c = dim (+1) doubles per
  * entry, entry (k, l) at (k + l)(k + l + 1)/2 + l. */
 int ag_srf_eval_table(double u, double v, int du, int dv, AG_SURFACE* srf, double* table);
@@ -193,6 +199,19 @@ int ag_srf_n_spans_m(void* srf, int* nu, int* nv);
  * stale. */
 AG_BOX* ag_srf_box(void* srf);
 int ag_srf_box_invalidate(void* srf);
+/* Corners of the box (computed when stale) into the non-null outputs; -1
+ * without one. set_box makes the box when absent and copies corners in. */
+int ag_srf_get_box(void* srf, double* min, double* max);
+int ag_srf_set_box(void* srf, const double* min, const double* max);
+/* The control net mirrored in the plane through p with unit normal n,
+ * scaled about p, translated, or multiplied by a (dim + 1)-square matrix
+ * (projective rows make a polynomial surface rational); the weights of
+ * homogeneous points are kept. -1 for a net of fewer than two columns or
+ * rows or with a point missing. */
+int ag_srf_mirror(void* srf, const double* p, const double* n);
+int ag_srf_scale(void* srf, const double* p, double s);
+int ag_srf_translate(void* srf, const double* v);
+int ag_srf_transform(void* srf, double** rows);
 /* The cached box made afresh. */
 AG_BOX* ag_srf_box_calc(AG_SURFACE* srf);
 /* Box of the (mu + 1) x (mv + 1) control points of the span at node, into
@@ -245,6 +264,13 @@ int ag_srf_is_parallelogram(const AG_SURFACE* srf);
  * normal or direction. */
 int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, const double* Sv, const double* Suu,
                             const double* Suv, const double* Svv, double* curvature, int* error);
+/* Normal curvature at (u, v) in the direction of the surface that crosses
+ * p: N x p (p x N with order, negated with negate), taken along the
+ * partials from the span it points into. Status 0, 1 when the direction
+ * does not decompose along the partials, 2 when the curvature fails; the
+ * curvature is 0 unless computed. */
+int ag_srf_curvature_along(const double* uv, const double* p, int negate, int order, AG_SURFACE* srf,
+                           double* curvature);
 
 /* Generic evaluation of any two-parameter object through its class. */
 int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out);

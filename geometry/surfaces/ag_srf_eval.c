@@ -273,3 +273,36 @@ int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out)
         return -1;
     return cls->methods.eval.s(u, v, ob, quadrant, n, n, out);
 }
+
+/* The Pw arrays of a derivative node grid in the output list's order:
+ * row l along vnext, column k along unext; entries the grid lacks are
+ * skipped. */
+static void grid_list(AG_SNODE* grid, int du, int dv, double** list)
+{
+    int M = du > dv ? du : dv, n = 0;
+    AG_SNODE* row = grid;
+    for (int l = 0; l <= dv; ++l, row = row ? row->vnext : NULL) {
+        AG_SNODE* nd = row;
+        for (int k = 0; k <= du && k + l <= M; ++k, nd = nd ? nd->unext : NULL)
+            list[n++] = nd ? nd->Pw : NULL;
+    }
+}
+
+int ag_srf_eval_part(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid)
+{
+    if (!srf)
+        return 0;
+    if (du < 0 || dv < 0 || du > MAX_ORDER || dv > MAX_ORDER)
+        return -1;
+    double* list[(MAX_ORDER + 1) * (MAX_ORDER + 2) / 2];
+    grid_list(grid, du, dv, list);
+    return ag_srf_eval_list(u, v, du, dv, srf, list);
+}
+
+int ag_srf_eval_derivs(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid)
+{
+    if (!srf)
+        return 0;
+    int r = ag_srf_eval_prepare(srf, &u, &v);
+    return ag_srf_eval_part(u, v, du, dv, srf, grid) < 0 ? -1 : r;
+}

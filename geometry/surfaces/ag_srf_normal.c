@@ -181,3 +181,45 @@ int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, co
     *curvature = (L * du * du + 2.0 * M * du * dv + Nn * dv * dv) / I;
     return 0;
 }
+
+/* Second-order partials at the current span and the parameter direction of
+ * D along them; -1 when D does not decompose. */
+static int partials_and_direction(double u, double v, AG_SURFACE* srf, const double* p, int negate, int order,
+                                  double d[6][3], double* st)
+{
+    double* list[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}; /* S, Su, Suu, Sv, Suv, Svv */
+    if (ag_srf_eval_list(u, v, 2, 2, srf, list) < 0)
+        return -1;
+    double N[3], D[3];
+    ag_v_cross(d[1], d[3], N);
+    if (order)
+        ag_v_cross(p, N, D);
+    else
+        ag_v_cross(N, p, D);
+    if (negate == 1)
+        ag_v_scale(-1.0, D, D, 3);
+    int error = 0;
+    return ag_line_line_closest(D, d[1], d[3], st, &error);
+}
+
+int ag_srf_curvature_along(const double* uv, const double* p, int negate, int order, AG_SURFACE* srf, double* curvature)
+{
+    *curvature = 0.0;
+    if (!srf || srf->dim != 3)
+        return 1;
+    double u = uv[0], v = uv[1];
+    int inside = ag_srf_eval_prepare(srf, &u, &v);
+    AG_SNODE* before = srf->node;
+    double d[6][3], st[2];
+    if (partials_and_direction(u, v, srf, p, negate, order, d, st) < 0)
+        return 1;
+    if (inside) {
+        /* On a knot line the curvature is the one the direction leaves
+         * into. */
+        ag_srf_find_span_side(u, v, st[0], st[1], srf);
+        if (srf->node != before && partials_and_direction(u, v, srf, p, negate, order, d, st) < 0)
+            return 1;
+    }
+    int error = 0;
+    return ag_srf_normal_curvature(st[0], st[1], order, d[1], d[3], d[2], d[4], d[5], curvature, &error) < 0 ? 2 : 0;
+}

@@ -94,6 +94,37 @@ TEST_F(SurfaceEvalTest, ListOrdersFollowTheRequest)
     ag_free(&s);
 }
 
+TEST_F(SurfaceEvalTest, NodeGridsTakeTheEntriesTheyHold)
+{
+    AG_SURFACE* s = grid_surface(3, 2, 3, 2, [](int i, int j) { return 0.3 * i * i - 0.2 * j * i * j + 0.1 * j; });
+    double t[6][3];
+    double* all[6] = {t[0], t[1], t[2], t[3], t[4], t[5]};
+    ASSERT_EQ(ag_srf_eval_quadrant(0.7, 1.3, s, 1, 2, all), 0);
+    // A (2, 2) triangle of nodes, row l along vnext, column k along unext;
+    // then the same with row 1 cut to one node.
+    for (bool short_row : {false, true}) {
+        AG_SNODE g[3][3] = {};
+        double pw[3][3][3];
+        for (int l = 0; l < 3; ++l)
+            for (int k = 0; k < 3; ++k) {
+                g[l][k].Pw = pw[l][k];
+                pw[l][k][0] = pw[l][k][1] = pw[l][k][2] = -7.0;
+                if (k < 2 && !(short_row && l == 1))
+                    g[l][k].unext = &g[l][k + 1];
+                if (l < 2)
+                    g[l][k].vnext = &g[l + 1][k];
+            }
+        ASSERT_EQ(ag_srf_eval_derivs(0.7, 1.3, 2, 2, s, &g[0][0]), 1);
+        for (int l = 0; l <= 2; ++l)
+            for (int k = 0; k + l <= 2; ++k) {
+                double expected = short_row && l == 1 && k == 1 ? -7.0 : t[(k + l) * (k + l + 1) / 2 + l][2];
+                EXPECT_NEAR(pw[l][k][2], expected, 1e-12) << "k " << k << " l " << l << (short_row ? " short" : "");
+            }
+        EXPECT_EQ(pw[2][2][0], -7.0);  // outside the table
+    }
+    ag_free(&s);
+}
+
 TEST_F(SurfaceEvalTest, OrdersAboveTheDegreeVanishOnPolynomials)
 {
     AG_SURFACE* s = grid_surface(1, 2, 2, 1);
@@ -303,6 +334,34 @@ TEST_F(SurfaceEvalTest, CylinderNormalCurvature)
         EXPECT_NEAR(flipped, -k, 1e-15);
         ASSERT_EQ(ag_srf_normal_curvature(0, 1, 0, Su, Sv, Suu, Suv, Svv, &k, &e), 0);
         EXPECT_NEAR(k, 0.0, 1e-15);
+    }
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, CylinderCurvatureAcrossAGivenVector)
+{
+    const double r = 2.5;
+    AG_SURFACE* s = cylinder(r, 3.0);
+    const double axis[3] = {0, 0, 1};
+    for (double u : {0.3, 1.0, 2.9}) {  // 1.0 lies on a knot line
+        const double uv[2] = {u, 0.4};
+        double P[3], N[3], around[3];
+        ASSERT_EQ(ag_srf_pt_normal(u, 0.4, s, P, N), 0);
+        ag_v_cross(axis, N, around);
+        double k = 0, k_order = 0, k_negated = 0, k_along = 7;
+        // Across the axis: around the circle.
+        EXPECT_EQ(ag_srf_curvature_along(uv, axis, 0, 0, s, &k), 0);
+        EXPECT_NEAR(std::fabs(k), 1.0 / r, 1e-12) << u;
+        EXPECT_EQ(ag_srf_curvature_along(uv, axis, 0, 1, s, &k_order), 0);
+        EXPECT_NEAR(k_order, -k, 1e-15);  // the order flag also flips the normal
+        EXPECT_EQ(ag_srf_curvature_along(uv, axis, 1, 0, s, &k_negated), 0);
+        EXPECT_NEAR(k_negated, k, 1e-15);
+        // Across the circle: along the axis.
+        EXPECT_EQ(ag_srf_curvature_along(uv, around, 0, 0, s, &k_along), 0);
+        EXPECT_NEAR(k_along, 0.0, 1e-14);
+        // Across the normal itself there is no direction.
+        EXPECT_EQ(ag_srf_curvature_along(uv, N, 0, 0, s, &k_along), 1);
+        EXPECT_EQ(k_along, 0.0);
     }
     ag_free(&s);
 }
