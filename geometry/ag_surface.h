@@ -136,6 +136,21 @@ int ag_srf_is_periodic_v(const AG_SURFACE* srf);
 int ag_srf_closed_u_test(const AG_SURFACE* srf, double tol2);
 int ag_srf_closed_v_test(const AG_SURFACE* srf, double tol2);
 int ag_srf_edge_singular(AG_SURFACE* srf, int edge);
+/* 1 when u0 <= u <= u1 and v0 <= v <= v1, no tolerance. */
+int ag_srf_in_domain(const AG_SURFACE* srf, double u, double v);
+/* 1 within 1e-10 of a knot of the span holding the value (0 beyond the
+ * domain by more); the current node is kept. */
+int ag_srf_u_at_knot(double u, AG_SURFACE* srf);
+int ag_srf_v_at_knot(double v, AG_SURFACE* srf);
+/* The singular edge (0 bottom, 1 right, 2 top, 3 left, the first in that
+ * order) that (u, v) lies on, or -1. */
+int ag_srf_pole_edge_at(AG_SURFACE* srf, double u, double v);
+/* The same as a code for declared poles: left 1, right 2, bottom -1,
+ * top -2; 0 off them or with no pole declared. */
+int ag_srf_pole_code_at(AG_SURFACE* srf, double u, double v);
+/* 1 when a non-homogeneous rational surface has a weight farther than tol
+ * from 1. */
+int ag_srf_has_nonunit_weight(const AG_SURFACE* srf, double tol);
 int ag_srf_set_poles(AG_SURFACE* srf);
 int ag_srf_set_forms(AG_SURFACE* srf);
 int ag_srf_set_plane_type(AG_SURFACE* srf);

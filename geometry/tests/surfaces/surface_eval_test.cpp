@@ -366,6 +366,39 @@ TEST_F(SurfaceEvalTest, CylinderCurvatureAcrossAGivenVector)
     ag_free(&s);
 }
 
+TEST_F(SurfaceEvalTest, KnotLinesPolesAndTheDomainByParameter)
+{
+    AG_SURFACE* s = grid_surface(2, 3, 1, 2);  // knots 0..3 in u, 0..2 in v
+    AG_SNODE* cursor = s->node0->unext;
+    s->node = cursor;
+    const struct {
+        double x;
+        int u, v;
+    } cases[] = {{-1e-10, 1, 1},    {-2e-10, 0, 0}, {1.0, 1, 1}, {1.5, 0, 0},
+                 {1 + 5e-11, 1, 1}, {2.5, 0, 0},    {3.0, 1, 0}, {4.0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ag_srf_u_at_knot(c.x, s), c.u) << c.x;
+        EXPECT_EQ(ag_srf_v_at_knot(c.x, s), c.v) << c.x;
+    }
+    EXPECT_EQ(s->node, cursor);  // the lookups leave the cursor where it was
+    EXPECT_EQ(ag_srf_in_domain(s, 3.0, 0.0), 1);
+    EXPECT_EQ(ag_srf_in_domain(s, 3.0 + 1e-15, 0.0), 0);
+    EXPECT_EQ(ag_srf_pole_edge_at(s, 0.0, 0.0), -1);  // no edge collapses
+    ag_free(&s);
+
+    AG_SURFACE* sph = sphere(2.0);  // poles at v = 0 and v = 2
+    ASSERT_NE(sph->polev, 0);
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 1.3, 0.0), 0);
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 0.0, 0.0), 0);  // the corner: the bottom edge comes first
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 1.3, 2.0), 2);
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 1.3, 1.0), -1);
+    EXPECT_EQ(ag_srf_pole_code_at(sph, 1.3, 0.0), -1);
+    EXPECT_EQ(ag_srf_pole_code_at(sph, 1.3, 2.0), -2);
+    EXPECT_EQ(ag_srf_pole_code_at(sph, 1.3, 1.0), 0);
+    EXPECT_EQ(ag_srf_has_nonunit_weight(sph, 1e-12), 1);
+    ag_free(&sph);
+}
+
 TEST_F(SurfaceEvalTest, PlanarityToleratesOnlyWhatItIsGiven)
 {
     AG_SURFACE* s = grid_surface(2, 1, 2, 1, [](int i, int j) { return 0.5 * i - 0.25 * j; });
