@@ -1,5 +1,6 @@
 // Whole-grid operations: reversing, exchanging directions, mapping knots,
 // span counts, collapsed edges and snapping.
+#include <cmath>
 #include <vector>
 
 #include "geometry/tests/kernel_fixture.h"
@@ -156,4 +157,43 @@ TEST_F(SurfaceGridTest, ParamWindowClipsToTheDomainAndWidensTowardKnots)
             EXPECT_DOUBLE_EQ(w[k], c.out[k]) << c.in[0] << " corner " << k;
     }
     ag_free(&srf);
+}
+
+TEST_F(SurfaceGridTest, OrientCornersPutsTwoPointsOnTheFirstEdge)
+{
+    // Corners of the net (i, j, 0.1 i j): C00 (0, 0, 0), C10 (3, 0, 0),
+    // C01 (0, 1, 0), C11 (3, 1, 0.3) over [0, 2] x [0, 1].
+    const double C00[3] = {0, 0, 0}, C10[3] = {3, 0, 0}, C01[3] = {0, 1, 0}, C11[3] = {3, 1, 0.3}, far[3] = {9, 9, 9};
+    struct Case {
+        const double *p, *q;
+        int result;
+    } cases[] = {
+        {C11, C01, 0},   // both directions reversed
+        {C10, C11, 0},   // u reversed, then u and v exchanged
+        {C00, C10, 0},   // already so
+        {C00, C11, -1},  // q across the diagonal
+        {far, C10, -1},
+    };
+    for (const Case& c : cases) {
+        AG_SURFACE* s = grid_surface(2, 2, 1, 1);
+        ag_srf_reparam_u(s, 5.0, 7.0);
+        AG_SURFACE* before = static_cast<AG_SURFACE*>(ag_copy(s));
+        EXPECT_EQ(ag_srf_orient_corners(s, c.p, c.q), c.result);
+        if (c.result == 0) {
+            double u[2], v[2], S[3];
+            ag_srf_domain(s, u, v);
+            EXPECT_EQ(u[0], 0.0);
+            EXPECT_EQ(v[0], 0.0);
+            EXPECT_EQ(u[1], 2.0);  // the u length from before any exchange
+            ag_srf_eval_pt(0.0, 0.0, s, S);
+            EXPECT_LT(std::sqrt(ag_v_dist2(S, c.p, 3)), 1e-12);
+            ag_srf_eval_pt(u[1], 0.0, s, S);
+            EXPECT_LT(std::sqrt(ag_v_dist2(S, c.q, 3)), 1e-12);
+            EXPECT_EQ(ag_srf_check(s), 0);
+        } else {
+            EXPECT_EQ(ag_compare(before, s), 0);  // left as it was
+        }
+        ag_free(&before);
+        ag_free(&s);
+    }
 }
