@@ -291,6 +291,14 @@ int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, co
  * curvature is 0 unless computed. */
 int ag_srf_curvature_along(const double* uv, const double* p, int negate, int order, AG_SURFACE* srf,
                            double* curvature);
+/* Compares the normal curvatures of two surfaces across d at their (u, v):
+ * with f = k2 - k1 (k2 + k1 for side < 1, the second taken in the opposite
+ * sense), code 3 (-3 for side < 1) when |f| is within the distance
+ * tolerance, else -2 for f > 0 and 2 for f < 0. final_code is the same
+ * after a pair on a knot line is taken again from the other side. -1 with
+ * failed 1 or 2 naming the surface whose curvature failed. */
+int ag_srf_srf_curv_compare(const double* d, int side, int order1, const double* uv1, AG_SURFACE* s1, int order2,
+                            const double* uv2, AG_SURFACE* s2, int* code, int* final_code, int* failed);
 
 /* Generic evaluation of any two-parameter object through its class. */
 int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out);

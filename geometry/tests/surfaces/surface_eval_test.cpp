@@ -366,6 +366,38 @@ TEST_F(SurfaceEvalTest, CylinderCurvatureAcrossAGivenVector)
     ag_free(&s);
 }
 
+TEST_F(SurfaceEvalTest, CurvatureComparisonOfTwoSurfaces)
+{
+    AG_SURFACE* narrow = cylinder(2.0, 3.0);
+    AG_SURFACE* wide = cylinder(3.0, 3.0);
+    const double axis[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+    const double inside[2] = {0.3, 0.4}, knot_line[2] = {1.0, 0.4}, facing_x[2] = {0.0, 0.4};
+    double k = 0;
+    ASSERT_EQ(ag_srf_curvature_along(inside, axis, 0, 0, narrow, &k), 0);
+    int wider_code = k > 0 ? 2 : -2;  // k2 - k1 = k (2/3 - 1)
+    struct Case {
+        AG_SURFACE *a, *b;
+        const double *uv1, *uv2, *d;
+        int side, code, final_code, failed;
+    } cases[] = {
+        {narrow, narrow, inside, knot_line, axis, 1, 3, 3, 0},  // equal, again from the other side
+        {narrow, wide, inside, inside, axis, 1, wider_code, wider_code, 0},
+        {narrow, narrow, inside, inside, axis, 0, -wider_code, -wider_code, 0},  // opposite senses: k + k
+        {narrow, wide, facing_x, inside, x, 1, 0, 0, 1},                         // x is the first one's normal there
+        {narrow, wide, inside, facing_x, x, 1, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        int code = 9, final_code = 9, failed = 9;
+        int r = ag_srf_srf_curv_compare(c.d, c.side, 0, c.uv1, c.a, 0, c.uv2, c.b, &code, &final_code, &failed);
+        EXPECT_EQ(r, c.failed ? -1 : 0);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(final_code, c.final_code);
+    }
+    ag_free(&narrow);
+    ag_free(&wide);
+}
+
 TEST_F(SurfaceEvalTest, KnotLinesPolesAndTheDomainByParameter)
 {
     AG_SURFACE* s = grid_surface(2, 3, 1, 2);  // knots 0..3 in u, 0..2 in v
