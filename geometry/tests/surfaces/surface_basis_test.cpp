@@ -16,7 +16,7 @@ class SurfaceBasisTest : public KernelTest {};
 const double U_KNOTS[] = {0, 0.5, 1, 2.5, 3, 4};
 const double V_KNOTS[] = {-1, 0, 0.5, 1, 2, 2.5};
 const double* const U_SPAN = U_KNOTS + 2;
-const double* const V_SPAN = V_KNOTS + 3;
+const double* const V_SPAN = V_KNOTS + 2;
 constexpr int P = 2, Q = 3;
 
 struct Rows {
