@@ -404,6 +404,8 @@ AG_CNODE* ag_cnode_link_pool(AG_CNODE** node_cursor, double** double_cursor, int
 struct AG_SPLINE;
 struct AG_SURFACE;
 struct AG_CLEANUP;
+struct AG_BASIS_TABLE;
+struct AG_PROD_TABLE;
 
 typedef struct AG_SPLINE_BUCKET {
     struct AG_SPLINE* head;
@@ -449,6 +451,8 @@ typedef struct AG_BOX_BUCKET {
  *   take a lock (or the pools switched off) make them safe.
  * - ag_bez_box_homog and the spline boxes that subdivide through it: the
  *   box depth is one counter for the whole process.
+ * - ag_srf_rat_basis_derivs and ag_srf_basis_products: one set of work
+ *   tables for the process; a second call while one runs is refused.
  * - ag_binom before ag_init: it fills the memo on first use. ag_init fills it
  *   completely, so afterwards it is only read.
  * Outside this record, and for the same reason:
@@ -499,6 +503,13 @@ typedef struct AG_KERNEL_STATE {
     /* Tangent-plane continuity of a two-parameter object, installed by the
      * surfaces module's start-up (the kernel cannot call up to it). */
     int (*is_g1_2)(void* ob);
+    /* Work tables of the rational tensor-product basis, made on first use
+     * and freed by the clean-up, and the flags that refuse a nested call
+     * while they are in use. */
+    struct AG_BASIS_TABLE* basis_u;
+    struct AG_BASIS_TABLE* basis_v;
+    struct AG_PROD_TABLE* basis_products;
+    int basis_products_busy, rat_basis_busy;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

@@ -341,6 +341,12 @@ int ag_quad_form_null_dirs_5eps(double a, double b, double c, double* dir1, doub
 int ag_solve_2x2(double* out, double a, double b, double c, double d, double e, double f);
 int ag_solve_3x3(const double* c1, const double* c2, const double* c3, const double* r, double* out, double* det);
 int ag_line_line_params(const double* p, const double* q, const double* r, const double* s, double* out);
+/* The unit direction (s, t) of the parameter plane whose image s A + t B
+ * (3D) points along D, by the normal equations. A vanishing A gives
+ * (0, +-1), a vanishing B (+-1, 0), signed by the projection of D. -1 with
+ * *error 1 (both vanish), 2 (parallel) or 3 (D has no part in their plane),
+ * reported through the error callback too. */
+int ag_line_line_closest(const double* D, const double* A, const double* B, double* st, int* error);
 int ag_solve_gauss(double** rows, double* rhs, double* x, int n);
 
 /* Tridiagonal rows sub[i] x[i-1] + diag[i] x[i] + super[i] x[i+1] = d[i], the

@@ -86,10 +86,17 @@ AG_SURFACE* ag_srf_build(int mu, int nu, const double* uknots, int mv, int nv, c
  * (nu + mu)(nv + mv) rows of dim (+ 1) values. */
 void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, double* uknots, int* n_vknots,
                       double* vknots, double* points, const double* d, double s);
-int ag_srf_set_uniform_u_knots(AG_SURFACE* srf);
-int ag_srf_set_uniform_v_knots(AG_SURFACE* srf);
-int ag_srf_copy_u_knots(const AG_SURFACE* src, AG_SURFACE* dst);
-int ag_srf_copy_v_knots(const AG_SURFACE* src, AG_SURFACE* dst);
+int ag_srf_uniform_knots_u(AG_SURFACE* srf);
+int ag_srf_uniform_knots_v(AG_SURFACE* srf);
+int ag_srf_copy_knots_u(const AG_SURFACE* src, AG_SURFACE* dst);
+int ag_srf_copy_knots_v(const AG_SURFACE* src, AG_SURFACE* dst);
+/* Fresh doubles for the surface's u (v) knots, copied from a spline of the
+ * same degree and span count in that direction, its sharing kept; -1 when
+ * the shapes differ. */
+int ag_srf_knots_u_from_bs(AG_SPLINE* bs, AG_SURFACE* srf);
+int ag_srf_knots_v_from_bs(AG_SPLINE* bs, AG_SURFACE* srf);
+/* The knots from node0 to noden: nu + 1 values of u, nv + 1 of v. */
+int ag_srf_get_knots(const AG_SURFACE* srf, double* uknots, double* vknots);
 
 /* ---- Class methods --------------------------------------------------------- */
 
@@ -129,6 +136,21 @@ int ag_srf_is_periodic_v(const AG_SURFACE* srf);
 int ag_srf_closed_u_test(const AG_SURFACE* srf, double tol2);
 int ag_srf_closed_v_test(const AG_SURFACE* srf, double tol2);
 int ag_srf_edge_singular(AG_SURFACE* srf, int edge);
+/* 1 when u0 <= u <= u1 and v0 <= v <= v1, no tolerance. */
+int ag_srf_in_domain(const AG_SURFACE* srf, double u, double v);
+/* 1 within 1e-10 of a knot of the span holding the value (0 beyond the
+ * domain by more); the current node is kept. */
+int ag_srf_u_at_knot(double u, AG_SURFACE* srf);
+int ag_srf_v_at_knot(double v, AG_SURFACE* srf);
+/* The singular edge (0 bottom, 1 right, 2 top, 3 left, the first in that
+ * order) that (u, v) lies on, or -1. */
+int ag_srf_pole_edge_at(AG_SURFACE* srf, double u, double v);
+/* The same as a code for declared poles: left 1, right 2, bottom -1,
+ * top -2; 0 off them or with no pole declared. */
+int ag_srf_pole_code_at(AG_SURFACE* srf, double u, double v);
+/* 1 when a non-homogeneous rational surface has a weight farther than tol
+ * from 1. */
+int ag_srf_has_nonunit_weight(const AG_SURFACE* srf, double tol);
 int ag_srf_set_poles(AG_SURFACE* srf);
 int ag_srf_set_forms(AG_SURFACE* srf);
 int ag_srf_set_plane_type(AG_SURFACE* srf);
@@ -144,6 +166,11 @@ void ag_srf_swap_data(AG_SURFACE* a, AG_SURFACE* b);
 void ag_srf_copy_cvs(AG_SNODE* src, AG_SNODE* dst, int along_u, int count, int length);
 double ag_srf_snap_u(const AG_SURFACE* srf, double x, double fraction);
 double ag_srf_snap_v(const AG_SURFACE* srf, double x, double fraction);
+/* Reverses and exchanges directions so that p (dim 3) is the (u0, v0)
+ * corner and q the (u1, v0) corner, both within the distance tolerance,
+ * then starts both domains at 0; -1 with the surface as it was when they
+ * do not fit. */
+int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q);
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
 
@@ -152,6 +179,9 @@ int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_find_span(double u, double v, AG_SURFACE* srf);
 int ag_srf_find_span_side(double u, double v, double su, double sv, AG_SURFACE* srf);
 AG_SNODE* ag_srf_find_span_wrap(AG_SURFACE* srf, double* u, double* v);
+/* Clips the window to the domain (-1 when nothing of it is left) and
+ * widens each corner lying inside a span toward that span's near knot. */
+int ag_srf_param_window(AG_SURFACE* srf, double* u0, double* u1, double* v0, double* v1);
 
 /* ---- Evaluation -------------------------------------------------------------------- */
 
@@ -168,6 +198,12 @@ int ag_srf_eval_d1_at_node(double u, double v, AG_SURFACE* srf, double* S, doubl
 /* The span at node, outputs by v order then u order: for l = 0..dv, for
  * k = 0..min(du, max(du, dv) - l). Null entries are skipped. */
 int ag_srf_eval_list(double u, double v, int du, int dv, AG_SURFACE* srf, double** list);
+/* The same into a derivative node grid: S(k, l) goes to the Pw of the node
+ * k steps along unext and l along vnext from grid, where the grid has it. */
+int ag_srf_eval_part(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid);
+/* Prepares (wrap and span lookup), then ag_srf_eval_part; the preparation's
+ * result, or -1 when the evaluation fails. */
+int ag_srf_eval_derivs(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid);
 /* Partials of the current span as a table of c = dim (+1) doubles per
  * entry, entry (k, l) at (k + l)(k + l + 1)/2 + l. */
 int ag_srf_eval_table(double u, double v, int du, int dv, AG_SURFACE* srf, double* table);
@@ -183,6 +219,36 @@ int ag_srf_n_spans_m(void* srf, int* nu, int* nv);
  * stale. */
 AG_BOX* ag_srf_box(void* srf);
 int ag_srf_box_invalidate(void* srf);
+/* Corners of the box (computed when stale) into the non-null outputs; -1
+ * without one. set_box makes the box when absent and copies corners in. */
+int ag_srf_get_box(void* srf, double* min, double* max);
+int ag_srf_set_box(void* srf, const double* min, const double* max);
+/* The control net mirrored in the plane through p with unit normal n,
+ * scaled about p, translated, or multiplied by a (dim + 1)-square matrix
+ * (projective rows make a polynomial surface rational); the weights of
+ * homogeneous points are kept. -1 for a net of fewer than two columns or
+ * rows or with a point missing. */
+int ag_srf_mirror(void* srf, const double* p, const double* n);
+int ag_srf_scale(void* srf, const double* p, double s);
+int ag_srf_translate(void* srf, const double* v);
+int ag_srf_transform(void* srf, double** rows);
+/* The cached box made afresh. */
+AG_BOX* ag_srf_box_calc(AG_SURFACE* srf);
+/* Box of the (mu + 1) x (mv + 1) control points of the span at node, into
+ * box or a new one. */
+AG_BOX* ag_srf_span_box(AG_SURFACE* srf, AG_BOX* box);
+/* Weights folded out of (-1 -> 1) or into (1 -> -1) the coordinates;
+ * weights 0 and 1 leave their points as they are. */
+AG_SURFACE* ag_srf_to_nonhomogeneous(AG_SURFACE* srf);
+int ag_srf_to_homogeneous(AG_SURFACE* srf);
+/* A weight of 1 for every control point of a polynomial surface; null when
+ * memory runs out (the surface unchanged). */
+AG_SURFACE* ag_srf_make_rational(AG_SURFACE* srf);
+/* The (mu + 1) x (mv + 1) patch at node0 between Bezier points and the
+ * power coefficients of S = sum c(i, j) s^i t^j (homogeneous when
+ * rational); stype becomes POWER (POWER01 from BEZIER01) or BEZIER. */
+AG_SURFACE* ag_srf_bezier_to_power(AG_SURFACE* srf);
+AG_SURFACE* ag_srf_power_to_bezier(AG_SURFACE* srf);
 int ag_srf_breaks_m(void* srf, double* u, double* v);
 int ag_srf_domain_m(void* srf, double* out);
 /* ---- Single patches: bilinear and power form -------------------------------- */
@@ -218,6 +284,21 @@ int ag_srf_is_parallelogram(const AG_SURFACE* srf);
  * normal or direction. */
 int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, const double* Sv, const double* Suu,
                             const double* Suv, const double* Svv, double* curvature, int* error);
+/* Normal curvature at (u, v) in the direction of the surface that crosses
+ * p: N x p (p x N with order, negated with negate), taken along the
+ * partials from the span it points into. Status 0, 1 when the direction
+ * does not decompose along the partials, 2 when the curvature fails; the
+ * curvature is 0 unless computed. */
+int ag_srf_curvature_along(const double* uv, const double* p, int negate, int order, AG_SURFACE* srf,
+                           double* curvature);
+/* Compares the normal curvatures of two surfaces across d at their (u, v):
+ * with f = k2 - k1 (k2 + k1 for side < 1, the second taken in the opposite
+ * sense), code 3 (-3 for side < 1) when |f| is within the distance
+ * tolerance, else -2 for f > 0 and 2 for f < 0. final_code is the same
+ * after a pair on a knot line is taken again from the other side. -1 with
+ * failed 1 or 2 naming the surface whose curvature failed. */
+int ag_srf_srf_curv_compare(const double* d, int side, int order1, const double* uv1, AG_SURFACE* s1, int order2,
+                            const double* uv2, AG_SURFACE* s2, int* code, int* final_code, int* failed);
 
 /* Generic evaluation of any two-parameter object through its class. */
 int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out);
@@ -235,6 +316,56 @@ int ag_srf_pt_normal_side(double u, double v, void* ob, int quadrant, double* P,
 int ag_srf_unit_normal_side(double u, double v, void* ob, int quadrant, double* N);
 int ag_n_spans_uv(void* ob, int* nu, int* nv);
 int ag_breaks_uv(void* ob, double* u, double* v);
+
+/* ---- Rational tensor-product basis ------------------------------------------------ */
+
+/* The basis functions of one direction and their derivatives: rows 0..order
+ * of degree + 1 doubles. Empty: both sizes -1. */
+typedef struct AG_BASIS_TABLE {
+    int degree, order;
+    double* values;
+    double** rows;
+} AG_BASIS_TABLE;
+
+/* Block (k, l) for k <= du, l <= dv holds (p + 1) x (q + 1) doubles, entry
+ * (i, j) = N_i^(k)(u) M_j^(l)(v) at (i (q + 1) + j) of the block; the sizes
+ * are the table's, which may exceed a request's. */
+typedef struct AG_PROD_TABLE {
+    int p, q, du, dv;
+    double* blocks;
+    /* Derivative sums of the weight function over W, one per block. */
+    double* sums;
+} AG_PROD_TABLE;
+
+static inline double* ag_prod_block(const AG_PROD_TABLE* t, int k, int l)
+{
+    return t->blocks + (size_t)(k * (t->dv + 1) + l) * (size_t)((t->p + 1) * (t->q + 1));
+}
+
+AG_BASIS_TABLE* ag_basis_table_new(void);
+AG_PROD_TABLE* ag_prod_table_new(void);
+void ag_basis_table_release(AG_BASIS_TABLE** ptable);
+void ag_prod_table_release(AG_PROD_TABLE** ptable);
+/* Degree 0 empties the table (-2); other degrees below 1 or a negative
+ * order -1; a table at least that large is kept (0), else it is made
+ * exactly that large (0, -1 when memory runs out). */
+int ag_basis_table_fit(AG_BASIS_TABLE* table, int degree, int order);
+int ag_prod_table_fit(AG_PROD_TABLE* table, int p, int du, int q, int dv);
+/* Knot arrays positioned at the span as ag_basis_derivs takes them. Fills
+ * blocks (0..du, 0..dv) of a table already fitted to the request; -1 while
+ * another call runs or for a table too small; p = 0 frees the process's
+ * two basis tables (-2). */
+int ag_srf_basis_products(const double* uknots, const double* vknots, int p, int q, double u, double v,
+                          AG_PROD_TABLE* table, int du, int dv);
+/* Products into derivatives of R_ij = w_ij N_i M_j / sum w N M, in place;
+ * weights are p + 1 rows of q + 1. 1 when the weighted sum is 0. */
+int ag_rat_basis_quotient(AG_PROD_TABLE* table, const double* const* weights, int p, int q, int du, int dv);
+/* The (du, dv) partial of every rational basis function of the span into
+ * out, p + 1 caller-owned rows of q + 1 doubles. -1 while another call
+ * runs, when memory runs out or when the weighted sum is 0; p = 0 frees the
+ * process's product table (1). */
+int ag_srf_rat_basis_derivs(const double* uknots, const double* vknots, const double* const* weights, int p, int q,
+                            double u, double v, double** out, int du, int dv);
 
 #ifdef __cplusplus
 }

@@ -31,6 +31,19 @@ void ag_basis_derivs(const double* u, int p, double t, double** rows, int n)
     for (int j = 0; j <= p; ++j)
         rows[0][j] = ndu[j][p];
     int m = n < p ? n : p;
+    if (m == 1) {
+        /* First derivatives straight from the degree p - 1 column: the
+         * common request of point-and-tangent evaluation. */
+        for (int r = 0; r <= p; ++r) {
+            double d = r >= 1 ? ndu[r - 1][p - 1] / ndu[p][r - 1] : 0.0;
+            if (r <= p - 1)
+                d -= ndu[r][p - 1] / ndu[p][r];
+            rows[1][r] = p * d;
+        }
+        for (int k = 2; k <= n; ++k)
+            ag_v_zero(rows[k], p + 1);
+        return;
+    }
     for (int r = 0; r <= p; ++r) {
         int s1 = 0, s2 = 1;
         a[0][0] = 1.0;

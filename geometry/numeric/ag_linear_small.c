@@ -110,3 +110,46 @@ int ag_solve_gauss(double** a, double* rhs, double* x, int n)
     }
     return 1;
 }
+
+static double unit_sign(double x) { return x < 0.0 ? -1.0 : 1.0; }
+
+/* Errors go to the kernel's error callback: 1 both directions vanish, 2
+ * they are parallel, 3 the target has no component along their plane. */
+static int closest_fails(int n, int* error)
+{
+    ag_call_error_fn(5241, n, 904, 2, error);
+    if (error)
+        *error = n;
+    return -1;
+}
+
+int ag_line_line_closest(const double* D, const double* A, const double* B, double* st, int* error)
+{
+    const double tol = 10.0 * AG_EPS;
+    double aa = dot3(A, A), bb = dot3(B, B), ab = dot3(A, B);
+    double ad = dot3(A, D), bd = dot3(B, D);
+    if (error)
+        *error = 0;
+    if (!(aa + bb > tol))
+        return closest_fails(1, error);
+    if (!(aa > tol * (aa + bb))) {
+        st[0] = 0.0;
+        st[1] = unit_sign(bd);
+        return 0;
+    }
+    if (!(bb > tol * (aa + bb))) {
+        st[0] = unit_sign(ad);
+        st[1] = 0.0;
+        return 0;
+    }
+    double det = aa * bb - ab * ab;
+    if (!(det > tol * aa * bb))
+        return closest_fails(2, error);
+    double s = (bb * ad - ab * bd) / det, t = (aa * bd - ab * ad) / det;
+    double len = sqrt(s * s + t * t);
+    if (!(len * sqrt(aa + bb) > tol * sqrt(dot3(D, D))) || len == 0.0)
+        return closest_fails(3, error);
+    st[0] = s / len;
+    st[1] = t / len;
+    return 0;
+}

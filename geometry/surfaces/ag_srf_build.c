@@ -87,7 +87,7 @@ static int uniform_knots(AG_SURFACE* srf, int along_u)
     return 0;
 }
 
-int ag_srf_set_uniform_u_knots(AG_SURFACE* srf)
+int ag_srf_uniform_knots_u(AG_SURFACE* srf)
 {
     if (uniform_knots(srf, 1) < 0)
         return -1;
@@ -95,7 +95,7 @@ int ag_srf_set_uniform_u_knots(AG_SURFACE* srf)
     return 0;
 }
 
-int ag_srf_set_uniform_v_knots(AG_SURFACE* srf)
+int ag_srf_uniform_knots_v(AG_SURFACE* srf)
 {
     if (uniform_knots(srf, 0) < 0)
         return -1;
@@ -139,6 +139,34 @@ static int knots_from_spline(AG_SURFACE* srf, AG_SPLINE* bs, int along_u)
         prev_src = q->t;
         prev = knot;
     }
+    return 0;
+}
+
+/* The spline must match the surface in degree and span count along that
+ * direction; the knots already there are not freed. */
+static int knots_from_matching_spline(AG_SPLINE* bs, AG_SURFACE* srf, int along_u)
+{
+    if (!bs || !srf || bs->degree != (along_u ? srf->mu : srf->mv) || bs->spans != (along_u ? srf->nu : srf->nv))
+        return -1;
+    if (knots_from_spline(srf, bs, along_u) < 0)
+        return -1;
+    ag_srf_spread_knots(srf);
+    return 0;
+}
+
+int ag_srf_knots_u_from_bs(AG_SPLINE* bs, AG_SURFACE* srf) { return knots_from_matching_spline(bs, srf, 1); }
+int ag_srf_knots_v_from_bs(AG_SPLINE* bs, AG_SURFACE* srf) { return knots_from_matching_spline(bs, srf, 0); }
+
+int ag_srf_get_knots(const AG_SURFACE* srf, double* uknots, double* vknots)
+{
+    if (!srf || !srf->node0 || !srf->noden)
+        return -1;
+    AG_SNODE* nd = srf->node0;
+    for (int i = 0; i <= srf->nu && nd; ++i, nd = nd->unext)
+        uknots[i] = *nd->u;
+    nd = srf->node0;
+    for (int i = 0; i <= srf->nv && nd; ++i, nd = nd->vnext)
+        vknots[i] = *nd->v;
     return 0;
 }
 

@@ -22,12 +22,64 @@ static void gather_knots(AG_SNODE* N, int p, int along_u, double* out)
         out[i] = *(along_u ? nd->u : nd->v);
 }
 
+#if defined(__GNUC__)
+#define AG_SRF_INLINE static inline __attribute__((always_inline))
+#else
+#define AG_SRF_INLINE static inline
+#endif
+
+/* The two tensor-product passes over the span's (mu + 1)(mv + 1) control
+ * points. Inlined with c and dim constants for the usual point sizes, so that the
+ * innermost loops unroll. */
+AG_SRF_INLINE void combine(const AG_SURFACE* srf, double* const* Nu, double* const* Nv, int ru, int rv, int du, int dv,
+                           double* T, double* table, int c, int dim)
+{
+    int mu = srf->mu, mv = srf->mv;
+    int M = du > dv ? du : dv;
+    int rational = c > dim;
+    int homogeneous = srf->ratu == -1 || srf->ratv == -1;
+    /* Rows of the patch combined in u first: T[k][j] = sum_i Nu[k][i] H(i, j). */
+    AG_SNODE* row = srf->node;
+    for (int j = 0; j <= mv; ++j, row = row->vnext) {
+        double* tj = T + (size_t)j * c;
+        for (int k = 0; k <= ru; ++k)
+            for (int x = 0; x < c; ++x)
+                tj[(size_t)k * (mv + 1) * c + x] = 0.0;
+        AG_SNODE* nd = row;
+        for (int i = 0; i <= mu; ++i, nd = nd->unext) {
+            const double* P = nd->Pw;
+            double scale = rational && !homogeneous ? P[dim] : 1.0;
+            for (int k = 0; k <= ru; ++k) {
+                double b = Nu[k][i], bs = b * scale;
+                double* t = tj + (size_t)k * (mv + 1) * c;
+                for (int x = 0; x < dim; ++x)
+                    t[x] += bs * P[x];
+                if (rational)
+                    t[dim] += b * P[dim];
+            }
+        }
+    }
+    for (int l = 0; l <= dv; ++l)
+        for (int k = 0; k <= du && k + l <= M; ++k) {
+            double* out = table + (size_t)ag_srf_table_index(k, l) * c;
+            for (int x = 0; x < c; ++x)
+                out[x] = 0.0;
+            if (k > ru || l > rv)
+                continue; /* beyond the degree the homogeneous partials vanish */
+            for (int j = 0; j <= mv; ++j) {
+                double b = Nv[l][j];
+                const double* t = T + ((size_t)k * (mv + 1) + j) * c;
+                for (int x = 0; x < c; ++x)
+                    out[x] += b * t[x];
+            }
+        }
+}
+
 /* Derivatives of the homogeneous coordinates H(k, l), k <= du, l <= dv,
  * k + l <= M, into table[ag_srf_table_index(k, l)] (c doubles each). */
 static int homogeneous_table(double u, double v, int du, int dv, AG_SURFACE* srf, double* table, int c)
 {
-    int mu = srf->mu, mv = srf->mv, dim = srf->dim;
-    int M = du > dv ? du : dv;
+    int mu = srf->mu, mv = srf->mv;
     int ru = du < mu ? du : mu, rv = dv < mv ? dv : mv; /* orders with non-zero basis */
     double ku[2 * MAX_DEGREE], kv[2 * MAX_DEGREE];
     gather_knots(srf->node, mu, 1, ku);
@@ -42,47 +94,17 @@ static int homogeneous_table(double u, double v, int du, int dv, AG_SURFACE* srf
     ag_basis_derivs(ku + mu - 1, mu, u, Nu, ru);
     ag_basis_derivs(kv + mv - 1, mv, v, Nv, rv);
 
-    /* Rows of the patch combined in u first: T[k][j] = sum_i Nu[k][i] P(i, j). */
     size_t need = (size_t)(ru + 1) * (mv + 1) * c;
     double local[LOCAL_DOUBLES];
     double* T = need <= LOCAL_DOUBLES ? local : ag_alloc_dbl((int)need);
     if (!T)
         return -1;
-    memset(T, 0, need * sizeof(double));
-    int rational = srf->ratu || srf->ratv;
-    int homogeneous = srf->ratu == -1 || srf->ratv == -1;
-    AG_SNODE* row = srf->node;
-    for (int j = 0; j <= mv; ++j, row = row->vnext) {
-        AG_SNODE* nd = row;
-        for (int i = 0; i <= mu; ++i, nd = nd->unext) {
-            const double* P = nd->Pw;
-            double w = rational ? P[dim] : 1.0;
-            double scale = rational && !homogeneous ? w : 1.0;
-            for (int k = 0; k <= ru; ++k) {
-                double b = Nu[k][i];
-                if (b == 0.0)
-                    continue;
-                double* t = T + ((size_t)k * (mv + 1) + j) * c;
-                for (int x = 0; x < dim; ++x)
-                    t[x] += b * (scale * P[x]);
-                if (rational)
-                    t[dim] += b * w;
-            }
-        }
-    }
-    for (int l = 0; l <= dv; ++l)
-        for (int k = 0; k <= du && k + l <= M; ++k) {
-            double* out = table + (size_t)ag_srf_table_index(k, l) * c;
-            memset(out, 0, (size_t)c * sizeof(double));
-            if (k > ru || l > rv)
-                continue; /* beyond the degree the homogeneous partials vanish */
-            for (int j = 0; j <= mv; ++j) {
-                double b = Nv[l][j];
-                const double* t = T + ((size_t)k * (mv + 1) + j) * c;
-                for (int x = 0; x < c; ++x)
-                    out[x] += b * t[x];
-            }
-        }
+    if (c == 3 && srf->dim == 3)
+        combine(srf, Nu, Nv, ru, rv, du, dv, T, table, 3, 3);
+    else if (c == 4 && srf->dim == 3)
+        combine(srf, Nu, Nv, ru, rv, du, dv, T, table, 4, 3);
+    else
+        combine(srf, Nu, Nv, ru, rv, du, dv, T, table, c, srf->dim);
     if (T != local)
         ag_free_dbl(&T, (int)need);
     return 0;
@@ -250,4 +272,37 @@ int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out)
     if (!cls || !cls->methods.eval.s)
         return -1;
     return cls->methods.eval.s(u, v, ob, quadrant, n, n, out);
+}
+
+/* The Pw arrays of a derivative node grid in the output list's order:
+ * row l along vnext, column k along unext; entries the grid lacks are
+ * skipped. */
+static void grid_list(AG_SNODE* grid, int du, int dv, double** list)
+{
+    int M = du > dv ? du : dv, n = 0;
+    AG_SNODE* row = grid;
+    for (int l = 0; l <= dv; ++l, row = row ? row->vnext : NULL) {
+        AG_SNODE* nd = row;
+        for (int k = 0; k <= du && k + l <= M; ++k, nd = nd ? nd->unext : NULL)
+            list[n++] = nd ? nd->Pw : NULL;
+    }
+}
+
+int ag_srf_eval_part(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid)
+{
+    if (!srf)
+        return 0;
+    if (du < 0 || dv < 0 || du > MAX_ORDER || dv > MAX_ORDER)
+        return -1;
+    double* list[(MAX_ORDER + 1) * (MAX_ORDER + 2) / 2];
+    grid_list(grid, du, dv, list);
+    return ag_srf_eval_list(u, v, du, dv, srf, list);
+}
+
+int ag_srf_eval_derivs(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid)
+{
+    if (!srf)
+        return 0;
+    int r = ag_srf_eval_prepare(srf, &u, &v);
+    return ag_srf_eval_part(u, v, du, dv, srf, grid) < 0 ? -1 : r;
 }

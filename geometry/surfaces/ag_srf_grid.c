@@ -203,3 +203,57 @@ static int join_test(const AG_SURFACE* a, const AG_SURFACE* b, int along_u)
 
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b) { return join_test(a, b, 1); }
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b) { return join_test(a, b, 0); }
+
+/* Distances from p to the corners (u0, v0), (u1, v0), (u0, v1), (u1, v1). */
+static void corner_distances(AG_SURFACE* srf, const double* p, double* d)
+{
+    double u[2], v[2], S[AG_POOL_MAX_HDIM];
+    ag_srf_domain(srf, u, v);
+    for (int k = 0; k < 4; ++k) {
+        ag_srf_eval_pt(u[k & 1], v[k >> 1], srf, S);
+        d[k] = sqrt(ag_v_dist2(S, p, 3));
+    }
+}
+
+int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q)
+{
+    if (!srf || !srf->node0 || srf->dim != 3)
+        return -1;
+    const double D = ag_tol.dist;
+    enum { C00, C10, C01, C11 };
+    double d[4];
+    corner_distances(srf, p, d);
+    if (!(d[C00] <= D || d[C10] <= D || d[C01] <= D || d[C11] <= D))
+        return -1;
+    int rev_u = 0, rev_v = 0;
+    if (d[C01] < d[C00] && d[C01] < d[C10] && d[C01] < d[C11])
+        rev_v = 1;
+    else if (d[C11] < d[C00] && d[C11] < d[C10])
+        rev_u = rev_v = 1;
+    else if (d[C10] < d[C00])
+        rev_u = 1;
+    if (rev_u)
+        ag_srf_reverse_u(srf);
+    if (rev_v)
+        ag_srf_reverse_v(srf);
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    double Lu = u[1] - u[0], Lv = v[1] - v[0];
+    corner_distances(srf, q, d);
+    int fits = d[C01] <= D || d[C10] <= D || d[C11] <= D;
+    int swap = d[C01] < d[C10] && d[C01] < d[C11];
+    if (!fits || (!swap && d[C10] > d[C11])) {
+        if (rev_u)
+            ag_srf_reverse_u(srf);
+        if (rev_v)
+            ag_srf_reverse_v(srf);
+        return -1;
+    }
+    if (swap)
+        ag_srf_swap_uv(srf);
+    /* The lengths as they were before any exchange, as callers pairing
+     * corners expect. */
+    ag_srf_reparam_u(srf, 0.0, Lu);
+    ag_srf_reparam_v(srf, 0.0, Lv);
+    return 0;
+}

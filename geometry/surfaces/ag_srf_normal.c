@@ -181,3 +181,87 @@ int ag_srf_normal_curvature(double du, double dv, int flip, const double* Su, co
     *curvature = (L * du * du + 2.0 * M * du * dv + Nn * dv * dv) / I;
     return 0;
 }
+
+/* Second-order partials at the current span and the parameter direction of
+ * D along them; -1 when D does not decompose. */
+static int partials_and_direction(double u, double v, AG_SURFACE* srf, const double* p, int negate, int order,
+                                  double d[6][3], double* st)
+{
+    double* list[6] = {d[0], d[1], d[2], d[3], d[4], d[5]}; /* S, Su, Suu, Sv, Suv, Svv */
+    if (ag_srf_eval_list(u, v, 2, 2, srf, list) < 0)
+        return -1;
+    double N[3], D[3];
+    ag_v_cross(d[1], d[3], N);
+    if (order)
+        ag_v_cross(p, N, D);
+    else
+        ag_v_cross(N, p, D);
+    if (negate == 1)
+        ag_v_scale(-1.0, D, D, 3);
+    /* p along the normal leaves only rounding noise in D, whose direction
+     * means nothing. */
+    if (!(ag_v_len(D, 3) > ag_tol.sqrt_eps * ag_v_len(N, 3) * ag_v_len(p, 3)))
+        return -1;
+    int error = 0;
+    return ag_line_line_closest(D, d[1], d[3], st, &error);
+}
+
+int ag_srf_curvature_along(const double* uv, const double* p, int negate, int order, AG_SURFACE* srf, double* curvature)
+{
+    *curvature = 0.0;
+    if (!srf || srf->dim != 3)
+        return 1;
+    double u = uv[0], v = uv[1];
+    int inside = ag_srf_eval_prepare(srf, &u, &v);
+    AG_SNODE* before = srf->node;
+    double d[6][3], st[2];
+    if (partials_and_direction(u, v, srf, p, negate, order, d, st) < 0)
+        return 1;
+    if (inside) {
+        /* On a knot line the curvature is the one the direction leaves
+         * into. */
+        ag_srf_find_span_side(u, v, st[0], st[1], srf);
+        if (srf->node != before && partials_and_direction(u, v, srf, p, negate, order, d, st) < 0)
+            return 1;
+    }
+    int error = 0;
+    return ag_srf_normal_curvature(st[0], st[1], order, d[1], d[3], d[2], d[4], d[5], curvature, &error) < 0 ? 2 : 0;
+}
+
+static int curvature_code(double f, int opposite)
+{
+    if (fabs(f) < ag_tol.dist)
+        return opposite ? -3 : 3;
+    return f > 0.0 ? -2 : 2;
+}
+
+/* A parameter pair on a knot line, where the span the direction leaves
+ * into decides the curvature. */
+static int on_knot_line(AG_SURFACE* srf, const double* uv)
+{
+    return ag_srf_u_at_knot(uv[0], srf) || ag_srf_v_at_knot(uv[1], srf);
+}
+
+int ag_srf_srf_curv_compare(const double* d, int side, int order1, const double* uv1, AG_SURFACE* s1, int order2,
+                            const double* uv2, AG_SURFACE* s2, int* code, int* final_code, int* failed)
+{
+    *code = *final_code = *failed = 0;
+    int opposite = side < 1;
+    double k1, k2;
+    if (ag_srf_curvature_along(uv1, d, 0, order1, s1, &k1) != 0)
+        return *failed = 1, -1;
+    if (ag_srf_curvature_along(uv2, d, opposite, order2, s2, &k2) != 0)
+        return *failed = 2, -1;
+    double f = opposite ? k2 + k1 : k2 - k1;
+    *code = *final_code = curvature_code(f, opposite);
+    int again1 = on_knot_line(s1, uv1), again2 = on_knot_line(s2, uv2);
+    if (!again1 && !again2)
+        return 0;
+    if (again1 && ag_srf_curvature_along(uv1, d, 1, order1, s1, &k1) != 0)
+        return *failed = 1, -1;
+    if (again2 && ag_srf_curvature_along(uv2, d, !opposite, order2, s2, &k2) != 0)
+        return *failed = 2, -1;
+    f = opposite ? k2 + k1 : k2 - k1;
+    *final_code = curvature_code(f, opposite);
+    return 0;
+}

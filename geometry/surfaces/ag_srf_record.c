@@ -204,7 +204,7 @@ static void spread_column_knots(AG_SURFACE* dst, int along_u)
     }
 }
 
-int ag_srf_copy_u_knots(const AG_SURFACE* src, AG_SURFACE* dst)
+int ag_srf_copy_knots_u(const AG_SURFACE* src, AG_SURFACE* dst)
 {
     if (copy_knots(src, dst, 1) < 0)
         return -1;
@@ -212,7 +212,7 @@ int ag_srf_copy_u_knots(const AG_SURFACE* src, AG_SURFACE* dst)
     return 0;
 }
 
-int ag_srf_copy_v_knots(const AG_SURFACE* src, AG_SURFACE* dst)
+int ag_srf_copy_knots_v(const AG_SURFACE* src, AG_SURFACE* dst)
 {
     if (copy_knots(src, dst, 0) < 0)
         return -1;
@@ -279,7 +279,7 @@ AG_SURFACE* ag_srf_copy_data(AG_SURFACE* src, AG_SURFACE* dst)
                            src->formv);
         if (!dst)
             return NULL;
-        if (ag_srf_copy_u_knots(src, dst) < 0 || ag_srf_copy_v_knots(src, dst) < 0) {
+        if (ag_srf_copy_knots_u(src, dst) < 0 || ag_srf_copy_knots_v(src, dst) < 0) {
             ag_free(&dst);
             return NULL;
         }

@@ -221,6 +221,34 @@ TEST_F(Numeric, SmallLinearSolvers)
     EXPECT_EQ(uv[1], 0.0);
 }
 
+TEST_F(Numeric, LineLineClosestGivesTheUnitParameterDirection)
+{
+    const double x[] = {1, 0, 0}, y2[] = {0, 2, 0}, xy[] = {1, 1, 0}, zero[] = {0, 0, 0}, z[] = {0, 0, 1};
+    const double down[] = {0, -1, 0}, back[] = {-3, 0, 1};
+    struct Case {
+        const double *D, *A, *B;
+        double st[2];
+        int error;
+    } cases[] = {
+        {xy, x, y2, {2 / std::sqrt(5.0), 1 / std::sqrt(5.0)}, 0},  // s A + t B = D at (1, 1/2)
+        {down, zero, y2, {0, -1}, 0},                              // A vanishes: the sign of B.D
+        {back, x, zero, {-1, 0}, 0},                               // B vanishes: the sign of A.D
+        {xy, zero, zero, {0, 0}, 1},
+        {xy, x, x, {0, 0}, 2},  // parallel partials
+        {z, x, y2, {0, 0}, 3},  // D leaves their plane
+    };
+    for (const Case& c : cases) {
+        double st[2] = {0, 0};
+        int error = -7;
+        EXPECT_EQ(ag_line_line_closest(c.D, c.A, c.B, st, &error), c.error ? -1 : 0) << c.error;
+        EXPECT_EQ(error, c.error);
+        if (!c.error) {
+            EXPECT_NEAR(st[0], c.st[0], 1e-15);
+            EXPECT_NEAR(st[1], c.st[1], 1e-15);
+        }
+    }
+}
+
 int evaluations;
 double cubic(double x, void*)
 {

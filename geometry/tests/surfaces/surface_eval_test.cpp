@@ -94,6 +94,37 @@ TEST_F(SurfaceEvalTest, ListOrdersFollowTheRequest)
     ag_free(&s);
 }
 
+TEST_F(SurfaceEvalTest, NodeGridsTakeTheEntriesTheyHold)
+{
+    AG_SURFACE* s = grid_surface(3, 2, 3, 2, [](int i, int j) { return 0.3 * i * i - 0.2 * j * i * j + 0.1 * j; });
+    double t[6][3];
+    double* all[6] = {t[0], t[1], t[2], t[3], t[4], t[5]};
+    ASSERT_EQ(ag_srf_eval_quadrant(0.7, 1.3, s, 1, 2, all), 0);
+    // A (2, 2) triangle of nodes, row l along vnext, column k along unext;
+    // then the same with row 1 cut to one node.
+    for (bool short_row : {false, true}) {
+        AG_SNODE g[3][3] = {};
+        double pw[3][3][3];
+        for (int l = 0; l < 3; ++l)
+            for (int k = 0; k < 3; ++k) {
+                g[l][k].Pw = pw[l][k];
+                pw[l][k][0] = pw[l][k][1] = pw[l][k][2] = -7.0;
+                if (k < 2 && !(short_row && l == 1))
+                    g[l][k].unext = &g[l][k + 1];
+                if (l < 2)
+                    g[l][k].vnext = &g[l + 1][k];
+            }
+        ASSERT_EQ(ag_srf_eval_derivs(0.7, 1.3, 2, 2, s, &g[0][0]), 1);
+        for (int l = 0; l <= 2; ++l)
+            for (int k = 0; k + l <= 2; ++k) {
+                double expected = short_row && l == 1 && k == 1 ? -7.0 : t[(k + l) * (k + l + 1) / 2 + l][2];
+                EXPECT_NEAR(pw[l][k][2], expected, 1e-12) << "k " << k << " l " << l << (short_row ? " short" : "");
+            }
+        EXPECT_EQ(pw[2][2][0], -7.0);  // outside the table
+    }
+    ag_free(&s);
+}
+
 TEST_F(SurfaceEvalTest, OrdersAboveTheDegreeVanishOnPolynomials)
 {
     AG_SURFACE* s = grid_surface(1, 2, 2, 1);
@@ -305,6 +336,99 @@ TEST_F(SurfaceEvalTest, CylinderNormalCurvature)
         EXPECT_NEAR(k, 0.0, 1e-15);
     }
     ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, CylinderCurvatureAcrossAGivenVector)
+{
+    const double r = 2.5;
+    AG_SURFACE* s = cylinder(r, 3.0);
+    const double axis[3] = {0, 0, 1};
+    for (double u : {0.3, 1.0, 2.9}) {  // 1.0 lies on a knot line
+        const double uv[2] = {u, 0.4};
+        double P[3], N[3], around[3];
+        ASSERT_EQ(ag_srf_pt_normal(u, 0.4, s, P, N), 0);
+        ag_v_cross(axis, N, around);
+        double k = 0, k_order = 0, k_negated = 0, k_along = 7;
+        // Across the axis: around the circle.
+        EXPECT_EQ(ag_srf_curvature_along(uv, axis, 0, 0, s, &k), 0);
+        EXPECT_NEAR(std::fabs(k), 1.0 / r, 1e-12) << u;
+        EXPECT_EQ(ag_srf_curvature_along(uv, axis, 0, 1, s, &k_order), 0);
+        EXPECT_NEAR(k_order, -k, 1e-15);  // the order flag also flips the normal
+        EXPECT_EQ(ag_srf_curvature_along(uv, axis, 1, 0, s, &k_negated), 0);
+        EXPECT_NEAR(k_negated, k, 1e-15);
+        // Across the circle: along the axis.
+        EXPECT_EQ(ag_srf_curvature_along(uv, around, 0, 0, s, &k_along), 0);
+        EXPECT_NEAR(k_along, 0.0, 1e-14);
+        // Across the normal itself there is no direction.
+        EXPECT_EQ(ag_srf_curvature_along(uv, N, 0, 0, s, &k_along), 1);
+        EXPECT_EQ(k_along, 0.0);
+    }
+    ag_free(&s);
+}
+
+TEST_F(SurfaceEvalTest, CurvatureComparisonOfTwoSurfaces)
+{
+    AG_SURFACE* narrow = cylinder(2.0, 3.0);
+    AG_SURFACE* wide = cylinder(3.0, 3.0);
+    const double axis[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+    const double inside[2] = {0.3, 0.4}, knot_line[2] = {1.0, 0.4}, facing_x[2] = {0.0, 0.4};
+    double k = 0;
+    ASSERT_EQ(ag_srf_curvature_along(inside, axis, 0, 0, narrow, &k), 0);
+    int wider_code = k > 0 ? 2 : -2;  // k2 - k1 = k (2/3 - 1)
+    struct Case {
+        AG_SURFACE *a, *b;
+        const double *uv1, *uv2, *d;
+        int side, code, final_code, failed;
+    } cases[] = {
+        {narrow, narrow, inside, knot_line, axis, 1, 3, 3, 0},  // equal, again from the other side
+        {narrow, wide, inside, inside, axis, 1, wider_code, wider_code, 0},
+        {narrow, narrow, inside, inside, axis, 0, -wider_code, -wider_code, 0},  // opposite senses: k + k
+        {narrow, wide, facing_x, inside, x, 1, 0, 0, 1},                         // x is the first one's normal there
+        {narrow, wide, inside, facing_x, x, 1, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        int code = 9, final_code = 9, failed = 9;
+        int r = ag_srf_srf_curv_compare(c.d, c.side, 0, c.uv1, c.a, 0, c.uv2, c.b, &code, &final_code, &failed);
+        EXPECT_EQ(r, c.failed ? -1 : 0);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(final_code, c.final_code);
+    }
+    ag_free(&narrow);
+    ag_free(&wide);
+}
+
+TEST_F(SurfaceEvalTest, KnotLinesPolesAndTheDomainByParameter)
+{
+    AG_SURFACE* s = grid_surface(2, 3, 1, 2);  // knots 0..3 in u, 0..2 in v
+    AG_SNODE* cursor = s->node0->unext;
+    s->node = cursor;
+    const struct {
+        double x;
+        int u, v;
+    } cases[] = {{-1e-10, 1, 1},    {-2e-10, 0, 0}, {1.0, 1, 1}, {1.5, 0, 0},
+                 {1 + 5e-11, 1, 1}, {2.5, 0, 0},    {3.0, 1, 0}, {4.0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ag_srf_u_at_knot(c.x, s), c.u) << c.x;
+        EXPECT_EQ(ag_srf_v_at_knot(c.x, s), c.v) << c.x;
+    }
+    EXPECT_EQ(s->node, cursor);  // the lookups leave the cursor where it was
+    EXPECT_EQ(ag_srf_in_domain(s, 3.0, 0.0), 1);
+    EXPECT_EQ(ag_srf_in_domain(s, 3.0 + 1e-15, 0.0), 0);
+    EXPECT_EQ(ag_srf_pole_edge_at(s, 0.0, 0.0), -1);  // no edge collapses
+    ag_free(&s);
+
+    AG_SURFACE* sph = sphere(2.0);  // poles at v = 0 and v = 2
+    ASSERT_NE(sph->polev, 0);
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 1.3, 0.0), 0);
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 0.0, 0.0), 0);  // the corner: the bottom edge comes first
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 1.3, 2.0), 2);
+    EXPECT_EQ(ag_srf_pole_edge_at(sph, 1.3, 1.0), -1);
+    EXPECT_EQ(ag_srf_pole_code_at(sph, 1.3, 0.0), -1);
+    EXPECT_EQ(ag_srf_pole_code_at(sph, 1.3, 2.0), -2);
+    EXPECT_EQ(ag_srf_pole_code_at(sph, 1.3, 1.0), 0);
+    EXPECT_EQ(ag_srf_has_nonunit_weight(sph, 1e-12), 1);
+    ag_free(&sph);
 }
 
 TEST_F(SurfaceEvalTest, PlanarityToleratesOnlyWhatItIsGiven)
