@@ -5,7 +5,6 @@
 // meets the file system, and extraction happens in a private folder.
 #include "brushes/library/brush_library.h"
 
-#include "brushes/library/archive_limits.h"
 #include "brushes/library/brush_application_services.h"
 #include "brushes/library/brush_preset_io.h"
 #include "brushes/library/custom_brush_image.h"
@@ -27,6 +26,16 @@
 using kyString::IString;
 
 namespace {
+
+// A brush set holds a few dozen images: an archive declaring far more items
+// or bytes than that is no brush set.
+kyZipLimits brushSetLimits()
+{
+    kyZipLimits limits;
+    limits.maxTotalBytes = std::uint64_t(256) << 20;
+    limits.maxItems = 1024;
+    return limits;
+}
 
 IString fromUtf8(const std::string& text) { return IString(text.c_str(), kyString::UTF8Encoding); }
 
@@ -142,11 +151,9 @@ bool ZnBrushLibrary::importSet(const IString& path)
         extraction = std::make_unique<ZnPrivateTempFolder>();
         if (!extraction->isValid())
             return false;
-        if (!archiveWithinLimits(path)) {
-            m_importError = "refused: the archive declares more entries or bytes than a brush set may hold";
-            return false;
-        }
         std::unique_ptr<kyZIPFile> archive(kyZIPFile::create(path));
+        if (archive)
+            archive->setLimits(brushSetLimits());
         if (!archive || !archive->extractAll(extraction->path())) {
             if (archive)
                 m_importError = archive->lastError();

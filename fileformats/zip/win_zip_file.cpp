@@ -162,6 +162,8 @@ bool extractCurrent(unzFile handle, const kyZipItem::Item& item, const std::stri
 // items break the limits.
 bool checkAllItems(unzFile handle, ZPOS64_T count, kyZipLimitCheck& check)
 {
+    if (!check.itemCount(count))
+        return false;
     for (ZPOS64_T index = 0; index < count; ++index) {
         kyZipItem::Item item;
         if ((index == 0 ? unzGoToFirstFile(handle) : unzGoToNextFile(handle)) != UNZ_OK ||

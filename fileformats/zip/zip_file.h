@@ -7,12 +7,14 @@
 #include <string>
 
 // What an extraction may write. An archive whose items together declare
-// more than maxTotalBytes, or with an item that declares more than maxRatio
-// times its compressed size, is refused before anything is written; the
-// inflater never writes more than an item declares. Zero lifts a limit.
+// more than maxTotalBytes, with an item that declares more than maxRatio
+// times its compressed size, or with more than maxItems items, is refused
+// before anything is written; the inflater never writes more than an item
+// declares. Zero lifts a limit.
 struct kyZipLimits {
     std::uint64_t maxTotalBytes = std::uint64_t(2) << 30;
     std::uint64_t maxRatio = 1000;
+    std::uint64_t maxItems = 0;
 };
 
 class kyZIPFile {

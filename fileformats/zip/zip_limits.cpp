@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+bool kyZipLimitCheck::itemCount(std::uint64_t count)
+{
+    if (!m_message.empty())
+        return false;
+    if (m_limits.maxItems > 0 && count > m_limits.maxItems) {
+        m_message = "The archive holds more than " + std::to_string(m_limits.maxItems) +
+                    " items; the archive is not extracted.";
+        return false;
+    }
+    return true;
+}
+
 bool kyZipLimitCheck::add(const std::string& name, std::uint64_t compressedBytes, std::uint64_t uncompressedBytes)
 {
     if (!m_message.empty())

@@ -14,6 +14,9 @@ public:
         : m_limits(limits), m_archiveBytes(archiveBytes)
     {}
 
+    // Holds the archive's item count against the limit; false, with the
+    // message, when there are too many.
+    bool itemCount(std::uint64_t count);
     // Counts one item; false, with the message, once the items counted
     // break a limit.
     bool add(const std::string& name, std::uint64_t compressedBytes, std::uint64_t uncompressedBytes);

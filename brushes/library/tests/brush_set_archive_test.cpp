@@ -149,6 +149,26 @@ TEST(BrushSetArchive, Zip64SetsImportAndEntriesThatCannotBeReadAreNamed)
     EXPECT_EQ(treeBelow(world.temp.path), std::set<std::string>{""});
 }
 
+// A brush set holds a few dozen images: an archive of more than 1024 items
+// is refused before anything is written.
+TEST(BrushSetArchive, ArchivesOfFarMoreItemsThanABrushSetAreRefused)
+{
+    ArchiveWorld world;
+    const std::string out = world.dir / "out";
+    ASSERT_EQ(commandOutput("cd " + shellQuoted(out) +
+                            " && /usr/bin/python3 -c \"import zipfile\n"
+                            "with zipfile.ZipFile('many.zip', 'w') as z:\n"
+                            "    z.writestr('set.xml', '<x/>')\n"
+                            "    [z.writestr('%d.tif' % i, '') for i in range(1024)]\n"
+                            "\" && echo ok"),
+              "ok\n");
+    const int before = world.library.groupCount();
+    EXPECT_FALSE(world.library.importSet(path(out + "/many.zip")));
+    EXPECT_EQ(world.library.lastImportError(), "The archive holds more than 1024 items; the archive is not extracted.");
+    EXPECT_EQ(world.library.groupCount(), before);
+    EXPECT_EQ(treeBelow(world.temp.path), std::set<std::string>{""});
+}
+
 TEST(BrushSetArchive, ImportIntoAGroupFillsItsRoom)
 {
     for (int setSize : {5, 2}) {

@@ -429,6 +429,7 @@ TEST_F(ZipArchive, TheTotalAndTheRatioAreSettingsForAllItemsOrTheOneExtracted)
         {"one byte over the total", {total - 1, 1000}, false, true, "more than"},
         {"ratio below the repeated item's", {0, 10}, false, true, "\"repeated.txt\" would expand"},
         {"total below the single item", {mixed.size() - 1, 0}, false, false, "more than"},
+        {"more items than allowed", {0, 0, 1}, false, true, "The archive holds more than 1 items"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
