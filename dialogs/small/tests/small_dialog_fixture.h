@@ -9,7 +9,27 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+// Acts inside a modal dialog's loop, once, from a one-shot thread timer
+// that the loop about to start delivers.
+inline std::function<void()>& pendingModalAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+inline void whenModalShown(std::function<void()> action)
+{
+    pendingModalAction() = std::move(action);
+    w32::SetTimer(nullptr, 0, 1, [](w32::HWND, w32::UINT, w32::UINT_PTR id, w32::DWORD) {
+        w32::KillTimer(nullptr, id);
+        if (auto action = std::move(pendingModalAction()))
+            action();
+    });
+}
 
 class SmallDialogTest : public ::testing::Test {
 protected:
