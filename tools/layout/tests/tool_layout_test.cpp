@@ -1,5 +1,12 @@
 #include "tools/layout/tool_layout.h"
 
+#include "fileformats/bridge_images/gdiplus_session.h"
+#include "paintcore/memory/image/il_image.h"
+#include "platform/w32/core/process.h"
+#include "services/resources/resource_manager.h"
+#include "windows/hidpi/hidpi_images.h"
+#include "windows/hidpi/resource_scale_scope.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +107,36 @@ TEST(ToolLayout, PictureNamesFollowTheFlags)
         ZnToolLayout::instance().imageNamesFor(c.id, n, o, p, d);
         EXPECT_EQ(utf8(p), c.names.pressed);
     }
+}
+
+TEST(ToolLayout, EveryPictureLoadsFromTheResourcesInBothScaleModes)
+{
+    auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
+    manager->setProgramModule(w32::GetModuleHandleW(nullptr));
+    gdiplusAcquire();
+    const ZnToolLayout& layout = ZnToolLayout::instance();
+    int pictures = 0;
+    for (int mode : {0, 1}) {
+        ZnResourceScaleScope scope(mode);
+        for (int position = 0; position < layout.count(); ++position) {
+            kyString::IString n, o, p, d;
+            layout.imageNames(position, n, o, p, d);
+            for (const kyString::IString* name : {&n, &o, &p, &d}) {
+                if (name->isEmpty())
+                    continue;
+                ilImageRef image(mode ? loadHiDpiImage(*name) : manager->loadImage(name->c_str()));
+                ASSERT_NE(image.get(), nullptr) << utf8(*name) << " mode " << mode;
+                EXPECT_EQ(image->getXsize(), 40 << mode) << utf8(*name);
+                EXPECT_EQ(image->getYsize(), 44 << mode) << utf8(*name);
+                ++pictures;
+            }
+        }
+    }
+    // 23 buttons: undo and redo with three distinct looks and a pressed one
+    // borrowed, five momentary ones with two and a borrowed pressed look,
+    // sixteen with three.
+    EXPECT_EQ(pictures, 2 * (2 * 4 + 5 * 3 + 16 * 3));
+    gdiplusRelease();
 }
 
 }  // namespace
