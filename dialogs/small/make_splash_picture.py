@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """Draws QMBsplash.png and QMBsplash@2x.png, the welcome picture of the
-splash window when no installed help folder has one: a dusk gradient, a
-brush stroke and the program's name. The double-resolution picture is the
-same drawing at twice the size.
-
-Run it from anywhere; it writes the pictures beside itself. Needs PIL
-(python3-pil) and the DejaVu fonts (fonts-dejavu-core).
+splash window when no installed help folder has one, into the folder given
+as the only argument, with splash_pictures.xml, the resource description
+that lists them: a dusk gradient, a brush stroke and the program's name.
+The double-resolution picture is the same drawing at twice the size.
+Needs PIL (python3-pil) and the DejaVu fonts (fonts-dejavu-core).
 """
 import math
 import os
+import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -40,6 +40,14 @@ def draw(scale):
     return picture
 
 
-here = os.path.dirname(os.path.abspath(__file__))
-draw(1).save(os.path.join(here, "QMBsplash.png"), optimize=True)
-draw(2).save(os.path.join(here, "QMBsplash@2x.png"), optimize=True)
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+draw(1).save(os.path.join(folder, "QMBsplash.png"))
+draw(2).save(os.path.join(folder, "QMBsplash@2x.png"))
+with open(os.path.join(folder, "splash_pictures.xml"), "w", encoding="utf-8") as out:
+    out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+    out.write("<!-- Drawn by make_splash_picture.py at build time. -->\n")
+    out.write('<resources language="0x0409">\n')
+    out.write('  <data name="QMBsplash.png" file="QMBsplash.png"/>\n')
+    out.write('  <data name="QMBsplash@2x.png" file="QMBsplash@2x.png"/>\n')
+    out.write("</resources>\n")
