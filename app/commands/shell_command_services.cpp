@@ -3,6 +3,7 @@
 #include "app/companion/companion_link.h"
 #include "app/dialogs/about_box.h"
 #include "app/dialogs/playback_dialog.h"
+#include "app/preferences/app_preference_keys.h"
 #include "app/shell/clipboard.h"
 #include "app/shell/mail_manager.h"
 #include "app/shell/print_manager.h"
@@ -11,8 +12,11 @@
 #include "app/update/cloud_services.h"
 #include "app/update/update_monitor.h"
 #include "app/update/web_links.h"
+#include "brushes/brush_preset_parameters.h"
+#include "dialogs/small/steady_stroke_dialog.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/memory/manager/pcore_mem.h"
+#include "services/preferences/user_preference.h"
 #include "services/shell/help.h"
 #include "services/shell/message_box.h"
 
@@ -45,6 +49,25 @@ ZnShellCommandServices::~ZnShellCommandServices()
 {
     if (ZnAutoUpdate::observer() == &m_updateDialogs)
         ZnAutoUpdate::setObserver(nullptr);
+    deletePenPressureDialog();
+    destroySteadyStroke();
+}
+
+const kyBrushPresetParameters* ZnShellCommandServices::PenPressureHost::currentBrushParameters()
+{
+    static const kyBrushPresetParameters defaultBrush;
+    return &defaultBrush;
+}
+
+void ZnShellCommandServices::showPenPressureDialog()
+{
+    ::showPenPressureDialog(ZnShellHost::installed().mainWindow,
+                            kyUserPreferenceFloat::valueFor(kPenPressureMultiplier), m_penPressureHost);
+}
+
+void ZnShellCommandServices::showSteadyStrokeDialog()
+{
+    showSteadyStroke(ZnShellHost::installed().mainWindow, kyUserPreferenceFloat::valueFor(kSteadyStrokeSmoothness));
 }
 
 void ZnShellCommandServices::pageSetup() { ZnWinPrintManager::instance().pageSetup(); }

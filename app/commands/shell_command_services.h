@@ -3,11 +3,13 @@
 // mail, printing, web pages and help, the update checks, the about box and
 // the playback dialog, message boxes, the file manager's format names, the
 // memory dump, the companion program and the cloud service manager's drive.
-// The other dialogs belong to parts of the program that are not here yet;
+// The stylus responsiveness and steady stroke windows open over the main
+// window. The other dialogs belong to parts of the program that are not here yet;
 // their commands do nothing until those parts install services of their own.
 // While they exist, the automatic update shows its notices with its dialogs.
 #include "app/commands/command_services.h"
 #include "app/update/auto_update_dialogs.h"
+#include "dialogs/small/pen_pressure_dialog.h"
 #include "paintcore/memory/image/il_image.h"
 
 #include <functional>
@@ -36,8 +38,8 @@ public:
     void showAbout() override;
     void editLoopParameters(int& loopCount, float& playbackSpeed) override;
     void showPreferences(int) override {}
-    void showPenPressureDialog() override {}
-    void showSteadyStrokeDialog() override {}
+    void showPenPressureDialog() override;
+    void showSteadyStrokeDialog() override;
     int showMessageBox(const kyString::IString& text, int icon, int buttons, int defaultAnswer) override;
     void dumpMemoryUsage() override;
     std::string imageFileType(const kyString::IString& path) override;
@@ -48,6 +50,15 @@ public:
     ZnCloudDrive* cloudDrive() override;
 
 private:
+    // The brush the stylus dialog asks about until the brush tool exists:
+    // the default brush, which reacts to pressure; no pressure curves yet.
+    class PenPressureHost : public ZnPenPressureHost {
+    public:
+        const kyBrushPresetParameters* currentBrushParameters() override;
+        void updatePressureCurves() override {}
+    };
+
     std::unique_ptr<ZnCloudDrive> m_drive;
+    PenPressureHost m_penPressureHost;
     ZnAutoUpdateDialogs m_updateDialogs;
 };

@@ -1,6 +1,8 @@
 #include "app/program/main_frame_commands.h"
 
 #include "app/commands/command_targets.h"
+#include "app/shell/send_mail_format.h"
+#include "app/shell/shell_host.h"
 #include "platform/w32/w32.h"
 #include "windows/window/win32_window.h"
 
@@ -9,6 +11,10 @@ ZnMainFrameCommands::ZnMainFrameCommands(ZnWin32Window& frame) : m_frame(frame)
     ZnCommandTargets& targets = ZnCommandTargets::installed();
     targets.window = this;
     targets.services = &m_services;
+    // The shell's dialogs open over the frame; mail asks for the format.
+    ZnShellHost& host = ZnShellHost::installed();
+    host.mainWindow = frame.handle();
+    host.makeOptionsDialog = makeSendMailFormatOptions;
 }
 
 ZnMainFrameCommands::~ZnMainFrameCommands()
@@ -22,6 +28,9 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
         targets.document = nullptr;
     if (targets.actions == m_canvasUndo.get())
         targets.actions = nullptr;
+    ZnShellHost& host = ZnShellHost::installed();
+    if (host.mainWindow == m_frame.handle())
+        host.mainWindow = nullptr;
 }
 
 void ZnMainFrameCommands::attachCanvas(ZnWin32PaintCoreWindow& canvas)

@@ -81,6 +81,10 @@ ZnWinMain::ZnWinMain(HINSTANCE instance) : m_instance(instance)
 {
     if (!kyResourceManager::instance())
         kyResourceManager::createInstance();
+    // The manager finds the program's own dialogs, pictures and texts
+    // through the instance handle.
+    if (auto* manager = dynamic_cast<kyWinResourceManager*>(kyResourceManager::instance()))
+        manager->setProgramModule(instance);
 }
 
 ZnWinMain::~ZnWinMain() = default;

@@ -61,7 +61,8 @@ bool ZnMailManager::sendSketch()
             if (!dialog->run())
                 return false;
             extension = dialog->extension();
-            path = dialog->savedPath();
+            // Taken before the dialog goes, since its copies go with it.
+            path = takeFile(dialog->savedPath());
         }
     }
     kyWaitCursor wait;
@@ -102,6 +103,18 @@ bool ZnMailManager::saveToTempFile(ZnMailDocument& document, const kyString::ISt
         return false;
     path = file;
     return true;
+}
+
+kyString::IString ZnMailManager::takeFile(const kyString::IString& path)
+{
+    if (path.isEmpty() || !ensureTempFolder())
+        return path;
+    kyString::IString target = m_tempFolder;
+    target += u"/";
+    target += kyOS::Filename(path).fileName();
+    if (::rename(path.asUTF8(), target.asUTF8()) != 0)
+        return path;
+    return target;
 }
 
 void ZnMailManager::removeTempFolder()

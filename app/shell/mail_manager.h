@@ -22,6 +22,9 @@ public:
     // Saves the document as <base>.<extension> in the temporary folder.
     bool saveToTempFile(ZnMailDocument& document, const kyString::IString& extension, kyString::IString& path);
     void removeTempFolder();
+    // Moves a file someone else wrote into the temporary folder and answers
+    // its new path; a file that cannot be moved stays where it is.
+    kyString::IString takeFile(const kyString::IString& path);
     const kyString::IString& tempFolder() const { return m_tempFolder; }
 
 protected:

@@ -15,6 +15,8 @@ public:
     // Empty while untitled.
     virtual kyString::IString filePath() const = 0;
     virtual bool isSnapshot() const = 0;
+    // Changed since it was opened or saved; unknown counts as changed.
+    virtual bool isModified() const { return true; }
     // Writes a copy in the format the path's extension names.
     virtual bool saveCopyTo(const kyString::IString& path) = 0;
 };

@@ -109,6 +109,12 @@ public:
     // clears useQuality, so it applies to exactly one save.
     bool useQuality = false;
     int quality = 0;
+    void setJpegQuality(int value)
+    {
+        useQuality = true;
+        quality = value;
+    }
+    void clearJpegQuality() { useQuality = false; }
 
     // Further IOs registered after construction (readers of later formats).
     using kyImageFileManager::registerIO;

@@ -153,6 +153,28 @@ TEST_F(MailTest, OptionsDialogDecidesFormatAndMayHaveSavedTheFile)
     EXPECT_EQ(mailLog(), "--attach\n/already/saved.png\n");
 }
 
+TEST_F(MailTest, AFileTheOptionsWroteIsMovedOutBeforeTheyGo)
+{
+    installFakeMailClient();
+    const std::string elsewhere = env.root() + "/options";
+    ::mkdir(elsewhere.c_str(), 0700);
+    const std::string written = elsewhere + "/Sketch.png";
+    std::ofstream(written) << "written for the size";
+    const kyString::IString writtenPath(written.c_str(), kyString::UTF8Encoding);
+    optionsFile = writtenPath.c_str();
+    ZnMailManager& mail = ZnWinMailManager::install();
+    ASSERT_TRUE(mail.sendSketch());
+    const std::string mailed = mail.tempFolder().asUTF8() + std::string("/Sketch.png");
+    EXPECT_EQ(mailLog(), "--attach\n" + mailed + "\n");
+    EXPECT_TRUE(document.saved.empty());
+    std::ifstream in(mailed);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "written for the size");
+    struct stat info;
+    EXPECT_NE(::stat(written.c_str(), &info), 0);
+}
+
 TEST_F(MailTest, FailedTemporaryCopyIsReported)
 {
     installFakeMailClient();
