@@ -148,7 +148,7 @@ void SketchFloodFillOperation::FinishMask()
     std::fflush(stdout);
     ClearFringe();
     const ilTile box = GetFilledBox();
-    maskCache->SmoothMaskEdges(1, box);
+    maskCache->SmoothMaskEdges(1, box, fastPaths);
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())

@@ -99,8 +99,10 @@ public:
 
     // Raises a separate ramp image along the stair-steps of the mask's
     // pixels at or above `threshold` inside `box` and composites it over the
-    // mask. The cache must be over a one-channel mask.
-    void SmoothMaskEdges(uint8_t threshold, const ilTile& box);
+    // mask. The cache must be over a one-channel mask. `byChanges` visits
+    // only where a pair of lines changes state, a row of bits at a time;
+    // off, every pixel of every pair is walked (the general path).
+    void SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges = true);
 
     bool Failed() const { return failed; }
     ilImage* GetImage() const { return image; }
