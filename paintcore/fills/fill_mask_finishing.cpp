@@ -109,19 +109,30 @@ bool SketchFloodFillOperation::IsMaskClean()
 }
 
 // The same test as the pixel walk below, a page span of both images at a
-// time.
+// time. A pixel of the seed's own colour is at distance 0, so at a tolerance
+// of 0 or more it keeps its mask value without working out the distance.
 void SketchFloodFillOperation::ClearFringeBySpans()
 {
     const int step = sourceCache->GetImage()->getCsize();
+    const bool seedKeeps = tolerance >= 0;
+    const uint32_t seed = step == 1 ? seedValue & 0xff : seedValue;
     for (int32_t y = filledTop; y <= filledBottom; ++y)
         for (int32_t x = filledLeft; x <= filledRight;) {
             int32_t maskCount = 0, sourceCount = 0;
             uint8_t* m = maskCache->SpanRight(x, y, maskCount);
             const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
             const int32_t n = std::min(std::min(maskCount, sourceCount), filledRight - x + 1);
-            for (int32_t k = 0; k < n; ++k, p += step)
-                if (m[k] != 0 && DistanceOf(p) > tolerance)
+            for (int32_t k = 0; k < n; ++k, p += step) {
+                if (m[k] == 0)
+                    continue;
+                const uint32_t word = step == 1 ? p[0]
+                                                : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                                      uint32_t(p[3]) << 24;
+                if (seedKeeps && word == seed)
+                    continue;
+                if (DistanceOf(p) > tolerance)
                     m[k] = 0;
+            }
             x += n;
         }
 }
