@@ -125,9 +125,9 @@ void SketchFloodFillOperation::ClearFringeBySpans()
             for (int32_t k = 0; k < n; ++k, p += step) {
                 if (m[k] == 0)
                     continue;
-                const uint32_t word = step == 1 ? p[0]
-                                                : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                                      uint32_t(p[3]) << 24;
+                const uint32_t word =
+                    step == 1 ? p[0]
+                              : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
                 if (seedKeeps && word == seed)
                     continue;
                 if (DistanceOf(p) > tolerance)
