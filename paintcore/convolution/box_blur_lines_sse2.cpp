@@ -102,6 +102,68 @@ void BoxBlurRow4Sse2(const BoxHalfWidths& half, int width, const uint8_t* in, ui
         step(o);
 }
 
+void BoxBlurRow1Sse2(const BoxHalfWidths& half, int width, const uint8_t* in, uint8_t* out)
+{
+    const BoxWalk walk{half, width};
+    if (walk.FullCount() >= SampleDivider::kExactBelow) {
+        BoxBlurRow1Plain(half, width, in, out);
+        return;
+    }
+    const int begin = walk.InteriorBegin(), end = walk.InteriorEnd();
+    uint32_t total = 0;
+    auto add = [&](int i) { total += in[i]; };
+    auto remove = [&](int i) { total -= in[i]; };
+    SampleDivider divide;
+    uint32_t count = walk.Start(add);
+    auto step = [&](int o) {
+        count += walk.Enter(o, add);
+        divide.SetCount(count);
+        out[o] = static_cast<uint8_t>(divide(total));
+        count -= walk.Leave(o, remove);
+    };
+    int o = 0;
+    for (; o < begin; ++o)
+        step(o);
+    if (o < end) {
+        // As in the four-channel form: the total stays the previous
+        // output's, and eight outputs take the running sum of their eight
+        // changes (each at most four samples in and four out, so the sums
+        // fit 16 bits) on top of it.
+        count += walk.Enter(o, add);
+        divide.SetCount(count);
+        const __m128i reciprocal = _mm_set1_epi32(int32_t(divide.Reciprocal()));
+        out[o] = static_cast<uint8_t>(divide(total));
+        const __m128i zero = _mm_setzero_si128();
+        for (++o; o + 8 <= end; o += 8) {
+            __m128i change = zero;
+            for (int w : half) {
+                const __m128i entering = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + o + w));
+                const __m128i leaving = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + o - 1 - w));
+                change = _mm_add_epi16(
+                    change, _mm_sub_epi16(_mm_unpacklo_epi8(entering, zero), _mm_unpacklo_epi8(leaving, zero)));
+            }
+            change = _mm_add_epi16(change, _mm_slli_si128(change, 2));
+            change = _mm_add_epi16(change, _mm_slli_si128(change, 4));
+            change = _mm_add_epi16(change, _mm_slli_si128(change, 8));
+            const __m128i base = _mm_set1_epi32(int32_t(total));
+            const __m128i low = _mm_add_epi32(base, WidenLow(change));
+            const __m128i high = _mm_add_epi32(base, WidenHigh(change));
+            const __m128i q = _mm_packs_epi32(DivideFour(low, reciprocal), DivideFour(high, reciprocal));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_packus_epi16(q, q));
+            total = uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(high, 3)));
+        }
+        for (; o < end; ++o) {
+            for (int w : half)
+                total += uint32_t(in[o + w]) - uint32_t(in[o - 1 - w]);
+            out[o] = static_cast<uint8_t>(divide(total));
+        }
+        // Back to the plain state: the last output's leaving samples off.
+        count -= walk.Leave(o - 1, remove);
+    }
+    for (; o < width; ++o)
+        step(o);
+}
+
 void BoxBlurColumnStepSse2(uint32_t* total, size_t n, const ColumnStep& step, uint8_t* out)
 {
     if (step.count >= SampleDivider::kExactBelow) {
@@ -150,6 +212,7 @@ BoxBlurLines Sse2BoxBlurLines(const BoxBlurLines& fallback)
 {
     BoxBlurLines lines = fallback;
     lines.row4 = BoxBlurRow4Sse2;
+    lines.row1 = BoxBlurRow1Sse2;
     lines.column = BoxBlurColumnStepSse2;
     lines.sse2 = true;
     return lines;

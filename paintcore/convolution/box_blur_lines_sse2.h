@@ -11,6 +11,7 @@ namespace paintcore {
 #ifdef __SSE2__
 
 void BoxBlurRow4Sse2(const BoxHalfWidths& half, int width, const uint8_t* in, uint8_t* out);
+void BoxBlurRow1Sse2(const BoxHalfWidths& half, int width, const uint8_t* in, uint8_t* out);
 void BoxBlurColumnStepSse2(uint32_t* total, size_t n, const ColumnStep& step, uint8_t* out);
 
 // The fallback table with every entry that has an SSE2 form replaced by it.

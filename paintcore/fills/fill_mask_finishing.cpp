@@ -24,12 +24,28 @@ constexpr float kBlurSigma = 0.33333334f;
 
 bool IsSpike(int a, int b, int c) { return std::abs(b - c) > 128 && std::abs(b - a) > 128; }
 
-// Spikes at b between a and c, element by element.
+uint64_t EightBytes(const uint8_t* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Spikes at b between a and c, element by element. A spike needs b to differ
+// from c, so eight elements where they agree are passed over at once.
 int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
 {
     int count = 0;
-    for (int32_t i = 0; i < n; ++i)
-        count += IsSpike(a[i], b[i], c[i]) ? 1 : 0;
+    int32_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n && EightBytes(b + i) == EightBytes(c + i)) {
+            i += 8;
+            continue;
+        }
+        const int32_t stop = std::min(n, i + 8);
+        for (; i < stop; ++i)
+            count += IsSpike(a[i], b[i], c[i]) ? 1 : 0;
+    }
     return count;
 }
 
@@ -109,19 +125,42 @@ bool SketchFloodFillOperation::IsMaskClean()
 }
 
 // The same test as the pixel walk below, a page span of both images at a
-// time.
+// time. A pixel of the seed's own colour is at distance 0, so at a tolerance
+// of 0 or more it keeps its mask value without working out the distance.
 void SketchFloodFillOperation::ClearFringeBySpans()
 {
     const int step = sourceCache->GetImage()->getCsize();
+    const bool seedKeeps = tolerance >= 0;
+    const uint32_t seed = step == 1 ? seedValue & 0xff : seedValue;
+    uint8_t seedBytes[8];
+    for (int i = 0; i < 8; ++i)
+        seedBytes[i] = static_cast<uint8_t>(seedValue >> (8 * (i % 4)));
+    const uint64_t seedPair = EightBytes(seedBytes);
     for (int32_t y = filledTop; y <= filledBottom; ++y)
         for (int32_t x = filledLeft; x <= filledRight;) {
             int32_t maskCount = 0, sourceCount = 0;
             uint8_t* m = maskCache->SpanRight(x, y, maskCount);
             const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
             const int32_t n = std::min(std::min(maskCount, sourceCount), filledRight - x + 1);
-            for (int32_t k = 0; k < n; ++k, p += step)
-                if (m[k] != 0 && DistanceOf(p) > tolerance)
+            for (int32_t k = 0; k < n; ++k, p += step) {
+                // Four pixels of the seed's colour at a time, as two words.
+                if (step == 4 && seedKeeps)
+                    while (k + 4 <= n && EightBytes(p) == seedPair && EightBytes(p + 8) == seedPair) {
+                        k += 4;
+                        p += 16;
+                    }
+                if (k >= n)
+                    break;
+                if (m[k] == 0)
+                    continue;
+                const uint32_t word =
+                    step == 1 ? p[0]
+                              : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                if (seedKeeps && word == seed)
+                    continue;
+                if (DistanceOf(p) > tolerance)
                     m[k] = 0;
+            }
             x += n;
         }
 }
@@ -148,7 +187,7 @@ void SketchFloodFillOperation::FinishMask()
     std::fflush(stdout);
     ClearFringe();
     const ilTile box = GetFilledBox();
-    maskCache->SmoothMaskEdges(1, box);
+    maskCache->SmoothMaskEdges(1, box, fastPaths);
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())

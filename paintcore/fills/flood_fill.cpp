@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace paintcore {
 
@@ -40,55 +41,69 @@ int32_t FloodFill::SetSpan(int32_t x0, int32_t x1, int32_t y)
     return x;
 }
 
+namespace {
+
+constexpr int kBlock = 64;
+
+uint64_t LowBits(int n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1; }
+
+// How many of the block's pixels, from its first on, are inside.
+int InsideFromFirst(uint64_t inside, int n)
+{
+    const uint64_t outside = ~inside & LowBits(n);
+    return outside ? __builtin_ctzll(outside) : n;
+}
+
+// How many of the block's pixels, from its last back, are inside.
+int InsideFromLast(uint64_t inside, int n)
+{
+    const uint64_t outside = ~inside & LowBits(n);
+    return outside ? n - 1 - (63 - __builtin_clzll(outside)) : n;
+}
+
+}  // namespace
+
 FloodFillOperation::FloodFillOperation(int32_t seedX, int32_t seedY, float t, const kyColorRGBA& color,
                                        PixelPageCache* pageCache, bool oneChannelImage)
-    : cache(pageCache), oneChannel(oneChannelImage)
+    : bits(&ToleranceBitsForCpu()), block(kBlock), cache(pageCache), oneChannel(oneChannelImage)
 {
     const uint8_t* seed = cache->Pixel(seedX, seedY);
-    seedValue = oneChannel
-                    ? seed[0]
-                    : uint32_t(seed[0]) | uint32_t(seed[1]) << 8 | uint32_t(seed[2]) << 16 | uint32_t(seed[3]) << 24;
-    tolerance = RoundHalfAway(t * 255.0f);
-    color.toPackedRGBA(&packedColor);
+    test.seedValue =
+        oneChannel ? seed[0]
+                   : uint32_t(seed[0]) | uint32_t(seed[1]) << 8 | uint32_t(seed[2]) << 16 | uint32_t(seed[3]) << 24;
+    test.tolerance = RoundHalfAway(t * 255.0f);
+    color.toPackedRGBA(&test.packedColor);
+    test.oneChannel = oneChannel;
     filledLeft = filledRight = seedX;
     filledTop = filledBottom = seedY;
 }
 
-bool FloodFillOperation::InsideAt(const uint8_t* p) const
+void FloodFillOperation::UseFastPaths(bool on)
 {
-    if (oneChannel)
-        return std::abs(int(p[0]) - int(seedValue & 0xff)) <= tolerance;
-    const uint32_t word = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    if (word == seedValue)
-        return tolerance >= 0;
-    for (int k = 0; k < 4; ++k)
-        if (std::abs(int(p[k]) - int((seedValue >> (8 * k)) & 0xff)) > tolerance)
-            return false;
-    return true;
+    bits = on ? &ToleranceBitsForCpu() : &PlainToleranceBits();
+    block = on ? kBlock : 1;
 }
 
-bool FloodFillOperation::FilledAt(const uint8_t* p) const
-{
-    if (oneChannel)
-        return p[0] == (packedColor >> 24);
-    return (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24) == packedColor;
-}
-
-void FloodFillOperation::WriteAt(uint8_t* p) const
+void FloodFillOperation::WriteRun(uint8_t* p, int32_t n) const
 {
     if (oneChannel) {
-        p[0] = static_cast<uint8_t>(packedColor >> 24);
+        std::memset(p, static_cast<uint8_t>(test.packedColor >> 24), size_t(n));
         return;
     }
+    uint8_t value[4];
     for (int k = 0; k < 4; ++k)
-        p[k] = static_cast<uint8_t>(packedColor >> (8 * k));
+        value[k] = static_cast<uint8_t>(test.packedColor >> (8 * k));
+    for (int32_t i = 0; i < n; ++i, p += 4)
+        std::memcpy(p, value, 4);
 }
 
-bool FloodFillOperation::IsInside(int32_t x, int32_t y) { return InsideAt(cache->Pixel(x, y)); }
+bool FloodFillOperation::IsInside(int32_t x, int32_t y) { return PixelInside(test, cache->Pixel(x, y)); }
 
-void FloodFillOperation::SetPixel(int32_t x, int32_t y) { WriteAt(cache->Pixel(x, y)); }
+void FloodFillOperation::SetPixel(int32_t x, int32_t y) { WriteRun(cache->Pixel(x, y), 1); }
 
-// Runs and scans go page span by page span with plain pointer steps.
+// Runs and scans go page span by page span, and within a span by blocks
+// whose pixels are tested together; finding where a run ends before writing
+// it gives the same pixels, as no write changes a pixel still to be tested.
 void FloodFillOperation::FillRight(int32_t x, int32_t y)
 {
     const int step = oneChannel ? 1 : 4;
@@ -98,8 +113,14 @@ void FloodFillOperation::FillRight(int32_t x, int32_t y)
         uint8_t* p = cache->SpanRight(e, y, count);
         count = std::min(count, boundRight - e + 1);
         int32_t k = 0;
-        for (; k < count && InsideAt(p); ++k, p += step)
-            WriteAt(p);
+        while (k < count) {
+            const int n = std::min(block, count - k);
+            const int run = InsideFromFirst(bits->inside(test, p + k * step, n), n);
+            WriteRun(p + k * step, run);
+            k += run;
+            if (run < n)
+                break;
+        }
         e += k;
         if (k < count)
             break;
@@ -116,8 +137,15 @@ void FloodFillOperation::FillLeft(int32_t x, int32_t y)
         uint8_t* p = cache->SpanLeft(e, y, count);
         count = std::min(count, e - boundLeft + 1);
         int32_t k = 0;
-        for (; k < count && InsideAt(p); ++k, p -= step)
-            WriteAt(p);
+        while (k < count) {
+            const int n = std::min(block, count - k);
+            uint8_t* first = p - (k + n - 1) * step;
+            const int run = InsideFromLast(bits->inside(test, first, n), n);
+            WriteRun(first + (n - run) * step, run);
+            k += run;
+            if (run < n)
+                break;
+        }
         e -= k;
         if (k < count)
             break;
@@ -125,24 +153,40 @@ void FloodFillOperation::FillLeft(int32_t x, int32_t y)
     runLeft = e + 1;
 }
 
-void FloodFillOperation::ScanNeighbourLine(int32_t x, int32_t ny)
+void FloodFillOperation::ScanNeighbourLine(int32_t x, int32_t y, int32_t ny)
 {
     // Every run of open pixels between x and the run's right end seeds its
     // rightmost pixel, a run of one pixel and a run met at the right end
     // included, so every 4-connected pixel within the tolerance is reached.
+    // Seeds go on the stack from left to right.
     const int step = oneChannel ? 1 : 4;
     const int32_t right = runRight;
     bool inRun = false;
     while (x <= right) {
         int32_t count = 0;
         const uint8_t* p = cache->SpanRight(x, ny, count);
+        const uint8_t* beyond = cache->RowsAway(ny - y);
         count = std::min(count, right - x + 1);
-        for (int32_t k = 0; k < count; ++k, ++x, p += step) {
-            const bool open = OpenAt(p);
-            if (inRun && !open)
-                seedStack.emplace_back(x - 1, ny);
-            inRun = open;
+        for (int32_t k = 0; k < count;) {
+            const int n = std::min(block, count - k);
+            const uint64_t open = bits->open(test, p + k * step, n);
+            const int32_t first = x + k;
+            // Open pixels are where the fill goes next, and the row beyond
+            // is where it reads after that; pages put rows far apart, so the
+            // processor does not fetch it on its own.
+            if (open && beyond)
+                for (int b = 0; b < n * step; b += 64)
+                    __builtin_prefetch(beyond + (k * step + b));
+            if (inRun && !(open & 1))
+                seedStack.emplace_back(first - 1, ny);
+            // A run ends inside the block where an open pixel has a closed
+            // one to its right; the block's last pixel waits for the next.
+            for (uint64_t ends = open & ~(open >> 1) & LowBits(n - 1); ends; ends &= ends - 1)
+                seedStack.emplace_back(first + __builtin_ctzll(ends), ny);
+            inRun = (open >> (n - 1)) & 1;
+            k += n;
         }
+        x += count;
     }
     if (inRun)
         seedStack.emplace_back(right, ny);
@@ -174,9 +218,9 @@ bool FloodFillOperation::Fill(int32_t seedX, int32_t seedY, int32_t left, int32_
         // The run's ends are fixed before the neighbour lines are scanned.
         const int32_t runStart = runLeft;
         if (y + 1 <= boundBottom)
-            ScanNeighbourLine(runStart, y + 1);
+            ScanNeighbourLine(runStart, y, y + 1);
         if (y - 1 >= boundTop)
-            ScanNeighbourLine(runStart, y - 1);
+            ScanNeighbourLine(runStart, y, y - 1);
     }
     seedStack.clear();
     if (Failed())
@@ -198,7 +242,7 @@ void FloodFillOperation::CloseBorder()
     cache->ReleaseAll();
     uint8_t value[4];
     for (int k = 0; k < 4; ++k)
-        value[k] = static_cast<uint8_t>(packedColor >> (8 * k));
+        value[k] = static_cast<uint8_t>(test.packedColor >> (8 * k));
     const uint8_t* fill = oneChannel ? &value[3] : value;
     image->fillTile(around, fill, nullptr, &reached);
     image->setFillValue(ilPixel(ilUInt8, oneChannel ? 1 : 4, fill));

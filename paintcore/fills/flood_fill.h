@@ -11,6 +11,7 @@
 
 #include "foundation/maths/color_rgba.h"
 #include "paintcore/fills/pixel_page_cache.h"
+#include "paintcore/fills/tolerance_bits.h"
 
 #include <cstdint>
 #include <utility>
@@ -48,6 +49,10 @@ public:
     FloodFillOperation(int32_t seedX, int32_t seedY, float tolerance, const kyColorRGBA& color, PixelPageCache* cache,
                        bool oneChannel);
 
+    // Off, runs and scans test one pixel at a time with the plain tests:
+    // the general walk the fast one must match.
+    void UseFastPaths(bool on);
+
     bool Fill(int32_t seedX, int32_t seedY, int32_t left, int32_t top, int32_t right, int32_t bottom,
               bool closeBorder) override;
     bool IsInside(int32_t x, int32_t y) override;
@@ -56,24 +61,22 @@ public:
     bool ReachedBounds() const { return reachedBounds; }
     // False when a page could not be locked; the fill stopped there.
     bool Failed() const { return cache->Failed(); }
-    uint32_t GetSeedValue() const { return seedValue; }
-    int32_t GetTolerance() const { return tolerance; }
-    uint32_t GetPackedColor() const { return packedColor; }
+    uint32_t GetSeedValue() const { return test.seedValue; }
+    int32_t GetTolerance() const { return test.tolerance; }
+    uint32_t GetPackedColor() const { return test.packedColor; }
 
 private:
-    // The tests and the write on a pixel's address in the cache.
-    bool InsideAt(const uint8_t* p) const;
-    bool FilledAt(const uint8_t* p) const;
-    bool OpenAt(const uint8_t* p) const { return InsideAt(p) && !FilledAt(p); }
-    void WriteAt(uint8_t* p) const;
+    // Writes the fill value into `n` pixels from `p` on.
+    void WriteRun(uint8_t* p, int32_t n) const;
     void FillRight(int32_t x, int32_t y);
     void FillLeft(int32_t x, int32_t y);
-    void ScanNeighbourLine(int32_t x, int32_t ny);
+    // Seeds the open runs of line ny, next to line y, from x to the run's end.
+    void ScanNeighbourLine(int32_t x, int32_t y, int32_t ny);
     void CloseBorder();
 
-    uint32_t seedValue = 0;
-    int32_t tolerance = 0;
-    uint32_t packedColor = 0;
+    ToleranceTest test{};
+    const ToleranceBits* bits;
+    int block;
     PixelPageCache* cache;
     int32_t runRight = 0;
     int32_t runLeft = 0;

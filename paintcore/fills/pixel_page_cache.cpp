@@ -15,6 +15,8 @@ PixelPageCache::PixelPageCache(ilImage* img, int32_t ox, int32_t oy)
     : image(img), offsetX(ox), offsetY(oy), current(&entries[0])
 {
     sidCheck(image != nullptr);
+    for (uint64_t& key : pageKeys)
+        key = kNoPageKey;
 }
 
 PixelPageCache::~PixelPageCache() { ReleaseAll(); }
@@ -34,20 +36,35 @@ void PixelPageCache::ReleaseAll()
 {
     for (Entry& entry : entries)
         ReleaseEntry(entry);
+    for (uint64_t& key : pageKeys)
+        key = kNoPageKey;
     currentIndex = 0;
     current = &entries[0];
 }
 
 PixelPageCache::Entry* PixelPageCache::FindPage(int32_t x, int32_t y)
 {
-    int i = (currentIndex + 1) % kEntries;
-    for (; i != currentIndex; i = (i + 1) % kEntries)
-        if (entries[i].Holds(x, y)) {
-            currentIndex = static_cast<uint8_t>(i);
-            return &entries[i];
-        }
+    // No two entries hold the same page, so the order of the search does not
+    // change which entry answers.
+    if (unalignedOrigin) {
+        for (int i = (currentIndex + 1) % kEntries; i != currentIndex; i = (i + 1) % kEntries)
+            if (entries[i].Holds(x, y)) {
+                currentIndex = static_cast<uint8_t>(i);
+                return &entries[i];
+            }
+    } else {
+        const uint64_t key = PageKey(PageOrigin(x), PageOrigin(y));
+        for (int i = 0; i < kEntries; ++i)
+            if (pageKeys[i] == key && i != currentIndex) {
+                currentIndex = static_cast<uint8_t>(i);
+                return &entries[i];
+            }
+    }
     currentIndex = static_cast<uint8_t>((currentIndex + kEntries - 1) % kEntries);
     LoadPage(entries[currentIndex], x, y);
+    pageKeys[currentIndex] = entries[currentIndex].originX == kNoPosition
+                                 ? kNoPageKey
+                                 : PageKey(entries[currentIndex].originX, entries[currentIndex].originY);
     return &entries[currentIndex];
 }
 
@@ -66,6 +83,8 @@ void PixelPageCache::LoadPage(Entry& entry, int32_t x, int32_t y)
     if (entry.data) {
         entry.originX = entry.lock.x;
         entry.originY = entry.lock.y;
+        if (entry.originX != PageOrigin(entry.originX) || entry.originY != PageOrigin(entry.originY))
+            unalignedOrigin = true;
     } else {
         // Keep no origin, so that the next lookup tries the page again.
         if (entry.lock.page)

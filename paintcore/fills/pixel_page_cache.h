@@ -82,14 +82,27 @@ public:
         count = current->data && current->Holds(walkX, walkY) ? walkX - current->originX + 1 : 1;
         return p;
     }
+    // The address `dy` rows below the last pixel answered when that row lies
+    // in the same page, else null: where a walker will read soon, for a
+    // prefetch.
+    const uint8_t* RowsAway(int32_t dy) const
+    {
+        const Entry& entry = *current;
+        const int32_t row = walkY - entry.originY + dy;
+        if (!entry.data || entry.walkPageX != walkX || !entry.walkPointer || row < 0 || row >= kPageSize)
+            return nullptr;
+        return entry.walkPointer + (static_cast<ptrdiff_t>(dy) * kPageSize << entry.shift);
+    }
     uint8_t* NextRight() { return Step(1); }
     uint8_t* NextLeft() { return Step(-1); }
     void ReleaseAll();
 
     // Raises a separate ramp image along the stair-steps of the mask's
     // pixels at or above `threshold` inside `box` and composites it over the
-    // mask. The cache must be over a one-channel mask.
-    void SmoothMaskEdges(uint8_t threshold, const ilTile& box);
+    // mask. The cache must be over a one-channel mask. `byChanges` visits
+    // only where a pair of lines changes state, a row of bits at a time;
+    // off, every pixel of every pair is walked (the general path).
+    void SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges = true);
 
     bool Failed() const { return failed; }
     ilImage* GetImage() const { return image; }
@@ -116,7 +129,19 @@ private:
         return Pixel(nextX + offsetX, walkY + offsetY);
     }
 
+    // Each entry's page origin as one word, for a search that compares one
+    // word per entry; entries without a page hold a key no origin gives.
+    static uint64_t PageKey(int32_t originX, int32_t originY)
+    {
+        return uint64_t(uint32_t(originY)) << 32 | uint32_t(originX);
+    }
+    static constexpr uint64_t kNoPageKey = ~uint64_t(0);
+
     Entry entries[kEntries];
+    uint64_t pageKeys[kEntries];
+    // Set when an image gave a page whose origin is not a multiple of the
+    // page size; the search then tests every entry's extent instead.
+    bool unalignedOrigin = false;
     ilImage* image;
     int32_t walkX = kNoPosition, walkY = kNoPosition;
     int32_t offsetX, offsetY;

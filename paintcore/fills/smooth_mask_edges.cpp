@@ -9,12 +9,33 @@
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/paint_ops.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace paintcore {
 namespace {
 
 enum class PairState { Neither, AOnly, BOnly, Both };
+
+PairState StateOf(bool onA, bool onB)
+{
+    return onA ? (onB ? PairState::Both : PairState::AOnly) : (onB ? PairState::BOnly : PairState::Neither);
+}
+
+// Where a pair's walk stands. Ramps only ever raise the ramp image and
+// the mask is only read, so pairs may be walked in any order and a walk may
+// jump from one change of state to the next.
+struct PairWalk {
+    PairState previous = PairState::Neither, before = PairState::Neither;
+    int startValue = 0;
+    int32_t runStart = 0;
+};
 
 // Reads and writes one line of a pair: a row (lines counted in y, positions
 // in x) or a column.
@@ -42,66 +63,153 @@ struct LinePair {
         }
     }
 
-    void Walk(int32_t lineA, int32_t first, int32_t last, uint8_t threshold) const
+    // One position of a pair's walk; only a change of state does anything.
+    void Visit(PairWalk& walk, int32_t lineA, int32_t k, PairState state) const
     {
         const int32_t lineB = lineA + 1;
-        PairState previous = PairState::Neither, before = PairState::Neither;
-        int startValue = 0;
-        int32_t runStart = first;
-        for (int32_t k = first; k <= last; ++k) {
-            const bool onA = MaskAt(lineA, k) >= threshold;
-            const bool onB = MaskAt(lineB, k) >= threshold;
-            const PairState state =
-                onA ? (onB ? PairState::Both : PairState::AOnly) : (onB ? PairState::BOnly : PairState::Neither);
-            switch (state) {
-            case PairState::AOnly:
-                if (previous != PairState::AOnly) {
-                    runStart = k;
-                    before = previous;
-                    startValue = MaskAt(lineB, k - 1);
-                }
-                break;
-            case PairState::BOnly:
-                if (previous != PairState::BOnly) {
-                    runStart = k;
-                    before = previous;
-                    startValue = MaskAt(lineA, k - 1);
-                }
-                break;
-            case PairState::Both:
-                if (previous == PairState::AOnly)
-                    Ramp(lineB, runStart, k, startValue, MaskAt(lineB, k));
-                else if (previous == PairState::BOnly)
-                    Ramp(lineA, runStart, k, startValue, MaskAt(lineA, k));
-                break;
-            case PairState::Neither: {
-                const bool beforeOther = before == PairState::BOnly || before == PairState::Both;
-                const bool beforeA = before == PairState::AOnly || before == PairState::Both;
-                if (previous == PairState::AOnly && beforeOther)
-                    Ramp(lineB, runStart, k, startValue, 0);
-                else if (previous == PairState::BOnly && beforeA)
-                    Ramp(lineA, runStart, k, startValue, 0);
-                break;
+        const PairState previous = walk.previous;
+        switch (state) {
+        case PairState::AOnly:
+            if (previous != PairState::AOnly) {
+                walk.runStart = k;
+                walk.before = previous;
+                walk.startValue = MaskAt(lineB, k - 1);
             }
+            break;
+        case PairState::BOnly:
+            if (previous != PairState::BOnly) {
+                walk.runStart = k;
+                walk.before = previous;
+                walk.startValue = MaskAt(lineA, k - 1);
             }
-            previous = state;
+            break;
+        case PairState::Both:
+            if (previous == PairState::AOnly)
+                Ramp(lineB, walk.runStart, k, walk.startValue, MaskAt(lineB, k));
+            else if (previous == PairState::BOnly)
+                Ramp(lineA, walk.runStart, k, walk.startValue, MaskAt(lineA, k));
+            break;
+        case PairState::Neither: {
+            const bool beforeOther = walk.before == PairState::BOnly || walk.before == PairState::Both;
+            const bool beforeA = walk.before == PairState::AOnly || walk.before == PairState::Both;
+            if (previous == PairState::AOnly && beforeOther)
+                Ramp(lineB, walk.runStart, k, walk.startValue, 0);
+            else if (previous == PairState::BOnly && beforeA)
+                Ramp(lineA, walk.runStart, k, walk.startValue, 0);
+            break;
         }
+        }
+        walk.previous = state;
+    }
+
+    void Walk(int32_t lineA, int32_t first, int32_t last, uint8_t threshold) const
+    {
+        PairWalk walk;
+        walk.runStart = first;
+        for (int32_t k = first; k <= last; ++k)
+            Visit(walk, lineA, k, StateOf(MaskAt(lineA, k) >= threshold, MaskAt(lineA + 1, k) >= threshold));
     }
 };
 
+// Bit k of `bits` set when byte k of the n bytes is at or above the
+// threshold; the words' bits past n are clear.
+void OnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits)
+{
+    int32_t k = 0;
+    for (int32_t w = 0; k < n; ++w) {
+        uint64_t word = 0;
+        int b = 0;
+#ifdef __SSE2__
+        const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+        for (; b + 16 <= 64 && k + 16 <= n; b += 16, k += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+            word |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v)))) << b;
+        }
+#endif
+        for (; b < 64 && k < n; ++b, ++k)
+            word |= uint64_t(bytes[k] >= threshold) << b;
+        bits[w] = word;
+    }
+}
+
+// Both passes in one sweep down the box, visiting only where a pair's state
+// changes: the row pair (y - 1, y) where either row's on bit differs from
+// its left neighbour's, and the column pair (x, x + 1) at row y where either
+// column's on bit differs from the one above. Before the first position
+// every walk stands at Neither, as a row of off bits would give.
+void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold)
+{
+    const int32_t width = box.nx;
+    if (width <= 0 || box.ny <= 0)
+        return;
+    const size_t words = size_t(width + 63) / 64 + 1;
+    std::vector<uint8_t> bytes(size_t(width), 0);
+    std::vector<uint64_t> above(words, 0), row(words, 0);
+    std::vector<PairWalk> columnWalks{size_t(width)};
+    for (PairWalk& walk : columnWalks)
+        walk.runStart = box.y;
+    const LinePair rows{mask, ramps, true};
+    const LinePair columns{mask, ramps, false};
+    auto bitAt = [](const std::vector<uint64_t>& bits, int32_t i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; };
+    auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
+    for (int32_t y = box.y; y < box.y + box.ny; ++y) {
+        for (int32_t x = box.x; x < box.x + width;) {
+            int32_t count = 0;
+            const uint8_t* m = mask->SpanRight(x, y, count);
+            count = std::min(count, box.x + width - x);
+            std::memcpy(bytes.data() + (x - box.x), m, size_t(count));
+            x += count;
+        }
+        OnBits(bytes.data(), width, threshold, row.data());
+        if (y > box.y) {
+            PairWalk walk;
+            walk.runStart = box.x;
+            uint64_t carryA = 0, carryB = 0;
+            for (size_t w = 0; w < words; ++w) {
+                const uint64_t a = above[w], b = row[w];
+                uint64_t changes = (a ^ (a << 1 | carryA)) | (b ^ (b << 1 | carryB));
+                changes &= below(width - int32_t(w) * 64);
+                carryA = a >> 63;
+                carryB = b >> 63;
+                for (; changes; changes &= changes - 1) {
+                    const int i = __builtin_ctzll(changes);
+                    rows.Visit(walk, y - 1, box.x + int32_t(w) * 64 + i, StateOf((a >> i) & 1, (b >> i) & 1));
+                }
+            }
+        }
+        // Pairs start at the box's second column and end one before its last.
+        for (size_t w = 0; w < words; ++w) {
+            const uint64_t d = above[w] ^ row[w];
+            const uint64_t next = w + 1 < words ? above[w + 1] ^ row[w + 1] : 0;
+            uint64_t changes = d | d >> 1 | next << 63;
+            const int32_t base = int32_t(w) * 64;
+            changes &= below(width - 1 - base) & ~below(1 - base);
+            for (; changes; changes &= changes - 1) {
+                const int32_t i = base + __builtin_ctzll(changes);
+                columns.Visit(columnWalks[size_t(i)], box.x + i, y, StateOf(bitAt(row, i), bitAt(row, i + 1)));
+            }
+        }
+        above.swap(row);
+    }
+}
+
 }  // namespace
 
-void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box)
+void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges)
 {
     const uint8_t zero = 0;
     ilImageRef rampImage(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     rampCache = new PixelPageCache(rampImage.get(), 0, 0);
-    const LinePair rows{this, rampCache, true};
-    for (int32_t i = box.y; i <= box.y + box.ny - 2; ++i)
-        rows.Walk(i, box.x, box.x + box.nx - 1, threshold);
-    const LinePair columns{this, rampCache, false};
-    for (int32_t i = box.x + 1; i <= box.x + box.nx - 2; ++i)
-        columns.Walk(i, box.y, box.y + box.ny - 1, threshold);
+    if (byChanges) {
+        SmoothByChanges(this, rampCache, box, threshold);
+    } else {
+        const LinePair rows{this, rampCache, true};
+        for (int32_t i = box.y; i <= box.y + box.ny - 2; ++i)
+            rows.Walk(i, box.x, box.x + box.nx - 1, threshold);
+        const LinePair columns{this, rampCache, false};
+        for (int32_t i = box.x + 1; i <= box.x + box.nx - 2; ++i)
+            columns.Walk(i, box.y, box.y + box.ny - 1, threshold);
+    }
     delete rampCache;
     rampCache = nullptr;
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace paintcore {
 namespace {
@@ -122,6 +124,47 @@ TEST(FillMaskFinishingTest, ColumnPairsStartAtTheBoxesSecondColumn)
     // (1, 2) lands in column 1.
     EXPECT_EQ(Line(first.get(), false, 1, 0, 5), (std::vector<uint32_t>{255, 255, 127, 0, 0, 0}));
     EXPECT_EQ(Line(second.get(), false, 2, 0, 5), (std::vector<uint32_t>{255, 255, 191, 127, 63, 0}));
+}
+
+// The smoothing that visits only changes of state against the walk of every
+// pixel of every pair: the same mask, on random blobs whose boxes start off
+// the page edges, cross them, and are one line thin.
+TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
+{
+    struct Case {
+        ilTile box;
+        uint8_t threshold;
+    };
+    const Case cases[] = {{ilTile(0, 0, 0, 300, 200, 1), 1}, {ilTile(-5, 3, 0, 260, 140, 1), 1},
+                          {ilTile(61, 7, 0, 130, 1, 1), 1},  {ilTile(7, 61, 0, 1, 130, 1), 1},
+                          {ilTile(3, 5, 0, 2, 190, 1), 1},   {ilTile(1, 1, 0, 129, 257, 1), 128},
+                          {ilTile(0, 0, 0, 64, 64, 1), 255}};
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        // Rectangles of graded values, specks and holes, reaching past the
+        // box, so that lines begin and end on or off there.
+        ilImageRef masks[2] = {NewSmartImage(1), NewSmartImage(1)};
+        for (int i = 0; i < 120; ++i) {
+            const ilTile blob(c.box.x - 4 + int(random() % uint32_t(c.box.nx + 8)),
+                              c.box.y - 4 + int(random() % uint32_t(c.box.ny + 8)), 0, 1 + int(random() % 40),
+                              1 + int(random() % 40), 1);
+            const uint32_t value = random() % 3 == 0 ? 0 : random() % 256;
+            for (ilImageRef& mask : masks)
+                FillBox(mask.get(), blob, value);
+        }
+        for (int byChanges = 0; byChanges < 2; ++byChanges) {
+            PixelPageCache cache(masks[byChanges].get());
+            cache.SmoothMaskEdges(c.threshold, c.box, byChanges == 1);
+        }
+        const ilTile around(c.box.x - 8, c.box.y - 8, 0, c.box.nx + 16, c.box.ny + 16, 1);
+        std::vector<uint8_t> general(size_t(around.nx) * size_t(around.ny)), changes(general.size());
+        masks[0]->readTileBox(around.x, around.y, 0, around.nx, around.ny, 1, general.data());
+        masks[1]->readTileBox(around.x, around.y, 0, around.nx, around.ny, 1, changes.data());
+        size_t differing = 0;
+        for (size_t i = 0; i < general.size(); ++i)
+            differing += general[i] != changes[i];
+        EXPECT_EQ(differing, 0u) << c.box.x << "," << c.box.y << " " << c.box.nx << "x" << c.box.ny;
+    }
 }
 
 }  // namespace
