@@ -3,6 +3,7 @@
 #include "app/crash/signal_safe_text.h"
 
 #include <execinfo.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,7 +25,10 @@ std::uint64_t readableLength(std::uintptr_t start, std::size_t length, int scrat
         std::size_t chunk = static_cast<std::size_t>(page) - (at % static_cast<std::size_t>(page));
         if (chunk > length - readable)
             chunk = length - readable;
-        if (::write(scratchFd, reinterpret_cast<const void*>(at), chunk) != static_cast<ssize_t>(chunk))
+        // The raw system call: the slice copies the stack as it is, poisoned
+        // guard bytes of an instrumented build included, which a checked
+        // write() wrapper would take for an overflow.
+        if (::syscall(SYS_write, scratchFd, reinterpret_cast<const void*>(at), chunk) != static_cast<long>(chunk))
             break;
         readable += chunk;
     }

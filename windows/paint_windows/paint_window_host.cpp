@@ -1,7 +1,7 @@
 #include "windows/paint_windows/paint_window_host.h"
 
-#include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/host/paint_core_host.h"
+#include "paintcore/memory/image/il_memory_img.h"
 #include "windows/paint_windows/paint_core_window.h"
 #include "windows/records/viewer_parms.h"
 
@@ -75,6 +75,8 @@ void ensurePaintWindowHost()
     // is a host someone installed on purpose.
     if (typeid(PaintCoreHostCallbacks::current()) != typeid(PaintCoreHostCallbacks))
         return;
-    static PaintWindowHost host;
-    PaintCoreHostCallbacks::install(&host);
+    // Never destroyed: paint-core objects that outlive the statics at exit
+    // (an undo history's layer stacks) still release their views through it.
+    static auto* host = new PaintWindowHost;
+    PaintCoreHostCallbacks::install(host);
 }

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;
-    std::fwrite(data, 1, size, file);
+    if (size > 0)  // an empty input may come without a buffer
+        std::fwrite(data, 1, size, file);
     std::fclose(file);
 
     kyDRX::SessionStatistics statistics;

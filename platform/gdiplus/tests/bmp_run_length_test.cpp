@@ -36,7 +36,9 @@ std::vector<std::uint8_t> runLengthBmp(int bits, const std::vector<std::uint8_t>
     put(std::uint32_t(bits), 2);
     put(bits == 8 ? 1 : 2, 4);
     put(std::uint32_t(coded.size()), 4);
-    put(0, 16);
+    // Two resolutions, colours used, important colours: four zero fields.
+    for (int field = 0; field < 4; ++field)
+        put(0, 4);
     for (std::uint32_t i = 0; i < entries; ++i)
         put((0x10u * i & 0xff) * 0x010101u, 4);
     file.insert(file.end(), coded.begin(), coded.end());

@@ -12,7 +12,11 @@ namespace {
 
 bool g_faultInCallback = false;
 
-void applicationCallback()
+// The null stores below must reach the crash handler as a real fault; the
+// undefined-behaviour sanitizer would otherwise end the child first.
+#define QM_REAL_FAULT __attribute__((no_sanitize("undefined")))
+
+QM_REAL_FAULT void applicationCallback()
 {
     std::printf("callback ran\n");
     std::fflush(stdout);
@@ -22,7 +26,7 @@ void applicationCallback()
     }
 }
 
-__attribute__((noinline)) void crashHere()
+QM_REAL_FAULT __attribute__((noinline)) void crashHere()
 {
     volatile int* volatile nowhere = nullptr;  // a known-null store may be dropped
     *nowhere = 1;
