@@ -174,6 +174,18 @@ int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q);
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
 
+/* ---- Knot insertion ------------------------------------------------------------ */
+
+/* Inserts x in u (v) until its multiplicity is m, at most the degree; x
+ * within tol of a knot becomes that knot, x within tol of a domain end is
+ * refused. The number of copies inserted, 0 when nothing was done (also
+ * when memory runs out: the surface is then unchanged). A Bezier surface
+ * becomes a general one. The raw forms leave the cached box as it is. */
+int ag_srf_insert_knot_u_raw(double x, int m, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_v_raw(double x, int m, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_u(double x, int m, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_v(double x, int m, AG_SURFACE* srf, double tol);
+
 /* ---- Span lookup -------------------------------------------------------------- */
 
 int ag_srf_find_span(double u, double v, AG_SURFACE* srf);
