@@ -185,6 +185,13 @@ int ag_srf_insert_knot_u_raw(double x, int m, AG_SURFACE* srf, double tol);
 int ag_srf_insert_knot_v_raw(double x, int m, AG_SURFACE* srf, double tol);
 int ag_srf_insert_knot_u(double x, int m, AG_SURFACE* srf, double tol);
 int ag_srf_insert_knot_v(double x, int m, AG_SURFACE* srf, double tol);
+/* One copy of x into a surface periodic in u (v), its wrap-around kept; x
+ * must lie tol away from the knots around it. 1 done, 0 otherwise. */
+int ag_srf_insert_knot_u_per(double x, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_v_per(double x, AG_SURFACE* srf, double tol);
+/* Direction 0 u, 1 v: the periodic insertion of one copy near the ends of
+ * a periodic surface, the ordinary one elsewhere. */
+int ag_srf_insert_knot(double x, int m, AG_SURFACE* srf, int dir, double tol);
 
 /* ---- Span lookup -------------------------------------------------------------- */
 

@@ -242,3 +242,85 @@ int ag_srf_insert_knot_v(double x, int m, AG_SURFACE* srf, double tol)
         ag_srf_box_invalidate(srf);
     return r;
 }
+
+/* One copy of x into a periodic surface. The ordinary insertion is right on
+ * the domain; where it touched control lines that have periodic images, the
+ * images are copied over and the outer knots made the periodic extension of
+ * the new knots again. */
+static int insert_periodic(double x, AG_SURFACE* srf, double tol, int along_u)
+{
+    if (!srf || !srf->node0 || !srf->noden)
+        return 0;
+    int p = along_u ? srf->mu : srf->mv;
+    int n = along_u ? srf->nu : srf->nv;
+    double lo = **knot_of(srf->node0, along_u), hi = **knot_of(srf->noden, along_u);
+    if (n < p || x - lo < tol || hi - x < tol)
+        return 0;
+    if (!(along_u ? ag_srf_is_periodic_u(srf) : ag_srf_is_periodic_v(srf)))
+        return 0;
+    /* x must keep tol away from both knots around it. */
+    int i = 0;
+    AG_SNODE* nd = srf->node0;
+    while (nd && !(**knot_of(nd, along_u) + tol > x)) {
+        nd = *next_of(nd, along_u);
+        ++i;
+    }
+    if (!nd || !(**knot_of(nd, along_u) - tol >= x))
+        return 0;
+    if ((along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v)(x, 1, srf, tol) != 1)
+        return 0;
+    int N = along_u ? srf->nu : srf->nv;
+    int lines = along_u ? srf->nv + srf->mv : srf->nu + srf->mu;
+    int len = ag_srf_cv_size(srf);
+    double period = hi - lo;
+    if (i > N - p || i < p) {
+        if (i > N - p)
+            for (int c = 0; c <= i - N + p - 1; ++c)
+                ag_srf_copy_cvs(step(srf->node0, N + c, along_u), step(srf->node0, c, along_u), !along_u, lines, len);
+        else
+            for (int c = i; c <= p - 1; ++c)
+                ag_srf_copy_cvs(step(srf->node0, c, along_u), step(srf->node0, N + c, along_u), !along_u, lines, len);
+        AG_SNODE* out = *prev_of(srf->node0, along_u);
+        AG_SNODE* in = *prev_of(srf->noden, along_u);
+        for (int k = 0; k < p - 1 && out && in; ++k) {
+            if (*knot_of(out, along_u) != *knot_of(srf->node0, along_u))
+                **knot_of(out, along_u) = **knot_of(in, along_u) - period;
+            out = *prev_of(out, along_u);
+            in = *prev_of(in, along_u);
+        }
+        out = *next_of(srf->noden, along_u);
+        in = *next_of(srf->node0, along_u);
+        for (int k = 0; k < p - 1 && out && in; ++k) {
+            if (*knot_of(out, along_u) != *knot_of(srf->noden, along_u))
+                **knot_of(out, along_u) = **knot_of(in, along_u) + period;
+            out = *next_of(out, along_u);
+            in = *next_of(in, along_u);
+        }
+    }
+    if (srf->stype == AG_BEZIER || srf->stype == AG_BEZIER01)
+        srf->stype = 0;
+    return 1;
+}
+
+int ag_srf_insert_knot_u_per(double x, AG_SURFACE* srf, double tol) { return insert_periodic(x, srf, tol, 1); }
+
+int ag_srf_insert_knot_v_per(double x, AG_SURFACE* srf, double tol) { return insert_periodic(x, srf, tol, 0); }
+
+int ag_srf_insert_knot(double x, int m, AG_SURFACE* srf, int dir, double tol)
+{
+    if (!srf || !srf->node0 || !srf->noden)
+        return 0;
+    int along_u = dir == 0;
+    int periodic = along_u ? ag_srf_is_periodic_u(srf) : ag_srf_is_periodic_v(srf);
+    int (*ordinary)(double, int, AG_SURFACE*, double) = along_u ? ag_srf_insert_knot_u : ag_srf_insert_knot_v;
+    if (!periodic)
+        return ordinary(x, m, srf, tol);
+    int p = along_u ? srf->mu : srf->mv, n = along_u ? srf->nu : srf->nv;
+    /* Spans whose control points have no periodic image take the ordinary
+     * insertion at any multiplicity. */
+    double h = **knot_of(step(srf->node0, p - 1, along_u), along_u);
+    double k = **knot_of(step(srf->node0, n - p + 1, along_u), along_u);
+    if (h <= x && x <= k)
+        return ordinary(x, m, srf, tol);
+    return insert_periodic(x, srf, tol, along_u);
+}

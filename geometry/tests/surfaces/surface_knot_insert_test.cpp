@@ -190,6 +190,90 @@ TEST_F(SurfaceKnotInsertTest, ADenseGridAfterFullMultiplicityInBothDirections)
     ag_free(&orig);
 }
 
+// A cubic in u over uniform knots whose last three
+// control columns repeat the first three: periodic in u.
+AG_SURFACE* periodic_surface(int nu)
+{
+    const int mu = 3, mv = 2, nv = 1;
+    std::vector<double> ku;
+    for (int i = 0; i < nu + 2 * mu - 1; ++i)
+        ku.push_back(i - (mu - 1));
+    std::vector<double> pts;
+    for (int j = 0; j < nv + mv; ++j)
+        for (int i = 0; i < nu + mu; ++i) {
+            int c = i % nu;
+            double a = 2 * M_PI * c / nu;
+            pts.push_back((2 + j) * std::cos(a));
+            pts.push_back((2 + j) * std::sin(a) + 0.1 * c);
+            pts.push_back(j + 0.3 * (c % 2));
+        }
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    if (s)
+        s->formu = 2;
+    return s;
+}
+
+AG_SNODE* step_u(AG_SNODE* nd, int k)
+{
+    while (nd && k-- > 0)
+        nd = nd->unext;
+    return nd;
+}
+
+// Column c of control points from node0, bottom to top.
+std::vector<double> column(AG_SURFACE* s, int c)
+{
+    std::vector<double> out;
+    for (AG_SNODE* nd = step_u(s->node0, c); nd; nd = nd->vnext)
+        out.insert(out.end(), nd->Pw, nd->Pw + 3);
+    return out;
+}
+
+TEST_F(SurfaceKnotInsertTest, PeriodicInsertionKeepsTheWrapAround)
+{
+    struct Case {
+        double x;
+        int m;
+        int inserted;
+    } cases[] = {
+        {3.5, 2, 2},  // a middle span: the ordinary insertion, any multiplicity
+        {0.4, 2, 1},  // near the start: one copy, images restored
+        {5.7, 3, 1},  // near the end
+        {1.0, 1, 0},  // on a knot: refused by the periodic form
+    };
+    for (const Case& c : cases) {
+        AG_SURFACE* s = periodic_surface(6);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(ag_srf_is_periodic_u(s), 1);
+        AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+        std::vector<double> outer_before = knots(s, true);
+        EXPECT_EQ(ag_srf_insert_knot(c.x, c.m, s, 0, 1e-10), c.inserted) << c.x;
+        EXPECT_EQ(ag_srf_is_periodic_u(s), 1);
+        EXPECT_LE(sampled_difference(orig, s, 61), 1e-12) << c.x;
+        int N = s->nu;
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(column(s, col), column(s, N + col)) << c.x << " column " << col;
+        std::vector<double> k = knots(s, true);
+        double period = k[N + 2] - k[2];
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NEAR(k[i], k[N + i] - period, 1e-14) << c.x;
+            EXPECT_NEAR(k[N + 3 + i], k[3 + i] + period, 1e-14) << c.x;
+        }
+        if (c.x > 2 && c.x < 4) {
+            EXPECT_EQ(k.front(), outer_before.front());
+            EXPECT_EQ(k.back(), outer_before.back());
+        }
+        ag_free(&s);
+        ag_free(&orig);
+    }
+    AG_SURFACE* open = grid_surface(3, 4, 2, 1);
+    EXPECT_EQ(ag_srf_insert_knot_u_per(1.5, open, 1e-10), 0) << "not periodic";
+    EXPECT_EQ(ag_srf_insert_knot(1.5, 3, open, 1, 1e-10), 0) << "v has one span and no room";
+    EXPECT_EQ(ag_srf_insert_knot(1.5, 3, open, 0, 1e-10), 3);
+    ag_free(&open);
+}
+
 // An allocator that refuses the n-th request from the moment it is armed.
 long refuse_at = -1;
 void* refusing_alloc(size_t size)
