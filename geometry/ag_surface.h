@@ -192,6 +192,12 @@ int ag_srf_insert_knot_v_per(double x, AG_SURFACE* srf, double tol);
 /* Direction 0 u, 1 v: the periodic insertion of one copy near the ends of
  * a periodic surface, the ordinary one elsewhere. */
 int ag_srf_insert_knot(double x, int m, AG_SURFACE* srf, int dir, double tol);
+/* Clamps both u (v) ends, the domain becoming [a, b]: a value beyond an
+ * end clamps at that end; one inside must lie in the first (last) span,
+ * which is not checked. The number of control points stays and the
+ * geometry over [a, b] is unchanged. 0, or -1 without a surface. */
+int ag_srf_clamp_u(double a, double b, AG_SURFACE* srf);
+int ag_srf_clamp_v(double a, double b, AG_SURFACE* srf);
 
 /* ---- Span lookup -------------------------------------------------------------- */
 

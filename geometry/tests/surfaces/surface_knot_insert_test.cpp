@@ -30,7 +30,7 @@ AG_SURFACE* random_surface(std::mt19937& rng, int mu, int nu, int mv, int nv, in
         bool repeated = false;
         for (size_t i = 0; i < k.size(); ++i) {
             k[i] = t;
-            bool interior = i + 1 >= (size_t)p && i + 1 < (size_t)(n + p - 1);
+            bool interior = i >= (size_t)p && i + 1 < (size_t)(n + p - 1);
             repeated = interior && p > 1 && !repeated && rng() % 5 == 0;
             if (!repeated)
                 t += gap(rng);
@@ -272,6 +272,73 @@ TEST_F(SurfaceKnotInsertTest, PeriodicInsertionKeepsTheWrapAround)
     EXPECT_EQ(ag_srf_insert_knot(1.5, 3, open, 1, 1e-10), 0) << "v has one span and no room";
     EXPECT_EQ(ag_srf_insert_knot(1.5, 3, open, 0, 1e-10), 3);
     ag_free(&open);
+}
+
+// Differences over the part [u0, u1] x [v0, v1] of both domains.
+double sampled_difference_on(AG_SURFACE* a, AG_SURFACE* b, const double* u, const double* v, int n)
+{
+    double worst = 0.0, size = 1.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double x = u[0] + (u[1] - u[0]) * i / (n - 1), y = v[0] + (v[1] - v[0]) * j / (n - 1);
+            double P[3], Q[3];
+            ag_srf_eval_pt(x, y, a, P);
+            ag_srf_eval_pt(x, y, b, Q);
+            for (int k = 0; k < 3; ++k) {
+                worst = std::max(worst, std::fabs(P[k] - Q[k]));
+                size = std::max(size, std::fabs(P[k]));
+            }
+        }
+    return worst / size;
+}
+
+// Clamping random unclamped surfaces of every point form, at their own
+// ends or inside the end spans: same geometry on the new domain, full end
+// knots, the same number of control points. Homogeneous points are the
+// case that went wrong when they were blended with their weights.
+TEST_F(SurfaceKnotInsertTest, ClampingKeepsTheGeometryOfEveryPointForm)
+{
+    std::mt19937 rng(99);
+    const int rats[] = {0, 1, -1};
+    for (int trial = 0; trial < 36; ++trial) {
+        int rat = rats[trial % 3];
+        int mu = 2 + rng() % 3, mv = 2 + rng() % 3;
+        AG_SURFACE* s = random_surface(rng, mu, 3, mv, 3, rat);
+        ASSERT_NE(s, nullptr);
+        AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+        bool along_u = trial % 2 == 0;
+        int p = along_u ? mu : mv;
+        std::vector<double> k = knots(s, along_u);
+        double lo = k[p - 1], hi = k[k.size() - p];
+        bool inside = trial % 4 >= 2;
+        double a = inside ? lo + 0.3 * (k[p] - lo) : lo - 1.0;
+        double b = inside ? hi - 0.6 * (hi - k[k.size() - p - 1]) : hi;
+        int nu = s->nu, nv = s->nv;
+        EXPECT_EQ((along_u ? ag_srf_clamp_u : ag_srf_clamp_v)(a, b, s), 0);
+        EXPECT_EQ(s->nu, nu);
+        EXPECT_EQ(s->nv, nv);
+        EXPECT_EQ(along_u ? ag_srf_clamped_u(s) : ag_srf_clamped_v(s), 1) << trial;
+        double u[2], v[2];
+        ag_srf_domain(s, u, v);
+        EXPECT_EQ(along_u ? u[0] : v[0], inside ? a : lo);
+        EXPECT_EQ(along_u ? u[1] : v[1], b);
+        EXPECT_LE(sampled_difference_on(orig, s, u, v, 41), 1e-12) << "trial " << trial << " rat " << rat;
+        EXPECT_EQ(ag_check(s), ag_check(orig)) << trial;
+        ag_free(&s);
+        ag_free(&orig);
+    }
+}
+
+TEST_F(SurfaceKnotInsertTest, ClampingAClampedSurfaceChangesNothing)
+{
+    AG_SURFACE* s = grid_surface(3, 2, 2, 2);
+    AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+    EXPECT_EQ(ag_srf_clamp_u(0.0, 2.0, s), 0);
+    EXPECT_EQ(ag_srf_clamp_v(-1.0, 5.0, s), 0);
+    EXPECT_EQ(ag_compare(s, orig), 0);
+    EXPECT_EQ(ag_srf_clamp_u(0.0, 1.0, nullptr), -1);
+    ag_free(&s);
+    ag_free(&orig);
 }
 
 // An allocator that refuses the n-th request from the moment it is armed.
