@@ -174,6 +174,31 @@ int ag_srf_orient_corners(AG_SURFACE* srf, const double* p, const double* q);
 int ag_srf_join_test_u(const AG_SURFACE* a, const AG_SURFACE* b);
 int ag_srf_join_test_v(const AG_SURFACE* a, const AG_SURFACE* b);
 
+/* ---- Knot insertion ------------------------------------------------------------ */
+
+/* Inserts x in u (v) until its multiplicity is m, at most the degree; x
+ * within tol of a knot becomes that knot, x within tol of a domain end is
+ * refused. The number of copies inserted, 0 when nothing was done (also
+ * when memory runs out: the surface is then unchanged). A Bezier surface
+ * becomes a general one. The raw forms leave the cached box as it is. */
+int ag_srf_insert_knot_u_raw(double x, int m, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_v_raw(double x, int m, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_u(double x, int m, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_v(double x, int m, AG_SURFACE* srf, double tol);
+/* One copy of x into a surface periodic in u (v), its wrap-around kept; x
+ * must lie tol away from the knots around it. 1 done, 0 otherwise. */
+int ag_srf_insert_knot_u_per(double x, AG_SURFACE* srf, double tol);
+int ag_srf_insert_knot_v_per(double x, AG_SURFACE* srf, double tol);
+/* Direction 0 u, 1 v: the periodic insertion of one copy near the ends of
+ * a periodic surface, the ordinary one elsewhere. */
+int ag_srf_insert_knot(double x, int m, AG_SURFACE* srf, int dir, double tol);
+/* Clamps both u (v) ends, the domain becoming [a, b]: a value beyond an
+ * end clamps at that end; one inside must lie in the first (last) span,
+ * which is not checked. The number of control points stays and the
+ * geometry over [a, b] is unchanged. 0, or -1 without a surface. */
+int ag_srf_clamp_u(double a, double b, AG_SURFACE* srf);
+int ag_srf_clamp_v(double a, double b, AG_SURFACE* srf);
+
 /* ---- Span lookup -------------------------------------------------------------- */
 
 int ag_srf_find_span(double u, double v, AG_SURFACE* srf);
