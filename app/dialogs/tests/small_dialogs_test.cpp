@@ -5,9 +5,9 @@
 #include "app/dialogs/paint_core_info.h"
 #include "app/dialogs/playback_dialog.h"
 #include "app/testing/private_environment.h"
-#include "app/testing/when_dialog_shown.h"
-#include "platform/w32/w32.h"
 #include "platform/w32/testing/w32test.h"
+#include "platform/w32/testing/when_dialog_shown.h"
+#include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "app/update/auto_notify_dialog.h"
 #include "app/services/version_manager.h"
 #include "app/testing/private_environment.h"
-#include "app/testing/when_dialog_shown.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/w32/w32.h"
 #include "platform/w32/testing/w32test.h"
+#include "platform/w32/testing/when_dialog_shown.h"
+#include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>

@@ -82,7 +82,7 @@ TEST_F(SaveOptions, OtherFormatsGoOnWithoutADialogAndClearAnOldQuality)
 TEST_F(SaveOptions, TypedNumbersPickTheStepAndAreClamped)
 {
     std::vector<Shown> seen;
-    whenModalShown([&] {
+    whenDialogShown([&] {
         seen.push_back(shown());
         const struct {
             const char16_t* typed;
@@ -117,7 +117,7 @@ TEST_F(SaveOptions, TypedNumbersPickTheStepAndAreClamped)
 TEST_F(SaveOptions, ChoosingAStepSetsItsQuality)
 {
     Shown afterChoice{};
-    whenModalShown([&] {
+    whenDialogShown([&] {
         w32::SendDlgItemMessageW(dialogWindow(), 1001, w32::CB_SETCURSEL, 2, 0);
         w32::SendMessageW(dialogWindow(), w32::WM_COMMAND, w32::MAKEWPARAM(1001, w32::CBN_SELCHANGE),
                           reinterpret_cast<w32::LPARAM>(w32::GetDlgItem(dialogWindow(), 1001)));
@@ -133,7 +133,7 @@ TEST_F(SaveOptions, ChoosingAStepSetsItsQuality)
 
 TEST_F(SaveOptions, OkTakesANumberTypedWithoutLeavingTheField)
 {
-    whenModalShown([&] {
+    whenDialogShown([&] {
         type(u"42", false);
         press(w32::IDOK);
     });
@@ -142,7 +142,7 @@ TEST_F(SaveOptions, OkTakesANumberTypedWithoutLeavingTheField)
     EXPECT_EQ(files.quality, 42);
     // The next run starts from the quality kept.
     Shown again{};
-    whenModalShown([&] {
+    whenDialogShown([&] {
         again = shown();
         press(w32::IDCANCEL);
     });
@@ -173,7 +173,7 @@ TEST_F(SaveOptions, TheChosenQualityIsTheEncodersForOneSave)
     writeImageBox(image.get(), PixelBox{0, 0, width, height}, words.data());
 
     for (const char16_t* typed : {u"42", u"95"}) {
-        whenModalShown([&] {
+        whenDialogShown([&] {
             type(typed, false);
             press(w32::IDOK);
         });

@@ -60,7 +60,7 @@ protected:
     {
         auto controller = make();
         int checked = 0;
-        whenModalShown([&] {
+        whenDialogShown([&] {
             w32::HWND dialog = w32::GetActiveWindow();
             for (int id : {1000, 1001, 1002})
                 if (w32::IsDlgButtonChecked(dialog, id))
@@ -94,7 +94,7 @@ TEST_F(SendMailOptions, SizesAreTheWrittenFilesAndTheChosenOneIsMailedWithoutASe
 {
     auto controller = make();
     std::map<int, std::u16string> labels;
-    whenModalShown([&] {
+    whenDialogShown([&] {
         w32::HWND dialog = w32::GetActiveWindow();
         w32::SendMessageW(dialog, w32::WM_COMMAND, 1003, 0);
         for (int id : {1000, 1001, 1002})
@@ -139,7 +139,7 @@ TEST_F(SendMailOptions, AFormatThatCannotBeWrittenKeepsItsLabelAndNothingIsCache
     sketch.failing = true;
     auto controller = make();
     std::u16string label;
-    whenModalShown([&] {
+    whenDialogShown([&] {
         w32::HWND dialog = w32::GetActiveWindow();
         w32::SendMessageW(dialog, w32::WM_COMMAND, 1003, 0);
         label = itemText(dialog, 1001);

@@ -4,6 +4,7 @@
 
 #include "platform/w32/core/process.h"
 #include "platform/w32/testing/w32test.h"
+#include "platform/w32/testing/when_dialog_shown.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 
@@ -12,24 +13,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-
-// Acts inside a modal dialog's loop, once, from a one-shot thread timer
-// that the loop about to start delivers.
-inline std::function<void()>& pendingModalAction()
-{
-    static std::function<void()> action;
-    return action;
-}
-
-inline void whenModalShown(std::function<void()> action)
-{
-    pendingModalAction() = std::move(action);
-    w32::SetTimer(nullptr, 0, 1, [](w32::HWND, w32::UINT, w32::UINT_PTR id, w32::DWORD) {
-        w32::KillTimer(nullptr, id);
-        if (auto action = std::move(pendingModalAction()))
-            action();
-    });
-}
 
 class SmallDialogTest : public ::testing::Test {
 protected:
