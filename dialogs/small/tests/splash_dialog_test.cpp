@@ -5,6 +5,7 @@
 #include "foundation/core/program_clock.h"
 #include "foundation/log/log_channels.h"
 #include "foundation/log/log_writer.h"
+#include "foundation/log/testing/log_lines.h"
 #include "platform/gdiplus/gdiplus.h"
 
 #include <sys/stat.h>
@@ -141,32 +142,9 @@ TEST_F(Splash, EnterAndEscapeDoNotCloseIt)
     EXPECT_TRUE(*openAfterKeys);
 }
 
-class LogLines : public kyLogWriter {
-public:
-    LogLines()
-    {
-        kyLog::setConsoleWriter(this);
-        kyLog::enableLogging();
-        kyLog::enableChannel("Splash");
-    }
-    ~LogLines() override
-    {
-        kyLog::disableLogging();
-        kyLog::setConsoleWriter(nullptr);
-    }
-    void write(const char* channel, const char* format, va_list args) override
-    {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, args);
-        lines.push_back(std::string(channel) + ": " + text);
-    }
-    void writeWide(const char*, const char16_t*, va_list) override {}
-    std::vector<std::string> lines;
-};
-
 TEST_F(Splash, AWindowThatCannotBeMadeAnswersZeroAndIsLogged)
 {
-    LogLines log;
+    LogLines log("Splash");
     // Without the program's templates dialog 5100 cannot be made.
     static_cast<kyWinResourceManager*>(kyResourceManager::createInstance())->setProgramModule(nullptr);
     EXPECT_EQ(runSplash(owner, {ZnSplashController::kWelcomePage}, settings), 0);

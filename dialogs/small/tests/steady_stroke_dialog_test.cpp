@@ -3,35 +3,13 @@
 #include "dialogs/small/tests/small_dialog_fixture.h"
 #include "foundation/log/log_channels.h"
 #include "foundation/log/log_writer.h"
+#include "foundation/log/testing/log_lines.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-class LogLines : public kyLogWriter {
-public:
-    LogLines()
-    {
-        kyLog::setConsoleWriter(this);
-        kyLog::enableLogging();
-        kyLog::enableChannel(ZnSteadyStrokeController::kLogChannel);
-    }
-    ~LogLines() override
-    {
-        kyLog::disableLogging();
-        kyLog::setConsoleWriter(nullptr);
-    }
-    void write(const char* channel, const char* format, va_list args) override
-    {
-        char text[256];
-        std::vsnprintf(text, sizeof text, format, args);
-        lines.push_back(std::string(channel) + ": " + text);
-    }
-    void writeWide(const char*, const char16_t*, va_list) override {}
-    std::vector<std::string> lines;
-};
 
 class SteadyStroke : public SmallDialogTest {
 protected:
@@ -65,7 +43,7 @@ TEST_F(SteadyStroke, OpensAtTheStoredValueTruncated)
 
 TEST_F(SteadyStroke, MovingTheSliderStoresAndLogsNotPrints)
 {
-    LogLines log;
+    LogLines log(ZnSteadyStrokeController::kLogChannel);
     ASSERT_TRUE(showSteadyStroke(owner, &smoothness));
     testing::internal::CaptureStdout();
     moveSlider(window(), 55);

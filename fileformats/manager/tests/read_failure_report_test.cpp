@@ -6,6 +6,7 @@
 #include "fileformats/manager/image_file_manager.h"
 #include "foundation/log/log_channels.h"
 #include "foundation/log/log_writer.h"
+#include "foundation/log/testing/log_lines.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 
@@ -19,29 +20,6 @@
 #include <vector>
 
 namespace {
-
-class LogLines : public kyLogWriter {
-public:
-    LogLines()
-    {
-        kyLog::setConsoleWriter(this);
-        kyLog::enableLogging();
-        kyLog::enableChannel("Paint");
-    }
-    ~LogLines() override
-    {
-        kyLog::disableLogging();
-        kyLog::setConsoleWriter(nullptr);
-    }
-    void write(const char* channel, const char* format, va_list args) override
-    {
-        char text[1024];
-        std::vsnprintf(text, sizeof text, format, args);
-        lines.push_back(std::string(channel) + ": " + text);
-    }
-    void writeWide(const char*, const char16_t*, va_list) override {}
-    std::vector<std::string> lines;
-};
 
 // A layered reader of WAC files (no reader of them is registered here) that
 // refuses every file with its own reason.
@@ -90,7 +68,7 @@ protected:
 TEST_F(ReadFailures, EachFailedReadNamesItsReasonOnceInTheLog)
 {
     manager.registerIO(new RefusingReader, false);
-    LogLines log;
+    LogLines log("Paint");
     struct Case {
         std::string path;
         std::string reason;
