@@ -3,18 +3,13 @@
 // went down to where it came up, and Undo and Redo, from their keys and from
 // the Edit menu, take the stroke back and bring it again on screen, pixel
 // for pixel. Skipped without Xvfb and xdotool.
-#include "app/program/tests/program_process.h"
-#include "platform/x11/xvfb/xvfb_server.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/x11_session.h"
+#include "app/program/tests/running_program_x11.h"
 
-using namespace program_process;
 using namespace x11_session;
 
 namespace {
@@ -22,66 +17,20 @@ namespace {
 // A red channel below this is paint; the canvas is white.
 constexpr int kDark = 160;
 
-class ProgramCanvasX11 : public ::testing::Test {
+class ProgramCanvasX11 : public RunningProgramX11 {
 protected:
     void SetUp() override
     {
-        if (!onPath("Xvfb") || !onPath("xdotool"))
-            GTEST_SKIP() << "Xvfb and xdotool are needed";
-        m_xvfb = std::make_unique<x11test::XvfbServer>(1280, 1024);
-        ASSERT_TRUE(m_xvfb->running());
-        m_display = XOpenDisplay(m_xvfb->name().c_str());
-        ASSERT_NE(m_display, nullptr);
-        m_child = start(m_env, {"/NOCHECK"}, true);
-        ASSERT_GT(m_child.pid, 0);
-        Window window = 0;
-        eventually([&] {
-            window = findViewableWindow(m_display, "Quillmarch");
-            return window != 0 || ended();
-        });
-        ASSERT_NE(window, 0u) << "no window:\n" << contents(m_child.outputPath);
-        XWindowAttributes attributes;
-        ASSERT_TRUE(XGetWindowAttributes(m_display, window, &attributes));
-        Window unused = 0;
-        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
-        m_width = attributes.width;
-        m_height = attributes.height;
+        RunningProgramX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The canvas fills the window below the menu bar; its middle turns
         // white with the first frame.
         ASSERT_TRUE(eventually([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
         m_blank = settledWindow();
     }
 
-    void TearDown() override
-    {
-        if (m_child.pid > 0 && !m_exited) {
-            xdotool({"key", "ctrl+q"});
-            if (!eventually([&] { return ended(); })) {
-                ::kill(m_child.pid, SIGKILL);
-                ended();
-            }
-            EXPECT_EQ(m_status, 0) << "Ctrl+Q did not end the program cleanly:\n" << contents(m_child.outputPath);
-        }
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-
-    bool ended()
-    {
-        int raw = 0;
-        if (m_exited || ::waitpid(m_child.pid, &raw, WNOHANG) != m_child.pid)
-            return m_exited;
-        m_exited = true;
-        m_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-        return true;
-    }
-    int xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + m_xvfb->name(), "xdotool"});
-        return runCommand(arguments);
-    }
     int middleY() const { return m_top + m_height / 2; }
-    ScreenPart window() const { return readScreen(m_display, m_left, m_top, m_width, m_height); }
     // The window once two looks in a row agree.
     ScreenPart settledWindow() const
     {
@@ -114,13 +63,6 @@ protected:
         ASSERT_EQ(xdotool(arguments), 0);
     }
 
-    PrivateEnvironment m_env;
-    std::unique_ptr<x11test::XvfbServer> m_xvfb;
-    Display* m_display = nullptr;
-    Child m_child;
-    bool m_exited = false;
-    int m_status = -1;
-    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     ScreenPart m_blank;
 };
 

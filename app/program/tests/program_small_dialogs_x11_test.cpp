@@ -3,21 +3,15 @@
 // with the keyboard: each opens with its slider at the stored value, an
 // arrow key moves it, and the value moved to is in the preference file
 // after Ctrl+Q. Skipped without Xvfb and xdotool.
-#include "app/program/tests/program_process.h"
 #include "platform/w32/w32.h"
-#include "platform/x11/xvfb/xvfb_server.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <fstream>
-#include <memory>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/x11_session.h"
+#include "app/program/tests/running_program_x11.h"
 
-using namespace program_process;
 using namespace x11_session;
 
 namespace {
@@ -70,63 +64,19 @@ SliderSeen findSlider(const ScreenPart& part)
     return seen;
 }
 
-// Menus come and go while the windows are listed: a window gone between
-// the listing and the question about it is no error here.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
-
-class ProgramSmallDialogsX11 : public ::testing::Test {
+class ProgramSmallDialogsX11 : public RunningProgramX11 {
 protected:
-    void SetUp() override
+    // The values the windows open with.
+    void prepare(const PrivateEnvironment& env) override
     {
-        if (!onPath("Xvfb") || !onPath("xdotool"))
-            GTEST_SKIP() << "Xvfb and xdotool are needed";
-        m_previousHandler = XSetErrorHandler(ignoreXError);
-        // The values the windows open with.
-        std::system(("mkdir -p '" + m_env.applicationFolder() + "'").c_str());
-        std::ofstream(m_env.applicationFolder() + "/userPreferences.xml")
+        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
+        std::ofstream(env.applicationFolder() + "/userPreferences.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userPreferences>\n"
             << "<float name=\"Steady Stroke Smoothness\" value=\"0.550000\" default=\"0.200000\"/>\n"
             << "<float name=\"Pen Pressure Multiplier\" value=\"1.500000\" default=\"1.000000\"/>\n"
             << "</userPreferences>\n";
-        m_xvfb = std::make_unique<x11test::XvfbServer>(1280, 1024);
-        ASSERT_TRUE(m_xvfb->running());
-        m_display = XOpenDisplay(m_xvfb->name().c_str());
-        ASSERT_NE(m_display, nullptr);
-        m_child = start(m_env, {"/NOCHECK"}, true);
-        ASSERT_GT(m_child.pid, 0);
-        Window window = 0;
-        eventually([&] {
-            window = findViewableWindow(m_display, "Quillmarch");
-            return window != 0 || ended();
-        });
-        ASSERT_NE(window, 0u) << "no window:\n" << contents(m_child.outputPath);
     }
 
-    void TearDown() override
-    {
-        if (m_child.pid > 0 && !m_exited) {
-            ::kill(m_child.pid, SIGKILL);
-            ended();
-        }
-        if (m_display)
-            XCloseDisplay(m_display);
-        XSetErrorHandler(m_previousHandler);
-    }
-
-    bool ended()
-    {
-        int raw = 0;
-        if (m_exited || ::waitpid(m_child.pid, &raw, WNOHANG) != m_child.pid)
-            return m_exited;
-        m_exited = true;
-        m_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-        return true;
-    }
-    int xdotool(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + m_xvfb->name(), "xdotool"});
-        return runCommand(arguments);
-    }
     // Opens the window from the Edit menu with its mnemonic and answers it
     // as it shows on screen.
     Window openFromEditMenu(const char* mnemonic, const char* title)
@@ -136,16 +86,6 @@ protected:
         eventually([&] { return (found = findViewableWindow(m_display, title)) != 0; });
         return found;
     }
-    ScreenPart windowImage(Window window)
-    {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(m_display, window, &attributes))
-            return {};
-        int left = 0, top = 0;
-        Window unused = 0;
-        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &left, &top, &unused);
-        return readScreen(m_display, left, top, attributes.width, attributes.height);
-    }
     // Moves the slider one step to the right with the keyboard, the pointer
     // resting on the window so its keys go there.
     void pressRightIn(Window window)
@@ -154,12 +94,6 @@ protected:
         ASSERT_EQ(xdotool({"mousemove", std::to_string(shown.x + shown.width / 2),
                            std::to_string(shown.y + shown.height - 4), "key", "Right"}),
                   0);
-    }
-    void quit()
-    {
-        ASSERT_EQ(xdotool({"key", "ctrl+q"}), 0);
-        ASSERT_TRUE(eventually([&] { return ended(); })) << contents(m_child.outputPath);
-        EXPECT_EQ(m_status, 0);
     }
     std::string storedValue(const char* key)
     {
@@ -175,20 +109,12 @@ protected:
         }
         return value;
     }
-
-    PrivateEnvironment m_env;
-    std::unique_ptr<x11test::XvfbServer> m_xvfb;
-    Display* m_display = nullptr;
-    Child m_child;
-    bool m_exited = false;
-    int m_status = -1;
-    XErrorHandler m_previousHandler = nullptr;
 };
 
 TEST_F(ProgramSmallDialogsX11, SteadyStrokeOpensAtTheStoredValueAndKeepsTheMovedOne)
 {
     const Window window = openFromEditMenu("o", "Steady Stroke");
-    ASSERT_NE(window, 0u) << contents(m_child.outputPath);
+    ASSERT_NE(window, 0u) << output();
     SliderSeen seen;
     ASSERT_TRUE(eventually([&] { return (seen = findSlider(windowImage(window))).at(55); }))
         << "thumb at " << seen.thumb << " on " << seen.left << ".." << seen.right;
@@ -202,7 +128,7 @@ TEST_F(ProgramSmallDialogsX11, SteadyStrokeOpensAtTheStoredValueAndKeepsTheMoved
 TEST_F(ProgramSmallDialogsX11, StylusResponsivenessOpensAtTheStoredValueAndKeepsTheMovedOne)
 {
     const Window window = openFromEditMenu("s", "Stylus Responsiveness");
-    ASSERT_NE(window, 0u) << contents(m_child.outputPath);
+    ASSERT_NE(window, 0u) << output();
     SliderSeen seen;
     ASSERT_TRUE(eventually([&] { return (seen = findSlider(windowImage(window))).at(50); }))
         << "thumb at " << seen.thumb << " on " << seen.left << ".." << seen.right;

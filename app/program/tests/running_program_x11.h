@@ -1,0 +1,122 @@
+#pragma once
+// A fixture for tests that drive the running program on a private Xvfb with
+// xdotool: the server, the program started on it with its main window shown,
+// and Ctrl+Q at the end, which must end the program cleanly. Skips without
+// Xvfb and xdotool. Include after the program's own headers (it brings in
+// x11_session.h, whose Xlib macros would rename words in them).
+#include "app/program/tests/program_process.h"
+#include "platform/x11/xvfb/xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program/tests/x11_session.h"
+
+namespace x11_session {
+
+class RunningProgramX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!onPath("Xvfb") || !onPath("xdotool"))
+            GTEST_SKIP() << "Xvfb and xdotool are needed";
+        m_previousHandler = XSetErrorHandler(ignoreXError);
+        prepare(m_env);
+        m_xvfb = std::make_unique<x11test::XvfbServer>(1280, 1024);
+        ASSERT_TRUE(m_xvfb->running());
+        m_display = XOpenDisplay(m_xvfb->name().c_str());
+        ASSERT_NE(m_display, nullptr);
+        m_child = program_process::start(m_env, {"/NOCHECK"}, true);
+        ASSERT_GT(m_child.pid, 0);
+        eventually([&] {
+            m_window = findViewableWindow(m_display, "Quillmarch");
+            return m_window != 0 || ended();
+        });
+        ASSERT_NE(m_window, 0u) << "no window:\n" << output();
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(m_display, m_window, &attributes));
+        Window unused = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
+        m_width = attributes.width;
+        m_height = attributes.height;
+    }
+
+    void TearDown() override
+    {
+        if (m_child.pid > 0 && !m_exited) {
+            xdotool({"key", "ctrl+q"});
+            if (!eventually([&] { return ended(); })) {
+                ::kill(m_child.pid, SIGKILL);
+                ended();
+                ADD_FAILURE() << "Ctrl+Q did not end the program:\n" << output();
+            } else {
+                EXPECT_EQ(m_status, 0) << "Ctrl+Q did not end the program cleanly:\n" << output();
+            }
+        }
+        if (m_display)
+            XCloseDisplay(m_display);
+        if (m_previousHandler)
+            XSetErrorHandler(m_previousHandler);
+    }
+
+    // Runs before the program starts: files it is to find in its folders.
+    virtual void prepare(const PrivateEnvironment&) {}
+
+    // Whether the program has ended; its exit status is then in m_status.
+    bool ended()
+    {
+        int raw = 0;
+        if (m_exited || ::waitpid(m_child.pid, &raw, WNOHANG) != m_child.pid)
+            return m_exited;
+        m_exited = true;
+        m_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+        return true;
+    }
+    int xdotool(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + m_xvfb->name(), "xdotool"});
+        return runCommand(arguments);
+    }
+    // Ctrl+Q, which must end the program with status 0.
+    void quit()
+    {
+        ASSERT_EQ(xdotool({"key", "ctrl+q"}), 0);
+        ASSERT_TRUE(eventually([&] { return ended(); })) << output();
+        EXPECT_EQ(m_status, 0);
+    }
+    std::string output() const { return program_process::contents(m_child.outputPath); }
+    // The main window as the screen shows it.
+    ScreenPart window() const { return readScreen(m_display, m_left, m_top, m_width, m_height); }
+    // Any top-level window as the screen shows it; empty when it is gone.
+    ScreenPart windowImage(Window shown) const
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, shown, &attributes))
+            return {};
+        int left = 0, top = 0;
+        Window unused = 0;
+        XTranslateCoordinates(m_display, shown, DefaultRootWindow(m_display), 0, 0, &left, &top, &unused);
+        return readScreen(m_display, left, top, attributes.width, attributes.height);
+    }
+
+    PrivateEnvironment m_env;
+    std::unique_ptr<x11test::XvfbServer> m_xvfb;
+    Display* m_display = nullptr;
+    program_process::Child m_child;
+    Window m_window = 0;
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    bool m_exited = false;
+    int m_status = -1;
+
+private:
+    // Menus come and go while windows are listed: a window gone between the
+    // listing and the question about it is no error here.
+    static int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+    XErrorHandler m_previousHandler = nullptr;
+};
+
+}  // namespace x11_session
