@@ -3,6 +3,7 @@
 #include "app/shell/file_type_associations.h"
 #include "app/testing/private_environment.h"
 #include "platform/os/registry.h"
+#include "platform/os/tests/registry_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace w32;
+using namespace registry_test;
 
 class FileTypeAssociations : public ::testing::Test {
 protected:
@@ -19,28 +21,6 @@ protected:
         for (const char16_t* progId : {u"Quillmarch2.Image.TIFF", u"Quillmarch2.Image.PNG", u"Quillmarch2.Image.GIF",
                                        u"Quillmarch2.Image.BMP", u"Quillmarch2.Image.JPEG"})
             setDefault(progId, u"Quillmarch image");
-    }
-
-    static void setDefault(const char16_t* keyName, const std::u16string& text)
-    {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  0);
-        ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                 DWORD(text.size() * 2 + 2)),
-                  0);
-        RegCloseKey(key);
-    }
-    static std::u16string defaultOf(const char16_t* keyName)
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, keyName, 0, KEY_READ, &key) != 0)
-            return u"<no key>";
-        char16_t text[512] = {};
-        DWORD size = sizeof text;
-        LONG result = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-        RegCloseKey(key);
-        return result == 0 ? std::u16string(text) : u"<no value>";
     }
 
     PrivateEnvironment env;

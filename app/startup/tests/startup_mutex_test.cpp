@@ -3,19 +3,15 @@
 #include "app/testing/private_environment.h"
 #include "foundation/core/program_clock.h"
 #include "platform/os/named_mutex.h"
+#include "platform/os/tests/lock_holder.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -71,29 +67,15 @@ TEST(StartupMutex, LockHeldByAnotherProcessBeyondFourSecondsLetsStartUpGoOn)
     const std::string lockFile = startupLockFile(home.root() + "/runtime/quillmarch");
     ASSERT_FALSE(lockFile.empty());
 
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    const char* argv[] = {"sh", "-c", "exec 9>\"$0\" && flock 9 && echo held && exec sleep 600", lockFile.c_str(),
-                          nullptr};
-    pid_t holder = 0;
-    ASSERT_EQ(::posix_spawnp(&holder, "sh", &actions, nullptr, const_cast<char**>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    char line[8] = {};
-    ASSERT_GT(::read(ends[0], line, sizeof line - 1), 0);
-    ::close(ends[0]);
+    LockHolder holder(lockFile);
+    ASSERT_TRUE(holder.held());
 
     kyOS::ScopedManualClock clock;
     ZnStartupMutex mutex;
     EXPECT_FALSE(acquireOnClock(mutex, clock, ZnStartupMutex::kWaitMilliseconds));
     EXPECT_FALSE(mutex.held());
 
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    holder.release();
     EXPECT_TRUE(acquireOnClock(mutex, clock, ZnStartupMutex::kWaitMilliseconds));
 }
 

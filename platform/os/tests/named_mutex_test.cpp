@@ -1,20 +1,16 @@
 #include "platform/os/named_mutex.h"
 
 #include "foundation/core/program_clock.h"
-#include "private_folder.h"
+#include "platform/os/tests/lock_holder.h"
+#include "platform/os/tests/private_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -115,30 +111,15 @@ TEST_F(NamedMutexTest, ALockHeldByAnotherProcessTimesOutOnProgramTimeAndDiesWith
     ASSERT_NE(mutex, nullptr);
     std::string lockFile = folder.path() + "/mutex-held.lock";
 
-    // The shell prints once it holds the lock, then sleeps holding it.
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    const char* argv[] = {"sh", "-c", "exec 9>\"$0\" && flock 9 && echo held && exec sleep 600", lockFile.c_str(),
-                          nullptr};
-    pid_t holder = 0;
-    ASSERT_EQ(::posix_spawnp(&holder, "sh", &actions, nullptr, const_cast<char**>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    char line[8] = {};
-    ASSERT_GT(::read(ends[0], line, sizeof line - 1), 0);
-    ::close(ends[0]);
+    LockHolder holder(lockFile);
+    ASSERT_TRUE(holder.held());
 
     kyOS::ScopedManualClock clock;
     kyOS::ClockNanoseconds took = 0;
     EXPECT_EQ(waitOnClock(clock, mutex, 4000, 4000, &took), WAIT_TIMEOUT);
     EXPECT_EQ(took, 4000 * kyOS::nanosecondsPerMillisecond);
 
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    holder.release();
     EXPECT_EQ(waitOnClock(clock, mutex, 4000, 4000, &took), WAIT_OBJECT_0);
     EXPECT_EQ(took, 0);
     CloseHandle(mutex);

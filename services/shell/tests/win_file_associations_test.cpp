@@ -2,6 +2,7 @@
 
 #include "platform/os/registry.h"
 #include "platform/os/tests/private_folder.h"
+#include "platform/os/tests/registry_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace w32;
+using namespace registry_test;
 
 // A registry store of the test's own, with the program's ProgID present.
 class FileAssociations : public ::testing::Test {
@@ -30,27 +32,6 @@ protected:
     }
     void TearDown() override { ::unsetenv("QM_REGISTRY_DIR"); }
 
-    static void setDefault(const char16_t* keyName, const std::u16string& text)
-    {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  0);
-        ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                 DWORD(text.size() * 2 + 2)),
-                  0);
-        RegCloseKey(key);
-    }
-    static std::u16string defaultOf(const char16_t* keyName)
-    {
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, keyName, 0, KEY_READ, &key) != 0)
-            return u"<no key>";
-        char16_t text[512] = {};
-        DWORD size = sizeof text;
-        LONG result = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-        RegCloseKey(key);
-        return result == 0 ? std::u16string(text) : u"<no value>";
-    }
     std::string storeText() const
     {
         std::ifstream in(folder.path() + "/HKEY_CURRENT_USER.reg", std::ios::binary);
