@@ -13,6 +13,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "ratio_reporter.h"
+#include "vips_threads.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -107,11 +108,9 @@ VipsImage* vipsImageOf(const std::vector<std::uint32_t>& words)
     return vips_image_new_from_memory(words.data(), words.size() * 4, kSide, kSide, 4, VIPS_FORMAT_UCHAR);
 }
 
-int defaultVipsThreads = 0;
-
 void BM_Save_reference(benchmark::State& state, bool oneThread)
 {
-    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
+    qmbench::useVipsThreads(oneThread);
     Fixture& f = fixture();
     const std::string compositePath = folder() + "/vips_composite.tif", layersPath = folder() + "/vips_layers.tif";
     for (auto _ : state) {
@@ -148,7 +147,7 @@ void BM_Open_ours(benchmark::State& state)
 
 void BM_Open_reference(benchmark::State& state, bool oneThread)
 {
-    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
+    qmbench::useVipsThreads(oneThread);
     const std::string compositePath = folder() + "/vips_composite.tif", layersPath = folder() + "/vips_layers.tif";
     std::vector<std::uint8_t> buffer(std::size_t(kSide) * kSide * 4);
     for (auto _ : state) {
@@ -183,9 +182,8 @@ BENCHMARK_CAPTURE(BM_Open_reference, pool, false)->Name("layered_tiff/open/refer
 
 int main(int argc, char** argv)
 {
-    if (VIPS_INIT(argv[0]))
+    if (!qmbench::startVips(argv[0]))
         return 1;
-    defaultVipsThreads = vips_concurrency_get();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,6 +11,7 @@
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "ratio_reporter.h"
+#include "vips_threads.h"
 
 #include <vips/vips.h>
 #include <opencv2/core.hpp>
@@ -66,10 +67,7 @@ void BlurLines_Vector(benchmark::State& state) { BlurLines(state, BoxBlurLinesFo
 
 cv::Mat Source() { return cv::Mat(kSide, kSide, CV_8UC4, const_cast<uint8_t*>(Pixels().data())); }
 
-int defaultVipsThreads = 0;
-
 void OpenCvThreads(bool one) { cv::setNumThreads(one ? 1 : -1); }
-void VipsThreads(bool one) { vips_concurrency_set(one ? 1 : defaultVipsThreads); }
 
 void Blur_Gaussian(benchmark::State& state, bool oneThread)
 {
@@ -91,7 +89,7 @@ void Blur_Box(benchmark::State& state, bool oneThread)
 
 void Blur_Vips(benchmark::State& state, bool oneThread)
 {
-    VipsThreads(oneThread);
+    qmbench::useVipsThreads(oneThread);
     const int radius = int(state.range(0));
     for (auto _ : state) {
         VipsImage* in =
@@ -142,9 +140,8 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    if (VIPS_INIT(argv[0]))
+    if (!qmbench::startVips(argv[0]))
         return 1;
-    defaultVipsThreads = vips_concurrency_get();
     Register();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;

@@ -7,6 +7,7 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "ratio_reporter.h"
+#include "vips_threads.h"
 
 #include <vips/vips.h>
 
@@ -67,11 +68,9 @@ void Ours(benchmark::State& state, bool slow, bool turn)
     SetLayerFlipSlowPathForced(false);
 }
 
-int defaultVipsThreads = 0;
-
 void Reference(benchmark::State& state, bool turn, bool oneThread)
 {
-    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
+    qmbench::useVipsThreads(oneThread);
     VipsImage* in = vips_image_new_from_memory(Pixels().data(), Pixels().size(), kSide, kSide, 4, VIPS_FORMAT_UCHAR);
     for (auto _ : state) {
         VipsImage* out = nullptr;
@@ -120,9 +119,8 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    if (VIPS_INIT(argv[0]))
+    if (!qmbench::startVips(argv[0]))
         return 1;
-    defaultVipsThreads = vips_concurrency_get();
     Register();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;

@@ -17,6 +17,7 @@
 
 #include "paintcore/layers/layer_stack.h"
 #include "ratio_reporter.h"
+#include "vips_threads.h"
 
 #include <vips/vips.h>
 
@@ -135,11 +136,9 @@ void ComposeDuringStroke(benchmark::State& state)
     host.stroke = false;
 }
 
-int defaultVipsThreads = 0;
-
 void VipsComposite(benchmark::State& state, bool oneThread)
 {
-    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
+    qmbench::useVipsThreads(oneThread);
     const int layers = int(state.range(0));
     // The background and the layers' rectangles, bottom first.
     std::vector<std::vector<uint32_t>> rects(size_t(layers) + 1, std::vector<uint32_t>(size_t(kSide) * kSide));
@@ -220,9 +219,8 @@ void Register()
 
 int main(int argc, char** argv)
 {
-    if (VIPS_INIT(argv[0]))
+    if (!qmbench::startVips(argv[0]))
         return 1;
-    defaultVipsThreads = vips_concurrency_get();
     Register();
     benchmark::Initialize(&argc, argv);
     qmbench::RatioReporter reporter;

@@ -20,7 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #ifdef QM_HAVE_VIPS
-#include <vips/vips.h>
+#include "vips_threads.h"
 #endif
 
 #include <algorithm>
@@ -160,11 +160,9 @@ void pixman(benchmark::State& state, pixman_filter_t filter)
 }
 
 #ifdef QM_HAVE_VIPS
-int defaultVipsThreads = 0;
-
 void vips(benchmark::State& state, const char* interpolator, bool oneThread)
 {
-    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
+    qmbench::useVipsThreads(oneThread);
     const Placement& p = placement();
     const std::vector<uint32_t>& in = sourcePixels();
     VipsImage* source = vips_image_new_from_memory(in.data(), in.size() * 4, kSide, kSide, 4, VIPS_FORMAT_UCHAR);
@@ -243,11 +241,10 @@ void registerAll()
 int main(int argc, char** argv)
 {
 #ifdef QM_HAVE_VIPS
-    if (VIPS_INIT(argv[0]))
+    if (!qmbench::startVips(argv[0]))
         return 1;
     // Every run must compute its image anew.
     vips_cache_set_max(0);
-    defaultVipsThreads = vips_concurrency_get();
 #endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

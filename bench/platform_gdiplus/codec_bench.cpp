@@ -24,6 +24,7 @@
 #include "paintcore/memory/manager/pcore_mem.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "ratio_reporter.h"
+#include "vips_threads.h"
 
 #include <vips/vips.h>
 
@@ -151,8 +152,6 @@ void timed(benchmark::State& state, int megapixels, Step step)
     state.counters["MP/s"] = rate;
 }
 
-int defaultVipsThreads = 0;
-
 void decodeOurs(benchmark::State& state, const Format& format, int megapixels)
 {
     const std::string path = sampleFile(format, megapixels);
@@ -168,7 +167,7 @@ void decodeOurs(benchmark::State& state, const Format& format, int megapixels)
 
 void decodeVips(benchmark::State& state, const Format& format, int megapixels, bool oneThread)
 {
-    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
+    qmbench::useVipsThreads(oneThread);
     const std::string path = sampleFile(format, megapixels);
     timed(state, megapixels, [&path] {
         VipsImage* image = vips_image_new_from_file(path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
@@ -194,7 +193,7 @@ void encodeOurs(benchmark::State& state, const Format& format, int megapixels)
 
 void encodeVips(benchmark::State& state, const Format& format, int megapixels, bool oneThread)
 {
-    vips_concurrency_set(oneThread ? 1 : defaultVipsThreads);
+    qmbench::useVipsThreads(oneThread);
     const std::string path = sampleFile(format, megapixels);
     VipsImage* source = vips_image_new_from_file(path.c_str(), nullptr);
     VipsImage* image = nullptr;
@@ -297,8 +296,7 @@ struct Setup {
     {
         PCoreMemStartup();
         gdiplusAcquire();
-        VIPS_INIT("codec_bench");
-        defaultVipsThreads = vips_concurrency_get();
+        qmbench::startVips("codec_bench");
         bridgeClientSettings().program = QM_BRIDGE_PROGRAM;
         registerAll();
     }
