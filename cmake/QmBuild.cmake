@@ -37,14 +37,18 @@ if(QM_SANITIZE)
   add_compile_definitions(QM_SANITIZER_BUILD=1)
 endif()
 
-# The environment of every test. Leaks inside system libraries are not ours:
-# an AddressSanitizer build's tests leave them out of the leak report.
+# The environment of every test. Leaks and races inside system libraries are
+# not ours: a sanitizer build's tests leave them out of its reports.
 set(QM_TEST_ENVIRONMENT "LC_ALL=C")
 if("address" IN_LIST QM_SANITIZERS)
   string(APPEND QM_TEST_ENVIRONMENT ";LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan-system-libraries.supp")
 endif()
 if("undefined" IN_LIST QM_SANITIZERS)
   string(APPEND QM_TEST_ENVIRONMENT ";UBSAN_OPTIONS=print_stacktrace=1")
+endif()
+if("thread" IN_LIST QM_SANITIZERS)
+  string(APPEND QM_TEST_ENVIRONMENT
+         ";TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/tsan-system-libraries.supp:second_deadlock_stack=1")
 endif()
 
 # Results of paint-core and geometry arithmetic are fixed bit for bit: no

@@ -782,6 +782,9 @@ void X11Backend::noteQueuedEvents()
 
 void X11Backend::pumpNativeEvents()
 {
+    // Asked before the backend's lock: window creation takes the layer's
+    // lock and then this one, so the reverse order could deadlock.
+    const DWORD thread = GetCurrentThreadId();
     std::vector<Action> actions;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -793,7 +796,7 @@ void X11Backend::pumpNativeEvents()
                 continue;
             handleEvent(&event, &actions);
         }
-        m_wakeup->pumped(GetCurrentThreadId());
+        m_wakeup->pumped(thread);
     }
     for (const Action& a : actions) {
         switch (a.kind) {
