@@ -10,6 +10,7 @@
  * along and adds its own entry. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/kernel/ag_internal.h"
 
 extern const char* const* const ag_srf_messages[];
@@ -38,6 +39,7 @@ static AG_CLASS surface_class = {0,
                                   .scale = ag_srf_scale,
                                   .transform = ag_srf_transform,
                                   .translate = ag_srf_translate,
+                                  .closest_param = ag_srf_closest_param_m,
                                   .domain = ag_srf_domain_m,
                                   .n_params = 2,
                                   .eval.s = ag_srf_eval_m,
