@@ -11,6 +11,7 @@
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_forms.h"
 #include "geometry/kernel/ag_internal.h"
 
 extern const char* const* const ag_srf_messages[];
@@ -42,6 +43,7 @@ static AG_CLASS surface_class = {0,
                                   .closest_param = ag_srf_closest_param_m,
                                   .domain = ag_srf_domain_m,
                                   .n_params = 2,
+                                  .pt_on = ag_srf_pt_on,
                                   .eval.s = ag_srf_eval_m,
                                   .n_spans.s = ag_srf_n_spans_m,
                                   .breaks.s = ag_srf_breaks_m}};
