@@ -3,6 +3,7 @@
  * own, the winner refined on the whole surface and snapped onto the domain
  * ends it lies within rounding of. */
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 enum { LOCAL_SPANS = 25 };
@@ -74,7 +75,12 @@ static double span_box_dist2(AG_SURFACE* srf, const double* P)
 {
     double lo[AG_MAX_DIM], hi[AG_MAX_DIM];
     AG_BOX box = {lo, hi};
-    ag_srf_span_box(srf, &box);
+    /* An exact evaluator's proxy net does not hold its surface: the
+     * span's sampled box does. */
+    if (srf->attr && ag_srf_has_tag38(srf))
+        ag_srf_evaluator_box_cb(srf, 1, &box);
+    else
+        ag_srf_span_box(srf, &box);
     return ag_box_pt_dist2(&box, P, srf->dim);
 }
 

@@ -6,6 +6,7 @@
  * conversion. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>
@@ -313,6 +314,17 @@ static void split_search(AG_SURFACE* patch, const double* P, bezier_net* net, in
         split_search(patch, P, &q[order[i]], depth + 1, best, st);
 }
 
+/* Squared distance from P to the patch at a point of its unit square, or
+ * -1 when it cannot be evaluated. */
+static double exact_dist2(AG_SURFACE* patch, const double* P, const double* st)
+{
+    double uv[2], S[AG_MAX_DIM];
+    ag_srf_param_from_unit(st, patch, uv);
+    if (patch->dim > AG_MAX_DIM || ag_srf_eval_pt(uv[0], uv[1], patch, S) < 0)
+        return -1.0;
+    return ag_v_dist2(S, P, patch->dim);
+}
+
 int ag_srf_closest_patch_fn(AG_SURFACE* patch, int user, const double* P, double* uv, double* d2)
 {
     (void)user;
@@ -327,20 +339,26 @@ int ag_srf_closest_patch_fn(AG_SURFACE* patch, int user, const double* P, double
      * best of every candidate is kept, so a failed or unfinished search
      * never replaces a nearer point found before it. */
     double cand[MAX_CANDIDATES][3];
-    int n = grid_candidates(power, P, patch->mu, patch->mv, cand, MAX_CANDIDATES);
+    /* An exact evaluator makes the proxy net's degrees meaningless: a 3 x 3
+     * grid of iso-curves instead. */
+    int exact = ag_srf_has_tag38(patch);
+    int n = grid_candidates(power, P, exact ? 3 : patch->mu, exact ? 3 : patch->mv, cand, MAX_CANDIDATES);
     double best = -1.0, st[2] = {0.5, 0.5};
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        if (exact) /* the proxy's distances are not the surface's */
+            cand[i][2] = exact_dist2(patch, P, cand[i]);
         keep_nearer(&best, st, cand[i], cand[i][2]);
+    }
     int converged = 0;
     for (int i = 0; i < n && patch->dim == 3; ++i)
         converged |= newton_from(patch, P, cand[i], &best, st);
     bezier_net net;
-    if (net_from_patch(patch, &net) == 0)
+    if (!exact && net_from_patch(patch, &net) == 0)
         split_search(patch, P, &net, 0, &best, st);
     if (!converged) {
         double ist[2] = {st[0], st[1]}, d = -1.0;
         ag_srf_closest_iso(power, P, PATCH_TOL, ISO_ITERATIONS, ist, &d);
-        keep_nearer(&best, st, ist, d);
+        keep_nearer(&best, st, ist, exact ? exact_dist2(patch, P, ist) : d);
     }
     ag_srf_release(&power);
     if (best < 0.0)

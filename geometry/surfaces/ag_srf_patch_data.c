@@ -2,6 +2,7 @@
  * the span's control points is taken to the span's Bezier points, worked
  * in homogeneous coordinates so that rational surfaces come out exact. */
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>
@@ -150,6 +151,12 @@ AG_SURFACE* ag_srf_patch_data(AG_SURFACE* srf, AG_SURFACE* patch, int* status)
                         nd->Pw[x] /= nd->Pw[srf->dim];
     }
     ag_srf_box_invalidate(patch);
+    if (ag_srf_has_tag38(srf) && ag_srf_evaluator_copy(srf, patch, 0) != 0) {
+        *status = 2;
+        if (owned)
+            ag_srf_release(&patch);
+        return NULL;
+    }
     return patch;
 }
 

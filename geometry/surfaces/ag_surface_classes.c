@@ -11,6 +11,7 @@
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/kernel/ag_internal.h"
 
@@ -163,6 +164,7 @@ AG_CLASS** ag_register_xff_header(AG_CLASS** table)
 static void surfaces_classes_init(AG_CLASS** table)
 {
     ag_state.is_g1_2 = ag_srf_is_g1;
+    ag_attr_set_release(AG_ATTR_SRF_EVALUATOR, ag_srf_evaluator_release);
     ag_register_mesh(table);
     ag_register_meshvertex(table);
     ag_register_meshedge(table);
