@@ -3,6 +3,7 @@
  * A quadtree root may be shared by several caches through its count: it is
  * freed only when the last share is given back. */
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
@@ -269,6 +270,10 @@ void ag_srf_seg_split(AG_SRF_SEG* node, AG_SURFACE* srf)
     AG_SURFACE* piece = ag_srf_copy_data(srf, NULL);
     AG_SURFACE* a = ag_srf_new(srf->mu, srf->mv, srf->ratu, srf->ratv, srf->dim);
     AG_SURFACE* b = ag_srf_new(srf->mu, srf->mv, srf->ratu, srf->ratv, srf->dim);
+    /* Pieces of an evaluator surface keep its evaluator, so that their
+     * slabs bound the exact surface rather than the proxy net. */
+    ag_srf_evaluator_copy(srf, a, 0);
+    ag_srf_evaluator_copy(srf, b, 0);
     if (piece && a && b) {
         /* Cut the copy down to the node's rectangle, then into quarters:
          * the split keeps the part after the parameter in its surface. */

@@ -2,6 +2,7 @@
  * each Bezier patch's quadtree of slabs, descended until a sub-patch is
  * flat enough for Newton's projection to settle the question. */
 #include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
@@ -27,6 +28,21 @@ static int solve_step(const double* Su, const double* Sv, const double* Suu, con
     return 1;
 }
 
+/* Point and partials to second order of an evaluator surface, in the
+ * table layout of ag_srf_eval_power (entry (k, l) at its total-order
+ * index). */
+static int exact_table(double u, double v, AG_SURFACE* srf, double** table)
+{
+    double S[3], Su[3], Sv[3], Suu[3], Suv[3], Svv[3];
+    if (ag_srf_eval_d2(u, v, srf, S, Su, Sv, Suu, Suv, Svv) < 0)
+        return -1;
+    const double* parts[6] = {S, Su, Sv, Suu, Suv, Svv};
+    const int at[6][2] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1}, {0, 2}};
+    for (int k = 0; k < 6; ++k)
+        ag_v_copy(parts[k], table[ag_srf_table_index(at[k][0], at[k][1])], 3);
+    return 0;
+}
+
 int ag_srf_patch_newton(AG_SRF_FORMS* forms, const double* P, double* uv, double* pt, double* dist)
 {
     AG_SURFACE* power = ag_srf_forms_power(forms);
@@ -35,11 +51,21 @@ int ag_srf_patch_newton(AG_SRF_FORMS* forms, const double* P, double* uv, double
         return -1;
     double U0 = *srf->node0->u, U1 = *srf->noden->u, V0 = *srf->node0->v, V1 = *srf->noden->v;
     double u = uv[0], v = uv[1], prev = 100000.0, l[3] = {0, 0, 0};
-    int c = ag_srf_cv_size(power), singular = 0, clamped = 0, converged = 0;
+    int exact = srf->attr && ag_srf_has_tag38(srf);
+    int c = exact ? 3 : ag_srf_cv_size(power), singular = 0, clamped = 0, converged = 0;
     double table[6 * (AG_MAX_DIM + 1)];
     for (int it = 0; it < NEWTON_STEPS; ++it) {
-        if (ag_srf_eval_power(u, v, 2, 2, power, table) < 0)
+        /* An exact evaluator answers for its surface; the power form is
+         * only its proxy. */
+        if (exact) {
+            double* list[6];
+            for (int k = 0; k < 6; ++k)
+                list[k] = table + (size_t)k * c;
+            if (exact_table(u, v, srf, list) < 0)
+                return -1;
+        } else if (ag_srf_eval_power(u, v, 2, 2, power, table) < 0) {
             return -1;
+        }
         const double* S = table;
         const double* Su = table + (size_t)ag_srf_table_index(1, 0) * c;
         const double* Sv = table + (size_t)ag_srf_table_index(0, 1) * c;

@@ -1,6 +1,7 @@
 /* Slabs: a patch bounded by a thickened parallelogram in its middle
  * tangent plane, with a measure of how far the control net is from flat,
  * and the distance tests between slabs and points. */
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
@@ -70,6 +71,22 @@ int ag_slab_of_patch(AG_SURFACE* patch, AG_SLAB* slab)
 {
     if (!patch || !patch->node0 || !slab || patch->dim != 3)
         return -1;
+    if (patch->attr && ag_srf_has_tag38(patch)) {
+        /* The exact surface's frame, not the proxy net's. */
+        AG_SRF_FRAME f;
+        int r = ag_srf_evaluator_cone(patch, &f);
+        if (r == 0) {
+            ag_v_copy(f.origin, slab->org, 3);
+            ag_v_copy(f.x, slab->du, 3);
+            ag_v_copy(f.y, slab->dv, 3);
+            ag_v_copy(f.n, slab->nrm, 3);
+            slab->lu = f.ex;
+            slab->lv = f.ey;
+            slab->half = f.half;
+            slab->flat = f.deviation;
+        }
+        return r;
+    }
     AG_SURFACE* srf = patch;
     AG_SURFACE* copy = NULL;
     if (patch->ratu == -1 || patch->ratv == -1) {

@@ -7,6 +7,7 @@
 
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_evaluator.h"
+#include "geometry/ag_surface_forms.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
@@ -112,6 +113,26 @@ TEST_F(SurfaceEvaluatorTest, ClosestPointUsesTheExactSurface)
         ASSERT_EQ(ag_srf_closest_param(srf, P, uv, nullptr), 1);
         ag_srf_eval_pt(uv[0], uv[1], srf, S);
         EXPECT_LT(std::sqrt(ag_v_dist2(S, foot, 3)), 1e-9) << "point " << k;
+    }
+    free_surface(srf);
+}
+
+TEST_F(SurfaceEvaluatorTest, PointOnUsesTheExactSurface)
+{
+    AG_SURFACE* srf = evaluator_sphere();
+    const double tol = 1e-4;
+    std::mt19937 rng(6);
+    std::uniform_real_distribution<double> uu(0.1, 6.1), vv(-1.3, 1.3);
+    for (int k = 0; k < 30; ++k) {
+        double u = uu(rng), v = vv(rng), S[3], near[3], far[3], uv[2];
+        ag_srf_eval_pt(u, v, srf, S);
+        for (int i = 0; i < 3; ++i) {
+            double n = (S[i] - kCentre[i]) / kRadius;
+            near[i] = S[i] + 0.9 * tol * n;
+            far[i] = S[i] + 1.1 * tol * n;
+        }
+        EXPECT_EQ(ag_srf_pt_on(srf, near, tol, uv), 1) << "point " << k;
+        EXPECT_EQ(ag_srf_pt_on(srf, far, tol, uv), 0) << "point " << k;
     }
     free_surface(srf);
 }
