@@ -194,6 +194,35 @@ TEST_F(SurfaceClosestTest, SpansAreVisitedNearestFirstAndPrunedByTheBest)
     }
 }
 
+TEST_F(SurfaceClosestTest, PatchSolverNeverAnswersWorseThanItsStartingPoints)
+{
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> coord(-3.0, 3.0);
+    for (int rat : {0, 1}) {
+        AG_SURFACE* srf = random_surface(rng, 3, 1, 3, 1, rat);
+        srf->node = srf->node0;
+        AG_SURFACE* patch = ag_srf_patch_data(srf, nullptr, nullptr);
+        ASSERT_NE(patch, nullptr);
+        AG_SURFACE* power = ag_srf_bezier_to_power(ag_srf_copy_data(patch, nullptr));
+        power->stype = AG_POWER01;
+        for (int k = 0; k < 50; ++k) {
+            double P[3] = {coord(rng), coord(rng), coord(rng)}, st[2], grid_st[2], d2 = 0.0, grid_d2 = 0.0;
+            ag_srf_closest_grid(power, P, 3, 3, grid_st, &grid_d2);
+            ASSERT_EQ(ag_srf_closest_patch_fn(patch, 0, P, st, &d2), 1);
+            EXPECT_LE(d2, grid_d2) << "rat " << rat << " point " << k;
+            // The answer is a point of the patch at that distance.
+            double uv[2], S[3];
+            ag_srf_param_from_unit(st, patch, uv);
+            ag_srf_eval_pt(uv[0], uv[1], patch, S);
+            EXPECT_NEAR(ag_v_dist2(S, P, 3), d2, 1e-12 * (1.0 + d2));
+        }
+        ag_srf_release(&power);
+        ag_srf_release(&patch);
+        void* ob = srf;
+        ag_srf_free(&ob);
+    }
+}
+
 TEST_F(SurfaceClosestTest, ABoundBeyondNoBoxLeavesTheResultAlone)
 {
     AG_SURFACE* srf = grid_surface(2, 3, 2, 3);
