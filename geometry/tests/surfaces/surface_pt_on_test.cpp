@@ -66,15 +66,12 @@ TEST_F(SurfacePtOnTest, BezierSplitKeepsBothPartsOnTheSurface)
             ASSERT_EQ(along_u ? ag_bez_srf_split_u(after, t, before) : ag_bez_srf_split_v(after, t, before), 0);
             for (double a : {0.0, 0.4, 1.0})
                 for (double b : {0.0, 0.7, 1.0}) {
-                    double u0 = along_u ? 0.5 : 0.5 + 1.5 * a, u1 = along_u ? t : u0;
-                    double v0 = along_u ? -1.0 + 2.5 * b : -1.0, v1 = along_u ? v0 : t;
                     // A point of each part against the whole.
-                    double ub = along_u ? 0.5 + (t - 0.5) * a : u0, vb = along_u ? v0 : -1.0 + (t + 1.0) * b;
-                    double ua = along_u ? t + (2.0 - t) * a : u0, va = along_u ? v0 : t + (1.5 - t) * b;
+                    double u = 0.5 + 1.5 * a, v = -1.0 + 2.5 * b;  // along the uncut direction
+                    double ub = along_u ? 0.5 + (t - 0.5) * a : u, vb = along_u ? v : -1.0 + (t + 1.0) * b;
+                    double ua = along_u ? t + (2.0 - t) * a : u, va = along_u ? v : t + (1.5 - t) * b;
                     EXPECT_LT(gap(before, ub, vb, whole), 1e-12) << "rat " << rat << " along u " << along_u;
                     EXPECT_LT(gap(after, ua, va, whole), 1e-12) << "rat " << rat << " along u " << along_u;
-                    (void)u1;
-                    (void)v1;
                 }
             EXPECT_EQ(ag_bez_srf_split_u(after, 5.0, before), -1);
             ag_srf_release(&before);
