@@ -1,6 +1,7 @@
 /* Boxes of a surface's control points, the whole grid (cached on the
  * surface) or one span's, divided by their weights when stored
  * homogeneous: they contain the surface where the weights are positive. */
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 /* Folds up to cols x rows control points from origin into box; 0 when
@@ -43,6 +44,8 @@ AG_BOX* ag_srf_box(void* ob)
         return srf->box;
     if (!srf->box && !(srf->box = ag_box_new(srf->dim)))
         return NULL;
+    if (srf->attr && ag_srf_has_tag38(srf)) /* the exact surface, sampled */
+        return ag_srf_evaluator_box_cb(srf, 0, srf->box) == 0 ? srf->box : NULL;
     int cols = srf->nu + srf->mu, rows = srf->nv + srf->mv;
     return fold_points(srf, srf->node0, cols, rows, srf->box) ? srf->box : NULL;
 }

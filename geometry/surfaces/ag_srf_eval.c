@@ -2,6 +2,7 @@
  * B-spline basis derivatives in each direction, their tensor product over
  * the homogeneous control points, and the quotient rule for rational
  * surfaces. Work arrays live on the stack for the sizes in common use. */
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>
@@ -162,8 +163,21 @@ static int eval_into(double u, double v, int du, int dv, AG_SURFACE* srf, double
     double* table = need <= LOCAL_DOUBLES ? local : ag_alloc_dbl(need);
     if (!table)
         return -1;
-    int r = srf->stype == AG_POWER || srf->stype == AG_POWER01 ? ag_srf_eval_power(u, v, du, dv, srf, table)
+    ag_srf_evaluator_fn exact = srf->attr ? ag_srf_evaluator_entry(srf) : NULL;
+    int r;
+    if (exact) {
+        /* The attached evaluator answers in list order, straight into the
+         * table's entries. */
+        double* slots[(MAX_ORDER + 1) * (MAX_ORDER + 2) / 2];
+        int n = 0;
+        for (int l = 0; l <= dv; ++l)
+            for (int k = 0; k <= du && k + l <= M; ++k)
+                slots[n++] = table + (size_t)ag_srf_table_index(k, l) * c;
+        r = exact(u, v, du, dv, srf, slots) == 0 ? 0 : -1;
+    } else {
+        r = srf->stype == AG_POWER || srf->stype == AG_POWER01 ? ag_srf_eval_power(u, v, du, dv, srf, table)
                                                                : ag_srf_eval_table(u, v, du, dv, srf, table);
+    }
     if (r == 0) {
         int n = 0;
         if (total_order) {

@@ -1,5 +1,6 @@
 /* The surface record: its nodes, the whole grid with its knots and control
  * points, copying, sizing and freeing. */
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>
@@ -293,6 +294,7 @@ AG_SURFACE* ag_srf_copy_data(AG_SURFACE* src, AG_SURFACE* dst)
                 memcpy(b->Pw, a->Pw, (size_t)c * sizeof(double));
     dst->node = dst->node0;
     ag_srf_geometry_changed(dst);
+    ag_srf_evaluator_copy(src, dst, 0);
     if (src->box && ag_box_is_set(src->box)) {
         if (!dst->box)
             dst->box = ag_box_new(dst->dim);

@@ -10,6 +10,9 @@
  * along and adds its own entry. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_evaluator.h"
+#include "geometry/ag_surface_forms.h"
 #include "geometry/kernel/ag_internal.h"
 
 extern const char* const* const ag_srf_messages[];
@@ -38,8 +41,10 @@ static AG_CLASS surface_class = {0,
                                   .scale = ag_srf_scale,
                                   .transform = ag_srf_transform,
                                   .translate = ag_srf_translate,
+                                  .closest_param = ag_srf_closest_param_m,
                                   .domain = ag_srf_domain_m,
                                   .n_params = 2,
+                                  .pt_on = ag_srf_pt_on,
                                   .eval.s = ag_srf_eval_m,
                                   .n_spans.s = ag_srf_n_spans_m,
                                   .breaks.s = ag_srf_breaks_m}};
@@ -159,6 +164,7 @@ AG_CLASS** ag_register_xff_header(AG_CLASS** table)
 static void surfaces_classes_init(AG_CLASS** table)
 {
     ag_state.is_g1_2 = ag_srf_is_g1;
+    ag_attr_set_release(AG_ATTR_SRF_EVALUATOR, ag_srf_evaluator_release);
     ag_register_mesh(table);
     ag_register_meshvertex(table);
     ag_register_meshedge(table);

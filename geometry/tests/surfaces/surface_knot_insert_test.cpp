@@ -11,6 +11,7 @@
 
 using surface_test::grid_surface;
 using surface_test::knots;
+using surface_test::random_surface;
 using surface_test::runs;
 
 namespace {
@@ -18,36 +19,6 @@ namespace {
 class SurfaceKnotInsertTest : public KernelTest {};
 
 using InsertFn = int (*)(double, int, AG_SURFACE*, double);
-
-// A random surface of dim 3 with interior knots at random places (some
-// repeated) and unclamped ends; rat 1 stores (x, w), -1 homogeneous points.
-AG_SURFACE* random_surface(std::mt19937& rng, int mu, int nu, int mv, int nv, int rat)
-{
-    std::uniform_real_distribution<double> coord(-2.0, 2.0), weight(0.3, 3.0), gap(0.2, 1.5);
-    auto knot_row = [&](int p, int n) {
-        std::vector<double> k(n + 2 * p - 1);
-        double t = coord(rng);
-        bool repeated = false;
-        for (size_t i = 0; i < k.size(); ++i) {
-            k[i] = t;
-            bool interior = i >= (size_t)p && i + 1 < (size_t)(n + p - 1);
-            repeated = interior && p > 1 && !repeated && rng() % 5 == 0;
-            if (!repeated)
-                t += gap(rng);
-        }
-        return k;
-    };
-    std::vector<double> ku = knot_row(mu, nu), kv = knot_row(mv, nv);
-    int c = rat ? 4 : 3;
-    std::vector<double> pts((size_t)(nu + mu) * (nv + mv) * c);
-    for (size_t i = 0; i < pts.size(); ++i)
-        pts[i] = (rat && i % 4 == 3) ? weight(rng) : coord(rng);
-    int err = 0;
-    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, kv.data(), 0, 0, pts.data(), 3, rat ? 1 : 0, &err);
-    if (s && rat == -1)
-        ag_srf_to_homogeneous(s);
-    return s;
-}
 
 // Largest distance between the two surfaces on an n x n grid of the domain,
 // relative to the size of the first.

@@ -1,0 +1,109 @@
+/* A surface's attached exact evaluator (property 38): the record, its
+ * dispatch, the proxy control net refreshed from it, and the sampled
+ * boxes and frames of such procedural surfaces. */
+#ifndef QM_GEOMETRY_AG_SURFACE_EVALUATOR_H
+#define QM_GEOMETRY_AG_SURFACE_EVALUATOR_H
+
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define AG_ATTR_SRF_EVALUATOR 38
+
+/* Evaluation entry: partials up to (du, dv) in the layout of
+ * ag_srf_eval_list; 0 done. */
+typedef int (*ag_srf_evaluator_fn)(double u, double v, int du, int dv, AG_SURFACE* srf, double** out);
+
+/* Local frame of a patch: origin, axes X, Y and N, extents along X and Y,
+ * half extent along N and the normal deviation measure (1: more than 30
+ * degrees). */
+typedef struct AG_SRF_FRAME {
+    double origin[3], x[3], y[3], n[3];
+    double ex, ey, half, deviation;
+} AG_SRF_FRAME;
+
+struct AG_SRF_EVALUATOR;
+/* A null entry lets the kernel's own method run. */
+typedef struct AG_SRF_EVALUATOR_ENTRIES {
+    void* (*isocurve)(AG_SURFACE* srf, void* crv, int direction, double value);
+    ag_srf_evaluator_fn evaluate;
+    int (*copy)(AG_SURFACE* src, AG_SURFACE* dst, int mode);
+    void (*unused)(void);
+    int (*box)(AG_SURFACE* srf, int mode, AG_BOX* box);
+    int (*frame)(AG_SURFACE* srf, AG_SRF_FRAME* frame);
+    int (*release)(struct AG_SRF_EVALUATOR** prec);
+} AG_SRF_EVALUATOR_ENTRIES;
+
+/* master is the record the caller made; copies point at it and share its
+ * user data, and only the master's release runs the release entry. */
+typedef struct AG_SRF_EVALUATOR {
+    AG_SURFACE* owner;
+    double value;
+    int integer;
+    struct AG_SRF_EVALUATOR* master;
+    void* user;
+    AG_SRF_EVALUATOR_ENTRIES* entries;
+} AG_SRF_EVALUATOR;
+
+AG_SRF_EVALUATOR* ag_srf_evaluator_new(AG_SURFACE* owner, double value, int integer, AG_SRF_EVALUATOR* master,
+                                       void* user, ag_srf_evaluator_fn evaluate, int (*box)(AG_SURFACE*, int, AG_BOX*),
+                                       int (*release)(AG_SRF_EVALUATOR**));
+/* Attaches a record as the surface's tag 38; -1 when that fails (the
+ * record is then freed). */
+int ag_srf_evaluator_attach(AG_SURFACE* srf, AG_SRF_EVALUATOR* rec);
+int ag_srf_has_tag38(const AG_SURFACE* srf);
+AG_SRF_EVALUATOR* ag_srf_evaluator_of(const AG_SURFACE* srf);
+/* The evaluate entry of the surface's record; 0 when it has none. */
+ag_srf_evaluator_fn ag_srf_evaluator_entry(const AG_SURFACE* srf);
+int ag_srf_evaluator_eval(double u, double v, int du, int dv, AG_SURFACE* srf, double** out);
+/* 1 when src has no record; else 0 (or the copy entry's result). */
+int ag_srf_evaluator_copy(AG_SURFACE* src, AG_SURFACE* dst, int mode);
+int ag_srf_evaluator_free(AG_SRF_EVALUATOR** prec);
+/* The property list's release of a tag-38 block. */
+void ag_srf_evaluator_release(void** pdata);
+/* Control points, box and poles made again from the evaluator. */
+int ag_srf_evaluator_refresh(AG_SURFACE* srf);
+int ag_srf_evaluator_poles(AG_SURFACE* srf);
+/* Entry 4 when present, else the sampled box. */
+int ag_srf_evaluator_box_cb(AG_SURFACE* srf, int mode, AG_BOX* box);
+
+/* ---- Sampled bounds --------------------------------------------------------------------- */
+
+/* A sampler: k coordinates of a quantity at (u, v) into out; the surface
+ * point when absent. */
+typedef int (*ag_srf_sample_fn)(AG_SURFACE* srf, double u, double v, void* data, double* out);
+
+/* Bound checks per coordinate: enabled flags and the bounds. */
+typedef struct AG_SAMPLE_BOUNDS {
+    const int* low_on;
+    const int* high_on;
+    const double* low;
+    const double* high;
+} AG_SAMPLE_BOUNDS;
+
+/* The rectangle [u0, u1] x [v0, v1]: rect = {u0, v0, u1, v1}. Each
+ * returns 1 when a checked bound was crossed. */
+int ag_srf_sample_box(AG_SURFACE* srf, double u, double v, int k, ag_srf_sample_fn f, void* data, AG_BOX* box,
+                      int start, int check, const AG_SAMPLE_BOUNDS* bounds);
+int ag_srf_sample_edge(AG_SURFACE* srf, int kind, const double* rect, int n, int end_rule, int k, ag_srf_sample_fn f,
+                       void* data, AG_BOX* box, int check, const AG_SAMPLE_BOUNDS* bounds);
+int ag_srf_sample_grid(AG_SURFACE* srf, const double* rect, int n, int k, ag_srf_sample_fn f, void* data, AG_BOX* box,
+                       double* growth, int check, const AG_SAMPLE_BOUNDS* bounds);
+int ag_srf_region_box(AG_SURFACE* srf, const double* rect, int k, ag_srf_sample_fn f, void* data, double margin,
+                      AG_BOX* box, int check, const AG_SAMPLE_BOUNDS* bounds);
+/* Union of the sampled boxes of every span (mode 0) or of the current
+ * span (mode 1). */
+int ag_srf_evaluator_box(AG_SURFACE* srf, int mode, AG_BOX* box);
+int ag_srf_frame_coords_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
+int ag_srf_normal_cos_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
+int ag_srf_dist_cb(AG_SURFACE* srf, double u, double v, void* data, double* out);
+/* 0 done, 2 degenerate partials at the centre. */
+int ag_srf_evaluator_cone(AG_SURFACE* srf, AG_SRF_FRAME* frame);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

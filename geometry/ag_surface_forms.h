@@ -1,0 +1,91 @@
+/* One surface patch in several forms (non-homogeneous, homogeneous, power)
+ * with a quadtree of sub-patches bounded by slabs, and the point-on test
+ * that searches that tree. */
+#ifndef QM_GEOMETRY_AG_SURFACE_FORMS_H
+#define QM_GEOMETRY_AG_SURFACE_FORMS_H
+
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A rectangle org + s du + t dv (0 <= s <= lu, 0 <= t <= lv) thickened by
+ * half along nrm; flat 1 means not flat enough for a Newton finish. */
+typedef struct AG_SLAB {
+    double org[3], du[3], dv[3], nrm[3];
+    double lu, lv, half, flat;
+} AG_SLAB;
+
+/* One node of the quadtree over a patch's parameter rectangle; children 0
+ * lower-left, 1 lower-right, 2 upper-right, 3 upper-left. count holds the
+ * references caches keep on a root. */
+typedef struct AG_SRF_SEG {
+    double umin, umax, vmin, vmax;
+    int count;
+    struct AG_SRF_SEG* parent;
+    struct AG_SRF_SEG* child[4];
+    AG_SLAB* bound;
+} AG_SRF_SEG;
+
+typedef struct AG_SRF_FORMS {
+    AG_SURFACE* nonhom;
+    AG_SURFACE* hom;
+    AG_SURFACE* power;
+    AG_SRF_SEG* segs;
+    int keep;
+} AG_SRF_FORMS;
+
+/* ---- Slabs ----------------------------------------------------------------------------- */
+
+AG_SLAB* ag_slab_new(void);
+void ag_slab_free(AG_SLAB** pslab);
+/* The slab of a one-span dim-3 surface; 0, -1 when it cannot be made. */
+int ag_slab_of_patch(AG_SURFACE* patch, AG_SLAB* slab);
+/* 1 when P is within half + x of the slab's rectangle; st receives P's
+ * clamped rectangle coordinates. */
+int ag_srf_patch_pt_near(const AG_SLAB* slab, const double* P, double x, double* st);
+/* 1 when the two slabs come within x of each other (or either is null). */
+int ag_slab_slab_near(const AG_SLAB* a, const AG_SLAB* b, double x);
+
+/* ---- Bezier patch splitting -------------------------------------------------------------- */
+
+/* Splits a one-span (Bezier) surface at u (v) inside its domain: srf keeps
+ * the part after it, before receives the part before (a surface of the
+ * same degrees and point size). -1 when t is not inside. */
+int ag_bez_srf_split_u(AG_SURFACE* srf, double t, AG_SURFACE* before);
+int ag_bez_srf_split_v(AG_SURFACE* srf, double t, AG_SURFACE* before);
+
+/* ---- Forms cache and quadtree -------------------------------------------------------------- */
+
+AG_SRF_FORMS* ag_srf_forms_new(void);
+void ag_srf_forms_free(AG_SRF_FORMS** pforms);
+AG_SURFACE* ag_srf_forms_nonhom(AG_SRF_FORMS* forms);
+AG_SURFACE* ag_srf_forms_hom(AG_SRF_FORMS* forms);
+AG_SURFACE* ag_srf_forms_power(AG_SRF_FORMS* forms);
+AG_SRF_SEG* ag_srf_forms_segments(AG_SRF_FORMS* forms, int* error);
+AG_SURFACE* ag_srf_forms_span_patch(AG_SURFACE* srf, AG_SRF_FORMS** pforms, int* error);
+AG_SRF_SEG* ag_srf_seg_new(AG_SURFACE* srf);
+void ag_srf_seg_split(AG_SRF_SEG* node, AG_SURFACE* srf);
+void ag_srf_seg_free(AG_SRF_SEG** pnode);
+
+/* ---- Point-on test ----------------------------------------------------------------------------- */
+
+/* Newton projection on the record's power form from (u, v): 1 converged
+ * foot point, 2 foot point at the iteration limit, 0 no solution inside the
+ * domain, -1 failure. dist is signed by the side of Su x Sv. */
+int ag_srf_patch_newton(AG_SRF_FORMS* forms, const double* P, double* uv, double* pt, double* dist);
+/* 1 found, 0 not found, -1 the depth limit (16) was reached. */
+int ag_srf_pt_on_tree(AG_SRF_FORMS* forms, AG_SRF_SEG* node, const double* P, double x, int depth, double* uv,
+                      double* pt, double* dist, int* status);
+int ag_srf_pt_on_search(double x, double* uv, double* pt, double* dist, const double* P, AG_SRF_FORMS* forms,
+                        int* status);
+/* The class's point-on slot: 1 on the surface within tol (uv set), 0 not,
+ * -1 failure. */
+int ag_srf_pt_on(void* srf, const double* P, double tol, double* uv);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
