@@ -5,6 +5,7 @@
 #include "marking_menus/menus/win_mark_items.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "services/resources/resource_manager.h"
+#include "windows/hidpi/hidpi_images.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +16,17 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// The program's own resource of that name.
+// The program's own resource of that name; its "@2x" form first while
+// double-resolution pictures are wanted.
 Gdiplus::Image* loadResourceImage(const IString& name)
 {
     auto* resources = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
-    return resources ? resources->loadGdiplusImage(name.c_str()) : nullptr;
+    if (!resources)
+        return nullptr;
+    if (resources->scaleMode() == 1)
+        if (Gdiplus::Image* doubled = resources->loadGdiplusImage(hiDpiImageName(name).c_str()))
+            return doubled;
+    return resources->loadGdiplusImage(name.c_str());
 }
 
 struct MenuStatics {
