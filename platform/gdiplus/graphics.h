@@ -4,6 +4,7 @@
 // scaled into a rectangle. Drawing reads and writes premultiplied alpha,
 // also on device contexts, whose GDI primitives leave 0 in the alpha byte.
 
+#include "platform/gdiplus/brushes_fonts.h"
 #include "platform/gdiplus/gdiplus.h"
 
 #include <vector>
@@ -51,10 +52,21 @@ public:
     // The picture over the rectangle, scaled bilinearly, source over.
     Status DrawImage(Image* image, INT x, INT y, INT width, INT height);
     Status DrawImage(Image* image, INT x, INT y);
+    // Shapes and text (graphics_shapes.cpp). Text is drawn on device
+    // contexts only, through their fonts; on a bitmap it is NotImplemented.
+    Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
+    Status DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height);
+    Status FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height);
+    Status FillRectangle(const Brush* brush, INT x, INT y, INT width, INT height);
+    Status FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height);
+    Status FillPolygon(const Brush* brush, const PointF* points, INT count);
+    Status DrawString(const WCHAR* text, INT length, const Font* font, const RectF& box, const StringFormat* format,
+                      const Brush* brush);
 
 private:
     Status stroke(const Pen* pen, const std::vector<PointF>& points, bool closed);
     Status result(Status status);
+    Status fill(const Brush* brush, const std::vector<PointF>& outline, bool ellipse);
 
     w32::HDC m_hdc = nullptr;
     Image* m_image = nullptr;

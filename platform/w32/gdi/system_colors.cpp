@@ -21,6 +21,7 @@ COLORREF colourAt(int index)
     case COLOR_HIGHLIGHT:
         return RGB(0, 120, 215);
     case COLOR_BTNFACE:
+    case COLOR_MENU:
         return RGB(240, 240, 240);
     case COLOR_BTNSHADOW:
         return RGB(160, 160, 160);

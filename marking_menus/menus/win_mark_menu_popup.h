@@ -1,0 +1,65 @@
+#pragma once
+// The state of one open marking-menu popup: its window, timers, captured
+// background and tooltip. Made on the stack of kyWinMarkMenu::popup.
+#include "platform/w32/w32.h"
+
+#include <string>
+
+class kyWinMarkMenu;
+
+class kyWinMarkMenuPopup {
+public:
+    kyWinMarkMenuPopup(int centreX, int centreY, bool tapOpens);
+    kyWinMarkMenuPopup(const kyWinMarkMenuPopup&) = delete;
+    kyWinMarkMenuPopup& operator=(const kyWinMarkMenuPopup&) = delete;
+
+    // Shows the menu and runs the loop; the chosen value or -1.
+    int run(kyWinMarkMenu* shown);
+
+    static w32::LRESULT procedure(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
+
+    int result = -1;
+    int centreX, centreY;
+    int cursorX = 0, cursorY = 0;
+    int lastX = 0, lastY = 0;
+    bool closing = false;
+    bool tapExpanding = false;
+    bool tapOpens;
+    kyWinMarkMenu* menu = nullptr;
+    bool keyReleased = false;
+    w32::HWND window = nullptr;
+    w32::HBITMAP background = nullptr;
+    w32::HBITMAP backBuffer = nullptr;
+    w32::HWND tooltipWindow = nullptr;
+    w32::TOOLINFOW toolInfo{};
+    bool tooltipActive = false;
+
+private:
+    void start(w32::HWND hwnd);
+    void loop();
+    void takePointerMessages(bool& penMoved);
+    void move(int wx, int wy);
+    void update(int wx, int wy);
+    void release(int wx, int wy);
+    void timer(w32::UINT_PTR id);
+    void close();
+    void captureBackground();
+    void redraw(bool withShadows);
+    void paint();
+    void repaintNow();
+    void createTooltip();
+    void updateTooltip(int wx, int wy, bool forced);
+    void openSubmenu();
+    void returnToParent();
+    // A pointer message's screen point in window pixels.
+    w32::POINT windowPoint(w32::LPARAM lParam) const;
+
+    std::u16string m_tooltipText;
+    // The user gave up (Escape, another window took over): nothing is chosen.
+    bool m_cancelled = false;
+    // A submenu or the parent menu gave the result.
+    bool m_handedOver = false;
+    // Closing has begun: losing activation from now on is no cancellation.
+    bool m_closed = false;
+    bool m_done = false;
+};
