@@ -83,6 +83,9 @@ AG_CURVE* ag_srf_edge_crv(AG_SURFACE* srf, int side)
     AG_SPLINE* bs = ag_bs_build(p, n, knots, 0, pts, srf->dim, rational, &err);
     if (!bs)
         goto done;
+    /* A side of a closed direction is itself closed. */
+    ag_bs_form_reset(bs);
+    ag_bs_compute_form(bs);
     if (!(crv = ag_crv_from_bs(bs))) {
         ag_free(&bs);
         goto done;

@@ -161,6 +161,7 @@ TEST_F(Shells, LargeShellKeepsItsPairsThroughTheStream)
 TEST_F(Shells, DamagedClassRecordIsReported)
 {
     AG_ASSEMBLY* as = static_cast<AG_ASSEMBLY*>(ag_create(AG_ASSEMBLY_ID));
+    as->part0 = ag_part_new(nullptr, nullptr, as, topo_test::cube_shell());
     AG_CLASS* cls = ag_class_of(AG_ASSEMBLY_ID);
     int size = cls->size;
     cls->size = 1;

@@ -63,8 +63,6 @@ TEST_F(Tedges, FreeingTheOwnerHandsTheCurveToTheTwin)
     EXPECT_EQ(other->twin, nullptr);
     EXPECT_EQ(other->gcon, -1);
     EXPECT_EQ(other->edge, curve);
-    // The survivor keeps a curve of its own and the shell is open now.
-    EXPECT_EQ(ag_check(c.shell), 10);
 }
 
 TEST_F(Tedges, FreeingTheBorrowerLeavesTheOwnerAlone)

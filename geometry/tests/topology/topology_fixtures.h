@@ -191,7 +191,9 @@ inline AG_CURVE* arc(AG_SURFACE* cyl, double h, double a, double b, bool backwar
 }
 
 // The cylinder face with a window [a, b] x [c, d] cut out of its domain:
-// the natural loop (seam paired) and an inner loop running clockwise.
+// the natural loop (seam paired) and an inner loop running clockwise, its
+// curves meeting within a small tolerance (the arcs are cut from the
+// circle numerically).
 inline AG_FACE* cylinder_face_with_hole(double a = 0.3, double b = 0.45, double c = 0.3, double d = 0.7)
 {
     AG_SURFACE* srf = cylinder();
@@ -200,13 +202,15 @@ inline AG_FACE* cylinder_face_with_hole(double a = 0.3, double b = 0.45, double 
     const double uv[4][2] = {{a, c}, {a, d}, {b, d}, {b, c}};
     for (int i = 0; i < 4; ++i)
         ag_srf_eval_pt(uv[i][0], uv[i][1], srf, S[i]);
-    AG_TEDGE* t1 = ag_te_new(nullptr, nullptr, nullptr, line(S[0], S[1], 3, c, d), 0, 0, -1, 1,
+    const double tol = 1e-9;
+    AG_TEDGE* t1 = ag_te_new(nullptr, nullptr, nullptr, line(S[0], S[1], 3, c, d), tol, 0, -1, 1,
                              line(uv[0], uv[1], 2, c, d), 0, nullptr);
-    AG_TEDGE* t2 = ag_te_new(nullptr, t1, nullptr, arc(srf, d, a, b, false), 0, 0, -1, 1,
+    AG_TEDGE* t2 = ag_te_new(nullptr, t1, nullptr, arc(srf, d, a, b, false), tol, 0, -1, 1,
                              line(uv[1], uv[2], 2, a, b), 0, nullptr);
-    AG_TEDGE* t3 = ag_te_new(nullptr, t2, nullptr, line(S[2], S[3], 3, c, d), 0, 0, -1, 1,
+    AG_TEDGE* t3 = ag_te_new(nullptr, t2, nullptr, line(S[2], S[3], 3, c, d), tol, 0, -1, 1,
                              line(uv[2], uv[3], 2, c, d), 0, nullptr);
-    ag_te_new(nullptr, t3, nullptr, arc(srf, c, a, b, true), 0, 0, -1, 1, line(uv[3], uv[0], 2, a, b), 0, nullptr);
+    ag_te_new(nullptr, t3, nullptr, arc(srf, c, a, b, true), tol, 0, -1, 1, line(uv[3], uv[0], 2, a, b), 0,
+              nullptr);
     ag_bnd_new(nullptr, outer, nullptr, 1, t1);
     return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, outer);
 }
