@@ -155,6 +155,19 @@ int ag_bnd_is_domain_rect(AG_BOUNDARY* bnd, AG_SURFACE* srf);
 int ag_face_is_natural(AG_FACE* face);
 int ag_shell_start_pt(AG_SHELL* shell, double* P);
 
+/* ---- Continuity across a paired edge ---------------------------------------------- */
+
+/* Newton steps on (u, v) until the surface normal there passes through p;
+ * 1 converged, 0 not. */
+int ag_srf_foot_refine(AG_SURFACE* srf, double* uv, const double* p);
+/* gcon of the edge and its twin computed and stored: 0 a crease, 1 the
+ * normals agree; -1 without a twin or when it cannot be decided. */
+int ag_te_compute_gcon(AG_TEDGE* te, int* flag);
+/* The stored gcon, computed first when it is -1. */
+int ag_te_gcon(AG_TEDGE* te, int* flag);
+/* A twin in the same loop marked -2. */
+int ag_te_is_seam(AG_TEDGE* te);
+
 /* ---- Edits and copies ---------------------------------------------------------------- */
 
 int ag_shell_flip(AG_SHELL* shell);

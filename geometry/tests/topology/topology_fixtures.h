@@ -22,6 +22,13 @@ inline AG_SURFACE* plane(const double O[3], const double a[3], const double b[3]
     return ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
 }
 
+inline void mid_point(AG_TEDGE* te, double* P)
+{
+    double d[2];
+    ag_domain(te, d);
+    ag_eval_pt(0.5 * (d[0] + d[1]), te, P);
+}
+
 inline void point_at(AG_TEDGE* te, bool end, double* P)
 {
     double d[2];
@@ -45,7 +52,7 @@ inline void make_twins(AG_TEDGE* a, AG_TEDGE* b)
 
 // Every edge of the shell with a 3D curve of its own and no twin, paired
 // with the one of another face that runs the other way between the same
-// points.
+// points through the same middle.
 inline int pair_shell_edges(AG_SHELL* shell)
 {
     std::vector<AG_TEDGE*> all;
@@ -71,7 +78,10 @@ inline int pair_shell_edges(AG_SHELL* shell)
             double b0[3], b1[3];
             point_at(all[j], false, b0);
             point_at(all[j], true, b1);
-            if (ag_v_dist(a0, b1, 3) < 1e-12 && ag_v_dist(a1, b0, 3) < 1e-12) {
+            double am[3], bm[3];
+            mid_point(all[i], am);
+            mid_point(all[j], bm);
+            if (ag_v_dist(a0, b1, 3) < 1e-12 && ag_v_dist(a1, b0, 3) < 1e-12 && ag_v_dist(am, bm, 3) < 1e-12) {
                 make_twins(all[i], all[j]);
                 ++pairs;
                 break;
@@ -247,6 +257,39 @@ inline std::vector<int> twin_positions(const std::vector<AG_TEDGE*>& all)
         out.push_back(at);
     }
     return out;
+}
+
+}  // namespace topo_test
+
+namespace topo_test {
+
+// Half a cylinder of radius 1 about z, u from a to a + 0.5 of the turn
+// (a 0: from +x over +y; a 0.5: from -x over -y), v the height 0..1.
+inline AG_SURFACE* half_cylinder(bool second)
+{
+    static const double c[5][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    std::vector<double> pts;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 5; ++i) {
+            double s = second ? -1.0 : 1.0, w = i % 2 ? std::sqrt(0.5) : 1.0;
+            pts.insert(pts.end(), {s * c[i][0], s * c[i][1], double(j), w});
+        }
+    const double uk0[6] = {0, 0, .25, .25, .5, .5}, uk1[6] = {.5, .5, .75, .75, 1, 1}, vk[2] = {0, 1};
+    int err = 0;
+    return ag_srf_build(2, 3, second ? uk1 : uk0, 1, 1, vk, 0, 0, pts.data(), 3, 1, &err);
+}
+
+// Two faces of a shell: the two halves of the cylinder, paired along the
+// generators where they meet.
+inline AG_SHELL* split_cylinder()
+{
+    AG_SURFACE* a = half_cylinder(false);
+    AG_SURFACE* b = half_cylinder(true);
+    AG_FACE* fa = ag_face_new(nullptr, nullptr, nullptr, a, 0, 0, ag_srf_boundary(a, 1));
+    ag_face_new(nullptr, fa, nullptr, b, 0, 0, ag_srf_boundary(b, 1));
+    AG_SHELL* shell = ag_shell_new(nullptr, nullptr, nullptr, 0, fa);
+    pair_shell_edges(shell);
+    return shell;
 }
 
 }  // namespace topo_test
