@@ -503,6 +503,10 @@ typedef struct AG_KERNEL_STATE {
     /* Tangent-plane continuity of a two-parameter object, installed by the
      * surfaces module's start-up (the kernel cannot call up to it). */
     int (*is_g1_2)(void* ob);
+    /* The unit tangent where the first derivative vanishes, for the splines,
+     * curves and trimming edges built above the kernel; installed by the
+     * topology's start-up. */
+    int (*unit_tan_at_end)(void* ob, double t, int side, double* T);
     /* Work tables of the rational tensor-product basis, made on first use
      * and freed by the clean-up, and the flags that refuse a nested call
      * while they are in use. */

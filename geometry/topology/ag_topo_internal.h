@@ -62,4 +62,6 @@ void ag_topo_tedge_list_free(AG_TEDGE** list, AG_TEDGE** local, int n);
 /* A box of the streams: the dimension (0: none) and the corners; a box
  * of another dimension than wanted is dropped. */
 int ag_topo_read_box(void* stream, AG_BOX** out, int want);
+/* The end-tangent rule the kernel calls through its state record. */
+int ag_topo_unit_tan_at_end(void* ob, double t, int side, double* T);
 #endif

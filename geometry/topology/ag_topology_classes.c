@@ -10,6 +10,7 @@
 
 void ag_topology_init(AG_CLASS** table)
 {
+    ag_state.unit_tan_at_end = ag_topo_unit_tan_at_end;
     ag_register_tedge(table);
     ag_register_boundary(table);
     ag_register_face(table);
