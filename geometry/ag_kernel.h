@@ -507,6 +507,10 @@ typedef struct AG_KERNEL_STATE {
      * curves and trimming edges built above the kernel; installed by the
      * topology's start-up. */
     int (*unit_tan_at_end)(void* ob, double t, int side, double* T);
+    /* The one sub-object a failed check blames outside the member rings (a
+     * trimming edge's curves, a face's surface), with its label; installed
+     * by the topology's start-up. */
+    void* (*blamed_part)(void* ob, int message, const char** label);
     /* Work tables of the rational tensor-product basis, made on first use
      * and freed by the clean-up, and the flags that refuse a nested call
      * while they are in use. */
