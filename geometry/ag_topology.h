@@ -127,8 +127,8 @@ AG_SHELL* ag_shell_new(AG_SHELL* next, AG_SHELL* prev, AG_PART* owner, int outer
 AG_FACE* ag_face_new(AG_FACE* next, AG_FACE* prev, AG_SHELL* owner, AG_SURFACE* srf, int flipnorm, int ftype,
                      AG_BOUNDARY* loops);
 AG_BOUNDARY* ag_bnd_new(AG_BOUNDARY* next, AG_BOUNDARY* prev, AG_FACE* owner, int btype, AG_TEDGE* tedges);
-AG_TEDGE* ag_te_new(AG_TEDGE* next, AG_TEDGE* prev, AG_BOUNDARY* owner, void* edge, double e_tol, int revedge,
-                    int gcon, int mono, AG_CURVE* pedge, double pe_tol, AG_TEDGE* twin);
+AG_TEDGE* ag_te_new(AG_TEDGE* next, AG_TEDGE* prev, AG_BOUNDARY* owner, void* edge, double e_tol, int revedge, int gcon,
+                    int mono, AG_CURVE* pedge, double pe_tol, AG_TEDGE* twin);
 int ag_face_release(AG_FACE** pface);
 int ag_bnd_release(AG_BOUNDARY** pbnd);
 int ag_te_release(AG_TEDGE** pte);

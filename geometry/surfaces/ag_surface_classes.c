@@ -107,4 +107,3 @@ void ag_surfaces_init(AG_CLASS** table)
     ag_register_plate(table);
     ag_register_tss_mesh(table);
 }
-

@@ -419,12 +419,12 @@ static int bnd_dim(void* ob)
 
 /* Each transform goes to every edge, also after one fails; the parameter
  * box stays as it is. */
-#define EACH_TEDGE(bnd, call)                                        \
-    int failed = 0;                                                  \
-    AG_TEDGE* q = (bnd)->te0;                                        \
+#define EACH_TEDGE(bnd, call)                                       \
+    int failed = 0;                                                 \
+    AG_TEDGE* q = (bnd)->te0;                                       \
     for (int i_ = tedge_count(bnd); i_ > 0 && q; --i_, q = q->next) \
-        if ((call) != 0)                                             \
-            failed = 1;                                              \
+        if ((call) != 0)                                            \
+            failed = 1;                                             \
     return failed ? -1 : 0;
 
 static int bnd_mirror(void* ob, const double* p, const double* n) { EACH_TEDGE((AG_BOUNDARY*)ob, ag_mirror(q, p, n)) }

@@ -451,9 +451,9 @@ static int face_draw(void* ob)
 
 /* The surface first, then the loops from the one after ob round to ob,
  * stopping at the first failure. */
-#define FACE_APPLY(face, call)                        \
-    int failed = (call((face)->srf)) != 0;            \
-    AG_BOUNDARY* b = (face)->ob ? (face)->ob->next : NULL; \
+#define FACE_APPLY(face, call)                                                 \
+    int failed = (call((face)->srf)) != 0;                                     \
+    AG_BOUNDARY* b = (face)->ob ? (face)->ob->next : NULL;                     \
     for (int i_ = loop_count(face); !failed && b && i_ > 0; --i_, b = b->next) \
         failed = (call(b)) != 0;
 

@@ -256,13 +256,13 @@ static int part_set_box(void* ob, const double* min, const double* max)
 
 /* Every member of a closed ring, also after a failure; -1 without members,
  * for an open ring or when one failed. */
-#define EACH_MEMBER(first, count, call)                     \
-    int failed = !(first) || !ag_topo_ring_closed(first);   \
-    if (!failed) {                                          \
-        __typeof__(first) m = (first);                      \
-        for (int i_ = (count); i_ > 0; --i_, m = m->next)   \
-            if ((call) != 0)                                \
-                failed = 1;                                 \
+#define EACH_MEMBER(first, count, call)                   \
+    int failed = !(first) || !ag_topo_ring_closed(first); \
+    if (!failed) {                                        \
+        __typeof__(first) m = (first);                    \
+        for (int i_ = (count); i_ > 0; --i_, m = m->next) \
+            if ((call) != 0)                              \
+                failed = 1;                               \
     }
 
 static int part_draw(void* ob)

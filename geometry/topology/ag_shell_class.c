@@ -446,11 +446,11 @@ static int shell_draw(void* ob)
 }
 
 /* Every face, also after a failure. */
-#define EACH_FACE(shell, call)                                        \
-    int failed = 0;                                                   \
-    AG_FACE* f = (shell)->face0;                                      \
+#define EACH_FACE(shell, call)                                       \
+    int failed = 0;                                                  \
+    AG_FACE* f = (shell)->face0;                                     \
     for (int i_ = face_count(shell); i_ > 0 && f; --i_, f = f->next) \
-        if ((call) != 0)                                              \
+        if ((call) != 0)                                             \
             failed = 1;
 
 static int shell_mirror(void* ob, const double* p, const double* n)

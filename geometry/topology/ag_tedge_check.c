@@ -304,18 +304,15 @@ static int run_check(AG_TEDGE* te, int report, int level)
             have_t = 0;
             AG_TOPO_FAIL(24);
         }
-        if (ag_eval_pt_left(p[1], te, T1) != 0)
-            {
+        if (ag_eval_pt_left(p[1], te, T1) != 0) {
             have_t = 0;
             AG_TOPO_FAIL(25);
         }
-        if (ag_eval_pt(p[0], te->pedge, uv0) != 0)
-            {
+        if (ag_eval_pt(p[0], te->pedge, uv0) != 0) {
             have_uv = 0;
             AG_TOPO_FAIL(26);
         }
-        if (ag_eval_pt_left(p[1], te->pedge, uv1) != 0)
-            {
+        if (ag_eval_pt_left(p[1], te->pedge, uv1) != 0) {
             have_uv = 0;
             AG_TOPO_FAIL(27);
         }

@@ -12,13 +12,13 @@ void ag_topo_sayf(const char* format, ...) __attribute__((format(printf, 1, 2)))
 /* Inside a check runner with `first`, `report`, `ob` and `level` in scope:
  * the first failure is kept; a check returns it at once, a report prints
  * it and goes on. */
-#define AG_TOPO_FAIL(n)                       \
-    do {                                      \
-        if (!first)                           \
-            first = (n);                      \
-        if (!report)                          \
-            return (n);                       \
-        ag_print_message(ob, (n), level);     \
+#define AG_TOPO_FAIL(n)                   \
+    do {                                  \
+        if (!first)                       \
+            first = (n);                  \
+        if (!report)                      \
+            return (n);                   \
+        ag_print_message(ob, (n), level); \
     } while (0)
 
 /* Members of a ring from its first one, stopping at the return to it or at
@@ -44,8 +44,6 @@ int ag_topo_face_tedges(AG_FACE* face, AG_TEDGE** list, int n);
  * edges in the same order; pairs whose partner is not in the list are
  * left alone. */
 int ag_topo_pair_twins(AG_TEDGE** src, AG_TEDGE** dst, int n);
-
-
 
 /* Twin lists of the streams (ag_twin_positions.c). positions[i]: 1-based
  * position of list[i]'s twin in the list, 0 when it is not there. */

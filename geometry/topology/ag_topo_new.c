@@ -31,15 +31,15 @@ static void link_new(void* record, void* next, void* prev)
 
 /* Every member of a child ring gets the new record as owner; the owner
  * field follows the links in every topology record. */
-#define ADOPT(type, first, parent)                 \
-    do {                                           \
-        type* m_ = (first);                        \
-        while (m_) {                               \
-            m_->owner = (parent);                  \
-            m_ = m_->next;                         \
-            if (m_ == (first))                     \
-                break;                             \
-        }                                          \
+#define ADOPT(type, first, parent) \
+    do {                           \
+        type* m_ = (first);        \
+        while (m_) {               \
+            m_->owner = (parent);  \
+            m_ = m_->next;         \
+            if (m_ == (first))     \
+                break;             \
+        }                          \
     } while (0)
 
 AG_PART* ag_part_new(AG_PART* next, AG_PART* prev, AG_ASSEMBLY* owner, AG_SHELL* shells)
@@ -96,8 +96,8 @@ AG_BOUNDARY* ag_bnd_new(AG_BOUNDARY* next, AG_BOUNDARY* prev, AG_FACE* owner, in
     return bnd;
 }
 
-AG_TEDGE* ag_te_new(AG_TEDGE* next, AG_TEDGE* prev, AG_BOUNDARY* owner, void* edge, double e_tol, int revedge,
-                    int gcon, int mono, AG_CURVE* pedge, double pe_tol, AG_TEDGE* twin)
+AG_TEDGE* ag_te_new(AG_TEDGE* next, AG_TEDGE* prev, AG_BOUNDARY* owner, void* edge, double e_tol, int revedge, int gcon,
+                    int mono, AG_CURVE* pedge, double pe_tol, AG_TEDGE* twin)
 {
     AG_TEDGE* te = ag_create(AG_TEDGE_ID);
     if (!te)

@@ -36,7 +36,8 @@ void* read_bytes(std::vector<unsigned char>& b)
 TEST_F(Readers, HugeCountsFailWithoutAllocatingForThem)
 {
     // A loop announcing two billion edges.
-    std::vector<unsigned char> loop = {'A', 'G', '_', 'B', 'O', 'U', 'N', 'D', 'A', 'R', 'Y', 0, 0x7f, 0xff, 0xff, 0xff};
+    std::vector<unsigned char> loop = {'A', 'G', '_', 'B', 'O',  'U',  'N',  'D',
+                                       'A', 'R', 'Y', 0,   0x7f, 0xff, 0xff, 0xff};
     long before = kernel_test::total_allocations();
     EXPECT_EQ(read_bytes(loop), nullptr);
     EXPECT_LT(kernel_test::total_allocations() - before, 10);
@@ -68,7 +69,8 @@ TEST_F(Readers, TwinListMustNamePairsBothWays)
         unsigned value;
         bool reads;
     } cases[] = {{0, false}, {1, false}, {(unsigned)n + 1, false}, {0xffffffffu, false}};
-    unsigned kept = (unsigned)b[first] << 24 | (unsigned)b[first + 1] << 16 | (unsigned)b[first + 2] << 8 | b[first + 3];
+    unsigned kept =
+        (unsigned)b[first] << 24 | (unsigned)b[first + 1] << 16 | (unsigned)b[first + 2] << 8 | b[first + 3];
     for (const Case& c : cases) {
         std::vector<unsigned char> bad = b;
         put_int(bad, first, c.value == 0 ? (kept % n) + 1 : c.value);

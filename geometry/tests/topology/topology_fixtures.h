@@ -215,12 +215,11 @@ inline AG_FACE* cylinder_face_with_hole(double a = 0.3, double b = 0.45, double 
     const double tol = 1e-9;
     AG_TEDGE* t1 = ag_te_new(nullptr, nullptr, nullptr, line(S[0], S[1], 3, c, d), tol, 0, -1, 1,
                              line(uv[0], uv[1], 2, c, d), 0, nullptr);
-    AG_TEDGE* t2 = ag_te_new(nullptr, t1, nullptr, arc(srf, d, a, b, false), tol, 0, -1, 1,
-                             line(uv[1], uv[2], 2, a, b), 0, nullptr);
+    AG_TEDGE* t2 = ag_te_new(nullptr, t1, nullptr, arc(srf, d, a, b, false), tol, 0, -1, 1, line(uv[1], uv[2], 2, a, b),
+                             0, nullptr);
     AG_TEDGE* t3 = ag_te_new(nullptr, t2, nullptr, line(S[2], S[3], 3, c, d), tol, 0, -1, 1,
                              line(uv[2], uv[3], 2, c, d), 0, nullptr);
-    ag_te_new(nullptr, t3, nullptr, arc(srf, c, a, b, true), tol, 0, -1, 1, line(uv[3], uv[0], 2, a, b), 0,
-              nullptr);
+    ag_te_new(nullptr, t3, nullptr, arc(srf, c, a, b, true), tol, 0, -1, 1, line(uv[3], uv[0], 2, a, b), 0, nullptr);
     ag_bnd_new(nullptr, outer, nullptr, 1, t1);
     return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, outer);
 }
