@@ -109,6 +109,13 @@ int ag_te_dir_test(AG_TEDGE* te);
 /* The n-th (from 1) member of the ring the record heads; null past it. */
 void* ag_list_nth(int n, void* record);
 int ag_te_count_in_face(AG_FACE* face);
+/* The next (previous) edge of the ring with a 3D curve, walking the other
+ * way on a flipped face; null when the walk comes back. */
+AG_TEDGE* ag_te_next_with_edge(AG_TEDGE* te);
+AG_TEDGE* ag_te_prev_with_edge(AG_TEDGE* te);
+/* The domain side (0 v-min, 1 u-max, 2 v-max, 3 u-min) whose whole range
+ * the pedge covers, or -1. */
+int ag_te_seam_check(AG_TEDGE* te);
 
 /* ---- Signed area and orientation in parameter space ------------------------------ */
 
@@ -177,6 +184,10 @@ AG_FACE* ag_face_dup(AG_FACE* face, int take_twin_edges);
 AG_SHELL* ag_shell_dup(AG_SHELL* shell);
 double ag_face_gap_tol(AG_FACE* face, double tol);
 AG_CURVE* ag_bd_crv2d(AG_BOUNDARY* bnd);
+/* The loop's 3D curves (a twin's when an edge has none and is not a marked
+ * seam) joined into one new curve; a reversed edge's curve is turned round
+ * in place first. Null for a loop without curves. */
+AG_CURVE* ag_bd_crv3d(AG_BOUNDARY* bnd);
 
 /* ---- Class methods ---------------------------------------------------------------------- */
 
