@@ -511,6 +511,10 @@ typedef struct AG_KERNEL_STATE {
      * trimming edge's curves, a face's surface), with its label; installed
      * by the topology's start-up. */
     void* (*blamed_part)(void* ob, int message, const char** label);
+    /* The curve of a trimming edge or boundary loop for the curve
+     * converter below the topology: 0 with a new curve (null when there is
+     * none) or a negative code; installed by the topology's start-up. */
+    int (*crv_from_topology)(void* ob, void** out);
     /* Work tables of the rational tensor-product basis, made on first use
      * and freed by the clean-up, and the flags that refuse a nested call
      * while they are in use. */

@@ -175,6 +175,14 @@ int ag_te_gcon(AG_TEDGE* te, int* flag);
 /* A twin in the same loop marked -2. */
 int ag_te_is_seam(AG_TEDGE* te);
 
+/* ---- Conversions ------------------------------------------------------------------ */
+
+/* 0 with a new face (or shell) in out; -1 no out pointer, -2 no object,
+ * -3 an unsupported type, -4 no face from a surface, -5 a failed copy, -6
+ * and -7 a shell whose one member is not a face or gives nothing. */
+int ag_face_from_obj(void* ob, AG_FACE** out);
+int ag_shell_from_obj(void* ob, AG_SHELL** out);
+
 /* ---- Edits and copies ---------------------------------------------------------------- */
 
 int ag_shell_flip(AG_SHELL* shell);

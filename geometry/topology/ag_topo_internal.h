@@ -62,4 +62,6 @@ void ag_topo_tedge_list_free(AG_TEDGE** list, AG_TEDGE** local, int n);
 int ag_topo_read_box(void* stream, AG_BOX** out, int want);
 /* The end-tangent rule the kernel calls through its state record. */
 int ag_topo_unit_tan_at_end(void* ob, double t, int side, double* T);
+/* The topology branch of the curve converter (trimming edges, loops). */
+int ag_topo_crv_from_obj(void* ob, void** out);
 #endif

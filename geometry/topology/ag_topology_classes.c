@@ -33,6 +33,7 @@ void ag_topology_init(AG_CLASS** table)
 {
     ag_state.unit_tan_at_end = ag_topo_unit_tan_at_end;
     ag_state.blamed_part = blamed_part;
+    ag_state.crv_from_topology = ag_topo_crv_from_obj;
     ag_register_tedge(table);
     ag_register_boundary(table);
     ag_register_face(table);
