@@ -153,6 +153,20 @@ AG_FACE* ag_face_from_srf(AG_SURFACE* srf);
 
 /* ---- Queries ------------------------------------------------------------------------ */
 
+/* A trimming edge found at a point and the parameter of its 3D curve
+ * there. */
+typedef struct AG_TE_AT_PT {
+    AG_TEDGE* te;
+    double t;
+} AG_TE_AT_PT;
+
+/* The first edge whose 3D curve (its own or its twin's) passes within the
+ * distance tolerance of P: 0 none, 1 found inside, 2 found at an end (the
+ * parameter snapped to it). error is set when a curve could not be
+ * searched. */
+int ag_bnd_find_edge_at_pt(const double* P, AG_BOUNDARY* bnd, AG_TE_AT_PT* found, int* error);
+int ag_face_find_edge_at_pt(const double* P, AG_FACE* face, AG_TE_AT_PT* found, int* error);
+
 int ag_face_reset_gcon(AG_FACE* face, int mode);
 int ag_bnd_count_paired(AG_BOUNDARY* bnd, int* other_boundary);
 int ag_face_count_free_te(AG_FACE* face, int stop_at_first);

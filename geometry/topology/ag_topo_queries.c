@@ -275,3 +275,52 @@ AG_CURVE* ag_bd_crv2d(AG_BOUNDARY* bnd)
     }
     return out;
 }
+
+int ag_bnd_find_edge_at_pt(const double* P, AG_BOUNDARY* bnd, AG_TE_AT_PT* found, int* error)
+{
+    if (error)
+        *error = 0;
+    double D = AG_DIST_TOL;
+    ag_get_tol(&D);
+    AG_TEDGE* q = bnd ? bnd->te0 : NULL;
+    for (int j = ag_topo_ring_count(q); j > 0 && q; --j, q = q->next) {
+        void* edge = ag_te_edge(q);
+        double d[2], t = 0.0, C[3];
+        if (!edge || ag_dim(edge) != 3 || ag_domain(edge, d) != 0)
+            continue;
+        if (ag_closest_param(edge, P, &t) != 0 || ag_eval_pt(t, edge, C) != 0) {
+            if (error)
+                *error = 1;
+            continue;
+        }
+        if (ag_v_dist(C, P, 3) > D)
+            continue;
+        int at_end = 0;
+        if (fabs(t - d[0]) <= AG_PARAM_TOL)
+            t = d[0], at_end = 1;
+        else if (fabs(t - d[1]) <= AG_PARAM_TOL)
+            t = d[1], at_end = 1;
+        if (found) {
+            found->te = q;
+            found->t = t;
+        }
+        return at_end ? 2 : 1;
+    }
+    return 0;
+}
+
+int ag_face_find_edge_at_pt(const double* P, AG_FACE* face, AG_TE_AT_PT* found, int* error)
+{
+    if (error)
+        *error = 0;
+    AG_BOUNDARY* b = face ? face->ob : NULL;
+    for (int i = ag_topo_ring_count(b); i > 0 && b; --i, b = b->next) {
+        int e = 0;
+        int r = ag_bnd_find_edge_at_pt(P, b, found, &e);
+        if (e && error)
+            *error = 1;
+        if (r)
+            return r;
+    }
+    return 0;
+}

@@ -84,3 +84,27 @@ TEST_F(Edits, LoopCurvesJoinHeadToTail)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Edits, EdgeThroughAPoint)
+{
+    AG_SHELL* cube = topo_test::cube_shell();
+    AG_FACE* f = cube->face0;
+    double P[3], Q[3];
+    AG_TEDGE* te = f->ob->te0->next;
+    topo_test::mid_point(te, P);
+    AG_TE_AT_PT hit = {nullptr, 0.0};
+    int error = 0;
+    EXPECT_EQ(ag_face_find_edge_at_pt(P, f, &hit, &error), 1);
+    EXPECT_EQ(hit.te, te);
+    EXPECT_NEAR(hit.t, 0.5, 1e-9);
+    topo_test::point_at(te, false, Q);
+    EXPECT_EQ(ag_face_find_edge_at_pt(Q, f, &hit, &error), 2);
+    const double far[3] = {0.5, 0.5, 0.5};
+    EXPECT_EQ(ag_face_find_edge_at_pt(far, f, &hit, &error), 0);
+    EXPECT_EQ(error, 0);
+    ag_free(&cube);
+}
+
+}  // namespace
