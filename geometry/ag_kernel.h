@@ -503,6 +503,18 @@ typedef struct AG_KERNEL_STATE {
     /* Tangent-plane continuity of a two-parameter object, installed by the
      * surfaces module's start-up (the kernel cannot call up to it). */
     int (*is_g1_2)(void* ob);
+    /* The unit tangent where the first derivative vanishes, for the splines,
+     * curves and trimming edges built above the kernel; installed by the
+     * topology's start-up. */
+    int (*unit_tan_at_end)(void* ob, double t, int side, double* T);
+    /* The one sub-object a failed check blames outside the member rings (a
+     * trimming edge's curves, a face's surface), with its label; installed
+     * by the topology's start-up. */
+    void* (*blamed_part)(void* ob, int message, const char** label);
+    /* The curve of a trimming edge or boundary loop for the curve
+     * converter below the topology: 0 with a new curve (null when there is
+     * none) or a negative code; installed by the topology's start-up. */
+    int (*crv_from_topology)(void* ob, void** out);
     /* Work tables of the rational tensor-product basis, made on first use
      * and freed by the clean-up, and the flags that refuse a nested call
      * while they are in use. */

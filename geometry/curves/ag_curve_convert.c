@@ -166,6 +166,15 @@ int ag_crv_from_obj(void* ob, AG_CURVE** out)
             return 0;
         return ag_crv_from_obj(list->crvs0->crv, out);
     }
+    case AG_TEDGE_ID:
+    case AG_BOUNDARY_ID: {
+        void* made = NULL;
+        int r = ag_state.crv_from_topology ? ag_state.crv_from_topology(ob, &made) : -3;
+        if (r != 0 || !made)
+            return r;
+        crv = made;
+        break;
+    }
     default:
         return -3;
     }

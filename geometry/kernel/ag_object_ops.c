@@ -271,6 +271,10 @@ int ag_print_errors(void* ob, int indent, const char* label, int index, FILE* ou
     const char* children = blamed_label(ag_type(ob), r);
     if (children)
         report_children(ob, indent + 2, children, out);
+    const char* part_label = NULL;
+    void* part = ag_state.blamed_part ? ag_state.blamed_part(ob, r, &part_label) : NULL;
+    if (part)
+        ag_print_errors(part, indent + 2, part_label, -1, out);
     return 1;
 }
 

@@ -160,14 +160,10 @@ int ag_eval_curvature_len(double t, void* ob, int left, double* len, double* K)
 }
 
 /* The end-tangent rule needs the spline and trimming-edge records, which
- * live above this layer; until they provide it there is no fallback. */
+ * live above this layer and install it at start-up. */
 int ag_eval_unit_tan_at_end(void* ob, double t, int side, double* T)
 {
-    (void)ob;
-    (void)t;
-    (void)side;
-    (void)T;
-    return -1;
+    return ag_state.unit_tan_at_end ? ag_state.unit_tan_at_end(ob, t, side, T) : -1;
 }
 
 int ag_n_spans(void* ob)

@@ -1,13 +1,8 @@
-/* Class records of the surfaces module, the records of the classes built
- * above it (parked here, at the top of what is built so far, until their
- * own modules take them over) and the kernel's start-up.
+/* Class records of the surfaces module and of the surface-like classes
+ * not built yet, and the module's start-up.
  *
  * A method slot of a class that is not built yet stays empty, and the
- * generic operations treat an empty slot as an absent method. The start-up
- * entry point lives with the topmost module: its table names every module's
- * start-up from the bottom up, so that the kernel's frame never has to know
- * the modules above it. A module added above the surfaces takes ag_init
- * along and adds its own entry. */
+ * generic operations treat an empty slot as an absent method. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
@@ -103,65 +98,7 @@ AG_CLASS** ag_register_tss_mesh(AG_CLASS** table)
     return ag_class_register(table, &tss_mesh_class, AG_TSS_MESH_ID, tss_mesh_class.parent);
 }
 
-/* ---- Parked for the topology module ----------------------------------------- */
-
-static AG_CLASS tedge_class = {0, "AG_TEDGE", 0, 0, NULL, {.n_params = 1}};
-AG_CLASS** ag_register_tedge(AG_CLASS** table) { return ag_class_register(table, &tedge_class, AG_TEDGE_ID, 4); }
-
-static AG_CLASS boundary_class = {0, "AG_BOUNDARY", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_boundary(AG_CLASS** table)
-{
-    return ag_class_register(table, &boundary_class, AG_BOUNDARY_ID, 2);
-}
-
-static AG_CLASS face_class = {0, "AG_FACE", 0, 0, NULL, {.n_params = 2}};
-AG_CLASS** ag_register_face(AG_CLASS** table) { return ag_class_register(table, &face_class, AG_FACE_ID, 5); }
-
-static AG_CLASS shell_class = {0, "AG_SHELL", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_shell(AG_CLASS** table) { return ag_class_register(table, &shell_class, AG_SHELL_ID, 2); }
-
-static AG_CLASS part_class = {0, "AG_PART", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_part(AG_CLASS** table) { return ag_class_register(table, &part_class, AG_PART_ID, 2); }
-
-static AG_CLASS assembly_class = {0, "AG_ASSEMBLY", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_assembly(AG_CLASS** table)
-{
-    return ag_class_register(table, &assembly_class, AG_ASSEMBLY_ID, 2);
-}
-
-/* ---- Parked for the intersection module ------------------------------------- */
-
-static AG_CLASS xcc_header_class = {0, "AG_XCC_HEADER", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_xcc_header(AG_CLASS** table)
-{
-    return ag_class_register(table, &xcc_header_class, AG_XCC_HEADER_ID, 1);
-}
-
-static AG_CLASS xcs_header_class = {0, "AG_XCS_HEADER", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_xcs_header(AG_CLASS** table)
-{
-    return ag_class_register(table, &xcs_header_class, AG_XCS_HEADER_ID, 1);
-}
-
-static AG_CLASS xss_3d_header_class = {0, "AG_XSS_3D_HEADER", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_xss_3d_header(AG_CLASS** table)
-{
-    return ag_class_register(table, &xss_3d_header_class, AG_XSS_3D_HEADER_ID, 1);
-}
-
-static AG_CLASS xss_header_class = {0, "AG_XSS_HEADER", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_xss_header(AG_CLASS** table)
-{
-    return ag_class_register(table, &xss_header_class, AG_XSS_HEADER_ID, 1);
-}
-
-static AG_CLASS xff_header_class = {0, "AG_XFF_HEADER", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_xff_header(AG_CLASS** table)
-{
-    return ag_class_register(table, &xff_header_class, AG_XFF_HEADER_ID, 1);
-}
-
-static void surfaces_classes_init(AG_CLASS** table)
+void ag_surfaces_init(AG_CLASS** table)
 {
     ag_state.is_g1_2 = ag_srf_is_g1;
     ag_attr_set_release(AG_ATTR_SRF_EVALUATOR, ag_srf_evaluator_release);
@@ -175,30 +112,4 @@ static void surfaces_classes_init(AG_CLASS** table)
     ag_register_srfs_list(table);
     ag_register_plate(table);
     ag_register_tss_mesh(table);
-}
-
-static void topology_classes_init(AG_CLASS** table)
-{
-    ag_register_tedge(table);
-    ag_register_boundary(table);
-    ag_register_face(table);
-    ag_register_shell(table);
-    ag_register_part(table);
-    ag_register_assembly(table);
-}
-
-static void intersect_classes_init(AG_CLASS** table)
-{
-    ag_register_xcc_header(table);
-    ag_register_xcs_header(table);
-    ag_register_xss_3d_header(table);
-    ag_register_xss_header(table);
-    ag_register_xff_header(table);
-}
-
-int ag_init(void)
-{
-    static const ag_module_init_fn modules[] = {ag_curves_init, surfaces_classes_init, topology_classes_init,
-                                                intersect_classes_init};
-    return ag_frame_init(modules, (int)(sizeof modules / sizeof modules[0]));
 }

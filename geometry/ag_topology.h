@@ -1,0 +1,288 @@
+/* The kernel's trimmed topology: trimming edges, boundary loops, faces,
+ * shells, parts and assemblies, their class methods, the constructors that
+ * link them into rings and the simple queries the builders ask of them. */
+#ifndef QM_GEOMETRY_AG_TOPOLOGY_H
+#define QM_GEOMETRY_AG_TOPOLOGY_H
+
+#include "geometry/ag_curve.h"
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct AG_BOUNDARY;
+struct AG_FACE;
+struct AG_SHELL;
+struct AG_PART;
+struct AG_ASSEMBLY;
+
+/* One piece of a face's boundary loop: the curve in the surface's (u, v)
+ * domain (pedge) and the 3D curve it traces (edge, owned by one of two
+ * twins). revedge 1: the 3D curve runs against the pedge, its parameter
+ * being the negated tedge parameter. */
+typedef struct AG_TEDGE {
+    int type;
+    struct AG_TEDGE* next;
+    struct AG_TEDGE* prev;
+    struct AG_BOUNDARY* owner;
+    void* edge;
+    double e_tol;
+    int revedge;
+    int gcon;
+    AG_CURVE* pedge;
+    int mono;
+    double pe_tol;
+    struct AG_TEDGE* twin;
+} AG_TEDGE;
+
+/* A closed loop of trimming edges; btype 0 outer (counter-clockwise in
+ * (u, v)), 1 inner (clockwise). The box is 2D, in parameter space. */
+typedef struct AG_BOUNDARY {
+    int type;
+    struct AG_BOUNDARY* next;
+    struct AG_BOUNDARY* prev;
+    struct AG_FACE* owner;
+    int btype;
+    AG_TEDGE* te0;
+    AG_BOX* box;
+} AG_BOUNDARY;
+
+typedef struct AG_FACE {
+    int type;
+    struct AG_FACE* next;
+    struct AG_FACE* prev;
+    struct AG_SHELL* owner;
+    AG_SURFACE* srf;
+    int flipnorm;
+    int ftype;
+    AG_ATTR* attributes;
+    AG_BOUNDARY* ob;
+    AG_BOX* box;
+} AG_FACE;
+
+/* outer: 1 closed outer shell, -1 closed inner shell, 0 open. */
+typedef struct AG_SHELL {
+    int type;
+    struct AG_SHELL* next;
+    struct AG_SHELL* prev;
+    struct AG_PART* owner;
+    int outer;
+    AG_FACE* face0;
+    AG_BOX* box;
+} AG_SHELL;
+
+typedef struct AG_PART {
+    int type;
+    struct AG_PART* next;
+    struct AG_PART* prev;
+    struct AG_ASSEMBLY* owner;
+    AG_SHELL* oshell;
+} AG_PART;
+
+typedef struct AG_ASSEMBLY {
+    int type;
+    AG_PART* part0;
+    AG_BOX* box;
+} AG_ASSEMBLY;
+
+/* ---- Start-up ---------------------------------------------------------------- */
+
+/* The topology's start-up, one entry of the kernel's start-up table. */
+void ag_topology_init(AG_CLASS** table);
+
+/* ---- Accessors ----------------------------------------------------------------- */
+
+AG_CURVE* ag_te_pedge(const AG_TEDGE* te);
+AG_FACE* ag_te_face(const AG_TEDGE* te);
+AG_SURFACE* ag_face_srf(const AG_FACE* face);
+/* The tedge's own 3D curve, else its twin's. */
+void* ag_te_edge(const AG_TEDGE* te);
+/* Edge code 1 v-min, 2 u-max, 3 v-max, 4 u-min when the tedge (no twin, no
+ * 3D curve) is a straight pedge on a surface side collapsed to a point,
+ * that point into P; else 0. check: the pedge must run with the surface
+ * parameter along that side. */
+int ag_te_singular_pt(AG_TEDGE* te, int check, double* P);
+/* Direction test of the check: 0 or 1 agree (1: an interior sample lies
+ * beyond tolerance), 2 the 3D curve runs the wrong way, negative failures. */
+int ag_te_dir_test(AG_TEDGE* te);
+/* The n-th (from 1) member of the ring the record heads; null past it. */
+void* ag_list_nth(int n, void* record);
+int ag_te_count_in_face(AG_FACE* face);
+/* The next (previous) edge of the ring with a 3D curve, walking the other
+ * way on a flipped face; null when the walk comes back. */
+AG_TEDGE* ag_te_next_with_edge(AG_TEDGE* te);
+AG_TEDGE* ag_te_prev_with_edge(AG_TEDGE* te);
+/* The domain side (0 v-min, 1 u-max, 2 v-max, 3 u-min) whose whole range
+ * the pedge covers, or -1. */
+int ag_te_seam_check(AG_TEDGE* te);
+
+/* ---- Signed area and orientation in parameter space ------------------------------ */
+
+/* Half the trapezoid sum over points of a 2D curve (k = 0: the control
+ * polygon with the true end points; k > 0: k samples spread over the
+ * spans); positive counter-clockwise. -1 into *failed on failure. */
+double ag_crv_signed_area(AG_CURVE* crv, int k, int* failed);
+/* 1 counter-clockwise, -1 clockwise, 0 undecided. */
+int ag_bnd_orientation(AG_BOUNDARY* bnd, int k);
+int ag_bnd_orientation2(AG_BOUNDARY* bnd);
+
+/* ---- Constructors, release and rings -------------------------------------------- */
+
+AG_PART* ag_part_new(AG_PART* next, AG_PART* prev, AG_ASSEMBLY* owner, AG_SHELL* shells);
+AG_SHELL* ag_shell_new(AG_SHELL* next, AG_SHELL* prev, AG_PART* owner, int outer, AG_FACE* faces);
+AG_FACE* ag_face_new(AG_FACE* next, AG_FACE* prev, AG_SHELL* owner, AG_SURFACE* srf, int flipnorm, int ftype,
+                     AG_BOUNDARY* loops);
+AG_BOUNDARY* ag_bnd_new(AG_BOUNDARY* next, AG_BOUNDARY* prev, AG_FACE* owner, int btype, AG_TEDGE* tedges);
+AG_TEDGE* ag_te_new(AG_TEDGE* next, AG_TEDGE* prev, AG_BOUNDARY* owner, void* edge, double e_tol, int revedge, int gcon,
+                    int mono, AG_CURVE* pedge, double pe_tol, AG_TEDGE* twin);
+int ag_face_release(AG_FACE** pface);
+int ag_bnd_release(AG_BOUNDARY** pbnd);
+int ag_te_release(AG_TEDGE** pte);
+int ag_ring_free(void* pmember);
+int ag_te_ring_free(void* pmember);
+
+/* The (u, v) line (pedge) and the 3D curve of a domain side of a surface:
+ * 0 v-min (u rising), 1 u-max (v rising), 2 v-max, 3 u-min (both running
+ * back, parametrised by the rising surface parameter). */
+AG_CURVE* ag_srf_uv_edge_crv(AG_SURFACE* srf, int side);
+AG_CURVE* ag_srf_edge_crv(AG_SURFACE* srf, int side);
+/* The outer loop of the whole domain; with_edges gives the 3D curves. */
+AG_BOUNDARY* ag_srf_boundary(AG_SURFACE* srf, int with_edges);
+AG_FACE* ag_face_from_srf(AG_SURFACE* srf);
+
+/* ---- Queries ------------------------------------------------------------------------ */
+
+/* A trimming edge found at a point and the parameter of its 3D curve
+ * there. */
+typedef struct AG_TE_AT_PT {
+    AG_TEDGE* te;
+    double t;
+} AG_TE_AT_PT;
+
+/* The first edge whose 3D curve (its own or its twin's) passes within the
+ * distance tolerance of P: 0 none, 1 found inside, 2 found at an end (the
+ * parameter snapped to it). error is set when a curve could not be
+ * searched. */
+int ag_bnd_find_edge_at_pt(const double* P, AG_BOUNDARY* bnd, AG_TE_AT_PT* found, int* error);
+int ag_face_find_edge_at_pt(const double* P, AG_FACE* face, AG_TE_AT_PT* found, int* error);
+
+int ag_face_reset_gcon(AG_FACE* face, int mode);
+int ag_bnd_count_paired(AG_BOUNDARY* bnd, int* other_boundary);
+int ag_face_count_free_te(AG_FACE* face, int stop_at_first);
+int ag_shell_count_free_te(AG_SHELL* shell, int stop_at_first);
+int ag_te_end_nearer(double x, AG_TEDGE* te);
+int ag_bnd_is_domain_rect(AG_BOUNDARY* bnd, AG_SURFACE* srf);
+int ag_face_is_natural(AG_FACE* face);
+int ag_shell_start_pt(AG_SHELL* shell, double* P);
+
+/* ---- Continuity across a paired edge ---------------------------------------------- */
+
+/* Newton steps on (u, v) until the surface normal there passes through p;
+ * 1 converged, 0 not. */
+int ag_srf_foot_refine(AG_SURFACE* srf, double* uv, const double* p);
+/* gcon of the edge and its twin computed and stored: 0 a crease, 1 the
+ * normals agree; -1 without a twin or when it cannot be decided. */
+int ag_te_compute_gcon(AG_TEDGE* te, int* flag);
+/* The stored gcon, computed first when it is -1. */
+int ag_te_gcon(AG_TEDGE* te, int* flag);
+/* A twin in the same loop marked -2. */
+int ag_te_is_seam(AG_TEDGE* te);
+
+/* ---- Conversions ------------------------------------------------------------------ */
+
+/* 0 with a new face (or shell) in out; -1 no out pointer, -2 no object,
+ * -3 an unsupported type, -4 no face from a surface, -5 a failed copy, -6
+ * and -7 a shell whose one member is not a face or gives nothing. */
+int ag_face_from_obj(void* ob, AG_FACE** out);
+int ag_shell_from_obj(void* ob, AG_SHELL** out);
+
+/* ---- Edits and copies ---------------------------------------------------------------- */
+
+int ag_shell_flip(AG_SHELL* shell);
+int ag_bd_reverse(AG_BOUNDARY* bnd);
+/* Copies with the twin pairs inside the face (or shell) paired again. */
+AG_FACE* ag_face_dup(AG_FACE* face, int take_twin_edges);
+AG_SHELL* ag_shell_dup(AG_SHELL* shell);
+double ag_face_gap_tol(AG_FACE* face, double tol);
+AG_CURVE* ag_bd_crv2d(AG_BOUNDARY* bnd);
+/* The loop's 3D curves (a twin's when an edge has none and is not a marked
+ * seam) joined into one new curve; a reversed edge's curve is turned round
+ * in place first. Null for a loop without curves. */
+AG_CURVE* ag_bd_crv3d(AG_BOUNDARY* bnd);
+
+/* ---- Class methods ---------------------------------------------------------------------- */
+
+int ag_te_check(void* te);
+int ag_te_check_report(void* te, int level);
+int ag_te_compare(void* a, void* b);
+void* ag_te_copy(void* te);
+void* ag_te_create(void);
+int ag_te_free(void** pte);
+int ag_te_print(void* te, int level);
+int ag_te_read(void* stream, void* te);
+int ag_te_write(void* te, void* stream);
+int ag_te_eval(double t, void* te, int side, int n, double** out);
+
+int ag_bnd_check(void* bnd);
+int ag_bnd_check_report(void* bnd, int level);
+int ag_bnd_compare(void* a, void* b);
+void* ag_bnd_copy(void* bnd);
+void* ag_bnd_create(void);
+int ag_bnd_free(void** pbnd);
+int ag_bnd_print(void* bnd, int level);
+int ag_bnd_read(void* stream, void* bnd);
+int ag_bnd_write(void* bnd, void* stream);
+AG_BOX* ag_bnd_box(void* bnd);
+
+int ag_face_check(void* face);
+int ag_face_check_report(void* face, int level);
+int ag_face_compare(void* a, void* b);
+void* ag_face_copy_m(void* face);
+void* ag_face_create(void);
+int ag_face_free(void** pface);
+int ag_face_print(void* face, int level);
+int ag_face_read(void* stream, void* face);
+int ag_face_write(void* face, void* stream);
+AG_BOX* ag_face_box(void* face);
+
+int ag_shell_check(void* shell);
+int ag_shell_check_report(void* shell, int level);
+int ag_shell_compare(void* a, void* b);
+void* ag_shell_copy_m(void* shell);
+void* ag_shell_create(void);
+int ag_shell_free(void** pshell);
+int ag_shell_print(void* shell, int level);
+int ag_shell_read(void* stream, void* shell);
+int ag_shell_write(void* shell, void* stream);
+AG_BOX* ag_shell_box(void* shell);
+
+int ag_part_check(void* part);
+int ag_part_check_report(void* part, int level);
+int ag_part_compare(void* a, void* b);
+void* ag_part_copy(void* part);
+void* ag_part_create(void);
+int ag_part_free(void** ppart);
+int ag_part_print(void* part, int level);
+int ag_part_read(void* stream, void* part);
+int ag_part_write(void* part, void* stream);
+int ag_part_get_box(void* part, double* min, double* max);
+
+int ag_asm_check(void* as);
+int ag_asm_check_report(void* as, int level);
+int ag_asm_compare(void* a, void* b);
+void* ag_asm_copy(void* as);
+void* ag_asm_create(void);
+int ag_asm_free(void** pas);
+int ag_asm_print(void* as, int level);
+int ag_asm_read(void* stream, void* as);
+int ag_asm_write(void* as, void* stream);
+/* The assembly box from the first shell of each part, united. */
+AG_BOX* ag_asm_box_calc(AG_ASSEMBLY* as);
+AG_BOX* ag_asm_box(void* as);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
