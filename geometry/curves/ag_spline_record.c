@@ -46,6 +46,15 @@ void ag_bs_ring_insert(AG_SPLINE* bs, AG_SPLINE* next, AG_SPLINE* prev)
     next->prev = bs;
 }
 
+/* Frees a spline whose node list was cut short by a failed allocation;
+ * `some` is any node of the list built so far, or NULL. */
+static AG_SPLINE* ag_bs_alloc_failed(AG_SPLINE* bs, AG_CNODE* some)
+{
+    bs->node0 = some;
+    ag_bs_free((void**)&bs);
+    return NULL;
+}
+
 AG_SPLINE* ag_bs_alloc_knots(int dim, AG_SPLINE* next, AG_SPLINE* prev, int ctype, int degree, int spans, int rat,
                              int form, int uniform)
 {
@@ -57,34 +66,52 @@ AG_SPLINE* ag_bs_alloc_knots(int dim, AG_SPLINE* next, AG_SPLINE* prev, int ctyp
     int n = ag_bs_cv_size(bs);
     AG_CNODE* last = NULL;
     for (int k = 0; k < spans + degree; ++k) {
-        last = ag_cnode_new(NULL, last, NULL, NULL);
+        AG_CNODE* node = ag_cnode_new(NULL, last, NULL, NULL);
+        if (!node)
+            return ag_bs_alloc_failed(bs, last);
+        last = node;
         ag_cnode_set_cv(last, n, NULL);
+        if (!last->Pw)
+            return ag_bs_alloc_failed(bs, last);
         if (k == 0)
             bs->node0 = last;
         if (k == spans)
             bs->noden = last;
     }
     AG_CNODE* first = bs->node0;
-    for (int k = 1; k < degree; ++k)
-        first = ag_cnode_new(first, NULL, NULL, NULL);
+    for (int k = 1; k < degree; ++k) {
+        AG_CNODE* node = ag_cnode_new(first, NULL, NULL, NULL);
+        if (!node)
+            return ag_bs_alloc_failed(bs, first);
+        first = node;
+    }
     bs->node = bs->node0;
     if (uniform) {
         int i = 0;
-        for (AG_CNODE* q = bs->node0; q != bs->noden->next; q = q->next)
+        for (AG_CNODE* q = bs->node0; q != bs->noden->next; q = q->next) {
             ag_cnode_set_knot(q, i++);
+            if (!q->t)
+                return ag_bs_alloc_failed(bs, q);
+        }
         AG_CNODE* q = bs->node0->prev;
         for (int k = 1; k < degree; ++k, q = q->prev) {
-            if (form == 2)
+            if (form == 2) {
                 ag_cnode_set_knot(q, -k);
-            else
+                if (!q->t)
+                    return ag_bs_alloc_failed(bs, q);
+            } else {
                 q->t = bs->node0->t;
+            }
         }
         q = bs->noden->next;
         for (int k = 1; k < degree; ++k, q = q->next) {
-            if (form == 2)
+            if (form == 2) {
                 ag_cnode_set_knot(q, spans + k);
-            else
+                if (!q->t)
+                    return ag_bs_alloc_failed(bs, q);
+            } else {
                 q->t = bs->noden->t;
+            }
         }
     }
     return bs;

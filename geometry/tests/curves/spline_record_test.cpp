@@ -363,3 +363,39 @@ TEST_F(SplineRecord, FormsCacheMakesEachFormOnce)
 }
 
 }  // namespace
+
+// Allocation hooks that refuse the k-th request of any size.
+long g_fail_at = -1;
+long g_requests = 0;
+void* alloc_failing_at(size_t size)
+{
+    if (g_fail_at >= 0 && g_requests++ == g_fail_at)
+        return nullptr;
+    return kernel_test::counting_alloc(size);
+}
+
+TEST_F(SplineRecord, AFailedAllocationGivesNoSplineAndLeaksNothing)
+{
+    struct Case {
+        int degree, spans, rat, form, uniform;
+    };
+    // Open and periodic knots, shared and separate end knots, rational
+    // points; enough spans to pass the pools' one-span records by.
+    for (const Case c : {Case{3, 4, 0, 0, 0}, Case{3, 4, 1, 0, 1}, Case{2, 5, 0, 2, 1}}) {
+        ag_set_mem_fns(alloc_failing_at, kernel_test::counting_free);
+        bool built = false;
+        for (long k = 0; !built && k < 1000; ++k) {
+            const long live = kernel_test::live_allocations();
+            g_requests = 0;
+            g_fail_at = k;
+            AG_SPLINE* bs = ag_bs_alloc_knots(3, nullptr, nullptr, 0, c.degree, c.spans, c.rat, c.form, c.uniform);
+            g_fail_at = -1;
+            built = bs != nullptr;
+            if (bs)
+                ag_bs_free(reinterpret_cast<void**>(&bs));
+            EXPECT_EQ(kernel_test::live_allocations(), live) << "degree " << c.degree << ", failing at " << k;
+        }
+        EXPECT_TRUE(built);
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    }
+}
