@@ -67,6 +67,7 @@ protected:
     {
         ag_cleanup();  // pooled records go back to the allocator here
         ag_set_mem_fns(nullptr, nullptr);
+        ag_g1_check_on();  // its default, which some tests switch off
         EXPECT_EQ(kernel_test::live_allocations(), 0) << "blocks allocated but never freed";
     }
 };
