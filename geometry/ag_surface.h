@@ -115,6 +115,8 @@ int ag_srf_dim(void* srf);
 /* Tangent-plane continuity across every interior knot line. */
 int ag_srf_is_g1(void* srf);
 AG_CLASS** ag_register_surface(AG_CLASS** table);
+/* The surfaces' start-up, one entry of the kernel's start-up table. */
+void ag_surfaces_init(AG_CLASS** table);
 
 /* ---- Grid utilities -------------------------------------------------------- */
 

@@ -1,13 +1,11 @@
 /* Class records of the surfaces module, the records of the classes built
  * above it (parked here, at the top of what is built so far, until their
- * own modules take them over) and the kernel's start-up.
+ * own modules take them over) and the surfaces' start-up entry.
  *
  * A method slot of a class that is not built yet stays empty, and the
- * generic operations treat an empty slot as an absent method. The start-up
- * entry point lives with the topmost module: its table names every module's
- * start-up from the bottom up, so that the kernel's frame never has to know
- * the modules above it. A module added above the surfaces takes ag_init
- * along and adds its own entry. */
+ * generic operations treat an empty slot as an absent method. The kernel's
+ * start-up (ag_init) lives with the topmost module, the intersections,
+ * whose table names every module's start-up from the bottom up. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
 #include "geometry/kernel/ag_internal.h"
@@ -126,12 +124,6 @@ AG_CLASS** ag_register_assembly(AG_CLASS** table)
 
 /* ---- Parked for the intersection module ------------------------------------- */
 
-static AG_CLASS xcc_header_class = {0, "AG_XCC_HEADER", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_xcc_header(AG_CLASS** table)
-{
-    return ag_class_register(table, &xcc_header_class, AG_XCC_HEADER_ID, 1);
-}
-
 static AG_CLASS xcs_header_class = {0, "AG_XCS_HEADER", 0, 0, NULL, {.n_params = 0}};
 AG_CLASS** ag_register_xcs_header(AG_CLASS** table)
 {
@@ -183,16 +175,17 @@ static void topology_classes_init(AG_CLASS** table)
 
 static void intersect_classes_init(AG_CLASS** table)
 {
-    ag_register_xcc_header(table);
     ag_register_xcs_header(table);
     ag_register_xss_3d_header(table);
     ag_register_xss_header(table);
     ag_register_xff_header(table);
 }
 
-int ag_init(void)
+/* The surfaces' start-up entry, with the records parked here; the
+ * intersection module above holds the kernel's start-up. */
+void ag_surfaces_init(AG_CLASS** table)
 {
-    static const ag_module_init_fn modules[] = {ag_curves_init, surfaces_classes_init, topology_classes_init,
-                                                intersect_classes_init};
-    return ag_frame_init(modules, (int)(sizeof modules / sizeof modules[0]));
+    surfaces_classes_init(table);
+    topology_classes_init(table);
+    intersect_classes_init(table);
 }

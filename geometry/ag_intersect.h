@@ -1,0 +1,139 @@
+/* The kernel's intersection layer: the curve/curve result header and its
+ * ring of data points, the light point ring, finishing and classification
+ * of the points, Bernstein roots with point-on-spline parameters, and the
+ * closed-form curve/curve cases. */
+#ifndef QM_GEOMETRY_AG_INTERSECT_H
+#define QM_GEOMETRY_AG_INTERSECT_H
+
+#include "geometry/ag_curve.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Curve/curve results ------------------------------------------------ */
+
+/* One intersection or near miss of two curves; s on crvA, t on crvB. */
+typedef struct AG_CCXD {
+    struct AG_CCXD* next;
+    struct AG_CCXD* prev;
+    double s;
+    double t;
+    double A[3];
+    double B[3];
+    double dist;
+    int at_s_knot, at_t_knot;
+    int md_A_to_B, md_B_to_A;
+    int parallel;
+    int from, to;
+} AG_CCXD;
+
+/* Refers to its two curves and owns the ring of data points. */
+typedef struct AG_XCC_HEADER {
+    int type;
+    double eps;
+    AG_CURVE* crvA;
+    AG_CURVE* crvB;
+    AG_CCXD* ccxd0;
+} AG_XCC_HEADER;
+
+/* The light point of the line/line and box-tree searches; mark non-zero
+ * when a coincident stretch runs from this point to the next. */
+typedef struct AG_XCC_PT {
+    struct AG_XCC_PT* next;
+    struct AG_XCC_PT* prev;
+    double s;
+    double t;
+    double P[3];
+    int mark;
+} AG_XCC_PT;
+
+typedef struct AG_XCC_PT_LIST {
+    AG_CURVE* crvA;
+    AG_CURVE* crvB;
+    AG_XCC_PT* pt0;
+} AG_XCC_PT_LIST;
+
+/* The intersection module's start-up, one entry of the kernel's start-up. */
+void ag_intersect_init(AG_CLASS** table);
+
+/* Class methods of the header. */
+int ag_xcc_header_check(void* ob);
+int ag_xcc_header_check_report(void* ob, int level);
+int ag_xcc_header_compare(void* a, void* b);
+void* ag_xcc_header_copy(void* ob);
+void* ag_xcc_header_create(void);
+int ag_xcc_header_free_m(void** pob);
+int ag_xcc_header_print(void* ob, int level);
+int ag_xcc_header_draw(void* ob);
+int ag_xcc_header_count(void* ob);
+int ag_xcc_header_mem_size(void* ob);
+
+/* Allocates size bytes and links the record (whose first two fields are
+ * next and prev) before next, after prev, or into a ring of its own. */
+void* ag_ring_insert_new(void* next, void* prev, size_t size);
+
+AG_XCC_HEADER* ag_xcc_header_new(AG_CURVE* crvA, AG_CURVE* crvB, double eps, AG_CCXD* ccxd0);
+void ag_xcc_header_free(AG_XCC_HEADER** phdr);
+AG_CCXD* ag_ccxd_new(AG_CCXD* next, AG_CCXD* prev, double s, double t, const double* PA, const double* PB, double dist,
+                     int swap, int dim);
+void ag_ccxd_ring_free(AG_CCXD** pring);
+void ag_ccxd_free(AG_CCXD** ppt);
+AG_XCC_PT* ag_xcc_pt_new(AG_XCC_PT* next, AG_XCC_PT* prev, double s, double t, const double* P, int dim);
+void ag_xcc_pt_free(AG_XCC_PT** ppt);
+void ag_xcc_pt_ring_free(AG_XCC_PT** pring);
+AG_XCC_PT_LIST* ag_xcc_pt_list_new(AG_CURVE* crvA, AG_CURVE* crvB, AG_XCC_PT* ring);
+void ag_xcc_pt_list_free(AG_XCC_PT_LIST** plist);
+
+/* Order and merging of data points. */
+int ag_ccxd_order(AG_CCXD* a, AG_CCXD* b);
+int ag_ccxd_same(int dim, const AG_CCXD* a, const AG_CCXD* b);
+void ag_ccxd_swap_data(AG_CCXD* a, AG_CCXD* b);
+void ag_ccxd_merge_into(AG_CCXD* dup, AG_CCXD* keep, AG_XCC_HEADER* hdr);
+void ag_ccxd_ring_sort(AG_XCC_HEADER* hdr);
+void ag_ccxd_insert(AG_XCC_HEADER* hdr, AG_CCXD* cursor, AG_CCXD** ppt);
+
+/* Finishing: from/to codes, near misses dropped, classification. */
+void ag_ccxd_ring_finish(AG_XCC_HEADER* hdr, int* status);
+int ag_ccxd_from_scan(double eps, double period, AG_CCXD* pt, AG_CCXD* limit);
+int ag_ccxd_to_scan(double eps, double period, AG_CCXD* pt, AG_CCXD* limit);
+void ag_ccxd_mark_open_ends(AG_XCC_HEADER* hdr);
+void ag_ccxd_classify(AG_XCC_HEADER* hdr, int* status);
+void ag_ccxd_ring_prune(AG_XCC_HEADER* hdr);
+void ag_ccxd_ring_refine(AG_XCC_HEADER* hdr);
+
+/* Sample table, side codes and merge shared by the closed-form cases. */
+void ag_xcc_table_add(double ta, double tb, int swapped, double d, double* dist, int* n, double* par);
+void ag_xcc_set_from_to(AG_CCXD* points, double tol, const double* par, const double* dist, int n);
+void ag_xcc_merge(AG_XCC_HEADER* hdr, AG_CCXD** ppoints);
+
+/* Two one-span straight splines into the header; swapped when A belongs
+ * to crvB. err is 1 when a point could not be classified. */
+void ag_x_line_line(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_HEADER* hdr, int swapped, int* err);
+
+/* 1 when t lies within 1e-10 of a knot of the spline or an end of its
+ * domain. */
+int ag_bs_at_knot(double t, AG_SPLINE* bs);
+
+/* ---- Bernstein roots and point-on-spline parameters --------------------- */
+
+#define AG_BERNSTEIN_MAX_DEGREE 32
+
+typedef struct AG_BERNSTEIN {
+    const double* c;
+    double a, b;
+    int n;
+} AG_BERNSTEIN;
+
+double ag_bernstein_eval(int n, const double* c, double a, double b, double x);
+void ag_diff_coeffs(int n, const double* row, double* out);
+double ag_bernstein_eval_cb(double x, void* record);
+int ag_bernstein_roots(const double* c, int n, double a, int include_a, double b, int include_b, double* roots);
+int ag_line_pt_param(AG_SPLINE* bs, const double* P, double* t, double x);
+int ag_bez_pt_param(AG_SPLINE* bs, const double* P, double* t, double x2);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
