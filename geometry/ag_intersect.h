@@ -132,6 +132,19 @@ int ag_bernstein_roots(const double* c, int n, double a, int include_a, double b
 int ag_line_pt_param(AG_SPLINE* bs, const double* P, double* t, double x);
 int ag_bez_pt_param(AG_SPLINE* bs, const double* P, double* t, double x2);
 
+/* ---- Closed forms with lines ------------------------------------------- */
+
+/* x = (d e - b f) / det, y = (f a - e c) / det: a x + b y = e, c x + d y = f. */
+void ag_solve_cramer2(double det, double a, double b, double c, double d, double e, double f, double* x, double* y);
+/* Turns a fraction along a straight span into its parameter in place; 1
+ * when the parameter lies in the span. */
+int ag_line_frac_to_param(AG_SPLINE* bs, double* frac);
+/* Two one-span straight splines into the light point list; points closer
+ * than eps (at least the standard 1e-6) meet. 0 when the dimensions
+ * differ. */
+int ag_x_seg_seg(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, double eps);
+void ag_x_line_line_overlap(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list);
+
 #ifdef __cplusplus
 }
 #endif
