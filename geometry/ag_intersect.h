@@ -132,6 +132,44 @@ int ag_bernstein_roots(const double* c, int n, double a, int include_a, double b
 int ag_line_pt_param(AG_SPLINE* bs, const double* P, double* t, double x);
 int ag_bez_pt_param(AG_SPLINE* bs, const double* P, double* t, double x2);
 
+/* ---- Conics of quadratic spans ----------------------------------------- */
+
+/* The conic of a spline's current span; points are dim coordinates and
+ * then the weight when the spline is rational. Callers keep it and have it
+ * recomputed when the spline or its current node changes. */
+typedef struct AG_CONIC_DATA {
+    int type;
+    int dim;
+    AG_SPLINE* bs;
+    AG_CNODE* node;
+    double normal[3];
+    double P0[4], P1[4], P2[4];
+    double f[3], g[3];
+    double w0, w1, w2;
+    double ff, fg, gg;
+    double d02, s02;
+    double u, k1;
+    double gram, c1, c2;
+    double t0, t1;
+    double det;
+} AG_CONIC_DATA;
+
+int ag_bs_conic_data(AG_SPLINE* bs, AG_CONIC_DATA* cd);
+int ag_bs_conic_type(AG_SPLINE* bs);
+int ag_conic_circle(AG_SPLINE* bs, AG_CONIC_DATA* cd, double* centre, double* radius, double* normal);
+int ag_conic_parabola(AG_SPLINE* bs, AG_CONIC_DATA* cd, double* focus, double* vertex, double* normal, int* err);
+int ag_conic_ellipse(AG_SPLINE* bs, AG_CONIC_DATA* cd, double* centre, double* focus1, double* focus2,
+                     double* major_vertex, double* minor_vertex, double* major, double* minor, double* normal,
+                     int* err);
+int ag_conic_hyperbola(AG_SPLINE* bs, AG_CONIC_DATA* cd, double* centre, double* focus, double* vertex, double* semi_a,
+                       double* plus, double* minus, double* normal, int* err);
+/* Reduces a plane conic's implicit equation to a point (centre or vertex),
+ * axes and scalars; returns its kind, 0 when it has no real points. */
+int ag_conic_from_implicit(double A, double B, double C, double D, double E, double F, int dim, double* point,
+                           double* axis1, double* scalar1, double* axis2, double* scalar2);
+void ag_conic_axis_dir(double ff, double fg, double gg, double u, double gram, double lambda, double* alpha,
+                       double* beta);
+
 /* ---- Closed forms with lines ------------------------------------------- */
 
 /* x = (d e - b f) / det, y = (f a - e c) / det: a x + b y = e, c x + d y = f. */
