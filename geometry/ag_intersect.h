@@ -170,6 +170,30 @@ int ag_conic_from_implicit(double A, double B, double C, double D, double E, dou
 void ag_conic_axis_dir(double ff, double fg, double gg, double u, double gram, double lambda, double* alpha,
                        double* beta);
 
+/* Point-on-span and point-on-spline parameters: 1 when the point lies
+ * within x of the span (spline, curve) with t its parameter; err is 1 when
+ * a conic test met a span that is not quadratic. */
+int ag_conic_pt_param(AG_SPLINE* bs, AG_CONIC_DATA* cd, const double* P, double* t, double x, int* err);
+int ag_bs_span_hull_near(const double* P, double x2, AG_SPLINE* bs);
+int ag_bs_pt_param(AG_SPLINE* bs, const double* P, double* t, double x, int* err);
+int ag_crv_pt_param(AG_CURVE* crv, const double* P, double* t, double x, int* err);
+
+/* ---- Closed forms with circles ----------------------------------------- */
+
+void ag_bez_to_power(double* c, int n);
+/* Parameters where a one-span spline is at the radius from the centre; -1
+ * when the whole span is. */
+int ag_bez_sphere_roots(AG_SPLINE* bs, const double* centre, double radius, double* roots);
+int ag_line_plane_pt(const double* p, const double* dir, const double* q, const double* normal, double* out, int dim);
+int ag_line_sphere_pts(const double* p, const double* e, const double* centre, double r, double* first, double* second,
+                       int dim);
+int ag_planes_line(const double* p1, const double* n1, const double* p2, const double* n2, double* point, double* dir);
+/* A one-span spline against a circle spline into the light point list; a
+ * span lying on the circle gives the ends of the shared arc, the first of
+ * each shared stretch marked. */
+int ag_x_bs_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete);
+int ag_x_circle_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int* incomplete);
+
 /* ---- Closed forms with lines ------------------------------------------- */
 
 /* x = (d e - b f) / det, y = (f a - e c) / det: a x + b y = e, c x + d y = f. */
