@@ -118,6 +118,8 @@ int ag_bs_at_knot(double t, AG_SPLINE* bs);
 /* ---- Bernstein roots and point-on-spline parameters --------------------- */
 
 #define AG_BERNSTEIN_MAX_DEGREE 32
+/* Coordinates of the points the near-point answer holds. */
+#define AG_MAX_DIM_NEAR 3
 
 typedef struct AG_BERNSTEIN {
     const double* c;
@@ -177,6 +179,40 @@ int ag_conic_pt_param(AG_SPLINE* bs, AG_CONIC_DATA* cd, const double* P, double*
 int ag_bs_span_hull_near(const double* P, double x2, AG_SPLINE* bs);
 int ag_bs_pt_param(AG_SPLINE* bs, const double* P, double* t, double x, int* err);
 int ag_crv_pt_param(AG_CURVE* crv, const double* P, double* t, double x, int* err);
+
+/* ---- Distance polynomials of a Bezier segment -------------------------- */
+
+/* Parameters where the segment meets the line (p, d) or its distance to it
+ * is stationary; -1 when the segment lies on the line. d is made unit. */
+int ag_bez_line_params(AG_SPLINE* seg, const double* p, double* d, double* out);
+void ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out_on, int* n_on, double* out_ext,
+                          int* n_ext);
+int ag_bez_circle_params(AG_SPLINE* seg, const double* center, const double* normal, double radius, double* out);
+void ag_params_from_unit(AG_SPLINE* seg, double* params, int count);
+void ag_params_from_unit_trim(AG_SPLINE* seg, const double* poly, int degree, double* params, int* count);
+
+/* ---- Bezier segment against line and arc, and the dispatch ------------- */
+
+/* Nearest end and nearest interior point (a meeting, else the nearest
+ * perpendicular foot) of a segment to a point. */
+typedef struct AG_BS_NEAR {
+    int end_ok;
+    double end_t;
+    double end_pt[AG_MAX_DIM_NEAR];
+    double end_dist;
+    int found;
+    double t;
+    double pt[AG_MAX_DIM_NEAR];
+    double dist;
+} AG_BS_NEAR;
+
+int ag_bs_near_pt(const double* p, AG_SPLINE* seg, AG_BS_NEAR* near);
+void ag_x_bez_line(AG_SPLINE* seg, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swapped, int* err);
+void ag_x_bez_arc(AG_SPLINE* seg, AG_SPLINE* arc, AG_XCC_HEADER* hdr, int swapped, int* err);
+int ag_x_bs_bs_special(AG_XCC_HEADER* hdr, int* err);
+void ag_x_bs_line_spans(AG_SPLINE* bs, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swapped, int* err);
+void ag_x_circle_bs_spans(AG_SPLINE* bs, AG_SPLINE* circle, AG_XCC_HEADER* hdr, int swapped, int* err);
+void ag_x_arc_bs_spans(AG_SPLINE* arc, AG_SPLINE* bs, AG_XCC_HEADER* hdr, int swapped, int* err);
 
 /* ---- Closed forms with circles ----------------------------------------- */
 
