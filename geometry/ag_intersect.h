@@ -111,6 +111,10 @@ void ag_xcc_merge(AG_XCC_HEADER* hdr, AG_CCXD** ppoints);
  * to crvB. err is 1 when a point could not be classified. */
 void ag_x_line_line(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_HEADER* hdr, int swapped, int* err);
 
+/* Tidies a finished ring: two-segment cases, points found twice, curve
+ * ends, overlap interiors. */
+void ag_xcc_clean(AG_XCC_HEADER* hdr);
+
 /* 1 when t lies within 1e-10 of a knot of the spline or an end of its
  * domain. */
 int ag_bs_at_knot(double t, AG_SPLINE* bs);
