@@ -85,6 +85,22 @@ void ag_xcc_pt_ring_free(AG_XCC_PT** pring);
 AG_XCC_PT_LIST* ag_xcc_pt_list_new(AG_CURVE* crvA, AG_CURVE* crvB, AG_XCC_PT* ring);
 void ag_xcc_pt_list_free(AG_XCC_PT_LIST** plist);
 
+/* The light ring sorted by s: comparison, the neighbours of a point, and
+ * insertion that drops duplicates and points inside a coincident stretch. */
+int ag_xcc_pt_cmp(const AG_XCC_PT* a, const AG_XCC_PT* b);
+AG_XCC_PT* ag_xcc_pt_seek_after(const AG_XCC_PT* pt, AG_XCC_PT** cursor, AG_XCC_PT* stop);
+AG_XCC_PT* ag_xcc_pt_seek_before(AG_XCC_PT* stop, const AG_XCC_PT* pt, AG_XCC_PT** cursor);
+void ag_xcc_pt_bracket(AG_XCC_PT** cursor, AG_XCC_PT_LIST* list, const AG_XCC_PT* pt, AG_XCC_PT** before,
+                       AG_XCC_PT** after);
+void ag_xcc_pt_bracket_head(AG_XCC_PT_LIST* list, const AG_XCC_PT* pt, AG_XCC_PT** before, AG_XCC_PT** after);
+void ag_xcc_pt_remove(AG_XCC_PT* pt, AG_XCC_PT_LIST* list);
+void ag_xcc_pt_insert(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt);
+void ag_xcc_pt_insert_pt(AG_XCC_PT_LIST* list, AG_XCC_PT* pt, int n);
+/* Newton steps towards the closest points of two splines within the
+ * parameter boxes; 1 when they end within 1e-6 of each other. */
+int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
+                            double t_max, double s, double t, double* s_out, double* t_out);
+
 /* Order and merging of data points. */
 int ag_ccxd_order(AG_CCXD* a, AG_CCXD* b);
 int ag_ccxd_same(int dim, const AG_CCXD* a, const AG_CCXD* b);
