@@ -250,6 +250,11 @@ int ag_planes_line(const double* p1, const double* n1, const double* p2, const d
 int ag_x_bs_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete);
 int ag_x_circle_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int* incomplete);
 
+/* Where a circle (centre, unit axis, radius) meets a plane (q, n): 0, 1
+ * (a touch within the tolerance band) or 2 points. */
+int ag_circle_pln_x(const double* centre, const double* axis, double radius, const double* q, const double* n,
+                    double par_tol, double dist_tol, double pts[2][3]);
+
 /* ---- Closed forms with lines ------------------------------------------- */
 
 /* x = (d e - b f) / det, y = (f a - e c) / det: a x + b y = e, c x + d y = f. */

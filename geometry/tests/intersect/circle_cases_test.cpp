@@ -186,3 +186,33 @@ TEST_F(CircleCasesTest, PointParamsOnSplines)
 }
 
 }  // namespace
+
+namespace {
+
+using CirclePlaneTest = KernelTest;
+
+TEST_F(CirclePlaneTest, CrossingTouchingAndParallelPlanes)
+{
+    const double c[3] = {1, 2, 3}, axis[3] = {0, 0, 1}, q[3] = {1, 2, 3};
+    double pts[2][3];
+    // A plane through the centre: two points a radius away, mirrored
+    // about the shared line.
+    const double n[3] = {1, 0, 0};
+    ASSERT_EQ(ag_circle_pln_x(c, axis, 2, q, n, 1e-9, 1e-6, pts), 2);
+    for (auto& p : pts) {
+        EXPECT_NEAR(std::hypot(p[0] - c[0], p[1] - c[1]), 2, 1e-12);
+        EXPECT_NEAR(p[0], 1, 1e-12);
+        EXPECT_NEAR(p[2], 3, 1e-12);
+    }
+    EXPECT_NEAR(pts[0][1] + pts[1][1], 4, 1e-12);
+    // Tangent within the band: one point.
+    const double touch[3] = {3 + 5e-7, 2, 3};
+    ASSERT_EQ(ag_circle_pln_x(c, axis, 2, touch, n, 1e-9, 1e-6, pts), 1);
+    EXPECT_NEAR(pts[0][0], 3, 1e-12);
+    const double beyond[3] = {3.1, 2, 3};
+    EXPECT_EQ(ag_circle_pln_x(c, axis, 2, beyond, n, 1e-9, 1e-6, pts), 0);
+    // Parallel to the circle's plane, even through it.
+    EXPECT_EQ(ag_circle_pln_x(c, axis, 2, q, axis, 1e-9, 1e-6, pts), 0);
+}
+
+}  // namespace
