@@ -267,6 +267,15 @@ int ag_line_frac_to_param(AG_SPLINE* bs, double* frac);
  * differ. */
 int ag_x_seg_seg(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, double eps);
 void ag_x_line_line_overlap(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list);
+void ag_bs_cvs_copy4(AG_SPLINE* bs, double* out);
+/* Parameters where a one-span spline meets the plane; -1 when it lies in
+ * it. */
+int ag_bez_plane_roots(AG_SPLINE* bs, const double* point, const double* normal, double* roots);
+/* 1 when the line is parallel to the plane, else 0 with t. */
+int ag_line_plane_param(const double* p, const double* dir, const double* q, const double* normal, double* t);
+/* A straight span against a conic span into the light point list;
+ * incomplete when the conic cannot be described. */
+int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete);
 
 #ifdef __cplusplus
 }

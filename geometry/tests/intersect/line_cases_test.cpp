@@ -141,3 +141,69 @@ TEST_F(LineCasesTest, SegSegOverlapIsOrderedAlongA)
 }
 
 }  // namespace
+
+namespace {
+
+class LineConicTest : public KernelTest {
+protected:
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        list = ag_xcc_pt_list_new(nullptr, nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        ag_xcc_pt_list_free(&list);
+        for (AG_SPLINE* bs : splines)
+            ag_bs_release(&bs);
+        KernelTest::TearDown();
+    }
+    AG_SPLINE* keep(AG_SPLINE* bs)
+    {
+        splines.push_back(bs);
+        return bs;
+    }
+    int count() const
+    {
+        int n = 0;
+        for (AG_XCC_PT* p = list->pt0; p; p = p->next == list->pt0 ? nullptr : p->next)
+            ++n;
+        return n;
+    }
+    std::vector<AG_SPLINE*> splines;
+    AG_XCC_PT_LIST* list = nullptr;
+};
+
+TEST_F(LineConicTest, LineAcrossAnEllipticArcInThePlane)
+{
+    AG_SPLINE* arc = keep(spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 1}, {1, 1, 0.5}, {0, 1, 1}}, true));
+    AG_SPLINE* line = keep(spline_test::make(1, {0, 1}, {{0, 0}, {1, 1}}));
+    int inc = -1;
+    ASSERT_EQ(ag_x_line_conic(line, arc, list, 0, &inc), 1);
+    EXPECT_EQ(inc, 0);
+    ASSERT_EQ(count(), 1);
+    auto A = spline_test::point(line, list->pt0->s), B = spline_test::point(arc, list->pt0->t);
+    EXPECT_LT(spline_test::dist(A, B), 1e-9);
+    EXPECT_NEAR(list->pt0->t, 0.5, 1e-12) << "the arc is symmetric about the diagonal";
+}
+
+TEST_F(LineConicTest, LineThroughTheConicsPlaneAndSpansInAPlane)
+{
+    const double w = std::sqrt(0.5);
+    AG_SPLINE* arc = keep(spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 0, 1}, {1, 1, 0, w}, {0, 1, 0, 1}}, true));
+    const double s = std::sqrt(0.5);
+    AG_SPLINE* across = keep(spline_test::make(1, {0, 2}, {{s, s, -1}, {s, s, 1}}));
+    ASSERT_EQ(ag_x_line_conic(across, arc, list, 1, nullptr), 1);
+    ASSERT_EQ(count(), 1);
+    EXPECT_NEAR(list->pt0->t, 1.0, 1e-12) << "swapped: the line's parameter second";
+    EXPECT_NEAR(list->pt0->s, 0.5, 1e-9);
+    // Parallel to the plane but off it: nothing.
+    AG_SPLINE* above = keep(spline_test::make(1, {0, 1}, {{0, 0, 0.5}, {1, 1, 0.5}}));
+    ag_xcc_pt_ring_free(&list->pt0);
+    ASSERT_EQ(ag_x_line_conic(above, arc, list, 0, nullptr), 1);
+    EXPECT_EQ(count(), 0);
+    double roots[4], origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    EXPECT_EQ(ag_bez_plane_roots(arc, origin, up, roots), -1);
+}
+
+}  // namespace
