@@ -1,5 +1,7 @@
 // Straight segments against each other: crossings, end-to-end meetings,
 // collinear overlaps, the tolerance of a near miss and the swapped order.
+#include <cmath>
+
 #include "geometry/tests/intersect/intersect_helpers.h"
 
 using namespace intersect_test;
@@ -115,13 +117,17 @@ TEST_F(LineCasesTest, SegSegGapIsJudgedByTheTolerance)
         int points;
     } cases[] = {{0.0, 1e-6, 1}, {5e-4, 1e-6, 0}, {1e-5, 1e-6, 0}, {5e-7, 1e-6, 1}, {1e-5, 1e-4, 1}};
     for (const Case& c : cases) {
-        // Skew lines in space whose closest points are `gap` apart.
-        seg_seg(curve(spline_test::make(1, {0, 1}, {{-1, 0, 0}, {1, 0, 0}})),
-                curve(spline_test::make(1, {0, 1}, {{0, -1, c.gap}, {0, 1, c.gap}})), c.eps);
+        // Skew lines in space whose closest points (their midpoints) are
+        // `gap` apart along the common normal, with overlapping boxes.
+        double h = c.gap / std::sqrt(2.0);
+        seg_seg(curve(spline_test::make(1, {0, 1}, {{-1, 0, -1}, {1, 0, 1}})),
+                curve(spline_test::make(1, {0, 1}, {{-h, -1, h}, {-h, 1, h}})), c.eps);
         EXPECT_EQ(list_size(), c.points) << "gap " << c.gap;
         if (list->pt0) {
-            EXPECT_DOUBLE_EQ(list->pt0->s, 0.5);
-            EXPECT_DOUBLE_EQ(list->pt0->t, 0.5);
+            // The fractions come from the lines' crossing in a projection,
+            // so they move with the gap.
+            EXPECT_NEAR(list->pt0->s, 0.5, 1e-5);
+            EXPECT_NEAR(list->pt0->t, 0.5, 1e-5);
         }
         ag_xcc_pt_list_free(&list);
         for (AG_CURVE* crv : curves)
