@@ -40,6 +40,16 @@ std::string run(const std::vector<std::string>& argv)
     return output;
 }
 
+// The word stands inside <tag> … </tag>, and the other text outside it.
+bool markedUp(const std::string& html, const std::string& word, const std::string& tag, const std::string& other)
+{
+    const size_t at = html.find(word), otherAt = html.find(other);
+    if (at == std::string::npos || otherAt == std::string::npos)
+        return false;
+    const size_t open = html.rfind("<" + tag + ">", at), close = html.find("</" + tag + ">", at);
+    return open != std::string::npos && close != std::string::npos && !(open < otherAt && otherAt < close);
+}
+
 TEST(RtfOutsideReaders, UnrtfReadsOurTextAndEffects)
 {
     if (!onPath("unrtf"))
@@ -53,8 +63,8 @@ TEST(RtfOutsideReaders, UnrtfReadsOurTextAndEffects)
     const std::string text = run({"unrtf", "--text", path});
     EXPECT_NE(text.find("Plain {x} \\ Strong and Slanted"), std::string::npos) << text;
     const std::string html = run({"unrtf", "--html", path});
-    EXPECT_NE(html.find("<b>Strong</b>"), std::string::npos) << html;
-    EXPECT_NE(html.find("<i>Slanted</i>"), std::string::npos) << html;
+    EXPECT_TRUE(markedUp(html, "Strong", "b", " and ")) << html;
+    EXPECT_TRUE(markedUp(html, "Slanted", "i", "Strong")) << html;
     ::unlink(path.c_str());
 }
 
@@ -68,7 +78,7 @@ TEST(RtfOutsideReaders, PandocRtfReadsToItsRuns)
     } cases[] = {
         {"Some **bold** and *italic* text.\n", {{"Some ", 0}, {"bold", 1}, {" and ", 0}, {"italic", 2}, {" text.", 0}}},
         {"***both*** end\n", {{"both", 3}, {" end", 0}}},
-        {"caf\xc3\xa9 \xe6\x97\xa5\n", {{"caf\xc3\xa9 \xe6\x97\xa5", 0}}},
+        {"\xe6\x97\xa5\xe6\x9c\xac, caf\xc3\xa9\n", {{"\xe6\x97\xa5\xe6\x9c\xac, caf\xc3\xa9", 0}}},
     };
     for (const Case& c : cases) {
         const std::string source = scratchFile("in.md", c.markdown);
@@ -83,8 +93,12 @@ TEST(RtfOutsideReaders, PandocRtfReadsToItsRuns)
             // A paragraph ends with its mark.
             while (!text.empty() && text.back() == '\n')
                 text.pop_back();
-            if (!text.empty())
-                read.push_back({text, (runBold(r.style) ? 1 : 0) | (runItalic(r.style) ? 2 : 0)});
+            const int flags = (runBold(r.style) ? 1 : 0) | (runItalic(r.style) ? 2 : 0);
+            // Unicode escapes make runs of their own; neighbours alike are one run here.
+            if (!read.empty() && read.back().second == flags)
+                read.back().first += text;
+            else if (!text.empty())
+                read.push_back({text, flags});
         }
         EXPECT_EQ(read, c.runs) << rtf;
     }
