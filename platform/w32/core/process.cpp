@@ -50,8 +50,7 @@ struct Library {
     const char16_t* name;
 };
 const Library libraries[] = {
-    {u"User32.dll"},
-    {u"Dwmapi.dll"},
+    {u"User32.dll"}, {u"Dwmapi.dll"}, {u"Riched20.dll"},  // the rich edit classes are always registered
 };
 
 // Module handles: 0 is the program, 1.. the table's libraries.
