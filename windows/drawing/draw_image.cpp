@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -107,8 +108,8 @@ ZnDrawImage::~ZnDrawImage()
 ZnDrawImage* ZnDrawImage::create(int w, int h)
 {
     ZnDrawImage* image = new ZnDrawImage(std::max(w, 1), std::max(h, 1));
-    const uint32_t zero = 0;
-    image->fillTile(0, 0, 0, image->width, image->height, 1, &zero);
+    // Cleared to the zero pixel at once: the buffer is ours and contiguous.
+    std::memset(image->pixels(), 0, size_t(image->width) * size_t(image->height) * 4);
     return image;
 }
 
