@@ -120,27 +120,23 @@ void ZnDrawImage::fillRect(int x, int y, int w, int h, const kyColorRGBA& color)
     fillTile(x, y, 0, w, h, 1, &pixel);
 }
 
+// Cairo draws straight into the picture's buffer. Its first row is the
+// picture's bottom row, so image coordinates (y up) are cairo's device
+// coordinates as they are; only the channel order differs, and the shared
+// helper turns it in place for the time cairo works on the buffer.
 void ZnDrawImage::loadSurface()
 {
-    if (!surface) {
-        surfacePixels.assign(size_t(width) * size_t(height), 0);
-        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(surfacePixels.data()),
-                                                      CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    }
-    const uint32_t* rows = pixels();
-    for (int y = 0; y < height; ++y)
-        Gdiplus::copySwappingRedBlue(&surfacePixels[size_t(height - 1 - y) * size_t(width)], rows + size_t(y) * width,
-                                     size_t(width));
+    if (!surface)
+        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels()), CAIRO_FORMAT_ARGB32,
+                                                      width, height, width * 4);
+    Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
     cairo_surface_mark_dirty(surface);
 }
 
 void ZnDrawImage::storeSurface()
 {
     cairo_surface_flush(surface);
-    uint32_t* rows = pixels();
-    for (int y = 0; y < height; ++y)
-        Gdiplus::copySwappingRedBlue(rows + size_t(y) * width, &surfacePixels[size_t(height - 1 - y) * size_t(width)],
-                                     size_t(width));
+    Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
 }
 
 cairo_t* ZnDrawImage::startContext()
@@ -186,9 +182,8 @@ void ZnDrawImage::drawPolyline(int count, const float* points, const kyColorRGBA
     if (count < 1 || !points)
         return;
     cairo_t* cr = startContext();
-    // Image point (x, y) lands on device point (x, height - y).
     for (int i = 0; i < count; ++i)
-        cairo_line_to(cr, points[2 * i], height - points[2 * i + 1]);
+        cairo_line_to(cr, points[2 * i], points[2 * i + 1]);
     if (closed)
         cairo_close_path(cr);
     strokeWithPen(cr, color, w, dashes, dashCount);
@@ -200,7 +195,7 @@ void ZnDrawImage::drawRectangle(const DrawBox& rect, const kyColorRGBA* outline,
                                 const float* dashes, int dashCount)
 {
     cairo_t* cr = startContext();
-    cairo_rectangle(cr, rect.x, height - rect.y - rect.height, rect.width, rect.height);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
     paintShape(cr, outline, fill, w, dashes, dashCount);
     finishContext(cr);
 }
@@ -210,9 +205,9 @@ void ZnDrawImage::drawEllipse(float centreX, float centreY, const EllipseShape& 
 {
     const EllipseShape shape = clampEllipse(requested);
     cairo_t* cr = startContext();
-    cairo_translate(cr, centreX, height - centreY);
-    // The image's x axis turns towards its y axis, which points up the screen.
-    cairo_rotate(cr, -double(shape.angle) * M_PI / 180.0);
+    cairo_translate(cr, centreX, centreY);
+    // The image's x axis turns towards its y axis.
+    cairo_rotate(cr, double(shape.angle) * M_PI / 180.0);
     cairo_scale(cr, 1.0, shape.aspect);
     cairo_arc(cr, 0, 0, shape.radius, 0, 2 * M_PI);
     cairo_close_path(cr);
@@ -265,7 +260,10 @@ void ZnDrawImage::drawStyledText(const kyString::IString& text, float x, float y
     cairo_t* cr = startContext();
     setSource(cr, color);
     cairo_set_font_face(cr, font->face);
-    cairo_set_font_size(cr, layout.pixelSize);
+    // Glyph outlines are drawn y up, as the rows are.
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init(&fontMatrix, layout.pixelSize, 0, 0, -layout.pixelSize, 0, 0);
+    cairo_set_font_matrix(cr, &fontMatrix);
     cairo_font_options_t* options = cairo_font_options_create();
     // Grey-scale edges without grid fitting.
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -273,28 +271,28 @@ void ZnDrawImage::drawStyledText(const kyString::IString& text, float x, float y
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    // The box's top edge in device rows.
-    const double top = height - (double(y) - baselineOffset + boxHeight);
+    // The box's top edge in image rows.
+    const double top = double(y) - baselineOffset + boxHeight;
     const double scale = layout.pixelSize / font->unitsPerEm;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const LaidOutLine& line = layout.lines[i];
         const double left = lineStart(line.width);
-        const double baseline = top + layout.lineHeight * double(i) + layout.ascent;
+        const double baseline = top - layout.lineHeight * double(i) - layout.ascent;
         std::vector<cairo_glyph_t> glyphs = line.glyphs;
         for (cairo_glyph_t& g : glyphs) {
             g.x += left;
-            g.y += baseline;
+            g.y = baseline - g.y;
         }
         cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
         if (bits & kTextUnderline) {
             const double thickness = std::max(1.0, font->underlineThickness * scale);
-            cairo_rectangle(cr, left, baseline + font->underlinePosition * scale - thickness / 2, line.width,
+            cairo_rectangle(cr, left, baseline - font->underlinePosition * scale - thickness / 2, line.width,
                             thickness);
             cairo_fill(cr);
         }
         if (bits & kTextStrikeOut) {
             const double thickness = std::max(1.0, font->strikeoutThickness * scale);
-            cairo_rectangle(cr, left, baseline - font->strikeoutPosition * scale - thickness / 2, line.width,
+            cairo_rectangle(cr, left, baseline + font->strikeoutPosition * scale - thickness / 2, line.width,
                             thickness);
             cairo_fill(cr);
         }

@@ -87,8 +87,7 @@ private:
     void storeSurface();
 
     int width, height;
-    std::vector<uint32_t> surfacePixels;  // cairo's rows, top first
-    cairo_surface_t* surface = nullptr;
+    cairo_surface_t* surface = nullptr;  // over the picture's own buffer
     cairo_t* bracket = nullptr;
 };
 
