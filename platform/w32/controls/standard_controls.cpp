@@ -16,6 +16,7 @@ void registerStandardControls()
         registerProgressClass();
         registerTabClass();
         registerTooltipClass();
+        registerRichEditClasses();
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The control classes every program finds registered: BUTTON, STATIC, EDIT,
-// LISTBOX, COMBOBOX, msctls_trackbar32, msctls_progress32, SysTabControl32 and
-// tooltips_class32.
+// LISTBOX, COMBOBOX, msctls_trackbar32, msctls_progress32, SysTabControl32,
+// tooltips_class32 and the rich edit classes.
 
 #include "platform/w32/core/types.h"
 
@@ -19,5 +19,6 @@ void registerTrackbarClass();
 void registerProgressClass();
 void registerTabClass();
 void registerTooltipClass();
+void registerRichEditClasses();
 
 }  // namespace w32::detail

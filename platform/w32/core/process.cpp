@@ -49,9 +49,11 @@ EmulatedVersion emulatedVersion()
 struct Library {
     const char16_t* name;
 };
+// Riched20.dll's rich edit classes are registered with the standard controls.
 const Library libraries[] = {
     {u"User32.dll"},
     {u"Dwmapi.dll"},
+    {u"Riched20.dll"},
 };
 
 // Module handles: 0 is the program, 1.. the table's libraries.

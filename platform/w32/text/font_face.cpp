@@ -35,8 +35,9 @@ struct FontFace {
 
 namespace {
 
-// The Windows dialog and user-interface faces the program names, given the
-// one sans-serif face every test machine has.
+// The Windows dialog and user-interface faces the program names, and the
+// faces of the colour read-outs, given the one sans-serif face every test
+// machine has.
 constexpr const char* kFaceAliases = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
@@ -59,6 +60,14 @@ constexpr const char* kFaceAliases = R"(<?xml version="1.0"?>
   <match target="pattern">
     <test name="family" compare="eq"><string>Arial</string></test>
     <edit name="family" mode="assign" binding="strong"><string>DejaVu Sans</string></edit>
+  </match>
+  <match target="pattern">
+    <test name="family" compare="eq"><string>Microsoft Sans Serif</string></test>
+    <edit name="family" mode="assign" binding="strong"><string>DejaVu Sans</string></edit>
+  </match>
+  <match target="pattern">
+    <test name="family" compare="eq"><string>Impact</string></test>
+    <edit name="family" mode="assign" binding="strong"><string>DejaVu Sans Condensed</string></edit>
   </match>
 </fontconfig>
 )";

@@ -1,0 +1,413 @@
+// The rich edit classes. The control keeps its own text and one format per
+// character; the window text mirrors the text for WM_GETTEXT. Formats of the
+// selection follow the rich edit rules: setting applies the masked members
+// to every selected character (or to what typing will use, at an empty
+// selection); reading reports in its mask only the members that are the
+// same over the whole selection.
+
+#include "platform/w32/controls/rich_edit.h"
+#include "platform/w32/controls/control_state.h"
+#include "platform/w32/controls/dialog_controls.h"
+#include "platform/w32/controls/edit.h"
+#include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/messages.h"
+#include "platform/w32/gdi/painting.h"
+#include "platform/w32/gdi/system_colors.h"
+#include "platform/w32/input/caret.h"
+#include "platform/w32/input/input.h"
+#include "platform/w32/input/message_queue.h"
+#include "platform/w32/window/default_procedure.h"
+#include "platform/w32/window/windows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace w32 {
+namespace {
+
+RichEditRtfCodec rtfCodec = {nullptr, nullptr};
+
+}  // namespace
+
+void setRichEditRtfCodec(const RichEditRtfCodec& codec) { rtfCodec = codec; }
+
+}  // namespace w32
+
+namespace w32::detail {
+namespace {
+
+constexpr DWORD kEffectMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+constexpr LONG kStreamChunk = 4096;
+
+struct RichEdit {
+    RichTextContent content;
+    std::size_t anchor = 0;
+    std::size_t caret = 0;
+    DWORD eventMask = 0;
+};
+
+std::size_t selectionStart(const RichEdit* r) { return std::min(r->anchor, r->caret); }
+std::size_t selectionEnd(const RichEdit* r) { return std::max(r->anchor, r->caret); }
+
+RichEdit* state(HWND hwnd)
+{
+    RichEdit* r = controlState<RichEdit>(hwnd);
+    if (r->content.insertion.face.empty())
+        r->content.insertion.face = u"Arial";
+    return r;
+}
+
+void mirrorText(HWND hwnd)
+{
+    DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(state(hwnd)->content.text.c_str()));
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void notifySelection(HWND hwnd)
+{
+    const RichEdit* r = state(hwnd);
+    if (!(r->eventMask & ENM_SELCHANGE))
+        return;
+    SELCHANGE change{};
+    change.nmhdr.hwndFrom = hwnd;
+    change.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(hwnd));
+    change.nmhdr.code = EN_SELCHANGE;
+    change.chrg.cpMin = LONG(selectionStart(r));
+    change.chrg.cpMax = LONG(selectionEnd(r));
+    change.seltyp = r->anchor == r->caret ? 0 : 1;
+    SendMessageW(GetParent(hwnd), WM_NOTIFY, WPARAM(change.nmhdr.idFrom), reinterpret_cast<LPARAM>(&change));
+}
+
+void setSelection(HWND hwnd, long long start, long long end)
+{
+    RichEdit* r = state(hwnd);
+    const auto length = static_cast<long long>(r->content.text.size());
+    if (start < 0) {
+        r->anchor = r->caret;
+    } else {
+        if (end < 0 || end > length)
+            end = length;
+        r->anchor = std::size_t(std::min(start, length));
+        r->caret = std::size_t(end);
+    }
+    // What typing takes next: the format of the character before the point.
+    if (r->anchor == r->caret && r->caret > 0)
+        r->content.insertion = r->content.formats[r->caret - 1];
+    InvalidateRect(hwnd, nullptr, TRUE);
+    notifySelection(hwnd);
+}
+
+void replaceSelection(HWND hwnd, const std::u16string& insert)
+{
+    RichEdit* r = state(hwnd);
+    RichTextContent& c = r->content;
+    const std::size_t start = selectionStart(r), end = selectionEnd(r);
+    // Typing over a selection takes the format of its first character.
+    const RichTextFormat format = start < end ? c.formats[start] : c.insertion;
+    c.text.replace(start, end - start, insert);
+    c.formats.erase(c.formats.begin() + long(start), c.formats.begin() + long(end));
+    c.formats.insert(c.formats.begin() + long(start), insert.size(), format);
+    c.insertion = format;
+    r->anchor = r->caret = start + insert.size();
+    mirrorText(hwnd);
+    notifyParent(hwnd, EN_CHANGE);
+    notifySelection(hwnd);
+}
+
+void applyFormat(RichTextFormat& target, const CHARFORMATW& format)
+{
+    if (format.dwMask & CFM_FACE)
+        target.face = std::u16string(format.szFaceName,
+                                     std::find(format.szFaceName, format.szFaceName + LF_FACESIZE_RICH, u'\0'));
+    if (format.dwMask & CFM_SIZE)
+        target.height = format.yHeight;
+    if (format.dwMask & CFM_COLOR)
+        target.color = format.crTextColor;
+    if (format.dwMask & CFM_CHARSET)
+        target.charset = format.bCharSet;
+    const DWORD effects = format.dwMask & kEffectMask;
+    target.effects = (target.effects & ~effects) | (format.dwEffects & effects);
+}
+
+void describe(const RichTextFormat& format, CHARFORMATW& out)
+{
+    out.dwEffects = format.effects;
+    out.yHeight = format.height;
+    out.yOffset = 0;
+    out.crTextColor = format.color;
+    out.bCharSet = format.charset;
+    out.bPitchAndFamily = 0;
+    std::memset(out.szFaceName, 0, sizeof out.szFaceName);
+    const std::size_t length = std::min<std::size_t>(format.face.size(), LF_FACESIZE_RICH - 1);
+    std::memcpy(out.szFaceName, format.face.data(), length * sizeof(char16_t));
+}
+
+LRESULT setCharFormat(HWND hwnd, WPARAM scope, const CHARFORMATW* format)
+{
+    if (!format)
+        return 0;
+    RichEdit* r = state(hwnd);
+    RichTextContent& c = r->content;
+    if (scope & SCF_SELECTION) {
+        const std::size_t start = selectionStart(r), end = selectionEnd(r);
+        for (std::size_t i = start; i < end; ++i)
+            applyFormat(c.formats[i], *format);
+        if (start == end)
+            applyFormat(c.insertion, *format);
+    } else {
+        for (RichTextFormat& each : c.formats)
+            applyFormat(each, *format);
+        applyFormat(c.insertion, *format);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 1;
+}
+
+LRESULT getCharFormat(HWND hwnd, WPARAM scope, CHARFORMATW* out)
+{
+    if (!out)
+        return 0;
+    const RichEdit* r = state(hwnd);
+    const RichTextContent& c = r->content;
+    const std::size_t start = selectionStart(r), end = selectionEnd(r);
+    if (!(scope & SCF_SELECTION) || start == end) {
+        describe(c.insertion, *out);
+        out->dwMask = kEffectMask | CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
+        return out->dwMask;
+    }
+    const RichTextFormat& first = c.formats[start];
+    DWORD uniform = kEffectMask | CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET;
+    for (std::size_t i = start + 1; i < end; ++i) {
+        const RichTextFormat& f = c.formats[i];
+        if (f.face != first.face)
+            uniform &= ~CFM_FACE;
+        if (f.height != first.height)
+            uniform &= ~CFM_SIZE;
+        if (f.color != first.color)
+            uniform &= ~CFM_COLOR;
+        if (f.charset != first.charset)
+            uniform &= ~CFM_CHARSET;
+        uniform &= ~((f.effects ^ first.effects) & kEffectMask);
+    }
+    describe(first, *out);
+    // Effects that differ read as off; their mask bit tells they differ.
+    out->dwEffects &= uniform;
+    out->dwMask = uniform;
+    return uniform;
+}
+
+LRESULT streamOut(HWND hwnd, WPARAM format, EDITSTREAM* stream)
+{
+    if (!stream || !stream->pfnCallback)
+        return 0;
+    const RichTextContent& c = state(hwnd)->content;
+    std::string bytes;
+    if (format & SF_RTF) {
+        if (!rtfCodec.write)
+            return 0;
+        bytes = rtfCodec.write(c);
+    } else {
+        for (char16_t unit : c.text)
+            bytes += unit < 0x100 ? char(unit) : '?';
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        LONG count = LONG(std::min<std::size_t>(kStreamChunk, bytes.size() - done));
+        LONG taken = 0;
+        std::string chunk = bytes.substr(done, std::size_t(count));
+        stream->dwError = stream->pfnCallback(stream->dwCookie, reinterpret_cast<BYTE*>(&chunk[0]), count, &taken);
+        if (stream->dwError != 0 || taken <= 0)
+            break;
+        done += std::size_t(taken);
+    }
+    return LRESULT(done);
+}
+
+LRESULT streamIn(HWND hwnd, WPARAM format, EDITSTREAM* stream)
+{
+    if (!stream || !stream->pfnCallback)
+        return 0;
+    std::string bytes;
+    for (;;) {
+        BYTE buffer[kStreamChunk];
+        LONG got = 0;
+        stream->dwError = stream->pfnCallback(stream->dwCookie, buffer, kStreamChunk, &got);
+        if (stream->dwError != 0 || got <= 0)
+            break;
+        bytes.append(reinterpret_cast<const char*>(buffer), std::size_t(std::min(got, kStreamChunk)));
+    }
+    RichEdit* r = state(hwnd);
+    RichTextContent content;
+    content.insertion = r->content.insertion;
+    if (format & SF_RTF) {
+        if (!rtfCodec.read || !rtfCodec.read(bytes, content))
+            return 0;
+    } else {
+        for (unsigned char b : bytes)
+            content.text += char16_t(b);
+        content.formats.assign(content.text.size(), content.insertion);
+    }
+    if (!content.formats.empty())
+        content.insertion = content.formats.back();
+    r->content = content;
+    r->anchor = r->caret = 0;
+    mirrorText(hwnd);
+    notifyParent(hwnd, EN_CHANGE);
+    return LRESULT(r->content.text.size());
+}
+
+void keyDown(HWND hwnd, WPARAM key)
+{
+    RichEdit* r = state(hwnd);
+    const std::size_t length = r->content.text.size();
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    std::size_t caret = r->caret;
+    switch (key) {
+    case VK_LEFT:
+        caret = !shift && r->anchor != r->caret ? selectionStart(r) : (caret > 0 ? caret - 1 : 0);
+        break;
+    case VK_RIGHT:
+        caret = !shift && r->anchor != r->caret ? selectionEnd(r) : std::min(caret + 1, length);
+        break;
+    case VK_HOME:
+        caret = 0;
+        break;
+    case VK_END:
+        caret = length;
+        break;
+    case VK_DELETE:
+        if (r->anchor == r->caret && r->caret < length)
+            r->caret += 1;
+        replaceSelection(hwnd, u"");
+        return;
+    default:
+        return;
+    }
+    setSelection(hwnd, static_cast<long long>(shift ? r->anchor : caret), static_cast<long long>(caret));
+}
+
+void character(HWND hwnd, char16_t c)
+{
+    RichEdit* r = state(hwnd);
+    switch (c) {
+    case 0x01:  // Ctrl+A
+        setSelection(hwnd, 0, -1);
+        return;
+    case u'\b':
+        if (r->anchor == r->caret && r->caret > 0)
+            r->anchor = r->caret - 1;
+        replaceSelection(hwnd, u"");
+        return;
+    case u'\r':
+        // A paragraph mark.
+        replaceSelection(hwnd, u"\n");
+        return;
+    default:
+        if (c >= 0x20 || c == u'\t')
+            replaceSelection(hwnd, std::u16string(1, c));
+        return;
+    }
+}
+
+LRESULT richEditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    case WM_SETTEXT: {
+        RichEdit* r = state(hwnd);
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        r->content.text = text ? text : u"";
+        r->content.formats.assign(r->content.text.size(), r->content.insertion);
+        r->anchor = r->caret = 0;
+        const LRESULT done = DefWindowProcW(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        notifyParent(hwnd, EN_CHANGE);
+        return done;
+    }
+    case WM_CHAR:
+        character(hwnd, char16_t(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        keyDown(hwnd, wParam);
+        return 0;
+    case EM_GETSEL: {
+        const RichEdit* r = state(hwnd);
+        if (auto* start = reinterpret_cast<DWORD*>(wParam))
+            *start = DWORD(selectionStart(r));
+        if (auto* end = reinterpret_cast<DWORD*>(lParam))
+            *end = DWORD(selectionEnd(r));
+        return MAKELPARAM(int(std::min<std::size_t>(selectionStart(r), 0xFFFF)),
+                          int(std::min<std::size_t>(selectionEnd(r), 0xFFFF)));
+    }
+    case EM_SETSEL:
+        setSelection(hwnd, int(wParam), int(lParam));
+        return 0;
+    case EM_EXGETSEL: {
+        const RichEdit* r = state(hwnd);
+        if (auto* range = reinterpret_cast<CHARRANGE*>(lParam)) {
+            range->cpMin = LONG(selectionStart(r));
+            range->cpMax = LONG(selectionEnd(r));
+        }
+        return 0;
+    }
+    case EM_EXSETSEL:
+        if (const auto* range = reinterpret_cast<const CHARRANGE*>(lParam))
+            setSelection(hwnd, range->cpMin, range->cpMax);
+        return LRESULT(selectionEnd(state(hwnd)));
+    case EM_REPLACESEL: {
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        replaceSelection(hwnd, text ? text : u"");
+        return 0;
+    }
+    case EM_SETCHARFORMAT:
+        return setCharFormat(hwnd, wParam, reinterpret_cast<const CHARFORMATW*>(lParam));
+    case EM_GETCHARFORMAT:
+        return getCharFormat(hwnd, wParam, reinterpret_cast<CHARFORMATW*>(lParam));
+    case EM_SETEVENTMASK: {
+        RichEdit* r = state(hwnd);
+        const DWORD previous = r->eventMask;
+        r->eventMask = DWORD(lParam);
+        return LRESULT(previous);
+    }
+    case EM_GETEVENTMASK:
+        return LRESULT(state(hwnd)->eventMask);
+    case EM_STREAMOUT:
+        return streamOut(hwnd, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case EM_STREAMIN:
+        return streamIn(hwnd, wParam, reinterpret_cast<EDITSTREAM*>(lParam));
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        return 0;
+    case WM_SETFOCUS:
+        CreateCaret(hwnd, nullptr, 1, 16);
+        ShowCaret(hwnd);
+        return 0;
+    case WM_KILLFOCUS:
+        DestroyCaret();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paintControlText(hwnd, WM_CTLCOLOREDIT, COLOR_WINDOW, state(hwnd)->content.text,
+                         DT_LEFT | DT_NOPREFIX | DT_WORDBREAK, 2);
+        return 0;
+    case WM_NCDESTROY:
+        releaseControlState<RichEdit>(hwnd);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void registerRichEditClasses()
+{
+    registerControlClass(u"RichEdit20A", richEditMessage);
+    registerControlClass(u"RichEdit20W", richEditMessage);
+}
+
+}  // namespace w32::detail

@@ -1,0 +1,144 @@
+// The rich edit control: per-character formats of the selection, typing in
+// the insertion format, selection-change notifications and RTF streaming
+// through the program's codec.
+#include "platform/w32/controls/rich_edit.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace w32;
+
+namespace {
+
+struct RichEditTest : ::testing::Test {
+    w32test::Spy spy;
+    HWND parent = nullptr;
+    HWND edit = nullptr;
+
+    RichEditTest()
+    {
+        parent = spy.create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+        edit = CreateWindowExW(0, u"RichEdit20A", u"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 200, 100, parent,
+                               reinterpret_cast<HMENU>(std::uintptr_t(7)), nullptr, nullptr);
+    }
+    ~RichEditTest() override
+    {
+        setRichEditRtfCodec({nullptr, nullptr});
+        DestroyWindow(parent);
+    }
+    void type(const std::u16string& text)
+    {
+        for (char16_t c : text)
+            SendMessageW(edit, WM_CHAR, c, 0);
+    }
+    void select(int start, int end) { SendMessageW(edit, EM_SETSEL, WPARAM(start), LPARAM(end)); }
+    void set(DWORD mask, DWORD effects, LONG height = 0)
+    {
+        CHARFORMATW format{};
+        format.cbSize = sizeof format;
+        format.dwMask = mask;
+        format.dwEffects = effects;
+        format.yHeight = height;
+        SendMessageW(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    }
+    CHARFORMATW get()
+    {
+        CHARFORMATW format{};
+        format.cbSize = sizeof format;
+        SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        return format;
+    }
+};
+
+TEST_F(RichEditTest, FormatsApplyToTheSelectionAndReportWhatIsUniform)
+{
+    ASSERT_NE(edit, nullptr);
+    type(u"abcdef");
+    select(0, 3);
+    set(CFM_BOLD | CFM_SIZE, CFE_BOLD, 480);
+    select(0, 3);
+    CHARFORMATW format = get();
+    EXPECT_TRUE(format.dwMask & CFM_BOLD);
+    EXPECT_EQ(format.dwEffects & CFE_BOLD, CFE_BOLD);
+    EXPECT_EQ(format.yHeight, 480);
+    select(2, 5);
+    format = get();
+    EXPECT_FALSE(format.dwMask & CFM_BOLD);
+    EXPECT_FALSE(format.dwMask & CFM_SIZE);
+    EXPECT_TRUE(format.dwMask & CFM_FACE);
+    EXPECT_TRUE(format.dwMask & CFM_ITALIC);
+}
+
+TEST_F(RichEditTest, TypingTakesTheInsertionFormat)
+{
+    set(CFM_ITALIC, CFE_ITALIC);
+    type(u"xy");
+    select(0, 2);
+    EXPECT_EQ(get().dwEffects & CFE_ITALIC, CFE_ITALIC);
+    // A return is a paragraph mark in the text.
+    select(2, 2);
+    SendMessageW(edit, WM_CHAR, u'\r', 0);
+    char16_t text[16] = {};
+    GetWindowTextW(edit, text, 16);
+    EXPECT_EQ(std::u16string(text), u"xy\n");
+}
+
+TEST_F(RichEditTest, SelectionChangesNotifyOnlyWhenAsked)
+{
+    type(u"abc");
+    auto selChanges = [&] {
+        int count = 0;
+        for (const w32test::SpiedMessage& m : spy.log())
+            if (m.message == WM_NOTIFY)
+                ++count;
+        return count;
+    };
+    select(0, 1);
+    EXPECT_EQ(selChanges(), 0);
+    SendMessageW(edit, EM_SETEVENTMASK, 0, LPARAM(ENM_SELCHANGE));
+    select(0, 2);
+    EXPECT_EQ(selChanges(), 1);
+}
+
+TEST_F(RichEditTest, RtfStreamsThroughTheCodec)
+{
+    setRichEditRtfCodec({[](const RichTextContent& content) {
+                             std::string out = "{rtf:";
+                             for (char16_t c : content.text)
+                                 out += char(c);
+                             return out + "}";
+                         },
+                         [](const std::string& rtf, RichTextContent& content) {
+                             content.text.assign(rtf.begin(), rtf.end());
+                             content.formats.assign(content.text.size(), content.insertion);
+                             return true;
+                         }});
+    type(u"hi");
+    std::string out;
+    EDITSTREAM stream{reinterpret_cast<UINT_PTR>(&out), 0,
+                      [](UINT_PTR cookie, BYTE* buffer, LONG count, LONG* taken) -> DWORD {
+                          reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<char*>(buffer), count);
+                          *taken = count;
+                          return 0;
+                      }};
+    SendMessageW(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    EXPECT_EQ(out, "{rtf:hi}");
+    std::string in(5000, 'z');  // more than one chunk
+    EDITSTREAM source{reinterpret_cast<UINT_PTR>(&in), 0,
+                      [](UINT_PTR cookie, BYTE* buffer, LONG count, LONG* given) -> DWORD {
+                          auto* rest = reinterpret_cast<std::string*>(cookie);
+                          const size_t n = std::min(rest->size(), size_t(count));
+                          std::memcpy(buffer, rest->data(), n);
+                          rest->erase(0, n);
+                          *given = LONG(n);
+                          return 0;
+                      }};
+    SendMessageW(edit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&source));
+    EXPECT_EQ(GetWindowTextLengthW(edit), 5000);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "platform/w32/dialogs/choose_color.h"
+
+#include <utility>
+
+namespace w32 {
+namespace {
+
+ChooseColorAnswer& answerSlot()
+{
+    static ChooseColorAnswer answer;
+    return answer;
+}
+
+}  // namespace
+
+BOOL ChooseColorW(CHOOSECOLORW* choose)
+{
+    if (!choose || !choose->lpCustColors)
+        return FALSE;
+    if (!(choose->Flags & CC_RGBINIT))
+        choose->rgbResult = 0;
+    const ChooseColorAnswer& answer = answerSlot();
+    return answer && answer(*choose) ? TRUE : FALSE;
+}
+
+ChooseColorAnswer setChooseColorAnswer(ChooseColorAnswer answer)
+{
+    ChooseColorAnswer previous = std::move(answerSlot());
+    answerSlot() = std::move(answer);
+    return previous;
+}
+
+}  // namespace w32

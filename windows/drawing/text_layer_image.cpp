@@ -1,0 +1,276 @@
+#include "windows/drawing/text_layer_image.h"
+
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_quad.h"
+#include "windows/drawing/text_run_style.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using paintcore::LayerTextObj;
+
+constexpr float kLinePad = 10.0f;
+// An empty run is measured as these letters, for a line's full height.
+const kyString::IString kMeasuringText(u"Mj|(\n");
+
+LayerTextObj* makeLine(const std::vector<std::string>& texts, const std::vector<TextRunStyle>& styles)
+{
+    std::vector<const char*> pointers;
+    for (const std::string& text : texts)
+        pointers.push_back(text.c_str());
+    const float origin[2] = {0, 0};
+    LayerTextObj* line = new LayerTextObj(pointers.data(), styles.data(), int(styles.size()), 1, 1, 0, origin);
+    line->Ref();
+    return line;
+}
+
+TextStyle textStyleOf(const TextRunStyle& style)
+{
+    return TextStyle{runBold(style), runItalic(style), runUnderline(style), runStrikeOut(style)};
+}
+
+struct MeasuredLine {
+    float height = 0, descent = 0, width = 0;
+};
+
+}  // namespace
+
+std::vector<LayerTextObj*> splitTextLines(const LayerTextObj& textObj)
+{
+    std::vector<LayerTextObj*> lines;
+    std::vector<std::string> texts;
+    std::vector<TextRunStyle> styles;
+    for (int i = 0; i < textObj.GetRunCount(); ++i) {
+        const std::string text = textObj.GetRunText(i) ? textObj.GetRunText(i) : "";
+        const TextRunStyle& style = *textObj.GetRunStyle(i);
+        size_t start = 0;
+        for (;;) {
+            const size_t feed = text.find('\n', start);
+            texts.push_back(text.substr(start, feed == std::string::npos ? std::string::npos : feed - start));
+            styles.push_back(style);
+            if (feed == std::string::npos)
+                break;
+            lines.push_back(makeLine(texts, styles));
+            texts.clear();
+            styles.clear();
+            start = feed + 1;
+        }
+    }
+    // The last line; a text ending in a line feed ends with an empty one.
+    lines.push_back(makeLine(texts, styles));
+    return lines;
+}
+
+void releaseTextLines(std::vector<LayerTextObj*>& lines)
+{
+    for (LayerTextObj* line : lines)
+        line->Unref();
+    lines.clear();
+}
+
+RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
+{
+    RasterizedText result;
+    float sx = 1, sy = 1;
+    textObj.GetScale(&sx, &sy);
+    const float s = std::max({sx, sy, 1.0f});
+    std::vector<LayerTextObj*> lines = splitTextLines(textObj);
+
+    // Measuring pass.
+    std::vector<MeasuredLine> measured;
+    float width = 0, height = 0;
+    {
+        ilImageRef holder(ZnDrawImage::create(10, 10));
+        auto* measuring = static_cast<ZnDrawImage*>(holder.get());
+        for (LayerTextObj* line : lines) {
+            MeasuredLine m;
+            float tallest = 0;
+            for (int r = 0; r < line->GetRunCount(); ++r) {
+                const TextRunStyle& style = *line->GetRunStyle(r);
+                kyString::IString text(line->GetRunText(r), kyString::UTF8Encoding);
+                if (text.length() == 0 || (text.length() == 1 && text[0] == u'\n'))
+                    text = kMeasuringText;
+                const kyString::IString font(style.fontName, kyString::UTF8Encoding);
+                DrawBox box;
+                measuring->drawStyledText(text, 0, 0, s * style.fontSize, &style.color, kAlignNear, &font, &box,
+                                          textStyleOf(style), 0);
+                m.width += box.width;
+                tallest = std::max(tallest, box.height + kLinePad);
+                float lineHeight = 0, descent = 0;
+                measuring->measureFontMetrics(&lineHeight, &descent, &font, s * style.fontSize, textStyleOf(style));
+                m.descent = std::max(m.descent, descent);
+            }
+            m.height = tallest + kLinePad;
+            height += m.height;
+            width = std::max(width, m.width);
+            measured.push_back(m);
+        }
+    }
+
+    // The limit: above a scale of 1 the size factor shrinks to fit; at 1 or
+    // less the text is cut.
+    float fit = s;
+    if (width > kTextImageLimit) {
+        if (fit > 1) {
+            fit *= kTextImageLimit / width;
+            height *= kTextImageLimit / width;
+        }
+        width = kTextImageLimit;
+    }
+    if (height > kTextImageLimit) {
+        if (fit > 1) {
+            fit *= kTextImageLimit / height;
+            width *= kTextImageLimit / height;
+        }
+        height = kTextImageLimit;
+    }
+
+    // Drawing pass.
+    ilImageRef drawingRef(ZnDrawImage::create(int(width), int(height)));
+    auto* drawing = static_cast<ZnDrawImage*>(drawingRef.get());
+    drawing->beginDrawing();
+    const float k = fit / s;
+    float y = height;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LayerTextObj& line = *lines[i];
+        y = y - measured[i].height * k + measured[i].descent * k + kLinePad * k;
+        float x = 0;
+        for (int r = 0; r < line.GetRunCount(); ++r) {
+            const TextRunStyle& style = *line.GetRunStyle(r);
+            const kyString::IString text(line.GetRunText(r), kyString::UTF8Encoding);
+            if (text.length() == 0)
+                continue;
+            const kyString::IString font(style.fontName, kyString::UTF8Encoding);
+            const float size = fit * style.fontSize;
+            // The descent was measured at the full size factor: where the
+            // limit shrank the text it shrinks with it, or the text would
+            // sink below the image.
+            drawing->drawStyledText(text, x, y, size, &style.color, kAlignNear, &font, nullptr, textStyleOf(style),
+                                    measured[i].descent * k);
+            DrawBox runBox, spaceBox;
+            drawing->drawStyledText(text, x, y, size, &style.color, kAlignNear, &font, &runBox, textStyleOf(style), 0);
+            drawing->drawStyledText(u" ", x, y, size, &style.color, kAlignNear, &font, &spaceBox, textStyleOf(style),
+                                    0);
+            if (text[text.length() - 1] == u' ')
+                spaceBox.width = 0;
+            x += runBox.width - spaceBox.width;
+        }
+    }
+    drawing->endDrawing();
+    releaseTextLines(lines);
+
+    // Trim to the pixels that differ from the cleared value.
+    const int w = drawing->getWidth(), h = drawing->getHeight();
+    const uint32_t* pixels = drawing->pixels();
+    int left = w, right = -1, bottom = h, top = -1;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if (pixels[size_t(row) * w + col]) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+                bottom = std::min(bottom, row);
+                top = std::max(top, row);
+            }
+    if (right >= 0) {
+        result.width = right - left + 1;
+        result.height = top - bottom + 1;
+    }
+    result.fitScale = fit;
+    if (wantImage) {
+        ZnDrawImage* trimmed = ZnDrawImage::create(result.width, result.height);
+        for (int row = 0; row < result.height; ++row)
+            std::memcpy(trimmed->pixels() + size_t(row) * result.width, pixels + size_t(row + bottom) * w + left,
+                        size_t(result.width) * 4);
+        result.image = trimmed;
+    }
+    return result;
+}
+
+ilMBMemoryImg* transformTextImage(ilMBMemoryImg* source, float sx, float sy, float angle, float pivotX, float pivotY,
+                                  int* outX, int* outY)
+{
+    const int width = source->getWidth(), height = source->getHeight();
+    source->setDrawTransform(sx, sy, float(angle * 180.0 / M_PI), pivotX, pivotY);
+    int w = 0, h = 0;
+    source->getTransformedBounds(0, 0, float(width), float(height), w, h, *outX, *outY);
+    w += 1;
+    h += 1;
+    if (w > kTextImageLimit || h > kTextImageLimit)
+        return nullptr;
+    auto* result = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
+    const uint32_t clear = 0;
+    result->fillTile(0, 0, 0, w, h, 1, &clear);
+    // The bounds' corner is the result's first pixel.
+    source->setDrawOffset(float(*outX), float(*outY));
+    source->resampleTransformed(0, 0, float(width), float(height), result->getBuffer(), w, h);
+    source->setDrawOffset(0, 0);
+    result->ref();
+    return result;
+}
+
+ilImageRef makeTextLayerImage(const LayerTextObj& textObj)
+{
+    RasterizedText text = rasterizeLayerText(textObj, true);
+    if (!text.image)
+        return ilImageRef();
+    float scaleX = 1, scaleY = 1;
+    textObj.GetScale(&scaleX, &scaleY);
+    float sx = scaleX / text.fitScale, sy = scaleY / text.fitScale;
+    const float angle = textObj.GetAngle();
+    if (sx == 1 && sy == 1 && angle == 0)
+        return text.image;
+    auto* source = static_cast<ilMBMemoryImg*>(text.image.get());
+    for (;;) {
+        int x = 0, y = 0;
+        if (ilMBMemoryImg* transformed =
+                transformTextImage(source, sx, sy, angle, text.width / 2.0f, text.height / 2.0f, &x, &y)) {
+            ilImageRef result(transformed);
+            transformed->unref();
+            return result;
+        }
+        // Too large: a smaller size factor, as text above the limit gets
+        // before the transform, instead of keeping the old picture.
+        int w = 0, h = 0, ox = 0, oy = 0;
+        source->getTransformedBounds(0, 0, float(text.width), float(text.height), w, h, ox, oy);
+        const float shrink = float(kTextImageLimit - 2) / float(std::max(w, h) + 1);
+        sx *= shrink;
+        sy *= shrink;
+    }
+}
+
+void updateTextLayerImage(int layerHandle)
+{
+    paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
+    LayerTextObj* textObj = manager.GetLayerTextObj(layerHandle);
+    if (!textObj) {
+        int x = 0, y = 0, w = 0, h = 0;
+        manager.GetCanvasSize(&x, &y, &w, &h, -2);
+        ilImageRef blank(ZnDrawImage::create(w, h));
+        manager.ReplaceLayerImage(blank.get(), layerHandle);
+        return;
+    }
+    ilImageRef image = makeTextLayerImage(*textObj);
+    if (image)
+        manager.ReplaceLayerImage(image.get(), layerHandle);
+}
+
+void transformedRectBounds(float x, float y, float w, float h, float sx, float sy, float angle, float pivotX,
+                           float pivotY, float* outX, float* outY, float* outW, float* outH)
+{
+    Quad quad, bounds;
+    quad.SetRect(x, y, w, h)
+        .Translate(-pivotX, -pivotY)
+        .Scale(sx, sy)
+        .Rotate(angle * 180.0 / M_PI)
+        .Translate(pivotX, pivotY);
+    quad.BoundingQuad(bounds);
+    *outX = float(bounds.x(0));
+    *outY = float(bounds.y(0));
+    *outW = float(bounds.x(2) - bounds.x(0));
+    *outH = float(bounds.y(2) - bounds.y(0));
+}
