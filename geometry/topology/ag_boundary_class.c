@@ -166,27 +166,6 @@ void* ag_bnd_create(void)
     return bnd;
 }
 
-/* Frees a ring of trimming edges from first on, each detached first. */
-static int free_tedge_ring(AG_TEDGE* first)
-{
-    int result = 0;
-    if (!first)
-        return 0;
-    if (first->prev)
-        first->prev->next = NULL;
-    for (AG_TEDGE* q = first; q;) {
-        AG_TEDGE* next = q->next;
-        q->next = q->prev = NULL;
-        q->owner = NULL;
-        if (next)
-            next->prev = NULL;
-        if (ag_free(&q) != 0)
-            result = -1;
-        q = next;
-    }
-    return result;
-}
-
 int ag_bnd_free(void** pbnd)
 {
     AG_BOUNDARY* bnd = pbnd ? *pbnd : NULL;
@@ -201,7 +180,7 @@ int ag_bnd_free(void** pbnd)
         next->prev = prev;
     if (prev)
         prev->next = next;
-    int result = free_tedge_ring(bnd->te0);
+    int result = ag_topo_ring_free(bnd->te0);
     bnd->te0 = NULL;
     ag_dealloc(pbnd, sizeof(AG_BOUNDARY));
     return result;

@@ -127,21 +127,9 @@ int ag_face_free(void** pface)
     ag_box_free(&face->box, 3);
     ag_attr_clear(&face->attributes);
     int result = ag_free(&face->srf) != 0 ? -1 : 0;
-    if (face->ob) {
-        if (face->ob->prev)
-            face->ob->prev->next = NULL;
-        for (AG_BOUNDARY* b = face->ob; b;) {
-            AG_BOUNDARY* nb = b->next;
-            b->owner = NULL;
-            b->next = b->prev = NULL;
-            if (nb)
-                nb->prev = NULL;
-            if (ag_free(&b) != 0)
-                result = -1;
-            b = nb;
-        }
-        face->ob = NULL;
-    }
+    if (ag_topo_ring_free(face->ob) != 0)
+        result = -1;
+    face->ob = NULL;
     ag_dealloc(pface, sizeof(AG_FACE));
     return result;
 }

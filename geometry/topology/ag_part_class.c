@@ -81,24 +81,6 @@ void* ag_part_create(void)
     return part;
 }
 
-static int free_shells(AG_SHELL* first)
-{
-    int result = 0;
-    if (first && first->prev)
-        first->prev->next = NULL;
-    for (AG_SHELL* s = first; s;) {
-        AG_SHELL* next = s->next;
-        s->next = s->prev = NULL;
-        s->owner = NULL;
-        if (next)
-            next->prev = NULL;
-        if (ag_free(&s) != 0)
-            result = -1;
-        s = next;
-    }
-    return result;
-}
-
 int ag_part_free(void** ppart)
 {
     AG_PART* part = ppart ? *ppart : NULL;
@@ -112,7 +94,7 @@ int ag_part_free(void** ppart)
         next->prev = prev;
     if (prev)
         prev->next = next;
-    int result = free_shells(part->oshell);
+    int result = ag_topo_ring_free(part->oshell);
     part->oshell = NULL;
     ag_dealloc(ppart, sizeof(AG_PART));
     return result;
@@ -410,20 +392,7 @@ int ag_asm_free(void** pas)
     AG_ASSEMBLY* as = pas ? *pas : NULL;
     if (!as)
         return 0;
-    int result = 0;
-    AG_PART* first = as->part0;
-    if (first && first->prev)
-        first->prev->next = NULL;
-    for (AG_PART* p = first; p;) {
-        AG_PART* next = p->next;
-        p->next = p->prev = NULL;
-        p->owner = NULL;
-        if (next)
-            next->prev = NULL;
-        if (ag_free(&p) != 0)
-            result = -1;
-        p = next;
-    }
+    int result = ag_topo_ring_free(as->part0);
     ag_box_free(&as->box, 3);
     ag_dealloc(pas, sizeof(AG_ASSEMBLY));
     return result;

@@ -167,25 +167,6 @@ void* ag_shell_create(void)
     return shell;
 }
 
-/* Detaches and frees a ring of faces from first on. */
-static int free_face_ring(AG_FACE* first)
-{
-    int result = 0;
-    if (first && first->prev)
-        first->prev->next = NULL;
-    for (AG_FACE* f = first; f;) {
-        AG_FACE* next = f->next;
-        f->next = f->prev = NULL;
-        f->owner = NULL;
-        if (next)
-            next->prev = NULL;
-        if (ag_free(&f) != 0)
-            result = -1;
-        f = next;
-    }
-    return result;
-}
-
 int ag_shell_free(void** pshell)
 {
     AG_SHELL* shell = pshell ? *pshell : NULL;
@@ -201,7 +182,7 @@ int ag_shell_free(void** pshell)
     if (shell->owner && shell->owner->oshell == shell)
         shell->owner->oshell = next;
     shell->next = shell->prev = NULL;
-    int result = free_face_ring(shell->face0);
+    int result = ag_topo_ring_free(shell->face0);
     shell->face0 = NULL;
     ag_dealloc(pshell, sizeof(AG_SHELL));
     return result;

@@ -30,6 +30,10 @@ void* ag_topo_ring_child(void* first, int i);
 /* 1 when walking next from first returns to it. */
 int ag_topo_ring_closed(void* first);
 
+/* Frees the ring's members from first on, each detached from the ring and
+ * its owner before it goes; -1 when one could not be freed. */
+int ag_topo_ring_free(void* first);
+
 /* Appends a lone record (a ring of one) at the end of the ring *phead. */
 void ag_topo_ring_append(void* phead, void* member);
 

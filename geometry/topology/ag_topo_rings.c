@@ -1,5 +1,5 @@
 /* Ring walks shared by the topology records, which all begin with their
- * type id and the next and prev links, and the print helper. */
+ * type id, the next and prev links and their owner, and the print helper. */
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -9,6 +9,7 @@ typedef struct ring_record {
     int type;
     struct ring_record* next;
     struct ring_record* prev;
+    void* owner;
 } ring_record;
 
 /* Rings longer than this are taken as broken. */
@@ -56,6 +57,26 @@ int ag_topo_ring_closed(void* first)
             return 1;
     }
     return 0;
+}
+
+int ag_topo_ring_free(void* first)
+{
+    ring_record* q = first;
+    int result = 0;
+    if (q && q->prev)
+        q->prev->next = NULL;
+    while (q) {
+        ring_record* next = q->next;
+        q->next = q->prev = NULL;
+        q->owner = NULL;
+        if (next)
+            next->prev = NULL;
+        void* member = q;
+        if (ag_free(&member) != 0)
+            result = -1;
+        q = next;
+    }
+    return result;
 }
 
 void ag_topo_ring_append(void* phead, void* member)
