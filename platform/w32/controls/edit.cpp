@@ -4,6 +4,7 @@
 // parent once with EN_CHANGE.
 
 #include "platform/w32/controls/edit.h"
+#include "platform/w32/controls/caret_keys.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/standard_controls.h"
@@ -161,27 +162,12 @@ void keyDown(HWND hwnd, WPARAM key)
     const std::size_t length = windowText(hwnd).size();
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     std::size_t caret = e->caret;
-    switch (key) {
-    case VK_LEFT:
-        caret = !shift && e->anchor != e->caret ? selectionStart(e) : (caret > 0 ? caret - 1 : 0);
-        break;
-    case VK_RIGHT:
-        caret = !shift && e->anchor != e->caret ? selectionEnd(e) : std::min(caret + 1, length);
-        break;
-    case VK_HOME:
-        caret = 0;
-        break;
-    case VK_END:
-        caret = length;
-        break;
-    case VK_DELETE:
-        if (styleOf(hwnd) & ES_READONLY)
-            return;
-        if (e->anchor == e->caret && e->caret < length)
-            e->caret += 1;
-        replaceSelection(hwnd, u"", true);
-        return;
-    default:
+    if (!caretAfterNavigationKey(key, e->anchor, e->caret, length, shift, &caret)) {
+        if (key == VK_DELETE && !(styleOf(hwnd) & ES_READONLY)) {
+            if (e->anchor == e->caret && e->caret < length)
+                e->caret += 1;
+            replaceSelection(hwnd, u"", true);
+        }
         return;
     }
     e->caret = caret;

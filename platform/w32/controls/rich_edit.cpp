@@ -6,6 +6,7 @@
 // same over the whole selection.
 
 #include "platform/w32/controls/rich_edit.h"
+#include "platform/w32/controls/caret_keys.h"
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/edit.h"
@@ -263,25 +264,12 @@ void keyDown(HWND hwnd, WPARAM key)
     const std::size_t length = r->content.text.size();
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     std::size_t caret = r->caret;
-    switch (key) {
-    case VK_LEFT:
-        caret = !shift && r->anchor != r->caret ? selectionStart(r) : (caret > 0 ? caret - 1 : 0);
-        break;
-    case VK_RIGHT:
-        caret = !shift && r->anchor != r->caret ? selectionEnd(r) : std::min(caret + 1, length);
-        break;
-    case VK_HOME:
-        caret = 0;
-        break;
-    case VK_END:
-        caret = length;
-        break;
-    case VK_DELETE:
-        if (r->anchor == r->caret && r->caret < length)
-            r->caret += 1;
-        replaceSelection(hwnd, u"");
-        return;
-    default:
+    if (!caretAfterNavigationKey(key, r->anchor, r->caret, length, shift, &caret)) {
+        if (key == VK_DELETE) {
+            if (r->anchor == r->caret && r->caret < length)
+                r->caret += 1;
+            replaceSelection(hwnd, u"");
+        }
         return;
     }
     setSelection(hwnd, static_cast<long long>(shift ? r->anchor : caret), static_cast<long long>(caret));
