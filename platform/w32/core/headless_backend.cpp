@@ -15,6 +15,27 @@ constexpr int taskBarHeight = 40;
 
 std::vector<MonitorDescription> defaultScreens() { return parseScreens("1920x1080"); }
 
+// Copies a width × height block from `from` at (fromX, fromY) to `to` at
+// (toX, toY), row by row, leaving out whatever falls outside either picture.
+void copyBlock(const PixelImage& from, int fromX, int fromY, PixelImage& to, int toX, int toY, int width, int height)
+{
+    const auto clip = [](int& fromAt, int& toAt, int& length) {
+        const int before = std::max({0, -fromAt, -toAt});
+        fromAt += before;
+        toAt += before;
+        length -= before;
+    };
+    clip(fromX, toX, width);
+    clip(fromY, toY, height);
+    width = std::min({width, from.width - fromX, to.width - toX});
+    height = std::min({height, from.height - fromY, to.height - toY});
+    if (width <= 0 || height <= 0)
+        return;
+    for (int row = 0; row < height; ++row)
+        std::copy_n(from.pixels.begin() + (static_cast<std::ptrdiff_t>(fromY + row) * from.width + fromX), width,
+                    to.pixels.begin() + (static_cast<std::ptrdiff_t>(toY + row) * to.width + toX));
+}
+
 }  // namespace
 
 std::vector<MonitorDescription> parseScreens(const char* text)
@@ -79,17 +100,8 @@ void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelImage& imag
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_screen.pixels.empty())
         m_screen.pixels.assign(static_cast<std::size_t>(m_screen.width) * m_screen.height, 0);
-    for (int row = 0; row < image.height; ++row) {
-        const int y = onScreen.top + row - m_virtual.top;
-        if (y < 0 || y >= m_screen.height)
-            continue;
-        for (int column = 0; column < image.width; ++column) {
-            const int x = onScreen.left + column - m_virtual.left;
-            if (x >= 0 && x < m_screen.width)
-                m_screen.pixels[static_cast<std::size_t>(y) * m_screen.width + x] =
-                    image.pixels[static_cast<std::size_t>(row) * image.width + column];
-        }
-    }
+    copyBlock(image, 0, 0, m_screen, onScreen.left - m_virtual.left, onScreen.top - m_virtual.top, image.width,
+              image.height);
 }
 
 void HeadlessBackend::setCursor(HCURSOR cursor)
@@ -113,14 +125,7 @@ PixelImage HeadlessBackend::grabScreen(const RECT& area)
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     if (m_screen.pixels.empty())
         return out;
-    for (int row = 0; row < out.height; ++row)
-        for (int column = 0; column < out.width; ++column) {
-            const int x = area.left + column - m_virtual.left;
-            const int y = area.top + row - m_virtual.top;
-            if (x >= 0 && y >= 0 && x < m_screen.width && y < m_screen.height)
-                out.pixels[static_cast<std::size_t>(row) * out.width + column] =
-                    m_screen.pixels[static_cast<std::size_t>(y) * m_screen.width + x];
-        }
+    copyBlock(m_screen, area.left - m_virtual.left, area.top - m_virtual.top, out, 0, 0, out.width, out.height);
     return out;
 }
 

@@ -57,6 +57,7 @@ TEST(Screen, ScreensVariableGivesSeveralMonitors)
     EXPECT_TRUE(IsZoomed(w));
     DestroyWindow(w);
     installBackend(nullptr);
+    ::unsetenv("QM_W32_SCREENS");
 }
 
 TEST(Screen, TitleBarSitsInsideTheFrame)
@@ -84,6 +85,27 @@ TEST(Screen, PresentedImagesShowInTheScreenGrab)
     backend->present(nullptr, RECT{10, 20, 12, 21}, image);
     const PixelImage grab = backend->grabScreen(RECT{9, 20, 12, 21});
     EXPECT_EQ(grab.pixels, (std::vector<std::uint32_t>{0, 0xFF0000FFu, 0xFF00FF00u}));
+}
+
+TEST(Screen, ImagesAndGrabsOverTheScreensEdgesKeepOnlyWhatIsOnIt)
+{
+    ::setenv("QM_W32_SCREENS", "1920x1080", 1);
+    HeadlessBackend backend;  // one screen at the origin
+    ::unsetenv("QM_W32_SCREENS");
+    PixelImage image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {1, 2, 3, 4, 5, 6};
+    // Over the top-left corner: only the bottom-right pixel lands.
+    backend.present(nullptr, RECT{-2, -1, 1, 1}, image);
+    // Over the bottom-right corner: only the top-left pixel lands.
+    backend.present(nullptr, RECT{1919, 1079, 1922, 1081}, image);
+    EXPECT_EQ(backend.grabScreen(RECT{-1, -1, 2, 1}).pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 6, 0}));
+    EXPECT_EQ(backend.grabScreen(RECT{1918, 1078, 1921, 1080}).pixels,
+              (std::vector<std::uint32_t>{0, 0, 0, 0, 1, 0}));
+    // Wholly off the screen: nothing lands, nothing is read.
+    backend.present(nullptr, RECT{-10, -10, -7, -8}, image);
+    EXPECT_EQ(backend.grabScreen(RECT{-10, -10, -7, -8}).pixels, std::vector<std::uint32_t>(6, 0));
 }
 
 namespace {
