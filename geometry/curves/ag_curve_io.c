@@ -97,7 +97,7 @@ int ag_crv_read(void* stream, void* ob)
     int head[3];
     if (ag_read_int32s(head, 3, stream) != 3)
         return -1;
-    if (head[0] <= 0 || head[1] < -2 || head[1] > 2 || head[2] <= 0)
+    if (head[0] <= 0 || head[0] > AG_STREAM_MAX_DIM || head[1] < -2 || head[1] > 2 || head[2] <= 0)
         return -1;
     crv->dim = head[0];
     for (int i = 0; i < head[2]; ++i) {
@@ -121,6 +121,9 @@ int ag_crv_read(void* stream, void* ob)
     if (ag_read_int32s(&n, 1, stream) != 1 || n < 0)
         return -1;
     if (n > 0) {
+        /* A box of another dimension than the curve's is refused. */
+        if (n != crv->dim)
+            return -1;
         crv->box = ag_box_new(n);
         if (!crv->box || ag_read_doubles(crv->box->min, n, stream) != n ||
             ag_read_doubles(crv->box->max, n, stream) != n)

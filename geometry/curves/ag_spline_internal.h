@@ -7,6 +7,10 @@
 #include "geometry/ag_spline.h"
 #include "geometry/kernel/ag_internal.h"
 
+/* The largest dimension a stream may give a spline or curve: it keeps one
+ * control point read from a damaged stream small. */
+#define AG_STREAM_MAX_DIM 64
+
 /* Doubles in one control point: the coordinates, plus the weight. */
 static inline int ag_bs_cv_size(const AG_SPLINE* bs) { return bs->dim + (bs->rat ? 1 : 0); }
 

@@ -201,6 +201,11 @@ int ag_bs_write(void* ob, void* stream)
     return ag_box_write(bs->box, bs->dim, stream);
 }
 
+/* Limits of what a stream may describe. The nodes are made as their knots
+ * arrive, so a short stream stops after at most one run of nodes beyond
+ * what it holds; the caps keep a run, and a node's point, small. */
+enum { MAX_STREAM_DEGREE = 64, MAX_STREAM_SPANS = 1 << 22 };
+
 int ag_bs_read(void* stream, void* ob)
 {
     AG_SPLINE* bs = ob;
@@ -208,7 +213,8 @@ int ag_bs_read(void* stream, void* ob)
     if (!bs || ag_read_int32s(head, 6, stream) != 6)
         return -1;
     int dim = head[0], form = head[1], ctype = head[2], p = head[3], s = head[4], rat = head[5];
-    if (dim <= 0 || form < -2 || form > 2 || p <= 0 || s <= 0 || rat < -1 || rat > 1)
+    if (dim <= 0 || dim > AG_STREAM_MAX_DIM || form < -2 || form > 2 || p <= 0 || p > MAX_STREAM_DEGREE || s <= 0 ||
+        s > MAX_STREAM_SPANS || rat < -1 || rat > 1)
         return -1;
     bs->dim = dim;
     bs->form = form;
@@ -218,14 +224,6 @@ int ag_bs_read(void* stream, void* ob)
     bs->rat = rat;
     int count = s + 2 * p - 1;
     AG_CNODE* last = NULL;
-    for (int i = 0; i < count; ++i) {
-        last = ag_cnode_new(NULL, last, NULL, NULL);
-        if (i == p - 1)
-            bs->node0 = bs->node = last;
-        if (i == p - 1 + s)
-            bs->noden = last;
-    }
-    AG_CNODE* q = ag_bs_first_node(bs);
     int seen = 0;
     while (seen < count) {
         int m;
@@ -234,16 +232,32 @@ int ag_bs_read(void* stream, void* ob)
             return -1;
         if (m <= 0 || m > p || seen + m > count)
             return -1;
-        ag_cnode_set_knot(q, v);
-        for (int i = 1; i < m; ++i)
-            q->next->t = q->t, q = q->next;
-        q = q->next;
-        seen += m;
+        for (int i = 0; i < m; ++i, ++seen) {
+            AG_CNODE* node = ag_cnode_new(NULL, last, NULL, NULL);
+            if (!node)
+                return -1;
+            /* Any node of the list lets the spline's free find them all. */
+            if (!bs->node0)
+                bs->node0 = node;
+            if (i == 0) {
+                ag_cnode_set_knot(node, v);
+                if (!node->t)
+                    return -1;
+            } else {
+                node->t = last->t;
+            }
+            if (seen == p - 1)
+                bs->node0 = bs->node = node;
+            if (seen == p - 1 + s)
+                bs->noden = node;
+            last = node;
+        }
     }
+    AG_CNODE* q;
     int n = ag_bs_cv_size(bs);
     for (q = bs->node0; q; q = q->next) {
         ag_cnode_set_cv(q, n, NULL);
-        if (ag_read_doubles(q->Pw, n, stream) != n)
+        if (!q->Pw || ag_read_doubles(q->Pw, n, stream) != n)
             return -1;
     }
     /* The box is read here rather than by the box reader so that a short read
