@@ -399,3 +399,29 @@ TEST_F(SplineRecord, AFailedAllocationGivesNoSplineAndLeaksNothing)
         ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
     }
 }
+
+TEST_F(SplineRecord, AStreamPromisingMoreThanItHoldsAllocatesOnlyWhatArrives)
+{
+    AG_SPLINE* bs = unit_circle();
+    AG_MEM_BLOCK* block = ag_write_mem(bs);
+    ASSERT_NE(block, nullptr);
+    struct Case {
+        int field;
+        std::uint32_t value;
+    };
+    // Two million spans (allowed, far beyond the data), then values past
+    // the caps on spans, dimension and degree.
+    for (const Case c : {Case{4, 1u << 21}, Case{4, 1u << 30}, Case{0, 1000}, Case{3, 1000}}) {
+        std::vector<unsigned char> bytes(block->data, block->data + block->count);
+        // The header after the 10-byte class name: dim, form, ctype,
+        // degree, spans, rat as big-endian 32-bit numbers.
+        for (int k = 0; k < 4; ++k)
+            bytes[10 + 4 * c.field + k] = (unsigned char)(c.value >> (24 - 8 * k));
+        AG_MEM_BLOCK changed = {block->count, bytes.data()};
+        const long before = kernel_test::total_allocations();
+        EXPECT_EQ(ag_read_mem(&changed), nullptr) << c.field << " " << c.value;
+        EXPECT_LT(kernel_test::total_allocations() - before, 200) << c.field << " " << c.value;
+    }
+    ag_mem_block_free(&block);
+    ag_free(&bs);
+}
