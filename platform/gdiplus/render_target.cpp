@@ -4,6 +4,7 @@
 #include "platform/w32/gdi/drawing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Gdiplus {
 
@@ -86,9 +87,17 @@ bool renderOnDc(w32::HDC hdc, PixelBox bounds, const CairoDrawing& draw)
         return true;
     const pixman_box32_t* e = pixman_region32_extents(area.get());
     Scratch scratch(PixelBox{e->x1, e->y1, e->x2, e->y2});
-    for (int y = e->y1; y < e->y2; ++y)
-        for (int x = e->x1; x < e->x2; ++x)
-            scratch.at(x, y) = target.surface->read(x, y);
+    const w32::detail::PixelSurface& surface = *target.surface;
+    for (int y = e->y1; y < e->y2; ++y) {
+        // Words in the usual layout copy a row at a time; others are read
+        // one pixel at a time.
+        if (surface.plainWords() && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            std::memcpy(&scratch.at(e->x1, y), surface.row(y) + 4 * std::ptrdiff_t(e->x1),
+                        4 * std::size_t(e->x2 - e->x1));
+        else
+            for (int x = e->x1; x < e->x2; ++x)
+                scratch.at(x, y) = surface.read(x, y);
+    }
     scratch.draw(draw, target.offset.x, target.offset.y);
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
