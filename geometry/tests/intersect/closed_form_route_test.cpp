@@ -1,4 +1,4 @@
-// The special-case dispatch on a header's current splines: lines and
+// The closed-form route on a header's current splines: lines and
 // circles against other splines, span by span, into the header's ring.
 #include <cmath>
 
@@ -21,7 +21,7 @@ AG_SPLINE* wave()
     return spline_test::make(3, {0, 0, 0, 1, 2, 2, 2}, {{-2, 0.3}, {-1, 1.5}, {0, -1.5}, {1, 1.5}, {2, -0.2}});
 }
 
-class SpecialDispatchTest : public KernelTest {
+class ClosedFormRouteTest : public KernelTest {
 protected:
     void TearDown() override
     {
@@ -53,7 +53,7 @@ protected:
     AG_XCC_HEADER* hdr = nullptr;
 };
 
-TEST_F(SpecialDispatchTest, LineAcrossACubic)
+TEST_F(ClosedFormRouteTest, LineAcrossACubic)
 {
     ASSERT_EQ(run(wave(), spline_test::make(1, {0, 1}, {{-2, 0.1}, {2, 0.1}})), 1);
     EXPECT_EQ(ring_size(hdr), 3);
@@ -64,14 +64,14 @@ TEST_F(SpecialDispatchTest, LineAcrossACubic)
     }
 }
 
-TEST_F(SpecialDispatchTest, CircleAgainstACubic)
+TEST_F(ClosedFormRouteTest, CircleAgainstACubic)
 {
     ASSERT_EQ(run(unit_circle(), wave()), 1);
     EXPECT_GE(ring_size(hdr), 2);
     expect_on_both();
 }
 
-TEST_F(SpecialDispatchTest, SwappingTheCurvesSwapsTheFields)
+TEST_F(ClosedFormRouteTest, SwappingTheCurvesSwapsTheFields)
 {
     ASSERT_EQ(run(spline_test::make(1, {0, 1}, {{-2, 0.1}, {2, 0.1}}), unit_circle()), 1);
     ASSERT_EQ(ring_size(hdr), 2);
@@ -99,7 +99,7 @@ TEST_F(SpecialDispatchTest, SwappingTheCurvesSwapsTheFields)
     }
 }
 
-TEST_F(SpecialDispatchTest, TangentLineTouchesTheCircleOnce)
+TEST_F(ClosedFormRouteTest, TangentLineTouchesTheCircleOnce)
 {
     ASSERT_EQ(run(spline_test::make(1, {0, 1}, {{-2, 1}, {2, 1}}), unit_circle(), 1e-7), 1);
     ASSERT_EQ(ring_size(hdr), 1);
@@ -107,13 +107,13 @@ TEST_F(SpecialDispatchTest, TangentLineTouchesTheCircleOnce)
     EXPECT_EQ(hdr->ccxd0->parallel, -1) << "the circle runs leftwards at its top";
 }
 
-TEST_F(SpecialDispatchTest, TwoOrdinarySplinesAreNotSpecial)
+TEST_F(ClosedFormRouteTest, TwoOrdinarySplinesHaveNoClosedForm)
 {
     EXPECT_EQ(run(wave(), spline_test::cubic()), 0);
     EXPECT_EQ(hdr->ccxd0, nullptr);
 }
 
-TEST_F(SpecialDispatchTest, RationalStraightSplineIsALineOnlyByItsCtype)
+TEST_F(ClosedFormRouteTest, RationalStraightSplineIsALineOnlyByItsCtype)
 {
     AG_SPLINE* rational = spline_test::make(1, {0, 1}, {{-2, 0.1, 1}, {2, 0.1, 2}}, true);
     EXPECT_EQ(run(rational, spline_test::cubic()), 0);
