@@ -4,6 +4,7 @@
 #include "platform/w32/gdi/drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Gdiplus {
@@ -73,6 +74,37 @@ void renderOnWords(std::vector<ARGB>& words, int width, int height, PixelBox bou
                 words[std::size_t(y) * std::size_t(width) + std::size_t(x)] = unpremultiplyWord(scratch.at(x, y));
 }
 
+namespace {
+
+// Cairo draws straight into top-down 32-bit memory, clipped to the context's
+// region: pixels outside it are never touched and those inside get what the
+// scratch road would write back, without copying the box twice.
+void drawInPlace(const w32::detail::DrawTarget& target, const w32::detail::ClipArea& area, const CairoDrawing& draw)
+{
+    const w32::detail::PixelSurface& surface = *target.surface;
+    cairo_surface_t* image = cairo_image_surface_create_for_data(surface.bits, CAIRO_FORMAT_ARGB32, surface.width,
+                                                                 surface.height, int(surface.stride));
+    cairo_t* cr = cairo_create(image);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
+    for (int b = 0; b < count; ++b)
+        cairo_rectangle(cr, boxes[b].x1, boxes[b].y1, boxes[b].x2 - boxes[b].x1, boxes[b].y2 - boxes[b].y1);
+    cairo_clip(cr);
+    cairo_translate(cr, target.offset.x, target.offset.y);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    cairo_surface_destroy(image);
+}
+
+bool drawsInPlace(const w32::detail::PixelSurface& surface)
+{
+    return surface.plainWords() && surface.topDown && surface.stride % 4 == 0 &&
+           surface.stride <= std::ptrdiff_t(INT32_MAX) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+}
+
+}  // namespace
+
 bool renderOnDc(w32::HDC hdc, PixelBox bounds, const CairoDrawing& draw)
 {
     w32::detail::Drawing drawing(hdc);
@@ -85,6 +117,10 @@ bool renderOnDc(w32::HDC hdc, PixelBox bounds, const CairoDrawing& draw)
     area.intersectRect(0, 0, target.surface->width, target.surface->height);
     if (area.empty())
         return true;
+    if (drawsInPlace(*target.surface)) {
+        drawInPlace(target, area, draw);
+        return true;
+    }
     const pixman_box32_t* e = pixman_region32_extents(area.get());
     Scratch scratch(PixelBox{e->x1, e->y1, e->x2, e->y2});
     const w32::detail::PixelSurface& surface = *target.surface;

@@ -1,8 +1,9 @@
 #pragma once
-// Runs one cairo drawing over the pixels of a bitmap or a device context:
-// the pixels it may touch are copied into a premultiplied scratch image,
-// drawn on, and only those that changed are written back (inside the
-// context's clip), so untouched pixels keep their exact values.
+// Runs one cairo drawing over the pixels of a bitmap or a device context,
+// inside the context's clip, so untouched pixels keep their exact values.
+// Top-down 32-bit context memory is drawn on where it lies; other pixels are
+// copied into a premultiplied scratch image, drawn on, and only those that
+// changed are written back.
 
 #include "platform/gdiplus/types.h"
 #include "platform/w32/gdi/gdi_types.h"

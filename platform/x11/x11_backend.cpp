@@ -590,7 +590,7 @@ void X11Backend::topLevelBroughtForward(HWND hwnd)
     noteQueuedEvents();
 }
 
-void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& image)
+void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelRows& image)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto it = m_natives.find(hwnd);
@@ -605,8 +605,7 @@ void X11Backend::present(HWND hwnd, const RECT& onScreen, const PixelImage& imag
     if (left >= right || top >= bottom)
         return;
     for (int y = top; y < bottom; ++y) {
-        const std::uint32_t* from =
-            &image.pixels[static_cast<std::size_t>(y - onScreen.top) * image.width + (left - onScreen.left)];
+        const std::uint32_t* from = image.row(y - onScreen.top) + (left - onScreen.left);
         std::uint32_t* to = n.image->row(y - client.top) + (left - client.left);
         std::memcpy(to, from, 4 * static_cast<std::size_t>(right - left));
     }

@@ -49,7 +49,7 @@ public:
     void topLevelLayered(HWND hwnd, const LayeredLook& look) override;
     // Xft.dpi from the server's resources, 96 when unset.
     int screenDpi() override;
-    void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
+    void present(HWND hwnd, const RECT& onScreen, const PixelRows& image) override;
     void pumpNativeEvents() override;
     void setCursor(HCURSOR cursor) override;
     void beep(UINT type) override;

@@ -249,6 +249,30 @@ TEST_F(ImageDrawing, HalfTransparentPictureBlendsPremultipliedWithinTheClip)
         }
 }
 
+// Top-down 32-bit memory is drawn on in place and other memory through a
+// copy: both keep every pixel outside a clip of two separate pieces.
+TEST_F(PenDrawing, FillKeepsToEveryPieceOfTheClipInEitherRowOrder)
+{
+    for (const bool topDown : {true, false}) {
+        TestDib dib(10, 6, topDown);
+        dib.fill(kBackground);
+        w32::HRGN clip = w32::CreateRectRgn(1, 1, 3, 5);
+        w32::HRGN second = w32::CreateRectRgn(6, 0, 9, 2);
+        w32::CombineRgn(clip, clip, second, w32::RGN_OR);
+        w32::SelectClipRgn(dib.dc, clip);
+        Graphics graphics(dib.dc);
+        SolidBrush red{Color(0xFFFF0000)};
+        ASSERT_EQ(Ok, graphics.FillRectangle(&red, 0, 0, 10, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const bool inside = (x >= 1 && x < 3 && y >= 1 && y < 5) || (x >= 6 && x < 9 && y < 2);
+                EXPECT_EQ(inside ? 0xFFFF0000u : kBackground, dib.at(x, y)) << x << "," << y << " " << topDown;
+            }
+        w32::DeleteObject(second);
+        w32::DeleteObject(clip);
+    }
+}
+
 TEST_F(GdiBitmap, HoldsPremultipliedWordsOverTheBackground)
 {
     Bitmap picture(2, 2);

@@ -26,6 +26,20 @@ struct PixelImage {
     std::vector<std::uint32_t> pixels;
 };
 
+// Rows of 32-bit pixels held elsewhere, top-down: row y starts `stride`
+// words after row 0 (negative for memory kept bottom-up).
+struct PixelRows {
+    const std::uint32_t* first = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t stride = 0;
+    const std::uint32_t* row(int y) const { return first + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+inline PixelRows rowsOf(const PixelImage& image)
+{
+    return PixelRows{image.pixels.data(), image.width, image.height, image.width};
+}
+
 // What a native window needs to follow a top-level window.
 struct TopLevelState {
     RECT window{};  // screen coordinates
@@ -87,8 +101,9 @@ public:
     virtual void topLevelBroughtForward(HWND) {}
     // Dots an inch of the screen, for LOGPIXELSX and LOGPIXELSY.
     virtual int screenDpi() { return 96; }
-    // Shows a top-level window's image at its screen rectangle.
-    virtual void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) = 0;
+    // Shows a top-level window's image at its screen rectangle; the rows are
+    // only read before it returns.
+    virtual void present(HWND hwnd, const RECT& onScreen, const PixelRows& image) = 0;
     // Turns pending native events into input; never blocks.
     virtual void pumpNativeEvents() = 0;
     virtual void setCursor(HCURSOR cursor) = 0;

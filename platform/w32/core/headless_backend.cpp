@@ -17,7 +17,7 @@ std::vector<MonitorDescription> defaultScreens() { return parseScreens("1920x108
 
 // Copies a width × height block from `from` at (fromX, fromY) to `to` at
 // (toX, toY), row by row, leaving out whatever falls outside either picture.
-void copyBlock(const PixelImage& from, int fromX, int fromY, PixelImage& to, int toX, int toY, int width, int height)
+void copyBlock(const PixelRows& from, int fromX, int fromY, PixelImage& to, int toX, int toY, int width, int height)
 {
     const auto clip = [](int& fromAt, int& toAt, int& length) {
         const int before = std::max({0, -fromAt, -toAt});
@@ -32,7 +32,7 @@ void copyBlock(const PixelImage& from, int fromX, int fromY, PixelImage& to, int
     if (width <= 0 || height <= 0)
         return;
     for (int row = 0; row < height; ++row)
-        std::copy_n(from.pixels.begin() + (static_cast<std::ptrdiff_t>(fromY + row) * from.width + fromX), width,
+        std::copy_n(from.row(fromY + row) + fromX, width,
                     to.pixels.begin() + (static_cast<std::ptrdiff_t>(toY + row) * to.width + toX));
 }
 
@@ -95,7 +95,7 @@ std::vector<MonitorDescription> HeadlessBackend::monitors()
     return m_monitors;
 }
 
-void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelImage& image)
+void HeadlessBackend::present(HWND, const RECT& onScreen, const PixelRows& image)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_screen.pixels.empty())
@@ -125,7 +125,7 @@ PixelImage HeadlessBackend::grabScreen(const RECT& area)
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     if (m_screen.pixels.empty())
         return out;
-    copyBlock(m_screen, area.left - m_virtual.left, area.top - m_virtual.top, out, 0, 0, out.width, out.height);
+    copyBlock(rowsOf(m_screen), area.left - m_virtual.left, area.top - m_virtual.top, out, 0, 0, out.width, out.height);
     return out;
 }
 

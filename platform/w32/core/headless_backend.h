@@ -24,7 +24,7 @@ public:
     std::vector<MonitorDescription> monitors() override;
     void topLevelCreated(HWND) override {}
     void topLevelDestroyed(HWND) override {}
-    void present(HWND hwnd, const RECT& onScreen, const PixelImage& image) override;
+    void present(HWND hwnd, const RECT& onScreen, const PixelRows& image) override;
     void pumpNativeEvents() override {}
     void setCursor(HCURSOR cursor) override;
     PixelImage grabScreen(const RECT& area) override;

@@ -4,13 +4,13 @@
 #include "platform/w32/core/constants.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 
 namespace w32::detail {
 
 void presentWindowDcLocked(const DeviceContext& dc)
 {
-    if (dc.kind != DeviceContext::Kind::Window)
+    if (dc.kind != DeviceContext::Kind::Window || !dc.touched)
         return;
     Window* top = findWindow(dc.topLevel);
     if (!top || !findWindow(dc.hwnd) || dc.visible.empty())
@@ -30,13 +30,10 @@ void presentTopLevelLocked(Window* top, const RECT& area)
     const int bottom = std::min(store->height, static_cast<int>(area.bottom));
     if (left >= right || top_ >= bottom)
         return;
-    PixelImage image;
-    image.width = right - left;
-    image.height = bottom - top_;
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(&image.pixels[static_cast<std::size_t>(y) * image.width], store->row(top_ + y) + 4 * left,
-                    4 * static_cast<std::size_t>(image.width));
+    // The backend reads the rows where they are, bottom-up memory included.
+    const std::ptrdiff_t words = store->stride / 4;
+    const PixelRows image{reinterpret_cast<const std::uint32_t*>(store->row(top_)) + left, right - left, bottom - top_,
+                          store->topDown ? words : -words};
     const RECT onScreen{top->rect.left + left, top->rect.top + top_, top->rect.left + right, top->rect.top + bottom};
     activeBackend().present(top->handle, onScreen, image);
 }

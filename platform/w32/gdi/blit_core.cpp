@@ -142,7 +142,8 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
                 j = dy.length - 1 - j;
             int srcY0 = 0, srcY1 = 0;
             if (r.source) {
-                srcY0 = sy.start + nearest(j, dy.length, sy.length);
+                // Same height: row for row, without a division a row.
+                srcY0 = sy.start + (sy.length == dy.length ? j : nearest(j, dy.length, sy.length));
                 if (r.stretchMode == HALFTONE) {
                     srcY0 = sy.start + static_cast<int>(static_cast<std::int64_t>(j) * sy.length / dy.length);
                     srcY1 = sy.start + static_cast<int>((static_cast<std::int64_t>(j + 1) * sy.length + dy.length - 1) /

@@ -192,6 +192,7 @@ bool drawTargetLocked(DeviceContext* dc, DrawTarget* target)
         Window* top = findWindow(dc->topLevel);
         if (!top)
             return false;
+        dc->touched = true;
         target->surface = backingStoreLocked(top);
         target->clip = dc->visible;
         target->clip.intersectRect(0, 0, target->surface->width, target->surface->height);

@@ -115,6 +115,9 @@ struct DeviceContext {
     ClipArea visible;         // window contexts: store coordinates
     bool fromBeginPaint = false;
     bool wholeWindow = false;  // GetWindowDC: placed once, non-client area included
+    // Window contexts: whether anything asked for its pixels, so releasing
+    // one that was only used to make memory contexts presents nothing.
+    bool touched = false;
     DcState state;
     std::vector<DcState> saved;
     std::shared_ptr<PrintJob> job;  // printer contexts

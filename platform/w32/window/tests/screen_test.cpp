@@ -82,7 +82,7 @@ TEST(Screen, PresentedImagesShowInTheScreenGrab)
     image.width = 2;
     image.height = 1;
     image.pixels = {0xFF0000FFu, 0xFF00FF00u};
-    backend->present(nullptr, RECT{10, 20, 12, 21}, image);
+    backend->present(nullptr, RECT{10, 20, 12, 21}, rowsOf(image));
     const PixelImage grab = backend->grabScreen(RECT{9, 20, 12, 21});
     EXPECT_EQ(grab.pixels, (std::vector<std::uint32_t>{0, 0xFF0000FFu, 0xFF00FF00u}));
 }
@@ -97,14 +97,13 @@ TEST(Screen, ImagesAndGrabsOverTheScreensEdgesKeepOnlyWhatIsOnIt)
     image.height = 2;
     image.pixels = {1, 2, 3, 4, 5, 6};
     // Over the top-left corner: only the bottom-right pixel lands.
-    backend.present(nullptr, RECT{-2, -1, 1, 1}, image);
+    backend.present(nullptr, RECT{-2, -1, 1, 1}, rowsOf(image));
     // Over the bottom-right corner: only the top-left pixel lands.
-    backend.present(nullptr, RECT{1919, 1079, 1922, 1081}, image);
+    backend.present(nullptr, RECT{1919, 1079, 1922, 1081}, rowsOf(image));
     EXPECT_EQ(backend.grabScreen(RECT{-1, -1, 2, 1}).pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 6, 0}));
-    EXPECT_EQ(backend.grabScreen(RECT{1918, 1078, 1921, 1080}).pixels,
-              (std::vector<std::uint32_t>{0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(backend.grabScreen(RECT{1918, 1078, 1921, 1080}).pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 1, 0}));
     // Wholly off the screen: nothing lands, nothing is read.
-    backend.present(nullptr, RECT{-10, -10, -7, -8}, image);
+    backend.present(nullptr, RECT{-10, -10, -7, -8}, rowsOf(image));
     EXPECT_EQ(backend.grabScreen(RECT{-10, -10, -7, -8}).pixels, std::vector<std::uint32_t>(6, 0));
 }
 
