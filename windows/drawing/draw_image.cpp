@@ -105,11 +105,12 @@ ZnDrawImage::~ZnDrawImage()
         cairo_surface_destroy(surface);
 }
 
-ZnDrawImage* ZnDrawImage::create(int w, int h)
+ZnDrawImage* ZnDrawImage::create(int w, int h, bool clear)
 {
     ZnDrawImage* image = new ZnDrawImage(std::max(w, 1), std::max(h, 1));
     // Cleared to the zero pixel at once: the buffer is ours and contiguous.
-    std::memset(image->pixels(), 0, size_t(image->width) * size_t(image->height) * 4);
+    if (clear)
+        std::memset(image->pixels(), 0, size_t(image->width) * size_t(image->height) * 4);
     return image;
 }
 
@@ -124,19 +125,21 @@ void ZnDrawImage::fillRect(int x, int y, int w, int h, const kyColorRGBA& color)
 // picture's bottom row, so image coordinates (y up) are cairo's device
 // coordinates as they are; only the channel order differs, and the shared
 // helper turns it in place for the time cairo works on the buffer.
-void ZnDrawImage::loadSurface()
+void ZnDrawImage::loadSurface(bool turn)
 {
     if (!surface)
         surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels()), CAIRO_FORMAT_ARGB32,
                                                       width, height, width * 4);
-    Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
+    if (turn)
+        Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
     cairo_surface_mark_dirty(surface);
 }
 
-void ZnDrawImage::storeSurface()
+void ZnDrawImage::storeSurface(bool turn)
 {
     cairo_surface_flush(surface);
-    Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
+    if (turn)
+        Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
 }
 
 cairo_t* ZnDrawImage::startContext()
@@ -159,22 +162,27 @@ void ZnDrawImage::finishContext(cairo_t* cr)
     storeSurface();
 }
 
-void ZnDrawImage::beginDrawing()
+void ZnDrawImage::openBracket(bool turn)
 {
     if (bracket)
         return;
-    loadSurface();
+    loadSurface(turn);
     bracket = cairo_create(surface);
 }
 
-void ZnDrawImage::endDrawing()
+void ZnDrawImage::closeBracket(bool turn)
 {
     if (!bracket)
         return;
     cairo_destroy(bracket);
     bracket = nullptr;
-    storeSurface();
+    storeSurface(turn);
 }
+
+void ZnDrawImage::beginDrawing() { openBracket(true); }
+void ZnDrawImage::endDrawing() { closeBracket(true); }
+void ZnDrawImage::beginDrawingOnClear() { openBracket(false); }
+void ZnDrawImage::endDrawingInCairoOrder() { closeBracket(false); }
 
 void ZnDrawImage::drawPolyline(int count, const float* points, const kyColorRGBA* color, float w, bool closed,
                                const float* dashes, int dashCount)

@@ -37,8 +37,9 @@ struct TextStyle {
 
 class ZnDrawImage : public ilMBMemoryImg {
 public:
-    // A width or height of 0 becomes 1. Reference count 0.
-    static ZnDrawImage* create(int width, int height);
+    // A width or height of 0 becomes 1. Reference count 0. Cleared to zero
+    // unless the caller, about to fill every pixel, says not to.
+    static ZnDrawImage* create(int width, int height, bool clear = true);
     ~ZnDrawImage() override;
 
     static const ilClassInfo classInfo;
@@ -52,6 +53,13 @@ public:
     // once. Operations outside a bracket are complete in themselves.
     void beginDrawing();
     void endDrawing();
+    // The same bracket for a picture drawn once and read once: it starts on
+    // a picture still all zero, as create() leaves it, so nothing is turned,
+    // and ends with the pixels left in cairo's order (premultiplied words,
+    // blue in the low byte) for the caller to turn while copying what it
+    // keeps.
+    void beginDrawingOnClear();
+    void endDrawingInCairoOrder();
 
     // A null colour is opaque black. points holds count (x, y) pairs.
     void drawPolyline(int count, const float* points, const kyColorRGBA* color, float width, bool closed,
@@ -76,6 +84,7 @@ public:
 
     // The picture's pixels, row 0 at the bottom.
     uint32_t* pixels() { return static_cast<uint32_t*>(getBuffer()); }
+    const uint32_t* pixels() const { return static_cast<const uint32_t*>(const_cast<ZnDrawImage*>(this)->getBuffer()); }
 
 private:
     ZnDrawImage(int width, int height);
@@ -83,8 +92,11 @@ private:
     // and written back by finishContext).
     cairo_t* startContext();
     void finishContext(cairo_t* cr);
-    void loadSurface();
-    void storeSurface();
+    // turn: whether the channel order is turned on the way in or out.
+    void loadSurface(bool turn = true);
+    void storeSurface(bool turn = true);
+    void openBracket(bool turn);
+    void closeBracket(bool turn);
 
     int width, height;
     cairo_surface_t* surface = nullptr;  // over the picture's own buffer

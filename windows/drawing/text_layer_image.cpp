@@ -3,11 +3,11 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_quad.h"
+#include "platform/gdiplus/pixel_words.h"
 #include "windows/drawing/text_run_style.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -36,7 +36,76 @@ TextStyle textStyleOf(const TextRunStyle& style)
 
 struct MeasuredLine {
     float height = 0, descent = 0, width = 0;
+    // Each run's advance (its width less a trailing space's), measured at
+    // the full size factor.
+    std::vector<float> advances;
 };
+
+// What a run moves the pen: its box's width less that of one trailing space.
+float runAdvance(ZnDrawImage& image, const kyString::IString& text, float size, const TextRunStyle& style,
+                 const kyString::IString& font, const DrawBox& runBox)
+{
+    if (text[text.length() - 1] == u' ')
+        return runBox.width;
+    DrawBox spaceBox;
+    image.drawStyledText(u" ", 0, 0, size, &style.color, kAlignNear, &font, &spaceBox, textStyleOf(style), 0);
+    return runBox.width - spaceBox.width;
+}
+
+// Whether eight words from p are all zero: one OR over them, which the
+// compiler turns into vector instructions.
+bool eightClear(const uint32_t* p)
+{
+    uint32_t any = 0;
+    for (int i = 0; i < 8; ++i)
+        any |= p[i];
+    return !any;
+}
+
+// Index of the first word in [from, to) that is not zero, or `to`.
+int firstSet(const uint32_t* row, int from, int to)
+{
+    while (to - from >= 8 && eightClear(row + from))
+        from += 8;
+    while (from < to && !row[from])
+        ++from;
+    return from;
+}
+
+// Index of the last word in [from, to) that is not zero, or from - 1.
+int lastSet(const uint32_t* row, int from, int to)
+{
+    while (to - from >= 8 && eightClear(row + to - 8))
+        to -= 8;
+    while (to > from && !row[to - 1])
+        --to;
+    return to - 1;
+}
+
+struct PixelBounds {
+    int left = 0, bottom = 0, width = 0, height = 0;
+};
+
+// The smallest box holding every word that is not zero; empty for none.
+// Rows are scanned from each end and columns only outside the box so far.
+PixelBounds setPixelBounds(const uint32_t* pixels, int w, int h)
+{
+    auto row = [&](int r) { return pixels + size_t(r) * size_t(w); };
+    int bottom = 0;
+    while (bottom < h && firstSet(row(bottom), 0, w) == w)
+        ++bottom;
+    if (bottom == h)
+        return PixelBounds();
+    int top = h - 1;
+    while (firstSet(row(top), 0, w) == w)
+        --top;
+    int left = w, right = -1;
+    for (int r = bottom; r <= top; ++r) {
+        left = firstSet(row(r), 0, left);
+        right = std::max(right, lastSet(row(r), right + 1, w));
+    }
+    return PixelBounds{left, bottom, right - left + 1, top - bottom + 1};
+}
 
 }  // namespace
 
@@ -99,6 +168,7 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
                 DrawBox box;
                 measuring->drawStyledText(text, 0, 0, s * style.fontSize, &style.color, kAlignNear, &font, &box,
                                           textStyleOf(style), 0);
+                m.advances.push_back(runAdvance(*measuring, text, s * style.fontSize, style, font, box));
                 m.width += box.width;
                 tallest = std::max(tallest, box.height + kLinePad);
                 float lineHeight = 0, descent = 0;
@@ -133,7 +203,7 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
     // Drawing pass.
     ilImageRef drawingRef(ZnDrawImage::create(int(width), int(height)));
     auto* drawing = static_cast<ZnDrawImage*>(drawingRef.get());
-    drawing->beginDrawing();
+    drawing->beginDrawingOnClear();
     const float k = fit / s;
     float y = height;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -152,40 +222,34 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
             // sink below the image.
             drawing->drawStyledText(text, x, y, size, &style.color, kAlignNear, &font, nullptr, textStyleOf(style),
                                     measured[i].descent * k);
-            DrawBox runBox, spaceBox;
-            drawing->drawStyledText(text, x, y, size, &style.color, kAlignNear, &font, &runBox, textStyleOf(style), 0);
-            drawing->drawStyledText(u" ", x, y, size, &style.color, kAlignNear, &font, &spaceBox, textStyleOf(style),
-                                    0);
-            if (text[text.length() - 1] == u' ')
-                spaceBox.width = 0;
-            x += runBox.width - spaceBox.width;
+            // Unshrunk, the run advances as measured; shrunk, it is measured
+            // again at its drawn size.
+            if (fit == s) {
+                x += measured[i].advances[size_t(r)];
+            } else {
+                DrawBox runBox;
+                drawing->drawStyledText(text, x, y, size, &style.color, kAlignNear, &font, &runBox, textStyleOf(style),
+                                        0);
+                x += runAdvance(*drawing, text, size, style, font, runBox);
+            }
         }
     }
-    drawing->endDrawing();
+    drawing->endDrawingInCairoOrder();
     releaseTextLines(lines);
 
-    // Trim to the pixels that differ from the cleared value.
+    // Trim to the pixels that differ from the cleared value (zero in either
+    // channel order), turning only what is kept.
     const int w = drawing->getWidth(), h = drawing->getHeight();
     const uint32_t* pixels = drawing->pixels();
-    int left = w, right = -1, bottom = h, top = -1;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col)
-            if (pixels[size_t(row) * w + col]) {
-                left = std::min(left, col);
-                right = std::max(right, col);
-                bottom = std::min(bottom, row);
-                top = std::max(top, row);
-            }
-    if (right >= 0) {
-        result.width = right - left + 1;
-        result.height = top - bottom + 1;
-    }
+    const PixelBounds kept = setPixelBounds(pixels, w, h);
+    result.width = kept.width;
+    result.height = kept.height;
     result.fitScale = fit;
     if (wantImage) {
-        ZnDrawImage* trimmed = ZnDrawImage::create(result.width, result.height);
+        ZnDrawImage* trimmed = ZnDrawImage::create(result.width, result.height, false);
         for (int row = 0; row < result.height; ++row)
-            std::memcpy(trimmed->pixels() + size_t(row) * result.width, pixels + size_t(row + bottom) * w + left,
-                        size_t(result.width) * 4);
+            Gdiplus::copySwappingRedBlue(trimmed->pixels() + size_t(row) * result.width,
+                                         pixels + size_t(row + kept.bottom) * w + kept.left, size_t(result.width));
         result.image = trimmed;
     }
     return result;
