@@ -38,6 +38,7 @@ void Unlink(PCoreMemBlockAllocator* a)
     int id = a->ListId();
     if (id == kNoList)
         return;
+
     AllocatorList& list = state.lists[id];
     PCoreMemBlockAllocator* previous = a->Previous();
     PCoreMemBlockAllocator* next = a->Next();
@@ -152,10 +153,28 @@ static void* TakeRegion(std::size_t size) { return std::aligned_alloc(kPageSize,
 // The system may take back the pages of a region nobody uses; the region stays
 // the manager's and its free list is built anew, since the pages may read back
 // as zeros.
-static void ReturnToSystem(PCoreMemBlockAllocator* a)
+static void GiveBackPages(PCoreMemBlockAllocator* a)
 {
     a->BuildFreeList();
     madvise(a->Region(), a->TotalSize(), MADV_FREE);
+}
+
+// An emptied region of up to kKeptEmptyLimit keeps its pages until the next
+// region empties: a block freed and asked for again (a stroke's buffers, an
+// undo step) would otherwise pay a system call and fresh page faults each
+// time. The region kept before is given back only if it is still empty.
+static void ReturnToSystem(PCoreMemBlockAllocator* a)
+{
+    a->BuildFreeList();
+    if (a->TotalSize() > kKeptEmptyLimit) {
+        GiveBackPages(a);
+        return;
+    }
+    PCoreMemBlockAllocator* previous = state.keptEmpty;
+    state.keptEmpty = a;
+    if (previous != nullptr && previous != a && previous->UsedCount() == 0 && !previous->IsWholeBlock() &&
+        !previous->IsBusy())
+        GiveBackPages(previous);
 }
 
 // Creates the allocator of a region and files it: address table, empty list,

@@ -47,6 +47,7 @@ public:
     void SetBusy(bool busy) { m_busy = busy; }
     bool IsFixed() const { return m_fixed; }
     void SetFixed(bool fixed) { m_fixed = fixed; }
+
     PCoreMemBlockAllocator* Previous() const { return m_previous; }
     void SetPrevious(PCoreMemBlockAllocator* previous) { m_previous = previous; }
     PCoreMemBlockAllocator* Next() const { return m_next; }

@@ -21,6 +21,9 @@ constexpr std::size_t kPageSize = 0x10000;
 constexpr std::size_t kSmallPageSize = 0x4000;
 constexpr std::size_t kTinyRegionSize = std::size_t(2) << 20;
 constexpr std::size_t kSmallRequestLimit = 0x40000;
+// The largest emptied region whose pages stay with the process until the
+// next region empties (see ReturnToSystem).
+constexpr std::size_t kKeptEmptyLimit = std::size_t(32) << 20;
 constexpr std::size_t kTinyUnitSizes[kTinyCount] = {32, 128, 512, 1024, 4096, 16384, 65536, 262144};
 
 // The three lists of big allocators; an allocator is on at most one.
@@ -52,6 +55,8 @@ struct State {
     // Started, but serving every request from the run-time heap (sanitizers).
     bool heapOnly = false;
     int freezeCount = 0;
+    // The last region to empty, its pages not yet given back to the system.
+    PCoreMemBlockAllocator* keptEmpty = nullptr;
     kyThread::Mutex* lock = nullptr;
     PCoreMemPageCacheInstance cache = nullptr;
 };

@@ -231,16 +231,20 @@ std::size_t LazyFreeBytes()
     return kilobytes * 1024;
 }
 
-TEST_F(MemoryManager, EmptiedRegionIsHandedBackToTheSystem)
+TEST_F(MemoryManager, EmptiedRegionIsHandedBackToTheSystemOnceAnotherEmpties)
 {
     std::vector<void*> pages;
     for (int i = 0; i < 64; ++i) {
         pages.push_back(PCoreMemAllocPage(false, false));
         std::memset(pages.back(), 1, kPage);
     }
+    // A whole region of its own, emptied last: the pages' region, emptied
+    // before it, is the one given back.
+    void* whole = PCoreMemAlloc(2 * MB + 1);
     std::size_t before = LazyFreeBytes();
     for (void* page : pages)
         PCoreMemFreeEx(page, false);
+    EXPECT_TRUE(FreeOwned(whole));
     if (LazyFreeBytes() == 0)
         GTEST_SKIP() << "the system does not report lazily freed memory";
     // The kernel moves pages to its lazy-free list in batches: allow for a
