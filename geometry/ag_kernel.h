@@ -515,6 +515,11 @@ typedef struct AG_KERNEL_STATE {
      * converter below the topology: 0 with a new curve (null when there is
      * none) or a negative code; installed by the topology's start-up. */
     int (*crv_from_topology)(void* ob, void** out);
+    /* The 3D curve a trimming edge traces (its own or its twin's, null when
+     * neither has one) and whether the edge runs against it, for the
+     * closest-parameter search below the topology; installed by the
+     * topology's start-up. */
+    void* (*tedge_curve)(void* te, int* reversed);
     /* Work tables of the rational tensor-product basis, made on first use
      * and freed by the clean-up, and the flags that refuse a nested call
      * while they are in use. */

@@ -196,14 +196,73 @@ int ag_te_is_seam(AG_TEDGE* te);
  * and -7 a shell whose one member is not a face or gives nothing. */
 int ag_face_from_obj(void* ob, AG_FACE** out);
 int ag_shell_from_obj(void* ob, AG_SHELL** out);
+/* One outer loop along the whole domain of its surface. */
+int ag_face_is_untrimmed(AG_FACE* face);
+/* 0 with a new surface in out: a surface copied, an untrimmed face's
+ * surface (u and v swapped when flipnorm is set), a one-face shell's;
+ * -1 no out pointer, -2 no object, -3 an unsupported type or a trimmed
+ * face, -4 a shell of another face count, -5 a shell whose member is not a
+ * face. */
+int ag_srf_from_obj(void* ob, AG_SURFACE** out);
 
 /* ---- Edits and copies ---------------------------------------------------------------- */
 
 int ag_shell_flip(AG_SHELL* shell);
+/* The ring and every edge reversed (revedge toggled), btype 0 <-> 1. */
 int ag_bd_reverse(AG_BOUNDARY* bnd);
+/* Swaps the first two coordinates of both corners of a set box; 0 for a
+ * box that is not set. */
+int ag_box_swap_uv(AG_BOX* box);
+/* u and v exchanged on the surface, every pedge and loop box; every ring
+ * and edge reversed so that the loops keep their sense; continuity codes
+ * of the face and its twins reset. */
+int ag_face_swap_uv(AG_FACE* face);
+/* The same loop changes, the surface swapped only when asked, flipnorm
+ * toggled. */
+int ag_face_transpose(AG_FACE* face, int also_surface);
+/* The face mirrored in u (direction 0) or v (1): every pedge coordinate c
+ * of that direction becomes (a + b) - c over the domain [a, b], rings and
+ * edges reversed, flipnorm toggled; with also_surface the surface is
+ * reversed onto its old range. 0 for a face without surface. */
+int ag_face_reverse_dir(AG_FACE* face, int direction, int also_surface);
+/* Every face with flipnorm set: u and v swapped and flipnorm cleared. */
+int ag_shell_unflip_faces(AG_SHELL* shell);
+/* Takes the face out of the shell, splitting its pairs with other faces
+ * (each side keeps a 3D curve of its own); the face becomes a lone ring
+ * without owner. 1 done; 0 when the face is not in the shell or was its
+ * only face (the shell is then empty); -1 when a curve copy failed. */
+int ag_shell_remove_face(AG_SHELL* shell, AG_FACE* face);
+/* Ring copies (no twins; with take_twin_edge an edge whose twin lies in
+ * another face gets a copy of the twin's curve); loops get face as
+ * owner. */
+AG_TEDGE* ag_te_list_copy(AG_TEDGE* first, int take_twin_edge);
+AG_BOUNDARY* ag_bd_list_copy(AG_BOUNDARY* first, AG_FACE* face, int take_twin_edge);
 /* Copies with the twin pairs inside the face (or shell) paired again. */
-AG_FACE* ag_face_dup(AG_FACE* face, int take_twin_edges);
-AG_SHELL* ag_shell_dup(AG_SHELL* shell);
+AG_FACE* ag_face_copy(AG_FACE* face, int take_twin_edge);
+AG_SHELL* ag_shell_copy(AG_SHELL* shell);
+/* A face copy (twins of other faces replaced by their curves) appended to
+ * the ring *list. */
+AG_FACE* ag_face_copy_append(AG_FACE* face, AG_FACE** list);
+/* Copies of a ring of faces; pairs across faces are left to the caller. */
+AG_FACE* ag_face_list_copy(AG_FACE* first);
+/* Twin links of a copy made again from its source, the two walked side by
+ * side in ring order; a copy that has a twin already is left alone. 1 (or
+ * the number of pairs) linked. */
+int ag_te_copy_twin(AG_TEDGE* src, AG_TEDGE* copy, AG_SHELL* src_shell, AG_SHELL* copy_shell);
+int ag_te_copy_twin_in_face(AG_TEDGE* src, AG_TEDGE* copy, AG_FACE* src_face, AG_FACE* copy_face);
+int ag_face_copy_twins(AG_FACE* src, AG_FACE* copy);
+int ag_shell_copy_twins(AG_SHELL* src, AG_SHELL* copy);
+/* The pedge parameters (own, and the twin's when asked) of the point at x
+ * of the edge's 3D curve; without a 3D curve own = x, twin = -x and -1
+ * when the twin's is asked. 0 or -1. */
+int ag_te_edge_params(AG_TEDGE* te, double x, double* own, double* twin);
+/* The closest parameter of P on the edge's 3D curve, then the pedge
+ * parameters when asked. 0 or -1. */
+int ag_te_closest_params(AG_TEDGE* te, const double* P, double* t, double* own, double* twin);
+/* Splits the edge, and its twin, at parameter t of the 3D curve: the edge
+ * keeps the first part, a new edge beside it takes the second. 1 done; 0
+ * with *flag set when a copy or split failed (nothing changed then). */
+int ag_te_split(AG_TEDGE* te, double t, int* flag);
 double ag_face_gap_tol(AG_FACE* face, double tol);
 AG_CURVE* ag_bd_crv2d(AG_BOUNDARY* bnd);
 /* The loop's 3D curves (a twin's when an edge has none and is not a marked

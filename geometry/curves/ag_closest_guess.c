@@ -194,37 +194,70 @@ done:
     return result;
 }
 
+/* The global search on a spline or curve; 1 found. */
+static int global_closest(void* crv, const double* P, double* t)
+{
+    int flag = 0, type = ag_type(crv);
+    if (type == AG_SPLINE_ID)
+        return ag_bs_closest_param(crv, P, t, &flag) ? 1 : 0;
+    if (type == AG_CURVE_ID)
+        return ag_crv_closest_param(crv, P, t, &flag) ? 1 : 0;
+    return 0;
+}
+
+static int is_closed(void* crv)
+{
+    int type = ag_type(crv);
+    return type == AG_SPLINE_ID ? ag_bs_form(crv) > 0 : type == AG_CURVE_ID ? ag_crv_form(crv) > 0 : 0;
+}
+
 int ag_closest_param_guess(void* ob, const double* P, int n, double* t)
 {
     if (!ob || !P || !t)
         return -1;
     int type = ag_type(ob);
-    int closed = 0;
-    if (type == AG_SPLINE_ID)
-        closed = ag_bs_form(ob) > 0;
-    else if (type == AG_CURVE_ID)
-        closed = ag_crv_form(ob) > 0;
+    /* A trimming edge is searched on the 3D curve it traces, whose
+     * parameters it negates when it runs against that curve. */
+    void* traced = NULL;
+    int reversed = 0;
+    if (type == AG_TEDGE_ID) {
+        traced = ag_state.tedge_curve ? ag_state.tedge_curve(ob, &reversed) : NULL;
+        if (!traced)
+            return -1;
+    }
+    int closed = is_closed(traced ? traced : ob);
     double g = *t;
     int r = -1;
     if (n > 0)
         r = ag_closest_param_newton(ob, P, t, n > 5 ? n : 5);
     if (r != 0) {
-        int flag = 0;
         if (type == AG_SPLINE_ID) {
-            r = ag_bs_closest_param(ob, P, t, &flag) ? 0 : (n > 0 ? -2 : -5);
+            r = global_closest(ob, P, t) ? 0 : (n > 0 ? -2 : -5);
         } else if (type == AG_CURVE_ID) {
-            r = ag_crv_closest_param(ob, P, t, &flag) ? 0 : (n > 0 ? -3 : -6);
+            r = global_closest(ob, P, t) ? 0 : (n > 0 ? -3 : -6);
+        } else if (traced) {
+            double x = 0.0;
+            r = global_closest(traced, P, &x) ? 0 : (n > 0 ? -3 : -6);
+            if (r == 0)
+                *t = reversed ? -x : x;
         } else {
             return n > 0 ? -4 : -6;
         }
     }
     double d[2];
-    if (closed && n > 0 && ag_domain(ob, d) == 0 && fabs(*t - g) > 0.6 * (d[1] - d[0])) {
-        double tol = (d[1] - d[0] > 1.0 ? d[1] - d[0] : 1.0) * AG_PARAM_TOL;
-        if (fabs(*t - d[0]) <= tol)
-            *t = d[1];
-        else if (fabs(*t - d[1]) <= tol)
-            *t = d[0];
+    if (closed && n > 0 && ag_domain(traced ? traced : ob, d) == 0) {
+        if (reversed) {
+            double lo = -d[1];
+            d[1] = -d[0];
+            d[0] = lo;
+        }
+        if (fabs(*t - g) > 0.6 * (d[1] - d[0])) {
+            double tol = (d[1] - d[0] > 1.0 ? d[1] - d[0] : 1.0) * AG_PARAM_TOL;
+            if (fabs(*t - d[0]) <= tol)
+                *t = d[1];
+            else if (fabs(*t - d[1]) <= tol)
+                *t = d[0];
+        }
     }
     return r;
 }

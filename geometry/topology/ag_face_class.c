@@ -134,64 +134,7 @@ int ag_face_free(void** pface)
     return result;
 }
 
-/* A copy of the face's loops and edges onto a new face with the surface
- * copied; twins inside the face paired again. With take_twin_edges an edge
- * whose twin lies in another face gets a copy of the twin's curve. */
-AG_FACE* ag_face_dup(AG_FACE* src, int take_twin_edges)
-{
-    if (!src || !src->ob || !ag_topo_ring_closed(src->ob))
-        return NULL;
-    AG_FACE* face = ag_face_create();
-    if (!face)
-        return NULL;
-    face->next = face->prev = face;
-    face->flipnorm = src->flipnorm;
-    face->ftype = src->ftype;
-    if (src->srf && !(face->srf = ag_copy(src->srf)))
-        goto fail;
-    AG_BOUNDARY* b = src->ob;
-    do {
-        AG_BOUNDARY* copy = ag_copy(b);
-        if (!copy)
-            goto fail;
-        copy->owner = face;
-        ag_topo_ring_append(&face->ob, copy);
-        b = b->next;
-    } while (b != src->ob);
-    if (ag_box_is_set(src->box)) {
-        int dim = ag_dim(src);
-        if (!(face->box = ag_box_new(dim)))
-            goto fail;
-        ag_box_copy(src->box, face->box, dim);
-    }
-    int n = ag_topo_face_tedges(src, NULL, 0);
-    AG_TEDGE *local_s[AG_TOPO_STACK_POSITIONS], *local_d[AG_TOPO_STACK_POSITIONS];
-    AG_TEDGE** s = ag_topo_tedge_list(local_s, n);
-    AG_TEDGE** d = ag_topo_tedge_list(local_d, n);
-    int ok = s && d && ag_topo_face_tedges(face, NULL, 0) == n;
-    if (ok) {
-        ag_topo_face_tedges(src, s, n);
-        ag_topo_face_tedges(face, d, n);
-        ag_topo_pair_twins(s, d, n);
-        for (int i = 0; i < n && ok; ++i) {
-            if (!d[i]->twin) {
-                d[i]->gcon = -1;
-                if (take_twin_edges && !d[i]->edge && s[i]->twin && s[i]->twin->edge &&
-                    !(d[i]->edge = ag_copy(s[i]->twin->edge)))
-                    ok = 0;
-            }
-        }
-    }
-    ag_topo_tedge_list_free(s, local_s, n);
-    ag_topo_tedge_list_free(d, local_d, n);
-    if (ok)
-        return face;
-fail:
-    ag_face_free((void**)&face);
-    return NULL;
-}
-
-void* ag_face_copy_m(void* face) { return ag_face_dup(face, 1); }
+void* ag_face_copy_m(void* face) { return ag_face_copy(face, 1); }
 
 int ag_face_print(void* ob, int level)
 {

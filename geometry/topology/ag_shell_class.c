@@ -198,54 +198,7 @@ static int shell_tedges(AG_SHELL* shell, AG_TEDGE** list, int n)
     return count;
 }
 
-AG_SHELL* ag_shell_dup(AG_SHELL* src)
-{
-    if (!src || !src->face0)
-        return NULL;
-    AG_SHELL* shell = ag_shell_create();
-    if (!shell)
-        return NULL;
-    shell->next = shell->prev = shell;
-    shell->owner = src->owner;
-    shell->outer = src->outer;
-    AG_FACE* f = src->face0;
-    for (int i = face_count(src); i > 0 && f; --i, f = f->next) {
-        /* The curves of twins in other faces stay with their owners. */
-        AG_FACE* copy = ag_face_dup(f, 0);
-        if (!copy)
-            goto fail;
-        copy->owner = shell;
-        ag_topo_ring_append(&shell->face0, copy);
-    }
-    int n = shell_tedges(src, NULL, 0);
-    AG_TEDGE *local_s[AG_TOPO_STACK_POSITIONS], *local_d[AG_TOPO_STACK_POSITIONS];
-    AG_TEDGE** s = ag_topo_tedge_list(local_s, n);
-    AG_TEDGE** d = ag_topo_tedge_list(local_d, n);
-    int ok = s && d && shell_tedges(shell, NULL, 0) == n;
-    if (ok) {
-        shell_tedges(src, s, n);
-        shell_tedges(shell, d, n);
-        ag_topo_pair_twins(s, d, n);
-        for (int i = 0; i < n; ++i)
-            if (d[i]->twin)
-                d[i]->gcon = s[i]->gcon;
-    }
-    ag_topo_tedge_list_free(s, local_s, n);
-    ag_topo_tedge_list_free(d, local_d, n);
-    if (!ok)
-        goto fail;
-    if (ag_box_is_set(src->box)) {
-        if (!(shell->box = ag_box_new(3)))
-            goto fail;
-        ag_box_copy(src->box, shell->box, 3);
-    }
-    return shell;
-fail:
-    ag_shell_free((void**)&shell);
-    return NULL;
-}
-
-void* ag_shell_copy_m(void* shell) { return ag_shell_dup(shell); }
+void* ag_shell_copy_m(void* shell) { return ag_shell_copy(shell); }
 
 int ag_shell_print(void* ob, int level)
 {

@@ -1,6 +1,7 @@
 /* Conversions of topology records: the curve of a trimming edge or of a
- * loop's free and shared edges, and faces and shells made from surfaces,
- * faces, one-face shells and one-element lists. */
+ * loop's free and shared edges, faces and shells made from surfaces,
+ * faces, one-face shells and one-element lists, and the surface of an
+ * untrimmed face. */
 #include "geometry/topology/ag_topo_internal.h"
 
 /* A copy of the edge's 3D curve, turned round when it runs against the
@@ -106,7 +107,49 @@ int ag_shell_from_obj(void* ob, AG_SHELL** out)
         ag_free(&face);
         return -3;
     }
-    if (!ag_shell_count_free_te(*out, 1))
-        (*out)->outer = 1;
+    ag_topo_shell_update(*out);
+    return 0;
+}
+
+int ag_face_is_untrimmed(AG_FACE* face) { return ag_face_is_natural(face); }
+
+int ag_srf_from_obj(void* ob, AG_SURFACE** out)
+{
+    if (!out)
+        return -1;
+    *out = NULL;
+    if (!ob)
+        return -2;
+    AG_SURFACE* srf = NULL;
+    switch (ag_type(ob)) {
+    case AG_SURFACE_ID:
+        srf = ag_copy(ob);
+        break;
+    case AG_FACE_ID: {
+        AG_FACE* face = ob;
+        /* Only the whole domain is the face. */
+        if (!face->srf || !ag_face_is_untrimmed(face))
+            return -3;
+        srf = ag_copy(face->srf);
+        /* The surface's own normal then points where the face's does. */
+        if (srf && face->flipnorm)
+            ag_srf_swap_uv(srf);
+        break;
+    }
+    case AG_SHELL_ID: {
+        AG_SHELL* shell = ob;
+        if (ag_topo_ring_count(shell->face0) != 1)
+            return -4;
+        if (ag_type(shell->face0) != AG_FACE_ID)
+            return -5;
+        return ag_srf_from_obj(shell->face0, out);
+    }
+    default:
+        return -3;
+    }
+    if (!srf)
+        return -3;
+    ag_box(srf);
+    *out = srf;
     return 0;
 }

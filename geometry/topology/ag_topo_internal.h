@@ -44,11 +44,6 @@ void ag_topo_ring_append(void* phead, void* member);
 /* Every tedge of a face in face order into list (room n); the count. */
 int ag_topo_face_tedges(AG_FACE* face, AG_TEDGE** list, int n);
 
-/* The twin pairs of the source (edges in order) copied onto the copy's
- * edges in the same order; pairs whose partner is not in the list are
- * left alone. */
-int ag_topo_pair_twins(AG_TEDGE** src, AG_TEDGE** dst, int n);
-
 /* Twin lists of the streams (ag_twin_positions.c). positions[i]: 1-based
  * position of list[i]'s twin in the list, 0 when it is not there. */
 int ag_topo_twin_positions(AG_TEDGE** list, int n, int* positions);
@@ -68,4 +63,10 @@ int ag_topo_read_box(void* stream, AG_BOX** out, int want);
 int ag_topo_unit_tan_at_end(void* ob, double t, int side, double* T);
 /* The topology branch of the curve converter (trimming edges, loops). */
 int ag_topo_crv_from_obj(void* ob, void** out);
+/* An edge turned round: its pedge reversed onto the negated range,
+ * revedge toggled and its ring links exchanged. */
+void ag_topo_te_reverse(AG_TEDGE* te);
+/* A shell's outer flag after an edit: 0 without faces or with a free
+ * edge, else the closed value it had (1 when it was 0). */
+void ag_topo_shell_update(AG_SHELL* shell);
 #endif

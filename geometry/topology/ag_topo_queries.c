@@ -184,37 +184,6 @@ int ag_shell_flip(AG_SHELL* shell)
     return 1;
 }
 
-/* A tedge turned round: the pedge reversed on the negated range, so that
- * the 3D curve now runs the other way against it. */
-static void reverse_tedge(AG_TEDGE* te)
-{
-    double d[2];
-    if (te->pedge && ag_domain(te->pedge, d) == 0) {
-        ag_crv_reverse(te->pedge);
-        ag_crv_set_start_param(-d[1], te->pedge);
-    }
-    te->revedge = !te->revedge;
-    AG_TEDGE* n = te->next;
-    te->next = te->prev;
-    te->prev = n;
-}
-
-int ag_bd_reverse(AG_BOUNDARY* bnd)
-{
-    if (!bnd || !bnd->te0)
-        return 0;
-    AG_TEDGE* q = bnd->te0;
-    int n = ag_topo_ring_count(q);
-    for (int i = 0; i < n; ++i) {
-        AG_TEDGE* next = q->next;
-        reverse_tedge(q);
-        q = next;
-    }
-    bnd->btype = bnd->btype == 0 ? 1 : bnd->btype == 1 ? 0 : bnd->btype;
-    ag_box_invalidate(bnd);
-    return 1;
-}
-
 double ag_face_gap_tol(AG_FACE* face, double tol)
 {
     AG_BOUNDARY* b = face ? face->ob : NULL;

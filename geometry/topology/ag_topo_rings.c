@@ -116,24 +116,6 @@ int ag_topo_face_tedges(AG_FACE* face, AG_TEDGE** list, int n)
     return count;
 }
 
-int ag_topo_pair_twins(AG_TEDGE** src, AG_TEDGE** dst, int n)
-{
-    int paired = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!src[i]->twin || dst[i]->twin)
-            continue;
-        for (int j = 0; j < n; ++j) {
-            if (j != i && src[j] == src[i]->twin) {
-                dst[i]->twin = dst[j];
-                dst[j]->twin = dst[i];
-                ++paired;
-                break;
-            }
-        }
-    }
-    return paired;
-}
-
 int ag_te_count_in_face(AG_FACE* face) { return ag_topo_face_tedges(face, NULL, 0); }
 
 void* ag_list_nth(int n, void* record)

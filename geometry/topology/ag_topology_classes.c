@@ -23,11 +23,19 @@ static void* blamed_part(void* ob, int message, const char** label)
     return NULL;
 }
 
+static void* tedge_curve(void* ob, int* reversed)
+{
+    AG_TEDGE* te = ob;
+    *reversed = te->revedge ? 1 : 0;
+    return ag_te_edge(te);
+}
+
 void ag_topology_init(AG_CLASS** table)
 {
     ag_state.unit_tan_at_end = ag_topo_unit_tan_at_end;
     ag_state.blamed_part = blamed_part;
     ag_state.crv_from_topology = ag_topo_crv_from_obj;
+    ag_state.tedge_curve = tedge_curve;
     ag_register_tedge(table);
     ag_register_boundary(table);
     ag_register_face(table);
