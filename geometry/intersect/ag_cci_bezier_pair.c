@@ -9,6 +9,8 @@
 #define MIN_PIECE 0.001
 #define NEWTON_STEPS 10
 #define SLACK 1.49e-8
+/* How far apart the finds of one tangent touch may lie. */
+#define TOUCH_SPREAD 1e-3
 
 void ag_cci_pair_push(AG_CCI_INTERVAL* first, AG_CCI_PAIR** stack, AG_CCI_INTERVAL* second)
 {
@@ -66,7 +68,7 @@ static int newton(AG_CCI_INTERVAL* ivA, AG_CCI_INTERVAL* ivB, AG_BS_FORMS* fA, A
     AG_XCC_PT* pt = ag_cci_point_new(s, t, fA, fB);
     if (!pt)
         return 0;
-    ag_xcc_pt_insert(&work->ring, NULL, pt);
+    ag_xcc_pt_insert_pt(&work->ring, pt, work->dim);
     return 1;
 }
 
@@ -153,6 +155,39 @@ int ag_cci_subdivide(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* s
     return 0;
 }
 
+/* Neighbouring pieces find a tangent touch more than once, spread along
+ * the stretch where the curves stay within the point tolerance: two
+ * nearby points with the curves still together halfway between them
+ * become one, at the mean of their parameters. */
+static void merge_touches(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
+{
+    AG_XCC_PT* head = work->ring.pt0;
+    if (!head)
+        return;
+    AG_SPLINE* A = ag_bs_forms_nonhom(fA);
+    AG_XCC_PT* p = head;
+    while (p->next != head) {
+        AG_XCC_PT* q = p->next;
+        double s = (p->s + q->s) / 2.0, t, P[AG_MAX_DIM] = {0};
+        int status = 0;
+        if (p->mark || q->mark || ag_v_dist(p->P, q->P, work->dim) > TOUCH_SPREAD || ag_eval_pt(s, A, P) < 0 ||
+            !ag_bs_forms_pt_on(fB, P, &t, NULL, &status)) {
+            p = q;
+            continue;
+        }
+        AG_XCC_PT* mean = ag_cci_point_new(s, (p->t + q->t) / 2.0, fA, fB);
+        if (!mean) {
+            p = q;
+            continue;
+        }
+        p->s = mean->s;
+        p->t = mean->t;
+        ag_v_copy(mean->P, p->P, 3);
+        ag_xcc_pt_free(&mean);
+        ag_xcc_pt_free(&q);
+    }
+}
+
 /* Both spans' segments straight: the closed form of two segments. */
 static int special_case(AG_CCI_WORK* work, AG_BS_FORMS* fA, AG_BS_FORMS* fB, int* handled)
 {
@@ -185,6 +220,8 @@ void ag_cci_bezier_pair(AG_BS_SPAN* spanA, AG_BS_SPAN* spanB, AG_XCC_PT_LIST* re
             ag_cci_subdivide(&work, fA, fB, &sub);
             if (sub)
                 *status = 2;
+            else
+                merge_touches(&work, fA, fB);
         }
     }
     if (*status) {
@@ -197,7 +234,7 @@ void ag_cci_bezier_pair(AG_BS_SPAN* spanA, AG_BS_SPAN* spanB, AG_XCC_PT_LIST* re
         work.ring.pt0 = pt->next == pt ? NULL : pt->next;
         pt->prev->next = pt->next;
         pt->next->prev = pt->prev;
-        ag_xcc_pt_insert(result, NULL, pt);
+        ag_xcc_pt_insert_pt(result, pt, dim);
     }
     ag_bs_forms_free(&fA);
     ag_bs_forms_free(&fB);

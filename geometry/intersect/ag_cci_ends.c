@@ -14,7 +14,7 @@ static double last_knot(const AG_SPLINE* seg) { return seg->ctype == AG_BEZIER01
 static void add_pt(AG_CCI_WORK* work, AG_XCC_PT* pt)
 {
     if (pt)
-        ag_xcc_pt_insert(&work->ring, NULL, pt);
+        ag_xcc_pt_insert_pt(&work->ring, pt, work->dim);
 }
 
 AG_XCC_PT* ag_cci_point_new(double s, double t, AG_BS_FORMS* fA, AG_BS_FORMS* fB)
