@@ -274,7 +274,7 @@ TEST_F(SplineShapes, QuarticCircleHasTwelvePiecesWithFourfoldKnots)
             EXPECT_EQ(k[4 * j + i], k[4 * j]) << j;
     EXPECT_NEAR(k.back(), 1.0, 1e-15);
     EXPECT_EQ(cv(bs, 0), cv(bs, 48));
-    EXPECT_LE(radius_error(bs, c, 1.0, 10000), 1e-3);
+    EXPECT_LE(radius_error(bs, c, 1.0, 10000), 1e-14);
     ag_bs_free((void**)&bs);
     EXPECT_EQ(ag_bs_circle_quartic(p1, p2, p3, 1, &status), nullptr);
     EXPECT_EQ(status, 1);

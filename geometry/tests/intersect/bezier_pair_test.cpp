@@ -69,6 +69,8 @@ TEST_F(BezierPair, FindsEveryMeetingOnBothSegments)
         {"tangent end on the other's middle", {{1, 1}, {1, 2}, {2, 3}}, {{0, 0}, {1, 2}, {2, 0}}, 0, 0, 1, 0},
         {"rational crossing", {{1, 0, 1}, {1, 1, 0.7071067811865476}, {0, 1, 1}}, {{0, 0}, {1, 1}}, 1, 0, 1, 0},
         {"collinear overlap", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{1, 0}, {3, 0}, {5, 0}}, 0, 0, 2, 1},
+        {"two segments", {{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}, 0, 0, 1, 0},
+        {"collinear segments", {{0, 0}, {2, 0}}, {{1, 0}, {3, 0}}, 0, 0, 2, 1},
     };
     for (const PairCase& c : cases) {
         AG_SPLINE* a = bezier(c.a, c.ra);
