@@ -1,5 +1,6 @@
 /* A cache of one Bezier segment in its non-homogeneous, homogeneous and
  * power forms: each form is made on first request from one already held. */
+#include "geometry/ag_capsule.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 AG_BS_FORMS* ag_bs_forms_new(int dim)
@@ -25,6 +26,7 @@ int ag_bs_forms_free(AG_BS_FORMS** pforms)
         ag_bs_release(&forms->nonhom);
         ag_bs_release(&forms->hom);
         ag_bs_release(&forms->power);
+        ag_bs_forms_release_tree(forms);
     }
     ag_dealloc((void**)pforms, sizeof(AG_BS_FORMS));
     return 0;

@@ -3,7 +3,8 @@
 #include "geometry/curves/ag_spline_internal.h"
 
 /* With positive weights the control polygon bounds the curve, so its box
- * bounds the spline; other weights need the segment subdivided. */
+ * bounds the spline; other weights need the segment subdivided. Power
+ * forms have no box. */
 AG_BOX* ag_bs_box(void* ob)
 {
     AG_SPLINE* bs = ob;
@@ -15,6 +16,9 @@ AG_BOX* ag_bs_box(void* ob)
         return NULL;
     if (ag_box_is_set(bs->box))
         return bs->box;
+    /* Power coefficients are no points: their hull bounds nothing. */
+    if (bs->ctype == AG_POWER || bs->ctype == AG_POWER01 || bs->ctype == AG_POWER_STD)
+        return NULL;
     int dim = bs->dim;
     if (ag_bs_has_evaluator(bs))
         return ag_bs_exact_box(bs, 0, bs->box) == 0 ? bs->box : NULL;

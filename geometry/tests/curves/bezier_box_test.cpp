@@ -154,3 +154,21 @@ TEST_F(BezierBox, SplineWithAPoleHasNoBox)
 }
 
 }  // namespace
+
+namespace {
+
+// Power coefficients are not points: a box over them would bound nothing.
+TEST_F(BezierBox, PowerFormsHaveNoBox)
+{
+    for (int ctype : {AG_POWER, AG_POWER01, AG_POWER_STD}) {
+        AG_SPLINE* bs = spline_test::make(2, {0, 0, 1, 1}, {{0, 0}, {1, 1}, {2, 0}});
+        ASSERT_NE(bs, nullptr);
+        ag_bs_bezier_to_power(bs);
+        bs->ctype = ctype;
+        ag_bs_box_invalidate(bs);
+        EXPECT_EQ(ag_bs_box(bs), nullptr) << ctype;
+        ag_bs_free((void**)&bs);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+/* Straight splines: a segment between two points and a polyline through a
+ * run of points, with chord-length knots, and their one-spline curves. */
+#include "geometry/ag_spline_shapes.h"
+#include "geometry/curves/ag_spline_internal.h"
+
+/* Two points closer than this make no segment. */
+#define LINE_MIN_LEN 1e-6
+#define POLY_MIN_LEN2 1e-12
+
+AG_SPLINE* ag_bs_line_params(double t0, double t1, const double* p, const double* q, int dim)
+{
+    if (!p || !q)
+        return NULL;
+    AG_SPLINE* bs = ag_bs_alloc(dim, NULL, NULL, AG_LINE, 1, 1, 0, 0);
+    if (!bs)
+        return NULL;
+    ag_cnode_set_knot(bs->node0, t0);
+    ag_cnode_set_knot(bs->noden, t1);
+    ag_v_copy(p, bs->node0->Pw, dim);
+    ag_v_copy(q, bs->noden->Pw, dim);
+    return bs;
+}
+
+AG_SPLINE* ag_bs_line(const double* p, const double* q, int dim)
+{
+    if (!p || !q)
+        return NULL;
+    double len = ag_v_dist(p, q, dim);
+    if (len < LINE_MIN_LEN)
+        return NULL;
+    return ag_bs_line_params(0.0, len, p, q, dim);
+}
+
+AG_SPLINE* ag_bs_polyline_pts(int n, const double* pts, int dim)
+{
+    if (!pts || n <= 1 || dim < 1)
+        return NULL;
+    for (int i = 1; i < n; ++i)
+        if (ag_v_dist2(pts + (size_t)(i - 1) * dim, pts + (size_t)i * dim, dim) <= POLY_MIN_LEN2)
+            return NULL;
+    AG_SPLINE* bs = ag_bs_alloc(dim, NULL, NULL, n == 2 ? AG_LINE : AG_NOTHING_SPECIAL, 1, n - 1, 0, 0);
+    if (!bs)
+        return NULL;
+    double t = 0.0;
+    int i = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++i) {
+        const double* P = pts + (size_t)i * dim;
+        if (i > 0) {
+            double chord = ag_v_dist(P - dim, P, dim);
+            t += chord > LINE_MIN_LEN ? chord : LINE_MIN_LEN;
+        }
+        ag_cnode_set_knot(q, t);
+        ag_v_copy(P, q->Pw, dim);
+    }
+    return bs;
+}
+
+AG_CURVE* ag_crv_line(const double* p, const double* q, int dim) { return ag_crv_from_bs(ag_bs_line(p, q, dim)); }
+
+AG_CURVE* ag_crv_line_params(double t0, double t1, const double* p, const double* q, int dim)
+{
+    if (!p || !q || ag_v_dist2(p, q, dim) <= POLY_MIN_LEN2)
+        return NULL;
+    return ag_crv_from_bs(ag_bs_line_params(t0, t1, p, q, dim));
+}
+
+AG_CURVE* ag_crv_polyline_pts(int n, const double* pts, int dim)
+{
+    return ag_crv_from_bs(ag_bs_polyline_pts(n, pts, dim));
+}
