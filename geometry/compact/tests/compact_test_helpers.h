@@ -52,10 +52,12 @@ inline AG_SPLINE* randomSpline(std::mt19937& rng, int p, int n, int dim, bool ra
     return ag_bs_build(p, n, knots.data(), 0, cps.data(), dim, rational ? 1 : 0, &err);
 }
 
-// |a − b| within tol relative to the larger of 1 and the vector's size.
-inline ::testing::AssertionResult closeVectors(const double* a, const double* b, int dim, double tol)
+// |a − b| within tol relative to the larger of 1, the vector's size and
+// `scale` (the size of the whole evaluation, whose rounding a small
+// derivative inherits).
+inline ::testing::AssertionResult closeVectors(const double* a, const double* b, int dim, double tol,
+                                               double scale = 1.0)
 {
-    double scale = 1.0;
     for (int c = 0; c < dim; ++c)
         scale = std::max({scale, std::fabs(a[c]), std::fabs(b[c])});
     for (int c = 0; c < dim; ++c)
@@ -63,6 +65,15 @@ inline ::testing::AssertionResult closeVectors(const double* a, const double* b,
             return ::testing::AssertionFailure() << "coordinate " << c << ": " << a[c] << " vs " << b[c]
                                                  << " (difference " << std::fabs(a[c] - b[c]) / scale << ")";
     return ::testing::AssertionSuccess();
+}
+
+// The largest coordinate of a set of evaluated vectors.
+inline double largest(const std::vector<double>& values)
+{
+    double m = 0.0;
+    for (double v : values)
+        m = std::max(m, std::fabs(v));
+    return m;
 }
 
 }  // namespace compact_test
