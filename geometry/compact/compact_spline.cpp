@@ -65,7 +65,8 @@ bool agCompactSpline::configure(int span_, int degree_, int form_, int dim_, boo
     }
     clear();
     size_t dh = static_cast<size_t>(dim_) + (rational ? 1 : 0);
-    size_t count = static_cast<size_t>(span_ + degree_) * dh + 2 * static_cast<size_t>(dim_) + (span_ + 2 * degree_ + 1);
+    size_t count =
+        static_cast<size_t>(span_ + degree_) * dh + 2 * static_cast<size_t>(dim_) + (span_ + 2 * degree_ + 1);
     buffer = new (std::nothrow) double[count];
     if (!buffer)
         return false;

@@ -152,12 +152,18 @@ template <int DIM, bool RAT>
 Loader loaderForCount(int count)
 {
     switch (count) {
-    case 2: return loadFixed<DIM, RAT, 2>;
-    case 3: return loadFixed<DIM, RAT, 3>;
-    case 4: return loadFixed<DIM, RAT, 4>;
-    case 5: return loadFixed<DIM, RAT, 5>;
-    case 6: return loadFixed<DIM, RAT, 6>;
-    default: return nullptr;
+    case 2:
+        return loadFixed<DIM, RAT, 2>;
+    case 3:
+        return loadFixed<DIM, RAT, 3>;
+    case 4:
+        return loadFixed<DIM, RAT, 4>;
+    case 5:
+        return loadFixed<DIM, RAT, 5>;
+    case 6:
+        return loadFixed<DIM, RAT, 6>;
+    default:
+        return nullptr;
     }
 }
 

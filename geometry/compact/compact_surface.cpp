@@ -15,8 +15,7 @@
 
 namespace kyAG {
 
-agCompactSurface::agCompactSurface(int nu_, int nv_, int mu_, int mv_, int formu_, int formv_, int dim_,
-                                   bool rational)
+agCompactSurface::agCompactSurface(int nu_, int nv_, int mu_, int mv_, int formu_, int formv_, int dim_, bool rational)
 {
     init();
     configure(nu_, nv_, mu_, mv_, formu_, formv_, dim_, rational);
@@ -51,8 +50,7 @@ void agCompactSurface::init()
     buffer = knotsU = knotsV = cvs = nullptr;
 }
 
-bool agCompactSurface::configure(int nu_, int nv_, int mu_, int mv_, int formu_, int formv_, int dim_,
-                                 bool rational)
+bool agCompactSurface::configure(int nu_, int nv_, int mu_, int mv_, int formu_, int formv_, int dim_, bool rational)
 {
     clear();
     if (nu_ < 1 || nv_ < 1 || mu_ < 1 || mv_ < 1 || dim_ < 1 || dim_ + (rational ? 1 : 0) > 4)
@@ -164,8 +162,10 @@ bool agCompactSurface::setFromSurface(const AG_SURFACE* srf)
     poleu = srf->poleu;
     polev = srf->polev;
     const AG_SNODE* corner = ag_srf_corner(srf);
-    readKnots(corner, mu, nu, knotsU, [](const AG_SNODE* n) { return n->unext; }, true);
-    readKnots(corner, mv, nv, knotsV, [](const AG_SNODE* n) { return n->vnext; }, false);
+    readKnots(
+        corner, mu, nu, knotsU, [](const AG_SNODE* n) { return n->unext; }, true);
+    readKnots(
+        corner, mv, nv, knotsV, [](const AG_SNODE* n) { return n->vnext; }, false);
     const AG_SNODE* row = srf->node0;
     for (int j = 0; j < cvCountV && row; ++j, row = row->vnext) {
         const AG_SNODE* nd = row;
@@ -379,8 +379,7 @@ bool agCompactSurface::evalAt(agCompactSurfaceEval* e, double u, double v, doubl
     return evaluate(e, u, v, true, true, outs, 0);
 }
 
-bool agCompactSurface::evalAt(agCompactSurfaceEval* e, double u, double v, double* out, double* du,
-                              double* dv) const
+bool agCompactSurface::evalAt(agCompactSurfaceEval* e, double u, double v, double* out, double* du, double* dv) const
 {
     double* outs[3] = {out, du, dv};
     return evaluate(e, u, v, true, true, outs, 1);
@@ -418,8 +417,7 @@ bool normalise(double* N)
 
 }  // namespace
 
-int agCompactSurface::normal(agCompactSurfaceEval* e, double u, double v, double* P, double* Pu, double* Pv,
-                             double* N)
+int agCompactSurface::normal(agCompactSurfaceEval* e, double u, double v, double* P, double* Pu, double* Pv, double* N)
 {
     double d[6][4];
     double* outs[6] = {d[0], d[1], d[2], d[3], d[4], d[5]};
@@ -471,10 +469,7 @@ int agCompactSurface::normal(double u, double v, double* P, double* Pu, double* 
 
 int agCompactSurface::normal(double u, double v, double* N) { return normal(u, v, nullptr, nullptr, nullptr, N); }
 
-int agCompactSurface::normal(double u, double v, double* P, double* N)
-{
-    return normal(u, v, P, nullptr, nullptr, N);
-}
+int agCompactSurface::normal(double u, double v, double* P, double* N) { return normal(u, v, P, nullptr, nullptr, N); }
 
 // ---- Box, weights, edits ----------------------------------------------------------
 

@@ -40,10 +40,14 @@ bool agCompactSurface::sideDegenerateNow(int side)
     const int count = vSide ? cvCountU : cvCountV;
     auto point = [&](int k) {
         switch (side) {
-        case 0: return cv(k, 0);
-        case 1: return cv(cvCountU - 1, k);
-        case 2: return cv(k, cvCountV - 1);
-        default: return cv(0, k);
+        case 0:
+            return cv(k, 0);
+        case 1:
+            return cv(cvCountU - 1, k);
+        case 2:
+            return cv(k, cvCountV - 1);
+        default:
+            return cv(0, k);
         }
     };
     // A rational surface's side is compared in space: Euclidean values are
@@ -64,10 +68,14 @@ bool agCompactSurface::sideIsDegenerate(int side)
 {
     if (polesKnown) {
         switch (side) {
-        case 0: return poleVStart;
-        case 1: return poleUEnd;
-        case 2: return poleVEnd;
-        default: return poleUStart;
+        case 0:
+            return poleVStart;
+        case 1:
+            return poleUEnd;
+        case 2:
+            return poleVEnd;
+        default:
+            return poleUStart;
         }
     }
     return buffer && sideDegenerateNow(side);
