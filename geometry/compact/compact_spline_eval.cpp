@@ -52,15 +52,18 @@ bool agCompactSplineEval::configure(int newDegree, int newDim, int newDimh)
     return true;
 }
 
-bool agCompactSplineEval::evaluate(int n, double** outs)
+namespace {
+
+// Blossom reduction and differences of one span. A template argument of 0
+// takes the run-time value, so the fixed shapes below are this same code
+// unrolled by the compiler and give the same doubles.
+template <int PT, int HT>
+void reduceSpan(int pRun, int hRun, int d, double t, const double* s, double** R)
 {
-    const int p = degree;
-    const int d = n < 0 ? 0 : n > p ? p : n;
-    const double* s = knots;
-    double** R = rowTable;
-    const int h = dimh;
-    // Blossom reduction: R[0] becomes the point, R[l] keeps the level p - l
-    // value that the derivatives start from.
+    const int p = PT ? PT : pRun;
+    const int h = HT ? HT : hRun;
+    // R[0] becomes the point, R[l] keeps the level p − l value that the
+    // derivatives start from.
     for (int k = 0; k < p; ++k) {
         for (int l = 0; l < p - k; ++l) {
             double a = s[l + 1 - p + k], b = s[l + 1];
@@ -87,6 +90,55 @@ bool agCompactSplineEval::evaluate(int n, double** outs)
             }
         }
     }
+}
+
+using Reducer = void (*)(int, int, int, double, const double*, double**);
+
+template <int HT>
+Reducer reducerForDegree(int p)
+{
+    switch (p) {
+    case 1:
+        return reduceSpan<1, HT>;
+    case 2:
+        return reduceSpan<2, HT>;
+    case 3:
+        return reduceSpan<3, HT>;
+    case 4:
+        return reduceSpan<4, HT>;
+    case 5:
+        return reduceSpan<5, HT>;
+    default:
+        return reduceSpan<0, 0>;
+    }
+}
+
+Reducer reducerFor(int p, int h)
+{
+    switch (h) {
+    case 2:
+        return reducerForDegree<2>(p);
+    case 3:
+        return reducerForDegree<3>(p);
+    case 4:
+        return reducerForDegree<4>(p);
+    default:
+        return reduceSpan<0, 0>;
+    }
+}
+
+}  // namespace
+
+bool agCompactSplineEval::evaluate(int n, double** outs) { return run(n, outs, false); }
+bool agCompactSplineEval::evaluateGeneral(int n, double** outs) { return run(n, outs, true); }
+
+bool agCompactSplineEval::run(int n, double** outs, bool general)
+{
+    const int p = degree;
+    const int d = n < 0 ? 0 : n > p ? p : n;
+    double** R = rowTable;
+    const int h = dimh;
+    (general ? reduceSpan<0, 0> : reducerFor(p, h))(p, h, d, t, knots, R);
     // The homogeneous derivatives vanish above the degree, the rational
     // curve's do not: the quotient rule runs up to n.
     int top = d;

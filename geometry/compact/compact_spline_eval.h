@@ -20,6 +20,9 @@ public:
     // Derivatives 0..n of the loaded span into outs; false when a rational
     // point has weight 0 (outs are then left unwritten).
     bool evaluate(int n, double** outs);
+    // The same through the general loop only, for comparison with the
+    // unrolled shapes.
+    bool evaluateGeneral(int n, double** outs);
 
     bool forward = true;
     int degree = 0;
@@ -36,6 +39,7 @@ public:
 
 private:
     void freeBuffers();
+    bool run(int n, double** outs, bool general);
 };
 
 agCompactSplineEval* acquireSplineEval(int degree, int dim, int dimh);

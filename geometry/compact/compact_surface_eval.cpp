@@ -74,26 +74,29 @@ void reducePatch(agCompactSurfaceEval& e, int n, int ncRun)
     const double u = e.u, v = e.v;
     double** R = e.rowTable;
     auto S = [R](int i, int j) { return R[i] + 4 * j; };
-    for (int j = 0; j <= q; ++j)
-        for (int k = 0; k < p; ++k)
-            for (int l = 0; l < p - k; ++l) {
-                double a = su[l + 1 - p + k], b = su[l + 1];
-                double f = std::fabs(b - a) < kKnotTol ? 1.0 : (u - a) / (b - a);
+    // Each blend factor serves every slot (row) it applies to.
+    for (int k = 0; k < p; ++k)
+        for (int l = 0; l < p - k; ++l) {
+            double a = su[l + 1 - p + k], b = su[l + 1];
+            double f = std::fabs(b - a) < kKnotTol ? 1.0 : (u - a) / (b - a);
+            for (int j = 0; j <= q; ++j) {
                 double* lo = S(l, j);
                 const double* hi = S(l + 1, j);
                 for (int c = 0; c < nc; ++c)
                     lo[c] = f * hi[c] + (1.0 - f) * lo[c];
             }
-    for (int i = 0; i <= du; ++i)
-        for (int k = 0; k < q; ++k)
-            for (int l = 0; l < q - k; ++l) {
-                double a = sv[l + 1 - q + k], b = sv[l + 1];
-                double g = std::fabs(b - a) < kKnotTol ? 1.0 : (v - a) / (b - a);
+        }
+    for (int k = 0; k < q; ++k)
+        for (int l = 0; l < q - k; ++l) {
+            double a = sv[l + 1 - q + k], b = sv[l + 1];
+            double g = std::fabs(b - a) < kKnotTol ? 1.0 : (v - a) / (b - a);
+            for (int i = 0; i <= du; ++i) {
                 double* lo = S(i, l);
                 const double* hi = S(i, l + 1);
                 for (int c = 0; c < nc; ++c)
                     lo[c] = g * hi[c] + (1.0 - g) * lo[c];
             }
+        }
     for (int k = 1; k <= du; ++k) {
         const double c = p - k + 1;
         for (int l = du; l >= k; --l) {

@@ -129,6 +129,44 @@ TEST_F(CompactSplineTest, DedicatedRowLoadersEqualTheGeneralLoop)
                 }
 }
 
+TEST_F(CompactSplineTest, UnrolledReductionsEqualTheGeneralLoop)
+{
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> value(-10.0, 10.0), gap(0.0, 2.0), unit(0.0, 1.0);
+    for (int p = 1; p <= 5; ++p)
+        for (int dimh = 2; dimh <= 4; ++dimh) {
+            const int dim = dimh == 4 ? 3 : dimh;
+            agCompactSplineEval a, b;
+            ASSERT_TRUE(a.configure(p, dim, dimh) && a.reserve(p + 2, dim, dimh));
+            ASSERT_TRUE(b.configure(p, dim, dimh) && b.reserve(p + 2, dim, dimh));
+            for (int trial = 0; trial < 100000; ++trial) {
+                // Some knot gaps are 0, so the guarded divisions are taken too.
+                double t = 0.0;
+                for (int k = -p; k <= p + 1; ++k) {
+                    a.knots[k] = b.knots[k] = t;
+                    t += k == 0 ? 0.5 + gap(rng) : (trial % 3 == 0 ? 0.0 : gap(rng));
+                }
+                a.t = b.t = a.knots[0] + (a.knots[1] - a.knots[0]) * unit(rng);
+                for (int r = 0; r <= p; ++r)
+                    for (int c = 0; c < dimh; ++c)
+                        a.rowTable[r][c] = b.rowTable[r][c] = c == dim ? 0.5 + unit(rng) : value(rng);
+                const int n = trial % (p + 2);
+                double outA[8][4], outB[8][4];
+                double* pa[8];
+                double* pb[8];
+                for (int k = 0; k < 8; ++k) {
+                    pa[k] = outA[k];
+                    pb[k] = outB[k];
+                }
+                ASSERT_TRUE(a.evaluate(n, pa));
+                ASSERT_TRUE(b.evaluateGeneral(n, pb));
+                for (int k = 0; k <= n; ++k)
+                    for (int c = 0; c < dim; ++c)
+                        ASSERT_EQ(outA[k][c], outB[k][c]) << "degree " << p << " dimh " << dimh;
+            }
+        }
+}
+
 TEST_F(CompactSplineTest, OneSpanCubicAtItsEndsOpenAndClosed)
 {
     // Open: t1 from the right is still the end point; closed: t1 wraps to t0.
