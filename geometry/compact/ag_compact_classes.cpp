@@ -2,6 +2,7 @@
 // evaluation come from the compact data; closest points, point-on tests,
 // drawing and streams go through a temporary AG_SPLINE or AG_SURFACE.
 #include "geometry/compact/ag_compact_classes.h"
+#include "geometry/compact/ag_srf_operations.h"
 
 #include <cstdio>
 #include <cstring>
@@ -423,7 +424,7 @@ int csrfDraw(void* ob)
     AG_SURFACE* srf = cs->toSurface();
     if (!srf)
         return -1;
-    int r = ag_draw(srf);
+    int r = ag_srf_draw_bounds(srf);
     freeSurface(srf);
     return r;
 }

@@ -202,14 +202,14 @@ TEST_F(CompactClassesTest, SubstitutionLeavesResultsUnchanged)
     kyAG::agCompactSurface ca(a), cb(b);
     auto evalAll = [](AG_SURFACE* srf, std::vector<double>& values) {
         values.clear();
-        double dom[4];
-        ag_domain(srf, dom);
+        double du[2], dv[2];
+        ag_srf_domain(srf, du, dv);
         for (double fu : {0.0, 0.37, 0.5, 1.0})
             for (double fv : {0.0, 0.61, 1.0})
                 for (int q = 1; q <= 4; ++q) {
                     double out[6][3];
                     double* outs[6] = {out[0], out[1], out[2], out[3], out[4], out[5]};
-                    double u = dom[0] + fu * (dom[2] - dom[0]), v = dom[1] + fv * (dom[3] - dom[1]);
+                    double u = du[0] + fu * (du[1] - du[0]), v = dv[0] + fv * (dv[1] - dv[0]);
                     EXPECT_EQ(ag_eval_srf(u, v, srf, q, 2, outs), 0);
                     values.insert(values.end(), &out[0][0], &out[0][0] + 18);
                 }
@@ -251,12 +251,12 @@ TEST_F(CompactClassesTest, SavedRegistrationSurvivesANestedOne)
     ag_srf_subst_restore(&saved);
     double S[3], T[3];
     double* outs[1] = {S};
-    double dom[4];
-    ag_domain(a, dom);
-    ASSERT_EQ(ag_eval_srf(dom[0], dom[1], a, 1, 0, outs), 0);
+    double du[2], dv[2];
+    ag_srf_domain(a, du, dv);
+    ASSERT_EQ(ag_eval_srf(du[0], dv[0], a, 1, 0, outs), 0);
     ag_srf_subst_clear();
     outs[0] = T;
-    ASSERT_EQ(ag_eval_srf(dom[0], dom[1], a, 1, 0, outs), 0);
+    ASSERT_EQ(ag_eval_srf(du[0], dv[0], a, 1, 0, outs), 0);
     EXPECT_NEAR(S[2], T[2] + 1.0, 1e-12);
     ag_srf_free(reinterpret_cast<void**>(&a));
     ag_srf_free(reinterpret_cast<void**>(&b));
