@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+#include "geometry/ag_spline_repr.h"
+#include "geometry/compact/compact_spline.h"
 #include "geometry/compact/compact_surface_eval.h"
 #include "geometry/compact/knot_sharing.h"
 
@@ -532,6 +534,67 @@ void agCompactSurface::reparam(double a, double b, double c, double d)
         knotsV[i] = c * (1.0 - g) + d * g;
     }
     resetDerived();
+}
+
+namespace {
+
+// One row (u) or column (v) of the net as a compact spline of that
+// direction.
+bool lineSpline(const agCompactSurface& s, bool u, int index, agCompactSpline& line)
+{
+    const int n = u ? s.nu : s.nv, m = u ? s.mu : s.mv;
+    if (!line.configure(n, m, u ? s.formu : s.formv, s.dim, s.inputRat))
+        return false;
+    for (int k = -m; k <= n + m; ++k)
+        *line.knotRef(k) = u ? s.knotU(k) : s.knotV(k);
+    for (int k = 0; k < n + m; ++k)
+        std::memcpy(line.cv(k), u ? s.cv(k, index) : s.cv(index, k), sizeof(double) * s.dimh);
+    return true;
+}
+
+// Raises every row (u) or column (v) to `target` through the spline
+// kernel; all of them get the same new knots. False leaves `s` unchanged.
+bool raiseLines(agCompactSurface& s, bool u, int target)
+{
+    const int lines = u ? s.cvCountV : s.cvCountU;
+    std::vector<agCompactSpline> raised(lines);
+    for (int k = 0; k < lines; ++k) {
+        if (!lineSpline(s, u, k, raised[k]) || !raised[k].raiseDegree(target))
+            return false;
+        if (k > 0 && raised[k].span != raised[0].span)
+            return false;
+    }
+    const agCompactSpline& first = raised[0];
+    agCompactSurface out(u ? first.span : s.nu, u ? s.nv : first.span, u ? target : s.mu, u ? s.mv : target, s.formu,
+                         s.formv, s.dim, s.inputRat);
+    if (!out.buffer)
+        return false;
+    for (int k = -out.mu; k <= out.nu + out.mu; ++k)
+        *out.knotRefU(k) = u ? first.knot(k) : s.knotU(k);
+    for (int k = -out.mv; k <= out.nv + out.mv; ++k)
+        *out.knotRefV(k) = u ? s.knotV(k) : first.knot(k);
+    for (int k = 0; k < lines; ++k)
+        for (int c = 0; c < first.cvCount; ++c)
+            std::memcpy(u ? out.cv(c, k) : out.cv(k, c), raised[k].cv(c), sizeof(double) * s.dimh);
+    return s.assign(out);
+}
+
+}  // namespace
+
+bool agCompactSurface::raiseDegree(int targetU, int targetV)
+{
+    if (!buffer)
+        return false;
+    if (mu >= targetU && mv >= targetV)
+        return true;
+    agCompactSurface work(*this);
+    if (!work.buffer)
+        return false;
+    if (work.mu < targetU && !raiseLines(work, true, targetU))
+        return false;
+    if (work.mv < targetV && !raiseLines(work, false, targetV))
+        return false;
+    return assign(work);
 }
 
 void agCompactSurface::transformPoints(double m[3][4])

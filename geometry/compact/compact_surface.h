@@ -67,6 +67,9 @@ public:
     void cvBox(double* min, double* max);
     void checkWeights(double tol);
     void reparam(double a, double b, double c, double d);
+    // Degrees raised to at least (targetU, targetV); false, with the surface
+    // unchanged, when a row or column cannot be raised.
+    bool raiseDegree(int targetU, int targetV);
     void transformPoints(double m[3][4]);
     bool extractPatch(int i, int j, agCompactSurface* target) const;
     void patchBox(int i, int j, double* min, double* max) const;

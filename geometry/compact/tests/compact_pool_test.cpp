@@ -7,6 +7,7 @@
 #include <new>
 #include <random>
 
+#include "geometry/compact/ag_compact_classes.h"
 #include "geometry/compact/compact_spline.h"
 #include "geometry/compact/compact_spline_eval.h"
 #include "geometry/compact/compact_surface.h"
@@ -18,13 +19,15 @@
 namespace {
 bool counting = false;
 long allocations = 0;
+// While set, every allocation fails.
+bool failing = false;
 }  // namespace
 
 void* operator new(std::size_t size)
 {
     if (counting)
         ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
+    if (void* p = failing ? nullptr : std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
 }
@@ -35,7 +38,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     if (counting)
         ++allocations;
-    return std::malloc(size ? size : 1);
+    return failing ? nullptr : std::malloc(size ? size : 1);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
@@ -76,6 +79,37 @@ TEST_F(CompactPoolTest, SteadyStateEvaluationAllocatesNothing)
     counting = false;
     EXPECT_TRUE(ok);
     EXPECT_EQ(allocations, 0);
+    ag_bs_free(reinterpret_cast<void**>(&bs));
+    ag_srf_free(reinterpret_cast<void**>(&srf));
+}
+
+TEST_F(CompactPoolTest, AllocationFailuresGiveNothingAndLeakNothing)
+{
+    ASSERT_EQ(ag_compact_init(), 0);
+    std::mt19937 rng(2);
+    AG_SPLINE* bs = compact_test::randomSpline(rng, 3, 4, 3, false);
+    AG_SURFACE* srf = surface_test::random_surface(rng, 3, 2, 3, 2, 0);
+    kyAG::agCompactSpline spline(bs);
+    kyAG::agCompactSurface surface(srf);
+    double P[3];
+    failing = true;
+    kyAG::agCompactSpline emptySpline(bs);
+    kyAG::agCompactSurface emptySurface(srf);
+    AG_COMPACT_SPLINE* splineObject = ag_cbs_from_spline(bs);
+    AG_COMPACT_SURFACE* surfaceObject = ag_csrf_from_surface(srf);
+    // A fresh pool has no evaluator to hand out.
+    kyAG::agCompactSplineEval* e = kyAG::acquireSplineEval(9, 3, 3);
+    bool copied = emptySpline.assign(spline);
+    failing = false;
+    EXPECT_EQ(emptySpline.buffer, nullptr);
+    EXPECT_EQ(emptySurface.buffer, nullptr);
+    EXPECT_EQ(emptySpline.toSpline(), nullptr);
+    EXPECT_EQ(emptySurface.toSurface(), nullptr);
+    EXPECT_FALSE(emptySpline.evalAt(0.0, P));
+    EXPECT_EQ(splineObject, nullptr);
+    EXPECT_EQ(surfaceObject, nullptr);
+    EXPECT_EQ(e, nullptr);
+    EXPECT_FALSE(copied);
     ag_bs_free(reinterpret_cast<void**>(&bs));
     ag_srf_free(reinterpret_cast<void**>(&srf));
 }

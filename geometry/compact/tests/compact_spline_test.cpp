@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/ag_curve.h"
@@ -358,4 +359,44 @@ TEST_F(CompactSplineTest, PeriodicReductionKeepsTheEnd)
         ag_param_reduce_period(&t, 0.0, 2.0);
         EXPECT_DOUBLE_EQ(t, c.want) << c.t;
     }
+}
+
+namespace {
+std::vector<std::string>& dumpLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+void collectLine(const char* line) { dumpLines().push_back(line); }
+}  // namespace
+
+TEST_F(CompactSplineTest, DumpOfALine)
+{
+    agCompactSpline line(1, 1, 0, 2, false);
+    const double knots[] = {0, 0, 1, 1};
+    for (int i = -1; i <= 2; ++i)
+        *line.knotRef(i) = knots[i + 1];
+    line.cv(0)[0] = 0.5;
+    line.cv(0)[1] = 1;
+    line.cv(1)[0] = 2;
+    line.cv(1)[1] = -3.25;
+    dumpLines().clear();
+    line.dump(collectLine);
+    const std::vector<std::string> want = {
+        "--------------------",
+        "agCompactSpline: degree: 1",
+        "                 span: 1",
+        "                 form: 0",
+        "                 dim dimh: 2 2",
+        "                  input rat: 0 really rat: 0",
+        "knots: ",
+        "       : 0.000000",
+        "       : 0.000000",
+        "       : 1.000000",
+        "       : 1.000000",
+        "CVs:",
+        "  cv: 0.500000 1.000000 ",
+        "  cv: 2.000000 -3.250000 ",
+    };
+    EXPECT_EQ(dumpLines(), want);
 }

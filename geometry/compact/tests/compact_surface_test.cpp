@@ -244,3 +244,27 @@ TEST_F(CompactSurfaceTest, DetectAndCollapseNearlyCollapsedColumn)
     EXPECT_NEAR(nearly.cv(0, 0)[1], 5.0 + 0.5e-6, 1e-15);
     EXPECT_FALSE(nearly.collapsePoles(1e-5));
 }
+
+TEST_F(CompactSurfaceTest, RaisedDegreesKeepTheSurface)
+{
+    std::mt19937 rng(21);
+    for (int rat = 0; rat <= 1; ++rat) {
+        AG_SURFACE* srf = surface_test::random_surface(rng, 2, 3, 1, 2, rat);
+        ASSERT_NE(srf, nullptr);
+        agCompactSurface before(srf), after(srf);
+        ASSERT_TRUE(after.raiseDegree(3, 3));
+        EXPECT_EQ(after.mu, 3);
+        EXPECT_EQ(after.mv, 3);
+        double u0, u1, v0, v1;
+        before.domainU(&u0, &u1);
+        before.domainV(&v0, &v1);
+        for (double f : {0.0, 0.21, 0.5, 0.83, 1.0})
+            for (double g : {0.0, 0.4, 1.0}) {
+                double P[3], Q[3];
+                ASSERT_TRUE(before.evalAt(u0 + f * (u1 - u0), v0 + g * (v1 - v0), P));
+                ASSERT_TRUE(after.evalAt(u0 + f * (u1 - u0), v0 + g * (v1 - v0), Q));
+                EXPECT_TRUE(compact_test::closeVectors(P, Q, 3, 1e-12)) << f << " " << g << " rational " << rat;
+            }
+        freeSurface(srf);
+    }
+}
