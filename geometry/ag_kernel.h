@@ -212,6 +212,10 @@ int ag_isa(int id, int class_id);
 const char* ag_message(const void* ob, int n);
 int ag_print_message(const void* ob, int n, int level);
 int ag_check_class(int id, int parent, const char* name, int size);
+/* Fills the methods of a registered class whose code lives outside the C
+ * kernel (the compact wrappers); n_params is kept. -1 for an id without a
+ * class record. */
+int ag_install_class_methods(int id, const AG_METHODS* methods, int size);
 
 AG_CLASS** ag_register_ob(AG_CLASS** table);
 AG_CLASS** ag_register_gob(AG_CLASS** table);
@@ -527,6 +531,10 @@ typedef struct AG_KERNEL_STATE {
     struct AG_BASIS_TABLE* basis_v;
     struct AG_PROD_TABLE* basis_products;
     int basis_products_busy, rat_basis_busy;
+    /* Evaluation of registered surfaces through a faster form, installed by
+     * the compact wrappers: 1 when it evaluated `ob` (its status in
+     * *result), 0 to let the class method run. */
+    int (*srf_subst_eval)(double u, double v, void* ob, int quadrant, int n, double** out, int* result);
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

@@ -178,6 +178,9 @@ int ag_clamp_code(double* x, double lo, double hi);
 double ag_wrap(double x, double a, double b);
 double ag_fmod_period(double x, double p);
 void ag_param_wrap(double a, double b, double* t);
+/* Brings t into [a, b] (b > a) by whole periods, without snapping to an
+ * end: b stays b. */
+void ag_param_reduce_period(double* t, double a, double b);
 int ag_param_map(double a, double b, double* t);
 double ag_pow_int(double x, int k);
 double ag_binom(int n, int k);

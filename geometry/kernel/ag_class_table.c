@@ -22,6 +22,18 @@ AG_CLASS** ag_class_register(AG_CLASS** table, AG_CLASS* cls, int id, int parent
     return table;
 }
 
+int ag_install_class_methods(int id, const AG_METHODS* methods, int size)
+{
+    AG_CLASS* cls = ag_class_of(id);
+    if (!cls || !methods)
+        return -1;
+    int n_params = cls->methods.n_params;
+    cls->methods = *methods;
+    cls->methods.n_params = n_params;
+    cls->size = size;
+    return 0;
+}
+
 AG_CLASS* ag_class_of(int id)
 {
     if (id < 0 || id >= AG_CLASS_TABLE_SIZE)

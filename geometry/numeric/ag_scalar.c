@@ -73,6 +73,20 @@ void ag_param_wrap(double a, double b, double* t)
         *t = e;
 }
 
+void ag_param_reduce_period(double* t, double a, double b)
+{
+    double P = b - a;
+    if (*t < a) {
+        *t += floor((a - *t) / P) * P;
+        while (*t < a)
+            *t += P;
+    } else if (*t > b) {
+        *t -= floor((*t - b) / P) * P;
+        while (*t > b)
+            *t -= P;
+    }
+}
+
 int ag_param_map(double a, double b, double* t)
 {
     if (!t || *t == 1e15)

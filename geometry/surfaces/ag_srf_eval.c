@@ -282,6 +282,9 @@ int ag_eval_srf(double u, double v, void* ob, int quadrant, int n, double** out)
 {
     if (n < 0 || !out || !ob || !ag_isa(ag_type(ob), AG_POB2_ID))
         return -1;
+    int result;
+    if (ag_state.srf_subst_eval && ag_state.srf_subst_eval(u, v, ob, quadrant, n, out, &result))
+        return result;
     AG_CLASS* cls = ag_class_of(ag_type(ob));
     if (!cls || !cls->methods.eval.s)
         return -1;
