@@ -59,15 +59,16 @@ ilTile imageBounds(ilImage* image, int x, int y)
     return image ? ilTile(x, y, 0, image->getXsize(), image->getYsize(), 1) : ilTile(0, 0, 0, 0, 0, 0);
 }
 
-// The 20 x 20 tile of 10-pixel white and light-grey squares laid under a
-// transparent picture on the bitmap canvas.
+// The 20 x 20 tile of 10-pixel squares laid under a transparent picture on
+// the bitmap canvas: white where the square's column and row add up odd,
+// light grey (204) where even.
 ilImage* makeCheckerboard()
 {
     auto* image = new ilMBMemoryImg(ilSize(20, 20, 1, 4), ilUInt8, ilInterleaved);
     auto* words = static_cast<std::uint32_t*>(image->getBuffer());
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            words[y * 20 + x] = ((x / 10 + y / 10) % 2) ? 0xFFBFBFBFu : 0xFFFFFFFFu;
+            words[y * 20 + x] = ((x / 10 + y / 10) % 2) ? 0xFFFFFFFFu : 0xFFCCCCCCu;
     return image;
 }
 

@@ -144,10 +144,10 @@ TEST_F(RasterCanvas, ATransparentBackgroundShowsTheCheckerboardUnderThePicture)
     manager.GetLayerStack(stack)->SetBackgroundColor(kyColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), true);
     manager.SetCurrentLayerStack(stack);
     drawAll();
-    // 10-pixel squares: white and light grey alternate.
-    EXPECT_EQ(dibAt(2, 2), 0xFFFFFFFFu);
-    EXPECT_EQ(dibAt(12, 2), 0xFFBFBFBFu);
-    EXPECT_EQ(dibAt(12, 12), 0xFFFFFFFFu);
+    // 10-pixel squares: light grey and white alternate.
+    EXPECT_EQ(dibAt(2, 2), 0xFFCCCCCCu);
+    EXPECT_EQ(dibAt(12, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(dibAt(12, 12), 0xFFCCCCCCu);
 }
 
 TEST_F(RasterCanvas, ASuspendedViewIgnoresInvalidationsAndFeedback)
