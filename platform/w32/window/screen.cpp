@@ -183,6 +183,9 @@ int GetSystemMetrics(int index)
         return virtualScreen().bottom - virtualScreen().top;
     case SM_CMONITORS:
         return static_cast<int>(activeBackend().monitors().size());
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return 17;
     case SM_CYCAPTION:
         return captionHeight;
     case SM_CYMENU:
