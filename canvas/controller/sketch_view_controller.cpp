@@ -434,6 +434,7 @@ bool ZnSketchViewController::setDisabled(bool disabled)
 {
     const bool previous = m_disabled;
     m_disabled = disabled;
+    m_router.setDisabled(disabled);
     return previous;
 }
 

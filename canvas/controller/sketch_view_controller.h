@@ -6,6 +6,7 @@
 // operations. Platform-neutral: the Windows subclass owns the canvas window
 // and answers the operations that need it.
 
+#include "canvas/controller/pen_router.h"
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
 #include "paintcore/layers/view_transform.h"
@@ -69,6 +70,12 @@ public:
     virtual bool setDisabled(bool disabled);
     bool isDisabled() const { return m_disabled; }
 
+    // Pen routing: the tool manager's signals, the clients offered events
+    // first, and the router between them.
+    ZnToolManagerPort& tools() { return m_tools; }
+    ZnPenRoutingClients& clients() { return m_clients; }
+    ZnPenRouter& router() { return m_router; }
+
     // The preferences the controller keeps.
     int showBrushCursor() const { return *m_showBrushCursor; }
     bool useScrollBars() const { return *m_useScrollBars; }
@@ -111,6 +118,9 @@ protected:
     void setTransform(paintcore::ViewTransform transform);
     void emitViewTransformChanged();
 
+    ZnToolManagerPort m_tools;
+    ZnPenRoutingClients m_clients;
+    ZnPenRouter m_router{m_tools, m_clients};
     bool m_texturesDirty = true;
     bool m_updatingScrollBars = false;
     bool m_disabled = false;

@@ -7,6 +7,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/w32/w32.h"
+#include "platform/w32/window/scroll_bar_metrics.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
@@ -341,18 +342,44 @@ void ZnWin32SketchView::onDestroy()
 
 void ZnWin32SketchView::onScrollBar(const ZnScrollBarMessage& message)
 {
-    if (m_controller)
+    if (!m_controller)
+        return;
+    ZnToolManagerPort& tools = m_controller->tools();
+    // Until a scroll tool listens, the view scrolls itself.
+    if (tools.scrollBarMoved.empty())
         m_controller->applyScrollBar(message);
+    else
+        m_controller->router().onScrollBar(message);
 }
 
 void ZnWin32SketchView::onPenDown(const ZnPenEvent& event)
 {
     SetCapture(m_hwnd);
-    ZnWin32Window::onPenDown(event);
+    if (m_controller)
+        m_controller->router().onPenDown(event);
+}
+
+void ZnWin32SketchView::onPenDrag(const ZnPenEvent& event)
+{
+    if (m_controller)
+        m_controller->router().onPenDrag(event);
+}
+
+void ZnWin32SketchView::onHover(const ZnPenEvent& event)
+{
+    if (m_controller)
+        m_controller->router().onPenHover(event);
 }
 
 void ZnWin32SketchView::onPenUp(const ZnPenEvent& event)
 {
     ReleaseCapture();
-    ZnWin32Window::onPenUp(event);
+    if (m_controller)
+        m_controller->router().onPenUp(event);
+}
+
+void ZnWin32SketchView::onPenLeave()
+{
+    if (m_controller)
+        m_controller->router().onPointerLeave();
 }

@@ -51,8 +51,12 @@ public:
     void onSize(int width, int height) override;
     void onDestroy() override;
     void onScrollBar(const ZnScrollBarMessage& message) override;
+    // Pen events go through the controller's routing to the tools.
     void onPenDown(const ZnPenEvent& event) override;
+    void onPenDrag(const ZnPenEvent& event) override;
+    void onHover(const ZnPenEvent& event) override;
     void onPenUp(const ZnPenEvent& event) override;
+    void onPenLeave() override;
 
     // Whether the OpenGL canvas is asked for: the "Enable Rotate Canvas"
     // preference and a driver that passed the check and has not faulted.

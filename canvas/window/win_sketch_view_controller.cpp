@@ -2,6 +2,7 @@
 
 #include "canvas/view/layer_stack_view.h"
 #include "platform/w32/w32.h"
+#include "platform/w32/window/scroll_bar_metrics.h"
 
 #include <cmath>
 

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace w32;
 using paintcore::PaintManager;
@@ -231,6 +233,27 @@ TEST_F(SketchView, ScrollBarsAppearWhenTheCanvasIsLargerThanTheWindow)
     EXPECT_TRUE(controller->hasScrollBars()) << "a 512 x 512 canvas in 300 x 200";
     controller->fitToWindow();
     EXPECT_FALSE(controller->hasScrollBars());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SketchView, ALeftDragReachesTheToolsThroughTheRouting)
+{
+    attach(200, 150);
+    std::vector<std::string> seen;
+    ZnToolManagerPort& tools = controller->tools();
+    tools.penPressed.connect([&](const ZnPenEvent& e) { seen.push_back("pressed " + std::to_string(int(e.y()))); });
+    tools.penDragged.connect([&](const ZnPenEvent&) { seen.push_back("dragged"); });
+    tools.penReleased.connect([&](const ZnPenEvent&) { seen.push_back("released"); });
+    HWND canvas = controller->window().handle();
+    SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+    SendMessageW(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 30));
+    SendMessageW(canvas, WM_LBUTTONUP, 0, MAKELPARAM(40, 30));
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), "pressed 120") << "y counted up from the bottom";
+    EXPECT_EQ(seen.back(), "released");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/w32/window/screen.h"
+#include "platform/w32/window/scroll_bar_metrics.h"
 
 #include "platform/w32/core/backend.h"
 #include "platform/w32/core/constants.h"
