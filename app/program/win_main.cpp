@@ -16,6 +16,7 @@
 #include "app/startup/process_arguments.h"
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
+#include "canvas/host/paint_core_host.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
@@ -262,6 +263,7 @@ void ZnWinMain::initPaintCore()
     if (!processorHasRequiredInstructions())
         endForUnsupportedProcessor();
     installPaintCoreBinding();
+    installPaintCoreHostCallbacks();
     paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
     manager.Startup();
     // Our paint-core words hold red in the low byte, so the stamp takes its

@@ -11,7 +11,6 @@
 #include "services/shell/win_dib.h"
 #include "windows/paint_windows/canvas_pixel_format.h"
 #include "windows/paint_windows/gl_driver_check.h"
-#include "windows/paint_windows/paint_window_host.h"
 
 #include <GL/gl.h>
 
@@ -172,7 +171,6 @@ void ZnWin32PaintCoreWindow::createView()
     m_parms.viewImage = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
     m_parms.viewImage->ref();
 
-    ensurePaintWindowHost();
     PaintManager& manager = PaintManager::Instance();
     const bool undoWasSuspended = manager.SetUndoSuspended(true);
     m_previousStack = manager.GetCurrentStackIndex();
@@ -222,10 +220,10 @@ void ZnWin32PaintCoreWindow::onPaint()
     if (box.right <= box.left || box.bottom <= box.top)
         GetClientRect(m_hwnd, &box);
     PaintManager& manager = PaintManager::Instance();
-    if (void* view = manager.GetStackView(m_stack)) {
+    if (manager.GetStackView(m_stack)) {
         m_paintBox = &box;
         manager.AddDirtyRect(parms.paintBox(box.left, box.top, box.right, box.bottom), m_stack);
-        PaintCoreHostCallbacks::current().viewUpdate(view);
+        presentView();
         m_paintBox = nullptr;
     }
     EndPaint(m_hwnd, &paint);

@@ -5,10 +5,11 @@
 #include "app/commands/application_commands.h"
 #include "app/commands/command_ids.h"
 #include "app/program/sketch_window.h"
+#include "canvas/host/paint_core_host.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/manager/paint_manager.h"
-#include "platform/w32/w32.h"
 #include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
     {
         if (!kyResourceManager::instance())
             kyResourceManager::createInstance();
+        installPaintCoreHostCallbacks();
         paintcore::PaintManager::Instance().Startup();
         ASSERT_TRUE(frame.createFrame(400, 300));
         ASSERT_NE(frame.canvasArea(), nullptr);

@@ -1,4 +1,5 @@
 #include "platform/w32/window/screen.h"
+#include "platform/w32/window/scroll_bar_metrics.h"
 
 #include "platform/w32/core/backend.h"
 #include "platform/w32/core/constants.h"
@@ -183,6 +184,9 @@ int GetSystemMetrics(int index)
         return virtualScreen().bottom - virtualScreen().top;
     case SM_CMONITORS:
         return static_cast<int>(activeBackend().monitors().size());
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return 17;
     case SM_CYCAPTION:
         return captionHeight;
     case SM_CYMENU:

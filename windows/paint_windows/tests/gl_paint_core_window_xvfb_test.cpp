@@ -2,6 +2,7 @@
 // screenshot taken by another program (PIL) finds on the screen.
 #include <gtest/gtest.h>  // before X headers, which define None
 
+#include "canvas/host/paint_core_host.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/testing/w32test.h"
@@ -73,6 +74,7 @@ TEST(GLPaintCoreWindowOnXvfb, TheLayerIsOnTheXScreen)
         installBackend(nullptr);
         GTEST_SKIP() << "no OpenGL here";
     }
+    installPaintCoreHostCallbacks();
     PaintManager& manager = PaintManager::Instance();
     manager.Startup();
     ZnWin32PaintCoreWindow::setOpenGLViewQuery(wantOpenGL);

@@ -2,6 +2,7 @@
 // A visible top-level host for paint windows, with the program's resources
 // (the pad's cursors) at hand.
 
+#include "canvas/host/paint_core_host.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 #include "windows/paint_windows/paint_core_window.h"
@@ -35,6 +36,8 @@ class PaintWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The program's own host makes the views of the windows' stacks.
+        installPaintCoreHostCallbacks();
         auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
         manager->setProgramModule(w32::GetModuleHandleW(nullptr));
         ASSERT_TRUE(host.createTopLevel());

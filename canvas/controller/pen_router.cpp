@@ -1,0 +1,207 @@
+#include "canvas/controller/pen_router.h"
+
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+
+namespace {
+
+bool currentLayerIsText()
+{
+    paintcore::PaintManager& manager = paintcore::PaintManager::Instance();
+    paintcore::LayerStack* stack = manager.GetCurrentLayerStack();
+    paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
+    return layer && manager.IsTextLayer(layer->GetHandle(), manager.GetCurrentStackIndex());
+}
+
+}  // namespace
+
+ZnPenRouter::ZnPenRouter(ZnToolManagerPort& tools, ZnPenRoutingClients& clients)
+    : m_tools(tools), m_clients(clients), m_textLayer(currentLayerIsText)
+{}
+
+void ZnPenRouter::setTextLayerQuery(TextLayerQuery query) { m_textLayer = query ? query : currentLayerIsText; }
+
+bool ZnPenRouter::onTextLayer() const { return m_textLayer(); }
+
+bool ZnPenRouter::refusedOnTextLayer() const { return m_tools.isStrokeShapeModeActive() && onTextLayer(); }
+
+void ZnPenRouter::showCursor()
+{
+    if (refreshCursor)
+        refreshCursor();
+}
+
+void ZnPenRouter::setMarkingMenuIndex(int index)
+{
+    if (index >= 0 && index <= 6)
+        m_markingMenuIndex = index;
+}
+
+void ZnPenRouter::setCursor(int id)
+{
+    if (m_penDown && id == m_cursorId)
+        return;
+    m_cursorId = id;
+    showCursor();
+}
+
+bool ZnPenRouter::offerPressToPads(const ZnPenEvent& event)
+{
+    if (m_markingMenuArmed || onTextLayer() || m_tools.isBrushResizeTemporary())
+        return false;
+    // A pad that takes the press keeps it from the shape tools only.
+    if (!m_tools.isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDown(event))
+        return false;
+    if (m_clients.colourPad && m_clients.colourPad->onPenDown(event))
+        return false;
+    for (ZnShapeToolClient* tool : m_clients.shapeTools)
+        if (tool && tool->isActive()) {
+            tool->onPenDown(event);
+            return true;
+        }
+    return false;
+}
+
+bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event)
+{
+    if (onTextLayer())
+        return false;
+    if (!m_tools.isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDrag(event))
+        return false;
+    if (m_clients.colourPad && m_clients.colourPad->onPenDrag(event))
+        return false;
+    for (ZnShapeToolClient* tool : m_clients.shapeTools)
+        if (tool && tool->isActive()) {
+            tool->onPenDrag(event);
+            return true;
+        }
+    return false;
+}
+
+void ZnPenRouter::offerReleaseToPads(const ZnPenEvent& event)
+{
+    bool taken = false;
+    if (!m_tools.isFloodFillCurrent() && m_clients.brushResizePad)
+        taken = m_clients.brushResizePad->onPenUp(event);
+    if (!taken && m_clients.colourPad)
+        m_clients.colourPad->onPenUp(event);
+}
+
+void ZnPenRouter::onPenDown(const ZnPenEvent& event)
+{
+    if (m_disabled)
+        return;
+    m_penDown = true;
+    if (m_clients.rondel && m_clients.rondel->onPenDown(event))
+        return;
+    if (m_clients.eyedropper && m_clients.eyedropper->isPicking()) {
+        m_clients.eyedropper->onPenDown(event);
+        return;
+    }
+    if (m_markingMenuArmed) {
+        openMarkingMenuAt(event);
+        return;
+    }
+    bool guided = m_clients.snapGuide && m_clients.snapGuide->onPenDown(event);
+    if (!guided && m_clients.symmetryTool && m_clients.symmetryTool->isActive())
+        guided = m_clients.symmetryTool->onPenDown(event);
+    if (guided || offerPressToPads(event) || refusedOnTextLayer())
+        return;
+    m_tools.penPressed.emit(event);
+}
+
+void ZnPenRouter::onPenDrag(const ZnPenEvent& event)
+{
+    if (m_disabled || (m_clients.rondel && m_clients.rondel->isPressed()))
+        return;
+    if (m_clients.eyedropper && m_clients.eyedropper->isPicking()) {
+        m_clients.eyedropper->onPenDrag(event);
+        return;
+    }
+    bool guided = m_clients.snapGuide && m_clients.snapGuide->onPenDrag(event);
+    if (!guided && m_clients.symmetryTool && m_clients.symmetryTool->isActive())
+        guided = m_clients.symmetryTool->onPenDrag(event);
+    if (guided || offerDragToPads(event) || refusedOnTextLayer())
+        return;
+    m_tools.penDragged.emit(event);
+}
+
+void ZnPenRouter::onPenHover(const ZnPenEvent& event)
+{
+    if (m_disabled)
+        return;
+    if (m_clients.rondel && m_clients.rondel->onPenHover(event))
+        return;
+    ZnShapeToolClient* polyline = m_clients.shapeTools[3];
+    if (!onTextLayer() && polyline && polyline->isActive())
+        polyline->onPenHover(event);
+    if (refusedOnTextLayer()) {
+        // The not-allowed cursor.
+        setCursor(13);
+        return;
+    }
+    m_tools.penHovered.emit(event);
+}
+
+void ZnPenRouter::onPenUp(const ZnPenEvent& event)
+{
+    if (m_disabled)
+        return;
+    m_penDown = false;
+    m_markingMenuArmed = false;
+    if (!(m_clients.rondel && m_clients.rondel->onPenUp(event))) {
+        offerReleaseToPads(event);
+        if (!refusedOnTextLayer())
+            m_tools.penReleased.emit(event);
+    }
+    showCursor();
+}
+
+void ZnPenRouter::onPointerLeave()
+{
+    if (!m_disabled)
+        m_tools.pointerLeftView.emit();
+}
+
+void ZnPenRouter::onHoverTimeout()
+{
+    if (!m_disabled)
+        m_tools.pointerHoverTimeout.emit();
+}
+
+void ZnPenRouter::onEraserEnd()
+{
+    if (m_disabled)
+        return;
+    m_eraserEnd = true;
+    m_tools.eraserEndEntered.emit();
+}
+
+void ZnPenRouter::onTipEnd()
+{
+    if (m_disabled)
+        return;
+    m_eraserEnd = false;
+    m_tools.eraserEndLeft.emit();
+}
+
+void ZnPenRouter::onScrollBar(const ZnScrollBarMessage& message)
+{
+    if (!m_disabled)
+        m_tools.scrollBarMoved.emit(message);
+}
+
+void ZnPenRouter::openMarkingMenuAt(const ZnPenEvent& event)
+{
+    if (m_disabled || !m_tools.canOpenMarkingMenu())
+        return;
+    if (m_clients.rondel && m_clients.rondel->onPenDown(event))
+        return;
+    float x = event.x(), y = event.y();
+    if (clientToScreen)
+        clientToScreen(&x, &y);
+    if (m_clients.markingMenu)
+        m_clients.markingMenu->showMenuAt(m_markingMenuIndex, x, y);
+    m_markingMenuArmed = false;
+}

@@ -1,0 +1,180 @@
+// The OpenGL canvas against the bitmap canvas and against pixman: the same
+// stack drawn through the texture tiles, read back from the framebuffer, and
+// through the DIB; a half-transparent layer over each road's checkerboard is
+// also composed by pixman (PIXMAN_OP_OVER) as an independent reference.
+#include "canvas/controller/sketch_view_controller.h"
+#include "canvas/host/paint_core_host.h"
+#include "canvas/testing/gl_window_fixture.h"
+#include "canvas/textures/canvas_textures.h"
+#include "canvas/view/layer_stack_view.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "services/shell/win_dib.h"
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using paintcore::LayerStack;
+using paintcore::PaintManager;
+
+namespace {
+
+using Picture = std::vector<std::uint32_t>;
+
+int channelDistance(std::uint32_t a, std::uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+// Both pictures rows from the bottom; alpha is not compared (the window
+// shows opaque pixels).
+int largestDistance(const Picture& a, const Picture& b)
+{
+    int most = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        most = std::max(most, channelDistance(a[i], b[i]));
+    return most;
+}
+
+// The source word OVER a checkerboard of `cell`-pixel squares, as pixman
+// composes it. `whiteWhenEven` tells which squares are white.
+Picture pixmanOverChecker(int w, int h, std::uint32_t source, int cell, std::uint32_t grey, bool whiteWhenEven)
+{
+    Picture out(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool even = (x / cell + y / cell) % 2 == 0;
+            out[std::size_t(y) * w + x] = even == whiteWhenEven ? 0xFFFFFFFFu : grey;
+        }
+    Picture src(out.size(), source);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, out.data(), w * 4);
+    pixman_image_t* top = pixman_image_create_bits(PIXMAN_a8b8g8r8, w, h, src.data(), w * 4);
+    pixman_image_composite32(PIXMAN_OP_OVER, top, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_unref(top);
+    pixman_image_unref(dst);
+    return out;
+}
+
+class GLCanvasPixels : public GLWindowTest {
+protected:
+    void SetUp() override
+    {
+        GLWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        installPaintCoreHostCallbacks();
+        PaintManager& manager = PaintManager::Instance();
+        manager.Startup();
+        void* bits = nullptr;
+        dib = std::make_unique<kyWinDIB>(32, width, height, &bits);
+        dib->setUseGdi(true);
+        parms.window = window;
+        parms.dib = dib.get();
+        parms.height = height;
+        parms.viewImage = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+        parms.viewImage->ref();
+        stack = manager.CreateLayerStack(&parms);
+        ASSERT_GE(stack, 0);
+        manager.GetLayerStack(stack)->AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false,
+                                               0, 0, false);
+        manager.SetStackRenderTarget(bits, width, height, stack);
+        manager.SetCurrentLayerStack(stack);
+        view = static_cast<ZnLayerStackView*>(manager.GetStackView(stack));
+        ASSERT_NE(view, nullptr);
+        view->viewerParms().deviceContext = dc;
+        unsigned texture = 0;
+        int tw = 0, th = 0;
+        initGLView(width, height, &texture, &tw, &th);
+        ZnCanvasTextures::instance().allocate(width, height, 1);
+    }
+    void TearDown() override
+    {
+        if (stack >= 0)
+            PaintManager::Instance().DeleteLayerStack(stack);
+        parms.releaseImage();
+        ZnCanvasTextures::instance().deleteTextures();
+        GLWindowTest::TearDown();
+    }
+
+    void fillLayer(const kyColorRGBA& colour, const kyColorRGBA& background)
+    {
+        PaintManager& manager = PaintManager::Instance();
+        LayerStack* layers = manager.GetLayerStack(stack);
+        layers->SetBackgroundColor(background, true);
+        layers->SetFillColor(colour);
+        manager.FillCurrentLayer(stack);
+    }
+    // The layer's own word, as the paint core stored it.
+    std::uint32_t layerWord()
+    {
+        std::uint32_t word = 0;
+        PaintManager::Instance().GetLayerStack(stack)->GetCurrentLayer()->GetColorImage()->readTileBox(1, 1, 0, 1, 1, 1,
+                                                                                                       &word);
+        return word;
+    }
+    // Everything the GL road drew, rows from the bottom, alpha forced.
+    Picture drawnWithGL()
+    {
+        PaintManager::Instance().GetLayerStack(stack)->AddDirtyBox(ilTile(0, 0, 0, width, height, 1));
+        view->drawGL();
+        glFinish();
+        Picture out(std::size_t(width) * height);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, ZnCanvasTextures::kPixelFormat, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    }
+    Picture drawnRaster()
+    {
+        view->drawRaster(ilTile(0, 0, 0, width, height, 1));
+        const auto* words = static_cast<const std::uint32_t*>(dib->bits());
+        return Picture(words, words + std::size_t(width) * height);
+    }
+
+    std::unique_ptr<kyWinDIB> dib;
+    ViewerParms parms;
+    int stack = -1;
+    ZnLayerStackView* view = nullptr;
+};
+
+TEST_F(GLCanvasPixels, AHalfTransparentLayerLiesOverEachRoadsCheckerboardAsPixmanComposesIt)
+{
+    fillLayer(kyColorRGBA(1.0f, 0.0f, 0.0f, 0.5f), kyColorRGBA(0.0f, 0.0f, 0.0f, 0.0f));
+    const std::uint32_t source = layerWord();
+    ASSERT_NE(source >> 24, 0u);
+    // GL: a window-space stipple of 8-pixel squares, white and grey 0.75.
+    EXPECT_LE(largestDistance(drawnWithGL(), pixmanOverChecker(width, height, source, 8, 0xFFBFBFBFu, true)), 1);
+    // Bitmap: the 20-pixel tile of 10-pixel squares, grey 204 when even.
+    EXPECT_LE(largestDistance(drawnRaster(), pixmanOverChecker(width, height, source, 10, 0xFFCCCCCCu, false)), 1);
+}
+
+TEST_F(GLCanvasPixels, BothRoadsShowTheSamePictureOverlaysAndFeedbackAtZoomOne)
+{
+    fillLayer(kyColorRGBA(0.2f, 0.6f, 1.0f, 0.6f), kyColorRGBA(1.0f, 1.0f, 1.0f, 1.0f));
+    ilImageRef overlay(new ilMBMemoryImg(ilSize(10, 6, 1, 4), ilUInt8, ilInterleaved));
+    ilImageRef feedback(new ilMBMemoryImg(ilSize(7, 9, 1, 4), ilUInt8, ilInterleaved));
+    auto fill = [](ilImage* image, std::uint32_t word) {
+        auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(image)->getBuffer());
+        for (int i = 0; i < image->getXsize() * image->getYsize(); ++i)
+            words[i] = word;
+    };
+    fill(overlay.get(), 0xFF00FF00u);
+    fill(feedback.get(), 0x80400000u);
+    view->addOverlayImage(overlay.get(), 3, 4, false, 0.5f, false);
+    view->setFeedbackImage(feedback.get(), 30, 20);
+    const Picture gl = drawnWithGL();
+    const Picture raster = drawnRaster();
+    EXPECT_LE(largestDistance(gl, raster), 1);
+    EXPECT_NE(gl[std::size_t(5) * width + 5], gl[std::size_t(40) * width + 60]) << "the overlay shows";
+}
+
+}  // namespace

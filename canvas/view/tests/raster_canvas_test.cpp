@@ -1,0 +1,205 @@
+// The bitmap canvas: what one raster draw leaves in the window's DIB: the
+// picture inside the canvas, grey around it and over it while drawing is
+// blocked, the checkerboard under a transparent picture, and the overlays
+// and feedback image laid over it.
+#include "canvas/view/layer_stack_view.h"
+
+#include "canvas/host/paint_core_host.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
+#include "services/shell/win_dib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+using paintcore::LayerStack;
+using paintcore::PaintManager;
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+ilImageRef solidImage(int w, int h, std::uint32_t word)
+{
+    ilImageRef image(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved));
+    auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(image.get())->getBuffer());
+    for (int i = 0; i < w * h; ++i)
+        words[i] = word;
+    return image;
+}
+
+// A stack shown in a headless window through a DIB, as the bitmap canvas
+// shows the document.
+class RasterCanvas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installPaintCoreHostCallbacks();
+        PaintManager& manager = PaintManager::Instance();
+        manager.Startup();
+        window = spy.create(w32::WS_POPUP | w32::WS_VISIBLE, 0, 0, kWidth, kHeight);
+        void* bits = nullptr;
+        dib = std::make_unique<kyWinDIB>(32, kWidth, kHeight, &bits);
+        dib->setUseGdi(true);
+        parms.window = window;
+        parms.dib = dib.get();
+        parms.height = kHeight;
+        parms.viewImage = new ilMBMemoryImg(ilSize(kWidth, kHeight, 1, 4), ilUInt8, ilInterleaved);
+        parms.viewImage->ref();
+        stack = manager.CreateLayerStack(&parms);
+        ASSERT_GE(stack, 0);
+        manager.GetLayerStack(stack)->AddLayer(nullptr, nullptr, false, false, 0, false, 0, LayerStack::kCurrent, false,
+                                               0, 0, false);
+        manager.SetStackRenderTarget(bits, kWidth, kHeight, stack);
+        view = static_cast<ZnLayerStackView*>(manager.GetStackView(stack));
+        ASSERT_NE(view, nullptr);
+        dc = w32::GetDC(window);
+        view->viewerParms().deviceContext = dc;
+    }
+    void TearDown() override
+    {
+        if (stack >= 0)
+            PaintManager::Instance().DeleteLayerStack(stack);
+        parms.releaseImage();
+        w32::ReleaseDC(window, dc);
+        w32::DestroyWindow(window);
+    }
+
+    // The DIB's word at (x, y), rows from the bottom.
+    std::uint32_t dibAt(int x, int y) const { return static_cast<const std::uint32_t*>(dib->bits())[y * kWidth + x]; }
+    void drawAll() { view->drawRaster(ilTile(0, 0, 0, kWidth, kHeight, 1)); }
+
+    w32test::Spy spy;
+    w32::HWND window = nullptr;
+    w32::HDC dc = nullptr;
+    std::unique_ptr<kyWinDIB> dib;
+    ViewerParms parms;
+    int stack = -1;
+    ZnLayerStackView* view = nullptr;
+};
+
+TEST_F(RasterCanvas, TheWhiteCanvasFillsTheDibAndReachesTheWindow)
+{
+    drawAll();
+    ilTile canvas;
+    PaintManager::Instance().GetCanvasBox(&canvas, stack);
+    EXPECT_EQ(dibAt(10, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(dibAt(kWidth - 1, kHeight - 1), 0xFFFFFFFFu);
+    w32test::runUntilIdle();
+    const w32::PixelImage shown = w32test::windowImage(window);
+    EXPECT_EQ(shown.pixels[10 * shown.width + 10] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(RasterCanvas, OverlaysAndTheFeedbackImageLieOverThePicture)
+{
+    ilImageRef red = solidImage(4, 4, 0xFF0000FF);
+    ilImageRef blue = solidImage(3, 3, 0xFFFF0000);
+    ilImageRef halfGreen = solidImage(2, 2, 0x80008000);
+    view->addOverlayImage(red.get(), 5, 5, false, 1.0f, false);
+    view->setFeedbackImage(blue.get(), 20, 10);
+    view->addOverlayImage(halfGreen.get(), 30, 30, false, 1.0f, false);
+    drawAll();
+    EXPECT_EQ(dibAt(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(dibAt(8, 8), 0xFF0000FFu);
+    EXPECT_EQ(dibAt(9, 9), 0xFFFFFFFFu);
+    EXPECT_EQ(dibAt(21, 11), 0xFFFF0000u);
+    // Premultiplied half green over white.
+    const std::uint32_t over = dibAt(30, 30);
+    EXPECT_NEAR(int(over & 0xFF), 127, 1);
+    EXPECT_NEAR(int((over >> 8) & 0xFF), 255, 1);
+    EXPECT_EQ(over >> 24, 0xFFu);
+}
+
+TEST_F(RasterCanvas, AnOverlayFadedToHalfIsDrawnAt142Of255)
+{
+    ilImageRef black = solidImage(4, 4, 0xFF000000);
+    ZnOverlayItem* item = view->addOverlayImage(black.get(), 0, 0, false, 1.0f, false);
+    view->setOverlayItemOpacity(item, 0.5f, false);
+    drawAll();
+    // Black at alpha 142 over white leaves 255 - 142.
+    EXPECT_NEAR(int(dibAt(1, 1) & 0xFF), 255 - 142, 1);
+}
+
+TEST_F(RasterCanvas, ABlockedDrawFillsTheBoxGreyAndShowsNothing)
+{
+    drawAll();
+    w32test::runUntilIdle();
+    view->setDrawBlocked(true);
+    view->drawRaster(ilTile(0, 0, 0, 10, 10, 1));
+    EXPECT_EQ(dibAt(3, 3), 0xFF808080u);
+    const w32::PixelImage shown = w32test::windowImage(window);
+    EXPECT_EQ(shown.pixels[(kHeight - 4) * shown.width + 3] & 0xFFFFFF, 0xFFFFFFu) << "the window keeps white";
+}
+
+TEST_F(RasterCanvas, ATransparentBackgroundShowsTheCheckerboardUnderThePicture)
+{
+    PaintManager& manager = PaintManager::Instance();
+    manager.GetLayerStack(stack)->SetBackgroundColor(kyColorRGBA(0.0f, 0.0f, 0.0f, 0.0f), true);
+    manager.SetCurrentLayerStack(stack);
+    drawAll();
+    // 10-pixel squares: light grey and white alternate.
+    EXPECT_EQ(dibAt(2, 2), 0xFFCCCCCCu);
+    EXPECT_EQ(dibAt(12, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(dibAt(12, 12), 0xFFCCCCCCu);
+}
+
+TEST_F(RasterCanvas, ASuspendedViewIgnoresInvalidationsAndFeedback)
+{
+    w32test::runUntilIdle();
+    spy.clear();
+    view->setSuspended(true);
+    ilImageRef blue = solidImage(3, 3, 0xFFFF0000);
+    view->setFeedbackImage(blue.get(), 1, 1);
+    view->invalidateBox(ilTile(0, 0, 0, 10, 10, 1), true);
+    view->refresh();
+    EXPECT_EQ(spy.count(w32::WM_PAINT, window), 0);
+    EXPECT_EQ(view->feedbackImage(), blue.get());
+    view->setSuspended(false);
+    view->invalidateBox(ilTile(0, 0, 0, 10, 10, 1), true);
+    EXPECT_EQ(spy.count(w32::WM_PAINT, window), 1) << "painted at once";
+}
+
+TEST_F(RasterCanvas, StartingTheRefreshTimerTwiceLeavesOneTimer)
+{
+    kyOS::ScopedManualClock clock;
+    view->startRefreshTimer(20);
+    const int first = view->refreshTimer();
+    view->startRefreshTimer(20);
+    EXPECT_GT(view->refreshTimer(), 0);
+    EXPECT_EQ(view->refreshTimer(), first) << "the freed slot comes back";
+    view->stopRefreshTimer();
+    EXPECT_EQ(view->refreshTimer(), 0);
+}
+
+TEST_F(RasterCanvas, ParkingMovesTheViewImageOutAndRestoringBringsItBack)
+{
+    PaintManager::Instance().SetCurrentLayerStack(stack);
+    ilImage* parked = view->parkViewImage();
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(view->viewImage()->getXsize(), 1);
+    view->restoreViewImage();
+    EXPECT_EQ(view->viewImage()->getXsize(), kWidth);
+    EXPECT_EQ(view->viewImage()->getYsize(), kHeight);
+    view->discardParkedImage();
+    EXPECT_EQ(view->viewImage()->getXsize(), 1);
+}
+
+TEST_F(RasterCanvas, MarchingAntsStepThePatternsAndThePhase)
+{
+    const unsigned short black = ZnLayerStackView::antsPattern(0);
+    marchingAntsPhase() = 11.0f;
+    view->advanceMarchingAnts();
+    EXPECT_EQ(ZnLayerStackView::antsPattern(0), static_cast<unsigned short>((black << 1) | (black >> 15)));
+    EXPECT_EQ(marchingAntsPhase(), 0.0f);
+    view->advanceMarchingAnts();
+    EXPECT_EQ(marchingAntsPhase(), 1.0f);
+}
+
+}  // namespace

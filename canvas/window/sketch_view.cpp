@@ -1,0 +1,385 @@
+#include "canvas/window/sketch_view.h"
+
+#include "canvas/controller/sketch_view_controller.h"
+#include "canvas/view/layer_stack_view.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/w32/w32.h"
+#include "platform/w32/window/scroll_bar_metrics.h"
+#include "services/preferences/user_preference.h"
+#include "services/resources/resource_manager.h"
+#include "services/shell/message_box.h"
+#include "services/shell/win_dib.h"
+#include "windows/paint_windows/canvas_pixel_format.h"
+#include "windows/paint_windows/gl_driver_check.h"
+#include "windows/records/pen_event.h"
+#include "windows/records/scroll_bar_message.h"
+#include "windows/records/viewer_parms.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace w32;
+using paintcore::PaintManager;
+
+namespace {
+
+bool* enableRotateCanvas()
+{
+    static bool* value = kyUserPreferenceBool::registerOrGet(kyString::IString(u"Enable Rotate Canvas"), true);
+    return value;
+}
+
+bool defaultRotationQuery()
+{
+    const ZnGLDriverCheck& check = ZnGLDriverCheck::instance();
+    return *enableRotateCanvas() && check.hasAcceleratedDriver() && !check.faulted();
+}
+
+HGLRC defaultContextMaker(HDC dc, bool* faulted)
+{
+    *faulted = false;
+    return wglCreateContext(dc);
+}
+
+ZnWin32SketchView::RotationQuery g_rotationQuery = defaultRotationQuery;
+ZnWin32SketchView::ContextMaker g_contextMaker = defaultContextMaker;
+
+// Said once per run: every later canvas takes the same road silently.
+void reportBitmapRoadOnce()
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    std::printf("ZnWin32SketchView -- the OpenGL pixel format cannot be set, drawing through the bitmap\n");
+    std::fflush(stdout);
+}
+
+void reportDriverFault()
+{
+    kyResourceManager* resources = kyResourceManager::instance();
+    const kyString::IString detail(
+        u"The video driver may not be installed correctly, canvas rotation has been turned off. Please restart the "
+        u"application to take effect.");
+    showMessageBox(kyString::IString(), resources ? resources->localizedString(detail) : detail, 1, 0, kyAnswerOK,
+                   kyString::IString());
+}
+
+}  // namespace
+
+void ZnWin32SketchView::setCanvasRotationQuery(RotationQuery query)
+{
+    g_rotationQuery = query ? query : defaultRotationQuery;
+}
+
+void ZnWin32SketchView::setContextMaker(ContextMaker maker) { g_contextMaker = maker ? maker : defaultContextMaker; }
+
+ZnWin32SketchView::ZnWin32SketchView(ZnSketchViewController* controller) : m_controller(controller) {}
+
+ZnWin32SketchView::~ZnWin32SketchView()
+{
+    releaseOpenGL();
+    if (m_stack >= 0)
+        PaintManager::Instance().DeleteLayerStack(m_stack);
+    if (m_hwnd && IsWindow(m_hwnd))
+        DestroyWindow(m_hwnd);
+    m_controller = nullptr;
+}
+
+bool ZnWin32SketchView::create(HWND parent)
+{
+    if (!registerClass(kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr, CS_HREDRAW | CS_VREDRAW))
+        return false;
+    RECT client{};
+    GetClientRect(parent, &client);
+    if (!createAt(kClassName, u"", reinterpret_cast<HMENU>(1), WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
+                  parent, 0, 0, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1)))
+        return false;
+    SetScrollRange(m_hwnd, SB_HORZ, 0, 0, FALSE);
+    SetScrollRange(m_hwnd, SB_VERT, 0, 0, FALSE);
+    return true;
+}
+
+void ZnWin32SketchView::firstCanvasSize(int clientWidth, int clientHeight, int barWidth, int barHeight, int* width,
+                                        int* height)
+{
+    *width = std::max(clientWidth + barWidth, 512);
+    *height = std::max(clientHeight + barHeight, 512);
+}
+
+void ZnWin32SketchView::onCreated()
+{
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    int width = 0, height = 0;
+    firstCanvasSize(client.right, client.bottom, GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL), &width,
+                    &height);
+    m_stack = createCanvas(width, height);
+    PaintManager::Instance().ClearUndoHistory();
+}
+
+std::unique_ptr<kyWinDIB> ZnWin32SketchView::makeBitmap(int width, int height, void** bits) const
+{
+    auto dib = std::make_unique<kyWinDIB>(32, width, height, bits);
+    dib->setUseGdi(false);
+    return dib;
+}
+
+bool ZnWin32SketchView::setUpOpenGL(int width, int height)
+{
+    m_dc = GetDC(m_hwnd);
+    if (!setCanvasPixelFormat(m_dc)) {
+        // Without the format the bitmap canvas still shows the picture.
+        reportBitmapRoadOnce();
+        releaseOpenGL();
+        return false;
+    }
+    bool faulted = false;
+    m_glContext = g_contextMaker(m_dc, &faulted);
+    if (faulted) {
+        ZnGLDriverCheck::instance().setFaulted();
+        reportDriverFault();
+        *enableRotateCanvas() = false;
+        releaseOpenGL();
+        return false;
+    }
+    if (!m_glContext || !wglMakeCurrent(m_dc, m_glContext)) {
+        releaseOpenGL();
+        return false;
+    }
+    if (m_texture)
+        glDeleteTextures(1, &m_texture);
+    initGLView(width, height, &m_texture, &m_textureWidth, &m_textureHeight);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return true;
+}
+
+void ZnWin32SketchView::releaseOpenGL()
+{
+    if (m_glContext) {
+        if (wglGetCurrentContext() == m_glContext)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(m_glContext);
+        m_glContext = nullptr;
+    }
+    if (m_dc) {
+        ReleaseDC(m_hwnd, m_dc);
+        m_dc = nullptr;
+    }
+}
+
+int ZnWin32SketchView::createCanvas(int width, int height)
+{
+    void* bits = nullptr;
+    m_dib = makeBitmap(width, height, &bits);
+    if (g_rotationQuery())
+        setUpOpenGL(width, height);
+
+    ViewerParms parms;
+    parms.window = m_hwnd;
+    parms.height = height;
+    parms.dib = m_dib.get();
+    parms.viewImage = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+    parms.viewImage->ref();
+
+    PaintManager& manager = PaintManager::Instance();
+    const bool undoWasSuspended = manager.SetUndoSuspended(true);
+    const int stack = manager.CreateLayerStack(&parms);
+    if (stack >= 0) {
+        if (paintcore::LayerStack* layers = manager.GetLayerStack(stack)) {
+            layers->AddLayer(nullptr, nullptr, false, false, 0, false, 0, paintcore::LayerStack::kCurrent, false, 0, 0,
+                             false);
+            manager.SetStackRenderTarget(bits, width, height, stack);
+            layers->ClearLayer();
+        }
+        manager.AddDirtyRect(ilTile(0, 0, 0, width, height, 1), PaintManager::kCurrentStack);
+        manager.InvalidateCurrentStack(1, 1);
+        manager.SetStackDisplayFlags(PaintManager::kCurrentStack, 1, 1);
+    }
+    manager.SetUndoSuspended(undoWasSuspended);
+    parms.releaseImage();
+    return stack;
+}
+
+ZnLayerStackView* ZnWin32SketchView::stackView() const
+{
+    return static_cast<ZnLayerStackView*>(PaintManager::Instance().GetStackView(m_stack));
+}
+
+void ZnWin32SketchView::updateWindowBitmap()
+{
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int w = std::max<int>(client.right, 1), h = std::max<int>(client.bottom, 1);
+    ZnLayerStackView* view = stackView();
+    if (!view || (m_dib && m_dib->width() == w && m_dib->height() == h))
+        return;
+    void* bits = nullptr;
+    std::unique_ptr<kyWinDIB> dib = makeBitmap(w, h, &bits);
+    if (bits)
+        *static_cast<std::uint32_t*>(bits) = 0;
+    PaintManager& manager = PaintManager::Instance();
+    manager.SetStackRenderTarget(bits, w, h, m_stack);
+    ViewerParms& parms = view->viewerParms();
+    parms.window = m_hwnd;
+    parms.height = h;
+    parms.dib = dib.get();
+    manager.AttachStackView(&parms, m_stack);
+    m_dib = std::move(dib);
+    manager.SetStackDisplayFlags(m_stack, 1, 1);
+}
+
+bool ZnWin32SketchView::setDrawingBlocked(bool blocked)
+{
+    ZnLayerStackView* view = stackView();
+    if (!view)
+        return false;
+    const bool previous = view->isDrawBlocked();
+    view->setDrawBlocked(blocked);
+    return previous;
+}
+
+bool ZnWin32SketchView::isDrawingBlocked() const
+{
+    ZnLayerStackView* view = stackView();
+    return view && view->isDrawBlocked();
+}
+
+void ZnWin32SketchView::redraw()
+{
+    if (isDrawingBlocked() || !m_hwnd)
+        return;
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    UpdateWindow(m_hwnd);
+}
+
+void ZnWin32SketchView::invalidateBox(int x, int y, int width, int height, bool now)
+{
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const RECT rect{x, client.bottom - (y + height), x + width, client.bottom - y};
+    InvalidateRect(m_hwnd, &rect, TRUE);
+    if (now)
+        UpdateWindow(m_hwnd);
+}
+
+void ZnWin32SketchView::setScrollBars(float hPosition, float hSize, float vPosition, float vSize)
+{
+    const bool hShow = hSize > 0.0f && hSize < 1.0f;
+    const bool vShow = vSize > 0.0f && vSize < 1.0f;
+    if (hShow)
+        setScrollBar(false, hPosition, hSize);
+    else
+        hideScrollBar(false);
+    if (vShow)
+        setScrollBar(true, vPosition, vSize);
+    else
+        hideScrollBar(true);
+    const bool changed = hShow != m_hBarShown || vShow != m_vBarShown;
+    m_hBarShown = hShow;
+    m_vBarShown = vShow;
+    if (changed && m_controller) {
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        m_controller->onResize(client.right, client.bottom);
+    }
+}
+
+void ZnWin32SketchView::onSize(int width, int height)
+{
+    if (width == 0 || height == 0)
+        return;
+    if (m_glContext && wglMakeCurrent(m_dc, m_glContext)) {
+        if (m_texture)
+            glDeleteTextures(1, &m_texture);
+        initGLView(width, height, &m_texture, &m_textureWidth, &m_textureHeight);
+        updateWindowBitmap();
+    }
+    if (m_controller)
+        m_controller->onResize(width, height);
+}
+
+void ZnWin32SketchView::onPaint()
+{
+    if (!m_glContext)
+        updateWindowBitmap();
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(m_hwnd, &paint);
+    ZnLayerStackView* view = stackView();
+    if (view && m_controller) {
+        ViewerParms& parms = view->viewerParms();
+        parms.deviceContext = dc;
+        parms.window = m_hwnd;
+        RECT box = paint.rcPaint;
+        if (box.right <= box.left || box.bottom <= box.top)
+            GetClientRect(m_hwnd, &box);
+        if (m_glContext && wglMakeCurrent(m_dc, m_glContext)) {
+            // Fresh tiles hold nothing: the whole canvas goes up into them.
+            if (m_controller->texturesDirty())
+                if (paintcore::LayerStack* layers = PaintManager::Instance().GetLayerStack(m_stack))
+                    layers->AddDirtyBox(layers->GetCanvasBox());
+            m_controller->prepareFrame();
+            view->drawGL();
+            SwapBuffers(m_dc);
+        } else if (!m_controller->isDisabled()) {
+            view->drawRaster(parms.paintBox(box.left, box.top, box.right, box.bottom));
+        }
+    }
+    EndPaint(m_hwnd, &paint);
+}
+
+void ZnWin32SketchView::onDestroy()
+{
+    releaseOpenGL();
+    ZnWin32Window::onDestroy();
+}
+
+void ZnWin32SketchView::onScrollBar(const ZnScrollBarMessage& message)
+{
+    if (!m_controller)
+        return;
+    ZnToolManagerPort& tools = m_controller->tools();
+    // Until a scroll tool listens, the view scrolls itself.
+    if (tools.scrollBarMoved.empty())
+        m_controller->applyScrollBar(message);
+    else
+        m_controller->router().onScrollBar(message);
+}
+
+void ZnWin32SketchView::onPenDown(const ZnPenEvent& event)
+{
+    SetCapture(m_hwnd);
+    if (m_controller)
+        m_controller->router().onPenDown(event);
+}
+
+void ZnWin32SketchView::onPenDrag(const ZnPenEvent& event)
+{
+    if (m_controller)
+        m_controller->router().onPenDrag(event);
+}
+
+void ZnWin32SketchView::onHover(const ZnPenEvent& event)
+{
+    if (m_controller)
+        m_controller->router().onPenHover(event);
+}
+
+void ZnWin32SketchView::onPenUp(const ZnPenEvent& event)
+{
+    ReleaseCapture();
+    if (m_controller)
+        m_controller->router().onPenUp(event);
+}
+
+void ZnWin32SketchView::onPenLeave()
+{
+    if (m_controller)
+        m_controller->router().onPointerLeave();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// ZnWin32SketchView: the child window that fills the main window's client
+// area and shows the canvas, either through an OpenGL context (the canvas
+// that can rotate) or through a DIB section the paint core renders into.
+// Which road is taken is decided when the canvas is made; a pixel format
+// that cannot be set or a driver that faults leaves the window on the
+// bitmap road, and the program goes on.
+
+#include "platform/wgl/wgl.h"
+#include "windows/window/win32_window.h"
+
+#include <memory>
+
+class ZnSketchViewController;
+class ZnLayerStackView;
+class kyWinDIB;
+
+class ZnWin32SketchView : public ZnWin32Window {
+public:
+    static constexpr const char16_t* kClassName = u"com.orbel.ZnWin32SketchView";
+
+    explicit ZnWin32SketchView(ZnSketchViewController* controller);
+    ~ZnWin32SketchView() override;
+
+    // Makes the window as a child covering the parent's client area, with
+    // both scroll bars hidden, and its canvas.
+    bool create(w32::HWND parent);
+    // The first canvas: the client area with the scroll bars' room, at
+    // least 512 a side.
+    static void firstCanvasSize(int clientWidth, int clientHeight, int barWidth, int barHeight, int* width,
+                                int* height);
+    // A stack of that size shown through this window; the stack's slot.
+    int createCanvas(int width, int height);
+    // The DIB follows the client size.
+    void updateWindowBitmap();
+
+    int stack() const { return m_stack; }
+    ZnLayerStackView* stackView() const;
+    bool usesOpenGL() const { return m_glContext != nullptr; }
+    bool setDrawingBlocked(bool blocked);
+    bool isDrawingBlocked() const;
+    void redraw();
+    // A view-image box (rows from the bottom) invalidated, and painted now.
+    void invalidateBox(int x, int y, int width, int height, bool now);
+    // Scroll bars: positions and sizes 0..1, shown only when 0 < size < 1.
+    void setScrollBars(float hPosition, float hSize, float vPosition, float vSize);
+    bool hasScrollBars() const { return m_hBarShown || m_vBarShown; }
+
+    void onCreated() override;
+    void onPaint() override;
+    void onSize(int width, int height) override;
+    void onDestroy() override;
+    void onScrollBar(const ZnScrollBarMessage& message) override;
+    // Pen events go through the controller's routing to the tools.
+    void onPenDown(const ZnPenEvent& event) override;
+    void onPenDrag(const ZnPenEvent& event) override;
+    void onHover(const ZnPenEvent& event) override;
+    void onPenUp(const ZnPenEvent& event) override;
+    void onPenLeave() override;
+
+    // Whether the OpenGL canvas is asked for: the "Enable Rotate Canvas"
+    // preference and a driver that passed the check and has not faulted.
+    using RotationQuery = bool (*)();
+    static void setCanvasRotationQuery(RotationQuery query);
+    // Makes the OpenGL context; a driver fault is reported through the flag.
+    using ContextMaker = w32::HGLRC (*)(w32::HDC dc, bool* faulted);
+    static void setContextMaker(ContextMaker maker);
+
+private:
+    bool setUpOpenGL(int width, int height);
+    void releaseOpenGL();
+    std::unique_ptr<kyWinDIB> makeBitmap(int width, int height, void** bits) const;
+
+    ZnSketchViewController* m_controller;
+    int m_stack = -1;
+    std::unique_ptr<kyWinDIB> m_dib;
+    w32::HDC m_dc = nullptr;
+    w32::HGLRC m_glContext = nullptr;
+    unsigned m_texture = 0;
+    int m_textureWidth = 0;
+    int m_textureHeight = 0;
+    bool m_hBarShown = false;
+    bool m_vBarShown = false;
+};

@@ -1,0 +1,259 @@
+// The canvas window: the size of its first canvas, the road it takes when
+// OpenGL cannot be had (a pixel format refused, a driver that faults), what
+// the bitmap canvas shows, size messages and the coordinate conversions.
+#include "canvas/window/win_sketch_view_controller.h"
+
+#include "canvas/host/paint_core_host.h"
+#include "canvas/view/layer_stack_view.h"
+#include "paintcore/manager/paint_manager.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
+#include "services/preferences/user_preference.h"
+#include "windows/paint_windows/gl_driver_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace w32;
+using paintcore::PaintManager;
+
+namespace {
+
+bool wantOpenGL() { return true; }
+bool wantBitmap() { return false; }
+
+struct FrameHost : ZnWin32Window {
+    bool make(int width, int height)
+    {
+        registerClass(u"SketchViewTestFrame", nullptr, nullptr, nullptr, 0);
+        return createAt(u"SketchViewTestFrame", u"", nullptr, WS_POPUP | WS_VISIBLE, 0, nullptr, 20, 30, width, height);
+    }
+};
+
+class SketchView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installPaintCoreHostCallbacks();
+        PaintManager::Instance().Startup();
+        ZnWin32SketchView::setCanvasRotationQuery(wantBitmap);
+    }
+    void TearDown() override
+    {
+        ZnWin32SketchView::setCanvasRotationQuery(nullptr);
+        ZnWin32SketchView::setContextMaker(nullptr);
+        answerMessageBoxes(nullptr);
+        controller.reset();
+        if (frame.handle())
+            DestroyWindow(frame.handle());
+    }
+    void attach(int width, int height)
+    {
+        ASSERT_TRUE(frame.make(width, height));
+        controller = std::make_unique<ZnWinSketchViewController>();
+        ASSERT_TRUE(controller->attachToWindow(frame.handle()));
+    }
+    static void answerMessageBoxes(std::function<int(const detail::MessageBoxQuestion&)> answerer)
+    {
+        w32test::answerMessageBoxes(std::move(answerer));
+    }
+    static bool quitPosted()
+    {
+        MSG message;
+        return PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+    }
+
+    FrameHost frame;
+    std::unique_ptr<ZnWinSketchViewController> controller;
+};
+
+TEST(FirstCanvas, TheClientAreaWithTheScrollBarsRoomAtLeast512ASide)
+{
+    const int cases[][4] = {{300, 200, 512, 512}, {800, 600, 817, 617}, {495, 700, 512, 717}};
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        ZnWin32SketchView::firstCanvasSize(c[0], c[1], 17, 17, &w, &h);
+        EXPECT_EQ(w, c[2]) << c[0];
+        EXPECT_EQ(h, c[3]) << c[1];
+    }
+}
+
+TEST_F(SketchView, TheWindowsFirstStackHasTheFirstCanvasSize)
+{
+    attach(300, 200);
+    int w = 0, h = 0;
+    controller->viewImageSize(&w, &h);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 512);
+    EXPECT_EQ(controller->clientWidth(), 300);
+    EXPECT_EQ(PaintManager::Instance().GetStackView(controller->stackId()), controller->window().stackView());
+}
+
+TEST_F(SketchView, TheBitmapCanvasShowsTheWhitePicture)
+{
+    attach(120, 90);
+    controller->redraw();
+    w32test::runUntilIdle();
+    const PixelImage shown = w32test::windowImage(frame.handle());
+    EXPECT_EQ(shown.pixels[std::size_t(40) * shown.width + 60] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_FALSE(controller->window().usesOpenGL());
+}
+
+TEST_F(SketchView, APixelFormatThatCannotBeSetLeavesTheCanvasOnTheBitmapRoadAndTheProgramRunning)
+{
+    detail::setOfferedPixelFormats({});
+    ZnWin32SketchView::setCanvasRotationQuery(wantOpenGL);
+    testing::internal::CaptureStdout();
+    attach(120, 90);
+    ZnWinSketchViewController second;
+    FrameHost otherFrame;
+    ASSERT_TRUE(otherFrame.make(50, 50));
+    ASSERT_TRUE(second.attachToWindow(otherFrame.handle()));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(quitPosted());
+    EXPECT_FALSE(controller->window().usesOpenGL());
+    EXPECT_NE(controller->window().stackView(), nullptr);
+    // Reported once for the run, not for every canvas.
+    const std::string line = "the OpenGL pixel format cannot be set";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
+    controller->redraw();
+    w32test::runUntilIdle();
+    const PixelImage shown = w32test::windowImage(frame.handle());
+    EXPECT_EQ(shown.pixels[std::size_t(40) * shown.width + 60] & 0xFFFFFF, 0xFFFFFFu);
+    DestroyWindow(otherFrame.handle());
+}
+
+TEST_F(SketchView, ADriverFaultTurnsCanvasRotationOffAndGoesOnWithTheBitmap)
+{
+    if (!installOpenGLPixelFormats())
+        GTEST_SKIP() << "no OpenGL here";
+    ZnWin32SketchView::setCanvasRotationQuery(wantOpenGL);
+    ZnWin32SketchView::setContextMaker([](HDC, bool* faulted) -> HGLRC {
+        *faulted = true;
+        return nullptr;
+    });
+    int boxes = 0;
+    std::string detailShown;
+    answerMessageBoxes([&](const detail::MessageBoxQuestion&) {
+        ++boxes;
+        return IDOK;
+    });
+    bool* rotate = kyUserPreferenceBool::registerOrGet(kyString::IString(u"Enable Rotate Canvas"), true);
+    *rotate = true;
+    attach(120, 90);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(*rotate);
+    EXPECT_TRUE(ZnGLDriverCheck::instance().faulted());
+    EXPECT_FALSE(quitPosted());
+    EXPECT_FALSE(controller->window().usesOpenGL());
+    controller->redraw();
+    w32test::runUntilIdle();
+    const PixelImage shown = w32test::windowImage(frame.handle());
+    EXPECT_EQ(shown.pixels[std::size_t(40) * shown.width + 60] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(SketchView, TheOpenGLCanvasShowsWhatTheBitmapCanvasShows)
+{
+    if (!installOpenGLPixelFormats())
+        GTEST_SKIP() << "no OpenGL here";
+    attach(120, 90);
+    controller->redraw();
+    w32test::runUntilIdle();
+    const PixelImage bitmap = w32test::windowImage(frame.handle());
+    controller.reset();
+    DestroyWindow(frame.handle());
+
+    ZnWin32SketchView::setCanvasRotationQuery(wantOpenGL);
+    FrameHost glFrame;
+    ASSERT_TRUE(glFrame.make(120, 90));
+    ZnWinSketchViewController gl;
+    ASSERT_TRUE(gl.attachToWindow(glFrame.handle()));
+    ASSERT_TRUE(gl.window().usesOpenGL());
+    gl.redraw();
+    w32test::runUntilIdle();
+    const PixelImage drawn = w32test::windowImage(glFrame.handle());
+    ASSERT_EQ(drawn.width, bitmap.width);
+    int most = 0;
+    std::size_t worst = 0;
+    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int distance =
+                std::abs(int((drawn.pixels[i] >> shift) & 0xFF) - int((bitmap.pixels[i] >> shift) & 0xFF));
+            if (distance > most) {
+                most = distance;
+                worst = i;
+            }
+        }
+    EXPECT_LE(most, 1) << "at " << worst % drawn.width << ", " << worst / drawn.width << ": " << std::hex
+                       << drawn.pixels[worst] << " against " << bitmap.pixels[worst];
+    DestroyWindow(glFrame.handle());
+}
+
+TEST_F(SketchView, ASizeMessageWithAZeroSideChangesNothing)
+{
+    attach(200, 150);
+    controller->onResize(200, 150);
+    PaintManager& manager = PaintManager::Instance();
+    paintcore::ViewTransform t = *manager.GetViewTransform(controller->stackId());
+    t.panX = -30.0f;
+    t.Update();
+    manager.SetViewTransform(&t, controller->stackId());
+    controller->window().onSize(0, 150);
+    controller->window().onSize(200, 0);
+    EXPECT_EQ(manager.GetViewTransform(controller->stackId())->panX, -30.0f);
+}
+
+TEST_F(SketchView, ClientPointsRoundHalfAwayFromZeroWithYCountedUp)
+{
+    attach(200, 150);
+    POINT origin{0, 0};
+    ClientToScreen(controller->window().handle(), &origin);
+    const float cases[][4] = {{10.5f, 20.5f, 11.0f, 150.0f - 21.0f}, {-0.5f, 0.0f, -1.0f, 150.0f}};
+    for (const auto& c : cases) {
+        float x = c[0], y = c[1];
+        controller->clientToScreen(&x, &y);
+        EXPECT_EQ(x, origin.x + c[2]);
+        EXPECT_EQ(y, origin.y + c[3]);
+        controller->screenToClient(&x, &y);
+        EXPECT_EQ(x, c[2]);
+        EXPECT_EQ(y, 150.0f - c[3] == 0.0f ? 0.0f : 150.0f - c[3]);
+    }
+}
+
+TEST_F(SketchView, ScrollBarsAppearWhenTheCanvasIsLargerThanTheWindow)
+{
+    attach(300, 200);
+    controller->setUseScrollBars(true);
+    controller->actualSize(true);
+    EXPECT_TRUE(controller->hasScrollBars()) << "a 512 x 512 canvas in 300 x 200";
+    controller->fitToWindow();
+    EXPECT_FALSE(controller->hasScrollBars());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SketchView, ALeftDragReachesTheToolsThroughTheRouting)
+{
+    attach(200, 150);
+    std::vector<std::string> seen;
+    ZnToolManagerPort& tools = controller->tools();
+    tools.penPressed.connect([&](const ZnPenEvent& e) { seen.push_back("pressed " + std::to_string(int(e.y()))); });
+    tools.penDragged.connect([&](const ZnPenEvent&) { seen.push_back("dragged"); });
+    tools.penReleased.connect([&](const ZnPenEvent&) { seen.push_back("released"); });
+    HWND canvas = controller->window().handle();
+    SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30));
+    SendMessageW(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 30));
+    SendMessageW(canvas, WM_LBUTTONUP, 0, MAKELPARAM(40, 30));
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), "pressed 120") << "y counted up from the bottom";
+    EXPECT_EQ(seen.back(), "released");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "canvas/window/win_sketch_view_controller.h"
+
+#include "canvas/view/layer_stack_view.h"
+#include "platform/w32/w32.h"
+#include "platform/w32/window/scroll_bar_metrics.h"
+
+#include <cmath>
+
+using namespace w32;
+
+ZnWinSketchViewController::ZnWinSketchViewController() : m_view(this) {}
+
+ZnWinSketchViewController::~ZnWinSketchViewController() = default;
+
+int ZnWinSketchViewController::clientWidth() const
+{
+    RECT client{};
+    GetClientRect(m_view.handle(), &client);
+    return client.right;
+}
+
+int ZnWinSketchViewController::clientHeight() const
+{
+    RECT client{};
+    GetClientRect(m_view.handle(), &client);
+    return client.bottom;
+}
+
+bool ZnWinSketchViewController::attachToWindow(HWND parent) { return m_view.create(parent); }
+
+void ZnWinSketchViewController::viewSize(int* width, int* height) const
+{
+    // The window with the room its scroll bars take when shown.
+    RECT window{};
+    GetWindowRect(m_view.handle(), &window);
+    *width = window.right - window.left;
+    *height = window.bottom - window.top;
+}
+
+void ZnWinSketchViewController::viewImageSize(int* width, int* height) const
+{
+    ZnLayerStackView* view = m_view.stackView();
+    ilImage* image = view ? view->viewImage() : nullptr;
+    *width = image ? image->getXsize() : 0;
+    *height = image ? image->getYsize() : 0;
+}
+
+void ZnWinSketchViewController::setScrollBars(float hPosition, float hSize, float vPosition, float vSize)
+{
+    // Showing or hiding a bar resizes the window, which sets the bars again.
+    if (m_settingScrollBars)
+        return;
+    m_settingScrollBars = true;
+    m_view.setScrollBars(hPosition, hSize, vPosition, vSize);
+    m_settingScrollBars = false;
+}
+
+void ZnWinSketchViewController::scrollBarThickness(int* width, int* height) const
+{
+    *width = GetSystemMetrics(SM_CXVSCROLL);
+    *height = GetSystemMetrics(SM_CYHSCROLL);
+}
+
+void ZnWinSketchViewController::clientToScreen(float* x, float* y) const
+{
+    POINT point{LONG(std::lround(*x)), LONG(clientHeight() - std::lround(*y))};
+    ClientToScreen(m_view.handle(), &point);
+    *x = float(point.x);
+    *y = float(point.y);
+}
+
+void ZnWinSketchViewController::screenToClient(float* x, float* y) const
+{
+    POINT point{LONG(std::lround(*x)), LONG(std::lround(*y))};
+    ScreenToClient(m_view.handle(), &point);
+    *x = float(point.x);
+    *y = float(clientHeight() - point.y);
+}
