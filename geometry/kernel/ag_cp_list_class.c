@@ -406,7 +406,4 @@ static AG_CLASS cp_list_class = {0,
                                   .translate = cp_list_translate,
                                   .n_params = 0}};
 
-AG_CLASS** ag_register_cp_list(AG_CLASS** table)
-{
-    return ag_class_register(table, &cp_list_class, AG_CP_LIST_ID, 2);
-}
+AG_CLASS** ag_register_cp_list(AG_CLASS** table) { return ag_class_register(table, &cp_list_class, AG_CP_LIST_ID, 2); }

@@ -161,9 +161,9 @@ static void* list_copy(void* ob)
 static int run_check(AG_LIST* list, int report, int level)
 {
     AG_CHECK_RUN run = {list, report, level, 0};
-#define FAIL(n)                          \
-    do {                                 \
-        if (ag_check_fail(&run, (n)))    \
+#define FAIL(n)                           \
+    do {                                  \
+        if (ag_check_fail(&run, (n)))     \
             return ag_check_result(&run); \
     } while (0)
     if (ag_check_class(AG_LIST_ID, AG_GOB_ID, "AG_LIST", sizeof(AG_LIST)))

@@ -50,10 +50,7 @@ const char* const* const ag_srfs_list_messages[] = {srfs_check, srfs_compare};
 
 static int is_curves(const AG_MEMBER_LIST* list) { return list->type == AG_CRVS_LIST_ID; }
 
-static const char* class_name(const AG_MEMBER_LIST* list)
-{
-    return is_curves(list) ? "AG_CRVS_LIST" : "AG_SRFS_LIST";
-}
+static const char* class_name(const AG_MEMBER_LIST* list) { return is_curves(list) ? "AG_CRVS_LIST" : "AG_SRFS_LIST"; }
 
 void ag_member_list_append(AG_MEMBER_LIST* list, void* member, int set_current)
 {

@@ -32,10 +32,7 @@ void ag_srfs_node_free(AG_SRFS** pnode)
     ag_dealloc((void**)pnode, sizeof(AG_SRFS));
 }
 
-void ag_srfs_list_append(AG_SRFS_LIST* list, AG_SURFACE* srf)
-{
-    ag_member_list_append((AG_MEMBER_LIST*)list, srf, 1);
-}
+void ag_srfs_list_append(AG_SRFS_LIST* list, AG_SURFACE* srf) { ag_member_list_append((AG_MEMBER_LIST*)list, srf, 1); }
 
 AG_SRFS_LIST* ag_srfs_list_new(AG_SURFACE* srf)
 {
