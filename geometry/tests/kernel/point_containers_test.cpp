@@ -1,5 +1,6 @@
 // Control-point lists, lists of them and point grids: the chain and grid
 // operations, checks, copies, streams (with damaged counts) and printing.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,37 @@ TEST_F(Containers, DamagedCountsAllocateOnlyWhatArrives)
     bytes[at] = 0x7f;  // n beyond the data
     damaged = {(int)bytes.size(), bytes.data()};
     EXPECT_EQ(ag_read_mem(&damaged), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target's seeds are meant to be valid streams of each reader; a
+// seed the reader refuses would only exercise its error paths.
+TEST_F(Containers, FuzzSeedsReadBackAsValidObjects)
+{
+    const std::string dir = std::string(QM_GEOMETRY_TEST_DIR) + "/../../kernel/fuzz/seeds/";
+    for (const char* seed :
+         {"point", "point_empty", "list", "list_nested", "cp_list", "cpl_list", "sp_array", "crvs_list", "srfs_list"}) {
+        FILE* f = std::fopen((dir + seed).c_str(), "rb");
+        ASSERT_NE(f, nullptr) << seed;
+        std::vector<unsigned char> bytes;
+        int c;
+        while ((c = std::fgetc(f)) != EOF)
+            bytes.push_back((unsigned char)c);
+        std::fclose(f);
+        AG_MEM_BLOCK block = {(int)bytes.size(), bytes.data()};
+        void* ob = ag_read_mem(&block);
+        ASSERT_NE(ob, nullptr) << seed;
+        AG_MEM_BLOCK* again = ag_write_mem(ob);
+        ASSERT_NE(again, nullptr) << seed;
+        EXPECT_EQ(std::vector<unsigned char>(again->data, again->data + again->count), bytes) << seed;
+        ag_mem_block_free(&again);
+        // Checked last: a control-point list's check makes its box.
+        EXPECT_EQ(ag_check(ob), 0) << seed;
+        ag_free(&ob);
+    }
 }
 
 }  // namespace
