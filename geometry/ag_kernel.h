@@ -607,6 +607,8 @@ typedef struct AG_BOX_BUCKET {
  *   take a lock (or the pools switched off) make them safe.
  * - ag_bez_box_homog and the spline boxes that subdivide through it: the
  *   box depth is one counter for the whole process.
+ * - ag_read and every reader of objects from a stream: how deeply the
+ *   objects being read nest is one counter for the whole process.
  * - ag_srf_rat_basis_derivs and ag_srf_basis_products: one set of work
  *   tables for the process; a second call while one runs is refused.
  * - ag_binom before ag_init: it fills the memo on first use. ag_init fills it
@@ -622,6 +624,12 @@ typedef struct AG_BOX_BUCKET {
  *   and ag_transform_work itself) share one work matrix.
  * - ag_write_mem and ag_read_mem keep one serialisation cursor and replace
  *   the stream hooks while they run.
+ * - Drawing, mirroring, scaling, transforming and translating a
+ *   control-point list or a point array: each point goes to the generic
+ *   operation in a static point record (one per operation for the lists,
+ *   one for all five for the arrays), so not even two such calls on
+ *   different objects may overlap. The kernel is single-threaded; a host
+ *   that calls it from several threads serialises these calls.
  * - ag_romberg_nd keeps the integrand and grid of the running call,
  *   ag_poly_zero_in the polynomial it hands to its callback, and
  *   ag_bs_eval_derivs_wrap one curve record that wraps the spline.
