@@ -282,7 +282,12 @@ static int spa_read(void* stream, void* ob)
     int dim = head[0], nu = head[1], nv = head[2];
     if (dim <= 0 || dim > AG_READ_MAX_DIM || nu <= 0 || nv <= 0)
         return -1;
-    int64_t total = (int64_t)nu * nv * dim;
+    /* Counted in 64 bits and bounded at each step, so that no product
+     * overflows on the way. */
+    int64_t points = (int64_t)nu * nv;
+    if (points > INT32_MAX / 8)
+        return -1;
+    int64_t total = points * dim;
     if (total > INT32_MAX / 8)
         return -1;
     int have = 0, capacity = 0;
