@@ -40,7 +40,6 @@ typedef struct AG_CRVS_LIST {
 
 /* The curves' start-up, one entry of the kernel's start-up table. */
 void ag_curves_init(AG_CLASS** table);
-AG_CLASS** ag_register_sp_array(AG_CLASS** table);
 AG_CLASS** ag_register_spline(AG_CLASS** table);
 AG_CLASS** ag_register_curve(AG_CLASS** table);
 AG_CLASS** ag_register_crvs_list(AG_CLASS** table);

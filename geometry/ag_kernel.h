@@ -396,6 +396,162 @@ AG_CNODE* ag_cnode_link4(AG_CNODE* nodes, double* p0, double* p1, double* p2, do
 AG_CNODE* ag_cnode_link_array(AG_CNODE* nodes, double* buffer, int count, int stride);
 AG_CNODE* ag_cnode_link_pool(AG_CNODE** node_cursor, double** double_cursor, int count, int stride);
 
+/* ---- Points, object lists and point containers --------------------------- */
+
+/* A point of any dimension. Its box, made on demand, uses the coordinate
+ * array itself as both corners; a copied point's box has corners of its
+ * own, and freeing the point releases whichever it holds. */
+typedef struct AG_POINT {
+    int type;
+    int dim;
+    AG_BOX* box;
+    double* array;
+} AG_POINT;
+
+/* A circular list of objects with a cursor; each link says whether the list
+ * owns (and frees) its item or only refers to it. */
+typedef struct AG_LIST_LINK {
+    struct AG_LIST_LINK* next;
+    struct AG_LIST_LINK* prev;
+    void* item;
+    int own;
+} AG_LIST_LINK;
+
+typedef struct AG_LIST {
+    int type;
+    int dim;
+    AG_BOX* box;
+    AG_LIST_LINK* link0;
+    AG_LIST_LINK* link;
+    int length;
+} AG_LIST;
+
+/* A chain of control points of one dimension, and a chain of such lists. */
+typedef struct AG_CPOINT {
+    struct AG_CPOINT* next;
+    struct AG_CPOINT* prev;
+    double* P;
+} AG_CPOINT;
+
+typedef struct AG_CP_LIST {
+    int type;
+    struct AG_CP_LIST* next;
+    struct AG_CP_LIST* prev;
+    int dim;
+    int n;
+    AG_CPOINT* cp1;
+    AG_CPOINT* cpn;
+    AG_BOX* box;
+} AG_CP_LIST;
+
+typedef struct AG_CPL_LIST {
+    int type;
+    int n;
+    AG_CP_LIST* cpl1;
+    AG_CP_LIST* cpln;
+    AG_BOX* box;
+} AG_CPL_LIST;
+
+/* A rectangular grid of points linked to their four neighbours; sp1 is the
+ * left end of the bottom row, spn the right end of the top row. */
+typedef struct AG_SPOINT {
+    struct AG_SPOINT* unext;
+    struct AG_SPOINT* uprev;
+    struct AG_SPOINT* vnext;
+    struct AG_SPOINT* vprev;
+    double* P;
+} AG_SPOINT;
+
+typedef struct AG_SP_ARRAY {
+    int type;
+    int dim;
+    int nu;
+    int nv;
+    AG_SPOINT* sp1;
+    AG_SPOINT* spn;
+    AG_BOX* box;
+} AG_SP_ARRAY;
+
+/* The counted, linear, owning lists of curves and of surfaces share one
+ * layout; their class methods are written once over it. */
+typedef struct AG_MEMBER_NODE {
+    struct AG_MEMBER_NODE* next;
+    struct AG_MEMBER_NODE* prev;
+    void* member;
+} AG_MEMBER_NODE;
+
+typedef struct AG_MEMBER_LIST {
+    int type;
+    int n;
+    AG_MEMBER_NODE* first;
+    AG_MEMBER_NODE* current;
+} AG_MEMBER_LIST;
+
+/* Points are drawn through this hook, as homogeneous (x, y, z, 1). */
+typedef int (*ag_point_draw_fn)(double* P);
+ag_point_draw_fn ag_set_point_draw_fn(ag_point_draw_fn fn);
+int ag_draw_point_cb(void* point);
+
+AG_POINT* ag_point_from_coords(int n, double* coords);
+
+AG_LIST_LINK* ag_list_add(AG_LIST* list, void* ob, int own);
+int ag_list_remove(AG_LIST* list);
+void* ag_list_next_item(AG_LIST* list);
+void ag_list_reverse(AG_LIST* list);
+
+AG_CPOINT* ag_cpoint_new(AG_CPOINT* next, AG_CPOINT* prev, int n);
+AG_CPOINT* ag_cpoint_chain_new(AG_CPOINT* next, AG_CPOINT* prev, int n, int dim);
+void ag_cpoint_free(AG_CPOINT** pcp, int dim);
+void ag_node_ring_free(AG_CPOINT** pfirst, int dim);
+AG_CP_LIST* ag_cpl_new(AG_CP_LIST* next, AG_CP_LIST* prev, int n, int dim);
+AG_CP_LIST* ag_cp_from_chain(AG_CPOINT* first, int dim);
+void ag_cp_append_chain(AG_CP_LIST* list, AG_CPOINT* first);
+AG_CPOINT* ag_cp_append_pt(AG_CP_LIST* list, const double* P, int dim);
+int ag_cp_recount(AG_CP_LIST* list);
+int ag_cp_remove_dups(AG_CP_LIST* list);
+int ag_cp_far_pair(AG_CP_LIST* list, double** first, double** second, double tol);
+AG_CP_LIST* ag_cp_copy_dim(AG_CP_LIST* src, AG_CP_LIST* dst, int dim);
+AG_CPL_LIST* ag_cpl_list_new(int n, AG_CP_LIST* cpl1, AG_CP_LIST* cpln);
+void ag_cpl_list_append(AG_CPL_LIST* list, AG_CP_LIST* cpl);
+void ag_cpl_list_append_chain(AG_CPL_LIST* list, AG_CP_LIST* first);
+int ag_cpl_list_remove(AG_CPL_LIST* list, AG_CP_LIST* cpl);
+AG_SPOINT* ag_spoint_new(AG_SPOINT* unext, AG_SPOINT* uprev, AG_SPOINT* vnext, AG_SPOINT* vprev, double* P);
+void ag_spoint_free(AG_SPOINT** psp, int dim);
+AG_SPOINT* ag_spoint_grid_new(int nu, int nv, int dim);
+void ag_spoint_grid_free(AG_SPOINT** psp, int dim);
+AG_SP_ARRAY* ag_spa_new(int nu, int nv, int dim);
+
+AG_CLASS** ag_register_sp_array(AG_CLASS** table);
+
+/* Slots of the curve and surface lists, for the class records of the
+ * modules that own those types. */
+int ag_member_list_check(void* ob);
+int ag_member_list_check_report(void* ob, int level);
+int ag_member_list_compare(void* a, void* b);
+void* ag_member_list_copy(void* ob);
+int ag_member_list_free(void** pob);
+int ag_member_list_print(void* ob, int level);
+int ag_member_list_read(void* stream, void* ob);
+int ag_member_list_write(void* ob, void* stream);
+void* ag_member_list_child(void* ob, int i);
+int ag_member_list_count(void* ob);
+int ag_member_list_mem_size(void* ob);
+int ag_member_list_draw(void* ob);
+AG_BOX* ag_member_list_box(void* ob);
+int ag_member_list_refuse(void* ob);
+int ag_member_list_get_box(void* ob, double* min, double* max);
+int ag_member_list_refuse_set_box(void* ob, const double* min, const double* max);
+int ag_member_list_dim(void* ob);
+int ag_member_list_mirror(void* ob, const double* p, const double* n);
+int ag_member_list_scale(void* ob, const double* p, double s);
+int ag_member_list_transform(void* ob, double** rows);
+int ag_member_list_translate(void* ob, const double* v);
+/* Appends after the last node; set_current also makes the first node of
+ * an empty list current (the surface list does, the curve list does not). */
+void ag_member_list_append(AG_MEMBER_LIST* list, void* member, int set_current);
+extern const char* const* const ag_crvs_list_messages[];
+extern const char* const* const ag_srfs_list_messages[];
+
 /* ---- Process-wide state ------------------------------------------------- */
 
 #define AG_ATTR_RELEASE_TAGS 64
@@ -455,6 +611,8 @@ typedef struct AG_BOX_BUCKET {
  *   take a lock (or the pools switched off) make them safe.
  * - ag_bez_box_homog and the spline boxes that subdivide through it: the
  *   box depth is one counter for the whole process.
+ * - ag_read and every reader of objects from a stream: how deeply the
+ *   objects being read nest is one counter for the whole process.
  * - ag_srf_rat_basis_derivs and ag_srf_basis_products: one set of work
  *   tables for the process; a second call while one runs is refused.
  * - ag_binom before ag_init: it fills the memo on first use. ag_init fills it
@@ -470,6 +628,12 @@ typedef struct AG_BOX_BUCKET {
  *   and ag_transform_work itself) share one work matrix.
  * - ag_write_mem and ag_read_mem keep one serialisation cursor and replace
  *   the stream hooks while they run.
+ * - Drawing, mirroring, scaling, transforming and translating a
+ *   control-point list or a point array: each point goes to the generic
+ *   operation in a static point record (one per operation for the lists,
+ *   one for all five for the arrays), so not even two such calls on
+ *   different objects may overlap. The kernel is single-threaded; a host
+ *   that calls it from several threads serialises these calls.
  * - ag_romberg_nd keeps the integrand and grid of the running call,
  *   ag_poly_zero_in the polynomial it hands to its callback, and
  *   ag_bs_eval_derivs_wrap one curve record that wraps the spline.
@@ -535,6 +699,10 @@ typedef struct AG_KERNEL_STATE {
      * the compact wrappers: 1 when it evaluated `ob` (its status in
      * *result), 0 to let the class method run. */
     int (*srf_subst_eval)(double u, double v, void* ob, int quadrant, int n, double** out, int* result);
+    /* The hook through which points are drawn, and how deep the object
+     * reader is nested (a stream may not nest objects without end). */
+    ag_point_draw_fn point_draw;
+    int read_depth;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

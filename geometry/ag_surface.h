@@ -394,6 +394,30 @@ int ag_rat_basis_quotient(AG_PROD_TABLE* table, const double* const* weights, in
 int ag_srf_rat_basis_derivs(const double* uknots, const double* vknots, const double* const* weights, int p, int q,
                             double u, double v, double** out, int du, int dv);
 
+/* ---- Surface lists ------------------------------------------------------ */
+
+/* A counted, linear list that owns its surfaces; the curve list's twin, on
+ * the kernel's shared layout (AG_MEMBER_LIST). */
+typedef struct AG_SRFS {
+    struct AG_SRFS* next;
+    struct AG_SRFS* prev;
+    AG_SURFACE* srf;
+} AG_SRFS;
+
+typedef struct AG_SRFS_LIST {
+    int type;
+    int n;
+    AG_SRFS* srfs0;
+    AG_SRFS* srfs;
+} AG_SRFS_LIST;
+
+AG_SRFS* ag_srfs_node_new(AG_SRFS* next, AG_SRFS* prev, AG_SURFACE* srf);
+void ag_srfs_node_free(AG_SRFS** pnode);
+void ag_srfs_list_append(AG_SRFS_LIST* list, AG_SURFACE* srf);
+AG_SRFS_LIST* ag_srfs_list_new(AG_SURFACE* srf);
+void* ag_srfs_list_create(void);
+void ag_srfs_free_surface(AG_SURFACE** psrf);
+
 #ifdef __cplusplus
 }
 #endif

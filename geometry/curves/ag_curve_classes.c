@@ -7,12 +7,6 @@
 #include "geometry/ag_curve.h"
 #include "geometry/kernel/ag_internal.h"
 
-static AG_CLASS sp_array_class = {0, "AG_SP_ARRAY", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_sp_array(AG_CLASS** table)
-{
-    return ag_class_register(table, &sp_array_class, AG_SP_ARRAY_ID, 2);
-}
-
 extern const char* const* const ag_bs_messages[];
 
 static AG_CLASS spline_class = {0,
@@ -92,10 +86,36 @@ static AG_CLASS curve_class = {0,
                                 .split = ag_crv_split_m}};
 AG_CLASS** ag_register_curve(AG_CLASS** table) { return ag_class_register(table, &curve_class, AG_CURVE_ID, 4); }
 
-static AG_CLASS crvs_list_class = {
-    0,    "AG_CRVS_LIST",
-    0,    sizeof(AG_CRVS_LIST),
-    NULL, {.create = ag_crvs_list_create, .free = ag_crvs_list_free_m, .count = ag_crvs_list_count, .n_params = 0}};
+/* The list's slots are the kernel's, shared with the surface list; next,
+ * prev and owner stay null (a list stands alone). */
+static AG_CLASS crvs_list_class = {0,
+                                   "AG_CRVS_LIST",
+                                   0,
+                                   sizeof(AG_CRVS_LIST),
+                                   ag_crvs_list_messages,
+                                   {.check = ag_member_list_check,
+                                    .check_report = ag_member_list_check_report,
+                                    .compare = ag_member_list_compare,
+                                    .copy = ag_member_list_copy,
+                                    .create = ag_crvs_list_create,
+                                    .free = ag_member_list_free,
+                                    .print = ag_member_list_print,
+                                    .read = ag_member_list_read,
+                                    .write = ag_member_list_write,
+                                    .child = ag_member_list_child,
+                                    .count = ag_member_list_count,
+                                    .mem_size = ag_member_list_mem_size,
+                                    .draw = ag_member_list_draw,
+                                    .box = ag_member_list_box,
+                                    .box_invalidate = ag_member_list_refuse,
+                                    .get_box = ag_member_list_get_box,
+                                    .set_box = ag_member_list_refuse_set_box,
+                                    .dim = ag_member_list_dim,
+                                    .mirror = ag_member_list_mirror,
+                                    .scale = ag_member_list_scale,
+                                    .transform = ag_member_list_transform,
+                                    .translate = ag_member_list_translate,
+                                    .n_params = 0}};
 AG_CLASS** ag_register_crvs_list(AG_CLASS** table)
 {
     return ag_class_register(table, &crvs_list_class, AG_CRVS_LIST_ID, 2);
@@ -113,7 +133,6 @@ void ag_curves_init(AG_CLASS** table)
 {
     ag_attr_set_release(AG_ATTR_LENGTH_CACHE, ag_len_cache_release);
     ag_attr_set_release(AG_ATTR_BS_EVALUATOR, ag_bs_evaluator_release);
-    ag_register_sp_array(table);
     ag_register_spline(table);
     ag_register_curve(table);
     ag_register_crvs_list(table);

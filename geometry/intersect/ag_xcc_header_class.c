@@ -189,20 +189,29 @@ static int refuse_stream(void* a, void* b)
     return -2;
 }
 
-/* A point is drawn as a one-point polyline through the draw hook; the
- * kernel has no point record of its own to route it through. */
+/* Each data point is drawn through a temporary point record over its
+ * coordinates, so that it reaches the point-draw hook like any point. */
+static void draw_at(double* coords, int dim)
+{
+    AG_POINT* pt = ag_point_from_coords(dim, coords);
+    if (!pt)
+        return;
+    ag_draw(pt);
+    pt->array = NULL;
+    pt->dim = 0;
+    ag_free(&pt);
+}
+
 int ag_xcc_header_draw(void* ob)
 {
     AG_XCC_HEADER* hdr = ob;
     if (!hdr->crvA || !hdr->crvB)
         return -1;
+    int dim = hdr->crvA->dim < 3 ? hdr->crvA->dim : 3;
     for (AG_CCXD* p = hdr->ccxd0; p; p = p->next == hdr->ccxd0 ? NULL : p->next) {
-        double* pts[1] = {p->A};
-        ag_call_draw_fn(1, pts);
-        if (p->dist > 0) {
-            pts[0] = p->B;
-            ag_call_draw_fn(1, pts);
-        }
+        draw_at(p->A, dim);
+        if (p->dist > 0)
+            draw_at(p->B, dim);
     }
     return 0;
 }

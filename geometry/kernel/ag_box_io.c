@@ -56,3 +56,24 @@ AG_BOX* ag_box_read(void* stream)
         ag_box_free(&box, n);
     return box;
 }
+
+int ag_box_read_dim(void* stream, int n, AG_BOX** out)
+{
+    int count = 0;
+    *out = NULL;
+    if (ag_read_int32s(&count, 1, stream) != 1)
+        return -1;
+    if (count == 0)
+        return 0;
+    if (count != n || n <= 0)
+        return -1;
+    AG_BOX* box = ag_box_new(n);
+    if (!box)
+        return -1;
+    if (ag_read_doubles(box->min, n, stream) != n || ag_read_doubles(box->max, n, stream) != n) {
+        ag_box_free(&box, n);
+        return -1;
+    }
+    *out = box;
+    return 0;
+}

@@ -42,4 +42,40 @@ typedef void (*ag_module_init_fn)(AG_CLASS** table);
  * bottom up. Later calls return at once. */
 int ag_frame_init(const ag_module_init_fn* modules, int count);
 
+/* Formats a line and hands it to the print hook. */
+void ag_printf(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+/* One run of a check method: in a plain check the first failure ends it,
+ * in a report every failure is printed and the run goes on.
+ * ag_check_fail notes failure n and answers 1 when the check must stop
+ * there; ag_check_result gives the first failure, or 100/0 for a report. */
+typedef struct AG_CHECK_RUN {
+    void* ob;
+    int report;
+    int level;
+    int first;
+} AG_CHECK_RUN;
+int ag_check_fail(AG_CHECK_RUN* run, int n);
+int ag_check_result(const AG_CHECK_RUN* run);
+
+/* Marks a cached box out of date (min above max in the first coordinate),
+ * so that the next box request computes it again. */
+void ag_box_mark_invalid(AG_BOX* box);
+
+/* Largest dimension a reader accepts for a stored point: a damaged count
+ * must not size an allocation. */
+#define AG_READ_MAX_DIM 64
+
+/* Reads a box written with ag_box_write for an object of dimension n: 0
+ * with the box, or with null when none was written; -1 on a short read or
+ * a box of another dimension. */
+int ag_box_read_dim(void* stream, int n, AG_BOX** out);
+
+/* How deeply objects read from a stream may nest inside one another. */
+#define AG_READ_MAX_DEPTH 64
+
 #endif

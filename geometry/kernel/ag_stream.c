@@ -140,10 +140,17 @@ void* ag_read(void* stream)
     AG_CLASS* cls = ag_class_of(id);
     if (!cls || !cls->methods.read)
         return NULL;
+    /* Containers read their items through here: a damaged stream must not
+     * nest them deeper than the stack allows. */
+    if (ag_state.read_depth >= AG_READ_MAX_DEPTH)
+        return NULL;
     void* ob = ag_create(id);
     if (!ob)
         return NULL;
-    if (cls->methods.read(stream, ob) != 0) {
+    ++ag_state.read_depth;
+    int failed = cls->methods.read(stream, ob) != 0;
+    --ag_state.read_depth;
+    if (failed) {
         ag_free(&ob);
         return NULL;
     }

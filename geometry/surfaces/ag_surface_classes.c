@@ -80,7 +80,35 @@ AG_CLASS** ag_register_compact_surface(AG_CLASS** table)
     return ag_class_register(table, &compact_surface_class, AG_COMPACT_SURFACE_ID, 5);
 }
 
-static AG_CLASS srfs_list_class = {0, "AG_SRFS_LIST", 0, 0, NULL, {.n_params = 0}};
+/* The list's slots are the kernel's, shared with the curve list. */
+static AG_CLASS srfs_list_class = {0,
+                                   "AG_SRFS_LIST",
+                                   0,
+                                   sizeof(AG_SRFS_LIST),
+                                   ag_srfs_list_messages,
+                                   {.check = ag_member_list_check,
+                                    .check_report = ag_member_list_check_report,
+                                    .compare = ag_member_list_compare,
+                                    .copy = ag_member_list_copy,
+                                    .create = ag_srfs_list_create,
+                                    .free = ag_member_list_free,
+                                    .print = ag_member_list_print,
+                                    .read = ag_member_list_read,
+                                    .write = ag_member_list_write,
+                                    .child = ag_member_list_child,
+                                    .count = ag_member_list_count,
+                                    .mem_size = ag_member_list_mem_size,
+                                    .draw = ag_member_list_draw,
+                                    .box = ag_member_list_box,
+                                    .box_invalidate = ag_member_list_refuse,
+                                    .get_box = ag_member_list_get_box,
+                                    .set_box = ag_member_list_refuse_set_box,
+                                    .dim = ag_member_list_dim,
+                                    .mirror = ag_member_list_mirror,
+                                    .scale = ag_member_list_scale,
+                                    .transform = ag_member_list_transform,
+                                    .translate = ag_member_list_translate,
+                                    .n_params = 0}};
 AG_CLASS** ag_register_srfs_list(AG_CLASS** table)
 {
     return ag_class_register(table, &srfs_list_class, AG_SRFS_LIST_ID, 2);
