@@ -68,26 +68,47 @@ bool sameValues(const double* a, const double* b, size_t count)
     return true;
 }
 
-// ---- AG_COMPACT_SPLINE --------------------------------------------------------
+// ---- Both classes, through a kind's traits ---------------------------------
 
-kyAG::ControlNet splineNet(agCompactSpline* cs) { return {cs->cvs, cs->cvCount, cs->dim, cs->dimh, cs->inputRat}; }
+// What differs between the two classes for the methods they share.
+struct SplineKind {
+    using Compact = agCompactSpline;
+    using Record = AG_COMPACT_SPLINE;
+    using Plain = AG_SPLINE;
+    static constexpr int id = AG_COMPACT_SPLINE_ID;
+    static constexpr int plainId = AG_SPLINE_ID;
+    static Compact* object(void* ob) { return ag_cbs_object(ob); }
+    static Plain* toPlain(Compact* cs) { return cs->toSpline(); }
+    static void freePlain(Plain* p) { freeSpline(p); }
+    static kyAG::ControlNet net(Compact* cs) { return {cs->cvs, cs->cvCount, cs->dim, cs->dimh, cs->inputRat}; }
+    static int draw(Plain* p) { return ag_draw(p); }
+};
 
-void* cbsCreate() { return newRecord<AG_COMPACT_SPLINE>(AG_COMPACT_SPLINE_ID); }
+struct SurfaceKind {
+    using Compact = agCompactSurface;
+    using Record = AG_COMPACT_SURFACE;
+    using Plain = AG_SURFACE;
+    static constexpr int id = AG_COMPACT_SURFACE_ID;
+    static constexpr int plainId = AG_SURFACE_ID;
+    static Compact* object(void* ob) { return ag_csrf_object(ob); }
+    static Plain* toPlain(Compact* cs) { return cs->toSurface(); }
+    static void freePlain(Plain* p) { freeSurface(p); }
+    static kyAG::ControlNet net(Compact* cs)
+    {
+        return {cs->cvs, static_cast<long>(cs->cvCountU) * cs->cvCountV, cs->dim, cs->dimh, cs->inputRat};
+    }
+    static int draw(Plain* p) { return ag_srf_draw_bounds(p); }
+};
 
-int cbsFree(void** pob)
-{
-    agCompactSpline* cs = pob ? ag_cbs_object(*pob) : nullptr;
-    return freeRecord<AG_COMPACT_SPLINE, agCompactSpline>(pob, cs ? cs->dim : 0);
-}
-
-// Takes ownership of a new compact spline; null (and cs deleted) on failure.
-AG_COMPACT_SPLINE* cbsWith(agCompactSpline* cs)
+// Takes ownership of a new compact object; null (and cs deleted) on failure.
+template <typename K>
+typename K::Record* withCompact(typename K::Compact* cs)
 {
     if (!cs || !cs->buffer) {
         delete cs;
         return nullptr;
     }
-    auto* r = static_cast<AG_COMPACT_SPLINE*>(ag_create(AG_COMPACT_SPLINE_ID));
+    auto* r = static_cast<typename K::Record*>(ag_create(K::id));
     if (!r) {
         delete cs;
         return nullptr;
@@ -96,12 +117,154 @@ AG_COMPACT_SPLINE* cbsWith(agCompactSpline* cs)
     return r;
 }
 
-void* cbsCopy(void* ob)
+template <typename K>
+void* copyObject(void* ob)
 {
-    agCompactSpline* cs = ag_cbs_object(ob);
+    typename K::Compact* cs = K::object(ob);
     if (!cs)
         return nullptr;
-    return cbsWith(new (std::nothrow) agCompactSpline(*cs));
+    return withCompact<K>(new (std::nothrow) typename K::Compact(*cs));
+}
+
+template <typename K>
+int printObject(void* ob, int)
+{
+    if (typename K::Compact* cs = K::object(ob))
+        cs->dumpToFile(stdout);
+    return 0;
+}
+
+// A flag, then the object as its plain spline or surface when there is one.
+template <typename K>
+int writeObject(void* ob, void* stream)
+{
+    typename K::Compact* cs = K::object(ob);
+    typename K::Plain* plain = cs ? K::toPlain(cs) : nullptr;
+    if (cs && !plain)
+        return -1;
+    int flag = plain ? 1 : 0;
+    int r = ag_write_int32s(&flag, 1, stream) == 1 ? 0 : -1;
+    if (plain) {
+        if (r == 0 && ag_write(plain, stream) != 0)
+            r = -1;
+        K::freePlain(plain);
+    }
+    return r;
+}
+
+// A set flag whose object cannot be read gives -1 and no object.
+template <typename K>
+int readObject(void* stream, void* ob)
+{
+    auto* r = static_cast<typename K::Record*>(ob);
+    int flag = 0;
+    if (!r || ag_type(r) != K::id || ag_read_int32s(&flag, 1, stream) != 1)
+        return -1;
+    if (flag == 0)
+        return 0;
+    void* read = ag_read(stream);
+    if (!read || ag_type(read) != K::plainId) {
+        ag_free(&read);
+        return -1;
+    }
+    auto* cs = new (std::nothrow) typename K::Compact(static_cast<typename K::Plain*>(read));
+    ag_free(&read);
+    if (!cs || !cs->buffer) {
+        delete cs;
+        return -1;
+    }
+    delete static_cast<typename K::Compact*>(r->compact);
+    r->compact = cs;
+    return 0;
+}
+
+template <typename K>
+int boxInvalidate(void* ob)
+{
+    if (typename K::Compact* cs = K::object(ob))
+        cs->resetDerived();
+    return 0;
+}
+
+// Runs f on a temporary plain form: 0 without compact data, -1 when the
+// plain form cannot be made.
+template <typename K, typename F>
+int throughPlain(void* ob, F f)
+{
+    typename K::Compact* cs = K::object(ob);
+    if (!cs)
+        return 0;
+    typename K::Plain* plain = K::toPlain(cs);
+    if (!plain)
+        return -1;
+    int r = f(plain);
+    K::freePlain(plain);
+    return r;
+}
+
+template <typename K>
+int drawObject(void* ob)
+{
+    return throughPlain<K>(ob, [](typename K::Plain* plain) { return K::draw(plain); });
+}
+
+template <typename K>
+int closestParam(void* ob, const double* p, double* t)
+{
+    return throughPlain<K>(ob, [&](typename K::Plain* plain) { return ag_closest_param(plain, p, t); });
+}
+
+template <typename K>
+int pointOn(void* ob, const double* p, double tol, double* t)
+{
+    return throughPlain<K>(ob, [&](typename K::Plain* plain) { return ag_pt_on(plain, p, tol, t); });
+}
+
+// The transforms move the control vertices; derived data (box, weights)
+// is rebuilt on demand.
+template <typename K, typename F>
+int moveNet(void* ob, F f)
+{
+    typename K::Compact* cs = K::object(ob);
+    if (!cs || !cs->buffer)
+        return -1;
+    int r = f(K::net(cs));
+    cs->resetDerived();
+    return r;
+}
+
+template <typename K>
+int mirrorObject(void* ob, const double* p, const double* n)
+{
+    return moveNet<K>(ob, [&](const kyAG::ControlNet& net) { return kyAG::mirrorPoints(net, p, n); });
+}
+
+template <typename K>
+int scaleObject(void* ob, const double* p, double s)
+{
+    return moveNet<K>(ob, [&](const kyAG::ControlNet& net) { return kyAG::scalePoints(net, p, s); });
+}
+
+template <typename K>
+int transformObject(void* ob, double** rows)
+{
+    return moveNet<K>(ob, [&](const kyAG::ControlNet& net) { return kyAG::transformPoints(net, rows); });
+}
+
+template <typename K>
+int translateObject(void* ob, const double* v)
+{
+    return moveNet<K>(ob, [&](const kyAG::ControlNet& net) { return kyAG::translatePoints(net, v); });
+}
+
+// ---- AG_COMPACT_SPLINE --------------------------------------------------------
+
+void* cbsCreate() { return newRecord<AG_COMPACT_SPLINE>(AG_COMPACT_SPLINE_ID); }
+
+int cbsFree(void** pob)
+{
+    agCompactSpline* cs = pob ? ag_cbs_object(*pob) : nullptr;
+    return freeRecord<AG_COMPACT_SPLINE, agCompactSpline>(pob, cs ? cs->dim : 0);
 }
 
 int cbsCompare(void* a, void* b)
@@ -121,53 +284,6 @@ int cbsCompare(void* a, void* b)
     return 0;
 }
 
-int cbsPrint(void* ob, int)
-{
-    if (agCompactSpline* cs = ag_cbs_object(ob))
-        cs->dumpToFile(stdout);
-    return 0;
-}
-
-int cbsWrite(void* ob, void* stream)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    AG_SPLINE* bs = cs ? cs->toSpline() : nullptr;
-    if (cs && !bs)
-        return -1;
-    int flag = bs ? 1 : 0;
-    int r = ag_write_int32s(&flag, 1, stream) == 1 ? 0 : -1;
-    if (bs) {
-        if (r == 0 && ag_write(bs, stream) != 0)
-            r = -1;
-        freeSpline(bs);
-    }
-    return r;
-}
-
-int cbsRead(void* stream, void* ob)
-{
-    auto* r = ag_cbs_of(ob);
-    int flag = 0;
-    if (!r || ag_read_int32s(&flag, 1, stream) != 1)
-        return -1;
-    if (flag == 0)
-        return 0;
-    void* read = ag_read(stream);
-    if (!read || ag_type(read) != AG_SPLINE_ID) {
-        ag_free(&read);
-        return -1;
-    }
-    auto* cs = new (std::nothrow) agCompactSpline(static_cast<AG_SPLINE*>(read));
-    ag_free(&read);
-    if (!cs || !cs->buffer) {
-        delete cs;
-        return -1;
-    }
-    delete static_cast<agCompactSpline*>(r->compact);
-    r->compact = cs;
-    return 0;
-}
-
 int cbsMemSize(void* ob)
 {
     auto* r = ag_cbs_of(ob);
@@ -178,19 +294,6 @@ int cbsMemSize(void* ob)
     if (r->box)
         size += ag_box_mem_size(r->box, cs->dim);
     return size;
-}
-
-int cbsDraw(void* ob)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    if (!cs)
-        return 0;
-    AG_SPLINE* bs = cs->toSpline();
-    if (!bs)
-        return -1;
-    int r = ag_draw(bs);
-    freeSpline(bs);
-    return r;
 }
 
 AG_BOX* cbsBox(void* ob)
@@ -205,85 +308,10 @@ AG_BOX* cbsBox(void* ob)
     return r->box;
 }
 
-int cbsBoxInvalidate(void* ob)
-{
-    if (agCompactSpline* cs = ag_cbs_object(ob))
-        cs->resetDerived();
-    return 0;
-}
-
 int cbsDim(void* ob)
 {
     agCompactSpline* cs = ag_cbs_object(ob);
     return cs ? cs->dim : 0;
-}
-
-// The transforms move the control vertices; derived data (box, weights)
-// is rebuilt on demand.
-int cbsMirror(void* ob, const double* p, const double* n)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::mirrorPoints(splineNet(cs), p, n);
-    cs->resetDerived();
-    return r;
-}
-
-int cbsScale(void* ob, const double* p, double s)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::scalePoints(splineNet(cs), p, s);
-    cs->resetDerived();
-    return r;
-}
-
-int cbsTransform(void* ob, double** rows)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::transformPoints(splineNet(cs), rows);
-    cs->resetDerived();
-    return r;
-}
-
-int cbsTranslate(void* ob, const double* v)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::translatePoints(splineNet(cs), v);
-    cs->resetDerived();
-    return r;
-}
-
-int cbsClosestParam(void* ob, const double* p, double* t)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    if (!cs)
-        return 0;
-    AG_SPLINE* bs = cs->toSpline();
-    if (!bs)
-        return -1;
-    int r = ag_closest_param(bs, p, t);
-    freeSpline(bs);
-    return r;
-}
-
-int cbsPtOn(void* ob, const double* p, double tol, double* t)
-{
-    agCompactSpline* cs = ag_cbs_object(ob);
-    if (!cs)
-        return 0;
-    AG_SPLINE* bs = cs->toSpline();
-    if (!bs)
-        return -1;
-    int r = ag_pt_on(bs, p, tol, t);
-    freeSpline(bs);
-    return r;
 }
 
 int cbsDomain(void* ob, double* out)
@@ -305,37 +333,9 @@ int cbsEval(double t, void* ob, int side, int n, double** out)
 
 // ---- AG_COMPACT_SURFACE ------------------------------------------------------
 
-kyAG::ControlNet surfaceNet(agCompactSurface* cs)
-{
-    return {cs->cvs, static_cast<long>(cs->cvCountU) * cs->cvCountV, cs->dim, cs->dimh, cs->inputRat};
-}
-
 void* csrfCreate() { return newRecord<AG_COMPACT_SURFACE>(AG_COMPACT_SURFACE_ID); }
 
 int csrfFree(void** pob) { return freeRecord<AG_COMPACT_SURFACE, agCompactSurface>(pob, 3); }
-
-AG_COMPACT_SURFACE* csrfWith(agCompactSurface* cs)
-{
-    if (!cs || !cs->buffer) {
-        delete cs;
-        return nullptr;
-    }
-    auto* r = static_cast<AG_COMPACT_SURFACE*>(ag_create(AG_COMPACT_SURFACE_ID));
-    if (!r) {
-        delete cs;
-        return nullptr;
-    }
-    r->compact = cs;
-    return r;
-}
-
-void* csrfCopy(void* ob)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs)
-        return nullptr;
-    return csrfWith(new (std::nothrow) agCompactSurface(*cs));
-}
 
 int csrfCompare(void* a, void* b)
 {
@@ -356,53 +356,6 @@ int csrfCompare(void* a, void* b)
     return 0;
 }
 
-int csrfPrint(void* ob, int)
-{
-    if (agCompactSurface* cs = ag_csrf_object(ob))
-        cs->dumpToFile(stdout);
-    return 0;
-}
-
-int csrfWrite(void* ob, void* stream)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    AG_SURFACE* srf = cs ? cs->toSurface() : nullptr;
-    if (cs && !srf)
-        return -1;
-    int flag = srf ? 1 : 0;
-    int r = ag_write_int32s(&flag, 1, stream) == 1 ? 0 : -1;
-    if (srf) {
-        if (r == 0 && ag_write(srf, stream) != 0)
-            r = -1;
-        freeSurface(srf);
-    }
-    return r;
-}
-
-int csrfRead(void* stream, void* ob)
-{
-    auto* r = ag_csrf_of(ob);
-    int flag = 0;
-    if (!r || ag_read_int32s(&flag, 1, stream) != 1)
-        return -1;
-    if (flag == 0)
-        return 0;
-    void* read = ag_read(stream);
-    if (!read || ag_type(read) != AG_SURFACE_ID) {
-        ag_free(&read);
-        return -1;
-    }
-    auto* cs = new (std::nothrow) agCompactSurface(static_cast<AG_SURFACE*>(read));
-    ag_free(&read);
-    if (!cs || !cs->buffer) {
-        delete cs;
-        return -1;
-    }
-    delete static_cast<agCompactSurface*>(r->compact);
-    r->compact = cs;
-    return 0;
-}
-
 int csrfMemSize(void* ob)
 {
     auto* r = ag_csrf_of(ob);
@@ -414,19 +367,6 @@ int csrfMemSize(void* ob)
     if (r->box)
         size += ag_box_mem_size(r->box, 3);
     return size;
-}
-
-int csrfDraw(void* ob)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs)
-        return 0;
-    AG_SURFACE* srf = cs->toSurface();
-    if (!srf)
-        return -1;
-    int r = ag_srf_draw_bounds(srf);
-    freeSurface(srf);
-    return r;
 }
 
 AG_BOX* csrfBox(void* ob)
@@ -444,83 +384,10 @@ AG_BOX* csrfBox(void* ob)
     return r->box;
 }
 
-int csrfBoxInvalidate(void* ob)
-{
-    if (agCompactSurface* cs = ag_csrf_object(ob))
-        cs->resetDerived();
-    return 0;
-}
-
 int csrfDim(void* ob)
 {
     agCompactSurface* cs = ag_csrf_object(ob);
     return cs ? cs->dim : 0;
-}
-
-int csrfMirror(void* ob, const double* p, const double* n)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::mirrorPoints(surfaceNet(cs), p, n);
-    cs->resetDerived();
-    return r;
-}
-
-int csrfScale(void* ob, const double* p, double s)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::scalePoints(surfaceNet(cs), p, s);
-    cs->resetDerived();
-    return r;
-}
-
-int csrfTransform(void* ob, double** rows)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::transformPoints(surfaceNet(cs), rows);
-    cs->resetDerived();
-    return r;
-}
-
-int csrfTranslate(void* ob, const double* v)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs || !cs->buffer)
-        return -1;
-    int r = kyAG::translatePoints(surfaceNet(cs), v);
-    cs->resetDerived();
-    return r;
-}
-
-int csrfClosestParam(void* ob, const double* p, double* t)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs)
-        return 0;
-    AG_SURFACE* srf = cs->toSurface();
-    if (!srf)
-        return -1;
-    int r = ag_closest_param(srf, p, t);
-    freeSurface(srf);
-    return r;
-}
-
-int csrfPtOn(void* ob, const double* p, double tol, double* t)
-{
-    agCompactSurface* cs = ag_csrf_object(ob);
-    if (!cs)
-        return 0;
-    AG_SURFACE* srf = cs->toSurface();
-    if (!srf)
-        return -1;
-    int r = ag_pt_on(srf, p, tol, t);
-    freeSurface(srf);
-    return r;
 }
 
 int csrfDomain(void* ob, double* out)
@@ -548,25 +415,25 @@ AG_METHODS splineMethods()
 {
     AG_METHODS m{};
     m.compare = cbsCompare;
-    m.copy = cbsCopy;
+    m.copy = copyObject<SplineKind>;
     m.create = cbsCreate;
     m.free = cbsFree;
-    m.print = cbsPrint;
-    m.read = cbsRead;
-    m.write = cbsWrite;
+    m.print = printObject<SplineKind>;
+    m.read = readObject<SplineKind>;
+    m.write = writeObject<SplineKind>;
     m.mem_size = cbsMemSize;
-    m.draw = cbsDraw;
+    m.draw = drawObject<SplineKind>;
     m.box = cbsBox;
-    m.box_invalidate = cbsBoxInvalidate;
+    m.box_invalidate = boxInvalidate<SplineKind>;
     m.get_box = getBox;
     m.dim = cbsDim;
-    m.mirror = cbsMirror;
-    m.scale = cbsScale;
-    m.transform = cbsTransform;
-    m.translate = cbsTranslate;
-    m.closest_param = cbsClosestParam;
+    m.mirror = mirrorObject<SplineKind>;
+    m.scale = scaleObject<SplineKind>;
+    m.transform = transformObject<SplineKind>;
+    m.translate = translateObject<SplineKind>;
+    m.closest_param = closestParam<SplineKind>;
     m.domain = cbsDomain;
-    m.pt_on = cbsPtOn;
+    m.pt_on = pointOn<SplineKind>;
     m.eval.c = cbsEval;
     return m;
 }
@@ -575,25 +442,25 @@ AG_METHODS surfaceMethods()
 {
     AG_METHODS m{};
     m.compare = csrfCompare;
-    m.copy = csrfCopy;
+    m.copy = copyObject<SurfaceKind>;
     m.create = csrfCreate;
     m.free = csrfFree;
-    m.print = csrfPrint;
-    m.read = csrfRead;
-    m.write = csrfWrite;
+    m.print = printObject<SurfaceKind>;
+    m.read = readObject<SurfaceKind>;
+    m.write = writeObject<SurfaceKind>;
     m.mem_size = csrfMemSize;
-    m.draw = csrfDraw;
+    m.draw = drawObject<SurfaceKind>;
     m.box = csrfBox;
-    m.box_invalidate = csrfBoxInvalidate;
+    m.box_invalidate = boxInvalidate<SurfaceKind>;
     m.get_box = getBox;
     m.dim = csrfDim;
-    m.mirror = csrfMirror;
-    m.scale = csrfScale;
-    m.transform = csrfTransform;
-    m.translate = csrfTranslate;
-    m.closest_param = csrfClosestParam;
+    m.mirror = mirrorObject<SurfaceKind>;
+    m.scale = scaleObject<SurfaceKind>;
+    m.transform = transformObject<SurfaceKind>;
+    m.translate = translateObject<SurfaceKind>;
+    m.closest_param = closestParam<SurfaceKind>;
     m.domain = csrfDomain;
-    m.pt_on = csrfPtOn;
+    m.pt_on = pointOn<SurfaceKind>;
     m.eval.s = csrfEval;
     return m;
 }
@@ -614,12 +481,12 @@ AG_COMPACT_SURFACE* ag_csrf_of(void* ob)
 
 AG_COMPACT_SPLINE* ag_cbs_from_spline(const AG_SPLINE* bs)
 {
-    return bs ? cbsWith(new (std::nothrow) agCompactSpline(bs)) : nullptr;
+    return bs ? withCompact<SplineKind>(new (std::nothrow) agCompactSpline(bs)) : nullptr;
 }
 
 AG_COMPACT_SURFACE* ag_csrf_from_surface(const AG_SURFACE* srf)
 {
-    return srf ? csrfWith(new (std::nothrow) agCompactSurface(srf)) : nullptr;
+    return srf ? withCompact<SurfaceKind>(new (std::nothrow) agCompactSurface(srf)) : nullptr;
 }
 
 int ag_srf_subst_install(void);
