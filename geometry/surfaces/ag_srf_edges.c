@@ -214,11 +214,13 @@ int ag_srf_set_plane_type(AG_SURFACE* srf)
 int ag_srf_domain_m(void* ob, double* out)
 {
     AG_SURFACE* srf = ob;
-    if (!srf || !srf->node0 || !srf->noden)
+    out[0] = out[1] = out[2] = out[3] = 0.0;
+    if (!srf || !srf->node0 || !srf->noden || !srf->node0->u || !srf->node0->v || !srf->noden->u || !srf->noden->v)
         return -1;
+    /* The order of every two-parameter domain: u0, v0, u1, v1. */
     out[0] = *srf->node0->u;
-    out[1] = *srf->noden->u;
-    out[2] = *srf->node0->v;
+    out[1] = *srf->node0->v;
+    out[2] = *srf->noden->u;
     out[3] = *srf->noden->v;
     return 0;
 }

@@ -64,10 +64,10 @@ int ag_srf_normal_side(double u, double v, void* ob, int quadrant, double* P, do
             return -1;
         double tol = ag_tol.param;
         double su = fabs(u - d[0]) <= tol              ? 1.0
-                    : fabs(u - d[1]) <= tol            ? -1.0
+                    : fabs(u - d[2]) <= tol            ? -1.0
                     : (quadrant == 1 || quadrant == 4) ? 1.0
                                                        : -1.0;
-        double sv = fabs(v - d[2]) <= tol              ? 1.0
+        double sv = fabs(v - d[1]) <= tol              ? 1.0
                     : fabs(v - d[3]) <= tol            ? -1.0
                     : (quadrant == 1 || quadrant == 2) ? 1.0
                                                        : -1.0;

@@ -314,7 +314,7 @@ AG_BOX* ag_bnd_box(void* ob)
     }
     double d[4];
     if (bnd->owner && bnd->owner->srf && ag_domain(bnd->owner->srf, d) == 0) {
-        double lo[2] = {d[0], d[2]}, hi[2] = {d[1], d[3]};
+        double lo[2] = {d[0], d[1]}, hi[2] = {d[2], d[3]};
         if (got) {
             for (int k = 0; k < 2; ++k) {
                 if (bnd->box->min[k] < lo[k])

@@ -48,6 +48,21 @@ TEST_F(SurfaceRecordTest, ClassRecordIsThisPlatformsSurface)
     EXPECT_STREQ(ag_type_name(AG_SURFACE_ID), "AG_SURFACE");
 }
 
+TEST_F(SurfaceRecordTest, DomainListsBothStartsThenBothEnds)
+{
+    AG_SURFACE* srf = grid_surface(3, 2, 3, 2);
+    ASSERT_NE(srf, nullptr);
+    ag_srf_reparam_u(srf, 5.0, 7.0);
+    ag_srf_reparam_v(srf, -1.0, 3.0);
+    double d[4] = {9, 9, 9, 9};
+    ASSERT_EQ(ag_domain(srf, d), 0);
+    EXPECT_EQ(d[0], 5.0);
+    EXPECT_EQ(d[1], -1.0);
+    EXPECT_EQ(d[2], 7.0);
+    EXPECT_EQ(d[3], 3.0);
+    ag_free(&srf);
+}
+
 TEST_F(SurfaceRecordTest, BuildRefusesBadCountsAndKnots)
 {
     struct Case {
