@@ -22,9 +22,12 @@ AG_SPLINE* ag_bs_line(const double* p, const double* q, int dim);
 AG_SPLINE* ag_bs_line_params(double t0, double t1, const double* p, const double* q, int dim);
 /* n points of dim coordinates, one after the other. */
 AG_SPLINE* ag_bs_polyline_pts(int n, const double* pts, int dim);
+/* The same through the points of a control-point list. */
+AG_SPLINE* ag_bs_polyline(const AG_CP_LIST* list);
 AG_CURVE* ag_crv_line(const double* p, const double* q, int dim);
 AG_CURVE* ag_crv_line_params(double t0, double t1, const double* p, const double* q, int dim);
 AG_CURVE* ag_crv_polyline_pts(int n, const double* pts, int dim);
+AG_CURVE* ag_crv_polyline(const AG_CP_LIST* list);
 
 /* ---- Arcs ---------------------------------------------------------------- */
 

@@ -55,6 +55,25 @@ AG_SPLINE* ag_bs_polyline_pts(int n, const double* pts, int dim)
     return bs;
 }
 
+AG_SPLINE* ag_bs_polyline(const AG_CP_LIST* list)
+{
+    if (!list || list->n <= 1 || list->dim < 1)
+        return NULL;
+    const int n = list->n, dim = list->dim;
+    const size_t bytes = sizeof(double) * (size_t)n * (size_t)dim;
+    double* pts = ag_alloc(bytes);
+    if (!pts)
+        return NULL;
+    /* The list's points in a row; a chain shorter than its count makes none. */
+    const AG_CPOINT* cp = list->cp1;
+    int i = 0;
+    for (; i < n && cp && cp->P; ++i, cp = cp->next)
+        ag_v_copy(cp->P, pts + (size_t)i * dim, dim);
+    AG_SPLINE* bs = i == n ? ag_bs_polyline_pts(n, pts, dim) : NULL;
+    ag_dealloc((void**)&pts, bytes);
+    return bs;
+}
+
 AG_CURVE* ag_crv_line(const double* p, const double* q, int dim) { return ag_crv_from_bs(ag_bs_line(p, q, dim)); }
 
 AG_CURVE* ag_crv_line_params(double t0, double t1, const double* p, const double* q, int dim)
@@ -68,3 +87,5 @@ AG_CURVE* ag_crv_polyline_pts(int n, const double* pts, int dim)
 {
     return ag_crv_from_bs(ag_bs_polyline_pts(n, pts, dim));
 }
+
+AG_CURVE* ag_crv_polyline(const AG_CP_LIST* list) { return ag_crv_from_bs(ag_bs_polyline(list)); }

@@ -106,6 +106,30 @@ TEST_F(SplineShapes, PolylineKnotsAreChordLengths)
     EXPECT_EQ(ag_bs_polyline_pts(2, nullptr, 2), nullptr);
 }
 
+TEST_F(SplineShapes, PolylineOfAControlPointListMatchesItsPoints)
+{
+    AG_CP_LIST* list = ag_cpl_new(nullptr, nullptr, 0, 2);
+    ASSERT_NE(list, nullptr);
+    const double pts[] = {0, 0, 3, 4, 3, 5};
+    for (int i = 0; i < 3; ++i)
+        ag_cp_append_pt(list, pts + 2 * i, 2);
+    AG_SPLINE* bs = ag_bs_polyline(list);
+    ASSERT_NE(bs, nullptr);
+    EXPECT_EQ(knot_values(bs), (std::vector<double>{0, 5, 6}));
+    EXPECT_EQ(bs->ctype, AG_NOTHING_SPECIAL);
+    ag_bs_free((void**)&bs);
+    AG_CURVE* crv = ag_crv_polyline(list);
+    EXPECT_NE(crv, nullptr);
+    ag_free((void**)&crv);
+    // A count beyond the chain's points, and no list, make nothing.
+    list->n = 4;
+    EXPECT_EQ(ag_bs_polyline(list), nullptr);
+    list->n = 3;
+    EXPECT_EQ(ag_bs_polyline(nullptr), nullptr);
+    EXPECT_EQ(ag_crv_polyline(nullptr), nullptr);
+    ag_free((void**)&list);
+}
+
 // Arcs about the origin from (0, 1) clockwise about +z through `sweep`.
 TEST_F(SplineShapes, ArcAboutCentreUsesOnePieceUpToAQuarter)
 {
