@@ -175,6 +175,8 @@ typedef int (*ag_draw_fn)(int n, double** points);
 typedef void (*ag_cleanup_fn)(void);
 typedef void (*ag_check_before_fn)(void* ob);
 typedef void (*ag_check_after_fn)(void* ob, int result);
+/* Asked by long computations; a non-null answer asks them to stop. */
+typedef void* (*ag_user_hook_fn)(void);
 
 /* Starts the kernel with every module built, once (later calls return at
  * once); the topmost module defines it. ag_cleanup gives back what the
@@ -186,6 +188,7 @@ void ag_set_bs_pool(ag_pool_fn enter, ag_pool_fn leave);
 ag_draw_fn ag_set_draw_fn(ag_draw_fn fn);
 int ag_call_draw_fn(int n, double** points);
 void* ag_call_user_hook(void);
+ag_user_hook_fn ag_set_user_hook(ag_user_hook_fn fn);
 ag_print_fn ag_set_print_fn(ag_print_fn fn);
 ag_stream_fn ag_set_read_fn(ag_stream_fn fn);
 ag_stream_fn ag_set_write_fn(ag_stream_fn fn);
@@ -527,6 +530,8 @@ typedef struct AG_KERNEL_STATE {
     struct AG_BASIS_TABLE* basis_v;
     struct AG_PROD_TABLE* basis_products;
     int basis_products_busy, rat_basis_busy;
+    /* The host's stop request for long computations; null when none. */
+    ag_user_hook_fn user_hook;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;
