@@ -7,6 +7,7 @@
 
 #include "geometry/ag_fit.h"
 #include "geometry/ag_kernel.h"
+#include "geometry/ag_surface.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -150,6 +151,44 @@ TEST_F(FitFunction, MatchesTheSplineItIsMadeFrom)
     }
     ag_fitfn_free_arrays(&f, &status);
     ag_bs_release(&bs);
+}
+
+TEST_F(FitFunction, MatchesTheSurfaceItIsMadeFrom)
+{
+    // Cubic in u over 3 spans, quadratic in v over 2; the net is bumpy so
+    // that a wrong coefficient order shows.
+    const double uk[] = {0, 1, 2.5, 3}, vk[] = {0, 0.5, 2};
+    const int nu = 6, nv = 4;
+    std::vector<double> pts;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i)
+            pts.insert(pts.end(), {double(i), double(j), std::sin(1.3 * i + 0.7 * j * j)});
+    AG_SURFACE* srf = ag_srf_from_arrays(3, 0, 3, 2, 3, 2, 1, 1, 0, 0, pts.data(), nullptr, 0, 0, uk, vk);
+    ASSERT_NE(srf, nullptr);
+    AG_FIT_FN f;
+    int status = -1;
+    ag_fitfn_from_srf(&f, srf, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(f.ncoef[0], nu);
+    EXPECT_EQ(f.ncoef[1], nv);
+    EXPECT_EQ(std::vector<double>(f.knots[0] - 2, f.knots[0] + 6), (std::vector<double>{0, 0, 0, 1, 2.5, 3, 3, 3}));
+    EXPECT_EQ(std::vector<double>(f.knots[1] - 1, f.knots[1] + 4), (std::vector<double>{0, 0, 0.5, 2, 2}));
+    for (double u : {0.0, 0.7, 1.0, 2.9})
+        for (double v : {0.0, 0.4, 1.5, 2.0}) {
+            double P[3], Su[3], Sv[3], fp[3], fu[3], fv[3], x[2] = {u, v};
+            ag_eval_srf_d1(u, v, srf, P, Su, Sv);
+            const int o0[2] = {0, 0}, ou[2] = {1, 0}, ov[2] = {0, 1};
+            ag_fitfn_eval(&f, x, o0, fp, &status);
+            ag_fitfn_eval(&f, x, ou, fu, &status);
+            ag_fitfn_eval(&f, x, ov, fv, &status);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(fp[k], P[k], 1e-12) << u << " " << v;
+                EXPECT_NEAR(fu[k], Su[k], 1e-11) << u << " " << v;
+                EXPECT_NEAR(fv[k], Sv[k], 1e-11) << u << " " << v;
+            }
+        }
+    ag_fitfn_free_arrays(&f, &status);
+    ag_free(&srf);
 }
 
 TEST_F(FitFunction, BasisWindowKeepsTheLargestFunctions)
