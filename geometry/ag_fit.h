@@ -5,6 +5,7 @@
 #ifndef QM_GEOMETRY_AG_FIT_H
 #define QM_GEOMETRY_AG_FIT_H
 
+#include "geometry/ag_matrix_store.h"
 #include "geometry/ag_spline.h"
 #include "geometry/ag_surface.h"
 
@@ -51,6 +52,91 @@ void ag_fitfn_sum(double** coef, int level, const int* counts, const int* stride
                   int dim);
 void ag_fitfn_basis_window(const AG_FIT_FN* f, double x, int side, int b, int* window, int i, int* status);
 int ag_diff_weights(int n, double** points, double* weights, const double* spacings, int dim);
+
+/* ---- Fits: coefficient slots, unknowns and the least-squares system ----- */
+
+/* Slot states besides unknown numbers and ties (k >= 0). */
+enum { AG_SLOT_FREE = -2, AG_SLOT_FIXED = -1 };
+/* Constraint variable c is held as state -3 - c. */
+#define AG_SLOT_CVAR(c) (-3 - (c))
+
+typedef struct AG_LSQ {
+    int n;      /* doubles per right side */
+    int rowcap; /* 2 nunknown */
+    int nunknown;
+    int nrows; /* normal-equation rows plus the hard rows below them */
+    AG_MATRIX* mat;
+    double** rhs;    /* rowcap right sides in one block */
+    AG_MATRIX* cmat; /* constraint-variable columns per row, or null */
+    /* The row being built. */
+    int nent;
+    int* pos; /* [nunknown] position in the row, -1 when absent */
+    int* ent; /* [nunknown] unknowns in insertion order */
+    double* val;
+    double* crhs;
+    AG_MATRIX* crow; /* its constraint-variable terms, or null */
+} AG_LSQ;
+
+typedef struct AG_FIT {
+    int mode; /* 0 scalar unknowns, 1 whole coefficient vectors */
+    int nfn;
+    int ncvar;
+    int dim0;
+    int unit; /* doubles per unknown and per right side */
+    int nslots;
+    int nunknown;
+    int* status; /* [nslots] */
+    AG_FIT_FN** fns;
+    int* size;
+    int* start;
+    AG_LSQ* lsq;
+} AG_FIT;
+
+/* Row statuses. */
+enum { AG_ROW_OK = 0, AG_ROW_EMPTY = 1, AG_ROW_INCONSISTENT = 2, AG_ROW_NO_ROOM = 3, AG_ROW_STOPPED = 911 };
+
+void ag_fit_init_slots(AG_FIT* fit, int* status);
+int ag_fitfn_flat_index(const AG_FIT* fit, int fn, const int* index);
+int ag_fit_slot_of(const AG_FIT* fit, int fn, const int* index);
+int ag_fit_slot_of_coord(const AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_slot(AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_coef(AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_fn(AG_FIT* fit, int fn);
+void ag_fit_free_coef(AG_FIT* fit, int fn, const int* index);
+void ag_fit_cvar_slot(AG_FIT* fit, int fn, const int* index);
+void ag_fit_cvar_coef(AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_border(AG_FIT* fit, int fn, int a, int b, int c, int d);
+void ag_fit_slot_tie(int x, int y, AG_FIT* fit, int* status);
+void ag_fit_tie(AG_FIT* fit, int fn1, const int* index1, int fn2, const int* index2, int* status);
+double* ag_fit_slot_value(int slot, const AG_FIT* fit);
+double* ag_fit_coef_ptr(int* status, const int* index, int fn, const AG_FIT* fit);
+void ag_fit_number_unknowns(AG_FIT* fit, int* status);
+int ag_fit_mode(const AG_FIT* fit);
+int ag_fit_fn_dim(const AG_FIT* fit, int fn);
+void* ag_fit_fn_owner(const AG_FIT* fit, int fn);
+int ag_fit_find_fn(const AG_FIT* fit, const void* owner);
+
+void ag_fit_build_system(AG_FIT* fit, int* status);
+void ag_lsq_cvar_init(AG_FIT* fit, int* status);
+void ag_lsq_reset(AG_LSQ* lsq, int* status);
+void ag_fit_reset(AG_FIT* fit, int* status);
+void ag_fit_term(int* status, AG_FIT* fit, int slot, double x);
+void ag_fit_term_at(AG_FIT* fit, double x, int fn, const int* index, int* status);
+void ag_fit_rhs_add(AG_FIT* fit, double x);
+void ag_fit_rhs_add_vec(AG_FIT* fit, const double* v);
+void ag_fit_crow_sub(AG_FIT* fit, double x, int c, int* status);
+void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status);
+void ag_fit_row_soft(AG_FIT* fit, double x, int* status);
+void ag_lsq_row_hard(AG_LSQ* lsq, int* status);
+void ag_fit_row_hard(AG_FIT* fit, int* status);
+void ag_lsq_row_clear(AG_LSQ* lsq, int* status);
+void ag_fit_anchor_fn(AG_FIT* fit, int fn, double x, int* status);
+int ag_lsq_square_check(AG_LSQ* lsq);
+int ag_lsq_room(const AG_FIT* fit);
+int ag_lsq_nhard(const AG_FIT* fit);
+void ag_lsq_release(AG_LSQ* lsq, int* status);
+void ag_lsq_free(AG_LSQ** plsq, int* status);
+void ag_fit_release(AG_FIT* fit, int* status);
 
 #ifdef __cplusplus
 }

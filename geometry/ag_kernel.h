@@ -532,6 +532,13 @@ typedef struct AG_KERNEL_STATE {
     int basis_products_busy, rat_basis_busy;
     /* The host's stop request for long computations; null when none. */
     ag_user_hook_fn user_hook;
+    /* The fits' soft rows: how many were closed (the user hook is asked on
+     * every hundredth) and the index buffer that sorts a row's unknowns,
+     * grown to the longest row and given back when a fit is released. One
+     * fit at a time. */
+    int fit_soft_rows;
+    int* fit_sort_index;
+    int fit_sort_cap;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;
