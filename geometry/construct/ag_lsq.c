@@ -105,7 +105,9 @@ void ag_lsq_reset(AG_LSQ* lsq, int* status)
         if (lsq->mat->type == AG_MAT_LIST)
             lsq->mat->type = AG_MAT_TREE;
         lsq->mat->m = lsq->nunknown;
-        ag_v_zero(lsq->rhs[0], lsq->rowcap * lsq->n);
+        /* Row by row: the square-system shortcut may have exchanged them. */
+        for (int r = 0; r < lsq->rowcap; ++r)
+            ag_v_zero(lsq->rhs[r], lsq->n);
     }
     if (lsq->cmat)
         ag_mat_clear(lsq->cmat);
