@@ -138,6 +138,32 @@ void ag_lsq_release(AG_LSQ* lsq, int* status);
 void ag_lsq_free(AG_LSQ** plsq, int* status);
 void ag_fit_release(AG_FIT* fit, int* status);
 
+/* ---- The span sampler and pointer blocks of the spline fits ------------ */
+
+/* Walks a spline's spans of nonzero length, k samples per span: at the
+ * midpoints of k equal steps (mode 1) or at their starts, ending on the
+ * end knot (mode 2). */
+typedef struct AG_BS_SAMPLER {
+    double t;
+    int mode;
+    int state; /* -1 new span, 0 running, 1 finished */
+    AG_SPLINE* bs;
+    AG_CNODE* node;
+    double tend;
+    double h;
+    int k;
+    int count;
+} AG_BS_SAMPLER;
+
+int ag_bs_sampler_init(AG_SPLINE* bs, int k, AG_BS_SAMPLER* s, int mode);
+/* 1 the next sample of the same span, -1 the first of a new span (also on
+ * the first call), 0 finished. */
+int ag_bs_sampler_next(AG_BS_SAMPLER* s);
+
+/* count pointers, step doubles apart, into one block; freed together. */
+double** ag_ptr_block_new(int count, int step);
+void ag_ptr_block_free(double*** pblock, int count, int step);
+
 #ifdef __cplusplus
 }
 #endif
