@@ -138,6 +138,28 @@ void ag_lsq_release(AG_LSQ* lsq, int* status);
 void ag_lsq_free(AG_LSQ** plsq, int* status);
 void ag_fit_release(AG_FIT* fit, int* status);
 
+/* ---- Making, solving and freeing a fit, and its value rows -------------- */
+
+AG_FIT* ag_fit_new(void** objects, int count, int mode, int* status);
+AG_FIT* ag_fit_new_one(void* object, int vector_mode, int* status);
+void ag_fit_free(AG_FIT** pfit, int* status);
+/* Solves the system and writes the unknowns into the coefficient vectors;
+ * on a solver failure *status is set and no coefficient changes. */
+void ag_fit_solve(AG_FIT* fit, int* status);
+
+/* Terms scale * v . D f(p) added to the current row, not closed. */
+void ag_fit_dot_terms(AG_FIT* fit, double scale, const double* v, int fn, const double* p, const int* orders,
+                      int* status);
+/* scale * D f(p) = vector (zero when null): hard rows, or soft rows of
+ * weight w. One row per coordinate in scalar mode. The status is the worst
+ * row status. */
+void ag_fit_value_eq(AG_FIT* fit, double scale, const double* vector, int fn, const double* p, const int* orders,
+                     int* status);
+void ag_fit_value_w(AG_FIT* fit, double scale, const double* vector, int fn, const double* p, const int* orders,
+                    double w, int* status);
+void ag_fit_interp_eq(AG_FIT* fit, const double* point, int fn, const double* p, int* status);
+void ag_fit_data_w(AG_FIT* fit, const double* point, int fn, const double* p, double w, int* status);
+
 /* ---- The span sampler and pointer blocks of the spline fits ------------ */
 
 /* Walks a spline's spans of nonzero length, k samples per span: at the
