@@ -19,6 +19,7 @@ struct Reference {
     std::string name;
     int degree = 0;
     std::vector<double> knots, x, y0, y1, w, c0, c1;
+    std::vector<double> hx, hy0, hy1;  // hard conditions
 };
 
 std::vector<Reference> references()
@@ -40,6 +41,17 @@ std::vector<Reference> references()
             r.y0.push_back(a);
             r.y1.push_back(b);
             r.w.push_back(w);
+        }
+        if (r.name == "constrained") {
+            int hard = 0;
+            in >> hard;
+            for (int i = 0; i < hard; ++i) {
+                double x, a, b;
+                in >> x >> a >> b;
+                r.hx.push_back(x);
+                r.hy0.push_back(a);
+                r.hy1.push_back(b);
+            }
         }
         for (int i = 0; i < nknots - r.degree - 1; ++i) {
             double a, b;
@@ -67,12 +79,14 @@ std::vector<std::vector<double>> control_points(AG_SPLINE* bs)
     return out;
 }
 
-TEST_F(SplineFit, PlainFitsEqualScipyInBothLayouts)
+// Plain fits equal SciPy's; constrained ones the dense NumPy solve of the
+// same normal equations with the hard rows as Lagrange constraints, and
+// their conditions hold exactly.
+TEST_F(SplineFit, FitsEqualTheReferenceInBothLayouts)
 {
     std::vector<Reference> refs = references();
-    ASSERT_EQ(refs.size(), 2u);
+    ASSERT_EQ(refs.size(), 4u);
     for (const Reference& r : refs) {
-        SCOPED_TRACE(r.name);
         AG_SPLINE* bs = spline_on(r);
         ASSERT_NE(bs, nullptr);
         int status = -1;
@@ -80,11 +94,17 @@ TEST_F(SplineFit, PlainFitsEqualScipyInBothLayouts)
         ASSERT_NE(fit, nullptr);
         ag_fit_build_system(fit, &status);
         ASSERT_EQ(status, 0);
+        SCOPED_TRACE(testing::Message() << r.name << " with " << fit->nunknown << " unknowns");
         EXPECT_EQ(fit->lsq->mat->type, fit->nunknown <= 25 ? AG_MAT_BORDERED : AG_MAT_TREE);
         for (size_t i = 0; i < r.x.size(); ++i) {
             double y[2] = {r.y0[i], r.y1[i]};
             // SciPy weighs residuals, the fit weighs their squares.
             ag_fit_data_w(fit, y, 0, &r.x[i], r.w[i] * r.w[i], &status);
+            ASSERT_EQ(status, 0);
+        }
+        for (size_t k = 0; k < r.hx.size(); ++k) {
+            double P[2] = {r.hy0[k], r.hy1[k]};
+            ag_fit_interp_eq(fit, P, 0, &r.hx[k], &status);
             ASSERT_EQ(status, 0);
         }
         ag_fit_solve(fit, &status);
@@ -97,37 +117,15 @@ TEST_F(SplineFit, PlainFitsEqualScipyInBothLayouts)
             EXPECT_NEAR(cps[i][0], r.c0[i], 1e-10) << i;
             EXPECT_NEAR(cps[i][1], r.c1[i], 1e-10) << i;
         }
+        for (size_t k = 0; k < r.hx.size(); ++k) {
+            double Q[2];
+            double* out[1] = {Q};
+            ag_eval(r.hx[k], bs, 1, 0, out);
+            EXPECT_NEAR(Q[0], r.hy0[k], 1e-12) << r.hx[k];
+            EXPECT_NEAR(Q[1], r.hy1[k], 1e-12) << r.hx[k];
+        }
         ag_bs_release(&bs);
     }
-}
-
-TEST_F(SplineFit, HardRowsHoldExactly)
-{
-    const Reference r = references()[0];
-    AG_SPLINE* bs = spline_on(r);
-    int status;
-    AG_FIT* fit = ag_fit_new_one(bs, 1, &status);
-    ag_fit_build_system(fit, &status);
-    for (size_t i = 0; i < r.x.size(); ++i) {
-        double y[2] = {r.y0[i], r.y1[i]};
-        ag_fit_data_w(fit, y, 0, &r.x[i], 1.0, &status);
-    }
-    const double at[] = {0.0, 1.3, 4.0}, P[3][2] = {{1.0, -1.0}, {5.0, 2.0}, {0.0, 0.5}};
-    for (int k = 0; k < 3; ++k) {
-        ag_fit_interp_eq(fit, P[k], 0, &at[k], &status);
-        EXPECT_EQ(status, 0);
-    }
-    ag_fit_solve(fit, &status);
-    EXPECT_EQ(status, 0);
-    ag_fit_free(&fit, &status);
-    for (int k = 0; k < 3; ++k) {
-        double Q[2];
-        double* out[1] = {Q};
-        ag_eval(at[k], bs, 1, 0, out);
-        EXPECT_NEAR(Q[0], P[k][0], 1e-12) << at[k];
-        EXPECT_NEAR(Q[1], P[k][1], 1e-12) << at[k];
-    }
-    ag_bs_release(&bs);
 }
 
 TEST_F(SplineFit, BuildersPassUpARefusedHardRow)
