@@ -175,6 +175,8 @@ typedef int (*ag_draw_fn)(int n, double** points);
 typedef void (*ag_cleanup_fn)(void);
 typedef void (*ag_check_before_fn)(void* ob);
 typedef void (*ag_check_after_fn)(void* ob, int result);
+/* Asked by long computations; a non-null answer asks them to stop. */
+typedef void* (*ag_user_hook_fn)(void);
 
 /* Starts the kernel with every module built, once (later calls return at
  * once); the topmost module defines it. ag_cleanup gives back what the
@@ -186,6 +188,7 @@ void ag_set_bs_pool(ag_pool_fn enter, ag_pool_fn leave);
 ag_draw_fn ag_set_draw_fn(ag_draw_fn fn);
 int ag_call_draw_fn(int n, double** points);
 void* ag_call_user_hook(void);
+ag_user_hook_fn ag_set_user_hook(ag_user_hook_fn fn);
 ag_print_fn ag_set_print_fn(ag_print_fn fn);
 ag_stream_fn ag_set_read_fn(ag_stream_fn fn);
 ag_stream_fn ag_set_write_fn(ag_stream_fn fn);
@@ -703,6 +706,15 @@ typedef struct AG_KERNEL_STATE {
      * reader is nested (a stream may not nest objects without end). */
     ag_point_draw_fn point_draw;
     int read_depth;
+    /* The host's stop request for long computations; null when none. */
+    ag_user_hook_fn user_hook;
+    /* The fits' soft rows: how many were closed (the user hook is asked on
+     * every hundredth) and the index buffer that sorts a row's unknowns,
+     * grown to the longest row and given back when a fit is released. One
+     * fit at a time. */
+    int fit_soft_rows;
+    int* fit_sort_index;
+    int fit_sort_cap;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

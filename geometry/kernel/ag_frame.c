@@ -55,7 +55,14 @@ ag_draw_fn ag_set_draw_fn(ag_draw_fn fn)
 
 int ag_call_draw_fn(int n, double** points) { return ag_state.draw ? ag_state.draw(n, points) : -1; }
 
-void* ag_call_user_hook(void) { return NULL; }
+void* ag_call_user_hook(void) { return ag_state.user_hook ? ag_state.user_hook() : NULL; }
+
+ag_user_hook_fn ag_set_user_hook(ag_user_hook_fn fn)
+{
+    ag_user_hook_fn previous = ag_state.user_hook;
+    ag_state.user_hook = fn;
+    return previous;
+}
 
 int ag_get_bs_g1_check(void) { return ag_state.bs_g1_check; }
 void ag_g1_check_off(void) { ag_state.bs_g1_check = 0; }

@@ -1,0 +1,193 @@
+/* Splines and surfaces seen by the fitting code as tensor-product B-spline
+ * functions of one or more variables whose coefficient vectors are the
+ * unknowns, with their evaluation, the knot-span search and the weights of
+ * divided differences. */
+#ifndef QM_GEOMETRY_AG_FIT_H
+#define QM_GEOMETRY_AG_FIT_H
+
+#include "geometry/ag_matrix_store.h"
+#include "geometry/ag_spline.h"
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct AG_FIT_FN {
+    int nvar; /* parameters: 1 for a spline, 2 for a surface */
+    int dim;  /* doubles per coefficient vector */
+    int rat;
+    int* degree;   /* [nvar] */
+    int* spans;    /* [nvar] */
+    int* ncoef;    /* [nvar]: spans + degree */
+    int* periodic; /* [nvar] */
+    /* One pointer per coefficient vector, the first parameter varying
+     * slowest. */
+    double** coef;
+    /* Per parameter; index 0 is the first domain knot, valid indexes run
+     * from 1 - degree to spans + degree - 1. */
+    double** knots;
+    /* The spline or surface whose control points coef points at; null when
+     * the record owns one block of coefficients. */
+    void* owner;
+} AG_FIT_FN;
+
+int ag_fitfn_from_bs(AG_FIT_FN* f, AG_SPLINE* bs, int* status);
+int ag_fitfn_from_srf(AG_FIT_FN* f, AG_SURFACE* srf, int* status);
+AG_FIT_FN* ag_fitfn_new_uniform(int nvar, const int* degree, const int* spans, int dim, int* status);
+AG_FIT_FN* ag_fitfn_copy(const AG_FIT_FN* src, AG_FIT_FN** dst);
+void ag_fitfn_free_arrays(AG_FIT_FN* f, int* status);
+
+int ag_fitfn_ncoef(const AG_FIT_FN* f);
+double* ag_fitfn_coef_at(const AG_FIT_FN* f, const int* index);
+void ag_fitfn_strides(const AG_FIT_FN* f, int* strides, int flag);
+int ag_multi_index_next(int n, const int* limits, int* index, const int* mask);
+
+/* The span (0 .. spans - 1) holding x on knots t; side < 0 takes a knot as
+ * the end of the span on its left. *xout is x after a periodic wrap. */
+void ag_knot_span_find(const double* t, int spans, int periodic, double x, int* span, double* xout, int side);
+void ag_fitfn_eval(const AG_FIT_FN* f, const double* x, const int* order, double* out, int* status);
+void ag_fitfn_eval_dir(const AG_FIT_FN* f, const double* x, const double* w, double* out);
+void ag_fitfn_sum(double** coef, int level, const int* counts, const int* strides, double** basis, double* out,
+                  int dim);
+void ag_fitfn_basis_window(const AG_FIT_FN* f, double x, int side, int b, int* window, int i, int* status);
+int ag_diff_weights(int n, double** points, double* weights, const double* spacings, int dim);
+
+/* ---- Fits: coefficient slots, unknowns and the least-squares system ----- */
+
+/* Slot states besides unknown numbers and ties (k >= 0). */
+enum { AG_SLOT_FREE = -2, AG_SLOT_FIXED = -1 };
+/* Constraint variable c is held as state -3 - c. */
+#define AG_SLOT_CVAR(c) (-3 - (c))
+
+typedef struct AG_LSQ {
+    int n;      /* doubles per right side */
+    int rowcap; /* 2 nunknown */
+    int nunknown;
+    int nrows; /* normal-equation rows plus the hard rows below them */
+    AG_MATRIX* mat;
+    double** rhs;    /* rowcap right sides in one block */
+    AG_MATRIX* cmat; /* constraint-variable columns per row, or null */
+    /* The row being built. */
+    int nent;
+    int* pos; /* [nunknown] position in the row, -1 when absent */
+    int* ent; /* [nunknown] unknowns in insertion order */
+    double* val;
+    double* crhs;
+    AG_MATRIX* crow; /* its constraint-variable terms, or null */
+} AG_LSQ;
+
+typedef struct AG_FIT {
+    int mode; /* 0 scalar unknowns, 1 whole coefficient vectors */
+    int nfn;
+    int ncvar;
+    int dim0;
+    int unit; /* doubles per unknown and per right side */
+    int nslots;
+    int nunknown;
+    int* status; /* [nslots] */
+    AG_FIT_FN** fns;
+    int* size;
+    int* start;
+    AG_LSQ* lsq;
+} AG_FIT;
+
+/* Row statuses. */
+enum { AG_ROW_OK = 0, AG_ROW_EMPTY = 1, AG_ROW_INCONSISTENT = 2, AG_ROW_NO_ROOM = 3, AG_ROW_STOPPED = 911 };
+
+void ag_fit_init_slots(AG_FIT* fit, int* status);
+int ag_fitfn_flat_index(const AG_FIT* fit, int fn, const int* index);
+int ag_fit_slot_of(const AG_FIT* fit, int fn, const int* index);
+int ag_fit_slot_of_coord(const AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_slot(AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_coef(AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_fn(AG_FIT* fit, int fn);
+void ag_fit_free_coef(AG_FIT* fit, int fn, const int* index);
+void ag_fit_cvar_slot(AG_FIT* fit, int fn, const int* index);
+void ag_fit_cvar_coef(AG_FIT* fit, int fn, const int* index);
+void ag_fit_fix_border(AG_FIT* fit, int fn, int a, int b, int c, int d);
+void ag_fit_slot_tie(int x, int y, AG_FIT* fit, int* status);
+void ag_fit_tie(AG_FIT* fit, int fn1, const int* index1, int fn2, const int* index2, int* status);
+double* ag_fit_slot_value(int slot, const AG_FIT* fit);
+double* ag_fit_coef_ptr(int* status, const int* index, int fn, const AG_FIT* fit);
+void ag_fit_number_unknowns(AG_FIT* fit, int* status);
+int ag_fit_mode(const AG_FIT* fit);
+int ag_fit_fn_dim(const AG_FIT* fit, int fn);
+void* ag_fit_fn_owner(const AG_FIT* fit, int fn);
+int ag_fit_find_fn(const AG_FIT* fit, const void* owner);
+
+void ag_fit_build_system(AG_FIT* fit, int* status);
+void ag_lsq_cvar_init(AG_FIT* fit, int* status);
+void ag_lsq_reset(AG_LSQ* lsq, int* status);
+void ag_fit_reset(AG_FIT* fit, int* status);
+void ag_fit_term(int* status, AG_FIT* fit, int slot, double x);
+void ag_fit_term_at(AG_FIT* fit, double x, int fn, const int* index, int* status);
+void ag_fit_rhs_add(AG_FIT* fit, double x);
+void ag_fit_rhs_add_vec(AG_FIT* fit, const double* v);
+void ag_fit_crow_sub(AG_FIT* fit, double x, int c, int* status);
+void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status);
+void ag_fit_row_soft(AG_FIT* fit, double x, int* status);
+void ag_lsq_row_hard(AG_LSQ* lsq, int* status);
+void ag_fit_row_hard(AG_FIT* fit, int* status);
+void ag_lsq_row_clear(AG_LSQ* lsq, int* status);
+void ag_fit_anchor_fn(AG_FIT* fit, int fn, double x, int* status);
+int ag_lsq_square_check(AG_LSQ* lsq);
+int ag_lsq_room(const AG_FIT* fit);
+int ag_lsq_nhard(const AG_FIT* fit);
+void ag_lsq_release(AG_LSQ* lsq, int* status);
+void ag_lsq_free(AG_LSQ** plsq, int* status);
+void ag_fit_release(AG_FIT* fit, int* status);
+
+/* ---- Making, solving and freeing a fit, and its value rows -------------- */
+
+AG_FIT* ag_fit_new(void** objects, int count, int mode, int* status);
+AG_FIT* ag_fit_new_one(void* object, int vector_mode, int* status);
+void ag_fit_free(AG_FIT** pfit, int* status);
+/* Solves the system and writes the unknowns into the coefficient vectors;
+ * on a solver failure *status is set and no coefficient changes. */
+void ag_fit_solve(AG_FIT* fit, int* status);
+
+/* Terms scale * v . D f(p) added to the current row, not closed. */
+void ag_fit_dot_terms(AG_FIT* fit, double scale, const double* v, int fn, const double* p, const int* orders,
+                      int* status);
+/* scale * D f(p) = vector (zero when null): hard rows, or soft rows of
+ * weight w. One row per coordinate in scalar mode. The status is the worst
+ * row status. */
+void ag_fit_value_eq(AG_FIT* fit, double scale, const double* vector, int fn, const double* p, const int* orders,
+                     int* status);
+void ag_fit_value_w(AG_FIT* fit, double scale, const double* vector, int fn, const double* p, const int* orders,
+                    double w, int* status);
+void ag_fit_interp_eq(AG_FIT* fit, const double* point, int fn, const double* p, int* status);
+void ag_fit_data_w(AG_FIT* fit, const double* point, int fn, const double* p, double w, int* status);
+
+/* ---- The span sampler and pointer blocks of the spline fits ------------ */
+
+/* Walks a spline's spans of nonzero length, k samples per span: at the
+ * midpoints of k equal steps (mode 1) or at their starts, ending on the
+ * end knot (mode 2). */
+typedef struct AG_BS_SAMPLER {
+    double t;
+    int mode;
+    int state; /* -1 new span, 0 running, 1 finished */
+    AG_SPLINE* bs;
+    AG_CNODE* node;
+    double tend;
+    double h;
+    int k;
+    int count;
+} AG_BS_SAMPLER;
+
+int ag_bs_sampler_init(AG_SPLINE* bs, int k, AG_BS_SAMPLER* s, int mode);
+/* 1 the next sample of the same span, -1 the first of a new span (also on
+ * the first call), 0 finished. */
+int ag_bs_sampler_next(AG_BS_SAMPLER* s);
+
+/* count pointers, step doubles apart, into one block; freed together. */
+double** ag_ptr_block_new(int count, int step);
+void ag_ptr_block_free(double*** pblock, int count, int step);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
