@@ -242,10 +242,15 @@ void loadSplineRows(const double* first, long stride, int count, int dim, bool r
 
 namespace {
 
+// Never destroyed, and made in static storage rather than on the heap:
+// evaluators may come back while the program exits, the kept ones stay
+// reachable for the leak checker, and making the pool allocates nothing.
 std::vector<agCompactSplineEval*>& splinePool()
 {
-    static std::vector<agCompactSplineEval*> pool;
-    return pool;
+    using Pool = std::vector<agCompactSplineEval*>;
+    alignas(Pool) static unsigned char storage[sizeof(Pool)];
+    static Pool* pool = new (storage) Pool;
+    return *pool;
 }
 
 }  // namespace

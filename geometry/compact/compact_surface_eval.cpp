@@ -208,10 +208,15 @@ bool agCompactSurfaceEval::evaluateGeneral(int n, double** outs) { return run(n,
 
 namespace {
 
+// Never destroyed, and made in static storage rather than on the heap:
+// evaluators may come back while the program exits, the kept ones stay
+// reachable for the leak checker, and making the pool allocates nothing.
 std::vector<agCompactSurfaceEval*>& surfacePool()
 {
-    static std::vector<agCompactSurfaceEval*> pool;
-    return pool;
+    using Pool = std::vector<agCompactSurfaceEval*>;
+    alignas(Pool) static unsigned char storage[sizeof(Pool)];
+    static Pool* pool = new (storage) Pool;
+    return *pool;
 }
 
 }  // namespace
