@@ -46,7 +46,7 @@ AG_SPLINE* ag_bs_arc_center(const double* a, const double* b, const double* c, c
         set_status(status, 1);
         return NULL;
     }
-    AG_ARC_PIECES arc;
+    AG_ARC_SEGMENTS arc;
     double A[3], B[3], C[3], N[3] = {nrm[0], nrm[1], nrm[2]}, chord[3], m[3], g[3];
     ag_arc_pt3(a, dim, A);
     ag_arc_pt3(b, dim, B);
@@ -80,8 +80,8 @@ AG_SPLINE* ag_bs_arc_center(const double* a, const double* b, const double* c, c
             return NULL;
     }
     ag_v_copy(B, arc.end[arc.k], 3);
-    int tangent = ag_arc_pieces_tangents(&arc, C);
-    AG_SPLINE* bs = ag_arc_pieces_spline(&arc, dim, 0);
+    int tangent = ag_arc_segments_tangents(&arc, C);
+    AG_SPLINE* bs = ag_arc_segments_spline(&arc, dim, 0);
     if (bs)
         set_status(status, tangent);
     return bs;
@@ -166,7 +166,7 @@ AG_SPLINE* ag_bs_arc_angles(const double* c, const double* nrm, double r, const 
         ag_v_copy(nrm, N, 3);
     if (!angle_frame(C, N, R, dim, x, y))
         return NULL;
-    AG_ARC_PIECES arc;
+    AG_ARC_SEGMENTS arc;
     double a = fabs(sweep);
     arc.k = a < d + AG_PI / 2 ? 1 : a < d + AG_PI ? 2 : a < d + 1.5 * AG_PI ? 3 : 4;
     double step = sweep / arc.k, w = cos(step / 2.0);
@@ -184,7 +184,7 @@ AG_SPLINE* ag_bs_arc_angles(const double* c, const double* nrm, double r, const 
         ag_v_clean(arc.mid[j], arc.mid[j], 3);
         arc.w[j] = w;
     }
-    AG_SPLINE* bs = ag_arc_pieces_spline(&arc, dim, 0);
+    AG_SPLINE* bs = ag_arc_segments_spline(&arc, dim, 0);
     ag_bs_form_reset(bs);
     return bs;
 }

@@ -31,14 +31,14 @@ AG_SPLINE* ag_bs_circle_3pt(const double* p1, const double* p2, const double* p3
     ag_v_sub(c, P1, e, 3);
     ag_v_unit(e, 3);
     ag_v_cross(n, e, t);
-    AG_ARC_PIECES arc = {.k = 4};
+    AG_ARC_SEGMENTS arc = {.k = 4};
     ag_v_copy(P1, arc.end[0], 3);
     ag_v_add_scaled(c, r, t, arc.end[1], 3);
     ag_v_add_scaled(c, r, e, arc.end[2], 3);
     ag_v_add_scaled(c, -r, t, arc.end[3], 3);
     ag_v_copy(P1, arc.end[4], 3);
-    int tangent = ag_arc_pieces_tangents(&arc, c);
-    AG_SPLINE* bs = ag_arc_pieces_spline(&arc, dim, 1);
+    int tangent = ag_arc_segments_tangents(&arc, c);
+    AG_SPLINE* bs = ag_arc_segments_spline(&arc, dim, 1);
     if (!bs)
         return NULL;
     set_status(status, tangent);

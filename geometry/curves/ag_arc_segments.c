@@ -59,7 +59,7 @@ int ag_arc_tangent_pt(const double* A, const double* B, const double* C, double*
     return 0;
 }
 
-int ag_arc_pieces_tangents(AG_ARC_PIECES* arc, const double* C)
+int ag_arc_segments_tangents(AG_ARC_SEGMENTS* arc, const double* C)
 {
     int status = 0;
     for (int j = 0; j < arc->k; ++j)
@@ -83,7 +83,7 @@ static void set_cv(AG_CNODE* q, const double* P, double w, int dim)
     q->Pw[dim] = w;
 }
 
-AG_SPLINE* ag_arc_pieces_spline(const AG_ARC_PIECES* arc, int dim, int form)
+AG_SPLINE* ag_arc_segments_spline(const AG_ARC_SEGMENTS* arc, int dim, int form)
 {
     AG_SPLINE* bs = ag_bs_alloc(dim, NULL, NULL, AG_CIRCLE, 2, 2 * arc->k - 1, 1, form);
     if (!bs)
