@@ -11,6 +11,7 @@
 #include "geometry/ag_spline_repr.h"
 #include "geometry/compact/compact_spline_eval.h"
 #include "geometry/compact/knot_sharing.h"
+#include "geometry/compact/knot_span_walk.h"
 
 namespace kyAG {
 
@@ -189,15 +190,8 @@ int agCompactSpline::paramRange(double* t0, double* t1) const
 
 int findSplineSpan(double* t, bool side, int n, int form, double t0, double t1, const double* knots, int i)
 {
-    if (form > 0 && t1 > t0)
-        ag_param_reduce_period(t, t0, t1);
+    i = walkToKnotSpan(t, n, form, t0, t1, knots, i);
     const double x = *t;
-    if (i < 0 || i > n - 1)
-        i = 0;
-    while (i < n - 1 && x >= knots[i + 1])
-        ++i;
-    while (i > 0 && x < knots[i])
-        --i;
     const double h = (t1 - t0) * DBL_EPSILON;
     bool nearLeft = std::fabs(x - knots[i]) <= h;
     bool nearRight = !nearLeft && std::fabs(x - knots[i + 1]) <= h;

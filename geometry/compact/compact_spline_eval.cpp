@@ -8,6 +8,7 @@
 
 #include "geometry/ag_kernel.h"
 #include "geometry/compact/compact_spline.h"
+#include "geometry/compact/evaluator_pool.h"
 #include "geometry/compact/rational_quotient.h"
 
 namespace kyAG {
@@ -240,33 +241,9 @@ void loadSplineRows(const double* first, long stride, int count, int dim, bool r
 
 // ---- Pool ------------------------------------------------------------------
 
-namespace {
-
-// Never destroyed, and made in static storage rather than on the heap:
-// evaluators may come back while the program exits, the kept ones stay
-// reachable for the leak checker, and making the pool allocates nothing.
-std::vector<agCompactSplineEval*>& splinePool()
-{
-    using Pool = std::vector<agCompactSplineEval*>;
-    alignas(Pool) static unsigned char storage[sizeof(Pool)];
-    static Pool* pool = new (storage) Pool;
-    return *pool;
-}
-
-}  // namespace
-
 agCompactSplineEval* acquireSplineEval(int degree, int dim, int dimh)
 {
-    agCompactSplineEval* e = nullptr;
-    ag_bs_pool_enter();
-    auto& pool = splinePool();
-    if (!pool.empty()) {
-        e = pool.back();
-        pool.pop_back();
-    }
-    ag_bs_pool_leave();
-    if (!e)
-        e = new (std::nothrow) agCompactSplineEval;
+    agCompactSplineEval* e = EvaluatorPool<agCompactSplineEval>::take();
     if (e && !e->configure(degree, dim, dimh)) {
         delete e;
         e = nullptr;
@@ -289,24 +266,6 @@ agCompactSplineEval* acquireSplineEvalForBs(const AG_SPLINE* bs)
     return acquireSplineEval(bs->degree, bs->dim, bs->dim + (bs->rat != 0 ? 1 : 0));
 }
 
-void releaseSplineEval(agCompactSplineEval* e)
-{
-    if (!e)
-        return;
-    if (!ag_bs_pool_active()) {
-        delete e;
-        return;
-    }
-    ag_bs_pool_enter();
-    bool kept = false;
-    try {
-        splinePool().push_back(e);
-        kept = true;
-    } catch (const std::bad_alloc&) {
-    }
-    ag_bs_pool_leave();
-    if (!kept)
-        delete e;
-}
+void releaseSplineEval(agCompactSplineEval* e) { EvaluatorPool<agCompactSplineEval>::giveBack(e); }
 
 }  // namespace kyAG

@@ -14,6 +14,7 @@
 #include "geometry/compact/compact_spline.h"
 #include "geometry/compact/compact_surface_eval.h"
 #include "geometry/compact/knot_sharing.h"
+#include "geometry/compact/knot_span_walk.h"
 
 namespace kyAG {
 
@@ -262,15 +263,8 @@ int agCompactSurface::domainV(double* v0, double* v1) const
 
 int findSurfaceSpan(double* t, bool side, int n, int form, double t0, double t1, const double* knots, int i)
 {
-    if (form > 0 && t1 > t0)
-        ag_param_reduce_period(t, t0, t1);
+    i = walkToKnotSpan(t, n, form, t0, t1, knots, i);
     const double x = *t;
-    if (i < 0 || i > n - 1)
-        i = 0;
-    while (i < n - 1 && x >= knots[i + 1])
-        ++i;
-    while (i > 0 && x < knots[i])
-        --i;
     if (side)
         return i;
     if (std::fabs(knots[i] - x) < (t1 - t0) * 1e-10) {

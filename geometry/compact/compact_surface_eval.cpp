@@ -9,6 +9,7 @@
 
 #include "geometry/ag_surface.h"
 #include "geometry/compact/compact_surface.h"
+#include "geometry/compact/evaluator_pool.h"
 #include "geometry/compact/rational_quotient.h"
 
 namespace kyAG {
@@ -206,33 +207,9 @@ bool agCompactSurfaceEval::evaluateGeneral(int n, double** outs) { return run(n,
 
 // ---- Pool ------------------------------------------------------------------
 
-namespace {
-
-// Never destroyed, and made in static storage rather than on the heap:
-// evaluators may come back while the program exits, the kept ones stay
-// reachable for the leak checker, and making the pool allocates nothing.
-std::vector<agCompactSurfaceEval*>& surfacePool()
-{
-    using Pool = std::vector<agCompactSurfaceEval*>;
-    alignas(Pool) static unsigned char storage[sizeof(Pool)];
-    static Pool* pool = new (storage) Pool;
-    return *pool;
-}
-
-}  // namespace
-
 agCompactSurfaceEval* acquireSurfaceEval(int mu, int mv, int dim, int dimh)
 {
-    agCompactSurfaceEval* e = nullptr;
-    ag_bs_pool_enter();
-    auto& pool = surfacePool();
-    if (!pool.empty()) {
-        e = pool.back();
-        pool.pop_back();
-    }
-    ag_bs_pool_leave();
-    if (!e)
-        e = new (std::nothrow) agCompactSurfaceEval;
+    agCompactSurfaceEval* e = EvaluatorPool<agCompactSurfaceEval>::take();
     if (e && !e->configure(mu, mv, dim, dimh)) {
         delete e;
         e = nullptr;
@@ -255,24 +232,6 @@ agCompactSurfaceEval* acquireSurfaceEvalForSrf(const AG_SURFACE* srf)
     return acquireSurfaceEval(srf->mu, srf->mv, srf->dim, srf->dim + (srf->ratu != 0 ? 1 : 0));
 }
 
-void releaseSurfaceEval(agCompactSurfaceEval* e)
-{
-    if (!e)
-        return;
-    if (!ag_bs_pool_active()) {
-        delete e;
-        return;
-    }
-    ag_bs_pool_enter();
-    bool kept = false;
-    try {
-        surfacePool().push_back(e);
-        kept = true;
-    } catch (const std::bad_alloc&) {
-    }
-    ag_bs_pool_leave();
-    if (!kept)
-        delete e;
-}
+void releaseSurfaceEval(agCompactSurfaceEval* e) { EvaluatorPool<agCompactSurfaceEval>::giveBack(e); }
 
 }  // namespace kyAG
