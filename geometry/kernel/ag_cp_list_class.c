@@ -5,6 +5,7 @@
  * static point record, one per operation, which is why these methods are
  * not re-entrant (the kernel is single-threaded; see ag_kernel.h). */
 #include "geometry/kernel/ag_internal.h"
+#include "geometry/kernel/ag_member_edits.h"
 
 static const char* const check_texts[] = {
     "0: 9 (number of valid AG_CP_LIST ag_check() messages)",
@@ -272,9 +273,7 @@ static int cp_list_set_box(void* ob, const double* min, const double* max)
 
 /* ---- Point by point ------------------------------------------------------ */
 
-typedef int (*point_op)(AG_POINT* pt, const void* a, const void* b, double s);
-
-static int each_point(AG_CP_LIST* list, AG_POINT* pt, point_op op, const void* a, const void* b, double s)
+static int each_point(AG_CP_LIST* list, AG_POINT* pt, ag_member_edit op, const void* a, const void* b, double s)
 {
     pt->type = AG_POINT_ID;
     pt->dim = list->dim;
@@ -289,43 +288,13 @@ static int each_point(AG_CP_LIST* list, AG_POINT* pt, point_op op, const void* a
     return result;
 }
 
-static int op_draw(AG_POINT* pt, const void* a, const void* b, double s)
-{
-    (void)a;
-    (void)b;
-    (void)s;
-    return ag_draw(pt);
-}
-static int op_mirror(AG_POINT* pt, const void* a, const void* b, double s)
-{
-    (void)s;
-    return ag_mirror(pt, a, b);
-}
-static int op_scale(AG_POINT* pt, const void* a, const void* b, double s)
-{
-    (void)b;
-    return ag_scale(pt, a, s);
-}
-static int op_transform(AG_POINT* pt, const void* a, const void* b, double s)
-{
-    (void)b;
-    (void)s;
-    return ag_transform(pt, (double**)a);
-}
-static int op_translate(AG_POINT* pt, const void* a, const void* b, double s)
-{
-    (void)b;
-    (void)s;
-    return ag_translate(pt, a);
-}
-
 static int has_points(const AG_CP_LIST* list) { return list->dim > 0 && list->n > 0 && list->cp1; }
 
 static int cp_list_draw(void* ob)
 {
     static AG_POINT draw_pt;
     AG_CP_LIST* list = ob;
-    return has_points(list) ? each_point(list, &draw_pt, op_draw, NULL, NULL, 0) : 0;
+    return has_points(list) ? each_point(list, &draw_pt, ag_member_draw, NULL, NULL, 0) : 0;
 }
 
 static int cp_list_mirror(void* ob, const double* p, const double* n)
@@ -334,7 +303,7 @@ static int cp_list_mirror(void* ob, const double* p, const double* n)
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;
-    int r = each_point(list, &mirror_pt, op_mirror, p, n, 0);
+    int r = each_point(list, &mirror_pt, ag_member_mirror, p, n, 0);
     ag_box_mark_invalid(list->box);
     return r;
 }
@@ -345,7 +314,7 @@ static int cp_list_transform(void* ob, double** rows)
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;
-    int r = each_point(list, &transform_pt, op_transform, rows, NULL, 0);
+    int r = each_point(list, &transform_pt, ag_member_transform, rows, NULL, 0);
     ag_box_mark_invalid(list->box);
     return r;
 }
@@ -356,7 +325,7 @@ static int cp_list_scale(void* ob, const double* p, double s)
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;
-    int r = each_point(list, &scale_pt, op_scale, p, NULL, s);
+    int r = each_point(list, &scale_pt, ag_member_scale, p, NULL, s);
     if (list->box && ag_box_scale(list->box, p, s, list->dim) != 0)
         r = -1;
     return r;
@@ -368,7 +337,7 @@ static int cp_list_translate(void* ob, const double* v)
     AG_CP_LIST* list = ob;
     if (!has_points(list))
         return -1;
-    int r = each_point(list, &translate_pt, op_translate, v, NULL, 0);
+    int r = each_point(list, &translate_pt, ag_member_translate, v, NULL, 0);
     if (list->box && ag_box_translate(list->box, v, list->dim) != 0)
         r = -1;
     return r;

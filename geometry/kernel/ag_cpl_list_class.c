@@ -1,6 +1,7 @@
 /* The list of control-point lists: a counted chain of AG_CP_LISTs with a
  * 3D box over them. */
 #include "geometry/kernel/ag_internal.h"
+#include "geometry/kernel/ag_member_edits.h"
 
 static const char* const check_texts[] = {
     "0: 9 (number of valid AG_CPL_LIST ag_check() messages)",
@@ -292,9 +293,7 @@ static int cpl_list_dim(void* ob)
     return d;
 }
 
-typedef int (*list_op)(void* cpl, const void* a, const void* b, double s);
-
-static int each_list(AG_CPL_LIST* list, list_op op, const void* a, const void* b, double s)
+static int each_list(AG_CPL_LIST* list, ag_member_edit op, const void* a, const void* b, double s)
 {
     int result = 0;
     AG_CP_LIST* q = list->cpl1;
@@ -304,39 +303,16 @@ static int each_list(AG_CPL_LIST* list, list_op op, const void* a, const void* b
     return result;
 }
 
-static int op_mirror(void* cpl, const void* a, const void* b, double s)
-{
-    (void)s;
-    return ag_mirror(cpl, a, b);
-}
-static int op_scale(void* cpl, const void* a, const void* b, double s)
-{
-    (void)b;
-    return ag_scale(cpl, a, s);
-}
-static int op_transform(void* cpl, const void* a, const void* b, double s)
-{
-    (void)b;
-    (void)s;
-    return ag_transform(cpl, (double**)a);
-}
-static int op_translate(void* cpl, const void* a, const void* b, double s)
-{
-    (void)b;
-    (void)s;
-    return ag_translate(cpl, a);
-}
-
 static int cpl_list_mirror(void* ob, const double* p, const double* n)
 {
-    int r = each_list(ob, op_mirror, p, n, 0);
+    int r = each_list(ob, ag_member_mirror, p, n, 0);
     cpl_list_box_invalidate(ob);
     return r;
 }
 
 static int cpl_list_transform(void* ob, double** rows)
 {
-    int r = each_list(ob, op_transform, rows, NULL, 0);
+    int r = each_list(ob, ag_member_transform, rows, NULL, 0);
     cpl_list_box_invalidate(ob);
     return r;
 }
@@ -344,7 +320,7 @@ static int cpl_list_transform(void* ob, double** rows)
 static int cpl_list_scale(void* ob, const double* p, double s)
 {
     AG_CPL_LIST* list = ob;
-    int r = each_list(list, op_scale, p, NULL, s);
+    int r = each_list(list, ag_member_scale, p, NULL, s);
     if (list->box && ag_box_scale(list->box, p, s, BOX_DIM) != 0)
         r = -1;
     return r;
@@ -353,7 +329,7 @@ static int cpl_list_scale(void* ob, const double* p, double s)
 static int cpl_list_translate(void* ob, const double* v)
 {
     AG_CPL_LIST* list = ob;
-    int r = each_list(list, op_translate, v, NULL, 0);
+    int r = each_list(list, ag_member_translate, v, NULL, 0);
     if (list->box && ag_box_translate(list->box, v, BOX_DIM) != 0)
         r = -1;
     return r;

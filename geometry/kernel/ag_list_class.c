@@ -1,6 +1,7 @@
 /* The object list: a circular ring of links with a cursor, each link owning
  * or only referring to its item, and a cached box over the items. */
 #include "geometry/kernel/ag_internal.h"
+#include "geometry/kernel/ag_member_edits.h"
 
 static const char* const check_texts[] = {
     "0: 12 (number of valid AG_LIST ag_check() messages)",
@@ -388,9 +389,8 @@ static int list_set_box(void* ob, const double* min, const double* max)
 
 /* The generic edits never change a caller's object: an item the list only
  * refers to is replaced by a copy that the list owns first. */
-typedef int (*item_op)(void* item, const void* a, const void* b, double s);
 
-static int each_item(AG_LIST* list, item_op op, const void* a, const void* b, double s)
+static int each_item(AG_LIST* list, ag_member_edit op, const void* a, const void* b, double s)
 {
     int result = 0;
     AG_LIST_LINK* q = list->link0;
@@ -406,33 +406,10 @@ static int each_item(AG_LIST* list, item_op op, const void* a, const void* b, do
     return result;
 }
 
-static int op_mirror(void* item, const void* a, const void* b, double s)
-{
-    (void)s;
-    return ag_mirror(item, a, b);
-}
-static int op_scale(void* item, const void* a, const void* b, double s)
-{
-    (void)b;
-    return ag_scale(item, a, s);
-}
-static int op_transform(void* item, const void* a, const void* b, double s)
-{
-    (void)b;
-    (void)s;
-    return ag_transform(item, (double**)a);
-}
-static int op_translate(void* item, const void* a, const void* b, double s)
-{
-    (void)b;
-    (void)s;
-    return ag_translate(item, a);
-}
-
-static int list_mirror(void* ob, const double* p, const double* n) { return each_item(ob, op_mirror, p, n, 0); }
-static int list_scale(void* ob, const double* p, double s) { return each_item(ob, op_scale, p, NULL, s); }
-static int list_transform(void* ob, double** rows) { return each_item(ob, op_transform, rows, NULL, 0); }
-static int list_translate(void* ob, const double* v) { return each_item(ob, op_translate, v, NULL, 0); }
+static int list_mirror(void* ob, const double* p, const double* n) { return each_item(ob, ag_member_mirror, p, n, 0); }
+static int list_scale(void* ob, const double* p, double s) { return each_item(ob, ag_member_scale, p, NULL, s); }
+static int list_transform(void* ob, double** rows) { return each_item(ob, ag_member_transform, rows, NULL, 0); }
+static int list_translate(void* ob, const double* v) { return each_item(ob, ag_member_translate, v, NULL, 0); }
 
 static AG_CLASS list_class = {0,
                               "AG_LIST",
