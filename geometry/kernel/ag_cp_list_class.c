@@ -76,11 +76,7 @@ static AG_BOX* cp_list_box(void* ob);
 static int run_check(AG_CP_LIST* list, int report, int level)
 {
     AG_CHECK_RUN run = {list, report, level, 0};
-#define FAIL(n)                           \
-    do {                                  \
-        if (ag_check_fail(&run, (n)))     \
-            return ag_check_result(&run); \
-    } while (0)
+#define FAIL(n) AG_CHECK_FAIL(run, n)
     if (ag_check_class(AG_CP_LIST_ID, AG_GOB_ID, "AG_CP_LIST", sizeof(AG_CP_LIST)))
         FAIL(1);
     if (list->dim < 0)

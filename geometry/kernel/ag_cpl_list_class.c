@@ -73,11 +73,7 @@ static void* cpl_list_copy(void* ob)
 static int run_check(AG_CPL_LIST* list, int report, int level)
 {
     AG_CHECK_RUN run = {list, report, level, 0};
-#define FAIL(n)                           \
-    do {                                  \
-        if (ag_check_fail(&run, (n)))     \
-            return ag_check_result(&run); \
-    } while (0)
+#define FAIL(n) AG_CHECK_FAIL(run, n)
     if (ag_check_class(AG_CPL_LIST_ID, AG_GOB_ID, "AG_CPL_LIST", sizeof(AG_CPL_LIST)))
         FAIL(1);
     if (list->n < 0)

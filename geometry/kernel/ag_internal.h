@@ -62,6 +62,14 @@ typedef struct AG_CHECK_RUN {
 int ag_check_fail(AG_CHECK_RUN* run, int n);
 int ag_check_result(const AG_CHECK_RUN* run);
 
+/* Inside a check method: notes failure n of the run and returns the result
+ * from the method when the check must stop there. */
+#define AG_CHECK_FAIL(run, n)               \
+    do {                                    \
+        if (ag_check_fail(&(run), (n)))     \
+            return ag_check_result(&(run)); \
+    } while (0)
+
 /* Marks a cached box out of date (min above max in the first coordinate),
  * so that the next box request computes it again. */
 void ag_box_mark_invalid(AG_BOX* box);

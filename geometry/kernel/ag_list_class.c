@@ -162,11 +162,7 @@ static void* list_copy(void* ob)
 static int run_check(AG_LIST* list, int report, int level)
 {
     AG_CHECK_RUN run = {list, report, level, 0};
-#define FAIL(n)                           \
-    do {                                  \
-        if (ag_check_fail(&run, (n)))     \
-            return ag_check_result(&run); \
-    } while (0)
+#define FAIL(n) AG_CHECK_FAIL(run, n)
     if (ag_check_class(AG_LIST_ID, AG_GOB_ID, "AG_LIST", sizeof(AG_LIST)))
         FAIL(1);
     if (list->length < 0)

@@ -78,11 +78,7 @@ void ag_member_list_append(AG_MEMBER_LIST* list, void* member, int set_current)
 static int run_check(AG_MEMBER_LIST* list, int report, int level)
 {
     AG_CHECK_RUN run = {list, report, level, 0};
-#define FAIL(n)                           \
-    do {                                  \
-        if (ag_check_fail(&run, (n)))     \
-            return ag_check_result(&run); \
-    } while (0)
+#define FAIL(n) AG_CHECK_FAIL(run, n)
     if (ag_check_class(list->type, AG_GOB_ID, class_name(list), sizeof(AG_MEMBER_LIST)))
         FAIL(1);
     if (list->n < 0)

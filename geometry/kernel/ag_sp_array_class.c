@@ -120,11 +120,7 @@ static void* spa_copy(void* ob)
 static int run_check(AG_SP_ARRAY* spa, int report, int level)
 {
     AG_CHECK_RUN run = {spa, report, level, 0};
-#define FAIL(n)                           \
-    do {                                  \
-        if (ag_check_fail(&run, (n)))     \
-            return ag_check_result(&run); \
-    } while (0)
+#define FAIL(n) AG_CHECK_FAIL(run, n)
     if (ag_check_class(AG_SP_ARRAY_ID, AG_GOB_ID, "AG_SP_ARRAY", sizeof(AG_SP_ARRAY)))
         FAIL(1);
     if (spa->dim < 0)
