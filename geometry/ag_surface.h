@@ -153,6 +153,25 @@ int ag_srf_pole_code_at(AG_SURFACE* srf, double u, double v);
 /* 1 when a non-homogeneous rational surface has a weight farther than tol
  * from 1. */
 int ag_srf_has_nonunit_weight(const AG_SURFACE* srf, double tol);
+/* 1 when two neighbouring control points along edge (0 bottom, 1 right,
+ * 2 top, 3 left) lie within tol, or a homogeneous weight is too small to
+ * divide by; 0 for a declared pole edge or bad arguments. */
+int ag_srf_edge_has_coincident_cvs(AG_SURFACE* srf, int edge, double tol);
+/* The same with 2^-52 of the box diagonal (1e-6 while no box is valid). */
+int ag_srf_edge_cvs_coincide(AG_SURFACE* srf, int edge);
+/* 1 for a declared pole edge, or when a clamped edge's first two or last
+ * two control points coincide within the box tolerance. */
+int ag_srf_edge_end_degenerate(AG_SURFACE* srf, int edge);
+/* 1 for one clamped span each way (BEZIER01 always, the power types
+ * never). */
+int ag_srf_is_bezier_patch(const AG_SURFACE* srf);
+/* The closed test with squared tolerance 1e-12: 1 closed, 0 open, -1 for
+ * unclamped ends or weights that do not match. */
+int ag_srf_closed_u(const AG_SURFACE* srf);
+int ag_srf_closed_v(const AG_SURFACE* srf);
+/* Forms of a two-parameter object (0 open, 1 closed, 2 periodic, the
+ * periodic test for surfaces only); non-zero when either is not open. */
+int ag_obj_closure_forms(void* ob, double knot_tol, double pt_tol, int* uform, int* vform);
 int ag_srf_set_poles(AG_SURFACE* srf);
 int ag_srf_set_forms(AG_SURFACE* srf);
 int ag_srf_set_plane_type(AG_SURFACE* srf);

@@ -155,46 +155,6 @@ static int knot_runs(check_run* run, AG_SNODE* corner, int along_u)
     return 0;
 }
 
-/* Boundary edge k must not repeat a control point unless it is singular. */
-static int edge_coincident(AG_SURFACE* srf, int edge)
-{
-    int along_u = edge == 0 || edge == 2;
-    AG_SNODE* nd = edge == 0 || edge == 3 ? srf->node0
-                   : edge == 1            ? ag_snode_step_u(srf->node0, srf->nu + srf->mu - 1)
-                                          : ag_snode_step_v(srf->node0, srf->nv + srf->mv - 1);
-    int homogeneous = srf->ratu == -1 || srf->ratv == -1;
-    double tol = ag_tol.dist;
-    if (srf->box && ag_box_is_set(srf->box))
-        tol = ag_v_dist(srf->box->min, srf->box->max, srf->dim) * ag_tol.eps;
-    for (; nd; nd = along_u ? nd->unext : nd->vnext) {
-        AG_SNODE* next = along_u ? nd->unext : nd->vnext;
-        if (!next || !nd->Pw || !next->Pw)
-            break;
-        if (homogeneous) {
-            double wa = nd->Pw[srf->dim], wb = next->Pw[srf->dim];
-            if (fabs(wa) <= ag_tol.eps || fabs(wb) <= ag_tol.eps)
-                return 1;
-            double d2 = 0.0;
-            for (int i = 0; i < srf->dim; ++i) {
-                double d = nd->Pw[i] / wa - next->Pw[i] / wb;
-                d2 += d * d;
-            }
-            if (d2 <= tol * tol)
-                return 1;
-        } else if (ag_v_within(nd->Pw, next->Pw, tol, srf->dim)) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-static int edge_marked_singular(const AG_SURFACE* srf, int edge)
-{
-    int flag = edge == 0 || edge == 2 ? srf->polev : srf->poleu;
-    int low = edge == 0 || edge == 3;
-    return flag == 3 || (flag == 1 && low) || (flag == 2 && !low);
-}
-
 static int interior_coincident(AG_SURFACE* srf)
 {
     int cols = srf->nu + srf->mu, rows = srf->nv + srf->mv;
@@ -399,7 +359,7 @@ static int run_checks(check_run* run)
         if (!run->report)
             ag_box(srf);
         for (int edge = 0; edge < 4; ++edge)
-            if (!edge_marked_singular(srf, edge) && edge_coincident(srf, edge))
+            if (ag_srf_edge_cvs_coincide(srf, edge))
                 FAIL(50);
     }
     if (interior_coincident(srf))
