@@ -150,6 +150,9 @@ int ag_srf_pole_edge_at(AG_SURFACE* srf, double u, double v);
 /* The same as a code for declared poles: left 1, right 2, bottom -1,
  * top -2; 0 off them or with no pole declared. */
 int ag_srf_pole_code_at(AG_SURFACE* srf, double u, double v);
+/* (u, v) against the domain with 1e-10 of each range: 0 outside, 1 inside,
+ * 2 on the boundary, 3 outside within tolerance; -1 without a domain. */
+int ag_srf_param_class(void* srf, double u, double v);
 /* 1 when a non-homogeneous rational surface has a weight farther than tol
  * from 1. */
 int ag_srf_has_nonunit_weight(const AG_SURFACE* srf, double tol);
@@ -237,6 +240,10 @@ int ag_srf_eval_prepare(AG_SURFACE* srf, double* u, double* v);
 /* The point evaluators return the preparation's result, or -1 where the
  * weight at the point is too small to divide by. */
 int ag_srf_eval_pt(double u, double v, AG_SURFACE* srf, double* S);
+/* Each point's first two coordinates read as (u, v) and replaced by the
+ * surface's point there (room for dim coordinates needed); -1 when an
+ * evaluation fails. */
+int ag_srf_eval_pts(AG_SURFACE* srf, AG_CP_LIST* list);
 int ag_srf_eval_d1(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv);
 int ag_srf_eval_d2(double u, double v, AG_SURFACE* srf, double* S, double* Su, double* Sv, double* Suu, double* Suv,
                    double* Svv);
@@ -354,6 +361,25 @@ int ag_eval_srf_d1(double u, double v, void* ob, double* P, double* Su, double* 
 int ag_eval_srf_d2(double u, double v, void* ob, double* P, double* Su, double* Sv, double* Suu, double* Suv,
                    double* Svv);
 int ag_eval_srf_d3(double u, double v, void* ob, double** out);
+/* A curve in a surface's (u, v) space evaluated on the surface: out[0] the
+ * point, out[1], out[2] the derivatives by the chain rule (any may be null),
+ * n 0..2. From a side other than 0 the surface is seen from the quadrant
+ * the curve travels into. -1 on failure, 1 when an evaluation reported a
+ * status, else 0. */
+int ag_crv_on_srf_eval(double t, void* crv, void* srf, int n, int side, double** out);
+/* The callbacks' record: a 2D spline in (u, v) on a surface; D only for the
+ * derivative callback. */
+typedef struct AG_CRV_ON_SRF {
+    double t;
+    AG_SPLINE* bs;
+    AG_SURFACE* srf;
+    double* P;
+    double* D;
+} AG_CRV_ON_SRF;
+/* Point (and derivative) at t; 0 done, 1 for a missing or non-2D spline, a
+ * missing surface or a failed lookup or evaluation. */
+int ag_crv_on_srf_pt_cb(void* rec);
+int ag_crv_on_srf_d1_cb(void* rec);
 /* Unit normal seen from a quadrant (outside 1..4: 1): 0 from the first
  * partials, 1 from the second-order limit at a pole or degenerate point,
  * -1 when there is none. */

@@ -225,6 +225,35 @@ int ag_srf_domain_m(void* ob, double* out)
     return 0;
 }
 
+/* One parameter against [a, b] with tolerance g: 0 outside, 1 inside, 2 on
+ * an end, 3 just outside. */
+static int classify(double t, double a, double b)
+{
+    double g = 1e-10 * (b - a);
+    if (t < a - g || t > b + g)
+        return 0;
+    if (t < a || t > b)
+        return 3;
+    if (t <= a + g || t >= b - g)
+        return 2;
+    return 1;
+}
+
+/* Outside in either direction is outside; then just outside, then on the
+ * boundary, as the weaker of the two answers. */
+int ag_srf_param_class(void* ob, double u, double v)
+{
+    double d[4];
+    if (ag_srf_domain_m(ob, d) != 0)
+        return -1;
+    int cu = classify(u, d[0], d[2]), cv = classify(v, d[1], d[3]);
+    if (cu == 0 || cv == 0)
+        return 0;
+    if (cu == 3 || cv == 3)
+        return 3;
+    return cu == 2 || cv == 2 ? 2 : 1;
+}
+
 int ag_srf_n_spans_m(void* ob, int* nu, int* nv)
 {
     AG_SURFACE* srf = ob;

@@ -323,3 +323,14 @@ int ag_srf_eval_derivs(double u, double v, int du, int dv, AG_SURFACE* srf, AG_S
     int r = ag_srf_eval_prepare(srf, &u, &v);
     return ag_srf_eval_part(u, v, du, dv, srf, grid) < 0 ? -1 : r;
 }
+
+int ag_srf_eval_pts(AG_SURFACE* srf, AG_CP_LIST* list)
+{
+    if (!srf || !list || list->n <= 0)
+        return 0;
+    AG_CPOINT* cp = list->cp1;
+    for (int i = 0; i < list->n && cp; ++i, cp = cp->next)
+        if (cp->P && ag_srf_eval_pt(cp->P[0], cp->P[1], srf, cp->P) < 0)
+            return -1;
+    return 0;
+}

@@ -40,6 +40,7 @@ static AG_CLASS surface_class = {0,
                                   .domain = ag_srf_domain_m,
                                   .n_params = 2,
                                   .pt_on = ag_srf_pt_on,
+                                  .param_class.s = ag_srf_param_class,
                                   .eval.s = ag_srf_eval_m,
                                   .n_spans.s = ag_srf_n_spans_m,
                                   .breaks.s = ag_srf_breaks_m}};
