@@ -316,6 +316,38 @@ int ag_srf_param_to_unit(double* st, const AG_SURFACE* srf, const double* uv);
  * ag_srf_eval_table; -1 for a zero-length first span (POWER) or a weight
  * too small to divide by. */
 int ag_srf_eval_power(double u, double v, int du, int dv, AG_SURFACE* srf, double* table);
+/* The same into a derivative node grid (row l along vnext, column k along
+ * unext), orders up to 8; -1 on failure, 0 for a null surface. */
+int ag_srf_eval_part_std(double u, double v, int du, int dv, AG_SURFACE* srf, AG_SNODE* grid);
+/* Records of the patch normal callbacks: the partials (any may be null)
+ * and the normal are written, the grid (first order 2 × 2, second 3 × 3
+ * nodes with Pw) is work space; `unused` is not read. */
+typedef struct AG_SRF_NORMAL_REC {
+    AG_SURFACE* srf;
+    const double* uv;
+    void* unused;
+    double* Su;
+    double* Sv;
+    double* N;
+    AG_SNODE* grid;
+} AG_SRF_NORMAL_REC;
+typedef struct AG_SRF_NORMAL2_REC {
+    AG_SURFACE* srf;
+    const double* uv;
+    void* unused;
+    double* Su;
+    double* Sv;
+    double* Suu;
+    double* Suv;
+    double* Svv;
+    double* N;
+    AG_SNODE* grid;
+} AG_SRF_NORMAL2_REC;
+/* Unit normal Su × Sv of a patch (power-form patches through their own
+ * evaluation): 1 with a unit normal, 0 when it is too short to scale (the
+ * raw product stays written) or for a missing record or surface. */
+int ag_srf_patch_normal_cb(void* rec);
+int ag_srf_patch_normal2_cb(void* rec);
 
 /* ---- Normals, planarity and normal curvature (dim 3) ---------------------------- */
 

@@ -142,3 +142,74 @@ TEST_F(SurfacePowerTest, BilinearPatchesSkipTheSpanLookup)
     EXPECT_DOUBLE_EQ(P[0], 3.0);
     ag_free(&s);
 }
+
+namespace {
+
+// A (n + 1) × (n + 1) derivative node grid over caller storage.
+struct NodeGrid {
+    AG_SNODE g[3][3] = {};
+    double pw[3][3][4] = {};
+    explicit NodeGrid(int n)
+    {
+        for (int l = 0; l <= n; ++l)
+            for (int k = 0; k <= n; ++k) {
+                g[l][k].Pw = pw[l][k];
+                g[l][k].unext = k < n ? &g[l][k + 1] : nullptr;
+                g[l][k].vnext = l < n ? &g[l + 1][k] : nullptr;
+            }
+    }
+};
+
+}  // namespace
+
+TEST_F(SurfacePowerTest, PatchNormalsAgreeOnBothForms)
+{
+    for (bool rational : {false, true}) {
+        AG_SURFACE *bez = nullptr, *pow = nullptr;
+        make_pair(3, 2, rational ? 4 : 3, rational, &bez, &pow);
+        const double uv[2] = {3.1, -0.4};
+        NodeGrid gp(2), gb(2);
+        ASSERT_EQ(ag_srf_eval_part_std(uv[0], uv[1], 2, 2, pow, &gp.g[0][0]), 0);
+        ASSERT_EQ(ag_srf_eval_part(uv[0], uv[1], 2, 2, bez, &gb.g[0][0]), 0);
+        for (int l = 0; l <= 2; ++l)
+            for (int k = 0; k + l <= 2; ++k)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_NEAR(gp.pw[l][k][x], gb.pw[l][k][x], 1e-10 * (1 + std::fabs(gb.pw[l][k][x])));
+
+        double N1[3], N2[3], Su[3], Svv[3];
+        AG_SRF_NORMAL_REC first = {pow, uv, nullptr, Su, nullptr, N1, &gp.g[0][0]};
+        AG_SRF_NORMAL2_REC second = {bez, uv, nullptr, nullptr, nullptr, nullptr, nullptr, Svv, N2, &gb.g[0][0]};
+        EXPECT_EQ(ag_srf_patch_normal_cb(&first), 1);
+        EXPECT_EQ(ag_srf_patch_normal2_cb(&second), 1);
+        double P[3], N[3];
+        ag_srf_pt_normal(uv[0], uv[1], bez, P, N);
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_NEAR(N1[x], N[x], 1e-10);
+            EXPECT_NEAR(N2[x], N[x], 1e-10);
+            EXPECT_NEAR(Su[x], gb.pw[0][1][x], 1e-9 * (1 + std::fabs(Su[x])));
+            EXPECT_NEAR(Svv[x], gb.pw[2][0][x], 1e-9 * (1 + std::fabs(Svv[x])));
+        }
+        EXPECT_NEAR(ag_v_len(N1, 3), 1.0, 1e-14);
+        ag_free(&bez);
+        ag_free(&pow);
+    }
+}
+
+TEST_F(SurfacePowerTest, PatchNormalOfACollapsedPatchIsNotScaled)
+{
+    // Every control point on one line: Su × Sv vanishes everywhere.
+    std::vector<double> pts = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    ASSERT_NE(s, nullptr);
+    NodeGrid g(1);
+    const double uv[2] = {0.5, 0.5};
+    double N[3] = {9, 9, 9};
+    AG_SRF_NORMAL_REC rec = {s, uv, nullptr, nullptr, nullptr, N, &g.g[0][0]};
+    EXPECT_EQ(ag_srf_patch_normal_cb(&rec), 0);
+    EXPECT_NEAR(ag_v_len(N, 3), 0.0, 1e-15);  // the raw product is left
+    EXPECT_EQ(ag_srf_patch_normal_cb(nullptr), 0);
+    rec.srf = nullptr;
+    EXPECT_EQ(ag_srf_patch_normal_cb(&rec), 0);
+    ag_free(&s);
+}
