@@ -409,8 +409,23 @@ void ag_srf_to_arrays(AG_SURFACE* srf, const double* origin, int* n_uknots, doub
 {
     if (!srf || !srf->node0)
         return;
-    /* Clamping a closed direction comes with knot insertion; until then a
-     * closed surface is written as it stands. */
+    if (srf->formu >= 1 || srf->formv >= 1) {
+        /* Readers of plain arrays expect clamped ends: closed directions are
+         * written clamped at their domain ends, from a copy. */
+        AG_SURFACE* open = ag_copy(srf);
+        if (!open)
+            return;
+        double u[2], v[2];
+        ag_srf_domain(open, u, v);
+        if (open->formu >= 1)
+            ag_srf_clamp_u(u[0], u[1], open);
+        if (open->formv >= 1)
+            ag_srf_clamp_v(v[0], v[1], open);
+        open->formu = open->formv = 0;
+        ag_srf_to_arrays(open, origin, n_uknots, uknots, n_vknots, vknots, points, d, s);
+        ag_free(&open);
+        return;
+    }
     int mode = (srf->ratu == 0 && srf->ratv == 0) ? 0 : (srf->ratu == -1 || srf->ratv == -1) ? -1 : 1;
     int dim = srf->dim;
     int n = export_knots(srf, 1, uknots);

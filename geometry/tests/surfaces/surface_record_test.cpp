@@ -1,5 +1,6 @@
 // The surface record: allocation of the grid, construction from arrays,
 // the check and compare methods, copying, the pool and the stream form.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,48 @@ TEST_F(SurfaceRecordTest, ToArraysRepeatsTheEndKnots)
     EXPECT_EQ(uk, (std::vector<double>{0, 0, 0, 0, 1, 2, 2, 2, 2}));
     EXPECT_EQ(vk, (std::vector<double>{0, 0, 0, 1, 1, 1}));
     EXPECT_EQ(pts[3], 0.0);  // point (1, 0) less the origin
+    ag_free(&srf);
+}
+
+TEST_F(SurfaceRecordTest, ToArraysWritesAPeriodicSurfaceClamped)
+{
+    // Cubic in u over uniform knots whose last three columns repeat the
+    // first three; linear in v.
+    const int mu = 3, nu = 4;
+    std::vector<double> ku, kv{0, 1}, in;
+    for (int i = 0; i < nu + 2 * mu - 1; ++i)
+        ku.push_back(i - (mu - 1));
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < nu + mu; ++i)
+            in.insert(in.end(), {std::cos(1.3 * (i % nu)), std::sin(1.3 * (i % nu)), 2.0 * j});
+    int err = 0;
+    AG_SURFACE* srf = ag_srf_build(mu, nu, ku.data(), 1, 1, kv.data(), 0, 0, in.data(), 3, 0, &err);
+    ASSERT_NE(srf, nullptr);
+    srf->formu = 2;
+    std::vector<double> uk(nu + 2 * mu + 1), vk(1 + 2 + 1), pts((nu + mu) * 2 * 3);
+    int nuk = 0, nvk = 0;
+    ag_srf_to_arrays(srf, nullptr, &nuk, uk.data(), &nvk, vk.data(), pts.data(), nullptr, 0.0);
+    ASSERT_EQ(nuk, nu + 2 * mu + 1);
+    for (int k = 0; k <= mu; ++k) {
+        EXPECT_EQ(uk[k], 0.0) << k;
+        EXPECT_EQ(uk[nuk - 1 - k], nu) << k;
+    }
+    EXPECT_EQ(srf->formu, 2);  // the surface itself is left as it was
+
+    // The written arrays describe the same surface over the domain.
+    AG_SURFACE* back = ag_srf_build(mu, nu, uk.data() + 1, 1, 1, vk.data() + 1, 0, 0, pts.data(), 3, 0, &err);
+    ASSERT_NE(back, nullptr);
+    for (double u : {0.0, 0.7, 2.5, 4.0})
+        for (double v : {0.0, 0.6}) {
+            double P[3], Q[3];
+            srf->formu = 0;  // evaluate u = 4 at the end, not wrapped to 0
+            ag_srf_eval_pt(u, v, srf, P);
+            srf->formu = 2;
+            ag_srf_eval_pt(u, v, back, Q);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(Q[i], P[i], 1e-12) << u << " " << v;
+        }
+    ag_free(&back);
     ag_free(&srf);
 }
 
