@@ -16,6 +16,22 @@ static double knot_along(const AG_SNODE* nd, int along_u) { return along_u ? *nd
  * its row walked right for v. */
 static AG_SNODE* next_line(const AG_SNODE* nd, int along_u) { return along_u ? nd->vnext : nd->unext; }
 
+/* Walking outwards from a (at t0) and b (at t1) in step, forwards or
+ * backwards: the knots keep the same offsets from their ends and the
+ * control points both carry coincide. */
+static int wraps_like(AG_SNODE* a, AG_SNODE* b, int along_u, int forwards, double t0, double t1, double knot_tol,
+                      double pt_tol2, int size)
+{
+    AG_SNODE* (*step)(const AG_SNODE*, int) = forwards ? next_along : prev_along;
+    for (AG_SNODE *p = step(a, along_u), *q = step(b, along_u); p && q; p = step(p, along_u), q = step(q, along_u)) {
+        if (fabs((knot_along(q, along_u) - t1) - (knot_along(p, along_u) - t0)) > knot_tol)
+            return 0;
+        if (p->Pw && q->Pw && ag_v_dist2(p->Pw, q->Pw, size) > pt_tol2)
+            return 0;
+    }
+    return 1;
+}
+
 /* Each line of control points must start and end alike, and the knots and
  * control points beyond both ends must repeat the ones inside. */
 static int periodic_along(AG_SURFACE* srf, int along_u, double knot_tol, double pt_tol2)
@@ -27,20 +43,9 @@ static int periodic_along(AG_SURFACE* srf, int along_u, double knot_tol, double 
         AG_SNODE* b = step_along(a, along_u, spans);
         if (!b || !b->Pw || ag_v_dist2(a->Pw, b->Pw, size) > pt_tol2)
             return 0;
-        for (AG_SNODE *p = next_along(a, along_u), *q = next_along(b, along_u); p && q;
-             p = next_along(p, along_u), q = next_along(q, along_u)) {
-            if (fabs((knot_along(q, along_u) - t1) - (knot_along(p, along_u) - t0)) > knot_tol)
-                return 0;
-            if (p->Pw && q->Pw && ag_v_dist2(p->Pw, q->Pw, size) > pt_tol2)
-                return 0;
-        }
-        for (AG_SNODE *p = prev_along(a, along_u), *q = prev_along(b, along_u); p && q;
-             p = prev_along(p, along_u), q = prev_along(q, along_u)) {
-            if (fabs((knot_along(q, along_u) - t1) - (knot_along(p, along_u) - t0)) > knot_tol)
-                return 0;
-            if (p->Pw && q->Pw && ag_v_dist2(p->Pw, q->Pw, size) > pt_tol2)
-                return 0;
-        }
+        if (!wraps_like(a, b, along_u, 1, t0, t1, knot_tol, pt_tol2, size) ||
+            !wraps_like(a, b, along_u, 0, t0, t1, knot_tol, pt_tol2, size))
+            return 0;
     }
     return 1;
 }

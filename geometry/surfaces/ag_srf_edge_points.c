@@ -3,25 +3,6 @@
  * the pole recognition's callers. */
 #include "geometry/surfaces/ag_srf_internal.h"
 
-static int pole_declared(const AG_SURFACE* srf, int edge)
-{
-    int flag = edge == 0 || edge == 2 ? srf->polev : srf->poleu;
-    int low = edge == 0 || edge == 3;
-    return flag == 3 || (flag == 1 && low) || (flag == 2 && !low);
-}
-
-static AG_SNODE* first_on_edge(const AG_SURFACE* srf, int edge)
-{
-    switch (edge) {
-    case 1:
-        return ag_snode_step_u(srf->node0, srf->nu + srf->mu - 1);
-    case 2:
-        return ag_snode_step_v(srf->node0, srf->nv + srf->mv - 1);
-    default:
-        return srf->node0;
-    }
-}
-
 static AG_SNODE* next_on_edge(const AG_SNODE* nd, int edge) { return edge == 0 || edge == 2 ? nd->unext : nd->vnext; }
 
 /* Two control points within tol, homogeneous ones divided by their weight;
@@ -56,9 +37,9 @@ static int usable(const AG_SURFACE* srf, int edge) { return srf && srf->node0 &&
 
 int ag_srf_edge_has_coincident_cvs(AG_SURFACE* srf, int edge, double tol)
 {
-    if (!usable(srf, edge) || pole_declared(srf, edge))
+    if (!usable(srf, edge) || ag_srf_pole_declared(srf, edge))
         return 0;
-    for (AG_SNODE* nd = first_on_edge(srf, edge); nd; nd = next_on_edge(nd, edge)) {
+    for (AG_SNODE* nd = ag_srf_edge_first(srf, edge); nd; nd = next_on_edge(nd, edge)) {
         AG_SNODE* next = next_on_edge(nd, edge);
         if (!next || !nd->Pw || !next->Pw)
             break;
@@ -79,11 +60,11 @@ int ag_srf_edge_end_degenerate(AG_SURFACE* srf, int edge)
 {
     if (!usable(srf, edge))
         return 0;
-    if (pole_declared(srf, edge))
+    if (ag_srf_pole_declared(srf, edge))
         return 1;
     if (ag_srf_end_mult(srf, edge) < (edge == 0 || edge == 2 ? srf->mv : srf->mu))
         return 0;
-    AG_SNODE* first = first_on_edge(srf, edge);
+    AG_SNODE* first = ag_srf_edge_first(srf, edge);
     AG_SNODE* second = next_on_edge(first, edge);
     if (!second || !first->Pw || !second->Pw)
         return 0;

@@ -124,35 +124,16 @@ static int point_of(const AG_SURFACE* srf, const double* Pw, double* X)
     return 1;
 }
 
-/* The first control point of an edge and the step along it. */
-static AG_SNODE* edge_start(const AG_SURFACE* srf, int edge, int* along_u)
-{
-    *along_u = edge == 0 || edge == 2;
-    switch (edge) {
-    case 0:
-        return srf->node0;
-    case 1:
-        return ag_snode_step_u(srf->node0, srf->nu + srf->mu - 1);
-    case 2:
-        return ag_snode_step_v(srf->node0, srf->nv + srf->mv - 1);
-    default:
-        return srf->node0;
-    }
-}
-
 int ag_srf_edge_singular(AG_SURFACE* srf, int edge)
 {
     if (!srf || !srf->node0 || edge < 0 || edge > 3)
         return 0;
-    if (srf->poleu || srf->polev) {
-        int flag = edge == 0 || edge == 2 ? srf->polev : srf->poleu;
-        int low = edge == 0 || edge == 3;
-        return flag == 3 || (flag == 1 && low) || (flag == 2 && !low);
-    }
+    if (srf->poleu || srf->polev)
+        return ag_srf_pole_declared(srf, edge);
     if (ag_srf_end_mult(srf, edge) < (edge == 0 || edge == 2 ? srf->mv : srf->mu))
         return 0;
-    int along_u;
-    AG_SNODE* nd = edge_start(srf, edge, &along_u);
+    int along_u = edge == 0 || edge == 2;
+    AG_SNODE* nd = ag_srf_edge_first(srf, edge);
     double tol2 = coincidence_tol2(srf);
     double a[8], b[8];
     double* first = srf->dim <= 8 ? a : ag_alloc_dbl(srf->dim);

@@ -27,6 +27,28 @@ static inline AG_SNODE* ag_snode_step_v(AG_SNODE* nd, int k)
     return nd;
 }
 
+/* The first control point of boundary edge 0 (bottom), 1 (right), 2 (top)
+ * or 3 (left); edges 0 and 2 run along unext, 1 and 3 along vnext. */
+static inline AG_SNODE* ag_srf_edge_first(const AG_SURFACE* srf, int edge)
+{
+    switch (edge) {
+    case 1:
+        return ag_snode_step_u(srf->node0, srf->nu + srf->mu - 1);
+    case 2:
+        return ag_snode_step_v(srf->node0, srf->nv + srf->mv - 1);
+    default:
+        return srf->node0;
+    }
+}
+
+/* 1 when the pole flags declare the edge singular. */
+static inline int ag_srf_pole_declared(const AG_SURFACE* srf, int edge)
+{
+    int flag = edge == 0 || edge == 2 ? srf->polev : srf->poleu;
+    int low = edge == 0 || edge == 3;
+    return flag == 3 || (flag == 1 && low) || (flag == 2 && !low);
+}
+
 /* Nodes per row and per column of a well-formed grid. */
 static inline int ag_srf_row_len(const AG_SURFACE* srf) { return srf->nu + 2 * srf->mu - 1; }
 static inline int ag_srf_col_len(const AG_SURFACE* srf) { return srf->nv + 2 * srf->mv - 1; }
