@@ -68,12 +68,6 @@ AG_CLASS** ag_register_meshface(AG_CLASS** table)
     return ag_class_register(table, &meshface_class, AG_MESHFACE_ID, 5);
 }
 
-static AG_CLASS tribezier_class = {0, "AG_TRIBEZIER", 0, 0, NULL, {.n_params = 2}};
-AG_CLASS** ag_register_tribezier(AG_CLASS** table)
-{
-    return ag_class_register(table, &tribezier_class, AG_TRIBEZIER_ID, 5);
-}
-
 static AG_CLASS compact_surface_class = {0, "AG_COMPACT_SURFACE", 0, 0, NULL, {.n_params = 2}};
 AG_CLASS** ag_register_compact_surface(AG_CLASS** table)
 {
@@ -134,7 +128,6 @@ void ag_surfaces_init(AG_CLASS** table)
     ag_register_meshvertex(table);
     ag_register_meshedge(table);
     ag_register_meshface(table);
-    ag_register_tribezier(table);
     ag_register_surface(table);
     ag_register_compact_surface(table);
     ag_register_srfs_list(table);

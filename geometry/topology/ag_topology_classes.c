@@ -1,5 +1,6 @@
 /* The topology's start-up: its class records and the kernel hooks through
  * which lower modules reach trimming edges and faces. */
+#include "geometry/ag_tribezier.h"
 #include "geometry/topology/ag_topo_internal.h"
 
 /* What the data-check report descends into below a failed trimming edge
@@ -42,4 +43,5 @@ void ag_topology_init(AG_CLASS** table)
     ag_register_shell(table);
     ag_register_part(table);
     ag_register_assembly(table);
+    ag_register_tribezier(table);
 }
