@@ -1,5 +1,6 @@
 /* The topology's start-up: its class records and the kernel hooks through
  * which lower modules reach trimming edges and faces. */
+#include "geometry/ag_mesh.h"
 #include "geometry/ag_tribezier.h"
 #include "geometry/topology/ag_topo_internal.h"
 
@@ -44,4 +45,8 @@ void ag_topology_init(AG_CLASS** table)
     ag_register_part(table);
     ag_register_assembly(table);
     ag_register_tribezier(table);
+    ag_register_mesh(table);
+    ag_register_meshvertex(table);
+    ag_register_meshedge(table);
+    ag_register_meshface(table);
 }

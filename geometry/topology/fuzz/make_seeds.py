@@ -18,6 +18,17 @@ def tribezier(degree, dim, rat, ptype, values):
     return b"AG_TRIBEZIER\0" + ints(dim, degree, rat, ptype) + doubles(*values)
 
 
+def meshvertex(label, point, edgecnt):
+    return b"AG_MESHVERTEX\0" + ints(label) + doubles(*point) + ints(edgecnt)
+
+
+def meshedge(label, tangent0, tangent1):
+    data = b"AG_MESHEDGE\0" + ints(label)
+    for t in (tangent0, tangent1):
+        data += ints(1) + doubles(*t) if t else ints(0)
+    return data
+
+
 def write(name, data):
     with open("seeds/" + name, "wb") as out:
         out.write(data)
@@ -33,6 +44,9 @@ def main():
             w = 1.0 + 0.1 * j
             cubic += [w * (s - j) / 3.0, w * j / 3.0, w * 0.2 * s * (3 - s), w]
     write("tribez_cubic_rational", tribezier(3, 3, 1, 4, cubic))
+    write("meshvertex_three_edges", meshvertex(7, (1.0, 2.0, 3.0), 3))
+    write("meshedge_one_tangent", meshedge(5, None, (0.0, 0.6, 0.8)))
+    write("meshface", b"AG_MESHFACE\0" + ints(12))
 
 
 if __name__ == "__main__":
