@@ -87,12 +87,6 @@ AG_CLASS** ag_register_srfs_list(AG_CLASS** table)
     return ag_class_register(table, &srfs_list_class, AG_SRFS_LIST_ID, 2);
 }
 
-static AG_CLASS plate_class = {2, "AG_PLATE", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_plate(AG_CLASS** table)
-{
-    return ag_class_register(table, &plate_class, AG_PLATE_ID, plate_class.parent);
-}
-
 static AG_CLASS tss_mesh_class = {2, "AG_TSS_MESH", 0, 0, NULL, {.n_params = 0}};
 AG_CLASS** ag_register_tss_mesh(AG_CLASS** table)
 {
@@ -106,6 +100,5 @@ void ag_surfaces_init(AG_CLASS** table)
     ag_register_surface(table);
     ag_register_compact_surface(table);
     ag_register_srfs_list(table);
-    ag_register_plate(table);
     ag_register_tss_mesh(table);
 }

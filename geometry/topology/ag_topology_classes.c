@@ -1,6 +1,7 @@
 /* The topology's start-up: its class records and the kernel hooks through
  * which lower modules reach trimming edges and faces. */
 #include "geometry/ag_mesh.h"
+#include "geometry/ag_plate.h"
 #include "geometry/ag_tribezier.h"
 #include "geometry/topology/ag_topo_internal.h"
 
@@ -49,4 +50,5 @@ void ag_topology_init(AG_CLASS** table)
     ag_register_meshvertex(table);
     ag_register_meshedge(table);
     ag_register_meshface(table);
+    ag_register_plate(table);
 }

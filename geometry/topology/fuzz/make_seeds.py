@@ -29,6 +29,13 @@ def meshedge(label, tangent0, tangent1):
     return data
 
 
+def plate(frame, thickness, shift, components):
+    data = b"AG_PLATE\0" + doubles(*frame) + doubles(thickness, shift) + ints(len(components))
+    for kinds, points in components:
+        data += ints(len(kinds)) + bytes(kinds) + ints(len(points)) + doubles(*points)
+    return data
+
+
 def write(name, data):
     with open("seeds/" + name, "wb") as out:
         out.write(data)
@@ -47,6 +54,10 @@ def main():
     write("meshvertex_three_edges", meshvertex(7, (1.0, 2.0, 3.0), 3))
     write("meshedge_one_tangent", meshedge(5, None, (0.0, 0.6, 0.8)))
     write("meshface", b"AG_MESHFACE\0" + ints(12))
+    # The unit square plate with a half-disc hole of a line and an arc.
+    square = ([1, 1, 1, 1], [0, 0, 1, 0, 1, 1, 0, 1])
+    hole = ([1, 2], [0.2, 0.5, 0.8, 0.5, 0.5, 0.8])
+    write("plate_square_with_hole", plate([0, 0, 0, 1, 0, 0, 0, 1, 0], 0.1, 0.0, [square, hole]))
 
 
 if __name__ == "__main__":
