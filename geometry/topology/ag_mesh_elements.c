@@ -278,19 +278,24 @@ static int mf_free(void** pob)
 static int me_free(void** pob)
 {
     AG_MESHEDGE* me = *pob;
-    int result = 0;
+    int result = 0, cleared = 0;
     for (int i = me->facecnt - 1; i >= 0; --i) {
         AG_MESHFACE* mf = me->face ? me->face[i] : NULL;
         if (!mf) {
-            result = -1;
+            if (cleared > 0)
+                --cleared;
+            else
+                result = -1;
             continue;
         }
         for (int k = 0; k < 3; ++k)
             if (mf->edge[k] == me)
                 mf->edge[k] = NULL;
         for (int j = 0; j < i; ++j) /* a face using this edge twice is listed twice */
-            if (me->face[j] == mf)
+            if (me->face[j] == mf) {
                 me->face[j] = NULL;
+                ++cleared;
+            }
         ag_free(&mf);
     }
     if (me->face) {
@@ -316,19 +321,24 @@ static int me_free(void** pob)
 static int mv_free(void** pob)
 {
     AG_MESHVERTEX* mv = *pob;
-    int result = 0;
+    int result = 0, cleared = 0;
     for (int i = mv->edgecnt - 1; i >= 0; --i) {
         AG_MESHEDGE* me = mv->edge ? mv->edge[i] : NULL;
         if (!me) {
-            result = -1;
+            if (cleared > 0)
+                --cleared;
+            else
+                result = -1;
             continue;
         }
         for (int k = 0; k < 2; ++k)
             if (me->vertex[k] == mv)
                 me->vertex[k] = NULL;
         for (int j = 0; j < i; ++j) /* a loop is listed twice */
-            if (mv->edge[j] == me)
+            if (mv->edge[j] == me) {
                 mv->edge[j] = NULL;
+                ++cleared;
+            }
         if (ag_free(&me) != 0)
             result = -1;
     }

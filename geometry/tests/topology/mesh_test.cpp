@@ -114,7 +114,7 @@ TEST_F(MeshTest, LoopEdgeIsListedTwiceAtItsVertex)
     v->edgecnt = 1;
     EXPECT_EQ(ag_check(v), 8);
     v->edgecnt = 2;
-    ag_free(&v);  // frees the loop with it
+    EXPECT_EQ(ag_free(&v), 0);  // frees the loop with it, once
 }
 
 TEST_F(MeshTest, VertexEdgeArrayGrowsInStepsOfEight)
