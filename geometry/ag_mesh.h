@@ -85,6 +85,13 @@ void ag_mv_init(AG_MESHVERTEX* mv);
 int ag_mv_set_coords(const double* P, AG_MESHVERTEX* mv);
 int ag_mv_get_coords(const AG_MESHVERTEX* mv, double* out);
 int ag_mv_get_object(const AG_MESHVERTEX* mv, void** object, double* params);
+/* Vertices at the point of a curve-like object at t, or of a surface-like
+ * one at (u, v), which they keep with the parameters; null when the point
+ * cannot be evaluated. */
+AG_MESHVERTEX* ag_mv_new_on_curve(void* object, double t);
+AG_MESHVERTEX* ag_mv_new_on_srf(void* object, double u, double v);
+/* Ties an attached vertex to another object (its point unchanged). */
+int ag_mv_attach(void* object, const double* params, AG_MESHVERTEX* mv);
 AG_MESHEDGE* ag_mesh_new_edge(AG_MESHVERTEX* v0, AG_MESHVERTEX* v1);
 AG_MESHFACE* ag_mesh_new_face(AG_MESHEDGE* e0, int r0, AG_MESHEDGE* e1, int r1, AG_MESHEDGE* e2, int r2);
 AG_MESHEDGE* ag_mesh_find_edge(AG_MESHVERTEX* v, AG_MESHVERTEX* w);

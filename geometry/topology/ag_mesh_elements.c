@@ -187,13 +187,12 @@ static int null_array(void*** parray, int count, int step)
 static void* mv_copy(void* ob)
 {
     AG_MESHVERTEX* src = ob;
-    AG_MESHVERTEX* mv = ag_mv_new(src->P);
+    /* An attached vertex is made anew on its object, its point evaluated again. */
+    AG_MESHVERTEX* mv = src->type == 1   ? ag_mv_new_on_curve(src->object, src->param[0])
+                        : src->type == 2 ? ag_mv_new_on_srf(src->object, src->param[0], src->param[1])
+                                         : ag_mv_new(src->P);
     if (!mv)
         return NULL;
-    mv->type = src->type;
-    mv->object = src->object;
-    mv->param[0] = src->param[0];
-    mv->param[1] = src->param[1];
     mv->label = src->label;
     mv->flag = src->flag;
     mv->on_seam = src->on_seam;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "geometry/ag_mesh.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
@@ -300,4 +302,51 @@ TEST_F(MeshTest, BoxCoversTheVerticesAndNeedsSome)
     EXPECT_EQ(hi[0], 1.0);
     EXPECT_EQ(lo[1], 0.0);
     ag_free(&mesh);
+}
+
+TEST_F(MeshTest, AttachedVerticesSitOnTheirObjectsAndAreCopiedThere)
+{
+    const double O[3] = {0, 0, 1}, a[3] = {2, 0, 0}, b[3] = {0, 4, 0};
+    AG_SURFACE* plane = topo_test::plane(O, a, b);
+    AG_MESHVERTEX* mv = ag_mv_new_on_srf(plane, 0.25, 0.5);
+    ASSERT_NE(mv, nullptr);
+    EXPECT_EQ(mv->type, 2u);
+    EXPECT_DOUBLE_EQ(mv->P[0], 0.5);
+    EXPECT_DOUBLE_EQ(mv->P[1], 2.0);
+    EXPECT_EQ(ag_check(mv), 0);
+    // Writing the point of an attached vertex raises its flag.
+    EXPECT_EQ(ag_mv_set_coords(mv->P, mv), 0);
+    EXPECT_EQ(mv->flag, 1u);
+    // A copy is evaluated on the object again.
+    const double up[3] = {0, 0, 1};
+    ag_translate(plane, up);
+    AG_MESHVERTEX* copy = (AG_MESHVERTEX*)ag_copy(mv);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->P[2], 2.0);
+    EXPECT_EQ(ag_compare(mv, copy), 501);
+
+    ag_set_print_fn(capture);
+    ag_print(mv, 1);
+    EXPECT_NE(printed.find("( AG_SURFACE )  parameter: ( 0.25, 0.5 )\n"), std::string::npos) << printed;
+    // Tied to something that is no parametric object, the vertex refuses.
+    const double params[2] = {0.1, 0.2};
+    EXPECT_EQ(ag_mv_attach(copy, params, mv), -1);
+    EXPECT_EQ(ag_mv_attach(plane, params, mv), 0);
+    EXPECT_EQ(mv->param[1], 0.2);
+    ag_free(&copy);
+    ag_free(&mv);
+    ag_free(&plane);
+
+    AG_SPLINE* line = ag_bs_line(O, a, 3);
+    AG_MESHVERTEX* on_line = ag_mv_new_on_curve(line, 0.5);
+    ASSERT_NE(on_line, nullptr);
+    EXPECT_EQ(on_line->type, 1u);
+    double Q[3];
+    ag_eval_pt(0.5, line, Q);
+    EXPECT_EQ(std::memcmp(on_line->P, Q, sizeof Q), 0);
+    EXPECT_EQ(on_line->param[1], 0.5);
+    EXPECT_EQ(ag_check(on_line), 0);
+    EXPECT_EQ(ag_mv_new_on_curve(nullptr, 0.5), nullptr);
+    ag_free(&on_line);
+    ag_free(&line);
 }
