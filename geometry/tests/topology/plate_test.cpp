@@ -88,7 +88,12 @@ TEST_F(PlateTest, ChecksFindBadFramesAndComponents)
         {"parallel axes", [](AG_PLATE* p) { p->P01[0] = 2, p->P01[1] = 0; }, 2},
         {"no thickness", [](AG_PLATE* p) { p->thickness = 0; }, 3},
         {"null component", [](AG_PLATE* p) { ag_plate_bnd_free(&p->boundary[1]); }, 5},
-        {"kind 3", [](AG_PLATE* p) { p->boundary[0]->segment_kind[2] = 3; }, 6},
+        {"kind 3",
+         [](AG_PLATE* p) {
+             ag_plate_bnd_free(&p->boundary[0]);
+             p->boundary[0] = component({1, 1, 3, 1}, {0, 0, 1, 0, 1, 1, 0.5, 1, 0.4, 1, 0, 1});
+         },
+         6},
         {"one segment", [](AG_PLATE* p) { p->boundary[1]->n_segments = 1; }, 6},
     };
     for (const Case& c : cases) {
@@ -100,8 +105,7 @@ TEST_F(PlateTest, ChecksFindBadFramesAndComponents)
         if (plate->boundary[0]->segment_kind[2] == 3) {
             ag_set_print_fn(capture);
             ag_print(plate, 2);
-            EXPECT_NE(printed.find("      unknown segment ( 3 )\n"), std::string::npos) << printed;
-            plate->boundary[0]->segment_kind[2] = 1;
+            EXPECT_NE(printed.find("      unknown segment ( 3 )\n    point 5:  0 1\n"), std::string::npos) << printed;
         }
         ag_free(&plate);
     }
