@@ -48,33 +48,6 @@ AG_CLASS** ag_register_surface(AG_CLASS** table) { return ag_class_register(tabl
 
 /* ---- Surface-like classes not built yet ---------------------------------------- */
 
-static AG_CLASS mesh_class = {0, "AG_MESH", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_mesh(AG_CLASS** table) { return ag_class_register(table, &mesh_class, AG_MESH_ID, 2); }
-
-static AG_CLASS meshvertex_class = {0, "AG_MESHVERTEX", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_meshvertex(AG_CLASS** table)
-{
-    return ag_class_register(table, &meshvertex_class, AG_MESHVERTEX_ID, 2);
-}
-
-static AG_CLASS meshedge_class = {0, "AG_MESHEDGE", 0, 0, NULL, {.n_params = 1}};
-AG_CLASS** ag_register_meshedge(AG_CLASS** table)
-{
-    return ag_class_register(table, &meshedge_class, AG_MESHEDGE_ID, 4);
-}
-
-static AG_CLASS meshface_class = {0, "AG_MESHFACE", 0, 0, NULL, {.n_params = 2}};
-AG_CLASS** ag_register_meshface(AG_CLASS** table)
-{
-    return ag_class_register(table, &meshface_class, AG_MESHFACE_ID, 5);
-}
-
-static AG_CLASS tribezier_class = {0, "AG_TRIBEZIER", 0, 0, NULL, {.n_params = 2}};
-AG_CLASS** ag_register_tribezier(AG_CLASS** table)
-{
-    return ag_class_register(table, &tribezier_class, AG_TRIBEZIER_ID, 5);
-}
-
 static AG_CLASS compact_surface_class = {0, "AG_COMPACT_SURFACE", 0, 0, NULL, {.n_params = 2}};
 AG_CLASS** ag_register_compact_surface(AG_CLASS** table)
 {
@@ -115,12 +88,6 @@ AG_CLASS** ag_register_srfs_list(AG_CLASS** table)
     return ag_class_register(table, &srfs_list_class, AG_SRFS_LIST_ID, 2);
 }
 
-static AG_CLASS plate_class = {2, "AG_PLATE", 0, 0, NULL, {.n_params = 0}};
-AG_CLASS** ag_register_plate(AG_CLASS** table)
-{
-    return ag_class_register(table, &plate_class, AG_PLATE_ID, plate_class.parent);
-}
-
 static AG_CLASS tss_mesh_class = {2, "AG_TSS_MESH", 0, 0, NULL, {.n_params = 0}};
 AG_CLASS** ag_register_tss_mesh(AG_CLASS** table)
 {
@@ -131,14 +98,8 @@ void ag_surfaces_init(AG_CLASS** table)
 {
     ag_state.is_g1_2 = ag_srf_is_g1;
     ag_attr_set_release(AG_ATTR_SRF_EVALUATOR, ag_srf_evaluator_release);
-    ag_register_mesh(table);
-    ag_register_meshvertex(table);
-    ag_register_meshedge(table);
-    ag_register_meshface(table);
-    ag_register_tribezier(table);
     ag_register_surface(table);
     ag_register_compact_surface(table);
     ag_register_srfs_list(table);
-    ag_register_plate(table);
     ag_register_tss_mesh(table);
 }

@@ -1,5 +1,8 @@
 /* The topology's start-up: its class records and the kernel hooks through
  * which lower modules reach trimming edges and faces. */
+#include "geometry/ag_mesh.h"
+#include "geometry/ag_plate.h"
+#include "geometry/ag_tribezier.h"
 #include "geometry/topology/ag_topo_internal.h"
 
 /* What the data-check report descends into below a failed trimming edge
@@ -42,4 +45,10 @@ void ag_topology_init(AG_CLASS** table)
     ag_register_shell(table);
     ag_register_part(table);
     ag_register_assembly(table);
+    ag_register_tribezier(table);
+    ag_register_mesh(table);
+    ag_register_meshvertex(table);
+    ag_register_meshedge(table);
+    ag_register_meshface(table);
+    ag_register_plate(table);
 }
