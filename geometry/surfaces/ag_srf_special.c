@@ -445,7 +445,7 @@ int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
     int ucircle = first_span_circular(srf, urow, 1), vcircle = first_span_circular(srf, vcol, 0);
     if (!ucircle)
         d->kind = 2;
-    if (d->kind == 2 && !vcircle)
+    if (!vcircle)
         d->kind = 1;
     if (d->kind == 0) {
         double n1[3], n2[3], n3[3], n4[3];
