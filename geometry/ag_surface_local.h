@@ -63,6 +63,21 @@ int ag_asymptotic_dirs(double L, double M, double N, double* d1, double* d2, int
 int ag_srf_curvatures(AG_SSX_REC* rec, AG_SURFACE* std_srf, double* k, double (*pdir)[3], double (*puv)[2],
                       double (*adir)[3], double (*auv)[2], int* status);
 
+/* ---- Directions at poles ----------------------------------------------------- */
+
+/* For a point P at a pole of the surface and a 3D direction d: the (u, v)
+ * on the collapsed side and the parameter direction leaving the pole (or,
+ * with arrive, entering it) whose tangent runs along d within half a
+ * degree. 1 when found, 0 otherwise; err is set when a span patch cannot
+ * be made. */
+int ag_srf_pole_dir(AG_SURFACE* srf, const double* P, const double* d, int arrive, double* uv, double* duv, int* err);
+/* Candidate directions of one Bezier patch at its pole side (0 v start, 1
+ * u end, 2 v end, 3 u start): the roots of the tangent's component along
+ * d (mode 1) or across it in the tangent plane (otherwise). The count,
+ * at most 33. */
+int ag_srf_patch_pole_dirs(AG_SURFACE* patch, const double* d, int mode, int side, double* u, double* v, double* du,
+                           double* dv);
+
 #ifdef __cplusplus
 }
 #endif

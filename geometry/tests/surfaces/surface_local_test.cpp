@@ -194,4 +194,37 @@ TEST_F(SurfaceLocalTest, DirectionEquationsHandleTheirDegenerateForms)
     EXPECT_NEAR(II12, 0, 1e-14);
 }
 
+TEST_F(SurfaceLocalTest, PoleDirectionsLeaveOrEnterAlongTheGivenDirection)
+{
+    const double c[3] = {1, 0, 0};
+    int code = 0;
+    AG_SURFACE* sphere = ag_srf_sphere(c, 2.0, &code);
+    ASSERT_NE(sphere, nullptr);
+    ASSERT_NE(sphere->polev, 0);
+    double u[2], v[2], pole[3];
+    ag_srf_domain(sphere, u, v);
+    ag_srf_eval_pt(u[0], v[0], sphere, pole);
+    double d[3] = {0, 0.6, -0.8};
+    for (int arrive = 0; arrive < 2; ++arrive) {
+        double uv[2], duv[2];
+        int err = -1;
+        ASSERT_EQ(ag_srf_pole_dir(sphere, pole, d, arrive, uv, duv, &err), 1) << arrive;
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(uv[1], v[0]);
+        EXPECT_EQ(duv[0], 0);
+        EXPECT_EQ(duv[1], arrive ? -1 : 1);
+        // A small step into the surface from there moves along d when
+        // leaving, against it when arriving.
+        double P[3], step[3];
+        ag_srf_eval_pt(uv[0], v[0] + 1e-4 * (v[1] - v[0]), sphere, P);
+        ag_v_sub(P, pole, step, 3);
+        ag_v_unit(step, 3);
+        EXPECT_NEAR(ag_v_dot(step, d, 3), arrive ? -1 : 1, 1e-3) << arrive;
+    }
+    double off[3] = {pole[0], pole[1] + 0.01, pole[2]}, uv[2], duv[2];
+    int err = 0;
+    EXPECT_EQ(ag_srf_pole_dir(sphere, off, d, 0, uv, duv, &err), 0);
+    ag_srf_free((void**)&sphere);
+}
+
 }  // namespace
