@@ -8,7 +8,7 @@
 #ifndef QM_GEOMETRY_AG_DERIV_SERIES_H
 #define QM_GEOMETRY_AG_DERIV_SERIES_H
 
-#include "geometry/ag_kernel.h"
+#include "geometry/ag_surface.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -35,6 +35,19 @@ double ag_faa_di_bruno(const double* f, const double* g, int n);
  * may be null. */
 void ag_graph_derivs(AG_CNODE* D, int n, const double* q, const double* r, const double* s, double* out, double* work,
                      int dim);
+
+/* Derivatives up to order n (at most 4; higher ones are set to 0) of
+ * S(u(t), v(t)) from the parameter curve's derivative list (2-vectors)
+ * and the surface's partials grid (node (i, j) holds the (i, j) partial,
+ * i + j <= n), into D (dim-vectors). */
+void ag_srf_crv_derivs(AG_CNODE* uv, AG_SNODE* grid, AG_CNODE* D, int n, int dim);
+
+/* Derivatives to order n (at most 2; higher ones are set to 0) of the
+ * intersection curve of two surfaces at a common point, from their
+ * partials grids, in the parameter s with q . C'(s) = 1. Order 0 alone is
+ * the midpoint of the two points. err 1 when the surfaces are tangent
+ * there or q runs along the curve's normal plane. */
+void ag_x_srf_srf_derivs(AG_SNODE* A, AG_SNODE* B, AG_CNODE* D, const double* q, int n, int* err);
 
 #ifdef __cplusplus
 }
