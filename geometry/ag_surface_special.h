@@ -1,0 +1,108 @@
+/* Analytic descriptions of special surfaces read back from their control
+ * nets: a plane's origin, edges and normal, a quadric's centres, axis and
+ * radii, the arc spans of its circles, and the side its normal faces. Each
+ * record is made on first request and kept on the surface's property list
+ * (tags 32 to 37), which any change of geometry clears. */
+#ifndef QM_GEOMETRY_AG_SURFACE_SPECIAL_H
+#define QM_GEOMETRY_AG_SURFACE_SPECIAL_H
+
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define AG_ATTR_PLANE_DATA 32
+#define AG_ATTR_CYLINDER_DATA 33
+#define AG_ATTR_CONE_DATA 34
+#define AG_ATTR_SPHERE_DATA 35
+#define AG_ATTR_TORUS_DATA 36
+#define AG_ATTR_SRF_REV_DATA 37
+
+/* The most arc spans a full circle may have here. */
+#define AG_MAX_ARC_SPANS 4
+
+/* One circular span of a rational quadratic row or column: its homogeneous
+ * control points, parameter range, centre and radius. */
+typedef struct AG_SRF_ARC_SPAN {
+    double Pw[3][4];
+    double t0, t1;
+    double centre[3];
+    double radius;
+} AG_SRF_ARC_SPAN;
+
+typedef struct AG_PLANE_DATA {
+    AG_SURFACE* srf;
+    int kind;
+    int is_parallelogram;
+    double origin[3], du[3], dv[3], normal[3];
+    double uu, vv, uv, det;
+} AG_PLANE_DATA;
+
+typedef struct AG_CYLINDER_DATA {
+    AG_SURFACE* srf;
+    int kind, sense, n_arcs;
+    double centre0[3], centre1[3], axis[3];
+    double radius, height;
+    AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
+} AG_CYLINDER_DATA;
+
+typedef struct AG_CONE_DATA {
+    AG_SURFACE* srf;
+    int kind, sense, n_arcs;
+    double centre0[3], centre1[3], axis[3];
+    double radius0, radius1, height;
+    AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
+} AG_CONE_DATA;
+
+typedef struct AG_SPHERE_DATA {
+    AG_SURFACE* srf;
+    int kind, sense, n_arcs_u, n_arcs_v;
+    double centre[3], axis[3], ref_dir[3], centre_u[3], centre_v[3];
+    double radius, radius_u, radius_v;
+    AG_SRF_ARC_SPAN arcs_u[AG_MAX_ARC_SPANS + 1], arcs_v[AG_MAX_ARC_SPANS + 1];
+} AG_SPHERE_DATA;
+
+typedef struct AG_TORUS_DATA {
+    AG_SURFACE* srf;
+    int kind, sense, n_arcs_u, n_arcs_v;
+    double centre[3], axis[3], major_radius, minor_radius, major_dir[3];
+    double centre_u[3], centre_v[3], radius_u, radius_v;
+    AG_SRF_ARC_SPAN arcs_u[AG_MAX_ARC_SPANS + 1], arcs_v[AG_MAX_ARC_SPANS + 1];
+} AG_TORUS_DATA;
+
+/* The side flag has no meaning for a general surface of revolution and is
+ * always 0. */
+typedef struct AG_SRF_REV_DATA {
+    AG_SURFACE* srf;
+    int kind, sense, n_arcs;
+    double centre[3], axis[3], ref_dir[3], radius;
+    AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
+} AG_SRF_REV_DATA;
+
+/* Makers: 1 filled, 0 when the surface is not of that kind (or an
+ * argument is null). */
+int ag_plane_data_make(AG_SURFACE* srf, AG_PLANE_DATA* data);
+int ag_cylinder_data_make(AG_SURFACE* srf, AG_CYLINDER_DATA* data);
+int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* data);
+int ag_sphere_data_make(AG_SURFACE* srf, AG_SPHERE_DATA* data);
+int ag_torus_data_make(AG_SURFACE* srf, AG_TORUS_DATA* data);
+int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* data);
+
+/* stype when the surface's record could be had (or its type has none), 0
+ * with an evaluator attached (tag 38) or when the record cannot be made. */
+int ag_srf_special(AG_SURFACE* srf);
+/* The cached record of the surface's type, made when absent; null for
+ * types without one and when making fails. err is set to 0. */
+void* ag_srf_special_get(AG_SURFACE* srf, int* err);
+
+/* Arc spans of the first (rational quadratic) spans of a spline, one per
+ * span of non-zero length, into at most AG_MAX_ARC_SPANS + 1 slots; the
+ * count, 0 when a span is not circular or a fifth is met. */
+int ag_bs_arc_spans(AG_SPLINE* bs, AG_SRF_ARC_SPAN* arcs);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
