@@ -96,6 +96,9 @@ void ag_xcc_pt_bracket_head(AG_XCC_PT_LIST* list, const AG_XCC_PT* pt, AG_XCC_PT
 void ag_xcc_pt_remove(AG_XCC_PT* pt, AG_XCC_PT_LIST* list);
 void ag_xcc_pt_insert(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt);
 void ag_xcc_pt_insert_pt(AG_XCC_PT_LIST* list, AG_XCC_PT* pt, int n);
+/* Appends a point of the closed-form cases at the end of the ring, its
+ * parameters (on A, on B) stored the other way round when swap is set. */
+void ag_xcc_pt_append(AG_XCC_PT_LIST* list, double ta, double tb, const double* P, int dim, int swap);
 /* Newton steps towards the closest points of two splines within the
  * parameter boxes; 1 when they end within 1e-6 of each other. */
 int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
@@ -192,6 +195,69 @@ int ag_conic_from_implicit(double A, double B, double C, double D, double E, dou
 void ag_conic_axis_dir(double ff, double fg, double gg, double u, double gram, double lambda, double* alpha,
                        double* beta);
 
+/* The geometric data of one conic kind, for the spline span it came from. */
+typedef struct AG_CONIC_CIRCLE {
+    double centre[3];
+    double radius;
+} AG_CONIC_CIRCLE;
+
+typedef struct AG_CONIC_PARABOLA {
+    double vertex[3];
+    double focus[3];
+} AG_CONIC_PARABOLA;
+
+typedef struct AG_CONIC_ELLIPSE {
+    double centre[3];
+    double focus1[3], focus2[3];
+    double major_vertex[3], minor_vertex[3];
+    double major, minor;
+} AG_CONIC_ELLIPSE;
+
+/* plus and minus lie b along the conjugate direction either side of the
+ * vertex. */
+typedef struct AG_CONIC_HYPERBOLA {
+    double centre[3];
+    double focus[3];
+    double vertex[3];
+    double semi_a;
+    double plus[3], minus[3];
+} AG_CONIC_HYPERBOLA;
+
+typedef struct AG_CONIC {
+    int dim;
+    AG_SPLINE* bs;
+    AG_CNODE* node;
+    double normal[3];
+    union {
+        AG_CONIC_CIRCLE circle;
+        AG_CONIC_PARABOLA parabola;
+        AG_CONIC_ELLIPSE ellipse;
+        AG_CONIC_HYPERBOLA hyperbola;
+    } kind;
+} AG_CONIC;
+
+typedef struct AG_CONIC_DESC {
+    int type;
+    AG_CONIC conic;
+} AG_CONIC_DESC;
+
+/* The kind's data gathered into one record; 0 when out is null or the span
+ * is not of that kind. */
+int ag_conic_circle_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out);
+int ag_conic_parabola_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out, int* err);
+int ag_conic_ellipse_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out, int* err);
+int ag_conic_hyperbola_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out, int* err);
+/* Classifies the current span and describes it; returns (and stores) the
+ * type, 0 when a curved kind could not be described. */
+int ag_bs_conic_desc(AG_SPLINE* bs, AG_CONIC_DESC* out, int* err);
+
+/* A parallelogram about a one-span quadratic arc: from start along the
+ * unit chord direction for chord_len and along the unit middle direction
+ * for height, in the plane with the given normal. 0 when the span is too
+ * flat or too short to have one. */
+int ag_bs_arc_chord_data(AG_SPLINE* bs, double* start, double* chord_dir, double* mid_dir, double* chord_len,
+                         double* height, double* normal);
+
 /* Point-on-span and point-on-spline parameters: 1 when the point lies
  * within x of the span (spline, curve) with t its parameter; err is 1 when
  * a conic test met a span that is not quadratic. */
@@ -249,6 +315,10 @@ int ag_planes_line(const double* p1, const double* n1, const double* p2, const d
  * each shared stretch marked. */
 int ag_x_bs_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete);
 int ag_x_circle_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int* incomplete);
+/* A one-span spline against a conic span through the conic's implicit
+ * equation; 0 (not handled) when B is no curved conic, the boxes are apart
+ * or A lies on B's conic. */
+int ag_x_bs_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete);
 
 /* Where a circle (centre, unit axis, radius) meets a plane (q, n): 0, 1
  * (a touch within the tolerance band) or 2 points. */
@@ -271,6 +341,10 @@ void ag_bs_cvs_copy4(AG_SPLINE* bs, double* out);
 /* Parameters where a one-span spline meets the plane; -1 when it lies in
  * it. */
 int ag_bez_plane_roots(AG_SPLINE* bs, const double* point, const double* normal, double* roots);
+/* The same for a span whose control points hold power-form coefficients
+ * on [0, 1] (homogeneous when rational); the roots are mapped onto its
+ * knot interval. */
+int ag_power_plane_params(AG_SPLINE* bs, const double* point, const double* normal, double* roots);
 /* 1 when the line is parallel to the plane, else 0 with t. */
 int ag_line_plane_param(const double* p, const double* dir, const double* q, const double* normal, double* t);
 /* A straight span against a conic span into the light point list;

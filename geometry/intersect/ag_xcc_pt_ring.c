@@ -128,6 +128,13 @@ void ag_xcc_pt_insert(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt)
 
 void ag_xcc_pt_insert_pt(AG_XCC_PT_LIST* list, AG_XCC_PT* pt, int n) { insert(list, NULL, pt, n, 0); }
 
+void ag_xcc_pt_append(AG_XCC_PT_LIST* list, double ta, double tb, const double* P, int dim, int swap)
+{
+    AG_XCC_PT* p = ag_xcc_pt_new(list->pt0, NULL, swap ? tb : ta, swap ? ta : tb, P, dim);
+    if (p && !list->pt0)
+        list->pt0 = p;
+}
+
 static double clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
 
 int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
