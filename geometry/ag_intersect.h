@@ -295,6 +295,14 @@ typedef struct AG_BS_NEAR {
 int ag_bs_near_pt(const double* p, AG_SPLINE* seg, AG_BS_NEAR* near);
 void ag_x_bez_line(AG_SPLINE* seg, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swapped, int* err);
 void ag_x_bez_arc(AG_SPLINE* seg, AG_SPLINE* arc, AG_XCC_HEADER* hdr, int swapped, int* err);
+/* 0 when the arc's chord parallelogram lies at least tol from the line
+ * segment, so that they cannot meet; 1 otherwise or when either has no
+ * shape to test. */
+int ag_arc_line_apart(AG_SPLINE* arc, AG_SPLINE* line, double tol);
+/* Polishes t towards the nearest point of bs to the circle (centre, radius,
+ * unit normal); t stays at the last step that halved the slope. */
+void ag_bs_circle_refine(double* t, AG_SPLINE* bs, const double* C, double R, const double* N, double tol,
+                         int max_iter);
 int ag_x_bs_bs_special(AG_XCC_HEADER* hdr, int* err);
 void ag_x_bs_line_spans(AG_SPLINE* bs, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swapped, int* err);
 void ag_x_circle_bs_spans(AG_SPLINE* bs, AG_SPLINE* circle, AG_XCC_HEADER* hdr, int swapped, int* err);

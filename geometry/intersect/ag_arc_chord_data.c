@@ -57,3 +57,22 @@ int ag_bs_arc_chord_data(AG_SPLINE* bs, double* start, double* chord_dir, double
     ag_v_copy(P0, start, 3);
     return 1;
 }
+
+int ag_arc_line_apart(AG_SPLINE* arc, AG_SPLINE* line, double tol)
+{
+    if (arc->dim != line->dim)
+        return 1;
+    double Q[3] = {0, 0, 0}, E[3] = {0, 0, 0}, D[3] = {0, 0, 0};
+    ag_eval_pt(*line->node0->t, line, Q);
+    ag_eval_pt(*line->noden->t, line, E);
+    ag_v_sub(E, Q, D, 3);
+    double L = ag_v_len(D, 3);
+    if (L < AG_EPS)
+        return 1;
+    for (int k = 0; k < 3; ++k)
+        D[k] /= L;
+    double P[3], U[3], V[3], W[3], a, b;
+    if (!ag_bs_arc_chord_data(arc, P, U, V, &a, &b, W))
+        return 1;
+    return ag_seg_pgram_dist(P, W, U, V, a, b, Q, D, L) < tol;
+}
