@@ -99,10 +99,18 @@ void ag_xcc_pt_insert_pt(AG_XCC_PT_LIST* list, AG_XCC_PT* pt, int n);
 /* Appends a point of the closed-form cases at the end of the ring, its
  * parameters (on A, on B) stored the other way round when swap is set. */
 void ag_xcc_pt_append(AG_XCC_PT_LIST* list, double ta, double tb, const double* P, int dim, int swap);
+/* Inserts the chain pt -> pt->next (the two ends of a coincident stretch)
+ * in order, merging it with points and stretches it meets; Q, when given,
+ * is a point that confirms two stretch ends as one. */
+void ag_xcc_pt_insert_pair(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt, const double* Q);
 /* Newton steps towards the closest points of two splines within the
  * parameter boxes; 1 when they end within 1e-6 of each other. */
 int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
                             double t_max, double s, double t, double* s_out, double* t_out);
+
+/* The same towards a tangential contact of the two splines. */
+int ag_bs_bs_touch_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
+                          double t_max, double s, double t, double* s_out, double* t_out);
 
 /* Order and merging of data points. */
 int ag_ccxd_order(AG_CCXD* a, AG_CCXD* b);
