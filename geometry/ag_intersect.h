@@ -202,6 +202,22 @@ int ag_conic_from_implicit(double A, double B, double C, double D, double E, dou
                            double* axis1, double* scalar1, double* axis2, double* scalar2);
 void ag_conic_axis_dir(double ff, double fg, double gg, double u, double gram, double lambda, double* alpha,
                        double* beta);
+/* Coefficients of the ellipse (or hyperbola) with the given centre and
+ * semi-axes a along u and b along v; 0, or 1 when an axis or semi-axis
+ * vanishes (all six then 0) or the axes are not perpendicular (outputs
+ * left alone). */
+int ag_conic_implicit_central(const double* centre, const double* u, double a, const double* v, double b, int hyperbola,
+                              int dim, double* A, double* B, double* C, double* D, double* E, double* F);
+/* Coefficients of the parabola with the given axis direction, vertex and
+ * focal distance; 0, 1 when the direction vanishes, 2 when a focal
+ * distance below 1e-6 leaves the axis line. */
+int ag_conic_implicit_parabola(const double* w, const double* vertex, double focal, int dim, double* A, double* B,
+                               double* C, double* D, double* E, double* F);
+/* The spline of the conic from start to end; status 0, or the kind the
+ * built spline turned out to be when it differs from the equation's. Null
+ * when the equation has no curve or its kind has no builder here. */
+AG_SPLINE* ag_bs_from_implicit(double A, double B, double C, double D, double E, double F, const double* start,
+                               const double* end, int dim, int* status);
 
 /* The geometric data of one conic kind, for the spline span it came from. */
 typedef struct AG_CONIC_CIRCLE {
