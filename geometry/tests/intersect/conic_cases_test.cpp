@@ -172,4 +172,22 @@ TEST_F(ConicCasesTest, PowerFormSpanAgainstPlane)
     }
 }
 
+// A parabola-shaped span resting on the quarter circle at 45 degrees: the
+// double root gives one point, not two close ones.
+TEST_F(ConicCasesTest, TangentTouchIsFoundOnce)
+{
+    const double r = std::sqrt(0.5), k = 0.3;
+    AG_SPLINE* B = keep(quarter(kW));
+    // Along the tangent x + y = sqrt 2, bending away from the circle.
+    AG_SPLINE* A = keep(spline_test::make(
+        2, {0, 0, 1, 1}, {{r - 0.5 + k, r + 0.5 + k}, {r - 2 * k * 0.5, r - 2 * k * 0.5}, {r + 0.5 + k, r - 0.5 + k}}));
+    auto mid = spline_test::point(A, 0.5);
+    ASSERT_NEAR(mid[0], r, 1e-15);
+    ASSERT_NEAR(mid[1], r, 1e-15);
+    ASSERT_EQ(ag_x_bs_conic(A, B, list, 0, nullptr), 1);
+    ASSERT_EQ(count(), 1);
+    EXPECT_NEAR(list->pt0->s, 0.5, 1e-6);
+    EXPECT_NEAR(list->pt0->t, 0.5, 1e-6);
+}
+
 }  // namespace
