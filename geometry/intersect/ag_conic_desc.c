@@ -66,6 +66,8 @@ int ag_bs_conic_desc(AG_SPLINE* bs, AG_CONIC_DESC* out, int* err)
 {
     if (err)
         *err = 0;
+    if (!out)
+        return 0;
     AG_CONIC_DATA cd;
     memset(&cd, 0, sizeof cd);
     int type = ag_bs_conic_data(bs, &cd);
