@@ -96,10 +96,21 @@ void ag_xcc_pt_bracket_head(AG_XCC_PT_LIST* list, const AG_XCC_PT* pt, AG_XCC_PT
 void ag_xcc_pt_remove(AG_XCC_PT* pt, AG_XCC_PT_LIST* list);
 void ag_xcc_pt_insert(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt);
 void ag_xcc_pt_insert_pt(AG_XCC_PT_LIST* list, AG_XCC_PT* pt, int n);
+/* Appends a point of the closed-form cases at the end of the ring, its
+ * parameters (on A, on B) stored the other way round when swap is set. */
+void ag_xcc_pt_append(AG_XCC_PT_LIST* list, double ta, double tb, const double* P, int dim, int swap);
+/* Inserts the chain pt -> pt->next (the two ends of a coincident stretch)
+ * in order, merging it with points and stretches it meets; Q, when given,
+ * is a point that confirms two stretch ends as one. */
+void ag_xcc_pt_insert_pair(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt, const double* Q);
 /* Newton steps towards the closest points of two splines within the
  * parameter boxes; 1 when they end within 1e-6 of each other. */
 int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
                             double t_max, double s, double t, double* s_out, double* t_out);
+
+/* The same towards a tangential contact of the two splines. */
+int ag_bs_bs_touch_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
+                          double t_max, double s, double t, double* s_out, double* t_out);
 
 /* Order and merging of data points. */
 int ag_ccxd_order(AG_CCXD* a, AG_CCXD* b);
@@ -191,6 +202,85 @@ int ag_conic_from_implicit(double A, double B, double C, double D, double E, dou
                            double* axis1, double* scalar1, double* axis2, double* scalar2);
 void ag_conic_axis_dir(double ff, double fg, double gg, double u, double gram, double lambda, double* alpha,
                        double* beta);
+/* Coefficients of the ellipse (or hyperbola) with the given centre and
+ * semi-axes a along u and b along v; 0, or 1 when an axis or semi-axis
+ * vanishes (all six then 0) or the axes are not perpendicular (outputs
+ * left alone). */
+int ag_conic_implicit_central(const double* centre, const double* u, double a, const double* v, double b, int hyperbola,
+                              int dim, double* A, double* B, double* C, double* D, double* E, double* F);
+/* Coefficients of the parabola with the given axis direction, vertex and
+ * focal distance; 0, 1 when the direction vanishes, 2 when a focal
+ * distance below 1e-6 leaves the axis line. */
+int ag_conic_implicit_parabola(const double* w, const double* vertex, double focal, int dim, double* A, double* B,
+                               double* C, double* D, double* E, double* F);
+/* The spline of the conic from start to end; status 0, or the kind the
+ * built spline turned out to be when it differs from the equation's. Null
+ * when the equation has no curve or its kind has no builder here. */
+AG_SPLINE* ag_bs_from_implicit(double A, double B, double C, double D, double E, double F, const double* start,
+                               const double* end, int dim, int* status);
+
+/* The geometric data of one conic kind, for the spline span it came from. */
+typedef struct AG_CONIC_CIRCLE {
+    double centre[3];
+    double radius;
+} AG_CONIC_CIRCLE;
+
+typedef struct AG_CONIC_PARABOLA {
+    double vertex[3];
+    double focus[3];
+} AG_CONIC_PARABOLA;
+
+typedef struct AG_CONIC_ELLIPSE {
+    double centre[3];
+    double focus1[3], focus2[3];
+    double major_vertex[3], minor_vertex[3];
+    double major, minor;
+} AG_CONIC_ELLIPSE;
+
+/* plus and minus lie b along the conjugate direction either side of the
+ * vertex. */
+typedef struct AG_CONIC_HYPERBOLA {
+    double centre[3];
+    double focus[3];
+    double vertex[3];
+    double semi_a;
+    double plus[3], minus[3];
+} AG_CONIC_HYPERBOLA;
+
+typedef struct AG_CONIC {
+    int dim;
+    AG_SPLINE* bs;
+    AG_CNODE* node;
+    double normal[3];
+    union {
+        AG_CONIC_CIRCLE circle;
+        AG_CONIC_PARABOLA parabola;
+        AG_CONIC_ELLIPSE ellipse;
+        AG_CONIC_HYPERBOLA hyperbola;
+    } kind;
+} AG_CONIC;
+
+typedef struct AG_CONIC_DESC {
+    int type;
+    AG_CONIC conic;
+} AG_CONIC_DESC;
+
+/* The kind's data gathered into one record; 0 when out is null or the span
+ * is not of that kind. */
+int ag_conic_circle_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out);
+int ag_conic_parabola_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out, int* err);
+int ag_conic_ellipse_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out, int* err);
+int ag_conic_hyperbola_desc(AG_SPLINE* bs, AG_CONIC_DATA* cd, AG_CONIC* out, int* err);
+/* Classifies the current span and describes it; returns (and stores) the
+ * type, 0 when a curved kind could not be described. */
+int ag_bs_conic_desc(AG_SPLINE* bs, AG_CONIC_DESC* out, int* err);
+
+/* A parallelogram about a one-span quadratic arc: from start along the
+ * unit chord direction for chord_len and along the unit middle direction
+ * for height, in the plane with the given normal. 0 when the span is too
+ * flat or too short to have one. */
+int ag_bs_arc_chord_data(AG_SPLINE* bs, double* start, double* chord_dir, double* mid_dir, double* chord_len,
+                         double* height, double* normal);
 
 /* Point-on-span and point-on-spline parameters: 1 when the point lies
  * within x of the span (spline, curve) with t its parameter; err is 1 when
@@ -229,6 +319,14 @@ typedef struct AG_BS_NEAR {
 int ag_bs_near_pt(const double* p, AG_SPLINE* seg, AG_BS_NEAR* near);
 void ag_x_bez_line(AG_SPLINE* seg, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swapped, int* err);
 void ag_x_bez_arc(AG_SPLINE* seg, AG_SPLINE* arc, AG_XCC_HEADER* hdr, int swapped, int* err);
+/* 0 when the arc's chord parallelogram lies at least tol from the line
+ * segment, so that they cannot meet; 1 otherwise or when either has no
+ * shape to test. */
+int ag_arc_line_apart(AG_SPLINE* arc, AG_SPLINE* line, double tol);
+/* Polishes t towards the nearest point of bs to the circle (centre, radius,
+ * unit normal); t stays at the last step that halved the slope. */
+void ag_bs_circle_refine(double* t, AG_SPLINE* bs, const double* C, double R, const double* N, double tol,
+                         int max_iter);
 int ag_x_bs_bs_special(AG_XCC_HEADER* hdr, int* err);
 void ag_x_bs_line_spans(AG_SPLINE* bs, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swapped, int* err);
 void ag_x_circle_bs_spans(AG_SPLINE* bs, AG_SPLINE* circle, AG_XCC_HEADER* hdr, int swapped, int* err);
@@ -249,6 +347,10 @@ int ag_planes_line(const double* p1, const double* n1, const double* p2, const d
  * each shared stretch marked. */
 int ag_x_bs_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete);
 int ag_x_circle_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int* incomplete);
+/* A one-span spline against a conic span through the conic's implicit
+ * equation; 0 (not handled) when B is no curved conic, the boxes are apart
+ * or A lies on B's conic. */
+int ag_x_bs_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete);
 
 /* Where a circle (centre, unit axis, radius) meets a plane (q, n): 0, 1
  * (a touch within the tolerance band) or 2 points. */
@@ -271,6 +373,10 @@ void ag_bs_cvs_copy4(AG_SPLINE* bs, double* out);
 /* Parameters where a one-span spline meets the plane; -1 when it lies in
  * it. */
 int ag_bez_plane_roots(AG_SPLINE* bs, const double* point, const double* normal, double* roots);
+/* The same for a span whose control points hold power-form coefficients
+ * on [0, 1] (homogeneous when rational); the roots are mapped onto its
+ * knot interval. */
+int ag_power_plane_params(AG_SPLINE* bs, const double* point, const double* normal, double* roots);
 /* 1 when the line is parallel to the plane, else 0 with t. */
 int ag_line_plane_param(const double* p, const double* dir, const double* q, const double* normal, double* t);
 /* A straight span against a conic span into the light point list;

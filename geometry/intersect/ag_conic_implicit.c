@@ -1,6 +1,7 @@
-/* A plane conic A x^2 + B xy + C y^2 + D x + E y + F = 0 reduced to its
- * geometric form: the xy term is rotated away, then the squares are
- * completed along the rotated axes. */
+/* A plane conic A x^2 + B xy + C y^2 + D x + E y + F = 0 and its
+ * geometric form, both ways: the reduction rotates the xy term away and
+ * completes the squares along the rotated axes; the coefficients come from
+ * expanding the conic's equation in its own axes. */
 #include "geometry/ag_constants.h"
 #include "geometry/ag_intersect.h"
 
@@ -94,4 +95,84 @@ int ag_conic_from_implicit(double A, double B, double C, double D, double E, dou
     set2(axis1, Y[0], Y[1], dim);
     set2(axis2, X[0], X[1], dim);
     return AG_PARABOLA;
+}
+
+/* The six coefficients of alpha xi^2 + beta eta^2 + lin xi + gamma = 0
+ * with xi = U.(p - c) and eta = V.(p - c), U and V unit, in x and y. */
+static void expand(const double* U, const double* V, const double* c, double alpha, double beta, double lin,
+                   double gamma, double* coef)
+{
+    double cu = U[0] * c[0] + U[1] * c[1], cv = V[0] * c[0] + V[1] * c[1];
+    coef[0] = alpha * U[0] * U[0] + beta * V[0] * V[0];
+    coef[1] = 2.0 * (alpha * U[0] * U[1] + beta * V[0] * V[1]);
+    coef[2] = alpha * U[1] * U[1] + beta * V[1] * V[1];
+    coef[3] = -2.0 * (alpha * cu * U[0] + beta * cv * V[0]) + lin * U[0];
+    coef[4] = -2.0 * (alpha * cu * U[1] + beta * cv * V[1]) + lin * U[1];
+    coef[5] = alpha * cu * cu + beta * cv * cv - lin * cu + gamma;
+}
+
+static void store(const double* coef, double* A, double* B, double* C, double* D, double* E, double* F)
+{
+    *A = coef[0];
+    *B = coef[1];
+    *C = coef[2];
+    *D = coef[3];
+    *E = coef[4];
+    *F = coef[5];
+}
+
+static int unit2(const double* v, double* out)
+{
+    double len = sqrt(v[0] * v[0] + v[1] * v[1]);
+    if (len < 1e-6)
+        return 0;
+    out[0] = v[0] / len;
+    out[1] = v[1] / len;
+    return 1;
+}
+
+int ag_conic_implicit_central(const double* centre, const double* u, double a, const double* v, double b, int hyperbola,
+                              int dim, double* A, double* B, double* C, double* D, double* E, double* F)
+{
+    (void)dim;
+    const double zero[6] = {0, 0, 0, 0, 0, 0};
+    double U[2], V[2];
+    if (a < 1e-6 || b < 1e-6 || !unit2(u, U) || !unit2(v, V)) {
+        store(zero, A, B, C, D, E, F);
+        return 1;
+    }
+    if (fabs(U[0] * V[0] + U[1] * V[1]) > sin(0.5 * AG_DEG_TO_RAD))
+        return 1;
+    /* b^2 xi^2 + a^2 eta^2 = a^2 b^2, or a^2 eta^2 - b^2 xi^2 = -a^2 b^2;
+     * the signs of the axes do not matter to the squares. */
+    double coef[6], a2 = a * a, b2 = b * b;
+    if (hyperbola)
+        expand(U, V, centre, -b2, a2, 0.0, a2 * b2, coef);
+    else
+        expand(U, V, centre, b2, a2, 0.0, -a2 * b2, coef);
+    store(coef, A, B, C, D, E, F);
+    return 0;
+}
+
+int ag_conic_implicit_parabola(const double* w, const double* vertex, double focal, int dim, double* A, double* B,
+                               double* C, double* D, double* E, double* F)
+{
+    (void)dim;
+    const double zero[6] = {0, 0, 0, 0, 0, 0};
+    double W[2];
+    if (!unit2(w, W)) {
+        store(zero, A, B, C, D, E, F);
+        return 1;
+    }
+    if (focal < 1e-6) {
+        /* No opening left: the axis line through the vertex. */
+        const double line[6] = {0, 0, 0, w[1], -w[0], vertex[1] * w[0] - vertex[0] * w[1]};
+        store(line, A, B, C, D, E, F);
+        return 2;
+    }
+    /* eta^2 = 4 f xi with xi along the axis from the vertex. */
+    double N[2] = {-W[1], W[0]}, coef[6];
+    expand(W, N, vertex, 0.0, 1.0, -4.0 * focal, 0.0, coef);
+    store(coef, A, B, C, D, E, F);
+    return 0;
 }

@@ -117,6 +117,14 @@ static int collect_pair(AG_SPLINE* seg, AG_SPLINE* other, const double* cands, i
     return status;
 }
 
+/* Two arcs whose chord parallelograms stay more than eps apart. */
+static int arcs_apart(AG_SPLINE* a, AG_SPLINE* b, double eps)
+{
+    double P1[3], U1[3], V1[3], W1[3], a1, b1, P2[3], U2[3], V2[3], W2[3], a2, b2;
+    return ag_bs_arc_chord_data(a, P1, U1, V1, &a1, &b1, W1) && ag_bs_arc_chord_data(b, P2, U2, V2, &a2, &b2, W2) &&
+           !ag_pgram_pgram_near(P1, U1, V1, a1, b1, W1, P2, U2, V2, a2, b2, W2, eps);
+}
+
 void ag_x_bez_line(AG_SPLINE* seg, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swapped, int* err)
 {
     if (err)
@@ -126,6 +134,8 @@ void ag_x_bez_line(AG_SPLINE* seg, AG_SPLINE* line, AG_XCC_HEADER* hdr, int swap
             *err = 1;
         return;
     }
+    if (seg->ctype == AG_CIRCLE && !ag_arc_line_apart(seg, line, hdr->eps))
+        return;
     int dim = seg->dim;
     double P0[3] = {0, 0, 0}, D[3] = {0, 0, 0}, P1[3] = {0, 0, 0};
     ag_eval_pt(*line->node0->t, line, P0);
@@ -146,6 +156,8 @@ void ag_x_bez_arc(AG_SPLINE* seg, AG_SPLINE* arc, AG_XCC_HEADER* hdr, int swappe
             *err = 1;
         return;
     }
+    if (seg->ctype == AG_CIRCLE && arcs_apart(seg, arc, hdr->eps))
+        return;
     double C[3] = {0, 0, 0}, N[3] = {0, 0, 0}, R = 0;
     if (!ag_conic_circle(arc, NULL, C, &R, N)) {
         /* Not an exact arc: the general spline/spline search has to take
@@ -156,6 +168,10 @@ void ag_x_bez_arc(AG_SPLINE* seg, AG_SPLINE* arc, AG_XCC_HEADER* hdr, int swappe
     }
     double cands[MAX_CANDIDATES];
     int count = ag_bez_circle_params(seg, C, N, R, cands);
+    /* The roots of the distance polynomial are polished on the distance
+     * itself, which the polynomial only approximates near a touch. */
+    for (int i = 0; i < count; ++i)
+        ag_bs_circle_refine(&cands[i], seg, C, R, N, sqrt(AG_EPS), 6);
     if (collect_pair(seg, arc, cands, count > 0 ? count : 0, hdr, swapped) && err)
         *err = 3;
 }

@@ -124,13 +124,6 @@ int ag_planes_line(const double* p1, const double* n1, const double* p2, const d
     return r < 0 ? 0 : r;
 }
 
-static void append(AG_XCC_PT_LIST* list, double ta, double tb, const double* P, int dim, int swap)
-{
-    AG_XCC_PT* p = ag_xcc_pt_new(list->pt0, NULL, swap ? tb : ta, swap ? ta : tb, P, dim);
-    if (p && !list->pt0)
-        list->pt0 = p;
-}
-
 /* A circle spline's current span (its first when none is current). */
 static int circle_of(AG_SPLINE* bs, double* centre, double* r, double* normal)
 {
@@ -174,7 +167,7 @@ static void arc_overlap(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int sw
         ag_v_copy(P, X[i], dim);
     }
     for (int i = 0; i < n; ++i) {
-        append(list, ta[i], tb[i], X[i], dim, swap);
+        ag_xcc_pt_append(list, ta[i], tb[i], X[i], dim, swap);
         double M[AG_MAX_DIM], u;
         if (i + 1 < n && ag_eval_pt(0.5 * (ta[i] + ta[i + 1]), A, M) >= 0 && ag_bs_pt_param(B, M, &u, PT_TOL, &err))
             list->pt0->prev->mark = 1;
@@ -204,7 +197,7 @@ int ag_x_bs_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, i
         if (ag_eval_pt(roots[i], A, P) < 0)
             continue;
         if (ag_bs_pt_param(B, P, &tb, PT_TOL, &err))
-            append(list, roots[i], tb, P, A->dim, swap);
+            ag_xcc_pt_append(list, roots[i], tb, P, A->dim, swap);
         if (err)
             *inc = 1;
     }
@@ -252,7 +245,7 @@ int ag_x_circle_circle(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int* in
         int errA = 0, errB = 0;
         int on = ag_bs_pt_param(A, X[i], &ta, PT_TOL, &errA) && ag_bs_pt_param(B, X[i], &tb, PT_TOL, &errB);
         if (on)
-            append(list, ta, tb, X[i], dim, 0);
+            ag_xcc_pt_append(list, ta, tb, X[i], dim, 0);
         if ((errA || errB) && incomplete)
             *incomplete = 1;
     }

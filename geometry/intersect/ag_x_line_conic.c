@@ -39,6 +39,29 @@ int ag_bez_plane_roots(AG_SPLINE* bs, const double* point, const double* normal,
     return ag_bernstein_roots(d, n, *bs->node0->t, 1, *bs->noden->t, 1, roots);
 }
 
+int ag_power_plane_params(AG_SPLINE* bs, const double* point, const double* normal, double* roots)
+{
+    int n = bs->degree, dim = bs->dim;
+    if (n < 1 || n > AG_BERNSTEIN_MAX_DEGREE)
+        return 0;
+    double c[AG_BERNSTEIN_MAX_DEGREE + 1];
+    AG_CNODE* q = bs->node0;
+    for (int i = 0; i <= n && q; ++i, q = q->next) {
+        /* The constant term alone carries the plane point, unless the
+         * weights do: then every term carries its weight's share. */
+        double w = bs->rat ? q->Pw[dim] : (i == 0 ? 1.0 : 0.0);
+        c[i] = 0.0;
+        for (int k = 0; k < dim; ++k)
+            c[i] += (q->Pw[k] - w * point[k]) * normal[k];
+    }
+    double r[AG_BERNSTEIN_MAX_DEGREE + 1];
+    int nr = ag_poly_roots(c, n, 0.0, 1, 1.0, 1, r);
+    double t0 = *bs->node0->t, t1 = *bs->noden->t;
+    for (int i = 0; i < nr; ++i)
+        roots[i] = t0 + (t1 - t0) * r[i];
+    return nr < 0 ? 0 : nr;
+}
+
 int ag_line_plane_param(const double* p, const double* dir, const double* q, const double* normal, double* t)
 {
     double b = ag_v_dot(dir, normal, 3);
@@ -48,13 +71,6 @@ int ag_line_plane_param(const double* p, const double* dir, const double* q, con
     ag_v_sub(q, p, d, 3);
     *t = ag_v_dot(d, normal, 3) / b;
     return 0;
-}
-
-static void append(AG_XCC_PT_LIST* list, double ta, double tb, const double* P, int dim, int swap)
-{
-    AG_XCC_PT* p = ag_xcc_pt_new(list->pt0, NULL, swap ? tb : ta, swap ? ta : tb, P, dim);
-    if (p && !list->pt0)
-        list->pt0 = p;
 }
 
 int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, int* incomplete)
@@ -84,7 +100,7 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
             int err = 0;
             ag_eval_pt(roots[0], A, X);
             if (ag_conic_pt_param(B, &cd, X, &tb, ON_TOL, &err))
-                append(list, roots[0], tb, X, dim, swap);
+                ag_xcc_pt_append(list, roots[0], tb, X, dim, swap);
             if (err && incomplete)
                 *incomplete = 1;
         }
@@ -104,7 +120,7 @@ int ag_x_line_conic(AG_SPLINE* A, AG_SPLINE* B, AG_XCC_PT_LIST* list, int swap, 
         double X[3] = {0, 0, 0}, ta;
         ag_eval_pt(roots[i], B, X);
         if (ag_line_pt_param(A, X, &ta, ON_TOL))
-            append(list, ta, roots[i], X, dim, swap);
+            ag_xcc_pt_append(list, ta, roots[i], X, dim, swap);
     }
     return 1;
 }

@@ -128,6 +128,96 @@ void ag_xcc_pt_insert(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt)
 
 void ag_xcc_pt_insert_pt(AG_XCC_PT_LIST* list, AG_XCC_PT* pt, int n) { insert(list, NULL, pt, n, 0); }
 
+#define MERGE_PT2 1e-12
+#define MERGE_S 1e-8
+
+/* Links the two-point chain pt -> pt->next behind prev. */
+static void link_pair_after(AG_XCC_PT* pt, AG_XCC_PT* prev)
+{
+    AG_XCC_PT* e = pt->next;
+    AG_XCC_PT* next = prev->next;
+    pt->prev = prev;
+    prev->next = pt;
+    e->next = next;
+    next->prev = e;
+}
+
+/* Whether the optional confirming point lies on p. */
+static int confirms(const double* Q, const AG_XCC_PT* p, int dim) { return Q && ag_v_dist2(Q, p->P, dim) <= MERGE_PT2; }
+
+/* Two stretch ends found apart by rounding share one parameter. */
+static void merge_s(AG_XCC_PT* a, AG_XCC_PT* b)
+{
+    if (fabs(a->s - b->s) < MERGE_S)
+        a->s = b->s = 0.5 * (a->s + b->s);
+}
+
+void ag_xcc_pt_insert_pair(AG_XCC_PT_LIST* list, AG_XCC_PT** cursor, AG_XCC_PT* pt, const double* Q)
+{
+    AG_XCC_PT* local = NULL;
+    if (!cursor)
+        cursor = &local;
+    AG_XCC_PT* e = pt->next;
+    /* The chain stands as a ring of its own until it is linked in. */
+    e->next = pt;
+    pt->prev = e;
+    if (!list->pt0) {
+        list->pt0 = pt;
+        *cursor = pt;
+        return;
+    }
+    int dim = list_dim(list);
+    AG_XCC_PT *before, *after, *a = NULL;
+    ag_xcc_pt_bracket(cursor, list, pt, &before, &after);
+    if (after && same_point(pt, after, dim, 0))
+        a = after;
+    else if (before && same_point(pt, before, dim, 0))
+        a = before;
+    if (!a) {
+        if (before) {
+            link_pair_after(pt, before);
+        } else {
+            link_pair_after(pt, after->prev);
+            if (after == list->pt0)
+                list->pt0 = pt;
+        }
+    } else if (a != list->pt0 && a->prev->mark) {
+        /* a ends a stretch that the new one continues. */
+        if (confirms(Q, a, dim)) {
+            merge_s(a, pt);
+            link_pair_after(pt, a);
+        } else {
+            link_pair_after(pt, a);
+            ag_xcc_pt_free(&pt);
+            ag_xcc_pt_remove(a, list);
+        }
+    } else {
+        link_pair_after(pt, a);
+        ag_xcc_pt_remove(a, list);
+    }
+    *cursor = e;
+    AG_XCC_PT* g = e->next;
+    if (g == list->pt0 || (g->s > e->s && !same_point(g, e, dim, 0)))
+        return;
+    if (g->mark) {
+        /* The next stretch starts where the new one ends. */
+        if (confirms(Q, g, dim)) {
+            merge_s(g, e);
+            return;
+        }
+        *cursor = e->prev;
+        ag_xcc_pt_remove(e, list);
+    }
+    ag_xcc_pt_remove(g, list);
+}
+
+void ag_xcc_pt_append(AG_XCC_PT_LIST* list, double ta, double tb, const double* P, int dim, int swap)
+{
+    AG_XCC_PT* p = ag_xcc_pt_new(list->pt0, NULL, swap ? tb : ta, swap ? ta : tb, P, dim);
+    if (p && !list->pt0)
+        list->pt0 = p;
+}
+
 static double clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
 
 int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
@@ -155,6 +245,54 @@ int ag_bs_bs_closest_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double
             break;
         double ns = clamp(s + (qp * wq - wp * qq) / det, s_min, s_max);
         double nt = clamp(t + (pp * wq - wp * qp) / det, t_min, t_max);
+        old_step = step;
+        step = fabs(nt - t) + fabs(ns - s);
+        s = ns;
+        t = nt;
+    }
+    *s_out = s;
+    *t_out = t;
+    return ag_v_dist2(P, Q, n) <= 1e-12;
+}
+
+/* Newton on Q being the foot of P, f1 = (Q - P).Q' = 0, and on the
+ * tangents being parallel, f2 = -P'.b = 0, with b = Q' x (P' x Q') (in 2D
+ * Q' turned a quarter), so that a touch is found where the closest-point
+ * system is singular. */
+int ag_bs_bs_touch_newton(AG_SPLINE* bsA, AG_SPLINE* bsB, int max_iter, double s_min, double s_max, double t_min,
+                          double t_max, double s, double t, double* s_out, double* t_out)
+{
+    int n = bsA->dim;
+    double P[3] = {0, 0, 0}, dP[3] = {0, 0, 0}, ddP[3] = {0, 0, 0};
+    double Q[3] = {0, 0, 0}, dQ[3] = {0, 0, 0}, ddQ[3] = {0, 0, 0};
+    double oldP[3] = {0, 0, 0}, oldQ[3] = {0, 0, 0}, step = 0, old_step = 0;
+    for (int it = 0; it < max_iter; ++it) {
+        ag_eval_d2(s, bsA, P, dP, ddP);
+        ag_eval_d2(t, bsB, Q, dQ, ddQ);
+        if (it > 0 && ag_v_dist2(P, oldP, n) <= 0.25e-12 && ag_v_dist2(Q, oldQ, n) <= 0.25e-12 &&
+            4.0 * step >= old_step)
+            break;
+        ag_v_copy(P, oldP, 3);
+        ag_v_copy(Q, oldQ, 3);
+        double w[3] = {0, 0, 0}, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+        ag_v_sub(Q, P, w, n);
+        if (n == 3) {
+            double u[3];
+            ag_v_cross(dP, dQ, u);
+            ag_v_cross(dP, u, a);
+            ag_v_cross(dQ, u, b);
+        } else {
+            a[0] = dP[1], a[1] = -dP[0];
+            b[0] = dQ[1], b[1] = -dQ[0];
+        }
+        double f1 = ag_v_dot(w, dQ, n), f2 = -ag_v_dot(dP, b, n);
+        double j11 = -ag_v_dot(dP, dQ, n), j12 = ag_v_dot(ddQ, w, n) + ag_v_dot(dQ, dQ, n);
+        double j21 = -ag_v_dot(ddP, b, n), j22 = ag_v_dot(ddQ, a, n);
+        double det = j11 * j22 - j12 * j21;
+        if (fabs(det) <= AG_EPS * (fabs(j11 * j22) + fabs(j12 * j21)))
+            break;
+        double ns = clamp(s + (-f1 * j22 + f2 * j12) / det, s_min, s_max);
+        double nt = clamp(t + (-f2 * j11 + f1 * j21) / det, t_min, t_max);
         old_step = step;
         step = fabs(nt - t) + fabs(ns - s);
         s = ns;

@@ -150,6 +150,52 @@ TEST_F(CircleCasesTest, ArcLyingOnTheCircleGivesTheOverlapEnds)
     EXPECT_EQ(list->pt0->next->mark, 0);
 }
 
+// The quarter arc's chord parallelogram reaches 1 - sqrt(1/2) beyond the
+// chord x + y = 1; a segment short of it cannot meet the arc.
+TEST_F(CircleCasesTest, ArcAndSegmentApartByTheirParallelogram)
+{
+    const double w = std::sqrt(0.5);
+    AG_SPLINE* arc = keep(spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 1}, {1, 1, w}, {0, 1, 1}}, true));
+    struct Case {
+        std::vector<double> a, b;
+        int near;
+    } cases[] = {
+        {{0, 0}, {0.3, 0.3}, 0},        // inside the arc's box, short of the chord
+        {{0.5, 0.5}, {1.5, 1.5}, 1},    // through the arc
+        {{1.1, 0.25}, {1.3, 0.25}, 1},  // off the arc, yet inside the parallelogram
+        {{1.2, 1.2}, {2, 1.2}, 0},      // beyond the parallelogram
+        {{0.3, 0.3}, {0.3, 0.3}, 1},    // no length to test with
+    };
+    for (const Case& c : cases) {
+        AG_SPLINE* line = keep(spline_test::make(1, {0, 1}, {c.a, c.b}));
+        EXPECT_EQ(ag_arc_line_apart(arc, line, 1e-6), c.near) << c.a[0] << "," << c.a[1];
+    }
+    AG_SPLINE* line3 = keep(spline_test::make(1, {0, 1}, {{0, 0, 0}, {0.3, 0.3, 0}}));
+    EXPECT_EQ(ag_arc_line_apart(arc, line3, 1e-6), 1) << "dimensions differ";
+}
+
+TEST_F(CircleCasesTest, CircleRefinePolishesACrossing)
+{
+    AG_SPLINE* A = keep(spline_test::make(3, {0, 0, 0, 2, 2, 2}, {{-2, 0.2}, {-0.5, 0.5}, {0.5, -0.5}, {2, 0.3}}));
+    const double C[3] = {0, 0, 0}, N[3] = {0, 0, 1};
+    double roots[8];
+    AG_SPLINE* B = keep(circle({0, 0}, 1, {1, 0}, {0, 1}));
+    ASSERT_EQ(ag_x_bs_circle(A, B, list, 0, nullptr), 1);
+    ASSERT_EQ(points().size(), 2u);
+    roots[0] = list->pt0->s;
+    for (double off : {1e-3, -1e-3}) {
+        double t = roots[0] + off;
+        ag_bs_circle_refine(&t, A, C, 1.0, N, std::sqrt(2.220446049250313e-16), 6);
+        auto P = spline_test::point(A, t);
+        EXPECT_NEAR(std::hypot(P[0], P[1]), 1.0, 1e-12) << off;
+    }
+    // A start on the circle's axis has no slope to follow.
+    AG_SPLINE* through = keep(spline_test::make(1, {0, 1}, {{-1, 0}, {1, 0}}));
+    double t = 0.5;
+    ag_bs_circle_refine(&t, through, C, 1.0, N, 1e-8, 6);
+    EXPECT_EQ(t, 0.5);
+}
+
 TEST_F(CircleCasesTest, PointOnConicSpanIsJudgedOnBothSidesOfItsPlane)
 {
     const double w = std::sqrt(0.5), x = 1e-6;

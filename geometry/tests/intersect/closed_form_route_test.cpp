@@ -124,4 +124,26 @@ TEST_F(ClosedFormRouteTest, RationalStraightSplineIsALineOnlyByItsCtype)
     EXPECT_EQ(ag_x_bs_bs_special(hdr, &err), 1);
 }
 
+// An arc leaf whose "arc" is no exact circle cannot be answered in closed
+// form; until the general search takes such pairs it says so and adds
+// nothing.
+TEST_F(ClosedFormRouteTest, ArcLeafRefusesASpanThatIsNoCircle)
+{
+    AG_SPLINE* ellipse = spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 1}, {1, 1, 0.5}, {0, 1, 1}}, true);
+    ellipse->ctype = AG_CIRCLE;
+    AG_SPLINE* seg = spline_test::make(2, {0, 0, 1, 1}, {{0, 0}, {0.5, 0.6}, {1, 1}});
+    curves = {curve(seg), curve(ellipse)};
+    hdr = ag_xcc_header_new(curves[0], curves[1], 1e-9, nullptr);
+    int err = -1;
+    ag_x_bez_arc(seg, ellipse, hdr, 0, &err);
+    EXPECT_EQ(err, 2);
+    EXPECT_EQ(hdr->ccxd0, nullptr);
+    // The true arc of the same ends is answered.
+    AG_SPLINE* arc = spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 1}, {1, 1, std::sqrt(0.5)}, {0, 1, 1}}, true);
+    ag_x_bez_arc(seg, arc, hdr, 0, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ring_size(hdr), 1);
+    ag_bs_release(&arc);
+}
+
 }  // namespace

@@ -112,4 +112,94 @@ TEST_F(ConicTest, ImplicitEquationsReduce)
     EXPECT_NEAR(std::fabs(X[0] * c + X[1] * s), 1, 1e-12) << "the major axis runs at 30 degrees";
 }
 
+struct Implicit {
+    double A = 0, B = 0, C = 0, D = 0, E = 0, F = 0;
+    double at(double x, double y) const { return A * x * x + B * x * y + C * y * y + D * x + E * y + F; }
+};
+
+// Coefficients from the geometric form reduce back to it, and the
+// conic's own points satisfy them.
+TEST_F(ConicTest, CentralConicCoefficientsRoundTrip)
+{
+    const double c[2] = {1, 2}, u[2] = {std::cos(0.5), std::sin(0.5)}, v[2] = {-u[1], u[0]};
+    for (int hyperbola : {0, 1}) {
+        Implicit q;
+        ASSERT_EQ(ag_conic_implicit_central(c, u, 2, v, 1, hyperbola, 2, &q.A, &q.B, &q.C, &q.D, &q.E, &q.F), 0);
+        for (double th : {-1.0, 0.0, 0.7, 2.5}) {
+            double x = hyperbola ? 2 * std::cosh(th) : 2 * std::cos(th), y = hyperbola ? std::sinh(th) : std::sin(th);
+            EXPECT_NEAR(q.at(c[0] + x * u[0] + y * v[0], c[1] + x * u[1] + y * v[1]), 0, 1e-12) << th;
+        }
+        double P[2], X[2], Y[2], s1 = 0, s2 = 0;
+        EXPECT_EQ(ag_conic_from_implicit(q.A, q.B, q.C, q.D, q.E, q.F, 2, P, X, &s1, Y, &s2),
+                  hyperbola ? AG_HYPERBOLA : AG_ELLIPSE);
+        EXPECT_NEAR(P[0], 1, 1e-12);
+        EXPECT_NEAR(P[1], 2, 1e-12);
+        EXPECT_NEAR(s1, 2, 1e-12);
+        EXPECT_NEAR(s2, 1, 1e-12);
+        EXPECT_NEAR(std::fabs(X[0] * u[0] + X[1] * u[1]), 1, 1e-12);
+    }
+    // Axes a degree from perpendicular: refused, outputs untouched.
+    const double w[2] = {-std::sin(0.5 + M_PI / 180), std::cos(0.5 + M_PI / 180)};
+    Implicit q;
+    q.A = 42;
+    EXPECT_EQ(ag_conic_implicit_central(c, u, 2, w, 1, 0, 2, &q.A, &q.B, &q.C, &q.D, &q.E, &q.F), 1);
+    EXPECT_EQ(q.A, 42);
+    // A vanishing semi-axis clears them.
+    EXPECT_EQ(ag_conic_implicit_central(c, u, 0, v, 1, 0, 2, &q.A, &q.B, &q.C, &q.D, &q.E, &q.F), 1);
+    EXPECT_EQ(q.A, 0);
+}
+
+TEST_F(ConicTest, ParabolaCoefficientsRoundTrip)
+{
+    const double w[2] = {3, 4}, V[2] = {1, -1}, W[2] = {0.6, 0.8}, N[2] = {-0.8, 0.6};
+    Implicit q;
+    ASSERT_EQ(ag_conic_implicit_parabola(w, V, 0.25, 2, &q.A, &q.B, &q.C, &q.D, &q.E, &q.F), 0);
+    for (double t : {-2.0, 0.0, 0.5, 3.0})
+        EXPECT_NEAR(q.at(V[0] + t * t * W[0] + t * N[0], V[1] + t * t * W[1] + t * N[1]), 0, 1e-12) << t;
+    double P[2], X[2], Y[2], s1 = 0, s2 = 0;
+    ASSERT_EQ(ag_conic_from_implicit(q.A, q.B, q.C, q.D, q.E, q.F, 2, P, X, &s1, Y, &s2), AG_PARABOLA);
+    EXPECT_NEAR(P[0], 1, 1e-12);
+    EXPECT_NEAR(P[1], -1, 1e-12);
+    EXPECT_NEAR(s1, 0.25, 1e-12);
+    // No focal distance: the axis line through the vertex.
+    EXPECT_EQ(ag_conic_implicit_parabola(w, V, 0, 2, &q.A, &q.B, &q.C, &q.D, &q.E, &q.F), 2);
+    EXPECT_NEAR(q.at(1 + 3 * 5.0, -1 + 4 * 5.0), 0, 1e-12);
+    EXPECT_EQ(q.A, 0);
+}
+
+TEST_F(ConicTest, SplineBetweenTwoPointsOfAnImplicitConic)
+{
+    // The unit circle counter-clockwise from the start: a quarter one way,
+    // three quarters the other.
+    struct Case {
+        double start[2], end[2], through[2];
+    } arcs[] = {{{1, 0}, {0, 1}, {std::sqrt(0.5), std::sqrt(0.5)}}, {{0, 1}, {1, 0}, {-1, 0}}};
+    for (const Case& c : arcs) {
+        int status = -1;
+        AG_SPLINE* bs = ag_bs_from_implicit(1, 0, 1, 0, 0, -1, c.start, c.end, 2, &status);
+        ASSERT_NE(bs, nullptr);
+        EXPECT_EQ(status, 0);
+        auto P0 = spline_test::point(bs, *bs->node0->t), P1 = spline_test::point(bs, *bs->noden->t);
+        EXPECT_NEAR(P0[0], c.start[0], 1e-12);
+        EXPECT_NEAR(P0[1], c.start[1], 1e-12);
+        EXPECT_NEAR(P1[0], c.end[0], 1e-12);
+        EXPECT_NEAR(P1[1], c.end[1], 1e-12);
+        double t = 0;
+        int err = 0;
+        EXPECT_EQ(ag_bs_pt_param(bs, c.through, &t, 1e-9, &err), 1);
+        ag_bs_release(&bs);
+    }
+    // 3x + 7 = 0: the points are taken to the line x = -7/3.
+    const double a[2] = {0, 0}, b[2] = {1, 5};
+    int status = -1;
+    AG_SPLINE* line = ag_bs_from_implicit(0, 0, 0, 3, 0, 7, a, b, 2, &status);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(status, 0);
+    auto L1 = spline_test::point(line, *line->noden->t);
+    EXPECT_NEAR(L1[0], -7.0 / 3, 1e-12);
+    EXPECT_NEAR(L1[1], 5, 1e-12);
+    ag_bs_release(&line);
+    EXPECT_EQ(ag_bs_from_implicit(1, 0, 1, 0, 0, 1, a, b, 2, &status), nullptr) << "no real points";
+}
+
 }  // namespace

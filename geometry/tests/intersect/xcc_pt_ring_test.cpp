@@ -30,6 +30,27 @@ protected:
             s.push_back(p->s);
         return s;
     }
+    // The stretch from s0 to s1 as a two-point chain, its start marked.
+    void insert_pair(double s0, double s1, const double* Q = nullptr)
+    {
+        double P0[3] = {s0, s0, 0}, P1[3] = {s1, s1, 0};
+        AG_XCC_PT* a = ag_xcc_pt_new(nullptr, nullptr, s0, s0, P0, 3);
+        AG_XCC_PT* b = ag_xcc_pt_new(a, nullptr, s1, s1, P1, 3);
+        (void)b;
+        a->mark = 1;
+        ag_xcc_pt_insert_pair(list, &cursor, a, Q);
+    }
+    // Parameters with a '+' after each point that opens a stretch.
+    std::string ring() const
+    {
+        std::string out;
+        for (AG_XCC_PT* p = list->pt0; p; p = p->next == list->pt0 ? nullptr : p->next) {
+            char text[32];
+            snprintf(text, sizeof text, "%g%s ", p->s, p->mark ? "+" : "");
+            out += text;
+        }
+        return out;
+    }
     AG_XCC_PT_LIST* list = nullptr;
     AG_XCC_PT* cursor = nullptr;
 };
@@ -77,6 +98,62 @@ TEST_F(XccPtRingTest, ClosestNewtonConvergesAndStaysInItsBox)
     for (AG_SPLINE* bs : {a, b, c}) {
         AG_SPLINE* p = bs;
         ag_bs_release(&p);
+    }
+}
+
+// Points sit at (s, s, 0), so points with equal s coincide.
+TEST_F(XccPtRingTest, PairsMergeWithThePointsAndStretchesTheyMeet)
+{
+    const double at1[3] = {1, 1, 0};
+    struct Case {
+        std::vector<std::pair<double, int>> ring;
+        double s0, s1;
+        const double* Q;
+        const char* expected;
+    } cases[] = {
+        {{}, 1, 2, nullptr, "1+ 2 "},
+        {{{0, 0}, {5, 0}}, 1, 2, nullptr, "0 1+ 2 5 "},
+        {{{1, 0}, {5, 0}}, 1, 3, nullptr, "1+ 3 5 "},            // starts on a point
+        {{{0, 1}, {1, 0}, {5, 0}}, 1, 2, nullptr, "0+ 2 5 "},    // continues a stretch
+        {{{0, 1}, {1, 0}, {5, 0}}, 1, 2, at1, "0+ 1 1+ 2 5 "},   // ... kept apart when confirmed
+        {{{0, 0}, {2, 0}, {5, 0}}, 1, 2, nullptr, "0 1+ 2 5 "},  // ends on a point
+        {{{2, 1}, {4, 0}}, 1, 3, nullptr, "1+ 4 "},              // runs into the next stretch
+    };
+    for (const Case& c : cases) {
+        ag_xcc_pt_ring_free(&list->pt0);
+        cursor = nullptr;
+        for (auto& [s, mark] : c.ring)
+            insert(s, s, mark);
+        insert_pair(c.s0, c.s1, c.Q);
+        EXPECT_EQ(ring(), c.expected) << "pair " << c.s0 << ".." << c.s1;
+    }
+}
+
+// y = x^2 (+ lift) against the x axis: the touch at x = 0 is where the
+// closest-point system is singular; the touch iteration gets there, and
+// reports coincidence only when the curves really touch.
+TEST_F(XccPtRingTest, TouchNewtonFindsTangentialContact)
+{
+    for (int dim : {2, 3}) {
+        for (double lift : {0.0, 0.1}) {
+            auto row = [&](double x, double y) {
+                std::vector<double> r{x, y};
+                if (dim == 3)
+                    r.push_back(0.5 * x);
+                return r;
+            };
+            AG_SPLINE* a = spline_test::make(2, {0, 0, 1, 1}, {row(-1, 1 + lift), row(0, -1 + lift), row(1, 1 + lift)});
+            AG_SPLINE* b = spline_test::make(1, {0, 1}, {row(-2, 0), row(2, 0)});
+            double s = 0, t = 0;
+            int hit = ag_bs_bs_touch_newton(a, b, 30, 0, 1, 0, 1, 0.3, 0.7, &s, &t);
+            EXPECT_EQ(hit, lift == 0.0) << "dim " << dim << " lift " << lift;
+            EXPECT_NEAR(s, 0.5, 1e-6) << "dim " << dim << " lift " << lift;
+            EXPECT_NEAR(t, 0.5, 1e-6) << "dim " << dim << " lift " << lift;
+            for (AG_SPLINE* bs : {a, b}) {
+                AG_SPLINE* p = bs;
+                ag_bs_release(&p);
+            }
+        }
     }
 }
 

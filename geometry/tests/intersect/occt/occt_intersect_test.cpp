@@ -2,7 +2,8 @@
 // intersection: random pairs of a segment or circle arc with a segment,
 // circle arc, conic arc, quadratic or cubic Bezier span. Every point we
 // report lies on both curves, no point OpenCASCADE finds is missing, and
-// shared stretches come back as their two ends.
+// shared stretches come back as their two ends. Conic spans against any
+// span go through the implicit-equation route as well.
 #include <Geom2dAPI_InterCurveCurve.hxx>
 #include <Geom2dInt_GInter.hxx>
 #include <Geom2d_BezierCurve.hxx>
@@ -184,6 +185,69 @@ TEST_F(OcctIntersectTest, RandomPairsWithASegmentOrAnArc)
             }
         }
     }
+}
+
+// A span against a conic span through the conic's implicit equation:
+// every point lies on both within the point tests' tolerance, none that
+// OpenCASCADE finds is missing, and swapping the pair swaps the parameters.
+TEST_F(OcctIntersectTest, RandomSpansAgainstAConicSpan)
+{
+    std::mt19937 rng(20261219);
+    const char* names[] = {"segment", "conic", "quadratic", "cubic"};
+    const double kOn = 1e-6;
+    int compared = 0;
+    for (int round = 0; round < 80; ++round) {
+        for (int kind = 0; kind < 4; ++kind) {
+            Span a = kind == 0   ? segment(rng)
+                     : kind == 1 ? random_bezier(rng, 2, true)
+                     : kind == 2 ? random_bezier(rng, 2, false)
+                                 : random_bezier(rng, 3, false);
+            Span b = random_bezier(rng, 2, true);
+            std::string what = std::string(names[kind]) + "/conic round " + std::to_string(round);
+            AG_CURVE* A = ours(a);
+            AG_CURVE* B = ours(b);
+            std::vector<std::array<double, 3>> seen[2];
+            for (int swap : {0, 1}) {
+                AG_XCC_PT_LIST* list = ag_xcc_pt_list_new(nullptr, nullptr, nullptr);
+                int inc = -1;
+                int handled = ag_x_bs_conic(A->bs, B->bs, list, swap, &inc);
+                // The boxes may be apart; a handled pair is complete.
+                if (handled) {
+                    EXPECT_EQ(inc, 0) << what;
+                }
+                for (AG_XCC_PT* p = list->pt0; p; p = p->next == list->pt0 ? nullptr : p->next) {
+                    double s = swap ? p->t : p->s, t = swap ? p->s : p->t, PA[2], PB[2];
+                    ag_eval_pt(s, A, PA);
+                    ag_eval_pt(t, B, PB);
+                    EXPECT_LT(std::hypot(PA[0] - PB[0], PA[1] - PB[1]), kOn) << what << " s " << s << " t " << t;
+                    seen[swap].push_back({s, t, 0});
+                }
+                ag_xcc_pt_list_free(&list);
+            }
+            ASSERT_EQ(seen[0].size(), seen[1].size()) << what;
+            for (size_t i = 0; i < seen[0].size(); ++i) {
+                EXPECT_EQ(seen[0][i][0], seen[1][i][0]) << what;
+                EXPECT_EQ(seen[0][i][1], seen[1][i][1]) << what;
+            }
+            Geom2dAPI_InterCurveCurve inter(theirs(a), theirs(b), kOcctTol);
+            for (int i = 1; i <= inter.NbPoints(); ++i) {
+                gp_Pnt2d q = inter.Point(i);
+                bool found = false;
+                for (auto& st : seen[0]) {
+                    double P[2];
+                    ag_eval_pt(st[0], A, P);
+                    found |= std::hypot(P[0] - q.X(), P[1] - q.Y()) < kMatch;
+                }
+                EXPECT_TRUE(found) << what << ": missing (" << q.X() << ", " << q.Y() << ")";
+                ++compared;
+            }
+            for (AG_CURVE* c : {A, B}) {
+                void* p = c;
+                ag_free(&p);
+            }
+        }
+    }
+    EXPECT_GT(compared, 50) << "the random pairs should meet often enough to say something";
 }
 
 TEST_F(OcctIntersectTest, OverlapsComeBackAsTheirEnds)
