@@ -160,6 +160,26 @@ void ag_fit_value_w(AG_FIT* fit, double scale, const double* vector, int fn, con
 void ag_fit_interp_eq(AG_FIT* fit, const double* point, int fn, const double* p, int* status);
 void ag_fit_data_w(AG_FIT* fit, const double* point, int fn, const double* p, double w, int* status);
 
+/* sum coefs(i) D f_fns(i)(p(i)) = rhs (zero when null), with orders(i)
+ * null for values: hard rows, or soft rows of weight w. */
+void ag_fit_combo_eq(AG_FIT* fit, int count, const double* coefs, const int* fns, const double* const* p,
+                     const int* const* orders, const double* rhs, int* status);
+void ag_fit_combo_w(AG_FIT* fit, int count, const double* coefs, const int* fns, const double* const* p,
+                    const int* const* orders, const double* rhs, double w, int* status);
+/* D f(p) parallel to v: hard rows, one per coordinate but v's largest;
+ * soft rows (v v^T - |v|^2 I) D f(p) = 0 of weight w. v . D_j f(p) = 0 for
+ * every parameter j, hard. Status -1 in vector mode. */
+void ag_fit_parallel_eq(AG_FIT* fit, int fn, const double* p, const int* orders, const double* v, int* status);
+void ag_fit_parallel_w(AG_FIT* fit, int fn, const double* p, const int* orders, const double* v, double w, int* status);
+void ag_fit_perp_partials_eq(AG_FIT* fit, int fn, const double* p, const double* v, int* status);
+
+/* Ties made before the system is built: the first k coefficient rows of
+ * direction dir to the last k (k = degree for a periodic function), or a
+ * whole end row to one value (a pole). */
+void ag_fit_wrap_tie(AG_FIT* fit, int fn, int dir, int k, int* status);
+void ag_fit_periodic_tie(AG_FIT* fit, int fn, int dir, int* status);
+void ag_fit_pole_tie(AG_FIT* fit, int fn, int dir, int end, int* status);
+
 /* ---- The span sampler and pointer blocks of the spline fits ------------ */
 
 /* Walks a spline's spans of nonzero length, k samples per span: at the
@@ -185,6 +205,24 @@ int ag_bs_sampler_next(AG_BS_SAMPLER* s);
 /* count pointers, step doubles apart, into one block; freed together. */
 double** ag_ptr_block_new(int count, int step);
 void ag_ptr_block_free(double*** pblock, int count, int step);
+
+/* ---- Spline fits ---------------------------------------------------------- */
+
+/* Least-squares fit of bs's control points to n points P at parameters u,
+ * with optional end points and tangents and smoothing weights a (first
+ * derivative) and b (second). 0 success, 1 failure; on failure the control
+ * points are as they were. */
+int ag_bs_fit_step(AG_SPLINE* bs, int n, double** P, const double* u, const double* start, const double* start_tan,
+                   const double* end, const double* end_tan, double a, double b);
+/* Soft data rows P, tangent directions D and derivative normals G at u(i);
+ * hard points Q, tangents T and derivative normals H at w(j); null entries
+ * and arrays are skipped. 0 success, 4 periodic set-up failed, 1/2/3 a
+ * point/tangent/normal condition failed (10 when no room was left for it),
+ * -1 the fit could not be made, else minus the row or solver status. */
+int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double** G, const double* u, int m, double** Q,
+                          double** T, double** H, const double* w, double a, double b);
+int ag_bs_fit_pts_derivs(AG_SPLINE* bs, int n, double** P, double** G, const double* u, int m, double** Q, double** H,
+                         const double* w, double a, double b);
 
 #ifdef __cplusplus
 }
