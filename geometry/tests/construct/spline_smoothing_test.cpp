@@ -227,4 +227,43 @@ TEST_F(SplineSmoothing, RefusedHardConditionsEndTheFit)
     ag_bs_release(&line);
 }
 
+// A combination row joins two splines of one fit: the end point and end
+// derivative of the first equal the start point and derivative of the
+// second after the solve, while each follows its own data.
+TEST_F(SplineSmoothing, CombinationRowsJoinTwoSplines)
+{
+    int err, status;
+    AG_SPLINE* a = ag_bs_build(3, 4, nullptr, 0, nullptr, 2, 0, &err);
+    AG_SPLINE* b = ag_bs_build(3, 4, nullptr, 0, nullptr, 2, 0, &err);
+    void* objects[2] = {a, b};
+    AG_FIT* fit = ag_fit_new(objects, 2, 1, &status);
+    ASSERT_NE(fit, nullptr);
+    ag_fit_build_system(fit, &status);
+    for (int i = 0; i <= 40; ++i) {
+        double t = 0.1 * i, P[2] = {t, std::sin(t)}, R[2] = {t + 4.0, 0.5 * std::cos(t)};
+        ag_fit_data_w(fit, P, 0, &t, 1.0, &status);
+        ag_fit_data_w(fit, R, 1, &t, 1.0, &status);
+    }
+    const double coefs[2] = {1.0, -1.0}, t1 = 4.0, t0 = 0.0;
+    const int fns[2] = {0, 1}, value[1] = {0}, slope[1] = {1};
+    const double* at[2] = {&t1, &t0};
+    const int* values[2] = {value, value};
+    const int* slopes[2] = {slope, slope};
+    ag_fit_combo_eq(fit, 2, coefs, fns, at, values, nullptr, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_combo_eq(fit, 2, coefs, fns, at, slopes, nullptr, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_solve(fit, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_free(&fit, &status);
+    for (int order = 0; order < 2; ++order) {
+        Vec end = eval(a, 4.0, order), start = eval(b, 0.0, order);
+        EXPECT_NEAR(end[0], start[0], 1e-12) << order;
+        EXPECT_NEAR(end[1], start[1], 1e-12) << order;
+    }
+    EXPECT_NEAR(eval(a, 2.0, 0)[1], std::sin(2.0), 0.2);
+    ag_bs_release(&a);
+    ag_bs_release(&b);
+}
+
 }  // namespace
