@@ -138,6 +138,38 @@ void ag_lsq_release(AG_LSQ* lsq, int* status);
 void ag_lsq_free(AG_LSQ** plsq, int* status);
 void ag_fit_release(AG_FIT* fit, int* status);
 
+/* ---- Block vectors ------------------------------------------------------ */
+
+/* Values in blocks, each change of which is also added, scaled, to other
+ * vectors: kind 1 scatters a whole uniform block into target vectors (one
+ * scatter entry per block), kind 0 each element of sized blocks into
+ * target doubles (one entry per element). The caller fills the scatter
+ * tables from ag_alloc: entry e has nscat[e] coefs and targets. */
+typedef struct AG_BLOCK_VEC {
+    int kind; /* -1 new, 0 scalar scatter, 1 vector scatter */
+    int count;
+    int* nscat;
+    double** coefs;
+    double*** targets;
+    int total;
+    double* values;
+    int nblocks;
+    int* bsize; /* null for uniform blocks */
+    int* boff;
+    int width;
+} AG_BLOCK_VEC;
+
+AG_BLOCK_VEC* ag_bvec_new(void);
+void ag_bvec_set_sizes(AG_BLOCK_VEC* v, int count, const int* sizes, int* status);
+int ag_bvec_set_uniform(AG_BLOCK_VEC* v, int width, int* status);
+void ag_bvec_get(const AG_BLOCK_VEC* v, int block, double* out, int* status);
+void ag_bvec_add(AG_BLOCK_VEC* v, int block, const double* vector, int* status);
+/* Sets the block to vector, scattering the change; vector is left holding
+ * the new block. */
+void ag_bvec_set(AG_BLOCK_VEC* v, int block, double* vector);
+void ag_bvec_free_scatter(AG_BLOCK_VEC* v);
+void ag_bvec_free(AG_BLOCK_VEC** pv);
+
 /* ---- Making, solving and freeing a fit, and its value rows -------------- */
 
 AG_FIT* ag_fit_new(void** objects, int count, int mode, int* status);
