@@ -238,6 +238,36 @@ int ag_bs_sampler_next(AG_BS_SAMPLER* s);
 double** ag_ptr_block_new(int count, int step);
 void ag_ptr_block_free(double*** pblock, int count, int step);
 
+/* ---- Geometric conditions on one function of a fit ----------------------- */
+
+/* Scalar mode only. Status -1 in vector mode, -2 for a tangent on an object
+ * that is not a spline, -3 for a direction in a dimension other than 2
+ * and 3, 1 for a function or object of the wrong kind, else the worst row
+ * status. The _eq forms add hard rows, the _w forms soft rows of weight x;
+ * a null weight pointer means hard. */
+void ag_fit_tangent_eq(AG_FIT* fit, int fn, double t, const double* T, int* status);
+void ag_fit_tangent_w(AG_FIT* fit, int fn, double t, const double* T, double x, int* status);
+void ag_fit_pt_on_line_eq(AG_FIT* fit, int fn, const double* p, const double* Q, const double* T, int* status);
+void ag_fit_pt_on_line_w(AG_FIT* fit, int fn, const double* p, const double* Q, const double* T, double x, int* status);
+void ag_fit_pt_on_plane_eq(AG_FIT* fit, int fn, const double* p, const double* Q, const double* m, int* status);
+void ag_fit_pt_on_plane_w(AG_FIT* fit, int fn, const double* p, const double* Q, const double* m, double x,
+                          int* status);
+void ag_fit_normal_eq(AG_FIT* fit, int fn, const double* uv, const double* n, int* status);
+void ag_fit_normal_w(AG_FIT* fit, int fn, const double* uv, const double* n, double x, int* status);
+/* Curve function c at t against surface function s at the n (u, v) pairs
+ * of uv: C(t) - mean S keeps its current value. */
+void ag_fit_crv_pt_mean(AG_FIT* fit, int c, double t, int s, int n, const double* uv, const double* weight,
+                        int* status);
+void ag_fit_crv_on_srf_pt(AG_FIT* fit, int c, double t, int s, const double* uv, const double* weight, int* status);
+void ag_fit_crv_smooth(AG_FIT* fit, int fn, double x, int* status);
+/* Ties from the surface's forms and poles; made before the system. */
+void ag_fit_srf_end_conditions(AG_FIT* fit, int fn, int* status);
+
+/* Distances of m target points T from a surface, after k Gauss-Newton steps
+ * from the start parameters uv (pairs) kept inside the domain; the least
+ * distance seen. *flag 1 when a step's system was singular. */
+void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k, double* d, int* flag);
+
 /* ---- Spline fits ---------------------------------------------------------- */
 
 /* Least-squares fit of bs's control points to n points P at parameters u,

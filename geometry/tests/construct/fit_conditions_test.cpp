@@ -1,0 +1,229 @@
+// Geometric conditions on fits: which rows each builder adds and when it
+// refuses, that the conditions hold after the solve, the ties a surface's
+// poles imply, the curve-to-surface-mean row, and point distances from a
+// surface against dense sampling.
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_fit.h"
+#include "geometry/ag_kernel.h"
+#include "geometry/ag_surface.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace {
+
+using FitConditions = KernelTest;
+
+// A curved bicubic patch over [0, 2] x [0, 2].
+AG_SURFACE* patch(int poleu = 0)
+{
+    std::vector<double> pts;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i)
+            pts.insert(pts.end(), {double(i), double(j), 0.6 * std::sin(1.1 * i) * std::cos(0.8 * j)});
+    int err;
+    AG_SURFACE* s = ag_srf_build(3, 2, nullptr, 3, 2, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    if (s)
+        s->poleu = poleu;
+    return s;
+}
+
+std::vector<double> curve_at(AG_SPLINE* bs, double t, int order)
+{
+    std::vector<std::vector<double>> d(order + 1, std::vector<double>(bs->dim));
+    std::vector<double*> out;
+    for (auto& v : d)
+        out.push_back(v.data());
+    ag_eval(t, bs, order, 0, out.data());
+    return d[order];
+}
+
+TEST_F(FitConditions, TangentRowsPerDimensionAndRefusals)
+{
+    struct Case {
+        int dim, mode, want_status, want_rows;
+    };
+    const Case cases[] = {{2, 0, 0, 1}, {3, 0, 0, 2}, {4, 0, -3, 0}, {3, 1, -1, 0}};
+    for (const Case& c : cases) {
+        int err, status;
+        AG_SPLINE* bs = ag_bs_build(3, 4, nullptr, 0, nullptr, c.dim, 0, &err);
+        AG_FIT* fit = ag_fit_new_one(bs, c.mode, &status);
+        ag_fit_build_system(fit, &status);
+        const double T[4] = {1.0, 2.0, 2.0, 0.0};
+        ag_fit_tangent_eq(fit, 0, 1.5, T, &status);
+        EXPECT_EQ(status, c.want_status) << c.dim;
+        EXPECT_EQ(ag_lsq_nhard(fit), c.want_rows) << c.dim;
+        ag_fit_free(&fit, &status);
+        ag_bs_release(&bs);
+    }
+    // A tangent needs a curve.
+    AG_SURFACE* s = patch();
+    int status;
+    AG_FIT* fit = ag_fit_new_one(s, 0, &status);
+    ag_fit_build_system(fit, &status);
+    const double T[3] = {1, 0, 0};
+    ag_fit_tangent_eq(fit, 0, 0.5, T, &status);
+    EXPECT_EQ(status, -2);
+    ag_fit_free(&fit, &status);
+    ag_srf_release(&s);
+}
+
+TEST_F(FitConditions, CurveConditionsHoldAfterTheSolve)
+{
+    int err, status;
+    AG_SPLINE* bs = ag_bs_build(3, 6, nullptr, 0, nullptr, 3, 0, &err);
+    AG_FIT* fit = ag_fit_new_one(bs, 0, &status);
+    ag_fit_build_system(fit, &status);
+    for (int i = 0; i <= 60; ++i) {
+        double t = 0.1 * i, P[3] = {t, std::sin(t), 0.2 * t * t};
+        ag_fit_data_w(fit, P, 0, &t, 1.0, &status);
+    }
+    const double T[3] = {0.0, 1.0, 1.0}, Q[3] = {2.0, 0.0, 1.0}, L[3] = {1.0, 1.0, 0.0};
+    const double m[3] = {0.0, 0.0, 1.0}, R[3] = {0.0, 0.0, 3.0};
+    const double t_line = 2.0, t_plane = 5.0;
+    ag_fit_tangent_eq(fit, 0, 1.0, T, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_pt_on_line_eq(fit, 0, &t_line, Q, L, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_pt_on_plane_eq(fit, 0, &t_plane, R, m, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ag_lsq_nhard(fit), 2 + 2 + 1);
+    ag_fit_solve(fit, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_free(&fit, &status);
+
+    std::vector<double> d = curve_at(bs, 1.0, 1);
+    EXPECT_NEAR(d[0], 0.0, 1e-12);
+    EXPECT_NEAR(d[1], d[2], 1e-12);
+    std::vector<double> p = curve_at(bs, t_line, 0);
+    EXPECT_NEAR(p[0] - Q[0], p[1] - Q[1], 1e-12);  // on the line through Q along (1, 1, 0)
+    EXPECT_NEAR(p[2], Q[2], 1e-12);
+    EXPECT_NEAR(curve_at(bs, t_plane, 0)[2], 3.0, 1e-12);
+    ag_bs_release(&bs);
+}
+
+TEST_F(FitConditions, SurfaceNormalRowsHold)
+{
+    AG_SURFACE* s = patch();
+    int status;
+    AG_FIT* fit = ag_fit_new_one(s, 0, &status);
+    ag_fit_build_system(fit, &status);
+    for (int j = 0; j <= 20; ++j)
+        for (int i = 0; i <= 20; ++i) {
+            double uv[2] = {0.1 * i, 0.1 * j}, P[3] = {uv[0], uv[1], std::sin(uv[0] + uv[1])};
+            ag_fit_data_w(fit, P, 0, uv, 1.0, &status);
+        }
+    const double uv[2] = {0.7, 1.3}, n[3] = {0.3, -0.2, 1.0};
+    ag_fit_normal_eq(fit, 0, uv, n, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_solve(fit, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_free(&fit, &status);
+    double P[3], Su[3], Sv[3];
+    ag_eval_srf_d1(uv[0], uv[1], s, P, Su, Sv);
+    EXPECT_NEAR(Su[0] * n[0] + Su[1] * n[1] + Su[2] * n[2], 0.0, 1e-12);
+    EXPECT_NEAR(Sv[0] * n[0] + Sv[1] * n[1] + Sv[2] * n[2], 0.0, 1e-12);
+    ag_srf_release(&s);
+}
+
+TEST_F(FitConditions, PolesCollapseTheirCoefficientColumns)
+{
+    for (int pole : {0, 1, 3}) {
+        AG_SURFACE* s = patch(pole);
+        int status;
+        AG_FIT* fit = ag_fit_new_one(s, 0, &status);
+        ag_fit_srf_end_conditions(fit, 0, &status);
+        EXPECT_EQ(status, 0);
+        ag_fit_number_unknowns(fit, &status);
+        int columns = pole == 3 ? 2 : pole;  // each collapses 5 vectors into 1
+        EXPECT_EQ(fit->nunknown, (25 - 4 * columns) * 3) << pole;
+        ag_fit_free(&fit, &status);
+        ag_srf_release(&s);
+    }
+}
+
+// The curve point keeps its offset from the mean of three surface points
+// while both functions are fitted to new data.
+TEST_F(FitConditions, CurveFollowsTheMeanOfSurfacePoints)
+{
+    int err, status;
+    AG_SPLINE* bs = ag_bs_build(3, 3, nullptr, 0, nullptr, 3, 0, &err);
+    AG_SURFACE* s = patch();
+    const double t = 1.2, uv[6] = {0.3, 0.4, 1.5, 0.2, 1.0, 1.8};
+    auto offset = [&] {
+        std::vector<double> c = curve_at(bs, t, 0);
+        for (int k = 0; k < 3; ++k) {
+            double P[3];
+            ag_eval_srf_pt(uv[2 * k], uv[2 * k + 1], s, P);
+            for (int i = 0; i < 3; ++i)
+                c[i] -= P[i] / 3.0;
+        }
+        return c;
+    };
+    std::vector<double> before = offset();
+    void* objects[2] = {bs, s};
+    AG_FIT* fit = ag_fit_new(objects, 2, 0, &status);
+    ag_fit_build_system(fit, &status);
+    for (int i = 0; i <= 30; ++i) {
+        double x = 0.1 * i, P[3] = {x, 1.0, std::cos(x)};
+        ag_fit_data_w(fit, P, 0, &x, 1.0, &status);
+    }
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i) {
+            double p[2] = {0.2 * i, 0.2 * j}, P[3] = {p[0], p[1], 0.3 * p[0] * p[1]};
+            ag_fit_data_w(fit, P, 1, p, 1.0, &status);
+        }
+    ag_fit_crv_pt_mean(fit, 0, t, 1, 3, uv, nullptr, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ag_lsq_nhard(fit), 3);
+    ag_fit_solve(fit, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_free(&fit, &status);
+    std::vector<double> after = offset();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(after[i], before[i], 1e-12);
+    ag_bs_release(&bs);
+    ag_srf_release(&s);
+}
+
+// Newton-refined distances against the least distance over a dense grid
+// of the domain, the grid's own error being of the order of its step
+// squared; a foot point outside the domain stops at its edge.
+TEST_F(FitConditions, PointDistancesMatchDenseSampling)
+{
+    AG_SURFACE* s = patch();
+    std::vector<std::vector<double>> targets = {{0.8, 1.1, 0.9}, {1.6, 0.4, -0.5}, {-0.7, 1.0, 0.1}, {1.0, 1.0, 0.0}};
+    std::vector<std::vector<double>> starts = {{1.0, 1.0}, {1.0, 1.0}, {0.5, 0.5}, {0.0, 2.0}};
+    std::vector<double*> T, uv;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        T.push_back(targets[i].data());
+        uv.push_back(starts[i].data());
+    }
+    int m = static_cast<int>(targets.size()), flag = -1;
+    std::vector<double> d(m);
+    ag_srf_pts_distance(s, T.data(), uv.data(), m, 20, d.data(), &flag);
+    EXPECT_EQ(flag, 0);
+    const int N = 800;
+    for (int i = 0; i < m; ++i) {
+        double best = INFINITY;
+        for (int a = 0; a <= N; ++a)
+            for (int b = 0; b <= N; ++b) {
+                double P[3];
+                ag_eval_srf_pt(2.0 * a / N, 2.0 * b / N, s, P);
+                double r = 0;
+                for (int k = 0; k < 3; ++k)
+                    r += (P[k] - T[i][k]) * (P[k] - T[i][k]);
+                best = std::fmin(best, r);
+            }
+        EXPECT_LE(d[i], std::sqrt(best) + 1e-12) << i;
+        EXPECT_GE(d[i], std::sqrt(best) - 1e-4) << i;
+    }
+    // Without steps: the distance at the start parameters.
+    ag_srf_pts_distance(s, T.data(), uv.data(), 1, 0, d.data(), &flag);
+    double P[3];
+    ag_eval_srf_pt(1.0, 1.0, s, P);
+    EXPECT_DOUBLE_EQ(d[0], std::sqrt(std::pow(P[0] - 0.8, 2) + std::pow(P[1] - 1.1, 2) + std::pow(P[2] - 0.9, 2)));
+    ag_srf_release(&s);
+}
+
+}  // namespace
