@@ -34,7 +34,7 @@ std::vector<double> curve_at(AG_SPLINE* bs, double t, int order)
     std::vector<double*> out;
     for (auto& v : d)
         out.push_back(v.data());
-    ag_eval(t, bs, order, 0, out.data());
+    ag_eval(t, bs, 1, order, out.data());
     return d[order];
 }
 

@@ -111,7 +111,7 @@ Vec eval(AG_SPLINE* bs, double t, int order)
     std::vector<double*> out;
     for (Vec& v : d)
         out.push_back(v.data());
-    ag_eval(t, bs, order, 0, out.data());
+    ag_eval(t, bs, 1, order, out.data());
     return d[order];
 }
 
@@ -160,6 +160,7 @@ TEST_F(SplineSmoothing, FitsEqualTheReferenceAndHoldTheirConditions)
                 dd += d[k] * d[k];
                 vv += v[k] * v[k];
             }
+            ASSERT_GT(dd, 1e-6);  // a vanishing derivative would be parallel to anything
             EXPECT_NEAR(dv * dv, dd * vv, 1e-12 * dd * vv);
         };
         if (const double* TS = c.end("TS"))
