@@ -5,6 +5,7 @@
 #ifndef QM_GEOMETRY_AG_FIT_H
 #define QM_GEOMETRY_AG_FIT_H
 
+#include "geometry/ag_curve.h"
 #include "geometry/ag_matrix_store.h"
 #include "geometry/ag_spline.h"
 #include "geometry/ag_surface.h"
@@ -285,6 +286,60 @@ int ag_bs_fit_constrained(AG_SPLINE* bs, int n, double** P, double** D, double**
                           double** T, double** H, const double* w, double a, double b);
 int ag_bs_fit_pts_derivs(AG_SPLINE* bs, int n, double** P, double** G, const double* u, int m, double** Q, double** H,
                          const double* w, double a, double b);
+
+/* ---- Parameter iterations ---------------------------------------------- */
+
+enum { AG_PARAM_MAX = 10 };
+
+/* Parameters on splines and on curves driven together: step_fn proposes
+ * targets from the current values, eval_fn writes err (at most 1 counts as
+ * converged); either sets fail to abort. */
+typedef struct AG_PARAM_SOLVER {
+    double err;
+    int fail;
+    int n_bs;
+    int n_crv;
+    AG_SPLINE* bs[AG_PARAM_MAX];
+    AG_CURVE* crv[AG_PARAM_MAX];
+    int bs_form[AG_PARAM_MAX]; /* 1 or more: closed, parameters wrap round */
+    int crv_form[AG_PARAM_MAX];
+    double bs_t[AG_PARAM_MAX];
+    double crv_t[AG_PARAM_MAX];
+    double bs_target[AG_PARAM_MAX];
+    double crv_target[AG_PARAM_MAX];
+    void (*step_fn)(struct AG_PARAM_SOLVER* s);
+    void (*eval_fn)(struct AG_PARAM_SOLVER* s);
+    void* user;
+    int max_iter;
+    int max_small; /* evaluations after an error below 1 that end the solve */
+} AG_PARAM_SOLVER;
+
+/* 0 converged, 1 not, -1 aborted by a callback. */
+int ag_param_solve(AG_PARAM_SOLVER* s);
+/* Clamps t to the domain, makes its span current and reports whether t
+ * sits at the span's start (-1), end (1) or inside (0). */
+void ag_bs_param_clamp(AG_SPLINE* bs, int* side, double* t);
+double ag_param_step_factor(const AG_PARAM_SOLVER* s);
+void ag_param_overshoot(double target, double current, double end, double start, double* factor);
+void ag_param_move_bs(double factor, int* sides, AG_PARAM_SOLVER* s, int i);
+void ag_param_move_crv(double factor, int* sides, AG_PARAM_SOLVER* s, int i);
+
+/* A damped Newton problem: evaluate sets objective at the current point,
+ * accept takes the current point as the base of a new step, step moves to
+ * base + factor times the step. */
+typedef struct AG_NEWTON2 {
+    double objective;
+    int fail;
+    int max_iter;
+    int max_small; /* steps with an objective below 1 that end the drive */
+    void (*evaluate)(struct AG_NEWTON2* p);
+    void (*accept)(struct AG_NEWTON2* p);
+    void (*step)(struct AG_NEWTON2* p, double factor);
+    void* user;
+} AG_NEWTON2;
+
+/* 0 done, -1 aborted by a callback. */
+int ag_newton2_drive(AG_NEWTON2* p);
 
 #ifdef __cplusplus
 }
