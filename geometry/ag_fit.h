@@ -324,6 +324,14 @@ void ag_param_overshoot(double target, double current, double end, double start,
 void ag_param_move_bs(double factor, int* sides, AG_PARAM_SOLVER* s, int i);
 void ag_param_move_crv(double factor, int* sides, AG_PARAM_SOLVER* s, int i);
 
+/* A value at t (a proposed parameter or an error); setting *err aborts. */
+typedef double (*AG_PARAM_FN)(double t, void* data, int* err);
+/* Drives *t by step_fn for at most n steps (renewed on entering a new span)
+ * and n_bad small-error steps. 0 final error at most 1, 1 otherwise, -1 a
+ * callback failed. */
+int ag_bs_param_iterate(AG_SPLINE* bs, double* t, AG_PARAM_FN step_fn, AG_PARAM_FN err_fn, void* data, int n,
+                        int n_bad);
+
 /* A damped Newton problem: evaluate sets objective at the current point,
  * accept takes the current point as the base of a new step, step moves to
  * base + factor times the step. */

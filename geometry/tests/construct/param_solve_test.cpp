@@ -193,3 +193,54 @@ TEST_F(ParamSolve, NewtonDriverHalvesAnOvershootingStep)
 }
 
 }  // namespace
+
+namespace {
+
+struct Single {
+    std::function<double(double)> step, error;
+    std::vector<double> trace;
+};
+
+double single_step(double t, void* d, int*) { return static_cast<Single*>(d)->step(t); }
+double single_error(double t, void* d, int*)
+{
+    auto* s = static_cast<Single*>(d);
+    s->trace.push_back(t);
+    return s->error(t);
+}
+
+TEST_F(ParamSolve, SingleParameterWalksSpansAndBisects)
+{
+    AG_SPLINE* bs = cubic();
+    Single s;
+    s.step = [](double) { return 2.5; };
+    s.error = [](double t) { return 10.0 * std::fabs(t - 2.5); };
+    double t = 0.2;
+    EXPECT_EQ(ag_bs_param_iterate(bs, &t, single_step, single_error, &s, 10, 1), 0);
+    EXPECT_EQ(t, 2.5);
+    std::vector<double> walk(s.trace.begin(), s.trace.begin() + 6);
+    EXPECT_EQ(walk, (std::vector<double>{0.2, 1.0, 1.0, 2.0, 2.0, 2.5}));
+
+    // Open at the end: a step past the last knot stops there.
+    s.trace.clear();
+    s.step = [](double t) { return t + 3.0; };
+    t = 3.5;
+    EXPECT_EQ(ag_bs_param_iterate(bs, &t, single_step, single_error, &s, 10, 1), 1);
+    EXPECT_EQ(t, 4.0);
+    ag_bs_release(&bs);
+
+    // One span: the overshooting steps are bracketed and bisected.
+    int err;
+    AG_SPLINE* one = ag_bs_build(3, 1, nullptr, 0, nullptr, 2, 0, &err);  // [0, 1]
+    s.trace.clear();
+    s.step = [](double t) { return t < 0.6 ? 0.6 + 3.0 * (0.6 - t) : 0.6 - 3.0 * (t - 0.6); };
+    s.error = [](double t) { return 100.0 * std::fabs(t - 0.6); };
+    t = 0.4;
+    ag_bs_param_iterate(one, &t, single_step, single_error, &s, 3, 1);
+    ASSERT_GE(s.trace.size(), 3u);
+    EXPECT_EQ(s.trace[1], 1.0);  // cut at the span end
+    EXPECT_EQ(s.trace[2], 0.7);  // the step to -0.6 leaves [0.4, 1]: midpoint
+    ag_bs_release(&one);
+}
+
+}  // namespace
