@@ -264,6 +264,11 @@ void ag_fit_crv_smooth(AG_FIT* fit, int fn, double x, int* status);
 /* Ties from the surface's forms and poles; made before the system. */
 void ag_fit_srf_end_conditions(AG_FIT* fit, int fn, int* status);
 
+/* The partial derivative of a curve (orders[0]) or surface (orders[0],
+ * orders[1]) at p; a negative order is taken from the left or below. -1
+ * for another object or a total order above 14. */
+int ag_eval_deriv(const double* p, void* ob, const int* orders, double* out);
+
 /* Distances of m target points T from a surface, after k Gauss-Newton steps
  * from the start parameters uv (pairs) kept inside the domain; the least
  * distance seen. *flag 1 when a step's system was singular. */

@@ -227,3 +227,49 @@ TEST_F(FitConditions, PointDistancesMatchDenseSampling)
 }
 
 }  // namespace
+
+namespace {
+
+// Signed orders pick the derivative and the side it is taken from.
+TEST_F(FitConditions, DerivativesBySignedOrders)
+{
+    AG_SURFACE* s = patch();
+    const double uv[2] = {0.7, 1.3};
+    double P[3], Su[3], Sv[3], Suu[3], Suv[3], Svv[3], out[3];
+    ag_eval_srf_d2(uv[0], uv[1], s, P, Su, Sv, Suu, Suv, Svv);
+    struct Case {
+        int a, b;
+        const double* want;
+    };
+    const Case cases[] = {{0, 0, P}, {1, 0, Su}, {-1, 0, Su}, {0, -1, Sv}, {1, 1, Suv}, {0, 2, Svv}, {-2, 0, Suu}};
+    for (const Case& c : cases) {
+        const int orders[2] = {c.a, c.b};
+        ASSERT_EQ(ag_eval_deriv(uv, s, orders, out), 0) << c.a << "," << c.b;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(out[k], c.want[k], 1e-12) << c.a << "," << c.b;
+    }
+    const int too_high[2] = {10, 5};
+    EXPECT_EQ(ag_eval_deriv(uv, s, too_high, out), -1);
+    ag_srf_release(&s);
+
+    // On a curve the sign chooses the side at a knot where the derivative
+    // jumps: a quadratic with a double knot at 1.
+    const double knots[] = {0, 0, 1, 1, 2, 2};
+    const double cps[] = {0, 0, 1, 0, 1, 0, 1, 2, 2, 2};
+    int err;
+    AG_SPLINE* bs = ag_bs_build(2, 3, knots, 0, cps, 2, 0, &err);
+    ASSERT_NE(bs, nullptr);
+    double right[2], left[2], Q[2];
+    ag_eval_d1(1.0, bs, Q, right);
+    ag_eval_d1_left(1.0, bs, Q, left);
+    ASSERT_NE(right[1], left[1]);
+    const double t = 1.0;
+    const int plus[1] = {1}, minus[1] = {-1};
+    ag_eval_deriv(&t, bs, plus, out);
+    EXPECT_EQ(out[1], right[1]);
+    ag_eval_deriv(&t, bs, minus, out);
+    EXPECT_EQ(out[1], left[1]);
+    ag_bs_release(&bs);
+}
+
+}  // namespace
