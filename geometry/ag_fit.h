@@ -264,6 +264,24 @@ void ag_fit_crv_smooth(AG_FIT* fit, int fn, double x, int* status);
 /* Ties from the surface's forms and poles; made before the system. */
 void ag_fit_srf_end_conditions(AG_FIT* fit, int fn, int* status);
 
+/* Projection of q onto srf (dimension 3): uv and, when P is given, the
+ * point; *flag 0 when q lies on the normal line there, else 1. */
+void ag_srf_project_pt(double* P, AG_SURFACE* srf, double* uv, const double* q, int* flag);
+/* Conditions through a reference surface R on a surface function of
+ * dimension 3: P interpolated at its projection's parameters (with normal
+ * rows n . f_u = n . f_v = 0 there, scaled by R's partials), or the
+ * function's own point at uv pulled onto R (with normal rows along R's
+ * normal). Status 1 when a projection fails or a row is refused. */
+void ag_fit_pt_proj_eq(AG_FIT* fit, int fn, const double* P, AG_SURFACE* R, int* status);
+void ag_fit_pt_proj_w(AG_FIT* fit, int fn, const double* P, AG_SURFACE* R, double x, int* status);
+void ag_fit_pt_normal_proj_eq(AG_FIT* fit, int fn, const double* P, const double* n, AG_SURFACE* R, int* status);
+void ag_fit_pt_normal_proj_w(AG_FIT* fit, int fn, const double* P, const double* n, AG_SURFACE* R, double a, double b,
+                             int* status);
+void ag_fit_onto_srf_eq(AG_FIT* fit, int fn, const double* uv, AG_SURFACE* R, int* status);
+void ag_fit_onto_srf_w(AG_FIT* fit, int fn, const double* uv, AG_SURFACE* R, double x, int* status);
+void ag_fit_onto_srf_normal_w(AG_FIT* fit, int fn, const double* uv, AG_SURFACE* R, double a, double b, int* status);
+void ag_fit_onto_srf_normal_eq(AG_FIT* fit, int fn, const double* uv, AG_SURFACE* R, int interpolate, int* status);
+
 /* The partial derivative of a curve (orders[0]) or surface (orders[0],
  * orders[1]) at p; a negative order is taken from the left or below. -1
  * for another object or a total order above 14. */

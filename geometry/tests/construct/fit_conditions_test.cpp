@@ -273,3 +273,76 @@ TEST_F(FitConditions, DerivativesBySignedOrders)
 }
 
 }  // namespace
+
+namespace {
+
+// A plane z = h over [-1, 3] x [-1, 3], as a bilinear surface.
+AG_SURFACE* plane(double h)
+{
+    const double knots[] = {-1, 3};
+    std::vector<double> pts = {-1, -1, h, 3, -1, h, -1, 3, h, 3, 3, h};
+    int err;
+    return ag_srf_build(1, 1, knots, 1, 1, knots, 0, 0, pts.data(), 3, 0, &err);
+}
+
+TEST_F(FitConditions, ProjectionsOntoAReferenceSurface)
+{
+    AG_SURFACE* R = patch();
+    double S[3], N[3], uv[2], P[3];
+    ag_eval_srf_pt(0.7, 1.3, R, S);
+    ag_srf_normal(0.7, 1.3, R, N);
+    const double above[3] = {S[0] + 0.2 * N[0], S[1] + 0.2 * N[1], S[2] + 0.2 * N[2]};
+    int flag = -1;
+    ag_srf_project_pt(P, R, uv, above, &flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(uv[0], 0.7, 1e-8);
+    EXPECT_NEAR(uv[1], 1.3, 1e-8);
+    // Beside the domain the nearest point is on the edge, not on a normal.
+    const double beside[3] = {-1.0, 1.0, 0.0};
+    ag_srf_project_pt(P, R, uv, beside, &flag);
+    EXPECT_EQ(flag, 1);
+
+    // The fitted patch goes through the projected point with its normal
+    // along n; then a second fit pulls its own point onto a plane.
+    AG_SURFACE* s = patch();
+    int status;
+    AG_FIT* fit = ag_fit_new_one(s, 0, &status);
+    ag_fit_build_system(fit, &status);
+    for (int j = 0; j <= 20; ++j)
+        for (int i = 0; i <= 20; ++i) {
+            double p[2] = {0.1 * i, 0.1 * j}, Q[3] = {p[0], p[1], std::sin(p[0] + p[1])};
+            ag_fit_data_w(fit, Q, 0, p, 1.0, &status);
+        }
+    const double n[3] = {0.0, 0.0, 1.0};
+    ag_fit_pt_normal_proj_eq(fit, 0, above, n, R, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_pt_proj_eq(fit, 0, beside, R, &status);
+    EXPECT_EQ(status, 1);
+    ag_fit_solve(fit, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_free(&fit, &status);
+    double F[3], Fu[3], Fv[3];
+    ag_eval_srf_d1(0.7, 1.3, s, F, Fu, Fv);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(F[k], above[k], 1e-9);
+    EXPECT_NEAR(Fu[2], 0.0, 1e-9);
+    EXPECT_NEAR(Fv[2], 0.0, 1e-9);
+
+    AG_SURFACE* flat = plane(0.5);
+    fit = ag_fit_new_one(s, 0, &status);
+    ag_fit_build_system(fit, &status);
+    ag_fit_anchor_fn(fit, 0, 1e-3, &status);  // everything else stays near
+    const double at[2] = {1.2, 0.6};
+    ag_fit_onto_srf_eq(fit, 0, at, flat, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_solve(fit, &status);
+    EXPECT_EQ(status, 0);
+    ag_fit_free(&fit, &status);
+    ag_eval_srf_pt(at[0], at[1], s, F);
+    EXPECT_NEAR(F[2], 0.5, 1e-9);
+    ag_srf_release(&flat);
+    ag_srf_release(&s);
+    ag_srf_release(&R);
+}
+
+}  // namespace
