@@ -267,6 +267,10 @@ void ag_fit_srf_end_conditions(AG_FIT* fit, int fn, int* status);
 /* Projection of q onto srf (dimension 3): uv and, when P is given, the
  * point; *flag 0 when q lies on the normal line there, else 1. */
 void ag_srf_project_pt(double* P, AG_SURFACE* srf, double* uv, const double* q, int* flag);
+/* How far A(u, v) lies from B: the distance to its closest point on B and
+ * the difference of the unit normals there; *flag 1 when the projection
+ * fails. Either output may be null. */
+void ag_srf_srf_deviation(AG_SURFACE* A, double u, double v, AG_SURFACE* B, double* d, double* e, int* flag);
 /* Conditions through a reference surface R on a surface function of
  * dimension 3: P interpolated at its projection's parameters (with normal
  * rows n . f_u = n . f_v = 0 there, scaled by R's partials), or the

@@ -208,3 +208,26 @@ void ag_fit_onto_srf_normal_eq(AG_FIT* fit, int fn, const double* uv, AG_SURFACE
         *status = s;
     *status = as_projection_status(*status);
 }
+
+void ag_srf_srf_deviation(AG_SURFACE* A, double u, double v, AG_SURFACE* B, double* d, double* e, int* flag)
+{
+    double P[3], Q[3], NA[3], NB[3], uv[2];
+    *flag = 0;
+    if (e && (ag_srf_normal(u, v, A, NA) < 0 || !ag_v_unit(NA, 3))) {
+        *flag = 1;
+        return;
+    }
+    ag_eval_srf_pt(u, v, A, P);
+    ag_srf_project_pt(Q, B, uv, P, flag);
+    if (*flag)
+        return;
+    if (d)
+        *d = ag_v_dist(P, Q, 3);
+    if (e) {
+        if (ag_srf_normal(uv[0], uv[1], B, NB) < 0 || !ag_v_unit(NB, 3)) {
+            *flag = 1;
+            return;
+        }
+        *e = ag_v_dist(NA, NB, 3);
+    }
+}

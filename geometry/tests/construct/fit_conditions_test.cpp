@@ -346,3 +346,21 @@ TEST_F(FitConditions, ProjectionsOntoAReferenceSurface)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitConditions, DeviationFromAParallelPlane)
+{
+    AG_SURFACE* low = plane(0.0);
+    AG_SURFACE* high = plane(0.25);
+    double d = -1, e = -1;
+    int flag = -1;
+    ag_srf_srf_deviation(low, 0.3, 1.7, high, &d, &e, &flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(d, 0.25, 1e-12);
+    EXPECT_NEAR(e, 0.0, 1e-12);
+    ag_srf_release(&low);
+    ag_srf_release(&high);
+}
+
+}  // namespace
