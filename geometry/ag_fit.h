@@ -291,6 +291,39 @@ void ag_fit_onto_srf_normal_eq(AG_FIT* fit, int fn, const double* uv, AG_SURFACE
  * for another object or a total order above 14. */
 int ag_eval_deriv(const double* p, void* ob, const int* orders, double* out);
 
+/* A walk over a surface's spans: kind 1 a grid of ku x kv sub-steps per
+ * span, 10/12 along the v-min/v-max edge, 11/13 along the u-max/u-min edge;
+ * a negative kind nests a walk inside the current one. */
+enum { AG_SRF_SAMPLER_LEVELS = 10 };
+typedef struct AG_SRF_SAMPLER_LEVEL {
+    int kind;
+    AG_SURFACE* srf;
+    AG_SNODE* unode; /* current u span, on the bottom row */
+    AG_SNODE* vnode; /* current v span, on the left column */
+    double* uend;
+    double* vend;
+    int ku, kv;
+    int cu, cv;
+    double du, dv;
+    double su, sv; /* the outer walk's place */
+    int fresh;
+} AG_SRF_SAMPLER_LEVEL;
+
+typedef struct AG_SRF_SAMPLER {
+    double u, v;
+    int depth;
+    AG_SRF_SAMPLER_LEVEL level[AG_SRF_SAMPLER_LEVELS];
+} AG_SRF_SAMPLER;
+
+/* The level index, or -1 for an unknown kind or too deep a nesting. */
+int ag_srf_sampler_init(AG_SURFACE* srf, int ku, int kv, AG_SRF_SAMPLER* w, int kind);
+/* 1 next sample in the span, -1 first of a new span, -2 a nested walk
+ * ended, 0 finished. */
+int ag_srf_sampler_next(AG_SRF_SAMPLER* w);
+/* Soft rows Suu = 0, Suv = 0 (double weight) and Svv = 0 at every grid
+ * sample, weight x / (mu mv); 1 when the object is not a surface. */
+void ag_fit_srf_smooth(AG_FIT* fit, int fn, double x, int* status);
+
 /* Distances of m target points T from a surface, after k Gauss-Newton steps
  * from the start parameters uv (pairs) kept inside the domain; the least
  * distance seen. *flag 1 when a step's system was singular. */

@@ -243,3 +243,29 @@ void ag_fit_srf_end_conditions(AG_FIT* fit, int fn, int* status)
             ag_fit_pole_tie(fit, fn, dir, 1, status);
     }
 }
+
+void ag_fit_srf_smooth(AG_FIT* fit, int fn, double x, int* status)
+{
+    *status = check(fit, fn, 0, 0);
+    if (*status)
+        return;
+    AG_SURFACE* srf = ag_fit_fn_owner(fit, fn);
+    if (!srf || ag_type(srf) != AG_SURFACE_ID) {
+        *status = 1;
+        return;
+    }
+    static const int UU[2] = {2, 0}, UV[2] = {1, 1}, VV[2] = {0, 2};
+    double c = x / ((double)srf->mu * srf->mv);
+    AG_SRF_SAMPLER walk;
+    ag_srf_sampler_init(srf, 0, 0, &walk, 1);
+    while (*status != AG_ROW_STOPPED && ag_srf_sampler_next(&walk) != 0) {
+        const double uv[2] = {walk.u, walk.v};
+        const int* orders[3] = {UU, UV, VV};
+        const double weights[3] = {c, 2 * c, c};
+        for (int k = 0; k < 3 && *status != AG_ROW_STOPPED; ++k) {
+            int s;
+            ag_fit_value_w(fit, 1.0, NULL, fn, uv, orders[k], weights[k], &s);
+            worst(status, s);
+        }
+    }
+}

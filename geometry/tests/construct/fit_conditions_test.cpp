@@ -364,3 +364,86 @@ TEST_F(FitConditions, DeviationFromAParallelPlane)
 }
 
 }  // namespace
+
+namespace {
+
+struct Sample {
+    double u, v;
+    int r;
+    bool operator==(const Sample& o) const { return u == o.u && v == o.v && r == o.r; }
+};
+
+std::vector<Sample> walk_all(AG_SRF_SAMPLER& w)
+{
+    std::vector<Sample> out;
+    for (int r; (r = ag_srf_sampler_next(&w)) != 0 && out.size() < 200;) {
+        out.push_back({w.u, w.v, r});
+        if (r == -2)
+            break;
+    }
+    return out;
+}
+
+TEST_F(FitConditions, SurfaceWalksVisitEverySpan)
+{
+    AG_SURFACE* s = patch();  // 2 x 2 spans of [0, 2] x [0, 2]
+    AG_SRF_SAMPLER w{};
+    ASSERT_EQ(ag_srf_sampler_init(s, 1, 2, &w, 1), 0);
+    std::vector<Sample> grid = walk_all(w);
+    std::vector<Sample> want = {{0.5, 0.25, -1}, {0.5, 0.75, 1}, {1.5, 0.25, -1}, {1.5, 0.75, 1},
+                                {0.5, 1.25, -1}, {0.5, 1.75, 1}, {1.5, 1.25, -1}, {1.5, 1.75, 1}};
+    EXPECT_EQ(grid, want);
+    // Automatic counts: (2 + 3 - 1) / 2 + 1 = 3 per span each way.
+    ag_srf_sampler_init(s, 0, 0, &w, 1);
+    EXPECT_EQ(walk_all(w).size(), 36u);
+
+    // An edge walk nested in a grid walk hands back the grid's place.
+    ag_srf_sampler_init(s, 1, 1, &w, 1);
+    ag_srf_sampler_next(&w);
+    ASSERT_EQ(ag_srf_sampler_init(s, 0, 2, &w, -11), 1);  // along u = 2
+    std::vector<Sample> edge = walk_all(w);
+    ASSERT_EQ(edge.size(), 5u);
+    EXPECT_EQ(edge[0].u, 2.0);
+    EXPECT_EQ(edge[0].v, 0.25);  // two sub-steps per span
+    EXPECT_EQ(edge.back().r, -2);
+    EXPECT_EQ(w.u, 0.5);
+    EXPECT_EQ(w.v, 0.5);
+    EXPECT_EQ(ag_srf_sampler_next(&w), -1);  // the grid goes on
+    EXPECT_EQ(ag_srf_sampler_init(s, 1, 1, &w, 7), -1);
+    ag_srf_release(&s);
+}
+
+// Smoothing trades closeness to noisy data for lower second derivatives.
+TEST_F(FitConditions, SurfaceSmoothingLowersCurvature)
+{
+    auto bending = [](double x) {
+        AG_SURFACE* s = patch();
+        int status;
+        AG_FIT* fit = ag_fit_new_one(s, 0, &status);
+        ag_fit_build_system(fit, &status);
+        for (int j = 0; j <= 20; ++j)
+            for (int i = 0; i <= 20; ++i) {
+                double p[2] = {0.1 * i, 0.1 * j}, Q[3] = {p[0], p[1], 0.3 * (((i * 7 + j * 3) % 5) - 2)};
+                ag_fit_data_w(fit, Q, 0, p, 1.0, &status);
+            }
+        if (x > 0)
+            ag_fit_srf_smooth(fit, 0, x, &status);
+        EXPECT_EQ(status, 0);
+        ag_fit_solve(fit, &status);
+        ag_fit_free(&fit, &status);
+        double sum = 0;
+        for (int j = 0; j <= 10; ++j)
+            for (int i = 0; i <= 10; ++i) {
+                const double uv[2] = {0.2 * i, 0.2 * j};
+                const int uu[2] = {2, 0};
+                double d[3];
+                ag_eval_deriv(uv, s, uu, d);
+                sum += d[2] * d[2];
+            }
+        ag_srf_release(&s);
+        return sum;
+    };
+    EXPECT_LT(bending(10.0), 0.5 * bending(0.0));
+}
+
+}  // namespace
