@@ -329,6 +329,11 @@ void ag_fit_srf_smooth(AG_FIT* fit, int fn, double x, int* status);
  * distance seen. *flag 1 when a step's system was singular. */
 void ag_srf_pts_distance(AG_SURFACE* srf, double** T, double** uv, int m, int k, double* d, int* flag);
 
+/* Pairs (t, s): A sampled at n equally spaced parameters over its domain,
+ * s the parameter of the closest point on B, for the samples where it was
+ * found; a block of *count pairs for ag_ptr_block_free(pairs, count, 2). */
+void ag_crv_crv_param_pairs(void* A, void* B, int n, double*** pairs, int* count);
+
 /* ---- Spline fits ---------------------------------------------------------- */
 
 /* Least-squares fit of bs's control points to n points P at parameters u,

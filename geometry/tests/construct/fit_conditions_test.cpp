@@ -447,3 +447,26 @@ TEST_F(FitConditions, SurfaceSmoothingLowersCurvature)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitConditions, ParameterPairsBetweenTwoCurves)
+{
+    const double a[] = {0, 0, 1, 0}, b[] = {0, 1, 2, 1};
+    int err;
+    AG_SPLINE* A = ag_bs_build(1, 1, nullptr, 0, a, 2, 0, &err);
+    AG_SPLINE* B = ag_bs_build(1, 1, nullptr, 0, b, 2, 0, &err);
+    double** pairs = nullptr;
+    int count = 0;
+    ag_crv_crv_param_pairs(A, B, 5, &pairs, &count);
+    ASSERT_EQ(count, 5);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_DOUBLE_EQ(pairs[i][0], 0.25 * i);
+        EXPECT_NEAR(pairs[i][1], 0.125 * i, 1e-9);  // B runs twice as fast
+    }
+    ag_ptr_block_free(&pairs, count, 2);
+    ag_bs_release(&A);
+    ag_bs_release(&B);
+}
+
+}  // namespace
