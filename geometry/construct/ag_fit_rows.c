@@ -63,14 +63,21 @@ void ag_fit_dot_terms(AG_FIT* fit, double scale, const double* v, int fn, const 
     }
 }
 
-static void value_rows(AG_FIT* fit, double scale, const double* vector, int fn, const double* p, const int* orders,
-                       int hard, double w, int* status)
+/* The rows sum of coefs(i) D f_fns(i)(p(i)) = vector (zero when null): one
+ * row per coordinate in scalar mode, each closed hard or soft with weight w.
+ * The status is the worst row status. */
+static void combo_rows(AG_FIT* fit, int count, const double* coefs, const int* fns, const double* const* p,
+                       const int* const* orders, const double* vector, int hard, double w, int* status)
 {
     *status = 0;
-    int rows = fit->mode ? 1 : fit->fns[fn]->dim;
+    int rows = fit->mode ? 1 : fit->fns[fns[0]]->dim;
     for (int c = 0; c < rows; ++c) {
         int s;
-        add_terms(fit, scale, fn, p, orders, c, &s);
+        for (int i = 0; i < count; ++i) {
+            add_terms(fit, coefs[i], fns[i], p[i], orders ? orders[i] : NULL, c, &s);
+            if (s > *status)
+                *status = s;
+        }
         if (vector) {
             if (fit->mode)
                 ag_fit_rhs_add_vec(fit, vector);
@@ -88,6 +95,24 @@ static void value_rows(AG_FIT* fit, double scale, const double* vector, int fn, 
         if (s == AG_ROW_STOPPED)
             return;
     }
+}
+
+static void value_rows(AG_FIT* fit, double scale, const double* vector, int fn, const double* p, const int* orders,
+                       int hard, double w, int* status)
+{
+    combo_rows(fit, 1, &scale, &fn, &p, &orders, vector, hard, w, status);
+}
+
+void ag_fit_combo_eq(AG_FIT* fit, int count, const double* coefs, const int* fns, const double* const* p,
+                     const int* const* orders, const double* rhs, int* status)
+{
+    combo_rows(fit, count, coefs, fns, p, orders, rhs, 1, 0.0, status);
+}
+
+void ag_fit_combo_w(AG_FIT* fit, int count, const double* coefs, const int* fns, const double* const* p,
+                    const int* const* orders, const double* rhs, double w, int* status)
+{
+    combo_rows(fit, count, coefs, fns, p, orders, rhs, 0, w, status);
 }
 
 void ag_fit_value_eq(AG_FIT* fit, double scale, const double* vector, int fn, const double* p, const int* orders,

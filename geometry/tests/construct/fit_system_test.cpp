@@ -105,6 +105,53 @@ TEST_F(FitSystem, TiesAndNumbering)
     EXPECT_EQ(f.fit.nunknown, 4);
 }
 
+// Row ties on a two-parameter function in scalar mode: wrapping shares the
+// numbers of the first rows with the last ones, a pole shares one number
+// along its whole row, coordinate by coordinate.
+TEST_F(FitSystem, RowTiesWrapAndCollapse)
+{
+    int degree[2] = {2, 1}, spans[2] = {3, 2}, status;  // 5 x 3 coefficients
+    for (int kind = 0; kind < 2; ++kind) {
+        AG_FIT_FN* s = ag_fitfn_new_uniform(2, degree, spans, 2, &status);
+        AG_FIT fit{};
+        fit.nfn = 1;
+        fit.fns = &s;
+        fit.size = static_cast<int*>(ag_alloc(sizeof(int)));
+        fit.start = static_cast<int*>(ag_alloc(sizeof(int)));
+        ag_fit_init_slots(&fit, &status);
+        if (kind == 0)
+            ag_fit_periodic_tie(&fit, 0, 0, &status);  // k = degree 2
+        else
+            ag_fit_pole_tie(&fit, 0, 1, 1, &status);
+        EXPECT_EQ(status, 0);
+        ag_fit_number_unknowns(&fit, &status);
+        ASSERT_EQ(status, 0);
+        auto number = [&](int i, int j, int c) {
+            int at[3] = {i, j, c};
+            return fit.status[ag_fit_slot_of_coord(&fit, 0, at)];
+        };
+        if (kind == 0) {
+            EXPECT_EQ(fit.nunknown, 3 * 3 * 2);
+            for (int j = 0; j < 3; ++j)
+                for (int c = 0; c < 2; ++c) {
+                    EXPECT_EQ(number(0, j, c), number(3, j, c));
+                    EXPECT_EQ(number(1, j, c), number(4, j, c));
+                    EXPECT_NE(number(2, j, c), number(0, j, c));
+                    EXPECT_NE(number(0, j, 0), number(0, j, 1));
+                }
+        } else {
+            EXPECT_EQ(fit.nunknown, (5 * 2 + 1) * 2);
+            for (int i = 0; i < 5; ++i)
+                for (int c = 0; c < 2; ++c)
+                    EXPECT_EQ(number(i, 2, c), number(0, 2, c));
+            EXPECT_NE(number(0, 2, 0), number(0, 2, 1));
+        }
+        ag_fit_release(&fit, &status);
+        ag_fitfn_free_arrays(s, &status);
+        ag_dealloc(reinterpret_cast<void**>(&s), sizeof *s);
+    }
+}
+
 TEST_F(FitSystem, BorderFixesTheOuterCoefficients)
 {
     int degree[2] = {1, 1}, spans[2] = {4, 3}, status;
