@@ -305,6 +305,11 @@ void ZnWin32SketchView::onSize(int width, int height)
         m_controller->onResize(width, height);
 }
 
+void ZnWin32SketchView::resize(int parentWidth, int parentHeight)
+{
+    MoveWindow(m_hwnd, 0, 0, std::max(parentWidth, 1), std::max(parentHeight, 1), TRUE);
+}
+
 void ZnWin32SketchView::onPaint()
 {
     if (!m_glContext)

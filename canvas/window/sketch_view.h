@@ -49,6 +49,8 @@ public:
     void onCreated() override;
     void onPaint() override;
     void onSize(int width, int height) override;
+    // The window always fills its parent's client area.
+    void resize(int parentWidth, int parentHeight) override;
     void onDestroy() override;
     void onScrollBar(const ZnScrollBarMessage& message) override;
     // Pen events go through the controller's routing to the tools.
