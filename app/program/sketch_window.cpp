@@ -31,8 +31,9 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         return false;
     m_padPen = std::make_unique<ZnCanvasPadPen>(*m_canvas);
     m_commands->attachCanvas(*m_canvas);
-    // The scroll bars as the view's preference asks.
-    m_canvas->syncScrollBars();
+    // The empty canvas is shown as a document is opened: at 100 %, its top
+    // at the top, with the scroll bars when the view's preference asks.
+    m_canvas->actualSize(true);
 
     ShowWindow(m_hwnd, SW_SHOW);
     UpdateWindow(m_hwnd);
