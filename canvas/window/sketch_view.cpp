@@ -388,3 +388,20 @@ void ZnWin32SketchView::onPenLeave()
     if (m_controller)
         m_controller->router().onPointerLeave();
 }
+
+bool ZnWin32SketchView::onSetCursor()
+{
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(m_hwnd, &point);
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const bool overCanvas =
+        point.x >= client.left && point.x < client.right && point.y >= client.top && point.y < client.bottom;
+    if (!overCanvas || !m_controller) {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        return true;
+    }
+    m_controller->refreshCursor();
+    return true;
+}

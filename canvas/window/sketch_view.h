@@ -59,6 +59,8 @@ public:
     void onHover(const ZnPenEvent& event) override;
     void onPenUp(const ZnPenEvent& event) override;
     void onPenLeave() override;
+    // The tools' cursor over the canvas, the arrow over the scroll bars.
+    bool onSetCursor() override;
 
     // Whether the OpenGL canvas is asked for: the "Enable Rotate Canvas"
     // preference and a driver that passed the check and has not faulted.
