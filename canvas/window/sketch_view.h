@@ -29,6 +29,11 @@ public:
     // least 512 a side.
     static void firstCanvasSize(int clientWidth, int clientHeight, int barWidth, int barHeight, int* width,
                                 int* height);
+    // The tablet path: the pen's pointer messages when they can be had (the
+    // only path then); otherwise Wintab then Ink, or with "QMP_USE_MSINK" in
+    // the environment Ink then Wintab. Answers whether Ink is the path.
+    bool chooseTabletInput();
+    bool usesInkInput() const { return m_inkInput; }
     // A stack of that size shown through this window; the stack's slot.
     int createCanvas(int width, int height);
     // The DIB follows the client size.
@@ -59,6 +64,8 @@ public:
     void onHover(const ZnPenEvent& event) override;
     void onPenUp(const ZnPenEvent& event) override;
     void onPenLeave() override;
+    // The right button opens the marking menu at the pointer.
+    void onRightButtonDown(w32::LPARAM position, w32::WPARAM keys) override;
     // The tools' cursor over the canvas, the arrow over the scroll bars.
     bool onSetCursor() override;
 
@@ -85,4 +92,5 @@ private:
     int m_textureHeight = 0;
     bool m_hBarShown = false;
     bool m_vBarShown = false;
+    bool m_inkInput = false;
 };

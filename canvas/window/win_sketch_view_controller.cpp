@@ -24,8 +24,7 @@ ZnWinSketchViewController::~ZnWinSketchViewController()
 
 HCURSOR ZnWinSketchViewController::slotCursor(int id)
 {
-    // Pens arrive as pointer messages here, never through ink.
-    const char16_t* name = toolCursorResource(id, showBrushCursor(), false);
+    const char16_t* name = toolCursorResource(id, showBrushCursor(), m_view.usesInkInput());
     if (!name)
         return nullptr;
     const bool empty = id == 0 && name[0] == u'e';
