@@ -1,9 +1,10 @@
 #include "app/program/canvas_undo.h"
 
+#include "canvas/controller/sketch_view_controller.h"
 #include "foundation/undo/undo.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action.h"
-#include "windows/paint_windows/paint_core_window.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ kyUndo::Manager* undoStack() { return kyUndo::Manager::global(); }
 
 bool strokeInProgress() { return paintcore::PaintManager::Instance().IsStrokeActive(); }
 
+// The stack's layers changed behind the view: all of it is composited again.
+void redrawWholeStack(ZnSketchViewController& canvas)
+{
+    if (paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetLayerStack(canvas.stackId())) {
+        stack->Invalidate(true, true);
+        stack->AddDirtyBox(stack->GetCanvasBox());
+    }
+    canvas.redraw();
+}
+
 }  // namespace
 
 bool ZnCanvasUndo::step(bool redo)
@@ -37,7 +48,7 @@ bool ZnCanvasUndo::step(bool redo)
         return false;
     // Every paint-core record asks for its whole stack to be shown again.
     const bool stepped = redo ? undo->doIt(nullptr) : undo->undoIt(nullptr);
-    m_canvas.redrawStack();
+    redrawWholeStack(m_canvas);
     return stepped;
 }
 

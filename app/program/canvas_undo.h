@@ -8,11 +8,11 @@
 #include "app/commands/action_request.h"
 #include "app/commands/command_document.h"
 
-class ZnWin32PaintCoreWindow;
+class ZnSketchViewController;
 
 class ZnCanvasUndo : public ZnCommandDocument, public ZnActionMaker {
 public:
-    explicit ZnCanvasUndo(ZnWin32PaintCoreWindow& canvas) : m_canvas(canvas) {}
+    explicit ZnCanvasUndo(ZnSketchViewController& canvas) : m_canvas(canvas) {}
 
     // One step back (or forward) on the application's undo stack; nothing
     // while a stroke is being drawn or when there is no such step. True
@@ -34,5 +34,5 @@ public:
     bool saveCopyTo(const kyString::IString&) override { return false; }
 
 private:
-    ZnWin32PaintCoreWindow& m_canvas;
+    ZnSketchViewController& m_canvas;
 };

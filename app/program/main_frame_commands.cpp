@@ -33,7 +33,7 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
         host.mainWindow = nullptr;
 }
 
-void ZnMainFrameCommands::attachCanvas(ZnWin32PaintCoreWindow& canvas)
+void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas)
 {
     ZnCommandTargets& targets = ZnCommandTargets::installed();
     m_canvasUndo = std::make_unique<ZnCanvasUndo>(canvas);

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class ZnWin32PaintCoreWindow;
+class ZnSketchViewController;
 class ZnWin32Window;
 
 class ZnMainFrameCommands : public ZnCommandWindow {
@@ -26,7 +26,7 @@ public:
 
     bool dispatch(int id) { return m_commands.dispatch(id); }
     // Installs the canvas's undo as the commands' document and action maker.
-    void attachCanvas(ZnWin32PaintCoreWindow& canvas);
+    void attachCanvas(ZnSketchViewController& canvas);
 
     void close() override;
     bool isFullScreen() const override;

@@ -4,39 +4,18 @@
 #include "app/startup/dde_server.h"
 #include "platform/w32/w32.h"
 
-#include <algorithm>
-
 using namespace w32;
-
-ZnSketchCanvasArea::ZnSketchCanvasArea(int width, int height) : ZnWin32SimpleSketchWindow(width, height) {}
-
-bool ZnSketchCanvasArea::createIn(HWND parent)
-{
-    RECT client{};
-    GetClientRect(parent, &client);
-    registerClass(kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr, CS_DBLCLKS);
-    if (!createWindow(kClassName, u"", nullptr, WS_CHILD | WS_VISIBLE, 0, parent, 0, 0,
-                      std::max<int>(client.right - client.left, 1), std::max<int>(client.bottom - client.top, 1)))
-        return false;
-    setDrawingEnabled(true);
-    enableTabletInput();
-    updateCursor();
-    return true;
-}
-
-void ZnSketchCanvasArea::resize(int parentWidth, int parentHeight)
-{
-    MoveWindow(m_hwnd, 0, 0, std::max(parentWidth, 1), std::max(parentHeight, 1), TRUE);
-    resizeView();
-    InvalidateRect(m_hwnd, nullptr, FALSE);
-}
 
 ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
+    // The commands and the pen let go of the canvas before it goes.
+    m_commands.reset();
+    m_padPen.reset();
     if (m_hwnd && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
+    m_canvas.reset();
 }
 
 bool ZnWin32SketchWindow::createFrame(int width, int height)
@@ -47,12 +26,14 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         return false;
 
     m_commands = std::make_unique<ZnMainFrameCommands>(*this);
-    RECT client{};
-    GetClientRect(m_hwnd, &client);
-    m_canvas = std::make_unique<ZnSketchCanvasArea>(client.right - client.left, client.bottom - client.top);
-    if (!m_canvas->createIn(m_hwnd))
+    m_canvas = std::make_unique<ZnWinSketchViewController>();
+    if (!m_canvas->attachToWindow(m_hwnd))
         return false;
+    m_padPen = std::make_unique<ZnCanvasPadPen>(*m_canvas);
     m_commands->attachCanvas(*m_canvas);
+    // The empty canvas is shown as a document is opened: at 100 %, its top
+    // at the top, with the scroll bars when the view's preference asks.
+    m_canvas->actualSize(true);
 
     ShowWindow(m_hwnd, SW_SHOW);
     UpdateWindow(m_hwnd);

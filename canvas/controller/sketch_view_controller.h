@@ -110,6 +110,8 @@ public:
     // Whether the OpenGL canvas, and with it rotation, is on.
     virtual bool canRotate() const { return true; }
     virtual bool strokeInProgress() const { return false; }
+    // Shows the cursor the tools asked for (the routing's cursor id).
+    virtual void refreshCursor() {}
     // The main window shows the zoom in its title.
     virtual void setTitleZoom(float /*scale*/) {}
 

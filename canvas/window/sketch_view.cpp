@@ -17,11 +17,13 @@
 #include "windows/records/pen_event.h"
 #include "windows/records/scroll_bar_message.h"
 #include "windows/records/viewer_parms.h"
+#include "windows/window/input_handlers.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace w32;
 using paintcore::PaintManager;
@@ -83,6 +85,8 @@ ZnWin32SketchView::ZnWin32SketchView(ZnSketchViewController* controller) : m_con
 
 ZnWin32SketchView::~ZnWin32SketchView()
 {
+    if (wintabHandler())
+        wintabHandler()->close();
     releaseOpenGL();
     if (m_stack >= 0)
         PaintManager::Instance().DeleteLayerStack(m_stack);
@@ -102,7 +106,31 @@ bool ZnWin32SketchView::create(HWND parent)
         return false;
     SetScrollRange(m_hwnd, SB_HORZ, 0, 0, FALSE);
     SetScrollRange(m_hwnd, SB_VERT, 0, 0, FALSE);
+    // Press-and-hold and the pen's flicks would eat the start of strokes.
+    disablePressAndHold(false);
+    chooseTabletInput();
     return true;
+}
+
+bool ZnWin32SketchView::chooseTabletInput()
+{
+    m_inkInput = false;
+    if (penPointerHandler() && penPointerHandler()->isEnabled())
+        return false;
+    auto tryInk = [this] { return inkHandler() && inkHandler()->enableInk(); };
+    auto tryWintab = [this] { return wintabHandler() && wintabHandler()->open(); };
+    if (std::getenv("QMP_USE_MSINK")) {
+        std::printf("Try using Ink first.\n");
+        m_inkInput = tryInk();
+        if (!m_inkInput)
+            tryWintab();
+    } else if (!tryWintab()) {
+        m_inkInput = tryInk();
+    }
+    if (m_inkInput)
+        std::printf("using Ink.\n");
+    std::fflush(stdout);
+    return m_inkInput;
 }
 
 void ZnWin32SketchView::firstCanvasSize(int clientWidth, int clientHeight, int barWidth, int barHeight, int* width,
@@ -305,6 +333,11 @@ void ZnWin32SketchView::onSize(int width, int height)
         m_controller->onResize(width, height);
 }
 
+void ZnWin32SketchView::resize(int parentWidth, int parentHeight)
+{
+    MoveWindow(m_hwnd, 0, 0, std::max(parentWidth, 1), std::max(parentHeight, 1), TRUE);
+}
+
 void ZnWin32SketchView::onPaint()
 {
     if (!m_glContext)
@@ -382,4 +415,31 @@ void ZnWin32SketchView::onPenLeave()
 {
     if (m_controller)
         m_controller->router().onPointerLeave();
+}
+
+void ZnWin32SketchView::onRightButtonDown(LPARAM position, WPARAM)
+{
+    if (!m_controller)
+        return;
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const int x = GET_X_LPARAM(position), y = GET_Y_LPARAM(position);
+    m_controller->router().openMarkingMenuAt(ZnPenEvent(x, client.bottom - y, 0.0f, 0, ZnPenEvent::kMouse, 1.0f));
+}
+
+bool ZnWin32SketchView::onSetCursor()
+{
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(m_hwnd, &point);
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    const bool overCanvas =
+        point.x >= client.left && point.x < client.right && point.y >= client.top && point.y < client.bottom;
+    if (!overCanvas || !m_controller) {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        return true;
+    }
+    m_controller->refreshCursor();
+    return true;
 }

@@ -29,6 +29,11 @@ public:
     // least 512 a side.
     static void firstCanvasSize(int clientWidth, int clientHeight, int barWidth, int barHeight, int* width,
                                 int* height);
+    // The tablet path: the pen's pointer messages when they can be had (the
+    // only path then); otherwise Wintab then Ink, or with "QMP_USE_MSINK" in
+    // the environment Ink then Wintab. Answers whether Ink is the path.
+    bool chooseTabletInput();
+    bool usesInkInput() const { return m_inkInput; }
     // A stack of that size shown through this window; the stack's slot.
     int createCanvas(int width, int height);
     // The DIB follows the client size.
@@ -49,6 +54,8 @@ public:
     void onCreated() override;
     void onPaint() override;
     void onSize(int width, int height) override;
+    // The window always fills its parent's client area.
+    void resize(int parentWidth, int parentHeight) override;
     void onDestroy() override;
     void onScrollBar(const ZnScrollBarMessage& message) override;
     // Pen events go through the controller's routing to the tools.
@@ -57,6 +64,10 @@ public:
     void onHover(const ZnPenEvent& event) override;
     void onPenUp(const ZnPenEvent& event) override;
     void onPenLeave() override;
+    // The right button opens the marking menu at the pointer.
+    void onRightButtonDown(w32::LPARAM position, w32::WPARAM keys) override;
+    // The tools' cursor over the canvas, the arrow over the scroll bars.
+    bool onSetCursor() override;
 
     // Whether the OpenGL canvas is asked for: the "Enable Rotate Canvas"
     // preference and a driver that passed the check and has not faulted.
@@ -81,4 +92,5 @@ private:
     int m_textureHeight = 0;
     bool m_hBarShown = false;
     bool m_vBarShown = false;
+    bool m_inkInput = false;
 };

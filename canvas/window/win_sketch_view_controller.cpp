@@ -3,14 +3,48 @@
 #include "canvas/view/layer_stack_view.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/window/scroll_bar_metrics.h"
+#include "services/resources/resource_manager.h"
 
 #include <cmath>
 
 using namespace w32;
 
-ZnWinSketchViewController::ZnWinSketchViewController() : m_view(this) {}
+ZnWinSketchViewController::ZnWinSketchViewController() : m_view(this)
+{
+    m_router.refreshCursor = [this] { refreshCursor(); };
+    m_router.clientToScreen = [this](float* x, float* y) { clientToScreen(x, y); };
+}
 
-ZnWinSketchViewController::~ZnWinSketchViewController() = default;
+ZnWinSketchViewController::~ZnWinSketchViewController()
+{
+    for (HCURSOR& cursor : m_cursors)
+        if (cursor)
+            DestroyCursor(cursor);
+}
+
+HCURSOR ZnWinSketchViewController::slotCursor(int id)
+{
+    const char16_t* name = toolCursorResource(id, showBrushCursor(), m_view.usesInkInput());
+    if (!name)
+        return nullptr;
+    const bool empty = id == 0 && name[0] == u'e';
+    HCURSOR& cursor = m_cursors[empty ? kToolCursorSlots : id];
+    if (!cursor)
+        if (auto* resources = dynamic_cast<kyWinResourceManager*>(kyResourceManager::instance()))
+            cursor = resources->loadCursor(name);
+    return cursor;
+}
+
+void ZnWinSketchViewController::refreshCursor()
+{
+    const int id = m_router.cursorId();
+    if (id < 0 || id >= kToolCursorSlots)
+        return;
+    const HCURSOR cursor = id == kArrowCursorSlot ? LoadCursorW(nullptr, IDC_ARROW) : slotCursor(id);
+    // A cursor missing from the resources leaves the shown one.
+    if (cursor)
+        SetCursor(cursor);
+}
 
 int ZnWinSketchViewController::clientWidth() const
 {

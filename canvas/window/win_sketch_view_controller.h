@@ -6,6 +6,7 @@
 
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/window/sketch_view.h"
+#include "canvas/window/tool_cursors.h"
 
 class ZnWinSketchViewController : public ZnSketchViewController {
 public:
@@ -29,12 +30,21 @@ public:
     bool hasScrollBars() const override { return m_view.hasScrollBars(); }
     bool canRotate() const override { return m_view.usesOpenGL(); }
 
+    // Shows the cursor of the routing's cursor slot; ids outside the slots
+    // leave the cursor as it is.
+    void refreshCursor() override;
+
     // View coordinates (y up, sub-pixel) to the screen and back, rounded to
     // whole pixels.
     void clientToScreen(float* x, float* y) const;
     void screenToClient(float* x, float* y) const;
 
 private:
+    // The cursor of a slot, loaded on first use and kept; slot 0's empty
+    // picture has a handle of its own after the 17 slots.
+    w32::HCURSOR slotCursor(int id);
+
+    w32::HCURSOR m_cursors[kToolCursorSlots + 1] = {};
     ZnWin32SketchView m_view;
     bool m_settingScrollBars = false;
 };

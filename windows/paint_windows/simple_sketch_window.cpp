@@ -3,7 +3,6 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "paintcore/manager/paint_manager.h"
-#include "paintcore/manager/stroke_values.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
@@ -84,18 +83,7 @@ void ZnWin32SimpleSketchWindow::onTipSide()
     usePenBrush();
 }
 
-void ZnWin32SimpleSketchWindow::usePenBrush()
-{
-    applyBrushPreset(defaultPenPreset());
-    PaintManager& manager = PaintManager::Instance();
-    paintcore::PaintParms parms = *manager.GetPaintParms();
-    parms.color = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
-    parms.minRadius = 1.1f;
-    parms.maxRadius = 1.4f;
-    parms.minOpacity = 0.05f;
-    parms.maxOpacity = 0.4f;
-    manager.SetPaintParms(parms, true);
-}
+void ZnWin32SimpleSketchWindow::usePenBrush() { usePadPenBrush(); }
 
 void ZnWin32SimpleSketchWindow::useEraserBrush()
 {
@@ -106,45 +94,22 @@ void ZnWin32SimpleSketchWindow::useEraserBrush()
     manager.SetPaintParms(parms, true);
 }
 
-void ZnWin32SimpleSketchWindow::strokeTo(const ZnPenEvent& event, float pressure)
-{
-    PaintManager& manager = PaintManager::Instance();
-    const paintcore::PaintParms& parms = *manager.GetPaintParms();
-    manager.StrokeTo(event.scaledX(), event.scaledY(), paintcore::PressureRadius(parms, pressure),
-                     paintcore::PressureOpacity(parms, pressure), 1.0f, 0.0f);
-    m_lastPressure = pressure;
-}
-
 void ZnWin32SimpleSketchWindow::onPenDown(const ZnPenEvent& event)
 {
-    PaintManager& manager = PaintManager::Instance();
-    if (manager.IsStrokeActive() || !m_drawingEnabled)
-        return;
-    manager.MarkStrokePending();
-    manager.BeginStroke();
-    // The stroke starts where the pen touched down, not at its first move.
-    if (manager.IsStrokeActive())
-        strokeTo(event, event.pressure());
+    if (m_drawingEnabled)
+        m_stroke.begin(event);
 }
 
 void ZnWin32SimpleSketchWindow::onPenDrag(const ZnPenEvent& event)
 {
-    PaintManager& manager = PaintManager::Instance();
-    if (!manager.IsStrokeActive() || !m_drawingEnabled)
-        return;
-    strokeTo(event, event.pressure());
+    if (m_drawingEnabled)
+        m_stroke.moveTo(event);
 }
 
 void ZnWin32SimpleSketchWindow::onPenUp(const ZnPenEvent& event)
 {
-    PaintManager& manager = PaintManager::Instance();
-    if (!manager.IsStrokeActive() || !m_drawingEnabled)
-        return;
-    // The stroke ends where the pen left. A lifted pen reports no pressure,
-    // which would thin the end: the last pressure holds there.
-    strokeTo(event, event.pressure() > 0.0f ? event.pressure() : m_lastPressure);
-    manager.EndStroke();
-    manager.ClearStrokePending();
+    if (m_drawingEnabled)
+        m_stroke.end(event);
 }
 
 void ZnWin32SimpleSketchWindow::enableTabletInput()

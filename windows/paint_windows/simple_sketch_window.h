@@ -5,6 +5,7 @@
 // possible and whether the brush outline is shown.
 
 #include "paintcore/ops/paint_parms.h"
+#include "windows/paint_windows/pad_pen_stroke.h"
 #include "windows/paint_windows/paint_core_window.h"
 
 enum class ZnSketchCursor { Brush, Empty, Forbidden };
@@ -45,8 +46,6 @@ public:
 
 private:
     w32::HCURSOR cursor(ZnSketchCursor kind);
-    // One sample of the stroke at the event's position.
-    void strokeTo(const ZnPenEvent& event, float pressure);
 
     int* m_showBrushCursor;
     // What was in force when the pen entered, given back when it leaves.
@@ -56,7 +55,7 @@ private:
     bool m_drawingEnabled = false;
     bool m_eraserInUse = false;
     bool m_inkInUse = false;
-    float m_lastPressure = 0.0f;
+    ZnPadPenStroke m_stroke;
 };
 
 // Registers the class once, makes the pad as a visible bordered child in

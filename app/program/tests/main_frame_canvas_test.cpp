@@ -29,14 +29,14 @@ protected:
         installPaintCoreHostCallbacks();
         paintcore::PaintManager::Instance().Startup();
         ASSERT_TRUE(frame.createFrame(400, 300));
-        ASSERT_NE(frame.canvasArea(), nullptr);
+        ASSERT_NE(frame.canvas(), nullptr);
         w32test::runUntilIdle();
     }
 
     POINT onScreen(int x, int y) const
     {
         POINT point{x, y};
-        ClientToScreen(frame.canvasArea()->handle(), &point);
+        ClientToScreen(frame.canvas()->window().handle(), &point);
         return point;
     }
     std::uint32_t shown(const PixelImage& screen, int x, int y) const

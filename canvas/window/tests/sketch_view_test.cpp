@@ -10,10 +10,12 @@
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
 #include "windows/paint_windows/gl_driver_check.h"
+#include "windows/window/input_handlers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,6 +256,112 @@ TEST_F(SketchView, ALeftDragReachesTheToolsThroughTheRouting)
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.front(), "pressed 120") << "y counted up from the bottom";
     EXPECT_EQ(seen.back(), "released");
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingMarkingMenu : ZnMarkingMenuClient {
+    void showMenuAt(int index, float screenX, float screenY) override
+    {
+        shown.push_back({float(index), screenX, screenY});
+    }
+    std::vector<std::vector<float>> shown;
+};
+
+TEST_F(SketchView, TheRightButtonOpensTheMarkingMenuUnderThePointer)
+{
+    attach(200, 150);
+    RecordingMarkingMenu menu;
+    controller->clients().markingMenu = &menu;
+    const HWND canvas = controller->window().handle();
+    POINT onScreen{20, 30};
+    ClientToScreen(canvas, &onScreen);
+    SendMessageW(canvas, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 30));
+    controller->clients().markingMenu = nullptr;
+    ASSERT_EQ(menu.shown.size(), 1u);
+    EXPECT_EQ(menu.shown[0], (std::vector<float>{0.0f, float(onScreen.x), float(onScreen.y)}));
+}
+
+}  // namespace
+
+namespace {
+
+// Tablet handlers that answer as told and log what was tried.
+struct TabletChoice {
+    bool pointer = false, wintab = false, ink = false;
+    std::vector<std::string> tried;
+};
+TabletChoice* g_tablet = nullptr;
+
+struct ScriptedInk : ZnInkInputHandler {
+    bool enableInk() override
+    {
+        g_tablet->tried.push_back("ink");
+        return g_tablet->ink;
+    }
+};
+struct ScriptedWintab : ZnWintabInputHandler {
+    bool open() override
+    {
+        g_tablet->tried.push_back("wintab");
+        return g_tablet->wintab;
+    }
+};
+struct ScriptedPointer : ZnPenPointerInputHandler {
+    bool isEnabled() const override { return g_tablet->pointer; }
+};
+struct ScriptedFactory : ZnInputHandlerFactory {
+    std::unique_ptr<ZnInkInputHandler> createInkHandler(ZnWin32Window&) override
+    {
+        return std::make_unique<ScriptedInk>();
+    }
+    std::unique_ptr<ZnWintabInputHandler> createWintabHandler(ZnWin32Window&) override
+    {
+        return std::make_unique<ScriptedWintab>();
+    }
+    std::unique_ptr<ZnPenPointerInputHandler> createPenPointerHandler(ZnWin32Window&) override
+    {
+        return std::make_unique<ScriptedPointer>();
+    }
+};
+
+TEST_F(SketchView, TheTabletPathIsThePointerElseWintabThenInkOrInkFirstWhenAsked)
+{
+    struct Case {
+        bool pointer, wintab, ink, inkFirst;
+        std::vector<std::string> tried;
+        bool inkInput;
+    };
+    const Case cases[] = {
+        {true, true, true, false, {}, false},  // pens as pointer messages: nothing else
+        {false, true, true, false, {"wintab"}, false}, {false, false, true, false, {"wintab", "ink"}, true},
+        {false, true, true, true, {"ink"}, true},      {false, true, false, true, {"ink", "wintab"}, false},
+    };
+    ScriptedFactory factory;
+    ZnInputHandlerFactory::install(&factory);
+    for (const Case& c : cases) {
+        TabletChoice choice;
+        choice.pointer = c.pointer;
+        choice.wintab = c.wintab;
+        choice.ink = c.ink;
+        g_tablet = &choice;
+        if (c.inkFirst)
+            setenv("QMP_USE_MSINK", "1", 1);
+        else
+            unsetenv("QMP_USE_MSINK");
+        ZnWinSketchViewController tablet;
+        FrameHost host;
+        ASSERT_TRUE(host.make(60, 40));
+        ASSERT_TRUE(tablet.attachToWindow(host.handle()));
+        EXPECT_EQ(choice.tried, c.tried) << c.pointer << c.wintab << c.ink << c.inkFirst;
+        EXPECT_EQ(tablet.window().usesInkInput(), c.inkInput) << c.pointer << c.wintab << c.ink << c.inkFirst;
+        DestroyWindow(host.handle());
+    }
+    unsetenv("QMP_USE_MSINK");
+    ZnInputHandlerFactory::install(nullptr);
+    g_tablet = nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/w32/input/input.h"
 #include "platform/w32/input/input_calls.h"
 #include "platform/w32/input/message_queue.h"
+#include "platform/w32/window/frame_scroll_bars.h"
 #include "platform/w32/window/menu_bar_strip.h"
+#include "platform/w32/window/scroll_bars.h"
 #include "platform/w32/window/window_calls.h"
 #include "platform/w32/window/window_hooks.h"
 #include "platform/w32/window/windows.h"
@@ -40,6 +42,9 @@ LRESULT calcSize(HWND hwnd, WPARAM wParam, LPARAM lParam)
     RECT insets = frameInsets(w->style, w->exStyle);
     if (hasMenuBarLocked(w))
         insets.top += kMenuBarHeight;
+    const RECT bars = frameScrollBarInsetsLocked(w);
+    insets.right += bars.right;
+    insets.bottom += bars.bottom;
     RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
     deflate(r, insets);
     return 0;
@@ -62,6 +67,8 @@ LRESULT hitTest(HWND hwnd, LPARAM lParam)
                       origin.y + (w->client.bottom - w->client.top)};
     if (inside(client, p))
         return HTCLIENT;
+    if (const int bar = frameScrollBarAtLocked(w, p); bar >= 0)
+        return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
     if (hasMenuBarLocked(w)) {
         const RECT bar = menuBarRectLocked(w);
         if (inside(RECT{bar.left + outer.left, bar.top + outer.top, bar.right + outer.left, bar.bottom + outer.top}, p))
@@ -326,10 +333,14 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCPAINT:
         if (menuBar().paintMenuBar)
             menuBar().paintMenuBar(hwnd, -1);
+        paintFrameScrollBars(hwnd);
         return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTMENU))
             SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
+        else if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+            clickFrameScrollBar(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
+                                POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))

@@ -1,8 +1,12 @@
 #include "platform/w32/window/scroll_bars.h"
 
 #include "platform/w32/core/constants.h"
+#include "platform/w32/core/messages.h"
 #include "platform/w32/core/user_state.h"
+#include "platform/w32/input/message_queue.h"
+#include "platform/w32/window/frame_scroll_bars.h"
 #include "platform/w32/window/window_calls.h"
+#include "platform/w32/window/windows.h"
 
 #include <algorithm>
 #include <map>
@@ -46,25 +50,41 @@ void clampBar(BarState& state)
 
 }  // namespace
 
-int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL /*redraw*/)
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw)
 {
-    UserLock lock;
-    if (!info || !validBar(hwnd, bar)) {
-        setLastErrorCode(ERROR_INVALID_PARAMETER);
-        return 0;
+    bool wasShown = false;
+    bool nowShown = false;
+    int position = 0;
+    {
+        UserLock lock;
+        if (!info || !validBar(hwnd, bar)) {
+            setLastErrorCode(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        const Window* w = findWindow(hwnd);
+        wasShown = frameScrollBarShownLocked(w, bar);
+        BarState& state = bars()[{hwnd, bar}];
+        if (info->fMask & SIF_RANGE) {
+            state.minimum = info->nMin;
+            state.maximum = info->nMax;
+        }
+        if (info->fMask & SIF_PAGE)
+            state.page = info->nPage;
+        if (info->fMask & SIF_POS)
+            state.position = info->nPos;
+        clampBar(state);
+        state.trackPosition = state.position;
+        position = state.position;
+        nowShown = frameScrollBarShownLocked(w, bar);
     }
-    BarState& state = bars()[{hwnd, bar}];
-    if (info->fMask & SIF_RANGE) {
-        state.minimum = info->nMin;
-        state.maximum = info->nMax;
-    }
-    if (info->fMask & SIF_PAGE)
-        state.page = info->nPage;
-    if (info->fMask & SIF_POS)
-        state.position = info->nPos;
-    clampBar(state);
-    state.trackPosition = state.position;
-    return state.position;
+    // A bar that comes or goes changes the frame, and with it the client
+    // area; the frame change draws the bars again.
+    if (wasShown != nowShown)
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    else if (redraw && nowShown)
+        SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+    return position;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)
@@ -108,6 +128,20 @@ int GetScrollPos(HWND hwnd, int bar)
 {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
+}
+
+bool detail::scrollInfoLocked(HWND hwnd, int bar, SCROLLINFO* info)
+{
+    if (!info || !validBar(hwnd, bar))
+        return false;
+    const auto found = bars().find({hwnd, bar});
+    const BarState state = found == bars().end() ? BarState() : found->second;
+    info->nMin = state.minimum;
+    info->nMax = state.maximum;
+    info->nPage = state.page;
+    info->nPos = state.position;
+    info->nTrackPos = state.trackPosition;
+    return true;
 }
 
 void detail::setScrollTrackPosition(HWND hwnd, int bar, int position)

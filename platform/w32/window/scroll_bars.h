@@ -1,7 +1,8 @@
 #pragma once
 // Window scroll bars (SB_HORZ, SB_VERT): each window keeps a range, a page,
-// a position and a tracking position per bar. The bars are state only; the
-// window's frame does not draw them.
+// a position and a tracking position per bar. A window with the bar's style
+// shows it in its frame (frame_scroll_bars.h) while the range is longer than
+// the page; showing or hiding a bar changes the client size.
 
 #include "platform/w32/core/types.h"
 
@@ -22,6 +23,10 @@ constexpr WORD SB_THUMBTRACK = 5;
 constexpr WORD SB_TOP = 6;
 constexpr WORD SB_BOTTOM = 7;
 constexpr WORD SB_ENDSCROLL = 8;
+
+// WM_NCHITTEST's answers over the bars.
+constexpr LRESULT HTHSCROLL = 6;
+constexpr LRESULT HTVSCROLL = 7;
 
 constexpr UINT SIF_RANGE = 0x0001;
 constexpr UINT SIF_PAGE = 0x0002;
@@ -51,6 +56,9 @@ int GetScrollPos(HWND hwnd, int bar);
 namespace detail {
 // Where the user drags the thumb (a back end or a test moves it).
 void setScrollTrackPosition(HWND hwnd, int bar, int position);
+// The bar's range, page and position, read with the lock already held;
+// false for a window or bar that does not exist.
+bool scrollInfoLocked(HWND hwnd, int bar, SCROLLINFO* info);
 }  // namespace detail
 
 }  // namespace w32

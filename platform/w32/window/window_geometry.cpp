@@ -7,6 +7,7 @@
 #include "platform/w32/gdi/invalidation.h"
 #include "platform/w32/input/input_calls.h"
 #include "platform/w32/window/composition.h"
+#include "platform/w32/window/frame_scroll_bars.h"
 #include "platform/w32/window/gl_surfaces.h"
 #include "platform/w32/window/menu_bar_strip.h"
 #include "platform/w32/window/window_calls.h"
@@ -144,10 +145,16 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
         if (nowShown && moved)
             showScreenAreaLocked(w->rect);
     }
-    // The menu bar is drawn again whenever its strip may have changed.
+    // The menu bar and the scroll bars are drawn again whenever their strips
+    // may have changed.
     const bool frameRedrawn = shown || sized || (pos.flags & SWP_FRAMECHANGED);
-    if (frameRedrawn && (w->style & WS_VISIBLE) && hasMenuBarLocked(w)) {
+    if (frameRedrawn && (w->style & WS_VISIBLE) && (hasMenuBarLocked(w) || hasFrameScrollBarsLocked(w))) {
         sendLocked(lock, w, WM_NCPAINT, 1, 0);
+        if (!(w = findWindow(hwnd)))
+            return FALSE;
+    }
+    if (shown) {
+        paintDescendantScrollBarsLocked(lock, w);
         if (!(w = findWindow(hwnd)))
             return FALSE;
     }

@@ -9,6 +9,7 @@
 #include "platform/w32/gdi/invalidation.h"
 #include "platform/w32/input/input_calls.h"
 #include "platform/w32/window/composition.h"
+#include "platform/w32/window/frame_scroll_bars.h"
 #include "platform/w32/window/gl_surfaces.h"
 #include "platform/w32/window/menu_bar_strip.h"
 #include "platform/w32/window/screen.h"
@@ -274,7 +275,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (w->style & WS_VISIBLE) {
         invalidateLocked(w, nullptr, true, true);
         // A window made visible draws its menu bar at once; the client area waits for WM_PAINT.
-        if (hasMenuBarLocked(w)) {
+        if (hasMenuBarLocked(w) || hasFrameScrollBarsLocked(w)) {
             sendLocked(lock, w, WM_NCPAINT, 1, 0);
             if (!(w = findWindow(hwnd)))
                 return nullptr;
