@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "geometry/ag_surface_local.h"
-#include "geometry/ag_surface_special.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {

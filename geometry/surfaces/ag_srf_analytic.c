@@ -5,7 +5,7 @@
  * a circular arc when its control polygon is isosceles and its middle
  * weight is the cosine of the angle between chord and tangent. */
 #include "geometry/ag_surface_evaluator.h"
-#include "geometry/ag_surface_special.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>

@@ -3,8 +3,8 @@
  * radii, the arc spans of its circles, and the side its normal faces. Each
  * record is made on first request and kept on the surface's property list
  * (tags 32 to 37), which any change of geometry clears. */
-#ifndef QM_GEOMETRY_AG_SURFACE_SPECIAL_H
-#define QM_GEOMETRY_AG_SURFACE_SPECIAL_H
+#ifndef QM_GEOMETRY_AG_SURFACE_ANALYTIC_H
+#define QM_GEOMETRY_AG_SURFACE_ANALYTIC_H
 
 #include "geometry/ag_surface.h"
 

@@ -6,7 +6,7 @@
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/ag_surface_special.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
