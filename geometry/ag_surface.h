@@ -178,6 +178,13 @@ int ag_obj_closure_forms(void* ob, double knot_tol, double pt_tol, int* uform, i
 int ag_srf_set_poles(AG_SURFACE* srf);
 int ag_srf_set_forms(AG_SURFACE* srf);
 int ag_srf_set_plane_type(AG_SURFACE* srf);
+/* Along the four borders, a control point within tol of the one before it
+ * is moved onto it; the flags are recomputed when anything moved. */
+void ag_srf_snap_edges(AG_SURFACE* srf, double tol);
+/* A border whose neighbouring control points all lie within tol collapses
+ * to their mean; the code (edge + 1) of the last edge collapsed in the
+ * order 0, 3, 1, 2, or 0. */
+int ag_srf_collapse_edges(AG_SURFACE* srf, double tol);
 int ag_srf_reparam_u(AG_SURFACE* srf, double a, double b);
 int ag_srf_reparam_v(AG_SURFACE* srf, double a, double b);
 int ag_srf_reparam(AG_SURFACE* srf, int flag, double a, double b);

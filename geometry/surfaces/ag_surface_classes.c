@@ -8,6 +8,7 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
+#include "geometry/ag_surface_iso.h"
 #include "geometry/kernel/ag_internal.h"
 
 extern const char* const* const ag_srf_messages[];
@@ -43,7 +44,8 @@ static AG_CLASS surface_class = {0,
                                   .param_class.s = ag_srf_param_class,
                                   .eval.s = ag_srf_eval_m,
                                   .n_spans.s = ag_srf_n_spans_m,
-                                  .breaks.s = ag_srf_breaks_m}};
+                                  .breaks.s = ag_srf_breaks_m,
+                                  .isocurve = ag_srf_isocurve_m}};
 AG_CLASS** ag_register_surface(AG_CLASS** table) { return ag_class_register(table, &surface_class, AG_SURFACE_ID, 5); }
 
 /* ---- Surface-like classes not built yet ---------------------------------------- */
