@@ -5,6 +5,7 @@
 #ifndef QM_GEOMETRY_AG_SURFACE_LOCAL_H
 #define QM_GEOMETRY_AG_SURFACE_LOCAL_H
 
+#include "geometry/ag_snode_deriv.h"
 #include "geometry/ag_surface.h"
 
 #ifdef __cplusplus
@@ -24,13 +25,6 @@ typedef struct AG_SSX_REC {
     AG_SNODE* node;
     AG_BOX* uvbox;
 } AG_SSX_REC;
-
-/* Links three caller nodes as a derivative grid: nodes[1] after nodes[0]
- * along u, nodes[2] after it along v. */
-AG_SNODE* ag_snode_link3(AG_SNODE* nodes);
-/* Six nodes as the grid of all partials up to total order 2: (0, 0),
- * (1, 0), (0, 1), (2, 0), (1, 1), (0, 2) in that order of the array. */
-AG_SNODE* ag_snode_link6(AG_SNODE* nodes);
 
 AG_SSX_REC* ag_ssx_rec_set(AG_SURFACE* srf, double* uv, double* P, double* Su, double* Sv, double* N, AG_SNODE* node,
                            AG_BOX* uvbox, AG_SSX_REC* rec);

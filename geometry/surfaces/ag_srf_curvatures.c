@@ -3,6 +3,7 @@
  * direction equation is a quadratic form in (du, dv); its roots are taken
  * in the arrangement that avoids cancellation, with the degenerate
  * coefficient patterns first. */
+#include "geometry/ag_snode_deriv.h"
 #include "geometry/ag_surface_local.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
@@ -189,10 +190,7 @@ int ag_srf_curvatures(AG_SSX_REC* rec, AG_SURFACE* std_srf, double* k, double (*
     *status = 0;
     double Suu[3], Suv[3], Svv[3];
     AG_SNODE grid[6];
-    ag_snode_link6(grid);
-    double* bufs[6] = {rec->P, rec->Su, rec->Sv, Suu, Suv, Svv};
-    for (int i = 0; i < 6; ++i)
-        grid[i].Pw = bufs[i];
+    ag_snode_link6(&grid[0], &grid[1], &grid[2], &grid[3], &grid[4], &grid[5], rec->P, rec->Su, rec->Sv, Suu, Suv, Svv);
     AG_SURFACE* srf = std_srf ? std_srf : rec->srf;
     /* The quadrics' parametrisations are orthogonal with conjugate
      * parameter lines, so rounding in F and M is dropped outright. */

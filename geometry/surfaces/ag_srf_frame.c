@@ -4,33 +4,8 @@
 #include "geometry/ag_surface_local.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
-#include <string.h>
 
 #define TEN_EPS (10.0 * AG_EPS)
-
-AG_SNODE* ag_snode_link3(AG_SNODE* nodes)
-{
-    memset(nodes, 0, 3 * sizeof *nodes);
-    nodes[0].unext = &nodes[1];
-    nodes[1].uprev = &nodes[0];
-    nodes[0].vnext = &nodes[2];
-    nodes[2].vprev = &nodes[0];
-    return nodes;
-}
-
-AG_SNODE* ag_snode_link6(AG_SNODE* nodes)
-{
-    memset(nodes, 0, 6 * sizeof *nodes);
-    /* Row 0: (0,0) (1,0) (2,0); row 1: (0,1) (1,1); row 2: (0,2). */
-    AG_SNODE *n00 = &nodes[0], *n10 = &nodes[1], *n01 = &nodes[2], *n20 = &nodes[3], *n11 = &nodes[4], *n02 = &nodes[5];
-    n00->unext = n10, n10->uprev = n00;
-    n10->unext = n20, n20->uprev = n10;
-    n01->unext = n11, n11->uprev = n01;
-    n00->vnext = n01, n01->vprev = n00;
-    n01->vnext = n02, n02->vprev = n01;
-    n10->vnext = n11, n11->vprev = n10;
-    return nodes;
-}
 
 AG_SSX_REC* ag_ssx_rec_set(AG_SURFACE* srf, double* uv, double* P, double* Su, double* Sv, double* N, AG_SNODE* node,
                            AG_BOX* uvbox, AG_SSX_REC* rec)

@@ -18,7 +18,8 @@ struct Frame {
     Frame(AG_SURFACE* s, double u, double v)
     {
         uv[0] = u, uv[1] = v;
-        ag_ssx_rec_set(s, uv, P, Su, Sv, N, ag_snode_link3(nodes), nullptr, &rec);
+        ag_ssx_rec_set(s, uv, P, Su, Sv, N, ag_snode_link3(&nodes[0], &nodes[1], &nodes[2], nullptr, nullptr, nullptr),
+                       nullptr, &rec);
     }
 };
 

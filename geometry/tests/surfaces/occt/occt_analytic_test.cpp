@@ -23,8 +23,8 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/ag_surface_local.h"
 #include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_local.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -111,7 +111,8 @@ void expect_curvatures(const Converted& c)
             double uv[2] = {u, v}, P[3], Su[3], Sv[3], N[3], k[2], pdir[2][3], puv[2][2], adir[2][3], auv[2][2];
             AG_SNODE nodes[3];
             AG_SSX_REC rec;
-            ag_ssx_rec_set(c.ours, uv, P, Su, Sv, N, ag_snode_link3(nodes), nullptr, &rec);
+            ag_ssx_rec_set(c.ours, uv, P, Su, Sv, N,
+                           ag_snode_link3(&nodes[0], &nodes[1], &nodes[2], nullptr, nullptr, nullptr), nullptr, &rec);
             int status = -1;
             ag_srf_curvatures(&rec, nullptr, k, pdir, puv, adir, auv, &status);
             ASSERT_EQ(status, 0);
