@@ -4,7 +4,6 @@
 #include "geometry/ag_surface_local.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
-
 #define TEN_EPS (10.0 * AG_EPS)
 
 AG_SSX_REC* ag_ssx_rec_set(AG_SURFACE* srf, double* uv, double* P, double* Su, double* Sv, double* N, AG_SNODE* node,
