@@ -157,6 +157,12 @@ int ag_bs_find_span_left(double t, AG_SPLINE* bs);
 int ag_bs_find_span_right(double t, AG_SPLINE* bs);
 AG_CNODE* ag_bs_span_node(AG_SPLINE* bs, double* t);
 AG_CNODE* ag_bs_span_node_at(AG_SPLINE* bs, double t);
+/* The span of nonzero length after (before) q's, or null at the end; the
+ * first and last such span of the spline. */
+AG_CNODE* ag_bs_next_span(const AG_SPLINE* bs, AG_CNODE* q);
+AG_CNODE* ag_bs_prev_span(const AG_SPLINE* bs, AG_CNODE* q);
+AG_CNODE* ag_bs_first_span(const AG_SPLINE* bs);
+AG_CNODE* ag_bs_last_span(const AG_SPLINE* bs);
 AG_CNODE* ag_bs_first_node(const AG_SPLINE* bs);
 AG_CNODE* ag_bs_last_node(const AG_SPLINE* bs);
 double* ag_bs_last_cv(const AG_SPLINE* bs);

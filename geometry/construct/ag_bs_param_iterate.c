@@ -5,29 +5,6 @@
 
 static double knot(const AG_CNODE* q) { return *q->t; }
 
-static AG_CNODE* next_span(const AG_SPLINE* bs, AG_CNODE* q)
-{
-    for (q = q->next; q != bs->noden; q = q->next)
-        if (knot(q->next) > knot(q))
-            return q;
-    return NULL;
-}
-
-static AG_CNODE* prev_span(const AG_SPLINE* bs, AG_CNODE* q)
-{
-    while (q != bs->node0) {
-        q = q->prev;
-        if (knot(q->next) > knot(q))
-            return q;
-    }
-    return NULL;
-}
-
-static AG_CNODE* first_span(const AG_SPLINE* bs)
-{
-    return knot(bs->node0->next) > knot(bs->node0) ? bs->node0 : next_span(bs, bs->node0);
-}
-
 int ag_bs_param_iterate(AG_SPLINE* bs, double* pt, AG_PARAM_FN step_fn, AG_PARAM_FN err_fn, void* data, int n,
                         int n_bad)
 {
@@ -35,11 +12,11 @@ int ag_bs_param_iterate(AG_SPLINE* bs, double* pt, AG_PARAM_FN step_fn, AG_PARAM
     int side = 0, fail = 0;
     if (t > last) {
         t = last;
-        bs->node = prev_span(bs, bs->noden);
+        bs->node = ag_bs_prev_span(bs, bs->noden);
         side = 1;
     } else if (t < first) {
         t = first;
-        bs->node = first_span(bs);
+        bs->node = ag_bs_first_span(bs);
         side = -1;
     } else {
         ag_bs_find_span(t, bs);
@@ -79,12 +56,12 @@ int ag_bs_param_iterate(AG_SPLINE* bs, double* pt, AG_PARAM_FN step_fn, AG_PARAM
             side = m > a ? 0 : -1;
         } else if (m > t) {
             have_lo = have_hi = 0;
-            AG_CNODE* q = next_span(bs, span);
+            AG_CNODE* q = ag_bs_next_span(bs, span);
             next = t;
             if (!q && !closed)
                 break;
             if (!q) {
-                q = first_span(bs);
+                q = ag_bs_first_span(bs);
                 next = first;
             }
             bs->node = q;
@@ -94,12 +71,12 @@ int ag_bs_param_iterate(AG_SPLINE* bs, double* pt, AG_PARAM_FN step_fn, AG_PARAM
                 n = budget;
         } else {
             have_lo = have_hi = 0;
-            AG_CNODE* q = prev_span(bs, span);
+            AG_CNODE* q = ag_bs_prev_span(bs, span);
             next = t;
             if (!q && !closed)
                 break;
             if (!q) {
-                q = prev_span(bs, bs->noden);
+                q = ag_bs_prev_span(bs, bs->noden);
                 next = last;
             }
             bs->node = q;

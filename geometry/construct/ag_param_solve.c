@@ -60,34 +60,6 @@ double ag_param_step_factor(const AG_PARAM_SOLVER* s)
     return factor;
 }
 
-/* The next span of nonzero length after q's, or null. */
-static AG_CNODE* next_span(const AG_SPLINE* bs, AG_CNODE* q)
-{
-    for (q = q->next; q != bs->noden; q = q->next)
-        if (knot(q->next) > knot(q))
-            return q;
-    return NULL;
-}
-
-/* The previous span of nonzero length before q's, or null. */
-static AG_CNODE* prev_span(const AG_SPLINE* bs, AG_CNODE* q)
-{
-    while (q != bs->node0) {
-        q = q->prev;
-        if (knot(q->next) > knot(q))
-            return q;
-    }
-    return NULL;
-}
-
-static AG_CNODE* first_span(const AG_SPLINE* bs)
-{
-    AG_CNODE* q = bs->node0;
-    return knot(q->next) > knot(q) ? q : next_span(bs, q);
-}
-
-static AG_CNODE* last_span(const AG_SPLINE* bs) { return prev_span(bs, bs->noden); }
-
 /* One parameter t on spline *pbs moved towards target by the factor. At a
  * span's end it first stops there (side END) and only on the next move
  * enters the neighbouring span; past the last span a closed curve goes on
@@ -109,14 +81,14 @@ static void move_param(double factor, int* side, double* t, double target, AG_SP
             *side = SIDE_INSIDE;
         }
     } else if (target > b) {
-        AG_CNODE* q = next_span(bs, bs->node);
+        AG_CNODE* q = ag_bs_next_span(bs, bs->node);
         AG_SPLINE* to = bs;
         if (!q && crv) {
             /* A curve's splines form a ring from bs0. */
             to = bs->next != crv->bs0 || closed ? bs->next : NULL;
-            q = to ? first_span(to) : NULL;
+            q = to ? ag_bs_first_span(to) : NULL;
         } else if (!q && closed) {
-            q = first_span(bs);
+            q = ag_bs_first_span(bs);
         }
         if (q) {
             to->node = q;
@@ -134,13 +106,13 @@ static void move_param(double factor, int* side, double* t, double target, AG_SP
             *t = d;
         }
     } else {
-        AG_CNODE* q = prev_span(bs, bs->node);
+        AG_CNODE* q = ag_bs_prev_span(bs, bs->node);
         AG_SPLINE* to = bs;
         if (!q && crv) {
             to = bs != crv->bs0 || closed ? bs->prev : NULL;
-            q = to ? last_span(to) : NULL;
+            q = to ? ag_bs_last_span(to) : NULL;
         } else if (!q && closed) {
-            q = last_span(bs);
+            q = ag_bs_last_span(bs);
         }
         if (q) {
             to->node = q;
