@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/tests/intersect/intersect_helpers.h"
+#include "geometry/tests/intersect/point_list_fixture.h"
 
 using namespace intersect_test;
 
@@ -25,25 +26,8 @@ AG_SPLINE* circle(std::vector<double> c, double r, std::vector<double> u, std::v
     return spline_test::make(2, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4}, cps, true);
 }
 
-class CircleCasesTest : public KernelTest {
+class CircleCasesTest : public PointListTest {
 protected:
-    void SetUp() override
-    {
-        KernelTest::SetUp();
-        list = ag_xcc_pt_list_new(nullptr, nullptr, nullptr);
-    }
-    void TearDown() override
-    {
-        ag_xcc_pt_list_free(&list);
-        for (AG_SPLINE* bs : splines)
-            ag_bs_release(&bs);
-        KernelTest::TearDown();
-    }
-    AG_SPLINE* keep(AG_SPLINE* bs)
-    {
-        splines.push_back(bs);
-        return bs;
-    }
     std::vector<std::vector<double>> points() const
     {
         std::vector<std::vector<double>> out;
@@ -62,8 +46,6 @@ protected:
             }
         }
     }
-    std::vector<AG_SPLINE*> splines;
-    AG_XCC_PT_LIST* list = nullptr;
 };
 
 TEST_F(CircleCasesTest, UnitCirclesOneApartMeetTwice)

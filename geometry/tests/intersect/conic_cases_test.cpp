@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/tests/intersect/intersect_helpers.h"
+#include "geometry/tests/intersect/point_list_fixture.h"
 
 namespace {
 
@@ -11,35 +12,7 @@ const double kW = std::sqrt(0.5);
 
 AG_SPLINE* quarter(double w) { return spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 1}, {1, 1, w}, {0, 1, 1}}, true); }
 
-class ConicCasesTest : public KernelTest {
-protected:
-    void SetUp() override
-    {
-        KernelTest::SetUp();
-        list = ag_xcc_pt_list_new(nullptr, nullptr, nullptr);
-    }
-    void TearDown() override
-    {
-        ag_xcc_pt_list_free(&list);
-        for (AG_SPLINE* bs : splines)
-            ag_bs_release(&bs);
-        KernelTest::TearDown();
-    }
-    AG_SPLINE* keep(AG_SPLINE* bs)
-    {
-        splines.push_back(bs);
-        return bs;
-    }
-    int count() const
-    {
-        int n = 0;
-        for (AG_XCC_PT* p = list->pt0; p; p = p->next == list->pt0 ? nullptr : p->next)
-            ++n;
-        return n;
-    }
-    std::vector<AG_SPLINE*> splines;
-    AG_XCC_PT_LIST* list = nullptr;
-};
+class ConicCasesTest : public PointListTest {};
 
 TEST_F(ConicCasesTest, DescriptionCarriesTheKindAndItsData)
 {
