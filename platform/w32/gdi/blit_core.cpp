@@ -95,6 +95,25 @@ bool sameSizeCopy(const BlitRequest& r)
            r.from.height == r.to.height && r.to.width > 0 && r.to.height > 0 && r.source->plainWords();
 }
 
+// A box spanning whole packed rows of both pictures, in the same row order,
+// lies in one stretch of memory on each side: one copy moves it all. Answers
+// false, copying nothing, when the box is not such a block.
+bool copyWholeRows(const BlitRequest& r, PixelSurface& dst, const pixman_box32_t& box, int offsetX, int offsetY)
+{
+    const PixelSurface& src = *r.source;
+    const int rows = box.y2 - box.y1;
+    const int srcTop = box.y1 + offsetY;
+    if (offsetX != 0 || box.x1 != 0 || box.x2 != dst.width || src.width != dst.width || rows <= 0 ||
+        r.from.height != r.to.height || src.topDown != dst.topDown || src.stride != dst.stride ||
+        dst.stride != 4 * static_cast<std::ptrdiff_t>(dst.width) || srcTop < 0 || srcTop + rows > src.height)
+        return false;
+    // The lowest address is the box's first row top-down, its last bottom-up.
+    const int dstFirst = dst.topDown ? box.y1 : box.y2 - 1;
+    const int srcFirst = src.topDown ? srcTop : srcTop + rows - 1;
+    std::memmove(dst.row(dstFirst), src.row(srcFirst), static_cast<std::size_t>(dst.stride) * rows);
+    return true;
+}
+
 }  // namespace
 
 void blitLocked(const BlitRequest& request, DrawTarget& target)
@@ -135,6 +154,8 @@ void blitLocked(const BlitRequest& request, DrawTarget& target)
     const pixman_box32_t* boxes = pixman_region32_rectangles(area.get(), &count);
     for (int b = 0; b < count; ++b) {
         const pixman_box32_t& box = boxes[b];
+        if (fast && !flipX && !flipY && copyWholeRows(r, dst, box, sx.start - dx.start, sy.start - dy.start))
+            continue;
         int previousSourceRow = -1;
         for (int y = box.y1; y < box.y2; ++y) {
             int j = y - dy.start;

@@ -58,6 +58,30 @@ TEST(Blit, NeverTouchesPixelsOutsideEitherSurfaceOrTheClip)
     }
 }
 
+TEST(Blit, WholeRowsInTheSameRowOrderCopyAsOneBlock)
+{
+    struct Case {
+        int y, h, sy;
+    };
+    // Whole rows shifted either way, hanging off the destination or the
+    // source, and a band in the middle.
+    const Case cases[] = {{0, 5, 0}, {1, 3, 0}, {0, 3, 2}, {-1, 4, 0}, {2, 5, 0}, {0, 5, -1}, {1, 2, 3}};
+    for (bool topDown : {false, true})
+        for (const Case& c : cases) {
+            TestDib source(6, 5, topDown), dest(6, 5, topDown);
+            paintPattern(source);
+            dest.fill(kBackground);
+            ASSERT_TRUE(BitBlt(dest.dc, 0, c.y, 6, c.h, source.dc, 0, c.sy, SRCCOPY));
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 6; ++x) {
+                    const int sy = y - c.y + c.sy;
+                    const bool inside = y >= c.y && y < c.y + c.h && sy >= 0 && sy < 5;
+                    ASSERT_EQ(dest.at(x, y), inside ? pattern(x, sy) : kBackground)
+                        << topDown << " " << c.y << "," << c.h << "," << c.sy << " at " << x << "," << y;
+                }
+        }
+}
+
 TEST(Blit, OverlappingCopyWithinOneSurfaceReadsThePictureAsItWas)
 {
     for (int dx : {1, -1}) {
