@@ -114,6 +114,13 @@ public:
     virtual void refreshCursor() {}
     // The main window shows the zoom in its title.
     virtual void setTitleZoom(float /*scale*/) {}
+    // Tool tips beside the pointer, shown after a delay.
+    virtual void setToolTip(const kyString::IString& /*text*/) {}
+    virtual void hideToolTip(bool /*immediately*/) {}
+    // A further stack of that size (it becomes the paint core's current
+    // stack), and the stack the canvas shows; -1 without a canvas window.
+    virtual int createStack(int /*width*/, int /*height*/) { return -1; }
+    virtual void switchToStack(int /*stack*/) {}
 
 protected:
     paintcore::ViewTransform transform() const;

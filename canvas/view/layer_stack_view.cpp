@@ -371,6 +371,8 @@ void ZnLayerStackView::drawRaster(const ilTile& box)
                     }
             }
         }
+        if (m_debugDisplay && !m_drawBlocked)
+            drawDebugMarks();
         drawOverlaysRaster(b, true);
         blendOverWindow(m_lowerExtra.get(), m_extraX, m_extraY, b, 1.0f);
         blendOverWindow(m_feedback.get(), m_feedbackX, m_feedbackY, b, 1.0f);
@@ -381,6 +383,62 @@ void ZnLayerStackView::drawRaster(const ilTile& box)
     }
     manager.ClearStackDamage(m_stack);
     m_parms.reserved = 0;
+}
+
+void ZnLayerStackView::drawDebugMarks()
+{
+    PaintManager& manager = PaintManager::Instance();
+    const paintcore::ViewTransform* transform = manager.GetViewTransform(m_stack);
+    if (!transform || !m_parms.dib || !m_parms.dib->bitmap())
+        return;
+    w32::HDC dc = w32::CreateCompatibleDC(nullptr);
+    w32::HGDIOBJ oldBitmap = w32::SelectObject(dc, m_parms.dib->bitmap());
+    w32::HGDIOBJ oldBrush = w32::SelectObject(dc, w32::GetStockObject(w32::NULL_BRUSH));
+    const int height = m_parms.dib->height();
+    // View rows count up from the bottom, the DIB's drawing context down.
+    auto crossHair = [&](float x, float y, w32::COLORREF colour) {
+        w32::HPEN pen = w32::CreatePen(w32::PS_SOLID, 1, colour);
+        w32::HGDIOBJ oldPen = w32::SelectObject(dc, pen);
+        const int px = int(std::lround(x)), py = height - 1 - int(std::lround(y));
+        w32::MoveToEx(dc, px - 3200, py, nullptr);
+        w32::LineTo(dc, px + 3200, py);
+        w32::MoveToEx(dc, px, py - 3200, nullptr);
+        w32::LineTo(dc, px, py + 3200);
+        w32::SelectObject(dc, oldPen);
+        w32::DeleteObject(pen);
+    };
+    float x = 0.0f, y = 0.0f;
+    transform->ImageToView(&x, &y, 0, false);
+    crossHair(x, y, w32::RGB(255, 0, 0));
+    const int current = manager.GetCurrentLayerPosition(m_stack);
+    x = 0.0f;
+    y = 0.0f;
+    manager.LayerToView(&x, &y, current, m_stack);
+    crossHair(x, y, w32::RGB(0, 255, 0));
+    if (!manager.IsInProxy(m_stack)) {
+        const int count = manager.GetLayerCount(m_stack);
+        auto outline = [&](int position, w32::COLORREF colour) {
+            ilTile box(0, 0, 0, 0, 0, 0);
+            manager.GetLayerBounds(&box, manager.GetLayerHandle(position, m_stack));
+            if (box.empty())
+                return;
+            transform->ImageBoxToView(&box, 0, 0);
+            w32::HPEN pen = w32::CreatePen(w32::PS_SOLID, 1, colour);
+            w32::HGDIOBJ oldPen = w32::SelectObject(dc, pen);
+            w32::Rectangle(dc, box.x, height - (box.y + box.ny), box.x + box.nx, height - box.y);
+            w32::SelectObject(dc, oldPen);
+            w32::DeleteObject(pen);
+        };
+        // The current layer last, so it lies over the others.
+        for (int position = 1; position <= count; ++position)
+            if (position != current)
+                outline(position, w32::RGB(0xA0, 0xA0, 0xA0));
+        if (current >= 1 && current <= count)
+            outline(current, w32::RGB(0, 0, 255));
+    }
+    w32::SelectObject(dc, oldBrush);
+    w32::SelectObject(dc, oldBitmap);
+    w32::DeleteDC(dc);
 }
 
 void ZnLayerStackView::uploadTextures(int x, int y, int width, int height, ilImage* image, int sourceX, int sourceY)

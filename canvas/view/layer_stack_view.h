@@ -106,6 +106,9 @@ private:
     void blendOverWindow(ilImage* image, int x, int y, const ilTile& clip, float opacity);
     void drawImageGL(ilImage* image, int x, int y, const ilTile& clip, float opacity);
     void copyDibToWindow(const ilTile& box);
+    // The debug display's marks in the DIB: cross-hairs through the image's
+    // and the current layer's origins, and every layer's bounds.
+    void drawDebugMarks();
 
     int m_stack;
     int m_refreshTimer = 0;

@@ -2,6 +2,7 @@
 
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
+#include "windows/drawing/draw_image.h"
 
 #include <algorithm>
 #include <climits>
@@ -202,6 +203,32 @@ bool ZnLSVBase::overlayAt(int index, ilImage** image, int* x, int* y, ilTile* bo
     *bounds = item.bounds();
     *z = item.z;
     return true;
+}
+
+void ZnLSVBase::showFPS(bool on, int framesPerSecond, const ilTile& viewBox)
+{
+    if (!on) {
+        if (m_fpsLabel) {
+            removeOverlayImage(m_fpsLabel.get(), false, false);
+            m_fpsLabel = nullptr;
+        }
+        return;
+    }
+    if (m_fpsLabel && framesPerSecond == m_fpsValue)
+        return;
+    m_fpsValue = framesPerSecond;
+    kyString::IString text;
+    text.format(u"FPS: %d", framesPerSecond);
+    if (m_fpsLabel)
+        removeOverlayImage(m_fpsLabel.get(), false, false);
+    else
+        // Sized once for two digits, so the label keeps its place.
+        m_fpsLabel = createScaledTextBadgeImage(nullptr, kyString::IString(u"FPS: 99"), 1.0f);
+    if (!m_fpsLabel)
+        return;
+    createScaledTextBadgeImage(static_cast<ZnDrawImage*>(m_fpsLabel.get()), text, 1.0f);
+    addOverlayImage(m_fpsLabel.get(), viewBox.nx - m_fpsLabel->getXsize(), viewBox.ny - m_fpsLabel->getYsize(), false,
+                    1.0f, false);
 }
 
 void ZnLSVBase::setDebugDisplay(bool on)

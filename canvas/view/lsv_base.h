@@ -42,6 +42,13 @@ public:
     // opacity to draw it at (a faded copy comes with opacity 1).
     bool overlayAt(int index, ilImage** image, int* x, int* y, ilTile* bounds, float* opacity, int* z) const;
 
+    // The frame-rate label "FPS: n" in the view box's top-right corner, an
+    // overlay of its own; rendered again only when the value changes. Off
+    // removes it.
+    void showFPS(bool on, int framesPerSecond, const ilTile& viewBox);
+    bool showsFPS() const { return bool(m_fpsLabel); }
+    ilImage* fpsLabel() const { return m_fpsLabel.get(); }
+
     void setDebugDisplay(bool on);
     bool debugDisplay() const { return m_debugDisplay; }
     void setSuspended(bool on) { m_suspended = on; }
@@ -55,6 +62,9 @@ protected:
     void sortOverlays();
     virtual ilTile viewImageBounds() const = 0;
 
+    // Declared before the overlays, so it is released after them.
+    ilImageRef m_fpsLabel;
+    int m_fpsValue = 0;
     std::vector<std::unique_ptr<ZnOverlayItem>> m_overlays;
     bool m_debugDisplay = false;
     bool m_suspended = false;

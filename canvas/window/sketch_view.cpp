@@ -6,6 +6,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/w32/controls/tooltip.h"
 #include "platform/w32/w32.h"
 #include "platform/w32/window/scroll_bar_metrics.h"
 #include "services/preferences/user_preference.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace w32;
 using paintcore::PaintManager;
@@ -81,10 +83,17 @@ void ZnWin32SketchView::setCanvasRotationQuery(RotationQuery query)
 
 void ZnWin32SketchView::setContextMaker(ContextMaker maker) { g_contextMaker = maker ? maker : defaultContextMaker; }
 
-ZnWin32SketchView::ZnWin32SketchView(ZnSketchViewController* controller) : m_controller(controller) {}
+// What a stack made without a window picture renders into until a window
+// shows it: one pixel nobody reads.
+static std::uint32_t g_dummyTarget = 0;
+
+ZnWin32SketchView::ZnWin32SketchView(ZnSketchViewController* controller)
+    : m_controller(controller), m_countFrames(std::getenv("QMP_FPS") != nullptr)
+{}
 
 ZnWin32SketchView::~ZnWin32SketchView()
 {
+    m_frozen = nullptr;
     if (wintabHandler())
         wintabHandler()->close();
     releaseOpenGL();
@@ -109,6 +118,8 @@ bool ZnWin32SketchView::create(HWND parent)
     // Press-and-hold and the pen's flicks would eat the start of strokes.
     disablePressAndHold(false);
     chooseTabletInput();
+    if (m_countFrames)
+        m_frameWatch.start();
     return true;
 }
 
@@ -208,11 +219,17 @@ int ZnWin32SketchView::createCanvas(int width, int height)
     m_dib = makeBitmap(width, height, &bits);
     if (g_rotationQuery())
         setUpOpenGL(width, height);
+    return makeStack(width, height, bits, true);
+}
 
+int ZnWin32SketchView::createStack(int width, int height) { return makeStack(width, height, nullptr, false); }
+
+int ZnWin32SketchView::makeStack(int width, int height, void* bits, bool withBitmap)
+{
     ViewerParms parms;
     parms.window = m_hwnd;
     parms.height = height;
-    parms.dib = m_dib.get();
+    parms.dib = withBitmap ? m_dib.get() : nullptr;
     parms.viewImage = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
     parms.viewImage->ref();
 
@@ -223,7 +240,10 @@ int ZnWin32SketchView::createCanvas(int width, int height)
         if (paintcore::LayerStack* layers = manager.GetLayerStack(stack)) {
             layers->AddLayer(nullptr, nullptr, false, false, 0, false, 0, paintcore::LayerStack::kCurrent, false, 0, 0,
                              false);
-            manager.SetStackRenderTarget(bits, width, height, stack);
+            if (withBitmap)
+                manager.SetStackRenderTarget(bits, width, height, stack);
+            else
+                manager.SetStackRenderTarget(&g_dummyTarget, 1, 1, stack);
             layers->ClearLayer();
         }
         manager.AddDirtyRect(ilTile(0, 0, 0, width, height, 1), PaintManager::kCurrentStack);
@@ -233,6 +253,38 @@ int ZnWin32SketchView::createCanvas(int width, int height)
     manager.SetUndoSuspended(undoWasSuspended);
     parms.releaseImage();
     return stack;
+}
+
+void ZnWin32SketchView::switchToStack(int stack)
+{
+    PaintManager& manager = PaintManager::Instance();
+    const ViewerParms* old = manager.GetStackViewerParms(m_stack);
+    const ViewerParms* shown = manager.GetStackViewerParms(stack);
+    if (!old || !shown || stack == m_stack)
+        return;
+    const bool undoWasSuspended = manager.SetUndoSuspended(true);
+    // The window's parameters go with it; the picture is the new stack's.
+    ViewerParms parms;
+    parms.window = old->window;
+    parms.deviceContext = old->deviceContext;
+    parms.dib = old->dib;
+    parms.height = old->height;
+    parms.viewImage = shown->viewImage;
+    if (parms.viewImage)
+        parms.viewImage->ref();
+    const ilTile bounds = old->viewImage ? ilTile(0, 0, 0, old->viewImage->getXsize(), old->viewImage->getYsize(), 1)
+                                         : ilTile(0, 0, 0, 0, 0, 0);
+    m_stack = stack;
+    manager.SetCurrentLayerStack(stack);
+    manager.AttachStackView(&parms, stack);
+    manager.AddDirtyRect(bounds, PaintManager::kCurrentStack);
+    manager.InvalidateCurrentStack(1, 1);
+    manager.UpdateCurrentView();
+    manager.SetStackDisplayFlags(PaintManager::kCurrentStack, 1, 1);
+    parms.releaseImage();
+    manager.SetUndoSuspended(undoWasSuspended);
+    manager.ClearUndoHistory();
+    redraw();
 }
 
 ZnLayerStackView* ZnWin32SketchView::stackView() const
@@ -338,10 +390,27 @@ void ZnWin32SketchView::resize(int parentWidth, int parentHeight)
     MoveWindow(m_hwnd, 0, 0, std::max(parentWidth, 1), std::max(parentHeight, 1), TRUE);
 }
 
+// Counts the frame; answers the frames of the second that just ended (the
+// frame that crosses it is not counted), else 0.
+int ZnWin32SketchView::countFrame()
+{
+    if (m_frameWatch.elapsed() <= 1.0) {
+        ++m_frameCount;
+        return 0;
+    }
+    m_frameWatch.start();
+    const int rate = m_frameCount;
+    m_frameCount = 0;
+    return rate;
+}
+
 void ZnWin32SketchView::onPaint()
 {
+    int rate = 0;
     if (!m_glContext)
         updateWindowBitmap();
+    else if (m_countFrames)
+        rate = countFrame();
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(m_hwnd, &paint);
     ZnLayerStackView* view = stackView();
@@ -353,6 +422,8 @@ void ZnWin32SketchView::onPaint()
         if (box.right <= box.left || box.bottom <= box.top)
             GetClientRect(m_hwnd, &box);
         if (m_glContext && wglMakeCurrent(m_dc, m_glContext)) {
+            if (rate != 0)
+                view->showFPS(true, rate, view->windowImageBounds());
             // Fresh tiles hold nothing: the whole canvas goes up into them.
             if (m_controller->texturesDirty())
                 if (paintcore::LayerStack* layers = PaintManager::Instance().GetLayerStack(m_stack))
@@ -362,14 +433,153 @@ void ZnWin32SketchView::onPaint()
             SwapBuffers(m_dc);
         } else if (!m_controller->isDisabled()) {
             view->drawRaster(parms.paintBox(box.left, box.top, box.right, box.bottom));
+        } else if (m_frozen && parms.dib && m_frozen->getXsize() == parms.dib->width() &&
+                   m_frozen->getYsize() == parms.dib->height()) {
+            // While disabled the picture taken when it began stands still.
+            std::memcpy(parms.dib->bits(), static_cast<ilMBMemoryImg*>(m_frozen.get())->getBuffer(),
+                        std::size_t(parms.dib->width()) * std::size_t(parms.dib->height()) * 4);
+            RECT client{};
+            GetClientRect(m_hwnd, &client);
+            parms.dib->drawRect(dc, client.left, client.top, client.right, client.bottom);
         }
     }
     EndPaint(m_hwnd, &paint);
 }
 
+void ZnWin32SketchView::freezePicture()
+{
+    m_frozen = nullptr;
+    if (ilImage* rendered = PaintManager::Instance().RenderStackImage(m_stack, 1))
+        m_frozen = duplicate(rendered);
+}
+
+void ZnWin32SketchView::releasePicture() { m_frozen = nullptr; }
+
+void ZnWin32SketchView::stopTipTimer()
+{
+    if (m_tipTimer != 0)
+        KillTimer(m_hwnd, UINT_PTR(m_tipTimer));
+    m_tipTimer = 0;
+}
+
+void ZnWin32SketchView::startTipTimer(int id, unsigned milliseconds)
+{
+    m_tipTimer = id;
+    SetTimer(m_hwnd, UINT_PTR(id), milliseconds, nullptr);
+}
+
+void ZnWin32SketchView::setToolTip(const kyString::IString& text)
+{
+    if (text == m_tipText)
+        return;
+    m_tipText = text;
+    if (m_tipTimer != 0) {
+        if (m_tipTimer == kShowTipTimer)
+            return;
+        stopTipTimer();
+        showTip();
+    } else if (m_tipShown) {
+        showTip();
+    } else {
+        startTipTimer(kShowTipTimer, 1500);
+    }
+}
+
+void ZnWin32SketchView::hideToolTip(bool immediately)
+{
+    if (immediately) {
+        stopTipTimer();
+        if (m_tipShown)
+            hideTip();
+        return;
+    }
+    if (m_tipTimer == kHideTipTimer)
+        return;
+    stopTipTimer();
+    if (m_tipShown)
+        startTipTimer(kHideTipTimer, 500);
+}
+
+void ZnWin32SketchView::onTimer(WPARAM timerId)
+{
+    if (m_tipTimer == 0 || timerId != WPARAM(m_tipTimer)) {
+        ZnWin32Window::onTimer(timerId);
+        return;
+    }
+    const int id = m_tipTimer;
+    stopTipTimer();
+    if (id == kShowTipTimer)
+        showTip();
+    else if (id == kHideTipTimer)
+        hideTip();
+    else
+        hideToolTip(false);
+}
+
+void ZnWin32SketchView::showTip()
+{
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND;
+    tool.hwnd = m_hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
+    if (!m_tipWindow) {
+        m_tipWindow =
+            CreateWindowExW(WS_EX_TOPMOST, u"tooltips_class32", nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                            0, 0, m_hwnd, nullptr, nullptr, nullptr);
+        if (!m_tipWindow)
+            return;
+        SendMessageW(m_tipWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    // Off screen while its text changes, so the old size never flashes.
+    SendMessageW(m_tipWindow, TTM_TRACKPOSITION, 0, MAKELPARAM(32000, 32000));
+    std::u16string text(m_tipText.asWChar(), m_tipText.length());
+    tool.lpszText = text.data();
+    SendMessageW(m_tipWindow, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_tipWindow, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RECT tip{};
+    GetWindowRect(m_tipWindow, &tip);
+    const int w = tip.right - tip.left, h = tip.bottom - tip.top;
+    int x = cursor.x, y = cursor.y + 24;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        if (x < work.left + 4)
+            x = work.left + 4;
+        else if (x + w > work.right - 4)
+            x = work.right - 4 - w;
+        if (y + h > work.bottom - 4)
+            y = cursor.y - h - 16;
+    }
+    SendMessageW(m_tipWindow, TTM_TRACKPOSITION, 0, MAKELPARAM(x, y));
+    m_tipShown = true;
+    startTipTimer(kTipShownTimer, 2000);
+}
+
+void ZnWin32SketchView::hideTip()
+{
+    if (m_tipWindow) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = m_hwnd;
+        tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
+        SendMessageW(m_tipWindow, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    }
+    m_tipText = kyString::IString();
+    m_tipShown = false;
+}
+
 void ZnWin32SketchView::onDestroy()
 {
     releaseOpenGL();
+    stopTipTimer();
+    if (m_tipWindow) {
+        DestroyWindow(m_tipWindow);
+        m_tipWindow = nullptr;
+    }
     ZnWin32Window::onDestroy();
 }
 
@@ -400,6 +610,9 @@ void ZnWin32SketchView::onPenDrag(const ZnPenEvent& event)
 
 void ZnWin32SketchView::onHover(const ZnPenEvent& event)
 {
+    // Keys go to the main window while the pen rests over the canvas.
+    if (HWND parent = GetParent(m_hwnd))
+        SetActiveWindow(parent);
     if (m_controller)
         m_controller->router().onPenHover(event);
 }

@@ -6,6 +6,9 @@
 // that cannot be set or a driver that faults leaves the window on the
 // bitmap road, and the program goes on.
 
+#include "foundation/core/stopwatch.h"
+#include "foundation/strings/istring.h"
+#include "paintcore/memory/image/il_image.h"
 #include "platform/wgl/wgl.h"
 #include "windows/window/win32_window.h"
 
@@ -36,6 +39,13 @@ public:
     bool usesInkInput() const { return m_inkInput; }
     // A stack of that size shown through this window; the stack's slot.
     int createCanvas(int width, int height);
+    // A stack of that size without a window picture of its own; it becomes
+    // the paint core's current stack while the window keeps showing its own
+    // until `switchToStack`.
+    int createStack(int width, int height);
+    // The window shows that stack from now on, through the old one's
+    // parameters.
+    void switchToStack(int stack);
     // The DIB follows the client size.
     void updateWindowBitmap();
 
@@ -51,12 +61,36 @@ public:
     void setScrollBars(float hPosition, float hSize, float vPosition, float vSize);
     bool hasScrollBars() const { return m_hBarShown || m_vBarShown; }
 
+    // Tool tips beside the pointer: a new text shows after 1.5 s and stays
+    // 2 s; hiding waits 0.5 s unless asked to hide at once.
+    static constexpr int kShowTipTimer = 1234;
+    static constexpr int kHideTipTimer = 1235;
+    static constexpr int kTipShownTimer = 1236;
+    void setToolTip(const kyString::IString& text);
+    void hideToolTip(bool immediately);
+    bool toolTipShown() const { return m_tipShown; }
+    int toolTipTimer() const { return m_tipTimer; }
+    const kyString::IString& toolTipText() const { return m_tipText; }
+    w32::HWND toolTipWindow() const { return m_tipWindow; }
+
+    // Bitmap canvas: a copy of the rendered picture shown while the view is
+    // disabled, and its release.
+    void freezePicture();
+    void releasePicture();
+    bool hasFrozenPicture() const { return bool(m_frozen); }
+
+    // Frames painted in the last whole second, when "QMP_FPS" is set.
+    bool countsFrames() const { return m_countFrames; }
+
     void onCreated() override;
     void onPaint() override;
     void onSize(int width, int height) override;
     // The window always fills its parent's client area.
     void resize(int parentWidth, int parentHeight) override;
     void onDestroy() override;
+    void onTimer(w32::WPARAM timerId) override;
+    // The base asks for a hover message after this many milliseconds.
+    unsigned hoverTime() override { return 500; }
     void onScrollBar(const ZnScrollBarMessage& message) override;
     // Pen events go through the controller's routing to the tools.
     void onPenDown(const ZnPenEvent& event) override;
@@ -79,6 +113,12 @@ public:
 
 private:
     bool setUpOpenGL(int width, int height);
+    int makeStack(int width, int height, void* bits, bool withBitmap);
+    int countFrame();
+    void stopTipTimer();
+    void startTipTimer(int id, unsigned milliseconds);
+    void showTip();
+    void hideTip();
     void releaseOpenGL();
     std::unique_ptr<kyWinDIB> makeBitmap(int width, int height, void** bits) const;
 
@@ -93,4 +133,12 @@ private:
     bool m_hBarShown = false;
     bool m_vBarShown = false;
     bool m_inkInput = false;
+    kyString::IString m_tipText;
+    bool m_tipShown = false;
+    int m_tipTimer = 0;
+    w32::HWND m_tipWindow = nullptr;
+    ilImageRef m_frozen;
+    int m_frameCount = 0;
+    kyOS::Stopwatch m_frameWatch;
+    bool m_countFrames = false;
 };

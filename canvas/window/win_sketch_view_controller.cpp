@@ -110,3 +110,15 @@ void ZnWinSketchViewController::screenToClient(float* x, float* y) const
     *x = float(point.x);
     *y = float(clientHeight() - point.y);
 }
+
+bool ZnWinSketchViewController::setDisabled(bool disabled)
+{
+    const bool previous = ZnSketchViewController::setDisabled(disabled);
+    if (m_view.handle() && !m_view.usesOpenGL()) {
+        if (disabled && !previous)
+            m_view.freezePicture();
+        else if (!disabled && previous)
+            m_view.releasePicture();
+    }
+    return previous;
+}

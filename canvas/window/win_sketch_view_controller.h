@@ -29,6 +29,12 @@ public:
     void scrollBarThickness(int* width, int* height) const override;
     bool hasScrollBars() const override { return m_view.hasScrollBars(); }
     bool canRotate() const override { return m_view.usesOpenGL(); }
+    void setToolTip(const kyString::IString& text) override { m_view.setToolTip(text); }
+    void hideToolTip(bool immediately) override { m_view.hideToolTip(immediately); }
+    int createStack(int width, int height) override { return m_view.createStack(width, height); }
+    void switchToStack(int stack) override { m_view.switchToStack(stack); }
+    // On the bitmap canvas the picture stands still while disabled.
+    bool setDisabled(bool disabled) override;
 
     // Shows the cursor of the routing's cursor slot; ids outside the slots
     // leave the cursor as it is.

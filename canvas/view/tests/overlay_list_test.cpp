@@ -166,4 +166,43 @@ TEST(OverlayList, TheDebugDisplayInvalidatesTheWholeViewWhenItChanges)
     EXPECT_EQ(view.record[0].box, ilTile(0, 0, 0, 100, 80, 1));
 }
 
+TEST(OverlayList, TheFrameRateLabelSitsTopRightAndIsRenderedOnlyForANewValue)
+{
+    RecordingView view;
+    const ilTile box(0, 0, 0, 300, 200, 1);
+    ilImageRef below = solidImage(4, 4, 0xFF0000FF);
+    view.addOverlayImage(below.get(), 0, 0, false, 1.0f, false);
+    view.showFPS(true, 42, box);
+    ASSERT_TRUE(view.showsFPS());
+    ilImage* label = view.fpsLabel();
+    ASSERT_EQ(view.overlayCount(), 2);
+    ilImage* drawn = nullptr;
+    int x = 0, y = 0, z = 0, labelZ = 0;
+    float opacity = 0;
+    ilTile bounds;
+    view.overlayAt(1, &drawn, &x, &y, &bounds, &opacity, &labelZ);
+    EXPECT_EQ(drawn, label);
+    EXPECT_EQ(x, 300 - label->getXsize());
+    EXPECT_EQ(y, 200 - label->getYsize());
+    EXPECT_EQ(opacity, 1.0f);
+    EXPECT_TRUE(view.record.empty()) << "the label refreshes nothing itself";
+
+    // A later item lies above; the same value leaves the label where it is,
+    // a new one renders it again on top, in the same image.
+    ilImageRef above = solidImage(4, 4, 0xFF00FF00);
+    view.addOverlayImage(above.get(), 0, 0, false, 1.0f, false);
+    view.showFPS(true, 42, box);
+    view.overlayAt(1, &drawn, &x, &y, &bounds, &opacity, &z);
+    EXPECT_EQ(drawn, label);
+    EXPECT_EQ(z, labelZ);
+    view.showFPS(true, 7, box);
+    view.overlayAt(2, &drawn, &x, &y, &bounds, &opacity, &z);
+    EXPECT_EQ(drawn, label);
+    EXPECT_GT(z, labelZ);
+
+    view.showFPS(false, 0, box);
+    EXPECT_FALSE(view.showsFPS());
+    EXPECT_EQ(view.overlayCount(), 2);
+}
+
 }  // namespace

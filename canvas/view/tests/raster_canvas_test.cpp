@@ -166,6 +166,33 @@ TEST_F(RasterCanvas, ASuspendedViewIgnoresInvalidationsAndFeedback)
     EXPECT_EQ(spy.count(w32::WM_PAINT, window), 1) << "painted at once";
 }
 
+TEST_F(RasterCanvas, TheDebugDisplayMarksTheOriginsAndTheLayerBounds)
+{
+    PaintManager& manager = PaintManager::Instance();
+    paintcore::ViewTransform t = *manager.GetViewTransform(stack);
+    t.panX = -20.0f;
+    t.panY = -15.0f;
+    t.Update();
+    manager.SetViewTransform(&t, stack);
+    LayerStack* layers = manager.GetLayerStack(stack);
+    layers->SetFillColor(kyColorRGBA(1, 1, 1, 1));
+    manager.FillCurrentLayer(stack);
+    drawAll();
+    EXPECT_EQ(dibAt(5, 15) & 0xFFFFFF, 0x808080u) << "grey outside the canvas";
+    view->setDebugDisplay(true);
+    drawAll();
+    // The layer's origin lies on the image's (green over red); the layer's
+    // bounds (the canvas) in blue over the lines they share.
+    EXPECT_EQ(dibAt(5, 15) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(dibAt(20, 5) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(dibAt(40, 15) & 0xFFFFFF, 0x0000FFu) << "blue as the window's pens draw it";
+    EXPECT_EQ(dibAt(20, 30) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(dibAt(40, 30) & 0xFFFFFF, 0xFFFFFFu) << "the picture inside stays";
+    view->setDebugDisplay(false);
+    drawAll();
+    EXPECT_EQ(dibAt(5, 15) & 0xFFFFFF, 0x808080u);
+}
+
 TEST_F(RasterCanvas, StartingTheRefreshTimerTwiceLeavesOneTimer)
 {
     kyOS::ScopedManualClock clock;

@@ -5,6 +5,7 @@
 
 #include "canvas/host/paint_core_host.h"
 #include "canvas/view/layer_stack_view.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
@@ -362,6 +363,134 @@ TEST_F(SketchView, TheTabletPathIsThePointerElseWintabThenInkOrInkFirstWhenAsked
     unsetenv("QMP_USE_MSINK");
     ZnInputHandlerFactory::install(nullptr);
     g_tablet = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SketchView, AToolTipShowsAfterItsDelayStaysAndHidesAfterAnother)
+{
+    kyOS::ScopedManualClock time;
+    attach(200, 150);
+    ZnWin32SketchView& view = controller->window();
+    controller->setToolTip(kyString::IString(u"Brush"));
+    controller->setToolTip(kyString::IString(u"Brush"));
+    EXPECT_EQ(view.toolTipTimer(), ZnWin32SketchView::kShowTipTimer) << "one show delay for the same text";
+    w32test::advanceAndRun(time.clock(), 1499);
+    EXPECT_FALSE(view.toolTipShown());
+    w32test::advanceAndRun(time.clock(), 1);
+    ASSERT_TRUE(view.toolTipShown());
+    EXPECT_EQ(view.toolTipTimer(), ZnWin32SketchView::kTipShownTimer);
+    // A new text while shown shows at once.
+    controller->setToolTip(kyString::IString(u"Eraser"));
+    EXPECT_TRUE(view.toolTipShown());
+    EXPECT_EQ(view.toolTipTimer(), ZnWin32SketchView::kTipShownTimer);
+    w32test::advanceAndRun(time.clock(), 2000);
+    EXPECT_TRUE(view.toolTipShown()) << "the hide delay runs";
+    EXPECT_EQ(view.toolTipTimer(), ZnWin32SketchView::kHideTipTimer);
+    w32test::advanceAndRun(time.clock(), 500);
+    EXPECT_FALSE(view.toolTipShown());
+    EXPECT_EQ(view.toolTipTimer(), 0);
+    EXPECT_TRUE(view.toolTipText().isEmpty());
+
+    controller->setToolTip(kyString::IString(u"Ruler"));
+    w32test::advanceAndRun(time.clock(), 1500);
+    ASSERT_TRUE(view.toolTipShown());
+    controller->hideToolTip(true);
+    EXPECT_FALSE(view.toolTipShown());
+    EXPECT_EQ(view.toolTipTimer(), 0);
+}
+
+TEST_F(SketchView, AToolTipLiesBelowThePointerInsideTheWorkArea)
+{
+    kyOS::ScopedManualClock time;
+    attach(200, 150);
+    ZnWin32SketchView& view = controller->window();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const POINT pointers[] = {{300, 300}, {work.left, 300}, {work.right - 2, 300}, {300, work.bottom - 2}};
+    int shownTexts = 0;
+    for (const POINT& pointer : pointers) {
+        w32test::moveMouse(pointer);
+        controller->hideToolTip(true);
+        kyString::IString text;
+        text.format(u"tip %d", ++shownTexts);
+        controller->setToolTip(text);
+        w32test::advanceAndRun(time.clock(), 1500);
+        ASSERT_TRUE(view.toolTipShown());
+        RECT tip{};
+        GetWindowRect(view.toolTipWindow(), &tip);
+        const int w = tip.right - tip.left, h = tip.bottom - tip.top;
+        ASSERT_GT(w, 0);
+        int x = pointer.x, y = pointer.y + 24;
+        if (x < work.left + 4)
+            x = work.left + 4;
+        else if (x + w > work.right - 4)
+            x = work.right - 4 - w;
+        if (y + h > work.bottom - 4)
+            y = pointer.y - h - 16;
+        EXPECT_EQ(tip.left, x) << pointer.x << "," << pointer.y;
+        EXPECT_EQ(tip.top, y) << pointer.x << "," << pointer.y;
+    }
+}
+
+std::uint32_t shownAt(HWND frame, int x, int y)
+{
+    const PixelImage shown = w32test::windowImage(frame);
+    return shown.pixels[std::size_t(y) * shown.width + x] & 0xFFFFFF;
+}
+
+void fillCurrentLayer(int stack, const kyColorRGBA& colour)
+{
+    PaintManager& manager = PaintManager::Instance();
+    manager.GetLayerStack(stack)->SetFillColor(colour);
+    manager.FillCurrentLayer(stack);
+}
+
+TEST_F(SketchView, WhileDisabledTheBitmapCanvasShowsThePictureAsItWas)
+{
+    attach(120, 90);
+    controller->redraw();
+    w32test::runUntilIdle();
+    ASSERT_EQ(shownAt(frame.handle(), 60, 40), 0xFFFFFFu);
+    EXPECT_FALSE(controller->setDisabled(true));
+    EXPECT_TRUE(controller->window().hasFrozenPicture());
+    fillCurrentLayer(controller->stackId(), kyColorRGBA(1, 0, 0, 1));
+    controller->redraw();
+    w32test::runUntilIdle();
+    EXPECT_EQ(shownAt(frame.handle(), 60, 40), 0xFFFFFFu) << "the picture stands still";
+    EXPECT_TRUE(controller->setDisabled(false));
+    EXPECT_FALSE(controller->window().hasFrozenPicture());
+    controller->redraw();
+    w32test::runUntilIdle();
+    EXPECT_EQ(shownAt(frame.handle(), 60, 40), 0xFF0000u) << "red";
+}
+
+TEST_F(SketchView, AFurtherStackIsShownOnlyOnceTheWindowSwitchesToIt)
+{
+    attach(200, 150);
+    PaintManager& manager = PaintManager::Instance();
+    const int first = controller->stackId();
+    const int second = controller->createStack(300, 200);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(manager.GetCurrentStackIndex(), second);
+    EXPECT_EQ(controller->stackId(), first);
+    fillCurrentLayer(second, kyColorRGBA(0, 0, 1, 1));
+    controller->redraw();
+    w32test::runUntilIdle();
+    EXPECT_EQ(shownAt(frame.handle(), 100, 75), 0xFFFFFFu) << "the window still shows its own stack";
+
+    controller->switchToStack(second);
+    EXPECT_EQ(controller->stackId(), second);
+    EXPECT_EQ(manager.GetCurrentStackIndex(), second);
+    w32test::runUntilIdle();
+    EXPECT_EQ(shownAt(frame.handle(), 100, 75), 0x0000FFu) << "blue";
+    // The window deletes the stack it shows; the first is ours now.
+    manager.DeleteLayerStack(first);
 }
 
 }  // namespace
