@@ -494,3 +494,30 @@ TEST_F(SketchView, AFurtherStackIsShownOnlyOnceTheWindowSwitchesToIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SketchView, WithQmpFpsTheOpenGLCanvasShowsLastSecondsFrameCount)
+{
+    if (!installOpenGLPixelFormats())
+        GTEST_SKIP() << "no OpenGL here";
+    kyOS::ScopedManualClock time;
+    setenv("QMP_FPS", "1", 1);
+    ZnWin32SketchView::setCanvasRotationQuery(wantOpenGL);
+    attach(120, 90);
+    unsetenv("QMP_FPS");
+    ASSERT_TRUE(controller->window().usesOpenGL());
+    ASSERT_TRUE(controller->window().countsFrames());
+    for (int frame = 0; frame < 3; ++frame) {
+        controller->redraw();
+        w32test::runUntilIdle();
+    }
+    ZnLayerStackView* view = controller->window().stackView();
+    EXPECT_FALSE(view->showsFPS()) << "within the first second";
+    time.advanceMilliseconds(1001);
+    controller->redraw();
+    w32test::runUntilIdle();
+    EXPECT_TRUE(view->showsFPS());
+}
+
+}  // namespace
