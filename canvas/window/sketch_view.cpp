@@ -276,6 +276,10 @@ void ZnWin32SketchView::switchToStack(int stack)
                                          : ilTile(0, 0, 0, 0, 0, 0);
     m_stack = stack;
     manager.SetCurrentLayerStack(stack);
+    // The stack rendered into a one-pixel stand-in until now; its damage is
+    // clipped to what it renders into, so it takes the window's picture.
+    if (parms.dib && parms.dib->bits())
+        manager.SetStackRenderTarget(parms.dib->bits(), parms.dib->width(), parms.dib->height(), stack);
     manager.AttachStackView(&parms, stack);
     manager.AddDirtyRect(bounds, PaintManager::kCurrentStack);
     manager.InvalidateCurrentStack(1, 1);

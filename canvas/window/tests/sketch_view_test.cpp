@@ -521,3 +521,39 @@ TEST_F(SketchView, WithQmpFpsTheOpenGLCanvasShowsLastSecondsFrameCount)
 }
 
 }  // namespace
+
+namespace {
+
+// The OpenGL canvas, where nothing else gives the stack the window's
+// picture to render into (the bitmap canvas sets it at every draw).
+TEST_F(SketchView, AStrokeOnASwitchedStackDamagesWhatTheWindowShows)
+{
+    if (!installOpenGLPixelFormats())
+        GTEST_SKIP() << "no OpenGL here";
+    ZnWin32SketchView::setCanvasRotationQuery(wantOpenGL);
+    attach(1024, 768);
+    ASSERT_TRUE(controller->window().usesOpenGL());
+    PaintManager& manager = PaintManager::Instance();
+    const int first = controller->stackId();
+    const int second = controller->createStack(4096, 4096);
+    controller->switchToStack(second);
+    int x = 0, y = 0, w = 0, h = 0;
+    manager.GetCanvasSize(&x, &y, &w, &h, second);
+    EXPECT_EQ(w, 4096);
+    EXPECT_EQ(h, 4096);
+    manager.MarkStrokePending();
+    manager.BeginStroke();
+    manager.StrokeTo(50, 60, 3, 1, 1, 0);
+    manager.StrokeTo(80, 60, 3, 1, 1, 0);
+    ilTile dirty(0, 0, 0, 0, 0, 0);
+    paintcore::LayerStack* layers = manager.GetLayerStack(second);
+    layers->GetDirtyBoxInView(&dirty);
+    manager.EndStroke();
+    manager.ClearStrokePending();
+    EXPECT_GT(dirty.nx, 0) << dirty.x << " " << dirty.y << " " << dirty.nx << " " << dirty.ny;
+    EXPECT_GT(dirty.ny, 0);
+    EXPECT_LE(dirty.x, 50);
+    manager.DeleteLayerStack(first);
+}
+
+}  // namespace
