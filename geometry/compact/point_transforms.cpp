@@ -65,7 +65,7 @@ int transformPoints(const ControlNet& net, double** rows)
         double* Y = result.data() + j * net.dimh;
         // Homogeneous image of (w·x, w), then back to Euclidean form.
         const double w = net.rational ? X[d] : 1.0;
-        double h[5];
+        double h[5] = {};
         for (int r = 0; r <= d; ++r) {
             double s = rows[r][d] * w;
             for (int c = 0; c < d; ++c)

@@ -152,8 +152,9 @@ void Layer::SetName(const char* text)
 {
     if (!text)
         text = "__NULL LAYER NAME__";
-    std::strncpy(name, text, kNameSize - 1);
-    name[kNameSize - 1] = '\0';
+    // The rest of the field stays zero, as a name written out whole expects.
+    std::memset(name, 0, kNameSize);
+    std::memcpy(name, text, strnlen(text, kNameSize - 1));
 }
 
 void Layer::SetXmlMetadata(const char* text)

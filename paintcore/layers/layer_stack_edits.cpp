@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace paintcore {
 
@@ -416,9 +417,16 @@ void LayerStack::DuplicateCurrentLayer(bool)
     const int blendMode = source->GetBlendMode();
     LayerTextObj* text = (source->GetFlags() & kLayerTextFlag) ? source->GetTextObj() : nullptr;
 
+    // The copy is named "<name>-<n>" with the first n that is free; a long
+    // name gives up its end to the suffix, so every n names a new layer.
     char name[Layer::kNameSize];
+    const char* base = source->GetName();
     for (int n = 1;; ++n) {
-        std::snprintf(name, sizeof name, "%s-%d", source->GetName(), n);
+        char suffix[16];
+        const int suffixLength = std::snprintf(suffix, sizeof suffix, "-%d", n);
+        const std::size_t keep = std::min(std::strlen(base), sizeof name - 1 - std::size_t(suffixLength));
+        std::memcpy(name, base, keep);
+        std::memcpy(name + keep, suffix, std::size_t(suffixLength) + 1);
         if (IsNameUnused(name))
             break;
     }

@@ -79,6 +79,26 @@ TEST_F(LayerStackTest, ADuplicateGetsTheNextHandle)
     EXPECT_EQ(stack.GetLayerHandle(2), first + 1);
 }
 
+// A name that fills the field gives up its end to the suffix; before, the
+// suffix was cut off and the search for a free name never ended.
+TEST_F(LayerStackTest, ADuplicateOfAFullLengthNameStillGetsAFreeName)
+{
+    LayerStack stack;
+    Add(stack);
+    const std::string full(Layer::kNameSize - 1, 'a');
+    stack.GetCurrentLayer()->SetName(full.c_str());
+    stack.DuplicateCurrentLayer(false);
+    stack.SetCurrentLayer(1, false, false);
+    stack.DuplicateCurrentLayer(false);
+    ASSERT_EQ(stack.GetLayerCount(), 3);
+    std::vector<std::string> names;
+    for (int position = 1; position <= 3; ++position)
+        names.push_back(stack.FindLayer(position)->GetName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{std::string(Layer::kNameSize - 3, 'a') + "-1",
+                                               std::string(Layer::kNameSize - 3, 'a') + "-2", full}));
+}
+
 TEST_F(LayerStackTest, ConstructionAndDestructionCallTheHostInOrder)
 {
     int slotReferences = -1;

@@ -117,9 +117,17 @@ bool flag(const xmlNode* node, const char* name) { return attribute(node, name) 
 // "\t" in a text stands for a tab (the separator before a menu shortcut).
 std::u16string itemText(const std::string& utf8)
 {
-    std::u16string text = widen(utf8);
-    for (std::size_t at = text.find(u"\\t"); at != std::u16string::npos; at = text.find(u"\\t", at + 1))
-        text.replace(at, 2, u"\t");
+    const std::u16string wide = widen(utf8);
+    std::u16string text;
+    text.reserve(wide.size());
+    for (std::size_t at = 0; at < wide.size(); ++at) {
+        if (wide[at] == u'\\' && at + 1 < wide.size() && wide[at + 1] == u't') {
+            text += u'\t';
+            ++at;
+        } else {
+            text += wide[at];
+        }
+    }
     return text;
 }
 
