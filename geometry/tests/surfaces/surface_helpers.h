@@ -1,11 +1,13 @@
 // Small builders shared by the surface tests.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "geometry/ag_surface.h"
+#include "geometry/tests/kernel_fixture.h"
 
 namespace surface_test {
 
@@ -99,6 +101,59 @@ inline AG_SURFACE* rational_sphere(const double* C, double r)
     const double ku[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4}, kv[] = {0, 0, 1, 1, 2, 2};
     int err = 0;
     return ag_srf_build(2, 7, ku, 2, 3, kv, 0, 0, pts.data(), 3, 1, &err);
+}
+
+// Largest distance between two surfaces of dim 3 on an n x n grid over
+// [u0, u1] x [v0, v1], relative to the size of the first (at least 1).
+inline double sampled_difference_on(AG_SURFACE* a, AG_SURFACE* b, const double* u, const double* v, int n)
+{
+    double worst = 0.0, size = 1.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double x = u[0] + (u[1] - u[0]) * i / (n - 1), y = v[0] + (v[1] - v[0]) * j / (n - 1);
+            double P[3], Q[3];
+            ag_srf_eval_pt(x, y, a, P);
+            ag_srf_eval_pt(x, y, b, Q);
+            for (int k = 0; k < 3; ++k) {
+                worst = std::max(worst, std::fabs(P[k] - Q[k]));
+                size = std::max(size, std::fabs(P[k]));
+            }
+        }
+    return worst / size;
+}
+
+// The same over the whole domain of the second.
+inline double sampled_difference(AG_SURFACE* a, AG_SURFACE* b, int n)
+{
+    double u[2], v[2];
+    ag_srf_domain(b, u, v);
+    return sampled_difference_on(a, b, u, v, n);
+}
+
+// An allocator that refuses the n-th request from the moment refuse_at()
+// is set to n (-1: refuses nothing); it counts as the fixture's does.
+inline long& refuse_at()
+{
+    static long n = -1;
+    return n;
+}
+
+inline void* refusing_alloc(size_t size)
+{
+    if (refuse_at() == 0)
+        return nullptr;
+    if (refuse_at() > 0)
+        --refuse_at();
+    return kernel_test::counting_alloc(size);
+}
+
+// Blocks an operation asks for, counted over one call.
+template <class Op>
+long allocations_of(Op op)
+{
+    long before = kernel_test::total_allocations();
+    op();
+    return kernel_test::total_allocations() - before;
 }
 
 }  // namespace surface_test

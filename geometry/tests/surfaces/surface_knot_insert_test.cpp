@@ -12,34 +12,17 @@
 using surface_test::grid_surface;
 using surface_test::knots;
 using surface_test::random_surface;
+using surface_test::refuse_at;
+using surface_test::refusing_alloc;
 using surface_test::runs;
+using surface_test::sampled_difference;
+using surface_test::sampled_difference_on;
 
 namespace {
 
 class SurfaceKnotInsertTest : public KernelTest {};
 
 using InsertFn = int (*)(double, int, AG_SURFACE*, double);
-
-// Largest distance between the two surfaces on an n x n grid of the domain,
-// relative to the size of the first.
-double sampled_difference(AG_SURFACE* a, AG_SURFACE* b, int n)
-{
-    double u[2], v[2];
-    ag_srf_domain(a, u, v);
-    double worst = 0.0, size = 1.0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            double x = u[0] + (u[1] - u[0]) * i / (n - 1), y = v[0] + (v[1] - v[0]) * j / (n - 1);
-            double P[3], Q[3];
-            ag_srf_eval_pt(x, y, a, P);
-            ag_srf_eval_pt(x, y, b, Q);
-            for (int k = 0; k < 3; ++k) {
-                worst = std::max(worst, std::fabs(P[k] - Q[k]));
-                size = std::max(size, std::fabs(P[k]));
-            }
-        }
-    return worst / size;
-}
 
 TEST_F(SurfaceKnotInsertTest, MultiplicityIsCappedAndExistingCopiesCount)
 {
@@ -245,24 +228,6 @@ TEST_F(SurfaceKnotInsertTest, PeriodicInsertionKeepsTheWrapAround)
     ag_free(&open);
 }
 
-// Differences over the part [u0, u1] x [v0, v1] of both domains.
-double sampled_difference_on(AG_SURFACE* a, AG_SURFACE* b, const double* u, const double* v, int n)
-{
-    double worst = 0.0, size = 1.0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            double x = u[0] + (u[1] - u[0]) * i / (n - 1), y = v[0] + (v[1] - v[0]) * j / (n - 1);
-            double P[3], Q[3];
-            ag_srf_eval_pt(x, y, a, P);
-            ag_srf_eval_pt(x, y, b, Q);
-            for (int k = 0; k < 3; ++k) {
-                worst = std::max(worst, std::fabs(P[k] - Q[k]));
-                size = std::max(size, std::fabs(P[k]));
-            }
-        }
-    return worst / size;
-}
-
 // Clamping random unclamped surfaces of every point form, at their own
 // ends or inside the end spans: same geometry on the new domain, full end
 // knots, the same number of control points. Homogeneous points are the
@@ -312,17 +277,6 @@ TEST_F(SurfaceKnotInsertTest, ClampingAClampedSurfaceChangesNothing)
     ag_free(&orig);
 }
 
-// An allocator that refuses the n-th request from the moment it is armed.
-long refuse_at = -1;
-void* refusing_alloc(size_t size)
-{
-    if (refuse_at == 0)
-        return nullptr;
-    if (refuse_at > 0)
-        --refuse_at;
-    return kernel_test::counting_alloc(size);
-}
-
 TEST_F(SurfaceKnotInsertTest, RunningOutOfMemoryLeavesTheSurfaceAsItWas)
 {
     std::mt19937 rng(3);
@@ -342,9 +296,9 @@ TEST_F(SurfaceKnotInsertTest, RunningOutOfMemoryLeavesTheSurfaceAsItWas)
         ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
         for (long n = 0; n < needed; ++n) {
             long live = kernel_test::live_allocations();
-            refuse_at = n;
+            refuse_at() = n;
             EXPECT_EQ(ag_srf_insert_knot_u(x, 2, s, 1e-10), 0) << n;
-            refuse_at = -1;
+            refuse_at() = -1;
             EXPECT_EQ(kernel_test::live_allocations(), live) << "nothing kept after refusal " << n;
             EXPECT_EQ(ag_compare(s, orig), 0) << n;
         }
