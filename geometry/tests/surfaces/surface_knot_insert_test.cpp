@@ -309,4 +309,166 @@ TEST_F(SurfaceKnotInsertTest, RunningOutOfMemoryLeavesTheSurfaceAsItWas)
     }
 }
 
+// Unclamped random surfaces clamped at the ends a and b select: the
+// selected ends become full, the others stay, the geometry stays.
+TEST_F(SurfaceKnotInsertTest, ClampEndsClampsWhatIsSelected)
+{
+    struct Case {
+        int a, b;
+        int result;
+        bool u_start, u_end, v_start, v_end;
+    } cases[] = {
+        {0, 0, 0, true, true, true, true},     {-1, -2, 0, true, false, false, false},
+        {1, -1, 0, false, true, true, false},  {-2, 1, 0, false, false, false, true},
+        {2, 0, 1, false, false, false, false}, {0, -3, 1, false, false, false, false},
+    };
+    std::mt19937 rng(1103);
+    for (const Case& c : cases)
+        for (int rat : {0, 1, -1}) {
+            AG_SURFACE* s = random_surface(rng, 3, 3, 2, 2, rat);
+            AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+            EXPECT_EQ(ag_srf_clamp_ends(s, c.a, c.b), c.result);
+            EXPECT_EQ(ag_srf_end_mult(s, 3) == 3, c.u_start) << c.a << " " << c.b;
+            EXPECT_EQ(ag_srf_end_mult(s, 1) == 3, c.u_end) << c.a << " " << c.b;
+            EXPECT_EQ(ag_srf_end_mult(s, 0) == 2, c.v_start) << c.a << " " << c.b;
+            EXPECT_EQ(ag_srf_end_mult(s, 2) == 2, c.v_end) << c.a << " " << c.b;
+            EXPECT_LE(sampled_difference(orig, s, 41), 1e-12);
+            ag_free(&s);
+            ag_free(&orig);
+        }
+    EXPECT_EQ(ag_srf_clamp_ends(nullptr, 0, 0), 1);
+    // A periodic direction clamped at both ends is closed.
+    AG_SURFACE* p = periodic_surface(5);
+    AG_SURFACE* p0 = static_cast<AG_SURFACE*>(ag_copy(p));
+    EXPECT_EQ(ag_srf_clamp_ends(p, 0, -2), 0);
+    EXPECT_EQ(p->formu, 1);
+    EXPECT_EQ(ag_srf_clamped_u(p), 1);
+    EXPECT_LE(sampled_difference(p0, p, 41), 1e-12);
+    ag_free(&p);
+    ag_free(&p0);
+    // A first span shorter than the knot tolerance cannot be clamped: code 2
+    // before anything changes, also when v would have been fine.
+    const double ku[] = {-2, -1, 0, 5e-11, 1, 2, 3, 4};
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(3, 3, ku, 2, 1, nullptr, 0, 0, nullptr, 3, 0, &err);
+    ASSERT_NE(s, nullptr);
+    AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+    EXPECT_EQ(ag_srf_clamp_ends(s, 0, 0), 2);
+    EXPECT_EQ(ag_srf_clamp_ends(s, 1, 0), 0) << "the last end alone is fine";
+    EXPECT_EQ(ag_srf_end_mult(s, 1), 3);
+    EXPECT_EQ(ag_srf_end_mult(s, 3), 1);
+    ag_free(&s);
+    ag_free(&orig);
+}
+
+TEST_F(SurfaceKnotInsertTest, ClampingOneEndAtAValue)
+{
+    std::mt19937 rng(8);
+    AG_SURFACE* s = random_surface(rng, 3, 3, 3, 3, 1);
+    AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+    std::vector<double> k = knots(s, true);  // node0 at index 2, next knot at 3
+    EXPECT_EQ(ag_srf_clamp_u_start_at(s, k[3] - 5e-11), 0) << "not inside the first span";
+    double a = 0.5 * (k[2] + k[3]);
+    ASSERT_EQ(ag_srf_clamp_u_start_at(s, a), 1);
+    EXPECT_EQ(ag_srf_end_mult(s, 3), 3);
+    EXPECT_EQ(ag_srf_end_mult(s, 1), 1) << "the other end untouched";
+    std::vector<double> kv = knots(s, false);
+    double b = 0.5 * (kv[kv.size() - 3] + kv[kv.size() - 4]);
+    EXPECT_EQ(ag_srf_clamp_v_end_at(s, kv[kv.size() - 4]), 0);
+    ASSERT_EQ(ag_srf_clamp_v_end_at(s, b), 1);
+    double u[2], v[2];
+    ag_srf_domain(s, u, v);
+    EXPECT_EQ(u[0], a);
+    EXPECT_EQ(v[1], b);
+    EXPECT_LE(sampled_difference_on(orig, s, u, v, 61), 1e-12);
+    EXPECT_EQ(ag_srf_clamp_v_start_at(s, kv[2] - 1.0), 1) << "below the start clamps at the start";
+    EXPECT_EQ(ag_srf_end_mult(s, 0), 3);
+    ag_free(&s);
+    ag_free(&orig);
+}
+
+TEST_F(SurfaceKnotInsertTest, AClosedSingleSpanIsSplitInTheMiddle)
+{
+    // A cubic one-span direction whose last control column repeats the
+    // first: closed in u; v is open.
+    std::vector<double> pts;
+    const double ring[4][2] = {{1, 0}, {0, 2}, {-2, -1}, {1, 0}};
+    for (int j = 0; j < 3; ++j)
+        for (auto& p : ring)
+            pts.insert(pts.end(), {p[0] * (1 + j), p[1] * (1 + j), double(j)});
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(3, 1, nullptr, 2, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    ASSERT_NE(s, nullptr);
+    AG_SURFACE* split = ag_srf_split_closed_span(s);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(s->formu, 1);
+    EXPECT_EQ(split->nu, 2);
+    EXPECT_EQ(split->nv, 1);
+    EXPECT_EQ(knots(split, true), (std::vector<double>{0, 0, 0, 0.5, 1, 1, 1}));
+    EXPECT_LE(sampled_difference(s, split, 61), 1e-12);
+    AG_SURFACE* open = grid_surface(3, 1, 2, 1);
+    EXPECT_EQ(ag_srf_split_closed_span(open), nullptr);
+    ag_free(&open);
+    ag_free(&split);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceKnotInsertTest, ASplinesKnotsGoIntoTheSurface)
+{
+    const double kt[] = {0, 0, 0.5, 0.5, 0.7, 1, 1};  // quadratic, 0.5 double
+    std::vector<double> cps(6 * 2, 0.0);
+    int err = 0;
+    AG_SPLINE* bs = ag_bs_build(2, 4, kt, 0, cps.data(), 2, 0, &err);
+    ASSERT_NE(bs, nullptr);
+    AG_SURFACE* s = grid_surface(3, 1, 2, 1);
+    AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+    EXPECT_EQ(ag_srf_insert_bs_knots(s, bs, 1), 3);
+    EXPECT_EQ(runs(s, false), (std::vector<int>{2, 2, 1, 2}));
+    EXPECT_EQ(ag_srf_insert_bs_knots(s, bs, 1), 0) << "all there already";
+    EXPECT_EQ(ag_srf_insert_bs_knots(s, bs, 0), 3);
+    EXPECT_EQ(runs(s, true), (std::vector<int>{3, 2, 1, 3}));
+    EXPECT_LE(sampled_difference(orig, s, 41), 1e-12);
+    ag_free(&s);
+    ag_free(&orig);
+    ag_free(&bs);
+}
+
+TEST_F(SurfaceKnotInsertTest, KnotsGoWhereWeightedSamplesGather)
+{
+    // 9 distinct u knots (8 spans), samples in spans 1, 4 and 6 of u with
+    // growing weight, and in v's only span.
+    AG_SURFACE* s = grid_surface(2, 8, 2, 1);
+    std::vector<double> uv, w;
+    auto add = [&](double u, double v, double weight) {
+        uv.insert(uv.end(), {u, v});
+        w.push_back(weight);
+    };
+    for (int i = 0; i < 5; ++i) {
+        add(1.2 + 0.01 * i, 0.5, 1.0);
+        add(4.5, 0.3, 3.0);
+        add(6.05, 0.9, 9.0);  // near the span's start: kept 20 % inside
+    }
+    add(20.0, 0.5, 100.0);  // outside the knots: ignored
+    int n = -1;
+    EXPECT_EQ(ag_srf_insert_knots_by_weight(s, w.data(), uv.data(), (int)w.size(), 2, 0, &n), 2);
+    EXPECT_EQ(n, 2);
+    std::vector<double> k = knots(s, true);
+    EXPECT_NE(std::find(k.begin(), k.end(), 6.2), k.end()) << "heaviest span first, moved to 20 %";
+    EXPECT_NE(std::find(k.begin(), k.end(), 4.5), k.end());
+    EXPECT_EQ(std::find_if(k.begin(), k.end(), [](double x) { return x > 1 && x < 2; }), k.end());
+    ag_free(&s);
+    // A percentage of the knots: 50 % of 9 is at most 4, whatever the data.
+    s = grid_surface(2, 8, 2, 1);
+    uv.clear();
+    w.clear();
+    for (int i = 0; i < 8; ++i)
+        add(i + 0.5, 0.25 + 0.05 * i, 1.0);
+    EXPECT_EQ(ag_srf_insert_knots_by_weight(s, w.data(), uv.data(), (int)w.size(), -50, -100, &n), 4 + 1);
+    EXPECT_EQ(s->nu, 12);
+    EXPECT_EQ(s->nv, 2) << "v: 100 % of its 2 knots, one span to split";
+    std::vector<double> none(w.size(), 0.0);
+    EXPECT_EQ(ag_srf_insert_knots_by_weight(s, none.data(), uv.data(), (int)w.size(), 3, 3, &n), 0);
+    ag_free(&s);
+}
+
 }  // namespace
