@@ -454,6 +454,12 @@ int ag_srf_pt_normal_side(double u, double v, void* ob, int quadrant, double* P,
 int ag_srf_unit_normal_side(double u, double v, void* ob, int quadrant, double* N);
 int ag_n_spans_uv(void* ob, int* nu, int* nv);
 int ag_breaks_uv(void* ob, double* u, double* v);
+/* The interior iso-curves of a two-parameter object, then its four
+ * boundary curves (u = u0, v = v0, u = u1, v = v1), through the draw hook;
+ * -1 when the domain or a drawing fails. */
+int ag_srf_draw_bounds(void* ob);
+/* The surface class's draw slot: ag_srf_draw_bounds. */
+int ag_srf_draw(void* srf);
 
 /* ---- Rational tensor-product basis ------------------------------------------------ */
 

@@ -266,7 +266,6 @@ void ag_srf_clip_uv_box(const double* uv0, const double* uv1, AG_SURFACE* srf)
     finish_piece(srf, &box);
     if (srf->stype != 0 && fabs(uv1[0] - uv0[0]) + fabs(uv1[1] - uv0[1]) <= 100.0 * BOX_TOL)
         srf->stype = 0;
-    ag_srf_geometry_changed(srf);
 }
 
 /* ---- Plane patches ----------------------------------------------------------------------------- */
@@ -300,6 +299,5 @@ int ag_srf_plane_restrict(AG_SURFACE* srf, const double* uv0, const double* uv1)
     *srf->noden->u = uv1[0];
     *srf->noden->v = uv1[1];
     ag_srf_box_invalidate(srf);
-    ag_srf_geometry_changed(srf);
     return 0;
 }
