@@ -75,6 +75,10 @@ void ag_srf_geometry_changed(AG_SURFACE* srf);
  * row the left node's v knot. */
 void ag_srf_spread_knots(AG_SURFACE* srf);
 
+/* Frees a node and its point of n doubles (not its knots); nulls the
+ * pointer. */
+void ag_snode_release(AG_SNODE** pnd, int n);
+
 /* Gives the bottom row (along_u) or the left column the knots of `values`,
  * one per node: a value within tol of the previous knot shares it, except
  * on the first node. The caller spreads them over the grid. -1 when a

@@ -19,11 +19,13 @@ AG_SNODE* ag_snode_new_pw(AG_SNODE* unext, AG_SNODE* uprev, AG_SNODE* vnext, AG_
     return nd;
 }
 
-static void free_node(AG_SNODE* nd, int n)
+void ag_snode_release(AG_SNODE** pnd, int n)
 {
-    if (nd->Pw)
-        ag_free_dbl(&nd->Pw, n);
-    ag_dealloc((void**)&nd, sizeof(AG_SNODE));
+    if (!pnd || !*pnd)
+        return;
+    if ((*pnd)->Pw)
+        ag_free_dbl(&(*pnd)->Pw, n);
+    ag_dealloc((void**)pnd, sizeof(AG_SNODE));
 }
 
 void ag_snode_free(AG_SNODE** pnd, int n)
@@ -43,8 +45,7 @@ void ag_snode_free(AG_SNODE** pnd, int n)
         ag_free_dbl(&nd->u, 1);
     if (nd->v)
         ag_free_dbl(&nd->v, 1);
-    free_node(nd, n);
-    *pnd = NULL;
+    ag_snode_release(pnd, n);
 }
 
 void ag_snode_free_line(AG_SNODE* nd, int mode, int n)
@@ -56,7 +57,7 @@ void ag_snode_free_line(AG_SNODE* nd, int mode, int n)
         nd = ag_snode_prev(nd, along_u);
     while (nd) {
         AG_SNODE* next = ag_snode_next(nd, along_u);
-        free_node(nd, n);
+        ag_snode_release(&nd, n);
         nd = next;
     }
 }

@@ -20,25 +20,6 @@ int ag_srf_bezier_split_u(AG_SURFACE* srf, double x, AG_SURFACE* before) { retur
 
 int ag_srf_bezier_split_v(AG_SURFACE* srf, double x, AG_SURFACE* before) { return bezier_split(srf, x, before, 0); }
 
-/* Nodes from nd onward (along) holding nd's knot double. */
-static int run_forward(AG_SNODE* nd, int along_u)
-{
-    int k = 0;
-    for (double* knot = *ag_snode_knot(nd, along_u); nd && *ag_snode_knot(nd, along_u) == knot;
-         nd = ag_snode_next(nd, along_u))
-        ++k;
-    return k;
-}
-
-static int run_backward(AG_SNODE* nd, int along_u)
-{
-    int k = 0;
-    for (double* knot = *ag_snode_knot(nd, along_u); nd && *ag_snode_knot(nd, along_u) == knot;
-         nd = ag_snode_prev(nd, along_u))
-        ++k;
-    return k;
-}
-
 static int join(AG_SURFACE* a, AG_SURFACE** pb, int along_u)
 {
     AG_SURFACE* b = pb ? *pb : NULL;
@@ -50,7 +31,7 @@ static int join(AG_SURFACE* a, AG_SURFACE** pb, int along_u)
         (along_u ? b->nv : b->nu) != n_across || a->dim != b->dim || ag_srf_cv_size(a) != ag_srf_cv_size(b))
         return -1;
     /* a clamped at its end, b at its start with a first span of length. */
-    if (run_forward(a->noden, along_u) != p || run_backward(b->node0, along_u) != p ||
+    if (ag_srf_end_mult(a, along_u ? 1 : 2) != p || ag_srf_end_mult(b, along_u ? 3 : 0) != p ||
         *ag_snode_knot(b->node0, along_u) == *ag_snode_knot(ag_snode_next(b->node0, along_u), along_u))
         return -1;
     int len = ag_srf_cv_size(a);
@@ -84,9 +65,7 @@ static int join(AG_SURFACE* a, AG_SURFACE** pb, int along_u)
             *ag_snode_knot(nd, !along_u) = *ag_snode_knot(la, !along_u);
         for (AG_SNODE* nd = lb; nd != join_at;) {
             AG_SNODE* next = ag_snode_next(nd, along_u);
-            if (nd->Pw)
-                ag_free_dbl(&nd->Pw, len);
-            ag_dealloc((void**)&nd, sizeof(AG_SNODE));
+            ag_snode_release(&nd, len);
             nd = next;
         }
         if (along_u) {

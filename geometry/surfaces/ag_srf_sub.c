@@ -114,9 +114,7 @@ static void free_outer_lines(AG_SNODE* kept_edge, int dir, int along_u, int len)
         }
         while (out) {
             AG_SNODE* further = dir < 0 ? ag_snode_prev(out, along_u) : ag_snode_next(out, along_u);
-            if (out->Pw)
-                ag_free_dbl(&out->Pw, len);
-            ag_dealloc((void**)&out, sizeof(AG_SNODE));
+            ag_snode_release(&out, len);
             out = further;
         }
         nd = across;

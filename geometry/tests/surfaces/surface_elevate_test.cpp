@@ -9,6 +9,7 @@
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
+using surface_test::copy_of;
 using surface_test::grid_surface;
 using surface_test::random_surface;
 using surface_test::refuse_at;
@@ -31,8 +32,6 @@ AG_SURFACE* clamped_surface(std::mt19937& rng, int mu, int nu, int mv, int nv, i
     ag_srf_clamp_v(v[0], v[1], s);
     return s;
 }
-
-AG_SURFACE* copy_of(AG_SURFACE* s) { return static_cast<AG_SURFACE*>(ag_copy(s)); }
 
 TEST_F(SurfaceElevateTest, ABilinearPatchRaisedInUGetsTheEdgeMidpoints)
 {

@@ -103,6 +103,8 @@ inline AG_SURFACE* rational_sphere(const double* C, double r)
     return ag_srf_build(2, 7, ku, 2, 3, kv, 0, 0, pts.data(), 3, 1, &err);
 }
 
+inline AG_SURFACE* copy_of(AG_SURFACE* s) { return static_cast<AG_SURFACE*>(ag_copy(s)); }
+
 // Largest distance between two surfaces of dim 3 on an n x n grid over
 // [u0, u1] x [v0, v1], relative to the size of the first (at least 1).
 inline double sampled_difference_on(AG_SURFACE* a, AG_SURFACE* b, const double* u, const double* v, int n)

@@ -12,6 +12,7 @@
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
+using surface_test::copy_of;
 using surface_test::grid_surface;
 using surface_test::knots;
 using surface_test::random_surface;
@@ -21,8 +22,6 @@ using surface_test::sampled_difference_on;
 namespace {
 
 class SurfacePrepareTest : public KernelTest {};
-
-AG_SURFACE* copy_of(AG_SURFACE* s) { return static_cast<AG_SURFACE*>(ag_copy(s)); }
 
 // A grid of rows x cols patches cut from s at its knots' thirds and halves.
 struct PatchGrid {

@@ -11,14 +11,13 @@
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
+using surface_test::copy_of;
 using surface_test::grid_surface;
 using surface_test::random_surface;
 
 namespace {
 
 class SurfaceSampleTest : public KernelTest {};
-
-AG_SURFACE* copy_of(AG_SURFACE* s) { return static_cast<AG_SURFACE*>(ag_copy(s)); }
 
 // A random Bezier patch over [1, 3] x [-1, 2]; rat 2 gives weights that
 // vary in u only, stored with ratv = 0.

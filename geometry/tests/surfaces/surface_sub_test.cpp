@@ -10,6 +10,7 @@
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
+using surface_test::copy_of;
 using surface_test::grid_surface;
 using surface_test::knots;
 using surface_test::random_surface;
@@ -21,8 +22,6 @@ using surface_test::sampled_difference;
 namespace {
 
 class SurfaceSubTest : public KernelTest {};
-
-AG_SURFACE* copy_of(AG_SURFACE* s) { return static_cast<AG_SURFACE*>(ag_copy(s)); }
 
 // Cubic in u over 0 0 0 1 2 2 3 4 4 4 (2 double), quadratic in v over
 // 0 0 1 2 3 3.
