@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "geometry/ag_spline_shapes.h"
-#include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
