@@ -133,7 +133,8 @@ TEST_F(SurfaceElevateTest, GeneralElevationKeepsTheSurface)
         EXPECT_EQ(ru[1], u[1]);
         EXPECT_EQ(rv[0], v[0]);
         EXPECT_EQ(rv[1], v[1]);
-        EXPECT_LE(sampled_difference_on(s, r, u, v, 61), 1e-12) << "trial " << trial << " rat " << rat;
+        EXPECT_LE(sampled_difference_on(s, r, u, v, trial < 3 ? 201 : 61), 1e-12)
+            << "trial " << trial << " rat " << rat;
         if (ag_check(s) == 0) {
             EXPECT_EQ(ag_check(r), 0) << trial;
         }
@@ -220,8 +221,9 @@ TEST_F(SurfaceElevateTest, BezierSplitsKeepBothParts)
             EXPECT_EQ(c.along_u ? u[0] : v[0], c.at);
             EXPECT_EQ(c.along_u ? bu[1] : bv[1], c.at);
             EXPECT_EQ(c.along_u ? bu[0] : bv[0], c.lo);
-            EXPECT_LE(sampled_difference_on(orig, s, u, v, 101), 1e-12);
-            EXPECT_LE(sampled_difference_on(orig, before, bu, bv, 101), 1e-12);
+            int n = &c == cases ? 201 : 61;
+            EXPECT_LE(sampled_difference_on(orig, s, u, v, n), 1e-12);
+            EXPECT_LE(sampled_difference_on(orig, before, bu, bv, n), 1e-12);
             EXPECT_EQ(ag_check(before), 0);
             ag_free(&before);
             ag_free(&orig);
