@@ -25,7 +25,7 @@ static AG_SPLINE* power_iso(double x, AG_SURFACE* srf, AG_SPLINE* out, int fixed
     if (out && (out->degree != q || out->dim != dim || out->spans != 1 || (out->rat != 0) != (out_len > dim)))
         return NULL;
     /* Power coefficients of a rational patch are homogeneous. */
-    AG_SPLINE* bs = out ? out : ag_bs_new(q, out_len > dim ? -1 : 0, ctype, dim);
+    AG_SPLINE* bs = out ? out : ag_bs_alloc_knots(dim, NULL, NULL, ctype, q, 1, out_len > dim ? -1 : 0, 0, 1);
     if (!bs)
         return NULL;
     bs->ctype = ctype;

@@ -1,0 +1,130 @@
+// Surface edits and curves taken from surfaces under an allocator that
+// refuses the n-th request, for every n up to what the operation asks
+// for: each reports failure, keeps nothing and leaves its input as it was.
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "geometry/ag_surface_edit.h"
+#include "geometry/ag_surface_iso.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surfaces/surface_helpers.h"
+
+using surface_test::copy_of;
+using surface_test::refuse_at;
+using surface_test::refusing_alloc;
+
+namespace {
+
+class SurfaceMemoryTest : public KernelTest {};
+
+// A cubic in u over uniform knots whose last three control columns repeat
+// the first three: periodic in u.
+AG_SURFACE* periodic_surface()
+{
+    const int mu = 3, nu = 5, mv = 2, nv = 1;
+    std::vector<double> ku, pts;
+    for (int i = 0; i < nu + 2 * mu - 1; ++i)
+        ku.push_back(i - (mu - 1));
+    for (int j = 0; j < nv + mv; ++j)
+        for (int i = 0; i < nu + mu; ++i) {
+            int c = i % nu;
+            pts.insert(pts.end(), {std::cos(1.2 * c) * (2 + j), std::sin(1.2 * c) * (2 + j), double(j)});
+        }
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    s->formu = 2;
+    return s;
+}
+
+// A one-span cubic closed in u (last control column = first).
+AG_SURFACE* closed_span()
+{
+    std::vector<double> pts;
+    const double ring[4][2] = {{1, 0}, {0, 2}, {-2, -1}, {1, 0}};
+    for (int j = 0; j < 3; ++j)
+        for (auto& p : ring)
+            pts.insert(pts.end(), {p[0] * (1 + j), p[1] * (1 + j), double(j)});
+    int err = 0;
+    return ag_srf_build(3, 1, nullptr, 2, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+}
+
+// The operation on a surface: true when it did its work; whatever it made
+// is freed by it.
+struct Case {
+    const char* name;
+    std::function<AG_SURFACE*(std::mt19937&)> make;
+    std::function<bool(AG_SURFACE*)> op;
+};
+
+bool made(void* ob)
+{
+    bool ok = ob != nullptr;
+    ag_free(&ob);
+    return ok;
+}
+
+TEST_F(SurfaceMemoryTest, EveryRefusedAllocationIsAFailureThatChangesNothing)
+{
+    auto rational = [](std::mt19937& rng) { return surface_test::random_surface(rng, 3, 3, 2, 3, 1); };
+    auto power_patch = [](std::mt19937& rng) {
+        AG_SURFACE* s = surface_test::random_surface(rng, 2, 1, 3, 1, 1);
+        double u[2], v[2];
+        ag_srf_domain(s, u, v);
+        ag_srf_clamp_u(u[0], u[1], s);
+        ag_srf_clamp_v(v[0], v[1], s);
+        ag_srf_bezier_to_power(s);
+        return s;
+    };
+    auto mid = [](AG_SURFACE* s, bool u) {
+        double a[2], b[2];
+        ag_srf_domain(s, a, b);
+        return u ? 0.5 * (a[0] + a[1]) + 1e-3 : 0.5 * (b[0] + b[1]) + 1e-3;
+    };
+    const Case cases[] = {
+        {"insert v", rational, [&](AG_SURFACE* s) { return ag_srf_insert_knot_v(mid(s, false), 2, s, 1e-10) == 2; }},
+        {"insert periodic", [](std::mt19937&) { return periodic_surface(); },
+         [](AG_SURFACE* s) { return ag_srf_insert_knot_u_per(0.4, s, 1e-10) == 1; }},
+        {"elevate uv", rational, [](AG_SURFACE* s) { return made(ag_srf_elevate_uv(s)); }},
+        {"add", rational, [](AG_SURFACE* s) { return made(ag_srf_add_sub(s, s, 1)); }},
+        {"combine", rational, [](AG_SURFACE* s) { return made(ag_srf_lin_comb(1.0, s, 2.0, s)); }},
+        {"split closed span", [](std::mt19937&) { return closed_span(); },
+         [](AG_SURFACE* s) { return made(ag_srf_split_closed_span(s)); }},
+        {"block", rational,
+         [](AG_SURFACE* s) {
+             s->node = s->node0->unext;
+             return made(ag_srf_copy_block(2, 2, s));
+         }},
+        {"iso u", rational, [&](AG_SURFACE* s) { return made(ag_srf_iso_bs_u(mid(s, true), s, nullptr)); }},
+        {"iso curve v", rational, [&](AG_SURFACE* s) { return made(ag_srf_iso_crv_v(mid(s, false), s, nullptr)); }},
+        {"edge", rational, [](AG_SURFACE* s) { return made(ag_srf_edge_bs(s, 2)); }},
+        {"edges", rational, [](AG_SURFACE* s) { return made(ag_srf_edges_crv(s)); }},
+        {"power iso", power_patch, [](AG_SURFACE* s) { return made(ag_power_srf_iso_v(0.3, s, nullptr)); }},
+    };
+    std::mt19937 rng(27);
+    for (const Case& c : cases) {
+        AG_SURFACE* s = c.make(rng);
+        ASSERT_NE(s, nullptr) << c.name;
+        AG_SURFACE* probe = copy_of(s);
+        bool ok = false;
+        long needed = surface_test::allocations_of([&] { ok = c.op(probe); });
+        ASSERT_TRUE(ok) << c.name;
+        ASSERT_GT(needed, 0) << c.name;
+        ag_free(&probe);
+        ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+        for (long n = 0; n < needed; ++n) {
+            AG_SURFACE* work = copy_of(s);
+            long live = kernel_test::live_allocations();
+            refuse_at() = n;
+            EXPECT_FALSE(c.op(work)) << c.name << " refusal " << n;
+            refuse_at() = -1;
+            EXPECT_EQ(kernel_test::live_allocations(), live) << c.name << " refusal " << n;
+            EXPECT_EQ(ag_compare(work, s), 0) << c.name << " refusal " << n;
+            ag_free(&work);
+        }
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+        ag_free(&s);
+    }
+}
+
+}  // namespace
