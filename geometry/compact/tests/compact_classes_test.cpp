@@ -288,8 +288,7 @@ TEST_F(CompactClassesTest, ASurfaceDrawsItsKnotLinesAndBoundary)
     EXPECT_EQ(ag_draw(ob), 0);
     ag_set_draw_fn(nullptr);
     // The interior u knot line (3 v spans), the two v knot lines (2 u spans
-    // each), then the
-    // four boundaries (3, 2, 3, 2 spans).
+    // each), then the four boundaries (3, 2, 3, 2 spans).
     EXPECT_EQ(expected, 3 + 2 * 2 + 3 + 2 + 3 + 2);
     EXPECT_EQ(drawnCurves, expected);
     freeObject(ob);
