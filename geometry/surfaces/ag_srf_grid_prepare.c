@@ -241,9 +241,14 @@ static int matching_weights(const PATCH_GRID* g)
     return 0;
 }
 
-/* The two control lines become their midpoint, point by point. */
-static void average_lines(AG_SNODE* a, AG_SNODE* b, int walk_u, int len)
+/* The two control lines become their midpoint, point by point (never
+ * beyond the shorter line or the smaller point). */
+static void average_lines(AG_SURFACE* sa, AG_SNODE* a, AG_SURFACE* sb, AG_SNODE* b, int walk_u, int len)
 {
+    if (ag_srf_cv_size(sa) < len)
+        len = ag_srf_cv_size(sa);
+    if (ag_srf_cv_size(sb) < len)
+        len = ag_srf_cv_size(sb);
     for (; a && b; a = ag_snode_next(a, walk_u), b = ag_snode_next(b, walk_u))
         for (int i = 0; i < len; ++i)
             a->Pw[i] = b->Pw[i] = 0.5 * (a->Pw[i] + b->Pw[i]);
@@ -255,12 +260,14 @@ static void shared_edges(const PATCH_GRID* g)
     for (int r = 1; r < g->n; ++r)
         for (int c = 0; c < g->count; ++c) {
             AG_SURFACE* below = g->p[r - 1][c];
-            average_lines(ag_snode_step_v(below->node0, below->nv + below->mv - 1), g->p[r][c]->node0, 1, len);
+            average_lines(below, ag_snode_step_v(below->node0, below->nv + below->mv - 1), g->p[r][c],
+                          g->p[r][c]->node0, 1, len);
         }
     for (int c = 1; c < g->count; ++c)
         for (int r = 0; r < g->n; ++r) {
             AG_SURFACE* left = g->p[r][c - 1];
-            average_lines(ag_snode_step_u(left->node0, left->nu + left->mu - 1), g->p[r][c]->node0, 0, len);
+            average_lines(left, ag_snode_step_u(left->node0, left->nu + left->mu - 1), g->p[r][c], g->p[r][c]->node0, 0,
+                          len);
         }
 }
 
