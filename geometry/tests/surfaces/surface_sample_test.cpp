@@ -200,6 +200,22 @@ TEST_F(SurfaceSampleTest, SegmentsOnSurfaces)
     EXPECT_EQ(status, 0);
     // Chords of a circle of radius 2 within 1e-3: at least pi / acos(1 - 5e-4).
     EXPECT_GE(n, (int)(M_PI / std::acos(1.0 - 5e-4)));
+    // The same segment as a uv line spline over [0, 1]: the same samples.
+    const double kt[] = {0, 1}, line[] = {0.0, 1.0, 4.0, 1.0};
+    int err = 0;
+    AG_SPLINE* uv = ag_bs_build(1, 1, kt, 0, line, 2, 0, &err);
+    ASSERT_NE(uv, nullptr);
+    double again[256];
+    ASSERT_EQ(
+        ag_sample_adaptive(0.5, 1e-3, again, 256, AG_SAMPLE_UV_CURVE, uv, sphere, 0.0, 1.0, nullptr, nullptr, &status),
+        n);
+    for (int i = 0; i <= n; ++i)
+        EXPECT_DOUBLE_EQ(again[i], params[i]) << i;
+    EXPECT_EQ(
+        ag_sample_adaptive(0.5, 1e-3, again, 256, AG_SAMPLE_UV_CURVE, uv, nullptr, 0.0, 1.0, nullptr, nullptr, &status),
+        0)
+        << "a uv curve needs its surface";
+    ag_free(&uv);
     ag_free(&sphere);
     ag_free(&plane);
 }
