@@ -103,6 +103,43 @@ inline AG_SURFACE* rational_sphere(const double* C, double r)
     return ag_srf_build(2, 7, ku, 2, 3, kv, 0, 0, pts.data(), 3, 1, &err);
 }
 
+// A cubic in u over uniform knots whose last three control columns
+// repeat the first three: periodic in u (form 2), quadratic and open in v.
+inline AG_SURFACE* periodic_surface(int nu)
+{
+    const int mu = 3, mv = 2, nv = 1;
+    std::vector<double> ku;
+    for (int i = 0; i < nu + 2 * mu - 1; ++i)
+        ku.push_back(i - (mu - 1));
+    std::vector<double> pts;
+    for (int j = 0; j < nv + mv; ++j)
+        for (int i = 0; i < nu + mu; ++i) {
+            int c = i % nu;
+            double a = 2 * M_PI * c / nu;
+            pts.push_back((2 + j) * std::cos(a));
+            pts.push_back((2 + j) * std::sin(a) + 0.1 * c);
+            pts.push_back(j + 0.3 * (c % 2));
+        }
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    if (s)
+        s->formu = 2;
+    return s;
+}
+
+// A one-span cubic in u whose last control column repeats the first:
+// closed in u; v is open.
+inline AG_SURFACE* closed_span_surface()
+{
+    std::vector<double> pts;
+    const double ring[4][2] = {{1, 0}, {0, 2}, {-2, -1}, {1, 0}};
+    for (int j = 0; j < 3; ++j)
+        for (auto& p : ring)
+            pts.insert(pts.end(), {p[0] * (1 + j), p[1] * (1 + j), double(j)});
+    int err = 0;
+    return ag_srf_build(3, 1, nullptr, 2, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+}
+
 inline AG_SURFACE* copy_of(AG_SURFACE* s) { return static_cast<AG_SURFACE*>(ag_copy(s)); }
 
 // Largest distance between two surfaces of dim 3 on an n x n grid over

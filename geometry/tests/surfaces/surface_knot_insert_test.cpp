@@ -9,8 +9,10 @@
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
+using surface_test::closed_span_surface;
 using surface_test::grid_surface;
 using surface_test::knots;
+using surface_test::periodic_surface;
 using surface_test::random_surface;
 using surface_test::refuse_at;
 using surface_test::refusing_alloc;
@@ -142,30 +144,6 @@ TEST_F(SurfaceKnotInsertTest, ADenseGridAfterFullMultiplicityInBothDirections)
     EXPECT_LE(sampled_difference(orig, s, 201), 1e-12);
     ag_free(&s);
     ag_free(&orig);
-}
-
-// A cubic in u over uniform knots whose last three
-// control columns repeat the first three: periodic in u.
-AG_SURFACE* periodic_surface(int nu)
-{
-    const int mu = 3, mv = 2, nv = 1;
-    std::vector<double> ku;
-    for (int i = 0; i < nu + 2 * mu - 1; ++i)
-        ku.push_back(i - (mu - 1));
-    std::vector<double> pts;
-    for (int j = 0; j < nv + mv; ++j)
-        for (int i = 0; i < nu + mu; ++i) {
-            int c = i % nu;
-            double a = 2 * M_PI * c / nu;
-            pts.push_back((2 + j) * std::cos(a));
-            pts.push_back((2 + j) * std::sin(a) + 0.1 * c);
-            pts.push_back(j + 0.3 * (c % 2));
-        }
-    int err = 0;
-    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, nullptr, 0, 0, pts.data(), 3, 0, &err);
-    if (s)
-        s->formu = 2;
-    return s;
 }
 
 AG_SNODE* step_u(AG_SNODE* nd, int k)
@@ -389,15 +367,7 @@ TEST_F(SurfaceKnotInsertTest, ClampingOneEndAtAValue)
 
 TEST_F(SurfaceKnotInsertTest, AClosedSingleSpanIsSplitInTheMiddle)
 {
-    // A cubic one-span direction whose last control column repeats the
-    // first: closed in u; v is open.
-    std::vector<double> pts;
-    const double ring[4][2] = {{1, 0}, {0, 2}, {-2, -1}, {1, 0}};
-    for (int j = 0; j < 3; ++j)
-        for (auto& p : ring)
-            pts.insert(pts.end(), {p[0] * (1 + j), p[1] * (1 + j), double(j)});
-    int err = 0;
-    AG_SURFACE* s = ag_srf_build(3, 1, nullptr, 2, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    AG_SURFACE* s = closed_span_surface();
     ASSERT_NE(s, nullptr);
     AG_SURFACE* split = ag_srf_split_closed_span(s);
     ASSERT_NE(split, nullptr);

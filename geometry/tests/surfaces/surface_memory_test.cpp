@@ -18,37 +18,6 @@ namespace {
 
 class SurfaceMemoryTest : public KernelTest {};
 
-// A cubic in u over uniform knots whose last three control columns repeat
-// the first three: periodic in u.
-AG_SURFACE* periodic_surface()
-{
-    const int mu = 3, nu = 5, mv = 2, nv = 1;
-    std::vector<double> ku, pts;
-    for (int i = 0; i < nu + 2 * mu - 1; ++i)
-        ku.push_back(i - (mu - 1));
-    for (int j = 0; j < nv + mv; ++j)
-        for (int i = 0; i < nu + mu; ++i) {
-            int c = i % nu;
-            pts.insert(pts.end(), {std::cos(1.2 * c) * (2 + j), std::sin(1.2 * c) * (2 + j), double(j)});
-        }
-    int err = 0;
-    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, nullptr, 0, 0, pts.data(), 3, 0, &err);
-    s->formu = 2;
-    return s;
-}
-
-// A one-span cubic closed in u (last control column = first).
-AG_SURFACE* closed_span()
-{
-    std::vector<double> pts;
-    const double ring[4][2] = {{1, 0}, {0, 2}, {-2, -1}, {1, 0}};
-    for (int j = 0; j < 3; ++j)
-        for (auto& p : ring)
-            pts.insert(pts.end(), {p[0] * (1 + j), p[1] * (1 + j), double(j)});
-    int err = 0;
-    return ag_srf_build(3, 1, nullptr, 2, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
-}
-
 // The operation on a surface: true when it did its work; whatever it made
 // is freed by it.
 struct Case {
@@ -83,12 +52,12 @@ TEST_F(SurfaceMemoryTest, EveryRefusedAllocationIsAFailureThatChangesNothing)
     };
     const Case cases[] = {
         {"insert v", rational, [&](AG_SURFACE* s) { return ag_srf_insert_knot_v(mid(s, false), 2, s, 1e-10) == 2; }},
-        {"insert periodic", [](std::mt19937&) { return periodic_surface(); },
+        {"insert periodic", [](std::mt19937&) { return surface_test::periodic_surface(5); },
          [](AG_SURFACE* s) { return ag_srf_insert_knot_u_per(0.4, s, 1e-10) == 1; }},
         {"elevate uv", rational, [](AG_SURFACE* s) { return made(ag_srf_elevate_uv(s)); }},
         {"add", rational, [](AG_SURFACE* s) { return made(ag_srf_add_sub(s, s, 1)); }},
         {"combine", rational, [](AG_SURFACE* s) { return made(ag_srf_lin_comb(1.0, s, 2.0, s)); }},
-        {"split closed span", [](std::mt19937&) { return closed_span(); },
+        {"split closed span", [](std::mt19937&) { return surface_test::closed_span_surface(); },
          [](AG_SURFACE* s) { return made(ag_srf_split_closed_span(s)); }},
         {"block", rational,
          [](AG_SURFACE* s) {
