@@ -9,6 +9,7 @@
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
+using surface_test::clamped_surface;
 using surface_test::copy_of;
 using surface_test::grid_surface;
 using surface_test::random_surface;
@@ -21,17 +22,6 @@ using surface_test::sampled_difference_on;
 namespace {
 
 class SurfaceElevateTest : public KernelTest {};
-
-// A random surface clamped at its domain ends in both directions.
-AG_SURFACE* clamped_surface(std::mt19937& rng, int mu, int nu, int mv, int nv, int rat)
-{
-    AG_SURFACE* s = random_surface(rng, mu, nu, mv, nv, rat);
-    double u[2], v[2];
-    ag_srf_domain(s, u, v);
-    ag_srf_clamp_u(u[0], u[1], s);
-    ag_srf_clamp_v(v[0], v[1], s);
-    return s;
-}
 
 TEST_F(SurfaceElevateTest, ABilinearPatchRaisedInUGetsTheEdgeMidpoints)
 {

@@ -81,6 +81,17 @@ inline AG_SURFACE* random_surface(std::mt19937& rng, int mu, int nu, int mv, int
     return s;
 }
 
+// random_surface clamped at its domain ends in both directions.
+inline AG_SURFACE* clamped_surface(std::mt19937& rng, int mu, int nu, int mv, int nv, int rat)
+{
+    AG_SURFACE* s = random_surface(rng, mu, nu, mv, nv, rat);
+    double u[2], v[2];
+    ag_srf_domain(s, u, v);
+    ag_srf_clamp_u(u[0], u[1], s);
+    ag_srf_clamp_v(v[0], v[1], s);
+    return s;
+}
+
 // The sphere of radius r about C as a rational biquadratic surface: four
 // quarter circles in u (0..4) times two in v (0..2, south to north pole),
 // so that both v ends are poles.

@@ -37,13 +37,7 @@ TEST_F(SurfaceMemoryTest, EveryRefusedAllocationIsAFailureThatChangesNothing)
 {
     auto rational = [](std::mt19937& rng) { return surface_test::random_surface(rng, 3, 3, 2, 3, 1); };
     auto power_patch = [](std::mt19937& rng) {
-        AG_SURFACE* s = surface_test::random_surface(rng, 2, 1, 3, 1, 1);
-        double u[2], v[2];
-        ag_srf_domain(s, u, v);
-        ag_srf_clamp_u(u[0], u[1], s);
-        ag_srf_clamp_v(v[0], v[1], s);
-        ag_srf_bezier_to_power(s);
-        return s;
+        return ag_srf_bezier_to_power(surface_test::clamped_surface(rng, 2, 1, 3, 1, 1));
     };
     auto mid = [](AG_SURFACE* s, bool u) {
         double a[2], b[2];

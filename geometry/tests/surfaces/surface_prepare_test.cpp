@@ -70,11 +70,7 @@ TEST_F(SurfacePrepareTest, DisagreeingPatchesAreBroughtBackTogether)
 {
     std::mt19937 rng(209);
     for (int rat : {0, 1}) {
-        AG_SURFACE* s = random_surface(rng, 3, 4, 2, 4, rat);
-        double u[2], v[2];
-        ag_srf_domain(s, u, v);
-        ag_srf_clamp_u(u[0], u[1], s);
-        ag_srf_clamp_v(v[0], v[1], s);
+        AG_SURFACE* s = surface_test::clamped_surface(rng, 3, 4, 2, 4, rat);
         PatchGrid g(s, 3, 2);
         // Column 1 stretched five times, a patch raised in u, one in v, and
         // on the polynomial grid one made rational.

@@ -23,11 +23,7 @@ class SurfaceSampleTest : public KernelTest {};
 // vary in u only, stored with ratv = 0.
 AG_SURFACE* bezier_patch(std::mt19937& rng, int mu, int mv, int rat)
 {
-    AG_SURFACE* s = random_surface(rng, mu, 1, mv, 1, rat ? 1 : 0);
-    double u[2], v[2];
-    ag_srf_domain(s, u, v);
-    ag_srf_clamp_u(u[0], u[1], s);
-    ag_srf_clamp_v(v[0], v[1], s);
+    AG_SURFACE* s = surface_test::clamped_surface(rng, mu, 1, mv, 1, rat ? 1 : 0);
     ag_srf_reparam_u(s, 1.0, 3.0);
     ag_srf_reparam_v(s, -1.0, 2.0);
     if (rat == 2) {
