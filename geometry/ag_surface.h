@@ -229,6 +229,33 @@ int ag_srf_insert_knot(double x, int m, AG_SURFACE* srf, int dir, double tol);
  * geometry over [a, b] is unchanged. 0, or -1 without a surface. */
 int ag_srf_clamp_u(double a, double b, AG_SURFACE* srf);
 int ag_srf_clamp_v(double a, double b, AG_SURFACE* srf);
+/* One end clamped at x (a start below u0 clamps at u0), x at least the
+ * knot tolerance inside the end span; poles and forms are made afresh.
+ * 1 done, 0 refused. */
+int ag_srf_clamp_u_start_at(AG_SURFACE* srf, double x);
+int ag_srf_clamp_u_end_at(AG_SURFACE* srf, double x);
+int ag_srf_clamp_v_start_at(AG_SURFACE* srf, double x);
+int ag_srf_clamp_v_end_at(AG_SURFACE* srf, double x);
+/* Clamps at their own values the ends that a (u) and b (v) select: -1 the
+ * start, 1 the end, 0 both, -2 none; a periodic direction becomes closed.
+ * 0 done, 1 bad arguments, 2 a start, 3 an end that cannot be clamped
+ * (missing, a run longer than the degree, a span shorter than the knot
+ * tolerance), found before anything changes. */
+int ag_srf_clamp_ends(AG_SURFACE* srf, int a, int b);
+/* A copy with a knot in the middle of each closed or periodic direction
+ * that has a single span; null when no direction qualifies (or memory
+ * runs out). The forms are recomputed first. */
+AG_SURFACE* ag_srf_split_closed_span(AG_SURFACE* srf);
+/* Every interior knot of bs, with its multiplicity, into direction dir (0
+ * u, 1 v); the number of copies inserted. */
+int ag_srf_insert_bs_knots(AG_SURFACE* srf, AG_SPLINE* bs, int dir);
+/* Knots where weighted samples (count (u, v) pairs in uv) concentrate: per
+ * direction at most ru (rv) new knots, a negative request being that
+ * percentage of the distinct knots (at least 1), one per span from the
+ * heaviest down, at the weighted mean kept 20 % away from the span's
+ * ends. The number inserted, also stored in *n_out when given. */
+int ag_srf_insert_knots_by_weight(AG_SURFACE* srf, const double* w, const double* uv, int count, int ru, int rv,
+                                  int* n_out);
 
 /* ---- Span lookup -------------------------------------------------------------- */
 
@@ -427,6 +454,12 @@ int ag_srf_pt_normal_side(double u, double v, void* ob, int quadrant, double* P,
 int ag_srf_unit_normal_side(double u, double v, void* ob, int quadrant, double* N);
 int ag_n_spans_uv(void* ob, int* nu, int* nv);
 int ag_breaks_uv(void* ob, double* u, double* v);
+/* The interior iso-curves of a two-parameter object, then its four
+ * boundary curves (u = u0, v = v0, u = u1, v = v1), through the draw hook;
+ * -1 when the domain or a drawing fails. */
+int ag_srf_draw_bounds(void* ob);
+/* The surface class's draw slot: ag_srf_draw_bounds. */
+int ag_srf_draw(void* srf);
 
 /* ---- Rational tensor-product basis ------------------------------------------------ */
 

@@ -1,6 +1,7 @@
-/* Surface operations that serve drawing and splitting: the boundary of a
- * two-parameter object drawn with its iso-curves, a surface split at a
- * parameter, and a surface's knot vector as a spline. Callable from C. */
+/* Surface operations that serve splitting: a surface split at a parameter
+ * and a surface's knot vector as a spline. Callable from C. (Drawing a
+ * two-parameter object with its boundary, ag_srf_draw_bounds, is the
+ * surface module's, in ag_surface.h.) */
 #ifndef QM_GEOMETRY_COMPACT_AG_SRF_OPERATIONS_H
 #define QM_GEOMETRY_COMPACT_AG_SRF_OPERATIONS_H
 
@@ -9,10 +10,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* The interior iso-curves, then the four boundary curves (u = u0, v = v0,
- * u = u1, v = v1); -1 when the domain or a boundary drawing fails. */
-int ag_srf_draw_bounds(void* ob);
 
 /* Splits *psrf at x in u (direction 1) or v (2): *psrf keeps the part
  * below x and *second receives the part above. Within the tolerance of an

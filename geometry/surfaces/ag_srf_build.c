@@ -5,10 +5,7 @@
 
 #include <string.h>
 
-/* Gives the bottom row (along_u) or the left column the knots of `values`,
- * one per node: a value within tol of the previous knot shares it, except
- * on the first node. Then the knots are spread over the grid. */
-static int assign_knots(AG_SURFACE* srf, int along_u, const double* values, double tol)
+int ag_srf_assign_knots(AG_SURFACE* srf, int along_u, const double* values, double tol)
 {
     AG_SNODE* nd = ag_srf_corner(srf);
     double* prev = NULL;
@@ -53,7 +50,7 @@ static int knots_from_arrays(AG_SURFACE* srf, const double* uknots, int clamp_u,
         return -1;
     expand_knots(uknots, srf->mu, srf->nu, clamp_u, work);
     expand_knots(vknots, srf->mv, srf->nv, clamp_v, work + nu);
-    int r = assign_knots(srf, 1, work, tol) < 0 || assign_knots(srf, 0, work + nu, tol) < 0 ? -1 : 0;
+    int r = ag_srf_assign_knots(srf, 1, work, tol) < 0 || ag_srf_assign_knots(srf, 0, work + nu, tol) < 0 ? -1 : 0;
     if (work != local)
         ag_free_dbl(&work, nu + nv);
     if (r == 0)

@@ -38,8 +38,13 @@ AG_CURVE* ag_srf_edges_crv(AG_SURFACE* srf)
     AG_CURVE* crv = ag_crv_new(3);
     for (int edge = 0; crv && edge < 4; ++edge) {
         AG_SPLINE* bs = ag_srf_edge_bs(srf, edge);
-        if (bs)
+        if (bs) {
             ag_crv_append_bs(crv, bs);
+        } else if (!ag_srf_edge_singular(srf, edge)) {
+            /* Only a collapsed edge is left out; anything else is a failure
+             * (memory), not a curve with a gap. */
+            ag_free(&crv);
+        }
     }
     return crv;
 }

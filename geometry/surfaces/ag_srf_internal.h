@@ -27,6 +27,16 @@ static inline AG_SNODE* ag_snode_step_v(AG_SNODE* nd, int k)
     return nd;
 }
 
+/* Direction-neutral access: along_u picks the u links and knot, else the
+ * v ones. */
+static inline AG_SNODE* ag_snode_next(const AG_SNODE* nd, int along_u) { return along_u ? nd->unext : nd->vnext; }
+static inline AG_SNODE* ag_snode_prev(const AG_SNODE* nd, int along_u) { return along_u ? nd->uprev : nd->vprev; }
+static inline double** ag_snode_knot(AG_SNODE* nd, int along_u) { return along_u ? &nd->u : &nd->v; }
+static inline AG_SNODE* ag_snode_step(AG_SNODE* nd, int k, int along_u)
+{
+    return along_u ? ag_snode_step_u(nd, k) : ag_snode_step_v(nd, k);
+}
+
 /* The first control point of boundary edge 0 (bottom), 1 (right), 2 (top)
  * or 3 (left); edges 0 and 2 run along unext, 1 and 3 along vnext. */
 static inline AG_SNODE* ag_srf_edge_first(const AG_SURFACE* srf, int edge)
@@ -64,6 +74,16 @@ void ag_srf_geometry_changed(AG_SURFACE* srf);
 /* Gives every node of a column the bottom node's u knot and every node of a
  * row the left node's v knot. */
 void ag_srf_spread_knots(AG_SURFACE* srf);
+
+/* Frees a node and its point of n doubles (not its knots); nulls the
+ * pointer. */
+void ag_snode_release(AG_SNODE** pnd, int n);
+
+/* Gives the bottom row (along_u) or the left column the knots of `values`,
+ * one per node: a value within tol of the previous knot shares it, except
+ * on the first node. The caller spreads them over the grid. -1 when a
+ * double cannot be allocated (those made so far stay on the nodes). */
+int ag_srf_assign_knots(AG_SURFACE* srf, int along_u, const double* values, double tol);
 
 /* Entry (k, l) of a partials table in total-order layout. */
 static inline int ag_srf_table_index(int k, int l) { return (k + l) * (k + l + 1) / 2 + l; }

@@ -180,15 +180,23 @@ AG_SPLINE* ag_srf_iso_bs(int dir, double x, AG_SURFACE* srf, AG_SPLINE* out)
 AG_SPLINE* ag_srf_iso_bs_u(double x, AG_SURFACE* srf, AG_SPLINE* out) { return ag_srf_iso_bs(0, x, srf, out); }
 AG_SPLINE* ag_srf_iso_bs_v(double x, AG_SURFACE* srf, AG_SPLINE* out) { return ag_srf_iso_bs(1, x, srf, out); }
 
-static AG_CURVE* wrap_curve(AG_SPLINE* bs) { return bs ? ag_crv_from_bs(bs) : NULL; }
+/* The spline in a new curve; a spline made here goes again when the curve
+ * cannot be made (the caller's stays the caller's). */
+static AG_CURVE* wrap_curve(AG_SPLINE* bs, AG_SPLINE* given)
+{
+    AG_CURVE* crv = bs ? ag_crv_from_bs(bs) : NULL;
+    if (!crv && bs && bs != given)
+        ag_free(&bs);
+    return crv;
+}
 
 AG_CURVE* ag_srf_iso_crv_u(double x, AG_SURFACE* srf, AG_SPLINE* out)
 {
-    return wrap_curve(ag_srf_iso_bs_u(x, srf, out));
+    return wrap_curve(ag_srf_iso_bs_u(x, srf, out), out);
 }
 AG_CURVE* ag_srf_iso_crv_v(double x, AG_SURFACE* srf, AG_SPLINE* out)
 {
-    return wrap_curve(ag_srf_iso_bs_v(x, srf, out));
+    return wrap_curve(ag_srf_iso_bs_v(x, srf, out), out);
 }
 
 void* ag_srf_isocurve_m(void* srf, double x, int direction)

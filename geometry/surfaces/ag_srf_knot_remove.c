@@ -64,6 +64,7 @@ double ag_srf_remove_knot(AG_SURFACE* srf, int dir, int mode, int measure, int* 
     AG_SNODE* R = srf->node;
     while (kstep(R, -1, kdir_u) && *kptr(kstep(R, -1, kdir_u), kdir_u) == *kptr(R, kdir_u))
         R = kstep(R, -1, kdir_u);
+    AG_SNODE* R_row = R; /* in the current node's row (column) */
     while (kdir_u ? R->vprev : R->uprev)
         R = kdir_u ? R->vprev : R->uprev;
     double knots[2 * MAX_DEGREE + 1];
@@ -111,7 +112,10 @@ double ag_srf_remove_knot(AG_SURFACE* srf, int dir, int mode, int measure, int* 
     double* knot = *kptr(R, kdir_u);
     AG_SNODE* above = kstep(R, 1, kdir_u);
     int shared = above && *kptr(above, kdir_u) == knot;
-    srf->node = above;
+    /* The surviving neighbour in the current node's own row (column): the
+     * line's bottom node lies among the knot-only nodes, where no span
+     * search may start. */
+    srf->node = kstep(R_row, 1, kdir_u);
     for (AG_SNODE* g = R; g;) {
         AG_SNODE* next = cross_next(g, kdir_u);
         AG_SNODE *lo = kstep(g, -1, kdir_u), *hi = kstep(g, 1, kdir_u);

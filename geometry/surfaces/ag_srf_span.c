@@ -2,12 +2,13 @@
  * the lower-left node of the span that holds (u, v). */
 #include "geometry/surfaces/ag_srf_internal.h"
 
-/* The cache is a usable start only when a whole span lies above and right
- * of it. */
+/* The cache is a usable start only when it is a control-point node (the
+ * knot-only nodes left of and below node0 have none) with a whole span
+ * above and right of it. */
 static int usable_start(const AG_SURFACE* srf, const AG_SNODE* nd)
 {
-    return nd && nd->unext && nd->vnext && nd->u != srf->noden->u && nd->u != nd->unext->u && nd->v != srf->noden->v &&
-           nd->v != nd->vnext->v;
+    return nd && nd->Pw && nd->unext && nd->vnext && nd->u != srf->noden->u && nd->u != nd->unext->u &&
+           nd->v != srf->noden->v && nd->v != nd->vnext->v;
 }
 
 /* One direction of the walk; *inside tells whether x lay in the domain. */

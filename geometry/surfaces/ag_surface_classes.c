@@ -45,7 +45,8 @@ static AG_CLASS surface_class = {0,
                                   .eval.s = ag_srf_eval_m,
                                   .n_spans.s = ag_srf_n_spans_m,
                                   .breaks.s = ag_srf_breaks_m,
-                                  .isocurve = ag_srf_isocurve_m}};
+                                  .isocurve = ag_srf_isocurve_m,
+                                  .draw = ag_srf_draw}};
 AG_CLASS** ag_register_surface(AG_CLASS** table) { return ag_class_register(table, &surface_class, AG_SURFACE_ID, 5); }
 
 /* ---- Surface-like classes not built yet ---------------------------------------- */

@@ -261,3 +261,36 @@ TEST_F(CompactClassesTest, SavedRegistrationSurvivesANestedOne)
     ag_srf_free(reinterpret_cast<void**>(&a));
     ag_srf_free(reinterpret_cast<void**>(&b));
 }
+
+namespace {
+
+int drawnCurves = 0;
+int countDraw(int, double**)
+{
+    ++drawnCurves;
+    return 0;
+}
+
+}  // namespace
+
+// A compact surface draws as its AG_SURFACE does: the interior knot lines,
+// then the four boundary curves, each span handed over once.
+TEST_F(CompactClassesTest, ASurfaceDrawsItsKnotLinesAndBoundary)
+{
+    AG_SURFACE* plain = surface_test::random_surface(rng, 3, 2, 2, 3, 0);
+    AG_COMPACT_SURFACE* ob = ag_csrf_from_surface(plain);
+    ASSERT_NE(ob, nullptr);
+    ag_set_draw_fn(countDraw);
+    drawnCurves = 0;
+    EXPECT_EQ(ag_draw(plain), 0);
+    int expected = drawnCurves;
+    drawnCurves = 0;
+    EXPECT_EQ(ag_draw(ob), 0);
+    ag_set_draw_fn(nullptr);
+    // The interior u knot line (3 v spans), the two v knot lines (2 u spans
+    // each), then the four boundaries (3, 2, 3, 2 spans).
+    EXPECT_EQ(expected, 3 + 2 * 2 + 3 + 2 + 3 + 2);
+    EXPECT_EQ(drawnCurves, expected);
+    freeObject(ob);
+    ag_srf_free(reinterpret_cast<void**>(&plain));
+}

@@ -31,6 +31,7 @@ TEST_F(SurfaceOperationsTest, SplitPiecesKeepTheGeometryOnTheirSides)
         ASSERT_NE(srf, nullptr);
         AG_SURFACE* whole = static_cast<AG_SURFACE*>(ag_copy(srf));
         srf->poleu = srf->polev = 3;
+        srf->stype = AG_SRF_CYLINDER;
         double du[2], dv[2];
         ag_srf_domain(srf, du, dv);
         const double x = direction == 1 ? 0.4 * du[0] + 0.6 * du[1] : 0.4 * dv[0] + 0.6 * dv[1];
@@ -45,6 +46,10 @@ TEST_F(SurfaceOperationsTest, SplitPiecesKeepTheGeometryOnTheirSides)
         EXPECT_DOUBLE_EQ(direction == 1 ? c[0] : d[0], x);
         EXPECT_EQ(direction == 1 ? srf->poleu : srf->polev, 1);
         EXPECT_EQ(direction == 1 ? second->poleu : second->polev, 2);
+        EXPECT_EQ(srf->stype, AG_SRF_CYLINDER) << "both pieces keep the special type";
+        EXPECT_EQ(second->stype, AG_SRF_CYLINDER);
+        EXPECT_EQ(ag_check(srf), 0);
+        EXPECT_EQ(ag_check(second), 0);
         for (double f : {0.0, 0.3, 0.99})
             for (double g : {0.0, 0.5, 1.0}) {
                 double S[3], W[3];

@@ -161,6 +161,34 @@ TEST_F(SurfaceEvalTest, SpanLookupAtAndBeyondTheDomainEnds)
     ag_free(&s);
 }
 
+// A cached node among the knot-only nodes left of and below node0 (where
+// an edit may leave it) is no place for a span search to start: the
+// evaluation is the same from every such node.
+TEST_F(SurfaceEvalTest, SpanSearchesFromKnotOnlyNodesFindTheSpan)
+{
+    std::mt19937 rng(126);
+    AG_SURFACE* s = surface_test::random_surface(rng, 3, 3, 3, 3, 0);
+    double u[2], v[2];
+    ag_srf_domain(s, u, v);
+    std::vector<AG_SNODE*> starts;
+    for (AG_SNODE* nd = ag_srf_corner(s); nd; nd = nd->unext)
+        starts.push_back(nd);
+    for (AG_SNODE* nd = ag_srf_corner(s); nd; nd = nd->vnext)
+        starts.push_back(nd);
+    for (AG_SNODE* start : starts)
+        for (double f : {0.0, 0.3, 1.0})
+            for (double g : {0.0, 0.6, 1.0}) {
+                double x = u[0] + f * (u[1] - u[0]), y = v[0] + g * (v[1] - v[0]), P[3], Q[3];
+                s->node = s->node0;
+                ag_srf_eval_pt(x, y, s, P);
+                s->node = start;
+                ASSERT_GE(ag_srf_eval_pt(x, y, s, Q), 0);
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(P[k], Q[k]);
+            }
+    ag_free(&s);
+}
+
 TEST_F(SurfaceEvalTest, WrapMapsClosedDirectionsIntoTheDomain)
 {
     AG_SURFACE* s = cylinder(2.0, 1.0);

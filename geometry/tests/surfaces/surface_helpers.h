@@ -1,11 +1,13 @@
 // Small builders shared by the surface tests.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "geometry/ag_surface.h"
+#include "geometry/tests/kernel_fixture.h"
 
 namespace surface_test {
 
@@ -79,6 +81,17 @@ inline AG_SURFACE* random_surface(std::mt19937& rng, int mu, int nu, int mv, int
     return s;
 }
 
+// random_surface clamped at its domain ends in both directions.
+inline AG_SURFACE* clamped_surface(std::mt19937& rng, int mu, int nu, int mv, int nv, int rat)
+{
+    AG_SURFACE* s = random_surface(rng, mu, nu, mv, nv, rat);
+    double u[2], v[2];
+    ag_srf_domain(s, u, v);
+    ag_srf_clamp_u(u[0], u[1], s);
+    ag_srf_clamp_v(v[0], v[1], s);
+    return s;
+}
+
 // The sphere of radius r about C as a rational biquadratic surface: four
 // quarter circles in u (0..4) times two in v (0..2, south to north pole),
 // so that both v ends are poles.
@@ -99,6 +112,98 @@ inline AG_SURFACE* rational_sphere(const double* C, double r)
     const double ku[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4}, kv[] = {0, 0, 1, 1, 2, 2};
     int err = 0;
     return ag_srf_build(2, 7, ku, 2, 3, kv, 0, 0, pts.data(), 3, 1, &err);
+}
+
+// A cubic in u over uniform knots whose last three control columns
+// repeat the first three: periodic in u (form 2), quadratic and open in v.
+inline AG_SURFACE* periodic_surface(int nu)
+{
+    const int mu = 3, mv = 2, nv = 1;
+    std::vector<double> ku;
+    for (int i = 0; i < nu + 2 * mu - 1; ++i)
+        ku.push_back(i - (mu - 1));
+    std::vector<double> pts;
+    for (int j = 0; j < nv + mv; ++j)
+        for (int i = 0; i < nu + mu; ++i) {
+            int c = i % nu;
+            double a = 2 * M_PI * c / nu;
+            pts.push_back((2 + j) * std::cos(a));
+            pts.push_back((2 + j) * std::sin(a) + 0.1 * c);
+            pts.push_back(j + 0.3 * (c % 2));
+        }
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    if (s)
+        s->formu = 2;
+    return s;
+}
+
+// A one-span cubic in u whose last control column repeats the first:
+// closed in u; v is open.
+inline AG_SURFACE* closed_span_surface()
+{
+    std::vector<double> pts;
+    const double ring[4][2] = {{1, 0}, {0, 2}, {-2, -1}, {1, 0}};
+    for (int j = 0; j < 3; ++j)
+        for (auto& p : ring)
+            pts.insert(pts.end(), {p[0] * (1 + j), p[1] * (1 + j), double(j)});
+    int err = 0;
+    return ag_srf_build(3, 1, nullptr, 2, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+}
+
+inline AG_SURFACE* copy_of(AG_SURFACE* s) { return static_cast<AG_SURFACE*>(ag_copy(s)); }
+
+// Largest distance between two surfaces of dim 3 on an n x n grid over
+// [u0, u1] x [v0, v1], relative to the size of the first (at least 1).
+inline double sampled_difference_on(AG_SURFACE* a, AG_SURFACE* b, const double* u, const double* v, int n)
+{
+    double worst = 0.0, size = 1.0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double x = u[0] + (u[1] - u[0]) * i / (n - 1), y = v[0] + (v[1] - v[0]) * j / (n - 1);
+            double P[3], Q[3];
+            ag_srf_eval_pt(x, y, a, P);
+            ag_srf_eval_pt(x, y, b, Q);
+            for (int k = 0; k < 3; ++k) {
+                worst = std::max(worst, std::fabs(P[k] - Q[k]));
+                size = std::max(size, std::fabs(P[k]));
+            }
+        }
+    return worst / size;
+}
+
+// The same over the whole domain of the second.
+inline double sampled_difference(AG_SURFACE* a, AG_SURFACE* b, int n)
+{
+    double u[2], v[2];
+    ag_srf_domain(b, u, v);
+    return sampled_difference_on(a, b, u, v, n);
+}
+
+// An allocator that refuses the n-th request from the moment refuse_at()
+// is set to n (-1: refuses nothing); it counts as the fixture's does.
+inline long& refuse_at()
+{
+    static long n = -1;
+    return n;
+}
+
+inline void* refusing_alloc(size_t size)
+{
+    if (refuse_at() == 0)
+        return nullptr;
+    if (refuse_at() > 0)
+        --refuse_at();
+    return kernel_test::counting_alloc(size);
+}
+
+// Blocks an operation asks for, counted over one call.
+template <class Op>
+long allocations_of(Op op)
+{
+    long before = kernel_test::total_allocations();
+    op();
+    return kernel_test::total_allocations() - before;
 }
 
 }  // namespace surface_test

@@ -261,4 +261,38 @@ TEST_F(SurfaceIsoTest, ParameterRectangleEdges)
     ag_srf_release(&srf);
 }
 
+std::vector<std::vector<double>>& drawn()
+{
+    static std::vector<std::vector<double>> calls;
+    return calls;
+}
+
+// Each call: the first and last homogeneous point handed over.
+int record_draw(int n, double** points)
+{
+    drawn().push_back({points[0][0], points[0][1], points[0][2], points[n - 1][0], points[n - 1][1], points[n - 1][2]});
+    return 0;
+}
+
+TEST_F(SurfaceIsoTest, TheSurfaceDrawsItsKnotLinesThenItsBoundary)
+{
+    // Quadratic in u over two spans (knot line u = 1), linear in v.
+    AG_SURFACE* s = grid_surface(2, 2, 1, 1);
+    EXPECT_EQ(ag_draw(s), -1) << "no draw hook";
+    drawn().clear();
+    ag_set_draw_fn(record_draw);
+    EXPECT_EQ(ag_draw(s), 0);
+    ag_set_draw_fn(nullptr);
+    // u = 1 (one span in v), then u = 0, v = 0 (two spans), u = 2, v = 1.
+    ASSERT_EQ(drawn().size(), 7u);
+    double P[3], Q[3];
+    ag_srf_eval_pt(1.0, 0.0, s, P);
+    ag_srf_eval_pt(1.0, 1.0, s, Q);
+    EXPECT_EQ(drawn()[0], (std::vector<double>{P[0], P[1], P[2], Q[0], Q[1], Q[2]}));
+    EXPECT_EQ(drawn()[1][0], 0.0);
+    EXPECT_EQ(drawn()[4][0], 3.0) << "the last control column of u = 2";
+    EXPECT_EQ(drawn()[6][4], 1.0) << "the top edge last";
+    ag_free(&s);
+}
+
 }  // namespace

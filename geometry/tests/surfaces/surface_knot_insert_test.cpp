@@ -9,37 +9,22 @@
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
+using surface_test::closed_span_surface;
 using surface_test::grid_surface;
 using surface_test::knots;
+using surface_test::periodic_surface;
 using surface_test::random_surface;
+using surface_test::refuse_at;
+using surface_test::refusing_alloc;
 using surface_test::runs;
+using surface_test::sampled_difference;
+using surface_test::sampled_difference_on;
 
 namespace {
 
 class SurfaceKnotInsertTest : public KernelTest {};
 
 using InsertFn = int (*)(double, int, AG_SURFACE*, double);
-
-// Largest distance between the two surfaces on an n x n grid of the domain,
-// relative to the size of the first.
-double sampled_difference(AG_SURFACE* a, AG_SURFACE* b, int n)
-{
-    double u[2], v[2];
-    ag_srf_domain(a, u, v);
-    double worst = 0.0, size = 1.0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            double x = u[0] + (u[1] - u[0]) * i / (n - 1), y = v[0] + (v[1] - v[0]) * j / (n - 1);
-            double P[3], Q[3];
-            ag_srf_eval_pt(x, y, a, P);
-            ag_srf_eval_pt(x, y, b, Q);
-            for (int k = 0; k < 3; ++k) {
-                worst = std::max(worst, std::fabs(P[k] - Q[k]));
-                size = std::max(size, std::fabs(P[k]));
-            }
-        }
-    return worst / size;
-}
 
 TEST_F(SurfaceKnotInsertTest, MultiplicityIsCappedAndExistingCopiesCount)
 {
@@ -161,30 +146,6 @@ TEST_F(SurfaceKnotInsertTest, ADenseGridAfterFullMultiplicityInBothDirections)
     ag_free(&orig);
 }
 
-// A cubic in u over uniform knots whose last three
-// control columns repeat the first three: periodic in u.
-AG_SURFACE* periodic_surface(int nu)
-{
-    const int mu = 3, mv = 2, nv = 1;
-    std::vector<double> ku;
-    for (int i = 0; i < nu + 2 * mu - 1; ++i)
-        ku.push_back(i - (mu - 1));
-    std::vector<double> pts;
-    for (int j = 0; j < nv + mv; ++j)
-        for (int i = 0; i < nu + mu; ++i) {
-            int c = i % nu;
-            double a = 2 * M_PI * c / nu;
-            pts.push_back((2 + j) * std::cos(a));
-            pts.push_back((2 + j) * std::sin(a) + 0.1 * c);
-            pts.push_back(j + 0.3 * (c % 2));
-        }
-    int err = 0;
-    AG_SURFACE* s = ag_srf_build(mu, nu, ku.data(), mv, nv, nullptr, 0, 0, pts.data(), 3, 0, &err);
-    if (s)
-        s->formu = 2;
-    return s;
-}
-
 AG_SNODE* step_u(AG_SNODE* nd, int k)
 {
     while (nd && k-- > 0)
@@ -245,24 +206,6 @@ TEST_F(SurfaceKnotInsertTest, PeriodicInsertionKeepsTheWrapAround)
     ag_free(&open);
 }
 
-// Differences over the part [u0, u1] x [v0, v1] of both domains.
-double sampled_difference_on(AG_SURFACE* a, AG_SURFACE* b, const double* u, const double* v, int n)
-{
-    double worst = 0.0, size = 1.0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            double x = u[0] + (u[1] - u[0]) * i / (n - 1), y = v[0] + (v[1] - v[0]) * j / (n - 1);
-            double P[3], Q[3];
-            ag_srf_eval_pt(x, y, a, P);
-            ag_srf_eval_pt(x, y, b, Q);
-            for (int k = 0; k < 3; ++k) {
-                worst = std::max(worst, std::fabs(P[k] - Q[k]));
-                size = std::max(size, std::fabs(P[k]));
-            }
-        }
-    return worst / size;
-}
-
 // Clamping random unclamped surfaces of every point form, at their own
 // ends or inside the end spans: same geometry on the new domain, full end
 // knots, the same number of control points. Homogeneous points are the
@@ -312,17 +255,6 @@ TEST_F(SurfaceKnotInsertTest, ClampingAClampedSurfaceChangesNothing)
     ag_free(&orig);
 }
 
-// An allocator that refuses the n-th request from the moment it is armed.
-long refuse_at = -1;
-void* refusing_alloc(size_t size)
-{
-    if (refuse_at == 0)
-        return nullptr;
-    if (refuse_at > 0)
-        --refuse_at;
-    return kernel_test::counting_alloc(size);
-}
-
 TEST_F(SurfaceKnotInsertTest, RunningOutOfMemoryLeavesTheSurfaceAsItWas)
 {
     std::mt19937 rng(3);
@@ -342,9 +274,9 @@ TEST_F(SurfaceKnotInsertTest, RunningOutOfMemoryLeavesTheSurfaceAsItWas)
         ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
         for (long n = 0; n < needed; ++n) {
             long live = kernel_test::live_allocations();
-            refuse_at = n;
+            refuse_at() = n;
             EXPECT_EQ(ag_srf_insert_knot_u(x, 2, s, 1e-10), 0) << n;
-            refuse_at = -1;
+            refuse_at() = -1;
             EXPECT_EQ(kernel_test::live_allocations(), live) << "nothing kept after refusal " << n;
             EXPECT_EQ(ag_compare(s, orig), 0) << n;
         }
@@ -353,6 +285,160 @@ TEST_F(SurfaceKnotInsertTest, RunningOutOfMemoryLeavesTheSurfaceAsItWas)
         ag_free(&s);
         ag_free(&orig);
     }
+}
+
+// Unclamped random surfaces clamped at the ends a and b select: the
+// selected ends become full, the others stay, the geometry stays.
+TEST_F(SurfaceKnotInsertTest, ClampEndsClampsWhatIsSelected)
+{
+    struct Case {
+        int a, b;
+        int result;
+        bool u_start, u_end, v_start, v_end;
+    } cases[] = {
+        {0, 0, 0, true, true, true, true},     {-1, -2, 0, true, false, false, false},
+        {1, -1, 0, false, true, true, false},  {-2, 1, 0, false, false, false, true},
+        {2, 0, 1, false, false, false, false}, {0, -3, 1, false, false, false, false},
+    };
+    std::mt19937 rng(1103);
+    for (const Case& c : cases)
+        for (int rat : {0, 1, -1}) {
+            AG_SURFACE* s = random_surface(rng, 3, 3, 2, 2, rat);
+            AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+            EXPECT_EQ(ag_srf_clamp_ends(s, c.a, c.b), c.result);
+            EXPECT_EQ(ag_srf_end_mult(s, 3) == 3, c.u_start) << c.a << " " << c.b;
+            EXPECT_EQ(ag_srf_end_mult(s, 1) == 3, c.u_end) << c.a << " " << c.b;
+            EXPECT_EQ(ag_srf_end_mult(s, 0) == 2, c.v_start) << c.a << " " << c.b;
+            EXPECT_EQ(ag_srf_end_mult(s, 2) == 2, c.v_end) << c.a << " " << c.b;
+            EXPECT_LE(sampled_difference(orig, s, 41), 1e-12);
+            ag_free(&s);
+            ag_free(&orig);
+        }
+    EXPECT_EQ(ag_srf_clamp_ends(nullptr, 0, 0), 1);
+    // A periodic direction clamped at both ends is closed.
+    AG_SURFACE* p = periodic_surface(5);
+    AG_SURFACE* p0 = static_cast<AG_SURFACE*>(ag_copy(p));
+    EXPECT_EQ(ag_srf_clamp_ends(p, 0, -2), 0);
+    EXPECT_EQ(p->formu, 1);
+    EXPECT_EQ(ag_srf_clamped_u(p), 1);
+    EXPECT_LE(sampled_difference(p0, p, 41), 1e-12);
+    ag_free(&p);
+    ag_free(&p0);
+    // A first span shorter than the knot tolerance cannot be clamped: code 2
+    // before anything changes, also when v would have been fine.
+    const double ku[] = {-2, -1, 0, 5e-11, 1, 2, 3, 4};
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(3, 3, ku, 2, 1, nullptr, 0, 0, nullptr, 3, 0, &err);
+    ASSERT_NE(s, nullptr);
+    AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+    EXPECT_EQ(ag_srf_clamp_ends(s, 0, 0), 2);
+    EXPECT_EQ(ag_srf_clamp_ends(s, 1, 0), 0) << "the last end alone is fine";
+    EXPECT_EQ(ag_srf_end_mult(s, 1), 3);
+    EXPECT_EQ(ag_srf_end_mult(s, 3), 1);
+    ag_free(&s);
+    ag_free(&orig);
+}
+
+TEST_F(SurfaceKnotInsertTest, ClampingOneEndAtAValue)
+{
+    std::mt19937 rng(8);
+    AG_SURFACE* s = random_surface(rng, 3, 3, 3, 3, 1);
+    AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+    std::vector<double> k = knots(s, true);  // node0 at index 2, next knot at 3
+    EXPECT_EQ(ag_srf_clamp_u_start_at(s, k[3] - 5e-11), 0) << "not inside the first span";
+    double a = 0.5 * (k[2] + k[3]);
+    ASSERT_EQ(ag_srf_clamp_u_start_at(s, a), 1);
+    EXPECT_EQ(ag_srf_end_mult(s, 3), 3);
+    EXPECT_EQ(ag_srf_end_mult(s, 1), 1) << "the other end untouched";
+    std::vector<double> kv = knots(s, false);
+    double b = 0.5 * (kv[kv.size() - 3] + kv[kv.size() - 4]);
+    EXPECT_EQ(ag_srf_clamp_v_end_at(s, kv[kv.size() - 4]), 0);
+    ASSERT_EQ(ag_srf_clamp_v_end_at(s, b), 1);
+    double u[2], v[2];
+    ag_srf_domain(s, u, v);
+    EXPECT_EQ(u[0], a);
+    EXPECT_EQ(v[1], b);
+    EXPECT_LE(sampled_difference_on(orig, s, u, v, 61), 1e-12);
+    EXPECT_EQ(ag_srf_clamp_v_start_at(s, kv[2] - 1.0), 1) << "below the start clamps at the start";
+    EXPECT_EQ(ag_srf_end_mult(s, 0), 3);
+    ag_free(&s);
+    ag_free(&orig);
+}
+
+TEST_F(SurfaceKnotInsertTest, AClosedSingleSpanIsSplitInTheMiddle)
+{
+    AG_SURFACE* s = closed_span_surface();
+    ASSERT_NE(s, nullptr);
+    AG_SURFACE* split = ag_srf_split_closed_span(s);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(s->formu, 1);
+    EXPECT_EQ(split->nu, 2);
+    EXPECT_EQ(split->nv, 1);
+    EXPECT_EQ(knots(split, true), (std::vector<double>{0, 0, 0, 0.5, 1, 1, 1}));
+    EXPECT_LE(sampled_difference(s, split, 61), 1e-12);
+    AG_SURFACE* open = grid_surface(3, 1, 2, 1);
+    EXPECT_EQ(ag_srf_split_closed_span(open), nullptr);
+    ag_free(&open);
+    ag_free(&split);
+    ag_free(&s);
+}
+
+TEST_F(SurfaceKnotInsertTest, ASplinesKnotsGoIntoTheSurface)
+{
+    const double kt[] = {0, 0, 0.5, 0.5, 0.7, 1, 1};  // quadratic, 0.5 double
+    std::vector<double> cps(6 * 2, 0.0);
+    int err = 0;
+    AG_SPLINE* bs = ag_bs_build(2, 4, kt, 0, cps.data(), 2, 0, &err);
+    ASSERT_NE(bs, nullptr);
+    AG_SURFACE* s = grid_surface(3, 1, 2, 1);
+    AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(s));
+    EXPECT_EQ(ag_srf_insert_bs_knots(s, bs, 1), 3);
+    EXPECT_EQ(runs(s, false), (std::vector<int>{2, 2, 1, 2}));
+    EXPECT_EQ(ag_srf_insert_bs_knots(s, bs, 1), 0) << "all there already";
+    EXPECT_EQ(ag_srf_insert_bs_knots(s, bs, 0), 3);
+    EXPECT_EQ(runs(s, true), (std::vector<int>{3, 2, 1, 3}));
+    EXPECT_LE(sampled_difference(orig, s, 41), 1e-12);
+    ag_free(&s);
+    ag_free(&orig);
+    ag_free(&bs);
+}
+
+TEST_F(SurfaceKnotInsertTest, KnotsGoWhereWeightedSamplesGather)
+{
+    // 9 distinct u knots (8 spans), samples in spans 1, 4 and 6 of u with
+    // growing weight, and in v's only span.
+    AG_SURFACE* s = grid_surface(2, 8, 2, 1);
+    std::vector<double> uv, w;
+    auto add = [&](double u, double v, double weight) {
+        uv.insert(uv.end(), {u, v});
+        w.push_back(weight);
+    };
+    for (int i = 0; i < 5; ++i) {
+        add(1.2 + 0.01 * i, 0.5, 1.0);
+        add(4.5, 0.3, 3.0);
+        add(6.05, 0.9, 9.0);  // near the span's start: kept 20 % inside
+    }
+    add(20.0, 0.5, 100.0);  // outside the knots: ignored
+    int n = -1;
+    EXPECT_EQ(ag_srf_insert_knots_by_weight(s, w.data(), uv.data(), (int)w.size(), 2, 0, &n), 2);
+    EXPECT_EQ(n, 2);
+    std::vector<double> k = knots(s, true);
+    EXPECT_NE(std::find(k.begin(), k.end(), 6.2), k.end()) << "heaviest span first, moved to 20 %";
+    EXPECT_NE(std::find(k.begin(), k.end(), 4.5), k.end());
+    EXPECT_EQ(std::find_if(k.begin(), k.end(), [](double x) { return x > 1 && x < 2; }), k.end());
+    ag_free(&s);
+    // A percentage of the knots: 50 % of 9 is at most 4, whatever the data.
+    s = grid_surface(2, 8, 2, 1);
+    uv.clear();
+    w.clear();
+    for (int i = 0; i < 8; ++i)
+        add(i + 0.5, 0.25 + 0.05 * i, 1.0);
+    EXPECT_EQ(ag_srf_insert_knots_by_weight(s, w.data(), uv.data(), (int)w.size(), -50, -100, &n), 4 + 1);
+    EXPECT_EQ(s->nu, 12);
+    EXPECT_EQ(s->nv, 2) << "v: 100 % of its 2 knots, one span to split";
+    std::vector<double> none(w.size(), 0.0);
+    EXPECT_EQ(ag_srf_insert_knots_by_weight(s, none.data(), uv.data(), (int)w.size(), 3, 3, &n), 0);
+    ag_free(&s);
 }
 
 }  // namespace

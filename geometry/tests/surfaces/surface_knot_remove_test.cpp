@@ -66,8 +66,13 @@ TEST_F(SurfaceKnotRemoveTest, RemovalUndoesAnInsertion)
             EXPECT_EQ(srf->node, nd);
             EXPECT_EQ(ag_srf_remove_knot(srf, dir, -1, 0, &err), 0.0);
             EXPECT_EQ(err, 0);
+            // The node left behind is a surviving control-point node of the
+            // same row (column), where span searches may start.
+            ASSERT_NE(srf->node, nullptr);
+            EXPECT_NE(srf->node->Pw, nullptr);
+            EXPECT_EQ(dir == 0 ? srf->node->v : srf->node->u, dir == 0 ? srf->node0->v : srf->node0->u);
             EXPECT_EQ(dir == 0 ? srf->nu : srf->nv, 3);
-            EXPECT_LT(max_diff(net(srf), before), 1e-9) << rat << dir;
+            EXPECT_LT(max_diff(net(srf), before), 1e-12) << rat << dir;
             EXPECT_EQ(ag_srf_check(srf), check_before) << rat << dir;
             ag_srf_release(&srf);
         }
@@ -111,6 +116,44 @@ TEST_F(SurfaceKnotRemoveTest, SearchesRemoveOnlyWhatIsRemovable)
     EXPECT_EQ(ag_srf_check(bez), 0);
     EXPECT_EQ(ag_srf_remove_knots_auto(nullptr), -1);
     ag_srf_release(&bez);
+}
+
+// On random polynomial surfaces the measured removal error bounds how far
+// the surface moves when the knot goes.
+TEST_F(SurfaceKnotRemoveTest, TheMeasureBoundsTheSampledDeviation)
+{
+    std::mt19937 rng(104);
+    int checked = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        int dir = trial % 2;
+        AG_SURFACE* srf = random_surface(rng, 1 + trial % 4, 3, 1 + (trial / 4) % 3, 3, 0);
+        AG_SURFACE* orig = static_cast<AG_SURFACE*>(ag_copy(srf));
+        // The first interior knot of node0's row (column).
+        AG_SNODE* nd = srf->node0;
+        while (nd && (dir == 0 ? nd->u == srf->node0->u : nd->v == srf->node0->v))
+            nd = dir == 0 ? nd->unext : nd->vnext;
+        ASSERT_NE(nd, nullptr);
+        srf->node = nd;
+        int err = 0;
+        double bound = ag_srf_remove_knot(srf, dir, -1, 1, &err);
+        ASSERT_EQ(err, 0);
+        ag_srf_remove_knot(srf, dir, -1, 0, &err);
+        double u[2], v[2];
+        ag_srf_domain(orig, u, v);
+        double worst = 0.0;
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 40; ++j) {
+                double P[3], Q[3];
+                ag_srf_eval_pt(u[0] + (u[1] - u[0]) * i / 40, v[0] + (v[1] - v[0]) * j / 40, orig, P);
+                ag_srf_eval_pt(u[0] + (u[1] - u[0]) * i / 40, v[0] + (v[1] - v[0]) * j / 40, srf, Q);
+                worst = std::max(worst, std::fabs(P[0] - Q[0]) + std::fabs(P[1] - Q[1]) + std::fabs(P[2] - Q[2]));
+            }
+        EXPECT_LE(worst, bound * (1 + 1e-12) + 1e-14) << trial;
+        checked += bound > 1e-6;
+        ag_free(&srf);
+        ag_free(&orig);
+    }
+    EXPECT_GT(checked, 12) << "most removals change the surface";
 }
 
 }  // namespace
