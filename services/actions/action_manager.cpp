@@ -192,6 +192,10 @@ bool kyActionManager::play(kyActionPlaybackResult& result)
         while (action->time > m_playClock) {
             pump.pump();
             advancePlaybackClock();
+            if (action->time > m_playClock) {
+                sleepWhilePumping((action->time - m_playClock) / m_playbackSpeed);
+                advancePlaybackClock();
+            }
         }
         if (!action->perform())
             result.addFailure();

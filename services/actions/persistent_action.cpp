@@ -45,8 +45,8 @@ bool kyPersistentAction::replay()
     watch.start();
     double replayClock = 0.0;
     double lastElapsed = 0.0;
+    // The speed is read on every turn, so a change takes effect at once.
     auto advance = [&] {
-        pump.pump();
         const double e = watch.elapsed();
         replayClock += (e - lastElapsed) * manager.playbackSpeed();
         lastElapsed = e;
@@ -54,9 +54,16 @@ bool kyPersistentAction::replay()
     for (kyActionEvent* event : events) {
         if (!manager.isPlaying() && !manager.isInteractionActive())
             break;
-        while (event->time() > replayClock)
+        while (event->time() > replayClock) {
+            pump.pump();
             advance();
+            if (event->time() > replayClock) {
+                sleepWhilePumping((event->time() - replayClock) / manager.playbackSpeed());
+                advance();
+            }
+        }
         handleEvent(event);
+        pump.pump();
         advance();
     }
     return true;
