@@ -7,7 +7,7 @@
 #include "actions/undo/undo_document_port.h"
 #include "actions/undo/view_commands.h"
 
-#include "canvas/controller/sketch_view_controller.h"
+#include "canvas/testing/test_view_controller.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/testing/fake_paint_core_host.h"
@@ -21,31 +21,6 @@
 using paintcore::PaintManager;
 
 namespace {
-
-// Counts the canvas redraws and remembers the drawing block.
-class CountingView : public ZnSketchViewController {
-public:
-    CountingView() { setCurrent(this); }
-    ~CountingView() override { setCurrent(nullptr); }
-    int clientWidth() const override { return 100; }
-    int clientHeight() const override { return 100; }
-    void viewSize(int* w, int* h) const override { *w = *h = 100; }
-    void viewImageSize(int* w, int* h) const override { *w = *h = 100; }
-    int stackId() const override { return 0; }
-    void redraw() override { ++redraws; }
-    bool setDrawingBlocked(bool on) override
-    {
-        const bool was = blocked;
-        blocked = on;
-        return was;
-    }
-    bool isDrawingBlocked() const override { return blocked; }
-    void setScrollBars(float, float, float, float) override {}
-    void scrollBarThickness(int* w, int* h) const override { *w = *h = 17; }
-    bool hasScrollBars() const override { return false; }
-    int redraws = 0;
-    bool blocked = false;
-};
 
 struct Document : ZnUndoDocumentPort {
     kyUndo::Manager* undoManager() override { return kyUndo::Manager::global(); }
@@ -163,7 +138,7 @@ TEST_F(UndoCommands, ChangingTheCurrentLayerMarksItsRow)
 
 TEST_F(UndoCommands, ABlockRedrawPairRedrawsOnceAtTheEnd)
 {
-    CountingView view;
+    TestViewController view;
     struct Case {
         bool redrawOnUnblock;
         int redrawsEachWay;
