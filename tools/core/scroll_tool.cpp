@@ -5,14 +5,25 @@
 #include "tools/core/scroll_action.h"
 #include "tools/core/sketch_tool_manager.h"
 
-ZnScrollTool::~ZnScrollTool() { delete m_scrollAction; }
+ZnScrollTool::~ZnScrollTool()
+{
+    // The action manager lists the action as in progress (and maybe as its
+    // current one): it takes the action back rather than keep a dangling
+    // pointer, and files or deletes it.
+    if (ZnScrollAction* action = m_scrollAction) {
+        m_scrollAction = nullptr;
+        kyActionManager::instance().submitAction(action, false);
+    }
+}
 
 bool ZnScrollTool::activate()
 {
     if (!connected) {
         ZnSketchToolManager* tools = managerAsSketchToolManager();
-        m_scrollBarConnection = tools->scrollBarMoved.connect(kyRTB::bind(this, &ZnScrollTool::onScrollBar), connections);
-        m_sizeConnection = tools->canvasSizeChanged.connect(kyRTB::bind(this, &ZnScrollTool::updateScrollBars), connections);
+        m_scrollBarConnection =
+            tools->scrollBarMoved.connect(kyRTB::bind(this, &ZnScrollTool::onScrollBar), connections);
+        m_sizeConnection =
+            tools->canvasSizeChanged.connect(kyRTB::bind(this, &ZnScrollTool::updateScrollBars), connections);
         connected = true;
     }
     if (!m_scrollAction)
@@ -49,6 +60,7 @@ void ZnScrollTool::scrollView(int bar, int action, float position)
 
 void ZnScrollTool::updateScrollBars()
 {
+    // As the view's preference says: bars only when it asks for them.
     if (ZnSketchViewController* view = ZnSketchViewController::current())
-        view->updateScrollBars();
+        view->syncScrollBars();
 }

@@ -27,7 +27,8 @@ public:
     void onScrollBar(const ZnScrollBarMessage& message);
     // The current view controller applies the step to the view.
     void scrollView(int bar, int action, float position);
-    // The current view controller sets its bars from the view.
+    // The current view controller sets its bars from the view (when its
+    // preference shows them).
     void updateScrollBars();
 
     ZnScrollAction* scrollAction() const { return m_scrollAction; }

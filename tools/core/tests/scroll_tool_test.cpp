@@ -1,8 +1,8 @@
 // The scroll tool and its action: scroll-bar steps recorded as timed events
 // and applied at once, replayed through the scroll tool, the bars kept in
 // step with the canvas, and a recording of them that outside readers take.
-#include "tools/core/scroll_action.h"
 #include "tools/core/scroll_tool.h"
+#include "tools/core/scroll_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 
@@ -56,6 +56,7 @@ protected:
         registerToolActions();
         tools = ZnSketchToolManager::instance();
         scroll = static_cast<ZnScrollTool*>(tools->toolById(kScrollToolId));
+        view->setToolManagerPort(&tools->port());
     }
     ~ScrollTool() override
     {
@@ -65,7 +66,7 @@ protected:
     float panY() const { return paint.GetViewTransform(stack)->panY; }
     void message(int bar, int action, float position)
     {
-        tools->port().scrollBarMoved.emit(ZnScrollBarMessage(bar, action, position));
+        view->router().onScrollBar(ZnScrollBarMessage(bar, action, position));
     }
 
     paintcore_testing::FakePaintCoreHost host;
@@ -99,8 +100,11 @@ TEST_F(ScrollTool, AThumbTrackBecomesOneEventAndScrollsAtOnce)
 
 TEST_F(ScrollTool, CanvasSizeChangesUpdateTheBars)
 {
+    view->setUseScrollBars(true);
+    view->onResize(200, 100);
+    EXPECT_EQ(view->scrollBarUpdates, 1) << "through the tool manager's port";
     tools->canvasSizeChanged.emit();
-    EXPECT_EQ(view->scrollBarUpdates, 1);
+    EXPECT_EQ(view->scrollBarUpdates, 2);
     EXPECT_GT(view->bars[3], 0.0f) << "a vertical bar for a canvas taller than the window";
 }
 
@@ -175,6 +179,23 @@ TEST_F(ScrollTool, DeactivationHandsTheActionToTheActionManager)
     kyAction* made = kyActionRegistry::instance().createActionWithoutProperties("Scroll");
     ASSERT_NE(dynamic_cast<ZnScrollAction*>(made), nullptr);
     kyActionManager::instance().submitAction(made, false);
+}
+
+TEST_F(ScrollTool, DeletingTheToolsHandsTheOpenScrollBack)
+{
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    message(1, 6, 0.5f);  // the scroll action is the manager's current one
+    tools->deleteAllTools();
+    struct Plain : kyAction {
+        bool perform() override { return true; }
+        kyString::CString typeName() const override { return "Plain"; }
+    };
+    actions.submitAction(new Plain, true);  // completes the current action: still alive?
+    actions.stopRecording();
+    ASSERT_EQ(actions.recordingList().size(), 2u);
+    EXPECT_STREQ(actions.recordingList()[0]->typeName().c_str(), "Scroll");
+    EXPECT_EQ(actions.recordingList()[0]->events.size(), 1u);
 }
 
 }  // namespace
