@@ -17,9 +17,9 @@ void ZnPersistentLayerStackAction::record(PointEventType type, float x, float y)
 void ZnPersistentLayerStackAction::handleEvent(kyActionEvent* event)
 {
     // Only point events (and the selection events built on them) are ours.
-    auto* point = dynamic_cast<ZnSimpleFloatEvent*>(event);
-    if (!point)
+    if (!event || (event->typeId() != kSimpleFloatEventId && event->typeId() != kSelectEventId))
         return;
+    const auto* point = static_cast<const ZnSimpleFloatEvent*>(event);
     float x = point->x;
     float y = point->y;
     paintcore::PaintManager::Instance().ImageToView(&x, &y, kCurrentStack);

@@ -16,6 +16,7 @@ public:
     void trace(kyDebugTools::kyDebugOutput& output) const override;
     void setTime(double) override {}
     double time() const override { return 0.0; }
+    bool keepsTime() const override { return false; }
 
     char type = 0;
     float x = 0.0f;

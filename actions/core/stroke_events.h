@@ -21,6 +21,7 @@ public:
     void trace(kyDebugTools::kyDebugOutput& output) const override;
     void setTime(double) override {}
     double time() const override { return 0.0; }
+    bool keepsTime() const override { return false; }
 
     std::int16_t dx = 0;
     std::int16_t dy = 0;
@@ -62,6 +63,7 @@ public:
     void trace(kyDebugTools::kyDebugOutput& output) const override;
     void setTime(double) override {}
     double time() const override { return 0.0; }
+    bool keepsTime() const override { return false; }
     bool isPreview() const override { return true; }
 
     std::int16_t dx = 0;

@@ -30,6 +30,8 @@ public:
     virtual double time() const { return m_time; }
     // Events that only show where the pen is, without painting.
     virtual bool isPreview() const { return false; }
+    // False for the classes whose setTime does nothing: they are not stamped.
+    virtual bool keepsTime() const { return true; }
 
 private:
     double m_time = 0.0;

@@ -18,7 +18,9 @@ void kyPersistentAction::addEvent(kyActionEvent* event)
         m_eventClock.reset();
         m_eventClock.start();
     }
-    event->setTime(m_eventClock.elapsed());
+    // Reading the clock is a good part of recording a pen sample.
+    if (event->keepsTime())
+        event->setTime(m_eventClock.elapsed());
     events.push_back(event);
     handleEvent(event);
     kyActionManager::instance().setCurrentAction(this);
