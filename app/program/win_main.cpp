@@ -135,11 +135,7 @@ int ZnWinMain::run()
     checkVideoDriver();
     logStep("start-up: paint core");
     initPaintCore();
-    // What recordings name: the event classes and the actions, registered
-    // here rather than by static objects, whose order no one controls.
-    registerActionEvents();
-    registerUndoActions();
-    registerToolActions();
+    registerRecordedNames();
 
     logStep("start-up: DDE server");
     m_ddeServer = std::make_unique<ZnDDEServer>();
@@ -268,6 +264,13 @@ bool ZnWinMain::checkXmlReader()
     showError(u"This software requires the MSXML 3.0 component to run.",
               u"Install Microsoft Internet Explorer version 6.0 or later to put this component on your system.");
     return false;
+}
+
+void ZnWinMain::registerRecordedNames()
+{
+    registerActionEvents();
+    registerUndoActions();
+    registerToolActions();
 }
 
 void ZnWinMain::initPaintCore()
