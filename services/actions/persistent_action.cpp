@@ -10,6 +10,8 @@ kyPersistentAction::kyPersistentAction(bool registerInProgress)
         kyActionManager::instance().addActionInProgress(this);
 }
 
+kyPersistentAction::~kyPersistentAction() { kyActionManager::instance().forgetAction(this); }
+
 void kyPersistentAction::addEvent(kyActionEvent* event)
 {
     if (!event)

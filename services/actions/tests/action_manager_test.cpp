@@ -250,3 +250,24 @@ TEST_F(ActionManagerTest, AnInteractionReplaysAtItsRecordedSpacing)
 }
 
 }  // namespace
+
+namespace {
+
+// A persistent action deleted while the manager still counts it in progress
+// (and as its current one) leaves no pointer behind: the next submission
+// neither completes it nor mistakes a new action for it.
+TEST_F(ActionManagerTest, ADeletedInteractionIsForgotten)
+{
+    manager.startRecording();
+    auto* drag = new DragAction(log);
+    drag->addEvent(new StrokeEvent(1));
+    ASSERT_EQ(manager.currentAction(), drag);
+    delete drag;
+    EXPECT_EQ(manager.currentAction(), nullptr);
+    manager.submitAction(new LoggedAction("after", log), true);
+    manager.stopRecording();
+    ASSERT_EQ(manager.recordingList().size(), 1u);
+    EXPECT_EQ(log.back(), "after@0.00");
+}
+
+}  // namespace
