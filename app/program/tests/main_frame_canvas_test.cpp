@@ -104,6 +104,11 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
     drag(40, 200, 100);
     const PixelImage painted = w32test::screenImage();
     ASSERT_NE(shown(painted, 120, 100), shown(blank, 120, 100));
+    // The stroke's one paint-core record is one step of its own.
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    ASSERT_EQ(undo->groupCount(false), 1);
+    EXPECT_STREQ(undo->groupAt(0)->name(), "GenericPaintCore");
+    EXPECT_EQ(undo->groupAt(0)->commandCount(), 1);
     EXPECT_TRUE(queries.canUndo());
     EXPECT_FALSE(queries.canRedo());
 
