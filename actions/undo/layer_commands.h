@@ -5,8 +5,8 @@
 // change ends with the layer user interface's refresh and one change of the
 // document. The operations that open a group answer the result of the
 // command's first redo, false without a global undo manager.
-#include "foundation/undo/undo.h"
 #include "foundation/strings/istring.h"
+#include "foundation/undo/undo.h"
 #include "paintcore/memory/image/il_image.h"
 
 namespace paintcore {

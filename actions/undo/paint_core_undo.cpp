@@ -27,7 +27,10 @@ std::recursive_mutex& bridgeMutex()
 
 }  // namespace
 
-std::unique_lock<std::recursive_mutex> lockUndoBridge() { return std::unique_lock<std::recursive_mutex>(bridgeMutex()); }
+std::unique_lock<std::recursive_mutex> lockUndoBridge()
+{
+    return std::unique_lock<std::recursive_mutex>(bridgeMutex());
+}
 
 kyUndo::Manager* createDocumentUndoManager()
 {

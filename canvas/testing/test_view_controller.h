@@ -10,7 +10,10 @@ class TestViewController : public ZnSketchViewController {
 public:
     explicit TestViewController(int stack = 0, int width = 100, int height = 100, int imageWidth = 0,
                                 int imageHeight = 0)
-        : m_stack(stack), m_width(width), m_height(height), m_imageWidth(imageWidth ? imageWidth : width),
+        : m_stack(stack),
+          m_width(width),
+          m_height(height),
+          m_imageWidth(imageWidth ? imageWidth : width),
           m_imageHeight(imageHeight ? imageHeight : height)
     {
         setCurrent(this);

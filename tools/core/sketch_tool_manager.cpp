@@ -49,10 +49,7 @@ ZnSketchToolManager::Port::Port(ZnSketchToolManager& m) : m_manager(m)
     viewResized.connect([&m] { m.viewResized.emit(); });
 }
 
-bool ZnSketchToolManager::Port::isBrushResizeTemporary() const
-{
-    return m_manager.isTemporaryTool(kBrushResizeToolId);
-}
+bool ZnSketchToolManager::Port::isBrushResizeTemporary() const { return m_manager.isTemporaryTool(kBrushResizeToolId); }
 
 bool ZnSketchToolManager::Port::canOpenMarkingMenu() const
 {

@@ -184,4 +184,3 @@ TEST(StartupSteps, RecordedNamesAreRegisteredWhateverTheLinkOrder)
         EXPECT_NE(event, nullptr) << id;
     }
 }
-

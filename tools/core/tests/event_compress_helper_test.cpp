@@ -72,8 +72,8 @@ TEST_F(Compression, MovesWithinOneDevicePixelAreDropped)
         float x, y, scale;
         bool forwarded;
     };
-    for (const Case& c : {Case{10.9f, 10.5f, 1.0f, false}, Case{11.0f, 10.0f, 1.0f, true},
-                          Case{5.0f, 5.5f, 2.0f, true}, Case{5.2f, 5.2f, 2.0f, false}}) {
+    for (const Case& c : {Case{10.9f, 10.5f, 1.0f, false}, Case{11.0f, 10.0f, 1.0f, true}, Case{5.0f, 5.5f, 2.0f, true},
+                          Case{5.2f, 5.2f, 2.0f, false}}) {
         recorder.log.clear();
         helper.onMoved(at(10, 10));
         tick();

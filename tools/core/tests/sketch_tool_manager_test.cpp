@@ -76,9 +76,8 @@ TEST(SketchToolManager, TheRoutingSignalsReachTheManagersSignals)
     ZnSketchToolManager manager;
     std::vector<std::string> heard;
     auto pen = [&](const char* name) {
-        return new PenListener([&heard, name](const ZnPenEvent& e) {
-            heard.push_back(std::string(name) + std::to_string(int(e.x())));
-        });
+        return new PenListener(
+            [&heard, name](const ZnPenEvent& e) { heard.push_back(std::string(name) + std::to_string(int(e.x()))); });
     };
     auto plain = [&](const char* name) { return new VoidListener([&heard, name] { heard.push_back(name); }); };
     manager.penPressed.connect(pen("pressed"));
@@ -193,8 +192,8 @@ TEST(ToolGeometry, ConstrainToSquare)
     struct Case {
         float ox, oy, x, y, ex, ey;
     };
-    for (const Case& c : {Case{10, 10, 13, 5, 15, 5}, Case{10, 10, 6, 12, 6, 14}, Case{0, 0, 0, 0, 0, 0},
-                          Case{0, 0, -3, 0, -3, 3}}) {
+    for (const Case& c :
+         {Case{10, 10, 13, 5, 15, 5}, Case{10, 10, 6, 12, 6, 14}, Case{0, 0, 0, 0, 0, 0}, Case{0, 0, -3, 0, -3, 3}}) {
         tool.strokeOrigin[0] = c.ox;
         tool.strokeOrigin[1] = c.oy;
         float x = c.x, y = c.y;
