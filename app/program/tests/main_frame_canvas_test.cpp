@@ -4,6 +4,7 @@
 #include "actions/undo/paint_core_undo.h"
 #include "app/commands/application_commands.h"
 #include "app/commands/command_ids.h"
+#include "app/commands/command_targets.h"
 #include "app/program/sketch_window.h"
 #include "canvas/host/paint_core_host.h"
 #include "foundation/undo/undo.h"
@@ -157,4 +158,23 @@ TEST_F(MainFrameCanvas, ScrollBarStepsGoThroughTheScrollTool)
     EXPECT_STREQ(actions.recordingList()[0]->typeName().c_str(), "Scroll");
     EXPECT_EQ(actions.recordingList()[0]->events.size(), 1u) << "the end of the scroll is not a step";
     actions.clearRecording();
+}
+
+// The commands reach the tools through the tool manager; tools that have
+// not joined it answer no.
+TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
+{
+    ZnCommandTools* tools = ZnCommandTargets::installed().tools;
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->toolExists(3)) << "the scroll tool";
+    EXPECT_EQ(tools->currentToolId(), kToolNone) << "no brush tool yet";
+    for (int id : {kToolRectangleSelection, kToolSecondSelection, kToolCrop, kToolLine}) {
+        EXPECT_FALSE(tools->toolExists(id)) << id;
+        EXPECT_FALSE(tools->isToolActive(id)) << id;
+        EXPECT_FALSE(tools->hasSelection(id)) << id;
+    }
+    tools->setCurrentTool(kToolRectangleSelection);
+    EXPECT_EQ(tools->currentToolId(), kToolNone);
+    tools->finishPendingOperations();
+    tools->afterUndo();
 }
