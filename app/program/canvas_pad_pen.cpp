@@ -2,22 +2,14 @@
 
 #include "canvas/controller/sketch_view_controller.h"
 #include "paintcore/manager/paint_manager.h"
+#include "tools/core/sketch_tool_manager.h"
 
-ZnCanvasPadPen::ZnCanvasPadPen(ZnSketchViewController& controller) : m_controller(controller)
+ZnCanvasPadPen::ZnCanvasPadPen(ZnSketchViewController& controller, ZnSketchToolManager& tools)
+    : m_controller(controller)
 {
-    ZnToolManagerPort& tools = controller.tools();
-    tools.penPressed.connect([this](const ZnPenEvent& event) { press(event); });
-    tools.penDragged.connect([this](const ZnPenEvent& event) { m_stroke.moveTo(event); });
-    tools.penReleased.connect([this](const ZnPenEvent& event) { m_stroke.end(event); });
-}
-
-ZnCanvasPadPen::~ZnCanvasPadPen()
-{
-    // The only listener of these signals until tools exist.
-    ZnToolManagerPort& tools = m_controller.tools();
-    tools.penPressed.disconnectAll();
-    tools.penDragged.disconnectAll();
-    tools.penReleased.disconnectAll();
+    tools.penPressed.connect(kyRTB::bind(this, &ZnCanvasPadPen::press), m_connections);
+    tools.penDragged.connect(kyRTB::bind(this, &ZnCanvasPadPen::drag), m_connections);
+    tools.penReleased.connect(kyRTB::bind(this, &ZnCanvasPadPen::release), m_connections);
 }
 
 void ZnCanvasPadPen::press(const ZnPenEvent& event)

@@ -1,74 +1,77 @@
 #include "app/program/canvas_undo.h"
 
+#include "actions/undo/undo_actions.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
-#include "services/actions/action.h"
 
 namespace {
 
-// Undo or Redo as an action of the action manager.
-class UndoStepAction : public kyAction {
+bool strokeInProgress() { return paintcore::PaintManager::Instance().IsStrokeActive(); }
+
+// Undo or Redo on the canvas: nothing while a stroke is drawn, and the
+// canvas shown again after the step.
+template <class Step>
+class CanvasStep : public Step {
 public:
-    UndoStepAction(ZnCanvasUndo& canvas, bool redo) : m_canvas(canvas), m_redo(redo)
+    explicit CanvasStep(ZnCanvasUndo& canvas) : m_canvas(canvas)
     {
         // Strokes are not recorded as actions yet; a recorded step would
         // replay against strokes that the recording does not hold.
-        time = -1.0f;
+        this->time = -1.0f;
     }
-    bool perform() override { return m_canvas.step(m_redo); }
-    kyString::CString typeName() const override { return m_redo ? "Redo" : "Undo"; }
+    bool perform() override
+    {
+        if (strokeInProgress())
+            return false;
+        Step::perform();
+        m_canvas.redrawWholeStack();
+        return true;
+    }
 
 private:
     ZnCanvasUndo& m_canvas;
-    bool m_redo;
 };
-
-kyUndo::Manager* undoStack() { return kyUndo::Manager::global(); }
-
-bool strokeInProgress() { return paintcore::PaintManager::Instance().IsStrokeActive(); }
-
-// The stack's layers changed behind the view: all of it is composited again.
-void redrawWholeStack(ZnSketchViewController& canvas)
-{
-    if (paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetLayerStack(canvas.stackId())) {
-        stack->Invalidate(true, true);
-        stack->AddDirtyBox(stack->GetCanvasBox());
-    }
-    canvas.redraw();
-}
 
 }  // namespace
 
-bool ZnCanvasUndo::step(bool redo)
+ZnCanvasUndo::ZnCanvasUndo(ZnSketchViewController& canvas) : m_canvas(canvas) { setUndoDocument(this); }
+
+ZnCanvasUndo::~ZnCanvasUndo()
 {
-    kyUndo::Manager* undo = undoStack();
-    if (!undo || strokeInProgress() || !(redo ? undo->canRedo() : undo->canUndo()))
-        return false;
-    // Every paint-core record asks for its whole stack to be shown again.
-    const bool stepped = redo ? undo->doIt(nullptr) : undo->undoIt(nullptr);
-    redrawWholeStack(m_canvas);
-    return stepped;
+    if (undoDocument() == this)
+        setUndoDocument(nullptr);
+}
+
+kyUndo::Manager* ZnCanvasUndo::undoManager() { return kyUndo::Manager::global(); }
+
+void ZnCanvasUndo::redrawWholeStack()
+{
+    if (paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetLayerStack(m_canvas.stackId())) {
+        stack->Invalidate(true, true);
+        stack->AddDirtyBox(stack->GetCanvasBox());
+    }
+    m_canvas.redraw();
 }
 
 kyAction* ZnCanvasUndo::make(const ZnActionRequest& request)
 {
     if (request.kind == ZnActionKind::Undo)
-        return new UndoStepAction(*this, false);
+        return new CanvasStep<ZnUndoAction>(*this);
     if (request.kind == ZnActionKind::Redo)
-        return new UndoStepAction(*this, true);
+        return new CanvasStep<ZnRedoAction>(*this);
     return nullptr;
 }
 
 bool ZnCanvasUndo::canUndo() const
 {
-    kyUndo::Manager* undo = undoStack();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
     return undo && !strokeInProgress() && undo->canUndo();
 }
 
 bool ZnCanvasUndo::canRedo() const
 {
-    kyUndo::Manager* undo = undoStack();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
     return undo && !strokeInProgress() && undo->canRedo();
 }

@@ -28,17 +28,21 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
         targets.document = nullptr;
     if (targets.actions == m_canvasUndo.get())
         targets.actions = nullptr;
+    if (targets.tools == m_tools.get())
+        targets.tools = nullptr;
     ZnShellHost& host = ZnShellHost::installed();
     if (host.mainWindow == m_frame.handle())
         host.mainWindow = nullptr;
 }
 
-void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas)
+void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools)
 {
     ZnCommandTargets& targets = ZnCommandTargets::installed();
     m_canvasUndo = std::make_unique<ZnCanvasUndo>(canvas);
+    m_tools = std::make_unique<ZnToolManagerCommands>(tools);
     targets.document = m_canvasUndo.get();
     targets.actions = m_canvasUndo.get();
+    targets.tools = m_tools.get();
 }
 
 void ZnMainFrameCommands::close() { w32::PostMessageW(m_frame.handle(), w32::WM_CLOSE, 0, 0); }

@@ -10,6 +10,7 @@
 #include "app/commands/command_window.h"
 #include "app/commands/shell_command_services.h"
 #include "app/program/canvas_undo.h"
+#include "app/program/tool_manager_commands.h"
 
 #include <memory>
 
@@ -25,8 +26,9 @@ public:
     ZnMainFrameCommands& operator=(const ZnMainFrameCommands&) = delete;
 
     bool dispatch(int id) { return m_commands.dispatch(id); }
-    // Installs the canvas's undo as the commands' document and action maker.
-    void attachCanvas(ZnSketchViewController& canvas);
+    // Installs the canvas's undo as the commands' document and action
+    // maker, and the tool manager as their tools.
+    void attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools);
 
     void close() override;
     bool isFullScreen() const override;
@@ -62,5 +64,6 @@ private:
     ZnWin32Window& m_frame;
     ZnShellCommandServices m_services;
     std::unique_ptr<ZnCanvasUndo> m_canvasUndo;
+    std::unique_ptr<ZnToolManagerCommands> m_tools;
     ZnApplicationCommands m_commands;
 };

@@ -3,6 +3,7 @@
 #include "app/application/application.h"
 #include "app/startup/dde_server.h"
 #include "platform/w32/w32.h"
+#include "tools/core/sketch_tool_manager.h"
 
 using namespace w32;
 
@@ -10,9 +11,11 @@ ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
-    // The commands and the pen let go of the canvas before it goes.
+    // The commands, the pen and the tools let go of the canvas before it goes.
     m_commands.reset();
     m_padPen.reset();
+    if (m_canvas)
+        m_canvas->setToolManagerPort(nullptr);
     if (m_hwnd && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
     m_canvas.reset();
@@ -29,8 +32,21 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_canvas = std::make_unique<ZnWinSketchViewController>();
     if (!m_canvas->attachToWindow(m_hwnd))
         return false;
-    m_padPen = std::make_unique<ZnCanvasPadPen>(*m_canvas);
-    m_commands->attachCanvas(*m_canvas);
+    // The tool manager comes after the view controller it serves.
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    m_canvas->setToolManagerPort(&tools->port());
+    ZnWinSketchViewController* canvas = m_canvas.get();
+    tools->cursorPosition = [canvas](float* x, float* y) {
+        POINT cursor{};
+        if (!GetCursorPos(&cursor))
+            return false;
+        *x = float(cursor.x);
+        *y = float(cursor.y);
+        canvas->screenToClient(x, y);
+        return true;
+    };
+    m_padPen = std::make_unique<ZnCanvasPadPen>(*m_canvas, *tools);
+    m_commands->attachCanvas(*m_canvas, *tools);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.
     m_canvas->actualSize(true);

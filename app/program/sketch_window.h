@@ -1,8 +1,9 @@
 #pragma once
 // ZnWin32SketchWindow: the program's main frame. For now it holds only its
-// canvas area: the canvas window with its view controller, on which the left
-// button paints with the pads' pen until tools exist. Closing the frame ends
-// the message loop.
+// canvas area: the canvas window with its view controller, whose pen and
+// scroll-bar events go to the tool manager; the left button paints with the
+// pads' pen until the brush tool exists. Closing the frame ends the message
+// loop.
 
 #include "app/program/canvas_pad_pen.h"
 #include "app/program/main_frame_commands.h"

@@ -1,7 +1,9 @@
 #include "app/program/win_main.h"
 
+#include "actions/core/action_event_types.h"
+#include "actions/undo/paint_core_undo.h"
+#include "actions/undo/undo_actions.h"
 #include "app/application/application.h"
-#include "app/application/paint_core_undo.h"
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
@@ -31,6 +33,8 @@
 #include "services/shell/message_box.h"
 #include "services/shell/win_console_log_writer.h"
 #include "services/shell/windows_version.h"
+#include "tools/core/scroll_action.h"
+#include "tools/core/sketch_tool_manager.h"
 #include "ui/win32/layered_windows.h"
 #include "windows/dialog/win32_dialog.h"
 #include "windows/paint_windows/gl_driver_check.h"
@@ -131,6 +135,7 @@ int ZnWinMain::run()
     checkVideoDriver();
     logStep("start-up: paint core");
     initPaintCore();
+    registerRecordedNames();
 
     logStep("start-up: DDE server");
     m_ddeServer = std::make_unique<ZnDDEServer>();
@@ -160,6 +165,9 @@ int ZnWinMain::run()
     logStep("shutdown: DDE server");
     m_ddeServer.reset();
     logStep("shutdown: paint core");
+    // The tools go before the main window does.
+    if (ZnSketchToolManager::exists())
+        ZnSketchToolManager::instance()->deleteAllTools();
     paintcore::PaintManager::Instance().FlushDeferredRedraw();
     // Deletes the undo steps, which let their paint-core records go.
     kyUndo::Manager::setGlobal(nullptr);
@@ -258,6 +266,13 @@ bool ZnWinMain::checkXmlReader()
     return false;
 }
 
+void ZnWinMain::registerRecordedNames()
+{
+    registerActionEvents();
+    registerUndoActions();
+    registerToolActions();
+}
+
 void ZnWinMain::initPaintCore()
 {
     if (!processorHasRequiredInstructions())
@@ -272,7 +287,7 @@ void ZnWinMain::initPaintCore()
     manager.SetImageSizeLimits(kLargestImageSide, kLargestImagePixelCount);
     // The application's undo stack, on which each paint-core record (a
     // stroke) becomes one step.
-    kyUndo::Manager::setGlobal(kyUndo::Manager::create());
+    kyUndo::Manager::setGlobal(createDocumentUndoManager());
     manager.CreateUndoDatabase(addPaintCoreUndoRecord);
     registerPenFileImporter();
 }

@@ -32,6 +32,10 @@ public:
     // Ends the process with kUnsupportedProcessorExitCode, after an error
     // box, on a processor without the instructions the paint core needs.
     void initPaintCore();
+    // The event classes and actions a recording names, entered in their
+    // registries here rather than by static objects, whose order no one
+    // controls.
+    static void registerRecordedNames();
     void openConsoleLog();
     void closeConsoleLog();
 

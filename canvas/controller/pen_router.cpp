@@ -17,14 +17,14 @@ bool currentLayerIsText()
 }  // namespace
 
 ZnPenRouter::ZnPenRouter(ZnToolManagerPort& tools, ZnPenRoutingClients& clients)
-    : m_tools(tools), m_clients(clients), m_textLayer(currentLayerIsText)
+    : m_tools(&tools), m_clients(clients), m_textLayer(currentLayerIsText)
 {}
 
 void ZnPenRouter::setTextLayerQuery(TextLayerQuery query) { m_textLayer = query ? query : currentLayerIsText; }
 
 bool ZnPenRouter::onTextLayer() const { return m_textLayer(); }
 
-bool ZnPenRouter::refusedOnTextLayer() const { return m_tools.isStrokeShapeModeActive() && onTextLayer(); }
+bool ZnPenRouter::refusedOnTextLayer() const { return m_tools->isStrokeShapeModeActive() && onTextLayer(); }
 
 void ZnPenRouter::showCursor()
 {
@@ -48,10 +48,10 @@ void ZnPenRouter::setCursor(int id)
 
 bool ZnPenRouter::offerPressToPads(const ZnPenEvent& event)
 {
-    if (m_markingMenuArmed || onTextLayer() || m_tools.isBrushResizeTemporary())
+    if (m_markingMenuArmed || onTextLayer() || m_tools->isBrushResizeTemporary())
         return false;
     // A pad that takes the press keeps it from the shape tools only.
-    if (!m_tools.isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDown(event))
+    if (!m_tools->isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDown(event))
         return false;
     if (m_clients.colourPad && m_clients.colourPad->onPenDown(event))
         return false;
@@ -67,7 +67,7 @@ bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event)
 {
     if (onTextLayer())
         return false;
-    if (!m_tools.isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDrag(event))
+    if (!m_tools->isFloodFillCurrent() && m_clients.brushResizePad && m_clients.brushResizePad->onPenDrag(event))
         return false;
     if (m_clients.colourPad && m_clients.colourPad->onPenDrag(event))
         return false;
@@ -82,7 +82,7 @@ bool ZnPenRouter::offerDragToPads(const ZnPenEvent& event)
 void ZnPenRouter::offerReleaseToPads(const ZnPenEvent& event)
 {
     bool taken = false;
-    if (!m_tools.isFloodFillCurrent() && m_clients.brushResizePad)
+    if (!m_tools->isFloodFillCurrent() && m_clients.brushResizePad)
         taken = m_clients.brushResizePad->onPenUp(event);
     if (!taken && m_clients.colourPad)
         m_clients.colourPad->onPenUp(event);
@@ -108,7 +108,7 @@ void ZnPenRouter::onPenDown(const ZnPenEvent& event)
         guided = m_clients.symmetryTool->onPenDown(event);
     if (guided || offerPressToPads(event) || refusedOnTextLayer())
         return;
-    m_tools.penPressed.emit(event);
+    m_tools->penPressed.emit(event);
 }
 
 void ZnPenRouter::onPenDrag(const ZnPenEvent& event)
@@ -124,7 +124,7 @@ void ZnPenRouter::onPenDrag(const ZnPenEvent& event)
         guided = m_clients.symmetryTool->onPenDrag(event);
     if (guided || offerDragToPads(event) || refusedOnTextLayer())
         return;
-    m_tools.penDragged.emit(event);
+    m_tools->penDragged.emit(event);
 }
 
 void ZnPenRouter::onPenHover(const ZnPenEvent& event)
@@ -141,7 +141,7 @@ void ZnPenRouter::onPenHover(const ZnPenEvent& event)
         setCursor(13);
         return;
     }
-    m_tools.penHovered.emit(event);
+    m_tools->penHovered.emit(event);
 }
 
 void ZnPenRouter::onPenUp(const ZnPenEvent& event)
@@ -153,7 +153,7 @@ void ZnPenRouter::onPenUp(const ZnPenEvent& event)
     if (!(m_clients.rondel && m_clients.rondel->onPenUp(event))) {
         offerReleaseToPads(event);
         if (!refusedOnTextLayer())
-            m_tools.penReleased.emit(event);
+            m_tools->penReleased.emit(event);
     }
     showCursor();
 }
@@ -161,13 +161,13 @@ void ZnPenRouter::onPenUp(const ZnPenEvent& event)
 void ZnPenRouter::onPointerLeave()
 {
     if (!m_disabled)
-        m_tools.pointerLeftView.emit();
+        m_tools->pointerLeftView.emit();
 }
 
 void ZnPenRouter::onHoverTimeout()
 {
     if (!m_disabled)
-        m_tools.pointerHoverTimeout.emit();
+        m_tools->pointerHoverTimeout.emit();
 }
 
 void ZnPenRouter::onEraserEnd()
@@ -175,7 +175,7 @@ void ZnPenRouter::onEraserEnd()
     if (m_disabled)
         return;
     m_eraserEnd = true;
-    m_tools.eraserEndEntered.emit();
+    m_tools->eraserEndEntered.emit();
 }
 
 void ZnPenRouter::onTipEnd()
@@ -183,18 +183,18 @@ void ZnPenRouter::onTipEnd()
     if (m_disabled)
         return;
     m_eraserEnd = false;
-    m_tools.eraserEndLeft.emit();
+    m_tools->eraserEndLeft.emit();
 }
 
 void ZnPenRouter::onScrollBar(const ZnScrollBarMessage& message)
 {
     if (!m_disabled)
-        m_tools.scrollBarMoved.emit(message);
+        m_tools->scrollBarMoved.emit(message);
 }
 
 void ZnPenRouter::openMarkingMenuAt(const ZnPenEvent& event)
 {
-    if (m_disabled || !m_tools.canOpenMarkingMenu())
+    if (m_disabled || !m_tools->canOpenMarkingMenu())
         return;
     if (m_clients.rondel && m_clients.rondel->onPenDown(event))
         return;

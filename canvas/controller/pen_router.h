@@ -15,6 +15,10 @@ public:
 
     ZnPenRouter(ZnToolManagerPort& tools, ZnPenRoutingClients& clients);
 
+    // The tool manager's port the events go to from now on.
+    void setTools(ZnToolManagerPort& tools) { m_tools = &tools; }
+    ZnToolManagerPort& tools() const { return *m_tools; }
+
     void onPenDown(const ZnPenEvent& event);
     void onPenDrag(const ZnPenEvent& event);
     void onPenHover(const ZnPenEvent& event);
@@ -54,7 +58,7 @@ private:
     void offerReleaseToPads(const ZnPenEvent& event);
     void showCursor();
 
-    ZnToolManagerPort& m_tools;
+    ZnToolManagerPort* m_tools;
     ZnPenRoutingClients& m_clients;
     TextLayerQuery m_textLayer;
     bool m_disabled = false;

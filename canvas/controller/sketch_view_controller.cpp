@@ -278,6 +278,7 @@ void ZnSketchViewController::onResize(int width, int height)
     }
     setDrawingBlocked(wasBlocked);
     redraw();
+    tools().canvasSizeChanged.emit();
 }
 
 void ZnSketchViewController::updateScrollBars()

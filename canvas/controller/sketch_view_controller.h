@@ -71,8 +71,10 @@ public:
     bool isDisabled() const { return m_disabled; }
 
     // Pen routing: the tool manager's signals, the clients offered events
-    // first, and the router between them.
-    ZnToolManagerPort& tools() { return m_tools; }
+    // first, and the router between them. The controller's own port serves
+    // until the tool manager hands its port over (null gives it back).
+    ZnToolManagerPort& tools() { return m_router.tools(); }
+    void setToolManagerPort(ZnToolManagerPort* port) { m_router.setTools(port ? *port : m_tools); }
     ZnPenRoutingClients& clients() { return m_clients; }
     ZnPenRouter& router() { return m_router; }
 

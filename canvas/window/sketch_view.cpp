@@ -589,13 +589,8 @@ void ZnWin32SketchView::onDestroy()
 
 void ZnWin32SketchView::onScrollBar(const ZnScrollBarMessage& message)
 {
-    if (!m_controller)
-        return;
-    ZnToolManagerPort& tools = m_controller->tools();
-    // Until a scroll tool listens, the view scrolls itself.
-    if (tools.scrollBarMoved.empty())
-        m_controller->applyScrollBar(message);
-    else
+    // The scroll tool applies it, through the tool manager's signal.
+    if (m_controller)
         m_controller->router().onScrollBar(message);
 }
 

@@ -24,8 +24,14 @@ public:
     virtual void setProperties(const kyDictionary& properties) = 0;
     virtual void trace(kyDebugTools::kyDebugOutput& output) const = 0;
 
-    void setTime(double seconds) { m_time = seconds; }
-    double time() const { return m_time; }
+    // Each class keeps the time in its own form, or not at all; the base
+    // keeps the seconds as they are.
+    virtual void setTime(double seconds) { m_time = seconds; }
+    virtual double time() const { return m_time; }
+    // Events that only show where the pen is, without painting.
+    virtual bool isPreview() const { return false; }
+    // False for the classes whose setTime does nothing: they are not stamped.
+    virtual bool keepsTime() const { return true; }
 
 private:
     double m_time = 0.0;

@@ -61,6 +61,13 @@ void kyActionManager::submitAction(kyAction* action, bool perform)
 
 void kyActionManager::addActionInProgress(kyPersistentAction* action) { m_inProgress.push_back(action); }
 
+void kyActionManager::forgetAction(kyPersistentAction* action)
+{
+    m_inProgress.erase(std::remove(m_inProgress.begin(), m_inProgress.end(), action), m_inProgress.end());
+    if (m_current == action)
+        m_current = nullptr;
+}
+
 void kyActionManager::setCurrentAction(kyPersistentAction* action)
 {
     if (action == m_current)
@@ -192,6 +199,10 @@ bool kyActionManager::play(kyActionPlaybackResult& result)
         while (action->time > m_playClock) {
             pump.pump();
             advancePlaybackClock();
+            if (action->time > m_playClock) {
+                sleepWhilePumping((action->time - m_playClock) / m_playbackSpeed);
+                advancePlaybackClock();
+            }
         }
         if (!action->perform())
             result.addFailure();

@@ -38,6 +38,9 @@ public:
     // Takes ownership of the action in every case.
     void submitAction(kyAction* action, bool perform);
     void addActionInProgress(kyPersistentAction* action);
+    // A persistent action being deleted leaves the actions in progress (and
+    // stops being the current one), so no pointer to it is kept.
+    void forgetAction(kyPersistentAction* action);
     void setCurrentAction(kyPersistentAction* action);
     void completeCurrentAction();
     kyPersistentAction* currentAction() const { return m_current; }

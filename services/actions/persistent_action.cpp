@@ -10,6 +10,8 @@ kyPersistentAction::kyPersistentAction(bool registerInProgress)
         kyActionManager::instance().addActionInProgress(this);
 }
 
+kyPersistentAction::~kyPersistentAction() { kyActionManager::instance().forgetAction(this); }
+
 void kyPersistentAction::addEvent(kyActionEvent* event)
 {
     if (!event)
@@ -18,7 +20,9 @@ void kyPersistentAction::addEvent(kyActionEvent* event)
         m_eventClock.reset();
         m_eventClock.start();
     }
-    event->setTime(m_eventClock.elapsed());
+    // Reading the clock is a good part of recording a pen sample.
+    if (event->keepsTime())
+        event->setTime(m_eventClock.elapsed());
     events.push_back(event);
     handleEvent(event);
     kyActionManager::instance().setCurrentAction(this);
@@ -45,8 +49,8 @@ bool kyPersistentAction::replay()
     watch.start();
     double replayClock = 0.0;
     double lastElapsed = 0.0;
+    // The speed is read on every turn, so a change takes effect at once.
     auto advance = [&] {
-        pump.pump();
         const double e = watch.elapsed();
         replayClock += (e - lastElapsed) * manager.playbackSpeed();
         lastElapsed = e;
@@ -54,9 +58,16 @@ bool kyPersistentAction::replay()
     for (kyActionEvent* event : events) {
         if (!manager.isPlaying() && !manager.isInteractionActive())
             break;
-        while (event->time() > replayClock)
+        while (event->time() > replayClock) {
+            pump.pump();
             advance();
+            if (event->time() > replayClock) {
+                sleepWhilePumping((event->time() - replayClock) / manager.playbackSpeed());
+                advance();
+            }
+        }
         handleEvent(event);
+        pump.pump();
         advance();
     }
     return true;

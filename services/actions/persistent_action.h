@@ -11,6 +11,7 @@ class kyPersistentAction : public kyAction {
 public:
     // With registerInProgress the action joins the manager's actions in progress.
     explicit kyPersistentAction(bool registerInProgress);
+    ~kyPersistentAction() override;
 
     // A new action of the same class holding every event recorded so far,
     // stamped with this action's time; this one starts a new part now.

@@ -1,15 +1,19 @@
 // The main frame's canvas area as a person uses it: a drag with the left
 // button paints along its path and nowhere else, and Undo and Redo take a
 // stroke back and bring it again.
-#include "app/application/paint_core_undo.h"
+#include "actions/undo/paint_core_undo.h"
 #include "app/commands/application_commands.h"
 #include "app/commands/command_ids.h"
+#include "app/commands/command_targets.h"
 #include "app/program/sketch_window.h"
 #include "canvas/host/paint_core_host.h"
 #include "foundation/undo/undo.h"
+#include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
+#include "platform/w32/window/scroll_bars.h"
+#include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +105,11 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
     drag(40, 200, 100);
     const PixelImage painted = w32test::screenImage();
     ASSERT_NE(shown(painted, 120, 100), shown(blank, 120, 100));
+    // The stroke's one paint-core record is one step of its own.
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    ASSERT_EQ(undo->groupCount(false), 1);
+    EXPECT_STREQ(undo->groupAt(0)->name(), "GenericPaintCore");
+    EXPECT_EQ(undo->groupAt(0)->commandCount(), 1);
     EXPECT_TRUE(queries.canUndo());
     EXPECT_FALSE(queries.canRedo());
 
@@ -124,4 +133,48 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
     EXPECT_FALSE(queries.canRedo());
     EXPECT_EQ(shown(w32test::screenImage(), 120, 100), shown(blank, 120, 100));
     kyUndo::Manager::setGlobal(nullptr);
+}
+
+// A step on the canvas's scroll bar goes through the scroll tool: it moves
+// the picture at once and is kept in the recording as a "Scroll" action.
+TEST_F(MainFrameCanvas, ScrollBarStepsGoThroughTheScrollTool)
+{
+    ZnWinSketchViewController& canvas = *frame.canvas();
+    canvas.setUseScrollBars(true);
+    canvas.zoomAt(4.0f, 0.0f, 0.0f);
+    canvas.syncScrollBars();
+    w32test::runUntilIdle();
+    ASSERT_TRUE(canvas.hasScrollBars());
+    const auto panY = [&] { return paintcore::PaintManager::Instance().GetViewTransform(canvas.stackId())->panY; };
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    const float before = panY();
+    SendMessageW(canvas.window().handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageW(canvas.window().handle(), WM_VSCROLL, SB_ENDSCROLL, 0);
+    w32test::runUntilIdle();
+    EXPECT_NE(panY(), before);
+    actions.stopRecording();
+    ASSERT_EQ(actions.recordingList().size(), 1u);
+    EXPECT_STREQ(actions.recordingList()[0]->typeName().c_str(), "Scroll");
+    EXPECT_EQ(actions.recordingList()[0]->events.size(), 1u) << "the end of the scroll is not a step";
+    actions.clearRecording();
+}
+
+// The commands reach the tools through the tool manager; tools that have
+// not joined it answer no.
+TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
+{
+    ZnCommandTools* tools = ZnCommandTargets::installed().tools;
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->toolExists(3)) << "the scroll tool";
+    EXPECT_EQ(tools->currentToolId(), kToolNone) << "no brush tool yet";
+    for (int id : {kToolRectangleSelection, kToolSecondSelection, kToolCrop, kToolLine}) {
+        EXPECT_FALSE(tools->toolExists(id)) << id;
+        EXPECT_FALSE(tools->isToolActive(id)) << id;
+        EXPECT_FALSE(tools->hasSelection(id)) << id;
+    }
+    tools->setCurrentTool(kToolRectangleSelection);
+    EXPECT_EQ(tools->currentToolId(), kToolNone);
+    tools->finishPendingOperations();
+    tools->afterUndo();
 }

@@ -12,10 +12,13 @@
 #include "paintcore/manager/undo/pnt_undo_oper.h"
 #include "platform/w32/controls/common_controls.h"
 #include "platform/w32/w32.h"
+#include "services/actions/action_registry.h"
+#include "services/actions/event_factory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,8 @@ TEST(StartupSteps, PaintCoreStartsWithItsLimitsUndoHookAndPenFiles)
     kyUndo::Manager* undo = kyUndo::Manager::global();
     ASSERT_NE(undo, nullptr);
     EXPECT_FALSE(undo->canUndo());
+    EXPECT_EQ(undo->maxGroups(), 30) << "Undo Queue Size";
+    EXPECT_EQ(undo->maxBytes(), 10000000);
     EXPECT_TRUE(manager.GetUndoDatabase()->Push(new NoOpRecord));
     EXPECT_EQ(manager.GetUndoDatabase()->GetCount(), 1);
     EXPECT_TRUE(undo->canUndo());
@@ -166,4 +171,16 @@ TEST(StartupSteps, PlaybackCanvasIsAWhiteImageOfTheSizeSavedByExtension)
     canvas.setCanvasSize(0, 10);
     EXPECT_EQ(canvas.image(), nullptr);
     EXPECT_FALSE(canvas.saveDocumentAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
+}
+
+TEST(StartupSteps, RecordedNamesAreRegisteredWhateverTheLinkOrder)
+{
+    ZnWinMain::registerRecordedNames();
+    const kyActionRegistry& actions = kyActionRegistry::instance();
+    for (const char* name : {"Undo", "Redo", "Scroll"})
+        EXPECT_EQ(actions.factories.count(name), 1u) << name;
+    for (int id : {1, 3, 22, 28, 29, 30, 31, 37, 38}) {
+        std::unique_ptr<kyActionEvent> event(ZnEventFactory::instance().createEvent(id));
+        EXPECT_NE(event, nullptr) << id;
+    }
 }

@@ -3,6 +3,7 @@
 #include "foundation/core/program_clock.h"
 #include "services/actions/action_event.h"
 #include "services/actions/persistent_action.h"
+#include "services/actions/testing/jumping_clock.h"
 #include "services/shell/message_pump.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,10 @@
 
 namespace {
 
-// Every pass of the pump moves the program clock on by 10 ms, so waits end.
+// Every pass of the pump moves the program clock on by 10 ms.
 class AdvancingPump : public ZnWin32MessagePump {
 public:
-    explicit AdvancingPump(kyOS::ScopedManualClock& clock) : m_clock(clock) { setInstance(this); }
+    explicit AdvancingPump(JumpingClock& clock) : m_clock(clock) { setInstance(this); }
     ~AdvancingPump() override { setInstance(nullptr); }
     void pump() override
     {
@@ -27,7 +28,7 @@ public:
     std::function<void()> onPass;
 
 private:
-    kyOS::ScopedManualClock& m_clock;
+    JumpingClock& m_clock;
 };
 
 double nowSeconds() { return static_cast<double>(kyOS::clockNow()) / 1e9; }
@@ -87,7 +88,7 @@ protected:
         manager.setActionFilter(nullptr);
         manager.setRecordingLength(0.0f);
     }
-    kyOS::ScopedManualClock clock;
+    JumpingClock clock;
     AdvancingPump pump;
     kyActionManager& manager = kyActionManager::instance();
     std::vector<std::string> log;
@@ -246,6 +247,27 @@ TEST_F(ActionManagerTest, AnInteractionReplaysAtItsRecordedSpacing)
 
     DragAction empty(log, false);  // all events split off: an immediate success
     EXPECT_TRUE(empty.perform());
+}
+
+}  // namespace
+
+namespace {
+
+// A persistent action deleted while the manager still counts it in progress
+// (and as its current one) leaves no pointer behind: the next submission
+// neither completes it nor mistakes a new action for it.
+TEST_F(ActionManagerTest, ADeletedInteractionIsForgotten)
+{
+    manager.startRecording();
+    auto* drag = new DragAction(log);
+    drag->addEvent(new StrokeEvent(1));
+    ASSERT_EQ(manager.currentAction(), drag);
+    delete drag;
+    EXPECT_EQ(manager.currentAction(), nullptr);
+    manager.submitAction(new LoggedAction("after", log), true);
+    manager.stopRecording();
+    ASSERT_EQ(manager.recordingList().size(), 1u);
+    EXPECT_EQ(log.back(), "after@0.00");
 }
 
 }  // namespace

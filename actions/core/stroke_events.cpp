@@ -1,0 +1,205 @@
+#include "actions/core/stroke_events.h"
+
+#include "actions/core/action_properties.h"
+#include "brushes/apply/brush_application.h"
+#include "foundation/log/debug_output.h"
+#include "paintcore/manager/paint_manager.h"
+
+#include <cmath>
+
+namespace {
+
+// p x 65535 truncated; outside 0..1 the pressure is held at the ends.
+std::uint16_t pressureFraction(float pressure)
+{
+    if (!(pressure > 0.0f))
+        return 0;
+    if (pressure >= 1.0f)
+        return 65535;
+    return static_cast<std::uint16_t>(pressure * 65535.0f);
+}
+
+// Truncated toward zero, held inside 32 bits.
+std::int32_t fixedPoint(float value)
+{
+    const double scaled = std::trunc(double(value) * 256.0);
+    if (!(scaled > -2147483648.0))
+        return std::isnan(scaled) ? 0 : INT32_MIN;
+    if (scaled > 2147483647.0)
+        return INT32_MAX;
+    return static_cast<std::int32_t>(scaled);
+}
+
+const kyBrushPresetParameters& plainPen() { return defaultPenPreset(); }
+
+ZnStrokeDownEvent::BrushSource g_brushInUse = plainPen;
+
+template <class Event>
+void readTimeStamp(const kyDictionary& p, Event& event)
+{
+    double seconds = 0.0;
+    if (readDouble(p, u"timeStamp", seconds))
+        event.setTime(seconds);
+}
+
+}  // namespace
+
+ZnStrokeDeltaEvent::ZnStrokeDeltaEvent(std::int16_t dx, std::int16_t dy, float pressure, std::uint16_t dt)
+    : dx(dx), dy(dy), pressure(pressureFraction(pressure)), dt(dt)
+{}
+
+kyDictionary* ZnStrokeDeltaEvent::properties() const
+{
+    kyDictionary* p = newPropertyDictionary();
+    writeNumber(*p, u"dx", dx);
+    writeNumber(*p, u"dy", dy);
+    writeNumber(*p, u"pressure", pressure);
+    writeNumber(*p, u"dt", dt);
+    return p;
+}
+
+void ZnStrokeDeltaEvent::setProperties(const kyDictionary& p)
+{
+    readShort(p, u"dx", dx);
+    readShort(p, u"dy", dy);
+    readUShort(p, u"pressure", pressure);
+    readUShort(p, u"dt", dt);
+}
+
+void ZnStrokeDeltaEvent::trace(kyDebugTools::kyDebugOutput& output) const
+{
+    if (output.isEnabled())
+        output.print("\tZnStrokeDeltaEvent{ dx=%d, dy=%d, pressure=%f dt=%d}\n", int(dx), int(dy), pressure / 65535.0,
+                     int(dt));
+}
+
+ZnStrokePointEvent::ZnStrokePointEvent(float x, float y, float pressure)
+    : x(fixedPoint(x)), y(fixedPoint(y)), pressure(pressureFraction(pressure))
+{}
+
+void ZnStrokePointEvent::setTime(double seconds)
+{
+    const double ms = std::trunc(seconds * 1000.0);
+    // The low 32 bits of the whole milliseconds; nothing sensible beyond.
+    milliseconds =
+        std::isfinite(ms) && std::fabs(ms) < 9.0e18 ? static_cast<std::uint32_t>(static_cast<std::int64_t>(ms)) : 0u;
+}
+
+double ZnStrokePointEvent::time() const { return milliseconds * double(0.001f); }
+
+kyDictionary* ZnStrokePointEvent::properties() const
+{
+    kyDictionary* p = newPropertyDictionary();
+    writeNumber(*p, u"x", x);
+    writeNumber(*p, u"y", y);
+    writeNumber(*p, u"pressure", pressure);
+    writeNumber(*p, u"timeStamp", time());
+    return p;
+}
+
+void ZnStrokePointEvent::setProperties(const kyDictionary& p)
+{
+    readInt(p, u"x", x);
+    readInt(p, u"y", y);
+    readUShort(p, u"pressure", pressure);
+    readTimeStamp(p, *this);
+}
+
+void ZnStrokePointEvent::trace(kyDebugTools::kyDebugOutput& output) const
+{
+    if (output.isEnabled())
+        output.print("\tZnStrokePointEvent{ x=%f, y=%f, pressure=%f time=%d}\n", x / 256.0, y / 256.0,
+                     pressure / 65535.0, int(milliseconds));
+}
+
+kyDictionary* ZnPreviewDeltaEvent::properties() const
+{
+    kyDictionary* p = newPropertyDictionary();
+    writeNumber(*p, u"dx", dx);
+    writeNumber(*p, u"dy", dy);
+    writeNumber(*p, u"dt", dt);
+    return p;
+}
+
+void ZnPreviewDeltaEvent::setProperties(const kyDictionary& p)
+{
+    readShort(p, u"dx", dx);
+    readShort(p, u"dy", dy);
+    readUShort(p, u"dt", dt);
+}
+
+void ZnPreviewDeltaEvent::trace(kyDebugTools::kyDebugOutput& output) const
+{
+    if (output.isEnabled())
+        output.print("\tZnPreviewDeltaEvent{ dx=%d, dy=%d, dt=%f}\n", int(dx), int(dy), dt / 1000.0);
+}
+
+void ZnPreviewPointEvent::trace(kyDebugTools::kyDebugOutput& output) const
+{
+    if (output.isEnabled())
+        output.print("\tZnPreviewPointEvent{ x=%f, y=%f, time=%d}\n", x / 256.0, y / 256.0, int(milliseconds));
+}
+
+ZnStrokeDownEvent::ZnStrokeDownEvent() : parameters(g_brushInUse())
+{
+    const kyColorRGBA& colour = paintcore::PaintManager::Instance().GetPaintParms()->color;
+    color[0] = colour.r;
+    color[1] = colour.g;
+    color[2] = colour.b;
+    color[3] = colour.a;
+}
+
+ZnStrokeDownEvent::ZnStrokeDownEvent(float x, float y, std::uint32_t flags) : ZnStrokeDownEvent()
+{
+    this->x = x;
+    this->y = y;
+    this->flags = flags;
+}
+
+void ZnStrokeDownEvent::setBrushInUse(BrushSource source) { g_brushInUse = source ? source : plainPen; }
+
+kyDictionary* ZnStrokeDownEvent::properties() const
+{
+    kyDictionary* p = newPropertyDictionary();
+    writeNumber(*p, u"x", x);
+    writeNumber(*p, u"y", y);
+    writeNumber(*p, u"flags", flags);
+    writeNumber(*p, u"timeStamp", time());
+    return p;
+}
+
+void ZnStrokeDownEvent::setProperties(const kyDictionary& p)
+{
+    readFloat(p, u"x", x);
+    readFloat(p, u"y", y);
+    readUnsigned(p, u"flags", flags);
+    readTimeStamp(p, *this);
+}
+
+void ZnStrokeDownEvent::trace(kyDebugTools::kyDebugOutput& output) const
+{
+    if (output.isEnabled())
+        output.print("\tStroke Down{ x=%f, y=%f, time=%f }\n", double(x), double(y), time());
+}
+
+kyDictionary* ZnStrokeUpEvent::properties() const
+{
+    kyDictionary* p = newPropertyDictionary();
+    writeNumber(*p, u"x", x);
+    writeNumber(*p, u"y", y);
+    writeNumber(*p, u"timeStamp", time());
+    return p;
+}
+
+void ZnStrokeUpEvent::setProperties(const kyDictionary& p)
+{
+    readFloat(p, u"x", x);
+    readFloat(p, u"y", y);
+    readTimeStamp(p, *this);
+}
+
+void ZnStrokeUpEvent::trace(kyDebugTools::kyDebugOutput& output) const
+{
+    if (output.isEnabled())
+        output.print("\tStroke Up{ x=%f, y=%f, time=%f }\n", double(x), double(y), time());
+}

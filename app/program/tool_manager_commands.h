@@ -1,0 +1,36 @@
+#pragma once
+// The tool manager as the application commands reach it. What concerns a
+// tool that has not joined the manager yet answers "no" and does nothing.
+#include "app/commands/command_tools.h"
+
+class ZnSketchToolManager;
+
+class ZnToolManagerCommands : public ZnCommandTools {
+public:
+    explicit ZnToolManagerCommands(ZnSketchToolManager& tools) : m_tools(tools) {}
+
+    void finishPendingOperations() override;
+    void finishCurrentOperation() override {}
+    void suspendStrokeShapeMode() override;
+    void closeSymmetryAndGuides() override;
+    void afterUndo() override;
+    void afterRedo() override;
+
+    int currentToolId() const override;
+    void setCurrentTool(int id) override;
+    bool toolExists(int id) const override;
+    bool isToolActive(int id) const override;
+    void activateTool(int id) override;
+    void refreshTool(int id) override;
+    void finishShape(int) override {}
+
+    bool hasSelection(int) const override { return false; }
+    ZnAffine selectionTransform(int) const override { return ZnAffine{1, 0, 0, 1, 0, 0}; }
+    void paste(int) override {}
+    void selectAll(int) override {}
+    void cropToSelection(int) override {}
+    bool isBrushCaptureMode() const override { return false; }
+
+private:
+    ZnSketchToolManager& m_tools;
+};

@@ -1,0 +1,159 @@
+#include "tools/core/sketch_tool_manager.h"
+
+#include "brushes/apply/brush_application.h"
+#include "brushes/library/brush_library.h"
+#include "canvas/controller/sketch_view_controller.h"
+#include "canvas/view/lsv_base.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "tools/core/scroll_tool.h"
+#include "tools/core/tool_ids.h"
+
+namespace {
+
+bool g_exists = false;
+
+// The canvas's host makes every stack's view a ZnLSVBase.
+void redrawInCurrentStackView(const ilTile& box)
+{
+    paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
+    if (auto* view = stack ? static_cast<ZnLSVBase*>(stack->GetView()) : nullptr)
+        view->invalidateBox(box, false);
+}
+
+}  // namespace
+
+ZnSketchToolManager* ZnSketchToolManager::instance()
+{
+    static ZnSketchToolManager manager;
+    g_exists = true;
+    return &manager;
+}
+
+bool ZnSketchToolManager::exists() { return g_exists; }
+
+ZnSketchToolManager::Port::Port(ZnSketchToolManager& m) : m_manager(m)
+{
+    // Each of the routing's signals goes on to the manager's signal.
+    penPressed.connect([&m](const ZnPenEvent& e) { m.penPressed.emit<const ZnPenEvent&>(e); });
+    penDragged.connect([&m](const ZnPenEvent& e) { m.penDragged.emit<const ZnPenEvent&>(e); });
+    penHovered.connect([&m](const ZnPenEvent& e) { m.penHovered.emit<const ZnPenEvent&>(e); });
+    penReleased.connect([&m](const ZnPenEvent& e) { m.penReleased.emit<const ZnPenEvent&>(e); });
+    pointerLeftView.connect([&m] { m.pointerLeftView.emit(); });
+    pointerHoverTimeout.connect([&m] { m.pointerHoverTimeout.emit(); });
+    eraserEndEntered.connect([&m] { m.eraserEndEntered.emit(); });
+    eraserEndLeft.connect([&m] { m.eraserEndLeft.emit(); });
+    scrollBarMoved.connect([&m](const ZnScrollBarMessage& s) { m.scrollBarMoved.emit<const ZnScrollBarMessage&>(s); });
+    viewAboutToChange.connect([&m] { m.viewAboutToChange.emit(); });
+    canvasSizeChanged.connect([&m] { m.canvasSizeChanged.emit(); });
+    viewResized.connect([&m] { m.viewResized.emit(); });
+}
+
+bool ZnSketchToolManager::Port::isBrushResizeTemporary() const { return m_manager.isTemporaryTool(kBrushResizeToolId); }
+
+bool ZnSketchToolManager::Port::canOpenMarkingMenu() const
+{
+    return !m_manager.temporaryToolNow() && !paintcore::PaintManager::Instance().IsStrokeActive();
+}
+
+ZnSketchToolManager::ZnSketchToolManager() : redrawViewBox(redrawInCurrentStackView), m_port(*this)
+{
+    // The tools in the order they are made; the others join as they exist.
+    addTool(new ZnScrollTool(this));
+    if (kyTool* scroll = toolById(kScrollToolId))
+        scroll->activate();
+    setCurrentTool(kBrushToolId);
+}
+
+ZnSketchToolManager::~ZnSketchToolManager() { deleteAllTools(); }
+
+void ZnSketchToolManager::finishPendingOperations(int)
+{
+    // The selection, crop, transform-layer, polyline and warp tools commit
+    // here as they join the map; none of them holds anything yet.
+}
+
+void ZnSketchToolManager::cancelShapeAndCrop() {}
+
+bool ZnSketchToolManager::isFloodFillCurrent() const
+{
+    return current && (current->id() == kFloodFillToolId || current->id() == kFloodFillAllToolId);
+}
+
+int ZnSketchToolManager::defaultToolForBrush() const
+{
+    const ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    const int command = currentBrushCommand();
+    if (library.isFloodFillCommand(command))
+        return kFloodFillToolId;
+    if (library.isFloodFillAllCommand(command))
+        return kFloodFillAllToolId;
+    return kBrushToolId;
+}
+
+void ZnSketchToolManager::selectDefaultToolForBrush() { setCurrentTool(defaultToolForBrush()); }
+
+void ZnSketchToolManager::closeSymmetryAndGuides()
+{
+    // The symmetry tool and the snap guides close here once they exist.
+}
+
+bool ZnSketchToolManager::isStrokeShapeModeActive() const
+{
+    for (const auto& entry : tools)
+        if (auto* tool = dynamic_cast<ZnTool*>(entry.second))
+            if (tool->isStrokeShapeMode() && tool->isEngaged())
+                return true;
+    return false;
+}
+
+bool ZnSketchToolManager::isStrokeShapeModeBusy() const
+{
+    for (const auto& entry : tools)
+        if (auto* tool = dynamic_cast<ZnTool*>(entry.second))
+            if (tool->isStrokeShapeMode() && tool->isBusy())
+                return true;
+    return false;
+}
+
+void ZnSketchToolManager::suspendStrokeShapeMode()
+{
+    suspendedStrokeShapeTool = -1;
+    for (const auto& entry : tools)
+        if (auto* tool = dynamic_cast<ZnTool*>(entry.second))
+            if (tool->isStrokeShapeMode() && tool->isEngaged()) {
+                suspendedStrokeShapeTool = entry.first;
+                tool->deactivate();
+            }
+}
+
+void ZnSketchToolManager::resumeStrokeShapeMode()
+{
+    if (!current || current->id() != kBrushToolId)
+        return;
+    if (auto* tool = dynamic_cast<ZnTool*>(toolById(suspendedStrokeShapeTool)))
+        if (tool->isStrokeShapeMode() && !tool->isEngaged())
+            tool->activate();
+}
+
+void ZnSketchToolManager::refreshHover()
+{
+    ZnSketchViewController* view = ZnSketchViewController::current();
+    float x = 0.0f, y = 0.0f;
+    if (!view || !cursorPosition || !cursorPosition(&x, &y))
+        return;
+    const float scale = view->displayScale();
+    const ZnPenEvent event(x, y, 0.0f, 0, ZnPenEvent::kMouse, scale);
+    const bool overRondel = rondelContains && rondelContains(int(x * scale + 0.5f), int(y * scale + 0.5f));
+    if (overRondel)
+        penOverRondel.emit<const ZnPenEvent&>(event);
+    else
+        penHovered.emit<const ZnPenEvent&>(event);
+}
+
+bool ZnSketchToolManager::resumePendingOperation()
+{
+    // Only the selection, crop and transform-layer tools keep operations
+    // open across an undo; none of them is in the map yet.
+    return false;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// ZnSketchToolManager: the program's one tool manager. Beside the tools it
+// owns the signals through which the canvas's view controller hands pen and
+// view events to the active tools, answers the routing's questions about the
+// tools, and does what concerns several tools at once: committing what a
+// tool still holds before a command changes the document, suspending the
+// stroke-shape tools while another tool is spring-loaded, synthetic hovers.
+//
+// Tools join the map as they exist; an id without a tool is ignored by every
+// operation.
+#include "canvas/controller/pen_routing_clients.h"
+#include "tools/core/tool_manager.h"
+
+#include <functional>
+
+class ZnSketchViewController;
+
+class ZnSketchToolManager : public kyToolManager {
+public:
+    // The process-wide manager, made on first call (after the canvas's view
+    // controller exists); every call notes that it exists.
+    static ZnSketchToolManager* instance();
+    static bool exists();
+
+    // Makes the tools, activates the scroll tool for good and makes the
+    // brush current. Tests make managers of their own.
+    ZnSketchToolManager();
+    ~ZnSketchToolManager() override;
+
+    // The signals, each with its argument: P a ZnPenEvent, S a
+    // ZnScrollBarMessage (both by constant reference), or none.
+    kyRTB::Signal penDragged;           // P
+    kyRTB::Signal penHovered;           // P
+    kyRTB::Signal viewAboutToChange;    //
+    kyRTB::Signal penPressed;           // P
+    kyRTB::Signal penReleased;          // P
+    kyRTB::Signal pointerLeftView;      //
+    kyRTB::Signal pointerHoverTimeout;  //
+    kyRTB::Signal eraserEndEntered;     //
+    kyRTB::Signal eraserEndLeft;        //
+    kyRTB::Signal scrollBarMoved;       // S
+    kyRTB::Signal canvasSizeChanged;    //
+    kyRTB::Signal penOverRondel;        // P
+    kyRTB::Signal viewResized;          //
+
+    // The port the view controller's routing emits on and asks: its signals
+    // are passed on to the manager's.
+    ZnToolManagerPort& port() { return m_port; }
+
+    // Commits what a tool still holds (a selection, a crop, a layer
+    // transform, a polyline, a warp); the argument is ignored.
+    void finishPendingOperations(int ignored);
+    void cancelShapeAndCrop();
+    bool isFloodFillCurrent() const;
+    // 6 or 7 when the current brush command is a flood fill, else 0.
+    int defaultToolForBrush() const;
+    void selectDefaultToolForBrush();
+    void closeSymmetryAndGuides();
+    bool isStrokeShapeModeActive() const;
+    bool isStrokeShapeModeBusy() const;
+    // Deactivates every engaged stroke-shape tool and remembers the highest
+    // id; the resume (only with the brush current) activates that tool again.
+    void suspendStrokeShapeMode();
+    void resumeStrokeShapeMode();
+    // A hover at the cursor on penOverRondel or penHovered, so a tool that
+    // just came shows its cursor preview at once.
+    void refreshHover();
+    // After an undo or redo: brings back a tool whose operation is pending.
+    bool resumePendingOperation();
+
+    int suspendedStrokeShapeTool = -1;
+
+    // What the manager asks of its surroundings. cursorPosition answers the
+    // cursor in view coordinates (false when unknown); rondelContains
+    // whether the Rondel covers a view pixel; redrawViewBox redraws a box of
+    // the current stack's view. The first two stay empty until their
+    // owners fill them.
+    std::function<bool(float* x, float* y)> cursorPosition;
+    std::function<bool(int x, int y)> rondelContains;
+    std::function<void(const ilTile& box)> redrawViewBox;
+    // The Rondel's tool indicator and the tool palette's or pane's button
+    // highlight; empty until those exist.
+    std::function<void(const kyString::IString& name)> showModeIndicator;
+    std::function<void(int id, bool on)> highlightTool;
+
+private:
+    class Port : public ZnToolManagerPort {
+    public:
+        explicit Port(ZnSketchToolManager& manager);
+        bool isStrokeShapeModeActive() const override { return m_manager.isStrokeShapeModeActive(); }
+        bool isFloodFillCurrent() const override { return m_manager.isFloodFillCurrent(); }
+        bool isBrushResizeTemporary() const override;
+        bool canOpenMarkingMenu() const override;
+
+    private:
+        ZnSketchToolManager& m_manager;
+    };
+
+    Port m_port;
+};

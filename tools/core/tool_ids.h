@@ -1,0 +1,27 @@
+#pragma once
+// The fixed tool ids, the keys of the tool manager's map. No tool has 10,
+// 12 or 21.
+enum ZnToolIds {
+    kBrushToolId = 0,
+    kMarkingMenuToolId = 1,
+    kRectSelectToolId = 2,
+    kScrollToolId = 3,
+    kTransformLayerToolId = 4,
+    kPanZoomToolId = 5,
+    kFloodFillToolId = 6,
+    kFloodFillAllToolId = 7,
+    kLassoToolId = 8,
+    kEyeDropperToolId = 9,
+    kBrushResizeToolId = 11,
+    kRulerToolId = 13,
+    kEllipseToolId = 14,
+    kSymmetryToolId = 15,
+    kCropToolId = 16,
+    kLineToolId = 17,
+    kRectangleToolId = 18,
+    kOvalToolId = 19,
+    kPolylineToolId = 20,
+    kFrenchCurveToolId = 22,
+    kWarpToolId = 23,
+    kSmoothToolId = 24,
+};
