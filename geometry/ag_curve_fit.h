@@ -1,0 +1,151 @@
+/* Curves from points: C2 cubic interpolation (its tridiagonal systems with
+ * end conditions, open and periodic interpolants, re-interpolation of a run
+ * of points), tangent estimates, plane-crossing solvers, interpolation
+ * thinned to a tolerance, Hermite and least-squares fits, fitting with
+ * adaptive knots and its checks, cubic Bezier segment tools and the
+ * adaptive piecewise-cubic fitter. */
+#ifndef QM_GEOMETRY_AG_CURVE_FIT_H
+#define QM_GEOMETRY_AG_CURVE_FIT_H
+
+#include "geometry/ag_curve.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Cubic interpolation systems ---------------------------------------------- */
+
+/* End codes of the systems: 3 is the natural end (zero second derivative;
+ * the second control point from that end lies between its neighbours),
+ * any other value the plain row against a known second control point. */
+enum { AG_CUBIC_END_NATURAL = 3 };
+
+/* CV0 = P0 and the last control point P1; with code 1 or 3 the second
+ * control point is P0 + (t1 - t0)/3 T0 (else P0), with 2 or 3 the last but
+ * one P1 - (tn - tn-1)/3 T1 (else P1). */
+void ag_bs_cubic_set_ends(AG_SPLINE* bs, const double* P0, const double* T0, const double* P1, const double* T1,
+                          int code);
+void ag_bs_cubic_set_end_tangents(AG_SPLINE* bs, const double* P0, const double* T0, const double* P1,
+                                  const double* T1);
+/* Row i holds the three cubic B-splines that are non-zero at the knot of
+ * the node i + 1 steps after node (knots read from the node before). A
+ * vanishing denominator is replaced by 1 and reported: 1 and 2 the plain
+ * rows, 3 and 4 the natural start and end rows. */
+void ag_bs_cubic_rows(int n, AG_CNODE* node, double* a, double* b, double* c, int start, int end, int* err);
+void ag_bs_cubic_rows_plain(int n, AG_CNODE* node, double* a, double* b, double* c, int* err);
+/* a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = the control points of n nodes
+ * from first, solved in place; b is changed. Pivots below 2^-52 are
+ * replaced by 1 and reported (1 forward, 2 the last). The cyclic form has
+ * a[0] against x[n-1] and c[n-1] against x[0] (codes 1 to 4; nothing for
+ * n < 3). */
+void ag_tridiag_solve(int n, double* a, double* b, double* c, AG_CNODE* first, int dim, int* err);
+void ag_tridiag_solve_cyclic(int n, double* a, double* b, double* c, AG_CNODE* first, int dim, int* err);
+/* The control points between the ends already set, so that the cubic
+ * passes through n data points at the knots of the n nodes after its
+ * current node; *err 1 a row problem, 2 a solve problem. */
+void ag_bs_cubic_interp(AG_SPLINE* bs, int n, AG_CNODE* data, int start, int end, int* err);
+/* The same with the data points as an array of pointers. */
+void ag_bs_cubic_interp_pts(AG_SPLINE* bs, int n, double* const* data, int start, int end, int* err);
+/* Copies count control points from the list, from the current node on. */
+void ag_bs_copy_cvs_from(AG_SPLINE* bs, int count, AG_CNODE* list);
+
+/* ---- Tangent estimates ----------------------------------------------------- */
+
+/* Unit tangent at the middle point of the circle through three points
+ * (order 0: p is the middle, q after it, r before; 1 and 2 rotate the
+ * roles); *flag 1 when degenerate (the longer chord, not normalised). */
+void ag_v_circle_tangent(int order, const double* p, const double* q, const double* r, double* out, int n, int* flag);
+/* Unit end tangent (end 0 at p, 1 at s) of the chord-length cubic through
+ * four points; *flag 1 no length, 2 the circle estimate was used. */
+void ag_v_end_tangent4(int end, const double* p, const double* q, const double* r, const double* s, double* out, int n,
+                       int* flag);
+
+/* ---- Plane crossings ------------------------------------------------------------ */
+
+/* The root of (P - C(t)) . N from the start *t: the number of evaluations
+ * (1 to 17), 0 when none was found. The whole domain; the current span
+ * (the node moves back afterwards); the current span with point and
+ * derivative left in a two-node chain. */
+int ag_spl_plane_cross(AG_SPLINE* bs, double* t, const double* P, const double* N, double* out, double tol);
+int ag_bs_plane_cross(AG_SPLINE* bs, double* t, const double* P, const double* N, double* out, double tol);
+int ag_bs_plane_cross_node(AG_SPLINE* bs, double* t, double tol, const double* P, const double* N, AG_CNODE* chain);
+double ag_bs_plane_cross_brent(AG_SPLINE* bs, double t1, double t2, double f1, double f2, const double* P,
+                               const double* N, double tol);
+/* block: an AG_PLANE_CROSS. */
+typedef struct AG_PLANE_CROSS {
+    AG_SPLINE* bs;
+    const double* P;
+    const double* N;
+} AG_PLANE_CROSS;
+double ag_bs_plane_cross_f(double t, void* block);
+
+/* ---- Cubic interpolation and periodic re-interpolation ------------------------- */
+
+/* End codes of ag_bs_interp_cubic. */
+enum { AG_END_CIRCLE = 0, AG_END_FOUR_POINT = 1, AG_END_UNIT_TANGENT = 2, AG_END_TANGENT = -2, AG_END_FREE = 3 };
+
+/* The open cubic through every point of the list; param: 0 chord length, 1
+ * uniform, 2 centripetal, 3 the extra coordinate. A given tangent is
+ * normalised (code 2) and scaled in place. *err 2 coincident points, 3 a
+ * zero chord where the tangent comes from it (null then), 1 the solve
+ * reported a pivot problem (the spline is returned). */
+AG_SPLINE* ag_bs_interp_cubic(AG_CP_LIST* list, double* T0, int start, double* Tn, int end, int param, int* err);
+/* 1 when the one-span S stays within tol of R at R's knots inside S. */
+int ag_bs_span_within_tol(AG_SPLINE* S, AG_SPLINE* R, double tol);
+/* The cubic Bezier P0, P0 + x T0, P1 - x T1, P1 with three legs of length
+ * x; null when no positive x exists. */
+AG_SPLINE* ag_bs_bezier_equal_legs(const double* P0, const double* T0, const double* P1, const double* T1, int dim);
+void ag_bs_knots_periodic_ends(AG_SPLINE* bs);
+/* Every control point of a periodic cubic through a chain of spans points
+ * at its knots t_0 .. t_(s-1); *err 1 rows, 2 solve. */
+void ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err);
+/* The run of points a .. b (wrapping when b < a) of a periodic cubic whose
+ * current node is the one before the run's first knot node: chord-length
+ * knots over the run, and its control points solved through new points. */
+void ag_bs_reparam_chord_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first);
+void ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* err);
+
+/* ---- Cubic interpolation within a tolerance ----------------------------------- */
+
+/* Samples a spline refit takes at a tolerance: 17 above 0.1, 1025 below
+ * 1e-4, else the integer part of 0.5 / tol. */
+int ag_bs_refit_samples(double tol);
+/* A cubic within tol of bs (periodic when bs is closed); *err 1 fewer than
+ * two distinct samples, 2 the thinning reported a problem. */
+AG_SPLINE* ag_bs_refit_cubic(AG_SPLINE* bs, double tol, int* err);
+/* The interpolant of ag_bs_interp_cubic thinned to the fewest spans that
+ * stay within tol of it; *err 1 the interpolation, 2 a re-solve reported a
+ * problem, 3 a degenerate end direction (null). */
+AG_SPLINE* ag_bs_interp_cubic_tol(AG_CP_LIST* list, double tol, double* T0, int start, double* Tn, int end, int param,
+                                  int* err);
+AG_SPLINE* ag_bs_interp_cubic_tol_chord(AG_CP_LIST* list, double tol, double* T0, int start, double* Tn, int end,
+                                        int* err);
+AG_CURVE* ag_crv_interp_cubic_tol(AG_CP_LIST* list, double tol, double* T0, int start, double* Tn, int end, int param,
+                                  int* err);
+AG_SPLINE* ag_bs_interp_cubic_chord(AG_CP_LIST* list, double* T0, int start, double* Tn, int end, int* err);
+AG_CURVE* ag_crv_interp_cubic(AG_CP_LIST* list, double* T0, int start, double* Tn, int end, int param, int* err);
+/* Periodic cubic through a list whose last point repeats the first; null
+ * for fewer than 4 points. */
+AG_SPLINE* ag_bs_interp_periodic(AG_CP_LIST* list, int param, int* err);
+AG_CURVE* ag_crv_interp_periodic(AG_CP_LIST* list, int param, int* err);
+AG_SPLINE* ag_bs_interp_periodic_tol(AG_CP_LIST* list, double tol, int param, int* err);
+
+/* Places a .. b (counted from node0 as 1; b < a wraps) of a cubic replaced
+ * by new points, with chord-length knots over the run when chord is set. */
+typedef struct AG_REINTERP {
+    AG_SPLINE* bs;
+    int a, b;
+    int chord;
+    AG_CPOINT* pts;
+    int* err;
+} AG_REINTERP;
+void ag_bs_reinterp_points(AG_REINTERP* rec);
+/* Cubic Bezier from P0 to P1 whose end tangents are the chord with its
+ * component along the axes A0, A1 removed (3D); *err 1 degenerate. */
+AG_SPLINE* ag_bs_bridge_perp(const double* P0, const double* P1, const double* A0, const double* A1, int* err);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,23 @@
+/* Helpers shared by the curve-from-points sources of the construction
+ * module. */
+#ifndef QM_GEOMETRY_CONSTRUCT_AG_CURVE_FIT_INTERNAL_H
+#define QM_GEOMETRY_CONSTRUCT_AG_CURVE_FIT_INTERNAL_H
+
+#include "geometry/ag_curve_fit.h"
+
+/* Knots of bs from a chain of at least spans + 1 points by the kind of
+ * ag_bs_knots_from_points; -1 when it could not be done. */
+int ag_cpoints_to_knots(AG_SPLINE* bs, AG_CPOINT* first, int kind);
+
+static inline double ag_fit_knot(const AG_CNODE* q) { return *q->t; }
+
+static inline AG_CNODE* ag_fit_step(AG_CNODE* q, int k)
+{
+    for (; q && k > 0; --k)
+        q = q->next;
+    for (; q && k < 0; ++k)
+        q = q->prev;
+    return q;
+}
+
+#endif

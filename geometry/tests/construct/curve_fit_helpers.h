@@ -1,0 +1,143 @@
+// Small builders for the curve-from-points tests: point lists, splines with
+// given knots, node chains of right sides and a dense reference solve.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_curve_fit.h"
+#include "geometry/ag_spline.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace curve_fit_test {
+
+using Points = std::vector<std::vector<double>>;
+
+// A control-point list of the given points, freed with the holder.
+class CpList {
+public:
+    explicit CpList(const Points& pts)
+    {
+        int dim = (int)pts[0].size();
+        list_ = ag_cpl_new(nullptr, nullptr, (int)pts.size(), dim);
+        int i = 0;
+        for (AG_CPOINT* cp = list_->cp1; cp; cp = cp->next, ++i)
+            ag_v_copy(pts[i].data(), cp->P, dim);
+    }
+    ~CpList() { ag_free(&list_); }
+    CpList(const CpList&) = delete;
+    CpList& operator=(const CpList&) = delete;
+    AG_CP_LIST* get() const { return list_; }
+
+private:
+    AG_CP_LIST* list_ = nullptr;
+};
+
+inline std::vector<double> point(void* ob, double t, int side = 1)
+{
+    std::vector<double> p(ag_dim(ob));
+    double* out[1] = {p.data()};
+    EXPECT_GE(ag_eval(t, ob, side, 0, out), 0);
+    return p;
+}
+
+// A spline of the kernel's knot form (no first and last knot) with zero
+// control points.
+inline AG_SPLINE* spline(int degree, const std::vector<double>& knots, int dim)
+{
+    int spans = (int)knots.size() - 2 * degree + 1;
+    std::vector<double> cps((size_t)(spans + degree) * dim, 0.0);
+    int err = 0;
+    AG_SPLINE* bs = ag_bs_build(degree, spans, knots.data(), 0, cps.data(), dim, 0, &err);
+    EXPECT_EQ(err, 0);
+    return bs;
+}
+
+// y = x^3 - x on [-2, 2] as one cubic Bezier span.
+inline AG_SPLINE* cubic_graph()
+{
+    AG_SPLINE* bs = ag_bs_new(3, 0, AG_BEZIER, 2);
+    const double cv[4][2] = {{-2, -6}, {-2.0 / 3, 26.0 / 3}, {2.0 / 3, -26.0 / 3}, {2, 6}};
+    int i = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++i)
+        ag_v_copy(cv[i], q->Pw, 2);
+    *bs->node0->t = -2;
+    *bs->noden->t = 2;
+    ag_box_invalidate(bs);
+    return bs;
+}
+
+// The one-span cubic on [a, b] along the chord of R from R(a) to R(b).
+inline AG_SPLINE* line_span(double a, double b, AG_SPLINE* R)
+{
+    auto A = point(R, a), B = point(R, b);
+    AG_SPLINE* bs = ag_bs_new(3, 0, AG_BEZIER, R->dim);
+    int i = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++i)
+        for (int k = 0; k < R->dim; ++k)
+            q->Pw[k] = A[k] + (B[k] - A[k]) * i / 3.0;
+    *bs->node0->t = a;
+    *bs->noden->t = b;
+    ag_box_invalidate(bs);
+    return bs;
+}
+
+inline double max_cv_diff(const AG_SPLINE* a, const AG_SPLINE* b)
+{
+    double worst = 0;
+    for (AG_CNODE *p = a->node0, *q = b->node0; p && q; p = p->next, q = q->next)
+        for (int k = 0; k < a->dim; ++k)
+            worst = std::fmax(worst, std::fabs(p->Pw[k] - q->Pw[k]));
+    return worst;
+}
+
+// A chain of nodes holding right-hand sides.
+class NodeChain {
+public:
+    explicit NodeChain(const Points& rows) : data_(rows), nodes_(rows.size())
+    {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            nodes_[i].Pw = data_[i].data();
+            nodes_[i].t = nullptr;
+            nodes_[i].next = i + 1 < rows.size() ? &nodes_[i + 1] : nullptr;
+            nodes_[i].prev = i ? &nodes_[i - 1] : nullptr;
+        }
+    }
+    AG_CNODE* first() { return &nodes_[0]; }
+    const std::vector<double>& at(int i) const { return data_[i]; }
+
+private:
+    Points data_;
+    std::vector<AG_CNODE> nodes_;
+};
+
+// Gaussian elimination with partial pivoting, several right sides.
+inline Points dense_solve(std::vector<std::vector<double>> M, Points rhs)
+{
+    int n = (int)M.size(), m = (int)rhs[0].size();
+    for (int c = 0; c < n; ++c) {
+        int best = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(M[r][c]) > std::fabs(M[best][c]))
+                best = r;
+        std::swap(M[c], M[best]);
+        std::swap(rhs[c], rhs[best]);
+        for (int r = c + 1; r < n; ++r) {
+            double f = M[r][c] / M[c][c];
+            for (int k = c; k < n; ++k)
+                M[r][k] -= f * M[c][k];
+            for (int k = 0; k < m; ++k)
+                rhs[r][k] -= f * rhs[c][k];
+        }
+    }
+    for (int r = n - 1; r >= 0; --r) {
+        for (int k = r + 1; k < n; ++k)
+            for (int j = 0; j < m; ++j)
+                rhs[r][j] -= M[r][k] * rhs[k][j];
+        for (int j = 0; j < m; ++j)
+            rhs[r][j] /= M[r][r];
+    }
+    return rhs;
+}
+
+}  // namespace curve_fit_test
