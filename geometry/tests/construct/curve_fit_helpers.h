@@ -91,6 +91,27 @@ inline double max_cv_diff(const AG_SPLINE* a, const AG_SPLINE* b)
     return worst;
 }
 
+// The knot double of the node i steps after node0.
+inline double* knot_at(AG_SPLINE* bs, int i)
+{
+    AG_CNODE* q = bs->node0;
+    for (; i > 0; --i)
+        q = q->next;
+    return q->t;
+}
+
+// Largest difference between the control points one period apart of a
+// periodic cubic (CV_s .. CV_(s+2) against CV_0 .. CV_2).
+inline double max_wrap_diff(const AG_SPLINE* bs)
+{
+    double worst = 0;
+    AG_CNODE *lo = bs->node0, *hi = bs->noden;
+    for (int k = 0; k < bs->degree && lo && hi; ++k, lo = lo->next, hi = hi->next)
+        for (int j = 0; j < bs->dim; ++j)
+            worst = std::fmax(worst, std::fabs(lo->Pw[j] - hi->Pw[j]));
+    return worst;
+}
+
 // A chain of nodes holding right-hand sides.
 class NodeChain {
 public:
