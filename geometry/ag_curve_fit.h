@@ -144,6 +144,83 @@ void ag_bs_reinterp_points(AG_REINTERP* rec);
  * component along the axes A0, A1 removed (3D); *err 1 degenerate. */
 AG_SPLINE* ag_bs_bridge_perp(const double* P0, const double* P1, const double* A0, const double* A1, int* err);
 
+/* ---- Fitting from points and derivatives ------------------------------------- */
+
+/* The Hermite spline of degree 2n + 1 through count points with their
+ * derivatives up to n: data->sp1 and its vnext chain are the points, each
+ * point's unext chain its value and derivatives; C^n at the points. */
+AG_SPLINE* ag_bs_hermite(int count, int n, int dim, const double* params, AG_SP_ARRAY* data);
+/* Least-squares control points of bs (knots kept) to m points X at
+ * ascending parameters u, the first h0 and last h1 control points held.
+ * *err 1 a degree beyond the band store (no solve), 2 a singular system. */
+void ag_bs_lsq_cvs(AG_SPLINE* bs, int m, const double* u, double** X, int h0, int h1, int* err);
+/* A cubic with spans spans (interior knots spaced like kparams) fitted to
+ * the points and refined until every span is within tol of their full
+ * interpolant. *err 1 arguments, 2 interpolant, 3 allocation (null); 4
+ * degenerate knot parameters, 5 the fit, 6 a span copy (the coarse
+ * spline); 7 the coarse spline outgrew the interpolant (the interpolant). */
+AG_SPLINE* ag_bs_fit_pts_interp(int dim, int count, double** pts, double* T0, double* T1, double tol, double fit_tol,
+                                int spans, const double* kparams, int* err);
+/* The value and m - 1 derivatives at a clamped end (end 0 start) as m
+ * control points; with V the vectors are exchanged with the control points,
+ * without the control points are converted in place. */
+void ag_bs_derivs_to_cvs(AG_SPLINE* bs, int m, double** V, int end);
+/* A one-span Bezier of degree p from m vectors at its start and p + 1 - m
+ * at its end; bs or a new one on [0, 1]; null for a spline of another
+ * form or m > p + 1. */
+AG_SPLINE* ag_bs_bez_from_derivs(AG_SPLINE* bs, double** V, double** W, int m, int p, int dim);
+
+/* ---- Fitting through points with adaptive knots, and its checks -------------- */
+
+/* A spline of the degree with spans spans (interior knots spaced like
+ * kparams), least-squares fitted to the points at their chord-length
+ * parameters with the end points and optional end tangents, a knot added
+ * in the middle of every span that misses a point by tol, until all pass.
+ * *err 1 arguments (null), 2 allocation, 3 degenerate knot parameters (the
+ * spline as it is), 4 the fit (null), 6 a knot insertion failed or the
+ * spans outgrew twice the points (the spline so far). */
+AG_SPLINE* ag_bs_fit_pts(int dim, int degree, int n, double** pts, const double* T0, const double* T1, double tol,
+                         double fit_tol, int spans, const double* kparams, int* err);
+AG_SPLINE* ag_bs_fit_pts_cubic(int dim, int n, double** pts, const double* T0, const double* T1, double tol,
+                               double fit_tol, int spans, const double* kparams, int* err);
+/* 1 when every point whose parameter falls into the one-span span (its
+ * domain) has a foot on it, or near its ends on a neighbour span, within
+ * tol. prev and next may be null. */
+int ag_bs_fit_span_ok(AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts, double tol,
+                      int n);
+/* The same with, per point, a direction the curve must be perpendicular to
+ * (|T . dir| < cos_tol), or a tangent within angle_tol and a normal; null
+ * arrays and null entries are skipped. */
+int ag_bs_fit_span_ok_dir(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts,
+                          double** dirs, double tol, double cos_tol);
+int ag_bs_fit_span_ok_tan(int n, AG_SPLINE* prev, AG_SPLINE* span, AG_SPLINE* next, const double* params, double** pts,
+                          double** tans, double** normals, double tol, double angle_tol, double cos_tol);
+/* m x k doubles in one block with k row pointers into it. */
+void ag_fit_work_alloc(int m, int k, double** block, double*** rows);
+void ag_fit_work_free(int m, int k, double*** rows, double** block);
+/* Samples for every span of nonzero length: its length times factor,
+ * clamped to [m, 10 m] (wide: [m, 100 m]), m = 2 degree above 2, else 6;
+ * counts holds one entry per such span. 0. */
+int ag_crv_span_samples(AG_CURVE* crv, double factor, int* counts);
+int ag_bs_span_samples(double factor, int* counts, AG_SPLINE* bs);
+int ag_bs_span_samples_wide(double factor, int* counts, AG_SPLINE* bs);
+/* Inserts knots until the k splines share every knot value. */
+void ag_bss_knots_merge(int k, AG_SPLINE** splines);
+/* The distinct knots take the values in order; 1 when one moved by more
+ * than 1e-10. */
+int ag_bs_knots_set(const double* values, AG_SPLINE* bs);
+void ag_bs_cvs_copy(const AG_SPLINE* from, AG_SPLINE* to);
+/* The largest |A(k_i) - B(params[i])| over A's interior knots; -1 when it
+ * has none. */
+double ag_bs_max_dev(AG_SPLINE* A, const double* params, AG_SPLINE* B);
+/* Knots into A and B where A strays from C by more than tol at C's
+ * interior knots (params: their parameters on A and B); B's control points
+ * then go into A. */
+void ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const double* params, double tol);
+/* The extension knots of a periodic spline from the spacing one period
+ * away; the form. */
+int ag_bs_periodic_knots_fix(AG_SPLINE* bs);
+
 #ifdef __cplusplus
 }
 #endif
