@@ -221,6 +221,104 @@ void ag_bs_knots_refine_dev(AG_SPLINE* A, AG_SPLINE* B, AG_SPLINE* C, const doub
  * away; the form. */
 int ag_bs_periodic_knots_fix(AG_SPLINE* bs);
 
+/* ---- Cubic Bezier segment tools (n coordinates per control point) ---------- */
+
+/* Point and first derivative at t (either may be null). */
+void ag_bez3_eval(int n, const double* P0, const double* P1, const double* P2, const double* P3, double t, double* P,
+                  double* D);
+/* Length of an inner leg along the unit tangent T for the chord C of
+ * length L: from L/3 (along the chord) to 2L/3 (across or backwards). */
+double ag_bez3_leg(int n, const double* T, const double* C, double L);
+/* Inner control points from unit end tangents; 1 when the chord vanishes
+ * (P1 = P0, P2 = P3). */
+int ag_bez3_inner(int n, const double* P0, const double* T0, const double* P3, const double* T3, double* P1,
+                  double* P2);
+/* The factor of both inner legs that brings the point at t nearest to X;
+ * -1 (lambda 1) when the legs do not move it. */
+int ag_bez3_leg_scale(const double* P0, int n, const double* P3, const double* P1, const double* P2, double t,
+                      const double* X, double* lambda);
+/* Inner points bent towards X; -2 for n <= 0, -1 degenerate, 0. */
+int ag_bez3_fit_mid(int n, const double* P0, const double* T0, const double* P3, const double* T3, const double* X,
+                    double* P1, double* P2);
+/* The parameter in [a, b] nearest to X from the start *t: 1 a point within
+ * dtol (used when dtol >= 0), 0 converged, -2 failure, -1 bad input. */
+int ag_bez3_closest_t(int n, const double* P0, const double* P1, const double* P2, const double* P3, double a, double b,
+                      const double* X, double dtol, double ptol, int max_steps, double* t);
+/* The final stage on the bracket [a, b] around x. */
+int ag_bez3_closest_brent(const double* P0, const double* P1, const double* P2, const double* P3, double a, double x,
+                          double b, double* t, double dtol, double rtol, int n, int max_steps, const double* X);
+
+/* ---- Adaptive piecewise-cubic fitter --------------------------------------- */
+
+/* The true sample between two samples: t holds the middle parameters of
+ * every block; writes S and D there; negative on failure. */
+typedef int (*ag_fit_sample_fn)(int depth, int max_depth, void* user, int n, const int* dims, const double* tA,
+                                const double* SA, const double* DA, const double* tB, const double* SB,
+                                const double* DB, const double* t, double* S, double* D);
+/* 0 when the fitted sample is close enough to the true one. */
+typedef int (*ag_fit_check_fn)(int depth, int max_depth, void* user, int n, const int* dims, const double* true_S,
+                               const double* fitted_S);
+
+struct AG_FIT_CTX;
+typedef int (*ag_fit_sample_entry)(struct AG_FIT_CTX* ctx, int depth, int max_depth, void* user, int n, const int* dims,
+                                   const double* tA, const double* SA, const double* DA, const double* tB,
+                                   const double* SB, const double* DB, const double* t, double* S, double* D);
+typedef int (*ag_fit_check_entry)(struct AG_FIT_CTX* ctx, int depth, int max_depth, void* user, int n, const int* dims,
+                                  const double* true_S, const double* fitted_S);
+
+typedef struct AG_FIT_CTX {
+    ag_fit_sample_entry sample_entry;
+    ag_fit_check_entry check_entry;
+    ag_fit_check_fn check;
+    ag_fit_sample_fn sample;
+} AG_FIT_CTX;
+
+/* Accepted segments: knots and control points (total doubles each). */
+typedef struct AG_FIT_ACC {
+    int count;
+    int capacity;
+    int three;
+    int total;
+    int bytes;
+    double* knots;
+    double* cps;
+} AG_FIT_ACC;
+
+void ag_fit_ctx_init(AG_FIT_CTX* ctx);
+int ag_fit_sample_fwd(AG_FIT_CTX* ctx, int depth, int max_depth, void* user, int n, const int* dims, const double* tA,
+                      const double* SA, const double* DA, const double* tB, const double* SB, const double* DB,
+                      const double* t, double* S, double* D);
+int ag_fit_check_fwd(AG_FIT_CTX* ctx, int depth, int max_depth, void* user, int n, const int* dims,
+                     const double* true_S, const double* fitted_S);
+/* Fits n blocks of coordinates (dims[i] each) between the samples at t0
+ * and t1 (with the middle one at tm) by C1 cubics, one spline per block
+ * into out. Depth -3 with blocks (3, 2, 2) fits a 3D curve with its two
+ * (u, v) curves. 0 fitted within tolerance; 1 to 7 a segment at the depth
+ * limit failed (its test step + 1, 1 above); 8/9 a degenerate segment was
+ * kept; 10 the sample callback failed; -1 stopped by the user hook or
+ * nothing collected. Results other than -1 produce splines. */
+int ag_fit_adaptive(ag_fit_check_fn check, ag_fit_sample_fn sample, void* user, int n, const int* dims,
+                    const double* lower, const double* upper, const double* t0, const double* S0, const double* D0,
+                    const double* tm, const double* Sm, const double* Dm, const double* t1, const double* S1,
+                    const double* D1, int max_depth, int depth, AG_SPLINE** out);
+int ag_fit_adaptive_ctx(AG_FIT_CTX* ctx, void* user, int n, const int* dims, const double* lower, const double* upper,
+                        const double* t0, const double* S0, const double* D0, const double* tm, const double* Sm,
+                        const double* Dm, const double* t1, const double* S1, const double* D1, int max_depth,
+                        int depth, AG_SPLINE** out, AG_FIT_ACC* acc);
+int ag_fit_seg_ctrl(const double* S0, int total, int n, const int* dims, int three, const double* lower,
+                    const double* upper, const double* t0, const double* t1, const double* D0, const double* S1,
+                    const double* D1, const double* Sm, double* P1, double* P2);
+void ag_fit_acc_add(int total, const double* P0, const double* P1, const double* P2, const double* P3, double t0,
+                    double t1, AG_FIT_ACC* acc);
+void ag_fit_acc_splines(const double* S0, int count, double* knots, const double* cps, const double* t0,
+                        const double* t1, const double* S1, int total, int n, const int* dims, AG_SPLINE** out);
+void ag_fit_acc_splines3(const double* S1, const double* cps, const double* S0, int count, double* knots,
+                         AG_SPLINE** out);
+/* Knots of one block of a three-curve fit from its legs at the joints (in
+ * place; cps holds the segments with their joints, dim of the block's
+ * doubles taken at the block's offset by the caller). */
+void ag_fit_knots_from_legs(double length, double* knots, int segments, double* const* cps, int dim);
+
 #ifdef __cplusplus
 }
 #endif
