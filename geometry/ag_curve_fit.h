@@ -319,6 +319,14 @@ void ag_fit_acc_splines3(const double* S1, const double* cps, const double* S0, 
  * doubles taken at the block's offset by the caller). */
 void ag_fit_knots_from_legs(double length, double* knots, int segments, double* const* cps, int dim);
 
+/* ---- Knot removal with refit -------------------------------------------------- */
+
+/* Removes the knot at bs->node (the first node of its run) and refits the
+ * control points by least squares to the spline's own points at its
+ * subdivided Greville abscissae, the end points kept; 1 done, 0 when the
+ * knot is not interior. */
+int ag_bs_remove_knot(AG_SPLINE* bs);
+
 #ifdef __cplusplus
 }
 #endif
