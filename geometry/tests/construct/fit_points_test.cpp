@@ -86,6 +86,30 @@ TEST_F(FitPoints, HermiteSplinesTakeTheValuesAndDerivatives)
     }
 }
 
+TEST_F(FitPoints, HermiteCubicBetweenTwoPoints)
+{
+    // P0, P0 + (t1 - t0)/3 D0, P1 - (t1 - t0)/3 D1, P1.
+    const double params[2] = {1, 4}, P0[2] = {0, 1}, D0[2] = {3, 0}, P1[2] = {5, 2}, D1[2] = {0, -6};
+    AG_SP_ARRAY* data = ag_spa_new(2, 2, 2);
+    ag_v_copy(P0, data->sp1->P, 2);
+    ag_v_copy(D0, data->sp1->unext->P, 2);
+    ag_v_copy(P1, data->sp1->vnext->P, 2);
+    ag_v_copy(D1, data->sp1->vnext->unext->P, 2);
+    AG_SPLINE* bs = ag_bs_hermite(2, 1, 2, params, data);
+    ASSERT_NE(bs, nullptr);
+    EXPECT_EQ(bs->spans, 1);
+    const double expect[4][2] = {{0, 1}, {3, 1}, {5, 8}, {5, 2}};
+    int i = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++i) {
+        EXPECT_NEAR(q->Pw[0], expect[i][0], 1e-15) << i;
+        EXPECT_NEAR(q->Pw[1], expect[i][1], 1e-15) << i;
+    }
+    EXPECT_EQ(*bs->node0->t, 1);
+    EXPECT_EQ(*bs->noden->t, 4);
+    ag_bs_free((void**)&bs);
+    ag_free(&data);
+}
+
 TEST_F(FitPoints, LeastSquaresControlPoints)
 {
     // Samples of a cubic Bezier on [1, 3]; both ends held: the inner
