@@ -235,12 +235,14 @@ void ag_bs_knots_periodic_ends(AG_SPLINE* bs)
     }
 }
 
-/* CV_0 = CV_s, CV_(s+1) = CV_1, CV_(s+2) = CV_2. */
-static void close_periodic(AG_SPLINE* bs)
+void ag_periodic_close_cvs(AG_SPLINE* bs, int from_end)
 {
     int d = bs->dim;
     AG_CNODE *lo = bs->node0, *hi = bs->noden;
-    ag_v_copy(hi->Pw, lo->Pw, d);
+    if (from_end)
+        ag_v_copy(hi->Pw, lo->Pw, d);
+    else
+        ag_v_copy(lo->Pw, hi->Pw, d);
     for (int k = 1; k < 3 && lo->next && hi->next; ++k) {
         lo = lo->next;
         hi = hi->next;
@@ -273,7 +275,7 @@ void ag_bs_interp_periodic_solve(AG_SPLINE* bs, AG_CPOINT* first, int* err)
     ag_tridiag_solve_cyclic(s, a, b, c, bs->node0->next, d, &solve);
     if (solve)
         *err = 2;
-    close_periodic(bs);
+    ag_periodic_close_cvs(bs, 1);
     ag_free_dbl(&work, 3 * s);
     ag_box_invalidate(bs);
 }

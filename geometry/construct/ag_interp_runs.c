@@ -136,13 +136,7 @@ void ag_bs_reinterp_range(AG_SPLINE* bs, int a, int b, AG_CPOINT* first, int* er
         *err = 2;
     tail->next = tail_next;
     head->prev = head_prev;
-    AG_CNODE *lo = bs->node0, *hi = bs->noden;
-    ag_v_copy(lo->Pw, hi->Pw, dim);
-    for (int k = 1; k < 3 && lo->next && hi->next; ++k) {
-        lo = lo->next;
-        hi = hi->next;
-        ag_v_copy(lo->Pw, hi->Pw, dim);
-    }
+    ag_periodic_close_cvs(bs, 0);
     ag_free_dbl(&work, 3 * n);
     bs->node = N;
 }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "geometry/ag_curve.h"
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_spline.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -110,6 +113,46 @@ inline double max_wrap_diff(const AG_SPLINE* bs)
         for (int j = 0; j < bs->dim; ++j)
             worst = std::fmax(worst, std::fabs(lo->Pw[j] - hi->Pw[j]));
     return worst;
+}
+
+// Distance of P from the spline (at its closest parameter).
+inline double distance_to(AG_SPLINE* bs, const double* P)
+{
+    double t = 0;
+    int flag = 0;
+    ag_bs_closest_param(bs, P, &t, &flag);
+    auto Q = point(bs, t);
+    double d = 0;
+    for (size_t k = 0; k < Q.size(); ++k)
+        d += (P[k] - Q[k]) * (P[k] - Q[k]);
+    return std::sqrt(d);
+}
+
+// The point sets of the span-count comparisons (fit_span_reference.txt):
+// name, tolerance, SciPy's span count and the points.
+struct SpanCase {
+    std::string name;
+    double tol = 0;
+    int spans = 0;
+    Points pts;
+};
+
+inline std::vector<SpanCase> span_cases()
+{
+    std::ifstream in(std::string(QM_GEOMETRY_TEST_DIR) + "/fit_span_reference.txt");
+    std::vector<SpanCase> out;
+    std::string word;
+    while (in >> word) {
+        SpanCase c;
+        int n = 0, dim = 0;
+        in >> c.name >> n >> dim >> c.tol >> c.spans;
+        c.pts.assign(n, std::vector<double>(dim));
+        for (auto& p : c.pts)
+            for (double& x : p)
+                in >> x;
+        out.push_back(c);
+    }
+    return out;
 }
 
 // A chain of nodes holding right-hand sides.

@@ -17,15 +17,6 @@ using FitPoints = KernelTest;
 using curve_fit_test::point;
 using curve_fit_test::Points;
 
-double distance_to(AG_SPLINE* bs, const double* P)
-{
-    double t = 0;
-    int flag = 0;
-    ag_bs_closest_param(bs, P, &t, &flag);
-    auto Q = point(bs, t);
-    return std::hypot(Q[0] - P[0], Q[1] - P[1]);
-}
-
 std::vector<double> deriv(AG_SPLINE* bs, double t, int k, int side = 1)
 {
     std::vector<std::vector<double>> v(k + 1, std::vector<double>(bs->dim));
@@ -183,7 +174,7 @@ TEST_F(FitPoints, FitsWithinTheToleranceOfTheInterpolant)
     EXPECT_LT(bs->spans, 79);
     double worst = 0;
     for (auto& P : pts)
-        worst = std::max(worst, distance_to(bs, P.data()));
+        worst = std::max(worst, curve_fit_test::distance_to(bs, P.data()));
     EXPECT_LT(worst, 1e-3);
     ag_bs_free((void**)&bs);
 
@@ -216,7 +207,7 @@ TEST_F(FitPoints, AdaptiveKnotsReachEveryPoint)
         EXPECT_EQ(err, 0) << degree;
         double worst = 0;
         for (auto& P : pts)
-            worst = std::max(worst, distance_to(bs, P.data()));
+            worst = std::max(worst, curve_fit_test::distance_to(bs, P.data()));
         EXPECT_LT(worst, 1e-4) << degree;
         EXPECT_LT(point(bs, *bs->node0->t)[1], 1e-15) << "the end point is kept";
         ag_bs_free((void**)&bs);

@@ -6,8 +6,6 @@
 // (0.75 to 1.53 times it on these sets; both are printed).
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "geometry/ag_curve_fit.h"
@@ -19,50 +17,17 @@ namespace {
 using FitSpans = KernelTest;
 using curve_fit_test::Points;
 
-struct Case {
-    std::string name;
-    double tol = 0;
-    int spans = 0;
-    Points pts;
-};
-
-std::vector<Case> cases()
-{
-    std::ifstream in(std::string(QM_GEOMETRY_TEST_DIR) + "/fit_span_reference.txt");
-    std::vector<Case> out;
-    std::string word;
-    while (in >> word) {
-        Case c;
-        int n = 0, dim = 0;
-        in >> c.name >> n >> dim >> c.tol >> c.spans;
-        c.pts.assign(n, std::vector<double>(dim));
-        for (auto& p : c.pts)
-            for (double& x : p)
-                in >> x;
-        out.push_back(c);
-    }
-    return out;
-}
-
 double worst_distance(AG_SPLINE* bs, const Points& pts)
 {
     double worst = 0;
-    for (const auto& P : pts) {
-        double t = 0;
-        int flag = 0;
-        ag_bs_closest_param(bs, P.data(), &t, &flag);
-        auto Q = curve_fit_test::point(bs, t);
-        double d = 0;
-        for (size_t k = 0; k < P.size(); ++k)
-            d += (P[k] - Q[k]) * (P[k] - Q[k]);
-        worst = std::fmax(worst, std::sqrt(d));
-    }
+    for (const auto& P : pts)
+        worst = std::fmax(worst, curve_fit_test::distance_to(bs, P.data()));
     return worst;
 }
 
 TEST_F(FitSpans, WithinTheToleranceAndSpanCountsBesideScipys)
 {
-    auto all = cases();
+    auto all = curve_fit_test::span_cases();
     ASSERT_EQ(all.size(), 6u);
     for (auto& c : all) {
         curve_fit_test::CpList list(c.pts);

@@ -19,24 +19,12 @@ using curve_fit_test::CpList;
 using curve_fit_test::point;
 using curve_fit_test::Points;
 
-double distance_to(AG_SPLINE* bs, const std::vector<double>& P)
-{
-    double t = 0;
-    int flag = 0;
-    ag_bs_closest_param(bs, P.data(), &t, &flag);
-    auto Q = point(bs, t);
-    double d = 0;
-    for (size_t k = 0; k < P.size(); ++k)
-        d += (P[k] - Q[k]) * (P[k] - Q[k]);
-    return std::sqrt(d);
-}
-
 // Largest distance of dense samples of a from the curve b.
 double deviation(AG_SPLINE* a, AG_SPLINE* b, int n = 400)
 {
     double t0 = *a->node0->t, t1 = *a->noden->t, worst = 0;
     for (int i = 0; i <= n; ++i)
-        worst = std::max(worst, distance_to(b, point(a, t0 + (t1 - t0) * i / n)));
+        worst = std::max(worst, curve_fit_test::distance_to(b, point(a, t0 + (t1 - t0) * i / n).data()));
     return worst;
 }
 
@@ -81,7 +69,7 @@ TEST_F(InterpTol, ThinningStaysWithinTheTolerance)
             EXPECT_LE(bs->spans, n - 1) << n << " " << tol;
             double worst = 0;
             for (auto& P : pts)
-                worst = std::max(worst, distance_to(bs, P));
+                worst = std::max(worst, curve_fit_test::distance_to(bs, P.data()));
             EXPECT_LT(worst, tol) << n << " " << tol;
             int e = 0;
             AG_SPLINE* full = ag_bs_interp_cubic(list.get(), nullptr, 0, nullptr, 0, 0, &e);
@@ -111,7 +99,7 @@ TEST_F(InterpTol, PeriodicThinning)
     EXPECT_EQ(ag_bs_form(bs), 2);
     double worst = 0;
     for (auto& P : pts)
-        worst = std::max(worst, distance_to(bs, P));
+        worst = std::max(worst, curve_fit_test::distance_to(bs, P.data()));
     EXPECT_LT(worst, 1e-3);
     ag_bs_free((void**)&bs);
 }

@@ -20,7 +20,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,33 +107,9 @@ TEST_F(OcctCurveFit, InterpolantsAgreeWithGeomApiInterpolate)
     }
 }
 
-struct Case {
-    std::string name;
-    double tol = 0;
-    Points pts;
-};
-
-std::vector<Case> span_cases()
-{
-    std::ifstream in(std::string(QM_GEOMETRY_TEST_DIR) + "/fit_span_reference.txt");
-    std::vector<Case> out;
-    std::string word;
-    while (in >> word) {
-        Case c;
-        int n = 0, dim = 0, spans = 0;
-        in >> c.name >> n >> dim >> c.tol >> spans;
-        c.pts.assign(n, std::vector<double>(dim));
-        for (auto& p : c.pts)
-            for (double& x : p)
-                in >> x;
-        out.push_back(c);
-    }
-    return out;
-}
-
 TEST_F(OcctCurveFit, SpanCountsBesideGeomApiPointsToBSpline)
 {
-    auto cases = span_cases();
+    auto cases = curve_fit_test::span_cases();
     ASSERT_FALSE(cases.empty());
     for (auto& c : cases) {
         int n = (int)c.pts.size(), dim = (int)c.pts[0].size();
