@@ -229,6 +229,17 @@ TEST_F(CubicInterp, PlaneCrossings)
     t = -2;
     EXPECT_EQ(ag_bs_plane_cross(bs, &t, at, flatN, X, 1e-12), 0);
     EXPECT_EQ(t, -2);
+    // Newton on y = t^3 - 2t + 2 from t = 0 cycles between 0 and 1: the
+    // iteration restarts at the span's end and still finds the root.
+    AG_SPLINE* cyc = curve_fit_test::cubic_bezier(
+        -3, 3, [](double u, int k) { return k == 0 ? u * u * u - 2 * u + 2 : 3 * u * u - 2; });
+    const double on_axis[2] = {0, 0}, up[2] = {0, 1};
+    t = 0;
+    int evals = ag_bs_plane_cross(cyc, &t, on_axis, up, X, 1e-12);
+    EXPECT_GE(evals, 15);
+    EXPECT_NEAR(X[1], 0, 1e-12);
+    EXPECT_NEAR(t, -1.7692923542386314, 1e-10);
+    ag_bs_free((void**)&cyc);
     // The node form leaves point and derivative in the chain.
     double C[2], D[2];
     AG_CNODE chain[2] = {{&chain[1], nullptr, C, nullptr}, {nullptr, &chain[0], D, nullptr}};

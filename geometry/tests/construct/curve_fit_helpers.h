@@ -56,18 +56,28 @@ inline AG_SPLINE* spline(int degree, const std::vector<double>& knots, int dim)
     return bs;
 }
 
-// y = x^3 - x on [-2, 2] as one cubic Bezier span.
-inline AG_SPLINE* cubic_graph()
+// The graph (u, f(u)) of a cubic polynomial on [a, b] as one Bezier span;
+// f(u, k) gives the value (k = 0) and the derivative (k = 1).
+template <class F>
+AG_SPLINE* cubic_bezier(double a, double b, F f)
 {
     AG_SPLINE* bs = ag_bs_new(3, 0, AG_BEZIER, 2);
-    const double cv[4][2] = {{-2, -6}, {-2.0 / 3, 26.0 / 3}, {2.0 / 3, -26.0 / 3}, {2, 6}};
+    double h = b - a;
+    const double cv[4][2] = {
+        {a, f(a, 0)}, {a + h / 3, f(a, 0) + h / 3 * f(a, 1)}, {b - h / 3, f(b, 0) - h / 3 * f(b, 1)}, {b, f(b, 0)}};
     int i = 0;
     for (AG_CNODE* q = bs->node0; q; q = q->next, ++i)
         ag_v_copy(cv[i], q->Pw, 2);
-    *bs->node0->t = -2;
-    *bs->noden->t = 2;
+    *bs->node0->t = a;
+    *bs->noden->t = b;
     ag_box_invalidate(bs);
     return bs;
+}
+
+// y = x^3 - x on [-2, 2].
+inline AG_SPLINE* cubic_graph()
+{
+    return cubic_bezier(-2, 2, [](double u, int k) { return k == 0 ? u * u * u - u : 3 * u * u - 1; });
 }
 
 // The one-span cubic on [a, b] along the chord of R from R(a) to R(b).
