@@ -322,6 +322,34 @@ TEST_F(FitPoints, KnotUtilities)
     ag_bs_free((void**)&a);
     ag_bs_free((void**)&b);
 
+    // Deviation at the interior knots: a copy moved by 0.5 deviates by 0.5;
+    // a one-span spline has no interior knots.
+    AG_SPLINE* wave = curve_fit_test::cubic_graph();
+    ag_bs_insert_knot(-0.5, 1, wave, 1e-10);
+    ag_bs_insert_knot(1.0, 1, wave, 1e-10);
+    AG_SPLINE* moved = ag_bs_copy(wave, nullptr, nullptr);
+    for (AG_CNODE* q = moved->node0; q; q = q->next)
+        q->Pw[1] += 0.5;
+    const double at[2] = {-0.5, 1.0};
+    EXPECT_NEAR(ag_bs_max_dev(wave, at, wave), 0, 1e-15);
+    EXPECT_NEAR(ag_bs_max_dev(wave, at, moved), 0.5, 1e-14);
+    AG_SPLINE* one = curve_fit_test::cubic_graph();
+    EXPECT_EQ(ag_bs_max_dev(one, at, moved), -1);
+    // Refining where A strays from C: knots go into A and its twin B
+    // alike, and B's control points into A.
+    AG_SPLINE* twin = curve_fit_test::cubic_graph();
+    ag_bs_knots_refine_dev(one, twin, moved, at, 0.1);
+    EXPECT_GT(one->spans, 1);
+    EXPECT_EQ(one->spans, twin->spans);
+    EXPECT_EQ(curve_fit_test::max_cv_diff(one, twin), 0);
+    int spans = one->spans;
+    ag_bs_knots_refine_dev(one, twin, wave, at, 0.1);
+    EXPECT_EQ(one->spans, spans) << "nothing strays: nothing inserted";
+    ag_bs_free((void**)&twin);
+    ag_bs_free((void**)&one);
+    ag_bs_free((void**)&moved);
+    ag_bs_free((void**)&wave);
+
     // Samples per span: a long line and a tiny cubic hit the clamps.
     AG_SPLINE* line = curve_fit_test::spline(1, {0, 1, 2}, 2);
     line->node0->next->Pw[0] = 100;
