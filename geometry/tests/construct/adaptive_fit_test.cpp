@@ -89,6 +89,11 @@ struct Curve {
 
 void eval(const Curve& c, int block, double t, double* S, double* D)
 {
+    if (c.kind == 3) {
+        S[0] = t, S[1] = (t - 0.3) * (t - 0.3);
+        D[0] = 1, D[1] = 2 * (t - 0.3);
+        return;
+    }
     if (c.kind == 0) {
         S[0] = 1 + 2 * t, S[1] = -t, S[2] = 0.5 * t;
         D[0] = 2, D[1] = -1, D[2] = 0.5;
@@ -141,7 +146,8 @@ struct FitRun {
     }
 };
 
-void fit(Curve& c, const std::vector<int>& dims, double a, double b, int max_depth, int depth, FitRun& run)
+void fit(Curve& c, const std::vector<int>& dims, double a, double b, int max_depth, int depth, FitRun& run,
+         const double* lower = nullptr)
 {
     int n = (int)dims.size(), total = 0;
     for (int d : dims)
@@ -155,7 +161,7 @@ void fit(Curve& c, const std::vector<int>& dims, double a, double b, int max_dep
     }
     run.out.assign(n, nullptr);
     run.result =
-        ag_fit_adaptive(check, sample, &c, n, dims.data(), nullptr, nullptr, ta.data(), S0.data(), D0.data(), tm.data(),
+        ag_fit_adaptive(check, sample, &c, n, dims.data(), lower, nullptr, ta.data(), S0.data(), D0.data(), tm.data(),
                         Sm.data(), Dm.data(), tb.data(), S1.data(), D1.data(), max_depth, depth, run.out.data());
 }
 
@@ -232,6 +238,26 @@ TEST_F(AdaptiveFit, ThreeCurveMode)
     auto start = point(r.out[1], 0), end = point(r.out[1], L);
     EXPECT_NEAR(start[0], 0, 1e-15);
     EXPECT_NEAR(end[0], 3, 1e-12);
+}
+
+TEST_F(AdaptiveFit, InnerControlPointsKeepToTheBounds)
+{
+    // y = (t - 0.3)^2 from t = 0.25 starts just above y = 0 going down: the
+    // first inner control point would fall below it.
+    Curve dip;
+    dip.kind = 3;
+    dip.tol = 1e-3;
+    const double lower[2] = {-10, 0};
+    for (int bounded = 0; bounded < 2; ++bounded) {
+        FitRun r;
+        fit(dip, {2}, 0.25, 1, 0, 0, r, bounded ? lower : nullptr);
+        ASSERT_NE(r.out[0], nullptr);
+        double y1 = r.out[0]->node0->next->Pw[1];
+        if (bounded)
+            EXPECT_NEAR(y1, 0, 1e-15);
+        else
+            EXPECT_LT(y1, -1e-3);
+    }
 }
 
 TEST_F(AdaptiveFit, LimitsAndFailures)
