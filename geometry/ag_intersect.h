@@ -213,9 +213,11 @@ int ag_conic_implicit_central(const double* centre, const double* u, double a, c
  * distance below 1e-6 leaves the axis line. */
 int ag_conic_implicit_parabola(const double* w, const double* vertex, double focal, int dim, double* A, double* B,
                                double* C, double* D, double* E, double* F);
-/* The spline of the conic from start to end; status 0, or the kind the
- * built spline turned out to be when it differs from the equation's. Null
- * when the equation has no curve or its kind has no builder here. */
+/* The spline of the conic from start to end; status 0, -1 when the
+ * ellipse builder reported a problem, or the kind the built spline turned
+ * out to be when it differs from the equation's. A parabola opens and a
+ * hyperbola's branch lies towards the start point. Null when the equation
+ * has no curve or the builder refused the points. */
 AG_SPLINE* ag_bs_from_implicit(double A, double B, double C, double D, double E, double F, const double* start,
                                const double* end, int dim, int* status);
 

@@ -715,6 +715,9 @@ typedef struct AG_KERNEL_STATE {
     int fit_soft_rows;
     int* fit_sort_index;
     int fit_sort_cap;
+    /* Calls of the adaptive curve fitter; the user hook is asked on every
+     * hundredth. */
+    int fit_adaptive_calls;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

@@ -1,6 +1,7 @@
 /* The spline of a plane conic, given by its implicit equation, between two
  * points: the equation is reduced to its geometric form and the piece is
  * built by the builder of that kind. */
+#include "geometry/ag_conic_arcs.h"
 #include "geometry/ag_constants.h"
 #include "geometry/ag_intersect.h"
 #include "geometry/ag_spline_shapes.h"
@@ -42,6 +43,17 @@ static AG_SPLINE* circle_piece(const double* centre, const double* axis1, const 
     return ag_bs_arc_angles(centre, normal, r, ref, a0, a1, dim);
 }
 
+/* The equation fixes neither the side a parabola opens to nor the branch
+ * of a hyperbola: the axis is turned towards the start point. */
+static void face_start(const double* origin, double* axis, const double* start)
+{
+    double d = (start[0] - origin[0]) * axis[0] + (start[1] - origin[1]) * axis[1];
+    if (d < 0.0) {
+        axis[0] = -axis[0];
+        axis[1] = -axis[1];
+    }
+}
+
 AG_SPLINE* ag_bs_from_implicit(double A, double B, double C, double D, double E, double F, const double* start,
                                const double* end, int dim, int* status)
 {
@@ -61,8 +73,22 @@ AG_SPLINE* ag_bs_from_implicit(double A, double B, double C, double D, double E,
     case AG_CIRCLE:
         bs = circle_piece(point, axis1, axis2, s1, start, end, dim);
         break;
+    case AG_PARABOLA:
+        face_start(point, axis1, start);
+        bs = ag_bs_parabola(point, axis2, axis1, s1, start, end, dim);
+        break;
+    case AG_ELLIPSE: {
+        int err = 0;
+        bs = ag_bs_ellipse_arc_pts(point, axis1, s1, axis2, s2, start, end, dim, &err);
+        if (err)
+            *status = -1;
+        break;
+    }
+    case AG_HYPERBOLA:
+        face_start(point, axis1, start);
+        bs = ag_bs_hyperbola(point, axis2, s2, axis1, s1, start, end, dim);
+        break;
     default:
-        /* Parabola, ellipse and hyperbola pieces wait for their builders. */
         return NULL;
     }
     if (!bs)
