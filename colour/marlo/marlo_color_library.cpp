@@ -89,6 +89,8 @@ ZnMarloColorLibrary* ZnMarloColorLibrary::instance()
 
 ZnMarloColorLibrary* ZnMarloColorLibrary::live() { return s_live; }
 
+ZnMarloColorLibrary& ZnMarloColorLibrary::inUse() { return s_live ? *s_live : *instance(); }
+
 ZnMarloColorLibrary::ZnMarloColorLibrary(const ZnMarloColorList& colors, const ZnMarloGroupList& groups)
     : m_colorList(colors), m_groupRecords(groups)
 {

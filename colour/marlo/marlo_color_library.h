@@ -31,6 +31,8 @@ public:
     static ZnMarloColorLibrary* instance();
     // The library in use (the instance, or one a test made); none before.
     static ZnMarloColorLibrary* live();
+    // The library in use, the instance made when there is none.
+    static ZnMarloColorLibrary& inUse();
 
     // Builds the categories from the records, then merges the enabled
     // custom presets of the registry into the "Custom" set.

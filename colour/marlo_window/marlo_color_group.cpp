@@ -13,11 +13,7 @@ namespace {
 constexpr int kTabStrip = 22;  // the band below the title bar that holds the set bar
 constexpr int kLabelHeight = 16;
 
-ZnMarloColorLibrary& library()
-{
-    ZnMarloColorLibrary* live = ZnMarloColorLibrary::live();
-    return live ? *live : *ZnMarloColorLibrary::instance();
-}
+ZnMarloColorLibrary& library() { return ZnMarloColorLibrary::inUse(); }
 
 ilImageRef tabLabel(const IString& text, int maxWidth, uint32_t rgba, int scale)
 {

@@ -10,11 +10,7 @@ using paintcore::ImageBlender;
 
 namespace {
 
-ZnMarloColorLibrary& library()
-{
-    ZnMarloColorLibrary* live = ZnMarloColorLibrary::live();
-    return live ? *live : *ZnMarloColorLibrary::instance();
-}
+ZnMarloColorLibrary& library() { return ZnMarloColorLibrary::inUse(); }
 
 ilImageRef textImage(const IString& text, int width, uint32_t rgba, float size, const char16_t* font, bool bold,
                      int scale)

@@ -19,11 +19,7 @@ void ZnMarloLibraryController::setHost(ZnMarloLibraryHost* host) { s_host = host
 
 ZnMarloLibraryHost* ZnMarloLibraryController::host() { return s_host; }
 
-ZnMarloColorLibrary& ZnMarloLibraryController::library()
-{
-    ZnMarloColorLibrary* live = ZnMarloColorLibrary::live();
-    return live ? *live : *ZnMarloColorLibrary::instance();
-}
+ZnMarloColorLibrary& ZnMarloLibraryController::library() { return ZnMarloColorLibrary::inUse(); }
 
 ZnMarloLibraryController::ZnMarloLibraryController()
     : m_standardCollapsed(kyUserPreferenceBool::registerOrGet(kStandardCollapsedKey, false)),

@@ -10,11 +10,7 @@ using paintcore::ImageBlender;
 
 namespace {
 
-ZnMarloColorLibrary& library()
-{
-    ZnMarloColorLibrary* live = ZnMarloColorLibrary::live();
-    return live ? *live : *ZnMarloColorLibrary::instance();
-}
+ZnMarloColorLibrary& library() { return ZnMarloColorLibrary::inUse(); }
 
 }  // namespace
 

@@ -31,11 +31,7 @@ constexpr int kDragDistance = 20;
 // Not among the layer's constants: the wheel's lines per notch.
 constexpr UINT kGetWheelScrollLines = 0x0068;
 
-ZnMarloColorLibrary& library()
-{
-    ZnMarloColorLibrary* live = ZnMarloColorLibrary::live();
-    return live ? *live : *ZnMarloColorLibrary::instance();
-}
+ZnMarloColorLibrary& library() { return ZnMarloColorLibrary::inUse(); }
 
 // Pen coordinates become integers by adding 0.5 and truncating.
 int penCoordinate(float value) { return int(value + 0.5f); }
@@ -105,8 +101,11 @@ void ZnWinMarloLibraryController::destroyWindow()
 
 void ZnWinMarloLibraryController::show()
 {
-    if (hasWindow())
+    if (hasWindow()) {
+        if (!m_dialog->isPlaced())
+            m_dialog->fitAndPlace();
         ShowWindow(m_dialog->hwnd(), SW_SHOW);
+    }
     ZnMarloLibraryController::show();
 }
 
@@ -164,8 +163,11 @@ int ZnWin32MarloLibraryDialog::onInitDialog()
     m_dibWindow->paint();
     m_dibWindow->restoreAndShow();
     m_dibWindow->paint();
-    fitToImage();
-    placeWindow();
+    // Sized and placed when first shown, in one step: the X server reports
+    // every change of a top-level window's geometry back, and a second
+    // change before the report of the first (the dialog manager's) would
+    // have the two reports fight.
+    m_placed = false;
     return 1;
 }
 
@@ -213,47 +215,73 @@ void ZnWin32MarloLibraryDialog::addImageToolTip(int x, int y, int width, int hei
         ++m_nextToolId;
 }
 
-void ZnWin32MarloLibraryDialog::fitToImage()
+SIZE ZnWin32MarloLibraryDialog::fittedSize()
 {
-    if (!m_dibWindow || !m_hwnd)
-        return;
     m_dibWindow->fitHeight();
     RECT window{}, client{}, child{};
     GetWindowRect(m_hwnd, &window);
     GetClientRect(m_hwnd, &client);
     GetWindowRect(m_dibWindow->handle(), &child);
     const int childWidth = child.right - child.left, childHeight = child.bottom - child.top;
-    const int width = (window.right - window.left) + childWidth - (client.right - client.left);
-    const int height = (window.bottom - window.top) + childHeight - (client.bottom - client.top);
-    SetWindowPos(m_hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
-    MoveWindow(m_dibWindow->handle(), 0, 0, childWidth, childHeight, TRUE);
+    return SIZE{(window.right - window.left) + childWidth - (client.right - client.left),
+                (window.bottom - window.top) + childHeight - (client.bottom - client.top)};
+}
+
+void ZnWin32MarloLibraryDialog::fitChild()
+{
+    RECT child{};
+    GetWindowRect(m_dibWindow->handle(), &child);
+    MoveWindow(m_dibWindow->handle(), 0, 0, child.right - child.left, child.bottom - child.top, TRUE);
+}
+
+void ZnWin32MarloLibraryDialog::fitAndPlace()
+{
+    if (!m_dibWindow || !m_hwnd)
+        return;
+    const SIZE size = fittedSize();
+    const POINT place = placement(size);
+    SetWindowPos(m_hwnd, nullptr, place.x, place.y, size.cx, size.cy, SWP_NOZORDER);
+    fitChild();
+    m_placed = true;
+}
+
+void ZnWin32MarloLibraryDialog::fitToImage()
+{
+    if (!m_dibWindow || !m_hwnd || !m_placed)
+        return;
+    const SIZE size = fittedSize();
+    SetWindowPos(m_hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    fitChild();
+}
+
+POINT ZnWin32MarloLibraryDialog::placement(const SIZE& size)
+{
+    int x = 0, y = 0;
+    ZnModelessDialogManager::instance().marloLibraryPosition(x, y);
+    RECT proposed{x, y, x + size.cx, y + size.cy};
+    if (isTitleBarOnScreen(&proposed))
+        return POINT{x, y};
+    HWND owner = parent();
+    RECT area{};
+    if (owner)
+        GetClientRect(owner, &area);
+    const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    POINT place{0, area.top + areaHeight / 8};
+    const bool* leftHanded = kyUserPreferenceBool::registerOrGet(IString(u"Left Handed"), false);
+    place.x = *leftHanded ? area.left + areaWidth / 8 : area.right - size.cx - 1;
+    if (owner)
+        ClientToScreen(owner, &place);
+    return place;
 }
 
 void ZnWin32MarloLibraryDialog::placeWindow()
 {
     if (!m_hwnd)
         return;
-    int x = 0, y = 0;
-    ZnModelessDialogManager::instance().marloLibraryPosition(x, y);
     RECT rect{};
     GetWindowRect(m_hwnd, &rect);
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    RECT proposed{x, y, x + width, y + height};
-    if (!isTitleBarOnScreen(&proposed)) {
-        HWND owner = parent();
-        RECT area{};
-        if (owner)
-            GetClientRect(owner, &area);
-        const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
-        POINT place{0, area.top + areaHeight / 8};
-        const bool* leftHanded = kyUserPreferenceBool::registerOrGet(IString(u"Left Handed"), false);
-        place.x = *leftHanded ? area.left + areaWidth / 8 : area.right - width - 1;
-        if (owner)
-            ClientToScreen(owner, &place);
-        x = place.x;
-        y = place.y;
-    }
-    SetWindowPos(m_hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const POINT place = placement(SIZE{rect.right - rect.left, rect.bottom - rect.top});
+    SetWindowPos(m_hwnd, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void ZnWin32MarloLibraryDialog::refreshAndPlace()

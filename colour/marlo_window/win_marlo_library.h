@@ -32,8 +32,12 @@ public:
 
     // A rectangle of the image (y upwards) as a tooltip of the DIB window.
     void addImageToolTip(int x, int y, int width, int height, const kyString::IString& text);
-    // The DIB window as tall as the image, the client area its size.
+    // The DIB window as tall as the image, the client area its size; once
+    // the window was first placed.
     void fitToImage();
+    // Fitted and placed in one step, before the window is first shown.
+    void fitAndPlace();
+    bool isPlaced() const { return m_placed; }
     // At the stored position, or beside the parent when its title bar would
     // not be on a screen there.
     void placeWindow();
@@ -42,9 +46,17 @@ public:
     ZnWin32MarloLibraryDibWindow* dibWindow() const { return m_dibWindow.get(); }
 
 private:
+    // The window size whose client area holds the DIB window, made as tall
+    // as the image.
+    w32::SIZE fittedSize();
+    void fitChild();
+    // Where a window of the size opens.
+    w32::POINT placement(const w32::SIZE& size);
+
     ZnWinMarloLibraryController& m_controller;
     std::unique_ptr<ZnWin32MarloLibraryDibWindow> m_dibWindow;
     w32::UINT_PTR m_nextToolId = 0;
+    bool m_placed = false;
 };
 
 class ZnWin32MarloLibraryDibWindow : public ZnWin32DibWindow {

@@ -30,6 +30,7 @@ protected:
         ASSERT_TRUE(controller->hasWindow());
         window = controller->dialog().dibWindow();
         ASSERT_TRUE(window);
+        controller->show();
     }
     ZnMarloColorLibrary& colors() { return programLibrary(); }
     ZnMarloLibraryImage& image() { return window->image(); }
@@ -75,8 +76,6 @@ TEST_F(MarloWindow, ThePictureFillsTheClientArea)
     w32::GetClientRect(controller->dialog().hwnd(), &client);
     EXPECT_EQ(client.right - client.left, 146);
     EXPECT_EQ(client.bottom - client.top, 639);
-    EXPECT_FALSE(controller->isVisible());
-    controller->show();
     EXPECT_TRUE(controller->isVisible());
     EXPECT_TRUE(ZnModelessDialogManager::instance().isMarloLibraryVisible());
 }
@@ -121,6 +120,21 @@ TEST_F(MarloWindow, AStandardColourDraggedOntoACustomOneInsertsACurrentCopy)
     EXPECT_EQ(colors().currentEntry(), custom->entryAt(1));
     EXPECT_EQ(custom->entryAt(1)->baseColorName(), colors().findEntryByCommandId(source, true)->presetName());
     EXPECT_TRUE(host.colors.back() == custom->entryAt(1)->color());
+}
+
+TEST_F(MarloWindow, AColourDroppedOnAnEmptyPlaceOfTheCustomPanelIsAppended)
+{
+    open();
+    const ZnStateIcon& from = standardCell(0);
+    const int x = from.x() + 16, y = from.y() + 16;
+    window->onPenDown(at(x, y));
+    window->onPenUp(at(x, y));
+    // Down through the current-colour view into the empty custom panel.
+    stroke({{x, y}, {x, y - 40}, {x + 40, 200}, {x + 40, 140}});
+    const ZnMarloColorSet* custom = colors().findSet(u"Custom");
+    ASSERT_TRUE(custom);
+    ASSERT_EQ(custom->entryCount(), 1);
+    EXPECT_EQ(colors().currentEntry(), custom->entryAt(0));
 }
 
 TEST_F(MarloWindow, DraggingOutOfTheWindowRemovesACustomColourButTheCaptionKeepsIt)
