@@ -221,6 +221,62 @@ TEST_F(MarloWindow, AnUnplacedWindowOpensAnEighthDownAtTheParentsRightEdge)
     EXPECT_EQ(placed.left, origin.x + (parentClient.right - parentClient.left) / 8);
 }
 
+TEST_F(MarloWindow, AStoredPositionOffEveryScreenIsReplacedAsAnUnplacedOne)
+{
+    ZnModelessDialogManager::instance().setMarloLibraryPosition(-5000, 40000);
+    open();
+    w32::RECT placed{}, parentClient{};
+    w32::GetWindowRect(controller->dialog().hwnd(), &placed);
+    w32::GetClientRect(owner, &parentClient);
+    w32::POINT origin{0, 0};
+    w32::ClientToScreen(owner, &origin);
+    EXPECT_EQ(placed.top, origin.y + (parentClient.bottom - parentClient.top) / 8);
+    // A stored place on the screen is kept.
+    controller->hide();
+    ZnModelessDialogManager::instance().setMarloLibraryPosition(300, 200);
+    controller->dialog().placeWindow();
+    w32::GetWindowRect(controller->dialog().hwnd(), &placed);
+    EXPECT_EQ(placed.left, 300);
+    EXPECT_EQ(placed.top, 200);
+}
+
+TEST_F(MarloWindow, HoverMovesTheComplementaryPointer)
+{
+    open();
+    ZnMarloColorEntry* entry = nullptr;
+    for (const auto& each : colors().findSet(u"Illustration")->childAt(0)->entries())
+        if (const auto* list = colors().complementaryEntries(each.get()))
+            if (list->size() > 1) {
+                entry = each.get();
+                break;
+            }
+    ASSERT_TRUE(entry);
+    controller->select(entry->commandId(), 1);
+    controller->refresh(true);
+    ZnMarloColorBar* bar = image().colorInfoView()->complementaryBar();
+    ASSERT_TRUE(bar);
+    const int y = bar->icon()->y() + 5;
+    window->onHover(at(140, y));
+    EXPECT_EQ(bar->pointer, bar->colorCount() - 1);
+    window->onHover(at(142, y));  // outside the bar's columns: unchanged
+    EXPECT_EQ(bar->pointer, bar->colorCount() - 1);
+    window->onHover(at(70, y + 100));
+    EXPECT_EQ(bar->pointer, -1);
+}
+
+TEST_F(MarloWindow, AResetShowsOrHidesTheWindowAsThePreferenceSays)
+{
+    open();
+    ZnModelessDialogManager::instance().setMarloLibraryVisible(false);
+    controller->afterReset(4);  // neither the colour nor the layout kind
+    EXPECT_TRUE(controller->isVisible());
+    controller->afterReset(16);
+    EXPECT_FALSE(controller->isVisible());
+    ZnModelessDialogManager::instance().setMarloLibraryVisible(true);
+    controller->afterReset(2);
+    EXPECT_TRUE(controller->isVisible());
+}
+
 TEST_F(MarloWindow, TheCloseBoxAsksForTheToggle)
 {
     open();
