@@ -305,7 +305,9 @@ ZnMarloColorEntry* ZnMarloColorLibrary::insertCustomCopy(int targetId, int sourc
 bool ZnMarloColorLibrary::removeEntry(const IString& setName, int id)
 {
     ZnMarloColorSet* set = findSet(setName);
-    if (!set)
+    // The standard sets are built in: their entries stay, as the
+    // complementary lists refer to them.
+    if (!set || set->name() != IString(kMarloCustom))
         return false;
     const ZnMarloColorEntry* removed = set->findEntryByCommandId(id);
     if (removed && m_currentEntry) {
@@ -318,18 +320,16 @@ bool ZnMarloColorLibrary::removeEntry(const IString& setName, int id)
     }
     if (!set->removeByCommandId(id))
         return false;
-    if (set->name() == IString(kMarloCustom))
-        customSetChanged();
+    customSetChanged();
     return true;
 }
 
 bool ZnMarloColorLibrary::swapEntries(const IString& setName, int a, int b)
 {
     ZnMarloColorSet* set = findSet(setName);
-    if (!set || !set->swapByCommandId(b, a))
+    if (!set || set->name() != IString(kMarloCustom) || !set->swapByCommandId(b, a))
         return false;
-    if (set->name() == IString(kMarloCustom))
-        customSetChanged();
+    customSetChanged();
     return true;
 }
 

@@ -74,6 +74,7 @@ public:
     // follows moved one slot on; the slot that holds the copy, or none when
     // the target or the source is unknown.
     ZnMarloColorEntry* insertCustomCopy(int targetId, int sourceId);
+    // Only the "Custom" set is edited: other sets answer false.
     bool removeEntry(const kyString::IString& setName, int id);
     bool swapEntries(const kyString::IString& setName, int a, int b);
     void clearCustomColors();

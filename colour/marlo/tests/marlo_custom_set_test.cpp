@@ -86,6 +86,10 @@ TEST_F(MarloCustomSet, RemovingMovesTheLaterColoursBackAndDisablesTheLastSlot)
 
     EXPECT_FALSE(library->removeEntry(u"Custom", 20009));
     EXPECT_FALSE(library->removeEntry(u"Nowhere", 20008));
+    // The built-in sets are not edited.
+    EXPECT_FALSE(library->removeEntry(u"I1", idOf(u"I1", 0)));
+    EXPECT_FALSE(library->swapEntries(u"I1", idOf(u"I1", 0), idOf(u"I1", 1)));
+    EXPECT_EQ(library->findSet(u"I1")->entryCount(), 3);
 }
 
 TEST_F(MarloCustomSet, ARemovalNeverLeavesTheCurrentEntryOnADeletedSlot)
