@@ -85,8 +85,10 @@ ilImageRef marloTextImage(const ZnMarloText& request)
     return held;
 }
 
-IString marloLocalized(const char16_t* key)
+IString marloLocalized(const char16_t* key) { return marloLocalizedOr(key, key); }
+
+IString marloLocalizedOr(const char16_t* key, const char16_t* fallback)
 {
     kyResourceManager* resources = kyResourceManager::instance();
-    return resources ? resources->localizedStringOr(key, key) : IString(key);
+    return resources ? resources->localizedStringOr(key, fallback) : IString(fallback);
 }

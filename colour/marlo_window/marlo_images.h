@@ -38,5 +38,7 @@ struct ZnMarloText {
 };
 ilImageRef marloTextImage(const ZnMarloText& text);
 
-// The localised text of the key, the key itself without a translation.
+// The localised text of the key, the key itself (or the fallback) without
+// a translation.
 kyString::IString marloLocalized(const char16_t* key);
+kyString::IString marloLocalizedOr(const char16_t* key, const char16_t* fallback);

@@ -197,7 +197,8 @@ void ZnCurrentColorInfoView::draw(ImageBlender& blender, int imageWidth, int x, 
             m_blenderIcon = loadMarloPicture(u"palette_clearmix.png", s);
             const int width = (m_textWidth - 64) * s;
             const uint32_t black = marloPixel(0, 0, 0, 255);
-            m_blenderCode = textImage(marloLocalized(u"Colorless Blender Code"), width, black, 10, u"Impact", true, s);
+            m_blenderCode =
+                textImage(marloLocalizedOr(u"Colorless Blender Code", u"0"), width, black, 10, u"Impact", true, s);
             m_blenderName = textImage(marloLocalized(u"Clearmix"), width, black, 8, u"Microsoft Sans Serif", true, s);
         }
         const int iconWidth = widthOf(m_blenderIcon.get()) / s, iconHeight = heightOf(m_blenderIcon.get()) / s;
