@@ -21,5 +21,8 @@ void ZnCanvasPadPen::press(const ZnPenEvent& event)
     // the pen is over them: the canvas takes both back at every press.
     manager.SetCurrentLayerStack(m_controller.stackId());
     usePadPenBrush();
+    paintcore::PaintParms parms = *manager.GetPaintParms();
+    parms.color = m_color;
+    manager.SetPaintParms(parms, true);
     m_stroke.begin(event);
 }

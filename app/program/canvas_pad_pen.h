@@ -5,6 +5,7 @@
 // frame's canvas leaves a thin dark line.
 
 #include "foundation/core/callback_signal.h"
+#include "foundation/maths/color_rgba.h"
 #include "windows/paint_windows/pad_pen_stroke.h"
 
 class ZnSketchToolManager;
@@ -17,6 +18,10 @@ public:
     ZnCanvasPadPen(const ZnCanvasPadPen&) = delete;
     ZnCanvasPadPen& operator=(const ZnCanvasPadPen&) = delete;
 
+    // The colour of the following strokes (black at first): the colour the
+    // user last picked, until the brush tool takes the colour itself.
+    void setColor(const kyColorRGBA& color) { m_color = color; }
+
 private:
     void press(const ZnPenEvent& event);
     void drag(const ZnPenEvent& event) { m_stroke.moveTo(event); }
@@ -25,4 +30,5 @@ private:
     ZnSketchViewController& m_controller;
     ZnPadPenStroke m_stroke;
     kyRTB::Signal m_connections;  // tracking partner of the three connections
+    kyColorRGBA m_color{0.0f, 0.0f, 0.0f, 1.0f};
 };

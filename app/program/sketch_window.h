@@ -31,6 +31,8 @@ public:
     void onCommand(int id, int notification) override;
     // The canvas area; null until the frame is made.
     ZnWinSketchViewController* canvas() const { return m_canvas.get(); }
+    // The canvas's pen; null until the frame is made.
+    ZnCanvasPadPen* padPen() const { return m_padPen.get(); }
 
 private:
     std::unique_ptr<ZnWinSketchViewController> m_canvas;

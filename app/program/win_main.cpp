@@ -7,6 +7,7 @@
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
+#include "app/program/marlo_library_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
@@ -126,6 +127,9 @@ int ZnWinMain::run()
     logStep("start-up: preferences");
     ZnApplication* application = ZnApplication::instance();
     application->loadPreferences();
+    // The Marlo presets are read before anything uses the colour library.
+    m_marloLibrary = std::make_unique<ZnMarloLibraryWiring>();
+    m_marloLibrary->startUp();
     kyUI::setLayeredWindowsEnabled(isWindows7OrLater() || !application->rotateCanvasAtStartup());
     logStep("start-up: language");
     ZnLocaleManager::instance()->initialize();
@@ -149,6 +153,8 @@ int ZnWinMain::run()
         logStep("start-up: main window");
         m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
+        if (started)
+            m_marloLibrary->attach(m_mainFrame->handle(), m_mainFrame->padPen());
     }
     const bool frameMade = started;
     if (started)
@@ -175,6 +181,8 @@ int ZnWinMain::run()
     logStep("shutdown: application");
     if (frameMade)
         application->saveUserPreferences();
+    m_marloLibrary->shutDown();
+    m_marloLibrary.reset();
     application->shutdown();
     logStep("shutdown: imaging");
     gdiplusRelease();

@@ -13,6 +13,7 @@ class kyWinConsoleLogWriter;
 class ZnDDEServer;
 class ZnWin32SketchWindow;
 class ZnPaintCorePlaybackCanvas;
+class ZnMarloLibraryWiring;
 
 class ZnWinMain {
 public:
@@ -65,4 +66,5 @@ private:
     std::unique_ptr<ZnDDEServer> m_ddeServer;
     std::unique_ptr<ZnWin32SketchWindow> m_mainFrame;
     std::unique_ptr<ZnPaintCorePlaybackCanvas> m_playbackCanvas;
+    std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
 };

@@ -68,11 +68,7 @@ class ProgramCanvasViewX11 : public RunningProgramX11 {
 protected:
     void prepare(const PrivateEnvironment& env) override
     {
-        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
-        std::ofstream(env.applicationFolder() + "/userPreferences.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userPreferences>\n"
-            << "<bool name=\"UseScrollBar\" value=\"true\" default=\"false\"/>\n"
-            << "</userPreferences>\n";
+        writePreferences(env, "<bool name=\"UseScrollBar\" value=\"true\" default=\"false\"/>\n");
     }
     void SetUp() override
     {

@@ -31,18 +31,6 @@ protected:
     }
 
     int middleY() const { return m_top + m_height / 2; }
-    // The window once two looks in a row agree.
-    ScreenPart settledWindow() const
-    {
-        ScreenPart previous = window(), now;
-        eventually([&] {
-            now = window();
-            const bool same = now == previous;
-            previous = now;
-            return same;
-        });
-        return now;
-    }
     // The red channel of the darkest pixel within two pixels of the point.
     static int darkestNear(const ScreenPart& screen, int x, int y)
     {

@@ -69,12 +69,9 @@ protected:
     // The values the windows open with.
     void prepare(const PrivateEnvironment& env) override
     {
-        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
-        std::ofstream(env.applicationFolder() + "/userPreferences.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userPreferences>\n"
-            << "<float name=\"Steady Stroke Smoothness\" value=\"0.550000\" default=\"0.200000\"/>\n"
-            << "<float name=\"Pen Pressure Multiplier\" value=\"1.500000\" default=\"1.000000\"/>\n"
-            << "</userPreferences>\n";
+        writePreferences(env,
+                         "<float name=\"Steady Stroke Smoothness\" value=\"0.550000\" default=\"0.200000\"/>\n"
+                         "<float name=\"Pen Pressure Multiplier\" value=\"1.500000\" default=\"1.000000\"/>\n");
     }
 
     // Opens the window from the Edit menu with its mnemonic and answers it

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,14 @@ protected:
 
     // Runs before the program starts: files it is to find in its folders.
     virtual void prepare(const PrivateEnvironment&) {}
+    // A preference file of the elements, for prepare.
+    static void writePreferences(const PrivateEnvironment& env, const std::string& elements)
+    {
+        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
+        std::ofstream(env.applicationFolder() + "/userPreferences.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userPreferences>\n"
+            << elements << "</userPreferences>\n";
+    }
 
     // Whether the program has ended; its exit status is then in m_status.
     bool ended()
@@ -90,6 +99,18 @@ protected:
     std::string output() const { return program_process::contents(m_child.outputPath); }
     // The main window as the screen shows it.
     ScreenPart window() const { return readScreen(m_display, m_left, m_top, m_width, m_height); }
+    // The main window once two looks in a row agree.
+    ScreenPart settledWindow() const
+    {
+        ScreenPart previous = window(), now;
+        eventually([&] {
+            now = window();
+            const bool same = now == previous;
+            previous = now;
+            return same;
+        });
+        return now;
+    }
     // Any top-level window as the screen shows it; empty when it is gone.
     ScreenPart windowImage(Window shown) const
     {

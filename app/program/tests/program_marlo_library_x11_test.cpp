@@ -1,0 +1,201 @@
+// The Marlo library window of the running program on a real X server (a
+// private Xvfb), driven with xdotool: opened from the Window menu, a click
+// on a colour makes the pen paint exactly that colour of the built-in data,
+// a drag puts a copy into the custom set, Ctrl+Q writes the presets file
+// and the next start shows the copy again. Skipped without Xvfb and xdotool.
+#include "colour/marlo/marlo_color_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/running_program_x11.h"
+
+using namespace x11_session;
+
+namespace {
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first colour of the first "Illustration" set, 0xRRGGBB, as the
+// built-in data has it.
+std::uint32_t firstColour()
+{
+    const std::string folder = QM_MARLO_DATA_DIR;
+    const auto utf8 = [](const std::string& text) { return kyString::IString(text.c_str(), kyString::UTF8Encoding); };
+    const ZnMarloColorList colours = readMarloColorList(utf8(fileText(folder + "/MarloColors.xml")));
+    const ZnMarloGroupList groups = readMarloGroupList(utf8(fileText(folder + "/MarloColorGroups_Plenum.xml")));
+    if (groups.empty() || groups[0].colors.empty() || !colours.count(groups[0].colors[0]))
+        return 0xFFFFFFFFu;
+    const ZnMarloColorRecord& record = colours.at(groups[0].colors[0]);
+    return std::uint32_t(record.r) << 16 | std::uint32_t(record.g) << 8 | record.b;
+}
+
+struct Point {
+    int x = -1, y = -1;
+    bool found() const { return x >= 0; }
+};
+
+// The centre of the first 20 x 20 block of the colour, rows from the top:
+// a colour cell's inside (the set bar's segments are smaller).
+Point findBlock(const ScreenPart& part, std::uint32_t colour)
+{
+    constexpr int kSide = 20;
+    for (int y = part.y; y + kSide <= part.y + part.height; ++y)
+        for (int x = part.x; x + kSide <= part.x + part.width; ++x) {
+            bool all = true;
+            for (int dy = 0; dy < kSide && all; dy += 3)
+                for (int dx = 0; dx < kSide && all; dx += 3)
+                    all = (part.at(x + dx, y + dy) & 0xFFFFFFu) == colour;
+            if (all)
+                return {x + kSide / 2, y + kSide / 2};
+        }
+    return {};
+}
+
+class ProgramMarloLibraryX11 : public RunningProgramX11 {
+protected:
+    // The library window opens right of the main window: where they
+    // overlap, the window layer gives a click to the main window once that
+    // was active, though the library window shows above it.
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env, "<point name=\"Marlo Library Position\" value=\"1100,60\" default=\"32767,32767\"/>\n");
+    }
+    Window openLibrary()
+    {
+        // Window > Marlo Library, the eighth item; keys sent before the new
+        // main window takes them are sent again.
+        std::vector<std::string> keys = {"key", "alt+w"};
+        for (int i = 0; i < 7; ++i)
+            keys.push_back("Down");
+        keys.push_back("Return");
+        Window found = 0;
+        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+            EXPECT_EQ(xdotool(keys), 0);
+            for (int i = 0; i < 100 && !(found = findViewableWindow(m_display, "Marlo Library")); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return found;
+    }
+    void drag(const std::vector<Point>& points)
+    {
+        std::vector<std::string> arguments = {"mousemove", std::to_string(points[0].x), std::to_string(points[0].y),
+                                              "mousedown", "1"};
+        for (size_t i = 1; i < points.size(); ++i)
+            arguments.insert(arguments.end(), {"mousemove", std::to_string(points[i].x), std::to_string(points[i].y)});
+        arguments.insert(arguments.end(), {"mouseup", "1"});
+        ASSERT_EQ(xdotool(arguments), 0);
+    }
+    void restart()
+    {
+        m_exited = false;
+        m_child = program_process::start(m_env, {"/NOCHECK"}, true);
+        ASSERT_GT(m_child.pid, 0);
+        m_window = 0;
+        eventually([&] {
+            m_window = findViewableWindow(m_display, "Quillmarch");
+            return m_window != 0 || ended();
+        });
+        ASSERT_NE(m_window, 0u) << output();
+    }
+};
+
+TEST_F(ProgramMarloLibraryX11, APickedColourPaintsAndACustomCopyOutlivesARestart)
+{
+    const std::uint32_t colour = firstColour();
+    ASSERT_NE(colour, 0xFFFFFFFFu);
+    Window library = openLibrary();
+    ASSERT_NE(library, 0u) << output();
+    Point cell;
+    ASSERT_TRUE(eventually([&] { return (cell = findBlock(windowImage(library), colour)).found(); }))
+        << "the first colour's cell is not shown";
+    // The pick shows in the current-colour view, below the standard cells.
+    const auto pickShown = [&] {
+        const ScreenPart shown = windowImage(library);
+        return findBlock(
+                   readScreen(m_display, shown.x, cell.y + 200, shown.width, shown.y + shown.height - cell.y - 200),
+                   colour)
+            .found();
+    };
+    // A window just mapped may not take the pointer yet: the click is
+    // repeated until the pick shows (picking the current colour again
+    // changes nothing).
+    ASSERT_TRUE(eventually([&] {
+        xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y), "click", "1"});
+        for (int i = 0; i < 20; ++i) {
+            if (pickShown())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    })) << "the picked colour is not shown as current";
+
+    // Strokes over one line on the canvas, left of the library window: the
+    // pen's light dabs add up to the colour itself.
+    const int y = m_top + m_height / 2, x0 = m_left + 120, x1 = m_left + 420;
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<Point> line;
+        for (int x = x0; x <= x1; x += 6)
+            line.push_back({x, y});
+        drag(line);
+    }
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart shown = window();
+        for (int dy = -2; dy <= 2; ++dy)
+            if ((shown.at((x0 + x1) / 2, y + dy) & 0xFFFFFFu) == colour)
+                return true;
+        return false;
+    })) << "no pixel of the stroke shows the colour "
+        << std::hex << colour << ": " << [&] {
+               const ScreenPart shown = window();
+               std::ostringstream seen;
+               for (int dy = -3; dy <= 3; ++dy)
+                   seen << std::hex << (shown.at((x0 + x1) / 2, y + dy) & 0xFFFFFFu) << " ";
+               return seen.str();
+           }();
+
+    // The colour dragged onto the custom panel: its empty places lie below
+    // the current-colour view, 130 to 160 pixels above the window's bottom.
+    const ScreenPart shown = windowImage(library);
+    const Point target{shown.x + 60, shown.y + shown.height - 140};
+    const auto customShown = [&] {
+        const ScreenPart now = windowImage(library);
+        if (now.height < 200)
+            return false;
+        // The custom panel's first cell, in the window's lowest 200 rows.
+        return findBlock(readScreen(m_display, now.x, now.y + now.height - 200, now.width, 200), colour).found();
+    };
+    // The pointer goes to the cell first and the program catches up with
+    // the strokes before the button goes down there.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(cell.x), std::to_string(cell.y)}), 0);
+    settledWindow();
+    drag({cell, {cell.x, cell.y + 40}, {target.x, target.y - 60}, target});
+    ASSERT_TRUE(eventually(customShown)) << "the copy is not in the custom panel";
+
+    quit();
+    const std::string presets = m_env.applicationFolder() + "/marloPresets.xml";
+    EXPECT_EQ(runCommand({"xmllint", "--noout", presets}), 0);
+    FILE* count = ::popen(("xmllint --xpath 'count(/marloPresets/marlo)' '" + presets + "'").c_str(), "r");
+    char buffer[16] = {};
+    ASSERT_TRUE(count);
+    std::fgets(buffer, sizeof buffer, count);
+    ::pclose(count);
+    EXPECT_EQ(std::string(buffer), "1\n");
+
+    restart();
+    library = openLibrary();
+    ASSERT_NE(library, 0u) << output();
+    EXPECT_TRUE(eventually(customShown)) << "the custom copy did not come back";
+}
+
+}  // namespace
