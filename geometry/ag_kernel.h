@@ -715,6 +715,9 @@ typedef struct AG_KERNEL_STATE {
     int fit_soft_rows;
     int* fit_sort_index;
     int fit_sort_cap;
+    /* Segment pairs the spline/spline search has looked at, never reset:
+     * the user hook is asked on every 5000th. */
+    int xbb_pair_calls;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;
