@@ -209,6 +209,30 @@ static int third_point_near(AG_XBB_DATA* data, AG_CCXD* P, AG_CCXD* Q, double s0
     return 0;
 }
 
+/* Two polynomial segments that coincide over a stretch coincide on the
+ * whole of their common extension, so a "together" stretch between two
+ * interior points of both is one tangential touch that the search reached
+ * from two pieces: the closer point stands for it, with the outer sides. */
+static void join_touches(AG_XBB_DATA* data)
+{
+    AG_CCXD* P = data->ccxd0;
+    while (P && P->next != data->ccxd0) {
+        AG_CCXD* Q = P->next;
+        if (P->to != 0 || P->at_s_knot || P->at_t_knot || Q->at_s_knot || Q->at_t_knot) {
+            P = Q;
+            continue;
+        }
+        if (Q->dist < P->dist) {
+            Q->from = P->from;
+            ag_ccxd_remove(data, &P);
+            P = Q;
+        } else {
+            P->to = Q->to;
+            ag_ccxd_remove(data, &Q);
+        }
+    }
+}
+
 void ag_ccxd_clean(AG_XBB_DATA* data)
 {
     if (!data->ccxd0)
@@ -254,4 +278,5 @@ void ag_ccxd_clean(AG_XBB_DATA* data)
             }
         }
     }
+    join_touches(data);
 }
