@@ -63,7 +63,7 @@ void ag_sign_runs(double v, double x, int* neg_run, int* pos_run, int* small_run
 
 void ag_bez1_eval(const double* c, double s, int n, double* value, double* deriv, double* work)
 {
-    double local[MAX_LOCAL + 1];
+    double local[MAX_LOCAL + 1] = {0};
     double* w = work ? work : (n <= MAX_LOCAL ? local : ag_alloc_dbl(n + 1));
     if (!w)
         return;

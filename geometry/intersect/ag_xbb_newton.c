@@ -27,7 +27,7 @@ int ag_curve_local_graph(double (*D)[3], int n, const double* M, const double* X
 {
     if (n > GRAPH_ORDER)
         n = GRAPH_ORDER;
-    double x[GRAPH_ORDER + 1], y[GRAPH_ORDER + 1], inv[GRAPH_ORDER + 2], yd[GRAPH_ORDER + 1];
+    double x[GRAPH_ORDER + 1] = {0}, y[GRAPH_ORDER + 1] = {0}, inv[GRAPH_ORDER + 2] = {0}, yd[GRAPH_ORDER + 1];
     double ct[GRAPH_ORDER + 1], pt[GRAPH_ORDER + 1];
     for (int k = 0; k <= n; ++k) {
         x[k] = k == 0 ? ag_v_dot_diff(D[0], M, X, dim) : ag_v_dot(D[k], X, dim);
