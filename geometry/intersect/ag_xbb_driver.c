@@ -375,12 +375,40 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
     ag_ccxd_clean(data);
 }
 
+/* 0 when the capsules of the segment's tree show P farther than tol from
+ * every piece (halving down to flat pieces, at most depth levels; the
+ * halves stay in the tree for the search); 1 when it may be near. */
+static int may_be_near(AG_CCI_INTERVAL* iv, AG_SPLINE* seg, const double* P, double tol, int depth)
+{
+    if (!ag_capsule_pt_within(iv->capsule, P, tol, seg->dim))
+        return 0;
+    if (depth == 0 || iv->capsule->flat < 0.1)
+        return 1;
+    int failed = 0;
+    ag_cci_interval_split(iv, seg, &failed);
+    if (failed)
+        return 1;
+    return may_be_near(iv->left, seg, P, tol, depth - 1) || may_be_near(iv->right, seg, P, tol, depth - 1);
+}
+
 /* An end point accepted by the near test against the other segment, in a
  * record of its own; null when not near. */
-static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_SPLINE* other, double eps)
+static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, double eps)
 {
+    AG_SPLINE* other = ag_bs_forms_nonhom(forms);
     double P[3] = {0, 0, 0};
     ag_bs_end_pt(X, at_end, P);
+    /* The box and the segment's capsule first: most end points are far. */
+    double tol = eps > AG_DIST_TOL ? eps : AG_DIST_TOL;
+    if (!ag_box_pt_near(ag_box(other), P, tol * tol, other->dim))
+        return NULL;
+    int err = 0;
+    AG_CCI_INTERVAL* tree = ag_bs_forms_segments(forms, &err);
+    int apart = tree && !may_be_near(tree, other, P, tol, 4);
+    if (tree && forms->segments != tree)
+        ag_cci_interval_free(&tree);
+    if (apart)
+        return NULL;
     AG_PONCRV local;
     if (!ag_bez_pt_near(P, other, eps, &local))
         return NULL;
@@ -406,8 +434,8 @@ int ag_x_bs_bs(AG_XBB_DATA* data, int* err)
     AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
     if (!ag_box_overlap(ag_box(A), ag_box(B), 1.42 * data->eps, A->dim))
         return 0;
-    AG_PONCRV* rec[4] = {end_record(A, 0, B, data->eps), end_record(A, 1, B, data->eps), end_record(B, 0, A, data->eps),
-                         end_record(B, 1, A, data->eps)};
+    AG_PONCRV* rec[4] = {end_record(A, 0, data->bsfB, data->eps), end_record(A, 1, data->bsfB, data->eps),
+                         end_record(B, 0, data->bsfA, data->eps), end_record(B, 1, data->bsfA, data->eps)};
     ag_x_bs_bs_main(data, rec[0], rec[1], rec[2], rec[3], &e);
     if (e)
         *err = 3;
