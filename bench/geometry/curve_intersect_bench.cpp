@@ -5,13 +5,7 @@
 // Before timing, every point OpenCASCADE reports must be among ours and
 // ours must lie on both curves; a set that disagrees is not timed.
 #include <Geom2dAPI_InterCurveCurve.hxx>
-#include <Geom2d_BSplineCurve.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <TColgp_Array1OfPnt2d.hxx>
 
 #include <cmath>
 #include <random>
@@ -19,34 +13,16 @@
 #include <vector>
 
 #include "geometry/ag_curve_intersect.h"
+#include "geometry/tests/intersect/occt/occt_splines.h"
 #include "ratio_reporter.h"
 
 namespace {
 
+using occt_splines::random_spline;
+using occt_splines::Spline;
+
 constexpr int kPairs = 200;
 constexpr double kEps = 1e-6;
-
-struct Spline {
-    int degree;
-    std::vector<double> inner;  // interior knots on [0, 1], repeated for multiplicity
-    std::vector<std::vector<double>> P;
-    std::vector<double> w;
-};
-
-Spline random_spline(std::mt19937& rng, int degree, std::vector<double> inner, bool rational, int dim)
-{
-    std::uniform_real_distribution<double> u(-1, 1), w(0.4, 2.5);
-    Spline s{degree, inner, {}, {}};
-    int n = degree + 1 + (int)inner.size();
-    for (int i = 0; i < n; ++i) {
-        std::vector<double> P(dim);
-        for (double& x : P)
-            x = u(rng);
-        s.P.push_back(P);
-        s.w.push_back(rational && i > 0 && i < n - 1 ? w(rng) : 1.0);
-    }
-    return s;
-}
 
 // Pair sets: 0 cubics, 1 rational quadratics against cubics, 2 multi-span
 // with double knots, 3 space cubics moved to meet.
@@ -67,22 +43,12 @@ std::vector<std::pair<Spline, Spline>> pairs(int set)
             out.push_back({random_spline(rng, 3, {0.5}, false, 3), random_spline(rng, 3, {}, false, 3)});
     }
     if (set == 3) {
-        // b moved so that it meets a (the evaluation is by de Boor on the
-        // kernel's splines, made once here).
+        // b moved so that it meets a.
         ag_init();
         for (auto& pr : out) {
             double PA[3], PB[3];
-            auto build = [](const Spline& s) {
-                std::vector<double> knots(s.degree, 0.0), flat;
-                knots.insert(knots.end(), s.inner.begin(), s.inner.end());
-                knots.insert(knots.end(), s.degree, 1.0);
-                for (const auto& P : s.P)
-                    flat.insert(flat.end(), P.begin(), P.end());
-                int err = 0;
-                return ag_bs_build(s.degree, (int)s.P.size() - s.degree, knots.data(), 0, flat.data(), 3, 0, &err);
-            };
-            AG_SPLINE* A = build(pr.first);
-            AG_SPLINE* B = build(pr.second);
+            AG_SPLINE* A = occt_splines::ours(pr.first);
+            AG_SPLINE* B = occt_splines::ours(pr.second);
             ag_eval_pt(at(rng), A, PA);
             ag_eval_pt(at(rng), B, PB);
             ag_bs_release(&A);
@@ -95,66 +61,15 @@ std::vector<std::pair<Spline, Spline>> pairs(int set)
     return out;
 }
 
-AG_CURVE* ours(const Spline& s)
-{
-    bool rational = false;
-    for (double x : s.w)
-        rational |= x != 1.0;
-    std::vector<double> knots(s.degree, 0.0), flat;
-    knots.insert(knots.end(), s.inner.begin(), s.inner.end());
-    knots.insert(knots.end(), s.degree, 1.0);
-    int dim = (int)s.P[0].size();
-    for (size_t i = 0; i < s.P.size(); ++i) {
-        flat.insert(flat.end(), s.P[i].begin(), s.P[i].end());
-        if (rational)
-            flat.push_back(s.w[i]);
-    }
-    int err = 0;
-    return ag_crv_from_bs(
-        ag_bs_build(s.degree, (int)s.P.size() - s.degree, knots.data(), 0, flat.data(), dim, rational, &err));
-}
-
-template <class Curve, class Poles, class Pnt>
-Handle(Curve) theirs_of(const Spline& s)
-{
-    std::vector<double> k = {0.0};
-    std::vector<int> m = {s.degree + 1};
-    for (double x : s.inner) {
-        if (x == k.back()) {
-            ++m.back();
-        } else {
-            k.push_back(x);
-            m.push_back(1);
-        }
-    }
-    k.push_back(1.0);
-    m.push_back(s.degree + 1);
-    int n = (int)s.P.size();
-    Poles poles(1, n);
-    TColStd_Array1OfReal weights(1, n);
-    for (int i = 0; i < n; ++i) {
-        if constexpr (std::is_same_v<Pnt, gp_Pnt2d>)
-            poles.SetValue(i + 1, Pnt(s.P[i][0], s.P[i][1]));
-        else
-            poles.SetValue(i + 1, Pnt(s.P[i][0], s.P[i][1], s.P[i][2]));
-        weights.SetValue(i + 1, s.w[i]);
-    }
-    TColStd_Array1OfReal knots(1, (int)k.size());
-    TColStd_Array1OfInteger mults(1, (int)k.size());
-    for (size_t i = 0; i < k.size(); ++i) {
-        knots.SetValue((int)i + 1, k[i]);
-        mults.SetValue((int)i + 1, m[i]);
-    }
-    return new Curve(poles, weights, knots, mults, s.degree);
-}
+AG_CURVE* curve_of(const Spline& s) { return ag_crv_from_bs(occt_splines::ours(s)); }
 
 struct Ours {
     std::vector<AG_CURVE*> a, b;
     explicit Ours(const std::vector<std::pair<Spline, Spline>>& set)
     {
         for (const auto& pr : set) {
-            a.push_back(ours(pr.first));
-            b.push_back(ours(pr.second));
+            a.push_back(curve_of(pr.first));
+            b.push_back(curve_of(pr.second));
         }
     }
     ~Ours()
@@ -225,8 +140,8 @@ struct Planar {
     explicit Planar(const std::vector<std::pair<Spline, Spline>>& set)
     {
         for (const auto& pr : set) {
-            a.push_back(theirs_of<Geom2d_BSplineCurve, TColgp_Array1OfPnt2d, gp_Pnt2d>(pr.first));
-            b.push_back(theirs_of<Geom2d_BSplineCurve, TColgp_Array1OfPnt2d, gp_Pnt2d>(pr.second));
+            a.push_back(occt_splines::theirs2d(pr.first));
+            b.push_back(occt_splines::theirs2d(pr.second));
         }
     }
     std::vector<std::vector<double>> run(int i) const
@@ -244,8 +159,8 @@ struct Space {
     explicit Space(const std::vector<std::pair<Spline, Spline>>& set)
     {
         for (const auto& pr : set) {
-            a.push_back(theirs_of<Geom_BSplineCurve, TColgp_Array1OfPnt, gp_Pnt>(pr.first));
-            b.push_back(theirs_of<Geom_BSplineCurve, TColgp_Array1OfPnt, gp_Pnt>(pr.second));
+            a.push_back(occt_splines::theirs3d(pr.first));
+            b.push_back(occt_splines::theirs3d(pr.second));
         }
     }
     std::vector<std::vector<double>> run(int i) const

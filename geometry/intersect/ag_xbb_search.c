@@ -47,25 +47,42 @@ static void add_point(AG_XBB_DATA* data, const AG_XBB_NEWTON* run)
         ag_ccxd_free(&p);
 }
 
+/* Both pieces' widened ranges and the power forms the runs work on. */
+typedef struct PIECE_PAIR {
+    AG_SPLINE *A, *B;
+    double s0, s1, t0, t1;
+    AG_XBB_DATA* data;
+} PIECE_PAIR;
+
+static int piece_pair(AG_CCI_INTERVAL* a, AG_CCI_INTERVAL* b, AG_XBB_DATA* data, PIECE_PAIR* pp)
+{
+    widen(a, &pp->s0, &pp->s1);
+    widen(b, &pp->t0, &pp->t1);
+    pp->A = ag_bs_forms_power(data->bsfA);
+    pp->B = ag_bs_forms_power(data->bsfB);
+    pp->data = data;
+    return pp->A && pp->B;
+}
+
+/* One closest-approach run from (s, t); a failed tangential step sets err. */
+static int run_from(const PIECE_PAIR* pp, double s, double t, AG_XBB_NEWTON* run, int* err)
+{
+    int r = ag_x_bs_bs_newton(pp->B, pp->A, NEWTON_STEPS, pp->s0, pp->s1, pp->t0, pp->t1, s, t, pp->data->eps, run);
+    if (run->err)
+        *err = 1;
+    return r;
+}
+
 int ag_x_seg_seg_transversal(AG_CCI_INTERVAL* a, AG_CCI_INTERVAL* b, AG_XBB_DATA* data, int* err)
 {
     *err = 0;
-    if (a->capsule->len < AG_EPS || b->capsule->len < AG_EPS) {
-        *err = 1;
-        return 0;
-    }
-    double s0, s1, t0, t1;
-    widen(a, &s0, &s1);
-    widen(b, &t0, &t1);
-    AG_SPLINE *A = ag_bs_forms_power(data->bsfA), *B = ag_bs_forms_power(data->bsfB);
-    if (!A || !B) {
+    PIECE_PAIR pp;
+    if (a->capsule->len < AG_EPS || b->capsule->len < AG_EPS || !piece_pair(a, b, data, &pp)) {
         *err = 1;
         return 0;
     }
     AG_XBB_NEWTON run;
-    int r = ag_x_bs_bs_newton(B, A, NEWTON_STEPS, s0, s1, t0, t1, (s0 + s1) / 2.0, (t0 + t1) / 2.0, data->eps, &run);
-    if (run.err)
-        *err = 1;
+    int r = run_from(&pp, (pp.s0 + pp.s1) / 2.0, (pp.t0 + pp.t1) / 2.0, &run, err);
     if (r)
         add_point(data, &run);
     return r;
@@ -73,44 +90,37 @@ int ag_x_seg_seg_transversal(AG_CCI_INTERVAL* a, AG_CCI_INTERVAL* b, AG_XBB_DATA
 
 /* A converged side-by-side run lands strictly inside both pieces' widened
  * ranges and both segments' domains. */
-static int accepted(const AG_XBB_NEWTON* run, double s0, double s1, double t0, double t1, AG_XBB_DATA* data)
+static int accepted(const AG_XBB_NEWTON* run, const PIECE_PAIR* pp)
 {
-    AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
-    double a0 = (*(A->node0)->t), a1 = (*(A->noden)->t), b0 = (*(B->node0)->t), b1 = (*(B->noden)->t);
-    return run->s != s0 && run->s != s1 && run->t != t0 && run->t != t1 && a0 < run->s && run->s < a1 && b0 < run->t &&
-           run->t < b1;
+    AG_SPLINE *A = ag_bs_forms_nonhom(pp->data->bsfA), *B = ag_bs_forms_nonhom(pp->data->bsfB);
+    double a0 = *A->node0->t, a1 = *A->noden->t, b0 = *B->node0->t, b1 = *B->noden->t;
+    return run->s != pp->s0 && run->s != pp->s1 && run->t != pp->t0 && run->t != pp->t1 && a0 < run->s && run->s < a1 &&
+           b0 < run->t && run->t < b1;
 }
 
 int ag_x_seg_seg_parallel(AG_CCI_INTERVAL* a, AG_XBB_DATA* data, AG_CCI_INTERVAL* b, int* err)
 {
     *err = 0;
-    double s0, s1, t0, t1;
-    widen(a, &s0, &s1);
-    widen(b, &t0, &t1);
-    AG_SPLINE *A = ag_bs_forms_power(data->bsfA), *B = ag_bs_forms_power(data->bsfB);
-    if (!A || !B) {
+    PIECE_PAIR pp;
+    if (!piece_pair(a, b, data, &pp)) {
         *err = 1;
         return 0;
     }
     AG_XBB_NEWTON run;
-    int r = ag_x_bs_bs_newton(B, A, NEWTON_STEPS, s0, s1, t0, t1, (s0 + s1) / 2.0, (t0 + t1) / 2.0, data->eps, &run);
-    if (run.err)
-        *err = 1;
+    int r = run_from(&pp, (pp.s0 + pp.s1) / 2.0, (pp.t0 + pp.t1) / 2.0, &run, err);
     int have_first = 0;
     double s_first = 0.0, t_first = 0.0;
-    if (r && accepted(&run, s0, s1, t0, t1, data)) {
+    if (r && accepted(&run, &pp)) {
         add_point(data, &run);
         have_first = 1;
         s_first = run.s;
         t_first = run.t;
     }
     int alike = ag_v_dot(a->capsule->dir, b->capsule->dir, 3) > 0.0;
-    double starts[2][2] = {{s1, alike ? t1 : t0}, {s0, alike ? t0 : t1}};
+    double starts[2][2] = {{pp.s1, alike ? pp.t1 : pp.t0}, {pp.s0, alike ? pp.t0 : pp.t1}};
     for (int k = 0; k < 2; ++k) {
-        r = ag_x_bs_bs_newton(B, A, NEWTON_STEPS, s0, s1, t0, t1, starts[k][0], starts[k][1], data->eps, &run);
-        if (run.err)
-            *err = 1;
-        if (!r || !accepted(&run, s0, s1, t0, t1, data))
+        r = run_from(&pp, starts[k][0], starts[k][1], &run, err);
+        if (!r || !accepted(&run, &pp))
             continue;
         if (have_first && !(fabs(run.s - s_first) >= run.ds && fabs(run.t - t_first) >= run.dt))
             continue;
