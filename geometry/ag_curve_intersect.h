@@ -171,7 +171,8 @@ int ag_box_tree_split(AG_BOX_TREE* node, int* count, AG_BOX_TREE** nodes, int di
 void ag_box_tree_free(AG_BOX_TREE** pnode, int dim);
 void ag_box_tree_item_init(AG_CURVE* crv, AG_BOX_TREE_ITEM* item);
 int ag_box_tree_item_split(const AG_BOX_TREE_ITEM* item, AG_BOX_TREE_ITEM** halves);
-void ag_box_tree_item_box(AG_BOX* box, const AG_BOX_TREE_ITEM* item, int dim);
+/* 0, or 1 when a spline's box could not be had. */
+int ag_box_tree_item_box(AG_BOX* box, const AG_BOX_TREE_ITEM* item, int dim);
 /* Control points that influence n spans from node. */
 int ag_bs_span_cv_count(const AG_CNODE* node, int n, int degree);
 

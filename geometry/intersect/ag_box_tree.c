@@ -94,18 +94,22 @@ static void cartesian(const AG_SPLINE* bs, const double* Pw, double* X)
         ag_v_copy(Pw, X, bs->dim);
 }
 
-void ag_box_tree_item_box(AG_BOX* box, const AG_BOX_TREE_ITEM* item, int dim)
+int ag_box_tree_item_box(AG_BOX* box, const AG_BOX_TREE_ITEM* item, int dim)
 {
     if (!item->bs)
-        return;
+        return 0;
     if (!item->node) {
         AG_SPLINE* bs = item->bs;
-        ag_box_copy(ag_box(bs), box, dim);
-        for (int i = 1; i < item->n; ++i) {
-            bs = bs->next;
-            ag_box_union(box, ag_box(bs), box, dim);
+        for (int i = 0; i < item->n; ++i, bs = bs->next) {
+            AG_BOX* b = ag_box(bs);
+            if (!b)
+                return 1;
+            if (i == 0)
+                ag_box_copy(b, box, dim);
+            else
+                ag_box_union(box, b, box, dim);
         }
-        return;
+        return 0;
     }
     double X[AG_MAX_DIM];
     const AG_CNODE* q = item->node;
@@ -118,6 +122,7 @@ void ag_box_tree_item_box(AG_BOX* box, const AG_BOX_TREE_ITEM* item, int dim)
         cartesian(item->bs, q->Pw, X);
         ag_box_add_pt(box, X, box, dim);
     }
+    return 0;
 }
 
 static AG_BOX_TREE* node_new(AG_BOX_TREE_ITEM* item, AG_BOX_TREE* parent, int dim)
@@ -145,12 +150,13 @@ AG_BOX_TREE* ag_box_tree_node_new(AG_CURVE* crv)
     if (!item)
         return NULL;
     ag_box_tree_item_init(crv, item);
-    AG_BOX_TREE* node = node_new(item, NULL, crv->dim);
+    AG_BOX* box = ag_box(crv);
+    AG_BOX_TREE* node = box ? node_new(item, NULL, crv->dim) : NULL;
     if (!node) {
         ag_dealloc((void**)&item, sizeof *item);
         return NULL;
     }
-    ag_box_copy(ag_box(crv), node->box, crv->dim);
+    ag_box_copy(box, node->box, crv->dim);
     return node;
 }
 
@@ -175,8 +181,11 @@ int ag_box_tree_split(AG_BOX_TREE* node, int* count, AG_BOX_TREE** nodes, int di
                 *count = 0;
                 return -1;
             }
-            ag_box_tree_item_box(child->box, child->item, dim);
             node->child[i] = child;
+            if (ag_box_tree_item_box(child->box, child->item, dim)) {
+                *count = 0;
+                return -1;
+            }
         }
     }
     *count = 2;

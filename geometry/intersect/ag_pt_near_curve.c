@@ -124,7 +124,8 @@ int ag_bs_pt_near(const double* P, AG_SPLINE* bs, double tol, AG_PONCRV* res)
     tol = working_tol(tol);
     double tol2 = tol * tol;
     int dim = bs->dim;
-    if (!ag_box_pt_near(ag_box(bs), P, tol2, dim))
+    AG_BOX* box = ag_box(bs);
+    if (!box || !ag_box_pt_near(box, P, tol2, dim))
         return 0;
     AG_CNODE* saved = bs->node;
     int near = 0;
@@ -140,7 +141,8 @@ int ag_bs_pt_near(const double* P, AG_SPLINE* bs, double tol, AG_PONCRV* res)
         if (!bez)
             continue;
         ag_bs_to_nonhomogeneous(bez);
-        if (ag_box_pt_near(ag_box(bez), P, tol2, dim)) {
+        AG_BOX* bb = ag_box(bez);
+        if (bb && ag_box_pt_near(bb, P, tol2, dim)) {
             AG_PONCRV local;
             if (ag_bez_pt_near(P, bez, tol, &local))
                 near = 1;
@@ -156,7 +158,8 @@ int ag_crv_pt_near(const double* P, AG_CURVE* crv, const double* t_hint, double 
 {
     clear(res);
     double w = working_tol(tol);
-    if (!ag_box_pt_near(ag_box(crv), P, w * w, crv->dim))
+    AG_BOX* box = ag_box(crv);
+    if (!box || !ag_box_pt_near(box, P, w * w, crv->dim))
         return 0;
     AG_SPLINE* hinted = NULL;
     if (t_hint) {

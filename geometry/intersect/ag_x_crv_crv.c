@@ -186,7 +186,12 @@ void ag_x_crv_crv_descend(AG_XCC_PT_LIST* list, AG_BOX_TREE** rootA, AG_BOX_TREE
     *err = 0;
     AG_CURVE *A = list->crvA, *B = list->crvB;
     int dim = A->dim;
-    if (ag_box_dist2(ag_box(A), ag_box(B), dim) > NEAR2)
+    AG_BOX *boxA = ag_box(A), *boxB = ag_box(B);
+    if (!boxA || !boxB) {
+        *err = 1;
+        return;
+    }
+    if (ag_box_dist2(boxA, boxB, dim) > NEAR2)
         return;
     AG_BOX_TREE* ra = root_of(A, rootA, keepA);
     AG_BOX_TREE* rb = root_of(B, rootB, keepB);
@@ -322,7 +327,12 @@ void ag_x_crv_crv(AG_XCC_PT_LIST* list, int* err)
     if (!list || !list->crvA || !list->crvB || list->crvA == list->crvB)
         return;
     AG_CURVE *A = list->crvA, *B = list->crvB;
-    if (!ag_box_overlap(ag_box(A), ag_box(B), 2.0 * AG_DIST_TOL, A->dim))
+    AG_BOX *boxA = ag_box(A), *boxB = ag_box(B);
+    if (!boxA || !boxB) {
+        *err = 3;
+        return;
+    }
+    if (!ag_box_overlap(boxA, boxB, 2.0 * AG_DIST_TOL, A->dim))
         return;
     if (ag_crv_form(A) < 0 || ag_crv_form(B) < 0) {
         *err = 1;

@@ -400,7 +400,8 @@ static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, doubl
     ag_bs_end_pt(X, at_end, P);
     /* The box and the segment's capsule first: most end points are far. */
     double tol = eps > AG_DIST_TOL ? eps : AG_DIST_TOL;
-    if (!ag_box_pt_near(ag_box(other), P, tol * tol, other->dim))
+    AG_BOX* box = ag_box(other);
+    if (box && !ag_box_pt_near(box, P, tol * tol, other->dim))
         return NULL;
     int err = 0;
     AG_CCI_INTERVAL* tree = ag_bs_forms_segments(forms, &err);
@@ -432,7 +433,12 @@ int ag_x_bs_bs(AG_XBB_DATA* data, int* err)
     if (r == -1 && ag_x_bs_bs_same_span(data, &e))
         return 1;
     AG_SPLINE *A = ag_bs_forms_nonhom(data->bsfA), *B = ag_bs_forms_nonhom(data->bsfB);
-    if (!ag_box_overlap(ag_box(A), ag_box(B), 1.42 * data->eps, A->dim))
+    AG_BOX *boxA = ag_box(A), *boxB = ag_box(B);
+    if (!boxA || !boxB) {
+        *err = 3;
+        return 0;
+    }
+    if (!ag_box_overlap(boxA, boxB, 1.42 * data->eps, A->dim))
         return 0;
     AG_PONCRV* rec[4] = {end_record(A, 0, data->bsfB, data->eps), end_record(A, 1, data->bsfB, data->eps),
                          end_record(B, 0, data->bsfA, data->eps), end_record(B, 1, data->bsfA, data->eps)};

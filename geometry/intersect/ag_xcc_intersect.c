@@ -141,7 +141,12 @@ void ag_x_crv_crv_tree(AG_XCC_HEADER* hdr, int* status)
     AG_CURVE *A = hdr->crvA, *B = hdr->crvB;
     int dim = A->dim;
     double tol2 = (hdr->eps + AG_DIST_TOL) * (hdr->eps + AG_DIST_TOL);
-    if (ag_box_dist2(ag_box(A), ag_box(B), dim) > tol2)
+    AG_BOX *boxA = ag_box(A), *boxB = ag_box(B);
+    if (!boxA || !boxB) {
+        *status = 1;
+        return;
+    }
+    if (ag_box_dist2(boxA, boxB, dim) > tol2)
         return;
     AG_BOX_TREE* ra = ag_box_tree_node_new(A);
     AG_BOX_TREE* rb = ag_box_tree_node_new(B);
@@ -246,7 +251,12 @@ void ag_xcc_intersect(AG_XCC_HEADER* hdr, int* status)
     if (hdr->eps < AG_DIST_TOL)
         hdr->eps = AG_DIST_TOL;
     AG_CURVE *A = hdr->crvA, *B = hdr->crvB;
-    if (!ag_box_overlap(ag_box(A), ag_box(B), hdr->eps, A->dim))
+    AG_BOX *boxA = ag_box(A), *boxB = ag_box(B);
+    if (!boxA || !boxB) {
+        *status = 3;
+        return;
+    }
+    if (!ag_box_overlap(boxA, boxB, hdr->eps, A->dim))
         return;
     if (ag_crv_form(A) < 0 || ag_crv_form(B) < 0) {
         *status = 1;

@@ -292,3 +292,68 @@ TEST_F(CurveIntersectTest, UserHookStopsTheSearch)
 }
 
 }  // namespace
+
+namespace {
+
+// The records of the box-tree descent and of the leaf pairs (nodes, items,
+// pair cells, forms records) fail from the `budget`-th on, so that every
+// failure path of the passes is taken in turn; the kernel's other records
+// are made as usual.
+long budget = -1;
+
+bool descent_record(size_t size)
+{
+    return size == sizeof(AG_BOX_TREE) || size == sizeof(AG_BOX_TREE_ITEM) || size == sizeof(AG_BOX_PAIR) ||
+           size == sizeof(AG_BS_FORMS);
+}
+
+void* failing_alloc(size_t size)
+{
+    if (descent_record(size) && budget >= 0 && budget-- == 0)
+        return nullptr;
+    return kernel_test::counting_alloc(size);
+}
+
+TEST_F(CurveIntersectTest, FailedRecordsOfTheDescentLeaveNothingBehind)
+{
+    AG_CURVE* a = curve(spline_test::make(3, {0, 0, 0, 1, 2, 2, 2}, {{0, 0}, {1, 2}, {2, -2}, {3, 1}, {4, 0}}));
+    ag_crv_append_bs(a, spline_test::make(1, {2, 3}, {{4, 0}, {5, 1}}));
+    AG_CURVE* b = curve(spline_test::make(2, {0, 0, 1, 1, 2, 2}, {{0, 0.2}, {1, -1.8}, {2, 2.2}, {3, -1}, {4, 0.3}}));
+    curves = {a, b};
+    // The boxes the objects cache are made first, as they would stay.
+    ag_box(a);
+    ag_box(b);
+    // Into the header's ring, and into the light point list.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool completed = false;
+        for (long k = 0; k < 2000 && !completed; ++k) {
+            // Pooled records are live but not lost: the pools are emptied
+            // around each run.
+            ag_cleanup();
+            long before = kernel_test::live_allocations();
+            AG_XCC_HEADER local = {0, 1e-6, a, b, nullptr};
+            AG_XCC_PT_LIST list = {a, b, nullptr};
+            budget = k;
+            ag_set_mem_fns(failing_alloc, kernel_test::counting_free);
+            int status = 0;
+            if (pass == 0)
+                ag_xcc_intersect(&local, &status);
+            else
+                ag_x_crv_crv(&list, &status);
+            completed = budget >= 0;
+            budget = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            if (!completed) {
+                EXPECT_NE(status, 0) << "pass " << pass << ": a failure after " << k << " records is reported";
+            }
+            ag_ccxd_ring_free(&local.ccxd0);
+            ag_xcc_pt_ring_free(&list.pt0);
+            ag_cleanup();
+            ASSERT_EQ(kernel_test::live_allocations(), before)
+                << "pass " << pass << ": after " << k << " records, status " << status;
+        }
+        EXPECT_TRUE(completed) << "pass " << pass << ": a budget large enough for the whole run was reached";
+    }
+}
+
+}  // namespace
