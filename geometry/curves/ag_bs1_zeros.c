@@ -374,11 +374,9 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
         }
         if (cmin > x || cmax < -x)
             continue;
-        double roots[2 * MAX_LOCAL + 4];
-        int n = d, nr = 0;
-        if (d <= 2 * MAX_LOCAL + 2) {
-            nr = ag_bez1_roots(c, &n, roots, NULL);
-        }
+        double few[MAX_LOCAL + 1];
+        double* roots = d <= MAX_LOCAL ? few : ag_alloc_dbl(d + 1);
+        int n = d, nr = roots ? ag_bez1_roots(c, &n, roots, NULL) : 0;
         for (int i = 0; i < nr; ++i) {
             double t = ta + (tb - ta) * roots[i];
             int p = span_pos(roots[i], first_span, last_span);
@@ -391,6 +389,8 @@ AG_ZERO* ag_bs1_zeros(AG_SPLINE* bs, double x)
             }
             add_zero(&first, &last, t, p);
         }
+        if (roots && roots != few)
+            ag_free_dbl(&roots, d + 1);
     }
     if (c != local)
         ag_free_dbl(&c, d + 1);

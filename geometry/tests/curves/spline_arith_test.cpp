@@ -310,6 +310,23 @@ TEST_F(SplineArithTest, ZerosAcrossSpansAndRoots)
     EXPECT_EQ(z->next->before, 1);
     EXPECT_EQ(z->next->after, -1);
     ag_zero_free(&z);
+    // A span of degree 15: its sign changes, each a zero where f vanishes.
+    std::vector<std::vector<double>> cps;
+    for (int i = 0; i <= 15; ++i)
+        cps.push_back({std::cos(i * 1.7)});
+    std::vector<double> knots(15, 0.0);
+    knots.insert(knots.end(), 15, 1.0);
+    AG_SPLINE* high = keep(make(15, knots, cps));
+    int changes = 0;
+    for (int i = 0; i < 4000; ++i)
+        changes += (at(high, i / 4000.0)[0] > 0) != (at(high, (i + 1) / 4000.0)[0] > 0);
+    z = ag_bs1_zeros(high, 1e-12);
+    int found = 0;
+    for (AG_ZERO* r = z; r; r = r->next, ++found)
+        EXPECT_NEAR(at(high, r->t)[0], 0.0, 1e-12);
+    EXPECT_EQ(found, changes);
+    EXPECT_GT(found, 2);
+    ag_zero_free(&z);
     // A cubic whose coefficients describe a quadratic is solved as one.
     double b[4] = {1, -1, -1, 1};
     int n = 3;

@@ -307,6 +307,30 @@ TEST_F(XbbTest, ParallelLinesHalfEpsApartMeetOnTheirStretch)
         EXPECT_LE(p->dist, 1e-6);
 }
 
+// The forms cache keeps its segment tree: a second intersection with the
+// same spline walks the pieces the first one made instead of new ones.
+TEST_F(XbbTest, RepeatedIntersectionsReuseTheSegmentTree)
+{
+    make_pair(make(3, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, -2}, {3, 0}}),
+              make(3, {0, 0, 0, 1, 1, 1}, {{0, 0.2}, {1, -1.8}, {2, 2.2}, {3, 0.2}}));
+    int err = -1;
+    ag_x_bs_bs(&data, &err);
+    ASSERT_EQ(err, 0);
+    AG_CCI_INTERVAL* tree = (AG_CCI_INTERVAL*)data.bsfA->segments;
+    ASSERT_NE(tree, nullptr);
+    AG_CCI_INTERVAL* left = tree->left;
+    ASSERT_NE(left, nullptr) << "the search split A";
+    ag_ccxd_ring_free(&data.ccxd0);
+    ag_bs_forms_free(&data.bsfB);
+    data.bsfB = ag_bs_forms_new(2);
+    data.bsfB->nonhom = make(3, {0, 0, 0, 1, 1, 1}, {{0, -0.3}, {1, 1.7}, {2, -1.9}, {3, 0.4}});
+    ag_x_bs_bs(&data, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_NE(data.ccxd0, nullptr);
+    EXPECT_EQ(data.bsfA->segments, tree);
+    EXPECT_EQ(tree->left, left) << "the pieces made once are walked again";
+}
+
 class CrvCrvListTest : public KernelTest {
 protected:
     void TearDown() override
