@@ -422,6 +422,10 @@ static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, doubl
 int ag_x_bs_bs(AG_XBB_DATA* data, int* err)
 {
     *err = 0;
+    if (!ag_bs_forms_nonhom(data->bsfA) || !ag_bs_forms_nonhom(data->bsfB)) {
+        *err = 3;
+        return 0;
+    }
     int e = 0;
     int r = ag_x_bs_bs_common_end(data, &e);
     if (e) {
