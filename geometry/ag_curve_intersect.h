@@ -82,6 +82,9 @@ void ag_ccxd_remove(AG_XBB_DATA* data, AG_CCXD** ppt);
 void ag_ccxd_set_from_to(AG_XBB_DATA* data);
 /* Drops points farther apart than eps and duplicates. */
 void ag_ccxd_clean(AG_XBB_DATA* data);
+/* 0 when the capsules of the segment's tree show P farther than tol from
+ * it (the pieces halved for that stay in the cached tree), else 1. */
+int ag_bs_forms_may_be_near(AG_BS_FORMS* forms, const double* P, double tol);
 
 /* What a closest-approach run reports besides its answer. */
 typedef struct AG_XBB_NEWTON {

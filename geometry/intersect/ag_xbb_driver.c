@@ -375,22 +375,6 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
     ag_ccxd_clean(data);
 }
 
-/* 0 when the capsules of the segment's tree show P farther than tol from
- * every piece (halving down to flat pieces, at most depth levels; the
- * halves stay in the tree for the search); 1 when it may be near. */
-static int may_be_near(AG_CCI_INTERVAL* iv, AG_SPLINE* seg, const double* P, double tol, int depth)
-{
-    if (!ag_capsule_pt_within(iv->capsule, P, tol, seg->dim))
-        return 0;
-    if (depth == 0 || iv->capsule->flat < 0.1)
-        return 1;
-    int failed = 0;
-    ag_cci_interval_split(iv, seg, &failed);
-    if (failed)
-        return 1;
-    return may_be_near(iv->left, seg, P, tol, depth - 1) || may_be_near(iv->right, seg, P, tol, depth - 1);
-}
-
 /* An end point accepted by the near test against the other segment, in a
  * record of its own; null when not near. */
 static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, double eps)
@@ -403,12 +387,7 @@ static AG_PONCRV* end_record(AG_SPLINE* X, int at_end, AG_BS_FORMS* forms, doubl
     AG_BOX* box = ag_box(other);
     if (box && !ag_box_pt_near(box, P, tol * tol, other->dim))
         return NULL;
-    int err = 0;
-    AG_CCI_INTERVAL* tree = ag_bs_forms_segments(forms, &err);
-    int apart = tree && !may_be_near(tree, other, P, tol, 4);
-    if (tree && forms->segments != tree)
-        ag_cci_interval_free(&tree);
-    if (apart)
+    if (!ag_bs_forms_may_be_near(forms, P, tol))
         return NULL;
     AG_PONCRV local;
     if (!ag_bez_pt_near(P, other, eps, &local))

@@ -10,6 +10,35 @@
 #define DUP_PT 4e-6
 #define SCAN_S 2e-10
 
+/* 0 when the capsules of the segment's tree show P farther than tol from
+ * every piece (halving down to flat pieces, at most depth levels; the
+ * halves stay in the tree for the search); 1 when it may be near. */
+static int may_be_near(AG_CCI_INTERVAL* iv, AG_SPLINE* seg, const double* P, double tol, int depth)
+{
+    if (!ag_capsule_pt_within(iv->capsule, P, tol, seg->dim))
+        return 0;
+    if (depth == 0 || iv->capsule->flat < 0.1)
+        return 1;
+    int failed = 0;
+    ag_cci_interval_split(iv, seg, &failed);
+    if (failed)
+        return 1;
+    return may_be_near(iv->left, seg, P, tol, depth - 1) || may_be_near(iv->right, seg, P, tol, depth - 1);
+}
+
+int ag_bs_forms_may_be_near(AG_BS_FORMS* forms, const double* P, double tol)
+{
+    AG_SPLINE* seg = ag_bs_forms_nonhom(forms);
+    int err = 0;
+    AG_CCI_INTERVAL* tree = seg ? ag_bs_forms_segments(forms, &err) : NULL;
+    if (!tree)
+        return 1;
+    int near = may_be_near(tree, seg, P, tol, 4);
+    if (forms->segments != tree)
+        ag_cci_interval_free(&tree);
+    return near;
+}
+
 static void domain(AG_SPLINE* bs, double* a, double* b)
 {
     *a = (*(bs->node0)->t);
@@ -167,7 +196,8 @@ void ag_ccxd_set_from_to(AG_XBB_DATA* data)
         double X[3] = {0, 0, 0}, Y[3] = {0, 0, 0}, t = (P->t + Q->t) / 2.0;
         int flag = 0;
         ag_eval_pt((P->s + Q->s) / 2.0, An, X);
-        if (!ag_bs_closest_param(B, X, &t, &flag)) {
+        /* Capsules settle the usual case, a middle far from B, at once. */
+        if (!ag_bs_forms_may_be_near(data->bsfB, X, eps) || !ag_bs_closest_param(B, X, &t, &flag)) {
             P->to = Q->from = 1;
             continue;
         }
