@@ -156,13 +156,16 @@ typedef struct AG_BOX_TREE_ITEM {
     int index;
 } AG_BOX_TREE_ITEM;
 
-/* A node; refs counts the pending pairs that hold it. */
+/* A node; refs counts the pending pairs that hold it. A leaf keeps the
+ * forms of its span once a pair has made them (freed with the node), so
+ * that its segment tree serves every pair the leaf is in. */
 typedef struct AG_BOX_TREE {
     AG_BOX_TREE_ITEM* item;
     AG_BOX* box;
     struct AG_BOX_TREE* parent;
     struct AG_BOX_TREE* child[2];
     int refs;
+    AG_BS_FORMS* forms;
 } AG_BOX_TREE;
 
 AG_BOX_TREE* ag_box_tree_node_new(AG_CURVE* crv);
@@ -214,7 +217,8 @@ void ag_xcc_intersect(AG_XCC_HEADER* hdr, int* status);
 void ag_x_crv_crv_tree(AG_XCC_HEADER* hdr, int* status);
 /* One leaf pair; status 1 the closed form, 2 the spline/spline driver. */
 void ag_x_bez_bez(AG_BOX_TREE* a, AG_BOX_TREE* b, AG_XCC_HEADER* hdr, int dim, int* status);
-/* The forms of a leaf's span (its box tightened to the segment's). */
+/* The forms of a leaf's span, made on the first call and kept by the node
+ * (its box tightened to the segment's then). */
 AG_BS_FORMS* ag_bt_span_forms(AG_BOX_TREE* node, int dim);
 /* Two one-span splines through the spline/spline driver, the points
  * merged into hdr (parameters swapped when the first belongs to crvB);

@@ -135,6 +135,7 @@ static AG_BOX_TREE* node_new(AG_BOX_TREE_ITEM* item, AG_BOX_TREE* parent, int di
     node->parent = parent;
     node->child[0] = node->child[1] = NULL;
     node->refs = 0;
+    node->forms = NULL;
     if (!node->box) {
         ag_dealloc((void**)&node, sizeof *node);
         return NULL;
@@ -206,6 +207,7 @@ void ag_box_tree_free(AG_BOX_TREE** pnode, int dim)
             node->child[i] = NULL;
             ag_box_tree_free(&child, dim);
         }
+    ag_bs_forms_free(&node->forms);
     ag_dealloc((void**)&node->item, sizeof(AG_BOX_TREE_ITEM));
     ag_box_free(&node->box, dim);
     ag_dealloc((void**)pnode, sizeof(AG_BOX_TREE));

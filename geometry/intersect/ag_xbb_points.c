@@ -21,7 +21,7 @@ static int may_be_near(AG_CCI_INTERVAL* iv, AG_SPLINE* seg, const double* P, dou
         return 1;
     int failed = 0;
     ag_cci_interval_split(iv, seg, &failed);
-    if (failed)
+    if (failed || !iv->left || !iv->right)
         return 1;
     return may_be_near(iv->left, seg, P, tol, depth - 1) || may_be_near(iv->right, seg, P, tol, depth - 1);
 }

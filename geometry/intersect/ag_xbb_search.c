@@ -161,7 +161,8 @@ void ag_x_bs_seg_seg(AG_XBB_DATA* data, AG_CCI_INTERVAL* a, AG_CCI_INTERVAL* b, 
     ag_cci_interval_split(a, A, &failed);
     if (!failed)
         ag_cci_interval_split(b, B, &failed);
-    if (failed) {
+    /* A split that ran out of memory half way leaves a child missing. */
+    if (failed || !a->left || !a->right || !b->left || !b->right) {
         *status = 3;
         return;
     }

@@ -10,6 +10,8 @@
 
 AG_BS_FORMS* ag_bt_span_forms(AG_BOX_TREE* node, int dim)
 {
+    if (node->forms)
+        return node->forms;
     AG_BOX_TREE_ITEM* item = node->item;
     AG_BS_SPAN span = {item->bs, item->node, item->n != 0, node->box};
     AG_BS_FORMS* forms = NULL;
@@ -20,6 +22,7 @@ AG_BS_FORMS* ag_bt_span_forms(AG_BOX_TREE* node, int dim)
     forms->dim = dim;
     /* The box is the segment's now. */
     item->n = 0;
+    node->forms = forms;
     return forms;
 }
 
@@ -112,8 +115,6 @@ void ag_x_bez_bez(AG_BOX_TREE* a, AG_BOX_TREE* b, AG_XCC_HEADER* hdr, int dim, i
                 *status = 2;
         }
     }
-    ag_bs_forms_free(&fA);
-    ag_bs_forms_free(&fB);
 }
 
 /* Takes every pending pair off the stack, releasing its nodes. */
