@@ -191,6 +191,9 @@ typedef struct AG_BOX_PAIR {
 
 int ag_box_pair_push(AG_BOX_TREE* a, AG_BOX_TREE* b, AG_BOX_PAIR** stack);
 int ag_box_pair_pop(AG_BOX_PAIR** stack, AG_BOX_TREE** a, AG_BOX_TREE** b);
+/* Takes every pending pair off the stack, releasing its nodes (what a
+ * descent that stops early leaves). */
+void ag_box_pair_stack_free(AG_BOX_PAIR** stack, int dim);
 
 /* ---- Curve/curve into the light point list ------------------------------------ */
 

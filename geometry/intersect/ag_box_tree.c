@@ -242,3 +242,12 @@ int ag_box_pair_pop(AG_BOX_PAIR** stack, AG_BOX_TREE** a, AG_BOX_TREE** b)
     ag_dealloc((void**)&pair, sizeof *pair);
     return 1;
 }
+
+void ag_box_pair_stack_free(AG_BOX_PAIR** stack, int dim)
+{
+    AG_BOX_TREE *a, *b;
+    while (ag_box_pair_pop(stack, &a, &b)) {
+        ag_box_tree_free(&a, dim);
+        ag_box_tree_free(&b, dim);
+    }
+}

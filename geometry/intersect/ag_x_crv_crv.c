@@ -144,16 +144,6 @@ void ag_x_span_span(AG_BOX_TREE* a, AG_BOX_TREE* b, AG_XCC_PT_LIST* list, int di
         *err = 2;
 }
 
-/* Takes every pending pair off the stack, releasing its nodes. */
-static void drain(AG_BOX_PAIR** stack, int dim)
-{
-    AG_BOX_TREE *a, *b;
-    while (ag_box_pair_pop(stack, &a, &b)) {
-        ag_box_tree_free(&a, dim);
-        ag_box_tree_free(&b, dim);
-    }
-}
-
 /* A root for the descent: the caller's kept node, or a new one, holding
  * the keep count as references. */
 static AG_BOX_TREE* root_of(AG_CURVE* crv, AG_BOX_TREE** kept, int keep)
@@ -234,7 +224,7 @@ void ag_x_crv_crv_descend(AG_XCC_PT_LIST* list, AG_BOX_TREE** rootA, AG_BOX_TREE
         }
     }
     /* Whatever is still pending on a failure holds nodes that must go. */
-    drain(&stack, dim);
+    ag_box_pair_stack_free(&stack, dim);
     release_root(rootA, keepA, ra, pushed, dim);
     release_root(rootB, keepB, rb, pushed, dim);
 }

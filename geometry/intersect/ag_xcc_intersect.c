@@ -117,16 +117,6 @@ void ag_x_bez_bez(AG_BOX_TREE* a, AG_BOX_TREE* b, AG_XCC_HEADER* hdr, int dim, i
     }
 }
 
-/* Takes every pending pair off the stack, releasing its nodes. */
-static void drain(AG_BOX_PAIR** stack, int dim)
-{
-    AG_BOX_TREE *a, *b;
-    while (ag_box_pair_pop(stack, &a, &b)) {
-        ag_box_tree_free(&a, dim);
-        ag_box_tree_free(&b, dim);
-    }
-}
-
 /* Pushes the pairs of a node that was split against one that is not. */
 static int push_children(AG_BOX_TREE** kids, int n, AG_BOX_TREE* other, int kids_first, AG_BOX_PAIR** stack)
 {
@@ -191,7 +181,7 @@ void ag_x_crv_crv_tree(AG_XCC_HEADER* hdr, int* status)
     }
     if (failed && !*status)
         *status = 1;
-    drain(&stack, dim);
+    ag_box_pair_stack_free(&stack, dim);
 }
 
 /* Two neighbours stand for one place: the next one's s is not beyond this
