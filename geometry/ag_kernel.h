@@ -718,6 +718,9 @@ typedef struct AG_KERNEL_STATE {
     /* Calls of the adaptive curve fitter; the user hook is asked on every
      * hundredth. */
     int fit_adaptive_calls;
+    /* Segment pairs the spline/spline search has looked at, never reset:
+     * the user hook is asked on every 5000th. */
+    int xbb_pair_calls;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

@@ -3,7 +3,7 @@
  * candidate point and every end of either spline is taken to its nearest
  * point on the other, and what lies within eps becomes a data point. */
 #include "geometry/ag_constants.h"
-#include "geometry/ag_intersect.h"
+#include "geometry/ag_curve_intersect.h"
 
 #include <math.h>
 
@@ -160,9 +160,11 @@ void ag_x_bez_arc(AG_SPLINE* seg, AG_SPLINE* arc, AG_XCC_HEADER* hdr, int swappe
         return;
     double C[3] = {0, 0, 0}, N[3] = {0, 0, 0}, R = 0;
     if (!ag_conic_circle(arc, NULL, C, &R, N)) {
-        /* Not an exact arc: the general spline/spline search has to take
-         * the pair. */
-        if (err)
+        /* Not an exact arc: the general spline/spline intersection takes
+         * the pair; err 2 when it failed (its points stay). */
+        int general = 0;
+        ag_x_bez_bez_general(seg, arc, hdr, swapped, &general);
+        if (general && err)
             *err = 2;
         return;
     }

@@ -124,10 +124,9 @@ TEST_F(ClosedFormRouteTest, RationalStraightSplineIsALineOnlyByItsCtype)
     EXPECT_EQ(ag_x_bs_bs_special(hdr, &err), 1);
 }
 
-// An arc leaf whose "arc" is no exact circle cannot be answered in closed
-// form; until the general search takes such pairs it says so and adds
-// nothing.
-TEST_F(ClosedFormRouteTest, ArcLeafRefusesASpanThatIsNoCircle)
+// An arc leaf whose "arc" is no exact circle has no closed form: the
+// general spline/spline intersection takes the pair instead.
+TEST_F(ClosedFormRouteTest, ArcLeafTakesTheGeneralRoadForASpanThatIsNoCircle)
 {
     AG_SPLINE* ellipse = spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 1}, {1, 1, 0.5}, {0, 1, 1}}, true);
     ellipse->ctype = AG_CIRCLE;
@@ -136,9 +135,18 @@ TEST_F(ClosedFormRouteTest, ArcLeafRefusesASpanThatIsNoCircle)
     hdr = ag_xcc_header_new(curves[0], curves[1], 1e-9, nullptr);
     int err = -1;
     ag_x_bez_arc(seg, ellipse, hdr, 0, &err);
-    EXPECT_EQ(err, 2);
-    EXPECT_EQ(hdr->ccxd0, nullptr);
-    // The true arc of the same ends is answered.
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(ring_size(hdr), 1);
+    expect_on_both();
+    // Swapped, the parameters change places.
+    double s = hdr->ccxd0->s, t = hdr->ccxd0->t;
+    ag_ccxd_ring_free(&hdr->ccxd0);
+    ag_x_bez_arc(seg, ellipse, hdr, 1, &err);
+    ASSERT_EQ(ring_size(hdr), 1);
+    EXPECT_NEAR(hdr->ccxd0->s, t, 1e-12);
+    EXPECT_NEAR(hdr->ccxd0->t, s, 1e-12);
+    ag_ccxd_ring_free(&hdr->ccxd0);
+    // The true arc of the same ends is answered in closed form.
     AG_SPLINE* arc = spline_test::make(2, {0, 0, 1, 1}, {{1, 0, 1}, {1, 1, std::sqrt(0.5)}, {0, 1, 1}}, true);
     ag_x_bez_arc(seg, arc, hdr, 0, &err);
     EXPECT_EQ(err, 0);
