@@ -123,16 +123,16 @@ kyUI::Image* ZnPanImageItemTileRep::imageForState(int state)
         ky::RefPtr<kyUI::Image> source;
         {
             ZnResourceScaleScope scope(isHiDpiDisplay() ? 1 : 0);
-            source = new kyUI::Image(loadResourceImage(imageName(s).c_str()), 1.0f);
+            source = loadToolkitImage(imageName(s).c_str());
         }
         if (!m_owner) {
-            cache(s, source.get());
+            cache(s, source ? source.get() : new kyUI::Image(nullptr, 1.0f));
         } else if (w > 0 && h > 0) {
             ky::RefPtr<kyUI::Image> tiled(
                 new kyUI::Image(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved), 1.0f));
             const uint32_t clear = 0;
             paintcore::ImageBlender(tiled->image()).FillRect(0, 0, w, h, &clear);
-            if (source->image())
+            if (source && source->image())
                 kyUI::Image::tileImageRaw(tiled->image(), source->image(), kyUI::Rectangle(0, 0, w, h), false);
             cache(s, tiled.get());
         }
@@ -241,6 +241,7 @@ kyUI::Image* ZnPanTextItemRep::renderText(const kyString::IString& text, int w, 
         y0 -= lastHeight - full.height;
     pen.draw(shown, x0, y0, &color, alignment, nullptr);
     image->endDrawing();
+    toBackBufferOrder(image);
     return result;
 }
 

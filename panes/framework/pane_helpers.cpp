@@ -3,7 +3,10 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "foundation/strings/istring.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "panes/framework/pane.h"
+#include "platform/gdiplus/pixel_words.h"
 #include "services/resources/resource_manager.h"
 #include "ui/image.h"
 #include "ui/item_finder.h"
@@ -126,7 +129,33 @@ void loadResourceImage(ilImageRef& image, const char* name)
 kyUI::Image* loadToolkitImage(const char16_t* name)
 {
     ilImage* picture = loadResourceImage(name);
-    return picture ? new kyUI::Image(picture, 1.0f) : nullptr;
+    if (!picture)
+        return nullptr;
+    auto* own = dynamic_cast<ilMBMemoryImg*>(picture);
+    if (!own)
+        return new kyUI::Image(backBufferCopy(picture), 1.0f);
+    toBackBufferOrder(own);
+    return new kyUI::Image(own, 1.0f);
+}
+
+void toBackBufferOrder(ilImage* image)
+{
+    auto* memory = dynamic_cast<ilMBMemoryImg*>(image);
+    if (!memory || memory->getCsize() != 4)
+        return;
+    Gdiplus::swapRedBlue(static_cast<uint32_t*>(memory->getBuffer()),
+                         static_cast<size_t>(memory->getXsize()) * memory->getYsize());
+}
+
+ilImage* backBufferCopy(ilImage* image)
+{
+    if (!image)
+        return nullptr;
+    const int w = image->getWidth(), h = image->getHeight();
+    auto* copy = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
+    image->readTile(0, 0, 0, w, h, 1, copy->getBuffer(), 0, 0, 0, w, h, 1);
+    toBackBufferOrder(copy);
+    return copy;
 }
 
 void loadStateImages(const char* const names[4], ky::RefPtr<kyUI::Image> images[4])

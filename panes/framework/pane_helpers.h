@@ -49,6 +49,14 @@ kyUI::Image* loadToolkitImage(const char16_t* name);
 // name without a picture leaves its slot empty.
 void loadStateImages(const char* const names[4], ky::RefPtr<kyUI::Image> images[4]);
 
+// Pane pictures are composited onto the window's back buffer, a DIB whose
+// words hold red in bits 16-23, while resource pictures and drawn text come
+// in the paint core's order (red in bits 0-7): a picture is turned once, when
+// it is made, in place (it must be an in-memory image of this pane's own).
+void toBackBufferOrder(ilImage* image);
+// A turned copy of a picture that belongs to someone else.
+ilImage* backBufferCopy(ilImage* image);
+
 // The window draws at double resolution: its scale factor within 0.001 of 2.
 bool isWindowDoubleResolution(const kyUI::Window* window);
 // The preset under the brush command the brush tool paints with lays no

@@ -123,6 +123,7 @@ void ZnPaneImage::drawResourceImage(const char* name, const kyUI::Rectangle& rec
     loadResourceImage(m_resourceImage, name);
     if (!m_resourceImage)
         return;
+    m_resourceImage = backBufferCopy(m_resourceImage.get());
     paintcore::ResourceRef<paintcore::ImageBlender> copier(new paintcore::ImageBlender(m_target.get()));
     copier->SetBlendType(paintcore::ImageBlender::Copy);
     const double s = scale();

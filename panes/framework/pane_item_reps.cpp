@@ -25,7 +25,7 @@ ZnPaneItemImageRep::ZnPaneItemImageRep(int id, ilImage* normal, ilImage* over, i
     ilImage* given[4] = {normal, over, pressed, disabled};
     for (int i = 0; i < 4; ++i)
         if (given[i])
-            m_images[i] = new kyUI::Image(given[i], 1.0f);
+            m_images[i] = new kyUI::Image(backBufferCopy(given[i]), 1.0f);
 }
 
 void ZnPaneItemImageRep::reset()
@@ -71,10 +71,11 @@ kyUI::Image* ZnPaneItemImageRep::stateImage(int state)
 void ZnPaneItemImageRep::setStateImage(int state, ilImage* image)
 {
     const int s = state & 3;
+    ilImage* turned = backBufferCopy(image);
     if (m_images[s])
-        m_images[s]->setImage(image);
-    else if (image)
-        m_images[s] = new kyUI::Image(image, 1.0f);
+        m_images[s]->setImage(turned);
+    else if (turned)
+        m_images[s] = new kyUI::Image(turned, 1.0f);
     invalidate();
 }
 

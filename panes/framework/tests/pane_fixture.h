@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         gdiplusAcquire();
-        kyResourceManager::createInstance();
+        // The program's own resources, the generated pictures among them.
+        static_cast<kyWinResourceManager*>(kyResourceManager::createInstance())
+            ->setProgramModule(w32::GetModuleHandleW(nullptr));
         factory = new kyUI::WinFactory;
         createFakeMainWindow();
     }
