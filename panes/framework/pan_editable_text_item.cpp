@@ -53,7 +53,6 @@ void ZnPanEditableTextItem::beginEditing(kyUI::Timer*)
     setVisible(false);
     if (m_pane)
         m_pane->invalidateItem(this, true, true);
-    m_editBox->focusChanged.connect(kyRTB::bind(this, &ZnPanEditableTextItem::onEditFocusChanged), trackingSignal);
     m_editBox->editingFinished.connect(kyRTB::bind(this, &ZnPanEditableTextItem::onEditKey), trackingSignal);
 
     kyUI::Rectangle f;
@@ -70,6 +69,9 @@ void ZnPanEditableTextItem::beginEditing(kyUI::Timer*)
     // Shown before it takes the focus: a hidden control cannot hold it.
     m_editBox->setVisible(true);
     m_editBox->setFocus(true);
+    // Taking the focus may pass it through the pane first; only a loss after
+    // the box holds it ends the edit.
+    m_editBox->focusChanged.connect(kyRTB::bind(this, &ZnPanEditableTextItem::onEditFocusChanged), trackingSignal);
     m_editBox->refresh();
 }
 
