@@ -430,7 +430,10 @@ bool ZnPane::dragWindow(kyUI::MouseEvent& event)
         setDeferEnabled(false);
         m_lastPointer = screen;
         m_pressScreen = screen;
-        m_pressLocal = event.localPoint();
+        // Measured in the screen's coordinates: the toolkit flips a window
+        // point within the pixel row and a screen point at its edge, one
+        // unit apart, which would read as a stray at the first move.
+        m_pressLocal.set(screen.x - frame().x(), screen.y - frame().y());
         return true;
     }
     if (event.isFinalRelease()) {

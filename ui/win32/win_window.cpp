@@ -293,6 +293,16 @@ w32::LRESULT WinWindow::onMouseMessage(w32::UINT message, w32::WPARAM wParam, w3
     }
 }
 
+w32::LRESULT WinWindow::onForwardedMouse(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)
+{
+    if (message == w32::WM_MOUSEMOVE && !m_trackingLeave) {
+        m_trackingLeave = true;
+        if (m_owner)
+            m_owner->handleMouseEnter();
+    }
+    return processWindowMessage(message, wParam, lParam);
+}
+
 MouseEvent WinWindow::makeMouseEvent(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)
 {
     const int x = w32::GET_X_LPARAM(lParam), y = w32::GET_Y_LPARAM(lParam);
