@@ -74,9 +74,18 @@ w32::LRESULT WinNativeControlsContainerWindow::forwardToPanel(w32::UINT message,
     const w32::HWND panel = w32::GetWindow(hwnd(), w32::GW_OWNER);
     if (!m_host || !panel)
         return w32::DefWindowProcW(hwnd(), message, wParam, lParam);
-    // While the panel holds the mouse (a drag), the pointer has not left it.
+    // While the panel holds the mouse (a drag) the pointer has not left it:
+    // a press stops the tracking, which the next move over the popup starts
+    // again (the panel reports a release outside itself as its leave).
     if (message == w32::WM_MOUSELEAVE && w32::GetCapture() == panel)
         return 0;
+    if (message == w32::WM_LBUTTONDOWN || message == w32::WM_RBUTTONDOWN || message == w32::WM_LBUTTONDBLCLK) {
+        w32::TRACKMOUSEEVENT cancel{};
+        cancel.cbSize = sizeof(cancel);
+        cancel.dwFlags = w32::TME_LEAVE | w32::TME_CANCEL;
+        cancel.hwndTrack = hwnd();
+        w32::TrackMouseEvent(&cancel);
+    }
     const w32::LRESULT result = m_host->onForwardedMouse(message, wParam, lParam);
     if (message == w32::WM_MOUSEMOVE) {
         w32::TRACKMOUSEEVENT track{};
