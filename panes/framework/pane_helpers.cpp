@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -128,14 +131,23 @@ void loadResourceImage(ilImageRef& image, const char* name)
 
 kyUI::Image* loadToolkitImage(const char16_t* name)
 {
-    ilImage* picture = loadResourceImage(name);
+    kyResourceManager* resources = kyResourceManager::createInstance();
+    if (!resources || !name || !*name)
+        return nullptr;
+    // A resource picture never changes: every rep that names it shares one
+    // copy, turned once, per scale mode.
+    static std::map<std::pair<std::u16string, int>, ky::RefPtr<kyUI::Image>> pictures;
+    ky::RefPtr<kyUI::Image>& shared = pictures[{std::u16string(name), resources->scaleMode()}];
+    if (shared)
+        return shared.get();
+    ilImageRef picture(loadResourceImage(name));
     if (!picture)
         return nullptr;
-    auto* own = dynamic_cast<ilMBMemoryImg*>(picture);
-    if (!own)
-        return new kyUI::Image(backBufferCopy(picture), 1.0f);
-    toBackBufferOrder(own);
-    return new kyUI::Image(own, 1.0f);
+    auto* own = dynamic_cast<ilMBMemoryImg*>(picture.get());
+    if (own)
+        toBackBufferOrder(own);
+    shared = new kyUI::Image(own ? own : backBufferCopy(picture.get()), 1.0f);
+    return shared.get();
 }
 
 void toBackBufferOrder(ilImage* image)

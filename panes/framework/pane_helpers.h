@@ -43,7 +43,8 @@ void uninitPosAndSize(kyUI::WindowLayoutItem* item, const std::vector<kyUI::Wind
 // is none.
 void loadResourceImage(ilImageRef& image, const char* name);
 ilImage* loadResourceImage(const char16_t* name);
-// A toolkit image of the named picture (scaled-image flag on), or null.
+// A toolkit image of the named picture in the back buffer's order, shared by
+// every caller (not to be changed), or null.
 kyUI::Image* loadToolkitImage(const char16_t* name);
 // Each name's picture wrapped as a toolkit image into the matching slot; a
 // name without a picture leaves its slot empty.

@@ -1,5 +1,7 @@
 #include "panes/framework/pane_image.h"
 
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "panes/framework/pane.h"
 #include "panes/framework/pane_helpers.h"
 #include "ui/color.h"
@@ -81,13 +83,34 @@ void ZnPaneImage::tileInto(paintcore::ImageBlender* blender, ilImage* image, con
         blender->Blend(tile.x, tile.y, tile.width, tile.height, image, 0, 0, nullptr);
 }
 
+ilImage* ZnPaneImage::tiledPicture(ilImage* source, int w, int h)
+{
+    for (const TiledPicture& entry : m_tiled)
+        if (entry.source.get() == source && entry.width == w && entry.height == h)
+            return entry.tiled.get();
+    // A pane shows few distinct tilings; a full cache starts again.
+    constexpr size_t kCacheSize = 64;
+    if (m_tiled.size() >= kCacheSize)
+        m_tiled.clear();
+    auto* tiled = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
+    const uint32_t clear = 0;
+    paintcore::ImageBlender(tiled).FillRect(0, 0, w, h, &clear);
+    kyUI::Image::tileImageRaw(tiled, source, kyUI::Rectangle(0, 0, w, h), true);
+    m_tiled.push_back(TiledPicture{source, w, h, tiled});
+    return tiled;
+}
+
 void ZnPaneImage::tileImage(kyUI::Image* image, const kyUI::Rectangle& rect)
 {
     if (!m_blender || !image || !image->image())
         return;
     const double s = scale();
-    tileInto(m_blender.get(), image->image(),
-             kyUI::Rectangle(rect.x() * s, rect.y() * s, rect.width() * s, rect.height() * s));
+    const int x = whole(rect.x() * s), y = whole(rect.y() * s);
+    const int w = whole(rect.width() * s), h = whole(rect.height() * s);
+    if (w <= 0 || h <= 0)
+        return;
+    // Tiles laid side by side from the origin, as one picture.
+    m_blender->Blend(x, y, w, h, tiledPicture(image->image(), w, h), 0, 0, nullptr);
 }
 
 void ZnPaneImage::fillRect(kyUI::Color* color, double x, double y, double w, double h)

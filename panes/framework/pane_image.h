@@ -8,6 +8,8 @@
 #include "paintcore/ops/image_blender.h"
 #include "ui/geometry.h"
 
+#include <vector>
+
 namespace kyUI {
 class Color;
 class Image;
@@ -52,6 +54,16 @@ private:
     double scale() const;
     int wholeScale() const;
     void tileInto(paintcore::ImageBlender* blender, ilImage* image, const kyUI::Rectangle& pixels);
+    // The picture tiled over w x h pixels, made once per picture and size:
+    // compositing it is one blend instead of one per tile.
+    ilImage* tiledPicture(ilImage* source, int w, int h);
+
+    struct TiledPicture {
+        ilImageRef source;  // held, so that its address names it while cached
+        int width, height;
+        ilImageRef tiled;
+    };
+    std::vector<TiledPicture> m_tiled;
 
     ZnPane* m_pane;
     paintcore::ResourceRef<paintcore::ImageBlender> m_blender;

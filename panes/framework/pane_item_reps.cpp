@@ -71,11 +71,10 @@ kyUI::Image* ZnPaneItemImageRep::stateImage(int state)
 void ZnPaneItemImageRep::setStateImage(int state, ilImage* image)
 {
     const int s = state & 3;
+    // A new wrapper: the one there may be a shared resource picture.
     ilImage* turned = backBufferCopy(image);
-    if (m_images[s])
-        m_images[s]->setImage(turned);
-    else if (turned)
-        m_images[s] = new kyUI::Image(turned, 1.0f);
+    m_images[s] = turned ? new kyUI::Image(turned, 1.0f) : nullptr;
+    m_reload[s] = false;
     invalidate();
 }
 

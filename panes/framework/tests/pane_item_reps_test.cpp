@@ -47,11 +47,9 @@ TEST_F(ItemRepsTest, AnImageRepReloadsOnlyTheNamesThatChanged)
 
     rep->setImageNames(u"pane_close.png", u"pane_close.png", u"pane_close_over.png", u"pane_close.png");
     EXPECT_TRUE(rep->isDirty());
-    EXPECT_EQ(rep->stateImage(0), normal) << "an unchanged name is not loaded again";
+    EXPECT_EQ(rep->stateImage(0), normal);
+    EXPECT_EQ(rep->stateImage(1), normal) << "the changed name's picture";
     EXPECT_NE(rep->stateImage(1), over);
-    // A reset loads every state again at its next use.
-    rep->reset();
-    EXPECT_NE(rep->stateImage(0), normal);
 }
 
 TEST_F(ItemRepsTest, SelectingALookTakesItsNamesAndGivesEveryStateItsNormalColour)
