@@ -17,9 +17,9 @@ from PIL import Image
 
 
 def load_artwork(path):
-    spec = importlib.util.spec_from_file_location("pane_pictures", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("pane_pictures", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return dict((name + ".png", draw) for name, draw in module.pictures())
 
 
