@@ -118,6 +118,20 @@ TEST_F(PaneManagerTest, AModalRunOfAnExistingPaneKeepsItsWindowAndAnswersTheResu
     EXPECT_EQ(pane->impl(), before);
     EXPECT_FALSE(pane->forceLayered());
     EXPECT_FALSE(pane->isShown()) << "a modal run hides its pane at the end";
+    // A pane without a window yet is made layered for its modal run.
+    ky::RefPtr<GripPane> fresh(new GripPane);
+    CountingController freshController(fresh.get());
+    spy.setHandler([&](w32::HWND, w32::UINT message, w32::WPARAM, w32::LPARAM) -> std::optional<w32::LRESULT> {
+        if (message != kEnd)
+            return std::nullopt;
+        freshController.endPaneModal(3);
+        return 0;
+    });
+    w32::PostMessageW(driver, kEnd, 0, 0);
+    EXPECT_EQ(freshController.runPaneModal(), 3);
+    EXPECT_TRUE(fresh->forceLayered());
+    EXPECT_TRUE(fresh->hasLiveWindow());
+    fresh->close();
     w32::DestroyWindow(driver);
     pane->close();
 }

@@ -4,7 +4,9 @@
 
 #include "grip_pane.h"
 #include "pane_fixture.h"
+#include "panes/framework/pane_helpers.h"
 #include "ui/docking.h"
+#include "ui/image.h"
 #include "ui/position_algorithms.h"
 #include "ui/rep.h"
 
@@ -248,6 +250,46 @@ TEST_F(PaneWindowTest, ClippingKeepsOnlyPartsWiderAndTallerThanHalfAPixel)
     std::vector<kyUI::Rectangle> parts;
     EXPECT_TRUE(pane->clipToContext(*whole, item, parts));
     EXPECT_EQ(parts, std::vector<kyUI::Rectangle>({kyUI::Rectangle(0, 0, 20, 20)}));
+}
+
+TEST_F(PaneWindowTest, ANewScaleFactorLoadsThePicturesAgainAtDoubleResolution)
+{
+    show(kyUI::Rectangle(300, 300, 97, 60));
+    const auto renderedCloseWidth = [&] {
+        const int n = static_cast<int>(pane->scaleFactor() + 0.5f);
+        ky::RefPtr<kyUI::Image> target(kyUI::Image::createImage(97 * n, 60 * n, nullptr));
+        ky::RefPtr<kyUI::WindowUpdateContext> context(new kyUI::WindowUpdateContext(pane.get(), target.get()));
+        pane->traverse(*context);
+        kyUI::Image* image = pane->closeButton()->rep()->image();
+        return image ? image->pixelWidth() : -1;
+    };
+    EXPECT_EQ(renderedCloseWidth(), 13);
+    pane->setScaleFactor(2.0f);
+    EXPECT_EQ(pane->closeButton()->rep()->image(), nullptr) << "the reps were reset";
+    EXPECT_EQ(renderedCloseWidth(), 26) << "the \"@2x\" picture";
+}
+
+TEST_F(PaneWindowTest, ForgettingGeometryKeepsWhatLiesInsideAKeptItem)
+{
+    ky::RefPtr<kyUI::WindowLayout> outer(new kyUI::WindowLayout("outer", 0));
+    ky::RefPtr<kyUI::WindowLayout> kept(new kyUI::WindowLayout("kept", 0));
+    ky::RefPtr<kyUI::WindowLayoutItem> inside(new kyUI::WindowLayoutItem("inside"));
+    ky::RefPtr<kyUI::WindowLayoutItem> other(new kyUI::WindowLayoutItem("other"));
+    for (kyUI::WindowLayoutItem* item : {static_cast<kyUI::WindowLayoutItem*>(outer.get()),
+                                         static_cast<kyUI::WindowLayoutItem*>(kept.get()), inside.get(), other.get()})
+        item->setPosition(1, 2)->setSize(3, 4);
+    outer->appendItem(kept.get());
+    outer->appendItem(other.get());
+    kept->appendItem(inside.get());
+    uninitPosAndSize(outer.get(), {kept.get()});
+    EXPECT_FALSE(outer->hasPosition());
+    EXPECT_FALSE(outer->hasSize()) << "a layout forgets its size";
+    EXPECT_FALSE(kept->hasPosition());
+    EXPECT_TRUE(kept->hasSize()) << "a kept item forgets only its position";
+    EXPECT_TRUE(inside->hasPosition());
+    EXPECT_TRUE(inside->hasSize());
+    EXPECT_FALSE(other->hasPosition());
+    EXPECT_TRUE(other->hasSize()) << "a leaf keeps its size";
 }
 
 TEST_F(PaneWindowTest, LeavingADisabledItemKeepsItDisabled)
