@@ -66,6 +66,37 @@ void WinNativeControlsContainerWindow::applyAlpha()
                                         w32::LWA_ALPHA | w32::LWA_COLORKEY);
 }
 
+w32::LRESULT WinNativeControlsContainerWindow::forwardToPanel(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)
+{
+    // The popup lies over the whole panel: the pointer over it outside its
+    // controls is over the panel, in the same client coordinates. The popup
+    // tracks the pointer's leave for the panel.
+    const w32::HWND panel = w32::GetWindow(hwnd(), w32::GW_OWNER);
+    if (!m_host || !panel)
+        return w32::DefWindowProcW(hwnd(), message, wParam, lParam);
+    // While the panel holds the mouse (a drag) the pointer has not left it:
+    // a press stops the tracking, which the next move over the popup starts
+    // again (the panel reports a release outside itself as its leave).
+    if (message == w32::WM_MOUSELEAVE && w32::GetCapture() == panel)
+        return 0;
+    if (message == w32::WM_LBUTTONDOWN || message == w32::WM_RBUTTONDOWN || message == w32::WM_LBUTTONDBLCLK) {
+        w32::TRACKMOUSEEVENT cancel{};
+        cancel.cbSize = sizeof(cancel);
+        cancel.dwFlags = w32::TME_LEAVE | w32::TME_CANCEL;
+        cancel.hwndTrack = hwnd();
+        w32::TrackMouseEvent(&cancel);
+    }
+    const w32::LRESULT result = m_host->onForwardedMouse(message, wParam, lParam);
+    if (message == w32::WM_MOUSEMOVE) {
+        w32::TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof(track);
+        track.dwFlags = w32::TME_LEAVE;
+        track.hwndTrack = hwnd();
+        w32::TrackMouseEvent(&track);
+    }
+    return result;
+}
+
 void WinNativeControlsContainerWindow::redrawChildren()
 {
     std::vector<w32::HWND> children;
@@ -97,6 +128,15 @@ w32::LRESULT WinNativeControlsContainerWindow::processWindowMessage(w32::UINT me
     }
     case w32::WM_SYSKEYDOWN:
         return 1;
+    case w32::WM_MOUSEMOVE:
+    case w32::WM_MOUSEWHEEL:
+    case w32::WM_LBUTTONDOWN:
+    case w32::WM_LBUTTONUP:
+    case w32::WM_LBUTTONDBLCLK:
+    case w32::WM_RBUTTONDOWN:
+    case w32::WM_RBUTTONUP:
+    case w32::WM_MOUSELEAVE:
+        return forwardToPanel(message, wParam, lParam);
     case w32::WM_CREATE:
     case w32::WM_WINDOWPOSCHANGED:
     case w32::WM_WINDOWPOSCHANGING:

@@ -1,7 +1,8 @@
 #pragma once
 // The popup over a panel that holds the panel's native child controls. Its
 // background is one key colour that a layered panel makes transparent, so
-// only the controls show over the panel's own drawing. The panel moves,
+// only the controls show over the panel's own drawing; the mouse outside the
+// controls reaches the panel as if the popup were not there. The panel moves,
 // sizes, enables, shows, hides and destroys it along with itself.
 
 #include "platform/w32/gdi/gdi_types.h"
@@ -27,6 +28,9 @@ public:
     w32::LRESULT processWindowMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
 
 private:
+    // Mouse input outside the controls goes to the panel beneath.
+    w32::LRESULT forwardToPanel(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
+
     Window* m_panel;
     WinWindow* m_host;
     w32::COLORREF m_keyColour;

@@ -277,13 +277,25 @@ w32::LRESULT WinWindow::onMouseMessage(w32::UINT message, w32::WPARAM wParam, w3
             m_owner->handleMouseEvent(event);
         }
         return 1;
-    case w32::WM_LBUTTONUP:
+    case w32::WM_LBUTTONUP: {
         if (m_owner) {
             MouseEvent event = makeMouseEvent(message, wParam, lParam);
             m_owner->handleMouseEvent(event);
         }
         w32::ReleaseCapture();
+        // Over a controls popup the popup tracks the leave; a drag that ends
+        // outside the window has left it.
+        w32::RECT client{};
+        w32::GetClientRect(m_hwnd, &client);
+        const int x = w32::GET_X_LPARAM(lParam), y = w32::GET_Y_LPARAM(lParam);
+        if (m_controlsContainer && m_trackingLeave &&
+            (x < client.left || x >= client.right || y < client.top || y >= client.bottom)) {
+            m_trackingLeave = false;
+            if (m_owner)
+                m_owner->handleMouseLeave();
+        }
         return 1;
+    }
     default:  // the double click
         if (m_owner) {
             MouseEvent event = makeMouseEvent(message, wParam, lParam);
@@ -291,6 +303,16 @@ w32::LRESULT WinWindow::onMouseMessage(w32::UINT message, w32::WPARAM wParam, w3
         }
         return 1;
     }
+}
+
+w32::LRESULT WinWindow::onForwardedMouse(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)
+{
+    if (message == w32::WM_MOUSEMOVE && !m_trackingLeave) {
+        m_trackingLeave = true;
+        if (m_owner)
+            m_owner->handleMouseEnter();
+    }
+    return processWindowMessage(message, wParam, lParam);
 }
 
 MouseEvent WinWindow::makeMouseEvent(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)

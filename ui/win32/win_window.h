@@ -88,6 +88,9 @@ public:
     IWinDrawImpl* drawImpl() const { return m_drawImpl; }
 
     MouseEvent makeMouseEvent(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
+    // A mouse message that reached the popup of this window's native
+    // controls, which tracks the pointer's leave in this window's stead.
+    w32::LRESULT onForwardedMouse(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
     WheelEvent makeWheelEvent(w32::WPARAM wParam, w32::LPARAM lParam);
 
 protected:

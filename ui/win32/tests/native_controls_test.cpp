@@ -117,6 +117,41 @@ TEST_F(NativeControlsTest, TheControlLiesInTheContainerOverThePanelAndTakesTheFo
     EXPECT_FALSE(w32::IsWindowVisible(container));
 }
 
+TEST_F(NativeControlsTest, TheMouseOutsideTheControlsReachesThePanelBeneathTheContainer)
+{
+    makePanelWithEditBox();
+    const w32::HWND panelHandle = handleOf(panel.get());
+    w32::RECT panelRect{};
+    w32::GetWindowRect(panelHandle, &panelRect);
+    panel->events.clear();
+    // Beside the field, 150 across and 10 down the panel.
+    const w32::POINT besideField{panelRect.left + 150, panelRect.top + 10};
+    w32test::moveMouse(besideField);
+    w32test::runUntilIdle();
+    EXPECT_EQ(panel->events, std::vector<std::string>({"enter", "mouse 0"}));
+    ASSERT_FALSE(panel->points.empty());
+    EXPECT_EQ(panel->points.back(), Point(150, 60 - 1 - 10)) << "in the panel's own coordinates";
+    // Leaving the container for a window beside it is leaving the panel.
+    w32test::Spy spy;
+    const w32::HWND beside = spy.create(w32::WS_POPUP | w32::WS_VISIBLE, panelRect.left - 100, panelRect.top, 80, 60);
+    w32test::moveMouse(w32::POINT{panelRect.left - 50, panelRect.top + 10});
+    w32test::runUntilIdle();
+    EXPECT_EQ(panel->events.back(), "leave");
+    // A click there reaches the panel as well, and no leave comes while the
+    // pointer stays.
+    panel->events.clear();
+    w32test::click(besideField);
+    w32test::runUntilIdle();
+    EXPECT_EQ(panel->events, std::vector<std::string>({"enter", "mouse 0", "mouse 0", "mouse 0"}));
+    // Over the field the control keeps the mouse.
+    panel->events.clear();
+    w32test::click(w32::POINT{panelRect.left + 30, panelRect.top + 40});
+    w32test::runUntilIdle();
+    for (const std::string& event : panel->events)
+        EXPECT_NE(event, "mouse 0");
+    w32::DestroyWindow(beside);
+}
+
 TEST_F(NativeControlsTest, OnlyTypedTextIsReportedAndTheProgramsTextReachesTheControl)
 {
     makePanelWithEditBox();

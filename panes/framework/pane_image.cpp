@@ -1,0 +1,187 @@
+#include "panes/framework/pane_image.h"
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "panes/framework/pane.h"
+#include "panes/framework/pane_helpers.h"
+#include "ui/color.h"
+#include "ui/image.h"
+#include "ui/layout_item.h"
+#include "ui/rep.h"
+
+#include <algorithm>
+
+namespace {
+
+int whole(double value) { return static_cast<int>(value + 0.5); }
+
+}  // namespace
+
+ZnPaneImage::ZnPaneImage(ZnPane* pane, kyUI::Image* target) : m_pane(pane) { setTarget(target); }
+
+void ZnPaneImage::setTarget(kyUI::Image* target)
+{
+    ilImage* picture = target ? target->image() : nullptr;
+    if (!picture) {
+        m_blender.Reset();
+        m_target = nullptr;
+        return;
+    }
+    if (hasTarget(target))
+        return;
+    m_target = picture;
+    m_blender = new paintcore::ImageBlender(picture);
+    m_blender->SetBlendType(paintcore::ImageBlender::Over);
+}
+
+bool ZnPaneImage::hasTarget(kyUI::Image* target) const
+{
+    ilImage* picture = target ? target->image() : nullptr;
+    return picture == m_target.get();
+}
+
+double ZnPaneImage::scale() const { return m_pane ? m_pane->scaleFactor() : 1.0; }
+int ZnPaneImage::wholeScale() const { return static_cast<int>(scale() + 0.5); }
+
+bool ZnPaneImage::isDrawable(kyUI::WindowLayoutItem* item)
+{
+    return item && item->isVisible() && item->rep() && !item->rep()->isHidden();
+}
+
+bool ZnPaneImage::isTiled(kyUI::WindowLayoutItemRep* rep)
+{
+    return rep && rep->isGeneric() && static_cast<kyUI::GenericLayoutItemRep*>(rep)->isStretched() && rep->image();
+}
+
+void ZnPaneImage::drawImageAt(kyUI::WindowLayoutItem*, kyUI::Image* image, double x, double y)
+{
+    if (!m_blender || !image || !image->image())
+        return;
+    const int n = wholeScale();
+    m_blender->Blend(kyUI::roundToInt(x * n), kyUI::roundToInt(y * n), image->pixelWidth(), image->pixelHeight(),
+                     image->image(), 0, 0, nullptr);
+}
+
+void ZnPaneImage::drawImagePart(kyUI::WindowLayoutItem*, kyUI::Image* image, double x, double y,
+                                const kyUI::Rectangle& rect)
+{
+    if (!m_blender || !image || !image->image())
+        return;
+    const int n = wholeScale();
+    const int sx = kyUI::roundToInt(rect.x() * n), sy = kyUI::roundToInt(rect.y() * n);
+    // What lies beyond the picture's own pixels is not drawn.
+    const int w = std::min(kyUI::roundToInt(rect.width() * n), image->pixelWidth() - sx);
+    const int h = std::min(kyUI::roundToInt(rect.height() * n), image->pixelHeight() - sy);
+    if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
+        return;
+    m_blender->Blend(kyUI::roundToInt(x * n) + sx, kyUI::roundToInt(y * n) + sy, w, h, image->image(), sx, sy, nullptr);
+}
+
+void ZnPaneImage::tileInto(paintcore::ImageBlender* blender, ilImage* image, const kyUI::Rectangle& pixels)
+{
+    for (const kyUI::Image::Tile& tile : kyUI::Image::tilePlan(pixels, image->getWidth(), image->getHeight()))
+        blender->Blend(tile.x, tile.y, tile.width, tile.height, image, 0, 0, nullptr);
+}
+
+ilImage* ZnPaneImage::tiledPicture(ilImage* source, int w, int h)
+{
+    for (const TiledPicture& entry : m_tiled)
+        if (entry.source.get() == source && entry.width == w && entry.height == h)
+            return entry.tiled.get();
+    // A pane shows few distinct tilings; a full cache starts again.
+    constexpr size_t kCacheSize = 64;
+    if (m_tiled.size() >= kCacheSize)
+        m_tiled.clear();
+    auto* tiled = new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved);
+    const uint32_t clear = 0;
+    paintcore::ImageBlender(tiled).FillRect(0, 0, w, h, &clear);
+    kyUI::Image::tileImageRaw(tiled, source, kyUI::Rectangle(0, 0, w, h), true);
+    m_tiled.push_back(TiledPicture{source, w, h, tiled});
+    return tiled;
+}
+
+void ZnPaneImage::tileImage(kyUI::Image* image, const kyUI::Rectangle& rect)
+{
+    if (!m_blender || !image || !image->image())
+        return;
+    const double s = scale();
+    const int x = whole(rect.x() * s), y = whole(rect.y() * s);
+    const int w = whole(rect.width() * s), h = whole(rect.height() * s);
+    if (w <= 0 || h <= 0)
+        return;
+    // Tiles laid side by side from the origin, as one picture.
+    m_blender->Blend(x, y, w, h, tiledPicture(image->image(), w, h), 0, 0, nullptr);
+}
+
+void ZnPaneImage::fillRect(kyUI::Color* color, double x, double y, double w, double h)
+{
+    if (!m_blender || !color)
+        return;
+    const double s = scale();
+    const uint32_t pixel = color->toPixel();
+    m_blender->FillRect(whole(x * s), whole(y * s), whole(w * s), whole(h * s), &pixel);
+}
+
+void ZnPaneImage::fillRect(kyUI::Color* color, const kyUI::Rectangle& rect)
+{
+    fillRect(color, whole(rect.x()), whole(rect.y()), whole(rect.width()), whole(rect.height()));
+}
+
+void ZnPaneImage::fillItem(kyUI::WindowLayoutItem* item, kyUI::Color* color, double x, double y)
+{
+    if (item)
+        fillRect(color, x, y, whole(item->size().x), whole(item->size().y));
+}
+
+void ZnPaneImage::fillItemRect(kyUI::WindowLayoutItem*, kyUI::Color* color, double x, double y,
+                               const kyUI::Rectangle& rect)
+{
+    fillRect(color, whole(rect.x() + x), whole(rect.y() + y), whole(rect.width()), whole(rect.height()));
+}
+
+void ZnPaneImage::drawResourceImage(const char* name, const kyUI::Rectangle& rect)
+{
+    if (!m_target)
+        return;
+    loadResourceImage(m_resourceImage, name);
+    if (!m_resourceImage)
+        return;
+    m_resourceImage = backBufferCopy(m_resourceImage.get());
+    paintcore::ResourceRef<paintcore::ImageBlender> copier(new paintcore::ImageBlender(m_target.get()));
+    copier->SetBlendType(paintcore::ImageBlender::Copy);
+    const double s = scale();
+    const kyUI::Rectangle area = rect.isEmpty()
+                                     ? kyUI::Rectangle(0, 0, m_target->getWidth(), m_target->getHeight())
+                                     : kyUI::Rectangle(rect.x() * s, rect.y() * s, rect.width() * s, rect.height() * s);
+    tileInto(copier.get(), m_resourceImage.get(), area);
+}
+
+void ZnPaneImage::drawItem(kyUI::WindowLayoutItem* item, double x, double y)
+{
+    if (!isDrawable(item))
+        return;
+    kyUI::WindowLayoutItemRep* rep = item->rep();
+    if (kyUI::Image* image = rep->image()) {
+        if (isTiled(rep))
+            tileImage(image, kyUI::Rectangle(x, y, item->size().x, item->size().y));
+        else
+            drawImageAt(item, image, x, y);
+    }
+    if (rep->color())
+        fillItem(item, rep->color(), x, y);
+}
+
+void ZnPaneImage::drawItemClipped(kyUI::WindowLayoutItem* item, double x, double y, const kyUI::Rectangle& clip)
+{
+    if (!isDrawable(item))
+        return;
+    kyUI::WindowLayoutItemRep* rep = item->rep();
+    if (kyUI::Image* image = rep->image()) {
+        if (isTiled(rep))
+            tileImage(image, clip.moved(x, y));
+        else
+            drawImagePart(item, image, x, y, clip);
+    }
+    if (rep->color())
+        fillItemRect(item, rep->color(), x, y, clip);
+}

@@ -1,0 +1,103 @@
+// The pane's drawing: a pane of two items draws, pixel for pixel, the
+// picture PIL composes from the same generated artwork; only the dirty parts
+// of items are drawn again.
+
+#include "pane_fixture.h"
+#include "panes/framework/pane_item_reps.h"
+#include "script_runner.h"
+#include "ui/image.h"
+
+#include <fstream>
+#include <vector>
+
+using namespace panes_test;
+
+namespace {
+
+class PaneImageTest : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        pane = new ZnPane;
+        close = new kyUI::WindowLayoutItem("close");
+        close->setPosition(5, 7)->setSize(13, 13);
+        close->setRep(new ZnPaneItemImageRep(-1, u"pane_close.png", u"pane_close_over.png", u"pane_close_over.png",
+                                             u"pane_close.png"));
+        pane->rootLayout()->appendItem(close.get());
+        track = new kyUI::WindowLayoutItem("track");
+        track->setPosition(30, 3)->setSize(16, 42);
+        setItemImages(track.get(), u"scrollbar_v_bkg.png", u"scrollbar_v_bkg.png", u"scrollbar_v_bkg_pressed.png",
+                      u"scrollbar_v_bkg.png", true);
+        pane->rootLayout()->appendItem(track.get());
+        pane->rootLayout()->setFrame(kyUI::Rectangle(0, 0, kWidth, kHeight));
+        target = kyUI::Image::createImage(kWidth, kHeight, nullptr);
+    }
+    void TearDown() override
+    {
+        pane.reset();
+        PaneTest::TearDown();
+    }
+    void render(const std::vector<kyUI::Rectangle>& dirty)
+    {
+        ky::RefPtr<kyUI::WindowUpdateContext> context(new kyUI::WindowUpdateContext(pane.get(), target.get()));
+        context->dirtyRects = dirty;
+        pane->traverse(*context);
+    }
+    std::vector<uint32_t> words()
+    {
+        std::vector<uint32_t> out(kWidth * kHeight);
+        target->image()->readTile(0, 0, 0, kWidth, kHeight, 1, out.data(), 0, 0, 0, kWidth, kHeight, 1);
+        return out;
+    }
+    // The number of pixels that differ from PIL's picture (-1: no answer).
+    int differingFromPil(const std::vector<std::string>& items)
+    {
+        const std::string raw = temporaryPath("pane-image");
+        const std::vector<uint32_t> pixels = words();
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * 4));
+        std::vector<std::string> args{QM_PANE_COMPOSE_SCRIPT,
+                                      QM_PANE_PICTURES_SCRIPT,
+                                      raw,
+                                      std::to_string(kWidth),
+                                      std::to_string(kHeight),
+                                      "40",
+                                      "90",
+                                      "160"};
+        args.insert(args.end(), items.begin(), items.end());
+        const std::string answer = runPython(args);
+        unlink(raw.c_str());
+        if (answer.empty())
+            return -1;
+        report = answer;
+        return std::stoi(answer);
+    }
+    void fillBackground()
+    {
+        ky::RefPtr<kyUI::Color> blue;
+        kyUI::makeColor(blue, 40, 90, 160, 255);
+        kyUI::Image::fill(target.get(), blue.get(), true);
+    }
+
+    static constexpr int kWidth = 64, kHeight = 52;
+    ky::RefPtr<ZnPane> pane;
+    ky::RefPtr<kyUI::WindowLayoutItem> close, track;
+    ky::RefPtr<kyUI::Image> target;
+    std::string report;
+};
+
+TEST_F(PaneImageTest, TwoItemsDrawWhatPilComposesFromTheSameArtwork)
+{
+    fillBackground();
+    render({});
+    EXPECT_EQ(differingFromPil({"pane_close.png:5:7", "scrollbar_v_bkg.png:30:3:16:42"}), 0) << report;
+
+    // The over state, drawn again only where it is dirty.
+    close->rep()->setState(1);
+    fillBackground();
+    render({kyUI::Rectangle(0, 0, 25, 25)});
+    EXPECT_EQ(differingFromPil({"pane_close_over.png:5:7"}), 0) << report;
+}
+
+}  // namespace
