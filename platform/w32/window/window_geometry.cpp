@@ -23,20 +23,43 @@ namespace {
 int width(const RECT& r) { return r.right - r.left; }
 int height(const RECT& r) { return r.bottom - r.top; }
 
+bool ownedBy(const Window* w, const Window* owner)
+{
+    for (const Window* o = w->owner; o; o = o->owner)
+        if (o == owner)
+            return true;
+    return false;
+}
+
+// The windows a top-level window owns stay above it wherever it goes, in
+// their own order, as dialogs and palettes stay above their main window.
+void keepOwnedAbove(std::vector<Window*>& list, Window* owner)
+{
+    std::vector<Window*> owned;
+    for (Window* other : list)
+        if (ownedBy(other, owner))
+            owned.push_back(other);
+    if (owned.empty())
+        return;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](Window* other) { return ownedBy(other, owner); }),
+               list.end());
+    list.insert(std::find(list.begin(), list.end(), owner), owned.begin(), owned.end());
+}
+
 void restack(Window* w, HWND insertAfter)
 {
     auto& list = w->parent ? w->parent->children : state().topLevels;
     list.erase(std::remove(list.begin(), list.end(), w), list.end());
     if (insertAfter == HWND_BOTTOM) {
         list.push_back(w);
-        return;
-    }
-    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+    } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         list.insert(list.begin(), w);
-        return;
+    } else {
+        auto at = std::find(list.begin(), list.end(), findWindow(insertAfter));
+        list.insert(at == list.end() ? list.begin() : at + 1, w);
     }
-    auto at = std::find(list.begin(), list.end(), findWindow(insertAfter));
-    list.insert(at == list.end() ? list.begin() : at + 1, w);
+    if (!w->parent)
+        keepOwnedAbove(list, w);
 }
 
 // Newly exposed parts of a resized client area need painting; with

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace w32;
 using w32test::Spy;
 
@@ -161,6 +163,32 @@ TEST(Windows, TreeAndZOrder)
     EXPECT_EQ(GetWindow(owner, GW_CHILD), first);
     DestroyWindow(owner);
     EXPECT_FALSE(IsWindow(popup));  // owned windows go with their owner
+}
+
+TEST(Windows, OwnedWindowsStayAboveTheirOwnerWhenItIsRaisedOrActivated)
+{
+    Spy spy;
+    const HWND main = spy.create(WS_VISIBLE, 0, 0, 300, 300);
+    const HWND pane = spy.create(WS_POPUP | WS_VISIBLE, 20, 20, 50, 50, main);
+    const HWND menu = spy.create(WS_POPUP | WS_VISIBLE, 30, 30, 20, 20, pane);
+    const HWND other = spy.create(WS_VISIBLE, 0, 0, 300, 300);
+    const auto order = [] {
+        std::vector<HWND> top;
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+            top.push_back(w);
+        return top;
+    };
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{menu, pane, main, other}));
+    SetActiveWindow(other);
+    SetActiveWindow(main);
+    EXPECT_EQ(order(), (std::vector<HWND>{menu, pane, main, other}));
+    POINT inPane{40, 40};
+    EXPECT_EQ(WindowFromPoint(inPane), menu);
+    SetWindowPos(main, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), (std::vector<HWND>{other, menu, pane, main}));
+    DestroyWindow(other);
+    DestroyWindow(main);
 }
 
 namespace {
