@@ -25,28 +25,6 @@ namespace {
 // The main window's colour, which the pane's rounded corners show.
 constexpr w32::COLORREF kMainColour = w32::RGB(200, 80, 60);
 
-bool isOwnedBy(w32::HWND window, w32::HWND owner)
-{
-    for (w32::HWND o = w32::GetWindow(window, w32::GW_OWNER); o; o = w32::GetWindow(o, w32::GW_OWNER))
-        if (o == owner)
-            return true;
-    return false;
-}
-
-// The window layer raises an activated window alone; on Windows the windows
-// it owns (the panes and their control popups) stay above it. Done here so
-// that the pointer reaches the pane that the screen shows on top.
-void keepOwnedWindowsAbove(w32::HWND owner)
-{
-    std::vector<w32::HWND> owned;
-    for (w32::HWND w = w32::GetWindow(owner, w32::GW_HWNDFIRST); w; w = w32::GetWindow(w, w32::GW_HWNDNEXT))
-        if (isOwnedBy(w, owner))
-            owned.push_back(w);
-    // From the lowest up, so that their own order stays.
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-        w32::SetWindowPos(*it, w32::HWND_TOP, 0, 0, 0, 0, w32::SWP_NOMOVE | w32::SWP_NOSIZE | w32::SWP_NOACTIVATE);
-}
-
 w32::LRESULT mainProcedure(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam)
 {
     switch (message) {
@@ -61,9 +39,6 @@ w32::LRESULT mainProcedure(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam
         w32::EndPaint(hwnd, &paint);
         return 0;
     }
-    case w32::WM_WINDOWPOSCHANGED:
-        keepOwnedWindowsAbove(hwnd);
-        return w32::DefWindowProcW(hwnd, message, wParam, lParam);
     case w32::WM_DESTROY:
         w32::PostQuitMessage(0);
         return 0;
@@ -107,7 +82,6 @@ int main()
         std::printf("client %d %d %d %d\n", int(r.left), int(r.top), int(r.right), int(r.bottom));
     }
     ZnTestPaneController::instance().showPane();
-    keepOwnedWindowsAbove(frame);
     std::printf("ready\n");
     std::fflush(stdout);
 
