@@ -18,7 +18,6 @@
 #include "ui/win32/win_fake_window.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
