@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <utility>
 
 namespace w32 {
@@ -779,6 +780,20 @@ void X11Backend::noteQueuedEvents()
         m_wakeup->eventsQueued();
 }
 
+// Of several moves of one window that one pump read, only the last says
+// where it is now. Acting on an earlier one would move the window back and
+// ask the server for that place again, whose notice would then undo the
+// later one: two quick changes would follow each other for ever.
+void X11Backend::dropSupersededMoves(std::vector<Action>& actions)
+{
+    std::set<HWND> moved;
+    std::vector<Action> kept;
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it)
+        if (it->kind != Action::Move || moved.insert(it->hwnd).second)
+            kept.push_back(*it);
+    actions.assign(kept.rbegin(), kept.rend());
+}
+
 void X11Backend::pumpNativeEvents()
 {
     // Asked before the backend's lock: window creation takes the layer's
@@ -797,6 +812,7 @@ void X11Backend::pumpNativeEvents()
         }
         m_wakeup->pumped(thread);
     }
+    dropSupersededMoves(actions);
     for (const Action& a : actions) {
         switch (a.kind) {
         case Action::Mouse:

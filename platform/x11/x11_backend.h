@@ -94,6 +94,8 @@ private:
     bool coversAMonitor(const TopLevelState& state);
     bool hasWindowState(unsigned long xid, const char* name);
     void handleEvent(void* event, std::vector<Action>* actions);
+    // Keeps only the last move of each window among the actions of a pump.
+    static void dropSupersededMoves(std::vector<Action>& actions);
     // Answers a drag position over the top-level (outside the X lock: it
     // asks the window layer which window takes files there).
     void dragOver(HWND topLevel, POINT screen);

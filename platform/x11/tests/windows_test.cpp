@@ -247,6 +247,30 @@ TEST_F(X11Test, AMoveByTheServerMovesTheWindow)
     DestroyWindow(frame);
 }
 
+// The server's notices of both changes arrive after the second was asked;
+// acting on the first one's would ask for it again, and so on for ever.
+TEST_F(X11Test, TwoQuickChangesSettleOnTheSecond)
+{
+    Spy spy;
+    HWND frame = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200);
+    settle();
+    MoveWindow(frame, 80, 90, 320, 240, TRUE);
+    MoveWindow(frame, 120, 130, 360, 260, TRUE);
+    for (int i = 0; i < 5; ++i)
+        settle();
+    RECT rect;
+    GetWindowRect(frame, &rect);
+    EXPECT_EQ(rect.left, 120);
+    EXPECT_EQ(rect.top, 130);
+    EXPECT_EQ(rect.right - rect.left, 360);
+    spy.clear();
+    for (int i = 0; i < 5; ++i)
+        settle();
+    EXPECT_EQ(spy.count(WM_SIZE, frame), 0) << "the window keeps changing";
+    EXPECT_EQ(spy.count(WM_MOVE, frame), 0);
+    DestroyWindow(frame);
+}
+
 TEST_F(X11Test, TheCloseButtonAsksTheWindowToClose)
 {
     Spy spy;
