@@ -120,16 +120,11 @@ void ag_box_release_any(AG_BOX** pbox, int dim)
         ag_box_free(pbox, dim);
 }
 
+/* One span on knots 0 and 1, each end run sharing its knot; a knot that
+ * cannot be allocated gives no spline at all. */
 AG_SPLINE* ag_bs_new_raw(int dim, int ctype, int degree, int rat)
 {
-    AG_SPLINE* bs = ag_bs_alloc(dim, NULL, NULL, ctype, degree, 1, rat, 0);
-    if (!bs)
-        return NULL;
-    ag_cnode_set_knot(bs->node0, 0.0);
-    ag_bs_share_knot_run(bs->node0, -1);
-    ag_cnode_set_knot(bs->noden, 1.0);
-    ag_bs_share_knot_run(bs->noden, 1);
-    return bs;
+    return ag_bs_alloc_knots(dim, NULL, NULL, ctype, degree, 1, rat, 0, 1);
 }
 
 static int homogeneous_dim(int dim, int rat) { return dim + (rat ? 1 : 0); }

@@ -400,6 +400,31 @@ TEST_F(SplineRecord, AFailedAllocationGivesNoSplineAndLeaksNothing)
     }
 }
 
+// A one-span spline whose knot cannot be allocated: before, ag_bs_new wrote
+// its end knot through a null pointer.
+TEST_F(SplineRecord, ANewSplineWhoseKnotsCannotBeAllocatedIsNotMade)
+{
+    ag_set_mem_fns(alloc_failing_at, kernel_test::counting_free);
+    bool built = false;
+    for (long k = 0; !built && k < 200; ++k) {
+        const long live = kernel_test::live_allocations();
+        g_requests = 0;
+        g_fail_at = k;
+        AG_SPLINE* bs = ag_bs_new(3, 0, 0, 2);
+        g_fail_at = -1;
+        built = bs != nullptr;
+        if (bs) {
+            EXPECT_EQ(*bs->node0->t, 0.0);
+            EXPECT_EQ(*bs->noden->t, 1.0);
+            EXPECT_EQ(bs->node0->prev->t, bs->node0->t) << "the end run shares its knot";
+            ag_bs_free(reinterpret_cast<void**>(&bs));
+        }
+        EXPECT_EQ(kernel_test::live_allocations(), live) << "failing at " << k;
+    }
+    EXPECT_TRUE(built);
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+}
+
 TEST_F(SplineRecord, AStreamPromisingMoreThanItHoldsAllocatesOnlyWhatArrives)
 {
     AG_SPLINE* bs = unit_circle();
