@@ -128,6 +128,8 @@ void ag_graph_derivs(AG_CNODE* D, int n, const double* q, const double* r, const
 {
     double a[5], b[5], local[5];
     double* inv = work ? work : local;
+    if (n < 0)
+        return;
     if (n > 4)
         n = 4;
     for (int k = 0; k <= n; ++k) {

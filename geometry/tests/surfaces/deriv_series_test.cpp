@@ -94,6 +94,10 @@ TEST_F(DerivSeriesTest, CompositionsAndInversesMatchClosedForms)
     double out[5];
     ag_graph_derivs(C.head(), 4, q, r, s, out, nullptr, 2);
     EXPECT_EQ(std::vector<double>(out, out + 5), (std::vector<double>{0, 0, 2, 0, 0}));
+    // No order at all writes nothing (nor reads the curve).
+    out[0] = 9;
+    ag_graph_derivs(nullptr, -1, q, r, s, out, nullptr, 2);
+    EXPECT_EQ(out[0], 9);
 }
 
 // S(u, v) = (u + v^2, u v, u^3 - 2 u v^2 + v^4) as monomials per
