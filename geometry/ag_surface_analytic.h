@@ -96,6 +96,14 @@ int ag_srf_special(AG_SURFACE* srf);
  * types without one and when making fails. err is set to 0. */
 void* ag_srf_special_get(AG_SURFACE* srf, int* err);
 
+/* The signed distance from p to a plane, cylinder, cone, sphere or torus,
+ * positive on the side of the surface normal; 0 with bad = 1 for other
+ * surfaces or when their record cannot be had. */
+double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad);
+/* The distance from p to the circle of radius R about centre with unit
+ * axis; for dim 2, | |p - centre| - R |. */
+double ag_pt_circle_dist(const double* p, const double* centre, const double* axis, double R, int dim);
+
 /* Arc spans of the first (rational quadratic) spans of a spline, one per
  * span of non-zero length, into at most AG_MAX_ARC_SPANS + 1 slots; the
  * count, 0 when a span is not circular or a fifth is met. */
