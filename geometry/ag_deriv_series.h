@@ -49,6 +49,32 @@ void ag_srf_crv_derivs(AG_CNODE* uv, AG_SNODE* grid, AG_CNODE* D, int n, int dim
  * there or q runs along the curve's normal plane. */
 void ag_x_srf_srf_derivs(AG_SNODE* A, AG_SNODE* B, AG_CNODE* D, const double* q, int n, int* err);
 
+/* With the condition (P(t) - Q(s)).Q'(s) = 0 (P's point in Q's normal
+ * plane) and B = P0 - Q0: type 1 writes P's derivatives along s into R
+ * (R0 = P0), type 2 Q's along t (R0 left to the caller), orders up to n
+ * (at most 2; Q's list must reach order n + 1). err 1 for a zero
+ * denominator, the higher orders then unwritten; other types do nothing. */
+void ag_foot_derivs(AG_CNODE* P, AG_CNODE* Q, AG_CNODE* R, int n, int dim, int type, int* err);
+
+/* For a space curve C (derivative list, orders 0..n, n at most 3) whose
+ * foot point on the surface is the grid's point (partials to order n + 1):
+ * the foot-point curve's parameter derivatives (u^(k), v^(k)) for k >= 1
+ * into uv, its point derivatives into D and those of S - C into E; any
+ * output may be null. A singular system gives zero derivatives. */
+void ag_srf_proj_crv_derivs(AG_CNODE* C, AG_SNODE* grid, AG_CNODE* uv, AG_CNODE* D, AG_CNODE* E, int n);
+/* ag_x_srf_srf_derivs in the parameter of a reference curve Q (orders
+ * 0..n + 1 in its list) under the normal-plane correspondence, n at most
+ * 2 (err 2 beyond); err 1 when singular. */
+void ag_x_srf_srf_derivs_on(AG_SNODE* A, AG_SNODE* B, AG_CNODE* Q, AG_CNODE* D, int n, int* err);
+/* The (u, v) of P on the surface (refined along the parameter curve pcrv
+ * unless keep_uv), the partials there to order type (1..3; 0 as 1) into S
+ * (by total order, u order first), and the surface tangents e_k of the
+ * parameter curve whose space derivatives are d_k, decomposed on Su and Sv
+ * (iso 0 drops the v part, iso 1 the u part). 1 done, 0 failed. */
+int ag_srf_crv_proj_derivs(int type, int iso, const double* P, const double* d1, const double* d2, const double* d3,
+                           AG_SURFACE* srf, void* pcrv, int keep_uv, double** S, double* e1, double* e2, double* e3,
+                           double* u, double* v);
+
 /* ---- Partial-derivative tables ------------------------------------------------ */
 
 /* Tables of partials of a function of (u, v): entry [i][j] holds the

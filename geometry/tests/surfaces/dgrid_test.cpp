@@ -6,6 +6,7 @@
 #include "geometry/ag_deriv_series.h"
 #include "geometry/ag_snode_deriv.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surfaces/surface_helpers.h"
 
 namespace {
 
@@ -96,28 +97,11 @@ TEST_F(DgridTest, RootsAndQuotientsOfExponentials)
     EXPECT_EQ(err, 4191);
 }
 
-// The sphere of radius R about the origin by longitude u and latitude v:
-// its partials to total order 5 in a 6 x 6 grid.
-AG_SNODE* sphere_partials(AG_SNODE_TRI5& rec, double R, double u, double v)
-{
-    AG_SNODE* g = ag_snode_tri5_init(&rec);
-    for (int i = 0; i <= 5; ++i)
-        for (int j = 0; i + j <= 5; ++j) {
-            double cu = std::cos(u + i * kPi / 2), su = std::sin(u + i * kPi / 2);
-            double cv = std::cos(v + j * kPi / 2), sv = std::sin(v + j * kPi / 2);
-            double* P = rec.vec[6 * i + j];
-            P[0] = R * cv * cu;
-            P[1] = R * cv * su;
-            P[2] = i == 0 ? R * sv : 0.0;
-        }
-    return g;
-}
-
 TEST_F(DgridTest, OffsetOfASphereIsTheLargerSphere)
 {
     const double R = 2.0, d = 0.5, u = 0.7, v = 0.4;
     AG_SNODE_TRI5 srec;
-    AG_SNODE* S = sphere_partials(srec, R, u, v);
+    AG_SNODE* S = surface_test::sphere_partials(srec, R, u, v);
     struct Case {
         int m, n, flip;
     } cases[] = {{0, 0, 0}, {4, 4, 0}, {2, 0, 1}, {1, 3, 0}};
@@ -137,7 +121,7 @@ TEST_F(DgridTest, OffsetOfASphereIsTheLargerSphere)
                     EXPECT_NEAR(Wt[i][j][k], scale * St[i][j][k], 1e-12) << i << j << k;
     }
     // At the pole Su vanishes: no normal.
-    AG_SNODE* P = sphere_partials(srec, R, u, kPi / 2);
+    AG_SNODE* P = surface_test::sphere_partials(srec, R, u, kPi / 2);
     AG_SNODE_DERIV4 wrec;
     AG_SNODE* W = ag_snode_deriv4_init(&wrec);
     int err = 0;
