@@ -73,7 +73,7 @@ void ag_srf_geometry_changed(AG_SURFACE* srf);
 
 /* Gives every node of a column the bottom node's u knot and every node of a
  * row the left node's v knot. */
-void ag_srf_spread_knots(AG_SURFACE* srf);
+void ag_srf_propagate_knots(AG_SURFACE* srf);
 
 /* Frees a node and its point of n doubles (not its knots); nulls the
  * pointer. */
