@@ -71,6 +71,15 @@ void ag_srf_free_grid(AG_SURFACE* srf);
  * changed. */
 void ag_srf_geometry_changed(AG_SURFACE* srf);
 
+/* A view over the row (along_u) or column through nd with a node array of
+ * its own; 0 when memory runs out. Closing frees the array. */
+struct AG_SPLINE_VIEW;
+int ag_srf_view_open(struct AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u);
+void ag_srf_view_close(struct AG_SPLINE_VIEW* view);
+/* The release of a cached revolution record: its views' node arrays, then
+ * the record. */
+void ag_srf_rev_data_release(void** pdata);
+
 /* Gives every node of a column the bottom node's u knot and every node of a
  * row the left node's v knot. */
 void ag_srf_propagate_knots(AG_SURFACE* srf);
