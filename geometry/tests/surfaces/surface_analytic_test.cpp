@@ -360,6 +360,13 @@ TEST_F(SurfaceSpecialTest, PointsAndSplinesOnAPlaneGoToItsParameters)
     ag_plane_pt_uv(&f.rec, &err);
     EXPECT_EQ(err, 6095);
     EXPECT_EQ(f.uv[0], 7.0);
+    // A spline that cannot be mapped gives null and keeps nothing (the
+    // fixture counts the blocks).
+    AG_SPLINE* line = ag_bs_line(p, q, 3);
+    err = 0;
+    EXPECT_EQ(ag_plane_bs_uv(line, &f.rec, &err), nullptr);
+    EXPECT_EQ(err, 6095);
+    ag_bs_free((void**)&line);
     ag_srf_free((void**)&plane);
 }
 
