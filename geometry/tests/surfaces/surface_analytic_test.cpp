@@ -185,7 +185,8 @@ TEST_F(SurfaceSpecialTest, ViewsAreTheSurfacesRowsAndColumns)
 {
     // A bicubic with 2 x 3 spans: the view of its bottom row is the
     // surface's edge v = v0, the view of a column its knots and points.
-    AG_SURFACE* srf = surface_test::grid_surface(3, 2, 3, 3, [](int i, int j) { return 0.3 * i * j - 0.1 * j * j; });
+    AG_SURFACE* srf = surface_test::grid_surface(
+        3, 2, 3, 3, [](int i, int j) { return 0.3 * i * j - 0.1 * j * j + 0.2 * i * i * (i - 2); });
     srf->node = srf->node0;
     ASSERT_EQ(ag_srf_n_nodes_dir(srf, 1), 2 + 2 * 3 - 1);
     ASSERT_EQ(ag_srf_n_nodes_dir(srf, 2), 3 + 2 * 3 - 1);
@@ -205,7 +206,7 @@ TEST_F(SurfaceSpecialTest, ViewsAreTheSurfacesRowsAndColumns)
     ag_srf_domain(srf, u, v);
     for (double a : {0.0, 0.3, 0.5, 0.9, 1.0}) {
         double t = u[0] + a * (u[1] - u[0]), C[3], S[3];
-        ASSERT_GE(ag_bs_eval_pt(t, &view.bs, C), 0);
+        ASSERT_GE(ag_eval_pt(t, &view.bs, C), 0);
         ag_srf_eval_pt(t, v[0], srf, S);
         EXPECT_NEAR(ag_v_dist(C, S, 3), 0.0, 1e-14) << a;
     }
@@ -213,6 +214,7 @@ TEST_F(SurfaceSpecialTest, ViewsAreTheSurfacesRowsAndColumns)
     EXPECT_EQ(view.box_min[0], 0.0);
     EXPECT_EQ(view.box_max[0], 4.0);
     EXPECT_EQ(view.box_max[1], 0.0);
+    EXPECT_EQ(view.box_max[2], 0.2 * 4 * 4 * 2);
     // A polynomial row has no arc spans.
     AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
     EXPECT_EQ(ag_view_conic_spans(arcs, &view), 0);
@@ -341,8 +343,8 @@ TEST_F(SurfaceSpecialTest, PointsAndSplinesOnAPlaneGoToItsParameters)
         EXPECT_EQ(uvs->dim, 2);
         for (double t : {0.0, 0.25, 0.6, 1.0}) {
             double C[3], UV[2], S[3];
-            ag_bs_eval_pt(t, bs, C);
-            ag_bs_eval_pt(t, uvs, UV);
+            ag_eval_pt(t, bs, C);
+            ag_eval_pt(t, uvs, UV);
             ag_srf_eval_pt(UV[0], UV[1], plane, S);
             EXPECT_NEAR(ag_v_dist(C, S, 3), 0.0, 1e-12) << rat << " " << t;
         }
