@@ -44,10 +44,41 @@ static AG_SPLINE* normal_plane_side(const double* p, const double* q, const doub
     ag_v_add(p, t[0], pts[1], 3);
     ag_v_sub(q, t[1], pts[2], 3);
     ag_v_copy(q, pts[3], 3);
-    const double knots[6] = {0, 0, 0, 1, 1, 1};
-    AG_SPLINE* bs = ag_bs_build(3, 1, knots, 0, &pts[0][0], 3, 0, err);
+    AG_SPLINE* bs = ag_srf_bezier_curve(3, 0.0, 1.0, &pts[0][0]);
     if (!bs)
         *err = 1;
+    return bs;
+}
+
+AG_SPLINE* ag_srf_bs_copy(AG_SPLINE* bs)
+{
+    AG_SPLINE* c = bs ? ag_bs_copy(bs, NULL, NULL) : NULL;
+    /* The copy may come back without some knot when memory runs out. */
+    int points = 0;
+    for (AG_CNODE* q = c ? ag_bs_first_node(c) : NULL; q; q = q->next) {
+        points = points || q == c->node0;
+        if (!q->t || (points && !q->Pw)) {
+            ag_bs_free((void**)&c);
+            break;
+        }
+    }
+    return c;
+}
+
+AG_SPLINE* ag_srf_bezier_curve(int degree, double t0, double t1, const double* pts)
+{
+    /* Uniform knots over one span are the clamped Bezier knots; this
+     * allocator checks every block it asks for. */
+    AG_SPLINE* bs = ag_bs_alloc_knots(3, NULL, NULL, 0, degree, 1, 0, 0, 1);
+    if (!bs)
+        return NULL;
+    ag_bs_reparam(bs, t0, t1);
+    int i = 0;
+    for (AG_CNODE* q = bs->node0; q; q = q->next, ++i)
+        if (pts)
+            ag_v_copy(pts + 3 * i, q->Pw, 3);
+        else
+            ag_v_zero(q->Pw, 3);
     return bs;
 }
 
@@ -101,12 +132,7 @@ static int match_curves(AG_SPLINE** c, double t0, double t1)
 }
 
 /* A cubic Bezier knot vector over [t0, t1] as a spline to copy knots from. */
-static AG_SPLINE* bezier_knots(double t0, double t1)
-{
-    const double knots[6] = {t0, t0, t0, t1, t1, t1}, pts[12] = {0};
-    int err = 0;
-    return ag_bs_build(3, 1, knots, 0, pts, 3, 0, &err);
-}
+static AG_SPLINE* bezier_knots(double t0, double t1) { return ag_srf_bezier_curve(3, t0, t1, NULL); }
 
 /* The cubic blend across the direction (along_u: the curves run in u and
  * the blend in v) from boundary a with cross curve da at t0 to boundary b
@@ -234,10 +260,10 @@ AG_SURFACE* ag_srf_hermite_patch(AG_SPLINE* const* curves, AG_SPLINE* const* cro
     double v0 = *curves[1]->node0->t, v1 = *curves[1]->noden->t;
     /* u: c0 with d0 at v0, c2 with d2 at v1; v: c3 with d3 at u0, c1 with
      * d1 at u1. */
-    AG_SPLINE* uc[4] = {ag_bs_copy(curves[0], NULL, NULL), ag_bs_copy(cross[0], NULL, NULL),
-                        ag_bs_copy(curves[2], NULL, NULL), ag_bs_copy(cross[2], NULL, NULL)};
-    AG_SPLINE* vc[4] = {ag_bs_copy(curves[3], NULL, NULL), ag_bs_copy(cross[3], NULL, NULL),
-                        ag_bs_copy(curves[1], NULL, NULL), ag_bs_copy(cross[1], NULL, NULL)};
+    AG_SPLINE* uc[4] = {ag_srf_bs_copy(curves[0]), ag_srf_bs_copy(cross[0]), ag_srf_bs_copy(curves[2]),
+                        ag_srf_bs_copy(cross[2])};
+    AG_SPLINE* vc[4] = {ag_srf_bs_copy(curves[3]), ag_srf_bs_copy(cross[3]), ag_srf_bs_copy(curves[1]),
+                        ag_srf_bs_copy(cross[1])};
     AG_SPLINE *ubez = bezier_knots(u0, u1), *vbez = bezier_knots(v0, v1);
     AG_SURFACE *b1 = NULL, *b2 = NULL, *corner = NULL, *out = NULL;
     int ok = ubez && vbez;

@@ -80,6 +80,13 @@ void ag_srf_view_close(struct AG_SPLINE_VIEW* view);
  * the record. */
 void ag_srf_rev_data_release(void** pdata);
 
+/* A one-span polynomial spline of dimension 3 over [t0, t1] with the
+ * degree + 1 points pts (zeros when null); null when memory runs out. */
+AG_SPLINE* ag_srf_bezier_curve(int degree, double t0, double t1, const double* pts);
+/* A copy of bs, null when memory runs out (also when the copy lacks a knot
+ * or point for want of memory). */
+AG_SPLINE* ag_srf_bs_copy(AG_SPLINE* bs);
+
 /* Gives every node of a column the bottom node's u knot and every node of a
  * row the left node's v knot. */
 void ag_srf_propagate_knots(AG_SURFACE* srf);
