@@ -143,6 +143,13 @@ TEST_F(SurfaceMemoryTest, RecordsPatchesAndPlaneMapsUnderRefusals)
     const double* N[4] = {up, up, up, up};
     expect_refusals_fail("corner normals", [&] { return made(ag_srf_corner_normals(P, N, &err)); });
 
+    // Three sides: the fourth is made as a collapsed edge.
+    AG_SPLINE* sides[3] = {ag_bs_line(c[0], c[1], 3), ag_bs_line(c[1], c[2], 3), ag_bs_line(c[0], c[2], 3)};
+    expect_refusals_fail("coons of three sides",
+                         [&] { return made(ag_srf_coons(sides[0], sides[1], sides[2], nullptr)); });
+    for (AG_SPLINE*& side : sides)
+        ag_bs_free((void**)&side);
+
     // The Hermite patch of a bicubic's edges with their cross curves.
     const double k3[6] = {0, 0, 0, 1, 1, 1};
     auto line = [&](double x0, double y0, double z0, double dx, double dy, double dz) {
