@@ -43,16 +43,23 @@ static void retag_run(AG_SNODE* nd, int along_u, const double* old, double* k)
     }
 }
 
+/* The line through nd gets its own copy of its knot; -1 when memory runs
+ * out. */
+static int own_knot(AG_SNODE* nd, int along_u)
+{
+    double* k = new_knot(**knot_of(nd, along_u));
+    if (!k)
+        return -1;
+    set_line_knot(nd, along_u, k);
+    return 0;
+}
+
 static int unshare(AG_SURFACE* srf, int along_u)
 {
     AG_SNODE* prev = NULL;
     for (AG_SNODE* nd = first_line(srf); nd && *knot_of(nd, along_u); prev = nd, nd = next_of(nd, along_u))
-        if (prev && *knot_of(nd, along_u) == *knot_of(prev, along_u)) {
-            double* k = new_knot(**knot_of(nd, along_u));
-            if (!k)
-                return -1;
-            set_line_knot(nd, along_u, k);
-        }
+        if (prev && *knot_of(nd, along_u) == *knot_of(prev, along_u) && own_knot(nd, along_u) < 0)
+            return -1;
     return 0;
 }
 
@@ -130,12 +137,9 @@ static int merge(AG_SURFACE* srf, int along_u)
 static int split_run(AG_SNODE* nd, int along_u, AG_SNODE* (*step)(AG_SNODE*, int))
 {
     const double* run = nd ? *knot_of(nd, along_u) : NULL;
-    for (AG_SNODE* q = nd ? step(nd, along_u) : NULL; q && *knot_of(q, along_u) == run; q = step(q, along_u)) {
-        double* k = new_knot(**knot_of(q, along_u));
-        if (!k)
+    for (AG_SNODE* q = nd ? step(nd, along_u) : NULL; q && *knot_of(q, along_u) == run; q = step(q, along_u))
+        if (own_knot(q, along_u) < 0)
             return -1;
-        set_line_knot(q, along_u, k);
-    }
     return 0;
 }
 
@@ -216,12 +220,8 @@ int ag_srf_spread_knots(AG_SURFACE* srf, int unshare_flag)
             AG_SNODE* nd = srf->node0;
             for (int i = 0, n = along_u ? srf->nu : srf->nv; i < n && nd; ++i) {
                 AG_SNODE* q = next_of(nd, along_u);
-                if (q && *knot_of(q, along_u) == *knot_of(nd, along_u)) {
-                    double* k = new_knot(**knot_of(q, along_u));
-                    if (!k)
-                        return -1;
-                    set_line_knot(q, along_u, k);
-                }
+                if (q && *knot_of(q, along_u) == *knot_of(nd, along_u) && own_knot(q, along_u) < 0)
+                    return -1;
                 nd = q;
             }
         }

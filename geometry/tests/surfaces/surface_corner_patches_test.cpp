@@ -7,18 +7,11 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surfaces/surface_helpers.h"
 
 namespace {
 
 class SurfaceCornerPatchesTest : public KernelTest {};
-
-void domain_point(AG_SURFACE* s, double a, double b, double* uv)
-{
-    double u[2], v[2];
-    ag_srf_domain(s, u, v);
-    uv[0] = u[0] + a * (u[1] - u[0]);
-    uv[1] = v[0] + b * (v[1] - v[0]);
-}
 
 TEST_F(SurfaceCornerPatchesTest, CornerNormalsSetTheTangentPlanesAtTheCorners)
 {
@@ -37,7 +30,7 @@ TEST_F(SurfaceCornerPatchesTest, CornerNormalsSetTheTangentPlanesAtTheCorners)
     const double corner_ab[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // P0, P1, P2, P3 in (u, v)
     for (int k = 0; k < 4; ++k) {
         double uv[2], S[3], Su[3], Sv[3], N[3], x[3];
-        domain_point(cap, corner_ab[k][0], corner_ab[k][1], uv);
+        surface_test::domain_point(cap, corner_ab[k][0], corner_ab[k][1], uv);
         ASSERT_EQ(ag_srf_eval_normal(uv[0], uv[1], cap, S, Su, Sv, N), 0);
         EXPECT_NEAR(ag_v_dist(S, P[k], 3), 0.0, 1e-12) << k;
         EXPECT_NEAR(ag_v_len(ag_v_cross(N, P[k], x), 3), 0.0, 1e-12) << k;
@@ -49,7 +42,7 @@ TEST_F(SurfaceCornerPatchesTest, CornerNormalsSetTheTangentPlanesAtTheCorners)
     for (double a : {0.0, 0.3, 0.7, 1.0})
         for (double b : {0.0, 0.4, 1.0}) {
             double uv[2], S[3];
-            domain_point(flat, a, b, uv);
+            surface_test::domain_point(flat, a, b, uv);
             ag_srf_eval_pt(uv[0], uv[1], flat, S);
             EXPECT_NEAR(S[2], 1.0, 1e-12);
         }

@@ -207,6 +207,15 @@ long allocations_of(Op op)
     return kernel_test::total_allocations() - before;
 }
 
+// The (u, v) at fractions a and b of the surface's domain.
+inline void domain_point(const AG_SURFACE* s, double a, double b, double* uv)
+{
+    double u[2], v[2];
+    ag_srf_domain(s, u, v);
+    uv[0] = u[0] + a * (u[1] - u[0]);
+    uv[1] = v[0] + b * (v[1] - v[0]);
+}
+
 // The partials to total order 5 of the sphere of radius R about the
 // origin by longitude u and latitude v, at (u, v), in a 6 x 6 grid.
 inline AG_SNODE* sphere_partials(AG_SNODE_TRI5& rec, double R, double u, double v)

@@ -23,14 +23,6 @@ AG_SPROJ work_on(AG_SURFACE* srf, double u, double v)
     return w;
 }
 
-void mid_uv(AG_SURFACE* s, double a, double b, double* uv)
-{
-    double u[2], v[2];
-    ag_srf_domain(s, u, v);
-    uv[0] = u[0] + a * (u[1] - u[0]);
-    uv[1] = v[0] + b * (v[1] - v[0]);
-}
-
 TEST_F(SurfaceNewtonTest, StepWrapsPeriodicDirectionsAndClampsTheOthers)
 {
     AG_SURFACE* srf = surface_test::grid_surface(2, 3, 2, 2);  // [0, 3] x [0, 2]
@@ -64,7 +56,7 @@ TEST_F(SurfaceNewtonTest, ProjectionReachesTheFootAlongTheNormal)
     AG_SURFACE* sphere = ag_srf_sphere(c, r, &code);
     ASSERT_NE(sphere, nullptr);
     double uv[2];
-    mid_uv(sphere, 0.3, 0.6, uv);
+    surface_test::domain_point(sphere, 0.3, 0.6, uv);
     // A point on the surface is its own foot after one evaluation.
     AG_SPROJ w = work_on(sphere, uv[0], uv[1]);
     double S[3], q[3];
@@ -140,7 +132,7 @@ TEST_F(SurfaceNewtonTest, PlaneSectionAndIntersectionPointsOfASphere)
     const double o1[3] = {-3, -3, 1};
     AG_SURFACE* tangent = ag_srf_plane_rect(o1, e1, e2, rect);
     double top[2];
-    mid_uv(sphere, 0.5, 0.999999, top);
+    surface_test::domain_point(sphere, 0.5, 0.999999, top);
     AG_SPROJ a1 = work_on(sphere, top[0], top[1]), b1 = work_on(tangent, 3.0, 3.0);
     const double p3[3] = {0, 0, 2};
     EXPECT_EQ(ag_srf_srf_near_pt(p3, &a1, &b1, x, 1e-8), 0);
@@ -168,7 +160,7 @@ TEST_F(SurfaceNewtonTest, SignedDistanceAlongTheNormalOfSpecialSurfaces)
         for (double a : {0.2, 0.55, 0.8})
             for (double delta : {-0.1, 0.05}) {
                 double uv[2], P[3], Su[3], Sv[3], N[3], p[3];
-                mid_uv(cs.srf, a, 1.0 - a, uv);
+                surface_test::domain_point(cs.srf, a, 1.0 - a, uv);
                 ASSERT_EQ(ag_srf_eval_normal(uv[0], uv[1], cs.srf, P, Su, Sv, N), 0);
                 ag_v_add_scaled(P, delta, N, p, 3);
                 int bad = 9;
