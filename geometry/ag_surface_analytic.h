@@ -86,10 +86,9 @@ typedef struct AG_SPLINE_VIEW {
 } AG_SPLINE_VIEW;
 
 /* The side flag has no meaning for a general surface of revolution and is
- * always 0. The two views own their node arrays (capacity nodes each): the
- * cached record frees them with itself; a record filled by
- * ag_srf_special_fill leaves them to its owner (ag_dealloc of capacity
- * AG_CNODEs each). */
+ * always 0. The two views own their node arrays: the cached record frees
+ * them with itself; the owner of a record made by its maker or
+ * ag_srf_special_fill frees them with ag_srf_rev_data_release. */
 typedef struct AG_SRF_REV_DATA {
     AG_SURFACE* srf;
     int kind, sense, n_arcs;
@@ -119,6 +118,9 @@ int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* data);
 int ag_sphere_data_make(AG_SURFACE* srf, AG_SPHERE_DATA* data);
 int ag_torus_data_make(AG_SURFACE* srf, AG_TORUS_DATA* data);
 int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* data);
+
+/* Frees the node arrays of the record's two views (not the record). */
+void ag_srf_rev_data_release(AG_SRF_REV_DATA* data);
 
 /* stype when the surface's record could be had (or its type has none), 0
  * with an evaluator attached (tag 38) or when the record cannot be made. */

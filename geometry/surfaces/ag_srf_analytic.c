@@ -424,9 +424,10 @@ static int cv_normal(AG_SURFACE* srf, int i0, int j0, int i1, int j1, int i2, in
     return ag_v_unit_tol(n, n, 3, AG_DIST_TOL);
 }
 
-/* Frees the node arrays of a revolution record's views. */
-static void rev_views_close(AG_SRF_REV_DATA* d)
+void ag_srf_rev_data_release(AG_SRF_REV_DATA* d)
 {
+    if (!d)
+        return;
     ag_srf_view_close(&d->view_u);
     ag_srf_view_close(&d->view_v);
 }
@@ -469,15 +470,15 @@ int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
     /* A record that cannot be made keeps no node arrays. */
     if (rev_make(srf, d))
         return 1;
-    rev_views_close(d);
+    ag_srf_rev_data_release(d);
     return 0;
 }
 
-void ag_srf_rev_data_release(void** pdata)
+void ag_srf_rev_record_release(void** pdata)
 {
     if (!pdata || !*pdata)
         return;
-    rev_views_close(*pdata);
+    ag_srf_rev_data_release(*pdata);
     ag_dealloc(pdata, sizeof(AG_SRF_REV_DATA));
 }
 

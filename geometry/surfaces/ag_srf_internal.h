@@ -78,7 +78,7 @@ int ag_srf_view_open(struct AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd,
 void ag_srf_view_close(struct AG_SPLINE_VIEW* view);
 /* The release of a cached revolution record: its views' node arrays, then
  * the record. */
-void ag_srf_rev_data_release(void** pdata);
+void ag_srf_rev_record_release(void** pdata);
 
 /* A one-span polynomial spline of dimension 3 over [t0, t1] with the
  * degree + 1 points pts (zeros when null); null when memory runs out. */

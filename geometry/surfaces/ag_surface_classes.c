@@ -103,7 +103,7 @@ void ag_surfaces_init(AG_CLASS** table)
 {
     ag_state.is_g1_2 = ag_srf_is_g1;
     ag_attr_set_release(AG_ATTR_SRF_EVALUATOR, ag_srf_evaluator_release);
-    ag_attr_set_release(AG_ATTR_SRF_REV_DATA, ag_srf_rev_data_release);
+    ag_attr_set_release(AG_ATTR_SRF_REV_DATA, ag_srf_rev_record_release);
     ag_register_surface(table);
     ag_register_compact_surface(table);
     ag_register_srfs_list(table);

@@ -99,8 +99,7 @@ TEST_F(SurfaceSpecialTest, RevolutionRecordFindsItsCircleAndClearsItsSideFlag)
     EXPECT_EQ(d.view_v.bs.node0->t, s->node0->v);
     EXPECT_EQ(d.view_u.bs.noden->t, s->noden->u);
     // A record made outside the cache leaves its node arrays to its owner.
-    ag_dealloc((void**)&d.view_u.nodes, sizeof(AG_CNODE) * d.view_u.capacity);
-    ag_dealloc((void**)&d.view_v.nodes, sizeof(AG_CNODE) * d.view_v.capacity);
+    ag_srf_rev_data_release(&d);
     ag_srf_free((void**)&s);
     ag_bs_free((void**)&profile);
 }
@@ -273,8 +272,7 @@ TEST_F(SurfaceSpecialTest, FilledRecordsAreTheCallersAndCachedOnesFreeTheirViews
     EXPECT_EQ(ag_attr_get(&rev->attr, AG_ATTR_SRF_REV_DATA), nullptr);
     ASSERT_EQ(ag_srf_special(rev), AG_SRF_REV);
     ASSERT_EQ(ag_srf_special_fill(rev, &holder), 1);
-    ag_dealloc((void**)&holder.data.rev.view_u.nodes, sizeof(AG_CNODE) * holder.data.rev.view_u.capacity);
-    ag_dealloc((void**)&holder.data.rev.view_v.nodes, sizeof(AG_CNODE) * holder.data.rev.view_v.capacity);
+    ag_srf_rev_data_release(&holder.data.rev);
     for (AG_SURFACE* s : {cyl, patch, rev})
         ag_srf_free((void**)&s);
     ag_bs_free((void**)&profile);
