@@ -71,8 +71,9 @@ int ag_srf_evaluator_box_cb(AG_SURFACE* srf, int mode, AG_BOX* box);
 
 /* ---- Sampled bounds --------------------------------------------------------------------- */
 
-/* A sampler: k coordinates of a quantity at (u, v) into out; the surface
- * point when absent. */
+/* A sampler: k coordinates of a quantity at (u, v) into out, 1 when it
+ * has a value there (a sample without one is left out); the surface point
+ * when absent. */
 typedef int (*ag_srf_sample_fn)(AG_SURFACE* srf, double u, double v, void* data, double* out);
 
 /* Bound checks per coordinate: enabled flags and the bounds. */

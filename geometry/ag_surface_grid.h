@@ -56,6 +56,23 @@ int ag_srf_merge_knots_v(AG_SURFACE* srf);
 /* No run longer than the degree and no two distinct knots within 1e-10. */
 int ag_srf_fix_knot_runs_u(AG_SURFACE* srf);
 int ag_srf_fix_knot_runs_v(AG_SURFACE* srf);
+/* Only the first and the last run are split into lines with their own
+ * copies. */
+int ag_srf_unshare_end_knots_u(AG_SURFACE* srf);
+int ag_srf_unshare_end_knots_v(AG_SURFACE* srf);
+/* Runs longer than the degree lose copies by knot removal until they are
+ * as long as the degree; -1 when a removal is refused. */
+int ag_srf_reduce_mult_u(AG_SURFACE* srf);
+int ag_srf_reduce_mult_v(AG_SURFACE* srf);
+/* Distinct knots closer than the knot tolerance times the knot range (at
+ * least 1e-10) are moved apart, every later knot up by that much per
+ * close pair, in u then v; with unshare_flag the first nu columns and nv
+ * rows after node0 that share a knot first get their own copies. */
+int ag_srf_spread_knots(AG_SURFACE* srf, int unshare_flag);
+/* A direction whose domain is shorter than its span count (or every
+ * direction, with force) is mapped onto [0, span count]; then the knots
+ * are spread. */
+int ag_srf_reparam_spans(AG_SURFACE* srf, int force);
 
 #ifdef __cplusplus
 }

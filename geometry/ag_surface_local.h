@@ -41,6 +41,41 @@ int ag_v_unit_normal(const double* a, const double* b, double* n);
  * the error hook (5241). */
 void ag_srf_tan_to_uv(const double* T, const double* Su, const double* Sv, double* d, int* status);
 
+/* ---- Directions between 3D and the parameter plane ------------------------------ */
+
+/* Least-squares a, b with p ~ a r + b q; 0 (a = b = 0) when the normal
+ * equations are refused, else 1. */
+int ag_v_decompose2(const double* p, const double* q, const double* r, double* a, double* b);
+/* The unit (du, dv) whose image runs along p, a component below 10 eps
+ * cleared; flag 1 reverses it. 0 done, 1 p has no tangential part, 2 both
+ * partials vanish; err is cleared. */
+int ag_srf_uv_dir(int flag, const double* p, const double* Su, const double* Sv, double* duv, int* err);
+/* At (u, v): 0 (duv untouched) when p is normal to the surface or the
+ * evaluation fails, else 1 with the unit direction of ag_srf_tan_to_uv
+ * (its status in err). */
+int ag_srf_dir_to_uv(AG_SURFACE* srf, const double* p, double u, double v, double* duv, int* err);
+/* At (u, v) of any surface object: duv with du Su + dv Sv ~ p; 0 (duv
+ * zero) when refused, else 1. */
+int ag_srf_vec_to_uv(void* srf, const double* p, double u, double v, double* duv);
+/* P and the unit tangent T of du Su + dv Sv at (u, v); 0 when it
+ * vanishes. */
+int ag_srf_uv_to_dir(AG_SURFACE* srf, double u, double v, const double* duv, double* P, double* T);
+
+/* ---- Planar maps and the local height form ---------------------------------------- */
+
+/* J's (1,0) and (0,1) vectors hold (x_u, y_u) and (x_v, y_v) of a map
+ * (u, v) -> (x, y); Jinv's receive (u_x, v_x) and (u_y, v_y). 1 when the
+ * determinant is exactly 0, else 0. */
+int ag_jac2_inverse(AG_SNODE* J, AG_SNODE* Jinv);
+/* The same with the second partials of order-2 grids: Jinv's (2,0), (1,1)
+ * and (0,2) vectors receive those of the inverse map. 1 when singular. */
+int ag_jac2_inverse_d2(AG_SNODE* J, AG_SNODE* Jinv);
+/* From an order-2 partials grid D and a tangent frame e1, e2 with normal
+ * n: the second derivatives of the surface as a height z(x, y) over the
+ * tangent plane, z_xx into out[2][0], z_xy into out[1][1] (out[1][0]
+ * cleared), z_yy into out[0][2] (out[0][0..1] cleared). */
+void ag_srf_local_hessian(AG_SNODE* D, const double* e1, const double* e2, const double* n, double** out);
+
 /* ---- Principal curvatures ----------------------------------------------------- */
 
 /* Unit (du, dv) directions solving the principal (resp. asymptotic)

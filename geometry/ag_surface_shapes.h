@@ -45,6 +45,19 @@ AG_SURFACE* ag_srf_coons(AG_SPLINE* c0, AG_SPLINE* c1, AG_SPLINE* c2, AG_SPLINE*
  * b0 (u = u0), b1 (u = u1), each pair already compatible; null when they
  * are not or the corners do not meet. */
 AG_SURFACE* ag_srf_coons_pairs(AG_SPLINE* a0, AG_SPLINE* a1, AG_SPLINE* b0, AG_SPLINE* b1);
+/* The Coons patch through the corners P[0..3] whose sides P0 -> P1, P1 ->
+ * P2, P3 -> P2 and P0 -> P3 are cubics leaving each corner along the chord
+ * made perpendicular to that corner's normal N[k]; null with err 1 when a
+ * chord or such a tangent is shorter than 1e-6. */
+AG_SURFACE* ag_srf_corner_normals(const double* const* P, const double* const* N, int* err);
+/* The bicubically blended patch of boundary curves c0 (v = v0), c1 (u =
+ * u1), c2 (v = v1), c3 (u = u0), ordered as for ag_srf_coons, and cross
+ * curves beside them that hold the boundary point plus the derivative
+ * across it (d/dv for c0, c2; d/du for c1, c3). u runs over c0's domain,
+ * v over c1's. mismatch receives the sum over the corners of how far the
+ * two cross curves disagree on the twist. Null for missing or non-3D
+ * curves, or when they cannot be matched. */
+AG_SURFACE* ag_srf_hermite_patch(AG_SPLINE* const* curves, AG_SPLINE* const* cross, double* mismatch);
 
 /* ---- Surfaces of revolution -------------------------------------------------- */
 

@@ -128,6 +128,8 @@ void ag_graph_derivs(AG_CNODE* D, int n, const double* q, const double* r, const
 {
     double a[5], b[5], local[5];
     double* inv = work ? work : local;
+    if (n < 0)
+        return;
     if (n > 4)
         n = 4;
     for (int k = 0; k <= n; ++k) {
@@ -138,6 +140,49 @@ void ag_graph_derivs(AG_CNODE* D, int n, const double* q, const double* r, const
     ag_dser_inverse(b, inv, n);
     for (int k = 0; k <= n; ++k)
         out[k] = ag_faa_di_bruno(a, inv, k);
+}
+
+void ag_foot_derivs(AG_CNODE* P, AG_CNODE* Q, AG_CNODE* R, int n, int dim, int type, int* err)
+{
+    *err = 0;
+    if ((type != 1 && type != 2) || n < 0 || dim < 1 || dim > AG_MAX_DIM)
+        return;
+    if (n > 2)
+        n = 2;
+    const double *P0 = ag_dser_nth(P, 0)->Pw, *Q0 = ag_dser_nth(Q, 0)->Pw;
+    double B[AG_MAX_DIM];
+    ag_v_sub(P0, Q0, B, dim);
+    if (type == 1)
+        ag_v_copy(P0, R->Pw, dim);
+    if (n == 0)
+        return;
+    const double *P1 = ag_dser_nth(P, 1)->Pw, *Q1 = ag_dser_nth(Q, 1)->Pw, *Q2 = ag_dser_nth(Q, 2)->Pw;
+    double PQ = ag_v_dot(P1, Q1, dim), QQ = ag_v_dot(Q1, Q1, dim) - ag_v_dot(B, Q2, dim);
+    double den = type == 1 ? PQ : QQ;
+    if (den == 0.0) {
+        *err = 1;
+        return;
+    }
+    /* The first derivative of the other curve's parameter, d, and the
+     * moving curve's point derivatives X1, X2. */
+    double d = type == 1 ? QQ / PQ : PQ / QQ;
+    const double* X1 = type == 1 ? P1 : Q1;
+    ag_v_scale(d, X1, ag_dser_nth(R, 1)->Pw, dim);
+    if (n == 1)
+        return;
+    const double *P2 = ag_dser_nth(P, 2)->Pw, *Q3 = ag_dser_nth(Q, 3)->Pw;
+    double a[AG_MAX_DIM], b[AG_MAX_DIM], dd;
+    if (type == 1) {
+        ag_v_lin_diff(d, P1, 1.0, Q1, a, dim);     /* t' P1 - Q1 */
+        ag_v_lin_diff(d * d, P2, 1.0, Q2, b, dim); /* t'^2 P2 - Q2 */
+        dd = -(2.0 * ag_v_dot(a, Q2, dim) + ag_v_dot(B, Q3, dim) + ag_v_dot(b, Q1, dim)) / den;
+    } else {
+        ag_v_lin_diff(1.0, P2, d * d, Q2, b, dim); /* P2 - s'^2 Q2 */
+        ag_v_lin_diff(1.0, P1, d, Q1, a, dim);     /* P1 - s' Q1 */
+        dd = (ag_v_dot(b, Q1, dim) + d * (2.0 * ag_v_dot(a, Q2, dim) + d * ag_v_dot(B, Q3, dim))) / den;
+    }
+    const double* X2 = type == 1 ? P2 : Q2;
+    ag_v_lin_comb(d * d, X2, dd, X1, ag_dser_nth(R, 2)->Pw, dim);
 }
 
 /* The (i, j) partial of a derivative grid, or null where it has none. */

@@ -4,8 +4,8 @@
  * are recognised from their rational quadratic spans directly: a span is
  * a circular arc when its control polygon is isosceles and its middle
  * weight is the cosine of the angle between chord and tangent. */
-#include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #include <string.h>
@@ -89,43 +89,12 @@ int ag_bs_arc_spans(AG_SPLINE* bs, AG_SRF_ARC_SPAN* arcs)
     return n <= AG_MAX_ARC_SPANS ? n : 0;
 }
 
-/* The row (along_u) or column of the surface through nd as a new spline
- * of dimension 3; the builder takes rational points as (x, w). */
-static AG_SPLINE* iso_spline(AG_SURFACE* srf, AG_SNODE* nd, int along_u)
+/* The circle of a view: its arc spans, centre, radius and normal; 0 when
+ * it is not a circle of at most four spans. */
+static int view_circle(AG_SPLINE_VIEW* view, AG_SRF_ARC_SPAN* arcs, int* n_arcs, double* centre, double* radius,
+                       double* normal)
 {
-    int p = along_u ? srf->mu : srf->mv, s = along_u ? srf->nu : srf->nv;
-    int rat = srf->ratu || srf->ratv, c = rat ? 4 : 3, n = s + p;
-    double knots[64], cps[64 * 4];
-    if (s + 2 * p - 1 > 64 || n > 64)
-        return NULL;
-    while (along_u ? nd->uprev && nd->uprev->Pw : nd->vprev && nd->vprev->Pw)
-        nd = along_u ? nd->uprev : nd->vprev;
-    AG_SNODE* k = nd;
-    for (int i = 0; i < p - 1; ++i)
-        k = along_u ? k->uprev : k->vprev;
-    for (int i = 0; i < s + 2 * p - 1; ++i, k = along_u ? k->unext : k->vnext)
-        knots[i] = along_u ? *k->u : *k->v;
-    for (int i = 0; i < n; ++i, nd = along_u ? nd->unext : nd->vnext) {
-        double w = rat ? nd->Pw[3] : 1.0;
-        for (int j = 0; j < 3; ++j)
-            cps[i * c + j] = srf->ratu == -1 || srf->ratv == -1 ? nd->Pw[j] / w : nd->Pw[j];
-        if (rat)
-            cps[i * c + 3] = w;
-    }
-    int err = 0;
-    return ag_bs_build(p, s, knots, 0, cps, 3, rat, &err);
-}
-
-/* The circle of the row or column through nd: its arc spans, centre,
- * radius and normal; 0 when it is not a circle of at most four spans. */
-static int circle_of(AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_SRF_ARC_SPAN* arcs, int* n_arcs, double* centre,
-                     double* radius, double* normal)
-{
-    AG_SPLINE* bs = iso_spline(srf, nd, along_u);
-    if (!bs)
-        return 0;
-    int n = ag_bs_arc_spans(bs, arcs);
-    ag_bs_free((void**)&bs);
+    int n = ag_view_conic_spans(arcs, view);
     if (n == 0)
         return 0;
     *n_arcs = n;
@@ -139,6 +108,18 @@ static int circle_of(AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_SRF_ARC_SPAN
     ag_v_sub(X2, X1, b, 3);
     ag_v_cross(a, b, normal);
     return ag_v_unit(normal, 3);
+}
+
+/* The circle of the row (along_u) or column through nd. */
+static int circle_of(AG_SURFACE* srf, AG_SNODE* nd, int along_u, AG_SRF_ARC_SPAN* arcs, int* n_arcs, double* centre,
+                     double* radius, double* normal)
+{
+    AG_SPLINE_VIEW view;
+    if (!ag_srf_view_open(&view, srf, nd, along_u))
+        return 0;
+    int ok = view_circle(&view, arcs, n_arcs, centre, radius, normal);
+    ag_srf_view_close(&view);
+    return ok;
 }
 
 /* Whether the first span of the row or column through nd is a circle. */
@@ -261,21 +242,31 @@ int ag_cone_data_make(AG_SURFACE* srf, AG_CONE_DATA* d)
         gen_u ? ag_snode_step_u(first, srf->nu + srf->mu - 1) : ag_snode_step_v(first, srf->nv + srf->mv - 1);
     int pole = gen_u ? srf->poleu : srf->polev;
     double c[2][3], r[2], normal[3];
-    AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
-    int n = 0;
-    /* Each end: a pole, or a circle whose spans may become the record's. */
-    for (int e = 0; e < 2; ++e) {
-        AG_SNODE* nd = e == 0 ? first : last;
-        if (pole & (e == 0 ? 1 : 2)) {
-            ag_v_copy(nd->Pw, c[e], 3);
-            r[e] = 0.0;
-        } else if (!circle_of(srf, nd, circle_u, arcs, &n, c[e], &r[e], normal)) {
-            return 0;
-        } else if (d->n_arcs == 0 || r[e] > r[0]) {
-            memcpy(d->arcs, arcs, sizeof arcs);
-            d->n_arcs = n;
-        }
+    /* The arcs come from the end circle with the strictly larger box, else
+     * from the other; a pole end is its singular point with radius 0. */
+    AG_SPLINE_VIEW views[2];
+    if (!ag_srf_view_open(&views[0], srf, first, circle_u))
+        return 0;
+    if (!ag_srf_view_open(&views[1], srf, last, circle_u)) {
+        ag_srf_view_close(&views[0]);
+        return 0;
     }
+    double e0 = ag_box_max_extent(3, views[0].box_min, views[0].box_max);
+    double e1 = ag_box_max_extent(3, views[1].box_min, views[1].box_max);
+    int from = e0 > e1 ? 0 : 1, other = 1 - from, ok = 1;
+    ok = view_circle(&views[from], d->arcs, &d->n_arcs, c[from], &r[from], normal);
+    if (ok && (pole & (other == 0 ? 1 : 2))) {
+        ag_v_copy((other == 0 ? first : last)->Pw, c[other], 3);
+        r[other] = 0.0;
+    } else if (ok) {
+        AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
+        int n = 0;
+        ok = view_circle(&views[other], arcs, &n, c[other], &r[other], normal);
+    }
+    ag_srf_view_close(&views[0]);
+    ag_srf_view_close(&views[1]);
+    if (!ok)
+        return 0;
     ag_v_copy(c[0], d->centre0, 3);
     ag_v_copy(c[1], d->centre1, 3);
     d->radius0 = r[0];
@@ -433,19 +424,24 @@ static int cv_normal(AG_SURFACE* srf, int i0, int j0, int i1, int j1, int i2, in
     return ag_v_unit_tol(n, n, 3, AG_DIST_TOL);
 }
 
-int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
+void ag_srf_rev_data_release(AG_SRF_REV_DATA* d)
 {
-    if (!srf || !d || srf->stype != AG_SRF_REV)
-        return 0;
-    memset(d, 0, sizeof *d);
-    d->srf = srf;
-    d->sense = 0;
+    if (!d)
+        return;
+    ag_srf_view_close(&d->view_u);
+    ag_srf_view_close(&d->view_v);
+}
+
+static int rev_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
+{
     AG_SNODE *urow, *vcol;
     pole_kind(srf, &d->kind, &urow, &vcol);
-    int ucircle = first_span_circular(srf, urow, 1), vcircle = first_span_circular(srf, vcol, 0);
-    if (!ucircle)
+    if (!ag_srf_view_open(&d->view_u, srf, urow, 1) || !ag_srf_view_open(&d->view_v, srf, vcol, 0))
+        return 0;
+    AG_SRF_ARC_SPAN arcs[AG_MAX_ARC_SPANS + 1];
+    if (ag_view_conic_spans(arcs, &d->view_u) == 0)
         d->kind = 2;
-    if (!vcircle)
+    if (ag_view_conic_spans(arcs, &d->view_v) == 0)
         d->kind = 1;
     if (d->kind == 0) {
         double n1[3], n2[3], n3[3], n4[3];
@@ -454,16 +450,36 @@ int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
             return 0;
         d->kind = ag_v_dist2(n3, n4, 3) > ag_v_dist2(n1, n2, 3) ? 1 : 2;
     }
-    double normal[3];
     int along_u = d->kind == 1;
-    if (!circle_of(srf, along_u ? urow : vcol, along_u, d->arcs, &d->n_arcs, d->centre, &d->radius, normal))
+    if (!view_circle(along_u ? &d->view_u : &d->view_v, d->arcs, &d->n_arcs, d->centre, &d->radius, d->axis))
         return 0;
-    ag_v_copy(normal, d->axis, 3);
     AG_SNODE* ref = along_u ? srf->node0->vnext : srf->node0->unext;
     double X[3];
     double w = (srf->ratu == -1 || srf->ratv == -1) ? ref->Pw[3] : 1.0;
     ag_v_scale(1.0 / w, ref->Pw, X, 3);
     return ref_direction(X, d->centre, d->axis, d->ref_dir);
+}
+
+int ag_srf_rev_data_make(AG_SURFACE* srf, AG_SRF_REV_DATA* d)
+{
+    if (!srf || !d || srf->stype != AG_SRF_REV)
+        return 0;
+    memset(d, 0, sizeof *d);
+    d->srf = srf;
+    d->sense = 0;
+    /* A record that cannot be made keeps no node arrays. */
+    if (rev_make(srf, d))
+        return 1;
+    ag_srf_rev_data_release(d);
+    return 0;
+}
+
+void ag_srf_rev_record_release(void** pdata)
+{
+    if (!pdata || !*pdata)
+        return;
+    ag_srf_rev_data_release(*pdata);
+    ag_dealloc(pdata, sizeof(AG_SRF_REV_DATA));
 }
 
 typedef int (*maker_fn)(AG_SURFACE*, void*);
@@ -510,11 +526,26 @@ void* ag_srf_special_get(AG_SURFACE* srf, int* err)
         return data;
     if (!(data = ag_alloc(size)))
         return NULL;
-    if (!make(srf, data) || ag_attr_set(&srf->attr, data, tag, (int)size, 2) < 0) {
+    if (!make(srf, data)) {
         ag_dealloc(&data, size);
         return NULL;
     }
+    if (ag_attr_set(&srf->attr, data, tag, (int)size, 2) < 0) {
+        ag_attr_free_data(tag, &data, (int)size);
+        return NULL;
+    }
     return data;
+}
+
+int ag_srf_special_fill(AG_SURFACE* srf, AG_SPECIAL_DATA* out)
+{
+    if (!srf || !out)
+        return 0;
+    out->stype = srf->stype;
+    int tag;
+    size_t size;
+    maker_fn make;
+    return special_kind(srf->stype, &tag, &size, &make) ? make(srf, &out->data) : 0;
 }
 
 int ag_srf_special(AG_SURFACE* srf)

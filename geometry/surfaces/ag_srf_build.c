@@ -54,7 +54,7 @@ static int knots_from_arrays(AG_SURFACE* srf, const double* uknots, int clamp_u,
     if (work != local)
         ag_free_dbl(&work, nu + nv);
     if (r == 0)
-        ag_srf_spread_knots(srf);
+        ag_srf_propagate_knots(srf);
     return r;
 }
 
@@ -88,7 +88,7 @@ int ag_srf_uniform_knots_u(AG_SURFACE* srf)
 {
     if (uniform_knots(srf, 1) < 0)
         return -1;
-    ag_srf_spread_knots(srf);
+    ag_srf_propagate_knots(srf);
     return 0;
 }
 
@@ -96,7 +96,7 @@ int ag_srf_uniform_knots_v(AG_SURFACE* srf)
 {
     if (uniform_knots(srf, 0) < 0)
         return -1;
-    ag_srf_spread_knots(srf);
+    ag_srf_propagate_knots(srf);
     return 0;
 }
 
@@ -110,7 +110,7 @@ AG_SURFACE* ag_srf_alloc_unit(int dim, int stype, int mu, int mv, int ratu, int 
         ag_srf_free(&made);
         return NULL;
     }
-    ag_srf_spread_knots(srf);
+    ag_srf_propagate_knots(srf);
     return srf;
 }
 
@@ -147,7 +147,7 @@ static int knots_from_matching_spline(AG_SPLINE* bs, AG_SURFACE* srf, int along_
         return -1;
     if (knots_from_spline(srf, bs, along_u) < 0)
         return -1;
-    ag_srf_spread_knots(srf);
+    ag_srf_propagate_knots(srf);
     return 0;
 }
 
@@ -181,7 +181,7 @@ AG_SURFACE* ag_srf_from_bs_knots(int dim, AG_SPLINE* su, AG_SPLINE* sv)
         ag_free(&srf);
         return NULL;
     }
-    ag_srf_spread_knots(srf);
+    ag_srf_propagate_knots(srf);
     return srf;
 }
 
@@ -343,7 +343,7 @@ AG_SURFACE* ag_srf_build(int mu, int nu, const double* uknots, int mv, int nv, c
         ag_free(&srf);
         return NULL;
     }
-    ag_srf_spread_knots(srf);
+    ag_srf_propagate_knots(srf);
     int c = dim + (rational ? 1 : 0);
     if (ustride <= 0)
         ustride = c;

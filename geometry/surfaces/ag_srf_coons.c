@@ -183,11 +183,10 @@ static int order_sides(coons_sides* s, int n)
 /* The collapsed side: a degree-1 spline whose points are all P. */
 static AG_SPLINE* point_side(const double* P)
 {
-    double pts[6], knots[2] = {0.0, 1.0};
+    double pts[6];
     ag_v_copy(P, pts, 3);
     ag_v_copy(P, pts + 3, 3);
-    int err = 0;
-    return ag_bs_build(1, 1, knots, 0, pts, 3, 0, &err);
+    return ag_srf_bezier_curve(1, 0.0, 1.0, pts);
 }
 
 AG_SURFACE* ag_srf_coons(AG_SPLINE* c0, AG_SPLINE* c1, AG_SPLINE* c2, AG_SPLINE* c3)
@@ -204,7 +203,7 @@ AG_SURFACE* ag_srf_coons(AG_SPLINE* c0, AG_SPLINE* c1, AG_SPLINE* c2, AG_SPLINE*
     AG_SURFACE* srf = NULL;
     int ok = 1;
     for (int k = 0; k < n; ++k) {
-        if (s.bs[k]->dim != 3 || !(s.bs[k] = ag_bs_copy(s.bs[k], NULL, NULL))) {
+        if (s.bs[k]->dim != 3 || !(s.bs[k] = ag_srf_bs_copy(s.bs[k]))) {
             ok = 0;
             continue;
         }

@@ -245,7 +245,7 @@ static AG_SURFACE* elevate(AG_SURFACE* srf, int along_u)
         ag_free(&out);
         goto done;
     }
-    ag_srf_spread_knots(out);
+    ag_srf_propagate_knots(out);
 
     AG_SNODE* in_line = src->node0;
     AG_SNODE* out_line = out->node0;

@@ -71,9 +71,25 @@ void ag_srf_free_grid(AG_SURFACE* srf);
  * changed. */
 void ag_srf_geometry_changed(AG_SURFACE* srf);
 
+/* A view over the row (along_u) or column through nd with a node array of
+ * its own; 0 when memory runs out. Closing frees the array. */
+struct AG_SPLINE_VIEW;
+int ag_srf_view_open(struct AG_SPLINE_VIEW* view, AG_SURFACE* srf, AG_SNODE* nd, int along_u);
+void ag_srf_view_close(struct AG_SPLINE_VIEW* view);
+/* The release of a cached revolution record: its views' node arrays, then
+ * the record. */
+void ag_srf_rev_record_release(void** pdata);
+
+/* A one-span polynomial spline of dimension 3 over [t0, t1] with the
+ * degree + 1 points pts (zeros when null); null when memory runs out. */
+AG_SPLINE* ag_srf_bezier_curve(int degree, double t0, double t1, const double* pts);
+/* A copy of bs, null when memory runs out (also when the copy lacks a knot
+ * or point for want of memory). */
+AG_SPLINE* ag_srf_bs_copy(AG_SPLINE* bs);
+
 /* Gives every node of a column the bottom node's u knot and every node of a
  * row the left node's v knot. */
-void ag_srf_spread_knots(AG_SURFACE* srf);
+void ag_srf_propagate_knots(AG_SURFACE* srf);
 
 /* Frees a node and its point of n doubles (not its knots); nulls the
  * pointer. */

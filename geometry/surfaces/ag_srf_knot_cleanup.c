@@ -2,7 +2,9 @@
  * column (row): equal or nearly equal knots become runs of one shared
  * double, runs are cut to the degree, and distinct knots kept apart. Each
  * routine serves both directions through a small set of accessors. */
+#include "geometry/ag_kernel.h"
 #include "geometry/ag_surface_grid.h"
+#include "geometry/ag_surface_knot_remove.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
 #define GAP 1e-10
@@ -41,16 +43,23 @@ static void retag_run(AG_SNODE* nd, int along_u, const double* old, double* k)
     }
 }
 
+/* The line through nd gets its own copy of its knot; -1 when memory runs
+ * out. */
+static int own_knot(AG_SNODE* nd, int along_u)
+{
+    double* k = new_knot(**knot_of(nd, along_u));
+    if (!k)
+        return -1;
+    set_line_knot(nd, along_u, k);
+    return 0;
+}
+
 static int unshare(AG_SURFACE* srf, int along_u)
 {
     AG_SNODE* prev = NULL;
     for (AG_SNODE* nd = first_line(srf); nd && *knot_of(nd, along_u); prev = nd, nd = next_of(nd, along_u))
-        if (prev && *knot_of(nd, along_u) == *knot_of(prev, along_u)) {
-            double* k = new_knot(**knot_of(nd, along_u));
-            if (!k)
-                return -1;
-            set_line_knot(nd, along_u, k);
-        }
+        if (prev && *knot_of(nd, along_u) == *knot_of(prev, along_u) && own_knot(nd, along_u) < 0)
+            return -1;
     return 0;
 }
 
@@ -123,9 +132,125 @@ static int merge(AG_SURFACE* srf, int along_u)
     return fix_runs(srf, along_u);
 }
 
+/* Lines after nd that share their knot with the line before get their
+ * own copies, walking with step while they do. */
+static int split_run(AG_SNODE* nd, int along_u, AG_SNODE* (*step)(AG_SNODE*, int))
+{
+    const double* run = nd ? *knot_of(nd, along_u) : NULL;
+    for (AG_SNODE* q = nd ? step(nd, along_u) : NULL; q && *knot_of(q, along_u) == run; q = step(q, along_u))
+        if (own_knot(q, along_u) < 0)
+            return -1;
+    return 0;
+}
+
+static int unshare_ends(AG_SURFACE* srf, int along_u)
+{
+    AG_SNODE* last = first_line(srf);
+    while (last && next_of(last, along_u))
+        last = next_of(last, along_u);
+    if (split_run(first_line(srf), along_u, next_of) < 0 || split_run(last, along_u, prev_of) < 0)
+        return -1;
+    ag_srf_geometry_changed(srf);
+    return 0;
+}
+
+static int reduce_mult(AG_SURFACE* srf, int along_u)
+{
+    int p = along_u ? srf->mu : srf->mv, result = 0;
+    /* Each removal drops a line; more removals than lines would mean one
+     * that does not shorten its run. */
+    int budget = (along_u ? srf->nu : srf->nv) + 2 * p;
+    for (AG_SNODE* nd = first_line(srf); nd;) {
+        int r = 0;
+        AG_SNODE* next = nd;
+        for (; next && *knot_of(next, along_u) == *knot_of(nd, along_u); next = next_of(next, along_u))
+            ++r;
+        if (r <= p) {
+            nd = next;
+            continue;
+        }
+        /* The line before the run survives the removal; the run is counted
+         * again from it. */
+        AG_SNODE* before = prev_of(nd, along_u);
+        srf->node = nd;
+        int err = 0;
+        ag_srf_remove_knot(srf, along_u ? 0 : 1, -1, 0, &err);
+        if (err || --budget < 0) {
+            result = -1;
+            break;
+        }
+        nd = before ? next_of(before, along_u) : first_line(srf);
+    }
+    srf->node = srf->node0;
+    return result;
+}
+
+/* Distinct knots closer than the knot tolerance times the knot range are
+ * moved apart: each such pair moves every later knot up by d. */
+static void spread(AG_SURFACE* srf, int along_u)
+{
+    AG_SNODE* first = first_line(srf);
+    AG_SNODE* last = first;
+    while (last && next_of(last, along_u))
+        last = next_of(last, along_u);
+    if (!first || !*knot_of(first, along_u) || !*knot_of(last, along_u))
+        return;
+    double tol = AG_PARAM_TOL;
+    ag_get_knot_tol(&tol);
+    double d = fmax(tol * (**knot_of(last, along_u) - **knot_of(first, along_u)), AG_PARAM_TOL);
+    double prev_old = **knot_of(first, along_u), offset = 0.0;
+    for (AG_SNODE *prev = first, *nd = next_of(first, along_u); nd; prev = nd, nd = next_of(nd, along_u)) {
+        double* k = *knot_of(nd, along_u);
+        if (!k || k == *knot_of(prev, along_u))
+            continue;
+        double old = *k;
+        if (old - prev_old < d)
+            offset += d;
+        *k = old + offset;
+        prev_old = old;
+    }
+}
+
+int ag_srf_spread_knots(AG_SURFACE* srf, int unshare_flag)
+{
+    if (!srf || !srf->node0)
+        return -1;
+    if (unshare_flag)
+        for (int along_u = 1; along_u >= 0; --along_u) {
+            AG_SNODE* nd = srf->node0;
+            for (int i = 0, n = along_u ? srf->nu : srf->nv; i < n && nd; ++i) {
+                AG_SNODE* q = next_of(nd, along_u);
+                if (q && *knot_of(q, along_u) == *knot_of(nd, along_u) && own_knot(q, along_u) < 0)
+                    return -1;
+                nd = q;
+            }
+        }
+    spread(srf, 1);
+    spread(srf, 0);
+    ag_srf_geometry_changed(srf);
+    return 0;
+}
+
+int ag_srf_reparam_spans(AG_SURFACE* srf, int force)
+{
+    if (!srf || !srf->node0)
+        return -1;
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    if (force || u[1] - u[0] < srf->nu)
+        ag_srf_reparam_u(srf, 0.0, srf->nu);
+    if (force || v[1] - v[0] < srf->nv)
+        ag_srf_reparam_v(srf, 0.0, srf->nv);
+    return ag_srf_spread_knots(srf, 0);
+}
+
 int ag_srf_unshare_knots_u(AG_SURFACE* srf) { return srf ? unshare(srf, 1) : -1; }
 int ag_srf_unshare_knots_v(AG_SURFACE* srf) { return srf ? unshare(srf, 0) : -1; }
 int ag_srf_merge_knots_u(AG_SURFACE* srf) { return srf ? merge(srf, 1) : -1; }
 int ag_srf_merge_knots_v(AG_SURFACE* srf) { return srf ? merge(srf, 0) : -1; }
 int ag_srf_fix_knot_runs_u(AG_SURFACE* srf) { return srf ? fix_runs(srf, 1) : -1; }
 int ag_srf_fix_knot_runs_v(AG_SURFACE* srf) { return srf ? fix_runs(srf, 0) : -1; }
+int ag_srf_unshare_end_knots_u(AG_SURFACE* srf) { return srf ? unshare_ends(srf, 1) : -1; }
+int ag_srf_unshare_end_knots_v(AG_SURFACE* srf) { return srf ? unshare_ends(srf, 0) : -1; }
+int ag_srf_reduce_mult_u(AG_SURFACE* srf) { return srf ? reduce_mult(srf, 1) : -1; }
+int ag_srf_reduce_mult_v(AG_SURFACE* srf) { return srf ? reduce_mult(srf, 0) : -1; }

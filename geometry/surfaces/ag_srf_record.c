@@ -152,7 +152,7 @@ void ag_srf_geometry_changed(AG_SURFACE* srf)
     ag_attr_clear(&srf->attr);
 }
 
-void ag_srf_spread_knots(AG_SURFACE* srf)
+void ag_srf_propagate_knots(AG_SURFACE* srf)
 {
     AG_SNODE* corner = ag_srf_corner(srf);
     for (AG_SNODE* col = corner; col; col = col->unext)

@@ -5,6 +5,8 @@
 #include "geometry/ag_surface_evaluator.h"
 #include "geometry/surfaces/ag_srf_internal.h"
 
+#include <float.h>
+
 /* Cosine and squared sine of the widest normal deviation a frame accepts. */
 static const double COS_30 = 0.8660254037844386;
 static const double SIN2_30 = 0.25;
@@ -15,10 +17,16 @@ int ag_srf_sample_box(AG_SURFACE* srf, double u, double v, int k, ag_srf_sample_
     double x[AG_MAX_DIM];
     if (k < 1 || k > AG_MAX_DIM)
         return 0;
-    if (f)
-        f(srf, u, v, data, x);
-    else if (ag_srf_eval_pt(u, v, srf, x) < 0)
+    /* A sample without a value is left out; when it was to start the box,
+     * the box starts empty so that the next sample sets it. */
+    int have = f ? f(srf, u, v, data, x) != 0 : srf && k <= srf->dim && ag_srf_eval_pt(u, v, srf, x) >= 0;
+    if (!have) {
+        for (int j = 0; start && j < k; ++j) {
+            box->min[j] = DBL_MAX;
+            box->max[j] = -DBL_MAX;
+        }
         return 0;
+    }
     for (int j = 0; j < k; ++j) {
         if (start || x[j] < box->min[j])
             box->min[j] = x[j];

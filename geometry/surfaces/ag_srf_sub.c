@@ -54,7 +54,7 @@ AG_SURFACE* ag_srf_copy_block(int nu, int nv, AG_SURFACE* srf)
         ag_free(&out);
         return NULL;
     }
-    ag_srf_spread_knots(out);
+    ag_srf_propagate_knots(out);
     int len = ag_srf_cv_size(srf);
     for (AG_SNODE *rs = c, *rd = out->node0; rs && rd; rs = rs->vnext, rd = rd->vnext)
         for (AG_SNODE *a = rs, *b = rd; a && b; a = a->unext, b = b->unext)

@@ -5,11 +5,13 @@
  * generic operations treat an empty slot as an absent method. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_evaluator.h"
 #include "geometry/ag_surface_forms.h"
 #include "geometry/ag_surface_iso.h"
 #include "geometry/kernel/ag_internal.h"
+#include "geometry/surfaces/ag_srf_internal.h"
 
 extern const char* const* const ag_srf_messages[];
 
@@ -101,6 +103,7 @@ void ag_surfaces_init(AG_CLASS** table)
 {
     ag_state.is_g1_2 = ag_srf_is_g1;
     ag_attr_set_release(AG_ATTR_SRF_EVALUATOR, ag_srf_evaluator_release);
+    ag_attr_set_release(AG_ATTR_SRF_REV_DATA, ag_srf_rev_record_release);
     ag_register_surface(table);
     ag_register_compact_surface(table);
     ag_register_srfs_list(table);

@@ -6,6 +6,7 @@
 #include "geometry/ag_deriv_series.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/srf_crv_derivs_reference.h"
+#include "geometry/tests/surfaces/surface_helpers.h"
 
 namespace {
 
@@ -94,6 +95,10 @@ TEST_F(DerivSeriesTest, CompositionsAndInversesMatchClosedForms)
     double out[5];
     ag_graph_derivs(C.head(), 4, q, r, s, out, nullptr, 2);
     EXPECT_EQ(std::vector<double>(out, out + 5), (std::vector<double>{0, 0, 2, 0, 0}));
+    // No order at all writes nothing (nor reads the curve).
+    out[0] = 9;
+    ag_graph_derivs(nullptr, -1, q, r, s, out, nullptr, 2);
+    EXPECT_EQ(out[0], 9);
 }
 
 // S(u, v) = (u + v^2, u v, u^3 - 2 u v^2 + v^4) as monomials per
@@ -190,6 +195,98 @@ TEST_F(DerivSeriesTest, IntersectionCurveOfPlaneAndSphereIsTheUnitCircle)
     Grid wall({{1, 0, 0}, {0, 0, 1}, z, {0, 1, 0}, z, z, z, z, z});
     ag_x_srf_srf_derivs(touching.nodes.data(), wall.nodes.data(), D.head(), q, 2, &err);
     EXPECT_EQ(err, 1);
+}
+
+TEST_F(DerivSeriesTest, FootPointsInTheNormalPlaneOfACircle)
+{
+    // Q(s) = 2 (cos s, sin s, 0) and the line P(t) = (t, 0.5, 0): P lies in
+    // Q's normal plane where t = 0.5 cot s.
+    const double s = 0.7, cs = std::cos(s), sn = std::sin(s), t = 0.5 * cs / sn, csc2 = 1 / (sn * sn);
+    Series Q({{2 * cs, 2 * sn, 0}, {-2 * sn, 2 * cs, 0}, {-2 * cs, -2 * sn, 0}, {2 * sn, -2 * cs, 0}});
+    Series P({{t, 0.5, 0}, {1, 0, 0}, {0, 0, 0}});
+    Series R({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}});
+    int err = -1;
+    // P along s: (0.5 cot s, 0.5, 0).
+    ag_foot_derivs(P.head(), Q.head(), R.head(), 2, 3, 1, &err);
+    ASSERT_EQ(err, 0);
+    const std::vector<std::vector<double>> along_s = {{t, 0.5, 0}, {-0.5 * csc2, 0, 0}, {csc2 * cs / sn, 0, 0}};
+    for (int k = 0; k <= 2; ++k)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(R.rows[k][i], along_s[k][i], 1e-13) << k;
+    // Q along t: s(t) = atan2(0.5, t).
+    ag_foot_derivs(P.head(), Q.head(), R.head(), 2, 3, 2, &err);
+    ASSERT_EQ(err, 0);
+    const double ds = -0.5 / (t * t + 0.25), dds = t / ((t * t + 0.25) * (t * t + 0.25));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(R.rows[1][i], ds * Q.rows[1][i], 1e-13);
+        EXPECT_NEAR(R.rows[2][i], ds * ds * Q.rows[2][i] + dds * Q.rows[1][i], 1e-13);
+    }
+    EXPECT_EQ(R.rows[0][0], t);  // left to the caller
+    // A radial P never leaves the normal plane: no correspondence.
+    Series radial({{t, 0.5, 0}, {cs, sn, 0}, {0, 0, 0}});
+    R.rows[1][0] = 9;
+    ag_foot_derivs(radial.head(), Q.head(), R.head(), 2, 3, 1, &err);
+    EXPECT_EQ(err, 1);
+    EXPECT_EQ(R.rows[1][0], 9);
+}
+
+TEST_F(DerivSeriesTest, IntersectionCurveInTheParameterOfAReferenceCurve)
+{
+    // The cylinder x^2 + y^2 = 1 as (cos u, sin u, v) meets the plane
+    // z = x / 2, (u, v, u / 2), in (cos a, sin a, cos a / 2); the unit
+    // circle Q(a) in z = 0 meets its normal planes at the same a.
+    const double a = 0.9, c = std::cos(a), sn = std::sin(a);
+    const std::vector<double> z = {0, 0, 0};
+    Grid cylinder({{c, sn, c / 2}, {-sn, c, 0}, {-c, -sn, 0}, {0, 0, 1}, z, z, z, z, z});
+    Grid plane({{c, sn, c / 2}, {1, 0, 0.5}, z, {0, 1, 0}, z, z, z, z, z});
+    Series Q({{c, sn, 0}, {-sn, c, 0}, {-c, -sn, 0}, {sn, -c, 0}});
+    Series D({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}});
+    int err = -1;
+    ag_x_srf_srf_derivs_on(cylinder.nodes.data(), plane.nodes.data(), Q.head(), D.head(), 2, &err);
+    ASSERT_EQ(err, 0);
+    const std::vector<std::vector<double>> want = {{c, sn, c / 2}, {-sn, c, -sn / 2}, {-c, -sn, -c / 2}};
+    for (int k = 0; k <= 2; ++k)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(D.rows[k][i], want[k][i], 1e-14) << k;
+    ag_x_srf_srf_derivs_on(cylinder.nodes.data(), plane.nodes.data(), Q.head(), D.head(), 3, &err);
+    EXPECT_EQ(err, 2);
+}
+
+TEST_F(DerivSeriesTest, FootCurveOfASpaceCurveOnASphere)
+{
+    // C(t) = l(t) F(t) with F the great circle R (cos t, sin t cos b, sin t
+    // sin b): its foot on the sphere of radius R is F whatever the scale l.
+    const double R = 2.0, b = 0.5, t = 0.4, cb = std::cos(b), sb = std::sin(b);
+    const double l[4] = {1.5 + 0.3 * t + 0.2 * t * t, 0.3 + 0.4 * t, 0.4, 0};
+    const double quarter = 1.57079632679489661923;
+    std::vector<std::vector<double>> F(4), Crows(4);
+    for (int k = 0; k < 4; ++k) {
+        double ck = std::cos(t + k * quarter), sk = std::sin(t + k * quarter);
+        F[k] = {R * ck, R * sk * cb, R * sk * sb};
+    }
+    for (int k = 0; k < 4; ++k) {
+        Crows[k] = {0, 0, 0};
+        for (int j = 0; j <= k; ++j)
+            for (int i = 0; i < 3; ++i)
+                Crows[k][i] += ag_binom(k, j) * l[j] * F[k - j][i];
+    }
+    Series C(Crows);
+    const double lon = std::atan2(std::sin(t) * cb, std::cos(t)), lat = std::asin(std::sin(t) * sb);
+    AG_SNODE_TRI5 rec;
+    AG_SNODE* grid = surface_test::sphere_partials(rec, R, lon, lat);
+    Series uv({{9, 9}, {9, 9}, {9, 9}, {9, 9}});
+    Series D({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}});
+    Series E({{9, 9, 9}, {9, 9, 9}, {9, 9, 9}, {9, 9, 9}});
+    ag_srf_proj_crv_derivs(C.head(), grid, uv.head(), D.head(), E.head(), 3);
+    for (int k = 0; k <= 3; ++k)
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(D.rows[k][i], F[k][i], 1e-12) << k;
+            EXPECT_NEAR(E.rows[k][i], F[k][i] - Crows[k][i], 1e-12) << k;
+        }
+    const double st = std::sin(t), ct = std::cos(t);
+    EXPECT_NEAR(uv.rows[1][0], cb / (ct * ct + st * st * cb * cb), 1e-13);
+    EXPECT_NEAR(uv.rows[1][1], sb * ct / std::sqrt(1 - st * st * sb * sb), 1e-13);
+    EXPECT_EQ(uv.rows[0][0], 9);  // (u, v) itself is not known here
 }
 
 }  // namespace

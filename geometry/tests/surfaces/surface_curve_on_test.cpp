@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/ag_deriv_series.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
@@ -131,4 +132,58 @@ TEST_F(SurfaceCurveOnTest, PointsAndParameterClasses)
         EXPECT_EQ(ag_srf_param_class(s, c.u, c.v), c.expected) << c.u << " " << c.v;
     EXPECT_EQ(ag_srf_param_class(nullptr, 0, 0), -1);
     ag_free(&s);
+}
+
+TEST_F(SurfaceCurveOnTest, ProjectedCurveDerivativesDecomposeOnThePartials)
+{
+    // The surface curve S(u0 + 2t + t^2, v0 + 3t) of a bicubic at t = 0:
+    // a = 2, b = 3, A = 2, B = 0 and no third parameter derivatives, so
+    // each e_k is the curve's own k-th derivative.
+    AG_SURFACE* srf =
+        grid_surface(3, 2, 3, 2, [](int i, int j) { return 0.2 * i * j - 0.1 * j * j + 0.05 * i * i * i; });
+    const double u0 = 0.8, v0 = 1.1;
+    double s[10][3];
+    double* S[10];
+    for (int k = 0; k < 10; ++k)
+        S[k] = s[k];
+    ASSERT_GE(ag_eval_srf_d3(u0, v0, srf, S), 0);
+    const double a = 2, b = 3, A = 2, B = 0;
+    double d1[3], d2[3], d3[3];
+    for (int i = 0; i < 3; ++i) {
+        d1[i] = a * s[1][i] + b * s[2][i];
+        d2[i] = A * s[1][i] + B * s[2][i] + a * a * s[3][i] + 2 * a * b * s[4][i] + b * b * s[5][i];
+        d3[i] = 3 * a * A * s[3][i] + 3 * (A * b + a * B) * s[4][i] + 3 * b * B * s[5][i] + a * a * a * s[6][i] +
+                3 * a * a * b * s[7][i] + 3 * a * b * b * s[8][i] + b * b * b * s[9][i];
+    }
+    // A uv line through (u0, v0) to refine along.
+    const double cps[4] = {u0 - 0.3, v0 - 0.2, u0 + 0.6, v0 + 0.4};
+    int err = 0;
+    AG_SPLINE* line = ag_bs_build(1, 1, nullptr, 0, cps, 2, 0, &err);
+    ASSERT_NE(line, nullptr);
+    for (int keep : {1, 0}) {
+        double got[10][3], e1[3], e2[3], e3[3], u = -1, v = -1;
+        double* G[10];
+        for (int k = 0; k < 10; ++k)
+            G[k] = got[k];
+        ASSERT_EQ(ag_srf_crv_proj_derivs(3, 2, s[0], d1, d2, d3, srf, line, keep, G, e1, e2, e3, &u, &v), 1);
+        EXPECT_NEAR(u, u0, 1e-9);
+        EXPECT_NEAR(v, v0, 1e-9);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(e1[i], d1[i], 1e-9) << keep;
+            EXPECT_NEAR(e2[i], d2[i], 1e-8) << keep;
+            EXPECT_NEAR(e3[i], d3[i], 1e-7) << keep;
+        }
+    }
+    // iso 0 keeps the u part only: e1 = a Su.
+    double got[10][3], e1[3], e2[3], e3[3], u, v;
+    double* G[10];
+    for (int k = 0; k < 10; ++k)
+        G[k] = got[k];
+    ASSERT_EQ(ag_srf_crv_proj_derivs(1, 0, s[0], d1, d2, d3, srf, nullptr, 1, G, e1, e2, e3, &u, &v), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(e1[i], a * got[1][i], 1e-9);
+    EXPECT_EQ(ag_srf_crv_proj_derivs(-1, 2, s[0], d1, d2, d3, srf, nullptr, 1, G, e1, e2, e3, &u, &v), 0);
+    EXPECT_EQ(ag_srf_crv_proj_derivs(4, 2, s[0], d1, d2, d3, srf, nullptr, 1, G, e1, e2, e3, &u, &v), 0);
+    ag_bs_free((void**)&line);
+    ag_srf_free((void**)&srf);
 }

@@ -216,6 +216,38 @@ TEST_F(SurfaceEvaluatorTest, SamplingCountsAndRegionMargin)
     free_surface(srf);
 }
 
+// A sampler with no value where u < 0.5: those samples stay out of the box.
+int half_sampler(AG_SURFACE*, double u, double v, void*, double* out)
+{
+    if (u < 0.5)
+        return 0;
+    out[0] = u;
+    out[1] = v;
+    return 1;
+}
+
+TEST_F(SurfaceEvaluatorTest, SamplesWithoutAValueAreLeftOut)
+{
+    AG_SURFACE* srf = surface_test::grid_surface(2, 1, 2, 1);
+    double lo[2] = {7, 7}, hi[2] = {7, 7};
+    AG_BOX box = {lo, hi};
+    // A missing first sample starts the box empty; the next sets it.
+    EXPECT_EQ(ag_srf_sample_box(srf, 0.25, 0.5, 2, half_sampler, nullptr, &box, 1, 0, nullptr), 0);
+    ag_srf_sample_box(srf, 0.75, 0.5, 2, half_sampler, nullptr, &box, 0, 0, nullptr);
+    EXPECT_EQ(lo[0], 0.75);
+    EXPECT_EQ(hi[0], 0.75);
+    const double rect[4] = {0.0, 0.0, 1.0, 1.0};
+    ag_srf_sample_grid(srf, rect, 4, 2, half_sampler, nullptr, &box, nullptr, 0, nullptr);
+    EXPECT_EQ(lo[0], 0.5);
+    EXPECT_EQ(hi[0], 1.0);
+    // Without a sampler, more coordinates than the surface has give none.
+    double plo[4] = {7, 7, 7, 7}, phi[4] = {7, 7, 7, 7};
+    AG_BOX pbox = {plo, phi};
+    ag_srf_sample_box(srf, 0.5, 0.5, 4, nullptr, nullptr, &pbox, 0, 0, nullptr);
+    EXPECT_EQ(plo[3], 7.0);
+    free_surface(srf);
+}
+
 TEST_F(SurfaceEvaluatorTest, NormalConeMeasuresTheTurnOfTheNormal)
 {
     // A gentle bump against a half cylinder (the normal turns 180 degrees).

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/ag_snode_deriv.h"
 #include "geometry/ag_surface.h"
 #include "geometry/tests/kernel_fixture.h"
 
@@ -204,6 +205,33 @@ long allocations_of(Op op)
     long before = kernel_test::total_allocations();
     op();
     return kernel_test::total_allocations() - before;
+}
+
+// The (u, v) at fractions a and b of the surface's domain.
+inline void domain_point(const AG_SURFACE* s, double a, double b, double* uv)
+{
+    double u[2], v[2];
+    ag_srf_domain(s, u, v);
+    uv[0] = u[0] + a * (u[1] - u[0]);
+    uv[1] = v[0] + b * (v[1] - v[0]);
+}
+
+// The partials to total order 5 of the sphere of radius R about the
+// origin by longitude u and latitude v, at (u, v), in a 6 x 6 grid.
+inline AG_SNODE* sphere_partials(AG_SNODE_TRI5& rec, double R, double u, double v)
+{
+    const double quarter = 1.57079632679489661923;
+    AG_SNODE* g = ag_snode_tri5_init(&rec);
+    for (int i = 0; i <= 5; ++i)
+        for (int j = 0; i + j <= 5; ++j) {
+            double cu = std::cos(u + i * quarter), su = std::sin(u + i * quarter);
+            double cv = std::cos(v + j * quarter), sv = std::sin(v + j * quarter);
+            double* P = rec.vec[6 * i + j];
+            P[0] = R * cv * cu;
+            P[1] = R * cv * su;
+            P[2] = i == 0 ? R * sv : 0.0;
+        }
+    return g;
 }
 
 }  // namespace surface_test

@@ -5,8 +5,12 @@
 #include <random>
 #include <vector>
 
+#include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_edit.h"
+#include "geometry/ag_surface_grid.h"
 #include "geometry/ag_surface_iso.h"
+#include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
@@ -88,6 +92,101 @@ TEST_F(SurfaceMemoryTest, EveryRefusedAllocationIsAFailureThatChangesNothing)
         ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
         ag_free(&s);
     }
+}
+
+// Runs op under an allocator that refuses the n-th request, for every n
+// below what op needs: each run fails and keeps nothing.
+void expect_refusals_fail(const char* name, const std::function<bool()>& op)
+{
+    bool ok = false;
+    long needed = surface_test::allocations_of([&] { ok = op(); });
+    ASSERT_TRUE(ok) << name;
+    ASSERT_GT(needed, 0) << name;
+    ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+    for (long n = 0; n < needed; ++n) {
+        long live = kernel_test::live_allocations();
+        refuse_at() = n;
+        EXPECT_FALSE(op()) << name << " refusal " << n;
+        refuse_at() = -1;
+        EXPECT_EQ(kernel_test::live_allocations(), live) << name << " refusal " << n;
+    }
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+}
+
+TEST_F(SurfaceMemoryTest, RecordsPatchesAndPlaneMapsUnderRefusals)
+{
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, p[3] = {1, 2, 3}, q[3] = {1, 2, 7};
+    const double knots[7] = {0, 0, 0, 0.4, 1, 1, 1},
+                 cps[5][3] = {{3, 0, 1}, {2, 0, 2}, {4, 0, 3}, {3, 0, 5}, {5, 0, 6}};
+    int err = 0, code = 0;
+    AG_SPLINE* profile = ag_bs_build(3, 2, knots, 0, &cps[0][0], 3, 0, &err);
+    AG_SURFACE* rev = ag_srf_revolve(profile, o, z, 0, 0, &code);
+    AG_SURFACE* cyl = ag_srf_cylinder(p, q, 1.5, &code);
+    ASSERT_NE(rev, nullptr);
+    ASSERT_NE(cyl, nullptr);
+    // Records made on copies, so that every run starts without one.
+    expect_refusals_fail("revolution record", [&] {
+        AG_SURFACE* s = copy_of(rev);
+        bool ok = s && ag_srf_special(s) == AG_SRF_REV;
+        ag_srf_free((void**)&s);
+        return ok;
+    });
+    expect_refusals_fail("cylinder record", [&] {
+        AG_SURFACE* s = copy_of(cyl);
+        bool ok = s && ag_srf_special_get(s, &err) != nullptr;
+        ag_srf_free((void**)&s);
+        return ok;
+    });
+
+    const double c[4][3] = {{0, 0, 0}, {2, 0, 0.5}, {2, 1, 0}, {0, 1, 0.2}}, up[3] = {0, 0, 1};
+    const double* P[4] = {c[0], c[1], c[2], c[3]};
+    const double* N[4] = {up, up, up, up};
+    expect_refusals_fail("corner normals", [&] { return made(ag_srf_corner_normals(P, N, &err)); });
+
+    // Three sides: the fourth is made as a collapsed edge.
+    AG_SPLINE* sides[3] = {ag_bs_line(c[0], c[1], 3), ag_bs_line(c[1], c[2], 3), ag_bs_line(c[0], c[2], 3)};
+    expect_refusals_fail("coons of three sides",
+                         [&] { return made(ag_srf_coons(sides[0], sides[1], sides[2], nullptr)); });
+    for (AG_SPLINE*& side : sides)
+        ag_bs_free((void**)&side);
+
+    // The Hermite patch of a bicubic's edges with their cross curves.
+    const double k3[6] = {0, 0, 0, 1, 1, 1};
+    auto line = [&](double x0, double y0, double z0, double dx, double dy, double dz) {
+        double pts[12];
+        for (int i = 0; i < 4; ++i) {
+            pts[3 * i] = x0 + dx * i;
+            pts[3 * i + 1] = y0 + dy * i;
+            pts[3 * i + 2] = z0 + dz * i + 0.1 * i * (3 - i);
+        }
+        return ag_bs_build(3, 1, k3, 0, pts, 3, 0, &err);
+    };
+    AG_SPLINE* curves[4] = {line(0, 0, 0, 1, 0, 0), line(3, 0, 0, 0, 1, 0), line(0, 3, 0, 1, 0, 0),
+                            line(0, 0, 0, 0, 1, 0)};
+    AG_SPLINE* cross[4] = {line(0, 1, 0, 1, 0, 0), line(4, 0, 0, 0, 1, 0), line(0, 4, 0, 1, 0, 0),
+                           line(1, 0, 0, 0, 1, 0)};
+    double mismatch = 0;
+    expect_refusals_fail("hermite patch", [&] { return made(ag_srf_hermite_patch(curves, cross, &mismatch)); });
+
+    // A spline on a plane to its parameters.
+    AG_SURFACE* plane = ag_srf_plane_3pt(o, c[1], c[3]);
+    double uv[2], Pt[3], Su[3], Sv[3], Nn[3];
+    AG_SNODE nodes[3];
+    AG_SSX_REC rec;
+    ag_ssx_rec_set(plane, uv, Pt, Su, Sv, Nn,
+                   ag_snode_link3(&nodes[0], &nodes[1], &nodes[2], nullptr, nullptr, nullptr), nullptr, &rec);
+    ag_ssx_rec_plane(&rec);
+    AG_SPLINE* chord = ag_bs_line(o, c[1], 3);
+    expect_refusals_fail("plane spline", [&] { return made(ag_plane_bs_uv(chord, &rec, &err)); });
+
+    for (int k = 0; k < 4; ++k) {
+        ag_bs_free((void**)&curves[k]);
+        ag_bs_free((void**)&cross[k]);
+    }
+    ag_bs_free((void**)&chord);
+    ag_bs_free((void**)&profile);
+    for (AG_SURFACE* s : {rev, cyl, plane})
+        ag_srf_free((void**)&s);
 }
 
 }  // namespace
