@@ -204,10 +204,15 @@ AG_SPLINE* ag_bs_build(int degree, int spans, const double* knots, int stride, c
             v = i - degree + 1;
         else
             v = spans;
-        if (!prev || v - *prev->t > c)
+        if (!prev || v - *prev->t > c) {
             ag_cnode_set_knot(q, v);
-        else
+            if (!q->t) {
+                ag_bs_free((void**)&bs);
+                return NULL;
+            }
+        } else {
             q->t = prev->t;
+        }
         prev = q;
     }
     int n = ag_bs_cv_size(bs);
@@ -270,10 +275,13 @@ int ag_bs_copy_knots(const AG_SPLINE* src, AG_SPLINE* dst)
     const AG_CNODE* sprev = NULL;
     AG_CNODE* dprev = NULL;
     for (; s && d; sprev = s, dprev = d, s = s->next, d = d->next) {
-        if (sprev && sprev->t == s->t)
+        if (sprev && sprev->t == s->t) {
             d->t = dprev->t;
-        else
+        } else {
             ag_cnode_set_knot(d, *s->t);
+            if (!d->t)
+                return -1;
+        }
     }
     return 0;
 }
@@ -286,11 +294,20 @@ void* ag_bs_copy_m(void* ob)
     AG_SPLINE* c = ag_bs_alloc(bs->dim, NULL, NULL, bs->ctype, bs->degree, bs->spans, bs->rat, bs->form);
     if (!c)
         return NULL;
+    /* Whatever cannot be allocated gives no copy rather than one with a
+     * missing knot or box. */
     if (bs->box) {
         c->box = ag_box_new(bs->dim);
+        if (!c->box) {
+            ag_bs_free((void**)&c);
+            return NULL;
+        }
         ag_box_copy(bs->box, c->box, bs->dim);
     }
-    ag_bs_copy_knots(bs, c);
+    if (ag_bs_copy_knots(bs, c) != 0) {
+        ag_bs_free((void**)&c);
+        return NULL;
+    }
     int n = ag_bs_cv_size(bs);
     for (AG_CNODE *s = bs->node0, *d = c->node0; s && d; s = s->next, d = d->next)
         ag_v_copy(s->Pw, d->Pw, n);

@@ -400,29 +400,42 @@ TEST_F(SplineRecord, AFailedAllocationGivesNoSplineAndLeaksNothing)
     }
 }
 
-// A one-span spline whose knot cannot be allocated: before, ag_bs_new wrote
-// its end knot through a null pointer.
-TEST_F(SplineRecord, ANewSplineWhoseKnotsCannotBeAllocatedIsNotMade)
+// Splines whose knots cannot all be allocated are not made: before, a new
+// one-span spline's end knot, a built spline's next knot and a copy's
+// knots were written or read through a null pointer, or came back missing.
+TEST_F(SplineRecord, SplinesWhoseKnotsCannotBeAllocatedAreNotMade)
 {
-    ag_set_mem_fns(alloc_failing_at, kernel_test::counting_free);
-    bool built = false;
-    for (long k = 0; !built && k < 200; ++k) {
-        const long live = kernel_test::live_allocations();
-        g_requests = 0;
-        g_fail_at = k;
-        AG_SPLINE* bs = ag_bs_new(3, 0, 0, 2);
-        g_fail_at = -1;
-        built = bs != nullptr;
-        if (bs) {
-            EXPECT_EQ(*bs->node0->t, 0.0);
-            EXPECT_EQ(*bs->noden->t, 1.0);
-            EXPECT_EQ(bs->node0->prev->t, bs->node0->t) << "the end run shares its knot";
-            ag_bs_free(reinterpret_cast<void**>(&bs));
+    AG_SPLINE* model = ag_bs_build(3, 4, nullptr, 0, nullptr, 2, 0, nullptr);
+    ASSERT_NE(model, nullptr);
+    const struct {
+        const char* name;
+        std::function<AG_SPLINE*()> make;
+    } makers[] = {
+        {"new", [] { return ag_bs_new(3, 0, 0, 2); }},
+        {"build", [] { return ag_bs_build(3, 4, nullptr, 0, nullptr, 2, 0, nullptr); }},
+        {"copy", [&] { return ag_bs_copy(model, nullptr, nullptr); }},
+    };
+    for (const auto& maker : makers) {
+        ag_set_mem_fns(alloc_failing_at, kernel_test::counting_free);
+        bool built = false;
+        for (long k = 0; !built && k < 200; ++k) {
+            const long live = kernel_test::live_allocations();
+            g_requests = 0;
+            g_fail_at = k;
+            AG_SPLINE* bs = maker.make();
+            g_fail_at = -1;
+            built = bs != nullptr;
+            if (bs) {
+                for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+                    EXPECT_NE(q->t, nullptr) << maker.name << " failing at " << k;
+                ag_bs_free(reinterpret_cast<void**>(&bs));
+            }
+            EXPECT_EQ(kernel_test::live_allocations(), live) << maker.name << " failing at " << k;
         }
-        EXPECT_EQ(kernel_test::live_allocations(), live) << "failing at " << k;
+        EXPECT_TRUE(built) << maker.name;
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
     }
-    EXPECT_TRUE(built);
-    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    ag_bs_free(reinterpret_cast<void**>(&model));
 }
 
 TEST_F(SplineRecord, AStreamPromisingMoreThanItHoldsAllocatesOnlyWhatArrives)
