@@ -5,6 +5,7 @@
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/stamps/shapes/shape.h"
+#include "paintcore/stamps/shapes/shape_fill_samples.h"
 #include "paintcore/stamps/shapes/shape_geometry.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
 #include "paintcore/stamps/shapes/shape_timing.h"
@@ -182,24 +183,10 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
 
 bool ShapeFillRenderer::CrossingOf(int i, const ScanLine& line, float lo, float hi, float* u) const
 {
-    const ShapeEdge& e = edges[i];
-    // Along the line's own axis (u) and across it (v).
-    const float v0 = line.horizontal ? e.y : e.x;
-    const float dv = line.horizontal ? e.dy : e.dx;
-    const float u0 = line.horizontal ? e.x : e.y;
-    const float du = line.horizontal ? e.dx : e.dy;
-    const float invDv = line.horizontal ? inverseSlopes[i].invDy : inverseSlopes[i].invDx;
-    const float vMin = dv < 0 ? v0 + dv : v0;
-    const float vMax = dv < 0 ? v0 : v0 + dv;
-    if (line.at < vMin || line.at > vMax)
+    const PassEdge edge(edges[i], inverseSlopes[i].invDx, inverseSlopes[i].invDy, line.horizontal);
+    if (!edge.Reaches(line.at))
         return false;
-    float at = (line.at - v0) * invDv * du + u0 - line.start;
-    // Written so that a NaN from a degenerate edge lands on lo.
-    if (!(at >= lo))
-        at = lo;
-    else if (at > hi)
-        at = hi;
-    *u = at;
+    *u = edge.CrossingAt(line.at, line.start, lo, hi);
     return true;
 }
 
@@ -248,18 +235,7 @@ void ShapeFillRenderer::CoverSpans(const float* crossings, int count, uint16_t* 
 
 int ShapeFillRenderer::EdgeClass(const uint8_t* buffer, int64_t pos, int stride, int rows)
 {
-    if (pos <= stride || pos >= int64_t(rows - 1) * stride)
-        return 0;
-    auto isStep = [](uint8_t p, uint8_t q) { return (p == 0 && q == 255) || (p == 255 && q == 0); };
-    int edgeClass = 0;
-    if (isStep(buffer[pos - 1], buffer[pos + 1]))
-        edgeClass |= 1;
-    if (isStep(buffer[pos - stride], buffer[pos + stride]))
-        edgeClass |= 2;
-    if (edgeClass == 0 && (isStep(buffer[pos - stride - 1], buffer[pos + stride - 1]) ||
-                           isStep(buffer[pos - stride + 1], buffer[pos + stride + 1])))
-        edgeClass = 2;
-    return edgeClass;
+    return EdgeClassAt(buffer, pos, stride, rows);
 }
 
 void ShapeFillRenderer::CleanNotches(uint8_t* coverage, int width, int height)
@@ -267,14 +243,7 @@ void ShapeFillRenderer::CleanNotches(uint8_t* coverage, int width, int height)
     for (int y = 0; y < height; ++y) {
         uint8_t* row = coverage + int64_t(y) * width;
         for (int x = 2; x <= width - 3; ++x) {
-            const int p = row[x];
-            if (p == 0 || p == 255)
-                continue;
-            const int l = row[x - 1], r = row[x + 1], l2 = row[x - 2], r2 = row[x + 2];
-            if ((l == 0 && r > 0 && r < p && r <= r2) || (l == 255 && r > p && r < 255 && r >= r2))
-                row[x] = uint8_t(r);
-            else if ((r == 0 && l > 0 && l < p && l <= l2) || (r == 255 && l > p && l < 255 && l >= l2))
-                row[x] = uint8_t(l);
+            CleanNotchAt(row + x);
         }
     }
 }

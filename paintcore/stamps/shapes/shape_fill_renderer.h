@@ -92,12 +92,13 @@ private:
     // pixel's fifth sample `finish` gets its index and the summed samples.
     template <typename Finish>
     void ScanPass(const ilTile& box, bool horizontal, Finish finish) const;
-    // The same sums as runs: `finish(index, from, to, sum)` for consecutive
-    // runs of equal sums covering the pixel line.
+    // The same sums as runs: `finish(index, runs, count)` with consecutive runs of
+    // equal sums covering the pixel line.
     template <typename Finish>
     void SweepPass(const ilTile& box, bool horizontal, Finish finish) const;
-    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage) const;
-    void ScanColumnsBySpans(const ilTile& box, uint8_t* coverage) const;
+    class NotchMarks;
+    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const;
+    void ScanColumnsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const;
     void TakeEdges(ShapeEdge* edgeList, int count);
     // The coverage of the edges over `box` written into the mask, scaled
     // by `opacity` when it is below full.

@@ -3,8 +3,9 @@
 // pixels, so a pixel's five summed samples stay the same from one such
 // pixel to the next: the rows are written a run at a time and the column
 // pass skips runs with nothing to refine. Only the edges whose extent
-// reaches a sub-line are asked for its crossings. The bytes are those of the
-// pixel-by-pixel road.
+// reaches a sub-line are asked for its crossings, and sub-lines that only
+// edges along them reach repeat the previous one. The bytes are those of
+// the pixel-by-pixel road.
 
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 #include "paintcore/stamps/shapes/shape_fill_samples.h"
@@ -12,48 +13,50 @@
 #include "paintcore/stamps/shapes/sub_line_cover.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <limits>
 
 namespace paintcore {
 namespace {
 
-// One sub-line's coverage in increasing order of pixel: a pixel an edge
-// passes through with its share, or where a run of whole pixels starts
-// (+1) or ended just before (-1).
-struct SpanEvent {
+// One sub-line's coverage as the pixels its edges pass through, in
+// increasing order, each with its share and whether the whole pixels just
+// before and just after it (up to the neighbouring such pixel) are inside.
+struct SpanPixel {
     int pos;
-    int runDelta;
-    bool pixel;
-    // The pixel's shares summed (the sums add every pair's share) and the
-    // share written last (the line carried to the next pixel keeps that).
-    int summed;
-    int last;
+    int summed;  // the shares of the pairs that reach the pixel, added
+    int last;    // the share written last, which the line buffer keeps
+    int before;  // 1 inside, 0 outside
+    int after;
 };
 
-void CollectEvents(const std::vector<float>& crossings, std::vector<SpanEvent>& events)
+struct SubLineEvents {
+    std::vector<SpanPixel> pixels;  // the first `count` are this sub-line's
+    size_t count = 0;
+    int64_t version = 0;  // equal versions, equal events
+};
+
+void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
 {
-    // At most two pixels and two run ends a pair.
-    events.resize(crossings.size() * 2 + 2);
-    SpanEvent* out = events.data();
-    SpanEvent* lastPixel = nullptr;
+    // At most two pixels a pair.
+    if (out.pixels.size() < crossings.size())
+        out.pixels.resize(crossings.size());
+    SpanPixel* pixels = out.pixels.data();
+    size_t n = 0;
     WalkSubLine(
         crossings.data(), int(crossings.size()),
         [&](int p, int share) {
             const int value = uint8_t(share);
-            if (lastPixel == out - 1 && lastPixel->pos == p) {
-                lastPixel->summed += value;
-                lastPixel->last = value;
+            if (n > 0 && pixels[n - 1].pos == p) {
+                pixels[n - 1].summed += value;
+                pixels[n - 1].last = value;
             } else {
-                *out = {p, 0, true, value, value};
-                lastPixel = out++;
+                pixels[n] = {p, value, value, n > 0 ? pixels[n - 1].after : 0, 0};
+                ++n;
             }
         },
-        [&](int first, int last) {
-            *out++ = {first, 1, false, 0, 0};
-            *out++ = {last + 1, -1, false, 0, 0};
-        });
-    events.resize(size_t(out - events.data()));
+        [&](int, int) { pixels[n - 1].after = 1; });
+    out.count = n;
 }
 
 // The edges in the order their extent starts along the pass's axis. As the
@@ -63,68 +66,54 @@ void CollectEvents(const std::vector<float>& crossings, std::vector<SpanEvent>& 
 // compare (NaN) are asked on every sub-line and the crossings sorted anew.
 class EdgeSweep {
 public:
-    EdgeSweep(const ShapeFillRenderer& fill, const ShapeEdge* edges, int count, bool horizontal, float hi)
-        : fill(fill), hi(hi)
+    EdgeSweep(const std::vector<PassEdge>& edges, float start, float hi) : start(start), hi(hi)
     {
-        for (int i = 0; i < count; ++i) {
-            const ShapeEdge& e = edges[i];
-            const float v0 = horizontal ? e.y : e.x;
-            const float dv = horizontal ? e.dy : e.dx;
-            const float du = horizontal ? e.dx : e.dy;
-            const float vMin = dv < 0 ? v0 + dv : v0;
-            const float vMax = dv < 0 ? v0 : v0 + dv;
-            if (vMin == vMin && vMax == vMax)
-                order.push_back({vMin, vMax, i, du == 0.0f, 0.0f});
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const PassEdge& e = edges[i];
+            if (e.vMin == e.vMin && e.vMax == e.vMax)
+                order.push_back({e, e.du == 0.0f, 0.0f});
             else
-                always.push_back(i);
+                always.push_back(e);
         }
-        std::sort(order.begin(), order.end(), [](const Extent& a, const Extent& b) { return a.vMin < b.vMin; });
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Extent& a, const Extent& b) { return a.edge.vMin < b.edge.vMin; });
     }
 
-    // The sorted crossings of the first try at `line` (sub-lines come in
-    // increasing order). `repeated` tells that they are those of the previous
-    // call: the same edges reach it and each runs along the line's axis.
-    const std::vector<float>& Crossings(const ShapeFillRenderer::ScanLine& line, bool* repeated)
+    // The sorted crossings of the first try at the sub-line at `at` (which
+    // only grows from call to call). `repeated` tells that they are those of
+    // the previous call: the same edges reach it, each along the sub-lines,
+    // so that each crosses where it did.
+    const std::vector<float>& Crossings(float at, bool* repeated)
     {
-        const float at = line.at;
-        bool changed = !primed;
-        for (; next < order.size() && order[next].vMin <= at; ++next) {
-            active.push_back(order[next]);
-            changed = true;
-        }
-        size_t kept = 0;
-        for (const Extent& extent : active) {
-            if (extent.vMax < at) {
-                changed = true;
-                continue;
-            }
-            active[kept++] = extent;
-        }
-        active.resize(kept);
-        if (!changed && always.empty() && std::all_of(active.begin(), active.end(), [](const Extent& e) {
-                return e.alongLine;
-            })) {
-            *repeated = true;
+        *repeated = steady && (next == order.size() || order[next].edge.vMin > at) && at <= firstEnd;
+        if (*repeated)
             return crossings;
-        }
-        *repeated = false;
-        primed = true;
+        for (; next < order.size() && order[next].edge.vMin <= at; ++next)
+            active.push_back(order[next]);
+        size_t kept = 0;
+        for (const Extent& extent : active)
+            if (!(extent.edge.vMax < at))
+                active[kept++] = extent;
+        active.erase(active.begin() + std::ptrdiff_t(kept), active.end());
         crossings.clear();
+        steady = false;
         if (!always.empty()) {
-            float u;
-            for (int edge : always)
-                if (fill.CrossingOf(edge, line, 0.0f, hi, &u))
-                    crossings.push_back(u);
+            for (const PassEdge& edge : always)
+                if (edge.Reaches(at))
+                    crossings.push_back(edge.CrossingAt(at, start, 0.0f, hi));
             for (const Extent& extent : active)
-                if (fill.CrossingOf(extent.edge, line, 0.0f, hi, &u))
-                    crossings.push_back(u);
+                crossings.push_back(extent.edge.CrossingAt(at, start, 0.0f, hi));
             ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
             return crossings;
         }
-        // Every kept edge reaches the line: its extent holds `at`, and the
-        // crossing tests the same extent.
-        for (Extent& extent : active)
-            fill.CrossingOf(extent.edge, line, 0.0f, hi, &extent.u);
+        // Every kept edge reaches the line: its extent holds `at`.
+        steady = true;
+        firstEnd = std::numeric_limits<float>::infinity();
+        for (Extent& extent : active) {
+            extent.u = extent.edge.CrossingAt(at, start, 0.0f, hi);
+            steady = steady && extent.alongLine;
+            firstEnd = std::min(firstEnd, extent.edge.vMax);
+        }
         for (size_t i = 1; i < active.size(); ++i) {
             const Extent moving = active[i];
             size_t j = i;
@@ -139,70 +128,115 @@ public:
 
 private:
     struct Extent {
-        float vMin;
-        float vMax;
-        int edge;
+        PassEdge edge;
         bool alongLine;  // its crossing does not move from line to line
         float u;         // its last crossing
     };
-    const ShapeFillRenderer& fill;
+    const float start;
     const float hi;
     std::vector<Extent> order;
     std::vector<Extent> active;
-    std::vector<int> always;
+    std::vector<PassEdge> always;
     std::vector<float> crossings;
     size_t next = 0;
-    bool primed = false;
+    // Whether every kept edge runs along the sub-lines, and where the first
+    // of them ends.
+    bool steady = false;
+    float firstEnd = 0.0f;
 };
 
-// A sub-line's events as one of a pixel's five samples: carried over from
-// the previous pixel (the line as last written) or summed.
-struct SampleEvents {
-    const std::vector<SpanEvent>* events;
-    bool carried;
+// A run of pixels [from, to) whose five samples sum to `sum`.
+struct SumRun {
+    int from;
+    int to;
+    int sum;
 };
 
-// The summed samples along the pixel line as runs of equal sums covering
-// 0..length: `run(from, to, sum)`.
-template <typename Run>
-void SweepSums(const SampleEvents* samples, int count, int length, Run&& run)
-{
-    size_t heads[5] = {};
-    int x = 0;
-    int inside = 0;  // samples inside a run of whole pixels at x
-    for (;;) {
-        int p = INT_MAX;
-        for (int i = 0; i < count; ++i)
-            if (heads[i] < samples[i].events->size())
-                p = std::min(p, (*samples[i].events)[heads[i]].pos);
-        if (p == INT_MAX)
-            break;
-        if (p > x) {
-            run(x, p, 255 * inside);
-            x = p;
-        }
-        bool pixel = false;
-        int shares = 0;
-        for (int i = 0; i < count; ++i) {
-            const std::vector<SpanEvent>& events = *samples[i].events;
-            for (; heads[i] < events.size() && events[heads[i]].pos == p; ++heads[i]) {
-                const SpanEvent& e = events[heads[i]];
-                if (e.pixel) {
-                    pixel = true;
-                    shares += samples[i].carried ? e.last : e.summed;
-                } else {
-                    inside += e.runDelta;
-                }
+struct Runs {
+    const SumRun* first;
+    size_t count;
+    const SumRun* begin() const { return first; }
+    const SumRun* end() const { return first + count; }
+};
+
+// A pixel's samples: the pixels of up to five sub-lines merged in order,
+// then swept into runs of equal sums covering 0..length.
+class SampleSums {
+public:
+    void Clear() { count = 0; }
+
+    // `carried`: the sub-line as the line buffer carried it over.
+    void Add(const SubLineEvents& events, bool carried)
+    {
+        if (scratch.size() < count + events.count)
+            scratch.resize(count + events.count);
+        const Merged* a = merged.data();
+        const SpanPixel* b = events.pixels.data();
+        Merged* out = scratch.data();
+        size_t i = 0, j = 0;
+        while (i < count && j < events.count) {
+            if (b[j].pos < a[i].pos) {
+                *out++ = Of(b[j++], carried);
+            } else {
+                *out++ = a[i++];
             }
         }
-        if (pixel) {
-            run(p, p + 1, 255 * inside + shares);
+        for (; i < count; ++i)
+            *out++ = a[i];
+        for (; j < events.count; ++j)
+            *out++ = Of(b[j], carried);
+        count = size_t(out - scratch.data());
+        merged.swap(scratch);
+    }
+
+    void Sweep(int length, std::vector<SumRun>& runs)
+    {
+        if (runs.size() < count * 2 + 1)
+            runs.resize(count * 2 + 1);
+        SumRun* out = runs.data();
+        size_t n = 0;
+        auto push = [&](int from, int to, int sum) {
+            if (n > 0 && out[n - 1].sum == sum)
+                out[n - 1].to = to;
+            else
+                out[n++] = {from, to, sum};
+        };
+        int x = 0;
+        int inside = 0;  // samples inside at x
+        for (size_t i = 0; i < count;) {
+            const int p = merged[i].pos;
+            if (p > x)
+                push(x, p, 255 * inside);
+            int shares = 0, leaving = 0, change = 0;
+            for (; i < count && merged[i].pos == p; ++i) {
+                shares += merged[i].share;
+                leaving += merged[i].before;
+                change += merged[i].after - merged[i].before;
+            }
+            push(p, p + 1, 255 * (inside - leaving) + shares);
+            inside += change;
             x = p + 1;
         }
+        if (x < length)
+            push(x, length, 255 * inside);
+        runCount = n;
     }
-    if (x < length)
-        run(x, length, 255 * inside);
-}
+
+    size_t Runs() const { return runCount; }
+
+private:
+    struct Merged {
+        int pos;
+        int share;
+        int before;
+        int after;
+    };
+    static Merged Of(const SpanPixel& p, bool carried) { return {p.pos, carried ? p.last : p.summed, p.before, p.after}; }
+    std::vector<Merged> merged;
+    std::vector<Merged> scratch;
+    size_t count = 0;
+    size_t runCount = 0;
+};
 
 }  // namespace
 
@@ -215,39 +249,69 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
     const float start = float(horizontal ? box.x : box.y);
     const bool anyEdges = edges && inverseSlopes && edgeCount > 0;
     const float hi = float(length - 1);
-    EdgeSweep sweep(*this, anyEdges ? edges : nullptr, anyEdges ? edgeCount : 0, horizontal, hi);
+    std::vector<PassEdge> passEdges;
+    for (int i = 0; anyEdges && i < edgeCount; ++i)
+        passEdges.emplace_back(edges[i], inverseSlopes[i].invDx, inverseSlopes[i].invDy, horizontal);
+    EdgeSweep sweep(passEdges, start, hi);
     std::vector<float> retried;
-    // A pixel's samples reach back at most seven sub-lines.
+
+    // A pixel's samples reach back at most seven sub-lines: each of the last
+    // eight holds one of nine event stores (a repeated sub-line shares the
+    // previous one's).
     constexpr int kKept = 8;
-    std::vector<SpanEvent> kept[kKept];
+    SubLineEvents stores[kKept + 1];
+    int holders[kKept + 1] = {};
+    int storeOf[kKept];
+    std::fill(storeOf, storeOf + kKept, -1);
+    int64_t versions = 0;
+    auto hold = [&](int slot, int store) {
+        if (storeOf[slot] >= 0)
+            --holders[storeOf[slot]];
+        storeOf[slot] = store;
+        ++holders[store];
+    };
+    auto freeStore = [&] { return int(std::find(holders, holders + kKept + 1, 0) - holders); };
+
     // As the pixel road's buffers: the sub-line the line buffer holds, the
     // one carried into the sums, and those summed since (-1: none).
     int lineHolds = -1;
     int carried = -1;
     int summed[5];
     int summedCount = 0;
+    // The last pixel's runs and the versions of the events they came from.
+    SampleSums sums;
+    std::vector<SumRun> runs;
+    int64_t runsFrom[6] = {-1};
 
     const int64_t subLines = int64_t(across) * 4;
     for (int64_t k = 0; k < subLines; ++k) {
         const ScanLine scan{horizontal, first + 0.25f * float(k), start};
-        std::vector<SpanEvent>& events = kept[k % kKept];
+        const int slot = int(k % kKept);
         bool found = false;
         if (anyEdges) {
             bool repeated = false;
-            const std::vector<float>& crossings = sweep.Crossings(scan, &repeated);
+            const std::vector<float>& crossings = sweep.Crossings(scan.at, &repeated);
             if (crossings.size() % 2 == 0) {
                 // Repeated crossings are even again: the previous sub-line's
                 // events are those of its first try.
-                if (repeated)
-                    events = kept[(k - 1) % kKept];
-                else
-                    CollectEvents(crossings, events);
+                if (repeated) {
+                    hold(slot, storeOf[(k + kKept - 1) % kKept]);
+                } else {
+                    const int store = freeStore();
+                    CollectEvents(crossings, stores[store]);
+                    stores[store].version = ++versions;
+                    hold(slot, store);
+                }
                 found = true;
             } else {
                 // A vertex on the line: the general road's retries.
                 found = EvenCrossings(scan, hi, retried);
-                if (found)
-                    CollectEvents(retried, events);
+                if (found) {
+                    const int store = freeStore();
+                    CollectEvents(retried, stores[store]);
+                    stores[store].version = ++versions;
+                    hold(slot, store);
+                }
             }
         }
         if (found) {
@@ -255,14 +319,22 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
             lineHolds = int(k);
         }
         if (k >= 4 && k % 4 == 0) {
-            SampleEvents samples[5];
-            int count = 0;
-            if (carried >= 0)
-                samples[count++] = {&kept[carried % kKept], true};
+            auto events = [&](int subLine) -> const SubLineEvents& { return stores[storeOf[subLine % kKept]]; };
+            int64_t from[6];
+            std::fill(from, from + 6, -1);
+            from[0] = carried >= 0 ? events(carried).version : 0;
             for (int i = 0; i < summedCount; ++i)
-                samples[count++] = {&kept[summed[i] % kKept], false};
-            const int index = int(k / 4 - 1);
-            SweepSums(samples, count, length, [&](int from, int to, int sum) { finish(index, from, to, sum); });
+                from[i + 1] = events(summed[i]).version;
+            if (!std::equal(from, from + 6, runsFrom)) {
+                sums.Clear();
+                if (carried >= 0)
+                    sums.Add(events(carried), true);
+                for (int i = 0; i < summedCount; ++i)
+                    sums.Add(events(summed[i]), false);
+                sums.Sweep(length, runs);
+                std::copy(from, from + 6, runsFrom);
+            }
+            finish(int(k / 4 - 1), runs.data(), sums.Runs());
             carried = lineHolds;
             lineHolds = -1;
             summedCount = 0;
@@ -270,71 +342,88 @@ void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish fin
     }
 }
 
-void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage) const
+// Where the notch cleaning has to look: the pixels that may be other than
+// 0 or 255 once both passes are done.
+class ShapeFillRenderer::NotchMarks {
+public:
+    NotchMarks(int width, int height) : width(width), words(size_t((int64_t(width) * height + 63) / 64), 0) {}
+
+    void Mark(int y, int from, int to)
+    {
+        const int64_t a = int64_t(y) * width + from, b = int64_t(y) * width + to;
+        for (int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) {
+            const int lo = w == (a >> 6) ? int(a & 63) : 0;
+            const int hi = w == ((b - 1) >> 6) ? int((b - 1) & 63) : 63;
+            words[size_t(w)] |= (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+        }
+    }
+
+    // ShapeFillRenderer::CleanNotches over the marked pixels only: it changes
+    // no other pixel, and each row in order of x as it does.
+    void CleanNotches(uint8_t* coverage, int height) const
+    {
+        for (int y = 0; y < height; ++y) {
+            const int64_t a = int64_t(y) * width + 2, b = int64_t(y) * width + width - 2;
+            for (int64_t w = a >> 6; a < b && w <= (b - 1) >> 6; ++w) {
+                uint64_t bits = words[size_t(w)];
+                if (w == (a >> 6))
+                    bits &= ~uint64_t(0) << (a & 63);
+                if (w == ((b - 1) >> 6))
+                    bits &= ~uint64_t(0) >> (63 - ((b - 1) & 63));
+                for (; bits; bits &= bits - 1)
+                    CleanNotchAt(coverage + w * 64 + __builtin_ctzll(bits));
+            }
+        }
+    }
+
+private:
+    int width;
+    std::vector<uint64_t> words;
+};
+
+void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
 {
     const int width = box.nx;
-    SweepPass(box, true, [&](int row, int from, int to, int sum) {
-        std::memset(coverage + int64_t(row) * width + from, AverageOfFive(uint16_t(sum)), size_t(to - from));
+    SweepPass(box, true, [&](int row, const SumRun* runs, size_t count) {
+        uint8_t* out = coverage + int64_t(row) * width;
+        for (const SumRun& run : Runs{runs, count}) {
+            const uint8_t v = AverageOfFive(uint16_t(run.sum));
+            std::memset(out + run.from, v, size_t(run.to - run.from));
+            if (!IsSolid(v))
+                marks.Mark(row, run.from, run.to);
+        }
     });
     // The last row has no samples below it and stays clear.
     std::memset(coverage + int64_t(box.ny - 1) * width, 0, size_t(width));
 }
 
-void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, uint8_t* coverage) const
+void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
 {
     const int width = box.nx;
     const int height = box.ny;
-    SweepPass(box, false, [&](int column, int from, int to, int sum) {
-        const uint8_t v = AverageOfFive(uint16_t(sum));
-        if (!IsRefined(v))
-            return;
-        for (int y = from; y < to; ++y)
-            RefineByColumn(coverage, width, height, y, column, v);
+    SweepPass(box, false, [&](int column, const SumRun* runs, size_t count) {
+        for (const SumRun& run : Runs{runs, count}) {
+            const uint8_t v = AverageOfFive(uint16_t(run.sum));
+            if (!IsRefined(v))
+                continue;
+            for (int y = run.from; y < run.to; ++y) {
+                RefineByColumn(coverage, width, height, y, column, v);
+                marks.Mark(y, column, column + 1);
+            }
+        }
     });
 }
 
-namespace {
-
-// CleanNotches, stepping over eight pixels at a time where each is 0 or 255
-// (those it leaves as they are).
-void CleanNotchesBetweenSolids(uint8_t* coverage, int width, int height)
-{
-    constexpr uint64_t kLowBits = 0x0101010101010101ull;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = coverage + int64_t(y) * width;
-        int x = 2;
-        while (x <= width - 3) {
-            if (x + 8 <= width - 2) {
-                uint64_t word;
-                std::memcpy(&word, row + x, 8);
-                if (word == (word & kLowBits) * 0xFF) {
-                    x += 8;
-                    continue;
-                }
-            }
-            const int end = std::min(x + 8, width - 2);
-            for (; x < end; ++x) {
-                const int p = row[x];
-                if (p == 0 || p == 255)
-                    continue;
-                uint8_t* pixel = row + x;
-                ShapeFillRenderer::CleanNotches(pixel - 2, 5, 1);
-            }
-        }
-    }
-}
-
-}  // namespace
-
 void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times) const
 {
+    NotchMarks marks(box.nx, box.ny);
     ShapeTiming passes;
-    ScanRowsBySpans(box, coverage);
+    ScanRowsBySpans(box, coverage, marks);
     const double rows = passes.Lap();
-    ScanColumnsBySpans(box, coverage);
+    ScanColumnsBySpans(box, coverage, marks);
     if (times)
         *times = {rows, passes.Lap()};
-    CleanNotchesBetweenSolids(coverage, box.nx, box.ny);
+    marks.CleanNotches(coverage, box.ny);
 }
 
 }  // namespace paintcore
