@@ -107,13 +107,16 @@ public:
             return crossings;
         }
         // Every kept edge reaches the line: its extent holds `at`.
-        steady = true;
-        firstEnd = std::numeric_limits<float>::infinity();
+        bool along = true;
+        float end = std::numeric_limits<float>::infinity();
+        const float lineStart = start, lineEnd = hi;
         for (Extent& extent : active) {
-            extent.u = extent.edge.CrossingAt(at, start, 0.0f, hi);
-            steady = steady && extent.alongLine;
-            firstEnd = std::min(firstEnd, extent.edge.vMax);
+            extent.u = extent.edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
+            along = along && extent.alongLine;
+            end = std::min(end, extent.edge.vMax);
         }
+        steady = along;
+        firstEnd = end;
         for (size_t i = 1; i < active.size(); ++i) {
             const Extent moving = active[i];
             size_t j = i;
@@ -231,7 +234,10 @@ private:
         int before;
         int after;
     };
-    static Merged Of(const SpanPixel& p, bool carried) { return {p.pos, carried ? p.last : p.summed, p.before, p.after}; }
+    static Merged Of(const SpanPixel& p, bool carried)
+    {
+        return {p.pos, carried ? p.last : p.summed, p.before, p.after};
+    }
     std::vector<Merged> merged;
     std::vector<Merged> scratch;
     size_t count = 0;

@@ -51,7 +51,10 @@ void ExpectRoadsAgree(const Case& c)
                              << " by spans";
 }
 
-std::vector<Point> Rectangle(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+std::vector<Point> Rectangle(float x0, float y0, float x1, float y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
 
 TEST(ShapeFillSpans, AgreeWithThePixelRoadOnRandomPolygons)
 {
@@ -85,8 +88,8 @@ TEST(ShapeFillSpans, AgreeOnRectanglesOnAndOffThePixelGrid)
         {"wider than the box", Rectangle(-5.1f, 3.3f, 50.7f, 20.2f), ilTile(0, 0, 0, 40, 30, 1)},
         {"box one row", Rectangle(2.1f, 0.1f, 8.9f, 0.9f), ilTile(0, 0, 0, 12, 1, 1)},
         {"box one column", Rectangle(0.1f, 2.1f, 0.9f, 8.9f), ilTile(0, 0, 0, 1, 12, 1)},
-        {"two rectangles sharing pixels", {{2.1f, 2.1f}, {10.0f, 2.1f}, {10.0f, 9.6f}, {10.0f, 2.1f}, {14.6f, 2.1f},
-                                           {14.6f, 9.6f}, {2.1f, 9.6f}},
+        {"two rectangles sharing pixels",
+         {{2.1f, 2.1f}, {10.0f, 2.1f}, {10.0f, 9.6f}, {10.0f, 2.1f}, {14.6f, 2.1f}, {14.6f, 9.6f}, {2.1f, 9.6f}},
          ilTile(0, 0, 0, 18, 12, 1)},
         {"diamond", {{30.1f, 2.2f}, {58.3f, 30.1f}, {30.1f, 58.3f}, {2.2f, 30.1f}}, ilTile(0, 0, 0, 61, 61, 1)},
     };
@@ -99,16 +102,17 @@ TEST(ShapeFillSpans, AgreeWhereSubLinesNeedRetriesOrFail)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         // Vertices exactly on sub-lines: counted twice until a retry moves.
-        {"vertex on a row sub-line", {{5.1f, 15.0f}, {15.1f, 10.1f}, {25.1f, 15.3f}, {15.1f, 19.9f}},
+        {"vertex on a row sub-line",
+         {{5.1f, 15.0f}, {15.1f, 10.1f}, {25.1f, 15.3f}, {15.1f, 19.9f}},
          ilTile(0, 6, 0, 30, 18, 1)},
-        {"vertex on a column sub-line", {{15.0f, 5.1f}, {10.1f, 15.1f}, {15.3f, 25.1f}, {19.9f, 15.1f}},
+        {"vertex on a column sub-line",
+         {{15.0f, 5.1f}, {10.1f, 15.1f}, {15.3f, 25.1f}, {19.9f, 15.1f}},
          ilTile(6, 0, 0, 18, 30, 1)},
         {"corners on sub-lines", Rectangle(4.25f, 3.5f, 20.75f, 17.0f), ilTile(0, 0, 0, 25, 21, 1)},
         // One edge: every sub-line it crosses is odd whatever the retry.
         {"open outline", {{1.1f, 0.1f}, {6.3f, 2.9f}}, ilTile(0, 0, 0, 8, 3, 1), true},
         // A zero-length edge, a horizontal one on a sub-line, a NaN vertex.
-        {"zero-length edge", {{3.1f, 3.1f}, {3.1f, 3.1f}, {18.2f, 4.3f}, {11.7f, 17.9f}},
-         ilTile(0, 0, 0, 22, 22, 1)},
+        {"zero-length edge", {{3.1f, 3.1f}, {3.1f, 3.1f}, {18.2f, 4.3f}, {11.7f, 17.9f}}, ilTile(0, 0, 0, 22, 22, 1)},
         {"edge along a sub-line", {{3.1f, 5.0f}, {18.2f, 5.0f}, {11.7f, 17.9f}}, ilTile(0, 0, 0, 22, 22, 1)},
         {"NaN vertex", {{3.1f, 3.1f}, {nan, 9.0f}, {18.2f, 4.3f}, {11.7f, 17.9f}}, ilTile(0, 0, 0, 22, 22, 1)},
     };
