@@ -40,11 +40,9 @@ bool ShapeFillRenderer::EvenCrossings(ScanLine line, float hi, std::vector<float
 template <typename Finish>
 void ShapeFillRenderer::ScanPass(const ilTile& box, bool horizontal, Finish finish) const
 {
-    // Rows are sampled along the box's width, columns along its height.
-    const int length = horizontal ? box.nx : box.ny;
-    const int across = horizontal ? box.ny : box.nx;
-    const float first = float(horizontal ? box.y : box.x);
-    const float start = float(horizontal ? box.x : box.y);
+    const PassLines lines(box, horizontal);
+    const int length = lines.length, across = lines.across;
+    const float first = lines.first, start = lines.start;
     std::vector<uint16_t> acc(size_t(length), 0);
     std::vector<uint8_t> line(size_t(length), 0);
     std::vector<float> crossings;

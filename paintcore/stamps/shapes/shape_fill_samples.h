@@ -4,11 +4,29 @@
 // edge's crossing with a sub-line, the average of a pixel's five samples,
 // and the column pass's refinement of a pixel.
 
+#include "paintcore/memory/image/il_tile.h"
 #include "paintcore/stamps/shapes/shape_edge.h"
 
 #include <cstdint>
 
 namespace paintcore {
+
+// A pass over a box: rows are sampled along its width, columns along its
+// height; `across` pixels of four sub-lines each, the first at `first`,
+// crossings measured from `start`.
+struct PassLines {
+    int length;
+    int across;
+    float first;
+    float start;
+
+    PassLines(const ilTile& box, bool horizontal)
+        : length(horizontal ? box.nx : box.ny),
+          across(horizontal ? box.ny : box.nx),
+          first(float(horizontal ? box.y : box.x)),
+          start(float(horizontal ? box.x : box.y))
+    {}
+};
 
 // An edge as a pass's sub-lines see it: across them (v) and along them (u).
 struct PassEdge {

@@ -249,10 +249,9 @@ private:
 template <typename Finish>
 void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish finish) const
 {
-    const int length = horizontal ? box.nx : box.ny;
-    const int across = horizontal ? box.ny : box.nx;
-    const float first = float(horizontal ? box.y : box.x);
-    const float start = float(horizontal ? box.x : box.y);
+    const PassLines lines(box, horizontal);
+    const int length = lines.length, across = lines.across;
+    const float first = lines.first, start = lines.start;
     const bool anyEdges = edges && inverseSlopes && edgeCount > 0;
     const float hi = float(length - 1);
     std::vector<PassEdge> passEdges;
