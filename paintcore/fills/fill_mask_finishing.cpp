@@ -126,7 +126,8 @@ bool SketchFloodFillOperation::IsMaskClean()
 
 // The same test as the pixel walk below, a page span of both images at a
 // time. A pixel of the seed's own colour is at distance 0, so at a tolerance
-// of 0 or more it keeps its mask value without working out the distance.
+// of 0 or more it keeps its mask value without working out the distance;
+// one outside the mask has nothing to clear.
 void SketchFloodFillOperation::ClearFringeBySpans()
 {
     const int step = sourceCache->GetImage()->getCsize();
@@ -143,6 +144,11 @@ void SketchFloodFillOperation::ClearFringeBySpans()
             const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
             const int32_t n = std::min(std::min(maskCount, sourceCount), filledRight - x + 1);
             for (int32_t k = 0; k < n; ++k, p += step) {
+                // Eight pixels outside the mask at a time.
+                while (k + 8 <= n && EightBytes(m + k) == 0) {
+                    k += 8;
+                    p += 8 * step;
+                }
                 // Four pixels of the seed's colour at a time, as two words.
                 if (step == 4 && seedKeeps)
                     while (k + 4 <= n && EightBytes(p) == seedPair && EightBytes(p + 8) == seedPair) {
