@@ -124,10 +124,37 @@ bool SketchFloodFillOperation::IsMaskClean()
     return true;
 }
 
+namespace {
+
+// Within the grown box every marked pixel holds what MarkWith gave it for
+// its own source pixel: 255 when that is within the tolerance (at a tolerance
+// of 0 or more), less otherwise. There the fringe is the marked pixels below
+// 255, found from the mask alone; eight pixels that are each 0 or 255 are
+// passed over at once.
+void ClearMarkedFringe(uint8_t* m, int32_t n)
+{
+    constexpr uint64_t kLowBits = 0x0101010101010101ull;
+    for (int32_t k = 0; k < n;) {
+        if (k + 8 <= n) {
+            const uint64_t word = EightBytes(m + k);
+            if (word == (word & kLowBits) * 0xFF) {
+                k += 8;
+                continue;
+            }
+        }
+        for (const int32_t stop = std::min(n, k + 8); k < stop; ++k)
+            if (m[k] != 255)
+                m[k] = 0;
+    }
+}
+
+}  // namespace
+
 // The same test as the pixel walk below, a page span of both images at a
 // time. A pixel of the seed's own colour is at distance 0, so at a tolerance
 // of 0 or more it keeps its mask value without working out the distance;
-// one outside the mask has nothing to clear.
+// one outside the mask has nothing to clear. Within the grown box the source
+// is not read at all (ClearMarkedFringe).
 void SketchFloodFillOperation::ClearFringeBySpans()
 {
     const int step = sourceCache->GetImage()->getCsize();
@@ -137,12 +164,24 @@ void SketchFloodFillOperation::ClearFringeBySpans()
     for (int i = 0; i < 8; ++i)
         seedBytes[i] = static_cast<uint8_t>(seedValue >> (8 * (i % 4)));
     const uint64_t seedPair = EightBytes(seedBytes);
-    for (int32_t y = filledTop; y <= filledBottom; ++y)
+    const int32_t grownRight = grownBox.x + grownBox.nx;
+    for (int32_t y = filledTop; y <= filledBottom; ++y) {
+        const bool grownRow = seedKeeps && y >= grownBox.y && y < grownBox.y + grownBox.ny;
         for (int32_t x = filledLeft; x <= filledRight;) {
-            int32_t maskCount = 0, sourceCount = 0;
+            int32_t maskCount = 0;
             uint8_t* m = maskCache->SpanRight(x, y, maskCount);
+            int32_t n = std::min(maskCount, filledRight - x + 1);
+            if (grownRow && x >= grownBox.x && x < grownRight) {
+                n = std::min(n, grownRight - x);
+                ClearMarkedFringe(m, n);
+                x += n;
+                continue;
+            }
+            if (grownRow && x < grownBox.x)
+                n = std::min(n, grownBox.x - x);
+            int32_t sourceCount = 0;
             const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
-            const int32_t n = std::min(std::min(maskCount, sourceCount), filledRight - x + 1);
+            n = std::min(n, sourceCount);
             for (int32_t k = 0; k < n; ++k, p += step) {
                 // Eight pixels outside the mask at a time.
                 while (k + 8 <= n && EightBytes(m + k) == 0) {
@@ -169,6 +208,7 @@ void SketchFloodFillOperation::ClearFringeBySpans()
             }
             x += n;
         }
+    }
 }
 
 void SketchFloodFillOperation::ClearFringe()

@@ -339,6 +339,7 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     }
     seedStack.clear();
     bool ok = !Failed();
+    grownBox = ilTile(filledLeft, filledTop, 0, filledRight - filledLeft + 1, filledBottom - filledTop + 1, 1);
     if (ok) {
         CloseBorder();
         FinishMask();
