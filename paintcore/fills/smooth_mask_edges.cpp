@@ -111,25 +111,28 @@ struct LinePair {
     }
 };
 
-// Bit k of `bits` set when byte k of the n bytes is at or above the
-// threshold; the words' bits past n are clear.
-void OnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits)
+// Sets bit at + k of `bits` for each byte k of the n bytes at or above the
+// threshold; the other bits are left as they are.
+void OrOnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits, int32_t at)
 {
+    auto put = [&](int32_t pos, uint64_t chunk, int width) {
+        if (chunk == 0)
+            return;
+        const int shift = pos & 63;
+        bits[size_t(pos) >> 6] |= chunk << shift;
+        if (shift + width > 64)
+            bits[(size_t(pos) >> 6) + 1] |= chunk >> (64 - shift);
+    };
     int32_t k = 0;
-    for (int32_t w = 0; k < n; ++w) {
-        uint64_t word = 0;
-        int b = 0;
 #ifdef __SSE2__
-        const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
-        for (; b + 16 <= 64 && k + 16 <= n; b += 16, k += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
-            word |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v)))) << b;
-        }
-#endif
-        for (; b < 64 && k < n; ++b, ++k)
-            word |= uint64_t(bytes[k] >= threshold) << b;
-        bits[w] = word;
+    const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+        put(at + k, uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v)))), 16);
     }
+#endif
+    for (; k < n; ++k)
+        put(at + k, uint64_t(bytes[k] >= threshold), 1);
 }
 
 // Both passes in one sweep down the box, visiting only where a pair's state
@@ -143,7 +146,6 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
     if (width <= 0 || box.ny <= 0)
         return;
     const size_t words = size_t(width + 63) / 64 + 1;
-    std::vector<uint8_t> bytes(size_t(width), 0);
     std::vector<uint64_t> above(words, 0), row(words, 0);
     std::vector<PairWalk> columnWalks{size_t(width)};
     for (PairWalk& walk : columnWalks)
@@ -153,14 +155,14 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
     auto bitAt = [](const std::vector<uint64_t>& bits, int32_t i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; };
     auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
+        std::fill(row.begin(), row.end(), 0);
         for (int32_t x = box.x; x < box.x + width;) {
             int32_t count = 0;
             const uint8_t* m = mask->SpanRight(x, y, count);
             count = std::min(count, box.x + width - x);
-            std::memcpy(bytes.data() + (x - box.x), m, size_t(count));
+            OrOnBits(m, count, threshold, row.data(), x - box.x);
             x += count;
         }
-        OnBits(bytes.data(), width, threshold, row.data());
         if (y > box.y) {
             PairWalk walk;
             walk.runStart = box.x;
