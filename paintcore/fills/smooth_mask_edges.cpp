@@ -7,7 +7,9 @@
 #include "paintcore/fills/pixel_page_cache.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/ops/dither.h"
 #include "paintcore/ops/paint_ops.h"
+#include "paintcore/ops/stamp_style_spans.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,10 +41,39 @@ struct PairWalk {
 
 // Reads and writes one line of a pair: a row (lines counted in y, positions
 // in x) or a column.
+// The 128 x 128 pages of a box that ramps were written into.
+class WrittenPages {
+public:
+    explicit WrittenPages(const ilTile& box)
+        : firstX(box.x >> 7),
+          firstY(box.y >> 7),
+          columns(((box.x + box.nx - 1) >> 7) - firstX + 1),
+          marks(size_t(columns) * size_t(((box.y + box.ny - 1) >> 7) - firstY + 1), 0)
+    {}
+    void Mark(int32_t x, int32_t y)
+    {
+        marks[size_t((y >> 7) - firstY) * size_t(columns) + size_t((x >> 7) - firstX)] = 1;
+    }
+    // `visit(page)` for each marked page, as an image tile.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (marks[i])
+                visit(ilTile((firstX + int32_t(i % size_t(columns))) << 7, (firstY + int32_t(i / size_t(columns))) << 7,
+                             0, 128, 128, 1));
+    }
+
+private:
+    int32_t firstX, firstY, columns;
+    std::vector<uint8_t> marks;
+};
+
 struct LinePair {
     PixelPageCache* mask;
     PixelPageCache* ramps;
     bool rows;
+    WrittenPages* written = nullptr;
 
     uint8_t* At(PixelPageCache* cache, int32_t line, int32_t k) const
     {
@@ -58,8 +89,11 @@ struct LinePair {
             const auto v =
                 static_cast<uint8_t>(static_cast<int>((1.0f - t) * static_cast<float>(a) + t * static_cast<float>(b)));
             uint8_t* r = At(ramps, line, k);
-            if (*r < v)
+            if (*r < v) {
                 *r = v;
+                if (written)
+                    rows ? written->Mark(k, line) : written->Mark(line, k);
+            }
         }
     }
 
@@ -140,7 +174,8 @@ void OrOnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits
 // its left neighbour's, and the column pair (x, x + 1) at row y where either
 // column's on bit differs from the one above. Before the first position
 // every walk stands at Neither, as a row of off bits would give.
-void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold)
+void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold,
+                     WrittenPages* written)
 {
     const int32_t width = box.nx;
     if (width <= 0 || box.ny <= 0)
@@ -150,8 +185,8 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
     std::vector<PairWalk> columnWalks{size_t(width)};
     for (PairWalk& walk : columnWalks)
         walk.runStart = box.y;
-    const LinePair rows{mask, ramps, true};
-    const LinePair columns{mask, ramps, false};
+    const LinePair rows{mask, ramps, true, written};
+    const LinePair columns{mask, ramps, false, written};
     auto bitAt = [](const std::vector<uint64_t>& bits, int32_t i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; };
     auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
@@ -202,8 +237,34 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
     const uint8_t zero = 0;
     ilImageRef rampImage(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     rampCache = new PixelPageCache(rampImage.get(), 0, 0);
+    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+    if (byChanges && smart && offsetX == 0 && offsetY == 0 && box.nx > 0 && box.ny > 0) {
+        WrittenPages written(box);
+        SmoothByChanges(this, rampCache, box, threshold, &written);
+        // The ramps over the mask as the rectangle copy below composites
+        // them (an eight-bit over, which a clear ramp pixel leaves as it is),
+        // only on the pages ramps were written into, the thread's dither
+        // moving on as the copy's page walk would move it.
+        threadDither().advance();
+        ilTile clip = box;
+        ilTile fixed;
+        if (smart->fixedBounds(fixed))
+            clip = ilTile::intersect(clip, ilTile(fixed.x, fixed.y, 0, fixed.nx, fixed.ny, 1));
+        written.ForEach([&](const ilTile& page) {
+            const ilTile part = ilTile::intersect(page, clip);
+            for (int32_t y = part.y; y < part.y + part.ny && !part.empty(); ++y) {
+                int32_t maskCount = 0, rampCount = 0;
+                uint8_t* m = SpanRight(part.x, y, maskCount);
+                const uint8_t* r = rampCache->SpanRight(part.x, y, rampCount);
+                SpanOver8(m, r, std::min(std::min(maskCount, rampCount), part.nx));
+            }
+        });
+        delete rampCache;
+        rampCache = nullptr;
+        return;
+    }
     if (byChanges) {
-        SmoothByChanges(this, rampCache, box, threshold);
+        SmoothByChanges(this, rampCache, box, threshold, nullptr);
     } else {
         const LinePair rows{this, rampCache, true};
         for (int32_t i = box.y; i <= box.y + box.ny - 2; ++i)
