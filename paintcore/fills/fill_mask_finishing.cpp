@@ -6,6 +6,7 @@
 
 #include "paintcore/convolution/convolution_kernel.h"
 #include "paintcore/convolution/il_convolution_img.h"
+#include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
 
@@ -124,38 +125,13 @@ bool SketchFloodFillOperation::IsMaskClean()
     return true;
 }
 
-namespace {
-
-// Within the grown box every marked pixel holds what MarkWith gave it for
-// its own source pixel: 255 when that is within the tolerance (at a tolerance
-// of 0 or more), less otherwise. There the fringe is the marked pixels below
-// 255, found from the mask alone; eight pixels that are each 0 or 255 are
-// passed over at once.
-void ClearMarkedFringe(uint8_t* m, int32_t n)
-{
-    constexpr uint64_t kLowBits = 0x0101010101010101ull;
-    for (int32_t k = 0; k < n;) {
-        if (k + 8 <= n) {
-            const uint64_t word = EightBytes(m + k);
-            if (word == (word & kLowBits) * 0xFF) {
-                k += 8;
-                continue;
-            }
-        }
-        for (const int32_t stop = std::min(n, k + 8); k < stop; ++k)
-            if (m[k] != 255)
-                m[k] = 0;
-    }
-}
-
-}  // namespace
-
 // The same test as the pixel walk below, a page span of both images at a
 // time. A pixel of the seed's own colour is at distance 0, so at a tolerance
 // of 0 or more it keeps its mask value without working out the distance;
 // one outside the mask has nothing to clear. Within the grown box the source
-// is not read at all (ClearMarkedFringe).
-void SketchFloodFillOperation::ClearFringeBySpans()
+// is not read at all (ClearMarkedFringe); pixels in `left` are left for the
+// edge smoothing, which clears them as it first reads their rows.
+void SketchFloodFillOperation::ClearFringeBySpans(const ilTile& left)
 {
     const int step = sourceCache->GetImage()->getCsize();
     const bool seedKeeps = tolerance >= 0;
@@ -173,7 +149,14 @@ void SketchFloodFillOperation::ClearFringeBySpans()
             int32_t n = std::min(maskCount, filledRight - x + 1);
             if (grownRow && x >= grownBox.x && x < grownRight) {
                 n = std::min(n, grownRight - x);
-                ClearMarkedFringe(m, n);
+                const bool leftRow = y >= left.y && y < left.y + left.ny;
+                if (leftRow && x >= left.x && x < left.x + left.nx) {
+                    n = std::min(n, left.x + left.nx - x);
+                } else {
+                    if (leftRow && x < left.x)
+                        n = std::min(n, left.x - x);
+                    ClearMarkedFringe(m, n);
+                }
                 x += n;
                 continue;
             }
@@ -211,10 +194,10 @@ void SketchFloodFillOperation::ClearFringeBySpans()
     }
 }
 
-void SketchFloodFillOperation::ClearFringe()
+void SketchFloodFillOperation::ClearFringe(const ilTile& left)
 {
     if (fastPaths)
-        return ClearFringeBySpans();
+        return ClearFringeBySpans(left);
     for (int32_t y = filledTop; y <= filledBottom; ++y)
         for (int32_t x = filledLeft; x <= filledRight; ++x) {
             uint8_t* m = maskCache->Pixel(x, y);
@@ -231,9 +214,13 @@ void SketchFloodFillOperation::FinishMask()
         return;
     std::printf("Reverting to BasicFill!\n");
     std::fflush(stdout);
-    ClearFringe();
     const ilTile box = GetFilledBox();
-    maskCache->SmoothMaskEdges(1, box, fastPaths);
+    // Inside the grown box the smoothing clears the fringe itself, row by
+    // row as it first reads the mask, saving a pass over it.
+    const ilTile clearedBySmoothing =
+        fastPaths && tolerance >= 0 && !box.empty() ? ilTile::intersect(grownBox, box) : ilTile();
+    ClearFringe(clearedBySmoothing);
+    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing);
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())

@@ -90,8 +90,10 @@ private:
     void CloseBorder();
     void FinishMask();
     bool IsMaskClean();
-    void ClearFringe();
-    void ClearFringeBySpans();
+    // Clears the mask where its source is beyond the tolerance, except in
+    // `left` (left to the edge smoothing).
+    void ClearFringe(const ilTile& left = ilTile());
+    void ClearFringeBySpans(const ilTile& left);
     bool Failed() const;
 
     int32_t tolerance = 0;

@@ -5,6 +5,8 @@
 // ramps collect in an image of their own and are composited over the mask.
 
 #include "paintcore/fills/pixel_page_cache.h"
+
+#include "paintcore/fills/marked_fringe.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/dither.h"
@@ -175,7 +177,7 @@ void OrOnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits
 // column's on bit differs from the one above. Before the first position
 // every walk stands at Neither, as a row of off bits would give.
 void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold,
-                     WrittenPages* written)
+                     WrittenPages* written, const ilTile& clear)
 {
     const int32_t width = box.nx;
     if (width <= 0 || box.ny <= 0)
@@ -191,10 +193,18 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
     auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
         std::fill(row.begin(), row.end(), 0);
+        const bool clearRow = y >= clear.y && y < clear.y + clear.ny;
         for (int32_t x = box.x; x < box.x + width;) {
             int32_t count = 0;
-            const uint8_t* m = mask->SpanRight(x, y, count);
+            uint8_t* m = mask->SpanRight(x, y, count);
             count = std::min(count, box.x + width - x);
+            // Rows are read down the box, and every read of the mask is at
+            // this row or above: a row cleared now is cleared before any use.
+            if (clearRow) {
+                const int32_t from = std::max(x, clear.x), to = std::min(x + count, clear.x + clear.nx);
+                if (from < to)
+                    ClearMarkedFringe(m + (from - x), to - from);
+            }
             OrOnBits(m, count, threshold, row.data(), x - box.x);
             x += count;
         }
@@ -232,15 +242,24 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
 
 }  // namespace
 
-void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges)
+void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe)
 {
+    if (!byChanges && !clearFringe.empty())
+        for (int32_t y = clearFringe.y; y < clearFringe.y + clearFringe.ny; ++y)
+            for (int32_t x = clearFringe.x; x < clearFringe.x + clearFringe.nx;) {
+                int32_t count = 0;
+                uint8_t* m = SpanRight(x, y, count);
+                count = std::min(count, clearFringe.x + clearFringe.nx - x);
+                ClearMarkedFringe(m, count);
+                x += count;
+            }
     const uint8_t zero = 0;
     ilImageRef rampImage(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     rampCache = new PixelPageCache(rampImage.get(), 0, 0);
     ilSmartImage* smart = ilSmartImage::isSmartImage(image);
     if (byChanges && smart && offsetX == 0 && offsetY == 0 && box.nx > 0 && box.ny > 0) {
         WrittenPages written(box);
-        SmoothByChanges(this, rampCache, box, threshold, &written);
+        SmoothByChanges(this, rampCache, box, threshold, &written, clearFringe);
         // The ramps over the mask as the rectangle copy below composites
         // them (an eight-bit over, which a clear ramp pixel leaves as it is),
         // only on the pages ramps were written into, the thread's dither
@@ -264,7 +283,7 @@ void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool 
         return;
     }
     if (byChanges) {
-        SmoothByChanges(this, rampCache, box, threshold, nullptr);
+        SmoothByChanges(this, rampCache, box, threshold, nullptr, clearFringe);
     } else {
         const LinePair rows{this, rampCache, true};
         for (int32_t i = box.y; i <= box.y + box.ny - 2; ++i)
