@@ -6,6 +6,7 @@
 
 #include "paintcore/convolution/convolution_kernel.h"
 #include "paintcore/convolution/il_convolution_img.h"
+#include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
 
@@ -126,8 +127,11 @@ bool SketchFloodFillOperation::IsMaskClean()
 
 // The same test as the pixel walk below, a page span of both images at a
 // time. A pixel of the seed's own colour is at distance 0, so at a tolerance
-// of 0 or more it keeps its mask value without working out the distance.
-void SketchFloodFillOperation::ClearFringeBySpans()
+// of 0 or more it keeps its mask value without working out the distance;
+// one outside the mask has nothing to clear. Within the grown box the source
+// is not read at all (ClearMarkedFringe); pixels in `left` are left for the
+// edge smoothing, which clears them as it first reads their rows.
+void SketchFloodFillOperation::ClearFringeBySpans(const ilTile& left)
 {
     const int step = sourceCache->GetImage()->getCsize();
     const bool seedKeeps = tolerance >= 0;
@@ -136,13 +140,37 @@ void SketchFloodFillOperation::ClearFringeBySpans()
     for (int i = 0; i < 8; ++i)
         seedBytes[i] = static_cast<uint8_t>(seedValue >> (8 * (i % 4)));
     const uint64_t seedPair = EightBytes(seedBytes);
-    for (int32_t y = filledTop; y <= filledBottom; ++y)
+    const int32_t grownRight = grownBox.x + grownBox.nx;
+    for (int32_t y = filledTop; y <= filledBottom; ++y) {
+        const bool grownRow = seedKeeps && y >= grownBox.y && y < grownBox.y + grownBox.ny;
         for (int32_t x = filledLeft; x <= filledRight;) {
-            int32_t maskCount = 0, sourceCount = 0;
+            int32_t maskCount = 0;
             uint8_t* m = maskCache->SpanRight(x, y, maskCount);
+            int32_t n = std::min(maskCount, filledRight - x + 1);
+            if (grownRow && x >= grownBox.x && x < grownRight) {
+                n = std::min(n, grownRight - x);
+                const bool leftRow = y >= left.y && y < left.y + left.ny;
+                if (leftRow && x >= left.x && x < left.x + left.nx) {
+                    n = std::min(n, left.x + left.nx - x);
+                } else {
+                    if (leftRow && x < left.x)
+                        n = std::min(n, left.x - x);
+                    ClearMarkedFringe(m, n);
+                }
+                x += n;
+                continue;
+            }
+            if (grownRow && x < grownBox.x)
+                n = std::min(n, grownBox.x - x);
+            int32_t sourceCount = 0;
             const uint8_t* p = sourceCache->SpanRight(x, y, sourceCount);
-            const int32_t n = std::min(std::min(maskCount, sourceCount), filledRight - x + 1);
+            n = std::min(n, sourceCount);
             for (int32_t k = 0; k < n; ++k, p += step) {
+                // Eight pixels outside the mask at a time.
+                while (k + 8 <= n && EightBytes(m + k) == 0) {
+                    k += 8;
+                    p += 8 * step;
+                }
                 // Four pixels of the seed's colour at a time, as two words.
                 if (step == 4 && seedKeeps)
                     while (k + 4 <= n && EightBytes(p) == seedPair && EightBytes(p + 8) == seedPair) {
@@ -163,12 +191,13 @@ void SketchFloodFillOperation::ClearFringeBySpans()
             }
             x += n;
         }
+    }
 }
 
-void SketchFloodFillOperation::ClearFringe()
+void SketchFloodFillOperation::ClearFringe(const ilTile& left)
 {
     if (fastPaths)
-        return ClearFringeBySpans();
+        return ClearFringeBySpans(left);
     for (int32_t y = filledTop; y <= filledBottom; ++y)
         for (int32_t x = filledLeft; x <= filledRight; ++x) {
             uint8_t* m = maskCache->Pixel(x, y);
@@ -185,9 +214,13 @@ void SketchFloodFillOperation::FinishMask()
         return;
     std::printf("Reverting to BasicFill!\n");
     std::fflush(stdout);
-    ClearFringe();
     const ilTile box = GetFilledBox();
-    maskCache->SmoothMaskEdges(1, box, fastPaths);
+    // Inside the grown box the smoothing clears the fringe itself, row by
+    // row as it first reads the mask, saving a pass over it.
+    const ilTile clearedBySmoothing =
+        fastPaths && tolerance >= 0 && !box.empty() ? ilTile::intersect(grownBox, box) : ilTile();
+    ClearFringe(clearedBySmoothing);
+    maskCache->SmoothMaskEdges(1, box, fastPaths, clearedBySmoothing);
     maskCache->ReleaseAll();
     sourceCache->ReleaseAll();
     if (box.empty())

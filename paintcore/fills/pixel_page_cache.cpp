@@ -3,6 +3,7 @@
 #include "paintcore/memory/smart/smart_fault.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 namespace paintcore {
 namespace {
@@ -54,6 +55,13 @@ PixelPageCache::Entry* PixelPageCache::FindPage(int32_t x, int32_t y)
             }
     } else {
         const uint64_t key = PageKey(PageOrigin(x), PageOrigin(y));
+        // Pages are loaded into descending entries, so a walk along a row of
+        // pages that are all held finds the next one beside the current one.
+        for (int i : {(currentIndex + kEntries - 1) % kEntries, (currentIndex + 1) % kEntries})
+            if (pageKeys[i] == key) {
+                currentIndex = static_cast<uint8_t>(i);
+                return &entries[i];
+            }
         for (int i = 0; i < kEntries; ++i)
             if (pageKeys[i] == key && i != currentIndex) {
                 currentIndex = static_cast<uint8_t>(i);

@@ -101,8 +101,11 @@ public:
     // pixels at or above `threshold` inside `box` and composites it over the
     // mask. The cache must be over a one-channel mask. `byChanges` visits
     // only where a pair of lines changes state, a row of bits at a time;
-    // off, every pixel of every pair is walked (the general path).
-    void SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges = true);
+    // off, every pixel of every pair is walked (the general path). Within
+    // `clearFringe` (inside the box) the mask's marked fringe is cleared
+    // first (marked_fringe.h), each row before the smoothing reads it.
+    void SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges = true,
+                         const ilTile& clearFringe = ilTile());
 
     bool Failed() const { return failed; }
     ilImage* GetImage() const { return image; }

@@ -111,7 +111,29 @@ struct SeedTest {
         std::memcpy(&word, p, 4);
         return word == seed;
     }
+
+    // Whether the four pixels from p all are, as Is would find one by one.
+    bool AreFour(const uint8_t* p) const
+    {
+        if (step == 1) {
+            uint32_t word;
+            std::memcpy(&word, p, 4);
+            return word == uint32_t(uint8_t(seed)) * 0x01010101u;
+        }
+        uint64_t words[2];
+        std::memcpy(words, p, 16);
+        const uint64_t pair = uint64_t(seed) | uint64_t(seed) << 32;
+        return words[0] == pair && words[1] == pair;
+    }
 };
+
+// Whether the four mask bytes from m are all 0 (unvisited).
+bool FourOpen(const uint8_t* m)
+{
+    uint32_t word;
+    std::memcpy(&word, m, 4);
+    return word == 0;
+}
 
 }  // namespace
 
@@ -126,6 +148,8 @@ int32_t SketchFloodFillOperation::MarkSeedRunRight(int32_t x, int32_t y, int32_t
             return x;
         const int32_t n = std::min(std::min(sourceCount, maskCount), limit - x + 1);
         int32_t k = 0;
+        for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p); k += 4, p += 4 * test.step)
+            std::memset(m + k, 255, 4);
         for (; k < n && m[k] == 0 && test.Is(p); ++k, p += test.step)
             m[k] = 255;
         x += k;
@@ -171,6 +195,9 @@ int32_t SketchFloodFillOperation::SkipSeedPairs(int32_t x, int32_t right, int32_
             return x;
         const int32_t n = std::min(std::min(nearCount, farCount), std::min(maskCount, right - x + 1));
         int32_t k = 0;
+        for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p) && test.AreFour(q);
+             k += 4, p += 4 * test.step, q += 4 * test.step) {
+        }
         for (; k < n && m[k] == 0 && test.Is(p) && test.Is(q); ++k, p += test.step, q += test.step) {
         }
         x += k;
@@ -339,6 +366,7 @@ bool SketchFloodFillOperation::Run(int32_t x, int32_t y, float t, ilImage* sourc
     }
     seedStack.clear();
     bool ok = !Failed();
+    grownBox = ilTile(filledLeft, filledTop, 0, filledRight - filledLeft + 1, filledBottom - filledTop + 1, 1);
     if (ok) {
         CloseBorder();
         FinishMask();

@@ -90,8 +90,10 @@ private:
     void CloseBorder();
     void FinishMask();
     bool IsMaskClean();
-    void ClearFringe();
-    void ClearFringeBySpans();
+    // Clears the mask where its source is beyond the tolerance, except in
+    // `left` (left to the edge smoothing).
+    void ClearFringe(const ilTile& left = ilTile());
+    void ClearFringeBySpans(const ilTile& left);
     bool Failed() const;
 
     int32_t tolerance = 0;
@@ -112,6 +114,9 @@ private:
     int32_t canvasLeft, canvasTop, canvasRight, canvasBottom;
     int32_t areaLeft, areaTop, areaRight, areaBottom;
     int32_t filledLeft = 0, filledTop = 0, filledRight = 0, filledBottom = 0;
+    // The box the growth reached, before the border closes: inside it every
+    // pixel of the mask is 0 or was marked from its own source pixel.
+    ilTile grownBox;
     std::vector<std::pair<int32_t, int32_t>> seedStack;
 };
 

@@ -5,9 +5,13 @@
 // ramps collect in an image of their own and are composited over the mask.
 
 #include "paintcore/fills/pixel_page_cache.h"
+
+#include "paintcore/fills/marked_fringe.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/ops/dither.h"
 #include "paintcore/ops/paint_ops.h"
+#include "paintcore/ops/stamp_style_spans.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,10 +43,39 @@ struct PairWalk {
 
 // Reads and writes one line of a pair: a row (lines counted in y, positions
 // in x) or a column.
+// The 128 x 128 pages of a box that ramps were written into.
+class WrittenPages {
+public:
+    explicit WrittenPages(const ilTile& box)
+        : firstX(box.x >> 7),
+          firstY(box.y >> 7),
+          columns(((box.x + box.nx - 1) >> 7) - firstX + 1),
+          marks(size_t(columns) * size_t(((box.y + box.ny - 1) >> 7) - firstY + 1), 0)
+    {}
+    void Mark(int32_t x, int32_t y)
+    {
+        marks[size_t((y >> 7) - firstY) * size_t(columns) + size_t((x >> 7) - firstX)] = 1;
+    }
+    // `visit(page)` for each marked page, as an image tile.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (marks[i])
+                visit(ilTile((firstX + int32_t(i % size_t(columns))) << 7, (firstY + int32_t(i / size_t(columns))) << 7,
+                             0, 128, 128, 1));
+    }
+
+private:
+    int32_t firstX, firstY, columns;
+    std::vector<uint8_t> marks;
+};
+
 struct LinePair {
     PixelPageCache* mask;
     PixelPageCache* ramps;
     bool rows;
+    WrittenPages* written = nullptr;
 
     uint8_t* At(PixelPageCache* cache, int32_t line, int32_t k) const
     {
@@ -58,8 +91,11 @@ struct LinePair {
             const auto v =
                 static_cast<uint8_t>(static_cast<int>((1.0f - t) * static_cast<float>(a) + t * static_cast<float>(b)));
             uint8_t* r = At(ramps, line, k);
-            if (*r < v)
+            if (*r < v) {
                 *r = v;
+                if (written)
+                    rows ? written->Mark(k, line) : written->Mark(line, k);
+            }
         }
     }
 
@@ -111,25 +147,28 @@ struct LinePair {
     }
 };
 
-// Bit k of `bits` set when byte k of the n bytes is at or above the
-// threshold; the words' bits past n are clear.
-void OnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits)
+// Sets bit at + k of `bits` for each byte k of the n bytes at or above the
+// threshold; the other bits are left as they are.
+void OrOnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits, int32_t at)
 {
+    auto put = [&](int32_t pos, uint64_t chunk, int width) {
+        if (chunk == 0)
+            return;
+        const int shift = pos & 63;
+        bits[size_t(pos) >> 6] |= chunk << shift;
+        if (shift + width > 64)
+            bits[(size_t(pos) >> 6) + 1] |= chunk >> (64 - shift);
+    };
     int32_t k = 0;
-    for (int32_t w = 0; k < n; ++w) {
-        uint64_t word = 0;
-        int b = 0;
 #ifdef __SSE2__
-        const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
-        for (; b + 16 <= 64 && k + 16 <= n; b += 16, k += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
-            word |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v)))) << b;
-        }
-#endif
-        for (; b < 64 && k < n; ++b, ++k)
-            word |= uint64_t(bytes[k] >= threshold) << b;
-        bits[w] = word;
+    const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+        put(at + k, uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v)))), 16);
     }
+#endif
+    for (; k < n; ++k)
+        put(at + k, uint64_t(bytes[k] >= threshold), 1);
 }
 
 // Both passes in one sweep down the box, visiting only where a pair's state
@@ -137,30 +176,38 @@ void OnBits(const uint8_t* bytes, int32_t n, uint8_t threshold, uint64_t* bits)
 // its left neighbour's, and the column pair (x, x + 1) at row y where either
 // column's on bit differs from the one above. Before the first position
 // every walk stands at Neither, as a row of off bits would give.
-void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold)
+void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& box, uint8_t threshold,
+                     WrittenPages* written, const ilTile& clear)
 {
     const int32_t width = box.nx;
     if (width <= 0 || box.ny <= 0)
         return;
     const size_t words = size_t(width + 63) / 64 + 1;
-    std::vector<uint8_t> bytes(size_t(width), 0);
     std::vector<uint64_t> above(words, 0), row(words, 0);
     std::vector<PairWalk> columnWalks{size_t(width)};
     for (PairWalk& walk : columnWalks)
         walk.runStart = box.y;
-    const LinePair rows{mask, ramps, true};
-    const LinePair columns{mask, ramps, false};
+    const LinePair rows{mask, ramps, true, written};
+    const LinePair columns{mask, ramps, false, written};
     auto bitAt = [](const std::vector<uint64_t>& bits, int32_t i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; };
     auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        const bool clearRow = y >= clear.y && y < clear.y + clear.ny;
         for (int32_t x = box.x; x < box.x + width;) {
             int32_t count = 0;
-            const uint8_t* m = mask->SpanRight(x, y, count);
+            uint8_t* m = mask->SpanRight(x, y, count);
             count = std::min(count, box.x + width - x);
-            std::memcpy(bytes.data() + (x - box.x), m, size_t(count));
+            // Rows are read down the box, and every read of the mask is at
+            // this row or above: a row cleared now is cleared before any use.
+            if (clearRow) {
+                const int32_t from = std::max(x, clear.x), to = std::min(x + count, clear.x + clear.nx);
+                if (from < to)
+                    ClearMarkedFringe(m + (from - x), to - from);
+            }
+            OrOnBits(m, count, threshold, row.data(), x - box.x);
             x += count;
         }
-        OnBits(bytes.data(), width, threshold, row.data());
         if (y > box.y) {
             PairWalk walk;
             walk.runStart = box.x;
@@ -195,13 +242,48 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
 
 }  // namespace
 
-void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges)
+void PixelPageCache::SmoothMaskEdges(uint8_t threshold, const ilTile& box, bool byChanges, const ilTile& clearFringe)
 {
+    if (!byChanges && !clearFringe.empty())
+        for (int32_t y = clearFringe.y; y < clearFringe.y + clearFringe.ny; ++y)
+            for (int32_t x = clearFringe.x; x < clearFringe.x + clearFringe.nx;) {
+                int32_t count = 0;
+                uint8_t* m = SpanRight(x, y, count);
+                count = std::min(count, clearFringe.x + clearFringe.nx - x);
+                ClearMarkedFringe(m, count);
+                x += count;
+            }
     const uint8_t zero = 0;
     ilImageRef rampImage(new ilSmartImage(ilPixel(ilUInt8, 1, &zero)));
     rampCache = new PixelPageCache(rampImage.get(), 0, 0);
+    ilSmartImage* smart = ilSmartImage::isSmartImage(image);
+    if (byChanges && smart && offsetX == 0 && offsetY == 0 && box.nx > 0 && box.ny > 0) {
+        WrittenPages written(box);
+        SmoothByChanges(this, rampCache, box, threshold, &written, clearFringe);
+        // The ramps over the mask as the rectangle copy below composites
+        // them (an eight-bit over, which a clear ramp pixel leaves as it is),
+        // only on the pages ramps were written into, the thread's dither
+        // moving on as the copy's page walk would move it.
+        threadDither().advance();
+        ilTile clip = box;
+        ilTile fixed;
+        if (smart->fixedBounds(fixed))
+            clip = ilTile::intersect(clip, ilTile(fixed.x, fixed.y, 0, fixed.nx, fixed.ny, 1));
+        written.ForEach([&](const ilTile& page) {
+            const ilTile part = ilTile::intersect(page, clip);
+            for (int32_t y = part.y; y < part.y + part.ny && !part.empty(); ++y) {
+                int32_t maskCount = 0, rampCount = 0;
+                uint8_t* m = SpanRight(part.x, y, maskCount);
+                const uint8_t* r = rampCache->SpanRight(part.x, y, rampCount);
+                SpanOver8(m, r, std::min(std::min(maskCount, rampCount), part.nx));
+            }
+        });
+        delete rampCache;
+        rampCache = nullptr;
+        return;
+    }
     if (byChanges) {
-        SmoothByChanges(this, rampCache, box, threshold);
+        SmoothByChanges(this, rampCache, box, threshold, nullptr, clearFringe);
     } else {
         const LinePair rows{this, rampCache, true};
         for (int32_t i = box.y; i <= box.y + box.ny - 2; ++i)

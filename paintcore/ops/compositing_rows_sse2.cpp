@@ -72,12 +72,32 @@ void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     OverRowPlain(dst + i, src + i, coverage ? coverage + i : nullptr, n - i);
 }
 
+namespace {
+
+// d + (s - d) * m / 256 per channel, rounded by g, for four pixels.
+inline __m128i coverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i rounding)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i mLow, mHigh, wLow, wHigh;
+    spreadWeights(m, mLow, mHigh);
+    spreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
+    // Both products fit 16 bits; the saturating adds are the min(65535, ...).
+    __m128i low = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow),
+                                 _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mLow));
+    __m128i high = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh),
+                                  _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mHigh));
+    low = _mm_srli_epi16(_mm_adds_epu16(low, rounding), 8);
+    high = _mm_srli_epi16(_mm_adds_epu16(high, rounding), 8);
+    return _mm_packus_epi16(low, high);
+}
+
+}  // namespace
+
 void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                          uint32_t g)
 {
     assert(n <= 0 || (dst && coverage));
     assert(g <= 255);
-    const __m128i zero = _mm_setzero_si128(), w256 = _mm_set1_epi32(256);
     const __m128i rounding = _mm_set1_epi16(short(g));
     const __m128i constant = _mm_set1_epi32(int(colour));
     int i = 0;
@@ -85,19 +105,25 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, co
         const __m128i s = src ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : constant;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i m = loadCoverage4(coverage + i);
-        __m128i mLow, mHigh, wLow, wHigh;
-        spreadWeights(m, mLow, mHigh);
-        spreadWeights(_mm_sub_epi32(w256, m), wLow, wHigh);
-        // Both products fit 16 bits; the saturating adds are the min(65535, ...).
-        __m128i low = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow),
-                                     _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mLow));
-        __m128i high = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh),
-                                      _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mHigh));
-        low = _mm_srli_epi16(_mm_adds_epu16(low, rounding), 8);
-        high = _mm_srli_epi16(_mm_adds_epu16(high, rounding), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), coverageLerpFour(s, d, m, rounding));
     }
-    CoverageLerpRowPlain(dst + i, src ? src + i : nullptr, colour, coverage + i, n - i, g);
+    // The last one to three pixels as four, padded (each pixel is blended on
+    // its own): a dab's rows are a few pixels long.
+    if (i < n) {
+        const int rest = n - i;
+        uint32_t d4[4] = {}, s4[4] = {};
+        uint8_t c4[4] = {};
+        for (int k = 0; k < rest; ++k) {
+            d4[k] = dst[i + k];
+            s4[k] = src ? src[i + k] : 0;
+            c4[k] = coverage[i + k];
+        }
+        const __m128i s = src ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s4)) : constant;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d4), coverageLerpFour(s, d, loadCoverage4(c4), rounding));
+        for (int k = 0; k < rest; ++k)
+            dst[i + k] = d4[k];
+    }
 }
 
 CompositingRows Sse2CompositingRows(const CompositingRows& fallback)

@@ -16,17 +16,18 @@ namespace {
 ilTile flat(const ilTile& box) { return ilTile(box.x, box.y, 0, box.nx, box.ny, 1); }
 
 // The fill value of an image as pixels of 8-bit channels.
-struct FillPixel {
-    uint32_t word = 0;
-    FillPixel(ilImage* source, int channels)
-    {
+}  // namespace
+
+const uint32_t* SoftPaintOps::SourceFill::word()
+{
+    if (!converted) {
         ilPixel bytes;
         bytes.convertFrom(source->getFillValue(), ilUInt8, channels);
-        std::memcpy(&word, bytes.getData(), size_t(channels));
+        std::memcpy(&value, bytes.getData(), size_t(channels));
+        converted = true;
     }
-};
-
-}  // namespace
+    return &value;
+}
 
 bool SoftPaintOps::check_channel_map(const int* list, int count, uint32_t& mask)
 {
@@ -185,9 +186,9 @@ int SoftPaintOps::rect_copy_pages(int x, int y, int width, int height, ilImage* 
     if (clipped && box.empty())
         return 0;
     pageCache.clear();
-    const FillPixel fill(source, srcChannels);
-    const int status = sx == 1.0f && sy == 1.0f ? rect_copy_rects(box, source, srcX, srcY, mask, &fill.word)
-                                                : rect_copy_mapped(box, source, srcX, srcY, mask, sx, sy, &fill.word);
+    SourceFill fill(source, srcChannels);
+    const int status = sx == 1.0f && sy == 1.0f ? rect_copy_rects(box, source, srcX, srcY, mask, fill)
+                                                : rect_copy_mapped(box, source, srcX, srcY, mask, sx, sy, fill);
     for (int i = 0; i < pageCache.count(); ++i)
         unlock_page(source, pageCache.at(i).page);
     pageCache.clear();

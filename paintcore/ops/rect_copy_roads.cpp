@@ -44,23 +44,23 @@ private:
 }  // namespace
 
 void SoftPaintOps::fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst,
-                                int pageWidth, uint32_t mask, const uint32_t* fill, int srcChannels, void* pickup,
+                                int pageWidth, uint32_t mask, SourceFill& fill, int srcChannels, void* pickup,
                                 const void* maskPixels)
 {
-    if (area.empty())
+    if (area.empty() || covered.contains(area))
         return;
     ilTileDifference parts(area, covered);
     while (parts.next()) {
         const ilTile& part = parts.result;
         if (part.nx <= 0 || part.ny <= 0)
             continue;
-        composite_rect(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth, target->getCsize(), mask, fill,
-                       0, srcChannels, 0, 0, nullptr, 0, 0, 0, pickup, maskPixels);
+        composite_rect(part.x - pageX, part.y - pageY, part.nx, part.ny, dst, pageWidth, target->getCsize(), mask,
+                       fill.word(), 0, srcChannels, 0, 0, nullptr, 0, 0, 0, pickup, maskPixels);
     }
 }
 
 int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t mask,
-                                  const uint32_t* fill)
+                                  SourceFill& fill)
 {
     const PageSize tp(target), sp(source);
     const int srcChannels = source->getCsize(), dstChannels = target->getCsize();
@@ -143,7 +143,7 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
 }
 
 int SoftPaintOps::rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t mask, float sx,
-                                   float sy, const uint32_t* fill)
+                                   float sy, SourceFill& fill)
 {
     const PageSize tp(target), sp(source);
     const int srcChannels = source->getCsize(), dstChannels = target->getCsize();

@@ -126,13 +126,25 @@ private:
     void update_write_mask();
     BlendFactorPair factor_pair() const { return BlendFactorPair{sourceFactor, destinationFactor}; }
     void release_coverage_region(CoverageRegion& region);
-    int rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask,
-                        const uint32_t* fill);
+    // A source's fill value as a pixel word, converted when first asked for:
+    // most copies lie wholly on the source's data.
+    class SourceFill {
+    public:
+        SourceFill(ilImage* source, int channels) : source(source), channels(channels) {}
+        const uint32_t* word();
+
+    private:
+        ilImage* source;
+        int channels;
+        bool converted = false;
+        uint32_t value = 0;
+    };
+    int rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, SourceFill& fill);
     int rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, float sx, float sy,
-                         const uint32_t* fill);
+                         SourceFill& fill);
     // Composites the fill value over the parts of `area` outside `covered`.
     void fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst, int pageWidth,
-                      uint32_t writeMask, const uint32_t* fill, int srcChannels, void* pickup, const void* maskPixels);
+                      uint32_t writeMask, SourceFill& fill, int srcChannels, void* pickup, const void* maskPixels);
     bool composite_styles(const CompositeRect<uint32_t, uint32_t>& args);
     bool composite_32x32(const CompositeRect<uint32_t, uint32_t>& args);
     bool composite_32x8(const CompositeRect<uint32_t, uint8_t>& args);

@@ -159,9 +159,20 @@ void SpanErase8(uint8_t* dst, const uint8_t* src, int count)
 
 void SpanOver8(uint8_t* dst, const uint8_t* src, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        uint32_t s = src[i], d = dst[i];
-        dst[i] = uint8_t(s == 255 ? 255 : d == 0 ? s : s + ((d * (256 - s)) >> 8));
+    // A source of 0 leaves the pixel as it is (d * 256 >> 8): eight such
+    // pixels are passed over at once, as most of a mask's ramps image is.
+    for (int i = 0; i < count;) {
+        uint64_t eight = 1;
+        if (i + 8 <= count)
+            std::memcpy(&eight, src + i, 8);
+        if (eight == 0) {
+            i += 8;
+            continue;
+        }
+        for (const int stop = std::min(count, i + 8); i < stop; ++i) {
+            uint32_t s = src[i], d = dst[i];
+            dst[i] = uint8_t(s == 255 ? 255 : d == 0 ? s : s + ((d * (256 - s)) >> 8));
+        }
     }
 }
 

@@ -1,5 +1,7 @@
+#include "paintcore/fills/pixel_page_cache.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/fills/tests/fill_test_images.h"
+#include "paintcore/ops/dither.h"
 
 #include <gtest/gtest.h>
 
@@ -135,10 +137,10 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
         ilTile box;
         uint8_t threshold;
     };
-    const Case cases[] = {{ilTile(0, 0, 0, 300, 200, 1), 1}, {ilTile(-5, 3, 0, 260, 140, 1), 1},
-                          {ilTile(61, 7, 0, 130, 1, 1), 1},  {ilTile(7, 61, 0, 1, 130, 1), 1},
-                          {ilTile(3, 5, 0, 2, 190, 1), 1},   {ilTile(1, 1, 0, 129, 257, 1), 128},
-                          {ilTile(0, 0, 0, 64, 64, 1), 255}};
+    const Case cases[] = {
+        {ilTile(0, 0, 0, 300, 200, 1), 1}, {ilTile(-5, 3, 0, 260, 140, 1), 1}, {ilTile(61, 7, 0, 130, 1, 1), 1},
+        {ilTile(7, 61, 0, 1, 130, 1), 1},  {ilTile(3, 5, 0, 2, 190, 1), 1},    {ilTile(1, 1, 0, 129, 257, 1), 128},
+        {ilTile(0, 0, 0, 64, 64, 1), 255}, {ilTile(200, 5, 0, 3, 390, 1), 1},  {ilTile(-130, -20, 0, 390, 3, 1), 1}};
     std::mt19937 random(11);
     for (const Case& c : cases) {
         // Rectangles of graded values, specks and holes, reaching past the
@@ -164,6 +166,34 @@ TEST(FillMaskFinishingTest, SmoothingByChangesEqualsTheFullWalk)
         for (size_t i = 0; i < general.size(); ++i)
             differing += general[i] != changes[i];
         EXPECT_EQ(differing, 0u) << c.box.x << "," << c.box.y << " " << c.box.nx << "x" << c.box.ny;
+    }
+}
+
+// The smoothing's ramps reach the mask through a rectangle copy, whose page
+// walk moves the thread's dither on once when its last value was used; the
+// road that composites them itself moves it the same way, whether or not
+// any ramp was written.
+TEST(FillMaskFinishingTest, SmoothingMovesTheDitherOnAsTheCopyDoes)
+{
+    for (bool withRamps : {false, true}) {
+        uint32_t moved[2];
+        bool used[2];
+        for (int byChanges = 0; byChanges < 2; ++byChanges) {
+            ilImageRef mask = NewSmartImage(1);
+            FillBox(mask.get(), ilTile(10, 10, 0, 30, 20, 1), 255);
+            if (withRamps)
+                FillBox(mask.get(), ilTile(10, 30, 0, 12, 1, 1), 255);
+            DitherState& dither = threadDither();
+            dither.ditherUsed = true;
+            const uint32_t before = dither.ditherCounter;
+            PixelPageCache cache(mask.get());
+            cache.SmoothMaskEdges(1, ilTile(0, 0, 0, 60, 50, 1), byChanges == 1);
+            moved[byChanges] = dither.ditherCounter - before;
+            used[byChanges] = dither.ditherUsed;
+        }
+        EXPECT_EQ(moved[1], moved[0]) << withRamps;
+        EXPECT_EQ(used[1], used[0]) << withRamps;
+        EXPECT_GE(moved[0], 1u);
     }
 }
 

@@ -36,6 +36,8 @@ struct Picture {
     int strokes;
     int specks;
     bool oneChannel;
+    // Specks take one of levels + 1 strengths between ink and background.
+    int levels = 4;
 };
 
 // Strokes with a soft edge that fades towards the background, specks of
@@ -47,11 +49,11 @@ std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight)
             words[size_t(y) * kWidth + size_t(x)] = w;
     };
-    auto blend = [&](uint32_t a, uint32_t b, int t) {  // t of 4 towards b
+    auto blend = [&](uint32_t a, uint32_t b, int t, int of) {  // t of `of` towards b
         uint32_t w = 0;
         for (int c = 0; c < 4; ++c) {
             const int va = int(a >> (8 * c) & 0xff), vb = int(b >> (8 * c) & 0xff);
-            w |= uint32_t(va + (vb - va) * t / 4) << (8 * c);
+            w |= uint32_t(va + (vb - va) * t / of) << (8 * c);
         }
         return w;
     };
@@ -62,11 +64,13 @@ std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
         for (int step = 0; step < 160; ++step, x += dx, y += dy)
             for (int r = -2; r <= 2; ++r) {
                 const int t = r < 0 ? -r : r;
-                put(x + r * (dy != 0), y + r * (dx != 0 || dy == 0), blend(p.ink, p.background, t * 2 > 4 ? 4 : t * 2));
+                put(x + r * (dy != 0), y + r * (dx != 0 || dy == 0),
+                    blend(p.ink, p.background, t * 2 > 4 ? 4 : t * 2, 4));
             }
     }
     for (int s = 0; s < p.specks; ++s)
-        put(int(random.Next(kWidth)), int(random.Next(kHeight)), blend(p.ink, p.background, int(random.Next(5))));
+        put(int(random.Next(kWidth)), int(random.Next(kHeight)),
+            blend(p.ink, p.background, int(random.Next(uint32_t(p.levels) + 1)), p.levels));
     for (int i = 40; i <= 90; ++i) {
         put(i, 40, p.ink);
         put(i, 90, p.ink);
@@ -76,12 +80,14 @@ std::vector<uint32_t> Draw(const Picture& p, uint32_t seed)
     return words;
 }
 
-void ExpectSameMask(const Picture& picture, uint32_t drawing, int seedX, int seedY, float tolerance)
+// `inset`: the content lies that far inside the canvas, so that a fill
+// reaching its edges closes the border out to the canvas.
+void ExpectSameMask(const Picture& picture, uint32_t drawing, int seedX, int seedY, float tolerance, int inset)
 {
     ilImageRef source = NewSmartImage(picture.oneChannel ? 1 : 4);
     WritePixels(source.get(), kWidth, kHeight, Draw(picture, drawing));
     const ilTile canvas(0, 0, 0, kWidth, kHeight, 1);
-    const ilTile content(0, 0, 0, kWidth, kHeight, 1);
+    const ilTile content(inset, inset, 0, kWidth - 2 * inset, kHeight - 2 * inset, 1);
     SketchFloodFillOperation fast(canvas, content, 0, 0, picture.oneChannel, false, false);
     SketchFloodFillOperation general(canvas, content, 0, 0, picture.oneChannel, false, false);
     general.UseFastPaths(false);
@@ -107,22 +113,34 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
     // falls back to the plain one.
     const Picture kNoisy{0xffffffffu, 0xff000000u, 2, 20000, false};
     const Picture kOneChannel{0xf0u, 0x10u, 10, 500, true};
+    // Specks fading out in every step of alpha: marked values of every level
+    // below 255.
+    const Picture kNoisyGraded{0xffffffffu, 0x00ffffffu, 2, 3000, false, 255};
     struct Case {
         const Picture* picture;
         uint32_t drawing;
         int x, y;
         float tolerance;
+        int inset = 0;
     } cases[] = {
-        {&kOpaque, 1, 150, 130, 0.0f},         {&kOpaque, 2, 65, 65, 0.0f},
-        {&kOpaque, 3, 299, 269, 0.2f},         {&kTranslucentInk, 4, 10, 200, 0.0f},
-        {&kTranslucentInk, 5, 200, 10, 0.45f}, {&kTransparentGround, 6, 128, 128, 0.0f},
-        {&kTransparentGround, 7, 0, 0, 0.6f},  {&kNoisy, 8, 150, 130, 0.0f},
-        {&kNoisy, 9, 150, 130, 0.3f},          {&kOneChannel, 10, 150, 130, 0.0f},
+        {&kOpaque, 1, 150, 130, 0.0f},
+        {&kOpaque, 2, 65, 65, 0.0f},
+        {&kOpaque, 3, 299, 269, 0.2f},
+        {&kTranslucentInk, 4, 10, 200, 0.0f},
+        {&kTranslucentInk, 5, 200, 10, 0.45f},
+        {&kTransparentGround, 6, 128, 128, 0.0f},
+        {&kTransparentGround, 7, 0, 0, 0.6f},
+        {&kNoisy, 8, 150, 130, 0.0f},
+        {&kNoisy, 9, 150, 130, 0.3f},
+        {&kOneChannel, 10, 150, 130, 0.0f},
         {&kOneChannel, 11, 127, 128, 0.25f},
+        {&kNoisyGraded, 12, 150, 130, 0.0f},
+        {&kNoisyGraded, 13, 150, 130, 0.2f, 12},
+        {&kNoisy, 14, 200, 200, 0.0f, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("drawing " + std::to_string(c.drawing));
-        ExpectSameMask(*c.picture, c.drawing, c.x, c.y, c.tolerance);
+        ExpectSameMask(*c.picture, c.drawing, c.x, c.y, c.tolerance, c.inset);
     }
 }
 

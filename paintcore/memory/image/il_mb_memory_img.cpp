@@ -173,13 +173,17 @@ int ilMBMemoryImg::fillTileBoxes(const ilTile& requested, const void* value, con
     uint32_t word = 0;
     std::memcpy(&word, value, csize == 4 ? 4 : 1);
     auto fill = [&](const ilTile& part) {
+        // Locals, so that the stores do not seem to reach the captured values
+        // and the word loop is vectorised.
+        const uint32_t pixel = word;
+        const int width = part.nx;
         for (int row = part.y; row < part.y + part.ny; ++row) {
             uint8_t* line = data + (static_cast<size_t>(row) * xsize + part.x) * csize;
             if (csize == 1) {
-                std::memset(line, static_cast<int>(word & 0xFF), static_cast<size_t>(part.nx));
+                std::memset(line, static_cast<int>(pixel & 0xFF), static_cast<size_t>(width));
             } else {
-                for (int i = 0; i < part.nx; ++i)
-                    std::memcpy(line + 4 * i, &word, 4);
+                for (int i = 0; i < width; ++i)
+                    std::memcpy(line + 4 * static_cast<size_t>(i), &pixel, 4);
             }
         }
     };

@@ -145,9 +145,11 @@ void* AllocBlockLocked(std::size_t size, std::size_t& actual)
 }
 
 // The freeing path, with the manager's lock held.
-bool FreeLocked(void* p) { return TinyFree(p) || FreeBig(p, false) || PCoreMemFreeSmallPage(p); }
+bool FreeLocked(void* p) { return ReturnLent(p) || FreeOwnedBlock(p); }
 
 }  // namespace
+
+bool pcore_mem::FreeOwnedBlock(void* p) { return TinyFree(p) || FreeBig(p, false) || PCoreMemFreeSmallPage(p); }
 
 void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
 {
@@ -158,8 +160,12 @@ void* PCoreMemAllocBlock(std::size_t size, std::size_t* actualSize)
         return std::malloc(size);
     if (void* p = CachedAlloc(size))
         return p;
+    if (void* p = LentAlloc(size, &actual))
+        return p;
     PCoreMemLockGuard guard(state.lock);
-    return AllocBlockLocked(size, actual);
+    void* p = AllocBlockLocked(size, actual);
+    Lend(size, p, actual);
+    return p;
 }
 
 void* PCoreMemAlloc(std::size_t size) { return PCoreMemAllocBlock(size, nullptr); }
@@ -174,8 +180,10 @@ namespace {
     if (Pooling()) {
         PCoreMemLockGuard guard(state.lock);
         std::size_t actual;
-        if (!state.bypass.load(std::memory_order_relaxed))
+        if (!state.bypass.load(std::memory_order_relaxed)) {
             p = AllocBlockLocked(size, actual);
+            Lend(size, p, actual);
+        }
     }
     return p != nullptr ? p : std::malloc(size);
 }
@@ -197,9 +205,13 @@ void* PCoreMemNew(std::size_t size)
     // The flag is set only by the thread holding the lock, around its own
     // allocations: any other thread that sees it set waits for the lock and
     // finds it clear again.
-    if (Pooling() && !state.bypass.load(std::memory_order_relaxed))
+    if (Pooling() && !state.bypass.load(std::memory_order_relaxed)) {
         if (void* p = CachedAlloc(size))
             return p;
+        std::size_t actual;
+        if (void* p = LentAlloc(size, &actual))
+            return p;
+    }
     return NewLocked(size);
 }
 
@@ -207,7 +219,7 @@ void PCoreMemDelete(void* p)
 {
     // Whose block it is follows from its address alone: the bypass flag that
     // another thread may have set says nothing about it.
-    if (Pooling() && CachedFree(p))
+    if (Pooling() && (CachedFree(p) || LentFree(p)))
         return;
     DeleteLocked(p);
 }
@@ -241,7 +253,7 @@ bool PCoreMemFree(void* p, std::ptrdiff_t)
         std::free(p);
         return true;
     }
-    if (CachedFree(p))
+    if (CachedFree(p) || LentFree(p))
         return true;
     PCoreMemLockGuard guard(state.lock);
     return FreeLocked(p);
@@ -259,7 +271,7 @@ void PCoreMemFreeEx(void* p, bool keepFixed)
 {
     if (Pooling()) {
         PCoreMemLockGuard guard(state.lock);
-        if (FreeBig(p, keepFixed))
+        if (ReturnLent(p) || FreeBig(p, keepFixed))
             return;
     }
     std::free(p);

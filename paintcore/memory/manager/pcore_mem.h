@@ -15,7 +15,9 @@
 //
 // Every operation is safe from any thread once the manager has started. Small
 // units of the commonest sizes pass through per-thread caches, so that their
-// new and delete usually take no lock (pcore_mem_thread_cache.h).
+// new and delete usually take no lock (pcore_mem_thread_cache.h); so do a few
+// large blocks (64 KB and 256 KB units, 2 MB regions) lent to the thread that
+// allocates them (pcore_mem_large_cache.h).
 
 #include "paintcore/memory/manager/pcore_mem_table.h"
 

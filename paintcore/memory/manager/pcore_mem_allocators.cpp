@@ -2,6 +2,7 @@
 // free, and the return of blocks to them.
 
 #include "paintcore/memory/manager/pcore_mem.h"
+#include "paintcore/memory/manager/pcore_mem_large_cache.h"
 #include "paintcore/memory/manager/pcore_mem_state.h"
 
 #include <sys/mman.h>
@@ -200,6 +201,10 @@ static PCoreMemBlockAllocator* AdoptRegion(int sizeClass, int slot, void* region
 
 PCoreMemBlockAllocator* AddAllocator(int sizeClass)
 {
+    // A region lent to a thread and free there is used before a new one.
+    if (sizeClass == kBlockClass && ReclaimLent(false))
+        if (PCoreMemBlockAllocator* a = EmptyBlockAllocator())
+            return a;
     if (state.totalMB > state.table.capMB)
         return nullptr;
     int slot;

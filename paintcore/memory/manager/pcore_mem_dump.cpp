@@ -118,6 +118,8 @@ void PCoreMemDump()
     }
     PCoreMemLockGuard guard(state.lock);
     BuildAllocators();
+    // Lent blocks that are free show as free.
+    ReclaimLent(true);
     int fixedCount = DumpBigAllocators();
     DumpTinyAllocators();
     if (state.cache != nullptr) {

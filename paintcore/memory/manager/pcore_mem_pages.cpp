@@ -2,6 +2,7 @@
 // reservation test and the evacuation of every region.
 
 #include "paintcore/memory/manager/pcore_mem.h"
+#include "paintcore/memory/manager/pcore_mem_large_cache.h"
 #include "paintcore/memory/manager/pcore_mem_state.h"
 
 #include <cstdlib>
@@ -178,6 +179,7 @@ bool PCoreMemCanReserve(std::size_t size, int count)
         return false;
     PCoreMemLockGuard guard(state.lock);
     BuildAllocators();
+    ReclaimLent(true);
     PCoreMemBlockAllocator* reserved[5];
     int reservedCount = 0;
     for (int c = TightestClass(size); c >= 0 && count > 0;) {
@@ -204,6 +206,7 @@ bool PCoreMemPageOutAll()
     if (!Pooling())
         return true;
     PCoreMemLockGuard guard(state.lock);
+    ReclaimLent(true);
     PCoreMemPageCache* cache = Cache();
     if (cache == nullptr)
         return true;

@@ -96,5 +96,8 @@ void Evacuate(PCoreMemPageCache* cache, PCoreMemBlockAllocator* a);
 
 void* TinyAlloc(std::size_t size);
 bool TinyFree(void* p);
+// Gives p back to the allocator that owns it, with the manager's lock held;
+// false when none does.
+bool FreeOwnedBlock(void* p);
 
 }  // namespace pcore_mem

@@ -71,6 +71,7 @@ struct CacheFlusher {
         if (threadCache.use == kInUse) {
             for (int i = 0; i < kCachedClasses; ++i)
                 Flush(i, Capacity(i));
+            EndLending();
             Unregister();
         }
         Clear(threadCache);
@@ -78,9 +79,9 @@ struct CacheFlusher {
     }
 };
 
-// Puts this thread's cache in use; false once the thread is ending. With the
-// manager's lock held.
-bool Activate()
+}  // namespace
+
+bool ActivateThreadCache()
 {
     if (threadCache.use != kUnused)
         return threadCache.use == kInUse;
@@ -96,6 +97,10 @@ bool Activate()
     (void)flusher;
     return true;
 }
+
+ThreadCache* FirstThreadCache() { return registry; }
+
+namespace {
 
 void PublishRegion(int tinyIndex)
 {
@@ -114,7 +119,7 @@ void* Refill(int tinyIndex)
 {
     PCoreMemLockGuard guard(state.lock);
     BuildAllocators();
-    if (!Activate())
+    if (!ActivateThreadCache())
         return nullptr;
     void* units[kMostUnitsMoved];
     int n = state.tinies[tinyIndex]->TakeOwnUnits(units, Capacity(tinyIndex) / 2);
@@ -130,7 +135,7 @@ void* Refill(int tinyIndex)
 bool KeepAfterFlush(int tinyIndex, void* p)
 {
     PCoreMemLockGuard guard(state.lock);
-    if (!Activate())
+    if (!ActivateThreadCache())
         return false;
     CacheBin& bin = threadCache.bins[tinyIndex];
     if (bin.room.load(std::memory_order_relaxed) == 0)
@@ -151,6 +156,7 @@ int CachedUnits(int tinyIndex)
 
 void ForgetThreadCaches()
 {
+    ForgetLent();
     // Their threads find them unused and start again.
     for (ThreadCache* c = registry; c != nullptr; c = c->next) {
         Clear(*c);

@@ -11,6 +11,7 @@
 // shown as free by the dump. A thread's cache goes back to the allocators when
 // the thread ends, or in part whenever it holds too many units.
 
+#include "paintcore/memory/manager/pcore_mem_large_cache.h"
 #include "paintcore/memory/manager/pcore_mem_state.h"
 
 #include <atomic>
@@ -42,8 +43,17 @@ struct ThreadCache {
     CacheUse use;
     ThreadCache* previous;
     ThreadCache* next;
+    // Large blocks lent to the thread (pcore_mem_large_cache.h), and how many
+    // of them are (written under the manager's lock).
+    LentBlock lent[kLentBlocks];
+    int lentCount;
 };
 extern __thread ThreadCache threadCache;
+
+// With the manager's lock held: puts this thread's cache in use (false once
+// the thread is ending), and the first of every cache in use.
+bool ActivateThreadCache();
+ThreadCache* FirstThreadCache();
 
 // Where each cached allocator's region lies; published once it has one.
 struct CachedRegion {

@@ -119,6 +119,29 @@ TEST(MaskBlend, WeightsAndConstantForms)
     EXPECT_EQ(c[1], 0xf1e1d1c1u);
 }
 
+// Over a row with runs of clear source (passed over eight at a time) and
+// single pixels, against the rule pixel by pixel.
+TEST(PerFactorLoops, OverEightBitSkipsClearSourceExactly)
+{
+    std::vector<uint8_t> src(61), dst(61);
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = (i / 9) % 2 == 0 ? 0 : uint8_t(i * 37);
+        dst[i] = uint8_t(i * 53 + 11);
+    }
+    src[3] = 255;
+    src[40] = 0;
+    for (int start : {0, 1, 5})
+        for (int n : {0, 7, 8, 9, 17, 56}) {
+            std::vector<uint8_t> want = dst, got = dst;
+            for (int i = start; i < start + n; ++i) {
+                const uint32_t s = src[size_t(i)], d = want[size_t(i)];
+                want[size_t(i)] = uint8_t(s == 255 ? 255 : d == 0 ? s : s + ((d * (256 - s)) >> 8));
+            }
+            SpanOver8(got.data() + start, src.data() + start, n);
+            EXPECT_EQ(got, want) << start << " " << n;
+        }
+}
+
 struct Byte8Case {
     const char* name;
     void (*loop)(uint8_t*, const uint8_t*, int);

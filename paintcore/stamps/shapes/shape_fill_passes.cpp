@@ -2,6 +2,8 @@
 
 #include "paintcore/stamps/shapes/shape_fill_renderer.h"
 
+#include "paintcore/stamps/shapes/shape_fill_samples.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,9 +14,6 @@ namespace {
 constexpr int kRetries = 19;
 constexpr float kFirstRetryOffset = -0.01f;
 constexpr float kRetryStep = 0.001f;
-
-// Five samples summed (at most 5 x 255) back to 0..255.
-inline uint8_t AverageOfFive(uint16_t sum) { return uint8_t((uint32_t(sum) * 13108u) >> 16); }
 
 }  // namespace
 
@@ -41,11 +40,9 @@ bool ShapeFillRenderer::EvenCrossings(ScanLine line, float hi, std::vector<float
 template <typename Finish>
 void ShapeFillRenderer::ScanPass(const ilTile& box, bool horizontal, Finish finish) const
 {
-    // Rows are sampled along the box's width, columns along its height.
-    const int length = horizontal ? box.nx : box.ny;
-    const int across = horizontal ? box.ny : box.nx;
-    const float first = float(horizontal ? box.y : box.x);
-    const float start = float(horizontal ? box.x : box.y);
+    const PassLines lines(box, horizontal);
+    const int length = lines.length, across = lines.across;
+    const float first = lines.first, start = lines.start;
     std::vector<uint16_t> acc(size_t(length), 0);
     std::vector<uint8_t> line(size_t(length), 0);
     std::vector<float> crossings;
@@ -85,16 +82,18 @@ void ShapeFillRenderer::ScanColumns(const ilTile& box, uint8_t* coverage) const
     ScanPass(box, false, [&](int column, const uint16_t* acc) {
         for (int y = 0; y < height; ++y) {
             const uint8_t v = AverageOfFive(acc[y]);
-            if (v <= 2 || v >= 253)
-                continue;
-            const int64_t pos = int64_t(y) * width + column;
-            const int edgeClass = EdgeClass(coverage, pos, width, height);
-            if (edgeClass == 2)
-                coverage[pos] = v;
-            else if (edgeClass == 3)
-                coverage[pos] = uint8_t((coverage[pos] + v) >> 1);
+            if (IsRefined(v))
+                RefineByColumn(coverage, width, height, y, column, v);
         }
     });
+}
+
+void ShapeFillRenderer::CoverageByPixels(const ilTile& box, uint8_t* coverage) const
+{
+    std::memset(coverage, 0, size_t(box.nx) * size_t(box.ny));
+    ScanRows(box, coverage);
+    ScanColumns(box, coverage);
+    CleanNotches(coverage, box.nx, box.ny);
 }
 
 }  // namespace paintcore

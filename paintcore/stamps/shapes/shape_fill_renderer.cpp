@@ -5,9 +5,11 @@
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/blend_factor.h"
 #include "paintcore/stamps/shapes/shape.h"
+#include "paintcore/stamps/shapes/shape_fill_samples.h"
 #include "paintcore/stamps/shapes/shape_geometry.h"
 #include "paintcore/stamps/shapes/shape_image_parms.h"
 #include "paintcore/stamps/shapes/shape_timing.h"
+#include "paintcore/stamps/shapes/sub_line_cover.h"
 
 #include <cmath>
 #include <cstdio>
@@ -169,14 +171,7 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
     uint8_t* coverage = new (std::nothrow) uint8_t[size_t(bytes)];
     if (!coverage)
         return;
-    std::memset(coverage, 0, size_t(bytes));
-    ShapeTiming passes;
-    ScanRows(box, coverage);
-    const double rows = passes.Lap();
-    ScanColumns(box, coverage);
-    if (times)
-        *times = {rows, passes.Lap()};
-    CleanNotches(coverage, box.nx, box.ny);
+    CoverageBySpans(box, coverage, times);
     if (opacity < kFullOpacity) {
         const int k = int(std::lround(opacity * 256.0f));
         for (int64_t i = 0; i < bytes; ++i)
@@ -186,30 +181,24 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
     delete[] coverage;
 }
 
+bool ShapeFillRenderer::CrossingOf(int i, const ScanLine& line, float lo, float hi, float* u) const
+{
+    const PassEdge edge(edges[i], inverseSlopes[i].invDx, inverseSlopes[i].invDy, line.horizontal);
+    if (!edge.Reaches(line.at))
+        return false;
+    *u = edge.CrossingAt(line.at, line.start, lo, hi);
+    return true;
+}
+
 bool ShapeFillRenderer::Intersect(const ScanLine& line, float lo, float hi, std::vector<float>& crossings) const
 {
     crossings.clear();
     if (!edges || !inverseSlopes || edgeCount <= 0)
         return false;
     for (int i = 0; i < edgeCount; ++i) {
-        const ShapeEdge& e = edges[i];
-        // Along the line's own axis (u) and across it (v).
-        const float v0 = line.horizontal ? e.y : e.x;
-        const float dv = line.horizontal ? e.dy : e.dx;
-        const float u0 = line.horizontal ? e.x : e.y;
-        const float du = line.horizontal ? e.dx : e.dy;
-        const float invDv = line.horizontal ? inverseSlopes[i].invDy : inverseSlopes[i].invDx;
-        const float vMin = dv < 0 ? v0 + dv : v0;
-        const float vMax = dv < 0 ? v0 : v0 + dv;
-        if (line.at < vMin || line.at > vMax)
-            continue;
-        float u = (line.at - v0) * invDv * du + u0 - line.start;
-        // Written so that a NaN from a degenerate edge lands on lo.
-        if (!(u >= lo))
-            u = lo;
-        else if (u > hi)
-            u = hi;
-        crossings.push_back(u);
+        float u;
+        if (CrossingOf(i, line, lo, hi, &u))
+            crossings.push_back(u);
     }
     return true;
 }
@@ -231,48 +220,22 @@ void ShapeFillRenderer::SortFloats(float* values, int count)
 
 void ShapeFillRenderer::CoverSpans(const float* crossings, int count, uint16_t* acc, uint8_t* line)
 {
-    constexpr float kShortest = 1.0f / 255.0f;
-    for (int i = 0; i + 1 < count; i += 2) {
-        const float a = crossings[i];
-        const float b = crossings[i + 1];
-        if (b - a < kShortest)
-            continue;
-        const int pa = int(a);
-        const int pb = int(b);
-        if (pa == pb) {
-            const uint8_t value = uint8_t(int((b - a) * 255.0f));
-            line[pa] = value;
-            acc[pa] = uint16_t(acc[pa] + value);
-            continue;
-        }
-        const uint8_t first = uint8_t(int((1.0f - (a - float(pa))) * 255.0f));
-        line[pa] = first;
-        acc[pa] = uint16_t(acc[pa] + first);
-        if (pb - pa > 1) {
-            std::memset(line + pa + 1, 255, size_t(pb - pa - 1));
-            for (int p = pa + 1; p < pb; ++p)
+    WalkSubLine(
+        crossings, count,
+        [&](int p, int share) {
+            line[p] = uint8_t(share);
+            acc[p] = uint16_t(acc[p] + uint8_t(share));
+        },
+        [&](int first, int last) {
+            std::memset(line + first, 255, size_t(last - first + 1));
+            for (int p = first; p <= last; ++p)
                 acc[p] = uint16_t(acc[p] + 255);
-        }
-        const uint8_t last = uint8_t(int((b - float(pb)) * 255.0f));
-        line[pb] = last;
-        acc[pb] = uint16_t(acc[pb] + last);
-    }
+        });
 }
 
 int ShapeFillRenderer::EdgeClass(const uint8_t* buffer, int64_t pos, int stride, int rows)
 {
-    if (pos <= stride || pos >= int64_t(rows - 1) * stride)
-        return 0;
-    auto isStep = [](uint8_t p, uint8_t q) { return (p == 0 && q == 255) || (p == 255 && q == 0); };
-    int edgeClass = 0;
-    if (isStep(buffer[pos - 1], buffer[pos + 1]))
-        edgeClass |= 1;
-    if (isStep(buffer[pos - stride], buffer[pos + stride]))
-        edgeClass |= 2;
-    if (edgeClass == 0 && (isStep(buffer[pos - stride - 1], buffer[pos + stride - 1]) ||
-                           isStep(buffer[pos - stride + 1], buffer[pos + stride + 1])))
-        edgeClass = 2;
-    return edgeClass;
+    return EdgeClassAt(buffer, pos, stride, rows);
 }
 
 void ShapeFillRenderer::CleanNotches(uint8_t* coverage, int width, int height)
@@ -280,14 +243,7 @@ void ShapeFillRenderer::CleanNotches(uint8_t* coverage, int width, int height)
     for (int y = 0; y < height; ++y) {
         uint8_t* row = coverage + int64_t(y) * width;
         for (int x = 2; x <= width - 3; ++x) {
-            const int p = row[x];
-            if (p == 0 || p == 255)
-                continue;
-            const int l = row[x - 1], r = row[x + 1], l2 = row[x - 2], r2 = row[x + 2];
-            if ((l == 0 && r > 0 && r < p && r <= r2) || (l == 255 && r > p && r < 255 && r >= r2))
-                row[x] = uint8_t(r);
-            else if ((r == 0 && l > 0 && l < p && l <= l2) || (r == 255 && l > p && l < 255 && l >= l2))
-                row[x] = uint8_t(l);
+            CleanNotchAt(row + x);
         }
     }
 }

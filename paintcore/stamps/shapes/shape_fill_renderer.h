@@ -45,6 +45,9 @@ public:
         float start;  // x0 of a horizontal line, y0 of a vertical one
     };
     bool Intersect(const ScanLine& line, float lo, float hi, std::vector<float>& crossings) const;
+    // The crossing of edge `i` with `line` into `u`; false when the edge's
+    // extent does not reach the line.
+    bool CrossingOf(int i, const ScanLine& line, float lo, float hi, float* u) const;
 
     // Ascending Shell sort with the gap rule of the original sampler.
     static void SortFloats(float* values, int count);
@@ -58,8 +61,23 @@ public:
     // Smooths one-pixel notches that the two passes leave along edges.
     static void CleanNotches(uint8_t* coverage, int width, int height);
 
+    // The general road, pixel by pixel: the row pass over a cleared
+    // buffer, then the column pass.
     void ScanRows(const ilTile& box, uint8_t* coverage) const;
     void ScanColumns(const ilTile& box, uint8_t* coverage) const;
+
+    // Seconds spent in the row and column passes of a coverage.
+    struct PassTimes {
+        double rows = 0.0;
+        double columns = 0.0;
+    };
+    // The finished coverage of the edges over `box` (box.nx x box.ny bytes,
+    // rows top to bottom), by the general road: passes and notch cleaning.
+    void CoverageByPixels(const ilTile& box, uint8_t* coverage) const;
+    // The same bytes by the span road: each sub-line kept as the pixels its
+    // edges pass through and the whole-pixel runs between them, and only the
+    // edges that reach a sub-line asked for its crossings. Writes every byte.
+    void CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times = nullptr) const;
 
 private:
     struct InverseSlope {
@@ -74,12 +92,14 @@ private:
     // pixel's fifth sample `finish` gets its index and the summed samples.
     template <typename Finish>
     void ScanPass(const ilTile& box, bool horizontal, Finish finish) const;
+    // The same sums as runs: `finish(index, runs, count)` with consecutive runs of
+    // equal sums covering the pixel line.
+    template <typename Finish>
+    void SweepPass(const ilTile& box, bool horizontal, Finish finish) const;
+    class NotchMarks;
+    void ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const;
+    void ScanColumnsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const;
     void TakeEdges(ShapeEdge* edgeList, int count);
-    // Seconds spent in the row and column passes of the last coverage.
-    struct PassTimes {
-        double rows = 0.0;
-        double columns = 0.0;
-    };
     // The coverage of the edges over `box` written into the mask, scaled
     // by `opacity` when it is below full.
     void RenderCoverage(const ilTile& box, float opacity, PassTimes* times = nullptr);

@@ -1,0 +1,434 @@
+// The polygon fill's span road. Between the pixels that its edges pass
+// through, a sub-line is either inside (255) or outside (0) for whole runs of
+// pixels, so a pixel's five summed samples stay the same from one such
+// pixel to the next: the rows are written a run at a time and the column
+// pass skips runs with nothing to refine. Only the edges whose extent
+// reaches a sub-line are asked for its crossings, and sub-lines that only
+// edges along them reach repeat the previous one. The bytes are those of
+// the pixel-by-pixel road.
+
+#include "paintcore/stamps/shapes/shape_fill_renderer.h"
+#include "paintcore/stamps/shapes/shape_fill_samples.h"
+#include "paintcore/stamps/shapes/shape_timing.h"
+#include "paintcore/stamps/shapes/sub_line_cover.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace paintcore {
+namespace {
+
+// One sub-line's coverage as the pixels its edges pass through, in
+// increasing order, each with its share and whether the whole pixels just
+// before and just after it (up to the neighbouring such pixel) are inside.
+struct SpanPixel {
+    int pos;
+    int summed;  // the shares of the pairs that reach the pixel, added
+    int last;    // the share written last, which the line buffer keeps
+    int before;  // 1 inside, 0 outside
+    int after;
+};
+
+struct SubLineEvents {
+    std::vector<SpanPixel> pixels;  // the first `count` are this sub-line's
+    size_t count = 0;
+    int64_t version = 0;  // equal versions, equal events
+};
+
+void CollectEvents(const std::vector<float>& crossings, SubLineEvents& out)
+{
+    // At most two pixels a pair.
+    if (out.pixels.size() < crossings.size())
+        out.pixels.resize(crossings.size());
+    SpanPixel* pixels = out.pixels.data();
+    size_t n = 0;
+    WalkSubLine(
+        crossings.data(), int(crossings.size()),
+        [&](int p, int share) {
+            const int value = uint8_t(share);
+            if (n > 0 && pixels[n - 1].pos == p) {
+                pixels[n - 1].summed += value;
+                pixels[n - 1].last = value;
+            } else {
+                pixels[n] = {p, value, value, n > 0 ? pixels[n - 1].after : 0, 0};
+                ++n;
+            }
+        },
+        [&](int, int) { pixels[n - 1].after = 1; });
+    out.count = n;
+}
+
+// The edges in the order their extent starts along the pass's axis. As the
+// sub-lines move on, the edges that reach the current one are kept in the
+// order of their crossings, so that these come nearly sorted; the sorted
+// crossings are the general road's. Edges with an extent that does not
+// compare (NaN) are asked on every sub-line and the crossings sorted anew.
+class EdgeSweep {
+public:
+    EdgeSweep(const std::vector<PassEdge>& edges, float start, float hi) : start(start), hi(hi)
+    {
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const PassEdge& e = edges[i];
+            if (e.vMin == e.vMin && e.vMax == e.vMax)
+                order.push_back({e, e.du == 0.0f, 0.0f});
+            else
+                always.push_back(e);
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Extent& a, const Extent& b) { return a.edge.vMin < b.edge.vMin; });
+    }
+
+    // The sorted crossings of the first try at the sub-line at `at` (which
+    // only grows from call to call). `repeated` tells that they are those of
+    // the previous call: the same edges reach it, each along the sub-lines,
+    // so that each crosses where it did.
+    const std::vector<float>& Crossings(float at, bool* repeated)
+    {
+        *repeated = steady && (next == order.size() || order[next].edge.vMin > at) && at <= firstEnd;
+        if (*repeated)
+            return crossings;
+        for (; next < order.size() && order[next].edge.vMin <= at; ++next)
+            active.push_back(order[next]);
+        size_t kept = 0;
+        for (const Extent& extent : active)
+            if (!(extent.edge.vMax < at))
+                active[kept++] = extent;
+        active.erase(active.begin() + std::ptrdiff_t(kept), active.end());
+        crossings.clear();
+        steady = false;
+        if (!always.empty()) {
+            for (const PassEdge& edge : always)
+                if (edge.Reaches(at))
+                    crossings.push_back(edge.CrossingAt(at, start, 0.0f, hi));
+            for (const Extent& extent : active)
+                crossings.push_back(extent.edge.CrossingAt(at, start, 0.0f, hi));
+            ShapeFillRenderer::SortFloats(crossings.data(), int(crossings.size()));
+            return crossings;
+        }
+        // Every kept edge reaches the line: its extent holds `at`.
+        bool along = true;
+        float end = std::numeric_limits<float>::infinity();
+        const float lineStart = start, lineEnd = hi;
+        for (Extent& extent : active) {
+            extent.u = extent.edge.CrossingAt(at, lineStart, 0.0f, lineEnd);
+            along = along && extent.alongLine;
+            end = std::min(end, extent.edge.vMax);
+        }
+        steady = along;
+        firstEnd = end;
+        for (size_t i = 1; i < active.size(); ++i) {
+            const Extent moving = active[i];
+            size_t j = i;
+            for (; j > 0 && active[j - 1].u > moving.u; --j)
+                active[j] = active[j - 1];
+            active[j] = moving;
+        }
+        for (const Extent& extent : active)
+            crossings.push_back(extent.u);
+        return crossings;
+    }
+
+private:
+    struct Extent {
+        PassEdge edge;
+        bool alongLine;  // its crossing does not move from line to line
+        float u;         // its last crossing
+    };
+    const float start;
+    const float hi;
+    std::vector<Extent> order;
+    std::vector<Extent> active;
+    std::vector<PassEdge> always;
+    std::vector<float> crossings;
+    size_t next = 0;
+    // Whether every kept edge runs along the sub-lines, and where the first
+    // of them ends.
+    bool steady = false;
+    float firstEnd = 0.0f;
+};
+
+// A run of pixels [from, to) whose five samples sum to `sum`.
+struct SumRun {
+    int from;
+    int to;
+    int sum;
+};
+
+struct Runs {
+    const SumRun* first;
+    size_t count;
+    const SumRun* begin() const { return first; }
+    const SumRun* end() const { return first + count; }
+};
+
+// A pixel's samples: the pixels of up to five sub-lines merged in order,
+// then swept into runs of equal sums covering 0..length.
+class SampleSums {
+public:
+    void Clear() { count = 0; }
+
+    // `carried`: the sub-line as the line buffer carried it over.
+    void Add(const SubLineEvents& events, bool carried)
+    {
+        if (scratch.size() < count + events.count)
+            scratch.resize(count + events.count);
+        const Merged* a = merged.data();
+        const SpanPixel* b = events.pixels.data();
+        Merged* out = scratch.data();
+        size_t i = 0, j = 0;
+        while (i < count && j < events.count) {
+            if (b[j].pos < a[i].pos) {
+                *out++ = Of(b[j++], carried);
+            } else {
+                *out++ = a[i++];
+            }
+        }
+        for (; i < count; ++i)
+            *out++ = a[i];
+        for (; j < events.count; ++j)
+            *out++ = Of(b[j], carried);
+        count = size_t(out - scratch.data());
+        merged.swap(scratch);
+    }
+
+    void Sweep(int length, std::vector<SumRun>& runs)
+    {
+        if (runs.size() < count * 2 + 1)
+            runs.resize(count * 2 + 1);
+        SumRun* out = runs.data();
+        size_t n = 0;
+        auto push = [&](int from, int to, int sum) {
+            if (n > 0 && out[n - 1].sum == sum)
+                out[n - 1].to = to;
+            else
+                out[n++] = {from, to, sum};
+        };
+        int x = 0;
+        int inside = 0;  // samples inside at x
+        for (size_t i = 0; i < count;) {
+            const int p = merged[i].pos;
+            if (p > x)
+                push(x, p, 255 * inside);
+            int shares = 0, leaving = 0, change = 0;
+            for (; i < count && merged[i].pos == p; ++i) {
+                shares += merged[i].share;
+                leaving += merged[i].before;
+                change += merged[i].after - merged[i].before;
+            }
+            push(p, p + 1, 255 * (inside - leaving) + shares);
+            inside += change;
+            x = p + 1;
+        }
+        if (x < length)
+            push(x, length, 255 * inside);
+        runCount = n;
+    }
+
+    size_t Runs() const { return runCount; }
+
+private:
+    struct Merged {
+        int pos;
+        int share;
+        int before;
+        int after;
+    };
+    static Merged Of(const SpanPixel& p, bool carried)
+    {
+        return {p.pos, carried ? p.last : p.summed, p.before, p.after};
+    }
+    std::vector<Merged> merged;
+    std::vector<Merged> scratch;
+    size_t count = 0;
+    size_t runCount = 0;
+};
+
+}  // namespace
+
+template <typename Finish>
+void ShapeFillRenderer::SweepPass(const ilTile& box, bool horizontal, Finish finish) const
+{
+    const PassLines lines(box, horizontal);
+    const int length = lines.length, across = lines.across;
+    const float first = lines.first, start = lines.start;
+    const bool anyEdges = edges && inverseSlopes && edgeCount > 0;
+    const float hi = float(length - 1);
+    std::vector<PassEdge> passEdges;
+    for (int i = 0; anyEdges && i < edgeCount; ++i)
+        passEdges.emplace_back(edges[i], inverseSlopes[i].invDx, inverseSlopes[i].invDy, horizontal);
+    EdgeSweep sweep(passEdges, start, hi);
+    std::vector<float> retried;
+
+    // A pixel's samples reach back at most seven sub-lines: each of the last
+    // eight holds one of nine event stores (a repeated sub-line shares the
+    // previous one's).
+    constexpr int kKept = 8;
+    SubLineEvents stores[kKept + 1];
+    int holders[kKept + 1] = {};
+    int storeOf[kKept];
+    std::fill(storeOf, storeOf + kKept, -1);
+    int64_t versions = 0;
+    auto hold = [&](int slot, int store) {
+        if (storeOf[slot] >= 0)
+            --holders[storeOf[slot]];
+        storeOf[slot] = store;
+        ++holders[store];
+    };
+    auto freeStore = [&] { return int(std::find(holders, holders + kKept + 1, 0) - holders); };
+
+    // As the pixel road's buffers: the sub-line the line buffer holds, the
+    // one carried into the sums, and those summed since (-1: none).
+    int lineHolds = -1;
+    int carried = -1;
+    int summed[5];
+    int summedCount = 0;
+    // The last pixel's runs and the versions of the events they came from.
+    SampleSums sums;
+    std::vector<SumRun> runs;
+    int64_t runsFrom[6] = {-1};
+
+    const int64_t subLines = int64_t(across) * 4;
+    for (int64_t k = 0; k < subLines; ++k) {
+        const ScanLine scan{horizontal, first + 0.25f * float(k), start};
+        const int slot = int(k % kKept);
+        bool found = false;
+        if (anyEdges) {
+            bool repeated = false;
+            const std::vector<float>& crossings = sweep.Crossings(scan.at, &repeated);
+            if (crossings.size() % 2 == 0) {
+                // Repeated crossings are even again: the previous sub-line's
+                // events are those of its first try.
+                if (repeated) {
+                    hold(slot, storeOf[(k + kKept - 1) % kKept]);
+                } else {
+                    const int store = freeStore();
+                    CollectEvents(crossings, stores[store]);
+                    stores[store].version = ++versions;
+                    hold(slot, store);
+                }
+                found = true;
+            } else {
+                // A vertex on the line: the general road's retries.
+                found = EvenCrossings(scan, hi, retried);
+                if (found) {
+                    const int store = freeStore();
+                    CollectEvents(retried, stores[store]);
+                    stores[store].version = ++versions;
+                    hold(slot, store);
+                }
+            }
+        }
+        if (found) {
+            summed[summedCount++] = int(k);
+            lineHolds = int(k);
+        }
+        if (k >= 4 && k % 4 == 0) {
+            auto events = [&](int subLine) -> const SubLineEvents& { return stores[storeOf[subLine % kKept]]; };
+            int64_t from[6];
+            std::fill(from, from + 6, -1);
+            from[0] = carried >= 0 ? events(carried).version : 0;
+            for (int i = 0; i < summedCount; ++i)
+                from[i + 1] = events(summed[i]).version;
+            if (!std::equal(from, from + 6, runsFrom)) {
+                sums.Clear();
+                if (carried >= 0)
+                    sums.Add(events(carried), true);
+                for (int i = 0; i < summedCount; ++i)
+                    sums.Add(events(summed[i]), false);
+                sums.Sweep(length, runs);
+                std::copy(from, from + 6, runsFrom);
+            }
+            finish(int(k / 4 - 1), runs.data(), sums.Runs());
+            carried = lineHolds;
+            lineHolds = -1;
+            summedCount = 0;
+        }
+    }
+}
+
+// Where the notch cleaning has to look: the pixels that may be other than
+// 0 or 255 once both passes are done.
+class ShapeFillRenderer::NotchMarks {
+public:
+    NotchMarks(int width, int height) : width(width), words(size_t((int64_t(width) * height + 63) / 64), 0) {}
+
+    void Mark(int y, int from, int to)
+    {
+        const int64_t a = int64_t(y) * width + from, b = int64_t(y) * width + to;
+        for (int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) {
+            const int lo = w == (a >> 6) ? int(a & 63) : 0;
+            const int hi = w == ((b - 1) >> 6) ? int((b - 1) & 63) : 63;
+            words[size_t(w)] |= (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+        }
+    }
+
+    // ShapeFillRenderer::CleanNotches over the marked pixels only: it changes
+    // no other pixel, and each row in order of x as it does.
+    void CleanNotches(uint8_t* coverage, int height) const
+    {
+        for (int y = 0; y < height; ++y) {
+            const int64_t a = int64_t(y) * width + 2, b = int64_t(y) * width + width - 2;
+            for (int64_t w = a >> 6; a < b && w <= (b - 1) >> 6; ++w) {
+                uint64_t bits = words[size_t(w)];
+                if (w == (a >> 6))
+                    bits &= ~uint64_t(0) << (a & 63);
+                if (w == ((b - 1) >> 6))
+                    bits &= ~uint64_t(0) >> (63 - ((b - 1) & 63));
+                for (; bits; bits &= bits - 1)
+                    CleanNotchAt(coverage + w * 64 + __builtin_ctzll(bits));
+            }
+        }
+    }
+
+private:
+    int width;
+    std::vector<uint64_t> words;
+};
+
+void ShapeFillRenderer::ScanRowsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
+{
+    const int width = box.nx;
+    SweepPass(box, true, [&](int row, const SumRun* runs, size_t count) {
+        uint8_t* out = coverage + int64_t(row) * width;
+        for (const SumRun& run : Runs{runs, count}) {
+            const uint8_t v = AverageOfFive(uint16_t(run.sum));
+            std::memset(out + run.from, v, size_t(run.to - run.from));
+            if (!IsSolid(v))
+                marks.Mark(row, run.from, run.to);
+        }
+    });
+    // The last row has no samples below it and stays clear.
+    std::memset(coverage + int64_t(box.ny - 1) * width, 0, size_t(width));
+}
+
+void ShapeFillRenderer::ScanColumnsBySpans(const ilTile& box, uint8_t* coverage, NotchMarks& marks) const
+{
+    const int width = box.nx;
+    const int height = box.ny;
+    SweepPass(box, false, [&](int column, const SumRun* runs, size_t count) {
+        for (const SumRun& run : Runs{runs, count}) {
+            const uint8_t v = AverageOfFive(uint16_t(run.sum));
+            if (!IsRefined(v))
+                continue;
+            for (int y = run.from; y < run.to; ++y) {
+                RefineByColumn(coverage, width, height, y, column, v);
+                marks.Mark(y, column, column + 1);
+            }
+        }
+    });
+}
+
+void ShapeFillRenderer::CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times) const
+{
+    NotchMarks marks(box.nx, box.ny);
+    ShapeTiming passes;
+    ScanRowsBySpans(box, coverage, marks);
+    const double rows = passes.Lap();
+    ScanColumnsBySpans(box, coverage, marks);
+    if (times)
+        *times = {rows, passes.Lap()};
+    marks.CleanNotches(coverage, box.ny);
+}
+
+}  // namespace paintcore
