@@ -200,7 +200,7 @@ int ag_xcs_insert_point(AG_CSXD* N, AG_XCS_HEADER* hdr)
     ag_srf_domain(hdr->srf, u, v);
     double du = 0.01 * (u[1] - u[0]), dv = 0.01 * (v[1] - v[0]);
     ag_crv_param_range(hdr->crv, &t0, &t1);
-    int closed = hdr->crv && hdr->crv->form > 0;
+    int closed = hdr->crv && ag_crv_form(hdr->crv) > 0;
     AG_XCS_EACH(W, head)
     {
         int near = fabs(W->uv[0] - N->uv[0]) < du && fabs(W->uv[1] - N->uv[1]) < dv;
