@@ -350,6 +350,30 @@ TEST_F(SpanPatchTest, SideCodesOfCrossingsStartsAndRuns)
     EXPECT_EQ(work.points->to, 4);
 }
 
+TEST_F(SpanPatchTest, ACrossingOnTheCommonEdgeIsFoundOnceInEachPatch)
+{
+    // The edge u = umax of this patch is the edge u = umin of the next.
+    V3 P = patch_pt(1.0, 0.35);
+    span({P[0] - 0.05, P[1] - 0.02, P[2] + 1}, {P[0] + 0.05, P[1] + 0.02, P[2] - 1});
+    int err = 0;
+    ag_x_span_patch(&work, &err);
+    auto r = ring();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]->at_u_knot, 1);
+    double u = r[0]->uv[0], v = r[0]->uv[1];
+    ag_csxd_ring_free(&work.points);
+    ag_srf_forms_free(&work.patch);
+    srf->node = srf->node0->unext->unext;
+    int e = 0;
+    ag_srf_forms_span_patch(srf, &work.patch, &e);
+    ag_x_span_patch(&work, &err);
+    r = ring();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]->at_u_knot, 1);
+    EXPECT_NEAR(r[0]->uv[0], u, 1e-12);
+    EXPECT_NEAR(r[0]->uv[1], v, 1e-9);
+}
+
 TEST_F(SpanPatchTest, ThinningDropsTheMiddleOfThreeAndTheWorseOfTwo)
 {
     V3 P = patch_pt(0.5, 0.5);
