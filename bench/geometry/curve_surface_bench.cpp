@@ -23,48 +23,6 @@ using occt_surfaces::Surface;
 
 constexpr int kPairs = 100;
 
-// The kernel's surface read back as OpenCASCADE's (clamped ends).
-Handle(Geom_BSplineSurface) theirs_of(AG_SURFACE* s)
-{
-    auto dir = [](AG_SURFACE* srf, bool u, std::vector<double>& k, std::vector<int>& m) {
-        std::vector<double> flat;
-        for (AG_SNODE* nd = ag_srf_corner(srf); nd; nd = u ? nd->unext : nd->vnext)
-            flat.push_back(u ? *nd->u : *nd->v);
-        flat.insert(flat.begin(), flat.front());
-        flat.push_back(flat.back());
-        k.clear(), m.clear();
-        for (double x : flat)
-            if (!k.empty() && x == k.back())
-                ++m.back();
-            else
-                k.push_back(x), m.push_back(1);
-    };
-    std::vector<double> ku, kv;
-    std::vector<int> mu, mv;
-    dir(s, true, ku, mu);
-    dir(s, false, kv, mv);
-    int nu = s->nu + s->mu, nv = s->nv + s->mv, c = s->dim;
-    bool rat = s->ratu || s->ratv;
-    TColgp_Array2OfPnt poles(1, nu, 1, nv);
-    TColStd_Array2OfReal weights(1, nu, 1, nv);
-    AG_SNODE* row = s->node0;
-    for (int j = 0; j < nv; ++j, row = row->vnext) {
-        AG_SNODE* nd = row;
-        for (int i = 0; i < nu; ++i, nd = nd->unext) {
-            double w = rat ? nd->Pw[c] : 1.0, h = s->ratu == -1 || s->ratv == -1 ? w : 1.0;
-            poles(i + 1, j + 1) = gp_Pnt(nd->Pw[0] / h, nd->Pw[1] / h, nd->Pw[2] / h);
-            weights(i + 1, j + 1) = w;
-        }
-    }
-    TColStd_Array1OfReal uk(1, (int)ku.size()), vk(1, (int)kv.size());
-    TColStd_Array1OfInteger um(1, (int)mu.size()), vm(1, (int)mv.size());
-    for (size_t i = 0; i < ku.size(); ++i)
-        uk((int)i + 1) = ku[i], um((int)i + 1) = mu[i];
-    for (size_t i = 0; i < kv.size(); ++i)
-        vk((int)i + 1) = kv[i], vm((int)i + 1) = mv[i];
-    return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, s->mu, s->mv);
-}
-
 struct Set {
     std::vector<AG_CURVE*> crv;
     std::vector<AG_SURFACE*> srf;
@@ -112,7 +70,7 @@ void make_set(int set, Set& out)
         out.crv.push_back(ag_crv_from_bs(occt_splines::ours(cs)));
         out.srf.push_back(s);
         out.their_crv.push_back(occt_splines::theirs3d(cs));
-        out.their_srf.push_back(theirs_of(s));
+        out.their_srf.push_back(occt_surfaces::theirs_of(s));
     }
 }
 

@@ -21,6 +21,12 @@ static int eval_cs(AG_SPLINE* bs, AG_SURFACE* srf, double t, double u, double v,
     return ag_srf_eval_d2(u, v, srf, e->S, e->Su, e->Sv, e->Suu, e->Suv, e->Svv) >= 0;
 }
 
+/* The clamps of the last two steps and their lengths. */
+typedef struct STEP_STATE {
+    int flags[3], pflags[3], clamped;
+    double last, before;
+} STEP_STATE;
+
 /* x clamped to [b[0], b[1]]: -1 at the lower bound, 1 the upper, 0. */
 static int clamp_flag(double* x, const double* b)
 {
@@ -35,19 +41,38 @@ static int clamp_flag(double* x, const double* b)
     return 0;
 }
 
+/* Moves to the clamped (nt, nu, nv); 1 when the iteration (from its
+ * fourth step) keeps pressing against the same sides without moving. */
+static int take_step(STEP_STATE* st, int i, double nt, double nu, double nv, const double* tb, const double* ub,
+                     const double* vb, double* t, double* u, double* v)
+{
+    st->flags[0] = clamp_flag(&nt, tb);
+    st->flags[1] = clamp_flag(&nu, ub);
+    st->flags[2] = clamp_flag(&nv, vb);
+    st->clamped = st->flags[0] || st->flags[1] || st->flags[2];
+    st->before = st->last;
+    st->last = fabs(nt - *t) + fabs(nu - *u) + fabs(nv - *v);
+    *t = nt, *u = nu, *v = nv;
+    int stuck = i >= 3 && st->clamped && st->last < STALL_TOL && st->flags[0] == st->pflags[0] &&
+                st->flags[1] == st->pflags[1] && st->flags[2] == st->pflags[2];
+    for (int k = 0; k < 3; ++k)
+        st->pflags[k] = st->flags[k];
+    return stuck;
+}
+
 int ag_crv_srf_newton(AG_SPLINE* bs, AG_SURFACE* srf, double x, int k, const double* tb, const double* ub,
                       const double* vb, double* t, double* u, double* v, double* S)
 {
     CS_EVAL e, prev;
-    int flags[3] = {0, 0, 0}, pflags[3] = {0, 0, 0}, clamped = 0, have_prev = 0;
-    double last = 1.0, before = 1.0;
+    STEP_STATE st = {{0, 0, 0}, {0, 0, 0}, 0, 1.0, 1.0};
+    int have_prev = 0;
     double x2 = x * x;
     for (int i = 0; i < k; ++i) {
         if (!eval_cs(bs, srf, *t, *u, *v, &e))
             return 0;
         int second = i >= 5;
-        if (i >= 2 && !clamped && have_prev && ag_v_dist2(e.C, prev.C, 3) <= MOVE_TOL2 &&
-            ag_v_dist2(e.S, prev.S, 3) <= MOVE_TOL2 && before <= 4.0 * last) {
+        if (i >= 2 && !st.clamped && have_prev && ag_v_dist2(e.C, prev.C, 3) <= MOVE_TOL2 &&
+            ag_v_dist2(e.S, prev.S, 3) <= MOVE_TOL2 && st.before <= 4.0 * st.last) {
             if (S)
                 ag_v_copy(e.S, S, 3);
             return ag_v_dist2(e.C, e.S, 3) <= x2;
@@ -79,18 +104,8 @@ int ag_crv_srf_newton(AG_SPLINE* bs, AG_SURFACE* srf, double x, int k, const dou
                 continue;
         }
         double f = i == 0 || i == 5 ? 0.5 : 1.0;
-        double nt = *t + f * d[0], nu = *u + f * d[1], nv = *v + f * d[2];
-        flags[0] = clamp_flag(&nt, tb);
-        flags[1] = clamp_flag(&nu, ub);
-        flags[2] = clamp_flag(&nv, vb);
-        clamped = flags[0] || flags[1] || flags[2];
-        before = last;
-        last = fabs(nt - *t) + fabs(nu - *u) + fabs(nv - *v);
-        *t = nt, *u = nu, *v = nv;
-        if (i >= 3 && clamped && last < STALL_TOL && flags[0] == pflags[0] && flags[1] == pflags[1] &&
-            flags[2] == pflags[2])
+        if (take_step(&st, i, *t + f * d[0], *u + f * d[1], *v + f * d[2], tb, ub, vb, t, u, v))
             return -1;
-        pflags[0] = flags[0], pflags[1] = flags[1], pflags[2] = flags[2];
     }
     if (!eval_cs(bs, srf, *t, *u, *v, &e))
         return 0;
@@ -135,13 +150,12 @@ int ag_x_bs_srf_touch(AG_SPLINE* bs, AG_SURFACE* srf, double tol, int iters, con
                       const double* vb, double* t, double* u, double* v, double* S)
 {
     CS_EVAL e, prev;
-    int flags[3] = {0, 0, 0}, pflags[3] = {0, 0, 0}, clamped = 0;
-    double last = 1.0, before = 1.0;
+    STEP_STATE st = {{0, 0, 0}, {0, 0, 0}, 0, 1.0, 1.0};
     for (int i = 0; i < iters; ++i) {
         if (!eval_cs(bs, srf, *t, *u, *v, &e))
             return 0;
-        if (i >= 2 && !clamped && ag_v_dist2(e.C, prev.C, 3) < 1e-12 && ag_v_dist2(e.S, prev.S, 3) < 1e-12 &&
-            last >= 0.25 * before)
+        if (i >= 2 && !st.clamped && ag_v_dist2(e.C, prev.C, 3) < 1e-12 && ag_v_dist2(e.S, prev.S, 3) < 1e-12 &&
+            st.last >= 0.25 * st.before)
             break;
         prev = e;
         double N[3], D[3], a[3], b[3], w[3];
@@ -164,17 +178,8 @@ int ag_x_bs_srf_touch(AG_SPLINE* bs, AG_SURFACE* srf, double tol, int iters, con
         } else {
             nt = *t + d[0], nu = *u + d[1], nv = *v + d[2];
         }
-        flags[0] = clamp_flag(&nt, tb);
-        flags[1] = clamp_flag(&nu, ub);
-        flags[2] = clamp_flag(&nv, vb);
-        clamped = flags[0] || flags[1] || flags[2];
-        before = last;
-        last = fabs(nt - *t) + fabs(nu - *u) + fabs(nv - *v);
-        *t = nt, *u = nu, *v = nv;
-        if (i >= 3 && clamped && last < 100 * AG_XCS_PARAM_TOL && flags[0] == pflags[0] && flags[1] == pflags[1] &&
-            flags[2] == pflags[2])
+        if (take_step(&st, i, nt, nu, nv, tb, ub, vb, t, u, v))
             return -1;
-        pflags[0] = flags[0], pflags[1] = flags[1], pflags[2] = flags[2];
     }
     if (!eval_cs(bs, srf, *t, *u, *v, &e))
         return 0;

@@ -82,50 +82,17 @@ static int at_first(const PARAM* p)
     return along_u(p) ? *s->node->u == *s->node0->u : *s->node->v == *s->node0->v;
 }
 
-static void forward(const PARAM* p)
+static void walk(const PARAM* p, int fwd)
 {
     if (p->kind <= K_CRV) {
         AG_SPLINE* bs = spline_of(p);
-        AG_CNODE* n = ag_bs_next_span(bs, bs->node);
+        AG_CNODE* n = fwd ? ag_bs_next_span(bs, bs->node) : ag_bs_prev_span(bs, bs->node);
         if (n)
             bs->node = n;
         return;
     }
     AG_SURFACE* s = surface_of(p);
-    AG_SNODE* n = s->node;
-    if (along_u(p)) {
-        n = n->unext;
-        while (n->unext && n->unext->u == n->u)
-            n = n->unext;
-    } else {
-        n = n->vnext;
-        while (n->vnext && n->vnext->v == n->v)
-            n = n->vnext;
-    }
-    s->node = n;
-}
-
-static void backward(const PARAM* p)
-{
-    if (p->kind <= K_CRV) {
-        AG_SPLINE* bs = spline_of(p);
-        AG_CNODE* n = ag_bs_prev_span(bs, bs->node);
-        if (n)
-            bs->node = n;
-        return;
-    }
-    AG_SURFACE* s = surface_of(p);
-    AG_SNODE* n = s->node;
-    if (along_u(p)) {
-        const double* k = n->u;
-        while (n->u == k)
-            n = n->uprev;
-    } else {
-        const double* k = n->v;
-        while (n->v == k)
-            n = n->vprev;
-    }
-    s->node = n;
+    s->node = fwd ? ag_snode_span_next(s->node, along_u(p)) : ag_snode_span_prev(s->node, along_u(p));
 }
 
 /* Wrapping (a spline or surface direction) or crossing to the next
@@ -142,22 +109,15 @@ static void jump(const PARAM* p, int to_first)
         return;
     }
     AG_SURFACE* s = surface_of(p);
+    int du = along_u(p);
+    const double* end = ag_snode_knot(to_first ? s->node0 : s->noden, du);
     AG_SNODE* n = s->node;
-    if (along_u(p)) {
-        if (to_first)
-            while (n->u != s->node0->u)
-                n = n->uprev;
-        else
-            while (n->unext->u != s->noden->u)
-                n = n->unext;
-    } else {
-        if (to_first)
-            while (n->v != s->node0->v)
-                n = n->vprev;
-        else
-            while (n->vnext->v != s->noden->v)
-                n = n->vnext;
-    }
+    if (to_first)
+        while (ag_snode_knot(n, du) != end)
+            n = ag_snode_step(n, du, 0);
+    else
+        while (ag_snode_knot(ag_snode_step(n, du, 1), du) != end)
+            n = ag_snode_step(n, du, 1);
     s->node = n;
 }
 
@@ -174,7 +134,7 @@ static void move(const PARAM* p, double s, int* state)
             else
                 *x = d, *state = 0;
         } else if (!at_last(p)) {
-            forward(p);
+            walk(p, 1);
             span_of(p, &lo, &hi);
             *x = lo, *state = -1;
         } else if (wrap_of(p)) {
@@ -192,7 +152,7 @@ static void move(const PARAM* p, double s, int* state)
         else
             *x = d;
     } else if (!at_first(p)) {
-        backward(p);
+        walk(p, 0);
         span_of(p, &lo, &hi);
         *x = hi, *state = 1;
     } else if (wrap_of(p)) {

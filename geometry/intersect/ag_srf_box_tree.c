@@ -6,16 +6,11 @@
 
 #include <string.h>
 
-/* The node starting the span k spans after the one at nd (dir 0 along u):
- * runs of a shared knot are walked through, so that spans without length
- * are not counted. */
+/* The node starting the span k spans after the one at nd. */
 static AG_SNODE* span_after(AG_SNODE* nd, int k, int along_u)
 {
-    for (int i = 0; i < k && nd; ++i) {
-        nd = along_u ? nd->unext : nd->vnext;
-        while (nd && (along_u ? nd->unext && nd->unext->u == nd->u : nd->vnext && nd->vnext->v == nd->v))
-            nd = along_u ? nd->unext : nd->vnext;
-    }
+    for (int i = 0; i < k && nd; ++i)
+        nd = ag_snode_span_next(nd, along_u);
     return nd;
 }
 

@@ -49,4 +49,15 @@ int ag_xcs_eval_crv_d1(double t, void* crv, double* C, double* D);
  * partials and the normal. */
 void ag_xcs_point_flags(AG_CSXD* p, const double* D1, const double* Su, const double* Sv, const double* N);
 
+/* One step along u (along_u set) or v, forward or back, and the knot
+ * pointer a node carries in that direction. */
+AG_SNODE* ag_snode_step(AG_SNODE* nd, int along_u, int forward);
+const double* ag_snode_knot(const AG_SNODE* nd, int along_u);
+/* The node starting the next (previous) span of length: runs of a shared
+ * knot are walked through. */
+AG_SNODE* ag_snode_span_next(AG_SNODE* nd, int along_u);
+AG_SNODE* ag_snode_span_prev(AG_SNODE* nd, int along_u);
+/* Flags set in `from` are set in `to` too. */
+void ag_csxd_or_flags(AG_CSXD* to, const AG_CSXD* from);
+
 #endif

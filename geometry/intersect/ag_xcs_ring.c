@@ -32,6 +32,40 @@ void ag_crv_param_range(const AG_CURVE* crv, double* t0, double* t1)
     *t1 = *crv->bs0->prev->noden->t;
 }
 
+AG_SNODE* ag_snode_step(AG_SNODE* nd, int along_u, int forward)
+{
+    return along_u ? (forward ? nd->unext : nd->uprev) : (forward ? nd->vnext : nd->vprev);
+}
+
+const double* ag_snode_knot(const AG_SNODE* nd, int along_u) { return along_u ? nd->u : nd->v; }
+
+AG_SNODE* ag_snode_span_next(AG_SNODE* nd, int along_u)
+{
+    nd = ag_snode_step(nd, along_u, 1);
+    for (AG_SNODE* n = nd ? ag_snode_step(nd, along_u, 1) : NULL;
+         n && ag_snode_knot(n, along_u) == ag_snode_knot(nd, along_u); n = ag_snode_step(n, along_u, 1))
+        nd = n;
+    return nd;
+}
+
+AG_SNODE* ag_snode_span_prev(AG_SNODE* nd, int along_u)
+{
+    const double* k = ag_snode_knot(nd, along_u);
+    while (nd && ag_snode_knot(nd, along_u) == k)
+        nd = ag_snode_step(nd, along_u, 0);
+    return nd;
+}
+
+void ag_csxd_or_flags(AG_CSXD* to, const AG_CSXD* from)
+{
+    to->at_u_knot |= from->at_u_knot;
+    to->at_v_knot |= from->at_v_knot;
+    to->md_C_to_su |= from->md_C_to_su;
+    to->md_C_to_sv |= from->md_C_to_sv;
+    to->md_S_to_C |= from->md_S_to_C;
+    to->parallel |= from->parallel;
+}
+
 int ag_bs_is_plain_segment(const AG_SPLINE* bs)
 {
     return bs && bs->degree == 1 && bs->spans == 1 && bs->rat == 0 && !ag_bs_has_evaluator(bs);
@@ -173,12 +207,7 @@ static void take_better(AG_CSXD* W, const AG_CSXD* N)
         W->dist = N->dist;
         W->at_t_knot = N->at_t_knot;
     }
-    W->at_u_knot |= N->at_u_knot;
-    W->at_v_knot |= N->at_v_knot;
-    W->md_C_to_su |= N->md_C_to_su;
-    W->md_C_to_sv |= N->md_C_to_sv;
-    W->md_S_to_C |= N->md_S_to_C;
-    W->parallel |= N->parallel;
+    ag_csxd_or_flags(W, N);
     if (W->from == 0 && N->from != 0)
         W->from = N->from;
     if (W->to == 0 && N->to != 0)
@@ -352,12 +381,7 @@ int ag_xcs_work_insert(AG_CSXD* pt, AG_XCS_WORK* work)
     {
         if (tie(W->t, pt->t) && tie(W->uv[0], pt->uv[0]) && tie(W->uv[1], pt->uv[1])) {
             W->at_t_knot |= pt->at_t_knot;
-            W->at_u_knot |= pt->at_u_knot;
-            W->at_v_knot |= pt->at_v_knot;
-            W->md_S_to_C |= pt->md_S_to_C;
-            W->md_C_to_su |= pt->md_C_to_su;
-            W->md_C_to_sv |= pt->md_C_to_sv;
-            W->parallel |= pt->parallel;
+            ag_csxd_or_flags(W, pt);
             if (pt->from != 99)
                 W->from = pt->from;
             if (pt->to != 99)

@@ -58,6 +58,20 @@ inline AG_SURFACE* ours(const Surface& s)
                         rat ? 1 : 0, &err);
 }
 
+// OpenCASCADE's surface from distinct knots with multiplicities each way.
+inline Handle(Geom_BSplineSurface)
+    build(const TColgp_Array2OfPnt& poles, const TColStd_Array2OfReal& weights, const std::vector<double>& ku,
+          const std::vector<int>& mu, const std::vector<double>& kv, const std::vector<int>& mv, int du, int dv)
+{
+    TColStd_Array1OfReal uk(1, (int)ku.size()), vk(1, (int)kv.size());
+    TColStd_Array1OfInteger um(1, (int)mu.size()), vm(1, (int)mv.size());
+    for (size_t i = 0; i < ku.size(); ++i)
+        uk((int)i + 1) = ku[i], um((int)i + 1) = mu[i];
+    for (size_t i = 0; i < kv.size(); ++i)
+        vk((int)i + 1) = kv[i], vm((int)i + 1) = mv[i];
+    return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, du, dv);
+}
+
 inline Handle(Geom_BSplineSurface) theirs(const Surface& s)
 {
     occt_splines::Spline du{s.mu, s.inner_u, {}, {}}, dv{s.mv, s.inner_v, {}, {}};
@@ -74,13 +88,43 @@ inline Handle(Geom_BSplineSurface) theirs(const Surface& s)
             poles(i + 1, j + 1) = gp_Pnt(p[0], p[1], p[2]);
             weights(i + 1, j + 1) = s.w[(size_t)(j * nu + i)];
         }
-    TColStd_Array1OfReal uk(1, (int)ku.size()), vk(1, (int)kv.size());
-    TColStd_Array1OfInteger um(1, (int)mu.size()), vm(1, (int)mv.size());
-    for (size_t i = 0; i < ku.size(); ++i)
-        uk((int)i + 1) = ku[i], um((int)i + 1) = mu[i];
-    for (size_t i = 0; i < kv.size(); ++i)
-        vk((int)i + 1) = kv[i], vm((int)i + 1) = mv[i];
-    return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, s.mu, s.mv);
+    return build(poles, weights, ku, mu, kv, mv, s.mu, s.mv);
+}
+
+// Any clamped surface of the kernel read back as OpenCASCADE's.
+inline Handle(Geom_BSplineSurface) theirs_of(AG_SURFACE* s)
+{
+    auto dir = [](AG_SURFACE* srf, bool u, std::vector<double>& k, std::vector<int>& m) {
+        std::vector<double> flat;
+        for (AG_SNODE* nd = ag_srf_corner(srf); nd; nd = u ? nd->unext : nd->vnext)
+            flat.push_back(u ? *nd->u : *nd->v);
+        flat.insert(flat.begin(), flat.front());
+        flat.push_back(flat.back());
+        k.clear(), m.clear();
+        for (double x : flat)
+            if (!k.empty() && x == k.back())
+                ++m.back();
+            else
+                k.push_back(x), m.push_back(1);
+    };
+    std::vector<double> ku, kv;
+    std::vector<int> mu, mv;
+    dir(s, true, ku, mu);
+    dir(s, false, kv, mv);
+    int nu = s->nu + s->mu, nv = s->nv + s->mv, c = s->dim;
+    bool rat = s->ratu || s->ratv, hom = s->ratu == -1 || s->ratv == -1;
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    TColStd_Array2OfReal weights(1, nu, 1, nv);
+    AG_SNODE* row = s->node0;
+    for (int j = 0; j < nv; ++j, row = row->vnext) {
+        AG_SNODE* nd = row;
+        for (int i = 0; i < nu; ++i, nd = nd->unext) {
+            double w = rat ? nd->Pw[c] : 1.0, h = hom ? w : 1.0;
+            poles(i + 1, j + 1) = gp_Pnt(nd->Pw[0] / h, nd->Pw[1] / h, nd->Pw[2] / h);
+            weights(i + 1, j + 1) = w;
+        }
+    }
+    return build(poles, weights, ku, mu, kv, mv, s->mu, s->mv);
 }
 
 // A height field over [0, 2] x [0, 2] with random heights in [-0.5, 0.5]
