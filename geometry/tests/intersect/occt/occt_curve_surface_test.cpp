@@ -171,6 +171,35 @@ TEST_F(OcctCurveSurfaceTest, GrazingCurvesTouchWithTheParallelFlag)
     EXPECT_EQ(touched, total);
 }
 
+TEST_F(OcctCurveSurfaceTest, SpecialSurfacesInClosedFormMissNothing)
+{
+    std::mt19937 rng(121);
+    std::uniform_real_distribution<double> c(-0.5, 0.5);
+    int code = 0;
+    double o[3] = {0, 0, -1.5}, top[3] = {0, 0, 1.5}, ax[3] = {0.2, 0.1, 1}, zero[3] = {0, 0, 0};
+    AG_SURFACE* shapes[] = {ag_srf_sphere(zero, 1.2, &code), ag_srf_cylinder(o, top, 1.0, &code),
+                            ag_srf_cone(o, top, 1.4, 0.6, &code), ag_srf_torus(zero, ax, 1.2, 0.4, &code)};
+    int total = 0;
+    for (AG_SURFACE* srf : shapes) {
+        ASSERT_GT(ag_srf_special(srf), 0);
+        Handle(Geom_Surface) theirs = occt_surfaces::theirs_of(srf);
+        for (int n = 0; n < 25; ++n) {
+            Spline sp{3, {}, {}, {1, 1, 1, 1}};
+            for (int i = 0; i < 4; ++i)
+                sp.P.push_back({-2.0 + 4.0 * i / 3 + c(rng), 3 * c(rng), 3 * c(rng)});
+            AG_CURVE* crv = ag_crv_from_bs(occt_splines::ours(sp));
+            auto found = ours(crv, srf);
+            total += (int)found.size();
+            EXPECT_EQ(missed(their_curve(sp), theirs, found), 0) << "kind " << ag_srf_special(srf) << " curve " << n;
+            void* p = crv;
+            ag_free(&p);
+        }
+        void* p = srf;
+        ag_free(&p);
+    }
+    EXPECT_GT(total, 100);
+}
+
 // The same surface with an evaluator attached, whose entries all fall
 // back to the kernel's: the special kind is then ignored.
 AG_SURFACE* general_copy(AG_SURFACE* srf)
