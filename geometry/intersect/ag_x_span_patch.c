@@ -149,8 +149,8 @@ void ag_x_span_patch(AG_XCS_WORK* work, int* err)
     int has0 = 0, has1 = 0;
     if (root && span && !*err) {
         double P0[3], P1[3];
-        ag_cv_coords(span, span->node0, P0);
-        ag_cv_coords(span, span->noden, P1);
+        ag_cv_coords(span, span->node0->Pw, P0);
+        ag_cv_coords(span, ag_bs_last_cv(span), P1);
         has0 = end_report(work, root->bound, P0, &r0, err);
         has1 = !*err && end_report(work, root->bound, P1, &r1, err);
         if (work->patch->segs != root)

@@ -41,7 +41,7 @@ void ag_crv_param_range(const AG_CURVE* crv, double* t0, double* t1);
  * evaluator. */
 int ag_bs_is_plain_segment(const AG_SPLINE* bs);
 /* Coordinates of a control point (homogeneous ones divided). */
-void ag_cv_coords(const AG_SPLINE* bs, const AG_CNODE* node, double* out);
+void ag_cv_coords(const AG_SPLINE* bs, const double* Pw, double* out);
 /* Evaluates a spline's point and first derivative at t (null-safe). */
 int ag_xcs_eval_crv_d1(double t, void* crv, double* C, double* D);
 

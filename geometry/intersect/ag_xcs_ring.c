@@ -71,11 +71,11 @@ int ag_bs_is_plain_segment(const AG_SPLINE* bs)
     return bs && bs->degree == 1 && bs->spans == 1 && bs->rat == 0 && !ag_bs_has_evaluator(bs);
 }
 
-void ag_cv_coords(const AG_SPLINE* bs, const AG_CNODE* node, double* out)
+void ag_cv_coords(const AG_SPLINE* bs, const double* Pw, double* out)
 {
-    double w = bs->rat == -1 ? node->Pw[bs->dim] : 1.0;
+    double w = bs->rat == -1 ? Pw[bs->dim] : 1.0;
     for (int k = 0; k < bs->dim && k < 3; ++k)
-        out[k] = w != 0.0 && w != 1.0 ? node->Pw[k] / w : node->Pw[k];
+        out[k] = w != 0.0 && w != 1.0 ? Pw[k] / w : Pw[k];
 }
 
 int ag_xcs_eval_crv_d1(double t, void* crv, double* C, double* D)
@@ -128,7 +128,8 @@ int ag_line_bez_hull_test(double tol, AG_SPLINE* line, AG_SPLINE* bez)
     if (ag_line_hull_init(&hull, line->node0->Pw, line->noden->Pw, tol))
         return 1;
     int hom = bez->rat == -1;
-    for (AG_CNODE* q = bez->node0; q; q = q == bez->noden ? NULL : q->next)
+    AG_CNODE* q = bez->node0;
+    for (int i = 0; i <= bez->degree && q; ++i, q = q->next)
         if (ag_line_hull_add(&hull, q->Pw, hom))
             return 1;
     return 0;

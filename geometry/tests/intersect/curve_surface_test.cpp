@@ -228,3 +228,41 @@ TEST_F(CurveSurfaceTest, TreesHandedBackServeTheNextCallAndTheCallerFreesThem)
     EXPECT_EQ(croot, nullptr);
     EXPECT_EQ(sroot, nullptr);
 }
+
+TEST_F(CurveSurfaceTest, RepeatedKnotsAndSeveralSplinesSolveEachSpanOnce)
+{
+    double o[3] = {-5, -5, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {0, 0, 10, 10};
+    AG_SURFACE* pl = own(ag_srf_plane_rect(o, a, b, rect));
+    // A zigzag cubic with a double knot.
+    AG_SPLINE* zig =
+        spline_test::make(3, {0, 0, 0, 1, 1, 2, 3, 3, 3},
+                          {{-3, 0, 1}, {-2, 0, 1}, {-1, 0, -1}, {0, 0, 0.2}, {1, 0, 1}, {2, 0, -1}, {3, 0, -1}});
+    AG_CURVE* c = own(ag_crv_from_bs(zig));
+    int changes = 0;
+    double prev = 1.0;
+    for (int i = 0; i <= 30000; ++i) {
+        auto P = crv_point(c, 3.0 * i / 30000);
+        if (i > 0 && (P[2] > 0) != (prev > 0))
+            ++changes;
+        prev = P[2];
+    }
+    ASSERT_GE(changes, 3);
+    auto pts = intersect(c, pl);
+    expect_on_both(1e-12);
+    ASSERT_EQ((int)pts.size(), changes);
+    // The same crossings through a curve of two splines (the second a line
+    // that meets the plane once more).
+    AG_CURVE* two = own(ag_crv_from_bs(ag_bs_copy(zig, nullptr, nullptr)));
+    AG_SPLINE* tail = spline_test::make(1, {3, 4}, {{3, 0, -1}, {4, 0, 1}});
+    ag_crv_append_bs(two, tail);
+    ASSERT_EQ(two->nbs, 2);
+    pts = intersect(two, pl);
+    expect_on_both(1e-12);
+    ASSERT_EQ((int)pts.size(), changes + 1);
+    EXPECT_NEAR(pts.back()->C[0], 3.5, 1e-12);
+    // And the general route on the same plane.
+    AG_SURFACE* g = own((AG_SURFACE*)ag_srf_copy(pl));
+    g->stype = 0;
+    EXPECT_EQ((int)intersect(two, g).size(), changes + 1);
+    expect_on_both(1e-12);
+}
