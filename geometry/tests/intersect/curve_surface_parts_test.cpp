@@ -762,3 +762,66 @@ TEST_F(CurveSurfaceTest, HomogeneousSpansGiveTheSameRootsAsRationalOnes)
     for (AG_SPLINE* bs : {rat, hom, in, across})
         ag_bs_release(&bs);
 }
+
+// ---- Points on special surfaces ---------------------------------------------------------
+
+TEST_F(CurveSurfaceTest, PointsOnSpecialSurfacesBySignedDistanceAndFoot)
+{
+    double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {0, 0, 4, 4};
+    AG_SURFACE* pl = own(ag_srf_plane_rect(o, a, b, rect));
+    struct Case {
+        double z;
+        int on;
+    } cases[] = {{1e-7, 1}, {-2e-6, 0}};
+    for (const Case& c : cases) {
+        double P[3] = {1.5, 2.5, c.z}, F[3], u = -1, v = -1, d = 0;
+        int err = 0;
+        EXPECT_EQ(ag_pln_pt_project(pl, P, &u, &v, 1e-6, &d, F, &err) != 0, c.on != 0);
+        EXPECT_DOUBLE_EQ(d, c.z);
+        EXPECT_EQ(F[2], 0.0);
+        if (c.on) {
+            EXPECT_NEAR(u, 1.5, 1e-12);
+            EXPECT_NEAR(v, 2.5, 1e-12);
+        }
+        EXPECT_DOUBLE_EQ(ag_srf_special_signed_dist(P, pl, &err), c.z);
+    }
+    int code = 0, err = 0;
+    double bottom[3] = {0, 0, 0}, top[3] = {0, 0, 4}, axis[3] = {0, 0, 1};
+    // A cone's axis point is its own foot; a torus's axis point is refused.
+    AG_SURFACE* cone = own(ag_srf_cone(bottom, top, 2.0, 0.0, &code));
+    double apex[3] = {0, 0, 4}, F[3], u, v, d;
+    if (cone && ag_srf_special(cone) == AG_SRF_CONE) {
+        ag_cone_pt_project(cone, apex, &u, &v, 1e-6, &d, F, &err);
+        EXPECT_EQ(d, 0.0);
+        EXPECT_EQ(F[2], 4.0);
+    }
+    AG_SURFACE* tor = own(ag_srf_torus(bottom, axis, 2.0, 0.5, &code));
+    double centre[3] = {0, 0, 0.1};
+    EXPECT_EQ(ag_tor_pt_project(tor, centre, &u, &v, 10.0, &d, F, &err), 0);
+    // Beyond the cylinder's end but within the tolerance of its rim circle:
+    // not on the surface, on an iso-curve at a knot.
+    AG_SURFACE* cyl = own(ag_srf_cylinder(bottom, top, 1.0, &code));
+    double beyond[3] = {std::sqrt(0.5), std::sqrt(0.5), 4.0005};
+    AG_SRF_PT_REPORT rep;
+    double uv[2] = {0, 0};
+    EXPECT_EQ(ag_srf_pt_report(beyond, cyl, 1e-3, uv, &rep, &err), 1);
+    EXPECT_EQ(rep.on_srf, 0);
+    EXPECT_EQ(rep.on_u_iso + rep.on_v_iso, 1);
+    double on[3] = {0, 1.0, 2.0};
+    EXPECT_EQ(ag_srf_pt_report(on, cyl, 1e-6, uv, &rep, &err), 1);
+    EXPECT_EQ(rep.on_srf, 1);
+    EXPECT_NEAR(rep.dist, 0.0, 1e-12);
+    // Signed distances of the quadrics, outward positive.
+    double out[3] = {0, 3, 2};
+    EXPECT_NEAR(ag_srf_special_signed_dist(out, cyl, &err), 2.0, 1e-12);
+    AG_SURFACE* s = sphere({0, 0, 0}, 2);
+    EXPECT_NEAR(ag_srf_special_signed_dist(out, s, &err), std::sqrt(13.0) - 2.0, 1e-12);
+    double tube[3] = {2.0, 0, 0.25};
+    EXPECT_NEAR(ag_srf_special_signed_dist(tube, tor, &err), -0.25, 1e-12);
+    // A general surface has no signed distance.
+    AG_SURFACE* g = own((AG_SURFACE*)ag_srf_copy(s));
+    g->stype = 0;
+    err = 0;
+    EXPECT_EQ(ag_srf_special_signed_dist(out, g, &err), 0.0);
+    EXPECT_EQ(err, 1);
+}
