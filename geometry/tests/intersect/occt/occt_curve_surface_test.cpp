@@ -28,7 +28,7 @@ namespace {
 
 struct Found {
     double t, u, v, P[3];
-    int parallel;
+    int parallel, from, to;
 };
 
 class OcctCurveSurfaceTest : public KernelTest {
@@ -46,7 +46,7 @@ protected:
             ag_eval_pt(p->t, crv, C);
             ag_srf_eval_pt(p->uv[0], p->uv[1], srf, S);
             EXPECT_LT(std::sqrt(ag_v_dist2(C, S, 3)), tol) << "t " << p->t;
-            out.push_back({p->t, p->uv[0], p->uv[1], {C[0], C[1], C[2]}, p->parallel});
+            out.push_back({p->t, p->uv[0], p->uv[1], {C[0], C[1], C[2]}, p->parallel, p->from, p->to});
         }
         ag_xcs_header_free(&hdr);
         // One point per intersection.
@@ -233,7 +233,14 @@ TEST_F(OcctCurveSurfaceTest, SpecialAndGeneralRoutesAgree)
             for (const Found& f : a) {
                 bool hit = false;
                 for (const Found& h : b)
-                    hit = hit || std::sqrt(ag_v_dist2(f.P, h.P, 3)) < 1e-7;
+                    if (std::sqrt(ag_v_dist2(f.P, h.P, 3)) < 1e-7) {
+                        hit = true;
+                        // Crossings have the same sides either way.
+                        if (!f.parallel) {
+                            EXPECT_EQ(f.from, h.from) << "kind " << ag_srf_special(srf) << " curve " << n;
+                            EXPECT_EQ(f.to, h.to) << "kind " << ag_srf_special(srf) << " curve " << n;
+                        }
+                    }
                 EXPECT_TRUE(hit) << "kind " << ag_srf_special(srf) << " curve " << n << " t " << f.t;
             }
             compared += (int)a.size();
