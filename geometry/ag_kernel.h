@@ -721,6 +721,9 @@ typedef struct AG_KERNEL_STATE {
     /* Segment pairs the spline/spline search has looked at, never reset:
      * the user hook is asked on every 5000th. */
     int xbb_pair_calls;
+    /* Calls of the span/patch subdivision of the curve/surface
+     * intersection, never reset: the user hook is asked on every 500th. */
+    int span_patch_calls;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;
