@@ -359,6 +359,12 @@ static int tss_print(void* ob, int level)
 
 /* ---- Stream ------------------------------------------------------------------------- */
 
+/* Nonzero on a short transfer. */
+static int put_ints(const int* v, int n, void* stream) { return ag_write_int32s(v, n, stream) != n; }
+static int put_doubles(const double* v, int n, void* stream) { return ag_write_doubles(v, n, stream) != n; }
+static int get_ints(int* v, int n, void* stream) { return ag_read_int32s(v, n, stream) != n; }
+static int get_doubles(double* v, int n, void* stream) { return ag_read_doubles(v, n, stream) != n; }
+
 static int index_of(const void* x, int index) { return x ? index : -1; }
 
 static int tss_write(void* ob, void* stream)
@@ -366,12 +372,12 @@ static int tss_write(void* ob, void* stream)
     AG_TSS_MESH* mesh = ob;
     ag_tss_number(mesh);
     const int head[4] = {mesh->n_polygons, mesh->n_edges, mesh->n_vertices, mesh->max_level};
-    if (ag_write_int32s(head, 4, stream))
+    if (put_ints(head, 4, stream))
         return -1;
     AG_TSS_POLYGON* p = mesh->polygons;
     for (int i = 0; i < mesh->n_polygons; ++i, p = p->next) {
         const int rec[3] = {p->level, p->edge_count, index_of(p->first_edge, p->first_edge ? p->first_edge->index : 0)};
-        if (ag_write_int32s(rec, p->edge_count > 0 ? 3 : 2, stream))
+        if (put_ints(rec, p->edge_count > 0 ? 3 : 2, stream))
             return -1;
     }
     AG_TSS_EDGE* e = mesh->edges;
@@ -381,16 +387,16 @@ static int tss_write(void* ob, void* stream)
                             index_of(e->end, e->end ? e->end->index : 0)};
         const double d[8] = {e->ends[0].u, e->ends[0].v, e->ends[0].s, e->ends[0].t,
                              e->ends[1].u, e->ends[1].v, e->ends[1].s, e->ends[1].t};
-        if (ag_write_int32s(rec, 5, stream) || ag_write_doubles(d, 8, stream))
+        if (put_ints(rec, 5, stream) || put_doubles(d, 8, stream))
             return -1;
     }
     AG_TSS_VERTEX* v = mesh->vertices;
     for (int i = 0; i < mesh->n_vertices; ++i, v = v->next) {
         const int first = index_of(v->first_edge, v->first_edge ? v->first_edge->index : 0);
-        if (ag_write_int32s(&first, 1, stream) || ag_write_doubles(v->P, 3, stream))
+        if (put_ints(&first, 1, stream) || put_doubles(v->P, 3, stream))
             return -1;
     }
-    return ag_write_int32s(mesh->pool->block_size, 3, stream) ? -1 : 0;
+    return put_ints(mesh->pool->block_size, 3, stream) ? -1 : 0;
 }
 
 /* The n elements of one ring in index order, for resolving stored
@@ -444,7 +450,7 @@ static int read_elements(void* stream, AG_TSS_MESH* mesh, const int* n, LINKS* p
         mesh->pool->block_size[k] = n[k] < READ_BLOCK ? (n[k] > 0 ? n[k] : 1) : READ_BLOCK;
     for (int i = 0; i < n[0]; ++i) {
         int rec[3] = {0, 0, -1};
-        if (ag_read_int32s(rec, 2, stream) || (rec[1] > 0 && ag_read_int32s(rec + 2, 1, stream)))
+        if (get_ints(rec, 2, stream) || (rec[1] > 0 && get_ints(rec + 2, 1, stream)))
             return -1;
         AG_TSS_POLYGON* p = ag_tss_new_polygon(mesh);
         if (!p || links_push(poly_first, rec + 2, 1))
@@ -457,7 +463,7 @@ static int read_elements(void* stream, AG_TSS_MESH* mesh, const int* n, LINKS* p
     for (int i = 0; i < n[1]; ++i) {
         int rec[5];
         double d[8];
-        if (ag_read_int32s(rec, 5, stream) || ag_read_doubles(d, 8, stream))
+        if (get_ints(rec, 5, stream) || get_doubles(d, 8, stream))
             return -1;
         AG_TSS_EDGE* e = ag_tss_new_edge(mesh);
         const int links[4] = {rec[0], rec[2], rec[3], rec[4]};
@@ -481,7 +487,7 @@ static int read_elements(void* stream, AG_TSS_MESH* mesh, const int* n, LINKS* p
         int first;
         double P[3];
         AG_TSS_VERTEX* v = NULL;
-        if (ag_read_int32s(&first, 1, stream) || ag_read_doubles(P, 3, stream) || !(v = ag_tss_new_vertex(mesh))) {
+        if (get_ints(&first, 1, stream) || get_doubles(P, 3, stream) || !(v = ag_tss_new_vertex(mesh))) {
             r = -1;
             break;
         }
@@ -530,7 +536,7 @@ static int tss_read(void* stream, void* ob)
 {
     AG_TSS_MESH* mesh = ob;
     int head[4];
-    if (ag_read_int32s(head, 4, stream))
+    if (get_ints(head, 4, stream))
         return -1;
     for (int k = 0; k < 3; ++k)
         if (head[k] < 0 || head[k] > READ_MAX_ELEMENTS)
@@ -543,7 +549,7 @@ static int tss_read(void* stream, void* ob)
     ag_dealloc((void**)&poly_first.v, (size_t)poly_first.cap * sizeof(int));
     ag_dealloc((void**)&edge_links.v, (size_t)edge_links.cap * sizeof(int));
     int sizes[3];
-    if (r || ag_read_int32s(sizes, 3, stream))
+    if (r || get_ints(sizes, 3, stream))
         return -1;
     for (int k = 0; k < 3; ++k)
         mesh->pool->block_size[k] = sizes[k] > 0 ? sizes[k] : 1;

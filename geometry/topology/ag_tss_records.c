@@ -145,6 +145,8 @@ static int ring_remove(void** phead, void* x)
         ag_tss_ring_pop(phead);
         return 1;
     }
+    if (r->next == r)
+        return 0; /* a ring of one that is not the head: not in this ring */
     r->prev->next = r->next;
     r->next->prev = r->prev;
     r->next = r->prev = r;

@@ -236,10 +236,12 @@ int ag_tss_collapse_edge(AG_TSS_EDGE* e, int b, AG_TSS_MESH* mesh)
             touched[n_touched++] = twin->next_in_poly->end;
         result += 1 + 2 * drop_with_polygon(twin, mesh, removed, &n_removed);
     }
+    /* e went already when it shared the twin's polygon and that closed. */
     AG_TSS_POLYGON* p = e->owner;
     if (p && p->edge_count == 3)
         touched[n_touched++] = e->next_in_poly->end;
-    result += 2 * drop_with_polygon(e, mesh, removed, &n_removed);
+    if (p)
+        result += 2 * drop_with_polygon(e, mesh, removed, &n_removed);
     for (int i = 0; i < n_touched; ++i)
         repoint(touched[i], mesh, removed, n_removed);
     return result;
