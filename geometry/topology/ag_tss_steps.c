@@ -10,7 +10,7 @@
 static int pedge_uv(AG_TEDGE* te, double s, double* uv)
 {
     AG_CURVE* pedge = te ? ag_te_pedge(te) : NULL;
-    return pedge && ag_eval_pt(s, pedge, uv) == 0 ? 0 : -1;
+    return pedge && ag_eval_pt(s, pedge, uv) >= 0 ? 0 : -1;
 }
 
 /* Where the new vertex goes: on te's 3D curve at t unless that is farther
@@ -24,7 +24,7 @@ static int split_position(const AG_TSS_SOURCE* src, AG_TEDGE* te, const double* 
     if (!curve)
         return ag_tss_src_pt(uv[0], uv[1], src, P) < 0 ? 1 : 0;
     double X[3], S[3], w[2];
-    if (ag_eval_pt(t, curve, X) != 0 || pedge_uv(te, s, w) != 0 || ag_tss_src_pt(w[0], w[1], src, S) < 0)
+    if (ag_eval_pt(t, curve, X) < 0 || pedge_uv(te, s, w) != 0 || ag_tss_src_pt(w[0], w[1], src, S) < 0)
         return 1;
     double d = ag_v_dist(X, S, 3);
     ag_v_copy(d > te->e_tol || d > te->pe_tol ? S : X, P, 3);

@@ -160,7 +160,7 @@ int ag_tss_poly_uv_box_trim(AG_TSS_POLYGON* p, double* umin, double* umax, doubl
         double s0 = e->ends[0].s, s1 = e->ends[1].s;
         for (int i = 0; bs && i < pedge->nbs; ++i, bs = bs->next) {
             double t0 = *bs->node0->t, P[AG_MAX_DIM];
-            if (t0 < s0 || t0 >= s1 || bs->dim != 2 || ag_eval_pt(t0, bs, P) != 0)
+            if (t0 < s0 || t0 >= s1 || bs->dim != 2 || ag_eval_pt(t0, bs, P) < 0)
                 continue;
             *umin = fmin(*umin, P[0]);
             *umax = fmax(*umax, P[0]);
