@@ -47,7 +47,7 @@ static const char* const compare_texts[] = {
 static const char* const* const tss_messages[] = {check_texts, compare_texts};
 
 /* Elements a stream may declare of each kind. */
-enum { READ_MAX_ELEMENTS = 1 << 22, READ_BLOCK = 1024 };
+enum { READ_MAX_ELEMENTS = 1 << 22, READ_BLOCK = 1024, READ_MAX_BLOCK = 1 << 16 };
 
 /* ---- Check -------------------------------------------------------------------- */
 
@@ -551,8 +551,10 @@ static int tss_read(void* stream, void* ob)
     int sizes[3];
     if (r || get_ints(sizes, 3, stream))
         return -1;
+    /* The stored sizes only shape later blocks; a damaged one must not
+     * make the next block huge. */
     for (int k = 0; k < 3; ++k)
-        mesh->pool->block_size[k] = sizes[k] > 0 ? sizes[k] : 1;
+        mesh->pool->block_size[k] = sizes[k] < 1 ? 1 : sizes[k] > READ_MAX_BLOCK ? READ_MAX_BLOCK : sizes[k];
     return 0;
 }
 
