@@ -31,6 +31,22 @@ static int split_position(const AG_TSS_SOURCE* src, AG_TEDGE* te, const double* 
     return 0;
 }
 
+/* New edge n right after old in polygon p, from w with start data at; n
+ * takes old's end and old ends at w. */
+static void split_one(AG_TSS_MESH* mesh, AG_TSS_POLYGON* p, AG_TSS_EDGE* old, AG_TSS_EDGE* n, AG_TSS_VERTEX* w,
+                      const AG_TSS_END* at, int along)
+{
+    n->index = mesh->n_edges;
+    ag_tss_add_edge(mesh, n);
+    ag_tss_poly_add_edge(p, n, old->next_in_poly);
+    n->ends[0] = *at;
+    ag_tss_edge_set_vertex(n, 0, w);
+    ag_tss_edge_copy_end(old, 1, n, 1);
+    old->ends[1] = *at;
+    ag_tss_edge_set_vertex(old, 1, w);
+    n->along_boundary = along;
+}
+
 /* The split itself once W's place is known: F from W to E's end after E,
  * and when E has a twin G, H from W to G's end after G. The new start
  * data of F is `at`, of H `twin_at`. */
@@ -46,29 +62,9 @@ static int split_with(AG_TSS_MESH* mesh, AG_TSS_POLYGON* p, AG_TSS_EDGE* e, cons
     ag_v_copy(P, w->P, 3);
     w->index = mesh->n_vertices;
     ag_tss_add_vertex(mesh, w);
-
-    f->index = mesh->n_edges;
-    ag_tss_add_edge(mesh, f);
-    if (!p)
-        p = e->owner;
-    ag_tss_poly_add_edge(p, f, e->next_in_poly); /* right after e */
-    f->ends[0] = *at;
-    ag_tss_edge_set_vertex(f, 0, w);
-    ag_tss_edge_copy_end(e, 1, f, 1);
-    e->ends[1] = *at;
-    ag_tss_edge_set_vertex(e, 1, w);
-    f->along_boundary = along;
-
+    split_one(mesh, p ? p : e->owner, e, f, w, at, along);
     if (g) {
-        h->index = mesh->n_edges;
-        ag_tss_add_edge(mesh, h);
-        ag_tss_poly_add_edge(g->owner, h, g->next_in_poly);
-        h->ends[0] = *twin_at;
-        ag_tss_edge_set_vertex(h, 0, w);
-        ag_tss_edge_copy_end(g, 1, h, 1);
-        g->ends[1] = *twin_at;
-        ag_tss_edge_set_vertex(g, 1, w);
-        h->along_boundary = twin_along;
+        split_one(mesh, g->owner, g, h, w, twin_at, twin_along);
         ag_tss_edge_set_twin(e, h);
         ag_tss_edge_set_twin(f, g);
     }

@@ -13,6 +13,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_tss_mesh.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
@@ -667,6 +668,75 @@ TEST_F(TssMesh, EdgesAsCurves)
     }
     ag_free(&mesh);
     ag_srf_release(&srf);
+}
+
+// Splitting an edge along a trimming edge: the vertex on the edge's 3D
+// curve, the twin's new end on the twin trimming edge's pedge, across the
+// seam of a sphere face whose seam sides are twins.
+TEST_F(TssMesh, SplitAlongATrimmingEdge)
+{
+    AG_FACE* face = topo_test::sphere_face();
+    AG_SURFACE* srf = face->srf;
+    AG_TEDGE* right = face->ob->te0->next;  // u-max
+    AG_TEDGE* left = right->next->next;     // u-min
+    ASSERT_EQ(right->twin, left);
+    double u[2], v[2];
+    ag_srf_domain(srf, u, v);
+    AG_TSS_SOURCE src;
+    ag_tss_src_init(face, &src);
+    AG_TSS_MESH* mesh = ag_tss_mesh_new(4, 8, 4);
+    // One polygon over the whole domain; the seam sides are twins, the
+    // poles and the seam's ends single vertices.
+    AG_TSS_VERTEX *south = ag_tss_new_vertex(mesh), *north = ag_tss_new_vertex(mesh);
+    ag_tss_src_pt(u[0], v[0], &src, south->P);
+    ag_tss_src_pt(u[0], v[1], &src, north->P);
+    ag_tss_add_vertex(mesh, south);
+    ag_tss_add_vertex(mesh, north);
+    AG_TSS_POLYGON* p = ag_tss_new_polygon(mesh);
+    ag_tss_add_polygon(mesh, p);
+    const double c[5][2] = {{u[0], v[0]}, {u[1], v[0]}, {u[1], v[1]}, {u[0], v[1]}, {u[0], v[0]}};
+    AG_TSS_VERTEX* at[5] = {south, south, north, north, south};
+    AG_TSS_EDGE* e[4];
+    for (int k = 0; k < 4; ++k) {
+        e[k] = ag_tss_new_edge(mesh);
+        ag_tss_add_edge(mesh, e[k]);
+        ag_tss_poly_add_edge(p, e[k], nullptr);
+        e[k]->along_boundary = 1;
+        for (int end = 0; end < 2; ++end) {
+            e[k]->ends[end] = {face, c[k + end][0], c[k + end][1], 0, 0};
+            ag_tss_edge_set_vertex(e[k], end, at[k + end]);
+        }
+    }
+    ag_tss_edge_set_twin(e[1], e[3]);
+    ASSERT_EQ(ag_check(mesh), 0);
+
+    const double uv[2] = {u[1], 0.3 * v[0] + 0.7 * v[1]};
+    double P[3], t, s, twin_s;
+    ag_tss_src_pt(uv[0], uv[1], &src, P);
+    ASSERT_EQ(ag_te_closest_params(right, P, &t, &s, &twin_s), 0);
+    EXPECT_EQ(ag_tss_split_edge_plain(&src, nullptr, mesh, p, e[1], right, uv, s, t), 0);
+    EXPECT_EQ(mesh->n_vertices, 3);
+    EXPECT_EQ(mesh->n_edges, 6);
+    EXPECT_EQ(ag_check(mesh), 0);
+    AG_TSS_EDGE* f = e[1]->next_in_poly;
+    AG_TSS_EDGE* h = e[3]->next_in_poly;
+    EXPECT_EQ(f->start, h->start);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_NEAR(f->start->P[x], P[x], 1e-9);
+    EXPECT_EQ(f->ends[0].source, right);
+    EXPECT_EQ(f->ends[0].t, t);
+    EXPECT_EQ(h->ends[0].source, left);
+    EXPECT_NEAR(h->ends[0].s, twin_s, 1e-9);
+    EXPECT_NEAR(h->ends[0].u, u[0], 1e-9);  // the other side of the seam
+    EXPECT_NEAR(h->ends[0].v, uv[1], 1e-9);
+    EXPECT_EQ(e[1]->twin, h);
+    EXPECT_EQ(f->twin, e[3]);
+    double umin, umax, vmin, vmax;
+    EXPECT_EQ(ag_tss_poly_uv_box_trim(p, &umin, &umax, &vmin, &vmax), 6);
+    EXPECT_EQ(umin, u[0]);
+    EXPECT_EQ(vmax, v[1]);
+    ag_tss_mesh_free(&mesh);
+    ag_free(&face);
 }
 
 }  // namespace
