@@ -868,6 +868,11 @@ static int mf_refuse_pt_on(void* ob, const double* p, double tol, double* t)
     return -1;
 }
 
+/* The box and transform slots of an element without geometry of its own. */
+#define FLAT_SLOTS(get_box_fn)                                                                            \
+    .box = no_box, .box_invalidate = no_box_invalidate, .get_box = get_box_fn, .set_box = refuse_set_box, \
+    .dim = three, .mirror = keep_mirror, .scale = keep_scale, .transform = keep_transform, .translate = keep_translate
+
 static AG_CLASS meshvertex_class = {0,
                                     "AG_MESHVERTEX",
                                     0,
@@ -919,15 +924,7 @@ static AG_CLASS meshedge_class = {0,
                                    .count = me_count,
                                    .mem_size = me_mem_size,
                                    .draw = ag_me_draw,
-                                   .box = no_box,
-                                   .box_invalidate = no_box_invalidate,
-                                   .get_box = ag_me_get_box,
-                                   .set_box = refuse_set_box,
-                                   .dim = three,
-                                   .mirror = keep_mirror,
-                                   .scale = keep_scale,
-                                   .transform = keep_transform,
-                                   .translate = keep_translate,
+                                   FLAT_SLOTS(ag_me_get_box),
                                    .closest_param = ag_me_closest_param,
                                    .domain = ag_me_domain,
                                    .n_params = 1,
@@ -956,15 +953,7 @@ static AG_CLASS meshface_class = {0,
                                    .prev = element_prev,
                                    .mem_size = mf_mem_size,
                                    .draw = ag_mf_draw,
-                                   .box = no_box,
-                                   .box_invalidate = no_box_invalidate,
-                                   .get_box = ag_mf_get_box,
-                                   .set_box = refuse_set_box,
-                                   .dim = three,
-                                   .mirror = keep_mirror,
-                                   .scale = keep_scale,
-                                   .transform = keep_transform,
-                                   .translate = keep_translate,
+                                   FLAT_SLOTS(ag_mf_get_box),
                                    .closest_param = mf_refuse_closest,
                                    .domain = ag_mf_domain,
                                    .n_params = 2,
