@@ -10,6 +10,7 @@
 
 #include "geometry/ag_curve_intersect.h"
 #include "geometry/ag_intersect_headers.h"
+#include "geometry/ag_surface_analytic.h"
 #include "geometry/ag_surface_forms.h"
 
 #ifdef __cplusplus
@@ -80,9 +81,8 @@ typedef struct AG_SRF_PT_REPORT {
     double dist;
 } AG_SRF_PT_REPORT;
 
-/* Signed distance, positive on the normal side; err 1 and 0 for a surface
- * that is not special. */
-double ag_srf_special_signed_dist(const double* P, AG_SURFACE* srf, int* err);
+/* Signed distances to special surfaces: ag_srf_special_signed_dist
+ * (ag_surface_analytic.h). */
 /* (u, v) of a point F on the surface (a foot point): 1 when F lies within
  * tol of it with (u, v) inside the domain. */
 int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err);

@@ -1,6 +1,6 @@
-/* Points against special surfaces: signed distances, closed-form foot
- * points with their parameters, the point report with its knot iso-curve
- * test, and the report against one Bezier patch. */
+/* Points against special surfaces: closed-form foot points with their
+ * parameters, the point report with its knot iso-curve test, and the report
+ * against one Bezier patch (the signed distances are the surfaces'). */
 #include "geometry/ag_surface_analytic.h"
 #include "geometry/intersect/ag_xcs_internal.h"
 
@@ -12,52 +12,6 @@
 
 /* Radial part of W about the unit axis a. */
 static void radial(const double* W, const double* a, double* out) { ag_v_sub_scaled(W, ag_v_dot(W, a, 3), a, out, 3); }
-
-double ag_srf_special_signed_dist(const double* P, AG_SURFACE* srf, int* err)
-{
-    int kind = ag_srf_special(srf), e = 0;
-    void* data = kind ? ag_srf_special_get(srf, &e) : NULL;
-    double W[3], V[3];
-    if (data)
-        switch (kind) {
-        case AG_SRF_PLANE:
-        case AG_SRF_PLNQUAD: {
-            AG_PLANE_DATA* d = data;
-            return ag_v_dot_diff(P, d->origin, d->normal, 3);
-        }
-        case AG_SRF_CYLINDER: {
-            AG_CYLINDER_DATA* d = data;
-            ag_v_sub(P, d->centre0, W, 3);
-            radial(W, d->axis, V);
-            return d->sense * (ag_v_len(V, 3) - d->radius);
-        }
-        case AG_SRF_CONE: {
-            AG_CONE_DATA* d = data;
-            ag_v_sub(P, d->centre0, W, 3);
-            double z = ag_v_dot(W, d->axis, 3), slope = (d->radius1 - d->radius0) / d->height;
-            radial(W, d->axis, V);
-            return d->sense * (ag_v_len(V, 3) - (d->radius0 + slope * z)) / sqrt(1.0 + slope * slope);
-        }
-        case AG_SRF_SPHERE: {
-            AG_SPHERE_DATA* d = data;
-            return d->sense * (ag_v_dist(P, d->centre, 3) - d->radius);
-        }
-        case AG_SRF_TORUS: {
-            AG_TORUS_DATA* d = data;
-            ag_v_sub(P, d->centre, W, 3);
-            radial(W, d->axis, V);
-            double l = ag_v_len(V, 3);
-            if (l > 0.0)
-                ag_v_sub_scaled(W, d->major_radius / l, V, W, 3);
-            return d->sense * (ag_v_len(W, 3) - d->minor_radius);
-        }
-        default:
-            break;
-        }
-    if (err)
-        *err = 1;
-    return 0.0;
-}
 
 /* ---- Parameters of a point on the surface ------------------------------------- */
 
