@@ -30,7 +30,7 @@ std::int32_t fixedPoint(float value)
     return static_cast<std::int32_t>(scaled);
 }
 
-const kyBrushPresetParameters& plainPen() { return defaultPenPreset(); }
+const kyBrushPresetParameters& plainPen() { return guideLineBrushParameters(); }
 
 ZnStrokeDownEvent::BrushSource g_brushInUse = plainPen;
 
