@@ -13,6 +13,7 @@
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/dither.h"
 #include "paintcore/ops/paint_parms.h"
 #include "services/actions/action_manager.h"
 #include "services/preferences/user_preference.h"
@@ -414,6 +415,9 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
     manager.SetPaintParms(paintParms, true);
     manager.SetStrokeParms(stroke);
     manager.MarkStrokePending();
+    // Every stroke starts the paint core's dither sequence afresh, so that a
+    // stroke replayed from a recording lays down the pixels it laid live.
+    paintcore::threadDither() = paintcore::DitherState();
     manager.BeginStroke();
     prepareStrokeTexture(x, y);
 }
