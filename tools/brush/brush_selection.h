@@ -16,6 +16,8 @@ public:
                                       const kyString::IString& /*kind*/)
     {}
     virtual void refreshBrushEditor() {}
+    // The brush editor's warning that its capture mode holds the brush.
+    virtual void warnCaptureMode() {}
     // The brush pane shows a new current brush, without selecting it.
     virtual void brushPaneCurrentBrushChanged() {}
     // Where the next start begins: the view's "InitialBrushID".

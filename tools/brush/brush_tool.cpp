@@ -1,5 +1,6 @@
 #include "tools/brush/brush_tool.h"
 
+#include "actions/core/action_properties.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/controller/sketch_view_controller.h"
@@ -16,6 +17,7 @@
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/paint_parms.h"
 #include "services/actions/action_manager.h"
+#include "services/actions/action_registry.h"
 #include "services/preferences/user_preference.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
@@ -322,8 +324,28 @@ void ZnBrush::onPointerLeftView() { onViewAboutToChange(); }
 void ZnBrush::onPenOverRondel(const ZnPenEvent&) { onViewAboutToChange(); }
 void ZnBrush::onPointerHoverTimeout() { paint().FinishCurrentLayerEdit(); }
 
-void ZnBrush::onEraserEndEntered() { flipToEraserBrush(); }
-void ZnBrush::onEraserEndLeft() { flipBackFromEraserBrush(); }
+namespace {
+
+// Through the "FlipBrush" action when it is registered, so the flip is
+// recorded; directly otherwise.
+void submitFlip(bool toEraser)
+{
+    kyDictionary* properties = newPropertyDictionary();
+    writeNumber(*properties, u"flipToEraser", toEraser);
+    kyAction* flip = kyActionRegistry::instance().createAction("FlipBrush", properties, kyAction::EventList());
+    properties->release();
+    if (flip)
+        kyActionManager::instance().submitAction(flip, true);
+    else if (toEraser)
+        flipToEraserBrush();
+    else
+        flipBackFromEraserBrush();
+}
+
+}  // namespace
+
+void ZnBrush::onEraserEndEntered() { submitFlip(true); }
+void ZnBrush::onEraserEndLeft() { submitFlip(false); }
 
 // ---- strokes ----
 
