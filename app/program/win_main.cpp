@@ -3,6 +3,7 @@
 #include "actions/core/action_event_types.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
+#include "actions/user/user_actions.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
@@ -33,6 +34,7 @@
 #include "services/shell/message_box.h"
 #include "services/shell/win_console_log_writer.h"
 #include "services/shell/windows_version.h"
+#include "tools/brush/brush_action.h"
 #include "tools/core/scroll_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "ui/win32/layered_windows.h"
@@ -228,7 +230,7 @@ bool ZnWinMain::playTestRecording()
     if (!settings.hasRecording())
         return true;
     logStep("start-up: test playback");
-    m_playbackCanvas = std::make_unique<ZnPaintCorePlaybackCanvas>();
+    m_playbackCanvas = std::make_unique<ZnMainCanvasPlayback>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
 }
 
@@ -271,6 +273,8 @@ void ZnWinMain::registerRecordedNames()
     registerActionEvents();
     registerUndoActions();
     registerToolActions();
+    registerBrushTool();
+    registerUserActions();
 }
 
 void ZnWinMain::initPaintCore()
