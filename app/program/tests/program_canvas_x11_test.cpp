@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/running_program_x11.h"
@@ -89,6 +91,28 @@ TEST_F(ProgramCanvasX11, ADragPaintsItsPathDarkBetweenTaperedEnds)
         EXPECT_EQ(darkestNear(shown, x1 + 6, c.y), 255) << "step " << c.step;
         EXPECT_EQ(darkestNear(shown, (x0 + x1) / 2, c.y + 12), 255) << "step " << c.step;
     }
+    // The same as another reader of the screen sees it: PIL's grab of the
+    // X display, the red channel along the first path and beside it.
+    const int x0 = m_left + 190, y = middleY() - 60;
+    const std::string script =
+        "import sys\n"
+        "from PIL import ImageGrab\n"
+        "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+        "x0, y = int(sys.argv[2]), int(sys.argv[3])\n"
+        "red = lambda x, y: min(im.getpixel((x + i, y + j))[0] for i in (-1, 0, 1) for j in (-1, 0, 1))\n"
+        "print(all(red(x, y) < 160 for x in range(x0 + 120, x0 + 620, 50)),\n"
+        "      all(red(x, y + 15) == 255 for x in range(x0 + 120, x0 + 620, 50)))\n";
+    std::string output;
+    if (FILE* pipe = ::popen(("/usr/bin/python3 -c \"" + script + "\" '" + m_xvfb->name() + "' " + std::to_string(x0) +
+                              " " + std::to_string(y))
+                                 .c_str(),
+                             "r")) {
+        char buffer[128];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        ::pclose(pipe);
+    }
+    EXPECT_EQ(output, "True True\n");
 }
 
 TEST_F(ProgramCanvasX11, UndoAndRedoTakeTheStrokeBackAndBringItAgain)
