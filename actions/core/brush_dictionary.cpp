@@ -1,9 +1,10 @@
 #include "actions/core/brush_dictionary.h"
 
-#include <cstdint>
-#include <cstdio>
 #include "actions/core/action_properties.h"
 #include "foundation/maths/color_rgba.h"
+
+#include <cstdint>
+#include <cstdio>
 
 using kyString::IString;
 
@@ -16,40 +17,68 @@ IString parameterKey(int number)
     return IString(key, kyString::UTF8Encoding);
 }
 
+// The number fields under their keys, in one list for both directions.
+using Brush = kyBrushPresetParameters;
+struct FloatKey {
+    const char16_t* key;
+    float& (*field)(Brush&);
+};
+struct BoolKey {
+    const char16_t* key;
+    bool& (*field)(Brush&);
+    bool read;  // the marker-blend flag is written only
+};
+struct IntKey {
+    const char16_t* key;
+    int& (*field)(Brush&);
+};
+
+const FloatKey kFloats[] = {
+    {u"sm_spacingBiasTag", [](Brush& b) -> float& { return b.stroke.spacingBias; }},
+    {u"sm_spacingNoiseTag", [](Brush& b) -> float& { return b.stroke.spacingNoise; }},
+    {u"sm_rotationJitterTag", [](Brush& b) -> float& { return b.stroke.rotationJitter; }},
+    {u"sm_colorJitterH", [](Brush& b) -> float& { return b.stroke.colorJitterH; }},
+    {u"sm_colorJitterS", [](Brush& b) -> float& { return b.stroke.colorJitterS; }},
+    {u"sm_colorJitterL", [](Brush& b) -> float& { return b.stroke.colorJitterL; }},
+    {u"sm_minRadiusTag", [](Brush& b) -> float& { return b.paint.minRadius; }},
+    {u"sm_maxRadiusTag", [](Brush& b) -> float& { return b.paint.maxRadius; }},
+    {u"sm_minOpacityTag", [](Brush& b) -> float& { return b.paint.minOpacity; }},
+    {u"sm_maxOpacityTag", [](Brush& b) -> float& { return b.paint.maxOpacity; }},
+    {u"sm_squishTag", [](Brush& b) -> float& { return b.paint.squish; }},
+    {u"sm_angleTag", [](Brush& b) -> float& { return b.paint.angle; }},
+    {u"sm_paintOpacityTag", [](Brush& b) -> float& { return b.paint.paintOpacity; }},
+    {u"sm_wetnessTag", [](Brush& b) -> float& { return b.paint.wetness; }},
+    {u"sm_strengthTag", [](Brush& b) -> float& { return b.paint.strength; }},
+    {u"sm_blendingTag", [](Brush& b) -> float& { return b.paint.blending; }},
+};
+const BoolKey kBools[] = {
+    {u"sm_useMarkerBlendTag", [](Brush& b) -> bool& { return b.stroke.useMarkerBlend; }, false},
+    {u"sm_useStrokeTimerTag", [](Brush& b) -> bool& { return b.stroke.useStrokeTimer; }, true},
+    {u"sm_rotateToStrokeTag", [](Brush& b) -> bool& { return b.stroke.rotateToStroke; }, true},
+    {u"sm_scaleSaturationTag", [](Brush& b) -> bool& { return b.stroke.scaleSaturation; }, true},
+    {u"sm_smearTag", [](Brush& b) -> bool& { return b.paint.smear; }, true},
+};
+const IntKey kInts[] = {
+    {u"sm_profileTag", [](Brush& b) -> int& { return b.stroke.profile; }},
+    {u"sm_stampBlendStyleTag", [](Brush& b) -> int& { return b.stroke.stampBlendStyle; }},
+    {u"sm_mediavalueTag", [](Brush& b) -> int& { return b.mediaType; }},
+};
+
+const char16_t* const kColourKeys[4] = {u"sm_r", u"sm_g", u"sm_b", u"sm_a"};
+
 }  // namespace
 
 void writeBrushDictionary(kyDictionary& p, const kyBrushPresetParameters& brush, const float color[4])
 {
-    writeNumber(p, u"sm_r", color[0]);
-    writeNumber(p, u"sm_g", color[1]);
-    writeNumber(p, u"sm_b", color[2]);
-    writeNumber(p, u"sm_a", color[3]);
-    const kyBrushStrokeParameters& stroke = brush.stroke;
-    writeNumber(p, u"sm_spacingBiasTag", stroke.spacingBias);
-    writeNumber(p, u"sm_spacingNoiseTag", stroke.spacingNoise);
-    writeNumber(p, u"sm_rotationJitterTag", stroke.rotationJitter);
-    writeNumber(p, u"sm_useMarkerBlendTag", stroke.useMarkerBlend);
-    writeNumber(p, u"sm_useStrokeTimerTag", stroke.useStrokeTimer);
-    writeNumber(p, u"sm_rotateToStrokeTag", stroke.rotateToStroke);
-    writeNumber(p, u"sm_scaleSaturationTag", stroke.scaleSaturation);
-    writeNumber(p, u"sm_profileTag", stroke.profile);
-    writeNumber(p, u"sm_stampBlendStyleTag", stroke.stampBlendStyle);
-    writeNumber(p, u"sm_colorJitterH", stroke.colorJitterH);
-    writeNumber(p, u"sm_colorJitterS", stroke.colorJitterS);
-    writeNumber(p, u"sm_colorJitterL", stroke.colorJitterL);
-    const kyBrushPaintParameters& paint = brush.paint;
-    writeNumber(p, u"sm_minRadiusTag", paint.minRadius);
-    writeNumber(p, u"sm_maxRadiusTag", paint.maxRadius);
-    writeNumber(p, u"sm_minOpacityTag", paint.minOpacity);
-    writeNumber(p, u"sm_maxOpacityTag", paint.maxOpacity);
-    writeNumber(p, u"sm_squishTag", paint.squish);
-    writeNumber(p, u"sm_angleTag", paint.angle);
-    writeNumber(p, u"sm_paintOpacityTag", paint.paintOpacity);
-    writeNumber(p, u"sm_smearTag", paint.smear);
-    writeNumber(p, u"sm_wetnessTag", paint.wetness);
-    writeNumber(p, u"sm_strengthTag", paint.strength);
-    writeNumber(p, u"sm_blendingTag", paint.blending);
-    writeNumber(p, u"sm_mediavalueTag", brush.mediaType);
+    for (int i = 0; i < 4; ++i)
+        writeNumber(p, kColourKeys[i], color[i]);
+    Brush fields = brush;  // the accessors serve reading too
+    for (const FloatKey& k : kFloats)
+        writeNumber(p, k.key, k.field(fields));
+    for (const BoolKey& k : kBools)
+        writeNumber(p, k.key, k.field(fields));
+    for (const IntKey& k : kInts)
+        writeNumber(p, k.key, k.field(fields));
     writeNumber(p, u"sm_cmdIdTag", std::uint32_t(brush.cmdId));
 
     auto* entries = new kyDictionary;
@@ -88,31 +117,13 @@ bool readBrushCommand(const kyDictionary& p, int& command)
 
 void readBrushDictionary(const kyDictionary& p, kyBrushPresetParameters& brush, float color[4])
 {
-    kyBrushStrokeParameters& stroke = brush.stroke;
-    readFloat(p, u"sm_spacingBiasTag", stroke.spacingBias);
-    readFloat(p, u"sm_spacingNoiseTag", stroke.spacingNoise);
-    readFloat(p, u"sm_rotationJitterTag", stroke.rotationJitter);
-    readBool(p, u"sm_useStrokeTimerTag", stroke.useStrokeTimer);
-    readBool(p, u"sm_rotateToStrokeTag", stroke.rotateToStroke);
-    readBool(p, u"sm_scaleSaturationTag", stroke.scaleSaturation);
-    readInt(p, u"sm_profileTag", stroke.profile);
-    readInt(p, u"sm_stampBlendStyleTag", stroke.stampBlendStyle);
-    readFloat(p, u"sm_colorJitterH", stroke.colorJitterH);
-    readFloat(p, u"sm_colorJitterS", stroke.colorJitterS);
-    readFloat(p, u"sm_colorJitterL", stroke.colorJitterL);
-    kyBrushPaintParameters& paint = brush.paint;
-    readFloat(p, u"sm_minRadiusTag", paint.minRadius);
-    readFloat(p, u"sm_maxRadiusTag", paint.maxRadius);
-    readFloat(p, u"sm_minOpacityTag", paint.minOpacity);
-    readFloat(p, u"sm_maxOpacityTag", paint.maxOpacity);
-    readFloat(p, u"sm_squishTag", paint.squish);
-    readFloat(p, u"sm_angleTag", paint.angle);
-    readFloat(p, u"sm_paintOpacityTag", paint.paintOpacity);
-    readBool(p, u"sm_smearTag", paint.smear);
-    readFloat(p, u"sm_wetnessTag", paint.wetness);
-    readFloat(p, u"sm_strengthTag", paint.strength);
-    readFloat(p, u"sm_blendingTag", paint.blending);
-    readInt(p, u"sm_mediavalueTag", brush.mediaType);
+    for (const FloatKey& k : kFloats)
+        readFloat(p, k.key, k.field(brush));
+    for (const BoolKey& k : kBools)
+        if (k.read)
+            readBool(p, k.key, k.field(brush));
+    for (const IntKey& k : kInts)
+        readInt(p, k.key, k.field(brush));
     readBrushCommand(p, brush.cmdId);
     readBool(p, u"sm_useTextureIconTag", brush.useTextureIcon);
     brush.personalizedName = readText(p, u"sm_personalizednameTag");
@@ -138,10 +149,9 @@ void readBrushDictionary(const kyDictionary& p, kyBrushPresetParameters& brush, 
     }
 
     kyColorRGBA colour(color[0], color[1], color[2], color[3]);
-    readFloat(p, u"sm_r", colour.r);
-    readFloat(p, u"sm_g", colour.g);
-    readFloat(p, u"sm_b", colour.b);
-    readFloat(p, u"sm_a", colour.a);
+    float* channels[4] = {&colour.r, &colour.g, &colour.b, &colour.a};
+    for (int i = 0; i < 4; ++i)
+        readFloat(p, kColourKeys[i], *channels[i]);
     colour.snap();
     color[0] = colour.r;
     color[1] = colour.g;

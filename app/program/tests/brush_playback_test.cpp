@@ -16,6 +16,8 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "windows/records/pen_event.h"
 
+#include "foundation/files/tests/file_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,18 +26,6 @@
 using namespace program_process;
 
 namespace {
-
-std::string run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        ::pclose(pipe);
-    }
-    return output;
-}
 
 // A stroke through the tool manager's pen signals, as the canvas hands them
 // on, with the pressure of a pen.
@@ -84,7 +74,7 @@ TEST(BrushPlayback, TheProgramReplaysARecordingToTheLayerPaintedLive)
         "a, b = (Image.open(p).convert('RGBA') for p in sys.argv[1:3])\n"
         "dark = sum(1 for p in a.getdata() if p[0] < 128)\n"
         "print(a.size, b.size, dark > 200, list(a.getdata()) == list(b.getdata()))\n";
-    EXPECT_EQ(run("/usr/bin/python3 -c \"" + script + "\" '" + live + "' '" + played + "'"),
+    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"" + script + "\" '" + live + "' '" + played + "'"),
               "(640, 480) (640, 480) True True\n");
 }
 

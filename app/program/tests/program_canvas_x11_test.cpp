@@ -4,6 +4,8 @@
 // pressure), and Undo and Redo, from their keys and from the Edit menu, take
 // the stroke back and bring it again on screen, pixel for pixel. Skipped
 // without Xvfb and xdotool.
+#include "foundation/files/tests/file_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,17 +104,9 @@ TEST_F(ProgramCanvasX11, ADragPaintsItsPathDarkBetweenTaperedEnds)
         "red = lambda x, y: min(im.getpixel((x + i, y + j))[0] for i in (-1, 0, 1) for j in (-1, 0, 1))\n"
         "print(all(red(x, y) < 160 for x in range(x0 + 120, x0 + 620, 50)),\n"
         "      all(red(x, y + 15) == 255 for x in range(x0 + 120, x0 + 620, 50)))\n";
-    std::string output;
-    if (FILE* pipe = ::popen(("/usr/bin/python3 -c \"" + script + "\" '" + m_xvfb->name() + "' " + std::to_string(x0) +
-                              " " + std::to_string(y))
-                                 .c_str(),
-                             "r")) {
-        char buffer[128];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        ::pclose(pipe);
-    }
-    EXPECT_EQ(output, "True True\n");
+    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"" + script + "\" '" + m_xvfb->name() + "' " + std::to_string(x0) +
+                            " " + std::to_string(y)),
+              "True True\n");
 }
 
 TEST_F(ProgramCanvasX11, UndoAndRedoTakeTheStrokeBackAndBringItAgain)

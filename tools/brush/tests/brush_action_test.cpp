@@ -4,6 +4,7 @@
 #include "tools/brush/tests/brush_fixture.h"
 
 #include "brushes/library/brush_library.h"
+#include "foundation/files/tests/file_test_support.h"
 #include "services/actions/action_registry.h"
 #include "services/recording/action_recording_io.h"
 #include "tools/brush/brush_selection.h"
@@ -15,18 +16,6 @@
 using namespace brush_test;
 
 namespace {
-
-std::string run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        ::pclose(pipe);
-    }
-    return output;
-}
 
 std::string temporaryPath(const char* name)
 {
@@ -193,7 +182,7 @@ TEST_F(BrushRecording, ARecordingFileGivesBackTheSamplesFed)
     actions.stopRecording();
     const std::string xml = temporaryPath("strokes.xml");
     ASSERT_TRUE(kyActionRecordingIO::instance().saveRecording(kyString::IString(xml.c_str())));
-    EXPECT_EQ(run("xmllint --noout '" + xml + "' 2>&1"), "");
+    EXPECT_EQ(commandOutput("xmllint --noout '" + xml + "' 2>&1"), "");
     std::string expected = "down 20.0000 30.0000\n";
     for (float x : xs) {
         char line[64];
@@ -202,13 +191,13 @@ TEST_F(BrushRecording, ARecordingFileGivesBackTheSamplesFed)
         expected += line;
     }
     expected += "up\n";
-    EXPECT_EQ(run("/usr/bin/python3 '" QM_TOOLS_BRUSH_TESTS "/rederive_samples.py' '" + xml + "'"), expected);
+    EXPECT_EQ(commandOutput("/usr/bin/python3 '" QM_TOOLS_BRUSH_TESTS "/rederive_samples.py' '" + xml + "'"), expected);
 
     const std::string zip = temporaryPath("strokes.zip");
     ASSERT_TRUE(kyActionRecordingIO::instance().saveRecording(kyString::IString(zip.c_str())));
-    EXPECT_EQ(run("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
-                  "print(z.testzip(), len(z.namelist()) > 0)\" '" +
-                  zip + "'"),
+    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                            "print(z.testzip(), len(z.namelist()) > 0)\" '" +
+                            zip + "'"),
               "None True\n");
 }
 
