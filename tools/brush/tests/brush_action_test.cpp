@@ -201,6 +201,56 @@ TEST_F(BrushRecording, ARecordingFileGivesBackTheSamplesFed)
               "None True\n");
 }
 
+// A stroke after an eraser stroke records the brush colour it paints with,
+// not the transparent colour the eraser left in the paint core.
+TEST_F(BrushRecording, AStrokeDownKeepsTheBrushColour)
+{
+    brush->color = kyColorRGBA(0.3f, 0.2f, 0.1f, 1.0f);
+    applyBrushParameters(*typeBaseBrushParameters(EraserMedia));
+    stroke(40, 6);
+    applyBrushParameters(*typeBaseBrushParameters(PencilMedia));
+    press(30, 90);
+    const kyActionEvent* last = nullptr;
+    for (const kyActionEvent* e : brush->recorder()->events)
+        if (e->typeId() == kStrokeDownEventId)
+            last = e;
+    ASSERT_NE(last, nullptr);
+    const auto* down = static_cast<const ZnStrokeDownEvent*>(last);
+    EXPECT_EQ(down->color[0], 0.3f);
+    EXPECT_EQ(down->color[3], 1.0f);
+    release(30, 90);
+}
+
+// Playback stopped while a stroke replays: the stroke is finished where it
+// is and nothing after it is painted.
+TEST_F(BrushRecording, AStoppedReplayFinishesItsStrokeAndGoesNoFurther)
+{
+    struct StoppingPump : ZnWin32MessagePump {
+        StoppingPump() : previous(&ZnWin32MessagePump::instance()) { setInstance(this); }
+        ~StoppingPump() override { setInstance(previous); }
+        void pump() override
+        {
+            if (++pumps == 3)
+                kyActionManager::instance().stopPlayback();
+        }
+        ZnWin32MessagePump* previous;
+        int pumps = 0;
+    };
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    stroke(60, 12);
+    stroke(120, 12);
+    actions.stopRecording();
+    const std::size_t live = brush->samples.size();
+    brush->samples.clear();
+    StoppingPump stopping;
+    kyActionPlaybackResult result;
+    actions.play(result);
+    EXPECT_GT(stopping.pumps, 2);
+    EXPECT_FALSE(paint.IsStrokeActive());
+    EXPECT_LT(brush->samples.size(), live / 2) << "the second stroke is not painted";
+}
+
 TEST_F(BrushRecording, AnActionOfOneEventReplaysNothing)
 {
     ZnBrushAction single(false);
