@@ -136,6 +136,8 @@ ZnBrush::Surroundings& ZnBrush::surroundings()
 ZnBrush::ZnBrush(ZnSketchToolManager* manager) : ZnTool(manager)
 {
     m_steadyStroke = *kyUserPreferenceBool::registerOrGet(IString(u"Enable Steady Stroke"), false);
+    // The application's preference, which the steady-stroke dialog sets.
+    m_smoothness = kyUserPreferenceFloat::registerOrGet(IString(u"Steady Stroke Smoothness"), 0.2f);
     for (int i = 0; i < 5; ++i)
         m_outlinePreferences[i] = kyUserPreferenceBool::registerOrGet(IString(kOutlineKeys[i]), true);
     kyPreferenceResetEventHandler::registerHandler(this);
@@ -481,8 +483,7 @@ void ZnBrush::strokeTo(float x, float y, float pressure)
         imageToView(bx, by);
         const float dx = x - bx, dy = y - by;
         const float dist = std::sqrt(dx * dx + dy * dy);
-        const float smoothness = *kyUserPreferenceFloat::registerOrGet(IString(u"Steady Stroke Smoothness"), 0.2f);
-        const float trail = smoothness * 200.0f;
+        const float trail = *m_smoothness * 200.0f;
         if (trail < dist) {
             const float pull = 1.0f - trail / dist;
             x = bx + pull * dx;

@@ -144,6 +144,7 @@ private:
     bool m_pendingValid = false;
     bool m_outlineForced = false;
     bool* m_outlinePreferences[5] = {};
+    float* m_smoothness = nullptr;
     bool m_penDown = false;
     bool m_eraserEndConnected = false;
     bool m_blenderTextureValid = false;
