@@ -251,6 +251,22 @@ TEST_F(BrushRecording, AStoppedReplayFinishesItsStrokeAndGoesNoFurther)
     EXPECT_LT(brush->samples.size(), live / 2) << "the second stroke is not painted";
 }
 
+// The refusal's message box is for the user, not for a playback.
+TEST_F(BrushRecording, ARefusedStrokeWarnsLiveButNotInPlayback)
+{
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    brush->color = kyColorRGBA(1, 1, 1, 1);
+    applyBrushParameters(*typeBaseBrushParameters(MarkerMedia));
+    stroke(50, 6);
+    actions.stopRecording();
+    EXPECT_EQ(view->warnings, 1);
+    kyActionPlaybackResult result;
+    ASSERT_TRUE(actions.play(result));
+    EXPECT_EQ(view->warnings, 1);
+    EXPECT_TRUE(brush->samples.empty());
+}
+
 TEST_F(BrushRecording, AnActionOfOneEventReplaysNothing)
 {
     ZnBrushAction single(false);
