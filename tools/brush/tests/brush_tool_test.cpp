@@ -229,6 +229,21 @@ TEST_F(BrushTool, TheOutlineShowsForRadiiInItsBounds)
     EXPECT_EQ(brush->outlineImage(), nullptr);
 }
 
+// A preference reset with bit 0 brings the five outline switches back on;
+// other bits leave them, and the steady-stroke switch is never reset here.
+TEST_F(BrushTool, ResetBitZeroRestoresTheOutlineSwitches)
+{
+    bool* eraserOutline = kyUserPreferenceBool::valueFor(kyString::IString(u"Display Brush Outline For Eraser"));
+    bool* steady = kyUserPreferenceBool::valueFor(kyString::IString(u"Enable Steady Stroke"));
+    *eraserOutline = false;
+    *steady = true;
+    kyPreferenceResetEventHandler::notifyAll(2 | 16);
+    EXPECT_FALSE(*eraserOutline);
+    kyPreferenceResetEventHandler::notifyAll(1);
+    EXPECT_TRUE(*eraserOutline);
+    EXPECT_TRUE(*steady);
+}
+
 TEST_F(BrushTool, NoStrokeOnAHiddenOrLockedLayer)
 {
     for (int step = 0; step < 2; ++step) {
