@@ -1,6 +1,7 @@
 #include "app/program/canvas_undo.h"
 
 #include "actions/undo/undo_actions.h"
+#include "actions/user/view_actions.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
@@ -15,12 +16,7 @@ bool strokeInProgress() { return paintcore::PaintManager::Instance().IsStrokeAct
 template <class Step>
 class CanvasStep : public Step {
 public:
-    explicit CanvasStep(ZnCanvasUndo& canvas) : m_canvas(canvas)
-    {
-        // Strokes are not recorded as actions yet; a recorded step would
-        // replay against strokes that the recording does not hold.
-        this->time = -1.0f;
-    }
+    explicit CanvasStep(ZnCanvasUndo& canvas) : m_canvas(canvas) {}
     bool perform() override
     {
         if (strokeInProgress())
@@ -61,6 +57,8 @@ kyAction* ZnCanvasUndo::make(const ZnActionRequest& request)
         return new CanvasStep<ZnUndoAction>(*this);
     if (request.kind == ZnActionKind::Redo)
         return new CanvasStep<ZnRedoAction>(*this);
+    if (request.kind == ZnActionKind::Nub)
+        return new ZnNubAction(request.isNub, request.isFullScreen, request.isLeftHanded);
     return nullptr;
 }
 

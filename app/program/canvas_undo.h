@@ -1,6 +1,6 @@
 #pragma once
 // The canvas area standing in as the commands' document and action maker
-// until documents exist, for undo and redo only. Every paint-core record (a
+// until documents exist: undo and redo, and the nub mode. Every paint-core record (a
 // stroke) is one step of the application's undo stack; Undo and Redo step
 // that stack through the Undo and Redo actions and show the canvas again,
 // and the enable queries read it. The other document questions answer as
@@ -19,7 +19,7 @@ public:
     explicit ZnCanvasUndo(ZnSketchViewController& canvas);
     ~ZnCanvasUndo() override;
 
-    // Undo and Redo; null for every other kind.
+    // Undo, Redo and Nub; null for every other kind.
     kyAction* make(const ZnActionRequest& request) override;
     // After a step: the stack's layers changed behind the view.
     void redrawWholeStack();

@@ -2,18 +2,40 @@
 
 #include "app/application/application.h"
 #include "app/startup/dde_server.h"
+#include "brushes/apply/brush_application.h"
+#include "brushes/library/brush_library.h"
 #include "platform/w32/w32.h"
+#include "tools/brush/brush_action.h"
+#include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 
 using namespace w32;
+
+namespace {
+
+// What the brush selection asks of the main frame: the next start begins
+// with the brush chosen last.
+class FrameBrushUI : public ZnBrushUIPort {
+public:
+    explicit FrameBrushUI(ZnSketchViewController& canvas) : m_canvas(canvas) {}
+    void storeInitialBrush(int command) override { m_canvas.setInitialBrushId(command); }
+
+private:
+    ZnSketchViewController& m_canvas;
+};
+
+}  // namespace
 
 ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
-    // The commands, the pen and the tools let go of the canvas before it goes.
+    // The commands and the tools let go of the canvas before it goes.
     m_commands.reset();
-    m_padPen.reset();
+    if (m_brushUI) {
+        setBrushUIPort(nullptr);
+        m_brushUI.reset();
+    }
     if (m_canvas)
         m_canvas->setToolManagerPort(nullptr);
     if (m_hwnd && IsWindow(m_hwnd))
@@ -32,7 +54,9 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_canvas = std::make_unique<ZnWinSketchViewController>();
     if (!m_canvas->attachToWindow(m_hwnd))
         return false;
-    // The tool manager comes after the view controller it serves.
+    // The tool manager comes after the view controller it serves, with the
+    // brush current.
+    registerBrushTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     m_canvas->setToolManagerPort(&tools->port());
     ZnWinSketchViewController* canvas = m_canvas.get();
@@ -45,7 +69,15 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         canvas->screenToClient(x, y);
         return true;
     };
-    m_padPen = std::make_unique<ZnCanvasPadPen>(*m_canvas, *tools);
+    m_brushUI = std::make_unique<FrameBrushUI>(*m_canvas);
+    setBrushUIPort(m_brushUI.get());
+    // The brush the last run ended with, when the library holds it; else the
+    // brush in use from the start.
+    const int initialBrush = m_canvas->initialBrushId();
+    if (ZnBrushLibrary::instance().hasBrushForCommand(initialBrush))
+        selectBrush(initialBrush);
+    else
+        applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.

@@ -3,6 +3,7 @@
 #include "actions/core/action_event_types.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
+#include "actions/user/user_actions.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
@@ -34,6 +35,7 @@
 #include "services/shell/message_box.h"
 #include "services/shell/win_console_log_writer.h"
 #include "services/shell/windows_version.h"
+#include "tools/brush/brush_action.h"
 #include "tools/core/scroll_action.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "ui/win32/layered_windows.h"
@@ -154,7 +156,7 @@ int ZnWinMain::run()
         m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
         if (started)
-            m_marloLibrary->attach(m_mainFrame->handle(), m_mainFrame->padPen());
+            m_marloLibrary->attach(m_mainFrame->handle());
     }
     const bool frameMade = started;
     if (started)
@@ -236,7 +238,7 @@ bool ZnWinMain::playTestRecording()
     if (!settings.hasRecording())
         return true;
     logStep("start-up: test playback");
-    m_playbackCanvas = std::make_unique<ZnPaintCorePlaybackCanvas>();
+    m_playbackCanvas = std::make_unique<ZnMainCanvasPlayback>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
 }
 
@@ -279,6 +281,8 @@ void ZnWinMain::registerRecordedNames()
     registerActionEvents();
     registerUndoActions();
     registerToolActions();
+    registerBrushTool();
+    registerUserActions();
 }
 
 void ZnWinMain::initPaintCore()

@@ -167,14 +167,15 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     ZnCommandTools* tools = ZnCommandTargets::installed().tools;
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(tools->toolExists(3)) << "the scroll tool";
-    EXPECT_EQ(tools->currentToolId(), kToolNone) << "no brush tool yet";
+    EXPECT_TRUE(tools->toolExists(0));
+    EXPECT_EQ(tools->currentToolId(), 0) << "the brush is current";
     for (int id : {kToolRectangleSelection, kToolSecondSelection, kToolCrop, kToolLine}) {
         EXPECT_FALSE(tools->toolExists(id)) << id;
         EXPECT_FALSE(tools->isToolActive(id)) << id;
         EXPECT_FALSE(tools->hasSelection(id)) << id;
     }
     tools->setCurrentTool(kToolRectangleSelection);
-    EXPECT_EQ(tools->currentToolId(), kToolNone);
+    EXPECT_EQ(tools->currentToolId(), 0);
     tools->finishPendingOperations();
     tools->afterUndo();
 }

@@ -1,6 +1,7 @@
 // The start-up steps of the program that have behaviour of their own, run
 // in the test process on the headless back end.
 #include "app/program/playback_canvas.h"
+#include "app/program/sketch_window.h"
 #include "app/program/win_main.h"
 #include "app/testing/private_environment.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -144,16 +145,22 @@ TEST(StartupSteps, PaintCoreStartsWithItsLimitsUndoHookAndPenFiles)
     EXPECT_TRUE(files.canRead(penFormat));
 }
 
-TEST(StartupSteps, PlaybackCanvasIsAWhiteImageOfTheSizeSavedByExtension)
+// The main frame's canvas view plays the recording: it shows a new white
+// stack of the size, which is the current one, and saves its layer.
+TEST(StartupSteps, PlaybackCanvasIsTheMainViewShowingAWhiteImageOfTheSize)
 {
     PrivateEnvironment home;
     ZnWinMain program(GetModuleHandleW(nullptr));
     ASSERT_TRUE(gdiplusAcquire());
     program.initPaintCore();
-    ZnPaintCorePlaybackCanvas canvas;
+    ZnWin32SketchWindow frame;
+    ASSERT_TRUE(frame.createFrame(400, 300));
+    ZnMainCanvasPlayback canvas(*frame.canvas());
+    const int before = frame.canvas()->stackId();
     canvas.setCanvasSize(40, 30);
-    ASSERT_NE(canvas.image(), nullptr);
-    EXPECT_EQ(paintcore::PaintManager::Instance().GetCurrentStackIndex(), canvas.stack());
+    const int stack = frame.canvas()->stackId();
+    EXPECT_NE(stack, before);
+    EXPECT_EQ(paintcore::PaintManager::Instance().GetCurrentStackIndex(), stack);
 
     const std::string path = home.root() + "/played.png";
     ASSERT_TRUE(canvas.saveDocumentAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
@@ -169,15 +176,14 @@ TEST(StartupSteps, PlaybackCanvasIsAWhiteImageOfTheSizeSavedByExtension)
 
     EXPECT_FALSE(canvas.saveDocumentAs(kyString::IString(u"/no/such/folder/played.png")));
     canvas.setCanvasSize(0, 10);
-    EXPECT_EQ(canvas.image(), nullptr);
-    EXPECT_FALSE(canvas.saveDocumentAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
+    EXPECT_EQ(frame.canvas()->stackId(), stack);
 }
 
 TEST(StartupSteps, RecordedNamesAreRegisteredWhateverTheLinkOrder)
 {
     ZnWinMain::registerRecordedNames();
     const kyActionRegistry& actions = kyActionRegistry::instance();
-    for (const char* name : {"Undo", "Redo", "Scroll"})
+    for (const char* name : {"Undo", "Redo", "Scroll", "Brush", "ChangeBrush", "ChangeColor", "ActualSize"})
         EXPECT_EQ(actions.factories.count(name), 1u) << name;
     for (int id : {1, 3, 22, 28, 29, 30, 31, 37, 38}) {
         std::unique_ptr<kyActionEvent> event(ZnEventFactory::instance().createEvent(id));
