@@ -101,8 +101,21 @@ void ZnWin32LayerNameEditor::setShowLayerContent(bool on)
     enableItem(kClearImage, !on);
     if (m_sketch) {
         m_sketch->setDrawingEnabled(!on);
-        m_sketch->showImage(on ? m_layerCopy.get() : m_nameImage.get());
+        showOnPad(on ? m_layerCopy.get() : m_nameImage.get());
     }
+}
+
+void ZnWin32LayerNameEditor::showOnPad(ilImage* image)
+{
+    // The pad shows the image on the current stack's layer: its own stack
+    // is made current for it, so the document's layer is left alone.
+    if (!m_sketch)
+        return;
+    PaintManager& paint = PaintManager::Instance();
+    const int previous = paint.GetCurrentStackIndex();
+    paint.SetCurrentLayerStack(m_sketch->stackIndex());
+    m_sketch->showImage(image);
+    paint.SetCurrentLayerStack(previous);
 }
 
 void ZnWin32LayerNameEditor::setName(const kyString::IString& name)
@@ -151,12 +164,8 @@ int ZnWin32LayerNameEditor::onDrawItem(w32::DRAWITEMSTRUCT* drawItem)
     return 1;
 }
 
-void ZnWin32LayerNameEditor::onDestroy()
-{
-    if (m_sketch && m_sketch->handle())
-        w32::DestroyWindow(m_sketch->handle());
-    m_sketch.reset();
-}
+// The pad goes with the dialog's window; its object with the editor.
+void ZnWin32LayerNameEditor::onDestroy() {}
 
 bool runNameLayerDialog(ZnLayerNameEdit& edit, w32::HWND owner)
 {

@@ -31,6 +31,8 @@ public:
     void onDestroy() override;
 
     ZnWin32SimpleSketchWindow* sketchWindow() const { return m_sketch.get(); }
+    // The image on the pad's own layer, scaled to fill the pad.
+    void showOnPad(ilImage* image);
     ilImage* layerCopy() const { return m_layerCopy.get(); }
 
 private:
