@@ -2,10 +2,11 @@
 // ZnWin32SketchWindow: the program's main frame. For now it holds only its
 // canvas area: the canvas window with its view controller, whose pen and
 // scroll-bar events go to the tool manager; the left button paints with the
-// pads' pen until the brush tool exists. Closing the frame ends the message
+// pads' pen until the brush tool exists; and the layer list's model. Closing the frame ends the message
 // loop.
 
 #include "app/program/canvas_pad_pen.h"
+#include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
 #include "canvas/window/win_sketch_view_controller.h"
 
@@ -38,4 +39,5 @@ private:
     std::unique_ptr<ZnWinSketchViewController> m_canvas;
     std::unique_ptr<ZnCanvasPadPen> m_padPen;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
+    std::unique_ptr<ZnLayerListWiring> m_layers;
 };

@@ -1,6 +1,7 @@
 #include "app/program/win_main.h"
 
 #include "actions/core/action_event_types.h"
+#include "actions/undo/layer_actions.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
 #include "app/application/application.h"
@@ -20,6 +21,7 @@
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
 #include "canvas/host/paint_core_host.h"
+#include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
@@ -279,6 +281,8 @@ void ZnWinMain::registerRecordedNames()
     registerActionEvents();
     registerUndoActions();
     registerToolActions();
+    registerLayerActions();
+    registerLayersEditorActions();
 }
 
 void ZnWinMain::initPaintCore()
