@@ -72,6 +72,28 @@ private:
     ImageBlender* m_blender;
 };
 
+// Every pixel of the row: the fill colour when hidden, else the background
+// picture (transparent where it does not reach, or without one).
+void layGround(ilImage* row, ilImage* background, bool hidden, const kyColorRGBA& fill)
+{
+    const int W = row->getXsize(), H = row->getYsize();
+    auto* pixels = static_cast<uint32_t*>(static_cast<ilMemoryImg*>(row)->getBuffer());
+    const std::size_t count = std::size_t(W) * std::size_t(H);
+    if (hidden) {
+        std::fill(pixels, pixels + count, colorToPixel(fill));
+        return;
+    }
+    std::memset(pixels, 0, count * 4);
+    auto* picture = dynamic_cast<ilMemoryImg*>(background);
+    if (!picture || picture->getCsize() != 4)
+        return;
+    const int w = std::min(W, picture->getXsize()), h = std::min(H, picture->getYsize());
+    const auto* source = static_cast<const uint32_t*>(picture->getBuffer());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels + std::size_t(y) * std::size_t(W),
+                    source + std::size_t(y) * std::size_t(picture->getXsize()), std::size_t(w) * 4);
+}
+
 kyString::IString imageName(const char* name) { return kyString::IString(name, kyString::UTF8Encoding); }
 
 bool showPreference(const char16_t* name) { return *kyUserPreferenceBool::registerOrGet(name, true); }
@@ -197,11 +219,24 @@ void ZnLayersEditorController::buildLayerIcon(int position)
 
 ilImageRef ZnLayersEditorController::nameLabelImage(int position, const kyString::IString& text)
 {
+    return labelImage(isCurrentRow(position), text);
+}
+
+ilImageRef ZnLayersEditorController::labelImage(bool currentRow, const kyString::IString& text)
+{
     const int s = uiScale();
-    const int available = (isCurrentRow(position) ? 118 - 25 - 4 + 8 : 150 - 25 - 4) * s;
+    const int available = (currentRow ? 118 - 25 - 4 + 8 : 150 - 25 - 4) * s;
     const int height = 24 * s;
     const float size = 9.0f * float(s);
     const kyString::IString font(u"Microsoft Sans Serif");
+    // Labels are made again only for a new text or width: rows are rebuilt
+    // far more often than names change.
+    const LabelKey key{std::u16string(text.c_str()), available, height};
+    auto cached = m_labels.find(key);
+    if (cached != m_labels.end())
+        return cached->second;
+    if (m_labels.size() >= kLabelCacheLimit)
+        m_labels.clear();
     ZnDrawImage* image = ZnDrawImage::create(available, height);
     ilImageRef held(image);
     auto width = [&](const kyString::IString& t) { return image->measureText(t, size, font).width; };
@@ -225,6 +260,7 @@ ilImageRef ZnLayersEditorController::nameLabelImage(int position, const kyString
         image->drawText(kyString::IString(shown.c_str()), 2.0f * float(s), float(height - 2 * s), size, &black,
                         kAlignNear, &font, nullptr);
     }
+    m_labels[key] = held;
     return held;
 }
 
@@ -253,9 +289,14 @@ ilImageRef ZnLayersEditorController::buildRow(int position, bool dialogRow, bool
     const bool hidden = !paint().IsLayerVisible(position, stackIndex);
     const bool current = isCurrentRow(position);
 
-    ilImageRef row(newClearImage(W, H));
+    ilImageRef row(new ilMBMemoryImg(ilSize(W, H, 1, 4), ilUInt8, ilInterleaved));
     Canvas canvas(row.get());
     canvas.type(ImageBlender::Over);
+    const RowColors colors = rowColors(position, dragged, dragMoved, hidden);
+    // The ground first: the hidden row's fill or the background picture. Laid
+    // under the picture it gives what laying it behind the picture gives,
+    // and the row is composited once less.
+    layGround(row.get(), hidden ? nullptr : loadImage(u"LayerEditorBackground.png"), hidden, colors.fill);
 
     // The display flags come from the preferences the first time.
     uint32_t flags = paint().GetLayerFlags(handle, stackIndex);
@@ -290,24 +331,19 @@ ilImageRef ZnLayersEditorController::buildRow(int position, bool dialogRow, bool
             picture = scaledImageCopy(picture.get(), float(s * 60) / float(picture->getYsize()), 1);
     }
     if (picture) {
+        // A hidden row shows its picture at 20 %.
+        if (hidden) {
+            picture = ilImageRef(new ilMBMemoryImg(picture.get()));
+            fadeImage(picture.get(), 0.2f);
+        }
         const int w = current ? std::min(picture->getXsize(), 120 * s) : picture->getXsize();
         canvas.blend(picture.get(), px, py, w, H);
     }
-    if (hidden)
-        fadeImage(row.get(), 0.2f);
     if (dialogRow && current) {
         ilImage* prime = loadImage(u"PrimeMMBlue.png");
         if (prime)
             canvas.blend(prime, 45 * s, (H - prime->getYsize()) / 2, 140 * s, 64 * s);
     }
-
-    const RowColors colors = rowColors(position, dragged, dragMoved, hidden);
-    canvas.type(ImageBlender::Behind);
-    if (hidden)
-        canvas.fill(0, 0, W, H, colors.fill);
-    else
-        canvas.blend(loadImage(u"LayerEditorBackground.png"), 0, 0, W, H);
-    canvas.type(ImageBlender::Over);
 
     if (!(flags & 0x2)) {
         ilImage* lock = locked     ? loadImage(u"LockOverlayImage.png")
@@ -371,38 +407,24 @@ ilImageRef ZnLayersEditorController::buildRow(int position, bool dialogRow, bool
         }
     }
 
-    // Labels are gathered in their own picture and laid over the row at once.
-    ilImageRef labels;
-    bool nameDrawn = false;
-    auto labelCanvas = [&]() -> ilImage* {
-        if (!labels)
-            labels = newClearImage(W, H);
-        return labels.get();
-    };
+    // The labels only with the name: the name over the row, then the blend
+    // mode over both, which is the two laid over each other first and then
+    // over the row.
     if (showName) {
         const char* name = paint().GetLayerName(position, stackIndex);
-        ilImageRef label = nameLabelImage(position, kyString::IString(name ? name : "", kyString::UTF8Encoding));
+        ilImageRef label = labelImage(current, kyString::IString(name ? name : "", kyString::UTF8Encoding));
         if (label) {
-            Canvas into(labelCanvas());
-            into.type(ImageBlender::Over);
-            into.blend(label.get(), dialogRow ? 25 : 25 * s, 0, W, H);
-            nameDrawn = true;
+            canvas.blend(label.get(), dialogRow ? 25 : 25 * s, 0, W, H);
+            const int mode = paint().GetLayerBlendMode(handle, kCurrentStack);
+            const char16_t* modeText = mode == 1 ? u"Multiply" : mode == 2 ? u"Add" : mode == 3 ? u"Screen" : nullptr;
+            if (modeText) {
+                kyResourceManager* resources = kyResourceManager::instance();
+                const kyString::IString text =
+                    resources ? resources->localizedString(modeText) : kyString::IString(modeText);
+                ilImageRef modeLabel = labelImage(current, text);
+                canvas.blend(modeLabel.get(), dialogRow ? 0 : 25 * s, H - 20 * s, W, H);
+            }
         }
-    }
-    const int mode = paint().GetLayerBlendMode(handle, kCurrentStack);
-    const char16_t* modeText = mode == 1 ? u"Multiply" : mode == 2 ? u"Add" : mode == 3 ? u"Screen" : nullptr;
-    if (modeText) {
-        kyResourceManager* resources = kyResourceManager::instance();
-        const kyString::IString text = resources ? resources->localizedString(modeText) : kyString::IString(modeText);
-        ilImageRef label = nameLabelImage(position, text);
-        if (label) {
-            Canvas into(labelCanvas());
-            into.type(ImageBlender::Over);
-            into.blend(label.get(), dialogRow ? 0 : 25 * s, H - 20 * s, W, H);
-        }
-    }
-    if (nameDrawn && labels) {
-        canvas.blend(labels.get(), 0, 0, W, H);
     }
 
     if (!dialogRow) {

@@ -9,6 +9,7 @@
 #include "marking_menus/menus/mark_menu.h"
 #include "marking_menus/menus/marking_menu.h"
 #include "marking_menus/menus/win_mark_menu.h"
+#include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -50,16 +51,19 @@ ZnLSVBase* canvasOverlayView()
     return stack ? static_cast<ZnLSVBase*>(stack->GetView()) : nullptr;
 }
 
-// Calls the visitor with each listed layer's position and name from the top
-// down; the visitor answers false to stop.
+// Calls the visitor with each layer's position, name and flag word from the
+// top down, along the stack's list; the visitor answers false to stop.
 template <class Visitor>
 void walkLayersTopDown(int stackIndex, Visitor visit)
 {
-    const int count = paint().GetLayerCount(stackIndex);
-    for (int position = count; position >= 1; --position) {
-        const char* name = paint().GetLayerName(position, stackIndex);
-        const int handle = paint().GetLayerHandle(position, stackIndex);
-        if (!visit(position, name ? name : "", paint().GetLayerFlags(handle, stackIndex)))
+    paintcore::LayerStack* stack = paint().GetLayerStack(stackIndex);
+    if (!stack)
+        return;
+    int position = paint().GetLayerCount(stackIndex);
+    for (paintcore::Layer* layer = stack->GetTopLayer(); layer && position >= 1;
+         layer = layer->GetBelow(), --position) {
+        const char* name = layer->GetName();
+        if (!visit(position, name ? name : "", layer->GetFlags()))
             return;
     }
 }

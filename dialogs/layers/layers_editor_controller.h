@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 class kyMarkingMenu;
 class ZnMarkingMenu;
@@ -232,6 +233,7 @@ private:
         ZnLayersEditorController& m_owner;
     };
 
+    ilImageRef labelImage(bool currentRow, const kyString::IString& text);
     void createMarkerImages();
     void createMarkingMenus();
     void showOpacityBadge(bool show);
@@ -256,6 +258,10 @@ private:
     int m_cursorKind = 0;
     ilImageRef m_opacityBadge;
     std::map<std::pair<int, std::u16string>, ilImageRef> m_images;
+    // Name labels by text, width and height; shared, never drawn into.
+    using LabelKey = std::tuple<std::u16string, int, int>;
+    static constexpr std::size_t kLabelCacheLimit = 1024;
+    std::map<LabelKey, ilImageRef> m_labels;
     UIPort m_uiPort{*this};
 };
 
