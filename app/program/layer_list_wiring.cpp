@@ -2,6 +2,7 @@
 
 #include "actions/undo/layer_ui_port.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "paintcore/manager/paint_manager.h"
 
 ZnLayerListWiring::ZnLayerListWiring(w32::HWND frame)
 {
@@ -20,6 +21,7 @@ ZnLayerListWiring::~ZnLayerListWiring()
 
 int ZnLayerListWiring::performLayerOperation(int operation, int position, const kyString::IString& text)
 {
+    followCurrentDocument();
     const int result = m_model.performOperation(operation, position, text);
     // Without rows to refresh, the canvas shows what changed.
     if (ZnSketchViewController* view = ZnSketchViewController::current())
@@ -27,10 +29,23 @@ int ZnLayerListWiring::performLayerOperation(int operation, int position, const 
     return result;
 }
 
+void ZnLayerListWiring::reorderLayers(int source, int destination)
+{
+    followCurrentDocument();
+    m_model.reorderLayers(source, destination);
+}
+
+// The list shows the current document's stack, as the pane will keep it.
+void ZnLayerListWiring::followCurrentDocument()
+{
+    m_model.stackIndex = paintcore::PaintManager::Instance().GetCurrentStackIndex();
+}
+
 void ZnLayerListWiring::rowScreenPosition(int, int& x, int& y) { x = y = 0; }
 
 bool ZnLayerListWiring::handleCommand(int id)
 {
+    followCurrentDocument();
     if (id == kAddLayerCommand)
         m_model.runNewLayerOperation();
     else if (id == kMergeDownCommand)

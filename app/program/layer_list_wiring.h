@@ -22,7 +22,7 @@ public:
 
     ZnLayersEditorController& controller() override { return m_model; }
     int performLayerOperation(int operation, int position, const kyString::IString& text) override;
-    void reorderLayers(int source, int destination) override { m_model.reorderLayers(source, destination); }
+    void reorderLayers(int source, int destination) override;
     void refreshLayers() override {}
     bool isPaneVisible() override { return false; }
     void rowScreenPosition(int position, int& x, int& y) override;
@@ -31,5 +31,7 @@ public:
     bool handleCommand(int id);
 
 private:
+    void followCurrentDocument();
+
     ZnLayersEditorControllerProxy m_model{*this};
 };
