@@ -8,6 +8,32 @@
 #include "services/actions/action_registry.h"
 #include "windows/modeless/editor_controllers.h"
 
+namespace {
+
+// Runs the work on the layer list of the interface in use: the layer pane's
+// while the pane interface is on, else the palette's layers editor when the
+// palette interface is forced. False when that list does not exist or
+// neither interface is on: then nothing was done.
+template <class OnPane, class OnPalette>
+bool onLayerList(OnPane onPane, OnPalette onPalette)
+{
+    if (isPaneUIEnabled()) {
+        ZnLayerPaneLink* pane = ZnLayerPaneLink::instance();
+        if (pane)
+            onPane(*pane);
+        return pane != nullptr;
+    }
+    if (isPaletteUIForced()) {
+        ZnLayersEditorController* palette = ZnLayersEditorController::instance();
+        if (palette)
+            onPalette(*palette);
+        return palette != nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
 ZnLayersEditorOperationAction::ZnLayersEditorOperationAction(int operation, int layerIndex,
                                                              const kyString::IString& text)
     : operation(operation), layerIndex(layerIndex), text(text)
@@ -17,22 +43,9 @@ bool ZnLayersEditorOperationAction::perform()
 {
     if (operation == -1)
         return false;
-    if (isPaneUIEnabled()) {
-        ZnLayerPaneLink* pane = ZnLayerPaneLink::instance();
-        if (!pane)
-            return false;
-        pane->performLayerOperation(operation, layerIndex, text);
-        return true;
-    }
-    if (isPaletteUIForced()) {
-        ZnLayersEditorController* palette = ZnLayersEditorController::instance();
-        if (!palette)
-            return false;
-        palette->performOperation(operation, layerIndex, text);
-        return true;
-    }
-    // Neither interface runs the operation: nothing was done.
-    return false;
+    return onLayerList(
+        [&](ZnLayerPaneLink& pane) { pane.performLayerOperation(operation, layerIndex, text); },
+        [&](ZnLayersEditorController& palette) { palette.performOperation(operation, layerIndex, text); });
 }
 
 kyDictionary* ZnLayersEditorOperationAction::properties() const
@@ -90,21 +103,9 @@ bool ZnReorderLayersAction::perform()
 {
     if (sourceLayerIndex == -1)
         return false;
-    if (isPaneUIEnabled()) {
-        ZnLayerPaneLink* pane = ZnLayerPaneLink::instance();
-        if (!pane)
-            return false;
-        pane->reorderLayers(sourceLayerIndex, destinationLayerIndex);
-        return true;
-    }
-    if (isPaletteUIForced()) {
-        ZnLayersEditorController* palette = ZnLayersEditorController::instance();
-        if (!palette)
-            return false;
-        palette->reorderLayers(sourceLayerIndex, destinationLayerIndex);
-        return true;
-    }
-    return false;
+    return onLayerList(
+        [&](ZnLayerPaneLink& pane) { pane.reorderLayers(sourceLayerIndex, destinationLayerIndex); },
+        [&](ZnLayersEditorController& palette) { palette.reorderLayers(sourceLayerIndex, destinationLayerIndex); });
 }
 
 kyDictionary* ZnReorderLayersAction::properties() const
