@@ -2,11 +2,14 @@
 
 #include "actions/undo/layer_ui_port.h"
 #include "canvas/controller/sketch_view_controller.h"
+#include "dialogs/layers/layers_intro.h"
 #include "paintcore/manager/paint_manager.h"
 
 ZnLayerListWiring::ZnLayerListWiring(w32::HWND frame)
 {
     m_model.setDialogOwner(frame);
+    // The layers introduction opens over the frame when the layer list first shows.
+    ZnWinLayersIntroController::setMainWindow(frame);
     install(this);
     setLayerUI(&m_model.layerUIPort());
 }
