@@ -2,10 +2,12 @@
 // rows bound top-down with text layers skipped, scrolling past eight rows,
 // a row drag that reorders, and where the window goes.
 #include "dialogs/layers/win_layers_editor.h"
+#include "dialogs/layers/layers_intro.h"
 #include "dialogs/layers/tests/layers_fixture.h"
 
 #include "platform/w32/core/process.h"
 #include "platform/w32/w32.h"
+#include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 #include "windows/window/win32_window.h"
@@ -62,6 +64,25 @@ TEST_F(WinLayersEditor, RowsListTheLayersFromTheTopAndSkipTextLayers)
     editor.hide();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_FALSE(ZnModelessDialogManager::instance().isLayersEditorVisible());
+}
+
+TEST_F(WinLayersEditor, ShowingTheEditorShowsTheIntroductionOnlyWhileItsPreferenceIsOn)
+{
+    ZnWinLayersIntroController::setMainWindow(owner.handle());
+    auto& introduction = static_cast<ZnWinLayersIntroController&>(ZnLayersIntroController::instance());
+    ASSERT_NE(introduction.dialog().hwnd(), nullptr);
+    ZnWinLayersEditorController editor(owner.handle());
+    *kyUserPreferenceBool::registerOrGet(u"Display Layers Introduction", true) = false;
+    editor.show();
+    EXPECT_FALSE(w32::IsWindowVisible(introduction.dialog().hwnd())) << "off: never shown";
+    EXPECT_FALSE(introduction.needsCheck()) << "the check was made";
+    *kyUserPreferenceBool::registerOrGet(u"Display Layers Introduction", true) = true;
+    editor.show();
+    EXPECT_FALSE(w32::IsWindowVisible(introduction.dialog().hwnd())) << "not re-armed: not checked again";
+    introduction.setNeedsCheck(true);  // the preferences dialog applied
+    editor.show();
+    EXPECT_TRUE(w32::IsWindowVisible(introduction.dialog().hwnd()));
+    introduction.destroyWindow();
 }
 
 TEST_F(WinLayersEditor, MoreThanEightLayersScrollByRows)
