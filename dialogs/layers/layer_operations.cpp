@@ -12,6 +12,7 @@
 #include "dialogs/text_layers/edit_text_layer_controller.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/manager/undo/pnt_undo_layer_stack.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "services/actions/action_manager.h"
 #include "services/preferences/user_preference.h"
@@ -430,8 +431,10 @@ void ZnLayersEditorController::mergeAll()
 void ZnLayersEditorController::rasterizeTextLayer()
 {
     blockRefresh(true, true);
+    // The record comes with a reference of its own, the database keeps another.
     if (paint().IsUndoEnabled())
-        paint().PushStackUndo(stackIndex, true);
+        if (paintcore::PntUndoLayerStack* record = paint().PushStackUndo(stackIndex, true))
+            record->release();
     // The text layer's flag word without the text bit: its pixels stay.
     paint().SetLayerFlags(0xA1, -2, kCurrentStack);
     blockRefresh(false, true);
