@@ -5,6 +5,7 @@
 // first row.
 #include "dialogs/layers/layers_editor_controller.h"
 
+#include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -92,6 +93,32 @@ void layGround(ilImage* row, ilImage* background, bool hidden, const kyColorRGBA
     for (int y = 0; y < h; ++y)
         std::memcpy(pixels + std::size_t(y) * std::size_t(W),
                     source + std::size_t(y) * std::size_t(picture->getXsize()), std::size_t(w) * 4);
+}
+
+// The labels' glow: their blurred shape in the fill colour, laid behind them
+// four times.
+void layGlow(ilImage* labels, const kyColorRGBA& fill)
+{
+    ilImageRef glow(new paintcore::ilConvolutionImg(labels));
+    paintcore::ConvolutionKernel kernel;
+    kernel.Init(-1.0f, 2.0f, 1.0f / 3.0f);
+    static_cast<paintcore::ilConvolutionImg*>(glow.get())->Apply(kernel);
+    // The fill colour at the blurred coverage (the colour times the
+    // destination's alpha).
+    auto* pixels = static_cast<uint32_t*>(static_cast<ilMemoryImg*>(glow.get())->getBuffer());
+    const uint32_t colour = colorToPixel(fill);
+    const std::size_t count = std::size_t(glow->getXsize()) * std::size_t(glow->getYsize());
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t a = pixels[i] >> 24;
+        uint32_t word = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            word |= (((colour >> shift) & 0xFFu) * a + 127) / 255 << shift;
+        pixels[i] = word;
+    }
+    Canvas behind(labels);
+    behind.type(ImageBlender::Behind);
+    for (int i = 0; i < 4; ++i)
+        behind.blend(glow.get(), 0, 0);
 }
 
 kyString::IString imageName(const char* name) { return kyString::IString(name, kyString::UTF8Encoding); }
@@ -407,14 +434,20 @@ ilImageRef ZnLayersEditorController::buildRow(int position, bool dialogRow, bool
         }
     }
 
-    // The labels only with the name: the name over the row, then the blend
-    // mode over both, which is the two laid over each other first and then
-    // over the row.
+    // The labels only with the name. A pane row takes the name over the row,
+    // then the blend mode over both, which is the two laid over each other
+    // first and then over the row. A dialog row gathers them first and lays a
+    // glow in the row's fill colour behind them.
     if (showName) {
         const char* name = paint().GetLayerName(position, stackIndex);
         ilImageRef label = labelImage(current, kyString::IString(name ? name : "", kyString::UTF8Encoding));
         if (label) {
-            canvas.blend(label.get(), dialogRow ? 25 : 25 * s, 0, W, H);
+            ilImageRef gathered;
+            if (dialogRow)
+                gathered = newClearImage(W, H);
+            Canvas labels(dialogRow ? gathered.get() : row.get());
+            labels.type(ImageBlender::Over);
+            labels.blend(label.get(), dialogRow ? 25 : 25 * s, 0, W, H);
             const int mode = paint().GetLayerBlendMode(handle, kCurrentStack);
             const char16_t* modeText = mode == 1 ? u"Multiply" : mode == 2 ? u"Add" : mode == 3 ? u"Screen" : nullptr;
             if (modeText) {
@@ -422,7 +455,11 @@ ilImageRef ZnLayersEditorController::buildRow(int position, bool dialogRow, bool
                 const kyString::IString text =
                     resources ? resources->localizedString(modeText) : kyString::IString(modeText);
                 ilImageRef modeLabel = labelImage(current, text);
-                canvas.blend(modeLabel.get(), dialogRow ? 0 : 25 * s, H - 20 * s, W, H);
+                labels.blend(modeLabel.get(), dialogRow ? 0 : 25 * s, H - 20 * s, W, H);
+            }
+            if (dialogRow) {
+                layGlow(gathered.get(), colors.fill);
+                canvas.blend(gathered.get(), 0, 0, W, H);
             }
         }
     }

@@ -183,4 +183,25 @@ TEST_F(RowImages, WithoutTextNamesARowDrawsNoLabels)
     EXPECT_EQ(core.paint.GetLayerFlags(core.paint.GetLayerHandle(1, -2), -2) & 0xA0, 0u);
 }
 
+TEST_F(RowImages, DialogRowsLayAGlowInTheFillColourBehindTheirLabels)
+{
+    makeLayers(2);
+    *kyUserPreferenceBool::registerOrGet(u"Display Layer Thumbnail", true) = true;
+    *kyUserPreferenceBool::registerOrGet(u"Display Layer Text Name", true) = true;
+    core.paint.SetLayerName("Sky", 1, -2);
+    // Over the green background, text pixels have no red; the grey glow has.
+    auto reddened = [&](ilImage* row) {
+        int count = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 25; x < 146; ++x)
+                count += (at(row, x, y) & 0xff) > 8 ? 1 : 0;
+        return count;
+    };
+    ilImageRef pane = model.buildRowImage(1, false, false, false, false, false);
+    ilImageRef dialog = model.buildDialogRowImage(1, false, false, false, false);
+    ASSERT_TRUE(pane && dialog);
+    EXPECT_EQ(reddened(pane.get()), 0);
+    EXPECT_GT(reddened(dialog.get()), 20);
+}
+
 }  // namespace
