@@ -10,6 +10,7 @@
 #include "app/input/hotkey_filter.h"
 #include "app/program/marlo_library_wiring.h"
 #include "app/program/playback_canvas.h"
+#include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
 #include "app/services/locale_manager.h"
@@ -283,6 +284,7 @@ void ZnWinMain::registerRecordedNames()
     registerToolActions();
     registerLayerActions();
     registerLayersEditorActions();
+    installRecordingImageFiles();
 }
 
 void ZnWinMain::initPaintCore()

@@ -1,12 +1,19 @@
 // A recording of layer commands, written here, replayed by the program on a
 // private Xvfb with /TESTRECORDING and saved with /TESTSAVEIMAGE, read back
-// by outside readers: a new layer and a text layer carrying the RTF of bold
-// "Hello" give a PSD of three layers (psd-tools) whose only ink is the text
-// layer's, within the text's measured box, and a layered TIFF (tifffile)
+// by outside readers: a new layer, a text layer carrying the RTF of bold
+// "Hello", its rename (with the icon as a TIFF beside the recording), the
+// Multiply blend mode and 40 % opacity give a PSD of three layers
+// (psd-tools) with that name, mode and opacity, whose only ink is the text
+// layer's within the text's measured box, and a layered TIFF (tifffile)
 // whose text-layer picture is that box. Skipped without Xvfb.
+#include "actions/undo/layer_actions.h"
+#include "app/program/recording_images.h"
 #include "app/program/tests/program_process.h"
 #include "dialogs/layers/layers_editor_actions.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/layers/layer_text_obj.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/x11/xvfb/xvfb_server.h"
 #include "services/actions/action_manager.h"
 #include "services/recording/action_recording_io.h"
@@ -109,9 +116,18 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
     const RasterizedText measured = rasterizeLayerText(*text, false);
     text->Unref();
     ASSERT_GT(measured.width, 0);
+    // The icon a rename carries, written beside the recording as TIFF
+    // through the imaging library, as the program writes it.
+    ASSERT_TRUE(gdiplusAcquire());
+    installRecordingImageFiles();
+    std::vector<uint32_t> pixels(150 * 66, 0xff3060c0u);
+    ilImageRef icon(new ilMBMemoryImg(pixels.data(), ilSize(150, 66, 1, 4), ilUInt8, ilInterleaved));
     const std::string recording =
         record({[] { return new ZnLayersEditorOperationAction(590, -1, kyString::IString()); },
-                [&] { return new ZnLayersEditorOperationAction(602, -1, rtf); }});
+                [&] { return new ZnLayersEditorOperationAction(602, -1, rtf); },
+                [&] { return new ZnRenameLayerAction(true, true, u"Title", icon.get(), 3); },
+                [] { return new ZnLayersEditorOperationAction(615, 3, kyString::IString()); },
+                [] { return new ZnLayerTransparencyAction(0.4f, 1.0f, 3); }});
     EXPECT_NE(contents(recording).find("\\b"), std::string::npos) << "the RTF carries bold";
 
     // The PSD: three layers; ink (dark, opaque pixels) on the text layer
@@ -123,6 +139,7 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
             "from PIL import Image\n"
             "d = psd_tools.PSDImage.open(sys.argv[1])\n"
             "print(len(list(d)), d.width, d.height)\n"
+            "print(*[l.name for l in d], str(d[2].blend_mode).split('.')[-1], d[2].opacity)\n"
             "for layer in d:\n"
             "    rgba = layer.topil().convert('RGBA')\n"
             "    ink = Image.eval(rgba.convert('L'), lambda v: 255 if v < 128 else 0)\n"
@@ -136,6 +153,12 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
     EXPECT_EQ(count, 3) << layers;
     EXPECT_EQ(width, kCanvasWidth);
     EXPECT_EQ(height, kCanvasHeight);
+    std::string bottom, middle, top, blend;
+    int opacity = 0;
+    lines >> bottom >> middle >> top >> blend >> opacity;
+    EXPECT_EQ(top, "Title") << "the rename replayed";
+    EXPECT_EQ(blend, "MULTIPLY");
+    EXPECT_EQ(opacity, 102) << "0.4 of 255";
     for (int layer = 1; layer <= count; ++layer) {
         int inkWidth = 0, inkHeight = 0, ink = 0;
         lines >> inkWidth >> inkHeight >> ink;
@@ -149,8 +172,8 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
         EXPECT_GT(inkWidth, measured.width / 2) << layers;
     }
 
-    // The layered TIFF: the picture and three layers as tifffile lists them;
-    // the text layer's picture is the measured box.
+    // The layered TIFF as tifffile lists it: the text layer's picture is the
+    // measured box.
     const std::string tiff = env.root() + "/played.tif";
     ASSERT_EQ(replay(recording, tiff), 0);
     const std::string shapes =
@@ -162,11 +185,13 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
     std::vector<std::pair<int, int>> sizes;
     for (int w = 0, h = 0; series >> w >> h;)
         sizes.emplace_back(w, h);
-    ASSERT_EQ(sizes.size(), 4u) << shapes;
+    // The picture, the three layers and the renamed layer's icon.
+    ASSERT_EQ(sizes.size(), 5u) << shapes;
     EXPECT_EQ(sizes[0], std::make_pair(kCanvasWidth, kCanvasHeight)) << shapes;
     EXPECT_LE(sizes[1].first, measured.width + 1) << shapes;
     EXPECT_LE(sizes[1].second, measured.height + 1) << shapes;
     EXPECT_GT(sizes[1].first, measured.width / 2) << shapes;
+    EXPECT_EQ(sizes[2], std::make_pair(150, 66)) << "the icon: " << shapes;
 }
 
 }  // namespace
