@@ -135,6 +135,24 @@ uint32_t colorToPixel(const kyColorRGBA& color)
     return (a << 24) | (premultiplied(color.b) << 16) | (premultiplied(color.g) << 8) | premultiplied(color.r);
 }
 
+std::u16string fitLabelText(const std::u16string& text, float available,
+                            const std::function<float(const std::u16string&)>& width)
+{
+    const float drawn = width(text);
+    if (drawn <= available)
+        return text;
+    // Cut to the share that fits, then a character at a time; the ellipsis
+    // alone may not fit either, which leaves no text.
+    const int n = int(float(text.size()) * available / drawn);
+    std::u16string shown = text.substr(0, std::size_t(std::max(0, n - 1))) + u"...";
+    while (available < width(shown)) {
+        if (shown.size() <= 3)
+            return std::u16string();
+        shown = shown.substr(0, shown.size() - 4) + u"...";
+    }
+    return shown;
+}
+
 ilImageRef scaledImageCopy(ilImage* image, float factor, int filter)
 {
     if (!image)
@@ -266,22 +284,9 @@ ilImageRef ZnLayersEditorController::labelImage(bool currentRow, const kyString:
         m_labels.clear();
     ZnDrawImage* image = ZnDrawImage::create(available, height);
     ilImageRef held(image);
-    auto width = [&](const kyString::IString& t) { return image->measureText(t, size, font).width; };
-    std::u16string shown = text.c_str();
-    const float drawn = width(text);
-    if (drawn > float(available)) {
-        // Cut to the share that fits, then a character at a time; the
-        // ellipsis alone may not fit either, which leaves no label text.
-        const int n = int(float(shown.size()) * float(available) / drawn);
-        shown = shown.substr(0, std::size_t(std::max(0, n - 1))) + u"...";
-        while (float(available) < width(kyString::IString(shown.c_str()))) {
-            if (shown.size() <= 3) {
-                shown.clear();
-                break;
-            }
-            shown = shown.substr(0, shown.size() - 4) + u"...";
-        }
-    }
+    const std::u16string shown = fitLabelText(text.c_str(), float(available), [&](const std::u16string& t) {
+        return image->measureText(kyString::IString(t.c_str()), size, font).width;
+    });
     if (!shown.empty()) {
         const kyColorRGBA black = kBlack;
         image->drawText(kyString::IString(shown.c_str()), 2.0f * float(s), float(height - 2 * s), size, &black,

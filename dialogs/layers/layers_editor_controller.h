@@ -16,8 +16,10 @@
 #include "platform/w32/core/types.h"
 #include "services/preferences/preference_reset_handler.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 class kyMarkingMenu;
@@ -270,5 +272,9 @@ private:
 ilImageRef scaledImageCopy(ilImage* image, float factor, int filter);
 // Multiplies every channel of every pixel by int(factor x 255) / 255.
 void fadeImage(ilImage* image, float factor);
+// The text as a label shows it within the available width: whole when it
+// fits, else cut and ended in "...", empty when even "..." does not fit.
+std::u16string fitLabelText(const std::u16string& text, float available,
+                            const std::function<float(const std::u16string&)>& width);
 // Premultiplied paint-core pixel of a straight colour.
 uint32_t colorToPixel(const kyColorRGBA& color);

@@ -165,6 +165,27 @@ TEST_F(RowImages, ALabelTooWideEndsInAnEllipsisAndFits)
     ASSERT_TRUE(fits);
 }
 
+TEST(LabelText, ATooWideNameIsCutToFitAndNothingIsLeftWhenNotEvenTheEllipsisFits)
+{
+    // Ten pixels a character.
+    auto width = [](const std::u16string& t) { return 10.0f * float(t.size()); };
+    struct Case {
+        const char16_t* text;
+        float available;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"Sky", 30, u"Sky"},       {u"Mountains", 60, u"Mou..."},
+        {u"Mountains", 35, u"..."}, {u"Mountains", 29, u""},  // narrower than "..."
+        {u"Mountains", 0, u""},     {u"", 0, u""},
+    };
+    for (const Case& c : cases) {
+        const std::u16string shown = fitLabelText(c.text, c.available, width);
+        EXPECT_EQ(shown, std::u16string(c.shown)) << c.available;
+        EXPECT_LE(width(shown), c.available);
+    }
+}
+
 TEST_F(RowImages, WithoutTextNamesARowDrawsNoLabels)
 {
     makeLayers(2);
