@@ -18,7 +18,8 @@ protected:
     void stroke(int y)
     {
         drag(m_left + 200, m_left + 600, y, 10);
-        ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 600, y) < kDark; }));
+        // The middle of the path: the ends may taper.
+        ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 400, y) < kDark; }));
     }
     void key(const char* name) { ASSERT_EQ(xdotool({"key", name}), 0); }
 };
