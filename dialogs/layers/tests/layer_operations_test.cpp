@@ -5,6 +5,8 @@
 
 #include "canvas/testing/test_view_controller.h"
 #include "paintcore/layers/layer_text_obj.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
 #include "windows/drawing/rtf_text_converter.h"
 #include "windows/drawing/tests/text_obj_support.h"
 #include "windows/drawing/text_layer_image.h"
@@ -59,6 +61,39 @@ TEST_F(Operations, MergingAHiddenLowerLayerWarnsClearsItAndIsOneUndoStep)
     ZnUndoAction().perform();
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(pixel(1, 10, 10), kRed) << "one undo brings back both layers and the cleared pixels";
+}
+
+// The warning as the program shows it: a message box with OK and Cancel.
+struct MessageBoxWarnings : ScriptedController {
+    bool confirmWarning(const kyString::IString& text, const kyString::IString& detail) override
+    {
+        return ZnLayersEditorController::confirmWarning(text, detail);
+    }
+};
+
+TEST(MessageBoxWarning, CancelInTheMessageBoxSubmitsNoMerge)
+{
+    PaintCoreStack core;
+    MessageBoxWarnings model;
+    ModelPane pane(model);
+    core.addLayer();
+    core.paint.SetLayerVisible(0, 1, -2, 1);
+    std::vector<w32::detail::MessageBoxQuestion> asked;
+    int answer = w32::IDCANCEL;
+    w32test::answerMessageBoxes([&](const w32::detail::MessageBoxQuestion& question) {
+        asked.push_back(question);
+        return answer;
+    });
+    model.performCommand(kMergeDown);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].text.find(u"Warning: Merging hidden layer"), std::u16string::npos);
+    EXPECT_NE(asked[0].text.find(u"The information on the hidden layer(s) will be lost."), std::u16string::npos);
+    EXPECT_EQ(asked[0].buttons, (std::vector<int>{w32::IDOK, w32::IDCANCEL}));
+    EXPECT_EQ(core.paint.GetLayerCount(-2), 2) << "Cancel submits nothing";
+    answer = w32::IDOK;
+    model.performCommand(kMergeDown);
+    EXPECT_EQ(core.paint.GetLayerCount(-2), 1);
+    w32test::answerMessageBoxes(nullptr);
 }
 
 TEST_F(Operations, MergeAllWarnsOnceDropsHiddenLayersAndRasterizesText)
