@@ -31,6 +31,7 @@ ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
+    m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
         setBrushUIPort(nullptr);
@@ -79,6 +80,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     else
         applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
+    m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.
     m_canvas->actualSize(true);
@@ -90,6 +92,8 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
 
 void ZnWin32SketchWindow::onCommand(int id, int)
 {
+    if (m_layers && m_layers->handleCommand(id))
+        return;
     if (m_commands)
         m_commands->dispatch(id);
 }

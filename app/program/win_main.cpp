@@ -1,6 +1,7 @@
 #include "app/program/win_main.h"
 
 #include "actions/core/action_event_types.h"
+#include "actions/undo/layer_actions.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
 #include "actions/user/user_actions.h"
@@ -10,6 +11,7 @@
 #include "app/input/hotkey_filter.h"
 #include "app/program/marlo_library_wiring.h"
 #include "app/program/playback_canvas.h"
+#include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
 #include "app/services/locale_manager.h"
@@ -21,6 +23,7 @@
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
 #include "canvas/host/paint_core_host.h"
+#include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
@@ -283,6 +286,9 @@ void ZnWinMain::registerRecordedNames()
     registerToolActions();
     registerBrushTool();
     registerUserActions();
+    registerLayerActions();
+    registerLayersEditorActions();
+    installRecordingImageFiles();
 }
 
 void ZnWinMain::initPaintCore()
