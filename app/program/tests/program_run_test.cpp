@@ -5,6 +5,8 @@
 #include "services/recording/action_recording_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <map>
@@ -103,7 +105,11 @@ TEST(ProgramRun, CrashReportingCountsCleanRunsAndCrashes)
     const Child crashing = start(env, {"/NOCHECK"});
     ASSERT_GT(crashing.pid, 0);
     ASSERT_TRUE(waitForEndpoint(env.root() + "/runtime/quillmarch", crashing.pid));
-    ASSERT_EQ(::kill(crashing.pid, SIGSEGV), 0);
+    // The fault comes to the main thread, as a fault of its own would: a
+    // signal sent to the whole process may land on any thread, and under
+    // ThreadSanitizer one that lands on a helper thread ends the process
+    // without reaching the handler.
+    ASSERT_EQ(::syscall(SYS_tgkill, crashing.pid, crashing.pid, SIGSEGV), 0);
     EXPECT_EQ(endingSignal(crashing), SIGSEGV);
     auto crashed = statistics(env);
     EXPECT_EQ(crashed["SessionStartCount"], 2);
