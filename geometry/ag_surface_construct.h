@@ -1,0 +1,72 @@
+/* Surfaces built from splines (tensor products of two splines, ruled and
+ * translational surfaces, linear lofts, Hermite blends, ribbons, lofts
+ * through arc-length matched sections, skins through section splines),
+ * bicubic approximation of a surface or of its offset, and moving or
+ * growing a surface beyond its ends (re-clamping, extension strips). Every
+ * surface returned is new and belongs to the caller; input splines are
+ * only read unless a line says otherwise. */
+#ifndef QM_GEOMETRY_AG_SURFACE_CONSTRUCT_H
+#define QM_GEOMETRY_AG_SURFACE_CONSTRUCT_H
+
+#include "geometry/ag_curve.h"
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Tensor surfaces from two splines -------------------------------------------------- */
+
+/* A surface of dimension dim with A's degree, spans, rat and form in u and
+ * B's in v, their knots copied, control points zero; null when A or B is
+ * missing. */
+AG_SURFACE* ag_srf_new_tensor(int dim, AG_SPLINE* A, AG_SPLINE* B);
+/* S_ij from the Cartesian control points A_i and B_j; the result is not
+ * read. */
+typedef int (*ag_srf_two_bs_fn)(void* user, const double* A_i, const double* B_j, double* S_ij);
+/* The 3D tensor surface whose control point (i, j) the callback makes;
+ * rational in u (v) when A (B) is, the weight A_i's, B_j's or their
+ * product. Null when A or B is missing. */
+AG_SURFACE* ag_srf_from_two_bs(AG_SPLINE* A, AG_SPLINE* B, ag_srf_two_bs_fn fn, void* user);
+/* out = a + b - base (three coordinates); 0. */
+int ag_v_translate_cb(void* base, const double* a, const double* b, double* out);
+/* The profile A moved along the path B: S_ij = A_i + B_j - B_0. */
+AG_SURFACE* ag_srf_translational(AG_SPLINE* A, AG_SPLINE* B);
+AG_SURFACE* ag_srf_translational_or_null(AG_SPLINE* A, AG_SPLINE* B);
+/* n compatible splines chained through ->next as the rows of a surface of
+ * degree 1 across them (type SRF_RULED), the knots across from the mean
+ * control-point distances of neighbours; rational in v only where a weight
+ * changes from row to row. Null for n < 2 or a missing spline. */
+AG_SURFACE* ag_srf_loft_linear(int n, AG_SPLINE* first);
+
+/* ---- Ruled surfaces, sweeps, blends and ribbons ---------------------------------------- */
+
+/* The ruled surface between two 3D splines sharing bs1's knots, rulings
+ * over [a, b] in v (dir 1) or u (dir 0); a = b gives [0, mean ruling
+ * length]. Only the control points both splines have are used. Null when a
+ * spline is missing or not 3D. */
+AG_SURFACE* ag_srf_ruled(AG_SPLINE* bs1, AG_SPLINE* bs2, double a, double b, int dir);
+/* bs swept along s w over [min(b, c), max(b, c)]. */
+AG_SURFACE* ag_srf_extrude(AG_SPLINE* bs, const double* w, double s, double b, double c);
+/* The cubic Hermite blend over [a, b] (in v, or in u when along_v is 0)
+ * from c0 to c1, whose cross derivatives are d0 - c0 and d1 - c1 point by
+ * point; null unless all four share spans, degree and dimension and none
+ * is rational. */
+AG_SURFACE* ag_srf_hermite(AG_SPLINE* c0, AG_SPLINE* d0, AG_SPLINE* c1, AG_SPLINE* d1, double a, double b, int along_v);
+/* The unit sideways direction of a 3D spline at t (towards pt when
+ * toward_pt is set, else the plane normal, else the binormal, else a
+ * perpendicular to an axis); 1 when out was normalised. */
+int ag_bs_offset_dir(AG_SPLINE* crv, double t, int toward_pt, const double* pt, double* out);
+/* The ruled surface from crv to its copy moved sideways by dist (the
+ * sideways direction carried along the curve); null when it cannot be
+ * made. */
+AG_SURFACE* ag_srf_ribbon(AG_SPLINE* crv, double dist, int toward_pt, const double* pt);
+/* A copy of bs1 whose control points are s P_i + t Q_i over the points
+ * both have (bs1's weights kept). */
+AG_SPLINE* ag_bs_lin_comb(double s, AG_SPLINE* bs1, double t, AG_SPLINE* bs2);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
