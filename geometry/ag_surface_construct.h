@@ -65,6 +65,28 @@ AG_SURFACE* ag_srf_ribbon(AG_SPLINE* crv, double dist, int toward_pt, const doub
  * both have (bs1's weights kept). */
 AG_SPLINE* ag_bs_lin_comb(double s, AG_SPLINE* bs1, double t, AG_SPLINE* bs2);
 
+/* ---- Lofts through arc-length matched sections ----------------------------------------- */
+
+/* bs's first knot becomes 0, its last 1 and every interior knot the length
+ * fraction of the spans before it, from the length cache of ag_bs_length;
+ * min is lowered to the smallest span fraction. 0, or -1 without a cache. */
+int ag_bs_knots_arc_fraction(AG_LENGTH_CACHE* cache, AG_SPLINE* bs, double* min);
+/* Splits the common span around t_mid of the ring of n copies (Bezier
+ * form, knots as length fractions, lengths[i] their lengths) until the
+ * copies' parameters at equal fractions lie within 0.9 tol; params holds
+ * n doubles of work. *err 1 when a length step failed. */
+void ag_bs_sections_match_span(double t_mid, int n, AG_SPLINE* ring, double* lengths, double tol, double* params,
+                               int* err);
+/* A new ring of copies of the curve's (3D, at least two) section splines
+ * on one knot vector over [0, mean length], equal parameters at nearly
+ * equal length fractions (tol <= 0: 0.05), all of the largest degree and
+ * rational when any section is. Null for unusable input or copies that
+ * end with different span counts (nothing is left allocated); *err 1 after
+ * a failed length step. */
+AG_SPLINE* ag_bs_sections_match(AG_CURVE* crv, double tol, int* err);
+/* The linear loft through the matched sections. */
+AG_SURFACE* ag_srf_ruled_sections(AG_CURVE* crv, double tol, int* err);
+
 #ifdef __cplusplus
 }
 #endif
