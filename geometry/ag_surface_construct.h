@@ -87,6 +87,34 @@ AG_SPLINE* ag_bs_sections_match(AG_CURVE* crv, double tol, int* err);
 /* The linear loft through the matched sections. */
 AG_SURFACE* ag_srf_ruled_sections(AG_CURVE* crv, double tol, int* err);
 
+/* ---- Skinned surfaces ------------------------------------------------------------------ */
+
+/* End codes of the skins' columns, one per end. */
+enum { AG_SKIN_CIRCLE = 0, AG_SKIN_FOUR_POINT = 1, AG_SKIN_PERIODIC = 2, AG_SKIN_FLAT = 3 };
+
+/* 1 when the summed distances of the first count consecutive points are
+ * at most tol. */
+int ag_pts_collapsed(AG_CPOINT* first, int count, int dim, double tol);
+/* Every control point of bs becomes P; 1. */
+int ag_bs_fill_cvs(const double* P, AG_SPLINE* bs);
+/* The first two and last two control points of a column through the point
+ * chain first .. last: the end points, then the second-row splines' current
+ * points or the end tangent estimates (code 0 three points, 1 four, 3 zero
+ * derivative). 0; 1 for missing arguments. */
+int ag_bs_interp_end_cvs(AG_SPLINE* col, AG_CPOINT* first, AG_SPLINE* start_row, AG_CPOINT* last, AG_SPLINE* end_row,
+                         int start, int end, int* err);
+/* New copies of count splines of one dimension, degree and periodicity on
+ * one knot vector over the first one's domain (knots within tol of the
+ * first's moved onto them). 0; 1 fewer than two or unlike splines, 2 a
+ * repeated interior knot. */
+int ag_bs_array_make_compatible(int count, AG_SPLINE** splines, double tol, AG_SPLINE** out);
+/* The surface through n compatible sections chained by ->next, each an
+ * iso-curve at v = its column knot; second-row splines (or null) give the
+ * second control points of every column at either end. *err 1 a column
+ * solve failed, 2 the columns could not be made compatible (null both). */
+AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row, int start,
+                        int end, int uniform, int* err);
+
 #ifdef __cplusplus
 }
 #endif
