@@ -115,6 +115,24 @@ int ag_bs_array_make_compatible(int count, AG_SPLINE** splines, double tol, AG_S
 AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row, int start,
                         int end, int uniform, int* err);
 
+/* The adaptive skin: columns first interpolated on their own knots
+ * (references), then on one averaged knot vector, with a point and a knot
+ * added across all columns wherever a final column strays from its
+ * reference by tol times the knot step of the stretch (tol <= 0: no test).
+ * *err 1 a reference solve, 2 a final solve reported a problem (the work
+ * goes on). */
+AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row, int start,
+                            int end, int uniform, int* err);
+AG_SURFACE* ag_srf_skin_tol_chord(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row,
+                                  int start, int end, int* err);
+/* The end control points of final column F along reference column R (the
+ * first third of the distance to the list's second point along R's first
+ * leg); 0. */
+int ag_bs_end_cvs_along(int* err, AG_SPLINE* F, AG_SPLINE* R, AG_CP_LIST* list, int start, int end);
+/* 1 when the one-span power form S meets the normal planes of R at count
+ * points evenly inside [a, b] closer than tol. */
+int ag_bs_follows_bs(AG_SPLINE* R, double a, double b, double tol, int count, AG_SPLINE* S);
+
 #ifdef __cplusplus
 }
 #endif

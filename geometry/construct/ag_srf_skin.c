@@ -154,7 +154,6 @@ AG_CP_LIST* ag_skin_column_points(int n, AG_SPLINE* first, int i, int extra)
         for (int k = 0; k < extra; ++k)
             p->P[dim + k] = 0.0;
     }
-    list->dim = dim;
     return list;
 }
 
@@ -227,6 +226,7 @@ AG_SURFACE* ag_skin_surface(AG_SPLINE* first, int ncols, int periodic, AG_SPLINE
 static int solve_column(AG_SPLINE* col, AG_CP_LIST* list, int collapsible, AG_SPLINE* s2, AG_SPLINE* e2, int start,
                         int end)
 {
+    ag_box_invalidate(col);
     int n = list->n, dim = col->dim, err = 0;
     if (collapsible && ag_pts_collapsed(list->cp1, n, dim, 1e-6)) {
         ag_bs_fill_cvs(list->cp1->P, col);

@@ -3,7 +3,11 @@
 // sections, second-row splines and the adaptive form's column tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "geometry/ag_curve_fit.h"
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_construct.h"
@@ -43,17 +47,23 @@ std::vector<double> v_knots(AG_SURFACE* S)
     return k;
 }
 
-// Every section is the iso-curve at its knot, to 1e-10 at dense samples.
+// Every section is the iso-curve at one of the v knots, in order, to 1e-10
+// at dense samples.
 void expect_interpolates(AG_SURFACE* S, const std::vector<AG_SPLINE*>& s)
 {
     std::vector<double> k = v_knots(S);
     ASSERT_GE(k.size(), s.size());
+    size_t next = 0;
     for (size_t j = 0; j < s.size(); ++j) {
-        double a = lo(s[j]), b = hi(s[j]);
+        double a = lo(s[j]), b = hi(s[j]), m = 0.37 * a + 0.63 * b;
+        while (next < k.size() && dist(at(S, m, k[next]), at(s[j], m)) > 1e-10)
+            ++next;
+        ASSERT_LT(next, k.size()) << "section " << j << " is no iso-curve";
         for (int i = 0; i <= 80; ++i) {
             double u = a + (b - a) * i / 80;
-            EXPECT_LT(dist(at(S, u, k[j]), at(s[j], u)), 1e-10) << "section " << j << " u " << u;
+            EXPECT_LT(dist(at(S, u, k[next]), at(s[j], u)), 1e-10) << "section " << j << " u " << u;
         }
+        ++next;
     }
 }
 
@@ -249,6 +259,94 @@ TEST_F(Skin, CompatibleCopiesShareEveryKnot)
         EXPECT_LT(dist(at(oa.get(), 0.1 * i), at(a.get(), 0.1 * i)), 1e-13);
         EXPECT_LT(dist(at(ob.get(), 0.1 * i), at(b.get(), 0.2 * i)), 1e-13);
     }
+}
+
+// Sections whose columns are spaced very differently: a column's own
+// chord-length interpolant and one on the averaged knots differ.
+std::vector<AG_SPLINE*> uneven_sections()
+{
+    std::vector<AG_SPLINE*> v;
+    const double z[] = {0, 0.2, 3, 3.3, 7};
+    for (int j = 0; j < 5; ++j) {
+        double spread = j % 2 ? 2.0 : 0.5;
+        v.push_back(spline(3, {{0, 0, z[j]}, {1, spread, z[j]}, {2, -spread, z[j] * 0.5}, {3, 0, z[j] * 1.5}},
+                           {0, 0, 0, 1, 1, 1}));
+    }
+    return v;
+}
+
+TEST_F(Skin, AdaptiveSkinWithoutToleranceTestsNothing)
+{
+    Sections sec(uneven_sections());
+    int err = -1;
+    Own<AG_SURFACE> S(ag_srf_skin_tol_chord(5, sec.s[0], 0, nullptr, nullptr, 0, 0, &err));
+    ASSERT_NE(S.get(), nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(S->nv, 4);
+    expect_interpolates(S.get(), sec.s);
+    // The same as the one-pass skin on chord-length knots.
+    Own<AG_SURFACE> T(ag_srf_skin(5, sec.s[0], 1e-10, nullptr, nullptr, 0, 0, 0, &err));
+    std::vector<double> ks = v_knots(S.get()), kt = v_knots(T.get());
+    ASSERT_EQ(ks.size(), kt.size());
+    for (size_t i = 0; i < ks.size(); ++i)
+        EXPECT_NEAR(ks[i], kt[i], 1e-12);
+}
+
+TEST_F(Skin, AdaptiveSkinFollowsTheColumnsWithinTheirTolerance)
+{
+    Sections sec(uneven_sections());
+    int err = -1;
+    const double f = 0.002;
+    Own<AG_SURFACE> S(ag_srf_skin_tol_chord(5, sec.s[0], f, nullptr, nullptr, 0, 0, &err));
+    ASSERT_NE(S.get(), nullptr);
+    EXPECT_GT(S->nv, 4) << "points and knots were added across the sections";
+    expect_interpolates(S.get(), sec.s);
+    // Each column of the final net follows the column's own chord-length
+    // interpolant: every sample of that interpolant lies near the
+    // surface's column spline.
+    Own<AG_SURFACE> loose(ag_srf_skin_tol_chord(5, sec.s[0], 0, nullptr, nullptr, 0, 0, &err));
+    double worst_tight = 0, worst_loose = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<Pt> pts;
+        for (AG_SPLINE* b : sec.s)
+            pts.push_back(cvs(b)[i]);
+        Own<AG_SPLINE> ref(nullptr);
+        {
+            AG_CP_LIST* list = ag_cpl_new(nullptr, nullptr, 5, 3);
+            int k = 0;
+            for (AG_CPOINT* p = list->cp1; p; p = p->next, ++k)
+                ag_v_copy(pts[k].data(), p->P, 3);
+            int e = 0;
+            ref.reset(ag_bs_interp_cubic(list, nullptr, 0, nullptr, 0, 0, &e));
+            ag_free(&list);
+        }
+        auto column = [&](AG_SURFACE* srf) {
+            AG_SNODE* c = srf->node0;
+            for (int k = 0; k < i; ++k)
+                c = c->unext;
+            std::vector<Pt> cp;
+            for (AG_SNODE* nd = c; nd; nd = nd->vnext)
+                cp.push_back(Pt(nd->Pw, nd->Pw + 3));
+            std::vector<double> kn;
+            for (AG_SNODE* nd = ag_srf_corner(srf); nd; nd = nd->vnext)
+                kn.push_back(*nd->v);
+            return spline(3, cp, kn);
+        };
+        Own<AG_SPLINE> tight(column(S.get())), wide(column(loose.get()));
+        for (int k = 0; k <= 100; ++k) {
+            Pt R = at(ref.get(), lo(ref.get()) + (hi(ref.get()) - lo(ref.get())) * k / 100);
+            double t = 0;
+            int flag;
+            ag_bs_closest_param(tight.get(), R.data(), &t, &flag);
+            worst_tight = std::max(worst_tight, dist(at(tight.get(), t), R));
+            ag_bs_closest_param(wide.get(), R.data(), &t, &flag);
+            worst_loose = std::max(worst_loose, dist(at(wide.get(), t), R));
+        }
+    }
+    std::printf("column deviation: averaged knots %.3g, adaptive %.3g (%d spans across)\n", worst_loose, worst_tight,
+                S->nv);
+    EXPECT_LT(worst_tight, 0.5 * worst_loose);
+    EXPECT_LT(worst_tight, f * 7);
 }
 
 }  // namespace
