@@ -133,6 +133,35 @@ int ag_bs_end_cvs_along(int* err, AG_SPLINE* F, AG_SPLINE* R, AG_CP_LIST* list, 
  * points evenly inside [a, b] closer than tol. */
 int ag_bs_follows_bs(AG_SPLINE* R, double a, double b, double tol, int count, AG_SPLINE* S);
 
+/* ---- Moving and growing the ends of a surface ------------------------------------------- */
+
+/* The high (1) or low (0) u (v) end moved to x: the end span's polynomial
+ * continued beyond the old end or cut short inside it, the end clamped.
+ * 1 done, 0 refused (x not beyond the end span's other knot by more than
+ * 1e-10; the surface untouched). */
+int ag_srf_reclamp_u1(AG_SURFACE* srf, double x);
+int ag_srf_reclamp_u0(AG_SURFACE* srf, double x);
+int ag_srf_reclamp_v1(AG_SURFACE* srf, double x);
+int ag_srf_reclamp_v0(AG_SURFACE* srf, double x);
+/* All four ends moved out by fractions of the domain (low u, high u, low
+ * v, high v, each on its own), on srf or on a new copy; the surface worked
+ * on, null without one. */
+AG_SURFACE* ag_srf_extend_frac(AG_SURFACE* srf, int copy, double fv0, double fu1, double fv1, double fu0);
+/* A ruled strip of length len leaving side 0 (low v), 1 (high u), 2 (high
+ * v) or 3 (low u) along the surface's cross direction, over the parameter
+ * range beyond the side; null for a surface that is not 3D. */
+AG_SURFACE* ag_srf_ruled_strip(AG_SURFACE* srf, int side, double len);
+/* A strip continuing the spans next to the side over their own parameter
+ * length, truncated to degree |cont| across (cont < 0: raised back to the
+ * degree), its extent fitted to a mean row polygon length len when len > 0.
+ * Null for cont 0, no surface or a side outside 0..3. */
+AG_SURFACE* ag_srf_ext_strip(AG_SURFACE* srf, int side, int cont, double len);
+/* The strip joined at the side (degrees raised to agree); *psrf becomes the
+ * joined surface. 0 joined; 1 no strip, or one that does not fit (freed). */
+int ag_srf_join_strip(AG_SURFACE** psrf, int side, AG_SURFACE* strip);
+int ag_srf_extend_ruled(AG_SURFACE** psrf, int side, double len);
+int ag_srf_extend_natural(AG_SURFACE** psrf, int side, int cont, double len);
+
 #ifdef __cplusplus
 }
 #endif
