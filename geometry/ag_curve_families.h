@@ -38,6 +38,32 @@ int ag_bs_fit_adaptive_passes(AG_SPLINE* bs, int max_passes, int n, double** pts
 AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double** cpts, double** cnrms, double tol_d,
                             double tol_n, double fair, int spans, const double* breaks, int* err);
 
+/* ---- Approximation on prescribed knots --------------------------------------------------- */
+
+/* One round on two splines of one node structure: samples of ref (its
+ * unit tangents with them) are projected along their normal planes onto
+ * approx, spans where they stray by more than tol (tol < 1e-6: 0.001) are
+ * halved in both, and approx is refitted to the samples with its ends and
+ * end tangents held. 1 within tol (measured across the tangents), 0 not,
+ * -1 a sample could not be projected, -2 the refit failed. */
+int ag_bs_approx_refine(AG_SPLINE* approx, AG_SPLINE* ref, double tol);
+/* A new approximation of bs whose distinct knots are knots (spans + 1
+ * values), refined until within tol: *out the spline and 1, 2 when also
+ * within tol_b at the breakpoints (or no knot had to move), 0 when the span
+ * limit 128 spans + 1 came first; -1 a null argument, -2 a round failed
+ * (*out null). */
+int ag_bs_approx_on_knots(AG_SPLINE* bs, const double* knots, double tol, double tol_b, AG_SPLINE** out);
+/* count new splines in out, compatible, approximating the inputs on their
+ * averaged knots (the inputs are mapped onto the averaged domain). 0; 1
+ * fewer than two, a null array or unlike dimension, degree or closure; 2 a
+ * repeated knot or span counts that differ; 3 an approximation failed
+ * (out cleared). */
+int ag_bs_make_compatible_approx(int count, AG_SPLINE** bs, double tol, AG_SPLINE** out);
+/* A new 3D spline of the degree fitted within tol to 100 .. 500 samples of
+ * bs with its end points and tangents, over bs's domain; *err 0, or -1 with
+ * null (a null bs leaves *err alone). */
+AG_SPLINE* ag_bs_refit_sampled(AG_SPLINE* bs, int degree, double tol, int* err);
+
 #ifdef __cplusplus
 }
 #endif
