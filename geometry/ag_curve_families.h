@@ -38,6 +38,40 @@ int ag_bs_fit_adaptive_passes(AG_SPLINE* bs, int max_passes, int n, double** pts
 AG_SPLINE* ag_bs_fit_points(int n, double** pts, double** nrms, int ncon, double** cpts, double** cnrms, double tol_d,
                             double tol_n, double fair, int spans, const double* breaks, int* err);
 
+/* ---- Families of compatible splines ------------------------------------------------------ */
+
+/* Splines fitted together on one knot vector, each to its own data, with
+ * the adaptive fit (distance tol, angle 0.1, normal 0.1, fairing 0.001);
+ * knots one fit adds go into all, the members fitted before the last change
+ * are fitted again, and the targets end on [0, mean chord length]. Supplied
+ * targets must be compatible (knots within 1e-10); created ones are freed
+ * on failure. Results: 0; 1 bad arguments; 2 targets (or sources) not
+ * compatible; then the first pass's and the second pass's failure codes
+ * (3 and 4, onto 4 and 5). */
+/* Point lists npts[i] x pts[i]; endkind[i] (or null) a pair of codes for
+ * the ends (0 none, 1 tangent, 2 normal) of the vectors endvec[i]. */
+int ag_bs_fit_family_points(int count, const int* npts, double** const* pts, const int* const* endkind,
+                            double** const* endvec, double tol_d, AG_SPLINE** bs);
+/* Point lists with per-point tangents and normals (null entries none); a
+ * flagged point is a hard constraint with its tangent and normal. */
+int ag_bs_fit_family_constrained(int count, const int* npts, double** const* pts, double** const* tans,
+                                 double** const* nrms, const int* const* flags, double tol_d, double tol_a1,
+                                 double tol_a2, AG_SPLINE** bs);
+/* Splines of one dimension sampled per span; targets of the degree made
+ * when bs[0] is null (periodic when every source is). */
+int ag_bs_fit_family_to_degree(int count, AG_SPLINE** src, double tol, int degree, AG_SPLINE** bs);
+/* Splines of one degree and span count without multiple knots, all
+ * periodic or none: targets made with the averaged breakpoints as knots,
+ * every source's samples moved onto them by its breakpoint map, a hard
+ * point at every breakpoint. */
+int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLINE** bs);
+/* Compatible sources onto compatible supplied targets of the same domain,
+ * in the sources' own parameter (3 domains differ). */
+int ag_bs_fit_family_onto(int count, AG_SPLINE** src, double tol, AG_SPLINE** bs);
+/* The 3D edges of a trimming edge and its twin (te[1] null: one), each
+ * oriented by its face, sampled on the faces' surfaces. */
+int ag_te_fit_edge_pair(AG_TEDGE** te, double tol, int degree, AG_SPLINE** bs);
+
 /* ---- Approximation on prescribed knots --------------------------------------------------- */
 
 /* One round on two splines of one node structure: samples of ref (its
