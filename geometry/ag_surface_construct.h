@@ -162,6 +162,53 @@ int ag_srf_join_strip(AG_SURFACE** psrf, int side, AG_SURFACE* strip);
 int ag_srf_extend_ruled(AG_SURFACE** psrf, int side, double len);
 int ag_srf_extend_natural(AG_SURFACE** psrf, int side, int cont, double len);
 
+/* ---- Bicubic approximation of a surface or its offset ----------------------------------- */
+
+/* The target of an approximation: kind 1 the surface itself, 2 displaced by
+ * dist along its unit normal, 3 by dist times the one-dimensional scale
+ * surface, 4 projected onto the first surface of targets whose foot has its
+ * normal along the point's offset. */
+typedef struct AG_SRF_EVAL {
+    int kind;
+    AG_SURFACE* srf;
+    AG_SURFACE* scale;
+    AG_SRFS_LIST* targets;
+    double dist;
+} AG_SRF_EVAL;
+
+/* The target's point (and normal) at (u, v) of the base, taken from the
+ * side of the domain that lies inside; 0, or 1 when a normal or projection
+ * fails. */
+int ag_srf_eval_target(double u, double v, const AG_SRF_EVAL* target, double* P, double* N);
+typedef int (*ag_srf_target_fn)(double u, double v, const AG_SRF_EVAL* target, double* P, double* N);
+/* The approximant (bicubic, 3D, polynomial, the base's domain, forms and
+ * poles; or the one given) with zero control points and its knots: for a
+ * new one the base's interior knots where nu (nv) is 0, then every span
+ * split into nu (nv) parts, or extra + 1 when nu (nv) is not positive. */
+AG_SURFACE* ag_srf_approx_template(AG_SURFACE* approx, AG_SURFACE* base, int nu, int nv, int extra_u, int extra_v);
+/* The approximant's control points from samples of the target: rows fitted
+ * along u, their control points fitted along v; *err 1 when a column fit
+ * failed. */
+void ag_srf_refit(ag_srf_target_fn fn, const AG_SRF_EVAL* target, AG_SURFACE* approx, int* err);
+/* The deviation of the approximant from the target at a grid of at most
+ * about 1000 samples (foot points from the samples' own parameters): the
+ * largest with its (u, v), the mean, the count, and with mincos the
+ * smallest |cosine| between the normals on the boundary. 0. */
+int ag_srf_approx_error(AG_SURFACE* approx, const AG_SRF_EVAL* target, double* max, double* mincos, double* mean,
+                        double* wu, double* wv, int* count);
+/* Fit, measure and refine (at most 4 rounds, 6 with the normal check) until
+ * the deviation is below tol (or its mean below tol / 10), with mincos also
+ * the normals within cos_bound; tol <= 0 gives the first fit. The
+ * approximant (new unless given); *err 1 when a fit failed. */
+AG_SURFACE* ag_srf_approx_run(const AG_SRF_EVAL* target, AG_SURFACE* approx, int nu, int nv, double tol,
+                              double cos_bound, double* max, double* mincos, double* mean, int* count, int* err);
+AG_SURFACE* ag_srf_approx(AG_SURFACE* srf, AG_SURFACE* approx, int nu, int nv, double tol, double cos_bound,
+                          double* max, double* mincos, double* mean, int* count, int* err);
+/* The offset by dist (times the scale surface when given; the normals
+ * checked against 0.99 unless it is). */
+AG_SURFACE* ag_srf_offset_approx(AG_SURFACE* srf, AG_SURFACE* approx, AG_SURFACE* scale, double dist, int nu, int nv,
+                                 double tol, double* max, double* mean, int* count, int* err);
+
 #ifdef __cplusplus
 }
 #endif
