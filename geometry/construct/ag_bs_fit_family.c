@@ -189,6 +189,40 @@ static MEMBER* members_new(int count)
     return m;
 }
 
+static void free_created(int count, AG_SPLINE** bs)
+{
+    for (int i = 0; i < count; ++i)
+        ag_free(&bs[i]);
+}
+
+/* Runs the family unless its set-up failed (result non-zero), releases the
+ * members and, on failure, the targets made here. */
+static int finish(FAMILY* f, int result, int created)
+{
+    if (!result)
+        result = family_run(f);
+    members_free(f->m, f->count);
+    if (result && created)
+        free_created(f->count, f->bs);
+    return result;
+}
+
+/* Targets made here: count splines from make (degree, dim); -1 (none left)
+ * when one cannot be made. */
+static int make_targets(int count, AG_SPLINE** bs, AG_SPLINE* (*make)(int degree, int dim), int degree, int dim)
+{
+    for (int i = 0; i < count; ++i)
+        bs[i] = make(degree, dim);
+    for (int i = 0; i < count; ++i)
+        if (!bs[i]) {
+            free_created(count, bs);
+            return -1;
+        }
+    return 0;
+}
+
+static AG_SPLINE* open_target(int degree, int dim) { return ag_bs_new(degree, 0, 0, dim); }
+
 /* ---- Samples of splines and curves ------------------------------------------------------------- */
 
 static double sample_density(double tol)
@@ -307,12 +341,8 @@ int ag_bs_fit_family_points(int count, const int* npts, double** const* pts, con
             }
         }
     }
-    if (!result) {
-        FAMILY f = {count, m, bs, tol_d, 0.1, 0.1, 3, 4, 0, 0};
-        result = family_run(&f);
-    }
-    members_free(m, count);
-    return result;
+    FAMILY f = {count, m, bs, tol_d, 0.1, 0.1, 3, 4, 0, 0};
+    return finish(&f, result, 0);
 }
 
 int ag_bs_fit_family_constrained(int count, const int* npts, double** const* pts, double** const* tans,
@@ -359,21 +389,17 @@ int ag_bs_fit_family_constrained(int count, const int* npts, double** const* pts
             m[i].cparams[j++] = m[i].params[k];
         }
     }
-    if (!result) {
-        FAMILY f = {count,
-                    m,
-                    bs,
-                    tol_d < 1e-6 ? 0.001 : tol_d,
-                    tol_a1 < 1e-6 ? 0.01745 : tol_a1,
-                    tol_a2 < 1e-6 ? 0.01745 : tol_a2,
-                    3,
-                    4,
-                    0,
-                    0};
-        result = family_run(&f);
-    }
-    members_free(m, count);
-    return result;
+    FAMILY f = {count,
+                m,
+                bs,
+                tol_d < 1e-6 ? 0.001 : tol_d,
+                tol_a1 < 1e-6 ? 0.01745 : tol_a1,
+                tol_a2 < 1e-6 ? 0.01745 : tol_a2,
+                3,
+                4,
+                0,
+                0};
+    return finish(&f, result, 0);
 }
 
 /* ---- Members sampled from splines ------------------------------------------------------------------ */
@@ -385,12 +411,6 @@ static int sources_alike(int count, AG_SPLINE** src, int same_degree)
             (same_degree && src[i]->degree != src[0]->degree))
             return 0;
     return 1;
-}
-
-static void free_created(int count, AG_SPLINE** bs)
-{
-    for (int i = 0; i < count; ++i)
-        ag_free(&bs[i]);
 }
 
 /* A periodic target of the degree with max(degree + 1, 4) uniform spans on
@@ -417,13 +437,8 @@ int ag_bs_fit_family_to_degree(int count, AG_SPLINE** src, double tol, int degre
     if (created) {
         if (degree < 1)
             return 1;
-        for (int i = 0; i < count; ++i)
-            bs[i] = all_periodic ? periodic_target(degree, src[0]->dim) : ag_bs_new(degree, 0, 0, src[0]->dim);
-        for (int i = 0; i < count; ++i)
-            if (!bs[i]) {
-                free_created(count, bs);
-                return 3;
-            }
+        if (make_targets(count, bs, all_periodic ? periodic_target : open_target, degree, src[0]->dim) != 0)
+            return 3;
     } else if (!compatible(count, bs)) {
         return 2;
     }
@@ -434,14 +449,8 @@ int ag_bs_fit_family_to_degree(int count, AG_SPLINE** src, double tol, int degre
     for (int i = 0; i < count && !result; ++i)
         if (member_from_spline(&m[i], src[i], tol, periodic, 0, NULL, 0) != 0)
             result = 3;
-    if (!result) {
-        FAMILY f = {count, m, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 3, 4, 0, 1};
-        result = family_run(&f);
-    }
-    members_free(m, count);
-    if (result && created)
-        free_created(count, bs);
-    return result;
+    FAMILY f = {count, m, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 3, 4, 0, 1};
+    return finish(&f, result, created);
 }
 
 int ag_bs_fit_family_onto(int count, AG_SPLINE** src, double tol, AG_SPLINE** bs)
@@ -462,12 +471,8 @@ int ag_bs_fit_family_onto(int count, AG_SPLINE** src, double tol, AG_SPLINE** bs
     for (int i = 0; i < count && !result; ++i)
         if (member_from_spline(&m[i], src[i], tol, periodic, 1, NULL, 0) != 0)
             result = 4;
-    if (!result) {
-        FAMILY f = {count, m, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 4, 5, 1, 0};
-        result = family_run(&f);
-    }
-    members_free(m, count);
-    return result;
+    FAMILY f = {count, m, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 4, 5, 1, 0};
+    return finish(&f, result, 0);
 }
 
 /* ---- Averaged breakpoints ------------------------------------------------------------------------ */
@@ -611,16 +616,10 @@ int ag_bs_fit_family_avg_breaks(int count, AG_SPLINE** src, double tol, AG_SPLIN
                 ag_bs_periodic_knots(bs[i]);
         }
     }
-    if (!result) {
-        FAMILY f = {count, mem, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 3, 4, 0, 0};
-        result = family_run(&f);
-    }
-    members_free(mem, count);
     ag_free_dbl(&a, m + 1);
     ag_free_dbl(&c, (m + 1) * count);
-    if (result && created)
-        free_created(count, bs);
-    return result;
+    FAMILY f = {count, mem, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 3, 4, 0, 0};
+    return finish(&f, result, created);
 }
 
 /* ---- The trimming edges of two faces --------------------------------------------------------------- */
@@ -669,13 +668,8 @@ int ag_te_fit_edge_pair(AG_TEDGE** te, double tol, int degree, AG_SPLINE** bs)
     if (created) {
         if (degree < 1)
             return 1;
-        for (int i = 0; i < count; ++i)
-            bs[i] = ag_bs_new(degree, 0, 0, 3);
-        for (int i = 0; i < count; ++i)
-            if (!bs[i]) {
-                free_created(count, bs);
-                return 3;
-            }
+        if (make_targets(count, bs, open_target, degree, 3) != 0)
+            return 3;
     } else if (!compatible(count, bs)) {
         return 2;
     }
@@ -684,12 +678,6 @@ int ag_te_fit_edge_pair(AG_TEDGE** te, double tol, int degree, AG_SPLINE** bs)
     for (int i = 0; i < count && !result; ++i)
         if (member_from_edge(&m[i], te[i], i == 0, tol) != 0)
             result = 1;
-    if (!result) {
-        FAMILY f = {count, m, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 3, 4, 0, 0};
-        result = family_run(&f);
-    }
-    members_free(m, count);
-    if (result && created)
-        free_created(count, bs);
-    return result;
+    FAMILY f = {count, m, bs, tol < 1e-6 ? 0.001 : tol, 0.1, 0.1, 3, 4, 0, 0};
+    return finish(&f, result, created);
 }

@@ -221,6 +221,24 @@ AG_SURFACE* ag_skin_surface(AG_SPLINE* first, int ncols, int periodic, AG_SPLINE
     return srf;
 }
 
+int ag_skin_interior_solve(AG_SPLINE* col, AG_CP_LIST* list)
+{
+    int n = ag_cp_recount(list), err = 0;
+    if (n <= 2)
+        return 0;
+    double** P = ag_alloc(sizeof(double*) * (size_t)n);
+    if (!P)
+        return 1;
+    int k = 0;
+    for (AG_CPOINT* p = list->cp1; p; p = p->next)
+        P[k++] = p->P;
+    col->node = col->node0;
+    ag_bs_cubic_interp_pts(col, n - 2, P + 1, 0, 0, &err);
+    col->node = col->node0;
+    ag_dealloc((void**)&P, sizeof(double*) * (size_t)n);
+    return err ? 1 : 0;
+}
+
 /* Column i interpolated through its points; 0, or 1 when a solve reported
  * a problem. */
 static int solve_column(AG_SPLINE* col, AG_CP_LIST* list, int collapsible, AG_SPLINE* s2, AG_SPLINE* e2, int start,
@@ -243,19 +261,7 @@ static int solve_column(AG_SPLINE* col, AG_CP_LIST* list, int collapsible, AG_SP
         ag_bs_fill_cvs(list->cp1->P, col);
         return 0;
     }
-    if (n > 2) {
-        double** P = ag_alloc(sizeof(double*) * (size_t)n);
-        if (!P)
-            return 1;
-        int k = 0;
-        for (AG_CPOINT* p = list->cp1; p; p = p->next)
-            P[k++] = p->P;
-        col->node = col->node0;
-        ag_bs_cubic_interp_pts(col, n - 2, P + 1, 0, 0, &err);
-        col->node = col->node0;
-        ag_dealloc((void**)&P, sizeof(double*) * (size_t)n);
-    }
-    return err ? 1 : 0;
+    return ag_skin_interior_solve(col, list);
 }
 
 AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_row, AG_SPLINE* end_row, int start,

@@ -17,6 +17,10 @@ AG_SPLINE* ag_skin_column_new(int n, int dim, int periodic, int rat);
  * structure, column i's control points along v at u position i (the first
  * columns repeated for periodic sections), the first section's weights. */
 AG_SURFACE* ag_skin_surface(AG_SPLINE* first, int ncols, int periodic, AG_SPLINE** cols);
+/* The interior control points of a column whose end points are set, so
+ * that it passes through the list's interior points at its knots; 0, or 1
+ * when the solve reported a problem. */
+int ag_skin_interior_solve(AG_SPLINE* col, AG_CP_LIST* list);
 void ag_skin_free_work(int ncols, AG_CP_LIST** lists, AG_SPLINE** cols);
 
 #endif

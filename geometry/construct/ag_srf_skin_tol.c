@@ -99,19 +99,7 @@ static int solve_final(SKIN_WORK* w, int i)
         ag_bs_interp_periodic_solve(F, list->cp1, &e);
     } else {
         ag_bs_end_cvs_along(&e, F, w->refs[i], list, w->start, w->end);
-        if (n > 2) {
-            double** P = ag_alloc(sizeof(double*) * (size_t)n);
-            if (P) {
-                int k = 0;
-                for (AG_CPOINT* p = list->cp1; p; p = p->next)
-                    P[k++] = p->P;
-                F->node = F->node0;
-                ag_bs_cubic_interp_pts(F, n - 2, P + 1, 0, 0, &e);
-                ag_dealloc((void**)&P, sizeof(double*) * (size_t)n);
-            } else {
-                e = 1;
-            }
-        }
+        e = ag_skin_interior_solve(F, list);
     }
     F->node = F->node0;
     ag_box_invalidate(F);
@@ -246,17 +234,8 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
             ag_bs_interp_periodic_solve(R, w.lists[i]->cp1, &e);
         } else {
             ag_bs_interp_end_cvs(R, w.lists[i]->cp1, start_row, w.lists[i]->cpn, end_row, start, end, &e);
-            if (!e && n > 2) {
-                double** P = ag_alloc(sizeof(double*) * (size_t)n);
-                if (P) {
-                    int k = 0;
-                    for (AG_CPOINT* p = w.lists[i]->cp1; p; p = p->next)
-                        P[k++] = p->P;
-                    R->node = R->node0;
-                    ag_bs_cubic_interp_pts(R, n - 2, P + 1, 0, 0, &e);
-                    ag_dealloc((void**)&P, sizeof(double*) * (size_t)n);
-                }
-            }
+            if (!e)
+                e = ag_skin_interior_solve(R, w.lists[i]);
         }
         R->node = R->node0;
         ag_box_invalidate(R);

@@ -3,14 +3,16 @@
 each member of each family of point sets and each tolerance, splprep (cubic,
 the points' normalised chord-length parameters) with the smallest smoothing
 factor s found by bisection whose spline stays within the tolerance of every
-point, and its number of spans. Run with /usr/bin/python3 (NumPy and SciPy
+point (fit_span_reference.fewest_spans), and its number of spans. Run with /usr/bin/python3 (NumPy and SciPy
 from Debian); writes family_span_reference.txt beside this script: per
 family a line "family name members tol", then per member a line "member n
 spans" and its n points (x y z)."""
 import os
 
 import numpy as np
-from scipy.interpolate import splev, splprep
+
+# The smallest-smoothing search of the single-curve span counts, shared.
+from fit_span_reference import fewest_spans
 
 
 def families():
@@ -23,44 +25,6 @@ def families():
     w = np.linspace(0, 2 * np.pi, 140)
     yield "arcs", [np.column_stack([(1 + 0.3 * k) * np.cos(0.8 * w), (1 + 0.3 * k) * np.sin(0.8 * w),
                                     0.2 * w + 0.1 * k * np.sin(3 * w)]) for k in range(2)]
-
-
-def params(P):
-    d = np.linalg.norm(np.diff(P, axis=0), axis=1)
-    return np.concatenate([[0], np.cumsum(d)]) / d.sum()
-
-
-def max_deviation(tck, u, P):
-    worst = 0.0
-    for ui, p in zip(u, P):
-        t = ui
-        for _ in range(8):
-            c = np.array(splev(t, tck))
-            d = np.array(splev(t, tck, der=1))
-            dd = np.array(splev(t, tck, der=2))
-            g = (c - p) @ d
-            h = d @ d + (c - p) @ dd
-            if h <= 0:
-                break
-            t = min(max(t - g / h, 0.0), 1.0)
-        worst = max(worst, np.linalg.norm(np.array(splev(t, tck)) - p))
-    return worst
-
-
-def fewest_spans(P, tol):
-    u = params(P)
-    lo, hi = 0.0, len(P) * tol * tol
-    best = None
-    for _ in range(40):
-        s = 0.5 * (lo + hi)
-        tck, _ = splprep(P.T, u=u, k=3, s=s, quiet=2)
-        if max_deviation(tck, u, P) <= tol:
-            best, lo = tck, s
-        else:
-            hi = s
-    if best is None:
-        best, _ = splprep(P.T, u=u, k=3, s=0, quiet=2)
-    return len(np.unique(best[0])) - 1
 
 
 def main():
