@@ -304,16 +304,24 @@ static int member_from_spline(MEMBER* m, AG_SPLINE* src, double tol, int periodi
 
 /* ---- Members on point lists -------------------------------------------------------------------- */
 
-int ag_bs_fit_family_points(int count, const int* npts, double** const* pts, const int* const* endkind,
-                            double** const* endvec, double tol_d, AG_SPLINE** bs)
+/* 1 for missing or too short lists or targets, 2 for targets that do not
+ * share their knots, else 0. */
+static int point_lists_refused(int count, const int* npts, double** const* pts, AG_SPLINE** bs)
 {
     if (count < 1 || !npts || !pts || !bs)
         return 1;
     for (int i = 0; i < count; ++i)
         if (npts[i] < 2 || !pts[i] || !bs[i])
             return 1;
-    if (!compatible(count, bs))
-        return 2;
+    return compatible(count, bs) ? 0 : 2;
+}
+
+int ag_bs_fit_family_points(int count, const int* npts, double** const* pts, const int* const* endkind,
+                            double** const* endvec, double tol_d, AG_SPLINE** bs)
+{
+    int bad = point_lists_refused(count, npts, pts, bs);
+    if (bad)
+        return bad;
     int dim = bs[0]->dim, periodic = ag_bs_form(bs[0]) == 2, result = 0;
     MEMBER* m = members_new(count);
     if (!m)
@@ -349,13 +357,9 @@ int ag_bs_fit_family_constrained(int count, const int* npts, double** const* pts
                                  double** const* nrms, const int* const* flags, double tol_d, double tol_a1,
                                  double tol_a2, AG_SPLINE** bs)
 {
-    if (count < 1 || !npts || !pts || !bs)
-        return 1;
-    for (int i = 0; i < count; ++i)
-        if (npts[i] < 2 || !pts[i] || !bs[i])
-            return 1;
-    if (!compatible(count, bs))
-        return 2;
+    int bad = point_lists_refused(count, npts, pts, bs);
+    if (bad)
+        return bad;
     int dim = bs[0]->dim, result = 0;
     MEMBER* m = members_new(count);
     if (!m)

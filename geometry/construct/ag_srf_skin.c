@@ -221,6 +221,32 @@ AG_SURFACE* ag_skin_surface(AG_SPLINE* first, int ncols, int periodic, AG_SPLINE
     return srf;
 }
 
+void ag_skin_rows_start(AG_SPLINE* start_row, AG_SPLINE* end_row, AG_CNODE** saved)
+{
+    saved[0] = start_row ? start_row->node : NULL;
+    saved[1] = end_row ? end_row->node : NULL;
+    if (start_row)
+        start_row->node = start_row->node0;
+    if (end_row)
+        end_row->node = end_row->node0;
+}
+
+void ag_skin_rows_next(AG_SPLINE* start_row, AG_SPLINE* end_row)
+{
+    if (start_row && start_row->node)
+        start_row->node = start_row->node->next;
+    if (end_row && end_row->node)
+        end_row->node = end_row->node->next;
+}
+
+void ag_skin_rows_restore(AG_SPLINE* start_row, AG_SPLINE* end_row, AG_CNODE* const* saved)
+{
+    if (start_row)
+        start_row->node = saved[0];
+    if (end_row)
+        end_row->node = saved[1];
+}
+
 int ag_skin_interior_solve(AG_SPLINE* col, AG_CP_LIST* list)
 {
     int n = ag_cp_recount(list), err = 0;
@@ -289,12 +315,8 @@ AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_ro
     }
     if (ok && common_knots(ncols, lists, cols, uniform) != 0)
         ok = 0;
-    AG_CNODE* s2 = start_row ? start_row->node : NULL;
-    AG_CNODE* e2 = end_row ? end_row->node : NULL;
-    if (start_row)
-        start_row->node = start_row->node0;
-    if (end_row)
-        end_row->node = end_row->node0;
+    AG_CNODE* saved[2];
+    ag_skin_rows_start(start_row, end_row, saved);
     for (int i = 0; ok && i < ncols; ++i) {
         if (i > 0)
             ag_bs_knots_replace(cols[0], cols[i]);
@@ -302,15 +324,9 @@ AG_SURFACE* ag_srf_skin(int n, AG_SPLINE* first, double tol, AG_SPLINE* start_ro
             *err = 1;
             ok = 0;
         }
-        if (start_row && start_row->node)
-            start_row->node = start_row->node->next;
-        if (end_row && end_row->node)
-            end_row->node = end_row->node->next;
+        ag_skin_rows_next(start_row, end_row);
     }
-    if (start_row)
-        start_row->node = s2;
-    if (end_row)
-        end_row->node = e2;
+    ag_skin_rows_restore(start_row, end_row, saved);
     if (ok && ncols > 1) {
         if (ag_bs_array_make_compatible(ncols, cols, tol, compat) != 0) {
             *err = 2;

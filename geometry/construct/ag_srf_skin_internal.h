@@ -21,6 +21,12 @@ AG_SURFACE* ag_skin_surface(AG_SPLINE* first, int ncols, int periodic, AG_SPLINE
  * that it passes through the list's interior points at its knots; 0, or 1
  * when the solve reported a problem. */
 int ag_skin_interior_solve(AG_SPLINE* col, AG_CP_LIST* list);
+/* The second-row splines' cursors: at their first points for the first
+ * column (the old ones kept in saved[2]), one point on per column, and
+ * back. */
+void ag_skin_rows_start(AG_SPLINE* start_row, AG_SPLINE* end_row, AG_CNODE** saved);
+void ag_skin_rows_next(AG_SPLINE* start_row, AG_SPLINE* end_row);
+void ag_skin_rows_restore(AG_SPLINE* start_row, AG_SPLINE* end_row, AG_CNODE* const* saved);
 void ag_skin_free_work(int ncols, AG_CP_LIST** lists, AG_SPLINE** cols);
 
 #endif

@@ -209,12 +209,8 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
         memset(w.cols, 0, sb);
     }
     /* Reference columns on their own knots. */
-    AG_CNODE* s2 = start_row ? start_row->node : NULL;
-    AG_CNODE* e2 = end_row ? end_row->node : NULL;
-    if (start_row)
-        start_row->node = start_row->node0;
-    if (end_row)
-        end_row->node = end_row->node0;
+    AG_CNODE* saved[2];
+    ag_skin_rows_start(start_row, end_row, saved);
     for (int i = 0; ok && i < w.ncols; ++i) {
         w.lists[i] = ag_skin_column_points(n, first, i, 2);
         w.refs[i] = ag_skin_column_new(n, w.dim, start == AG_SKIN_PERIODIC, 0);
@@ -242,15 +238,9 @@ AG_SURFACE* ag_srf_skin_tol(int n, AG_SPLINE* first, double tol, AG_SPLINE* star
         if (e)
             *err = 1;
         carry_knots(w.lists[i], R, tol);
-        if (start_row && start_row->node)
-            start_row->node = start_row->node->next;
-        if (end_row && end_row->node)
-            end_row->node = end_row->node->next;
+        ag_skin_rows_next(start_row, end_row);
     }
-    if (start_row)
-        start_row->node = s2;
-    if (end_row)
-        end_row->node = e2;
+    ag_skin_rows_restore(start_row, end_row, saved);
     /* Final columns in order, each tested and solved again until it
      * follows its reference. */
     int last_failed = -1;
