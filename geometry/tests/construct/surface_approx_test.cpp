@@ -158,4 +158,30 @@ TEST_F(SurfaceApprox, TargetPointsOfEveryKind)
     EXPECT_EQ(ag_srf_eval_target(s, t, &none, X.data(), nullptr), 1);
 }
 
+TEST_F(SurfaceApprox, SamplesThatFailAreLeftOut)
+{
+    // Projected onto a plane that does not reach the base's low u and low v
+    // edges: the samples there have no foot along the normal and are left
+    // out, so the first row and column are not pinned; the fit still lies
+    // on the target's plane everywhere.
+    double p[3] = {0, 0, 0}, q[3] = {2, 0, 0}, r[3] = {0, 2, 0};
+    Own<AG_SURFACE> base(ag_srf_plane_3pt(p, q, r));
+    double p2[3] = {0.3, 0.3, 1}, q2[3] = {2.5, 0.3, 1}, r2[3] = {0.3, 2.5, 1};
+    AG_SRFS_LIST* list = ag_srfs_list_new(ag_srf_plane_3pt(p2, q2, r2));
+    AG_SRF_EVAL target = {4, base.get(), nullptr, list, 0};
+    double u[2], v[2];
+    domain(base.get(), u, v);
+    Pt X(3);
+    EXPECT_EQ(ag_srf_eval_target(u[0], v[0], &target, X.data(), nullptr), 1);
+    double max = -1, mean = -1;
+    int count = -1, err = -1;
+    Own<AG_SURFACE> A(ag_srf_approx_run(&target, nullptr, 2, 2, 0, 0, &max, nullptr, &mean, &count, &err));
+    ASSERT_NE(A.get(), nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_LT(worst_on(
+                  A.get(), [](const Pt& P) { return P[2] - 1; }, 20),
+              1e-9);
+    ag_free(&list);
+}
+
 }  // namespace

@@ -280,6 +280,15 @@ TEST_F(SurfaceEnds, RuledStripsLeaveAlongTheCrossDirection)
             double su[2], sv[2];
             domain(strip.get(), su, sv);
             bool across_u = side == 1 || side == 3;
+            // The rulings' mean length over 11 even parameters is len.
+            double mean = 0;
+            for (int i = 0; i <= 10; ++i) {
+                double a = (across_u ? sv[0] + (sv[1] - sv[0]) * i / 10 : su[0] + (su[1] - su[0]) * i / 10);
+                Pt A = across_u ? at(strip.get(), su[0], a) : at(strip.get(), a, sv[0]);
+                Pt B = across_u ? at(strip.get(), su[1], a) : at(strip.get(), a, sv[1]);
+                mean += dist(A, B) / 11;
+            }
+            EXPECT_NEAR(mean, 0.5, 1e-9) << "side " << side;
             for (int i = 0; i <= 10; ++i) {
                 double f = i / 10.0;
                 double a = across_u ? f : f;  // parameter along the side
