@@ -7,6 +7,7 @@
 #include "canvas/document/threaded_task.h"
 #include "canvas/host/paint_core_host.h"
 #include "canvas/testing/test_view_controller.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/threads/idle_tasks.h"
 #include "paintcore/manager/paint_manager.h"
@@ -80,11 +81,14 @@ protected:
         paint.Startup();
         paint.SetImageSizeLimits(30000, 40960000);
         installPaintCoreBinding();
+        // The platform codecs write the flat formats.
+        gdiplusAcquire();
     }
     ~DocumentTest() override
     {
         ZnSketchDocumentHolder::closeDocument();
         view.reset();
+        gdiplusRelease();
     }
 
     // A stack shown at width x height with one layer of the given picture
