@@ -8,6 +8,7 @@
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/threaded_jobs.h"
 #include "paintcore/layers/color_adjust/color_adjust_parm.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/iterate/layer_iterators.h"
 #include "paintcore/manager/paint_manager.h"
@@ -224,6 +225,45 @@ bool FlipCommand::performCommand(int direction, bool layerOnly)
     return command->performDoIt();
 }
 
+paintcore::ColorAdjustParm colorAdjustParameters(int type, float parm1, float parm2, float parm3, float parm4)
+{
+    paintcore::ColorAdjustParm parms;
+    switch (type) {
+    case 0:
+        parms.SetBrightnessContrast(paintcore::kAllRanges, parm1, parm2);
+        break;
+    case 1: {
+        parms.SetSubMode(2);
+        const float hue[2] = {0.0f, parm1}, saturation[2] = {0.0f, parm2};
+        const float lightness[2] = {0.0f, parm3 == 0.0f ? 0.01f : parm3};
+        parms.SetHueSaturationLightness(hue, saturation, lightness);
+        break;
+    }
+    case 2: {
+        const float values[3] = {parm1, parm2, parm3};
+        const int positive[3] = {paintcore::kBlue, paintcore::kGreen, paintcore::kRed};
+        const int negative[3] = {paintcore::kYellow, paintcore::kMagenta, paintcore::kCyan};
+        for (int i = 0; i < 3; ++i)
+            for (int range = 0; range < 3; ++range)
+                parms.SetColorBalance(range, values[i] > 0.0f ? positive[i] : negative[i], std::fabs(values[i]));
+        parms.SetKeepSaturation(parm4 > 0.0f);
+        break;
+    }
+    case 3: {
+        parms.SetSubMode(2);
+        const float hue[2] = {0.0f, 0.0f}, saturation[2] = {0.0f, -1.0f}, lightness[2] = {0.0f, 0.1f};
+        parms.SetHueSaturationLightness(hue, saturation, lightness);
+        break;
+    }
+    default:
+        break;
+    }
+    const int modes[] = {paintcore::kAdjustBrightnessContrast, paintcore::kAdjustHueSaturationLightness,
+                         paintcore::kAdjustColorBalance, paintcore::kAdjustHueSaturationLightness};
+    parms.SetMode(type >= 0 && type <= 3 ? modes[type] : paintcore::kAdjustInvert);
+    return parms;
+}
+
 bool performAdjustColor(int type, float parm1, float parm2, float parm3, float parm4)
 {
     if (!hasUndoManager())
@@ -239,40 +279,7 @@ bool performAdjustColor(int type, float parm1, float parm2, float parm3, float p
         OpenGroup open(group);
         const int handle = paint.GetLayerHandle(paint.GetCurrentLayerPosition(kCurrentStack), kCurrentStack);
         const int stack = paint.GetCurrentStackIndex();
-        paintcore::ColorAdjustParm parms;
-        switch (type) {
-        case 0:
-            parms.SetBrightnessContrast(paintcore::kAllRanges, parm1, parm2);
-            break;
-        case 1: {
-            parms.SetSubMode(2);
-            const float hue[2] = {0.0f, parm1}, saturation[2] = {0.0f, parm2};
-            const float lightness[2] = {0.0f, parm3 == 0.0f ? 0.01f : parm3};
-            parms.SetHueSaturationLightness(hue, saturation, lightness);
-            break;
-        }
-        case 2: {
-            const float values[3] = {parm1, parm2, parm3};
-            const int positive[3] = {paintcore::kBlue, paintcore::kGreen, paintcore::kRed};
-            const int negative[3] = {paintcore::kYellow, paintcore::kMagenta, paintcore::kCyan};
-            for (int i = 0; i < 3; ++i)
-                for (int range = 0; range < 3; ++range)
-                    parms.SetColorBalance(range, values[i] > 0.0f ? positive[i] : negative[i], std::fabs(values[i]));
-            parms.SetKeepSaturation(parm4 > 0.0f);
-            break;
-        }
-        case 3: {
-            parms.SetSubMode(2);
-            const float hue[2] = {0.0f, 0.0f}, saturation[2] = {0.0f, -1.0f}, lightness[2] = {0.0f, 0.1f};
-            parms.SetHueSaturationLightness(hue, saturation, lightness);
-            break;
-        }
-        default:
-            break;
-        }
-        const int modes[] = {paintcore::kAdjustBrightnessContrast, paintcore::kAdjustHueSaturationLightness,
-                             paintcore::kAdjustColorBalance, paintcore::kAdjustHueSaturationLightness};
-        parms.SetMode(type >= 0 && type <= 3 ? modes[type] : paintcore::kAdjustInvert);
+        const paintcore::ColorAdjustParm parms = colorAdjustParameters(type, parm1, parm2, parm3, parm4);
         paint.AdjustLayerColors(handle, stack, &parms, nullptr);
     }
     damageCanvasAndUpdate();
@@ -305,12 +312,11 @@ void scaleStackWork(float scaleX, float scaleY, int stack, kyUtil::TaskStatus* s
     paint.GetCanvasOrigin(&originX, &originY, stack);
     const float centreX = float(x) + float(width) / 2.0f + float(originX);
     const float centreY = float(y) + float(height) / 2.0f + float(originY);
-    // Scaling about the centre: view = s * image + c (1 - s).
+    // A layer scales about its pivot, which each layer is given at the
+    // canvas centre: x' = s x + (1 - s) c, whatever the layer's offset.
     paintcore::ViewTransform transform;
     transform.scaleX = scaleX;
     transform.scaleY = scaleY;
-    transform.panX = centreX * (scaleX - 1.0f);
-    transform.panY = centreY * (scaleY - 1.0f);
     transform.Update();
     const int minify = scaleX < 0.5f ? kFilterBox : kFilterBilinear;
     const int magnify = scaleX < 2.0f ? kFilterBilinear : kFilterBox;
@@ -335,7 +341,8 @@ void scaleStackWork(float scaleX, float scaleY, int stack, kyUtil::TaskStatus* s
         int bx = 0, by = 0, bw = 0, bh = 0;
         paint.GetLayerTransformBox(&bx, &by, &bw, &bh, 0, position, stack, 0);
         if (bw > 0 && bh > 0) {
-            paint.SetLayerPosition(0.0f, 0.0f, 1, position, stack);
+            if (paintcore::LayerStack* layers = paint.ResolveLayerStack(stack))
+                layers->SetLayerPivot(centreX, centreY, 1, position);
             paint.ApplyLayerTransform(transform, 1, &position, minify, magnify, stack, 0);
             if (status)
                 status->setFractionDone(float(i + 1) * step);

@@ -10,6 +10,7 @@
 // manager. All work on the current stack.
 #include "foundation/threads/task_status.h"
 #include "foundation/undo/undo.h"
+#include "paintcore/layers/color_adjust/color_adjust_parm.h"
 #include "paintcore/memory/image/il_tile.h"
 
 // The canvas box of the current stack: (x, y, 0, width, height, 1).
@@ -40,6 +41,9 @@ struct FlipCommand {
 // Type 0 brightness and contrast, 1 hue, saturation and lightness, 2 colour
 // balance, 3 grayscale, 4 invert, on the current layer. Group "AdjustColor".
 bool performAdjustColor(int type, float parm1, float parm2, float parm3, float parm4);
+// The adjustment record of a type and its four numbers (a lightness of
+// exactly 0 is taken as 0.01; grayscale is saturation -1, lightness 0.1).
+paintcore::ColorAdjustParm colorAdjustParameters(int type, float parm1, float parm2, float parm3, float parm4);
 
 // The stack's canvas becomes the box, without undo (an opened image cut to
 // or centred on the canvas); the stack becomes current.

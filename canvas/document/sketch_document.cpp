@@ -178,7 +178,7 @@ ZnSketchDocument::ZnSketchDocument()
 ZnSketchDocument::~ZnSketchDocument()
 {
     clearUndo();
-    if (kyUndo::Manager::global() == m_undoManager)
+    if (undoManager())
         kyUndo::Manager::setGlobal(nullptr);
     if (undoDocument() == this)
         setUndoDocument(nullptr);
@@ -195,9 +195,17 @@ void ZnSketchDocument::createUndoManager()
         connectUndoListeners();
 }
 
+kyUndo::Manager* ZnSketchDocument::undoManager()
+{
+    // Replacing the program-wide manager deletes the one it replaces.
+    if (m_undoManager && kyUndo::Manager::global() != m_undoManager)
+        m_undoManager = nullptr;
+    return m_undoManager;
+}
+
 void ZnSketchDocument::clearUndo()
 {
-    if (m_undoManager) {
+    if (undoManager()) {
         auto lock = lockUndoBridge();
         m_undoManager->clearAllGroups();
     }

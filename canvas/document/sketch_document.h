@@ -80,7 +80,8 @@ public:
     bool writeThreaded(ilImage* image, int stack, kyImageFileInfo* info, const kyString::IString& target,
                        const kyString::CString& fileType, bool targetIsNewFile);
 
-    kyUndo::Manager* undoManager() override { return m_undoManager; }
+    // Null once the program-wide manager is another one.
+    kyUndo::Manager* undoManager() override;
 
     const kyString::IString& path() const { return m_path; }
     const kyString::CString& fileType() const { return m_fileType; }

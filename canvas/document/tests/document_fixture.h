@@ -103,6 +103,7 @@ protected:
         parms.releaseImage();
         paint.SetCurrentLayerStack(stack);
         paint.AddLayer(firstLayer, nullptr, 0, 0, 0, stack, 0, 0, 0, -2, 0, 0, 0);
+        view.reset();
         view = std::make_unique<TestViewController>(stack, width, height);
         document = ZnSketchDocumentHolder::createDocument();
         paint.CreateUndoDatabase(addPaintCoreUndoRecord);
