@@ -27,6 +27,11 @@ std::vector<std::uint32_t> smoothPicture()
 
 TEST_F(DocumentTest, HalfSizeMatchesLibvipsResize)
 {
+#if defined(__SANITIZE_THREAD__)
+    // libvips' worker threads synchronise through a library the thread
+    // sanitizer does not see into; the scale itself is checked elsewhere.
+    GTEST_SKIP();
+#endif
     ASSERT_EQ(VIPS_INIT("canvas_document_tests"), 0);
     const std::vector<std::uint32_t> words = smoothPicture();
     ilImageRef picture = solidImage(kSide, kSide, 0u);

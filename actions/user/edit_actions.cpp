@@ -1,0 +1,77 @@
+#include "actions/user/edit_actions.h"
+
+#include "actions/core/action_properties.h"
+#include "paintcore/manager/paint_manager.h"
+
+namespace {
+
+constexpr int kRectangleSelectionTool = 2;
+constexpr int kLassoTool = 8;
+constexpr int kCurrentStack = -2;
+
+ZnSelectionEditPort* g_selection = nullptr;
+
+}  // namespace
+
+void setSelectionEditPort(ZnSelectionEditPort* port) { g_selection = port; }
+
+int selectionEditTool()
+{
+    return g_selection && g_selection->hasSelection(kRectangleSelectionTool) ? kRectangleSelectionTool : kLassoTool;
+}
+
+bool ZnClearAction::perform()
+{
+    if (g_selection)
+        g_selection->clear(selectionEditTool());
+    return true;
+}
+
+bool ZnCutAction::perform()
+{
+    if (g_selection)
+        g_selection->cut(selectionEditTool());
+    return true;
+}
+
+bool ZnCopyAction::perform()
+{
+    if (g_selection)
+        g_selection->copy(selectionEditTool(), copyShallow);
+    return true;
+}
+
+kyDictionary* ZnCopyAction::properties() const
+{
+    kyDictionary* d = newPropertyDictionary();
+    writeNumber(*d, u"copyShallow", copyShallow);
+    return d;
+}
+
+void ZnCopyAction::setProperties(const kyDictionary& d) { readBool(d, u"copyShallow", copyShallow); }
+
+bool ZnFloodFillAction::perform()
+{
+    paintcore::PaintManager::Instance().FloodFill(x, y, fillParameter, color, fillOption ? 1 : 0, -2, kCurrentStack);
+    return true;
+}
+
+kyDictionary* ZnFloodFillAction::properties() const
+{
+    kyDictionary* d = newPropertyDictionary();
+    writeNumber(*d, u"x", x);
+    writeNumber(*d, u"y", y);
+    writeNumber(*d, u"fillParameter", fillParameter);
+    writeColour(*d, u"color", color);
+    writeNumber(*d, u"fillOption", fillOption);
+    return d;
+}
+
+void ZnFloodFillAction::setProperties(const kyDictionary& d)
+{
+    readInt(d, u"x", x);
+    readInt(d, u"y", y);
+    readFloat(d, u"fillParameter", fillParameter);
+    readColour(d, u"color", color);
+    readBool(d, u"fillOption", fillOption);
+}
