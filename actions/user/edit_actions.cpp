@@ -52,7 +52,12 @@ void ZnCopyAction::setProperties(const kyDictionary& d) { readBool(d, u"copyShal
 
 bool ZnFloodFillAction::perform()
 {
-    paintcore::PaintManager::Instance().FloodFill(x, y, fillParameter, color, fillOption ? 1 : 0, -2, kCurrentStack);
+    // The point is kept in image pixels, so that a replay fills the same
+    // spot whatever the view; the paint core takes it in view pixels.
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    float viewX = float(x), viewY = float(y);
+    paint.ImageToView(&viewX, &viewY, kCurrentStack);
+    paint.FloodFill(int(viewX), int(viewY), fillParameter, color, fillOption ? 1 : 0, -2, kCurrentStack);
     return true;
 }
 

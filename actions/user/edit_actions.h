@@ -48,7 +48,7 @@ public:
 class ZnFloodFillAction : public kyAction {
 public:
     ZnFloodFillAction() = default;
-    // The point in canvas pixels, the fill's tolerance, its colour and
+    // The point in image pixels, the fill's tolerance, its colour and
     // whether it samples every layer, as the flood-fill tool gives them.
     ZnFloodFillAction(int x, int y, float fillParameter, const kyColorRGBA& color, bool fillOption)
         : x(x), y(y), fillParameter(fillParameter), color(color), fillOption(fillOption)

@@ -3,6 +3,7 @@
 #include "actions/core/action_event_types.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
+#include "actions/user/canvas_action_registration.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
@@ -236,7 +237,7 @@ bool ZnWinMain::playTestRecording()
     if (!settings.hasRecording())
         return true;
     logStep("start-up: test playback");
-    m_playbackCanvas = std::make_unique<ZnPaintCorePlaybackCanvas>();
+    m_playbackCanvas = std::make_unique<ZnDocumentPlaybackCanvas>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
 }
 
@@ -279,6 +280,7 @@ void ZnWinMain::registerRecordedNames()
     registerActionEvents();
     registerUndoActions();
     registerToolActions();
+    registerCanvasActions();
 }
 
 void ZnWinMain::initPaintCore()

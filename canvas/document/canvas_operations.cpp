@@ -159,9 +159,10 @@ bool performScaleCanvas(const ilTile& oldBox, float oldResolution, int oldUnit, 
         setOpenUndoGroup(group);
         const float scaleX = float(newBox.nx) / float(oldBox.nx);
         const float scaleY = float(newBox.ny) / float(oldBox.ny);
+        // Each layer's record marks the document, and undoing it counts
+        // the mark back.
         ZnThreadedTaskScaleCanvas job(scaleX, scaleY, PaintManager::Instance().GetCurrentStackIndex());
         runThreadedTask(job);
-        markDocumentModified();
     }
     const bool result = command->performDoIt();
     if (!result)
@@ -188,10 +189,10 @@ bool performRotateCanvas(bool rotateRight)
         return false;
     OpenGroup open(group);
     auto* command = new ZnRotateCommand(group, nullptr, rotateRight);
+    // The turn's stack record marks the document, and undoing it counts the
+    // mark back: a mark of its own here would outlive the undo.
     ZnThreadedTaskRotateCanvas job(rotateRight);
     runThreadedTask(job);
-    if (undoDocument())
-        markDocumentModified();
     return job.succeeded() && command->performDoIt();
 }
 
@@ -290,12 +291,16 @@ void setCanvasBoxWithoutUndo(const ilTile& box, int stack)
 {
     PaintManager& paint = PaintManager::Instance();
     paint.SetCurrentLayerStack(stack);
+    // The layers' cuts make no records either: they would be steps of
+    // their own that undo a canvas no step made.
+    const bool undoWasSuspended = paint.SetUndoSuspended(true);
     const ilTile canvas = currentCanvasBox();
     const int dx = box.x - canvas.x, dy = box.y - canvas.y;
     panViewBy(dx, dy);
     shiftCanvasOrigin(dx, dy);
     resizeCanvasView(box.nx, box.ny);
     cropLayersToCanvas(kCurrentStack);
+    paint.SetUndoSuspended(undoWasSuspended);
     if (ZnSketchViewController* view = ZnSketchViewController::current())
         view->redraw();
 }

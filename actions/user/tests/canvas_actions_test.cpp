@@ -216,6 +216,29 @@ TEST(SelectionEdits, GoToTheRectangleToolWithASelectionElseTheLasso)
     EXPECT_EQ(tools.calls, "copy 8 merged; clear 8; copy 2 shallow; cut 2; ");
 }
 
+TEST_F(CanvasActions, AFloodFillReplaysAtItsImagePointWhateverTheView)
+{
+    makeCanvas(64, 48);
+    paintcore::ViewTransform zoomed = *paint.GetViewTransform(-2);
+    zoomed.scaleX = zoomed.scaleY = 2.0f;
+    zoomed.panX = 30.0f;
+    zoomed.Update();
+    paint.SetViewTransform(&zoomed, -2);
+    ZnFloodFillAction fill(10, 10, 0.5f, kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), false);
+    kyDictionary* recorded = fill.properties();
+    std::unique_ptr<kyAction> replayed(
+        kyActionRegistry::instance().createAction("FloodFill", recorded, kyAction::EventList()));
+    recorded->release();
+    EXPECT_TRUE(replayed->perform());
+    int ox = 0, oy = 0;
+    ilImage* layer = paint.GetLayerImageAndOffset(&ox, &oy, paint.GetLayerHandle(1, -2));
+    ASSERT_NE(layer, nullptr);
+    std::uint32_t word = 0;
+    const ilTile at(10 - ox, 10 - oy, 0, 1, 1, 1);
+    layer->readTile(at, &word, at);
+    EXPECT_EQ(word, 0xFF0000FFu);
+}
+
 std::string describe(const kyValue* value)
 {
     if (!value)

@@ -6,6 +6,8 @@
 #include "app/commands/command_ids.h"
 #include "app/commands/command_targets.h"
 #include "app/program/sketch_window.h"
+#include "canvas/document/canvas_operations.h"
+#include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/view_transform.h"
@@ -90,12 +92,12 @@ TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)
 
 }  // namespace
 
-// With the application's undo stack of the program: Edit > Undo takes the
-// stroke back pixel for pixel, Edit > Redo brings it again, the canvas shows
-// each step at once, and the commands' enable queries follow the stack.
+// With the undo stack of the frame's document: Edit > Undo takes the stroke
+// back pixel for pixel, Edit > Redo brings it again, the canvas shows each
+// step at once, and the commands' enable queries follow the stack.
 TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
 {
-    kyUndo::Manager::setGlobal(kyUndo::Manager::create());
+    ASSERT_NE(kyUndo::Manager::global(), nullptr) << "the document's";
     ASSERT_TRUE(paintcore::PaintManager::Instance().CreateUndoDatabase(addPaintCoreUndoRecord));
     const ZnApplicationCommands queries;
     const PixelImage blank = w32test::screenImage();
@@ -133,6 +135,32 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
     EXPECT_FALSE(queries.canRedo());
     EXPECT_EQ(shown(w32test::screenImage(), 120, 100), shown(blank, 120, 100));
     kyUndo::Manager::setGlobal(nullptr);
+}
+
+// Image > Rotate Image CW turns the document's canvas a quarter to the
+// right as one step of its undo stack; Undo turns it back.
+TEST_F(MainFrameCanvas, RotateImageCWTurnsTheCanvasAndUndoTurnsItBack)
+{
+    ASSERT_TRUE(paintcore::PaintManager::Instance().CreateUndoDatabase(addPaintCoreUndoRecord));
+    const int stack = frame.canvas()->stackId();
+    auto canvasSize = [stack] {
+        int x = 0, y = 0, width = 0, height = 0;
+        paintcore::PaintManager::Instance().GetCanvasSize(&x, &y, &width, &height, stack);
+        return std::make_pair(width, height);
+    };
+    setCanvasBoxWithoutUndo(ilTile(0, 0, 0, 300, 200, 1), stack);
+    const auto before = canvasSize();
+    ASSERT_EQ(before, std::make_pair(300, 200));
+    EXPECT_FALSE(kyUndo::Manager::global()->canUndo()) << "a canvas set without undo";
+    EXPECT_FALSE(ZnSketchDocumentHolder::document()->isModified());
+    command(kCmdRotateCanvasRight);
+    EXPECT_EQ(canvasSize(), std::make_pair(before.second, before.first));
+    ASSERT_NE(ZnSketchDocumentHolder::document(), nullptr);
+    EXPECT_TRUE(ZnSketchDocumentHolder::document()->isModified());
+    EXPECT_STREQ(kyUndo::Manager::global()->groupAt(-1)->name(), "Rotate");
+    command(kCmdUndo);
+    EXPECT_EQ(canvasSize(), before);
+    EXPECT_FALSE(ZnSketchDocumentHolder::document()->isModified());
 }
 
 // A step on the canvas's scroll bar goes through the scroll tool: it moves

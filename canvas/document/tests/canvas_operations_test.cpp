@@ -106,6 +106,7 @@ TEST_F(Operations, UndoingAScaleRestoresPixelsResolutionAndView)
     EXPECT_EQ(value, 100.0f);
     EXPECT_EQ(*paint.GetViewTransform(-2), view0);
     EXPECT_FALSE(view->isDrawingBlocked());
+    EXPECT_FALSE(document->isModified()) << "the undone scale leaves no change behind";
 }
 
 TEST_F(Operations, AScaleShowsProgressFromTwoLayersOfSixteenMillionPixels)
@@ -146,6 +147,7 @@ TEST_F(Operations, AQuarterTurnSwapsTheSidesAndUndoes)
     ZnUndoAction().perform();
     EXPECT_EQ(canvas().nx, 4);
     EXPECT_EQ(layerPixels(1), before);
+    EXPECT_FALSE(document->isModified()) << "the undone turn leaves no change behind";
 }
 
 TEST_F(Operations, AFailedTurnLeavesNoOpenGroup)
