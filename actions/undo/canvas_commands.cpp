@@ -90,9 +90,11 @@ ZnCropCommand::ZnCropCommand(kyUndo::Group* group, const char* name, const ilTil
                              bool keepWhole)
     : Command(group, name), m_old(oldBox), m_new(newBox)
 {
+    // Cut to 6400 a side, and never below one pixel: the box becomes the
+    // size of a new view image.
     if (!PaintManager::Instance().IsImageSizeAllowed(m_new.nx, m_new.ny)) {
-        m_new.nx = std::min(m_new.nx, kLargestFallbackSide);
-        m_new.ny = std::min(m_new.ny, kLargestFallbackSide);
+        m_new.nx = std::clamp(m_new.nx, 1, kLargestFallbackSide);
+        m_new.ny = std::clamp(m_new.ny, 1, kLargestFallbackSide);
     }
     if (!keepWhole)
         m_new = ilTile::intersect(m_new, m_old);

@@ -22,7 +22,7 @@ void announceCanvasSizeChanged();
 
 class ZnCropCommand : public kyUndo::Command {
 public:
-    // A new box the paint core refuses is cut to 6400 a side; without
+    // A new box the paint core refuses is held to 1..6400 a side; without
     // keepWhole the new box becomes its intersection with the old one.
     ZnCropCommand(kyUndo::Group* group, const char* name, const ilTile& oldBox, const ilTile& newBox, bool keepWhole);
     bool doIt() override;

@@ -8,6 +8,7 @@
 #include "services/shell/message_box.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using paintcore::PaintManager;
 
@@ -71,8 +72,13 @@ bool ZnGrowCanvasAction::perform()
             return false;
         dy = int(float(view->viewHeight()) * kGrowShareOfView);
     }
+    // A recorded number is anything: no rows to take away, and the sum in
+    // 64 bits.
+    if (dy < 0)
+        return false;
     const ilTile old = currentCanvasBox();
-    const int height = std::min(old.ny + dy, ZnCanvasSizeAction::kLargestSide);
+    const int height =
+        int(std::min<std::int64_t>(std::int64_t(old.ny) + dy, std::int64_t(ZnCanvasSizeAction::kLargestSide)));
     const ilTile grown(old.x, old.y - (height - old.ny), 0, old.nx, height, 1);
     if (grown != old)
         performGrowCanvas(old, grown);

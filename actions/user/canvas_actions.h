@@ -31,7 +31,8 @@ public:
 
 class ZnGrowCanvasAction : public kyAction {
 public:
-    // dy 0 grows by 0.6 of the view's height and keeps that number.
+    // dy 0 grows by 0.6 of the view's height and keeps that number; a
+    // negative dy is refused.
     bool perform() override;
     kyDictionary* properties() const override;
     void setProperties(const kyDictionary& properties) override;

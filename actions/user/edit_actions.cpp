@@ -3,6 +3,8 @@
 #include "actions/core/action_properties.h"
 #include "paintcore/manager/paint_manager.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRectangleSelectionTool = 2;
@@ -57,7 +59,9 @@ bool ZnFloodFillAction::perform()
     paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
     float viewX = float(x), viewY = float(y);
     paint.ImageToView(&viewX, &viewY, kCurrentStack);
-    paint.FloodFill(int(viewX), int(viewY), fillParameter, color, fillOption ? 1 : 0, -2, kCurrentStack);
+    // A recorded point far off the canvas stays a whole number.
+    const auto whole = [](float v) { return int(std::clamp(v, -1.0e9f, 1.0e9f)); };
+    paint.FloodFill(whole(viewX), whole(viewY), fillParameter, color, fillOption ? 1 : 0, -2, kCurrentStack);
     return true;
 }
 

@@ -142,7 +142,8 @@ bool performScaleCanvas(const ilTile& oldBox, float oldResolution, int oldUnit, 
                         float newResolution, int newUnit, kyUndo::Group* group)
 {
     ZnSketchViewController* view = ZnSketchViewController::current();
-    if (!hasUndoManager() || !view)
+    // An empty old canvas has no scale factor.
+    if (!hasUndoManager() || !view || oldBox.nx < 1 || oldBox.ny < 1)
         return false;
     kyWaitCursor wait;
     group = groupOr(group, "ScaleCanvasCommand");

@@ -446,7 +446,9 @@ int ZnSketchDocument::toPixels(float value, int lengthUnit) const
     float resolutionValue = 0.0f;
     int resolutionUnitIndex = 0;
     resolution(resolutionValue, resolutionUnitIndex);
-    return int(convertToUnit(value, lengthUnit, 0, resolutionValue, resolutionUnitIndex) + 0.5f);
+    // A preference can hold any number: held to what an int takes.
+    const float pixels = convertToUnit(value, lengthUnit, 0, resolutionValue, resolutionUnitIndex) + 0.5f;
+    return int(std::clamp(pixels, -1.0e9f, 1.0e9f));
 }
 
 int ZnSketchDocument::deviceResolutionCode() const { return *deviceResolutionPreference(); }

@@ -125,6 +125,18 @@ TEST_F(CanvasActions, GrowCanvasTakesSixTenthsOfTheViewAndBeepsAtTheLimit)
     EXPECT_EQ(canvas().ny, 30000);
     EXPECT_EQ(groups(), before);
 
+    // Numbers from a recording: the largest grows to the limit, a negative
+    // one is refused.
+    makeCanvas(16, 100);
+    ZnGrowCanvasAction huge;
+    huge.dy = 2147483647;
+    EXPECT_TRUE(huge.perform());
+    EXPECT_EQ(canvas().ny, 30000);
+    ZnGrowCanvasAction shrinking;
+    shrinking.dy = -50;
+    EXPECT_FALSE(shrinking.perform());
+    EXPECT_EQ(canvas().ny, 30000);
+
     view.reset();
     ZnGrowCanvasAction withoutView;
     EXPECT_FALSE(withoutView.perform());

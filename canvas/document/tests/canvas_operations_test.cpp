@@ -45,6 +45,16 @@ TEST_F(Operations, ACropKeepsTheIntersectionUnlessKeepWholeAndUndoes)
     EXPECT_EQ(whole.back(), 0u) << "new canvas beyond the old one is empty";
 }
 
+TEST_F(Operations, ARefusedCanvasIsHeldToOneToSixThousandFourHundredASide)
+{
+    makeCanvas(100, 80);
+    const ilTile old = canvas();
+    ASSERT_TRUE(performCrop(old, ilTile(0, 0, 0, 50000, -3, 1), true, nullptr));
+    EXPECT_EQ(canvas(), ilTile(0, 0, 0, 6400, 1, 1));
+    EXPECT_FALSE(performScaleCanvas(ilTile(0, 0, 0, 0, 80, 1), 100, 0, old, 100, 0, nullptr))
+        << "no scale from an empty canvas";
+}
+
 TEST_F(Operations, GrowingCutsTheLayersFirstAndUndoGivesBackTheView)
 {
     makeCanvas(100, 100, solidImage(140, 140, kOpaqueBlue).get());

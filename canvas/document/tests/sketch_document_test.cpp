@@ -43,8 +43,13 @@ TEST_F(DocumentTest, NewCanvasSizesFollowTheRequestOrThePreferences)
         int width, height, expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        {0, 0, 2400, 300},  {100000, 100, 6400, 100}, {7000, 7000, 6400, 6400},
-        {-5, 100, 16, 100}, {10, 10, 10, 10},         {30000, 1365, 30000, 1365},
+        {0, 0, 2400, 300},
+        {100000, 100, 6400, 100},
+        {7000, 7000, 6400, 6400},
+        {-5, 100, 16, 100},
+        {10, 10, 10, 10},
+        {30000, 1365, 30000, 1365},
+        {2147483647, -2147483647, 6400, 16},
     };
     for (const Case& c : cases) {
         ZnSketchDocument* fresh = ZnSketchDocumentHolder::createDocument();
@@ -56,6 +61,13 @@ TEST_F(DocumentTest, NewCanvasSizesFollowTheRequestOrThePreferences)
         EXPECT_EQ(size->getYsize(), c.expectedHeight) << c.width << " x " << c.height;
         EXPECT_EQ(paint.GetLayerCount(stack), 1);
     }
+    // A preference beyond any canvas is clamped, not overflowed.
+    *kyUserPreferenceFloat::valueFor(u"New Canvas Width") = 1.0e12f;
+    ZnSketchDocument* enormous = ZnSketchDocumentHolder::createDocument();
+    ilImageRef clamped = enormous->load(stack);
+    ASSERT_TRUE(clamped);
+    EXPECT_EQ(clamped->getXsize(), 6400);
+
     *kyUserPreferenceBool::valueFor(u"New Canvas Size From Window") = true;
     ZnSketchDocument* fromWindow = ZnSketchDocumentHolder::createDocument();
     EXPECT_FALSE(fromWindow->load(stack)) << "the window sizes the canvas";
