@@ -15,6 +15,7 @@
 #include "canvas/document/sketch_document.h"
 #include "canvas/document/threaded_jobs.h"
 #include "canvas/host/paint_core_host.h"
+#include "canvas/testing/shown_stack.h"
 #include "canvas/testing/test_view_controller.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/manager/image_file_manager.h"
@@ -23,7 +24,6 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "ratio_reporter.h"
-#include "windows/records/viewer_parms.h"
 
 #include <stdlib.h>
 
@@ -50,17 +50,22 @@ std::string folder()
     return *path;
 }
 
-// Smooth and partly transparent, a box that shrinks with the layer.
+// Layer i: rings about a centre that moves with i, opaque in the middle and
+// fading out, and nothing beyond a radius that shrinks with i, like a few
+// broad washes of paint. Premultiplied.
 std::vector<std::uint32_t> layerWords(int i)
 {
     std::vector<std::uint32_t> words(std::size_t(kSide) * kSide, 0);
-    const int margin = i * 300;
-    for (int y = margin; y < kSide - margin; ++y)
-        for (int x = margin; x < kSide - margin; ++x) {
-            const std::uint32_t a = std::uint32_t(128 + ((x + y + i * 31) & 127));
-            const std::uint32_t r = (std::uint32_t(x * 255 / kSide) * a) / 255,
-                                g = (std::uint32_t(y * 255 / kSide) * a) / 255,
-                                b = (std::uint32_t(((x ^ y) & 63) * 4) * a) / 255;
+    const int cx = kSide / 2 + i * 200, cy = kSide / 2 - i * 150;
+    const std::int64_t reach = std::int64_t(kSide / 2 - i * 250);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const std::int64_t dx = x - cx, dy = y - cy, d2 = dx * dx + dy * dy;
+            if (d2 >= reach * reach)
+                continue;
+            const std::uint32_t a = std::uint32_t(255 - 200 * d2 / (reach * reach));
+            const std::uint32_t ring = std::uint32_t((d2 >> 10) & 255);
+            const std::uint32_t r = ring * a / 255, g = (255 - ring) * a / 255, b = std::uint32_t(i * 80) * a / 255;
             words[std::size_t(y) * kSide + std::size_t(x)] = r | g << 8 | b << 16 | a << 24;
         }
     return words;
@@ -85,12 +90,7 @@ struct Fixture {
         installPaintCoreBinding();
         gdiplusAcquire();
         qmbench::startVips("canvas_document_bench");
-        ViewerParms parms;
-        parms.viewImage = new ilMBMemoryImg(ilSize(kSide, kSide, 1, 4), ilUInt8, ilInterleaved);
-        parms.viewImage->ref();
-        stack = paint.CreateLayerStack(&parms);
-        parms.releaseImage();
-        paint.SetCurrentLayerStack(stack);
+        stack = createShownStack(kSide, kSide);
         for (int i = 0; i < kLayers; ++i) {
             words.push_back(layerWords(i));
             paint.AddLayer(imageOf(words.back()).get(), nullptr, 0, 0, 0, stack, 0, 0, 0, -2, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "actions/undo/paint_core_undo.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
+#include "canvas/testing/shown_stack.h"
 #include "canvas/testing/test_view_controller.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "paintcore/manager/paint_manager.h"
@@ -18,7 +19,6 @@
 #include "services/values/array_value.h"
 #include "services/values/dictionary_value.h"
 #include "services/values/image_value.h"
-#include "windows/records/viewer_parms.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,7 @@ protected:
     }
     void makeCanvas(int width, int height, int viewHeight = 0)
     {
-        ViewerParms parms;
-        parms.viewImage = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
-        parms.viewImage->ref();
-        stack = paint.CreateLayerStack(&parms);
-        parms.releaseImage();
-        paint.SetCurrentLayerStack(stack);
+        stack = createShownStack(width, height);
         paint.AddLayer(nullptr, nullptr, 0, 0, 0, stack, 0, 0, 0, -2, 0, 0, 0);
         view.reset();
         view = std::make_unique<TestViewController>(stack, 100, viewHeight ? viewHeight : 100, width, height);

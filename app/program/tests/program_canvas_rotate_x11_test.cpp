@@ -70,14 +70,7 @@ def extent(step):
     return n
 print(extent(lambda d: (w // 2 + d, h // 2)), extent(lambda d: (w // 2, h // 2 + d)))
 )";
-        std::string output;
-        if (FILE* pipe = popen(("/usr/bin/python3 " + script + " " + saved(shot, name)).c_str(), "r")) {
-            char buffer[128];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                output += buffer;
-            pclose(pipe);
-        }
-        return output;
+        return program_process::commandOutput("/usr/bin/python3 " + script + " " + saved(shot, name));
     }
 };
 

@@ -158,19 +158,6 @@ TEST(ProgramRun, TestRecordingPlaysSavesTheImageAndEnds)
     EXPECT_EQ(be32(20), 48u);
 }
 
-// What a command printed on its standard output.
-std::string runCommand(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
-
 // A recording that fills the canvas, adds empty rows above it, turns it a
 // quarter to the right and mirrors it writes a TIFF whose size and pixels
 // outside readers agree on: tifffile reads its pages, PIL its picture.
@@ -212,7 +199,7 @@ im = Image.open(sys.argv[1]).convert('RGBA')
 # Turned right, the empty rows went to the right; mirrored, to the left.
 print(im.size, im.getpixel((5, 30)), im.getpixel((23, 30)), im.getpixel((24, 30)), im.getpixel((70, 30)))
 )";
-    const std::string read = runCommand("/usr/bin/python3 " + script + " " + image);
+    const std::string read = commandOutput("/usr/bin/python3 " + script + " " + image);
     EXPECT_EQ(read,
               "(64, 72, 4)\n(72, 64) (255, 255, 255, 255) (255, 255, 255, 255) (255, 0, 0, 255) (255, 0, 0, 255)\n")
         << read;

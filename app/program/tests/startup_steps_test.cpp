@@ -4,6 +4,7 @@
 #include "app/program/win_main.h"
 #include "app/testing/private_environment.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/testing/shown_stack.h"
 #include "canvas/testing/test_view_controller.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/manager/image_file_manager.h"
@@ -12,13 +13,10 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/undo/pnt_undo_database.h"
 #include "paintcore/manager/undo/pnt_undo_oper.h"
-#include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/w32/controls/common_controls.h"
 #include "platform/w32/w32.h"
 #include "services/actions/action_registry.h"
 #include "services/actions/event_factory.h"
-#include "windows/records/viewer_parms.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +154,7 @@ TEST(StartupSteps, PlaybackCanvasIsABlankDocumentOfTheSizeSavedByExtension)
     ASSERT_TRUE(gdiplusAcquire());
     program.initPaintCore();
     paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
-    ViewerParms parms;
-    parms.viewImage = new ilMBMemoryImg(ilSize(100, 100, 1, 4), ilUInt8, ilInterleaved);
-    parms.viewImage->ref();
-    const int stack = paint.CreateLayerStack(&parms);
-    parms.releaseImage();
-    paint.SetCurrentLayerStack(stack);
+    const int stack = createShownStack(100, 100);
     TestViewController view(stack, 100, 100);
     ZnDocumentPlaybackCanvas canvas(view);
     canvas.setCanvasSize(40, 30);

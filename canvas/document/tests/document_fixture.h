@@ -6,6 +6,7 @@
 #include "canvas/document/sketch_document.h"
 #include "canvas/document/threaded_task.h"
 #include "canvas/host/paint_core_host.h"
+#include "canvas/testing/shown_stack.h"
 #include "canvas/testing/test_view_controller.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
@@ -13,7 +14,6 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "windows/records/viewer_parms.h"
 
 #include <gtest/gtest.h>
 
@@ -95,13 +95,7 @@ protected:
     // (none: an empty layer), a view controller over it, and the document.
     void makeCanvas(int width, int height, ilImage* firstLayer = nullptr)
     {
-        ViewerParms parms;
-        parms.viewImage = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
-        parms.viewImage->ref();
-        parms.height = height;
-        stack = paint.CreateLayerStack(&parms);
-        parms.releaseImage();
-        paint.SetCurrentLayerStack(stack);
+        stack = createShownStack(width, height);
         paint.AddLayer(firstLayer, nullptr, 0, 0, 0, stack, 0, 0, 0, -2, 0, 0, 0);
         view.reset();
         view = std::make_unique<TestViewController>(stack, width, height);
