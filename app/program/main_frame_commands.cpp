@@ -45,6 +45,7 @@ void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchT
     // program started with.
     ZnSketchDocumentHolder::createDocument();
     m_document = std::make_unique<ZnCanvasDocumentCommands>(canvas);
+    m_progress = std::make_unique<ZnTaskProgressWindow>(m_frame.handle());
     m_tools = std::make_unique<ZnToolManagerCommands>(tools);
     targets.document = m_document.get();
     targets.actions = m_document.get();

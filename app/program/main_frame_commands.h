@@ -10,6 +10,7 @@
 #include "app/commands/command_window.h"
 #include "app/commands/shell_command_services.h"
 #include "app/program/canvas_document_commands.h"
+#include "app/program/task_progress_window.h"
 #include "app/program/tool_manager_commands.h"
 
 #include <memory>
@@ -64,6 +65,7 @@ private:
     ZnWin32Window& m_frame;
     ZnShellCommandServices m_services;
     std::unique_ptr<ZnCanvasDocumentCommands> m_document;
+    std::unique_ptr<ZnTaskProgressWindow> m_progress;
     std::unique_ptr<ZnToolManagerCommands> m_tools;
     ZnApplicationCommands m_commands;
 };
