@@ -37,12 +37,16 @@ void ZnThreadedTaskOpenFile::run(kyUtil::TaskStatus& status)
 {
     m_image = kyImageFileManager::get().openDocument(kyOS::Filename(m_path), m_stack, m_formatName, m_saveAsRequired,
                                                      m_info, &status);
-    if (!m_image)
+    if (!m_image) {
         settleFailure(status);
-    else if (!status.isCancelled())
-        status.setState(kyUtil::TaskStatus::finishedNormally);
-    else
+        return;
+    }
+    // Read to the end: a cancel from now on comes too late.
+    status.setCancellable(false);
+    if (status.isCancelled())
         m_image = ilImageRef();
+    else
+        status.setState(kyUtil::TaskStatus::finishedNormally);
 }
 
 kyString::IString ZnThreadedTaskOpenFile::message() const { return translated(u"Opening..."); }

@@ -72,7 +72,8 @@ float ZnThreadedTaskRunner::fractionDone() const { return m_task ? m_task->statu
 
 void ZnThreadedTaskRunner::cancel()
 {
-    if (!m_task || !m_task->status.isCancellable())
+    // A job that has ended keeps its outcome.
+    if (!m_task || m_task->isDone() || !m_task->status.isCancellable())
         return;
     m_task->status.setState(kyUtil::TaskStatus::cancelRequested);
     m_task->status.setCancellable(false);

@@ -65,12 +65,15 @@ struct ProgressWindowDouble : ZnThreadedTaskProgressUI {
             if (!runner.isFinished())
                 ZnThreadedTaskRunner::sleepOnePoll();
         }
+        if (cancelAfterTheEnd)
+            runner.cancel();
     }
     int shown = 0;
     std::string message;
     bool cancellable = false;
     bool viewFrozen = false;
     bool cancelAtOnce = false;
+    bool cancelAfterTheEnd = false;
 };
 
 class DocumentTest : public ::testing::Test {

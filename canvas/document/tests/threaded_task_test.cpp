@@ -130,6 +130,16 @@ TEST(ThreadedTasks, JobsThatCannotBeCancelledIgnoreCancel)
     EXPECT_FALSE(window.cancellable);
 }
 
+TEST(ThreadedTasks, ACancelAfterTheJobEndedChangesNothing)
+{
+    ProgressWindowDouble window;
+    window.cancelAfterTheEnd = true;
+    ScriptedJob job({100, 100, 1}, true, true);
+    job.released = true;
+    EXPECT_EQ(runThreadedTask(job), kyUtil::TaskStatus::finishedNormally);
+    EXPECT_EQ(window.shown, 1);
+}
+
 TEST(ThreadedTasks, AJobThatSetsNoStateEndsAsNotFinished)
 {
     ScriptedJob job({1, 1, 1}, false, true);
@@ -232,6 +242,26 @@ TEST_F(DocumentTest, ACancelledOpenGivesNoImage)
     ASSERT_NE(plain.image(), nullptr);
     EXPECT_EQ(plain.image()->getXsize(), 64);
     EXPECT_EQ(plain.image()->getYsize(), 48);
+}
+
+// A layered file reports its size as it is read: at 36,000,000 pixels x
+// layers the window appears (a small file opens without it, above).
+TEST_F(DocumentTest, AnOpenShowsTheWindowOnceTheReaderReportsALargeSize)
+{
+    makeCanvas(6000, 6000);
+    const std::string path = temporaryFolder() + "/large.tif";
+    ASSERT_TRUE(document->saveAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
+    ProgressWindowDouble window;
+    std::string format;
+    bool saveAs = false;
+    kyImageFileInfo info;
+    ZnThreadedTaskOpenFile open(kyString::IString(path.c_str(), kyString::UTF8Encoding),
+                                paint.CreateLayerStack(nullptr), format, saveAs, &info);
+    EXPECT_EQ(runThreadedTask(open), kyUtil::TaskStatus::finishedNormally);
+    EXPECT_EQ(window.shown, 1);
+    EXPECT_EQ(window.message, "Opening...");
+    ASSERT_NE(open.image(), nullptr);
+    EXPECT_EQ(open.image()->getXsize(), 6000);
 }
 
 }  // namespace
