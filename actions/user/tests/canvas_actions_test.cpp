@@ -15,6 +15,8 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/w32/core/constants.h"
+#include "platform/w32/core/message_beep.h"
 #include "services/actions/action_registry.h"
 #include "services/values/array_value.h"
 #include "services/values/dictionary_value.h"
@@ -114,11 +116,13 @@ TEST_F(CanvasActions, GrowCanvasTakesSixTenthsOfTheViewAndBeepsAtTheLimit)
 
     makeCanvas(16, 30000);
     const int before = groups();
+    w32::detail::forgetBeeps();
     ZnGrowCanvasAction atLimit;
     atLimit.dy = 10;
     EXPECT_TRUE(atLimit.perform());
     EXPECT_EQ(canvas().ny, 30000);
     EXPECT_EQ(groups(), before);
+    EXPECT_EQ(w32::detail::beepsSoFar(), std::vector<w32::UINT>{w32::MB_ICONWARNING}) << "the warning beep";
 
     // Numbers from a recording: the largest grows to the limit, a negative
     // one is refused.
