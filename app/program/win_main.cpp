@@ -5,6 +5,7 @@
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
 #include "actions/user/user_actions.h"
+#include "actions/user/canvas_action_registration.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
@@ -241,7 +242,7 @@ bool ZnWinMain::playTestRecording()
     if (!settings.hasRecording())
         return true;
     logStep("start-up: test playback");
-    m_playbackCanvas = std::make_unique<ZnMainCanvasPlayback>(*m_mainFrame->canvas());
+    m_playbackCanvas = std::make_unique<ZnDocumentPlaybackCanvas>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
 }
 
@@ -289,6 +290,7 @@ void ZnWinMain::registerRecordedNames()
     registerLayerActions();
     registerLayersEditorActions();
     installRecordingImageFiles();
+    registerCanvasActions();
 }
 
 void ZnWinMain::initPaintCore()

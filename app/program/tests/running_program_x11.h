@@ -56,7 +56,7 @@ protected:
     {
         m_exited = false;
         m_window = 0;
-        m_child = program_process::start(m_env, {"/NOCHECK"}, true);
+        m_child = program_process::start(m_env, arguments(m_env), true);
         ASSERT_GT(m_child.pid, 0);
         eventually([&] {
             m_window = findViewableWindow(m_display, "Quillmarch");
@@ -72,6 +72,8 @@ protected:
     }
     // Runs before the program starts: files it is to find in its folders.
     virtual void prepare(const PrivateEnvironment&) {}
+    // The program's command line.
+    virtual std::vector<std::string> arguments(const PrivateEnvironment&) const { return {"/NOCHECK"}; }
     // A preference file of the elements, for prepare.
     static void writePreferences(const PrivateEnvironment& env, const std::string& elements)
     {
