@@ -1,0 +1,24 @@
+#include "canvas/pen_input/pen_input_factory.h"
+
+#include "canvas/pen_input/mouse_manager.h"
+#include "canvas/pen_input/pen_pointer_handler.h"
+
+std::unique_ptr<ZnMouseInputHandler> ZnPenInputHandlerFactory::createMouseHandler(ZnWin32Window& window)
+{
+    return std::make_unique<ZnMouseMgr>(window);
+}
+
+std::unique_ptr<ZnInkInputHandler> ZnPenInputHandlerFactory::createInkHandler(ZnWin32Window& window)
+{
+    return ZnInputHandlerFactory::createInkHandler(window);
+}
+
+std::unique_ptr<ZnWintabInputHandler> ZnPenInputHandlerFactory::createWintabHandler(ZnWin32Window& window)
+{
+    return ZnInputHandlerFactory::createWintabHandler(window);
+}
+
+std::unique_ptr<ZnPenPointerInputHandler> ZnPenInputHandlerFactory::createPenPointerHandler(ZnWin32Window& window)
+{
+    return std::make_unique<ZnPenPointerHandler>(window);
+}
