@@ -1,6 +1,7 @@
 #include "canvas/window/sketch_view.h"
 
 #include "canvas/controller/sketch_view_controller.h"
+#include "canvas/pen_input/pen_pointer_handler.h"
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -126,7 +127,8 @@ bool ZnWin32SketchView::create(HWND parent)
 bool ZnWin32SketchView::chooseTabletInput()
 {
     m_inkInput = false;
-    if (penPointerHandler() && penPointerHandler()->isEnabled())
+    auto* pointer = dynamic_cast<ZnPenPointerHandler*>(penPointerHandler());
+    if (pointer && (pointer->isEnabled() || pointer->enablePointerPen()))
         return false;
     auto tryInk = [this] { return inkHandler() && inkHandler()->enableInk(); };
     auto tryWintab = [this] { return wintabHandler() && wintabHandler()->open(); };
@@ -621,6 +623,18 @@ void ZnWin32SketchView::onPenUp(const ZnPenEvent& event)
     ReleaseCapture();
     if (m_controller)
         m_controller->router().onPenUp(event);
+}
+
+void ZnWin32SketchView::onEraserSide()
+{
+    if (m_controller)
+        m_controller->router().onEraserEnd();
+}
+
+void ZnWin32SketchView::onTipSide()
+{
+    if (m_controller)
+        m_controller->router().onTipEnd();
 }
 
 void ZnWin32SketchView::onPenLeave()

@@ -98,6 +98,9 @@ public:
     void onHover(const ZnPenEvent& event) override;
     void onPenUp(const ZnPenEvent& event) override;
     void onPenLeave() override;
+    // The pen's eraser end and its tip reach the tools.
+    void onEraserSide() override;
+    void onTipSide() override;
     // The right button opens the marking menu at the pointer.
     void onRightButtonDown(w32::LPARAM position, w32::WPARAM keys) override;
     // The tools' cursor over the canvas, the arrow over the scroll bars.

@@ -206,6 +206,10 @@ int GetSystemMetrics(int index)
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return 4;
+    case SM_DIGITIZER:
+        // Touches arrive as pointer frames (XInput 2 touches, injected
+        // frames) whenever a device sends them.
+        return NID_READY | NID_MULTI_INPUT | NID_INTEGRATED_TOUCH;
     default:
         return 0;
     }
