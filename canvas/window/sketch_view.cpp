@@ -127,8 +127,9 @@ bool ZnWin32SketchView::create(HWND parent)
 bool ZnWin32SketchView::chooseTabletInput()
 {
     m_inkInput = false;
-    auto* pointer = dynamic_cast<ZnPenPointerHandler*>(penPointerHandler());
-    if (pointer && (pointer->isEnabled() || pointer->enablePointerPen()))
+    ZnPenPointerInputHandler* handler = penPointerHandler();
+    auto* pointer = dynamic_cast<ZnPenPointerHandler*>(handler);
+    if (handler && (handler->isEnabled() || (pointer && pointer->enablePointerPen())))
         return false;
     auto tryInk = [this] { return inkHandler() && inkHandler()->enableInk(); };
     auto tryWintab = [this] { return wintabHandler() && wintabHandler()->open(); };
