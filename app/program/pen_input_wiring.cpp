@@ -1,0 +1,51 @@
+#include "app/program/pen_input_wiring.h"
+
+#include "app/application/application.h"
+#include "app/application/touch_device_list.h"
+#include "app/startup/pointer_api.h"
+#include "canvas/pen_input/pen_input_factory.h"
+#include "canvas/pen_input/pen_input_services.h"
+#include "canvas/touch/gesture_notification_center.h"
+#include "canvas/touch/gesture_tracker.h"
+#include "canvas/touch/windows_touch_device.h"
+
+#include <new>
+
+namespace {
+
+ZnPenInputHandlerFactory g_factory;
+w32::HWND g_mainWindow = nullptr;
+
+float pressureMultiplier() { return ZnApplication::instance()->penPressureMultiplier(); }
+void* mainWindow() { return g_mainWindow; }
+ZnTouchDevice* makeWindowsTouchDevice() { return new (std::nothrow) ZnWinWindowsTouchDevice; }
+
+}  // namespace
+
+void installPenInput()
+{
+    ZnPenInputServices services;
+    services.pressureMultiplier = pressureMultiplier;
+    services.getPointerType = pointerGetType;
+    services.getPointerPenInfo = pointerGetPenInfo;
+    services.getPointerTouchInfo = pointerGetTouchInfo;
+    services.getPointerFramePenInfoHistory = pointerGetFramePenInfoHistory;
+    services.skipPointerFrameMessages = pointerSkipFrameMessages;
+    services.dpiScaleX = dpiScaleX;
+    services.dpiScaleY = dpiScaleY;
+    installPenInputServices(services);
+    ZnInputHandlerFactory::install(&g_factory);
+    ZnGestureSuspension::install(&ZnTouchDeviceList::gestureTracker());
+    ZnWinGestureNotificationCenter::setMainWindowQuery(mainWindow);
+    ZnTouchDeviceList::instance().setDeviceMakers({makeWindowsTouchDevice});
+}
+
+void setGestureMainWindow(w32::HWND window) { g_mainWindow = window; }
+
+void uninstallPenInput()
+{
+    g_mainWindow = nullptr;
+    ZnGestureSuspension::install(nullptr);
+    ZnInputHandlerFactory::install(nullptr);
+    installPenInputServices(ZnPenInputServices());
+}
