@@ -1,12 +1,12 @@
 // The pointer touch device on the canvas window: one finger paints (source
 // 3, pressure 1) once it moved 15 pixels or lifted; a second finger makes it
 // a gesture, which lasts 150 ms past the last lift; pen pointers pass on.
+#include "canvas/touch/windows_touch_device.h"
 #include "canvas/host/paint_core_host.h"
 #include "canvas/pen_input/pen_input_factory.h"
 #include "canvas/pen_input/pen_input_services.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "canvas/touch/tests/recording_centre.h"
-#include "canvas/touch/windows_touch_device.h"
 #include "canvas/window/win_sketch_view_controller.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/testing/w32test.h"
