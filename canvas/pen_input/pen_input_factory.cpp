@@ -2,6 +2,7 @@
 
 #include "canvas/pen_input/mouse_manager.h"
 #include "canvas/pen_input/pen_pointer_handler.h"
+#include "canvas/pen_input/wintab_receiver.h"
 
 std::unique_ptr<ZnMouseInputHandler> ZnPenInputHandlerFactory::createMouseHandler(ZnWin32Window& window)
 {
@@ -15,7 +16,7 @@ std::unique_ptr<ZnInkInputHandler> ZnPenInputHandlerFactory::createInkHandler(Zn
 
 std::unique_ptr<ZnWintabInputHandler> ZnPenInputHandlerFactory::createWintabHandler(ZnWin32Window& window)
 {
-    return ZnInputHandlerFactory::createWintabHandler(window);
+    return std::make_unique<ZnWintabReceiver>(window);
 }
 
 std::unique_ptr<ZnPenPointerInputHandler> ZnPenInputHandlerFactory::createPenPointerHandler(ZnWin32Window& window)
