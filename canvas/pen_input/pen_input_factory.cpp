@@ -1,5 +1,6 @@
 #include "canvas/pen_input/pen_input_factory.h"
 
+#include "canvas/pen_input/ink_receiver.h"
 #include "canvas/pen_input/mouse_manager.h"
 #include "canvas/pen_input/pen_pointer_handler.h"
 #include "canvas/pen_input/wintab_receiver.h"
@@ -11,7 +12,7 @@ std::unique_ptr<ZnMouseInputHandler> ZnPenInputHandlerFactory::createMouseHandle
 
 std::unique_ptr<ZnInkInputHandler> ZnPenInputHandlerFactory::createInkHandler(ZnWin32Window& window)
 {
-    return ZnInputHandlerFactory::createInkHandler(window);
+    return std::make_unique<ZnInkReceiver>(window);
 }
 
 std::unique_ptr<ZnWintabInputHandler> ZnPenInputHandlerFactory::createWintabHandler(ZnWin32Window& window)
