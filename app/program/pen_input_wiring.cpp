@@ -14,6 +14,7 @@
 namespace {
 
 ZnPenInputHandlerFactory g_factory;
+ZnPenTabletReceiverFactory g_toolkitFactory;
 w32::HWND g_mainWindow = nullptr;
 
 float pressureMultiplier() { return ZnApplication::instance()->penPressureMultiplier(); }
@@ -35,6 +36,7 @@ void installPenInput()
     services.dpiScaleY = dpiScaleY;
     installPenInputServices(services);
     ZnInputHandlerFactory::install(&g_factory);
+    kyUI::TabletReceiverFactory::install(&g_toolkitFactory);
     ZnGestureSuspension::install(&ZnTouchDeviceList::gestureTracker());
     ZnWinGestureNotificationCenter::setMainWindowQuery(mainWindow);
     ZnTouchDeviceList::instance().setDeviceMakers({makeWindowsTouchDevice});
@@ -47,5 +49,6 @@ void uninstallPenInput()
     g_mainWindow = nullptr;
     ZnGestureSuspension::install(nullptr);
     ZnInputHandlerFactory::install(nullptr);
+    kyUI::TabletReceiverFactory::install(nullptr);
     installPenInputServices(ZnPenInputServices());
 }

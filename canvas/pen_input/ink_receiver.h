@@ -9,6 +9,7 @@
 #include "canvas/pen_input/input_receiver.h"
 #include "foundation/core/callback_signal.h"
 #include "services/shell/timer.h"
+#include "ui/win32/tablet_receivers.h"
 #include "windows/window/input_handlers.h"
 
 #include <memory>
@@ -35,7 +36,8 @@ private:
     kyTimer m_watchdogTimer{kWatchdogMilliseconds, true};
 };
 
-class ZnInkReceiver : public ZnInkInputHandler, public ZnInputReceiver {
+// A program window's Ink handler, or a toolkit window's Ink receiver.
+class ZnInkReceiver : public ZnInkInputHandler, public kyUI::TabletInkReceiver, public ZnInputReceiver {
 public:
     explicit ZnInkReceiver(ZnWin32Window& window);
     explicit ZnInkReceiver(ZnDeviceEventHandler& handler);

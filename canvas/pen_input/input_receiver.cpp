@@ -80,13 +80,13 @@ void ZnInputReceiver::targetTipSide()
 
 bool ZnInputReceiver::targetAcceptsTabletPackets() const
 {
-    return m_eventHandler ? m_eventHandler->acceptsTabletPackets() : m_window->isMouseInside();
+    return m_eventHandler ? m_eventHandler->acceptsTabletInput() : m_window->isMouseInside();
 }
 
 bool ZnInputReceiver::targetWintabActive() const
 {
     if (m_eventHandler)
-        return m_eventHandler->isWintabActive();
+        return m_eventHandler->isWintabOpen();
     return m_window->wintabHandler() && m_window->wintabHandler()->isEnabled();
 }
 

@@ -2,25 +2,12 @@
 // ZnInputReceiver: the base of a window's input receivers (the mouse
 // manager, the Ink and Wintab receivers, the pen pointer handler). Each
 // serves either a program window or a toolkit window's device-event
-// handler, and calls the pen operations of whichever it serves.
+// handler (ui/win32), and calls the pen operations of whichever it serves.
 #include "platform/w32/core/types.h"
+#include "ui/win32/device_event_handler.h"
 #include "windows/records/pen_event.h"
 
 class ZnWin32Window;
-
-// What a toolkit window offers an Ink or Wintab receiver it owns.
-class ZnDeviceEventHandler {
-public:
-    virtual ~ZnDeviceEventHandler() = default;
-    virtual w32::HWND windowHandle() = 0;
-    virtual void onPenDown(const ZnPenEvent&) {}
-    virtual void onPenDrag(const ZnPenEvent&) {}
-    virtual void onPenUp(const ZnPenEvent&) {}
-    virtual void onEraserSide() {}
-    virtual void onTipSide() {}
-    virtual bool acceptsTabletPackets() { return false; }
-    virtual bool isWintabActive() { return false; }
-};
 
 // Bit 0 Shift, bit 1 Ctrl, as the keys stand now.
 int keyModifiers();

@@ -24,3 +24,13 @@ std::unique_ptr<ZnPenPointerInputHandler> ZnPenInputHandlerFactory::createPenPoi
 {
     return std::make_unique<ZnPenPointerHandler>(window);
 }
+
+std::unique_ptr<kyUI::TabletInkReceiver> ZnPenTabletReceiverFactory::makeInkReceiver(ZnDeviceEventHandler& relay)
+{
+    return std::make_unique<ZnInkReceiver>(relay);
+}
+
+std::unique_ptr<kyUI::TabletWintabReceiver> ZnPenTabletReceiverFactory::makeWintabReceiver(ZnDeviceEventHandler& relay)
+{
+    return std::make_unique<ZnWintabReceiver>(relay);
+}

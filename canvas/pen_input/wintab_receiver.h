@@ -7,9 +7,11 @@
 // outside the window are dropped and passed on. User-interface thread only.
 #include "canvas/pen_input/input_receiver.h"
 #include "canvas/pen_input/wintab_device.h"
+#include "ui/win32/tablet_receivers.h"
 #include "windows/window/input_handlers.h"
 
-class ZnWintabReceiver : public ZnWintabInputHandler, public ZnInputReceiver {
+// A program window's Wintab handler, or a toolkit window's Wintab receiver.
+class ZnWintabReceiver : public ZnWintabInputHandler, public kyUI::TabletWintabReceiver, public ZnInputReceiver {
 public:
     explicit ZnWintabReceiver(ZnWin32Window& window);
     explicit ZnWintabReceiver(ZnDeviceEventHandler& handler);
@@ -27,6 +29,7 @@ public:
     bool isEnabled() const override { return m_enabled; }
     bool open() override { return enableWintab(); }
     void close() override { disableWintab(); }
+    bool isOpen() const override { return m_enabled; }
     void onMouseEnter() override { bringContextToFront(); }
 
     kyWintabDevice& device() { return m_device; }

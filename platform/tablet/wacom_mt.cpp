@@ -1,5 +1,7 @@
 #include "platform/tablet/wacom_mt.h"
 
+#include "platform/tablet/library_exports.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -85,12 +87,7 @@ int registerFingerRead(int deviceId, WacomMTHitRect*, int, WMT_FINGER_CALLBACK c
 
 int unused() { return 0; }
 
-struct Export {
-    const char* name;
-    void* function;
-};
-
-const Export kExports[] = {
+const tablet::LibraryExport kExports[] = {
     {"WacomMTInitialize", reinterpret_cast<void*>(initialize)},
     {"WacomMTQuit", reinterpret_cast<void*>(quit)},
     {"WacomMTGetAttachedDeviceIDs", reinterpret_cast<void*>(unused)},
@@ -104,14 +101,6 @@ const Export kExports[] = {
     {"WacomMTRegisterBlobReadHWND", reinterpret_cast<void*>(unused)},
     {"WacomMTRegisterRawReadHWND", reinterpret_cast<void*>(unused)},
 };
-
-bool sameName(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
 
 // The callbacks are called without the library's lock, as a library on
 // its own threads would.
@@ -175,7 +164,7 @@ void onThread(bool wait, Run run, Args... args)
 w32::HMODULE loadLibrary(const char* name)
 {
     std::lock_guard<std::mutex> lock(library().lock);
-    if (!library().present || !name || !sameName(name, "wacommt.dll"))
+    if (!library().present || !name || !tablet::sameLibraryName(name, "wacommt.dll"))
         return nullptr;
     ++library().loads;
     return theModule();
@@ -186,12 +175,7 @@ void* procAddress(w32::HMODULE module, const char* name)
     if (module != theModule() || !name)
         return nullptr;
     std::lock_guard<std::mutex> lock(library().lock);
-    if (library().missing == name)
-        return nullptr;
-    for (const Export& e : kExports)
-        if (std::strcmp(e.name, name) == 0)
-            return e.function;
-    return nullptr;
+    return tablet::findExport(kExports, name, library().missing.c_str());
 }
 
 bool freeLibrary(w32::HMODULE module)

@@ -1,5 +1,7 @@
 #include "platform/tablet/wintab32.h"
 
+#include "platform/tablet/library_exports.h"
+
 #include "platform/w32/w32.h"
 
 #include <algorithm>
@@ -203,12 +205,7 @@ w32::BOOL enableContext(HCTX context, w32::BOOL enable)
     return w32::TRUE;
 }
 
-struct Export {
-    const char* name;
-    void* function;
-};
-
-const Export kExports[] = {
+const tablet::LibraryExport kExports[] = {
     {"WTInfoA", reinterpret_cast<void*>(info)},
     {"WTOpenA", reinterpret_cast<void*>(open)},
     {"WTQueueSizeSet", reinterpret_cast<void*>(queueSizeSet)},
@@ -220,20 +217,12 @@ const Export kExports[] = {
     {"WTEnable", reinterpret_cast<void*>(enableContext)},
 };
 
-bool sameName(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
-
 }  // namespace
 
 w32::HMODULE loadLibrary(const char* name)
 {
     if (!driver().installed || !driver().tablet.present || !name ||
-        !(sameName(name, "Wintab32") || sameName(name, "Wintab32.dll")))
+        !(tablet::sameLibraryName(name, "Wintab32") || tablet::sameLibraryName(name, "Wintab32.dll")))
         return nullptr;
     ++driver().loads;
     return theModule();
@@ -243,13 +232,7 @@ void* procAddress(w32::HMODULE module, const char* name)
 {
     if (module != theModule() || !name)
         return nullptr;
-    const char* missing = driver().tablet.missing;
-    if (missing && std::strcmp(missing, name) == 0)
-        return nullptr;
-    for (const Export& e : kExports)
-        if (std::strcmp(e.name, name) == 0)
-            return e.function;
-    return nullptr;
+    return tablet::findExport(kExports, name, driver().tablet.missing);
 }
 
 bool freeLibrary(w32::HMODULE module)

@@ -5,6 +5,7 @@
 // the window, and an open that fails and is tried again.
 #include "canvas/pen_input/wintab_receiver.h"
 #include "canvas/pen_input/mouse_manager.h"
+#include "canvas/pen_input/pen_input_factory.h"
 #include "canvas/pen_input/tests/pen_window.h"
 #include "platform/w32/testing/w32test.h"
 
@@ -160,6 +161,39 @@ TEST_F(Wintab, PacketsWhileThePointerIsOutsideAreDroppedAndPassedOn)
     packet(outX(201), outY(100), 500, 1);
     EXPECT_EQ(window.calls, std::vector<std::string>{});
     EXPECT_EQ(fake::queued(receiver().context()), 0);
+}
+
+// A toolkit window's receiver reaches it through its device-event relay.
+struct Relay : ZnDeviceEventHandler {
+    HWND handle = nullptr;
+    std::vector<std::string> calls;
+    HWND windowHandle() override { return handle; }
+    void onPenDown(const ZnPenEvent&) override { calls.push_back("down"); }
+    void onPenUp(const ZnPenEvent&) override { calls.push_back("up"); }
+    void onEraserSide() override { calls.push_back("eraser"); }
+    bool acceptsTabletInput() override { return true; }
+};
+
+TEST_F(Wintab, AToolkitWindowsReceiverCallsItsRelay)
+{
+    Relay relay;
+    relay.handle = window.handle();
+    ZnPenTabletReceiverFactory factory;
+    std::unique_ptr<kyUI::TabletWintabReceiver> made = factory.makeWintabReceiver(relay);
+    auto& toolkit = dynamic_cast<ZnWintabReceiver&>(*made);
+    ASSERT_TRUE(toolkit.open());
+    EXPECT_TRUE(toolkit.isOpen());
+    for (const PACKET& p :
+         {PACKET{2, 1, outX(200), outY(100), 0, 500, 0, 0, 0}, PACKET{2, 0, outX(200), outY(100), 0, 0, 0, 0, 0}}) {
+        fake::queuePacket(toolkit.context(), p);
+        MSG m;
+        ASSERT_TRUE(PeekMessageW(&m, window.handle(), WT_PACKET, WT_PACKET, PM_REMOVE));
+        toolkit.onPacket(m.wParam, m.lParam);
+    }
+    EXPECT_EQ(relay.calls, (std::vector<std::string>{"eraser", "down", "up"}));
+    EXPECT_EQ(window.calls, std::vector<std::string>{});
+    toolkit.close();
+    EXPECT_FALSE(toolkit.isOpen());
 }
 
 TEST_F(Wintab, AFailedOpenLeavesTheDeviceFreeForTheNextAttempt)

@@ -89,6 +89,20 @@ TEST_F(Gestures, ASpreadHoldStartsTheTransformOnlyBeyondEightMillimetres)
     EXPECT_FALSE(transform().twoFingers.active);
 }
 
+TEST_F(Gestures, TwoSetsKeepTheirHoldsApart)
+{
+    ZnGestureSet other;
+    set.dispatch(finger(1, kDown, 100, 100, 10, 10));
+    other.dispatch(finger(1, kDown, 300, 50, 60, 5));
+    auto& mine = transform();
+    auto& theirs = *static_cast<ZnTwoFingerFreeXformGes*>(other.gestures()[1].get());
+    EXPECT_EQ(mine.oneFinger.held.x, 100.0f);
+    EXPECT_EQ(theirs.oneFinger.held.x, 300.0f);
+    other.dispatch(finger(1, kUp, 300, 50, 60, 5));
+    EXPECT_EQ(theirs.state, &theirs.idle);
+    EXPECT_EQ(mine.state, &mine.oneFinger);
+}
+
 TEST_F(Gestures, ASuspensionEndsARunningTransformAndDropsWhatFollows)
 {
     set.start();

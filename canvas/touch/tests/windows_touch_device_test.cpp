@@ -5,6 +5,7 @@
 #include "canvas/host/paint_core_host.h"
 #include "canvas/pen_input/pen_input_factory.h"
 #include "canvas/pen_input/pen_input_services.h"
+#include "canvas/testing/frame_host.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "canvas/touch/tests/recording_centre.h"
 #include "canvas/window/win_sketch_view_controller.h"
@@ -23,14 +24,6 @@ namespace {
 
 bool bitmapCanvas() { return false; }
 
-struct FrameHost : ZnWin32Window {
-    bool make(int width, int height)
-    {
-        registerClass(u"TouchTestFrame", nullptr, nullptr, nullptr, 0);
-        return createAt(u"TouchTestFrame", u"", nullptr, WS_POPUP | WS_VISIBLE, 0, nullptr, 0, 0, width, height);
-    }
-};
-
 class WindowsTouch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,7 +37,7 @@ protected:
         installPaintCoreHostCallbacks();
         paintcore::PaintManager::Instance().Startup();
         ZnWin32SketchView::setCanvasRotationQuery(bitmapCanvas);
-        ASSERT_TRUE(frame.make(400, 300));
+        ASSERT_TRUE(frame.make(400, 300, 0, 0));
         controller = std::make_unique<ZnWinSketchViewController>();
         ASSERT_TRUE(controller->attachToWindow(frame.handle()));
         ZnSketchViewController::setCurrent(controller.get());

@@ -4,6 +4,7 @@
 #include "canvas/window/win_sketch_view_controller.h"
 
 #include "canvas/host/paint_core_host.h"
+#include "canvas/testing/frame_host.h"
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -28,14 +29,6 @@ namespace {
 
 bool wantOpenGL() { return true; }
 bool wantBitmap() { return false; }
-
-struct FrameHost : ZnWin32Window {
-    bool make(int width, int height)
-    {
-        registerClass(u"SketchViewTestFrame", nullptr, nullptr, nullptr, 0);
-        return createAt(u"SketchViewTestFrame", u"", nullptr, WS_POPUP | WS_VISIBLE, 0, nullptr, 20, 30, width, height);
-    }
-};
 
 class SketchView : public ::testing::Test {
 protected:
