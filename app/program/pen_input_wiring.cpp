@@ -7,6 +7,7 @@
 #include "canvas/pen_input/pen_input_services.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "canvas/touch/wacom_touch_device.h"
 #include "canvas/touch/windows_touch_device.h"
 
 #include <new>
@@ -39,7 +40,9 @@ void installPenInput()
     kyUI::TabletReceiverFactory::install(&g_toolkitFactory);
     ZnGestureSuspension::install(&ZnTouchDeviceList::gestureTracker());
     ZnWinGestureNotificationCenter::setMainWindowQuery(mainWindow);
-    ZnTouchDeviceList::instance().setDeviceMakers({makeWindowsTouchDevice});
+    // The pointer touch device first; the tablet maker's library (absent
+    // here) only when that does not start.
+    ZnTouchDeviceList::instance().setDeviceMakers({makeWindowsTouchDevice, makeWinWacomTouchDevice});
 }
 
 void setGestureMainWindow(w32::HWND window) { g_mainWindow = window; }

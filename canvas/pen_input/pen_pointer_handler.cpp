@@ -40,12 +40,25 @@ unsigned ZnPenPointerHandler::historyStep(unsigned entries)
     return entries > 64 ? 16 : entries > 32 ? 8 : entries > 16 ? 4 : entries > 8 ? 2 : 1;
 }
 
-void ZnPenPointerHandler::updateRatio(const POINTER_PEN_INFO& record)
+ZnPenPointerHandler::Frame ZnPenPointerHandler::currentFrame() const
+{
+    Frame frame;
+    frame.screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    frame.screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    POINT origin{0, 0};
+    ClientToScreen(m_window->handle(), &origin);
+    frame.clientLeft = origin.x;
+    frame.clientTop = origin.y;
+    frame.modifiers = keyModifiers();
+    return frame;
+}
+
+void ZnPenPointerHandler::updateRatio(const POINTER_PEN_INFO& record, const Frame& frame)
 {
     HimetricRatio& ratio = m_ratiosByDevice[record.pointerInfo.sourceDevice];
     if (ratio.samples < kCalibrationSamples) {
-        const long dx = record.pointerInfo.ptPixelLocationRaw.x - GetSystemMetrics(SM_XVIRTUALSCREEN);
-        const long dy = record.pointerInfo.ptPixelLocationRaw.y - GetSystemMetrics(SM_YVIRTUALSCREEN);
+        const long dx = record.pointerInfo.ptPixelLocationRaw.x - frame.screenLeft;
+        const long dy = record.pointerInfo.ptPixelLocationRaw.y - frame.screenTop;
         // A sample on the virtual screen's left or top edge has no ratio.
         if (dx != 0 && dy != 0) {
             const float rx = float(record.pointerInfo.ptHimetricLocationRaw.x) / float(dx);
@@ -60,34 +73,33 @@ void ZnPenPointerHandler::updateRatio(const POINTER_PEN_INFO& record)
     m_currentRatioY = ratio.ratioY;
 }
 
-void ZnPenPointerHandler::screenPosition(const POINTER_PEN_INFO& record, float* x, float* y)
+void ZnPenPointerHandler::screenPosition(const POINTER_PEN_INFO& record, const Frame& frame, float* x, float* y)
 {
-    updateRatio(record);
+    updateRatio(record, frame);
     const POINTER_INFO& info = record.pointerInfo;
     // Until a device has a usable sample its pixel location stands in.
-    *x = m_currentRatioX != 0.0f
-             ? float(info.ptHimetricLocationRaw.x) / m_currentRatioX + float(GetSystemMetrics(SM_XVIRTUALSCREEN))
-             : float(info.ptPixelLocationRaw.x);
-    *y = m_currentRatioY != 0.0f
-             ? float(info.ptHimetricLocationRaw.y) / m_currentRatioY + float(GetSystemMetrics(SM_YVIRTUALSCREEN))
-             : float(info.ptPixelLocationRaw.y);
+    *x = m_currentRatioX != 0.0f ? float(info.ptHimetricLocationRaw.x) / m_currentRatioX + float(frame.screenLeft)
+                                 : float(info.ptPixelLocationRaw.x);
+    *y = m_currentRatioY != 0.0f ? float(info.ptHimetricLocationRaw.y) / m_currentRatioY + float(frame.screenTop)
+                                 : float(info.ptPixelLocationRaw.y);
 }
 
-ZnPenEvent ZnPenPointerHandler::makeEvent(const POINTER_PEN_INFO& record)
+ZnPenEvent ZnPenPointerHandler::makeEvent(const POINTER_PEN_INFO& record) { return makeEvent(record, currentFrame()); }
+
+ZnPenEvent ZnPenPointerHandler::makeEvent(const POINTER_PEN_INFO& record, const Frame& frame)
 {
-    updateRatio(record);
+    updateRatio(record, frame);
     float x = 0.0f, y = 0.0f;
-    screenPosition(record, &x, &y);
+    screenPosition(record, frame, &x, &y);
     if (!isWindows81OrLater()) {
         x /= penDpiScaleX();
         y /= penDpiScaleY();
     }
     const float wholeX = std::trunc(x), wholeY = std::trunc(y);
-    POINT client{static_cast<LONG>(wholeX), static_cast<LONG>(wholeY)};
-    ScreenToClient(m_window->handle(), &client);
+    const POINT client{static_cast<LONG>(wholeX) - frame.clientLeft, static_cast<LONG>(wholeY) - frame.clientTop};
     const float pressure = pressureCurve(ZnPressurePath::Pointer).Map(static_cast<std::int32_t>(record.pressure));
     return ZnPenEvent(float(client.x) + (x - wholeX),
-                      float(m_window->clientHeight()) - (float(client.y) + (y - wholeY)), pressure, keyModifiers(),
+                      float(m_window->clientHeight()) - (float(client.y) + (y - wholeY)), pressure, frame.modifiers,
                       ZnPenEvent::kPen, 1.0f);
 }
 
@@ -101,7 +113,8 @@ bool ZnPenPointerHandler::handleMessage(UINT message, WPARAM wParam, LPARAM)
     if (!penPointerType(pointerId, &type) || type != PT_PEN || !penPointerPenInfo(pointerId, &record))
         return false;
     setInverted((record.penFlags & (PEN_FLAG_INVERTED | PEN_FLAG_ERASER)) != 0);
-    const ZnPenEvent event = makeEvent(record);
+    const Frame frame = currentFrame();
+    const ZnPenEvent event = makeEvent(record, frame);
     const UINT32 flags = HIWORD(wParam);
     switch (message) {
     case WM_POINTERDOWN:
@@ -126,14 +139,14 @@ bool ZnPenPointerHandler::handleMessage(UINT message, WPARAM wParam, LPARAM)
         // A hovering pen is left to the default procedure's mouse moves.
         if (!(flags & kInContact))
             return false;
-        deliverHistory(pointerId);
+        deliverHistory(pointerId, frame);
         return true;
     default:
         return false;
     }
 }
 
-void ZnPenPointerHandler::deliverHistory(UINT32 pointerId)
+void ZnPenPointerHandler::deliverHistory(UINT32 pointerId, const Frame& frame)
 {
     UINT32 entries = 0, pointers = 0;
     if (!penPointerFrameHistory(pointerId, &entries, &pointers, nullptr) || entries == 0 || pointers == 0)
@@ -152,11 +165,11 @@ void ZnPenPointerHandler::deliverHistory(UINT32 pointerId)
     if (penPointerFrameHistory(pointerId, &entries, &pointers, buffer) &&
         std::uint64_t(entries) * pointers <= capacity) {
         const unsigned step = historyStep(entries);
-        for (long frame = long(entries) - 1; frame >= 0; frame -= long(step))
+        for (long entry = long(entries) - 1; entry >= 0; entry -= long(step))
             for (UINT32 p = 0; p < pointers; ++p) {
-                const POINTER_PEN_INFO& record = buffer[std::size_t(frame) * pointers + p];
+                const POINTER_PEN_INFO& record = buffer[std::size_t(entry) * pointers + p];
                 if (record.pointerInfo.pointerId == pointerId)
-                    m_window->onPenDrag(makeEvent(record));
+                    m_window->onPenDrag(makeEvent(record, frame));
             }
     }
     // The frame's records are delivered: its other messages go.

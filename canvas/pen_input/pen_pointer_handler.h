@@ -45,9 +45,19 @@ public:
     static unsigned historyStep(unsigned entries);
 
 private:
-    void updateRatio(const w32::POINTER_PEN_INFO& record);
-    void screenPosition(const w32::POINTER_PEN_INFO& record, float* x, float* y);
-    void deliverHistory(w32::UINT32 pointerId);
+    // What every record of one message shares, read once a message rather
+    // than for every record: where the virtual screen and the client area
+    // lie, and the keyboard modifiers.
+    struct Frame {
+        w32::LONG screenLeft = 0, screenTop = 0;
+        w32::LONG clientLeft = 0, clientTop = 0;
+        int modifiers = 0;
+    };
+    Frame currentFrame() const;
+    ZnPenEvent makeEvent(const w32::POINTER_PEN_INFO& record, const Frame& frame);
+    void updateRatio(const w32::POINTER_PEN_INFO& record, const Frame& frame);
+    void screenPosition(const w32::POINTER_PEN_INFO& record, const Frame& frame, float* x, float* y);
+    void deliverHistory(w32::UINT32 pointerId, const Frame& frame);
 
     std::map<w32::HANDLE, HimetricRatio> m_ratiosByDevice;
     float m_currentRatioX = 0.0f;

@@ -2,6 +2,7 @@
 // when a spread hold turns into a transform, what the solver reports
 // (rotation snaps, zoom clamped while the pan follows the fingers), the
 // double tap's timings, and a suspension ending a running transform.
+#include "canvas/testing/test_view_controller.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "canvas/touch/tests/recording_centre.h"
 #include "paintcore/layers/view_transform.h"
@@ -121,6 +122,39 @@ TEST_F(Gestures, ASuspensionEndsARunningTransformAndDropsWhatFollows)
     set.waitUntilIdle();
     EXPECT_EQ(centre.log(), (std::vector<std::string>{"began", "ended"}));
     set.stop();
+}
+
+// The canvas's pen routing suspends the installed tracker on a press and
+// resumes it on the release.
+TEST_F(Gestures, APenPressOnTheCanvasEndsTheTransformAndHoldsGesturesUntilItLifts)
+{
+    TestViewController view;
+    ZnGestureTracker tracker;
+    ZnGestureSuspension::install(&tracker);
+    const int id = tracker.registerDevice(0);
+    tracker.postContact(id, finger(1, kDown, 100, 100, 10, 10));
+    tracker.postContact(id, finger(2, kDown, 300, 100, 60, 10));
+    tracker.postContact(id, finger(2, kMove, 320, 100, 70, 10));
+    tracker.waitUntilIdle(id);
+    ASSERT_EQ(centre.log(), std::vector<std::string>{"began"});
+    const ZnPenEvent pen(50, 50, 0.5f, 0, ZnPenEvent::kPen, 1.0f);
+    view.router().onPenDown(pen);
+    tracker.waitUntilIdle(id);
+    EXPECT_EQ(centre.log(), (std::vector<std::string>{"began", "ended"}));
+    tracker.postContact(id, finger(1, kDown, 100, 100, 10, 10));
+    tracker.postContact(id, finger(2, kDown, 300, 100, 60, 10));
+    tracker.postContact(id, finger(2, kMove, 340, 100, 75, 10));
+    tracker.waitUntilIdle(id);
+    EXPECT_EQ(centre.log().size(), 2u) << "nothing while the pen is down";
+    view.router().onPenUp(pen);
+    tracker.postContact(id, finger(3, kDown, 100, 100, 10, 10));
+    tracker.postContact(id, finger(4, kDown, 300, 100, 60, 10));
+    tracker.postContact(id, finger(4, kMove, 340, 100, 75, 10));
+    tracker.waitUntilIdle(id);
+    EXPECT_EQ(centre.log().back(), "began") << "gestures again once it lifted";
+    tracker.unregisterDevice(id);
+    EXPECT_EQ(tracker.setCount(), 0u);
+    ZnGestureSuspension::install(nullptr);
 }
 
 TEST(FreeTransformSolver, RotationSnapsToNoughtAndHalfATurn)
