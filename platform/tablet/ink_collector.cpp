@@ -150,9 +150,11 @@ private:
 
 class Collector;
 
+// Each keeps its collector alive while it lives.
 class ConnectionPoint : public Counted<IConnectionPoint> {
 public:
-    explicit ConnectionPoint(Collector& owner) : m_owner(owner) {}
+    explicit ConnectionPoint(Collector& owner);
+    ~ConnectionPoint() override;
     HRESULT Advise(IUnknown* sink, w32::DWORD* cookie) override;
     HRESULT Unadvise(w32::DWORD cookie) override;
 
@@ -162,7 +164,8 @@ private:
 
 class Container : public Counted<IConnectionPointContainer> {
 public:
-    explicit Container(Collector& owner) : m_owner(owner) {}
+    explicit Container(Collector& owner);
+    ~Container() override;
     HRESULT FindConnectionPoint(const char* iid, IConnectionPoint** point) override;
 
 private:
@@ -188,7 +191,6 @@ public:
     {
         if (std::strcmp(iid, IID_IConnectionPointContainer) == 0) {
             *out = new Container(*this);
-            AddRef();  // the container keeps its collector
             return S_OK;
         }
         return Counted<IInkCollector>::QueryInterface(iid, out);
@@ -245,6 +247,11 @@ public:
     std::set<int> interest{ICEI_CursorDown, ICEI_Stroke};
     IDispatch* sink = nullptr;
 };
+
+ConnectionPoint::ConnectionPoint(Collector& owner) : m_owner(owner) { m_owner.AddRef(); }
+ConnectionPoint::~ConnectionPoint() { m_owner.Release(); }
+Container::Container(Collector& owner) : m_owner(owner) { m_owner.AddRef(); }
+Container::~Container() { m_owner.Release(); }
 
 HRESULT ConnectionPoint::Advise(IUnknown* sink, w32::DWORD* cookie)
 {
