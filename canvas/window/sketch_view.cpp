@@ -2,6 +2,7 @@
 
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/pen_input/pen_pointer_handler.h"
+#include "canvas/pen_input/wintab_receiver.h"
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -145,6 +146,16 @@ bool ZnWin32SketchView::chooseTabletInput()
         std::printf("using Ink.\n");
     std::fflush(stdout);
     return m_inkInput;
+}
+
+void ZnWin32SketchView::discardPendingPenInput()
+{
+    if (m_inkInput) {
+        discardMessages(WM_APP + 3);
+        discardMessages(WM_APP + 5);
+    } else if (auto* wintab = dynamic_cast<ZnWintabReceiver*>(wintabHandler())) {
+        wintab->discardPressedPackets();
+    }
 }
 
 void ZnWin32SketchView::firstCanvasSize(int clientWidth, int clientHeight, int barWidth, int barHeight, int* width,

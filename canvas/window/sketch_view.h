@@ -37,6 +37,9 @@ public:
     // the environment Ink then Wintab. Answers whether Ink is the path.
     bool chooseTabletInput();
     bool usesInkInput() const { return m_inkInput; }
+    // Drops the pen input still queued: the ink path's packet and in-air
+    // messages, else the Wintab packets of a pressed pen.
+    void discardPendingPenInput();
     // A stack of that size shown through this window; the stack's slot.
     int createCanvas(int width, int height);
     // A stack of that size without a window picture of its own; it becomes

@@ -321,6 +321,28 @@ struct ScriptedFactory : ZnInputHandlerFactory {
     }
 };
 
+TEST_F(SketchView, DiscardingPendingPenInputDropsTheInkPathsPacketsOnly)
+{
+    ScriptedFactory factory;
+    ZnInputHandlerFactory::install(&factory);
+    TabletChoice choice;
+    choice.ink = true;
+    g_tablet = &choice;
+    attach(60, 40);
+    ZnWin32SketchView& view = controller->window();
+    ASSERT_TRUE(view.usesInkInput());
+    for (UINT m : {WM_APP + 3, WM_APP + 5, WM_APP + 7, WM_APP + 3})
+        PostMessageW(view.handle(), m, 0, 0);
+    view.discardPendingPenInput();
+    MSG left;
+    std::vector<UINT> kept;
+    while (PeekMessageW(&left, view.handle(), WM_APP + 1, WM_APP + 7, PM_REMOVE))
+        kept.push_back(left.message);
+    EXPECT_EQ(kept, std::vector<UINT>{WM_APP + 7});
+    ZnInputHandlerFactory::install(nullptr);
+    g_tablet = nullptr;
+}
+
 TEST_F(SketchView, TheTabletPathIsThePointerElseWintabThenInkOrInkFirstWhenAsked)
 {
     struct Case {
