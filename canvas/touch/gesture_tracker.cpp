@@ -1,6 +1,9 @@
 #include "canvas/touch/gesture_tracker.h"
 
 #include "foundation/threads/thread.h"
+#include "platform/w32/w32.h"
+
+#include <thread>
 
 ZnGestureSet::ZnGestureSet()
 {
@@ -17,6 +20,7 @@ void ZnGestureSet::start()
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stopRequested = false;
+        m_finished = false;
     }
     m_worker = std::make_unique<kyThread::Thread>(run, this);
     if (m_worker->start().code() != 0)
@@ -32,6 +36,18 @@ void ZnGestureSet::stop()
         m_stopRequested = true;
     }
     m_wake.notify_all();
+    // The worker may be waiting for this thread to take a gesture message
+    // it sent (to the main window): serve sent messages until it has left.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_finished)
+                break;
+        }
+        w32::MSG message;
+        w32::PeekMessageW(&message, nullptr, 0, 0, w32::PM_NOREMOVE);
+        std::this_thread::yield();
+    }
     m_worker->wait();
     m_worker.reset();
 }
@@ -99,6 +115,7 @@ void ZnGestureSet::loop()
         m_busy = false;
         m_idle.notify_all();
     }
+    m_finished = true;
     m_idle.notify_all();
 }
 

@@ -34,6 +34,8 @@ public:
     ZnGestureSet& operator=(const ZnGestureSet&) = delete;
 
     void start();
+    // Waits for the worker to leave, serving the messages it sends to this
+    // thread meanwhile.
     void stop();
     // Dropped while suspended.
     void post(const ZnTouchContact& contact);
@@ -64,6 +66,7 @@ private:
     bool m_suspended = false;
     bool m_resetPending = false;
     bool m_busy = false;
+    bool m_finished = false;  // the worker has left its loop
 };
 
 class ZnGestureTracker : public ZnGestureSuspension {

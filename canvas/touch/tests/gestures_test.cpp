@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/w32/testing/w32test.h"
+
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -155,6 +159,45 @@ TEST_F(Gestures, APenPressOnTheCanvasEndsTheTransformAndHoldsGesturesUntilItLift
     tracker.unregisterDevice(id);
     EXPECT_EQ(tracker.setCount(), 0u);
     ZnGestureSuspension::install(nullptr);
+}
+
+// The window-message centre, noting when a begin is on its way.
+class SendingCentre : public ZnWinGestureNotificationCenter {
+public:
+    SendingCentre() { install(this); }
+    ~SendingCentre() { install(nullptr); }
+    void transformBegan() override
+    {
+        sending = true;
+        ZnWinGestureNotificationCenter::transformBegan();
+    }
+    std::atomic<bool> sending{false};
+};
+
+w32::HWND g_mainWindow = nullptr;
+void* mainWindow() { return g_mainWindow; }
+
+// The worker sends the begin to the main window on this thread and waits;
+// stopping its set from this thread must not wait for it forever.
+TEST(GestureSet, StoppingServesTheMessageItsWorkerWaitsOn)
+{
+    setGestureView(ZnGestureView{startView, rotating});
+    w32test::Spy spy;
+    g_mainWindow = spy.create(w32::WS_POPUP, 0, 0, 100, 100);
+    ZnWinGestureNotificationCenter::setMainWindowQuery(mainWindow);
+    SendingCentre centre;
+    ZnGestureSet set;
+    set.start();
+    set.post(finger(1, kDown, 100, 100, 10, 10));
+    set.post(finger(2, kDown, 300, 100, 60, 10));
+    set.post(finger(2, kMove, 320, 100, 70, 10));
+    while (!centre.sending)
+        std::this_thread::yield();
+    set.stop();
+    EXPECT_EQ(spy.count(ZnWinGestureNotificationCenter::kTransformBegan, g_mainWindow), 1);
+    ZnWinGestureNotificationCenter::setMainWindowQuery(nullptr);
+    DestroyWindow(g_mainWindow);
+    setGestureView(ZnGestureView());
 }
 
 TEST(FreeTransformSolver, RotationSnapsToNoughtAndHalfATurn)
