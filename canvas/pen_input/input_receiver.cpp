@@ -6,16 +6,6 @@
 
 using namespace w32;
 
-int keyModifiers()
-{
-    int modifiers = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        modifiers |= ZnPenEvent::kShift;
-    if (GetKeyState(VK_CONTROL) < 0)
-        modifiers |= ZnPenEvent::kCtrl;
-    return modifiers;
-}
-
 void ZnInputReceiver::returnToTip()
 {
     if (!m_inverted)

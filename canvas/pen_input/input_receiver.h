@@ -6,11 +6,9 @@
 #include "platform/w32/core/types.h"
 #include "ui/win32/device_event_handler.h"
 #include "windows/records/pen_event.h"
+#include "windows/window/input_handlers.h"
 
 class ZnWin32Window;
-
-// Bit 0 Shift, bit 1 Ctrl, as the keys stand now.
-int keyModifiers();
 
 class ZnInputReceiver {
 public:
