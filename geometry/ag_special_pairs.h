@@ -1,0 +1,126 @@
+/* Closed-form tools for pairs of special surfaces (plane, cylinder, cone,
+ * sphere, torus): how a pair meets (kind codes with the points, directions
+ * and radii the curve constructors need), the sphere/sphere circle and its
+ * trimming to both surfaces, the common normals of two surfaces, the
+ * three-plane corrector of a surface/surface point, and the small aids and
+ * chain-step tools the conic and rational cubic fitting shares. */
+#ifndef QM_GEOMETRY_AG_SPECIAL_PAIRS_H
+#define QM_GEOMETRY_AG_SPECIAL_PAIRS_H
+
+#include "geometry/ag_curve_surface.h"
+#include "geometry/ag_intersect_headers.h"
+#include "geometry/ag_surface_analytic.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Aids ------------------------------------------------------------------------- */
+
+/* The lines P + s Q and R - t S (dimension dim): 1 with out = P + s Q when
+ * their closest points have s > 1e-5 and t > 1e-5, else 0 with out the
+ * midpoint of P and R. */
+int ag_tangents_apex(const double* P, const double* Q, const double* R, const double* S, double* out, int dim);
+/* The same lines in 3D with unit Q, S: 1 when they meet (closest points
+ * within 1e-6), 2 when they pass each other, both with 0.1 < s/(s+t) < 0.9;
+ * 0 otherwise, both outputs then the midpoint of P and R. */
+int ag_tangents_closest(const double* P, const double* Q, const double* R, const double* S, double* on_first,
+                        double* on_second);
+/* The angles in [0, 2pi), ascending, where a(cos x) +- b(cos x) sin x
+ * vanishes (coefficients from the constant term up); the count, -1 when
+ * a^2 - (1 - x^2) b^2 vanishes identically (or the roots cannot be had).
+ * out needs room for 2 max(2 na, 2 nb + 2) angles. */
+int ag_trig_poly_roots(const double* a, int na, const double* b, int nb, double* out);
+/* 1 when 3D point n of pts lies farther than 1e-6 from points 0 .. n-1. */
+int ag_pt_is_new(const double* pts, int n);
+/* Appends to pts (3 doubles each, *n of them) the curve point of every
+ * data point of the header's ring that ag_pt_is_new accepts, then frees
+ * the ring. */
+void ag_xcs_collect_pts(double* pts, int* n, AG_XCS_HEADER* hdr);
+/* The distinct knots of a surface in u (dir 0) or v (dir 1), from node0's
+ * to noden's, into out (at most cap); the count. */
+int ag_srf_iso_knots(AG_SURFACE* srf, int dir, double* out, int cap);
+/* The crossings of B's knot iso-curves with A, then of A's with B (a pole
+ * side's iso-curve skipped), 3 doubles each into pts (the caller gives
+ * room for all); the count, 0 when an intersection fails (err set). */
+int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err);
+
+/* ---- Pair classifiers --------------------------------------------------------------- */
+
+/* Output slots of the classifiers that report straight lines: line 1 runs
+ * from P to Q with unit direction R, line 2 from S to P2 with unit
+ * direction P3; a single touching point or a reference point on an axis
+ * goes to P4. Which slots are written depends on the kind. */
+typedef struct AG_PAIR_LINES {
+    double P[3], Q[3], R[3];
+    double S[3], P2[3], P3[3];
+    double P4[3];
+} AG_PAIR_LINES;
+
+/* Two planes (PLANE or PLNQUAD): -1 a record fails (err set) or the line
+ * cannot be computed; 0 apart, or no corner of either lies on both sides
+ * of the other plane; 1 they cut along the line through point with unit
+ * direction nB x nA; 2 they coincide, dist = the largest corner distance. */
+int ag_x_pln_pln_class(AG_SURFACE* A, AG_SURFACE* B, double tol, double* point, double* dir, double* dist, int* err);
+/* Plane and cylinder: 0 none, 1 ellipse, 2 circle (P4 the axis point on
+ * the plane, or the foot of the nearer end centre), 3 or 4 touching along
+ * line 1 (4 when exactly one of "the base lies below the plane" and "the
+ * normal points away from the axis" holds), 5 two generators, -1 a line
+ * direction cannot be normalised. */
+int ag_x_pln_cyl_class(const AG_PLANE_DATA* pln, const AG_CYLINDER_DATA* cyl, double tol, AG_PAIR_LINES* out);
+/* Plane and cone: 0 none, 1 ellipse, 2 circle, 3 parabola, 4 hyperbola, 5
+ * or 6 touching along line 1, 7 two generators, 8 only the apex or a
+ * vanishing end circle (P4), 9 one touching point on an end circle (P4),
+ * -1 end-circle results that do not fit together. For the conics P4 is a
+ * point of the section's plane on the axis. */
+int ag_x_pln_cone_class(const AG_PLANE_DATA* pln, const AG_CONE_DATA* cone, double tol, AG_PAIR_LINES* out);
+/* Plane and sphere: 0 none, 4 touching (centre = the point, radius 0),
+ * else the circle's kind from ag_sph_circle_kind with its centre and
+ * radius. */
+int ag_x_pln_sph_class(const AG_PLANE_DATA* pln, const AG_SPHERE_DATA* sph, double tol, double* centre, double* radius);
+/* A circle (centre, radius, unit axis) against the plane (q, n), f the
+ * centre's signed distance: 0 in the plane, 1 / 2 parallel above / below,
+ * 3 / 7 no common point with the centre above / below, 4 / 6 touching
+ * (the point in both slots of pts), 5 two crossings, -1 touching or
+ * missing with the centre within tol of the plane. */
+int ag_x_circle_pln_class(const double* centre, double radius, double tol, double angle, double pts[6],
+                          const double* axis, const double* n, const double* q);
+/* The circle cut from a sphere by the plane (point, normal): 2 the plane
+ * is perpendicular to the pole axis, 3 it holds both poles, else 1. */
+int ag_sph_circle_kind(const AG_SPHERE_DATA* sph, const double* point, const double* normal, double tol, double angle);
+
+/* Two cylinders: 0 none, 1 a general curve, 2 one touching point (P4), 3
+ * or 4 touching along line 1 (inside: 3 when the orientation signs agree;
+ * outside: the reverse), 5 two parallel lines, 6 the same cylinder over
+ * the common length (dist below tol). */
+int ag_x_cyl_cyl_class(const AG_CYLINDER_DATA* c1, const AG_CYLINDER_DATA* c2, double tol, AG_PAIR_LINES* out,
+                       double* dist);
+/* Cylinder and sphere: 0 none, 1 a general curve, 2 touching in one point
+ * (touch), 3 or 4 touching along a circle (first), 5 one circle (first),
+ * 6 one circle (second), 7 two circles (both). */
+int ag_x_cyl_sph_class(const AG_CYLINDER_DATA* cyl, const AG_SPHERE_DATA* sph, double tol, double* first,
+                       double* second, double* touch);
+/* The circle or point where two spheres meet, with the circle kinds on
+ * each (ag_sph_circle_kind). */
+typedef struct AG_SPH_SPH_RESULT {
+    double dist;
+    double point[3];
+    double dir[3];
+    double radius;
+    int kind1, kind2;
+} AG_SPH_SPH_RESULT;
+/* Two spheres: 0 concentric or one inside the other, 1 apart, 2 touching
+ * from inside, 3 from outside (point), 4 the same sphere (dist below tol),
+ * 5 a circle (point its centre, dir its normal, radius). */
+int ag_x_sph_sph_class(const AG_SPHERE_DATA* s1, const AG_SPHERE_DATA* s2, double tol, AG_SPH_SPH_RESULT* out);
+/* 1 when two cone surfaces are the same cone within tol (dist the larger
+ * of the two end measures), else 0 (also when a record fails, err set). */
+int ag_cone_cone_same(int* err, AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist);
+/* 1 when two torus surfaces are the same torus within tol. */
+int ag_tor_tor_same(AG_SURFACE* A, AG_SURFACE* B, int* err, double tol, double* dist);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
