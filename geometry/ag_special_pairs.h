@@ -119,6 +119,30 @@ int ag_cone_cone_same(int* err, AG_SURFACE* A, AG_SURFACE* B, double tol, double
 /* 1 when two torus surfaces are the same torus within tol. */
 int ag_tor_tor_same(AG_SURFACE* A, AG_SURFACE* B, int* err, double tol, double* dist);
 
+/* ---- Surface/surface point correctors ------------------------------------------------ */
+
+/* A parameter rectangle. */
+typedef struct AG_UV_BOX {
+    double umin, vmin, umax, vmax;
+} AG_UV_BOX;
+
+/* Moves both marching records' (u, v) to the point on both surfaces and
+ * the cutting plane (p, q), out the last computed point: the iterations
+ * used (1 to 17) when every surface point of an iteration lies within tol
+ * of its point, 0 not converged, -1 parallel tangent planes, -2 their line
+ * lies in the cutting plane, -3 a (u, v) step cannot be solved. Each step
+ * wraps periodic directions and clamps to the record's box (or the domain
+ * widened by 1e-10). */
+int ag_ssx_correct(AG_SSX_REC* ptA, AG_SSX_REC* ptB, const double* p, const double* q, double* out, double tol);
+/* The same on plain (u, v) pairs clamped to the domains (filled into the
+ * boxes), with normals that fall back to second order at singular points;
+ * tol2 is squared. iterations + 1 (1 to 17) when converged, codes as
+ * above. PA, PB the surface points, dir the unit line direction. */
+int ag_ssx_correct_box(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_UV_BOX* boxA, AG_UV_BOX* boxB, double* PA, double* PB,
+                       const double* p, const double* q, double* out, double* dir, double tol2, double* uvB,
+                       double* uvA);
+void ag_uv_clamp(const AG_UV_BOX* box, double* uv);
+
 #ifdef __cplusplus
 }
 #endif
