@@ -143,6 +143,31 @@ int ag_ssx_correct_box(AG_SURFACE* srfA, AG_SURFACE* srfB, AG_UV_BOX* boxA, AG_U
                        double* uvA);
 void ag_uv_clamp(const AG_UV_BOX* box, double* uv);
 
+/* ---- Sphere/sphere and circle tools ----------------------------------------------------- */
+
+/* The closed-form intersection of two special spheres into the header:
+ * the circle's pieces on both surfaces to x_crvs, a touching point to
+ * x_pts. 1 handled (also with nothing found), 0 on failure (err set by a
+ * callee, or an arc could not be made). */
+int ag_x_sph_sph(AG_XSS_3D_HEADER* hdr, int* err);
+/* The plane of the iso-curve u = x (dir 0) or v = x (dir 1) of a surface
+ * whose iso-curves are lines or plane curves: 1 with a point and the unit
+ * normal, 0 when it cannot be had. */
+int ag_srf_iso_plane(AG_SURFACE* srf, int dir, double x, double* point, double* normal);
+/* Appends to list (4 doubles per point) where the circle crosses the
+ * surface's knot iso-curves (pole sides skipped), each projected onto the
+ * surface near its iso-curve; tol is the parallel tolerance. 0 on error. */
+int ag_circle_srf_isos(AG_SURFACE* srf, const double* centre, const double* axis, double radius, double tol,
+                       AG_CP_LIST* list, int* err);
+/* The circular curve from start through the sweep about the unit axis,
+ * with breakpoints at the listed points (their fourth slot receives their
+ * angle; the list is sorted by it); null when an arc fails. */
+AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius, const double* start, double sweep,
+                         AG_CP_LIST* list);
+/* The spans of the circle spline that lie on both surfaces, chained, to
+ * the header's x_crvs; isolated points on both to x_pts. */
+void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err);
+
 #ifdef __cplusplus
 }
 #endif
