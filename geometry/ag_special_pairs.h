@@ -168,6 +168,57 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
  * the header's x_crvs; isolated points on both to x_pts. */
 void ag_circle_trim_to_srfs(AG_XSS_3D_HEADER* hdr, AG_SPLINE* bs, int* err);
 
+/* ---- Common normals and critical point pairs --------------------------------------------- */
+
+/* Foot points of the common perpendicular of the lines (p, q) (into on_pq)
+ * and (s, r) (into on_sr), unit directions: 1 when found and the joining
+ * vector is perpendicular to both within 1e-7, 0 for parallel lines. */
+int ag_line_line_normal(const double* p, const double* q, const double* r, const double* s, double* on_pq,
+                        double* on_sr);
+/* Pairs (circle point, line point) on common perpendiculars of a circle
+ * (centre, radius R, unit axis) and a line (B, unit A): the count, with the
+ * circle angles and both points (3 doubles each; room for 64). */
+int ag_circle_line_normals(const double* centre, double R, const double* B, const double* A, double* angles,
+                           double* line_pts, double* circle_pts, const double* axis);
+/* Common-perpendicular point pairs of two circles (room for 64). */
+int ag_circle_circle_normals(int* err, const double* N1, const double* N2, const double* C1, double R1,
+                             const double* C2, double R2, double* pts1, double* pts2);
+/* Points of a unit circle (in a cone's frame: apex at the origin, axis z)
+ * whose meridian normal line to the cone is perpendicular to the circle,
+ * with the circle's tangents there (room for 64). */
+int ag_circle_cone_normals(double cot_a, double* tangents, const double* axis, double* pts, const double* centre);
+/* The four unit u perpendicular to D with u . z = +-sin a (two each); 0
+ * when D is parallel to z or no such u exists. */
+int ag_cone_cyl_dirs(double dirs[4][3], const double* D, double sin_a);
+/* 0, 2 or 4 unit u with u . D = -sin a2 and u . z = +s1, then -s1. */
+int ag_cone_cone_dirs(const double* D, double s1, double tan2, double dirs[4][3], int* err);
+/* 0, 1 or 2 points P = B + s D of the line where cot^2 a (Dxy . Pxy)^2 =
+ * G^2 |Pxy|^2, G = Dz (cylinder) or c k + Dz with k = sin a2 / sin a1
+ * (cones); none when the quadratic's leading coefficient vanishes. */
+int ag_cone_cyl_axis_pts(double cot_a, double* pts, const double* D, const double* B);
+int ag_cone_cone_axis_pts(double cot1, double cot2, double c, double* pts, const double* D, const double* B);
+/* Candidate pairs of the two special surfaces on a common normal line,
+ * A's points to LA and B's to LB (pairwise); nothing for pairs without a
+ * generator (plane with plane, cylinder or cone; non-special surfaces).
+ * err -1 for a direction that cannot be normalised. */
+void ag_ssx_normal_candidates(AG_SURFACE* A, AG_SURFACE* B, AG_CP_LIST* LA, AG_CP_LIST* LB, int* err);
+
+/* The critical points of a special surface pair, computed once. */
+typedef struct AG_SSX_SPECIAL {
+    AG_SURFACE* srfA;
+    AG_SURFACE* srfB;
+    int computed;
+    AG_SSX_PT* cpts;
+} AG_SSX_SPECIAL;
+/* Fills work->cpts once (ids from ++*id): the candidate pairs whose points
+ * both invert onto their surfaces within 1e-7, with normals, (u, v) and
+ * distance. */
+void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err);
+/* A new ring (the caller's) of copies of the critical points inside both
+ * patches' rectangles (corner nodes; bounds included): the count. */
+int ag_ssx_special_cpts_in(AG_SSX_SPECIAL* work, const AG_SNODE* patchA, const AG_SNODE* patchB, AG_SSX_PT** result,
+                           int* id, int* err);
+
 #ifdef __cplusplus
 }
 #endif
