@@ -219,6 +219,36 @@ void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err);
 int ag_ssx_special_cpts_in(AG_SSX_SPECIAL* work, const AG_SNODE* patchA, const AG_SNODE* patchB, AG_SSX_PT** result,
                            int* id, int* err);
 
+/* ---- Plane crossing of a curve on a surface ------------------------------------------------ */
+
+/* The block of the crossing functions: a 2D curve or spline, its surface
+ * and the plane (P, N). */
+typedef struct AG_UV_PLANE_CROSS {
+    void* crv;
+    AG_SURFACE* srf;
+    const double* P;
+    const double* N;
+} AG_UV_PLANE_CROSS;
+/* The parameter t (in: the start) where S(c(t)) crosses the plane (P, N),
+ * |f| below x: the evaluations used (1 to 17), 0 on failure (|f'| below
+ * sqrt(eps), an open curve pressed past its end, a closed one past both,
+ * or no convergence). uv and the 3D point are those of the final t. The
+ * spline form turns at its ends without limit and leaves everything
+ * unwritten when f' vanishes. */
+int ag_crv_uv_plane_cross(AG_SURFACE* srf, AG_CURVE* crv, double* t, const double* P, const double* N, double* uv,
+                          double* point, double x);
+int ag_bs_uv_plane_cross(AG_SURFACE* srf, AG_SPLINE* bs, double* t, const double* P, const double* N, double* uv,
+                         double* point, double x);
+/* The root of f on [t1, t2] by Brent's method with tolerance x. */
+double ag_crv_uv_plane_cross_brent(AG_SURFACE* srf, AG_CURVE* crv, double t1, double t2, double f1, double f2,
+                                   const double* N, double x, const double* P);
+double ag_bs_uv_plane_cross_brent(AG_SURFACE* srf, AG_SPLINE* bs, double t1, double t2, double f1, double f2,
+                                  const double* N, double x, const double* P);
+/* f(t) = (P - S(c(t))) . N from points only (block: AG_UV_PLANE_CROSS). */
+double ag_uv_plane_cross_f(double t, void* block);
+double ag_crv_uv_plane_cross_f(double t, void* block);
+double ag_bs_uv_plane_cross_f(double t, void* block);
+
 #ifdef __cplusplus
 }
 #endif
