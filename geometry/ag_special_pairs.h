@@ -8,6 +8,7 @@
 #define QM_GEOMETRY_AG_SPECIAL_PAIRS_H
 
 #include "geometry/ag_curve_surface.h"
+#include "geometry/ag_intersect.h"
 #include "geometry/ag_intersect_headers.h"
 #include "geometry/ag_surface_analytic.h"
 
@@ -248,6 +249,59 @@ double ag_bs_uv_plane_cross_brent(AG_SURFACE* srf, AG_SPLINE* bs, double t1, dou
 double ag_uv_plane_cross_f(double t, void* block);
 double ag_crv_uv_plane_cross_f(double t, void* block);
 double ag_bs_uv_plane_cross_f(double t, void* block);
+
+/* ---- Overlap of coincident special surfaces --------------------------------------------------- */
+
+/* One pairing of a boundary piece of A with one of B (splines borrowed
+ * from the boundary curves): edge indices 0 v = vmin, 1 u = umax, 2 v =
+ * vmax, 3 u = umin; dir +1 the pieces run the same way, -1 opposite. */
+typedef struct AG_BND_OVERLAP {
+    struct AG_BND_OVERLAP* next;
+    struct AG_BND_OVERLAP* prev;
+    int ia;
+    AG_SPLINE* bsA;
+    AG_SPLINE* pbsA;
+    int ib;
+    AG_SPLINE* bsB;
+    AG_SPLINE* pbsB;
+    int dir;
+} AG_BND_OVERLAP;
+
+/* The parameter rectangle from the first and last node's knots. */
+void ag_srf_uv_box(AG_SURFACE* srf, double* umin, double* vmin, double* umax, double* vmax);
+/* The four boundary curves of a surface in space and in its (u, v) plane
+ * (null for a collapsed or empty edge), counter-clockwise around the
+ * rectangle (clockwise with reverse). The caller frees them. */
+void ag_srf_bnd_curves(AG_SURFACE* srf, AG_CURVE** pcrvs, AG_CURVE** crvs, int reverse);
+/* +1 the two surfaces' normals agree, -1 they are opposite, 0 undecided. */
+int ag_srf_srf_orient(int* err, AG_SURFACE* A, AG_SURFACE* B);
+/* Splits (3D and parameter curve alike) the boundary curve that P lies on
+ * within tol, away from its ends. */
+void ag_bnd_split_at_pt(double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, const double* P);
+/* Whether a curve/curve data point is a crossing of two boundary curves
+ * at which to split them. */
+int ag_x_bnd_cross_ok(const AG_XCC_HEADER* hdr, const AG_CCXD* pt, double tol);
+void ag_bnd_overlap_add(AG_BND_OVERLAP** ring, int ia, int ib, AG_SPLINE* bsA, AG_SPLINE* bsB, AG_SPLINE* pbsA,
+                        AG_SPLINE* pbsB, int dir);
+/* The record pairing bs (side 0: as A's spline, 1: as B's) in direction
+ * dir, or null. */
+AG_BND_OVERLAP* ag_bnd_overlap_find(AG_BND_OVERLAP* ring, const AG_SPLINE* bs, int side, int dir);
+void ag_bnd_overlap_free(AG_BND_OVERLAP** ring);
+/* Builds both boundary curve sets into the arrays, splits them at each
+ * other's corners and crossings and pairs the pieces: the ring (null for
+ * none or on error). */
+AG_BND_OVERLAP* ag_x_bnd_bnd_overlap(AG_SURFACE* A, AG_SURFACE* B, AG_CURVE** crvsA, AG_CURVE** crvsB,
+                                     AG_CURVE** pcrvsA, AG_CURVE** pcrvsB, double tol, void* scratch, int* err);
+/* 1 when a spline of the boundary curves ends within tol of P (that end
+ * into P3 and its (u, v) into uv when given). */
+int ag_bnd_end_near(const double* P, double tol, AG_CURVE** crvs, AG_CURVE** pcrvs, double* P3, double* uv);
+/* 1 when P lies within tol of a curve's start or a spline's end. */
+int ag_crvs_end_near(double tol, const AG_CRVS_LIST* list, const double* P);
+/* The overlap border of two coincident surfaces into x_crvs_ov (copies of
+ * boundary pieces on the other surface) and x_pts (corners where pieces
+ * of the two boundaries meet that no overlap piece ends at): 1 done, 0
+ * when an error stopped it. */
+int ag_x_ss_overlap_bnd(AG_XSS_3D_HEADER* hdr, double tol, int* err);
 
 #ifdef __cplusplus
 }
