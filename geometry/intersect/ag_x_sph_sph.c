@@ -35,7 +35,7 @@ int ag_srf_iso_plane(AG_SURFACE* srf, int dir, double x, double* point, double* 
         return 0;
     if (degree == 1) {
         double m = 0.5 * (a + b), line[3], other[3];
-        if (along_v ? ag_srf_eval_d1(x, m, srf, S, Su, Sv) : ag_srf_eval_d1(m, x, srf, S, Su, Sv))
+        if ((along_v ? ag_srf_eval_d1(x, m, srf, S, Su, Sv) : ag_srf_eval_d1(m, x, srf, S, Su, Sv)) < 0)
             return 0;
         if (!ag_v_unit_tol(along_v ? Sv : Su, line, 3, 1e-6))
             return 0;
@@ -49,7 +49,7 @@ int ag_srf_iso_plane(AG_SURFACE* srf, int dir, double x, double* point, double* 
     double d0[3], n[3];
     for (int end = 0; end < 2; ++end) {
         double t = end ? b : a;
-        if (along_v ? ag_srf_eval_d1(x, t, srf, S, Su, Sv) : ag_srf_eval_d1(t, x, srf, S, Su, Sv))
+        if ((along_v ? ag_srf_eval_d1(x, t, srf, S, Su, Sv) : ag_srf_eval_d1(t, x, srf, S, Su, Sv)) < 0)
             return 0;
         if (end == 0)
             ag_v_copy(along_v ? Sv : Su, d0, 3);
