@@ -117,14 +117,21 @@ typedef struct fit_span {
     AG_FIT_SAMPLE3 rec;
 } fit_span;
 
-typedef struct fit_job {
+typedef struct fit_job fit_job;
+struct fit_job {
     ag_pt_tan_fn fn;
     void* data;
     const double* normal; /* conic: null for 2D */
     int dim;
     double tol;
     AG_FIT_NODES out;
-} fit_job;
+    /* The engine's halves check (1 accepted, 0 replaced by the halves, 2
+     * accepted with its spans emitted, -1 failure), its span output and
+     * the error of a failed second half. */
+    int (*halves)(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, int* err);
+    void (*emit)(fit_job* job, const fit_span* s);
+    int second_err;
+};
 
 static void span_bind(fit_span* s)
 {
@@ -256,31 +263,35 @@ static int cubic_halves(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, i
     return 0;
 }
 
-/* Refines s and emits its spans in order; 0 done, else the error. */
-static int cubic_refine(fit_job* job, fit_span* s, int* err)
+/* Refines s and emits its spans in order; 0 done, else the error. A
+ * split that no longer moves the parameter ends the halving (else a piece
+ * that cannot be fitted would recurse without end). */
+static int refine(fit_job* job, fit_span* s, int* err)
 {
     if (fabs(s->tm - s->t0) < PARAM_STOP || fabs(s->t1 - s->tm) < PARAM_STOP) {
-        emit_cubic(job, s);
+        job->emit(job, s);
         return 0;
     }
     fit_span h1, h2;
-    int r = cubic_halves(job, s, &h1, &h2, err);
+    int r = job->halves(job, s, &h1, &h2, err);
+    if (r == 2)
+        return *err ? 1 : 0;
     if (r != 0 || *err) {
-        emit_cubic(job, s);
+        job->emit(job, s);
         if (r < 0 || *err) {
             *err = 1;
             return 1;
         }
         return 0;
     }
-    if (cubic_refine(job, &h1, err)) {
-        emit_cubic(job, &h2);
+    if (refine(job, &h1, err)) {
+        job->emit(job, &h2);
         *err = 2;
         return 2;
     }
-    if (cubic_refine(job, &h2, err)) {
-        *err = 3;
-        return 3;
+    if (refine(job, &h2, err)) {
+        *err = job->second_err;
+        return *err;
     }
     return 0;
 }
@@ -327,7 +338,7 @@ static AG_SPLINE* cubic_fit_cb(double t0, double t1, void* ctx, int* err)
 
 static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, int* err)
 {
-    fit_job job = {fn, data, NULL, 3, 0.75 * tol, {0}};
+    fit_job job = {fn, data, NULL, 3, 0.75 * tol, {0}, cubic_halves, emit_cubic, 3};
     fit_span s;
     memset(&s, 0, sizeof s);
     span_bind(&s);
@@ -364,7 +375,7 @@ static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, d
     s.km = s.k1 / 2.0;
     ag_fit_nodes_start(&job.out, 3, s.P0, s.k0);
     e = 0;
-    if (cubic_refine(&job, &s, &e))
+    if (refine(&job, &s, &e))
         *err = 6;
     AG_SPLINE* bs = ag_fit_nodes_spline(&job.out, 3);
     ag_fit_nodes_free(&job.out);
@@ -407,7 +418,8 @@ static void emit_conic(fit_job* job, const fit_span* s)
     ag_fit_nodes_add(&job->out, s->P1, 1.0, s->k1, 0);
 }
 
-/* 1 accepted (emitted here when straight), 0 replaced, -1 failure. */
+/* 1 accepted, 2 accepted as two straight spans emitted here, 0 replaced,
+ * -1 failure. */
 static int conic_halves(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, int* err)
 {
     span_halves(s, h1, h2);
@@ -443,39 +455,6 @@ static int conic_halves(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, i
     return 0;
 }
 
-static int conic_refine(fit_job* job, fit_span* s, int* err)
-{
-    /* A split that no longer moves the parameter ends the halving, as it
-     * does for the cubic spans (else an unfittable piece would recurse
-     * without end). */
-    if (fabs(s->tm - s->t0) < PARAM_STOP || fabs(s->t1 - s->tm) < PARAM_STOP) {
-        emit_conic(job, s);
-        return 0;
-    }
-    fit_span h1, h2;
-    int r = conic_halves(job, s, &h1, &h2, err);
-    if (r == 2)
-        return *err ? 1 : 0;
-    if (r != 0 || *err) {
-        emit_conic(job, s);
-        if (r < 0 || *err) {
-            *err = 1;
-            return 1;
-        }
-        return 0;
-    }
-    if (conic_refine(job, &h1, err)) {
-        emit_conic(job, &h2);
-        *err = 2;
-        return 2;
-    }
-    if (conic_refine(job, &h2, err)) {
-        *err = 2;
-        return 2;
-    }
-    return 0;
-}
-
 static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                             int* err);
 
@@ -489,7 +468,7 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
                             int* err)
 {
     int dim = normal ? 3 : 2;
-    fit_job job = {fn, data, normal, dim, 0.75 * tol, {0}};
+    fit_job job = {fn, data, normal, dim, 0.75 * tol, {0}, conic_halves, emit_conic, 2};
     fit_span s;
     memset(&s, 0, sizeof s);
     span_bind(&s);
@@ -525,7 +504,7 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
     }
     ag_fit_nodes_start(&job.out, dim, s.P0, s.k0);
     e = 0;
-    if (conic_refine(&job, &s, &e))
+    if (refine(&job, &s, &e))
         *err = 4;
     AG_SPLINE* bs = ag_fit_nodes_spline(&job.out, 2);
     ag_fit_nodes_free(&job.out);

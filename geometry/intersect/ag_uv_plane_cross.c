@@ -104,26 +104,17 @@ static int uv_plane_cross(AG_SURFACE* srf, void* crv, double a, double b, int cl
         prev_f = f;
         tc = next;
     }
-    if (!done) {
-        if (!(flat && closed < 0)) {
-            *t = tc;
-            double uv[3] = {0, 0, 0};
-            ag_eval_pt(tc, crv, uv);
-            if (uv_out)
-                ag_v_copy(uv, uv_out, 2);
-            if (pt_out)
-                srf_eval(srf, uv, pt_out, NULL, NULL);
-        }
+    /* The spline form leaves everything as it was when f' vanished. */
+    if (!done && flat && closed < 0)
         return 0;
-    }
-    *t = answer;
-    double uv[3] = {0, 0, 0};
-    ag_eval_pt(answer, crv, uv);
+    double final_t = done ? answer : tc, uv[3] = {0, 0, 0};
+    *t = final_t;
+    ag_eval_pt(final_t, crv, uv);
     if (uv_out)
         ag_v_copy(uv, uv_out, 2);
     if (pt_out)
         srf_eval(srf, uv, pt_out, NULL, NULL);
-    return evals;
+    return done ? evals : 0;
 }
 
 int ag_crv_uv_plane_cross(AG_SURFACE* srf, AG_CURVE* crv, double* t, const double* P, const double* N, double* uv_out,

@@ -9,7 +9,7 @@
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
@@ -33,21 +33,8 @@ struct ChainPt {
     double P[3], T[3], uvA[2], uvB[2], dA[2], dB[2];
 };
 
-class ChainSpansTest : public KernelTest {
+class ChainSpansTest : public OwningKernelTest {
 protected:
-    void TearDown() override
-    {
-        for (AG_SURFACE* s : owned) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        owned.push_back(s);
-        return s;
-    }
     AG_SURFACE* plane(const V3& p, const V3& a, const V3& b, double lo = -5, double hi = 5)
     {
         double rect[4] = {lo, lo, hi, hi};
@@ -103,7 +90,6 @@ protected:
         }
         return worst;
     }
-    std::vector<AG_SURFACE*> owned;
 };
 
 }  // namespace

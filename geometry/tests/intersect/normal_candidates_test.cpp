@@ -8,28 +8,14 @@
 
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
 using V3 = std::vector<double>;
 
-class NormalCandidatesTest : public KernelTest {
+class NormalCandidatesTest : public OwningKernelTest {
 protected:
-    void TearDown() override
-    {
-        for (AG_SURFACE* s : owned) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        EXPECT_NE(s, nullptr);
-        owned.push_back(s);
-        return s;
-    }
     AG_SURFACE* sphere(const V3& c, double r)
     {
         int code = 0;
@@ -113,7 +99,6 @@ protected:
         }
         return true;
     }
-    std::vector<AG_SURFACE*> owned;
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 #include "geometry/tests/intersect/special_pair_records.h"
-#include "geometry/tests/kernel_fixture.h"
 
 using pair_test::dist;
 using pair_test::V3;
@@ -16,28 +16,14 @@ namespace {
 
 const double kTol = 1e-6;
 
-class SpecialPairTest : public KernelTest {
+class SpecialPairTest : public OwningKernelTest {
 protected:
-    void TearDown() override
-    {
-        for (AG_SURFACE* s : owned) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        owned.push_back(s);
-        return s;
-    }
     // p + u a + v b over [0, 1] x [0, 1].
     AG_SURFACE* plane(const V3& p, const V3& a, const V3& b)
     {
         double rect[4] = {0, 0, 1, 1};
         return own(ag_srf_plane_rect(p.data(), a.data(), b.data(), rect));
     }
-    std::vector<AG_SURFACE*> owned;
 };
 
 }  // namespace

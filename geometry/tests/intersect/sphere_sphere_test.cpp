@@ -6,34 +6,22 @@
 
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
-class SphereSphereTest : public KernelTest {
+class SphereSphereTest : public OwningKernelTest {
 protected:
     void TearDown() override
     {
-        if (hdr) {
-            ag_crvs_list_free(&hdr->x_crvs);
-            void* p = hdr->x_pts;
-            ag_free(&p);
-            hdr->x_pts = nullptr;
-            ag_xss3d_header_free(&hdr);
-        }
-        for (AG_SURFACE* s : owned) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
+        ag_xss3d_header_free(&hdr);  // with its lists
+        OwningKernelTest::TearDown();
     }
     AG_SURFACE* sphere(double x, double r)
     {
         int code = 0;
         double c[3] = {x, 0, 0};
-        AG_SURFACE* s = ag_srf_sphere(c, r, &code);
-        owned.push_back(s);
-        return s;
+        return own(ag_srf_sphere(c, r, &code));
     }
     int run(AG_SURFACE* A, AG_SURFACE* B, int* err)
     {
@@ -64,7 +52,6 @@ protected:
         }
         return worst;
     }
-    std::vector<AG_SURFACE*> owned;
     AG_XSS_3D_HEADER* hdr = nullptr;
 };
 
@@ -99,10 +86,6 @@ TEST_F(SphereSphereTest, TouchingSpheresGiveOnePoint)
         ASSERT_EQ(n_pts(), 1);
         const double* P = hdr->x_pts->cp1->P;
         EXPECT_NEAR(std::fabs(P[0]), 1.0, 1e-12) << d;
-        ag_crvs_list_free(&hdr->x_crvs);
-        void* p = hdr->x_pts;
-        ag_free(&p);
-        hdr->x_pts = nullptr;
         ag_xss3d_header_free(&hdr);
     }
 }
@@ -116,9 +99,9 @@ TEST_F(SphereSphereTest, CircleIsTrimmedToASpherePatch)
     double c[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, ref[3] = {1, 0, 0}, cb[3] = {0, 0, 1.5};
     AG_SURFACE* half = ag_srf_sphere_patch(c, 1.0, axis, ref, 0.0, M_PI, 0, M_PI, &code);
     ASSERT_NE(half, nullptr) << code;
-    owned.push_back(half);
+    own(half);
     AG_SURFACE* B = ag_srf_sphere(cb, 1.0, &code);
-    owned.push_back(B);
+    own(B);
     int err = -1;
     ASSERT_EQ(run(half, B, &err), 1);
     EXPECT_EQ(err, 0);

@@ -6,34 +6,22 @@
 
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
-class SsOverlapTest : public KernelTest {
+class SsOverlapTest : public OwningKernelTest {
 protected:
     void TearDown() override
     {
-        if (hdr) {
-            ag_crvs_list_free(&hdr->x_crvs_ov);
-            void* p = hdr->x_pts;
-            ag_free(&p);
-            hdr->x_pts = nullptr;
-            ag_xss3d_header_free(&hdr);
-        }
-        for (AG_SURFACE* s : owned) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
+        ag_xss3d_header_free(&hdr);  // with its lists
+        OwningKernelTest::TearDown();
     }
     // The square [x0, x0 + w] x [y0, y0 + w] in z = 0.
     AG_SURFACE* square(double x0, double y0, double w)
     {
         double p[3] = {x0, y0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {0, 0, w, w};
-        AG_SURFACE* s = ag_srf_plane_rect(p, a, b, rect);
-        owned.push_back(s);
-        return s;
+        return own(ag_srf_plane_rect(p, a, b, rect));
     }
     int run(AG_SURFACE* A, AG_SURFACE* B)
     {
@@ -56,7 +44,6 @@ protected:
             }
         return out;
     }
-    std::vector<AG_SURFACE*> owned;
     AG_XSS_3D_HEADER* hdr = nullptr;
 };
 
@@ -99,7 +86,7 @@ TEST_F(SsOverlapTest, BoundaryCurvesSkipACollapsedEdge)
     double p[3] = {0, 0, 0}, q[3] = {0, 0, 2};
     AG_SURFACE* cone = ag_srf_cone(p, q, 0.0, 1.0, &code);
     ASSERT_NE(cone, nullptr);
-    owned.push_back(cone);
+    own(cone);
     AG_CURVE *c[4], *pc[4];
     ag_srf_bnd_curves(cone, pc, c, 0);
     int present = 0;

@@ -6,27 +6,11 @@
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
-class UvPlaneCrossTest : public KernelTest {
-protected:
-    void TearDown() override
-    {
-        for (void* ob : owned)
-            ag_free(&ob);
-        KernelTest::TearDown();
-    }
-    template <class T>
-    T* own(T* ob)
-    {
-        EXPECT_NE(ob, nullptr);
-        owned.push_back(ob);
-        return ob;
-    }
-    std::vector<void*> owned;
-};
+class UvPlaneCrossTest : public OwningKernelTest {};
 
 }  // namespace
 
