@@ -138,6 +138,17 @@ static void span_bind(fit_span* s)
     ag_sample3_set(s->P0, s->Pm, s->P1, s->T0, s->Tm, s->T1, &s->k0, &s->km, &s->k1, &s->rec);
 }
 
+/* A span over [t0, t1] with the callback's end points and tangents. */
+static void span_from_ends(fit_span* s, ag_pt_tan_fn fn, void* data, double t0, double t1)
+{
+    memset(s, 0, sizeof *s);
+    span_bind(s);
+    s->t0 = t0;
+    s->t1 = t1;
+    eval(fn, data, t0, s->P0, s->T0);
+    eval(fn, data, t1, s->P1, s->T1);
+}
+
 /* The halves of s over [t0, tm] and [tm, t1], their end samples set. */
 static void span_halves(const fit_span* s, fit_span* h1, fit_span* h2)
 {
@@ -340,12 +351,7 @@ static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, d
 {
     fit_job job = {fn, data, NULL, 3, 0.75 * tol, {0}, cubic_halves, emit_cubic, 3};
     fit_span s;
-    memset(&s, 0, sizeof s);
-    span_bind(&s);
-    s.t0 = t0;
-    s.t1 = t1;
-    eval(fn, data, t0, s.P0, s.T0);
-    eval(fn, data, t1, s.P1, s.T1);
+    span_from_ends(&s, fn, data, t0, t1);
     if (!ag_v_unit(s.T0, 3))
         *err = 1;
     if (!ag_v_unit(s.T1, 3))
@@ -470,12 +476,7 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
     int dim = normal ? 3 : 2;
     fit_job job = {fn, data, normal, dim, 0.75 * tol, {0}, conic_halves, emit_conic, 2};
     fit_span s;
-    memset(&s, 0, sizeof s);
-    span_bind(&s);
-    s.t0 = t0;
-    s.t1 = t1;
-    eval(fn, data, t0, s.P0, s.T0);
-    eval(fn, data, t1, s.P1, s.T1);
+    span_from_ends(&s, fn, data, t0, t1);
     if (!ag_v_unit(s.T0, dim) || !ag_v_unit(s.T1, dim)) {
         *err = 1;
         return NULL;
