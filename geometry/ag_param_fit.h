@@ -72,6 +72,13 @@ int ag_x_chain_span_add(AG_SPLINE* bs, AG_SSX_REC* recA, AG_SSX_REC* recB, AG_X_
  * 1 when accepted, 0 on failure or deeper than 16 levels. */
 int ag_x_chain_span_refine(int depth, AG_SPLINE* bs, AG_SSX_REC* recA, AG_SSX_REC* recB, double tol, AG_X_STEP* step,
                            int* err);
+/* The halves of a step (split, their middle slots bound and middle knots
+ * set by the caller) against the spline's last span, the whole step's of
+ * the given kind: 1 accepted (a straight span's inner points moved a third
+ * of the chord along the tangents), 0 the span replaced by the halves'
+ * two, -1 a half has no middle point or the spline is no rational cubic. */
+int ag_x_chain_halves_check(AG_SPLINE* bs, int kind, AG_X_STEP* first, AG_X_STEP* second, AG_SSX_REC* recA,
+                            AG_SSX_REC* recB, double tol, int* err);
 
 #ifdef __cplusplus
 }

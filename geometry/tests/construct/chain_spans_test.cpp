@@ -265,3 +265,65 @@ TEST_F(ChainSpansTest, LongStepsAreHalvedOntoBothSurfacesAndSpansAppend)
     EXPECT_EQ(ag_x_chain_span_add(nullptr, &a.rec, &b.rec, &s2.st, tol, &err), 0);
     ag_bs_release(&bs);
 }
+
+TEST_F(ChainSpansTest, HalvesCheckReplacesTheLastSpanOrStraightensIt)
+{
+    // Cylinder x^2 + y^2 = 1 against y^2 + z^2 = 2.25 as above: a step of
+    // 150 degrees is replaced by its halves' two spans.
+    int code = 0;
+    double p0[3] = {0, 0, -3}, p1[3] = {0, 0, 3}, q0[3] = {-3, 0, 0}, q1[3] = {3, 0, 0};
+    AG_SURFACE* A = own(ag_srf_cylinder(p0, p1, 1.0, &code));
+    AG_SURFACE* B = own(ag_srf_cylinder(q0, q1, 1.5, &code));
+    double u[2], v[2], S[3];
+    ag_srf_domain(A, u, v);
+    ag_srf_eval_pt(u[0], 0.5 * (v[0] + v[1]), A, S);
+    double seam = std::atan2(S[1], S[0]);
+    auto at = [&](double t) {
+        double a = seam + t;
+        return V3{std::cos(a), std::sin(a), -std::sqrt(2.25 - std::sin(a) * std::sin(a))};
+    };
+    auto tan = [&](double t) {
+        double a = seam + t, z = std::sqrt(2.25 - std::sin(a) * std::sin(a));
+        return V3{-std::sin(a), std::cos(a), std::sin(a) * std::cos(a) / z};
+    };
+    ChainPt c0 = chain_pt(A, B, at(0.3), tan(0.3)), c1 = chain_pt(A, B, at(2.9), tan(2.9));
+    Step s;
+    bind(s, c0, c1);
+    Rec a(A, 0, 0), b(B, 0, 0);
+    int err = 0;
+    AG_SPLINE* bs = ag_x_chain_span_start(&a.rec, &b.rec, &s.st, 1e-6, &err);
+    ASSERT_NE(bs, nullptr);
+    ASSERT_EQ(bs->spans, 1);
+    AG_X_STEP h1 = s.st, h2 = s.st;
+    double M1[3], T1[3], uvA1[2], uvB1[2], dA1[2], dB1[2], tm1 = (s.t0 + s.tm) / 2;
+    double M2[3], T2[3], uvA2[2], uvB2[2], dA2[2], dB2[2], tm2 = (s.tm + s.t1) / 2;
+    ag_x_step_split(&h2, &h1, &s.st);
+    ag_x_step_mid_set_tm(M1, T1, uvA1, uvB1, dA1, dB1, &tm1, &h1);
+    ag_x_step_mid_set_tm(M2, T2, uvA2, uvB2, dA2, dB2, &tm2, &h2);
+    EXPECT_EQ(ag_x_chain_halves_check(bs, s.st.s.kind, &h1, &h2, &a.rec, &b.rec, 1e-6, &err), 0);
+    EXPECT_EQ(bs->spans, 4);
+    // The joint is the whole step's middle point.
+    double X[3];
+    ag_eval_pt(s.tm, bs, X);
+    EXPECT_LT(std::sqrt(ag_v_dist2(X, s.M, 3)), 1e-12);
+    ag_bs_release(&bs);
+
+    // A straight step: accepted, inner points a third along the tangents.
+    AG_SURFACE* P = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    AG_SURFACE* Q = plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    ChainPt d0 = chain_pt(P, Q, {1, -1, 0}, {0, 1, 0}), d1 = chain_pt(P, Q, {1, 2, 0}, {0, 1, 0});
+    Step t;
+    bind(t, d0, d1);
+    Rec pa(P, 0, 0), qb(Q, 0, 0);
+    bs = ag_x_chain_span_start(&pa.rec, &qb.rec, &t.st, 1e-6, &err);
+    ASSERT_NE(bs, nullptr);
+    AG_X_STEP g1 = t.st, g2 = t.st;
+    tm1 = (t.t0 + t.tm) / 2, tm2 = (t.tm + t.t1) / 2;
+    ag_x_step_split(&g2, &g1, &t.st);
+    ag_x_step_mid_set_tm(M1, T1, uvA1, uvB1, dA1, dB1, &tm1, &g1);
+    ag_x_step_mid_set_tm(M2, T2, uvA2, uvB2, dA2, dB2, &tm2, &g2);
+    EXPECT_EQ(ag_x_chain_halves_check(bs, 1, &g1, &g2, &pa.rec, &qb.rec, 1e-6, &err), 1);
+    EXPECT_EQ(bs->spans, 1);
+    EXPECT_NEAR(bs->noden->Pw[1], -1 + 0.3333333333 * 3, 1e-12);
+    ag_bs_release(&bs);
+}
