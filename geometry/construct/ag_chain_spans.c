@@ -177,8 +177,8 @@ static int span_meets(AG_SPLINE* bs, const AG_X_STEP* half, double near_tol)
 
 /* The middle points, shapes and spans of both halves; 0 when one has no
  * middle point (or an error was reported). */
-static int sample_halves(AG_SSX_REC* recA, AG_SSX_REC* recB, AG_X_STEP* h1, AG_X_STEP* h2, chain_mid* m1,
-                         chain_mid* m2, double tol, int* err)
+static int sample_halves(AG_SSX_REC* recA, AG_SSX_REC* recB, AG_X_STEP* h1, AG_X_STEP* h2, chain_mid* m1, chain_mid* m2,
+                         double tol, int* err)
 {
     return chain_sample(recA, recB, h1, tol, m1->C1, m1->C2, &m1->w1, &m1->w2, err) &&
            chain_sample(recA, recB, h2, tol, m2->C1, m2->C2, &m2->w1, &m2->w2, err);

@@ -205,6 +205,18 @@ static int cubic_sample(fit_job* job, fit_span* s, int* err)
     return 1;
 }
 
+/* The first span: its sample and chord-length knots. */
+static int cubic_first(fit_job* job, fit_span* s, int* err)
+{
+    int r = cubic_sample(job, s, err);
+    if (r == 1) {
+        s->k0 = 0.0;
+        s->k1 = ag_v_dist(s->P0, s->Pm, 3) + ag_v_dist(s->Pm, s->P1, 3);
+        s->km = s->k1 / 2.0;
+    }
+    return r;
+}
+
 /* ---- Acceptance by the halves' middle points -------------------------------------------- */
 
 /* Where the span's own curve crosses the plane through the half's middle
@@ -372,13 +384,10 @@ static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, d
         return bs;
     }
     int e = 0;
-    if (cubic_sample(&job, &s, &e) != 1) {
+    if (cubic_first(&job, &s, &e) != 1) {
         *err = 5;
         return NULL;
     }
-    s.k0 = 0.0;
-    s.k1 = ag_v_dist(s.P0, s.Pm, 3) + ag_v_dist(s.Pm, s.P1, 3);
-    s.km = s.k1 / 2.0;
     ag_fit_nodes_start(&job.out, 3, s.P0, s.k0);
     e = 0;
     if (refine(&job, &s, &e))
@@ -416,6 +425,26 @@ static int conic_apex(fit_job* job, fit_span* s)
     else
         ag_conic_apex_2d(s->P0, s->T0, s->Pm, s->P1, s->T1, s->C1, &s->w1, &e);
     return e == 0;
+}
+
+/* The first arc: its planar middle sample, knots (km the chord length to
+ * the middle point) and apex. 0 with err 1 (no sample) or 2 (no apex). */
+static int conic_first(fit_job* job, fit_span* s, int* err)
+{
+    s->k0 = 0.0;
+    s->k1 = 1.0;
+    int e = 0;
+    if (!ag_fit_mid_sample_2d(s->t0, s->t1, job->fn, job->data, job->normal, job->tol, &s->tm, &s->rec, &e)) {
+        *err = 1;
+        return 0;
+    }
+    s->km = ag_v_dist(s->P0, s->Pm, job->dim);
+    s->k1 = s->km + ag_v_dist(s->Pm, s->P1, job->dim);
+    if (!conic_apex(job, s)) {
+        *err = 2;
+        return 0;
+    }
+    return 1;
 }
 
 static void emit_conic(fit_job* job, const fit_span* s)
@@ -489,17 +518,8 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
         fit_ctx ctx = {fn, data, normal, tol};
         return closed_halves(t0, tm, t1, conic_fit_cb, &ctx, 2, 2, err);
     }
-    /* The first arc. */
     int e = 0;
-    s.k0 = 0.0;
-    s.k1 = 1.0;
-    if (!ag_fit_mid_sample_2d(t0, t1, fn, data, normal, job.tol, &s.tm, &s.rec, &e)) {
-        *err = 3;
-        return NULL;
-    }
-    s.km = ag_v_dist(s.P0, s.Pm, dim);
-    s.k1 = s.km + ag_v_dist(s.Pm, s.P1, dim);
-    if (!conic_apex(&job, &s)) {
+    if (!conic_first(&job, &s, &e)) {
         *err = 3;
         return NULL;
     }
@@ -521,4 +541,56 @@ AG_SPLINE* ag_x_param_crv_fit_conic(double t0, double t1, ag_pt_tan_fn fn, void*
     AG_SPLINE* bs = fn ? conic_fit(t0, t1, fn, data, normal, tol, err) : NULL;
     ag_fit_set_reversed(saved);
     return bs;
+}
+
+/* ---- The first spans as entries -------------------------------------------------------------- */
+
+/* A span from the record's ends; its middle sample, knots and kind go
+ * back to the record. */
+static void span_from_record(fit_span* s, const AG_FIT_SAMPLE3* rec, double t0, double t1)
+{
+    memset(s, 0, sizeof *s);
+    span_bind(s);
+    s->t0 = t0;
+    s->t1 = t1;
+    ag_v_copy(rec->P0, s->P0, 3);
+    ag_v_copy(rec->T0, s->T0, 3);
+    ag_v_copy(rec->P1, s->P1, 3);
+    ag_v_copy(rec->T1, s->T1, 3);
+}
+
+static void span_to_record(const fit_span* s, AG_FIT_SAMPLE3* rec, double* root)
+{
+    ag_v_copy(s->Pm, rec->Pm, 3);
+    ag_v_copy(s->Tm, rec->Tm, 3);
+    *rec->k0 = s->k0;
+    *rec->km = s->km;
+    *rec->k1 = s->k1;
+    rec->kind = s->rec.kind;
+    *root = s->tm;
+}
+
+AG_SPLINE* ag_fit_cubic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, double* root,
+                              AG_FIT_SAMPLE3* rec, int* err)
+{
+    fit_job job = {fn, data, NULL, 3, tol, {0}, cubic_halves, emit_cubic, 3};
+    fit_span s;
+    span_from_record(&s, rec, t0, t1);
+    if (cubic_first(&job, &s, err) != 1)
+        return NULL;
+    span_to_record(&s, rec, root);
+    return ag_bs_rat_cubic_span(s.P0, s.C1, s.C2, s.P1, s.w1, s.w2, s.k0, s.k1, 3);
+}
+
+AG_SPLINE* ag_fit_conic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
+                              double* root, int* err, AG_FIT_SAMPLE3* rec)
+{
+    int dim = normal ? 3 : 2;
+    fit_job job = {fn, data, normal, dim, tol, {0}, conic_halves, emit_conic, 2};
+    fit_span s;
+    span_from_record(&s, rec, t0, t1);
+    if (!conic_first(&job, &s, err))
+        return NULL;
+    span_to_record(&s, rec, root);
+    return ag_bs_conic(s.P0, s.C1, s.P1, s.w1, &s.k0, &s.k1, dim, 0);
 }
