@@ -236,12 +236,54 @@ TEST_F(NormalCandidatesTest, ClosestPointsAreAmongTheCandidates)
                  std::hypot(p.second[0] - 2, std::hypot(p.second[1], p.second[2])) < 1e-12;
     EXPECT_TRUE(found);
     AG_SURFACE* t = torus({0, 0, 0}, {0, 0, 1}, 3, 1);
-    AG_SURFACE* pl = plane({0, 0, -5}, {1, 0, 0}, {0, 1, 0});
+    AG_SURFACE* pl = plane({0, 0, -5}, {1, 0, -0.3}, {0, 1, 0});
+    // The plane's unit normal n (either sense): the torus point farthest
+    // along -n is the core point (-3, 0, 0) (or (3, 0, 0)) minus n.
+    double n[3] = {0.3, 0, 1}, m = std::sqrt(1.09);
+    for (double& x : n)
+        x /= m;
     int lowest = 0;
-    for (auto& p : candidates(t, pl))
-        lowest += std::fabs(p.first[2] + 1) < 1e-12 && std::fabs(p.second[2] + 5) < 1e-12;
-    EXPECT_EQ(lowest, 0);  // a plane perpendicular to the axis: no candidates at all
-    EXPECT_TRUE(candidates(t, pl).empty());
+    for (auto& p : candidates(t, pl)) {
+        for (double sx : {-3.0, 3.0})
+            for (double sn : {-1.0, 1.0}) {
+                V3 want = {sx + sn * n[0], sn * n[1], sn * n[2]};
+                lowest += std::sqrt(ag_v_dist2(p.first.data(), want.data(), 3)) < 1e-12;
+            }
+    }
+    EXPECT_EQ(lowest, 4);  // both core points, both offsets
+}
+
+TEST_F(NormalCandidatesTest, ClosestPairOfACylinderBesideAConeIsACandidate)
+{
+    // The cylinder's axis point nearest the cone (a 1D search on the cone's
+    // signed distance) and its foot on the cone: a candidate pair holds
+    // that foot, at the cylinder's radius from the axis point.
+    AG_SURFACE* cyl = cylinder({4, -3, 1}, {4, 3, 2.5}, 0.3);
+    AG_SURFACE* cn = cone({0, 0, 0}, {0, 0, 3}, 0.5, 2);
+    V3 B = {4, -3, 1}, A = {0, 6, 1.5};
+    double l = std::sqrt(36 + 2.25);
+    for (double& x : A)
+        x /= l;
+    auto at = [&](double t) { return V3{B[0] + t * A[0], B[1] + t * A[1], B[2] + t * A[2]}; };
+    int bad = 0;
+    auto f = [&](double t) { return ag_srf_special_signed_dist(at(t).data(), cn, &bad); };
+    double lo = 0, hi = l;
+    for (int i = 0; i < 200; ++i) {  // golden-section search
+        double a = hi - 0.618033988749895 * (hi - lo), b = lo + 0.618033988749895 * (hi - lo);
+        if (std::fabs(f(a)) < std::fabs(f(b)))
+            hi = b;
+        else
+            lo = a;
+    }
+    V3 X = at(0.5 * (lo + hi)), n = normal_at(cn, X);
+    double d = f(0.5 * (lo + hi));
+    V3 foot = {X[0] - d * n[0], X[1] - d * n[1], X[2] - d * n[2]};
+    bool found = false;
+    for (auto& p : candidates(cyl, cn))
+        found |= std::sqrt(ag_v_dist2(p.second.data(), foot.data(), 3)) < 1e-5 &&
+                 std::fabs(std::sqrt(ag_v_dist2(p.first.data(), X.data(), 3)) - 0.3) < 1e-5 &&
+                 common_normal(cyl, p.first, cn, p.second, 1e-7);
+    EXPECT_TRUE(found);
 }
 
 TEST_F(NormalCandidatesTest, DegeneratePairsGiveNoCandidates)
