@@ -74,6 +74,31 @@ protected:
         s.st.uvA1 = b.uvA, s.st.dA1 = b.dA, s.st.uvB1 = b.uvB, s.st.dB1 = b.dB;
         ag_x_step_mid_set(s.M, s.TM, s.uvA, s.uvB, s.dA, s.dB, &s.t0, &s.tm, &s.t1, &s.st);
     }
+    // Cylinders x^2 + y^2 = 1 and y^2 + z^2 = 2.25, meeting along the space
+    // curve (cos t, sin t, -sqrt(2.25 - sin^2 t)) (below, away from the
+    // second cylinder's seam); steps of 150 degrees need halving. (A plane
+    // section of the first cylinder would be a conic, which one rational
+    // cubic span holds exactly.)
+    void crossing_cylinders(AG_SURFACE** A, AG_SURFACE** B)
+    {
+        int code = 0;
+        double p0[3] = {0, 0, -3}, p1[3] = {0, 0, 3}, q0[3] = {-3, 0, 0}, q1[3] = {3, 0, 0};
+        *A = own(ag_srf_cylinder(p0, p1, 1.0, &code));
+        *B = own(ag_srf_cylinder(q0, q1, 1.5, &code));
+        // Angles count from the first cylinder's seam, so that the chain's
+        // (u, v) run without a jump (a tracer keeps them continuous too).
+        double u[2], v[2], S[3];
+        ag_srf_domain(*A, u, v);
+        ag_srf_eval_pt(u[0], 0.5 * (v[0] + v[1]), *A, S);
+        seam = std::atan2(S[1], S[0]);
+    }
+    // The chain point at angle t from the seam on the crossing cylinders.
+    ChainPt on_cylinders(AG_SURFACE* A, AG_SURFACE* B, double t)
+    {
+        double a = seam + t, s = std::sin(a), c = std::cos(a), z = std::sqrt(2.25 - s * s);
+        return chain_pt(A, B, {c, s, -z}, {-s, c, s * c / z});
+    }
+    double seam = 0;
     // Largest distance of spline samples from either surface.
     static double off_surfaces(AG_SPLINE* bs, AG_SURFACE* A, AG_SURFACE* B, int n)
     {
@@ -213,32 +238,9 @@ TEST_F(ChainSpansTest, CircularStepIsAcceptedAtOnce)
 
 TEST_F(ChainSpansTest, LongStepsAreHalvedOntoBothSurfacesAndSpansAppend)
 {
-    // Cylinders x^2 + y^2 = 1 and y^2 + z^2 = 2.25 meet along the space
-    // curve (cos t, sin t, -sqrt(2.25 - sin^2 t)) (below, away from the
-    // second cylinder's seam); steps of 150 degrees need
-    // halving. (A plane section of the first cylinder would be a conic,
-    // which one rational cubic span holds exactly.)
-    int code = 0;
-    double p0[3] = {0, 0, -3}, p1[3] = {0, 0, 3}, q0[3] = {-3, 0, 0}, q1[3] = {3, 0, 0};
-    AG_SURFACE* A = own(ag_srf_cylinder(p0, p1, 1.0, &code));
-    AG_SURFACE* B = own(ag_srf_cylinder(q0, q1, 1.5, &code));
-    ASSERT_TRUE(A && B);
-    // Angles from the first cylinder's seam, so that the chain's (u, v)
-    // run without a jump (a tracer keeps them continuous the same way).
-    double u[2], v[2], S[3];
-    ag_srf_domain(A, u, v);
-    ag_srf_eval_pt(u[0], 0.5 * (v[0] + v[1]), A, S);
-    double seam = std::atan2(S[1], S[0]);
-    auto at = [&](double t) {
-        double a = seam + t;
-        return V3{std::cos(a), std::sin(a), -std::sqrt(2.25 - std::sin(a) * std::sin(a))};
-    };
-    auto tan = [&](double t) {
-        double a = seam + t, z = std::sqrt(2.25 - std::sin(a) * std::sin(a));
-        return V3{-std::sin(a), std::cos(a), std::sin(a) * std::cos(a) / z};
-    };
-    ChainPt c0 = chain_pt(A, B, at(0.3), tan(0.3)), c1 = chain_pt(A, B, at(2.9), tan(2.9)),
-            c2 = chain_pt(A, B, at(4.6), tan(4.6));
+    AG_SURFACE *A, *B;
+    crossing_cylinders(&A, &B);
+    ChainPt c0 = on_cylinders(A, B, 0.3), c1 = on_cylinders(A, B, 2.9), c2 = on_cylinders(A, B, 4.6);
     Step s, s2;
     bind(s, c0, c1);
     bind(s2, c1, c2);
@@ -268,25 +270,11 @@ TEST_F(ChainSpansTest, LongStepsAreHalvedOntoBothSurfacesAndSpansAppend)
 
 TEST_F(ChainSpansTest, HalvesCheckReplacesTheLastSpanOrStraightensIt)
 {
-    // Cylinder x^2 + y^2 = 1 against y^2 + z^2 = 2.25 as above: a step of
-    // 150 degrees is replaced by its halves' two spans.
-    int code = 0;
-    double p0[3] = {0, 0, -3}, p1[3] = {0, 0, 3}, q0[3] = {-3, 0, 0}, q1[3] = {3, 0, 0};
-    AG_SURFACE* A = own(ag_srf_cylinder(p0, p1, 1.0, &code));
-    AG_SURFACE* B = own(ag_srf_cylinder(q0, q1, 1.5, &code));
-    double u[2], v[2], S[3];
-    ag_srf_domain(A, u, v);
-    ag_srf_eval_pt(u[0], 0.5 * (v[0] + v[1]), A, S);
-    double seam = std::atan2(S[1], S[0]);
-    auto at = [&](double t) {
-        double a = seam + t;
-        return V3{std::cos(a), std::sin(a), -std::sqrt(2.25 - std::sin(a) * std::sin(a))};
-    };
-    auto tan = [&](double t) {
-        double a = seam + t, z = std::sqrt(2.25 - std::sin(a) * std::sin(a));
-        return V3{-std::sin(a), std::cos(a), std::sin(a) * std::cos(a) / z};
-    };
-    ChainPt c0 = chain_pt(A, B, at(0.3), tan(0.3)), c1 = chain_pt(A, B, at(2.9), tan(2.9));
+    // The crossing cylinders: a step of 150 degrees is replaced by its
+    // halves' two spans.
+    AG_SURFACE *A, *B;
+    crossing_cylinders(&A, &B);
+    ChainPt c0 = on_cylinders(A, B, 0.3), c1 = on_cylinders(A, B, 2.9);
     Step s;
     bind(s, c0, c1);
     Rec a(A, 0, 0), b(B, 0, 0);
