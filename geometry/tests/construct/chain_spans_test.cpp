@@ -99,6 +99,31 @@ protected:
         return chain_pt(A, B, {c, s, -z}, {-s, c, s * c / z});
     }
     double seam = 0;
+    // The straight step along the line of the planes z = 0 and x = 1,
+    // from (1, -1, 0) to (1, 2, 0).
+    void straight_step(Step& s, ChainPt& c0, ChainPt& c1, AG_SURFACE** A, AG_SURFACE** B)
+    {
+        *A = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+        *B = plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        c0 = chain_pt(*A, *B, {1, -1, 0}, {0, 1, 0});
+        c1 = chain_pt(*A, *B, {1, 2, 0}, {0, 1, 0});
+        bind(s, c0, c1);
+    }
+    // A step's two halves with their own middle storage and middle knots.
+    struct Halves {
+        AG_X_STEP h1, h2;
+        double M[2][3], T[2][3], uvA[2][2], uvB[2][2], dA[2][2], dB[2][2], tm[2];
+    };
+    static void halves_of(Step& s, Halves& h)
+    {
+        h.h1 = h.h2 = s.st;
+        ag_x_step_split(&h.h2, &h.h1, &s.st);
+        h.tm[0] = (s.t0 + s.tm) / 2;
+        h.tm[1] = (s.tm + s.t1) / 2;
+        AG_X_STEP* hs[2] = {&h.h1, &h.h2};
+        for (int i = 0; i < 2; ++i)
+            ag_x_step_mid_set_tm(h.M[i], h.T[i], h.uvA[i], h.uvB[i], h.dA[i], h.dB[i], &h.tm[i], hs[i]);
+    }
     // Largest distance of spline samples from either surface.
     static double off_surfaces(AG_SPLINE* bs, AG_SURFACE* A, AG_SURFACE* B, int n)
     {
@@ -190,11 +215,10 @@ TEST_F(ChainSpansTest, PeriodicStepsWrapInTheMarchAndClampInTheBoxForm)
 
 TEST_F(ChainSpansTest, StraightStepHasInnerPointsAtAThirdOfTheChord)
 {
-    AG_SURFACE* A = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-    AG_SURFACE* B = plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-    ChainPt c0 = chain_pt(A, B, {1, -1, 0}, {0, 1, 0}), c1 = chain_pt(A, B, {1, 2, 0}, {0, 1, 0});
+    AG_SURFACE *A, *B;
+    ChainPt c0, c1;
     Step s;
-    bind(s, c0, c1);
+    straight_step(s, c0, c1, &A, &B);
     Rec a(A, 0, 0), b(B, 0, 0);
     int err = 0;
     AG_SPLINE* bs = ag_x_chain_span_start(&a.rec, &b.rec, &s.st, 1e-6, &err);
@@ -282,13 +306,9 @@ TEST_F(ChainSpansTest, HalvesCheckReplacesTheLastSpanOrStraightensIt)
     AG_SPLINE* bs = ag_x_chain_span_start(&a.rec, &b.rec, &s.st, 1e-6, &err);
     ASSERT_NE(bs, nullptr);
     ASSERT_EQ(bs->spans, 1);
-    AG_X_STEP h1 = s.st, h2 = s.st;
-    double M1[3], T1[3], uvA1[2], uvB1[2], dA1[2], dB1[2], tm1 = (s.t0 + s.tm) / 2;
-    double M2[3], T2[3], uvA2[2], uvB2[2], dA2[2], dB2[2], tm2 = (s.tm + s.t1) / 2;
-    ag_x_step_split(&h2, &h1, &s.st);
-    ag_x_step_mid_set_tm(M1, T1, uvA1, uvB1, dA1, dB1, &tm1, &h1);
-    ag_x_step_mid_set_tm(M2, T2, uvA2, uvB2, dA2, dB2, &tm2, &h2);
-    EXPECT_EQ(ag_x_chain_halves_check(bs, s.st.s.kind, &h1, &h2, &a.rec, &b.rec, 1e-6, &err), 0);
+    Halves h;
+    halves_of(s, h);
+    EXPECT_EQ(ag_x_chain_halves_check(bs, s.st.s.kind, &h.h1, &h.h2, &a.rec, &b.rec, 1e-6, &err), 0);
     EXPECT_EQ(bs->spans, 4);
     // The joint is the whole step's middle point.
     double X[3];
@@ -297,20 +317,16 @@ TEST_F(ChainSpansTest, HalvesCheckReplacesTheLastSpanOrStraightensIt)
     ag_bs_release(&bs);
 
     // A straight step: accepted, inner points a third along the tangents.
-    AG_SURFACE* P = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-    AG_SURFACE* Q = plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-    ChainPt d0 = chain_pt(P, Q, {1, -1, 0}, {0, 1, 0}), d1 = chain_pt(P, Q, {1, 2, 0}, {0, 1, 0});
+    AG_SURFACE *P, *Q;
+    ChainPt d0, d1;
     Step t;
-    bind(t, d0, d1);
+    straight_step(t, d0, d1, &P, &Q);
     Rec pa(P, 0, 0), qb(Q, 0, 0);
     bs = ag_x_chain_span_start(&pa.rec, &qb.rec, &t.st, 1e-6, &err);
     ASSERT_NE(bs, nullptr);
-    AG_X_STEP g1 = t.st, g2 = t.st;
-    tm1 = (t.t0 + t.tm) / 2, tm2 = (t.tm + t.t1) / 2;
-    ag_x_step_split(&g2, &g1, &t.st);
-    ag_x_step_mid_set_tm(M1, T1, uvA1, uvB1, dA1, dB1, &tm1, &g1);
-    ag_x_step_mid_set_tm(M2, T2, uvA2, uvB2, dA2, dB2, &tm2, &g2);
-    EXPECT_EQ(ag_x_chain_halves_check(bs, 1, &g1, &g2, &pa.rec, &qb.rec, 1e-6, &err), 1);
+    Halves g;
+    halves_of(t, g);
+    EXPECT_EQ(ag_x_chain_halves_check(bs, 1, &g.h1, &g.h2, &pa.rec, &qb.rec, 1e-6, &err), 1);
     EXPECT_EQ(bs->spans, 1);
     EXPECT_NEAR(bs->noden->Pw[1], -1 + 0.3333333333 * 3, 1e-12);
     ag_bs_release(&bs);
