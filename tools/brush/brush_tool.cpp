@@ -377,6 +377,12 @@ void ZnBrush::refuseStroke(void (*warn)())
 
 void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
 {
+    const Surroundings& around = surroundings();
+    int guideInterpolation = paintcore::StrokeParms::kSmoothed;
+    void* guideCurve = nullptr;
+    m_guided = around.guideInterpolation && around.guideInterpolation(guideInterpolation, guideCurve);
+    if (m_guided && around.snapToGuide)
+        around.snapToGuide(x, y);
     viewToImage(x, y);
     m_sampleCount = 0;
     m_taperActive = false;
@@ -386,7 +392,6 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
     m_pointY[1] = strokeOrigin[1] = y;
     m_pendingValid = false;
 
-    const Surroundings& around = surroundings();
     const bool dKey = around.dKeyHeld && around.dKeyHeld();
     m_constrained = (modifiers & 1u) || dKey;
     m_constraintOrigin = false;
@@ -407,7 +412,17 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
     removeOutline();
     paintcore::PaintParms paintParms = *manager.GetPaintParms();
     paintcore::StrokeParms stroke = *manager.GetStrokeParms();
-    stroke.interpolator = m_constrained ? paintcore::StrokeParms::kStraight : paintcore::StrokeParms::kSmoothed;
+    stroke.interpolator = paintcore::StrokeParms::kSmoothed;
+    if (m_constrained) {
+        stroke.interpolator = paintcore::StrokeParms::kStraight;
+    } else if (m_guided) {
+        stroke.interpolator = guideInterpolation;
+        stroke.path = guideCurve;
+    }
+    // Along a guide every sample lies on it: the Shift and D constraints
+    // would only move samples off it again.
+    if (m_guided)
+        m_constrained = false;
 
     if (brushInUseErases()) {
         if (manager.GetPreserveTransparency(kCurrent, kCurrent) == 1) {
@@ -530,6 +545,8 @@ void ZnBrush::strokeSample(float x, float y, float radius, float opacity, float 
 
 void ZnBrush::paintSample(float x, float y, float pressure)
 {
+    if (m_guided && surroundings().snapToGuide)
+        surroundings().snapToGuide(x, y);
     if (m_constrained) {
         viewToImage(x, y);
         float dx = x - strokeOrigin[0], dy = y - strokeOrigin[1];
