@@ -19,6 +19,21 @@ protected:
         resources->setProgramModule(w32::GetModuleHandleW(nullptr));
     }
     ~GuideFixture() override { Gdiplus::GdiplusShutdown(m_gdiplus); }
+    // The canvas window takes another size (the stack and its picture stay).
+    void resizeView(int width, int height)
+    {
+        view.reset();
+        view = std::make_unique<brush_test::CountingView>(stack, width, height);
+        view->setToolManagerPort(&tools->port());
+    }
+    // Used slots of the paint core.
+    int stacksInUse() const
+    {
+        int count = 0;
+        for (int slot = 0; slot < paintcore::PaintManager::kStackSlots; ++slot)
+            count += paint.IsStackSlotUsed(slot) ? 1 : 0;
+        return count;
+    }
     ZnPenEvent at(float x, float y, float scale = 1.0f) const
     {
         return ZnPenEvent(x, y, 1.0f, 0, ZnPenEvent::kPen, scale);
