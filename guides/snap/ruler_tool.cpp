@@ -5,7 +5,6 @@
 #include "canvas/view/lsv_base.h"
 #include "foundation/log/log_channels.h"
 #include "guides/snap/guide_view.h"
-#include "guides/snap/snap_guide_wiring.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -612,16 +611,4 @@ bool ZnRulerTool::deactivate()
     m_strip = ilImageRef();
     m_body = ilImageRef();
     return true;
-}
-
-namespace {
-
-kyTool* makeRulerTool(ZnSketchToolManager* manager) { return new ZnRulerTool(manager); }
-
-}  // namespace
-
-void registerGuideTools()
-{
-    connectBrushToSnapGuides();
-    ZnSketchToolManager::addToolMaker(makeRulerTool);
 }

@@ -114,7 +114,3 @@ private:
     double m_lastHandlePress;
     bool m_doubleTap = false;
 };
-
-// The ruler and the symmetry guide join the tool manager; the brush and the
-// routing are joined to the active guide.
-void registerGuideTools();

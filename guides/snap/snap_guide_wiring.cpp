@@ -1,7 +1,25 @@
 #include "guides/snap/snap_guide_wiring.h"
 
+#include "guides/snap/ruler_tool.h"
 #include "guides/snap/snap_tool.h"
+#include "guides/snap/symmetry_tool.h"
 #include "tools/brush/brush_tool.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
+
+namespace {
+
+kyTool* makeRulerTool(ZnSketchToolManager* manager) { return new ZnRulerTool(manager); }
+kyTool* makeSymmetryTool(ZnSketchToolManager* manager) { return new ZnSymmetryTool(manager); }
+
+}  // namespace
+
+void registerGuideTools()
+{
+    connectBrushToSnapGuides();
+    ZnSketchToolManager::addToolMaker(makeRulerTool);
+    ZnSketchToolManager::addToolMaker(makeSymmetryTool);
+}
 
 void connectBrushToSnapGuides()
 {
@@ -30,4 +48,37 @@ bool ZnSnapGuideClient::onPenDrag(const ZnPenEvent& event)
 {
     ZnSnapTool* guide = ZnSnapTool::activeSnapTool();
     return guide && guide->penDrag(event);
+}
+
+ZnSymmetryTool* ZnSymmetryGuideClient::tool()
+{
+    if (!ZnSketchToolManager::exists())
+        return nullptr;
+    return dynamic_cast<ZnSymmetryTool*>(ZnSketchToolManager::instance()->toolById(kSymmetryToolId));
+}
+
+bool ZnSymmetryGuideClient::isActive() const
+{
+    const ZnSymmetryTool* symmetry = tool();
+    return symmetry && symmetry->isEngaged();
+}
+
+bool ZnSymmetryGuideClient::onPenDown(const ZnPenEvent& event)
+{
+    ZnSymmetryTool* symmetry = tool();
+    return symmetry && symmetry->isEngaged() && symmetry->penDown(event);
+}
+
+bool ZnSymmetryGuideClient::onPenDrag(const ZnPenEvent& event)
+{
+    ZnSymmetryTool* symmetry = tool();
+    return symmetry && symmetry->isEngaged() && symmetry->penDrag(event);
+}
+
+void installGuideClients(ZnPenRoutingClients& clients)
+{
+    static ZnSnapGuideClient snapGuide;
+    static ZnSymmetryGuideClient symmetry;
+    clients.snapGuide = &snapGuide;
+    clients.symmetryTool = &symmetry;
 }

@@ -1,16 +1,37 @@
 #pragma once
-// Joins the active snap guide to those who ask it: the brush, which takes
-// its strokes' interpolation from it and moves every sample onto it, and
-// the view controller's pen routing, which offers it presses and drags
-// before the tools.
+// Joins the guides to those who ask them: the tool manager, which makes the
+// ruler and the symmetry tool; the brush, which takes its strokes'
+// interpolation from the active snap guide and moves every sample onto it;
+// and the view controller's pen routing, which offers the active snap guide
+// and then the symmetry tool presses and drags before the tools.
 #include "canvas/controller/pen_routing_clients.h"
 
-// Fills the brush's guide hooks; calling it again changes nothing.
+class ZnSymmetryTool;
+
+// The ruler and the symmetry tool join every tool manager made from now on,
+// and the brush's guide hooks are filled; calling it again changes nothing.
+void registerGuideTools();
 void connectBrushToSnapGuides();
 
-// The routing's client for whichever guide is active (none takes nothing).
+// The routing's client for whichever snap guide is active (none takes
+// nothing).
 class ZnSnapGuideClient : public ZnPenClient {
 public:
     bool onPenDown(const ZnPenEvent& event) override;
     bool onPenDrag(const ZnPenEvent& event) override;
 };
+
+// The routing's client for the tool manager's symmetry tool, active while
+// the tool is engaged.
+class ZnSymmetryGuideClient : public ZnShapeToolClient {
+public:
+    bool isActive() const override;
+    bool onPenDown(const ZnPenEvent& event) override;
+    bool onPenDrag(const ZnPenEvent& event) override;
+
+private:
+    static ZnSymmetryTool* tool();
+};
+
+// Fills the routing's guide clients with clients that live for the program.
+void installGuideClients(ZnPenRoutingClients& clients);
