@@ -142,13 +142,15 @@ bool ZnMM::commandNeedsToolsFinished(int commandId)
     }
 }
 
-void ZnMM::submit(kyAction* action)
+void submitMarkingMenuAction(kyAction* action)
 {
     if (services().submitAction)
         services().submitAction(action);
     else
         kyActionManager::instance().submitAction(action, true);
 }
+
+void ZnMM::submit(kyAction* action) { submitMarkingMenuAction(action); }
 
 void ZnMM::selectTool(int toolId)
 {

@@ -82,3 +82,7 @@ struct ZnMMServices {
     // The program's slots (not owned).
     static ZnMMServices& installed();
 };
+
+// Hands the action on as the installed submitAction says (owned from now
+// on).
+void submitMarkingMenuAction(kyAction* action);
