@@ -26,6 +26,7 @@ public:
     ZnMainFrameCommands& operator=(const ZnMainFrameCommands&) = delete;
 
     bool dispatch(int id) { return m_commands.dispatch(id); }
+    ZnApplicationCommands& applicationCommands() { return m_commands; }
     // Installs the canvas's undo as the commands' document and action
     // maker, and the tool manager as their tools.
     void attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools);

@@ -4,6 +4,7 @@
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "marking_menus/dispatch/marking_menu_tool.h"
 #include "platform/w32/w32.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
@@ -31,6 +32,7 @@ ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
+    m_rondel.reset();
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -56,8 +58,9 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     if (!m_canvas->attachToWindow(m_hwnd))
         return false;
     // The tool manager comes after the view controller it serves, with the
-    // brush current.
+    // brush current and the marking-menu tool beside it.
     registerBrushTool();
+    registerMarkingMenuTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     m_canvas->setToolManagerPort(&tools->port());
     ZnWinSketchViewController* canvas = m_canvas.get();
@@ -80,6 +83,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     else
         applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
+    m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.

@@ -29,6 +29,7 @@
 #include "foundation/log/log_channels.h"
 #include "foundation/undo/undo.h"
 #include "foundation/xml/xml_sax.h"
+#include "marking_menus/dispatch/rondel_mm_io.h"
 #include "paintcore/manager/paint_manager.h"
 #include "penfiles/importer/marten_importer.h"
 #include "platform/w32/controls/common_controls.h"
@@ -132,6 +133,9 @@ int ZnWinMain::run()
     logStep("start-up: preferences");
     ZnApplication* application = ZnApplication::instance();
     application->loadPreferences();
+    // The Rondel's menus are read before the marking-menu tool is made.
+    setRondelMenusFolder(ZnVersionManager::instance()->applicationFolder());
+    loadRondelMenus();
     // The Marlo presets are read before anything uses the colour library.
     m_marloLibrary = std::make_unique<ZnMarloLibraryWiring>();
     m_marloLibrary->startUp();
