@@ -108,11 +108,16 @@ public:
     bool isLayerCommandEnabled(int command) const override
     {
         switch (command) {
-        case 592: return c.layerMarkingCommandEnabled592();
-        case 593: return c.layerMarkingCommandEnabled593();
-        case 594: return c.layerMarkingCommandEnabled594();
-        case 603: return c.layerMarkingCommandEnabled603();
-        default: return false;
+        case 592:
+            return c.layerMarkingCommandEnabled592();
+        case 593:
+            return c.layerMarkingCommandEnabled593();
+        case 594:
+            return c.layerMarkingCommandEnabled594();
+        case 603:
+            return c.layerMarkingCommandEnabled603();
+        default:
+            return false;
         }
     }
 

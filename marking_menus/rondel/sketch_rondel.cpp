@@ -48,6 +48,22 @@ IString localized(const char16_t* text)
 
 ZnMM* markingMenuTool() { return ZnMM::instance(); }
 
+// The four pictures of a button's definition; a definition without all four
+// (one the file did not hold) shows the button's factory pictures, as its
+// menu is then the factory's too.
+std::vector<IString> buttonImageNames(int index)
+{
+    const ZnMMDefinition* definition = definitionFor(rondelMenuName(index));
+    if (definition->overlayImages.size() == 4)
+        return definition->overlayImages;
+    std::vector<IString> names(4);
+    const ZnRondelMarkingMenuMgrPlenum factory;
+    const ZnMM* tool = markingMenuTool();
+    (tool ? tool->menuManagerRef() : static_cast<const ZnRondelMarkingMenuMgr&>(factory))
+        .menuImages(index, names[0], names[1], names[2], names[3]);
+    return names;
+}
+
 }  // namespace
 
 ZnSketchRondel::ZnSketchRondel(ZnRondelHost* host) : view(host)
@@ -151,10 +167,10 @@ void ZnSketchRondel::buildMenuOverlays()
 {
     for (int set = 0; set < kSets; ++set) {
         for (int i = 0; i < ZnMM::kMenuCount; ++i) {
-            const ZnMMDefinition* definition = definitionFor(rondelMenuName(i));
+            const std::vector<IString> names = buttonImageNames(i);
             ilImageRef images[4];
-            for (std::size_t k = 0; k < 4 && k < definition->overlayImages.size(); ++k)
-                images[k] = loadForSet(set, definition->overlayImages[k]);
+            for (std::size_t k = 0; k < 4; ++k)
+                images[k] = loadForSet(set, names[k]);
             auto button = std::make_unique<ZnMMRondelOverlay>(0, 0, images[0].get(), images[1].get(), images[2].get(),
                                                               images[3].get());
             if ((i == 5 && mirrored) || (i == 6 && !mirrored))

@@ -391,9 +391,14 @@ TEST_F(Rondel, RefreshTakesTheDefinitionsPictures)
 {
     make();
     definitionFor(u"MM0")->setOverlayImages(u"EditMM.png", u"EditMM.png", u"EditMM_over.png", u"EditMM_pressed.png");
+    // A definition without pictures (a file held none for it) shows the
+    // button's factory pictures.
+    definitionFor(u"MM1")->overlayImages.clear();
     rondel->refresh();
     ilImageRef edit(loadRondelImage(u"EditMM.png"));
     EXPECT_EQ(pixelAt(rondel->compositor(0).image(), 55, 131), pixelAt(edit.get(), 24, 24));
+    ilImageRef brushes(loadRondelImage(u"BrushesMM.png"));
+    EXPECT_EQ(pixelAt(rondel->compositor(0).image(), 96, 111), pixelAt(brushes.get(), 24, 24));
     EXPECT_EQ(rondel->menuOverlay(0, 6)->getState(), kRondelHidden);
 }
 
