@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class ZnSketchRondel;
 class ZnSketchViewController;
 class ZnWin32Window;
 
@@ -46,12 +47,14 @@ public:
     void setPresentationMode(bool) override {}
     void saveRecording() override {}
     void loadRecording() override {}
-    bool isNub() const override { return false; }
-    bool isLeftHanded() const override { return false; }
+    // The Rondel's modes and hot-spot display; "no" before it exists.
+    void setRondel(ZnSketchRondel* rondel) { m_rondel = rondel; }
+    bool isNub() const override;
+    bool isLeftHanded() const override;
     bool areCoordinateSystemsShown() const override { return false; }
     void setShowCoordinateSystems(bool) override {}
-    bool areRondelHotspotsShown() const override { return false; }
-    void toggleRondelHotspots() override {}
+    bool areRondelHotspotsShown() const override;
+    void toggleRondelHotspots() override;
     void reopenTabletContext() override {}
     bool symmetryFlag(bool) const override { return false; }
     void toggleSymmetryFlag(bool) override {}
@@ -67,4 +70,5 @@ private:
     std::unique_ptr<ZnCanvasUndo> m_canvasUndo;
     std::unique_ptr<ZnToolManagerCommands> m_tools;
     ZnApplicationCommands m_commands;
+    ZnSketchRondel* m_rondel = nullptr;
 };

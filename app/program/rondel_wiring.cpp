@@ -7,6 +7,7 @@
 #include "canvas/window/win_sketch_view_controller.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/mm_services.h"
+#include "marking_menus/rondel/canvas_readout.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "services/actions/action_manager.h"
 #include "services/preferences/user_preference.h"
@@ -74,6 +75,21 @@ private:
     ilImageRef m_image;
 };
 
+// The canvas as the readout badge sees it. The tool pane does not exist
+// yet, so the badge stays at the top.
+class ZnRondelWiring::ReadoutHost : public ZnCanvasReadoutHost {
+public:
+    explicit ReadoutHost(ZnWinSketchViewController& canvas) : m_canvas(canvas) {}
+
+    ZnLSVBase* layerStackView() override { return m_canvas.window().stackView(); }
+    ilTile viewBounds() override { return ilTile(0, 0, 0, m_canvas.viewWidth(), m_canvas.viewHeight(), 1); }
+    float displayScale() override { return m_canvas.displayScale(); }
+    bool toolPaneRects(float*, float*, float*) override { return false; }
+
+private:
+    ZnWinSketchViewController& m_canvas;
+};
+
 // The application commands the dispatch runs.
 class ZnRondelWiring::Commands : public ZnMMAppCommands {
 public:
@@ -131,6 +147,7 @@ ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolMa
       m_tools(tools),
       m_host(std::make_unique<Host>(canvas)),
       m_commands(std::make_unique<Commands>(commands)),
+      m_readout(std::make_unique<ReadoutHost>(canvas)),
       m_alive(std::make_shared<Alive>())
 {
     ZnMMServices& services = ZnMMServices::installed();
@@ -138,6 +155,7 @@ ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolMa
     services.isRondelNub = [alive = m_alive] { return alive->rondel && alive->rondel->isNub(); };
     services.isFullScreen = [] { return *kyUserPreferenceBool::registerOrGet(IString(u"IsFullScreen"), false); };
 
+    ZnCanvasReadout::setHost(m_readout.get());
     m_rondel = std::make_unique<ZnSketchRondel>(m_host.get());
     ZnSketchRondel* rondel = m_rondel.get();
     m_alive->rondel = rondel;
@@ -179,6 +197,8 @@ ZnRondelWiring::~ZnRondelWiring()
     services.isFullScreen = nullptr;
     m_rondel.reset();
     m_host->removeCornerImage();
+    ZnCanvasReadout::instance()->hide();
+    ZnCanvasReadout::setHost(nullptr);
 }
 
 ZnSketchRondel* ZnRondelWiring::rondel() const { return m_rondel.get(); }

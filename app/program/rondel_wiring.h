@@ -3,7 +3,7 @@
 // host answered by the canvas's view controller and layer-stack view, the
 // marking-menu dispatch's slots filled with the application commands, and
 // the widget kept up to date with the colour, the tool's indicator, the
-// mode switch and the canvas's size.
+// mode switch and the canvas's size; and the canvas readout's host.
 #include <memory>
 
 class ZnApplicationCommands;
@@ -25,12 +25,14 @@ public:
 private:
     class Host;
     class Commands;
+    class ReadoutHost;
     struct Alive;
 
     ZnWinSketchViewController& m_canvas;
     ZnSketchToolManager& m_tools;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<Commands> m_commands;
+    std::unique_ptr<ReadoutHost> m_readout;
     std::unique_ptr<ZnSketchRondel> m_rondel;
     // Shared with the listeners that outlive the wiring (the colour
     // listeners, the canvas's size signal): they do nothing once it is gone.

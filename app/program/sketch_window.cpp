@@ -32,6 +32,8 @@ ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
+    if (m_commands)
+        m_commands->setRondel(nullptr);
     m_rondel.reset();
     m_layers.reset();
     m_commands.reset();
@@ -84,6 +86,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
     m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
+    m_commands->setRondel(m_rondel->rondel());
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.

@@ -7,7 +7,10 @@
 #include "app/commands/command_targets.h"
 #include "app/program/sketch_window.h"
 #include "canvas/host/paint_core_host.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/undo/undo.h"
+#include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/rondel/sketch_rondel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/testing/w32test.h"
@@ -15,6 +18,7 @@
 #include "platform/w32/window/scroll_bars.h"
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
+#include "tools/core/sketch_tool_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +34,15 @@ protected:
     {
         if (!kyResourceManager::instance())
             kyResourceManager::createInstance();
+        // The program's pictures (the Rondel's among them) are linked in and
+        // decoded by the imaging library, as at the program's start.
+        gdiplusAcquire();
+        static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
         installPaintCoreHostCallbacks();
         paintcore::PaintManager::Instance().Startup();
-        ASSERT_TRUE(frame.createFrame(400, 300));
+        // Tall enough that the strokes pass above the Rondel in the lower-left
+        // corner.
+        ASSERT_TRUE(frame.createFrame(400, 500));
         ASSERT_NE(frame.canvas(), nullptr);
         w32test::runUntilIdle();
     }
@@ -87,8 +97,6 @@ TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)
     EXPECT_EQ(shown(after, 250, 100), shown(before, 250, 100));
     EXPECT_EQ(shown(after, 20, 100), shown(before, 20, 100));
 }
-
-}  // namespace
 
 // With the application's undo stack of the program: Edit > Undo takes the
 // stroke back pixel for pixel, Edit > Redo brings it again, the canvas shows
@@ -179,3 +187,25 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     tools->finishPendingOperations();
     tools->afterUndo();
 }
+
+TEST_F(MainFrameCanvas, TheRondelSitsInTheCanvasCornerBesideTheMarkingMenuTool)
+{
+    EXPECT_NE(dynamic_cast<ZnMM*>(ZnSketchToolManager::instance()->toolById(1)), nullptr);
+    auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+    ASSERT_NE(rondel, nullptr);
+    const int bottom = frame.canvas()->clientHeight() - 1;
+    ASSERT_EQ(rondel->getWidth(), 251) << "the pictures are among the resources";
+    const PixelImage screen = w32test::screenImage();
+    // Between its buttons the widget's quarter disc; beyond it the canvas.
+    const std::uint32_t disc = shown(screen, 200, bottom - 60);
+    EXPECT_LT(disc >> 16 & 0xFF, 120u) << std::hex << disc;
+    EXPECT_EQ(shown(screen, 250, bottom - 199), 0xFFFFFFu);
+    // The window's hot-spot command reaches it.
+    command(kCmdToggleRondelHotspots);
+    EXPECT_TRUE(rondel->hotSpotsShown());
+    EXPECT_TRUE(ZnApplicationCommands().areRondelHotspotsShown());
+    command(kCmdToggleRondelHotspots);
+    EXPECT_FALSE(rondel->hotSpotsShown());
+}
+
+}  // namespace
