@@ -37,6 +37,33 @@ void call(const std::function<void(Args...)>& slot, Args... args)
 
 bool ask(const std::function<bool()>& slot) { return slot && slot(); }
 
+// The commands that are one application command each.
+struct AppCommandRow {
+    int id;
+    void (ZnMMAppCommands::*run)();
+};
+const AppCommandRow kAppCommands[] = {
+    {508, &ZnMMAppCommands::deselect},
+    {534, &ZnMMAppCommands::clear},
+    {535, &ZnMMAppCommands::copyLayer},
+    {537, &ZnMMAppCommands::paste},
+    {538, &ZnMMAppCommands::cut},
+    {539, &ZnMMAppCommands::cropToSelection},
+    {540, &ZnMMAppCommands::cropTool},
+    {544, &ZnMMAppCommands::addImage},
+    {545, &ZnMMAppCommands::brightnessContrast},
+    {546, &ZnMMAppCommands::hueSaturation},
+    {547, &ZnMMAppCommands::colorBalance},
+    {548, &ZnMMAppCommands::grayscale},
+    {549, &ZnMMAppCommands::invert},
+    {550, &ZnMMAppCommands::rotateCanvasLeft},
+    {551, &ZnMMAppCommands::rotateCanvasRight},
+    {552, &ZnMMAppCommands::mirrorCanvas},
+    {553, &ZnMMAppCommands::flipCanvasVertical},
+    {554, &ZnMMAppCommands::mirrorLayer},
+    {555, &ZnMMAppCommands::flipLayerVertical},
+};
+
 // Clears the re-entry flag however the command ends.
 class PerformingScope {
 public:
@@ -200,6 +227,11 @@ void ZnMM::perform(int k, int commandId)
         setRondelMode(isNub, isFullScreen, isLeftHanded);
         return;
     }
+    for (const AppCommandRow& row : kAppCommands)
+        if (row.id == k) {
+            (commands.*row.run)();
+            return;
+        }
     switch (k) {
     case 500:
         submit(new ZnActualSizeAction);
@@ -233,9 +265,6 @@ void ZnMM::perform(int k, int commandId)
         guidesOff();
         commands.selectAll();
         return;
-    case 508:
-        commands.deselect();
-        return;
     case 513:
         submit(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kBrushes));
         return;
@@ -255,27 +284,9 @@ void ZnMM::perform(int k, int commandId)
         submit(new ZnRedoAction);
         tools->resumePendingOperation();
         return;
-    case 534:
-        commands.clear();
-        return;
-    case 535:
-        commands.copyLayer();
-        return;
     case 536:
         commands.selectAll();
         commands.copyMerged();
-        return;
-    case 537:
-        commands.paste();
-        return;
-    case 538:
-        commands.cut();
-        return;
-    case 539:
-        commands.cropToSelection();
-        return;
-    case 540:
-        commands.cropTool();
         return;
     case 541:
     case 542:
@@ -290,42 +301,6 @@ void ZnMM::perform(int k, int commandId)
             selectTool(kBrushToolId);
         return;
     }
-    case 544:
-        commands.addImage();
-        return;
-    case 545:
-        commands.brightnessContrast();
-        return;
-    case 546:
-        commands.hueSaturation();
-        return;
-    case 547:
-        commands.colorBalance();
-        return;
-    case 548:
-        commands.grayscale();
-        return;
-    case 549:
-        commands.invert();
-        return;
-    case 550:
-        commands.rotateCanvasLeft();
-        return;
-    case 551:
-        commands.rotateCanvasRight();
-        return;
-    case 552:
-        commands.mirrorCanvas();
-        return;
-    case 553:
-        commands.flipCanvasVertical();
-        return;
-    case 554:
-        commands.mirrorLayer();
-        return;
-    case 555:
-        commands.flipLayerVertical();
-        return;
     case 559:
         submit(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kColorEditor));
         return;
@@ -595,28 +570,37 @@ void ZnMM::saveMenusToDefinitions()
     }
 }
 
-void ZnMM::updateCustomBrushItem(const ZnMMCatalogueDescription& description)
+namespace {
+
+// Every position of every menu with the command it holds (0 when empty),
+// as the menus' records give them.
+template <class Visit>
+void visitPositions(const std::vector<ZnMarkingMenu*>& menus, Visit visit)
 {
-    setCatalogueEntry(description);
     for (ZnMarkingMenu* menu : menus) {
         std::map<int, int> byPosition;
         menu->commandsByPosition(byPosition);
         for (const auto& entry : byPosition)
-            if (entry.second == description.id)
-                menu->setItemCommand(entry.first, description.id);
+            visit(*menu, entry.first, entry.second);
     }
+}
+
+}  // namespace
+
+void ZnMM::updateCustomBrushItem(const ZnMMCatalogueDescription& description)
+{
+    setCatalogueEntry(description);
+    visitPositions(menus, [&](ZnMarkingMenu& menu, int position, int command) {
+        if (command == description.id)
+            menu.setItemCommand(position, description.id);
+    });
 }
 
 bool ZnMM::menusContainCommand(int id) const
 {
-    for (ZnMarkingMenu* menu : menus) {
-        std::map<int, int> byPosition;
-        menu->commandsByPosition(byPosition);
-        for (const auto& entry : byPosition)
-            if (entry.second == id)
-                return true;
-    }
-    return false;
+    bool found = false;
+    visitPositions(menus, [&](ZnMarkingMenu&, int, int command) { found = found || command == id; });
+    return found;
 }
 
 void ZnMM::replaceCustomBrushItems()
@@ -624,13 +608,10 @@ void ZnMM::replaceCustomBrushItems()
     const ZnMMItemInfo* pencil = catalogueItemFor(514);
     if (!pencil)
         return;
-    for (ZnMarkingMenu* menu : menus) {
-        std::map<int, int> byPosition;
-        menu->commandsByPosition(byPosition);
-        for (const auto& entry : byPosition)
-            if (entry.second > 9999)
-                menu->setItem(entry.first, *pencil);
-    }
+    visitPositions(menus, [&](ZnMarkingMenu& menu, int position, int command) {
+        if (command > 9999)
+            menu.setItem(position, *pencil);
+    });
 }
 
 void ZnMM::beforeReset(int kind)

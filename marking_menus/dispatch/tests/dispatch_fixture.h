@@ -1,11 +1,9 @@
 #pragma once
 // Test support: a tool manager of recording tools, the dispatch's slots
 // filled with recorders, and one log of everything they were asked to do.
-#include "actions/user/brush_actions.h"
-#include "actions/user/color_action.h"
-#include "actions/user/view_actions.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
+#include "marking_menus/dispatch/tests/action_description.h"
 #include "marking_menus/menus/item_catalogue.h"
 #include "marking_menus/menus/tests/menu_test_support.h"
 #include "tools/core/sketch_tool_manager.h"
@@ -77,29 +75,6 @@ private:
     Log& m_log;
 };
 
-// An action's type name and its arguments, as the log shows it.
-inline std::string describe(kyAction* action)
-{
-    std::string text = action->typeName().c_str();
-    if (auto* a = dynamic_cast<ZnChangeBrushAction*>(action))
-        text += " " + std::to_string(a->brushType);
-    else if (auto* a = dynamic_cast<ZnDisplayEditorsAction*>(action))
-        text += " " + std::to_string(a->whichEditor);
-    else if (auto* a = dynamic_cast<ZnLastBrushAction*>(action))
-        text += a->toggleBrush ? " toggle" : " refresh";
-    else if (auto* a = dynamic_cast<ZnNubAction*>(action))
-        text += std::string(" ") + (a->isNub ? "nub" : "full") + (a->isFullScreen ? " fullscreen" : "") +
-                (a->isLeftHanded ? " left" : "");
-    else if (auto* a = dynamic_cast<ZnChangeColorAction*>(action)) {
-        uint32_t packed = 0;
-        a->color.toPackedRGBA(&packed);
-        char hex[16];
-        std::snprintf(hex, sizeof hex, " %08x", packed);
-        text += hex;
-    }
-    return text;
-}
-
 class FileAction : public kyAction {
 public:
     explicit FileAction(int command) : m_name("File" + std::to_string(command)) {}
@@ -123,7 +98,7 @@ public:
         s = ZnMMServices();
         s.commands = &commands;
         s.submitAction = [this](kyAction* action) {
-            log.push_back(describe(action));
+            log.push_back(describeAction(action));
             delete action;
         };
         s.layerOperation = [this](int c) { log.push_back("layer " + std::to_string(c)); };

@@ -12,6 +12,7 @@
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
+#include "marking_menus/dispatch/tests/action_description.h"
 #include "marking_menus/menus/item_catalogue.h"
 #include "marking_menus/menus/mark_items.h"
 #include "marking_menus/menus/marking_menu.h"
@@ -81,21 +82,6 @@ struct NoOpCommand : kyUndo::Command {
     bool undoIt() override { return true; }
 };
 
-std::string describe(kyAction* action)
-{
-    std::string text = action->typeName().c_str();
-    if (auto* a = dynamic_cast<ZnDisplayEditorsAction*>(action))
-        text += " " + std::to_string(a->whichEditor);
-    if (auto* a = dynamic_cast<ZnChangeColorAction*>(action)) {
-        uint32_t packed = 0;
-        a->color.toPackedRGBA(&packed);
-        char hex[16];
-        std::snprintf(hex, sizeof hex, " %08x", packed);
-        text += hex;
-    }
-    return text;
-}
-
 class Rondel : public ::testing::Test {
 protected:
     Rondel()
@@ -107,7 +93,7 @@ protected:
         ensureMarkingMenuCatalogue();
         ZnMMServices& s = ZnMMServices::installed();
         s.submitAction = [this](kyAction* action) {
-            log.push_back(describe(action));
+            log.push_back(describeAction(action));
             delete action;
         };
         s.showNotificationPane = [this] { log.push_back("notifications"); };
