@@ -5,6 +5,7 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
@@ -35,6 +36,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     if (m_commands)
         m_commands->setRondel(nullptr);
     m_rondel.reset();
+    ZnMMServices::installed().layerOperation = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -88,6 +90,8 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
+    ZnLayerListWiring* layers = m_layers.get();
+    ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.
     m_canvas->actualSize(true);

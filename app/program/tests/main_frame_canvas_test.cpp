@@ -206,6 +206,14 @@ TEST_F(MainFrameCanvas, TheRondelSitsInTheCanvasCornerBesideTheMarkingMenuTool)
     EXPECT_TRUE(ZnApplicationCommands().areRondelHotspotsShown());
     command(kCmdToggleRondelHotspots);
     EXPECT_FALSE(rondel->hotSpotsShown());
+    // A layer command of the marking menus reaches the layer list: 590 adds
+    // a layer.
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    const int stack = frame.canvas()->stackId();
+    const int layers = paint.GetLayerCount(stack);
+    ZnMM::instance()->performCommand(590);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers + 1);
 }
 
 }  // namespace
