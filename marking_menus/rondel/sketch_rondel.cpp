@@ -14,6 +14,7 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "windows/hidpi/hidpi_images.h"
 
+#include <algorithm>
 #include <cmath>
 
 using kyString::IString;
@@ -270,8 +271,10 @@ void ZnSketchRondel::place()
     ilImage* picture = compositors[currentSet()]->image();
     width = picture ? picture->getWidth() : 0;
     height = picture ? picture->getHeight() : 0;
+    // At the right edge; a view narrower than the picture (before the first
+    // resize) puts it at 0 rather than wrapping the unsigned position.
     if (mirrored)
-        posX = unsigned(viewWidth - width);
+        posX = unsigned(std::max(0, viewWidth - width));
     if (picture)
         view->setCornerImage(picture, int(posX), int(posY));
 }

@@ -162,6 +162,11 @@ TEST_F(Rondel, ItSitsInTheLowerLeftCornerOrAtTheRightEdgeWhenLeftHanded)
     make();
     EXPECT_TRUE(rondel->isMirrored());
     EXPECT_EQ(host.cornerX, 1000 - 251);
+    // A view narrower than the picture puts it at 0.
+    host.width = 100;
+    rondel->relayout();
+    EXPECT_EQ(host.cornerX, 0);
+    EXPECT_EQ(rondel->positionX(), 0u);
     // The same mode again changes nothing.
     const int corners = host.corners;
     rondel->setMirrored(true);
