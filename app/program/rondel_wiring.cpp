@@ -3,6 +3,8 @@
 #include "actions/user/color_action.h"
 #include "actions/user/view_actions.h"
 #include "app/commands/application_commands.h"
+#include "canvas/controller/gesture_suspension.h"
+#include "canvas/document/sketch_document.h"
 #include "canvas/view/layer_stack_view.h"
 #include "canvas/window/win_sketch_view_controller.h"
 #include "foundation/undo/undo.h"
@@ -58,6 +60,12 @@ public:
         m_canvas.refreshCursor();
     }
     kyUndo::Manager* undoManager() const override { return kyUndo::Manager::global(); }
+    // The popup took the pen's release, which would have resumed them.
+    void resumeGestures() override
+    {
+        if (ZnGestureSuspension* gestures = ZnGestureSuspension::installed())
+            gestures->resumeGestures();
+    }
     bool isHiDpi() const override { return isHiDpiDisplay(); }
 
     // Before the widget goes: its picture leaves the view.
@@ -172,6 +180,11 @@ ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolMa
         if (alive->rondel)
             alive->rondel->relayout();
     });
+    // A new document's undo stack: the undo and redo buttons follow it.
+    ZnSketchDocument::connectUndoListeners = [alive = m_alive] {
+        if (alive->rondel)
+            alive->rondel->connectUndoSignal();
+    };
     ZnNubAction::setModeSwitch([this](bool isNub, bool, bool isLeftHanded) {
         m_rondel->setMirrored(isLeftHanded);
         m_rondel->setNubMode(isNub);
@@ -187,6 +200,7 @@ ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolMa
 ZnRondelWiring::~ZnRondelWiring()
 {
     ZnNubAction::setModeSwitch(nullptr);
+    ZnSketchDocument::connectUndoListeners = nullptr;
     m_tools.rondelContains = nullptr;
     m_tools.showModeIndicator = nullptr;
     m_canvas.clients().rondel = nullptr;

@@ -4,6 +4,8 @@
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/touch/gesture_notification_center.h"
+#include "canvas/touch/gesture_tracker.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
@@ -109,6 +111,15 @@ void ZnWin32SketchWindow::onCommand(int id, int)
         m_commands->dispatch(id);
 }
 
+void ZnWin32SketchWindow::onEnable(WPARAM enabled)
+{
+    // A modal dialog stops touch gestures on the canvas.
+    if (enabled)
+        ZnGestureTracker::instance().resumeGestures();
+    else
+        ZnGestureTracker::instance().suspendGestures();
+}
+
 void ZnWin32SketchWindow::onDestroy()
 {
     ZnWin32Window::onDestroy();
@@ -117,6 +128,9 @@ void ZnWin32SketchWindow::onDestroy()
 
 LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
 {
+    // Two-finger gestures, sent from the gesture workers.
+    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
+        return 0;
     if (message == ZnDDEServer::kOpenFileMessage) {
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
         if (request)

@@ -4,12 +4,15 @@
 #include "actions/undo/layer_actions.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
+#include "actions/user/canvas_action_registration.h"
 #include "actions/user/user_actions.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
+#include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
 #include "app/program/marlo_library_wiring.h"
+#include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
@@ -136,6 +139,9 @@ int ZnWinMain::run()
     logStep("start-up: preferences");
     ZnApplication* application = ZnApplication::instance();
     application->loadPreferences();
+    // Every window made from here on takes pen, tablet and mouse input
+    // through the receivers.
+    installPenInput();
     // The Rondel's menus are read before the marking-menu tool is made.
     setRondelMenusFolder(ZnVersionManager::instance()->applicationFolder());
     loadRondelMenus();
@@ -166,8 +172,11 @@ int ZnWinMain::run()
         logStep("start-up: main window");
         m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
-        if (started)
+        if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());
+            setGestureMainWindow(m_mainFrame->handle());
+            ZnTouchDeviceList::instance().startDevices();
+        }
     }
     const bool frameMade = started;
     if (started)
@@ -181,6 +190,8 @@ int ZnWinMain::run()
         pumpMessages();
     }
 
+    ZnTouchDeviceList::instance().stopDevices();
+    setGestureMainWindow(nullptr);
     logStep("shutdown: DDE server");
     m_ddeServer.reset();
     logStep("shutdown: paint core");
@@ -205,6 +216,7 @@ int ZnWinMain::run()
     closeConsoleLog();
     kyDRX::DRXClientOSWin::instance().shutdown();
     m_mainFrame.reset();
+    uninstallPenInput();
     if (!frameMade)
         return 1;
     return ZnTestSettings::instance().recordingUnreadable() ? kUnreadableTestRecordingExitCode : 0;
@@ -249,7 +261,7 @@ bool ZnWinMain::playTestRecording()
     if (!settings.hasRecording())
         return true;
     logStep("start-up: test playback");
-    m_playbackCanvas = std::make_unique<ZnMainCanvasPlayback>(*m_mainFrame->canvas());
+    m_playbackCanvas = std::make_unique<ZnDocumentPlaybackCanvas>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
 }
 
@@ -297,6 +309,7 @@ void ZnWinMain::registerRecordedNames()
     registerLayerActions();
     registerLayersEditorActions();
     installRecordingImageFiles();
+    registerCanvasActions();
 }
 
 void ZnWinMain::registerMarkingMenuItems()

@@ -63,6 +63,7 @@ public:
     void setCursor(int id) override { cursor = id; }
     kyUndo::Manager* undoManager() const override { return manager; }
     bool isHiDpi() const override { return hiDpi; }
+    void resumeGestures() override { ++gestureResumes; }
 
     int width = 800;
     int corners = 0;
@@ -74,6 +75,7 @@ public:
     int cursor = 0;
     kyUndo::Manager* manager = nullptr;
     bool hiDpi = false;
+    int gestureResumes = 0;
 };
 
 struct NoOpCommand : kyUndo::Command {
@@ -260,7 +262,8 @@ TEST_F(Rondel, AMenuButtonOpensItsMenuAndPerformsTheChoice)
     EXPECT_EQ(rondel->highlightedItem(), ZnSketchRondel::kNoItem);
     // Up is Black.
     EXPECT_EQ(log, Log{"ChangeColor ff000000"});
-    // The menu took the release.
+    // The menu took the release, so the gestures the press stopped go on.
+    EXPECT_EQ(host.gestureResumes, 1);
     EXPECT_FALSE(rondel->onPenUp(at(131, 87)));
 }
 
