@@ -1,5 +1,6 @@
 #include "guides/snap/snap_guide_wiring.h"
 
+#include "canvas/controller/sketch_view_controller.h"
 #include "guides/snap/ruler_tool.h"
 #include "guides/snap/snap_tool.h"
 #include "guides/snap/symmetry_tool.h"
@@ -11,6 +12,15 @@ namespace {
 
 kyTool* makeRulerTool(ZnSketchToolManager* manager) { return new ZnRulerTool(manager); }
 kyTool* makeSymmetryTool(ZnSketchToolManager* manager) { return new ZnSymmetryTool(manager); }
+
+// The tool manager's tool of that type, when the manager and tool exist.
+template <class Tool>
+Tool* guideTool(int id)
+{
+    if (!ZnSketchToolManager::exists())
+        return nullptr;
+    return dynamic_cast<Tool*>(ZnSketchToolManager::instance()->toolById(id));
+}
 
 }  // namespace
 
@@ -50,12 +60,7 @@ bool ZnSnapGuideClient::onPenDrag(const ZnPenEvent& event)
     return guide && guide->penDrag(event);
 }
 
-ZnSymmetryTool* ZnSymmetryGuideClient::tool()
-{
-    if (!ZnSketchToolManager::exists())
-        return nullptr;
-    return dynamic_cast<ZnSymmetryTool*>(ZnSketchToolManager::instance()->toolById(kSymmetryToolId));
-}
+ZnSymmetryTool* ZnSymmetryGuideClient::tool() { return guideTool<ZnSymmetryTool>(kSymmetryToolId); }
 
 bool ZnSymmetryGuideClient::isActive() const
 {
@@ -81,4 +86,21 @@ void installGuideClients(ZnPenRoutingClients& clients)
     static ZnSymmetryGuideClient symmetry;
     clients.snapGuide = &snapGuide;
     clients.symmetryTool = &symmetry;
+}
+
+void connectGuidesToView(ZnSketchViewController& view)
+{
+    installGuideClients(view.clients());
+    view.viewTransformChanged.push_back([] {
+        if (ZnRulerTool* ruler = guideTool<ZnRulerTool>(kRulerToolId); ruler && ruler->isEngaged())
+            ruler->showRulerReadout();
+        if (ZnSymmetryTool* symmetry = guideTool<ZnSymmetryTool>(kSymmetryToolId); symmetry && symmetry->isEngaged())
+            symmetry->updateAxes(true);
+    });
+    view.displayScaleChanged.push_back([] {
+        if (ZnRulerTool* ruler = guideTool<ZnRulerTool>(kRulerToolId))
+            ruler->onDisplayScaleChanged();
+        if (ZnSymmetryTool* symmetry = guideTool<ZnSymmetryTool>(kSymmetryToolId))
+            symmetry->onDisplayScaleChanged();
+    });
 }

@@ -6,6 +6,7 @@
 // and then the symmetry tool presses and drags before the tools.
 #include "canvas/controller/pen_routing_clients.h"
 
+class ZnSketchViewController;
 class ZnSymmetryTool;
 
 // The ruler and the symmetry tool join every tool manager made from now on,
@@ -35,3 +36,7 @@ private:
 
 // Fills the routing's guide clients with clients that live for the program.
 void installGuideClients(ZnPenRoutingClients& clients);
+// The guide clients, and the guides told of the view's changes: after a
+// change of the view transform the ruler's readout and the symmetry axes
+// follow; a new display scale loads their pictures again.
+void connectGuidesToView(ZnSketchViewController& view);

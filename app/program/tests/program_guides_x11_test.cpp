@@ -1,0 +1,132 @@
+// The drawing guides in the running program on a private Xvfb, read back
+// from PNG screenshots by PIL: with the ruler on, a wavy drag paints only
+// along the ruler's line; with X symmetry on, a stroke in the left half is
+// mirrored into the right half. Both guides are switched on from the
+// Rondel's tools menu.
+#include "foundation/files/tests/file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/painting_program_x11.h"
+
+using namespace x11_session;
+
+namespace {
+
+class ProgramGuidesX11 : public PaintingProgramX11 {
+protected:
+    // The tools button's menu with the ruler to the right and X symmetry
+    // above.
+    void prepare(const PrivateEnvironment& env) override
+    {
+        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
+        std::ofstream(env.applicationFolder() + "/RondelMMDefinition.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RondelMMDefinition version=\"1.1\">\n"
+               "  <MM name=\"MM0\">\n    <MMTooltip value=\"Guides\"/>\n"
+               "    <MMRondelOverlay normal=\"ToolsMM.png\" disabled=\"ToolsMM.png\" rolledOver=\"ToolsMM_over.png\""
+               " pressed=\"ToolsMM_pressed.png\"/>\n"
+               "    <MMCmd name=\"0\" value=\"500\"/><MMCmd name=\"1\" value=\"606\"/><MMCmd name=\"2\" value=\"501\"/>"
+               "<MMCmd name=\"3\" value=\"607\"/><MMCmd name=\"4\" value=\"604\"/><MMCmd name=\"5\" value=\"502\"/>"
+               "<MMCmd name=\"6\" value=\"504\"/><MMCmd name=\"7\" value=\"605\"/>\n"
+               "  </MM>\n</RondelMMDefinition>\n";
+    }
+
+    int viewBottom() const { return m_top + m_height; }
+    // Press on the tools button, rest, move 120 pixels in the item's
+    // direction and release there.
+    void chooseFromToolsMenu(int dx, int dy)
+    {
+        const int x = m_left + 55, y = viewBottom() - 1 - 131;
+        std::vector<std::string> arguments = {
+            "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.4"};
+        for (int i = 1; i <= 6; ++i)
+            arguments.insert(arguments.end(), {"mousemove", std::to_string(x + dx * i / 6),
+                                               std::to_string(y + dy * i / 6), "sleep", "0.05"});
+        arguments.insert(arguments.end(), {"sleep", "0.3", "mouseup", "1"});
+        ASSERT_EQ(xdotool(arguments), 0);
+        parkPointer();
+        // The guide shows over the canvas.
+        ASSERT_TRUE(eventually([&] { return !(window() == m_blank); }));
+    }
+    // The pointer away from every handle and button, so nothing shows hovered.
+    void parkPointer()
+    {
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(m_left + m_width - 5), std::to_string(m_top + 40)}), 0);
+    }
+    // The screen saved as a PNG by PIL, once it has settled.
+    std::string screenshot(const std::string& name)
+    {
+        settledWindow();
+        const std::string path = m_scratch / name;
+        commandOutput(
+            "/usr/bin/python3 -c \"import sys\nfrom PIL import ImageGrab\n"
+            "ImageGrab.grab(xdisplay=sys.argv[1]).save(sys.argv[2])\n\" '" +
+            m_xvfb->name() + "' '" + path + "'");
+        return path;
+    }
+    std::vector<double> compare(const std::string& arguments)
+    {
+        std::istringstream out(commandOutput("/usr/bin/python3 " QM_GUIDE_STROKES " " + arguments));
+        std::vector<double> values;
+        for (double v; out >> v;)
+            values.push_back(v);
+        return values;
+    }
+
+    ScratchDir m_scratch;
+};
+
+TEST_F(ProgramGuidesX11, WithTheRulerOnAWavyDragPaintsOnlyAlongItsLine)
+{
+    chooseFromToolsMenu(120, 0);
+    const std::string before = screenshot("ruler_before.png");
+    // A wavy drag from (300, 200) to (700, 600) of the window.
+    std::vector<std::string> arguments = {"mousemove", std::to_string(m_left + 300), std::to_string(m_top + 200),
+                                          "mousedown", "1"};
+    for (int step = 1; step <= 40; ++step) {
+        const int x = 300 + step * 10, y = 200 + step * 10 + int(40 * std::sin(step * 0.7));
+        arguments.insert(arguments.end(), {"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)});
+    }
+    arguments.insert(arguments.end(), {"mouseup", "1"});
+    ASSERT_EQ(xdotool(arguments), 0);
+    parkPointer();
+    // Right of the Rondel, whose undo button wakes with the stroke.
+    const std::vector<double> fit = compare(
+        "ruler " + before + " " + screenshot("ruler_after.png") + " " + std::to_string(m_left + 260) + " " +
+        std::to_string(m_top) + " " + std::to_string(m_left + m_width - 1) + " " + std::to_string(viewBottom() - 1));
+    ASSERT_EQ(fit.size(), 5u) << output();
+    EXPECT_GT(fit[0], 200) << "the stroke painted";
+    // The pencil's radius is 2: every painted pixel within 3 of one line of
+    // the ruler's direction...
+    EXPECT_LE(fit[1], 3.0) << "painted off the ruler's line";
+    // ...and that line is the one the ruler shows.
+    EXPECT_GT(fit[4], 10) << "the ruler's own line is elsewhere";
+}
+
+TEST_F(ProgramGuidesX11, WithXSymmetryOnAStrokeInTheLeftHalfIsMirroredIntoTheRightHalf)
+{
+    chooseFromToolsMenu(0, -120);
+    const int y = middleY() + 60;
+    const std::string before = screenshot("mirror_before.png");
+    drag(m_left + 150, m_left + m_width / 2 - 120, y, 10);
+    parkPointer();
+    const std::vector<double> m = compare("mirror " + before + " " + screenshot("mirror_after.png") + " " +
+                                          std::to_string(y - 20) + " " + std::to_string(y + 20));
+    ASSERT_EQ(m.size(), 6u) << output();
+    EXPECT_GT(m[4], 100) << "the stroke in the left half";
+    EXPECT_GT(m[5], 100) << "its mirror image in the right half";
+    EXPECT_NEAR(m[4], m[5], m[4] * 0.02);
+    // Within the few levels by which the paint core's random dither lets
+    // two stamps of the same dab differ.
+    EXPECT_LE(m[3], 4) << "the right half is the left half flipped";
+}
+
+}  // namespace
