@@ -6,6 +6,7 @@
 #include "services/resources/resource_manager.h"
 #include "windows/hidpi/hidpi_images.h"
 #include "windows/hidpi/resource_scale_scope.h"
+#include "windows/records/pen_event.h"
 
 #include <string>
 
@@ -46,12 +47,38 @@ bool ZnGuideHandleLook::load(const char16_t* normal, const char16_t* over, const
     return true;
 }
 
-void ZnGuideHandleLook::show(int left, int bottom)
+bool ZnGuideHandleLook::create(const char16_t* normal, const char16_t* over, const char16_t* pressed)
 {
-    ZnLSVBase* view = guideOverlayView();
-    if (m_refused || !m_images[0] || !view)
-        return;
-    m_item = view->addOverlayImage(m_images[0].get(), left, bottom, false, 1.0f, true);
+    if (!load(normal, over, pressed))
+        return false;
+    if (ZnLSVBase* view = guideOverlayView()) {
+        int x = 0, y = 0;
+        origin(x, y);
+        m_item = view->addOverlayImage(m_images[0].get(), x, y, false, 1.0f, true);
+    }
+    return true;
+}
+
+void ZnGuideHandleLook::setCentre(int x, int y)
+{
+    m_centreX = x;
+    m_centreY = y;
+    if (ZnLSVBase* view = m_item ? guideOverlayView() : nullptr) {
+        origin(x, y);
+        view->moveOverlayItem(m_item, x, y, false);
+    }
+}
+
+void ZnGuideHandleLook::centre(int& x, int& y) const
+{
+    x = m_centreX;
+    y = m_centreY;
+}
+
+void ZnGuideHandleLook::origin(int& x, int& y) const
+{
+    x = m_centreX - m_width / 2;
+    y = m_centreY - m_height / 2;
 }
 
 void ZnGuideHandleLook::destroy()
@@ -71,12 +98,6 @@ void ZnGuideHandleLook::setOpacity(float opacity, bool force)
         view->setOverlayItemOpacity(m_item, opacity, force);
 }
 
-void ZnGuideHandleLook::moveTo(int left, int bottom)
-{
-    if (ZnLSVBase* view = m_item ? guideOverlayView() : nullptr)
-        view->moveOverlayItem(m_item, left, bottom, false);
-}
-
 void ZnGuideHandleLook::setImageState(int state)
 {
     if (state == m_state || state < 0 || state > 2)
@@ -86,10 +107,12 @@ void ZnGuideHandleLook::setImageState(int state)
     m_state = state;
 }
 
-bool ZnGuideHandleLook::contains(int centreX, int centreY, float x, float y) const
+bool ZnGuideHandleLook::hitTest(const ZnPenEvent& event) const
 {
     if (m_refused)
         return false;
+    const float x = event.x() * event.scale(), y = event.y() * event.scale();
     const int w2 = m_width / 2, h2 = m_height / 2;
-    return float(centreX - w2) <= x && x <= float(centreX + w2) && float(centreY - h2) <= y && y <= float(centreY + h2);
+    return float(m_centreX - w2) <= x && x <= float(m_centreX + w2) && float(m_centreY - h2) <= y &&
+           y <= float(m_centreY + h2);
 }

@@ -96,6 +96,27 @@ void GuidePictureScope::stroke(const float* xy, int count, const GuideStrokeStyl
     manager.ClearStrokePending();
 }
 
+GuideStrokeStyle GuidePictureScope::penStyle(float radiusFactor)
+{
+    const kyBrushPresetParameters& pen = guideLineBrushParameters();
+    GuideStrokeStyle style;
+    style.radius = pen.paint.maxRadius * radiusFactor;
+    style.opacity = pen.paint.maxOpacity;
+    style.squish = pen.paint.squish;
+    style.angle = pen.paint.angle;
+    return style;
+}
+
+void GuidePictureScope::guideLine(const float* xy, GuideStrokeStyle style)
+{
+    style.colour = kyColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    style.spacing = 1.5f;
+    stroke(xy, 2, style);
+    style.colour = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+    style.spacing = 6.5f;
+    stroke(xy, 2, style);
+}
+
 void GuidePictureScope::finish()
 {
     if (!m_ready || !m_locked)

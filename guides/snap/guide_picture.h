@@ -53,10 +53,14 @@ public:
     // False when no stack could be had: nothing is drawn.
     bool ready() const { return m_ready; }
 
-    // The guide pen's stroke settings, as every guide strokes with them.
-    const paintcore::PaintParms& pen() const { return m_pen; }
+    // The guide pen's samples (its maximum radius times radiusFactor, its
+    // maximum opacity, squish and angle).
+    static GuideStrokeStyle penStyle(float radiusFactor);
     // One stroke through the points (view pixels) in the style.
     void stroke(const float* xy, int count, const GuideStrokeStyle& style);
+    // A guide line from (x0, y0) to (x1, y1): white at spacing 1.5, then
+    // black at 6.5 over it.
+    void guideLine(const float* xy, GuideStrokeStyle style);
     // Composes what was stroked into the picture.
     void finish();
 

@@ -7,35 +7,6 @@
 
 int roundedViewPixel(float coordinate, float scale) { return int(coordinate * scale + 0.5f); }
 
-bool ZnRulerManipulator::create()
-{
-    if (!m_look.load(normalImageName(), overImageName(), pressedImageName()))
-        return false;
-    int x = 0, y = 0;
-    imageOrigin(x, y);
-    m_look.show(x, y);
-    return true;
-}
-
-void ZnRulerManipulator::setPosition(int x, int y)
-{
-    m_centreX = x;
-    m_centreY = y;
-    imageOrigin(x, y);
-    m_look.moveTo(x, y);
-}
-
-void ZnRulerManipulator::position(int& x, int& y) const
-{
-    x = m_centreX;
-    y = m_centreY;
-}
-
-bool ZnRulerManipulator::hitTest(const ZnPenEvent& event) const
-{
-    return m_look.contains(m_centreX, m_centreY, event.x() * event.scale(), event.y() * event.scale());
-}
-
 void ZnRulerManipulator::penDown(const ZnPenEvent& event)
 {
     m_pressX = m_lastX = roundedViewPixel(event.x(), event.scale());
@@ -52,12 +23,6 @@ void ZnRulerManipulator::penDrag(const ZnPenEvent& event)
     m_lastX = x;
     m_lastY = y;
     onDragged();
-}
-
-void ZnRulerManipulator::imageOrigin(int& x, int& y) const
-{
-    x = m_centreX - m_look.width() / 2;
-    y = m_centreY - m_look.height() / 2;
 }
 
 void ZnRulerManipulator::clampedDragPoint(int& x, int& y) const

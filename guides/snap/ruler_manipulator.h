@@ -50,13 +50,13 @@ public:
     explicit ZnRulerManipulator(IRulerManipulatorHandler* handler) : m_handler(handler) {}
     ~ZnRulerManipulator() override { destroyImages(); }
 
-    bool create() override;
+    bool create() override { return m_look.create(normalImageName(), overImageName(), pressedImageName()); }
     void destroyImages() override { m_look.destroy(); }
     void show() override { m_look.setOpacity(1.0f, false); }
     void hide() override { m_look.setOpacity(0.0f, false); }
-    void setPosition(int x, int y) override;
-    void position(int& x, int& y) const override;
-    bool hitTest(const ZnPenEvent& event) const override;
+    void setPosition(int x, int y) override { m_look.setCentre(x, y); }
+    void position(int& x, int& y) const override { m_look.centre(x, y); }
+    bool hitTest(const ZnPenEvent& event) const override { return m_look.hitTest(event); }
     void penDown(const ZnPenEvent& event) override;
     void penDrag(const ZnPenEvent& event) override;
     void penUp(const ZnPenEvent& event) override { onReleased(event); }
@@ -69,7 +69,7 @@ public:
 
 protected:
     // Lower-left corner of the picture.
-    virtual void imageOrigin(int& x, int& y) const;
+    void imageOrigin(int& x, int& y) const { m_look.origin(x, y); }
     virtual const char16_t* normalImageName() const = 0;
     virtual const char16_t* overImageName() const = 0;
     virtual const char16_t* pressedImageName() const = 0;
@@ -82,7 +82,6 @@ protected:
     void clampedDragPoint(int& x, int& y) const;
 
     IRulerManipulatorHandler* m_handler;
-    int m_centreX = 0, m_centreY = 0;
     ZnGuideHandleLook m_look;
     int m_pressX = 0, m_pressY = 0;
     int m_lastX = 0, m_lastY = 0;

@@ -1,6 +1,5 @@
 #include "guides/snap/ruler_tool.h"
 
-#include "brushes/apply/brush_application.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/view/lsv_base.h"
 #include "foundation/log/log_channels.h"
@@ -212,31 +211,21 @@ void ZnRulerTool::drawGuide()
     guideViewSize(width, height);
     const ZnRulerLine clipped = clipRulerToView(m_line.start.x, m_line.start.y, m_slope, width, height);
     const int s = hiDpiStep();
-    const kyBrushPresetParameters& pen = guideLineBrushParameters();
     {
         GuidePictureScope scope(m_guide, width, height);
         if (!scope.ready())
             return;
-        GuideStrokeStyle style;
-        style.radius = pen.paint.maxRadius * float(s + 1);
-        style.opacity = pen.paint.maxOpacity;
-        style.squish = pen.paint.squish;
-        style.angle = pen.paint.angle;
+        GuideStrokeStyle style = GuidePictureScope::penStyle(float(s + 1));
         const float line[4] = {clipped.start.x, clipped.start.y, clipped.end.x, clipped.end.y};
-        const kyColorRGBA white(1.0f, 1.0f, 1.0f, 1.0f), black(0.0f, 0.0f, 0.0f, 1.0f);
-        style.colour = white;
-        style.spacing = 1.5f;
-        scope.stroke(line, 2, style);
-        style.colour = black;
-        style.spacing = 6.5f;
-        scope.stroke(line, 2, style);
+        scope.guideLine(line, style);
         style.opacity = 1.0f;
+        style.spacing = 6.5f;
         for (const ZnRulerPoint& end : {m_line.start, m_line.end}) {
             const float dot[4] = {end.x, end.y, end.x + 0.1f, end.y + 0.1f};
-            style.colour = white;
+            style.colour = kyColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
             style.radius = 4.0f;
             scope.stroke(dot, 2, style);
-            style.colour = black;
+            style.colour = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
             style.radius = 3.0f;
             scope.stroke(dot, 2, style);
         }
@@ -371,14 +360,7 @@ void ZnRulerTool::setGuideOpacity(float opacity)
         view->setOverlayImageOpacity(m_shown.get(), opacity, false);
 }
 
-void ZnRulerTool::refreshView()
-{
-    paintcore::PaintManager& manager = paint();
-    if (manager.IsInProxy(paintcore::PaintManager::kCurrentStack))
-        manager.ExitProxy(paintcore::PaintManager::kCurrentStack);
-    if (ZnSketchViewController* controller = ZnSketchViewController::current())
-        controller->redraw();
-}
+void ZnRulerTool::refreshView() { refreshGuideView(); }
 
 void ZnRulerTool::onHover(const ZnPenEvent& event)
 {
@@ -547,11 +529,9 @@ bool ZnRulerTool::activate()
     placeHandles();
 
     if (!connected) {
-        ZnSketchToolManager* tools = managerAsSketchToolManager();
-        m_connections[0] =
-            tools->penReleased.connect(kyRTB::bind(m_compressor, &EventCompressHelper::releasedIn), connections);
-        m_connections[1] = tools->penHovered.connect(kyRTB::bind(this, &ZnRulerTool::onHover), connections);
-        m_connections[2] = tools->viewResized.connect(kyRTB::bind(this, &ZnRulerTool::onViewResized), connections);
+        m_signals.connect(*managerAsSketchToolManager(), kyRTB::bind(m_compressor, &EventCompressHelper::releasedIn),
+                          kyRTB::bind(this, &ZnRulerTool::onHover), kyRTB::bind(this, &ZnRulerTool::onViewResized),
+                          connections);
         connected = true;
     }
     setEngaged();
@@ -586,13 +566,7 @@ bool ZnRulerTool::deactivate()
     }
     m_lineOnly = false;
     if (connected) {
-        ZnSketchToolManager* tools = managerAsSketchToolManager();
-        kyRTB::Signal* signals[3] = {&tools->penReleased, &tools->penHovered, &tools->viewResized};
-        for (int i = 0; i < 3; ++i) {
-            if (m_connections[i])
-                signals[i]->disconnect(m_connections[i]);
-            m_connections[i] = nullptr;
-        }
+        m_signals.disconnect(*managerAsSketchToolManager());
         connected = false;
     }
     releaseHandles();

@@ -10,6 +10,7 @@
 // panning or zooming the canvas leaves the ruler where it is on the screen;
 // its geometry lasts for the program's life.
 #include "guides/snap/guide_picture.h"
+#include "guides/snap/guide_view.h"
 #include "guides/snap/ruler_line.h"
 #include "guides/snap/ruler_manipulator.h"
 #include "guides/snap/snap_tool.h"
@@ -99,7 +100,7 @@ private:
     int m_pressX = 0, m_pressY = 0;
     bool m_firstActivation = true;
     bool m_handleEngaged = false;
-    kyRTB::Connection* m_connections[3] = {};
+    ZnGuideSignals m_signals;
     ZnGuidePicture m_guide;
     ilImageRef m_lineImage;
     ilImageRef m_strip;

@@ -27,13 +27,13 @@ class ZnSymmetryManipulator : public ISymmetryManipulator {
 public:
     ~ZnSymmetryManipulator() override { destroyImages(); }
 
-    bool create() override;
+    bool create() override { return m_look.create(normalImageName(), overImageName(), pressedImageName()); }
     void destroyImages() override { m_look.destroy(); }
     void show() override { m_look.setOpacity(1.0f, true); }
     void hide() override { m_look.setOpacity(0.0f, true); }
-    void setPosition(int x, int y) override;
-    void position(int& x, int& y) const override;
-    bool hitTest(const ZnPenEvent& event) const override;
+    void setPosition(int x, int y) override { m_look.setCentre(x, y); }
+    void position(int& x, int& y) const override { m_look.centre(x, y); }
+    bool hitTest(const ZnPenEvent& event) const override { return m_look.hitTest(event); }
     void setImageState(int state) override { m_look.setImageState(state); }
     const ZnGuideHandleLook& look() const { return m_look; }
 
@@ -42,19 +42,14 @@ protected:
     virtual const char16_t* overImageName() const = 0;
     virtual const char16_t* pressedImageName() const = 0;
     // Lower-left corner of the picture.
-    void imageOrigin(int& x, int& y) const;
+    void imageOrigin(int& x, int& y) const { m_look.origin(x, y); }
 
     ZnGuideHandleLook m_look;
-    int m_centreX = 0, m_centreY = 0;
 };
 
 class ZnSymmetryCloseManipulator : public ZnSymmetryManipulator {
 public:
-    ZnSymmetryCloseManipulator()
-    {
-        m_centreX = 570;
-        m_centreY = 530;
-    }
+    ZnSymmetryCloseManipulator() { m_look.setCentre(570, 530); }
 
 protected:
     const char16_t* normalImageName() const override { return u"CloseTool.png"; }

@@ -1,6 +1,5 @@
 #include "guides/snap/symmetry_tool.h"
 
-#include "brushes/apply/brush_application.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/view/lsv_base.h"
 #include "guides/snap/guide_view.h"
@@ -82,23 +81,11 @@ void ZnSymmetryTool::drawAxes()
     GuidePictureScope scope(m_axes, width, height);
     if (!scope.ready())
         return;
-    const kyBrushPresetParameters& pen = guideLineBrushParameters();
-    GuideStrokeStyle style;
-    style.radius = pen.paint.maxRadius;
-    style.opacity = pen.paint.maxOpacity;
-    style.squish = pen.paint.squish;
-    style.angle = pen.paint.angle;
-    const bool on[2] = {xOn, yOn};
-    for (int i = 0; i < 2; ++i) {
-        if (!on[i])
-            continue;
-        style.colour = kyColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-        style.spacing = 1.5f;
-        scope.stroke(axes[i], 2, style);
-        style.colour = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
-        style.spacing = 6.5f;
-        scope.stroke(axes[i], 2, style);
-    }
+    const GuideStrokeStyle style = GuidePictureScope::penStyle(1.0f);
+    if (xOn)
+        scope.guideLine(axes[0], style);
+    if (yOn)
+        scope.guideLine(axes[1], style);
     scope.finish();
 }
 
@@ -109,13 +96,7 @@ void ZnSymmetryTool::setAxesOpacity(float opacity)
         view->setOverlayImageOpacity(m_axes.image(), opacity, true);
 }
 
-void ZnSymmetryTool::refreshView()
-{
-    if (paint().IsInProxy(paintcore::PaintManager::kCurrentStack))
-        paint().ExitProxy(paintcore::PaintManager::kCurrentStack);
-    if (ZnSketchViewController* controller = ZnSketchViewController::current())
-        controller->redraw();
-}
+void ZnSymmetryTool::refreshView() { refreshGuideView(); }
 
 void ZnSymmetryTool::setAxesVisible(bool visible)
 {
@@ -190,10 +171,9 @@ bool ZnSymmetryTool::activate()
     captureBrushModes();
     drawAxes();
     if (!connected) {
-        ZnSketchToolManager* tools = managerAsSketchToolManager();
-        m_connections[0] = tools->penReleased.connect(kyRTB::bind(this, &ZnSymmetryTool::onReleased), connections);
-        m_connections[1] = tools->penHovered.connect(kyRTB::bind(this, &ZnSymmetryTool::onHovered), connections);
-        m_connections[2] = tools->viewResized.connect(kyRTB::bind(this, &ZnSymmetryTool::onViewResized), connections);
+        m_signals.connect(*managerAsSketchToolManager(), kyRTB::bind(this, &ZnSymmetryTool::onReleased),
+                          kyRTB::bind(this, &ZnSymmetryTool::onHovered),
+                          kyRTB::bind(this, &ZnSymmetryTool::onViewResized), connections);
         connected = true;
     }
     m_close = std::make_unique<ZnSymmetryCloseManipulator>();
@@ -212,13 +192,7 @@ bool ZnSymmetryTool::activate()
 bool ZnSymmetryTool::deactivate()
 {
     if (connected) {
-        ZnSketchToolManager* tools = managerAsSketchToolManager();
-        kyRTB::Signal* signals[3] = {&tools->penReleased, &tools->penHovered, &tools->viewResized};
-        for (int i = 0; i < 3; ++i) {
-            if (m_connections[i])
-                signals[i]->disconnect(m_connections[i]);
-            m_connections[i] = nullptr;
-        }
+        m_signals.disconnect(*managerAsSketchToolManager());
         connected = false;
     }
     m_close.reset();

@@ -8,6 +8,7 @@
 // beside the current tool and is no snap guide: strokes are mirrored, not
 // moved.
 #include "guides/snap/guide_picture.h"
+#include "guides/snap/guide_view.h"
 #include "guides/snap/symmetry_manipulator.h"
 #include "tools/core/tool.h"
 
@@ -60,7 +61,7 @@ private:
     int m_axesX = 0, m_axesY = 0;
     bool m_savedBlur = false, m_savedSharpen = false;
     bool m_modesRestored = true;
-    kyRTB::Connection* m_connections[3] = {};
+    ZnGuideSignals m_signals;
     ZnGuidePicture m_axes;
     std::unique_ptr<ZnSymmetryCloseManipulator> m_close;
     float m_axesOpacity = 1.0f;

@@ -87,6 +87,13 @@ TEST_F(Ruler, TheFirstActivationCentresItAndShowsLineHandlesAndReadout)
     EXPECT_EQ(ruler->minimumLength(), 42 + 42 + 8);
     EXPECT_NE(std::u16string(ruler->readoutText().c_str()).find(u" = 45\u00b0"), std::u16string::npos);
 
+    // The readout's badge is centred near the top of the view, its top edge
+    // 21 pixels below the view's.
+    ASSERT_TRUE(ruler->readoutImage());
+    int rx = 0, ry = 0;
+    ruler->readoutPosition(rx, ry);
+    EXPECT_EQ(rx, 499 - ruler->readoutImage()->getXsize() / 2);
+    EXPECT_EQ(ry + ruler->readoutImage()->getYsize(), 779);
     // Guide, readout and four handles are over the canvas.
     EXPECT_EQ(guideOverlayView()->overlayCount(), 6);
     ilImage* guide = ruler->guideImage();
@@ -104,6 +111,20 @@ TEST_F(Ruler, TheFirstActivationCentresItAndShowsLineHandlesAndReadout)
     ASSERT_TRUE(ruler->deactivate());
     EXPECT_EQ(ZnSnapTool::activeSnapTool(), nullptr);
     EXPECT_EQ(guideOverlayView()->overlayCount(), 0);
+}
+
+TEST_F(Ruler, HoveringLightsTheHandleUnderThePenOnly)
+{
+    ruler->activate();
+    int x = 0, y = 0;
+    handleCentre(1, x, y);
+    hoverAt(float(x), float(y));
+    auto state = [&](int i) { return static_cast<ZnRulerManipulator*>(ruler->handle(i))->imageState(); };
+    EXPECT_EQ(state(1), 1);
+    EXPECT_EQ(state(0), 0);
+    EXPECT_EQ(state(2), 0);
+    hoverAt(float(x + 100), float(y + 300));
+    EXPECT_EQ(state(1), 0);
 }
 
 TEST_F(Ruler, DrawingTheGuideLeavesThePaintCoreAsItWas)
