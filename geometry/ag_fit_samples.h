@@ -140,6 +140,29 @@ typedef struct AG_UV_CRV_SRF {
 /* An ag_pt_tan_fn: the surface point at the curve's (u, v) and the unit
  * tangent (left unscaled when shorter than 1e-6); T may be null. 0. */
 int ag_uv_crv_srf_eval(double t, void* rec, double* P, double* T);
+/* The same on the surface offset by a distance along its unit normal. */
+typedef struct AG_UV_CRV_OFFSET {
+    AG_UV_CRV_SRF on;
+    double offset;
+} AG_UV_CRV_OFFSET;
+int ag_uv_crv_offset_eval(double t, void* rec, double* P, double* T);
+
+/* ---- Principal axes of a point set --------------------------------------------------- */
+
+/* Sums over a point set: the count (or mass), the coordinates, their
+ * squares and their mixed products. */
+typedef struct AG_MOMENTS {
+    double n;
+    double sx, sy, sz;
+    double sxx, syy, szz;
+    double syz, sxz, sxy;
+} AG_MOMENTS;
+/* The principal axes of inertia of the set about q - p, ordered and signed
+ * as the frame nearest the identity, with their values; err 1 when the
+ * rotations do not settle within 100 sweeps (tol bounds the largest
+ * off-diagonal term). */
+void ag_inertia_axes(const AG_MOMENTS* m, const double* p, const double* q, double tol, double* ax1, double* ax2,
+                     double* ax3, double* val1, double* val2, double* val3, int* err);
 
 #ifdef __cplusplus
 }

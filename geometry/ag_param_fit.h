@@ -47,6 +47,16 @@ int ag_fit_mid_sample_3d(AG_FIT_SAMPLE3* rec, double t0, double t1, const double
 int ag_fit_mid_sample_2d(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                          double* root, AG_FIT_SAMPLE3* rec, int* err);
 
+/* The first span over [t0, t1] from the record's ends and tangents (set
+ * by the caller): its middle sample, knots and kind written to the
+ * record, the middle parameter to root. Cubic: err 1 no chord direction,
+ * 2 no middle point (a chord below eps gives null without error). Conic:
+ * err 1 no middle sample, 2 no apex. */
+AG_SPLINE* ag_fit_cubic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, double* root,
+                              AG_FIT_SAMPLE3* rec, int* err);
+AG_SPLINE* ag_fit_conic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
+                              double* root, int* err, AG_FIT_SAMPLE3* rec);
+
 /* ---- Rational spans ------------------------------------------------------------------ */
 
 /* One-span rational cubic: P0, C1, C2, P1 with weights 1, w1, w2, 1 on
@@ -72,6 +82,13 @@ int ag_x_chain_span_add(AG_SPLINE* bs, AG_SSX_REC* recA, AG_SSX_REC* recB, AG_X_
  * 1 when accepted, 0 on failure or deeper than 16 levels. */
 int ag_x_chain_span_refine(int depth, AG_SPLINE* bs, AG_SSX_REC* recA, AG_SSX_REC* recB, double tol, AG_X_STEP* step,
                            int* err);
+/* The halves of a step (split, their middle slots bound and middle knots
+ * set by the caller) against the spline's last span, the whole step's of
+ * the given kind: 1 accepted (a straight span's inner points moved a third
+ * of the chord along the tangents), 0 the span replaced by the halves'
+ * two, -1 a half has no middle point or the spline is no rational cubic. */
+int ag_x_chain_halves_check(AG_SPLINE* bs, int kind, AG_X_STEP* first, AG_X_STEP* second, AG_SSX_REC* recA,
+                            AG_SSX_REC* recB, double tol, int* err);
 
 #ifdef __cplusplus
 }

@@ -175,6 +175,33 @@ static int span_meets(AG_SPLINE* bs, const AG_X_STEP* half, double near_tol)
     return ag_spl_plane_cross(bs, &t, half->s.Pm, half->s.Tm, X, CROSS_TOL) && ag_v_dist(X, half->s.Pm, 3) <= near_tol;
 }
 
+/* The middle points, shapes and spans of both halves; 0 when one has no
+ * middle point (or an error was reported). */
+static int sample_halves(AG_SSX_REC* recA, AG_SSX_REC* recB, AG_X_STEP* h1, AG_X_STEP* h2, chain_mid* m1, chain_mid* m2,
+                         double tol, int* err)
+{
+    return chain_sample(recA, recB, h1, tol, m1->C1, m1->C2, &m1->w1, &m1->w2, err) &&
+           chain_sample(recA, recB, h2, tol, m2->C1, m2->C2, &m2->w1, &m2->w2, err);
+}
+
+/* Whether the whole step's span (kind, inner points in span, its curve
+ * in check for an arc) stands for both halves: straight throughout (its
+ * inner points then go a third of the chord along the end tangents), or
+ * an arc through both halves' middle points within 0.8 tol. */
+static int halves_accept(const AG_X_STEP* h1, const AG_X_STEP* h2, int kind, AG_SPLINE* check, double tol,
+                         chain_mid* span)
+{
+    const double *P0 = h1->s.P0, *T0 = h1->s.T0, *P1 = h2->s.P1, *T1 = h2->s.T1;
+    if (kind == 1 && h1->s.kind == 1 && h2->s.kind == 1) {
+        double L = STRAIGHT_SHARE * ag_v_dist(P0, P1, 3);
+        ag_v_add_scaled(P0, L, T0, span->C1, 3);
+        ag_v_sub_scaled(P1, L, T1, span->C2, 3);
+        span->w1 = span->w2 = 1.0;
+        return 1;
+    }
+    return kind > 1 && check && span_meets(check, h1, 0.8 * tol) && span_meets(check, h2, 0.8 * tol);
+}
+
 /* Halves the step (its span in `span`) and emits the accepted spans in
  * order; 1 all accepted, 0 otherwise (what is left unrefined is emitted
  * as it stands). */
@@ -194,24 +221,16 @@ static int refine(int depth, AG_X_STEP* step, chain_mid* span, AG_SSX_REC* recA,
     ag_x_step_mid_set_tm(m2.M, m2.TM, m2.uvA, m2.uvB, m2.dA, m2.dB, &m2.tm, &h2);
     m1.tm = (*step->s.k0 + *step->s.km) / 2.0;
     m2.tm = (*step->s.km + *step->s.k1) / 2.0;
-    if (!chain_sample(recA, recB, &h1, tol, m1.C1, m1.C2, &m1.w1, &m1.w2, err) ||
-        !chain_sample(recA, recB, &h2, tol, m2.C1, m2.C2, &m2.w1, &m2.w2, err)) {
+    if (!sample_halves(recA, recB, &h1, &h2, &m1, &m2, tol, err)) {
         emit(out, step, span);
         return 0;
     }
-    int accept = 0;
-    if (step->s.kind == 1 && h1.s.kind == 1 && h2.s.kind == 1) {
-        double L = STRAIGHT_SHARE * ag_v_dist(step->s.P0, step->s.P1, 3);
-        ag_v_add_scaled(step->s.P0, L, step->s.T0, span->C1, 3);
-        ag_v_sub_scaled(step->s.P1, L, step->s.T1, span->C2, 3);
-        span->w1 = span->w2 = 1.0;
-        accept = 1;
-    } else if (step->s.kind > 1) {
-        AG_SPLINE* bs = ag_bs_rat_cubic_span(step->s.P0, span->C1, span->C2, step->s.P1, span->w1, span->w2,
-                                             *step->s.k0, *step->s.k1, 3);
-        accept = bs && span_meets(bs, &h1, 0.8 * tol) && span_meets(bs, &h2, 0.8 * tol);
-        ag_bs_release(&bs);
-    }
+    AG_SPLINE* check = NULL;
+    if (step->s.kind > 1)
+        check = ag_bs_rat_cubic_span(step->s.P0, span->C1, span->C2, step->s.P1, span->w1, span->w2, *step->s.k0,
+                                     *step->s.k1, 3);
+    int accept = halves_accept(&h1, &h2, step->s.kind, check, tol, span);
+    ag_bs_release(&check);
     if (accept) {
         emit(out, step, span);
         return 1;
@@ -246,4 +265,37 @@ int ag_x_chain_span_refine(int depth, AG_SPLINE* bs, AG_SSX_REC* recA, AG_SSX_RE
         r = 0;
     ag_fit_nodes_free(&b);
     return r && !(err && *err);
+}
+
+int ag_x_chain_halves_check(AG_SPLINE* bs, int kind, AG_X_STEP* first, AG_X_STEP* second, AG_SSX_REC* recA,
+                            AG_SSX_REC* recB, double tol, int* err)
+{
+    if (!is_rat_cubic(bs))
+        return -1;
+    chain_mid m1, m2, span;
+    memset(&m1, 0, sizeof m1);
+    memset(&m2, 0, sizeof m2);
+    if (!sample_halves(recA, recB, first, second, &m1, &m2, tol, err))
+        return -1;
+    AG_CNODE *c1 = bs->noden, *c2 = c1->next;
+    ag_v_copy(c1->Pw, span.C1, 3);
+    ag_v_copy(c2->Pw, span.C2, 3);
+    if (halves_accept(first, second, kind, bs, tol, &span)) {
+        if (kind == 1) {
+            ag_v_copy(span.C1, c1->Pw, 3);
+            ag_v_copy(span.C2, c2->Pw, 3);
+            c1->Pw[3] = c2->Pw[3] = 1.0;
+            ag_bs_box_invalidate(bs);
+        }
+        return 1;
+    }
+    /* The last span becomes the spans of the two halves. */
+    AG_FIT_NODES b;
+    nodes_of(bs, &b);
+    b.n -= 3;
+    emit(&b, first, &m1);
+    emit(&b, second, &m2);
+    int ok = replace_by(bs, &b);
+    ag_fit_nodes_free(&b);
+    return ok ? 0 : -1;
 }

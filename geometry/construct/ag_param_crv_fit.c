@@ -117,18 +117,36 @@ typedef struct fit_span {
     AG_FIT_SAMPLE3 rec;
 } fit_span;
 
-typedef struct fit_job {
+typedef struct fit_job fit_job;
+struct fit_job {
     ag_pt_tan_fn fn;
     void* data;
     const double* normal; /* conic: null for 2D */
     int dim;
     double tol;
     AG_FIT_NODES out;
-} fit_job;
+    /* The engine's halves check (1 accepted, 0 replaced by the halves, 2
+     * accepted with its spans emitted, -1 failure), its span output and
+     * the error of a failed second half. */
+    int (*halves)(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, int* err);
+    void (*emit)(fit_job* job, const fit_span* s);
+    int second_err;
+};
 
 static void span_bind(fit_span* s)
 {
     ag_sample3_set(s->P0, s->Pm, s->P1, s->T0, s->Tm, s->T1, &s->k0, &s->km, &s->k1, &s->rec);
+}
+
+/* A span over [t0, t1] with the callback's end points and tangents. */
+static void span_from_ends(fit_span* s, ag_pt_tan_fn fn, void* data, double t0, double t1)
+{
+    memset(s, 0, sizeof *s);
+    span_bind(s);
+    s->t0 = t0;
+    s->t1 = t1;
+    eval(fn, data, t0, s->P0, s->T0);
+    eval(fn, data, t1, s->P1, s->T1);
 }
 
 /* The halves of s over [t0, tm] and [tm, t1], their end samples set. */
@@ -185,6 +203,18 @@ static int cubic_sample(fit_job* job, fit_span* s, int* err)
     ag_v_copy(Q1, s->C2, 3);
     ag_cubic_inner_cvs(f1, f2, s->P0, s->C1, s->C2, s->P1, &s->w1, &s->w2);
     return 1;
+}
+
+/* The first span: its sample and chord-length knots. */
+static int cubic_first(fit_job* job, fit_span* s, int* err)
+{
+    int r = cubic_sample(job, s, err);
+    if (r == 1) {
+        s->k0 = 0.0;
+        s->k1 = ag_v_dist(s->P0, s->Pm, 3) + ag_v_dist(s->Pm, s->P1, 3);
+        s->km = s->k1 / 2.0;
+    }
+    return r;
 }
 
 /* ---- Acceptance by the halves' middle points -------------------------------------------- */
@@ -256,31 +286,35 @@ static int cubic_halves(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, i
     return 0;
 }
 
-/* Refines s and emits its spans in order; 0 done, else the error. */
-static int cubic_refine(fit_job* job, fit_span* s, int* err)
+/* Refines s and emits its spans in order; 0 done, else the error. A
+ * split that no longer moves the parameter ends the halving (else a piece
+ * that cannot be fitted would recurse without end). */
+static int refine(fit_job* job, fit_span* s, int* err)
 {
     if (fabs(s->tm - s->t0) < PARAM_STOP || fabs(s->t1 - s->tm) < PARAM_STOP) {
-        emit_cubic(job, s);
+        job->emit(job, s);
         return 0;
     }
     fit_span h1, h2;
-    int r = cubic_halves(job, s, &h1, &h2, err);
+    int r = job->halves(job, s, &h1, &h2, err);
+    if (r == 2)
+        return *err ? 1 : 0;
     if (r != 0 || *err) {
-        emit_cubic(job, s);
+        job->emit(job, s);
         if (r < 0 || *err) {
             *err = 1;
             return 1;
         }
         return 0;
     }
-    if (cubic_refine(job, &h1, err)) {
-        emit_cubic(job, &h2);
+    if (refine(job, &h1, err)) {
+        job->emit(job, &h2);
         *err = 2;
         return 2;
     }
-    if (cubic_refine(job, &h2, err)) {
-        *err = 3;
-        return 3;
+    if (refine(job, &h2, err)) {
+        *err = job->second_err;
+        return *err;
     }
     return 0;
 }
@@ -327,14 +361,9 @@ static AG_SPLINE* cubic_fit_cb(double t0, double t1, void* ctx, int* err)
 
 static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, int* err)
 {
-    fit_job job = {fn, data, NULL, 3, 0.75 * tol, {0}};
+    fit_job job = {fn, data, NULL, 3, 0.75 * tol, {0}, cubic_halves, emit_cubic, 3};
     fit_span s;
-    memset(&s, 0, sizeof s);
-    span_bind(&s);
-    s.t0 = t0;
-    s.t1 = t1;
-    eval(fn, data, t0, s.P0, s.T0);
-    eval(fn, data, t1, s.P1, s.T1);
+    span_from_ends(&s, fn, data, t0, t1);
     if (!ag_v_unit(s.T0, 3))
         *err = 1;
     if (!ag_v_unit(s.T1, 3))
@@ -355,16 +384,13 @@ static AG_SPLINE* cubic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, d
         return bs;
     }
     int e = 0;
-    if (cubic_sample(&job, &s, &e) != 1) {
+    if (cubic_first(&job, &s, &e) != 1) {
         *err = 5;
         return NULL;
     }
-    s.k0 = 0.0;
-    s.k1 = ag_v_dist(s.P0, s.Pm, 3) + ag_v_dist(s.Pm, s.P1, 3);
-    s.km = s.k1 / 2.0;
     ag_fit_nodes_start(&job.out, 3, s.P0, s.k0);
     e = 0;
-    if (cubic_refine(&job, &s, &e))
+    if (refine(&job, &s, &e))
         *err = 6;
     AG_SPLINE* bs = ag_fit_nodes_spline(&job.out, 3);
     ag_fit_nodes_free(&job.out);
@@ -401,13 +427,34 @@ static int conic_apex(fit_job* job, fit_span* s)
     return e == 0;
 }
 
+/* The first arc: its planar middle sample, knots (km the chord length to
+ * the middle point) and apex. 0 with err 1 (no sample) or 2 (no apex). */
+static int conic_first(fit_job* job, fit_span* s, int* err)
+{
+    s->k0 = 0.0;
+    s->k1 = 1.0;
+    int e = 0;
+    if (!ag_fit_mid_sample_2d(s->t0, s->t1, job->fn, job->data, job->normal, job->tol, &s->tm, &s->rec, &e)) {
+        *err = 1;
+        return 0;
+    }
+    s->km = ag_v_dist(s->P0, s->Pm, job->dim);
+    s->k1 = s->km + ag_v_dist(s->Pm, s->P1, job->dim);
+    if (!conic_apex(job, s)) {
+        *err = 2;
+        return 0;
+    }
+    return 1;
+}
+
 static void emit_conic(fit_job* job, const fit_span* s)
 {
     ag_fit_nodes_add(&job->out, s->C1, s->w1, s->k1, 1);
     ag_fit_nodes_add(&job->out, s->P1, 1.0, s->k1, 0);
 }
 
-/* 1 accepted (emitted here when straight), 0 replaced, -1 failure. */
+/* 1 accepted, 2 accepted as two straight spans emitted here, 0 replaced,
+ * -1 failure. */
 static int conic_halves(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, int* err)
 {
     span_halves(s, h1, h2);
@@ -443,39 +490,6 @@ static int conic_halves(fit_job* job, fit_span* s, fit_span* h1, fit_span* h2, i
     return 0;
 }
 
-static int conic_refine(fit_job* job, fit_span* s, int* err)
-{
-    /* A split that no longer moves the parameter ends the halving, as it
-     * does for the cubic spans (else an unfittable piece would recurse
-     * without end). */
-    if (fabs(s->tm - s->t0) < PARAM_STOP || fabs(s->t1 - s->tm) < PARAM_STOP) {
-        emit_conic(job, s);
-        return 0;
-    }
-    fit_span h1, h2;
-    int r = conic_halves(job, s, &h1, &h2, err);
-    if (r == 2)
-        return *err ? 1 : 0;
-    if (r != 0 || *err) {
-        emit_conic(job, s);
-        if (r < 0 || *err) {
-            *err = 1;
-            return 1;
-        }
-        return 0;
-    }
-    if (conic_refine(job, &h1, err)) {
-        emit_conic(job, &h2);
-        *err = 2;
-        return 2;
-    }
-    if (conic_refine(job, &h2, err)) {
-        *err = 2;
-        return 2;
-    }
-    return 0;
-}
-
 static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
                             int* err);
 
@@ -489,14 +503,9 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
                             int* err)
 {
     int dim = normal ? 3 : 2;
-    fit_job job = {fn, data, normal, dim, 0.75 * tol, {0}};
+    fit_job job = {fn, data, normal, dim, 0.75 * tol, {0}, conic_halves, emit_conic, 2};
     fit_span s;
-    memset(&s, 0, sizeof s);
-    span_bind(&s);
-    s.t0 = t0;
-    s.t1 = t1;
-    eval(fn, data, t0, s.P0, s.T0);
-    eval(fn, data, t1, s.P1, s.T1);
+    span_from_ends(&s, fn, data, t0, t1);
     if (!ag_v_unit(s.T0, dim) || !ag_v_unit(s.T1, dim)) {
         *err = 1;
         return NULL;
@@ -509,23 +518,14 @@ static AG_SPLINE* conic_fit(double t0, double t1, ag_pt_tan_fn fn, void* data, c
         fit_ctx ctx = {fn, data, normal, tol};
         return closed_halves(t0, tm, t1, conic_fit_cb, &ctx, 2, 2, err);
     }
-    /* The first arc. */
     int e = 0;
-    s.k0 = 0.0;
-    s.k1 = 1.0;
-    if (!ag_fit_mid_sample_2d(t0, t1, fn, data, normal, job.tol, &s.tm, &s.rec, &e)) {
-        *err = 3;
-        return NULL;
-    }
-    s.km = ag_v_dist(s.P0, s.Pm, dim);
-    s.k1 = s.km + ag_v_dist(s.Pm, s.P1, dim);
-    if (!conic_apex(&job, &s)) {
+    if (!conic_first(&job, &s, &e)) {
         *err = 3;
         return NULL;
     }
     ag_fit_nodes_start(&job.out, dim, s.P0, s.k0);
     e = 0;
-    if (conic_refine(&job, &s, &e))
+    if (refine(&job, &s, &e))
         *err = 4;
     AG_SPLINE* bs = ag_fit_nodes_spline(&job.out, 2);
     ag_fit_nodes_free(&job.out);
@@ -541,4 +541,56 @@ AG_SPLINE* ag_x_param_crv_fit_conic(double t0, double t1, ag_pt_tan_fn fn, void*
     AG_SPLINE* bs = fn ? conic_fit(t0, t1, fn, data, normal, tol, err) : NULL;
     ag_fit_set_reversed(saved);
     return bs;
+}
+
+/* ---- The first spans as entries -------------------------------------------------------------- */
+
+/* A span from the record's ends; its middle sample, knots and kind go
+ * back to the record. */
+static void span_from_record(fit_span* s, const AG_FIT_SAMPLE3* rec, double t0, double t1)
+{
+    memset(s, 0, sizeof *s);
+    span_bind(s);
+    s->t0 = t0;
+    s->t1 = t1;
+    ag_v_copy(rec->P0, s->P0, 3);
+    ag_v_copy(rec->T0, s->T0, 3);
+    ag_v_copy(rec->P1, s->P1, 3);
+    ag_v_copy(rec->T1, s->T1, 3);
+}
+
+static void span_to_record(const fit_span* s, AG_FIT_SAMPLE3* rec, double* root)
+{
+    ag_v_copy(s->Pm, rec->Pm, 3);
+    ag_v_copy(s->Tm, rec->Tm, 3);
+    *rec->k0 = s->k0;
+    *rec->km = s->km;
+    *rec->k1 = s->k1;
+    rec->kind = s->rec.kind;
+    *root = s->tm;
+}
+
+AG_SPLINE* ag_fit_cubic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, double tol, double* root,
+                              AG_FIT_SAMPLE3* rec, int* err)
+{
+    fit_job job = {fn, data, NULL, 3, tol, {0}, cubic_halves, emit_cubic, 3};
+    fit_span s;
+    span_from_record(&s, rec, t0, t1);
+    if (cubic_first(&job, &s, err) != 1)
+        return NULL;
+    span_to_record(&s, rec, root);
+    return ag_bs_rat_cubic_span(s.P0, s.C1, s.C2, s.P1, s.w1, s.w2, s.k0, s.k1, 3);
+}
+
+AG_SPLINE* ag_fit_conic_first(double t0, double t1, ag_pt_tan_fn fn, void* data, const double* normal, double tol,
+                              double* root, int* err, AG_FIT_SAMPLE3* rec)
+{
+    int dim = normal ? 3 : 2;
+    fit_job job = {fn, data, normal, dim, tol, {0}, conic_halves, emit_conic, 2};
+    fit_span s;
+    span_from_record(&s, rec, t0, t1);
+    if (!conic_first(&job, &s, err))
+        return NULL;
+    span_to_record(&s, rec, root);
+    return ag_bs_conic(s.P0, s.C1, s.P1, s.w1, &s.k0, &s.k1, dim, 0);
 }

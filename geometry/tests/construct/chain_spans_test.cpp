@@ -9,7 +9,7 @@
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
@@ -33,21 +33,8 @@ struct ChainPt {
     double P[3], T[3], uvA[2], uvB[2], dA[2], dB[2];
 };
 
-class ChainSpansTest : public KernelTest {
+class ChainSpansTest : public OwningKernelTest {
 protected:
-    void TearDown() override
-    {
-        for (AG_SURFACE* s : owned) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        owned.push_back(s);
-        return s;
-    }
     AG_SURFACE* plane(const V3& p, const V3& a, const V3& b, double lo = -5, double hi = 5)
     {
         double rect[4] = {lo, lo, hi, hi};
@@ -87,6 +74,56 @@ protected:
         s.st.uvA1 = b.uvA, s.st.dA1 = b.dA, s.st.uvB1 = b.uvB, s.st.dB1 = b.dB;
         ag_x_step_mid_set(s.M, s.TM, s.uvA, s.uvB, s.dA, s.dB, &s.t0, &s.tm, &s.t1, &s.st);
     }
+    // Cylinders x^2 + y^2 = 1 and y^2 + z^2 = 2.25, meeting along the space
+    // curve (cos t, sin t, -sqrt(2.25 - sin^2 t)) (below, away from the
+    // second cylinder's seam); steps of 150 degrees need halving. (A plane
+    // section of the first cylinder would be a conic, which one rational
+    // cubic span holds exactly.)
+    void crossing_cylinders(AG_SURFACE** A, AG_SURFACE** B)
+    {
+        int code = 0;
+        double p0[3] = {0, 0, -3}, p1[3] = {0, 0, 3}, q0[3] = {-3, 0, 0}, q1[3] = {3, 0, 0};
+        *A = own(ag_srf_cylinder(p0, p1, 1.0, &code));
+        *B = own(ag_srf_cylinder(q0, q1, 1.5, &code));
+        // Angles count from the first cylinder's seam, so that the chain's
+        // (u, v) run without a jump (a tracer keeps them continuous too).
+        double u[2], v[2], S[3];
+        ag_srf_domain(*A, u, v);
+        ag_srf_eval_pt(u[0], 0.5 * (v[0] + v[1]), *A, S);
+        seam = std::atan2(S[1], S[0]);
+    }
+    // The chain point at angle t from the seam on the crossing cylinders.
+    ChainPt on_cylinders(AG_SURFACE* A, AG_SURFACE* B, double t)
+    {
+        double a = seam + t, s = std::sin(a), c = std::cos(a), z = std::sqrt(2.25 - s * s);
+        return chain_pt(A, B, {c, s, -z}, {-s, c, s * c / z});
+    }
+    double seam = 0;
+    // The straight step along the line of the planes z = 0 and x = 1,
+    // from (1, -1, 0) to (1, 2, 0).
+    void straight_step(Step& s, ChainPt& c0, ChainPt& c1, AG_SURFACE** A, AG_SURFACE** B)
+    {
+        *A = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+        *B = plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        c0 = chain_pt(*A, *B, {1, -1, 0}, {0, 1, 0});
+        c1 = chain_pt(*A, *B, {1, 2, 0}, {0, 1, 0});
+        bind(s, c0, c1);
+    }
+    // A step's two halves with their own middle storage and middle knots.
+    struct Halves {
+        AG_X_STEP h1, h2;
+        double M[2][3], T[2][3], uvA[2][2], uvB[2][2], dA[2][2], dB[2][2], tm[2];
+    };
+    static void halves_of(Step& s, Halves& h)
+    {
+        h.h1 = h.h2 = s.st;
+        ag_x_step_split(&h.h2, &h.h1, &s.st);
+        h.tm[0] = (s.t0 + s.tm) / 2;
+        h.tm[1] = (s.tm + s.t1) / 2;
+        AG_X_STEP* hs[2] = {&h.h1, &h.h2};
+        for (int i = 0; i < 2; ++i)
+            ag_x_step_mid_set_tm(h.M[i], h.T[i], h.uvA[i], h.uvB[i], h.dA[i], h.dB[i], &h.tm[i], hs[i]);
+    }
     // Largest distance of spline samples from either surface.
     static double off_surfaces(AG_SPLINE* bs, AG_SURFACE* A, AG_SURFACE* B, int n)
     {
@@ -103,7 +140,6 @@ protected:
         }
         return worst;
     }
-    std::vector<AG_SURFACE*> owned;
 };
 
 }  // namespace
@@ -179,11 +215,10 @@ TEST_F(ChainSpansTest, PeriodicStepsWrapInTheMarchAndClampInTheBoxForm)
 
 TEST_F(ChainSpansTest, StraightStepHasInnerPointsAtAThirdOfTheChord)
 {
-    AG_SURFACE* A = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
-    AG_SURFACE* B = plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-    ChainPt c0 = chain_pt(A, B, {1, -1, 0}, {0, 1, 0}), c1 = chain_pt(A, B, {1, 2, 0}, {0, 1, 0});
+    AG_SURFACE *A, *B;
+    ChainPt c0, c1;
     Step s;
-    bind(s, c0, c1);
+    straight_step(s, c0, c1, &A, &B);
     Rec a(A, 0, 0), b(B, 0, 0);
     int err = 0;
     AG_SPLINE* bs = ag_x_chain_span_start(&a.rec, &b.rec, &s.st, 1e-6, &err);
@@ -227,32 +262,9 @@ TEST_F(ChainSpansTest, CircularStepIsAcceptedAtOnce)
 
 TEST_F(ChainSpansTest, LongStepsAreHalvedOntoBothSurfacesAndSpansAppend)
 {
-    // Cylinders x^2 + y^2 = 1 and y^2 + z^2 = 2.25 meet along the space
-    // curve (cos t, sin t, -sqrt(2.25 - sin^2 t)) (below, away from the
-    // second cylinder's seam); steps of 150 degrees need
-    // halving. (A plane section of the first cylinder would be a conic,
-    // which one rational cubic span holds exactly.)
-    int code = 0;
-    double p0[3] = {0, 0, -3}, p1[3] = {0, 0, 3}, q0[3] = {-3, 0, 0}, q1[3] = {3, 0, 0};
-    AG_SURFACE* A = own(ag_srf_cylinder(p0, p1, 1.0, &code));
-    AG_SURFACE* B = own(ag_srf_cylinder(q0, q1, 1.5, &code));
-    ASSERT_TRUE(A && B);
-    // Angles from the first cylinder's seam, so that the chain's (u, v)
-    // run without a jump (a tracer keeps them continuous the same way).
-    double u[2], v[2], S[3];
-    ag_srf_domain(A, u, v);
-    ag_srf_eval_pt(u[0], 0.5 * (v[0] + v[1]), A, S);
-    double seam = std::atan2(S[1], S[0]);
-    auto at = [&](double t) {
-        double a = seam + t;
-        return V3{std::cos(a), std::sin(a), -std::sqrt(2.25 - std::sin(a) * std::sin(a))};
-    };
-    auto tan = [&](double t) {
-        double a = seam + t, z = std::sqrt(2.25 - std::sin(a) * std::sin(a));
-        return V3{-std::sin(a), std::cos(a), std::sin(a) * std::cos(a) / z};
-    };
-    ChainPt c0 = chain_pt(A, B, at(0.3), tan(0.3)), c1 = chain_pt(A, B, at(2.9), tan(2.9)),
-            c2 = chain_pt(A, B, at(4.6), tan(4.6));
+    AG_SURFACE *A, *B;
+    crossing_cylinders(&A, &B);
+    ChainPt c0 = on_cylinders(A, B, 0.3), c1 = on_cylinders(A, B, 2.9), c2 = on_cylinders(A, B, 4.6);
     Step s, s2;
     bind(s, c0, c1);
     bind(s2, c1, c2);
@@ -277,5 +289,45 @@ TEST_F(ChainSpansTest, LongStepsAreHalvedOntoBothSurfacesAndSpansAppend)
     EXPECT_LT(std::sqrt(ag_v_dist2(E, c2.P, 3)), 1e-12);
     // Not a rational cubic: refused.
     EXPECT_EQ(ag_x_chain_span_add(nullptr, &a.rec, &b.rec, &s2.st, tol, &err), 0);
+    ag_bs_release(&bs);
+}
+
+TEST_F(ChainSpansTest, HalvesCheckReplacesTheLastSpanOrStraightensIt)
+{
+    // The crossing cylinders: a step of 150 degrees is replaced by its
+    // halves' two spans.
+    AG_SURFACE *A, *B;
+    crossing_cylinders(&A, &B);
+    ChainPt c0 = on_cylinders(A, B, 0.3), c1 = on_cylinders(A, B, 2.9);
+    Step s;
+    bind(s, c0, c1);
+    Rec a(A, 0, 0), b(B, 0, 0);
+    int err = 0;
+    AG_SPLINE* bs = ag_x_chain_span_start(&a.rec, &b.rec, &s.st, 1e-6, &err);
+    ASSERT_NE(bs, nullptr);
+    ASSERT_EQ(bs->spans, 1);
+    Halves h;
+    halves_of(s, h);
+    EXPECT_EQ(ag_x_chain_halves_check(bs, s.st.s.kind, &h.h1, &h.h2, &a.rec, &b.rec, 1e-6, &err), 0);
+    EXPECT_EQ(bs->spans, 4);
+    // The joint is the whole step's middle point.
+    double X[3];
+    ag_eval_pt(s.tm, bs, X);
+    EXPECT_LT(std::sqrt(ag_v_dist2(X, s.M, 3)), 1e-12);
+    ag_bs_release(&bs);
+
+    // A straight step: accepted, inner points a third along the tangents.
+    AG_SURFACE *P, *Q;
+    ChainPt d0, d1;
+    Step t;
+    straight_step(t, d0, d1, &P, &Q);
+    Rec pa(P, 0, 0), qb(Q, 0, 0);
+    bs = ag_x_chain_span_start(&pa.rec, &qb.rec, &t.st, 1e-6, &err);
+    ASSERT_NE(bs, nullptr);
+    Halves g;
+    halves_of(t, g);
+    EXPECT_EQ(ag_x_chain_halves_check(bs, 1, &g.h1, &g.h2, &pa.rec, &qb.rec, 1e-6, &err), 1);
+    EXPECT_EQ(bs->spans, 1);
+    EXPECT_NEAR(bs->noden->Pw[1], -1 + 0.3333333333 * 3, 1e-12);
     ag_bs_release(&bs);
 }

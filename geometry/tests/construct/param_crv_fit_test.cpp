@@ -260,3 +260,39 @@ TEST_F(ParamCrvFitTest, ReversedFlagIsRestoredOnEveryExit)
     }
     ag_fit_set_reversed(0);
 }
+
+TEST_F(ParamCrvFitTest, FirstSpansFromARecord)
+{
+    // A quarter of the circle of radius 2: the first cubic span is an arc
+    // (tangent lines meet: kind 2) lying on the circle.
+    Curve c{circle_pt, circle_d};
+    double P0[3], Pm[3], P1[3], T0[3], Tm[3], T1[3], k0, km, k1, root = -1;
+    AG_FIT_SAMPLE3 rec;
+    ag_sample3_set(P0, Pm, P1, T0, Tm, T1, &k0, &km, &k1, &rec);
+    curve_cb(0.0, &c, P0, T0);
+    curve_cb(M_PI / 2, &c, P1, T1);
+    int err = 0;
+    AG_SPLINE* bs = ag_fit_cubic_first(0.0, M_PI / 2, curve_cb, &c, 1e-6, &root, &rec, &err);
+    ASSERT_NE(bs, nullptr);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(rec.kind, 2);
+    EXPECT_NEAR(root, M_PI / 4, 1e-9);
+    EXPECT_NEAR(std::hypot(Pm[0], Pm[1]), 2.0, 1e-12);
+    EXPECT_EQ(k0, 0.0);
+    EXPECT_NEAR(k1, 2 * dist(V3(P0, P0 + 3), V3(Pm, Pm + 3)), 1e-12);  // chord lengths
+    EXPECT_EQ(km, k1 / 2);
+    EXPECT_LT(deviation(bs, c, 0, M_PI / 2, 200), 1e-12);
+    ag_bs_release(&bs);
+    // A straight piece by the conic engine: kind 1, the apex its middle
+    // point with weight 1.
+    Curve l{line_pt, line_d};
+    curve_cb(0.0, &l, P0, T0);
+    curve_cb(2.0, &l, P1, T1);
+    bs = ag_fit_conic_first(0.0, 2.0, curve_cb, &l, nullptr, 1e-6, &root, &err, &rec);
+    ASSERT_NE(bs, nullptr);
+    EXPECT_EQ(rec.kind, 1);
+    EXPECT_NEAR(root, 1.0, 1e-12);
+    EXPECT_EQ(bs->spans, 1);
+    EXPECT_NEAR(bs->node0->next->Pw[2], 1.0, 1e-15);  // weight (2D + weight)
+    ag_bs_release(&bs);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/ag_fit_samples.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
 
@@ -204,4 +205,60 @@ TEST_F(FitSamplesTest, StepToolsHalvesKnotsPlanesAndStraightness)
     // Control points (0.5, .5), (0.5, 1.5), (3.5, -0.5), (3.5, .5).
     EXPECT_NEAR(out[0], 2.0, 1e-15);
     EXPECT_NEAR(out[1], 0.5 + 0.75 * 0.5 - 0.75 * 0.5, 1e-15);
+}
+
+TEST_F(FitSamplesTest, InertiaAxesOfARotatedBoxOfPoints)
+{
+    // The corners (+-2, +-1, +-0.5) turned by 20 degrees about z and moved
+    // by c: the axes are the turned frame, the values those of the box.
+    double a = 20 * M_PI / 180, ca = std::cos(a), sa = std::sin(a), c[3] = {1, -2, 3};
+    AG_MOMENTS m = {};
+    for (int i = 0; i < 8; ++i) {
+        double x = i & 1 ? 2 : -2, y = i & 2 ? 1 : -1, z = i & 4 ? 0.5 : -0.5;
+        double P[3] = {ca * x - sa * y + c[0], sa * x + ca * y + c[1], z + c[2]};
+        m.n += 1;
+        m.sx += P[0], m.sy += P[1], m.sz += P[2];
+        m.sxx += P[0] * P[0], m.syy += P[1] * P[1], m.szz += P[2] * P[2];
+        m.syz += P[1] * P[2], m.sxz += P[0] * P[2], m.sxy += P[0] * P[1];
+    }
+    double o[3] = {0, 0, 0}, ax[3][3], val[3];
+    int err = 0;
+    ag_inertia_axes(&m, o, c, 1e-13, ax[0], ax[1], ax[2], &val[0], &val[1], &val[2], &err);
+    EXPECT_EQ(err, 0);
+    double want[3][3] = {{ca, sa, 0}, {-sa, ca, 0}, {0, 0, 1}}, wval[3] = {8 * (1 + 0.25), 8 * (4 + 0.25), 8 * (4 + 1)};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(val[k], wval[k], 1e-12) << k;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(ax[k][i], want[k][i], 1e-12) << k << " " << i;
+    }
+}
+
+TEST_F(FitSamplesTest, OffsetCurveCallbackOnASphere)
+{
+    int code = 0;
+    double c[3] = {0, 0, 0};
+    AG_SURFACE* sph = ag_srf_sphere(c, 2.0, &code);
+    double U[2], V[2];
+    ag_srf_domain(sph, U, V);
+    double a[2] = {U[0] + 0.2 * (U[1] - U[0]), V[0] + 0.3 * (V[1] - V[0])};
+    double b[2] = {U[0] + 0.3 * (U[1] - U[0]), V[0] + 0.6 * (V[1] - V[0])};
+    AG_CURVE* uv = ag_crv_line(a, b, 2);
+    AG_UV_CRV_OFFSET rec = {{uv, sph}, 0.5};
+    AG_UV_CRV_SRF on = {uv, sph};
+    double dom[2];
+    ag_crv_domain(uv, dom);
+    for (double f : {0.0, 0.4, 1.0}) {
+        double t = dom[0] + f * (dom[1] - dom[0]), P[3], T[3], Q[3], S[3];
+        EXPECT_EQ(ag_uv_crv_offset_eval(t, &rec, P, T), 0);
+        ag_uv_crv_srf_eval(t, &on, Q, S);
+        // Offset outward (or inward, by the normal's sense) by 0.5, and
+        // the offset of a sphere runs parallel to it.
+        EXPECT_NEAR(std::fabs(ag_v_len(P, 3) - ag_v_len(Q, 3)), 0.5, 1e-12);
+        EXPECT_NEAR(ag_v_len(T, 3), 1.0, 1e-12);
+        EXPECT_NEAR(ag_v_dot(T, S, 3), 1.0, 1e-9);
+    }
+    void* p = uv;
+    ag_free(&p);
+    p = sph;
+    ag_free(&p);
 }

@@ -2,10 +2,12 @@
 // kind tables with the points and directions each kind reports.
 #include <cmath>
 
+#include "geometry/ag_fit_samples.h"
 #include "geometry/ag_special_pairs.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 #include "geometry/tests/intersect/special_pair_records.h"
-#include "geometry/tests/kernel_fixture.h"
 
 using pair_test::dist;
 using pair_test::V3;
@@ -14,28 +16,14 @@ namespace {
 
 const double kTol = 1e-6;
 
-class SpecialPairTest : public KernelTest {
+class SpecialPairTest : public OwningKernelTest {
 protected:
-    void TearDown() override
-    {
-        for (AG_SURFACE* s : owned) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        owned.push_back(s);
-        return s;
-    }
     // p + u a + v b over [0, 1] x [0, 1].
     AG_SURFACE* plane(const V3& p, const V3& a, const V3& b)
     {
         double rect[4] = {0, 0, 1, 1};
         return own(ag_srf_plane_rect(p.data(), a.data(), b.data(), rect));
     }
-    std::vector<AG_SURFACE*> owned;
 };
 
 }  // namespace
@@ -409,4 +397,82 @@ TEST_F(SpecialPairTest, ConeAndTorusSameness)
     EXPECT_EQ(ag_tor_tor_same(t1, t3, &err, kTol, &d), 0);
     EXPECT_EQ(ag_cone_cone_same(&err, a, t1, kTol, &d), 0);
     EXPECT_EQ(err, 0);
+}
+
+// ---- Boundary points, iso-curve planes, curves on surfaces ------------------------------
+
+TEST_F(SpecialPairTest, KnotIsoCurvesOfOneSurfaceCrossTheOther)
+{
+    // A sphere's meridians at its u knots cross the plane z = 0.3; its
+    // parallels (poles skipped, the equator below) and the plane's edges
+    // (beyond the sphere) do not.
+    int code = 0;
+    double c[3] = {0, 0, 0};
+    AG_SURFACE* sph = own(ag_srf_sphere(c, 1.0, &code));
+    AG_SURFACE* pl = plane({-2, -2, 0.3}, {4, 0, 0}, {0, 4, 0});
+    double pts[3 * 64];
+    int err = -1;
+    int n = ag_x_ss_bnd_pts(pl, sph, pts, &err);
+    EXPECT_EQ(err, 0);
+    int knots_u = 0;
+    double k[64];
+    knots_u = ag_srf_iso_knots(sph, 0, k, 64);
+    EXPECT_GE(knots_u, 3);
+    EXPECT_GE(n, 4);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(pts[3 * i + 2], 0.3, 1e-9);
+        EXPECT_NEAR(ag_v_len(pts + 3 * i, 3), 1.0, 1e-9);
+        for (int j = 0; j < i; ++j)
+            EXPECT_GT(ag_v_dist(pts + 3 * i, pts + 3 * j, 3), 1e-6);
+    }
+}
+
+TEST_F(SpecialPairTest, IsoCurvePlanesOfAPlaneAndACylinder)
+{
+    int code = 0;
+    double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 2};
+    AG_SURFACE* cyl = own(ag_srf_cylinder(p0, p1, 1.5, &code));
+    double U[2], V[2], q[3], n[3];
+    ag_srf_domain(cyl, U, V);
+    // The circle rows (degree 2 across) lie in planes z = const; the
+    // straight rulings in planes through the axis.
+    for (int dir = 0; dir < 2; ++dir) {
+        double x = dir == 0 ? 0.5 * (U[0] + U[1]) : 0.5 * (V[0] + V[1]);
+        ASSERT_EQ(ag_srf_iso_plane(cyl, dir, x, q, n), 1) << dir;
+        double S[3];
+        if (dir == 0)
+            ag_srf_eval_pt(x, V[0] + 0.3 * (V[1] - V[0]), cyl, S);
+        else
+            ag_srf_eval_pt(U[0] + 0.3 * (U[1] - U[0]), x, cyl, S);
+        EXPECT_LT(std::fabs(ag_v_dot_diff(S, q, n, 3)), 1e-12) << dir;
+        EXPECT_NEAR(ag_v_len(n, 3), 1.0, 1e-15);
+    }
+}
+
+TEST_F(SpecialPairTest, CurveOnSurfaceCallbackGivesPointAndUnitTangent)
+{
+    AG_SURFACE* pl = plane({0, 0, 1}, {2, 0, 0}, {0, 3, 0});
+    double a[2] = {0.1, 0.2}, b[2] = {0.9, 0.4};
+    AG_CURVE* uv = ag_crv_line(a, b, 2);
+    AG_UV_CRV_SRF rec = {uv, pl};
+    double P[3], T[3];
+    EXPECT_EQ(ag_uv_crv_srf_eval(0.0, &rec, P, T), 0);
+    double dom[2];
+    ag_crv_domain(uv, dom);
+    ag_uv_crv_srf_eval(dom[0], &rec, P, T);
+    EXPECT_NEAR(P[0], 0.2, 1e-15);
+    EXPECT_NEAR(P[1], 0.6, 1e-15);
+    EXPECT_NEAR(P[2], 1.0, 1e-15);
+    double d[3] = {1.6, 0.6, 0}, l = std::hypot(1.6, 0.6);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(T[i], d[i] / l, 1e-15);
+    // Past the surface's (open) domain the (u, v) is clamped.
+    double c2[2] = {-1, 0.5};
+    ag_srf_uv_clamp_open(&c2[1], pl, &c2[0]);
+    EXPECT_EQ(c2[0], 0.0);
+    EXPECT_EQ(c2[1], 0.5);
+    ag_uv_crv_srf_eval(dom[1], &rec, P, nullptr);
+    EXPECT_NEAR(P[0], 1.8, 1e-15);
+    void* p = uv;
+    ag_free(&p);
 }

@@ -33,15 +33,22 @@ inline AG_PLANE_DATA plane(const V3& origin, const V3& normal)
     return d;
 }
 
+// The end centres, unit axis and height of a record running from p to q.
+template <class Rec>
+void set_axis(Rec& d, const V3& p, const V3& q)
+{
+    set3(d.centre0, p);
+    set3(d.centre1, q);
+    V3 a = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    d.height = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    set3(d.axis, unit(a));
+}
+
 inline AG_CYLINDER_DATA cylinder(const V3& base, const V3& top, double r, int sense = 1)
 {
     AG_CYLINDER_DATA d;
     std::memset(&d, 0, sizeof d);
-    set3(d.centre0, base);
-    set3(d.centre1, top);
-    V3 a = {top[0] - base[0], top[1] - base[1], top[2] - base[2]};
-    d.height = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-    set3(d.axis, unit(a));
+    set_axis(d, base, top);
     d.radius = r;
     d.sense = sense;
     return d;
@@ -52,11 +59,7 @@ inline AG_CONE_DATA cone(const V3& c0, double r0, const V3& c1, double r1, int s
 {
     AG_CONE_DATA d;
     std::memset(&d, 0, sizeof d);
-    set3(d.centre0, c0);
-    set3(d.centre1, c1);
-    V3 a = {c1[0] - c0[0], c1[1] - c0[1], c1[2] - c0[2]};
-    d.height = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-    set3(d.axis, unit(a));
+    set_axis(d, c0, c1);
     d.radius0 = r0;
     d.radius1 = r1;
     d.sense = sense;

@@ -97,6 +97,15 @@ gp_Cone occ_cone(const AG_CONE_DATA& c)
                    semi, c.radius1);
 }
 
+// The four end points of our two lines lie on OpenCASCADE's two lines.
+void expect_on_both_lines(const IntAna_QuadQuadGeo& occ, const AG_PAIR_LINES& out)
+{
+    for (const double* p : {out.P, out.Q, out.S, out.P2})
+        EXPECT_LT(
+            std::min(occ.Line(1).Distance(gp_Pnt(p[0], p[1], p[2])), occ.Line(2).Distance(gp_Pnt(p[0], p[1], p[2]))),
+            1e-9);
+}
+
 }  // namespace
 
 // ---- Plane pairs ------------------------------------------------------------------------
@@ -190,10 +199,7 @@ TEST_F(OcctSpecialPairsTest, PlaneCylinderKindsAndLines)
         case 5:
             ASSERT_EQ(occ.TypeInter(), IntAna_Line);
             ASSERT_EQ(occ.NbSolutions(), 2);
-            for (const double* p : {out.P, out.Q, out.S, out.P2})
-                EXPECT_LT(std::min(occ.Line(1).Distance(gp_Pnt(p[0], p[1], p[2])),
-                                   occ.Line(2).Distance(gp_Pnt(p[0], p[1], p[2]))),
-                          1e-9);
+            expect_on_both_lines(occ, out);
             break;
         }
     }
@@ -379,10 +385,7 @@ TEST_F(OcctSpecialPairsTest, CylinderCylinderParallelAndCrossing)
         case 5:
             ASSERT_EQ(t, IntAna_Line) << trial;
             ASSERT_EQ(occ.NbSolutions(), 2);
-            for (const double* p : {out.P, out.Q, out.S, out.P2})
-                EXPECT_LT(std::min(occ.Line(1).Distance(gp_Pnt(p[0], p[1], p[2])),
-                                   occ.Line(2).Distance(gp_Pnt(p[0], p[1], p[2]))),
-                          1e-9);
+            expect_on_both_lines(occ, out);
             break;
         case 6:
             EXPECT_EQ(t, IntAna_Same) << trial;
