@@ -5,6 +5,7 @@
 #ifndef QM_GEOMETRY_AG_XSS_POLES_H
 #define QM_GEOMETRY_AG_XSS_POLES_H
 
+#include "geometry/ag_intersect.h"
 #include "geometry/ag_xss_work.h"
 
 #ifdef __cplusplus
@@ -33,6 +34,13 @@ int ag_srf_pole_frame(double* d, double* b2, int edge, double* const* derivs, do
 /* Unit directions at the start, middle and end (pstart, pmid, pend); 1
  * when one is shorter than 1e-6 or they stay collinear. */
 int ag_bs_dir_samples(double* pmid, double* pend, AG_SPLINE* bs, double* pstart);
+/* The fallback of two direction sets that no coordinate plane separates:
+ * A's unit directions (a circle) meet the plane of B's; crvL the polyline
+ * from the first common direction through the origin to the second, crvA
+ * a copy of dirA, xcc their intersection (null when the sets do not meet).
+ * 0, or 1 when a set is unusable or the intersection fails. The caller
+ * frees the curves and xcc. */
+int ag_xss_pole_dirs_by_cone(AG_SPLINE* dirA, AG_SPLINE* dirB, AG_CURVE** crvA, AG_CURVE** crvL, AG_XCC_HEADER** xcc);
 
 #ifdef __cplusplus
 }
