@@ -109,6 +109,31 @@ void ag_xss_seed_a_edges(int* err, AG_XSS_BISPAN* bispan, int* count);
 void ag_xss_seed_b_edges(int* err, AG_XSS_BISPAN* bispan, int* count);
 void ag_xss_seed_edge_pt(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_XSS_SEED* seed, int* count, int* err);
 
+/* ---- Inactive points along a span edge ------------------------------------------------ */
+
+/* Per surface: the count of inactive points on each span edge 0..3 and the
+ * extreme points at the low [0] and high [1] end of its running parameter
+ * (u for edges 0 and 2, v for 1 and 3). */
+typedef struct AG_IPT_TALLY {
+    int count[4];
+    AG_IPT* ext[4][2];
+} AG_IPT_TALLY;
+
+/* A point at a corner counts for the corner's two edges at the corner's
+ * end; a pole point on an edge for the two edges beside it. */
+void ag_ipt_tally_corner(AG_IPT* ip, int onB, AG_IPT_TALLY* tally);
+/* A regular point on an edge (no corner). */
+void ag_ipt_tally_edge(AG_IPT* ip, int onB, AG_IPT_TALLY* tally);
+/* Both tallies of a loop; an edge whose only point sits at one of its own
+ * corners or on a pole does not count. */
+void ag_ipt_edge_tallies(AG_IPT* ipts, AG_IPT_TALLY* tallyA, AG_IPT_TALLY* tallyB);
+/* Connects the two outermost inactive points of the one span edge that
+ * holds the pair's inactive points (patchA, patchB: the pair's single-span
+ * patches) by a point segment into *psegs, and frees the undistributed
+ * points at those between: 1, -1 when a segment connects them already, 0. */
+int ag_spanpair_resolve_edge_ipts(AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE* patchB, AG_SPANPAIR* pair,
+                                  AG_PSEG** psegs, int* err);
+
 #ifdef __cplusplus
 }
 #endif
