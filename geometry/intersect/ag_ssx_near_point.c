@@ -40,16 +40,7 @@ int ag_ssx_near_sys_cross(AG_SNODE* frameB, AG_SNODE* frameA, double* dA, double
     rows[3][2] = ag_v_dot(t, fb.Su, 3);
     rows[3][3] = ag_v_dot(t, fb.Sv, 3);
     rows[3][4] = 0.0;
-    double x[4];
-    if (!ag_solve_rows4(rows, x)) {
-        dB[0] = dB[1] = 0.0;
-        return 0;
-    }
-    dA[0] = x[0];
-    dA[1] = x[1];
-    dB[0] = x[2];
-    dB[1] = x[3];
-    return 1;
+    return ag_solve_rows4(rows, dA, dB);
 }
 
 static void limit(double* d, double lim)

@@ -15,15 +15,23 @@ int ag_frame_eval(AG_SURFACE* srf, const double* uv, int order, AG_SNODE* frame)
     return ag_srf_eval_derivs(uv[0], uv[1], order, order, srf, frame) >= 0;
 }
 
-int ag_solve_rows4(double rows[4][5], double* x)
+int ag_solve_rows4(double rows[4][5], double* d1, double* d2)
 {
     double* a[4];
-    double rhs[4];
+    double rhs[4], x[4];
     for (int i = 0; i < 4; ++i) {
         a[i] = rows[i];
         rhs[i] = rows[i][4];
     }
-    return ag_solve_gauss(a, rhs, x, 4) != 0;
+    if (!ag_solve_gauss(a, rhs, x, 4)) {
+        d2[0] = d2[1] = 0.0;
+        return 0;
+    }
+    d1[0] = x[0];
+    d1[1] = x[1];
+    d2[0] = x[2];
+    d2[1] = x[3];
+    return 1;
 }
 
 int ag_uv_add_clamped(double* uv, const double* d, const double* lo, const double* hi)
@@ -85,16 +93,7 @@ int ag_ssx_touch_system(AG_SNODE* frame2, AG_SNODE* frame1, double* d1, double* 
         r[3] = ag_v_dot(N1, T2v[k], 3);
         r[4] = -ag_v_dot(N1, T2[k], 3);
     }
-    double x[4];
-    if (!ag_solve_rows4(rows, x)) {
-        d2[0] = d2[1] = 0.0;
-        return 0;
-    }
-    d1[0] = x[0];
-    d1[1] = x[1];
-    d2[0] = x[2];
-    d2[1] = x[3];
-    return 1;
+    return ag_solve_rows4(rows, d1, d2);
 }
 
 int ag_ssx_near_sys_touch(AG_SNODE* frameB, AG_SNODE* frameA, double* dA, double* dB)
@@ -119,16 +118,7 @@ int ag_ssx_near_sys_dist(AG_SNODE* frameB, AG_SNODE* frameA, double* dA, double*
         r[3] = -ag_v_dot(fb.Sv, TA[k], 3);
         r[4] = -ag_v_dot(C, TA[k], 3);
     }
-    double x[4];
-    if (!ag_solve_rows4(rows, x)) {
-        dB[0] = dB[1] = 0.0;
-        return 0;
-    }
-    dA[0] = x[0];
-    dA[1] = x[1];
-    dB[0] = x[2];
-    dB[1] = x[3];
-    return 1;
+    return ag_solve_rows4(rows, dA, dB);
 }
 
 int ag_ssx_touch_step(AG_SNODE* frame2, AG_SURFACE* srf1, double* uv1, double* uv2, const double* lo1,

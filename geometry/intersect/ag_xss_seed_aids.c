@@ -105,23 +105,12 @@ int ag_srf_span_across(AG_SURFACE* srf, AG_SNODE* node, int edge, AG_SNODE** out
 
 void ag_snode_edge_mid(const AG_SNODE* node, int e, double* u, double* v)
 {
-    double um = 0.5 * (*node->u + *node->unext->u), vm = 0.5 * (*node->v + *node->vnext->v);
-    switch (e) {
-    case 0:
-        *u = um, *v = *node->v;
-        break;
-    case 1:
-        *u = *node->unext->u, *v = vm;
-        break;
-    case 2:
-        *u = um, *v = *node->vnext->v;
-        break;
-    case 3:
-        *u = *node->u, *v = vm;
-        break;
-    default:
-        break;
-    }
+    if (e < 0 || e > 3)
+        return;
+    double uv[2], mid = e % 2 ? 0.5 * (*node->v + *node->vnext->v) : 0.5 * (*node->u + *node->unext->u);
+    ag_span_edge_uv(node, e, mid, uv);
+    *u = uv[0];
+    *v = uv[1];
 }
 
 void ag_snode_corner_uv(const AG_SNODE* node, int c, double* u, double* v)

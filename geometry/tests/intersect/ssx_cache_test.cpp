@@ -6,11 +6,11 @@
 
 #include "geometry/ag_ssx_cache.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
-class SsxCacheTest : public KernelTest {
+class SsxCacheTest : public OwningKernelTest {
 protected:
     void SetUp() override
     {
@@ -20,17 +20,7 @@ protected:
     void TearDown() override
     {
         ag_ssx_cache_free(&cache);
-        for (AG_SURFACE* s : surfaces) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        EXPECT_NE(s, nullptr);
-        surfaces.push_back(s);
-        return s;
+        OwningKernelTest::TearDown();
     }
     // A bilinear surface with n x m spans over the unit square.
     AG_SURFACE* grid(int n, int m)
@@ -66,7 +56,6 @@ protected:
         return cache->cursor;
     }
     AG_SSX_CACHE* cache = nullptr;
-    std::vector<AG_SURFACE*> surfaces;
 };
 
 TEST_F(SsxCacheTest, RingsStaySortedAndFindWhatTheyHold)

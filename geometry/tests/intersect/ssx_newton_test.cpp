@@ -7,28 +7,14 @@
 #include "geometry/ag_ssx_newton.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
 using V3 = std::vector<double>;
 
-class SsxNewtonTest : public KernelTest {
+class SsxNewtonTest : public OwningKernelTest {
 protected:
-    void TearDown() override
-    {
-        for (AG_SURFACE* s : surfaces) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        EXPECT_NE(s, nullptr);
-        surfaces.push_back(s);
-        return s;
-    }
     AG_SURFACE* sphere(V3 c, double r)
     {
         int code = 0;
@@ -52,7 +38,6 @@ protected:
         return S;
     }
     static double dist(const V3& a, const V3& b) { return std::sqrt(ag_v_dist2(a.data(), b.data(), 3)); }
-    std::vector<AG_SURFACE*> surfaces;
     // A unit direction away from the spheres' poles on the x axis.
     const V3 D = {0.36, 0.48, 0.8};
 };

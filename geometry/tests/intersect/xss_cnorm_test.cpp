@@ -9,30 +9,20 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_spanpair.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
 #define RING_EACH(T, p, head) for (T* p = (head); p; p = p->next == (head) ? nullptr : p->next)
 
-class XssCnormTest : public KernelTest {
+class XssCnormTest : public OwningKernelTest {
 protected:
     void TearDown() override
     {
         ag_xss_bispan_free(&bispan);
         ag_xss_header_free(&hdr);
         ag_cnorm_loop_free(&cands);
-        for (AG_SURFACE* s : surfaces) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        EXPECT_NE(s, nullptr);
-        surfaces.push_back(s);
-        return s;
+        OwningKernelTest::TearDown();
     }
     // The quadratic patch z = al x^2 + be y^2 + ga x y over [-1, 1]^2
     // with (u, v) = (x, y).
@@ -103,7 +93,6 @@ protected:
         ++n;
         return n;
     }
-    std::vector<AG_SURFACE*> surfaces;
     AG_XSS_BISPAN bispan = {};
     AG_XSS_HEADER* hdr = nullptr;
     AG_CNORM* cands = nullptr;

@@ -8,27 +8,17 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_poles.h"
 #include "geometry/ag_xss_spanpair.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
-class XssCompleteTest : public KernelTest {
+class XssCompleteTest : public OwningKernelTest {
 protected:
     void TearDown() override
     {
         for (AG_SRF_FORMS* f : forms)
             ag_srf_forms_free(&f);
-        for (AG_SURFACE* s : surfaces) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        EXPECT_NE(s, nullptr);
-        surfaces.push_back(s);
-        return s;
+        OwningKernelTest::TearDown();
     }
     // The single-span patch of the span of srf holding (u, v).
     AG_SURFACE* patch_at(AG_SURFACE* srf, double u, double v)
@@ -68,7 +58,6 @@ protected:
         return p;
     }
     std::vector<AG_SRF_FORMS*> forms;
-    std::vector<AG_SURFACE*> surfaces;
     AG_SURFACE* A = nullptr;
     AG_SURFACE* B = nullptr;
 };

@@ -7,28 +7,18 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_poles.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
 using V3 = std::vector<double>;
 
-class XssPolesTest : public KernelTest {
+class XssPolesTest : public OwningKernelTest {
 protected:
     void TearDown() override
     {
         ag_xss_branch_list_free(&branches);
-        for (AG_SURFACE* s : surfaces) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
-    }
-    AG_SURFACE* own(AG_SURFACE* s)
-    {
-        EXPECT_NE(s, nullptr);
-        surfaces.push_back(s);
-        return s;
+        OwningKernelTest::TearDown();
     }
     // The sphere of radius 1 at the origin and one of its collapsed edges.
     void make_sphere()
@@ -99,7 +89,6 @@ protected:
     int edge = -1;
     double pole[3] = {0, 0, 0};
     AG_XSS_BRANCH* branches = nullptr;
-    std::vector<AG_SURFACE*> surfaces;
 };
 
 struct SphereData {

@@ -7,22 +7,18 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_poles.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
 using V3 = std::vector<double>;
 
-class XssTwoPolesTest : public KernelTest {
+class XssTwoPolesTest : public OwningKernelTest {
 protected:
     void TearDown() override
     {
         ag_xss_branch_list_free(&branches);
-        for (AG_SURFACE* s : surfaces) {
-            void* p = s;
-            ag_free(&p);
-        }
-        KernelTest::TearDown();
+        OwningKernelTest::TearDown();
     }
     // A cone with its apex at the origin around the unit axis, half-angle
     // atan(r), and its collapsed edge.
@@ -32,8 +28,7 @@ protected:
         ag_v_unit(axis.data(), 3);
         int code = 0;
         AG_SURFACE* s = ag_srf_cone(o, axis.data(), 0.0, r, &code);
-        EXPECT_NE(s, nullptr);
-        surfaces.push_back(s);
+        own(s);
         *edge = -1;
         for (int e = 0; e < 4 && s && *edge < 0; ++e)
             if (ag_srf_edge_singular(s, e))
@@ -76,7 +71,6 @@ protected:
         }
     }
     AG_XSS_BRANCH* branches = nullptr;
-    std::vector<AG_SURFACE*> surfaces;
 };
 
 // The unit directions at angle acos(ca) from axis a and acos(cb) from b.
