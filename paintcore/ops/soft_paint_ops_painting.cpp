@@ -82,6 +82,7 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     } while (status == 0 && points->NextPoint(x, y));
     if (prepared)
         currentRenderer->Finish();
+    release_held_pages();
     add_damage(strokeBox);
     return status;
 }
@@ -105,12 +106,14 @@ int SoftPaintOps::draw_stamps(const float* points, int count, int)
             unite_box(dabBox, changed);
     }
     currentRenderer->Finish();
+    release_held_pages();
     add_damage(dabBox);
     return status;
 }
 
 int SoftPaintOps::read_rect(int x, int y, int w, int h, void* buffer, const ilTileConfig* config)
 {
+    release_held_pages();
     if (!target)
         return -1;
     return target->readTile(x, y, 0, w, h, 1, buffer, x, y, 0, w, h, 1, config) != 0 ? -1 : 0;
@@ -131,6 +134,7 @@ int SoftPaintOps::write_rect(int x, int y, int w, int h, const void* buffer, con
 
 int SoftPaintOps::fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config)
 {
+    release_held_pages();
     if (w <= 0 || h <= 0)
         return 0;
     if (!target)

@@ -42,7 +42,7 @@ int ILStampImpl::Prepare()
     return 0;
 }
 
-ilImage* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
+ILStampImg* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
 {
     if (!stamp)
         return nullptr;
@@ -54,7 +54,7 @@ ilImage* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
         entry->SetSubPixel(fx, fy);
     else
         entry = GetStampImageCache().Lookup(*stamp, fx, fy);
-    ilImage* image = entry->GetImage();
+    ILStampImg* image = entry->GetImage();
     where.width = image->getXsize();
     where.height = image->getYsize();
     where.x = ix - (where.width >> 1);

@@ -42,7 +42,7 @@ public:
 
     // The dab image for a dab centred on pixel (floor x, floor y), generated
     // at the position's sub-pixel fraction; null without a stamp.
-    ilImage* GetStampImage(float x, float y, DabPlacement& where);
+    ILStampImg* GetStampImage(float x, float y, DabPlacement& where);
     StampImageEntry* GetPrivateEntry() const { return privateEntry; }
     bool IsUnscaled() const { return unscaled; }
 
