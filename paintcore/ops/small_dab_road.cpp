@@ -1,11 +1,11 @@
 // The small-dab road. A dab of a few pixels costs the general rectangle copy
-// far more in set-up (clipping, two page locks, the source page walk, the
-// coverage region) than in pixels, so a dab lying on one page of a smart
-// target is composited straight into that page, which stays locked while the
-// dabs of a stroke or batch keep landing on it.
+// far more in set-up (clipping, page locks, the source page walk, the
+// coverage region) than in pixels, so a small dab on a smart target is
+// composited straight into the pages it reaches, which stay locked while the
+// dabs of a stroke or batch keep landing on them.
 
 #include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/ops/compositing_rows.h"
+#include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/page_grid.h"
 #include "paintcore/ops/pixel_arithmetic.h"
@@ -18,31 +18,44 @@ namespace paintcore {
 
 namespace {
 
-// Below this many pixels a stretch is blended pixel by pixel rather than
-// through the row loop.
-constexpr int kShortStretch = 4;
-
-using LerpRow = void (*)(uint32_t*, const uint32_t*, uint32_t, const uint8_t*, int, uint32_t);
-
-// The coverage lerp of one colour over a dab row. A pixel of no coverage
-// keeps its value exactly ((d * 256 + g) >> 8 = d), so only the stretch
-// between the first and last covered pixels is visited.
-void lerpCoveredStretch(uint32_t* dst, uint32_t colour, const uint8_t* coverage, int n, uint32_t g, LerpRow row)
+// The coverage lerp of one colour over the dab's rows, as the row loop does
+// it. A pixel of no coverage keeps its value exactly ((d * 256 + g) >> 8 = d)
+// and is passed over. Where the page row has room, the last group of four
+// runs past the dab's width with the coverage there taken as zero.
+void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, const uint8_t* coverage,
+                 int coverageStride, int coverageRoom, int width, int height, uint32_t g)
 {
-    int first = 0, last = n - 1;
-    while (first <= last && coverage[first] == 0)
-        ++first;
-    while (last > first && coverage[last] == 0)
-        --last;
-    const int count = last - first + 1;
-    if (count <= 0)
-        return;
-    if (count >= kShortStretch) {
-        row(dst + first, nullptr, colour, coverage + first, count, g);
-        return;
+    const int padded = (width + 3) & ~3;
+#ifdef __SSE2__
+    const bool padLast = roomRight >= padded && coverageRoom >= padded;
+    const int groups = padLast ? padded : width & ~3;
+    // The coverage bytes of the last group that lie within the dab.
+    const uint32_t lastMask = padLast && padded != width ? 0xffffffffu >> (8 * (padded - width)) : 0xffffffffu;
+    const __m128i rounding = _mm_set1_epi16(short(g)), source = _mm_set1_epi32(int(colour));
+    const __m128i zero = _mm_setzero_si128();
+#else
+    const int groups = 0;
+    (void)roomRight;
+    (void)coverageRoom;
+#endif
+    for (int r = 0; r < height; ++r, dst += pageWidth, coverage += coverageStride) {
+#ifdef __SSE2__
+        for (int k = 0; k < groups; k += 4) {
+            uint32_t four = 0;
+            std::memcpy(&four, coverage + k, 4);
+            if (k + 4 == padded)
+                four &= lastMask;
+            if (four == 0)
+                continue;
+            const __m128i m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
+            __m128i* at = reinterpret_cast<__m128i*>(dst + k);
+            _mm_storeu_si128(at, CoverageLerpFour(source, _mm_loadu_si128(at), m, rounding));
+        }
+#endif
+        for (int k = groups; k < width; ++k)
+            if (coverage[k] != 0)
+                dst[k] = PixelCoverageLerp(colour, dst[k], coverage[k], g);
     }
-    for (int i = first; i <= last; ++i)
-        dst[i] = PixelCoverageLerp(colour, dst[i], coverage[i], g);
 }
 
 }  // namespace
@@ -55,31 +68,39 @@ void SoftPaintOps::release_held_pages()
     heldImage = nullptr;
 }
 
-void* SoftPaintOps::held_page_for(int x, int y, int width, int height, int& pageX, int& pageY)
+bool SoftPaintOps::held_target_ready()
 {
-    if (heldCount > 0 && heldImage != target)
-        release_held_pages();
-    if (heldCount == 0) {
-        SmartImageServices& smart = GetSmartImageServices();
-        if (!smart.isSmartImage(target))
-            return nullptr;
-        int z = 0, c = 0;
-        target->getPageSize(heldPageWidth, heldPageHeight, z, c);
-        if (heldPageWidth <= 0 || heldPageHeight <= 0)
-            return nullptr;
-        heldHasBounds = smart.fixedBounds(target, heldBounds);
+    if (heldCount > 0 && heldImage == target)
+        return true;
+    release_held_pages();
+    SmartImageServices& smart = GetSmartImageServices();
+    if (!smart.isSmartImage(target))
+        return false;
+    int z = 0, c = 0;
+    target->getPageSize(heldPageWidth, heldPageHeight, z, c);
+    if (heldPageWidth <= 0 || heldPageHeight <= 0)
+        return false;
+    heldHasBounds = smart.fixedBounds(target, heldBounds);
+    heldTargetChannels = target->getCsize();
+    heldTargetSpace = target->getCoordSpace();
+    heldTargetOrder = target->getOrder();
+    return true;
+}
+
+void* SoftPaintOps::held_page(int pageX, int pageY)
+{
+    // The most recently used pages are last: those of the dab being drawn
+    // are never the first, which makes room.
+    for (int i = heldCount - 1; i >= 0; --i) {
+        if (heldPages[i].x != pageX || heldPages[i].y != pageY)
+            continue;
+        const HeldPage found = heldPages[i];
+        if (i != heldCount - 1) {
+            std::memmove(heldPages + i, heldPages + i + 1, sizeof(HeldPage) * size_t(heldCount - 1 - i));
+            heldPages[heldCount - 1] = found;
+        }
+        return found.pixels;
     }
-    // The general road clips to fixed bounds: a dab reaching past them is its.
-    if (heldHasBounds && !ilTile(heldBounds.x, heldBounds.y, 0, heldBounds.nx, heldBounds.ny, 1)
-                              .contains(ilTile(x, y, 0, width, height, 1)))
-        return nullptr;
-    pageX = FloorToGrid(x, heldPageWidth);
-    pageY = FloorToGrid(y, heldPageHeight);
-    if (int64_t(x) + width > int64_t(pageX) + heldPageWidth || int64_t(y) + height > int64_t(pageY) + heldPageHeight)
-        return nullptr;
-    for (int i = 0; i < heldCount; ++i)
-        if (heldPages[i].x == pageX && heldPages[i].y == pageY)
-            return heldPages[i].page->getData();
     int status = 0;
     ilPage* page = lock_page_at(target, pageX, pageY, status, kLockWrite);
     void* pixels = page && status == 0 ? page->getData() : nullptr;
@@ -92,66 +113,82 @@ void* SoftPaintOps::held_page_for(int x, int y, int width, int height, int& page
         std::memmove(heldPages, heldPages + 1, sizeof(HeldPage) * (kHeldPages - 1));
         --heldCount;
     }
-    heldPages[heldCount++] = HeldPage{page, pageX, pageY};
+    heldPages[heldCount++] = HeldPage{page, pixels, pageX, pageY};
     heldImage = target;
     return pixels;
 }
 
-bool SoftPaintOps::small_dab_formats_fit(ilImage* source, int width, int height)
-{
-    // The formats rect_copy composites page by page; the target's are read
-    // once while its pages are held.
-    if (heldCount == 0 || heldImage != target) {
-        heldTargetChannels = target->getCsize();
-        heldTargetSpace = target->getCoordSpace();
-        heldTargetOrder = target->getOrder();
-    }
-    const int srcChannels = source->getCsize();
-    if (source->getDataType() != ilUInt8 || (srcChannels != 4 && srcChannels != 1) ||
-        (heldTargetChannels != 4 && heldTargetChannels != 1) || source->getCoordSpace() != heldTargetSpace ||
-        source->getOrder() != heldTargetOrder)
-        return false;
-    heldSourceChannels = srcChannels;
-    // The general road fills what lies past the source with its fill value.
-    return width <= source->getXsize() && height <= source->getYsize();
-}
-
 int SoftPaintOps::composite_small_dab(const SmallDab& dab)
 {
-    if (!smallDabRoad || !target || !dab.source || !dab.coverage || !dab.paint || dab.width < 1 || dab.height < 1)
+    if (!smallDabRoad || !target || !dab.source || !dab.coverage || !dab.paint || dab.width < 1 || dab.height < 1 ||
+        dab.width >= kSmallDabSide || dab.height >= kSmallDabSide || dab.coverageStride < dab.width)
         return kDabNotTaken;
     // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
     // the mask blend and preserved transparency all take the general road.
     if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
         (sourceFactor == One && destinationFactor == Zero) || (sourceFactor == Zero && destinationFactor == One))
         return kDabNotTaken;
-    if (!small_dab_formats_fit(dab.source, dab.width, dab.height))
+    if (!held_target_ready())
         return kDabNotTaken;
-    int pageX = 0, pageY = 0;
-    void* pixels = held_page_for(dab.x, dab.y, dab.width, dab.height, pageX, pageY);
-    if (!pixels)
+    // The formats rect_copy composites page by page; the general road fills
+    // what lies past the source with its fill value.
+    ilImage* source = dab.source;
+    const int srcChannels = source->getCsize();
+    if (source->getDataType() != ilUInt8 || (srcChannels != 4 && srcChannels != 1) ||
+        (heldTargetChannels != 4 && heldTargetChannels != 1) || source->getCoordSpace() != heldTargetSpace ||
+        source->getOrder() != heldTargetOrder || dab.width > source->getXsize() || dab.height > source->getYsize())
         return kDabNotTaken;
+    const ilTile box(dab.x, dab.y, 0, dab.width, dab.height, 1);
+    // The general road clips to fixed bounds: a dab reaching past them is its.
+    if (heldHasBounds && !ilTile(heldBounds.x, heldBounds.y, 0, heldBounds.nx, heldBounds.ny, 1).contains(box))
+        return kDabNotTaken;
+    // Every page the dab reaches (no more than two along each axis) is held
+    // before a pixel is written, so a failed lock leaves it all to the
+    // general road.
+    const int pw = heldPageWidth, ph = heldPageHeight;
+    const int firstX = FloorToGrid(dab.x, pw), lastX = FloorToGrid(dab.x + dab.width - 1, pw);
+    const int firstY = FloorToGrid(dab.y, ph), lastY = FloorToGrid(dab.y + dab.height - 1, ph);
+    if (lastX - firstX > pw || lastY - firstY > ph)
+        return kDabNotTaken;
+    struct Part {
+        void* pixels;
+        int pageX, pageY;
+    } parts[4];
+    int count = 0;
+    for (int pageY = firstY; pageY <= lastY; pageY += ph)
+        for (int pageX = firstX; pageX <= lastX; pageX += pw) {
+            void* pixels = held_page(pageX, pageY);
+            if (!pixels)
+                return kDabNotTaken;
+            parts[count++] = Part{pixels, pageX, pageY};
+        }
     DitherState& dither = threadDither();
     dither.advance();
-    const int dstX = dab.x - pageX, dstY = dab.y - pageY;
-    if (sourceFactor == SrcAlpha && destinationFactor == OneMinusSrcAlpha && heldTargetChannels == 4 &&
-        heldSourceChannels == 4 && stampFlatColour != 0) {
+    const bool flatLerp = sourceFactor == SrcAlpha && destinationFactor == OneMinusSrcAlpha &&
+                          heldTargetChannels == 4 && srcChannels == 4 && stampFlatColour != 0;
+    uint32_t colour = 0, g = 0;
+    if (flatLerp) {
         // The flat colour under a coverage lerp, as the dispatch does it.
         dither.ditherUsed = true;
-        const uint32_t g = BitReverse8(dither.ditherCounter) & 0xffu;
-        uint32_t colour = 0;
+        g = BitReverse8(dither.ditherCounter) & 0xffu;
         std::memcpy(&colour, dab.paint, 4);
-        const LerpRow row = CompositingRowsForCpu().coverageLerp;
-        uint32_t* dst = static_cast<uint32_t*>(pixels) + long(dstY) * heldPageWidth + dstX;
-        const uint8_t* coverage = dab.coverage;
-        for (int r = 0; r < dab.height; ++r, dst += heldPageWidth, coverage += dab.coverageStride)
-            lerpCoveredStretch(dst, colour, coverage, dab.width, g, row);
-    } else {
-        composite_rect(dstX, dstY, dab.width, dab.height, pixels, heldPageWidth, heldTargetChannels, writeMask,
-                       dab.paint, dab.paintStride, heldSourceChannels, 0, 0, dab.coverage, dab.coverageStride, 0, 0,
-                       nullptr, nullptr);
     }
-    add_damage(ilTile(dab.x, dab.y, 0, dab.width, dab.height, 1));
+    for (int i = 0; i < count; ++i) {
+        const Part& part = parts[i];
+        const ilTile piece = ilTile::intersect(box, ilTile(part.pageX, part.pageY, 0, pw, ph, 1));
+        const int dstX = piece.x - part.pageX, dstY = piece.y - part.pageY;
+        const int ox = piece.x - dab.x, oy = piece.y - dab.y;
+        if (flatLerp) {
+            lerpDabRows(static_cast<uint32_t*>(part.pixels) + long(dstY) * pw + dstX, pw, pw - dstX, colour,
+                        dab.coverage + long(oy) * dab.coverageStride + ox, dab.coverageStride, dab.coverageStride - ox,
+                        piece.nx, piece.ny, g);
+        } else {
+            composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask, dab.paint,
+                           dab.paintStride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy, nullptr,
+                           nullptr);
+        }
+    }
+    add_damage(box);
     ++smallDabsDrawn;
     return 0;
 }

@@ -101,14 +101,15 @@ public:
     int get_preserve_mode() override { return preserveMode; }
     void copy_blend_style_to(PaintOps* other) override;
 
-    // The small-dab road: a dab lying on one page of a smart target is
-    // composited straight into that page, with what rect_copy of its source
-    // through its coverage (as the sample image) would write and book. The
-    // page stays locked for the next dabs until release_held_pages, which
-    // every other road into the target and the end of a stroke or batch of
-    // dabs call. kDabNotTaken, with nothing done, when the dab needs the
-    // general road.
+    // The small-dab road: a dab on a smart target is composited straight
+    // into the pages it reaches, with what rect_copy of its source through
+    // its coverage (as the sample image) would write and book. The pages stay
+    // locked for the next dabs until release_held_pages, which every other
+    // road into the target and the end of a stroke or batch of dabs call.
+    // kDabNotTaken, with nothing done, when the dab needs the general road.
     static constexpr int kDabNotTaken = 1;
+    // Dabs this wide or tall always take the general road.
+    static constexpr int kSmallDabSide = 128;
     int composite_small_dab(const SmallDab& dab);
     void release_held_pages();
     // Off, every dab takes the general road (for tests comparing the two).
@@ -207,26 +208,29 @@ private:
     bool haveSavedPickup = false;
     bool stampFeedback = false;
     PageCache pageCache;
-    // The target pages the small-dab road keeps locked, at most one for each
-    // mirror image of a dab.
+    // The target pages the small-dab road keeps locked, most recently used
+    // last: the pages of a dab (up to four) for each of its mirror images.
     struct HeldPage {
         ilPage* page = nullptr;
+        void* pixels = nullptr;
         int x = 0, y = 0;
     };
-    static constexpr int kHeldPages = 4;
+    static constexpr int kHeldPages = 8;
     HeldPage heldPages[kHeldPages];
     int heldCount = 0;
     ilImage* heldImage = nullptr;
+    // What the road reads of the target once while its pages are held.
     int heldPageWidth = 0, heldPageHeight = 0;
     bool heldHasBounds = false;
     ilTile heldBounds;
-    int heldTargetChannels = 0, heldTargetSpace = 0, heldTargetOrder = 0, heldSourceChannels = 0;
+    int heldTargetChannels = 0, heldTargetSpace = 0, heldTargetOrder = 0;
     bool smallDabRoad = true;
     int64_t smallDabsDrawn = 0;
-    // The pixels of the held target page the box lies on, locking it when
-    // needed; null when the box is not for the road.
-    void* held_page_for(int x, int y, int width, int height, int& pageX, int& pageY);
-    bool small_dab_formats_fit(ilImage* source, int width, int height);
+    // False when the target is not for the road.
+    bool held_target_ready();
+    // The pixels of the target page at (pageX, pageY), locked and held when
+    // it was not; null when it cannot be locked.
+    void* held_page(int pageX, int pageY);
 };
 
 // 1 when the vector (SSE2) row loops were chosen for this processor; the

@@ -52,13 +52,17 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     bool prepared = false;
     int status = 0;
     StrokeCanvas* canvas = GetStrokeCanvas();
-    do {
-        if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
-            continue;
-        int cx = 0, cy = 0, width = 0, height = 0, ox = 0, oy = 0, lx = 0, ly = 0;
+    // The canvas geometry the mirror images need, read once: nothing a dab
+    // does changes it.
+    int cx = 0, cy = 0, width = 0, height = 0, ox = 0, oy = 0, lx = 0, ly = 0;
+    if (mirrorX || mirrorY) {
         canvas->GetCanvasSize(cx, cy, width, height);
         canvas->GetCanvasOrigin(ox, oy);
         canvas->GetLayerOffset(lx, ly);
+    }
+    do {
+        if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
+            continue;
         if (!prepared)
             status = currentRenderer->Prepare();
         if (!(canvas->ClipToSymmetryRangeX(x, y) && canvas->ClipToSymmetryRangeY(x, y)))

@@ -57,6 +57,9 @@ protected:
     Stamp* stamp = nullptr;
     // Paint mode 2 reads the layer at the dab, so its image is never shared.
     StampImageEntry* privateEntry = nullptr;
+    // The cache's answer for the stamp, until the stamp changes.
+    StampImageEntry* lastEntry = nullptr;
+    uint32_t lastRemovals = 0;
 };
 
 }  // namespace paintcore

@@ -42,6 +42,34 @@ void ShiftCoveragePlain(const uint8_t* mask, int w, int h, int channels, int fx,
 
 #ifdef __SSE2__
 
+namespace {
+
+// n bytes, reading none past them: short rows as two overlapping words, for
+// which a library call would cost more than the copy.
+void copyRow(uint8_t* to, const uint8_t* from, int n)
+{
+    if (n >= 16) {
+        std::memcpy(to, from, static_cast<size_t>(n));
+    } else if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        for (int i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+
+}  // namespace
+
 // In 16-bit lanes throughout: S fits (at most 255 * 256), and with S = 256 Sh
 // + Sl the output is (A + (B >> 8)) >> 8 for A = Sh(top) by + Sh(bottom) ay
 // and B = Sl(top) by + Sl(bottom) ay, each again at most 255 * 256: the
@@ -54,19 +82,27 @@ void ShiftCoverageSse2(const uint8_t* mask, int w, int h, int channels, int fx, 
     const int ay = 255 - fy, by = 256 - ay;
     const int groups = ShiftedRowBytes(w);
     // One framed mask row: a zero, the row, zeros to the last group's end.
+    // Only the row is written from call to call, so what a wider row left
+    // behind is cleared.
     std::vector<uint8_t>& framed = scratch.framed;
-    framed.assign(static_cast<size_t>(groups) + 8, 0);
+    if (framed.size() < static_cast<size_t>(groups) + 8)
+        framed.resize(static_cast<size_t>(groups) + 8, 0);
+    if (scratch.framedWidth > w)
+        std::fill(framed.begin() + w + 1, framed.begin() + scratch.framedWidth + 1, uint8_t(0));
+    scratch.framedWidth = w;
     std::vector<uint16_t>& sums = scratch.sums16;
-    sums.resize(static_cast<size_t>(groups) * (h + 1));
+    if (sums.size() < static_cast<size_t>(groups) * (h + 1))
+        sums.resize(static_cast<size_t>(groups) * (h + 1));
     const __m128i zero = _mm_setzero_si128();
     const __m128i weightLeft = _mm_set1_epi16(short(bx)), weightRight = _mm_set1_epi16(short(ax));
+    uint8_t* rowBytes = framed.data() + 1;
     for (int r = 0; r < h; ++r) {
         const uint8_t* coverage = mask + static_cast<size_t>(r) * w * channels + channels - 1;
         if (channels == 1)
-            std::memcpy(framed.data() + 1, coverage, static_cast<size_t>(w));
+            copyRow(rowBytes, coverage, w);
         else
             for (int i = 0; i < w; ++i)
-                framed[static_cast<size_t>(i) + 1] = coverage[static_cast<size_t>(i) * channels];
+                rowBytes[i] = coverage[static_cast<size_t>(i) * channels];
         uint16_t* row = sums.data() + static_cast<size_t>(r) * groups;
         for (int k = 0; k < groups; k += 8) {
             const __m128i left =

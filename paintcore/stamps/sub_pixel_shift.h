@@ -24,6 +24,7 @@ struct ShiftScratch {
     std::vector<int32_t> sums;
     std::vector<uint16_t> sums16;
     std::vector<uint8_t> framed;
+    int framedWidth = 0;
 };
 
 void ShiftCoveragePlain(const uint8_t* mask, int w, int h, int channels, int fx, int fy, uint8_t* out, int outStride,

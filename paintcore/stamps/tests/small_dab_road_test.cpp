@@ -12,6 +12,7 @@
 #include "paintcore/ops/paint_ops.h"
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
+#include "paintcore/ops/stroke_canvas.h"
 #include "paintcore/stamps/image_paint_obj.h"
 #include "paintcore/stamps/stamp.h"
 #include "paintcore/stamps/stamp_image_cache.h"
@@ -26,7 +27,17 @@
 namespace paintcore {
 namespace {
 
-enum class Setting { Paint, Erase, OneChannel, PinnedBounds, ChannelMask, Preserve, OpacityRange, InPlacePaint };
+enum class Setting {
+    Paint,
+    Erase,
+    OneChannel,
+    PinnedBounds,
+    Mirrored,
+    ChannelMask,
+    Preserve,
+    OpacityRange,
+    InPlacePaint
+};
 
 struct Case {
     Setting setting;
@@ -167,7 +178,11 @@ Outcome Paint(const Case& c, bool road, const DitherState& startDither)
     painter.ops->draw_stamps(xy.data(), half, 0);
     const std::vector<float> rest(xy.begin() + 2 * half, xy.end());
     PointList points(rest);
+    // Mirrored, each point of the stroke makes four dabs over the canvas.
+    if (c.setting == Setting::Mirrored)
+        mirrorX = mirrorY = 1;
     painter.ops->draw_stroke(&points, 0);
+    mirrorX = mirrorY = 0;
     Outcome out;
     painter.ops->get_damage_box(out.strokeBox, true, false, false);
     painter.ops->get_damage_box(out.pendingBox, false, false, false);
@@ -195,6 +210,7 @@ TEST_F(SmallDabRoad, DrawsWhatTheGeneralRoadDraws)
         cases.push_back({Setting::OneChannel, radius, 0.6f, true});
         // Dabs inside the pinned bounds take the road, those across them not.
         cases.push_back({Setting::PinnedBounds, radius, 1.0f, true});
+        cases.push_back({Setting::Mirrored, radius, 0.8f, true});
     }
     for (float radius : {2.0f, 9.0f}) {
         cases.push_back({Setting::ChannelMask, radius, 1.0f, false});
