@@ -29,9 +29,13 @@ inline __m128i overFour(__m128i s, __m128i d, __m128i m)
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
 {
     assert(n <= 0 || (dst && src));
+    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Four clear words leave their pixels exactly ((d * 256) >> 8 = d).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overFour(s, d, _mm_srli_epi32(s, 24)));
     }
