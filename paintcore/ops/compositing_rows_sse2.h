@@ -35,22 +35,31 @@ inline __m128i LoadCoverage4(const uint8_t* coverage)
     return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
 }
 
-// d + (s - d) * m / 256 per channel, rounded by g, for four pixels: the
-// coverage lerp row's rule, min(65535, d * (256 - m) + s * m + g) >> 8.
-inline __m128i CoverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i rounding)
+// The coverage lerp row's rule, min(65535, d * (256 - m) + s * m + g) >> 8
+// per channel, for four pixels: their channels widened to 16 bits in two
+// halves of two pixels, with each pixel's coverage m in all its lanes.
+inline __m128i CoverageLerpFourWide(__m128i sLow, __m128i sHigh, __m128i d, __m128i mLow, __m128i mHigh,
+                                    __m128i rounding)
 {
     const __m128i zero = _mm_setzero_si128();
-    __m128i mLow, mHigh, wLow, wHigh;
-    SpreadWeights(m, mLow, mHigh);
-    SpreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
+    const __m128i whole = _mm_set1_epi16(256);
     // Both products fit 16 bits; the saturating adds are the min(65535, ...).
-    __m128i low = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow),
-                                 _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mLow));
-    __m128i high = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh),
-                                  _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mHigh));
+    __m128i low = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(whole, mLow)),
+                                 _mm_mullo_epi16(sLow, mLow));
+    __m128i high = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(whole, mHigh)),
+                                  _mm_mullo_epi16(sHigh, mHigh));
     low = _mm_srli_epi16(_mm_adds_epu16(low, rounding), 8);
     high = _mm_srli_epi16(_mm_adds_epu16(high, rounding), 8);
     return _mm_packus_epi16(low, high);
+}
+
+// The same rule, m as four 32-bit weights.
+inline __m128i CoverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i rounding)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i mLow, mHigh;
+    SpreadWeights(m, mLow, mHigh);
+    return CoverageLerpFourWide(_mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero), d, mLow, mHigh, rounding);
 }
 
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);

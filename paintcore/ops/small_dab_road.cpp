@@ -31,8 +31,8 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, c
     const int groups = padLast ? padded : width & ~3;
     // The coverage bytes of the last group that lie within the dab.
     const uint32_t lastMask = padLast && padded != width ? 0xffffffffu >> (8 * (padded - width)) : 0xffffffffu;
-    const __m128i rounding = _mm_set1_epi16(short(g)), source = _mm_set1_epi32(int(colour));
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i rounding = _mm_set1_epi16(short(g)), zero = _mm_setzero_si128();
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
 #else
     const int groups = 0;
     (void)roomRight;
@@ -47,9 +47,14 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, c
                 four &= lastMask;
             if (four == 0)
                 continue;
-            const __m128i m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
+            // Each coverage byte four times over, widened: the weights of a
+            // pixel's four channels.
+            __m128i m = _mm_cvtsi32_si128(int(four));
+            m = _mm_unpacklo_epi8(m, m);
+            m = _mm_unpacklo_epi16(m, m);
             __m128i* at = reinterpret_cast<__m128i*>(dst + k);
-            _mm_storeu_si128(at, CoverageLerpFour(source, _mm_loadu_si128(at), m, rounding));
+            _mm_storeu_si128(at, CoverageLerpFourWide(source, source, _mm_loadu_si128(at), _mm_unpacklo_epi8(m, zero),
+                                                      _mm_unpackhi_epi8(m, zero), rounding));
         }
 #endif
         for (int k = groups; k < width; ++k)

@@ -68,6 +68,55 @@ void copyRow(uint8_t* to, const uint8_t* from, int n)
     }
 }
 
+// The weights of one shift in 16-bit lanes.
+struct ShiftWeights {
+    __m128i left, right, top, bottom;
+};
+
+// The row sums of eight output columns from the framed row at `at`.
+inline __m128i rowSums(const uint8_t* at, const ShiftWeights& weights)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + 1)), zero);
+    return _mm_add_epi16(_mm_mullo_epi16(left, weights.left), _mm_mullo_epi16(right, weights.right));
+}
+
+// Eight output bytes from the sums of the rows above and below.
+inline void blendRows(__m128i top, __m128i bottom, const ShiftWeights& weights, uint8_t* to)
+{
+    const __m128i low = _mm_set1_epi16(0xff);
+    const __m128i a = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(top, 8), weights.top),
+                                    _mm_mullo_epi16(_mm_srli_epi16(bottom, 8), weights.bottom));
+    const __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(top, low), weights.top),
+                                    _mm_mullo_epi16(_mm_and_si128(bottom, low), weights.bottom));
+    const __m128i v = _mm_srli_epi16(_mm_add_epi16(a, _mm_srli_epi16(l, 8)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(v, v));
+}
+
+// Output row j blends the row sums of mask rows j - 1 and j; the sums of the
+// row above are kept for each of `groups` groups of eight columns (in
+// registers when the count is known here).
+template <int kGroups>
+void shiftColumns(const uint8_t* framed, int rowStride, int groups, int h, uint8_t* out, int outStride,
+                  const ShiftWeights& weights)
+{
+    constexpr int kMost = kGroups > 0 ? kGroups : 16;
+    const int count = kGroups > 0 ? kGroups : groups;
+    assert(count <= kMost);
+    __m128i above[kMost];
+    for (int g = 0; g < count; ++g)
+        above[g] = _mm_setzero_si128();
+    for (int j = 0; j < h; ++j, framed += rowStride, out += outStride)
+        for (int g = 0; g < count; ++g) {
+            const __m128i sums = rowSums(framed + 8 * g, weights);
+            blendRows(above[g], sums, weights, out + 8 * g);
+            above[g] = sums;
+        }
+    for (int g = 0; g < count; ++g)
+        blendRows(above[g], _mm_setzero_si128(), weights, out + 8 * g);
+}
+
 }  // namespace
 
 // In 16-bit lanes throughout: S fits (at most 255 * 256), and with S = 256 Sh
@@ -81,55 +130,52 @@ void ShiftCoverageSse2(const uint8_t* mask, int w, int h, int channels, int fx, 
     const int ax = 255 - fx, bx = 256 - ax;
     const int ay = 255 - fy, by = 256 - ay;
     const int groups = ShiftedRowBytes(w);
-    // One framed mask row: a zero, the row, zeros to the last group's end.
-    // Only the row is written from call to call, so what a wider row left
-    // behind is cleared.
+    // The framed mask: each row a zero, the row, zeros to the last group's
+    // end (and one group more for the shifted read). Only the rows' own
+    // bytes change from call to call while the size stays.
+    const int rowStride = groups + 8;
     std::vector<uint8_t>& framed = scratch.framed;
-    if (framed.size() < static_cast<size_t>(groups) + 8)
-        framed.resize(static_cast<size_t>(groups) + 8, 0);
-    if (scratch.framedWidth > w)
-        std::fill(framed.begin() + w + 1, framed.begin() + scratch.framedWidth + 1, uint8_t(0));
-    scratch.framedWidth = w;
-    std::vector<uint16_t>& sums = scratch.sums16;
-    if (sums.size() < static_cast<size_t>(groups) * (h + 1))
-        sums.resize(static_cast<size_t>(groups) * (h + 1));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i weightLeft = _mm_set1_epi16(short(bx)), weightRight = _mm_set1_epi16(short(ax));
-    uint8_t* rowBytes = framed.data() + 1;
+    if (scratch.framedWidth != w || scratch.framedHeight != h) {
+        framed.assign(static_cast<size_t>(rowStride) * (h > 0 ? h : 1), 0);
+        scratch.framedWidth = w;
+        scratch.framedHeight = h;
+    }
     for (int r = 0; r < h; ++r) {
         const uint8_t* coverage = mask + static_cast<size_t>(r) * w * channels + channels - 1;
+        uint8_t* row = framed.data() + static_cast<size_t>(r) * rowStride + 1;
         if (channels == 1)
-            copyRow(rowBytes, coverage, w);
+            copyRow(row, coverage, w);
         else
             for (int i = 0; i < w; ++i)
-                rowBytes[i] = coverage[static_cast<size_t>(i) * channels];
-        uint16_t* row = sums.data() + static_cast<size_t>(r) * groups;
-        for (int k = 0; k < groups; k += 8) {
-            const __m128i left =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(framed.data() + k)), zero);
-            const __m128i right =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(framed.data() + k + 1)), zero);
-            const __m128i s = _mm_add_epi16(_mm_mullo_epi16(left, weightLeft), _mm_mullo_epi16(right, weightRight));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), s);
-        }
+                row[i] = coverage[static_cast<size_t>(i) * channels];
     }
-    // The frame row below the mask.
-    std::fill_n(sums.data() + static_cast<size_t>(h) * groups, groups, uint16_t(0));
-    const __m128i weightTop = _mm_set1_epi16(short(by)), weightBottom = _mm_set1_epi16(short(ay));
-    const __m128i low = _mm_set1_epi16(0xff);
-    for (int j = 0; j <= h; ++j) {
-        const uint16_t* top = j > 0 ? sums.data() + static_cast<size_t>(j - 1) * groups : nullptr;
-        const uint16_t* bottom = sums.data() + static_cast<size_t>(j) * groups;
-        uint8_t* row = out + static_cast<size_t>(j) * outStride;
-        for (int k = 0; k < groups; k += 8) {
-            const __m128i t = top ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k)) : zero;
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
-            const __m128i a = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(t, 8), weightTop),
-                                            _mm_mullo_epi16(_mm_srli_epi16(b, 8), weightBottom));
-            const __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(t, low), weightTop),
-                                            _mm_mullo_epi16(_mm_and_si128(b, low), weightBottom));
-            const __m128i v = _mm_srli_epi16(_mm_add_epi16(a, _mm_srli_epi16(l, 8)), 8);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + k), _mm_packus_epi16(v, v));
+    const ShiftWeights weights{_mm_set1_epi16(short(bx)), _mm_set1_epi16(short(ax)), _mm_set1_epi16(short(by)),
+                               _mm_set1_epi16(short(ay))};
+    // Blocks of at most 16 groups of columns, the narrow dabs' counts spelt
+    // out.
+    for (int block = 0; block < groups; block += 128) {
+        const int count = std::min(groups - block, 128) / 8;
+        const uint8_t* from = framed.data() + block;
+        uint8_t* to = out + block;
+        switch (count) {
+        case 1:
+            shiftColumns<1>(from, rowStride, count, h, to, outStride, weights);
+            break;
+        case 2:
+            shiftColumns<2>(from, rowStride, count, h, to, outStride, weights);
+            break;
+        case 3:
+            shiftColumns<3>(from, rowStride, count, h, to, outStride, weights);
+            break;
+        case 4:
+            shiftColumns<4>(from, rowStride, count, h, to, outStride, weights);
+            break;
+        case 5:
+            shiftColumns<5>(from, rowStride, count, h, to, outStride, weights);
+            break;
+        default:
+            shiftColumns<0>(from, rowStride, count, h, to, outStride, weights);
+            break;
         }
     }
 }

@@ -22,9 +22,8 @@ inline int ShiftedRowBytes(int w) { return (w + 1 + 7) & ~7; }
 // Working rows both forms keep between calls.
 struct ShiftScratch {
     std::vector<int32_t> sums;
-    std::vector<uint16_t> sums16;
     std::vector<uint8_t> framed;
-    int framedWidth = 0;
+    int framedWidth = -1, framedHeight = -1;
 };
 
 void ShiftCoveragePlain(const uint8_t* mask, int w, int h, int channels, int fx, int fy, uint8_t* out, int outStride,

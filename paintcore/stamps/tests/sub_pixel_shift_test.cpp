@@ -41,16 +41,16 @@ TEST(SubPixelShift, Sse2FormEqualsThePlainForm)
 {
     std::mt19937 rng(71);
     ShiftScratch plainScratch, sse2Scratch;
-    // Sizes around the eight-byte groups, one- and two-channel masks; every
-    // fraction along one axis with a few along the other for a 9 x 9 mask,
-    // a spread of fractions for the other sizes.
+    // Sizes around the eight-byte groups and past one block of columns, one-
+    // and two-channel masks; every fraction along one axis with a few along
+    // the other for a 9 x 9 mask, a spread of fractions for the other sizes.
     std::vector<int> every, spread;
     for (int f = 0; f <= 255; ++f)
         every.push_back(f);
     for (int f = 0; f <= 255; f += 17)
         spread.push_back(f);
     spread.push_back(255);
-    for (int w : {0, 1, 3, 5, 6, 7, 8, 9, 15, 16, 17, 33, 63})
+    for (int w : {0, 1, 3, 5, 6, 7, 8, 9, 15, 16, 17, 33, 63, 140})
         for (int h : {0, 1, 4, 9, 33})
             for (int channels : {1, 2}) {
                 const std::vector<uint8_t> mask = RandomMask(w, h, channels, rng);
