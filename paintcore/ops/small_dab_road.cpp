@@ -18,6 +18,24 @@ namespace paintcore {
 
 namespace {
 
+#ifdef __SSE2__
+
+// The lerp of four pixels at `at` by four coverage bytes (none of them 0).
+inline void lerpFour(uint32_t* at, uint32_t four, __m128i source, __m128i rounding)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Each coverage byte four times over, widened: the weights of a pixel's
+    // four channels.
+    __m128i m = _mm_cvtsi32_si128(int(four));
+    m = _mm_unpacklo_epi8(m, m);
+    m = _mm_unpacklo_epi16(m, m);
+    __m128i* pixels = reinterpret_cast<__m128i*>(at);
+    _mm_storeu_si128(pixels, CoverageLerpFourWide(source, source, _mm_loadu_si128(pixels), _mm_unpacklo_epi8(m, zero),
+                                                  _mm_unpackhi_epi8(m, zero), rounding));
+}
+
+#endif
+
 // The coverage lerp of one colour over the dab's rows, as the row loop does
 // it. A pixel of no coverage keeps its value exactly ((d * 256 + g) >> 8 = d)
 // and is passed over. Where the page row has room, the last group of four
@@ -25,39 +43,37 @@ namespace {
 void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, const uint8_t* coverage,
                  int coverageStride, int coverageRoom, int width, int height, uint32_t g)
 {
-    const int padded = (width + 3) & ~3;
+    int groups = 0, tail = 0;
 #ifdef __SSE2__
-    const bool padLast = roomRight >= padded && coverageRoom >= padded;
-    const int groups = padLast ? padded : width & ~3;
-    // The coverage bytes of the last group that lie within the dab.
-    const uint32_t lastMask = padLast && padded != width ? 0xffffffffu >> (8 * (padded - width)) : 0xffffffffu;
-    const __m128i rounding = _mm_set1_epi16(short(g)), zero = _mm_setzero_si128();
-    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const int padded = (width + 3) & ~3;
+    const bool padLast = padded != width && roomRight >= padded && coverageRoom >= padded;
+    groups = width & ~3;
+    tail = padLast ? width : groups;
+    // The coverage bytes of the padded last group that lie within the dab.
+    const uint32_t lastMask = 0xffffffffu >> (8 * (padded - width));
+    const __m128i rounding = _mm_set1_epi16(short(g));
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
 #else
-    const int groups = 0;
     (void)roomRight;
     (void)coverageRoom;
 #endif
     for (int r = 0; r < height; ++r, dst += pageWidth, coverage += coverageStride) {
 #ifdef __SSE2__
         for (int k = 0; k < groups; k += 4) {
-            uint32_t four = 0;
+            uint32_t four;
             std::memcpy(&four, coverage + k, 4);
-            if (k + 4 == padded)
-                four &= lastMask;
-            if (four == 0)
-                continue;
-            // Each coverage byte four times over, widened: the weights of a
-            // pixel's four channels.
-            __m128i m = _mm_cvtsi32_si128(int(four));
-            m = _mm_unpacklo_epi8(m, m);
-            m = _mm_unpacklo_epi16(m, m);
-            __m128i* at = reinterpret_cast<__m128i*>(dst + k);
-            _mm_storeu_si128(at, CoverageLerpFourWide(source, source, _mm_loadu_si128(at), _mm_unpacklo_epi8(m, zero),
-                                                      _mm_unpackhi_epi8(m, zero), rounding));
+            if (four != 0)
+                lerpFour(dst + k, four, source, rounding);
+        }
+        if (padLast) {
+            uint32_t four;
+            std::memcpy(&four, coverage + groups, 4);
+            four &= lastMask;
+            if (four != 0)
+                lerpFour(dst + groups, four, source, rounding);
         }
 #endif
-        for (int k = groups; k < width; ++k)
+        for (int k = tail; k < width; ++k)
             if (coverage[k] != 0)
                 dst[k] = PixelCoverageLerp(colour, dst[k], coverage[k], g);
     }
