@@ -3,6 +3,7 @@
 #include "brushes/meta_parameters.h"
 
 #include <iterator>
+#include <map>
 
 using kyString::IString;
 
@@ -83,6 +84,15 @@ const TypeDefault kTypeDefaults[] = {
      {{u"size", {24, 2, 255, 0.1f}}, {u"strength", {20, 0.1f, 32, 0.1f}}}},
     {{1, 0, 0, false, false, false, 0, 1, 4, 0.95f, 0.95f, 1, 20, 1, false, false, SharpenMedia, 0},
      {{u"size", {24, 2, 255, 0.1f}}, {u"strength", {2.5f, 1, 4, 0.1f}}, {u"sharpness", {5, 1, 10, 0.1f}}}},
+};
+
+// The base values of the types without a built-in preset table row above:
+// the disabled type and the three paints that smudge.
+const BuiltInValues kOtherTypeBases[] = {
+    {1, 0, 0, false, false, false, 0, 1.1f, 1.4f, 0.05f, 0.4f, 1, 0, 1, false, false, DisabledMedia, 0},
+    {0.1f, 0, 0, false, false, false, 2, 32, 32, 1, 1, 1, 0, 1, false, false, SmudgeMedia, 2},
+    {0.1f, 0, 0, false, false, false, 2, 32, 32, 1, 1, 1, 0, 1, false, false, SyntheticPaintMedia, 3},
+    {0.1f, 0, 0, false, false, false, 2, 32, 32, 1, 1, 1, 0, 1, false, false, ClearmixMedia, 4},
 };
 
 struct NibPreset {
@@ -494,12 +504,29 @@ RowTable<Row> tableOf(const Row (&rows)[N])
 
 }  // namespace
 
+const kyBrushPresetParameters* typeBaseBrushParameters(int mediaType)
+{
+    struct Table {
+        std::map<int, kyBrushPresetParameters> records;
+        Table()
+        {
+            for (const TypeDefault& row : kTypeDefaults)
+                records.emplace(row.values.mediaType, fromValues(row.values));
+            for (const BuiltInValues& values : kOtherTypeBases)
+                records.emplace(values.mediaType, fromValues(values));
+        }
+    };
+    static const Table table;
+    const auto found = table.records.find(mediaType);
+    return found == table.records.end() ? nullptr : &found->second;
+}
+
 kyBrushPresetParameters defaultParametersForType(int mediaType)
 {
     if (mediaType < 0 || mediaType >= int(std::size(kTypeDefaults)))
         return kyBrushPresetParameters();
     const TypeDefault& row = kTypeDefaults[mediaType];
-    kyBrushPresetParameters record = fromValues(row.values);
+    kyBrushPresetParameters record = *typeBaseBrushParameters(mediaType);
     if (mediaType == MarkerMedia)
         record.stroke.scaleSaturation = true;
     addMetas(record, row.metas);

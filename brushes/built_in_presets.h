@@ -6,6 +6,10 @@
 
 #include <cstddef>
 
+// The fixed record each brush type's presets start from, before its meta
+// parameters: one for -1, 0 to 13 and 20 to 22, null for the other types.
+// It also stands for the brush in use before any brush was chosen.
+const kyBrushPresetParameters* typeBaseBrushParameters(int mediaType);
 // Media types 0 to 13, finished by the type's meta parameters.
 kyBrushPresetParameters defaultParametersForType(int mediaType);
 // Media types 14 to 19.

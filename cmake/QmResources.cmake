@@ -26,3 +26,32 @@ function(qm_resource_pack name description pack)
     COMMENT "Compiling resource pack ${name}")
   add_custom_target(${name} ALL DEPENDS "${pack}")
 endfunction()
+
+# qm_drawn_resources(<target> SCRIPT <script.py> DESCRIPTION <file.xml>
+#                    [FOLDER <name>] [INPUTS <files...>] COMMENT <text>)
+# Pictures that no file gives us, drawn at build time: the script (run by
+# the system's python3 with the output folder, then the inputs, as its
+# arguments) writes them and the resource description that lists them into
+# <binary dir>/<folder> ("pictures" when not given), listing them through
+# cmake/drawn_pictures.py; the object library
+# <target> compiles that description, for the programs that link it.
+function(qm_drawn_resources target)
+  cmake_parse_arguments(ARG "" "SCRIPT;DESCRIPTION;FOLDER;COMMENT" "INPUTS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER pictures)
+  endif()
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${ARG_FOLDER}")
+  set(script "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT}")
+  set(inputs "")
+  foreach(input ${ARG_INPUTS})
+    list(APPEND inputs "${CMAKE_CURRENT_SOURCE_DIR}/${input}")
+  endforeach()
+  add_custom_command(
+    OUTPUT "${folder}/${ARG_DESCRIPTION}"
+    COMMAND /usr/bin/python3 "${script}" "${folder}" ${inputs}
+    DEPENDS "${script}" "${PROJECT_SOURCE_DIR}/cmake/drawn_pictures.py" ${inputs}
+    COMMENT "${ARG_COMMENT}")
+  add_library(${target} OBJECT)
+  qm_resources(${target} "${folder}/${ARG_DESCRIPTION}")
+  target_link_libraries(${target} PUBLIC platform_w32)
+endfunction()

@@ -131,6 +131,10 @@ void ag_fit_row_soft(AG_FIT* fit, double x, int* status);
 void ag_lsq_row_hard(AG_LSQ* lsq, int* status);
 void ag_fit_row_hard(AG_FIT* fit, int* status);
 void ag_lsq_row_clear(AG_LSQ* lsq, int* status);
+/* Closes the current row hard or soft (weight w) after its terms reported
+ * `terms`; a hard row that lost a term is dropped instead, as it would be
+ * a false constraint. *status is the larger of the two statuses. */
+void ag_fit_row_close(AG_FIT* fit, int terms, int hard, double w, int* status);
 void ag_fit_anchor_fn(AG_FIT* fit, int fn, double x, int* status);
 int ag_lsq_square_check(AG_LSQ* lsq);
 int ag_lsq_room(const AG_FIT* fit);
@@ -207,8 +211,9 @@ void ag_fit_parallel_w(AG_FIT* fit, int fn, const double* p, const int* orders, 
 void ag_fit_perp_partials_eq(AG_FIT* fit, int fn, const double* p, const double* v, int* status);
 
 /* Ties made before the system is built: the first k coefficient rows of
- * direction dir to the last k (k = degree for a periodic function), or a
- * whole end row to one value (a pole). */
+ * direction dir to the last k (k = degree for a periodic function; more
+ * than the degree is status 1 with nothing tied), or a whole end row to
+ * one value (a pole). */
 void ag_fit_wrap_tie(AG_FIT* fit, int fn, int dir, int k, int* status);
 void ag_fit_periodic_tie(AG_FIT* fit, int fn, int dir, int* status);
 void ag_fit_pole_tie(AG_FIT* fit, int fn, int dir, int end, int* status);

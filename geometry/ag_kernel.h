@@ -721,6 +721,20 @@ typedef struct AG_KERNEL_STATE {
     /* Segment pairs the spline/spline search has looked at, never reset:
      * the user hook is asked on every 5000th. */
     int xbb_pair_calls;
+    /* Calls of the span/patch subdivision of the curve/surface
+     * intersection, never reset: the user hook is asked on every 500th. */
+    int span_patch_calls;
+    /* Classification of a parameter point against a face's trimming loops
+     * (3 strictly inside) with a tolerance, installed by the module that
+     * holds it; null until then. */
+    int (*face_pt_classify)(void* face, const double* uv, double tol);
+    /* The point object a lone mesh vertex is drawn through, made on first
+     * use and freed by the clean-up. */
+    void* mesh_vertex_point;
+    /* Set while a fit runs in the direction of falling parameters: its
+     * callback's tangents are then negated. Each fit sets it on entry and
+     * restores the value it found on every way out. */
+    int fit_reversed;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

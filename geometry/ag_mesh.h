@@ -108,6 +108,60 @@ int ag_mf_set_corner_pts(const double* P0, const double* P1, const double* P2, A
 int ag_mf_vertex_labels(const AG_MESHFACE* mf, int* a, int* b, int* c);
 int ag_mf_flip(AG_MESHFACE* mf);
 
+/* ---- Element geometry -------------------------------------------------------- */
+
+/* Vertex slots: the point as its box; mirror in the plane through P with
+ * unit normal N, scale about P, projective map (-1, undivided, when the
+ * point goes to infinity), translate, all through ag_mv_set_coords; a
+ * vertex without edges is drawn as a point. */
+int ag_mv_get_box(void* ob, double* min, double* max);
+int ag_mv_mirror(void* ob, const double* P, const double* N);
+int ag_mv_scale(void* ob, const double* P, double s);
+int ag_mv_transform(void* ob, double** rows);
+int ag_mv_translate(void* ob, const double* T);
+int ag_mv_draw(void* ob);
+/* Edge slots: the segment (1 - t) V0 + t V1 on [0, 1]. */
+int ag_me_get_box(void* ob, double* min, double* max);
+int ag_me_closest_param(void* ob, const double* P, double* t);
+int ag_me_domain(void* ob, double* out);
+int ag_me_pt_on(void* ob, const double* P, double d, double* t);
+int ag_me_param_class(void* ob, double t);
+int ag_me_eval(double t, void* ob, int side, int n, double** out);
+int ag_me_breaks(void* ob, double* out);
+/* A cubic through the end tangents when both are set, else the segment. */
+int ag_me_draw(void* ob);
+/* The end tangents, (V1 - V0)/3 and (V0 - V1)/3 where none is set. */
+int ag_me_tangents(const AG_MESHEDGE* me, double* T0, double* T1);
+/* The middle of the edge: on the object both vertices lie on (1 with its
+ * parameter, 2 with (u, v) on a face or surface), else the mean of the
+ * points (0); -1 when the vertices' objects do not fit together or an
+ * evaluation fails. */
+int ag_me_midpoint(AG_MESHEDGE* me, double* P, void** object, double* params);
+/* Singular codes 1 and 3 take u from `from`, 2 and 4 v. */
+void ag_me_copy_free_param(int s, double* uv, const double* from);
+/* Face slots: (1 - u - v) P0 + u P1 + v P2 over the unit triangle. */
+int ag_mf_get_box(void* ob, double* min, double* max);
+int ag_mf_domain(void* ob, double* out);
+int ag_mf_param_class(void* ob, double u, double v);
+int ag_mf_eval(double u, double v, void* ob, int quadrant, int nu, int nv, double** out);
+int ag_mf_n_spans(void* ob, int* nu, int* nv);
+int ag_mf_breaks(void* ob, double* u, double* v);
+/* The line u = x (direction 1), v = x (2) or w = x (other) as a spline
+ * over [0, 1 - x]; null unless 0 <= x < 1. */
+void* ag_mf_isocurve(void* ob, double x, int direction);
+/* Each corner's normal: the cross product of the tangents of the edges
+ * leaving and entering it. */
+int ag_mf_normals(const AG_MESHFACE* mf, double* N0, double* N1, double* N2);
+int ag_mf_draw(void* ob);
+/* The corners' (u, v) on the surface or face they lie on: the surface (a
+ * face's own) into *object, *flipped from the face. 0, -1 when there is no
+ * such object, -1 - i / -4 - i when corner i has none / no pedge point,
+ * -7 for corners on different objects, -8 for a face without corners. */
+int ag_mf_uv_on_object(const AG_MESHFACE* mf, void** object, int* flipped, double* uv0, double* uv1, double* uv2);
+/* 0 counter-clockwise in (u, v) (seen from the flipped side when flipped),
+ * 1 clockwise, 2 degenerate, or the failure of ag_mf_uv_on_object. */
+int ag_mf_uv_orientation(const AG_MESHFACE* mf);
+
 /* ---- The mesh -------------------------------------------------------------- */
 
 int ag_mesh_add_vertex(AG_MESHVERTEX* mv, int label, AG_MESH* mesh);

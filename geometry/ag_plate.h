@@ -45,6 +45,16 @@ void ag_plate_bnd_free(AG_PLATE_BND** pbnd);
  * slab stays where it is. */
 int ag_plate_shift_by(double d, AG_PLATE* plate);
 
+/* Component i as a new 3D curve on the slab's upper face, one piece per
+ * segment (an arc that cannot be made becomes two lines through its
+ * middle), pieces over [h, h + 1]; form 1 when the component is closed.
+ * Null for a missing component, a degenerate frame or a segment too short
+ * for a line. */
+struct AG_CURVE* ag_plate_boundary_curve(const AG_PLATE* plate, int i);
+/* The representation when the plate has one, else its boundary curves;
+ * -1 when any drawing failed. */
+int ag_plate_draw(void* ob);
+
 AG_CLASS** ag_register_plate(AG_CLASS** table);
 
 #ifdef __cplusplus

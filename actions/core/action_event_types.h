@@ -2,6 +2,7 @@
 // ZnActionEvent: the base of the program's recorded input events, and the
 // type ids under which a recording stores them. The id is the event's
 // identity in a file: the factory rebuilds an event from it alone.
+#include "actions/core/event_pool.h"
 #include "services/actions/action_event.h"
 
 #include <cstdint>
@@ -18,7 +19,12 @@ enum ActionEventTypeId : std::uint16_t {
     kStrokeUpEventId = 38,
 };
 
-class ZnActionEvent : public kyActionEvent {};
+class ZnActionEvent : public kyActionEvent {
+public:
+    // From the events' own free lists (see event_pool.h).
+    static void* operator new(std::size_t size) { return allocateEventBlock(size); }
+    static void operator delete(void* block, std::size_t size) { releaseEventBlock(block, size); }
+};
 
 // Every event class of the program under its id in ZnEventFactory. Safe to
 // call more than once; start-up and tests call it before reading recordings.

@@ -1,7 +1,9 @@
 #include "actions/core/stroke_events.h"
 
 #include "actions/core/action_properties.h"
+#include "actions/core/brush_dictionary.h"
 #include "brushes/apply/brush_application.h"
+#include "brushes/library/brush_library.h"
 #include "foundation/log/debug_output.h"
 #include "paintcore/manager/paint_manager.h"
 
@@ -29,10 +31,6 @@ std::int32_t fixedPoint(float value)
         return INT32_MAX;
     return static_cast<std::int32_t>(scaled);
 }
-
-const kyBrushPresetParameters& plainPen() { return defaultPenPreset(); }
-
-ZnStrokeDownEvent::BrushSource g_brushInUse = plainPen;
 
 template <class Event>
 void readTimeStamp(const kyDictionary& p, Event& event)
@@ -140,7 +138,7 @@ void ZnPreviewPointEvent::trace(kyDebugTools::kyDebugOutput& output) const
         output.print("\tZnPreviewPointEvent{ x=%f, y=%f, time=%d}\n", x / 256.0, y / 256.0, int(milliseconds));
 }
 
-ZnStrokeDownEvent::ZnStrokeDownEvent() : parameters(g_brushInUse())
+ZnStrokeDownEvent::ZnStrokeDownEvent() : parameters(currentBrushParameters())
 {
     const kyColorRGBA& colour = paintcore::PaintManager::Instance().GetPaintParms()->color;
     color[0] = colour.r;
@@ -156,8 +154,6 @@ ZnStrokeDownEvent::ZnStrokeDownEvent(float x, float y, std::uint32_t flags) : Zn
     this->flags = flags;
 }
 
-void ZnStrokeDownEvent::setBrushInUse(BrushSource source) { g_brushInUse = source ? source : plainPen; }
-
 kyDictionary* ZnStrokeDownEvent::properties() const
 {
     kyDictionary* p = newPropertyDictionary();
@@ -165,6 +161,9 @@ kyDictionary* ZnStrokeDownEvent::properties() const
     writeNumber(*p, u"y", y);
     writeNumber(*p, u"flags", flags);
     writeNumber(*p, u"timeStamp", time());
+    auto* brush = new kyDictionary;
+    writeBrushDictionary(*brush, parameters, color);
+    p->setValue(u"parameters", brush);
     return p;
 }
 
@@ -174,6 +173,15 @@ void ZnStrokeDownEvent::setProperties(const kyDictionary& p)
     readFloat(p, u"y", y);
     readUnsigned(p, u"flags", flags);
     readTimeStamp(p, *this);
+    const kyDictionary* brush = p.dictionaryFor(u"parameters");
+    if (!brush)
+        return;
+    // What the file does not carry comes from the brush it names, not from
+    // whatever brush happens to be in use while it is read.
+    int command = 0;
+    if (readBrushCommand(*brush, command))
+        parameters = ZnBrushLibrary::instance().brushForCommand(command);
+    readBrushDictionary(*brush, parameters, color);
 }
 
 void ZnStrokeDownEvent::trace(kyDebugTools::kyDebugOutput& output) const

@@ -84,25 +84,20 @@ public:
 
 class ZnStrokeDownEvent : public ZnActionEvent {
 public:
-    // The brush and colour in use: the brush from brushInUse, the colour of
+    // The brush and colour in use: the brush last applied, the colour of
     // the paint core's current paint parameters.
     ZnStrokeDownEvent();
     ZnStrokeDownEvent(float x, float y, std::uint32_t flags);
 
     std::uint16_t typeId() const override { return kStrokeDownEventId; }
     kyString::CString typeName() const override { return "StrokeDown"; }
-    // The position, flags and time; the brush state is the stroke
-    // recording's to encode.
+    // The position, flags and time, and under "parameters" the brush and
+    // colour (read over the brush of the command it names).
     kyDictionary* properties() const override;
     void setProperties(const kyDictionary& properties) override;
     void trace(kyDebugTools::kyDebugOutput& output) const override;
     void setTime(double seconds) override { time_ = float(seconds); }
     double time() const override { return time_; }
-
-    // The brush a new stroke-down copies; the plain pen until the program
-    // installs its current brush.
-    using BrushSource = const kyBrushPresetParameters& (*)();
-    static void setBrushInUse(BrushSource source);
 
     float x = 0.0f;
     float y = 0.0f;

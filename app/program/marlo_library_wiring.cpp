@@ -1,11 +1,14 @@
 #include "app/program/marlo_library_wiring.h"
 
-#include "app/program/canvas_pad_pen.h"
+#include "actions/user/color_action.h"
+#include "actions/user/view_actions.h"
 #include "app/services/version_manager.h"
 #include "colour/marlo/marlo_color_library.h"
 #include "colour/marlo_window/win_marlo_library.h"
+#include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
+#include "tools/core/sketch_tool_manager.h"
 
 namespace {
 
@@ -18,12 +21,18 @@ kyString::IString localized(const char16_t* text)
     return resources ? resources->localizedStringOr(text, text) : kyString::IString(text);
 }
 
+// The wiring whose window hears of colour changes; the listener outlives
+// it, so it asks for it anew each time.
+ZnMarloLibraryWiring* g_listeningWiring = nullptr;
+
 }  // namespace
 
 ZnMarloLibraryWiring::ZnMarloLibraryWiring() = default;
 
 ZnMarloLibraryWiring::~ZnMarloLibraryWiring()
 {
+    if (g_listeningWiring == this)
+        g_listeningWiring = nullptr;
     ZnEditorControllers& editors = ZnEditorControllers::installed();
     if (editors.marloLibrary == this)
         editors.marloLibrary = nullptr;
@@ -43,22 +52,31 @@ void ZnMarloLibraryWiring::startUp()
     ZnMarloColorLibrary::instance()->setCustomSetObserver(m_presets.get());
 }
 
-void ZnMarloLibraryWiring::attach(w32::HWND frame, ZnCanvasPadPen* pen)
+void ZnMarloLibraryWiring::attach(w32::HWND frame)
 {
-    m_pen = pen;
     ZnWinMarloLibraryController::setMainWindow(frame);
     ZnMarloLibraryController::setHost(this);
     ZnEditorControllers::installed().marloLibrary = this;
     // The window is made now, hidden, and only placed when first shown.
     ZnMarloLibraryController::instance();
     m_windowMade = true;
+    // Every colour change, the library's own included, reaches its window.
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        ZnChangeColorAction::listeners().push_back([](const kyColorRGBA& color, const void* owner) {
+            if (g_listeningWiring && g_listeningWiring->windowMade())
+                ZnMarloLibraryController::instance()->onColorChanged(color, owner);
+        });
+    }
+    g_listeningWiring = this;
 }
 
 void ZnMarloLibraryWiring::shutDown()
 {
     if (m_windowMade)
         ZnMarloLibraryController::instance()->destroyWindow();
-    m_pen = nullptr;
+    m_windowMade = false;
     if (!m_presets)
         return;
     if (ZnMarloColorLibrary* library = ZnMarloColorLibrary::live())
@@ -82,17 +100,18 @@ void ZnMarloLibraryWiring::hide()
 
 void ZnMarloLibraryWiring::submitColorChange(const kyColorRGBA& color, const void* owner)
 {
-    if (m_pen)
-        m_pen->setColor(color);
-    // As the colour-change action will: every colour view hears of it.
-    if (m_windowMade)
-        ZnMarloLibraryController::instance()->onColorChanged(color, owner);
+    kyActionManager::instance().submitAction(new ZnChangeColorAction(color, owner), true);
 }
 
+void ZnMarloLibraryWiring::selectToolForCurrentBrush()
+{
+    if (ZnSketchToolManager::exists())
+        ZnSketchToolManager::instance()->selectDefaultToolForBrush();
+}
+
+// Through the recorded action, which shows or hides the library window
+// through the editors' slot this wiring fills.
 void ZnMarloLibraryWiring::toggleLibraryWindow()
 {
-    if (isShown())
-        hide();
-    else
-        show();
+    kyActionManager::instance().submitAction(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kColorLibrary), true);
 }

@@ -2,16 +2,14 @@
 // The Marlo colour library in the program: its presets file read at start-up
 // and written after each edit of the "Custom" set and at shutdown (a failed
 // write is reported in a message box), the library window behind the Window
-// menu's command, and the colours it picks reaching the canvas's pen until
-// the colour-change action and the tools exist.
+// menu's command, and the colours it picks submitted as colour changes,
+// which it hears of again like every other colour view.
 #include "colour/marlo/marlo_presets_file.h"
 #include "colour/marlo_window/marlo_library_host.h"
 #include "platform/w32/core/types.h"
 #include "windows/modeless/editor_controllers.h"
 
 #include <memory>
-
-class ZnCanvasPadPen;
 
 class ZnMarloLibraryWiring : public ZnMarloLibraryHost, public ZnEditorController {
 public:
@@ -23,9 +21,9 @@ public:
     // Reads the presets file, then builds the library, which follows its
     // edits into the file from now on.
     void startUp();
-    // The main frame and its pen: the window opens over the frame, picks
-    // paint with the pen, and the Window menu's slot is filled.
-    void attach(w32::HWND frame, ZnCanvasPadPen* pen);
+    // The main frame: the window opens over it, and the Window menu's slot
+    // is filled.
+    void attach(w32::HWND frame);
     // Closes the window, if it was made, and writes the presets file.
     void shutDown();
 
@@ -36,11 +34,13 @@ public:
 
     // What the window asks of the program.
     void submitColorChange(const kyColorRGBA& color, const void* owner) override;
-    void selectToolForCurrentBrush() override {}
+    void selectToolForCurrentBrush() override;
     void toggleLibraryWindow() override;
+
+    // Whether the library window exists (made at attachment).
+    bool windowMade() const { return m_windowMade; }
 
 private:
     std::unique_ptr<ZnMarloPresetsFile> m_presets;
-    ZnCanvasPadPen* m_pen = nullptr;
     bool m_windowMade = false;
 };

@@ -2,18 +2,43 @@
 
 #include "app/application/application.h"
 #include "app/startup/dde_server.h"
+#include "brushes/apply/brush_application.h"
+#include "brushes/library/brush_library.h"
+#include "canvas/touch/gesture_notification_center.h"
+#include "canvas/touch/gesture_tracker.h"
 #include "platform/w32/w32.h"
+#include "tools/brush/brush_action.h"
+#include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 
 using namespace w32;
+
+namespace {
+
+// What the brush selection asks of the main frame: the next start begins
+// with the brush chosen last.
+class FrameBrushUI : public ZnBrushUIPort {
+public:
+    explicit FrameBrushUI(ZnSketchViewController& canvas) : m_canvas(canvas) {}
+    void storeInitialBrush(int command) override { m_canvas.setInitialBrushId(command); }
+
+private:
+    ZnSketchViewController& m_canvas;
+};
+
+}  // namespace
 
 ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
-    // The commands, the pen and the tools let go of the canvas before it goes.
+    // The commands and the tools let go of the canvas before it goes.
+    m_layers.reset();
     m_commands.reset();
-    m_padPen.reset();
+    if (m_brushUI) {
+        setBrushUIPort(nullptr);
+        m_brushUI.reset();
+    }
     if (m_canvas)
         m_canvas->setToolManagerPort(nullptr);
     if (m_hwnd && IsWindow(m_hwnd))
@@ -32,7 +57,9 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_canvas = std::make_unique<ZnWinSketchViewController>();
     if (!m_canvas->attachToWindow(m_hwnd))
         return false;
-    // The tool manager comes after the view controller it serves.
+    // The tool manager comes after the view controller it serves, with the
+    // brush current.
+    registerBrushTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     m_canvas->setToolManagerPort(&tools->port());
     ZnWinSketchViewController* canvas = m_canvas.get();
@@ -45,8 +72,17 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         canvas->screenToClient(x, y);
         return true;
     };
-    m_padPen = std::make_unique<ZnCanvasPadPen>(*m_canvas, *tools);
+    m_brushUI = std::make_unique<FrameBrushUI>(*m_canvas);
+    setBrushUIPort(m_brushUI.get());
+    // The brush the last run ended with, when the library holds it; else the
+    // brush in use from the start.
+    const int initialBrush = m_canvas->initialBrushId();
+    if (ZnBrushLibrary::instance().hasBrushForCommand(initialBrush))
+        selectBrush(initialBrush);
+    else
+        applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
+    m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.
     m_canvas->actualSize(true);
@@ -58,8 +94,19 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
 
 void ZnWin32SketchWindow::onCommand(int id, int)
 {
+    if (m_layers && m_layers->handleCommand(id))
+        return;
     if (m_commands)
         m_commands->dispatch(id);
+}
+
+void ZnWin32SketchWindow::onEnable(WPARAM enabled)
+{
+    // A modal dialog stops touch gestures on the canvas.
+    if (enabled)
+        ZnGestureTracker::instance().resumeGestures();
+    else
+        ZnGestureTracker::instance().suspendGestures();
 }
 
 void ZnWin32SketchWindow::onDestroy()
@@ -70,6 +117,9 @@ void ZnWin32SketchWindow::onDestroy()
 
 LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
 {
+    // Two-finger gestures, sent from the gesture workers.
+    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
+        return 0;
     if (message == ZnDDEServer::kOpenFileMessage) {
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
         if (request)

@@ -1,15 +1,16 @@
 #pragma once
 // ZnWin32SketchWindow: the program's main frame. For now it holds only its
 // canvas area: the canvas window with its view controller, whose pen and
-// scroll-bar events go to the tool manager; the left button paints with the
-// pads' pen until the brush tool exists. Closing the frame ends the message
-// loop.
+// scroll-bar events go to the tool manager, the brush tool current; and the
+// layer list's model. Closing the frame ends the message loop.
 
-#include "app/program/canvas_pad_pen.h"
+#include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
 #include "canvas/window/win_sketch_view_controller.h"
 
 #include <memory>
+
+class ZnBrushUIPort;
 
 class ZnWin32SketchWindow : public ZnWin32Window {
 public:
@@ -27,15 +28,15 @@ public:
     // Requests from another start of the program: a file to open is kept by
     // the application until documents exist; a handed-over image is freed.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
+    void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
     // The canvas area; null until the frame is made.
     ZnWinSketchViewController* canvas() const { return m_canvas.get(); }
-    // The canvas's pen; null until the frame is made.
-    ZnCanvasPadPen* padPen() const { return m_padPen.get(); }
 
 private:
     std::unique_ptr<ZnWinSketchViewController> m_canvas;
-    std::unique_ptr<ZnCanvasPadPen> m_padPen;
+    std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
+    std::unique_ptr<ZnLayerListWiring> m_layers;
 };

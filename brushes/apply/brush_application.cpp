@@ -1,48 +1,110 @@
 #include "brushes/apply/brush_application.h"
 
+#include "brushes/built_in_presets.h"
+#include "foundation/xml/xml_value_text.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/stroke_parms.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/paint_parms.h"
+#include "paintcore/stamps/image_paint_obj.h"
 
+#include <cstdint>
+#include <vector>
+
+using paintcore::ImagePaintObj;
 using paintcore::PaintManager;
 
 namespace {
 
-int g_currentBrushCommand = 0;
+struct BrushState {
+    int current = 0;
+    int previous = 0;
+    int applied = 0;
+    int lastNonEraser = 0;
+    bool eraserFlip = false;
+    int captureMode = 0;
+    bool stampCaptured = false;
+    bool appliedOnce = false;
+    kyBrushPresetParameters inUse;
+    BrushTextureSource textures;
+};
+
+BrushState& state()
+{
+    static BrushState s;
+    return s;
+}
 
 // The fixed records leave every field they do not name at its default.
-kyBrushPresetParameters fixedRecord(int profile, float minRadius, float maxRadius, float minOpacity, float maxOpacity,
-                                    float paintOpacity, bool eraser, int mediaType)
+kyBrushPresetParameters lineRecord(int mediaType, float minRadius, float maxRadius, float minOpacity, float maxOpacity)
 {
-    return kyBrushPresetParameters(1.0f, 0.0f, 0.0f, false, false, false, profile, minRadius, maxRadius, minOpacity,
-                                   maxOpacity, 1.0f, 0.0f, paintOpacity, false, eraser, mediaType, 0);
+    return kyBrushPresetParameters(1.0f, 0.0f, 0.0f, false, false, false, AirbrushProfile, minRadius, maxRadius,
+                                   minOpacity, maxOpacity, 1.0f, 0.0f, 1.0f, false, false, mediaType, 0);
 }
 
 bool hasOwnWetness(int mediaType) { return (mediaType >= 14 && mediaType <= 19) || mediaType == CustomMedia; }
 
+bool isShapeKind(const kyString::IString& kind) { return kyXML::equalsNoCase(kind, u"shape"); }
+
+ilImage* newImage(int width, int height, int channels)
+{
+    return new ilMBMemoryImg(ilSize(width, height, 1, channels), ilUInt8, ilInterleaved);
+}
+
+// Every channel of every pixel of an 8-bit image, row by row.
+std::vector<std::uint8_t> pixelsOf(ilImage& image)
+{
+    const ilTile whole(0, 0, 0, image.getXsize(), image.getYsize(), 1);
+    std::vector<std::uint8_t> bytes(std::size_t(whole.nx) * std::size_t(whole.ny) * std::size_t(image.getCsize()));
+    image.readTile(whole, bytes.data(), whole);
+    return bytes;
+}
+
 }  // namespace
 
-int currentBrushCommand() { return g_currentBrushCommand; }
+int currentBrushCommand() { return state().current; }
+int previousBrushCommand() { return state().previous; }
 
 int setCurrentBrushCommand(int id)
 {
-    const int old = g_currentBrushCommand;
-    g_currentBrushCommand = id;
+    BrushState& s = state();
+    const int old = s.current;
+    if (id != old) {
+        s.previous = old;
+        s.current = id;
+    }
     return old;
 }
 
-const kyBrushPresetParameters& defaultPenPreset()
+int appliedBrushCommand() { return state().applied; }
+void setAppliedBrushCommand(int id) { state().applied = id; }
+int lastNonEraserBrushCommand() { return state().lastNonEraser; }
+void setLastNonEraserBrushCommand(int id) { state().lastNonEraser = id; }
+bool eraserFlipActive() { return state().eraserFlip; }
+void setEraserFlipActive(bool active) { state().eraserFlip = active; }
+void setBrushCaptureMode(int mode) { state().captureMode = mode; }
+int brushCaptureMode() { return state().captureMode; }
+bool isBrushCaptureMode() { return state().captureMode != 0; }
+bool stampCaptured() { return state().stampCaptured; }
+void setStampCaptured(bool captured) { state().stampCaptured = captured; }
+
+const kyBrushPresetParameters& currentBrushParameters()
 {
-    static const kyBrushPresetParameters pen =
-        fixedRecord(AirbrushProfile, 1.4f, 1.4f, 0.35f, 0.4f, 1.0f, false, PenMedia);
-    return pen;
+    const BrushState& s = state();
+    return s.appliedOnce ? s.inUse : *typeBaseBrushParameters(PencilMedia);
 }
 
-const kyBrushPresetParameters& defaultEraserPreset()
+const kyBrushPresetParameters& guideLineBrushParameters()
 {
-    static const kyBrushPresetParameters eraser =
-        fixedRecord(RegularSolidProfile, 8.0f, 8.0f, 0.9f, 0.9f, 0.0f, true, EraserMedia);
-    return eraser;
+    static const kyBrushPresetParameters guide = lineRecord(PenMedia, 1.4f, 1.4f, 0.35f, 0.4f);
+    return guide;
+}
+
+const kyBrushPresetParameters& warpLineBrushParameters()
+{
+    static const kyBrushPresetParameters warp = lineRecord(PencilMedia, 1.1f, 1.75f, 0.05f, 0.55f);
+    return warp;
 }
 
 void fillStrokeSettingsFromBrush(const kyBrushPresetParameters& preset, paintcore::PaintParms& paint,
@@ -84,9 +146,24 @@ void fillStrokeSettingsFromBrush(const kyBrushPresetParameters& preset, paintcor
     }
     paint.SetStampImage(nullptr);
     paint.SetSecondImage(nullptr);
+    const BrushState& s = state();
+    if (!preset.customBrushName.isEmpty() && s.textures) {
+        const ilImageRef texture = s.textures(preset.customBrushName, preset.customBrushType);
+        setBrushTextureImage(paint, texture.get(), preset.customBrushType);
+    }
 }
 
-void applyBrushPreset(const kyBrushPresetParameters& preset)
+void applyBrushParameters(const kyBrushPresetParameters& preset)
+{
+    BrushState& s = state();
+    // A copy: the library may edit or drop its record while it is in use.
+    if (&preset != &s.inUse)
+        s.inUse = preset;
+    s.appliedOnce = true;
+    setPaintCoreBrush(preset);
+}
+
+void setPaintCoreBrush(const kyBrushPresetParameters& preset)
 {
     PaintManager& manager = PaintManager::Instance();
     if (manager.IsStrokeActive())
@@ -108,4 +185,49 @@ void applyBrushPreset(const kyBrushPresetParameters& preset)
     }
     manager.SetStrokeParms(stroke);
     manager.SetPaintParms(paint, true);
+}
+
+void setBrushTextureSource(BrushTextureSource source) { state().textures = std::move(source); }
+
+void setBrushTextureImage(paintcore::PaintParms& paint, ilImage* image, const kyString::IString& kind)
+{
+    if (!image)
+        return;
+    if (isShapeKind(kind)) {
+        paint.SetSecondImage(new ImagePaintObj(image));
+        return;
+    }
+    const int width = image->getXsize(), height = image->getYsize(), channels = image->getCsize();
+    const std::vector<std::uint8_t> source = pixelsOf(*image);
+    std::vector<std::uint8_t> firstBytes(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < firstBytes.size(); ++i)
+        firstBytes[i] = source[i * std::size_t(channels)];
+    ilImageRef stamp(newImage(width, height, 1));
+    const ilTile whole(0, 0, 0, width, height, 1);
+    stamp->writeTile(whole, firstBytes.data(), whole);
+    paint.SetStampImage(new ImagePaintObj(stamp.get()));
+}
+
+ilImageRef loadBrushTextureImage(const kyString::IString& kind)
+{
+    const paintcore::PaintParms* paint = PaintManager::Instance().GetPaintParms();
+    const bool shape = isShapeKind(kind);
+    auto* held = dynamic_cast<ImagePaintObj*>(shape ? paint->GetSecondImage() : paint->GetStampImage());
+    ilImage* image = held ? held->GetImage(0, 0) : nullptr;
+    if (!image)
+        return ilImageRef();
+    const int width = image->getXsize(), height = image->getYsize(), channels = image->getCsize();
+    const std::vector<std::uint8_t> source = pixelsOf(*image);
+    std::vector<std::uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+    for (std::size_t i = 0; i < std::size_t(width) * std::size_t(height); ++i)
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (shape)
+                rgba[i * 4 + c] = c < std::size_t(channels) ? source[i * std::size_t(channels) + c] : 255;
+            else
+                rgba[i * 4 + c] = c < 3 ? source[i * std::size_t(channels)] : 255;
+        }
+    ilImageRef copy(newImage(width, height, 4));
+    const ilTile whole(0, 0, 0, width, height, 1);
+    copy->writeTile(whole, rgba.data(), whole);
+    return copy;
 }

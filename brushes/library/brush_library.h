@@ -131,8 +131,8 @@ public:
     // The library's content, for the built-in set builder and for checks.
     ZnBrushGroup* groupAt(int index) const { return m_groups[static_cast<size_t>(index)].get(); }
     void appendGroup(std::unique_ptr<ZnBrushGroup> group) override { m_groups.push_back(std::move(group)); }
-    std::map<int, ZnBrushPresetRef>& prototypeMap() override { return m_prototypeMap; }
-    const std::map<int, ZnBrushPresetRef>& commandMap() const { return m_commandMap; }
+    ZnBrushPresetMap& prototypeMap() override { return m_prototypeMap; }
+    const ZnBrushPresetMap& commandMap() const { return m_commandMap; }
     std::vector<ZnBrushPresetRef>& basicPresets() override { return m_basicPresets; }
     std::vector<ZnBrushPresetRef>& marloPresets() override { return m_marloPresets; }
     ZnBrushPresetRef& syntheticPaintPrototype() override { return m_syntheticPaintPrototype; }
@@ -147,14 +147,14 @@ private:
     void moveLastGroupTo(int index);
     int takeNewCustomId();
 
-    std::map<int, ZnBrushPresetRef> m_prototypeMap;
+    ZnBrushPresetMap m_prototypeMap;
     std::vector<ZnBrushPresetRef> m_basicPresets;
     std::vector<ZnBrushPresetRef> m_marloPresets;
     ZnBrushPresetRef m_defaultPreset;
     int m_nextCustomId = kFirstCustomId;
     std::vector<std::unique_ptr<ZnBrushGroup>> m_groups;
     ZnQuickGroup m_quickGroup;
-    std::map<int, ZnBrushPresetRef> m_commandMap;
+    ZnBrushPresetMap m_commandMap;
     ZnBrushPresetRef m_syntheticPaintPrototype;
     ZnBrushPresetRef m_smudgePrototype;
     ZnBrushPresetRef m_clearmixPrototype;

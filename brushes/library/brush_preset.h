@@ -5,6 +5,8 @@
 // every container uses, so that a count always equals its holders.
 #include "brushes/brush_preset_parameters.h"
 
+#include <cstdint>
+#include <map>
 #include <utility>
 
 namespace kyXML {
@@ -97,6 +99,14 @@ private:
 
     ZnBrushPreset* m_preset = nullptr;
 };
+
+// Drops the handle's reference, if it holds one, and leaves it null.
+inline void releaseBrushPresetData(ZnBrushPresetRef& handle) { handle.reset(); }
+
+// Presets filed by brush command id (or media type), in unsigned order of
+// the ids: an id with the top bit set sorts after every smaller one. Each
+// value holds one reference.
+using ZnBrushPresetMap = std::map<std::uint32_t, ZnBrushPresetRef>;
 
 // A "brush" element: name, the current record and a "default" element
 // holding the factory record.

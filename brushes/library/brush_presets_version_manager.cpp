@@ -103,7 +103,7 @@ const char16_t* texturePresetName(int cmdId)
     return u"";
 }
 
-using PresetMap = std::map<int, ZnBrushPresetRef>;
+using PresetMap = ZnBrushPresetMap;
 
 ZnBrushPresetRef newPreset(const kyBrushPresetParameters& parameters, const IString& icon, int cmdId,
                            const IString& name)

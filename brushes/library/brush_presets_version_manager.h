@@ -19,7 +19,7 @@ public:
     // The type presets and the prototype of each media type.
     virtual std::vector<ZnBrushPresetRef>& basicPresets() = 0;
     virtual std::vector<ZnBrushPresetRef>& marloPresets() = 0;
-    virtual std::map<int, ZnBrushPresetRef>& prototypeMap() = 0;
+    virtual ZnBrushPresetMap& prototypeMap() = 0;
     virtual ZnBrushPresetRef& syntheticPaintPrototype() = 0;
     virtual ZnBrushPresetRef& smudgePrototype() = 0;
     virtual ZnBrushPresetRef& clearmixPrototype() = 0;

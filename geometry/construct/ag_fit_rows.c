@@ -1,51 +1,6 @@
 /* Row builders of the fits: value and derivative conditions of a fitting
  * function at a parameter point, closed hard or soft. */
-#include <stdlib.h>
-
-#include "geometry/ag_fit.h"
-#include "geometry/ag_numeric.h"
-
-enum { MAX_DEGREE = 64, MAX_VARS = 8 };
-
-/* Adds scale * (basis product) for every coefficient of the window at p,
- * coordinate `coord` in scalar mode, times v(coord) when v is given. */
-static void add_terms(AG_FIT* fit, double scale, int fn, const double* p, const int* orders, int coord, int* status)
-{
-    const AG_FIT_FN* f = fit->fns[fn];
-    double basis[MAX_VARS][MAX_DEGREE + 1];
-    int first[MAX_VARS], limits[MAX_VARS], at[MAX_VARS + 1];
-    *status = 0;
-    if (f->nvar > MAX_VARS) {
-        *status = 1;
-        return;
-    }
-    for (int j = 0; j < f->nvar; ++j) {
-        int order = orders ? orders[j] : 0, span;
-        double x;
-        if (f->degree[j] > MAX_DEGREE) {
-            *status = 1;
-            return;
-        }
-        ag_knot_span_find(f->knots[j], f->spans[j], f->periodic[j], p[j], &span, &x, order);
-        ag_basis_deriv(f->knots[j] + span, f->degree[j], x, basis[j], abs(order));
-        first[j] = span;
-        limits[j] = f->degree[j] + 1;
-        at[j] = 0;
-    }
-    do {
-        double b = scale;
-        int index[MAX_VARS + 1];
-        for (int j = 0; j < f->nvar; ++j) {
-            b *= basis[j][at[j]];
-            index[j] = first[j] + at[j];
-        }
-        index[f->nvar] = coord;
-        int row;
-        ag_fit_term(&row, fit, ag_fit_slot_of_coord(fit, fn, index), b);
-        if (row)
-            *status = row;
-    } while (ag_multi_index_next(f->nvar, limits, at, NULL));
-}
+#include "geometry/ag_lsq_system.h"
 
 void ag_fit_dot_terms(AG_FIT* fit, double scale, const double* v, int fn, const double* p, const int* orders,
                       int* status)
@@ -57,7 +12,7 @@ void ag_fit_dot_terms(AG_FIT* fit, double scale, const double* v, int fn, const 
     }
     for (int c = 0; c < fit->fns[fn]->dim; ++c) {
         int s;
-        add_terms(fit, scale * v[c], fn, p, orders, c, &s);
+        ag_lsq_row(fit, scale * v[c], fn, p, orders, c, &s);
         if (s)
             *status = s;
     }
@@ -72,11 +27,11 @@ static void combo_rows(AG_FIT* fit, int count, const double* coefs, const int* f
     *status = 0;
     int rows = fit->mode ? 1 : fit->fns[fns[0]]->dim;
     for (int c = 0; c < rows; ++c) {
-        int s;
+        int s, terms = 0;
         for (int i = 0; i < count; ++i) {
-            add_terms(fit, coefs[i], fns[i], p[i], orders ? orders[i] : NULL, c, &s);
-            if (s > *status)
-                *status = s;
+            ag_lsq_row(fit, coefs[i], fns[i], p[i], orders ? orders[i] : NULL, c, &s);
+            if (s > terms)
+                terms = s;
         }
         if (vector) {
             if (fit->mode)
@@ -84,10 +39,7 @@ static void combo_rows(AG_FIT* fit, int count, const double* coefs, const int* f
             else
                 ag_fit_rhs_add(fit, vector[c]);
         }
-        if (hard)
-            ag_fit_row_hard(fit, &s);
-        else
-            ag_fit_row_soft(fit, w, &s);
+        ag_fit_row_close(fit, terms, hard, w, &s);
         /* Every refusal is passed up; an empty row (1) only when nothing
          * worse happened. */
         if (s > *status)
@@ -135,4 +87,31 @@ void ag_fit_interp_eq(AG_FIT* fit, const double* point, int fn, const double* p,
 void ag_fit_data_w(AG_FIT* fit, const double* point, int fn, const double* p, double w, int* status)
 {
     value_rows(fit, 1.0, point, fn, p, NULL, 0, w, status);
+}
+
+/* x (coordinate c of D^q S(p)) = value, one row. */
+static void coord_row(AG_LSQ_SYSTEM* sys, double x, int c, double value, int obj, const double* p, const int* q,
+                      int hard, double w, int* status)
+{
+    *status = 0;
+    if (sys->mode) {
+        *status = -1;
+        return;
+    }
+    int terms;
+    ag_lsq_row(sys, x, obj, p, q, c, &terms);
+    ag_fit_rhs_add(sys, value);
+    ag_fit_row_close(sys, terms, hard, w, status);
+}
+
+void ag_lsq_eq_deriv_coord(AG_LSQ_SYSTEM* sys, double x, int c, double value, int obj, const double* p, const int* q,
+                           int* status)
+{
+    coord_row(sys, x, c, value, obj, p, q, 1, 0.0, status);
+}
+
+void ag_lsq_eq_deriv_coord_soft(AG_LSQ_SYSTEM* sys, double x, int c, double value, int obj, const double* p,
+                                const int* q, double w, int* status)
+{
+    coord_row(sys, x, c, value, obj, p, q, 0, w, status);
 }

@@ -43,7 +43,8 @@ static int bad_direction(const AG_FIT* fit, int fn, int dir)
 void ag_fit_wrap_tie(AG_FIT* fit, int fn, int dir, int k, int* status)
 {
     *status = 0;
-    if (bad_direction(fit, fn, dir) || k < 0 || k > fit->fns[fn]->ncoef[dir]) {
+    /* A closure overlaps at most degree rows. */
+    if (bad_direction(fit, fn, dir) || k < 0 || k > fit->fns[fn]->degree[dir]) {
         *status = 1;
         return;
     }

@@ -4,7 +4,7 @@
 #include <math.h>
 #include <stdlib.h>
 
-#include "geometry/ag_fit.h"
+#include "geometry/ag_lsq_system.h"
 #include "geometry/ag_numeric.h"
 
 /* Degrees above this are refused by the basis routine as well. */
@@ -158,28 +158,7 @@ void ag_fitfn_basis_window(const AG_FIT_FN* f, double x, int side, int b, int* w
 
 int ag_diff_weights(int n, double** points, double* weights, const double* spacings, int dim)
 {
-    if (n < 0)
+    if (!ag_lsq_divdiff(n, points, weights, spacings, dim))
         return 0;
-    if (!points && !spacings) {
-        for (int i = 0; i <= n; ++i)
-            weights[i] = (i % 2 ? -1.0 : 1.0) * ag_binom(n, i);
-        return ag_v_unit(weights, n + 1);
-    }
-    /* The small offset keeps coincident points from dividing by zero. */
-    double t[MAX_DEGREE + 2];
-    if (n > MAX_DEGREE)
-        return 0;
-    t[0] = 0.0;
-    for (int k = 0; k < n; ++k) {
-        double h = spacings ? spacings[k] : ag_v_dist(points[k], points[k + 1], dim);
-        t[k + 1] = t[k] + h + 1e-6;
-    }
-    for (int i = 0; i <= n; ++i) {
-        double product = 1.0;
-        for (int j = 0; j <= n; ++j)
-            if (j != i)
-                product *= t[i] - t[j];
-        weights[i] = 1.0 / product;
-    }
-    return ag_v_unit(weights, n + 1);
+    return points || spacings ? ag_v_unit(weights, n + 1) : 1;
 }

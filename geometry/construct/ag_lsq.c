@@ -285,6 +285,18 @@ void ag_lsq_row_soft(AG_LSQ* lsq, double x, int* status)
 
 void ag_fit_row_soft(AG_FIT* fit, double x, int* status) { ag_lsq_row_soft(fit->lsq, x, status); }
 
+void ag_fit_row_close(AG_FIT* fit, int terms, int hard, double w, int* status)
+{
+    int s;
+    if (hard && terms)
+        ag_lsq_row_clear(fit->lsq, &s);
+    else if (hard)
+        ag_fit_row_hard(fit, &s);
+    else
+        ag_fit_row_soft(fit, w, &s);
+    *status = s > terms ? s : terms;
+}
+
 void ag_fit_anchor_fn(AG_FIT* fit, int fn, double x, int* status)
 {
     *status = 0;

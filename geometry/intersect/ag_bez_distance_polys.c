@@ -4,23 +4,14 @@
  * are the meetings and whose derivative's roots the stationary distances. */
 #include "geometry/ag_constants.h"
 #include "geometry/ag_intersect.h"
+#include "geometry/intersect/ag_bez_polys_internal.h"
 
 #include <math.h>
 
 #define DEG AG_BERNSTEIN_MAX_DEGREE
-/* Room for products up to four segment polynomials. */
-#define PROD (4 * DEG + 1)
+#define PROD AG_SEG_POLYS_PROD
 
-typedef struct seg_polys {
-    int n;
-    double f[3][DEG + 1]; /* coordinates minus the point, weighted */
-    double W[DEG + 1];
-    double W2[2 * DEG + 1], dW2[2 * DEG + 1];
-    int dW2deg, W2deg;
-    int rat;
-} seg_polys;
-
-static int negligible(const double* c, int d)
+int ag_poly_negligible(const double* c, int d)
 {
     double s = 0;
     for (int i = 0; i <= d; ++i)
@@ -28,8 +19,7 @@ static int negligible(const double* c, int d)
     return s <= 1e-6;
 }
 
-/* Control points minus p in the power basis, weighted, planar data z 0. */
-static int seg_setup(AG_SPLINE* seg, const double* p, seg_polys* sp)
+int ag_seg_polys_setup(AG_SPLINE* seg, const double* p, AG_SEG_POLYS* sp)
 {
     int n = seg->degree, dim = seg->dim;
     if (n < 1 || n > DEG || dim < 2 || dim > 3)
@@ -40,6 +30,8 @@ static int seg_setup(AG_SPLINE* seg, const double* p, seg_polys* sp)
     for (int i = 0; i <= n; ++i, q = q->next) {
         double w = sp->rat ? q->Pw[dim] : 1.0;
         for (int k = 0; k < 3; ++k) {
+            /* Homogeneous coordinates are divided first: w x would be
+             * weighted twice. */
             double x = k < dim ? (seg->rat == -1 ? q->Pw[k] / w : q->Pw[k]) : 0.0;
             double pk = k < dim ? p[k] : 0.0;
             sp->f[k][i] = (x - pk) * (sp->rat ? w : 1.0);
@@ -53,6 +45,9 @@ static int seg_setup(AG_SPLINE* seg, const double* p, seg_polys* sp)
         ag_poly_mul(sp->W, n, sp->W, n, sp->W2, &sp->W2deg);
         ag_poly_deriv(sp->W2, sp->W2deg, sp->dW2, &sp->dW2deg);
     } else {
+        sp->W[0] = 1.0;
+        for (int i = 1; i <= n; ++i)
+            sp->W[i] = 0.0;
         sp->W2[0] = 1.0;
         sp->W2deg = 0;
         sp->dW2[0] = 0.0;
@@ -61,9 +56,8 @@ static int seg_setup(AG_SPLINE* seg, const double* p, seg_polys* sp)
     return 1;
 }
 
-/* N = X' V - X V' for the stationary points of X / V. */
-static void quotient_deriv(const double* X, int dx, const double* V, int dv, const double* dV, int ddv, double* N,
-                           int* dn)
+void ag_poly_quotient_deriv(const double* X, int dx, const double* V, int dv, const double* dV, int ddv, double* N,
+                            int* dn)
 {
     double dX[PROD], a[2 * PROD], b[2 * PROD];
     int ddx, da, db;
@@ -99,7 +93,7 @@ void ag_params_from_unit_trim(AG_SPLINE* seg, const double* poly, int degree, do
     ag_params_from_unit(seg, params, n);
 }
 
-static int roots01(const double* c, int d, double* out)
+int ag_poly_roots01(const double* c, int d, double* out)
 {
     if (d < 0)
         return 0;
@@ -109,9 +103,9 @@ static int roots01(const double* c, int d, double* out)
 
 int ag_bez_line_params(AG_SPLINE* seg, const double* p, double* d, double* out)
 {
-    seg_polys sp;
+    AG_SEG_POLYS sp;
     double P[3] = {p[0], p[1], seg->dim == 3 ? p[2] : 0.0};
-    if (!seg_setup(seg, P, &sp))
+    if (!ag_seg_polys_setup(seg, P, &sp))
         return 0;
     double dir[3] = {d[0], d[1], seg->dim == 3 ? d[2] : 0.0}, u[3], e1[3], e2[3];
     if (!ag_v_ortho_frame(dir, u, e1, e2))
@@ -128,12 +122,12 @@ int ag_bez_line_params(AG_SPLINE* seg, const double* p, double* d, double* out)
     ag_poly_mul(x, n, x, n, X, &dx);
     ag_poly_mul(y, n, y, n, Y2, &dy);
     ag_poly_add(X, dx, Y2, dy, X, &dx);
-    if (negligible(X, dx))
+    if (ag_poly_negligible(X, dx))
         return -1;
-    quotient_deriv(X, dx, sp.W2, sp.W2deg, sp.dW2, sp.dW2deg, N, &dn);
-    int count = roots01(X, dx, out);
+    ag_poly_quotient_deriv(X, dx, sp.W2, sp.W2deg, sp.dW2, sp.dW2deg, N, &dn);
+    int count = ag_poly_roots01(X, dx, out);
     ag_params_from_unit(seg, out, count);
-    int more = roots01(N, dn, out + count);
+    int more = ag_poly_roots01(N, dn, out + count);
     ag_params_from_unit(seg, out + count, more);
     return count + more;
 }
@@ -141,10 +135,10 @@ int ag_bez_line_params(AG_SPLINE* seg, const double* p, double* d, double* out)
 void ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out_on, int* n_on, double* out_ext,
                           int* n_ext)
 {
-    seg_polys sp;
+    AG_SEG_POLYS sp;
     double P[3] = {p[0], p[1], seg->dim == 3 ? p[2] : 0.0};
     *n_on = *n_ext = 0;
-    if (!seg_setup(seg, P, &sp))
+    if (!ag_seg_polys_setup(seg, P, &sp))
         return;
     int n = sp.n, dD = 0, dt, dm, dN;
     double D[PROD] = {0}, t[PROD], m[PROD], N[PROD * 2];
@@ -160,29 +154,29 @@ void ag_bez_sphere_params(AG_SPLINE* seg, const double* p, double r, double* out
     } else {
         ag_poly_copy(D, dD, m, &dm);
     }
-    if (negligible(m, dm)) {
+    if (ag_poly_negligible(m, dm)) {
         *n_on = -1;
     } else {
-        *n_on = roots01(m, dm, out_on);
+        *n_on = ag_poly_roots01(m, dm, out_on);
         ag_params_from_unit_trim(seg, m, dm, out_on, n_on);
     }
-    quotient_deriv(m, dm, sp.W2, sp.W2deg, sp.dW2, sp.dW2deg, N, &dN);
-    if (negligible(N, dN)) {
+    ag_poly_quotient_deriv(m, dm, sp.W2, sp.W2deg, sp.dW2, sp.dW2deg, N, &dN);
+    if (ag_poly_negligible(N, dN)) {
         *n_ext = -1;
     } else {
-        *n_ext = roots01(N, dN, out_ext);
+        *n_ext = ag_poly_roots01(N, dN, out_ext);
         ag_params_from_unit_trim(seg, N, dN, out_ext, n_ext);
     }
 }
 
 int ag_bez_circle_params(AG_SPLINE* seg, const double* center, const double* normal, double radius, double* out)
 {
-    seg_polys sp;
+    AG_SEG_POLYS sp;
     double C[3] = {center[0], center[1], seg->dim == 3 ? center[2] : 0.0};
     double Nn[3] = {normal[0], normal[1], seg->dim == 3 ? normal[2] : 1.0};
     if (seg->dim == 2)
         Nn[0] = Nn[1] = 0.0;
-    if (!seg_setup(seg, C, &sp))
+    if (!ag_seg_polys_setup(seg, C, &sp))
         return 0;
     int n = sp.n, dD = 0, dt, dH, dF, dW4, ddW4, dN;
     double D[PROD] = {0}, t[PROD], H[DEG + 1], H2[PROD], D2[PROD], F[PROD], W4[PROD], dW4p[PROD], N[PROD * 2];
@@ -209,7 +203,7 @@ int ag_bez_circle_params(AG_SPLINE* seg, const double* center, const double* nor
     ag_poly_scale(R2 * R2, W4, dW4, D2, &dt);
     if (dt >= 0)
         ag_poly_add(F, dF, D2, dt, F, &dF);
-    if (negligible(F, dF))
+    if (ag_poly_negligible(F, dF))
         return -1;
     if (dW4 < 1) {
         dW4p[0] = 0.0;
@@ -217,11 +211,11 @@ int ag_bez_circle_params(AG_SPLINE* seg, const double* center, const double* nor
     } else {
         ag_poly_deriv(W4, dW4, dW4p, &ddW4);
     }
-    quotient_deriv(F, dF, W4, dW4, dW4p, ddW4, N, &dN);
-    int count = roots01(F, dF, out);
+    ag_poly_quotient_deriv(F, dF, W4, dW4, dW4p, ddW4, N, &dN);
+    int count = ag_poly_roots01(F, dF, out);
     ag_params_from_unit(seg, out, count);
-    if (!negligible(N, dN)) {
-        int more = roots01(N, dN, out + count);
+    if (!ag_poly_negligible(N, dN)) {
+        int more = ag_poly_roots01(N, dN, out + count);
         ag_params_from_unit(seg, out + count, more);
         count += more;
     }

@@ -36,6 +36,9 @@ static double cone_dist(const double* p, const AG_CONE_DATA* c)
 
 double ag_srf_special_signed_dist(const double* p, AG_SURFACE* srf, int* bad)
 {
+    int unused = 0;
+    if (!bad)
+        bad = &unused;
     *bad = 0;
     int err = 0, type = srf ? ag_srf_special(srf) : 0;
     int analytic = (type >= AG_SRF_PLANE && type <= AG_SRF_TORUS) || type == AG_SRF_PLNQUAD;

@@ -804,6 +804,75 @@ static int mf_mem_size(void* ob)
     return (int)sizeof(AG_MESHFACE);
 }
 
+/* ---- Geometric slots shared by the three element classes -------------------------------- */
+
+static AG_BOX* no_box(void* ob)
+{
+    (void)ob;
+    return NULL;
+}
+static int no_box_invalidate(void* ob)
+{
+    (void)ob;
+    return 0;
+}
+static int refuse_set_box(void* ob, const double* min, const double* max)
+{
+    (void)ob, (void)min, (void)max;
+    return -1;
+}
+static int three(void* ob)
+{
+    (void)ob;
+    return 3;
+}
+/* Edges and faces carry no geometry of their own: their vertices do. */
+static int keep_mirror(void* ob, const double* p, const double* n)
+{
+    (void)ob, (void)p, (void)n;
+    return 0;
+}
+static int keep_scale(void* ob, const double* p, double s)
+{
+    (void)ob, (void)p, (void)s;
+    return 0;
+}
+static int keep_transform(void* ob, double** rows)
+{
+    (void)ob, (void)rows;
+    return 0;
+}
+static int keep_translate(void* ob, const double* v)
+{
+    (void)ob, (void)v;
+    return 0;
+}
+static int one_span(void* ob)
+{
+    (void)ob;
+    return 1;
+}
+static void* no_split(void* ob, double t)
+{
+    (void)ob, (void)t;
+    return NULL;
+}
+static int mf_refuse_closest(void* ob, const double* p, double* t)
+{
+    (void)ob, (void)p, (void)t;
+    return -1;
+}
+static int mf_refuse_pt_on(void* ob, const double* p, double tol, double* t)
+{
+    (void)ob, (void)p, (void)tol, (void)t;
+    return -1;
+}
+
+/* The box and transform slots of an element without geometry of its own. */
+#define FLAT_SLOTS(get_box_fn)                                                                            \
+    .box = no_box, .box_invalidate = no_box_invalidate, .get_box = get_box_fn, .set_box = refuse_set_box, \
+    .dim = three, .mirror = keep_mirror, .scale = keep_scale, .transform = keep_transform, .translate = keep_translate
+
 static AG_CLASS meshvertex_class = {0,
                                     "AG_MESHVERTEX",
                                     0,
@@ -823,6 +892,16 @@ static AG_CLASS meshvertex_class = {0,
                                      .child = mv_child,
                                      .count = mv_count,
                                      .mem_size = mv_mem_size,
+                                     .draw = ag_mv_draw,
+                                     .box = no_box,
+                                     .box_invalidate = no_box_invalidate,
+                                     .get_box = ag_mv_get_box,
+                                     .set_box = refuse_set_box,
+                                     .dim = three,
+                                     .mirror = ag_mv_mirror,
+                                     .scale = ag_mv_scale,
+                                     .transform = ag_mv_transform,
+                                     .translate = ag_mv_translate,
                                      .n_params = 0}};
 
 static AG_CLASS meshedge_class = {0,
@@ -844,7 +923,17 @@ static AG_CLASS meshedge_class = {0,
                                    .child = me_child,
                                    .count = me_count,
                                    .mem_size = me_mem_size,
-                                   .n_params = 1}};
+                                   .draw = ag_me_draw,
+                                   FLAT_SLOTS(ag_me_get_box),
+                                   .closest_param = ag_me_closest_param,
+                                   .domain = ag_me_domain,
+                                   .n_params = 1,
+                                   .pt_on = ag_me_pt_on,
+                                   .param_class.c = ag_me_param_class,
+                                   .eval.c = ag_me_eval,
+                                   .n_spans.c = one_span,
+                                   .breaks.c = ag_me_breaks,
+                                   .split = no_split}};
 
 static AG_CLASS meshface_class = {0,
                                   "AG_MESHFACE",
@@ -863,7 +952,17 @@ static AG_CLASS meshface_class = {0,
                                    .next = element_next,
                                    .prev = element_prev,
                                    .mem_size = mf_mem_size,
-                                   .n_params = 2}};
+                                   .draw = ag_mf_draw,
+                                   FLAT_SLOTS(ag_mf_get_box),
+                                   .closest_param = mf_refuse_closest,
+                                   .domain = ag_mf_domain,
+                                   .n_params = 2,
+                                   .pt_on = mf_refuse_pt_on,
+                                   .param_class.s = ag_mf_param_class,
+                                   .eval.s = ag_mf_eval,
+                                   .n_spans.s = ag_mf_n_spans,
+                                   .breaks.s = ag_mf_breaks,
+                                   .isocurve = ag_mf_isocurve}};
 
 AG_CLASS** ag_register_meshvertex(AG_CLASS** table)
 {

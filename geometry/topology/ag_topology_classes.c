@@ -3,6 +3,7 @@
 #include "geometry/ag_mesh.h"
 #include "geometry/ag_plate.h"
 #include "geometry/ag_tribezier.h"
+#include "geometry/ag_tss_mesh.h"
 #include "geometry/topology/ag_topo_internal.h"
 
 /* What the data-check report descends into below a failed trimming edge
@@ -51,4 +52,5 @@ void ag_topology_init(AG_CLASS** table)
     ag_register_meshedge(table);
     ag_register_meshface(table);
     ag_register_plate(table);
+    ag_tss_install_class();
 }

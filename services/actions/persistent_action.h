@@ -26,6 +26,11 @@ public:
     // Records and applies one input event; takes ownership of it.
     void addEvent(kyActionEvent* event);
 
+protected:
+    // Seconds since the first event of the current part: the time addEvent
+    // stamps an event with.
+    double eventClockSeconds() const { return m_eventClock.elapsed(); }
+
 private:
     kyOS::Stopwatch m_eventClock;
 };

@@ -9,9 +9,18 @@
 #include "tools/core/scroll_tool.h"
 #include "tools/core/tool_ids.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool g_exists = false;
+
+std::vector<ZnSketchToolManager::ToolMaker>& toolMakers()
+{
+    static std::vector<ZnSketchToolManager::ToolMaker> makers;
+    return makers;
+}
 
 // The canvas's host makes every stack's view a ZnLSVBase.
 void redrawInCurrentStackView(const ilTile& box)
@@ -31,6 +40,13 @@ ZnSketchToolManager* ZnSketchToolManager::instance()
 }
 
 bool ZnSketchToolManager::exists() { return g_exists; }
+
+void ZnSketchToolManager::addToolMaker(ToolMaker maker)
+{
+    std::vector<ToolMaker>& makers = toolMakers();
+    if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
+        makers.push_back(maker);
+}
 
 ZnSketchToolManager::Port::Port(ZnSketchToolManager& m) : m_manager(m)
 {
@@ -60,6 +76,8 @@ ZnSketchToolManager::ZnSketchToolManager() : redrawViewBox(redrawInCurrentStackV
 {
     // The tools in the order they are made; the others join as they exist.
     addTool(new ZnScrollTool(this));
+    for (ToolMaker make : toolMakers())
+        addTool(make(this));
     if (kyTool* scroll = toolById(kScrollToolId))
         scroll->activate();
     setCurrentTool(kBrushToolId);

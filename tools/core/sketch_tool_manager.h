@@ -22,6 +22,11 @@ public:
     static ZnSketchToolManager* instance();
     static bool exists();
 
+    // The tools of the libraries above this one join through makers, each
+    // called by every manager made afterwards; adding one twice adds it once.
+    using ToolMaker = kyTool* (*)(ZnSketchToolManager* manager);
+    static void addToolMaker(ToolMaker maker);
+
     // Makes the tools, activates the scroll tool for good and makes the
     // brush current. Tests make managers of their own.
     ZnSketchToolManager();

@@ -8,7 +8,7 @@ using paintcore::PaintManager;
 
 void usePadPenBrush()
 {
-    applyBrushPreset(defaultPenPreset());
+    setPaintCoreBrush(guideLineBrushParameters());
     PaintManager& manager = PaintManager::Instance();
     paintcore::PaintParms parms = *manager.GetPaintParms();
     parms.color = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);

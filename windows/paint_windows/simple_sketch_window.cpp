@@ -1,6 +1,7 @@
 #include "windows/paint_windows/simple_sketch_window.h"
 
 #include "brushes/apply/brush_application.h"
+#include "brushes/built_in_presets.h"
 #include "brushes/library/brush_library.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/w32.h"
@@ -64,7 +65,7 @@ void ZnWin32SimpleSketchWindow::onPenLeave()
 {
     PaintManager& manager = PaintManager::Instance();
     manager.SetCurrentLayerStack(m_previousStack);
-    applyBrushPreset(ZnBrushLibrary::instance().brushForCommand(m_enteredBrushCommand));
+    setPaintCoreBrush(ZnBrushLibrary::instance().brushForCommand(m_enteredBrushCommand));
     if (m_savedPaintParms) {
         manager.SetPaintParms(*m_savedPaintParms, true);
         m_savedPaintParms.reset();
@@ -87,7 +88,7 @@ void ZnWin32SimpleSketchWindow::usePenBrush() { usePadPenBrush(); }
 
 void ZnWin32SimpleSketchWindow::useEraserBrush()
 {
-    applyBrushPreset(defaultEraserPreset());
+    setPaintCoreBrush((*typeBaseBrushParameters(EraserMedia)));
     PaintManager& manager = PaintManager::Instance();
     paintcore::PaintParms parms = *manager.GetPaintParms();
     parms.color = kyColorRGBA(0.0f, 0.0f, 0.0f, 0.0f);

@@ -1,60 +1,27 @@
 // The running program's canvas on a real X server (a private Xvfb), driven
-// with xdotool as a person drives it: a drag paints from where the button
-// went down to where it came up, and Undo and Redo, from their keys and from
-// the Edit menu, take the stroke back and bring it again on screen, pixel
-// for pixel. Skipped without Xvfb and xdotool.
+// with xdotool as a person drives it: a drag paints with the brush along its
+// path, tapering in and out at its ends (a mouse presses with full
+// pressure), and Undo and Redo, from their keys and from the Edit menu, take
+// the stroke back and bring it again on screen, pixel for pixel. Skipped
+// without Xvfb and xdotool.
+#include "foundation/files/tests/file_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/running_program_x11.h"
+#include "app/program/tests/painting_program_x11.h"
 
 using namespace x11_session;
 
 namespace {
 
-// A red channel below this is paint; the canvas is white.
-constexpr int kDark = 160;
+using ProgramCanvasX11 = PaintingProgramX11;
 
-class ProgramCanvasX11 : public RunningProgramX11 {
-protected:
-    void SetUp() override
-    {
-        RunningProgramX11::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The canvas fills the window below the menu bar; its middle turns
-        // white with the first frame.
-        ASSERT_TRUE(eventually([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
-        m_blank = settledWindow();
-    }
-
-    int middleY() const { return m_top + m_height / 2; }
-    // The red channel of the darkest pixel within two pixels of the point.
-    static int darkestNear(const ScreenPart& screen, int x, int y)
-    {
-        int darkest = 255;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                darkest = std::min(darkest, int((screen.at(x + dx, y + dy) >> 16) & 0xFFu));
-        return darkest;
-    }
-    // A left-button drag along y, pressed at x0, moved in steps of `step`
-    // pixels and released at x1.
-    void drag(int x0, int x1, int y, int step)
-    {
-        std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
-        for (int x = x0 + step; x < x1; x += step)
-            arguments.insert(arguments.end(), {"mousemove", std::to_string(x), std::to_string(y)});
-        arguments.insert(arguments.end(), {"mousemove", std::to_string(x1), std::to_string(y), "mouseup", "1"});
-        ASSERT_EQ(xdotool(arguments), 0);
-    }
-
-    ScreenPart m_blank;
-};
-
-TEST_F(ProgramCanvasX11, ADragPaintsFromWhereTheButtonWentDownToWhereItCameUp)
+TEST_F(ProgramCanvasX11, ADragPaintsItsPathDarkBetweenTaperedEnds)
 {
     struct Case {
         int step, y;
@@ -63,16 +30,33 @@ TEST_F(ProgramCanvasX11, ADragPaintsFromWhereTheButtonWentDownToWhereItCameUp)
     for (const Case& c : {Case{10, middleY() - 60}, Case{40, middleY() + 60}}) {
         const int x0 = m_left + 190, x1 = m_left + 190 + 40 * 17;
         drag(x0, x1, c.y, c.step);
-        ASSERT_TRUE(eventually([&] { return darkestNear(window(), x1, c.y) < kDark; }))
-            << "the stroke does not reach the release point, step " << c.step;
+        ASSERT_TRUE(eventually([&] { return darkestNear(window(), x1 - 60, c.y) < kDark; }))
+            << "the stroke does not reach the end of the path, step " << c.step;
         const ScreenPart shown = settledWindow();
-        EXPECT_LT(darkestNear(shown, x0, c.y), kDark) << "press point, step " << c.step;
-        EXPECT_LT(darkestNear(shown, (x0 + x1) / 2, c.y), kDark) << "middle, step " << c.step;
-        EXPECT_LT(darkestNear(shown, x1, c.y), kDark) << "release point, step " << c.step;
-        // Nothing before the press or beyond the release.
+        for (int x = x0 + 120; x <= x1 - 60; x += 40)
+            EXPECT_LT(darkestNear(shown, x, c.y), kDark) << "at " << x - x0 << ", step " << c.step;
+        // The tapers: painted, lighter, up to the last sample.
+        EXPECT_LT(darkestNear(shown, x0 + 2 * c.step, c.y), 255) << "step " << c.step;
+        EXPECT_LT(darkestNear(shown, x1 - 4, c.y), 255) << "step " << c.step;
+        // Nothing before the press or beyond the release, nor beside the path.
         EXPECT_EQ(darkestNear(shown, x0 - 6, c.y), 255) << "step " << c.step;
         EXPECT_EQ(darkestNear(shown, x1 + 6, c.y), 255) << "step " << c.step;
+        EXPECT_EQ(darkestNear(shown, (x0 + x1) / 2, c.y + 12), 255) << "step " << c.step;
     }
+    // The same as another reader of the screen sees it: PIL's grab of the
+    // X display, the red channel along the first path and beside it.
+    const int x0 = m_left + 190, y = middleY() - 60;
+    const std::string script =
+        "import sys\n"
+        "from PIL import ImageGrab\n"
+        "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+        "x0, y = int(sys.argv[2]), int(sys.argv[3])\n"
+        "red = lambda x, y: min(im.getpixel((x + i, y + j))[0] for i in (-1, 0, 1) for j in (-1, 0, 1))\n"
+        "print(all(red(x, y) < 160 for x in range(x0 + 120, x0 + 620, 50)),\n"
+        "      all(red(x, y + 15) == 255 for x in range(x0 + 120, x0 + 620, 50)))\n";
+    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"" + script + "\" '" + m_xvfb->name() + "' " + std::to_string(x0) +
+                            " " + std::to_string(y)),
+              "True True\n");
 }
 
 TEST_F(ProgramCanvasX11, UndoAndRedoTakeTheStrokeBackAndBringItAgain)

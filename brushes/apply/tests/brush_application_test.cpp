@@ -1,4 +1,5 @@
 #include "brushes/apply/brush_application.h"
+#include "brushes/built_in_presets.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/ops/paint_parms.h"
@@ -62,13 +63,13 @@ TEST(BrushApplication, ApplyingTakesTheBlurAndSharpenModesAndKeepsTheColour)
     manager.SetPaintColor(kyColorRGBA(0.0f, 0.0f, 1.0f, 1.0f), true);
     kyBrushPresetParameters blur = preset(BlurMedia, false, 0);
     blur.paint.angle = 12.0f;
-    applyBrushPreset(blur);
+    applyBrushParameters(blur);
     EXPECT_TRUE(manager.blurMode);
     EXPECT_EQ(manager.GetBlurRadius(), 12.0f);
     EXPECT_EQ(manager.GetPaintParms()->maxRadius, 6.0f);
     EXPECT_EQ(manager.GetPaintParms()->color.b, 1.0f);
 
-    applyBrushPreset(defaultEraserPreset());
+    applyBrushParameters((*typeBaseBrushParameters(EraserMedia)));
     EXPECT_FALSE(manager.blurMode);
     EXPECT_FALSE(manager.sharpenMode);
     EXPECT_EQ(manager.GetPaintParms()->maxRadius, 8.0f);

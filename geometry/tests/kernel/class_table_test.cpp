@@ -172,8 +172,8 @@ TEST_F(ClassTable, CheckOfAnUnknownIdCallsBothHooks)
     AG_OB zero = {0};
     EXPECT_EQ(ag_check(&zero), -2);
     EXPECT_EQ(ag_check(nullptr), -1);
-    AG_OB mesh = {AG_TSS_MESH_ID};
-    EXPECT_EQ(ag_check(&mesh), -4) << "a class without a check method";
+    AG_OB compact = {AG_COMPACT_SPLINE_ID};
+    EXPECT_EQ(ag_check(&compact), -4) << "a class without a check method";
     ag_set_check_hooks(nullptr, nullptr);
     EXPECT_EQ(ag_check(&unknown), -3);
     std::vector<std::string> expected = {"before 99",
@@ -182,8 +182,8 @@ TEST_F(ClassTable, CheckOfAnUnknownIdCallsBothHooks)
                                          "after 0 -2",
                                          "before 0",
                                          "after 0 -1",
-                                         "before " + std::to_string(AG_TSS_MESH_ID),
-                                         "after " + std::to_string(AG_TSS_MESH_ID) + " -4"};
+                                         "before " + std::to_string(AG_COMPACT_SPLINE_ID),
+                                         "after " + std::to_string(AG_COMPACT_SPLINE_ID) + " -4"};
     EXPECT_EQ(hook_log(), expected);
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "geometry/ag_curve.h"
 #include "geometry/ag_plate.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -196,4 +198,85 @@ TEST_F(PlateTest, RigidEditsMoveTheSlab)
     const double lo[3] = {2, 4, -6.2}, hi[3] = {4, 6, -6};
     expect_box(plate, lo, hi);
     ag_free(&plate);
+}
+
+namespace {
+
+int draw_calls = 0, draw_answer = 0;
+int count_draw(int n, double** points)
+{
+    (void)n, (void)points;
+    ++draw_calls;
+    return draw_answer;
+}
+
+std::vector<double> at(AG_CURVE* crv, double t)
+{
+    std::vector<double> P(3);
+    EXPECT_GE(ag_eval_pt(t, crv, P.data()), 0);
+    return P;
+}
+
+}  // namespace
+
+TEST_F(PlateTest, BoundaryCurvesLieOnTheUpperFace)
+{
+    AG_PLATE* plate = unit_square(true);
+    plate->shift = 0.05;
+    AG_CURVE* outer = ag_plate_boundary_curve(plate, 0);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->nbs, 4);
+    EXPECT_EQ(outer->form, 1);
+    double d[2];
+    ag_domain(outer, d);
+    EXPECT_EQ(d[0], 0.0);
+    EXPECT_EQ(d[1], 4.0);
+    EXPECT_EQ(at(outer, 1.0), (std::vector<double>{1, 0, -0.05}));
+    EXPECT_EQ(at(outer, 1.5), (std::vector<double>{1, 0.5, -0.05}));
+    ag_free((void**)&outer);
+
+    // The hole: a line, then an arc about (0.5, 0.8) through its middle
+    // below the centre, back to the start.
+    AG_CURVE* hole = ag_plate_boundary_curve(plate, 1);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->nbs, 2);
+    double r = std::hypot(0.3, 0.3), lowest = 1.0;
+    for (int k = 0; k <= 100; ++k) {
+        std::vector<double> P = at(hole, 1.0 + 0.01 * k);
+        EXPECT_NEAR(std::hypot(P[0] - 0.5, P[1] - 0.8), r, 1e-12);
+        EXPECT_NEAR(P[2], -0.05, 1e-15);
+        lowest = std::fmin(lowest, P[1]);
+    }
+    EXPECT_NEAR(lowest, 0.8 - r, 1e-4);
+    EXPECT_EQ(at(hole, 2.0), (std::vector<double>{0.2, 0.5, -0.05}));
+    ag_free((void**)&hole);
+
+    EXPECT_EQ(ag_plate_boundary_curve(plate, 2), nullptr);
+    // An open chain leaves out its last segment; a segment of no length
+    // cannot be a line.
+    ag_plate_bnd_free(&plate->boundary[1]);
+    plate->boundary[1] = component({1, 1, 0}, {0.1, 0.1, 0.9, 0.1, 0.9, 0.9});
+    AG_CURVE* open = ag_plate_boundary_curve(plate, 1);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->nbs, 2);
+    EXPECT_EQ(open->form, 0);
+    ag_free((void**)&open);
+    plate->boundary[1]->points[2] = 0.1;
+    EXPECT_EQ(ag_plate_boundary_curve(plate, 1), nullptr);
+
+    ag_set_draw_fn(count_draw);
+    plate->boundary[1]->points[2] = 0.9;
+    EXPECT_EQ(ag_draw(plate), 0);
+    EXPECT_EQ(draw_calls, 4 + 2);
+    draw_answer = 1;
+    EXPECT_EQ(ag_draw(plate), -1);
+    // With a representation, that is what is drawn.
+    draw_answer = 0;
+    draw_calls = 0;
+    const double p[3] = {0, 0, 0}, q[3] = {1, 1, 0};
+    plate->nurbs_representation = ag_bs_line(p, q, 3);
+    EXPECT_EQ(ag_draw(plate), 0);
+    EXPECT_EQ(draw_calls, 1);
+    ag_set_draw_fn(nullptr);
+    ag_free((void**)&plate);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes the seeds of the patch and mesh records read by this fuzz target
-(the topology seeds beside them were written by the kernel itself): the
+"""Writes the seeds of the patch, mesh, plate and tessellation records read
+by this fuzz target (the topology seeds beside them were written by the
+kernel itself): the
 class name with its NUL, then the class's layout in big-endian int32 and
 float64. Run it from this folder to regenerate them."""
 import struct
@@ -36,6 +37,19 @@ def plate(frame, thickness, shift, components):
     return data
 
 
+def tss_mesh(level, polygons, edges, vertices, blocks=(20, 40, 20)):
+    """polygons: (level, edge count, first edge); edges: (next, along,
+    twin + 1, start, end, [u, v, s, t] * 2); vertices: (first edge, x, y, z)."""
+    data = b"AG_TSS_MESH\0" + ints(len(polygons), len(edges), len(vertices), level)
+    for lv, count, first in polygons:
+        data += ints(lv, count) + (ints(first) if count > 0 else b"")
+    for nxt, along, twin, start, end, params in edges:
+        data += ints(nxt, along, twin, start, end) + doubles(*params)
+    for first, x, y, z in vertices:
+        data += ints(first) + doubles(x, y, z)
+    return data + ints(*blocks)
+
+
 def write(name, data):
     with open("seeds/" + name, "wb") as out:
         out.write(data)
@@ -58,6 +72,18 @@ def main():
     square = ([1, 1, 1, 1], [0, 0, 1, 0, 1, 1, 0, 1])
     hole = ([1, 2], [0.2, 0.5, 0.8, 0.5, 0.5, 0.8])
     write("plate_square_with_hole", plate([0, 0, 0, 1, 0, 0, 0, 1, 0], 0.1, 0.0, [square, hole]))
+    # One triangle, and the unit square as two triangles whose diagonals
+    # are twins.
+    uv = [(0, 0), (1, 0), (1, 1), (0, 1)]
+
+    def edge(nxt, a, b, twin=0):
+        return (nxt, 0, twin, a, b, [uv[a][0], uv[a][1], 0, 0, uv[b][0], uv[b][1], 0, 0])
+
+    corners = [(0, 0, 0, 0), (1, 1, 0, 0), (2, 1, 1, 0), (4, 0, 1, 0)]
+    write("tss_triangle", tss_mesh(1, [(1, 3, 0)], [edge(1, 0, 1), edge(2, 1, 2), edge(0, 2, 0)], corners[:3]))
+    write("tss_two_triangles", tss_mesh(2, [(2, 3, 0), (2, 3, 3)],
+                                        [edge(1, 0, 1), edge(2, 1, 2), edge(0, 2, 0, 4),
+                                         edge(4, 0, 2, 3), edge(5, 2, 3), edge(3, 3, 0)], corners))
 
 
 if __name__ == "__main__":

@@ -75,7 +75,7 @@ TEST_F(SketchLayoutTest, AStrokeGoesIntoTheSurfacesOwnStackAndTheDocumentsStateC
     ASSERT_NE(sketch->rep(), nullptr);
     EXPECT_EQ(sketch->rep()->name(), "SketchRep");
 
-    applyBrushPreset(defaultPenPreset());
+    setPaintCoreBrush(guideLineBrushParameters());
     manager.SetPaintColor(kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f), true);
     const bool undoBefore = manager.SetUndoSuspended(false);
     toSketch(mouse(pane.get(), 20, 30, kyUI::ButtonLeft, kyUI::ButtonLeft));

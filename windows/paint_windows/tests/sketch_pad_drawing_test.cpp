@@ -1,4 +1,5 @@
 #include "brushes/apply/brush_application.h"
+#include "brushes/built_in_presets.h"
 #include "brushes/library/brush_library.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/manager/stroke_parms.h"
@@ -67,7 +68,7 @@ TEST_F(SketchPad, PenEnterAndLeaveKeepTheBrushAndPaintParameters)
     PaintManager& manager = PaintManager::Instance();
     constexpr int kChosenBrush = 3;
     setCurrentBrushCommand(kChosenBrush);
-    applyBrushPreset(ZnBrushLibrary::instance().brushForCommand(kChosenBrush));
+    setPaintCoreBrush(ZnBrushLibrary::instance().brushForCommand(kChosenBrush));
     manager.SetPaintColor(kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), true);
     const PaintParms before = *manager.GetPaintParms();
     const paintcore::StrokeParms strokeBefore = *manager.GetStrokeParms();
@@ -104,7 +105,7 @@ TEST_F(SketchPad, TheEraserEndPaintsTransparencyWithTheEraserSizes)
     pad->onPenEnter();
     pad->onEraserSide();
     EXPECT_EQ(manager.GetPaintParms()->color.a, 0.0f);
-    EXPECT_EQ(manager.GetPaintParms()->maxRadius, defaultEraserPreset().paint.maxRadius);
+    EXPECT_EQ(manager.GetPaintParms()->maxRadius, (*typeBaseBrushParameters(EraserMedia)).paint.maxRadius);
     pad->onTipSide();
     EXPECT_EQ(manager.GetPaintParms()->color.a, 1.0f);
     EXPECT_EQ(manager.GetPaintParms()->maxRadius, 1.4f);

@@ -1,0 +1,53 @@
+#pragma once
+// The running program with its white canvas shown, for tests that paint on
+// it with xdotool drags and read the strokes back from the screen. Include
+// after the program's own headers, as running_program_x11.h says.
+#include "app/program/tests/running_program_x11.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace x11_session {
+
+class PaintingProgramX11 : public RunningProgramX11 {
+protected:
+    // A red channel below this is paint; the canvas is white.
+    static constexpr int kDark = 160;
+
+    void SetUp() override
+    {
+        RunningProgramX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The canvas fills the window below the menu bar; its middle turns
+        // white with the first frame.
+        ASSERT_TRUE(eventually([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
+        m_blank = settledWindow();
+    }
+
+    int middleY() const { return m_top + m_height / 2; }
+    // The red channel of the darkest pixel within two pixels of the point.
+    static int darkestNear(const ScreenPart& screen, int x, int y)
+    {
+        int darkest = 255;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                darkest = std::min(darkest, int((screen.at(x + dx, y + dy) >> 16) & 0xFFu));
+        return darkest;
+    }
+    // A left-button drag along y, pressed at x0, moved in steps of `step`
+    // pixels and released at x1.
+    void drag(int x0, int x1, int y, int step)
+    {
+        std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
+        for (int x = x0 + step; x < x1; x += step)
+            arguments.insert(arguments.end(), {"mousemove", std::to_string(x), std::to_string(y)});
+        arguments.insert(arguments.end(), {"mousemove", std::to_string(x1), std::to_string(y), "mouseup", "1"});
+        ASSERT_EQ(xdotool(arguments), 0);
+    }
+
+    ScreenPart m_blank;
+};
+
+}  // namespace x11_session

@@ -1,0 +1,280 @@
+// The brush action: the events a stroke and a hover become, the fixed-point
+// forms they restore, the replay of a recording at its pace, pixel for pixel
+// as painted live, and the recording file as outside readers see it.
+#include "tools/brush/tests/brush_fixture.h"
+
+#include "brushes/library/brush_library.h"
+#include "foundation/files/tests/file_test_support.h"
+#include "services/actions/action_registry.h"
+#include "services/recording/action_recording_io.h"
+#include "tools/brush/brush_selection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace brush_test;
+
+namespace {
+
+std::string temporaryPath(const char* name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp ? tmp : "/tmp") + "/" + name;
+}
+
+class BrushRecording : public BrushFixture {
+protected:
+    // The event type names of the action's events, one letter each:
+    // D down, d delta, P point, U up, V preview point, v preview delta.
+    static std::string kinds(const kyAction& action)
+    {
+        std::string text;
+        for (const kyActionEvent* e : action.events) {
+            switch (e->typeId()) {
+            case kStrokeDownEventId:
+                text += 'D';
+                break;
+            case kStrokeDeltaEventId:
+                text += 'd';
+                break;
+            case kStrokePointEventId:
+                text += 'P';
+                break;
+            case kStrokeUpEventId:
+                text += 'U';
+                break;
+            case kPreviewPointEventId:
+                text += 'V';
+                break;
+            case kPreviewDeltaEventId:
+                text += 'v';
+                break;
+            default:
+                text += '?';
+            }
+        }
+        return text;
+    }
+    // A command of the built-in sets whose preset is of the brush type.
+    static int commandOfType(int mediaType)
+    {
+        ZnBrushLibrary& library = ZnBrushLibrary::instance();
+        if (library.commandMap().empty())
+            library.buildDefaultGroups();
+        for (const auto& entry : library.commandMap())
+            if (entry.second->current().mediaType == mediaType)
+                return entry.first;
+        return -1;
+    }
+    void stroke(float y, int steps, float pressure = 1.0f)
+    {
+        press(20, y);
+        for (int i = 1; i <= steps; ++i) {
+            clock.advanceMilliseconds(20);
+            drag(20.0f + 8.0f * float(i), y + float(i % 3), pressure);
+        }
+        release(20.0f + 8.0f * float(steps), y);
+    }
+};
+
+TEST_F(BrushRecording, MovesThatFitAreDeltasAndAJumpIsAPoint)
+{
+    ZnBrushAction* action = brush->recorder();
+    ASSERT_NE(action, nullptr);
+    hoverAt(10, 10);
+    hoverAt(12, 11);
+    hoverAt(190, 190);  // beyond 127 pixels
+    hoverAt(191, 190);
+    press(20, 20);
+    drag(30, 20);
+    drag(40, 25);
+    drag(40, 190);  // 165 pixels down the canvas
+    drag(45, 190);
+    release(45, 190);
+    hoverAt(50, 180);
+    hoverAt(52, 181);
+    EXPECT_EQ(kinds(*action), "VvVvDddPdUVv");
+}
+
+TEST_F(BrushRecording, PressureIsKeptAsAFractionOf65535)
+{
+    struct Case {
+        float pressure;
+        std::int64_t kept;
+    };
+    for (const Case& c : {Case{1.0f, 65535}, Case{0.5f, 32767}, Case{0.0f, 0}}) {
+        press(20, 20);
+        drag(30, 20, c.pressure);
+        EXPECT_EQ(brush->recorder()->lastPoint().pressure, c.kept) << c.pressure;
+        release(30, 20);
+    }
+}
+
+// Each stroke painted live and played back from the recording leaves the
+// layer byte for byte the same, whatever the brush.
+TEST_F(BrushRecording, AReplayPaintsExactlyWhatWasPaintedLive)
+{
+    for (const int type : {PencilMedia, MarkerMedia, EraserMedia, SmudgeMedia}) {
+        clearLayer();
+        kyActionManager& actions = kyActionManager::instance();
+        actions.startRecording();
+        // A first stroke with a pencil gives the others something to act on.
+        selectBrush(commandOfType(PencilMedia));
+        brush->color = kyColorRGBA(0.1f, 0.3f, 0.7f, 1.0f);
+        stroke(60, 12);
+        const int command = commandOfType(type);
+        ASSERT_GE(command, 0) << type;
+        selectBrush(command);
+        brush->color = kyColorRGBA(0.8f, 0.2f, 0.1f, 1.0f);
+        stroke(62, 15, 0.8f);
+        actions.stopRecording();
+        const std::vector<std::uint32_t> live = layerPixels();
+        ASSERT_NE(live, std::vector<std::uint32_t>(live.size(), 0xFFFFFFFFu)) << type;
+
+        clearLayer();
+        // Another brush and colour in use: the recording brings its own.
+        selectBrush(commandOfType(AirbrushMedia));
+        brush->color = kyColorRGBA(0, 1, 0, 1);
+        kyActionPlaybackResult result;
+        ASSERT_TRUE(actions.play(result));
+        const std::vector<std::uint32_t> played = layerPixels();
+        int differing = 0;
+        for (std::size_t i = 0; i < live.size(); ++i)
+            differing += played[i] != live[i];
+        EXPECT_EQ(differing, 0) << "brush type " << type;
+        actions.clearRecording();
+    }
+}
+
+TEST_F(BrushRecording, PlaybackSpeedScalesTheRecordedPace)
+{
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    press(20, 20);
+    for (int i = 1; i <= 20; ++i) {
+        clock.advanceMilliseconds(100);
+        drag(20.0f + float(i), 20, 0.5f);
+    }
+    release(40, 20);
+    actions.stopRecording();
+    actions.setPlaybackSpeed(4.0f);
+    const kyOS::ClockNanoseconds start = kyOS::clockNow();
+    kyActionPlaybackResult result;
+    ASSERT_TRUE(actions.play(result));
+    EXPECT_NEAR(double(kyOS::clockNow() - start) / 1e9, 0.5, 0.01);
+    actions.setPlaybackSpeed(1.0f);
+}
+
+// The recording file: well-formed XML whose samples a script re-derives from
+// the stroke-down position and the sum of the deltas, as the tool got them.
+TEST_F(BrushRecording, ARecordingFileGivesBackTheSamplesFed)
+{
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    press(20, 30);
+    const float xs[] = {25, 33.5f, 200 - 30, 180};  // one jump beyond a delta
+    for (float x : xs) {
+        clock.advanceMilliseconds(15);
+        drag(x, 30 + x / 10, 0.75f);
+    }
+    release(180, 48);
+    actions.stopRecording();
+    const std::string xml = temporaryPath("strokes.xml");
+    ASSERT_TRUE(kyActionRecordingIO::instance().saveRecording(kyString::IString(xml.c_str())));
+    EXPECT_EQ(commandOutput("xmllint --noout '" + xml + "' 2>&1"), "");
+    std::string expected = "down 20.0000 30.0000\n";
+    for (float x : xs) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.4f %.4f %.6f\n", double(int(x * 256) / 256.0),
+                      double(int((30 + x / 10) * 256) / 256.0), 49151.0 / 65535.0);
+        expected += line;
+    }
+    expected += "up\n";
+    EXPECT_EQ(commandOutput("/usr/bin/python3 '" QM_TOOLS_BRUSH_TESTS "/rederive_samples.py' '" + xml + "'"), expected);
+
+    const std::string zip = temporaryPath("strokes.zip");
+    ASSERT_TRUE(kyActionRecordingIO::instance().saveRecording(kyString::IString(zip.c_str())));
+    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                            "print(z.testzip(), len(z.namelist()) > 0)\" '" +
+                            zip + "'"),
+              "None True\n");
+}
+
+// A stroke after an eraser stroke records the brush colour it paints with,
+// not the transparent colour the eraser left in the paint core.
+TEST_F(BrushRecording, AStrokeDownKeepsTheBrushColour)
+{
+    brush->color = kyColorRGBA(0.3f, 0.2f, 0.1f, 1.0f);
+    applyBrushParameters(*typeBaseBrushParameters(EraserMedia));
+    stroke(40, 6);
+    applyBrushParameters(*typeBaseBrushParameters(PencilMedia));
+    press(30, 90);
+    const kyActionEvent* last = nullptr;
+    for (const kyActionEvent* e : brush->recorder()->events)
+        if (e->typeId() == kStrokeDownEventId)
+            last = e;
+    ASSERT_NE(last, nullptr);
+    const auto* down = static_cast<const ZnStrokeDownEvent*>(last);
+    EXPECT_EQ(down->color[0], 0.3f);
+    EXPECT_EQ(down->color[3], 1.0f);
+    release(30, 90);
+}
+
+// Playback stopped while a stroke replays: the stroke is finished where it
+// is and nothing after it is painted.
+TEST_F(BrushRecording, AStoppedReplayFinishesItsStrokeAndGoesNoFurther)
+{
+    struct StoppingPump : ZnWin32MessagePump {
+        StoppingPump() : previous(&ZnWin32MessagePump::instance()) { setInstance(this); }
+        ~StoppingPump() override { setInstance(previous); }
+        void pump() override
+        {
+            if (++pumps == 3)
+                kyActionManager::instance().stopPlayback();
+        }
+        ZnWin32MessagePump* previous;
+        int pumps = 0;
+    };
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    stroke(60, 12);
+    stroke(120, 12);
+    actions.stopRecording();
+    const std::size_t live = brush->samples.size();
+    brush->samples.clear();
+    StoppingPump stopping;
+    kyActionPlaybackResult result;
+    actions.play(result);
+    EXPECT_GT(stopping.pumps, 2);
+    EXPECT_FALSE(paint.IsStrokeActive());
+    EXPECT_LT(brush->samples.size(), live / 2) << "the second stroke is not painted";
+}
+
+// The refusal's message box is for the user, not for a playback.
+TEST_F(BrushRecording, ARefusedStrokeWarnsLiveButNotInPlayback)
+{
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    brush->color = kyColorRGBA(1, 1, 1, 1);
+    applyBrushParameters(*typeBaseBrushParameters(MarkerMedia));
+    stroke(50, 6);
+    actions.stopRecording();
+    EXPECT_EQ(view->warnings, 1);
+    kyActionPlaybackResult result;
+    ASSERT_TRUE(actions.play(result));
+    EXPECT_EQ(view->warnings, 1);
+    EXPECT_TRUE(brush->samples.empty());
+}
+
+TEST_F(BrushRecording, AnActionOfOneEventReplaysNothing)
+{
+    ZnBrushAction single(false);
+    single.events.push_back(new ZnPreviewPointEvent(10, 10));
+    brush->samples.clear();
+    EXPECT_TRUE(single.perform());
+    EXPECT_EQ(brush->outlineImage(), nullptr);
+    EXPECT_TRUE(brush->samples.empty());
+}
+
+}  // namespace

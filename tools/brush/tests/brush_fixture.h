@@ -1,0 +1,150 @@
+#pragma once
+// The brush tool on the headless canvas: the paint core over the fake host
+// with one stack of a white layer shown by a test view controller at 100 %,
+// the program's clock standing still until a test advances it, and a brush
+// that logs every sample it hands the paint core.
+#include "actions/core/action_event_types.h"
+#include "brushes/apply/brush_application.h"
+#include "brushes/built_in_presets.h"
+#include "canvas/host/paint_core_host.h"
+#include "canvas/testing/test_view_controller.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "services/actions/action_manager.h"
+#include "services/actions/testing/jumping_clock.h"
+#include "services/shell/message_pump.h"
+#include "tools/brush/brush_action.h"
+#include "tools/brush/brush_tool.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
+#include "windows/records/pen_event.h"
+#include "windows/records/viewer_parms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace brush_test {
+
+struct Sample {
+    float x, y, radius, opacity;
+};
+
+class LoggingBrush : public ZnBrush {
+public:
+    using ZnBrush::ZnBrush;
+    std::vector<Sample> samples;
+
+protected:
+    void strokeSample(float x, float y, float radius, float opacity, float squish, float angle) override
+    {
+        samples.push_back({x, y, radius, opacity});
+        ZnBrush::strokeSample(x, y, radius, opacity, squish, angle);
+    }
+};
+
+class CountingView : public TestViewController {
+public:
+    using TestViewController::TestViewController;
+    void showWhiteMarkerMessage() override { ++warnings; }
+    void showNothingToBlurMessage() override { ++warnings; }
+    void showLockedTransparencyMessage() override { ++warnings; }
+    int warnings = 0;
+};
+
+struct QuietPump : ZnWin32MessagePump {
+    QuietPump() { setInstance(this); }
+    ~QuietPump() override { setInstance(nullptr); }
+    void pump() override {}
+};
+
+class BrushFixture : public ::testing::Test {
+protected:
+    static constexpr int kSide = 200;
+
+    BrushFixture()
+    {
+        installPaintCoreHostCallbacks();
+        paint.Startup();
+        paint.SetUndoSuspended(true);
+        // The canvas's host makes the stack's view, on which the tool's
+        // overlays go.
+        ViewerParms parms;
+        parms.height = kSide;
+        parms.viewImage = new ilMBMemoryImg(ilSize(kSide, kSide, 1, 4), ilUInt8, ilInterleaved);
+        parms.viewImage->ref();
+        stack = paint.CreateLayerStack(&parms);
+        parms.releaseImage();
+        white = ilImageRef(new ilMBMemoryImg(ilSize(kSide, kSide, 1, 4), ilUInt8, ilInterleaved));
+        const std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide, 0xFFFFFFFFu);
+        const ilTile whole(0, 0, 0, kSide, kSide, 1);
+        white->writeTile(whole, pixels.data(), whole);
+        paint.GetLayerStack(stack)->AddLayer(white.get(), nullptr, false, false, 0, false, 0,
+                                             paintcore::LayerStack::kCurrent, false, 0, 0, false);
+        view = std::make_unique<CountingView>(stack, kSide, kSide);
+        registerActionEvents();
+        registerBrushTool();
+        tools = ZnSketchToolManager::instance();
+        // The logging brush takes the place of the one the manager made.
+        brush = new LoggingBrush(tools);
+        tools->addTool(brush);
+        tools->setCurrentTool(kBrushToolId);
+        view->setToolManagerPort(&tools->port());
+        applyBrushParameters(*typeBaseBrushParameters(PencilMedia));
+    }
+    ~BrushFixture() override
+    {
+        kyActionManager::instance().stopRecording();
+        kyActionManager::instance().clearRecording();
+        tools->deleteAllTools();
+    }
+
+    // The pen through the tool manager's signals, as the canvas gives it.
+    void press(float x, float y, int modifiers = 0)
+    {
+        tools->penPressed.emit<const ZnPenEvent&>(ZnPenEvent(x, y, 1.0f, modifiers, ZnPenEvent::kMouse, 1.0f));
+    }
+    void drag(float x, float y, float pressure = 1.0f)
+    {
+        tools->penDragged.emit<const ZnPenEvent&>(ZnPenEvent(x, y, pressure, 0, ZnPenEvent::kMouse, 1.0f));
+    }
+    void release(float x, float y)
+    {
+        tools->penReleased.emit<const ZnPenEvent&>(ZnPenEvent(x, y, 0.0f, 0, ZnPenEvent::kMouse, 1.0f));
+    }
+    void hoverAt(float x, float y)
+    {
+        tools->penHovered.emit<const ZnPenEvent&>(ZnPenEvent(x, y, 0.0f, 0, ZnPenEvent::kMouse, 1.0f));
+    }
+
+    // The current layer's pixels.
+    std::vector<std::uint32_t> layerPixels()
+    {
+        ilImage* image = paint.GetCurrentLayerImage(stack);
+        const ilTile whole(0, 0, 0, kSide, kSide, 1);
+        std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide);
+        image->readTile(whole, pixels.data(), whole);
+        return pixels;
+    }
+    void clearLayer()
+    {
+        const std::vector<std::uint32_t> pixels(std::size_t(kSide) * kSide, 0xFFFFFFFFu);
+        const ilTile whole(0, 0, 0, kSide, kSide, 1);
+        paint.GetCurrentLayerImage(stack)->writeTile(whole, pixels.data(), whole);
+    }
+
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    JumpingClock clock;
+    QuietPump pump;
+    int stack = -1;
+    ilImageRef white;
+    std::unique_ptr<CountingView> view;
+    ZnSketchToolManager* tools = nullptr;
+    LoggingBrush* brush = nullptr;
+};
+
+}  // namespace brush_test
