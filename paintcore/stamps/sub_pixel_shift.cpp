@@ -44,6 +44,18 @@ void ShiftCoveragePlain(const uint8_t* mask, int w, int h, int channels, int fx,
 
 namespace {
 
+// n bytes for sizeof(Word) <= n <= 2 sizeof(Word): the first and the last
+// word, overlapping.
+template <typename Word>
+void copyTwoWords(uint8_t* to, const uint8_t* from, int n)
+{
+    Word head, tail;
+    std::memcpy(&head, from, sizeof(Word));
+    std::memcpy(&tail, from + n - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &head, sizeof(Word));
+    std::memcpy(to + n - sizeof(Word), &tail, sizeof(Word));
+}
+
 // n bytes, reading none past them: short rows as two overlapping words, for
 // which a library call would cost more than the copy.
 void copyRow(uint8_t* to, const uint8_t* from, int n)
@@ -51,17 +63,9 @@ void copyRow(uint8_t* to, const uint8_t* from, int n)
     if (n >= 16) {
         std::memcpy(to, from, static_cast<size_t>(n));
     } else if (n >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
+        copyTwoWords<uint64_t>(to, from, n);
     } else if (n >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
+        copyTwoWords<uint32_t>(to, from, n);
     } else {
         for (int i = 0; i < n; ++i)
             to[i] = from[i];
@@ -157,26 +161,11 @@ void ShiftCoverageSse2(const uint8_t* mask, int w, int h, int channels, int fx, 
         const int count = std::min(groups - block, 128) / 8;
         const uint8_t* from = framed.data() + block;
         uint8_t* to = out + block;
-        switch (count) {
-        case 1:
-            shiftColumns<1>(from, rowStride, count, h, to, outStride, weights);
-            break;
-        case 2:
-            shiftColumns<2>(from, rowStride, count, h, to, outStride, weights);
-            break;
-        case 3:
-            shiftColumns<3>(from, rowStride, count, h, to, outStride, weights);
-            break;
-        case 4:
-            shiftColumns<4>(from, rowStride, count, h, to, outStride, weights);
-            break;
-        case 5:
-            shiftColumns<5>(from, rowStride, count, h, to, outStride, weights);
-            break;
-        default:
-            shiftColumns<0>(from, rowStride, count, h, to, outStride, weights);
-            break;
-        }
+        using Shift = void (*)(const uint8_t*, int, int, int, uint8_t*, int, const ShiftWeights&);
+        static constexpr Shift kByCount[] = {shiftColumns<0>, shiftColumns<1>, shiftColumns<2>,
+                                             shiftColumns<3>, shiftColumns<4>, shiftColumns<5>};
+        const Shift shift = count < 6 ? kByCount[count] : shiftColumns<0>;
+        shift(from, rowStride, count, h, to, outStride, weights);
     }
 }
 
