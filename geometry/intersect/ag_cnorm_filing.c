@@ -112,6 +112,8 @@ static void file_copy(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, cons
     if (!copy)
         return;
     ag_cnorm_copy(cn, copy);
+    if (!copy->uvboxa || !copy->uvboxb)
+        return;
     ag_v_copy(uvA, copy->pVa, 2);
     ag_v_copy(uvA, copy->uva, 2);
     ag_v_copy(uvB, copy->pVb, 2);
