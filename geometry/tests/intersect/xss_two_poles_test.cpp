@@ -2,7 +2,9 @@
 // directions of the two cones of rulings, found through a coordinate plane
 // or through the circle/plane fallback, and the start directions on both
 // parameter planes.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/ag_surface_shapes.h"
@@ -130,6 +132,42 @@ TEST_F(XssTwoPolesTest, ConesOnOppositeSidesOfAPlaneGiveNothing)
     branches = ag_xss_branches_at_two_poles(A, eA, B, eB, &err);
     EXPECT_EQ(branches, nullptr);
     EXPECT_EQ(err, 0);
+}
+
+TEST_F(XssTwoPolesTest, ADirectionOnInteriorKnotsOfBothEdgesGivesFourRecords)
+{
+    // Two pyramids with their apexes at the origin: v = 0 collapsed, the
+    // rulings v * L(u) over lines L in the plane z = 1 that cross at
+    // (0, 0, 1), the interior knot u = 0.5 of both.
+    auto pyramid = [&](double sx) {
+        double pts[2][3][3] = {};
+        for (int i = 0; i < 3; ++i) {
+            double x = sx * (i - 1.0), y = i - 1.0;
+            pts[1][i][0] = x, pts[1][i][1] = y, pts[1][i][2] = 1;
+        }
+        int err = 0;
+        AG_SURFACE* s = own(ag_srf_build(1, 2, nullptr, 1, 1, nullptr, 0, 0, &pts[0][0][0], 3, 0, &err));
+        ag_srf_reparam_u(s, 0, 1);
+        ag_srf_reparam_v(s, 0, 1);
+        return s;
+    };
+    AG_SURFACE* A = pyramid(1);
+    AG_SURFACE* B = pyramid(-1);
+    ASSERT_TRUE(ag_srf_edge_singular(A, 0));
+    ASSERT_TRUE(ag_srf_edge_singular(B, 0));
+    int err = 0;
+    branches = ag_xss_branches_at_two_poles(A, 0, B, 0, &err);
+    EXPECT_EQ(err, 0);
+    std::vector<std::pair<int, int>> codes;
+    for (AG_XSS_BRANCH* b : list()) {
+        EXPECT_NEAR(b->dir[2], 1, 1e-12);
+        EXPECT_EQ(b->kvA, -2);
+        EXPECT_EQ(b->kvB, -2);
+        EXPECT_EQ(b->uvA[0], 0.5);
+        codes.push_back({b->kuA, b->kuB});
+    }
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::pair<int, int>>{{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}));
 }
 
 TEST_F(XssTwoPolesTest, RefusesRegularEdges)
