@@ -109,6 +109,16 @@ void ag_xss_seed_a_edges(int* err, AG_XSS_BISPAN* bispan, int* count);
 void ag_xss_seed_b_edges(int* err, AG_XSS_BISPAN* bispan, int* count);
 void ag_xss_seed_edge_pt(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, const AG_XSS_SEED* seed, int* count, int* err);
 
+/* ---- Pole flags ---------------------------------------------------------------------- */
+
+/* 0 when no pole is declared or (u, v) lies on none (flags untouched);
+ * else 1 with the four flags (0 v-min, 1 u-max, 2 v-max, 3 u-min) of the
+ * pole edges (u, v) lies on within 1e-10, a flag at one end of a closed
+ * direction setting the other end's too. */
+int ag_srf_pt_poles(AG_SURFACE* srf, const double* uv, int* flags);
+/* The same for a surface or a face's surface; 0 for other objects. */
+int ag_obj_pt_poles(void* ob, double u, double v, int* flags);
+
 /* ---- Inactive points along a span edge ------------------------------------------------ */
 
 /* Per surface: the count of inactive points on each span edge 0..3 and the

@@ -203,8 +203,8 @@ void ag_cnorm_distribute(AG_CNORM* cn, AG_XSS_BISPAN* bispan)
     AG_SNODE *nodeA, *nodeB;
     int codeA, codeB, flagsA[4] = {0}, flagsB[4] = {0};
     ag_cnorm_locate(&nodeA, bispan, cn, &nodeB, &codeA, &codeB);
-    int poleA = codeA == 0 && ag_srf_uv_pole_edges(bispan->srfA, cn->uva, flagsA);
-    int poleB = codeB == 0 && ag_srf_uv_pole_edges(bispan->srfB, cn->uvb, flagsB);
+    int poleA = codeA == 0 && ag_srf_pt_poles(bispan->srfA, cn->uva, flagsA);
+    int poleB = codeB == 0 && ag_srf_pt_poles(bispan->srfB, cn->uvb, flagsB);
     if (poleA && poleB)
         ag_cnorm_file_poles(cn, bispan, flagsA, flagsB);
     else if (poleA)

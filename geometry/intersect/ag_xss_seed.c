@@ -122,8 +122,8 @@ void ag_ipt_from_edge_pt(AG_XSS_BISPAN* bispan, const AG_XSS_SEED* seed, int V_i
     int edges[2];
     ag_xss_seed_spans(bispan, seed, nodesA, nodesB, uvsA, uvsB, VA, VB, edges);
     int flagsA[4] = {0}, flagsB[4] = {0};
-    int singA = ag_srf_uv_pole_edges(bispan->srfA, uvsA[0], flagsA);
-    int singB = ag_srf_uv_pole_edges(bispan->srfB, uvsB[0], flagsB);
+    int singA = ag_srf_pt_poles(bispan->srfA, uvsA[0], flagsA);
+    int singB = ag_srf_pt_poles(bispan->srfB, uvsB[0], flagsB);
     if (!singA && !singB)
         ipts_around(bispan, seed, V_id, VA, VB, nodesA[0], uvsA[0], nodesB[0], uvsB[0]);
     else

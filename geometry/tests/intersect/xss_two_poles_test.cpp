@@ -9,6 +9,7 @@
 
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_poles.h"
+#include "geometry/ag_xss_spanpair.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
@@ -36,6 +37,23 @@ protected:
             if (ag_srf_edge_singular(s, e))
                 *edge = e;
         EXPECT_GE(*edge, 0);
+        return s;
+    }
+    // A pyramid with its apex at the origin (v = 0 collapsed): the rulings
+    // v * L(u) over the line L through (-sx, -1, 1), (0, 0, 1), (sx, 1, 1),
+    // an interior knot at u = 0.5.
+    AG_SURFACE* pyramid(double sx)
+    {
+        double pts[2][3][3] = {};
+        for (int i = 0; i < 3; ++i) {
+            pts[1][i][0] = sx * (i - 1.0);
+            pts[1][i][1] = i - 1.0;
+            pts[1][i][2] = 1;
+        }
+        int err = 0;
+        AG_SURFACE* s = own(ag_srf_build(1, 2, nullptr, 1, 1, nullptr, 0, 0, &pts[0][0][0], 3, 0, &err));
+        ag_srf_reparam_u(s, 0, 1);
+        ag_srf_reparam_v(s, 0, 1);
         return s;
     }
     std::vector<AG_XSS_BRANCH*> list() const
@@ -136,21 +154,7 @@ TEST_F(XssTwoPolesTest, ConesOnOppositeSidesOfAPlaneGiveNothing)
 
 TEST_F(XssTwoPolesTest, ADirectionOnInteriorKnotsOfBothEdgesGivesFourRecords)
 {
-    // Two pyramids with their apexes at the origin: v = 0 collapsed, the
-    // rulings v * L(u) over lines L in the plane z = 1 that cross at
-    // (0, 0, 1), the interior knot u = 0.5 of both.
-    auto pyramid = [&](double sx) {
-        double pts[2][3][3] = {};
-        for (int i = 0; i < 3; ++i) {
-            double x = sx * (i - 1.0), y = i - 1.0;
-            pts[1][i][0] = x, pts[1][i][1] = y, pts[1][i][2] = 1;
-        }
-        int err = 0;
-        AG_SURFACE* s = own(ag_srf_build(1, 2, nullptr, 1, 1, nullptr, 0, 0, &pts[0][0][0], 3, 0, &err));
-        ag_srf_reparam_u(s, 0, 1);
-        ag_srf_reparam_v(s, 0, 1);
-        return s;
-    };
+    // Two pyramids whose lines cross at (0, 0, 1), the interior knot of both.
     AG_SURFACE* A = pyramid(1);
     AG_SURFACE* B = pyramid(-1);
     ASSERT_TRUE(ag_srf_edge_singular(A, 0));
@@ -168,6 +172,23 @@ TEST_F(XssTwoPolesTest, ADirectionOnInteriorKnotsOfBothEdgesGivesFourRecords)
     }
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::pair<int, int>>{{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}));
+}
+
+TEST_F(XssTwoPolesTest, PoleFlagsOfAPointReachAcrossAClosedDirection)
+{
+    AG_SURFACE* A = pyramid(1);
+    int flags[4] = {7, 7, 7, 7};
+    double inside[2] = {0.3, 0.5}, on_pole[2] = {0.3, 0.0};
+    EXPECT_EQ(ag_srf_pt_poles(A, inside, flags), 0);
+    EXPECT_EQ(flags[0], 7);  // untouched
+    ASSERT_EQ(ag_srf_pt_poles(A, on_pole, flags), 1);
+    EXPECT_EQ(std::vector<int>(flags, flags + 4), (std::vector<int>{1, 0, 0, 0}));
+    // Closed in v, the v-min end is the v-max end too.
+    A->formv = 1;
+    ASSERT_EQ(ag_obj_pt_poles(A, 0.3, 0.0, flags), 1);
+    EXPECT_EQ(std::vector<int>(flags, flags + 4), (std::vector<int>{1, 0, 1, 0}));
+    A->formv = 0;
+    EXPECT_EQ(ag_obj_pt_poles(nullptr, 0.3, 0.0, flags), 0);
 }
 
 TEST_F(XssTwoPolesTest, RefusesRegularEdges)
