@@ -32,6 +32,11 @@ protected:
     {
         A = grid([](double u, double v) { return std::vector<double>{u, v, 0}; });
         B = grid([=](double u, double v) { return std::vector<double>{bx, u + dy, v - dz}; });
+        pair_up();
+    }
+    // The bispan of A and B with their box trees.
+    void pair_up()
+    {
         bispan.srfA = A;
         bispan.srfB = B;
         bispan.eps = 1e-6;
@@ -253,12 +258,8 @@ TEST_F(XssSeedTest, ACrossingAtAPoleGivesPointsAlongItsBranches)
             Q[k] = P[k] + (s - 0.5) * e1[k] + (t - 0.5) * axis[k];
         return Q;
     });
-    bispan.srfA = A;
-    bispan.srfB = B;
-    bispan.eps = 1e-6;
+    pair_up();
     int err = 0;
-    ag_srf_box_trees(A, B, 0, 1e-6, &bispan.treeA, &bispan.treeB, &err);
-    ASSERT_EQ(err, 0);
     // B's edge v = 0.5 of its first span at its knot t = 0.5 meets A's pole.
     AG_CSXD* r = edge_pt(0.1, 0.1, 2, 0.5, uvA, P, 0, 0, true);
     ASSERT_NE(r, nullptr);
