@@ -8,6 +8,7 @@
 #include "canvas/view/lsv_base.h"
 #include "guides/snap/guide_view.h"
 #include "tools/core/event_compress_helper.h"
+#include "windows/hidpi/view_display_scale.h"
 
 #include <cmath>
 #include <cstdint>
@@ -111,6 +112,20 @@ TEST_F(Ruler, TheFirstActivationCentresItAndShowsLineHandlesAndReadout)
     ASSERT_TRUE(ruler->deactivate());
     EXPECT_EQ(ZnSnapTool::activeSnapTool(), nullptr);
     EXPECT_EQ(guideOverlayView()->overlayCount(), 0);
+}
+
+TEST_F(Ruler, OnADoubleResolutionDisplayTheHandlesAndTheirOffsetsDouble)
+{
+    setViewDisplayScaleSource([] { return 2.0f; });
+    ruler->activate();
+    setViewDisplayScaleSource(nullptr);
+    EXPECT_EQ(ruler->handle(0)->width(), 84);
+    EXPECT_EQ(ruler->minimumLength(), 84 + 84 + 16);
+    // The start's rotate handle 80 pixels off the line, on the handles' side.
+    int x = 0, y = 0;
+    handleCentre(1, x, y);
+    EXPECT_EQ(x, int(350 + 80 * std::sin(std::atan(1.0f))));
+    EXPECT_EQ(y, int(250 - 80 * std::cos(std::atan(1.0f))));
 }
 
 TEST_F(Ruler, HoveringLightsTheHandleUnderThePenOnly)
