@@ -264,10 +264,14 @@ void ZnBrush::updateCursor(float, float)
 
 void ZnBrush::onPenPressed(const ZnPenEvent& event)
 {
-    const float x = event.scaledX(), y = event.scaledY();
+    float x = event.scaledX(), y = event.scaledY();
     if (surroundings().padTakesPress && surroundings().padTakesPress(x, y))
         return;
     m_penDown = true;
+    // Moved onto the active guide before it is recorded, so that a replay
+    // paints where the live stroke did, guide or not.
+    if (surroundings().snapToGuide)
+        surroundings().snapToGuide(x, y);
     if (prepareStrokeAt(x, y) && m_recorder) {
         setEngaged();
         m_recorder->recordStrokeDown(x, y, unsigned(event.modifiers()));
@@ -287,7 +291,10 @@ void ZnBrush::onPenDragged(const ZnPenEvent& event)
 {
     if (!m_penDown || isBrushCaptureMode() || !isEngaged() || !m_recorder)
         return;
-    m_recorder->recordStrokePoint(event.scaledX(), event.scaledY(), event.pressure());
+    float x = event.scaledX(), y = event.scaledY();
+    if (surroundings().snapToGuide)
+        surroundings().snapToGuide(x, y);
+    m_recorder->recordStrokePoint(x, y, event.pressure());
     updateCursor(event.scaledX(), event.scaledY());
 }
 
@@ -381,8 +388,6 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
     int guideInterpolation = paintcore::StrokeParms::kSmoothed;
     void* guideCurve = nullptr;
     m_guided = around.guideInterpolation && around.guideInterpolation(guideInterpolation, guideCurve);
-    if (m_guided && around.snapToGuide)
-        around.snapToGuide(x, y);
     viewToImage(x, y);
     m_sampleCount = 0;
     m_taperActive = false;
@@ -545,6 +550,8 @@ void ZnBrush::strokeSample(float x, float y, float radius, float opacity, float 
 
 void ZnBrush::paintSample(float x, float y, float pressure)
 {
+    // Once more after the trip through the recorded image coordinates, so
+    // the live sample lies exactly on the guide.
     if (m_guided && surroundings().snapToGuide)
         surroundings().snapToGuide(x, y);
     if (m_constrained) {

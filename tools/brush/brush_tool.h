@@ -45,7 +45,8 @@ public:
         std::function<void(int message)> captureMessage;
         // The active drawing guide: how the paint core interpolates a new
         // stroke along it and the curve it follows (false without a guide),
-        // and a sample's view position moved onto it.
+        // and a pen position (view pixels) moved onto it (unchanged without
+        // a guide).
         std::function<bool(int& interpolation, void*& curve)> guideInterpolation;
         std::function<void(float& x, float& y)> snapToGuide;
     };

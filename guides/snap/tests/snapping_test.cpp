@@ -8,6 +8,7 @@
 #include "guides/snap/tests/guide_fixture.h"
 
 #include "paintcore/manager/stroke_parms.h"
+#include "services/actions/action_manager.h"
 
 using guide_test::GuideFixture;
 
@@ -79,6 +80,33 @@ TEST_F(Snapping, TheStrokeTakesItsInterpolationFromTheGuide)
         }
         release(50, 50);
     }
+}
+
+TEST_F(Snapping, ARecordedStrokeReplaysAlongTheGuideWithTheGuideOff)
+{
+    guide.makeActiveSnapTool();
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    press(30, 20);
+    for (float x = 40; x <= 150; x += 10)
+        drag(x, 20 + x, 0.8f);
+    release(150, 170);
+    actions.stopRecording();
+    const std::vector<brush_test::Sample> live = brush->samples;
+
+    ZnSnapTool::clearActiveSnapTool();
+    brush->samples.clear();
+    kyActionPlaybackResult result;
+    ASSERT_TRUE(actions.play(result));
+    ASSERT_EQ(brush->samples.size(), live.size());
+    // The recording keeps the snapped positions; without the guide to snap
+    // them once more they come back through the recorded image
+    // coordinates, within half a pixel of the line.
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_NEAR(brush->samples[i].x, live[i].x, 0.01f) << i;
+        EXPECT_NEAR(brush->samples[i].y, 120.0f, 0.51f) << i;
+    }
+    actions.clearRecording();
 }
 
 TEST_F(Snapping, TheRoutingOffersTheActiveGuidePressesAndDragsBeforeTheTools)
