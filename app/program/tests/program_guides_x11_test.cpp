@@ -53,8 +53,18 @@ protected:
         arguments.insert(arguments.end(), {"sleep", "0.3", "mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
         parkPointer();
-        // The guide shows over the canvas.
-        ASSERT_TRUE(eventually([&] { return !(window() == m_blank); }));
+        // The guide shows over the canvas, right of the Rondel and its menu.
+        ASSERT_TRUE(eventually([&] { return changedRightOf(m_left + 300); }));
+    }
+    // Whether the window differs from the blank canvas right of x.
+    bool changedRightOf(int x) const
+    {
+        const ScreenPart now = window();
+        for (int y = m_top; y < m_top + m_height; ++y)
+            for (int column = x; column < m_left + m_width; ++column)
+                if (now.at(column, y) != m_blank.at(column, y))
+                    return true;
+        return false;
     }
     // The pointer away from every handle and button, so nothing shows hovered.
     void parkPointer()
