@@ -82,7 +82,9 @@ ZnBrushResizePad::ZnBrushResizePad()
     }
 }
 
-ZnBrushResizePad::~ZnBrushResizePad() { stopFade(); }
+// The pad lives to the end of the process, past the host's timer table:
+// nothing of it is left to stop then.
+ZnBrushResizePad::~ZnBrushResizePad() = default;
 
 int ZnBrushResizePad::hitRegion(float x, float y) const
 {
