@@ -1,6 +1,7 @@
 #include "app/program/sketch_window.h"
 
 #include "app/application/application.h"
+#include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
@@ -31,6 +32,7 @@ ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
+    m_toolWiring.reset();
     m_commands.reset();
     if (m_brushUI) {
         setBrushUIPort(nullptr);
@@ -57,6 +59,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     // The tool manager comes after the view controller it serves, with the
     // brush current.
     registerBrushTool();
+    registerProgramTools();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     m_canvas->setToolManagerPort(&tools->port());
     ZnWinSketchViewController* canvas = m_canvas.get();
@@ -79,6 +82,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     else
         applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
+    m_toolWiring = std::make_unique<ZnToolWiring>(*m_canvas, *tools);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.
     m_canvas->actualSize(true);

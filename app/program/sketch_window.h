@@ -10,6 +10,7 @@
 #include <memory>
 
 class ZnBrushUIPort;
+class ZnToolWiring;
 
 class ZnWin32SketchWindow : public ZnWin32Window {
 public:
@@ -36,4 +37,5 @@ private:
     std::unique_ptr<ZnWinSketchViewController> m_canvas;
     std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
+    std::unique_ptr<ZnToolWiring> m_toolWiring;
 };

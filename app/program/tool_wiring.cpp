@@ -1,0 +1,118 @@
+#include "app/program/tool_wiring.h"
+
+#include "actions/user/color_action.h"
+#include "app/input/eye_dropper.h"
+#include "app/input/hotkey_handler.h"
+#include "canvas/window/win_sketch_view_controller.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
+#include "tools/pads/brush_resize_pad.h"
+#include "tools/pads/pad_tools.h"
+#include "tools/view/eye_dropper_tool.h"
+#include "tools/view/hotkey_handler.h"
+#include "tools/view/screen_color_picker.h"
+#include "tools/view/view_tools.h"
+
+namespace {
+
+// The keyboard filter's handler: its calls are the tools' hotkeys.
+class ProgramHotkeys : public ZnWinHotkeyHandler {
+public:
+    explicit ProgramHotkeys(ZnSketchToolManager& tools) : m_hotkeys(&tools) {}
+    void runCommand(int type) override { m_hotkeys.oneShot(type); }
+    void heldKeyDown(int type) override { m_hotkeys.heldKeyDown(type); }
+    void heldKeyUp(int type) override { m_hotkeys.heldKeyUp(type); }
+    bool isInteractionActive() override { return m_hotkeys.isHotkeyBlocked(); }
+    bool endHeldMode() override { return m_hotkeys.cancelHeldKey(); }
+
+private:
+    ZnToolHotkeyHandler m_hotkeys;
+};
+
+// The screen eyedropper, its preview shown by the windows that show the
+// colour.
+class PreviewingEyeDropper : public ZnWinEyeDropper {
+public:
+    void preview(const ZnPickedColor& picked) override
+    {
+        const kyColorRGBA colour(picked.red / 255.0f, picked.green / 255.0f, picked.blue / 255.0f, 1.0f);
+        for (const ZnChangeColorAction::Listener& listener : ZnChangeColorAction::listeners())
+            listener(colour, this);
+    }
+};
+
+class ScreenPicker : public ZnScreenColorPicker {
+public:
+    bool pick(kyColorRGBA& colour, float, float) override
+    {
+        PreviewingEyeDropper dropper;
+        dropper.altMode = springLoaded;
+        ZnPickedColor picked;
+        const bool read = dropper.pick(picked);
+        altReleased = dropper.altReleased;
+        if (read)
+            colour = kyColorRGBA(picked.red / 255.0f, picked.green / 255.0f, picked.blue / 255.0f, 1.0f);
+        return read;
+    }
+};
+
+// The eyedropper tool as the canvas's routing asks it: while it is active
+// it takes presses before the tools' signals.
+class EyeDropperClient : public ZnEyedropperClient {
+public:
+    explicit EyeDropperClient(ZnSketchToolManager& tools) : m_tools(tools) {}
+    bool isPicking() const override
+    {
+        ZnEyeDropperTool* tool = eyeDropper();
+        return tool && tool->isActive();
+    }
+    bool onPenDown(const ZnPenEvent& event) override
+    {
+        if (ZnEyeDropperTool* tool = eyeDropper())
+            tool->onPress(event);
+        return true;
+    }
+
+private:
+    ZnEyeDropperTool* eyeDropper() const
+    {
+        return dynamic_cast<ZnEyeDropperTool*>(m_tools.toolById(kEyeDropperToolId));
+    }
+    ZnSketchToolManager& m_tools;
+};
+
+}  // namespace
+
+struct ZnToolWiring::Parts {
+    explicit Parts(ZnSketchToolManager& tools) : hotkeys(tools), eyeDropper(tools) {}
+    ProgramHotkeys hotkeys;
+    EyeDropperClient eyeDropper;
+};
+
+void registerProgramTools()
+{
+    registerPadTools();
+    registerViewTools();
+}
+
+ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools)
+    : m_canvas(canvas), m_parts(std::make_unique<Parts>(tools))
+{
+    ZnWinHotkeyHandler::install(&m_parts->hotkeys);
+    setScreenColorPickerFactory([] { return std::make_unique<ScreenPicker>(); });
+    ZnPenRoutingClients& clients = canvas.clients();
+    clients.eyedropper = &m_parts->eyeDropper;
+    ZnBrushResizePad& pad = ZnBrushResizePad::instance();
+    clients.brushResizePad = &pad.penClient();
+    pad.applyStoredVisibility();
+}
+
+ZnToolWiring::~ZnToolWiring()
+{
+    ZnPenRoutingClients& clients = m_canvas.clients();
+    clients.eyedropper = nullptr;
+    clients.brushResizePad = nullptr;
+    setScreenColorPickerFactory(nullptr);
+    if (ZnWinHotkeyHandler::instance() == &m_parts->hotkeys)
+        ZnWinHotkeyHandler::install(nullptr);
+}

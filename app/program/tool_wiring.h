@@ -1,0 +1,28 @@
+#pragma once
+// What the tools need of the program around them, wired once the main
+// frame's canvas and tool manager exist: the keyboard filter's hotkey
+// handler over the tools' hotkeys, the screen eyedropper as the
+// eyedropper tool's picker, and the eyedropper and the brush-resize pad
+// among the canvas's pen clients.
+#include <memory>
+
+class ZnSketchToolManager;
+class ZnWinSketchViewController;
+
+class ZnToolWiring {
+public:
+    ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools);
+    // Takes everything back out again.
+    ~ZnToolWiring();
+    ZnToolWiring(const ZnToolWiring&) = delete;
+    ZnToolWiring& operator=(const ZnToolWiring&) = delete;
+
+private:
+    struct Parts;
+    ZnWinSketchViewController& m_canvas;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// The tools beside the brush (brush resize, pan/zoom, eyedropper, flood
+// fill) and their actions, before the tool manager is made.
+void registerProgramTools();
