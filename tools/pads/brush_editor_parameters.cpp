@@ -10,9 +10,24 @@
 
 namespace {
 
-// What a custom brush's indices stand for in its paint record.
-float* customField(kyBrushPresetParameters& brush, int index)
+// A custom brush's indices stand for fields of its paint record; so does
+// the size of a brush without meta values (a base record).
+bool hasMetaValues(const kyBrushPresetParameters& brush)
 {
+    kyString::IString label;
+    const char16_t* key = metaSliderLabel(brush.mediaType, 0, label);
+    return key && brush.metaParameters.count(kyString::IString(key)) != 0;
+}
+
+bool usesPaintFields(const kyBrushPresetParameters& brush)
+{
+    return brush.mediaType == CustomMedia || !hasMetaValues(brush);
+}
+
+float* paintField(kyBrushPresetParameters& brush, int index)
+{
+    if (brush.mediaType != CustomMedia)
+        return index == 0 ? &brush.paint.maxRadius : nullptr;
     switch (index) {
     case 0:
         return &brush.paint.maxRadius;
@@ -33,8 +48,8 @@ public:
     float parameterValue(int index) const override
     {
         kyBrushPresetParameters brush = currentBrushParameters();
-        if (brush.mediaType == CustomMedia) {
-            const float* field = customField(brush, index);
+        if (usesPaintFields(brush)) {
+            const float* field = paintField(brush, index);
             return field ? *field : 0.0f;
         }
         const kyBrushMetaParameter* meta = metaOf(brush, index);
@@ -43,7 +58,7 @@ public:
     float parameterRange(int index) const override
     {
         kyBrushPresetParameters brush = currentBrushParameters();
-        if (brush.mediaType == CustomMedia)
+        if (usesPaintFields(brush))
             return index <= 1 ? kMaximumBrushRadius : (index == 5 ? 360.0f : 1.0f);
         const kyBrushMetaParameter* meta = metaOf(brush, index);
         return meta ? meta->maxValue : 0.0f;
@@ -51,14 +66,15 @@ public:
     void setParameterValue(int index, float value, bool notify) override
     {
         kyBrushPresetParameters brush = currentBrushParameters();
-        if (brush.mediaType == CustomMedia) {
-            float* field = customField(brush, index);
+        if (usesPaintFields(brush)) {
+            float* field = paintField(brush, index);
             if (!field)
                 return;
             const float old = *field;
             *field = value;
-            // In a proportional edit the minimum radius follows the maximum.
-            if (m_proportional && index == 0 && old > 0.0f)
+            // The minimum radius follows the maximum: in a proportional edit,
+            // and always for a brush without meta values.
+            if ((m_proportional || brush.mediaType != CustomMedia) && index == 0 && old > 0.0f)
                 brush.paint.minRadius *= value / old;
         } else {
             kyBrushMetaParameter* meta = metaOf(brush, index);

@@ -4,7 +4,7 @@
 // around an edit during which a custom brush keeps its minimum radius and
 // opacity in proportion to the maximum. The brush editor installs itself
 // here when it exists; until then the meta values of the brush in use (and
-// of its library preset) serve.
+// of its library preset) serve, or, for a brush without them, its radius.
 //
 // Indices: size 0; opacity 1 (2 for a custom brush); slant 1 for types 4
 // and 7, 2 for types 16 and 17, 5 (the angle) for a custom brush.
