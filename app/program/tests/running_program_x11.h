@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(m_xvfb->running());
         m_display = XOpenDisplay(m_xvfb->name().c_str());
         ASSERT_NE(m_display, nullptr);
-        m_child = program_process::start(m_env, {"/NOCHECK"}, true);
+        m_child = program_process::start(m_env, programArguments(), true);
         ASSERT_GT(m_child.pid, 0);
         eventually([&] {
             m_window = findViewableWindow(m_display, "Quillmarch");
@@ -65,6 +65,8 @@ protected:
 
     // Runs before the program starts: files it is to find in its folders.
     virtual void prepare(const PrivateEnvironment&) {}
+    // What the program is started with.
+    virtual std::vector<std::string> programArguments() const { return {"/NOCHECK"}; }
     // A preference file of the elements, for prepare.
     static void writePreferences(const PrivateEnvironment& env, const std::string& elements)
     {
