@@ -80,11 +80,12 @@ ZnBrushResizePad::ZnBrushResizePad()
         m_width = size.x;
         m_height = size.y;
     }
+    kyPreferenceResetEventHandler::registerHandler(this);
 }
 
 // The pad lives to the end of the process, past the host's timer table:
 // nothing of it is left to stop then.
-ZnBrushResizePad::~ZnBrushResizePad() = default;
+ZnBrushResizePad::~ZnBrushResizePad() { kyPreferenceResetEventHandler::unregisterHandler(this); }
 
 int ZnBrushResizePad::hitRegion(float x, float y) const
 {

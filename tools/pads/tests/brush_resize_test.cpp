@@ -179,6 +179,40 @@ TEST_F(BrushResize, TheCloseButtonHidesOnlyWhenPressAndReleaseAreOnIt)
     EXPECT_TRUE(pad.isShown());
 }
 
+TEST_F(BrushResize, WhileTheSizeKeyIsHeldAPressAnywhereResizes)
+{
+    ZnBrushResizePad& pad = ZnBrushResizePad::instance();
+    pad.hotkeyDown();
+    ASSERT_TRUE(pad.hotkeyAdjustment()) << "the brush tool is active";
+    padPress(20, 20);  // far from the pad
+    EXPECT_TRUE(tools->isTemporaryTool(kBrushResizeToolId));
+    EXPECT_TRUE(brush->samples.empty()) << "no stroke";
+    resizeDrag(25, 20);
+    EXPECT_GT(parameters.values[0], 2.0f);
+    padRelease(25, 20);
+    EXPECT_TRUE(tools->isToolActive(kBrushToolId));
+    pad.hotkeyUp();
+    EXPECT_FALSE(pad.onPenPressed(at(20, 20)));
+}
+
+TEST_F(BrushResize, APreferenceResetBringsThePadBackToItsDefaults)
+{
+    ZnBrushResizePad& pad = ZnBrushResizePad::instance();
+    pad.setPosition(10, 20);
+    pad.toggleVisible();
+    bool* visible = kyUserPreferenceBool::registerOrGet(kyString::IString(u"Brush Resize Pad Visible"), true);
+    w32::POINT* position =
+        kyUserPreferencePoint::registerOrGet(kyString::IString(u"Brush Resize Pad Position"), w32::POINT{92, 32767});
+    EXPECT_FALSE(*visible);
+    EXPECT_EQ(position->x, 10);
+    kyPreferenceResetEventHandler::notifyAll(2);  // another group: nothing
+    EXPECT_EQ(position->x, 10);
+    kyPreferenceResetEventHandler::notifyAll(1);
+    EXPECT_TRUE(*visible);
+    EXPECT_EQ(position->x, 92);
+    EXPECT_EQ(position->y, 32767);
+}
+
 TEST_F(BrushResize, TheEraserEndResizesTheEraserAndComesBack)
 {
     ZnBrushLibrary& library = ZnBrushLibrary::instance();
