@@ -18,10 +18,8 @@ TEST(FillPlayback, ARecordedFillReplaysInsideTheOutlineOnly)
     const std::string recording = env.root() + "/fill.xml";
     ASSERT_TRUE(outline_fill::recordOutlineAndFill(recording, false));
     const std::string played = env.root() + "/played.png";
-    const Child child =
-        start(env, {"/TESTRECORDING=" + recording, "/TESTSAVEIMAGE=" + played, "/CANVASX=640", "/CANVASY=480"});
-    ASSERT_GT(child.pid, 0);
-    EXPECT_EQ(exitCode(child), 0) << contents(child.outputPath);
+    std::string output;
+    EXPECT_EQ(playRecordingToImage(env, recording, played, &output), 0) << output;
     // Rows of the saved image run top-down: canvas y is turned over.
     const std::string script =
         "import sys\n"

@@ -25,19 +25,9 @@ protected:
         RunningProgramX11::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(eventually([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
-        settledWindow();
+        waitForWhiteCanvas();
     }
-    int middleY() const { return m_top + m_height / 2; }
-    // A left-button drag along y in steps of 10 pixels.
-    void drag(int x0, int x1, int y)
-    {
-        std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
-        for (int x = x0 + 10; x < x1; x += 10)
-            arguments.insert(arguments.end(), {"mousemove", std::to_string(x), std::to_string(y)});
-        arguments.insert(arguments.end(), {"mousemove", std::to_string(x1), std::to_string(y), "mouseup", "1"});
-        ASSERT_EQ(xdotool(arguments), 0);
-    }
+    void drag(int x0, int x1, int y) { dragAlong(x0, x1, y); }
     bool paintedAt(int x, int y) const { return (screenPixel(m_display, x, y) & 0xFFu) < 200; }
     // The script's output, run by PIL over a grab of the display with the
     // given arguments after it.

@@ -10,6 +10,7 @@
 #include <functional>
 
 using namespace view_test;
+using brush_test::commandOfType;
 
 namespace {
 
@@ -47,16 +48,6 @@ protected:
         setScreenColorPickerFactory([this] { return std::make_unique<ScriptedPicker>(script); });
     }
     ~EyeDropper() override { setScreenColorPickerFactory(nullptr); }
-    static int commandOfType(int mediaType)
-    {
-        ZnBrushLibrary& library = ZnBrushLibrary::instance();
-        if (library.commandMap().empty())
-            library.buildDefaultGroups();
-        for (const auto& entry : library.commandMap())
-            if (entry.second->current().mediaType == mediaType)
-                return int(entry.first);
-        return -1;
-    }
     PickScript script;
     ZnToolHotkeyHandler hotkeys{tools};
 };
