@@ -3,6 +3,8 @@
 // fade's refusals.
 #include "tools/pads/puck.h"
 
+#include "windows/hidpi/view_display_scale.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +149,33 @@ TEST(Puck, TinyFadeStepsAndShownPucksFlashNothing)
     puck.flashAt(10, 10);
     EXPECT_FALSE(puck.hasFlash());
     EXPECT_FALSE(ZnPuck::isFlashFading());
+}
+
+}  // namespace
+
+namespace {
+
+float doubledScale() { return 2.0f; }
+
+TEST(Puck, OnAHighDpiDisplayEverySizeDoubles)
+{
+    setViewDisplayScaleSource(&doubledScale);
+    TestPuck puck;
+    EXPECT_FLOAT_EQ(puck.radius(), 140.0f);
+    EXPECT_EQ(puck.ringRadius(0), 78);
+    EXPECT_EQ(puck.ringRadius(1), 124);
+    EXPECT_EQ(puck.tabMin(), 198);
+    EXPECT_EQ(puck.tabMax(), 252);
+    EXPECT_EQ(puck.closeCentre(), 230);
+    EXPECT_EQ(puck.closeRadius(), 16);
+    puck.show(400, 400);
+    puck.trackPointer(400 + 90, 400 + 90);  // the close button's centre, doubled
+    EXPECT_EQ(puck.region(), -1);
+    puck.trackPointer(400 + 77, 400);
+    EXPECT_EQ(puck.region(), 1);
+    puck.trackPointer(400 + 200, 400);  // pushed back onto the doubled outer ring
+    EXPECT_EQ(puck.centreX(), 476);
+    setViewDisplayScaleSource(nullptr);
 }
 
 }  // namespace
