@@ -1,6 +1,7 @@
 #include "app/program/sketch_window.h"
 
 #include "app/application/application.h"
+#include "app/input/hotkey_handler.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
@@ -97,6 +98,14 @@ void ZnWin32SketchWindow::onCommand(int id, int)
     if (m_commands)
         m_commands->dispatch(id);
 }
+
+void ZnWin32SketchWindow::onMinimize()
+{
+    if (ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance())
+        hotkeys->endHeldMode();
+}
+
+void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
 
 void ZnWin32SketchWindow::onDestroy()
 {

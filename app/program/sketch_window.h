@@ -30,6 +30,10 @@ public:
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
+    // A held hotkey ends when the frame is minimised or deactivated: its
+    // release would go to another window.
+    void onMinimize() override;
+    void onDeactivate(w32::LPARAM lParam) override;
     // The canvas area; null until the frame is made.
     ZnWinSketchViewController* canvas() const { return m_canvas.get(); }
 

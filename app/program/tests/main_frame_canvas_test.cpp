@@ -5,6 +5,7 @@
 #include "app/commands/application_commands.h"
 #include "app/commands/command_ids.h"
 #include "app/commands/command_targets.h"
+#include "app/input/hotkey_handler.h"
 #include "app/program/sketch_window.h"
 #include "canvas/host/paint_core_host.h"
 #include "foundation/undo/undo.h"
@@ -15,6 +16,8 @@
 #include "platform/w32/window/scroll_bars.h"
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +181,19 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     EXPECT_EQ(tools->currentToolId(), 0);
     tools->finishPendingOperations();
     tools->afterUndo();
+}
+
+// The frame installs the tools' hotkeys: Space spring-loads the pan/zoom
+// tool, and a deactivated frame ends the hold, whose release would go to
+// another window.
+TEST_F(MainFrameCanvas, AHeldKeyEndsWhenTheFrameIsDeactivated)
+{
+    ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
+    ASSERT_NE(hotkeys, nullptr);
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    hotkeys->heldKeyDown(2);
+    ASSERT_TRUE(tools->isTemporaryTool(kPanZoomToolId));
+    SendMessageW(frame.handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(tools->temporaryToolNow());
+    EXPECT_TRUE(tools->isToolActive(kBrushToolId));
 }
