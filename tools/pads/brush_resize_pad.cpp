@@ -2,12 +2,13 @@
 
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/host/host_timers.h"
-#include "canvas/view/lsv_base.h"
+#include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/core/types.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/pads/brush_resize_tool.h"
@@ -39,12 +40,6 @@ const kyString::IString& visibleKey()
 }
 
 w32::POINT& positionOf(void* p) { return *static_cast<w32::POINT*>(p); }
-
-ZnLSVBase* currentStackView()
-{
-    paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
-    return stack ? static_cast<ZnLSVBase*>(stack->GetView()) : nullptr;
-}
 
 kyToolManager* toolManager() { return ZnSketchToolManager::exists() ? ZnSketchToolManager::instance() : nullptr; }
 

@@ -4,13 +4,14 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/controller/sketch_view_controller.h"
-#include "canvas/view/lsv_base.h"
+#include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
 #include "services/preferences/user_preference.h"
 #include "services/shell/timer.h"
 #include "tools/brush/brush_tool.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/core/event_compress_helper.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
@@ -324,12 +325,12 @@ void ZnBrushResizeTool::resizeTo(float x, float y)
         // A step that can make the brush smaller: the square the old outline
         // covered is refreshed at once.
         ZnSketchViewController* view = ZnSketchViewController::current();
-        paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
-        if (view && stack) {
+        ZnLayerStackView* stackView = currentStackView();
+        if (view && stackView) {
             const float s = view->displayScale();
             const float w = brushEditorParameters().parameterRange(0) + 5.0f;
             const ilTile box(int(m_anchor[0] - s * w), int(m_anchor[1] - s * w), 0, int(s * 2 * w), int(s * 2 * w), 1);
-            static_cast<ZnLSVBase*>(stack->GetView())->invalidateBox(box, true);
+            stackView->invalidateBox(box, true);
         }
     }
     showReadout(true);

@@ -4,6 +4,7 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/resources/resource_manager.h"
+#include "tools/core/current_stack_view.h"
 #include "windows/drawing/draw_image.h"
 
 #include <cctype>
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr int kTopMargin = 12;
-
-ZnLSVBase* currentStackView()
-{
-    paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
-    return stack ? static_cast<ZnLSVBase*>(stack->GetView()) : nullptr;
-}
 
 // A badge overlay of the stack view that shows the stack's view now.
 class BadgeReadout : public ZnCanvasReadoutPort {

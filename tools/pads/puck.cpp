@@ -5,6 +5,7 @@
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "tools/core/current_stack_view.h"
 #include "windows/hidpi/hidpi_images.h"
 
 #include <cmath>
@@ -21,13 +22,6 @@ int g_fadeTimer = 0;
 
 constexpr int kFadeIntervalMs = 17;
 constexpr float kFlashStep = -0.125f;
-
-ZnLayerStackView* currentStackView()
-{
-    paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
-    // The canvas's host makes every stack's view a ZnLayerStackView.
-    return stack ? static_cast<ZnLayerStackView*>(stack->GetView()) : nullptr;
-}
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 #include "tools/view/pan_zoom_tool.h"
 
 #include "canvas/controller/sketch_view_controller.h"
-#include "canvas/view/lsv_base.h"
+#include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/actions/action_manager.h"
 #include "services/values/number_formatter.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/core/event_compress_helper.h"
 #include "tools/core/scroll_tool.h"
 #include "tools/core/sketch_tool_manager.h"
@@ -48,12 +49,6 @@ ViewTransform viewTransform()
 }
 
 void storeViewTransform(const ViewTransform& t) { PaintManager::Instance().SetViewTransform(&t, kCurrent); }
-
-ZnLSVBase* currentStackView()
-{
-    paintcore::LayerStack* stack = PaintManager::Instance().GetCurrentLayerStack();
-    return stack ? static_cast<ZnLSVBase*>(stack->GetView()) : nullptr;
-}
 
 }  // namespace
 
