@@ -19,7 +19,9 @@
 // over a 4096 x 4096 stack, each move followed by the frame that shows it.
 // Reference: the same moves as the view controller's own panBy inside its
 // own view gesture (the paint core's interactive mode on, as for the
-// tool), each followed by the redraw the tool asks for and the same frame. Counter: frames per second.
+// tool), each followed by the redraw the tool asks for and the same frame.
+// The driver's first frames in the process are drawn beforehand on a canvas
+// of their own; three drags a side. Counter: frames per second.
 //
 // Clock: wall time.
 #include "canvas/controller/sketch_view_controller.h"
@@ -217,6 +219,11 @@ struct PanCanvas {
         controller.setToolManagerPort(&tools->port());
         controller.redraw();
         ready = controller.window().usesOpenGL();
+        // The first frames lay out and fill the canvas's tiles: untimed.
+        for (int i = 0; i < 20 && ready; ++i) {
+            controller.panBy(i % 2 ? 50.0f : -50.0f, i % 2 ? 40.0f : -40.0f);
+            frameNow();
+        }
     }
     ~PanCanvas()
     {
@@ -236,6 +243,22 @@ struct PanCanvas {
 
 ZnPenEvent at(float x, float y) { return ZnPenEvent(x, y, 1.0f, 0, ZnPenEvent::kMouse, 1.0f); }
 
+// The OpenGL driver's first frames in the process (its shaders compiled,
+// its threads started) go to a canvas of their own, so that neither side
+// pays for them.
+void warmUpOnce()
+{
+    static bool warm = false;
+    if (warm)
+        return;
+    warm = true;
+    PanCanvas canvas;
+    for (int i = 0; i < kMoves && canvas.ready; ++i) {
+        canvas.controller.panBy(i % 2 ? 50.0f : -50.0f, i % 2 ? 40.0f : -40.0f);
+        canvas.frameNow();
+    }
+}
+
 void countFrames(benchmark::State& state)
 {
     state.counters["frames_per_second"] =
@@ -244,6 +267,7 @@ void countFrames(benchmark::State& state)
 
 void PanDrag_Ours(benchmark::State& state)
 {
+    warmUpOnce();
     PanCanvas canvas;
     if (!canvas.ready) {
         state.SkipWithError("no OpenGL canvas here");
@@ -272,6 +296,7 @@ void PanDrag_Ours(benchmark::State& state)
 
 void PanDrag_Reference(benchmark::State& state)
 {
+    warmUpOnce();
     PanCanvas canvas;
     if (!canvas.ready) {
         state.SkipWithError("no OpenGL canvas here");
@@ -309,7 +334,11 @@ BENCHMARK_CAPTURE(FloodFill_OpenCv, pool, false)
     ->Name("flood_fill/reference_threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(PanDrag_Ours)->Name("pan_drag/gl/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PanDrag_Reference)->Name("pan_drag/gl/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PanDrag_Ours)->Name("pan_drag/gl/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(PanDrag_Reference)
+    ->Name("pan_drag/gl/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 QM_BENCHMARK_MAIN();
