@@ -32,7 +32,8 @@ endfunction()
 # Pictures that no file gives us, drawn at build time: the script (run by
 # the system's python3 with the output folder, then the inputs, as its
 # arguments) writes them and the resource description that lists them into
-# <binary dir>/<folder> ("pictures" when not given); the object library
+# <binary dir>/<folder> ("pictures" when not given), listing them through
+# cmake/drawn_pictures.py; the object library
 # <target> compiles that description, for the programs that link it.
 function(qm_drawn_resources target)
   cmake_parse_arguments(ARG "" "SCRIPT;DESCRIPTION;FOLDER;COMMENT" "INPUTS" ${ARGN})
@@ -48,7 +49,7 @@ function(qm_drawn_resources target)
   add_custom_command(
     OUTPUT "${folder}/${ARG_DESCRIPTION}"
     COMMAND /usr/bin/python3 "${script}" "${folder}" ${inputs}
-    DEPENDS "${script}" ${inputs}
+    DEPENDS "${script}" "${PROJECT_SOURCE_DIR}/cmake/drawn_pictures.py" ${inputs}
     COMMENT "${ARG_COMMENT}")
   add_library(${target} OBJECT)
   qm_resources(${target} "${folder}/${ARG_DESCRIPTION}")

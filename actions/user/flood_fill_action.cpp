@@ -4,6 +4,7 @@
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,8 +18,9 @@ bool ZnFloodFillAction::perform()
     float vx = float(x), vy = float(y);
     if (paintcore::LayerStack* stack = paint.GetCurrentLayerStack())
         stack->ImageToView(&vx, &vy);
-    paint.FloodFill(int(std::floor(vx + 0.5f)), int(std::floor(vy + 0.5f)), fillParameter, color, fillOption ? 1 : 0,
-                    kCurrent, kCurrent);
+    // A recorded point far off the canvas still makes a whole number.
+    const auto nearest = [](float v) { return int(std::floor(std::clamp(v, -1.0e9f, 1.0e9f) + 0.5f)); };
+    paint.FloodFill(nearest(vx), nearest(vy), fillParameter, color, fillOption ? 1 : 0, kCurrent, kCurrent);
     return true;
 }
 

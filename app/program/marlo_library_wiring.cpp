@@ -1,12 +1,14 @@
 #include "app/program/marlo_library_wiring.h"
 
 #include "actions/user/color_action.h"
+#include "actions/user/view_actions.h"
 #include "app/services/version_manager.h"
 #include "colour/marlo/marlo_color_library.h"
 #include "colour/marlo_window/win_marlo_library.h"
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
+#include "tools/core/sketch_tool_manager.h"
 
 namespace {
 
@@ -101,10 +103,15 @@ void ZnMarloLibraryWiring::submitColorChange(const kyColorRGBA& color, const voi
     kyActionManager::instance().submitAction(new ZnChangeColorAction(color, owner), true);
 }
 
+void ZnMarloLibraryWiring::selectToolForCurrentBrush()
+{
+    if (ZnSketchToolManager::exists())
+        ZnSketchToolManager::instance()->selectDefaultToolForBrush();
+}
+
+// Through the recorded action, which shows or hides the library window
+// through the editors' slot this wiring fills.
 void ZnMarloLibraryWiring::toggleLibraryWindow()
 {
-    if (isShown())
-        hide();
-    else
-        show();
+    kyActionManager::instance().submitAction(new ZnDisplayEditorsAction(ZnDisplayEditorsAction::kColorLibrary), true);
 }

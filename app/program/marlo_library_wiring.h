@@ -34,7 +34,7 @@ public:
 
     // What the window asks of the program.
     void submitColorChange(const kyColorRGBA& color, const void* owner) override;
-    void selectToolForCurrentBrush() override {}
+    void selectToolForCurrentBrush() override;
     void toggleLibraryWindow() override;
 
     // Whether the library window exists (made at attachment).

@@ -6,6 +6,8 @@
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/touch/gesture_notification_center.h"
+#include "canvas/touch/gesture_tracker.h"
 #include "platform/w32/w32.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
@@ -34,6 +36,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
     m_toolWiring.reset();
+    m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
         setBrushUIPort(nullptr);
@@ -84,6 +87,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
     m_toolWiring = std::make_unique<ZnToolWiring>(*m_canvas, *tools);
+    m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.
     m_canvas->actualSize(true);
@@ -95,6 +99,8 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
 
 void ZnWin32SketchWindow::onCommand(int id, int)
 {
+    if (m_layers && m_layers->handleCommand(id))
+        return;
     if (m_commands)
         m_commands->dispatch(id);
 }
@@ -107,6 +113,15 @@ void ZnWin32SketchWindow::onMinimize()
 
 void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
 
+void ZnWin32SketchWindow::onEnable(WPARAM enabled)
+{
+    // A modal dialog stops touch gestures on the canvas.
+    if (enabled)
+        ZnGestureTracker::instance().resumeGestures();
+    else
+        ZnGestureTracker::instance().suspendGestures();
+}
+
 void ZnWin32SketchWindow::onDestroy()
 {
     ZnWin32Window::onDestroy();
@@ -115,6 +130,9 @@ void ZnWin32SketchWindow::onDestroy()
 
 LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
 {
+    // Two-finger gestures, sent from the gesture workers.
+    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
+        return 0;
     if (message == ZnDDEServer::kOpenFileMessage) {
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
         if (request)

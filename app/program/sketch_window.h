@@ -1,9 +1,10 @@
 #pragma once
 // ZnWin32SketchWindow: the program's main frame. For now it holds only its
 // canvas area: the canvas window with its view controller, whose pen and
-// scroll-bar events go to the tool manager, the brush tool current.
-// Closing the frame ends the message loop.
+// scroll-bar events go to the tool manager, the brush tool current; and the
+// layer list's model. Closing the frame ends the message loop.
 
+#include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
 #include "canvas/window/win_sketch_view_controller.h"
 
@@ -28,6 +29,7 @@ public:
     // Requests from another start of the program: a file to open is kept by
     // the application until documents exist; a handed-over image is freed.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
+    void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
     // A held hotkey ends when the frame is minimised or deactivated: its
@@ -42,4 +44,5 @@ private:
     std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
     std::unique_ptr<ZnToolWiring> m_toolWiring;
+    std::unique_ptr<ZnLayerListWiring> m_layers;
 };

@@ -1,15 +1,20 @@
 #include "app/program/win_main.h"
 
 #include "actions/core/action_event_types.h"
+#include "actions/undo/layer_actions.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
 #include "actions/user/user_actions.h"
+#include "actions/user/canvas_action_registration.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
+#include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
 #include "app/program/marlo_library_wiring.h"
+#include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
+#include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
 #include "app/program/tool_wiring.h"
@@ -22,6 +27,7 @@
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
 #include "canvas/host/paint_core_host.h"
+#include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "foundation/log/log_channels.h"
@@ -132,6 +138,9 @@ int ZnWinMain::run()
     logStep("start-up: preferences");
     ZnApplication* application = ZnApplication::instance();
     application->loadPreferences();
+    // Every window made from here on takes pen, tablet and mouse input
+    // through the receivers.
+    installPenInput();
     // The Marlo presets are read before anything uses the colour library.
     m_marloLibrary = std::make_unique<ZnMarloLibraryWiring>();
     m_marloLibrary->startUp();
@@ -158,8 +167,11 @@ int ZnWinMain::run()
         logStep("start-up: main window");
         m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
-        if (started)
+        if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());
+            setGestureMainWindow(m_mainFrame->handle());
+            ZnTouchDeviceList::instance().startDevices();
+        }
     }
     const bool frameMade = started;
     if (started)
@@ -173,6 +185,8 @@ int ZnWinMain::run()
         pumpMessages();
     }
 
+    ZnTouchDeviceList::instance().stopDevices();
+    setGestureMainWindow(nullptr);
     logStep("shutdown: DDE server");
     m_ddeServer.reset();
     logStep("shutdown: paint core");
@@ -197,6 +211,7 @@ int ZnWinMain::run()
     closeConsoleLog();
     kyDRX::DRXClientOSWin::instance().shutdown();
     m_mainFrame.reset();
+    uninstallPenInput();
     if (!frameMade)
         return 1;
     return ZnTestSettings::instance().recordingUnreadable() ? kUnreadableTestRecordingExitCode : 0;
@@ -249,7 +264,7 @@ bool ZnWinMain::playTestRecording()
     if (!settings.hasRecording())
         return true;
     logStep("start-up: test playback");
-    m_playbackCanvas = std::make_unique<ZnMainCanvasPlayback>(*m_mainFrame->canvas());
+    m_playbackCanvas = std::make_unique<ZnDocumentPlaybackCanvas>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
 }
 
@@ -295,6 +310,10 @@ void ZnWinMain::registerRecordedNames()
     registerBrushTool();
     registerProgramTools();
     registerUserActions();
+    registerLayerActions();
+    registerLayersEditorActions();
+    installRecordingImageFiles();
+    registerCanvasActions();
 }
 
 void ZnWinMain::initPaintCore()

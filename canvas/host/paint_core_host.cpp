@@ -48,10 +48,13 @@ void ZnPaintCoreHost::stopTimer(int handle) { ZnHostTimers::instance().stop(hand
 
 void ZnPaintCoreHost::screenSize(int* width, int* height)
 {
-    // Made on first use and kept, like the display context it stands for.
-    static w32::HDC display = w32::GetDC(nullptr);
+    // Asked each time and given back: a context kept for the process would
+    // only be lost at exit.
+    const w32::HDC display = w32::GetDC(nullptr);
     const int w = display ? w32::GetDeviceCaps(display, w32::HORZRES) : 0;
     const int h = display ? w32::GetDeviceCaps(display, w32::VERTRES) : 0;
+    if (display)
+        w32::ReleaseDC(nullptr, display);
     *width = w > 0 && h > 0 ? w : 1920;
     *height = w > 0 && h > 0 ? h : 1280;
 }

@@ -11,6 +11,8 @@ import struct
 import sys
 
 from PIL import Image, ImageDraw, ImageFilter
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from drawn_pictures import write_description  # noqa: E402
 
 SIZE = 32
 
@@ -191,10 +193,4 @@ os.makedirs(folder, exist_ok=True)
 for name, hot, draw in CURSORS:
     with open(os.path.join(folder, name + ".cur"), "wb") as out:
         out.write(cursor_file(draw, hot))
-with open(os.path.join(folder, "tool_cursors.xml"), "w", encoding="utf-8") as out:
-    out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-    out.write("<!-- Drawn by make_tool_cursors.py at build time. -->\n")
-    out.write('<resources language="0x0409">\n')
-    for name, _, _ in CURSORS:
-        out.write('  <cursor name="%s.cur" file="%s.cur"/>\n' % (name, name))
-    out.write("</resources>\n")
+write_description(folder, "tool_cursors.xml", [name + ".cur" for name, _, _ in CURSORS], element="cursor")

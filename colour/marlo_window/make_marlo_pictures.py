@@ -11,6 +11,8 @@ import os
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from drawn_pictures import save_pictures  # noqa: E402
 
 FONTS = "/usr/share/fonts/truetype/dejavu"
 PICTURES = {}
@@ -163,17 +165,7 @@ def clearmix():
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             "<!-- Drawn by make_marlo_pictures.py at build time. -->",
-             '<resources language="0x0409">']
-    for name in sorted(PICTURES):
-        PICTURES[name]().save(os.path.join(folder, name))
-        lines.append('  <data name="%s" file="%s"/>' % (name, name))
-    lines.append("</resources>")
-    with open(os.path.join(folder, "marlo_pictures.xml"), "w", encoding="utf-8") as out:
-        out.write("\n".join(lines) + "\n")
+    save_pictures(sys.argv[1], "marlo_pictures.xml", sorted(PICTURES.items()))
 
 
 main()

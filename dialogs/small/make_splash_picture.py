@@ -11,6 +11,8 @@ import os
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from drawn_pictures import save_pictures  # noqa: E402
 
 WIDTH, HEIGHT = 400, 240
 FONTS = "/usr/share/fonts/truetype/dejavu"
@@ -40,14 +42,5 @@ def draw(scale):
     return picture
 
 
-folder = sys.argv[1]
-os.makedirs(folder, exist_ok=True)
-draw(1).save(os.path.join(folder, "QMBsplash.png"))
-draw(2).save(os.path.join(folder, "QMBsplash@2x.png"))
-with open(os.path.join(folder, "splash_pictures.xml"), "w", encoding="utf-8") as out:
-    out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-    out.write("<!-- Drawn by make_splash_picture.py at build time. -->\n")
-    out.write('<resources language="0x0409">\n')
-    out.write('  <data name="QMBsplash.png" file="QMBsplash.png"/>\n')
-    out.write('  <data name="QMBsplash@2x.png" file="QMBsplash@2x.png"/>\n')
-    out.write("</resources>\n")
+save_pictures(sys.argv[1], "splash_pictures.xml",
+              [("QMBsplash.png", lambda: draw(1)), ("QMBsplash@2x.png", lambda: draw(2))])

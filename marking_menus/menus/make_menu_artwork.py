@@ -16,6 +16,8 @@ import re
 import sys
 
 from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from drawn_pictures import save_pictures  # noqa: E402
 
 SIZE = 32
 
@@ -97,18 +99,9 @@ def main():
     pictures["mmItemShadow.png"] = draw_shadow
     pictures["mmCentre.png"] = lambda scale: draw_centre(False, scale)
     pictures["mmCentre_pressed.png"] = lambda scale: draw_centre(True, scale)
-    entries = []
-    for name, draw in sorted(pictures.items()):
-        for scale, suffix in ((1, ""), (2, "@2x")):
-            file_name = name[:-4] + suffix + ".png"
-            draw(scale).save(os.path.join(folder, file_name))
-            entries.append('  <data name="%s" file="%s"/>' % (file_name, file_name))
-    with open(os.path.join(folder, "menu_artwork.xml"), "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        out.write("<!-- Drawn by make_menu_artwork.py at build time. -->\n")
-        out.write('<resources language="0x0409">\n')
-        out.write("\n".join(entries) + "\n")
-        out.write("</resources>\n")
+    save_pictures(folder, "menu_artwork.xml",
+                  [(name[:-4] + suffix + ".png", lambda d=draw, s=scale: d(s))
+                   for name, draw in sorted(pictures.items()) for scale, suffix in ((1, ""), (2, "@2x"))])
 
 
 main()

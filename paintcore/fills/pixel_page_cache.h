@@ -91,7 +91,8 @@ public:
         const int32_t row = walkY - entry.originY + dy;
         if (!entry.data || entry.walkPageX != walkX || !entry.walkPointer || row < 0 || row >= kPageSize)
             return nullptr;
-        return entry.walkPointer + (static_cast<ptrdiff_t>(dy) * kPageSize << entry.shift);
+        // dy may be negative: the row's stride is shifted, never dy.
+        return entry.walkPointer + static_cast<ptrdiff_t>(dy) * (static_cast<ptrdiff_t>(kPageSize) << entry.shift);
     }
     uint8_t* NextRight() { return Step(1); }
     uint8_t* NextLeft() { return Step(-1); }

@@ -13,6 +13,8 @@ import os
 import sys
 
 from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from drawn_pictures import save_pictures  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 
@@ -127,20 +129,9 @@ def pictures():
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    entries = []
-    for base, draw in pictures():
-        for scale, suffix in ((1, ""), (2, "@2x")):
-            name = base + suffix + ".png"
-            draw(scale).save(os.path.join(folder, name))
-            entries.append('  <data name="%s" file="%s"/>' % (name, name))
-    with open(os.path.join(folder, "pane_pictures.xml"), "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        out.write("<!-- Drawn by make_pane_pictures.py at build time. -->\n")
-        out.write('<resources language="0x0409">\n')
-        out.write("\n".join(entries) + "\n")
-        out.write("</resources>\n")
+    save_pictures(sys.argv[1], "pane_pictures.xml",
+                  [(base + suffix + ".png", lambda d=draw, s=scale: d(s))
+                   for base, draw in pictures() for scale, suffix in ((1, ""), (2, "@2x"))])
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "platform/os/frames.h"
 #include "platform/os/os_text.h"
 #include "platform/os/runtime_folder.h"
+#include "platform/os/unix_socket_path.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/input/message_queue.h"
@@ -298,16 +299,6 @@ std::string serviceFilePath(const std::u16string& name)
     return runtimePath("dde-" + hex + ".service");
 }
 
-bool socketAddress(const std::string& path, sockaddr_un& address)
-{
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 // A connection as the endpoint reads it: the bytes of frames not yet
 // complete, and when the one begun must be complete.
 struct Incoming {
@@ -332,14 +323,13 @@ public:
         struct stat info;
         if (m_listen >= 0 && path == m_path && ::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
             return m_path;
-        sockaddr_un address;
-        if (!socketAddress(path, address))
+        if (path.empty())
             return std::string();
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return std::string();
         ::unlink(path.c_str());  // left by an earlier process of this id
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
+        if (!unixsocket::bindTo(fd, path) || ::listen(fd, 16) != 0) {
             ::close(fd);
             return std::string();
         }
@@ -989,11 +979,8 @@ HCONV DdeConnect(DWORD id, HSZ service, HSZ topic, void*)
         setError(id, DMLERR_NO_CONV_ESTABLISHED);
         return nullptr;
     }
-    sockaddr_un address;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0 || !socketAddress(serviceEndpoint(serviceText), address) ||
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        !frames::connectedPeerIsAllowed(fd)) {
+    if (fd < 0 || !unixsocket::connectTo(fd, serviceEndpoint(serviceText)) || !frames::connectedPeerIsAllowed(fd)) {
         if (fd >= 0)
             ::close(fd);
         setError(id, DMLERR_NO_CONV_ESTABLISHED);

@@ -12,6 +12,8 @@ import os
 import sys
 
 from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from drawn_pictures import save_pictures  # noqa: E402
 
 WIDTH, HEIGHT = 40, 44
 
@@ -81,21 +83,9 @@ def draw(sign, look, scale):
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    entries = []
-    for base, looks, sign in BUTTONS:
-        for look in looks:
-            for scale, suffix in ((1, ""), (2, "@2x")):
-                name = base + look + suffix + ".png"
-                draw(sign, look, scale).save(os.path.join(folder, name))
-                entries.append('  <data name="%s" file="%s"/>' % (name, name))
-    with open(os.path.join(folder, "tool_pictures.xml"), "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        out.write("<!-- Drawn by make_tool_pictures.py at build time. -->\n")
-        out.write('<resources language="0x0409">\n')
-        out.write("\n".join(entries) + "\n")
-        out.write("</resources>\n")
+    save_pictures(sys.argv[1], "tool_pictures.xml",
+                  [(base + look + suffix + ".png", lambda g=sign, k=look, s=scale: draw(g, k, s))
+                   for base, looks, sign in BUTTONS for look in looks for scale, suffix in ((1, ""), (2, "@2x"))])
 
 
 main()

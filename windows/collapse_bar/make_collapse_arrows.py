@@ -11,6 +11,8 @@ import os
 import sys
 
 from PIL import Image, ImageDraw
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
+from drawn_pictures import save_pictures  # noqa: E402
 
 WIDTH, HEIGHT = 15, 11
 
@@ -33,19 +35,8 @@ def draw(direction, ink):
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    entries = []
-    for base, direction, ink in ARROWS:
-        name = base + ".png"
-        draw(direction, ink).save(os.path.join(folder, name))
-        entries.append('  <data name="%s" file="%s"/>' % (name, name))
-    with open(os.path.join(folder, "collapse_arrows.xml"), "w", encoding="utf-8") as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-        out.write("<!-- Drawn by make_collapse_arrows.py at build time. -->\n")
-        out.write('<resources language="0x0409">\n')
-        out.write("\n".join(entries) + "\n")
-        out.write("</resources>\n")
+    save_pictures(sys.argv[1], "collapse_arrows.xml",
+                  [(base + ".png", lambda d=direction, i=ink: draw(d, i)) for base, direction, ink in ARROWS])
 
 
 main()

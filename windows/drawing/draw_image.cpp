@@ -2,7 +2,6 @@
 
 #include "foundation/log/log_channels.h"
 #include "paintcore/memory/image/il_data_type.h"
-#include "platform/gdiplus/pixel_words.h"
 #include "windows/drawing/text_layout.h"
 
 #include <algorithm>
@@ -13,7 +12,11 @@ namespace {
 
 constexpr const char* kLogChannel = "Drawing";
 
-// Each channel as (int)(c x 255 + 0.5), low 8 bits, as pens and brushes take it.
+// Each channel as (int)(c x 255 + 0.5), low 8 bits, as pens and brushes take
+// it. Cairo's words hold red in bits 16-23, the picture's in bits 0-7: every
+// source goes to cairo with red and blue exchanged, and since cairo composites
+// each channel alike (grey-scale edges, solid sources only), the pixels it
+// leaves are already in the picture's order and are never turned.
 void setSource(cairo_t* cr, const kyColorRGBA* color)
 {
     if (!color) {
@@ -21,7 +24,7 @@ void setSource(cairo_t* cr, const kyColorRGBA* color)
         return;
     }
     auto channel = [](float c) { return double(int(c * 255.0f + 0.5f) & 0xFF) / 255.0; };
-    cairo_set_source_rgba(cr, channel(color->r), channel(color->g), channel(color->b), channel(color->a));
+    cairo_set_source_rgba(cr, channel(color->b), channel(color->g), channel(color->r), channel(color->a));
 }
 
 std::u16string wideOf(const kyString::IString& text) { return std::u16string(text.c_str(), text.length()); }
@@ -123,24 +126,16 @@ void ZnDrawImage::fillRect(int x, int y, int w, int h, const kyColorRGBA& color)
 
 // Cairo draws straight into the picture's buffer. Its first row is the
 // picture's bottom row, so image coordinates (y up) are cairo's device
-// coordinates as they are; only the channel order differs, and the shared
-// helper turns it in place for the time cairo works on the buffer.
-void ZnDrawImage::loadSurface(bool turn)
+// coordinates as they are.
+void ZnDrawImage::loadSurface()
 {
     if (!surface)
         surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels()), CAIRO_FORMAT_ARGB32,
                                                       width, height, width * 4);
-    if (turn)
-        Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
     cairo_surface_mark_dirty(surface);
 }
 
-void ZnDrawImage::storeSurface(bool turn)
-{
-    cairo_surface_flush(surface);
-    if (turn)
-        Gdiplus::swapRedBlue(pixels(), size_t(width) * size_t(height));
-}
+void ZnDrawImage::storeSurface() { cairo_surface_flush(surface); }
 
 cairo_t* ZnDrawImage::startContext()
 {
@@ -162,27 +157,22 @@ void ZnDrawImage::finishContext(cairo_t* cr)
     storeSurface();
 }
 
-void ZnDrawImage::openBracket(bool turn)
+void ZnDrawImage::beginDrawing()
 {
     if (bracket)
         return;
-    loadSurface(turn);
+    loadSurface();
     bracket = cairo_create(surface);
 }
 
-void ZnDrawImage::closeBracket(bool turn)
+void ZnDrawImage::endDrawing()
 {
     if (!bracket)
         return;
     cairo_destroy(bracket);
     bracket = nullptr;
-    storeSurface(turn);
+    storeSurface();
 }
-
-void ZnDrawImage::beginDrawing() { openBracket(true); }
-void ZnDrawImage::endDrawing() { closeBracket(true); }
-void ZnDrawImage::beginDrawingOnClear() { openBracket(false); }
-void ZnDrawImage::endDrawingInCairoOrder() { closeBracket(false); }
 
 void ZnDrawImage::drawPolyline(int count, const float* points, const kyColorRGBA* color, float w, bool closed,
                                const float* dashes, int dashCount)

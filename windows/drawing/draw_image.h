@@ -2,8 +2,8 @@
 // ZnDrawImage: a paint-core picture that can be drawn on with shapes and
 // text in image coordinates (origin at the lower left, y up, one unit per
 // pixel; text sizes in points). Drawing goes through cairo with HarfBuzz
-// shaping; its pixels reach the picture, premultiplied and in the paint
-// core's channel order, through the shared pixel-word helper.
+// shaping, straight into the picture's buffer: premultiplied and in the
+// paint core's channel order.
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -53,13 +53,6 @@ public:
     // once. Operations outside a bracket are complete in themselves.
     void beginDrawing();
     void endDrawing();
-    // The same bracket for a picture drawn once and read once: it starts on
-    // a picture still all zero, as create() leaves it, so nothing is turned,
-    // and ends with the pixels left in cairo's order (premultiplied words,
-    // blue in the low byte) for the caller to turn while copying what it
-    // keeps.
-    void beginDrawingOnClear();
-    void endDrawingInCairoOrder();
 
     // A null colour is opaque black. points holds count (x, y) pairs.
     void drawPolyline(int count, const float* points, const kyColorRGBA* color, float width, bool closed,
@@ -92,11 +85,8 @@ private:
     // and written back by finishContext).
     cairo_t* startContext();
     void finishContext(cairo_t* cr);
-    // turn: whether the channel order is turned on the way in or out.
-    void loadSurface(bool turn = true);
-    void storeSurface(bool turn = true);
-    void openBracket(bool turn);
-    void closeBracket(bool turn);
+    void loadSurface();
+    void storeSurface();
 
     int width, height;
     cairo_surface_t* surface = nullptr;  // over the picture's own buffer

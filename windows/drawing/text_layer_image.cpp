@@ -3,12 +3,16 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_quad.h"
-#include "platform/gdiplus/pixel_words.h"
 #include "windows/drawing/text_run_style.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -52,21 +56,28 @@ float runAdvance(ZnDrawImage& image, const kyString::IString& text, float size, 
     return runBox.width - spaceBox.width;
 }
 
-// Whether eight words from p are all zero: one OR over them, which the
-// compiler turns into vector instructions.
-bool eightClear(const uint32_t* p)
+// Whether sixteen words from p are all zero: four vector loads ORed, one
+// compare.
+bool sixteenClear(const uint32_t* p)
 {
+#ifdef __SSE2__
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF;
+#else
     uint32_t any = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 16; ++i)
         any |= p[i];
     return !any;
+#endif
 }
 
 // Index of the first word in [from, to) that is not zero, or `to`.
 int firstSet(const uint32_t* row, int from, int to)
 {
-    while (to - from >= 8 && eightClear(row + from))
-        from += 8;
+    while (to - from >= 16 && sixteenClear(row + from))
+        from += 16;
     while (from < to && !row[from])
         ++from;
     return from;
@@ -75,8 +86,8 @@ int firstSet(const uint32_t* row, int from, int to)
 // Index of the last word in [from, to) that is not zero, or from - 1.
 int lastSet(const uint32_t* row, int from, int to)
 {
-    while (to - from >= 8 && eightClear(row + to - 8))
-        to -= 8;
+    while (to - from >= 16 && sixteenClear(row + to - 16))
+        to -= 16;
     while (to > from && !row[to - 1])
         --to;
     return to - 1;
@@ -203,7 +214,7 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
     // Drawing pass.
     ilImageRef drawingRef(ZnDrawImage::create(int(width), int(height)));
     auto* drawing = static_cast<ZnDrawImage*>(drawingRef.get());
-    drawing->beginDrawingOnClear();
+    drawing->beginDrawing();
     const float k = fit / s;
     float y = height;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -234,11 +245,10 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
             }
         }
     }
-    drawing->endDrawingInCairoOrder();
+    drawing->endDrawing();
     releaseTextLines(lines);
 
-    // Trim to the pixels that differ from the cleared value (zero in either
-    // channel order), turning only what is kept.
+    // Trim to the pixels that differ from the cleared value.
     const int w = drawing->getWidth(), h = drawing->getHeight();
     const uint32_t* pixels = drawing->pixels();
     const PixelBounds kept = setPixelBounds(pixels, w, h);
@@ -248,8 +258,8 @@ RasterizedText rasterizeLayerText(const LayerTextObj& textObj, bool wantImage)
     if (wantImage) {
         ZnDrawImage* trimmed = ZnDrawImage::create(result.width, result.height, false);
         for (int row = 0; row < result.height; ++row)
-            Gdiplus::copySwappingRedBlue(trimmed->pixels() + size_t(row) * result.width,
-                                         pixels + size_t(row + kept.bottom) * w + kept.left, size_t(result.width));
+            std::memcpy(trimmed->pixels() + size_t(row) * result.width,
+                        pixels + size_t(row + kept.bottom) * w + kept.left, size_t(result.width) * 4);
         result.image = trimmed;
     }
     return result;

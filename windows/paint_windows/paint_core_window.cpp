@@ -69,6 +69,11 @@ ZnWin32PaintCoreWindow::~ZnWin32PaintCoreWindow()
     }
     // A window destroyed without being closed still gives its context back.
     releaseOpenGL();
+    // The deleted stack lives on in the undo history, and deleting it shows
+    // its copy in its view again: the view must not keep the bitmap freed
+    // here.
+    if (ViewerParms* parms = m_stack >= 0 ? manager.GetStackViewerParms(m_stack) : nullptr)
+        parms->dib = nullptr;
     m_dib.reset();
     m_parms.releaseImage();
     if (m_stack >= 0) {

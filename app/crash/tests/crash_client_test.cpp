@@ -259,6 +259,11 @@ TEST_F(CrashClient, TurnedOffReportingStartsNoReporter)
 
 TEST_F(CrashClient, SecondFaultEndsTheProcessWithTheFirstSignal)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer a fault inside a signal handler never reaches the
+    // handler again, whatever its flags say: the kernel ends the process.
+    GTEST_SKIP() << "a fault inside a signal handler never reaches it under ThreadSanitizer";
+#endif
     const ChildResult run = runChild("fault-in-callback");
     ASSERT_TRUE(WIFSIGNALED(run.status));
     EXPECT_EQ(WTERMSIG(run.status), SIGABRT);

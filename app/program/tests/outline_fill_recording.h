@@ -51,7 +51,7 @@ inline bool recordOutlineAndFill(const std::string& path, bool blackAfterwards)
     ZnWin32SketchWindow frame;
     if (!frame.createFrame(1024, 720))
         return false;
-    ZnMainCanvasPlayback canvas(*frame.canvas());
+    ZnDocumentPlaybackCanvas canvas(*frame.canvas());
     kyActionManager& actions = kyActionManager::instance();
     actions.startRecording();
     canvas.setCanvasSize(640, 480);

@@ -13,40 +13,13 @@
 #include <string>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/running_program_x11.h"
+#include "app/program/tests/painting_program_x11.h"
 
 using namespace x11_session;
 
 namespace {
 
-// A red channel below this is paint; the canvas is white.
-constexpr int kDark = 160;
-
-class ProgramCanvasX11 : public RunningProgramX11 {
-protected:
-    void SetUp() override
-    {
-        RunningProgramX11::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The canvas fills the window below the menu bar; its middle turns
-        // white with the first frame.
-        m_blank = waitForWhiteCanvas();
-    }
-
-    // The red channel of the darkest pixel within two pixels of the point.
-    static int darkestNear(const ScreenPart& screen, int x, int y)
-    {
-        int darkest = 255;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                darkest = std::min(darkest, int((screen.at(x + dx, y + dy) >> 16) & 0xFFu));
-        return darkest;
-    }
-    void drag(int x0, int x1, int y, int step) { dragAlong(x0, x1, y, step); }
-
-    ScreenPart m_blank;
-};
+using ProgramCanvasX11 = PaintingProgramX11;
 
 TEST_F(ProgramCanvasX11, ADragPaintsItsPathDarkBetweenTaperedEnds)
 {

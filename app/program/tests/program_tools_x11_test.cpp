@@ -12,21 +12,14 @@
 #include <vector>
 
 // Last: Xlib's macros would rename words in the headers above.
-#include "app/program/tests/running_program_x11.h"
+#include "app/program/tests/painting_program_x11.h"
 
 using namespace x11_session;
 
 namespace {
 
-class ProgramToolsX11 : public RunningProgramX11 {
+class ProgramToolsX11 : public PaintingProgramX11 {
 protected:
-    void SetUp() override
-    {
-        RunningProgramX11::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        waitForWhiteCanvas();
-    }
     void drag(int x0, int x1, int y) { dragAlong(x0, x1, y); }
     bool paintedAt(int x, int y) const { return (screenPixel(m_display, x, y) & 0xFFu) < 200; }
     // The script's output, run by PIL over a grab of the display with the
@@ -113,7 +106,7 @@ protected:
         m_recording = env.root() + "/red_square.xml";
         ASSERT_TRUE(outline_fill::recordOutlineAndFill(m_recording, true));
     }
-    std::vector<std::string> programArguments() const override
+    std::vector<std::string> arguments(const PrivateEnvironment&) const override
     {
         return {"/NOCHECK", "/TESTRECORDING=" + m_recording, "/CANVASX=640", "/CANVASY=480"};
     }

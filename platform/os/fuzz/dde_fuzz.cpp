@@ -7,6 +7,7 @@
 // the peer stops sending.
 #include "platform/os/dde.h"
 #include "platform/os/frames.h"
+#include "platform/os/unix_socket_path.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/input/message_queue.h"
 
@@ -175,10 +176,7 @@ void readFrames(const std::uint8_t* data, std::size_t size)
 void talkToEndpoint(const std::string& socketPath, const std::uint8_t* data, std::size_t size)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    if (fd < 0 || !w32::unixsocket::connectTo(fd, socketPath))
         std::abort();
     std::thread sender = sendAll(fd, data, size);
     char answer[4096];

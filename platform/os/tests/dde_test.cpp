@@ -3,6 +3,7 @@
 #include "foundation/core/program_clock.h"
 #include "platform/os/frames.h"
 #include "platform/os/runtime_folder.h"
+#include "platform/os/unix_socket_path.h"
 #include "platform/w32/core/messages.h"
 #include "platform/w32/input/message_queue.h"
 #include "private_folder.h"
@@ -13,6 +14,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -305,13 +307,8 @@ TEST_F(DdeTest, AServerThatStopsPumpingTimesTheClientOutOnTheProgramClock)
 int connectRawPeer()
 {
     const std::string path = runtime::runtimeFolder() + "/endpoint-" + std::to_string(::getpid()) + ".sock";
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return -1;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (fd >= 0 && !w32::unixsocket::connectTo(fd, path)) {
         ::close(fd);
         return -1;
     }
@@ -353,6 +350,25 @@ bool sendAll(int fd, const std::string& bytes)
 // A peer that stops inside a frame holds up nobody: another conversation is
 // served meanwhile, the stalled peer may still finish its frame, and one
 // that stays stalled past the frame deadline on the program clock is closed.
+// A socket address holds 107 bytes of path; a build or CI folder can put the
+// runtime folder deeper than that.
+TEST_F(DdeTest, ARuntimeFolderDeeperThanASocketAddressHoldsStillServes)
+{
+    const std::string deep = folder.path() + "/" + std::string(120, 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    ::setenv("QM_RUNTIME_DIR", deep.c_str(), 1);
+    startServer();
+    Client client;
+    HCONV conversation = client.connect(u"Quillmarch", u"System");
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_EQ(client.execute(conversation, u"[deep]"), DDE_FACK);
+    const int raw = connectRawPeer();
+    EXPECT_GE(raw, 0);
+    if (raw >= 0)
+        ::close(raw);
+    DdeDisconnect(conversation);
+}
+
 TEST_F(DdeTest, APeerThatStallsInsideAFrameHoldsUpNobody)
 {
     const std::int64_t kHour = 3600 * 1000;

@@ -9,13 +9,22 @@
 
 namespace {
 
+// Under ThreadSanitizer a hundred iterations take two to four minutes, most
+// of it in the checking mode's full comparisons; twenty still page the
+// images out and back through the small budget.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kIterations = 20;
+#else
+constexpr int kIterations = 100;
+#endif
+
 TEST(SmartImageSelfTest, PassesWithA32MegabyteBudget)
 {
     smart_test::useSmallBudget();
     SmartImageCache* cache = SmartImageCache::Instance();
     ASSERT_EQ(cache->maxCacheBytes(), 32u << 20);
-    EXPECT_EQ(SmartImageSelfTest4(100, 0x1234567u), 0);
-    EXPECT_EQ(SmartImageSelfTest1(100, 0x89abcdeu), 0);
+    EXPECT_EQ(SmartImageSelfTest4(kIterations, 0x1234567u), 0);
+    EXPECT_EQ(SmartImageSelfTest1(kIterations, 0x89abcdeu), 0);
     EXPECT_FALSE(SidCheckFailed);
     EXPECT_GT(cache->missCount(), 0) << "the budget never forced a page out and back";
 }
@@ -26,8 +35,8 @@ TEST(SmartImageSelfTest, PassesWithCheckingSwitchedOn)
     smart_test::useSmallBudget();
     SmartImageCache::Instance();
     ASSERT_EQ(SidCheckingMode, 1);
-    EXPECT_EQ(SmartImageSelfTest4(100, 0x2468aceu), 0);
-    EXPECT_EQ(SmartImageSelfTest1(100, 0x13579bdu), 0);
+    EXPECT_EQ(SmartImageSelfTest4(kIterations, 0x2468aceu), 0);
+    EXPECT_EQ(SmartImageSelfTest1(kIterations, 0x13579bdu), 0);
     EXPECT_FALSE(SidCheckFailed);
 }
 

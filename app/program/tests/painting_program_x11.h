@@ -1,0 +1,40 @@
+#pragma once
+// The running program with its white canvas shown, for tests that paint on
+// it with xdotool drags and read the strokes back from the screen. Include
+// after the program's own headers, as running_program_x11.h says.
+#include "app/program/tests/running_program_x11.h"
+
+#include <algorithm>
+
+namespace x11_session {
+
+class PaintingProgramX11 : public RunningProgramX11 {
+protected:
+    // A red channel below this is paint; the canvas is white.
+    static constexpr int kDark = 160;
+
+    void SetUp() override
+    {
+        RunningProgramX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The canvas fills the window below the menu bar.
+        m_blank = waitForWhiteCanvas();
+        ASSERT_FALSE(HasFailure());
+    }
+
+    // The red channel of the darkest pixel within two pixels of the point.
+    static int darkestNear(const ScreenPart& screen, int x, int y)
+    {
+        int darkest = 255;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                darkest = std::min(darkest, int((screen.at(x + dx, y + dy) >> 16) & 0xFFu));
+        return darkest;
+    }
+    void drag(int x0, int x1, int y, int step) { dragAlong(x0, x1, y, step); }
+
+    ScreenPart m_blank;
+};
+
+}  // namespace x11_session

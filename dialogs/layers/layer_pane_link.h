@@ -1,0 +1,28 @@
+#pragma once
+// What the layers editor reaches of the layer pane, which owns the editor
+// model that runs in the program: its copy of the operation dispatcher, its
+// reorder, where its rows are and whether it shows. The pane (or, until it
+// exists, the program's stand-in) installs itself; none is installed by
+// default, and the layer actions then refuse.
+#include "foundation/strings/istring.h"
+
+class ZnLayersEditorController;
+
+class ZnLayerPaneLink {
+public:
+    virtual ~ZnLayerPaneLink() = default;
+
+    // The pane's editor model, the one the marking menus and hotkeys use.
+    virtual ZnLayersEditorController& controller() = 0;
+    // The pane's dispatcher: the operations of the layers editor and its own.
+    virtual int performLayerOperation(int operation, int position, const kyString::IString& text) = 0;
+    virtual void reorderLayers(int source, int destination) = 0;
+    virtual void refreshLayers() = 0;
+    virtual bool isPaneVisible() = 0;
+    // Screen position of the row of a layer position.
+    virtual void rowScreenPosition(int position, int& x, int& y) = 0;
+
+    // The installed pane, or null; not owned.
+    static ZnLayerPaneLink* instance();
+    static void install(ZnLayerPaneLink* link);
+};
