@@ -4,9 +4,11 @@
 #include "app/input/eye_dropper.h"
 #include "app/input/hotkey_handler.h"
 #include "canvas/window/win_sketch_view_controller.h"
+#include "marking_menus/rondel/canvas_readout.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/pads/brush_resize_pad.h"
+#include "tools/pads/canvas_readout.h"
 #include "tools/pads/pad_tools.h"
 #include "tools/view/eye_dropper_tool.h"
 #include "tools/view/hotkey_handler.h"
@@ -81,12 +83,33 @@ private:
     ZnSketchToolManager& m_tools;
 };
 
+// The tools' readouts (brush size, opacity, slant, zoom) go to the one
+// canvas readout badge of the program.
+class ProgramReadout : public ZnCanvasReadoutPort {
+public:
+    void show(const kyString::IString& text) override
+    {
+        m_text = text;
+        ZnCanvasReadout::instance()->show(text);
+    }
+    void hide() override
+    {
+        m_text = kyString::IString();
+        ZnCanvasReadout::instance()->hide();
+    }
+    kyString::IString text() const override { return m_text; }
+
+private:
+    kyString::IString m_text;
+};
+
 }  // namespace
 
 struct ZnToolWiring::Parts {
     explicit Parts(ZnSketchToolManager& tools) : hotkeys(tools), eyeDropper(tools) {}
     ProgramHotkeys hotkeys;
     EyeDropperClient eyeDropper;
+    ProgramReadout readout;
 };
 
 void registerProgramTools()
@@ -105,10 +128,14 @@ ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManage
     ZnBrushResizePad& pad = ZnBrushResizePad::instance();
     clients.brushResizePad = &pad.penClient();
     pad.applyStoredVisibility();
+    setCanvasReadout(&m_parts->readout);
 }
 
 ZnToolWiring::~ZnToolWiring()
 {
+    if (!m_parts->readout.text().isEmpty())
+        m_parts->readout.hide();
+    setCanvasReadout(nullptr);
     ZnPenRoutingClients& clients = m_canvas.clients();
     clients.eyedropper = nullptr;
     clients.brushResizePad = nullptr;

@@ -2,8 +2,9 @@
 // What the tools need of the program around them, wired once the main
 // frame's canvas and tool manager exist: the keyboard filter's hotkey
 // handler over the tools' hotkeys, the screen eyedropper as the
-// eyedropper tool's picker, and the eyedropper and the brush-resize pad
-// among the canvas's pen clients.
+// eyedropper tool's picker, the eyedropper and the brush-resize pad among
+// the canvas's pen clients, and the canvas readout badge as the tools'
+// readout.
 #include <memory>
 
 class ZnSketchToolManager;

@@ -1,11 +1,6 @@
 #include "tools/pads/canvas_readout.h"
 
-#include "canvas/view/layer_stack_view.h"
-#include "paintcore/layers/layer_stack.h"
-#include "paintcore/manager/paint_manager.h"
 #include "services/resources/resource_manager.h"
-#include "tools/core/current_stack_view.h"
-#include "windows/drawing/draw_image.h"
 
 #include <cctype>
 #include <cstdio>
@@ -13,54 +8,20 @@
 
 namespace {
 
-constexpr int kTopMargin = 12;
-
-// A badge overlay of the stack view that shows the stack's view now.
-class BadgeReadout : public ZnCanvasReadoutPort {
+// Until the program installs its readout: the text is kept, nothing shown.
+class KeptTextReadout : public ZnCanvasReadoutPort {
 public:
-    void show(const kyString::IString& text) override
-    {
-        ZnLSVBase* view = currentStackView();
-        if (text == m_text && m_badge && view == m_view)
-            return;
-        hide();
-        m_text = text;
-        if (!view || text.isEmpty())
-            return;
-        const float scale = view->displayScale();
-        m_badge = createScaledTextBadgeImage(nullptr, text, scale > 0.0f ? scale : 1.0f);
-        if (!m_badge)
-            return;
-        paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
-        ilImage* viewImage = stack ? stack->GetViewImage() : nullptr;
-        ilSize viewSize, badgeSize;
-        if (viewImage)
-            viewImage->getSize(viewSize);
-        m_badge->getSize(badgeSize);
-        const int x = (viewSize.x - badgeSize.x) / 2;
-        const int y = viewSize.y - badgeSize.y - int(float(kTopMargin) * scale);
-        m_view = view;
-        view->addOverlayImage(m_badge.get(), x, y, false, 1.0f, true);
-    }
-    void hide() override
-    {
-        if (m_badge && m_view && m_view == currentStackView())
-            m_view->removeOverlayImage(m_badge.get(), false, true);
-        m_badge = nullptr;
-        m_view = nullptr;
-        m_text = kyString::IString();
-    }
+    void show(const kyString::IString& text) override { m_text = text; }
+    void hide() override { m_text = kyString::IString(); }
     kyString::IString text() const override { return m_text; }
 
 private:
     kyString::IString m_text;
-    ilImageRef m_badge;
-    ZnLSVBase* m_view = nullptr;
 };
 
-BadgeReadout& badgeReadout()
+KeptTextReadout& keptTextReadout()
 {
-    static BadgeReadout readout;
+    static KeptTextReadout readout;
     return readout;
 }
 
@@ -68,7 +29,7 @@ ZnCanvasReadoutPort* g_readout = nullptr;
 
 }  // namespace
 
-ZnCanvasReadoutPort& canvasReadout() { return g_readout ? *g_readout : badgeReadout(); }
+ZnCanvasReadoutPort& canvasReadout() { return g_readout ? *g_readout : keptTextReadout(); }
 
 void setCanvasReadout(ZnCanvasReadoutPort* readout) { g_readout = readout; }
 

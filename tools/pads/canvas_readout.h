@@ -1,9 +1,8 @@
 #pragma once
 // The canvas readout as the tools use it: one short line of text shown on
 // the canvas while a drag changes a value (brush size, opacity, slant,
-// zoom), hidden at the end of the drag. The Rondel's readout installs
-// itself here when it exists; until then a text badge over the current
-// stack view, centred near its top edge, serves.
+// zoom), hidden at the end of the drag. The program installs its canvas
+// readout badge here; until it does, the text is only kept.
 #include "foundation/strings/istring.h"
 
 class ZnCanvasReadoutPort {
@@ -15,8 +14,7 @@ public:
     virtual kyString::IString text() const = 0;
 };
 
-// The readout in use (the badge until another is installed; null gives the
-// badge back).
+// The readout in use (null installs the one that only keeps the text).
 ZnCanvasReadoutPort& canvasReadout();
 void setCanvasReadout(ZnCanvasReadoutPort* readout);
 

@@ -16,6 +16,7 @@
 #include "foundation/threads/idle_tasks.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/rondel/canvas_readout.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
@@ -26,11 +27,13 @@
 #include "services/resources/resource_manager.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/pads/canvas_readout.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 using namespace w32;
@@ -306,6 +309,28 @@ TEST_F(MainFrameCanvas, AHeldKeyEndsWhenTheFrameIsDeactivated)
     SendMessageW(frame.handle(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(tools->temporaryToolNow());
     EXPECT_TRUE(tools->isToolActive(kBrushToolId));
+}
+
+// The tools' readouts are the program's one canvas readout: ] shows the
+// new brush size in its badge, near the top middle of the canvas.
+TEST_F(MainFrameCanvas, TheBracketKeyShowsTheSizeInTheCanvasReadout)
+{
+    const PixelImage before = w32test::screenImage();
+    ZnWinHotkeyHandler::instance()->runCommand(21);
+    w32test::runUntilIdle();
+    const std::string text = canvasReadout().text().asUTF8();
+    EXPECT_EQ(text.rfind("Size:", 0), 0u) << text;
+    ilImage* badge = ZnCanvasReadout::instance()->badge();
+    ASSERT_NE(badge, nullptr);
+    const PixelImage after = w32test::screenImage();
+    const int middle = frame.canvas()->clientWidth() / 2;
+    int changed = 0;
+    for (int y = 20; y < 20 + badge->getHeight(); ++y)
+        for (int x = middle - 10; x < middle + 10; ++x)
+            changed += shown(after, x, y) != shown(before, x, y);
+    EXPECT_GT(changed, 0);
+    canvasReadout().hide();
+    EXPECT_EQ(ZnCanvasReadout::instance()->badge(), nullptr);
 }
 
 TEST_F(MainFrameCanvas, TheRondelSitsInTheCanvasCornerBesideTheMarkingMenuTool)
