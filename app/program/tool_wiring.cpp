@@ -4,6 +4,8 @@
 #include "app/input/eye_dropper.h"
 #include "app/input/hotkey_handler.h"
 #include "canvas/window/win_sketch_view_controller.h"
+#include "dialogs/layers/layers_editor_controller.h"
+#include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/rondel/canvas_readout.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
@@ -20,7 +22,15 @@ namespace {
 // The keyboard filter's handler: its calls are the tools' hotkeys.
 class ProgramHotkeys : public ZnWinHotkeyHandler {
 public:
-    explicit ProgramHotkeys(ZnSketchToolManager& tools) : m_hotkeys(&tools) {}
+    explicit ProgramHotkeys(ZnSketchToolManager& tools) : m_hotkeys(&tools)
+    {
+        // The marking-menu commands and the layer keys go through the one
+        // dispatch of command ids.
+        ZnToolHotkeyHandler::Surroundings& around = m_hotkeys.surroundings;
+        around.markingMenuCommand = performMarkingMenuCommand;
+        around.newLayer = [] { performMarkingMenuCommand(kAddLayer); };
+        around.mergeLayerDown = [] { performMarkingMenuCommand(kMergeDown); };
+    }
     void runCommand(int type) override { m_hotkeys.oneShot(type); }
     void heldKeyDown(int type) override { m_hotkeys.heldKeyDown(type); }
     void heldKeyUp(int type) override { m_hotkeys.heldKeyUp(type); }
@@ -28,6 +38,12 @@ public:
     bool endHeldMode() override { return m_hotkeys.cancelHeldKey(); }
 
 private:
+    static void performMarkingMenuCommand(int command)
+    {
+        if (ZnMM* dispatch = ZnMM::instance())
+            dispatch->performCommand(command);
+    }
+
     ZnToolHotkeyHandler m_hotkeys;
 };
 

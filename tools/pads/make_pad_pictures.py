@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Draws the pictures of the on-canvas pads and pucks and the tools' mode
-indicators into the folder given as the only argument, with
-pad_pictures.xml, the resource description that lists them.
+"""Draws the pictures of the on-canvas pads and pucks into the folder given
+as the only argument, with pad_pictures.xml, the resource description that
+lists them (the tools' mode indicators are the marking menus' artwork).
 
 Every picture is drawn at 1x and again at double resolution ("@2x"), 8-bit
 RGBA:
@@ -10,9 +10,7 @@ RGBA:
 - the pan/zoom puck, 140 x 140, with the rotate segment ("Puck_PanZoom_*")
   and without it ("*_2R"): an outline, and one picture per region with
   that region lit (zoom disc of radius 39, pan band to radius 62, the
-  rotate segment below the disc, the close button on its tab);
-- the mode indicators of the flood fill, the pan/zoom tool and the
-  eyedropper, 32 x 32.
+  rotate segment below the disc, the close button on its tab).
 Picture rows here run top-down, so the lower-left coordinates of the
 controls are turned over. Needs PIL (python3-pil).
 """
@@ -83,23 +81,6 @@ def puck(region, rotate, scale):
     return picture
 
 
-def indicator(kind, scale):
-    side = 32 * scale
-    picture = Image.new("RGBA", (side, side), CLEAR)
-    pen = ImageDraw.Draw(picture)
-    s = scale
-    if kind == "floodFill":
-        pen.polygon([(8 * s, 12 * s), (18 * s, 4 * s), (26 * s, 14 * s), (16 * s, 22 * s)], outline=INK, fill=FACE)
-        pen.ellipse([22 * s, 20 * s, 28 * s, 28 * s], fill=INK)
-    elif kind == "panZoom":
-        pen.ellipse([5 * s, 5 * s, 21 * s, 21 * s], outline=INK, width=2 * s)
-        pen.line([19 * s, 19 * s, 28 * s, 28 * s], fill=INK, width=3 * s)
-    else:
-        pen.line([6 * s, 26 * s, 20 * s, 12 * s], fill=INK, width=3 * s)
-        pen.ellipse([18 * s, 4 * s, 28 * s, 14 * s], fill=INK)
-    return picture
-
-
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -111,8 +92,6 @@ def main():
             if region == "rotate" and not rotate:
                 continue
             pictures.append(("Puck_PanZoom_" + name + suffix, lambda s, r=region, t=rotate: puck(r, t, s)))
-    for kind in ("floodFill", "panZoom", "eyeDropper"):
-        pictures.append(("modeIndicator_" + kind, lambda s, k=kind: indicator(k, s)))
     entries = []
     for base, draw in pictures:
         for scale, suffix in ((1, ""), (2, "@2x")):

@@ -26,6 +26,7 @@
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool.h"
 #include "tools/core/tool_ids.h"
 #include "tools/pads/canvas_readout.h"
 
@@ -309,6 +310,40 @@ TEST_F(MainFrameCanvas, AHeldKeyEndsWhenTheFrameIsDeactivated)
     SendMessageW(frame.handle(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(tools->temporaryToolNow());
     EXPECT_TRUE(tools->isToolActive(kBrushToolId));
+}
+
+// The Rondel shows the current tool's mode indicator: every tool beside
+// the brush names a picture the program holds, at both resolutions.
+TEST_F(MainFrameCanvas, TheViewToolsModeIndicatorsAreAmongTheProgramsPictures)
+{
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    kyResourceManager* resources = kyResourceManager::instance();
+    for (int id : {kPanZoomToolId, kFloodFillToolId, kFloodFillAllToolId, kEyeDropperToolId}) {
+        auto* tool = dynamic_cast<ZnTool*>(tools->toolById(id));
+        ASSERT_NE(tool, nullptr) << id;
+        const std::string name = tool->modeIndicatorImage().asUTF8();
+        ASSERT_FALSE(name.empty()) << id;
+        for (const std::string& file : {name, name.substr(0, name.size() - 4) + "@2x.png"}) {
+            ilImageRef picture(resources->loadImage(kyString::IString(file.c_str(), kyString::UTF8Encoding).c_str()));
+            EXPECT_NE(picture.get(), nullptr) << file;
+        }
+    }
+}
+
+// The hotkeys' layer keys and marking-menu commands go through the
+// marking menus' dispatch: the new-layer key adds a layer, the merge key
+// merges it down again.
+TEST_F(MainFrameCanvas, TheLayerHotkeysReachTheLayerList)
+{
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    const int stack = frame.canvas()->stackId();
+    const int layers = paint.GetLayerCount(stack);
+    ZnWinHotkeyHandler::instance()->runCommand(30);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers + 1);
+    ZnWinHotkeyHandler::instance()->runCommand(31);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers);
 }
 
 // The tools' readouts are the program's one canvas readout: ] shows the
