@@ -6,7 +6,9 @@
 #include "canvas/window/win_sketch_view_controller.h"
 #include "dialogs/layers/layers_editor_controller.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/dispatch/mm_services.h"
 #include "marking_menus/rondel/canvas_readout.h"
+#include "services/preferences/user_preference.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/pads/brush_resize_pad.h"
@@ -30,6 +32,7 @@ public:
         around.markingMenuCommand = performMarkingMenuCommand;
         around.newLayer = [] { performMarkingMenuCommand(kAddLayer); };
         around.mergeLayerDown = [] { performMarkingMenuCommand(kMergeDown); };
+        around.switchRondelMode = switchRondelMode;
     }
     void runCommand(int type) override { m_hotkeys.oneShot(type); }
     void heldKeyDown(int type) override { m_hotkeys.heldKeyDown(type); }
@@ -42,6 +45,23 @@ private:
     {
         if (ZnMM* dispatch = ZnMM::instance())
             dispatch->performCommand(command);
+    }
+    // 27 turns the Rondel's compact state over, 28 full screen; the other
+    // modes stay.
+    static void switchRondelMode(int type)
+    {
+        ZnMM* dispatch = ZnMM::instance();
+        if (!dispatch)
+            return;
+        const ZnMMServices& services = ZnMMServices::installed();
+        bool nub = services.isRondelNub && services.isRondelNub();
+        bool fullScreen = services.isFullScreen && services.isFullScreen();
+        if (type == 27)
+            nub = !nub;
+        else
+            fullScreen = !fullScreen;
+        dispatch->setRondelMode(nub, fullScreen,
+                                *kyUserPreferenceBool::registerOrGet(kyString::IString(u"Left Handed"), false));
     }
 
     ZnToolHotkeyHandler m_hotkeys;

@@ -346,6 +346,20 @@ TEST_F(MainFrameCanvas, TheLayerHotkeysReachTheLayerList)
     EXPECT_EQ(paint.GetLayerCount(stack), layers);
 }
 
+// The Rondel's compact-state key turns nub mode over, and back again.
+TEST_F(MainFrameCanvas, TheCompactStateKeyTurnsTheRondelsNubModeOver)
+{
+    auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+    ASSERT_NE(rondel, nullptr);
+    const bool nub = rondel->isNub();
+    ZnWinHotkeyHandler::instance()->runCommand(27);
+    w32test::runUntilIdle();
+    EXPECT_EQ(rondel->isNub(), !nub);
+    ZnWinHotkeyHandler::instance()->runCommand(27);
+    w32test::runUntilIdle();
+    EXPECT_EQ(rondel->isNub(), nub);
+}
+
 // The tools' readouts are the program's one canvas readout: ] shows the
 // new brush size in its badge, near the top middle of the canvas.
 TEST_F(MainFrameCanvas, TheBracketKeyShowsTheSizeInTheCanvasReadout)
