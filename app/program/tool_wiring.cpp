@@ -3,10 +3,13 @@
 #include "actions/user/color_action.h"
 #include "app/input/eye_dropper.h"
 #include "app/input/hotkey_handler.h"
+#include "canvas/controller/gesture_suspension.h"
 #include "canvas/window/win_sketch_view_controller.h"
 #include "dialogs/layers/layers_editor_controller.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
+#include "marking_menus/menus/marking_menu.h"
+#include "marking_menus/menus/win_mark_menu.h"
 #include "marking_menus/rondel/canvas_readout.h"
 #include "services/preferences/user_preference.h"
 #include "tools/core/sketch_tool_manager.h"
@@ -119,6 +122,25 @@ private:
     ZnSketchToolManager& m_tools;
 };
 
+// A press while a menu key is held opens that marking menu there; the
+// choice is performed through the dispatch.
+class MarkingMenuClient : public ZnMarkingMenuClient {
+public:
+    void showMenuAt(int index, float screenX, float screenY) override
+    {
+        ZnMM* dispatch = ZnMM::instance();
+        ZnMarkingMenu* menu = dispatch ? dispatch->menuAt(index) : nullptr;
+        if (!menu || !menu->markMenu())
+            return;
+        dispatch->updateItemStates(menu);
+        const int command = menu->markMenu()->popup(screenX, screenY, true);
+        // The popup took the pen's release, which would have resumed them.
+        if (ZnGestureSuspension* gestures = ZnGestureSuspension::installed())
+            gestures->resumeGestures();
+        dispatch->performCommand(command);
+    }
+};
+
 // The tools' readouts (brush size, opacity, slant, zoom) go to the one
 // canvas readout badge of the program.
 class ProgramReadout : public ZnCanvasReadoutPort {
@@ -146,6 +168,7 @@ struct ZnToolWiring::Parts {
     ProgramHotkeys hotkeys;
     EyeDropperClient eyeDropper;
     ProgramReadout readout;
+    MarkingMenuClient markingMenu;
 };
 
 void registerProgramTools()
@@ -163,6 +186,7 @@ ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManage
     clients.eyedropper = &m_parts->eyeDropper;
     ZnBrushResizePad& pad = ZnBrushResizePad::instance();
     clients.brushResizePad = &pad.penClient();
+    clients.markingMenu = &m_parts->markingMenu;
     pad.applyStoredVisibility();
     setCanvasReadout(&m_parts->readout);
 }
@@ -175,6 +199,7 @@ ZnToolWiring::~ZnToolWiring()
     ZnPenRoutingClients& clients = m_canvas.clients();
     clients.eyedropper = nullptr;
     clients.brushResizePad = nullptr;
+    clients.markingMenu = nullptr;
     setScreenColorPickerFactory(nullptr);
     if (ZnWinHotkeyHandler::instance() == &m_parts->hotkeys)
         ZnWinHotkeyHandler::install(nullptr);

@@ -1,10 +1,11 @@
 #pragma once
 // What the tools need of the program around them, wired once the main
 // frame's canvas and tool manager exist: the keyboard filter's hotkey
-// handler over the tools' hotkeys, the screen eyedropper as the
-// eyedropper tool's picker, the eyedropper and the brush-resize pad among
-// the canvas's pen clients, and the canvas readout badge as the tools'
-// readout.
+// handler over the tools' hotkeys (their marking-menu, layer and Rondel
+// commands through the marking menus' dispatch), the screen eyedropper as
+// the eyedropper tool's picker, the eyedropper, the brush-resize pad and
+// the marking menus a held menu key opens among the canvas's pen clients,
+// and the canvas readout badge as the tools' readout.
 #include <memory>
 
 class ZnSketchToolManager;

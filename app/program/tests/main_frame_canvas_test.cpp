@@ -16,6 +16,9 @@
 #include "foundation/threads/idle_tasks.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/menus/mark_items.h"
+#include "marking_menus/menus/marking_menu.h"
+#include "marking_menus/menus/tests/popup_script.h"
 #include "marking_menus/rondel/canvas_readout.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "paintcore/layers/view_transform.h"
@@ -358,6 +361,37 @@ TEST_F(MainFrameCanvas, TheCompactStateKeyTurnsTheRondelsNubModeOver)
     ZnWinHotkeyHandler::instance()->runCommand(27);
     w32test::runUntilIdle();
     EXPECT_EQ(rondel->isNub(), nub);
+}
+
+// Key 2 held arms the tools-and-views marking menu: a press on the canvas
+// opens it there, and a stroke to its pan/zoom item selects that tool.
+TEST_F(MainFrameCanvas, AMenuKeyHeldOpensItsMarkingMenuAtThePress)
+{
+    kyOS::ScopedManualClock clock;
+    ZnMarkingMenu* menu = ZnMM::instance()->menuAt(0);
+    ASSERT_NE(menu, nullptr);
+    ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
+    hotkeys->heldKeyDown(7);
+    float x = 200, y = 300;
+    frame.canvas()->clientToScreen(&x, &y);
+    const int sx = int(x), sy = int(y);
+    POINT item{sx, sy};
+    PopupScript script(clock.clock());
+    script.mouseTo(sx + 2, sy).wait(150).then([&] {
+        for (kyMarkItem* entry : menu->markMenu()->items)
+            if (entry->getValue() == 502) {
+                float dx = 0, dy = 0;
+                entry->centrePoint(dx, dy);
+                item = POINT{sx + int(dx), sy - int(dy)};
+            }
+        w32::headlessBackend()->injectMouseMove(item);
+    });
+    script.then([&] { w32::headlessBackend()->injectMouseButton(0, false, item); });
+    frame.canvas()->router().onPenDown(ZnPenEvent(200.0f, 300.0f, 1.0f, 0, ZnPenEvent::kMouse, 1.0f));
+    hotkeys->heldKeyUp(7);
+    EXPECT_NE(item.x * 1000 + item.y, sx * 1000 + sy) << "no pan/zoom item in the menu";
+    EXPECT_FALSE(frame.canvas()->router().markingMenuArmed());
+    EXPECT_TRUE(ZnSketchToolManager::instance()->isToolActive(kPanZoomToolId));
 }
 
 // The tools' readouts are the program's one canvas readout: ] shows the
