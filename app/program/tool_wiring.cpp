@@ -15,6 +15,7 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/pads/brush_resize_pad.h"
+#include "tools/pads/brush_resize_tool.h"
 #include "tools/pads/canvas_readout.h"
 #include "tools/pads/pad_tools.h"
 #include "tools/view/eye_dropper_tool.h"
@@ -178,7 +179,7 @@ void registerProgramTools()
 }
 
 ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools)
-    : m_canvas(canvas), m_parts(std::make_unique<Parts>(tools))
+    : m_canvas(canvas), m_tools(tools), m_parts(std::make_unique<Parts>(tools))
 {
     ZnWinHotkeyHandler::install(&m_parts->hotkeys);
     setScreenColorPickerFactory([] { return std::make_unique<ScreenPicker>(); });
@@ -193,6 +194,8 @@ ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManage
 
 ZnToolWiring::~ZnToolWiring()
 {
+    if (auto* resize = dynamic_cast<ZnBrushResizeTool*>(m_tools.toolById(kBrushResizeToolId)))
+        resize->endStepReadout();
     if (!m_parts->readout.text().isEmpty())
         m_parts->readout.hide();
     setCanvasReadout(nullptr);

@@ -22,6 +22,7 @@ public:
 private:
     struct Parts;
     ZnWinSketchViewController& m_canvas;
+    ZnSketchToolManager& m_tools;
     std::unique_ptr<Parts> m_parts;
 };
 

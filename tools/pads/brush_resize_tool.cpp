@@ -494,4 +494,12 @@ void ZnBrushResizeTool::startReadoutTimer()
     m_readoutTimer->start();
 }
 
+void ZnBrushResizeTool::endStepReadout()
+{
+    if (!readoutTimerRunning())
+        return;
+    m_readoutTimer->stop();
+    canvasReadout().hide();
+}
+
 bool ZnBrushResizeTool::readoutTimerRunning() const { return m_readoutTimer && m_readoutTimer->isRunning(); }

@@ -51,6 +51,9 @@ public:
 
     // One size step of the [ (smaller) and ] (larger) keys.
     void stepSize(bool larger);
+    // The step's readout hidden and its timer stopped, for the canvas that
+    // goes: the tool outlives the timers' table at exit.
+    void endStepReadout();
 
     // Brush types with an opacity or a slant parameter.
     static bool hasOpacity(int brushType);
