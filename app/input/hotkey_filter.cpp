@@ -3,8 +3,8 @@
 #include "app/input/hotkey_handler.h"
 #include "foundation/core/callback_signal.h"
 #include "platform/w32/core/constants.h"
-#include "platform/w32/input/input.h"
 #include "platform/w32/core/messages.h"
+#include "platform/w32/input/input.h"
 #include "services/shell/timer.h"
 #include "windows/window/accelerator_registry.h"
 #include "windows/window/hotkey_timer.h"
@@ -193,7 +193,10 @@ bool translateHotkeyMessage(w32::MSG* message)
         return false;
 
     if (down) {
-        if (type != kNone && type != kAltType)
+        // Any other key, a menu's letter with Alt as well, means Alt is not
+        // held alone: otherwise Alt+W would spring-load the eyedropper
+        // while the menu's loop, not this filter, gets Alt's release.
+        if (type != kAltType)
             cancelAltPending();
         if (handler->endHeldMode())
             return !passesAfterHeldModeEnds(key);

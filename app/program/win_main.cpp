@@ -17,6 +17,7 @@
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
+#include "app/program/tool_wiring.h"
 #include "app/services/locale_manager.h"
 #include "app/services/version_manager.h"
 #include "app/startup/dde_server.h"
@@ -51,7 +52,9 @@
 #include "ui/win32/layered_windows.h"
 #include "windows/dialog/win32_dialog.h"
 #include "windows/paint_windows/gl_driver_check.h"
+#include "windows/window/accelerator_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -225,11 +228,18 @@ int ZnWinMain::run()
 void ZnWinMain::pumpMessages()
 {
     const HACCEL accelerators = LoadAcceleratorsW(nullptr, u"IDR_SKETCH_MENU_ACCEL");
+    // The keyboard filter applies the registered tables before it turns
+    // plain keys into hotkeys, so the menu's Ctrl+Y stays Redo, not the Y
+    // hotkey.
+    std::vector<ZnAcceleratorEntry>& registry = acceleratorRegistry();
+    const ZnAcceleratorEntry mainFrame(m_mainFrame->handle(), accelerators);
+    if (accelerators)
+        registry.push_back(mainFrame);
     MSG message;
     for (;;) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
         if (result == 0)
-            return;
+            break;
         if (result == -1)
             continue;
         if (!message.hwnd && message.message == kTerminationRequestMessage) {
@@ -245,6 +255,7 @@ void ZnWinMain::pumpMessages()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    registry.erase(std::remove(registry.begin(), registry.end(), mainFrame), registry.end());
 }
 
 void ZnWinMain::closeMainFrame()
@@ -305,6 +316,7 @@ void ZnWinMain::registerRecordedNames()
     registerUndoActions();
     registerToolActions();
     registerBrushTool();
+    registerProgramTools();
     registerUserActions();
     registerLayerActions();
     registerLayersEditorActions();

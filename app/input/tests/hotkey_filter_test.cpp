@@ -124,6 +124,17 @@ TEST_F(HotkeyFilter, AnotherKeyWithinTheHoldTimeCancelsAlt)
     EXPECT_EQ(handler.log, (Log{"down 4", "up 4", "up 1"}));
 }
 
+TEST_F(HotkeyFilter, AMenuLetterWithinTheHoldTimeCancelsAltToo)
+{
+    press(VK_MENU);
+    wait(5);
+    press('W');
+    wait(50);
+    release('W');
+    release(VK_MENU);
+    EXPECT_EQ(handler.log, (Log{"up 1"}));
+}
+
 TEST_F(HotkeyFilter, RepeatedSpaceIsSwallowedBracketsRepeat)
 {
     press(VK_SPACE);

@@ -120,6 +120,25 @@ protected:
         });
         return now;
     }
+    // A left-button drag along the row y, pressed at x0, moved in steps of
+    // `step` pixels and released at x1.
+    void dragAlong(int x0, int x1, int y, int step = 10)
+    {
+        std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
+        for (int x = x0 + step; x < x1; x += step)
+            arguments.insert(arguments.end(), {"mousemove", std::to_string(x), std::to_string(y)});
+        arguments.insert(arguments.end(), {"mousemove", std::to_string(x1), std::to_string(y), "mouseup", "1"});
+        ASSERT_EQ(xdotool(arguments), 0);
+    }
+    int middleY() const { return m_top + m_height / 2; }
+    // Until the canvas's middle is white, as with the first frame, and the
+    // window holds still.
+    ScreenPart waitForWhiteCanvas()
+    {
+        EXPECT_TRUE(eventually([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
+        return settledWindow();
+    }
+
     // Any top-level window as the screen shows it; empty when it is gone.
     ScreenPart windowImage(Window shown) const
     {
