@@ -1,15 +1,13 @@
 // The drawing guides in the running program on a private Xvfb, read back
-// from PNG screenshots by PIL: with the ruler on, a wavy drag paints only
-// along the ruler's line; with X symmetry on, a stroke in the left half is
-// mirrored into the right half. Both guides are switched on from the
-// Rondel's tools menu.
+// from PNG screenshots by PIL: R switches the ruler on, and a wavy drag then
+// paints only along the ruler's line; X switches symmetry on, and a stroke in
+// the left half is mirrored into the right half.
 #include "foundation/files/tests/file_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,37 +21,13 @@ namespace {
 
 class ProgramGuidesX11 : public PaintingProgramX11 {
 protected:
-    // The tools button's menu with the ruler to the right and X symmetry
-    // above.
-    void prepare(const PrivateEnvironment& env) override
-    {
-        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
-        std::ofstream(env.applicationFolder() + "/RondelMMDefinition.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RondelMMDefinition version=\"1.1\">\n"
-               "  <MM name=\"MM0\">\n    <MMTooltip value=\"Guides\"/>\n"
-               "    <MMRondelOverlay normal=\"ToolsMM.png\" disabled=\"ToolsMM.png\" rolledOver=\"ToolsMM_over.png\""
-               " pressed=\"ToolsMM_pressed.png\"/>\n"
-               "    <MMCmd name=\"0\" value=\"500\"/><MMCmd name=\"1\" value=\"606\"/><MMCmd name=\"2\" value=\"501\"/>"
-               "<MMCmd name=\"3\" value=\"607\"/><MMCmd name=\"4\" value=\"604\"/><MMCmd name=\"5\" value=\"502\"/>"
-               "<MMCmd name=\"6\" value=\"504\"/><MMCmd name=\"7\" value=\"605\"/>\n"
-               "  </MM>\n</RondelMMDefinition>\n";
-    }
-
     int viewBottom() const { return m_top + m_height; }
-    // Press on the tools button, rest, move 120 pixels in the item's
-    // direction and release there.
-    void chooseFromToolsMenu(int dx, int dy)
+    // A guide's hotkey, and the guide showing over the canvas (right of the
+    // Rondel).
+    void pressKey(const char* key)
     {
-        const int x = m_left + 55, y = viewBottom() - 1 - 131;
-        std::vector<std::string> arguments = {
-            "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1", "sleep", "0.4"};
-        for (int i = 1; i <= 6; ++i)
-            arguments.insert(arguments.end(), {"mousemove", std::to_string(x + dx * i / 6),
-                                               std::to_string(y + dy * i / 6), "sleep", "0.05"});
-        arguments.insert(arguments.end(), {"sleep", "0.3", "mouseup", "1"});
-        ASSERT_EQ(xdotool(arguments), 0);
         parkPointer();
-        // The guide shows over the canvas, right of the Rondel and its menu.
+        ASSERT_EQ(xdotool({"key", key}), 0);
         ASSERT_TRUE(eventually([&] { return changedRightOf(m_left + 300); }));
     }
     // Whether the window differs from the blank canvas right of x.
@@ -96,7 +70,7 @@ protected:
 
 TEST_F(ProgramGuidesX11, WithTheRulerOnAWavyDragPaintsOnlyAlongItsLine)
 {
-    chooseFromToolsMenu(120, 0);
+    pressKey("r");
     const std::string before = screenshot("ruler_before.png");
     // A wavy drag from (300, 200) to (700, 600) of the window.
     std::vector<std::string> arguments = {"mousemove", std::to_string(m_left + 300), std::to_string(m_top + 200),
@@ -123,7 +97,7 @@ TEST_F(ProgramGuidesX11, WithTheRulerOnAWavyDragPaintsOnlyAlongItsLine)
 
 TEST_F(ProgramGuidesX11, WithXSymmetryOnAStrokeInTheLeftHalfIsMirroredIntoTheRightHalf)
 {
-    chooseFromToolsMenu(0, -120);
+    pressKey("x");
     const int y = middleY() + 60;
     const std::string before = screenshot("mirror_before.png");
     drag(m_left + 150, m_left + m_width / 2 - 120, y, 10);
