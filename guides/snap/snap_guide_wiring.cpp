@@ -7,6 +7,7 @@
 #include "tools/brush/brush_tool.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/view/pan_zoom_tool.h"
 
 namespace {
 
@@ -88,9 +89,24 @@ void installGuideClients(ZnPenRoutingClients& clients)
     clients.symmetryTool = &symmetry;
 }
 
+void hideGuidesDuringGesture(bool hidden)
+{
+    if (ZnSymmetryTool* symmetry = guideTool<ZnSymmetryTool>(kSymmetryToolId); symmetry && symmetry->isEngaged()) {
+        if (!hidden)
+            symmetry->updateAxes(true);
+        symmetry->setAxesVisible(!hidden);
+    }
+    if (ZnRulerTool* ruler = guideTool<ZnRulerTool>(kRulerToolId); ruler && ruler->isEngaged()) {
+        if (!hidden)
+            ruler->showRulerReadout();
+        ruler->setReadoutVisible(!hidden);
+    }
+}
+
 void connectGuidesToView(ZnSketchViewController& view)
 {
     installGuideClients(view.clients());
+    ZnPanZoomTool::guidesDuringGesture() = hideGuidesDuringGesture;
     view.viewTransformChanged.push_back([] {
         if (ZnRulerTool* ruler = guideTool<ZnRulerTool>(kRulerToolId); ruler && ruler->isEngaged())
             ruler->showRulerReadout();

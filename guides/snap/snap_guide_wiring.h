@@ -36,7 +36,12 @@ private:
 
 // Fills the routing's guide clients with clients that live for the program.
 void installGuideClients(ZnPenRoutingClients& clients);
+// While a view gesture runs the symmetry axes and the ruler's readout are
+// hidden (the close button stays); at its end they are drawn for the new
+// view and shown again.
+void hideGuidesDuringGesture(bool hidden);
 // The guide clients, and the guides told of the view's changes: after a
 // change of the view transform the ruler's readout and the symmetry axes
-// follow; a new display scale loads their pictures again.
+// follow, during a pan/zoom gesture they step aside, and a new display
+// scale loads their pictures again.
 void connectGuidesToView(ZnSketchViewController& view);

@@ -117,6 +117,21 @@ TEST_F(Symmetry, TheAxesFadeWhileThePenIsDownAndStrokesAreMirrored)
     EXPECT_EQ(at(45, 100), 0xFFFFFFFFu);
 }
 
+TEST_F(Symmetry, DuringAViewGestureTheAxesAndTheRulerReadoutStepAside)
+{
+    auto* ruler = new ZnRulerTool(tools);
+    tools->addTool(ruler);
+    ruler->activate();
+    toggle(true);
+    hideGuidesDuringGesture(true);
+    EXPECT_FLOAT_EQ(symmetry->axesOpacity(), 0.0f);
+    EXPECT_TRUE(symmetry->closeHandle()->look().item()) << "the close button stays";
+    hideGuidesDuringGesture(false);
+    EXPECT_FLOAT_EQ(symmetry->axesOpacity(), 1.0f);
+    EXPECT_TRUE(showsHorizontal());
+    ruler->deactivate();
+}
+
 TEST_F(Symmetry, AfterAZoomTheAxesFollowTheCanvasAndTheBlurModeIsBack)
 {
     toggle(true);
