@@ -1,0 +1,99 @@
+#include "colour/editor/color_swatch.h"
+
+#include "platform/w32/w32.h"
+
+using namespace w32;
+
+void kyColorSwatch::setColor(COLORREF color)
+{
+    m_left = m_right = color;
+    repaint();
+}
+
+void kyColorSwatch::setNewColor(COLORREF color)
+{
+    m_right = color;
+    repaint();
+}
+
+void kyColorSwatch::repaint()
+{
+    if (!m_hwnd)
+        return;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateWindow(m_hwnd);
+}
+
+void kyColorSwatch::initialize()
+{
+    // The window procedure hears of a lost capture before the shared one
+    // gets every other message.
+    SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&kyColorSwatch::swatchProc));
+}
+
+LRESULT kyColorSwatch::swatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CAPTURECHANGED)
+        if (auto* swatch = dynamic_cast<kyColorSwatch*>(fromHandle(hwnd)))
+            if (DragTarget* target = swatch->m_target) {
+                swatch->m_target = nullptr;
+                target->colorDragCancelled();
+            }
+    return ZnWin32Window::windowProc(hwnd, message, wParam, lParam);
+}
+
+void kyColorSwatch::onPenDown(const ZnPenEvent&)
+{
+    m_armed = true;
+    m_target = nullptr;
+}
+
+ZnPenEvent kyColorSwatch::inTarget(const ZnPenEvent& event) const
+{
+    const HWND target = m_target->dragWindow();
+    POINT point{int(event.x()), clientHeight() - int(event.y())};
+    ClientToScreen(m_hwnd, &point);
+    ScreenToClient(target, &point);
+    RECT client{};
+    GetClientRect(target, &client);
+    return ZnPenEvent(float(point.x), float(client.bottom - point.y), event.pressure(), event.modifiers(),
+                      event.source(), event.scale());
+}
+
+void kyColorSwatch::onPenDrag(const ZnPenEvent& event)
+{
+    if (m_armed) {
+        m_armed = false;
+        if (m_hwnd)
+            SendMessageW(GetParent(m_hwnd), kNotify, 0, LPARAM(kDragStarted));
+    }
+    if (m_target)
+        m_target->colorDragMoved(inTarget(event));
+}
+
+void kyColorSwatch::onPenUp(const ZnPenEvent& event)
+{
+    m_armed = false;
+    if (DragTarget* target = m_target) {
+        m_target = nullptr;
+        target->colorDragReleased(inTarget(event));
+    }
+}
+
+void kyColorSwatch::onPaint()
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(m_hwnd, &paint);
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    HBRUSH left = CreateSolidBrush(m_left), right = CreateSolidBrush(m_right);
+    const int middle = client.left + (client.left + client.right) / 2;
+    const RECT leftHalf{client.left, client.top, middle, client.bottom};
+    const RECT rightHalf{middle, client.top, client.right, client.bottom};
+    FillRect(dc, &leftHalf, left);
+    FillRect(dc, &rightHalf, right);
+    FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
+    DeleteObject(left);
+    DeleteObject(right);
+    EndPaint(m_hwnd, &paint);
+}
