@@ -26,6 +26,11 @@ void kyColorSwatch::repaint()
 
 void kyColorSwatch::initialize()
 {
+    // The item may already have its final size, so no WM_SIZE would tell.
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    m_clientWidth = client.right;
+    m_clientHeight = client.bottom;
     // The window procedure hears of a lost capture before the shared one
     // gets every other message.
     SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&kyColorSwatch::swatchProc));

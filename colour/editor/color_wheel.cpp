@@ -237,6 +237,11 @@ void kyColorWheel::onPenUp(const ZnPenEvent& event)
 
 void kyColorWheel::initialize()
 {
+    // The item may already have its final size, so no WM_SIZE would tell.
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    m_clientWidth = client.right;
+    m_clientHeight = client.bottom;
     buildBackground();
     LOGFONTW description{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof description, &description);
