@@ -36,7 +36,8 @@ class ControlHost {
 public:
     static constexpr int kItem = 1001;
 
-    ControlHost(int itemWidth, int itemHeight)
+    // Without an item size the host has no placeholder.
+    ControlHost(int itemWidth, int itemHeight, bool withItem = true)
     {
         useProgramResources();
         spy.setHandler(
@@ -46,8 +47,9 @@ public:
                 return std::nullopt;
             });
         window = spy.create(w32::WS_POPUP | w32::WS_VISIBLE, 100, 100, itemWidth + 40, itemHeight + 40);
-        w32::CreateWindowExW(0, u"STATIC", u"", w32::WS_CHILD | w32::WS_VISIBLE, 10, 10, itemWidth, itemHeight, window,
-                             reinterpret_cast<w32::HMENU>(kItem), nullptr, nullptr);
+        if (withItem)
+            w32::CreateWindowExW(0, u"STATIC", u"", w32::WS_CHILD | w32::WS_VISIBLE, 10, 10, itemWidth, itemHeight,
+                                 window, reinterpret_cast<w32::HMENU>(kItem), nullptr, nullptr);
     }
     ~ControlHost() { w32::DestroyWindow(window); }
     ControlHost(const ControlHost&) = delete;
