@@ -38,12 +38,20 @@ void kyColorSwatch::initialize()
 
 LRESULT kyColorSwatch::swatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CAPTURECHANGED)
-        if (auto* swatch = dynamic_cast<kyColorSwatch*>(fromHandle(hwnd)))
-            if (DragTarget* target = swatch->m_target) {
-                swatch->m_target = nullptr;
-                target->colorDragCancelled();
-            }
+    auto* swatch = dynamic_cast<kyColorSwatch*>(fromHandle(hwnd));
+    DragTarget* target = swatch ? swatch->m_target : nullptr;
+    if (target && message == WM_LBUTTONUP) {
+        // The drop goes first: the input handler lets the capture go before
+        // it tells of the release, which would cancel the drag.
+        swatch->m_target = nullptr;
+        swatch->m_armed = false;
+        const ZnPenEvent release(float(GET_X_LPARAM(lParam)), float(swatch->clientHeight() - GET_Y_LPARAM(lParam)),
+                                 1.0f, 0, ZnPenEvent::kMouse, 1.0f);
+        target->colorDragReleased(swatch->inTarget(*target, release));
+    } else if (target && message == WM_CAPTURECHANGED) {
+        swatch->m_target = nullptr;
+        target->colorDragCancelled();
+    }
     return ZnWin32Window::windowProc(hwnd, message, wParam, lParam);
 }
 
@@ -53,9 +61,9 @@ void kyColorSwatch::onPenDown(const ZnPenEvent&)
     m_target = nullptr;
 }
 
-ZnPenEvent kyColorSwatch::inTarget(const ZnPenEvent& event) const
+ZnPenEvent kyColorSwatch::inTarget(DragTarget& drag, const ZnPenEvent& event) const
 {
-    const HWND target = m_target->dragWindow();
+    const HWND target = drag.dragWindow();
     POINT point{int(event.x()), clientHeight() - int(event.y())};
     ClientToScreen(m_hwnd, &point);
     ScreenToClient(target, &point);
@@ -73,7 +81,7 @@ void kyColorSwatch::onPenDrag(const ZnPenEvent& event)
             SendMessageW(GetParent(m_hwnd), kNotify, 0, LPARAM(kDragStarted));
     }
     if (m_target)
-        m_target->colorDragMoved(inTarget(event));
+        m_target->colorDragMoved(inTarget(*m_target, event));
 }
 
 void kyColorSwatch::onPenUp(const ZnPenEvent& event)
@@ -81,7 +89,7 @@ void kyColorSwatch::onPenUp(const ZnPenEvent& event)
     m_armed = false;
     if (DragTarget* target = m_target) {
         m_target = nullptr;
-        target->colorDragReleased(inTarget(event));
+        target->colorDragReleased(inTarget(*target, event));
     }
 }
 

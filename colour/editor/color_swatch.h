@@ -48,7 +48,7 @@ private:
     static w32::LRESULT swatchProc(w32::HWND hwnd, w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam);
     void repaint();
     // The point in the target's client coordinates, y up.
-    ZnPenEvent inTarget(const ZnPenEvent& event) const;
+    ZnPenEvent inTarget(DragTarget& target, const ZnPenEvent& event) const;
 
     bool m_armed = false;
     w32::COLORREF m_left = 0;
