@@ -9,6 +9,7 @@
 #include "app/application/test_settings.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
+#include "app/program/color_editor_wiring.h"
 #include "app/program/marlo_library_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
@@ -158,8 +159,11 @@ int ZnWinMain::run()
         logStep("start-up: main window");
         m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
-        if (started)
+        if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());
+            m_colorEditor = std::make_unique<ZnColorEditorWiring>();
+            m_colorEditor->attach(m_mainFrame->handle());
+        }
     }
     const bool frameMade = started;
     if (started)
@@ -186,6 +190,9 @@ int ZnWinMain::run()
     logStep("shutdown: application");
     if (frameMade)
         application->saveUserPreferences();
+    if (m_colorEditor)
+        m_colorEditor->shutDown();
+    m_colorEditor.reset();
     m_marloLibrary->shutDown();
     m_marloLibrary.reset();
     application->shutdown();

@@ -14,6 +14,7 @@ class ZnDDEServer;
 class ZnWin32SketchWindow;
 class ZnMainCanvasPlayback;
 class ZnMarloLibraryWiring;
+class ZnColorEditorWiring;
 
 class ZnWinMain {
 public:
@@ -67,4 +68,5 @@ private:
     std::unique_ptr<ZnWin32SketchWindow> m_mainFrame;
     std::unique_ptr<ZnMainCanvasPlayback> m_playbackCanvas;
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
+    std::unique_ptr<ZnColorEditorWiring> m_colorEditor;
 };

@@ -404,3 +404,47 @@ TEST_F(ColorEditor, TheSwatchDraggedOntoASlotFillsItWhereverThePenGoesOnTheWay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColorEditor, NumbersTypedIntoTheBoxesMakeTheColourCurrent)
+{
+    ZnWin32ColorEditorDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    const HWND green = dialog->wheel()->numberBox(1);
+    // The main window active first, as after painting.
+    w32test::click(centreOf(main, -300));
+    w32test::runUntilIdle();
+    w32test::click(centreOf(green));
+    w32test::runUntilIdle();
+    EXPECT_EQ(GetFocus(), green);
+    // The box emptied shows "0" again at once; the 7 typed before it is
+    // green 7, committed as it is typed.
+    for (int key : {VK_END, VK_BACK})
+        w32test::pressKey(key), w32test::releaseKey(key);
+    w32test::pressKey('7', u"7");
+    w32test::releaseKey('7');
+    w32test::runUntilIdle();
+    char16_t text[8] = {};
+    GetWindowTextW(green, text, 8);
+    EXPECT_EQ(std::u16string(text), u"07");
+    EXPECT_EQ(last, kyColorRGBA(0, 7 / 255.0f, 0, 1));
+    auto* brush = dynamic_cast<ZnBrush*>(tools->toolById(kBrushToolId));
+    ASSERT_TRUE(brush);
+    EXPECT_EQ(brush->color, kyColorRGBA(0, 7 / 255.0f, 0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColorEditor, AStoredPlaceOnTheScreenIsKept)
+{
+    ZnModelessDialogManager::instance().setColorEditorPosition(1100, 60);
+    ZnWin32ColorEditorDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(rectOf(dialog->hwnd()).left, 1100);
+    EXPECT_EQ(rectOf(dialog->hwnd()).top, 60);
+}
+
+}  // namespace
