@@ -11,6 +11,9 @@ public:
     virtual kyUndo::Manager* undoManager() = 0;
     virtual void setModified(bool modified) = 0;
     virtual void setUndoInProgress(bool inProgress) = 0;
+    // The document's resolution (unit 0 pixels/inch, 1 pixels/cm, 2
+    // pixels/mm); false when it is refused or the document keeps none.
+    virtual bool setResolution(float /*value*/, int /*unit*/) { return false; }
 };
 
 // Installed on the user-interface thread, which is then the thread that

@@ -3,6 +3,7 @@
 #include "app/commands/command_targets.h"
 #include "app/shell/send_mail_format.h"
 #include "app/shell/shell_host.h"
+#include "canvas/document/sketch_document.h"
 #include "platform/w32/w32.h"
 #include "windows/window/win32_window.h"
 
@@ -24,10 +25,12 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
         targets.window = nullptr;
     if (targets.services == &m_services)
         targets.services = nullptr;
-    if (targets.document == m_canvasUndo.get())
+    if (targets.document == m_document.get())
         targets.document = nullptr;
-    if (targets.actions == m_canvasUndo.get())
+    if (targets.actions == m_document.get())
         targets.actions = nullptr;
+    if (m_document)
+        ZnSketchDocumentHolder::closeDocument();
     if (targets.tools == m_tools.get())
         targets.tools = nullptr;
     ZnShellHost& host = ZnShellHost::installed();
@@ -38,10 +41,14 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
 void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools)
 {
     ZnCommandTargets& targets = ZnCommandTargets::installed();
-    m_canvasUndo = std::make_unique<ZnCanvasUndo>(canvas);
+    // The document comes with its undo stack, which replaces the one the
+    // program started with.
+    ZnSketchDocumentHolder::createDocument();
+    m_document = std::make_unique<ZnCanvasDocumentCommands>(canvas);
+    m_progress = std::make_unique<ZnTaskProgressWindow>(m_frame.handle());
     m_tools = std::make_unique<ZnToolManagerCommands>(tools);
-    targets.document = m_canvasUndo.get();
-    targets.actions = m_canvasUndo.get();
+    targets.document = m_document.get();
+    targets.actions = m_document.get();
     targets.tools = m_tools.get();
 }
 

@@ -3,13 +3,14 @@
 // with the shell's services, and the frame standing in as their window
 // until the main window controller and canvas views exist. Only closing
 // and full screen have a meaning here; the other window questions answer
-// "no" and their requests do nothing. Once the canvas area is attached, it
-// stands in as the document and action maker for undo and redo.
+// "no" and their requests do nothing. Once the canvas area is attached, the
+// frame holds the sketch document, which the commands see through it.
 
 #include "app/commands/application_commands.h"
 #include "app/commands/command_window.h"
 #include "app/commands/shell_command_services.h"
-#include "app/program/canvas_undo.h"
+#include "app/program/canvas_document_commands.h"
+#include "app/program/task_progress_window.h"
 #include "app/program/tool_manager_commands.h"
 
 #include <memory>
@@ -26,8 +27,8 @@ public:
     ZnMainFrameCommands& operator=(const ZnMainFrameCommands&) = delete;
 
     bool dispatch(int id) { return m_commands.dispatch(id); }
-    // Installs the canvas's undo as the commands' document and action
-    // maker, and the tool manager as their tools.
+    // Makes the sketch document, installs it as the commands' document and
+    // action maker, and the tool manager as their tools.
     void attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools);
 
     void close() override;
@@ -63,7 +64,8 @@ public:
 private:
     ZnWin32Window& m_frame;
     ZnShellCommandServices m_services;
-    std::unique_ptr<ZnCanvasUndo> m_canvasUndo;
+    std::unique_ptr<ZnCanvasDocumentCommands> m_document;
+    std::unique_ptr<ZnTaskProgressWindow> m_progress;
     std::unique_ptr<ZnToolManagerCommands> m_tools;
     ZnApplicationCommands m_commands;
 };

@@ -1,19 +1,17 @@
 #pragma once
-// The canvas a test recording plays on: the main frame's canvas view, given
-// a new stack of the requested size with one white layer, fitted to its
-// window, so recorded strokes replay through the tools on the view the user
-// sees. The layer is saved through the image file manager.
+// The canvas a test recording plays on: the main frame's canvas with a new
+// blank document of the requested size, fitted to the window, and saved
+// through the document in the format the path's extension names.
 #include "app/application/test_settings.h"
 
 class ZnSketchViewController;
 
-class ZnMainCanvasPlayback : public ZnPlaybackCanvas {
+class ZnDocumentPlaybackCanvas : public ZnPlaybackCanvas {
 public:
-    explicit ZnMainCanvasPlayback(ZnSketchViewController& canvas) : m_canvas(canvas) {}
+    explicit ZnDocumentPlaybackCanvas(ZnSketchViewController& canvas) : m_canvas(canvas) {}
 
-    // The canvas shows the new stack, which becomes the current stack.
     void setCanvasSize(int width, int height) override;
-    // In the format the path's extension names.
+    // A copy: the document keeps its own (empty) path.
     bool saveDocumentAs(const kyString::IString& path) override;
 
 private:

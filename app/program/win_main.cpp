@@ -5,12 +5,15 @@
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
 #include "actions/user/user_actions.h"
+#include "actions/user/canvas_action_registration.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
+#include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
 #include "app/program/color_editor_wiring.h"
 #include "app/program/marlo_library_wiring.h"
+#include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
@@ -133,6 +136,9 @@ int ZnWinMain::run()
     logStep("start-up: preferences");
     ZnApplication* application = ZnApplication::instance();
     application->loadPreferences();
+    // Every window made from here on takes pen, tablet and mouse input
+    // through the receivers.
+    installPenInput();
     // The Marlo presets are read before anything uses the colour library.
     m_marloLibrary = std::make_unique<ZnMarloLibraryWiring>();
     m_marloLibrary->startUp();
@@ -163,6 +169,8 @@ int ZnWinMain::run()
             m_marloLibrary->attach(m_mainFrame->handle());
             m_colorEditor = std::make_unique<ZnColorEditorWiring>();
             m_colorEditor->attach(m_mainFrame->handle());
+            setGestureMainWindow(m_mainFrame->handle());
+            ZnTouchDeviceList::instance().startDevices();
         }
     }
     const bool frameMade = started;
@@ -177,6 +185,8 @@ int ZnWinMain::run()
         pumpMessages();
     }
 
+    ZnTouchDeviceList::instance().stopDevices();
+    setGestureMainWindow(nullptr);
     logStep("shutdown: DDE server");
     m_ddeServer.reset();
     logStep("shutdown: paint core");
@@ -204,6 +214,7 @@ int ZnWinMain::run()
     closeConsoleLog();
     kyDRX::DRXClientOSWin::instance().shutdown();
     m_mainFrame.reset();
+    uninstallPenInput();
     if (!frameMade)
         return 1;
     return ZnTestSettings::instance().recordingUnreadable() ? kUnreadableTestRecordingExitCode : 0;
@@ -248,7 +259,7 @@ bool ZnWinMain::playTestRecording()
     if (!settings.hasRecording())
         return true;
     logStep("start-up: test playback");
-    m_playbackCanvas = std::make_unique<ZnMainCanvasPlayback>(*m_mainFrame->canvas());
+    m_playbackCanvas = std::make_unique<ZnDocumentPlaybackCanvas>(*m_mainFrame->canvas());
     return settings.playRecording(*m_playbackCanvas);
 }
 
@@ -296,6 +307,7 @@ void ZnWinMain::registerRecordedNames()
     registerLayerActions();
     registerLayersEditorActions();
     installRecordingImageFiles();
+    registerCanvasActions();
 }
 
 void ZnWinMain::initPaintCore()

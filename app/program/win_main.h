@@ -12,7 +12,7 @@
 class kyWinConsoleLogWriter;
 class ZnDDEServer;
 class ZnWin32SketchWindow;
-class ZnMainCanvasPlayback;
+class ZnDocumentPlaybackCanvas;
 class ZnMarloLibraryWiring;
 class ZnColorEditorWiring;
 
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<kyWinConsoleLogWriter> m_consoleLog;
     std::unique_ptr<ZnDDEServer> m_ddeServer;
     std::unique_ptr<ZnWin32SketchWindow> m_mainFrame;
-    std::unique_ptr<ZnMainCanvasPlayback> m_playbackCanvas;
+    std::unique_ptr<ZnDocumentPlaybackCanvas> m_playbackCanvas;
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
     std::unique_ptr<ZnColorEditorWiring> m_colorEditor;
 };

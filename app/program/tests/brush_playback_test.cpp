@@ -47,7 +47,7 @@ TEST(BrushPlayback, TheProgramReplaysARecordingToTheLayerPaintedLive)
     // The frame and canvas the program plays on.
     ZnWin32SketchWindow frame;
     ASSERT_TRUE(frame.createFrame(1024, 720));
-    ZnMainCanvasPlayback canvas(*frame.canvas());
+    ZnDocumentPlaybackCanvas canvas(*frame.canvas());
 
     kyActionManager& actions = kyActionManager::instance();
     actions.startRecording();

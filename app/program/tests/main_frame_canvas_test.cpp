@@ -6,7 +6,12 @@
 #include "app/commands/command_ids.h"
 #include "app/commands/command_targets.h"
 #include "app/program/sketch_window.h"
+#include "canvas/document/canvas_operations.h"
+#include "canvas/document/sketch_document.h"
+#include "canvas/document/threaded_task.h"
 #include "canvas/host/paint_core_host.h"
+#include "dialogs/small/progress_dialog.h"
+#include "foundation/threads/idle_tasks.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
@@ -18,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 using namespace w32;
 
@@ -90,12 +97,12 @@ TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)
 
 }  // namespace
 
-// With the application's undo stack of the program: Edit > Undo takes the
-// stroke back pixel for pixel, Edit > Redo brings it again, the canvas shows
-// each step at once, and the commands' enable queries follow the stack.
+// With the undo stack of the frame's document: Edit > Undo takes the stroke
+// back pixel for pixel, Edit > Redo brings it again, the canvas shows each
+// step at once, and the commands' enable queries follow the stack.
 TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
 {
-    kyUndo::Manager::setGlobal(kyUndo::Manager::create());
+    ASSERT_NE(kyUndo::Manager::global(), nullptr) << "the document's";
     ASSERT_TRUE(paintcore::PaintManager::Instance().CreateUndoDatabase(addPaintCoreUndoRecord));
     const ZnApplicationCommands queries;
     const PixelImage blank = w32test::screenImage();
@@ -133,6 +140,87 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
     EXPECT_FALSE(queries.canRedo());
     EXPECT_EQ(shown(w32test::screenImage(), 120, 100), shown(blank, 120, 100));
     kyUndo::Manager::setGlobal(nullptr);
+}
+
+// Image > Rotate Image CW turns the document's canvas a quarter to the
+// right as one step of its undo stack; Undo turns it back.
+TEST_F(MainFrameCanvas, RotateImageCWTurnsTheCanvasAndUndoTurnsItBack)
+{
+    ASSERT_TRUE(paintcore::PaintManager::Instance().CreateUndoDatabase(addPaintCoreUndoRecord));
+    const int stack = frame.canvas()->stackId();
+    auto canvasSize = [stack] {
+        int x = 0, y = 0, width = 0, height = 0;
+        paintcore::PaintManager::Instance().GetCanvasSize(&x, &y, &width, &height, stack);
+        return std::make_pair(width, height);
+    };
+    setCanvasBoxWithoutUndo(ilTile(0, 0, 0, 300, 200, 1), stack);
+    const auto before = canvasSize();
+    ASSERT_EQ(before, std::make_pair(300, 200));
+    EXPECT_FALSE(kyUndo::Manager::global()->canUndo()) << "a canvas set without undo";
+    EXPECT_FALSE(ZnSketchDocumentHolder::document()->isModified());
+    command(kCmdRotateCanvasRight);
+    EXPECT_EQ(canvasSize(), std::make_pair(before.second, before.first));
+    ASSERT_NE(ZnSketchDocumentHolder::document(), nullptr);
+    EXPECT_TRUE(ZnSketchDocumentHolder::document()->isModified());
+    EXPECT_STREQ(kyUndo::Manager::global()->groupAt(-1)->name(), "Rotate");
+    command(kCmdUndo);
+    EXPECT_EQ(canvasSize(), before);
+    EXPECT_FALSE(ZnSketchDocumentHolder::document()->isModified());
+}
+
+// A large job shows the small dialogs' progress window over the frame,
+// titled with the job's text, until the job has ended.
+TEST_F(MainFrameCanvas, ALargeJobShowsTheProgressWindowOverTheFrame)
+{
+    struct LargeJob : ZnThreadedTaskWithProgress {
+        void run(kyUtil::TaskStatus& status) override
+        {
+            kyUtil::TaskStatus sizes;
+            sizes.setSize(8000, 8000, 2);
+            status.start(sizes);
+            while (!released.load())
+                std::this_thread::yield();
+            status.setState(kyUtil::TaskStatus::finishedNormally);
+        }
+        kyString::IString message() const override { return u"Working..."; }
+        bool needsProgressUI(const kyUtil::TaskStatus& status) const override { return status.width() > 4000; }
+        std::atomic<bool> released{false};
+    };
+    // Runs once a tick of the window: reads its title, then lets the job end.
+    struct Look : kyUtil::IdleTask {
+        explicit Look(LargeJob& job) : job(job) {}
+        void run() override
+        {
+            auto* shown = dynamic_cast<ZnWinProgressController*>(ZnProgressController::current());
+            // Before the window the runner's own loop runs the idle tasks;
+            // a window that never comes must not hang the test.
+            if (!shown && ++runs < 100)
+                return;
+            if (shown) {
+                char16_t text[64] = {};
+                GetWindowTextW(shown->dialog().hwnd(), text, 64);
+                title = text;
+                owner = GetParent(shown->dialog().hwnd());
+            }
+            job.released = true;
+            finish();
+        }
+        int runs = 0;
+        LargeJob& job;
+        std::u16string title;
+        HWND owner = nullptr;
+    };
+    // The window's template comes from this program's resources.
+    static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
+    LargeJob job;
+    ky::RefPtr<Look> look = new Look(job);
+    kyUtil::IdleTasks::instance().add(ky::RefPtr<kyUtil::IdleTask>(look.get()));
+    bool shown = false;
+    EXPECT_EQ(runThreadedTask(job, &shown), kyUtil::TaskStatus::finishedNormally);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(look->title, u"Working...");
+    EXPECT_EQ(look->owner, frame.handle());
+    EXPECT_EQ(ZnProgressController::current(), nullptr) << "the window is closed";
 }
 
 // A step on the canvas's scroll bar goes through the scroll tool: it moves

@@ -1,8 +1,9 @@
 // The running program's canvas window on a private Xvfb with the scroll-bar
 // preference on: both bars show at the canvas's right and bottom edges, a
 // press on the lower arrow scrolls the picture up a line at a time as far as
-// the canvas reaches, and a left drag still paints. Skipped without Xvfb and
-// xdotool.
+// the canvas reaches, and a left drag still paints; without the turning
+// (OpenGL) canvas the bitmap canvas shows the same screen. Skipped without
+// Xvfb and xdotool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,18 +85,6 @@ protected:
         })) << "no vertical scroll bar:\n"
             << output();
     }
-    // The window once two looks in a row agree.
-    ScreenPart settledWindow() const
-    {
-        ScreenPart previous = window(), now;
-        eventually([&] {
-            now = window();
-            const bool same = now == previous;
-            previous = now;
-            return same;
-        });
-        return now;
-    }
     void drag(int x0, int x1, int y)
     {
         std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
@@ -174,6 +163,46 @@ TEST_F(ProgramCanvasViewX11, PressesOnTheLowerArrowScrollTheCanvasUpALineAtATime
     // The thumb went to the end of its track.
     const ScreenPart shown = window();
     EXPECT_EQ(rgb(shown, m_bars.column, m_bars.downTip - 20), kThumb);
+}
+
+// The bitmap canvas, which the program takes when "Enable Rotate Canvas" is
+// off, shows what the OpenGL canvas shows: the same stroke, bars and canvas
+// edge, each channel within 1. Xvfb's pixel formats are generic, which the
+// program takes for no real driver: the driver check is skipped so that the
+// first run draws through OpenGL.
+TEST_F(ProgramCanvasViewX11, WithoutTheTurningCanvasTheSameStrokeLooksTheSame)
+{
+    struct DriverCheckSkipped {
+        DriverCheckSkipped() { ::setenv("QMP_DISABLE_ICD_CHECK", "1", 1); }
+        ~DriverCheckSkipped() { ::unsetenv("QMP_DISABLE_ICD_CHECK"); }
+    } skipped;
+    const int column = m_left + m_width / 2, y = m_top + m_height / 2;
+    const auto paintAndLook = [&] {
+        EXPECT_TRUE(eventually([&] { return screenPixel(m_display, column, y) == 0xFFFFFFu; })) << output();
+        drag(column - 100, column + 100, y);
+        EXPECT_TRUE(eventually([&] { return firstDarkRow(window(), column, y - 20, y + 20) >= 0; })) << output();
+        return settledWindow();
+    };
+    quit();
+    startProgram();
+    const ScreenPart withOpenGL = paintAndLook();
+    quit();
+    writePreferences(m_env,
+                     "<bool name=\"UseScrollBar\" value=\"true\" default=\"false\"/>\n"
+                     "<bool name=\"Enable Rotate Canvas\" value=\"false\" default=\"true\"/>\n");
+    startProgram();
+    const ScreenPart withBitmap = paintAndLook();
+    ASSERT_EQ(withBitmap.width, withOpenGL.width);
+    ASSERT_EQ(withBitmap.height, withOpenGL.height);
+    int most = 0, dark = 0;
+    for (std::size_t i = 0; i < withOpenGL.pixels.size(); ++i) {
+        const std::uint32_t a = withOpenGL.pixels[i], b = withBitmap.pixels[i];
+        for (int shift = 0; shift < 24; shift += 8)
+            most = std::max(most, std::abs(int((a >> shift) & 0xFFu) - int((b >> shift) & 0xFFu)));
+        dark += int((a >> 16) & 0xFFu) < kDark;
+    }
+    EXPECT_GT(dark, 100) << "the stroke is on the screen";
+    EXPECT_LE(most, 1);
 }
 
 }  // namespace

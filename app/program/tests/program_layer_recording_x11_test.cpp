@@ -178,14 +178,16 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
     ASSERT_EQ(replay(recording, tiff), 0);
     const std::string shapes =
         run("/usr/bin/python3 -c \"import sys, tifffile\n"
-            "for s in tifffile.TiffFile(sys.argv[1]).series:\n"
-            "    print(s.shape[1], s.shape[0])\" '" +
+            "top = tifffile.TiffFile(sys.argv[1]).pages[0]\n"
+            "for p in [top] + list(top.pages):\n"
+            "    print(p.shape[1], p.shape[0])\" '" +
             tiff + "' 2>&1");
     std::istringstream series(shapes);
     std::vector<std::pair<int, int>> sizes;
     for (int w = 0, h = 0; series >> w >> h;)
         sizes.emplace_back(w, h);
-    // The picture, the three layers and the renamed layer's icon.
+    // The picture, then its sub-files: the text layer, the renamed layer's
+    // icon and the two other layers.
     ASSERT_EQ(sizes.size(), 5u) << shapes;
     EXPECT_EQ(sizes[0], std::make_pair(kCanvasWidth, kCanvasHeight)) << shapes;
     EXPECT_LE(sizes[1].first, measured.width + 1) << shapes;

@@ -96,18 +96,6 @@ protected:
         arguments.insert(arguments.end(), {"mouseup", "1"});
         ASSERT_EQ(xdotool(arguments), 0);
     }
-    void restart()
-    {
-        m_exited = false;
-        m_child = program_process::start(m_env, {"/NOCHECK"}, true);
-        ASSERT_GT(m_child.pid, 0);
-        m_window = 0;
-        eventually([&] {
-            m_window = findViewableWindow(m_display, "Quillmarch");
-            return m_window != 0 || ended();
-        });
-        ASSERT_NE(m_window, 0u) << output();
-    }
 };
 
 TEST_F(ProgramMarloLibraryX11, APickedColourPaintsAndACustomCopyOutlivesARestart)
@@ -192,7 +180,7 @@ TEST_F(ProgramMarloLibraryX11, APickedColourPaintsAndACustomCopyOutlivesARestart
     ::pclose(count);
     EXPECT_EQ(std::string(buffer), "1\n");
 
-    restart();
+    startProgram();
     library = openLibrary();
     ASSERT_NE(library, 0u) << output();
     EXPECT_TRUE(eventually(customShown)) << "the custom copy did not come back";

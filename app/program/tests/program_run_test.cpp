@@ -1,6 +1,9 @@
 // The real program started as a child process in a private environment on
 // the headless back end.
+#include "actions/user/canvas_actions.h"
+#include "actions/user/edit_actions.h"
 #include "app/program/tests/program_process.h"
+#include "foundation/files/tests/file_test_support.h"
 #include "services/actions/action_manager.h"
 #include "services/recording/action_recording_io.h"
 
@@ -9,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 using namespace program_process;
@@ -159,6 +163,53 @@ TEST(ProgramRun, TestRecordingPlaysSavesTheImageAndEnds)
     };
     EXPECT_EQ(be32(16), 64u);
     EXPECT_EQ(be32(20), 48u);
+}
+
+// A recording that fills the canvas, adds empty rows above it, turns it a
+// quarter to the right and mirrors it writes a TIFF whose size and pixels
+// outside readers agree on: tifffile reads its pages, PIL its picture.
+TEST(ProgramRun, ARecordingThatPaintsTurnsAndFlipsIsSavedAsATiff)
+{
+    PrivateEnvironment env;
+    kyActionManager& actions = kyActionManager::instance();
+    actions.beginLoadedRecording();
+    kyAction* steps[] = {
+        new ZnFloodFillAction(10, 10, 0.5f, kyColorRGBA(1.0f, 0.0f, 0.0f, 1.0f), false),
+        // 24 new rows at the top: the low edge stays.
+        new ZnCanvasSizeAction(64, 72, 0, -1),
+        new ZnRotateAction(true),
+        new ZnFlipAction(false, false),
+    };
+    float time = 0.0f;
+    for (kyAction* step : steps) {
+        step->time = time;
+        time += 0.05f;
+        actions.appendToRecording(step);
+    }
+    actions.endLoadedRecording();
+    const std::string recording = env.root() + "/painted.xml";
+    ASSERT_TRUE(kyActionRecordingIO::instance().saveRecording(recording.c_str()));
+    actions.clearRecording();
+
+    const std::string image = env.root() + "/out.tif";
+    const Child child =
+        start(env, {"/TESTRECORDING=" + recording, "/TESTSAVEIMAGE=" + image, "/CANVASX=64", "/CANVASY=48"});
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(exitCode(child), 0) << contents(child.errorPath);
+    const std::string script = env.root() + "/read.py";
+    std::ofstream(script) << R"(
+import sys, tifffile
+from PIL import Image
+with tifffile.TiffFile(sys.argv[1]) as tif:
+    print(tif.pages[0].shape)
+im = Image.open(sys.argv[1]).convert('RGBA')
+# Turned right, the empty rows went to the right; mirrored, to the left.
+print(im.size, im.getpixel((5, 30)), im.getpixel((23, 30)), im.getpixel((24, 30)), im.getpixel((70, 30)))
+)";
+    const std::string read = commandOutput("/usr/bin/python3 " + script + " " + image);
+    EXPECT_EQ(read,
+              "(64, 72, 4)\n(72, 64) (255, 255, 255, 255) (255, 255, 255, 255) (255, 0, 0, 255) (255, 0, 0, 255)\n")
+        << read;
 }
 
 // A recording that cannot be read ends the program with a failure and says

@@ -30,19 +30,7 @@ protected:
         ASSERT_TRUE(m_xvfb->running());
         m_display = XOpenDisplay(m_xvfb->name().c_str());
         ASSERT_NE(m_display, nullptr);
-        m_child = program_process::start(m_env, {"/NOCHECK"}, true);
-        ASSERT_GT(m_child.pid, 0);
-        eventually([&] {
-            m_window = findViewableWindow(m_display, "Quillmarch");
-            return m_window != 0 || ended();
-        });
-        ASSERT_NE(m_window, 0u) << "no window:\n" << output();
-        XWindowAttributes attributes;
-        ASSERT_TRUE(XGetWindowAttributes(m_display, m_window, &attributes));
-        Window unused = 0;
-        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
-        m_width = attributes.width;
-        m_height = attributes.height;
+        startProgram();
     }
 
     void TearDown() override
@@ -63,8 +51,29 @@ protected:
             XSetErrorHandler(m_previousHandler);
     }
 
+    // Starts the program (again, after quit()) and waits for its main window.
+    void startProgram()
+    {
+        m_exited = false;
+        m_window = 0;
+        m_child = program_process::start(m_env, arguments(m_env), true);
+        ASSERT_GT(m_child.pid, 0);
+        eventually([&] {
+            m_window = findViewableWindow(m_display, "Quillmarch");
+            return m_window != 0 || ended();
+        });
+        ASSERT_NE(m_window, 0u) << "no window:\n" << output();
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(m_display, m_window, &attributes));
+        Window unused = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), 0, 0, &m_left, &m_top, &unused);
+        m_width = attributes.width;
+        m_height = attributes.height;
+    }
     // Runs before the program starts: files it is to find in its folders.
     virtual void prepare(const PrivateEnvironment&) {}
+    // The program's command line.
+    virtual std::vector<std::string> arguments(const PrivateEnvironment&) const { return {"/NOCHECK"}; }
     // A preference file of the elements, for prepare.
     static void writePreferences(const PrivateEnvironment& env, const std::string& elements)
     {

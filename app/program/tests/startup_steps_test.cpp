@@ -4,6 +4,9 @@
 #include "app/program/sketch_window.h"
 #include "app/program/win_main.h"
 #include "app/testing/private_environment.h"
+#include "canvas/document/sketch_document.h"
+#include "canvas/testing/shown_stack.h"
+#include "canvas/testing/test_view_controller.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "foundation/files/filename.h"
@@ -145,22 +148,22 @@ TEST(StartupSteps, PaintCoreStartsWithItsLimitsUndoHookAndPenFiles)
     EXPECT_TRUE(files.canRead(penFormat));
 }
 
-// The main frame's canvas view plays the recording: it shows a new white
-// stack of the size, which is the current one, and saves its layer.
-TEST(StartupSteps, PlaybackCanvasIsTheMainViewShowingAWhiteImageOfTheSize)
+TEST(StartupSteps, PlaybackCanvasIsABlankDocumentOfTheSizeSavedByExtension)
 {
     PrivateEnvironment home;
     ZnWinMain program(GetModuleHandleW(nullptr));
     ASSERT_TRUE(gdiplusAcquire());
     program.initPaintCore();
-    ZnWin32SketchWindow frame;
-    ASSERT_TRUE(frame.createFrame(400, 300));
-    ZnMainCanvasPlayback canvas(*frame.canvas());
-    const int before = frame.canvas()->stackId();
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    const int stack = createShownStack(100, 100);
+    TestViewController view(stack, 100, 100);
+    ZnDocumentPlaybackCanvas canvas(view);
     canvas.setCanvasSize(40, 30);
-    const int stack = frame.canvas()->stackId();
-    EXPECT_NE(stack, before);
-    EXPECT_EQ(paintcore::PaintManager::Instance().GetCurrentStackIndex(), stack);
+    ASSERT_NE(ZnSketchDocumentHolder::document(), nullptr);
+    int x = 0, y = 0, width = 0, height = 0;
+    paint.GetCanvasSize(&x, &y, &width, &height, stack);
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 30);
 
     const std::string path = home.root() + "/played.png";
     ASSERT_TRUE(canvas.saveDocumentAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
@@ -172,18 +175,20 @@ TEST(StartupSteps, PlaybackCanvasIsTheMainViewShowingAWhiteImageOfTheSize)
     std::uint32_t pixel = 0;
     const ilTile pixelBox(5, 5, 0, 1, 1, 1);
     read->readTile(pixelBox, &pixel, pixelBox);
-    EXPECT_EQ(pixel, 0xFFFFFFFFu);
+    EXPECT_EQ(pixel, 0xFFFFFFFFu) << "the blank canvas is white";
+    EXPECT_TRUE(ZnSketchDocumentHolder::document()->path().isEmpty()) << "the copy leaves the document untitled";
 
     EXPECT_FALSE(canvas.saveDocumentAs(kyString::IString(u"/no/such/folder/played.png")));
-    canvas.setCanvasSize(0, 10);
-    EXPECT_EQ(frame.canvas()->stackId(), stack);
+    ZnSketchDocumentHolder::closeDocument();
+    EXPECT_FALSE(canvas.saveDocumentAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
 }
 
 TEST(StartupSteps, RecordedNamesAreRegisteredWhateverTheLinkOrder)
 {
     ZnWinMain::registerRecordedNames();
     const kyActionRegistry& actions = kyActionRegistry::instance();
-    for (const char* name : {"Undo", "Redo", "Scroll", "Brush", "ChangeBrush", "ChangeColor", "ActualSize"})
+    for (const char* name : {"Undo", "Redo", "Scroll", "Brush", "ChangeBrush", "ChangeColor", "ActualSize",
+                             "CanvasSize", "RotateCanvas", "FlipCanvas", "FloodFill", "LayerTransparency"})
         EXPECT_EQ(actions.factories.count(name), 1u) << name;
     for (int id : {1, 3, 22, 28, 29, 30, 31, 37, 38}) {
         std::unique_ptr<kyActionEvent> event(ZnEventFactory::instance().createEvent(id));

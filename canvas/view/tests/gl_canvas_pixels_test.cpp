@@ -16,6 +16,8 @@
 
 #include <pixman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -62,6 +64,28 @@ Picture pixmanOverChecker(int w, int h, std::uint32_t source, int cell, std::uin
     pixman_image_composite32(PIXMAN_OP_OVER, top, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
     pixman_image_unref(top);
     pixman_image_unref(dst);
+    return out;
+}
+
+// A bilinear read of a picture (rows from the bottom) at (u, v), texel
+// centres at half-integers, as a texture's linear filter reads it.
+std::uint32_t bilinearAt(const Picture& picture, int w, int h, double u, double v)
+{
+    const double fx = u - 0.5, fy = v - 0.5;
+    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const double ax = fx - x0, ay = fy - y0;
+    auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return picture[std::size_t(y) * w + x];
+    };
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        auto c = [&](int x, int y) { return double((texel(x, y) >> shift) & 0xFF); };
+        const double value = (c(x0, y0) * (1 - ax) + c(x0 + 1, y0) * ax) * (1 - ay) +
+                             (c(x0, y0 + 1) * (1 - ax) + c(x0 + 1, y0 + 1) * ax) * ay;
+        out |= std::uint32_t(std::lround(value)) << shift;
+    }
     return out;
 }
 
@@ -175,6 +199,48 @@ TEST_F(GLCanvasPixels, BothRoadsShowTheSamePictureOverlaysAndFeedbackAtZoomOne)
     const Picture raster = drawnRaster();
     EXPECT_LE(largestDistance(gl, raster), 1);
     EXPECT_NE(gl[std::size_t(5) * width + 5], gl[std::size_t(40) * width + 60]) << "the overlay shows";
+}
+
+// A turned view: the textures' linear filter against the picture turned and
+// read bilinearly here, over the pixels whose source lies a pixel or more
+// inside the canvas. Sampling positions of the two may differ by a fraction
+// of a pixel, which the gradient's slope (4 or 5 levels a pixel) turns into a
+// few levels: the stated tolerance is 6.
+TEST_F(GLCanvasPixels, ATurnedViewShowsThePictureTurnedWithinSixLevels)
+{
+    Picture picture(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture[std::size_t(y) * width + x] =
+                0xFF000000u | std::uint32_t(128) << 16 | std::uint32_t(y * 5) << 8 | std::uint32_t(x * 4);
+    PaintManager& manager = PaintManager::Instance();
+    LayerStack* layers = manager.GetLayerStack(stack);
+    layers->GetCurrentLayer()->GetColorImage()->writeTileBox(0, 0, 0, width, height, 1, picture.data());
+    paintcore::ViewTransform t = *manager.GetViewTransform(stack);
+    t.centerX = width / 2.0f;
+    t.centerY = height / 2.0f;
+    t.rotation = 30.0f;
+    t.Update();
+    manager.SetViewTransform(&t, stack);
+
+    const Picture gl = drawnWithGL();
+    const double radians = 30.0 * M_PI / 180.0, c = std::cos(radians), s = std::sin(radians);
+    int compared = 0, most = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // The window pixel's centre turned back into the picture.
+            const double dx = x + 0.5 - t.centerX, dy = y + 0.5 - t.centerY;
+            const double u = c * dx + s * dy + t.centerX, v = -s * dx + c * dy + t.centerY;
+            if (u < 1 || v < 1 || u > width - 1 || v > height - 1)
+                continue;
+            ++compared;
+            most = std::max(most,
+                            channelDistance(gl[std::size_t(y) * width + x], bilinearAt(picture, width, height, u, v)));
+        }
+    EXPECT_GT(compared, width * height / 3);
+    EXPECT_LE(most, 6);
+    // Unturned, the same pixel would be another colour: the view did turn.
+    EXPECT_GT(channelDistance(gl[std::size_t(8) * width + 8], picture[std::size_t(8) * width + 8]), 6);
 }
 
 }  // namespace
