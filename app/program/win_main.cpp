@@ -4,8 +4,8 @@
 #include "actions/undo/layer_actions.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
-#include "actions/user/user_actions.h"
 #include "actions/user/canvas_action_registration.h"
+#include "actions/user/user_actions.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
 #include "app/application/touch_device_list.h"
@@ -236,7 +236,8 @@ void ZnWinMain::pumpMessages()
         }
         if (translateHotkeyMessage(&message))
             continue;
-        if (TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
+        // Delete and BackSpace are the clear command, except where text is edited.
+        if (!isEditKeptKey(&message) && TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
             continue;
         if (ZnWin32Dialog::isModelessDialogMessage(&message))
             continue;
