@@ -45,18 +45,8 @@ protected:
     }
     Window openEditor()
     {
-        // Window > Color Editor, the sixth item; keys sent before the new
-        // main window takes them are sent again.
-        std::vector<std::string> keys = {"key", "alt+w"};
-        for (int i = 0; i < 5; ++i)
-            keys.push_back("Down");
-        keys.push_back("Return");
-        Window found = 0;
-        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-            EXPECT_EQ(xdotool(keys), 0);
-            for (int i = 0; i < 100 && !(found = findViewableWindow(m_display, "Colors")); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
+        // Window > Color Editor, the sixth item.
+        const Window found = openFromWindowMenu(6, "Colors");
         if (found)
             placeOf(found);
         return found;
@@ -115,15 +105,14 @@ protected:
         return false;
     }
     // A number typed into a box: the pointer's click gives it the focus
-    // before the keys come, then its digits are deleted with the Delete key
-    // (the main window's clear command elsewhere) and the new ones typed.
+    // (the program takes the server's events in order, so before the keys),
+    // then its digits are deleted with the Delete key (the main window's
+    // clear command elsewhere) and the new ones typed.
     void typeInto(int box, const std::string& digits)
     {
         click(m_editorX + kBoxX, m_editorY + kBoxY[box]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         xdotool({"key", "Home", "Delete", "Delete", "Delete"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        xdotool({"type", "--delay", "50", digits});
+        xdotool({"type", digits});
     }
     int m_editorX = 0, m_editorY = 0;
 };
