@@ -1,11 +1,13 @@
 #pragma once
 // ZnWin32SketchWindow: the program's main frame. For now it holds only its
 // canvas area: the canvas window with its view controller, whose pen and
-// scroll-bar events go to the tool manager, the brush tool current; and the
-// layer list's model. Closing the frame ends the message loop.
+// scroll-bar events go to the Rondel and then the tool manager, the brush
+// tool current; and the layer list's model. Closing the frame ends the
+// message loop.
 
 #include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
+#include "app/program/rondel_wiring.h"
 #include "canvas/window/win_sketch_view_controller.h"
 
 #include <memory>
@@ -39,4 +41,5 @@ private:
     std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
     std::unique_ptr<ZnLayerListWiring> m_layers;
+    std::unique_ptr<ZnRondelWiring> m_rondel;
 };

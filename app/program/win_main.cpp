@@ -26,6 +26,8 @@
 #include "app/startup/process_arguments.h"
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
+#include "brushes/library/brush_library.h"
+#include "brushes/library/brush_library_startup.h"
 #include "canvas/host/paint_core_host.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -33,6 +35,8 @@
 #include "foundation/log/log_channels.h"
 #include "foundation/undo/undo.h"
 #include "foundation/xml/xml_sax.h"
+#include "marking_menus/dispatch/rondel_mm_io.h"
+#include "marking_menus/menus/item_catalogue.h"
 #include "paintcore/manager/paint_manager.h"
 #include "penfiles/importer/marten_importer.h"
 #include "platform/w32/controls/common_controls.h"
@@ -139,6 +143,9 @@ int ZnWinMain::run()
     // Every window made from here on takes pen, tablet and mouse input
     // through the receivers.
     installPenInput();
+    // The Rondel's menus are read before the marking-menu tool is made.
+    setRondelMenusFolder(ZnVersionManager::instance()->applicationFolder());
+    loadRondelMenus();
     // The Marlo presets are read before anything uses the colour library.
     m_marloLibrary = std::make_unique<ZnMarloLibraryWiring>();
     m_marloLibrary->startUp();
@@ -152,6 +159,7 @@ int ZnWinMain::run()
     logStep("start-up: paint core");
     initPaintCore();
     registerRecordedNames();
+    registerMarkingMenuItems();
 
     logStep("start-up: DDE server");
     m_ddeServer = std::make_unique<ZnDDEServer>();
@@ -309,6 +317,20 @@ void ZnWinMain::registerRecordedNames()
     registerLayersEditorActions();
     installRecordingImageFiles();
     registerCanvasActions();
+}
+
+void ZnWinMain::registerMarkingMenuItems()
+{
+    // The marking menus and the Rondel show the library's brushes through
+    // the catalogue the library stores its items in. The library's file is
+    // not read yet: its built-in sets stand in.
+    installMarkingMenuCatalogue();
+    ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    if (library.commandMap().empty()) {
+        library.buildDefaultGroups();
+        library.buildDefaultQuickGroup();
+    }
+    registerBrushMarkingMenuItems(library);
 }
 
 void ZnWinMain::initPaintCore()

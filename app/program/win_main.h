@@ -38,6 +38,9 @@ public:
     // registries here rather than by static objects, whose order no one
     // controls.
     static void registerRecordedNames();
+    // The brushes of the library as marking-menu items, before the main
+    // window is made.
+    static void registerMarkingMenuItems();
     void openConsoleLog();
     void closeConsoleLog();
 

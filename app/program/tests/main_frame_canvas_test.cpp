@@ -11,8 +11,11 @@
 #include "canvas/document/threaded_task.h"
 #include "canvas/host/paint_core_host.h"
 #include "dialogs/small/progress_dialog.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/threads/idle_tasks.h"
 #include "foundation/undo/undo.h"
+#include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/rondel/sketch_rondel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/testing/w32test.h"
@@ -20,6 +23,7 @@
 #include "platform/w32/window/scroll_bars.h"
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
+#include "tools/core/sketch_tool_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +41,15 @@ protected:
     {
         if (!kyResourceManager::instance())
             kyResourceManager::createInstance();
+        // The program's pictures (the Rondel's among them) are linked in and
+        // decoded by the imaging library, as at the program's start.
+        gdiplusAcquire();
+        static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
         installPaintCoreHostCallbacks();
         paintcore::PaintManager::Instance().Startup();
-        ASSERT_TRUE(frame.createFrame(400, 300));
+        // Tall enough that the strokes pass above the Rondel in the lower-left
+        // corner.
+        ASSERT_TRUE(frame.createFrame(400, 500));
         ASSERT_NE(frame.canvas(), nullptr);
         w32test::runUntilIdle();
     }
@@ -54,6 +64,21 @@ protected:
     {
         const POINT point = onScreen(x, y);
         return screen.pixels[static_cast<std::size_t>(point.y) * screen.width + point.x] & 0xFFFFFFu;
+    }
+    // The screen with the Rondel's corner blanked: its undo and redo
+    // buttons follow the undo stack.
+    std::vector<std::uint32_t> withoutRondel(PixelImage screen) const
+    {
+        const auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+        const int bottom = frame.canvas()->clientHeight();
+        const int width = rondel ? rondel->getWidth() : 0, height = rondel ? rondel->getHeight() : 0;
+        for (int y = bottom - height; y < bottom; ++y)
+            for (int x = 0; x < width; ++x) {
+                const POINT point = onScreen(x, y);
+                if (point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height)
+                    screen.pixels[static_cast<std::size_t>(point.y) * screen.width + point.x] = 0;
+            }
+        return screen.pixels;
     }
     // A left-button drag along y from x0 to x1.
     void drag(int x0, int x1, int y)
@@ -95,8 +120,6 @@ TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)
     EXPECT_EQ(shown(after, 20, 100), shown(before, 20, 100));
 }
 
-}  // namespace
-
 // With the undo stack of the frame's document: Edit > Undo takes the stroke
 // back pixel for pixel, Edit > Redo brings it again, the canvas shows each
 // step at once, and the commands' enable queries follow the stack.
@@ -122,11 +145,11 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
 
     for (int round = 0; round < 2; ++round) {
         command(kCmdUndo);
-        EXPECT_EQ(w32test::screenImage().pixels, blank.pixels) << round;
+        EXPECT_EQ(withoutRondel(w32test::screenImage()), withoutRondel(blank)) << round;
         EXPECT_FALSE(queries.canUndo()) << round;
         EXPECT_TRUE(queries.canRedo()) << round;
         command(kCmdRedo);
-        EXPECT_EQ(w32test::screenImage().pixels, painted.pixels) << round;
+        EXPECT_EQ(withoutRondel(w32test::screenImage()), withoutRondel(painted)) << round;
         EXPECT_TRUE(queries.canUndo()) << round;
         EXPECT_FALSE(queries.canRedo()) << round;
     }
@@ -134,7 +157,7 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
     // A second Redo has nothing to bring; a new stroke after an Undo ends
     // the way forward.
     command(kCmdRedo);
-    EXPECT_EQ(w32test::screenImage().pixels, painted.pixels);
+    EXPECT_EQ(withoutRondel(w32test::screenImage()), withoutRondel(painted));
     command(kCmdUndo);
     drag(40, 200, 150);
     EXPECT_FALSE(queries.canRedo());
@@ -267,3 +290,33 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     tools->finishPendingOperations();
     tools->afterUndo();
 }
+
+TEST_F(MainFrameCanvas, TheRondelSitsInTheCanvasCornerBesideTheMarkingMenuTool)
+{
+    EXPECT_NE(dynamic_cast<ZnMM*>(ZnSketchToolManager::instance()->toolById(1)), nullptr);
+    auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+    ASSERT_NE(rondel, nullptr);
+    const int bottom = frame.canvas()->clientHeight() - 1;
+    ASSERT_EQ(rondel->getWidth(), 251) << "the pictures are among the resources";
+    const PixelImage screen = w32test::screenImage();
+    // Between its buttons the widget's quarter disc; beyond it the canvas.
+    const std::uint32_t disc = shown(screen, 200, bottom - 60);
+    EXPECT_LT(disc >> 16 & 0xFF, 120u) << std::hex << disc;
+    EXPECT_EQ(shown(screen, 250, bottom - 199), 0xFFFFFFu);
+    // The window's hot-spot command reaches it.
+    command(kCmdToggleRondelHotspots);
+    EXPECT_TRUE(rondel->hotSpotsShown());
+    EXPECT_TRUE(ZnApplicationCommands().areRondelHotspotsShown());
+    command(kCmdToggleRondelHotspots);
+    EXPECT_FALSE(rondel->hotSpotsShown());
+    // A layer command of the marking menus reaches the layer list: 590 adds
+    // a layer.
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    const int stack = frame.canvas()->stackId();
+    const int layers = paint.GetLayerCount(stack);
+    ZnMM::instance()->performCommand(590);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers + 1);
+}
+
+}  // namespace

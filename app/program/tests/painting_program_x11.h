@@ -27,6 +27,18 @@ protected:
     }
 
     int middleY() const { return m_top + m_height / 2; }
+    // The window with the Rondel's corner (the canvas's lower left, with
+    // room for a scroll bar) left out: its undo and redo buttons follow the
+    // undo list, across which these tests compare pictures.
+    ScreenPart window() const override
+    {
+        ScreenPart part = RunningProgramX11::window();
+        for (int y = std::max(0, part.height - kRondelCorner[1]); y < part.height; ++y)
+            for (int x = 0; x < std::min(part.width, kRondelCorner[0]); ++x)
+                part.pixels[std::size_t(y) * std::size_t(part.width) + std::size_t(x)] = 0;
+        return part;
+    }
+    static constexpr int kRondelCorner[2] = {270, 240};
     // The red channel of the darkest pixel within two pixels of the point.
     static int darkestNear(const ScreenPart& screen, int x, int y)
     {

@@ -126,7 +126,7 @@ protected:
     }
     std::string output() const { return program_process::contents(m_child.outputPath); }
     // The main window as the screen shows it.
-    ScreenPart window() const { return readScreen(m_display, m_left, m_top, m_width, m_height); }
+    virtual ScreenPart window() const { return readScreen(m_display, m_left, m_top, m_width, m_height); }
     // The main window once two looks in a row agree.
     ScreenPart settledWindow() const
     {
