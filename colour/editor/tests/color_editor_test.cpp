@@ -93,6 +93,15 @@ protected:
         const RECT r = rectOf(window);
         return r.bottom - r.top;
     }
+    // The main window's client area on the screen.
+    RECT mainClientOnScreen() const
+    {
+        RECT client{};
+        GetClientRect(main, &client);
+        POINT origin{0, 0};
+        ClientToScreen(main, &origin);
+        return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    }
     // The centre of a control on the screen.
     static POINT centreOf(HWND window, int dx = 0, int dy = 0)
     {
@@ -230,14 +239,11 @@ TEST_F(ColorEditor, FirstOpeningSitsATenthInFromTheMainWindowsRightEdge)
 {
     ZnWin32ColorEditorDialog* dialog = open();
     ASSERT_TRUE(dialog);
-    RECT client{};
-    GetClientRect(main, &client);
-    POINT origin{0, 0};
-    ClientToScreen(main, &origin);
+    const RECT client = mainClientOnScreen();
     const RECT placed = rectOf(dialog->hwnd());
     const int width = placed.right - placed.left;
-    EXPECT_EQ(placed.left, origin.x + client.right - client.right / 10 - width);
-    EXPECT_EQ(placed.top, origin.y + client.bottom / 10);
+    EXPECT_EQ(placed.left, client.right - (client.right - client.left) / 10 - width);
+    EXPECT_EQ(placed.top, client.top + (client.bottom - client.top) / 10);
     EXPECT_EQ(dialog->paletteHeight(), 180);
     int pw = 0, ph = 0;
     ZnModelessDialogManager::instance().colorEditorPaletteSize(pw, ph);
@@ -266,11 +272,8 @@ TEST_F(ColorEditor, LeftHandedTheFirstOpeningSitsATenthInFromTheLeftEdge)
     *kyUserPreferenceBool::registerOrGet(IString(u"Left Handed"), false) = true;
     ZnWin32ColorEditorDialog* dialog = open();
     ASSERT_TRUE(dialog);
-    RECT client{};
-    GetClientRect(main, &client);
-    POINT origin{0, 0};
-    ClientToScreen(main, &origin);
-    EXPECT_EQ(rectOf(dialog->hwnd()).left, origin.x + client.right / 10);
+    const RECT client = mainClientOnScreen();
+    EXPECT_EQ(rectOf(dialog->hwnd()).left, client.left + (client.right - client.left) / 10);
 }
 
 TEST_F(ColorEditor, HidingTheWheelShrinksBy138AndKeepsThePalette)
