@@ -158,6 +158,13 @@ void onHotkeyTimer()
         handler->heldKeyDown(kAltType);
 }
 
+bool isEditKeptKey(const w32::MSG* message)
+{
+    const bool down = message->message == w32::WM_KEYDOWN || message->message == w32::WM_SYSKEYDOWN;
+    return down && (message->wParam == w32::VK_BACK || message->wParam == w32::VK_DELETE) &&
+           focusedEditWindow() != nullptr;
+}
+
 bool translateHotkeyMessage(w32::MSG* message)
 {
     const w32::UINT kind = message->message;
@@ -180,12 +187,11 @@ bool translateHotkeyMessage(w32::MSG* message)
 
     const bool oneShot = oneShotType(key, altDown, type);
 
+    if (isEditKeptKey(message))
+        return false;
     const bool edit = focusedEditWindow() != nullptr;
-    if (edit) {
-        if (key == w32::VK_BACK || key == w32::VK_DELETE)
-            return false;
+    if (edit)
         type = kNone;
-    }
     const bool repeated = (message->lParam & (1 << 30)) != 0;
     if (!edit && repeated && !oneShot)
         return true;

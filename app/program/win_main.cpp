@@ -11,6 +11,7 @@
 #include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
+#include "app/program/color_editor_wiring.h"
 #include "app/program/marlo_library_wiring.h"
 #include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
@@ -177,6 +178,8 @@ int ZnWinMain::run()
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
         if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());
+            m_colorEditor = std::make_unique<ZnColorEditorWiring>();
+            m_colorEditor->attach(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
         }
@@ -208,6 +211,9 @@ int ZnWinMain::run()
     logStep("shutdown: application");
     if (frameMade)
         application->saveUserPreferences();
+    if (m_colorEditor)
+        m_colorEditor->shutDown();
+    m_colorEditor.reset();
     m_marloLibrary->shutDown();
     m_marloLibrary.reset();
     application->shutdown();
@@ -248,7 +254,8 @@ void ZnWinMain::pumpMessages()
         }
         if (translateHotkeyMessage(&message))
             continue;
-        if (TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
+        // Delete and BackSpace are the clear command, except where text is edited.
+        if (!isEditKeptKey(&message) && TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
             continue;
         if (ZnWin32Dialog::isModelessDialogMessage(&message))
             continue;

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program/tests/x11_session.h"
@@ -97,6 +99,23 @@ protected:
     {
         arguments.insert(arguments.begin(), {"env", "DISPLAY=" + m_xvfb->name(), "xdotool"});
         return runCommand(arguments);
+    }
+    // Chooses the Window menu's item of that place (1 the first) and waits
+    // for the top-level window of the title it opens; 0 when none came.
+    // Keys sent before the new main window takes them are sent again.
+    Window openFromWindowMenu(int item, const char* title)
+    {
+        std::vector<std::string> keys = {"key", "alt+w"};
+        for (int i = 1; i < item; ++i)
+            keys.push_back("Down");
+        keys.push_back("Return");
+        Window found = 0;
+        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+            EXPECT_EQ(xdotool(keys), 0);
+            for (int i = 0; i < 100 && !(found = findViewableWindow(m_display, title)); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return found;
     }
     // Ctrl+Q, which must end the program with status 0.
     void quit()
