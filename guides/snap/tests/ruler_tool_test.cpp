@@ -4,6 +4,7 @@
 #include "guides/snap/ruler_tool.h"
 #include "guides/snap/snap_guide_wiring.h"
 #include "guides/snap/tests/guide_fixture.h"
+#include "tools/view/pan_zoom_tool.h"
 
 #include "canvas/view/lsv_base.h"
 #include "guides/snap/guide_view.h"
@@ -126,6 +127,22 @@ TEST_F(Ruler, OnADoubleResolutionDisplayTheHandlesAndTheirOffsetsDouble)
     handleCentre(1, x, y);
     EXPECT_EQ(x, int(350 + 80 * std::sin(std::atan(1.0f))));
     EXPECT_EQ(y, int(250 - 80 * std::cos(std::atan(1.0f))));
+}
+
+TEST_F(Ruler, WhileTheViewIsPannedOrZoomedTheRulerLeavesThePenToTheViewAndHidesItsReadout)
+{
+    ruler->activate();
+    int x = 0, y = 0;
+    handleCentre(0, x, y);
+    tools->addTool(new ZnPanZoomTool(tools));
+    tools->pushTemporaryTool(kPanZoomToolId);
+    EXPECT_FALSE(ruler->penDown(at(float(x), float(y)))) << "the handle is not pressed";
+    tools->popTemporaryTool();
+
+    hideGuidesDuringGesture(true);
+    EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 0.0f);
+    hideGuidesDuringGesture(false);
+    EXPECT_FLOAT_EQ(overlayOpacity(ruler->readoutImage()), 1.0f);
 }
 
 TEST_F(Ruler, HoveringLightsTheHandleUnderThePenOnly)
