@@ -50,6 +50,11 @@ protected:
         ruler->eventCompressor()->forwardQueuedMove();
     }
     void penUp(float x, float y) { view->router().onPenUp(at(x, y)); }
+    void tap(int x, int y)
+    {
+        penDown(float(x), float(y));
+        penUp(float(x), float(y));
+    }
     void handleCentre(int index, int& x, int& y) const { ruler->handle(index)->position(x, y); }
 
     // The alpha of a picture's pixel (rows from the bottom).
@@ -245,22 +250,18 @@ TEST_F(Ruler, HandlePressesPaintNothingAndDoubleTapsRecentreOrStraighten)
     ruler->setLine(tilted);
     int x = 0, y = 0;
     handleCentre(2, x, y);
-    penDown(float(x), float(y));
-    penUp(float(x), float(y));
+    tap(x, y);
     clock.advanceMilliseconds(300);
-    penDown(float(x), float(y));
-    penUp(float(x), float(y));
+    tap(x, y);
     EXPECT_FLOAT_EQ(ruler->slope(), 0.0f);
     EXPECT_FLOAT_EQ(ruler->line().start.y, 250) << "the end of the tapped handle is kept";
     EXPECT_FLOAT_EQ(ruler->line().end.y, 250);
 
     clock.advanceMilliseconds(500);
     handleCentre(0, x, y);
-    penDown(float(x), float(y));
-    penUp(float(x), float(y));
+    tap(x, y);
     clock.advanceMilliseconds(399);
-    penDown(float(x), float(y));
-    penUp(float(x), float(y));
+    tap(x, y);
     float mx = 0, my = 0;
     ruler->centre(mx, my);
     EXPECT_FLOAT_EQ(mx, 500);
@@ -270,8 +271,7 @@ TEST_F(Ruler, HandlePressesPaintNothingAndDoubleTapsRecentreOrStraighten)
     // Two presses 0.4 s apart are two presses.
     clock.advanceMilliseconds(500);
     handleCentre(0, x, y);
-    penDown(float(x), float(y));
-    penUp(float(x), float(y));
+    tap(x, y);
     clock.advanceMilliseconds(400);
     penDown(float(x), float(y));
     penDrag(float(x + 100), float(y));
@@ -329,8 +329,7 @@ TEST_F(Ruler, TheCloseHandleTurnsTheRulerOffAndAResizeRebuildsItsPictures)
 
     int x = 0, y = 0;
     handleCentre(3, x, y);
-    penDown(float(x), float(y));
-    penUp(float(x), float(y));
+    tap(x, y);
     EXPECT_EQ(ZnSnapTool::activeSnapTool(), nullptr);
     EXPECT_FALSE(ruler->isEngaged());
     EXPECT_EQ(guideOverlayView()->overlayCount(), 0);
