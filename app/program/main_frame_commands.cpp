@@ -1,4 +1,5 @@
 #include "app/program/main_frame_commands.h"
+#include "app/program/colour_pad_wiring.h"
 
 #include "app/commands/command_targets.h"
 #include "app/shell/send_mail_format.h"
@@ -68,3 +69,7 @@ void ZnMainFrameCommands::toggleRondelHotspots()
     if (m_rondel)
         m_rondel->setShowHotSpots(!m_rondel->hotSpotsShown());
 }
+
+bool ZnMainFrameCommands::isColorPuckShown() const { return ZnColourPadWiring::isShown(); }
+
+void ZnMainFrameCommands::toggleColorPuck() { ZnColourPadWiring::toggle(); }

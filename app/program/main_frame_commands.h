@@ -59,8 +59,8 @@ public:
     void reopenTabletContext() override {}
     bool symmetryFlag(bool) const override { return false; }
     void toggleSymmetryFlag(bool) override {}
-    bool isColorPuckShown() const override { return false; }
-    void toggleColorPuck() override {}
+    bool isColorPuckShown() const override;
+    void toggleColorPuck() override;
     bool isBrushPuckShown() const override { return false; }
     void toggleBrushPuck() override {}
     bool layerMarkingCommandEnabled(int) const override { return false; }

@@ -37,6 +37,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     // The commands and the tools let go of the canvas before it goes.
     if (m_commands)
         m_commands->setRondel(nullptr);
+    m_colourPad.reset();
     m_rondel.reset();
     ZnMMServices::installed().layerOperation = nullptr;
     m_layers.reset();
@@ -91,6 +92,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_commands->attachCanvas(*m_canvas, *tools);
     m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());
+    m_colourPad = std::make_unique<ZnColourPadWiring>(*m_canvas, *tools);
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
