@@ -143,8 +143,9 @@ void ZnColorPalette::compose(const kyColorRGBA& colour)
         return;
     fillMasked(m_currentFill.get(), m_bkgMask.get(), colour);
     fillMasked(m_diamondFill.get(), m_diamondMask.get(), pureHueColor());
-    clearImage(m_composite.get());
-    for (ilImage* layer : {m_background.get(), m_currentFill.get(), m_diamondFill.get(), m_hueRing.get()})
+    // Laid over a cleared composite, the background is a copy.
+    copyInto(m_composite.get(), m_background.get());
+    for (ilImage* layer : {m_currentFill.get(), m_diamondFill.get(), m_hueRing.get()})
         blendOver(m_composite.get(), layer);
     composeMarkers();
 }
@@ -156,9 +157,8 @@ void ZnColorPalette::composeSplit(const kyColorRGBA& previous, const kyColorRGBA
     fillMasked(m_lastFill.get(), m_lastMask.get(), previous);
     fillMasked(m_currentFill.get(), m_currentMask.get(), next);
     fillMasked(m_diamondFill.get(), m_diamondMask.get(), pureHueColor());
-    clearImage(m_composite.get());
-    for (ilImage* layer :
-         {m_background.get(), m_lastFill.get(), m_currentFill.get(), m_diamondFill.get(), m_hueRing.get()})
+    copyInto(m_composite.get(), m_background.get());
+    for (ilImage* layer : {m_lastFill.get(), m_currentFill.get(), m_diamondFill.get(), m_hueRing.get()})
         blendOver(m_composite.get(), layer);
     composeMarkers();
 }

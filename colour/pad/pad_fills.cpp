@@ -43,6 +43,36 @@ void clearImage(ilImage* target)
     target->fillTile(0, 0, 0, target->getWidth(), target->getHeight(), 1, &clear);
 }
 
+namespace {
+
+// round(value / 255) for value in 0 .. 255 * 255.
+inline uint32_t div255(uint32_t value)
+{
+    value += 128;
+    return (value + (value >> 8)) >> 8;
+}
+
+// The pixel word scaled channel by channel by each coverage 0 .. 255.
+void scaledWords(uint32_t word, uint32_t table[256])
+{
+    for (uint32_t coverage = 0; coverage < 256; ++coverage) {
+        uint32_t kept = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            kept |= div255(((word >> shift) & 0xFF) * coverage) << shift;
+        table[coverage] = kept;
+    }
+}
+
+// The common box of target and mask, or false when it is empty.
+bool commonBox(ilImage* target, ilImage* mask, int* w, int* h)
+{
+    *w = std::min(target->getWidth(), mask->getWidth());
+    *h = std::min(target->getHeight(), mask->getHeight());
+    return *w > 0 && *h > 0;
+}
+
+}  // namespace
+
 void fillMasked(ilImage* target, ilImage* mask, const kyColorRGBA& colour)
 {
     if (!target)
@@ -51,17 +81,28 @@ void fillMasked(ilImage* target, ilImage* mask, const kyColorRGBA& colour)
     kyColorRGBA premultiplied(colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a);
     uint32_t word = 0;
     premultiplied.toPackedRGBA(&word);
-    target->fillTile(0, 0, 0, target->getWidth(), target->getHeight(), 1, &word);
-    applyMask(target, mask);
+    int w = 0, h = 0;
+    const bool masked = mask && commonBox(target, mask, &w, &h);
+    // Outside the mask's box the colour stays as it is.
+    if (!masked || w < target->getWidth() || h < target->getHeight())
+        target->fillTile(0, 0, 0, target->getWidth(), target->getHeight(), 1, &word);
+    if (!masked)
+        return;
+    // A solid colour kept inside the mask: one scaled word per coverage.
+    uint32_t table[256];
+    scaledWords(word, table);
+    std::vector<uint8_t> coverage(std::size_t(w) * std::size_t(h));
+    std::vector<uint32_t> words(coverage.size());
+    mask->readTileBox(0, 0, 0, w, h, 1, coverage.data());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = table[coverage[i]];
+    target->writeTileBox(0, 0, 0, w, h, 1, words.data());
 }
 
 void applyMask(ilImage* target, ilImage* mask)
 {
-    if (!target || !mask)
-        return;
-    const int w = std::min(target->getWidth(), mask->getWidth());
-    const int h = std::min(target->getHeight(), mask->getHeight());
-    if (w <= 0 || h <= 0)
+    int w = 0, h = 0;
+    if (!target || !mask || !commonBox(target, mask, &w, &h))
         return;
     std::vector<uint32_t> words(std::size_t(w) * std::size_t(h));
     std::vector<uint8_t> coverage(words.size());
@@ -70,10 +111,23 @@ void applyMask(ilImage* target, ilImage* mask)
     for (std::size_t i = 0; i < words.size(); ++i) {
         uint32_t kept = 0;
         for (int shift = 0; shift < 32; shift += 8)
-            kept |= ((((words[i] >> shift) & 0xFF) * coverage[i] + 127) / 255) << shift;
+            kept |= div255(((words[i] >> shift) & 0xFF) * coverage[i]) << shift;
         words[i] = kept;
     }
     target->writeTileBox(0, 0, 0, w, h, 1, words.data());
+}
+
+void copyInto(ilImage* target, ilImage* source)
+{
+    clearImage(target);
+    if (!target || !source)
+        return;
+    const int w = std::min(target->getWidth(), source->getWidth());
+    const int h = std::min(target->getHeight(), source->getHeight());
+    if (w > 0 && h > 0 && source->getCsize() == target->getCsize())
+        target->copyRegion(0, 0, 0, w, h, 1, source, 0, 0, 0, nullptr, 1);
+    else
+        blendOver(target, source);
 }
 
 void blendOver(ilImage* target, ilImage* source, int x, int y)

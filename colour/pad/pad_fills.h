@@ -17,6 +17,9 @@ void fillMasked(ilImage* target, ilImage* mask, const kyColorRGBA& colour);
 // Every channel of the target scaled by the mask.
 void applyMask(ilImage* target, ilImage* mask);
 void clearImage(ilImage* target);
+// The target cleared, then the source laid over it: a copy of the common
+// box when both have the same channels.
+void copyInto(ilImage* target, ilImage* source);
 // The source laid over the target (premultiplied over) from both origins, or
 // at (x, y) of the target.
 void blendOver(ilImage* target, ilImage* source, int x = 0, int y = 0);
