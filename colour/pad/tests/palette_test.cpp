@@ -3,6 +3,9 @@
 // the fade-out on the timer, the HSL colours against Python's colorsys.
 #include "colour/pad/color_palette.h"
 #include "colour/pad/tests/colour_pad_support.h"
+#include "foundation/core/program_clock.h"
+#include "platform/w32/testing/w32test.h"
+#include "ui/win32/win_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,35 @@ TEST_F(Palettes, LeavingFadesItOutAndComingBackInTimeKeepsIt)
     EXPECT_EQ(listener.dismissals, 1);
     EXPECT_EQ(canvas.view.overlayCount(), 0);
     EXPECT_FALSE(palette->isFadeTimerRunning());
+}
+
+TEST(PaletteFadeTimer, TheProgramsTimerClosesThePaletteAfterAboutFourHundredMilliseconds)
+{
+    kyOS::ScopedManualClock clock;
+    ky::RefPtr<kyUI::WinFactory> factory(new kyUI::WinFactory);
+    {
+        ColourPadCanvas canvas;
+        struct Dismissals : IColorPaletteListener {
+            void colorChanged(const kyColorRGBA&) override {}
+            void paletteDismissed() override { ++count; }
+            int count = 0;
+        } listener;
+        ZnColorPalette palette({100, 100}, 2);
+        palette.setListener(&listener);
+        palette.setVisible(true);
+        palette.onHover(pen(0, 0));  // away
+        // One tick for each 10 ms the clock moves on.
+        for (int ms = 0; ms < 350; ms += 10)
+            w32test::advanceAndRun(clock.clock(), 10);
+        EXPECT_TRUE(palette.isVisible());
+        EXPECT_LT(palette.fadeOpacity(), 1.0f);
+        for (int ms = 0; ms < 100; ms += 10)
+            w32test::advanceAndRun(clock.clock(), 10);
+        EXPECT_FALSE(palette.isVisible());
+        EXPECT_EQ(listener.count, 1);
+    }
+    w32test::runUntilIdle();
+    factory->releaseFakeMainWindow();
 }
 
 }  // namespace
