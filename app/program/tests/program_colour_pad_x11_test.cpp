@@ -6,6 +6,7 @@
 // xdotool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -116,11 +117,12 @@ TEST_F(ProgramColourPadX11, TheDiscLightensTheBrushAndThePadStaysInTheView)
     const Point ring{disc.x - 37, disc.y - 2};
     dragThrough(line(ring, {m_left + 3, ring.y}, 20));
     Point moved;
-    ASSERT_TRUE(eventually([&] {
+    // The pad follows the drag as it comes: its last place is the edge.
+    EXPECT_TRUE(eventually([&] {
         moved = findBlock(upperWindow(), 0x2A2A2Au, 14, 10);
-        return moved.found() && moved.x < disc.x - 100;
-    })) << "the pad did not move";
-    EXPECT_NEAR(moved.x, m_left + 47, 2);
+        return moved.found() && std::abs(moved.x - (m_left + 47)) <= 2;
+    })) << "the disc is at "
+        << moved.x << ", " << moved.y << ", not at the left edge " << m_left + 47;
     EXPECT_NEAR(moved.y - 48 - 42, canvasTop, 2);
 
     quit();
