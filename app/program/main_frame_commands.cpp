@@ -1,4 +1,5 @@
 #include "app/program/main_frame_commands.h"
+#include "app/program/colour_pad_wiring.h"
 
 #include "app/commands/command_targets.h"
 #include "app/shell/send_mail_format.h"
@@ -80,3 +81,7 @@ void ZnMainFrameCommands::toggleSymmetryFlag(bool vertical)
     const bool x = ZnSymmetryTool::symmetryX(), y = ZnSymmetryTool::symmetryY();
     ZnSymmetryTool::setSymmetry(vertical ? x : !x, vertical ? !y : y);
 }
+
+bool ZnMainFrameCommands::isColorPuckShown() const { return ZnColourPadWiring::isShown(); }
+
+void ZnMainFrameCommands::toggleColorPuck() { ZnColourPadWiring::toggle(); }

@@ -60,8 +60,8 @@ public:
     // The paint core's symmetry switches: X mirrors with vertical false.
     bool symmetryFlag(bool vertical) const override;
     void toggleSymmetryFlag(bool vertical) override;
-    bool isColorPuckShown() const override { return false; }
-    void toggleColorPuck() override {}
+    bool isColorPuckShown() const override;
+    void toggleColorPuck() override;
     bool isBrushPuckShown() const override { return false; }
     void toggleBrushPuck() override {}
     bool layerMarkingCommandEnabled(int) const override { return false; }

@@ -41,6 +41,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     m_toolWiring.reset();
     if (m_commands)
         m_commands->setRondel(nullptr);
+    m_colourPad.reset();
     m_rondel.reset();
     ZnMMServices::installed().layerOperation = nullptr;
     ZnMMServices::installed().deactivateSnapGuide = nullptr;
@@ -101,6 +102,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());
     m_toolWiring = std::make_unique<ZnToolWiring>(*m_canvas, *tools);
+    m_colourPad = std::make_unique<ZnColourPadWiring>(*m_canvas, *tools);
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
