@@ -1,0 +1,144 @@
+/* The angle families of special-pair surface/surface intersections (a
+ * plane, cylinder or cone against a cone, or a plane against a cylinder):
+ * the intersection is followed by the angle theta around one surface's
+ * axis, on one or two branches; pieces between consecutive valid angles
+ * (boundary crossings, branch meetings) are fitted, and valid angles that
+ * end no piece are isolated points. Also the dispatcher that picks the
+ * entry for a pair of special kinds. Lives above the fitters. */
+#ifndef QM_GEOMETRY_AG_SPECIAL_FAMILIES_H
+#define QM_GEOMETRY_AG_SPECIAL_FAMILIES_H
+
+#include "geometry/ag_fit_samples.h"
+#include "geometry/ag_special_xss.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- The shared frame ------------------------------------------------------------- */
+
+/* The most angles, points of the pieces' ends and isolated points a family
+ * keeps; more makes it give the pair up (0) to the general route. */
+#define AG_ANGLE_MAX 50
+/* The most boundary points kept for a line case. */
+#define AG_ANGLE_LINE_MAX 10
+
+/* One call's work: the angle list, the positions valid on each branch,
+ * the points found (piece ends first), and the piece being fitted. */
+typedef struct AG_ANGLE_WORK {
+    double angles[AG_ANGLE_MAX];
+    int n_angles;
+    int valid[2][AG_ANGLE_MAX];
+    int n_valid[2];
+    double pts[AG_ANGLE_MAX + 1][3]; /* one slot to try a new point in */
+    int n_pts, n_ends;
+    double start, end;
+    double line_pts[AG_ANGLE_LINE_MAX][3];
+    double line_angles[AG_ANGLE_LINE_MAX];
+    int n_line;
+    int full; /* a list overflowed */
+} AG_ANGLE_WORK;
+
+/* What a family gives the shared passes. pt: the point at theta on the
+ * branch of the pair record, 0 when there is none. mid_ok (may be null):
+ * the family's own conditions on a piece [a, b] besides its middle point
+ * lying on both surfaces. eval: the fitting callback on a pair record.
+ * plane_normal: fit conic arcs in that plane, else rational cubics. */
+typedef struct AG_ANGLE_FAMILY {
+    int branches;
+    void* pair[2]; /* branch +1, branch -1 */
+    AG_SURFACE* srf[2];
+    int (*pt)(double theta, void* pair, double* P);
+    int (*mid_ok)(void* pair, const AG_ANGLE_WORK* work, double a, double b);
+    ag_pt_tan_fn eval;
+    const double* plane_normal;
+    int local_errors; /* point-test and fit errors stay inside the entry */
+    double ftol;
+} AG_ANGLE_FAMILY;
+
+/* 1 when P lies within tol on the special surface and inside its domain. */
+int ag_angle_pt_on(AG_SURFACE* srf, const double* P, double tol, int* err);
+/* Normalises, sorts and merges the work's angles, closes the turn and
+ * fills the valid positions of each branch. 0 on an error (err) or when
+ * the list is full. */
+int ag_angle_pass(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int* err);
+/* Fits the pieces between consecutive valid angles of each branch into
+ * crv and records their end points. 0 on an error or a full list. */
+int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* crv, int* err);
+/* Valid points that end no piece, to the header's x_pts. 0 on an error or
+ * a full list. */
+int ag_angle_iso_pts(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_XSS_3D_HEADER* hdr, int* err);
+/* The boundary points of the pair into the work's point list: their
+ * count, -1 when more than fit (work->full set), 0 with err on failure. */
+int ag_angle_bnd_pts(AG_ANGLE_WORK* work, AG_SURFACE* A, AG_SURFACE* B, int* err);
+/* Keeps the first points (up to AG_ANGLE_LINE_MAX) and their angles for a
+ * line case; more marks the case unsettled (n_line = -1). */
+void ag_angle_keep_line_pts(AG_ANGLE_WORK* work, const double* angles, int n);
+/* Segments of a line case through an apex: 2 or 4 points sorted by angle
+ * pair off; of 3, the one at the apex (within 1e-6) joins the other two;
+ * apex null takes no 3-point case. */
+void ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE* crv);
+/* The result curve attached to x_crvs when it has a spline, else freed. */
+void ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv);
+/* A new curve of separate pieces (form -1), or null. */
+AG_CURVE* ag_angle_curve_new(void);
+
+/* ---- Plane/cylinder ------------------------------------------------------------------ */
+
+typedef struct AG_PLN_CYL_PAIR {
+    AG_SURFACE* cyl;
+    AG_SURFACE* pln;
+    double R;
+    double N[3], UP[3], WP[3], P00[3];
+    double C[3];  /* the cylinder's axis point */
+    double AC[3]; /* unit axis */
+    double UA[3], WA[3];
+} AG_PLN_CYL_PAIR;
+
+/* Plane (PLANE only)/cylinder; flag 1: srfA is the plane. */
+int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+int ag_x_pln_cyl_pt(double theta, void* pair, double* P);
+void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* pair, double* T);
+int ag_x_pln_cyl_eval(double theta, void* pair, double* P, double* T);
+void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* pair, const double (*pts)[3], int n, double* angles);
+
+/* ---- Plane/cone ------------------------------------------------------------------------ */
+
+typedef struct AG_PLN_CONE_PAIR {
+    AG_SURFACE* cone;
+    AG_SURFACE* pln;
+    double k; /* radius lost per unit of axis towards the apex */
+    double N[3], UP[3], WP[3], P00[3];
+    double apex[3];
+    double ZK[3]; /* towards the apex */
+    double UK[3], WK[3];
+} AG_PLN_CONE_PAIR;
+
+/* Plane (PLANE only)/cone; flag 1: srfA is the plane. */
+int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+int ag_x_pln_cone_pt(double theta, void* pair, double* P);
+void ag_x_pln_cone_tan(double theta, const AG_PLN_CONE_PAIR* pair, double* T);
+int ag_x_pln_cone_eval(double theta, void* pair, double* P, double* T);
+void ag_x_pln_cone_bnd_angles(const AG_PLN_CONE_PAIR* pair, const double (*pts)[3], int n, double* angles);
+
+/* A cone's slope k = (r0 - r1)/h, apex and unit axis towards the apex. */
+void ag_cone_apex_frame(const AG_CONE_DATA* cone, double* k, double* apex, double* Z);
+
+/* ---- Dispatch --------------------------------------------------------------------------- */
+
+/* -1 when either surface is not special, 0 when the kinds differ or the
+ * surfaces are not the same, 1 when they are the same surface within tol
+ * (dist: how far apart, where the test gives it). */
+int ag_srf_srf_same(AG_SURFACE* A, AG_SURFACE* B, double tol, double* dist, int* err);
+/* 1 when the two are the same special surface and their overlap border
+ * was recorded; else 0. */
+int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err);
+/* The special-pair intersection of the header's surfaces: nonzero when it
+ * was handled here, 0 when the general intersection must run. */
+int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
