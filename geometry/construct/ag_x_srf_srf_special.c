@@ -58,6 +58,7 @@ int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err)
 
 int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err)
 {
+    *err = 0;
     if (!hdr)
         return 0;
     int ka = kind_of(hdr->srfA), kb = kind_of(hdr->srfB);
