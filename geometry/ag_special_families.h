@@ -53,6 +53,7 @@ typedef struct AG_ANGLE_FAMILY {
     ag_pt_tan_fn eval;
     const double* plane_normal;
     int local_errors; /* point-test and fit errors stay inside the entry */
+    int skip[2];      /* branches the piece pass leaves out */
     double ftol;
 } AG_ANGLE_FAMILY;
 
@@ -123,6 +124,57 @@ void ag_x_pln_cone_bnd_angles(const AG_PLN_CONE_PAIR* pair, const double (*pts)[
 
 /* A cone's slope k = (r0 - r1)/h, apex and unit axis towards the apex. */
 void ag_cone_apex_frame(const AG_CONE_DATA* cone, double* k, double* apex, double* Z);
+
+/* ---- A cone's generators against a quadric ------------------------------------------------ */
+
+/* The generator of a cone at theta, apex + s D(theta) with D = k cos W + k
+ * sin U + Z, against the quadric |v|^2 - mu (v . E)^2 = rho, v = X - Q (a
+ * cylinder: mu 1, rho R^2; a cone with apex Q: mu 1 + kB^2, rho 0; a
+ * sphere: mu 0, rho R^2). The points solve q s^2 + 2 p s + c = 0 with
+ * discriminant p^2 - q c; sigma picks the root. */
+typedef struct AG_CONE_QUADRIC_PAIR {
+    AG_SURFACE* srf[2]; /* the cone first */
+    double k, O[3], Z[3], U[3], W[3];
+    double mu, rho, Q[3], E[3];
+    double a[3]; /* O - Q */
+    int sigma;
+    double disc_eps;           /* below it the branches meet: the double root */
+    int disc_scaled;           /* disc_eps is taken times max(q, 1) */
+    double tan_eps;            /* near tangency of the tangent rule */
+    double tan_min;            /* shorter tangents become zero */
+    int keep_s;                /* the double root away from the piece's ends keeps s */
+    const double* apex;        /* a piece's middle point here fails, when set */
+    const AG_ANGLE_WORK* work; /* the piece being fitted */
+} AG_CONE_QUADRIC_PAIR;
+
+/* q, p, c and the discriminant at theta (with their theta derivatives
+ * when d1, d2 are given: q', p', Delta' and q'', p'', Delta''). */
+double ag_x_cone_quadric_disc(double theta, const AG_CONE_QUADRIC_PAIR* pair, double* qpc, double* d1, double* d2);
+/* The point at theta on the record's branch: 0 when there is none. */
+int ag_x_cone_quadric_pt(double theta, void* pair, double* P);
+/* The unit tangent by the tangent rule (zero when too short): 0 when there
+ * is no point. */
+int ag_x_cone_quadric_tan(double theta, const AG_CONE_QUADRIC_PAIR* pair, double* T);
+/* The fitting callback on a record: 0. */
+int ag_x_cone_quadric_eval(double theta, void* pair, double* P, double* T);
+/* Appends (at most cap in all) the angles where the discriminant vanishes
+ * within 1e-6; 0 when the list would overflow. */
+int ag_x_cone_quadric_crit_angles(const AG_CONE_QUADRIC_PAIR* pair, double* angles, int* n, int cap);
+/* Appends the angles with (k cos W + k sin U - axis) . v = 0 (D(theta) . v
+ * with Z = -axis): how many were added, -1 when the list would overflow. */
+int ag_x_cone_gen_perp_angles(const double* v, double k, const double* U, const double* W, const double* axis,
+                              double* angles, int* n, int cap);
+
+/* Cone/sphere; flag 1: srfA is the cone. */
+int ag_x_cone_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+/* Cylinder/cone; flag 1: srfA is the cone, srfB the cylinder. */
+int ag_x_cyl_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+/* Two cones; the angle runs around srfA's axis. */
+int ag_x_cone_cone(AG_XSS_3D_HEADER* hdr, int* err);
+/* 1 when a generator of the cone (apex, stored axis, sine of the half
+ * angle) lies on the cylinder (axis point C0, unit axis ZC, radius R). */
+int ag_x_cyl_cone_common_gen(const double* apex, const double* axis, const double* C0, const double* ZC, double R,
+                             double sin_half);
 
 /* ---- Dispatch --------------------------------------------------------------------------- */
 

@@ -92,7 +92,7 @@ int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* c
 {
     work->n_pts = 0;
     for (int b = 0; b < fam->branches; ++b)
-        for (int k = 0; k + 1 < work->n_valid[b]; ++k) {
+        for (int k = 0; !fam->skip[b] && k + 1 < work->n_valid[b]; ++k) {
             double a0 = work->angles[work->valid[b][k]], a1 = work->angles[work->valid[b][k + 1]], M[3];
             work->start = a0;
             work->end = a1;

@@ -1,8 +1,8 @@
 /* The entry of the closed-form surface/surface intersection: two special
  * surfaces that are the same get their overlap border; otherwise the pair
  * of kinds picks its constructor. Pairs without one (tori, a planar
- * quadrilateral against a cylinder or cone, and the kind pairs whose
- * angle family is not built) answer 0, so the general intersection runs. */
+ * quadrilateral against a cylinder or cone) answer 0, so the general
+ * intersection runs. */
 #include "geometry/ag_special_families.h"
 
 /* PLANE and PLNQUAD are both planar; other kinds outside 1..5 are not
@@ -89,6 +89,16 @@ int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err)
         return ag_x_cyl_sph(hdr, 1, err);
     case SPH * 8 + CYL:
         return ag_x_cyl_sph(hdr, 0, err);
+    case CYL * 8 + CONE:
+        return ag_x_cyl_cone(hdr, 0, err);
+    case CONE * 8 + CYL:
+        return ag_x_cyl_cone(hdr, 1, err);
+    case CONE * 8 + CONE:
+        return ag_x_cone_cone(hdr, err);
+    case CONE * 8 + SPH:
+        return ag_x_cone_sph(hdr, 1, err);
+    case SPH * 8 + CONE:
+        return ag_x_cone_sph(hdr, 0, err);
     case SPH * 8 + SPH:
         return ag_x_sph_sph(hdr, err);
     default:

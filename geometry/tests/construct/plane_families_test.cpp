@@ -33,15 +33,10 @@ protected:
     std::pair<double, double> radii(const V& c) const
     {
         double lo = 1e300, hi = 0;
-        for (AG_CURVE* crv : curves()) {
-            double d[2], P[3];
-            ag_crv_domain(crv, d);
-            for (int i = 0; i <= 2000; ++i) {
-                ag_eval_pt(d[0] + (d[1] - d[0]) * i / 2000, crv, P);
-                double r = ag_v_dist(P, c.data(), 3);
-                lo = std::min(lo, r);
-                hi = std::max(hi, r);
-            }
+        for (const auto& P : samples(2000)) {
+            double r = ag_v_dist(P.data(), c.data(), 3);
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
         }
         return {lo, hi};
     }

@@ -47,6 +47,9 @@ TEST_F(DispatchTest, EachSolvedPairReachesItsConstructorInEitherOrder)
         {cyl, sph, 2, 0},
         {cyl, touching_cyl, 1, 0},
         {sph, sphere({1.5, 0, 0}, 1), 1, 0},
+        {cn, sph, 1, 0},
+        {cyl, cone({0, 0, -2}, {0, 0, 2}, 0.5, 1.6), 1, 0},
+        {cn, cone({0, 0, 2}, {0, 0, -2}, 0.5, 1.5), 1, 0},
     };
     for (const Case& k : cases)
         for (int swap : {0, 1}) {

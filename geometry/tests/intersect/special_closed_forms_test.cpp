@@ -141,14 +141,8 @@ TEST_F(ClosedFormTest, SphereCircleIsTrimmedToAPlanePatch)
     ASSERT_EQ(pln_sph(plane({0, -3, 1}, {3, 0, 0}, {0, 6, 0}), sph, 1, &err), 1);
     ASSERT_GE(curves().size(), 1u);
     EXPECT_LT(off_surfaces(), 1e-9);
-    for (AG_CURVE* c : curves()) {
-        double d[2], P[3];
-        ag_crv_domain(c, d);
-        for (int i = 0; i <= 50; ++i) {
-            ag_eval_pt(d[0] + (d[1] - d[0]) * i / 50, c, P);
-            EXPECT_GT(P[0], -1e-9);
-        }
-    }
+    for (const auto& P : samples(50))
+        EXPECT_GT(P[0], -1e-9);
 }
 
 TEST_F(ClosedFormTest, CrossingPlanesMeetInTheSegmentInsideBoth)

@@ -21,7 +21,7 @@ protected:
     AG_XSS_3D_HEADER* header(AG_SURFACE* A, AG_SURFACE* B)
     {
         ag_xss3d_header_free(&hdr);
-        hdr = ag_xss3d_header_new(A, B, nullptr, nullptr, nullptr, 1e-9);
+        hdr = ag_xss3d_header_new(A, B, nullptr, nullptr, nullptr, 1e-10);
         return hdr;
     }
     AG_SURFACE* plane(const std::vector<double>& p, const std::vector<double>& a, const std::vector<double>& b)
@@ -69,6 +69,24 @@ protected:
             out.push_back({c->P[0], c->P[1], c->P[2]});
         return out;
     }
+    // n + 1 samples of every spline of every result curve (their pieces
+    // need not join, so each is sampled over its own knots).
+    std::vector<std::vector<double>> samples(int n = 400) const
+    {
+        std::vector<std::vector<double>> out;
+        for (AG_CURVE* c : curves()) {
+            AG_SPLINE* bs = c->bs0;
+            for (int k = 0; k < c->nbs; ++k, bs = bs->next) {
+                double t0 = *bs->node0->t, t1 = *bs->noden->t;
+                for (int i = 0; i <= n; ++i) {
+                    double P[3];
+                    ag_eval_pt(t0 + (t1 - t0) * i / n, bs, P);
+                    out.push_back({P[0], P[1], P[2]});
+                }
+            }
+        }
+        return out;
+    }
     // The largest distance from either surface of n samples per spline of
     // every result curve (and of the isolated points).
     double off_surfaces(int n = 400) const
@@ -82,17 +100,8 @@ protected:
                     worst = 1e300;
             }
         };
-        for (AG_CURVE* c : curves()) {
-            AG_SPLINE* bs = c->bs0;
-            for (int k = 0; k < c->nbs; ++k, bs = bs->next) {
-                double t0 = *bs->node0->t, t1 = *bs->noden->t;
-                for (int i = 0; i <= n; ++i) {
-                    double P[3];
-                    ag_eval_pt(t0 + (t1 - t0) * i / n, bs, P);
-                    check(P);
-                }
-            }
-        }
+        for (const auto& P : samples(n))
+            check(P.data());
         for (const auto& P : pts())
             check(P.data());
         return worst;
