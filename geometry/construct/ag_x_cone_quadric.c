@@ -212,7 +212,7 @@ int ag_x_cone_quadric_crit_angles(const AG_CONE_QUADRIC_PAIR* pair, double* angl
         d.a[i] -= c * q.a[i];
     /* d0 + d1 c + d2 s + d3 c^2 + d4 c s + d5 (1 - c^2) = a(c) + b(c) s. */
     double a[3] = {d.a[0] + d.a[5], d.a[1], d.a[3] - d.a[5]}, b[2] = {d.a[2], d.a[4]}, out[12];
-    int m = ag_trig_poly_roots(a, 3, b, 2, out);
+    int m = ag_trig_poly_roots(a, 2, b, 1, out); /* degrees 2 and 1 */
     for (int i = 0; i < m; ++i)
         if (fabs(ag_x_cone_quadric_disc(out[i], pair, NULL, NULL, NULL)) < 1e-6 && !push_angle(angles, n, cap, out[i]))
             return 0;
@@ -223,7 +223,7 @@ int ag_x_cone_gen_perp_angles(const double* v, double k, const double* U, const 
                               double* angles, int* n, int cap)
 {
     double a[2] = {-ag_v_dot(axis, v, 3), k * ag_v_dot(W, v, 3)}, b[1] = {k * ag_v_dot(U, v, 3)}, out[8];
-    int m = ag_trig_poly_roots(a, 2, b, 1, out);
+    int m = ag_trig_poly_roots(a, 1, b, 0, out); /* degrees 1 and 0 */
     for (int i = 0; i < m; ++i)
         if (!push_angle(angles, n, cap, out[i]))
             return -1;
