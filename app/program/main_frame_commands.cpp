@@ -4,6 +4,7 @@
 #include "app/shell/send_mail_format.h"
 #include "app/shell/shell_host.h"
 #include "canvas/document/sketch_document.h"
+#include "marking_menus/rondel/sketch_rondel.h"
 #include "platform/w32/w32.h"
 #include "windows/window/win32_window.h"
 
@@ -55,3 +56,15 @@ void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchT
 void ZnMainFrameCommands::close() { w32::PostMessageW(m_frame.handle(), w32::WM_CLOSE, 0, 0); }
 
 bool ZnMainFrameCommands::isFullScreen() const { return m_frame.isFullScreen(); }
+
+bool ZnMainFrameCommands::isNub() const { return m_rondel && m_rondel->isNub(); }
+
+bool ZnMainFrameCommands::isLeftHanded() const { return m_rondel && m_rondel->isMirrored(); }
+
+bool ZnMainFrameCommands::areRondelHotspotsShown() const { return m_rondel && m_rondel->hotSpotsShown(); }
+
+void ZnMainFrameCommands::toggleRondelHotspots()
+{
+    if (m_rondel)
+        m_rondel->setShowHotSpots(!m_rondel->hotSpotsShown());
+}

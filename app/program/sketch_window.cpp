@@ -1,11 +1,15 @@
 #include "app/program/sketch_window.h"
 
 #include "app/application/application.h"
+#include "app/input/hotkey_handler.h"
+#include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
@@ -33,6 +37,11 @@ ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
+    m_toolWiring.reset();
+    if (m_commands)
+        m_commands->setRondel(nullptr);
+    m_rondel.reset();
+    ZnMMServices::installed().layerOperation = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -58,8 +67,10 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     if (!m_canvas->attachToWindow(m_hwnd))
         return false;
     // The tool manager comes after the view controller it serves, with the
-    // brush current.
+    // brush current and the marking-menu tool beside it.
     registerBrushTool();
+    registerProgramTools();
+    registerMarkingMenuTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     m_canvas->setToolManagerPort(&tools->port());
     ZnWinSketchViewController* canvas = m_canvas.get();
@@ -82,7 +93,12 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     else
         applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*m_canvas, *tools);
+    m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
+    m_commands->setRondel(m_rondel->rondel());
+    m_toolWiring = std::make_unique<ZnToolWiring>(*m_canvas, *tools);
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
+    ZnLayerListWiring* layers = m_layers.get();
+    ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
     // The empty canvas is shown as a document is opened: at 100 %, its top
     // at the top, with the scroll bars when the view's preference asks.
     m_canvas->actualSize(true);
@@ -99,6 +115,14 @@ void ZnWin32SketchWindow::onCommand(int id, int)
     if (m_commands)
         m_commands->dispatch(id);
 }
+
+void ZnWin32SketchWindow::onMinimize()
+{
+    if (ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance())
+        hotkeys->endHeldMode();
+}
+
+void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
 
 void ZnWin32SketchWindow::onEnable(WPARAM enabled)
 {

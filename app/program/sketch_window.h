@@ -1,16 +1,19 @@
 #pragma once
 // ZnWin32SketchWindow: the program's main frame. For now it holds only its
 // canvas area: the canvas window with its view controller, whose pen and
-// scroll-bar events go to the tool manager, the brush tool current; and the
-// layer list's model. Closing the frame ends the message loop.
+// scroll-bar events go to the Rondel and then the tool manager, the brush
+// tool current; and the layer list's model. Closing the frame ends the
+// message loop.
 
 #include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
+#include "app/program/rondel_wiring.h"
 #include "canvas/window/win_sketch_view_controller.h"
 
 #include <memory>
 
 class ZnBrushUIPort;
+class ZnToolWiring;
 
 class ZnWin32SketchWindow : public ZnWin32Window {
 public:
@@ -31,6 +34,10 @@ public:
     void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
+    // A held hotkey ends when the frame is minimised or deactivated: its
+    // release would go to another window.
+    void onMinimize() override;
+    void onDeactivate(w32::LPARAM lParam) override;
     // The canvas area; null until the frame is made.
     ZnWinSketchViewController* canvas() const { return m_canvas.get(); }
 
@@ -38,5 +45,7 @@ private:
     std::unique_ptr<ZnWinSketchViewController> m_canvas;
     std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
+    std::unique_ptr<ZnToolWiring> m_toolWiring;
     std::unique_ptr<ZnLayerListWiring> m_layers;
+    std::unique_ptr<ZnRondelWiring> m_rondel;
 };
