@@ -189,6 +189,24 @@ int ag_x_srf_srf_overlap(AG_XSS_3D_HEADER* hdr, double tol, int* err);
  * was handled here, 0 when the general intersection must run. */
 int ag_x_srf_srf_special(AG_XSS_3D_HEADER* hdr, double tol, int* err);
 
+/* ---- Two surfaces touching at a point -------------------------------------------------- */
+
+/* A surface's point and partial derivatives up to second order. */
+typedef struct AG_SRF_D2 {
+    double S[3], Su[3], Sv[3], Suu[3], Suv[3], Svv[3];
+} AG_SRF_D2;
+/* The directions (unit, into d1 and d2) in which intersection branches
+ * leave a point where the two surfaces touch, from where their second-order
+ * terms differ: 0, 1 or 2; -1 when they agree to second order, or with
+ * err 1 when a surface has no tangent plane there. */
+int ag_ss_tangent_dirs(const AG_SRF_D2* A, const AG_SRF_D2* B, double* d1, double* d2, int* err);
+/* The branch directions at A(uvA) = B(uvB): as ag_ss_tangent_dirs; -1 also
+ * with err set (an evaluation failed). */
+int ag_srf_srf_branch_dirs(const double* uvA, AG_SURFACE* A, const double* uvB, AG_SURFACE* B, int* err);
+/* 1 when the surfaces are the same special surface or the same plane
+ * within tol, -1 when they agree to second order at the points, else 0. */
+int ag_srf_srf_coincide(const double* uvA, AG_SURFACE* A, const double* uvB, AG_SURFACE* B, double tol, int* err);
+
 #ifdef __cplusplus
 }
 #endif
