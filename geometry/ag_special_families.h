@@ -81,6 +81,8 @@ void ag_angle_keep_line_pts(AG_ANGLE_WORK* work, const double* angles, int n);
 void ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE* crv);
 /* The result curve attached to x_crvs when it has a spline, else freed. */
 void ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv);
+/* With ok, the curve attached (ag_angle_attach) and 1; else freed and 0. */
+int ag_angle_finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok);
 /* A new curve of separate pieces (form -1), or null. */
 AG_CURVE* ag_angle_curve_new(void);
 

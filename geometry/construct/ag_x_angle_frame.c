@@ -214,3 +214,14 @@ void ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv)
         hdr->x_crvs = ag_crvs_list_new(crv);
     }
 }
+
+int ag_angle_finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok)
+{
+    if (ok) {
+        ag_angle_attach(hdr, crv);
+        return 1;
+    }
+    void* p = crv;
+    ag_free(&p);
+    return 0;
+}

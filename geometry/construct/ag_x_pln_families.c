@@ -188,18 +188,6 @@ static void cone_angles(const void* p, const double (*pts)[3], int n, double* an
     ag_x_pln_cone_bnd_angles(p, pts, n, angles);
 }
 
-/* Runs the family and hands the curve over, or frees it on giving up. */
-static int finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok)
-{
-    if (!ok) {
-        void* p = crv;
-        ag_free(&p);
-        return 0;
-    }
-    ag_angle_attach(hdr, crv);
-    return 1;
-}
-
 int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
 {
     AG_SURFACE *ps, *cs;
@@ -229,7 +217,7 @@ int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
                            .ftol = hdr->ftol};
     AG_ANGLE_WORK work = {.n_angles = 0};
     int line_case = fabs(ag_v_dot(pair.AC, pair.N, 3)) <= 1e-7;
-    return finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err));
+    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err));
 }
 
 int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
@@ -260,5 +248,5 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
                            .ftol = hdr->ftol};
     AG_ANGLE_WORK work = {.n_angles = 0};
     int line_case = fabs(ag_v_dot_diff(pair.apex, pair.P00, pair.N, 3)) < 1e-7;
-    return finish(hdr, crv, run(hdr, &fam, &work, line_case, pair.apex, cone_angles, crv, err));
+    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, pair.apex, cone_angles, crv, err));
 }
