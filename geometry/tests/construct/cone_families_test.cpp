@@ -176,6 +176,20 @@ TEST_F(ConeFamilyTest, AConeGeneratorOnTheCylinderGivesOneSegment)
     EXPECT_LT(off_surfaces(), 1e-9);
 }
 
+TEST_F(ConeFamilyTest, ASphereTouchingTheConeGivesOnePointOnce)
+{
+    // Touching the cone from outside at (1, 0, 1), along its outward normal.
+    double n[3] = {2 / std::sqrt(5.0), 0, -1 / std::sqrt(5.0)}, R = 0.3;
+    AG_SURFACE* ball = sphere({1 + R * n[0], 0, 1 + R * n[2]}, R);
+    for (int first : {1, 0}) {
+        ASSERT_EQ(run(ag_x_cone_sph, unit_cone(), ball, first), 1);
+        EXPECT_EQ(curves().size(), 0u);
+        ASSERT_EQ(n_pts(), 1);
+        double P[3] = {pts()[0][0], pts()[0][1], pts()[0][2]}, T[3] = {1, 0, 1};
+        EXPECT_LT(ag_v_dist(P, T, 3), 1e-6);
+    }
+}
+
 TEST_F(ConeFamilyTest, KindMismatchesAnswerZero)
 {
     EXPECT_EQ(run(ag_x_cone_sph, unit_cone(), cylinder({0, 0, 0}, {0, 0, 1}, 1), 1), 0);
