@@ -51,8 +51,14 @@ ilImageRef mergedPicture(const kyString::IString& path, ilImage& flat)
     kyImageFileInfo info;
     kyImageFileManager::get().openDocument(kyOS::Filename(path), temporary, format, saveAsRequired, &info, nullptr);
     ilImageRef result;
+    // A stack paints only while it is the current one: the merge needs it.
+    paint.SetCurrentLayerStack(temporary);
     paintcore::LayerStack* stack = paint.GetLayerStack(temporary);
-    const int merged = stack ? stack->MergeLayers(false) : 0;
+    // The merge leaves one layer at the bottom; what it answers is the
+    // host's word, not that layer.
+    if (stack)
+        stack->MergeLayers(false);
+    const int merged = stack && paint.GetLayerCount(temporary) == 1 ? paint.GetLayerHandle(1, temporary) : 0;
     int x = 0, y = 0;
     if (ilImage* layer = merged ? paint.GetLayerImageAndOffset(&x, &y, merged) : nullptr) {
         const int width = flat.getXsize(), height = flat.getYsize();
