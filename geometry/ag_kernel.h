@@ -731,6 +731,10 @@ typedef struct AG_KERNEL_STATE {
     /* The point object a lone mesh vertex is drawn through, made on first
      * use and freed by the clean-up. */
     void* mesh_vertex_point;
+    /* Set while a fit runs in the direction of falling parameters: its
+     * callback's tangents are then negated. Each fit sets it on entry and
+     * restores the value it found on every way out. */
+    int fit_reversed;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

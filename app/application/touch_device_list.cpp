@@ -1,5 +1,7 @@
 #include "app/application/touch_device_list.h"
 
+#include "canvas/touch/gesture_tracker.h"
+
 ZnTouchDeviceList& ZnTouchDeviceList::instance()
 {
     static ZnTouchDeviceList list;
@@ -30,3 +32,5 @@ void ZnTouchDeviceList::stopDevices()
     }
     m_devices.clear();
 }
+
+ZnGestureTracker& ZnTouchDeviceList::gestureTracker() { return ZnGestureTracker::instance(); }

@@ -1,15 +1,12 @@
 #pragma once
-// ZnTouchDeviceList: the touch input devices of the canvas. At start-up
-// each kind of device is made in turn and the first that starts is the one
-// in use; the others stay unstarted.
+// ZnTouchDeviceList: the touch input devices of the canvas and their
+// gesture tracker. At start-up each kind of device is made in turn and the
+// first that starts is the one in use; the others stay unstarted.
+#include "canvas/touch/touch_device.h"
+
 #include <vector>
 
-class ZnTouchDevice {
-public:
-    virtual ~ZnTouchDevice() = default;
-    virtual bool start() = 0;
-    virtual void stop() = 0;
-};
+class ZnGestureTracker;
 
 class ZnTouchDeviceList {
 public:
@@ -28,6 +25,8 @@ public:
     // Stops and deletes every device.
     void stopDevices();
     std::size_t deviceCount() const { return m_devices.size(); }
+    // The tracker the devices post to; the canvas's presses suspend it.
+    static ZnGestureTracker& gestureTracker();
 
 private:
     std::vector<Maker> m_makers;

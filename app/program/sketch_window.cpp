@@ -4,6 +4,8 @@
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/touch/gesture_notification_center.h"
+#include "canvas/touch/gesture_tracker.h"
 #include "platform/w32/w32.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
@@ -98,6 +100,15 @@ void ZnWin32SketchWindow::onCommand(int id, int)
         m_commands->dispatch(id);
 }
 
+void ZnWin32SketchWindow::onEnable(WPARAM enabled)
+{
+    // A modal dialog stops touch gestures on the canvas.
+    if (enabled)
+        ZnGestureTracker::instance().resumeGestures();
+    else
+        ZnGestureTracker::instance().suspendGestures();
+}
+
 void ZnWin32SketchWindow::onDestroy()
 {
     ZnWin32Window::onDestroy();
@@ -106,6 +117,9 @@ void ZnWin32SketchWindow::onDestroy()
 
 LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
 {
+    // Two-finger gestures, sent from the gesture workers.
+    if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
+        return 0;
     if (message == ZnDDEServer::kOpenFileMessage) {
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
         if (request)

@@ -28,6 +28,7 @@ public:
     // Requests from another start of the program: a file to open is kept by
     // the application until documents exist; a handed-over image is freed.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
+    void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
     // The canvas area; null until the frame is made.

@@ -8,9 +8,11 @@
 #include "actions/user/canvas_action_registration.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
+#include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
 #include "app/program/marlo_library_wiring.h"
+#include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
@@ -133,6 +135,9 @@ int ZnWinMain::run()
     logStep("start-up: preferences");
     ZnApplication* application = ZnApplication::instance();
     application->loadPreferences();
+    // Every window made from here on takes pen, tablet and mouse input
+    // through the receivers.
+    installPenInput();
     // The Marlo presets are read before anything uses the colour library.
     m_marloLibrary = std::make_unique<ZnMarloLibraryWiring>();
     m_marloLibrary->startUp();
@@ -159,8 +164,11 @@ int ZnWinMain::run()
         logStep("start-up: main window");
         m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
-        if (started)
+        if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());
+            setGestureMainWindow(m_mainFrame->handle());
+            ZnTouchDeviceList::instance().startDevices();
+        }
     }
     const bool frameMade = started;
     if (started)
@@ -174,6 +182,8 @@ int ZnWinMain::run()
         pumpMessages();
     }
 
+    ZnTouchDeviceList::instance().stopDevices();
+    setGestureMainWindow(nullptr);
     logStep("shutdown: DDE server");
     m_ddeServer.reset();
     logStep("shutdown: paint core");
@@ -198,6 +208,7 @@ int ZnWinMain::run()
     closeConsoleLog();
     kyDRX::DRXClientOSWin::instance().shutdown();
     m_mainFrame.reset();
+    uninstallPenInput();
     if (!frameMade)
         return 1;
     return ZnTestSettings::instance().recordingUnreadable() ? kUnreadableTestRecordingExitCode : 0;

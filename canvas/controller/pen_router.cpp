@@ -1,10 +1,14 @@
 #include "canvas/controller/pen_router.h"
 
+#include "canvas/controller/gesture_suspension.h"
+
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 
 namespace {
+
+ZnGestureSuspension* g_gestureSuspension = nullptr;
 
 bool currentLayerIsText()
 {
@@ -15,6 +19,9 @@ bool currentLayerIsText()
 }
 
 }  // namespace
+
+ZnGestureSuspension* ZnGestureSuspension::installed() { return g_gestureSuspension; }
+void ZnGestureSuspension::install(ZnGestureSuspension* suspension) { g_gestureSuspension = suspension; }
 
 ZnPenRouter::ZnPenRouter(ZnToolManagerPort& tools, ZnPenRoutingClients& clients)
     : m_tools(&tools), m_clients(clients), m_textLayer(currentLayerIsText)
@@ -92,6 +99,8 @@ void ZnPenRouter::onPenDown(const ZnPenEvent& event)
 {
     if (m_disabled)
         return;
+    if (g_gestureSuspension)
+        g_gestureSuspension->suspendGestures();
     m_penDown = true;
     if (m_clients.rondel && m_clients.rondel->onPenDown(event))
         return;
@@ -148,6 +157,8 @@ void ZnPenRouter::onPenUp(const ZnPenEvent& event)
 {
     if (m_disabled)
         return;
+    if (g_gestureSuspension)
+        g_gestureSuspension->resumeGestures();
     m_penDown = false;
     m_markingMenuArmed = false;
     if (!(m_clients.rondel && m_clients.rondel->onPenUp(event))) {

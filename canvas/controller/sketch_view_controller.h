@@ -58,6 +58,9 @@ public:
     virtual void applyGestureTransform(float scale, float panX, float panY, float angle, float cx, float cy);
     void viewToImage(float* x, float* y) const;
     ilTile viewImageBox() const;
+    // The current stack's view transform (pan, scale, rotation about the
+    // centre).
+    paintcore::ViewTransform getViewTransform() const { return transform(); }
 
     // The OpenGL tiles are laid out again before the next frame.
     void requestTextureAllocation() { m_texturesDirty = true; }

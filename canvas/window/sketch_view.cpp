@@ -1,6 +1,8 @@
 #include "canvas/window/sketch_view.h"
 
 #include "canvas/controller/sketch_view_controller.h"
+#include "canvas/pen_input/pen_pointer_handler.h"
+#include "canvas/pen_input/wintab_receiver.h"
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -126,7 +128,9 @@ bool ZnWin32SketchView::create(HWND parent)
 bool ZnWin32SketchView::chooseTabletInput()
 {
     m_inkInput = false;
-    if (penPointerHandler() && penPointerHandler()->isEnabled())
+    ZnPenPointerInputHandler* handler = penPointerHandler();
+    auto* pointer = dynamic_cast<ZnPenPointerHandler*>(handler);
+    if (handler && (handler->isEnabled() || (pointer && pointer->enablePointerPen())))
         return false;
     auto tryInk = [this] { return inkHandler() && inkHandler()->enableInk(); };
     auto tryWintab = [this] { return wintabHandler() && wintabHandler()->open(); };
@@ -142,6 +146,16 @@ bool ZnWin32SketchView::chooseTabletInput()
         std::printf("using Ink.\n");
     std::fflush(stdout);
     return m_inkInput;
+}
+
+void ZnWin32SketchView::discardPendingPenInput()
+{
+    if (m_inkInput) {
+        discardMessages(WM_APP + 3);
+        discardMessages(WM_APP + 5);
+    } else if (auto* wintab = dynamic_cast<ZnWintabReceiver*>(wintabHandler())) {
+        wintab->discardPressedPackets();
+    }
 }
 
 void ZnWin32SketchView::firstCanvasSize(int clientWidth, int clientHeight, int barWidth, int barHeight, int* width,
@@ -621,6 +635,18 @@ void ZnWin32SketchView::onPenUp(const ZnPenEvent& event)
     ReleaseCapture();
     if (m_controller)
         m_controller->router().onPenUp(event);
+}
+
+void ZnWin32SketchView::onEraserSide()
+{
+    if (m_controller)
+        m_controller->router().onEraserEnd();
+}
+
+void ZnWin32SketchView::onTipSide()
+{
+    if (m_controller)
+        m_controller->router().onTipEnd();
 }
 
 void ZnWin32SketchView::onPenLeave()

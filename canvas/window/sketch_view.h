@@ -37,6 +37,9 @@ public:
     // the environment Ink then Wintab. Answers whether Ink is the path.
     bool chooseTabletInput();
     bool usesInkInput() const { return m_inkInput; }
+    // Drops the pen input still queued: the ink path's packet and in-air
+    // messages, else the Wintab packets of a pressed pen.
+    void discardPendingPenInput();
     // A stack of that size shown through this window; the stack's slot.
     int createCanvas(int width, int height);
     // A stack of that size without a window picture of its own; it becomes
@@ -98,6 +101,9 @@ public:
     void onHover(const ZnPenEvent& event) override;
     void onPenUp(const ZnPenEvent& event) override;
     void onPenLeave() override;
+    // The pen's eraser end and its tip reach the tools.
+    void onEraserSide() override;
+    void onTipSide() override;
     // The right button opens the marking menu at the pointer.
     void onRightButtonDown(w32::LPARAM position, w32::WPARAM keys) override;
     // The tools' cursor over the canvas, the arrow over the scroll bars.

@@ -154,6 +154,7 @@ X11Backend::X11Backend(Display* display) : m_display(display)
     XSetLocaleModifiers("");
     m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
     m_pointers = std::make_unique<Pointers>();
+    m_pointers->frames.setHimetricPerPixel(2540.0 / screenDpi());
     m_xdnd = std::make_unique<x11::XdndTarget>(m_display);
     int event = 0;
     int error = 0;
@@ -813,6 +814,23 @@ void X11Backend::pumpNativeEvents()
         m_wakeup->pumped(thread);
     }
     dropSupersededMoves(actions);
+    apply(actions);
+}
+
+void X11Backend::takeDeviceEvent(int type, const void* event, const x11::PointerDevice& device)
+{
+    std::vector<Action> actions;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const auto& e = *static_cast<const XIDeviceEvent*>(event);
+        m_pointers->devices[e.sourceid] = device;
+        handleDeviceEvent(type, const_cast<void*>(event), &actions);
+    }
+    apply(actions);
+}
+
+void X11Backend::apply(const std::vector<Action>& actions)
+{
     for (const Action& a : actions) {
         switch (a.kind) {
         case Action::Mouse:

@@ -71,6 +71,11 @@ public:
     void sync();
     // The X window showing a top-level window (0 when none).
     unsigned long nativeWindow(HWND hwnd);
+    // An XInput 2 device event (an XIDeviceEvent of that type) taken as if
+    // the server had sent it, from a device described by the caller: the
+    // decoding into pointer frames real events take. Xvfb offers no pen or
+    // touch device of its own.
+    void takeDeviceEvent(int type, const void* event, const x11::PointerDevice& device);
     Display* display() const { return m_display; }
 
 private:
@@ -94,6 +99,8 @@ private:
     bool coversAMonitor(const TopLevelState& state);
     bool hasWindowState(unsigned long xid, const char* name);
     void handleEvent(void* event, std::vector<Action>* actions);
+    // Hands what the events became to the window layer (outside the lock).
+    void apply(const std::vector<Action>& actions);
     // Keeps only the last move of each window among the actions of a pump.
     static void dropSupersededMoves(std::vector<Action>& actions);
     // Answers a drag position over the top-level (outside the X lock: it

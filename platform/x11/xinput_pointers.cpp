@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 namespace w32::x11 {
 
@@ -74,6 +75,9 @@ std::optional<PointerFrame> PointerFrames::frameOf(int evtype, const XIDeviceEve
 {
     PointerFrame frame;
     const POINT where{static_cast<LONG>(std::lround(event.root_x)), static_cast<LONG>(std::lround(event.root_y))};
+    const POINT himetric{static_cast<LONG>(std::lround(event.root_x * m_himetricPerPixel)),
+                         static_cast<LONG>(std::lround(event.root_y * m_himetricPerPixel))};
+    const HANDLE sourceDevice = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(event.sourceid));
     if (device.kind == PointerDevice::Kind::Touch) {
         if (evtype != XI_TouchBegin && evtype != XI_TouchUpdate && evtype != XI_TouchEnd)
             return std::nullopt;
@@ -88,6 +92,8 @@ std::optional<PointerFrame> PointerFrames::frameOf(int evtype, const XIDeviceEve
         info.pointerId = touchIdBase + (touch & 0xFFF);
         info.ptPixelLocation = where;
         info.ptPixelLocationRaw = where;
+        info.ptHimetricLocation = info.ptHimetricLocationRaw = himetric;
+        info.sourceDevice = sourceDevice;
         info.pointerFlags = POINTER_FLAG_INRANGE | POINTER_FLAG_CONFIDENCE;
         if (known == m_touches.begin())
             info.pointerFlags |= POINTER_FLAG_PRIMARY;
@@ -131,6 +137,8 @@ std::optional<PointerFrame> PointerFrames::frameOf(int evtype, const XIDeviceEve
     info.pointerId = penIdBase + static_cast<UINT32>(source & 0xFF);
     info.ptPixelLocation = where;
     info.ptPixelLocationRaw = where;
+    info.ptHimetricLocation = info.ptHimetricLocationRaw = himetric;
+    info.sourceDevice = sourceDevice;
     info.pointerFlags = POINTER_FLAG_INRANGE | POINTER_FLAG_PRIMARY | POINTER_FLAG_CONFIDENCE | change;
     if (change == POINTER_FLAG_DOWN)
         info.pointerFlags |= POINTER_FLAG_NEW;

@@ -50,11 +50,17 @@ struct PointerFrame {
 // Keeps which pens are in contact and which touches are down.
 class PointerFrames {
 public:
+    // Himetric units (0.01 mm) per screen pixel: 2540 / the screen's dots
+    // per inch. Frames carry their position in them too, with the event's
+    // sub-pixel part.
+    void setHimetricPerPixel(double units) { m_himetricPerPixel = units; }
+
     // evtype is XI_ButtonPress, XI_ButtonRelease, XI_Motion or a touch
     // event; nullopt for events that are not a frame.
     std::optional<PointerFrame> frameOf(int evtype, const XIDeviceEvent& event, const PointerDevice& device);
 
 private:
+    double m_himetricPerPixel = 2540.0 / 96.0;
     std::map<int, bool> m_penContact;  // by source device
     std::map<int, bool> m_penBarrel;   // by source device
     std::vector<unsigned> m_touches;   // down, oldest first

@@ -5,9 +5,7 @@
 
 using namespace w32;
 
-namespace {
-
-int keyboardModifiers()
+int keyModifiers()
 {
     int modifiers = 0;
     if (GetKeyState(VK_SHIFT) < 0)
@@ -16,6 +14,8 @@ int keyboardModifiers()
         modifiers |= ZnPenEvent::kCtrl;
     return modifiers;
 }
+
+namespace {
 
 // The left button as a pen of constant pressure: press, drag, release, and
 // hover while no button is down. A press is held back while a tablet
@@ -53,7 +53,7 @@ private:
     ZnPenEvent sample(LPARAM lParam) const
     {
         return ZnPenEvent(GET_X_LPARAM(lParam), m_window.clientHeight() - GET_Y_LPARAM(lParam), 1.0f,
-                          keyboardModifiers(), ZnPenEvent::kMouse, 1.0f);
+                          keyModifiers(), ZnPenEvent::kMouse, 1.0f);
     }
     bool tabletServes() const
     {

@@ -10,6 +10,9 @@
 
 class ZnWin32Window;
 
+// The pen-event modifier bits of the keys as they stand now: Shift, Ctrl.
+int keyModifiers();
+
 class ZnMouseInputHandler {
 public:
     virtual ~ZnMouseInputHandler() = default;

@@ -4,6 +4,7 @@
 #include "canvas/window/win_sketch_view_controller.h"
 
 #include "canvas/host/paint_core_host.h"
+#include "canvas/testing/frame_host.h"
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -28,14 +29,6 @@ namespace {
 
 bool wantOpenGL() { return true; }
 bool wantBitmap() { return false; }
-
-struct FrameHost : ZnWin32Window {
-    bool make(int width, int height)
-    {
-        registerClass(u"SketchViewTestFrame", nullptr, nullptr, nullptr, 0);
-        return createAt(u"SketchViewTestFrame", u"", nullptr, WS_POPUP | WS_VISIBLE, 0, nullptr, 20, 30, width, height);
-    }
-};
 
 class SketchView : public ::testing::Test {
 protected:
@@ -327,6 +320,28 @@ struct ScriptedFactory : ZnInputHandlerFactory {
         return std::make_unique<ScriptedPointer>();
     }
 };
+
+TEST_F(SketchView, DiscardingPendingPenInputDropsTheInkPathsPacketsOnly)
+{
+    ScriptedFactory factory;
+    ZnInputHandlerFactory::install(&factory);
+    TabletChoice choice;
+    choice.ink = true;
+    g_tablet = &choice;
+    attach(60, 40);
+    ZnWin32SketchView& view = controller->window();
+    ASSERT_TRUE(view.usesInkInput());
+    for (UINT m : {WM_APP + 3, WM_APP + 5, WM_APP + 7, WM_APP + 3})
+        PostMessageW(view.handle(), m, 0, 0);
+    view.discardPendingPenInput();
+    MSG left;
+    std::vector<UINT> kept;
+    while (PeekMessageW(&left, view.handle(), WM_APP + 1, WM_APP + 7, PM_REMOVE))
+        kept.push_back(left.message);
+    EXPECT_EQ(kept, std::vector<UINT>{WM_APP + 7});
+    ZnInputHandlerFactory::install(nullptr);
+    g_tablet = nullptr;
+}
 
 TEST_F(SketchView, TheTabletPathIsThePointerElseWintabThenInkOrInkFirstWhenAsked)
 {

@@ -181,6 +181,10 @@ constexpr int SM_CXVIRTUALSCREEN = 78;
 constexpr int SM_CYVIRTUALSCREEN = 79;
 constexpr int SM_CMONITORS = 80;
 constexpr int SM_TABLETPC = 86;
+constexpr int SM_DIGITIZER = 94;
+constexpr int NID_INTEGRATED_TOUCH = 0x01;
+constexpr int NID_MULTI_INPUT = 0x40;
+constexpr int NID_READY = 0x80;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 
 // Title-bar states.

@@ -1,4 +1,6 @@
 #include "platform/w32/window/screen.h"
+
+#include <cstdlib>
 #include "platform/w32/window/scroll_bar_metrics.h"
 
 #include "platform/w32/core/backend.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace w32 {
 
@@ -206,6 +209,14 @@ int GetSystemMetrics(int index)
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return 4;
+    case SM_TABLETPC:
+        // A Tablet PC only when a test asks for one (the ink collector's
+        // stand-in serves it).
+        return std::getenv("QM_W32_TABLET_PC") ? 1 : 0;
+    case SM_DIGITIZER:
+        // Touches arrive as pointer frames (XInput 2 touches, injected
+        // frames) whenever a device sends them.
+        return NID_READY | NID_MULTI_INPUT | NID_INTEGRATED_TOUCH;
     default:
         return 0;
     }

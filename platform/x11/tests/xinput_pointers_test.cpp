@@ -62,6 +62,25 @@ TEST(XInputPointers, ValuatorValuesArePackedByMask)
     EXPECT_FALSE(valuatorValue(r.event.valuators, -1));
 }
 
+TEST(XInputPointers, FramesCarryTheSubPixelPositionInHimetricUnitsAndTheirDevice)
+{
+    const PointerDevice stylus = describeDevice("stylus", tabletValuators, false);
+    PointerFrames frames;
+    frames.setHimetricPerPixel(2540.0 / 96.0);
+    EventRecord press(12, 1, 100.5, 60.25, {{2, 32767}});
+    const auto d = frames.frameOf(XI_ButtonPress, press.event, stylus);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->pen.pointerInfo.ptPixelLocationRaw.x, 101);
+    EXPECT_EQ(d->pen.pointerInfo.ptHimetricLocationRaw.x, 2659);  // 100.5 x 26.458
+    EXPECT_EQ(d->pen.pointerInfo.ptHimetricLocationRaw.y, 1594);
+    EXPECT_EQ(d->pen.pointerInfo.sourceDevice, reinterpret_cast<HANDLE>(12));
+    const PointerDevice screen = describeDevice("touch", {}, true);
+    EventRecord finger(7, 3, 10.0, 20.0);
+    const auto t = frames.frameOf(XI_TouchBegin, finger.event, screen);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->contact.pointerInfo.ptHimetricLocation.y, 529);
+}
+
 TEST(XInputPointers, AStylusStrokeGivesPenFrames)
 {
     const PointerDevice stylus = describeDevice("stylus", tabletValuators, false);

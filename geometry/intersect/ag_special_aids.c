@@ -1,0 +1,169 @@
+/* Small tools of the closed-form special-surface cases: where two tangent
+ * lines meet, the angles where a trigonometric polynomial vanishes, a
+ * duplicate filter for point lists and the crossings of one surface's knot
+ * iso-curves with another surface. */
+#include <math.h>
+#include <string.h>
+
+#include "geometry/ag_constants.h"
+#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_surface_iso.h"
+
+#define SQRT_EPS 1.4901161193847656e-08
+#define TWO_PI 6.283185307179586
+
+int ag_tangents_apex(const double* P, const double* Q, const double* R, const double* S, double* out, int dim)
+{
+    double D[AG_MAX_DIM];
+    ag_v_sub(R, P, D, dim);
+    double b = ag_v_dot(Q, Q, dim), c = ag_v_dot(Q, S, dim), d = ag_v_dot(D, Q, dim);
+    double e = ag_v_dot(S, S, dim), f = ag_v_dot(D, S, dim), g = e * b - c * c;
+    if (fabs(g) > SQRT_EPS) {
+        double s = (e * d - f * c) / g, t = (f * b - c * d) / g;
+        if (s > 1e-5 && t > 1e-5) {
+            ag_v_add_scaled(P, s, Q, out, dim);
+            return 1;
+        }
+    }
+    ag_v_mid(P, R, out, dim);
+    return 0;
+}
+
+int ag_tangents_closest(const double* P, const double* Q, const double* R, const double* S, double* on_first,
+                        double* on_second)
+{
+    double D[3], st[2];
+    ag_v_sub(R, P, D, 3);
+    double qs = ag_v_dot(Q, S, 3);
+    if (1.0 - qs > SQRT_EPS &&
+        ag_solve_2x2(st, ag_v_dot(Q, Q, 3), qs, ag_v_dot(D, Q, 3), qs, ag_v_dot(S, S, 3), ag_v_dot(D, S, 3))) {
+        double s = st[0], t = st[1];
+        if (s > 1e-5 && t > 1e-5 && s / (s + t) > 0.1 && s / (s + t) < 0.9) {
+            ag_v_add_scaled(P, s, Q, on_first, 3);
+            ag_v_sub_scaled(R, t, S, on_second, 3);
+            return ag_v_dist2(on_first, on_second, 3) < 1e-12 ? 1 : 2;
+        }
+    }
+    ag_v_mid(P, R, on_first, 3);
+    ag_v_copy(on_first, on_second, 3);
+    return 0;
+}
+
+int ag_trig_poly_roots(const double* a, int na, const double* b, int nb, double* out)
+{
+    enum { MAX_DEGREE = 24 };
+    if (na < 0 || nb < 0 || 2 * na > MAX_DEGREE || 2 * nb + 2 > MAX_DEGREE)
+        return -1;
+    static const double one_minus_x2[3] = {1.0, 0.0, -1.0};
+    double aa[MAX_DEGREE + 1], bb[MAX_DEGREE + 1], w[MAX_DEGREE + 1], f[MAX_DEGREE + 1], roots[MAX_DEGREE + 1];
+    int daa, dbb, dw, df;
+    ag_poly_mul(a, na, a, na, aa, &daa);
+    ag_poly_mul(b, nb, b, nb, bb, &dbb);
+    ag_poly_mul(one_minus_x2, 2, bb, dbb, w, &dw);
+    ag_poly_sub(aa, daa, w, dw, f, &df);
+    if (ag_v_len_l1(f, df + 1) <= 1e-6)
+        return -1;
+    int n = ag_poly_roots(f, df, -1.0, 1, 1.0, 1, roots);
+    if (n < 0)
+        return -1;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        double x = ag_clamp(roots[i], -1.0, 1.0), th = acos(x);
+        out[count++] = th;
+        if (fabs(x * x - 1.0) > 1e-6)
+            out[count++] = TWO_PI - th;
+    }
+    ag_sort_dbl(out, count);
+    return count;
+}
+
+int ag_pt_is_new(const double* pts, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (ag_v_dist2(pts + 3 * i, pts + 3 * n, 3) <= 1e-12)
+            return 0;
+    return 1;
+}
+
+void ag_xcs_collect_pts(double* pts, int* n, AG_XCS_HEADER* hdr)
+{
+    AG_CSXD* p = hdr->csxd0;
+    while (p) {
+        ag_v_copy(p->C, pts + 3 * *n, 3);
+        if (ag_pt_is_new(pts, *n))
+            ++*n;
+        p = p->next == hdr->csxd0 ? NULL : p->next;
+    }
+    ag_csxd_ring_free(&hdr->csxd0);
+}
+
+int ag_srf_iso_knots(AG_SURFACE* srf, int dir, double* out, int cap)
+{
+    int count = 0;
+    const double* last = dir == 0 ? srf->noden->u : srf->noden->v;
+    for (AG_SNODE* nd = srf->node0; nd && count < cap; nd = dir == 0 ? nd->unext : nd->vnext) {
+        double x = dir == 0 ? *nd->u : *nd->v;
+        if (count == 0 || x != out[count - 1])
+            out[count++] = x;
+        if ((dir == 0 ? nd->u : nd->v) == last || x == *last)
+            break;
+    }
+    return count;
+}
+
+/* The pole codes' bits: 1 the minimum side collapses, 2 the maximum. */
+static int iso_on_pole(const AG_SURFACE* srf, int dir, int first, int last)
+{
+    int pole = dir == 0 ? srf->poleu : srf->polev;
+    return (first && (pole & 1)) || (last && (pole & 2));
+}
+
+enum { MAX_ISO_KNOTS = 512 };
+
+/* The crossings of every knot iso-curve of `iso_srf` with the header's
+ * surface, appended to pts. 0 when an intersection fails. */
+static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, int* n, int* err)
+{
+    double knots[MAX_ISO_KNOTS];
+    for (int dir = 0; dir < 2; ++dir) {
+        int m = ag_srf_iso_knots(iso_srf, dir, knots, MAX_ISO_KNOTS);
+        for (int i = 0; i < m; ++i) {
+            if (iso_on_pole(iso_srf, dir, i == 0, i == m - 1))
+                continue;
+            AG_CURVE* crv =
+                dir == 0 ? ag_srf_iso_crv_u(knots[i], iso_srf, NULL) : ag_srf_iso_crv_v(knots[i], iso_srf, NULL);
+            if (!crv)
+                continue;
+            hdr->crv = crv;
+            ag_x_crv_srf(hdr, err);
+            hdr->crv = NULL;
+            if (*err) {
+                ag_csxd_ring_free(&hdr->csxd0);
+                void* p = crv;
+                ag_free(&p);
+                return 0;
+            }
+            ag_xcs_collect_pts(pts, n, hdr);
+            void* p = crv;
+            ag_free(&p);
+        }
+    }
+    return 1;
+}
+
+int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err)
+{
+    *err = 0;
+    AG_XCS_HEADER* hdr = ag_xcs_header_new(NULL, A, AG_DIST_TOL, NULL);
+    if (!hdr) {
+        *err = 1;
+        return 0;
+    }
+    int n = 0, ok = iso_crossings(hdr, B, pts, &n, err);
+    if (ok) {
+        hdr->srf = B;
+        ok = iso_crossings(hdr, A, pts, &n, err);
+    }
+    ag_xcs_header_free(&hdr);
+    return ok ? n : 0;
+}
