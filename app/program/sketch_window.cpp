@@ -4,6 +4,7 @@
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "platform/w32/w32.h"
@@ -14,6 +15,9 @@
 using namespace w32;
 
 namespace {
+
+constexpr int kClearRecentId = 33165;
+constexpr int kRecentFileFirstId = 33215;
 
 // What the brush selection asks of the main frame: the next start begins
 // with the brush chosen last.
@@ -26,9 +30,36 @@ private:
     ZnSketchViewController& m_canvas;
 };
 
+// The File menu's "Open Recent" sub-menu: the one holding "Clear Recent".
+HMENU recentFileMenu(HMENU bar)
+{
+    const HMENU file = GetSubMenu(bar, 0);
+    const int count = file ? GetMenuItemCount(file) : 0;
+    for (int position = 0; position < count; ++position) {
+        const HMENU sub = GetSubMenu(file, position);
+        if (!sub)
+            continue;
+        for (int item = GetMenuItemCount(sub) - 1; item >= 0; --item)
+            if (GetMenuItemID(sub, item) == UINT(kClearRecentId))
+                return sub;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
+void fillRecentFileMenu(HMENU recentMenu, const std::vector<kyString::IString>& names)
+{
+    while (GetMenuItemCount(recentMenu) > 0)
+        DeleteMenu(recentMenu, 0, MF_BYPOSITION);
+    for (std::size_t entry = names.size(); entry > 0; --entry)
+        AppendMenuW(recentMenu, MF_STRING, UINT_PTR(kRecentFileFirstId + int(entry) - 1), names[entry - 1].c_str());
+    if (!names.empty())
+        AppendMenuW(recentMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(recentMenu, MF_STRING, UINT_PTR(kClearRecentId), u"Clear Recent");
+}
+
+ZnWin32SketchWindow::ZnWin32SketchWindow(ZnWinSketchWindowController& controller) : m_controller(controller) {}
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
@@ -39,30 +70,44 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
         setBrushUIPort(nullptr);
         m_brushUI.reset();
     }
-    if (m_canvas)
-        m_canvas->setToolManagerPort(nullptr);
+    if (m_attached)
+        canvas()->setToolManagerPort(nullptr);
     if (m_hwnd && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
-    m_canvas.reset();
 }
 
-bool ZnWin32SketchWindow::createFrame(int width, int height)
+ZnWinSketchViewController* ZnWin32SketchWindow::canvas() const { return m_attached ? m_controller.canvas() : nullptr; }
+
+void ZnWin32SketchWindow::setSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+}
+
+bool ZnWin32SketchWindow::create()
 {
     registerClass(kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr, CS_DBLCLKS);
-    if (!createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, width, height))
-        return false;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = m_width, height = m_height;
+    if (useInitialRect) {
+        x = initialRect.left;
+        y = initialRect.top;
+        width = initialRect.right - initialRect.left;
+        height = initialRect.bottom - initialRect.top;
+    }
+    return createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width, height);
+}
 
+void ZnWin32SketchWindow::canvasAttached()
+{
+    m_attached = true;
+    ZnWinSketchViewController* canvas = m_controller.canvas();
     m_commands = std::make_unique<ZnMainFrameCommands>(*this);
-    m_canvas = std::make_unique<ZnWinSketchViewController>();
-    if (!m_canvas->attachToWindow(m_hwnd))
-        return false;
     // The tool manager comes after the view controller it serves, with the
     // brush current.
     registerBrushTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
-    m_canvas->setToolManagerPort(&tools->port());
-    ZnWinSketchViewController* canvas = m_canvas.get();
+    canvas->setToolManagerPort(&tools->port());
     tools->cursorPosition = [canvas](float* x, float* y) {
         POINT cursor{};
         if (!GetCursorPos(&cursor))
@@ -72,24 +117,17 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         canvas->screenToClient(x, y);
         return true;
     };
-    m_brushUI = std::make_unique<FrameBrushUI>(*m_canvas);
+    m_brushUI = std::make_unique<FrameBrushUI>(*canvas);
     setBrushUIPort(m_brushUI.get());
     // The brush the last run ended with, when the library holds it; else the
     // brush in use from the start.
-    const int initialBrush = m_canvas->initialBrushId();
+    const int initialBrush = canvas->initialBrushId();
     if (ZnBrushLibrary::instance().hasBrushForCommand(initialBrush))
         selectBrush(initialBrush);
     else
         applyBrushParameters(currentBrushParameters());
-    m_commands->attachCanvas(*m_canvas, *tools);
+    m_commands->attachCanvas(*canvas, *tools);
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
-    // The empty canvas is shown as a document is opened: at 100 %, its top
-    // at the top, with the scroll bars when the view's preference asks.
-    m_canvas->actualSize(true);
-
-    ShowWindow(m_hwnd, SW_SHOW);
-    UpdateWindow(m_hwnd);
-    return true;
 }
 
 void ZnWin32SketchWindow::onCommand(int id, int)
@@ -98,6 +136,19 @@ void ZnWin32SketchWindow::onCommand(int id, int)
         return;
     if (m_commands)
         m_commands->dispatch(id);
+}
+
+void ZnWin32SketchWindow::onClose()
+{
+    // A changed document is saved or given up first; Cancel keeps the frame.
+    if (m_controller.closeWithPrompt())
+        DestroyWindow(m_hwnd);
+}
+
+void ZnWin32SketchWindow::onInitMenu(HMENU menu)
+{
+    if (const HMENU recent = recentFileMenu(menu))
+        fillRecentFileMenu(recent, m_controller.recentFileMenuNames());
 }
 
 void ZnWin32SketchWindow::onEnable(WPARAM enabled)
@@ -125,7 +176,50 @@ LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
         if (request)
             ZnApplication::instance()->openFile(request->path);
     } else if (message == ZnDDEServer::kImageMessage) {
-        GlobalFree(reinterpret_cast<HGLOBAL>(lParam));
+        // The capture owns the block from here and frees it.
+        ZnWinSketchSnapshotImage capture(ZnWinSketchSnapshotImage::kClipboardDib, reinterpret_cast<HGLOBAL>(lParam));
+        m_controller.openSnapshot(capture);
     }
     return 0;
+}
+
+ZnSketchMainWindow::ZnSketchMainWindow()
+    : m_controller(
+          [](ZnWinSketchWindowController& controller) { return std::make_unique<ZnWin32SketchWindow>(controller); })
+{}
+
+ZnSketchMainWindow::~ZnSketchMainWindow() = default;
+
+bool ZnSketchMainWindow::createFrame(int width, int height)
+{
+    ZnWin32SketchWindow* made = frame();
+    if (!made)
+        return false;
+    made->setSize(width, height);
+    if (!m_controller.createWindow())
+        return false;
+    ShowWindow(made->handle(), SW_SHOW);
+    // The first document is made in the shown frame, whose canvas area has
+    // its final size.
+    if (!m_controller.newDocument(nullptr))
+        return false;
+    UpdateWindow(made->handle());
+    return true;
+}
+
+ZnWin32SketchWindow* ZnSketchMainWindow::frame() const
+{
+    return static_cast<ZnWin32SketchWindow*>(m_controller.window());
+}
+
+HWND ZnSketchMainWindow::handle() const
+{
+    ZnWin32SketchWindow* made = frame();
+    return made ? made->handle() : nullptr;
+}
+
+ZnWinSketchViewController* ZnSketchMainWindow::canvas() const
+{
+    ZnWin32SketchWindow* made = frame();
+    return made ? made->canvas() : nullptr;
 }

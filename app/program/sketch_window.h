@@ -1,42 +1,84 @@
 #pragma once
-// ZnWin32SketchWindow: the program's main frame. For now it holds only its
-// canvas area: the canvas window with its view controller, whose pen and
-// scroll-bar events go to the tool manager, the brush tool current; and the
-// layer list's model. Closing the frame ends the message loop.
+// ZnWin32SketchWindow: the program's main frame, made and owned by the main
+// window controller. It holds the canvas area: the canvas window with its
+// view controller, whose pen and scroll-bar events go to the tool manager,
+// the brush tool current; and the layer list's model. Closing it asks to
+// save the changed document first; the File menu lists the recent files.
+// Its end ends the message loop.
+//
+// ZnSketchMainWindow: the controller with this frame, as the program and
+// its tests make it.
 
 #include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
+#include "canvas/main_window/win_sketch_window_controller.h"
 #include "canvas/window/win_sketch_view_controller.h"
 
 #include <memory>
+#include <vector>
 
 class ZnBrushUIPort;
 
-class ZnWin32SketchWindow : public ZnWin32Window {
+class ZnWin32SketchWindow : public ZnSketchFrameWindow {
 public:
     // Another start of the program finds the running one by this class.
     static constexpr const char16_t* kClassName = u"com.orbel.ZnWin32SketchWindowQuillmarchBrisk6";
 
-    ZnWin32SketchWindow();
+    explicit ZnWin32SketchWindow(ZnWinSketchWindowController& controller);
     ~ZnWin32SketchWindow() override;
 
-    // Registers the class, makes the frame with its canvas area and shows
-    // it. False when the frame could not be made.
-    bool createFrame(int width, int height);
+    // The size create makes the frame (unless it opens at its initial rect).
+    void setSize(int width, int height);
+    // Registers the class and makes the frame with its menu, hidden.
+    bool create() override;
+    // The canvas window is in the frame: the tools, commands and layer list
+    // join it.
+    void canvasAttached() override;
 
+    void onClose() override;
     void onDestroy() override;
+    // The File menu's recent files, filled each time the menu bar opens.
+    void onInitMenu(w32::HMENU menu) override;
     // Requests from another start of the program: a file to open is kept by
-    // the application until documents exist; a handed-over image is freed.
+    // the application until documents exist; a screen capture opens as a
+    // document.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
     void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
     // The canvas area; null until the frame is made.
-    ZnWinSketchViewController* canvas() const { return m_canvas.get(); }
+    ZnWinSketchViewController* canvas() const;
 
 private:
-    std::unique_ptr<ZnWinSketchViewController> m_canvas;
+    ZnWinSketchWindowController& m_controller;
+    int m_width = 1024;
+    int m_height = 720;
+    bool m_attached = false;
     std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
     std::unique_ptr<ZnLayerListWiring> m_layers;
+};
+
+// The "Open Recent" menu: the names given (oldest first) newest on top, a
+// separator, then "Clear Recent"; only "Clear Recent" while there are none.
+void fillRecentFileMenu(w32::HMENU recentMenu, const std::vector<kyString::IString>& names);
+
+class ZnSketchMainWindow {
+public:
+    ZnSketchMainWindow();
+    ~ZnSketchMainWindow();
+    ZnSketchMainWindow(const ZnSketchMainWindow&) = delete;
+    ZnSketchMainWindow& operator=(const ZnSketchMainWindow&) = delete;
+
+    // Makes the frame of that size with its canvas area and a new document,
+    // and shows it. False when the frame could not be made.
+    bool createFrame(int width, int height);
+
+    ZnWinSketchWindowController& controller() { return m_controller; }
+    ZnWin32SketchWindow* frame() const;
+    w32::HWND handle() const;
+    ZnWinSketchViewController* canvas() const;
+
+private:
+    ZnWinSketchWindowController m_controller;
 };

@@ -4,8 +4,8 @@
 #include "actions/undo/layer_actions.h"
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_actions.h"
-#include "actions/user/user_actions.h"
 #include "actions/user/canvas_action_registration.h"
+#include "actions/user/user_actions.h"
 #include "app/application/application.h"
 #include "app/application/test_settings.h"
 #include "app/application/touch_device_list.h"
@@ -162,7 +162,7 @@ int ZnWinMain::run()
     bool started = false;
     if (checkXmlReader()) {
         logStep("start-up: main window");
-        m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
+        m_mainFrame = std::make_unique<ZnSketchMainWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
         if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());

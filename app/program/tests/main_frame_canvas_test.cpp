@@ -72,7 +72,7 @@ protected:
         w32test::runUntilIdle();
     }
 
-    ZnWin32SketchWindow frame;
+    ZnSketchMainWindow frame;
 };
 
 TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)

@@ -97,7 +97,7 @@ Window startAndShowCanvas(Display* display, const PrivateEnvironment& env, Child
         return 0;
     Window window = 0;
     for (int attempt = 0; attempt < 3000 && !window; ++attempt) {
-        window = findViewableWindow(display, "Quillmarch");
+        window = findViewableWindow(display, kMainFrameTitle, true);
         int status = 0;
         if (!window && ::waitpid(child->pid, &status, WNOHANG) == child->pid)
             return 0;
@@ -138,7 +138,7 @@ TEST(ProgramLifecycleX11, WindowWithEmptyCanvasThenCloseEndsCleanly)
     ASSERT_GT(child.pid, 0);
     Window window = 0;
     for (int attempt = 0; attempt < 3000 && !window; ++attempt) {
-        window = findViewableWindow(display, "Quillmarch");
+        window = findViewableWindow(display, kMainFrameTitle, true);
         int status = 0;
         if (!window && ::waitpid(child.pid, &status, WNOHANG) == child.pid)
             FAIL() << "the program ended before showing its window:\n" << contents(child.outputPath);

@@ -37,7 +37,13 @@ inline bool onPath(const char* program)
 }
 
 // A viewable top-level window with the title.
-inline Window findViewableWindow(Display* display, const char* title)
+// The main frame's title begins with the program's name; the document's
+// name and the zoom follow.
+constexpr const char* kMainFrameTitle = "Varnholt Quillmarch Brisk - ";
+
+// The first viewable top-level window titled `title` (or, with `prefix`,
+// whose title begins with it).
+inline Window findViewableWindow(Display* display, const char* title, bool prefix = false)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -50,7 +56,7 @@ inline Window findViewableWindow(Display* display, const char* title)
         char* name = nullptr;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
             XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0)
+            if (prefix ? std::strncmp(name, title, std::strlen(title)) == 0 : std::strcmp(name, title) == 0)
                 found = children[i];
         }
         if (name)
