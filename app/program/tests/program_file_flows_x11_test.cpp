@@ -1,0 +1,106 @@
+// The file flows of the running program on a private Xvfb, driven as a
+// person would with xdotool: a stroke saved with Ctrl+S through the file
+// dialog is the TIFF tifffile reads; Ctrl+N on a changed canvas asks to
+// save, and No gives a white canvas; File > Open Recent > its first entry
+// opens the saved file again with its stroke. Skipped without Xvfb and
+// xdotool.
+#include "app/program/tests/program_process.h"
+#include "foundation/files/tests/file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/painting_program_x11.h"
+
+using namespace x11_session;
+
+namespace {
+
+class ProgramFileFlowsX11 : public PaintingProgramX11 {
+protected:
+    // The first and last column of paint on the screen row y, or -1.
+    static void darkSpan(const ScreenPart& shown, int y, int left, int right, int& x0, int& x1)
+    {
+        x0 = x1 = -1;
+        for (int x = left; x < right; ++x)
+            if (int((shown.at(x, y) >> 16) & 0xFFu) < kDark) {
+                if (x0 < 0)
+                    x0 = x;
+                x1 = x;
+            }
+    }
+    // The main frame titled with the document's file name.
+    bool titled(const std::string& name) const
+    {
+        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + name + " @").c_str(), true) != 0;
+    }
+    // Types a full path into the file dialog's name field and confirms it.
+    void answerFileDialog(const char* title, const std::string& path)
+    {
+        ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, title) != 0; })) << output();
+        // The name the dialog offers is selected and typed over.
+        ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
+        ASSERT_EQ(xdotool({"type", path}), 0);
+        ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    }
+};
+
+TEST_F(ProgramFileFlowsX11, ASavedStrokeIsTheTiffAndTheRecentFileOpensItAgain)
+{
+    const std::string path = m_env.root() + "/strokes.tif";
+    const int y = middleY();
+    drag(m_left + 200, m_left + 500, y, 10);
+    ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 350, y) < kDark; })) << output();
+    const ScreenPart painted = settledWindow();
+    int screenX0 = -1, screenX1 = -1;
+    darkSpan(painted, y, m_left, m_left + m_width, screenX0, screenX1);
+    ASSERT_GE(screenX0, 0);
+
+    // Ctrl+S on the untitled canvas asks for a file; the TIFF holds the
+    // stroke where the screen shows it.
+    ASSERT_EQ(xdotool({"key", "ctrl+s"}), 0);
+    answerFileDialog("Save As", path);
+    ASSERT_TRUE(eventually([&] { return titled("strokes.tif"); })) << output();
+    std::istringstream read(commandOutput("/usr/bin/python3 " QM_TIFF_DARK_ROW " '" + path + "' 2>/dev/null"));
+    int width = 0, height = 0, row = -1, x0 = -1, x1 = -1;
+    ASSERT_TRUE(read >> width >> height >> row >> x0 >> x1) << output();
+    EXPECT_GT(width, 300);
+    EXPECT_GT(height, 300);
+    // The stroke on one row of the picture, about as long as the screen
+    // shows it (the view may fit the canvas a little smaller).
+    EXPECT_GE(row, 0);
+    EXPECT_GT(x1 - x0, (screenX1 - screenX0) * 9 / 10);
+    EXPECT_LT(x1 - x0, (screenX1 - screenX0) * 11 / 10);
+
+    // A second stroke changes the document: Ctrl+N asks, No gives a white
+    // canvas.
+    const int y2 = y + 80;
+    drag(m_left + 200, m_left + 500, y2, 10);
+    ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 350, y2) < kDark; })) << output();
+    ASSERT_EQ(xdotool({"key", "ctrl+n"}), 0);
+    ASSERT_TRUE(eventually([&] { return saveQuestion() != 0; })) << output();
+    ASSERT_EQ(xdotool({"key", "n"}), 0);
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart shown = window();
+        return titled("Untitled") && darkestNear(shown, m_left + 350, y) > 250 &&
+               darkestNear(shown, m_left + 350, y2) > 250;
+    })) << output();
+
+    // File > Open Recent > the newest entry: the saved stroke, without the
+    // second one.
+    ASSERT_EQ(xdotool({"key", "alt+f"}), 0);
+    ASSERT_EQ(xdotool({"key", "r"}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    ASSERT_TRUE(eventually([&] {
+        const ScreenPart shown = window();
+        return titled("strokes.tif") && darkestNear(shown, m_left + 350, y) < kDark;
+    })) << output();
+    EXPECT_GT(darkestNear(settledWindow(), m_left + 350, y2), 250);
+}
+
+}  // namespace
