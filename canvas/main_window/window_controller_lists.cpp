@@ -125,6 +125,9 @@ void ZnSketchWindowController::loadRecordingFromFile()
 
 void ZnSketchWindowController::saveRecordingToFile()
 {
+    // The strokes of the interaction still going on (the brush files its
+    // strokes only when it is put down) belong in the file too.
+    kyActionManager::instance().completeCurrentAction();
     kyString::IString path;
     if (!chooseRecordingToSave(path))
         return;

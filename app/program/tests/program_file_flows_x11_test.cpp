@@ -2,14 +2,17 @@
 // person would with xdotool: a stroke saved with Ctrl+S through the file
 // dialog is the TIFF tifffile reads; Ctrl+N on a changed canvas asks to
 // save, and No gives a white canvas; File > Open Recent > its first entry
-// opens the saved file again with its stroke. Skipped without Xvfb and
-// xdotool.
+// opens the saved file again with its stroke; a stroke recorded with Record
+// > Start Recording and saved with Record > Save Recording As replays with
+// /TESTRECORDING to the picture the program saved (PIL). Skipped without
+// Xvfb and xdotool.
 #include "app/program/tests/program_process.h"
 #include "foundation/files/tests/file_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +41,14 @@ protected:
     bool titled(const std::string& name) const
     {
         return findViewableWindow(m_display, (std::string(kMainFrameTitle) + name + " @").c_str(), true) != 0;
+    }
+    // Alt and the menu's letter, then the item's letter once the menu is up.
+    int menuCommand(char menu, char item)
+    {
+        const int opened = xdotool({"key", std::string("alt+") + menu});
+        if (opened != 0 || shownPopup(m_display).x < 0)
+            return -1;
+        return xdotool({"key", std::string(1, item)});
     }
     // Types a full path into the file dialog's name field and confirms it.
     void answerFileDialog(const char* title, const std::string& path)
@@ -93,14 +104,51 @@ TEST_F(ProgramFileFlowsX11, ASavedStrokeIsTheTiffAndTheRecentFileOpensItAgain)
 
     // File > Open Recent > the newest entry: the saved stroke, without the
     // second one.
-    ASSERT_EQ(xdotool({"key", "alt+f"}), 0);
-    ASSERT_EQ(xdotool({"key", "r"}), 0);
+    ASSERT_EQ(menuCommand('f', 'r'), 0);
     ASSERT_EQ(xdotool({"key", "Return"}), 0);
     ASSERT_TRUE(eventually([&] {
         const ScreenPart shown = window();
         return titled("strokes.tif") && darkestNear(shown, m_left + 350, y) < kDark;
     })) << output();
     EXPECT_GT(darkestNear(settledWindow(), m_left + 350, y2), 250);
+}
+
+TEST_F(ProgramFileFlowsX11, ARecordingSavedFromTheRecordMenuReplaysToTheSamePicture)
+{
+    const std::string recording = m_env.root() + "/stroke.zip";
+    const std::string live = m_env.root() + "/live.png";
+    ASSERT_EQ(menuCommand('r', 'r'), 0);
+    const int y = middleY();
+    drag(m_left + 200, m_left + 500, y, 10);
+    ASSERT_TRUE(eventually([&] { return darkestNear(window(), m_left + 350, y) < kDark; })) << output();
+    ASSERT_EQ(menuCommand('r', 'a'), 0);
+    answerFileDialog("Save As", recording);
+    ASSERT_TRUE(eventually([&] { return std::ifstream(recording).good(); })) << output();
+    ASSERT_EQ(menuCommand('r', 's'), 0);
+    ASSERT_EQ(xdotool({"key", "ctrl+shift+s"}), 0);
+    answerFileDialog("Save As", live);
+    ASSERT_TRUE(eventually([&] { return titled("live.png"); })) << output();
+    quit();
+
+    std::istringstream size(commandOutput(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; print(*Image.open(sys.argv[1]).size)\" '" + live +
+        "'"));
+    int width = 0, height = 0;
+    ASSERT_TRUE(size >> width >> height);
+    const std::string played = m_env.root() + "/played.png";
+    const program_process::Child child =
+        program_process::start(m_env, {"/TESTRECORDING=" + recording, "/TESTSAVEIMAGE=" + played,
+                                       "/CANVASX=" + std::to_string(width), "/CANVASY=" + std::to_string(height)});
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(program_process::exitCode(child), 0) << program_process::contents(child.outputPath);
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "a, b = (Image.open(p).convert('RGBA') for p in sys.argv[1:3])\n"
+        "dark = sum(1 for p in a.getdata() if p[0] < 128)\n"
+        "print(a.size == b.size, dark > 200, list(a.getdata()) == list(b.getdata()))\n";
+    EXPECT_EQ(commandOutput("/usr/bin/python3 -c \"" + script + "\" '" + live + "' '" + played + "'"),
+              "True True True\n");
 }
 
 }  // namespace
