@@ -29,15 +29,6 @@ const char16_t* const kImageSaveFilter =
     u"TIFF (*.tif)|*.tif;*.tiff|PSD (*.psd)|*.psd|PNG (*.png)|*.png|JPEG "
     u"(*.jpg)|*.jpg;*.jpeg|BMP (*.bmp)|*.bmp|GIF (*.gif)|*.gif|GLD (*.gld)|*.gld||";
 
-// Modeless dialogs stay out of the way while a file dialog is open.
-class ModelessDialogsDisabled {
-public:
-    ModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(true); }
-    ~ModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(false); }
-    ModelessDialogsDisabled(const ModelessDialogsDisabled&) = delete;
-    ModelessDialogsDisabled& operator=(const ModelessDialogsDisabled&) = delete;
-};
-
 // The user's number convention on this thread only, for the lifetime of the
 // scope: other threads keep parsing numbers in the "C" convention.
 class UserNumberLocale {
@@ -66,7 +57,7 @@ bool runFileDialog(w32::HWND owner, bool open, const kyString::IString& filter, 
                    const kyString::IString& name, const kyString::IString& extension, const kyString::IString& title,
                    kyString::IString& path)
 {
-    ModelessDialogsDisabled disabled;
+    ZnModelessDialogsDisabled disabled;
     kyWinFileDialog dialog(owner);
     dialog.setFilter(filter);
     dialog.setInitialFolder(folder);
