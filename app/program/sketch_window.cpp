@@ -48,6 +48,12 @@ HMENU recentFileMenu(HMENU bar)
 
 }  // namespace
 
+int wheelZoomSteps(int delta, unsigned lines)
+{
+    const int step = lines == 0 ? 0 : 120 / int(lines > 120u ? 121u : lines);
+    return step == 0 ? 0 : delta / step;
+}
+
 void fillRecentFileMenu(HMENU recentMenu, const std::vector<kyString::IString>& names)
 {
     while (GetMenuItemCount(recentMenu) > 0)
@@ -94,8 +100,11 @@ bool ZnWin32SketchWindow::create()
         width = initialRect.right - initialRect.left;
         height = initialRect.bottom - initialRect.top;
     }
-    return createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
-                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width, height);
+    if (!createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width, height))
+        return false;
+    DragAcceptFiles(m_hwnd, TRUE);
+    return true;
 }
 
 void ZnWin32SketchWindow::canvasAttached()
@@ -145,6 +154,36 @@ void ZnWin32SketchWindow::onClose()
         DestroyWindow(m_hwnd);
 }
 
+void ZnWin32SketchWindow::onMouseWheel(LPARAM lParam, WPARAM wParam)
+{
+    UINT lines = 0;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+        return;
+    const int steps = wheelZoomSteps(short(HIWORD(wParam)), lines);
+    if (steps != 0)
+        m_controller.zoomAtScreenPoint(short(LOWORD(lParam)), short(HIWORD(lParam)), steps);
+}
+
+void ZnWin32SketchWindow::onDropFiles(HDROP drop)
+{
+    std::vector<kyString::IString> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+        if (length == 0)
+            continue;
+        std::u16string name(length + 1, u'\0');
+        DragQueryFileW(drop, index, name.data(), length + 1);
+        name.resize(length);
+        paths.emplace_back(name.c_str());
+    }
+    DragFinish(drop);
+    if (paths.empty())
+        return;
+    SetForegroundWindow(m_hwnd);
+    m_controller.openDroppedFiles(paths);
+}
+
 void ZnWin32SketchWindow::onInitMenu(HMENU menu)
 {
     if (const HMENU recent = recentFileMenu(menu))
@@ -166,7 +205,7 @@ void ZnWin32SketchWindow::onDestroy()
     PostQuitMessage(0);
 }
 
-LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
+LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Two-finger gestures, sent from the gesture workers.
     if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
@@ -177,7 +216,9 @@ LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
             ZnApplication::instance()->openFile(request->path);
     } else if (message == ZnDDEServer::kImageMessage) {
         // The capture owns the block from here and frees it.
-        ZnWinSketchSnapshotImage capture(ZnWinSketchSnapshotImage::kClipboardDib, reinterpret_cast<HGLOBAL>(lParam));
+        ZnWinSketchSnapshotImage capture(unsigned(wParam), reinterpret_cast<HGLOBAL>(lParam));
+        m_controller.showWindow();
+        SetForegroundWindow(m_hwnd);
         m_controller.openSnapshot(capture);
     }
     return 0;

@@ -36,6 +36,10 @@ public:
     void canvasAttached() override;
 
     void onClose() override;
+    // A wheel turn zooms at the pointer by the lines the system scrolls.
+    void onMouseWheel(w32::LPARAM lParam, w32::WPARAM wParam) override;
+    // Dropped files go to the controller, which opens one at a time.
+    void onDropFiles(w32::HDROP drop) override;
     void onDestroy() override;
     // The File menu's recent files, filled each time the menu bar opens.
     void onInitMenu(w32::HMENU menu) override;
@@ -58,6 +62,12 @@ private:
     std::unique_ptr<ZnMainFrameCommands> m_commands;
     std::unique_ptr<ZnLayerListWiring> m_layers;
 };
+
+// The zoom steps of a wheel turn of `delta` (120 a notch) when a notch
+// scrolls `lines` lines: delta * lines / 120 in whole steps of 120 / lines,
+// signed like delta; 0 when lines is 0 or above 120, and for a turn smaller
+// than one step.
+int wheelZoomSteps(int delta, unsigned lines);
 
 // The "Open Recent" menu: the names given (oldest first) newest on top, a
 // separator, then "Clear Recent"; only "Clear Recent" while there are none.

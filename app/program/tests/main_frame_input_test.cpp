@@ -1,0 +1,112 @@
+// The main frame's own input on the headless window layer: a wheel turn
+// zooms by the lines the system scrolls, and dropped files go to the window
+// controller, which opens one file and refuses two.
+#include "app/program/sketch_window.h"
+#include "canvas/document/sketch_document.h"
+#include "canvas/host/paint_core_host.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
+#include "fileformats/paintcore_binding/paint_core_binding.h"
+#include "paintcore/layers/view_transform.h"
+#include "paintcore/manager/paint_manager.h"
+#include "platform/w32/dialogs/dialogs.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
+#include "services/resources/resource_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace w32;
+
+namespace {
+
+TEST(WheelZoomSteps, AreTheScrollLinesOfTheTurnInWholeSteps)
+{
+    struct Case {
+        int delta;
+        unsigned lines;
+        int steps;
+    };
+    for (const Case& c : {Case{120, 3, 3}, Case{-120, 3, -3}, Case{240, 3, 6}, Case{120, 0, 0}, Case{120, 1, 1},
+                          Case{39, 3, 0}, Case{40, 3, 1}, Case{-80, 3, -2}, Case{120, 121, 0}, Case{120, 120, 120}})
+        EXPECT_EQ(wheelZoomSteps(c.delta, c.lines), c.steps) << c.delta << " " << c.lines;
+}
+
+class MainFrameInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!kyResourceManager::instance())
+            kyResourceManager::createInstance();
+        installPaintCoreHostCallbacks();
+        paintcore::PaintManager::Instance().Startup();
+        // Pictures are read and written through the codecs.
+        installPaintCoreBinding();
+        gdiplusAcquire();
+        ASSERT_TRUE(frame.createFrame(400, 300));
+        w32test::runUntilIdle();
+        w32test::answerMessageBoxes([this](const detail::MessageBoxQuestion& question) {
+            boxes.push_back(kyString::IString(question.text.c_str()).asUTF8());
+            return int(IDOK);
+        });
+    }
+    void TearDown() override
+    {
+        w32test::answerMessageBoxes(nullptr);
+        gdiplusRelease();
+        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+    }
+    float scale() const { return frame.canvas()->getViewTransform().scaleX; }
+    void wheel(int delta)
+    {
+        POINT middle{200, 150};
+        ClientToScreen(frame.canvas()->window().handle(), &middle);
+        SendMessageW(frame.handle(), WM_MOUSEWHEEL, WPARAM(unsigned(delta & 0xFFFF) << 16),
+                     LPARAM((middle.y << 16) | (middle.x & 0xFFFF)));
+        w32test::runUntilIdle();
+    }
+    std::string title() { return frame.controller().titleText().asUTF8(); }
+
+    ZnSketchMainWindow frame;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(MainFrameInput, AWheelNotchZoomsOnlyWhileTheSystemScrollsLines)
+{
+    const float start = scale();
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 0, nullptr, 0);
+    wheel(120);
+    EXPECT_EQ(scale(), start) << "no scroll lines, no zoom";
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+    wheel(120);
+    const float in = scale();
+    EXPECT_GT(in, start);
+    wheel(-120);
+    EXPECT_FLOAT_EQ(scale(), start) << "a notch back undoes the notch forward";
+}
+
+TEST_F(MainFrameInput, ADroppedFileOpensAndTwoAreRefused)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = std::string(tmp ? tmp : "/tmp");
+    const std::string picture = folder + "/dropped.png", other = folder + "/other.png";
+    ZnSketchDocument* document = frame.controller().document();
+    ASSERT_NE(document, nullptr);
+    for (const std::string& path : {picture, other})
+        ASSERT_TRUE(document->saveCopyAs(kyString::IString(path.c_str(), kyString::UTF8Encoding)));
+
+    ASSERT_TRUE(detail::dropFiles(frame.handle(), {picture, other}, POINT{10, 10}));
+    w32test::runUntilIdle();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(frame.controller().document(), document) << "nothing opened";
+
+    ASSERT_TRUE(detail::dropFiles(frame.handle(), {picture}, POINT{10, 10}));
+    w32test::runUntilIdle();
+    EXPECT_NE(title().find("dropped.png"), std::string::npos) << title();
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+}  // namespace
