@@ -46,6 +46,12 @@ void ZnLayerListWiring::followCurrentDocument()
 
 void ZnLayerListWiring::rowScreenPosition(int, int& x, int& y) { x = y = 0; }
 
+void ZnLayerListWiring::performMarkingMenuCommand(int command)
+{
+    followCurrentDocument();
+    m_model.performCommand(unsigned(command));
+}
+
 bool ZnLayerListWiring::handleCommand(int id)
 {
     followCurrentDocument();

@@ -29,6 +29,8 @@ public:
 
     // True when the command was one of the two layer accelerators.
     bool handleCommand(int id);
+    // A layer command of the marking menus (590-603, 613-616, 621).
+    void performMarkingMenuCommand(int command);
 
 private:
     void followCurrentDocument();

@@ -5,6 +5,7 @@
 #include "app/shell/shell_host.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/main_window/sketch_window_controller.h"
+#include "marking_menus/rondel/sketch_rondel.h"
 #include "platform/w32/w32.h"
 #include "windows/window/win32_window.h"
 
@@ -120,4 +121,16 @@ void ZnMainFrameCommands::loadRecording()
 {
     if (ZnSketchWindowController* window = controller())
         window->loadRecordingFromFile();
+}
+
+bool ZnMainFrameCommands::isNub() const { return m_rondel && m_rondel->isNub(); }
+
+bool ZnMainFrameCommands::isLeftHanded() const { return m_rondel && m_rondel->isMirrored(); }
+
+bool ZnMainFrameCommands::areRondelHotspotsShown() const { return m_rondel && m_rondel->hotSpotsShown(); }
+
+void ZnMainFrameCommands::toggleRondelHotspots()
+{
+    if (m_rondel)
+        m_rondel->setShowHotSpots(!m_rondel->hotSpotsShown());
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class ZnSketchRondel;
 class ZnSketchViewController;
 class ZnWin32Window;
 
@@ -27,6 +28,7 @@ public:
     ZnMainFrameCommands& operator=(const ZnMainFrameCommands&) = delete;
 
     bool dispatch(int id) { return m_commands.dispatch(id); }
+    ZnApplicationCommands& applicationCommands() { return m_commands; }
     // Installs the sketch document's commands as the commands' document and
     // action maker, and the tool manager as their tools.
     void attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools);
@@ -48,12 +50,14 @@ public:
     void setPresentationMode(bool) override {}
     void saveRecording() override;
     void loadRecording() override;
-    bool isNub() const override { return false; }
-    bool isLeftHanded() const override { return false; }
+    // The Rondel's modes and hot-spot display; "no" before it exists.
+    void setRondel(ZnSketchRondel* rondel) { m_rondel = rondel; }
+    bool isNub() const override;
+    bool isLeftHanded() const override;
     bool areCoordinateSystemsShown() const override { return false; }
     void setShowCoordinateSystems(bool) override {}
-    bool areRondelHotspotsShown() const override { return false; }
-    void toggleRondelHotspots() override {}
+    bool areRondelHotspotsShown() const override;
+    void toggleRondelHotspots() override;
     void reopenTabletContext() override {}
     bool symmetryFlag(bool) const override { return false; }
     void toggleSymmetryFlag(bool) override {}
@@ -70,4 +74,5 @@ private:
     std::unique_ptr<ZnTaskProgressWindow> m_progress;
     std::unique_ptr<ZnToolManagerCommands> m_tools;
     ZnApplicationCommands m_commands;
+    ZnSketchRondel* m_rondel = nullptr;
 };

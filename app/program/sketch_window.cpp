@@ -1,12 +1,16 @@
 #include "app/program/sketch_window.h"
 
 #include "app/application/application.h"
+#include "app/input/hotkey_handler.h"
+#include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
@@ -70,6 +74,11 @@ ZnWin32SketchWindow::ZnWin32SketchWindow(ZnWinSketchWindowController& controller
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
+    m_toolWiring.reset();
+    if (m_commands)
+        m_commands->setRondel(nullptr);
+    m_rondel.reset();
+    ZnMMServices::installed().layerOperation = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -113,8 +122,10 @@ void ZnWin32SketchWindow::canvasAttached()
     ZnWinSketchViewController* canvas = m_controller.canvas();
     m_commands = std::make_unique<ZnMainFrameCommands>(*this);
     // The tool manager comes after the view controller it serves, with the
-    // brush current.
+    // brush current and the marking-menu tool beside it.
     registerBrushTool();
+    registerProgramTools();
+    registerMarkingMenuTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     canvas->setToolManagerPort(&tools->port());
     tools->cursorPosition = [canvas](float* x, float* y) {
@@ -136,7 +147,12 @@ void ZnWin32SketchWindow::canvasAttached()
     else
         applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*canvas, *tools);
+    m_rondel = std::make_unique<ZnRondelWiring>(*canvas, *tools, m_commands->applicationCommands());
+    m_commands->setRondel(m_rondel->rondel());
+    m_toolWiring = std::make_unique<ZnToolWiring>(*canvas, *tools);
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
+    ZnLayerListWiring* layers = m_layers.get();
+    ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
 }
 
 void ZnWin32SketchWindow::onCommand(int id, int)
@@ -146,6 +162,14 @@ void ZnWin32SketchWindow::onCommand(int id, int)
     if (m_commands)
         m_commands->dispatch(id);
 }
+
+void ZnWin32SketchWindow::onMinimize()
+{
+    if (ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance())
+        hotkeys->endHeldMode();
+}
+
+void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
 
 void ZnWin32SketchWindow::onClose()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // ZnWin32SketchWindow: the program's main frame, made and owned by the main
 // window controller. It holds the canvas area: the canvas window with its
-// view controller, whose pen and scroll-bar events go to the tool manager,
-// the brush tool current; and the layer list's model. Closing it asks to
+// view controller, whose pen and scroll-bar events go to the Rondel and then
+// the tool manager, the brush tool current; and the layer list's model. Closing it asks to
 // save the changed document first; the File menu lists the recent files.
 // Its end ends the message loop.
 //
@@ -11,6 +11,7 @@
 
 #include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
+#include "app/program/rondel_wiring.h"
 #include "canvas/main_window/win_sketch_window_controller.h"
 #include "canvas/window/win_sketch_view_controller.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 class ZnBrushUIPort;
+class ZnToolWiring;
 
 class ZnWin32SketchWindow : public ZnSketchFrameWindow {
 public:
@@ -50,6 +52,10 @@ public:
     void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
+    // A held hotkey ends when the frame is minimised or deactivated: its
+    // release would go to another window.
+    void onMinimize() override;
+    void onDeactivate(w32::LPARAM lParam) override;
     // The canvas area; null until the frame is made.
     ZnWinSketchViewController* canvas() const;
 
@@ -60,7 +66,9 @@ private:
     bool m_attached = false;
     std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
+    std::unique_ptr<ZnToolWiring> m_toolWiring;
     std::unique_ptr<ZnLayerListWiring> m_layers;
+    std::unique_ptr<ZnRondelWiring> m_rondel;
 };
 
 // The zoom steps of a wheel turn of `delta` (120 a notch) when a notch

@@ -11,12 +11,14 @@
 #include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
+#include "app/program/color_editor_wiring.h"
 #include "app/program/marlo_library_wiring.h"
 #include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
+#include "app/program/tool_wiring.h"
 #include "app/services/locale_manager.h"
 #include "app/services/version_manager.h"
 #include "app/startup/dde_server.h"
@@ -25,6 +27,8 @@
 #include "app/startup/process_arguments.h"
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
+#include "brushes/library/brush_library.h"
+#include "brushes/library/brush_library_startup.h"
 #include "canvas/host/paint_core_host.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -32,6 +36,8 @@
 #include "foundation/log/log_channels.h"
 #include "foundation/undo/undo.h"
 #include "foundation/xml/xml_sax.h"
+#include "marking_menus/dispatch/rondel_mm_io.h"
+#include "marking_menus/menus/item_catalogue.h"
 #include "paintcore/manager/paint_manager.h"
 #include "penfiles/importer/marten_importer.h"
 #include "platform/w32/controls/common_controls.h"
@@ -47,7 +53,9 @@
 #include "ui/win32/layered_windows.h"
 #include "windows/dialog/win32_dialog.h"
 #include "windows/paint_windows/gl_driver_check.h"
+#include "windows/window/accelerator_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -138,6 +146,9 @@ int ZnWinMain::run()
     // Every window made from here on takes pen, tablet and mouse input
     // through the receivers.
     installPenInput();
+    // The Rondel's menus are read before the marking-menu tool is made.
+    setRondelMenusFolder(ZnVersionManager::instance()->applicationFolder());
+    loadRondelMenus();
     // The Marlo presets are read before anything uses the colour library.
     m_marloLibrary = std::make_unique<ZnMarloLibraryWiring>();
     m_marloLibrary->startUp();
@@ -151,6 +162,7 @@ int ZnWinMain::run()
     logStep("start-up: paint core");
     initPaintCore();
     registerRecordedNames();
+    registerMarkingMenuItems();
 
     logStep("start-up: DDE server");
     m_ddeServer = std::make_unique<ZnDDEServer>();
@@ -166,6 +178,8 @@ int ZnWinMain::run()
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
         if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());
+            m_colorEditor = std::make_unique<ZnColorEditorWiring>();
+            m_colorEditor->attach(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
         }
@@ -197,6 +211,9 @@ int ZnWinMain::run()
     logStep("shutdown: application");
     if (frameMade)
         application->saveUserPreferences();
+    if (m_colorEditor)
+        m_colorEditor->shutDown();
+    m_colorEditor.reset();
     m_marloLibrary->shutDown();
     m_marloLibrary.reset();
     application->shutdown();
@@ -217,11 +234,18 @@ int ZnWinMain::run()
 void ZnWinMain::pumpMessages()
 {
     const HACCEL accelerators = LoadAcceleratorsW(nullptr, u"IDR_SKETCH_MENU_ACCEL");
+    // The keyboard filter applies the registered tables before it turns
+    // plain keys into hotkeys, so the menu's Ctrl+Y stays Redo, not the Y
+    // hotkey.
+    std::vector<ZnAcceleratorEntry>& registry = acceleratorRegistry();
+    const ZnAcceleratorEntry mainFrame(m_mainFrame->handle(), accelerators);
+    if (accelerators)
+        registry.push_back(mainFrame);
     MSG message;
     for (;;) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
         if (result == 0)
-            return;
+            break;
         if (result == -1)
             continue;
         if (!message.hwnd && message.message == kTerminationRequestMessage) {
@@ -230,13 +254,15 @@ void ZnWinMain::pumpMessages()
         }
         if (translateHotkeyMessage(&message))
             continue;
-        if (TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
+        // Delete and BackSpace are the clear command, except where text is edited.
+        if (!isEditKeptKey(&message) && TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
             continue;
         if (ZnWin32Dialog::isModelessDialogMessage(&message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    registry.erase(std::remove(registry.begin(), registry.end(), mainFrame), registry.end());
 }
 
 void ZnWinMain::closeMainFrame()
@@ -297,11 +323,26 @@ void ZnWinMain::registerRecordedNames()
     registerUndoActions();
     registerToolActions();
     registerBrushTool();
+    registerProgramTools();
     registerUserActions();
     registerLayerActions();
     registerLayersEditorActions();
     installRecordingImageFiles();
     registerCanvasActions();
+}
+
+void ZnWinMain::registerMarkingMenuItems()
+{
+    // The marking menus and the Rondel show the library's brushes through
+    // the catalogue the library stores its items in. The library's file is
+    // not read yet: its built-in sets stand in.
+    installMarkingMenuCatalogue();
+    ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    if (library.commandMap().empty()) {
+        library.buildDefaultGroups();
+        library.buildDefaultQuickGroup();
+    }
+    registerBrushMarkingMenuItems(library);
 }
 
 void ZnWinMain::initPaintCore()

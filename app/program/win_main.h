@@ -14,6 +14,7 @@ class ZnDDEServer;
 class ZnSketchMainWindow;
 class ZnDocumentPlaybackCanvas;
 class ZnMarloLibraryWiring;
+class ZnColorEditorWiring;
 
 class ZnWinMain {
 public:
@@ -37,6 +38,9 @@ public:
     // registries here rather than by static objects, whose order no one
     // controls.
     static void registerRecordedNames();
+    // The brushes of the library as marking-menu items, before the main
+    // window is made.
+    static void registerMarkingMenuItems();
     void openConsoleLog();
     void closeConsoleLog();
 
@@ -67,4 +71,5 @@ private:
     std::unique_ptr<ZnSketchMainWindow> m_mainFrame;
     std::unique_ptr<ZnDocumentPlaybackCanvas> m_playbackCanvas;
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
+    std::unique_ptr<ZnColorEditorWiring> m_colorEditor;
 };

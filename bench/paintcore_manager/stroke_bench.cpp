@@ -120,16 +120,18 @@ void BM_FacadeStrokeDabs(benchmark::State& state, int peer)
         StrokeDabsReference(state, radius, peer == 1);
 }
 
+// Ours and the peers one after the other for each radius, so that a change
+// of the machine's load falls on both sides of a ratio alike.
 void Register()
 {
     const char* const names[] = {"FacadeStrokeDabs/ours", "FacadeStrokeDabs/reference_1thread",
                                  "FacadeStrokeDabs/reference_threads"};
-    for (int peer = 0; peer < 3; ++peer) {
-        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(names[peer], BM_FacadeStrokeDabs, peer);
-        for (int radius : {1, 2, 4, 8, 16, 32, 64, 256})
-            b->Arg(radius);
-        b->Unit(benchmark::kMillisecond)->UseRealTime();
-    }
+    for (int radius : {1, 2, 4, 8, 16, 32, 64, 256})
+        for (int peer = 0; peer < 3; ++peer)
+            benchmark::RegisterBenchmark(names[peer], BM_FacadeStrokeDabs, peer)
+                ->Arg(radius)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
 }
 
 void BM_FacadeEndStroke(benchmark::State& state)

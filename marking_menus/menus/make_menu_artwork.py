@@ -8,6 +8,14 @@ the catalogue can hand a menu has a picture, at 32 x 32 and again at double
 resolution ("@2x"). An item is a disc whose colour and sign follow from its
 name; the "_over" look is lit with a ring, a disabled look is grey. Besides
 them: the item shadow "mmItemShadow.png" and the two centre marks.
+
+The Rondel's pictures come from here too: its four base pictures (full and
+nub, right-handed and mirrored, 251 x 200), the seven button pictures of the
+default menu definitions (48 x 48), the undo and redo buttons (36 x 36), the
+colour indicator's frame, mask and transparency pictures and the
+notification button (32 x 32), and the tool indicator's pictures (48 x 48),
+whose names come from the sources of the brush selection and the other
+tools (the arguments after the catalogue's two).
 Needs PIL (python3-pil).
 """
 import hashlib
@@ -15,7 +23,7 @@ import os
 import re
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageOps
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 from drawn_pictures import save_pictures  # noqa: E402
 
@@ -90,8 +98,205 @@ def draw_centre(pressed, scale):
     return picture
 
 
+RONDEL_SIZE = (251, 200)
+RONDEL_FILL = (52, 60, 78, 235)
+RONDEL_RIM = (120, 132, 156, 255)
+MODE_INDICATOR = re.compile(r'u"(modeIndicator_\w+\.png)"')
+
+
+def up(point, scale, height):
+    """A widget point (y up, normal resolution) in PIL's rows (y down)."""
+    x, y = point
+    return x * scale, height - 1 - y * scale
+
+
+def disc(pen, centre, radius, scale, height, **style):
+    x, y = up(centre, scale, height)
+    r = radius * scale
+    pen.ellipse([x - r, y - r, x + r, y + r], **style)
+
+
+def draw_arrow(pen, centre, scale, height, clockwise, ink):
+    """A bent arrow about the centre: undo turns left, redo right."""
+    x, y = up(centre, scale, height)
+    r = 8 * scale
+    start, end = (200, 340) if clockwise else (200, 340)
+    pen.arc([x - r, y - r, x + r, y + r], start, end, fill=ink, width=3 * scale)
+    tip_x = x + r * (0.94 if clockwise else -0.94)
+    side = 1 if clockwise else -1
+    pen.polygon([(tip_x - 5 * scale * side, y - 3 * scale), (tip_x + 4 * scale * side, y - 3 * scale),
+                 (tip_x, y + 5 * scale)], fill=ink)
+
+
+def draw_rondel(scale):
+    """The full widget, right-handed: a quarter disc about the lower-left
+    corner holding every button's place."""
+    width, height = RONDEL_SIZE[0] * scale, RONDEL_SIZE[1] * scale
+    picture = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    r = 212 * scale
+    bottom = height - 1
+    pen.pieslice([-r, bottom - r, r, bottom + r], 270, 360, fill=RONDEL_FILL, outline=RONDEL_RIM, width=2 * scale)
+    inner = 112 * scale
+    pen.pieslice([-inner, bottom - inner, inner, bottom + inner], 270, 360, fill=(42, 48, 62, 240))
+    for centre, radius in (((17, 60), 15), ((16, 87), 15), ((16, 16), 15), ((94, 16), 15), ((128, 16), 13),
+                           ((6, 141), 20)):
+        disc(pen, centre, radius + 2, scale, height, outline=RONDEL_RIM, width=scale)
+    return picture
+
+
+def draw_nub(scale):
+    """The collapsed widget: the corner button and the undo and redo
+    buttons, which the picture itself carries."""
+    width, height = RONDEL_SIZE[0] * scale, RONDEL_SIZE[1] * scale
+    picture = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    disc(pen, (6, 141), 22, scale, height, fill=RONDEL_FILL, outline=RONDEL_RIM, width=2 * scale)
+    left, right = up((74, 34), scale, height), up((150, 0), scale, height)
+    pen.rounded_rectangle([left[0], left[1], right[0], right[1]], radius=12 * scale, fill=RONDEL_FILL,
+                          outline=RONDEL_RIM, width=2 * scale)
+    for centre, clockwise in (((94, 16), False), ((128, 16), True)):
+        draw_arrow(pen, centre, scale, height, clockwise, (235, 235, 235, 255))
+    return picture
+
+
+def mirrored(draw):
+    return lambda scale: ImageOps.mirror(draw(scale))
+
+
+def draw_button(base, look, size, scale):
+    """A button of the Rondel: a disc coloured by its name, lit when rolled
+    over, darker when pressed, grey when disabled."""
+    side = size * scale
+    picture = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    bits = digest(base)
+    colour = [70 + bits[0] % 150, 70 + bits[1] % 150, 70 + bits[2] % 150]
+    if look == "over":
+        colour = [min(255, c + 50) for c in colour]
+    elif look == "pressed":
+        colour = [c // 2 for c in colour]
+    alpha = 255
+    if look == "disabled":
+        grey = sum(colour) // 3
+        colour, alpha = [grey] * 3, 150
+    inset = 2 * scale
+    pen.ellipse([inset, inset, side - 1 - inset, side - 1 - inset], fill=tuple(colour) + (alpha,),
+                outline=(255, 255, 255, 255 if look == "over" else 120), width=2 * scale)
+    ink = (255, 255, 255, 160 if look == "disabled" else 255)
+    for i in range(3):
+        x0, y0, x1, y1 = (size // 4 + bits[3 + 4 * i + k] % (size // 2) for k in range(4))
+        pen.line([x0 * scale, y0 * scale, x1 * scale, y1 * scale], fill=ink, width=2 * scale)
+    return picture
+
+
+def draw_undo_button(redo, look, scale):
+    side = 36 * scale
+    picture = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    fill = {"normal": (90, 104, 130, 255), "dim": (90, 90, 90, 130), "over": (130, 150, 190, 255),
+            "press": (40, 52, 80, 255)}[look]
+    inset = 3 * scale
+    pen.ellipse([inset, inset, side - 1 - inset, side - 1 - inset], fill=fill, outline=RONDEL_RIM, width=scale)
+    ink = (250, 250, 250, 140 if look == "dim" else 255)
+    draw_arrow(pen, (18, 17), scale, side, redo, ink)
+    return picture
+
+
+def draw_colour_piece(kind, scale):
+    side = 32 * scale
+    picture = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    outer, inner = [2 * scale, 2 * scale, side - 1 - 2 * scale, side - 1 - 2 * scale], \
+        [6 * scale, 6 * scale, side - 1 - 6 * scale, side - 1 - 6 * scale]
+    if kind in ("frame", "frame_over"):
+        pen.ellipse(outer, fill=(255, 255, 255, 255) if kind == "frame_over" else (200, 204, 212, 255))
+        pen.ellipse(inner, fill=(0, 0, 0, 0))
+    elif kind == "mask":
+        pen.ellipse(inner, fill=(255, 255, 255, 255))
+    else:
+        ring = (255, 255, 255, 255) if kind == "transparency_over" else (200, 204, 212, 255)
+        pen.ellipse(outer, fill=ring)
+        check = Image.new("RGBA", (side, side), (255, 255, 255, 255))
+        squares = ImageDraw.Draw(check)
+        step = 4 * scale
+        for y in range(0, side, step):
+            for x in range(0, side, step):
+                if (x // step + y // step) % 2:
+                    squares.rectangle([x, y, x + step - 1, y + step - 1], fill=(190, 190, 190, 255))
+        mask = Image.new("L", (side, side), 0)
+        ImageDraw.Draw(mask).ellipse(inner, fill=255)
+        picture.paste(check, (0, 0), mask)
+    return picture
+
+
+def draw_bell(over, scale):
+    side = 32 * scale
+    picture = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    if over:
+        pen.ellipse([scale, scale, side - 1 - scale, side - 1 - scale], fill=(255, 255, 255, 90))
+    pen.pieslice([8 * scale, 7 * scale, 24 * scale, 27 * scale], 180, 360, fill=(250, 196, 60, 255))
+    pen.rectangle([8 * scale, 17 * scale, 24 * scale, 22 * scale], fill=(250, 196, 60, 255))
+    pen.ellipse([14 * scale, 22 * scale, 18 * scale, 26 * scale], fill=(250, 196, 60, 255))
+    return picture
+
+
+def draw_mode_indicator(name, scale):
+    side = 48 * scale
+    picture = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    bits = digest(name)
+    ink = (220 + bits[0] % 36, 220 + bits[1] % 36, 220 + bits[2] % 36, 255)
+    # A slanted tool shape with a tip, different for each name.
+    length = 14 + bits[3] % 8
+    pen.line([(24 - length) * scale, (24 + length) * scale, (24 + length) * scale, (24 - length) * scale],
+             fill=ink, width=(4 + bits[4] % 5) * scale)
+    pen.ellipse([(22 - length) * scale, (22 + length) * scale, (28 - length) * scale, (28 + length) * scale],
+                fill=(255, 255, 255, 255))
+    return picture
+
+
+def draw_tool_highlight(scale):
+    side = 48 * scale
+    picture = Image.new("RGBA", (side, side), (0, 0, 0, 0))
+    ImageDraw.Draw(picture).ellipse([2 * scale, 2 * scale, side - 1 - 2 * scale, side - 1 - 2 * scale],
+                                    fill=(255, 255, 255, 80), outline=(255, 255, 255, 255), width=2 * scale)
+    return picture
+
+
+def rondel_pictures(indicator_sources):
+    pictures = {
+        "SketchRondel.png": draw_rondel,
+        "SketchRondel_L.png": mirrored(draw_rondel),
+        "Nub.png": draw_nub,
+        "Nub_L.png": mirrored(draw_nub),
+        "currentTool_over.png": draw_tool_highlight,
+        "Notification.png": lambda scale: draw_bell(False, scale),
+        "Notification_over.png": lambda scale: draw_bell(True, scale),
+        "CurrentColour.png": lambda scale: draw_colour_piece("frame", scale),
+        "CurrentColour_over.png": lambda scale: draw_colour_piece("frame_over", scale),
+        "CurrentColourMask.png": lambda scale: draw_colour_piece("mask", scale),
+        "CurrentColourTransparency.png": lambda scale: draw_colour_piece("transparency", scale),
+        "CurrentColourTransparency_over.png": lambda scale: draw_colour_piece("transparency_over", scale),
+    }
+    for base in ("ToolsMM", "BrushesMM", "ColoursMM", "EditMM", "FileMM", "NubMM", "NubMMRight"):
+        for look, suffix in (("normal", ""), ("over", "_over"), ("pressed", "_pressed")):
+            pictures[base + suffix + ".png"] = lambda scale, b=base, k=look: draw_button(b, k, 48, scale)
+    for redo, stem in ((False, "undo_button"), (True, "redo_button")):
+        for look, suffix in (("normal", ""), ("dim", "_dim"), ("over", "_over"), ("press", "_press")):
+            pictures[stem + suffix + ".png"] = lambda scale, r=redo, k=look: draw_undo_button(r, k, scale)
+    # The tools' mode indicators, by the names their sources give.
+    for path in indicator_sources:
+        with open(path, encoding="utf-8") as source:
+            for name in sorted(set(MODE_INDICATOR.findall(source.read()))):
+                pictures[name] = lambda scale, n=name: draw_mode_indicator(n, scale)
+    return pictures
+
+
 def main():
     folder, rows_source, startup_source = sys.argv[1:4]
+    indicator_sources = sys.argv[4:]
     os.makedirs(folder, exist_ok=True)
     pictures = {}
     for name in catalogue_names(rows_source, startup_source):
@@ -99,6 +304,7 @@ def main():
     pictures["mmItemShadow.png"] = draw_shadow
     pictures["mmCentre.png"] = lambda scale: draw_centre(False, scale)
     pictures["mmCentre_pressed.png"] = lambda scale: draw_centre(True, scale)
+    pictures.update(rondel_pictures(indicator_sources))
     save_pictures(folder, "menu_artwork.xml",
                   [(name[:-4] + suffix + ".png", lambda d=draw, s=scale: d(s))
                    for name, draw in sorted(pictures.items()) for scale, suffix in ((1, ""), (2, "@2x"))])

@@ -106,6 +106,9 @@ struct ColumnStep {
     const uint8_t* leaving[4];
     int leavingRows;
     uint32_t count;
+    // The previous output row when it was divided by the same count, else
+    // null: where no total changes, the output is that row's.
+    const uint8_t* previous;
 };
 
 struct BoxBlurLines {

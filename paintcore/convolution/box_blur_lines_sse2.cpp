@@ -45,6 +45,46 @@ inline void StoreSixteen(uint8_t* p, __m128i q0, __m128i q1, __m128i q2, __m128i
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
 }
 
+// The run of equal bytes of a line that the last question found, so that a
+// long run is scanned once: whether [from, to) lies within one run, and its
+// value.
+class UniformRun {
+public:
+    UniformRun(const uint8_t* line, int length) : line(line), length(length) {}
+
+    bool Covers(int from, int to, uint8_t& value)
+    {
+        if (from < start || from >= end) {
+            // A new run from `from`: its end, sixteen bytes at a time.
+            start = from;
+            end = RunEnd(from);
+        }
+        value = line[start];
+        return to <= end;
+    }
+
+private:
+    int RunEnd(int from) const
+    {
+        const uint8_t v = line[from];
+        const __m128i all = _mm_set1_epi8(char(v));
+        int i = from + 1;
+        for (; i + 16 <= length; i += 16) {
+            const unsigned equal = unsigned(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i)), all)));
+            if (equal != 0xffffu)
+                return i + __builtin_ctz(~equal);
+        }
+        while (i < length && line[i] == v)
+            ++i;
+        return i;
+    }
+
+    const uint8_t* line;
+    int length;
+    int start = 0, end = 0;
+};
+
 }  // namespace
 
 void BoxBlurRow4Sse2(const BoxHalfWidths& half, int width, const uint8_t* in, uint8_t* out)
@@ -134,7 +174,18 @@ void BoxBlurRow1Sse2(const BoxHalfWidths& half, int width, const uint8_t* in, ui
         const __m128i reciprocal = _mm_set1_epi32(int32_t(divide.Reciprocal()));
         out[o] = static_cast<uint8_t>(divide(total));
         const __m128i zero = _mm_setzero_si128();
+        const int reach = half[3];
+        UniformRun run(in, width);
         for (++o; o + 8 <= end; o += 8) {
+            // Eight outputs whose samples (o - w4 to o + 7 + w4) are all
+            // one value: each output is that value, and the total is that
+            // value times the count.
+            uint8_t value;
+            if (run.Covers(o - reach, o + 8 + reach, value)) {
+                std::memset(out + o, value, 8);
+                total = uint32_t(value) * count;
+                continue;
+            }
             __m128i change = zero;
             for (int w : half) {
                 const __m128i entering = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + o + w));
@@ -187,6 +238,11 @@ void BoxBlurColumnStepSse2(uint32_t* total, size_t n, const ColumnStep& step, ui
             const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step.leaving[r] + e));
             low = _mm_sub_epi16(low, _mm_unpacklo_epi8(row, zero));
             high = _mm_sub_epi16(high, _mm_unpackhi_epi8(row, zero));
+        }
+        // No total changes: the outputs are the previous row's.
+        if (step.previous && _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(low, high), zero)) == 0xffff) {
+            std::memcpy(out + e, step.previous + e, 16);
+            continue;
         }
         __m128i* sums = reinterpret_cast<__m128i*>(total + e);
         const __m128i s0 = _mm_add_epi32(_mm_loadu_si128(sums), WidenLow(low));

@@ -78,6 +78,9 @@ void FastBoxBlur(const BoxBlurLines& lines, const PixelPlane& plane, const uint8
     for (int o = 0; o < plane.height; ++o) {
         step.enteringRows = 0;
         count += walk.Enter(o, [&](int y) { step.entering[step.enteringRows++] = blurred[y]; });
+        // Row o - 1 of the result is final (and stays: the source rows it
+        // could share memory with were all taken into the ring before it).
+        step.previous = o > 0 && count == step.count ? result + size_t(o - 1) * n : nullptr;
         step.count = count;
         lines.column(total.data(), n, step, result + size_t(o) * n);
         // Taken off with the next position's entering rows.

@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace paintcore {
 namespace {
 
@@ -99,6 +103,10 @@ bool SketchFloodFillOperation::Failed() const { return maskCache->Failed() || (s
 // the general steps, which read the same pixels in the same order.
 namespace {
 
+#ifdef __SSE2__
+inline bool AllEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xffff; }
+#endif
+
 struct SeedTest {
     uint32_t seed;
     int step;  // bytes per pixel: 1 or 4
@@ -110,6 +118,27 @@ struct SeedTest {
         uint32_t word;
         std::memcpy(&word, p, 4);
         return word == seed;
+    }
+
+    // Whether the sixteen pixels from p all are, as Is would find one by one.
+    bool AreSixteen(const uint8_t* p) const
+    {
+#ifdef __SSE2__
+        if (step == 1)
+            return AllEqual(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(char(seed)));
+        const __m128i word = _mm_set1_epi32(int(seed));
+        const __m128i equal = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), word),
+                          _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), word)),
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), word),
+                          _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), word)));
+        return _mm_movemask_epi8(equal) == 0xffff;
+#else
+        for (int i = 0; i < 16; i += 4)
+            if (!AreFour(p + i * step))
+                return false;
+        return true;
+#endif
     }
 
     // Whether the four pixels from p all are, as Is would find one by one.
@@ -126,6 +155,18 @@ struct SeedTest {
         return words[0] == pair && words[1] == pair;
     }
 };
+
+// Whether the sixteen mask bytes from m are all 0 (unvisited).
+bool SixteenOpen(const uint8_t* m)
+{
+#ifdef __SSE2__
+    return AllEqual(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), _mm_setzero_si128());
+#else
+    uint64_t words[2];
+    std::memcpy(words, m, 16);
+    return (words[0] | words[1]) == 0;
+#endif
+}
 
 // Whether the four mask bytes from m are all 0 (unvisited).
 bool FourOpen(const uint8_t* m)
@@ -148,6 +189,8 @@ int32_t SketchFloodFillOperation::MarkSeedRunRight(int32_t x, int32_t y, int32_t
             return x;
         const int32_t n = std::min(std::min(sourceCount, maskCount), limit - x + 1);
         int32_t k = 0;
+        for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p); k += 16, p += 16 * test.step)
+            std::memset(m + k, 255, 16);
         for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p); k += 4, p += 4 * test.step)
             std::memset(m + k, 255, 4);
         for (; k < n && m[k] == 0 && test.Is(p); ++k, p += test.step)
@@ -195,6 +238,9 @@ int32_t SketchFloodFillOperation::SkipSeedPairs(int32_t x, int32_t right, int32_
             return x;
         const int32_t n = std::min(std::min(nearCount, farCount), std::min(maskCount, right - x + 1));
         int32_t k = 0;
+        for (; k + 16 <= n && SixteenOpen(m + k) && test.AreSixteen(p) && test.AreSixteen(q);
+             k += 16, p += 16 * test.step, q += 16 * test.step) {
+        }
         for (; k + 4 <= n && FourOpen(m + k) && test.AreFour(p) && test.AreFour(q);
              k += 4, p += 4 * test.step, q += 4 * test.step) {
         }

@@ -12,29 +12,12 @@ namespace paintcore {
 
 namespace {
 
-// Four 32-bit weights (at most 256) spread over the 16-bit lanes of the two
-// pixels of each half.
-inline void spreadWeights(__m128i w, __m128i& low, __m128i& high)
-{
-    w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
-    low = _mm_unpacklo_epi32(w, w);
-    high = _mm_unpackhi_epi32(w, w);
-}
-
-inline __m128i loadCoverage4(const uint8_t* coverage)
-{
-    int32_t bytes;
-    std::memcpy(&bytes, coverage, 4);
-    const __m128i zero = _mm_setzero_si128();
-    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
-}
-
 // s + d * (256 - m) / 256 per channel, saturated, for four pixels.
 inline __m128i overFour(__m128i s, __m128i d, __m128i m)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i wLow, wHigh;
-    spreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
+    SpreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
     // d * (256 - m) stays within 16 bits, so the low product is exact.
     __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow), 8);
     __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh), 8);
@@ -46,9 +29,13 @@ inline __m128i overFour(__m128i s, __m128i d, __m128i m)
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
 {
     assert(n <= 0 || (dst && src));
+    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Four clear words leave their pixels exactly ((d * 256) >> 8 = d).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overFour(s, d, _mm_srli_epi32(s, 24)));
     }
@@ -63,7 +50,7 @@ void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i m = coverage ? loadCoverage4(coverage + i) : _mm_srli_epi32(s, 24);
+        const __m128i m = coverage ? LoadCoverage4(coverage + i) : _mm_srli_epi32(s, 24);
         __m128i r = overFour(s, d, m);
         const __m128i keep = _mm_cmpeq_epi32(m, zero);
         r = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, r));
@@ -71,27 +58,6 @@ void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, in
     }
     OverRowPlain(dst + i, src + i, coverage ? coverage + i : nullptr, n - i);
 }
-
-namespace {
-
-// d + (s - d) * m / 256 per channel, rounded by g, for four pixels.
-inline __m128i coverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i rounding)
-{
-    const __m128i zero = _mm_setzero_si128();
-    __m128i mLow, mHigh, wLow, wHigh;
-    spreadWeights(m, mLow, mHigh);
-    spreadWeights(_mm_sub_epi32(_mm_set1_epi32(256), m), wLow, wHigh);
-    // Both products fit 16 bits; the saturating adds are the min(65535, ...).
-    __m128i low = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), wLow),
-                                 _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), mLow));
-    __m128i high = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), wHigh),
-                                  _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), mHigh));
-    low = _mm_srli_epi16(_mm_adds_epu16(low, rounding), 8);
-    high = _mm_srli_epi16(_mm_adds_epu16(high, rounding), 8);
-    return _mm_packus_epi16(low, high);
-}
-
-}  // namespace
 
 void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                          uint32_t g)
@@ -104,8 +70,8 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, co
     for (; i + 4 <= n; i += 4) {
         const __m128i s = src ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)) : constant;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i m = loadCoverage4(coverage + i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), coverageLerpFour(s, d, m, rounding));
+        const __m128i m = LoadCoverage4(coverage + i);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), CoverageLerpFour(s, d, m, rounding));
     }
     // The last one to three pixels as four, padded (each pixel is blended on
     // its own): a dab's rows are a few pixels long.
@@ -120,7 +86,7 @@ void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, co
         }
         const __m128i s = src ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s4)) : constant;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d4), coverageLerpFour(s, d, loadCoverage4(c4), rounding));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d4), CoverageLerpFour(s, d, LoadCoverage4(c4), rounding));
         for (int k = 0; k < rest; ++k)
             dst[i + k] = d4[k];
     }

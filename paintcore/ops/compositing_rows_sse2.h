@@ -7,10 +7,60 @@
 #include "paintcore/ops/compositing_rows.h"
 
 #include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace paintcore {
 
 #ifdef __SSE2__
+
+// Four 32-bit weights (at most 256) spread over the 16-bit lanes of the two
+// pixels of each half.
+inline void SpreadWeights(__m128i w, __m128i& low, __m128i& high)
+{
+    w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    low = _mm_unpacklo_epi32(w, w);
+    high = _mm_unpackhi_epi32(w, w);
+}
+
+// Four coverage bytes as four 32-bit weights.
+inline __m128i LoadCoverage4(const uint8_t* coverage)
+{
+    int32_t bytes;
+    std::memcpy(&bytes, coverage, 4);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+}
+
+// The coverage lerp row's rule, min(65535, d * (256 - m) + s * m + g) >> 8
+// per channel, for four pixels: their channels widened to 16 bits in two
+// halves of two pixels, with each pixel's coverage m in all its lanes.
+inline __m128i CoverageLerpFourWide(__m128i sLow, __m128i sHigh, __m128i d, __m128i mLow, __m128i mHigh,
+                                    __m128i rounding)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    // Both products fit 16 bits; the saturating adds are the min(65535, ...).
+    __m128i low = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(whole, mLow)),
+                                 _mm_mullo_epi16(sLow, mLow));
+    __m128i high = _mm_adds_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(whole, mHigh)),
+                                  _mm_mullo_epi16(sHigh, mHigh));
+    low = _mm_srli_epi16(_mm_adds_epu16(low, rounding), 8);
+    high = _mm_srli_epi16(_mm_adds_epu16(high, rounding), 8);
+    return _mm_packus_epi16(low, high);
+}
+
+// The same rule, m as four 32-bit weights.
+inline __m128i CoverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i rounding)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i mLow, mHigh;
+    SpreadWeights(m, mLow, mHigh);
+    return CoverageLerpFourWide(_mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero), d, mLow, mHigh, rounding);
+}
 
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n);

@@ -35,6 +35,18 @@ inline uint32_t PixelScale(uint32_t p, uint32_t w, uint32_t r)
     return hi | lo;
 }
 
+// Every channel: (d * (256 - m) + s * m + g) >> 8, for a coverage byte m and
+// a rounding value g (both at most 255). No lane can pass 65535, so this is
+// the coverage lerp's saturated form too.
+inline uint32_t PixelCoverageLerp(uint32_t s, uint32_t d, uint32_t m, uint32_t g)
+{
+    assert(m <= 255 && g <= 255);
+    const uint32_t keep = 256 - m, round = g * 0x00010001u;
+    const uint32_t lo = (((d & kLaneMask) * keep + (s & kLaneMask) * m + round) >> 8) & kLaneMask;
+    const uint32_t hi = (((d >> 8) & kLaneMask) * keep + ((s >> 8) & kLaneMask) * m + round) & 0xff00ff00u;
+    return hi | lo;
+}
+
 // Every channel: min(255, (a * wa / 4 + b * wb / 4 + x) >> 6), each quarter
 // product truncated, x the lane value of r (0 to 63). Weighing both pixels
 // before one division keeps a lerp within one unit of the exact value.

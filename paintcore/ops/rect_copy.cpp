@@ -108,6 +108,7 @@ void SoftPaintOps::release_coverage_region(CoverageRegion& region)
 int SoftPaintOps::rect_copy(int x, int y, int w, int h, ilImage* source, int srcX, int srcY, const ilTileConfig* config,
                             float sx, float sy)
 {
+    release_held_pages();
     if (!target || !source)
         return -1;
     ScaleSpan(scaleX, x, w);

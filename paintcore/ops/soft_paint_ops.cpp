@@ -20,6 +20,7 @@ SoftPaintOps::SoftPaintOps(ilImage* targetImage) : PaintOps(targetImage, false) 
 
 SoftPaintOps::~SoftPaintOps()
 {
+    release_held_pages();
     delete feedbackRenderer;
     delete separableRenderer;
     delete plainRenderer;
@@ -68,6 +69,7 @@ int SoftPaintOps::set_channel_mask_array(const int* enables)
 
 int SoftPaintOps::set_stamp(StampView* newStamp, DabCallback callback)
 {
+    release_held_pages();
     RefResource(newStamp);
     UnrefResource(stamp);
     stamp = newStamp;
@@ -137,12 +139,17 @@ int SoftPaintOps::is_unscaled() { return scaleX == 1.0f && scaleY == 1.0f; }
 
 int SoftPaintOps::begin_stroke()
 {
+    release_held_pages();
     PaintOps::begin_stroke();
     prepare_stamp_buffers();
     return 0;
 }
 
-int SoftPaintOps::end_stroke() { return PaintOps::end_stroke(); }
+int SoftPaintOps::end_stroke()
+{
+    release_held_pages();
+    return PaintOps::end_stroke();
+}
 
 void SoftPaintOps::set_mask_image(ilImage* image)
 {

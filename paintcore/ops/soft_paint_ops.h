@@ -34,6 +34,19 @@ struct CoverageRegion {
     int originX = 0, originY = 0, rowLength = 0;
 };
 
+// A dab for the small-dab road: width x height pixels at (x, y) of the
+// target, its coverage bytes in hand, and the paint under them: the pixels of
+// `source` (a memory image of 8-bit channels) from its origin, in rows of
+// paintStride pixels.
+struct SmallDab {
+    int x = 0, y = 0, width = 0, height = 0;
+    const uint8_t* coverage = nullptr;
+    int coverageStride = 0;
+    ilImage* source = nullptr;
+    const void* paint = nullptr;
+    int paintStride = 0;
+};
+
 class SoftPaintOps : public PaintOps {
 public:
     explicit SoftPaintOps(ilImage* target);
@@ -87,6 +100,22 @@ public:
     void set_preserve_mode(int mode) override { preserveMode = mode; }
     int get_preserve_mode() override { return preserveMode; }
     void copy_blend_style_to(PaintOps* other) override;
+
+    // The small-dab road: a dab on a smart target is composited straight
+    // into the pages it reaches, with what rect_copy of its source through
+    // its coverage (as the sample image) would write and book. The pages stay
+    // locked for the next dabs until release_held_pages, which every other
+    // road into the target and the end of a stroke or batch of dabs call.
+    // kDabNotTaken, with nothing done, when the dab needs the general road.
+    static constexpr int kDabNotTaken = 1;
+    // Dabs this wide or tall always take the general road.
+    static constexpr int kSmallDabSide = 128;
+    int composite_small_dab(const SmallDab& dab);
+    void release_held_pages();
+    // Off, every dab takes the general road (for tests comparing the two).
+    void use_small_dab_road(bool on) { smallDabRoad = on; }
+    // How many dabs the road has drawn.
+    int64_t small_dabs_drawn() const { return smallDabsDrawn; }
 
     virtual void prepare_stamp_buffers();
     virtual void begin_preserve(int dstX, int dstY, int width, int height, void* dst, void* pickup, int dstStride,
@@ -179,6 +208,29 @@ private:
     bool haveSavedPickup = false;
     bool stampFeedback = false;
     PageCache pageCache;
+    // The target pages the small-dab road keeps locked, most recently used
+    // last: the pages of a dab (up to four) for each of its mirror images.
+    struct HeldPage {
+        ilPage* page = nullptr;
+        void* pixels = nullptr;
+        int x = 0, y = 0;
+    };
+    static constexpr int kHeldPages = 8;
+    HeldPage heldPages[kHeldPages];
+    int heldCount = 0;
+    ilImage* heldImage = nullptr;
+    // What the road reads of the target once while its pages are held.
+    int heldPageWidth = 0, heldPageHeight = 0;
+    bool heldHasBounds = false;
+    ilTile heldBounds;
+    int heldTargetChannels = 0, heldTargetSpace = 0, heldTargetOrder = 0;
+    bool smallDabRoad = true;
+    int64_t smallDabsDrawn = 0;
+    // False when the target is not for the road.
+    bool held_target_ready();
+    // The pixels of the target page at (pageX, pageY), locked and held when
+    // it was not; null when it cannot be locked.
+    void* held_page(int pageX, int pageY);
 };
 
 // 1 when the vector (SSE2) row loops were chosen for this processor; the

@@ -52,13 +52,17 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     bool prepared = false;
     int status = 0;
     StrokeCanvas* canvas = GetStrokeCanvas();
-    do {
-        if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
-            continue;
-        int cx = 0, cy = 0, width = 0, height = 0, ox = 0, oy = 0, lx = 0, ly = 0;
+    // The canvas geometry the mirror images need, read once: nothing a dab
+    // does changes it.
+    int cx = 0, cy = 0, width = 0, height = 0, ox = 0, oy = 0, lx = 0, ly = 0;
+    if (mirrorX || mirrorY) {
         canvas->GetCanvasSize(cx, cy, width, height);
         canvas->GetCanvasOrigin(ox, oy);
         canvas->GetLayerOffset(lx, ly);
+    }
+    do {
+        if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
+            continue;
         if (!prepared)
             status = currentRenderer->Prepare();
         if (!(canvas->ClipToSymmetryRangeX(x, y) && canvas->ClipToSymmetryRangeY(x, y)))
@@ -82,6 +86,7 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
     } while (status == 0 && points->NextPoint(x, y));
     if (prepared)
         currentRenderer->Finish();
+    release_held_pages();
     add_damage(strokeBox);
     return status;
 }
@@ -105,12 +110,14 @@ int SoftPaintOps::draw_stamps(const float* points, int count, int)
             unite_box(dabBox, changed);
     }
     currentRenderer->Finish();
+    release_held_pages();
     add_damage(dabBox);
     return status;
 }
 
 int SoftPaintOps::read_rect(int x, int y, int w, int h, void* buffer, const ilTileConfig* config)
 {
+    release_held_pages();
     if (!target)
         return -1;
     return target->readTile(x, y, 0, w, h, 1, buffer, x, y, 0, w, h, 1, config) != 0 ? -1 : 0;
@@ -131,6 +138,7 @@ int SoftPaintOps::write_rect(int x, int y, int w, int h, const void* buffer, con
 
 int SoftPaintOps::fill_rect(int x, int y, int w, int h, const void* colour, const ilTileConfig* config)
 {
+    release_held_pages();
     if (w <= 0 || h <= 0)
         return 0;
     if (!target)

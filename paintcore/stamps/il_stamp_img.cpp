@@ -333,6 +333,13 @@ int ILStampImg::PrepareRead()
     return status;
 }
 
+const uint8_t* ILStampImg::GeneratedPixels()
+{
+    if (PrepareRead() != 0 || dataType != ilUInt8 || order != ilInterleaved)
+        return nullptr;
+    return static_cast<const uint8_t*>(getBuffer());
+}
+
 int ILStampImg::readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config)
 {
     if (const int result = PrepareRead())

@@ -48,6 +48,11 @@ public:
 
     void resetAttributes() override;
 
+    // The pixels, generated first when stale, for a caller that reads them in
+    // place (rows of getXsize() pixels of getCsize() bytes); null when the
+    // image cannot be generated or its pixels are not 8-bit and interleaved.
+    const uint8_t* GeneratedPixels();
+
 protected:
     int readTileBoxes(const ilTile& box, void* buffer, const ilTile& bufferBox, const ilTileConfig* config) override;
     int copyTileBoxes(const ilTile& box, ilImage* other, const ilTile& otherBox, const ilTileConfig* config,

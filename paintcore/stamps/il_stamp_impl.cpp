@@ -21,6 +21,7 @@ bool ILStampImpl::BindStamp(Stamp* s)
 {
     if (s && s == stamp)
         return true;
+    lastEntry = nullptr;
     if (stamp)
         stamp->RemoveObserver(this);
     stamp = s;
@@ -42,7 +43,7 @@ int ILStampImpl::Prepare()
     return 0;
 }
 
-ilImage* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
+ILStampImg* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
 {
     if (!stamp)
         return nullptr;
@@ -50,11 +51,20 @@ ilImage* ILStampImpl::GetStampImage(float x, float y, DabPlacement& where)
     const int ix = static_cast<int>(fx0), iy = static_cast<int>(fy0);
     const float fx = x - fx0, fy = y - fy0;
     StampImageEntry* entry = privateEntry;
-    if (entry)
+    if (entry) {
         entry->SetSubPixel(fx, fy);
-    else
-        entry = GetStampImageCache().Lookup(*stamp, fx, fy);
-    ilImage* image = entry->GetImage();
+    } else {
+        // The key leaves the sub-pixel fraction out: a stroke's dabs find one
+        // entry again and again until the stamp changes.
+        StampImageCache& cache = GetStampImageCache();
+        entry = cache.Revisit(lastEntry, lastRemovals, *stamp);
+        if (!entry) {
+            entry = cache.Lookup(*stamp, fx, fy);
+            lastEntry = entry;
+            lastRemovals = cache.Removals();
+        }
+    }
+    ILStampImg* image = entry->GetImage();
     where.width = image->getXsize();
     where.height = image->getYsize();
     where.x = ix - (where.width >> 1);
@@ -93,6 +103,7 @@ void ILStampImpl::Update(Observable* observable)
 {
     if (observable != stamp || !stamp)
         return;
+    lastEntry = nullptr;
     if (privateEntry) {
         Stamp& copy = *privateEntry->GetStamp();
         switch (stamp->GetChangeCode()) {
@@ -146,8 +157,10 @@ void ILStampImpl::Update(Observable* observable)
 
 void ILStampImpl::Detach(Observable* observable)
 {
-    if (observable == stamp)
+    if (observable == stamp) {
         stamp = nullptr;
+        lastEntry = nullptr;
+    }
 }
 
 }  // namespace paintcore

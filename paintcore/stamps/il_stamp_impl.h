@@ -42,7 +42,7 @@ public:
 
     // The dab image for a dab centred on pixel (floor x, floor y), generated
     // at the position's sub-pixel fraction; null without a stamp.
-    ilImage* GetStampImage(float x, float y, DabPlacement& where);
+    ILStampImg* GetStampImage(float x, float y, DabPlacement& where);
     StampImageEntry* GetPrivateEntry() const { return privateEntry; }
     bool IsUnscaled() const { return unscaled; }
 
@@ -57,6 +57,9 @@ protected:
     Stamp* stamp = nullptr;
     // Paint mode 2 reads the layer at the dab, so its image is never shared.
     StampImageEntry* privateEntry = nullptr;
+    // The cache's answer for the stamp, until the stamp changes.
+    StampImageEntry* lastEntry = nullptr;
+    uint32_t lastRemovals = 0;
 };
 
 }  // namespace paintcore

@@ -3,6 +3,7 @@
 #include "paintcore/memory/image/il_const_img.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/round_half_away.h"
 #include "paintcore/stamps/dab_generators.h"
 
@@ -119,6 +120,7 @@ void SepILStampImpl::PreparePaintImages(int size)
         uint8_t colour[16] = {};
         paint->readTileBox(0, 0, 0, 1, 1, 1, colour);
         solidImage->fillTile(0, 0, 0, side, side, 1, colour);
+        solidPixels = static_cast<ilMemoryImg*>(solidImage.get())->getBuffer();
         paintImage = solidImage;
         stampFlatColour = 1;
         return;
@@ -139,45 +141,34 @@ void SepILStampImpl::GrowWorkImage(int w, int h)
     workImage = newMemoryImage(keepW, keepH, paint->getCsize());
 }
 
-void SepILStampImpl::ShiftMask(ilImage* mask, int w, int h, float x, float y)
+void SepILStampImpl::ShiftMask(ILStampImg* mask, int w, int h, float x, float y)
 {
     const int fx = static_cast<int>((x - std::floor(x)) * 255.0f);
     const int fy = static_cast<int>((y - std::floor(y)) * 255.0f);
-    const int ax = 255 - fx, bx = 256 - ax;
-    const int ay = 255 - fy, by = 256 - ay;
     // The channel count is known only once the mask has been generated; the
-    // last channel carries the coverage.
-    maskPixels.resize(static_cast<size_t>(w) * h * kLargestDabChannels);
-    mask->readTileBox(0, 0, 0, w, h, 1, maskPixels.data());
-    const int channels = mask->getCsize();
-    const int W = w + 1, H = h + 1;
-    // The mask framed by one zero pixel on every side, weighted along each
-    // row once: row r of the sums holds T(i, r)·bx + T(i + 1, r)·ax for the
-    // framed mask T, and each output row blends two neighbouring sum rows.
-    rowSums.resize(static_cast<size_t>(W) * (h + 2));
-    std::fill_n(rowSums.begin(), W, 0);
-    std::fill_n(rowSums.begin() + static_cast<ptrdiff_t>(W) * (h + 1), W, 0);
-    for (int r = 1; r <= h; ++r) {
-        const uint8_t* coverage = maskPixels.data() + static_cast<size_t>(r - 1) * w * channels + channels - 1;
-        int32_t* sums = rowSums.data() + static_cast<size_t>(r) * W;
-        int left = 0;
-        for (int i = 0; i < w; ++i) {
-            const int right = coverage[static_cast<size_t>(i) * channels];
-            sums[i] = left * bx + right * ax;
-            left = right;
-        }
-        sums[w] = left * bx;
+    // last channel carries the coverage. 8-bit masks are read in place.
+    const uint8_t* pixels = mask->GeneratedPixels();
+    if (!pixels) {
+        maskPixels.resize(static_cast<size_t>(w) * h * kLargestDabChannels);
+        mask->readTileBox(0, 0, 0, w, h, 1, maskPixels.data());
+        pixels = maskPixels.data();
     }
-    if (!shiftedMask || shiftedMask->getXsize() != W || shiftedMask->getYsize() != H)
-        shiftedMask = newMemoryImage(W, H, 1);
+    shiftedWidth = w + 1;
+    shiftedHeight = h + 1;
+    shiftedStride = ShiftedRowBytes(w);
+    shiftedCoverage.resize(static_cast<size_t>(shiftedStride) * shiftedHeight);
+    ShiftCoverage(pixels, w, h, mask->getCsize(), fx, fy, shiftedCoverage.data(), shiftedStride, shiftScratch);
+}
+
+ilImage* SepILStampImpl::ShiftedMaskImage()
+{
+    if (!shiftedMask || shiftedMask->getXsize() != shiftedWidth || shiftedMask->getYsize() != shiftedHeight)
+        shiftedMask = newMemoryImage(shiftedWidth, shiftedHeight, 1);
     auto* out = static_cast<uint8_t*>(static_cast<ilMemoryImg*>(shiftedMask.get())->getBuffer());
-    for (int j = 0; j < H; ++j) {
-        const int32_t* top = rowSums.data() + static_cast<size_t>(j) * W;
-        const int32_t* bottom = top + W;
-        uint8_t* row = out + static_cast<size_t>(j) * W;
-        for (int i = 0; i < W; ++i)
-            row[i] = static_cast<uint8_t>((top[i] * by + bottom[i] * ay) >> 16);
-    }
+    for (int j = 0; j < shiftedHeight; ++j)
+        std::memcpy(out + static_cast<size_t>(j) * shiftedWidth,
+                    shiftedCoverage.data() + static_cast<size_t>(j) * shiftedStride, static_cast<size_t>(shiftedWidth));
+    return shiftedMask.get();
 }
 
 void SepILStampImpl::PreparePaintForDab(const DabPlacement& where, int w, int h)
@@ -247,13 +238,14 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     if (!ownStamp || !ops || !paintImage)
         return -1;
     DabPlacement where;
-    ilImage* mask = GetStampImage(x, y, where);
+    ILStampImg* stampImage = GetStampImage(x, y, where);
+    ilImage* mask = stampImage;
     int W = where.width, H = where.height;
     // An image painted onto the dab is placed by its own resampling.
     const bool imagePaint = master->GetFlags() == 0 && !solidImage;
-    if (W < 128 && H < 128 && !imagePaint) {
-        ShiftMask(mask, where.width, where.height, x, y);
-        mask = shiftedMask.get();
+    const bool shifted = W < 128 && H < 128 && !imagePaint;
+    if (shifted) {
+        ShiftMask(stampImage, where.width, where.height, x, y);
         W += 1;
         H += 1;
     }
@@ -268,11 +260,31 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     ops->get_blend_factors(sourceFactor, destinationFactor);
     if (sourceFactor == 1)
         ops->set_blend_factors(6, destinationFactor);
-    ops->set_sample_image(mask);
-    const int status = ops->rect_copy(where.x, where.y, W, H, source, 0, 0, nullptr, 1.0f, 1.0f);
+    int status = SoftPaintOps::kDabNotTaken;
+    // A shifted mask over the flat colour: the small-dab road when the dab
+    // lies on one page of the layer.
+    if (shifted && solidImage && source == solidImage.get()) {
+        SmallDab dab;
+        dab.x = where.x;
+        dab.y = where.y;
+        dab.width = W;
+        dab.height = H;
+        dab.coverage = shiftedCoverage.data();
+        dab.coverageStride = shiftedStride;
+        dab.source = source;
+        dab.paint = solidPixels;
+        dab.paintStride = source->getXsize();
+        status = ops->composite_small_dab(dab);
+    }
+    if (status == SoftPaintOps::kDabNotTaken) {
+        if (shifted)
+            mask = ShiftedMaskImage();
+        ops->set_sample_image(mask);
+        status = ops->rect_copy(where.x, where.y, W, H, source, 0, 0, nullptr, 1.0f, 1.0f);
+        ops->set_sample_image(nullptr);
+    }
     if (status == 0)
         ReportBox(DabPlacement{where.x, where.y, W, H}, changed);
-    ops->set_sample_image(nullptr);
     ops->set_blend_factors(sourceFactor, destinationFactor);
     return status;
 }

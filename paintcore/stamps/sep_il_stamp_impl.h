@@ -6,6 +6,7 @@
 // small masks are shifted by the position's sub-pixel fraction.
 
 #include "paintcore/stamps/il_stamp_impl.h"
+#include "paintcore/stamps/sub_pixel_shift.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     Stamp* GetOwnStamp() const { return ownStamp; }
     ilImage* GetPaintImage() const { return paintImage.get(); }
     ilImage* GetSolidImage() const { return solidImage.get(); }
+    // The last shifted mask the general road drew through.
     ilImage* GetShiftedMask() const { return shiftedMask.get(); }
 
 protected:
@@ -45,8 +47,10 @@ protected:
     // `size` is the side the solid image must cover, or -1 for the master's
     // largest dab.
     void PreparePaintImages(int size);
-    // Shifts the w x h mask by the sub-pixel fraction into shiftedMask.
-    void ShiftMask(ilImage* mask, int w, int h, float x, float y);
+    // Shifts the w x h mask by the sub-pixel fraction into shiftedCoverage.
+    void ShiftMask(ILStampImg* mask, int w, int h, float x, float y);
+    // The shifted coverage as an image, for the general road.
+    ilImage* ShiftedMaskImage();
     // Fills workImage with the paint for this dab; false when it cannot.
     void PreparePaintForDab(const DabPlacement& where, int w, int h);
     void DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, float sx, float sy, float angle, float dabWidth,
@@ -61,8 +65,12 @@ protected:
     ilImageRef solidImage;
     ilImageRef workImage;
     ilImageRef shiftedMask;
+    // The last shifted coverage, in rows of shiftedStride bytes.
+    std::vector<uint8_t> shiftedCoverage;
+    int shiftedWidth = 0, shiftedHeight = 0, shiftedStride = 0;
+    ShiftScratch shiftScratch;
+    const void* solidPixels = nullptr;
     std::vector<uint8_t> maskPixels;
-    std::vector<int32_t> rowSums;
     // The turned paint of the last rotated dab, kept for the next one.
     std::vector<uint8_t> turnedPaint;
 };

@@ -19,8 +19,7 @@ StampImageEntry* StampImageCache::Lookup(Stamp& stamp, float fx, float fy)
             break;
         }
     if (entry) {
-        if (entry->GetStamp()->GetPaintSource() != stamp.GetPaintSource())
-            entry->GetStamp()->SetPaintSource(stamp.GetPaintSource());
+        SyncPaintSource(entry, stamp);
     } else {
         entry = new StampImageEntry(stamp, fx, fy, &key);
         bucket = new IndexNode{key, entry, bucket};
@@ -32,6 +31,21 @@ StampImageEntry* StampImageCache::Lookup(Stamp& stamp, float fx, float fy)
     }
     MoveToHead(entry);
     return entry;
+}
+
+StampImageEntry* StampImageCache::Revisit(StampImageEntry* entry, uint32_t removalsThen, Stamp& stamp)
+{
+    if (!entry || removalsThen != removals || stamp.GetBatchDepth() != 0)
+        return nullptr;
+    SyncPaintSource(entry, stamp);
+    MoveToHead(entry);
+    return entry;
+}
+
+void StampImageCache::SyncPaintSource(StampImageEntry* entry, Stamp& stamp)
+{
+    if (entry->GetStamp()->GetPaintSource() != stamp.GetPaintSource())
+        entry->GetStamp()->SetPaintSource(stamp.GetPaintSource());
 }
 
 void StampImageCache::Unlink(StampImageEntry* entry)
@@ -80,6 +94,7 @@ void StampImageCache::Trim()
         Unindex(oldest);
         Unlink(oldest);
         --count;
+        ++removals;
         bytes = std::max(0, bytes - oldest->SizeInBytes());
         delete oldest;
     }
@@ -102,6 +117,7 @@ void StampImageCache::Clear()
         StampImageEntry* entry = head;
         Unlink(entry);
         delete entry;
+        ++removals;
     }
     count = 0;
     bytes = 0;

@@ -24,6 +24,12 @@ public:
     // The entry for the stamp's shape; its copy takes the stamp's paint
     // source when that differs.
     StampImageEntry* Lookup(Stamp& stamp, float fx, float fy);
+    // What Lookup for the stamp returns again while the stamp has not changed
+    // since it returned `entry` and no entry has left the cache since
+    // Removals() read `removals`; null otherwise. Skips making the key.
+    StampImageEntry* Revisit(StampImageEntry* entry, uint32_t removals, Stamp& stamp);
+    // Counts the entries that left the cache.
+    uint32_t Removals() const { return removals; }
     // Evicts least recently used entries until the bytes fit the budget.
     void Trim();
     void Clear();
@@ -43,6 +49,7 @@ private:
 
     IndexNode*& Bucket(const StampImageKey& key) { return index[key.Hash() & (kBuckets - 1)]; }
     void Unindex(StampImageEntry* entry);
+    static void SyncPaintSource(StampImageEntry* entry, Stamp& stamp);
     void Unlink(StampImageEntry* entry);
     void MoveToHead(StampImageEntry* entry);
     void ClearIndex();
@@ -51,6 +58,7 @@ private:
     int32_t count = 0;
     int32_t bytes = 0;
     int32_t budget = kDefaultBudget;
+    uint32_t removals = 0;
     std::vector<IndexNode*> index;
 };
 

@@ -5,14 +5,22 @@
 #include "app/commands/application_commands.h"
 #include "app/commands/command_ids.h"
 #include "app/commands/command_targets.h"
+#include "app/input/hotkey_handler.h"
 #include "app/program/sketch_window.h"
 #include "canvas/document/canvas_operations.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/document/threaded_task.h"
 #include "canvas/host/paint_core_host.h"
 #include "dialogs/small/progress_dialog.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/threads/idle_tasks.h"
 #include "foundation/undo/undo.h"
+#include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/menus/mark_items.h"
+#include "marking_menus/menus/marking_menu.h"
+#include "marking_menus/menus/tests/popup_script.h"
+#include "marking_menus/rondel/canvas_readout.h"
+#include "marking_menus/rondel/sketch_rondel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/testing/w32test.h"
@@ -20,11 +28,16 @@
 #include "platform/w32/window/scroll_bars.h"
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool.h"
+#include "tools/core/tool_ids.h"
+#include "tools/pads/canvas_readout.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 using namespace w32;
@@ -37,9 +50,15 @@ protected:
     {
         if (!kyResourceManager::instance())
             kyResourceManager::createInstance();
+        // The program's pictures (the Rondel's among them) are linked in and
+        // decoded by the imaging library, as at the program's start.
+        gdiplusAcquire();
+        static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
         installPaintCoreHostCallbacks();
         paintcore::PaintManager::Instance().Startup();
-        ASSERT_TRUE(frame.createFrame(400, 300));
+        // Tall enough that the strokes pass above the Rondel in the lower-left
+        // corner.
+        ASSERT_TRUE(frame.createFrame(400, 500));
         ASSERT_NE(frame.canvas(), nullptr);
         w32test::runUntilIdle();
     }
@@ -54,6 +73,21 @@ protected:
     {
         const POINT point = onScreen(x, y);
         return screen.pixels[static_cast<std::size_t>(point.y) * screen.width + point.x] & 0xFFFFFFu;
+    }
+    // The screen with the Rondel's corner blanked: its undo and redo
+    // buttons follow the undo stack.
+    std::vector<std::uint32_t> withoutRondel(PixelImage screen) const
+    {
+        const auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+        const int bottom = frame.canvas()->clientHeight();
+        const int width = rondel ? rondel->getWidth() : 0, height = rondel ? rondel->getHeight() : 0;
+        for (int y = bottom - height; y < bottom; ++y)
+            for (int x = 0; x < width; ++x) {
+                const POINT point = onScreen(x, y);
+                if (point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height)
+                    screen.pixels[static_cast<std::size_t>(point.y) * screen.width + point.x] = 0;
+            }
+        return screen.pixels;
     }
     // A left-button drag along y from x0 to x1.
     void drag(int x0, int x1, int y)
@@ -95,8 +129,6 @@ TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)
     EXPECT_EQ(shown(after, 20, 100), shown(before, 20, 100));
 }
 
-}  // namespace
-
 // With the undo stack of the frame's document: Edit > Undo takes the stroke
 // back pixel for pixel, Edit > Redo brings it again, the canvas shows each
 // step at once, and the commands' enable queries follow the stack.
@@ -122,11 +154,11 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
 
     for (int round = 0; round < 2; ++round) {
         command(kCmdUndo);
-        EXPECT_EQ(w32test::screenImage().pixels, blank.pixels) << round;
+        EXPECT_EQ(withoutRondel(w32test::screenImage()), withoutRondel(blank)) << round;
         EXPECT_FALSE(queries.canUndo()) << round;
         EXPECT_TRUE(queries.canRedo()) << round;
         command(kCmdRedo);
-        EXPECT_EQ(w32test::screenImage().pixels, painted.pixels) << round;
+        EXPECT_EQ(withoutRondel(w32test::screenImage()), withoutRondel(painted)) << round;
         EXPECT_TRUE(queries.canUndo()) << round;
         EXPECT_FALSE(queries.canRedo()) << round;
     }
@@ -134,7 +166,7 @@ TEST_F(MainFrameCanvas, UndoAndRedoTakeAStrokeBackAndBringItAgain)
     // A second Redo has nothing to bring; a new stroke after an Undo ends
     // the way forward.
     command(kCmdRedo);
-    EXPECT_EQ(w32test::screenImage().pixels, painted.pixels);
+    EXPECT_EQ(withoutRondel(w32test::screenImage()), withoutRondel(painted));
     command(kCmdUndo);
     drag(40, 200, 150);
     EXPECT_FALSE(queries.canRedo());
@@ -267,3 +299,149 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     tools->finishPendingOperations();
     tools->afterUndo();
 }
+
+// The frame installs the tools' hotkeys: Space spring-loads the pan/zoom
+// tool, and a deactivated frame ends the hold, whose release would go to
+// another window.
+TEST_F(MainFrameCanvas, AHeldKeyEndsWhenTheFrameIsDeactivated)
+{
+    ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
+    ASSERT_NE(hotkeys, nullptr);
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    hotkeys->heldKeyDown(2);
+    ASSERT_TRUE(tools->isTemporaryTool(kPanZoomToolId));
+    SendMessageW(frame.handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(tools->temporaryToolNow());
+    EXPECT_TRUE(tools->isToolActive(kBrushToolId));
+}
+
+// The Rondel shows the current tool's mode indicator: every tool beside
+// the brush names a picture the program holds, at both resolutions.
+TEST_F(MainFrameCanvas, TheViewToolsModeIndicatorsAreAmongTheProgramsPictures)
+{
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    kyResourceManager* resources = kyResourceManager::instance();
+    for (int id : {kPanZoomToolId, kFloodFillToolId, kFloodFillAllToolId, kEyeDropperToolId}) {
+        auto* tool = dynamic_cast<ZnTool*>(tools->toolById(id));
+        ASSERT_NE(tool, nullptr) << id;
+        const std::string name = tool->modeIndicatorImage().asUTF8();
+        ASSERT_FALSE(name.empty()) << id;
+        for (const std::string& file : {name, name.substr(0, name.size() - 4) + "@2x.png"}) {
+            ilImageRef picture(resources->loadImage(kyString::IString(file.c_str(), kyString::UTF8Encoding).c_str()));
+            EXPECT_NE(picture.get(), nullptr) << file;
+        }
+    }
+}
+
+// The hotkeys' layer keys and marking-menu commands go through the
+// marking menus' dispatch: the new-layer key adds a layer, the merge key
+// merges it down again.
+TEST_F(MainFrameCanvas, TheLayerHotkeysReachTheLayerList)
+{
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    const int stack = frame.canvas()->stackId();
+    const int layers = paint.GetLayerCount(stack);
+    ZnWinHotkeyHandler::instance()->runCommand(30);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers + 1);
+    ZnWinHotkeyHandler::instance()->runCommand(31);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers);
+}
+
+// The Rondel's compact-state key turns nub mode over, and back again.
+TEST_F(MainFrameCanvas, TheCompactStateKeyTurnsTheRondelsNubModeOver)
+{
+    auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+    ASSERT_NE(rondel, nullptr);
+    const bool nub = rondel->isNub();
+    ZnWinHotkeyHandler::instance()->runCommand(27);
+    w32test::runUntilIdle();
+    EXPECT_EQ(rondel->isNub(), !nub);
+    ZnWinHotkeyHandler::instance()->runCommand(27);
+    w32test::runUntilIdle();
+    EXPECT_EQ(rondel->isNub(), nub);
+}
+
+// Key 2 held arms the tools-and-views marking menu: a press on the canvas
+// opens it there, and a stroke to its pan/zoom item selects that tool.
+TEST_F(MainFrameCanvas, AMenuKeyHeldOpensItsMarkingMenuAtThePress)
+{
+    kyOS::ScopedManualClock clock;
+    ZnMarkingMenu* menu = ZnMM::instance()->menuAt(0);
+    ASSERT_NE(menu, nullptr);
+    ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
+    hotkeys->heldKeyDown(7);
+    float x = 200, y = 300;
+    frame.canvas()->clientToScreen(&x, &y);
+    const int sx = int(x), sy = int(y);
+    POINT item{sx, sy};
+    PopupScript script(clock.clock());
+    script.mouseTo(sx + 2, sy).wait(150).then([&] {
+        for (kyMarkItem* entry : menu->markMenu()->items)
+            if (entry->getValue() == 502) {
+                float dx = 0, dy = 0;
+                entry->centrePoint(dx, dy);
+                item = POINT{sx + int(dx), sy - int(dy)};
+            }
+        w32::headlessBackend()->injectMouseMove(item);
+    });
+    script.then([&] { w32::headlessBackend()->injectMouseButton(0, false, item); });
+    frame.canvas()->router().onPenDown(ZnPenEvent(200.0f, 300.0f, 1.0f, 0, ZnPenEvent::kMouse, 1.0f));
+    hotkeys->heldKeyUp(7);
+    EXPECT_NE(item.x * 1000 + item.y, sx * 1000 + sy) << "no pan/zoom item in the menu";
+    EXPECT_FALSE(frame.canvas()->router().markingMenuArmed());
+    EXPECT_TRUE(ZnSketchToolManager::instance()->isToolActive(kPanZoomToolId));
+}
+
+// The tools' readouts are the program's one canvas readout: ] shows the
+// new brush size in its badge, near the top middle of the canvas.
+TEST_F(MainFrameCanvas, TheBracketKeyShowsTheSizeInTheCanvasReadout)
+{
+    const PixelImage before = w32test::screenImage();
+    ZnWinHotkeyHandler::instance()->runCommand(21);
+    w32test::runUntilIdle();
+    const std::string text = canvasReadout().text().asUTF8();
+    EXPECT_EQ(text.rfind("Size:", 0), 0u) << text;
+    ilImage* badge = ZnCanvasReadout::instance()->badge();
+    ASSERT_NE(badge, nullptr);
+    const PixelImage after = w32test::screenImage();
+    const int middle = frame.canvas()->clientWidth() / 2;
+    int changed = 0;
+    for (int y = 20; y < 20 + badge->getHeight(); ++y)
+        for (int x = middle - 10; x < middle + 10; ++x)
+            changed += shown(after, x, y) != shown(before, x, y);
+    EXPECT_GT(changed, 0);
+    canvasReadout().hide();
+    EXPECT_EQ(ZnCanvasReadout::instance()->badge(), nullptr);
+}
+
+TEST_F(MainFrameCanvas, TheRondelSitsInTheCanvasCornerBesideTheMarkingMenuTool)
+{
+    EXPECT_NE(dynamic_cast<ZnMM*>(ZnSketchToolManager::instance()->toolById(1)), nullptr);
+    auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+    ASSERT_NE(rondel, nullptr);
+    const int bottom = frame.canvas()->clientHeight() - 1;
+    ASSERT_EQ(rondel->getWidth(), 251) << "the pictures are among the resources";
+    const PixelImage screen = w32test::screenImage();
+    // Between its buttons the widget's quarter disc; beyond it the canvas.
+    const std::uint32_t disc = shown(screen, 200, bottom - 60);
+    EXPECT_LT(disc >> 16 & 0xFF, 120u) << std::hex << disc;
+    EXPECT_EQ(shown(screen, 250, bottom - 199), 0xFFFFFFu);
+    // The window's hot-spot command reaches it.
+    command(kCmdToggleRondelHotspots);
+    EXPECT_TRUE(rondel->hotSpotsShown());
+    EXPECT_TRUE(ZnApplicationCommands().areRondelHotspotsShown());
+    command(kCmdToggleRondelHotspots);
+    EXPECT_FALSE(rondel->hotSpotsShown());
+    // A layer command of the marking menus reaches the layer list: 590 adds
+    // a layer.
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    const int stack = frame.canvas()->stackId();
+    const int layers = paint.GetLayerCount(stack);
+    ZnMM::instance()->performCommand(590);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers + 1);
+}
+
+}  // namespace

@@ -401,31 +401,28 @@ int ilLink::markDirty(uint32_t bits)
     return 0;
 }
 
-int ilLink::refresh()
+void ilLink::refreshPending()
 {
-    if ((pendingChanges & 0x3FFFFFFFu) && !(pendingChanges & kRefreshRunning)) {
-        pendingChanges |= kRefreshRunning;
-        int deepest = -1;
-        for (ilLinkNode* n = inputs.first(); n && n != inputs.end(); n = n->next) {
-            ilLink* input = effectiveInput(n->image);
-            if (!input)
-                continue;
-            input->refresh();
-            if (input->depth > deepest)
-                deepest = input->depth;
-        }
-        depth = deepest < 0 ? 0 : deepest + 1;
-        resetAttributes();
-        pendingChanges = 0;
-        if (traceFlags & 3) {
-            if (settableMask & kFirstRefreshPending)
-                trace('i');
-            else if (traceFlags & 2)
-                trace('a');
-        }
-        settableMask &= ~kFirstRefreshPending;
+    pendingChanges |= kRefreshRunning;
+    int deepest = -1;
+    for (ilLinkNode* n = inputs.first(); n && n != inputs.end(); n = n->next) {
+        ilLink* input = effectiveInput(n->image);
+        if (!input)
+            continue;
+        input->refresh();
+        if (input->depth > deepest)
+            deepest = input->depth;
     }
-    return status;
+    depth = deepest < 0 ? 0 : deepest + 1;
+    resetAttributes();
+    pendingChanges = 0;
+    if (traceFlags & 3) {
+        if (settableMask & kFirstRefreshPending)
+            trace('i');
+        else if (traceFlags & 2)
+            trace('a');
+    }
+    settableMask &= ~kFirstRefreshPending;
 }
 
 int ilLink::getDepth()

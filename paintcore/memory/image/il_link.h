@@ -85,7 +85,14 @@ public:
     void setBypassKey(int key);
     void deleteDisposableOutputs(bool all);
     int markDirty(uint32_t bits);
-    int refresh();
+    // Brings the attributes up to date when changes are pending; the status.
+    // Inline, as every attribute getter of an image calls it.
+    int refresh()
+    {
+        if ((pendingChanges & 0x3FFFFFFFu) && !(pendingChanges & kRefreshRunning))
+            refreshPending();
+        return status;
+    }
     int getDepth();
 
     int getInputCountRaw() const { return inputs.count(); }
@@ -133,6 +140,7 @@ protected:
     uint32_t traceFlags = 0;
 
 private:
+    void refreshPending();
     void trace(char event);
 
     ilLinkNode* findInputNode(int key) const;

@@ -63,6 +63,13 @@ TEST(CompositingRowsSse2, OverEqualsPlainForm)
 TEST(CompositingRowsSse2, NormalEqualsPlainForm)
 {
     RandomRows rows(5);
+    // Stretches of clear source, as most of a layer is, beside words that
+    // are clear in alpha only.
+    for (int i = 0; i < kPixels; i += 64) {
+        std::fill_n(rows.src.begin() + i, 3 + (i / 64) % 29, 0u);
+        for (int k = 40; k < 52; ++k)
+            rows.src[size_t(i + k)] &= 0x00ffffffu;
+    }
     std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
     inRows(kPixels, [&](int at, int n) {
         NormalRowPlain(plain.data() + at, rows.src.data() + at, n);

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace paintcore {
 namespace {
@@ -52,6 +53,25 @@ TEST(PixelArithmetic, LerpDitherWeighsInFourteenBitLanes)
             want |= std::min(255u, ((ch(a, k) * wa) / 4 + (ch(b, k) * wb) / 4 + x) >> 6) << (8 * k);
         ASSERT_EQ(PixelLerpDither(a, wa, b, wb, x | x << 16), want);
     }
+}
+
+TEST(PixelArithmetic, CoverageLerpMatchesTheSaturatedRowRule)
+{
+    // Every coverage and rounding value over the extreme channels and random
+    // words, against the plain row's per-channel min(65535, ...) >> 8.
+    std::mt19937 rng(9);
+    std::vector<uint32_t> words = {0u, 0xffffffffu, 0xff00ff00u, 0x00ff00ffu, 0x01fe7f80u};
+    for (int i = 0; i < 40; ++i)
+        words.push_back(rng());
+    for (uint32_t s : words)
+        for (uint32_t d : words)
+            for (uint32_t m = 0; m < 256; ++m)
+                for (uint32_t g : {0u, 1u, 127u, 128u, 254u, 255u}) {
+                    uint32_t want = 0;
+                    for (int k = 0; k < 4; ++k)
+                        want |= std::min(65535u, ch(d, k) * (256 - m) + ch(s, k) * m + g) >> 8 << (8 * k);
+                    ASSERT_EQ(PixelCoverageLerp(s, d, m, g), want) << std::hex << s << " " << d << " " << m;
+                }
 }
 
 TEST(PixelArithmetic, BitReverse8)

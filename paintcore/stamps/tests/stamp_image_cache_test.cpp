@@ -106,6 +106,36 @@ TEST_F(StampImageCacheTest, BudgetKeepsTheMostRecentEntries)
     EXPECT_NE(cache.Lookup(*stamp, 0, 0), nullptr);
 }
 
+TEST_F(StampImageCacheTest, RevisitServesTheLastAnswerUntilAnEntryLeaves)
+{
+    StampHolder stamp;
+    StampImageEntry* first = cache.Lookup(*stamp, 0, 0);
+    const uint32_t removals = cache.Removals();
+    stamp->SetSize(12);
+    StampImageEntry* other = cache.Lookup(*stamp, 0, 0);
+    ASSERT_NE(other, first);
+    // Taken again as Lookup takes it: to the head, with the stamp's paint.
+    ImagePaintObj* paint = stamp->GetPaintSource();
+    EXPECT_EQ(cache.Revisit(first, removals, *stamp), first);
+    EXPECT_EQ(cache.GetHead(), first);
+    EXPECT_EQ(first->GetStamp()->GetPaintSource(), paint);
+    EXPECT_EQ(cache.Revisit(nullptr, removals, *stamp), nullptr);
+    // Not while the stamp holds back its changes, nor after any eviction.
+    stamp->BeginChanges();
+    EXPECT_EQ(cache.Revisit(first, removals, *stamp), nullptr);
+    stamp->EndChanges();
+    cache.SetBudget(1);
+    cache.Trim();
+    EXPECT_NE(cache.Removals(), removals);
+    EXPECT_EQ(cache.Revisit(first, removals, *stamp), nullptr);
+    cache.SetBudget(StampImageCache::kDefaultBudget);
+    StampImageEntry* again = cache.Lookup(*stamp, 0, 0);
+    const uint32_t beforeClear = cache.Removals();
+    EXPECT_EQ(cache.Revisit(again, beforeClear, *stamp), again);
+    cache.Clear();
+    EXPECT_EQ(cache.Revisit(again, beforeClear, *stamp), nullptr);
+}
+
 TEST(StampImageCacheBudget, OnlyPositiveBudgetsAreTaken)
 {
     const int32_t before = GetStampImageCacheBudget();

@@ -1,6 +1,7 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/stamps/feedback_stamp_impl.h"
+#include "paintcore/stamps/solid_profile.h"
 #include "paintcore/stamps/stamp_image_cache.h"
 #include "paintcore/stamps/stamp_renderer_factory.h"
 
@@ -281,6 +282,37 @@ struct FeedbackLog {
     }
 };
 std::vector<float> FeedbackLog::values;
+
+TEST_F(DabRenderers, TheDabImageFollowsEveryChangeOfTheStamp)
+{
+    // The renderer keeps the cache's last answer; after each change it must
+    // still give what a lookup for its own stamp gives.
+    SepILStampImpl renderer(stamp, &ops);
+    Stamp* own = renderer.GetOwnStamp();
+    auto same = [&](const char* step) {
+        DabPlacement where;
+        ilImage* drawn = renderer.GetStampImage(10.25f, 11.5f, where);
+        EXPECT_EQ(drawn, GetStampImageCache().Lookup(*own, 0.25f, 0.5f)->GetImage()) << step;
+        EXPECT_EQ(where.width, drawn->getXsize()) << step;
+    };
+    same("first");
+    same("again");
+    stamp->SetSize(7.5f);
+    same("size");
+    stamp->SetOpacity(0.4f);
+    same("opacity");
+    stamp->SetAspect(0.5f);
+    same("aspect");
+    stamp->SetRotation(40.0f);
+    same("rotation");
+    stamp->SetProfile(new SolidProfile(1));
+    same("profile");
+    SetStampImageCacheBudget(1);
+    same("evicted");
+    SetStampImageCacheBudget(StampImageCache::kDefaultBudget);
+    ClearStampImageCache();
+    same("cleared");
+}
 
 TEST_F(DabRenderers, FeedbackRendererReportsAndDrawsNothing)
 {

@@ -1,0 +1,217 @@
+// The small-dab road. A dab of a few pixels costs the general rectangle copy
+// far more in set-up (clipping, page locks, the source page walk, the
+// coverage region) than in pixels, so a small dab on a smart target is
+// composited straight into the pages it reaches, which stay locked while the
+// dabs of a stroke or batch keep landing on them.
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/compositing_rows_sse2.h"
+#include "paintcore/ops/dither.h"
+#include "paintcore/ops/page_grid.h"
+#include "paintcore/ops/pixel_arithmetic.h"
+#include "paintcore/ops/smart_image_services.h"
+#include "paintcore/ops/soft_paint_ops.h"
+
+#include <cstring>
+
+namespace paintcore {
+
+namespace {
+
+#ifdef __SSE2__
+
+// The lerp of four pixels at `at` by four coverage bytes (none of them 0).
+inline void lerpFour(uint32_t* at, uint32_t four, __m128i source, __m128i rounding)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Each coverage byte four times over, widened: the weights of a pixel's
+    // four channels.
+    __m128i m = _mm_cvtsi32_si128(int(four));
+    m = _mm_unpacklo_epi8(m, m);
+    m = _mm_unpacklo_epi16(m, m);
+    __m128i* pixels = reinterpret_cast<__m128i*>(at);
+    _mm_storeu_si128(pixels, CoverageLerpFourWide(source, source, _mm_loadu_si128(pixels), _mm_unpacklo_epi8(m, zero),
+                                                  _mm_unpackhi_epi8(m, zero), rounding));
+}
+
+#endif
+
+// The coverage lerp of one colour over the dab's rows, as the row loop does
+// it. A pixel of no coverage keeps its value exactly ((d * 256 + g) >> 8 = d)
+// and is passed over. Where the page row has room, the last group of four
+// runs past the dab's width with the coverage there taken as zero.
+void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, uint32_t colour, const uint8_t* coverage,
+                 int coverageStride, int coverageRoom, int width, int height, uint32_t g)
+{
+    int groups = 0, tail = 0;
+#ifdef __SSE2__
+    const int padded = (width + 3) & ~3;
+    const bool padLast = padded != width && roomRight >= padded && coverageRoom >= padded;
+    groups = width & ~3;
+    tail = padLast ? width : groups;
+    // The coverage bytes of the padded last group that lie within the dab.
+    const uint32_t lastMask = 0xffffffffu >> (8 * (padded - width));
+    const __m128i rounding = _mm_set1_epi16(short(g));
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
+#else
+    (void)roomRight;
+    (void)coverageRoom;
+#endif
+    for (int r = 0; r < height; ++r, dst += pageWidth, coverage += coverageStride) {
+#ifdef __SSE2__
+        for (int k = 0; k < groups; k += 4) {
+            uint32_t four;
+            std::memcpy(&four, coverage + k, 4);
+            if (four != 0)
+                lerpFour(dst + k, four, source, rounding);
+        }
+        if (padLast) {
+            uint32_t four;
+            std::memcpy(&four, coverage + groups, 4);
+            four &= lastMask;
+            if (four != 0)
+                lerpFour(dst + groups, four, source, rounding);
+        }
+#endif
+        for (int k = tail; k < width; ++k)
+            if (coverage[k] != 0)
+                dst[k] = PixelCoverageLerp(colour, dst[k], coverage[k], g);
+    }
+}
+
+}  // namespace
+
+void SoftPaintOps::release_held_pages()
+{
+    for (int i = 0; i < heldCount; ++i)
+        unlock_page(heldImage, heldPages[i].page);
+    heldCount = 0;
+    heldImage = nullptr;
+}
+
+bool SoftPaintOps::held_target_ready()
+{
+    if (heldCount > 0 && heldImage == target)
+        return true;
+    release_held_pages();
+    SmartImageServices& smart = GetSmartImageServices();
+    if (!smart.isSmartImage(target))
+        return false;
+    int z = 0, c = 0;
+    target->getPageSize(heldPageWidth, heldPageHeight, z, c);
+    if (heldPageWidth <= 0 || heldPageHeight <= 0)
+        return false;
+    heldHasBounds = smart.fixedBounds(target, heldBounds);
+    heldTargetChannels = target->getCsize();
+    heldTargetSpace = target->getCoordSpace();
+    heldTargetOrder = target->getOrder();
+    return true;
+}
+
+void* SoftPaintOps::held_page(int pageX, int pageY)
+{
+    // The most recently used pages are last: those of the dab being drawn
+    // are never the first, which makes room.
+    for (int i = heldCount - 1; i >= 0; --i) {
+        if (heldPages[i].x != pageX || heldPages[i].y != pageY)
+            continue;
+        const HeldPage found = heldPages[i];
+        if (i != heldCount - 1) {
+            std::memmove(heldPages + i, heldPages + i + 1, sizeof(HeldPage) * size_t(heldCount - 1 - i));
+            heldPages[heldCount - 1] = found;
+        }
+        return found.pixels;
+    }
+    int status = 0;
+    ilPage* page = lock_page_at(target, pageX, pageY, status, kLockWrite);
+    void* pixels = page && status == 0 ? page->getData() : nullptr;
+    if (!pixels) {
+        unlock_page(target, page);
+        return nullptr;
+    }
+    if (heldCount == kHeldPages) {
+        unlock_page(heldImage, heldPages[0].page);
+        std::memmove(heldPages, heldPages + 1, sizeof(HeldPage) * (kHeldPages - 1));
+        --heldCount;
+    }
+    heldPages[heldCount++] = HeldPage{page, pixels, pageX, pageY};
+    heldImage = target;
+    return pixels;
+}
+
+int SoftPaintOps::composite_small_dab(const SmallDab& dab)
+{
+    if (!smallDabRoad || !target || !dab.source || !dab.coverage || !dab.paint || dab.width < 1 || dab.height < 1 ||
+        dab.width >= kSmallDabSide || dab.height >= kSmallDabSide || dab.coverageStride < dab.width)
+        return kDabNotTaken;
+    // Scaled boxes, channel masks, the plain copy, the empty pair, the pickup,
+    // the mask blend and preserved transparency all take the general road.
+    if (scaleX != 1.0f || scaleY != 1.0f || writeMask != 0xffffffffu || pickupImage || maskBlend || preserveMode == 1 ||
+        (sourceFactor == One && destinationFactor == Zero) || (sourceFactor == Zero && destinationFactor == One))
+        return kDabNotTaken;
+    if (!held_target_ready())
+        return kDabNotTaken;
+    // The formats rect_copy composites page by page; the general road fills
+    // what lies past the source with its fill value.
+    ilImage* source = dab.source;
+    const int srcChannels = source->getCsize();
+    if (source->getDataType() != ilUInt8 || (srcChannels != 4 && srcChannels != 1) ||
+        (heldTargetChannels != 4 && heldTargetChannels != 1) || source->getCoordSpace() != heldTargetSpace ||
+        source->getOrder() != heldTargetOrder || dab.width > source->getXsize() || dab.height > source->getYsize())
+        return kDabNotTaken;
+    const ilTile box(dab.x, dab.y, 0, dab.width, dab.height, 1);
+    // The general road clips to fixed bounds: a dab reaching past them is its.
+    if (heldHasBounds && !ilTile(heldBounds.x, heldBounds.y, 0, heldBounds.nx, heldBounds.ny, 1).contains(box))
+        return kDabNotTaken;
+    // Every page the dab reaches (no more than two along each axis) is held
+    // before a pixel is written, so a failed lock leaves it all to the
+    // general road.
+    const int pw = heldPageWidth, ph = heldPageHeight;
+    const int firstX = FloorToGrid(dab.x, pw), lastX = FloorToGrid(dab.x + dab.width - 1, pw);
+    const int firstY = FloorToGrid(dab.y, ph), lastY = FloorToGrid(dab.y + dab.height - 1, ph);
+    if (lastX - firstX > pw || lastY - firstY > ph)
+        return kDabNotTaken;
+    struct Part {
+        void* pixels;
+        int pageX, pageY;
+    } parts[4];
+    int count = 0;
+    for (int pageY = firstY; pageY <= lastY; pageY += ph)
+        for (int pageX = firstX; pageX <= lastX; pageX += pw) {
+            void* pixels = held_page(pageX, pageY);
+            if (!pixels)
+                return kDabNotTaken;
+            parts[count++] = Part{pixels, pageX, pageY};
+        }
+    DitherState& dither = threadDither();
+    dither.advance();
+    const bool flatLerp = sourceFactor == SrcAlpha && destinationFactor == OneMinusSrcAlpha &&
+                          heldTargetChannels == 4 && srcChannels == 4 && stampFlatColour != 0;
+    uint32_t colour = 0, g = 0;
+    if (flatLerp) {
+        // The flat colour under a coverage lerp, as the dispatch does it.
+        dither.ditherUsed = true;
+        g = BitReverse8(dither.ditherCounter) & 0xffu;
+        std::memcpy(&colour, dab.paint, 4);
+    }
+    for (int i = 0; i < count; ++i) {
+        const Part& part = parts[i];
+        const ilTile piece = ilTile::intersect(box, ilTile(part.pageX, part.pageY, 0, pw, ph, 1));
+        const int dstX = piece.x - part.pageX, dstY = piece.y - part.pageY;
+        const int ox = piece.x - dab.x, oy = piece.y - dab.y;
+        if (flatLerp) {
+            lerpDabRows(static_cast<uint32_t*>(part.pixels) + long(dstY) * pw + dstX, pw, pw - dstX, colour,
+                        dab.coverage + long(oy) * dab.coverageStride + ox, dab.coverageStride, dab.coverageStride - ox,
+                        piece.nx, piece.ny, g);
+        } else {
+            composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask, dab.paint,
+                           dab.paintStride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy, nullptr,
+                           nullptr);
+        }
+    }
+    add_damage(box);
+    ++smallDabsDrawn;
+    return 0;
+}
+
+}  // namespace paintcore

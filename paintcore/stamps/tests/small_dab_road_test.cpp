@@ -1,0 +1,294 @@
+// Dabs drawn through the small-dab road (straight into a held page of the
+// layer) against the same dabs through the general rectangle copy: the same
+// pixels, damage boxes and dither sequence, for dabs across page edges at
+// sub-pixel positions, and no road where a setting needs the general one.
+
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_memory_img.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "paintcore/memory/smart/smart_page.h"
+#include "paintcore/memory/smart/smart_page_directory.h"
+#include "paintcore/ops/dither.h"
+#include "paintcore/ops/paint_ops.h"
+#include "paintcore/ops/smart_image_services.h"
+#include "paintcore/ops/soft_paint_ops.h"
+#include "paintcore/ops/stroke_canvas.h"
+#include "paintcore/stamps/image_paint_obj.h"
+#include "paintcore/stamps/stamp.h"
+#include "paintcore/stamps/stamp_image_cache.h"
+#include "paintcore/stamps/stamp_renderer_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace paintcore {
+namespace {
+
+enum class Setting {
+    Paint,
+    Erase,
+    OneChannel,
+    PinnedBounds,
+    Mirrored,
+    ChannelMask,
+    Preserve,
+    OpacityRange,
+    InPlacePaint
+};
+
+struct Case {
+    Setting setting;
+    float radius;
+    float opacity;
+    // Whether the road draws any of the dabs.
+    bool road;
+};
+
+std::string Describe(const Case& c)
+{
+    return "setting " + std::to_string(static_cast<int>(c.setting)) + " radius " + std::to_string(c.radius) +
+           " opacity " + std::to_string(c.opacity);
+}
+
+class PointList : public PointStream {
+public:
+    explicit PointList(const std::vector<float>& xy) : xy(xy) {}
+    bool NextPoint(float& x, float& y) override
+    {
+        if (at + 1 >= xy.size())
+            return false;
+        x = xy[at];
+        y = xy[at + 1];
+        at += 2;
+        return true;
+    }
+
+private:
+    const std::vector<float>& xy;
+    size_t at = 0;
+};
+
+// Dab centres at rational sub-pixel steps along paths over the corners of
+// pages (128-pixel grid), into negative coordinates, and along a page edge.
+std::vector<float> DabCentres()
+{
+    std::vector<float> xy;
+    for (int k = 0; k < 90; ++k) {
+        xy.push_back(104.0f + 0.625f * static_cast<float>(k));
+        xy.push_back(110.0f + 0.375f * static_cast<float>(k) + static_cast<float>(k % 3) / 3.0f);
+    }
+    for (int k = 0; k < 40; ++k) {
+        xy.push_back(-6.25f + 0.5f * static_cast<float>(k));
+        xy.push_back(5.0f - 0.25f * static_cast<float>(k));
+    }
+    for (int k = 0; k < 60; ++k) {
+        xy.push_back(127.5f + static_cast<float>(k % 5) * 0.125f);
+        xy.push_back(240.0f + 0.75f * static_cast<float>(k));
+    }
+    // Taking turns over five pages, as mirrored dabs do: more pages than are
+    // held at once, two in one page column and two in one page row.
+    const float corners[5][2] = {{40, 40}, {40, 300}, {300, 40}, {300, 300}, {170, 170}};
+    for (int k = 0; k < 60; ++k) {
+        xy.push_back(corners[k % 5][0] + 0.2f * static_cast<float>(k));
+        xy.push_back(corners[k % 5][1] + 0.1f * static_cast<float>(k));
+    }
+    return xy;
+}
+
+// A layer of `channels` 8-bit channels: a ramp with varied alpha over a few
+// pages around (128, 128), the rest of its pages solid.
+ilImageRef MakeLayer(int channels)
+{
+    const uint8_t fill[4] = {10, 20, 30, 40};
+    ilImageRef like(new ilMemoryImg(ilSize(400, 400, 1, channels), ilUInt8, ilInterleaved));
+    ilImageRef layer(GetSmartImageServices().createImage(like.get(), ilPixel(ilUInt8, channels, fill)));
+    const int side = 200;
+    std::vector<uint8_t> ramp(static_cast<size_t>(side) * side * channels);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            for (int c = 0; c < channels; ++c)
+                ramp[(static_cast<size_t>(y) * side + x) * channels + c] =
+                    static_cast<uint8_t>((x * 7 + y * 3 + c * 50) & 0xff);
+    layer->writeTileBox(60, 60, 0, side, side, 1, ramp.data());
+    return layer;
+}
+
+std::vector<uint8_t> ReadLayer(ilImage* layer)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(420) * 420 * layer->getCsize());
+    layer->readTileBox(-20, -20, 0, 420, 420, 1, bytes.data());
+    return bytes;
+}
+
+// A layer, its paint operations and a stamp set up for one case.
+struct Painter {
+    ilImageRef layer;
+    ResourceRef<PaintOps> ops;
+    ResourceRef<Stamp> stamp{new Stamp()};
+    ilImageRef inPlace;
+
+    Painter(const Case& c, bool road)
+    {
+        layer = MakeLayer(c.setting == Setting::OneChannel ? 1 : 4);
+        ops = ResourceRef<PaintOps>(new PaintOps(layer.get(), true));
+        soft()->use_small_dab_road(road);
+        stamp->SetColor(0.8f, 0.3f, 0.55f, 1.0f);
+        stamp->SetSize(c.radius);
+        stamp->SetOpacity(c.opacity);
+        if (c.setting == Setting::OpacityRange)
+            stamp->SetOpacityRange(c.opacity, 0.2f, true);
+        if (c.setting == Setting::InPlacePaint) {
+            inPlace = ilImageRef(new ilMemoryImg(ilSize(400, 400, 1, 4), ilUInt8, ilInterleaved));
+            const uint8_t colour[4] = {200, 100, 50, 255};
+            inPlace->fillTile(0, 0, 0, 400, 400, 1, colour);
+            stamp->SetPaintSource(new ImagePaintObj(inPlace.get()));
+            stamp->SetFlags(2);
+        }
+        ops->set_stamp(stamp.get(), nullptr);
+        ops->set_eraser(c.setting == Setting::Erase ? 1 : 0, 0);
+        if (c.setting == Setting::ChannelMask)
+            ops->set_channel_mask(1, 0, 1, 1);
+        if (c.setting == Setting::Preserve)
+            ops->set_preserve_mode(1);
+        if (c.setting == Setting::PinnedBounds)
+            static_cast<ilSmartImage*>(layer.get())->setPinnedBox(true, ilTile(0, 0, 0, 200, 250, 1));
+    }
+
+    SoftPaintOps* soft() const { return static_cast<SoftPaintOps*>(ops->get_impl()); }
+};
+
+struct Outcome {
+    std::vector<uint8_t> pixels;
+    ilTile strokeBox, pendingBox;
+    uint32_t ditherCounter = 0;
+    int64_t roadDabs = 0;
+};
+
+// Half the dabs in one batch, the rest as a stroke, from the same dither.
+Outcome Paint(const Case& c, bool road, const DitherState& startDither)
+{
+    Painter painter(c, road);
+    threadDither() = startDither;
+    const std::vector<float> xy = DabCentres();
+    const int half = static_cast<int>(xy.size() / 4);
+    painter.ops->begin_stroke();
+    painter.ops->draw_stamps(xy.data(), half, 0);
+    const std::vector<float> rest(xy.begin() + 2 * half, xy.end());
+    PointList points(rest);
+    // Mirrored, each point of the stroke makes four dabs over the canvas.
+    if (c.setting == Setting::Mirrored)
+        mirrorX = mirrorY = 1;
+    painter.ops->draw_stroke(&points, 0);
+    mirrorX = mirrorY = 0;
+    Outcome out;
+    painter.ops->get_damage_box(out.strokeBox, true, false, false);
+    painter.ops->get_damage_box(out.pendingBox, false, false, false);
+    painter.ops->end_stroke();
+    out.pixels = ReadLayer(painter.layer.get());
+    out.ditherCounter = threadDither().ditherCounter;
+    out.roadDabs = painter.soft()->small_dabs_drawn();
+    return out;
+}
+
+class SmallDabRoad : public testing::Test {
+protected:
+    SmallDabRoad() { InstallStampRenderers(); }
+    ~SmallDabRoad() override { ClearStampImageCache(); }
+};
+
+TEST_F(SmallDabRoad, DrawsWhatTheGeneralRoadDraws)
+{
+    std::vector<Case> cases;
+    for (float radius : {0.5f, 1.0f, 1.5f, 2.0f, 3.25f, 4.0f, 7.0f, 8.0f, 12.5f, 16.0f})
+        for (float opacity : {1.0f, 0.45f})
+            cases.push_back({Setting::Paint, radius, opacity, true});
+    for (float radius : {1.0f, 2.5f, 8.0f, 16.0f}) {
+        cases.push_back({Setting::Erase, radius, 0.7f, true});
+        cases.push_back({Setting::OneChannel, radius, 0.6f, true});
+        // Dabs inside the pinned bounds take the road, those across them not.
+        cases.push_back({Setting::PinnedBounds, radius, 1.0f, true});
+        cases.push_back({Setting::Mirrored, radius, 0.8f, true});
+    }
+    for (float radius : {2.0f, 9.0f}) {
+        cases.push_back({Setting::ChannelMask, radius, 1.0f, false});
+        cases.push_back({Setting::Preserve, radius, 1.0f, false});
+        cases.push_back({Setting::OpacityRange, radius, 0.9f, false});
+        cases.push_back({Setting::InPlacePaint, radius, 1.0f, false});
+    }
+    DitherState start;
+    start.ditherCounter = 37;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c));
+        const Outcome general = Paint(c, false, start);
+        const Outcome road = Paint(c, true, start);
+        EXPECT_EQ(general.roadDabs, 0);
+        EXPECT_EQ(road.roadDabs > 0, c.road);
+        ASSERT_EQ(road.pixels.size(), general.pixels.size());
+        size_t differing = 0, first = road.pixels.size();
+        for (size_t i = 0; i < road.pixels.size(); ++i)
+            if (road.pixels[i] != general.pixels[i]) {
+                ++differing;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(differing, 0u) << "first at byte " << first;
+        EXPECT_EQ(road.strokeBox.x, general.strokeBox.x);
+        EXPECT_EQ(road.strokeBox.y, general.strokeBox.y);
+        EXPECT_EQ(road.strokeBox.nx, general.strokeBox.nx);
+        EXPECT_EQ(road.strokeBox.ny, general.strokeBox.ny);
+        EXPECT_EQ(road.pendingBox.x, general.pendingBox.x);
+        EXPECT_EQ(road.pendingBox.nx, general.pendingBox.nx);
+        EXPECT_EQ(road.pendingBox.ny, general.pendingBox.ny);
+        EXPECT_EQ(road.ditherCounter, general.ditherCounter);
+    }
+}
+
+// The page states a batch of dabs taking turns over more pages than are held
+// at once leaves on solid pages of the dabs' own colour; no page stays locked.
+std::vector<int> PageStatesAfterDabs(bool road)
+{
+    ResourceRef<Stamp> stamp(new Stamp());
+    stamp->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    uint8_t paint[4] = {};
+    stamp->GetPaintImage()->readTileBox(0, 0, 0, 1, 1, 1, paint);
+    ilImageRef like(new ilMemoryImg(ilSize(640, 640, 1, 4), ilUInt8, ilInterleaved));
+    ilImageRef layer(GetSmartImageServices().createImage(like.get(), ilPixel(ilUInt8, 4, paint)));
+    layer->fillTile(0, 0, 0, 768, 640, 1, paint);
+    ResourceRef<PaintOps> ops(new PaintOps(layer.get(), true));
+    static_cast<SoftPaintOps*>(ops->get_impl())->use_small_dab_road(road);
+    std::vector<int> states;
+    stamp->SetSize(3.0f);
+    ops->set_stamp(stamp.get(), nullptr);
+    ops->set_eraser(0, 0);
+    std::vector<float> xy;
+    for (int k = 0; k < 60; ++k) {
+        xy.push_back(static_cast<float>(40 + 128 * (k % 6)) + 0.25f * static_cast<float>(k % 4));
+        xy.push_back(static_cast<float>(40 + 128 * (k % 5)) + 0.5f);
+    }
+    ops->begin_stroke();
+    ops->draw_stamps(xy.data(), static_cast<int>(xy.size() / 2), 0);
+    EXPECT_EQ(static_cast<SoftPaintOps*>(ops->get_impl())->small_dabs_drawn() > 50, road);
+    auto* smart = static_cast<ilSmartImage*>(layer.get());
+    for (int py = 0; py < 640; py += 128)
+        for (int px = 0; px < 768; px += 128) {
+            SmartPageRef* entry = smart->pageDirectory().PageAt(px, py, false);
+            if (!entry || !entry->page)
+                continue;
+            EXPECT_EQ(entry->page->useCount, 0) << px << "," << py;
+            states.push_back(entry->page->state);
+        }
+    ops->end_stroke();
+    return states;
+}
+
+TEST_F(SmallDabRoad, LeavesNoPageLockedAndThePagesAsTheGeneralRoadDoes)
+{
+    const std::vector<int> general = PageStatesAfterDabs(false);
+    EXPECT_EQ(general.size(), 30u);
+    EXPECT_EQ(PageStatesAfterDabs(true), general);
+}
+
+}  // namespace
+}  // namespace paintcore
