@@ -16,6 +16,8 @@
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 
+#include <string>
+
 using namespace w32;
 
 namespace {
@@ -56,6 +58,50 @@ int wheelZoomSteps(int delta, unsigned lines)
 {
     const int step = lines == 0 ? 0 : 120 / int(lines > 120u ? 121u : lines);
     return step == 0 ? 0 : delta / step;
+}
+
+bool runEditCommandOnFocus(HWND focus, int id)
+{
+    constexpr int kUndo = 33008, kRedo = 33009, kCut = 33010, kCopy = 33011, kPaste = 33012, kClear = 33013,
+                  kSelectAll = 33014;
+    if (!focus || id < kUndo || id > kSelectAll)
+        return false;
+    char16_t name[64] = {};
+    const int length = GetClassNameW(focus, name, 64);
+    const std::u16string className(name, std::size_t(length > 0 ? length : 0));
+    auto upper = [](std::u16string text) {
+        for (char16_t& c : text)
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - u'a' + u'A');
+        return text;
+    };
+    const std::u16string folded = upper(className);
+    const bool edit = folded == u"EDIT" || (folded.size() > 5 && folded.compare(folded.size() - 5, 5, u".EDIT") == 0);
+    if (!edit)
+        return false;
+    switch (id) {
+    case kUndo:
+        SendMessageW(focus, EM_UNDO, 0, 0);
+        break;
+    case kRedo:
+        break;
+    case kCut:
+        SendMessageW(focus, WM_CUT, 0, 0);
+        break;
+    case kCopy:
+        SendMessageW(focus, WM_COPY, 0, 0);
+        break;
+    case kPaste:
+        SendMessageW(focus, WM_PASTE, 0, 0);
+        break;
+    case kClear:
+        SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u""));
+        break;
+    default:
+        SendMessageW(focus, EM_SETSEL, 0, -1);
+        break;
+    }
+    return true;
 }
 
 void fillRecentFileMenu(HMENU recentMenu, const std::vector<kyString::IString>& names)
@@ -157,6 +203,9 @@ void ZnWin32SketchWindow::canvasAttached()
 
 void ZnWin32SketchWindow::onCommand(int id, int)
 {
+    // In a text field of a dialog or pane the Edit commands edit the text.
+    if (runEditCommandOnFocus(GetFocus(), id))
+        return;
     if (m_layers && m_layers->handleCommand(id))
         return;
     if (m_commands)

@@ -77,6 +77,12 @@ private:
 // than one step.
 int wheelZoomSteps(int delta, unsigned lines);
 
+// The Edit commands Undo to Select All (33008 to 33014) on the edit control
+// with the keyboard focus: true when `focus` is one (its class "Edit" or
+// ending in ".EDIT") and the command went to it, and nothing else is to
+// run. Redo does nothing in an edit control.
+bool runEditCommandOnFocus(w32::HWND focus, int id);
+
 // The "Open Recent" menu: the names given (oldest first) newest on top, a
 // separator, then "Clear Recent"; only "Clear Recent" while there are none.
 void fillRecentFileMenu(w32::HMENU recentMenu, const std::vector<kyString::IString>& names);

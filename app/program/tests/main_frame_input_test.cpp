@@ -1,6 +1,7 @@
 // The main frame's own input on the headless window layer: a wheel turn
-// zooms by the lines the system scrolls, and dropped files go to the window
-// controller, which opens one file and refuses two.
+// zooms by the lines the system scrolls, dropped files go to the window
+// controller, which opens one file and refuses two, and the Edit commands
+// edit a focused text field instead of the canvas.
 #include "app/program/sketch_window.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
@@ -8,6 +9,7 @@
 #include "fileformats/paintcore_binding/paint_core_binding.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
+#include "platform/w32/core/backend.h"
 #include "platform/w32/dialogs/dialogs.h"
 #include "platform/w32/testing/w32test.h"
 #include "platform/w32/w32.h"
@@ -107,6 +109,41 @@ TEST_F(MainFrameInput, ADroppedFileOpensAndTwoAreRefused)
     w32test::runUntilIdle();
     EXPECT_NE(title().find("dropped.png"), std::string::npos) << title();
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(MainFrameInput, EditCommandsGoToAFocusedTextFieldOnly)
+{
+    const HWND field = CreateWindowExW(0, u"EDIT", u"hello", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, frame.handle(),
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(field, nullptr);
+    auto text = [&] {
+        char16_t buffer[64] = {};
+        const int length = GetWindowTextW(field, buffer, 64);
+        return std::string(kyString::IString(buffer, unsigned(length > 0 ? length : 0)).asUTF8());
+    };
+    auto command = [&](int id) {
+        SendMessageW(frame.handle(), WM_COMMAND, WPARAM(id), 0);
+        w32test::runUntilIdle();
+    };
+    SetFocus(field);
+    activeBackend().clearClipboard();
+    command(33014);  // Select All
+    command(33011);  // Copy
+    std::vector<unsigned char> copied;
+    ASSERT_TRUE(activeBackend().clipboard(CF_UNICODETEXT, &copied)) << "the text, not the canvas, was copied";
+    EXPECT_EQ(std::string(kyString::IString(reinterpret_cast<const char16_t*>(copied.data())).asUTF8()), "hello");
+    command(33013);  // Clear
+    EXPECT_EQ(text(), "");
+    command(33008);  // Undo
+    EXPECT_EQ(text(), "hello");
+
+    // Not in a text field, the commands are the canvas's: Copy puts the
+    // picture on the clipboard.
+    SetFocus(frame.canvas()->window().handle());
+    activeBackend().clearClipboard();
+    command(33011);
+    EXPECT_FALSE(activeBackend().clipboard(CF_UNICODETEXT, &copied));
+    DestroyWindow(field);
 }
 
 }  // namespace
