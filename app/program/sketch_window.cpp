@@ -36,18 +36,21 @@ private:
     ZnSketchViewController& m_canvas;
 };
 
-// The File menu's "Open Recent" sub-menu: the one holding "Clear Recent".
-HMENU recentFileMenu(HMENU bar)
+// The File menu's "Open Recent" sub-menu (the one holding "Clear Recent")
+// and its place in the File menu.
+HMENU recentFileMenu(HMENU bar, HMENU* file, int* place)
 {
-    const HMENU file = GetSubMenu(bar, 0);
-    const int count = file ? GetMenuItemCount(file) : 0;
+    *file = GetSubMenu(bar, 0);
+    const int count = *file ? GetMenuItemCount(*file) : 0;
     for (int position = 0; position < count; ++position) {
-        const HMENU sub = GetSubMenu(file, position);
+        const HMENU sub = GetSubMenu(*file, position);
         if (!sub)
             continue;
         for (int item = GetMenuItemCount(sub) - 1; item >= 0; --item)
-            if (GetMenuItemID(sub, item) == UINT(kClearRecentId))
+            if (GetMenuItemID(sub, item) == UINT(kClearRecentId)) {
+                *place = position;
                 return sub;
+            }
     }
     return nullptr;
 }
@@ -259,8 +262,16 @@ void ZnWin32SketchWindow::onDropFiles(HDROP drop)
 
 void ZnWin32SketchWindow::onInitMenu(HMENU menu)
 {
-    if (const HMENU recent = recentFileMenu(menu))
-        fillRecentFileMenu(recent, m_controller.recentFileMenuNames());
+    if (IsIconic(m_hwnd))
+        return;
+    HMENU file = nullptr;
+    int place = 0;
+    if (const HMENU recent = recentFileMenu(menu, &file, &place)) {
+        const std::vector<kyString::IString> names = m_controller.recentFileMenuNames();
+        fillRecentFileMenu(recent, names);
+        // Without recent files the sub-menu is grayed.
+        EnableMenuItem(file, UINT(place), MF_BYPOSITION | (names.empty() ? MF_GRAYED : MF_ENABLED));
+    }
 }
 
 void ZnWin32SketchWindow::onEnable(WPARAM enabled)

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace w32;
@@ -35,6 +36,30 @@ TEST(WheelZoomSteps, AreTheScrollLinesOfTheTurnInWholeSteps)
     for (const Case& c : {Case{120, 3, 3}, Case{-120, 3, -3}, Case{240, 3, 6}, Case{120, 0, 0}, Case{120, 1, 1},
                           Case{39, 3, 0}, Case{40, 3, 1}, Case{-80, 3, -2}, Case{120, 121, 0}, Case{120, 120, 120}})
         EXPECT_EQ(wheelZoomSteps(c.delta, c.lines), c.steps) << c.delta << " " << c.lines;
+}
+
+TEST(RecentFileMenu, ListsTheNewestEntryOnTopAboveClearRecent)
+{
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 33165, u"Clear Recent");
+    auto items = [&] {
+        std::vector<std::pair<int, std::string>> shown;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char16_t text[64] = {};
+            GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
+            shown.emplace_back(int(GetMenuItemID(menu, i)), std::string(kyString::IString(text).asUTF8()));
+        }
+        return shown;
+    };
+    fillRecentFileMenu(
+        menu, {kyString::IString(u"one.tif"), kyString::IString(u"two.png"), kyString::IString(u"/a/cat.tif")});
+    using Item = std::pair<int, std::string>;
+    const std::vector<Item> three = {Item{33217, "/a/cat.tif"}, Item{33216, "two.png"}, Item{33215, "one.tif"},
+                                     Item{0, ""}, Item{33165, "Clear Recent"}};
+    EXPECT_EQ(items(), three);
+    fillRecentFileMenu(menu, {});
+    EXPECT_EQ(items(), std::vector<Item>{Item(33165, "Clear Recent")});
+    DestroyMenu(menu);
 }
 
 class MainFrameInput : public ::testing::Test {
