@@ -9,6 +9,7 @@
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "guides/snap/snap_guide_wiring.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
@@ -128,6 +129,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
         m_commands->setRondel(nullptr);
     m_rondel.reset();
     ZnMMServices::installed().layerOperation = nullptr;
+    ZnMMServices::installed().deactivateSnapGuide = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -175,8 +177,11 @@ void ZnWin32SketchWindow::canvasAttached()
     registerBrushTool();
     registerProgramTools();
     registerMarkingMenuTool();
+    registerGuideTools();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     canvas->setToolManagerPort(&tools->port());
+    connectGuidesToView(*canvas);
+    ZnMMServices::installed().deactivateSnapGuide = [tools] { tools->closeActiveSnapTool(); };
     tools->cursorPosition = [canvas](float* x, float* y) {
         POINT cursor{};
         if (!GetCursorPos(&cursor))
