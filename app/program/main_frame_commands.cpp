@@ -1,9 +1,11 @@
 #include "app/program/main_frame_commands.h"
+#include "app/program/colour_pad_wiring.h"
 
 #include "app/commands/command_targets.h"
 #include "app/shell/send_mail_format.h"
 #include "app/shell/shell_host.h"
 #include "canvas/document/sketch_document.h"
+#include "guides/snap/symmetry_tool.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "platform/w32/w32.h"
 #include "windows/window/win32_window.h"
@@ -68,3 +70,18 @@ void ZnMainFrameCommands::toggleRondelHotspots()
     if (m_rondel)
         m_rondel->setShowHotSpots(!m_rondel->hotSpotsShown());
 }
+
+bool ZnMainFrameCommands::symmetryFlag(bool vertical) const
+{
+    return vertical ? ZnSymmetryTool::symmetryY() : ZnSymmetryTool::symmetryX();
+}
+
+void ZnMainFrameCommands::toggleSymmetryFlag(bool vertical)
+{
+    const bool x = ZnSymmetryTool::symmetryX(), y = ZnSymmetryTool::symmetryY();
+    ZnSymmetryTool::setSymmetry(vertical ? x : !x, vertical ? !y : y);
+}
+
+bool ZnMainFrameCommands::isColorPuckShown() const { return ZnColourPadWiring::isShown(); }
+
+void ZnMainFrameCommands::toggleColorPuck() { ZnColourPadWiring::toggle(); }

@@ -57,10 +57,11 @@ public:
     bool areRondelHotspotsShown() const override;
     void toggleRondelHotspots() override;
     void reopenTabletContext() override {}
-    bool symmetryFlag(bool) const override { return false; }
-    void toggleSymmetryFlag(bool) override {}
-    bool isColorPuckShown() const override { return false; }
-    void toggleColorPuck() override {}
+    // The paint core's symmetry switches: X mirrors with vertical false.
+    bool symmetryFlag(bool vertical) const override;
+    void toggleSymmetryFlag(bool vertical) override;
+    bool isColorPuckShown() const override;
+    void toggleColorPuck() override;
     bool isBrushPuckShown() const override { return false; }
     void toggleBrushPuck() override {}
     bool layerMarkingCommandEnabled(int) const override { return false; }

@@ -5,6 +5,7 @@
 // tool current; and the layer list's model. Closing the frame ends the
 // message loop.
 
+#include "app/program/colour_pad_wiring.h"
 #include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
 #include "app/program/rondel_wiring.h"
@@ -48,4 +49,5 @@ private:
     std::unique_ptr<ZnToolWiring> m_toolWiring;
     std::unique_ptr<ZnLayerListWiring> m_layers;
     std::unique_ptr<ZnRondelWiring> m_rondel;
+    std::unique_ptr<ZnColourPadWiring> m_colourPad;
 };
