@@ -2,6 +2,8 @@
 // The guides on the headless canvas: the brush fixture's paint core, stack
 // and 200 x 200 view, with the program's resources (the guides' pictures
 // among them) behind the resource manager.
+#include "canvas/view/lsv_base.h"
+#include "guides/snap/guide_view.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
@@ -33,6 +35,19 @@ protected:
         for (int slot = 0; slot < paintcore::PaintManager::kStackSlots; ++slot)
             count += paint.IsStackSlotUsed(slot) ? 1 : 0;
         return count;
+    }
+    // The opacity the view keeps for the picture's overlay item; -1 when it
+    // has none.
+    static float overlayOpacity(ilImage* image)
+    {
+        struct Peek : ZnLSVBase {
+            static ZnOverlayItem* find(const ZnLSVBase& view, ilImage* image)
+            {
+                return (view.*(&Peek::findItem))(image);
+            }
+        };
+        const ZnOverlayItem* item = Peek::find(*guideOverlayView(), image);
+        return item ? item->opacity : -1.0f;
     }
     ZnPenEvent at(float x, float y, float scale = 1.0f) const
     {

@@ -65,18 +65,6 @@ protected:
         image->readTile(one, &pixel, one);
         return pixel >> 24;
     }
-    // The opacity the view keeps for the picture's overlay item.
-    static float overlayOpacity(ilImage* image)
-    {
-        struct Peek : ZnLSVBase {
-            static ZnOverlayItem* find(const ZnLSVBase& view, ilImage* image)
-            {
-                return (view.*(&Peek::findItem))(image);
-            }
-        };
-        const ZnOverlayItem* item = Peek::find(*guideOverlayView(), image);
-        return item ? item->opacity : -1.0f;
-    }
 
     ZnSnapGuideClient guideClient;
     ZnRulerTool* ruler = nullptr;
