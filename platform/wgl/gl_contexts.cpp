@@ -40,6 +40,9 @@ struct Context {
     int height = 0;
     // The frame read back at SwapBuffers, kept for the next one.
     std::vector<std::uint32_t> pixels;
+    // Memory for the frames of the native surface, which the window layer
+    // keeps in turn.
+    std::vector<std::uint32_t> shownFrame;
 };
 
 struct Contexts {
@@ -121,6 +124,43 @@ struct CurrentBinding {
             eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
 };
+
+// Reads back the frame about to be shown on the native surface and hands it
+// to the window layer: reads of the screen compose the windows' pixels, of
+// which the native surface is no part. The program's read state is put back.
+void keepNativeFrame(Context& c, HWND hwnd)
+{
+    EGLint width = 0, height = 0;
+    if (!eglQuerySurface(c.display, c.surface, EGL_WIDTH, &width) ||
+        !eglQuerySurface(c.display, c.surface, EGL_HEIGHT, &height) || width <= 0 || height <= 0)
+        return;
+    GLint readFramebuffer = 0, readBuffer = 0, packBuffer = 0, alignment = 4, rowLength = 0, skipRows = 0,
+          skipPixels = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
+    glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    c.shownFrame.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, c.shownFrame.data());
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    keepGLSurfaceFrame(hwnd, width, height, c.shownFrame);
+}
 
 }  // namespace
 
@@ -235,8 +275,10 @@ BOOL SwapBuffers(HDC hdc)
     Context* context = t_current;
     if (!hwnd || !context)
         return FALSE;
-    if (context->surface != EGL_NO_SURFACE && context->surfaceWindow == hwnd)
+    if (context->surface != EGL_NO_SURFACE && context->surfaceWindow == hwnd) {
+        keepNativeFrame(*context, hwnd);
         return eglSwapBuffers(context->display, context->surface) ? TRUE : FALSE;
+    }
     if (!context->framebuffer || context->surface != EGL_NO_SURFACE)
         return FALSE;
     glFinish();

@@ -1,12 +1,67 @@
 #include "platform/w32/window/gl_surfaces.h"
 
 #include "platform/w32/core/user_state.h"
+#include "platform/w32/gdi/pixel_surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
 
 namespace w32 {
 
 using namespace detail;
 
 namespace {
+
+// The last frame a native surface showed, rows bottom-up.
+struct KeptFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+std::map<const GLSurface*, KeptFrame>& keptFrames()
+{
+    static auto* frames = new std::map<const GLSurface*, KeptFrame>;
+    return *frames;
+}
+
+// The kept frame of the window, where its surface shows, over the screen's
+// image inside bounds (screen coordinates).
+void composeFrame(Window* w, const KeptFrame& frame, PixelSurface& screen, POINT origin, const RECT& bounds)
+{
+    const POINT client = clientOriginOnScreen(w);
+    const LONG width = std::min<LONG>(frame.width, w->client.right - w->client.left);
+    const LONG height = std::min<LONG>(frame.height, w->client.bottom - w->client.top);
+    const LONG left = std::max({client.x, bounds.left, origin.x});
+    const LONG top = std::max({client.y, bounds.top, origin.y});
+    const LONG right = std::min({client.x + width, bounds.right, origin.x + screen.width});
+    const LONG bottom = std::min({client.y + height, bounds.bottom, origin.y + screen.height});
+    for (LONG y = top; y < bottom; ++y) {
+        const std::uint32_t* from =
+            frame.pixels.data() + static_cast<std::size_t>(frame.height - 1 - (y - client.y)) * frame.width;
+        unsigned char* to = screen.row(static_cast<int>(y - origin.y));
+        for (LONG x = left; x < right; ++x) {
+            // The native surface is opaque, whatever alpha the frame drew.
+            const std::uint32_t word = from[x - client.x] | 0xFF000000u;
+            std::memcpy(to + 4 * (x - origin.x), &word, 4);
+        }
+    }
+}
+
+void composeFramesBelow(Window* w, PixelSurface& screen, POINT origin, const RECT& bounds)
+{
+    if (!isVisible(w))
+        return;
+    if (w->glSurface) {
+        const auto it = keptFrames().find(w->glSurface);
+        if (it != keptFrames().end())
+            composeFrame(w, it->second, screen, origin, bounds);
+    }
+    // Bottom to top: the children are kept topmost first.
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+        composeFramesBelow(*it, screen, origin, bounds);
+}
 
 GLSurfacePlace placeOf(Window* w)
 {
@@ -33,6 +88,19 @@ GLSurface* windowGLSurface(HWND hwnd)
     return w->glSurface;
 }
 
+void keepGLSurfaceFrame(HWND hwnd, int width, int height, std::vector<std::uint32_t>& pixels)
+{
+    UserLock lock;
+    Window* w = findWindow(hwnd);
+    if (!w || !w->glSurface || width <= 0 || height <= 0 ||
+        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return;
+    KeptFrame& frame = keptFrames()[w->glSurface];
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.swap(pixels);
+}
+
 void releaseWindowGLSurface(HWND hwnd)
 {
     UserLock lock;
@@ -56,7 +124,16 @@ void releaseGLSurfaceLocked(Window* w)
         return;
     GLSurface* surface = w->glSurface;
     w->glSurface = nullptr;
+    keptFrames().erase(surface);
     activeBackend().destroyGLSurface(surface);
+}
+
+void composeGLSurfaceFramesLocked(Window* top, PixelSurface& screen, POINT origin)
+{
+    if (keptFrames().empty())
+        return;
+    // A native surface is clipped by its top-level's native window only.
+    composeFramesBelow(top, screen, origin, windowRectOnScreen(top));
 }
 
 }  // namespace detail
