@@ -310,14 +310,7 @@ TEST_F(GLWindowsTest, AScreenReadSeesWhatTheOpenGLChildShowsBeneathTheWindowsAbo
     spy.setHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message != WM_PAINT)
             return std::nullopt;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        HBRUSH fill = CreateSolidBrush(hwnd == frame ? RGB(0, 0, 255) : RGB(0, 200, 0));
-        FillRect(dc, &client, fill);
-        DeleteObject(fill);
-        EndPaint(hwnd, &ps);
+        paintSolid(hwnd, hwnd == frame ? RGB(0, 0, 255) : RGB(0, 200, 0));
         return 0;
     });
     InvalidateRect(frame, nullptr, TRUE);
