@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 namespace w32 {
 
@@ -13,22 +12,15 @@ using namespace detail;
 
 namespace {
 
-// The last frame a native surface showed, rows bottom-up.
-struct KeptFrame {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-std::map<const GLSurface*, KeptFrame>& keptFrames()
+GLSurfaceFrameReader& frameReader()
 {
-    static auto* frames = new std::map<const GLSurface*, KeptFrame>;
-    return *frames;
+    static GLSurfaceFrameReader reader = nullptr;
+    return reader;
 }
 
-// The kept frame of the window, where its surface shows, over the screen's
+// The frame of the window, where its surface shows, over the screen's
 // image inside bounds (screen coordinates).
-void composeFrame(Window* w, const KeptFrame& frame, PixelSurface& screen, POINT origin, const RECT& bounds)
+void composeFrame(Window* w, const GLSurfaceFrame& frame, PixelSurface& screen, POINT origin, const RECT& bounds)
 {
     const POINT client = clientOriginOnScreen(w);
     const LONG width = std::min<LONG>(frame.width, w->client.right - w->client.left);
@@ -53,11 +45,11 @@ void composeFramesBelow(Window* w, PixelSurface& screen, POINT origin, const REC
 {
     if (!isVisible(w))
         return;
-    if (w->glSurface) {
-        const auto it = keptFrames().find(w->glSurface);
-        if (it != keptFrames().end())
-            composeFrame(w, it->second, screen, origin, bounds);
-    }
+    // One buffer for every read: screens are read often, surfaces are few.
+    static GLSurfaceFrame* frame = new GLSurfaceFrame;
+    if (w->glSurface && frameReader()(w->handle, frame) &&
+        frame->pixels.size() >= static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height))
+        composeFrame(w, *frame, screen, origin, bounds);
     // Bottom to top: the children are kept topmost first.
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
         composeFramesBelow(*it, screen, origin, bounds);
@@ -88,17 +80,10 @@ GLSurface* windowGLSurface(HWND hwnd)
     return w->glSurface;
 }
 
-void keepGLSurfaceFrame(HWND hwnd, int width, int height, std::vector<std::uint32_t>& pixels)
+void setGLSurfaceFrameReader(GLSurfaceFrameReader reader)
 {
     UserLock lock;
-    Window* w = findWindow(hwnd);
-    if (!w || !w->glSurface || width <= 0 || height <= 0 ||
-        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-        return;
-    KeptFrame& frame = keptFrames()[w->glSurface];
-    frame.width = width;
-    frame.height = height;
-    frame.pixels.swap(pixels);
+    frameReader() = reader;
 }
 
 void releaseWindowGLSurface(HWND hwnd)
@@ -124,13 +109,12 @@ void releaseGLSurfaceLocked(Window* w)
         return;
     GLSurface* surface = w->glSurface;
     w->glSurface = nullptr;
-    keptFrames().erase(surface);
     activeBackend().destroyGLSurface(surface);
 }
 
 void composeGLSurfaceFramesLocked(Window* top, PixelSurface& screen, POINT origin)
 {
-    if (keptFrames().empty())
+    if (!frameReader())
         return;
     // A native surface is clipped by its top-level's native window only.
     composeFramesBelow(top, screen, origin, windowRectOnScreen(top));

@@ -346,6 +346,12 @@ TEST_F(GLWindowsTest, AScreenReadSeesWhatTheOpenGLChildShowsBeneathTheWindowsAbo
     DeleteObject(copy);
     DeleteDC(memory);
 
+    // Read with the context no longer current: made current for the read
+    // only.
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(GetPixel(screen, 100, 60), RGB(255, 0, 0));
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+
     // A green window over part of the child hides that part; a new frame shows.
     HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 150, 40, 60, 30);
     settle();
