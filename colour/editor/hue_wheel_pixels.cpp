@@ -3,6 +3,7 @@
 #include "foundation/maths/color_conversion.h"
 #include "platform/w32/gdi/system_colors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -78,25 +79,46 @@ constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 // i - 1 and border i (stretch 0 before the first, the last after the last).
 struct Borders {
     struct Line {
-        double cosine, sine, offset;
+        double cosine, sine;
+        // Where the border meets a row of samples, per unit of the row's
+        // height, and how near that a sample is within the margin, per unit
+        // of the margin's slack.
+        double cotangent, reach;
     };
-    // Border i is line i + 2: two lines stand before and two after every
-    // sample, far from all, so that walks need no bounds.
-    std::vector<Line> lines{{0.0, 0.0, 1e300}, {0.0, 0.0, 1e300}};
+    // Border i is line i + 1. The first and last lines, and the borders
+    // along the horizontal, meet the rows of their half plane beyond every
+    // sample (the upper half's rows to the right of 0 degrees, the lower's
+    // of 360), so walks along a row stop there.
+    std::vector<Line> lines{{0.0, 0.0, 1e300, 0.0}};
     std::vector<Sum> colour;       // the ring's colour; the disc's outside half the radius
     std::vector<Sum> innerColour;  // the disc's inside half its radius
 
     void add(double degrees)
     {
-        lines.push_back({std::cos(degrees * kRadiansPerDegree), std::sin(degrees * kRadiansPerDegree), 0.0});
+        const double c = std::cos(degrees * kRadiansPerDegree), s = std::sin(degrees * kRadiansPerDegree);
+        if (std::fabs(s) > 1e-9)
+            lines.push_back({c, s, c / s, 1.0 / std::fabs(s)});
+        else
+            lines.push_back({c, s, degrees < 90.0 ? 1e300 : -1e300, 0.0});
     }
-    void close() { lines.insert(lines.end(), 2, {0.0, 0.0, -1e300}); }
-    int count() const { return int(lines.size()) - 4; }
-    // Positive when the sample lies past border i (counter-clockwise of it).
-    double side(int i, double px, double py) const
+    void close() { lines.push_back({0.0, 0.0, -1e300, 0.0}); }
+    int count() const { return int(lines.size()) - 2; }
+    const Line& line(int i) const { return lines[std::size_t(i + 1)]; }
+    // Positive when the sample lies past border i (counter-clockwise of it):
+    // the radius times the sine of the angle between.
+    double side(int i, double px, double py) const { return line(i).cosine * py - line(i).sine * px; }
+    // How many borders the sample (px, py) lies past.
+    int passed(double px, double py) const
     {
-        const Line& l = lines[std::size_t(i + 2)];
-        return l.cosine * py - l.sine * px + l.offset;
+        int lo = 0, hi = count();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (side(mid, px, py) > 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
     }
 };
 
@@ -148,90 +170,146 @@ Borders discBorders(int from, COLORREF face)
     return b;
 }
 
-// Which stretch of `b` holds the sample (px, py), or -1 when it lies within
-// the margin of a border. `at` carries the answer along a row of samples
-// (angles fall along the upper half's rows and rise along the lower's);
-// `fresh` starts it anew. The side of a border is the sign of the cross
-// product of its direction with the sample's, exact enough in doubles.
-inline int stretchOf(const Borders& b, int& at, bool fresh, bool rising, double px, double py, double slack)
+int floorOf(double v)
 {
-    auto side = [&](int i) { return b.side(i, px, py); };
-    if (fresh) {
-        int lo = 0, hi = b.count();
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (side(mid) > 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        at = lo;
-    } else if (rising) {
-        // A step between samples crosses at most two of the ring's borders
-        // at the wheel's usual sizes. Both are tested at once, so that one
-        // sample's answer waits for the last one's only once; the loop is
-        // for smaller wheels and rarely taken.
-        const double next = side(at), after = side(at + 1);
-        at += int(next > 0) + int(after > 0);
-        while (side(at) > 0)
-            ++at;
-    } else {
-        const double next = side(at - 1), after = side(at - 2);
-        at -= int(next <= 0) + int(after <= 0);
-        while (side(at - 1) <= 0)
-            --at;
-    }
-    if (side(at) > -slack || side(at - 1) < slack)
-        return -1;
-    return at;
+    const int t = int(v);
+    return t - (v < t);
 }
 
-enum class Region { outside, ring, line, disc };
+// The smallest p >= 0 with p * p + py * py >= limit.
+int reachOf(int limit, int py)
+{
+    const int rest = limit - py * py;
+    if (rest <= 0)
+        return 0;
+    int p = int(std::sqrt(double(rest)));
+    while (p * p < rest)
+        ++p;
+    while (p > 0 && (p - 1) * (p - 1) >= rest)
+        --p;
+    return p;
+}
+
+// One row of samples (py fixed, px from -4 * hw), each sample's colour in
+// `row` at px + 4 * hw. Along a row the angle falls in the upper half plane
+// and rises in the lower, so the stretches of a region follow each other
+// in order: each is filled whole, and only the samples within the margin
+// of a border get the defining rule.
+class SampleRow {
+public:
+    SampleRow(int hw, COLORREF face)
+        : m_radius(4 * hw),
+          m_outer2(m_radius * m_radius),
+          m_inner2(m_outer2 / 4),
+          m_slack(kMarginDegrees * kRadiansPerDegree * m_radius),
+          m_face(face),
+          m_faceSum(packed(face)),
+          m_ring{ringBorders(0), ringBorders(180)},
+          m_disc{discBorders(0, face), discBorders(180, face)},
+          // Room for the four colours a stretch writes in one go.
+          m_row(std::size_t(2 * m_radius + 4))
+    {}
+
+    const Sum* fill(int py)
+    {
+        m_py = py;
+        const int oEnd = reachOf(m_outer2, py), rStart = reachOf(m_inner2, py);
+        const int dEnd = reachOf(m_inner2 - 799, py), qEnd = std::min(dEnd, reachOf(m_inner2 >> 2, py));
+        const int half = py < 0 ? 1 : 0;
+        const Borders &ring = m_ring[half], &disc = m_disc[half];
+        // Left to right, so that a stretch's extra writes past its end are
+        // overwritten by what follows.
+        plain(-m_radius, 1 - oEnd);
+        stretches(ring, ring.colour, 1 - oEnd, std::min(1 - rStart, 0));
+        plain(std::min(1 - rStart, 0), std::min(1 - dEnd, 0));
+        stretches(disc, disc.colour, std::min(1 - dEnd, 0), std::min(1 - qEnd, 0));
+        stretches(disc, disc.innerColour, std::min(1 - qEnd, 0), qEnd);
+        stretches(disc, disc.colour, qEnd, dEnd);
+        plain(dEnd, rStart);
+        stretches(ring, ring.colour, rStart, oEnd);
+        plain(oEnd, m_radius);
+        return m_row.data();
+    }
+
+private:
+    Sum* at(int px) { return m_row.data() + (px + m_radius); }
+
+    void plain(int from, int to) { std::fill(at(from), at(std::max(from, to)), m_faceSum); }
+
+    void exact(int from, int to)
+    {
+        for (int px = from; px < to; ++px)
+            *at(px) = packed(sample(px, m_py, m_outer2, m_inner2, m_face));
+    }
+
+    void run(int from, int to, Sum colour)
+    {
+        Sum* d = at(from);
+        for (int t = 0; t < 4; ++t)
+            d[t] = colour;
+        for (int t = 4; t < to - from; ++t)
+            d[t] = colour;
+    }
+
+    // Samples from..to-1 of a region whose stretches are `b`.
+    void stretches(const Borders& b, const std::vector<Sum>& colours, int from, int to)
+    {
+        if (from >= to)
+            return;
+        if (m_py == 0) {
+            // Along the horizontal every sample's angle is on a border.
+            exact(from, to);
+            return;
+        }
+        const bool rising = m_py < 0;
+        const double py = m_py, slack = m_slack;
+        // Positions are clamped to the samples before they become integers.
+        auto position = [&](double x) { return floorOf(std::min(std::max(x, from - 1.0), double(to))); };
+        int stretch = b.passed(from, py);
+        // The border just passed: samples still within its margin.
+        const Borders::Line& behind = b.line(rising ? stretch - 1 : stretch);
+        int p = position(py * behind.cotangent + slack * behind.reach) + 1;
+        exact(from, p);
+        const int step = rising ? 1 : -1;
+        for (const Borders::Line* l = &b.line(rising ? stretch : stretch - 1);; l += step) {
+            const double x = py * l->cotangent, margin = slack * l->reach;
+            if (x - margin >= to) {
+                run(p, to, colours[std::size_t(stretch)]);
+                return;
+            }
+            // The samples within the margin, usually none.
+            const int first = position(x - margin) + 1, last = position(x + margin);
+            run(p, std::max(p, first), colours[std::size_t(stretch)]);
+            if (last >= first)
+                exact(std::max(p, first), last + 1);
+            p = std::max(p, last + 1);
+            stretch += step;
+        }
+    }
+
+    int m_radius, m_outer2, m_inner2;
+    double m_slack;
+    COLORREF m_face;
+    Sum m_faceSum;
+    Borders m_ring[2], m_disc[2];
+    std::vector<Sum> m_row;
+    int m_py = 0;
+};
 
 }  // namespace
 
 void renderHueWheelPixels(COLORREF* buffer, int width, int height, COLORREF face)
 {
     const int hw = width / 2, hh = height / 2;
-    const int outer2 = (4 * hw) * (4 * hw), inner2 = (2 * hw) * (2 * hw);
-    // A side value below slack can mean an angle within the margin: the side
-    // is the radius times the sine of the angle between.
-    const double slack = kMarginDegrees * kRadiansPerDegree * (4.0 * hw);
-    const Borders ring[2] = {ringBorders(0), ringBorders(180)};
-    const Borders disc[2] = {discBorders(0, face), discBorders(180, face)};
-    const Sum faceSum = packed(face);
+    SampleRow samples(hw, face);
     std::vector<Sum> sums(std::size_t(2 * hw));
     COLORREF* out = buffer;
     for (int j = -hh; j < hh; ++j) {
         std::fill(sums.begin(), sums.end(), Sum(0));
         for (int py = 4 * j; py < 4 * j + 4; ++py) {
-            const int half = py < 0 ? 1 : 0;
-            const bool rising = py < 0;
-            int ringAt = 0, discAt = 0;
-            Region last = Region::outside;
-            for (int px = -4 * hw; px < 4 * hw; ++px) {
-                const int f = px * px + py * py;
-                Sum add = faceSum;
-                Region here = Region::outside;
-                if (f >= outer2) {
-                } else if (f >= inner2) {
-                    here = Region::ring;
-                    const int i = stretchOf(ring[half], ringAt, last != here, rising, px, py, slack);
-                    add = i < 0 ? packed(sample(px, py, outer2, inner2, face)) : ring[half].colour[std::size_t(i)];
-                } else if (f + 800 > inner2) {
-                    here = Region::line;
-                } else {
-                    here = Region::disc;
-                    const int i = stretchOf(disc[half], discAt, last != here, rising, px, py, slack);
-                    if (i < 0)
-                        add = packed(sample(px, py, outer2, inner2, face));
-                    else
-                        add = f < (inner2 >> 2) ? disc[half].innerColour[std::size_t(i)]
-                                                : disc[half].colour[std::size_t(i)];
-                }
-                last = here;
-                sums[std::size_t((px + 4 * hw) >> 2)] += add;
-            }
+            const Sum* row = samples.fill(py);
+            for (std::size_t k = 0; k < sums.size(); ++k)
+                sums[k] += row[4 * k] + row[4 * k + 1] + row[4 * k + 2] + row[4 * k + 3];
         }
         for (Sum s : sums)
             *out++ = RGB(int((s & 0x1FFFFF) / 16), int((s >> 21 & 0x1FFFFF) / 16), int((s >> 42) / 16));
