@@ -69,9 +69,11 @@ using Sum = std::uint64_t;
 Sum packed(COLORREF c) { return Sum(GetRValue(c)) | Sum(GetGValue(c)) << 21 | Sum(GetBValue(c)) << 42; }
 
 // How close (degrees) a sample may come to a border before its colour is
-// taken from the defining rule instead: far above what single-precision
-// atan2 and the hue arithmetic can move an angle (about 2e-4 degrees).
-constexpr double kMarginDegrees = 1e-3;
+// taken from the defining rule instead: over four times what single-
+// precision atan2, the conversion to degrees and the hue arithmetic can
+// move an angle from the exact one (together at most about 1.1e-4 degrees,
+// most of it the float sixtieth and the roundings near 360).
+constexpr double kMarginDegrees = 5e-4;
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 
 // The angles, ascending over one half plane, at which a region's colour
@@ -263,28 +265,27 @@ private:
         }
         const bool rising = m_py < 0;
         const double py = m_py, slack = m_slack;
-        // Positions are clamped to the samples before they become integers.
-        auto position = [&](double x) { return floorOf(std::min(std::max(x, from - 1.0), double(to))); };
         int stretch = b.passed(from, py);
-        // The border just passed: samples still within its margin.
+        // The border just passed (which may lie far back): samples still
+        // within its margin.
         const Borders::Line& behind = b.line(rising ? stretch - 1 : stretch);
-        int p = position(py * behind.cotangent + slack * behind.reach) + 1;
+        int p = floorOf(std::min(std::max(py * behind.cotangent + slack * behind.reach, from - 1.0), double(to))) + 1;
         exact(from, p);
+        // The borders ahead meet the row at or after `from`, in order.
         const int step = rising ? 1 : -1;
-        for (const Borders::Line* l = &b.line(rising ? stretch : stretch - 1);; l += step) {
+        const Sum* colour = &colours[std::size_t(stretch)];
+        for (const Borders::Line* l = &b.line(rising ? stretch : stretch - 1);; l += step, colour += step) {
             const double x = py * l->cotangent, margin = slack * l->reach;
-            if (x - margin >= to) {
-                run(p, to, colours[std::size_t(stretch)]);
-                return;
-            }
+            if (x - margin >= to)
+                break;
             // The samples within the margin, usually none.
-            const int first = position(x - margin) + 1, last = position(x + margin);
-            run(p, std::max(p, first), colours[std::size_t(stretch)]);
+            const int first = floorOf(x - margin) + 1, last = floorOf(x + margin);
+            run(p, first, *colour);
             if (last >= first)
                 exact(std::max(p, first), last + 1);
             p = std::max(p, last + 1);
-            stretch += step;
         }
+        run(p, to, *colour);
     }
 
     int m_radius, m_outer2, m_inner2;
