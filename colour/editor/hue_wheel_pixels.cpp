@@ -206,7 +206,6 @@ public:
           m_slack(kMarginDegrees * kRadiansPerDegree * m_radius),
           m_face(face),
           m_faceSum(packed(face)),
-          m_ring{ringBorders(0), ringBorders(180)},
           m_disc{discBorders(0, face), discBorders(180, face)},
           // Room for the four colours a stretch writes in one go.
           m_row(std::size_t(2 * m_radius + 4))
@@ -218,7 +217,9 @@ public:
         const int oEnd = reachOf(m_outer2, py), rStart = reachOf(m_inner2, py);
         const int dEnd = reachOf(m_inner2 - 799, py), qEnd = std::min(dEnd, reachOf(m_inner2 >> 2, py));
         const int half = py < 0 ? 1 : 0;
-        const Borders &ring = m_ring[half], &disc = m_disc[half];
+        // The ring's borders depend on nothing, so they are worked out once.
+        static const Borders rings[2] = {ringBorders(0), ringBorders(180)};
+        const Borders &ring = rings[half], &disc = m_disc[half];
         // Left to right, so that a stretch's extra writes past its end are
         // overwritten by what follows.
         plain(-m_radius, 1 - oEnd);
@@ -292,7 +293,7 @@ private:
     double m_slack;
     COLORREF m_face;
     Sum m_faceSum;
-    Borders m_ring[2], m_disc[2];
+    Borders m_disc[2];
     std::vector<Sum> m_row;
     int m_py = 0;
 };
