@@ -280,7 +280,7 @@ private:
             if (x - margin >= to)
                 break;
             // The samples within the margin, usually none.
-            const int first = floorOf(x - margin) + 1, last = floorOf(x + margin);
+            const int first = floorOf(x - margin) + 1, last = std::min(to - 1, floorOf(x + margin));
             run(p, first, *colour);
             if (last >= first)
                 exact(std::max(p, first), last + 1);

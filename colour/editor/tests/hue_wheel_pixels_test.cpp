@@ -106,11 +106,14 @@ TEST(HueWheelPixels, EqualThePlainRuleBitForBit)
         int width, height;
         COLORREF face;
     };
-    // The wheel's size at scale 1 and 2, odd and uneven sizes (rows of
+    // The wheel's size at scale 1, 2 and 4 (where the face line inside the
+    // disc's edge can fall between samples), odd and uneven sizes (rows of
     // width / 2 * 2), a tiny wheel, and faces that coincide with a sector's
     // colour or with nothing.
-    const Case cases[] = {{132, 132, RGB(240, 240, 240)}, {264, 264, RGB(240, 240, 240)}, {132, 132, RGB(1, 2, 3)},
-                          {133, 131, RGB(255, 0, 0)},     {131, 200, RGB(0, 0, 0)},       {6, 6, RGB(9, 99, 199)}};
+    const Case cases[] = {{132, 132, RGB(240, 240, 240)}, {264, 264, RGB(240, 240, 240)},
+                          {528, 528, RGB(240, 240, 240)}, {132, 132, RGB(1, 2, 3)},
+                          {133, 131, RGB(255, 0, 0)},     {131, 200, RGB(0, 0, 0)},
+                          {6, 6, RGB(9, 99, 199)}};
     for (const Case& c : cases) {
         const std::vector<COLORREF> expected = plain::render(c.width, c.height, c.face);
         std::vector<COLORREF> pixels(expected.size() + 1, RGB(7, 7, 7));
