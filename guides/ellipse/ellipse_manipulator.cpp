@@ -65,18 +65,6 @@ void ZnEllipseManipulator::penDown(const ZnPenEvent& event)
     onPressed();
 }
 
-bool ZnEllipseManipulator::distanceFactor(const ZnPenEvent& event, float startFactor, float& factor) const
-{
-    const ZnEllipsePoint c = m_handler->centre();
-    const float px = float(m_press.x) - c.x, py = float(m_press.y) - c.y;
-    const float d0 = px * px + py * py;
-    if (d0 == 0.0f)
-        return false;
-    const float x = event.x() * event.scale() - c.x, y = event.y() * event.scale() - c.y;
-    factor = startFactor * std::sqrt((x * x + y * y) / d0);
-    return true;
-}
-
 bool ZnEllipseMoveManipulator::create()
 {
     m_margin = m_look.width() / 2 + 6;
@@ -129,30 +117,22 @@ void ZnEllipseRotateManipulator::onDragged(const ZnPenEvent& event)
     m_handler->rotateTo(theta);
 }
 
-void ZnEllipseScaleManipulator::penDown(const ZnPenEvent& event)
+void ZnEllipseAxisManipulator::penDown(const ZnPenEvent& event)
 {
     m_startFactor = 1.0f;
     ZnEllipseManipulator::penDown(event);
 }
 
-void ZnEllipseScaleManipulator::onDragged(const ZnPenEvent& event)
+void ZnEllipseAxisManipulator::onDragged(const ZnPenEvent& event)
 {
-    float factor = 0.0f;
-    if (distanceFactor(event, m_startFactor, factor))
-        m_handler->scaleTo(factor);
-}
-
-void ZnEllipseProportionManipulator::penDown(const ZnPenEvent& event)
-{
-    m_startFactor = 1.0f;
-    ZnEllipseManipulator::penDown(event);
-}
-
-void ZnEllipseProportionManipulator::onDragged(const ZnPenEvent& event)
-{
-    float factor = 0.0f;
-    if (distanceFactor(event, m_startFactor, factor))
-        m_handler->stretchTo(factor);
+    const ZnEllipsePoint c = m_handler->centre();
+    const float px = float(m_press.x) - c.x, py = float(m_press.y) - c.y;
+    const float d0 = px * px + py * py;
+    // A press on the centre has no distance to compare with.
+    if (d0 == 0.0f)
+        return;
+    const float x = event.x() * event.scale() - c.x, y = event.y() * event.scale() - c.y;
+    applyFactor(m_startFactor * std::sqrt((x * x + y * y) / d0));
 }
 
 bool ZnEllipseCloseManipulator::create()

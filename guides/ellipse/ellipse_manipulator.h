@@ -83,9 +83,6 @@ protected:
     virtual void onReleased(const ZnPenEvent&) { m_handler->endDrag(); }
     // The point kept inside the view as setPosition keeps the handle.
     ZnEllipseIntPoint clamped(int x, int y) const;
-    // The ratio of the pointer's distance from the centre to the press's;
-    // false (and nothing to apply) when the press was on the centre.
-    bool distanceFactor(const ZnPenEvent& event, float startFactor, float& factor) const;
 
     IEllipseManipulatorHandler* m_handler;
     ZnGuideHandleLook m_look;
@@ -124,36 +121,43 @@ protected:
     void onDragged(const ZnPenEvent& event) override;
 };
 
-class ZnEllipseScaleManipulator : public ZnEllipseManipulator {
+// The scale and proportion handles: a drag applies the ratio of the
+// pointer's distance from the centre to the press's.
+class ZnEllipseAxisManipulator : public ZnEllipseManipulator {
 public:
     using ZnEllipseManipulator::ZnEllipseManipulator;
     void penDown(const ZnPenEvent& event) override;
+
+protected:
+    void onDragged(const ZnPenEvent& event) override;
+    virtual void applyFactor(float factor) = 0;
+
+private:
+    float m_startFactor = 1.0f;
+};
+
+class ZnEllipseScaleManipulator : public ZnEllipseAxisManipulator {
+public:
+    using ZnEllipseAxisManipulator::ZnEllipseAxisManipulator;
     void doubleTap() override { m_handler->circleFromWidth(); }
 
 protected:
     const char16_t* normalImageName() const override { return u"Ellipse_Handle.png"; }
     const char16_t* overImageName() const override { return u"Ellipse_Handle_over.png"; }
     const char16_t* pressedImageName() const override { return u"Ellipse_Handle_over.png"; }
-    void onDragged(const ZnPenEvent& event) override;
-
-private:
-    float m_startFactor = 1.0f;
+    void applyFactor(float factor) override { m_handler->scaleTo(factor); }
 };
 
-class ZnEllipseProportionManipulator : public ZnEllipseManipulator {
+class ZnEllipseProportionManipulator : public ZnEllipseAxisManipulator {
 public:
-    using ZnEllipseManipulator::ZnEllipseManipulator;
-    void penDown(const ZnPenEvent& event) override;
+    using ZnEllipseAxisManipulator::ZnEllipseAxisManipulator;
     void doubleTap() override { m_handler->circleFromHeight(); }
 
 protected:
     const char16_t* normalImageName() const override { return u"Ellipse_NP_Handle.png"; }
     const char16_t* overImageName() const override { return u"Ellipse_NP_Handle_over.png"; }
     const char16_t* pressedImageName() const override { return u"Ellipse_NP_Handle_over.png"; }
-    void onDragged(const ZnPenEvent& event) override;
-
-private:
-    float m_startFactor = 1.0f;
+    void applyFactor(float factor) override { m_handler->stretchTo(factor); }
 };
 
 class ZnEllipseCloseManipulator : public ZnEllipseManipulator {

@@ -160,18 +160,19 @@ void ZnEllipseTool::rotateTo(float theta)
 void ZnEllipseTool::scaleTo(float s)
 {
     m_definition->applyScale(s);
-    if (sizeRefused())
-        return;
-    placeManipulators();
-    redrawGuide();
-    refreshView();
+    if (!sizeRefused())
+        showNewShape();
 }
 
 void ZnEllipseTool::stretchTo(float p)
 {
     m_definition->applyProportion(p);
-    if (sizeRefused())
-        return;
+    if (!sizeRefused())
+        showNewShape();
+}
+
+void ZnEllipseTool::showNewShape()
+{
     placeManipulators();
     redrawGuide();
     refreshView();
@@ -183,9 +184,7 @@ void ZnEllipseTool::circleFromHeight()
     const ZnEllipsePoint& top = m_definition->topEnd();
     left.x = top.x - (top.y - left.y);
     m_definition->setBaseHalfWidth(top.y - left.y);
-    placeManipulators();
-    redrawGuide();
-    refreshView();
+    showNewShape();
 }
 
 void ZnEllipseTool::circleFromWidth()
@@ -194,25 +193,19 @@ void ZnEllipseTool::circleFromWidth()
     ZnEllipsePoint& top = m_definition->topEnd();
     top.y = left.y + (top.x - left.x);
     m_definition->setBaseHalfHeight(left.x - top.x);
-    placeManipulators();
-    redrawGuide();
-    refreshView();
+    showNewShape();
 }
 
 void ZnEllipseTool::recentre()
 {
     centreInView();
-    placeManipulators();
-    redrawGuide();
-    refreshView();
+    showNewShape();
 }
 
 void ZnEllipseTool::straighten()
 {
     m_definition->setRotation(0.0f);
-    placeManipulators();
-    redrawGuide();
-    refreshView();
+    showNewShape();
 }
 
 void ZnEllipseTool::placeManipulators()

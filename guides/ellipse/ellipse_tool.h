@@ -84,6 +84,8 @@ public:
 
 private:
     void placeManipulators();
+    // Handles, picture and view after a change of the ellipse's shape.
+    void showNewShape();
     void centreInView();
     void redrawGuide();
     void setOutlineOnly(bool on);

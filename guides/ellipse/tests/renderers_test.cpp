@@ -155,14 +155,8 @@ TEST_F(GuideRenderers, ADraftKeepsTheLastFullOutline)
 TEST_F(GuideRenderers, WithEveryStackSlotTakenNothingIsDrawn)
 {
     const std::vector<std::uint32_t> before = layerPixels();
-    std::vector<int> fillers;
-    ViewerParms filler;
-    filler.viewImage = new ilMBMemoryImg(ilSize(4, 4, 1, 4), ilUInt8, ilInterleaved);
-    filler.viewImage->ref();
     const int document = paint.GetCurrentStackIndex();
-    for (int index; (index = paint.CreateLayerStack(&filler)) >= 0;)
-        fillers.push_back(index);
-    paint.SetCurrentLayerStack(document);
+    const guide_test::EveryStackSlotTaken taken;
 
     ZnPaintCoreEllipseRenderer ellipse(&geometry);
     ZnPaintCoreRulerRenderer ruler;
@@ -172,10 +166,6 @@ TEST_F(GuideRenderers, WithEveryStackSlotTakenNothingIsDrawn)
     EXPECT_FALSE(ruler.render());
     EXPECT_EQ(paint.GetCurrentStackIndex(), document);
     EXPECT_EQ(layerPixels(), before);
-    for (int index : fillers)
-        paint.DeleteLayerStack(index);
-    paint.SetCurrentLayerStack(document);
-    filler.releaseImage();
 }
 
 TEST_F(GuideRenderers, RulerLineCrossesTheViewInOneKeptPicture)

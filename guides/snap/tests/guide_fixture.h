@@ -11,6 +11,37 @@
 
 namespace guide_test {
 
+// Takes every free stack slot of the paint core for its life, keeping the
+// current stack current.
+class EveryStackSlotTaken {
+public:
+    EveryStackSlotTaken()
+    {
+        paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+        m_filler.viewImage = new ilMBMemoryImg(ilSize(4, 4, 1, 4), ilUInt8, ilInterleaved);
+        m_filler.viewImage->ref();
+        m_current = paint.GetCurrentStackIndex();
+        for (int index; (index = paint.CreateLayerStack(&m_filler)) >= 0;)
+            m_fillers.push_back(index);
+        paint.SetCurrentLayerStack(m_current);
+    }
+    ~EveryStackSlotTaken()
+    {
+        paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+        for (int index : m_fillers)
+            paint.DeleteLayerStack(index);
+        paint.SetCurrentLayerStack(m_current);
+        m_filler.releaseImage();
+    }
+    EveryStackSlotTaken(const EveryStackSlotTaken&) = delete;
+    EveryStackSlotTaken& operator=(const EveryStackSlotTaken&) = delete;
+
+private:
+    ViewerParms m_filler;
+    std::vector<int> m_fillers;
+    int m_current = -1;
+};
+
 class GuideFixture : public brush_test::BrushFixture {
 protected:
     GuideFixture()
