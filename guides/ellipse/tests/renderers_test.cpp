@@ -1,3 +1,5 @@
+#include "geometry/ag_kernel.h"
+#include "guides/ellipse/curve_renderer.h"
 #include "guides/ellipse/ellipse_renderer.h"
 #include "guides/ellipse/guide_outline.h"
 #include "guides/ellipse/ruler_renderer.h"
@@ -187,6 +189,62 @@ TEST_F(GuideRenderers, RulerLineCrossesTheViewInOneKeptPicture)
     EXPECT_EQ(second.get(), first.get());
     EXPECT_TRUE(paintedNear(second.get(), 50, 100, 1));
     EXPECT_FALSE(paintedNear(second.get(), 100, 100, 5));
+}
+
+TEST_F(GuideRenderers, CurvePictureHoldsTheOutlineCentredWithAMargin)
+{
+    ZnFrenchCurve2DataProvider two;
+    ZnBSplineCurveDefinition curve(&two);
+    curve.setScale(6.0f);
+    ZnPaintCoreCurveRenderer renderer(&curve);
+    const ilImageRef picture = renderer.render();
+    ASSERT_TRUE(picture);
+    std::vector<ZnCurvePoint> samples;
+    curve.sample(samples, 0.0f, false);
+    float ex = 0, ey = 0;
+    for (const ZnCurvePoint& p : samples) {
+        ex = std::max(ex, std::fabs(p.x));
+        ey = std::max(ey, std::fabs(p.y));
+    }
+    const int w = int(2 * ex + 0.5f), h = int(2 * ey + 0.5f);
+    ASSERT_EQ(picture->getXsize(), w + 56);
+    ASSERT_EQ(picture->getYsize(), h + 56);
+    // Every painted pixel near the curve about the picture's centre.
+    std::vector<ZnCurvePoint> dense;
+    double domain[2];
+    ag_domain(curve.spline(), domain);
+    for (int i = 0; i <= 4000; ++i) {
+        double p[3], d[3];
+        ag_eval_d1(domain[0] + (domain[1] - domain[0]) * i / 4000.0, curve.spline(), p, d);
+        dense.push_back({float(p[0]) + float(w / 2 + 28), float(p[1]) + float(h / 2 + 28)});
+    }
+    int count = 0;
+    for (int row = 0; row < picture->getYsize(); ++row)
+        for (int x = 0; x < picture->getXsize(); ++x) {
+            if (!painted(picture.get(), x, row))
+                continue;
+            ++count;
+            double nearest = 1e9;
+            for (const ZnCurvePoint& p : dense)
+                nearest = std::min(nearest, std::hypot(x + 0.5 - p.x, row + 0.5 - p.y));
+            ASSERT_LE(nearest, 1.4 + 1.5) << x << ", " << row;
+        }
+    EXPECT_GT(count, 500);
+    EXPECT_TRUE(renderer.outlineImage());
+}
+
+TEST_F(GuideRenderers, ACurveTooLargeForThePaintCoreGivesNoPicture)
+{
+    ZnFrenchCurve3DataProvider three;
+    ZnBSplineCurveDefinition curve(&three);
+    curve.setScale(1000.0f);
+    const int stacksBefore = stacksInUse();
+    const int document = paint.GetCurrentStackIndex();
+    ZnPaintCoreCurveRenderer renderer(&curve);
+    EXPECT_FALSE(renderer.render());
+    EXPECT_FALSE(renderer.outlineImage());
+    EXPECT_EQ(stacksInUse(), stacksBefore);
+    EXPECT_EQ(paint.GetCurrentStackIndex(), document);
 }
 
 }  // namespace
