@@ -7,6 +7,8 @@
 // and answers the operations that need it.
 
 #include "canvas/controller/pen_router.h"
+#include "canvas/controller/rondel_port.h"
+#include "canvas/controller/zoom_angle_readout.h"
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
 #include "paintcore/layers/view_transform.h"
@@ -90,6 +92,20 @@ public:
     int initialBrushId() const { return *m_initialBrushId; }
     void setInitialBrushId(int id) { *m_initialBrushId = id; }
 
+    // The Rondel over the canvas's corner (null until the program lends it)
+    // and the window modes it restores at start-up: the main window's full
+    // screen, the widget mirrored for the left hand, collapsed to its nub.
+    void setRondel(ZnRondelPort* rondel) { m_rondel = rondel; }
+    ZnRondelPort* rondel() const { return m_rondel; }
+    virtual void applyWindowState(bool nub, bool fullScreen, bool leftHanded);
+    // The main window's full-screen switch, keeping the canvas on screen.
+    std::function<void(bool)> fullScreenSwitch;
+
+    // The zoom (percent) and angle (degrees) on the canvas; a negative
+    // argument takes both from the view. Null readout: nothing is shown.
+    void setZoomAngleReadout(ZnZoomAngleReadout* readout) { m_zoomAngleReadout = readout; }
+    void showZoomAngle(float scale, float angle);
+
     // The three brush warnings, one OK button each.
     virtual void showWhiteMarkerMessage();
     virtual void showNothingToBlurMessage();
@@ -142,6 +158,8 @@ protected:
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     float m_cachedDisplayScale = -1.0f;
+    ZnRondelPort* m_rondel = nullptr;
+    ZnZoomAngleReadout* m_zoomAngleReadout = nullptr;
 
     int* m_showBrushCursor;
     kyColorRGBA* m_initialColor;
