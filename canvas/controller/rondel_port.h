@@ -15,3 +15,17 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
 };
+
+// What building the Rondel takes from the layers above: the widget itself
+// (kept by the maker) and the two actions that restore the last run's brush
+// and window modes.
+class ZnRondelMaker {
+public:
+    virtual ~ZnRondelMaker() = default;
+    virtual ZnRondelPort* makeRondel() = 0;
+    // Submits the brush change to that brush command.
+    virtual void changeBrush(int brushCommand) = 0;
+    // Submits the window-state change; performing it comes back to the
+    // controller's applyWindowState.
+    virtual void submitWindowState(bool nub, bool fullScreen, bool leftHanded) = 0;
+};

@@ -1,5 +1,6 @@
 #include "canvas/controller/sketch_view_controller.h"
 
+#include "brushes/library/brush_library.h"
 #include "canvas/textures/canvas_textures.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/preferences/user_preference.h"
@@ -473,10 +474,26 @@ void ZnSketchViewController::showZoomAngle(float scale, float angle)
     m_zoomAngleReadout->show(kyString::IString((std::string(buffer) + "\xC2\xB0").c_str(), kyString::UTF8Encoding));
 }
 
+void ZnSketchViewController::createRondel(ZnRondelMaker& maker)
+{
+    m_rondel = maker.makeRondel();
+    const ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    int brush = *m_initialBrushId;
+    if (!library.hasBrushForCommand(brush)) {
+        brush = 0;
+    } else {
+        const kyBrushPresetParameters& preset = library.brushForCommand(brush);
+        if (preset.paint.paintOpacity == 0.0f || preset.paint.smear)
+            brush = 0;
+    }
+    maker.changeBrush(brush);
+    maker.submitWindowState(*m_nub, *m_fullScreen, *kyUserPreferenceBool::registerOrGet(text(u"Left Handed"), false));
+}
+
 void ZnSketchViewController::applyWindowState(bool nub, bool fullScreen, bool leftHanded)
 {
-    if (fullScreenSwitch)
-        fullScreenSwitch(fullScreen);
+    if (mainWindow.setFullScreenKeepingCanvas)
+        mainWindow.setFullScreenKeepingCanvas(fullScreen);
     if (m_rondel) {
         m_rondel->setMirrored(leftHanded);
         m_rondel->setNubMode(nub);

@@ -96,10 +96,19 @@ public:
     // and the window modes it restores at start-up: the main window's full
     // screen, the widget mirrored for the left hand, collapsed to its nub.
     void setRondel(ZnRondelPort* rondel) { m_rondel = rondel; }
+    // Builds the Rondel once the canvas window exists, then restores the
+    // last brush (the first one instead of a brush that cannot paint) and
+    // the window modes.
+    void createRondel(ZnRondelMaker& maker);
     ZnRondelPort* rondel() const { return m_rondel; }
     virtual void applyWindowState(bool nub, bool fullScreen, bool leftHanded);
-    // The main window's full-screen switch, keeping the canvas on screen.
-    std::function<void(bool)> fullScreenSwitch;
+    // The main window above the canvas, filled by its controller: its
+    // full-screen switch that keeps the canvas in place, and the zoom in its
+    // title.
+    struct MainWindow {
+        std::function<bool(bool)> setFullScreenKeepingCanvas;
+        std::function<void(float)> setTitleZoom;
+    } mainWindow;
 
     // The zoom (percent) and angle (degrees) on the canvas; a negative
     // argument takes both from the view. Null readout: nothing is shown.
@@ -134,7 +143,11 @@ public:
     // Shows the cursor the tools asked for (the routing's cursor id).
     virtual void refreshCursor() {}
     // The main window shows the zoom in its title.
-    virtual void setTitleZoom(float /*scale*/) {}
+    virtual void setTitleZoom(float scale)
+    {
+        if (mainWindow.setTitleZoom)
+            mainWindow.setTitleZoom(scale);
+    }
     // Tool tips beside the pointer, shown after a delay.
     virtual void setToolTip(const kyString::IString& /*text*/) {}
     virtual void hideToolTip(bool /*immediately*/) {}

@@ -3,6 +3,7 @@
 // preference resets and the disabled state.
 #include "canvas/controller/sketch_view_controller.h"
 
+#include "brushes/library/brush_library.h"
 #include "canvas/host/paint_core_host.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -193,7 +194,10 @@ TEST_F(ViewState, TheWindowStateSwitchesFullScreenAndTheRondelsModes)
     TestController controller(400, 300, 400, 300);
     std::vector<bool> fullScreen;
     controller.applyWindowState(true, true, true);  // nothing lent yet: nothing happens
-    controller.fullScreenSwitch = [&fullScreen](bool on) { fullScreen.push_back(on); };
+    controller.mainWindow.setFullScreenKeepingCanvas = [&fullScreen](bool on) {
+        fullScreen.push_back(on);
+        return true;
+    };
     FakeRondel rondel(251, 200, false);
     controller.setRondel(&rondel);
     controller.applyWindowState(true, false, true);
@@ -204,6 +208,53 @@ TEST_F(ViewState, TheWindowStateSwitchesFullScreenAndTheRondelsModes)
     EXPECT_EQ(fullScreen, (std::vector<bool>{false, true}));
     EXPECT_FALSE(rondel.nub);
     EXPECT_FALSE(rondel.mirrored);
+}
+
+class RecordingMaker : public ZnRondelMaker {
+public:
+    ZnRondelPort* makeRondel() override { return &rondel; }
+    void changeBrush(int command) override { brushes.push_back(command); }
+    void submitWindowState(bool nub, bool fullScreen, bool leftHanded) override
+    {
+        states.push_back({nub, fullScreen, leftHanded});
+    }
+    FakeRondel rondel{251, 200, false};
+    std::vector<int> brushes;
+    std::vector<std::vector<bool>> states;
+};
+
+int addBrush(float paintOpacity, bool smear)
+{
+    ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    int group = -1;
+    library.findOrAddGroup(kyString::IString(u"Start-up"), group, true);
+    kyBrushPresetParameters parameters;
+    parameters.paint.paintOpacity = paintOpacity;
+    parameters.paint.smear = smear;
+    int id = 0;
+    library.addCustomBrush(group, parameters, parameters, id, false, false, kyString::IString());
+    return id;
+}
+
+TEST_F(ViewState, BuildingTheRondelRestoresABrushThatPaintsAndTheStoredWindowModes)
+{
+    const int paints = addBrush(0.5f, false);
+    const struct {
+        int stored, restored;
+    } cases[] = {{paints, paints}, {addBrush(1.0f, true), 0}, {addBrush(0.0f, false), 0}, {987654, 0}};
+    *kyUserPreferenceBool::registerOrGet(kyString::IString(u"IsNub"), false) = true;
+    *kyUserPreferenceBool::registerOrGet(kyString::IString(u"Left Handed"), false) = true;
+    for (const auto& c : cases) {
+        TestController controller(400, 300, 400, 300);
+        controller.setInitialBrushId(c.stored);
+        RecordingMaker maker;
+        controller.createRondel(maker);
+        EXPECT_EQ(controller.rondel(), &maker.rondel);
+        EXPECT_EQ(maker.brushes, std::vector<int>{c.restored}) << "stored " << c.stored;
+        EXPECT_EQ(maker.states, (std::vector<std::vector<bool>>{{true, false, true}}));
+    }
+    kyUserPreference::resetByName(kyString::IString(u"IsNub"));
+    kyUserPreference::resetByName(kyString::IString(u"Left Handed"));
 }
 
 class FakeReadout : public ZnZoomAngleReadout {
