@@ -4,6 +4,7 @@
 #include "app/input/hotkey_handler.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
+#include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
@@ -129,6 +130,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     m_rondel.reset();
     ZnMMServices::installed().layerOperation = nullptr;
     ZnMMServices::installed().deactivateSnapGuide = nullptr;
+    ZnMMServices::installed().makeFileAction = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -181,6 +183,23 @@ void ZnWin32SketchWindow::canvasAttached()
     canvas->setToolManagerPort(&tools->port());
     connectGuidesToView(*canvas);
     ZnMMServices::installed().deactivateSnapGuide = [tools] { tools->closeActiveSnapTool(); };
+    // The marking menus' file commands run the window controller's flows.
+    ZnMMServices::installed().makeFileAction = [](int command) -> kyAction* {
+        switch (command) {
+        case 541:
+            return new ZnFileNewAction;
+        case 542:
+            return new ZnOpenFileAction;
+        case 543:
+            return new ZnSaveFileAction;
+        case 585:
+            return new ZnFileNextAction;
+        case 587:
+            return new ZnFilePrevAction;
+        default:
+            return nullptr;
+        }
+    };
     tools->cursorPosition = [canvas](float* x, float* y) {
         POINT cursor{};
         if (!GetCursorPos(&cursor))
