@@ -1,0 +1,66 @@
+/* Projection of points onto surfaces with the (u, v) direction of a 3D
+ * tangent there (also at poles, where the partials degenerate), the small
+ * linear algebra behind it, and the closest point of a surface or a curve
+ * by branch and bound over a patch quadtree, by bounded descent from a grid
+ * and by marching along a curve. */
+#ifndef QM_GEOMETRY_AG_SRF_PROJECT_H
+#define QM_GEOMETRY_AG_SRF_PROJECT_H
+
+#include "geometry/ag_curve.h"
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Point projection with (u, v) tangents ---------------------------------------------------- */
+
+/* A projection onto one surface, kept on the caller's stack. crv is the 3D
+ * curve being projected (null for points). */
+typedef struct AG_SRF_PROJ {
+    AG_SURFACE* srf;
+    AG_CURVE* crv;
+    double tol;
+    double umin, vmin, umax, vmax;
+} AG_SRF_PROJ;
+
+/* tol 1e-6 and the surface's domain; the result of ag_domain (negative on
+ * failure). */
+int ag_srf_proj_init(AG_SRF_PROJ* ctx, AG_SURFACE* srf);
+/* Pole codes: 0 regular; 1 on the pole edge u = umin, 2 v = vmax, 3 u = umax,
+ * 4 v = vmin; 5 regular but the (u, v) tangent needed a fallback. mode < 0
+ * keeps uv and only classifies it, 0 searches without a guess, >= 1 from
+ * uv first. duv (with T, both optional) receives the unit (u, v) tangent of
+ * T. -1 no projection, -2 an evaluation failed, -3 no (u, v) tangent. */
+int ag_srf_pt_project_ctx(AG_SRF_PROJ* ctx, const double* p, const double* T, int mode, double* uv, double* duv);
+/* The same with a context made on the spot; -1 for a null surface. */
+int ag_srf_pt_project(const double* p, const double* T, AG_SURFACE* srf, int mode, double* uv, double* duv);
+/* Unit normal, from Su x Sv (0) or, where the partials degenerate, from its
+ * derivative along the quadrant's diagonal (1); -1 when there is none. */
+int ag_srf_normal_2nd(int quadrant, const double* Su, const double* Sv, const double* Suu, const double* Suv,
+                      const double* Svv, double* N);
+/* The unit (u, v) direction of the 3D tangent T at a point h off the
+ * surface along its normal: 0, 1 when a fallback was used, -1 for a zero
+ * direction, -2 when it was shorter than 1e-10 before normalising. */
+int ag_uv_tangent(const double* T, double h, const double* Su, const double* Sv, const double* Suu, const double* Suv,
+                  const double* Svv, double* duv);
+/* a = |Su|^2, b = Su.Sv, c = |Sv|^2: 1 when one partial is negligible against
+ * the other or they are nearly parallel; out (optional) receives ac - b^2. */
+int ag_partials_degenerate(double a, double b, double c, double* out);
+/* Derivatives of the unit normal along u and v; -1 with both zero when the
+ * partials degenerate. */
+int ag_normal_derivs(const double* Su, const double* Sv, const double* Suu, const double* Suv, const double* Svv,
+                     double* Nu, double* Nv);
+/* T = du A + dv B (+ w A x B) by pivoted elimination; 1 when degenerate. */
+int ag_solve_tangent3(const double* B, const double* T, const double* A, double* du, double* dv);
+/* The same, falling back on the one partial that carries more of T (the
+ * result stays 1). */
+int ag_solve_tangent(const double* A, const double* B, const double* T, double* du, double* dv);
+/* Euclidean length computed without overflow or underflow of the squares. */
+double ag_v_norm_robust(const double* v, int n);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
