@@ -59,6 +59,48 @@ int ag_solve_tangent(const double* A, const double* B, const double* T, double* 
 /* Euclidean length computed without overflow or underflow of the squares. */
 double ag_v_norm_robust(const double* v, int n);
 
+/* ---- Closest point on a curve by marching --------------------------------------------------- */
+
+/* The largest dimension a marching cursor holds. */
+#define AG_CURSOR_MAX_DIM 24
+
+/* A marching cursor. state: 0 inside a span; 1 at an interior knot as the
+ * start of the span after it, 4 as the end of the span before it; 2 at the
+ * start of a spline that is not the curve's first, 5 at the end of one that
+ * is not the last; 3 the curve's start, 6 its end; -1 outside the domain. */
+typedef struct AG_CRV_CURSOR {
+    double Q[AG_CURSOR_MAX_DIM];
+    double t;
+    double d2; /* |C(t) - Q|^2 */
+    double g;  /* d(d2)/dt */
+    double ta, tb;
+    int state;
+    int evalrc;
+    AG_CNODE* node;
+    AG_SPLINE* bs;
+    AG_CURVE* crv;
+} AG_CRV_CURSOR;
+
+/* The nearest local minimum of the distance to P reached from the start
+ * parameter t (in and out); 1 success, -1 when a minimisation did not
+ * converge. dist is optional. */
+int ag_crv_closest_march(const double* P, AG_CURVE* crv, double* t, double* dist);
+/* Started from the best of degree + 1 even samples; 1 converged, 0 not
+ * (t and dist set either way). */
+int ag_bs_closest_march(const double* P, AG_SPLINE* bs, double* t, double* dist);
+AG_CRV_CURSOR* ag_crv_cursor_new(const double* P, double t, AG_CURVE* crv);
+void ag_crv_cursor_free(AG_CRV_CURSOR** pc);
+void ag_crv_cursor_copy(const AG_CRV_CURSOR* src, AG_CRV_CURSOR* dst);
+/* Sets state, span, node and spline from t, snapping t to knots within
+ * 1e-10. */
+void ag_crv_cursor_locate(AG_CRV_CURSOR* c);
+/* d2 and g at t, from the right at start-side positions and from the left
+ * at end-side ones. */
+void ag_crv_cursor_eval(AG_CRV_CURSOR* c);
+/* Brackets and closes in on the minimum within the span; 1 converged, 0
+ * not within 40 interpolation steps. */
+int ag_crv_cursor_minimise(AG_CRV_CURSOR* c);
+
 #ifdef __cplusplus
 }
 #endif
