@@ -101,6 +101,52 @@ void ag_crv_cursor_eval(AG_CRV_CURSOR* c);
  * not within 40 interpolation steps. */
 int ag_crv_cursor_minimise(AG_CRV_CURSOR* c);
 
+/* ---- Closest point on a surface by bounded descent ------------------------------------------ */
+
+/* The squared distance |P - p|^2 at a surface point, its gradient in (u, v)
+ * and the point's frame. */
+typedef struct AG_SRF_DIST2 {
+    double P[3], Su[3], Sv[3], N[3];
+    double gu, gv, F;
+} AG_SRF_DIST2;
+
+/* box is a parameter rectangle (umin, vmin, umax, vmax) the search stays in.
+ * Best of an (nu + 2) x (nv + 2) grid, then the descent from there: -1 an
+ * evaluation failed, 1 a grid point within sqrt(eps), else as
+ * ag_srf_closest_param_from. */
+int ag_srf_closest_param_grid(AG_SURFACE* srf, const double* box, const double* p, int nu, int nv, double* u, double* v,
+                              double* dist);
+/* From (u, v) (in and out): 1 converged, 0 not within 40 iterations (dist
+ * not written), negative on failure. steps >= 0 takes the first line-search
+ * step from the rectangle (extent / (steps + 1)), < 0 from the knot span
+ * around (u, v). */
+int ag_srf_closest_param_from(AG_SURFACE* srf, const double* box, const double* p, double* u, double* v, int steps,
+                              double* dist);
+/* The first closest point of the grid; 1 at once when a squared distance
+ * is below eps, -1 when an evaluation fails, else 0. */
+int ag_srf_grid_closest(int nu, const double* box, int nv, AG_SURFACE* srf, const double* p, double* u, double* v,
+                        double* dist);
+/* Fills rec at (u, v); the result of the normal evaluation (negative on
+ * failure). */
+int ag_srf_dist2_eval(double u, double v, const double* p, AG_SURFACE* srf, AG_SRF_DIST2* rec);
+/* Where (u, v) lies in box, within sqrt(eps): -1 outside, 0 inside, edges 1
+ * v = vmin, 2 u = umax, 3 v = vmax, 4 u = umin, corners 5 (umax, vmin), 6
+ * (umax, vmax), 7 (umin, vmax), 8 (umin, vmin). */
+int ag_uv_box_locate(const double* box, double u, double v);
+/* 1 when (du, dv) points out of the rectangle at a position code. */
+int ag_uv_dir_leaves(int code, double du, double dv);
+/* Shortens (du, dv) from (u, v) to stay in box: 0, or -1 (-2) when the
+ * travel allowed is below sqrt(eps) (10 eps; the step is then kept). */
+int ag_uv_step_clip(const double* box, double u, double v, double* du, double* dv);
+/* -2 when (u, v) is within 10 eps of the boundary, -1 within sqrt(eps), else 0. */
+int ag_uv_box_margin(const double* box, double u, double v);
+/* The descent direction along the boundary at a position code; 1 when the
+ * point is stationary there. */
+int ag_uv_edge_dir(int code, double gu, double gv, double* du, double* dv);
+/* The knot span rectangle holding (u, v); on a knot line the span that
+ * (du, dv) points into. */
+int ag_srf_span_box_at(const AG_SURFACE* srf, double u, double v, double du, double dv, double* span);
+
 #ifdef __cplusplus
 }
 #endif
