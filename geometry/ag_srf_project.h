@@ -147,6 +147,61 @@ int ag_uv_edge_dir(int code, double gu, double gv, double* du, double* dv);
  * (du, dv) points into. */
 int ag_srf_span_box_at(const AG_SURFACE* srf, double u, double v, double du, double dv, double* span);
 
+/* ---- Closest point on a surface by a patch quadtree ----------------------------------------- */
+
+/* A block of nu x nv knot spans from the surface node first. state: -2
+ * empty, -1 not split, 0 split, 1 split with every non-empty child built
+ * (state > 0), 2 leaf (one span each way). box_kind: 0 control points; a
+ * leaf's -1 patch box, 1 patch not made. status: -1 pruned, 0 untouched, 1
+ * candidate, 2 under search, 3 holds the best point. lower and upper bound
+ * the distance from the query point to the box. domain: a leaf's. */
+typedef struct AG_SRF_QTNODE {
+    double box_min[3], box_max[3];
+    double lower, upper;
+    double domain[4];
+    int state;
+    int box_kind;
+    int status;
+    int nu, nv;
+    AG_SNODE* first;
+    struct AG_SRF_QTNODE* parent;
+    struct AG_SRF_QTNODE* child[4];
+} AG_SRF_QTNODE;
+
+/* 1 when a point nearer than *best was found (uv and *best updated), else 0.
+ * reuse with an existing *tree resets and reuses it, else the root is built
+ * (in place when there is one). Without keep the search starts from the
+ * root's upper bound instead of *best. The tree is the caller's to free. */
+int ag_srf_closest_qt(AG_SURFACE* srf, const double* X, double* best, AG_SRF_QTNODE** tree, int keep, int reuse,
+                      double* uv);
+/* One search: without use_start through a tree made and freed on the spot;
+ * with it uv is refined by Newton over the whole domain. */
+typedef struct AG_SRF_QT_RUN {
+    AG_SURFACE* srf;
+    const double* P;
+    int use_start;
+    double uv[2];
+    int keep;
+    double best;
+} AG_SRF_QT_RUN;
+int ag_srf_closest_qt_run(AG_SRF_QT_RUN* run);
+void ag_srf_qt_free(AG_SRF_QTNODE** pnode);
+/* Building blocks: the root over all spans (re-initialised in place when
+ * given), a node's initialisation (-1 out of memory, 0 empty), its split
+ * into quarters (1 done, 0 not from state -1), the quarters' sizes and
+ * first nodes, distinct span counts, the control points influencing n
+ * spans, the boxes, the bounds for X and the status reset. */
+AG_SRF_QTNODE* ag_srf_qt_root(AG_SURFACE* srf, AG_SRF_QTNODE* root);
+int ag_srf_qt_node_init(AG_SRF_QTNODE** pnode, int nu, int nv, AG_SNODE* first, AG_SRF_QTNODE* parent, AG_SURFACE* srf);
+int ag_srf_qt_split(AG_SRF_QTNODE* node, AG_SURFACE* srf, const double* X);
+void ag_srf_qt_quarters(const AG_SRF_QTNODE* node, int* nus, int* nvs, AG_SNODE** firsts);
+int ag_srf_qt_span_counts(const AG_SURFACE* srf, int* nu, int* nv);
+int ag_srf_qt_cv_count(AG_SNODE* first, int n, int along_u, int degree);
+void ag_srf_qt_box(AG_SRF_QTNODE* node, AG_SURFACE* srf);
+void ag_srf_qt_leaf_box(AG_SRF_QTNODE* node, AG_SURFACE* srf);
+void ag_srf_qt_bounds(AG_SRF_QTNODE* node, const double* X);
+void ag_srf_qt_reset(AG_SRF_QTNODE* node);
+
 #ifdef __cplusplus
 }
 #endif
