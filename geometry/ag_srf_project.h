@@ -59,6 +59,56 @@ int ag_solve_tangent(const double* A, const double* B, const double* T, double* 
 /* Euclidean length computed without overflow or underflow of the squares. */
 double ag_v_norm_robust(const double* v, int n);
 
+/* ---- Seams and poles of (u, v) points ------------------------------------------------------- */
+
+/* Seam flags per direction: 0 none, 1 on the minimum side (partner at the
+ * maximum), 2 on the maximum side. Direction codes per direction: 0 not on a
+ * seam, 1 the tangent points into the domain, 2 out of it (the curve goes
+ * on at the partner), 3 along the seam. */
+
+/* 1 when uv is on a seam (exactly, or within 0.001 of the domain with the
+ * surface points at both sides within 2 tol); partner, fu, fv optional. */
+int ag_uv_seam_partner(const AG_SRF_PROJ* ctx, const double* uv, double* partner, int* fu, int* fv);
+/* 1 when |S(uv) - S(u, v)| <= tol. */
+int ag_srf_pts_near(double tol, double u, double v, const double* uv, AG_SURFACE* srf);
+void ag_uv_seam_dir(const AG_SRF_PROJ* ctx, const double* uv, const double* duv, int* cu, int* cv);
+/* 1 when uv moved to the seam side facing uv2 (closed directions only). */
+int ag_uv_seam_side_toward(AG_SURFACE* srf, double* uv, const double* uv2);
+/* 1 when an end's uv (on a seam) moved to its partner because samples of
+ * ctx->crv inside from that end lie on the partner's side. */
+int ag_uv_end_side_from_inside(AG_SRF_PROJ* ctx, int near_start, double t0, double t1, double* uv);
+/* ag_uv_seam_side_toward with the curve's sample a tenth of the way from
+ * that end (at_end 0 start, 1 end) to tmid. */
+int ag_uv_end_side_near(AG_SRF_PROJ* ctx, double t0, double tmid, double t1, int at_end, double* uv);
+/* Snaps uv onto the domain edges (and poles) near which the 3D point p lies
+ * (tol doubled in closed directions unless exact is 1); 1 when uv changed.
+ * code (optional): 1 pole at umin, 3 at umax, 4 at vmin, 2 at vmax, else 0. */
+int ag_uv_snap_edges(double tol, int exact, const double* p, double* uv, int do_u, int do_v, int* code,
+                     AG_SURFACE* srf);
+/* One end's u and v direction codes into one code, and coord 1 when it came
+ * from u, 2 from v, 0 when both were 0. */
+void ag_seam_codes_combine(int cv, int cu, int at_start, int* code, int* coord);
+/* Both ends at once: {cu, cv} of start and end into codes[2] and coords[2]
+ * (optional). */
+void ag_seam_codes_combine2(const int* start_codes, const int* end_codes, int* codes, int* coords);
+/* When an end sits in a corner of two seams, copy seam sides between the
+ * ends: the end (start) takes what the other end's flags fu, fv say. */
+void ag_uv_corner_fix_end(const AG_SRF_PROJ* ctx, double* end, const double* start, int efu, int efv, int fu, int fv);
+void ag_uv_corner_fix_start(const AG_SRF_PROJ* ctx, double* start, const double* end, int sfu, int sfv, int fu, int fv);
+/* The two ends and the middle of a curve to project, with their combined
+ * codes; given0 and given1 say whether the caller fixed an end. */
+typedef struct AG_UV_ENDS {
+    AG_SRF_PROJ* ctx;
+    int given0, given1;
+    double uv0[2], uvm[2], uv1[2];
+    double duv0[2], duv1[2];
+    double t0, tm, t1;
+    int code0, codem, code1;
+} AG_UV_ENDS;
+/* Reconciles the seam sides of the ends and the middle: 2 when all three
+ * run along a seam, 1 when a given end had to change side, else 0. */
+int ag_uv_ends_reconcile(AG_UV_ENDS* ends);
+
 /* ---- Closest point on a curve by marching --------------------------------------------------- */
 
 /* The largest dimension a marching cursor holds. */
