@@ -17,5 +17,4 @@ void registerCanvasActions()
     registry.registerAction("ImageColor", createAction<ZnImageColorAction>);
     registry.registerAction("ImageSize", createAction<ZnImageSizeAction>);
     registry.registerAction("RotateCanvas", createAction<ZnRotateAction>);
-    registry.registerAction("FloodFill", createAction<ZnFloodFillAction>);
 }

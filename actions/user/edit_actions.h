@@ -1,7 +1,6 @@
 #pragma once
 // The edits of the selected pixels (clear, copy, cut), which the selection
-// tools carry out, and the flood fill of the current layer.
-#include "foundation/maths/color_rgba.h"
+// tools carry out.
 #include "services/actions/action.h"
 
 // What the edits need of the selection tools: whether one holds a
@@ -43,25 +42,4 @@ public:
     kyString::CString typeName() const override { return "Copy"; }
 
     bool copyShallow;
-};
-
-class ZnFloodFillAction : public kyAction {
-public:
-    ZnFloodFillAction() = default;
-    // The point in image pixels, the fill's tolerance, its colour and
-    // whether it samples every layer, as the flood-fill tool gives them.
-    ZnFloodFillAction(int x, int y, float fillParameter, const kyColorRGBA& color, bool fillOption)
-        : x(x), y(y), fillParameter(fillParameter), color(color), fillOption(fillOption)
-    {}
-    bool perform() override;
-    // All five travel in the recording, so that a recorded fill replays.
-    kyDictionary* properties() const override;
-    void setProperties(const kyDictionary& properties) override;
-    kyString::CString typeName() const override { return "FloodFill"; }
-
-    int x = 0;
-    int y = 0;
-    float fillParameter = 0.0f;
-    kyColorRGBA color;
-    bool fillOption = false;
 };

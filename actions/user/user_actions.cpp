@@ -3,6 +3,7 @@
 #include "actions/core/action_factory.h"
 #include "actions/user/brush_actions.h"
 #include "actions/user/color_action.h"
+#include "actions/user/flood_fill_action.h"
 #include "actions/user/view_actions.h"
 #include "services/actions/action_registry.h"
 
@@ -14,6 +15,7 @@ void registerUserActions()
     registry.registerAction("ChangeColor", createAction<ZnChangeColorAction>);
     registry.registerAction("DisplayEditors", createAction<ZnDisplayEditorsAction>);
     registry.registerAction("FlipBrush", createAction<ZnFlipBrushAction>);
+    registry.registerAction("FloodFill", createAction<ZnFloodFillAction>);
     registry.registerAction("LastBrush", createAction<ZnLastBrushAction>);
     registry.registerAction("Nub", createAction<ZnNubAction>);
     registry.registerAction("ZoomToFit", createAction<ZnZoomToFitAction>);

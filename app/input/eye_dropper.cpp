@@ -9,7 +9,9 @@ namespace {
 const char16_t kClassName[] = u"com.orbel.ZnWinEyeDropper";
 // Topmost and transparent to the mouse; layered at alpha 0 as well, so
 // that the composed screen the colours are read from does not show it.
-const w32::DWORD kCoverStyles = 0x28 | w32::WS_EX_LAYERED;
+// Never activated: the keyboard stays with the window that had it, which
+// then still gets Alt's release and every key after the pick.
+const w32::DWORD kCoverStyles = 0x28 | w32::WS_EX_LAYERED | w32::WS_EX_NOACTIVATE;
 
 void registerCoverClass()
 {

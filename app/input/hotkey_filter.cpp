@@ -3,8 +3,8 @@
 #include "app/input/hotkey_handler.h"
 #include "foundation/core/callback_signal.h"
 #include "platform/w32/core/constants.h"
-#include "platform/w32/input/input.h"
 #include "platform/w32/core/messages.h"
+#include "platform/w32/input/input.h"
 #include "services/shell/timer.h"
 #include "windows/window/accelerator_registry.h"
 #include "windows/window/hotkey_timer.h"
@@ -158,6 +158,13 @@ void onHotkeyTimer()
         handler->heldKeyDown(kAltType);
 }
 
+bool isEditKeptKey(const w32::MSG* message)
+{
+    const bool down = message->message == w32::WM_KEYDOWN || message->message == w32::WM_SYSKEYDOWN;
+    return down && (message->wParam == w32::VK_BACK || message->wParam == w32::VK_DELETE) &&
+           focusedEditWindow() != nullptr;
+}
+
 bool translateHotkeyMessage(w32::MSG* message)
 {
     const w32::UINT kind = message->message;
@@ -180,12 +187,11 @@ bool translateHotkeyMessage(w32::MSG* message)
 
     const bool oneShot = oneShotType(key, altDown, type);
 
+    if (isEditKeptKey(message))
+        return false;
     const bool edit = focusedEditWindow() != nullptr;
-    if (edit) {
-        if (key == w32::VK_BACK || key == w32::VK_DELETE)
-            return false;
+    if (edit)
         type = kNone;
-    }
     const bool repeated = (message->lParam & (1 << 30)) != 0;
     if (!edit && repeated && !oneShot)
         return true;
@@ -193,7 +199,10 @@ bool translateHotkeyMessage(w32::MSG* message)
         return false;
 
     if (down) {
-        if (type != kNone && type != kAltType)
+        // Any other key, a menu's letter with Alt as well, means Alt is not
+        // held alone: otherwise Alt+W would spring-load the eyedropper
+        // while the menu's loop, not this filter, gets Alt's release.
+        if (type != kAltType)
             cancelAltPending();
         if (handler->endHeldMode())
             return !passesAfterHeldModeEnds(key);

@@ -8,6 +8,9 @@
 
 // True when the message is consumed and must not be dispatched.
 bool translateHotkeyMessage(w32::MSG* message);
+// True for BackSpace or Delete pressed while an edit control has the focus:
+// keys the edit keeps, which no accelerator table may turn into a command.
+bool isEditKeptKey(const w32::MSG* message);
 // The Alt-hold timer's callback.
 void onHotkeyTimer();
 

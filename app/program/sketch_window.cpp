@@ -1,6 +1,8 @@
 #include "app/program/sketch_window.h"
 
 #include "app/application/application.h"
+#include "app/input/hotkey_handler.h"
+#include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
@@ -35,6 +37,7 @@ ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     // The commands and the tools let go of the canvas before it goes.
+    m_toolWiring.reset();
     if (m_commands)
         m_commands->setRondel(nullptr);
     m_rondel.reset();
@@ -66,6 +69,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     // The tool manager comes after the view controller it serves, with the
     // brush current and the marking-menu tool beside it.
     registerBrushTool();
+    registerProgramTools();
     registerMarkingMenuTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     m_canvas->setToolManagerPort(&tools->port());
@@ -91,6 +95,7 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     m_commands->attachCanvas(*m_canvas, *tools);
     m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());
+    m_toolWiring = std::make_unique<ZnToolWiring>(*m_canvas, *tools);
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
@@ -110,6 +115,14 @@ void ZnWin32SketchWindow::onCommand(int id, int)
     if (m_commands)
         m_commands->dispatch(id);
 }
+
+void ZnWin32SketchWindow::onMinimize()
+{
+    if (ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance())
+        hotkeys->endHeldMode();
+}
+
+void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
 
 void ZnWin32SketchWindow::onEnable(WPARAM enabled)
 {

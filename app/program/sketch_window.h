@@ -13,6 +13,7 @@
 #include <memory>
 
 class ZnBrushUIPort;
+class ZnToolWiring;
 
 class ZnWin32SketchWindow : public ZnWin32Window {
 public:
@@ -33,6 +34,10 @@ public:
     void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.
     void onCommand(int id, int notification) override;
+    // A held hotkey ends when the frame is minimised or deactivated: its
+    // release would go to another window.
+    void onMinimize() override;
+    void onDeactivate(w32::LPARAM lParam) override;
     // The canvas area; null until the frame is made.
     ZnWinSketchViewController* canvas() const { return m_canvas.get(); }
 
@@ -40,6 +45,7 @@ private:
     std::unique_ptr<ZnWinSketchViewController> m_canvas;
     std::unique_ptr<ZnBrushUIPort> m_brushUI;
     std::unique_ptr<ZnMainFrameCommands> m_commands;
+    std::unique_ptr<ZnToolWiring> m_toolWiring;
     std::unique_ptr<ZnLayerListWiring> m_layers;
     std::unique_ptr<ZnRondelWiring> m_rondel;
 };

@@ -11,12 +11,14 @@
 #include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
+#include "app/program/color_editor_wiring.h"
 #include "app/program/marlo_library_wiring.h"
 #include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
+#include "app/program/tool_wiring.h"
 #include "app/services/locale_manager.h"
 #include "app/services/version_manager.h"
 #include "app/startup/dde_server.h"
@@ -51,7 +53,9 @@
 #include "ui/win32/layered_windows.h"
 #include "windows/dialog/win32_dialog.h"
 #include "windows/paint_windows/gl_driver_check.h"
+#include "windows/window/accelerator_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -174,6 +178,8 @@ int ZnWinMain::run()
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
         if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());
+            m_colorEditor = std::make_unique<ZnColorEditorWiring>();
+            m_colorEditor->attach(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
         }
@@ -205,6 +211,9 @@ int ZnWinMain::run()
     logStep("shutdown: application");
     if (frameMade)
         application->saveUserPreferences();
+    if (m_colorEditor)
+        m_colorEditor->shutDown();
+    m_colorEditor.reset();
     m_marloLibrary->shutDown();
     m_marloLibrary.reset();
     application->shutdown();
@@ -225,11 +234,18 @@ int ZnWinMain::run()
 void ZnWinMain::pumpMessages()
 {
     const HACCEL accelerators = LoadAcceleratorsW(nullptr, u"IDR_SKETCH_MENU_ACCEL");
+    // The keyboard filter applies the registered tables before it turns
+    // plain keys into hotkeys, so the menu's Ctrl+Y stays Redo, not the Y
+    // hotkey.
+    std::vector<ZnAcceleratorEntry>& registry = acceleratorRegistry();
+    const ZnAcceleratorEntry mainFrame(m_mainFrame->handle(), accelerators);
+    if (accelerators)
+        registry.push_back(mainFrame);
     MSG message;
     for (;;) {
         const BOOL result = GetMessageW(&message, nullptr, 0, 0);
         if (result == 0)
-            return;
+            break;
         if (result == -1)
             continue;
         if (!message.hwnd && message.message == kTerminationRequestMessage) {
@@ -238,13 +254,15 @@ void ZnWinMain::pumpMessages()
         }
         if (translateHotkeyMessage(&message))
             continue;
-        if (TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
+        // Delete and BackSpace are the clear command, except where text is edited.
+        if (!isEditKeptKey(&message) && TranslateAcceleratorW(m_mainFrame->handle(), accelerators, &message))
             continue;
         if (ZnWin32Dialog::isModelessDialogMessage(&message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    registry.erase(std::remove(registry.begin(), registry.end(), mainFrame), registry.end());
 }
 
 void ZnWinMain::closeMainFrame()
@@ -305,6 +323,7 @@ void ZnWinMain::registerRecordedNames()
     registerUndoActions();
     registerToolActions();
     registerBrushTool();
+    registerProgramTools();
     registerUserActions();
     registerLayerActions();
     registerLayersEditorActions();

@@ -14,6 +14,7 @@ class ZnDDEServer;
 class ZnWin32SketchWindow;
 class ZnDocumentPlaybackCanvas;
 class ZnMarloLibraryWiring;
+class ZnColorEditorWiring;
 
 class ZnWinMain {
 public:
@@ -70,4 +71,5 @@ private:
     std::unique_ptr<ZnWin32SketchWindow> m_mainFrame;
     std::unique_ptr<ZnDocumentPlaybackCanvas> m_playbackCanvas;
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
+    std::unique_ptr<ZnColorEditorWiring> m_colorEditor;
 };

@@ -14,7 +14,8 @@ nub, right-handed and mirrored, 251 x 200), the seven button pictures of the
 default menu definitions (48 x 48), the undo and redo buttons (36 x 36), the
 colour indicator's frame, mask and transparency pictures and the
 notification button (32 x 32), and the tool indicator's pictures (48 x 48),
-whose names come from the brush selection's source (the last argument).
+whose names come from the sources of the brush selection and the other
+tools (the arguments after the catalogue's two).
 Needs PIL (python3-pil).
 """
 import hashlib
@@ -264,7 +265,7 @@ def draw_tool_highlight(scale):
     return picture
 
 
-def rondel_pictures(brush_selection_source):
+def rondel_pictures(indicator_sources):
     pictures = {
         "SketchRondel.png": draw_rondel,
         "SketchRondel_L.png": mirrored(draw_rondel),
@@ -285,14 +286,17 @@ def rondel_pictures(brush_selection_source):
     for redo, stem in ((False, "undo_button"), (True, "redo_button")):
         for look, suffix in (("normal", ""), ("dim", "_dim"), ("over", "_over"), ("press", "_press")):
             pictures[stem + suffix + ".png"] = lambda scale, r=redo, k=look: draw_undo_button(r, k, scale)
-    with open(brush_selection_source, encoding="utf-8") as source:
-        for name in sorted(set(MODE_INDICATOR.findall(source.read()))):
-            pictures[name] = lambda scale, n=name: draw_mode_indicator(n, scale)
+    # The tools' mode indicators, by the names their sources give.
+    for path in indicator_sources:
+        with open(path, encoding="utf-8") as source:
+            for name in sorted(set(MODE_INDICATOR.findall(source.read()))):
+                pictures[name] = lambda scale, n=name: draw_mode_indicator(n, scale)
     return pictures
 
 
 def main():
-    folder, rows_source, startup_source, brush_selection_source = sys.argv[1:5]
+    folder, rows_source, startup_source = sys.argv[1:4]
+    indicator_sources = sys.argv[4:]
     os.makedirs(folder, exist_ok=True)
     pictures = {}
     for name in catalogue_names(rows_source, startup_source):
@@ -300,7 +304,7 @@ def main():
     pictures["mmItemShadow.png"] = draw_shadow
     pictures["mmCentre.png"] = lambda scale: draw_centre(False, scale)
     pictures["mmCentre_pressed.png"] = lambda scale: draw_centre(True, scale)
-    pictures.update(rondel_pictures(brush_selection_source))
+    pictures.update(rondel_pictures(indicator_sources))
     save_pictures(folder, "menu_artwork.xml",
                   [(name[:-4] + suffix + ".png", lambda d=draw, s=scale: d(s))
                    for name, draw in sorted(pictures.items()) for scale, suffix in ((1, ""), (2, "@2x"))])

@@ -23,6 +23,7 @@
 #include "platform/w32/gdi/dib_section.h"
 #include "platform/w32/gdi/draw_dib.h"
 #include "platform/w32/gdi/gdi_objects.h"
+#include "platform/w32/gdi/gradient_fill.h"
 #include "platform/w32/gdi/painting.h"
 #include "platform/w32/gdi/paths.h"
 #include "platform/w32/gdi/pixel_formats.h"

@@ -4,7 +4,7 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/controller/sketch_view_controller.h"
-#include "canvas/view/lsv_base.h"
+#include "canvas/view/layer_stack_view.h"
 #include "foundation/maths/classic_random.h"
 #include "paintcore/layers/color_adjust/hls_conversions.h"
 #include "paintcore/layers/layer.h"
@@ -21,6 +21,7 @@
 #include "services/preferences/user_preference.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/view_coordinates.h"
 #include "ui/timer.h"
@@ -55,11 +56,7 @@ float mapRangeClamped(float value, float low, float high)
 
 PaintManager& paint() { return PaintManager::Instance(); }
 
-ZnLSVBase* currentView()
-{
-    paintcore::LayerStack* stack = paint().GetCurrentLayerStack();
-    return stack ? static_cast<ZnLSVBase*>(stack->GetView()) : nullptr;
-}
+ZnLSVBase* currentView() { return currentStackView(); }
 
 bool currentLayerIsText()
 {

@@ -3,9 +3,10 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "canvas/controller/sketch_view_controller.h"
-#include "canvas/view/lsv_base.h"
+#include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "tools/core/current_stack_view.h"
 #include "tools/core/scroll_tool.h"
 #include "tools/core/tool_ids.h"
 
@@ -22,11 +23,9 @@ std::vector<ZnSketchToolManager::ToolMaker>& toolMakers()
     return makers;
 }
 
-// The canvas's host makes every stack's view a ZnLSVBase.
 void redrawInCurrentStackView(const ilTile& box)
 {
-    paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetCurrentLayerStack();
-    if (auto* view = stack ? static_cast<ZnLSVBase*>(stack->GetView()) : nullptr)
+    if (ZnLayerStackView* view = currentStackView())
         view->invalidateBox(box, false);
 }
 

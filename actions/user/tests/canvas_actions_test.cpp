@@ -2,9 +2,11 @@
 // the boxes it hands on, the numbers it keeps for the recording, and a
 // property round trip of every class through the registry.
 #include "actions/user/canvas_actions.h"
+#include "actions/undo/layer_actions.h"
 #include "actions/user/canvas_action_registration.h"
 #include "actions/user/edit_actions.h"
-#include "actions/undo/layer_actions.h"
+#include "actions/user/flood_fill_action.h"
+#include "actions/user/user_actions.h"
 
 #include "actions/undo/paint_core_undo.h"
 #include "canvas/document/sketch_document.h"
@@ -40,6 +42,7 @@ protected:
         paint.SetImageSizeLimits(30000, 40960000);
         installPaintCoreBinding();
         registerCanvasActions();
+        registerUserActions();
     }
     ~CanvasActions() override
     {
@@ -276,6 +279,7 @@ TEST(CanvasActionProperties, EveryClassComesBackFromItsDictionary)
 {
     registerCanvasActions();
     registerLayerActions();
+    registerUserActions();
     ilImageRef thumbnail(new ilMBMemoryImg(ilSize(6, 4, 1, 4), ilUInt8, ilInterleaved));
     std::vector<std::unique_ptr<kyAction>> actions;
     actions.emplace_back(new ZnCanvasSizeAction(1201, 800, -1, 1));

@@ -71,8 +71,8 @@ protected:
 
 TEST_F(UserActions, TheRegistryKnowsEveryNameOfTheLibrary)
 {
-    for (const char* name :
-         {"ActualSize", "ChangeBrush", "ChangeColor", "DisplayEditors", "FlipBrush", "LastBrush", "Nub", "ZoomToFit"}) {
+    for (const char* name : {"ActualSize", "ChangeBrush", "ChangeColor", "DisplayEditors", "FlipBrush", "FloodFill",
+                             "LastBrush", "Nub", "ZoomToFit"}) {
         std::unique_ptr<kyAction> action(kyActionRegistry::instance().createActionWithoutProperties(name));
         ASSERT_NE(action, nullptr) << name;
         EXPECT_STREQ(action->typeName().c_str(), name);

@@ -124,6 +124,17 @@ TEST_F(HotkeyFilter, AnotherKeyWithinTheHoldTimeCancelsAlt)
     EXPECT_EQ(handler.log, (Log{"down 4", "up 4", "up 1"}));
 }
 
+TEST_F(HotkeyFilter, AMenuLetterWithinTheHoldTimeCancelsAltToo)
+{
+    press(VK_MENU);
+    wait(5);
+    press('W');
+    wait(50);
+    release('W');
+    release(VK_MENU);
+    EXPECT_EQ(handler.log, (Log{"up 1"}));
+}
+
 TEST_F(HotkeyFilter, RepeatedSpaceIsSwallowedBracketsRepeat)
 {
     press(VK_SPACE);
@@ -194,6 +205,31 @@ TEST_F(HotkeyFilter, EditControlGetsBackspaceDeleteAndOtherKeys)
     message.wParam = 'S';
     EXPECT_FALSE(translateHotkeyMessage(&message));
     EXPECT_TRUE(handler.log.empty());
+}
+
+// The main loop's accelerator table maps Delete and BackSpace to the clear
+// command: while an edit has the focus it must not see them.
+TEST_F(HotkeyFilter, EditKeepsBackspaceAndDeleteFromTheAcceleratorTable)
+{
+    HWND edit =
+        CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, window, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        HWND focus;
+        UINT kind;
+        WPARAM key;
+        bool kept;
+    };
+    const Case cases[] = {
+        {edit, WM_KEYDOWN, VK_BACK, true}, {edit, WM_KEYDOWN, VK_DELETE, true},  {edit, WM_KEYDOWN, 'B', false},
+        {edit, WM_KEYUP, VK_BACK, false},  {window, WM_KEYDOWN, VK_BACK, false}, {window, WM_KEYDOWN, VK_DELETE, false},
+    };
+    for (const Case& c : cases) {
+        SetFocus(c.focus);
+        pump();
+        const MSG message{c.focus, c.kind, c.key, 1, 0, {0, 0}, 0};
+        EXPECT_EQ(isEditKeptKey(&message), c.kept) << c.key << (c.focus == edit ? " in the edit" : "");
+    }
 }
 
 TEST_F(HotkeyFilter, ActiveInteractionLetsKeysThrough)

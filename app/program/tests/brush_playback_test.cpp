@@ -64,10 +64,8 @@ TEST(BrushPlayback, TheProgramReplaysARecordingToTheLayerPaintedLive)
     ASSERT_TRUE(canvas.saveDocumentAs(kyString::IString(live.c_str(), kyString::UTF8Encoding)));
 
     const std::string played = env.root() + "/played.png";
-    const Child child =
-        start(env, {"/TESTRECORDING=" + recording, "/TESTSAVEIMAGE=" + played, "/CANVASX=640", "/CANVASY=480"});
-    ASSERT_GT(child.pid, 0);
-    EXPECT_EQ(exitCode(child), 0) << contents(child.outputPath);
+    std::string output;
+    EXPECT_EQ(playRecordingToImage(env, recording, played, &output), 0) << output;
     const std::string script =
         "import sys\n"
         "from PIL import Image\n"

@@ -5,6 +5,7 @@
 #include "app/commands/application_commands.h"
 #include "app/commands/command_ids.h"
 #include "app/commands/command_targets.h"
+#include "app/input/hotkey_handler.h"
 #include "app/program/sketch_window.h"
 #include "canvas/document/canvas_operations.h"
 #include "canvas/document/sketch_document.h"
@@ -15,6 +16,10 @@
 #include "foundation/threads/idle_tasks.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/menus/mark_items.h"
+#include "marking_menus/menus/marking_menu.h"
+#include "marking_menus/menus/tests/popup_script.h"
+#include "marking_menus/rondel/canvas_readout.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "paintcore/layers/view_transform.h"
 #include "paintcore/manager/paint_manager.h"
@@ -24,11 +29,15 @@
 #include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool.h"
+#include "tools/core/tool_ids.h"
+#include "tools/pads/canvas_readout.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 using namespace w32;
@@ -289,6 +298,122 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     EXPECT_EQ(tools->currentToolId(), 0);
     tools->finishPendingOperations();
     tools->afterUndo();
+}
+
+// The frame installs the tools' hotkeys: Space spring-loads the pan/zoom
+// tool, and a deactivated frame ends the hold, whose release would go to
+// another window.
+TEST_F(MainFrameCanvas, AHeldKeyEndsWhenTheFrameIsDeactivated)
+{
+    ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
+    ASSERT_NE(hotkeys, nullptr);
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    hotkeys->heldKeyDown(2);
+    ASSERT_TRUE(tools->isTemporaryTool(kPanZoomToolId));
+    SendMessageW(frame.handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(tools->temporaryToolNow());
+    EXPECT_TRUE(tools->isToolActive(kBrushToolId));
+}
+
+// The Rondel shows the current tool's mode indicator: every tool beside
+// the brush names a picture the program holds, at both resolutions.
+TEST_F(MainFrameCanvas, TheViewToolsModeIndicatorsAreAmongTheProgramsPictures)
+{
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    kyResourceManager* resources = kyResourceManager::instance();
+    for (int id : {kPanZoomToolId, kFloodFillToolId, kFloodFillAllToolId, kEyeDropperToolId}) {
+        auto* tool = dynamic_cast<ZnTool*>(tools->toolById(id));
+        ASSERT_NE(tool, nullptr) << id;
+        const std::string name = tool->modeIndicatorImage().asUTF8();
+        ASSERT_FALSE(name.empty()) << id;
+        for (const std::string& file : {name, name.substr(0, name.size() - 4) + "@2x.png"}) {
+            ilImageRef picture(resources->loadImage(kyString::IString(file.c_str(), kyString::UTF8Encoding).c_str()));
+            EXPECT_NE(picture.get(), nullptr) << file;
+        }
+    }
+}
+
+// The hotkeys' layer keys and marking-menu commands go through the
+// marking menus' dispatch: the new-layer key adds a layer, the merge key
+// merges it down again.
+TEST_F(MainFrameCanvas, TheLayerHotkeysReachTheLayerList)
+{
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    const int stack = frame.canvas()->stackId();
+    const int layers = paint.GetLayerCount(stack);
+    ZnWinHotkeyHandler::instance()->runCommand(30);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers + 1);
+    ZnWinHotkeyHandler::instance()->runCommand(31);
+    w32test::runUntilIdle();
+    EXPECT_EQ(paint.GetLayerCount(stack), layers);
+}
+
+// The Rondel's compact-state key turns nub mode over, and back again.
+TEST_F(MainFrameCanvas, TheCompactStateKeyTurnsTheRondelsNubModeOver)
+{
+    auto* rondel = dynamic_cast<ZnSketchRondel*>(frame.canvas()->clients().rondel);
+    ASSERT_NE(rondel, nullptr);
+    const bool nub = rondel->isNub();
+    ZnWinHotkeyHandler::instance()->runCommand(27);
+    w32test::runUntilIdle();
+    EXPECT_EQ(rondel->isNub(), !nub);
+    ZnWinHotkeyHandler::instance()->runCommand(27);
+    w32test::runUntilIdle();
+    EXPECT_EQ(rondel->isNub(), nub);
+}
+
+// Key 2 held arms the tools-and-views marking menu: a press on the canvas
+// opens it there, and a stroke to its pan/zoom item selects that tool.
+TEST_F(MainFrameCanvas, AMenuKeyHeldOpensItsMarkingMenuAtThePress)
+{
+    kyOS::ScopedManualClock clock;
+    ZnMarkingMenu* menu = ZnMM::instance()->menuAt(0);
+    ASSERT_NE(menu, nullptr);
+    ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
+    hotkeys->heldKeyDown(7);
+    float x = 200, y = 300;
+    frame.canvas()->clientToScreen(&x, &y);
+    const int sx = int(x), sy = int(y);
+    POINT item{sx, sy};
+    PopupScript script(clock.clock());
+    script.mouseTo(sx + 2, sy).wait(150).then([&] {
+        for (kyMarkItem* entry : menu->markMenu()->items)
+            if (entry->getValue() == 502) {
+                float dx = 0, dy = 0;
+                entry->centrePoint(dx, dy);
+                item = POINT{sx + int(dx), sy - int(dy)};
+            }
+        w32::headlessBackend()->injectMouseMove(item);
+    });
+    script.then([&] { w32::headlessBackend()->injectMouseButton(0, false, item); });
+    frame.canvas()->router().onPenDown(ZnPenEvent(200.0f, 300.0f, 1.0f, 0, ZnPenEvent::kMouse, 1.0f));
+    hotkeys->heldKeyUp(7);
+    EXPECT_NE(item.x * 1000 + item.y, sx * 1000 + sy) << "no pan/zoom item in the menu";
+    EXPECT_FALSE(frame.canvas()->router().markingMenuArmed());
+    EXPECT_TRUE(ZnSketchToolManager::instance()->isToolActive(kPanZoomToolId));
+}
+
+// The tools' readouts are the program's one canvas readout: ] shows the
+// new brush size in its badge, near the top middle of the canvas.
+TEST_F(MainFrameCanvas, TheBracketKeyShowsTheSizeInTheCanvasReadout)
+{
+    const PixelImage before = w32test::screenImage();
+    ZnWinHotkeyHandler::instance()->runCommand(21);
+    w32test::runUntilIdle();
+    const std::string text = canvasReadout().text().asUTF8();
+    EXPECT_EQ(text.rfind("Size:", 0), 0u) << text;
+    ilImage* badge = ZnCanvasReadout::instance()->badge();
+    ASSERT_NE(badge, nullptr);
+    const PixelImage after = w32test::screenImage();
+    const int middle = frame.canvas()->clientWidth() / 2;
+    int changed = 0;
+    for (int y = 20; y < 20 + badge->getHeight(); ++y)
+        for (int x = middle - 10; x < middle + 10; ++x)
+            changed += shown(after, x, y) != shown(before, x, y);
+    EXPECT_GT(changed, 0);
+    canvasReadout().hide();
+    EXPECT_EQ(ZnCanvasReadout::instance()->badge(), nullptr);
 }
 
 TEST_F(MainFrameCanvas, TheRondelSitsInTheCanvasCornerBesideTheMarkingMenuTool)

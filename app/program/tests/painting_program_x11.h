@@ -5,8 +5,6 @@
 #include "app/program/tests/running_program_x11.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 namespace x11_session {
 
@@ -20,13 +18,11 @@ protected:
         RunningProgramX11::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // The canvas fills the window below the menu bar; its middle turns
-        // white with the first frame.
-        ASSERT_TRUE(eventually([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
-        m_blank = settledWindow();
+        // The canvas fills the window below the menu bar.
+        m_blank = waitForWhiteCanvas();
+        ASSERT_FALSE(HasFailure());
     }
 
-    int middleY() const { return m_top + m_height / 2; }
     // The window with the Rondel's corner (the canvas's lower left, with
     // room for a scroll bar) left out: its undo and redo buttons follow the
     // undo list, across which these tests compare pictures.
@@ -48,16 +44,7 @@ protected:
                 darkest = std::min(darkest, int((screen.at(x + dx, y + dy) >> 16) & 0xFFu));
         return darkest;
     }
-    // A left-button drag along y, pressed at x0, moved in steps of `step`
-    // pixels and released at x1.
-    void drag(int x0, int x1, int y, int step)
-    {
-        std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
-        for (int x = x0 + step; x < x1; x += step)
-            arguments.insert(arguments.end(), {"mousemove", std::to_string(x), std::to_string(y)});
-        arguments.insert(arguments.end(), {"mousemove", std::to_string(x1), std::to_string(y), "mouseup", "1"});
-        ASSERT_EQ(xdotool(arguments), 0);
-    }
+    void drag(int x0, int x1, int y, int step) { dragAlong(x0, x1, y, step); }
 
     ScreenPart m_blank;
 };

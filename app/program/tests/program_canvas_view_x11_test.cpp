@@ -85,14 +85,7 @@ protected:
         })) << "no vertical scroll bar:\n"
             << output();
     }
-    void drag(int x0, int x1, int y)
-    {
-        std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
-        for (int x = x0 + 10; x < x1; x += 10)
-            arguments.insert(arguments.end(), {"mousemove", std::to_string(x), std::to_string(y)});
-        arguments.insert(arguments.end(), {"mousemove", std::to_string(x1), std::to_string(y), "mouseup", "1"});
-        ASSERT_EQ(xdotool(arguments), 0);
-    }
+    void drag(int x0, int x1, int y) { dragAlong(x0, x1, y); }
 
     Bars m_bars;
 };

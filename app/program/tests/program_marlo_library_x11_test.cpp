@@ -71,22 +71,8 @@ protected:
     {
         writePreferences(env, "<point name=\"Marlo Library Position\" value=\"1100,60\" default=\"32767,32767\"/>\n");
     }
-    Window openLibrary()
-    {
-        // Window > Marlo Library, the eighth item; keys sent before the new
-        // main window takes them are sent again.
-        std::vector<std::string> keys = {"key", "alt+w"};
-        for (int i = 0; i < 7; ++i)
-            keys.push_back("Down");
-        keys.push_back("Return");
-        Window found = 0;
-        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-            EXPECT_EQ(xdotool(keys), 0);
-            for (int i = 0; i < 100 && !(found = findViewableWindow(m_display, "Marlo Library")); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-        return found;
-    }
+    // Window > Marlo Library, the eighth item.
+    Window openLibrary() { return openFromWindowMenu(8, "Marlo Library"); }
     void drag(const std::vector<Point>& points)
     {
         std::vector<std::string> arguments = {"mousemove", std::to_string(points[0].x), std::to_string(points[0].y),

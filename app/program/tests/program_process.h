@@ -95,6 +95,23 @@ inline int endingSignal(const Child& child)
     return WTERMSIG(status);
 }
 
+inline std::string contents(const std::string& path);
+
+// The program plays the recording on a 640 x 480 canvas and saves the image;
+// its exit code, and its output in `output`.
+inline int playRecordingToImage(const PrivateEnvironment& env, const std::string& recording, const std::string& image,
+                                std::string* output)
+{
+    const Child child =
+        start(env, {"/TESTRECORDING=" + recording, "/TESTSAVEIMAGE=" + image, "/CANVASX=640", "/CANVASY=480"});
+    if (child.pid <= 0)
+        return -1;
+    const int code = exitCode(child);
+    if (output)
+        *output = contents(child.outputPath);
+    return code;
+}
+
 inline std::string contents(const std::string& path)
 {
     std::ifstream in(path);

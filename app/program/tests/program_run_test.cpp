@@ -1,7 +1,7 @@
 // The real program started as a child process in a private environment on
 // the headless back end.
 #include "actions/user/canvas_actions.h"
-#include "actions/user/edit_actions.h"
+#include "actions/user/flood_fill_action.h"
 #include "app/program/tests/program_process.h"
 #include "foundation/files/tests/file_test_support.h"
 #include "services/actions/action_manager.h"

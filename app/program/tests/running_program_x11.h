@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/program/tests/x11_session.h"
@@ -98,6 +100,23 @@ protected:
         arguments.insert(arguments.begin(), {"env", "DISPLAY=" + m_xvfb->name(), "xdotool"});
         return runCommand(arguments);
     }
+    // Chooses the Window menu's item of that place (1 the first) and waits
+    // for the top-level window of the title it opens; 0 when none came.
+    // Keys sent before the new main window takes them are sent again.
+    Window openFromWindowMenu(int item, const char* title)
+    {
+        std::vector<std::string> keys = {"key", "alt+w"};
+        for (int i = 1; i < item; ++i)
+            keys.push_back("Down");
+        keys.push_back("Return");
+        Window found = 0;
+        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+            EXPECT_EQ(xdotool(keys), 0);
+            for (int i = 0; i < 100 && !(found = findViewableWindow(m_display, title)); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return found;
+    }
     // Ctrl+Q, which must end the program with status 0.
     void quit()
     {
@@ -120,6 +139,25 @@ protected:
         });
         return now;
     }
+    // A left-button drag along the row y, pressed at x0, moved in steps of
+    // `step` pixels and released at x1.
+    void dragAlong(int x0, int x1, int y, int step = 10)
+    {
+        std::vector<std::string> arguments = {"mousemove", std::to_string(x0), std::to_string(y), "mousedown", "1"};
+        for (int x = x0 + step; x < x1; x += step)
+            arguments.insert(arguments.end(), {"mousemove", std::to_string(x), std::to_string(y)});
+        arguments.insert(arguments.end(), {"mousemove", std::to_string(x1), std::to_string(y), "mouseup", "1"});
+        ASSERT_EQ(xdotool(arguments), 0);
+    }
+    int middleY() const { return m_top + m_height / 2; }
+    // Until the canvas's middle is white, as with the first frame, and the
+    // window holds still.
+    ScreenPart waitForWhiteCanvas()
+    {
+        EXPECT_TRUE(eventually([&] { return screenPixel(m_display, m_left + m_width / 2, middleY()) == 0xFFFFFFu; }));
+        return settledWindow();
+    }
+
     // Any top-level window as the screen shows it; empty when it is gone.
     ScreenPart windowImage(Window shown) const
     {

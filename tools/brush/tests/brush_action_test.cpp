@@ -56,17 +56,6 @@ protected:
         }
         return text;
     }
-    // A command of the built-in sets whose preset is of the brush type.
-    static int commandOfType(int mediaType)
-    {
-        ZnBrushLibrary& library = ZnBrushLibrary::instance();
-        if (library.commandMap().empty())
-            library.buildDefaultGroups();
-        for (const auto& entry : library.commandMap())
-            if (entry.second->current().mediaType == mediaType)
-                return entry.first;
-        return -1;
-    }
     void stroke(float y, int steps, float pressure = 1.0f)
     {
         press(20, y);

@@ -6,6 +6,7 @@
 #include "actions/core/action_event_types.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/built_in_presets.h"
+#include "brushes/library/brush_library.h"
 #include "canvas/host/paint_core_host.h"
 #include "canvas/testing/test_view_controller.h"
 #include "paintcore/layers/layer_stack.h"
@@ -33,6 +34,19 @@ namespace brush_test {
 struct Sample {
     float x, y, radius, opacity;
 };
+
+// A command of the built-in sets whose preset is of the brush type (the
+// library's default groups built on first use); -1 when none is.
+inline int commandOfType(int mediaType)
+{
+    ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    if (library.commandMap().empty())
+        library.buildDefaultGroups();
+    for (const auto& entry : library.commandMap())
+        if (entry.second->current().mediaType == mediaType)
+            return int(entry.first);
+    return -1;
+}
 
 class LoggingBrush : public ZnBrush {
 public:

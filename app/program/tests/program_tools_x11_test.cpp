@@ -1,0 +1,155 @@
+// The running program's tools on a real X server (a private Xvfb), driven
+// with xdotool: the ] key widens the brush, Space held with a drag pans the
+// canvas, and an Alt-click on a red patch makes the brush paint red. Read
+// back through PIL's grab of the display. Skipped without Xvfb and xdotool.
+#include "app/program/tests/outline_fill_recording.h"
+
+#include "foundation/files/tests/file_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/painting_program_x11.h"
+
+using namespace x11_session;
+
+namespace {
+
+class ProgramToolsX11 : public PaintingProgramX11 {
+protected:
+    void drag(int x0, int x1, int y) { dragAlong(x0, x1, y); }
+    bool paintedAt(int x, int y) const { return (screenPixel(m_display, x, y) & 0xFFu) < 200; }
+    // The script's output, run by PIL over a grab of the display with the
+    // given arguments after it.
+    std::string pil(const std::string& body, const std::vector<int>& numbers) const
+    {
+        std::string command =
+            "/usr/bin/python3 -c \"import sys\nfrom PIL import ImageGrab\n"
+            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+            "n = [int(a) for a in sys.argv[2:]]\n" +
+            body + "\" '" + m_xvfb->name() + "'";
+        for (int number : numbers)
+            command += " " + std::to_string(number);
+        return commandOutput(command);
+    }
+};
+
+TEST_F(ProgramToolsX11, ThreeStepsOfTheBracketKeyPaintAWiderLine)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y1 = middleY() - 80, y2 = middleY() + 80;
+    drag(x0, x1, y1);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x1 - 60, y1); }));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(xdotool({"key", "bracketright"}), 0);
+    drag(x0, x1, y2);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x1 - 60, y2); }));
+    settledWindow();
+    // The width across each path: the painted pixels of a column, at
+    // several places along it; the narrowest of each line is compared.
+    const std::string body =
+        "def width(x, y):\n"
+        "    return sum(1 for d in range(-20, 21) if im.getpixel((x, y + d))[0] < 230)\n"
+        "w = [min(width(x, y) for x in range(n[0] + 100, n[1] - 60, 20)) for y in n[2:4]]\n"
+        "print(w[0] >= 1, w[1] >= w[0] + 2)\n";
+    EXPECT_EQ(pil(body, {x0, x1, y1, y2}), "True True\n");
+}
+
+TEST_F(ProgramToolsX11, SpaceHeldWithADragPansTheCanvas)
+{
+    // The canvas at actual size fills the view from its top-left corner; a
+    // pan shows the grey beyond the corner, as wide as the drag.
+    const int px = m_left + 600, py = middleY();
+    const std::string body =
+        "grey = lambda p: p == (128, 128, 128)\n"
+        "row = [im.getpixel((x, n[1]))[0] for x in range(n[0], n[0] + 300)]\n"
+        "left = next(i for i, r in enumerate(row) if r == 255)\n"
+        "band = sum(1 for y in range(n[2], n[2] + 300) if grey(im.getpixel((n[3], y))))\n"
+        "print(left, band)\n";
+    const std::vector<int> where = {m_left, middleY(), m_top, m_left + m_width / 2};
+    const std::string before = pil(body, where);
+    ASSERT_EQ(xdotool({"keydown", "space", "sleep", "0.2", "mousemove", std::to_string(px), std::to_string(py), "sleep",
+                       "0.1", "mousemove", std::to_string(px), std::to_string(py + 50), "sleep", "0.1"}),
+              0);
+    std::vector<std::string> arguments = {"mousedown", "1"};
+    for (int i = 1; i <= 6; ++i)
+        arguments.insert(arguments.end(),
+                         {"mousemove", std::to_string(px + 10 * i), std::to_string(py + 50 + (20 * i) / 3)});
+    arguments.insert(arguments.end(), {"mouseup", "1", "sleep", "0.2", "keyup", "space"});
+    ASSERT_EQ(xdotool(arguments), 0);
+    std::string after;
+    const auto moved = [&] {
+        after = pil(body, where);
+        return after != before;
+    };
+    ASSERT_TRUE(eventually(moved)) << "the canvas did not move";
+    settledWindow();
+    after = pil(body, where);
+    const int left0 = std::stoi(before), band0 = std::stoi(before.substr(before.find(' ')));
+    const int left1 = std::stoi(after), band1 = std::stoi(after.substr(after.find(' ')));
+    EXPECT_EQ(band0, 0) << before;
+    EXPECT_EQ(left1 - left0, 60) << before << after;
+    EXPECT_EQ(band1, 40) << after;
+}
+
+class ProgramEyeDropperX11 : public ProgramToolsX11 {
+protected:
+    // The program plays a recording that leaves a red square on its canvas
+    // and the brush black.
+    void prepare(const PrivateEnvironment& env) override
+    {
+        // The bitmap canvas: the screen the eyedropper reads is the
+        // program's composed windows, which hold no OpenGL child's pixels.
+        writePreferences(env, "<bool name=\"Enable Rotate Canvas\" value=\"false\" default=\"true\"/>\n");
+        m_recording = env.root() + "/red_square.xml";
+        ASSERT_TRUE(outline_fill::recordOutlineAndFill(m_recording, true));
+    }
+    std::vector<std::string> arguments(const PrivateEnvironment&) const override
+    {
+        return {"/NOCHECK", "/TESTRECORDING=" + m_recording, "/CANVASX=640", "/CANVASY=480"};
+    }
+    std::string m_recording;
+};
+
+TEST_F(ProgramEyeDropperX11, AnAltClickOnARedPatchMakesTheBrushPaintRed)
+{
+    // The red square's middle on screen.
+    const std::string find =
+        "red = [(x, y) for y in range(n[1], n[1] + n[3], 4) for x in range(n[0], n[0] + n[2], 4)\n"
+        "       if im.getpixel((x, y)) == (255, 0, 0)]\n"
+        "xs, ys = sorted(p[0] for p in red), sorted(p[1] for p in red)\n"
+        "print(xs[len(xs) // 2], ys[len(ys) // 2], ys[-1]) if red else print(-1, -1, -1)\n";
+    std::string found;
+    ASSERT_TRUE(eventually([&] {
+        return (found = pil(find, {m_left, m_top, m_width, m_height})) != "-1 -1 -1\n";
+    })) << output();
+    settledWindow();
+    found = pil(find, {m_left, m_top, m_width, m_height});
+    int rx = 0, ry = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(found.c_str(), "%d %d %d", &rx, &ry, &bottom), 3) << found;
+    const int y = std::min(bottom + 60, m_top + m_height - 40);
+    // How a line on white looks: the reddest pixel along it, and whether it
+    // is red.
+    const std::string look =
+        "p = min((im.getpixel((x, d)) for x in range(n[0], n[1], 3) for d in range(n[2] - 2, n[2] + 3)),\n"
+        "        key=lambda p: p[1])\n"
+        "print(p[1] < 200, p[0] > 200 and p[0] - p[1] > 60 and p[0] - p[2] > 60)\n";
+    drag(rx - 150, rx + 150, y);
+    ASSERT_TRUE(eventually([&] { return pil(look, {rx - 100, rx + 100, y}).front() == 'T'; }));
+    settledWindow();
+    EXPECT_EQ(pil(look, {rx - 100, rx + 100, y}), "True False\n") << "the brush was black";
+
+    ASSERT_EQ(
+        xdotool({"mousemove", std::to_string(rx), std::to_string(ry), "keydown", "alt", "sleep", "0.3", "mousedown",
+                 "1", "sleep", "0.2", "mouseup", "1", "sleep", "0.2", "keyup", "alt", "sleep", "0.2"}),
+        0);
+    const int y2 = y + 20;
+    drag(rx - 150, rx + 150, y2);
+    ASSERT_TRUE(eventually([&] { return pil(look, {rx - 100, rx + 100, y2}).front() == 'T'; }));
+    settledWindow();
+    EXPECT_EQ(pil(look, {rx - 100, rx + 100, y2}), "True True\n") << "the line after the pick is red";
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+/* Filing common-normal points under the span pairs that hold them: where
+ * the point lies on each surface (a span corner, a span edge or inside),
+ * the spans sharing it, and one copy per pair of such spans with that
+ * pair's own parameters; at a pole, every span along the collapsed edge. */
+#include <math.h>
+
+#include "geometry/ag_xss_cnorm.h"
+#include "geometry/ag_xss_spanpair.h"
+
+#define BOX_TOL 1e-10
+#define LOCATE_TOL 1e-5
+#define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
+
+/* -1 outside the span grown by tol, 1 strictly inside it shrunk by tol,
+ * 0 otherwise. */
+static int box_in_span(const AG_BOX* box, const AG_SNODE* node, double tol)
+{
+    double u0 = *node->u, u1 = *node->unext->u, v0 = *node->v, v1 = *node->vnext->v;
+    if (box->max[0] < u0 - tol || box->min[0] > u1 + tol || box->max[1] < v0 - tol || box->min[1] > v1 + tol)
+        return -1;
+    if (box->min[0] > u0 + tol && box->max[0] < u1 - tol && box->min[1] > v0 + tol && box->max[1] < v1 - tol)
+        return 1;
+    return 0;
+}
+
+int ag_cnorm_span_class(AG_CNORM* cn, const AG_SNODE* nodeA, const AG_SNODE* nodeB)
+{
+    ag_cnorm_uvboxes(cn);
+    if (!cn->uvboxa || !cn->uvboxb)
+        return 0;
+    int a = box_in_span(cn->uvboxa, nodeA, BOX_TOL), b = box_in_span(cn->uvboxb, nodeB, BOX_TOL);
+    if (a < 0 && b < 0)
+        return 0;
+    if (a < 0)
+        return 2;
+    if (b < 0)
+        return 1;
+    return a == 1 && b == 1 ? 4 : 3;
+}
+
+int ag_cnorm_uvboxes_overlap(AG_CNORM* a, AG_CNORM* b)
+{
+    ag_cnorm_uvboxes(a);
+    ag_cnorm_uvboxes(b);
+    return (a->uvboxa && b->uvboxa && ag_box_overlap(a->uvboxa, b->uvboxa, BOX_TOL, 2)) ||
+           (a->uvboxb && b->uvboxb && ag_box_overlap(a->uvboxb, b->uvboxb, BOX_TOL, 2));
+}
+
+int ag_cnorm_is_known(AG_CNORM* cn, AG_CNORM* loop, double tol)
+{
+    for (AG_CNORM* k = loop; k; k = RING_NEXT(k, loop))
+        if (ag_cnorm_uvboxes_overlap(cn, k) ||
+            (ag_v_dist(cn->Va, k->Va, 3) <= tol && ag_v_dist(cn->Vb, k->Vb, 3) <= tol))
+            return 1;
+    return 0;
+}
+
+/* Corner (0), edge (1) or inside (2) of the leaf's span for the point V,
+ * with its (u, v) snapped to the corner or edge. */
+static int locate_in_leaf(AG_XSS_BOX_NODE* leaf, const double* V, double* uv)
+{
+    for (int c = 0; c < 4; ++c)
+        if (leaf->corner[c] && ag_v_dist(leaf->corner[c], V, 3) <= LOCATE_TOL) {
+            ag_snode_corner_uv(leaf->node, c, &uv[0], &uv[1]);
+            return 0;
+        }
+    for (int e = 0; e < 4; ++e) {
+        AG_SPLINE* bez = leaf->edge_forms[e] ? ag_bs_forms_nonhom(leaf->edge_forms[e]) : NULL;
+        AG_PONCRV foot;
+        if (bez && ag_bez_pt_near(V, bez, LOCATE_TOL, &foot) && foot.perp && foot.dT < LOCATE_TOL) {
+            ag_span_edge_uv(leaf->node, e, foot.t, uv);
+            return 1;
+        }
+    }
+    return 2;
+}
+
+static AG_SNODE* span_at(AG_SURFACE* srf, const double* uv)
+{
+    AG_SNODE* saved = srf->node;
+    ag_srf_find_span(uv[0], uv[1], srf);
+    AG_SNODE* node = srf->node;
+    srf->node = saved;
+    return node;
+}
+
+void ag_cnorm_locate(AG_SNODE** nodeA, AG_XSS_BISPAN* bispan, AG_CNORM* cn, AG_SNODE** nodeB, int* codeA, int* codeB)
+{
+    ag_cnorm_uvboxes(cn);
+    for (int s = 0; s < 2; ++s) {
+        AG_SURFACE* srf = s ? bispan->srfB : bispan->srfA;
+        const double* pV = s ? cn->pVb : cn->pVa;
+        double* uv = s ? cn->uvb : cn->uva;
+        AG_SNODE* node = span_at(srf, pV);
+        AG_XSS_BOX_NODE* leaf = NULL;
+        AG_XSS_BOX_NODE* tree = s ? bispan->treeB : bispan->treeA;
+        if (tree)
+            ag_box_tree_find_leaf(tree, node, &leaf);
+        ag_v_copy(pV, uv, 2);
+        int code = leaf ? locate_in_leaf(leaf, s ? cn->Vb : cn->Va, uv) : 2;
+        *(s ? nodeB : nodeA) = node;
+        *(s ? codeB : codeA) = code;
+    }
+}
+
+/* A copy of cn in the pair of the two spans, with their parameters. */
+static void file_copy(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const double* uvA, AG_SNODE* nodeB,
+                      const double* uvB)
+{
+    AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, nodeA, nodeB);
+    AG_CNORM* copy = pair ? ag_cnorm_add(&pair->cnorm) : NULL;
+    if (!copy)
+        return;
+    ag_cnorm_copy(cn, copy);
+    if (!copy->uvboxa || !copy->uvboxb)
+        return;
+    ag_v_copy(uvA, copy->pVa, 2);
+    ag_v_copy(uvA, copy->uva, 2);
+    ag_v_copy(uvB, copy->pVb, 2);
+    ag_v_copy(uvB, copy->uvb, 2);
+    for (int i = 0; i < 2; ++i) {
+        copy->uvboxa->min[i] = copy->uvboxa->max[i] = uvA[i];
+        copy->uvboxb->min[i] = copy->uvboxb->max[i] = uvB[i];
+    }
+}
+
+/* Up to 64 spans with the point's (u, v) in each: the spans around (u, v)
+ * of node, or (flags given) every span along each flagged collapsed edge
+ * with the midpoint of that edge. */
+typedef struct SPAN_LIST {
+    int n;
+    AG_SNODE* node[64];
+    double uv[64][2];
+} SPAN_LIST;
+
+static void spans_around(AG_SURFACE* srf, AG_SNODE* node, const double* uv, SPAN_LIST* out)
+{
+    AG_SNODE* nd[4] = {node};
+    double us[4] = {uv[0]}, vs[4] = {uv[1]};
+    out->n = ag_snode_spans_at(srf, nd, us, vs);
+    for (int k = 0; k < out->n; ++k) {
+        out->node[k] = nd[k];
+        out->uv[k][0] = us[k], out->uv[k][1] = vs[k];
+    }
+}
+
+/* Every flagged edge is visited, whatever flags come before it. */
+static void spans_along_poles(AG_SURFACE* srf, const int* flags, SPAN_LIST* out)
+{
+    out->n = 0;
+    for (int e = 0; e < 4; ++e) {
+        if (!flags[e])
+            continue;
+        for (AG_SNODE* sp = ag_srf_edge_first_span(srf, e); sp && out->n < 64; sp = ag_snode_next_span(srf, sp, e)) {
+            out->node[out->n] = sp;
+            ag_snode_edge_mid(sp, e, &out->uv[out->n][0], &out->uv[out->n][1]);
+            ++out->n;
+        }
+    }
+}
+
+static void file_lists(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const SPAN_LIST* a, const SPAN_LIST* b)
+{
+    for (int i = 0; i < a->n; ++i)
+        for (int j = 0; j < b->n; ++j)
+            file_copy(cn, bispan, a->node[i], a->uv[i], b->node[j], b->uv[j]);
+}
+
+void ag_cnorm_file_spans(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, AG_SNODE* nodeB)
+{
+    SPAN_LIST a, b;
+    spans_around(bispan->srfA, nodeA, cn->uva, &a);
+    spans_around(bispan->srfB, nodeB, cn->uvb, &b);
+    file_lists(cn, bispan, &a, &b);
+}
+
+void ag_cnorm_file_poleA(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeB, const int* flagsA)
+{
+    SPAN_LIST a, b;
+    spans_along_poles(bispan->srfA, flagsA, &a);
+    spans_around(bispan->srfB, nodeB, cn->uvb, &b);
+    file_lists(cn, bispan, &a, &b);
+}
+
+void ag_cnorm_file_poleB(AG_CNORM* cn, AG_XSS_BISPAN* bispan, AG_SNODE* nodeA, const int* flagsB)
+{
+    SPAN_LIST a, b;
+    spans_around(bispan->srfA, nodeA, cn->uva, &a);
+    spans_along_poles(bispan->srfB, flagsB, &b);
+    file_lists(cn, bispan, &a, &b);
+}
+
+void ag_cnorm_file_poles(AG_CNORM* cn, AG_XSS_BISPAN* bispan, const int* flagsA, const int* flagsB)
+{
+    SPAN_LIST a, b;
+    spans_along_poles(bispan->srfA, flagsA, &a);
+    spans_along_poles(bispan->srfB, flagsB, &b);
+    file_lists(cn, bispan, &a, &b);
+}
+
+void ag_cnorm_distribute(AG_CNORM* cn, AG_XSS_BISPAN* bispan)
+{
+    AG_SNODE *nodeA, *nodeB;
+    int codeA, codeB, flagsA[4] = {0}, flagsB[4] = {0};
+    ag_cnorm_locate(&nodeA, bispan, cn, &nodeB, &codeA, &codeB);
+    int poleA = codeA == 0 && ag_srf_pt_poles(bispan->srfA, cn->uva, flagsA);
+    int poleB = codeB == 0 && ag_srf_pt_poles(bispan->srfB, cn->uvb, flagsB);
+    if (poleA && poleB)
+        ag_cnorm_file_poles(cn, bispan, flagsA, flagsB);
+    else if (poleA)
+        ag_cnorm_file_poleA(cn, bispan, nodeB, flagsA);
+    else if (poleB)
+        ag_cnorm_file_poleB(cn, bispan, nodeA, flagsB);
+    else
+        ag_cnorm_file_spans(cn, bispan, nodeA, nodeB);
+}
+
+AG_SSXD* ag_ssxd_find_partner_at_cnorm(AG_XSS_BISPAN* bispan, AG_SSXD* p, AG_SURFACE* patchA, AG_SURFACE* patchB,
+                                       AG_SPANPAIR* pair)
+{
+    AG_SSXD* q = ag_ssxd_find_nearest_partner(p, bispan->undistributed);
+    if (!q || !pair || !patchA || !patchB)
+        return NULL;
+    for (AG_CNORM* cn = pair->cnorm; cn; cn = RING_NEXT(cn, pair->cnorm))
+        if (cn->V_id == q->V_id && ag_cnorm_span_class(cn, patchA->node0, patchB->node0) >= 3)
+            return q;
+    return NULL;
+}

@@ -1,0 +1,129 @@
+/* Common-normal points of every leaf pair: the candidates (the global set
+ * of a special surface pair, or the general search of the span pair),
+ * known ones dropped, touching ones turned into reference points and
+ * branch points, and every one filed under its span pairs. */
+#include <math.h>
+
+#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_xss_cnorm.h"
+
+#define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
+
+/* The special pair's critical points as common-normal points, once. */
+static void global_cnorms(AG_XSS_BISPAN* bispan, AG_XSS_GCNORM* g, int* count, int* err)
+{
+    AG_SSX_SPECIAL work = {bispan->srfA, bispan->srfB, 0, NULL};
+    ag_ssx_special_cpts(&work, count, err);
+    for (AG_SSX_PT* pt = work.cpts; pt && !*err; pt = RING_NEXT(pt, work.cpts)) {
+        AG_CNORM* cn = ag_cnorm_add(&g->loop);
+        if (!cn) {
+            *err = 1;
+            break;
+        }
+        cn->V_id = pt->i1;
+        ag_v_copy(pt->P, cn->Va, 3);
+        ag_v_copy(pt->Q, cn->Vb, 3);
+        ag_v_copy(pt->nP, cn->Na, 3);
+        ag_v_copy(pt->nQ, cn->Nb, 3);
+        ag_v_copy(pt->uvPA, cn->pVa, 2);
+        ag_v_copy(pt->uvQB, cn->pVb, 2);
+        ag_v_copy(pt->uvPA, cn->uva, 2);
+        ag_v_copy(pt->uvQB, cn->uvb, 2);
+        cn->samedir = pt->same_side;
+        cn->dist = pt->normal_offset;
+        ag_cnorm_uvboxes(cn);
+    }
+    ag_ssx_pt_ring_free(&work.cpts);
+    g->state = 1;
+}
+
+static int in_closed_span(const double* uv, const AG_SNODE* node)
+{
+    return uv[0] >= *node->u && uv[0] <= *node->unext->u && uv[1] >= *node->v && uv[1] <= *node->vnext->v;
+}
+
+int ag_cnorm_candidates_special(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err)
+{
+    AG_XSS_GCNORM* g = ag_xss_gcnorm_init(bispan);
+    if (!g) {
+        *err = 1;
+        return 0;
+    }
+    if (g->state == 0)
+        global_cnorms(bispan, g, count, err);
+    int n = 0;
+    for (AG_CNORM* cn = g->loop; cn && !*err; cn = RING_NEXT(cn, g->loop)) {
+        if (!in_closed_span(cn->pVa, pair->owner->node) || !in_closed_span(cn->pVb, pair->node))
+            continue;
+        AG_CNORM* copy = ag_cnorm_add(loop);
+        if (!copy) {
+            *err = 1;
+            break;
+        }
+        ag_cnorm_copy(cn, copy);
+        ++n;
+    }
+    return n;
+}
+
+void ag_cnorm_classify(AG_CNORM* cands, AG_SPANPAIR* pair, AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr, double tol,
+                       int* err)
+{
+    for (AG_CNORM* cn = cands; cn && !*err; cn = RING_NEXT(cn, cands)) {
+        if (ag_cnorm_is_known(cn, pair->cnorm, tol))
+            continue;
+        AG_SSXD* branches = NULL;
+        int t = ag_cnorm_tangency(bispan, cn, &branches, err);
+        if (*err)
+            break;
+        if (t == 1 || t == 2) {
+            AG_XSS_REFPT* r = ag_xss_refpt_new(hdr ? hdr->refpt0 : NULL, cn->V_id, cn->Va, cn->Vb, cn->pVa, cn->pVb,
+                                               cn->dist, cn->samedir == 1 ? 1 : -1);
+            if (hdr && !hdr->refpt0)
+                hdr->refpt0 = r;
+            else if (!hdr)
+                ag_xss_refpt_free(&r);
+        }
+        if (t == 2)
+            ag_ssxd_loop_append(&bispan->undistributed, branches);
+        ag_cnorm_distribute(cn, bispan);
+    }
+}
+
+void ag_xss_cnorms(AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr, double eps, ag_cnorm_candidates_fn general, int* count,
+                   int* err)
+{
+    *err = 0;
+    double tol = eps > 1e-6 ? eps : 1e-6;
+    if (bispan->eps > tol)
+        tol = bispan->eps;
+    AG_XSS_GCNORM* g = ag_xss_gcnorm_init(bispan);
+    if (!g) {
+        *err = 1;
+        return;
+    }
+    AG_XSS_BOX_NODE* root = bispan->treeA;
+    for (AG_XSS_BOX_NODE* leaf = root ? ag_box_tree_first_leaf(root) : NULL; leaf; leaf = ag_box_tree_next_leaf(leaf)) {
+        if (ag_call_user_hook()) {
+            *err = -1;
+            return;
+        }
+        for (AG_LEAF_PAIR* link = leaf->pairs; link; link = RING_NEXT(link, leaf->pairs)) {
+            AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, leaf->node, link->partner->node);
+            if (!pair) {
+                *err = 1;
+                return;
+            }
+            AG_CNORM* cands = NULL;
+            if (g->state != -1)
+                ag_cnorm_candidates_special(bispan, pair, &cands, count, err);
+            else if (general)
+                general(bispan, pair, &cands, count, err);
+            if (!*err)
+                ag_cnorm_classify(cands, pair, bispan, hdr, tol, err);
+            ag_cnorm_loop_free(&cands);
+            if (*err)
+                return;
+        }
+    }
+}

@@ -1,0 +1,73 @@
+// Helpers for the surface/surface tracer's record tests: points made by
+// hand, loops read back, and a capture of the kernel's print hook.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geometry/ag_xss_box_tree.h"
+#include "geometry/ag_xss_work.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace xss_test {
+
+inline std::string& captured()
+{
+    static std::string text;
+    return text;
+}
+
+inline void capture(const char* text) { captured() += text; }
+
+// Captures everything printed while it lives.
+class PrintCapture {
+public:
+    PrintCapture() : previous_(ag_set_print_fn(capture)) { captured().clear(); }
+    ~PrintCapture() { ag_set_print_fn(previous_); }
+    const std::string& text() const { return captured(); }
+
+private:
+    ag_print_fn previous_;
+};
+
+// A point at V with tangent dV at the end of *loop.
+inline AG_SSXD* point(AG_SSXD** loop, int V_id, int s_e_i, std::vector<double> V = {0, 0, 0},
+                      std::vector<double> dV = {1, 0, 0}, int ss_tan = 0)
+{
+    AG_SSXD* p = ag_ssxd_add(loop);
+    p->V_id = V_id;
+    p->s_e_i = s_e_i;
+    p->ss_tan = ss_tan;
+    for (int i = 0; i < 3; ++i) {
+        p->V[i] = V[i];
+        p->dV[i] = dV[i];
+    }
+    return p;
+}
+
+inline std::vector<int> ids(const AG_SSXD* loop)
+{
+    std::vector<int> out;
+    for (const AG_SSXD* p = loop; p; p = p->next == loop ? nullptr : p->next)
+        out.push_back(p->V_id);
+    return out;
+}
+
+inline std::vector<std::vector<int>> seg_ids(const AG_PSEG* segs)
+{
+    std::vector<std::vector<int>> out;
+    for (const AG_PSEG* g = segs; g; g = g->next == segs ? nullptr : g->next)
+        out.push_back(ids(g->ssxd0));
+    return out;
+}
+
+// Every link of the ring is mirrored by the neighbour's.
+inline bool ring_consistent(const AG_SSXD* loop)
+{
+    for (const AG_SSXD* p = loop; p; p = p->next == loop ? nullptr : p->next)
+        if (p->next->prev != p || p->prev->next != p)
+            return false;
+    return true;
+}
+
+}  // namespace xss_test
