@@ -1,6 +1,7 @@
 /* Curves on surfaces between (u, v) space and 3D: the 3D spline that
  * follows the image of a (u, v) curve, fitted adaptively with the curve's
- * own parameter. */
+ * parameter at its ends, the (u, v) spline that follows a 3D curve on a
+ * surface, and the straightness test of the fitted results. */
 #ifndef QM_GEOMETRY_AG_SRF_CRV_IMAGE_H
 #define QM_GEOMETRY_AG_SRF_CRV_IMAGE_H
 
@@ -25,6 +26,53 @@ int ag_uv_image_pt(int depth, int max_depth, void* user, int n, const int* dims,
                    const double* DA, const double* tB, const double* SB, const double* DB, const double* t, double* S,
                    double* D);
 int ag_pts_far(int depth, int max_depth, void* user, int n, const int* dims, const double* p, const double* q);
+/* 1 when the spline is a straight segment within tol (its inner control
+ * points near the chord between its end points), 0 when not, -1 for a null
+ * spline or a dimension outside 1..16. */
+int ag_bs_is_straight(AG_SPLINE* bs, double tol);
+
+/* ---- Projection of a 3D curve onto a surface ------------------------------------------------ */
+
+struct AG_FIT_CTX;
+/* One projection: ctx (with crv and tol set), [t0, t1] of the curve, the
+ * optional given end (u, v) and (u, v) tangents, the fitter's maximum depth;
+ * with refuse_seam a curve whose ends and middle all run along a seam is
+ * refused; reconcile (optional) receives 0, 1 (the result was reversed) or
+ * 2 (along a seam). */
+typedef struct AG_CRV_PROJECT {
+    struct AG_SRF_PROJ* ctx;
+    double t0;
+    const double *uv0, *duv0;
+    double t1;
+    const double *uv1, *duv1;
+    int depth;
+    int refuse_seam;
+    int* reconcile;
+    AG_SPLINE** out;
+} AG_CRV_PROJECT;
+/* The (u, v) spline whose image follows crv over [t0, t1] within tol on the
+ * surface of obj (a surface, a face, or a shell of one face). 0 success,
+ * the fitter's code on a fit failure (a spline may still come), -1 for bad
+ * input or a failed end or middle projection. *out is the caller's. */
+int ag_crv_project_to_srf(void* obj, void* crv, double t0, const double* uv0, const double* duv0, double t1,
+                          const double* uv1, const double* duv1, double tol, int depth, AG_SPLINE** out);
+/* The same under its other name. */
+int ag_crv_project_srf(void* obj, void* crv, double t0, const double* uv0, const double* duv0, double t1,
+                       const double* uv1, const double* duv1, double tol, int depth, AG_SPLINE** out);
+int ag_crv_project_run(AG_CRV_PROJECT* run);
+/* The (u, v) and (u, v) tangent of one end (at_end 0 start, 1 end), moved
+ * onto edges, seam sides and poles as the curve needs; a pole code or
+ * negative as ag_srf_pt_project_ctx. */
+int ag_crv_end_uv(struct AG_SRF_PROJ* ctx, const double* P, const double* T, double t0, double t1, int at_end, int mode,
+                  double* uv, double* duv);
+/* The fitter's entries: a sample of the curve projected near its two
+ * neighbours (0, or -1 on failure), and 1 when two (u, v) map to surface
+ * points farther apart than the tolerance. */
+int ag_proj_point(struct AG_FIT_CTX* fctx, int depth, int max_depth, void* user, int n, const int* dims,
+                  const double* tA, const double* uvA, const double* duvA, const double* tB, const double* uvB,
+                  const double* duvB, const double* t, double* uv, double* duv);
+int ag_proj_far(struct AG_FIT_CTX* fctx, int depth, int max_depth, void* user, int n, const int* dims,
+                const double* uv1, const double* uv2);
 
 #ifdef __cplusplus
 }

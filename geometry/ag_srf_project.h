@@ -16,10 +16,10 @@ extern "C" {
 /* ---- Point projection with (u, v) tangents ---------------------------------------------------- */
 
 /* A projection onto one surface, kept on the caller's stack. crv is the 3D
- * curve being projected (null for points). */
+ * curve or spline being projected (null for points). */
 typedef struct AG_SRF_PROJ {
     AG_SURFACE* srf;
-    AG_CURVE* crv;
+    void* crv;
     double tol;
     double umin, vmin, umax, vmax;
 } AG_SRF_PROJ;

@@ -56,29 +56,6 @@ int ag_pts_far(int depth, int max_depth, void* user, int n, const int* dims, con
     return ag_v_dist2(p, q, 3) > f->tol2;
 }
 
-/* All control points within tol of the chord from the first to the last. */
-static int is_straight(const AG_SPLINE* bs, double tol)
-{
-    if (bs->rat || bs->dim != 3)
-        return 0;
-    const double *p = bs->node0->Pw, *q = ag_bs_last_cv(bs);
-    double d[3];
-    ag_v_sub(q, p, d, 3);
-    double len = ag_v_len(d, 3);
-    if (len <= tol)
-        return 0;
-    for (const AG_CNODE* nd = bs->node0; nd; nd = nd->next) {
-        double x[3], c[3];
-        ag_v_sub(nd->Pw, p, x, 3);
-        ag_v_cross(x, d, c);
-        if (ag_v_len(c, 3) / len > tol)
-            return 0;
-        if (nd == bs->noden)
-            break;
-    }
-    return 1;
-}
-
 int ag_srf_uv_crv_image(void* c, AG_SURFACE* srf, double a, const double* P0, const double* T0, double b,
                         const double* P1, const double* T1, double tol, int depth, AG_SPLINE** out)
 {
@@ -110,7 +87,7 @@ int ag_srf_uv_crv_image(void* c, AG_SURFACE* srf, double a, const double* P0, co
     if (!bs)
         return 0;
     ag_bs_remove_knots(bs, tol);
-    if (bs->degree > 1 && is_straight(bs, tol)) {
+    if (bs->degree > 1 && ag_bs_is_straight(bs, tol) == 1) {
         double t0 = *bs->node0->t, t1 = *bs->noden->t;
         AG_SPLINE* line = ag_bs_line_params(t0, t1, bs->node0->Pw, ag_bs_last_cv(bs), 3);
         if (line) {
