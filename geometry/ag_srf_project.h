@@ -33,6 +33,10 @@ int ag_srf_proj_init(AG_SRF_PROJ* ctx, AG_SURFACE* srf);
  * uv first. duv (with T, both optional) receives the unit (u, v) tangent of
  * T. -1 no projection, -2 an evaluation failed, -3 no (u, v) tangent. */
 int ag_srf_pt_project_ctx(AG_SRF_PROJ* ctx, const double* p, const double* T, int mode, double* uv, double* duv);
+/* The pole edge (codes 1..4 as above, within 1e-10) that uv lies on by the
+ * surface's pole flags, tested in the order 1, 2, 3, 4 or, from_bottom,
+ * 4, 3, 2, 1; 0 for none. */
+int ag_uv_pole_edge(const AG_SRF_PROJ* ctx, const double* uv, int from_bottom);
 /* The same with a context made on the spot; -1 for a null surface. */
 int ag_srf_pt_project(const double* p, const double* T, AG_SURFACE* srf, int mode, double* uv, double* duv);
 /* Unit normal, from Su x Sv (0) or, where the partials degenerate, from its

@@ -14,7 +14,6 @@
 #include "geometry/ag_topology.h"
 
 #define KNOT_SNAP 1e-7
-#define POLE_TOL 1e-10
 
 typedef struct {
     AG_SRF_PROJ* proj;
@@ -25,21 +24,6 @@ static void snap_knots(AG_SURFACE* srf, double* uv)
 {
     uv[0] = ag_srf_snap_u(srf, uv[0], KNOT_SNAP);
     uv[1] = ag_srf_snap_v(srf, uv[1], KNOT_SNAP);
-}
-
-/* The pole edge uv lies on, from the surface's pole flags; -3 for none. */
-static int pole_edge(const AG_SRF_PROJ* ctx, const double* uv)
-{
-    int pu = ctx->srf->poleu, pv = ctx->srf->polev;
-    if ((pv & 1) && fabs(uv[1] - ctx->vmin) <= POLE_TOL)
-        return 4;
-    if ((pu & 2) && fabs(uv[0] - ctx->umax) <= POLE_TOL)
-        return 3;
-    if ((pv & 2) && fabs(uv[1] - ctx->vmax) <= POLE_TOL)
-        return 2;
-    if ((pu & 1) && fabs(uv[0] - ctx->umin) <= POLE_TOL)
-        return 1;
-    return -3;
 }
 
 static double box_diagonal(void* crv)
@@ -71,7 +55,8 @@ int ag_crv_end_uv(AG_SRF_PROJ* ctx, const double* P, const double* T, double t0,
         if (code == 0)
             return 0;
     } else if (code == -3) {
-        code = pole_edge(ctx, uv);
+        int edge = ag_uv_pole_edge(ctx, uv, 1);
+        code = edge ? edge : -3;
     }
     if (code == -1 || code == -2 || code == -3)
         return code;

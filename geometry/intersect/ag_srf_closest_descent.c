@@ -252,6 +252,30 @@ static int line_min(const line* L, line_pt* lo, line_pt* hi)
     return -1;
 }
 
+/* Probes t and applies the tests that end the stepping phase: an
+ * evaluation failure, a hit, a rising slope (a bracket) or a flat one;
+ * GO_ON otherwise, with the probe in *m. */
+enum { GO_ON = 100 };
+static int probe_ends(const line* L, double t, line_pt* m, line_pt* acc, line_pt* hi)
+{
+    if (probe(L, t, m) < 0)
+        return -2;
+    double s = slope(L, &m->rec);
+    if (m->rec.F < DBL_EPSILON) {
+        *acc = *m;
+        return LS_HIT;
+    }
+    if (s > SMALL) {
+        *hi = *m;
+        return LS_BRACKET;
+    }
+    if (s >= -SMALL) {
+        *acc = *m;
+        return LS_STATIONARY;
+    }
+    return GO_ON;
+}
+
 /* Stepping phase from t = 0 with the first step h; *acc holds the accepted
  * point, [*acc, *hi] the bracket on LS_BRACKET. */
 static int line_step(line* L, double h, line_pt* acc, line_pt* hi)
@@ -279,21 +303,9 @@ static int line_step(line* L, double h, line_pt* acc, line_pt* hi)
     int halvings = 0;
     while (t < tmax) {
         line_pt m;
-        if (probe(L, t, &m) < 0)
-            return -2;
-        double s = slope(L, &m.rec);
-        if (m.rec.F < DBL_EPSILON) {
-            *acc = m;
-            return LS_HIT;
-        }
-        if (s > SMALL) {
-            *hi = m;
-            return LS_BRACKET;
-        }
-        if (s >= -SMALL) {
-            *acc = m;
-            return LS_STATIONARY;
-        }
+        int r = probe_ends(L, t, &m, acc, hi);
+        if (r != GO_ON)
+            return r;
         if (h < SMALL)
             return LS_STATIONARY;
         if (m.rec.F >= acc->rec.F) {
@@ -310,21 +322,9 @@ static int line_step(line* L, double h, line_pt* acc, line_pt* hi)
     t = tmax;
     for (int k = 0; k <= MAX_HALVINGS; ++k) {
         line_pt m;
-        if (probe(L, t, &m) < 0)
-            return -2;
-        double s = slope(L, &m.rec);
-        if (m.rec.F < DBL_EPSILON) {
-            *acc = m;
-            return LS_HIT;
-        }
-        if (s > SMALL) {
-            *hi = m;
-            return LS_BRACKET;
-        }
-        if (s >= -SMALL) {
-            *acc = m;
-            return LS_STATIONARY;
-        }
+        int r = probe_ends(L, t, &m, acc, hi);
+        if (r != GO_ON)
+            return r;
         if (m.rec.F < acc->rec.F) {
             if (k > 0)
                 return -1;

@@ -194,18 +194,20 @@ int ag_srf_proj_init(AG_SRF_PROJ* ctx, AG_SURFACE* srf)
     return r;
 }
 
-/* Which pole edge (1..4) holds uv, 0 for none. */
-static int pole_code(const AG_SRF_PROJ* ctx, const double* uv)
+int ag_uv_pole_edge(const AG_SRF_PROJ* ctx, const double* uv, int from_bottom)
 {
     int pu = ctx->srf->poleu, pv = ctx->srf->polev;
-    if ((pu & 1) && fabs(uv[0] - ctx->umin) <= POLE_TOL)
-        return 1;
-    if ((pv & 2) && fabs(uv[1] - ctx->vmax) <= POLE_TOL)
-        return 2;
-    if ((pu & 2) && fabs(uv[0] - ctx->umax) <= POLE_TOL)
-        return 3;
-    if ((pv & 1) && fabs(uv[1] - ctx->vmin) <= POLE_TOL)
-        return 4;
+    /* Codes 1..4 in the order asked for. */
+    static const int orders[2][4] = {{1, 2, 3, 4}, {4, 3, 2, 1}};
+    for (int i = 0; i < 4; ++i) {
+        int c = orders[from_bottom ? 1 : 0][i];
+        int on = c == 1   ? (pu & 1) && fabs(uv[0] - ctx->umin) <= POLE_TOL
+                 : c == 2 ? (pv & 2) && fabs(uv[1] - ctx->vmax) <= POLE_TOL
+                 : c == 3 ? (pu & 2) && fabs(uv[0] - ctx->umax) <= POLE_TOL
+                          : (pv & 1) && fabs(uv[1] - ctx->vmin) <= POLE_TOL;
+        if (on)
+            return c;
+    }
     return 0;
 }
 
@@ -214,7 +216,7 @@ int ag_srf_pt_project_ctx(AG_SRF_PROJ* ctx, const double* p, const double* T, in
     AG_SURFACE* srf = ctx->srf;
     int code;
     if (mode < 0)
-        code = pole_code(ctx, uv);
+        code = ag_uv_pole_edge(ctx, uv, 0);
     else {
         code = ag_srf_closest_param_guess(srf, p, mode, uv);
         if (code < 0 || code > 4)
