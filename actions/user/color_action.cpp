@@ -7,6 +7,12 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 
+const void* ZnChangeColorAction::previewOwner()
+{
+    static const char tag = 0;
+    return &tag;
+}
+
 std::vector<ZnChangeColorAction::Listener>& ZnChangeColorAction::listeners()
 {
     static std::vector<Listener> all;

@@ -25,6 +25,9 @@ public:
     // each add a listener when they exist.
     using Listener = std::function<void(const kyColorRGBA& color, const void* owner)>;
     static std::vector<Listener>& listeners();
+    // The owner of a colour only shown, not chosen (the screen eyedropper's
+    // hover): a window with a preview place shows it there.
+    static const void* previewOwner();
 
     kyColorRGBA color{0.0f, 0.0f, 0.0f, 0.0f};
     const void* owner = nullptr;  // not a property

@@ -4,6 +4,7 @@
 #include "app/shell/send_mail_format.h"
 #include "app/shell/shell_host.h"
 #include "canvas/document/sketch_document.h"
+#include "guides/snap/symmetry_tool.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "platform/w32/w32.h"
 #include "windows/window/win32_window.h"
@@ -67,4 +68,15 @@ void ZnMainFrameCommands::toggleRondelHotspots()
 {
     if (m_rondel)
         m_rondel->setShowHotSpots(!m_rondel->hotSpotsShown());
+}
+
+bool ZnMainFrameCommands::symmetryFlag(bool vertical) const
+{
+    return vertical ? ZnSymmetryTool::symmetryY() : ZnSymmetryTool::symmetryX();
+}
+
+void ZnMainFrameCommands::toggleSymmetryFlag(bool vertical)
+{
+    const bool x = ZnSymmetryTool::symmetryX(), y = ZnSymmetryTool::symmetryY();
+    ZnSymmetryTool::setSymmetry(vertical ? x : !x, vertical ? !y : y);
 }

@@ -57,8 +57,9 @@ public:
     bool areRondelHotspotsShown() const override;
     void toggleRondelHotspots() override;
     void reopenTabletContext() override {}
-    bool symmetryFlag(bool) const override { return false; }
-    void toggleSymmetryFlag(bool) override {}
+    // The paint core's symmetry switches: X mirrors with vertical false.
+    bool symmetryFlag(bool vertical) const override;
+    void toggleSymmetryFlag(bool vertical) override;
     bool isColorPuckShown() const override { return false; }
     void toggleColorPuck() override {}
     bool isBrushPuckShown() const override { return false; }

@@ -8,6 +8,7 @@
 #include "brushes/library/brush_library.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "guides/snap/snap_guide_wiring.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
@@ -42,6 +43,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
         m_commands->setRondel(nullptr);
     m_rondel.reset();
     ZnMMServices::installed().layerOperation = nullptr;
+    ZnMMServices::installed().deactivateSnapGuide = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -71,8 +73,11 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     registerBrushTool();
     registerProgramTools();
     registerMarkingMenuTool();
+    registerGuideTools();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     m_canvas->setToolManagerPort(&tools->port());
+    connectGuidesToView(*m_canvas);
+    ZnMMServices::installed().deactivateSnapGuide = [tools] { tools->closeActiveSnapTool(); };
     ZnWinSketchViewController* canvas = m_canvas.get();
     tools->cursorPosition = [canvas](float* x, float* y) {
         POINT cursor{};

@@ -1,6 +1,8 @@
 #include "app/program/tool_manager_commands.h"
 
+#include "guides/snap/symmetry_tool.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
 
 void ZnToolManagerCommands::finishPendingOperations() { m_tools.finishPendingOperations(1); }
 
@@ -22,7 +24,15 @@ void ZnToolManagerCommands::setCurrentTool(int id) { m_tools.setCurrentTool(id);
 
 bool ZnToolManagerCommands::toolExists(int id) const { return m_tools.toolById(id) != nullptr; }
 
-bool ZnToolManagerCommands::isToolActive(int id) const { return m_tools.isToolActive(id); }
+bool ZnToolManagerCommands::isToolActive(int id) const
+{
+    // The guides are switched on beside the current tool, never current.
+    if (id == kRulerToolId || id == kEllipseToolId || id == kSymmetryToolId || id == kFrenchCurveToolId) {
+        const kyTool* guide = m_tools.toolById(id);
+        return guide && guide->isEngaged();
+    }
+    return m_tools.isToolActive(id);
+}
 
 void ZnToolManagerCommands::activateTool(int id)
 {
@@ -32,6 +42,9 @@ void ZnToolManagerCommands::activateTool(int id)
 
 void ZnToolManagerCommands::refreshTool(int id)
 {
-    if (kyTool* tool = m_tools.toolById(id))
+    kyTool* tool = m_tools.toolById(id);
+    if (auto* symmetry = dynamic_cast<ZnSymmetryTool*>(tool))
+        symmetry->updateAxes(true);
+    else if (tool)
         tool->notifyChanged();
 }

@@ -79,7 +79,7 @@ public:
     {
         const kyColorRGBA colour(picked.red / 255.0f, picked.green / 255.0f, picked.blue / 255.0f, 1.0f);
         for (const ZnChangeColorAction::Listener& listener : ZnChangeColorAction::listeners())
-            listener(colour, this);
+            listener(colour, ZnChangeColorAction::previewOwner());
     }
 };
 

@@ -29,7 +29,11 @@ void listenToColorChanges()
         return;
     listening = true;
     ZnChangeColorAction::listeners().push_back([](const kyColorRGBA& color, const void* owner) {
-        if (ZnColorEditorController::exists())
+        if (!ZnColorEditorController::exists())
+            return;
+        if (owner == ZnChangeColorAction::previewOwner())
+            ZnColorEditorController::instance()->previewColor(color);
+        else
             ZnColorEditorController::instance()->colorChanged(color, owner);
     });
 }

@@ -261,10 +261,14 @@ void ZnBrush::updateCursor(float, float)
 
 void ZnBrush::onPenPressed(const ZnPenEvent& event)
 {
-    const float x = event.scaledX(), y = event.scaledY();
+    float x = event.scaledX(), y = event.scaledY();
     if (surroundings().padTakesPress && surroundings().padTakesPress(x, y))
         return;
     m_penDown = true;
+    // Moved onto the active guide before it is recorded, so that a replay
+    // paints where the live stroke did, guide or not.
+    if (surroundings().snapToGuide)
+        surroundings().snapToGuide(x, y);
     if (prepareStrokeAt(x, y) && m_recorder) {
         setEngaged();
         m_recorder->recordStrokeDown(x, y, unsigned(event.modifiers()));
@@ -284,7 +288,10 @@ void ZnBrush::onPenDragged(const ZnPenEvent& event)
 {
     if (!m_penDown || isBrushCaptureMode() || !isEngaged() || !m_recorder)
         return;
-    m_recorder->recordStrokePoint(event.scaledX(), event.scaledY(), event.pressure());
+    float x = event.scaledX(), y = event.scaledY();
+    if (surroundings().snapToGuide)
+        surroundings().snapToGuide(x, y);
+    m_recorder->recordStrokePoint(x, y, event.pressure());
     updateCursor(event.scaledX(), event.scaledY());
 }
 
@@ -374,6 +381,10 @@ void ZnBrush::refuseStroke(void (*warn)())
 
 void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
 {
+    const Surroundings& around = surroundings();
+    int guideInterpolation = paintcore::StrokeParms::kSmoothed;
+    void* guideCurve = nullptr;
+    m_guided = around.guideInterpolation && around.guideInterpolation(guideInterpolation, guideCurve);
     viewToImage(x, y);
     m_sampleCount = 0;
     m_taperActive = false;
@@ -383,7 +394,6 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
     m_pointY[1] = strokeOrigin[1] = y;
     m_pendingValid = false;
 
-    const Surroundings& around = surroundings();
     const bool dKey = around.dKeyHeld && around.dKeyHeld();
     m_constrained = (modifiers & 1u) || dKey;
     m_constraintOrigin = false;
@@ -404,7 +414,17 @@ void ZnBrush::strokeDown(float x, float y, unsigned modifiers)
     removeOutline();
     paintcore::PaintParms paintParms = *manager.GetPaintParms();
     paintcore::StrokeParms stroke = *manager.GetStrokeParms();
-    stroke.interpolator = m_constrained ? paintcore::StrokeParms::kStraight : paintcore::StrokeParms::kSmoothed;
+    stroke.interpolator = paintcore::StrokeParms::kSmoothed;
+    if (m_constrained) {
+        stroke.interpolator = paintcore::StrokeParms::kStraight;
+    } else if (m_guided) {
+        stroke.interpolator = guideInterpolation;
+        stroke.path = guideCurve;
+    }
+    // Along a guide every sample lies on it: the Shift and D constraints
+    // would only move samples off it again.
+    if (m_guided)
+        m_constrained = false;
 
     if (brushInUseErases()) {
         if (manager.GetPreserveTransparency(kCurrent, kCurrent) == 1) {
@@ -527,6 +547,10 @@ void ZnBrush::strokeSample(float x, float y, float radius, float opacity, float 
 
 void ZnBrush::paintSample(float x, float y, float pressure)
 {
+    // Once more after the trip through the recorded image coordinates, so
+    // the live sample lies exactly on the guide.
+    if (m_guided && surroundings().snapToGuide)
+        surroundings().snapToGuide(x, y);
     if (m_constrained) {
         viewToImage(x, y);
         float dx = x - strokeOrigin[0], dy = y - strokeOrigin[1];

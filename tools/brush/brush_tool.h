@@ -43,6 +43,12 @@ public:
         // The brush editor's capture messages: a locked or hidden layer, an
         // empty capture, a finished one.
         std::function<void(int message)> captureMessage;
+        // The active drawing guide: how the paint core interpolates a new
+        // stroke along it and the curve it follows (false without a guide),
+        // and a pen position (view pixels) moved onto it (unchanged without
+        // a guide).
+        std::function<bool(int& interpolation, void*& curve)> guideInterpolation;
+        std::function<void(float& x, float& y)> snapToGuide;
     };
     static Surroundings& surroundings();
     enum CaptureMessage { kCaptureLockedLayer = 0, kCaptureEmpty = 1, kCaptureFinished = 2 };
@@ -138,6 +144,7 @@ private:
     kyUI::Timer* m_steadyTimer = nullptr;
     bool m_overlayRefreshDue = false;
     bool m_constrained = false;
+    bool m_guided = false;
     bool m_constraintOrigin = false;
     int m_constraintMode = 0;
     float m_pending[3] = {0, 0, 0};

@@ -6,6 +6,7 @@
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/ops/stroke_canvas.h"
 #include "tools/core/current_stack_view.h"
 #include "tools/core/scroll_tool.h"
 #include "tools/core/tool_ids.h"
@@ -110,9 +111,22 @@ int ZnSketchToolManager::defaultToolForBrush() const
 
 void ZnSketchToolManager::selectDefaultToolForBrush() { setCurrentTool(defaultToolForBrush()); }
 
+void ZnSketchToolManager::closeActiveSnapTool()
+{
+    // A guide closes by deactivating itself; only one is on at a time.
+    for (int id : {kRulerToolId, kEllipseToolId, kFrenchCurveToolId}) {
+        kyTool* guide = toolById(id);
+        if (guide && guide->isEngaged())
+            guide->deactivate();
+    }
+}
+
 void ZnSketchToolManager::closeSymmetryAndGuides()
 {
-    // The symmetry tool and the snap guides close here once they exist.
+    closeActiveSnapTool();
+    paintcore::mirrorX = paintcore::mirrorY = 0;
+    if (kyTool* symmetry = toolById(kSymmetryToolId); symmetry && symmetry->isEngaged())
+        symmetry->deactivate();
 }
 
 bool ZnSketchToolManager::isStrokeShapeModeActive() const

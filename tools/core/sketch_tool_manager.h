@@ -60,6 +60,9 @@ public:
     // 6 or 7 when the current brush command is a flood fill, else 0.
     int defaultToolForBrush() const;
     void selectDefaultToolForBrush();
+    // The drawing guide that is on closes; then both symmetry switches go
+    // off and the symmetry tool with them.
+    void closeActiveSnapTool();
     void closeSymmetryAndGuides();
     bool isStrokeShapeModeActive() const;
     bool isStrokeShapeModeBusy() const;

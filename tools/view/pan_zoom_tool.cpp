@@ -307,10 +307,16 @@ void ZnPanZoomTool::updateCursor(float, float)
         view->router().setCursor(cursor);
 }
 
-void ZnPanZoomTool::setSymmetryGuideHidden(bool)
+std::function<void(bool hidden)>& ZnPanZoomTool::guidesDuringGesture()
 {
-    // The symmetry tool hides its guide during view gestures once it
-    // exists; nothing to hide before.
+    static std::function<void(bool hidden)> hook;
+    return hook;
+}
+
+void ZnPanZoomTool::setSymmetryGuideHidden(bool hidden)
+{
+    if (guidesDuringGesture())
+        guidesDuringGesture()(hidden);
 }
 
 void ZnPanZoomTool::afterViewChange()

@@ -9,6 +9,7 @@
 #include "tools/core/tool.h"
 #include "tools/view/pan_zoom_puck.h"
 
+#include <functional>
 #include <memory>
 
 class EventCompressHelper;
@@ -58,6 +59,11 @@ public:
     // 5 times the nearest integer of the value / 5 near a multiple of 90
     // degrees, then wrapped below 360 in magnitude.
     static float snapRotation(float rotation);
+
+    // What steps aside while a pan, zoom or rotate gesture runs (the
+    // drawing guides' axes and readout): called with true when one starts
+    // and false when it ends; empty until they exist.
+    static std::function<void(bool hidden)>& guidesDuringGesture();
 
     ZnPanZoomPuck& puck() { return m_puck; }
     ZnPanZoomAction* action() const { return m_action; }

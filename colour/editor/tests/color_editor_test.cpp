@@ -233,6 +233,11 @@ TEST_F(ColorEditor, AWheelDragPreviewsInTheRightHalfAndItsReleaseMakesTheColourC
     editor()->previewColor(kyColorRGBA(0, 0, 1, 1));
     EXPECT_EQ(dialog->swatch()->rightColor(), RGB(0, 0, 255));
     EXPECT_EQ(dialog->swatch()->leftColor(), RGB(255, 255, 0));
+    // The program hands it to every colour window under the preview owner.
+    for (const ZnChangeColorAction::Listener& listener : ZnChangeColorAction::listeners())
+        listener(kyColorRGBA(0, 1, 0, 1), ZnChangeColorAction::previewOwner());
+    EXPECT_EQ(dialog->swatch()->rightColor(), RGB(0, 255, 0));
+    EXPECT_EQ(dialog->swatch()->leftColor(), RGB(255, 255, 0));
 }
 
 TEST_F(ColorEditor, FirstOpeningSitsATenthInFromTheMainWindowsRightEdge)

@@ -1,0 +1,146 @@
+#include "guides/snap/guide_picture.h"
+
+#include "brushes/apply/brush_application.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/stroke_canvas.h"
+
+namespace {
+
+paintcore::PaintManager& paint() { return paintcore::PaintManager::Instance(); }
+
+}  // namespace
+
+void ZnGuidePicture::drop()
+{
+    if (m_stack >= 0 && paint().IsStackSlotUsed(m_stack)) {
+        const int current = paint().GetCurrentStackIndex();
+        paint().DeleteLayerStack(m_stack);
+        if (current != m_stack && paint().IsStackSlotUsed(current))
+            paint().SetCurrentLayerStack(current);
+    }
+    m_stack = -1;
+    m_parms.releaseImage();
+    m_image = ilImageRef();
+}
+
+GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int height)
+    : m_picture(picture), m_width(width), m_height(height)
+{
+    paintcore::PaintManager& manager = paint();
+    m_savedStack = manager.GetCurrentStackIndex();
+    m_savedUndoSuspended = manager.SetUndoSuspended(true);
+    m_savedPaint = *manager.GetPaintParms();
+    m_savedStroke = *manager.GetStrokeParms();
+    m_savedBlur = manager.blurMode != 0;
+    m_savedSharpen = manager.sharpenMode != 0;
+    manager.SetBlurMode(false, true);
+    manager.SetSharpenMode(false, true);
+    m_savedMirrorX = paintcore::mirrorX;
+    m_savedMirrorY = paintcore::mirrorY;
+    paintcore::mirrorX = paintcore::mirrorY = 0;
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (picture.m_image && picture.m_stack >= 0 && manager.IsStackSlotUsed(picture.m_stack)) {
+        manager.SetCurrentLayerStack(picture.m_stack);
+        manager.SetStackDisplayFlags(picture.m_stack, 0, 1);
+    } else {
+        picture.drop();
+        picture.m_image = ilImageRef(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+        picture.m_parms.height = height;
+        picture.m_parms.viewImage = picture.m_image.get();
+        picture.m_parms.viewImage->ref();
+        // CreateLayerStack makes the new stack current only when it has one
+        // to give; with every slot taken the current stack stays the
+        // document's, and nothing may be drawn on it.
+        const int stack = manager.CreateLayerStack(&picture.m_parms);
+        if (stack < 0)
+            return;
+        picture.m_stack = stack;
+        manager.AddLayer(nullptr, nullptr, 0, 0, 0, stack, 0, 0, 0, paintcore::LayerStack::kCurrent, 0, 0, 0);
+        const kyColorRGBA clear(0.0f, 0.0f, 0.0f, 0.0f);
+        manager.SetBackgroundColor(&clear, stack, 1);
+    }
+    m_ready = manager.GetCurrentStackIndex() == picture.m_stack;
+    if (!m_ready)
+        return;
+    manager.EraseCurrentLayer(picture.m_stack);
+
+    // The stroke settings come from the guide pen; the defaults under them
+    // keep whatever the user's brush set from reaching the picture.
+    fillStrokeSettingsFromBrush(guideLineBrushParameters(), m_pen, m_penStroke);
+    m_penStroke.interpolator = paintcore::StrokeParms::kStraight;
+    manager.LockUpdates(picture.m_stack);
+    m_locked = true;
+}
+
+void GuidePictureScope::stroke(const float* xy, int count, const GuideStrokeStyle& style)
+{
+    if (!m_ready)
+        return;
+    paintcore::PaintManager& manager = paint();
+    paintcore::PaintParms parms = m_pen;
+    parms.color = style.colour;
+    paintcore::StrokeParms stroke = m_penStroke;
+    stroke.spacing = style.spacing;
+    manager.SetPaintParms(parms, true);
+    manager.SetStrokeParms(stroke);
+    manager.MarkStrokePending();
+    manager.BeginStroke();
+    for (int i = 0; i < count; ++i)
+        manager.StrokeTo(xy[2 * i], xy[2 * i + 1], style.radius, style.opacity, style.squish, style.angle);
+    manager.EndStroke();
+    manager.ClearStrokePending();
+}
+
+GuideStrokeStyle GuidePictureScope::penStyle(float radiusFactor)
+{
+    const kyBrushPresetParameters& pen = guideLineBrushParameters();
+    GuideStrokeStyle style;
+    style.radius = pen.paint.maxRadius * radiusFactor;
+    style.opacity = pen.paint.maxOpacity;
+    style.squish = pen.paint.squish;
+    style.angle = pen.paint.angle;
+    return style;
+}
+
+void GuidePictureScope::guideLine(const float* xy, GuideStrokeStyle style)
+{
+    style.colour = kyColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    style.spacing = 1.5f;
+    stroke(xy, 2, style);
+    style.colour = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+    style.spacing = 6.5f;
+    stroke(xy, 2, style);
+}
+
+void GuidePictureScope::finish()
+{
+    if (!m_ready || !m_locked)
+        return;
+    paintcore::PaintManager& manager = paint();
+    manager.UnlockUpdates(m_picture.m_stack);
+    m_locked = false;
+    manager.AddDirtyRect(ilTile(0, 0, 0, m_width, m_height, 1), m_picture.m_stack);
+    manager.InvalidateCurrentStack(1, 1);
+}
+
+GuidePictureScope::~GuidePictureScope()
+{
+    finish();
+    paintcore::PaintManager& manager = paint();
+    if (manager.IsStackSlotUsed(m_savedStack))
+        manager.SetCurrentLayerStack(m_savedStack);
+    manager.SetStrokeParms(m_savedStroke);
+    manager.SetPaintParms(m_savedPaint, true);
+    manager.SetBlurMode(m_savedBlur, true);
+    manager.SetSharpenMode(m_savedSharpen, true);
+    manager.SetUndoSuspended(m_savedUndoSuspended);
+    if (manager.IsStackSlotUsed(m_savedStack))
+        manager.SetStackDisplayFlags(m_savedStack, 1, 1);
+    paintcore::mirrorX = m_savedMirrorX;
+    paintcore::mirrorY = m_savedMirrorY;
+}
