@@ -45,6 +45,9 @@ int ag_srf_iso_knots(AG_SURFACE* srf, int dir, double* out, int cap);
  * side's iso-curve skipped), 3 doubles each into pts (the caller gives
  * room for all); the count, 0 when an intersection fails (err set). */
 int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err);
+/* The same with at most cap points (pts has room for cap + 1): -1 when
+ * more would come. */
+int ag_x_ss_bnd_pts_cap(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err);
 
 /* ---- Pair classifiers --------------------------------------------------------------- */
 

@@ -6,6 +6,7 @@
 #include "actions/user/view_actions.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/main_window/file_actions.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -49,6 +50,22 @@ void ZnCanvasDocumentCommands::redrawWholeStack()
 kyAction* ZnCanvasDocumentCommands::make(const ZnActionRequest& request)
 {
     switch (request.kind) {
+    case ZnActionKind::FileNew:
+        return new ZnFileNewAction;
+    case ZnActionKind::OpenFile: {
+        auto* open = new ZnOpenFileAction(request.fileToOpen);
+        open->openAsReadOnly = request.openAsReadOnly;
+        open->openAsTemplate = request.openAsTemplate;
+        open->isMartenFile = request.isMartenFile;
+        return open;
+    }
+    case ZnActionKind::SaveFile:
+        return new ZnSaveFileAction;
+    case ZnActionKind::SaveFileAs: {
+        auto* save = new ZnSaveFileAsAction;
+        save->saveAsCopy = request.saveAsCopy;
+        return save;
+    }
     case ZnActionKind::Undo:
         return new CanvasStep<ZnUndoAction>(*this);
     case ZnActionKind::Redo:

@@ -1,9 +1,11 @@
 #include "app/program/main_frame_commands.h"
+#include "app/program/colour_pad_wiring.h"
 
 #include "app/commands/command_targets.h"
 #include "app/shell/send_mail_format.h"
 #include "app/shell/shell_host.h"
 #include "canvas/document/sketch_document.h"
+#include "canvas/main_window/sketch_window_controller.h"
 #include "guides/snap/symmetry_tool.h"
 #include "marking_menus/rondel/sketch_rondel.h"
 #include "platform/w32/w32.h"
@@ -43,9 +45,6 @@ ZnMainFrameCommands::~ZnMainFrameCommands()
 void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools)
 {
     ZnCommandTargets& targets = ZnCommandTargets::installed();
-    // The document comes with its undo stack, which replaces the one the
-    // program started with.
-    ZnSketchDocumentHolder::createDocument();
     m_document = std::make_unique<ZnCanvasDocumentCommands>(canvas);
     m_progress = std::make_unique<ZnTaskProgressWindow>(m_frame.handle());
     m_tools = std::make_unique<ZnToolManagerCommands>(tools);
@@ -57,6 +56,74 @@ void ZnMainFrameCommands::attachCanvas(ZnSketchViewController& canvas, ZnSketchT
 void ZnMainFrameCommands::close() { w32::PostMessageW(m_frame.handle(), w32::WM_CLOSE, 0, 0); }
 
 bool ZnMainFrameCommands::isFullScreen() const { return m_frame.isFullScreen(); }
+
+namespace {
+
+ZnSketchWindowController* controller() { return ZnSketchWindowController::instance(); }
+
+}  // namespace
+
+bool ZnMainFrameCommands::addImage()
+{
+    ZnSketchWindowController* window = controller();
+    return window && window->addImage();
+}
+
+void ZnMainFrameCommands::showImageSizeDialog()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->runImageSizeDialog();
+}
+
+void ZnMainFrameCommands::showCanvasSizeDialog()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->runCanvasSizeDialog();
+}
+
+void ZnMainFrameCommands::showBrightnessContrastDialog()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->runImageColorDialog(0);
+}
+
+void ZnMainFrameCommands::showHueSaturationDialog()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->runImageColorDialog(1);
+}
+
+void ZnMainFrameCommands::showColorBalanceDialog()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->runImageColorDialog(2);
+}
+
+void ZnMainFrameCommands::clearRecentFiles()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->clearRecentFiles();
+}
+
+kyString::IString ZnMainFrameCommands::recentFilePath(int index) const
+{
+    kyString::IString path;
+    if (ZnSketchWindowController* window = controller())
+        window->recentFile(index, path);
+    return path;
+}
+
+void ZnMainFrameCommands::saveRecording()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->saveRecordingToFile();
+}
+
+void ZnMainFrameCommands::loadRecording()
+{
+    if (ZnSketchWindowController* window = controller())
+        window->loadRecordingFromFile();
+}
 
 bool ZnMainFrameCommands::isNub() const { return m_rondel && m_rondel->isNub(); }
 
@@ -80,3 +147,7 @@ void ZnMainFrameCommands::toggleSymmetryFlag(bool vertical)
     const bool x = ZnSymmetryTool::symmetryX(), y = ZnSymmetryTool::symmetryY();
     ZnSymmetryTool::setSymmetry(vertical ? x : !x, vertical ? !y : y);
 }
+
+bool ZnMainFrameCommands::isColorPuckShown() const { return ZnColourPadWiring::isShown(); }
+
+void ZnMainFrameCommands::toggleColorPuck() { ZnColourPadWiring::toggle(); }

@@ -1,10 +1,10 @@
 #pragma once
 // The main frame's menu and accelerator commands: the application commands
-// with the shell's services, and the frame standing in as their window
-// until the main window controller and canvas views exist. Only closing
-// and full screen have a meaning here; the other window questions answer
-// "no" and their requests do nothing. Once the canvas area is attached, the
-// frame holds the sketch document, which the commands see through it.
+// with the shell's services, and the frame as their window. Closing, full
+// screen, Add Image, the image dialogs, the recent files and the
+// recordings go to the main window controller; the other window questions
+// answer "no" and their requests do nothing. Once the canvas area is
+// attached, the commands see the controller's document.
 
 #include "app/commands/application_commands.h"
 #include "app/commands/command_window.h"
@@ -29,25 +29,27 @@ public:
 
     bool dispatch(int id) { return m_commands.dispatch(id); }
     ZnApplicationCommands& applicationCommands() { return m_commands; }
-    // Makes the sketch document, installs it as the commands' document and
+    // Installs the sketch document's commands as the commands' document and
     // action maker, and the tool manager as their tools.
     void attachCanvas(ZnSketchViewController& canvas, ZnSketchToolManager& tools);
 
     void close() override;
     bool isFullScreen() const override;
 
-    bool addImage() override { return false; }
-    void showImageSizeDialog() override {}
-    void showCanvasSizeDialog() override {}
-    void showBrightnessContrastDialog() override {}
-    void showHueSaturationDialog() override {}
-    void showColorBalanceDialog() override {}
-    void clearRecentFiles() override {}
-    kyString::IString recentFilePath(int) const override { return kyString::IString(); }
+    // The main window controller's: Add Image, the image dialogs, the
+    // recent files and the recordings.
+    bool addImage() override;
+    void showImageSizeDialog() override;
+    void showCanvasSizeDialog() override;
+    void showBrightnessContrastDialog() override;
+    void showHueSaturationDialog() override;
+    void showColorBalanceDialog() override;
+    void clearRecentFiles() override;
+    kyString::IString recentFilePath(int index) const override;
     bool isPresentationMode() const override { return false; }
     void setPresentationMode(bool) override {}
-    void saveRecording() override {}
-    void loadRecording() override {}
+    void saveRecording() override;
+    void loadRecording() override;
     // The Rondel's modes and hot-spot display; "no" before it exists.
     void setRondel(ZnSketchRondel* rondel) { m_rondel = rondel; }
     bool isNub() const override;
@@ -60,8 +62,8 @@ public:
     // The paint core's symmetry switches: X mirrors with vertical false.
     bool symmetryFlag(bool vertical) const override;
     void toggleSymmetryFlag(bool vertical) override;
-    bool isColorPuckShown() const override { return false; }
-    void toggleColorPuck() override {}
+    bool isColorPuckShown() const override;
+    void toggleColorPuck() override;
     bool isBrushPuckShown() const override { return false; }
     void toggleBrushPuck() override {}
     bool layerMarkingCommandEnabled(int) const override { return false; }

@@ -6,6 +6,7 @@
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "guides/snap/snap_guide_wiring.h"
@@ -16,9 +17,14 @@
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 
+#include <string>
+
 using namespace w32;
 
 namespace {
+
+constexpr int kClearRecentId = 33165;
+constexpr int kRecentFileFirstId = 33215;
 
 // What the brush selection asks of the main frame: the next start begins
 // with the brush chosen last.
@@ -31,9 +37,89 @@ private:
     ZnSketchViewController& m_canvas;
 };
 
+// The File menu's "Open Recent" sub-menu (the one holding "Clear Recent")
+// and its place in the File menu.
+HMENU recentFileMenu(HMENU bar, HMENU* file, int* place)
+{
+    *file = GetSubMenu(bar, 0);
+    const int count = *file ? GetMenuItemCount(*file) : 0;
+    for (int position = 0; position < count; ++position) {
+        const HMENU sub = GetSubMenu(*file, position);
+        if (!sub)
+            continue;
+        for (int item = GetMenuItemCount(sub) - 1; item >= 0; --item)
+            if (GetMenuItemID(sub, item) == UINT(kClearRecentId)) {
+                *place = position;
+                return sub;
+            }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-ZnWin32SketchWindow::ZnWin32SketchWindow() = default;
+int wheelZoomSteps(int delta, unsigned lines)
+{
+    const int step = lines == 0 ? 0 : 120 / int(lines > 120u ? 121u : lines);
+    return step == 0 ? 0 : delta / step;
+}
+
+bool runEditCommandOnFocus(HWND focus, int id)
+{
+    constexpr int kUndo = 33008, kRedo = 33009, kCut = 33010, kCopy = 33011, kPaste = 33012, kClear = 33013,
+                  kSelectAll = 33014;
+    if (!focus || id < kUndo || id > kSelectAll)
+        return false;
+    char16_t name[64] = {};
+    const int length = GetClassNameW(focus, name, 64);
+    const std::u16string className(name, std::size_t(length > 0 ? length : 0));
+    auto upper = [](std::u16string text) {
+        for (char16_t& c : text)
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - u'a' + u'A');
+        return text;
+    };
+    const std::u16string folded = upper(className);
+    const bool edit = folded == u"EDIT" || (folded.size() > 5 && folded.compare(folded.size() - 5, 5, u".EDIT") == 0);
+    if (!edit)
+        return false;
+    switch (id) {
+    case kUndo:
+        SendMessageW(focus, EM_UNDO, 0, 0);
+        break;
+    case kRedo:
+        break;
+    case kCut:
+        SendMessageW(focus, WM_CUT, 0, 0);
+        break;
+    case kCopy:
+        SendMessageW(focus, WM_COPY, 0, 0);
+        break;
+    case kPaste:
+        SendMessageW(focus, WM_PASTE, 0, 0);
+        break;
+    case kClear:
+        SendMessageW(focus, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u""));
+        break;
+    default:
+        SendMessageW(focus, EM_SETSEL, 0, -1);
+        break;
+    }
+    return true;
+}
+
+void fillRecentFileMenu(HMENU recentMenu, const std::vector<kyString::IString>& names)
+{
+    while (GetMenuItemCount(recentMenu) > 0)
+        DeleteMenu(recentMenu, 0, MF_BYPOSITION);
+    for (std::size_t entry = names.size(); entry > 0; --entry)
+        AppendMenuW(recentMenu, MF_STRING, UINT_PTR(kRecentFileFirstId + int(entry) - 1), names[entry - 1].c_str());
+    if (!names.empty())
+        AppendMenuW(recentMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(recentMenu, MF_STRING, UINT_PTR(kClearRecentId), u"Clear Recent");
+}
+
+ZnWin32SketchWindow::ZnWin32SketchWindow(ZnWinSketchWindowController& controller) : m_controller(controller) {}
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
@@ -41,6 +127,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     m_toolWiring.reset();
     if (m_commands)
         m_commands->setRondel(nullptr);
+    m_colourPad.reset();
     m_rondel.reset();
     ZnMMServices::installed().layerOperation = nullptr;
     ZnMMServices::installed().deactivateSnapGuide = nullptr;
@@ -50,24 +137,42 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
         setBrushUIPort(nullptr);
         m_brushUI.reset();
     }
-    if (m_canvas)
-        m_canvas->setToolManagerPort(nullptr);
+    if (m_attached)
+        canvas()->setToolManagerPort(nullptr);
     if (m_hwnd && IsWindow(m_hwnd))
         DestroyWindow(m_hwnd);
-    m_canvas.reset();
 }
 
-bool ZnWin32SketchWindow::createFrame(int width, int height)
+ZnWinSketchViewController* ZnWin32SketchWindow::canvas() const { return m_attached ? m_controller.canvas() : nullptr; }
+
+void ZnWin32SketchWindow::setSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+}
+
+bool ZnWin32SketchWindow::create()
 {
     registerClass(kClassName, nullptr, LoadCursorW(nullptr, IDC_ARROW), nullptr, CS_DBLCLKS);
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = m_width, height = m_height;
+    if (useInitialRect) {
+        x = initialRect.left;
+        y = initialRect.top;
+        width = initialRect.right - initialRect.left;
+        height = initialRect.bottom - initialRect.top;
+    }
     if (!createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, width, height))
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width, height))
         return false;
+    DragAcceptFiles(m_hwnd, TRUE);
+    return true;
+}
 
+void ZnWin32SketchWindow::canvasAttached()
+{
+    m_attached = true;
+    ZnWinSketchViewController* canvas = m_controller.canvas();
     m_commands = std::make_unique<ZnMainFrameCommands>(*this);
-    m_canvas = std::make_unique<ZnWinSketchViewController>();
-    if (!m_canvas->attachToWindow(m_hwnd))
-        return false;
     // The tool manager comes after the view controller it serves, with the
     // brush current and the marking-menu tool beside it.
     registerBrushTool();
@@ -75,10 +180,9 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
     registerMarkingMenuTool();
     registerGuideTools();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
-    m_canvas->setToolManagerPort(&tools->port());
-    connectGuidesToView(*m_canvas);
+    canvas->setToolManagerPort(&tools->port());
+    connectGuidesToView(*canvas);
     ZnMMServices::installed().deactivateSnapGuide = [tools] { tools->closeActiveSnapTool(); };
-    ZnWinSketchViewController* canvas = m_canvas.get();
     tools->cursorPosition = [canvas](float* x, float* y) {
         POINT cursor{};
         if (!GetCursorPos(&cursor))
@@ -88,33 +192,30 @@ bool ZnWin32SketchWindow::createFrame(int width, int height)
         canvas->screenToClient(x, y);
         return true;
     };
-    m_brushUI = std::make_unique<FrameBrushUI>(*m_canvas);
+    m_brushUI = std::make_unique<FrameBrushUI>(*canvas);
     setBrushUIPort(m_brushUI.get());
     // The brush the last run ended with, when the library holds it; else the
     // brush in use from the start.
-    const int initialBrush = m_canvas->initialBrushId();
+    const int initialBrush = canvas->initialBrushId();
     if (ZnBrushLibrary::instance().hasBrushForCommand(initialBrush))
         selectBrush(initialBrush);
     else
         applyBrushParameters(currentBrushParameters());
-    m_commands->attachCanvas(*m_canvas, *tools);
-    m_rondel = std::make_unique<ZnRondelWiring>(*m_canvas, *tools, m_commands->applicationCommands());
+    m_commands->attachCanvas(*canvas, *tools);
+    m_rondel = std::make_unique<ZnRondelWiring>(*canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());
-    m_toolWiring = std::make_unique<ZnToolWiring>(*m_canvas, *tools);
+    m_toolWiring = std::make_unique<ZnToolWiring>(*canvas, *tools);
+    m_colourPad = std::make_unique<ZnColourPadWiring>(*canvas, *tools);
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
-    // The empty canvas is shown as a document is opened: at 100 %, its top
-    // at the top, with the scroll bars when the view's preference asks.
-    m_canvas->actualSize(true);
-
-    ShowWindow(m_hwnd, SW_SHOW);
-    UpdateWindow(m_hwnd);
-    return true;
 }
 
 void ZnWin32SketchWindow::onCommand(int id, int)
 {
+    // In a text field of a dialog or pane the Edit commands edit the text.
+    if (runEditCommandOnFocus(GetFocus(), id))
+        return;
     if (m_layers && m_layers->handleCommand(id))
         return;
     if (m_commands)
@@ -128,6 +229,57 @@ void ZnWin32SketchWindow::onMinimize()
 }
 
 void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
+
+void ZnWin32SketchWindow::onClose()
+{
+    // A changed document is saved or given up first; Cancel keeps the frame.
+    if (m_controller.closeWithPrompt())
+        DestroyWindow(m_hwnd);
+}
+
+void ZnWin32SketchWindow::onMouseWheel(LPARAM lParam, WPARAM wParam)
+{
+    UINT lines = 0;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+        return;
+    const int steps = wheelZoomSteps(short(HIWORD(wParam)), lines);
+    if (steps != 0)
+        m_controller.zoomAtScreenPoint(short(LOWORD(lParam)), short(HIWORD(lParam)), steps);
+}
+
+void ZnWin32SketchWindow::onDropFiles(HDROP drop)
+{
+    std::vector<kyString::IString> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+        if (length == 0)
+            continue;
+        std::u16string name(length + 1, u'\0');
+        DragQueryFileW(drop, index, name.data(), length + 1);
+        name.resize(length);
+        paths.emplace_back(name.c_str());
+    }
+    DragFinish(drop);
+    if (paths.empty())
+        return;
+    SetForegroundWindow(m_hwnd);
+    m_controller.openDroppedFiles(paths);
+}
+
+void ZnWin32SketchWindow::onInitMenu(HMENU menu)
+{
+    if (IsIconic(m_hwnd))
+        return;
+    HMENU file = nullptr;
+    int place = 0;
+    if (const HMENU recent = recentFileMenu(menu, &file, &place)) {
+        const std::vector<kyString::IString> names = m_controller.recentFileMenuNames();
+        fillRecentFileMenu(recent, names);
+        // Without recent files the sub-menu is grayed.
+        EnableMenuItem(file, UINT(place), MF_BYPOSITION | (names.empty() ? MF_GRAYED : MF_ENABLED));
+    }
+}
 
 void ZnWin32SketchWindow::onEnable(WPARAM enabled)
 {
@@ -144,7 +296,7 @@ void ZnWin32SketchWindow::onDestroy()
     PostQuitMessage(0);
 }
 
-LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
+LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Two-finger gestures, sent from the gesture workers.
     if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
@@ -154,7 +306,52 @@ LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM, LPARAM lParam)
         if (request)
             ZnApplication::instance()->openFile(request->path);
     } else if (message == ZnDDEServer::kImageMessage) {
-        GlobalFree(reinterpret_cast<HGLOBAL>(lParam));
+        // The capture owns the block from here and frees it.
+        ZnWinSketchSnapshotImage capture(unsigned(wParam), reinterpret_cast<HGLOBAL>(lParam));
+        m_controller.showWindow();
+        SetForegroundWindow(m_hwnd);
+        m_controller.openSnapshot(capture);
     }
     return 0;
+}
+
+ZnSketchMainWindow::ZnSketchMainWindow()
+    : m_controller(
+          [](ZnWinSketchWindowController& controller) { return std::make_unique<ZnWin32SketchWindow>(controller); })
+{}
+
+ZnSketchMainWindow::~ZnSketchMainWindow() = default;
+
+bool ZnSketchMainWindow::createFrame(int width, int height)
+{
+    ZnWin32SketchWindow* made = frame();
+    if (!made)
+        return false;
+    made->setSize(width, height);
+    if (!m_controller.createWindow())
+        return false;
+    ShowWindow(made->handle(), SW_SHOW);
+    // The first document is made in the shown frame, whose canvas area has
+    // its final size.
+    if (!m_controller.newDocument(nullptr))
+        return false;
+    UpdateWindow(made->handle());
+    return true;
+}
+
+ZnWin32SketchWindow* ZnSketchMainWindow::frame() const
+{
+    return static_cast<ZnWin32SketchWindow*>(m_controller.window());
+}
+
+HWND ZnSketchMainWindow::handle() const
+{
+    ZnWin32SketchWindow* made = frame();
+    return made ? made->handle() : nullptr;
+}
+
+ZnWinSketchViewController* ZnSketchMainWindow::canvas() const
+{
+    ZnWin32SketchWindow* made = frame();
+    return made ? made->canvas() : nullptr;
 }

@@ -174,7 +174,7 @@ int ZnWinMain::run()
     bool started = false;
     if (checkXmlReader()) {
         logStep("start-up: main window");
-        m_mainFrame = std::make_unique<ZnWin32SketchWindow>();
+        m_mainFrame = std::make_unique<ZnSketchMainWindow>();
         started = m_mainFrame->createFrame(kFrameWidth, kFrameHeight);
         if (started) {
             m_marloLibrary->attach(m_mainFrame->handle());

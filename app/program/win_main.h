@@ -11,7 +11,7 @@
 
 class kyWinConsoleLogWriter;
 class ZnDDEServer;
-class ZnWin32SketchWindow;
+class ZnSketchMainWindow;
 class ZnDocumentPlaybackCanvas;
 class ZnMarloLibraryWiring;
 class ZnColorEditorWiring;
@@ -68,7 +68,7 @@ private:
     ZnWinDRXInfo m_drxInfo;
     std::unique_ptr<kyWinConsoleLogWriter> m_consoleLog;
     std::unique_ptr<ZnDDEServer> m_ddeServer;
-    std::unique_ptr<ZnWin32SketchWindow> m_mainFrame;
+    std::unique_ptr<ZnSketchMainWindow> m_mainFrame;
     std::unique_ptr<ZnDocumentPlaybackCanvas> m_playbackCanvas;
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
     std::unique_ptr<ZnColorEditorWiring> m_colorEditor;

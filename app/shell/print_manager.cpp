@@ -2,12 +2,12 @@
 
 #include "app/shell/shell_host.h"
 #include "app/shell/shell_text.h"
-#include "platform/w32/gdi/dc.h"
+#include "fileformats/clipboard/clipboard_image_blocks.h"
+#include "platform/w32/core/process.h"
 #include "platform/w32/dialogs/print_dialogs.h"
+#include "platform/w32/gdi/dc.h"
 #include "platform/w32/gdi/dib_section.h"
 #include "platform/w32/gdi/printer.h"
-#include "platform/w32/core/process.h"
-#include "fileformats/clipboard/clipboard_image_blocks.h"
 #include "services/shell/message_box.h"
 #include "services/shell/wait_cursor.h"
 #include "windows/dialog/win32_dialog.h"
@@ -56,16 +56,6 @@ public:
     }
 };
 
-// Common dialogs are modal: the floating palettes must not take input
-// while one runs.
-class ModelessDialogsDisabled {
-public:
-    ModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(true); }
-    ~ModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(false); }
-    ModelessDialogsDisabled(const ModelessDialogsDisabled&) = delete;
-    ModelessDialogsDisabled& operator=(const ModelessDialogsDisabled&) = delete;
-};
-
 // Device pixels between the printable corner and a margin; never negative.
 int marginInDevice(int dotsPerInch, int thousandths, int physicalOffset)
 {
@@ -106,7 +96,7 @@ void ZnWinPrintManager::pageSetup()
     ZnPrinterSelection chosen = m_printer;
     bool ok;
     {
-        ModelessDialogsDisabled modal;
+        ZnModelessDialogsDisabled modal;
         ok = dialogs().pageSetup(m_owner, chosen, offered);
     }
     if (!ok)
@@ -138,7 +128,7 @@ bool ZnWinPrintManager::printDib(w32::HWND owner, const w32::BITMAPINFO* info, c
     ZnPrinterSelection chosen = m_printer;
     w32::HDC dc;
     {
-        ModelessDialogsDisabled modal;
+        ZnModelessDialogsDisabled modal;
         dc = dialogs().choosePrinter(owner, chosen);
     }
     if (!dc)

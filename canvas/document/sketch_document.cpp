@@ -74,27 +74,6 @@ ilImageRef newPicture(int width, int height)
     return ilImageRef(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
 }
 
-// The stack's composed picture copied into memory of its own: what a flat
-// format stores.
-ilImageRef flatCopyOfStack(int stack)
-{
-    PaintManager& paint = PaintManager::Instance();
-    int x = 0, y = 0, width = 0, height = 0;
-    paint.GetCanvasSize(&x, &y, &width, &height, stack);
-    if (width < 1 || height < 1)
-        return ilImageRef();
-    paint.AddDirtyRect(ilTile(x, y, 0, width, height, 1), stack);
-    ilImage* composite = paint.RenderStackImage(stack, 0);
-    if (!composite || composite->getXsize() < width || composite->getYsize() < height)
-        return ilImageRef();
-    ilImageRef flat = newPicture(width, height);
-    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
-    const ilTile whole(0, 0, 0, width, height, 1);
-    composite->readTile(whole, pixels.data(), whole);
-    flat->writeTile(whole, pixels.data(), whole);
-    return flat;
-}
-
 // The picture over opaque white (premultiplied: each channel gains the
 // white that the alpha leaves showing).
 ilImageRef overWhite(ilImage* image)
@@ -148,6 +127,25 @@ int addEmptyLayer(int stack)
 }
 
 }  // namespace
+
+ilImageRef flatCopyOfStack(int stack)
+{
+    PaintManager& paint = PaintManager::Instance();
+    int x = 0, y = 0, width = 0, height = 0;
+    paint.GetCanvasSize(&x, &y, &width, &height, stack);
+    if (width < 1 || height < 1)
+        return ilImageRef();
+    paint.AddDirtyRect(ilTile(x, y, 0, width, height, 1), stack);
+    ilImage* composite = paint.RenderStackImage(stack, 0);
+    if (!composite || composite->getXsize() < width || composite->getYsize() < height)
+        return ilImageRef();
+    ilImageRef flat = newPicture(width, height);
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    const ilTile whole(0, 0, 0, width, height, 1);
+    composite->readTile(whole, pixels.data(), whole);
+    flat->writeTile(whole, pixels.data(), whole);
+    return flat;
+}
 
 std::function<void()> ZnSketchDocument::connectUndoListeners;
 std::function<void(float& squish, float& angle)> ZnSketchDocument::brushSquishAndAngle;

@@ -88,6 +88,7 @@ public:
     bool targetIsNewFile() const { return m_targetIsNewFile; }
     bool isReadOnly() const { return m_readOnly; }
     bool isFromTemplate() const { return m_fromTemplate; }
+    const kyString::IString& templatePath() const { return m_templatePath; }
     bool isFromSnapshot() const { return m_fromSnapshot; }
     bool saveCancelled() const { return m_saveCancelled; }
     kyImageFileInfo* fileInfo() const { return m_fileInfo.get(); }
@@ -152,6 +153,9 @@ public:
     static void closeDocument();
 };
 
+// The stack's composed picture copied into memory of its own (what a flat
+// format stores), or null for an empty canvas.
+ilImageRef flatCopyOfStack(int stack);
 // The format name of the path is "WAC" or "WPI".
 bool isPenFilePath(const kyString::IString& path);
 // The current layer of the current stack has no image, or one with an

@@ -2,6 +2,7 @@
  * lines meet, the angles where a trigonometric polynomial vanishes, a
  * duplicate filter for point lists and the crossings of one surface's knot
  * iso-curves with another surface. */
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -85,16 +86,28 @@ int ag_pt_is_new(const double* pts, int n)
     return 1;
 }
 
-void ag_xcs_collect_pts(double* pts, int* n, AG_XCS_HEADER* hdr)
+/* As ag_xcs_collect_pts, stopping with *full set once a new point would
+ * make more than cap (pts has room for cap + 1). */
+static void collect_capped(double* pts, int* n, AG_XCS_HEADER* hdr, int cap, int* full)
 {
     AG_CSXD* p = hdr->csxd0;
-    while (p) {
+    while (p && !*full) {
         ag_v_copy(p->C, pts + 3 * *n, 3);
-        if (ag_pt_is_new(pts, *n))
-            ++*n;
+        if (ag_pt_is_new(pts, *n)) {
+            if (*n == cap)
+                *full = 1;
+            else
+                ++*n;
+        }
         p = p->next == hdr->csxd0 ? NULL : p->next;
     }
     ag_csxd_ring_free(&hdr->csxd0);
+}
+
+void ag_xcs_collect_pts(double* pts, int* n, AG_XCS_HEADER* hdr)
+{
+    int full = 0;
+    collect_capped(pts, n, hdr, INT_MAX, &full);
 }
 
 int ag_srf_iso_knots(AG_SURFACE* srf, int dir, double* out, int cap)
@@ -122,12 +135,12 @@ enum { MAX_ISO_KNOTS = 512 };
 
 /* The crossings of every knot iso-curve of `iso_srf` with the header's
  * surface, appended to pts. 0 when an intersection fails. */
-static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, int* n, int* err)
+static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, int* n, int cap, int* full, int* err)
 {
     double knots[MAX_ISO_KNOTS];
     for (int dir = 0; dir < 2; ++dir) {
         int m = ag_srf_iso_knots(iso_srf, dir, knots, MAX_ISO_KNOTS);
-        for (int i = 0; i < m; ++i) {
+        for (int i = 0; i < m && !*full; ++i) {
             if (iso_on_pole(iso_srf, dir, i == 0, i == m - 1))
                 continue;
             AG_CURVE* crv =
@@ -143,7 +156,7 @@ static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, i
                 ag_free(&p);
                 return 0;
             }
-            ag_xcs_collect_pts(pts, n, hdr);
+            collect_capped(pts, n, hdr, cap, full);
             void* p = crv;
             ag_free(&p);
         }
@@ -151,7 +164,7 @@ static int iso_crossings(AG_XCS_HEADER* hdr, AG_SURFACE* iso_srf, double* pts, i
     return 1;
 }
 
-int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err)
+int ag_x_ss_bnd_pts_cap(AG_SURFACE* A, AG_SURFACE* B, double* pts, int cap, int* err)
 {
     *err = 0;
     AG_XCS_HEADER* hdr = ag_xcs_header_new(NULL, A, AG_DIST_TOL, NULL);
@@ -159,11 +172,16 @@ int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err)
         *err = 1;
         return 0;
     }
-    int n = 0, ok = iso_crossings(hdr, B, pts, &n, err);
-    if (ok) {
+    int n = 0, full = 0, ok = iso_crossings(hdr, B, pts, &n, cap, &full, err);
+    if (ok && !full) {
         hdr->srf = B;
-        ok = iso_crossings(hdr, A, pts, &n, err);
+        ok = iso_crossings(hdr, A, pts, &n, cap, &full, err);
     }
     ag_xcs_header_free(&hdr);
-    return ok ? n : 0;
+    return full ? -1 : ok ? n : 0;
+}
+
+int ag_x_ss_bnd_pts(AG_SURFACE* A, AG_SURFACE* B, double* pts, int* err)
+{
+    return ag_x_ss_bnd_pts_cap(A, B, pts, INT_MAX, err);
 }

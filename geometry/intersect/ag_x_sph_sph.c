@@ -7,6 +7,7 @@
 
 #include "geometry/ag_constants.h"
 #include "geometry/ag_special_pairs.h"
+#include "geometry/ag_special_xss.h"
 #include "geometry/ag_spline_shapes.h"
 
 #define SQRT_EPS 1.4901161193847656e-08
@@ -256,35 +257,5 @@ int ag_x_sph_sph(AG_XSS_3D_HEADER* hdr, int* err)
     }
     if (kind != 5)
         return 1;
-    AG_CP_LIST* list = ag_cpl_new(NULL, NULL, 0, 4);
-    if (!list) {
-        *err = 1;
-        return 0;
-    }
-    int ok = ag_circle_srf_isos(hdr->srfA, r.point, r.dir, r.radius, SQRT_EPS, list, err) &&
-             ag_circle_srf_isos(hdr->srfB, r.point, r.dir, r.radius, SQRT_EPS, list, err);
-    AG_CURVE* circle = NULL;
-    if (ok && !*err) {
-        double start[3], e1[3], e2[3], e3[3];
-        if (list->cp1) {
-            ag_v_copy(list->cp1->P, start, 3);
-        } else {
-            ag_v_ortho_frame(r.dir, e1, e2, e3);
-            ag_v_add_scaled(r.point, r.radius, e2, start, 3);
-        }
-        circle = ag_circle_arcs(r.point, r.dir, r.radius, start, TWO_PI, list);
-    }
-    void* pl = list;
-    ag_free(&pl);
-    if (!circle || *err) {
-        if (circle) {
-            void* p = circle;
-            ag_free(&p);
-        }
-        return 0;
-    }
-    ag_circle_trim_to_srfs(hdr, circle->bs0, err);
-    void* p = circle;
-    ag_free(&p);
-    return *err ? 0 : 1;
+    return ag_x_circle_output(hdr, hdr->srfA, hdr->srfB, r.point, r.dir, r.radius, err);
 }

@@ -69,8 +69,10 @@ void ZnSymmetryTool::drawAxes()
     const int document = controller ? controller->stackId() : paint().GetCurrentStackIndex();
     int x0 = 0, y0 = 0, w = 0, h = 0;
     paint().GetCanvasSize(&x0, &y0, &w, &h, document);
-    float axes[2][4] = {{float(x0), float(y0 + h / 2), float(x0 + w), float(y0 + h / 2)},
-                        {float(x0 + w / 2), float(y0), float(x0 + w / 2), float(y0 + h)}};
+    // Each switch shows the line the paint core mirrors about: X mirrors
+    // left and right, about the vertical centre line; Y top and bottom.
+    float axes[2][4] = {{float(x0 + w / 2), float(y0), float(x0 + w / 2), float(y0 + h)},
+                        {float(x0), float(y0 + h / 2), float(x0 + w), float(y0 + h / 2)}};
     for (auto& axis : axes) {
         paint().ImageToView(&axis[0], &axis[1], document);
         paint().ImageToView(&axis[2], &axis[3], document);

@@ -34,7 +34,7 @@ start_private_xvfb() {
 wait_for_main_window() {
   local window= _
   for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Quillmarch$' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --name '^Varnholt Quillmarch Brisk - ' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && { echo "$window"; return 0; }
     kill -0 "$1" 2>/dev/null || return 1
     sleep 0.1

@@ -34,6 +34,9 @@ public:
     // A new dictionary the caller releases, or null without parameters.
     virtual kyDictionary* properties() const;
     virtual kyString::CString typeName() const = 0;
+    // Whether a submitted action whose perform refused (answered false)
+    // stays in the recording; flows the user cancelled leave it.
+    virtual bool recordedWhenRefused() const { return true; }
     // Every recorded event to the "actions" output.
     virtual void trace() const;
 

@@ -39,8 +39,12 @@ void kyActionManager::submitAction(kyAction* action, bool perform)
             m_recordingList.push_back(action);
             if (perform) {
                 m_performingRecorded = true;
-                action->perform();
+                const bool performed = action->perform();
                 m_performingRecorded = false;
+                if (!performed && !action->recordedWhenRefused()) {
+                    m_recordingList.erase(std::find(m_recordingList.begin(), m_recordingList.end(), action));
+                    delete action;
+                }
             }
         } else {
             if (perform)

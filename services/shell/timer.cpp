@@ -8,11 +8,13 @@
 
 namespace {
 
-// Created, used and torn down on the user-interface thread only: no lock.
+// Created and used on the user-interface thread only: no lock. Never
+// destroyed: objects that own running timers (static ones among them) may be
+// torn down at exit after the table would be, and still stop their timers.
 std::map<w32::UINT_PTR, kyTimer*>& timerTable()
 {
-    static std::map<w32::UINT_PTR, kyTimer*> table;
-    return table;
+    static auto* table = new std::map<w32::UINT_PTR, kyTimer*>;
+    return *table;
 }
 
 }  // namespace

@@ -121,3 +121,13 @@ bool showEditBalloonTip(w32::HWND dialog, int itemId, const char16_t* title, con
 void hideEditBalloonTip(w32::HWND dialog, int itemId);
 // Turns press-and-hold off on the window and every descendant (Tablet PC).
 void setTabletPenServicePropertyTree(w32::HWND window);
+
+// The modeless dialogs stay out of the way for the scope's lifetime, as
+// while a common (file, print) dialog runs.
+class ZnModelessDialogsDisabled {
+public:
+    ZnModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(true); }
+    ~ZnModelessDialogsDisabled() { ZnWin32Dialog::disableModelessDialogs(false); }
+    ZnModelessDialogsDisabled(const ZnModelessDialogsDisabled&) = delete;
+    ZnModelessDialogsDisabled& operator=(const ZnModelessDialogsDisabled&) = delete;
+};

@@ -45,7 +45,7 @@ TEST(BrushPlayback, TheProgramReplaysARecordingToTheLayerPaintedLive)
     program.initPaintCore();
     ZnWinMain::registerRecordedNames();
     // The frame and canvas the program plays on.
-    ZnWin32SketchWindow frame;
+    ZnSketchMainWindow frame;
     ASSERT_TRUE(frame.createFrame(1024, 720));
     ZnDocumentPlaybackCanvas canvas(*frame.canvas());
 

@@ -54,9 +54,15 @@ def main():
         return
     low, high = min(p[0] for p in points), max(p[0] for p in points)
     a = after.load()
+    moved = set(points)
     worst = 0
+    # Only where the stroke or its image painted: what was there before
+    # (the axis shown on the centre line) need not be symmetric pixel for
+    # pixel about the stroke's middle.
     for y in range(top, bottom + 1):
         for x in range(low, high + 1):
+            if (x, y) not in moved and (low + high - x, y) not in moved:
+                continue
             p, q = a[x, y], a[low + high - x, y]
             worst = max(worst, max(abs(p[i] - q[i]) for i in range(3)))
     middle = (low + high) / 2

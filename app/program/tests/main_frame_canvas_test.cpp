@@ -106,7 +106,7 @@ protected:
         w32test::runUntilIdle();
     }
 
-    ZnWin32SketchWindow frame;
+    ZnSketchMainWindow frame;
 };
 
 TEST_F(MainFrameCanvas, ALeftButtonDragPaintsUnderItsPathOnly)

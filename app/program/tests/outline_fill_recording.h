@@ -48,7 +48,7 @@ inline bool recordOutlineAndFill(const std::string& path, bool blackAfterwards)
         return false;
     program.initPaintCore();
     ZnWinMain::registerRecordedNames();
-    ZnWin32SketchWindow frame;
+    ZnSketchMainWindow frame;
     if (!frame.createFrame(1024, 720))
         return false;
     ZnDocumentPlaybackCanvas canvas(*frame.canvas());

@@ -94,7 +94,7 @@ protected:
         if (library.commandMap().empty())
             library.buildDefaultGroups();
         registerBrushTool();
-        frame = std::make_unique<ZnWin32SketchWindow>();
+        frame = std::make_unique<ZnSketchMainWindow>();
         ASSERT_TRUE(frame->createFrame(500, 400));
         setGestureMainWindow(frame->handle());
         ZnTouchDeviceList::instance().startDevices();
@@ -200,7 +200,7 @@ protected:
     ScratchDir m_scratch;
     std::unique_ptr<x11test::XvfbServer> m_server;
     std::unique_ptr<X11Backend> m_backend;
-    std::unique_ptr<ZnWin32SketchWindow> frame;
+    std::unique_ptr<ZnSketchMainWindow> frame;
     unsigned long m_window = 0;
 };
 

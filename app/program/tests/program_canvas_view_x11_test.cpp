@@ -65,12 +65,17 @@ int firstDarkRow(const ScreenPart& shown, int x, int fromY, int toY)
     return -1;
 }
 
+// The scroll bars on, and a new canvas wider than the view and a few lines
+// taller.
+const char* const kViewPreferences =
+    "<bool name=\"UseScrollBar\" value=\"true\" default=\"false\"/>\n"
+    "<bool name=\"New Canvas Size From Window\" value=\"false\" default=\"true\"/>\n"
+    "<float name=\"New Canvas Width\" value=\"1600\" default=\"1024\"/>\n"
+    "<float name=\"New Canvas Height\" value=\"670\" default=\"1024\"/>\n";
+
 class ProgramCanvasViewX11 : public RunningProgramX11 {
 protected:
-    void prepare(const PrivateEnvironment& env) override
-    {
-        writePreferences(env, "<bool name=\"UseScrollBar\" value=\"true\" default=\"false\"/>\n");
-    }
+    void prepare(const PrivateEnvironment& env) override { writePreferences(env, kViewPreferences); }
     void SetUp() override
     {
         RunningProgramX11::SetUp();
@@ -180,9 +185,8 @@ TEST_F(ProgramCanvasViewX11, WithoutTheTurningCanvasTheSameStrokeLooksTheSame)
     startProgram();
     const ScreenPart withOpenGL = paintAndLook();
     quit();
-    writePreferences(m_env,
-                     "<bool name=\"UseScrollBar\" value=\"true\" default=\"false\"/>\n"
-                     "<bool name=\"Enable Rotate Canvas\" value=\"false\" default=\"true\"/>\n");
+    writePreferences(m_env, std::string(kViewPreferences) +
+                                "<bool name=\"Enable Rotate Canvas\" value=\"false\" default=\"true\"/>\n");
     startProgram();
     const ScreenPart withBitmap = paintAndLook();
     ASSERT_EQ(withBitmap.width, withOpenGL.width);

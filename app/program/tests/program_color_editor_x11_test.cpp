@@ -2,8 +2,8 @@
 // Xvfb), driven with xdotool: Window > Color Editor opens "Colors"; a click
 // on the sector that starts at 30 degrees turns the swatch yellow (read with
 // PIL) and the strokes that follow paint yellow; red, green and blue typed
-// into the number boxes as 255, 0 and 0 (their digits deleted with the
-// Delete key, which the main window's accelerators must leave to them)
+// into the number boxes as 255, 0 and 0 (their digits erased with Delete
+// and BackSpace, which the main window's accelerators must leave to them)
 // make them paint red; the swatch dragged onto the first custom slot fills
 // it; Ctrl+Q writes the slot into the preferences file ("Custom 01"), and
 // the next start opens the editor where it was with the slot still red.
@@ -106,12 +106,16 @@ protected:
     }
     // A number typed into a box: the pointer's click gives it the focus
     // (the program takes the server's events in order, so before the keys),
-    // then its digits are deleted with the Delete key (the main window's
-    // clear command elsewhere) and the new ones typed.
-    void typeInto(int box, const std::string& digits)
+    // then its digits are erased, with Delete from the start or BackSpace
+    // from the end (the main window's clear command elsewhere), and the new
+    // ones typed.
+    void typeInto(int box, const std::string& digits, bool backSpace = false)
     {
         click(m_editorX + kBoxX, m_editorY + kBoxY[box]);
-        xdotool({"key", "Home", "Delete", "Delete", "Delete"});
+        if (backSpace)
+            xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace"});
+        else
+            xdotool({"key", "Home", "Delete", "Delete", "Delete"});
         xdotool({"type", digits});
     }
     int m_editorX = 0, m_editorY = 0;
@@ -144,8 +148,8 @@ TEST_F(ProgramColorEditorX11, TheWheelTheBoxesAndASlotChooseWhatThePenPaints)
     EXPECT_TRUE(eventually([&] { return strokeIs(yellowY, isYellow); })) << "the strokes are not yellow";
 
     typeInto(0, "255");
-    typeInto(1, "0");
-    typeInto(2, "0");
+    typeInto(1, "0", true);
+    typeInto(2, "0", true);
     ASSERT_TRUE(eventually([&] { return isRed(pixel(m_editorX + kSwatchLeftX, m_editorY + kSwatchY)); }))
         << "the typed numbers did not make the colour red";
     const int redY = m_top + m_height / 2 + 20;

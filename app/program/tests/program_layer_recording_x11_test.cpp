@@ -11,6 +11,7 @@
 #include "app/program/tests/program_process.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
+#include "foundation/files/tests/file_test_support.h"
 #include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -39,18 +40,6 @@ using namespace program_process;
 namespace {
 
 constexpr int kCanvasWidth = 320, kCanvasHeight = 200;
-
-std::string run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 512> buffer;
-        while (fgets(buffer.data(), int(buffer.size()), pipe))
-            output += buffer.data();
-        pclose(pipe);
-    }
-    return output;
-}
 
 paintcore::LayerTextObj* boldHello()
 {
@@ -86,7 +75,7 @@ protected:
         actions.stopRecording();
         const std::string path = env.root() + "/layers.xml";
         EXPECT_TRUE(kyActionRecordingIO::instance().saveRecording(kyString::IString(path.c_str())));
-        EXPECT_EQ(run("xmllint --noout '" + path + "' 2>&1"), "");
+        EXPECT_EQ(commandOutput("xmllint --noout '" + path + "' 2>&1"), "");
         actions.clearRecording();
         return path;
     }
@@ -134,19 +123,19 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
     // only, within the text's measured box.
     const std::string psd = env.root() + "/played.psd";
     ASSERT_EQ(replay(recording, psd), 0);
-    const std::string layers =
-        run("/usr/bin/python3 -c \"import sys, psd_tools\n"
-            "from PIL import Image\n"
-            "d = psd_tools.PSDImage.open(sys.argv[1])\n"
-            "print(len(list(d)), d.width, d.height)\n"
-            "print(*[l.name for l in d], str(d[2].blend_mode).split('.')[-1], d[2].opacity)\n"
-            "for layer in d:\n"
-            "    rgba = layer.topil().convert('RGBA')\n"
-            "    ink = Image.eval(rgba.convert('L'), lambda v: 255 if v < 128 else 0)\n"
-            "    ink = Image.composite(ink, Image.new('L', rgba.size, 0), rgba.getchannel('A'))\n"
-            "    box = ink.getbbox() or (0, 0, 0, 0)\n"
-            "    print(box[2] - box[0], box[3] - box[1], sum(1 for v in ink.getdata() if v))\" '" +
-            psd + "' 2>&1");
+    const std::string layers = commandOutput(
+        "/usr/bin/python3 -c \"import sys, psd_tools\n"
+        "from PIL import Image\n"
+        "d = psd_tools.PSDImage.open(sys.argv[1])\n"
+        "print(len(list(d)), d.width, d.height)\n"
+        "print(*[l.name for l in d], str(d[2].blend_mode).split('.')[-1], d[2].opacity)\n"
+        "for layer in d:\n"
+        "    rgba = layer.topil().convert('RGBA')\n"
+        "    ink = Image.eval(rgba.convert('L'), lambda v: 255 if v < 128 else 0)\n"
+        "    ink = Image.composite(ink, Image.new('L', rgba.size, 0), rgba.getchannel('A'))\n"
+        "    box = ink.getbbox() or (0, 0, 0, 0)\n"
+        "    print(box[2] - box[0], box[3] - box[1], sum(1 for v in ink.getdata() if v))\" '" +
+        psd + "' 2>&1");
     std::istringstream lines(layers);
     int count = 0, width = 0, height = 0;
     lines >> count >> width >> height;
@@ -176,12 +165,12 @@ TEST_F(ProgramLayerRecordingX11, ATextLayerReplaysInsideItsMeasuredBox)
     // measured box.
     const std::string tiff = env.root() + "/played.tif";
     ASSERT_EQ(replay(recording, tiff), 0);
-    const std::string shapes =
-        run("/usr/bin/python3 -c \"import sys, tifffile\n"
-            "top = tifffile.TiffFile(sys.argv[1]).pages[0]\n"
-            "for p in [top] + list(top.pages):\n"
-            "    print(p.shape[1], p.shape[0])\" '" +
-            tiff + "' 2>&1");
+    const std::string shapes = commandOutput(
+        "/usr/bin/python3 -c \"import sys, tifffile\n"
+        "top = tifffile.TiffFile(sys.argv[1]).pages[0]\n"
+        "for p in [top] + list(top.pages):\n"
+        "    print(p.shape[1], p.shape[0])\" '" +
+        tiff + "' 2>&1");
     std::istringstream series(shapes);
     std::vector<std::pair<int, int>> sizes;
     for (int w = 0, h = 0; series >> w >> h;)

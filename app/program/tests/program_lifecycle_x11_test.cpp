@@ -39,33 +39,6 @@ bool screenBecomes(Display* display, const std::vector<std::uint32_t>& pixels, s
     return false;
 }
 
-// The place of a shown pop-up (a viewable top-level window the window
-// manager is to leave alone, as menus are), polled for; x is -1 when none
-// came.
-XRectangle shownPopup(Display* display)
-{
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XRectangle found{-1, -1, 0, 0};
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && found.x < 0; ++i) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
-                    found = XRectangle{static_cast<short>(a.x), static_cast<short>(a.y),
-                                       static_cast<unsigned short>(a.width), static_cast<unsigned short>(a.height)};
-            }
-            if (children)
-                XFree(children);
-        }
-        if (found.x >= 0)
-            return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return XRectangle{-1, -1, 0, 0};
-}
-
 // A key pressed and released through the XTEST extension, as a user would.
 void tapKey(Display* display, KeySym key)
 {
@@ -97,7 +70,7 @@ Window startAndShowCanvas(Display* display, const PrivateEnvironment& env, Child
         return 0;
     Window window = 0;
     for (int attempt = 0; attempt < 3000 && !window; ++attempt) {
-        window = findViewableWindow(display, "Quillmarch");
+        window = findViewableWindow(display, kMainFrameTitle, true);
         int status = 0;
         if (!window && ::waitpid(child->pid, &status, WNOHANG) == child->pid)
             return 0;
@@ -138,7 +111,7 @@ TEST(ProgramLifecycleX11, WindowWithEmptyCanvasThenCloseEndsCleanly)
     ASSERT_GT(child.pid, 0);
     Window window = 0;
     for (int attempt = 0; attempt < 3000 && !window; ++attempt) {
-        window = findViewableWindow(display, "Quillmarch");
+        window = findViewableWindow(display, kMainFrameTitle, true);
         int status = 0;
         if (!window && ::waitpid(child.pid, &status, WNOHANG) == child.pid)
             FAIL() << "the program ended before showing its window:\n" << contents(child.outputPath);

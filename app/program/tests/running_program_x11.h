@@ -39,7 +39,7 @@ protected:
     {
         if (m_child.pid > 0 && !m_exited) {
             xdotool({"key", "ctrl+q"});
-            if (!eventually([&] { return ended(); })) {
+            if (!eventually([&] { return endedDiscardingChanges(); })) {
                 ::kill(m_child.pid, SIGKILL);
                 ended();
                 ADD_FAILURE() << "Ctrl+Q did not end the program:\n" << output();
@@ -61,7 +61,7 @@ protected:
         m_child = program_process::start(m_env, arguments(m_env), true);
         ASSERT_GT(m_child.pid, 0);
         eventually([&] {
-            m_window = findViewableWindow(m_display, "Quillmarch");
+            m_window = findViewableWindow(m_display, kMainFrameTitle, true);
             return m_window != 0 || ended();
         });
         ASSERT_NE(m_window, 0u) << "no window:\n" << output();
@@ -117,12 +117,25 @@ protected:
         }
         return found;
     }
-    // Ctrl+Q, which must end the program with status 0.
+    // Ctrl+Q, which must end the program with status 0; changes are not
+    // saved.
     void quit()
     {
         ASSERT_EQ(xdotool({"key", "ctrl+q"}), 0);
-        ASSERT_TRUE(eventually([&] { return ended(); })) << output();
+        ASSERT_TRUE(eventually([&] { return endedDiscardingChanges(); })) << output();
         EXPECT_EQ(m_status, 0);
+    }
+    // The question whether to save a changed document, when it shows: a box
+    // with the program's name for its title.
+    Window saveQuestion() const { return findViewableWindow(m_display, "Varnholt Quillmarch Brisk"); }
+    // ended(), answering No to the save question whenever it shows.
+    bool endedDiscardingChanges()
+    {
+        if (ended())
+            return true;
+        if (saveQuestion())
+            xdotool({"key", "n"});
+        return false;
     }
     std::string output() const { return program_process::contents(m_child.outputPath); }
     // The main window as the screen shows it.

@@ -37,7 +37,13 @@ inline bool onPath(const char* program)
 }
 
 // A viewable top-level window with the title.
-inline Window findViewableWindow(Display* display, const char* title)
+// The main frame's title begins with the program's name; the document's
+// name and the zoom follow.
+constexpr const char* kMainFrameTitle = "Varnholt Quillmarch Brisk - ";
+
+// The first viewable top-level window titled `title` (or, with `prefix`,
+// whose title begins with it).
+inline Window findViewableWindow(Display* display, const char* title, bool prefix = false)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -50,7 +56,7 @@ inline Window findViewableWindow(Display* display, const char* title)
         char* name = nullptr;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
             XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0)
+            if (prefix ? std::strncmp(name, title, std::strlen(title)) == 0 : std::strcmp(name, title) == 0)
                 found = children[i];
         }
         if (name)
@@ -106,6 +112,33 @@ inline ScreenPart readScreen(Display* display, int x, int y, int width, int heig
 }
 
 // The screen pixel as 0xRRGGBB.
+// The place of a shown pop-up (a viewable top-level window the window
+// manager is to leave alone, as menus are), polled for; x is -1 when none
+// came.
+inline XRectangle shownPopup(Display* display)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XRectangle found{-1, -1, 0, 0};
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && found.x < 0; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+                    found = XRectangle{static_cast<short>(a.x), static_cast<short>(a.y),
+                                       static_cast<unsigned short>(a.width), static_cast<unsigned short>(a.height)};
+            }
+            if (children)
+                XFree(children);
+        }
+        if (found.x >= 0)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return XRectangle{-1, -1, 0, 0};
+}
+
 inline unsigned long screenPixel(Display* display, int x, int y)
 {
     const ScreenPart part = readScreen(display, x, y, 1, 1);

@@ -426,14 +426,19 @@ TEST_F(ColorEditor, NumbersTypedIntoTheBoxesMakeTheColourCurrent)
     w32test::click(centreOf(green));
     w32test::runUntilIdle();
     EXPECT_EQ(GetFocus(), green);
-    // The box emptied shows "0" again at once; the 7 typed before it is
-    // green 7, committed as it is typed.
+    // The box emptied with BackSpace shows "0" again at once (the caret
+    // back at its start); a 7 typed after it is green 7, committed as it is
+    // typed.
     for (int key : {VK_END, VK_BACK})
         w32test::pressKey(key), w32test::releaseKey(key);
+    w32test::runUntilIdle();
+    char16_t text[8] = {};
+    GetWindowTextW(green, text, 8);
+    EXPECT_EQ(std::u16string(text), u"0");
+    w32test::pressKey(VK_END), w32test::releaseKey(VK_END);
     w32test::pressKey('7', u"7");
     w32test::releaseKey('7');
     w32test::runUntilIdle();
-    char16_t text[8] = {};
     GetWindowTextW(green, text, 8);
     EXPECT_EQ(std::u16string(text), u"07");
     EXPECT_EQ(last, kyColorRGBA(0, 7 / 255.0f, 0, 1));

@@ -61,8 +61,8 @@ TEST_F(Symmetry, TheAxesFollowTheSwitchesAndBothOffSwitchTheToolOff)
 {
     toggle(true);
     ASSERT_TRUE(symmetry->isEngaged());
-    EXPECT_TRUE(showsHorizontal());
-    EXPECT_FALSE(showsVertical());
+    EXPECT_FALSE(showsHorizontal());
+    EXPECT_TRUE(showsVertical());
     EXPECT_EQ(guideOverlayView()->overlayCount(), 2) << "axes and close button";
     int x = 0, y = 0;
     symmetry->closeHandle()->position(x, y);
@@ -73,11 +73,27 @@ TEST_F(Symmetry, TheAxesFollowTheSwitchesAndBothOffSwitchTheToolOff)
     EXPECT_TRUE(showsHorizontal());
     EXPECT_TRUE(showsVertical());
     toggle(true);
-    EXPECT_FALSE(showsHorizontal());
-    EXPECT_TRUE(showsVertical());
+    EXPECT_TRUE(showsHorizontal());
+    EXPECT_FALSE(showsVertical());
     toggle(false);
     EXPECT_FALSE(symmetry->isEngaged());
     EXPECT_EQ(guideOverlayView()->overlayCount(), 0);
+}
+
+TEST_F(Symmetry, TheShownAxisIsTheLineTheStrokeIsMirroredAbout)
+{
+    toggle(true);
+    ASSERT_TRUE(showsVertical());
+    view->router().onPenDown(at(30, 40));
+    for (float x = 35; x <= 60; x += 5)
+        view->router().onPenDrag(at(x, 40));
+    view->router().onPenUp(at(60, 40));
+    const auto pixels = layerPixels();
+    auto at = [&](int x, int y) { return pixels[std::size_t(y) * kSide + std::size_t(x)]; };
+    EXPECT_NE(at(45, 40), 0xFFFFFFFFu);
+    EXPECT_NE(at(154, 40), 0xFFFFFFFFu) << "mirrored across the vertical axis";
+    EXPECT_EQ(at(45, 159), 0xFFFFFFFFu);
+    EXPECT_EQ(at(154, 159), 0xFFFFFFFFu);
 }
 
 TEST_F(Symmetry, ThePressOnTheCloseButtonTurnsSymmetryOffAndPaintsNothing)
@@ -128,7 +144,7 @@ TEST_F(Symmetry, DuringAViewGestureTheAxesAndTheRulerReadoutStepAside)
     EXPECT_TRUE(symmetry->closeHandle()->look().item()) << "the close button stays";
     hideGuidesDuringGesture(false);
     EXPECT_FLOAT_EQ(symmetry->axesOpacity(), 1.0f);
-    EXPECT_TRUE(showsHorizontal());
+    EXPECT_TRUE(showsVertical());
     ruler->deactivate();
 }
 
@@ -140,10 +156,10 @@ TEST_F(Symmetry, AfterAZoomTheAxesFollowTheCanvasAndTheBlurModeIsBack)
     symmetry->updateAxes(true);
     EXPECT_EQ(paint.blurMode, 1);
     // The canvas now covers 100 x 100 pixels of the view from its corner.
-    float cx = 0, cy = 100;
+    float cx = 100, cy = 0;
     paint.ImageToView(&cx, &cy, stack);
-    EXPECT_GT(alphaAt(symmetry->axesImage(), 20, int(cy + 0.5f)), 0u);
-    EXPECT_EQ(alphaAt(symmetry->axesImage(), 20, 100), 0u) << "not where the centre line was";
+    EXPECT_GT(alphaAt(symmetry->axesImage(), int(cx + 0.5f), 20), 0u);
+    EXPECT_EQ(alphaAt(symmetry->axesImage(), 100, 20), 0u) << "not where the centre line was";
     paint.SetBlurMode(false, true);
 }
 

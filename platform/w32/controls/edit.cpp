@@ -214,7 +214,8 @@ void character(HWND hwnd, char16_t c)
             replaceSelection(hwnd, u"\r\n", true);
         return;
     default:
-        if (c >= 0x20 && !readOnly)
+        // Other control characters (Ctrl+BackSpace's DEL among them) are not text.
+        if (c >= 0x20 && c != 0x7F && !readOnly)
             replaceSelection(hwnd, std::u16string(1, c), true);
         return;
     }

@@ -292,7 +292,8 @@ void character(HWND hwnd, char16_t c)
         replaceSelection(hwnd, u"\n");
         return;
     default:
-        if (c >= 0x20 || c == u'\t')
+        // Other control characters (Ctrl+BackSpace's DEL among them) are not text.
+        if ((c >= 0x20 && c != 0x7F) || c == u'\t')
             replaceSelection(hwnd, std::u16string(1, c));
         return;
     }

@@ -186,6 +186,8 @@ constexpr int NID_INTEGRATED_TOUCH = 0x01;
 constexpr int NID_MULTI_INPUT = 0x40;
 constexpr int NID_READY = 0x80;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
 
 // Title-bar states.
 constexpr DWORD STATE_SYSTEM_INVISIBLE = 0x00008000;

@@ -164,6 +164,27 @@ void noteRetrieved(ThreadQueue* queue, const MSG& msg)
 
 bool validFilter(HWND hwnd) { return !hwnd || hwnd == HWND_THREAD_ONLY || findWindow(hwnd); }
 
+// The control character a key types when the back end attached no text to
+// it (back ends leave control characters to the key): the editing keys, and
+// Ctrl with a letter. 0 for a key that types nothing.
+char16_t controlCharacterOf(WPARAM key, bool control)
+{
+    switch (key) {
+    case VK_BACK:
+        return control ? 0x7F : 0x08;
+    case VK_TAB:
+        return control ? 0 : 0x09;
+    case VK_RETURN:
+        return control ? 0x0A : 0x0D;
+    case VK_ESCAPE:
+        return 0x1B;
+    default:
+        if (control && key >= 'A' && key <= 'Z')
+            return static_cast<char16_t>(key - 'A' + 1);
+        return 0;
+    }
+}
+
 }  // namespace
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -264,14 +285,21 @@ BOOL TranslateMessage(const MSG* msg)
         return FALSE;
     const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
     const bool key = keyDown || msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
-    if (!keyDown || msg->lPrivate == 0)
+    if (!keyDown)
         return key ? TRUE : FALSE;
     const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     UserLock lock;
+    char16_t units[2] = {static_cast<char16_t>(msg->lPrivate & 0xFFFF), static_cast<char16_t>(msg->lPrivate >> 16)};
+    if (!units[0] && msg->message == WM_KEYDOWN) {
+        // The key state is the one of this message: it was just removed.
+        const BYTE* keys = state().keyState;
+        if (!(keys[VK_MENU] & 0x80))
+            units[0] = controlCharacterOf(msg->wParam, (keys[VK_CONTROL] & 0x80) != 0);
+    }
+    if (!units[0])
+        return TRUE;
     ThreadQueue* queue = currentQueue();
     // The characters come next, before anything posted earlier.
-    const char16_t units[2] = {static_cast<char16_t>(msg->lPrivate & 0xFFFF),
-                               static_cast<char16_t>(msg->lPrivate >> 16)};
     auto at = queue->posted.begin();
     for (char16_t unit : units)
         if (unit) {

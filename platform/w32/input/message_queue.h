@@ -21,7 +21,9 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // Returns when something arrived that no retrieval has seen yet.
 BOOL WaitMessage();
-// Posts WM_CHAR (WM_SYSCHAR) for the text a key-down message carries.
+// Posts WM_CHAR (WM_SYSCHAR) for the text a key-down message carries; a
+// WM_KEYDOWN without text posts the control character of an editing key
+// (BackSpace, Tab, Return, Escape) or of Ctrl with a letter, if any.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 

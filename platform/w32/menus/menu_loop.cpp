@@ -261,8 +261,10 @@ public:
                 break;
             }
             if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-                TranslateMessage(&msg);
-                key(static_cast<int>(msg.wParam));
+                // A key the menu takes types nothing: Return's or Escape's
+                // character would reach the focus once the menu is gone.
+                if (!key(static_cast<int>(msg.wParam)))
+                    TranslateMessage(&msg);
             } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
                 // Releases belong to the presses that the menu took.
             } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
@@ -448,7 +450,8 @@ private:
             openBarPopup(true);
     }
 
-    void key(int vk)
+    // False for a key the menu does not take.
+    bool key(int vk)
     {
         switch (vk) {
         case VK_ESCAPE:
@@ -456,17 +459,17 @@ private:
                 closeFrom(m_levels.size() - 1);
             else
                 end();
-            return;
+            return true;
         case VK_MENU:
         case VK_F10:
             end();
-            return;
+            return true;
         case VK_UP:
         case VK_DOWN: {
             if (m_levels.empty()) {
                 if (m_bar)
                     openBarPopup(true);
-                return;
+                return true;
             }
             Level& level = *m_levels.back();
             const int step = vk == VK_DOWN ? 1 : -1;
@@ -474,42 +477,42 @@ private:
             const int from = level.selected < 0 ? (step > 0 ? 0 : count - 1) : (level.selected + step + count) % count;
             if (count)
                 select(m_levels.size() - 1, firstSelectable(level, from, step), false);
-            return;
+            return true;
         }
         case VK_LEFT:
             if (m_levels.size() > 1)
                 closeFrom(m_levels.size() - 1);
             else if (m_bar)
                 moveAlongBar(-1);
-            return;
+            return true;
         case VK_RIGHT:
             if (!m_levels.empty()) {
                 const Level& level = *m_levels.back();
                 if (level.selected >= 0 && level.entries[level.selected].submenu &&
                     level.entries[level.selected].enabled()) {
                     openSubmenu(m_levels.size() - 1, true);
-                    return;
+                    return true;
                 }
             }
             if (m_bar)
                 moveAlongBar(1);
-            return;
+            return true;
         case VK_RETURN:
             if (m_levels.empty()) {
                 if (m_bar && m_barItem >= 0 && m_barItem < static_cast<int>(m_barEntries.size()))
                     activate(m_barEntries[m_barItem], m_levels.size());
                 else
                     end();
-                return;
+                return true;
             }
             if (m_levels.back()->selected < 0) {
                 end();
-                return;
+                return true;
             }
             activate(m_levels.back()->entries[m_levels.back()->selected], m_levels.size() - 1);
-            return;
+            return true;
         default:
-            return;
+            return false;
         }
     }
 

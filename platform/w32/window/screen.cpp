@@ -11,6 +11,7 @@
 #include "platform/w32/window/windows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
@@ -222,8 +223,17 @@ int GetSystemMetrics(int index)
     }
 }
 
-BOOL SystemParametersInfoW(UINT action, UINT, void* pvParam, UINT)
+BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT)
 {
+    static std::atomic<UINT> wheelScrollLines{3};
+    if (action == SPI_SETWHEELSCROLLLINES) {
+        wheelScrollLines = uiParam;
+        return TRUE;
+    }
+    if (action == SPI_GETWHEELSCROLLLINES && pvParam) {
+        *static_cast<UINT*>(pvParam) = wheelScrollLines;
+        return TRUE;
+    }
     if (action != SPI_GETWORKAREA || !pvParam)
         return FALSE;
     *static_cast<RECT*>(pvParam) = activeBackend().monitors().front().work;

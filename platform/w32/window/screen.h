@@ -14,7 +14,9 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 // Accepts MONITORINFO or MONITORINFOEXW, told apart by cbSize.
 BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 int GetSystemMetrics(int index);
-// SPI_GETWORKAREA only: the primary monitor's work area.
+// SPI_GETWORKAREA: the primary monitor's work area; SPI_GETWHEELSCROLLLINES
+// (a UINT, 3 until SPI_SETWHEELSCROLLLINES sets uiParam) the lines a wheel
+// notch scrolls.
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 BOOL GetTitleBarInfo(HWND hwnd, TITLEBARINFO* info);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 struct Listener {
@@ -114,4 +116,28 @@ TEST_F(TimerTest, DestructorRemovesTheEntryBeforeDestroyedAndDisconnects)
     EXPECT_TRUE(listener.tableEntryGoneAtDestroy);
     advanceAndPump(50);
     EXPECT_EQ(listener.fired, 0);
+}
+
+namespace {
+
+// A static owner of a timer, as the program's long-lived objects are.
+kyTimer& timerHeldUntilExit()
+{
+    static kyTimer timer(1000, true);
+    return timer;
+}
+
+}  // namespace
+
+TEST(TimerAtExit, ATimerOwnedByAStaticStillRunningAtExitStopsCleanly)
+{
+    EXPECT_EXIT(
+        {
+            // Made before the first timer starts, so destroyed at exit
+            // after everything that starting it made.
+            kyTimer& timer = timerHeldUntilExit();
+            timer.start();
+            std::exit(timer.isRunning() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

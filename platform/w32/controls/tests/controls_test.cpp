@@ -103,6 +103,29 @@ TEST_F(ControlTest, EditSelectsWithShiftArrowsCopiesPastesAndUndoes)
     EXPECT_FALSE(detail::editBalloonShown(edit, nullptr));
 }
 
+// Keys as the X server gives them: the editing keys and Ctrl with a letter
+// carry no text of their own.
+TEST_F(ControlTest, EditErasesWithBackSpaceAndTakesNoOtherControlCharacterAsText)
+{
+    const HWND edit = make(u"EDIT", ES_AUTOHSCROLL, 5);
+    SetFocus(edit);
+    for (const char16_t* c : {u"a", u"b", u"c"})
+        key('A', c);
+    key(VK_BACK);
+    w32test::runUntilIdle();
+    EXPECT_EQ(u"ab", textOf(edit));
+    withModifier(VK_CONTROL, VK_BACK);
+    withModifier(VK_CONTROL, 'K');
+    for (int other : {VK_ESCAPE, VK_RETURN, VK_TAB})
+        key(other);
+    w32test::runUntilIdle();
+    EXPECT_EQ(u"ab", textOf(edit));
+    withModifier(VK_CONTROL, 'A');
+    key('X', u"x");
+    w32test::runUntilIdle();
+    EXPECT_EQ(u"x", textOf(edit));
+}
+
 TEST_F(ControlTest, TrackbarKeepsItsPositionInRangeAndReportsKeys)
 {
     const HWND track = make(u"msctls_trackbar32", TBS_AUTOTICKS, 7);

@@ -87,6 +87,29 @@ TEST_F(RichEditTest, TypingTakesTheInsertionFormat)
     EXPECT_EQ(std::u16string(text), u"xy\n");
 }
 
+// Keys as the X server gives them: the editing keys and Ctrl with a letter
+// carry no text of their own.
+TEST_F(RichEditTest, KeysWithoutTextEraseAndBreakButTypeNoOtherControlCharacter)
+{
+    type(u"abc");
+    SetFocus(edit);
+    const auto key = [](int virtualKey) {
+        w32test::pressKey(virtualKey);
+        w32test::releaseKey(virtualKey);
+    };
+    key(VK_BACK);
+    w32test::pressKey(VK_CONTROL);
+    key(VK_BACK);
+    key('K');
+    w32test::releaseKey(VK_CONTROL);
+    key(VK_ESCAPE);
+    key(VK_RETURN);
+    w32test::runUntilIdle();
+    char16_t text[16] = {};
+    GetWindowTextW(edit, text, 16);
+    EXPECT_EQ(std::u16string(text), u"ab\n");
+}
+
 TEST_F(RichEditTest, SelectionChangesNotifyOnlyWhenAsked)
 {
     type(u"abc");

@@ -145,6 +145,60 @@ TEST(Queue, TranslateMessagePostsTheKeysTextNext)
     }
 }
 
+// Back ends attach printable text only: the editing keys and Ctrl with a
+// letter type their control characters through TranslateMessage.
+TEST(Queue, TranslateMessageTypesControlCharactersOfKeysWithoutText)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> held;
+        int key;
+        const char16_t* text;
+        std::vector<WPARAM> typed;
+    };
+    const std::vector<Case> cases = {
+        {"BackSpace", {}, VK_BACK, nullptr, {0x08}},
+        {"Ctrl+BackSpace", {VK_CONTROL}, VK_BACK, nullptr, {0x7F}},
+        {"Tab", {}, VK_TAB, nullptr, {0x09}},
+        {"Shift+Tab", {VK_SHIFT}, VK_TAB, nullptr, {0x09}},
+        {"Ctrl+Tab", {VK_CONTROL}, VK_TAB, nullptr, {}},
+        {"Return", {}, VK_RETURN, nullptr, {0x0D}},
+        {"Ctrl+Return", {VK_CONTROL}, VK_RETURN, nullptr, {0x0A}},
+        {"Escape", {}, VK_ESCAPE, nullptr, {0x1B}},
+        {"Ctrl+A", {VK_CONTROL}, 'A', nullptr, {0x01}},
+        {"Ctrl+Shift+Z", {VK_CONTROL, VK_SHIFT}, 'Z', nullptr, {0x1A}},
+        {"Ctrl+Alt+A", {VK_CONTROL, VK_MENU}, 'A', nullptr, {}},
+        {"Alt+BackSpace", {VK_MENU}, VK_BACK, nullptr, {}},
+        {"Ctrl+1", {VK_CONTROL}, '1', nullptr, {}},
+        {"A without text", {}, 'A', nullptr, {}},
+        {"F4", {}, VK_F4, nullptr, {}},
+        {"Delete", {}, VK_DELETE, nullptr, {}},
+        {"Return with its text", {}, VK_RETURN, u"\r", {0x0D}},
+        {"Ctrl+A with text", {VK_CONTROL}, 'A', u"a", {u'a'}},
+    };
+    Spy spy;
+    const HWND w = spy.create(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    w32test::runUntilIdle();
+    ASSERT_EQ(GetFocus(), w);
+    for (const Case& c : cases) {
+        for (int key : c.held)
+            w32test::pressKey(key);
+        w32test::runUntilIdle();
+        spy.clear();
+        w32test::pressKey(c.key, c.text);
+        w32test::releaseKey(c.key);
+        w32test::runUntilIdle();
+        std::vector<WPARAM> typed;
+        for (const auto& m : spy.log())
+            if (m.message == WM_CHAR || m.message == WM_SYSCHAR)
+                typed.push_back(m.wParam);
+        EXPECT_EQ(typed, c.typed) << c.name;
+        for (int key : c.held)
+            w32test::releaseKey(key);
+        w32test::runUntilIdle();
+    }
+}
+
 TEST(Queue, WaitMessageReturnsForNewsOnly)
 {
     kyOS::ScopedManualClock clock;

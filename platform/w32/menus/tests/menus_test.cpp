@@ -402,6 +402,20 @@ TEST_F(MenuBarTest, KeyboardChoosesThroughTheBar)
     }
 }
 
+TEST_F(MenuBarTest, KeysTheMenuTakesTypeNothingForTheWindow)
+{
+    const std::vector<std::vector<Stroke>> sequences = {
+        {{VK_MENU}, {'F', u"f"}, {VK_DOWN}, {VK_RETURN}},
+        {{VK_MENU}, {'F', u"f"}, {VK_ESCAPE}, {VK_ESCAPE}},
+    };
+    for (const auto& keys : sequences) {
+        spy.clear();
+        type(keys);
+        w32test::runUntilIdle();
+        EXPECT_EQ(0, spy.count(WM_CHAR, w) + spy.count(WM_SYSCHAR, w)) << keys.back().vk;
+    }
+}
+
 TEST_F(MenuBarTest, ChordOpensThePopupAndTellsTheWindow)
 {
     w32test::pressKey(VK_MENU);

@@ -1,0 +1,42 @@
+#pragma once
+// What the window controller's flows share: the tools' commit, texts through
+// the translation tables, the messages of failed reads and writes, and the
+// outside services the program installs.
+#include "foundation/strings/istring.h"
+
+class ZnCloudFilePort;
+class ZnImageDialogs;
+class ZnSketchWindowController;
+
+namespace main_window_flow {
+
+// showMessageBox's icons and button sets.
+constexpr int kIconWarning = 1;
+constexpr int kIconInformation = 0;
+constexpr int kButtonsOK = 0;
+constexpr int kButtonsOKCancel = 1;
+
+// Commits what a tool still holds, when the tools exist.
+void finishPendingToolOperations();
+kyString::IString localized(const char16_t* text);
+// The product's name in messages.
+kyString::IString productName();
+
+// The file's description can be read and the paint core takes its size.
+bool fileIsOpenable(const kyString::IString& path);
+// "Couldn't open the file ..." over the path.
+void showOpenError(ZnSketchWindowController& controller, const kyString::IString& path);
+
+// After a save: nothing more for a save cancelled in the progress window
+// (false: nothing was written); the message (interactive only) for a
+// failure; the remembering for a success.
+bool settleWrite(ZnSketchWindowController& controller, bool saved, const kyString::IString& path, bool interactive,
+                 const char16_t* failureText, bool remember, bool keepTitle);
+
+// The stack's composed picture at thumbnail size, written as PNG.
+bool writeThumbnail(int stack, const kyString::IString& path);
+
+ZnCloudFilePort* cloudFilePort();
+ZnImageDialogs* imageDialogs();
+
+}  // namespace main_window_flow

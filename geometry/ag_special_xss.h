@@ -1,0 +1,62 @@
+/* Surface/surface intersections of special pairs (planes, cylinders,
+ * cones, spheres) solved without marching: the closed forms, which write
+ * circles, lines and points straight into the header, and the angle
+ * families, which follow the intersection by the angle around one
+ * surface's axis and fit the pieces between boundary and critical angles.
+ * Every entry answers 1 when it handled the pair (also with nothing
+ * found) and 0 when the kinds do not match or the configuration is left
+ * to the general intersection; an entry that fails frees what it made. */
+#ifndef QM_GEOMETRY_AG_SPECIAL_XSS_H
+#define QM_GEOMETRY_AG_SPECIAL_XSS_H
+
+#include "geometry/ag_special_pairs.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Closed forms (intersect) ---------------------------------------------------- */
+
+/* The sphere point nearest to p: 1, or 0 when p lies within 1e-6 of the
+ * centre. */
+int ag_sph_project_pt(const double* p, const AG_SPHERE_DATA* sph, double* out);
+/* The cylinder point nearest to p: 1, or 0 when p lies within 1e-6 of the
+ * axis. */
+int ag_cyl_project_pt(const double* p, const AG_CYLINDER_DATA* cyl, double* out);
+
+/* The circle (centre, unit normal, radius) cut to the parts on both of the
+ * header's surfaces, broken where it crosses the knot iso-curves of first,
+ * then of second: 1, 0 on error or when the circle cannot be built. */
+int ag_x_circle_output(AG_XSS_3D_HEADER* hdr, AG_SURFACE* first, AG_SURFACE* second, const double* centre,
+                       const double* normal, double radius, int* err);
+
+/* Cylinder/sphere; flag 1: srfA is the cylinder. */
+int ag_x_cyl_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+/* Two cylinders: touching points and lines; 0 for a general curve. */
+int ag_x_cyl_cyl(AG_XSS_3D_HEADER* hdr, int* err);
+/* Plane (PLANE or PLNQUAD)/sphere; flag 1: srfA is the plane. */
+int ag_x_pln_sph(AG_XSS_3D_HEADER* hdr, int flag, int* err);
+
+/* At most 8 segments of a plane/plane intersection or overlap border. */
+typedef struct AG_PLN_SEGS {
+    int n;
+    double start[8][3];
+    double end[8][3];
+} AG_PLN_SEGS;
+/* The segment where two planar quadrilaterals meet, or the border of their
+ * overlap when they lie in one plane (chained where ends meet). */
+void ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out);
+/* Two planar surfaces: one segment to x_crvs, an overlap border to
+ * x_crvs_ov, a single meeting point to x_pts. Always 1. */
+int ag_x_pln_pln(AG_XSS_3D_HEADER* hdr);
+
+/* 0 when the surfaces' boxes are farther apart than tol, or a surface is
+ * flat within 1e-6 and its plane misses the other's box by more than
+ * 1e-6 + tol; else 1. */
+int ag_srf_srf_may_meet(AG_SURFACE* A, AG_SURFACE* B, double tol);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

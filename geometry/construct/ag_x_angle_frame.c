@@ -1,0 +1,227 @@
+/* The passes every angle family shares: the angle list (normalised,
+ * sorted, merged, closed over a full turn, validated per branch), the
+ * pieces between consecutive valid angles, and the valid points that end
+ * no piece. All lists are bounded; a family that would overflow one gives
+ * the pair up so that the general intersection runs. */
+#include <math.h>
+
+#include "geometry/ag_param_fit.h"
+#include "geometry/ag_special_families.h"
+#include "geometry/ag_spline_shapes.h"
+
+#define TWO_PI 6.283185307179586
+#define ANGLE_TOL 1e-7
+
+int ag_angle_pt_on(AG_SURFACE* srf, const double* P, double tol, int* err)
+{
+    double u, v, d;
+    int on = ag_srf_special_project(srf, P, &u, &v, tol, &d, err);
+    return !*err && on;
+}
+
+/* The point at theta on a branch when it exists and lies on both surfaces
+ * (a point test's error into err, or dropped for local errors). */
+static int valid_pt(const AG_ANGLE_FAMILY* fam, int branch, double theta, double* P, int* err)
+{
+    if (!fam->pt(theta, fam->pair[branch], P))
+        return 0;
+    int e = 0;
+    int on = ag_angle_pt_on(fam->srf[0], P, ANGLE_TOL, &e) && ag_angle_pt_on(fam->srf[1], P, ANGLE_TOL, &e);
+    if (e && !fam->local_errors)
+        *err = e;
+    return !e && on;
+}
+
+/* Tries P as a new entry of the point list: 1 added or already there, 0
+ * when the list is full. */
+static int add_new_pt(AG_ANGLE_WORK* work, const double* P)
+{
+    ag_v_copy(P, work->pts[work->n_pts], 3);
+    if (!ag_pt_is_new(&work->pts[0][0], work->n_pts))
+        return 1;
+    if (work->n_pts == AG_ANGLE_MAX) {
+        work->full = 1;
+        return 0;
+    }
+    ++work->n_pts;
+    return 1;
+}
+
+int ag_angle_pass(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int* err)
+{
+    double* a = work->angles;
+    int n = work->n_angles;
+    for (int i = 0; i < n; ++i) {
+        while (a[i] > TWO_PI)
+            a[i] -= TWO_PI;
+        while (a[i] < 0.0)
+            a[i] += TWO_PI;
+    }
+    ag_sort_dbl(a, n);
+    int kept = n ? 1 : 0;
+    for (int i = 1; i < n; ++i)
+        if (a[i] > a[kept - 1] + ANGLE_TOL)
+            a[kept++] = a[i];
+    n = kept;
+    if (n == 0) {
+        a[0] = 0.0; /* any start serves a full turn */
+        a[1] = TWO_PI;
+        n = 2;
+    } else if (n == 1 || fabs(fabs(a[0] - a[n - 1]) - TWO_PI) > ANGLE_TOL) {
+        if (n == AG_ANGLE_MAX) {
+            work->full = 1;
+            return 0;
+        }
+        a[n] = a[0] + TWO_PI;
+        ++n;
+    }
+    work->n_angles = n;
+    work->n_valid[0] = work->n_valid[1] = 0;
+    for (int i = 0; i < n; ++i)
+        for (int b = 0; b < fam->branches; ++b) {
+            double P[3];
+            if (valid_pt(fam, b, a[i], P, err))
+                work->valid[b][work->n_valid[b]++] = i;
+            if (*err)
+                return 0;
+        }
+    return 1;
+}
+
+int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* crv, int* err)
+{
+    work->n_pts = 0;
+    for (int b = 0; b < fam->branches; ++b)
+        for (int k = 0; !fam->skip[b] && k + 1 < work->n_valid[b]; ++k) {
+            double a0 = work->angles[work->valid[b][k]], a1 = work->angles[work->valid[b][k + 1]], M[3];
+            work->start = a0;
+            work->end = a1;
+            int mid = valid_pt(fam, b, 0.5 * (a0 + a1), M, err);
+            if (*err)
+                return 0;
+            if (!mid || (fam->mid_ok && !fam->mid_ok(fam->pair[b], work, a0, a1)))
+                continue;
+            /* Branch -1 runs the other way round. */
+            double t0 = b ? a1 : a0, t1 = b ? a0 : a1;
+            int e = 0;
+            AG_SPLINE* bs = fam->plane_normal ? ag_x_param_crv_fit_conic(t0, t1, fam->eval, fam->pair[b],
+                                                                         fam->plane_normal, fam->ftol, &e)
+                                              : ag_x_param_crv_fit(t0, t1, fam->eval, fam->pair[b], fam->ftol, &e);
+            if (bs)
+                ag_crv_append_bs(crv, bs);
+            else if (e && !fam->local_errors) {
+                *err = e;
+                return 0;
+            }
+            double P[3];
+            for (int end = 0; end < 2; ++end)
+                if (fam->pt(end ? a1 : a0, fam->pair[b], P) && !add_new_pt(work, P))
+                    return 0;
+        }
+    work->n_ends = work->n_pts;
+    return 1;
+}
+
+int ag_angle_iso_pts(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_XSS_3D_HEADER* hdr, int* err)
+{
+    for (int i = 0; i < work->n_angles; ++i)
+        for (int b = 0; b < fam->branches; ++b) {
+            double P[3];
+            int ok = valid_pt(fam, b, work->angles[i], P, err);
+            if (*err)
+                return 0;
+            if (ok && !add_new_pt(work, P))
+                return 0;
+        }
+    if (work->n_pts > work->n_ends && !hdr->x_pts)
+        hdr->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
+    for (int i = work->n_ends; i < work->n_pts && hdr->x_pts; ++i)
+        ag_cp_append_pt(hdr->x_pts, work->pts[i], 3);
+    return 1;
+}
+
+int ag_angle_bnd_pts(AG_ANGLE_WORK* work, AG_SURFACE* A, AG_SURFACE* B, int* err)
+{
+    int n = ag_x_ss_bnd_pts_cap(A, B, &work->pts[0][0], AG_ANGLE_MAX, err);
+    if (n < 0) {
+        work->full = 1;
+        n = 0;
+    }
+    work->n_pts = n;
+    return work->full ? -1 : n;
+}
+
+void ag_angle_keep_line_pts(AG_ANGLE_WORK* work, const double* angles, int n)
+{
+    if (n > AG_ANGLE_LINE_MAX) {
+        work->n_line = -1;
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        ag_v_copy(work->pts[i], work->line_pts[i], 3);
+        work->line_angles[i] = angles[i];
+    }
+    work->n_line = n;
+}
+
+static void add_segment(AG_CURVE* crv, const double* P, const double* Q)
+{
+    AG_SPLINE* bs = ag_bs_line(P, Q, 3);
+    if (bs)
+        ag_crv_append_bs(crv, bs);
+}
+
+void ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE* crv)
+{
+    int n = work->n_line;
+    if (n == 2 || n == 4) {
+        int order[4];
+        ag_sort_index(work->line_angles, order, n);
+        add_segment(crv, work->line_pts[order[0]], work->line_pts[order[1]]);
+        if (n == 4)
+            add_segment(crv, work->line_pts[order[2]], work->line_pts[order[3]]);
+    } else if (n == 3 && apex) {
+        const double(*p)[3] = work->line_pts;
+        for (int i = 0; i < 3; ++i)
+            if (ag_v_dist(p[i], apex, 3) <= 1e-6) {
+                /* The point at the apex joins the other two. */
+                static const int from[3][4] = {{1, 0, 0, 2}, {0, 1, 1, 2}, {0, 2, 2, 1}};
+                add_segment(crv, p[from[i][0]], p[from[i][1]]);
+                add_segment(crv, p[from[i][2]], p[from[i][3]]);
+                return;
+            }
+    }
+}
+
+AG_CURVE* ag_angle_curve_new(void)
+{
+    AG_CURVE* crv = ag_crv_new(3);
+    if (crv)
+        crv->form = -1;
+    return crv;
+}
+
+void ag_angle_attach(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv)
+{
+    if (!crv)
+        return;
+    if (!crv->bs0) {
+        void* p = crv;
+        ag_free(&p);
+    } else if (hdr->x_crvs) {
+        ag_crvs_list_append(hdr->x_crvs, crv);
+    } else {
+        hdr->x_crvs = ag_crvs_list_new(crv);
+    }
+}
+
+int ag_angle_finish(AG_XSS_3D_HEADER* hdr, AG_CURVE* crv, int ok)
+{
+    if (ok) {
+        ag_angle_attach(hdr, crv);
+        return 1;
+    }
+    void* p = crv;
+    ag_free(&p);
+    return 0;
+}

@@ -1,0 +1,252 @@
+/* A plane against a cylinder or a cone: every ruling meets the plane at
+ * most once, so the section (an ellipse, or any conic for the cone) is
+ * one branch over the angle around the axis, fitted by conic arcs in the
+ * plane. A cylinder axis parallel to the plane, or a plane through the
+ * cone's apex, gives straight segments between boundary points instead. */
+#include <math.h>
+
+#include "geometry/ag_special_families.h"
+
+/* The plane's frame: N, UP perpendicular to it, WP = N x UP. */
+static void plane_frame(const AG_PLANE_DATA* pln, double* N, double* UP, double* WP, double* P00)
+{
+    double n[3];
+    ag_v_ortho_frame(pln->normal, n, UP, WP);
+    ag_v_copy(n, N, 3);
+    ag_v_copy(pln->origin, P00, 3);
+}
+
+/* P moved onto the plane by its in-plane components. */
+static void in_plane(const double* P, const double* P00, const double* UP, const double* WP, double* out)
+{
+    double x = ag_v_dot_diff(P, P00, UP, 3), y = ag_v_dot_diff(P, P00, WP, 3);
+    for (int i = 0; i < 3; ++i)
+        out[i] = P00[i] + x * UP[i] + y * WP[i];
+}
+
+/* The in-plane part of a tangent, normalised (zero when too short). */
+static void in_plane_dir(const double* T, const double* UP, const double* WP, double* out)
+{
+    double x = ag_v_dot(T, UP, 3), y = ag_v_dot(T, WP, 3);
+    for (int i = 0; i < 3; ++i)
+        out[i] = x * UP[i] + y * WP[i];
+    if (!ag_v_unit(out, 3))
+        out[0] = out[1] = out[2] = 0.0;
+}
+
+/* The angle of P about the axis point O in the frame (W, U): 0 for a point
+ * on the axis. */
+static double axis_angle(const double* P, const double* O, const double* U, const double* W)
+{
+    double d[3];
+    ag_v_sub(P, O, d, 3);
+    double x = ag_v_dot(d, W, 3), y = ag_v_dot(d, U, 3);
+    return fabs(x) < 1e-7 && fabs(y) < 1e-7 ? 0.0 : atan2(y, x);
+}
+
+/* ---- Plane/cylinder --------------------------------------------------------------------- */
+
+int ag_x_pln_cyl_pt(double theta, void* data, double* P)
+{
+    const AG_PLN_CYL_PAIR* p = data;
+    double d = ag_v_dot(p->AC, p->N, 3), X[3];
+    if (d == 0.0)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        X[i] = p->C[i] + p->R * cos(theta) * p->WA[i] + p->R * sin(theta) * p->UA[i];
+    double h = -ag_v_dot_diff(X, p->P00, p->N, 3) / d;
+    ag_v_add_scaled(X, h, p->AC, X, 3);
+    in_plane(X, p->P00, p->UP, p->WP, P);
+    return 1;
+}
+
+void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* p, double* T)
+{
+    double dX[3];
+    for (int i = 0; i < 3; ++i)
+        dX[i] = -p->R * sin(theta) * p->WA[i] + p->R * cos(theta) * p->UA[i];
+    double h1 = -ag_v_dot(dX, p->N, 3) / ag_v_dot(p->AC, p->N, 3);
+    ag_v_add_scaled(dX, h1, p->AC, dX, 3);
+    in_plane_dir(dX, p->UP, p->WP, T);
+}
+
+int ag_x_pln_cyl_eval(double theta, void* data, double* P, double* T)
+{
+    if (P)
+        ag_x_pln_cyl_pt(theta, data, P);
+    if (T)
+        ag_x_pln_cyl_tan(theta, data, T);
+    return 0;
+}
+
+void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* p, const double (*pts)[3], int n, double* angles)
+{
+    for (int i = 0; i < n; ++i) {
+        double d[3];
+        ag_v_sub(pts[i], p->C, d, 3);
+        angles[i] = atan2(ag_v_dot(d, p->UA, 3), ag_v_dot(d, p->WA, 3));
+    }
+}
+
+/* ---- Plane/cone ------------------------------------------------------------------------- */
+
+void ag_cone_apex_frame(const AG_CONE_DATA* cone, double* k, double* apex, double* Z)
+{
+    double r0 = cone->radius0, r1 = cone->radius1, h = cone->height;
+    *k = (r0 - r1) / h;
+    ag_v_add_scaled(cone->centre1, r1 * h / (r0 - r1), cone->axis, apex, 3);
+    ag_v_neg(cone->axis, Z, 3);
+}
+
+static void cone_dir(const AG_PLN_CONE_PAIR* p, double theta, double* D, double* D1)
+{
+    double c = cos(theta), s = sin(theta);
+    for (int i = 0; i < 3; ++i) {
+        D[i] = p->k * c * p->WK[i] + p->k * s * p->UK[i] + p->ZK[i];
+        if (D1)
+            D1[i] = -p->k * s * p->WK[i] + p->k * c * p->UK[i];
+    }
+}
+
+int ag_x_pln_cone_pt(double theta, void* data, double* P)
+{
+    const AG_PLN_CONE_PAIR* p = data;
+    double D[3], X[3];
+    cone_dir(p, theta, D, NULL);
+    double dn = ag_v_dot(D, p->N, 3);
+    if (dn == 0.0)
+        return 0; /* the generator runs parallel to the plane */
+    ag_v_add_scaled(p->apex, -ag_v_dot_diff(p->apex, p->P00, p->N, 3) / dn, D, X, 3);
+    in_plane(X, p->P00, p->UP, p->WP, P);
+    return 1;
+}
+
+void ag_x_pln_cone_tan(double theta, const AG_PLN_CONE_PAIR* p, double* T)
+{
+    double D[3], D1[3], dT[3];
+    cone_dir(p, theta, D, D1);
+    double an = ag_v_dot_diff(p->apex, p->P00, p->N, 3), dn = ag_v_dot(D, p->N, 3);
+    double s = -an / dn, s1 = an * ag_v_dot(D1, p->N, 3) / (dn * dn);
+    for (int i = 0; i < 3; ++i)
+        dT[i] = s1 * D[i] + s * D1[i];
+    in_plane_dir(dT, p->UP, p->WP, T);
+}
+
+int ag_x_pln_cone_eval(double theta, void* data, double* P, double* T)
+{
+    if (P)
+        ag_x_pln_cone_pt(theta, data, P);
+    if (T)
+        ag_x_pln_cone_tan(theta, data, T);
+    return 0;
+}
+
+void ag_x_pln_cone_bnd_angles(const AG_PLN_CONE_PAIR* p, const double (*pts)[3], int n, double* angles)
+{
+    for (int i = 0; i < n; ++i)
+        angles[i] = axis_angle(pts[i], p->apex, p->UK, p->WK);
+}
+
+/* ---- The shared entry ------------------------------------------------------------------- */
+
+/* The plane and the other surface by the flag, or 0 when the kinds do not
+ * match. */
+static int pick(AG_XSS_3D_HEADER* hdr, int flag, int kind, AG_SURFACE** pln, AG_SURFACE** other, int* err)
+{
+    *err = 0;
+    *pln = flag ? hdr->srfA : hdr->srfB;
+    *other = flag ? hdr->srfB : hdr->srfA;
+    return *pln && *other && ag_srf_special(*pln) == AG_SRF_PLANE && ag_srf_special(*other) == kind;
+}
+
+/* Boundary points, then the line case or the passes; 1 done, 0 given up
+ * (err set when the boundary points failed). */
+static int run(AG_XSS_3D_HEADER* hdr, AG_ANGLE_FAMILY* fam, AG_ANGLE_WORK* work, int line_case, const double* apex,
+               void (*bnd_angles)(const void*, const double (*)[3], int, double*), AG_CURVE* crv, int* err)
+{
+    int n = ag_angle_bnd_pts(work, fam->srf[0], fam->srf[1], err);
+    if (*err || n < 0)
+        return 0;
+    bnd_angles(fam->pair[0], (const double(*)[3])work->pts, n, work->angles);
+    work->n_angles = n;
+    if (line_case) {
+        ag_angle_keep_line_pts(work, work->angles, n);
+        ag_angle_apex_lines(work, apex, crv);
+        return 1;
+    }
+    int e = 0;
+    return ag_angle_pass(work, fam, &e) && ag_angle_pieces(work, fam, crv, &e) && ag_angle_iso_pts(work, fam, hdr, &e);
+}
+
+static void cyl_angles(const void* p, const double (*pts)[3], int n, double* angles)
+{
+    ag_x_pln_cyl_bnd_angles(p, pts, n, angles);
+}
+
+static void cone_angles(const void* p, const double (*pts)[3], int n, double* angles)
+{
+    ag_x_pln_cone_bnd_angles(p, pts, n, angles);
+}
+
+int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
+{
+    AG_SURFACE *ps, *cs;
+    if (!pick(hdr, flag, AG_SRF_CYLINDER, &ps, &cs, err))
+        return 0;
+    int e = 0;
+    const AG_PLANE_DATA* pln = ag_srf_special_get(ps, &e);
+    const AG_CYLINDER_DATA* cyl = pln ? ag_srf_special_get(cs, &e) : NULL;
+    if (!pln || !cyl)
+        return 0;
+    AG_CURVE* crv = ag_angle_curve_new();
+    if (!crv)
+        return 0;
+    AG_PLN_CYL_PAIR pair = {.cyl = cs, .pln = ps, .R = cyl->radius};
+    plane_frame(pln, pair.N, pair.UP, pair.WP, pair.P00);
+    ag_v_copy(cyl->centre0, pair.C, 3);
+    double ax[3];
+    ag_v_ortho_frame(cyl->axis, ax, pair.UA, pair.WA);
+    ag_v_copy(ax, pair.AC, 3);
+    AG_ANGLE_FAMILY fam = {.branches = 1,
+                           .pair = {&pair, &pair},
+                           .srf = {cs, ps},
+                           .pt = ag_x_pln_cyl_pt,
+                           .eval = ag_x_pln_cyl_eval,
+                           .plane_normal = pair.N,
+                           .local_errors = 1,
+                           .ftol = hdr->ftol};
+    AG_ANGLE_WORK work = {.n_angles = 0};
+    int line_case = fabs(ag_v_dot(pair.AC, pair.N, 3)) <= 1e-7;
+    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err));
+}
+
+int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
+{
+    AG_SURFACE *ps, *ks;
+    if (!pick(hdr, flag, AG_SRF_CONE, &ps, &ks, err))
+        return 0;
+    int e = 0;
+    const AG_PLANE_DATA* pln = ag_srf_special_get(ps, &e);
+    const AG_CONE_DATA* cone = pln ? ag_srf_special_get(ks, &e) : NULL;
+    if (!pln || !cone)
+        return 0;
+    AG_CURVE* crv = ag_angle_curve_new();
+    if (!crv)
+        return 0;
+    AG_PLN_CONE_PAIR pair = {.cone = ks, .pln = ps};
+    plane_frame(pln, pair.N, pair.UP, pair.WP, pair.P00);
+    double z[3];
+    ag_cone_apex_frame(cone, &pair.k, pair.apex, z);
+    ag_v_ortho_frame(z, pair.ZK, pair.UK, pair.WK);
+    AG_ANGLE_FAMILY fam = {.branches = 1,
+                           .pair = {&pair, &pair},
+                           .srf = {ks, ps},
+                           .pt = ag_x_pln_cone_pt,
+                           .eval = ag_x_pln_cone_eval,
+                           .plane_normal = pair.N,
+                           .local_errors = 1,
+                           .ftol = hdr->ftol};
+    AG_ANGLE_WORK work = {.n_angles = 0};
+    int line_case = fabs(ag_v_dot_diff(pair.apex, pair.P00, pair.N, 3)) < 1e-7;
+    return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, pair.apex, cone_angles, crv, err));
+}
