@@ -5,6 +5,7 @@
 #ifndef QM_GEOMETRY_AG_SRF_CRV_IMAGE_H
 #define QM_GEOMETRY_AG_SRF_CRV_IMAGE_H
 
+#include "geometry/ag_curve.h"
 #include "geometry/ag_spline.h"
 #include "geometry/ag_surface.h"
 
@@ -73,6 +74,36 @@ int ag_proj_point(struct AG_FIT_CTX* fctx, int depth, int max_depth, void* user,
                   const double* duvB, const double* t, double* uv, double* duv);
 int ag_proj_far(struct AG_FIT_CTX* fctx, int depth, int max_depth, void* user, int n, const int* dims,
                 const double* uv1, const double* uv2);
+
+/* ---- Curve pairs and seam codes for pieces across seams and poles --------------------------- */
+
+/* A (u, v) curve with its 3D curve, in a ring of pairs addressed by its
+ * first pair. */
+typedef struct AG_CPAIR {
+    struct AG_CPAIR* next;
+    struct AG_CPAIR* prev;
+    AG_CURVE* pcrv;
+    AG_CURVE* crv;
+} AG_CPAIR;
+
+/* A pair forming a ring of one; null when memory runs out. */
+AG_CPAIR* ag_cpair_new(AG_CURVE* pcrv, AG_CURVE* crv);
+/* A new pair linked in as the last of *phead's ring (the ring's first when
+ * it is empty). */
+AG_CPAIR* ag_cpair_append(AG_CPAIR** phead, AG_CURVE* pcrv, AG_CURVE* crv);
+/* Frees the ring, with both curves of every pair when free_curves is set. */
+void ag_cpair_ring_free(AG_CPAIR** phead, int free_curves);
+/* Sets the strict-seam switch (1 for any non-zero value); the new value. */
+int ag_set_seam_strict(int strict);
+/* Where the projection of crv(t) lies (uv receives it): bits 1 / 4 the edge
+ * u = umin / umax of a surface open in u, 5 the u seam; 2 / 8 and 10 the same
+ * in v; 32 on a pole edge; 16 the curve runs along its edge; 0 inside; -1 no
+ * side faces the point; -2 an evaluation or projection failed. */
+int ag_crv_seam_code(void* crv, double t, AG_SURFACE* srf, double tol, double* uv);
+/* A seam crossed or a pole passed between the previous sample and this one:
+ * 5 (u seam), 10 (v seam), 33 / 36 around the pole at umin / umax, 34 / 40
+ * at vmin / vmax, else 0. */
+int ag_srf_seam_jump(AG_SURFACE* srf, const double* uv, int prev_code, const double* prev_uv);
 
 #ifdef __cplusplus
 }
