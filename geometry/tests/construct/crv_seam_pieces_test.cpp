@@ -8,28 +8,17 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
 
-class CrvSeamPiecesTest : public KernelTest {
+class CrvSeamPiecesTest : public OwningKernelTest {
 protected:
     void TearDown() override
     {
-        for (void* ob : owned)
-            ag_free(&ob);
         ag_set_seam_strict(0);
-        KernelTest::TearDown();
+        OwningKernelTest::TearDown();
     }
-    template <class T>
-    T* own(T* ob)
-    {
-        EXPECT_NE(ob, nullptr);
-        if (ob)
-            owned.push_back(ob);
-        return ob;
-    }
-    std::vector<void*> owned;
 };
 
 AG_CURVE* segment(const double* a, const double* b, int dim) { return ag_crv_line_params(0, 1, a, b, dim); }

@@ -7,28 +7,13 @@
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/owning_fixture.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
 namespace {
 
-class UvCrvImageTest : public KernelTest {
+class UvCrvImageTest : public OwningKernelTest {
 protected:
-    void TearDown() override
-    {
-        for (void* ob : owned)
-            ag_free(&ob);
-        KernelTest::TearDown();
-    }
-    template <class T>
-    T* own(T* ob)
-    {
-        EXPECT_NE(ob, nullptr);
-        if (ob)
-            owned.push_back(ob);
-        return ob;
-    }
-    std::vector<void*> owned;
     static double saddle(int i, int j) { return 0.1 * (i - 3) * (i - 3) - 0.05 * (j - 3) * (j - 3) + 0.02 * i * j; }
 };
 

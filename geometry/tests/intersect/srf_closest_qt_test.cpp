@@ -10,27 +10,23 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/intersect/owning_fixture.h"
+#include "geometry/tests/intersect/surface_kinds.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
 namespace {
 
 class SrfClosestQtTest : public OwningKernelTest {
 protected:
-    static double saddle(int i, int j) { return 0.1 * (i - 3) * (i - 3) - 0.05 * (j - 3) * (j - 3) + 0.02 * i * j; }
+    // The six kinds and two wavy random multi-span surfaces, one rational.
     std::vector<AG_SURFACE*> surfaces()
     {
-        int code = 0;
-        double o[3] = {0, 0, 0}, z[3] = {0, 0, 2}, zax[3] = {0, 0, 1}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0},
-               rect[4] = {-2, -2, 2, 2};
+        std::vector<AG_SURFACE*> all = surface_kinds::six();
         std::mt19937 rng(17);
-        return {own(ag_srf_plane_rect(o, a, b, rect)),
-                own(ag_srf_sphere(o, 1.0, &code)),
-                own(ag_srf_cone(o, z, 0.0, 1.0, &code)),
-                own(ag_srf_cylinder(o, z, 1.0, &code)),
-                own(ag_srf_torus(o, zax, 3.0, 1.0, &code)),
-                own(surface_test::grid_surface(3, 4, 3, 4, saddle)),
-                own(surface_test::clamped_surface(rng, 3, 5, 2, 4, 0)),
-                own(surface_test::clamped_surface(rng, 2, 3, 3, 3, 1))};
+        all.push_back(surface_test::clamped_surface(rng, 3, 5, 2, 4, 0));
+        all.push_back(surface_test::clamped_surface(rng, 2, 3, 3, 3, 1));
+        for (AG_SURFACE* s : all)
+            own(s);
+        return all;
     }
 };
 
