@@ -12,14 +12,12 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/curves/spline_helpers.h"
 #include "geometry/tests/intersect/owning_fixture.h"
+#include "geometry/tests/intersect/surface_kinds.h"
 #include "geometry/tests/surfaces/surface_helpers.h"
 
 namespace {
 
-class CrvProjectTest : public OwningKernelTest {
-protected:
-    static double saddle(int i, int j) { return 0.1 * (i - 3) * (i - 3) - 0.05 * (j - 3) * (j - 3) + 0.02 * i * j; }
-};
+class CrvProjectTest : public OwningKernelTest {};
 
 // Largest distance from S(pcurve(s)) at n + 1 samples to the 3D curve.
 double worst(AG_SPLINE* pc, void* crv, AG_SURFACE* s, int n)
@@ -42,13 +40,9 @@ double worst(AG_SPLINE* pc, void* crv, AG_SURFACE* s, int n)
 
 TEST_F(CrvProjectTest, ImagesOfTheProjectionsFollowTheCurves)
 {
-    int code = 0;
-    double o[3] = {0, 0, 0}, z[3] = {0, 0, 2}, zax[3] = {0, 0, 1}, ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0},
-           rect[4] = {-2, -2, 2, 2};
-    AG_SURFACE* surfaces[] = {
-        own(ag_srf_plane_rect(o, ax, ay, rect)),    own(ag_srf_sphere(o, 1.0, &code)),
-        own(ag_srf_cone(o, z, 0.2, 1.0, &code)),    own(ag_srf_cylinder(o, z, 1.0, &code)),
-        own(ag_srf_torus(o, zax, 3.0, 1.0, &code)), own(surface_test::grid_surface(3, 4, 3, 4, saddle))};
+    std::vector<AG_SURFACE*> surfaces = surface_kinds::six();
+    for (AG_SURFACE* s : surfaces)
+        own(s);
     for (AG_SURFACE* s : surfaces) {
         double d[4];
         ASSERT_EQ(ag_domain(s, d), 0);
