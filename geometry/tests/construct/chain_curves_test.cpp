@@ -1,0 +1,234 @@
+// Curves from traced chains: chains of points on known intersections (a
+// plane and a cylinder, two cylinders, a sphere and a plane), cut at the
+// knot lines they cross, give curves on both surfaces; the skip marks of a
+// run; curve segments recorded in the header with their codes, and the
+// surfaces' periodic forms restored.
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "geometry/ag_chain_curves.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/intersect/owning_fixture.h"
+
+namespace {
+
+using PtTan = std::function<void(double t, double* P, double* T)>;
+
+class ChainCurvesTest : public OwningKernelTest {
+protected:
+    void TearDown() override
+    {
+        ag_pseg_loop_free(&segs);
+        ag_xss_bispan_free(&work);
+        OwningKernelTest::TearDown();
+    }
+
+    void surfaces(AG_SURFACE* A, AG_SURFACE* B)
+    {
+        work = {};
+        work.srfA = A;
+        work.srfB = B;
+        work.eps = 1e-10;
+        work.ftol = tol;
+    }
+
+    // (u, v) of P on srf, from the previous point's when given, and the
+    // unit (u, v) direction of T there.
+    static void invert(AG_SURFACE* srf, const double* P, const double* T, double* uv, double* d)
+    {
+        int status = 0;
+        ASSERT_TRUE(ag_srf_closest_param(srf, P, uv, &status));
+        double S[3], Su[3], Sv[3], a, b;
+        ag_srf_eval_d1(uv[0], uv[1], srf, S, Su, Sv);
+        ag_v_decompose2(T, Sv, Su, &a, &b);
+        d[0] = a;
+        d[1] = b;
+        ag_v_unit(d, 2);
+    }
+    static AG_SNODE* span_of(AG_SURFACE* srf, const double* uv)
+    {
+        ag_srf_find_span(uv[0], uv[1], srf);
+        return srf->node;
+    }
+    struct Sample {
+        double P[3], T[3], uvA[2], uvB[2], dA[2], dB[2];
+        AG_SNODE *spanA, *spanB;
+    };
+    Sample sample(const PtTan& f, double t)
+    {
+        Sample s;
+        f(t, s.P, s.T);
+        ag_v_unit(s.T, 3);
+        invert(work.srfA, s.P, s.T, s.uvA, s.dA);
+        invert(work.srfB, s.P, s.T, s.uvB, s.dB);
+        s.spanA = span_of(work.srfA, s.uvA);
+        s.spanB = span_of(work.srfB, s.uvB);
+        return s;
+    }
+    AG_SSXD* add(AG_SSXD** loop, const Sample& s, AG_SNODE* a, AG_SNODE* b, int code)
+    {
+        AG_SSXD* p = ag_ssxd_add(loop);
+        for (int i = 0; i < 3; ++i)
+            p->V[i] = s.P[i], p->dV[i] = s.T[i];
+        for (int i = 0; i < 2; ++i) {
+            p->A.pV[i] = s.uvA[i], p->A.dpV[i] = s.dA[i];
+            p->B.pV[i] = s.uvB[i], p->B.dpV[i] = s.dB[i];
+        }
+        p->spAspB = ag_xss_spanpair_get(&work, a, b);
+        p->s_e_i = code;
+        return p;
+    }
+    // A chain of n + 1 samples of f on [t0, t1]; where the span pair
+    // changes, the crossing (found by bisection) becomes a leaving point of
+    // the old pair followed by an entering point of the new one at the same
+    // place, as the tracer leaves them. Counts the runs.
+    AG_PSEG* chain(const PtTan& f, double t0, double t1, int n, int V0, int V1)
+    {
+        AG_SSXD* loop = nullptr;
+        Sample prev = sample(f, t0);
+        add(&loop, prev, prev.spanA, prev.spanB, -1);
+        runs = 1;
+        for (int i = 1; i <= n; ++i) {
+            double t = t0 + (t1 - t0) * i / n;
+            Sample s = sample(f, t);
+            double lo = t - (t1 - t0) / n;
+            while (s.spanA != prev.spanA || s.spanB != prev.spanB) {
+                double a = lo, b = t;
+                for (int k = 0; k < 60; ++k) {
+                    double m = 0.5 * (a + b);
+                    Sample sm = sample(f, m);
+                    (sm.spanA == prev.spanA && sm.spanB == prev.spanB ? a : b) = m;
+                }
+                Sample at = sample(f, b), next = sample(f, b + 1e-9);
+                add(&loop, at, prev.spanA, prev.spanB, 1);
+                add(&loop, at, next.spanA, next.spanB, -1);
+                ++runs;
+                prev = next;
+                lo = b;
+            }
+            add(&loop, s, s.spanA, s.spanB, i == n ? 1 : 0);
+            prev = s;
+        }
+        loop->V_id = V0;
+        loop->prev->V_id = V1;
+        return ag_pseg_new(segs, loop, loop->prev, 1, 2, 3, 4);
+    }
+    // Largest distance from either surface over dense samples of crv.
+    double off_surfaces(AG_CURVE* crv, int n)
+    {
+        double dom[2], worst = 0;
+        ag_crv_get_domain(crv, dom);
+        for (int i = 0; i <= n; ++i) {
+            double X[3], S[3], uv[2] = {0, 0};
+            ag_crv_pt_at(crv, dom[0] + (dom[1] - dom[0]) * i / n, X);
+            for (AG_SURFACE* s : {work.srfA, work.srfB}) {
+                int status = 0;
+                ag_srf_closest_param(s, X, uv, &status);
+                ag_srf_eval_pt(uv[0], uv[1], s, S);
+                worst = std::max(worst, std::sqrt(ag_v_dist2(X, S, 3)));
+            }
+        }
+        return worst;
+    }
+    static double dist(const double* a, const double* b) { return std::sqrt(ag_v_dist2(a, b, 3)); }
+
+    AG_SURFACE* cylinder_z(double r)
+    {
+        int code = 0;
+        double p[3] = {0, 0, -3}, q[3] = {0, 0, 3};
+        return own(ag_srf_cylinder(p, q, r, &code));
+    }
+    // The angle of the surface's point at (u0, mid v) about z: chains start
+    // past it so that their (u, v) run without a jump.
+    static double seam_of(AG_SURFACE* srf)
+    {
+        double u[2], v[2], S[3];
+        ag_srf_domain(srf, u, v);
+        ag_srf_eval_pt(u[0], 0.5 * (v[0] + v[1]), srf, S);
+        return std::atan2(S[1], S[0]);
+    }
+
+    double tol = 1e-6;
+    int runs = 0;
+    AG_XSS_BISPAN work = {};
+    AG_PSEG* segs = nullptr;
+};
+
+}  // namespace
+
+// ---- Curves of chains ----------------------------------------------------------------------
+
+TEST_F(ChainCurvesTest, ChainsOnKnownIntersectionsGiveCurvesOnBothSurfaces)
+{
+    double phi = 0.5;
+    std::vector<std::pair<const char*, std::function<PtTan(double*, double*)>>> cases = {
+        {"plane/cylinder ellipse",
+         [&](double* t0, double* t1) {
+             AG_SURFACE* cyl = cylinder_z(1.0);
+             double p[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, std::cos(phi), std::sin(phi)},
+                    rect[4] = {-5, -5, 5, 5};
+             surfaces(cyl, own(ag_srf_plane_rect(p, a, b, rect)));
+             double s = seam_of(cyl), k = std::tan(phi);
+             *t0 = s + 0.2, *t1 = s + 6.0;
+             return PtTan([k](double t, double* P, double* T) {
+                 P[0] = std::cos(t), P[1] = std::sin(t), P[2] = k * std::sin(t);
+                 T[0] = -std::sin(t), T[1] = std::cos(t), T[2] = k * std::cos(t);
+             });
+         }},
+        {"two cylinders",
+         [&](double* t0, double* t1) {
+             int code = 0;
+             double q0[3] = {-3, 0, 0}, q1[3] = {3, 0, 0};
+             AG_SURFACE* cyl = cylinder_z(1.0);
+             surfaces(cyl, own(ag_srf_cylinder(q0, q1, 1.5, &code)));
+             double s = seam_of(cyl);
+             *t0 = s + 0.3, *t1 = s + 5.5;
+             return PtTan([](double t, double* P, double* T) {
+                 double sn = std::sin(t), c = std::cos(t), z = std::sqrt(2.25 - sn * sn);
+                 P[0] = c, P[1] = sn, P[2] = -z;
+                 T[0] = -sn, T[1] = c, T[2] = sn * c / z;
+             });
+         }},
+        {"sphere/plane circle",
+         [&](double* t0, double* t1) {
+             int code = 0;
+             double c[3] = {0, 0, 0}, p[3] = {0, 0, 1}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {-5, -5, 5, 5};
+             AG_SURFACE* sph = own(ag_srf_sphere(c, 2.0, &code));
+             surfaces(sph, own(ag_srf_plane_rect(p, a, b, rect)));
+             double s = seam_of(sph), r = std::sqrt(3.0);
+             *t0 = s + 0.25, *t1 = s + 5.8;
+             return PtTan([r](double t, double* P, double* T) {
+                 P[0] = r * std::cos(t), P[1] = r * std::sin(t), P[2] = 1;
+                 T[0] = -std::sin(t), T[1] = std::cos(t), T[2] = 0;
+             });
+         }},
+    };
+    for (auto& [name, setup] : cases) {
+        SCOPED_TRACE(name);
+        double t0, t1;
+        PtTan f = setup(&t0, &t1);
+        ASSERT_NE(work.srfA, nullptr);
+        ASSERT_NE(work.srfB, nullptr);
+        AG_PSEG* seg = segs = chain(f, t0, t1, 12, 7, 8);
+        EXPECT_GT(runs, 1) << "the chain should cross knot lines";
+        int err = 0;
+        AG_CURVE* crv = ag_x_chain_curve(&work, tol, seg, 1, &err);
+        ASSERT_NE(crv, nullptr);
+        EXPECT_EQ(err, 0);
+        EXPECT_LT(off_surfaces(crv, 400), tol);
+        double dom[2], P[3];
+        ag_crv_get_domain(crv, dom);
+        EXPECT_EQ(dom[0], 0.0);
+        ag_crv_pt_at(crv, dom[0], P);
+        EXPECT_LT(dist(P, seg->ssxd0->V), 1e-9);
+        ag_crv_pt_at(crv, dom[1], P);
+        EXPECT_LT(dist(P, seg->ssxd1->V), 1e-9);
+        // Every run's spline meets the next end to end, so they join.
+        EXPECT_EQ(crv->nbs, 1);
+        ag_crv_free((void**)&crv);
+        ag_pseg_loop_free(&segs);
+        ag_xss_bispan_free(&work);
+    }
+}
