@@ -369,6 +369,9 @@ TEST_F(ChainCurvesTest, SegmentsBecomeCurveSegmentsWithTheirCodesAndFormsComeBac
     first->ssxd0->ss_tan = 1;
     segs = first;
     chain(f, s + 3.0, s + 6.0, 6, 12, 13);
+    // Closed around its axis; made periodic there, it must come back so.
+    ASSERT_TRUE(cyl->formu == 1 || cyl->formv == 1);
+    (cyl->formu == 1 ? cyl->formu : cyl->formv) = 2;
     int formu = cyl->formu, formv = cyl->formv;
     AG_XSS_HEADER* hdr = ag_xss_header_new(work.srfA, work.srfB, 1e-10, tol, nullptr, nullptr, nullptr);
     ASSERT_NE(hdr, nullptr);
@@ -406,4 +409,28 @@ TEST_F(ChainCurvesTest, SegmentsBecomeCurveSegmentsWithTheirCodesAndFormsComeBac
     EXPECT_EQ(hdr->cseg0, nullptr);
     ag_xss_rings_free(hdr);
     ag_xss_header_free(&hdr);
+}
+
+TEST_F(ChainRunTest, ARunMarchesOnThePowerFormsOfItsPatchesToo)
+{
+    AG_PSEG* seg = arc();
+    int err = 0;
+    ag_srf_box_trees(work.srfA, work.srfB, 0, tol, &work.treeA, &work.treeB, &err);
+    ASSERT_EQ(err, 0);
+    AG_XSS_BOX_NODE *leafA = nullptr, *leafB = nullptr;
+    ag_box_tree_find_leaf(work.treeA, seg->ssxd0->spAspB->owner->node, &leafA);
+    ag_box_tree_find_leaf(work.treeB, seg->ssxd0->spAspB->node, &leafB);
+    ASSERT_NE(leafA, nullptr);
+    ASSERT_NE(leafB, nullptr);
+    AG_SPLINE* bs = ag_x_chain_run_spline(work.srfA, work.srfB, leafA, leafB, seg->ssxd0, seg->ssxd1, tol, 1, 1, &err);
+    ASSERT_NE(bs, nullptr);
+    EXPECT_EQ(err, 0);
+    AG_CURVE* crv = ag_crv_new(3);
+    ag_crv_append_bs(crv, bs);
+    EXPECT_LT(off_surfaces(crv, 200), tol);
+    ag_crv_free((void**)&crv);
+    // Leaves without patch forms give nothing in that mode.
+    EXPECT_EQ(ag_x_chain_run_spline(work.srfA, work.srfB, nullptr, leafB, seg->ssxd0, seg->ssxd1, tol, 1, 1, &err),
+              nullptr);
+    EXPECT_EQ(err, 0);
 }
