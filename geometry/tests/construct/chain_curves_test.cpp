@@ -10,6 +10,7 @@
 #include "geometry/ag_chain_curves.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/construct/surface_invert.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
@@ -34,19 +35,6 @@ protected:
         work.ftol = tol;
     }
 
-    // (u, v) of P on srf, from the previous point's when given, and the
-    // unit (u, v) direction of T there.
-    static void invert(AG_SURFACE* srf, const double* P, const double* T, double* uv, double* d)
-    {
-        int status = 0;
-        ASSERT_TRUE(ag_srf_closest_param(srf, P, uv, &status));
-        double S[3], Su[3], Sv[3], a, b;
-        ag_srf_eval_d1(uv[0], uv[1], srf, S, Su, Sv);
-        ag_v_decompose2(T, Sv, Su, &a, &b);
-        d[0] = a;
-        d[1] = b;
-        ag_v_unit(d, 2);
-    }
     static AG_SNODE* span_of(AG_SURFACE* srf, const double* uv)
     {
         ag_srf_find_span(uv[0], uv[1], srf);
@@ -61,8 +49,8 @@ protected:
         Sample s;
         f(t, s.P, s.T);
         ag_v_unit(s.T, 3);
-        invert(work.srfA, s.P, s.T, s.uvA, s.dA);
-        invert(work.srfB, s.P, s.T, s.uvB, s.dB);
+        invert_on_surface(work.srfA, s.P, s.T, s.uvA, s.dA);
+        invert_on_surface(work.srfB, s.P, s.T, s.uvB, s.dB);
         s.spanA = span_of(work.srfA, s.uvA);
         s.spanB = span_of(work.srfB, s.uvB);
         return s;
