@@ -7,20 +7,21 @@
 #include "geometry/ag_snode_deriv.h"
 #include "geometry/ag_surface_forms.h"
 
+/* Points one end's six slots at a chain point's data. */
+static void end_slots(AG_SSXD* p, double** P, double** T, double** uvA, double** dA, double** uvB, double** dB)
+{
+    *P = p->V;
+    *T = p->dV;
+    *uvA = p->A.pV;
+    *dA = p->A.dpV;
+    *uvB = p->B.pV;
+    *dB = p->B.dpV;
+}
+
 void ag_x_chain_step_set(AG_SSXD* p, AG_SSXD* q, AG_X_STEP* step)
 {
-    step->s.P0 = p->V;
-    step->s.T0 = p->dV;
-    step->uvA0 = p->A.pV;
-    step->dA0 = p->A.dpV;
-    step->uvB0 = p->B.pV;
-    step->dB0 = p->B.dpV;
-    step->s.P1 = q->V;
-    step->s.T1 = q->dV;
-    step->uvA1 = q->A.pV;
-    step->dA1 = q->A.dpV;
-    step->uvB1 = q->B.pV;
-    step->dB1 = q->B.dpV;
+    end_slots(p, &step->s.P0, &step->s.T0, &step->uvA0, &step->dA0, &step->uvB0, &step->dB0);
+    end_slots(q, &step->s.P1, &step->s.T1, &step->uvA1, &step->dA1, &step->uvB1, &step->dB1);
 }
 
 /* One surface's marching record with the buffers and node triple it
