@@ -2,6 +2,7 @@
 
 #include "app/application/application.h"
 #include "app/input/hotkey_handler.h"
+#include "app/preferences/app_preference_keys.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
@@ -13,9 +14,11 @@
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
+#include "services/preferences/user_preference.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "windows/window/work_area.h"
 
 #include <string>
 
@@ -119,10 +122,30 @@ void fillRecentFileMenu(HMENU recentMenu, const std::vector<kyString::IString>& 
     AppendMenuW(recentMenu, MF_STRING, UINT_PTR(kClearRecentId), u"Clear Recent");
 }
 
-ZnWin32SketchWindow::ZnWin32SketchWindow(ZnWinSketchWindowController& controller) : m_controller(controller) {}
+namespace {
+
+// The restored rectangle the frame had when it last closed; empty before.
+RECT& storedNormalPosition()
+{
+    return *kyUserPreferenceRect::registerOrGet(kSketchWindowNormalPosition, RECT{0, 0, 0, 0});
+}
+
+}  // namespace
+
+ZnWin32SketchWindow::ZnWin32SketchWindow(ZnWinSketchWindowController& controller) : m_controller(controller)
+{
+    registerHandler(this);
+}
+
+void ZnWin32SketchWindow::beforeReset(int kind)
+{
+    if (kind & 8)
+        kyUserPreference::resetByName(kSketchWindowNormalPosition);
+}
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
+    unregisterHandler(this);
     // The commands and the tools let go of the canvas before it goes.
     m_toolWiring.reset();
     if (m_commands)
@@ -160,6 +183,16 @@ bool ZnWin32SketchWindow::create()
         y = initialRect.top;
         width = initialRect.right - initialRect.left;
         height = initialRect.bottom - initialRect.top;
+    } else if (!(GetAsyncKeyState(VK_CONTROL) & 0x8000)) {
+        RECT stored = storedNormalPosition();
+        if (stored.right > stored.left && stored.bottom > stored.top) {
+            // A monitor that has gone since leaves the frame on the nearest one.
+            fitRectToWorkArea(stored);
+            x = stored.left;
+            y = stored.top;
+            width = stored.right - stored.left;
+            height = stored.bottom - stored.top;
+        }
     }
     if (!createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width, height))
@@ -233,8 +266,13 @@ void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
 void ZnWin32SketchWindow::onClose()
 {
     // A changed document is saved or given up first; Cancel keeps the frame.
-    if (m_controller.closeWithPrompt())
-        DestroyWindow(m_hwnd);
+    if (!m_controller.closeWithPrompt())
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(m_hwnd, &placement))
+        storedNormalPosition() = placement.rcNormalPosition;
+    DestroyWindow(m_hwnd);
 }
 
 void ZnWin32SketchWindow::onMouseWheel(LPARAM lParam, WPARAM wParam)
