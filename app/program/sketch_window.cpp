@@ -3,6 +3,7 @@
 #include "app/application/application.h"
 #include "app/input/hotkey_handler.h"
 #include "app/preferences/app_preference_keys.h"
+#include "app/program/main_menu_bar.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
@@ -194,8 +195,10 @@ bool ZnWin32SketchWindow::create()
             height = stored.bottom - stored.top;
         }
     }
-    if (!createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width, height))
+    const HMENU bar = LoadMenuW(nullptr, MAKEINTRESOURCEW(1001));
+    buildMainMenuBar(bar, currentMenuBarOptions());
+    if (!createWindow(kClassName, u"Quillmarch", bar, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width,
+                      height))
         return false;
     DragAcceptFiles(m_hwnd, TRUE);
     return true;
