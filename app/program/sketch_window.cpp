@@ -1,6 +1,5 @@
 #include "app/program/sketch_window.h"
 
-#include "app/application/application.h"
 #include "app/input/hotkey_handler.h"
 #include "app/preferences/app_preference_keys.h"
 #include "app/program/main_menu_bar.h"
@@ -343,9 +342,14 @@ LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM wParam, LPARAM lP
     if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
         return 0;
     if (message == ZnDDEServer::kOpenFileMessage) {
+        // The request is the sender's; it goes once the path is taken.
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
-        if (request)
-            ZnApplication::instance()->openFile(request->path);
+        if (request) {
+            const kyString::IString path = request->path;
+            request.reset();
+            m_controller.showWindow();
+            m_controller.openFile(path);
+        }
     } else if (message == ZnDDEServer::kImageMessage) {
         // The capture owns the block from here and frees it.
         ZnWinSketchSnapshotImage capture(unsigned(wParam), reinterpret_cast<HGLOBAL>(lParam));

@@ -52,9 +52,8 @@ public:
     void onDestroy() override;
     // The File menu's recent files, filled each time the menu bar opens.
     void onInitMenu(w32::HMENU menu) override;
-    // Requests from another start of the program: a file to open is kept by
-    // the application until documents exist; a screen capture opens as a
-    // document.
+    // Requests from another start of the program: a file to open and a
+    // screen capture, each opened as the document in the shown frame.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
     void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.

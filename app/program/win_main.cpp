@@ -187,6 +187,9 @@ int ZnWinMain::run()
     const bool frameMade = started;
     if (started)
         started = playTestRecording();
+    // The file named on the command line, kept until the frame could open it.
+    if (started && !ZnTestSettings::instance().hasRecording() && !application->pendingFile().isEmpty())
+        m_mainFrame->controller().openFile(application->pendingFile());
 
     startupMutex.release();
     m_ddeServer->setWindow(frameMade ? m_mainFrame->handle() : nullptr);
