@@ -1,5 +1,6 @@
 #include "app/program/main_menu_bar.h"
 
+#include "app/commands/command_ids.h"
 #include "app/companion/companion_link.h"
 #include "app/update/cloud_services.h"
 #include "platform/w32/w32.h"
@@ -13,14 +14,12 @@ using namespace w32;
 
 namespace {
 
-constexpr unsigned kOpenInCompanion = 33187;
-constexpr unsigned kHelpContents = 33016, kAbout = 33018;
-constexpr unsigned kCloudSignIn = 33198, kCloudSignOut = 33199, kCloudAbout = 33200, kCloudUser = 33201,
-                   kCloudOptions = 33202;
-// The prototype and debug commands: New From Template, Show Rondel
-// Hotspots, Show Canvas Coordinate Systems, Presentation Mode, Dump Memory
-// Usage, PaintCore Info, Trace Persistent Data IO; the bug and beta pages.
-constexpr unsigned kIdOnlyCommands[] = {33111, 33112, 33145, 33147, 33189, 33019, 33110, 33114, 33115};
+// The prototype and debug commands and the bug and beta pages: reachable
+// by their ids (accelerators, the Rondel), not from the menus.
+constexpr unsigned kIdOnlyCommands[] = {
+    kCmdNewFromTemplate,        kCmdToggleRondelHotspots, kCmdToggleCoordinateSystems,
+    kCmdTogglePresentationMode, kCmdDumpMemoryUsage,      kCmdPaintCoreInfo,
+    kCmdTracePersistentDataIO,  kCmdOpenBugPage,          kCmdOpenBetaPage};
 
 kyString::IString localized(const char16_t* key)
 {
@@ -97,15 +96,15 @@ void fillCloudMenu(HMENU popup, ZnCloudService& cloud)
     while (GetMenuItemCount(popup) > 0)
         DeleteMenu(popup, 0, MF_BYPOSITION);
     if (cloud.isSignedIn()) {
-        AppendMenuW(popup, MF_STRING, kCloudOptions, localized(u"Options...").c_str());
+        AppendMenuW(popup, MF_STRING, kCmdCloudOptions, localized(u"Options...").c_str());
         AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(popup, MF_STRING, kCloudUser, cloud.accountName().c_str());
-        AppendMenuW(popup, MF_STRING, kCloudSignOut, localized(u"Sign out").c_str());
+        AppendMenuW(popup, MF_STRING, kCmdCloudAccount, cloud.accountName().c_str());
+        AppendMenuW(popup, MF_STRING, kCmdCloudSignOut, localized(u"Sign out").c_str());
     } else {
-        AppendMenuW(popup, MF_STRING, kCloudSignIn, localized(u"Sign in...").c_str());
+        AppendMenuW(popup, MF_STRING, kCmdCloudSignIn, localized(u"Sign in...").c_str());
     }
     AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(popup, MF_STRING, kCloudAbout, localized(u"About Nimbex...").c_str());
+    AppendMenuW(popup, MF_STRING, kCmdCloudAbout, localized(u"About Nimbex...").c_str());
 }
 
 void buildMainMenuBar(HMENU bar, const ZnMenuBarOptions& options)
@@ -115,12 +114,12 @@ void buildMainMenuBar(HMENU bar, const ZnMenuBarOptions& options)
     if (options.companionInstalled) {
         const kyString::IString label = withMnemonic(localized(u"Application"), u'A');
         if (const HMENU popup = insertSubmenu(label.c_str(), bar, 3))
-            AppendMenuW(popup, MF_STRING, kOpenInCompanion, localized(u"Open copy in Quillmarch Draftwell").c_str());
+            AppendMenuW(popup, MF_STRING, kCmdOpenInCompanion, localized(u"Open copy in Quillmarch Draftwell").c_str());
     }
-    const int action = popupHolding(bar, 33027);
+    const int action = popupHolding(bar, kCmdStartRecording);
     if (action >= 0 && !options.actionMenu)
         DeleteMenu(bar, UINT(action), MF_BYPOSITION);
-    const int window = popupHolding(bar, 33177);
+    const int window = popupHolding(bar, kCmdToggleToolbar);
     if (window >= 0 && options.cloud) {
         if (const HMENU popup = insertSubmenu(u"Nimbex", bar, unsigned(window + 1)))
             fillCloudMenu(popup, *options.cloud);
@@ -133,10 +132,10 @@ void buildMainMenuBar(HMENU bar, const ZnMenuBarOptions& options)
             removeMenuCommand(popup, id);
         tidySeparators(popup);
     }
-    const int help = popupHolding(bar, kHelpContents);
+    const int help = popupHolding(bar, kCmdHelp);
     if (help >= 0) {
         const HMENU popup = GetSubMenu(bar, help);
-        nameThisProgram(popup, kHelpContents);
-        nameThisProgram(popup, kAbout);
+        nameThisProgram(popup, kCmdHelp);
+        nameThisProgram(popup, kCmdAbout);
     }
 }
