@@ -2,7 +2,7 @@
 // program tells the user, saves the open picture beside itself under a new
 // name, leaves the picture itself as it was, and ends with the fault.
 #include "app/program/sketch_window.h"
-#include "app/program/tests/running_program_x11.h"
+#include "app/program/tests/handed_picture_x11.h"
 #include "foundation/files/tests/file_test_support.h"
 
 #include <dirent.h>
@@ -10,28 +10,21 @@
 #include <unistd.h>
 
 #include <climits>
-#include <filesystem>
 
 using namespace x11_session;
 
 namespace {
 
-class ProgramCrashRescueX11 : public RunningProgramX11 {
+class ProgramCrashRescueX11 : public HandedPictureX11 {
 protected:
     void prepare(const PrivateEnvironment& env) override
     {
-        m_picture = env.root() + "/handed.png";
-        ASSERT_EQ(runCommand({"/usr/bin/python3", "-c",
-                              "import sys; from PIL import Image; Image.new('RGB', (64, 48), (200, 30, 30)).save("
-                              "sys.argv[1])",
-                              m_picture}),
-                  0);
+        HandedPictureX11::prepare(env);
         m_original = program_process::contents(m_picture);
     }
     std::vector<std::string> arguments(const PrivateEnvironment& env) const override
     {
-        return {"/NOCHECK",
-                std::filesystem::relative(env.root() + "/handed.png", std::filesystem::current_path()).string()};
+        return {"/NOCHECK", relativeName(env.root() + "/handed.png")};
     }
     // The program's first thread after the main one: the watcher of
     // termination requests, made first thing in main.
@@ -49,14 +42,12 @@ protected:
         return first == INT_MAX ? 0 : first;
     }
 
-    std::string m_picture, m_original;
+    std::string m_original;
 };
 
 TEST_F(ProgramCrashRescueX11, AWorkerThreadsFaultSavesThePictureUnderANewName)
 {
-    ASSERT_TRUE(eventually([&] {
-        return findViewableWindow(m_display, (std::string(kMainFrameTitle) + "handed.png @").c_str(), true) != 0;
-    })) << output();
+    ASSERT_TRUE(eventually([&] { return showsThePicture(); })) << output();
     const pid_t worker = firstWorkerThread();
     ASSERT_GT(worker, 0);
     ASSERT_EQ(::syscall(SYS_tgkill, m_child.pid, worker, SIGSEGV), 0);
