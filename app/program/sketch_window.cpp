@@ -1,7 +1,8 @@
 #include "app/program/sketch_window.h"
 
-#include "app/application/application.h"
 #include "app/input/hotkey_handler.h"
+#include "app/preferences/app_preference_keys.h"
+#include "app/program/main_menu_bar.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "canvas/main_window/file_actions.h"
@@ -13,10 +14,12 @@
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
 #include "platform/w32/w32.h"
+#include "services/preferences/user_preference.h"
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "windows/window/work_area.h"
 
 #include <string>
 
@@ -120,10 +123,30 @@ void fillRecentFileMenu(HMENU recentMenu, const std::vector<kyString::IString>& 
     AppendMenuW(recentMenu, MF_STRING, UINT_PTR(kClearRecentId), u"Clear Recent");
 }
 
-ZnWin32SketchWindow::ZnWin32SketchWindow(ZnWinSketchWindowController& controller) : m_controller(controller) {}
+namespace {
+
+// The restored rectangle the frame had when it last closed; empty before.
+RECT& storedNormalPosition()
+{
+    return *kyUserPreferenceRect::registerOrGet(kSketchWindowNormalPosition, RECT{0, 0, 0, 0});
+}
+
+}  // namespace
+
+ZnWin32SketchWindow::ZnWin32SketchWindow(ZnWinSketchWindowController& controller) : m_controller(controller)
+{
+    registerHandler(this);
+}
+
+void ZnWin32SketchWindow::beforeReset(int kind)
+{
+    if (kind & 8)
+        kyUserPreference::resetByName(kSketchWindowNormalPosition);
+}
 
 ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
+    unregisterHandler(this);
     // The commands and the tools let go of the canvas before it goes.
     m_toolWiring.reset();
     if (m_commands)
@@ -162,9 +185,21 @@ bool ZnWin32SketchWindow::create()
         y = initialRect.top;
         width = initialRect.right - initialRect.left;
         height = initialRect.bottom - initialRect.top;
+    } else if (!(GetAsyncKeyState(VK_CONTROL) & 0x8000)) {
+        RECT stored = storedNormalPosition();
+        if (stored.right > stored.left && stored.bottom > stored.top) {
+            // A monitor that has gone since leaves the frame on the nearest one.
+            fitRectToWorkArea(stored);
+            x = stored.left;
+            y = stored.top;
+            width = stored.right - stored.left;
+            height = stored.bottom - stored.top;
+        }
     }
-    if (!createWindow(kClassName, u"Quillmarch", LoadMenuW(nullptr, MAKEINTRESOURCEW(1001)),
-                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width, height))
+    const HMENU bar = LoadMenuW(nullptr, MAKEINTRESOURCEW(1001));
+    buildMainMenuBar(bar, currentMenuBarOptions());
+    if (!createWindow(kClassName, u"Quillmarch", bar, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, x, y, width,
+                      height))
         return false;
     DragAcceptFiles(m_hwnd, TRUE);
     return true;
@@ -250,8 +285,13 @@ void ZnWin32SketchWindow::onDeactivate(LPARAM) { onMinimize(); }
 void ZnWin32SketchWindow::onClose()
 {
     // A changed document is saved or given up first; Cancel keeps the frame.
-    if (m_controller.closeWithPrompt())
-        DestroyWindow(m_hwnd);
+    if (!m_controller.closeWithPrompt())
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(m_hwnd, &placement))
+        storedNormalPosition() = placement.rcNormalPosition;
+    DestroyWindow(m_hwnd);
 }
 
 void ZnWin32SketchWindow::onMouseWheel(LPARAM lParam, WPARAM wParam)
@@ -319,9 +359,14 @@ LRESULT ZnWin32SketchWindow::onAppMessage(UINT message, WPARAM wParam, LPARAM lP
     if (applyGestureMessage(ZnSketchViewController::current(), message, reinterpret_cast<const void*>(lParam)))
         return 0;
     if (message == ZnDDEServer::kOpenFileMessage) {
+        // The request is the sender's; it goes once the path is taken.
         std::unique_ptr<ZnOpenFileRequest> request(reinterpret_cast<ZnOpenFileRequest*>(lParam));
-        if (request)
-            ZnApplication::instance()->openFile(request->path);
+        if (request) {
+            const kyString::IString path = request->path;
+            request.reset();
+            m_controller.showWindow();
+            m_controller.openFile(path);
+        }
     } else if (message == ZnDDEServer::kImageMessage) {
         // The capture owns the block from here and frees it.
         ZnWinSketchSnapshotImage capture(unsigned(wParam), reinterpret_cast<HGLOBAL>(lParam));

@@ -15,6 +15,7 @@
 #include "app/program/rondel_wiring.h"
 #include "canvas/main_window/win_sketch_window_controller.h"
 #include "canvas/window/win_sketch_view_controller.h"
+#include "services/preferences/preference_reset_handler.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,9 @@
 class ZnBrushUIPort;
 class ZnToolWiring;
 
-class ZnWin32SketchWindow : public ZnSketchFrameWindow {
+// The frame opens where it was last closed (its restored rectangle, kept on
+// the work area) unless Ctrl is held at start-up.
+class ZnWin32SketchWindow : public ZnSketchFrameWindow, public kyPreferenceResetEventHandler {
 public:
     // Another start of the program finds the running one by this class.
     static constexpr const char16_t* kClassName = u"com.orbel.ZnWin32SketchWindowQuillmarchBrisk6";
@@ -38,7 +41,10 @@ public:
     // join it.
     void canvasAttached() override;
 
+    // Closes when the document is closed, keeping the restored rectangle.
     void onClose() override;
+    // A reset of kind bit 8 forgets the stored place.
+    void beforeReset(int kind) override;
     // A wheel turn zooms at the pointer by the lines the system scrolls.
     void onMouseWheel(w32::LPARAM lParam, w32::WPARAM wParam) override;
     // Dropped files go to the controller, which opens one at a time.
@@ -46,9 +52,8 @@ public:
     void onDestroy() override;
     // The File menu's recent files, filled each time the menu bar opens.
     void onInitMenu(w32::HMENU menu) override;
-    // Requests from another start of the program: a file to open is kept by
-    // the application until documents exist; a screen capture opens as a
-    // document.
+    // Requests from another start of the program: a file to open and a
+    // screen capture, each opened as the document in the shown frame.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;
     void onEnable(w32::WPARAM enabled) override;
     // Menu and accelerator commands.

@@ -12,6 +12,7 @@
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
 #include "app/program/color_editor_wiring.h"
+#include "app/program/crash_rescue.h"
 #include "app/program/marlo_library_wiring.h"
 #include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
@@ -29,6 +30,7 @@
 #include "app/startup/startup_options.h"
 #include "brushes/library/brush_library.h"
 #include "brushes/library/brush_library_startup.h"
+#include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -43,6 +45,7 @@
 #include "platform/w32/controls/common_controls.h"
 #include "platform/w32/w32.h"
 #include "platform/wgl/wgl.h"
+#include "services/actions/action_manager.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
 #include "services/shell/win_console_log_writer.h"
@@ -133,6 +136,7 @@ int ZnWinMain::run()
     if (options.console)
         openConsoleLog();
     logStep("start-up: crash reporting");
+    startCrashRescue();
     kyDRX::DRXClientOSWin::instance().initialize(&m_drxInfo, &ZnWinMain::onCrash);
     logStep("start-up: common controls");
     initCommonControls();
@@ -187,6 +191,9 @@ int ZnWinMain::run()
     const bool frameMade = started;
     if (started)
         started = playTestRecording();
+    // The file named on the command line, kept until the frame could open it.
+    if (started && !ZnTestSettings::instance().hasRecording() && !application->pendingFile().isEmpty())
+        m_mainFrame->controller().openFile(application->pendingFile());
 
     startupMutex.release();
     m_ddeServer->setWindow(frameMade ? m_mainFrame->handle() : nullptr);
@@ -250,6 +257,11 @@ void ZnWinMain::pumpMessages()
             continue;
         if (!message.hwnd && message.message == kTerminationRequestMessage) {
             closeMainFrame();
+            continue;
+        }
+        if (!message.hwnd && message.message == kCrashRescueMessage) {
+            rescueDocument();
+            crashRescueDone();
             continue;
         }
         if (translateHotkeyMessage(&message))
@@ -364,10 +376,27 @@ void ZnWinMain::initPaintCore()
     registerPenFileImporter();
 }
 
-void ZnWinMain::onCrash()
+void ZnWinMain::onCrash() { requestCrashRescue(); }
+
+void ZnWinMain::rescueDocument()
 {
-    // Nothing to rescue while the main frame holds no documents; the report
-    // itself is already made.
+    if (!m_mainFrame || kyActionManager::instance().isPlaying())
+        return;
+    ZnWinSketchWindowController& controller = m_mainFrame->controller();
+    ZnSketchDocument* document = controller.document();
+    if (!document)
+        return;
+    kyString::IString text;
+    text.format(localized(u"Varnholt %S has experienced a problem and must close.\nPlease save your work.").c_str(),
+                ZnVersionManager::instance()->productName().c_str());
+    showMessageBox(text, kyString::IString(), 0, kButtonsOK, kyAnswerOK, kyString::IString());
+    if (ZnSketchToolManager::exists())
+        ZnSketchToolManager::instance()->finishPendingOperations(true);
+    // Never over the last good file: what the fault left may be damaged.
+    if (document->path().isEmpty())
+        controller.save(nullptr);
+    else
+        controller.saveCopyToPath(recoveredPath(document->path()), true);
 }
 
 void ZnWinMain::openConsoleLog()

@@ -51,8 +51,9 @@ public:
     [[noreturn]] static void endForUnsupportedProcessor();
     // False, after an error box, when no XML reader can be made.
     static bool checkXmlReader();
-    // Called by the crash-report client on the faulting thread after the
-    // report was made.
+    // Called by the crash-report client on the faulting thread, inside its
+    // signal handler, after the report was made: asks the main thread for
+    // the rescue (see crash_rescue.h) and waits for it.
     static void onCrash();
 
     static constexpr int kUnreadableTestRecordingExitCode = 2;
@@ -60,6 +61,11 @@ public:
 
 private:
     void closeMainFrame();
+    // On the main thread after another thread faulted: unless a recording
+    // plays back or no document is open, tells the user, commits what the
+    // tools hold and saves the document beside itself under a new name (an
+    // untitled one through Save As).
+    void rescueDocument();
     // Plays the test recording, when one was given, on a canvas of its own;
     // false when the program should end afterwards.
     bool playTestRecording();

@@ -113,7 +113,17 @@ TEST_F(ProgramFileFlowsX11, ASavedStrokeIsTheTiffAndTheRecentFileOpensItAgain)
     EXPECT_GT(darkestNear(settledWindow(), m_left + 350, y2), 250);
 }
 
-TEST_F(ProgramFileFlowsX11, ARecordingSavedFromTheRecordMenuReplaysToTheSamePicture)
+// The recording popup is on the menu bar only with QMP_ACTION set.
+class ProgramRecordMenuX11 : public ProgramFileFlowsX11 {
+protected:
+    void SetUp() override
+    {
+        ::setenv("QMP_ACTION", "1", 1);
+        ProgramFileFlowsX11::SetUp();
+    }
+};
+
+TEST_F(ProgramRecordMenuX11, ARecordingSavedFromTheRecordMenuReplaysToTheSamePicture)
 {
     const std::string recording = m_env.root() + "/stroke.zip";
     const std::string live = m_env.root() + "/live.png";

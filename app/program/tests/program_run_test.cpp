@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 using namespace program_process;
@@ -86,7 +88,15 @@ TEST(ProgramRun, SecondStartHandsItsFileToTheRunningInstance)
     ASSERT_GT(first.pid, 0);
     ASSERT_TRUE(waitForEndpoint(env.root() + "/runtime/quillmarch", first.pid));
 
-    Child second = start(env, {"picture.png", "other.png"});
+    // A picture the first opens without a question; the second file is not
+    // handed over.
+    const std::string picture = env.root() + "/picture.png";
+    ASSERT_EQ(
+        std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB', (8, 8)).save('" + picture + "')\"")
+                        .c_str()),
+        0);
+    Child second =
+        start(env, {std::filesystem::relative(picture, std::filesystem::current_path()).string(), "other.png"});
     ASSERT_GT(second.pid, 0);
     EXPECT_EQ(exitCode(second), 0);
     // The second start ended without an application of its own: the first
