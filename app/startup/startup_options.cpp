@@ -1,5 +1,7 @@
 #include "app/startup/startup_options.h"
 
+#include "foundation/files/file.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -116,8 +118,13 @@ ZnStartupOptions parseStartupArguments(const std::vector<kyString::IString>& arg
         }
         kyString::IString value;
         const SwitchName* matched = matchSwitch(argument, value);
-        if (!matched)
+        if (!matched) {
+            // Here an absolute path starts with the switch character too: one
+            // that names a file is the file, anything else an unknown switch.
+            if (kyOS::fileExists(argument.asWChar()))
+                options.files.push_back(argument);
             continue;
+        }
         switch (matched->which) {
         case Switch::NoCheck:
             options.noInstanceCheck = true;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +80,24 @@ TEST(StartupOptions, AnythingWithoutASlashIsAFileAndOnlyTheFirstCounts)
     EXPECT_TRUE(options.console);
     EXPECT_EQ(utf8(parse({u"C:\\pics\\cat.png"}).firstFile()), "C:/pics/cat.png");
     EXPECT_TRUE(parse({}).firstFile().isEmpty());
+}
+
+TEST(StartupOptions, AnAbsolutePathToAFileIsAFileNotAnUnknownSwitch)
+{
+    char folder[] = "/tmp/qm_startup_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/picture.png";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const std::u16string wide(path.begin(), path.end());
+    const std::u16string missing = wide + u".gone";
+    const ZnStartupOptions options = parse({wide.c_str(), missing.c_str(), u"/CONSOLE"});
+    ASSERT_EQ(options.files.size(), 1u);
+    EXPECT_EQ(utf8(options.firstFile()), path);
+    EXPECT_TRUE(options.console);
+    std::remove(path.c_str());
+    rmdir(folder);
 }
 
 TEST(StartupOptions, TestRecordingTurnsTheInstanceCheckOff)
