@@ -1,0 +1,126 @@
+#pragma once
+
+// ZnSelect: the base of the selection tools. It owns the selection polygon
+// (image coordinates, held inline so drawing allocates nothing per point)
+// and its integer box, the state machine of drawing and keeping a
+// selection, the paint core's selection mask filled from the polygon, and
+// one "Drag" undo step per press and release that restores the selection
+// as it was.
+//
+// States: 0 none, 1 drawing, 2 plain selection, 3 plain selection under a
+// transform gesture, 4 floating selection, 5 floating selection under a
+// transform gesture. Pen handlers take view coordinates.
+
+#include "tools/core/tool.h"
+#include "tools/selection/affine_2d.h"
+#include "tools/selection/selection_snapshot.h"
+
+#include <memory>
+
+class ZnPenEvent;
+namespace kyUndo {
+class Group;
+}
+
+class ZnSelect : public ZnTool {
+public:
+    static constexpr int kPointCapacity = 16384;
+    // A drawn selection whose view box covers at most this many square
+    // pixels is dropped as a click.
+    static constexpr int kTooSmallArea = 64;
+
+    explicit ZnSelect(ZnSketchToolManager* manager);
+    ~ZnSelect() override;
+
+    bool activate() override;
+    bool deactivate() override;
+    void suspend() override;
+    void resume() override;
+    void updateCursor(float x, float y) override;
+
+    virtual void beginSession();
+    virtual void endSession();
+    virtual void press(float x, float y);
+    virtual void drag(float x, float y);
+    virtual void release(float x, float y);
+    virtual void commitFloating();
+    virtual void endSelection();
+    virtual void placeHandle() {}
+    virtual void fillMaskFromOutline();
+    virtual bool hitsHandle(float /*x*/, float /*y*/) { return false; }
+    // Image coordinates in, view coordinates for the subclass's first point.
+    virtual void startSelection(float imageX, float imageY, float viewX, float viewY);
+    virtual void extendSelection(float viewX, float viewY) = 0;
+    virtual void enterSelectionMode(float hintX, float hintY, float testX, float testY, bool withHint);
+    virtual void enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint);
+
+    bool hasSelection() const;
+    bool isFloating() const { return state == 4; }
+    bool isPlainSelection() const { return state == 2; }
+    bool isInteracting() const { return state == 1 || state == 3 || state == 5; }
+    bool selectionBox(ilTile* out) const;
+    void reset();
+    std::unique_ptr<tools::ZnSelectionSnapshot> takeSnapshot() const;
+    void restoreSnapshot(const tools::ZnSelectionSnapshot& snapshot);
+    void transforms(tools::Affine2D* floating, tools::Affine2D* inverse) const;
+    void setTransforms(const tools::Affine2D& floating, const tools::Affine2D& inverse);
+    void offsetSelection(float dx, float dy);
+    void setPivot(float x, float y);
+    void pivot(float* x, float* y) const;
+    bool isTooSmall() const;
+
+    // The polygon as drawn.
+    const tools::SelectionPoint* points(int* n) const;
+    int selectionState() const { return state; }
+
+    // Hit tests in image coordinates: inside the box.
+    bool boxContains(float x, float y) const;
+
+protected:
+    // The current layer takes pen input: visible, unlocked, no text layer.
+    static bool currentLayerEditable();
+    // Clamps an image point into the canvas rectangle.
+    static void clampToCanvas(float& x, float& y);
+    void openGroup(const char* name);
+    void closeGroup();
+    void redrawAll();
+    // Appends a point while there is room; false when full.
+    bool appendPoint(float x, float y);
+
+    void onPenPressed(const ZnPenEvent& event);
+    void onPenDragged(const ZnPenEvent& event);
+    void onPenReleased(const ZnPenEvent& event);
+    void onPenHovered(const ZnPenEvent& event);
+    void connectSignals();
+    void disconnectSignals();
+
+    bool overRondel = false;
+    ilTile box{0, 0, 0, 0, 0, 1};
+    float originX = 0.0f, originY = 0.0f;
+    int state = 0;
+    bool lastWasResize = false;
+    std::unique_ptr<tools::ZnSelectionSnapshot> beforeSnapshot;
+    tools::Affine2D floatTransform, inverseTransform;
+    int count = 0;
+    tools::SelectionPoint pointBuffer[kPointCapacity];
+    kyUndo::Group* group = nullptr;
+    float pivotX = 0.0f, pivotY = 0.0f;
+    bool pivotValid = false;
+    bool transformMode = true;
+    bool keepSelection = false;
+    float lastX = 0.0f, lastY = 0.0f;
+};
+
+// Rectangle selection: the press point is the anchor, the pen the opposite
+// corner; both clamped to the canvas.
+class ZnRectSelect : public ZnSelect {
+public:
+    explicit ZnRectSelect(ZnSketchToolManager* manager) : ZnSelect(manager) {}
+    int id() const override;
+    kyString::CString typeName() const override { return kyString::CString("SelectTool"); }
+    kyString::IString modeIndicatorImage() const override;
+    void extendSelection(float viewX, float viewY) override;
+};
+
+// The rectangle selection tool joins every tool manager made afterwards.
+void registerSelectionTools();
