@@ -5,6 +5,7 @@
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/smart/smart_image.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
@@ -256,11 +257,6 @@ bool ZnSelect::appendPoint(float x, float y)
     return true;
 }
 
-bool ZnSelect::boxContains(float x, float y) const
-{
-    return x >= float(box.x) && x < float(box.x + box.nx) && y >= float(box.y) && y < float(box.y + box.ny);
-}
-
 bool ZnSelect::isTooSmall() const
 {
     std::unique_ptr<ZnSelectionSnapshot> snapshot = takeSnapshot();
@@ -412,6 +408,8 @@ void ZnSelect::fillMaskFromOutline()
     if (paintcore::LayerStack* stack = paint.GetCurrentLayerStack())
         stack->ClearSelectionMask();
     paint.FillSelectionStroke(view.data(), count, kCurrent);
+    ilImage* mask = paint.GetSelectionMaskImage(kCurrent);
+    setMaskImage(mask ? new ilSmartImage(mask) : nullptr);
 }
 
 int ZnRectSelect::id() const { return kRectSelectToolId; }

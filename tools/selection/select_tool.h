@@ -11,6 +11,7 @@
 // transform gesture, 4 floating selection, 5 floating selection under a
 // transform gesture. Pen handlers take view coordinates.
 
+#include "paintcore/memory/image/il_image.h"
 #include "tools/core/tool.h"
 #include "tools/selection/affine_2d.h"
 #include "tools/selection/selection_snapshot.h"
@@ -73,8 +74,35 @@ public:
     const tools::SelectionPoint* points(int* n) const;
     int selectionState() const { return state; }
 
-    // Hit tests in image coordinates: inside the box.
+    // Hit tests in image coordinates. Inside the box; inside it grown by
+    // the near margin trunc(64 / s).
     bool boxContains(float x, float y) const;
+    bool grownBoxContains(float x, float y) const;
+    // An image point of the current (possibly moved or turned) selection
+    // where it was when the mask was filled.
+    void maskPoint(float& x, float& y) const;
+    // Inside the selection: the mask copy below 128, else the box.
+    virtual bool containsPoint(float x, float y) const;
+    // Inside or within 64 / s units of the selection. Axis and diagonal
+    // probes first; only then a mask neighbourhood (radius <= 512) is read.
+    virtual bool isNearSelection(float x, float y) const;
+    // s, the main window's scale factor; it only scales the near zone.
+    static void setNearZoneScale(float scale);
+
+    // The outline for the canvas (points nudged inside the canvas edge,
+    // y from the top), also in the view first; false below two points. The
+    // caller frees the array with delete[].
+    bool outlineForCanvas(float** points, int* n) const;
+    bool outlineInView(float** points, int* n) const;
+    bool outlineViewBounds(ilTile* box) const;
+    // The points' box in image coordinates, rounded; zero without points.
+    ilTile outlineBounds() const;
+    static void nudgeToCanvas(float& x, float& y);
+
+    // The copy of the selection mask taken after it was filled; hit tests
+    // read it. Null clears.
+    void setMaskImage(ilImage* image);
+    ilImage* maskImageNow() const { return maskImage.get(); }
 
 protected:
     // The current layer takes pen input: visible, unlocked, no text layer.
@@ -109,6 +137,7 @@ protected:
     bool transformMode = true;
     bool keepSelection = false;
     float lastX = 0.0f, lastY = 0.0f;
+    ilImageRef maskImage;
 };
 
 // Rectangle selection: the press point is the anchor, the pen the opposite

@@ -2,45 +2,13 @@
 // its box, the click and too-small rules, the canvas clamp, a new press
 // replacing the selection, pen input on a locked layer, and the "Drag"
 // undo step.
-#include "tools/brush/tests/brush_fixture.h"
+#include "tools/selection/tests/select_fixture.h"
 
-#include "foundation/undo/undo.h"
-#include "paintcore/manager/paint_manager.h"
-#include "tools/core/view_coordinates.h"
-#include "tools/selection/select_tool.h"
-
-using namespace brush_test;
+using namespace select_test;
 
 namespace {
 
-struct SelectionRegistrations {
-    SelectionRegistrations() { registerSelectionTools(); }
-};
-
-class RectSelect : private SelectionRegistrations, public BrushFixture {
-protected:
-    RectSelect()
-    {
-        kyUndo::Manager::setGlobal(kyUndo::Manager::create());
-        tools->setCurrentTool(kRectSelectToolId);
-    }
-    ~RectSelect() override { kyUndo::Manager::setGlobal(nullptr); }
-
-    ZnSelect* tool() const { return dynamic_cast<ZnSelect*>(tools->toolById(kRectSelectToolId)); }
-    // A drag in view coordinates through the tool manager's signals.
-    void select(float x0, float y0, float x1, float y1)
-    {
-        press(x0, y0);
-        drag(x1, y1);
-        release(x1, y1);
-    }
-    // The image point of a view point.
-    static std::pair<float, float> image(float x, float y)
-    {
-        viewToImage(x, y);
-        return {x, y};
-    }
-};
+using RectSelect = SelectFixture;
 
 TEST_F(RectSelect, IsTheCurrentToolWithItsNames)
 {
