@@ -452,6 +452,11 @@ void ZnRectSelect::extendSelection(float viewX, float viewY)
 
 namespace {
 kyTool* makeRectSelect(ZnSketchToolManager* manager) { return new ZnRectSelect(manager); }
+kyTool* makeLassoSelect(ZnSketchToolManager* manager) { return new ZnLassoSelect(manager); }
 }  // namespace
 
-void registerSelectionTools() { ZnSketchToolManager::addToolMaker(&makeRectSelect); }
+void registerSelectionTools()
+{
+    ZnSketchToolManager::addToolMaker(&makeRectSelect);
+    ZnSketchToolManager::addToolMaker(&makeLassoSelect);
+}

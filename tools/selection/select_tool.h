@@ -151,5 +151,19 @@ public:
     void extendSelection(float viewX, float viewY) override;
 };
 
-// The rectangle selection tool joins every tool manager made afterwards.
+// Lasso selection: the pen's points, smoothed by the paint core, clamped
+// to the canvas; at most kLassoCapacity points, the outline closed
+// implicitly.
+class ZnLassoSelect : public ZnSelect {
+public:
+    static constexpr int kLassoCapacity = 16382;
+
+    explicit ZnLassoSelect(ZnSketchToolManager* manager) : ZnSelect(manager) {}
+    int id() const override;
+    kyString::CString typeName() const override { return kyString::CString("LassoTool"); }
+    kyString::IString modeIndicatorImage() const override;
+    void extendSelection(float viewX, float viewY) override;
+};
+
+// The rectangle and lasso selection tools join every tool manager made afterwards.
 void registerSelectionTools();
