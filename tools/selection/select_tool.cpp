@@ -34,7 +34,7 @@ void setCursor(int id)
 
 ZnSelect::ZnSelect(ZnSketchToolManager* manager) : ZnTool(manager) {}
 
-ZnSelect::~ZnSelect() = default;
+ZnSelect::~ZnSelect() { stopAntsTimer(); }
 
 bool ZnSelect::currentLayerEditable()
 {
@@ -171,6 +171,7 @@ void ZnSelect::reset()
 {
     if (keepSelection)
         return;
+    stopAntsTimer();
     box = ilTile(0, 0, 0, 0, 0, 1);
     originX = originY = 0.0f;
     state = 0;
@@ -201,7 +202,7 @@ void ZnSelect::restoreSnapshot(const ZnSelectionSnapshot& snapshot)
     originX = float(box.x);
     originY = float(box.y);
     placeHandle();
-    redrawAll();
+    refreshSelectionArea(false);
 }
 
 void ZnSelect::transforms(tools::Affine2D* floating, tools::Affine2D* inverse) const
@@ -329,7 +330,7 @@ void ZnSelect::drag(float x, float y)
         return;
     if (state == 1) {
         extendSelection(x, y);
-        redrawAll();
+        refreshSelectionArea(true);
     } else if (state >= 2 && std::fabs(x - lastX) < 1.0f && std::fabs(y - lastY) < 1.0f) {
         return;
     }
@@ -366,6 +367,7 @@ void ZnSelect::enterSelectionMode(float, float, float, float, bool)
     } else {
         state = 0;
     }
+    startAntsTimer();
 }
 
 void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint)

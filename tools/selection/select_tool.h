@@ -99,6 +99,17 @@ public:
     ilTile outlineBounds() const;
     static void nudgeToCanvas(float& x, float& y);
 
+    // The marching ants: a repeating 60 ms host timer while a selection
+    // exists (none without the host's timer service).
+    static constexpr int kAntsIntervalMs = 60;
+    void startAntsTimer();
+    void stopAntsTimer();
+    bool antsRunning() const { return antsTimerRunning; }
+    static void antsTick(void* tool);
+    // Redraws what the outline covered and covers now: the whole view the
+    // first time in the process, then the union of the two boxes.
+    void refreshSelectionArea(bool throughStackView);
+
     // The copy of the selection mask taken after it was filled; hit tests
     // read it. Null clears.
     void setMaskImage(ilImage* image);
@@ -138,6 +149,8 @@ protected:
     bool keepSelection = false;
     float lastX = 0.0f, lastY = 0.0f;
     ilImageRef maskImage;
+    int antsTimerId = 0;
+    bool antsTimerRunning = false;
 };
 
 // Rectangle selection: the press point is the anchor, the pen the opposite
