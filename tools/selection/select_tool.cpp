@@ -388,6 +388,12 @@ void ZnSelect::commitFloating()
 
 void ZnSelect::endSelection()
 {
+    // A plain selection's mask stops clipping the layer once it ends.
+    if (state == 2 || state == 3) {
+        PaintManager& paint = PaintManager::Instance();
+        paint.CommitSelectionLayer(kCurrent);
+        paint.SetSelectionLayerActive(kCurrent, 0);
+    }
     reset();
     placeHandle();
 }

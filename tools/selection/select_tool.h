@@ -55,6 +55,12 @@ public:
     virtual void enterSelectionMode(float hintX, float hintY, float testX, float testY, bool withHint);
     virtual void enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint);
 
+    // The whole canvas becomes the selection, in one "SelectAll" step.
+    void selectAll();
+    // Clears the selected pixels of the current layer, or the whole layer
+    // without a selection, in one "Clear" step; the selection ends.
+    void clear();
+
     bool hasSelection() const;
     bool isFloating() const { return state == 4; }
     bool isPlainSelection() const { return state == 2; }
