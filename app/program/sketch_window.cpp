@@ -6,6 +6,7 @@
 #include "app/startup/dde_server.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
@@ -131,6 +132,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
     m_rondel.reset();
     ZnMMServices::installed().layerOperation = nullptr;
     ZnMMServices::installed().deactivateSnapGuide = nullptr;
+    ZnMMServices::installed().makeFileAction = nullptr;
     m_layers.reset();
     m_commands.reset();
     if (m_brushUI) {
@@ -183,6 +185,23 @@ void ZnWin32SketchWindow::canvasAttached()
     canvas->setToolManagerPort(&tools->port());
     connectGuidesToView(*canvas);
     ZnMMServices::installed().deactivateSnapGuide = [tools] { tools->closeActiveSnapTool(); };
+    // The marking menus' file commands run the window controller's flows.
+    ZnMMServices::installed().makeFileAction = [](int command) -> kyAction* {
+        switch (command) {
+        case 541:
+            return new ZnFileNewAction;
+        case 542:
+            return new ZnOpenFileAction;
+        case 543:
+            return new ZnSaveFileAction;
+        case 585:
+            return new ZnFileNextAction;
+        case 587:
+            return new ZnFilePrevAction;
+        default:
+            return nullptr;
+        }
+    };
     tools->cursorPosition = [canvas](float* x, float* y) {
         POINT cursor{};
         if (!GetCursorPos(&cursor))

@@ -361,12 +361,27 @@ void kyColorWheel::buildBackground()
     const RECT all{0, 0, width, height};
     FillRect(m_cacheDc, &all, face);
 
-    // Row j of the buffer (0 the bottom) is pixel row 132 - j.
+    // Row j of the buffer (0 the bottom) is pixel row 132 - j: a bottom-up
+    // picture set at row 1 in one call, its words described by masks as
+    // COLORREFs. (StretchDIBits at the same size: SetDIBitsToDevice copies
+    // the header without the masks that follow it.)
     std::vector<COLORREF> wheel(std::size_t(kWheelSize) * kWheelSize);
     renderHueWheelPixels(wheel.data(), kWheelSize, kWheelSize);
-    for (int j = 0; j < kWheelSize; ++j)
-        for (int k = 0; k < kWheelSize; ++k)
-            SetPixel(m_cacheDc, k, kWheelSize - j, wheel[std::size_t(j) * kWheelSize + std::size_t(k)]);
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } layout{};
+    layout.header.biSize = sizeof layout.header;
+    layout.header.biWidth = kWheelSize;
+    layout.header.biHeight = kWheelSize;
+    layout.header.biPlanes = 1;
+    layout.header.biBitCount = 32;
+    layout.header.biCompression = BI_BITFIELDS;
+    layout.masks[0] = 0x0000FF;
+    layout.masks[1] = 0x00FF00;
+    layout.masks[2] = 0xFF0000;
+    StretchDIBits(m_cacheDc, 0, 1, kWheelSize, kWheelSize, 0, 0, kWheelSize, kWheelSize, wheel.data(),
+                  reinterpret_cast<const BITMAPINFO*>(&layout), DIB_RGB_COLORS, SRCCOPY);
 
     for (int i = 0; i < 11; ++i) {
         const int grey = int(std::lround((1.0 - i / 10.0) * 255.0));

@@ -40,6 +40,14 @@ struct Context {
     int height = 0;
     // The frame read back at SwapBuffers, kept for the next one.
     std::vector<std::uint32_t> pixels;
+    // On the native road, a copy of the last frame shown, made on the GPU
+    // at SwapBuffers and read back only when the screen is read; and the
+    // window it was shown in.
+    GLuint shownFramebuffer = 0;
+    GLuint shownColour = 0;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    HWND shownWindow = nullptr;
 };
 
 struct Contexts {
@@ -122,6 +130,115 @@ struct CurrentBinding {
     }
 };
 
+// The state a copy or read of the frame changes, put back afterwards.
+struct ReadState {
+    GLint readFramebuffer = 0, drawFramebuffer = 0, packBuffer = 0, alignment = 4, rowLength = 0, skipRows = 0,
+          skipPixels = 0;
+    GLboolean scissor = GL_FALSE;
+    GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+
+    ReadState()
+    {
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+        glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &packBuffer);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+        glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
+        glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+    }
+    ~ReadState()
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+        glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    }
+};
+
+// Copies the frame about to be shown on the native surface into the
+// context's own framebuffer. The copy stays on the GPU: the frame is read
+// back only when the screen is read, so presenting never waits for it.
+void keepShownFrame(Context& c, HWND hwnd)
+{
+    EGLint width = 0, height = 0;
+    if (!eglQuerySurface(c.display, c.surface, EGL_WIDTH, &width) ||
+        !eglQuerySurface(c.display, c.surface, EGL_HEIGHT, &height) || width <= 0 || height <= 0)
+        return;
+    const ReadState state;
+    if (!c.shownFramebuffer) {
+        glGenFramebuffers(1, &c.shownFramebuffer);
+        glGenRenderbuffers(1, &c.shownColour);
+    }
+    if (width != c.shownWidth || height != c.shownHeight) {
+        glBindRenderbuffer(GL_RENDERBUFFER, c.shownColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.shownFramebuffer);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c.shownColour);
+        c.shownWidth = width;
+        c.shownHeight = height;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.shownFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    c.shownWindow = hwnd;
+}
+
+// Reads the context's copy of the frame it last showed.
+void readShownFrame(const Context& c, GLSurfaceFrame* frame)
+{
+    const ReadState state;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, c.shownFramebuffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    frame->width = c.shownWidth;
+    frame->height = c.shownHeight;
+    frame->pixels.resize(static_cast<std::size_t>(c.shownWidth) * static_cast<std::size_t>(c.shownHeight));
+    glReadPixels(0, 0, c.shownWidth, c.shownHeight, GL_BGRA, GL_UNSIGNED_BYTE, frame->pixels.data());
+}
+
+// What the window's native surface shows, for reads of the screen: read
+// with the context that drew it, when it is current on this thread or can
+// be made current here without a surface; not while another thread draws
+// with it.
+bool readWindowFrame(HWND hwnd, GLSurfaceFrame* frame)
+{
+    Contexts& all = contexts();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    const auto it = std::find_if(all.live.begin(), all.live.end(),
+                                 [hwnd](const Context* k) { return k->shownWindow == hwnd && k->shownFramebuffer; });
+    if (it == all.live.end())
+        return false;
+    const Context& c = **it;
+    if (eglGetCurrentContext() == c.egl) {
+        readShownFrame(c, frame);
+        return true;
+    }
+    const CurrentBinding before;
+    if (!eglMakeCurrent(c.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c.egl))
+        return false;
+    readShownFrame(c, frame);
+    before.restore();
+    return true;
+}
+
 }  // namespace
 
 HGLRC wglCreateContext(HDC hdc)
@@ -148,6 +265,7 @@ HGLRC wglCreateContext(HDC hdc)
         egl = eglCreateContext(display, wgl::glConfig(), EGL_NO_CONTEXT, nullptr);
     if (egl == EGL_NO_CONTEXT)
         return nullptr;
+    setGLSurfaceFrameReader(&readWindowFrame);
     auto* context = new Context;
     context->display = display;
     context->egl = egl;
@@ -207,13 +325,14 @@ BOOL wglDeleteContext(HGLRC handle)
         t_current = nullptr;
         t_currentDc = nullptr;
     }
-    if (context->framebuffer) {
+    if (context->framebuffer || context->shownFramebuffer) {
         // The objects belong to the context: make it current to free them.
         const CurrentBinding before;
         if (eglMakeCurrent(context->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl)) {
-            glDeleteFramebuffers(1, &context->framebuffer);
-            glDeleteRenderbuffers(1, &context->colour);
-            glDeleteRenderbuffers(1, &context->depthStencil);
+            const GLuint framebuffers[] = {context->framebuffer, context->shownFramebuffer};
+            const GLuint renderbuffers[] = {context->colour, context->depthStencil, context->shownColour};
+            glDeleteFramebuffers(2, framebuffers);
+            glDeleteRenderbuffers(3, renderbuffers);
         }
         before.restore();
     }
@@ -235,8 +354,10 @@ BOOL SwapBuffers(HDC hdc)
     Context* context = t_current;
     if (!hwnd || !context)
         return FALSE;
-    if (context->surface != EGL_NO_SURFACE && context->surfaceWindow == hwnd)
+    if (context->surface != EGL_NO_SURFACE && context->surfaceWindow == hwnd) {
+        keepShownFrame(*context, hwnd);
         return eglSwapBuffers(context->display, context->surface) ? TRUE : FALSE;
+    }
     if (!context->framebuffer || context->surface != EGL_NO_SURFACE)
         return FALSE;
     glFinish();

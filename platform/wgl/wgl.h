@@ -3,10 +3,11 @@
 // and set on a window's context, a rendering context made current on it,
 // and SwapBuffers to show the frame. Contexts are desktop OpenGL over EGL.
 // Where the back end gives the window a native surface (a child window on
-// an X server), the context draws into it and SwapBuffers shows it there;
-// otherwise each context draws into its own framebuffer of the window's
-// client size, which SwapBuffers copies into the window's pixels, so GL
-// windows compose like any other window.
+// an X server), the context draws into it and SwapBuffers shows it there,
+// keeping a copy on the GPU that reads of the screen read back; otherwise
+// each context draws into its own framebuffer of the window's client size,
+// which SwapBuffers copies into the window's pixels, so GL windows compose
+// like any other window.
 
 #include "platform/w32/gdi/gdi_types.h"
 #include "platform/w32/gdi/pixel_formats.h"

@@ -16,6 +16,7 @@
 #include "foundation/threads/idle_tasks.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
+#include "marking_menus/dispatch/mm_services.h"
 #include "marking_menus/menus/mark_items.h"
 #include "marking_menus/menus/marking_menu.h"
 #include "marking_menus/menus/tests/popup_script.h"
@@ -37,6 +38,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -442,6 +444,15 @@ TEST_F(MainFrameCanvas, TheRondelSitsInTheCanvasCornerBesideTheMarkingMenuTool)
     ZnMM::instance()->performCommand(590);
     w32test::runUntilIdle();
     EXPECT_EQ(paint.GetLayerCount(stack), layers + 1);
+    // Its file commands become the window controller's file actions.
+    const std::pair<int, const char*> fileCommands[] = {
+        {541, "FileNew"}, {542, "OpenFile"}, {543, "SaveFile"}, {585, "FileNext"}, {587, "FilePrev"}};
+    for (const auto& [id, type] : fileCommands) {
+        std::unique_ptr<kyAction> action(ZnMMServices::installed().makeFileAction(id));
+        ASSERT_TRUE(action) << id;
+        EXPECT_EQ(std::string(action->typeName().c_str()), type) << id;
+    }
+    EXPECT_EQ(ZnMMServices::installed().makeFileAction(544), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The running program's tools on a real X server (a private Xvfb), driven
 // with xdotool: the ] key widens the brush, Space held with a drag pans the
-// canvas, and an Alt-click on a red patch makes the brush paint red. Read
-// back through PIL's grab of the display. Skipped without Xvfb and xdotool.
+// canvas, and an Alt-click on a red patch makes the brush paint red, on the
+// bitmap and on the OpenGL canvas. Read back through PIL's grab of the
+// display. Skipped without Xvfb and xdotool.
 #include "app/program/tests/outline_fill_recording.h"
 
 #include "foundation/files/tests/file_test_support.h"
@@ -100,9 +101,12 @@ protected:
     // and the brush black.
     void prepare(const PrivateEnvironment& env) override
     {
-        // The bitmap canvas: the screen the eyedropper reads is the
-        // program's composed windows, which hold no OpenGL child's pixels.
+        // The bitmap canvas: no OpenGL child window is shown.
         writePreferences(env, "<bool name=\"Enable Rotate Canvas\" value=\"false\" default=\"true\"/>\n");
+        prepareRecording(env);
+    }
+    void prepareRecording(const PrivateEnvironment& env)
+    {
         m_recording = env.root() + "/red_square.xml";
         ASSERT_TRUE(outline_fill::recordOutlineAndFill(m_recording, true));
     }
@@ -110,46 +114,88 @@ protected:
     {
         return {"/NOCHECK", "/TESTRECORDING=" + m_recording, "/CANVASX=640", "/CANVASY=480"};
     }
+    // The X child windows of the main window: the OpenGL canvas's surface.
+    std::size_t nativeChildren() const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, m_window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        return count;
+    }
+    // Finds the red square, shows that the brush paints black, Alt-clicks
+    // the square and shows that the brush paints red.
+    void pickRedAndPaint()
+    {
+        // The red square's middle on screen.
+        const std::string find =
+            "red = [(x, y) for y in range(n[1], n[1] + n[3], 4) for x in range(n[0], n[0] + n[2], 4)\n"
+            "       if im.getpixel((x, y)) == (255, 0, 0)]\n"
+            "xs, ys = sorted(p[0] for p in red), sorted(p[1] for p in red)\n"
+            "print(xs[len(xs) // 2], ys[len(ys) // 2], ys[-1]) if red else print(-1, -1, -1)\n";
+        std::string found;
+        ASSERT_TRUE(eventually([&] {
+            return (found = pil(find, {m_left, m_top, m_width, m_height})) != "-1 -1 -1\n";
+        })) << output();
+        settledWindow();
+        found = pil(find, {m_left, m_top, m_width, m_height});
+        int rx = 0, ry = 0, bottom = 0;
+        ASSERT_EQ(std::sscanf(found.c_str(), "%d %d %d", &rx, &ry, &bottom), 3) << found;
+        const int y = std::min(bottom + 60, m_top + m_height - 40);
+        // How a line on white looks: the reddest pixel along it, and whether
+        // it is red.
+        const std::string look =
+            "p = min((im.getpixel((x, d)) for x in range(n[0], n[1], 3) for d in range(n[2] - 2, n[2] + 3)),\n"
+            "        key=lambda p: p[1])\n"
+            "print(p[1] < 200, p[0] > 200 and p[0] - p[1] > 60 and p[0] - p[2] > 60)\n";
+        drag(rx - 150, rx + 150, y);
+        ASSERT_TRUE(eventually([&] { return pil(look, {rx - 100, rx + 100, y}).front() == 'T'; }));
+        settledWindow();
+        EXPECT_EQ(pil(look, {rx - 100, rx + 100, y}), "True False\n") << "the brush was black";
+
+        ASSERT_EQ(
+            xdotool({"mousemove", std::to_string(rx), std::to_string(ry), "keydown", "alt", "sleep", "0.3", "mousedown",
+                     "1", "sleep", "0.2", "mouseup", "1", "sleep", "0.2", "keyup", "alt", "sleep", "0.2"}),
+            0);
+        const int y2 = y + 20;
+        drag(rx - 150, rx + 150, y2);
+        ASSERT_TRUE(eventually([&] { return pil(look, {rx - 100, rx + 100, y2}).front() == 'T'; }));
+        settledWindow();
+        EXPECT_EQ(pil(look, {rx - 100, rx + 100, y2}), "True True\n") << "the line after the pick is red";
+    }
     std::string m_recording;
 };
 
 TEST_F(ProgramEyeDropperX11, AnAltClickOnARedPatchMakesTheBrushPaintRed)
 {
-    // The red square's middle on screen.
-    const std::string find =
-        "red = [(x, y) for y in range(n[1], n[1] + n[3], 4) for x in range(n[0], n[0] + n[2], 4)\n"
-        "       if im.getpixel((x, y)) == (255, 0, 0)]\n"
-        "xs, ys = sorted(p[0] for p in red), sorted(p[1] for p in red)\n"
-        "print(xs[len(xs) // 2], ys[len(ys) // 2], ys[-1]) if red else print(-1, -1, -1)\n";
-    std::string found;
-    ASSERT_TRUE(eventually([&] {
-        return (found = pil(find, {m_left, m_top, m_width, m_height})) != "-1 -1 -1\n";
-    })) << output();
-    settledWindow();
-    found = pil(find, {m_left, m_top, m_width, m_height});
-    int rx = 0, ry = 0, bottom = 0;
-    ASSERT_EQ(std::sscanf(found.c_str(), "%d %d %d", &rx, &ry, &bottom), 3) << found;
-    const int y = std::min(bottom + 60, m_top + m_height - 40);
-    // How a line on white looks: the reddest pixel along it, and whether it
-    // is red.
-    const std::string look =
-        "p = min((im.getpixel((x, d)) for x in range(n[0], n[1], 3) for d in range(n[2] - 2, n[2] + 3)),\n"
-        "        key=lambda p: p[1])\n"
-        "print(p[1] < 200, p[0] > 200 and p[0] - p[1] > 60 and p[0] - p[2] > 60)\n";
-    drag(rx - 150, rx + 150, y);
-    ASSERT_TRUE(eventually([&] { return pil(look, {rx - 100, rx + 100, y}).front() == 'T'; }));
-    settledWindow();
-    EXPECT_EQ(pil(look, {rx - 100, rx + 100, y}), "True False\n") << "the brush was black";
+    EXPECT_EQ(nativeChildren(), 0u);
+    pickRedAndPaint();
+}
 
-    ASSERT_EQ(
-        xdotool({"mousemove", std::to_string(rx), std::to_string(ry), "keydown", "alt", "sleep", "0.3", "mousedown",
-                 "1", "sleep", "0.2", "mouseup", "1", "sleep", "0.2", "keyup", "alt", "sleep", "0.2"}),
-        0);
-    const int y2 = y + 20;
-    drag(rx - 150, rx + 150, y2);
-    ASSERT_TRUE(eventually([&] { return pil(look, {rx - 100, rx + 100, y2}).front() == 'T'; }));
-    settledWindow();
-    EXPECT_EQ(pil(look, {rx - 100, rx + 100, y2}), "True True\n") << "the line after the pick is red";
+// The OpenGL canvas, which draws into an X child window of its own. Xvfb's
+// pixel formats are generic, which the program takes for no real driver:
+// the driver check is skipped so that the canvas draws through OpenGL.
+class ProgramEyeDropperOpenGLX11 : public ProgramEyeDropperX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        ::setenv("QMP_DISABLE_ICD_CHECK", "1", 1);
+        prepareRecording(env);
+    }
+    void TearDown() override
+    {
+        ProgramEyeDropperX11::TearDown();
+        ::unsetenv("QMP_DISABLE_ICD_CHECK");
+    }
+};
+
+TEST_F(ProgramEyeDropperOpenGLX11, AnAltClickOnARedPatchOfTheOpenGLCanvasMakesTheBrushPaintRed)
+{
+    ASSERT_EQ(nativeChildren(), 1u) << "the canvas is not on the OpenGL road";
+    pickRedAndPaint();
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ PixelImage screenImage()
     return imageOf(*detail::composedScreenLocked(&origin));
 }
 
+void paintSolid(HWND hwnd, COLORREF colour)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HBRUSH fill = CreateSolidBrush(colour);
+    FillRect(dc, &client, fill);
+    DeleteObject(fill);
+    EndPaint(hwnd, &ps);
+}
+
 PixelImage windowImage(HWND topLevel)
 {
     detail::UserLock lock;

@@ -65,6 +65,8 @@ bool advanceAndRun(kyOS::ManualClock& clock, std::int64_t milliseconds);
 // one top-level window's own image, 32-bit pixels with rows top-down.
 w32::PixelImage screenImage();
 w32::PixelImage windowImage(w32::HWND topLevel);
+// Answers WM_PAINT for a window by filling its client area with one colour.
+void paintSolid(w32::HWND hwnd, w32::COLORREF colour);
 // Writes an image as PNG, alpha taken as premultiplied.
 bool savePng(const w32::PixelImage& image, const char* path);
 

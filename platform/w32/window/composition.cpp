@@ -3,6 +3,7 @@
 #include "platform/w32/core/backend.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/gdi/backend_notices.h"
+#include "platform/w32/window/gl_surfaces.h"
 #include "platform/w32/window/layered.h"
 #include "platform/w32/window/windows.h"
 
@@ -73,14 +74,15 @@ void composeOver(PixelSurface& screen, PixelSurface& store, int left, int top, B
     pixman_image_unref(target);
 }
 
-void composeWindow(PixelSurface& screen, POINT origin, Window* w)
+// False when the window shows nothing.
+bool composeWindow(PixelSurface& screen, POINT origin, Window* w)
 {
     const LayeredState* layered = nullptr;
     if (w->exStyle & WS_EX_LAYERED) {
         const auto it = layeredStates().find(fromHandle(w->handle));
         // A layered window shows nothing until it is given attributes or an image.
         if (it == layeredStates().end() || (!it->second.attributesSet && !it->second.imageSet))
-            return;
+            return false;
         layered = &it->second;
     }
     PixelSurface& store = *backingStoreLocked(w);
@@ -88,7 +90,7 @@ void composeWindow(PixelSurface& screen, POINT origin, Window* w)
     const int left = r.left - origin.x, top = r.top - origin.y;
     if (layered && layered->imageSet && layered->sourceAlpha && !(layered->flags & ULW_COLORKEY)) {
         composeOver(screen, store, left, top, layered->constantAlpha);
-        return;
+        return true;
     }
     const bool keyed = layered && (layered->flags & LWA_COLORKEY);
     const std::uint32_t key = keyed ? pixelOf(layered->key) : 0;
@@ -110,7 +112,7 @@ void composeWindow(PixelSurface& screen, POINT origin, Window* w)
                 std::memcpy(to + 4 * (x + left), &word, 4);
             }
         }
-        return;
+        return true;
     }
     for (int y = std::max(0, -top); y < store.height && y + top < screen.height; ++y)
         for (int x = firstX; x < endX; ++x) {
@@ -124,6 +126,7 @@ void composeWindow(PixelSurface& screen, POINT origin, Window* w)
                                                   mix(over, under, 8, alpha) << 8 | mix(over, under, 16, alpha) << 16;
             screen.write(x + left, y + top, (mixed & 0xFFFFFF) | 0xFF000000u);
         }
+    return true;
 }
 
 // Tells the back end how a layered window is to be shown now.
@@ -170,8 +173,9 @@ PixelSurface* composedScreenLocked(POINT* origin)
     *origin = POINT{area.left, area.top};
     const std::vector<Window*>& tops = state().topLevels;
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-        if (isVisible(*it) && !(*it)->minimized)
-            composeWindow(screen, *origin, *it);
+        if (isVisible(*it) && !(*it)->minimized && composeWindow(screen, *origin, *it))
+            // Native OpenGL surfaces show over their top-level's pixels.
+            composeGLSurfaceFramesLocked(*it, screen, *origin);
     return &screen;
 }
 

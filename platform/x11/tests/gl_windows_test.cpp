@@ -1,7 +1,8 @@
 // OpenGL windows on an X server: each draws into an X child window of its
 // top-level's X window, placed over its client area, following the window
 // and its ancestors as they move, resize, hide and show, and gone with the
-// last context or the window; drawn again when a window that covered it goes.
+// last context or the window; drawn again when a window that covered it goes;
+// and part of what a read of the screen (the screen DC) sees.
 
 #include "x11_fixture.h"
 
@@ -297,6 +298,83 @@ TEST_F(GLWindowsTest, WhatAPopUpCoveredIsShownAgainWhenItGoes)
     ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
     ASSERT_TRUE(wglDeleteContext(context));
     ReleaseDC(glChild, glChildDc);
+    DestroyWindow(frame);
+}
+
+TEST_F(GLWindowsTest, AScreenReadSeesWhatTheOpenGLChildShowsBeneathTheWindowsAboveIt)
+{
+    // A frame painted blue with a child at (50, 20) whose own pixels are
+    // green, and whose OpenGL frames are red.
+    HWND frame = spy.create(WS_POPUP | WS_VISIBLE, 40, 30, 200, 120);
+    HWND glChild = spy.create(WS_CHILD | WS_VISIBLE, 50, 20, 80, 60, frame);
+    spy.setHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        paintSolid(hwnd, hwnd == frame ? RGB(0, 0, 255) : RGB(0, 200, 0));
+        return 0;
+    });
+    InvalidateRect(frame, nullptr, TRUE);
+    settle();
+    HDC dc = glDc(glChild);
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_NE(context, nullptr);
+    settle();
+    drawFrame(dc, context, 1.0f, 0.0f, 0.0f);
+    ASSERT_EQ(screenPixel(40 + 50 + 40, 30 + 20 + 30), 0xFF0000u) << "the X server shows the frame";
+
+    HDC screen = GetDC(nullptr);
+    // Each corner of the child, and just outside it.
+    struct Probe {
+        int x, y;
+        COLORREF expected;
+    };
+    const Probe probes[] = {
+        {90, 50, RGB(255, 0, 0)}, {169, 50, RGB(255, 0, 0)},  {90, 109, RGB(255, 0, 0)}, {169, 109, RGB(255, 0, 0)},
+        {89, 50, RGB(0, 0, 255)}, {170, 109, RGB(0, 0, 255)}, {90, 110, RGB(0, 0, 255)},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(GetPixel(screen, p.x, p.y), p.expected) << p.x << ", " << p.y;
+
+    // A copy of the screen across the child's left edge.
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, 20, 4);
+    HGDIOBJ before = SelectObject(memory, copy);
+    ASSERT_TRUE(BitBlt(memory, 0, 0, 20, 4, screen, 80, 60, SRCCOPY));
+    EXPECT_EQ(GetPixel(memory, 9, 2), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(memory, 10, 2), RGB(255, 0, 0));
+    SelectObject(memory, before);
+    DeleteObject(copy);
+    DeleteDC(memory);
+
+    // Read with the context no longer current: made current for the read
+    // only.
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(GetPixel(screen, 100, 60), RGB(255, 0, 0));
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+
+    // A green window over part of the child hides that part; a new frame shows.
+    HWND cover = spy.create(WS_POPUP | WS_VISIBLE, 150, 40, 60, 30);
+    settle();
+    drawFrame(dc, context, 1.0f, 1.0f, 0.0f);
+    EXPECT_EQ(GetPixel(screen, 160, 50), RGB(0, 200, 0));
+    EXPECT_EQ(GetPixel(screen, 140, 50), RGB(255, 255, 0));
+    DestroyWindow(cover);
+
+    // A hidden child shows nothing, nor does one whose surface went.
+    ShowWindow(glChild, SW_HIDE);
+    settle();
+    EXPECT_NE(GetPixel(screen, 100, 60), RGB(255, 255, 0));
+    ShowWindow(glChild, SW_SHOW);
+    settle();
+    EXPECT_EQ(GetPixel(screen, 100, 60), RGB(255, 255, 0));
+    ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    ASSERT_TRUE(wglDeleteContext(context));
+    ReleaseDC(glChild, dc);
+    InvalidateRect(frame, nullptr, TRUE);
+    settle();
+    EXPECT_EQ(GetPixel(screen, 100, 60), RGB(0, 200, 0)) << "the child's own pixels";
+    ReleaseDC(nullptr, screen);
+    spy.setHandler(nullptr);
     DestroyWindow(frame);
 }
 

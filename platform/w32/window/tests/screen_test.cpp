@@ -129,14 +129,7 @@ TEST(Screen, WhatAWindowCoveredShowsAgainWhenItLeaves)
     spy.setHandler([&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message != WM_PAINT)
             return std::nullopt;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        HBRUSH fill = CreateSolidBrush(hwnd == frame ? RGB(20, 120, 220) : RGB(240, 240, 0));
-        FillRect(dc, &client, fill);
-        DeleteObject(fill);
-        EndPaint(hwnd, &ps);
+        w32test::paintSolid(hwnd, hwnd == frame ? RGB(20, 120, 220) : RGB(240, 240, 0));
         return 0;
     });
     frame = spy.create(WS_POPUP | WS_VISIBLE, 40, 30, 300, 200);
