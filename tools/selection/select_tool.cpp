@@ -10,6 +10,7 @@
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_command.h"
+#include "tools/selection/selection_edit_port.h"
 #include "windows/records/pen_event.h"
 
 #include <cmath>
@@ -465,6 +466,8 @@ kyTool* makeLassoSelect(ZnSketchToolManager* manager) { return new ZnLassoSelect
 
 void registerSelectionTools()
 {
+    static ZnSelectionToolsEditPort editPort;
+    setSelectionEditPort(&editPort);
     ZnSketchToolManager::addToolMaker(&makeRectSelect);
     ZnSketchToolManager::addToolMaker(&makeLassoSelect);
 }

@@ -184,5 +184,6 @@ public:
     void extendSelection(float viewX, float viewY) override;
 };
 
-// The rectangle and lasso selection tools join every tool manager made afterwards.
+// The rectangle and lasso selection tools join every tool manager made
+// afterwards, and answer the clear, copy and cut edits.
 void registerSelectionTools();

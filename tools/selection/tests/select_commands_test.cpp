@@ -3,6 +3,8 @@
 // undo step each.
 #include "tools/selection/tests/select_fixture.h"
 
+#include "actions/user/edit_actions.h"
+
 #include <vector>
 
 using namespace select_test;
@@ -72,6 +74,24 @@ TEST_F(SelectCommands, ClearWithoutASelectionClearsTheLayer)
     EXPECT_EQ(pixel(5, 5), 0u);
     EXPECT_EQ(pixel(80, 70), 0u);
     EXPECT_EQ(pixel(kSide - 1, kSide - 1), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectCommands, TheClearEditReachesTheRectangleSelection)
+{
+    select(40, 40, 120, 100);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    EXPECT_EQ(selectionEditTool(), kRectSelectToolId);
+    // Cut cannot copy yet, so it keeps the pixels.
+    ZnCutAction().perform();
+    EXPECT_EQ(pixel(box.x + box.nx / 2, box.y + box.ny / 2), 0xFFFFFFFFu);
+    ZnClearAction().perform();
+    EXPECT_EQ(pixel(box.x + box.nx / 2, box.y + box.ny / 2), 0u);
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFFFu);
 }
 
 }  // namespace
