@@ -305,6 +305,9 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     EXPECT_EQ(tools->currentToolId(), 0);
     tools->setCurrentTool(kToolRectangleSelection);
     EXPECT_EQ(tools->currentToolId(), kToolRectangleSelection);
+    tools->selectAll(kToolRectangleSelection);
+    EXPECT_TRUE(tools->hasSelection(kToolRectangleSelection));
+    EXPECT_EQ(tools->selectionTransform(kToolRectangleSelection), (ZnAffine{1, 0, 0, 1, 0, 0}));
     tools->finishPendingOperations();
     tools->afterUndo();
 }
