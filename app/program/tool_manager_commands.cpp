@@ -81,3 +81,9 @@ void ZnToolManagerCommands::selectAll(int id)
     if (ZnSelect* tool = selectionTool(m_tools, id))
         tool->selectAll();
 }
+
+void ZnToolManagerCommands::cropToSelection(int id)
+{
+    if (ZnSelect* tool = selectionTool(m_tools, id))
+        tool->cropToSelection();
+}

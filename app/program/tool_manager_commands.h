@@ -28,7 +28,7 @@ public:
     ZnAffine selectionTransform(int id) const override;
     void paste(int) override {}
     void selectAll(int id) override;
-    void cropToSelection(int) override {}
+    void cropToSelection(int id) override;
     bool isBrushCaptureMode() const override { return false; }
 
 private:

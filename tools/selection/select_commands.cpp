@@ -1,4 +1,5 @@
 // ZnSelect's editing commands on the selection.
+#include "canvas/document/canvas_operations.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/shell/wait_cursor.h"
 #include "tools/selection/select_tool.h"
@@ -48,5 +49,24 @@ void ZnSelect::clear()
         reset();
     }
     redrawAll();
+    closeGroup();
+}
+
+void ZnSelect::cropToSelection()
+{
+    ilTile selected;
+    if (!selectionBox(&selected))
+        return;
+    kyWaitCursor wait;
+    keepSelection = false;
+    openGroup("Crop");
+    if (transformMode)
+        commitFloating();
+    else
+        endSelection();
+    int x = 0, y = 0, w = 0, h = 0;
+    PaintManager::Instance().GetCanvasSize(&x, &y, &w, &h, kCurrent);
+    performCrop(ilTile(x, y, 0, w, h, 1), ilTile(selected.x, selected.y, 0, selected.nx, selected.ny, 1), false, group);
+    reset();
     closeGroup();
 }

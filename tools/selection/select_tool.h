@@ -61,6 +61,9 @@ public:
     // without a selection, in one "Clear" step; the selection ends.
     void clear();
 
+    // The canvas is cropped to the selection box, in one "Crop" step.
+    void cropToSelection();
+
     bool hasSelection() const;
     bool isFloating() const { return state == 4; }
     bool isPlainSelection() const { return state == 2; }

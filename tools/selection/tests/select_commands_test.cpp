@@ -95,3 +95,39 @@ TEST_F(SelectCommands, TheClearEditReachesTheRectangleSelection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectCommands, CropToSelectionCutsTheCanvasToTheBoxInOneStep)
+{
+    select(40, 40, 120, 100);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    const int before = groups();
+    tool()->cropToSelection();
+    EXPECT_EQ(groups(), before + 1);
+    EXPECT_EQ(std::string(kyUndo::Manager::global()->groupAt(-1)->name()), "Crop");
+    int x = 0, y = 0, w = 0, h = 0;
+    paint.GetCanvasSize(&x, &y, &w, &h, -2);
+    EXPECT_EQ(w, box.nx);
+    EXPECT_EQ(h, box.ny);
+    EXPECT_FALSE(tool()->hasSelection());
+
+    ASSERT_TRUE(kyUndo::Manager::global()->undoIt(nullptr));
+    paint.GetCanvasSize(&x, &y, &w, &h, -2);
+    EXPECT_EQ(w, kSide);
+    EXPECT_EQ(h, kSide);
+    EXPECT_TRUE(tool()->hasSelection());
+}
+
+TEST_F(SelectCommands, CropWithoutASelectionDoesNothing)
+{
+    const int before = groups();
+    tool()->cropToSelection();
+    EXPECT_EQ(groups(), before);
+    int x = 0, y = 0, w = 0, h = 0;
+    paint.GetCanvasSize(&x, &y, &w, &h, -2);
+    EXPECT_EQ(w, kSide);
+}
+
+}  // namespace
