@@ -413,9 +413,14 @@ void ZnSelect::fillMaskFromOutline()
     paint.SetSelectionFeather(0.0f, kCurrent);
     paint.ClearSelectionMask(kCurrent);
     // The facade's clear records the undo but leaves everything selected;
-    // a new selection starts from nothing selected.
-    if (paintcore::LayerStack* stack = paint.GetCurrentLayerStack())
+    // a new selection starts from nothing selected, also where an earlier
+    // selection's pixels are still stored.
+    if (paintcore::LayerStack* stack = paint.GetCurrentLayerStack()) {
         stack->ClearSelectionMask();
+        int cx = 0, cy = 0, cw = 0, ch = 0;
+        paint.GetCanvasSize(&cx, &cy, &cw, &ch, kCurrent);
+        stack->DeselectBox(ilTile(cx, cy, 0, cw, ch, 1));
+    }
     paint.FillSelectionStroke(view.data(), count, kCurrent);
     ilImage* mask = paint.GetSelectionMaskImage(kCurrent);
     setMaskImage(mask ? new ilSmartImage(mask) : nullptr);

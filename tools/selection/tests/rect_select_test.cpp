@@ -142,3 +142,19 @@ TEST_F(RectSelect, TheMaskIsFilledFromTheRectangle)
 }
 
 }  // namespace
+
+namespace {
+
+// The mask of a new selection holds nothing of the one before.
+TEST_F(RectSelect, ANewSelectionsMaskForgetsTheOldOne)
+{
+    select(20, 20, 60, 60);
+    const auto a = image(40, 40);
+    select(120, 120, 170, 170);
+    const auto b = image(145, 145);
+    ASSERT_NE(tool()->maskImageNow(), nullptr);
+    EXPECT_TRUE(tool()->containsPoint(b.first, b.second));
+    EXPECT_FALSE(tool()->containsPoint(a.first, a.second));
+}
+
+}  // namespace
