@@ -735,6 +735,9 @@ typedef struct AG_KERNEL_STATE {
      * callback's tangents are then negated. Each fit sets it on entry and
      * restores the value it found on every way out. */
     int fit_reversed;
+    /* The strict-seam switch of projecting curves into pieces across seams
+     * and poles (0 at start, set by ag_set_seam_strict; persists). */
+    int seam_strict;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

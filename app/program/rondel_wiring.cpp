@@ -1,5 +1,6 @@
 #include "app/program/rondel_wiring.h"
 
+#include "actions/user/brush_actions.h"
 #include "actions/user/color_action.h"
 #include "actions/user/view_actions.h"
 #include "app/commands/application_commands.h"
@@ -149,6 +150,31 @@ private:
     ZnApplicationCommands& c;
 };
 
+// The widget as the view controller sees it, and what building it takes:
+// the widget is made before, so the maker lends it; the brush and window
+// modes go through their actions.
+class ZnRondelWiring::Maker : public ZnRondelMaker, public ZnRondelPort {
+public:
+    explicit Maker(ZnSketchRondel& rondel) : m_rondel(rondel) {}
+    ZnRondelPort* makeRondel() override { return this; }
+    void changeBrush(int command) override
+    {
+        kyActionManager::instance().submitAction(new ZnChangeBrushAction(command), true);
+    }
+    void submitWindowState(bool nub, bool fullScreen, bool leftHanded) override
+    {
+        kyActionManager::instance().submitAction(new ZnNubAction(nub, fullScreen, leftHanded), true);
+    }
+    void setMirrored(bool leftHanded) override { m_rondel.setMirrored(leftHanded); }
+    bool isMirrored() const override { return m_rondel.isMirrored(); }
+    void setNubMode(bool nub) override { m_rondel.setNubMode(nub); }
+    int width() const override { return m_rondel.getWidth(); }
+    int height() const override { return m_rondel.getHeight(); }
+
+private:
+    ZnSketchRondel& m_rondel;
+};
+
 ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools,
                                ZnApplicationCommands& commands)
     : m_canvas(canvas),
@@ -185,21 +211,19 @@ ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolMa
         if (alive->rondel)
             alive->rondel->connectUndoSignal();
     };
-    ZnNubAction::setModeSwitch([this](bool isNub, bool, bool isLeftHanded) {
-        m_rondel->setMirrored(isLeftHanded);
-        m_rondel->setNubMode(isNub);
+    ZnNubAction::setModeSwitch([this](bool isNub, bool isFullScreen, bool isLeftHanded) {
+        m_canvas.applyWindowState(isNub, isFullScreen, isLeftHanded);
         m_canvas.redraw();
     });
-    // The modes the last run ended with.
-    const bool nub = *kyUserPreferenceBool::registerOrGet(IString(u"IsNub"), false);
-    const bool fullScreen = *kyUserPreferenceBool::registerOrGet(IString(u"IsFullScreen"), false);
-    const bool leftHanded = *kyUserPreferenceBool::registerOrGet(IString(u"Left Handed"), false);
-    kyActionManager::instance().submitAction(new ZnNubAction(nub, fullScreen, leftHanded), true);
+    // The brush and the modes the last run ended with.
+    m_maker = std::make_unique<Maker>(*rondel);
+    canvas.createRondel(*m_maker);
 }
 
 ZnRondelWiring::~ZnRondelWiring()
 {
     ZnNubAction::setModeSwitch(nullptr);
+    m_canvas.setRondel(nullptr);
     ZnSketchDocument::connectUndoListeners = nullptr;
     m_tools.rondelContains = nullptr;
     m_tools.showModeIndicator = nullptr;

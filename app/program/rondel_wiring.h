@@ -13,8 +13,9 @@ class ZnWinSketchViewController;
 
 class ZnRondelWiring {
 public:
-    // Makes the widget, offers it the canvas's pen events first and applies
-    // the saved nub, full-screen and left-handed modes.
+    // Makes the widget, offers it the canvas's pen events first and has the
+    // canvas restore the saved brush and nub, full-screen and left-handed
+    // modes.
     ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools, ZnApplicationCommands& commands);
     ~ZnRondelWiring();
     ZnRondelWiring(const ZnRondelWiring&) = delete;
@@ -26,6 +27,7 @@ private:
     class Host;
     class Commands;
     class ReadoutHost;
+    class Maker;
     struct Alive;
 
     ZnWinSketchViewController& m_canvas;
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<Commands> m_commands;
     std::unique_ptr<ReadoutHost> m_readout;
     std::unique_ptr<ZnSketchRondel> m_rondel;
+    std::unique_ptr<Maker> m_maker;
     // Shared with the listeners that outlive the wiring (the colour
     // listeners, the canvas's size signal): they do nothing once it is gone.
     std::shared_ptr<Alive> m_alive;

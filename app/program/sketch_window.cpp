@@ -4,8 +4,6 @@
 #include "app/input/hotkey_handler.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
-#include "brushes/apply/brush_application.h"
-#include "brushes/library/brush_library.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
@@ -213,13 +211,6 @@ void ZnWin32SketchWindow::canvasAttached()
     };
     m_brushUI = std::make_unique<FrameBrushUI>(*canvas);
     setBrushUIPort(m_brushUI.get());
-    // The brush the last run ended with, when the library holds it; else the
-    // brush in use from the start.
-    const int initialBrush = canvas->initialBrushId();
-    if (ZnBrushLibrary::instance().hasBrushForCommand(initialBrush))
-        selectBrush(initialBrush);
-    else
-        applyBrushParameters(currentBrushParameters());
     m_commands->attachCanvas(*canvas, *tools);
     m_rondel = std::make_unique<ZnRondelWiring>(*canvas, *tools, m_commands->applicationCommands());
     m_commands->setRondel(m_rondel->rondel());

@@ -163,6 +163,17 @@ private:
     kyString::IString m_text;
 };
 
+// The view controller's zoom and angle during a gesture, on the same badge.
+class ZoomAngleReadout : public ZnZoomAngleReadout {
+public:
+    explicit ZoomAngleReadout(ProgramReadout& readout) : m_readout(readout) {}
+    void show(const kyString::IString& text) override { m_readout.show(text); }
+    void hide() override { m_readout.hide(); }
+
+private:
+    ProgramReadout& m_readout;
+};
+
 }  // namespace
 
 struct ZnToolWiring::Parts {
@@ -170,6 +181,7 @@ struct ZnToolWiring::Parts {
     ProgramHotkeys hotkeys;
     EyeDropperClient eyeDropper;
     ProgramReadout readout;
+    ZoomAngleReadout zoomAngle{readout};
     MarkingMenuClient markingMenu;
 };
 
@@ -192,6 +204,7 @@ ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManage
     clients.markingMenu = &m_parts->markingMenu;
     pad.applyStoredVisibility();
     setCanvasReadout(&m_parts->readout);
+    canvas.setZoomAngleReadout(&m_parts->zoomAngle);
 }
 
 ZnToolWiring::~ZnToolWiring()
@@ -201,6 +214,7 @@ ZnToolWiring::~ZnToolWiring()
     if (!m_parts->readout.text().isEmpty())
         m_parts->readout.hide();
     setCanvasReadout(nullptr);
+    m_canvas.setZoomAngleReadout(nullptr);
     ZnPenRoutingClients& clients = m_canvas.clients();
     clients.eyedropper = nullptr;
     clients.brushResizePad = nullptr;

@@ -1,5 +1,6 @@
 #include "canvas/controller/sketch_view_controller.h"
 
+#include "brushes/library/brush_library.h"
 #include "canvas/textures/canvas_textures.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/preferences/user_preference.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using paintcore::PaintManager;
 using paintcore::ViewTransform;
@@ -25,6 +28,25 @@ kyString::IString translated(const char16_t* key)
 {
     kyResourceManager* resources = kyResourceManager::instance();
     return resources ? resources->localizedString(text(key)) : text(key);
+}
+
+// A translation is a file's text: only a pattern with exactly two integer
+// conversions (and "%%") is used.
+bool isTwoIntegerFormat(const std::string& pattern)
+{
+    int conversions = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%')
+            continue;
+        if (i + 1 >= pattern.size())
+            return false;
+        if (pattern[i + 1] == 'd')
+            ++conversions;
+        else if (pattern[i + 1] != '%')
+            return false;
+        ++i;
+    }
+    return conversions == 2;
 }
 
 void showWarning(const char16_t* message, const char16_t* detail)
@@ -165,6 +187,16 @@ void ZnSketchViewController::fitToWindow()
             scale = float(W) / float(w) * 0.99f;
         xOffset = std::trunc((float(W) - float(w) * scale) * 0.5f);
         yOffset = std::trunc((float(H) - float(h) * scale) * 0.5f);
+        // The canvas moves clear of the Rondel when the margin can hold it.
+        if (m_rondel && float(H) / float(W) < float(h) / float(w)) {
+            const float r = float(m_rondel->width());
+            if (xOffset < r && r < 2.0f * xOffset)
+                xOffset = m_rondel->isMirrored() ? std::trunc(2.0f * xOffset - r) : r;
+        } else if (m_rondel) {
+            const float r = float(m_rondel->height());
+            if (yOffset < r && r < 2.0f * yOffset)
+                yOffset = r;
+        }
     }
     scale = clampZoomScale(scale);
     ViewTransform t = transform();
@@ -383,6 +415,7 @@ void ZnSketchViewController::applyScrollBar(const ZnScrollBarMessage& message)
 void ZnSketchViewController::beginGesture()
 {
     emitViewTransformChanged();
+    showZoomAngle(-1.0f, -1.0f);
     PaintManager::Instance().SetInteractiveMode(true);
     m_gestureRunning = true;
 }
@@ -391,6 +424,8 @@ void ZnSketchViewController::endGesture(bool redrawNow)
 {
     m_gestureRunning = false;
     PaintManager::Instance().SetInteractiveMode(false);
+    if (m_zoomAngleReadout)
+        m_zoomAngleReadout->hide();
     if (redrawNow)
         redraw();
 }
@@ -414,9 +449,55 @@ void ZnSketchViewController::applyGestureTransform(float scale, float panX, floa
     t.scaleX = t.scaleY = scale;
     setTransform(t);
     setTitleZoom(scale);
+    showZoomAngle(scale, angle);
     emitViewTransformChanged();
     redraw();
     syncScrollBars();
+}
+
+void ZnSketchViewController::showZoomAngle(float scale, float angle)
+{
+    if (!m_zoomAngleReadout)
+        return;
+    if (scale < 0.0f || angle < 0.0f) {
+        const ViewTransform t = transform();
+        scale = t.scaleX;
+        angle = t.rotation;
+    }
+    const char16_t* format = u"Zoom: %d%%  Angle: %d";
+    std::string pattern = translated(format).asUTF8();
+    if (!isTwoIntegerFormat(pattern))
+        pattern = text(format).asUTF8();
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, pattern.c_str(), int(std::trunc(scale * 100.0f + 0.5f)),
+                  int(std::trunc(angle + 0.5f)));
+    m_zoomAngleReadout->show(kyString::IString((std::string(buffer) + "\xC2\xB0").c_str(), kyString::UTF8Encoding));
+}
+
+void ZnSketchViewController::createRondel(ZnRondelMaker& maker)
+{
+    m_rondel = maker.makeRondel();
+    const ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    int brush = *m_initialBrushId;
+    if (!library.hasBrushForCommand(brush)) {
+        brush = 0;
+    } else {
+        const kyBrushPresetParameters& preset = library.brushForCommand(brush);
+        if (preset.paint.paintOpacity == 0.0f || preset.paint.smear)
+            brush = 0;
+    }
+    maker.changeBrush(brush);
+    maker.submitWindowState(*m_nub, *m_fullScreen, *kyUserPreferenceBool::registerOrGet(text(u"Left Handed"), false));
+}
+
+void ZnSketchViewController::applyWindowState(bool nub, bool fullScreen, bool leftHanded)
+{
+    if (mainWindow.setFullScreenKeepingCanvas)
+        mainWindow.setFullScreenKeepingCanvas(fullScreen);
+    if (m_rondel) {
+        m_rondel->setMirrored(leftHanded);
+        m_rondel->setNubMode(nub);
+    }
 }
 
 void ZnSketchViewController::viewToImage(float* x, float* y) const { transform().ViewToImage(x, y, 0, false); }

@@ -7,6 +7,8 @@
 // and answers the operations that need it.
 
 #include "canvas/controller/pen_router.h"
+#include "canvas/controller/rondel_port.h"
+#include "canvas/controller/zoom_angle_readout.h"
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
 #include "paintcore/layers/view_transform.h"
@@ -90,6 +92,29 @@ public:
     int initialBrushId() const { return *m_initialBrushId; }
     void setInitialBrushId(int id) { *m_initialBrushId = id; }
 
+    // The Rondel over the canvas's corner (null until the program lends it)
+    // and the window modes it restores at start-up: the main window's full
+    // screen, the widget mirrored for the left hand, collapsed to its nub.
+    void setRondel(ZnRondelPort* rondel) { m_rondel = rondel; }
+    // Builds the Rondel once the canvas window exists, then restores the
+    // last brush (the first one instead of a brush that cannot paint) and
+    // the window modes.
+    void createRondel(ZnRondelMaker& maker);
+    ZnRondelPort* rondel() const { return m_rondel; }
+    virtual void applyWindowState(bool nub, bool fullScreen, bool leftHanded);
+    // The main window above the canvas, filled by its controller: its
+    // full-screen switch that keeps the canvas in place, and the zoom in its
+    // title.
+    struct MainWindow {
+        std::function<bool(bool)> setFullScreenKeepingCanvas;
+        std::function<void(float)> setTitleZoom;
+    } mainWindow;
+
+    // The zoom (percent) and angle (degrees) on the canvas; a negative
+    // argument takes both from the view. Null readout: nothing is shown.
+    void setZoomAngleReadout(ZnZoomAngleReadout* readout) { m_zoomAngleReadout = readout; }
+    void showZoomAngle(float scale, float angle);
+
     // The three brush warnings, one OK button each.
     virtual void showWhiteMarkerMessage();
     virtual void showNothingToBlurMessage();
@@ -118,7 +143,11 @@ public:
     // Shows the cursor the tools asked for (the routing's cursor id).
     virtual void refreshCursor() {}
     // The main window shows the zoom in its title.
-    virtual void setTitleZoom(float /*scale*/) {}
+    virtual void setTitleZoom(float scale)
+    {
+        if (mainWindow.setTitleZoom)
+            mainWindow.setTitleZoom(scale);
+    }
     // Tool tips beside the pointer, shown after a delay.
     virtual void setToolTip(const kyString::IString& /*text*/) {}
     virtual void hideToolTip(bool /*immediately*/) {}
@@ -142,6 +171,8 @@ protected:
     int m_lastWidth = 0;
     int m_lastHeight = 0;
     float m_cachedDisplayScale = -1.0f;
+    ZnRondelPort* m_rondel = nullptr;
+    ZnZoomAngleReadout* m_zoomAngleReadout = nullptr;
 
     int* m_showBrushCursor;
     kyColorRGBA* m_initialColor;

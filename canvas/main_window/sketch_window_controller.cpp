@@ -53,6 +53,12 @@ ZnSketchWindowController::ZnSketchWindowController(std::unique_ptr<ZnSketchViewC
 {
     registerHandler(this);
     s_instance = this;
+    if (m_viewController) {
+        m_viewController->mainWindow.setFullScreenKeepingCanvas = [this](bool on) {
+            return setFullScreenKeepingCanvas(on);
+        };
+        m_viewController->mainWindow.setTitleZoom = [this](float scale) { setTitleZoom(scale); };
+    }
 }
 
 ZnSketchWindowController::~ZnSketchWindowController()

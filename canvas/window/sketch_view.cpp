@@ -665,6 +665,12 @@ void ZnWin32SketchView::onRightButtonDown(LPARAM position, WPARAM)
     m_controller->router().openMarkingMenuAt(ZnPenEvent(x, client.bottom - y, 0.0f, 0, ZnPenEvent::kMouse, 1.0f));
 }
 
+void ZnWin32SketchView::onMouseWheel(LPARAM position, WPARAM keys)
+{
+    if (HWND parent = GetParent(m_hwnd))
+        SendMessageW(parent, WM_MOUSEWHEEL, keys, position);
+}
+
 bool ZnWin32SketchView::onSetCursor()
 {
     POINT point{};

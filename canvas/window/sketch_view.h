@@ -106,6 +106,8 @@ public:
     void onTipSide() override;
     // The right button opens the marking menu at the pointer.
     void onRightButtonDown(w32::LPARAM position, w32::WPARAM keys) override;
+    // A wheel turn over the canvas goes on to the main window, which zooms.
+    void onMouseWheel(w32::LPARAM position, w32::WPARAM keys) override;
     // The tools' cursor over the canvas, the arrow over the scroll bars.
     bool onSetCursor() override;
 

@@ -3,6 +3,7 @@
 // preference resets and the disabled state.
 #include "canvas/controller/sketch_view_controller.h"
 
+#include "brushes/library/brush_library.h"
 #include "canvas/host/paint_core_host.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using paintcore::PaintManager;
 using paintcore::ViewTransform;
@@ -146,6 +149,147 @@ TEST_F(ViewState, FitToWindowScalesTheLimitingSideTo99Percent)
     EXPECT_EQ(wide.view().panY, -152.0f);
     EXPECT_GT(wide.redraws, 0);
     EXPECT_FALSE(wide.isDrawingBlocked());
+}
+
+class FakeRondel : public ZnRondelPort {
+public:
+    FakeRondel(int width, int height, bool mirrored) : w(width), h(height), mirrored(mirrored) {}
+    void setMirrored(bool on) override { mirrored = on; }
+    bool isMirrored() const override { return mirrored; }
+    void setNubMode(bool on) override { nub = on; }
+    int width() const override { return w; }
+    int height() const override { return h; }
+    int w, h;
+    bool mirrored;
+    bool nub = false;
+};
+
+TEST_F(ViewState, FitToWindowMovesTheCanvasClearOfTheRondelWhenTheMarginHoldsIt)
+{
+    // A tall canvas in 1000 x 800 leaves a side margin of 302, a wide one a
+    // bottom margin of 152; the Rondel moves the canvas only when it is
+    // wider (higher) than the margin but not twice as wide.
+    struct Case {
+        int canvasWidth, canvasHeight, rondelWidth, rondelHeight;
+        bool mirrored;
+        float panX, panY;
+    };
+    const Case cases[] = {
+        {1000, 2000, 400, 100, false, -400.0f, -4.0f}, {1000, 2000, 400, 100, true, -204.0f, -4.0f},
+        {1000, 2000, 300, 100, false, -302.0f, -4.0f}, {1000, 2000, 604, 100, false, -302.0f, -4.0f},
+        {2000, 1000, 100, 200, false, -5.0f, -200.0f}, {2000, 1000, 100, 304, false, -5.0f, -152.0f},
+    };
+    for (const Case& c : cases) {
+        TestController controller(c.canvasWidth, c.canvasHeight, 1000, 800);
+        FakeRondel rondel(c.rondelWidth, c.rondelHeight, c.mirrored);
+        controller.setRondel(&rondel);
+        controller.fitToWindow();
+        EXPECT_EQ(controller.view().panX, c.panX) << c.canvasWidth << " wide, Rondel " << c.rondelWidth;
+        EXPECT_EQ(controller.view().panY, c.panY) << c.canvasWidth << " wide, Rondel " << c.rondelHeight;
+    }
+}
+
+TEST_F(ViewState, TheWindowStateSwitchesFullScreenAndTheRondelsModes)
+{
+    TestController controller(400, 300, 400, 300);
+    std::vector<bool> fullScreen;
+    controller.applyWindowState(true, true, true);  // nothing lent yet: nothing happens
+    controller.mainWindow.setFullScreenKeepingCanvas = [&fullScreen](bool on) {
+        fullScreen.push_back(on);
+        return true;
+    };
+    FakeRondel rondel(251, 200, false);
+    controller.setRondel(&rondel);
+    controller.applyWindowState(true, false, true);
+    EXPECT_EQ(fullScreen, std::vector<bool>{false});
+    EXPECT_TRUE(rondel.nub);
+    EXPECT_TRUE(rondel.mirrored);
+    controller.applyWindowState(false, true, false);
+    EXPECT_EQ(fullScreen, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(rondel.nub);
+    EXPECT_FALSE(rondel.mirrored);
+}
+
+class RecordingMaker : public ZnRondelMaker {
+public:
+    ZnRondelPort* makeRondel() override { return &rondel; }
+    void changeBrush(int command) override { brushes.push_back(command); }
+    void submitWindowState(bool nub, bool fullScreen, bool leftHanded) override
+    {
+        states.push_back({nub, fullScreen, leftHanded});
+    }
+    FakeRondel rondel{251, 200, false};
+    std::vector<int> brushes;
+    std::vector<std::vector<bool>> states;
+};
+
+int addBrush(float paintOpacity, bool smear)
+{
+    ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    int group = -1;
+    library.findOrAddGroup(kyString::IString(u"Start-up"), group, true);
+    kyBrushPresetParameters parameters;
+    parameters.paint.paintOpacity = paintOpacity;
+    parameters.paint.smear = smear;
+    int id = 0;
+    library.addCustomBrush(group, parameters, parameters, id, false, false, kyString::IString());
+    return id;
+}
+
+TEST_F(ViewState, BuildingTheRondelRestoresABrushThatPaintsAndTheStoredWindowModes)
+{
+    const int paints = addBrush(0.5f, false);
+    const struct {
+        int stored, restored;
+    } cases[] = {{paints, paints}, {addBrush(1.0f, true), 0}, {addBrush(0.0f, false), 0}, {987654, 0}};
+    *kyUserPreferenceBool::registerOrGet(kyString::IString(u"IsNub"), false) = true;
+    *kyUserPreferenceBool::registerOrGet(kyString::IString(u"Left Handed"), false) = true;
+    for (const auto& c : cases) {
+        TestController controller(400, 300, 400, 300);
+        controller.setInitialBrushId(c.stored);
+        RecordingMaker maker;
+        controller.createRondel(maker);
+        EXPECT_EQ(controller.rondel(), &maker.rondel);
+        EXPECT_EQ(maker.brushes, std::vector<int>{c.restored}) << "stored " << c.stored;
+        EXPECT_EQ(maker.states, (std::vector<std::vector<bool>>{{true, false, true}}));
+    }
+    kyUserPreference::resetByName(kyString::IString(u"IsNub"));
+    kyUserPreference::resetByName(kyString::IString(u"Left Handed"));
+}
+
+class FakeReadout : public ZnZoomAngleReadout {
+public:
+    void show(const kyString::IString& value) override { text = value.asUTF8(); }
+    void hide() override { text = "(hidden)"; }
+    std::string text;
+};
+
+TEST_F(ViewState, AGestureShowsTheZoomAndAngleRoundedAndHidesThemAtItsEnd)
+{
+    TestController controller(400, 300, 400, 300);
+    controller.beginGesture();  // no readout lent: nothing to show
+    controller.endGesture(false);
+    FakeReadout readout;
+    controller.setZoomAngleReadout(&readout);
+    controller.setView(2.0f, 0, 0);
+    controller.beginGesture();
+    EXPECT_EQ(readout.text, "Zoom: 200%  Angle: 0\xC2\xB0") << "the view's own values";
+    const struct {
+        float scale, angle;
+        const char* text;
+    } cases[] = {
+        {1.5f, 30.4f, "Zoom: 150%  Angle: 30\xC2\xB0"},
+        {0.994f, 44.5f, "Zoom: 99%  Angle: 45\xC2\xB0"},
+        {0.996f, 359.6f, "Zoom: 100%  Angle: 360\xC2\xB0"},
+    };
+    for (const auto& c : cases) {
+        controller.applyGestureTransform(c.scale, 0, 0, c.angle, 200, 150);
+        EXPECT_EQ(readout.text, c.text);
+    }
+    controller.showZoomAngle(-1.0f, 10.0f);
+    EXPECT_EQ(readout.text, "Zoom: 100%  Angle: 360\xC2\xB0") << "a negative argument takes both from the view";
+    controller.endGesture(false);
+    EXPECT_EQ(readout.text, "(hidden)");
 }
 
 TEST_F(ViewState, ActualSizeOfATallCanvasAlignsItsTopOrItsBottom)

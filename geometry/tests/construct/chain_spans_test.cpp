@@ -9,6 +9,7 @@
 #include "geometry/ag_special_pairs.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/construct/surface_invert.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
@@ -40,26 +41,14 @@ protected:
         double rect[4] = {lo, lo, hi, hi};
         return own(ag_srf_plane_rect(p.data(), a.data(), b.data(), rect));
     }
-    // (u, v) of P on srf and the unit (u, v) direction of T there.
-    static void invert(AG_SURFACE* srf, const double* P, const double* T, double* uv, double* d)
-    {
-        int status = 0;
-        ASSERT_TRUE(ag_srf_closest_param(srf, P, uv, &status));
-        double S[3], Su[3], Sv[3], a, b;
-        ag_srf_eval_d1(uv[0], uv[1], srf, S, Su, Sv);
-        ag_v_decompose2(T, Sv, Su, &a, &b);
-        d[0] = a;
-        d[1] = b;
-        ag_v_unit(d, 2);
-    }
     ChainPt chain_pt(AG_SURFACE* A, AG_SURFACE* B, const V3& P, const V3& T)
     {
         ChainPt c;
         for (int i = 0; i < 3; ++i)
             c.P[i] = P[i], c.T[i] = T[i];
         ag_v_unit(c.T, 3);
-        invert(A, c.P, c.T, c.uvA, c.dA);
-        invert(B, c.P, c.T, c.uvB, c.dB);
+        invert_on_surface(A, c.P, c.T, c.uvA, c.dA);
+        invert_on_surface(B, c.P, c.T, c.uvB, c.dB);
         return c;
     }
     // The step between two chain points, its middle bound to mid storage.

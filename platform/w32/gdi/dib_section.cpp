@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace w32 {
 
@@ -188,19 +189,30 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, 
         return 0;
     // The buffer holds scan lines startScan.. from the bottom; sy counts
     // from the bottom of the whole image too.
-    BITMAPINFO partial = *info;
-    const LONG fullHeight = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
+    // The header is copied with everything after it that describe() reads
+    // (the three masks or the palette), not just the one colour entry a
+    // BITMAPINFO declares.
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    std::size_t entries = 1;
+    if (header.biCompression == BI_BITFIELDS)
+        entries = 3;
+    else if (header.biBitCount == 8)
+        entries = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : header.biClrUsed;
+    std::vector<RGBQUAD> storage(entries + (sizeof(BITMAPINFOHEADER) + sizeof(RGBQUAD) - 1) / sizeof(RGBQUAD));
+    std::memcpy(storage.data(), info, sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD));
+    auto* partial = reinterpret_cast<BITMAPINFO*>(storage.data());
+    const LONG fullHeight = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const LONG rows = std::min<LONG>(static_cast<LONG>(scanLines), fullHeight);
-    partial.bmiHeader.biHeight = info->bmiHeader.biHeight < 0 ? -rows : rows;
+    partial->bmiHeader.biHeight = header.biHeight < 0 ? -rows : rows;
     PixelSurface probe;
-    if (!describe(&partial, &probe))
+    if (!describe(partial, &probe))
         return 0;
     // Top-down row in the buffer of the source rectangle's top line.
     const int topFromBottom = sy + static_cast<int>(height);
     const int fromY = static_cast<int>(rows) - (topFromBottom - static_cast<int>(startScan));
     const BlitRect to{x, y, static_cast<int>(width), static_cast<int>(height)};
     const BlitRect from{sx, fromY, static_cast<int>(width), static_cast<int>(height)};
-    return drawDibBits(hdc, to, from, bits, &partial, SRCCOPY, false) ? static_cast<int>(rows) : 0;
+    return drawDibBits(hdc, to, from, bits, partial, SRCCOPY, false) ? static_cast<int>(rows) : 0;
 }
 
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,

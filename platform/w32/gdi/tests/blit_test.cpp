@@ -170,6 +170,34 @@ TEST(Blit, AlphaBlendComposesPremultipliedSourceOver)
     EXPECT_FALSE(AlphaBlend(dest.dc, 0, 0, -2, 1, source.dc, 0, 0, 2, 1, perPixel));
 }
 
+TEST(Blit, DibBitsToTheDeviceKeepTheMasksAndThePaletteAfterTheHeader)
+{
+    TestDib dest(2, 1);
+    // Masks that put red in the low byte, as the paint core's words do.
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } masked{{sizeof(BITMAPINFOHEADER), 2, 1, 1, 32, BI_BITFIELDS, 0, 0, 0, 0, 0}, {0xFF, 0xFF00, 0xFF0000}};
+    const std::uint32_t words[2] = {0x000011FF, 0x00FF2200};
+    ASSERT_EQ(SetDIBitsToDevice(dest.dc, 0, 0, 2, 1, 0, 0, 0, 1, words, reinterpret_cast<BITMAPINFO*>(&masked),
+                                DIB_RGB_COLORS),
+              1);
+    EXPECT_EQ(dest.at(0, 0) & 0xFFFFFF, 0xFF1100u) << std::hex << dest.at(0, 0);
+    EXPECT_EQ(dest.at(1, 0) & 0xFFFFFF, 0x0022FFu) << std::hex << dest.at(1, 0);
+    // An 8-bit picture's colours come from entries past the first.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[4];
+    } paletted{{sizeof(BITMAPINFOHEADER), 2, 1, 1, 8, BI_RGB, 0, 0, 0, 4, 0},
+               {{0, 0, 0, 0}, {0x10, 0x20, 0x30, 0}, {0x40, 0x50, 0x60, 0}, {0x70, 0x80, 0x90, 0}}};
+    const unsigned char indices[4] = {3, 2, 0, 0};
+    ASSERT_EQ(SetDIBitsToDevice(dest.dc, 0, 0, 2, 1, 0, 0, 0, 1, indices, reinterpret_cast<BITMAPINFO*>(&paletted),
+                                DIB_RGB_COLORS),
+              1);
+    EXPECT_EQ(dest.at(0, 0) & 0xFFFFFF, 0x908070u) << std::hex << dest.at(0, 0);
+    EXPECT_EQ(dest.at(1, 0) & 0xFFFFFF, 0x605040u) << std::hex << dest.at(1, 0);
+}
+
 TEST(Blit, DibBitsDrawnFromCallerMemory)
 {
     // Bottom-up 2x2 caller image: the first row in memory is the bottom one.
