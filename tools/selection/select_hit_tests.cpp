@@ -136,13 +136,15 @@ void ZnSelect::nudgeToCanvas(float& x, float& y)
     y = float(view ? view->viewHeight() : 0) - y;
 }
 
-bool ZnSelect::outlineForCanvas(float** out, int* n) const
+bool ZnSelect::outlinePoints(bool inView, float** out, int* n) const
 {
     if (count < 2)
         return false;
     float* points = new float[std::size_t(count) * 2];
     for (int i = 0; i < count; ++i) {
         float x = pointBuffer[i].x, y = pointBuffer[i].y;
+        if (inView)
+            PaintManager::Instance().ImageToView(&x, &y, kCurrent);
         nudgeToCanvas(x, y);
         points[2 * i] = x;
         points[2 * i + 1] = y;
@@ -152,22 +154,9 @@ bool ZnSelect::outlineForCanvas(float** out, int* n) const
     return true;
 }
 
-bool ZnSelect::outlineInView(float** out, int* n) const
-{
-    if (count < 2)
-        return false;
-    float* points = new float[std::size_t(count) * 2];
-    for (int i = 0; i < count; ++i) {
-        float x = pointBuffer[i].x, y = pointBuffer[i].y;
-        PaintManager::Instance().ImageToView(&x, &y, kCurrent);
-        nudgeToCanvas(x, y);
-        points[2 * i] = x;
-        points[2 * i + 1] = y;
-    }
-    *out = points;
-    *n = count;
-    return true;
-}
+bool ZnSelect::outlineForCanvas(float** out, int* n) const { return outlinePoints(false, out, n); }
+
+bool ZnSelect::outlineInView(float** out, int* n) const { return outlinePoints(true, out, n); }
 
 bool ZnSelect::outlineViewBounds(ilTile* out) const
 {
@@ -193,13 +182,8 @@ ilTile ZnSelect::outlineBounds() const
 {
     if (count <= 0)
         return ilTile(0, 0, 0, 0, 0, 1);
-    float minX = pointBuffer[0].x, maxX = minX, minY = pointBuffer[0].y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, pointBuffer[i].x);
-        maxX = std::max(maxX, pointBuffer[i].x);
-        minY = std::min(minY, pointBuffer[i].y);
-        maxY = std::max(maxY, pointBuffer[i].y);
-    }
+    float minX, minY, maxX, maxY;
+    tools::pointBounds(pointBuffer, count, &minX, &minY, &maxX, &maxY);
     const int x = int(std::floor(minX + 0.5f)), y = int(std::floor(minY + 0.5f));
     return ilTile(x, y, 0, int(std::floor(maxX + 0.5f)) - x + 1, int(std::floor(maxY + 0.5f)) - y + 1, 1);
 }

@@ -132,6 +132,9 @@ protected:
     void openGroup(const char* name);
     void closeGroup();
     void redrawAll();
+    // The outline points nudged for the canvas, first into the view when
+    // asked; false below two points.
+    bool outlinePoints(bool inView, float** out, int* n) const;
     // Appends a point while there is room; false when full.
     bool appendPoint(float x, float y);
 

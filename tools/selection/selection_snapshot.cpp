@@ -4,6 +4,18 @@
 
 namespace tools {
 
+void pointBounds(const SelectionPoint* points, int n, float* minX, float* minY, float* maxX, float* maxY)
+{
+    *minX = *maxX = points[0].x;
+    *minY = *maxY = points[0].y;
+    for (int i = 1; i < n; ++i) {
+        *minX = std::min(*minX, points[i].x);
+        *maxX = std::max(*maxX, points[i].x);
+        *minY = std::min(*minY, points[i].y);
+        *maxY = std::max(*maxY, points[i].y);
+    }
+}
+
 void ZnSelectionSnapshot::clearPoints()
 {
     points_.reset();
@@ -41,13 +53,8 @@ void ZnSelectionSnapshot::updateBounds()
 {
     if (count_ <= 0)
         return;
-    float minX = points_[0].x, maxX = minX, minY = points_[0].y, maxY = minY;
-    for (int i = 1; i < count_; ++i) {
-        minX = std::min(minX, points_[i].x);
-        maxX = std::max(maxX, points_[i].x);
-        minY = std::min(minY, points_[i].y);
-        maxY = std::max(maxY, points_[i].y);
-    }
+    float minX, minY, maxX, maxY;
+    pointBounds(points_.get(), count_, &minX, &minY, &maxX, &maxY);
     box_.x = static_cast<int32_t>(minX);
     box_.y = static_cast<int32_t>(minY);
     box_.nx = static_cast<int32_t>(maxX - minX + 1.0f);

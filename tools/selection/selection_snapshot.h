@@ -16,6 +16,9 @@ struct SelectionPoint {
     float x = 0.0f, y = 0.0f;
 };
 
+// The smallest and largest coordinates of n > 0 points.
+void pointBounds(const SelectionPoint* points, int n, float* minX, float* minY, float* maxX, float* maxY);
+
 class ZnSelectionSnapshot {
 public:
     ZnSelectionSnapshot() = default;
