@@ -3,6 +3,7 @@
 #include "guides/snap/symmetry_tool.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/selection/select_tool.h"
 
 void ZnToolManagerCommands::finishPendingOperations() { m_tools.finishPendingOperations(1); }
 
@@ -47,4 +48,42 @@ void ZnToolManagerCommands::refreshTool(int id)
         symmetry->updateAxes(true);
     else if (tool)
         tool->notifyChanged();
+}
+
+namespace {
+
+ZnSelect* selectionTool(const ZnSketchToolManager& tools, int id)
+{
+    return dynamic_cast<ZnSelect*>(tools.toolById(id));
+}
+
+}  // namespace
+
+bool ZnToolManagerCommands::hasSelection(int id) const
+{
+    const ZnSelect* tool = selectionTool(m_tools, id);
+    return tool && tool->hasSelection();
+}
+
+ZnAffine ZnToolManagerCommands::selectionTransform(int id) const
+{
+    const ZnSelect* tool = selectionTool(m_tools, id);
+    if (!tool)
+        return ZnAffine{1, 0, 0, 1, 0, 0};
+    tools::Affine2D floating, inverse;
+    tool->transforms(&floating, &inverse);
+    return ZnAffine{floating.get(0, 0), floating.get(0, 1), floating.get(1, 0),
+                    floating.get(1, 1), floating.get(0, 2), floating.get(1, 2)};
+}
+
+void ZnToolManagerCommands::selectAll(int id)
+{
+    if (ZnSelect* tool = selectionTool(m_tools, id))
+        tool->selectAll();
+}
+
+void ZnToolManagerCommands::cropToSelection(int id)
+{
+    if (ZnSelect* tool = selectionTool(m_tools, id))
+        tool->cropToSelection();
 }

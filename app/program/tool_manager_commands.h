@@ -24,11 +24,11 @@ public:
     void refreshTool(int id) override;
     void finishShape(int) override {}
 
-    bool hasSelection(int) const override { return false; }
-    ZnAffine selectionTransform(int) const override { return ZnAffine{1, 0, 0, 1, 0, 0}; }
+    bool hasSelection(int id) const override;
+    ZnAffine selectionTransform(int id) const override;
     void paste(int) override {}
-    void selectAll(int) override {}
-    void cropToSelection(int) override {}
+    void selectAll(int id) override;
+    void cropToSelection(int id) override;
     bool isBrushCaptureMode() const override { return false; }
 
 private:

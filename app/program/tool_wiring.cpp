@@ -18,6 +18,7 @@
 #include "tools/pads/brush_resize_tool.h"
 #include "tools/pads/canvas_readout.h"
 #include "tools/pads/pad_tools.h"
+#include "tools/selection/select_tool.h"
 #include "tools/view/eye_dropper_tool.h"
 #include "tools/view/hotkey_handler.h"
 #include "tools/view/screen_color_picker.h"
@@ -188,6 +189,7 @@ void registerProgramTools()
 {
     registerPadTools();
     registerViewTools();
+    registerSelectionTools();
 }
 
 ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools)

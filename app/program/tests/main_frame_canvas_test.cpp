@@ -291,13 +291,23 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
     EXPECT_TRUE(tools->toolExists(3)) << "the scroll tool";
     EXPECT_TRUE(tools->toolExists(0));
     EXPECT_EQ(tools->currentToolId(), 0) << "the brush is current";
-    for (int id : {kToolRectangleSelection, kToolSecondSelection, kToolCrop, kToolLine}) {
+    for (int id : {kToolRectangleSelection, kToolSecondSelection}) {
+        EXPECT_TRUE(tools->toolExists(id)) << id;
+        EXPECT_FALSE(tools->isToolActive(id)) << id;
+        EXPECT_FALSE(tools->hasSelection(id)) << id;
+    }
+    for (int id : {kToolCrop, kToolLine}) {
         EXPECT_FALSE(tools->toolExists(id)) << id;
         EXPECT_FALSE(tools->isToolActive(id)) << id;
         EXPECT_FALSE(tools->hasSelection(id)) << id;
     }
-    tools->setCurrentTool(kToolRectangleSelection);
+    tools->setCurrentTool(kToolCrop);
     EXPECT_EQ(tools->currentToolId(), 0);
+    tools->setCurrentTool(kToolRectangleSelection);
+    EXPECT_EQ(tools->currentToolId(), kToolRectangleSelection);
+    tools->selectAll(kToolRectangleSelection);
+    EXPECT_TRUE(tools->hasSelection(kToolRectangleSelection));
+    EXPECT_EQ(tools->selectionTransform(kToolRectangleSelection), (ZnAffine{1, 0, 0, 1, 0, 0}));
     tools->finishPendingOperations();
     tools->afterUndo();
 }

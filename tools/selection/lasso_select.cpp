@@ -1,0 +1,57 @@
+#include "paintcore/manager/paint_manager.h"
+#include "tools/core/tool_ids.h"
+#include "tools/core/view_coordinates.h"
+#include "tools/selection/select_tool.h"
+
+#include <algorithm>
+
+using paintcore::PaintManager;
+
+namespace {
+
+// The last raw point accepted, shared by all lasso input: a pen at rest
+// repeats it and adds nothing.
+struct RawPoint {
+    float x = 0.0f, y = 0.0f;
+};
+RawPoint& lastRawPoint()
+{
+    static RawPoint point;
+    return point;
+}
+
+}  // namespace
+
+int ZnLassoSelect::id() const { return kLassoToolId; }
+
+kyString::IString ZnLassoSelect::modeIndicatorImage() const { return kyString::IString(u"modeIndicator_lasso.png"); }
+
+void ZnLassoSelect::extendSelection(float viewX, float viewY)
+{
+    float px = viewX, py = viewY;
+    viewToImage(px, py);
+    clampToCanvas(px, py);
+    RawPoint& last = lastRawPoint();
+    if (count > 0 && px == last.x && py == last.y)
+        return;
+    if (count > kLassoCapacity - 1)
+        return;
+    last = RawPoint{px, py};
+    int smoothed = 0;
+    const float* path = PaintManager::Instance().GetLassoPath(px, py, &smoothed);
+    for (int i = 0; path && i < smoothed && count < kLassoCapacity; ++i) {
+        float x = path[2 * i], y = path[2 * i + 1];
+        clampToCanvas(x, y);
+        appendPoint(x, y);
+    }
+    // The box grows to the raw point, keeping its right and bottom edges.
+    const int right = box.x + box.nx, bottom = box.y + box.ny;
+    box.x = std::min(box.x, int(px));
+    box.y = std::min(box.y, int(py));
+    box.nx = right - box.x;
+    box.ny = bottom - box.y;
+    if (px > float(box.x + box.nx - 1))
+        box.nx = int(px) - box.x + 1;
+    if (py > float(box.y + box.ny - 1))
+        box.ny = int(py) - box.y + 1;
+}

@@ -1,0 +1,478 @@
+#include "tools/selection/select_tool.h"
+
+#include "actions/undo/paint_core_undo.h"
+#include "canvas/controller/sketch_view_controller.h"
+#include "foundation/undo/undo.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
+#include "tools/core/view_coordinates.h"
+#include "tools/selection/select_command.h"
+#include "tools/selection/selection_edit_port.h"
+#include "windows/records/pen_event.h"
+
+#include <cmath>
+#include <vector>
+
+using paintcore::PaintManager;
+using tools::SelectionPoint;
+using tools::ZnSelectionSnapshot;
+
+namespace {
+
+constexpr int kCurrent = -2;
+constexpr int kNotAllowedCursor = 13, kRondelCursor = 9;
+
+void setCursor(int id)
+{
+    if (ZnSketchViewController* view = ZnSketchViewController::current())
+        view->router().setCursor(id);
+}
+
+}  // namespace
+
+ZnSelect::ZnSelect(ZnSketchToolManager* manager) : ZnTool(manager) {}
+
+ZnSelect::~ZnSelect() { stopAntsTimer(); }
+
+bool ZnSelect::currentLayerEditable()
+{
+    PaintManager& paint = PaintManager::Instance();
+    return !paint.IsLayerLocked(kCurrent, kCurrent) && !paint.IsTextLayer(kCurrent, kCurrent) &&
+           paint.IsLayerVisible(kCurrent, kCurrent);
+}
+
+void ZnSelect::clampToCanvas(float& x, float& y)
+{
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    PaintManager::Instance().GetCanvasSize(&cx, &cy, &cw, &ch, kCurrent);
+    x = std::fmax(float(cx), std::fmin(x, float(cx + cw)));
+    y = std::fmax(float(cy), std::fmin(y, float(cy + ch)));
+}
+
+void ZnSelect::connectSignals()
+{
+    if (connected)
+        return;
+    ZnSketchToolManager* tools = managerAsSketchToolManager();
+    tools->penPressed.connect(kyRTB::bind(this, &ZnSelect::onPenPressed), connections);
+    tools->penReleased.connect(kyRTB::bind(this, &ZnSelect::onPenReleased), connections);
+    tools->penDragged.connect(kyRTB::bind(this, &ZnSelect::onPenDragged), connections);
+    tools->penHovered.connect(kyRTB::bind(this, &ZnSelect::onPenHovered), connections);
+    connected = true;
+}
+
+void ZnSelect::disconnectSignals()
+{
+    ZnSketchToolManager* tools = managerAsSketchToolManager();
+    for (kyRTB::Signal* signal : {&tools->penPressed, &tools->penReleased, &tools->penDragged, &tools->penHovered})
+        signal->disconnectObject(this);
+    connected = false;
+}
+
+void ZnSelect::onPenPressed(const ZnPenEvent& event)
+{
+    if (isEngaged())
+        return;
+    setEngaged();
+    press(event.scaledX(), event.scaledY());
+}
+
+void ZnSelect::onPenDragged(const ZnPenEvent& event) { drag(event.scaledX(), event.scaledY()); }
+
+void ZnSelect::onPenReleased(const ZnPenEvent& event)
+{
+    if (!isEngaged())
+        return;
+    release(event.scaledX(), event.scaledY());
+    clearEngaged();
+}
+
+void ZnSelect::onPenHovered(const ZnPenEvent& event)
+{
+    overRondel = false;
+    drag(event.scaledX(), event.scaledY());
+    updateCursor(event.scaledX(), event.scaledY());
+}
+
+bool ZnSelect::activate()
+{
+    connectSignals();
+    group = nullptr;
+    beginSession();
+    setModeIndicatorText(modeIndicatorImage());
+    highlightInToolUI(true);
+    updateCursor(0, 0);
+    pivotValid = false;
+    transformMode = true;
+    return true;
+}
+
+bool ZnSelect::deactivate()
+{
+    disconnectSignals();
+    endSession();
+    keepSelection = false;
+    reset();
+    highlightInToolUI(false);
+    return true;
+}
+
+void ZnSelect::suspend()
+{
+    disconnectSignals();
+    highlightInToolUI(false);
+}
+
+void ZnSelect::resume()
+{
+    connectSignals();
+    highlightInToolUI(true);
+    setModeIndicatorText(modeIndicatorImage());
+}
+
+void ZnSelect::updateCursor(float x, float y)
+{
+    if (!currentLayerEditable())
+        setCursor(kNotAllowedCursor);
+    else if (hitsHandle(x, y))
+        setCursor(kRondelCursor);
+    else
+        setCursor(id() == kLassoToolId ? 2 : id() == kRectSelectToolId ? 1 : 10);
+}
+
+void ZnSelect::beginSession()
+{
+    pivotValid = false;
+    overRondel = false;
+    PaintManager::Instance().ResetLassoPath();
+}
+
+void ZnSelect::endSession()
+{
+    pivotValid = false;
+    if (state == 4 || state == 5)
+        commitFloating();
+    else if (state == 2 || state == 3)
+        endSelection();
+    reset();
+}
+
+bool ZnSelect::hasSelection() const { return (state == 2 || state == 4) && box.nx > 0 && box.ny > 0; }
+
+bool ZnSelect::selectionBox(ilTile* out) const
+{
+    *out = box;
+    return hasSelection();
+}
+
+void ZnSelect::reset()
+{
+    if (keepSelection)
+        return;
+    stopAntsTimer();
+    box = ilTile(0, 0, 0, 0, 0, 1);
+    originX = originY = 0.0f;
+    state = 0;
+    count = 0;
+    pivotValid = false;
+}
+
+std::unique_ptr<ZnSelectionSnapshot> ZnSelect::takeSnapshot() const
+{
+    auto snapshot = std::make_unique<ZnSelectionSnapshot>();
+    snapshot->setState(state);
+    snapshot->setPoints(pointBuffer, count);
+    snapshot->setBox(box);
+    snapshot->setTransformMode(transformMode ? 1 : 0);
+    return snapshot;
+}
+
+void ZnSelect::restoreSnapshot(const ZnSelectionSnapshot& snapshot)
+{
+    state = snapshot.state();
+    int n = 0;
+    const SelectionPoint* source = snapshot.points(&n);
+    count = 0;
+    for (int i = 0; i < n && i < kPointCapacity; ++i)
+        pointBuffer[count++] = source[i];
+    box = snapshot.box();
+    transformMode = snapshot.transformMode() != 0;
+    originX = float(box.x);
+    originY = float(box.y);
+    placeHandle();
+    refreshSelectionArea(false);
+}
+
+void ZnSelect::transforms(tools::Affine2D* floating, tools::Affine2D* inverse) const
+{
+    *floating = floatTransform;
+    *inverse = inverseTransform;
+}
+
+void ZnSelect::setTransforms(const tools::Affine2D& floating, const tools::Affine2D& inverse)
+{
+    floatTransform = floating;
+    inverseTransform = inverse;
+}
+
+void ZnSelect::offsetSelection(float dx, float dy)
+{
+    for (int i = 0; i < count; ++i) {
+        pointBuffer[i].x += dx;
+        pointBuffer[i].y += dy;
+    }
+    originX += dx;
+    originY += dy;
+    pivotX += dx;
+    pivotY += dy;
+    box.x = int(originX);
+    box.y = int(originY);
+}
+
+void ZnSelect::setPivot(float x, float y)
+{
+    pivotX = x;
+    pivotY = y;
+    pivotValid = true;
+}
+
+void ZnSelect::pivot(float* x, float* y) const
+{
+    *x = pivotX;
+    *y = pivotY;
+}
+
+const SelectionPoint* ZnSelect::points(int* n) const
+{
+    *n = count;
+    return pointBuffer;
+}
+
+bool ZnSelect::appendPoint(float x, float y)
+{
+    if (count >= kPointCapacity)
+        return false;
+    pointBuffer[count++] = SelectionPoint{x, y};
+    return true;
+}
+
+bool ZnSelect::isTooSmall() const
+{
+    std::unique_ptr<ZnSelectionSnapshot> snapshot = takeSnapshot();
+    int n = 0;
+    snapshot->points(&n);
+    if (n > 2)
+        snapshot->updateBounds();
+    ilTile viewBox = snapshot->box();
+    imageBoxToViewBox(viewBox);
+    return std::int64_t(viewBox.nx) * viewBox.ny <= kTooSmallArea;
+}
+
+void ZnSelect::openGroup(const char* name)
+{
+    beforeSnapshot = takeSnapshot();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    group = undo ? undo->newGroup(name, false) : nullptr;
+    setOpenUndoGroupQuietly(group);
+}
+
+void ZnSelect::closeGroup()
+{
+    if (beforeSnapshot && group)
+        new ZnSelectCommand(group, "Select", this, std::move(beforeSnapshot));
+    beforeSnapshot.reset();
+    setOpenUndoGroupQuietly(nullptr);
+    group = nullptr;
+}
+
+void ZnSelect::redrawAll() { PaintManager::Instance().RequestFullRedraw(kCurrent); }
+
+void ZnSelect::press(float x, float y)
+{
+    if (!currentLayerEditable())
+        return;
+    if (hitsHandle(x, y))
+        return;
+    float ix = x, iy = y;
+    viewToImage(ix, iy);
+    openGroup("Drag");
+    if (state == 2 || state == 3)
+        endSelection();
+    else if (state == 4 || state == 5)
+        commitFloating();
+    if (state != 1) {
+        startSelection(ix, iy, x, y);
+    } else {
+        // A second press while drawing drops the drawing.
+        reset();
+        redrawAll();
+    }
+}
+
+void ZnSelect::startSelection(float imageX, float imageY, float viewX, float viewY)
+{
+    clampToCanvas(imageX, imageY);
+    originX = imageX;
+    originY = imageY;
+    box = ilTile(int(imageX + 0.5f), int(imageY + 0.5f), 0, 0, 0, 1);
+    state = 1;
+    pivotValid = false;
+    count = 0;
+    PaintManager::Instance().ResetLassoPath();
+    extendSelection(viewX, viewY);
+}
+
+void ZnSelect::drag(float x, float y)
+{
+    if (!currentLayerEditable())
+        return;
+    if (state == 1) {
+        extendSelection(x, y);
+        refreshSelectionArea(true);
+    } else if (state >= 2 && std::fabs(x - lastX) < 1.0f && std::fabs(y - lastY) < 1.0f) {
+        return;
+    }
+    lastX = x;
+    lastY = y;
+}
+
+void ZnSelect::release(float x, float y)
+{
+    if (!currentLayerEditable())
+        return;
+    if (state != 1)
+        return;
+    if (isTooSmall()) {
+        reset();
+        closeGroup();
+        redrawAll();
+        return;
+    }
+    if (transformMode)
+        enterFloatingMode(lastX, lastY, x, y, true);
+    else
+        enterSelectionMode(lastX, lastY, x, y, true);
+    closeGroup();
+}
+
+void ZnSelect::enterSelectionMode(float, float, float, float, bool)
+{
+    state = 2;
+    if (hasSelection()) {
+        floatTransform.setIdentity();
+        inverseTransform.setIdentity();
+        fillMaskFromOutline();
+    } else {
+        state = 0;
+    }
+    startAntsTimer();
+}
+
+void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint)
+{
+    // Lifting pixels into a floating layer is not built yet: the selection
+    // stays plain, with its mask, so commands that clip to it still work.
+    enterSelectionMode(hintX, hintY, testX, testY, withHint);
+}
+
+void ZnSelect::commitFloating()
+{
+    pivotValid = false;
+    PaintManager& paint = PaintManager::Instance();
+    paint.CommitSelectionLayer(kCurrent);
+    paint.SetSelectionLayerActive(kCurrent, 0);
+    redrawAll();
+}
+
+void ZnSelect::endSelection()
+{
+    // A plain selection's mask stops clipping the layer once it ends.
+    if (state == 2 || state == 3) {
+        PaintManager& paint = PaintManager::Instance();
+        paint.CommitSelectionLayer(kCurrent);
+        paint.SetSelectionLayerActive(kCurrent, 0);
+    }
+    reset();
+    placeHandle();
+}
+
+void ZnSelect::fillMaskFromOutline()
+{
+    std::vector<float> view(std::size_t(count) * 2);
+    for (int i = 0; i < count; ++i) {
+        float x = pointBuffer[i].x, y = pointBuffer[i].y;
+        imageToView(x, y);
+        view[std::size_t(i) * 2] = x;
+        view[std::size_t(i) * 2 + 1] = y;
+    }
+    PaintManager& paint = PaintManager::Instance();
+    paint.SetSelectionLayerActive(kCurrent, 1);
+    paint.SetSelectionFeather(0.0f, kCurrent);
+    paint.ClearSelectionMask(kCurrent);
+    // The facade's clear records the undo but leaves everything selected;
+    // a new selection starts from nothing selected, also where an earlier
+    // selection's pixels are still stored.
+    if (paintcore::LayerStack* stack = paint.GetCurrentLayerStack()) {
+        stack->ClearSelectionMask();
+        int cx = 0, cy = 0, cw = 0, ch = 0;
+        paint.GetCanvasSize(&cx, &cy, &cw, &ch, kCurrent);
+        stack->DeselectBox(ilTile(cx, cy, 0, cw, ch, 1));
+    }
+    paint.FillSelectionStroke(view.data(), count, kCurrent);
+    ilImage* mask = paint.GetSelectionMaskImage(kCurrent);
+    setMaskImage(mask ? new ilSmartImage(mask) : nullptr);
+}
+
+int ZnRectSelect::id() const { return kRectSelectToolId; }
+
+kyString::IString ZnRectSelect::modeIndicatorImage() const { return kyString::IString(u"modeIndicator_select.png"); }
+
+void ZnRectSelect::extendSelection(float viewX, float viewY)
+{
+    float px = viewX, py = viewY;
+    viewToImage(px, py);
+    clampToCanvas(px, py);
+    if (count <= 0) {
+        for (int i = 0; i < 4; ++i)
+            pointBuffer[i] = SelectionPoint{px, py};
+        count = 4;
+        return;
+    }
+    const float x0 = pointBuffer[0].x, y0 = pointBuffer[0].y;
+    const float dx = px - x0, dy = py - y0;
+    pointBuffer[1] = SelectionPoint{x0 + dx, y0};
+    pointBuffer[2] = SelectionPoint{x0 + dx, y0 + dy};
+    pointBuffer[3] = SelectionPoint{x0, y0 + dy};
+    if (dx > 0) {
+        box.x = int(x0);
+        box.nx = int(dx);
+    } else {
+        box.x = int(x0 + dx);
+        box.nx = int(-dx);
+    }
+    if (dy > 0) {
+        box.y = int(y0);
+        box.ny = int(dy);
+    } else {
+        box.y = int(y0 + dy);
+        box.ny = int(-dy);
+    }
+    originX = float(box.x);
+    originY = float(box.y);
+}
+
+namespace {
+kyTool* makeRectSelect(ZnSketchToolManager* manager) { return new ZnRectSelect(manager); }
+kyTool* makeLassoSelect(ZnSketchToolManager* manager) { return new ZnLassoSelect(manager); }
+}  // namespace
+
+void registerSelectionTools()
+{
+    static ZnSelectionToolsEditPort editPort;
+    setSelectionEditPort(&editPort);
+    ZnSketchToolManager::addToolMaker(&makeRectSelect);
+    ZnSketchToolManager::addToolMaker(&makeLassoSelect);
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+// ZnSelect: the base of the selection tools. It owns the selection polygon
+// (image coordinates, held inline so drawing allocates nothing per point)
+// and its integer box, the state machine of drawing and keeping a
+// selection, the paint core's selection mask filled from the polygon, and
+// one "Drag" undo step per press and release that restores the selection
+// as it was.
+//
+// States: 0 none, 1 drawing, 2 plain selection, 3 plain selection under a
+// transform gesture, 4 floating selection, 5 floating selection under a
+// transform gesture. Pen handlers take view coordinates.
+
+#include "paintcore/memory/image/il_image.h"
+#include "tools/core/tool.h"
+#include "tools/selection/affine_2d.h"
+#include "tools/selection/selection_snapshot.h"
+
+#include <memory>
+
+class ZnPenEvent;
+namespace kyUndo {
+class Group;
+}
+
+class ZnSelect : public ZnTool {
+public:
+    static constexpr int kPointCapacity = 16384;
+    // A drawn selection whose view box covers at most this many square
+    // pixels is dropped as a click.
+    static constexpr int kTooSmallArea = 64;
+
+    explicit ZnSelect(ZnSketchToolManager* manager);
+    ~ZnSelect() override;
+
+    bool activate() override;
+    bool deactivate() override;
+    void suspend() override;
+    void resume() override;
+    void updateCursor(float x, float y) override;
+
+    virtual void beginSession();
+    virtual void endSession();
+    virtual void press(float x, float y);
+    virtual void drag(float x, float y);
+    virtual void release(float x, float y);
+    virtual void commitFloating();
+    virtual void endSelection();
+    virtual void placeHandle() {}
+    virtual void fillMaskFromOutline();
+    virtual bool hitsHandle(float /*x*/, float /*y*/) { return false; }
+    // Image coordinates in, view coordinates for the subclass's first point.
+    virtual void startSelection(float imageX, float imageY, float viewX, float viewY);
+    virtual void extendSelection(float viewX, float viewY) = 0;
+    virtual void enterSelectionMode(float hintX, float hintY, float testX, float testY, bool withHint);
+    virtual void enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint);
+
+    // The whole canvas becomes the selection, in one "SelectAll" step.
+    void selectAll();
+    // Clears the selected pixels of the current layer, or the whole layer
+    // without a selection, in one "Clear" step; the selection ends.
+    void clear();
+
+    // The canvas is cropped to the selection box, in one "Crop" step.
+    void cropToSelection();
+
+    bool hasSelection() const;
+    bool isFloating() const { return state == 4; }
+    bool isPlainSelection() const { return state == 2; }
+    bool isInteracting() const { return state == 1 || state == 3 || state == 5; }
+    bool selectionBox(ilTile* out) const;
+    void reset();
+    std::unique_ptr<tools::ZnSelectionSnapshot> takeSnapshot() const;
+    void restoreSnapshot(const tools::ZnSelectionSnapshot& snapshot);
+    void transforms(tools::Affine2D* floating, tools::Affine2D* inverse) const;
+    void setTransforms(const tools::Affine2D& floating, const tools::Affine2D& inverse);
+    void offsetSelection(float dx, float dy);
+    void setPivot(float x, float y);
+    void pivot(float* x, float* y) const;
+    bool isTooSmall() const;
+
+    // The polygon as drawn.
+    const tools::SelectionPoint* points(int* n) const;
+    int selectionState() const { return state; }
+
+    // Hit tests in image coordinates. Inside the box; inside it grown by
+    // the near margin trunc(64 / s).
+    bool boxContains(float x, float y) const;
+    bool grownBoxContains(float x, float y) const;
+    // An image point of the current (possibly moved or turned) selection
+    // where it was when the mask was filled.
+    void maskPoint(float& x, float& y) const;
+    // Inside the selection: the mask copy below 128, else the box.
+    virtual bool containsPoint(float x, float y) const;
+    // Inside or within 64 / s units of the selection. Axis and diagonal
+    // probes first; only then a mask neighbourhood (radius <= 512) is read.
+    virtual bool isNearSelection(float x, float y) const;
+    // s, the main window's scale factor; it only scales the near zone.
+    static void setNearZoneScale(float scale);
+
+    // The outline for the canvas (points nudged inside the canvas edge,
+    // y from the top), also in the view first; false below two points. The
+    // caller frees the array with delete[].
+    bool outlineForCanvas(float** points, int* n) const;
+    bool outlineInView(float** points, int* n) const;
+    bool outlineViewBounds(ilTile* box) const;
+    // The points' box in image coordinates, rounded; zero without points.
+    ilTile outlineBounds() const;
+    static void nudgeToCanvas(float& x, float& y);
+
+    // The marching ants: a repeating 60 ms host timer while a selection
+    // exists (none without the host's timer service).
+    static constexpr int kAntsIntervalMs = 60;
+    void startAntsTimer();
+    void stopAntsTimer();
+    bool antsRunning() const { return antsTimerRunning; }
+    static void antsTick(void* tool);
+    // Redraws what the outline covered and covers now: the whole view the
+    // first time in the process, then the union of the two boxes.
+    void refreshSelectionArea(bool throughStackView);
+
+    // The copy of the selection mask taken after it was filled; hit tests
+    // read it. Null clears.
+    void setMaskImage(ilImage* image);
+    ilImage* maskImageNow() const { return maskImage.get(); }
+
+protected:
+    // The current layer takes pen input: visible, unlocked, no text layer.
+    static bool currentLayerEditable();
+    // Clamps an image point into the canvas rectangle.
+    static void clampToCanvas(float& x, float& y);
+    void openGroup(const char* name);
+    void closeGroup();
+    void redrawAll();
+    // The outline points nudged for the canvas, first into the view when
+    // asked; false below two points.
+    bool outlinePoints(bool inView, float** out, int* n) const;
+    // Appends a point while there is room; false when full.
+    bool appendPoint(float x, float y);
+
+    void onPenPressed(const ZnPenEvent& event);
+    void onPenDragged(const ZnPenEvent& event);
+    void onPenReleased(const ZnPenEvent& event);
+    void onPenHovered(const ZnPenEvent& event);
+    void connectSignals();
+    void disconnectSignals();
+
+    bool overRondel = false;
+    ilTile box{0, 0, 0, 0, 0, 1};
+    float originX = 0.0f, originY = 0.0f;
+    int state = 0;
+    bool lastWasResize = false;
+    std::unique_ptr<tools::ZnSelectionSnapshot> beforeSnapshot;
+    tools::Affine2D floatTransform, inverseTransform;
+    int count = 0;
+    tools::SelectionPoint pointBuffer[kPointCapacity];
+    kyUndo::Group* group = nullptr;
+    float pivotX = 0.0f, pivotY = 0.0f;
+    bool pivotValid = false;
+    bool transformMode = true;
+    bool keepSelection = false;
+    float lastX = 0.0f, lastY = 0.0f;
+    ilImageRef maskImage;
+    int antsTimerId = 0;
+    bool antsTimerRunning = false;
+};
+
+// Rectangle selection: the press point is the anchor, the pen the opposite
+// corner; both clamped to the canvas.
+class ZnRectSelect : public ZnSelect {
+public:
+    explicit ZnRectSelect(ZnSketchToolManager* manager) : ZnSelect(manager) {}
+    int id() const override;
+    kyString::CString typeName() const override { return kyString::CString("SelectTool"); }
+    kyString::IString modeIndicatorImage() const override;
+    void extendSelection(float viewX, float viewY) override;
+};
+
+// Lasso selection: the pen's points, smoothed by the paint core, clamped
+// to the canvas; at most kLassoCapacity points, the outline closed
+// implicitly.
+class ZnLassoSelect : public ZnSelect {
+public:
+    static constexpr int kLassoCapacity = 16382;
+
+    explicit ZnLassoSelect(ZnSketchToolManager* manager) : ZnSelect(manager) {}
+    int id() const override;
+    kyString::CString typeName() const override { return kyString::CString("LassoTool"); }
+    kyString::IString modeIndicatorImage() const override;
+    void extendSelection(float viewX, float viewY) override;
+};
+
+// The rectangle and lasso selection tools join every tool manager made
+// afterwards, and answer the clear, copy and cut edits.
+void registerSelectionTools();

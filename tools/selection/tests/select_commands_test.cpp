@@ -1,0 +1,133 @@
+// Select all and clear: the whole-canvas polygon and box, and clearing the
+// selected pixels only, or the whole layer without a selection, as one
+// undo step each.
+#include "tools/selection/tests/select_fixture.h"
+
+#include "actions/user/edit_actions.h"
+
+#include <vector>
+
+using namespace select_test;
+
+namespace {
+
+class SelectCommands : public SelectFixture {
+protected:
+    std::uint32_t pixel(int x, int y) const
+    {
+        std::uint32_t value = 0;
+        const ilTile one(x, y, 0, 1, 1, 1);
+        paint.GetCurrentLayerImage(stack)->readTile(one, &value, one);
+        return value;
+    }
+    int groups() const { return kyUndo::Manager::global()->groupCount(false); }
+};
+
+TEST_F(SelectCommands, SelectAllTakesTheWholeCanvas)
+{
+    select(20, 20, 60, 60);
+    const int before = groups();
+    tool()->selectAll();
+    EXPECT_EQ(groups(), before + 1);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.nx, kSide);
+    EXPECT_EQ(box.ny, kSide);
+    int n = 0;
+    const tools::SelectionPoint* p = tool()->points(&n);
+    ASSERT_EQ(n, 4);
+    const float s = float(kSide);
+    const tools::SelectionPoint expected[] = {{0, s}, {s, s}, {s, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(p[i].x, expected[i].x) << i;
+        EXPECT_EQ(p[i].y, expected[i].y) << i;
+    }
+    EXPECT_EQ(std::string(kyUndo::Manager::global()->groupAt(-1)->name()), "SelectAll");
+}
+
+TEST_F(SelectCommands, ClearWithASelectionClearsOnlyInside)
+{
+    select(40, 40, 120, 100);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    const int before = groups();
+    tool()->clear();
+    EXPECT_EQ(groups(), before + 1);
+    EXPECT_EQ(std::string(kyUndo::Manager::global()->groupAt(-1)->name()), "Clear");
+    EXPECT_EQ(pixel(box.x + box.nx / 2, box.y + box.ny / 2), 0u);
+    EXPECT_EQ(pixel(box.x + 2, box.y + 2), 0u);
+    EXPECT_EQ(pixel(box.x - 5, box.y + box.ny / 2), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(box.x + box.nx + 5, box.y + 5), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFFFu);
+    EXPECT_FALSE(tool()->hasSelection());
+}
+
+TEST_F(SelectCommands, ClearWithoutASelectionClearsTheLayer)
+{
+    // A selection that ended leaves no mask behind.
+    select(40, 40, 120, 100);
+    select(10, 10, 10, 10);
+    ASSERT_FALSE(tool()->hasSelection());
+    tool()->clear();
+    EXPECT_EQ(pixel(5, 5), 0u);
+    EXPECT_EQ(pixel(80, 70), 0u);
+    EXPECT_EQ(pixel(kSide - 1, kSide - 1), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectCommands, TheClearEditReachesTheRectangleSelection)
+{
+    select(40, 40, 120, 100);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    EXPECT_EQ(selectionEditTool(), kRectSelectToolId);
+    // Cut cannot copy yet, so it keeps the pixels.
+    ZnCutAction().perform();
+    EXPECT_EQ(pixel(box.x + box.nx / 2, box.y + box.ny / 2), 0xFFFFFFFFu);
+    ZnClearAction().perform();
+    EXPECT_EQ(pixel(box.x + box.nx / 2, box.y + box.ny / 2), 0u);
+    EXPECT_EQ(pixel(5, 5), 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SelectCommands, CropToSelectionCutsTheCanvasToTheBoxInOneStep)
+{
+    select(40, 40, 120, 100);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    const int before = groups();
+    tool()->cropToSelection();
+    EXPECT_EQ(groups(), before + 1);
+    EXPECT_EQ(std::string(kyUndo::Manager::global()->groupAt(-1)->name()), "Crop");
+    int x = 0, y = 0, w = 0, h = 0;
+    paint.GetCanvasSize(&x, &y, &w, &h, -2);
+    EXPECT_EQ(w, box.nx);
+    EXPECT_EQ(h, box.ny);
+    EXPECT_FALSE(tool()->hasSelection());
+
+    ASSERT_TRUE(kyUndo::Manager::global()->undoIt(nullptr));
+    paint.GetCanvasSize(&x, &y, &w, &h, -2);
+    EXPECT_EQ(w, kSide);
+    EXPECT_EQ(h, kSide);
+    EXPECT_TRUE(tool()->hasSelection());
+}
+
+TEST_F(SelectCommands, CropWithoutASelectionDoesNothing)
+{
+    const int before = groups();
+    tool()->cropToSelection();
+    EXPECT_EQ(groups(), before);
+    int x = 0, y = 0, w = 0, h = 0;
+    paint.GetCanvasSize(&x, &y, &w, &h, -2);
+    EXPECT_EQ(w, kSide);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The rectangle selection tool current on the headless canvas of the brush
+// tests, with a program-wide undo manager of its own.
+#include "tools/brush/tests/brush_fixture.h"
+
+#include "foundation/undo/undo.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "tools/core/view_coordinates.h"
+#include "tools/selection/select_tool.h"
+
+#include <utility>
+#include <vector>
+
+namespace select_test {
+
+using namespace brush_test;
+
+struct SelectionRegistrations {
+    SelectionRegistrations() { registerSelectionTools(); }
+};
+
+class SelectFixture : private SelectionRegistrations, public BrushFixture {
+protected:
+    SelectFixture()
+    {
+        kyUndo::Manager::setGlobal(kyUndo::Manager::create());
+        // The canvas shows in a view of its own size.
+        paint.GetLayerStack(stack)->SetRenderTarget(renderPixels.data(), kSide, kSide);
+        tools->setCurrentTool(kRectSelectToolId);
+    }
+    ~SelectFixture() override
+    {
+        paint.GetLayerStack(stack)->SetRenderTarget(nullptr, 0, 0);
+        kyUndo::Manager::setGlobal(nullptr);
+    }
+
+    ZnSelect* tool() const { return dynamic_cast<ZnSelect*>(tools->toolById(kRectSelectToolId)); }
+    // A drag in view coordinates through the tool manager's signals.
+    void select(float x0, float y0, float x1, float y1)
+    {
+        press(x0, y0);
+        drag(x1, y1);
+        release(x1, y1);
+    }
+    std::vector<std::uint32_t> renderPixels = std::vector<std::uint32_t>(std::size_t(kSide) * kSide);
+    // The image point of a view point.
+    static std::pair<float, float> image(float x, float y)
+    {
+        viewToImage(x, y);
+        return {x, y};
+    }
+};
+
+}  // namespace select_test
