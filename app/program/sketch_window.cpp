@@ -9,6 +9,7 @@
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
+#include "guides/ellipse/ellipse_tool.h"
 #include "guides/snap/snap_guide_wiring.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
@@ -17,6 +18,7 @@
 #include "tools/brush/brush_action.h"
 #include "tools/brush/brush_selection.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
 #include "windows/window/work_area.h"
 
 #include <string>
@@ -214,9 +216,14 @@ void ZnWin32SketchWindow::canvasAttached()
     registerProgramTools();
     registerMarkingMenuTool();
     registerGuideTools();
+    registerEllipseTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     canvas->setToolManagerPort(&tools->port());
     connectGuidesToView(*canvas);
+    canvas->displayScaleChanged.push_back([tools] {
+        if (auto* ellipse = dynamic_cast<ZnEllipseTool*>(tools->toolById(kEllipseToolId)))
+            ellipse->onDisplayScaleChanged();
+    });
     ZnMMServices::installed().deactivateSnapGuide = [tools] { tools->closeActiveSnapTool(); };
     // The marking menus' file commands run the window controller's flows.
     ZnMMServices::installed().makeFileAction = [](int command) -> kyAction* {

@@ -56,6 +56,9 @@ public:
     // The guide pen's samples (its maximum radius times radiusFactor, its
     // maximum opacity, squish and angle).
     static GuideStrokeStyle penStyle(float radiusFactor);
+    // How the strokes join their points (StrokeParms::Interpolation);
+    // straight segments unless set.
+    void setInterpolation(int32_t mode) { m_penStroke.interpolator = mode; }
     // One stroke through the points (view pixels) in the style.
     void stroke(const float* xy, int count, const GuideStrokeStyle& style);
     // A guide line from (x0, y0) to (x1, y1): white at spacing 1.5, then

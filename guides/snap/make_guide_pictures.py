@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the drawing guides' pictures into the folder given as the first
 argument, with guide_pictures.xml, the resource description that lists them:
-the ruler's move and rotate handles, the close button shared by the ruler and
+the ruler's move and rotate handles, the ellipse guide's rotate, scale and
+proportion handles, the close button shared by the ruler and
 the symmetry guide (each 42 x 42 with an "_over" look), and the slice the
 ruler's body is tiled from, each again at double resolution ("@2x").
 Needs PIL (python3-pil).
@@ -44,6 +45,27 @@ def rotate_handle(scale, over):
     return picture
 
 
+def axis_handle(scale, over, vertical):
+    """The ellipse's scale handle (a dot) and proportion handle (a
+    double-headed stroke along the axis it stretches)."""
+    size = HANDLE * scale
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    disc(pen, size, scale, over)
+    c = size // 2
+    if vertical:
+        arm = 10 * scale
+        pen.line([c, c - arm, c, c + arm], fill=(40, 40, 40, 255), width=2 * scale)
+        for end in (-1, 1):
+            tip = c + end * arm
+            pen.polygon([(c, tip + end * 3 * scale), (c - 4 * scale, tip - end * 2 * scale),
+                         (c + 4 * scale, tip - end * 2 * scale)], fill=(40, 40, 40, 255))
+    else:
+        r = 4 * scale
+        pen.ellipse([c - r, c - r, c + r, c + r], fill=(40, 40, 40, 255))
+    return picture
+
+
 def close_button(scale, over):
     size = HANDLE * scale
     picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
@@ -76,6 +98,9 @@ def main():
     drawings = {
         "Ellipse_Drag_Handle": lambda s, o: move_handle(s, o),
         "Ruler_Handle": lambda s, o: rotate_handle(s, o),
+        "Ellipse_Rotate_Handle": lambda s, o: rotate_handle(s, o),
+        "Ellipse_Handle": lambda s, o: axis_handle(s, o, False),
+        "Ellipse_NP_Handle": lambda s, o: axis_handle(s, o, True),
         "CloseTool": lambda s, o: close_button(s, o),
     }
     pictures = []

@@ -65,18 +65,6 @@ protected:
         image->readTile(one, &pixel, one);
         return pixel >> 24;
     }
-    // The opacity the view keeps for the picture's overlay item.
-    static float overlayOpacity(ilImage* image)
-    {
-        struct Peek : ZnLSVBase {
-            static ZnOverlayItem* find(const ZnLSVBase& view, ilImage* image)
-            {
-                return (view.*(&Peek::findItem))(image);
-            }
-        };
-        const ZnOverlayItem* item = Peek::find(*guideOverlayView(), image);
-        return item ? item->opacity : -1.0f;
-    }
 
     ZnSnapGuideClient guideClient;
     ZnRulerTool* ruler = nullptr;
@@ -202,14 +190,8 @@ TEST_F(Ruler, DrawingTheGuideLeavesThePaintCoreAsItWas)
 TEST_F(Ruler, WithEveryStackSlotTakenNothingIsDrawnAndTheDocumentIsUntouched)
 {
     const std::vector<std::uint32_t> before = layerPixels();
-    std::vector<int> fillers;
-    ViewerParms filler;
-    filler.viewImage = new ilMBMemoryImg(ilSize(4, 4, 1, 4), ilUInt8, ilInterleaved);
-    filler.viewImage->ref();
     const int document = paint.GetCurrentStackIndex();
-    for (int index; (index = paint.CreateLayerStack(&filler)) >= 0;)
-        fillers.push_back(index);
-    paint.SetCurrentLayerStack(document);
+    const guide_test::EveryStackSlotTaken taken;
     ASSERT_EQ(stacksInUse(), paintcore::PaintManager::kStackSlots);
 
     ruler->activate();
@@ -217,10 +199,6 @@ TEST_F(Ruler, WithEveryStackSlotTakenNothingIsDrawnAndTheDocumentIsUntouched)
     EXPECT_EQ(layerPixels(), before) << "the document's layer was not drawn on";
     EXPECT_EQ(ruler->guideImage() ? ruler->guideImage()->getXsize() : 0, 1000);
     ruler->deactivate();
-    for (int index : fillers)
-        paint.DeleteLayerStack(index);
-    paint.SetCurrentLayerStack(document);
-    filler.releaseImage();
 }
 
 TEST_F(Ruler, APressOffTheHandlesFadesTheRulerUntilThePenIsLifted)

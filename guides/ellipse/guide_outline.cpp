@@ -1,0 +1,113 @@
+#include "guides/ellipse/guide_outline.h"
+
+#include "guides/snap/guide_picture.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "paintcore/ops/image_blender.h"
+#include "windows/hidpi/hidpi_images.h"
+
+#include <cstring>
+
+namespace {
+
+paintcore::PaintManager& paint() { return paintcore::PaintManager::Instance(); }
+
+}  // namespace
+
+bool strokeGuideOutlineInto(ZnGuidePicture& picture, int width, int height,
+                            const std::vector<ZnGuideOutlinePoint>& points, bool closed, int interpolation)
+{
+    if (points.empty())
+        return false;
+    if (paint().IsInProxy(paintcore::PaintManager::kCurrentStack))
+        paint().ExitProxy(paintcore::PaintManager::kCurrentStack);
+    GuidePictureScope scope(picture, width, height);
+    if (!scope.ready())
+        return false;
+    scope.setInterpolation(interpolation);
+
+    // The check needs the picture's stack as the current one, which it is
+    // inside the scope.
+    std::vector<float> xy;
+    xy.reserve(2 * points.size() + 2);
+    for (const ZnGuideOutlinePoint& p : points) {
+        if (paint().IsCanvasResizeAllowed(p.x, p.y)) {
+            xy.push_back(p.x);
+            xy.push_back(p.y);
+        }
+    }
+    const ZnGuideOutlinePoint& first = points.front();
+    if (closed && paint().IsCanvasResizeAllowed(first.x, first.y)) {
+        xy.push_back(first.x);
+        xy.push_back(first.y);
+    }
+
+    GuideStrokeStyle style = GuidePictureScope::penStyle(isHiDpiDisplay() ? 2.0f : 1.0f);
+    const int count = int(xy.size() / 2);
+    style.colour = kyColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    style.spacing = 1.5f;
+    scope.stroke(xy.data(), count, style);
+    style.colour = kyColorRGBA(0.0f, 0.0f, 0.0f, 1.0f);
+    style.spacing = 6.5f;
+    scope.stroke(xy.data(), count, style);
+    scope.finish();
+    return true;
+}
+
+ilImageRef strokeGuideOutline(int width, int height, const std::vector<ZnGuideOutlinePoint>& points, bool closed,
+                              int interpolation)
+{
+    // A picture of its own per render: its stack goes when it does, after
+    // the scope has put the user's stack back.
+    ZnGuidePicture picture;
+    if (!strokeGuideOutlineInto(picture, width, height, points, closed, interpolation))
+        return ilImageRef();
+    return ilImageRef(picture.image());
+}
+
+ilImageRef placeGuideTexture(ilImage* texture, float sx, float sy, float degrees)
+{
+    auto* art = dynamic_cast<ilMBMemoryImg*>(texture);
+    if (!art || art->getXsize() < 1 || art->getYsize() < 1)
+        return ilImageRef();
+    const float w = float(art->getXsize()), h = float(art->getYsize());
+    art->minifyFilter = ilFilterBilinear;
+    art->magnifyFilter = ilFilterBilinear;
+    art->setDrawTransform(sx, sy, degrees, w / 2.0f, h / 2.0f);
+    int bw = 0, bh = 0, bx = 0, by = 0;
+    art->getTransformedBounds(0.0f, 0.0f, w, h, bw, bh, bx, by);
+    if (bw < 1 || bh < 1 || !paint().IsImageSizeAllowed(bw, bh))
+        return ilImageRef();
+    ilImageRef placed(new ilMBMemoryImg(ilSize(bw, bh, 1, 4), ilUInt8, ilInterleaved));
+    auto* pixels = static_cast<ilMBMemoryImg*>(placed.get());
+    std::memset(pixels->getBuffer(), 0, std::size_t(bw) * std::size_t(bh) * 4);
+    art->resampleTransformed(0.0f, 0.0f, w, h, pixels->getBuffer(), bw, bh);
+    return placed;
+}
+
+void layTextureUnder(ilImage* target, ilImage* placed)
+{
+    if (!target || !placed)
+        return;
+    const int bw = placed->getXsize(), bh = placed->getYsize();
+
+    // Centred on the target; the part beyond its left or bottom edge is cut
+    // off, as the blender takes whole boxes inside the target.
+    const int tw = target->getXsize(), th = target->getYsize();
+    int x = (tw - bw) / 2, y = (th - bh) / 2, px = 0, py = 0;
+    if (x < 0) {
+        px = -x;
+        x = 0;
+    }
+    if (y < 0) {
+        py = -y;
+        y = 0;
+    }
+    const int cw = std::min(bw - px, tw - x), ch = std::min(bh - py, th - y);
+    if (cw < 1 || ch < 1)
+        return;
+    paintcore::ImageBlender under(target);
+    under.SetBlendType(paintcore::ImageBlender::Behind);
+    under.Blend(x, y, cw, ch, placed, px, py, nullptr);
+}
