@@ -4,6 +4,7 @@
 #include "canvas/textures/canvas_textures.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/preferences/user_preference.h"
+#include "services/resources/format_conversions.h"
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
 #include "windows/records/scroll_bar_message.h"
@@ -32,22 +33,7 @@ kyString::IString translated(const char16_t* key)
 
 // A translation is a file's text: only a pattern with exactly two integer
 // conversions (and "%%") is used.
-bool isTwoIntegerFormat(const std::string& pattern)
-{
-    int conversions = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%')
-            continue;
-        if (i + 1 >= pattern.size())
-            return false;
-        if (pattern[i + 1] == 'd')
-            ++conversions;
-        else if (pattern[i + 1] != '%')
-            return false;
-        ++i;
-    }
-    return conversions == 2;
-}
+bool isTwoIntegerFormat(const std::string& pattern) { return formatConversions(pattern, 'd') == 2; }
 
 void showWarning(const char16_t* message, const char16_t* detail)
 {

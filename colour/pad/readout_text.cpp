@@ -1,5 +1,6 @@
 #include "colour/pad/readout_text.h"
 
+#include "services/resources/format_conversions.h"
 #include "services/resources/resource_manager.h"
 
 #include <cstdio>
@@ -9,22 +10,7 @@ using kyString::IString;
 
 namespace {
 
-bool holdsOnePercentD(const std::string& format)
-{
-    int conversions = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%')
-            continue;
-        if (i + 1 >= format.size())
-            return false;
-        const char next = format[++i];
-        if (next == 'd')
-            ++conversions;
-        else if (next != '%')
-            return false;
-    }
-    return conversions == 1;
-}
+bool holdsOnePercentD(const std::string& format) { return formatConversions(format, 'd') == 1; }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "tools/pads/canvas_readout.h"
 
+#include "services/resources/format_conversions.h"
 #include "services/resources/resource_manager.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -42,26 +42,7 @@ kyString::IString localizedReadoutText(const char16_t* text)
 namespace {
 
 // One conversion, of a float with optional width and precision; "%%" aside.
-bool isSingleFloatFormat(const std::string& pattern)
-{
-    int conversions = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%')
-            continue;
-        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < pattern.size() && (std::isdigit(static_cast<unsigned char>(pattern[j])) || pattern[j] == '.'))
-            ++j;
-        if (j >= pattern.size() || pattern[j] != 'f')
-            return false;
-        ++conversions;
-        i = j;
-    }
-    return conversions == 1;
-}
+bool isSingleFloatFormat(const std::string& pattern) { return formatConversions(pattern, 'f') == 1; }
 
 }  // namespace
 
