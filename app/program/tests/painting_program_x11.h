@@ -3,8 +3,10 @@
 // it with xdotool drags and read the strokes back from the screen. Include
 // after the program's own headers, as running_program_x11.h says.
 #include "app/program/tests/running_program_x11.h"
+#include "foundation/files/tests/file_test_support.h"
 
 #include <algorithm>
+#include <string>
 
 namespace x11_session {
 
@@ -35,6 +37,22 @@ protected:
         return part;
     }
     static constexpr int kRondelCorner[2] = {270, 240};
+    // The screen saved as a PNG at path by PIL, once it has settled.
+    std::string screenshotTo(const std::string& path)
+    {
+        settledWindow();
+        commandOutput(
+            "/usr/bin/python3 -c \"import sys\nfrom PIL import ImageGrab\n"
+            "ImageGrab.grab(xdisplay=sys.argv[1]).save(sys.argv[2])\n\" '" +
+            m_xvfb->name() + "' '" + path + "'");
+        return path;
+    }
+    // The pointer near the window's top-right corner, away from every
+    // handle and button, so nothing shows hovered.
+    void parkPointer()
+    {
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(m_left + m_width - 5), std::to_string(m_top + 40)}), 0);
+    }
     // The red channel of the darkest pixel within two pixels of the point.
     static int darkestNear(const ScreenPart& screen, int x, int y)
     {

@@ -30,20 +30,7 @@ protected:
                 return y - 21;
         return m_top;
     }
-    std::string screenshot(const std::string& name)
-    {
-        settledWindow();
-        const std::string path = m_scratch / name;
-        commandOutput(
-            "/usr/bin/python3 -c \"import sys\nfrom PIL import ImageGrab\n"
-            "ImageGrab.grab(xdisplay=sys.argv[1]).save(sys.argv[2])\n\" '" +
-            m_xvfb->name() + "' '" + path + "'");
-        return path;
-    }
-    void parkPointer()
-    {
-        ASSERT_EQ(xdotool({"mousemove", std::to_string(m_left + m_width - 5), std::to_string(m_top + 40)}), 0);
-    }
+    std::string screenshot(const std::string& name) { return screenshotTo(m_scratch / name); }
 
     ScratchDir m_scratch;
 };

@@ -40,22 +40,8 @@ protected:
                     return true;
         return false;
     }
-    // The pointer away from every handle and button, so nothing shows hovered.
-    void parkPointer()
-    {
-        ASSERT_EQ(xdotool({"mousemove", std::to_string(m_left + m_width - 5), std::to_string(m_top + 40)}), 0);
-    }
     // The screen saved as a PNG by PIL, once it has settled.
-    std::string screenshot(const std::string& name)
-    {
-        settledWindow();
-        const std::string path = m_scratch / name;
-        commandOutput(
-            "/usr/bin/python3 -c \"import sys\nfrom PIL import ImageGrab\n"
-            "ImageGrab.grab(xdisplay=sys.argv[1]).save(sys.argv[2])\n\" '" +
-            m_xvfb->name() + "' '" + path + "'");
-        return path;
-    }
+    std::string screenshot(const std::string& name) { return screenshotTo(m_scratch / name); }
     std::vector<double> compare(const std::string& arguments)
     {
         std::istringstream out(commandOutput("/usr/bin/python3 " QM_GUIDE_STROKES " " + arguments));
