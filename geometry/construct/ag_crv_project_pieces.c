@@ -345,10 +345,19 @@ int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol
         }
         if (!(R > 0 && (R & 32)) && ag_crv_pole_piece(piece, srf, tol, uvs, uvc, &cc))
             R = cs = cc;
-        if (add_piece(piece, srf, keep3d, tol, R, cs, uvs, cc, uvc, ring) < 0)
+        /* The pair's ends may be moved onto edges; the next piece starts
+         * from what was found. */
+        double e0[2] = {uvs[0], uvs[1]}, e1[2] = {uvc[0], uvc[1]};
+        if (add_piece(piece, srf, keep3d, tol, R, cs, e0, cc, e1, ring) < 0)
             goto fail;
         ts = tc, cs = cc;
         uvs[0] = uvc[0], uvs[1] = uvc[1];
+        /* At a junction of splines the tangent ahead, not the one behind,
+         * says whether the next stretch runs along its edge. */
+        double w[2];
+        int ahead = rest && cs > 0 ? ag_crv_seam_code(crv->bs0, ts, srf, tol, w) : -1;
+        if (ahead >= 0 && (ahead | 16) == (cs | 16))
+            cs = ahead;
     }
     return 0;
 fail:

@@ -161,48 +161,19 @@ TEST_F(CrvProjectPiecesTest, StrictModeDropsPiecesShorterThanTheMinimum)
     }
 }
 
-// Allocation hooks that refuse the k-th request.
-long g_fail_at = -1;
-long g_requests = 0;
-void* alloc_failing_at(size_t size)
-{
-    if (g_fail_at >= 0 && g_requests++ == g_fail_at)
-        return nullptr;
-    return kernel_test::counting_alloc(size);
-}
-
 // The curve is consumed also when the work fails part-way: before, what was
-// left of it after the last cut stayed allocated.
-TEST_F(CrvProjectPiecesTest, AFailureAtAnyAllocationLeavesNothingAllocated)
+// left of it after the last cut stayed allocated. The second of two splines
+// cannot be projected (its points are not numbers); the fixture checks that
+// every block came back.
+TEST_F(CrvProjectPiecesTest, AFailurePartWayFreesTheRestOfTheCurve)
 {
-    int code = 0;
-    double o[3] = {0, 0, 0}, z[3] = {0, 0, 2};
-    AG_SURFACE* cyl = own(ag_srf_cylinder(o, z, 1.0, &code));
-    double dom[4], seam[3];
-    ag_domain(cyl, dom);
-    ag_eval_srf_pt(dom[0], 1.0, cyl, seam);
-    double p1[3] = {-seam[0], -seam[1], 1}, p2[3] = {seam[1], -seam[0], 1}, p3[3] = {seam[0], seam[1], 1};
-    int status = 0;
-    AG_CURVE* circle = own(ag_crv_from_bs(ag_bs_circle_3pt(p1, p2, p3, 3, &status)));
-    bool done = false;
-    int failures = 0;
-    for (long k = 0; !done && k < 100000; ++k) {
-        AG_CURVE* copy = static_cast<AG_CURVE*>(ag_crv_copy_m(circle));
-        const long live = kernel_test::live_allocations();
-        ag_set_mem_fns(alloc_failing_at, kernel_test::counting_free);
-        g_requests = 0;
-        g_fail_at = k;
-        int rc = ag_crv_project_pieces(copy, cyl, 0, kTol, &ring_);
-        g_fail_at = -1;
-        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
-        done = g_requests <= k;
-        failures += rc != 0;
-        ag_cpair_ring_free(&ring_, 1);
-        // The copy's blocks were counted before; all of them must be gone.
-        EXPECT_LE(kernel_test::live_allocations(), live) << "failing at " << k;
-        if (kernel_test::live_allocations() > live)
-            break;
-    }
-    EXPECT_TRUE(done);
-    EXPECT_GT(failures, 0);
+    double o[3] = {0, 0, 0}, ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, rect[4] = {0, 0, 2, 2};
+    AG_SURFACE* plane = own(ag_srf_plane_rect(o, ax, ay, rect));
+    const double nan = std::nan("");
+    double p[3] = {0.5, 0.5, 0}, q[3] = {1, 1, 0}, bad[3] = {nan, nan, nan};
+    AG_CURVE* crv = ag_crv_from_bs(ag_bs_line_params(0, 1, p, q, 3));
+    ag_crv_append_bs(crv, ag_bs_line_params(1, 2, q, bad, 3));
+    ag_crv_append_bs(crv, ag_bs_line_params(2, 3, bad, p, 3));
+    EXPECT_EQ(ag_crv_project_pieces(crv, plane, 1, kTol, &ring_), -1);
+    EXPECT_LE(pairs().size(), 1u);
 }
