@@ -4,8 +4,8 @@
  * (u, v) on edges, seams and poles, and collecting the pairs in a ring. */
 #include <math.h>
 
-#include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_closest.h"
 
 /* Parameter steps below this are a point. */
@@ -183,10 +183,7 @@ int ag_crv_pole_piece(AG_CURVE* piece, AG_SURFACE* srf, double tol, double* uv0,
 }
 
 /* The piece's parameter step inward from its ends. */
-static double inner_step(AG_CURVE* piece, const double* ab)
-{
-    return (ab[1] - ab[0]) / (12 * piece->bs0->degree + 1);
-}
+static double inner_step(AG_CURVE* piece, const double* ab) { return (ab[1] - ab[0]) / (12 * piece->bs0->degree + 1); }
 
 /* The projection of the piece's point at t, or -1. */
 static int project_at(AG_CURVE* piece, double t, AG_SURFACE* srf, double* uv)
@@ -270,7 +267,8 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
     void* ob = piece;
     double ab[2];
     int bad = ag_crv_get_domain(piece, ab) != 0;
-    if (bad || R == -1 || (R > 0 && (R & 32)) || (ag_state.seam_strict && ag_crv_length(piece, tol, NULL) < STRICT_MIN_LEN)) {
+    if (bad || R == -1 || (R > 0 && (R & 32)) ||
+        (ag_state.seam_strict && ag_crv_length(piece, tol, NULL) < STRICT_MIN_LEN)) {
         ag_free(&ob);
         return bad ? -1 : 0;
     }
@@ -375,6 +373,45 @@ int ag_crvs_project(AG_CRVS_LIST* list, AG_SURFACE* srf, int keep3d, double tol,
             return 0;
         if (ag_crv_project_pieces(copy, srf, keep3d, tol, ring) != 0)
             failed = 1;
+    }
+    return failed;
+}
+
+int ag_pcrv_lift_pair(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, AG_CPAIR** ring)
+{
+    void* p = pcrv;
+    double ab[2];
+    AG_SPLINE* bs = NULL;
+    if (!pcrv || ag_crv_get_domain(pcrv, ab) != 0 ||
+        ag_srf_uv_crv_image(pcrv, srf, ab[0], NULL, NULL, ab[1], NULL, NULL, fmax(tol, 1e-6), FIT_DEPTH, &bs) != 0 ||
+        !bs) {
+        ag_free((void**)&bs);
+        ag_free(&p);
+        return 1;
+    }
+    AG_CURVE* crv = ag_crv_from_bs(bs);
+    if (!crv || !ag_cpair_append(ring, pcrv, crv)) {
+        void* c = crv;
+        if (!crv)
+            ag_free((void**)&bs);
+        ag_free(&c);
+        ag_free(&p);
+        return 1;
+    }
+    return 0;
+}
+
+int ag_pcrvs_lift(AG_CRVS_LIST* list, AG_SURFACE* srf, double tol, AG_CPAIR** ring)
+{
+    if (!list)
+        return 0;
+    ag_crvs_list_split_at_kinks(list);
+    int failed = 0;
+    for (AG_CRVS* l = list->crvs0; l; l = l->next) {
+        AG_CURVE* copy = l->crv ? ag_crv_copy(l->crv, NULL) : NULL;
+        if (!copy)
+            return 0;
+        failed |= ag_pcrv_lift_pair(copy, srf, tol, ring) != 0;
     }
     return failed;
 }

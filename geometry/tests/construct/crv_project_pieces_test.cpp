@@ -177,3 +177,45 @@ TEST_F(CrvProjectPiecesTest, AFailurePartWayFreesTheRestOfTheCurve)
     EXPECT_EQ(ag_crv_project_pieces(crv, plane, 1, kTol, &ring_), -1);
     EXPECT_LE(pairs().size(), 1u);
 }
+
+// Lifting (u, v) curves: a kinked polyline is split at its corner first, so
+// a list of it and a straight line gives three pairs, each 3D curve on the
+// surface image of its (u, v) curve; projecting the lifted curves back as a
+// list gives pairs again.
+TEST_F(CrvProjectPiecesTest, LiftedCurvesAreSplitAtCornersAndFollowTheirImages)
+{
+    int code = 0;
+    double o[3] = {0, 0, 0}, z[3] = {0, 0, 2};
+    AG_SURFACE* cyl = own(ag_srf_cylinder(o, z, 1.0, &code));
+    double dom[4];
+    ag_domain(cyl, dom);
+    const double w = dom[2] - dom[0];
+    double l0[2] = {dom[0] + 0.1 * w, 0.3}, l1[2] = {dom[0] + 0.4 * w, 1.5};
+    double corner[6] = {dom[0] + 0.5 * w, 0.2, dom[0] + 0.7 * w, 0.2, dom[0] + 0.7 * w, 1.6};
+    AG_CRVS_LIST* list = ag_crvs_list_new(ag_crv_line(l0, l1, 2));
+    ag_crvs_list_append(list, ag_crv_polyline_pts(3, corner, 2));
+    EXPECT_EQ(ag_pcrvs_lift(list, cyl, kTol, &ring_), 0);
+    std::vector<AG_CPAIR*> got = pairs();
+    ASSERT_EQ(got.size(), 3u);
+    for (AG_CPAIR* p : got) {
+        double d[2];
+        ag_crv_get_domain(p->pcrv, d);
+        for (int i = 0; i <= 50; ++i) {
+            double t = d[0] + (d[1] - d[0]) * i / 50.0, uv[2], S[3], C[3], s = 0;
+            ag_eval_d1(t, p->pcrv, uv, nullptr);
+            ag_eval_srf_pt(uv[0], uv[1], cyl, S);
+            ag_crv_closest_param(p->crv, S, &s, nullptr);
+            ag_eval_d1(s, p->crv, C, nullptr);
+            EXPECT_LE(ag_v_dist(S, C, 3), kTol);
+        }
+    }
+    AG_CRVS_LIST* lifted = ag_crvs_list_new(static_cast<AG_CURVE*>(ag_crv_copy_m(got[0]->crv)));
+    AG_CPAIR* back = nullptr;
+    EXPECT_EQ(ag_crvs_project(lifted, cyl, 1, kTol, &back), 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->next, back);
+    expect_pair_follows(back, cyl, got[0]->crv, 2 * kTol);
+    ag_cpair_ring_free(&back, 1);
+    ag_crvs_list_free(&lifted);
+    ag_crvs_list_free(&list);
+}
