@@ -219,3 +219,45 @@ TEST_F(CrvProjectPiecesTest, LiftedCurvesAreSplitAtCornersAndFollowTheirImages)
     ag_crvs_list_free(&lifted);
     ag_crvs_list_free(&list);
 }
+
+// A speck at a pole becomes the pole corner with the pole's code; a speck
+// elsewhere or a longer piece at the pole is no pole piece.
+TEST_F(CrvProjectPiecesTest, SpecksAtAPoleAreTakenForThePole)
+{
+    int code = 0;
+    double o[3] = {0, 0, 0};
+    AG_SURFACE* sphere = own(ag_srf_sphere(o, 1.0, &code));
+    double dom[4], south[3], north[3], mid[3];
+    ag_domain(sphere, dom);
+    ag_eval_srf_pt(dom[0], dom[1], sphere, south);
+    ag_eval_srf_pt(dom[2], dom[3], sphere, north);
+    ag_eval_srf_pt(dom[0], 0.5 * (dom[1] + dom[3]), sphere, mid);
+    const double tol = 1e-3, nudge[3] = {3e-4, 0, 0};
+    struct Case {
+        const double* at;
+        double scale;
+        int pole, code;
+        double u, v;
+    } cases[] = {
+        {south, 1, 1, 34, dom[0], dom[1]},
+        {north, 1, 1, 40, dom[2], dom[3]},
+        {mid, 1, 0, 0, 0, 0},
+        {south, 10, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double q[3];
+        for (int k = 0; k < 3; ++k)
+            q[k] = c.at[k] + c.scale * nudge[k];
+        AG_CURVE* speck = own(ag_crv_line(c.at, q, 3));
+        double uv0[2] = {0.3, 0.3}, uv1[2] = {0.4, 0.4};
+        int got = 0;
+        ASSERT_EQ(ag_crv_pole_piece(speck, sphere, tol, uv0, uv1, &got), c.pole) << c.code;
+        if (c.pole) {
+            EXPECT_EQ(got, c.code);
+            EXPECT_EQ(uv0[0], c.u);
+            EXPECT_EQ(uv1[0], c.u);
+            EXPECT_EQ(uv0[1], c.v);
+            EXPECT_EQ(uv1[1], c.v);
+        }
+    }
+}
