@@ -1,7 +1,8 @@
 // Curves cut into pieces at seams and poles: a circle round a cylinder
 // crossing its seam, a line along the seam, a curve through a cone's apex,
-// a speck along a plane's edge in strict and lax mode, and a failure at any
-// allocation leaving nothing allocated.
+// a speck along a plane's edge in strict and lax mode, a failure part-way
+// leaving nothing allocated, specks at a pole, and (u, v) curves lifted
+// into pairs.
 #include <cmath>
 #include <vector>
 
