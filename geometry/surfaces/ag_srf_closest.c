@@ -94,7 +94,8 @@ int ag_srf_closest_patches(AG_SURFACE* srf, ag_srf_patch_solver fn, int user, co
     if (!srf || !srf->node0 || !fn || !P || !uv || !d2 || srf->dim < 1 || srf->dim > AG_MAX_DIM)
         return 0;
     int bounded = *d2 > -1.0;
-    span_list spans;
+    /* Cleared, so that a refused work surface frees nothing it never had. */
+    span_list spans = {0};
     int n = for_each_span(srf, NULL, NULL);
     if (n == 0)
         return 0;

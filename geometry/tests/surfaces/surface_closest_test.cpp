@@ -82,6 +82,22 @@ TEST_F(SurfaceClosestTest, SpanWithoutLengthGivesNoPatch)
     ag_srf_free(&ob);
 }
 
+TEST_F(SurfaceClosestTest, ARefusedWorkSurfaceIsAFailureThatFreesNothingElse)
+{
+    const double C[3] = {0.0, 0.0, 0.0};
+    AG_SURFACE* sphere = rational_sphere(C, 1.0);
+    ASSERT_NE(sphere, nullptr);
+    const double P[3] = {0.2, 0.3, 2.0};
+    double uv[2] = {0.0, 0.0}, d2 = -2.0;
+    ag_set_mem_fns(surface_test::refusing_alloc, kernel_test::counting_free);
+    surface_test::refuse_at() = 0;
+    const int found = ag_srf_closest_patches(sphere, ag_srf_closest_patch_fn, 0, P, uv, &d2, nullptr);
+    surface_test::refuse_at() = -1;
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    EXPECT_EQ(found, 0);
+    ag_free(&sphere);
+}
+
 TEST_F(SurfaceClosestTest, SphereFootLiesOnTheRayFromTheCentre)
 {
     const double C[3] = {0.3, -1.2, 2.0}, r = 1.7;
