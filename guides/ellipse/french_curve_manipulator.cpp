@@ -1,5 +1,6 @@
 #include "guides/ellipse/french_curve_manipulator.h"
 
+#include "guides/ellipse/ellipse_manipulator.h"
 #include "guides/snap/guide_view.h"
 #include "guides/snap/ruler_manipulator.h"
 #include "windows/records/pen_event.h"
@@ -39,18 +40,7 @@ bool ZnFrenchCurveManipulator::createWithMargin(int (*margin)(int width))
 
 ZnEllipseIntPoint ZnFrenchCurveManipulator::clamped(int x, int y) const
 {
-    int viewWidth = 0, viewHeight = 0;
-    guideViewSize(viewWidth, viewHeight);
-    const int w = m_look.width(), h = m_look.height();
-    if (x < w + m_margin)
-        x = w + m_margin;
-    else if (x > viewWidth - w - m_margin)
-        x = viewWidth - w - m_margin;
-    if (y < h + m_margin)
-        y = h + m_margin;
-    else if (y > viewHeight - h - m_margin)
-        y = viewHeight - h - m_margin;
-    return {x, y};
+    return clampHandleIntoView(x, y, m_look.width(), m_look.height(), m_margin);
 }
 
 void ZnFrenchCurveManipulator::setPosition(int x, int y)
