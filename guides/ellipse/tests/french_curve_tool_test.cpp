@@ -4,6 +4,8 @@
 #include "guides/snap/tests/guide_fixture.h"
 #include "paintcore/manager/stroke_guide_path.h"
 #include "tools/core/event_compress_helper.h"
+#include "tools/core/tool_ids.h"
+#include "tools/view/pan_zoom_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,25 @@ TEST_F(FrenchCurveTool, TheToolOwnsTheGuidePathsItHandsOutUntilTheNextStroke)
     penUp(60, 560);
     tool->deactivate();
     // The rest go with the tool (the sanitizer build checks nothing leaks).
+}
+
+TEST_F(FrenchCurveTool, HoveringLightsTheHandleUnderThePenExceptWhileTheViewIsPanned)
+{
+    tool->activate();
+    const ZnEllipseIntPoint p = handleAt(ZnFrenchCurveTool::kRotate);
+    auto state = [&](int i) { return tool->handle(i)->imageState(); };
+    tools->addTool(new ZnPanZoomTool(tools));
+    tools->pushTemporaryTool(kPanZoomToolId);
+    hoverAt(float(p.x), float(p.y));
+    EXPECT_EQ(state(ZnFrenchCurveTool::kRotate), 0);
+    EXPECT_FALSE(tool->penDown(at(float(p.x), float(p.y)))) << "the handle is not pressed";
+    tools->popTemporaryTool();
+    hoverAt(float(p.x), float(p.y));
+    EXPECT_EQ(state(ZnFrenchCurveTool::kRotate), 1);
+    EXPECT_EQ(state(ZnFrenchCurveTool::kScale), 0);
+    hoverAt(float(p.x) - 150, float(p.y) + 150);
+    EXPECT_EQ(state(ZnFrenchCurveTool::kRotate), 0);
+    tool->deactivate();
 }
 
 // A handler that records the scale a scale handle asks for.
