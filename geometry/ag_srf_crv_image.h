@@ -105,6 +105,45 @@ int ag_crv_seam_code(void* crv, double t, AG_SURFACE* srf, double tol, double* u
  * at vmin / vmax, else 0. */
 int ag_srf_seam_jump(AG_SURFACE* srf, const double* uv, int prev_code, const double* prev_uv);
 
+/* ---- Pieces across seams and poles ----------------------------------------------------------- */
+
+/* Narrows (t_lo, c_lo) .. (t_hi, c_hi) of bs down to where the code first
+ * changes from c_lo: the code found there (c_lo when none), -2 on failure. */
+int ag_crv_seam_refine(AG_SURFACE* srf, double tol, double t_lo, int c_lo, double t_hi, int c_hi, AG_SPLINE* bs);
+/* From ts (its (u, v) and code cs) along spline B to the next change of
+ * seam code: tc, its (u, v) and code; the result is the code of the stretch
+ * starting at ts, -2 on failure. The curve form picks the spline holding ts. */
+int ag_bs_seam_march(AG_SPLINE* B, AG_SURFACE* srf, double tol, double ts, const double* uvs, int cs, double* tc,
+                     double* uvc, int* cc);
+int ag_crv_seam_march(AG_CURVE* crv, AG_SURFACE* srf, double tol, double ts, const double* uvs, int cs, double* tc,
+                      double* uvc, int* cc);
+/* 1 when the piece is within tol of a pole corner at both ends and its box
+ * is no larger: uv0 and uv1 become the corner, code 32 plus its pole bits. */
+int ag_crv_pole_piece(AG_CURVE* piece, AG_SURFACE* srf, double tol, double* uv0, double* uv1, int* code);
+/* The end (u, v) of a piece over ab along the edge or seam of code R: the
+ * edge coordinate exact, seam sides from the projection just inside. */
+void ag_pcrv_fix_edge_ends(AG_CURVE* piece, AG_SURFACE* srf, int R, const double* ab, double* uv0, double* uv1);
+/* The end (u, v) of an interior piece: at a pole end (code bit 32) the
+ * undefined coordinate is extrapolated from two inner projections, on a
+ * seam the side is taken from just inside. */
+void ag_pcrv_fix_ends(AG_CURVE* piece, AG_SURFACE* srf, const double* ab, int c0, double* uv0, int c1, double* uv1);
+/* Cuts crv (consumed, also on failure) at every seam and pole crossing and
+ * appends a pair ((u, v) curve, 3D piece) per piece to *ring; the 3D piece
+ * is the lifted (u, v) curve unless keep3d. Pieces running around a pole
+ * and, in strict mode, pieces shorter than 1e-5 give no pair. 0, or -1 on
+ * failure (pairs made so far stay). */
+int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol, AG_CPAIR** ring);
+/* ag_crv_project_pieces on a copy of every curve of list: 0, or 1 when any
+ * failed; an empty item or a failed copy ends the loop with 0. */
+int ag_crvs_project(AG_CRVS_LIST* list, AG_SURFACE* srf, int keep3d, double tol, AG_CPAIR** ring);
+/* The pair (pcrv, its image on the surface within tol, at least 1e-6) in
+ * *ring; pcrv is consumed. 0, or 1 when the lift failed (pcrv freed). */
+int ag_pcrv_lift_pair(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, AG_CPAIR** ring);
+/* Splits the (u, v) curves of list at their tangent breaks (in place), then
+ * lifts a copy of each: 0, or 1 when any lift failed; an empty item or a
+ * failed copy ends the loop with 0. */
+int ag_pcrvs_lift(AG_CRVS_LIST* list, AG_SURFACE* srf, double tol, AG_CPAIR** ring);
+
 #ifdef __cplusplus
 }
 #endif
