@@ -10,6 +10,7 @@
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "guides/ellipse/ellipse_tool.h"
+#include "guides/ellipse/french_curve_tool.h"
 #include "guides/snap/snap_guide_wiring.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
@@ -217,12 +218,15 @@ void ZnWin32SketchWindow::canvasAttached()
     registerMarkingMenuTool();
     registerGuideTools();
     registerEllipseTool();
+    registerFrenchCurveTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     canvas->setToolManagerPort(&tools->port());
     connectGuidesToView(*canvas);
     canvas->displayScaleChanged.push_back([tools] {
         if (auto* ellipse = dynamic_cast<ZnEllipseTool*>(tools->toolById(kEllipseToolId)))
             ellipse->onDisplayScaleChanged();
+        if (auto* curve = dynamic_cast<ZnFrenchCurveTool*>(tools->toolById(kFrenchCurveToolId)))
+            curve->onDisplayScaleChanged();
     });
     ZnMMServices::installed().deactivateSnapGuide = [tools] { tools->closeActiveSnapTool(); };
     // The marking menus' file commands run the window controller's flows.

@@ -21,20 +21,24 @@ bool ZnEllipseManipulator::create()
     return made;
 }
 
-ZnEllipseIntPoint ZnEllipseManipulator::clamped(int x, int y) const
+ZnEllipseIntPoint clampHandleIntoView(int x, int y, int w, int h, int margin)
 {
     int viewWidth = 0, viewHeight = 0;
     guideViewSize(viewWidth, viewHeight);
-    const int w = m_look.width(), h = m_look.height();
-    if (x < w + m_margin)
-        x = w + m_margin;
-    else if (x > viewWidth - w - m_margin)
-        x = viewWidth - w - m_margin;
-    if (y < h + m_margin)
-        y = h + m_margin;
-    else if (y > viewHeight - h - m_margin)
-        y = viewHeight - h - m_margin;
+    if (x < w + margin)
+        x = w + margin;
+    else if (x > viewWidth - w - margin)
+        x = viewWidth - w - margin;
+    if (y < h + margin)
+        y = h + margin;
+    else if (y > viewHeight - h - margin)
+        y = viewHeight - h - margin;
     return {x, y};
+}
+
+ZnEllipseIntPoint ZnEllipseManipulator::clamped(int x, int y) const
+{
+    return clampHandleIntoView(x, y, m_look.width(), m_look.height(), m_margin);
 }
 
 void ZnEllipseManipulator::setPosition(int x, int y)

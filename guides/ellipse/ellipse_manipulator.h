@@ -9,6 +9,11 @@
 
 class ZnPenEvent;
 
+// (x, y) kept inside the view for a handle of size w x h with the margin:
+// the centre stays w + margin from the left and right edges, h + margin from
+// the bottom and top. Shared by the ellipse's and the french curve's handles.
+ZnEllipseIntPoint clampHandleIntoView(int x, int y, int w, int h, int margin);
+
 // The tool's side of its handles.
 class IEllipseManipulatorHandler {
 public:

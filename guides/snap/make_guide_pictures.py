@@ -78,6 +78,35 @@ def close_button(scale, over):
     return picture
 
 
+def flip_button(scale, over):
+    """Two arrow heads facing away from a middle bar."""
+    size = HANDLE * scale
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    disc(pen, size, scale, over)
+    c = size // 2
+    ink = (40, 40, 40, 255)
+    pen.line([c, 10 * scale, c, size - 10 * scale], fill=ink, width=2 * scale)
+    for side in (-1, 1):
+        tip = c + side * 13 * scale
+        pen.polygon([(tip, c), (c + side * 4 * scale, c - 6 * scale), (c + side * 4 * scale, c + 6 * scale)],
+                    fill=ink)
+    return picture
+
+
+def template_button(scale, over, count):
+    """A disc with one dot per template number."""
+    size = HANDLE * scale
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    pen = ImageDraw.Draw(picture)
+    disc(pen, size, scale, over)
+    c, r = size // 2, 3 * scale
+    for i in range(count):
+        x = c + (i - (count - 1) / 2) * 9 * scale
+        pen.ellipse([x - r, c - r, x + r, c + r], fill=(40, 40, 40, 255))
+    return picture
+
+
 def ruler_slice(scale):
     """One centimetre-like step of the ruler's body: a translucent band with
     a long and four short ticks."""
@@ -102,6 +131,10 @@ def main():
         "Ellipse_Handle": lambda s, o: axis_handle(s, o, False),
         "Ellipse_NP_Handle": lambda s, o: axis_handle(s, o, True),
         "CloseTool": lambda s, o: close_button(s, o),
+        "French_Curve_Flip": lambda s, o: flip_button(s, o),
+        "French_Curve_Handle1": lambda s, o: template_button(s, o, 1),
+        "French_Curve_Handle2": lambda s, o: template_button(s, o, 2),
+        "French_Curve_Handle3": lambda s, o: template_button(s, o, 3),
     }
     pictures = []
     for stem, draw in sorted(drawings.items()):
