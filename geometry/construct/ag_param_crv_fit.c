@@ -9,7 +9,7 @@
 #include "geometry/ag_constants.h"
 #include "geometry/ag_curve_fit.h"
 #include "geometry/ag_param_fit.h"
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/construct/ag_fit_span_nodes.h"
 
 /* The straight span's inner points lie this share of the chord along the

@@ -6,7 +6,7 @@
  * tangent plane. */
 #include <math.h>
 
-#include "geometry/ag_special_families.h"
+#include "geometry/ag_analytic_families.h"
 
 /* The second fundamental form of a surface, along n, written in the
  * tangent frame (e1, e2): M[0] x^2 + 2 M[1] x y + M[2] y^2. 0 when its

@@ -6,7 +6,7 @@
 #include <math.h>
 
 #include "geometry/ag_param_fit.h"
-#include "geometry/ag_special_families.h"
+#include "geometry/ag_analytic_families.h"
 #include "geometry/ag_spline_shapes.h"
 
 #define TWO_PI 6.283185307179586

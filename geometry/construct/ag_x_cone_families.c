@@ -5,7 +5,7 @@
  * general intersection (an apex on the other cone) are found first. */
 #include <math.h>
 
-#include "geometry/ag_special_families.h"
+#include "geometry/ag_analytic_families.h"
 #include "geometry/ag_spline_shapes.h"
 
 #define EPS52 2.220446049250313e-16

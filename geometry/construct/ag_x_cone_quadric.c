@@ -6,7 +6,7 @@
  * their derivatives and the critical-angle equation come out exactly. */
 #include <math.h>
 
-#include "geometry/ag_special_families.h"
+#include "geometry/ag_analytic_families.h"
 
 /* l0 + l1 cos + l2 sin. */
 typedef struct LIN {

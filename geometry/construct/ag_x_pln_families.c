@@ -5,7 +5,7 @@
  * cone's apex, gives straight segments between boundary points instead. */
 #include <math.h>
 
-#include "geometry/ag_special_families.h"
+#include "geometry/ag_analytic_families.h"
 
 /* The plane's frame: N, UP perpendicular to it, WP = N x UP. */
 static void plane_frame(const AG_PLANE_DATA* pln, double* N, double* UP, double* WP, double* P00)

@@ -7,7 +7,7 @@
 #include <math.h>
 
 #include "geometry/ag_constants.h"
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 
 #define TEN_EPS (10.0 * AG_EPS)
 

@@ -4,7 +4,7 @@
 #include <math.h>
 
 #include "geometry/ag_constants.h"
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 
 #define SQRT_EPS 1.4901161193847656e-08
 #define TEN_EPS (10.0 * AG_EPS)

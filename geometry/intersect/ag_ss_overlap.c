@@ -8,7 +8,7 @@
 
 #include "geometry/ag_constants.h"
 #include "geometry/ag_curve_intersect.h"
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_iso.h"
 

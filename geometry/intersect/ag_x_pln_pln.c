@@ -4,7 +4,7 @@
  * half-planes. Also the cheap "may these two surfaces meet" pre-test. */
 #include <math.h>
 
-#include "geometry/ag_special_xss.h"
+#include "geometry/ag_analytic_xss.h"
 #include "geometry/ag_spline_shapes.h"
 
 #define SIN_HALF_DEGREE 0.008726535498373935

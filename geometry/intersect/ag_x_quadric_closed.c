@@ -5,7 +5,7 @@
  * intersection (0). */
 #include <math.h>
 
-#include "geometry/ag_special_xss.h"
+#include "geometry/ag_analytic_xss.h"
 #include "geometry/ag_spline_shapes.h"
 
 #define SQRT_EPS 1.4901161193847656e-08

@@ -6,8 +6,8 @@
 #include <math.h>
 
 #include "geometry/ag_constants.h"
-#include "geometry/ag_special_pairs.h"
-#include "geometry/ag_special_xss.h"
+#include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_analytic_xss.h"
 #include "geometry/ag_spline_shapes.h"
 
 #define SQRT_EPS 1.4901161193847656e-08

@@ -4,7 +4,7 @@
  * branch points, and every one filed under its span pairs. */
 #include <math.h>
 
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_xss_cnorm.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)

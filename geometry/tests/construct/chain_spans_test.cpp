@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/ag_param_fit.h"
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/construct/surface_invert.h"

@@ -1,8 +1,8 @@
 // The two-branch angle families of a cone against a sphere, a cylinder or
 // another cone: coaxial pairs give full-turn circles, general pairs curves
 // on both surfaces, and the special positions their segments or 0.
-#include "geometry/ag_special_families.h"
-#include "geometry/tests/intersect/special_xss_fixture.h"
+#include "geometry/ag_analytic_families.h"
+#include "geometry/tests/intersect/analytic_xss_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // shape, straight segments for a cylinder axis parallel to the plane and a
 // plane through the apex, the same result whichever surface comes first,
 // and the bounded lists that give a pair up instead of overflowing.
-#include "geometry/ag_special_families.h"
-#include "geometry/tests/intersect/special_xss_fixture.h"
+#include "geometry/ag_analytic_families.h"
+#include "geometry/tests/intersect/analytic_xss_fixture.h"
 
 namespace {
 

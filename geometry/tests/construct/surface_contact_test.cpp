@@ -1,8 +1,8 @@
 // Two surfaces touching at a point: how many intersection branches leave
 // it (none for a sphere on a plane, one for a cylinder lying on it, two for
 // crossed cylinders), and whether the surfaces are one surface.
-#include "geometry/ag_special_families.h"
-#include "geometry/tests/intersect/special_xss_fixture.h"
+#include "geometry/ag_analytic_families.h"
+#include "geometry/tests/intersect/analytic_xss_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 

@@ -3,7 +3,7 @@
 // an open curve's end, and a curved image on a sphere.
 #include <cmath>
 
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/intersect/owning_fixture.h"

@@ -20,7 +20,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/ag_special_families.h"
+#include "geometry/ag_analytic_families.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
 

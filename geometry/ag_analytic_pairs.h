@@ -4,8 +4,8 @@
  * trimming to both surfaces, the common normals of two surfaces, the
  * three-plane corrector of a surface/surface point, and the small aids and
  * chain-step tools the conic and rational cubic fitting shares. */
-#ifndef QM_GEOMETRY_AG_SPECIAL_PAIRS_H
-#define QM_GEOMETRY_AG_SPECIAL_PAIRS_H
+#ifndef QM_GEOMETRY_AG_ANALYTIC_PAIRS_H
+#define QM_GEOMETRY_AG_ANALYTIC_PAIRS_H
 
 #include "geometry/ag_curve_surface.h"
 #include "geometry/ag_intersect.h"

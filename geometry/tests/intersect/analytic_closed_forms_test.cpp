@@ -2,7 +2,7 @@
 // in closed form: circles, lines and touching points on both surfaces,
 // the same whichever surface comes first, and general positions left to
 // the marching intersection.
-#include "geometry/tests/intersect/special_xss_fixture.h"
+#include "geometry/tests/intersect/analytic_xss_fixture.h"
 
 namespace {
 

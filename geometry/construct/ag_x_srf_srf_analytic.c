@@ -3,7 +3,7 @@
  * of kinds picks its constructor. Pairs without one (tori, a planar
  * quadrilateral against a cylinder or cone) answer 0, so the general
  * intersection runs. */
-#include "geometry/ag_special_families.h"
+#include "geometry/ag_analytic_families.h"
 
 /* PLANE and PLNQUAD are both planar; other kinds outside 1..5 are not
  * special here (0). */

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "geometry/ag_fit_samples.h"
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/intersect/owning_fixture.h"
-#include "geometry/tests/intersect/special_pair_records.h"
+#include "geometry/tests/intersect/analytic_pair_records.h"
 
 using pair_test::dist;
 using pair_test::V3;

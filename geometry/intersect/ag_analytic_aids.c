@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include "geometry/ag_constants.h"
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_surface_iso.h"
 
 #define SQRT_EPS 1.4901161193847656e-08

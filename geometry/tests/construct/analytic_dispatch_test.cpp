@@ -2,8 +2,8 @@
 // in either order, coincident surfaces get their overlap border instead,
 // and pairs it does not solve (tori, a planar quadrilateral against a
 // cylinder, surfaces far apart) answer 0 so the general route runs.
-#include "geometry/ag_special_families.h"
-#include "geometry/tests/intersect/special_xss_fixture.h"
+#include "geometry/ag_analytic_families.h"
+#include "geometry/tests/intersect/analytic_xss_fixture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
  * (boundary crossings, branch meetings) are fitted, and valid angles that
  * end no piece are isolated points. Also the dispatcher that picks the
  * entry for a pair of special kinds. Lives above the fitters. */
-#ifndef QM_GEOMETRY_AG_SPECIAL_FAMILIES_H
-#define QM_GEOMETRY_AG_SPECIAL_FAMILIES_H
+#ifndef QM_GEOMETRY_AG_ANALYTIC_FAMILIES_H
+#define QM_GEOMETRY_AG_ANALYTIC_FAMILIES_H
 
 #include "geometry/ag_fit_samples.h"
-#include "geometry/ag_special_xss.h"
+#include "geometry/ag_analytic_xss.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 
 namespace pair_test {
 

@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <random>
 
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/intersect/special_pair_records.h"
+#include "geometry/tests/intersect/analytic_pair_records.h"
 #include "geometry/tests/kernel_fixture.h"
 
 using pair_test::V3;

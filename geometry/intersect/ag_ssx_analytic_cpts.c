@@ -2,7 +2,7 @@
  * common normal line from the closed-form generators, kept when each lies
  * on its surface, computed once per surface pair and handed out per patch
  * pair. */
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 
 void ag_ssx_special_cpts(AG_SSX_SPECIAL* work, int* id, int* err)
 {

@@ -6,10 +6,10 @@
  * Every entry answers 1 when it handled the pair (also with nothing
  * found) and 0 when the kinds do not match or the configuration is left
  * to the general intersection; an entry that fails frees what it made. */
-#ifndef QM_GEOMETRY_AG_SPECIAL_XSS_H
-#define QM_GEOMETRY_AG_SPECIAL_XSS_H
+#ifndef QM_GEOMETRY_AG_ANALYTIC_XSS_H
+#define QM_GEOMETRY_AG_ANALYTIC_XSS_H
 
-#include "geometry/ag_special_pairs.h"
+#include "geometry/ag_analytic_pairs.h"
 
 #ifdef __cplusplus
 extern "C" {

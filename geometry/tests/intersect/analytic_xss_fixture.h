@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/ag_special_xss.h"
+#include "geometry/ag_analytic_xss.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 
