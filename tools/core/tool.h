@@ -66,6 +66,9 @@ public:
     // previous and the new box grown by 3 pixels. The previous box is shared
     // by every tool.
     virtual void redrawDirtyRect(const ilTile& box);
+    // The pen hovers over the Rondel; a tool's puck shows no active region
+    // meanwhile.
+    virtual bool isOverRondel() const { return false; }
 
     ZnSketchToolManager* managerAsSketchToolManager() const;
     // The Rondel's tool indicator shows the named picture.

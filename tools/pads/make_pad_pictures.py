@@ -10,10 +10,16 @@ RGBA:
 - the pan/zoom puck, 140 x 140, with the rotate segment ("Puck_PanZoom_*")
   and without it ("*_2R"): an outline, and one picture per region with
   that region lit (zoom disc of radius 39, pan band to radius 62, the
-  rotate segment below the disc, the close button on its tab).
+  rotate segment below the disc, the close button on its tab);
+- the transform and selection pucks, 140 x 140 ("Puck_Transform_*",
+  "Puck_Selection_*"): three rings of radii 23, 47 and 62 with the close
+  button on its tab, an outline and one picture per region with that part
+  lit (the transform puck's middle ring split into the rotate ring and its
+  upper one-axis sector, the selection puck's into four side quarters).
 Picture rows here run top-down, so the lower-left coordinates of the
 controls are turned over. Needs PIL (python3-pil).
 """
+import math
 import os
 import sys
 
@@ -81,6 +87,38 @@ def puck(region, rotate, scale):
     return picture
 
 
+def wedge(pen, c, r, start, end, scale, side, fill):
+    # A sector of the disc about (c, c) from the lower left, between two
+    # directions counter-clockwise from +x (degrees).
+    x, y = c * scale, (side - c) * scale
+    pen.pieslice([x - r * scale, y - r * scale, x + r * scale, y + r * scale], -end, -start, fill=fill)
+
+
+def ring_puck(lit_sectors, lit, scale):
+    # lit: "inner", "middle", "outer", "close", a (start, end) sector of the
+    # middle ring, or None for the outline.
+    side = 140
+    c = side // 2
+    picture = Image.new("RGBA", (side * scale, side * scale), CLEAR)
+    pen = ImageDraw.Draw(picture)
+    tab = [99 * scale, (side - 126) * scale, 126 * scale, (side - 99) * scale]
+    pen.rounded_rectangle(tab, radius=11 * scale, fill=FACE, outline=RING, width=scale)
+    disc(pen, c, c, 62, scale, side, fill=LIT if lit == "outer" else FACE, outline=RING, width=2 * scale)
+    disc(pen, c, c, 47, scale, side, fill=LIT if lit == "middle" else FACE, outline=RING, width=2 * scale)
+    if isinstance(lit, tuple):
+        wedge(pen, c, 46, lit[0], lit[1], scale, side, LIT)
+    for edge in sorted({a % 360 for sector in lit_sectors for a in sector}):
+        x = c + 47 * math.cos(math.radians(edge))
+        y = c + 47 * math.sin(math.radians(edge))
+        pen.line([c * scale, (side - c) * scale, x * scale, (side - y) * scale], fill=RING, width=scale)
+    disc(pen, c, c, 23, scale, side, fill=LIT if lit == "inner" else FACE, outline=RING, width=2 * scale)
+    disc(pen, 115, 115, 8, scale, side, fill=LIT if lit == "close" else FACE, outline=RING, width=scale)
+    x, y, r = 115 * scale, (side - 115) * scale, 4 * scale
+    pen.line([x - r, y - r, x + r, y + r], fill=INK, width=scale)
+    pen.line([x - r, y + r, x + r, y - r], fill=INK, width=scale)
+    return picture
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -92,6 +130,15 @@ def main():
             if region == "rotate" and not rotate:
                 continue
             pictures.append(("Puck_PanZoom_" + name + suffix, lambda s, r=region, t=rotate: puck(r, t, s)))
+    one_axis = [(44, 136)]
+    for name, lit in (("Close", "close"), ("Move", "outer"), ("Outline", None), ("Scale", "inner"),
+                      ("Rotate", "middle"), ("Scale_NP", (44, 136))):
+        pictures.append(("Puck_Transform_" + name, lambda s, l=lit: ring_puck(one_axis, l, s)))
+    quarters = [(45, 135), (135, 225), (225, 315), (315, 405)]
+    for name, lit in (("Close", "close"), ("Move", "outer"), ("Outline", None), ("Scale", "inner"),
+                      ("Resize_Top", (45, 135)), ("Resize_Left", (135, 225)), ("Resize_Bottom", (225, 315)),
+                      ("Resize_Right", (315, 405))):
+        pictures.append(("Puck_Selection_" + name, lambda s, l=lit: ring_puck(quarters, l, s)))
     entries = []
     for base, draw in pictures:
         for scale, suffix in ((1, ""), (2, "@2x")):

@@ -5,8 +5,11 @@
 #include "canvas/view/layer_stack_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "services/resources/resource_manager.h"
 #include "tools/core/current_stack_view.h"
+#include "tools/core/sketch_tool_manager.h"
 #include "windows/hidpi/hidpi_images.h"
+#include "windows/hidpi/resource_scale_scope.h"
 
 #include <cmath>
 
@@ -199,6 +202,31 @@ void ZnPuck::setPuckImages(ilImage* first, ilImage* second)
         view->setLowerExtraImage(first);
         view->setUpperExtraImage(second);
     }
+}
+
+void ZnPuck::loadNamedImages(const char16_t* const* names, ilImageRef* images, int n)
+{
+    kyResourceManager* resources = kyResourceManager::instance();
+    if (!resources)
+        return;
+    const bool doubled = isHiDpiDisplay();
+    ZnResourceScaleScope scale(doubled ? 1 : 0);
+    for (int i = 0; i < n; ++i)
+        images[i] = doubled ? loadHiDpiImage(kyString::IString(names[i])) : resources->loadImage(names[i]);
+}
+
+bool ZnPuck::activeToolOverRondel(const int* toolIds, int n)
+{
+    if (!ZnSketchToolManager::exists())
+        return false;
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    for (int i = 0; i < n; ++i) {
+        if (!tools->isToolActive(toolIds[i]))
+            continue;
+        const ZnTool* tool = dynamic_cast<const ZnTool*>(tools->toolById(toolIds[i]));
+        return tool && tool->isOverRondel();
+    }
+    return false;
 }
 
 void ZnPuck::flashAt(int x, int y)
