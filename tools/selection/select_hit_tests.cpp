@@ -48,7 +48,13 @@ std::vector<uint8_t> maskRegion(ilImage* mask, const ilTile& region)
 
 void ZnSelect::setNearZoneScale(float scale) { nearZoneScale() = scale; }
 
-void ZnSelect::setMaskImage(ilImage* image) { maskImage = image; }
+float ZnSelect::windowScale() { return nearZoneScale(); }
+
+void ZnSelect::setMaskImage(ilImage* image)
+{
+    maskImage = image;
+    maskBox = box;
+}
 
 bool ZnSelect::boxContains(float x, float y) const
 {
@@ -84,6 +90,12 @@ bool ZnSelect::containsPoint(float x, float y) const
     if (!maskImage.get())
         return boxContains(x, y);
     maskPoint(x, y);
+    // Outside the box it was filled in is outside: beyond the pages it
+    // filled, the mask may read as selected (after an earlier selection
+    // was committed).
+    if (x < float(maskBox.x) || y < float(maskBox.y) || x >= float(maskBox.x + maskBox.nx) ||
+        y >= float(maskBox.y + maskBox.ny))
+        return false;
     return maskRegion(maskImage.get(), ilTile(int(x), int(y), 0, 1, 1, 1))[0] < 128;
 }
 

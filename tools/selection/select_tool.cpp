@@ -4,13 +4,16 @@
 #include "canvas/controller/sketch_view_controller.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "services/shell/wait_cursor.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_command.h"
 #include "tools/selection/selection_edit_port.h"
+#include "tools/selection/xform_selection.h"
 #include "windows/records/pen_event.h"
 
 #include <cmath>
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int kCurrent = -2;
 constexpr int kNotAllowedCursor = 13, kRondelCursor = 9;
+constexpr int kMoveCursor = 3, kRotateCursor = 5, kScaleCursor = 6, kResizeCursor = 8;
 
 void setCursor(int id)
 {
@@ -33,9 +37,30 @@ void setCursor(int id)
 
 }  // namespace
 
-ZnSelect::ZnSelect(ZnSketchToolManager* manager) : ZnTool(manager) {}
+ZnSelect::ZnSelect(ZnSketchToolManager* manager)
+    : ZnTool(manager),
+      transformPuck(std::make_unique<ZnTransformPuck>()),
+      selectionPuck(std::make_unique<ZnSelectionPuck>())
+{}
 
 ZnSelect::~ZnSelect() { stopAntsTimer(); }
+
+ZnPuck* ZnSelect::currentPuck() const
+{
+    if (state == 2)
+        return selectionPuck.get();
+    if (state == 4)
+        return transformPuck.get();
+    return nullptr;
+}
+
+void ZnSelect::reloadPuckImages()
+{
+    transformPuck->loadImages();
+    selectionPuck->loadImages();
+}
+
+void ZnSelect::flashPuck(ZnPuck& puck, float x, float y) { puck.flashAt(int(x + 0.5f), int(y + 0.5f)); }
 
 bool ZnSelect::currentLayerEditable()
 {
@@ -124,6 +149,8 @@ void ZnSelect::suspend()
 {
     disconnectSignals();
     highlightInToolUI(false);
+    if (ZnPuck* puck = currentPuck(); puck && puck->isShown())
+        puck->hide();
 }
 
 void ZnSelect::resume()
@@ -135,12 +162,29 @@ void ZnSelect::resume()
 
 void ZnSelect::updateCursor(float x, float y)
 {
-    if (!currentLayerEditable())
+    const int own = id() == kLassoToolId ? 2 : id() == kRectSelectToolId ? 1 : 10;
+    if (!currentLayerEditable()) {
         setCursor(kNotAllowedCursor);
-    else if (hitsHandle(x, y))
+    } else if (hitsHandle(x, y) || (state == 2 && selectionPuck->isShown()) ||
+               (state == 4 && transformPuck->isShown())) {
         setCursor(kRondelCursor);
-    else
-        setCursor(id() == kLassoToolId ? 2 : id() == kRectSelectToolId ? 1 : 10);
+    } else if ((state == 3 || state == 5) && transformGesture) {
+        const int kind = transformGesture->kind();
+        if (kind == ZnXFormSelection::kNone)
+            setCursor(kNotAllowedCursor);
+        else if (kind == ZnXFormSelection::kMove)
+            setCursor(kMoveCursor);
+        else if (kind == ZnXFormSelection::kRotate)
+            setCursor(kRotateCursor);
+        else if (kind == ZnXFormSelection::kScaleProportional)
+            setCursor(kScaleCursor);
+        else if (kind >= ZnXFormSelection::kTop && kind <= ZnXFormSelection::kRight)
+            setCursor(kResizeCursor);
+        else
+            setCursor(own);
+    } else {
+        setCursor(own);
+    }
 }
 
 void ZnSelect::beginSession()
@@ -202,6 +246,10 @@ void ZnSelect::restoreSnapshot(const ZnSelectionSnapshot& snapshot)
     transformMode = snapshot.transformMode() != 0;
     originX = float(box.x);
     originY = float(box.y);
+    if (state != 5 && transformPuck->isShown())
+        transformPuck->hide();
+    if (state != 3 && selectionPuck->isShown())
+        selectionPuck->hide();
     placeHandle();
     refreshSelectionArea(false);
 }
@@ -299,16 +347,77 @@ void ZnSelect::press(float x, float y)
     float ix = x, iy = y;
     viewToImage(ix, iy);
     openGroup("Drag");
-    if (state == 2 || state == 3)
-        endSelection();
-    else if (state == 4 || state == 5)
-        commitFloating();
+    if (state == 2 || state == 4) {
+        const bool floating = state == 4;
+        ZnPuck& puck = floating ? static_cast<ZnPuck&>(*transformPuck) : *selectionPuck;
+        const bool shown = puck.isShown();
+        int region = ZnSelectionPuck::kClose;
+        if (shown) {
+            puck.hide();
+            transformGesture.reset();
+            region = puck.region();
+        }
+        if (region == ZnSelectionPuck::kDisabled)
+            return;
+        if (region != ZnSelectionPuck::kClose) {
+            if (!floating && region == ZnSelectionPuck::kScale && lastWasResize) {
+                floatTransform.setIdentity();
+                inverseTransform.setIdentity();
+            }
+            state = floating ? 5 : 3;
+            transformGesture = gestureForRegion(region, floating);
+            if (transformGesture) {
+                transformGesture->setupPivot();
+                updateCursor(0, 0);
+                transformGesture->begin(x, y);
+            }
+            return;
+        }
+        if (floating)
+            commitFloating();
+        else
+            endSelection();
+    }
     if (state != 1) {
         startSelection(ix, iy, x, y);
     } else {
         // A second press while drawing drops the drawing.
         reset();
         redrawAll();
+    }
+}
+
+std::unique_ptr<ZnXFormSelection> ZnSelect::gestureForRegion(int region, bool floating)
+{
+    if (floating) {
+        switch (region) {
+        case ZnTransformPuck::kScale:
+            return std::make_unique<ZnXFormScaleSelection>(this, ZnXFormSelection::kScaleProportional);
+        case ZnTransformPuck::kRotate:
+            return std::make_unique<ZnXFormRotateSelection>(this);
+        case ZnTransformPuck::kMove:
+            return std::make_unique<ZnXFormMoveSelection>(this);
+        case ZnTransformPuck::kScaleOneAxis:
+            return std::make_unique<ZnXFormScaleSelection>(this, ZnXFormSelection::kScaleOneAxis);
+        default:
+            return nullptr;
+        }
+    }
+    switch (region) {
+    case ZnSelectionPuck::kScale:
+        return std::make_unique<ZnXFormScaleSelection>(this, ZnXFormSelection::kScaleProportional);
+    case ZnSelectionPuck::kMove:
+        return std::make_unique<ZnXFormMoveSelection>(this);
+    case ZnSelectionPuck::kResizeTop:
+        return std::make_unique<ZnXFormResizeSelection>(this, ZnXFormSelection::kTop);
+    case ZnSelectionPuck::kResizeRight:
+        return std::make_unique<ZnXFormResizeSelection>(this, ZnXFormSelection::kRight);
+    case ZnSelectionPuck::kResizeBottom:
+        return std::make_unique<ZnXFormResizeSelection>(this, ZnXFormSelection::kBottom);
+    case ZnSelectionPuck::kResizeLeft:
+        return std::make_unique<ZnXFormResizeSelection>(this, ZnXFormSelection::kLeft);
+    default:
+        return nullptr;
     }
 }
 
@@ -332,8 +441,13 @@ void ZnSelect::drag(float x, float y)
     if (state == 1) {
         extendSelection(x, y);
         refreshSelectionArea(true);
-    } else if (state >= 2 && std::fabs(x - lastX) < 1.0f && std::fabs(y - lastY) < 1.0f) {
-        return;
+    } else if (state >= 2) {
+        if (std::fabs(x - lastX) < 1.0f && std::fabs(y - lastY) < 1.0f)
+            return;
+        if (state == 2 || state == 4)
+            trackPuck(x, y);
+        else if (transformGesture && transformGesture->drag(x, y))
+            refreshSelectionArea(false);
     }
     lastX = x;
     lastY = y;
@@ -343,6 +457,10 @@ void ZnSelect::release(float x, float y)
 {
     if (!currentLayerEditable())
         return;
+    if (state == 3 || state == 5) {
+        endGesture(x, y);
+        return;
+    }
     if (state != 1)
         return;
     if (isTooSmall()) {
@@ -358,13 +476,82 @@ void ZnSelect::release(float x, float y)
     closeGroup();
 }
 
-void ZnSelect::enterSelectionMode(float, float, float, float, bool)
+void ZnSelect::endGesture(float x, float y)
+{
+    const bool floating = state == 5;
+    if (floating)
+        transformed = true;
+    else
+        lastWasResize = transformGesture && transformGesture->kind() >= ZnXFormSelection::kTop;
+    state = floating ? 4 : 2;
+    if (transformGesture) {
+        transformGesture->end(x, y);
+        transformGesture->record(group);
+        transformGesture.reset();
+    }
+    ZnPuck& puck = floating ? static_cast<ZnPuck&>(*transformPuck) : *selectionPuck;
+    float ix = x, iy = y;
+    viewToImage(ix, iy);
+    if (isNearSelection(ix, iy))
+        puck.show(int(x + 0.5f), int(y + 0.5f));
+    else
+        flashPuck(puck, x + float(puck.offsetX()), y + float(puck.offsetY()));
+    updateCursor(0, 0);
+    closeGroup();
+}
+
+void ZnSelect::trackPuck(float x, float y)
+{
+    if (!currentLayerEditable())
+        return;
+    float ix = x, iy = y;
+    viewToImage(ix, iy);
+    ZnPuck* puck = currentPuck();
+    if (!puck)
+        return;
+    if (puck->isShown()) {
+        if (!isNearSelection(ix, iy) || hitsHandle(x, y)) {
+            puck->hide();
+            flashPuck(*puck, x + float(puck->offsetX()), y + float(puck->offsetY()));
+            puck->invalidate(true);
+        }
+    } else if (containsPoint(ix, iy)) {
+        puck->show(int(x), int(y));
+        puck->invalidate(true);
+    }
+    if (puck->isShown())
+        puck->trackPointer(int(x), int(y));
+}
+
+void ZnSelect::applyTransformToLayer(const tools::Affine2D& matrix)
+{
+    const paintcore::ViewTransform view = matrix.toViewTransform();
+    PaintManager& paint = PaintManager::Instance();
+    if (!paint.IsInProxy(kCurrent)) {
+        paintcore::ProxyParms parms(0, 1);
+        const int position = paint.GetCurrentLayerPosition(kCurrent);
+        paint.EnterProxy(parms, 1, &position, kCurrent);
+    }
+    paint.SetLayerPosition(0.0f, 0.0f, 1, paint.GetCurrentLayerPosition(kCurrent), kCurrent);
+    // A wait cursor only once a preview proved slow.
+    static bool previousWasSlow = false;
+    std::unique_ptr<kyWaitCursor> wait;
+    if (previousWasSlow)
+        wait = std::make_unique<kyWaitCursor>();
+    const double started = currentTime();
+    paint.TransformLayersInProxy(view, 0, 0, kCurrent);
+    previousWasSlow = currentTime() - started > 0.5;
+}
+
+void ZnSelect::enterSelectionMode(float hintX, float hintY, float testX, float testY, bool withHint)
 {
     state = 2;
     if (hasSelection()) {
         floatTransform.setIdentity();
         inverseTransform.setIdentity();
         fillMaskFromOutline();
+        if (withHint && !containsPoint(testX, testY))
+            flashPuck(*selectionPuck, hintX, hintY);
     } else {
         state = 0;
     }
@@ -389,6 +576,8 @@ void ZnSelect::commitFloating()
 
 void ZnSelect::endSelection()
 {
+    if (selectionPuck->isShown())
+        selectionPuck->hide();
     // A plain selection's mask stops clipping the layer once it ends.
     if (state == 2 || state == 3) {
         PaintManager& paint = PaintManager::Instance();

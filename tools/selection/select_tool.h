@@ -13,12 +13,15 @@
 
 #include "paintcore/memory/image/il_image.h"
 #include "tools/core/tool.h"
+#include "tools/pads/selection_puck.h"
+#include "tools/pads/transform_puck.h"
 #include "tools/selection/affine_2d.h"
 #include "tools/selection/selection_snapshot.h"
 
 #include <memory>
 
 class ZnPenEvent;
+class ZnXFormSelection;
 namespace kyUndo {
 class Group;
 }
@@ -38,6 +41,7 @@ public:
     void suspend() override;
     void resume() override;
     void updateCursor(float x, float y) override;
+    bool isOverRondel() const override { return overRondel; }
 
     virtual void beginSession();
     virtual void endSession();
@@ -49,6 +53,10 @@ public:
     virtual void placeHandle() {}
     virtual void fillMaskFromOutline();
     virtual bool hitsHandle(float /*x*/, float /*y*/) { return false; }
+    // Hover in states 2 and 4 (view coordinates): the puck appears when
+    // the pen enters the selection, follows it within the near zone and
+    // flashes where it was when the pen leaves.
+    virtual void trackPuck(float x, float y);
     // Image coordinates in, view coordinates for the subclass's first point.
     virtual void startSelection(float imageX, float imageY, float viewX, float viewY);
     virtual void extendSelection(float viewX, float viewY) = 0;
@@ -77,6 +85,25 @@ public:
     void offsetSelection(float dx, float dy);
     void setPivot(float x, float y);
     void pivot(float* x, float* y) const;
+    bool hasPivot() const { return pivotValid; }
+    // A finished selection is lifted into a floating selection at once.
+    bool isTransformMode() const { return transformMode; }
+    // Floating pixels exist (states 4 and 5).
+    bool carriesFloatingLayer() const { return state == 4 || state == 5; }
+    // The floating layer shown through the matrix in the paint core's
+    // preview (proxy) mode.
+    void applyTransformToLayer(const tools::Affine2D& matrix);
+    void applyFloatTransformToLayer() { applyTransformToLayer(floatTransform); }
+
+    // The selection puck in state 2, the transform puck in state 4, else
+    // none.
+    ZnPuck* currentPuck() const;
+    ZnSelectionPuck& selectionPuckNow() const { return *selectionPuck; }
+    ZnTransformPuck& transformPuckNow() const { return *transformPuck; }
+    void reloadPuckImages();
+    // The running transform gesture, or null.
+    ZnXFormSelection* gesture() const { return transformGesture.get(); }
+    bool wasTransformed() const { return transformed; }
     bool isTooSmall() const;
 
     // The polygon as drawn.
@@ -97,6 +124,7 @@ public:
     virtual bool isNearSelection(float x, float y) const;
     // s, the main window's scale factor; it only scales the near zone.
     static void setNearZoneScale(float scale);
+    static float windowScale();
 
     // The outline for the canvas (points nudged inside the canvas edge,
     // y from the top), also in the view first; false below two points. The
@@ -120,7 +148,7 @@ public:
     void refreshSelectionArea(bool throughStackView);
 
     // The copy of the selection mask taken after it was filled; hit tests
-    // read it. Null clears.
+    // read it, within the selection's box of this moment. Null clears.
     void setMaskImage(ilImage* image);
     ilImage* maskImageNow() const { return maskImage.get(); }
 
@@ -135,6 +163,11 @@ protected:
     // The outline points nudged for the canvas, first into the view when
     // asked; false below two points.
     bool outlinePoints(bool inView, float** out, int* n) const;
+    void flashPuck(ZnPuck& puck, float x, float y);
+    // The gesture a press on the shown puck's region starts (null for a
+    // region that starts none).
+    std::unique_ptr<ZnXFormSelection> gestureForRegion(int region, bool floating);
+    void endGesture(float x, float y);
     // Appends a point while there is room; false when full.
     bool appendPoint(float x, float y);
 
@@ -149,11 +182,13 @@ protected:
     ilTile box{0, 0, 0, 0, 0, 1};
     float originX = 0.0f, originY = 0.0f;
     int state = 0;
+    bool transformed = false;
     bool lastWasResize = false;
     std::unique_ptr<tools::ZnSelectionSnapshot> beforeSnapshot;
     tools::Affine2D floatTransform, inverseTransform;
     int count = 0;
     tools::SelectionPoint pointBuffer[kPointCapacity];
+    std::unique_ptr<ZnXFormSelection> transformGesture;
     kyUndo::Group* group = nullptr;
     float pivotX = 0.0f, pivotY = 0.0f;
     bool pivotValid = false;
@@ -161,6 +196,10 @@ protected:
     bool keepSelection = false;
     float lastX = 0.0f, lastY = 0.0f;
     ilImageRef maskImage;
+    // The selection's box when the mask was filled: the mask's extent.
+    ilTile maskBox{0, 0, 0, 0, 0, 1};
+    std::unique_ptr<ZnTransformPuck> transformPuck;
+    std::unique_ptr<ZnSelectionPuck> selectionPuck;
     int antsTimerId = 0;
     bool antsTimerRunning = false;
 };
