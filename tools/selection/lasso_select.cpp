@@ -1,4 +1,6 @@
+#include "paintcore/layers/layer_images.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/smart/smart_image.h"
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_tool.h"
@@ -54,4 +56,24 @@ void ZnLassoSelect::extendSelection(float viewX, float viewY)
         box.nx = int(px) - box.x + 1;
     if (py > float(box.y + box.ny - 1))
         box.ny = int(py) - box.y + 1;
+}
+
+bool ZnLassoSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
+{
+    ilImageRef lifted(newTransparentImage());
+    ilTile selected;
+    if (selectionBox(&selected)) {
+        PaintManager& paint = PaintManager::Instance();
+        ilImageRef layer;
+        paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(-2, -2), 0, 1, 0);
+        const ilTile data = layer ? paintcore::ImageBox(layer.get()) : ilTile(0, 0, 0, 0, 0, 1);
+        if (data.nx > 0 && data.ny > 0) {
+            paintcore::CopyBox(lifted.get(), layer.get(), data);
+            box = ilTile(data.x + *x, data.y + *y, 0, data.nx, data.ny, 1);
+            originX = float(box.x);
+            originY = float(box.y);
+        }
+    }
+    image = lifted;
+    return true;
 }

@@ -1,8 +1,10 @@
 // ZnSelect's editing commands on the selection.
+#include "actions/undo/view_commands.h"
 #include "canvas/document/canvas_operations.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/shell/wait_cursor.h"
 #include "tools/selection/select_tool.h"
+#include "tools/selection/xform_selection_command.h"
 
 using paintcore::PaintManager;
 
@@ -41,15 +43,54 @@ void ZnSelect::clear()
     kyWaitCursor wait;
     openGroup("Clear");
     PaintManager& paint = PaintManager::Instance();
-    // With the selection layer active the paint core clears only the
-    // selected area.
-    paint.ClearLayer(kCurrent);
-    if (hasSelection()) {
+    if (hasSelection() && isFloating()) {
+        // The lifted pixels go with the floating layer; where they came
+        // from stays cleared.
+        if (group)
+            new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
+                                        inverseTransform, this, true);
+        frameRedraws(group, true, "blockRedrawOnRedo");
+        addEnterProxyCommand(group, false);
+        paint.DeleteLayer(kCurrent);
+        frameRedraws(group, false, "blockRedrawOnUndo");
+        state = 0;
         commitFloating();
         reset();
+        addBlockLayerEditorUpdateCommand(group, false);
+    } else if (hasSelection()) {
+        // A plain selection: its mask clips the clear to the selected area.
+        paint.ClearLayer(kCurrent);
+        endSelection();
+    } else {
+        paint.ClearLayer(kCurrent);
     }
+    if (transformPuck->isShown())
+        transformPuck->hide();
     redrawAll();
     closeGroup();
+}
+
+void ZnSelect::toggleTransformMode(float x, float y)
+{
+    if (state == 4) {
+        openGroup("changeMode");
+        keepSelection = true;
+        commitFloating();
+        keepSelection = false;
+        transformMode = false;
+        enterSelectionMode(x, y, -32000.0f, -32000.0f, true);
+        closeGroup();
+    } else if (state == 2) {
+        openGroup("changeMode");
+        keepSelection = true;
+        endSelection();
+        keepSelection = false;
+        transformMode = true;
+        enterFloatingMode(x, y, -32000.0f, -32000.0f, true);
+        closeGroup();
+    } else if (state == 0) {
+        transformMode = !transformMode;
+    }
 }
 
 void ZnSelect::cropToSelection()

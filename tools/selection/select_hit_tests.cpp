@@ -54,6 +54,9 @@ void ZnSelect::setMaskImage(ilImage* image)
 {
     maskImage = image;
     maskBox = box;
+    maskOffsetX = maskOffsetY = 0;
+    if (paintcore::LayerStack* stack = PaintManager::Instance().GetCurrentLayerStack())
+        stack->GetSelectionLayerOffset(&maskOffsetX, &maskOffsetY);
 }
 
 bool ZnSelect::boxContains(float x, float y) const
@@ -78,11 +81,10 @@ void ZnSelect::maskPoint(float& x, float& y) const
     inverseTransform.transformPoint(&x, &y);
     x -= float(originX);
     y -= float(originY);
-    int offsetX = 0, offsetY = 0;
-    if (paintcore::LayerStack* stack = paint.GetCurrentLayerStack())
-        stack->GetSelectionLayerOffset(&offsetX, &offsetY);
-    x += float(offsetX);
-    y += float(offsetY);
+    // The selection layer's offset when the copy was taken: committing the
+    // layer afterwards may move its own.
+    x += float(maskOffsetX);
+    y += float(maskOffsetY);
 }
 
 bool ZnSelect::containsPoint(float x, float y) const

@@ -1,11 +1,14 @@
 #include "tools/selection/select_tool.h"
 
 #include "actions/undo/paint_core_undo.h"
+#include "actions/undo/view_commands.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "foundation/undo/undo.h"
+#include "paintcore/layers/layer_images.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/proxy_parms.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "services/shell/wait_cursor.h"
 #include "tools/core/sketch_tool_manager.h"
@@ -13,6 +16,7 @@
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_command.h"
 #include "tools/selection/selection_edit_port.h"
+#include "tools/selection/selection_image_commands.h"
 #include "tools/selection/xform_selection.h"
 #include "windows/records/pen_event.h"
 
@@ -342,8 +346,10 @@ void ZnSelect::press(float x, float y)
 {
     if (!currentLayerEditable())
         return;
-    if (hitsHandle(x, y))
+    if (hitsHandle(x, y)) {
+        toggleTransformMode(x, y);
         return;
+    }
     float ix = x, iy = y;
     viewToImage(ix, iy);
     openGroup("Drag");
@@ -525,14 +531,19 @@ void ZnSelect::trackPuck(float x, float y)
 
 void ZnSelect::applyTransformToLayer(const tools::Affine2D& matrix)
 {
-    const paintcore::ViewTransform view = matrix.toViewTransform();
+    // The paint core's preview scales and turns the layer about its content
+    // and moves it by its position: the matrix's translation goes to the
+    // position, from where the layer was placed.
+    paintcore::ViewTransform view = matrix.toViewTransform();
+    const float tx = view.panX, ty = view.panY;
+    view.panX = view.panY = 0.0f;
     PaintManager& paint = PaintManager::Instance();
+    const int position = paint.GetCurrentLayerPosition(kCurrent);
     if (!paint.IsInProxy(kCurrent)) {
         paintcore::ProxyParms parms(0, 1);
-        const int position = paint.GetCurrentLayerPosition(kCurrent);
         paint.EnterProxy(parms, 1, &position, kCurrent);
     }
-    paint.SetLayerPosition(0.0f, 0.0f, 1, paint.GetCurrentLayerPosition(kCurrent), kCurrent);
+    paint.SetLayerPosition(floatLayerX + tx, floatLayerY + ty, 1, position, kCurrent);
     // A wait cursor only once a preview proved slow.
     static bool previousWasSlow = false;
     std::unique_ptr<kyWaitCursor> wait;
@@ -558,19 +569,19 @@ void ZnSelect::enterSelectionMode(float hintX, float hintY, float testX, float t
     startAntsTimer();
 }
 
-void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint)
-{
-    // Lifting pixels into a floating layer is not built yet: the selection
-    // stays plain, with its mask, so commands that clip to it still work.
-    enterSelectionMode(hintX, hintY, testX, testY, withHint);
-}
-
 void ZnSelect::commitFloating()
 {
+    if (state == 4 || state == 5)
+        commitFloatingLayer();
     pivotValid = false;
     PaintManager& paint = PaintManager::Instance();
     paint.CommitSelectionLayer(kCurrent);
     paint.SetSelectionLayerActive(kCurrent, 0);
+    addBlockLayerEditorUpdateCommand(group, false);
+    if (maskImage)
+        addSetSelectMaskImgCommand(group, false, maskImage.get(), this);
+    if (origLayerImage)
+        addSetSelectOrigLayerImgCommand(group, false, origLayerImage.get(), this);
     redrawAll();
 }
 
@@ -611,8 +622,10 @@ void ZnSelect::fillMaskFromOutline()
         stack->DeselectBox(ilTile(cx, cy, 0, cw, ch, 1));
     }
     paint.FillSelectionStroke(view.data(), count, kCurrent);
-    ilImage* mask = paint.GetSelectionMaskImage(kCurrent);
-    setMaskImage(mask ? new ilSmartImage(mask) : nullptr);
+    if (ilImage* mask = paint.GetSelectionMaskImage(kCurrent))
+        addSetSelectMaskImgCommand(group, true, paintcore::CopyToSmartImage(mask), this);
+    else if (maskImage)
+        addSetSelectMaskImgCommand(group, false, maskImage.get(), this);
 }
 
 int ZnRectSelect::id() const { return kRectSelectToolId; }
@@ -651,6 +664,31 @@ void ZnRectSelect::extendSelection(float viewX, float viewY)
     }
     originX = float(box.x);
     originY = float(box.y);
+}
+
+ilSmartImage* ZnSelect::newTransparentImage()
+{
+    const uint32_t clear = 0;
+    return new ilSmartImage(ilPixel(ilUInt8, 4, &clear));
+}
+
+bool ZnRectSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
+{
+    // The box's pixels at their own place in the layer, so that the
+    // floating matrices act on canvas coordinates as for the lasso.
+    ilImageRef lifted(newTransparentImage());
+    ilTile selected;
+    *x = *y = 0;
+    if (selectionBox(&selected)) {
+        PaintManager& paint = PaintManager::Instance();
+        ilImageRef layer;
+        paint.GetLayerRegionImage(layer, x, y, paint.GetLayerHandle(kCurrent, kCurrent), 0, 0, 0);
+        if (layer)
+            paintcore::CopyBox(lifted.get(), layer.get(),
+                               ilTile(selected.x - *x, selected.y - *y, 0, selected.nx, selected.ny, 1));
+    }
+    image = lifted;
+    return true;
 }
 
 namespace {

@@ -22,6 +22,7 @@
 
 class ZnPenEvent;
 class ZnXFormSelection;
+class ilSmartImage;
 namespace kyUndo {
 class Group;
 }
@@ -62,12 +63,29 @@ public:
     virtual void extendSelection(float viewX, float viewY) = 0;
     virtual void enterSelectionMode(float hintX, float hintY, float testX, float testY, bool withHint);
     virtual void enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint);
+    // Fills the mask, saves the layer's content and copies the selected
+    // pixels; (x, y) is where the floating layer goes.
+    virtual bool liftSelection(ilImageRef& image, int* x, int* y);
+    // The selected pixels of the current layer and where they go.
+    virtual bool copyLiftedImage(ilImageRef& image, int* x, int* y) = 0;
+    // A new current layer above the source holding the image at (x, y).
+    virtual void placeFloatingLayer(ilImage* image, int x, int y);
+    // Clears the selected area of the source layer (the one below).
+    virtual void clearLiftedArea();
+    virtual void saveOrigLayerImage();
+
+    // The name of the temporary layer that holds floating pixels.
+    static const char* const kFloatingLayerName;
 
     // The whole canvas becomes the selection, in one "SelectAll" step.
     void selectAll();
     // Clears the selected pixels of the current layer, or the whole layer
     // without a selection, in one "Clear" step; the selection ends.
     void clear();
+
+    // Floating ↔ plain in one "changeMode" step; without a selection only
+    // the mode of the next selection flips.
+    void toggleTransformMode(float x, float y);
 
     // The canvas is cropped to the selection box, in one "Crop" step.
     void cropToSelection();
@@ -151,6 +169,9 @@ public:
     // read it, within the selection's box of this moment. Null clears.
     void setMaskImage(ilImage* image);
     ilImage* maskImageNow() const { return maskImage.get(); }
+    // The copy of the layer's content taken before pixels were lifted.
+    void setOrigLayerImage(ilImage* image);
+    ilImage* origLayerImageNow() const { return origLayerImage.get(); }
 
 protected:
     // The current layer takes pen input: visible, unlocked, no text layer.
@@ -164,6 +185,18 @@ protected:
     // asked; false below two points.
     bool outlinePoints(bool inView, float** out, int* n) const;
     void flashPuck(ZnPuck& puck, float x, float y);
+    // Blocks or releases the canvas's redraws, as a step of the group when
+    // there is one.
+    static void frameRedraws(kyUndo::Group* group, bool block, const char* name);
+    // An empty paged image of transparent RGBA pixels.
+    static ilSmartImage* newTransparentImage();
+    // The layer below becomes current; the old current position.
+    static int selectLayerBelow();
+    // The floating transform made the floating layer's own pixels.
+    void bakeFloatingTransform();
+    // Merges the floating layer into its source, or deletes it and puts
+    // the source back when nothing changed.
+    void commitFloatingLayer();
     // The gesture a press on the shown puck's region starts (null for a
     // region that starts none).
     std::unique_ptr<ZnXFormSelection> gestureForRegion(int region, bool floating);
@@ -196,8 +229,13 @@ protected:
     bool keepSelection = false;
     float lastX = 0.0f, lastY = 0.0f;
     ilImageRef maskImage;
+    ilImageRef origLayerImage;
+    // Where the floating layer was placed: its pixels are shown and baked
+    // through the floating matrix from there.
+    float floatLayerX = 0.0f, floatLayerY = 0.0f;
     // The selection's box when the mask was filled: the mask's extent.
     ilTile maskBox{0, 0, 0, 0, 0, 1};
+    int maskOffsetX = 0, maskOffsetY = 0;
     std::unique_ptr<ZnTransformPuck> transformPuck;
     std::unique_ptr<ZnSelectionPuck> selectionPuck;
     int antsTimerId = 0;
@@ -213,6 +251,8 @@ public:
     kyString::CString typeName() const override { return kyString::CString("SelectTool"); }
     kyString::IString modeIndicatorImage() const override;
     void extendSelection(float viewX, float viewY) override;
+    // The box's pixels, at their place in the layer.
+    bool copyLiftedImage(ilImageRef& image, int* x, int* y) override;
 };
 
 // Lasso selection: the pen's points, smoothed by the paint core, clamped
@@ -227,6 +267,9 @@ public:
     kyString::CString typeName() const override { return kyString::CString("LassoTool"); }
     kyString::IString modeIndicatorImage() const override;
     void extendSelection(float viewX, float viewY) override;
+    // Only the pixels inside the mask, at their own coordinates; the
+    // selection box shrinks to their data box.
+    bool copyLiftedImage(ilImageRef& image, int* x, int* y) override;
 };
 
 // The rectangle and lasso selection tools join every tool manager made

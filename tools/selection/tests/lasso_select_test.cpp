@@ -32,6 +32,8 @@ TEST_F(LassoSelect, NamesAndIndicator)
 
 TEST_F(LassoSelect, TheBoxCoversEveryRawPointDrawnLeftAndUp)
 {
+    // A plain selection keeps the drawn box.
+    lasso()->toggleTransformMode(0, 0);
     const std::pair<float, float> path[] = {{150, 150}, {120, 140}, {90, 110}, {60, 70}, {70, 40}, {140, 60}};
     press(path[0].first, path[0].second);
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;

@@ -59,7 +59,7 @@ TEST_F(RectSelect, ClicksAndTinyRectanglesAreDropped)
     for (const Case& c : cases) {
         select(50, 50, 50 + c.w, 50 + c.h);
         EXPECT_EQ(tool()->hasSelection(), c.kept) << c.w << " x " << c.h;
-        EXPECT_EQ(tool()->selectionState(), c.kept ? 2 : 0) << c.w << " x " << c.h;
+        EXPECT_EQ(tool()->selectionState(), c.kept ? 4 : 0) << c.w << " x " << c.h;
     }
 }
 
@@ -123,6 +123,8 @@ TEST_F(RectSelect, ALockedLayerTakesNoPenInput)
 
 TEST_F(RectSelect, TheMaskIsFilledFromTheRectangle)
 {
+    // A plain selection keeps the paint core's mask active.
+    tool()->toggleTransformMode(0, 0);
     select(20, 20, 60, 60);
     ilTile box;
     ASSERT_TRUE(tool()->selectionBox(&box));

@@ -82,6 +82,7 @@ namespace {
 
 TEST_F(SelectCommands, TheClearEditReachesTheRectangleSelection)
 {
+    tool()->toggleTransformMode(0, 0);
     select(40, 40, 120, 100);
     ilTile box;
     ASSERT_TRUE(tool()->selectionBox(&box));

@@ -15,6 +15,8 @@ namespace {
 
 class XFormSelection : public SelectFixture {
 protected:
+    // Plain selections: the selection puck's gestures.
+    XFormSelection() { tool()->toggleTransformMode(0, 0); }
     // A 60 x 50 view rectangle, its puck shown where the pen entered it
     // at (70, 65).
     void selectWithPuck()

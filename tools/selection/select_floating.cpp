@@ -1,0 +1,182 @@
+// ZnSelect's floating selection: lifting the selected pixels into a
+// temporary layer above their source, and the commit that bakes the
+// floating transform into that layer and merges it down (or, when nothing
+// changed, deletes it and puts the source back as it was).
+#include "actions/undo/layer_commands.h"
+#include "actions/undo/view_commands.h"
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "services/shell/wait_cursor.h"
+#include "tools/selection/select_tool.h"
+#include "tools/selection/selection_image_commands.h"
+#include "tools/selection/xform_selection_command.h"
+
+using paintcore::PaintManager;
+
+namespace {
+
+constexpr int kCurrent = -2;
+
+int currentPosition() { return PaintManager::Instance().GetCurrentLayerPosition(kCurrent); }
+
+}  // namespace
+
+void ZnSelect::frameRedraws(kyUndo::Group* group, bool block, const char* name)
+{
+    if (group) {
+        (new ZnBlockRedrawCommand(group, block, !block, name))->doIt();
+        return;
+    }
+    ZnBlockRedrawCommand once(nullptr, block, !block, name);
+    once.doIt();
+}
+
+namespace {}  // namespace
+
+const char* const ZnSelect::kFloatingLayerName = "tempSelectionLayerName";
+
+void ZnSelect::setOrigLayerImage(ilImage* image) { origLayerImage = image; }
+
+void ZnSelect::saveOrigLayerImage()
+{
+    PaintManager& paint = PaintManager::Instance();
+    ilImage* layer = paint.GetCurrentLayerImage(kCurrent);
+    const ilTile data = layer ? paintcore::ImageBox(layer) : ilTile(0, 0, 0, 0, 0, 1);
+    if (data.nx <= 0 || data.ny <= 0) {
+        origLayerImage = nullptr;
+        return;
+    }
+    ilImageRef copy(new ilSmartImage(layer->getFillValue()));
+    paintcore::CopyBox(copy.get(), layer, data);
+    addSetSelectOrigLayerImgCommand(group, true, copy.get(), this);
+}
+
+bool ZnSelect::liftSelection(ilImageRef& image, int* x, int* y)
+{
+    fillMaskFromOutline();
+    saveOrigLayerImage();
+    return copyLiftedImage(image, x, y);
+}
+
+void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
+{
+    PaintManager& paint = PaintManager::Instance();
+    const int blend = paint.GetLayerBlendMode(paint.GetLayerHandle(kCurrent, kCurrent), kCurrent);
+    paint.AddLayer(image, nullptr, 0, 0, 1, kCurrent, 0, 0, 0, paintcore::LayerStack::kCurrent, 1, 0, 0);
+    paint.SetLayerName(kFloatingLayerName, kCurrent, kCurrent);
+    PaintManager::LayerPlacement placement;
+    placement.transform.setIdentity();
+    placement.x = float(x);
+    placement.y = float(y);
+    paint.TransformLayer(placement, kCurrent);
+    paint.SetLayerBlendMode(blend, paint.GetLayerHandle(kCurrent, kCurrent), kCurrent);
+    int placedX = 0, placedY = 0;
+    paint.GetLayerImageAndOffset(&placedX, &placedY, paint.GetLayerHandle(kCurrent, kCurrent));
+    // The paint core's preview places a layer by its content's corner.
+    const ilTile content = paintcore::ImageBox(image);
+    floatLayerX = float(placedX + content.x);
+    floatLayerY = float(placedY + content.y);
+}
+
+int ZnSelect::selectLayerBelow()
+{
+    PaintManager& paint = PaintManager::Instance();
+    const int p = currentPosition();
+    paint.SetCurrentLayer(p - 1, kCurrent, 1, 0);
+    return p;
+}
+
+void ZnSelect::clearLiftedArea()
+{
+    PaintManager& paint = PaintManager::Instance();
+    const int floating = selectLayerBelow();
+    // With the selection layer active only the selected area is cleared.
+    paint.ClearLayer(kCurrent);
+    paint.CommitSelectionLayer(kCurrent);
+    paint.SetSelectionLayerActive(kCurrent, 0);
+    paint.SetCurrentLayer(floating, kCurrent, 1, 0);
+}
+
+void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float testY, bool withHint)
+{
+    state = 4;
+    if (hasSelection()) {
+        PaintManager& paint = PaintManager::Instance();
+        addBlockLayerEditorUpdateCommand(group, true);
+        const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
+        const bool translucent = opacity != 1.0f;
+        // Lifted and merged back at full opacity; the floating layer shows
+        // the source's opacity meanwhile.
+        if (translucent)
+            performLayerTransparency(1.0f, opacity, currentPosition(), group, false);
+        ilImageRef lifted;
+        int x = 0, y = 0;
+        liftSelection(lifted, &x, &y);
+        if (translucent)
+            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+        placeFloatingLayer(lifted.get(), x, y);
+        if (translucent)
+            performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+        clearLiftedArea();
+        ilTile canvas;
+        paint.GetCanvasBox(&canvas, kCurrent);
+        paint.ExpandDirtyToView(canvas.x, canvas.y, canvas.nx, canvas.ny, 1, kCurrent);
+        paint.InvalidateCurrentStack(1, 1);
+        paint.UpdateCurrentView();
+        addEnterProxyCommand(group, true);
+        floatTransform.setIdentity();
+        inverseTransform.setIdentity();
+        transformed = false;
+        if (withHint && !containsPoint(testX, testY))
+            flashPuck(*transformPuck, hintX, hintY);
+        pivotValid = false;
+    } else {
+        state = 0;
+    }
+    startAntsTimer();
+}
+
+void ZnSelect::bakeFloatingTransform()
+{
+    kyWaitCursor wait;
+    // The paint core's preview holds the transformed pixels; leaving it
+    // commits them into the layer.
+    if (!PaintManager::Instance().IsInProxy(kCurrent) && !floatTransform.isIdentity())
+        applyFloatTransformToLayer();
+    addEnterProxyCommand(group, false);
+}
+
+void ZnSelect::commitFloatingLayer()
+{
+    if (transformPuck->isShown())
+        transformPuck->hide();
+    PaintManager& paint = PaintManager::Instance();
+    const int floating = paint.GetLayerHandle(kCurrent, kCurrent);
+    const bool unchanged = !transformed || floatTransform.isIdentity();
+    reset();
+    if (unchanged && origLayerImage) {
+        addEnterProxyCommand(group, false);
+        paint.DeleteLayer(kCurrent);
+        paint.CopyImageIntoCurrentLayer(origLayerImage.get());
+        return;
+    }
+    if (group)
+        new ZnXFormSelectionCommand(group, "XFormSelectionCommit", floatTransform, inverseTransform, floatTransform,
+                                    inverseTransform, this, true);
+    frameRedraws(group, true, "blockRedrawOnRedo");
+    const float opacity = paint.GetLayerOpacity(kCurrent, kCurrent);
+    const bool translucent = opacity != 1.0f;
+    if (translucent) {
+        performLayerTransparency(1.0f, opacity, currentPosition(), group, false);
+        const int above = selectLayerBelow();
+        performLayerTransparency(1.0f, opacity, currentPosition(), group, false);
+        paint.SetCurrentLayer(above, kCurrent, 1, 0);
+    }
+    bakeFloatingTransform();
+    paint.MergeLayerDown(floating);
+    if (translucent)
+        performLayerTransparency(opacity, 1.0f, currentPosition(), group, false);
+    frameRedraws(group, false, "blockRedrawOnUndo");
+}

@@ -1,0 +1,136 @@
+// The floating selection on the headless canvas: a finished rectangle
+// lifts its pixels into a temporary layer above the source and clears them
+// there; committing it unchanged puts the source back, committing it moved
+// merges the pixels at their new place, also on a half-transparent layer.
+#include "tools/selection/tests/select_fixture.h"
+
+#include "paintcore/layers/layer_images.h"
+#include "tools/selection/xform_selection.h"
+
+#include <string>
+
+using namespace select_test;
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kRed = 0xFF0000FFu;
+
+class FloatingSelection : public SelectFixture {
+protected:
+    // A red square of image pixels 60..79 on the white layer.
+    FloatingSelection()
+    {
+        std::vector<std::uint32_t> red(20 * 20, kRed);
+        const ilTile square(60, 60, 0, 20, 20, 1);
+        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
+    }
+    // The pixel of the layer at the position (1 bottom) at an image point.
+    std::uint32_t layerPixel(int position, int x, int y) const
+    {
+        int ox = 0, oy = 0;
+        ilImage* image = paint.GetLayerImageAndOffset(&ox, &oy, paint.GetLayerHandle(position, stack));
+        std::uint32_t value = 0;
+        const ilTile one(x - ox, y - oy, 0, 1, 1, 1);
+        image->readTile(one, &value, one);
+        return value;
+    }
+    // Selects the image rectangle 50..89 (in view terms from image points).
+    void selectAroundTheSquare()
+    {
+        float x0 = 50, y0 = 50, x1 = 90, y1 = 90;
+        imageToView(x0, y0);
+        imageToView(x1, y1);
+        select(x0, y0, x1, y1);
+    }
+    // Drags the floating selection by (dx, dy) view pixels on its puck's
+    // move band, from the square's centre.
+    void moveBy(float dx, float dy)
+    {
+        float cx = 70, cy = 70;
+        imageToView(cx, cy);
+        tool()->transformPuckNow().setOffset(0, 0);
+        hoverAt(cx, cy);
+        ASSERT_TRUE(tool()->transformPuckNow().isShown());
+        hoverAt(cx + 55, cy);
+        press(cx + 55, cy);
+        ASSERT_NE(tool()->gesture(), nullptr);
+        ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kMove);
+        drag(cx + 55 + dx, cy + dy);
+        release(cx + 55 + dx, cy + dy);
+    }
+    // A press far from the selection commits it (and starts nothing).
+    void commitByPressingElsewhere()
+    {
+        hoverAt(195, 195);
+        press(195, 195);
+        release(195, 195);
+    }
+};
+
+TEST_F(FloatingSelection, AFinishedRectangleLiftsItsPixels)
+{
+    selectAroundTheSquare();
+    ASSERT_EQ(tool()->selectionState(), 4);
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+    EXPECT_EQ(std::string(paint.GetLayerName(-2, stack)), ZnSelect::kFloatingLayerName);
+    EXPECT_EQ(paint.GetCurrentLayerPosition(stack), 2);
+    // The floating layer holds the selected pixels where they were.
+    EXPECT_EQ(layerPixel(2, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(2, 52, 52), kWhite);
+    // The source is cleared inside the selection only.
+    EXPECT_EQ(layerPixel(1, 70, 70), 0u);
+    EXPECT_EQ(layerPixel(1, 52, 52), 0u);
+    EXPECT_EQ(layerPixel(1, 45, 70), kWhite);
+    EXPECT_NE(tool()->origLayerImageNow(), nullptr);
+    EXPECT_FALSE(tool()->wasTransformed());
+}
+
+TEST_F(FloatingSelection, CommittingUnchangedPutsTheSourceBack)
+{
+    selectAroundTheSquare();
+    commitByPressingElsewhere();
+    EXPECT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 70, 70), kRed);
+    EXPECT_EQ(layerPixel(1, 52, 52), kWhite);
+    EXPECT_EQ(tool()->origLayerImageNow(), nullptr);
+    EXPECT_EQ(tool()->maskImageNow(), nullptr);
+}
+
+TEST_F(FloatingSelection, CommittingAMovedSelectionMergesItThere)
+{
+    selectAroundTheSquare();
+    const auto a = image(0, 0), b = image(10, 0);
+    const int dx = int(b.first - a.first);
+    ASSERT_EQ(dx, 10);
+    moveBy(10, 0);
+    EXPECT_TRUE(tool()->wasTransformed());
+    EXPECT_EQ(tool()->selectionState(), 4);
+    commitByPressingElsewhere();
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    // The lifted 50..89 now covers 60..99: the square at 70..89, white
+    // around it; the strip it left is cleared.
+    struct Case {
+        int x;
+        std::uint32_t pixel;
+    } const cases[] = {{45, kWhite}, {52, 0u},   {59, 0u},     {65, kWhite},
+                       {70, kRed},   {89, kRed}, {95, kWhite}, {105, kWhite}};
+    for (const Case& c : cases)
+        EXPECT_EQ(layerPixel(1, c.x, 70), c.pixel) << c.x;
+}
+
+TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn)
+{
+    paint.SetLayerOpacity(0.5f, -2, stack);
+    selectAroundTheSquare();
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(2, stack), 0.5f) << "the floating layer shows the source's opacity";
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
+    moveBy(10, 0);
+    commitByPressingElsewhere();
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(1, stack), 0.5f);
+    EXPECT_EQ(layerPixel(1, 75, 70), kRed) << "merged at full strength";
+}
+
+}  // namespace
