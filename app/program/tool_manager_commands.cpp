@@ -82,6 +82,12 @@ void ZnToolManagerCommands::selectAll(int id)
         tool->selectAll();
 }
 
+void ZnToolManagerCommands::paste(int id)
+{
+    if (ZnSelect* tool = selectionTool(m_tools, id))
+        tool->paste(nullptr);
+}
+
 void ZnToolManagerCommands::cropToSelection(int id)
 {
     if (ZnSelect* tool = selectionTool(m_tools, id))

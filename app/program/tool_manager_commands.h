@@ -26,7 +26,7 @@ public:
 
     bool hasSelection(int id) const override;
     ZnAffine selectionTransform(int id) const override;
-    void paste(int) override {}
+    void paste(int id) override;
     void selectAll(int id) override;
     void cropToSelection(int id) override;
     bool isBrushCaptureMode() const override { return false; }

@@ -3,6 +3,7 @@
 #include "actions/user/color_action.h"
 #include "app/input/eye_dropper.h"
 #include "app/input/hotkey_handler.h"
+#include "app/shell/clipboard.h"
 #include "canvas/controller/gesture_suspension.h"
 #include "canvas/window/win_sketch_view_controller.h"
 #include "dialogs/layers/layers_editor_controller.h"
@@ -19,6 +20,7 @@
 #include "tools/pads/canvas_readout.h"
 #include "tools/pads/pad_tools.h"
 #include "tools/selection/select_tool.h"
+#include "tools/selection/selection_clipboard.h"
 #include "tools/view/eye_dropper_tool.h"
 #include "tools/view/hotkey_handler.h"
 #include "tools/view/screen_color_picker.h"
@@ -174,6 +176,13 @@ private:
     ProgramReadout& m_readout;
 };
 
+// The selection tools copy to and paste from the system clipboard.
+class ProgramSelectionClipboard : public ZnSelectionClipboardPort {
+public:
+    bool setImage(ilImage* image) override { return ZnWinClipboard::instance().copyImage(image); }
+    ilImageRef image() override { return ZnWinClipboard::instance().pasteImage(); }
+};
+
 }  // namespace
 
 struct ZnToolWiring::Parts {
@@ -190,6 +199,8 @@ void registerProgramTools()
     registerPadTools();
     registerViewTools();
     registerSelectionTools();
+    static ProgramSelectionClipboard clipboard;
+    setSelectionClipboard(&clipboard);
 }
 
 ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools)

@@ -83,6 +83,22 @@ public:
     // without a selection, in one "Clear" step; the selection ends.
     void clear();
 
+    // A new floating selection holding the image (the clipboard's when
+    // null), in one "Paste" step; false with a message when there is none.
+    bool paste(ilImage* image);
+    // The top-left image position of a pasted image: centred in the visible
+    // part of the view and kept on the canvas, or centred on the canvas
+    // when larger than it.
+    void pastePosition(ilImage* image, bool centreInView, int* x, int* y) const;
+    // The selected pixels, as shown, to the clipboard; a message when it
+    // fails.
+    bool copySelection();
+    // The visible picture inside the selection box to the clipboard.
+    bool copyMerged();
+    bool copyViewRegion(int x, int y, int w, int h);
+    // Copy, then clear; nothing is cleared when the copy failed.
+    void cut();
+
     // Floating ↔ plain in one "changeMode" step; without a selection only
     // the mode of the next selection flips.
     void toggleTransformMode(float x, float y);
@@ -185,6 +201,7 @@ protected:
     // asked; false below two points.
     bool outlinePoints(bool inView, float** out, int* n) const;
     void flashPuck(ZnPuck& puck, float x, float y);
+    bool copyFloatingContent(const char16_t** message);
     // Blocks or releases the canvas's redraws, as a step of the group when
     // there is one.
     static void frameRedraws(kyUndo::Group* group, bool block, const char* name);

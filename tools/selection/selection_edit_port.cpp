@@ -26,6 +26,18 @@ void ZnSelectionToolsEditPort::clear(int toolId)
         tool->clear();
 }
 
-void ZnSelectionToolsEditPort::copy(int, bool) {}
+void ZnSelectionToolsEditPort::copy(int toolId, bool shallow)
+{
+    if (ZnSelect* tool = selectionTool(toolId)) {
+        if (shallow)
+            tool->copySelection();
+        else
+            tool->copyMerged();
+    }
+}
 
-void ZnSelectionToolsEditPort::cut(int) {}
+void ZnSelectionToolsEditPort::cut(int toolId)
+{
+    if (ZnSelect* tool = selectionTool(toolId))
+        tool->cut();
+}

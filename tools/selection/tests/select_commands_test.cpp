@@ -87,7 +87,7 @@ TEST_F(SelectCommands, TheClearEditReachesTheRectangleSelection)
     ilTile box;
     ASSERT_TRUE(tool()->selectionBox(&box));
     EXPECT_EQ(selectionEditTool(), kRectSelectToolId);
-    // Cut cannot copy yet, so it keeps the pixels.
+    // No clipboard takes the copy here, so cut keeps the pixels.
     ZnCutAction().perform();
     EXPECT_EQ(pixel(box.x + box.nx / 2, box.y + box.ny / 2), 0xFFFFFFFFu);
     ZnClearAction().perform();

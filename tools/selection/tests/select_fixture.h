@@ -6,9 +6,12 @@
 #include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "platform/w32/dialogs/message_box.h"
+#include "platform/w32/testing/w32test.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_tool.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,9 +31,15 @@ protected:
         // The canvas shows in a view of its own size.
         paint.GetLayerStack(stack)->SetRenderTarget(renderPixels.data(), kSide, kSide);
         tools->setCurrentTool(kRectSelectToolId);
+        // Messages are answered at once and kept.
+        w32test::answerMessageBoxes([this](const w32::detail::MessageBoxQuestion& question) {
+            messages.push_back(question.text);
+            return 1;
+        });
     }
     ~SelectFixture() override
     {
+        w32test::answerMessageBoxes(nullptr);
         paint.GetLayerStack(stack)->SetRenderTarget(nullptr, 0, 0);
         kyUndo::Manager::setGlobal(nullptr);
     }
@@ -43,6 +52,7 @@ protected:
         drag(x1, y1);
         release(x1, y1);
     }
+    std::vector<std::u16string> messages;
     std::vector<std::uint32_t> renderPixels = std::vector<std::uint32_t>(std::size_t(kSide) * kSide);
     // The image point of a view point.
     static std::pair<float, float> image(float x, float y)

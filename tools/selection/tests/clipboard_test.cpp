@@ -1,0 +1,171 @@
+// The selection's clipboard commands on the headless canvas, with a
+// clipboard that keeps what it is given: paste placement and the floating
+// selection it makes, copy of the floating pixels, copy merged of the
+// selection box clipped to the picture, and a cut whose copy fails.
+#include "tools/selection/tests/select_fixture.h"
+
+#include "paintcore/layers/layer_images.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
+#include "tools/selection/selection_clipboard.h"
+
+using namespace select_test;
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kRed = 0xFF0000FFu;
+
+class KeptClipboard : public ZnSelectionClipboardPort {
+public:
+    bool setImage(ilImage* image) override
+    {
+        if (refuse)
+            return false;
+        kept = image;
+        return true;
+    }
+    ilImageRef image() override { return kept; }
+    ilImageRef kept;
+    bool refuse = false;
+};
+
+ilImageRef filledImage(int w, int h, std::uint32_t value)
+{
+    ilImageRef image(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved));
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), value);
+    const ilTile whole(0, 0, 0, w, h, 1);
+    image->writeTile(whole, pixels.data(), whole);
+    return image;
+}
+
+std::uint32_t imagePixel(ilImage* image, int x, int y)
+{
+    std::uint32_t value = 0;
+    const ilTile one(x, y, 0, 1, 1, 1);
+    image->readTile(one, &value, one);
+    return value;
+}
+
+class Clipboard : public SelectFixture {
+protected:
+    Clipboard()
+    {
+        setSelectionClipboard(&clipboard);
+        std::vector<std::uint32_t> red(20 * 20, kRed);
+        const ilTile square(60, 60, 0, 20, 20, 1);
+        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
+    }
+    ~Clipboard() override { setSelectionClipboard(nullptr); }
+    std::uint32_t layerPixel(int position, int x, int y) const
+    {
+        int ox = 0, oy = 0;
+        ilImage* image = paint.GetLayerImageAndOffset(&ox, &oy, paint.GetLayerHandle(position, stack));
+        return imagePixel(image, x - ox, y - oy);
+    }
+    void selectImageBox(float x0, float y0, float x1, float y1)
+    {
+        imageToView(x0, y0);
+        imageToView(x1, y1);
+        select(x0, y0, x1, y1);
+    }
+    int groups() const { return kyUndo::Manager::global()->groupCount(false); }
+    KeptClipboard clipboard;
+};
+
+TEST_F(Clipboard, APasteIsCentredInTheViewOrOnTheCanvasWhenWider)
+{
+    struct Case {
+        int w, h;
+        int x;  // expected left edge
+    } const cases[] = {{20, 10, 90}, {200, 10, 0}, {300, 10, -50}};
+    for (const Case& c : cases) {
+        ilImageRef image = filledImage(c.w, c.h, kRed);
+        int x = 0, y = 0;
+        tool()->pastePosition(image.get(), true, &x, &y);
+        EXPECT_EQ(x, c.x) << c.w;
+        EXPECT_GE(y, 0) << "kept on the canvas";
+        EXPECT_LE(y + c.h, kSide);
+    }
+}
+
+TEST_F(Clipboard, PasteMakesATransformedFloatingSelectionThatMergesUnmoved)
+{
+    clipboard.kept = filledImage(20, 10, kRed);
+    const int before = groups();
+    ASSERT_TRUE(tool()->paste(nullptr));
+    EXPECT_EQ(groups(), before + 1);
+    EXPECT_EQ(std::string(kyUndo::Manager::global()->groupAt(-1)->name()), "Paste");
+    EXPECT_EQ(tool()->selectionState(), 4);
+    EXPECT_TRUE(tool()->wasTransformed());
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    EXPECT_EQ(box.nx, 20);
+    EXPECT_EQ(box.ny, 10);
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+    EXPECT_EQ(layerPixel(2, box.x + 5, box.y + 5), kRed);
+    // Committed without a move it merges (nothing to restore).
+    tool()->commitFloating();
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, box.x + 5, box.y + 5), kRed);
+    EXPECT_EQ(layerPixel(1, box.x - 2, box.y + 5), kWhite);
+}
+
+TEST_F(Clipboard, NothingToPasteChangesNothing)
+{
+    const int before = groups();
+    EXPECT_FALSE(tool()->paste(nullptr));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], u"The image you are pasting from the clipboard does not have a compatible format.");
+    EXPECT_EQ(groups(), before);
+    EXPECT_EQ(tool()->selectionState(), 0);
+    EXPECT_EQ(paint.GetLayerCount(stack), 1);
+}
+
+TEST_F(Clipboard, CopyTakesTheFloatingPixels)
+{
+    selectImageBox(50, 50, 90, 90);
+    ASSERT_EQ(tool()->selectionState(), 4);
+    ASSERT_TRUE(tool()->copySelection());
+    ASSERT_TRUE(clipboard.kept);
+    const ilTile b = paintcore::ImageBox(clipboard.kept.get());
+    EXPECT_EQ(b.nx, 40);
+    EXPECT_EQ(b.ny, 40);
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 15, 15), kRed);  // image 65, 65
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 5, 5), kWhite);
+    EXPECT_EQ(paint.GetLayerCount(stack), 2) << "still floating";
+}
+
+TEST_F(Clipboard, CopyMergedTakesTheVisiblePictureClippedToIt)
+{
+    selectImageBox(50, 50, 90, 90);
+    ASSERT_TRUE(tool()->copyMerged());
+    const ilTile b = paintcore::ImageBox(clipboard.kept.get());
+    EXPECT_EQ(b.nx, 40);
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 15, 15), kRed);
+    // A region reaching past the canvas edge copies only what is there.
+    ASSERT_TRUE(tool()->copyViewRegion(kSide - 10, 60, 40, 20));
+    const ilTile clipped = paintcore::ImageBox(clipboard.kept.get());
+    EXPECT_EQ(clipped.nx, 10);
+    EXPECT_EQ(clipped.ny, 20);
+}
+
+TEST_F(Clipboard, ACutWhoseCopyFailsKeepsThePixels)
+{
+    selectImageBox(50, 50, 90, 90);
+    clipboard.refuse = true;
+    tool()->cut();
+    ASSERT_EQ(messages.size(), 1u) << "the failure is told";
+    EXPECT_EQ(messages[0], u"The current selection cannot be copied. Check the amount of available memory.");
+    EXPECT_EQ(tool()->selectionState(), 4) << "the selection stays";
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+    EXPECT_EQ(layerPixel(2, 65, 65), kRed);
+
+    clipboard.refuse = false;
+    tool()->cut();
+    EXPECT_EQ(paint.GetLayerCount(stack), 1);
+    EXPECT_EQ(layerPixel(1, 65, 65), 0u) << "cleared once copied";
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 15, 15), kRed);
+}
+
+}  // namespace
