@@ -145,7 +145,11 @@ bool ZnSelect::paste(ilImage* given)
     addEnterProxyCommand(group, true);
     applyTransformToLayer(identity);
     state = 4;
+    // The mask for the hit tests; the paint core's selection layer is not
+    // left showing.
     fillMaskFromOutline();
+    paint.CommitSelectionLayer(kCurrent);
+    paint.SetSelectionLayerActive(kCurrent, 0);
     closeGroup();
     transformed = true;
     frameRedraws(nullptr, false, nullptr);

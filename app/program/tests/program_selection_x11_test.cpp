@@ -1,7 +1,9 @@
 // The running program's rectangle selection on a real X server (a private
 // Xvfb), driven with xdotool: M makes the selection tool current, a drag
 // selects part of a painted line, and Delete clears the line inside the
-// rectangle only. Read back through the screen. Skipped without Xvfb and
+// rectangle only; Ctrl+C and Ctrl+V show the selected pixels again at the
+// view's centre (compared by PIL), which a drag on the puck moves and
+// Ctrl+Z puts back. Read back through the screen. Skipped without Xvfb and
 // xdotool.
 #include <gtest/gtest.h>
 
@@ -49,6 +51,97 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
     EXPECT_TRUE(paintedAt(x0 + 60, y));
     EXPECT_TRUE(paintedAt(x0 + 320, y));
     EXPECT_TRUE(paintedAt(x1 - 40, y));
+}
+
+}  // namespace
+
+namespace {
+
+// PIL's grab of the screen: whether the band of 100 x 13 pixels centred on
+// row y from x shows paint at the same points as the band on row sy from
+// sx, sampled on a grid away from the ends, and whether it shows any.
+std::string sameBandsScript()
+{
+    return "import sys\n"
+           "from PIL import ImageGrab\n"
+           "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+           "sx, sy, x, y = (int(v) for v in sys.argv[2:6])\n"
+           "dark = lambda x, y: min(im.getpixel((x + i, y + j))[0] for i in (-1, 0, 1) for j in (-1, 0, 1)) < 160\n"
+           "grid = [(dx, dy) for dx in range(6, 95, 8) for dy in (-8, -1, 0, 1, 8)]\n"
+           "print(all(dark(sx + dx, sy + dy) == dark(x + dx, y + dy) for dx, dy in grid),\n"
+           "      any(dark(x + dx, y + dy) for dx, dy in grid))\n";
+}
+
+TEST_F(ProgramSelectionX11, CopyAndPasteShowTheSelectedPixelsAtTheViewCentreAndMoveThem)
+{
+    // A line well above the middle, so that a paste at the view's centre
+    // lands below it.
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY() - 150;
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    settledWindow();
+
+    // 100 x 80 view pixels around part of it, copied and pasted: the copy
+    // holds the painted pixels (the stretch of line), which the paste
+    // centres in the view.
+    const int sx = x0 + 100;
+    ASSERT_EQ(xdotool({"key", "m"}), 0);
+    dragRectangle(sx, y - 40, sx + 100, y + 40);
+    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "ctrl+c", "sleep", "0.2", "key", "ctrl+v"}), 0);
+    parkPointer();
+
+    // Centred across the view; down the view the band's row is found (the
+    // view lies below the menu bar).
+    const int px = m_left + (m_width - 100) / 2;
+    // The middle row of the paint in a column near a row, 0 for none.
+    auto paintedRow = [&](int x, int nearY) {
+        int first = 0, last = 0;
+        for (int row = nearY - 30; row <= nearY + 30; ++row)
+            if (paintedAt(x, row)) {
+                first = first ? first : row;
+                last = row;
+            }
+        return first ? (first + last) / 2 : 0;
+    };
+    auto pastedRow = [&] { return paintedRow(px + 50, middleY()); };
+    ASSERT_TRUE(eventually([&] { return pastedRow() != 0; })) << output();
+    settledWindow();
+    const int py = pastedRow(), sy = paintedRow(sx + 50, y);
+    auto compare = [&](int x) {
+        settledWindow();
+        return commandOutput("/usr/bin/python3 -c \"" + sameBandsScript() + "\" '" + m_xvfb->name() + "' " +
+                             std::to_string(sx) + " " + std::to_string(sy) + " " + std::to_string(x) + " " +
+                             std::to_string(py));
+    };
+    EXPECT_EQ(compare(px), "True True\n");
+    EXPECT_TRUE(paintedAt(sx + 50, y)) << "the source stays";
+    EXPECT_FALSE(paintedAt(px + 50, py + 30)) << "nothing else pasted";
+
+    // Dragged 60 pixels right on the puck's move band.
+    std::vector<std::string> moves = {"mousemove",
+                                      std::to_string(px + 50),
+                                      std::to_string(py),
+                                      "sleep",
+                                      "0.1",
+                                      "mousemove",
+                                      std::to_string(px + 105),
+                                      std::to_string(py),
+                                      "sleep",
+                                      "0.1",
+                                      "mousedown",
+                                      "1"};
+    for (int i = 1; i <= 6; ++i)
+        moves.insert(moves.end(), {"mousemove", std::to_string(px + 105 + 10 * i), std::to_string(py)});
+    moves.insert(moves.end(), {"mouseup", "1"});
+    ASSERT_EQ(xdotool(moves), 0);
+    parkPointer();
+    ASSERT_TRUE(eventually([&] { return !paintedAt(px + 20, py) && paintedAt(px + 110, py); })) << output();
+    EXPECT_EQ(compare(px + 60), "True True\n");
+
+    // Undo puts it back where it was pasted.
+    ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
+    ASSERT_TRUE(eventually([&] { return paintedAt(px + 20, py) && !paintedAt(px + 150, py); })) << output();
+    EXPECT_EQ(compare(px), "True True\n");
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(Clipboard, PasteMakesATransformedFloatingSelectionThatMergesUnmoved)
     EXPECT_EQ(box.ny, 10);
     ASSERT_EQ(paint.GetLayerCount(stack), 2);
     EXPECT_EQ(layerPixel(2, box.x + 5, box.y + 5), kRed);
+    EXPECT_FALSE(paint.IsSelectionActive(stack)) << "the paint core's mask is not left showing";
     // Committed without a move it merges (nothing to restore).
     tool()->commitFloating();
     ASSERT_EQ(paint.GetLayerCount(stack), 1);
