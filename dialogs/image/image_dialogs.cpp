@@ -1,0 +1,32 @@
+#include "dialogs/image/image_dialogs.h"
+
+#include "dialogs/image/win_canvas_size_controller.h"
+
+#include <memory>
+
+bool ZnWinImageDialogs::runCanvasSize(ZnCanvasSizeChoice& choice)
+{
+    std::unique_ptr<ZnWinCanvasSizeController> controller(ZnWinCanvasSizeController::create());
+    if (!controller)
+        return false;
+    controller->currentWidth = choice.width;
+    controller->currentHeight = choice.height;
+    controller->setResolution(choice.resolution, choice.resolutionUnit);
+    if (!controller->run(ZnSketchWindowController::instance()))
+        return false;
+    choice.width = static_cast<int>(controller->newWidth + 0.5f);
+    choice.height = static_cast<int>(controller->newHeight + 0.5f);
+    choice.anchorX = controller->anchorX;
+    choice.anchorY = controller->anchorY;
+    return true;
+}
+
+bool ZnWinImageDialogs::runImageSize(ZnImageSizeChoice&) { return false; }
+
+bool ZnWinImageDialogs::runImageColor(int, ZnImageColorChoice&) { return false; }
+
+void installImageDialogs()
+{
+    static ZnWinImageDialogs dialogs;
+    ZnSketchWindowController::setImageDialogs(&dialogs);
+}

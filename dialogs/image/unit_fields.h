@@ -1,0 +1,31 @@
+#pragma once
+// What the canvas size and image size dialogs share on this platform: the
+// unit drop-down lists, the number fields written without counting as
+// typing, the warning on a field, and the main window they run over.
+#include "foundation/strings/istring.h"
+#include "platform/w32/core/types.h"
+
+class ZnSketchWindowController;
+class ZnWin32Dialog;
+
+namespace image_dialog_fields {
+
+// "percent" (localized), "pixels", and with lengths also "inches", "cm",
+// "mm"; list index 0 is percent (unit 4), 1..4 the units 0..3.
+void fillUnitCombo(ZnWin32Dialog& dialog, int id, bool lengths);
+// The selected unit; pixels for no or another selection.
+int selectedUnit(ZnWin32Dialog& dialog, int id);
+// Selects the unit's entry; a unit outside 0..4 clears the selection.
+void selectUnit(ZnWin32Dialog& dialog, int id, int unit);
+// The field's number in the user's format, or the fallback when none can
+// be read.
+float fieldValue(ZnWin32Dialog& dialog, int id, float fallback);
+// A balloon tip with a warning on the field (a warning box where balloon
+// tips are missing), then the focus on the field.
+void showFieldError(ZnWin32Dialog& dialog, int id, const kyString::IString& title, const kyString::IString& message);
+
+// The main window to run over: the frame of the platform's main window
+// controller, else null.
+w32::HWND ownerWindow(ZnSketchWindowController* owner);
+
+}  // namespace image_dialog_fields
