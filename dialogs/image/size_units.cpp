@@ -31,6 +31,8 @@ kyString::IString formatValue(float value, int unit)
         return formatLength(value, unit);
     if (unit == kPercent)
         return kyNumberFormatter(kyNumberFormatter::Percent, 2, true).format(double(value));
+    if (unit >= kPixelsPerInch && unit <= kPixelsPerInch + 2)
+        return formatResolution(value, unit - kPixelsPerInch);
     return kyString::IString();
 }
 

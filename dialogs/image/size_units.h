@@ -17,7 +17,8 @@ float pixelsToUnit(float pixels, float side, int unit, float resolution, int res
 float unitToPixels(float value, int unit, float side, float resolution, int resolutionUnit);
 
 // A length as the messages show it: units 0..3 the number, a blank and the
-// unit's name; percent with 2 trimmed decimals and "%"; empty otherwise.
+// unit's name; percent with 2 trimmed decimals and "%"; resolutions 5..7
+// with 3 trimmed decimals and the unit's name; empty otherwise.
 kyString::IString formatValue(float value, int unit);
 // A field's text: pixels without decimals, inches 4, cm 3, mm 2 and
 // resolutions 3 decimals, trimmed; percent and any other unit 2 trimmed.
