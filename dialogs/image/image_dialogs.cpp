@@ -1,6 +1,7 @@
 #include "dialogs/image/image_dialogs.h"
 
 #include "dialogs/image/win_canvas_size_controller.h"
+#include "dialogs/image/win_image_size_controller.h"
 
 #include <memory>
 
@@ -21,7 +22,20 @@ bool ZnWinImageDialogs::runCanvasSize(ZnCanvasSizeChoice& choice)
     return true;
 }
 
-bool ZnWinImageDialogs::runImageSize(ZnImageSizeChoice&) { return false; }
+bool ZnWinImageDialogs::runImageSize(ZnImageSizeChoice& choice)
+{
+    std::unique_ptr<ZnWinImageSizeController> controller(ZnWinImageSizeController::create());
+    if (!controller)
+        return false;
+    controller->setCurrent(choice.width, choice.height, choice.resolution, choice.unitIndex - 5);
+    if (!controller->run(ZnSketchWindowController::instance()))
+        return false;
+    choice.width = static_cast<int>(controller->newWidth + 0.5f);
+    choice.height = static_cast<int>(controller->newHeight + 0.5f);
+    choice.resolution = controller->resolution;
+    choice.unitIndex = controller->resolutionUnit;
+    return true;
+}
 
 bool ZnWinImageDialogs::runImageColor(int, ZnImageColorChoice&) { return false; }
 
