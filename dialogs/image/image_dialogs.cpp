@@ -1,6 +1,7 @@
 #include "dialogs/image/image_dialogs.h"
 
 #include "dialogs/image/win_canvas_size_controller.h"
+#include "dialogs/image/win_image_color_controller.h"
 #include "dialogs/image/win_image_size_controller.h"
 
 #include <memory>
@@ -37,7 +38,14 @@ bool ZnWinImageDialogs::runImageSize(ZnImageSizeChoice& choice)
     return true;
 }
 
-bool ZnWinImageDialogs::runImageColor(int, ZnImageColorChoice&) { return false; }
+bool ZnWinImageDialogs::runImageColor(int kind, ZnImageColorChoice& choice)
+{
+    std::unique_ptr<ZnWinImageColorController> controller(ZnWinImageColorController::create(kind));
+    if (!controller || !controller->run(ZnSketchWindowController::instance()))
+        return false;
+    controller->capturedParameters(choice.values, choice.flag);
+    return true;
+}
 
 void installImageDialogs()
 {
