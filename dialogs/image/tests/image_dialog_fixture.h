@@ -4,6 +4,7 @@
 // resources of this test program (the dialog templates and arrows), and
 // helpers that act inside a modal dialog as the user would.
 #include "actions/undo/paint_core_undo.h"
+#include "actions/user/canvas_action_registration.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
 #include "canvas/main_window/file_actions.h"
@@ -12,7 +13,12 @@
 #include "dialogs/image/image_dialogs.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
+#include "foundation/undo/undo.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "platform/w32/controls/edit.h"
 #include "platform/w32/core/process.h"
 #include "platform/w32/testing/w32test.h"
@@ -24,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,8 +64,10 @@ protected:
         paint.SetImageSizeLimits(30000, 40960000);
         installPaintCoreBinding();
         gdiplusAcquire();
+        kyUndo::Manager::setGlobal(createDocumentUndoManager());
         paint.CreateUndoDatabase(addPaintCoreUndoRecord);
         registerFileActions();
+        registerCanvasActions();
         *kyUserPreferenceBool::registerOrGet(u"New Canvas Size From Window", true) = false;
         *kyUserPreferenceFloat::registerOrGet(u"New Canvas Width", 1024.0f) = float(canvasWidth);
         *kyUserPreferenceFloat::registerOrGet(u"New Canvas Height", 1024.0f) = float(canvasHeight);
@@ -79,6 +88,7 @@ protected:
         ZnSketchWindowController::setImageDialogs(nullptr);
         controller.reset();
         ZnSketchDocumentHolder::closeDocument();
+        kyUndo::Manager::setGlobal(nullptr);
         w32test::answerMessageBoxes(nullptr);
         gdiplusRelease();
     }
@@ -140,6 +150,31 @@ protected:
             names.push_back(action->typeName().c_str());
         return names;
     }
+
+    // One more layer holding a solid word over the canvas, made current.
+    void addSolidLayer(std::uint32_t word)
+    {
+        int width = 0, height = 0;
+        canvasSize(width, height);
+        ilImageRef image(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+        const std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), word);
+        const ilTile whole(0, 0, 0, width, height, 1);
+        image->writeTile(whole, pixels.data(), whole);
+        paint.AddLayer(image.get(), nullptr, 0, 0, 0, controller->canvas()->stackId(), 0, 0, 0, -2, 1, 0, 0);
+    }
+    // The current layer's word at a canvas pixel.
+    std::uint32_t currentLayerWord(int x, int y) const
+    {
+        paintcore::LayerStack* stack = paint.GetLayerStack(controller->canvas()->stackId());
+        paintcore::Layer* layer = stack ? stack->GetCurrentLayer() : nullptr;
+        std::uint32_t word = 0;
+        if (layer && layer->GetColorImage())
+            layer->GetColorImage()->readTile(ilTile(x - layer->GetOffsetX(), y - layer->GetOffsetY(), 0, 1, 1, 1),
+                                             &word,
+                                             ilTile(x - layer->GetOffsetX(), y - layer->GetOffsetY(), 0, 1, 1, 1));
+        return word;
+    }
+    int undoSteps() const { return kyUndo::Manager::global() ? kyUndo::Manager::global()->groupCount(true) : 0; }
 
     int canvasWidth = 64;
     int canvasHeight = 48;
