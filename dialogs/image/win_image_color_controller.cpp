@@ -2,6 +2,8 @@
 
 #include "dialogs/image/size_units.h"
 #include "dialogs/image/unit_fields.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/manager/paint_manager.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
 
@@ -77,6 +79,10 @@ void ZnWin32ImageColorPreview::onSize(int width, int height)
     m_viewHeight = height;
     m_renderer->resize(width, height);
     resizeView();
+    // The preview stack's canvas follows the window, so the whole picture
+    // shows.
+    if (paintcore::LayerStack* stack = paintcore::PaintManager::Instance().GetLayerStack(stackIndex()))
+        stack->SetCanvasBox(ilTile(0, 0, 0, std::max(width, 1), std::max(height, 1), 1), 0);
     refresh();
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,29 @@ protected:
                 xdotool({"key", "Return"});
             return false;
         })) << output();
+    }
+    // The middle of the topmost short white run with darker pixels at both
+    // ends (an edit field's inside), in screen coordinates.
+    static bool topmostNumberField(const ScreenPart& shown, int& x, int& y)
+    {
+        for (int row = 0; row < shown.height; ++row) {
+            int start = -1;
+            for (int column = 0; column < shown.width; ++column) {
+                const bool white = (shown.at(shown.x + column, shown.y + row) & 0xFFFFFFu) == 0xFFFFFFu;
+                if (white && start < 0)
+                    start = column;
+                if (!white && start >= 0) {
+                    const int length = column - start;
+                    if (start > 0 && length >= 25 && length <= 70) {
+                        x = shown.x + start + length / 2;
+                        y = shown.y + row + 4;
+                        return true;
+                    }
+                    start = -1;
+                }
+            }
+        }
+        return false;
     }
     std::string python(const std::string& script, const std::vector<std::string>& arguments)
     {
@@ -132,6 +156,38 @@ TEST_F(ProgramImageSizeX11, KeepingProportionsTheTiffIsScaledWithItsResolution)
         "    print(p.imagewidth, p.imagelength, round(x[0] / x[1], 3), "
         "p.tags['ResolutionUnit'].value)\n";
     EXPECT_EQ(python(read, {path}), "1000 500 100.0 2\n") << output();
+}
+
+TEST_F(ProgramImageDialogsX11, BrightnessBrightensTheStrokeAndOneUndoTakesItBack)
+{
+    const int centre = m_left + m_width / 2, y = middleY();
+    drag(centre - 150, centre + 150, y, 10);
+    ASSERT_TRUE(eventually([&] { return darkestNear(window(), centre, y) < kDark; })) << output();
+    parkPointer();
+    const int before = darkestNear(settledWindow(), centre, y);
+
+    // Image > Adjust > Brightness/Contrast; 50 typed into the brightness
+    // field (the topmost number field on the dialog), then OK.
+    keys({"alt+i", "a", "Return"});
+    waitForWindow("Brightness/Contrast");
+    const Window dialog = findViewableWindow(m_display, "Brightness/Contrast");
+    int fieldX = -1, fieldY = -1;
+    ASSERT_TRUE(eventually([&] { return topmostNumberField(windowImage(dialog), fieldX, fieldY); }));
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(fieldX), std::to_string(fieldY), "click", "1"}), 0);
+    ASSERT_EQ(xdotool({"key", "End", "shift+Home"}), 0);
+    ASSERT_EQ(xdotool({"type", "50"}), 0);
+    keys({"Tab"});
+    keys({"Return"});
+    waitUntilGone("Brightness/Contrast");
+    int brightened = 0;
+    EXPECT_TRUE(eventually([&] { return (brightened = darkestNear(window(), centre, y)) > before + 6; }))
+        << before << " -> " << brightened << "\n"
+        << output();
+
+    keys({"ctrl+z"});
+    int undone = 0;
+    EXPECT_TRUE(eventually([&] { return std::abs((undone = darkestNear(window(), centre, y)) - before) <= 2; }))
+        << before << " -> " << brightened << " -> " << undone;
 }
 
 }  // namespace
