@@ -141,53 +141,41 @@ int ZnImageSizeController::maxHeight() const
     return clampedWhole(a);
 }
 
-bool ZnImageSizeController::constrainWidth(float* outMin, float* outMax)
-{
-    const float min = keepProportions && aspectRatio > 1.0 ? float(kMinimumSide * aspectRatio) : float(kMinimumSide);
-    const float max = float(maxWidth());
-    if (outMin)
-        *outMin = min;
-    if (outMax)
-        *outMax = max;
-    const float cw = clampSide(newWidth, min, max);
-    if (keepProportions) {
-        newHeight = float(cw / aspectRatio);
-        const float ch = clampSide(newHeight, float(kMinimumSide), float(maxHeight()));
-        if (std::fabs(ch - newHeight) >= 0.5f)
-            newHeight = ch;
-    } else if (double(newHeight) * double(cw) > double(kLimit)) {
-        newHeight = kLimit / cw;
-        newWidth = cw;
-        return false;
-    }
-    if (std::fabs(cw - newWidth) < 0.5f)
-        return true;
-    newWidth = cw;
-    return false;
-}
+bool ZnImageSizeController::constrainWidth(float* outMin, float* outMax) { return constrainSide(true, outMin, outMax); }
 
 bool ZnImageSizeController::constrainHeight(float* outMin, float* outMax)
 {
-    const float min = keepProportions && aspectRatio < 1.0 ? float(kMinimumSide / aspectRatio) : float(kMinimumSide);
-    const float max = float(maxHeight());
+    return constrainSide(false, outMin, outMax);
+}
+
+bool ZnImageSizeController::constrainSide(bool width, float* outMin, float* outMax)
+{
+    float& side = width ? newWidth : newHeight;
+    float& other = width ? newHeight : newWidth;
+    // Kept proportions: the shorter side's minimum sets the longer one's.
+    const bool longer = width ? aspectRatio > 1.0 : aspectRatio < 1.0;
+    float min = float(kMinimumSide);
+    if (keepProportions && longer)
+        min = width ? float(kMinimumSide * aspectRatio) : float(kMinimumSide / aspectRatio);
+    const float max = float(width ? maxWidth() : maxHeight());
     if (outMin)
         *outMin = min;
     if (outMax)
         *outMax = max;
-    const float ch = clampSide(newHeight, min, max);
+    const float clamped = clampSide(side, min, max);
     if (keepProportions) {
-        newWidth = float(ch * aspectRatio);
-        const float cw = clampSide(newWidth, float(kMinimumSide), float(maxWidth()));
-        if (std::fabs(cw - newWidth) >= 0.5f)
-            newWidth = cw;
-    } else if (double(newWidth) * double(ch) > double(kLimit)) {
-        newWidth = kLimit / ch;
-        newHeight = ch;
+        other = width ? float(clamped / aspectRatio) : float(clamped * aspectRatio);
+        const float otherClamped = clampSide(other, float(kMinimumSide), float(width ? maxHeight() : maxWidth()));
+        if (std::fabs(otherClamped - other) >= 0.5f)
+            other = otherClamped;
+    } else if (double(other) * double(clamped) > double(kLimit)) {
+        other = kLimit / clamped;
+        side = clamped;
         return false;
     }
-    if (std::fabs(ch - newHeight) < 0.5f)
+    if (std::fabs(clamped - side) < 0.5f)
         return true;
-    newHeight = ch;
+    side = clamped;
     return false;
 }
 

@@ -111,6 +111,7 @@ protected:
     kyString::IString rangeMessage(float min, float max, float currentSide, int unit) const;
 
 private:
+    bool constrainSide(bool width, float* outMin, float* outMax);
     bool commitPixelSide(bool width, float value);
     void pixelSideTextChanged(bool width, float value);
     bool commitDocumentSide(bool width, float value);

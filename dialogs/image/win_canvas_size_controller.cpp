@@ -24,7 +24,6 @@ constexpr int kHeightUnit = 1006;
 constexpr int kNewMemory = 1007;
 constexpr int kFirstAnchor = 1008;
 constexpr int kLastAnchor = 1016;
-constexpr int kHelp = 9;
 
 // The picture for each arrow code.
 const char16_t* const kArrowNames[10] = {
@@ -69,30 +68,14 @@ int ZnWin32CanvasSizeDialog::onInitDialog()
 
 void ZnWin32CanvasSizeDialog::setEditValue(int id, float value, int unit)
 {
-    const bool wasUpdating = m_controller && m_controller->updating;
-    if (m_controller)
-        m_controller->updating = true;
-    setItemText(id, image_dialog_units::fieldText(value, unit).c_str());
-    if (m_controller)
-        m_controller->updating = wasUpdating;
+    writeField(*this, m_controller, id, value, unit);
 }
 
 int ZnWin32CanvasSizeDialog::onCommand(int notification, int controlId)
 {
+    if (answerButton(*this, m_controller, controlId))
+        return 1;
     switch (controlId) {
-    case w32::IDOK:
-        if (m_controller && m_controller->onOK())
-            w32::EndDialog(m_hwnd, w32::IDOK);
-        return 1;
-    case w32::IDCANCEL:
-        if (m_controller)
-            m_controller->onCancel();
-        w32::EndDialog(m_hwnd, w32::IDCANCEL);
-        return 1;
-    case kHelp:
-        if (m_controller)
-            m_controller->onHelp();
-        return 1;
     case kWidthField:
     case kHeightField:
         if (notification == w32::EN_CHANGE)

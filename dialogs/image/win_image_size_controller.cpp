@@ -15,7 +15,6 @@ constexpr int kTemplate = 2600;
 constexpr int kPixelGroup = 1000;
 constexpr int kKeepProportions = 1013;
 constexpr int kResample = 1014;
-constexpr int kHelp = 9;
 constexpr int kResolutionUnitList = 1012;
 
 // The five number fields and the drop-down list beside each.
@@ -35,12 +34,7 @@ int fieldIndex(int id, const int (&ids)[5])
 
 void ZnWin32ImageSizeDialog::setEditValue(int id, float value, int unit)
 {
-    const bool wasUpdating = m_controller && m_controller->updating;
-    if (m_controller)
-        m_controller->updating = true;
-    setItemText(id, image_dialog_units::fieldText(value, unit).c_str());
-    if (m_controller)
-        m_controller->updating = wasUpdating;
+    writeField(*this, m_controller, id, value, unit);
 }
 
 int ZnWin32ImageSizeDialog::onInitDialog()
@@ -52,20 +46,9 @@ int ZnWin32ImageSizeDialog::onInitDialog()
 
 int ZnWin32ImageSizeDialog::onCommand(int notification, int controlId)
 {
+    if (answerButton(*this, m_controller, controlId))
+        return 1;
     switch (controlId) {
-    case w32::IDOK:
-        if (m_controller && m_controller->onOK())
-            w32::EndDialog(m_hwnd, w32::IDOK);
-        return 1;
-    case w32::IDCANCEL:
-        if (m_controller)
-            m_controller->onCancel();
-        w32::EndDialog(m_hwnd, w32::IDCANCEL);
-        return 1;
-    case kHelp:
-        if (m_controller)
-            m_controller->onHelp();
-        return 1;
     case kKeepProportions:
         if (m_controller)
             m_controller->setKeepProportions(isItemChecked(kKeepProportions));
