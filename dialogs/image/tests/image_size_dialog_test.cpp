@@ -43,7 +43,7 @@ TEST_F(ImageSizeDialog, HalfTheWidthKeepingProportionsScalesThePicture)
     canvasSize(width, height);
     EXPECT_EQ(width, 100);
     EXPECT_EQ(height, 50);
-    EXPECT_EQ(recordedNames(), std::vector<std::string>{"ImageSize"});
+    EXPECT_EQ(recordedNames(), (std::vector<std::string>{"ImageSize", "ZoomToFit"}));
 }
 
 TEST_F(ImageSizeDialog, ClearingResampleDisablesThePixelFieldsAndTheDocumentSizeSetsTheResolution)
