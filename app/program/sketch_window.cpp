@@ -1,5 +1,6 @@
 #include "app/program/sketch_window.h"
 
+#include "app/commands/command_ids.h"
 #include "app/input/hotkey_handler.h"
 #include "app/preferences/app_preference_keys.h"
 #include "app/program/main_menu_bar.h"
@@ -7,6 +8,7 @@
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "app/update/auto_update.h"
+#include "app/update/cloud_services.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
@@ -60,6 +62,17 @@ HMENU recentFileMenu(HMENU bar, HMENU* file, int* place)
                 return sub;
             }
     }
+    return nullptr;
+}
+
+// The cloud drive's popup of the bar (the one holding its About item).
+HMENU cloudMenu(HMENU bar)
+{
+    for (int position = 0; position < GetMenuItemCount(bar); ++position)
+        if (const HMENU popup = GetSubMenu(bar, position))
+            for (int item = 0; item < GetMenuItemCount(popup); ++item)
+                if (GetMenuItemID(popup, item) == UINT(kCmdCloudAbout))
+                    return popup;
     return nullptr;
 }
 
@@ -337,6 +350,9 @@ void ZnWin32SketchWindow::onInitMenu(HMENU menu)
     const bool inField = editFieldState(GetFocus(), &field);
     applyMainMenuState(menu, mainMenuState(m_commands->applicationCommands(), inField ? &field : nullptr, firstUpdate));
     firstUpdate = false;
+    if (ZnCloudService* cloud = ZnCloudServiceManager::instance().driveService())
+        if (const HMENU popup = cloudMenu(menu))
+            updateCloudMenu(popup, *cloud, false);
 }
 
 void ZnWin32SketchWindow::onAppMessage16() { ZnAutoUpdate::instance().handleCheckResult(); }

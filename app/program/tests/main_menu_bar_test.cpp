@@ -109,6 +109,28 @@ TEST(MainMenuBar, TheCloudPopupShowsTheSignedInUser)
     DestroyMenu(popup);
 }
 
+TEST(MainMenuBar, TheCloudPopupFollowsSigningInAndOut)
+{
+    FakeCloud cloud;
+    const HMENU popup = CreatePopupMenu();
+    fillCloudMenu(popup, cloud);
+    cloud.signedIn = true;
+    updateCloudMenu(popup, cloud, true);
+    EXPECT_EQ(ids(popup), (std::vector<unsigned>{33202u, 0u, 33201u, 33199u, 0u, 33200u}));
+    EXPECT_EQ(label(popup, 2), "ann");
+    for (unsigned id : {33202u, 33201u, 33199u})
+        EXPECT_NE(GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+    updateCloudMenu(popup, cloud, false);
+    EXPECT_EQ(ids(popup), (std::vector<unsigned>{33202u, 0u, 33201u, 33199u, 0u, 33200u}));
+    EXPECT_EQ(GetMenuState(popup, 33199u, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    cloud.signedIn = false;
+    updateCloudMenu(popup, cloud, true);
+    EXPECT_EQ(ids(popup), (std::vector<unsigned>{33198u, 0u, 33200u}));
+    EXPECT_EQ(label(popup, 0), "Sign in...");
+    EXPECT_NE(GetMenuState(popup, 33198u, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    DestroyMenu(popup);
+}
+
 TEST(MainMenuBar, APopupLabelGetsItsMnemonic)
 {
     struct Case {
