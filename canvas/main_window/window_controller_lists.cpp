@@ -321,7 +321,7 @@ bool ZnSketchWindowController::openIntoDocument(const kyString::IString& file)
     else
         m_document->setFile(file);
     m_viewController->resetView();
-    loadDocumentIntoView(*m_viewController, m_document, true, true);
+    m_viewController->loadDocument(m_document, true, true);
     const bool opened = penFile ? !m_document->templatePath().isEmpty() : !m_document->path().isEmpty();
     if (opened) {
         const kyString::IString folder = kyOS::Filename(file).directory();
