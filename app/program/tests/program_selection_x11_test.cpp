@@ -117,19 +117,13 @@ TEST_F(ProgramSelectionX11, CopyAndPasteShowTheSelectedPixelsAtTheViewCentreAndM
     EXPECT_TRUE(paintedAt(sx + 50, y)) << "the source stays";
     EXPECT_FALSE(paintedAt(px + 50, py + 30)) << "nothing else pasted";
 
-    // Dragged 60 pixels right on the puck's move band.
-    std::vector<std::string> moves = {"mousemove",
-                                      std::to_string(px + 50),
-                                      std::to_string(py),
-                                      "sleep",
-                                      "0.1",
-                                      "mousemove",
-                                      std::to_string(px + 105),
-                                      std::to_string(py),
-                                      "sleep",
-                                      "0.1",
-                                      "mousedown",
-                                      "1"};
+    // Dragged 60 pixels right on the puck's move band: the pen enters the
+    // selection and the puck shows about it (its face greys the white
+    // canvas beside the band), then the pen goes out to the move band.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(px + 50), std::to_string(py)}), 0);
+    ASSERT_TRUE(eventually([&] { return screenPixel(m_display, px + 50 + 30, py - 30) != 0xFFFFFFu; })) << output();
+    std::vector<std::string> moves = {
+        "mousemove", std::to_string(px + 105), std::to_string(py), "sleep", "0.1", "mousedown", "1"};
     for (int i = 1; i <= 6; ++i)
         moves.insert(moves.end(), {"mousemove", std::to_string(px + 105 + 10 * i), std::to_string(py)});
     moves.insert(moves.end(), {"mouseup", "1"});
