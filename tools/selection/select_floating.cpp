@@ -78,6 +78,8 @@ void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
     const ilTile content = paintcore::ImageBox(image);
     floatLayerX = float(placedX + content.x);
     floatLayerY = float(placedY + content.y);
+    floatPivotX = floatLayerX + float(content.nx / 2);
+    floatPivotY = floatLayerY + float(content.ny / 2);
 }
 
 int ZnSelect::selectLayerBelow()

@@ -531,12 +531,14 @@ void ZnSelect::trackPuck(float x, float y)
 
 void ZnSelect::applyTransformToLayer(const tools::Affine2D& matrix)
 {
-    // The paint core's preview scales and turns the layer about its content
-    // and moves it by its position: the matrix's translation goes to the
-    // position, from where the layer was placed.
+    // The paint core's preview scales and turns the layer about its
+    // content's centre and moves it by its position: the position takes
+    // where the matrix sends that centre.
     paintcore::ViewTransform view = matrix.toViewTransform();
-    const float tx = view.panX, ty = view.panY;
     view.panX = view.panY = 0.0f;
+    float cx = floatPivotX, cy = floatPivotY;
+    matrix.transformPoint(&cx, &cy);
+    const float tx = cx - floatPivotX, ty = cy - floatPivotY;
     PaintManager& paint = PaintManager::Instance();
     const int position = paint.GetCurrentLayerPosition(kCurrent);
     if (!paint.IsInProxy(kCurrent)) {

@@ -250,6 +250,9 @@ protected:
     // Where the floating layer was placed: its pixels are shown and baked
     // through the floating matrix from there.
     float floatLayerX = 0.0f, floatLayerY = 0.0f;
+    // The centre of the placed content, about which the preview scales and
+    // turns.
+    float floatPivotX = 0.0f, floatPivotY = 0.0f;
     // The selection's box when the mask was filled: the mask's extent.
     ilTile maskBox{0, 0, 0, 0, 0, 1};
     int maskOffsetX = 0, maskOffsetY = 0;

@@ -119,6 +119,38 @@ TEST_F(FloatingSelection, CommittingAMovedSelectionMergesItThere)
         EXPECT_EQ(layerPixel(1, c.x, 70), c.pixel) << c.x;
 }
 
+TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
+{
+    selectAroundTheSquare();
+    float cx = 70, cy = 70;
+    imageToView(cx, cy);
+    tool()->transformPuckNow().setOffset(0, 0);
+    hoverAt(cx, cy);
+    ASSERT_TRUE(tool()->transformPuckNow().isShown());
+    // The middle ring below the centre turns.
+    hoverAt(cx, cy - 35);
+    press(cx, cy - 35);
+    ASSERT_NE(tool()->gesture(), nullptr);
+    ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kRotate);
+    drag(cx + 25, cy - 25);
+    drag(cx + 35, cy);
+    release(cx + 35, cy);
+    tools::Affine2D matrix, inverse;
+    tool()->transforms(&matrix, &inverse);
+    EXPECT_FALSE(matrix.isIdentity());
+    EXPECT_NE(matrix.get(0, 1), 0.0f) << "turned";
+    commitByPressingElsewhere();
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    // A quarter turn about the middle of the lifted square maps the square
+    // and its white frame onto themselves.
+    const std::pair<int, std::uint32_t> row[] = {{45, kWhite}, {53, kWhite}, {62, kRed},  {70, kRed},
+                                                 {77, kRed},   {86, kWhite}, {95, kWhite}};
+    for (const auto& p : row) {
+        EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
+        EXPECT_EQ(layerPixel(1, 70, p.first), p.second) << p.first;
+    }
+}
+
 TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn)
 {
     paint.SetLayerOpacity(0.5f, -2, stack);
