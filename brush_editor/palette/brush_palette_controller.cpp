@@ -209,6 +209,14 @@ bool ZnBrushPaletteController::newCustomBrush()
     return true;
 }
 
+void ZnBrushPaletteController::selectAfterRemoval(int next)
+{
+    m_currentBrushSet = library().groupIndexOfCommand(next);
+    m_currentBrush = next;
+    submitChangeBrush(next);
+    refresh(true);
+}
+
 bool ZnBrushPaletteController::deleteBrush()
 {
     if (!confirm(IString(u"Are you sure you want to delete this brush?")))
@@ -216,10 +224,7 @@ bool ZnBrushPaletteController::deleteBrush()
     const int next = library().neighbourCommand(m_currentBrush, -1);
     if (!library().removeBrush(m_currentBrush))
         return true;
-    m_currentBrushSet = library().groupIndexOfCommand(next);
-    m_currentBrush = next;
-    submitChangeBrush(next);
-    refresh(true);
+    selectAfterRemoval(next);
     return true;
 }
 
@@ -252,10 +257,7 @@ bool ZnBrushPaletteController::deleteBrushSet()
     const int next = library().neighbourCommand(m_currentBrush, m_currentBrushSet);
     if (!library().deleteGroup(m_currentBrushSet))
         return false;
-    m_currentBrushSet = library().groupIndexOfCommand(next);
-    m_currentBrush = next;
-    submitChangeBrush(next);
-    refresh(true);
+    selectAfterRemoval(next);
     return true;
 }
 

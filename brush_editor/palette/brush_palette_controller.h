@@ -108,6 +108,8 @@ protected:
     // Shows a message with the palette's caption and an optional detail.
     void showMessage(const kyString::IString& text, const kyString::IString& detail);
     bool confirm(const kyString::IString& text);
+    // After a brush or set went: the brush the library chose becomes current.
+    void selectAfterRemoval(int next);
 
     int m_currentBrush = 0;
     int m_currentBrushSet = -1;

@@ -46,6 +46,18 @@ void nameSetAs(const char16_t* name)
     });
 }
 
+// Every file dialog from now on answers with the path.
+void chooseEveryFile(const std::string& path)
+{
+    const std::u16string name = u8(path).c_str();
+    w32::detail::setFileDialogAnswerer([name](const w32::detail::FileDialogQuestion&) {
+        w32::detail::FileDialogAnswer answer;
+        answer.ok = true;
+        answer.name = name;
+        return answer;
+    });
+}
+
 }  // namespace
 
 TEST_F(PaletteTest, DeletingTheOnlyBrushOfASetSelectsTheNearestBrushAfterItAndItsSet)
@@ -182,12 +194,7 @@ TEST_F(PaletteTest, ABrushFileLargerThanTheSetFillsItAndSpillsIntoANewSetAfterIt
     const int target = addSet(0, 34);
     const int after = library().groupCount() > target + 1 ? library().commandAt(target + 1, 0) : -1;
     pick(library().commandAt(target, 0));
-    w32::detail::setFileDialogAnswerer([&](const w32::detail::FileDialogQuestion&) {
-        w32::detail::FileDialogAnswer answer;
-        answer.ok = true;
-        answer.name = u8(file).c_str();
-        return answer;
-    });
+    chooseEveryFile(file);
     whenDialogShown([] { command(w32::FindWindowW(nullptr, u"New Brush"), 1011); });
     EXPECT_TRUE(palette->newCustomBrush());
     w32::detail::setFileDialogAnswerer(nullptr);
@@ -204,12 +211,7 @@ TEST_F(PaletteTest, ABrushFileLargerThanTheSetFillsItAndSpillsIntoANewSetAfterIt
     const std::string broken = dir / "broken.zip";
     writeText(broken, "not an archive");
     const int sets = library().groupCount();
-    w32::detail::setFileDialogAnswerer([&](const w32::detail::FileDialogQuestion&) {
-        w32::detail::FileDialogAnswer answer;
-        answer.ok = true;
-        answer.name = u8(broken).c_str();
-        return answer;
-    });
+    chooseEveryFile(broken);
     whenDialogShown([] { command(w32::FindWindowW(nullptr, u"New Brush"), 1011); });
     EXPECT_TRUE(palette->newCustomBrush());
     w32::detail::setFileDialogAnswerer(nullptr);
