@@ -15,9 +15,9 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/manager/pcore_mem.h"
-#include "windows/records/viewer_parms.h"
 #include "panes/brush_pane/brush_preview_layout.h"
 #include "ratio_reporter.h"
+#include "windows/records/viewer_parms.h"
 
 #include <benchmark/benchmark.h>
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
