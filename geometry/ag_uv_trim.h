@@ -1,0 +1,65 @@
+/* Parameter-space queries on trimming loops: where a spline that is
+ * monotone in both coordinates reaches a coordinate value, how often an
+ * upward ray crosses a loop, the lowest crossing of a line with a loop, the
+ * crossings of an isoline with a face's loops, and points tested against
+ * loops and faces. */
+#ifndef QM_GEOMETRY_AG_UV_TRIM_H
+#define QM_GEOMETRY_AG_UV_TRIM_H
+
+#include "geometry/ag_topology.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Monotone spline solver -------------------------------------------------------- */
+
+/* Position of x on the directed interval a -> b (a the upper end when not
+ * increasing): -2 before it, -1 at a within tol, 0 inside, 1 at b, 2 past
+ * b. */
+int ag_mono_interval_pos(int increasing, double x, double a, double b, double tol);
+/* The box of the spline's first and last control points; nothing written
+ * without a last node. */
+void ag_bs_end_box(AG_SPLINE* bs, double* min, double* max);
+/* v and the spline parameter where a spline monotone in both coordinates
+ * reaches u = X (the target within the end points' u range). 1 with a
+ * value; 0 without (target beyond the spline, or *status 1 a missing
+ * previous span at degree 2, 2 a vertical step at degree 1 or not exactly
+ * one root, 3 a search that turned round too often). */
+int ag_bs_mono_v_at_u(double X, AG_SPLINE* bs, double* v, double* t, int* status);
+/* The same with the coordinates exchanged; no error callback. */
+int ag_bs_mono_u_at_v(double Y, AG_SPLINE* bs, double* u, double* t, int* status);
+/* -1 (X, Y) on the spline within 1e-10 in v, 1 below it, 0 above it or
+ * where u = X is not reached. */
+int ag_bs_mono_side(double X, double Y, AG_SPLINE* bs, int* status);
+
+/* ---- Ray crossings and lowest crossings ------------------------------------------------ */
+
+/* 1 when the edge is a seam marked -2 whose twin lies in the same loop. */
+int ag_te_self_twin_marked(AG_TEDGE* te);
+/* Crossings of the upward ray from (X, Y) with the edge's pedge, or a
+ * negative value when the point lies on it; *status 1 when a solver call
+ * reported a problem. */
+int ag_te_ray_crossings(double X, double Y, AG_TEDGE* te, int* status);
+/* The contribution of the spline's end vertex (each loop vertex is judged
+ * at the spline arriving there): 1, 0, or -1 on the boundary. */
+int ag_bs_ray_end_crossing(double X, double Y, double tol, AG_TEDGE* te, AG_SPLINE* bs);
+/* The crossing of the line u = X with the loop of smallest v below *best;
+ * kind 0 interior, 1 at a knot or end vertex, 2 along a spline on the line.
+ * 1 taken, -1 none. The fourth argument is not used. */
+int ag_bnd_low_cross_u(double X, AG_BOUNDARY* bnd, double unused, double* best, AG_TEDGE** te, double* t, int* kind,
+                       int* status);
+int ag_bnd_low_cross_v(double Y, AG_BOUNDARY* bnd, double unused, double* best, AG_TEDGE** te, double* t, int* kind,
+                       int* status);
+int ag_te_low_cross_u(double X, AG_TEDGE* te, double knot_tol, double* best, double* t, int* kind, int* status);
+int ag_te_low_cross_v(double Y, AG_TEDGE* te, double knot_tol, double* best, double* t, int* kind, int* status);
+int ag_bs_low_cross_u(double X, AG_SPLINE* bs, double knot_tol, double* best, double* t, int* kind, int* status);
+int ag_bs_low_cross_v(double Y, AG_SPLINE* bs, double knot_tol, double* best, double* t, int* kind, int* status);
+int ag_bs_end_low_u(double x, AG_SPLINE* bs, double* best, double* t, int* kind);
+int ag_bs_end_low_v(double y, AG_SPLINE* bs, double* best, double* t, int* kind);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
