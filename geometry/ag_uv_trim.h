@@ -35,8 +35,6 @@ int ag_bs_mono_side(double X, double Y, AG_SPLINE* bs, int* status);
 
 /* ---- Ray crossings and lowest crossings ------------------------------------------------ */
 
-/* 1 when the edge is a seam marked -2 whose twin lies in the same loop. */
-int ag_te_self_twin_marked(AG_TEDGE* te);
 /* Crossings of the upward ray from (X, Y) with the edge's pedge, or a
  * negative value when the point lies on it; *status 1 when a solver call
  * reported a problem. */
@@ -57,6 +55,19 @@ int ag_bs_low_cross_u(double X, AG_SPLINE* bs, double knot_tol, double* best, do
 int ag_bs_low_cross_v(double Y, AG_SPLINE* bs, double knot_tol, double* best, double* t, int* kind, int* status);
 int ag_bs_end_low_u(double x, AG_SPLINE* bs, double* best, double* t, int* kind);
 int ag_bs_end_low_v(double y, AG_SPLINE* bs, double* best, double* t, int* kind);
+
+/* ---- Points against loops and faces ------------------------------------------------ */
+
+/* Parity of (u, v) against the loop starting at te0: 1 inside the region it
+ * bounds (for an inner loop: outside the hole), 0 outside, negative on the
+ * loop. *err 1 when a crossing count reported a problem. */
+int ag_bnd_pt_in(double u, double v, AG_TEDGE* te0, int outer, int* err);
+/* The same against a face's loops, the first one outer; a null list is
+ * the whole surface (1). */
+int ag_bnds_pt_in(double u, double v, AG_BOUNDARY* bnd, int* err);
+int ag_face_pt_in(AG_FACE* face, double u, double v, int* err);
+/* The n-th (n >= 2) of the dyadic fractions 1/2, 1/4, 3/4, 1/8, 3/8, ... */
+double ag_subdiv_frac(int n);
 
 #ifdef __cplusplus
 }
