@@ -56,6 +56,52 @@ int ag_bs_low_cross_v(double Y, AG_SPLINE* bs, double knot_tol, double* best, do
 int ag_bs_end_low_u(double x, AG_SPLINE* bs, double* best, double* t, int* kind);
 int ag_bs_end_low_v(double y, AG_SPLINE* bs, double* best, double* t, int* kind);
 
+/* ---- Isoline crossings ------------------------------------------------------------------ */
+
+/* Inserts a one-dimensional point into the ascending list *plist, made when
+ * *plist is null; an equal value goes after the first of its equals. */
+void ag_cpl_insert_value(double value, AG_CP_LIST** plist);
+/* Of the list's consecutive pairs, the one of greatest squared length into
+ * lo, hi; 1 when that length is at least tol. 0 for a null list or an odd
+ * or too small count. */
+int ag_cpl_longest_pair(AG_CP_LIST* list, double* lo, double* hi, double tol);
+/* The turn from curve A arriving at a (evaluated from the left) to B
+ * leaving at b, each tangent negated when its flag is set, about the
+ * normal ((0, 0, 1) when null): 0 the same direction within 0.5 degrees, 1
+ * counter-clockwise, -1 clockwise, 4 no sense; doubling back, the
+ * curvatures decide (1 when B leaves on A's left, 2 when they cancel). 99
+ * with *status 1 or 2 when a tangent cannot be evaluated, 3 or 4 when a 3D
+ * tangent is not perpendicular to the normal within sin 0.5 degrees. */
+int ag_crv_joint_turn(const double* normal, int rev_a, double a, AG_CURVE* A, int rev_b, double b, AG_CURVE* B,
+                      double* TA, double* TB, int* status);
+/* The v values where the isoline u = X meets the ring of loops from first:
+ * passing crossings into *cross, runs along the line and touches into
+ * *touch (lists made on first insertion, kept ascending), then both
+ * clamped to the surface's v range. 0; *status 1 when a solver reported a
+ * problem. The v twin exchanges the coordinates. */
+int ag_bnds_isoline_u(double X, AG_BOUNDARY* first, AG_CP_LIST** cross, AG_CP_LIST** touch, int* status);
+int ag_bnds_isoline_v(double Y, AG_BOUNDARY* first, AG_CP_LIST** cross, AG_CP_LIST** touch, int* status);
+/* The same with an early stop: nonzero at the first value filed within b of
+ * c (the lists then unclamped). */
+int ag_bnds_cross_u_list(double X, AG_BOUNDARY* first, AG_CP_LIST** cross, AG_CP_LIST** touch, double b, double c,
+                         int* status);
+int ag_bnds_cross_v_list(double Y, AG_BOUNDARY* first, AG_CP_LIST** cross, AG_CP_LIST** touch, double b, double c,
+                         int* status);
+int ag_te_cross_u_list(double X, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b, double c, int* status);
+int ag_te_cross_v_list(double Y, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b, double c, int* status);
+/* An interior crossing of one spline into *list (nothing for a null
+ * pointer); 1 when it lies within b of c. */
+int ag_bs_cross_u_add(double X, AG_SPLINE* bs, AG_CP_LIST** list, double b, double c, int* status);
+int ag_bs_cross_v_add(double Y, AG_SPLINE* bs, AG_CP_LIST** list, double b, double c, int* status);
+/* The vertex rule at the spline's end vertex on the line. */
+int ag_bs_end_cross_u_add(double x, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b,
+                          double c);
+int ag_bs_end_cross_v_add(double y, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cross, AG_CP_LIST** touch, double b,
+                          double c);
+/* Values below (above) the surface's range in direction 0 (u) or 1 (v)
+ * moved to its low (high) end; the number changed. */
+int ag_bnd_clamp_params(AG_CP_LIST* list, AG_BOUNDARY* bnd, int direction);
+
 /* ---- Points against loops and faces ------------------------------------------------ */
 
 /* Parity of (u, v) against the loop starting at te0: 1 inside the region it
@@ -68,6 +114,10 @@ int ag_bnds_pt_in(double u, double v, AG_BOUNDARY* bnd, int* err);
 int ag_face_pt_in(AG_FACE* face, double u, double v, int* err);
 /* The n-th (n >= 2) of the dyadic fractions 1/2, 1/4, 3/4, 1/8, 3/8, ... */
 double ag_subdiv_frac(int n);
+/* A point strictly inside the face's region into (u, v), from the longest
+ * interval (squared length at least tol) between isoline crossings;
+ * nonzero on success, *err 1 when a crossing search reported a problem. */
+int ag_face_inner_pt(AG_FACE* face, double* u, double* v, double tol, int* err);
 
 #ifdef __cplusplus
 }
