@@ -12,6 +12,41 @@
 extern "C" {
 #endif
 
+/* ---- Trimming-edge class ----------------------------------------------------------------- */
+
+/* The edge's most trustworthy description: 1 an exact 3D curve (its own or
+ * its twin's), 2 an exact own pedge, 3 an exact twin pedge, 4 the 3D curve
+ * projected onto the own surface (also without a usable twin), 5 onto the
+ * twin's (the own loop or face missing), 6 a crease between the two
+ * faces. */
+int ag_te_tol_class(AG_TEDGE* te);
+
+/* ---- Zeros along a curve ------------------------------------------------------------------ */
+
+typedef long double (*ag_crv_zero_fn)(double t, void* data);
+/* A zero of f near *t on the curve, bracketed by the span holding *t or a
+ * neighbouring span; retry allows ten steps t += f(t) and one more try. 1
+ * when *t is a zero (or |f(*t)| <= tol already), 0 otherwise. The curve's
+ * current spline and that spline's current span are kept. */
+int ag_crv_zero_span(double* t, ag_crv_zero_fn f, double tol, void* data, AG_CURVE* crv, int retry);
+/* The work record of ag_pcrv_perp_fn: the 3D point, the surface, the pedge
+ * and room for its point and first derivative. */
+typedef struct AG_PCRV_PERP {
+    double P[3];
+    AG_SURFACE* srf;
+    AG_CURVE* pedge;
+    double d0[2];
+    double d1[2];
+} AG_PCRV_PERP;
+/* (P - S(C(t))) . D / |D|^2 with D the derivative of S(C(t)): zero at the
+ * foot of the perpendicular, a Newton step towards it. */
+long double ag_pcrv_perp_fn(double t, void* data);
+/* The foot of the perpendicular from P on the edge's curve on its surface,
+ * from *t (a pedge parameter when t_is_pedge, else the 3D curve's): *t
+ * becomes the pedge parameter and uv the pedge point. 1 found, 0 not (then
+ * nothing written). */
+int ag_te_pcrv_closest(const double* P, AG_TEDGE* te, double* t, double* uv, int t_is_pedge);
+
 /* ---- Monotone spline solver -------------------------------------------------------- */
 
 /* Position of x on the directed interval a -> b (a the upper end when not
