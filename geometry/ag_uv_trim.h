@@ -47,6 +47,21 @@ long double ag_pcrv_perp_fn(double t, void* data);
  * nothing written). */
 int ag_te_pcrv_closest(const double* P, AG_TEDGE* te, double* t, double* uv, int t_is_pedge);
 
+/* ---- Trimming-edge evaluation -------------------------------------------------------- */
+
+/* The point and first n derivatives (n at most 3) of the edge at t, its 3D
+ * curve's parameter, into chain (n + 1 nodes of 3 doubles; null: the point
+ * alone into a private node), through the description mode names: 1 the 3D
+ * curve, 2 the own pedge on the own surface, 3 the twin's, 4 the 3D curve
+ * projected onto the own surface, 5 onto the twin's, 6 a crease (both
+ * sides' parameters, the chain as mode 4); 0 the edge's class; a negative
+ * mode takes modes 2 and 3 along the 3D curve's parameter. On request the
+ * (u, v) on both surfaces and the parameters on both pedges. *status 1
+ * derivatives not convertible to the 3D parameter, 3 an unknown mode; *err
+ * set (and the call ended) on a zero 3D tangent. */
+int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, double* uv_own, double* uv_twin,
+                      double* t_own, double* t_twin, int* status, int* err);
+
 /* ---- Monotone spline solver -------------------------------------------------------- */
 
 /* Position of x on the directed interval a -> b (a the upper end when not
