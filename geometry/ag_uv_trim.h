@@ -106,6 +106,30 @@ int ag_bs_low_cross_v(double Y, AG_SPLINE* bs, double knot_tol, double* best, do
 int ag_bs_end_low_u(double x, AG_SPLINE* bs, double* best, double* t, int* kind);
 int ag_bs_end_low_v(double y, AG_SPLINE* bs, double* best, double* t, int* kind);
 
+/* ---- Turn direction ------------------------------------------------------------------------ */
+
+/* The turn from t1 to t2 about n (null: (0, 0, 1); dim 2 or 3): 0 the same
+ * direction (the kernel's parallel test), 1 or -1 the sign of n . (t1 x
+ * t2), 4 when it is exactly 0; doubling back, the curvature vectors decide
+ * (2 when the curves bend alike, 3 when one is missing). */
+int ag_turn_dir(const double* normal, int dim, const double* k1, const double* t1, const double* t2, const double* k2);
+/* The turn of curve 2 at b from curve 1 at a (right-hand tangents, each
+ * negated by its flag; curvatures from the side each curve comes from or
+ * leaves to when they double back); 99 with *detail 1 or 2 when a tangent
+ * fails, 3 or 4 when a 3D tangent leaves the plane normal to n by more
+ * than 0.5 degrees. */
+int ag_curves_turn(const double* normal, int flag1, double a, AG_CURVE* c1, int flag2, double b, AG_CURVE* c2,
+                   double* t1, double* t2, int* detail);
+/* 1 when q lies strictly between p and s turning about n. */
+int ag_dir_between(const double* p, const double* q, const double* n, const double* s);
+/* 1 when p points along the edge's 3D tangent at t as its face orients it,
+ * else -1; 0 with kernel error 6858 when it has no face or 3D curve. */
+int ag_te_dir_side(const double* p, double t, AG_TEDGE* te, int* err);
+/* The sign of p . (the oriented unit tangent at the partner's parameter);
+ * 2 no 3D curve, 3 not the face's edge, 4 evaluation failed, 5 exactly
+ * 0. */
+int ag_te_end_side(const AG_TE_AT_PT* partner, AG_FACE* face, const double* p);
+
 /* ---- Isoline crossings ------------------------------------------------------------------ */
 
 /* Inserts a one-dimensional point into the ascending list *plist, made when
@@ -115,13 +139,9 @@ void ag_cpl_insert_value(double value, AG_CP_LIST** plist);
  * lo, hi; 1 when that length is at least tol. 0 for a null list or an odd
  * or too small count. */
 int ag_cpl_longest_pair(AG_CP_LIST* list, double* lo, double* hi, double tol);
-/* The turn from curve A arriving at a (evaluated from the left) to B
- * leaving at b, each tangent negated when its flag is set, about the
- * normal ((0, 0, 1) when null): 0 the same direction within 0.5 degrees, 1
- * counter-clockwise, -1 clockwise, 4 no sense; doubling back, the
- * curvatures decide (1 when B leaves on A's left, 2 when they cancel). 99
- * with *status 1 or 2 when a tangent cannot be evaluated, 3 or 4 when a 3D
- * tangent is not perpendicular to the normal within sin 0.5 degrees. */
+/* The turn from curve A arriving at a (its left-hand limit) to B leaving
+ * at b, each tangent negated when its flag is set, about the normal (null:
+ * (0, 0, 1)); the codes of ag_curves_turn (*status its detail code). */
 int ag_crv_joint_turn(const double* normal, int rev_a, double a, AG_CURVE* A, int rev_b, double b, AG_CURVE* B,
                       double* TA, double* TB, int* status);
 /* The v values where the isoline u = X meets the ring of loops from first:
