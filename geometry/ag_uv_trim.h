@@ -172,6 +172,23 @@ int ag_bs_end_cross_v_add(double y, AG_SPLINE* bs, AG_TEDGE* te, AG_CP_LIST** cr
  * moved to its low (high) end; the number changed. */
 int ag_bnd_clamp_params(AG_CP_LIST* list, AG_BOUNDARY* bnd, int direction);
 
+/* ---- Matching the ends of consecutive pedges ------------------------------------------------- */
+
+/* A spline's end legs (degree 2 and up) made exactly axis-parallel where
+ * they are within 10 x 2^-52 of it; the split form does the start of the
+ * spline and the end of its predecessor in the curve. */
+void ag_pbs_snap_ends(AG_SPLINE* bs);
+void ag_pbs_snap_split_ends(AG_SPLINE* bs);
+/* Moves the end of A's pedge and the start of B's onto each other, or
+ * inserts an edge between them along a collapsed side of the surface both
+ * lie on: 0 they met, 1 / 2 / 3 the largest move was below 10 x 2^-52 /
+ * 1e-10 / 1e-6, 10 larger, 20 an edge inserted, -1 a pedge missing. */
+int ag_te_join_pcurve_ends(AG_TEDGE* A, AG_TEDGE* B, AG_SURFACE* srf);
+/* Every pair from first to last (wrap 1 or 3: also first's predecessor
+ * and first, 2 or 3: last and its successor); the largest level, -2 when a
+ * pair failed. */
+int ag_te_chain_join_ends(AG_TEDGE* first, AG_TEDGE* last, AG_SURFACE* srf, int wrap);
+
 /* ---- Points against loops and faces ------------------------------------------------ */
 
 /* Parity of (u, v) against the loop starting at te0: 1 inside the region it
