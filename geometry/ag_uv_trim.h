@@ -189,6 +189,16 @@ int ag_te_join_pcurve_ends(AG_TEDGE* A, AG_TEDGE* B, AG_SURFACE* srf);
  * pair failed. */
 int ag_te_chain_join_ends(AG_TEDGE* first, AG_TEDGE* last, AG_SURFACE* srf, int wrap);
 
+/* ---- Monotone pieces of pedges ------------------------------------------------------------------ */
+
+/* The first parameter after the spline's start where u or v turns back
+ * (inside a span, or at a breakpoint), else its end; *err 1 on failure. */
+double ag_pbs_monotone_end(AG_SPLINE* bs, int* err);
+/* From first to last: the pedges' ends matched, every spline split where u
+ * or v turns back, and each edge marked monotone (mono 1); *err 1 (through
+ * the kernel error 6156) when the matching or a split failed. */
+void ag_te_chain_monotone(AG_TEDGE* first, AG_TEDGE* last, AG_SURFACE* srf, int* err);
+
 /* ---- Points against loops and faces ------------------------------------------------ */
 
 /* Parity of (u, v) against the loop starting at te0: 1 inside the region it
