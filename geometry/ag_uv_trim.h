@@ -62,6 +62,25 @@ int ag_te_pcrv_closest(const double* P, AG_TEDGE* te, double* t, double* uv, int
 int ag_te_eval_derivs(double t, int n, AG_TEDGE* te, int mode, AG_CNODE* chain, double* uv_own, double* uv_twin,
                       double* t_own, double* t_twin, int* status, int* err);
 
+/* ---- Newton solvers on trimming edges ------------------------------------------------------ */
+
+/* The closest points of two edges from (t, s) over their 3D curves'
+ * domains (at most 10 steps); t and s hold the last iterate, PA and PB
+ * (optional) the points. On err (a zero tangent) t and s are left. */
+void ag_te_te_closest(AG_TEDGE* teA, AG_TEDGE* teB, double* t, double* s, double* PA, double* PB, int* err);
+/* P projected onto the edge over range [lo, hi] from *t; C the edge point.
+ * 1 converged (or pinned at a range end), 0 not. */
+int ag_te_pt_project(const double* P, AG_TEDGE* te, int max_iter, const double* range, double* t, double* C, int* err);
+/* The closest points of an edge (C at t) and a surface (S at u, v) within
+ * the three ranges: 1 converged inside, -1 settled on a range boundary
+ * (the free side then projected onto the pinned one), 0 failed. */
+int ag_te_srf_closest(AG_TEDGE* te, AG_SURFACE* srf, int max_iter, const double* t_range, const double* u_range,
+                      const double* v_range, double* t, double* u, double* v, double* C, double* S, int* err);
+/* The same for a point where the edge's tangent lies in the surface's
+ * tangent plane, S the foot of C. */
+int ag_te_srf_tangent_pt(AG_TEDGE* te, AG_SURFACE* srf, int max_iter, const double* t_range, const double* u_range,
+                         const double* v_range, double* t, double* u, double* v, double* C, double* S, int* err);
+
 /* ---- Monotone spline solver -------------------------------------------------------- */
 
 /* Position of x on the directed interval a -> b (a the upper end when not
