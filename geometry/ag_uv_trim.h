@@ -235,6 +235,19 @@ double ag_subdiv_frac(int n);
  * nonzero on success, *err 1 when a crossing search reported a problem. */
 int ag_face_inner_pt(AG_FACE* face, double* u, double* v, double tol, int* err);
 
+/* ---- (u, v) curves against boundaries ------------------------------------------------------- */
+
+/* The side of the surface's parameter rectangle the (u, v) curve runs
+ * along within sqrt(2^-52): 1 u-min, 2 v-min, 3 u-max, 4 v-max; 0 none. */
+int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf);
+/* The distance from the (u, v) point P to the face's boundary (pedges),
+ * with the nearest point, edge, loop and pedge parameter. Direction 1 (-1)
+ * moves a foot at an edge's end onto the start of the next edge (the end of
+ * the previous one) and a foot at its start (end) onto that end itself; 0
+ * leaves it. -1 for a face without loops. */
+double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int direction, AG_TEDGE** te_out,
+                           AG_BOUNDARY** bnd_out, double* t_out);
+
 #ifdef __cplusplus
 }
 #endif
