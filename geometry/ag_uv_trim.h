@@ -235,6 +235,32 @@ double ag_subdiv_frac(int n);
  * nonzero on success, *err 1 when a crossing search reported a problem. */
 int ag_face_inner_pt(AG_FACE* face, double* u, double* v, double tol, int* err);
 
+/* ---- Oriented face normals and wedge tests ----------------------------------------------------- */
+
+/* The surface's normal (and point, partials) at (u, v), negated when the
+ * face's flipnorm is set; ag_srf_eval_normal's result, -1 for a null
+ * face. */
+int ag_face_eval_normal(double u, double v, AG_FACE* face, double* pt, double* Su, double* Sv, double* n);
+int ag_face_pt_normal(double u, double v, AG_FACE* face, double* pt, double* n);
+/* The oriented unit normal from evaluated derivative nodes (point, Su, Sv
+ * reached from the first); 1 when it exists. */
+int ag_face_normal_nodes(const double* uv, AG_FACE* face, AG_SNODE* nodes, double* n);
+/* The first derivative of the curve at t (right-hand), negated when
+ * reverse is set; ag_eval_d1's result. */
+int ag_crv_tangent_dir(int reverse, double t, AG_CURVE* crv, double* d);
+/* Wedge tests at a vertex: 1 or 0 for the direction d against the corner
+ * edges a (and b) through F3's oriented normal at uv3, ties within 2^-26
+ * broken by normal curvatures across d of F1, F2, F3 (equal within 1e-6:
+ * strict_off). 1 for a null F3; 0 with *err set (kernel error 6877, 6878,
+ * 6879; sub-code 1 no normal, 2 no curvature, 3 a point on a collapsed
+ * side or a direction that does not split along the partials). */
+int ag_xff_wedge_side(int strict_off, const double* d, const double* a, const double* b, AG_FACE* F1, AG_FACE* F2,
+                      AG_FACE* F3, const double* uv1, const double* uv2, const double* uv3, int* err);
+int ag_xff_wedge_side2(int strict_off, const double* d, const double* a, AG_FACE* F1, AG_FACE* F2, AG_FACE* F3,
+                       const double* uv1, const double* uv2, const double* uv3, int* err);
+int ag_xff_wedge_side_nodes(int strict_off, const double* d, const double* a, const double* b, AG_FACE* F1, AG_FACE* F2,
+                            AG_FACE* F3, AG_SNODE* nodes1, AG_SNODE* nodes2, const double* uv3, int* err);
+
 /* ---- (u, v) curves against boundaries ------------------------------------------------------- */
 
 /* The side of the surface's parameter rectangle the (u, v) curve runs
