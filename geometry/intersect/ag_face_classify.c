@@ -80,6 +80,22 @@ static double l1_size(const AG_BOX* box, int n)
     return s;
 }
 
+/* The face's edges loop by loop: the first with *bnd null, then the one
+ * after te; null after the last. */
+static AG_TEDGE* next_edge(AG_FACE* face, AG_BOUNDARY** bnd, AG_TEDGE* te)
+{
+    if (!*bnd) {
+        *bnd = face->ob;
+        return *bnd ? (*bnd)->te0 : NULL;
+    }
+    if (te && te->next && te->next != (*bnd)->te0)
+        return te->next;
+    *bnd = (*bnd)->next;
+    if (!*bnd || *bnd == face->ob)
+        return NULL;
+    return (*bnd)->te0;
+}
+
 void ag_te_signed_dist(AG_TE_DIST* rec, int* status)
 {
     *status = 0;
@@ -215,42 +231,33 @@ int ag_face_classify_uv(AG_FACE* face, const double* uv, double tol, int* code, 
     best.flag = 0;
     best.dist = 1e10;
     const double tie = sqrt(DBL_EPSILON);
-    AG_BOUNDARY* bnd = face->ob;
-    while (bnd) {
-        AG_TEDGE* te = bnd->te0;
-        while (te) {
-            AG_TEDGE* e = NULL;
-            AG_CURVE* crv = curve_of(te, &e);
-            AG_BOX* box = crv ? ag_box(crv) : NULL;
-            double r = box ? tol + e->e_tol + 1e-6 + (te->pedge ? te->pe_tol : 0.0) : 0.0;
-            if (box && ag_box_pt_dist2(box, S, 3) <= r * r) {
-                AG_TE_DIST rec;
-                rec.te = te;
-                rec.uv[0] = uv[0];
-                rec.uv[1] = uv[1];
-                rec.tol = tol;
-                int st = 0;
-                ag_te_signed_dist(&rec, &st);
-                if (st)
-                    *err = 2;
-                double p[2];
-                if (rec.flag && du + dv > 0.0 && te->pedge && ag_eval_pt(rec.t2d, te->pedge, p) == 0 &&
-                    (fabs(p[0] - uv[0]) > du || fabs(p[1] - uv[1]) > dv))
-                    rec.flag = 0;
-                if (rec.flag) {
-                    /* Nearest wins; on a tie the outer side does. */
-                    double a = fabs(rec.dist), b = fabs(best.dist);
-                    if (!best.flag || a < b - tie || (fabs(a - b) <= tie && rec.dist < 0.0 && best.dist >= 0.0))
-                        best = rec;
-                }
+    AG_BOUNDARY* bnd = NULL;
+    for (AG_TEDGE* te = next_edge(face, &bnd, NULL); te; te = next_edge(face, &bnd, te)) {
+        AG_TEDGE* e = NULL;
+        AG_CURVE* crv = curve_of(te, &e);
+        AG_BOX* box = crv ? ag_box(crv) : NULL;
+        double r = box ? tol + e->e_tol + 1e-6 + (te->pedge ? te->pe_tol : 0.0) : 0.0;
+        if (box && ag_box_pt_dist2(box, S, 3) <= r * r) {
+            AG_TE_DIST rec;
+            rec.te = te;
+            rec.uv[0] = uv[0];
+            rec.uv[1] = uv[1];
+            rec.tol = tol;
+            int st = 0;
+            ag_te_signed_dist(&rec, &st);
+            if (st)
+                *err = 2;
+            double p[2];
+            if (rec.flag && du + dv > 0.0 && te->pedge && ag_eval_pt(rec.t2d, te->pedge, p) == 0 &&
+                (fabs(p[0] - uv[0]) > du || fabs(p[1] - uv[1]) > dv))
+                rec.flag = 0;
+            if (rec.flag) {
+                /* Nearest wins; on a tie the outer side does. */
+                double a = fabs(rec.dist), b = fabs(best.dist);
+                if (!best.flag || a < b - tie || (fabs(a - b) <= tie && rec.dist < 0.0 && best.dist >= 0.0))
+                    best = rec;
             }
-            te = te->next;
-            if (te == bnd->te0)
-                break;
         }
-        bnd = bnd->next;
-        if (bnd == face->ob)
-            break;
     }
     if (best.flag && fabs(best.dist) < 1e10) {
         if (C)
@@ -297,29 +304,20 @@ int ag_face_closest_pt(AG_FACE* face, const double* P, double* uv)
         return 1;
     AG_TEDGE* best_te = NULL;
     double best_t = 0.0, best_d2 = 0.0;
-    AG_BOUNDARY* bnd = face->ob;
-    while (bnd) {
-        AG_TEDGE* te = bnd->te0;
-        while (te) {
-            AG_TEDGE* e = NULL;
-            AG_CURVE* crv = curve_of(te, &e);
-            double t = 0.0, Q[3];
-            int flag = 0;
-            if (crv && ag_crv_closest_param(crv, P, &t, &flag) && ag_eval_pt(t, crv, Q) == 0) {
-                double d2 = ag_v_dist2(P, Q, 3);
-                if (!best_te || d2 < best_d2) {
-                    best_te = te;
-                    best_t = t;
-                    best_d2 = d2;
-                }
+    AG_BOUNDARY* bnd = NULL;
+    for (AG_TEDGE* te = next_edge(face, &bnd, NULL); te; te = next_edge(face, &bnd, te)) {
+        AG_TEDGE* e = NULL;
+        AG_CURVE* crv = curve_of(te, &e);
+        double t = 0.0, Q[3];
+        int flag = 0;
+        if (crv && ag_crv_closest_param(crv, P, &t, &flag) && ag_eval_pt(t, crv, Q) == 0) {
+            double d2 = ag_v_dist2(P, Q, 3);
+            if (!best_te || d2 < best_d2) {
+                best_te = te;
+                best_t = t;
+                best_d2 = d2;
             }
-            te = te->next;
-            if (te == bnd->te0)
-                break;
         }
-        bnd = bnd->next;
-        if (bnd == face->ob)
-            break;
     }
     if (!best_te)
         return 0;

@@ -98,19 +98,14 @@ static int te_cross_list(const iso_line* L, AG_TEDGE* te, AG_CP_LIST** cross, AG
     AG_SPLINE* bs = te->pedge->bs0;
     for (int i = 0; i < te->pedge->nbs && bs; ++i, bs = bs->next) {
         double mn[2], mx[2];
-        if (!ag_uv_ends(bs, mn, mx))
-            continue;
-        ag_bs_end_box(bs, mn, mx);
-        int r;
-        if (L->X - mn[a] >= tol && mx[a] - L->X >= tol) {
+        int meets = ag_uv_line_meets(bs, a, L->X, tol, mn, mx), r;
+        if (meets == 1) {
             int st = 0;
             r = bs_cross_add(L, bs, cross, &st);
             if (st)
                 *status = 1;
-        } else if (fabs(L->X - mn[a]) < tol) {
-            r = bs_end_cross_add(L, mn[a], bs, te, cross, touch);
-        } else if (fabs(mx[a] - L->X) < tol) {
-            r = bs_end_cross_add(L, mx[a], bs, te, cross, touch);
+        } else if (meets) {
+            r = bs_end_cross_add(L, meets == 2 ? mn[a] : mx[a], bs, te, cross, touch);
         } else {
             continue;
         }

@@ -129,23 +129,17 @@ static int te_low_cross(int a, double X, AG_TEDGE* te, double knot_tol, double* 
     AG_SPLINE* bs = te->pedge->bs0;
     for (int i = 0; i < te->pedge->nbs && bs; ++i, bs = bs->next) {
         double mn[2], mx[2];
-        if (!ag_uv_ends(bs, mn, mx))
-            continue;
-        ag_bs_end_box(bs, mn, mx);
-        if (*best < mn[o])
+        int meets = ag_uv_line_meets(bs, a, X, tol1, mn, mx);
+        if (!meets || *best < mn[o])
             continue;
         double lb = *best, lt = 0.0;
         int lk = 0, ls = 0, r;
-        if (X - mn[a] >= tol1 && mx[a] - X >= tol1) {
+        if (meets == 1) {
             r = bs_low_cross(a, X, bs, knot_tol, &lb, &lt, &lk, &ls);
             if (ls)
                 *status = 1;
-        } else if (fabs(X - mn[a]) < tol1) {
-            r = bs_end_low(a, mn[a], bs, &lb, &lt, &lk);
-        } else if (fabs(mx[a] - X) < tol1) {
-            r = bs_end_low(a, mx[a], bs, &lb, &lt, &lk);
         } else {
-            continue;
+            r = bs_end_low(a, meets == 2 ? mn[a] : mx[a], bs, &lb, &lt, &lk);
         }
         if (r && (lb < *best || lk > 0)) {
             *best = lb;

@@ -14,6 +14,19 @@ int ag_uv_ends(const AG_SPLINE* bs, double* F, double* L)
     return 1;
 }
 
+int ag_uv_line_meets(AG_SPLINE* bs, int a, double X, double tol, double* mn, double* mx)
+{
+    double F[2], L[2];
+    if (!ag_uv_ends(bs, F, L))
+        return 0;
+    ag_bs_end_box(bs, mn, mx);
+    if (X - mn[a] >= tol && mx[a] - X >= tol)
+        return 1;
+    if (fabs(X - mn[a]) < tol)
+        return 2;
+    return fabs(mx[a] - X) < tol ? 3 : 0;
+}
+
 static int index_in(const AG_CURVE* crv, const AG_SPLINE* bs)
 {
     const AG_SPLINE* s = crv->bs0;

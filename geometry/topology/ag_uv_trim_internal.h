@@ -18,6 +18,11 @@ static inline void ag_uv_cv(const AG_SPLINE* bs, const double* Pw, double* out)
 /* First (F) and last (L) control points; 0 when the spline has none. */
 int ag_uv_ends(const AG_SPLINE* bs, double* F, double* L);
 
+/* Where the line of coordinate a = X meets the box of the spline's end
+ * points (into mn, mx): 1 inside its range by tol, 2 at its low end, 3 at
+ * its high end, 0 beyond it or without control points. */
+int ag_uv_line_meets(AG_SPLINE* bs, int a, double X, double tol, double* mn, double* mx);
+
 /* From the spline bs of te's pedge on along the loop (the next spline of
  * the curve, after its last the first of the next edge's curve), past every
  * spline whose last control point lies within tol of x in coordinate axis.

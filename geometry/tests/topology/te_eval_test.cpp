@@ -93,12 +93,7 @@ TEST_F(TeEval, RepresentationsAgree)
 TEST_F(TeEval, TwinSideAndCrease)
 {
     AG_SHELL* shell = topo_test::cube_shell();
-    AG_TEDGE* owner = nullptr;
-    for (AG_TEDGE* te : topo_test::shell_tedges(shell))
-        if (te->twin && te->edge) {
-            owner = te;
-            break;
-        }
+    AG_TEDGE* owner = topo_test::first_curve_owner(shell);
     ASSERT_NE(owner, nullptr);
     owner->e_tol = 1e-7;
     owner->pe_tol = owner->twin->pe_tol = 1e-7;

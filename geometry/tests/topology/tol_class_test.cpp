@@ -11,12 +11,7 @@ using TolClass = KernelTest;
 TEST_F(TolClass, SelectionOrder)
 {
     AG_SHELL* shell = topo_test::cube_shell();
-    AG_TEDGE* owner = nullptr;
-    for (AG_TEDGE* te : topo_test::shell_tedges(shell))
-        if (te->twin && te->edge) {
-            owner = te;
-            break;
-        }
+    AG_TEDGE* owner = topo_test::first_curve_owner(shell);
     ASSERT_NE(owner, nullptr);
     AG_TEDGE* other = owner->twin;
     struct Row {
