@@ -1,6 +1,7 @@
 // ZnSelect's editing commands on the selection.
 #include "actions/undo/view_commands.h"
 #include "canvas/document/canvas_operations.h"
+#include "foundation/undo/undo.h"
 #include "paintcore/manager/paint_manager.h"
 #include "services/shell/wait_cursor.h"
 #include "tools/selection/select_tool.h"
@@ -100,6 +101,7 @@ void ZnSelect::cropToSelection()
         return;
     kyWaitCursor wait;
     keepSelection = false;
+    rememberedSnapshot.reset();
     openGroup("Crop");
     if (transformMode)
         commitFloating();
@@ -110,4 +112,44 @@ void ZnSelect::cropToSelection()
     performCrop(ilTile(x, y, 0, w, h, 1), ilTile(selected.x, selected.y, 0, selected.nx, selected.ny, 1), false, group);
     reset();
     closeGroup();
+}
+
+void ZnSelect::rememberSelection()
+{
+    if (!hasSelection())
+        return;
+    if (state == 2)
+        keepSelection = true;
+    rememberedSnapshot = takeSnapshot();
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    if (undo && undo->groupCount(false) > 0)
+        rememberedGroupId = undo->groupAt(-1)->id();
+}
+
+void ZnSelect::restoreRememberedSelection()
+{
+    if (!rememberedSnapshot || rememberedGroupId == -1)
+        return;
+    const ilTile remembered = rememberedSnapshot->box();
+    if (remembered.nx <= 0 || remembered.ny <= 0)
+        return;
+    openGroup("Restore");
+    restoreSnapshot(*rememberedSnapshot);
+    if (rememberedSnapshot->transformMode())
+        enterFloatingMode(0, 0, 0, 0, false);
+    else
+        enterSelectionMode(0, 0, 0, 0, false);
+    closeGroup();
+    rememberedSnapshot.reset();
+    keepSelection = false;
+    // The layer operation in between and the restore undo as one step.
+    if (kyUndo::Manager* undo = kyUndo::Manager::global(); undo && undo->groupCount(false) > 0)
+        undo->associateGroups(rememberedGroupId + 1, undo->groupAt(-1)->id());
+    rememberedGroupId = -1;
+}
+
+void ZnSelect::discardRememberedSelection()
+{
+    rememberedSnapshot.reset();
+    keepSelection = false;
 }

@@ -103,6 +103,15 @@ public:
     // the mode of the next selection flips.
     void toggleTransformMode(float x, float y);
 
+    // Kept across an operation of the layer panel: remembered before it
+    // (the selection is then committed on the old layer), lifted again from
+    // the new current layer after it, the operation and the restore one
+    // undo step; or forgotten.
+    void rememberSelection();
+    void restoreRememberedSelection();
+    void discardRememberedSelection();
+    bool hasRememberedSelection() const { return bool(rememberedSnapshot); }
+
     // The canvas is cropped to the selection box, in one "Crop" step.
     void cropToSelection();
 
@@ -235,6 +244,8 @@ protected:
     bool transformed = false;
     bool lastWasResize = false;
     std::unique_ptr<tools::ZnSelectionSnapshot> beforeSnapshot;
+    std::unique_ptr<tools::ZnSelectionSnapshot> rememberedSnapshot;
+    int rememberedGroupId = -1;
     tools::Affine2D floatTransform, inverseTransform;
     int count = 0;
     tools::SelectionPoint pointBuffer[kPointCapacity];

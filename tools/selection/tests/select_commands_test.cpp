@@ -3,6 +3,7 @@
 // undo step each.
 #include "tools/selection/tests/select_fixture.h"
 
+#include "actions/undo/layer_commands.h"
 #include "actions/user/edit_actions.h"
 
 #include <vector>
@@ -129,6 +130,48 @@ TEST_F(SelectCommands, CropWithoutASelectionDoesNothing)
     int x = 0, y = 0, w = 0, h = 0;
     paint.GetCanvasSize(&x, &y, &w, &h, -2);
     EXPECT_EQ(w, kSide);
+}
+
+TEST_F(SelectCommands, ARememberedSelectionComesBackAndUndoesWithTheLayerOperationInOneStep)
+{
+    select(40, 40, 120, 100);
+    ASSERT_EQ(tool()->selectionState(), 4);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    const int steps = kyUndo::Manager::global()->groupCount(true);
+
+    tool()->rememberSelection();
+    ASSERT_TRUE(tool()->hasRememberedSelection());
+    // What the layer panel does around a press on a layer row: the floating
+    // selection is committed, the layer operation runs in a step of its own.
+    hoverAt(195, 195);
+    press(195, 195);
+    release(195, 195);
+    ASSERT_EQ(tool()->selectionState(), 0);
+    ASSERT_TRUE(performLayerTransparency(0.5f, 1.0f, paint.GetCurrentLayerPosition(stack), nullptr, false));
+    tool()->restoreRememberedSelection();
+    EXPECT_FALSE(tool()->hasRememberedSelection());
+    EXPECT_EQ(tool()->selectionState(), 4) << "lifted again";
+    ilTile again;
+    ASSERT_TRUE(tool()->selectionBox(&again));
+    EXPECT_EQ(again.x, box.x);
+    EXPECT_EQ(again.nx, box.nx);
+    EXPECT_EQ(kyUndo::Manager::global()->groupCount(true), steps + 1) << "one user step";
+
+    // One undo takes the restore, the layer operation and the commit back.
+    ASSERT_TRUE(kyUndo::Manager::global()->undoIt(nullptr));
+    EXPECT_FLOAT_EQ(paint.GetLayerOpacity(-2, stack), 1.0f);
+    EXPECT_EQ(tool()->selectionState(), 4);
+}
+
+TEST_F(SelectCommands, NothingRememberedRestoresNothing)
+{
+    const int groups = kyUndo::Manager::global()->groupCount(false);
+    tool()->rememberSelection();  // no selection
+    EXPECT_FALSE(tool()->hasRememberedSelection());
+    tool()->restoreRememberedSelection();
+    EXPECT_EQ(kyUndo::Manager::global()->groupCount(false), groups);
+    EXPECT_EQ(tool()->selectionState(), 0);
 }
 
 }  // namespace
