@@ -32,7 +32,7 @@ int ZnLayerListWiring::performLayerOperation(int operation, int position, const 
     return result;
 }
 
-void ZnLayerListWiring::reorderLayers(int source, int destination)
+void ZnLayerListWiring::moveLayer(int source, int destination)
 {
     followCurrentDocument();
     m_model.reorderLayers(source, destination);

@@ -22,7 +22,7 @@ public:
 
     ZnLayersEditorController& controller() override { return m_model; }
     int performLayerOperation(int operation, int position, const kyString::IString& text) override;
-    void reorderLayers(int source, int destination) override;
+    void moveLayer(int source, int destination) override;
     void refreshLayers() override {}
     bool isPaneVisible() override { return false; }
     void rowScreenPosition(int position, int& x, int& y) override;
