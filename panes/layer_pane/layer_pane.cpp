@@ -203,6 +203,9 @@ void ZnLayerPane::refreshRows(bool force, bool keepTop)
     if (!m_built || !c || c->isStrokeActive())
         return;
     const bool large = force || m_rows->layerCountChangedByMoreThanTwo();
+    // The footer follows the current layer's blend mode and kind.
+    m_footer->followCurrentLayer();
+    invalidateFooter();
     if (!large && c->mayRowsSkipRefresh())
         return;
     const int oneRow = m_rows->contentHeight(1), all = m_rows->contentHeight(0);

@@ -180,7 +180,12 @@ void ZnLayerBlendControl::setCurrent(int index)
     m_current = index;
     for (ZnPanTextItem* item : m_modeItems)
         item->setVisible(false);
-    m_modeItems[size_t(index - 1)]->setVisible(true);
+    ZnPanTextItem* shown = m_modeItems[size_t(index - 1)];
+    shown->setVisible(true);
+    // Its picture is made now: the pass that draws it may come before the
+    // one that would refresh it.
+    if (kyUI::WindowLayoutItemRep* rep = shown->rep())
+        rep->update(shown);
     m_textContainer->arrangeChildren();
 }
 
@@ -270,13 +275,18 @@ void ZnLayerPaneFooterLayout::build()
 
 bool ZnLayerPaneFooterLayout::updateHook(kyUI::WindowUpdateContext& context)
 {
+    followCurrentLayer();
+    return WindowLayout::updateHook(context);
+}
+
+void ZnLayerPaneFooterLayout::followCurrentLayer()
+{
     if (ZnLayerPaneController* c = controller()) {
         const int index = blendChooserIndex(c->currentLayerBlendMode());
         if (index > 0)
             m_blend->setCurrent(index);
     }
     updateButtons();
-    return WindowLayout::updateHook(context);
 }
 
 void ZnLayerPaneFooterLayout::updateButtons()
@@ -298,6 +308,8 @@ void ZnLayerPaneFooterLayout::onBlendModeChosen(int index)
         return;
     if (ZnLayerPaneController* c = controller())
         c->runLayerOperation(operation);
+    if (m_pane && m_pane->hasLiveWindow())
+        m_pane->invalidateItem(m_blend.get(), true, false);
 }
 
 // The buttons act on presses only (clicked also comes for drags over them).

@@ -76,6 +76,8 @@ public:
 
     // Follows the current layer: its blend mode, and which buttons apply.
     bool updateHook(kyUI::WindowUpdateContext& context) override;
+    // Before the update pass: which mode shows decides what the pass draws.
+    void followCurrentLayer();
     void updateButtons();
     void onBlendModeChosen(int index);
 
