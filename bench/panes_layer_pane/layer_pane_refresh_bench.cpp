@@ -8,19 +8,18 @@
 // their places over the pane's grey, clipped to the rows' area as ours
 // scrolls the rest out.
 // One thread each. Clock: wall time.
+#include "il_cairo_surface.h"
 #include "ratio_reporter.h"
 
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 #include "panes/framework/pane_manager.h"
 #include "panes/layer_pane/layer_pane.h"
 #include "panes/layer_pane/layer_pane_controller.h"
 #include "panes/layer_pane/layer_rows.h"
-#include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 #include "ui/win32/win_factory.h"
@@ -128,15 +127,7 @@ std::vector<cairo_surface_t*> thumbnails(int count)
     for (int position = count; position >= 1; --position) {
         ilImageRef thumb;
         p.paint.GetScaledLayerImage(thumb, p.paint.GetLayerHandle(position, -2), -2, 1.0f);
-        const int w = thumb->getXsize(), h = thumb->getYsize();
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        auto* target = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-        const auto* source = static_cast<const uint32_t*>(static_cast<ilMemoryImg*>(thumb.get())->getBuffer());
-        const int stride = cairo_image_surface_get_stride(surface) / 4;
-        for (int y = 0; y < h; ++y)
-            Gdiplus::copySwappingRedBlue(target + y * stride, source + (h - 1 - y) * w, std::size_t(w));
-        cairo_surface_mark_dirty(surface);
-        surfaces.push_back(surface);
+        surfaces.push_back(cairoSurfaceOf(thumb.get()));
     }
     return surfaces;
 }

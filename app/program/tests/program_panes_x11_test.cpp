@@ -140,14 +140,7 @@ TEST_F(ProgramPanesX11, TheToolPaneDocksAtTheTopAndItsRulerButtonShowsTheRulerAn
     };
     ASSERT_TRUE(eventually(rulerPressed)) << "the ruler button is not pressed";
     const std::string before = screenshot("ruler_before.png");
-    std::vector<std::string> arguments = {"mousemove", std::to_string(m_left + 300), std::to_string(m_top + 200),
-                                          "mousedown", "1"};
-    for (int step = 1; step <= 40; ++step) {
-        const int x = 300 + step * 10, y = 200 + step * 10 + int(40 * std::sin(step * 0.7));
-        arguments.insert(arguments.end(), {"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)});
-    }
-    arguments.insert(arguments.end(), {"mouseup", "1"});
-    ASSERT_EQ(xdotool(arguments), 0);
+    wavyDrag();
     parkPointer();
     std::istringstream fit(
         commandOutput("/usr/bin/python3 " QM_GUIDE_STROKES " ruler " + before + " " + screenshot("ruler_after.png") +
