@@ -594,6 +594,11 @@ void ZnLayerPane::onAutoscrollTimer(kyUI::Timer*)
 {
     m_autoscrollTimer->stop();
     bool moved = false;
+    // A pointer that left the pane before any target was shown steps from
+    // the dragged row's own place, not from "no target" (-1), which would
+    // land the row at the bottom or drop it nowhere.
+    if (m_dropTarget < m_rows->firstPosition())
+        m_dropTarget = m_rows->currentIndex();
     if (m_autoscrollTowardLast && m_rows->scrollTowardLastRow()) {
         moved = true;
         m_dropTarget = std::min(m_dropTarget + 1, m_rows->displayedLayerCount());

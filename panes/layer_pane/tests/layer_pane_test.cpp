@@ -254,6 +254,53 @@ TEST_F(LayerPaneWindowTest, ARowDraggedByMoreThanHalfAStepMovesTheDropTargetAndR
     EXPECT_EQ(std::string(core.paint.GetLayerName(1, -2)), "top");
 }
 
+TEST_F(LayerPaneWindowTest, ARowDraggedBelowThePaneScrollsOneRowEachTenthOfASecond)
+{
+    makeLayers(20);
+    showPane();
+    ZnLayerLayout* top = rows().rowAt(20);
+    const kyUI::Point handle = centreOf(top->moveHandle());
+    move(pane, handle.x, handle.y);
+    press(pane, handle.x, handle.y);
+    ASSERT_TRUE(pane->isRowDragging());
+    ASSERT_EQ(rows().rowsAbove(), 0);
+    // Below the pane (window y grows upward): toward the first rows.
+    drag(pane, handle.x, -5);
+    EXPECT_DOUBLE_EQ(pane->autoscrollTimer()->interval(), 0.1);
+    struct Step {
+        int milliseconds, rowsAbove, dropTarget;
+    } steps[] = {{99, 0, -1}, {1, 1, 19}, {100, 2, 18}};
+    for (const Step& step : steps) {
+        clock.advanceMilliseconds(step.milliseconds);
+        w32test::runUntilIdle();
+        EXPECT_EQ(rows().rowsAbove(), step.rowsAbove) << step.milliseconds;
+        EXPECT_EQ(pane->dropTarget(), step.dropTarget) << step.milliseconds;
+    }
+    // Back over the pane: the scrolling stops.
+    drag(pane, handle.x, handle.y);
+    clock.advanceMilliseconds(300);
+    w32test::runUntilIdle();
+    EXPECT_EQ(rows().rowsAbove(), 2);
+    release(pane, handle.x, handle.y);
+}
+
+TEST_F(LayerPaneWindowTest, AReleaseBelowThePaneAfterOneScrollStepDropsTheRowOneFurther)
+{
+    makeLayers(20);
+    showPane();
+    core.paint.SetLayerName("top", 20, -2);
+    const kyUI::Point handle = centreOf(rows().rowAt(20)->moveHandle());
+    move(pane, handle.x, handle.y);
+    press(pane, handle.x, handle.y);
+    // Straight out of the pane: no target was shown before the step.
+    drag(pane, handle.x, -5);
+    clock.advanceMilliseconds(100);
+    w32test::runUntilIdle();
+    release(pane, handle.x, -5);
+    pane->onDropTimer(pane->dropTimer());
+    EXPECT_EQ(std::string(core.paint.GetLayerName(19, -2)), "top") << "one below its place, not at the bottom";
+}
+
 TEST_F(LayerPaneWindowTest, TheBlendChooserFollowsTheLayerAndWrapsAroundBothWays)
 {
     makeLayers(2);
