@@ -8,6 +8,7 @@
 #include "actions/undo/paint_core_undo.h"
 #include "actions/undo/undo_document_port.h"
 #include "dialogs/layers/layers_intro.h"
+#include "dialogs/layers/tests/layers_fixture.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/layers/tests/layer_test_images.h"
 #include "paintcore/manager/paint_manager.h"
@@ -22,35 +23,9 @@ namespace layer_pane_test {
 
 using paintcore::PaintManager;
 
-struct Document : ZnUndoDocumentPort {
-    kyUndo::Manager* undoManager() override { return kyUndo::Manager::global(); }
-    void setModified(bool) override { ++marks; }
-    void setUndoInProgress(bool) override {}
-    int marks = 0;
-};
-
-// Built before the controller, whose model reads the current stack.
-struct PaintCoreStack {
-    PaintCoreStack()
-    {
-        PaintManagerServices::install(&paint);
-        paint.CreateLayerStack(nullptr);
-        paint.CreateUndoDatabase(addPaintCoreUndoRecord);
-        kyUndo::Manager::setGlobal(kyUndo::Manager::create());
-        setUndoDocument(&document);
-        addLayer();
-    }
-    ~PaintCoreStack()
-    {
-        setUndoDocument(nullptr);
-        kyUndo::Manager::setGlobal(nullptr);
-    }
-    int addLayer() { return paint.AddLayer(nullptr, nullptr, 0, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1); }
-
-    paintcore_testing::FakePaintCoreHost host;
-    PaintManager& paint = PaintManager::Instance();
-    Document document;
-};
+// The paint-core stack with the document's undo stack, as the layers
+// editor's tests build it; before the controller, whose model reads it.
+using layers_testing::PaintCoreStack;
 
 class ScriptedController : public ZnLayerPaneController {
 public:
