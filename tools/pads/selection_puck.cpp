@@ -6,9 +6,6 @@
 
 namespace {
 
-const int kRings[] = {23, 47, 62};
-const int kCloseTab[] = {99, 126, 115, 8};
-constexpr int kHalfSize = 70;
 constexpr int kMiddleRing = 2;
 
 const char16_t* const kNames[ZnSelectionPuck::kImageCount] = {
@@ -35,21 +32,7 @@ float directionDegrees(int dx, int dy)
 
 }  // namespace
 
-ZnSelectionPuck::ZnSelectionPuck() : ZnPuck(3, kHalfSize, kRings, kCloseTab) {}
-
-ZnSelectionPuck::~ZnSelectionPuck() { onDisplayScaleChanged(); }
-
-void ZnSelectionPuck::onDisplayScaleChanged()
-{
-    for (ilImageRef& image : m_images)
-        image = nullptr;
-}
-
-void ZnSelectionPuck::loadImages()
-{
-    if (!m_images[kCloseImage])
-        loadNamedImages(kNames, m_images, kImageCount);
-}
+ZnSelectionPuck::ZnSelectionPuck() : ZnThreeRingPuck(kNames) {}
 
 void ZnSelectionPuck::showRegion(int region)
 {
@@ -58,28 +41,28 @@ void ZnSelectionPuck::showRegion(int region)
     ilImage* second = nullptr;
     switch (region) {
     case kDisabled:
-        second = m_images[kOutlineImage].get();
+        second = image(kOutlineImage);
         break;
     case kScale:
-        first = m_images[kScaleImage].get();
+        first = image(kScaleImage);
         break;
     case kMove:
-        first = m_images[kMoveImage].get();
+        first = image(kMoveImage);
         break;
     case kResizeTop:
-        first = m_images[kResizeTopImage].get();
+        first = image(kResizeTopImage);
         break;
     case kResizeRight:
-        first = m_images[kResizeRightImage].get();
+        first = image(kResizeRightImage);
         break;
     case kResizeBottom:
-        first = m_images[kResizeBottomImage].get();
+        first = image(kResizeBottomImage);
         break;
     case kResizeLeft:
-        first = m_images[kResizeLeftImage].get();
+        first = image(kResizeLeftImage);
         break;
     case kClose:
-        first = m_images[kCloseImage].get();
+        first = image(kCloseImage);
         break;
     default:
         break;
@@ -113,16 +96,16 @@ ilImage* ZnSelectionPuck::flashImage()
 {
     switch (region()) {
     case kScale:
-        return m_images[kScaleImage].get();
+        return image(kScaleImage);
     case kResizeTop:
-        return m_images[kResizeTopImage].get();
+        return image(kResizeTopImage);
     case kResizeRight:
-        return m_images[kResizeRightImage].get();
+        return image(kResizeRightImage);
     case kResizeBottom:
-        return m_images[kResizeBottomImage].get();
+        return image(kResizeBottomImage);
     case kResizeLeft:
-        return m_images[kResizeLeftImage].get();
+        return image(kResizeLeftImage);
     default:
-        return m_images[kMoveImage].get();
+        return image(kMoveImage);
     }
 }

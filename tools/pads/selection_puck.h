@@ -5,9 +5,9 @@
 // band moves, and the close button drops the selection. It is disabled
 // while the pen hovers over the Rondel for the transform-layer tool or the
 // active selection tool.
-#include "tools/pads/puck.h"
+#include "tools/pads/three_ring_puck.h"
 
-class ZnSelectionPuck : public ZnPuck {
+class ZnSelectionPuck : public ZnThreeRingPuck<8> {
 public:
     enum Region {
         kDisabled = 0,
@@ -32,18 +32,9 @@ public:
     };
 
     ZnSelectionPuck();
-    ~ZnSelectionPuck() override;
-
-    // Loads the pictures unless the close picture is loaded already.
-    void loadImages();
     void showRegion(int region) override;
     void updateRegion() override;
     bool isDisabled() const override;
     ilImage* flashImage() override;
-    void onDisplayScaleChanged() override;
-
-    ilImage* image(int which) const { return m_images[which].get(); }
-
-private:
-    ilImageRef m_images[kImageCount];
 };
+static_assert(ZnSelectionPuck::kImageCount == 8, "the base holds one picture a name");

@@ -6,10 +6,6 @@
 
 namespace {
 
-const int kRings[] = {23, 47, 62};
-const int kCloseTab[] = {99, 126, 115, 8};
-constexpr int kHalfSize = 70;
-
 const char16_t* const kNames[ZnTransformPuck::kImageCount] = {
     u"Puck_Transform_Close.png", u"Puck_Transform_Move.png",   u"Puck_Transform_Outline.png",
     u"Puck_Transform_Scale.png", u"Puck_Transform_Rotate.png", u"Puck_Transform_Scale_NP.png",
@@ -19,21 +15,7 @@ const int kOwnerTools[] = {kTransformLayerToolId, kRectSelectToolId, kLassoToolI
 
 }  // namespace
 
-ZnTransformPuck::ZnTransformPuck() : ZnPuck(3, kHalfSize, kRings, kCloseTab) {}
-
-ZnTransformPuck::~ZnTransformPuck() { onDisplayScaleChanged(); }
-
-void ZnTransformPuck::onDisplayScaleChanged()
-{
-    for (ilImageRef& image : m_images)
-        image = nullptr;
-}
-
-void ZnTransformPuck::loadImages()
-{
-    if (!m_images[kCloseImage])
-        loadNamedImages(kNames, m_images, kImageCount);
-}
+ZnTransformPuck::ZnTransformPuck() : ZnThreeRingPuck(kNames) {}
 
 void ZnTransformPuck::showRegion(int region)
 {
@@ -42,22 +24,22 @@ void ZnTransformPuck::showRegion(int region)
     ilImage* second = nullptr;
     switch (region) {
     case kDisabled:
-        second = m_images[kOutlineImage].get();
+        second = image(kOutlineImage);
         break;
     case kScale:
-        first = m_images[kScaleImage].get();
+        first = image(kScaleImage);
         break;
     case kRotate:
-        first = m_images[kRotateImage].get();
+        first = image(kRotateImage);
         break;
     case kMove:
-        first = m_images[kMoveImage].get();
+        first = image(kMoveImage);
         break;
     case kScaleOneAxis:
-        first = m_images[kScaleOneAxisImage].get();
+        first = image(kScaleOneAxisImage);
         break;
     case kClose:
-        first = m_images[kCloseImage].get();
+        first = image(kCloseImage);
         break;
     default:
         break;
@@ -91,12 +73,12 @@ ilImage* ZnTransformPuck::flashImage()
 {
     switch (region()) {
     case kScale:
-        return m_images[kScaleImage].get();
+        return image(kScaleImage);
     case kRotate:
-        return m_images[kRotateImage].get();
+        return image(kRotateImage);
     case kScaleOneAxis:
-        return m_images[kScaleOneAxisImage].get();
+        return image(kScaleOneAxisImage);
     default:
-        return m_images[kMoveImage].get();
+        return image(kMoveImage);
     }
 }

@@ -5,26 +5,17 @@
 // scales one axis, the outer band moves, and the close button ends the
 // transform. It is disabled while the pen hovers over the Rondel for the
 // transform-layer tool or the active selection tool.
-#include "tools/pads/puck.h"
+#include "tools/pads/three_ring_puck.h"
 
-class ZnTransformPuck : public ZnPuck {
+class ZnTransformPuck : public ZnThreeRingPuck<6> {
 public:
     enum Region { kDisabled = 0, kScale = 1, kRotate = 2, kMove = 3, kScaleOneAxis = 4, kClose = -1 };
     enum Image { kCloseImage, kMoveImage, kOutlineImage, kScaleImage, kRotateImage, kScaleOneAxisImage, kImageCount };
 
     ZnTransformPuck();
-    ~ZnTransformPuck() override;
-
-    // Loads the pictures unless the close picture is loaded already.
-    void loadImages();
     void showRegion(int region) override;
     void updateRegion() override;
     bool isDisabled() const override;
     ilImage* flashImage() override;
-    void onDisplayScaleChanged() override;
-
-    ilImage* image(int which) const { return m_images[which].get(); }
-
-private:
-    ilImageRef m_images[kImageCount];
 };
+static_assert(ZnTransformPuck::kImageCount == 6, "the base holds one picture a name");
