@@ -1,0 +1,178 @@
+// The surface/surface intersection driver: the pairs it leaves alone, the
+// routes it takes, the curves of crossing free-form patches (on both
+// surfaces, the same with the surfaces swapped), and stopping.
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_progress.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xss_driver.h"
+#include "geometry/tests/intersect/owning_fixture.h"
+
+namespace {
+
+class XssDriverTest : public OwningKernelTest {
+protected:
+    void TearDown() override
+    {
+        clear(x3d);
+        ag_set_user_hook(nullptr);
+        ag_set_progress_fn(nullptr);
+        OwningKernelTest::TearDown();
+    }
+    static void clear(AG_XSS_3D_HEADER& h)
+    {
+        ag_crvs_list_free(&h.x_crvs);
+        ag_crvs_list_free(&h.x_crvs_ov);
+        void* p = h.x_pts;
+        ag_free(&p);
+        h.x_pts = nullptr;
+    }
+    // A single-span bicubic patch through the points at(i / 3, j / 3).
+    template <class F>
+    AG_SURFACE* bicubic(F at)
+    {
+        std::vector<double> pts;
+        for (int j = 0; j <= 3; ++j)
+            for (int i = 0; i <= 3; ++i) {
+                std::vector<double> P = at(i / 3.0, j / 3.0);
+                pts.insert(pts.end(), P.begin(), P.end());
+            }
+        int err = 0;
+        return own(ag_srf_build(3, 1, nullptr, 3, 1, nullptr, 0, 0, pts.data(), 3, 0, &err));
+    }
+    // A: a wavy sheet over [0, 1]^2; B: a bent wall near x = 0.5 reaching
+    // across A's whole v range.
+    void crossing_patches()
+    {
+        A = bicubic([](double s, double t) { return std::vector<double>{s, t, 0.15 * std::sin(3 * s) * t}; });
+        B = bicubic([](double s, double t) {
+            return std::vector<double>{0.5 + 0.1 * (t - 0.5) + 0.08 * s * s, 1.3 * s - 0.15, t - 0.5};
+        });
+    }
+    void run(AG_SURFACE* a, AG_SURFACE* b, double eps = 1e-6)
+    {
+        clear(x3d);
+        x3d = {};
+        x3d.srfA = a;
+        x3d.srfB = b;
+        x3d.ftol = 1e-5;
+        err = 0;
+        ag_x_srf_srf(&x3d, eps, 0, 1, &err);
+    }
+    static int count(const AG_CRVS_LIST* list) { return list ? list->n : 0; }
+    // The largest distance from the curve's samples to a surface.
+    static double off_surface(AG_CURVE* crv, AG_SURFACE* srf)
+    {
+        double dom[2];
+        ag_crv_get_domain(crv, dom);
+        double worst = 0;
+        for (int k = 0; k <= 200; ++k) {
+            double P[3], uv[2], S[3];
+            double* out[1] = {P};
+            int status = 0;
+            ag_crv_eval(dom[0] + (dom[1] - dom[0]) * k / 200, crv, 0, 0, out);
+            ag_srf_closest_param(srf, P, uv, &status);
+            ag_srf_eval_pt(uv[0], uv[1], srf, S);
+            worst = std::fmax(worst, ag_v_dist(P, S, 3));
+        }
+        return worst;
+    }
+    AG_SURFACE* A = nullptr;
+    AG_SURFACE* B = nullptr;
+    AG_XSS_3D_HEADER x3d = {};
+    int err = 0;
+};
+
+TEST_F(XssDriverTest, PairsLeftAloneGiveNoResultAndNoError)
+{
+    crossing_patches();
+    const long before = kernel_test::total_allocations();
+    run(A, A);
+    EXPECT_EQ(err, 0);
+    run(A, B, -1.0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    EXPECT_EQ(x3d.x_pts, nullptr);
+    ag_x_srf_srf(nullptr, 1e-6, 0, 1, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(kernel_test::total_allocations(), before);
+}
+
+TEST_F(XssDriverTest, DisjointBoxesMakeNoWorkRecord)
+{
+    crossing_patches();
+    AG_SURFACE* far = bicubic([](double s, double t) { return std::vector<double>{s + 5, t, 0}; });
+    ag_srf_box(A);
+    ag_srf_box(far);  // boxes are kept with the surfaces: made before counting
+    const long before = kernel_test::total_allocations();
+    run(A, far);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(kernel_test::total_allocations(), before);
+}
+
+// A sphere and a plane cutting it: the special route gives the circle.
+TEST_F(XssDriverTest, SpecialPairsTakeTheClosedForms)
+{
+    const double c[3] = {0, 0, 0}, o[3] = {-2, -2, 0.5}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 4, 4};
+    int code = 0;
+    AG_SURFACE* sphere = own(ag_srf_sphere(c, 1.0, &code));
+    AG_SURFACE* plane = own(ag_srf_plane_rect(o, x, y, rect));
+    run(sphere, plane);
+    ASSERT_EQ(err, 0);
+    ASSERT_GE(count(x3d.x_crvs), 1);
+    for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+        EXPECT_LT(off_surface(l->crv, sphere), 1e-6);
+        EXPECT_LT(off_surface(l->crv, plane), 1e-6);
+    }
+}
+
+// Two crossing free-form patches take the general route: one curve, on both
+// surfaces within the fit tolerance, from A's edge v = 0 to its edge v = 1;
+// swapped, the same curve.
+TEST_F(XssDriverTest, CrossingPatchesGiveOneCurveOnBoth)
+{
+    crossing_patches();
+    std::vector<double> ends[2];
+    for (int swap = 0; swap < 2; ++swap) {
+        run(swap ? B : A, swap ? A : B);
+        ASSERT_EQ(err, 0) << swap;
+        ASSERT_EQ(count(x3d.x_crvs), 1) << swap;
+        EXPECT_EQ(count(x3d.x_crvs_ov), 0);
+        AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
+        EXPECT_LT(off_surface(crv, A), 2e-5) << swap;
+        EXPECT_LT(off_surface(crv, B), 2e-5) << swap;
+        double P0[3], P1[3];
+        ag_crv_end_pt_rc(crv, 0, P0);
+        ag_crv_end_pt_rc(crv, 1, P1);
+        if (P0[1] > P1[1])
+            std::swap(P0, P1);
+        EXPECT_NEAR(P0[1], 0.0, 1e-6) << swap;
+        EXPECT_NEAR(P1[1], 1.0, 1e-6) << swap;
+        ends[swap] = {P0[0], P0[1], P0[2], P1[0], P1[1], P1[2]};
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(ends[0][i], ends[1][i], 1e-7);
+}
+
+void* stop_now() { return reinterpret_cast<void*>(1); }
+int stop_progress(int, int) { return 1; }
+
+TEST_F(XssDriverTest, AStopRequestEndsTheGeneralRouteWithNothingKept)
+{
+    crossing_patches();
+    ag_set_user_hook(stop_now);
+    run(A, B);
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    ag_set_user_hook(nullptr);
+    ag_set_progress_fn(stop_progress);
+    ASSERT_EQ(ag_progress_begin(3, 10), 0);
+    run(A, B);
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    // The fixture finds every work record freed.
+}
+
+}  // namespace
