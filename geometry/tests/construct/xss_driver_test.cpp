@@ -1,6 +1,7 @@
 // The surface/surface intersection driver: the pairs it leaves alone, the
 // routes it takes, the curves of crossing free-form patches (on both
 // surfaces, the same with the surfaces swapped), and stopping.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
+#include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
@@ -29,27 +31,15 @@ protected:
         ag_free(&p);
         h.x_pts = nullptr;
     }
-    // A single-span bicubic patch through the points at(i / 3, j / 3).
     template <class F>
     AG_SURFACE* bicubic(F at)
     {
-        std::vector<double> pts;
-        for (int j = 0; j <= 3; ++j)
-            for (int i = 0; i <= 3; ++i) {
-                std::vector<double> P = at(i / 3.0, j / 3.0);
-                pts.insert(pts.end(), P.begin(), P.end());
-            }
-        int err = 0;
-        return own(ag_srf_build(3, 1, nullptr, 3, 1, nullptr, 0, 0, pts.data(), 3, 0, &err));
+        return own(xss_cases::bicubic(at));
     }
-    // A: a wavy sheet over [0, 1]^2; B: a bent wall near x = 0.5 reaching
-    // across A's whole v range.
     void crossing_patches()
     {
-        A = bicubic([](double s, double t) { return std::vector<double>{s, t, 0.15 * std::sin(3 * s) * t}; });
-        B = bicubic([](double s, double t) {
-            return std::vector<double>{0.5 + 0.1 * (t - 0.5) + 0.08 * s * s, 1.3 * s - 0.15, t - 0.5};
-        });
+        A = own(xss_cases::wavy_sheet());
+        B = own(xss_cases::bent_wall());
     }
     void run(AG_SURFACE* a, AG_SURFACE* b, double eps = 1e-6)
     {
@@ -128,32 +118,46 @@ TEST_F(XssDriverTest, SpecialPairsTakeTheClosedForms)
     }
 }
 
-// Two crossing free-form patches take the general route: one curve, on both
-// surfaces within the fit tolerance, from A's edge v = 0 to its edge v = 1;
-// swapped, the same curve.
-TEST_F(XssDriverTest, CrossingPatchesGiveOneCurveOnBoth)
+// Crossing free-form patches take the general route: one curve per branch,
+// on both surfaces within the fit tolerance, each from the first patch's
+// edge y = 0 to its edge y = 1; swapped, the same curves.
+TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
 {
-    crossing_patches();
-    std::vector<double> ends[2];
-    for (int swap = 0; swap < 2; ++swap) {
-        run(swap ? B : A, swap ? A : B);
-        ASSERT_EQ(err, 0) << swap;
-        ASSERT_EQ(count(x3d.x_crvs), 1) << swap;
-        EXPECT_EQ(count(x3d.x_crvs_ov), 0);
-        AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
-        EXPECT_LT(off_surface(crv, A), 2e-5) << swap;
-        EXPECT_LT(off_surface(crv, B), 2e-5) << swap;
-        double P0[3], P1[3];
-        ag_crv_end_pt_rc(crv, 0, P0);
-        ag_crv_end_pt_rc(crv, 1, P1);
-        if (P0[1] > P1[1])
-            std::swap(P0, P1);
-        EXPECT_NEAR(P0[1], 0.0, 1e-6) << swap;
-        EXPECT_NEAR(P1[1], 1.0, 1e-6) << swap;
-        ends[swap] = {P0[0], P0[1], P0[2], P1[0], P1[1], P1[2]};
+    struct Case {
+        const char* name;
+        AG_SURFACE* (*a)();
+        AG_SURFACE* (*b)();
+        int branches;
+    };
+    const Case cases[] = {{"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall, 1},
+                          {"valley and shelf", xss_cases::valley, xss_cases::shelf, 2}};
+    for (const Case& c : cases) {
+        A = own(c.a());
+        B = own(c.b());
+        std::vector<std::vector<double>> ends[2];
+        for (int swap = 0; swap < 2; ++swap) {
+            run(swap ? B : A, swap ? A : B);
+            ASSERT_EQ(err, 0) << c.name << swap;
+            ASSERT_EQ(count(x3d.x_crvs), c.branches) << c.name << swap;
+            EXPECT_EQ(count(x3d.x_crvs_ov), 0);
+            for (AG_CRVS* l = x3d.x_crvs->crvs0; l; l = l->next) {
+                EXPECT_LT(off_surface(l->crv, A), 2e-5) << c.name << swap;
+                EXPECT_LT(off_surface(l->crv, B), 2e-5) << c.name << swap;
+                double P0[3], P1[3];
+                ag_crv_end_pt_rc(l->crv, 0, P0);
+                ag_crv_end_pt_rc(l->crv, 1, P1);
+                if (P0[1] > P1[1])
+                    std::swap(P0, P1);
+                EXPECT_NEAR(P0[1], 0.0, 1e-6) << c.name << swap;
+                EXPECT_NEAR(P1[1], 1.0, 1e-6) << c.name << swap;
+                ends[swap].push_back({P0[0], P0[1], P0[2], P1[0], P1[1], P1[2]});
+            }
+            std::sort(ends[swap].begin(), ends[swap].end());
+        }
+        for (size_t k = 0; k < ends[0].size() && k < ends[1].size(); ++k)
+            for (int i = 0; i < 6; ++i)
+                EXPECT_NEAR(ends[0][k][i], ends[1][k][i], 1e-7) << c.name;
     }
-    for (int i = 0; i < 6; ++i)
-        EXPECT_NEAR(ends[0][i], ends[1][i], 1e-7);
 }
 
 void* stop_now() { return reinterpret_cast<void*>(1); }

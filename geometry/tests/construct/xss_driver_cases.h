@@ -1,0 +1,58 @@
+// Free-form patch pairs of the surface/surface driver's tests and its
+// comparison with OpenCASCADE: single-span bicubic patches given by their
+// control nets.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_surface.h"
+
+namespace xss_cases {
+
+// The patch whose control point (i, j) is at(i / 3, j / 3).
+template <class F>
+AG_SURFACE* bicubic(F at)
+{
+    std::vector<double> pts;
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 3; ++i) {
+            std::vector<double> P = at(i / 3.0, j / 3.0);
+            pts.insert(pts.end(), P.begin(), P.end());
+        }
+    int err = 0;
+    return ag_srf_build(3, 1, nullptr, 3, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
+}
+
+// A wavy sheet over [0, 1]^2.
+inline AG_SURFACE* wavy_sheet()
+{
+    return bicubic([](double s, double t) { return std::vector<double>{s, t, 0.15 * std::sin(3 * s) * t}; });
+}
+
+// A bent wall near x = 0.5 reaching across the sheet's whole y range: one
+// branch with it.
+inline AG_SURFACE* bent_wall()
+{
+    return bicubic([](double s, double t) {
+        return std::vector<double>{0.5 + 0.1 * (t - 0.5) + 0.08 * s * s, 1.3 * s - 0.15, t - 0.5};
+    });
+}
+
+// The valley z = 2 (x - 1/2)^2 - 0.1 over [0, 1]^2 (the quadratic raised
+// to a cubic in x), and a shelf z = 0.05 + 0.02 y crossing it along two
+// branches from y = 0 to y = 1.
+inline AG_SURFACE* valley()
+{
+    static const double z[4] = {0.4, -0.4 / 1.5, -0.4 / 1.5, 0.4};
+    return bicubic([](double s, double t) { return std::vector<double>{s, t, z[(int)std::lround(3 * s)]}; });
+}
+
+inline AG_SURFACE* shelf()
+{
+    return bicubic([](double s, double t) {
+        return std::vector<double>{1.2 * s - 0.1, 1.2 * t - 0.1, 0.05 + 0.02 * t};
+    });
+}
+
+}  // namespace xss_cases
