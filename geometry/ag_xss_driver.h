@@ -5,7 +5,7 @@
 #define QM_GEOMETRY_AG_XSS_DRIVER_H
 
 #include "geometry/ag_intersect_headers.h"
-#include "geometry/ag_xss_work.h"
+#include "geometry/ag_xss_resolve.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -19,8 +19,8 @@ enum { AG_XSS_ERR_UNTRACED = -2 };
 /* Intersects x3d's two surfaces into x3d (x_crvs, x_crvs_ov, x_pts). No
  * result and no error for a null header, the same surface twice or eps <
  * 0. err: the error of any step, -1 when the user hook or the progress
- * callback asks to stop, AG_XSS_ERR_UNTRACED (above). Work records are
- * freed on every way out. */
+ * callback asks to stop, AG_XSS_ERR_UNTRACED or AG_XSS_ERR_MEMORY (above).
+ * Work records are freed on every way out. */
 void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
 /* 1 when both surfaces are planar and coplanar (within 1e-6) and may meet;
@@ -33,8 +33,9 @@ void ag_xss_work_init(const AG_XSS_3D_HEADER* x3d, double eps, AG_XSS_BISPAN* bi
 /* Files hdr's curve segments (copies with copy, else the segments' own
  * curves, which they give up) into x_crvs, or x_crvs_ov for a segment
  * with a side tag of +-10, and replaces x_pts by the reference points
- * when there are any. */
-void ag_xss_output(AG_XSS_3D_HEADER* x3d, AG_XSS_HEADER* hdr, int copy);
+ * when there are any. 0, or AG_XSS_ERR_MEMORY when a curve or point could
+ * not be filed (what could not be filed is freed). */
+int ag_xss_output(AG_XSS_3D_HEADER* x3d, AG_XSS_HEADER* hdr, int copy);
 /* Inactive points on open boundaries of either surface become reference
  * points where the surfaces cross (psegs: the point segments found, whose
  * points make reference points next to them needless). */

@@ -7,7 +7,8 @@
  * patchA, patchB: the pair's single-span patches (their first nodes give
  * the spans' parameter boxes); points: the address of the pair's point
  * loop (&pair->ssxd). Results 1 resolved, 0 the caller subdivides; err is
- * set by the routines called (the caller checks it first). */
+ * set by the routines called (the caller checks it first), or to
+ * AG_XSS_ERR_MEMORY when a point segment cannot be allocated. */
 #ifndef QM_GEOMETRY_AG_XSS_RESOLVE_H
 #define QM_GEOMETRY_AG_XSS_RESOLVE_H
 
@@ -18,6 +19,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* A work record (a point segment, a curve's link) could not be allocated. */
+enum { AG_XSS_ERR_MEMORY = -3 };
 
 /* n: points of the pair's loop; nc: common-normal points with |dist| below
  * 1e-6 whose parameter boxes meet both spans (class 3 or 4); ni: inactive

@@ -36,17 +36,19 @@ int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err)
 }
 
 /* All curves of a list merged into one and split again into chains of
- * splines joined end to start, one curve per chain. */
-static void rechain(AG_CRVS_LIST** plist)
+ * splines joined end to start, one curve per chain; 0, or
+ * AG_XSS_ERR_MEMORY when that could not be done. */
+static int rechain(AG_CRVS_LIST** plist)
 {
     if (!*plist || (*plist)->n <= 0)
-        return;
+        return 0;
     AG_CURVE* merged = ag_crvs_list_to_crv(*plist);
     if (!merged)
-        return;
-    ag_crv_split_chains(0.0, merged, 0, plist);
+        return AG_XSS_ERR_MEMORY;
+    AG_CRVS_LIST* list = ag_crv_split_chains(0.0, merged, 0, plist);
     void* m = merged;
     ag_free(&m);
+    return list ? 0 : AG_XSS_ERR_MEMORY;
 }
 
 void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err)
@@ -63,8 +65,10 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
         ag_x_srf_srf_general(x3d, eps, depth_arg, curve_arg, err);
     if (*err)
         return;
-    rechain(&x3d->x_crvs);
-    rechain(&x3d->x_crvs_ov);
+    int r = rechain(&x3d->x_crvs);
+    if (!r)
+        r = rechain(&x3d->x_crvs_ov);
+    *err = r;
 }
 
 /* Every leaf pair resolved at the first level: 1 when all were, 0 when
@@ -126,7 +130,7 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
     if (*err)
         goto done;
     ag_xss_boundary_refpts(&hdr, &bispan, psegs);
-    ag_xss_output(x3d, &hdr, 1);
+    *err = ag_xss_output(x3d, &hdr, 1);
 done:
     ag_pseg_loop_free(&psegs);
     ag_xss_bispan_free(&bispan);

@@ -32,36 +32,54 @@ static int bounds_overlap(const AG_XSS_CSEG* cs)
     return 0;
 }
 
-static void file_curve(AG_CRVS_LIST** plist, AG_CURVE* crv)
+/* 1 when filed; a curve that cannot be is freed. */
+static int file_curve(AG_CRVS_LIST** plist, AG_CURVE* crv)
 {
+    int n = *plist ? (*plist)->n : 0;
     if (*plist)
         ag_crvs_list_append(*plist, crv);
     else
         *plist = ag_crvs_list_new(crv);
+    if (*plist && (*plist)->n > n)
+        return 1;
+    void* p = crv;
+    ag_free(&p);
+    return 0;
 }
 
-void ag_xss_output(AG_XSS_3D_HEADER* x3d, AG_XSS_HEADER* hdr, int copy)
+int ag_xss_output(AG_XSS_3D_HEADER* x3d, AG_XSS_HEADER* hdr, int copy)
 {
+    int result = 0;
     for (AG_XSS_CSEG* cs = hdr->cseg0; cs; cs = RING_NEXT(cs, hdr->cseg0)) {
         if (!cs->crv)
             continue;
         AG_CURVE* crv = copy ? ag_crv_copy(cs->crv, NULL) : cs->crv;
-        if (!crv)
+        if (!crv) {
+            result = AG_XSS_ERR_MEMORY;
             continue;
+        }
         if (!copy)
             cs->crv = NULL;
-        file_curve(bounds_overlap(cs) ? &x3d->x_crvs_ov : &x3d->x_crvs, crv);
+        if (!file_curve(bounds_overlap(cs) ? &x3d->x_crvs_ov : &x3d->x_crvs, crv))
+            result = AG_XSS_ERR_MEMORY;
     }
     if (!hdr->refpt0)
-        return;
+        return result;
     if (x3d->x_pts) {
         void* old = x3d->x_pts;
         ag_free(&old);
         x3d->x_pts = NULL;
     }
     x3d->x_pts = ag_cpl_new(NULL, NULL, 0, 3);
-    for (AG_XSS_REFPT* rp = hdr->refpt0; rp && x3d->x_pts; rp = RING_NEXT(rp, hdr->refpt0))
+    if (!x3d->x_pts)
+        return AG_XSS_ERR_MEMORY;
+    for (AG_XSS_REFPT* rp = hdr->refpt0; rp; rp = RING_NEXT(rp, hdr->refpt0)) {
+        int n = x3d->x_pts->n;
         ag_cp_append_pt(x3d->x_pts, rp->Va, 3);
+        if (x3d->x_pts->n == n)
+            result = AG_XSS_ERR_MEMORY;
+    }
+    return result;
 }
 
 /* ---- Reference points on open boundaries ------------------------------------------------ */

@@ -161,6 +161,16 @@ static void give_back_loop(AG_XSS_BISPAN* bispan, AG_SSXD** loop)
     *loop = NULL;
 }
 
+/* Files first..last as a segment; a segment that cannot be allocated sets
+ * err (its points are then gone). */
+static int file_pair(AG_SSXD** points, AG_SSXD* first, AG_SSXD* last, AG_PSEG** psegs, int* err)
+{
+    if (ag_ssxd_pair_to_pseg(points, first, last, psegs))
+        return 1;
+    *err = AG_XSS_ERR_MEMORY;
+    return 0;
+}
+
 /* ---- The cases ------------------------------------------------------------------------- */
 
 int ag_spanpair_resolve(int depth, int maxdepth, AG_XSS_BISPAN* bispan, AG_SURFACE* patchA, AG_SURFACE* patchB,
@@ -270,18 +280,18 @@ int ag_spanpair_pair_direct(int useAngle, AG_SURFACE* patchA, AG_SURFACE* patchB
     AG_SSXD* in = ds < 0 ? s : t;
     AG_SSXD* out = ds < 0 ? t : s;
     if (ag_v_dist(s->V, t->V, 3) < 10.0 * TOUCH_DIST && ag_v_dot(s->dV, t->dV, 3) > 0.99999)
-        return ag_ssxd_pair_to_pseg(points, in, out, psegs);
+        return file_pair(points, in, out, psegs, err);
     int oa = 0, ob = 0;
     int o = ag_ssxd_pair_orient(patchA, patchB, s, t, &oa, &ob, err);
     if (*err)
         return 0;
     if (o == -1)
-        return ag_ssxd_pair_to_pseg(points, t, s, psegs);
+        return file_pair(points, t, s, psegs, err);
     if (o == 1)
-        return ag_ssxd_pair_to_pseg(points, s, t, psegs);
+        return file_pair(points, s, t, psegs, err);
     double ca, cb, cab;
     if (ag_ssxd_chord_cosines(in, out, &ca, &cb, &cab) == 0 && (!useAngle || (ca > 0.25 && cb > 0.25)))
-        return ag_ssxd_pair_to_pseg(points, in, out, psegs);
+        return file_pair(points, in, out, psegs, err);
     return 0;
 }
 
@@ -539,7 +549,8 @@ int ag_spanpair_match_points(int n, int useTan, AG_XSS_BISPAN* bispan, AG_SPANPA
     for (int k = 0; k < n; ++k) {
         AG_SSXD* in = E[k];
         AG_SSXD* out = L[match[k]];
-        ag_ssxd_pair_to_pseg(points, in, out, psegs);
+        if (!file_pair(points, in, out, psegs, err))
+            return 0;
         AG_SSXD* ends[2] = {in, out};
         for (int e = 0; e < 2; ++e) {
             if (!ends[e]->spAspB)

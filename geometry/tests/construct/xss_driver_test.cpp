@@ -14,6 +14,18 @@
 
 namespace {
 
+long g_refuse_at = -1;
+void* refusing_alloc(size_t size)
+{
+    if (g_refuse_at == 0) {
+        g_refuse_at = -1;
+        return nullptr;
+    }
+    if (g_refuse_at > 0)
+        --g_refuse_at;
+    return kernel_test::counting_alloc(size);
+}
+
 class XssDriverTest : public OwningKernelTest {
 protected:
     void TearDown() override
@@ -158,6 +170,35 @@ TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
             for (int i = 0; i < 6; ++i)
                 EXPECT_NEAR(ends[0][k][i], ends[1][k][i], 1e-7) << c.name;
     }
+}
+
+// Refused allocations anywhere in the general route: each run ends with a
+// result or an error, and leaves nothing allocated once its results are
+// freed (the fixture also checks the end, with the pools cleared). Every
+// request of a whole run is refused in turn.
+TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
+{
+    crossing_patches();
+    ag_srf_box(A);
+    ag_srf_box(B);
+    const long before = kernel_test::total_allocations();
+    run(A, B);
+    ASSERT_EQ(err, 0);
+    const long needed = kernel_test::total_allocations() - before;
+    clear(x3d);
+    ASSERT_GT(needed, 0);
+    ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+    for (long n = 0; n < needed; n += 1) {
+        const long live = kernel_test::live_allocations();
+        g_refuse_at = n;
+        run(A, B);
+        g_refuse_at = -1;
+        clear(x3d);
+        if (!kernel_test::pools_on()) {
+            EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
+        }
+    }
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
 
 void* stop_now() { return reinterpret_cast<void*>(1); }
