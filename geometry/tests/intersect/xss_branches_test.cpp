@@ -1,0 +1,170 @@
+// Ordering and merging intersection branches: which ends continue each
+// other, the edge a branch runs along (the walk ends whatever the codes),
+// seam keying on a surface closed in u, and the rebuilt ring.
+#include <vector>
+
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xss_branches.h"
+#include "geometry/tests/intersect/xss_work_helpers.h"
+
+namespace {
+
+using xss_test::ids;
+using Ids = std::vector<int>;
+
+class XssBranchesTest : public KernelTest {
+protected:
+    // A: z = 0 over [0, 1]^2 in 2 x 2 spans (u = x, v = y); B: the plane
+    // x = bx (u = y, v = z + 0.5), meeting A along its line u = bx.
+    void make(double bx)
+    {
+        std::vector<double> pts;
+        for (int j = 0; j <= 2; ++j)
+            for (int i = 0; i <= 2; ++i)
+                pts.insert(pts.end(), {0.5 * i, 0.5 * j, 0.0});
+        int err = 0;
+        A = ag_srf_build(1, 2, nullptr, 1, 2, nullptr, 0, 0, pts.data(), 3, 0, &err);
+        ag_srf_reparam_u(A, 0, 1);
+        ag_srf_reparam_v(A, 0, 1);
+        const double p[3] = {bx, 0, -0.5}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {0, 0, 1, 1};
+        B = ag_srf_plane_rect(p, a, b, rect);
+        work.srfA = A;
+        work.srfB = B;
+        work.eps = 1e-6;
+        this->bx = bx;
+    }
+    void TearDown() override
+    {
+        ag_pseg_loop_free(&psegs);
+        ag_xss_bispan_free(&work);
+        for (AG_SURFACE* s : {A, B}) {
+            void* q = s;
+            ag_free(&q);
+        }
+        KernelTest::TearDown();
+    }
+    // An end on the common line at y travelling along +y (x = x0 off it).
+    AG_SSXD* end(AG_SSXD** loop, int V_id, int s_e_i, double y, double x0 = -1)
+    {
+        double x = x0 < 0 ? bx : x0;
+        AG_SSXD* q = xss_test::point(loop, V_id, s_e_i, {x, y, 0}, {0, 1, 0});
+        q->A.pV[0] = x, q->A.pV[1] = y;
+        q->B.pV[0] = y, q->B.pV[1] = 0.5;
+        q->A.dpV[1] = 1;
+        q->B.dpV[0] = 1;
+        ag_srf_find_span(x, y, A);
+        AG_SNODE* na = A->node;
+        ag_srf_find_span(y, 0.5, B);
+        q->spAspB = ag_xss_spanpair_get(&work, na, B->node);
+        return q;
+    }
+    // A branch of the ends (V_id, code, y) into the ring, at its end.
+    AG_PSEG* branch(std::vector<std::vector<double>> ends, double x0 = -1)
+    {
+        AG_SSXD* loop = nullptr;
+        for (const auto& e : ends)
+            end(&loop, (int)e[0], (int)e[1], e[2], x0);
+        AG_PSEG* g = ag_pseg_new(psegs, loop, loop->prev, 0, 0, 0, 0);
+        if (!psegs)
+            psegs = g;
+        return g;
+    }
+    std::vector<Ids> order() const
+    {
+        std::vector<Ids> out;
+        for (AG_PSEG* g = psegs; g; g = g->next == psegs ? nullptr : g->next)
+            out.push_back(ids(g->ssxd0));
+        return out;
+    }
+    AG_SURFACE* A = nullptr;
+    AG_SURFACE* B = nullptr;
+    AG_XSS_BISPAN work = {};
+    AG_PSEG* psegs = nullptr;
+    double bx = 0;
+};
+
+TEST_F(XssBranchesTest, BranchesContinueOnlyAtAPlainCommonEnd)
+{
+    make(0.0);
+    struct Row {
+        const char* name;
+        int vid;
+        int tan;
+        double dy, dtan, duv;
+        int expected;
+    };
+    const Row rows[] = {
+        {"same vertex and data", 2, 0, 0, 0, 0, 1},
+        {"other vertex", 9, 0, 0, 0, 0, 0},
+        {"tangential", 2, 1, 0, 0, 0, 0},
+        {"point 2e-6 away", 2, 0, 2e-6, 0, 0, 0},
+        {"tangent turned by 0.01", 2, 0, 0, 0.01, 0, 0},
+        {"(u, v) 1e-8 apart", 2, 0, 0, 0, 1e-8, 0},
+    };
+    for (const Row& r : rows) {
+        AG_PSEG* a = branch({{1, -1, 0.1}, {2, 1, 0.4}});
+        AG_PSEG* b = branch({{double(r.vid), -1, 0.4}, {3, 1, 0.8}});
+        AG_SSXD* f = b->ssxd0;
+        f->ss_tan = r.tan;
+        f->V[1] += r.dy;
+        f->dV[0] += r.dtan;
+        f->B.pV[1] += r.duv;
+        EXPECT_EQ(ag_ssx_pseg_match(a, b), r.expected) << r.name;
+        EXPECT_EQ(ag_ssx_pseg_match(b, a), r.expected ? 2 : 0) << r.name;
+        ag_pseg_loop_free(&psegs);
+    }
+}
+
+// Along A's edge u = 0: the walk over ends whose codes run -1, -1, +1 (no
+// rule of its own for the second entering end) steps on and ends.
+TEST_F(XssBranchesTest, TheEdgeWalkEndsWhateverTheCodes)
+{
+    make(0.0);
+    for (const std::vector<std::vector<double>>& ends :
+         {std::vector<std::vector<double>>{{1, -1, 0.1}, {2, 1, 0.3}, {2, -1, 0.3}, {3, 1, 0.4}},
+          std::vector<std::vector<double>>{{1, -1, 0.1}, {2, -1, 0.2}, {3, 1, 0.4}}}) {
+        AG_PSEG* g = branch(ends);
+        int eA = 9, eB = 9, err = 0;
+        ag_ssx_pseg_run_edges(A, B, g, &eA, &eB, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(eA, 3);
+        EXPECT_EQ(eB, -1);  // B's line v = 0.5 is no edge of B
+        ag_pseg_loop_free(&psegs);
+    }
+}
+
+// Branches along no edge come first in their order; the two along A's
+// edge u = 0 that continue each other are merged into one, both joint
+// ends kept.
+TEST_F(XssBranchesTest, TheRingIsRebuiltInteriorFirstWithEdgeBranchesMerged)
+{
+    make(0.0);
+    branch({{1, -1, 0.4}, {2, 1, 0.8}});
+    branch({{10, -1, 0.2}, {11, 1, 0.3}}, 0.6);  // off B: along no edge
+    branch({{3, -1, 0.1}, {1, 1, 0.4}});
+    branch({{12, -1, 0.5}, {13, 1, 0.7}}, 0.7);
+    int err = 0;
+    ag_ssx_sort_psegs(&work, &psegs, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(order(), (std::vector<Ids>{{10, 11}, {12, 13}, {3, 1, 1, 2}}));
+}
+
+// A surface closed in u: a branch along u = umax is keyed to u = umin, its
+// ends moved there and their span pairs to A's first column.
+TEST_F(XssBranchesTest, ASeamBranchIsKeyedToTheLowSide)
+{
+    make(1.0);
+    A->formu = 1;
+    AG_PSEG* g = branch({{1, -1, 0.1}, {2, 1, 0.4}});
+    int eA = 9, eB = 9, err = 0;
+    ag_ssx_pseg_run_edges(A, B, g, &eA, &eB, &err);
+    EXPECT_EQ(eA, 3);
+    ag_ssx_pseg_snap_edge(&work, g, 0, eA);
+    for (AG_SSXD* e = g->ssxd0; e; e = e->next == g->ssxd0 ? nullptr : e->next) {
+        EXPECT_EQ(e->A.pV[0], 0.0);
+        EXPECT_EQ(e->spAspB->owner->node->u, A->node0->u);
+    }
+    A->formu = 0;
+}
+
+}  // namespace
