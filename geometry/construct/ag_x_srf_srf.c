@@ -2,8 +2,9 @@
  * (boxes apart, special-surface pairs, coplanar planar surfaces), then the
  * general intersection over the two surfaces' box trees: boundary crossings
  * of the leaf patches, common normals, seeding of the span pairs, each
- * span pair resolved into point segments, curves fitted through the
- * segments, and reference points on open boundaries. Every way out frees
+ * span pair resolved into point segments, the segments ordered and merged
+ * along edges, curves fitted through them, and reference points on open
+ * boundaries. Every way out frees
  * the work records. */
 #include "geometry/ag_xss_driver.h"
 
@@ -12,6 +13,7 @@
 #include "geometry/ag_chain_curves.h"
 #include "geometry/ag_progress.h"
 #include "geometry/ag_xss_boundary.h"
+#include "geometry/ag_xss_branches.h"
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_resolve.h"
 
@@ -125,6 +127,11 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
         goto done;
     ag_xss_seed(&bispan, &count, err);
     if (*err || !resolve_leaf_pairs(&bispan, &psegs, err))
+        goto done;
+    /* Branches along the surfaces' edges, keyed to one side of a seam, are
+     * merged where they continue each other. */
+    ag_ssx_sort_psegs(&bispan, &psegs, err);
+    if (*err)
         goto done;
     ag_x_chains_to_csegs(&bispan, &hdr, psegs, curve_arg, err);
     if (*err)
