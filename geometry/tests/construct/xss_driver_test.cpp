@@ -201,6 +201,27 @@ TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
     ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
 
+// Coplanar planes get their common region's border as overlap curves
+// without reaching the general route (which would refuse them); two flat
+// free-form patches in one plane have no border routine, and the general
+// route cannot trace an overlap, so they are refused rather than answered
+// empty.
+TEST_F(XssDriverTest, CoplanarPairs)
+{
+    const double o[3] = {0, 0, 0}, p[3] = {0.5, 0.3, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1, 1};
+    run(own(ag_srf_plane_rect(o, x, y, rect)), own(ag_srf_plane_rect(p, x, y, rect)));
+    EXPECT_EQ(err, 0);
+    EXPECT_GE(count(x3d.x_crvs_ov), 1);
+    EXPECT_EQ(count(x3d.x_crvs), 0);
+
+    A = bicubic([](double s, double t) { return std::vector<double>{s + 0.1 * s * t, t, 0}; });
+    B = bicubic([](double s, double t) { return std::vector<double>{s + 0.5, t + 0.2 * s * s, 0}; });
+    run(A, B);
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
+    EXPECT_EQ(x3d.x_crvs_ov, nullptr);
+}
+
 void* stop_now() { return reinterpret_cast<void*>(1); }
 int stop_progress(int, int) { return 1; }
 
