@@ -229,6 +229,57 @@ TEST_F(XssResolveTest, AOnePointPairBorrowsItsPartnerAndGivesItBack)
     }
 }
 
+// Four boundary points of two crossings that run through a touching point
+// inside the pair: its four branch points (tangential, one vertex) are
+// borrowed and each regular point is matched with a branch point along its
+// own direction; with a branch point missing, the borrowed ones go back.
+TEST_F(XssResolveTest, FourPointsThroughATouchingPointBorrowItsBranches)
+{
+    for (int branches : {4, 3}) {
+        auto at = [&](AG_SSXD** loop, int V_id, int sei, std::vector<double> V, std::vector<double> dV, int tan) {
+            AG_SSXD* q = xss_test::point(loop, V_id, sei, V, dV, tan);
+            set_uv(q, {V[0], V[1]}, {0.5, 0.5});
+            q->spAspB = loop == &pair->ssxd ? pair : nullptr;
+            return q;
+        };
+        at(&pair->ssxd, 1, -1, {0.5, 0, 0}, {0, 1, 0}, 0);
+        at(&pair->ssxd, 2, 1, {0.5, 1, 0}, {0, 1, 0}, 0);
+        at(&pair->ssxd, 3, -1, {0, 0.5, 0}, {1, 0, 0}, 0);
+        at(&pair->ssxd, 4, 1, {1, 0.5, 0}, {1, 0, 0}, 0);
+        const std::vector<double> centre = {0.5, 0.5, 0};
+        at(&bispan.undistributed, 9, 2, centre, {0, 1, 0}, 1);
+        at(&bispan.undistributed, 9, -2, centre, {0, 1, 0}, 1);
+        at(&bispan.undistributed, 9, 2, centre, {1, 0, 0}, 1);
+        if (branches == 4)
+            at(&bispan.undistributed, 9, -2, centre, {1, 0, 0}, 1);
+        AG_CNORM* cn = ag_cnorm_add(&pair->cnorm);
+        cn->V_id = 9;
+        cn->dist = 0;
+        cn->pVa[0] = cn->pVa[1] = cn->pVb[0] = cn->pVb[1] = 0.5;
+        const int r = resolve(1);
+        EXPECT_EQ(err, 0);
+        if (branches == 4) {
+            EXPECT_EQ(r, 1);
+            SegIds segs = seg_ids(psegs);
+            std::sort(segs.begin(), segs.end());
+            EXPECT_EQ(segs, (SegIds{{1, 9}, {3, 9}, {9, 2}, {9, 4}}));
+            EXPECT_EQ(bispan.undistributed, nullptr);
+            for (AG_PSEG* g = psegs; g; g = g->next == psegs ? nullptr : g->next)
+                for (AG_SSXD* q : {g->ssxd0, g->ssxd0->next})
+                    EXPECT_EQ(q->spAspB, pair);
+        } else {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(psegs, nullptr);
+            EXPECT_EQ(ids(bispan.undistributed), (Ids{9, 9, 9}));
+            EXPECT_EQ(ids(pair->ssxd), (Ids{1, 2, 3, 4}));
+        }
+        ag_pseg_loop_free(&psegs);
+        ag_ssxd_loop_free(&pair->ssxd);
+        ag_ssxd_loop_free(&bispan.undistributed);
+        ag_cnorm_loop_free(&pair->cnorm);
+    }
+}
+
 // A pair without points: patches that cannot meet need nothing; below the
 // first level a common normal whose surfaces stand 0.01 apart inside both
 // patches asks for subdivision, one at 1e-4 does not.
