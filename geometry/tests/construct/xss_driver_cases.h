@@ -55,4 +55,34 @@ inline AG_SURFACE* shelf()
     });
 }
 
+// The bicubic of 2 x 2 spans (knots 0, 1, 2 each way) whose control point
+// (i, j) is at(i / 4, j / 4).
+template <class F>
+AG_SURFACE* bicubic_2x2(F at)
+{
+    std::vector<double> pts;
+    for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= 4; ++i) {
+            std::vector<double> P = at(i / 4.0, j / 4.0);
+            pts.insert(pts.end(), P.begin(), P.end());
+        }
+    int err = 0;
+    return ag_srf_build(3, 2, nullptr, 3, 2, nullptr, 0, 0, pts.data(), 3, 0, &err);
+}
+
+// A wavy sheet and a wall of 2 x 2 spans each, crossing along one branch
+// through several span pairs (the wall's knot line z = 0.03 kept off the
+// sheet's boundary, where the crossing would pass through a vertex).
+inline AG_SURFACE* multi_span_sheet()
+{
+    return bicubic_2x2([](double s, double t) { return std::vector<double>{s, t, 0.1 * std::sin(4 * s) * t}; });
+}
+
+inline AG_SURFACE* multi_span_wall()
+{
+    return bicubic_2x2([](double s, double t) {
+        return std::vector<double>{0.55 + 0.07 * (t - 0.5) + 0.05 * s * s, 1.3 * s - 0.15, t - 0.47};
+    });
+}
+
 }  // namespace xss_cases

@@ -222,26 +222,12 @@ TEST_F(XssDriverTest, CoplanarPairs)
     EXPECT_EQ(x3d.x_crvs_ov, nullptr);
 }
 
-// Multi-span surfaces: the crossing runs through several span pairs of two
-// 2 x 2-span bicubics (B's knot line z = 0.03 kept off A's boundary, where
-// the crossing would pass through a vertex); its pieces are joined into
-// one curve on both surfaces.
+// Multi-span surfaces: the crossing runs through several span pairs; its
+// pieces are joined into one curve on both surfaces.
 TEST_F(XssDriverTest, CrossingMultiSpanSurfacesGiveOneJoinedCurve)
 {
-    auto grid = [&](auto at) {
-        std::vector<double> pts;
-        for (int j = 0; j <= 4; ++j)
-            for (int i = 0; i <= 4; ++i) {
-                std::vector<double> P = at(i / 4.0, j / 4.0);
-                pts.insert(pts.end(), P.begin(), P.end());
-            }
-        int e = 0;
-        return own(ag_srf_build(3, 2, nullptr, 3, 2, nullptr, 0, 0, pts.data(), 3, 0, &e));
-    };
-    A = grid([](double s, double t) { return std::vector<double>{s, t, 0.1 * std::sin(4 * s) * t}; });
-    B = grid([](double s, double t) {
-        return std::vector<double>{0.55 + 0.07 * (t - 0.5) + 0.05 * s * s, 1.3 * s - 0.15, t - 0.47};
-    });
+    A = own(xss_cases::multi_span_sheet());
+    B = own(xss_cases::multi_span_wall());
     run(A, B);
     ASSERT_EQ(err, 0);
     ASSERT_EQ(count(x3d.x_crvs), 1);

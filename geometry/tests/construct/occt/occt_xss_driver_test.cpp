@@ -62,7 +62,8 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         AG_SURFACE* (*b)();
     };
     const Case cases[] = {{"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall},
-                          {"valley and shelf", xss_cases::valley, xss_cases::shelf}};
+                          {"valley and shelf", xss_cases::valley, xss_cases::shelf},
+                          {"multi-span sheet and wall", xss_cases::multi_span_sheet, xss_cases::multi_span_wall}};
     for (const Case& c : cases) {
         AG_SURFACE* A = c.a();
         AG_SURFACE* B = c.b();
