@@ -35,10 +35,11 @@ int ag_ipt_in_spans(const AG_IPT* ip, const AG_SURFACE* patchA, const AG_SURFACE
  * around it. Null (measure 0) when there is none. */
 AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SURFACE* patchA, AG_SURFACE* patchB,
                                  double* measure);
-/* 1 when the normal cones of the two patches (from their normals at a 5 x
- * 5 grid, widened) meet, so that the normals may be parallel somewhere and
- * an interior loop cannot be ruled out; 0 when they stay apart. A normal
- * that cannot be evaluated gives 1. */
+/* 1 when the normals of the two patches may be parallel somewhere (the
+ * nearest pair of their unit normals at a 9 x 9 grid, either way round,
+ * lies within the angles between neighbouring samples of each and 0.02),
+ * so that an interior loop cannot be ruled out; 0 otherwise. A normal that
+ * cannot be evaluated gives 1. */
 int ag_forms_pair_spread_test(AG_SRF_FORMS* formsA, AG_SRF_FORMS* formsB);
 /* The nearest partner of p in the undistributed loop when the pair holds
  * an inactive point of its vertex inside both patches; else null. */

@@ -32,7 +32,7 @@ struct Pair {
     }
 };
 
-// Pairs: 0 sheet and wall, 1 valley and shelf, 2 sphere and plane, 3 two
+// Pairs: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
 // spheres.
 void make_pair(int which, Pair& out)
 {
@@ -45,7 +45,7 @@ void make_pair(int which, Pair& out)
         out.a = xss_cases::wavy_sheet(), out.b = xss_cases::bent_wall();
         break;
     case 1:
-        out.a = xss_cases::valley(), out.b = xss_cases::shelf();
+        out.a = xss_cases::wavy_sheet(), out.b = xss_cases::arch_wall();
         break;
     case 2:
         out.a = ag_srf_sphere(c0, 1.0, &code), out.b = ag_srf_plane_rect(o, x, y, rect);
@@ -159,7 +159,7 @@ void bench_reference(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Argument: 0 sheet and wall, 1 valley and shelf, 2 sphere and plane, 3 two
+// Argument: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
 // spheres.
 BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 3)->UseRealTime();
 BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 3)->UseRealTime();

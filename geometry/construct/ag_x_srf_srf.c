@@ -90,7 +90,14 @@ static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* err)
             }
             AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, la->node, lb->node);
             if (!pair) {
-                *err = -1;
+                *err = AG_XSS_ERR_MEMORY;
+                return 0;
+            }
+            /* Without a general common-normal search a closed loop beside
+             * the pair's crossings would go unseen: pairs whose normals may
+             * be parallel somewhere are left to the subdivision. */
+            if (pair->ssxd && ag_forms_pair_spread_test(la->forms, lb->forms)) {
+                *err = AG_XSS_ERR_UNTRACED;
                 return 0;
             }
             int r = ag_spanpair_resolve(1, RESOLVE_MAXDEPTH, bispan, patchA, patchB, &pair->ssxd, DIST_TOL, pair, psegs,

@@ -64,41 +64,49 @@ AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SU
     return best;
 }
 
-/* The unit normals of a patch at a 5 x 5 grid, their mean direction and
- * the largest angle to it; 0 when a normal cannot be had. */
-static int normal_cone(AG_SURFACE* patch, double* axis, double* half)
+enum { CONE_GRID = 9 };
+
+/* The unit normals of a patch at a grid and the largest angle between
+ * neighbouring ones (how far a normal between samples may stray); 0 when a
+ * normal cannot be had. */
+static int grid_normals(AG_SURFACE* patch, double (*nrm)[3], double* spacing)
 {
-    enum { N = 5 };
-    double u[2], v[2], nrm[N * N][3];
+    enum { N = CONE_GRID };
+    double u[2], v[2];
     if (!patch || ag_srf_domain(patch, u, v) < 0)
         return 0;
-    ag_v_zero(axis, 3);
     for (int j = 0; j < N; ++j)
         for (int i = 0; i < N; ++i) {
             double* n = nrm[j * N + i];
             if (ag_srf_normal(u[0] + (u[1] - u[0]) * i / (N - 1), v[0] + (v[1] - v[0]) * j / (N - 1), patch, n) < 0 ||
                 !ag_v_unit(n, 3))
                 return 0;
-            ag_v_add(axis, n, axis, 3);
         }
-    if (!ag_v_unit(axis, 3))
-        return 0;
     double lo = 1.0;
-    for (int k = 0; k < N * N; ++k)
-        lo = fmin(lo, ag_v_dot(axis, nrm[k], 3));
-    *half = acos(fmax(-1.0, fmin(1.0, lo)));
+    for (int j = 0; j < N; ++j)
+        for (int i = 0; i < N; ++i) {
+            if (i + 1 < N)
+                lo = fmin(lo, ag_v_dot(nrm[j * N + i], nrm[j * N + i + 1], 3));
+            if (j + 1 < N)
+                lo = fmin(lo, ag_v_dot(nrm[j * N + i], nrm[(j + 1) * N + i], 3));
+        }
+    *spacing = acos(fmax(-1.0, fmin(1.0, lo)));
     return 1;
 }
 
 int ag_forms_pair_spread_test(AG_SRF_FORMS* formsA, AG_SRF_FORMS* formsB)
 {
-    double a[3], b[3], ha, hb;
-    if (!normal_cone(ag_srf_forms_nonhom(formsA), a, &ha) || !normal_cone(ag_srf_forms_nonhom(formsB), b, &hb))
+    double a[CONE_GRID * CONE_GRID][3], b[CONE_GRID * CONE_GRID][3];
+    double sa, sb;
+    if (!grid_normals(ag_srf_forms_nonhom(formsA), a, &sa) || !grid_normals(ag_srf_forms_nonhom(formsB), b, &sb))
         return 1;
-    /* Samples see only part of the cone: widened by half and a margin. */
-    double reach = 1.5 * (ha + hb) + 0.02;
-    double gap = acos(fmin(1.0, fabs(ag_v_dot(a, b, 3))));
-    return gap <= reach;
+    /* The nearest pair of directions, either way round, against what the
+     * samples may miss between them and a margin. */
+    double best = 0.0;
+    for (int i = 0; i < CONE_GRID * CONE_GRID; ++i)
+        for (int k = 0; k < CONE_GRID * CONE_GRID; ++k)
+            best = fmax(best, fabs(ag_v_dot(a[i], b[k], 3)));
+    return acos(fmin(1.0, best)) <= sa + sb + 0.02;
 }
 
 AG_SSXD* ag_ssxd_find_partner_at_ipt(AG_XSS_BISPAN* bispan, AG_SSXD* p, AG_SURFACE* patchA, AG_SURFACE* patchB,

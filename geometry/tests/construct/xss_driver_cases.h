@@ -41,7 +41,8 @@ inline AG_SURFACE* bent_wall()
 
 // The valley z = 2 (x - 1/2)^2 - 0.1 over [0, 1]^2 (the quadratic raised
 // to a cubic in x), and a shelf z = 0.05 + 0.02 y crossing it along two
-// branches from y = 0 to y = 1.
+// branches: their normals are parallel at the valley's bottom, between the
+// branches.
 inline AG_SURFACE* valley()
 {
     static const double z[4] = {0.4, -0.4 / 1.5, -0.4 / 1.5, 0.4};
@@ -52,6 +53,20 @@ inline AG_SURFACE* shelf()
 {
     return bicubic([](double s, double t) {
         return std::vector<double>{1.2 * s - 0.1, 1.2 * t - 0.1, 0.05 + 0.02 * t};
+    });
+}
+
+// A wall over the parabola y = 1.2 - 4 (x - 1/2)^2 (x = 1.2 s - 0.1, the
+// quadratic raised to a cubic in s): it leaves the sheet through y = 1 and
+// comes back, so the pair crosses along two branches, its normals
+// horizontal.
+inline AG_SURFACE* arch_wall()
+{
+    // y(s) = 1.2 - 4 (1.2 s - 0.6)^2 = 1.2 - 5.76 (s - 1/2)^2 in Bernstein
+    // form of degree 3: a s^2 + b s + c with a = -5.76, b = 5.76, c = -0.24.
+    static const double y[4] = {-0.24, -0.24 + 5.76 / 3, -0.24 + 2 * 5.76 / 3 - 5.76 / 3, -0.24};
+    return bicubic([](double s, double t) {
+        return std::vector<double>{1.2 * s - 0.1, y[(int)std::lround(3 * s)], t - 0.5};
     });
 }
 

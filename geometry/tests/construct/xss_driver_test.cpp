@@ -131,8 +131,8 @@ TEST_F(XssDriverTest, SpecialPairsTakeTheClosedForms)
 }
 
 // Crossing free-form patches take the general route: one curve per branch,
-// on both surfaces within the fit tolerance, each from the first patch's
-// edge y = 0 to its edge y = 1; swapped, the same curves.
+// on both surfaces within the fit tolerance, each running between the
+// sheet's edges; swapped, the same curves.
 TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
 {
     struct Case {
@@ -142,7 +142,7 @@ TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
         int branches;
     };
     const Case cases[] = {{"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall, 1},
-                          {"valley and shelf", xss_cases::valley, xss_cases::shelf, 2}};
+                          {"sheet and arch", xss_cases::wavy_sheet, xss_cases::arch_wall, 2}};
     for (const Case& c : cases) {
         A = own(c.a());
         B = own(c.b());
@@ -158,10 +158,11 @@ TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
                 double P0[3], P1[3];
                 ag_crv_end_pt_rc(l->crv, 0, P0);
                 ag_crv_end_pt_rc(l->crv, 1, P1);
-                if (P0[1] > P1[1])
+                if (P0[0] > P1[0])
                     std::swap(P0, P1);
-                EXPECT_NEAR(P0[1], 0.0, 1e-6) << c.name << swap;
-                EXPECT_NEAR(P1[1], 1.0, 1e-6) << c.name << swap;
+                for (const double* P : {P0, P1})
+                    EXPECT_NEAR(std::fmin(std::fmin(P[0], 1 - P[0]), std::fmin(P[1], 1 - P[1])), 0.0, 1e-6)
+                        << c.name << swap;
                 ends[swap].push_back({P0[0], P0[1], P0[2], P1[0], P1[1], P1[2]});
             }
             std::sort(ends[swap].begin(), ends[swap].end());
@@ -220,6 +221,18 @@ TEST_F(XssDriverTest, CoplanarPairs)
     EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
     EXPECT_EQ(x3d.x_crvs, nullptr);
     EXPECT_EQ(x3d.x_crvs_ov, nullptr);
+}
+
+// The valley and the shelf cross along two branches, but their normals are
+// parallel at the valley's bottom inside the same span pair: a loop could
+// hide there, so without the subdivision the pair is refused.
+TEST_F(XssDriverTest, PairsWhoseNormalsMayBeParallelAreRefused)
+{
+    A = own(xss_cases::valley());
+    B = own(xss_cases::shelf());
+    run(A, B);
+    EXPECT_EQ(err, AG_XSS_ERR_UNTRACED);
+    EXPECT_EQ(x3d.x_crvs, nullptr);
 }
 
 // Multi-span surfaces: the crossing runs through several span pairs; its

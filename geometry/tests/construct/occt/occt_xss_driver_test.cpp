@@ -62,7 +62,7 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
         AG_SURFACE* (*b)();
     };
     const Case cases[] = {{"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall},
-                          {"valley and shelf", xss_cases::valley, xss_cases::shelf},
+                          {"sheet and arch", xss_cases::wavy_sheet, xss_cases::arch_wall},
                           {"multi-span sheet and wall", xss_cases::multi_span_sheet, xss_cases::multi_span_wall}};
     for (const Case& c : cases) {
         AG_SURFACE* A = c.a();
