@@ -280,6 +280,35 @@ TEST_F(XssResolveTest, FourPointsThroughATouchingPointBorrowItsBranches)
     }
 }
 
+// Two boundary points of a crossing through a touching point: each borrows
+// its partner among the touching point's branch points and the four are
+// matched; a branch point the pairing did not use stays undistributed.
+TEST_F(XssResolveTest, TwoPointsThroughATouchingPointBorrowAPartnerEach)
+{
+    auto at = [&](AG_SSXD** loop, int V_id, int sei, std::vector<double> V, std::vector<double> dV, int tan) {
+        AG_SSXD* q = xss_test::point(loop, V_id, sei, V, dV, tan);
+        set_uv(q, {V[0], V[1]}, {0.5, 0.5});
+        q->spAspB = loop == &pair->ssxd ? pair : nullptr;
+        return q;
+    };
+    at(&pair->ssxd, 1, -1, {0.5, 0, 0}, {0, 1, 0}, 0);
+    at(&pair->ssxd, 2, 1, {0.5, 1, 0}, {0, 1, 0}, 0);
+    const std::vector<double> centre = {0.5, 0.5, 0};
+    at(&bispan.undistributed, 9, 2, centre, {0, 1, 0}, 1);
+    at(&bispan.undistributed, 9, -2, centre, {0, 1, 0}, 1);
+    at(&bispan.undistributed, 8, 2, {0.9, 0.9, 0}, {1, 0, 0}, 1);
+    AG_CNORM* cn = ag_cnorm_add(&pair->cnorm);
+    cn->V_id = 9;
+    cn->dist = 0;
+    cn->pVa[0] = cn->pVa[1] = cn->pVb[0] = cn->pVb[1] = 0.5;
+    EXPECT_EQ(resolve(1), 1);
+    EXPECT_EQ(err, 0);
+    SegIds segs = seg_ids(psegs);
+    std::sort(segs.begin(), segs.end());
+    EXPECT_EQ(segs, (SegIds{{1, 9}, {9, 2}}));
+    EXPECT_EQ(ids(bispan.undistributed), (Ids{8}));
+}
+
 // A pair without points: patches that cannot meet need nothing; below the
 // first level a common normal whose surfaces stand 0.01 apart inside both
 // patches asks for subdivision, one at 1e-4 does not.
