@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "geometry/ag_xss_boundary.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/xss_work_helpers.h"
 
 namespace {
 
@@ -39,17 +39,8 @@ protected:
     template <class F>
     static AG_SURFACE* grid(F at)
     {
-        std::vector<double> pts;
-        for (int j = 0; j <= 2; ++j)
-            for (int i = 0; i <= 2; ++i) {
-                auto P = at(0.5 * i, 0.5 * j);
-                pts.insert(pts.end(), P.begin(), P.end());
-            }
-        int err = 0;
-        AG_SURFACE* s = ag_srf_build(1, 2, nullptr, 1, 2, nullptr, 0, 0, pts.data(), 3, 0, &err);
+        AG_SURFACE* s = xss_test::grid_2x2(at);
         EXPECT_NE(s, nullptr);
-        ag_srf_reparam_u(s, 0, 1);
-        ag_srf_reparam_v(s, 0, 1);
         return s;
     }
     // The y of every edge point stored in the tree's partner entries; each

@@ -22,14 +22,7 @@ protected:
     // when tilt is 0.
     void make(double bx, double tilt = 0)
     {
-        std::vector<double> pts;
-        for (int j = 0; j <= 2; ++j)
-            for (int i = 0; i <= 2; ++i)
-                pts.insert(pts.end(), {0.5 * i, 0.5 * j, 0.0});
-        int err = 0;
-        A = ag_srf_build(1, 2, nullptr, 1, 2, nullptr, 0, 0, pts.data(), 3, 0, &err);
-        ag_srf_reparam_u(A, 0, 1);
-        ag_srf_reparam_v(A, 0, 1);
+        A = xss_test::grid_2x2([](double u, double v) { return std::vector<double>{u, v, 0.0}; });
         const double p[3] = {bx, 0, -0.5}, a[3] = {tilt, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {0, 0, 1, 1};
         B = ag_srf_plane_rect(p, a, b, rect);
         work.srfA = A;

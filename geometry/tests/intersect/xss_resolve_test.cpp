@@ -64,6 +64,15 @@ protected:
         q->spAspB = loop == &pair->ssxd ? pair : nullptr;
         return q;
     }
+    // A point at V with tangent dV (A's (u, v) its x and y, B's the middle),
+    // the pair's own points carrying the pair.
+    AG_SSXD* at(AG_SSXD** loop, int V_id, int sei, std::vector<double> V, std::vector<double> dV, int tan)
+    {
+        AG_SSXD* q = xss_test::point(loop, V_id, sei, V, dV, tan);
+        set_uv(q, {V[0], V[1]}, {0.5, 0.5});
+        q->spAspB = loop == &pair->ssxd ? pair : nullptr;
+        return q;
+    }
     static void set_uv(AG_SSXD* q, std::vector<double> uvA, std::vector<double> uvB)
     {
         q->A.pV[0] = uvA[0], q->A.pV[1] = uvA[1];
@@ -236,12 +245,6 @@ TEST_F(XssResolveTest, AOnePointPairBorrowsItsPartnerAndGivesItBack)
 TEST_F(XssResolveTest, FourPointsThroughATouchingPointBorrowItsBranches)
 {
     for (int branches : {4, 3}) {
-        auto at = [&](AG_SSXD** loop, int V_id, int sei, std::vector<double> V, std::vector<double> dV, int tan) {
-            AG_SSXD* q = xss_test::point(loop, V_id, sei, V, dV, tan);
-            set_uv(q, {V[0], V[1]}, {0.5, 0.5});
-            q->spAspB = loop == &pair->ssxd ? pair : nullptr;
-            return q;
-        };
         at(&pair->ssxd, 1, -1, {0.5, 0, 0}, {0, 1, 0}, 0);
         at(&pair->ssxd, 2, 1, {0.5, 1, 0}, {0, 1, 0}, 0);
         at(&pair->ssxd, 3, -1, {0, 0.5, 0}, {1, 0, 0}, 0);
@@ -285,12 +288,6 @@ TEST_F(XssResolveTest, FourPointsThroughATouchingPointBorrowItsBranches)
 // matched; a branch point the pairing did not use stays undistributed.
 TEST_F(XssResolveTest, TwoPointsThroughATouchingPointBorrowAPartnerEach)
 {
-    auto at = [&](AG_SSXD** loop, int V_id, int sei, std::vector<double> V, std::vector<double> dV, int tan) {
-        AG_SSXD* q = xss_test::point(loop, V_id, sei, V, dV, tan);
-        set_uv(q, {V[0], V[1]}, {0.5, 0.5});
-        q->spAspB = loop == &pair->ssxd ? pair : nullptr;
-        return q;
-    };
     at(&pair->ssxd, 1, -1, {0.5, 0, 0}, {0, 1, 0}, 0);
     at(&pair->ssxd, 2, 1, {0.5, 1, 0}, {0, 1, 0}, 0);
     const std::vector<double> centre = {0.5, 0.5, 0};
