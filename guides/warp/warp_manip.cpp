@@ -142,8 +142,7 @@ bool WarpManip::begin()
     engine->setSourceBox(box);
     s_live = this;
     if (toolManager && !resizeConnection)
-        resizeConnection =
-            toolManager->viewResized.connect(kyRTB::bind(this, &WarpManip::onViewResized), tracker);
+        resizeConnection = toolManager->viewResized.connect(kyRTB::bind(this, &WarpManip::onViewResized), tracker);
     frame.init(view, images[kCentreSet][0].get());
     const float x = float(box.x), y = float(box.y), w = float(box.nx), h = float(box.ny);
     // The frame is placed before the handles exist, so its z order is known

@@ -55,8 +55,8 @@ void ZnWarpTool::connectPenSignals(bool on)
         tools->penOverRondel.connect(kyRTB::bind(this, &ZnWarpTool::onPenOverRondel), connections);
         tools->penReleased.connect(kyRTB::bind(this, &ZnWarpTool::onPenReleased), connections);
     } else {
-        for (kyRTB::Signal* signal : {&tools->penPressed, &tools->penDragged, &tools->penHovered,
-                                      &tools->penOverRondel, &tools->penReleased})
+        for (kyRTB::Signal* signal :
+             {&tools->penPressed, &tools->penDragged, &tools->penHovered, &tools->penOverRondel, &tools->penReleased})
             signal->disconnectObject(this);
     }
 }
