@@ -28,6 +28,7 @@ bool ZnWarpCommandState::capture(WarpEngine& engine)
     sourceBox = engine.getSourceBox();
     if (!engine.corners(leftTop, leftBottom, rightBottom, rightTop))
         return false;
+    biasParameter = engine.getBias();
     if (!engine.biasPosition(bias))
         bias = kyLinear::Vec3f((leftBottom.x + rightTop.x) / 2, (leftBottom.y + rightTop.y) / 2, 0);
     return true;
@@ -39,8 +40,7 @@ void ZnWarpCommandState::applyTo(WarpEngine& engine) const
     engine.setSourceBox(sourceBox);
     engine.setSourceImage(sourceImage.get());
     engine.setCorners(leftTop, leftBottom, rightBottom, rightTop);
-    float u = 0, v = 0;
-    engine.moveBias(bias, u, v, false);
+    engine.setBias(biasParameter, false);
 }
 
 ZnWarpCommand::ZnWarpCommand(kyUndo::Group* group, ZnWarpCommandState* before, ZnWarpCommandState* after)

@@ -25,6 +25,9 @@ public:
     ilImageRef sourceImage;
     ilTile sourceBox{0, 0, 0, 0, 0, 1};
     kyLinear::Vec3f leftTop, leftBottom, rightBottom, rightTop, bias;
+    // The bias as the engine's parameter: the point alone would come back
+    // only to within the mapping's rounding.
+    kyLinear::Point2f biasParameter{0.5f, 0.5f};
 };
 
 // One step of the "WarpLayer" group: redo applies the after state, undo the

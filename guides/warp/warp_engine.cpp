@@ -492,6 +492,18 @@ bool WarpEngine::moveBias(const Vec3f& point, float& u, float& v, bool applyNow)
     return true;
 }
 
+void WarpEngine::setBias(const Point2f& parameter, bool applyNow)
+{
+    if (parameter == bias)
+        return;
+    bias = parameter;
+    outputStale = true;
+    if (applyNow)
+        applyBias();
+    else
+        gridStale = true;
+}
+
 void WarpEngine::meshBounds(ilTile& out) const { out = ilTile(meshBox.x, meshBox.y, 0, meshBox.nx, meshBox.ny, 1); }
 
 bool WarpEngine::isMeshSizeAllowed() const

@@ -76,6 +76,8 @@ public:
     // grid is rebuilt when next used.
     bool moveBias(const kyLinear::Vec3f& point, float& u, float& v, bool applyNow);
     const kyLinear::Point2f& getBias() const { return bias; }
+    // Sets the bias parameter itself (as a saved warp gives it back).
+    void setBias(const kyLinear::Point2f& parameter, bool applyNow);
     void meshBounds(ilTile& out) const;
     // Whether the paint core accepts a picture of the mesh box's size.
     bool isMeshSizeAllowed() const;

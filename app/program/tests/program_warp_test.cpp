@@ -1,0 +1,199 @@
+// The warp tool in the program's main frame, driven through the canvas
+// window's mouse messages on the headless screen: the top-right grip of a
+// painted patch dragged 150 pixels left and ok pressed warp the layer as
+// OpenCV's perspective warp of the same pixels onto the same corners does,
+// the brush comes back, and Edit > Undo puts the layer back pixel for pixel.
+// The tool pane that shows the warp tool's button is not built, so the test
+// makes the tool current through the tool manager, as that button will.
+#include "app/commands/command_ids.h"
+#include "app/program/sketch_window.h"
+#include "canvas/host/paint_core_host.h"
+#include "fileformats/bridge_images/gdiplus_session.h"
+#include "foundation/core/program_clock.h"
+#include "foundation/undo/undo.h"
+#include "guides/warp/warp_tool.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/manager/paint_manager.h"
+#include "platform/w32/testing/w32test.h"
+#include "platform/w32/w32.h"
+#include "services/resources/resource_manager.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
+#include "tools/core/view_coordinates.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+using namespace w32;
+using kyLinear::Vec3f;
+
+namespace {
+
+class ProgramWarp : public ::testing::Test {
+protected:
+    // The patch, in image pixels.
+    const ilTile patch{150, 150, 0, 300, 200, 1};
+    const ilTile around{0, 0, 0, 700, 560, 1};
+
+    void SetUp() override
+    {
+        if (!kyResourceManager::instance())
+            kyResourceManager::createInstance();
+        gdiplusAcquire();
+        static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
+        installPaintCoreHostCallbacks();
+        paintcore::PaintManager::Instance().Startup();
+        ASSERT_TRUE(frame.createFrame(900, 700));
+        ASSERT_NE(frame.canvas(), nullptr);
+        w32test::runUntilIdle();
+        // A layer of its own holding an opaque grid, as an opened picture.
+        paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+        paint.GetCurrentLayerStack()->AddLayer(nullptr, nullptr, false, false, 0, false, 0,
+                                               paintcore::LayerStack::kCurrent, false, 0, 0, false);
+        std::vector<uint32_t> words(size_t(patch.nx) * size_t(patch.ny));
+        for (int y = 0; y < patch.ny; ++y)
+            for (int x = 0; x < patch.nx; ++x) {
+                const bool line = x % 25 < 3 || y % 25 < 3;
+                words[size_t(y) * size_t(patch.nx) + size_t(x)] = line ? 0xff5a3c28u : 0xffa0b4c8u + uint32_t(x / 30);
+            }
+        paintcore::WritePixels(layerImage(), patch, words);
+        paint.AddDirtyRect(around, paintcore::PaintManager::kCurrentStack);
+        paint.UpdateCurrentView();
+        w32test::runUntilIdle();
+    }
+
+    ilImage* layerImage() const
+    {
+        return paintcore::PaintManager::Instance().GetCurrentLayerStack()->GetCurrentLayer()->GetColorImage();
+    }
+    std::vector<uint32_t> layerPixels() const { return paintcore::PixelsOf(layerImage(), around); }
+    // Canvas-window client coordinates (rows from the top) of an image point.
+    POINT onScreenOfImage(float x, float y) const
+    {
+        imageToView(x, y);
+        return onScreenOfView(x, y);
+    }
+    POINT onScreenOfView(float x, float y) const
+    {
+        POINT point{int(x), frame.canvas()->clientHeight() - int(y)};
+        ClientToScreen(frame.canvas()->window().handle(), &point);
+        return point;
+    }
+    void click(POINT at)
+    {
+        injectMouseInput(InjectedMouse::Move, 0, at, 0);
+        injectMouseInput(InjectedMouse::Down, 0, at, 0);
+        injectMouseInput(InjectedMouse::Up, 0, at, 0);
+        w32test::runUntilIdle();
+    }
+    void command(int id)
+    {
+        SendMessageW(frame.handle(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+        w32test::runUntilIdle();
+    }
+
+    ZnSketchMainWindow frame;
+};
+
+}  // namespace
+
+TEST_F(ProgramWarp, DraggingTheTopRightGripAndOkWarpsTheLayerAndUndoPutsItBack)
+{
+    ASSERT_NE(kyUndo::Manager::global(), nullptr) << "the document's";
+    kyOS::ScopedManualClock clock;
+    const std::vector<uint32_t> original = layerPixels();
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    tools->setCurrentTool(kWarpToolId);
+    auto* warp = dynamic_cast<ZnWarpTool*>(tools->currentTool());
+    ASSERT_NE(warp, nullptr);
+    ASSERT_TRUE(warp->manipulator()->isLive());
+
+    // The grip 150 view pixels left, in small steps.
+    const float right = float(patch.x + patch.nx), top = float(patch.y + patch.ny);
+    const POINT grip = onScreenOfImage(right, top);
+    injectMouseInput(InjectedMouse::Move, 0, grip, 0);
+    w32test::runUntilIdle();
+    injectMouseInput(InjectedMouse::Down, 0, grip, 0);
+    for (int step = 5; step <= 150; step += 5)
+        injectMouseInput(InjectedMouse::Move, 0, POINT{grip.x - step, grip.y}, 0);
+    injectMouseInput(InjectedMouse::Up, 0, POINT{grip.x - 150, grip.y}, 0);
+    w32test::runUntilIdle();
+    const Vec3f moved = warp->manipulator()->findHandle(kWarpRightTop)->position(true);
+    float viewX = right, viewY = top;
+    imageToView(viewX, viewY);
+    float expectX = viewX - 150, expectY = viewY;
+    viewToImage(expectX, expectY);
+    ASSERT_NEAR(moved.x, expectX, 0.01);
+    ASSERT_NEAR(moved.y, expectY, 0.01);
+
+    // Ok, pressed and released on the button; the previous tool comes back
+    // once the pen event has been handled.
+    const Vec3f ok = warp->manipulator()->findHandle(kWarpOkButton)->position(false);
+    click(onScreenOfView(ok.x, ok.y));
+    w32test::advanceAndRun(clock.clock(), 20);
+    EXPECT_EQ(tools->currentTool()->id(), kBrushToolId);
+    EXPECT_FALSE(warp->manipulator()->isActive());
+    kyUndo::Manager* undo = kyUndo::Manager::global();
+    ASSERT_GE(undo->groupCount(false), 1);
+    EXPECT_STREQ(undo->groupAt(-1)->name(), "WarpLayer");
+
+    // The committed layer beside OpenCV's bicubic perspective warp of the
+    // same pixels (pixel centres at +0.5 here, at 0 there).
+    cv::Mat source(around.ny, around.nx, CV_8UC4);
+    for (int y = 0; y < around.ny; ++y)
+        for (int x = 0; x < around.nx; ++x) {
+            const uint32_t w = original[size_t(y) * size_t(around.nx) + size_t(x)];
+            source.at<cv::Vec4b>(y, x) = cv::Vec4b(uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24));
+        }
+    const float x0 = float(patch.x) - 0.5f, y0 = float(patch.y) - 0.5f;
+    const cv::Point2f from[4] = {{x0, y0}, {x0 + patch.nx, y0}, {x0 + patch.nx, y0 + patch.ny}, {x0, y0 + patch.ny}};
+    const cv::Point2f to[4] = {
+        {x0, y0}, {x0 + patch.nx, y0}, {moved.x - 0.5f, moved.y - 0.5f}, {x0, y0 + patch.ny}};
+    cv::Mat expected;
+    cv::warpPerspective(source, expected, cv::getPerspectiveTransform(from, to), source.size(), cv::INTER_CUBIC,
+                        cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 0));
+    const Vec3f ring[4] = {Vec3f(float(patch.x), float(patch.y), 0), Vec3f(right, float(patch.y), 0), moved,
+                           Vec3f(float(patch.x), top, 0)};
+    const auto inside = [&](double px, double py) {
+        for (int e = 0; e < 4; ++e) {
+            const Vec3f &a = ring[e], &b = ring[(e + 1) % 4];
+            const double ex = b.x - a.x, ey = b.y - a.y;
+            if ((ex * (py - a.y) - ey * (px - a.x)) / std::hypot(ex, ey) < 3)
+                return false;
+        }
+        return true;
+    };
+    const std::vector<uint32_t> warped = layerPixels();
+    std::vector<int> differences;
+    for (int y = 0; y < around.ny; ++y)
+        for (int x = 0; x < around.nx; ++x) {
+            if (!inside(x + 0.5, y + 0.5))
+                continue;
+            const uint32_t w = warped[size_t(y) * size_t(around.nx) + size_t(x)];
+            const cv::Vec4b r = expected.at<cv::Vec4b>(y, x);
+            for (int k = 0; k < 4; ++k)
+                differences.push_back(std::abs(int((w >> (8 * k)) & 0xff) - int(r[k])));
+        }
+    ASSERT_GT(differences.size(), 100000u);
+    double mean = 0;
+    for (int d : differences)
+        mean += d;
+    mean /= double(differences.size());
+    std::sort(differences.begin(), differences.end());
+    EXPECT_LE(mean, 1.0);
+    EXPECT_LE(differences[differences.size() * 99 / 100], 8);
+    // The corner the grip left is empty now.
+    EXPECT_EQ(warped[size_t(top - 5) * size_t(around.nx) + size_t(right - 5)], 0u);
+
+    command(kCmdUndo);
+    EXPECT_EQ(layerPixels(), original);
+    command(kCmdRedo);
+    EXPECT_EQ(layerPixels(), warped);
+}
