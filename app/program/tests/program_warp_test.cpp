@@ -154,8 +154,7 @@ TEST_F(ProgramWarp, DraggingTheTopRightGripAndOkWarpsTheLayerAndUndoPutsItBack)
         }
     const float x0 = float(patch.x) - 0.5f, y0 = float(patch.y) - 0.5f;
     const cv::Point2f from[4] = {{x0, y0}, {x0 + patch.nx, y0}, {x0 + patch.nx, y0 + patch.ny}, {x0, y0 + patch.ny}};
-    const cv::Point2f to[4] = {
-        {x0, y0}, {x0 + patch.nx, y0}, {moved.x - 0.5f, moved.y - 0.5f}, {x0, y0 + patch.ny}};
+    const cv::Point2f to[4] = {{x0, y0}, {x0 + patch.nx, y0}, {moved.x - 0.5f, moved.y - 0.5f}, {x0, y0 + patch.ny}};
     cv::Mat expected;
     cv::warpPerspective(source, expected, cv::getPerspectiveTransform(from, to), source.size(), cv::INTER_CUBIC,
                         cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 0));

@@ -147,6 +147,20 @@ TEST_F(WarpRender, TheFineGridIsDrawnInBatchesOfSixteenRowsAfterRowZero)
     EXPECT_EQ(one.batches, (std::vector<size_t>{2}));
 }
 
+// The batches share the shader without locks: an installed queue (which may
+// run tasks on worker threads) is never used for them.
+TEST_F(WarpRender, TheBatchesRunOnTheSynchronousQueueEvenWithAnotherInstalled)
+{
+    CountingQueue installed;
+    kyUtil::ThreadedTaskQueue::setCurrent(&installed);
+    open();
+    ilTile out;
+    place(Corners{Vec3f(80, 340, 0), Vec3f(50, 40, 0), Vec3f(450, 40, 0), Vec3f(420, 340, 0)});
+    EXPECT_TRUE(engine->render(out));
+    kyUtil::ThreadedTaskQueue::setCurrent(nullptr);
+    EXPECT_TRUE(installed.batches.empty());
+}
+
 TEST_F(WarpRender, ARenderWithoutAChangeDrawsNothingAndAFilterChangeDrawsAgain)
 {
     open();

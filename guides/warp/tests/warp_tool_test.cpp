@@ -205,6 +205,19 @@ TEST_F(WarpToolTest, DragsMoveACornerAnEdgeOrTheWholeQuad)
     EXPECT_TRUE(warp->commitsOnEnd());
 }
 
+TEST_F(WarpToolTest, AStepTooLargeForAnImageIsRefusedAndTheCornersStay)
+{
+    tools->setCurrentTool(23);
+    paint.SetImageSizeLimits(110, 110 * 110);
+    const std::vector<uint32_t> before = pixels();
+    dragManip(inView(150, 120), inView(180, 150));
+    EXPECT_EQ(corner(kWarpRightTop), Vec3f(150, 120, 0));
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(groupCount(), 0);
+    dragManip(inView(150, 120), inView(140, 110));
+    EXPECT_EQ(corner(kWarpRightTop), Vec3f(140, 110, 0));
+}
+
 TEST_F(WarpToolTest, ShiftHoldsTheAxisTheFirstMovementChose)
 {
     tools->setCurrentTool(23);
