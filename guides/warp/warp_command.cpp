@@ -5,21 +5,8 @@
 
 #include "actions/undo/undo_document_port.h"
 #include "paintcore/manager/paint_manager.h"
-#include "tools/core/sketch_tool_manager.h"
-#include "tools/core/tool_ids.h"
 
 using paintcore::PaintManager;
-
-namespace {
-
-ZnWarpTool* warpTool()
-{
-    if (!ZnSketchToolManager::exists())
-        return nullptr;
-    return dynamic_cast<ZnWarpTool*>(ZnSketchToolManager::instance()->toolById(kWarpToolId));
-}
-
-}  // namespace
 
 bool ZnWarpCommandState::capture(WarpEngine& engine)
 {
@@ -54,7 +41,7 @@ ZnWarpCommand::ZnWarpCommand(kyUndo::Group* group, ZnWarpCommandState* before, Z
 
 bool ZnWarpCommand::doIt()
 {
-    if (ZnWarpTool* tool = warpTool())
+    if (ZnWarpTool* tool = ZnWarpTool::ofToolManager())
         tool->redoFromCommand(*this);
     markDocumentModified();
     return true;
@@ -62,7 +49,7 @@ bool ZnWarpCommand::doIt()
 
 bool ZnWarpCommand::undoIt()
 {
-    if (ZnWarpTool* tool = warpTool())
+    if (ZnWarpTool* tool = ZnWarpTool::ofToolManager())
         tool->undoFromCommand(*this);
     markDocumentModified();
     return true;

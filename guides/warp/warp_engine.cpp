@@ -547,14 +547,26 @@ void WarpEngine::captureSource()
     outputStale = true;
 }
 
+void printWarpCorners(const char* number, const Vec3f& lt, const Vec3f& lb, const Vec3f& rb, const Vec3f& rt)
+{
+    const char* names[4] = {"leftTop", "leftBottom", "rightBottom", "rightTop"};
+    const Vec3f* points[4] = {&lt, &lb, &rb, &rt};
+    for (int i = 0; i < 4; ++i) {
+        std::printf("%s%s: (", i ? ", " : "", names[i]);
+        std::printf(number, double(points[i]->x));
+        std::printf(", ");
+        std::printf(number, double(points[i]->y));
+        std::printf(")");
+    }
+    std::printf(" \n");
+}
+
 void WarpEngine::dumpParameters()
 {
     std::printf("===== warpEngine parameters BEGIN====== \n");
     Vec3f lt, lb, rb, rt;
     if (corners(lt, lb, rb, rt))
-        std::printf("leftTop: (%.f, %.f), leftBottom: (%.f, %.f), rightBottom: (%.f, %.f), rightTop: (%.f, %.f) \n",
-                    double(lt.x), double(lt.y), double(lb.x), double(lb.y), double(rb.x), double(rb.y), double(rt.x),
-                    double(rt.y));
+        printWarpCorners("%.f", lt, lb, rb, rt);
     else
         std::printf("ERROR: invalid boundary points \n");
     Vec3f b;

@@ -22,6 +22,11 @@ namespace kyUtil {
 class ThreadedTaskQueue;
 }
 
+// Prints "leftTop: (x, y), leftBottom: ..., rightTop: (x, y) \n" with each
+// number in the printf conversion given ("%.f", "%f").
+void printWarpCorners(const char* number, const kyLinear::Vec3f& leftTop, const kyLinear::Vec3f& leftBottom,
+                      const kyLinear::Vec3f& rightBottom, const kyLinear::Vec3f& rightTop);
+
 class WarpEngine {
 public:
     // Filter kinds the warp uses: nearest while the pen moves, the widened

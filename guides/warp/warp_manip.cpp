@@ -783,9 +783,7 @@ void WarpManip::dumpParameters()
     std::printf("===== WarpManip parameters BEGIN====== \n");
     Vec3f lt, lb, rb, rt;
     if (cornersFromHandles(lt, lb, rb, rt))
-        std::printf("leftTop: (%f, %f), leftBottom: (%f, %f), rightBottom: (%f, %f), rightTop: (%f, %f) \n",
-                    double(lt.x), double(lt.y), double(lb.x), double(lb.y), double(rb.x), double(rb.y), double(rt.x),
-                    double(rt.y));
+        printWarpCorners("%f", lt, lb, rb, rt);
     else
         std::printf("ERROR: invalid boundary points \n");
     const WarpHandle* bias = findHandle(kWarpBias);

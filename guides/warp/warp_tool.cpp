@@ -9,6 +9,7 @@
 #include "services/shell/wait_cursor.h"
 #include "tools/core/event_compress_helper.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
 #include "windows/records/pen_event.h"
 
 namespace {
@@ -19,6 +20,13 @@ constexpr int kShiftAlone = 1;
 constexpr int kCurrent = paintcore::PaintManager::kCurrentStack;
 
 }  // namespace
+
+ZnWarpTool* ZnWarpTool::ofToolManager()
+{
+    if (!ZnSketchToolManager::exists())
+        return nullptr;
+    return dynamic_cast<ZnWarpTool*>(ZnSketchToolManager::instance()->toolById(kWarpToolId));
+}
 
 ZnWarpTool::ZnWarpTool(ZnSketchToolManager* manager) : ZnTool(manager)
 {

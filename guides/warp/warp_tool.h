@@ -18,6 +18,9 @@ class kyTimer;
 
 class ZnWarpTool : public ZnTool {
 public:
+    // The warp tool of the program's tool manager, null when there is none.
+    static ZnWarpTool* ofToolManager();
+
     explicit ZnWarpTool(ZnSketchToolManager* manager);
     ~ZnWarpTool() override;
 

@@ -14,9 +14,8 @@ kyTool* makeWarpTool(ZnSketchToolManager* manager) { return new ZnWarpTool(manag
 
 void commitOpenWarp(ZnSketchToolManager& manager)
 {
-    if (auto* tool = dynamic_cast<ZnWarpTool*>(manager.toolById(kWarpToolId)))
-        if (tool->isWarpOpen())
-            tool->commitOpenWarp();
+    if (auto* tool = dynamic_cast<ZnWarpTool*>(manager.toolById(kWarpToolId)); tool && tool->isWarpOpen())
+        tool->commitOpenWarp();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/core/program_clock.h"
 #include "foundation/undo/undo.h"
+#include "guides/warp/tests/perspective_reference.h"
 #include "guides/warp/warp_tool.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
@@ -22,8 +23,6 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
-
-#include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
 
@@ -144,50 +143,15 @@ TEST_F(ProgramWarp, DraggingTheTopRightGripAndOkWarpsTheLayerAndUndoPutsItBack)
     ASSERT_GE(undo->groupCount(false), 1);
     EXPECT_STREQ(undo->groupAt(-1)->name(), "WarpLayer");
 
-    // The committed layer beside OpenCV's bicubic perspective warp of the
-    // same pixels (pixel centres at +0.5 here, at 0 there).
-    cv::Mat source(around.ny, around.nx, CV_8UC4);
-    for (int y = 0; y < around.ny; ++y)
-        for (int x = 0; x < around.nx; ++x) {
-            const uint32_t w = original[size_t(y) * size_t(around.nx) + size_t(x)];
-            source.at<cv::Vec4b>(y, x) = cv::Vec4b(uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24));
-        }
-    const float x0 = float(patch.x) - 0.5f, y0 = float(patch.y) - 0.5f;
-    const cv::Point2f from[4] = {{x0, y0}, {x0 + patch.nx, y0}, {x0 + patch.nx, y0 + patch.ny}, {x0, y0 + patch.ny}};
-    const cv::Point2f to[4] = {{x0, y0}, {x0 + patch.nx, y0}, {moved.x - 0.5f, moved.y - 0.5f}, {x0, y0 + patch.ny}};
-    cv::Mat expected;
-    cv::warpPerspective(source, expected, cv::getPerspectiveTransform(from, to), source.size(), cv::INTER_CUBIC,
-                        cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 0));
-    const Vec3f ring[4] = {Vec3f(float(patch.x), float(patch.y), 0), Vec3f(right, float(patch.y), 0), moved,
-                           Vec3f(float(patch.x), top, 0)};
-    const auto inside = [&](double px, double py) {
-        for (int e = 0; e < 4; ++e) {
-            const Vec3f &a = ring[e], &b = ring[(e + 1) % 4];
-            const double ex = b.x - a.x, ey = b.y - a.y;
-            if ((ex * (py - a.y) - ey * (px - a.x)) / std::hypot(ex, ey) < 3)
-                return false;
-        }
-        return true;
-    };
+    // The committed layer beside OpenCV's perspective warp of the same pixels.
     const std::vector<uint32_t> warped = layerPixels();
-    std::vector<int> differences;
-    for (int y = 0; y < around.ny; ++y)
-        for (int x = 0; x < around.nx; ++x) {
-            if (!inside(x + 0.5, y + 0.5))
-                continue;
-            const uint32_t w = warped[size_t(y) * size_t(around.nx) + size_t(x)];
-            const cv::Vec4b r = expected.at<cv::Vec4b>(y, x);
-            for (int k = 0; k < 4; ++k)
-                differences.push_back(std::abs(int((w >> (8 * k)) & 0xff) - int(r[k])));
-        }
-    ASSERT_GT(differences.size(), 100000u);
-    double mean = 0;
-    for (int d : differences)
-        mean += d;
-    mean /= double(differences.size());
-    std::sort(differences.begin(), differences.end());
-    EXPECT_LE(mean, 1.0);
-    EXPECT_LE(differences[differences.size() * 99 / 100], 8);
+    const Vec3f quad[4] = {Vec3f(float(patch.x), float(patch.y), 0), Vec3f(right, float(patch.y), 0), moved,
+                           Vec3f(float(patch.x), top, 0)};
+    const warp_test::Agreement agreement =
+        warp_test::agreementWithOpenCV(original, warped, around.nx, around.ny, patch, quad);
+    ASSERT_GT(agreement.samples, 100000u);
+    EXPECT_LE(agreement.mean, 1.0);
+    EXPECT_LE(agreement.percentile99, 8);
     // The corner the grip left is empty now.
     EXPECT_EQ(warped[size_t(top - 5) * size_t(around.nx) + size_t(right - 5)], 0u);
 

@@ -1,3 +1,4 @@
+#include "guides/warp/tests/perspective_reference.h"
 #include "guides/warp/warp_engine.h"
 #include "guides/warp/warp_layer.h"
 #include "guides/warp/warp_triangles.h"
@@ -221,13 +222,10 @@ TEST_F(WarpRender, AConvexQuadAgreesWithOpenCVsPerspectiveWarp)
         {Vec3f(30, 420, 0), Vec3f(70, 60, 0), Vec3f(520, 20, 0), Vec3f(430, 380, 0)},      // general, grown
         {Vec3f(200, 250, 0), Vec3f(150, 120, 0), Vec3f(330, 100, 0), Vec3f(310, 260, 0)},  // shrunk
     };
-    cv::Mat source(around.ny, around.nx, CV_8UC4, cv::Scalar(0, 0, 0, 0));
+    std::vector<uint32_t> source(size_t(around.nx) * size_t(around.ny), 0);
     for (int y = 0; y < content.ny; ++y)
-        for (int x = 0; x < content.nx; ++x) {
-            const uint32_t w = gridPixel(x, y);
-            source.at<cv::Vec4b>(content.y + y, content.x + x) =
-                cv::Vec4b(uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24));
-        }
+        for (int x = 0; x < content.nx; ++x)
+            source[size_t(content.y + y) * size_t(around.nx) + size_t(content.x + x)] = gridPixel(x, y);
     for (const Corners& c : quads) {
         paintContent();
         engine.reset(new WarpEngine);
@@ -235,52 +233,14 @@ TEST_F(WarpRender, AConvexQuadAgreesWithOpenCVsPerspectiveWarp)
         place(c);
         ASSERT_TRUE(commit());
 
-        // Pixel centres sit at +0.5 here and at 0 in OpenCV.
-        const float x = float(content.x) - 0.5f, y = float(content.y) - 0.5f;
-        const float w = float(content.nx), h = float(content.ny);
-        const cv::Point2f from[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-        const cv::Point2f to[4] = {{c.leftBottom.x - 0.5f, c.leftBottom.y - 0.5f},
-                                   {c.rightBottom.x - 0.5f, c.rightBottom.y - 0.5f},
-                                   {c.rightTop.x - 0.5f, c.rightTop.y - 0.5f},
-                                   {c.leftTop.x - 0.5f, c.leftTop.y - 0.5f}};
-        cv::Mat expected;
-        cv::warpPerspective(source, expected, cv::getPerspectiveTransform(from, to), source.size(), cv::INTER_CUBIC,
-                            cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0, 0));
-
-        // Inside the quad shrunk by 3 pixels (corners counter-clockwise).
-        const Vec3f ring[4] = {c.leftBottom, c.rightBottom, c.rightTop, c.leftTop};
-        const auto inside = [&](double px, double py) {
-            for (int e = 0; e < 4; ++e) {
-                const Vec3f &a = ring[e], &b = ring[(e + 1) % 4];
-                const double ex = b.x - a.x, ey = b.y - a.y;
-                if ((ex * (py - a.y) - ey * (px - a.x)) / std::hypot(ex, ey) < 3)
-                    return false;
-            }
-            return true;
-        };
-        const std::vector<uint32_t> ours = pixels(around);
-        std::vector<int> differences;
-        for (int py = 0; py < around.ny; ++py)
-            for (int px = 0; px < around.nx; ++px) {
-                if (!inside(px + 0.5, py + 0.5))
-                    continue;
-                const uint32_t word = ours[size_t(py) * size_t(around.nx) + size_t(px)];
-                const cv::Vec4b ref = expected.at<cv::Vec4b>(py, px);
-                for (int k = 0; k < 4; ++k)
-                    differences.push_back(std::abs(int((word >> (8 * k)) & 0xff) - int(ref[k])));
-            }
-        ASSERT_GT(differences.size(), 4000u);
-        double mean = 0;
-        for (int d : differences)
-            mean += d;
-        mean /= double(differences.size());
-        std::sort(differences.begin(), differences.end());
-        const int p99 = differences[differences.size() * 99 / 100];
-        EXPECT_LE(mean, 1.0) << c.rightTop.x;
-        EXPECT_LE(p99, 8) << c.rightTop.x;
+        const Vec3f quad[4] = {c.leftBottom, c.rightBottom, c.rightTop, c.leftTop};
+        const warp_test::Agreement agreement =
+            warp_test::agreementWithOpenCV(source, pixels(around), around.nx, around.ny, content, quad);
+        ASSERT_GT(agreement.samples, 4000u);
+        EXPECT_LE(agreement.mean, 1.0) << c.rightTop.x;
+        EXPECT_LE(agreement.percentile99, 8) << c.rightTop.x;
     }
 }
-
 // A concave quad is warped bilinearly. The bilinear patch of such a quad
 // folds over beside its inner corner, so the reference is the patch itself:
 // OpenCV's polygon fill of the bilinear images of a fine grid of cells,
