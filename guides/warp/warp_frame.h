@@ -52,6 +52,12 @@ public:
     bool hitEdge(float x, float y, int& type) const;
     bool contains(float x, float y) const;
     void removeOverlays();
+    // The view is gone, and its overlay items with it.
+    void forgetView()
+    {
+        view = nullptr;
+        outline = centre = nullptr;
+    }
     ilTile bounds() const { return refreshBox; }
     int zOrder() const { return outlineZ; }
     ilImage* outlinePicture() const { return picture.image(); }

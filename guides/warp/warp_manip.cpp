@@ -84,6 +84,12 @@ WarpManip::~WarpManip()
         s_live = nullptr;
     if (resizeConnection && toolManager)
         toolManager->viewResized.disconnect(resizeConnection);
+    // At shutdown the canvas view may be gone before the tools: its overlay
+    // items went with it.
+    if (view && view != guideOverlayView()) {
+        handles.clear();
+        frame.forgetView();
+    }
     removeAllHandles();
     frame.removeOverlays();
 }
