@@ -341,6 +341,38 @@ TEST_F(WarpToolTest, AViewChangeMovesTheFrameButNotTheCorners)
     EXPECT_EQ(type, kWarpRightTop);
 }
 
+// A recorded warp replays through the action's hooks on the tool. The
+// replayed activation starts with a commit as a live one does, so a warp the
+// cancel button left marked for discarding is no reason to drop the replay.
+TEST_F(WarpToolTest, ARecordedWarpReplaysAndCommitsEvenAfterALiveCancel)
+{
+    const std::vector<uint32_t> original = pixels();
+    kyActionManager& actions = kyActionManager::instance();
+    actions.startRecording();
+    tools->setCurrentTool(23);
+    const Vec3f from = inView(150, 120), to = inView(115, 95);
+    press(from.x, from.y);
+    drag(to.x, to.y);
+    release(to.x, to.y);
+    tools->setCurrentTool(kBrushToolId);
+    actions.stopRecording();
+    const std::vector<uint32_t> warped = pixels();
+    ASSERT_NE(warped, original);
+    ASSERT_TRUE(undo());
+    ASSERT_EQ(pixels(), original);
+
+    tools->setCurrentTool(23);
+    const Vec3f cancel = manip().findHandle(kWarpCancelButton)->position(false);
+    press(cancel.x, cancel.y);
+    release(cancel.x, cancel.y);
+    ASSERT_FALSE(warp->commitsOnEnd());
+
+    kyActionPlaybackResult result;
+    ASSERT_TRUE(actions.play(result));
+    EXPECT_FALSE(manip().isActive());
+    EXPECT_EQ(pixels(), warped);
+}
+
 TEST_F(WarpToolTest, SuspendHidesTheHandlesAndResumeShowsThem)
 {
     tools->setCurrentTool(23);
