@@ -76,5 +76,12 @@ public:
     static double currentTime();
 
     bool busy = false;
+    // The stroke state of the tools that draw shapes: the start and the
+    // moving end of the shape, where the pen was released, the last pen
+    // position that moved a pixel, and whether the press was a double click.
     float strokeOrigin[2] = {0.0f, 0.0f};
+    float strokeEnd[2] = {0.0f, 0.0f};
+    float releasePoint[2] = {0.0f, 0.0f};
+    float lastPenPoint[2] = {0.0f, 0.0f};
+    bool doubleClick = false;
 };
