@@ -87,11 +87,19 @@ ZnSketchToolManager::~ZnSketchToolManager() { deleteAllTools(); }
 
 void ZnSketchToolManager::finishPendingOperations(int)
 {
-    // The selection, crop, transform-layer, polyline and warp tools commit
-    // here as they join the map; none of them holds anything yet.
+    // Selection, lasso, crop, transform-layer, polyline and warp, in that
+    // order; each tool answers for what it holds.
+    for (int id : {kRectSelectToolId, kLassoToolId, kCropToolId, kTransformLayerToolId, kPolylineToolId, kWarpToolId})
+        if (auto* tool = dynamic_cast<ZnTool*>(toolById(id)))
+            tool->commitPendingOperation();
 }
 
-void ZnSketchToolManager::cancelShapeAndCrop() {}
+void ZnSketchToolManager::cancelShapeAndCrop()
+{
+    for (int id : {kCropToolId, kPolylineToolId})
+        if (auto* tool = dynamic_cast<ZnTool*>(toolById(id)))
+            tool->endOpenShape();
+}
 
 bool ZnSketchToolManager::isFloodFillCurrent() const
 {

@@ -66,6 +66,11 @@ public:
     // previous and the new box grown by 3 pixels. The previous box is shared
     // by every tool.
     virtual void redrawDirtyRect(const ilTile& box);
+    // What the tool manager's finishPendingOperations and cancelShapeAndCrop
+    // ask of the tools that hold an operation: commit it, and end an open
+    // shape or crop. Nothing in the base.
+    virtual void commitPendingOperation() {}
+    virtual void endOpenShape() {}
 
     ZnSketchToolManager* managerAsSketchToolManager() const;
     // The Rondel's tool indicator shows the named picture.

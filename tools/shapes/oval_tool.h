@@ -27,7 +27,7 @@ public:
     void onPenDragged(const ZnPenEvent& event);
     void onPenReleased(const ZnPenEvent& event);
     void onPenHovered(const ZnPenEvent&) {}
-    void commitPoints(const float* points, int count, bool onVisibleCanvas);
+    virtual void commitPoints(const float* points, int count, bool onVisibleCanvas);
 
     // The start search's bounds (layer pixels) and switch.
     int yMin = 0, yMax = 0, xMin = 0, xMax = 0;

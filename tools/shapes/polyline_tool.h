@@ -28,6 +28,14 @@ public:
     void onPenReleased(const ZnPenEvent& event);
     void onPenHovered(const ZnPenEvent& event);
 
+    // An open polyline is dropped before a command, painted on Enter.
+    void commitPendingOperation() override
+    {
+        if (hasPoints())
+            restart();
+    }
+    void endOpenShape() override { finishIfOpen(); }
+
     bool hasPoints() const { return !m_vertices.empty(); }
     // Paints the polyline and starts afresh.
     void finish();
