@@ -54,7 +54,7 @@ void placeLayer(float x, float y, bool redraw)
 
 void layerOffset(float& x, float& y) { paint().GetLayerOffsetF(&x, &y, kCurrent, kCurrent); }
 
-void transformBox(int& x, int& y, int& w, int& h) { paint().GetLayerTransformBox(&x, &y, &w, &h, 0, kCurrent, kCurrent, 0); }
+void transformBox(int& x, int& y, int& w, int& h) { paint().GetLayerTransformBox(&x, &y, &w, &h, 1, kCurrent, kCurrent, 0); }
 
 paintcore::LayerTextObj* currentText()
 {

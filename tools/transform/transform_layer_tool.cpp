@@ -178,7 +178,6 @@ void ZnTransformLayerTool::onPenPressed(const ZnPenEvent& event)
 {
     if (overRondel || !puck)
         return;
-    puck->updateRegion();
     if (puck->region() == -1) {
         leaveTool();
         return;

@@ -1,1 +1,227 @@
-// placeholder
+// The transform-layer tool on the headless canvas: its gestures through the
+// recorded action (move, proportional and one-axis scale, rotation), the
+// scale clamps, the readout, the undo steps of the open transform and its
+// commit, the crop kept off a transform that ends where it began, and the
+// recorded puck offset.
+#include "foundation/undo/undo.h"
+#include "paintcore/layers/layer_stack.h"
+#include "paintcore/memory/smart/smart_image.h"
+#include "services/actions/action_manager.h"
+#include "tools/brush/tests/brush_fixture.h"
+#include "tools/pads/canvas_readout.h"
+#include "tools/pads/puck.h"
+#include "tools/transform/transform_layer_action.h"
+#include "tools/transform/transform_layer_command.h"
+#include "tools/transform/transform_layer_tool.h"
+#include "tools/transform/transform_tools.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const int kRings[3] = {23, 47, 62};
+
+// A puck whose region the test sets.
+class TestPuck : public ZnPuck {
+public:
+    TestPuck() : ZnPuck(3, 70, kRings, nullptr) {}
+    void showRegion(int) override {}
+    bool isDisabled() const override { return false; }
+    void onDisplayScaleChanged() override {}
+};
+
+struct TransformRegistrations {
+    TransformRegistrations()
+    {
+        registerTransformTools();
+        ZnTransformLayerTool::puckMaker() = [] { return new TestPuck; };
+    }
+};
+
+class TransformTool : private TransformRegistrations, public brush_test::BrushFixture {
+protected:
+    TransformTool()
+    {
+        kyUndo::Manager::setGlobal(kyUndo::Manager::create());
+        tools->setCurrentTool(kTransformLayerToolId);
+    }
+    ~TransformTool() override
+    {
+        tools->setCurrentTool(kBrushToolId);
+        kyUndo::Manager::setGlobal(nullptr);
+    }
+
+    ZnTransformLayerTool* tool() const
+    {
+        return dynamic_cast<ZnTransformLayerTool*>(tools->toolById(kTransformLayerToolId));
+    }
+    static ZnPenEvent at(float x, float y) { return ZnPenEvent(x, y, 1.0f, 0, ZnPenEvent::kMouse, 1.0f); }
+    // One gesture from a puck region, as the compressor hands it on.
+    void gesture(int region, float x0, float y0, std::initializer_list<std::pair<float, float>> path)
+    {
+        ZnTransformLayerTool* t = tool();
+        t->puck->setRegion(region);
+        t->onPenPressed(at(x0, y0));
+        float x = x0, y = y0;
+        for (const auto& p : path) {
+            x = p.first;
+            y = p.second;
+            t->onPenDragged(at(x, y));
+        }
+        t->onPenReleased(at(x, y));
+    }
+    std::vector<std::string> groupNames() const
+    {
+        std::vector<std::string> names;
+        kyUndo::Manager* undo = kyUndo::Manager::global();
+        for (int i = 0; i < undo->groupCount(false); ++i)
+            names.push_back(undo->groupAt(i)->name());
+        return names;
+    }
+    void layerOffset(float& x, float& y) { paint.GetLayerOffsetF(&x, &y, -2, -2); }
+    // A black square in the white layer, 80..120 on both axes.
+    void paintSquare()
+    {
+        ilImage* image = paint.GetCurrentLayerImage(stack);
+        const std::vector<std::uint32_t> black(40 * 40, 0xFF000000u);
+        const ilTile box(80, 80, 0, 40, 40, 1);
+        image->writeTile(box, black.data(), box);
+    }
+};
+
+TEST_F(TransformTool, AMoveFromTheOuterBandIsOneStepAndCommitsWithoutResampling)
+{
+    paintSquare();
+    const std::vector<std::uint32_t> before = layerPixels();
+    float x0 = 0, y0 = 0;
+    layerOffset(x0, y0);
+    gesture(3, 50, 50, {{55, 52}, {60, 55}});
+    EXPECT_EQ(tool()->translationX, 10.0f);
+    EXPECT_EQ(tool()->translationY, 5.0f);
+    EXPECT_FALSE(tool()->inProxy);
+    EXPECT_FALSE(bool(tool()->snapshot)) << "a move takes no snapshot";
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer"}));
+    EXPECT_TRUE(tool()->hasPendingTransform());
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer", "TransformLayerCommit"}));
+    float x1 = 0, y1 = 0;
+    layerOffset(x1, y1);
+    EXPECT_EQ(x1 - x0, 10.0f);
+    EXPECT_EQ(y1 - y0, 5.0f);
+    EXPECT_EQ(layerPixels(), before) << "moved, not resampled";
+}
+
+TEST_F(TransformTool, LeavingWithoutAGestureRecordsNothing)
+{
+    const std::vector<std::uint32_t> before = layerPixels();
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_TRUE(groupNames().empty());
+    EXPECT_EQ(layerPixels(), before);
+}
+
+TEST_F(TransformTool, JitterUnderAPixelReachesNoDragHandler)
+{
+    gesture(3, 50, 50, {{50.5f, 50.3f}, {50.9f, 49.2f}});
+    EXPECT_EQ(tool()->translationX, 0.0f);
+    EXPECT_TRUE(groupNames().empty());
+}
+
+TEST_F(TransformTool, ScalesFollowTheDragAndStopAtTheirLimits)
+{
+    ZnTransformLayerTool* t = tool();
+    struct Case {
+        int mode;
+        float layerWidth;
+        float dx, dy;
+        float wantX, wantY;
+    } const cases[] = {
+        {ZnTransformLayerTool::kScale, 200, 100, 0, std::pow(1.005f, 100.0f), std::pow(1.005f, 100.0f)},
+        {ZnTransformLayerTool::kAxisScale, 200, 30, 10, std::pow(1.005f, 40.0f), 1.0f},
+        {ZnTransformLayerTool::kAxisScale, 200, 3, -40, 1.0f, std::pow(1.005f, -37.0f)},
+        {ZnTransformLayerTool::kScale, 2000, 400, 0, 3.0f, 3.0f},   // 6000 pixels a side
+        {ZnTransformLayerTool::kScale, 200, -800, 0, 0.1f, 0.1f},  // never below a tenth
+        {ZnTransformLayerTool::kScale, 200, 800, 0, 4.0f, 4.0f},   // never above four times
+    };
+    for (const Case& c : cases) {
+        t->mode = c.mode;
+        t->scaleAxis = 0;
+        t->openMatrix.setIdentity();
+        t->layerWidth = t->layerHeight = c.layerWidth;
+        t->pressCanvasX = t->pressCanvasY = 0.0f;
+        t->computeScale(c.dx, c.dy);
+        EXPECT_NEAR(t->scaleDeltaX, c.wantX, 1e-4) << c.mode << " " << c.dx << "," << c.dy;
+        EXPECT_NEAR(t->scaleDeltaY, c.wantY, 1e-4) << c.mode << " " << c.dx << "," << c.dy;
+    }
+    // The one-axis scale keeps the axis it chose first.
+    t->mode = ZnTransformLayerTool::kAxisScale;
+    t->scaleAxis = 0;
+    t->layerWidth = t->layerHeight = 200;
+    t->computeScale(20, 2);
+    t->computeScale(0, 80);
+    EXPECT_EQ(t->scaleAxis, 1);
+    EXPECT_EQ(t->scaleDeltaY, 1.0f);
+}
+
+TEST_F(TransformTool, AProportionalScaleDragPreviewsInProxyAndShowsThePercentage)
+{
+    ZnTransformLayerTool* t = tool();
+    t->puck->setRegion(1);
+    t->onPenPressed(at(100, 100));
+    EXPECT_TRUE(t->inProxy);
+    EXPECT_EQ(std::string(canvasReadout().text().asUTF8()), "100%");
+    // +139 canvas pixels: 1.005^139 is just over 2.
+    t->onPenDragged(at(239, 100));
+    EXPECT_EQ(std::string(canvasReadout().text().asUTF8()), "200%");
+    t->onPenReleased(at(239, 100));
+    EXPECT_TRUE(canvasReadout().text().isEmpty());
+    EXPECT_NEAR(t->scaleBaseX, std::pow(1.005f, 139.0f), 1e-4);
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer"}));
+}
+
+TEST_F(TransformTool, RotationReadsAnglesAboutThePivotWithADeadZone)
+{
+    ZnTransformLayerTool* t = tool();
+    t->centreX = t->centreY = 100.0f;
+    EXPECT_FLOAT_EQ(t->angleAt(150, 100), 90.0f);
+    EXPECT_FLOAT_EQ(t->angleAt(100, 150), 0.0f);
+    EXPECT_FLOAT_EQ(t->angleAt(103, 103), 0.0f) << "within 5 pixels of the pivot";
+    // A drag from 90 to 60 degrees turns by 30; the readout shows -30.
+    t->puck->setRegion(2);
+    t->onPenPressed(at(150, 100));
+    const float r = 50.0f, a = 60.0f * 3.14159265f / 180.0f;
+    t->onPenDragged(at(100 + r * std::sin(a), 100 + r * std::cos(a)));
+    EXPECT_NEAR(t->rotationDelta, 30.0f, 1e-3) << t->centreX << "," << t->centreY << " press " << t->pressCanvasX << "," << t->pressCanvasY;
+    EXPECT_EQ(std::string(canvasReadout().text().asUTF8()), "-30\xC2\xB0");
+    t->onPenReleased(at(100 + r * std::sin(a), 100 + r * std::cos(a)));
+    EXPECT_NEAR(t->rotationBase, 30.0f, 1e-3);
+}
+
+TEST_F(TransformTool, TheCommitFiltersChangeAtHalfAndDoubleSize)
+{
+    struct Case {
+        float scale;
+        int reduce, enlarge;
+    } const cases[] = {{0.49f, 2, 1}, {0.5f, 1, 1}, {1.0f, 1, 1}, {1.99f, 1, 1}, {2.0f, 1, 2}, {3.0f, 1, 2}};
+    for (const Case& c : cases) {
+        int reduce = 0, enlarge = 0;
+        ZnTransformLayerTool::commitFilters(c.scale, reduce, enlarge);
+        EXPECT_EQ(reduce, c.reduce) << c.scale;
+        EXPECT_EQ(enlarge, c.enlarge) << c.scale;
+    }
+}
+
+TEST_F(TransformTool, TheActivationRecordsThePucksOffset)
+{
+    tools->setCurrentTool(kBrushToolId);
+    ZnTransformLayerTool* t = tool();
+    ASSERT_TRUE(t->puck);
+    t->puck->setOffset(7, -3);
+    tools->setCurrentTool(kTransformLayerToolId);
+    ASSERT_NE(t->action, nullptr);
+    EXPECT_EQ(t->action->puckOffsetX, 7);
+    EXPECT_EQ(t->action->puckOffsetY, -3);
+    EXPECT_TRUE(t->puck->isCloseTabEnabled()) << "not spring-loaded";
+}
+
+}  // namespace
