@@ -225,3 +225,58 @@ TEST_F(TransformTool, TheActivationRecordsThePucksOffset)
 }
 
 }  // namespace
+
+class TransformCrop : public TransformTool {
+protected:
+    static constexpr std::uint32_t kRed = 0xFF0000FFu;
+    // A red pixel far right of the canvas, beyond the margin the crop keeps.
+    void paintFarPixel()
+    {
+        const ilTile one(800, 100, 0, 1, 1, 1);
+        paint.GetCurrentLayerImage(stack)->writeTile(one, &kRed, one);
+    }
+    std::uint32_t farPixel()
+    {
+        std::uint32_t pixel = 0;
+        const ilTile one(800, 100, 0, 1, 1, 1);
+        paint.GetCurrentLayerImage(stack)->readTile(one, &pixel, one);
+        return pixel;
+    }
+    // A turn by `degrees` about the layer's centre (100, 100).
+    void turn(float degrees)
+    {
+        const float r = 50.0f, a = (90.0f - degrees) * 3.14159265f / 180.0f;
+        gesture(2, 150, 100, {{100 + r * std::sin(a), 100 + r * std::cos(a)}});
+    }
+};
+
+TEST_F(TransformCrop, TurningBackToTheStartKeepsWhatLiesBeyondTheCanvas)
+{
+    paintFarPixel();
+    ASSERT_EQ(farPixel(), kRed);
+    turn(30);
+    ASSERT_TRUE(tool()->inProxy);
+    turn(-30);
+    EXPECT_TRUE(tool()->openMatrix.isIdentity());
+    EXPECT_EQ(farPixel(), kRed) << "the crop is undone in the step that ends at the start";
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer", "TransformLayer"}));
+    EXPECT_EQ(farPixel(), kRed);
+}
+
+TEST_F(TransformCrop, UndoingTheFirstStepRestoresThePixelsFromBeforeTheCrop)
+{
+    paintFarPixel();
+    turn(30);
+    EXPECT_NE(farPixel(), kRed) << "cropped while the transform is open";
+    ASSERT_EQ(groupNames(), (std::vector<std::string>{"TransformLayer"}));
+    bool flagged = false;
+    kyUndo::Manager::global()->undoIt(&flagged);
+    EXPECT_EQ(farPixel(), kRed);
+    EXPECT_TRUE(tool()->openMatrix.isIdentity());
+    EXPECT_FALSE(tool()->inProxy);
+    // Redone, the turn is open again.
+    kyUndo::Manager::global()->doIt(&flagged);
+    EXPECT_NEAR(tool()->openMatrix.toViewTransform().rotation, 30.0f, 1e-3);
+    EXPECT_TRUE(tool()->inProxy);
+}
