@@ -20,6 +20,7 @@
 #include "tools/pads/pad_tools.h"
 #include "tools/selection/select_tool.h"
 #include "tools/shapes/shape_tools.h"
+#include "tools/transform/transform_tools.h"
 #include "tools/view/eye_dropper_tool.h"
 #include "tools/view/hotkey_handler.h"
 #include "tools/view/screen_color_picker.h"
@@ -192,6 +193,7 @@ void registerProgramTools()
     registerViewTools();
     registerSelectionTools();
     registerShapeTools();
+    registerTransformTools();
 }
 
 ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools)

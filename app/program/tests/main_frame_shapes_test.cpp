@@ -1,9 +1,11 @@
-// The shape tools in the main frame: with the rectangle tool engaged
-// beside the brush, a left-button drag through the canvas window's mouse
-// messages paints the rectangle's outline, as PIL finds it on the headless
-// screen, and one Undo takes it back.
+// The shape and transform tools in the main frame: with the rectangle tool
+// engaged beside the brush, a left-button drag through the canvas window's
+// mouse messages paints the rectangle's outline, as PIL finds it on the
+// headless screen, and one Undo takes it back; holding V spring-loads the
+// transform-layer tool.
 #include "actions/undo/paint_core_undo.h"
 #include "app/commands/command_ids.h"
+#include "app/input/hotkey_handler.h"
 #include "app/program/sketch_window.h"
 #include "canvas/host/paint_core_host.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -99,6 +101,18 @@ TEST_F(MainFrameShapes, ARectangleDragPaintsItsOutlineAndOneUndoTakesItBack)
     w32test::runUntilIdle();
     EXPECT_EQ(outlineAsPilSeesIt("undone.png"), "False True\n");
     rectangle->deactivate();
+}
+
+TEST_F(MainFrameShapes, HoldingVSpringLoadsTheTransformLayerTool)
+{
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    ASSERT_NE(tools->toolById(kTransformLayerToolId), nullptr);
+    ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
+    hotkeys->heldKeyDown(3);
+    EXPECT_TRUE(tools->isTemporaryTool(kTransformLayerToolId));
+    hotkeys->heldKeyUp(3);
+    EXPECT_FALSE(tools->isToolActive(kTransformLayerToolId));
+    EXPECT_EQ(tools->currentTool()->id(), kBrushToolId);
 }
 
 }  // namespace
