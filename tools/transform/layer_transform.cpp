@@ -54,12 +54,12 @@ void placeLayer(float x, float y, bool redraw)
 
 void layerOffset(float& x, float& y) { paint().GetLayerOffsetF(&x, &y, kCurrent, kCurrent); }
 
-void transformBox(int& x, int& y, int& w, int& h) { paint().GetLayerTransformBox(&x, &y, &w, &h, 1, kCurrent, kCurrent, 0); }
-
-paintcore::LayerTextObj* currentText()
+void transformBox(int& x, int& y, int& w, int& h)
 {
-    return paint().GetLayerTextObj(paint().GetLayerHandle(kCurrent, kCurrent));
+    paint().GetLayerTransformBox(&x, &y, &w, &h, 1, kCurrent, kCurrent, 0);
 }
+
+paintcore::LayerTextObj* currentText() { return paint().GetLayerTextObj(paint().GetLayerHandle(kCurrent, kCurrent)); }
 
 // A copy of an image's valid box into a new smart image of its fill value.
 ilImage* smartCopy(ilSmartImage& source)
@@ -78,6 +78,18 @@ void ZnTransformLayerTool::commitFilters(float scaleX, int& reduce, int& enlarge
 {
     reduce = scaleX < 0.5f ? kBicubic : kBilinear;
     enlarge = scaleX < 2.0f ? kBilinear : kBicubic;
+}
+
+// The paint core turns and scales a layer about its pivot, the centre of
+// its content, which is the centre the gestures turn about: what it is
+// handed as pan is the part of the matrix's translation beyond that.
+void ZnTransformLayerTool::panBeyondPivot(const Affine2D& m, paintcore::ViewTransform& vt) const
+{
+    int ox = 0, oy = 0;
+    paint().GetCanvasOrigin(&ox, &oy, kCurrent);
+    const float cx = float(ox) + centreX, cy = float(oy) + centreY;
+    vt.panX = m.get(0, 2) + m.get(0, 0) * cx + m.get(0, 1) * cy - cx;
+    vt.panY = m.get(1, 2) + m.get(1, 0) * cx + m.get(1, 1) * cy - cy;
 }
 
 void ZnTransformLayerTool::redrawCanvas()
@@ -185,6 +197,7 @@ void ZnTransformLayerTool::applyPreview(const Affine2D& matrix)
 {
     PaintManager& manager = paint();
     paintcore::ViewTransform vt = matrix.toViewTransform();
+    panBeyondPivot(matrix, vt);
     if (inProxy) {
         manager.SetLayerPosition(0.0f, 0.0f, 1, kCurrent, kCurrent);
         vt.panX += translationX + moveDeltaX;
@@ -223,8 +236,8 @@ void ZnTransformLayerTool::endDrag()
     const float afterX = translationX + moveDeltaX, afterY = translationY + moveDeltaY;
     ZnTransformLayerCommand* step = nullptr;
     if (kyUndo::Group* group = newUndoGroup("TransformLayer")) {
-        step = new ZnTransformLayerCommand(group, nullptr, openMatrix, translationX, translationY, shownMatrix,
-                                           afterX, afterY);
+        step = new ZnTransformLayerCommand(group, nullptr, openMatrix, translationX, translationY, shownMatrix, afterX,
+                                           afterY);
         if (snapshot) {
             step->setPreview(snapshot.get(), snapshotX, snapshotY);
             snapshot = ilImageRef();
@@ -280,6 +293,7 @@ void ZnTransformLayerTool::commitToPixels()
     if (group)
         new ZnTransformLayerCommand(group, nullptr, openMatrix, translationX, translationY, pivotX, pivotY);
     paintcore::ViewTransform vt = openMatrix.toViewTransform();
+    panBeyondPivot(openMatrix, vt);
     const float panX = vt.panX + translationX, panY = vt.panY + translationY;
     const bool resample = vt.rotation != 0.0f || vt.scaleX != 1.0f || vt.scaleY != 1.0f;
     if (resample) {

@@ -27,9 +27,9 @@ ZnTransformLayerTool* transformLayerTool()
 
 }  // namespace
 
-ZnTransformLayerCommand::ZnTransformLayerCommand(kyUndo::Group* group, const char* name,
-                                                 const tools::Affine2D& before, float beforeX, float beforeY,
-                                                 const tools::Affine2D& after, float afterX, float afterY)
+ZnTransformLayerCommand::ZnTransformLayerCommand(kyUndo::Group* group, const char* name, const tools::Affine2D& before,
+                                                 float beforeX, float beforeY, const tools::Affine2D& after,
+                                                 float afterX, float afterY)
     : Command(group, name),
       layerPosition(currentLayerPosition()),
       before(before),
@@ -43,9 +43,8 @@ ZnTransformLayerCommand::ZnTransformLayerCommand(kyUndo::Group* group, const cha
     markDocumentModified();
 }
 
-ZnTransformLayerCommand::ZnTransformLayerCommand(kyUndo::Group* group, const char* name,
-                                                 const tools::Affine2D& matrix, float x, float y, float pivotX,
-                                                 float pivotY)
+ZnTransformLayerCommand::ZnTransformLayerCommand(kyUndo::Group* group, const char* name, const tools::Affine2D& matrix,
+                                                 float x, float y, float pivotX, float pivotY)
     : Command(group, name),
       layerPosition(currentLayerPosition()),
       before(matrix),

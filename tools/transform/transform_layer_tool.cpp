@@ -86,8 +86,8 @@ bool ZnTransformLayerTool::activate()
 bool ZnTransformLayerTool::deactivate()
 {
     ZnSketchToolManager* tools = managerAsSketchToolManager();
-    for (kyRTB::Signal* signal : {&tools->penPressed, &tools->penDragged, &tools->penHovered, &tools->penOverRondel,
-                                  &tools->penReleased})
+    for (kyRTB::Signal* signal :
+         {&tools->penPressed, &tools->penDragged, &tools->penHovered, &tools->penOverRondel, &tools->penReleased})
         signal->disconnectObject(this);
     connected = false;
     connectCompressor(false);
@@ -635,7 +635,8 @@ ilImage* ZnTransformLayerTool::makePivotMarkerImage()
         float radius;
         const kyColorRGBA* fill;
         const kyColorRGBA* outline;
-    } const circles[] = {{3.0f, &white, nullptr}, {1.5f, &black, nullptr}, {5.5f, nullptr, &white}, {7.0f, nullptr, nullptr}};
+    } const circles[] = {
+        {3.0f, &white, nullptr}, {1.5f, &black, nullptr}, {5.5f, nullptr, &white}, {7.0f, nullptr, nullptr}};
     for (const Circle& c : circles) {
         EllipseShape shape;
         shape.radius = c.radius;

@@ -25,7 +25,8 @@ class ZnTransformLayerAction;
 class ZnTransformLayerCommand;
 namespace paintcore {
 class LayerTextObj;
-}
+struct ViewTransform;
+}  // namespace paintcore
 
 class ZnTransformLayerTool : public ZnTool {
 public:
@@ -120,7 +121,6 @@ private:
     float m_openSnapshotX = 0, m_openSnapshotY = 0;
 
 public:
-
 protected:
     virtual void recordMove(float x, float y);
     virtual void updateCursorForState();
@@ -164,6 +164,7 @@ protected:
     static std::function<void()>& layerListsRefresh();
 
 private:
+    void panBeyondPivot(const tools::Affine2D& matrix, paintcore::ViewTransform& vt) const;
     bool isActiveTool() const;
     void leaveTool();
     void releaseTexts();

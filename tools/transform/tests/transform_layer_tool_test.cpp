@@ -3,92 +3,20 @@
 // scale clamps, the readout, the undo steps of the open transform and its
 // commit, the crop kept off a transform that ends where it began, and the
 // recorded puck offset.
-#include "foundation/undo/undo.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "services/actions/action_manager.h"
-#include "tools/brush/tests/brush_fixture.h"
 #include "tools/pads/canvas_readout.h"
-#include "tools/pads/puck.h"
+#include "tools/transform/tests/transform_fixture.h"
 #include "tools/transform/transform_layer_action.h"
 #include "tools/transform/transform_layer_command.h"
-#include "tools/transform/transform_layer_tool.h"
-#include "tools/transform/transform_tools.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
 
-const int kRings[3] = {23, 47, 62};
-
-// A puck whose region the test sets.
-class TestPuck : public ZnPuck {
-public:
-    TestPuck() : ZnPuck(3, 70, kRings, nullptr) {}
-    void showRegion(int) override {}
-    bool isDisabled() const override { return false; }
-    void onDisplayScaleChanged() override {}
-};
-
-struct TransformRegistrations {
-    TransformRegistrations()
-    {
-        registerTransformTools();
-        ZnTransformLayerTool::puckMaker() = [] { return new TestPuck; };
-    }
-};
-
-class TransformTool : private TransformRegistrations, public brush_test::BrushFixture {
-protected:
-    TransformTool()
-    {
-        kyUndo::Manager::setGlobal(kyUndo::Manager::create());
-        tools->setCurrentTool(kTransformLayerToolId);
-    }
-    ~TransformTool() override
-    {
-        tools->setCurrentTool(kBrushToolId);
-        kyUndo::Manager::setGlobal(nullptr);
-    }
-
-    ZnTransformLayerTool* tool() const
-    {
-        return dynamic_cast<ZnTransformLayerTool*>(tools->toolById(kTransformLayerToolId));
-    }
-    static ZnPenEvent at(float x, float y) { return ZnPenEvent(x, y, 1.0f, 0, ZnPenEvent::kMouse, 1.0f); }
-    // One gesture from a puck region, as the compressor hands it on.
-    void gesture(int region, float x0, float y0, std::initializer_list<std::pair<float, float>> path)
-    {
-        ZnTransformLayerTool* t = tool();
-        t->puck->setRegion(region);
-        t->onPenPressed(at(x0, y0));
-        float x = x0, y = y0;
-        for (const auto& p : path) {
-            x = p.first;
-            y = p.second;
-            t->onPenDragged(at(x, y));
-        }
-        t->onPenReleased(at(x, y));
-    }
-    std::vector<std::string> groupNames() const
-    {
-        std::vector<std::string> names;
-        kyUndo::Manager* undo = kyUndo::Manager::global();
-        for (int i = 0; i < undo->groupCount(false); ++i)
-            names.push_back(undo->groupAt(i)->name());
-        return names;
-    }
-    void layerOffset(float& x, float& y) { paint.GetLayerOffsetF(&x, &y, -2, -2); }
-    // A black square in the white layer, 80..120 on both axes.
-    void paintSquare()
-    {
-        ilImage* image = paint.GetCurrentLayerImage(stack);
-        const std::vector<std::uint32_t> black(40 * 40, 0xFF000000u);
-        const ilTile box(80, 80, 0, 40, 40, 1);
-        image->writeTile(box, black.data(), box);
-    }
-};
+using namespace transform_test;
 
 TEST_F(TransformTool, AMoveFromTheOuterBandIsOneStepAndCommitsWithoutResampling)
 {
@@ -139,7 +67,7 @@ TEST_F(TransformTool, ScalesFollowTheDragAndStopAtTheirLimits)
         {ZnTransformLayerTool::kScale, 200, 100, 0, std::pow(1.005f, 100.0f), std::pow(1.005f, 100.0f)},
         {ZnTransformLayerTool::kAxisScale, 200, 30, 10, std::pow(1.005f, 40.0f), 1.0f},
         {ZnTransformLayerTool::kAxisScale, 200, 3, -40, 1.0f, std::pow(1.005f, -37.0f)},
-        {ZnTransformLayerTool::kScale, 2000, 400, 0, 3.0f, 3.0f},   // 6000 pixels a side
+        {ZnTransformLayerTool::kScale, 2000, 400, 0, 3.0f, 3.0f},  // 6000 pixels a side
         {ZnTransformLayerTool::kScale, 200, -800, 0, 0.1f, 0.1f},  // never below a tenth
         {ZnTransformLayerTool::kScale, 200, 800, 0, 4.0f, 4.0f},   // never above four times
     };
@@ -191,7 +119,8 @@ TEST_F(TransformTool, RotationReadsAnglesAboutThePivotWithADeadZone)
     t->onPenPressed(at(150, 100));
     const float r = 50.0f, a = 60.0f * 3.14159265f / 180.0f;
     t->onPenDragged(at(100 + r * std::sin(a), 100 + r * std::cos(a)));
-    EXPECT_NEAR(t->rotationDelta, 30.0f, 1e-3) << t->centreX << "," << t->centreY << " press " << t->pressCanvasX << "," << t->pressCanvasY;
+    EXPECT_NEAR(t->rotationDelta, 30.0f, 1e-3)
+        << t->centreX << "," << t->centreY << " press " << t->pressCanvasX << "," << t->pressCanvasY;
     EXPECT_EQ(std::string(canvasReadout().text().asUTF8()), "-30\xC2\xB0");
     t->onPenReleased(at(100 + r * std::sin(a), 100 + r * std::cos(a)));
     EXPECT_NEAR(t->rotationBase, 30.0f, 1e-3);
@@ -241,12 +170,6 @@ protected:
         const ilTile one(800, 100, 0, 1, 1, 1);
         paint.GetCurrentLayerImage(stack)->readTile(one, &pixel, one);
         return pixel;
-    }
-    // A turn by `degrees` about the layer's centre (100, 100).
-    void turn(float degrees)
-    {
-        const float r = 50.0f, a = (90.0f - degrees) * 3.14159265f / 180.0f;
-        gesture(2, 150, 100, {{100 + r * std::sin(a), 100 + r * std::cos(a)}});
     }
 };
 
