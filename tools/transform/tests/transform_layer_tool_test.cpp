@@ -4,6 +4,7 @@
 // commit, the crop kept off a transform that ends where it began, and the
 // recorded puck offset.
 #include "paintcore/layers/layer_stack.h"
+#include "paintcore/layers/layer_text_obj.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "services/actions/action_manager.h"
 #include "tools/pads/canvas_readout.h"
@@ -202,4 +203,80 @@ TEST_F(TransformCrop, UndoingTheFirstStepRestoresThePixelsFromBeforeTheCrop)
     kyUndo::Manager::global()->doIt(&flagged);
     EXPECT_NEAR(tool()->openMatrix.toViewTransform().rotation, 30.0f, 1e-3);
     EXPECT_TRUE(tool()->inProxy);
+}
+
+class TransformText : public TransformTool {
+protected:
+    // A text layer "Ab" at (100, 100), current, measured and drawn.
+    void addTextLayer()
+    {
+        paintcore::LayerTextStyle style;
+        const char* run = "Ab";
+        const float position[2] = {100, 100};
+        text = new paintcore::LayerTextObj(&run, &style, 1, 1.0f, 1.0f, 0.0f, position);
+        text->Ref();
+        ASSERT_NE(paint.AddTextLayer(text, 60, 80, -2), -1);
+        ASSERT_TRUE(paint.IsTextLayer(-2, -2));
+    }
+    ~TransformText() override
+    {
+        if (text)
+            text->Unref();
+    }
+    paintcore::LayerTextObj* layerText() { return paint.GetLayerTextObj(paint.GetLayerHandle(-2, -2)); }
+    paintcore::LayerTextObj* text = nullptr;
+};
+
+TEST_F(TransformText, EachGestureOnATextLayerIsATextStepAndNoResampling)
+{
+    addTextLayer();
+    // Re-activated on the text layer.
+    tools->setCurrentTool(kBrushToolId);
+    tools->setCurrentTool(kTransformLayerToolId);
+    gesture(3, 50, 50, {{70, 60}});
+    float x = 0, y = 0;
+    layerText()->GetPosition(&x, &y);
+    EXPECT_EQ(x, 120.0f);
+    EXPECT_EQ(y, 110.0f);
+    gesture(1, 50, 50, {{90, 50}});
+    float sx = 0, sy = 0;
+    layerText()->GetScale(&sx, &sy);
+    EXPECT_NEAR(sx, std::pow(1.005f, 40.0f), 1e-4);
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"TransformTextCommand", "TransformTextCommand"}));
+    EXPECT_FALSE(tool()->inProxy);
+    tools->setCurrentTool(kBrushToolId);
+    EXPECT_EQ(groupNames().size(), 2u) << "leaving adds no commit";
+    bool flagged = false;
+    kyUndo::Manager::global()->undoIt(&flagged);
+    layerText()->GetScale(&sx, &sy);
+    EXPECT_EQ(sx, 1.0f);
+    layerText()->GetPosition(&x, &y);
+    EXPECT_EQ(x, 120.0f) << "the move stays";
+}
+
+TEST_F(TransformTool, UndoingACommitWithAnotherToolCurrentReopensTheTransformAtTheNextActivation)
+{
+    float x0 = 0, y0 = 0;
+    layerOffset(x0, y0);
+    gesture(3, 50, 50, {{60, 55}});
+    tools->setCurrentTool(kBrushToolId);
+    ASSERT_EQ(groupNames().back(), "TransformLayerCommit");
+    bool flagged = false;
+    kyUndo::Manager::global()->undoIt(&flagged);
+    ZnTransformLayerTool* t = tool();
+    EXPECT_TRUE(t->restorePending);
+    EXPECT_FALSE(t->isEngaged());
+    tools->setCurrentTool(kTransformLayerToolId);
+    EXPECT_FALSE(t->restorePending);
+    EXPECT_EQ(t->translationX, 10.0f);
+    EXPECT_EQ(t->translationY, 5.0f);
+    EXPECT_TRUE(t->hasPendingTransform());
+    float x1 = 0, y1 = 0;
+    layerOffset(x1, y1);
+    EXPECT_EQ(x1 - x0, 10.0f) << "shown where the open transform puts it";
+    tools->finishPendingOperations(1);
+    EXPECT_EQ(groupNames().back(), "TransformLayerCommit");
+    EXPECT_FALSE(t->hasPendingTransform());
+    layerOffset(x1, y1);
+    EXPECT_EQ(x1 - x0, 10.0f);
 }
