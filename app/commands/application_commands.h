@@ -126,6 +126,8 @@ public:
 
     // Queries
     bool canSave() const;
+    // Add Image places a picture into an open document.
+    bool canAddImage() const;
     bool isCurrentLayerPaintable() const;
     bool canSendMail() const;
     bool canUndo() const;
@@ -140,6 +142,12 @@ public:
     bool canStartRecording() const;
     bool canStopRecordingOrPlayback() const;
     bool canPlayRecording() const;
+    // Saving a recording needs one (the one in progress counts); loading
+    // one is refused while a recording plays.
+    bool canSaveRecording() const;
+    bool canLoadRecording() const;
+    // Select All works on an open document.
+    bool canSelectAll() const;
     bool areCoordinateSystemsShown() const;
     bool areRondelHotspotsShown() const;
     bool isPresentationMode() const;

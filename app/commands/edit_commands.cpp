@@ -35,7 +35,7 @@ int prepareSelectionTool(ZnCommandTools& tools)
     return kToolRectangleSelection;
 }
 
-enum class EditQuery { CanUndo, CanRedo, HasActiveSelection, CanCopyMerged, CanPaste, CanClear };
+enum class EditQuery { CanUndo, CanRedo, HasActiveSelection, CanCopyMerged, CanPaste, CanClear, CanSelectAll };
 
 // The enable and check state of the Edit menu's items.
 bool editCommandState(EditQuery query)
@@ -62,6 +62,8 @@ bool editCommandState(EditQuery query)
     }
     case EditQuery::CanClear:
         return currentLayer().isPaintable();
+    case EditQuery::CanSelectAll:
+        return document && document->exists();
     }
     return false;
 }
@@ -176,3 +178,5 @@ bool ZnApplicationCommands::canCopyMerged() const { return editCommandState(Edit
 bool ZnApplicationCommands::canPaste() const { return editCommandState(EditQuery::CanPaste); }
 
 bool ZnApplicationCommands::canClear() const { return editCommandState(EditQuery::CanClear); }
+
+bool ZnApplicationCommands::canSelectAll() const { return editCommandState(EditQuery::CanSelectAll); }

@@ -37,7 +37,7 @@ void runOnDrive(ZnCloudDrive& drive, unsigned char* busyFlag, void (*callback)(v
     drive.setProgressCallback(nullptr, nullptr);
 }
 
-enum class FileQuery { CanSave, CanSendMail, CloudServiceAvailable, CloudSignedIn };
+enum class FileQuery { CanSave, CanAddImage, CanSendMail, CloudServiceAvailable, CloudSignedIn };
 
 // The enable and check state of the File menu's items.
 bool fileCommandState(FileQuery query)
@@ -46,6 +46,8 @@ bool fileCommandState(FileQuery query)
     switch (query) {
     case FileQuery::CanSave:
         return document && document->exists() && (document->changeCount() != 0 || document->filePath().isEmpty());
+    case FileQuery::CanAddImage:
+        return document && document->exists();
     case FileQuery::CanSendMail: {
         ZnCommandServices* services = targets().services;
         return document && document->exists() && services && services->canSendMail();
@@ -263,6 +265,8 @@ void ZnApplicationCommands::cloudOptions()
 // Queries
 
 bool ZnApplicationCommands::canSave() const { return fileCommandState(FileQuery::CanSave); }
+
+bool ZnApplicationCommands::canAddImage() const { return fileCommandState(FileQuery::CanAddImage); }
 
 bool ZnApplicationCommands::canSendMail() const { return fileCommandState(FileQuery::CanSendMail); }
 

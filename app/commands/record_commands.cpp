@@ -19,7 +19,7 @@ int s_loopCount = 1;
 float s_playbackSpeed = 1.0f;
 bool s_stopPlaybackRequested = false;
 
-enum class RecordQuery { CanStart, CanStop, CanPlay };
+enum class RecordQuery { CanStart, CanStop, CanPlay, CanSave, CanLoad };
 
 // The enable state of the Record menu's items.
 bool recordCommandState(RecordQuery query)
@@ -32,6 +32,10 @@ bool recordCommandState(RecordQuery query)
         return manager.isRecording() || manager.isPlaying();
     case RecordQuery::CanPlay:
         return manager.hasRecording() && !manager.isRecording() && !manager.isPlaying();
+    case RecordQuery::CanSave:
+        return (manager.hasRecording() || manager.isRecording()) && !manager.isPlaying();
+    case RecordQuery::CanLoad:
+        return !manager.isPlaying();
     }
     return false;
 }
@@ -125,3 +129,7 @@ bool ZnApplicationCommands::canStartRecording() const { return recordCommandStat
 bool ZnApplicationCommands::canStopRecordingOrPlayback() const { return recordCommandState(RecordQuery::CanStop); }
 
 bool ZnApplicationCommands::canPlayRecording() const { return recordCommandState(RecordQuery::CanPlay); }
+
+bool ZnApplicationCommands::canSaveRecording() const { return recordCommandState(RecordQuery::CanSave); }
+
+bool ZnApplicationCommands::canLoadRecording() const { return recordCommandState(RecordQuery::CanLoad); }

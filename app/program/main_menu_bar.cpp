@@ -107,6 +107,35 @@ void fillCloudMenu(HMENU popup, ZnCloudService& cloud)
     AppendMenuW(popup, MF_STRING, kCmdCloudAbout, localized(u"About Nimbex...").c_str());
 }
 
+void updateCloudMenu(HMENU popup, ZnCloudService& cloud, bool busy)
+{
+    const bool signedIn = cloud.isSignedIn();
+    auto firstId = [popup] { return GetMenuItemCount(popup) > 0 ? GetMenuItemID(popup, 0) : 0u; };
+    if (signedIn) {
+        if (firstId() != UINT(kCmdCloudOptions)) {
+            InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, kCmdCloudOptions, localized(u"Options...").c_str());
+            InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+            InsertMenuW(popup, 2, MF_BYPOSITION | MF_STRING, kCmdCloudAccount, cloud.accountName().c_str());
+        }
+        if (GetMenuItemCount(popup) > 3 && GetMenuItemID(popup, 3) != UINT(kCmdCloudSignOut))
+            ModifyMenuW(popup, 3, MF_BYPOSITION | MF_STRING, kCmdCloudSignOut, localized(u"Sign out").c_str());
+    } else {
+        if (firstId() == UINT(kCmdCloudOptions))
+            for (int item = 0; item < 3; ++item)
+                DeleteMenu(popup, 0, MF_BYPOSITION);
+        if (firstId() != UINT(kCmdCloudSignIn))
+            ModifyMenuW(popup, 0, MF_BYPOSITION | MF_STRING, kCmdCloudSignIn, localized(u"Sign in...").c_str());
+    }
+    // While the drive signs in or out its account items wait.
+    const UINT state = MF_BYCOMMAND | (busy ? MF_GRAYED : MF_ENABLED);
+    if (signedIn) {
+        for (int id : {kCmdCloudOptions, kCmdCloudAccount, kCmdCloudSignOut})
+            EnableMenuItem(popup, UINT(id), state);
+    } else {
+        EnableMenuItem(popup, UINT(kCmdCloudSignIn), state);
+    }
+}
+
 void buildMainMenuBar(HMENU bar, const ZnMenuBarOptions& options)
 {
     if (!bar)

@@ -28,6 +28,11 @@ void buildMainMenuBar(w32::HMENU bar, const ZnMenuBarOptions& options);
 // Sign out when signed in, else Sign in; a separator and About last.
 void fillCloudMenu(w32::HMENU popup, ZnCloudService& cloud);
 
+// Brings the popup up to the drive's state each time the menu opens: the
+// Options, separator and user items put in or taken out, Sign out or Sign
+// in in their place; the account items grayed while `busy`.
+void updateCloudMenu(w32::HMENU popup, ZnCloudService& cloud, bool busy);
+
 // A localized popup label with its mnemonic: "&" before a leading `letter`,
 // else "(&letter)" appended; a label of one character or none as it is.
 kyString::IString withMnemonic(const kyString::IString& label, char16_t letter);

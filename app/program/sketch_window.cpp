@@ -1,10 +1,14 @@
 #include "app/program/sketch_window.h"
 
+#include "app/commands/command_ids.h"
 #include "app/input/hotkey_handler.h"
 #include "app/preferences/app_preference_keys.h"
 #include "app/program/main_menu_bar.h"
+#include "app/program/main_menu_state.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
+#include "app/update/auto_update.h"
+#include "app/update/cloud_services.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
@@ -61,6 +65,17 @@ HMENU recentFileMenu(HMENU bar, HMENU* file, int* place)
     return nullptr;
 }
 
+// The cloud drive's popup of the bar (the one holding its About item).
+HMENU cloudMenu(HMENU bar)
+{
+    for (int position = 0; position < GetMenuItemCount(bar); ++position)
+        if (const HMENU popup = GetSubMenu(bar, position))
+            for (int item = 0; item < GetMenuItemCount(popup); ++item)
+                if (GetMenuItemID(popup, item) == UINT(kCmdCloudAbout))
+                    return popup;
+    return nullptr;
+}
+
 }  // namespace
 
 int wheelZoomSteps(int delta, unsigned lines)
@@ -73,20 +88,7 @@ bool runEditCommandOnFocus(HWND focus, int id)
 {
     constexpr int kUndo = 33008, kRedo = 33009, kCut = 33010, kCopy = 33011, kPaste = 33012, kClear = 33013,
                   kSelectAll = 33014;
-    if (!focus || id < kUndo || id > kSelectAll)
-        return false;
-    char16_t name[64] = {};
-    const int length = GetClassNameW(focus, name, 64);
-    const std::u16string className(name, std::size_t(length > 0 ? length : 0));
-    auto upper = [](std::u16string text) {
-        for (char16_t& c : text)
-            if (c >= u'a' && c <= u'z')
-                c = char16_t(c - u'a' + u'A');
-        return text;
-    };
-    const std::u16string folded = upper(className);
-    const bool edit = folded == u"EDIT" || (folded.size() > 5 && folded.compare(folded.size() - 5, 5, u".EDIT") == 0);
-    if (!edit)
+    if (id < kUndo || id > kSelectAll || !isEditControl(focus))
         return false;
     switch (id) {
     case kUndo:
@@ -340,7 +342,20 @@ void ZnWin32SketchWindow::onInitMenu(HMENU menu)
         // Without recent files the sub-menu is grayed.
         EnableMenuItem(file, UINT(place), MF_BYPOSITION | (names.empty() ? MF_GRAYED : MF_ENABLED));
     }
+    if (!m_commands)
+        return;
+    // The panels apply their stored visibility after the first menu can open.
+    static bool firstUpdate = true;
+    ZnEditFieldState field;
+    const bool inField = editFieldState(GetFocus(), &field);
+    applyMainMenuState(menu, mainMenuState(m_commands->applicationCommands(), inField ? &field : nullptr, firstUpdate));
+    firstUpdate = false;
+    if (ZnCloudService* cloud = ZnCloudServiceManager::instance().driveService())
+        if (const HMENU popup = cloudMenu(menu))
+            updateCloudMenu(popup, *cloud, false);
 }
+
+void ZnWin32SketchWindow::onAppMessage16() { ZnAutoUpdate::instance().handleCheckResult(); }
 
 void ZnWin32SketchWindow::onEnable(WPARAM enabled)
 {

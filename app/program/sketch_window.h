@@ -50,8 +50,11 @@ public:
     // Dropped files go to the controller, which opens one at a time.
     void onDropFiles(w32::HDROP drop) override;
     void onDestroy() override;
-    // The File menu's recent files, filled each time the menu bar opens.
+    // The File menu's recent files, filled each time the menu bar opens,
+    // and the items enabled and checked as the commands say.
     void onInitMenu(w32::HMENU menu) override;
+    // The update check's answer, posted once it has been read.
+    void onAppMessage16() override;
     // Requests from another start of the program: a file to open and a
     // screen capture, each opened as the document in the shown frame.
     w32::LRESULT onAppMessage(w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) override;

@@ -28,10 +28,13 @@
 #include "app/startup/process_arguments.h"
 #include "app/startup/startup_mutex.h"
 #include "app/startup/startup_options.h"
+#include "app/update/web_links.h"
 #include "brushes/library/brush_library.h"
 #include "brushes/library/brush_library_startup.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
+#include "dialogs/image/canvas_size_controller.h"
+#include "dialogs/image/image_dialogs.h"
 #include "dialogs/layers/layers_editor_actions.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "fileformats/paintcore_binding/paint_core_binding.h"
@@ -341,6 +344,10 @@ void ZnWinMain::registerRecordedNames()
     registerLayersEditorActions();
     installRecordingImageFiles();
     registerCanvasActions();
+    // Canvas Size, Image Size and the colour adjustments ask through these;
+    // their Help buttons open the documentation through the web links.
+    installImageDialogs();
+    setImageDialogHelp([](const kyString::IString& topic) { ZnWeb::instance().openTopic(topic); });
 }
 
 void ZnWinMain::registerMarkingMenuItems()

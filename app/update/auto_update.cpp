@@ -182,6 +182,13 @@ void ZnAutoUpdate::onTaskFinished(kyThread::AsyncTask* task)
         onCheckAnswered(check->records());
 }
 
+void ZnAutoUpdate::handleCheckResult()
+{
+    if (m_checkTask && m_checkTask->isDone())
+        onTaskFinished(m_checkTask);
+    notifyIfPending();
+}
+
 void ZnAutoUpdate::checkNow()
 {
     m_manual = true;

@@ -64,6 +64,9 @@ public:
     void checkIfDue();
     // The result of a finished manual check (answered, failed or cancelled).
     void reportManualCheck(bool answered, bool failed, const ZnProductRecords& records);
+    // The main window's handling of a posted answer: a finished check's
+    // records are taken in, then a newer version not yet announced is.
+    void handleCheckResult();
     void stopTasks();
 
     // The check task as the progress dialog sees it; each answers false or

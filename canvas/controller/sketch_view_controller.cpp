@@ -3,6 +3,8 @@
 #include "brushes/library/brush_library.h"
 #include "canvas/textures/canvas_textures.h"
 #include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/format_conversions.h"
 #include "services/resources/resource_manager.h"
@@ -589,4 +591,36 @@ void initGLView(int width, int height, unsigned* texture, int* textureWidth, int
     *texture = name;
     *textureWidth = tw;
     *textureHeight = th;
+}
+
+bool ZnSketchViewController::loadDocument(ZnViewDocument* document, bool redraw, bool freshCanvas)
+{
+    m_document = document;
+    if (!document)
+        return true;
+    const bool wasBlocked = setDrawingBlocked(true);
+    ilImageRef canvas;
+    if (freshCanvas) {
+        const int stack = stackId();
+        canvas = document->loadCanvas(stack);
+        int width = 0, height = 0, shownWidth = 0, shownHeight = 0;
+        viewSize(&width, &height);
+        viewImageSize(&shownWidth, &shownHeight);
+        // Nothing gave a size: the canvas fills the view.
+        if (!canvas && (shownWidth != width || shownHeight != height) && width > 0 && height > 0)
+            canvas = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+        if (canvas)
+            document->showCanvas(*canvas, stack);
+    }
+    if (!wasBlocked) {
+        const bool wasDisabled = setDisabled(false);
+        setDrawingBlocked(false);
+        if (!canvas || !redraw)
+            this->redraw();
+        setDisabled(wasDisabled);
+    }
+    if (canvas)
+        document->canvasSizeShown(canvas->getXsize(), canvas->getYsize());
+    document->clearUndoHistory();
+    return true;
 }

@@ -8,6 +8,7 @@
 
 #include "canvas/controller/pen_router.h"
 #include "canvas/controller/rondel_port.h"
+#include "canvas/controller/view_document.h"
 #include "canvas/controller/zoom_angle_readout.h"
 #include "foundation/maths/color_rgba.h"
 #include "foundation/strings/istring.h"
@@ -63,6 +64,15 @@ public:
     // The current stack's view transform (pan, scale, rotation about the
     // centre).
     paintcore::ViewTransform getViewTransform() const { return transform(); }
+
+    // Shows the document (not owned; null detaches the shown one) with
+    // drawing blocked meanwhile. A fresh canvas is the document's picture,
+    // or a blank one of the view's size when it gives none and the view's
+    // picture has another size; redraw false still redraws once when
+    // there is no picture. The document then learns the shown size and
+    // forgets its undo history. Answers true.
+    bool loadDocument(ZnViewDocument* document, bool redraw, bool freshCanvas);
+    ZnViewDocument* document() const { return m_document; }
 
     // The OpenGL tiles are laid out again before the next frame.
     void requestTextureAllocation() { m_texturesDirty = true; }
@@ -173,6 +183,7 @@ protected:
     float m_cachedDisplayScale = -1.0f;
     ZnRondelPort* m_rondel = nullptr;
     ZnZoomAngleReadout* m_zoomAngleReadout = nullptr;
+    ZnViewDocument* m_document = nullptr;
 
     int* m_showBrushCursor;
     kyColorRGBA* m_initialColor;

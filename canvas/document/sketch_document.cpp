@@ -1,4 +1,5 @@
 #include "canvas/document/sketch_document.h"
+#include "canvas/document/canvas_operations.h"
 
 #include "actions/undo/paint_core_undo.h"
 #include "canvas/controller/sketch_view_controller.h"
@@ -582,4 +583,9 @@ bool currentLayerIsEmpty()
 {
     ilImage* image = PaintManager::Instance().GetCurrentLayerImage(kCurrentStack);
     return !image || image->getXsize() < 1 || image->getYsize() < 1 || image->getZsize() < 1;
+}
+
+void ZnSketchDocument::showCanvas(ilImage& canvas, int stack)
+{
+    setCanvasBoxWithoutUndo(ilTile(0, 0, 0, canvas.getXsize(), canvas.getYsize(), 1), stack);
 }

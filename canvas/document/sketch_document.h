@@ -10,6 +10,7 @@
 // Exactly one document exists at a time; ZnSketchDocumentHolder makes and
 // ends it. Main thread only.
 #include "actions/undo/undo_document_port.h"
+#include "canvas/controller/view_document.h"
 #include "fileformats/document/image_file_info.h"
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
@@ -28,7 +29,7 @@ public:
     virtual ilImageRef image() = 0;
 };
 
-class ZnSketchDocument : public kyPreferenceResetEventHandler, public ZnUndoDocumentPort {
+class ZnSketchDocument : public kyPreferenceResetEventHandler, public ZnUndoDocumentPort, public ZnViewDocument {
 public:
     // The layer names of a screen capture.
     static constexpr const char* kSnapshotLayerName = "Quillmarch Snapshot Layer";
@@ -64,6 +65,14 @@ public:
 
     void clearUndo();
     void applyDefaultBackground();
+
+    // What the view asks when it shows the document: the source loaded, the
+    // picture's size made the canvas, the shown size kept for the
+    // resolution code, the history cleared.
+    ilImageRef loadCanvas(int stack) override { return load(stack); }
+    void showCanvas(ilImage& canvas, int stack) override;
+    void canvasSizeShown(int width, int height) override { updateDeviceResolutionCode(width, height); }
+    void clearUndoHistory() override { clearUndo(); }
 
     // Unit 0 pixels/inch, 1 pixels/cm, 2 pixels/mm.
     void resolution(float& value, int& unit) const;

@@ -27,6 +27,21 @@ ZnThreadedTaskRunner::~ZnThreadedTaskRunner() { m_tracking.disconnectAll(); }
 
 void ZnThreadedTaskRunner::sleepOnePoll() { kyOS::clockSleepUntil(kyOS::clockDeadlineAfter(kPollMilliseconds)); }
 
+void ZnThreadedTaskRunner::waitOneTick() const
+{
+    // The tick ends early once the worker is done, so a short job does not
+    // wait out the rest of it; slices are counted from the tick's start, so
+    // a clock moved by a whole tick still ends it at once.
+    constexpr kyOS::ClockNanoseconds slice = kSliceMilliseconds * kyOS::nanosecondsPerMillisecond;
+    const kyOS::ClockNanoseconds start = kyOS::clockNow();
+    const kyOS::ClockNanoseconds deadline = start + kPollMilliseconds * kyOS::nanosecondsPerMillisecond;
+    for (kyOS::ClockNanoseconds next = start + slice; !(m_task && m_task->isDone()); next += slice) {
+        kyOS::clockSleepUntil(next < deadline ? next : deadline);
+        if (kyOS::clockNow() >= deadline)
+            return;
+    }
+}
+
 int ZnThreadedTaskRunner::run(ZnThreadedTaskWithProgress& job)
 {
     // The canvas shows a still picture while the worker changes the stack.
@@ -46,7 +61,7 @@ int ZnThreadedTaskRunner::run(ZnThreadedTaskWithProgress& job)
         idle.runNext();
         if (m_finished)
             break;
-        sleepOnePoll();
+        waitOneTick();
     }
     if (!m_finished) {
         m_showedProgress = true;
@@ -56,7 +71,7 @@ int ZnThreadedTaskRunner::run(ZnThreadedTaskWithProgress& job)
         while (!m_finished) {
             idle.runNext();
             if (!m_finished)
-                sleepOnePoll();
+                waitOneTick();
         }
     }
     const int state = task->status.state();

@@ -55,6 +55,9 @@ ZnThreadedTaskProgressUI* threadedTaskProgressUI();
 class ZnThreadedTaskRunner {
 public:
     static constexpr int kPollMilliseconds = 100;
+    // How often a tick of the runner's own wait looks whether the worker is
+    // done.
+    static constexpr int kSliceMilliseconds = 2;
 
     ZnThreadedTaskRunner() = default;
     ~ZnThreadedTaskRunner();
@@ -81,6 +84,8 @@ public:
     static void sleepOnePoll();
 
 private:
+    // The runner's own wait: one tick, ended early once the worker is done.
+    void waitOneTick() const;
     void onTaskFinished(kyThread::AsyncTask* task);
 
     kyRTB::Signal m_tracking;

@@ -127,7 +127,7 @@ bool ZnSketchWindowController::reloadDocument()
 {
     if (!m_viewController || !m_document)
         return false;
-    loadDocumentIntoView(*m_viewController, m_document, true, true);
+    m_viewController->loadDocument(m_document, true, true);
     return true;
 }
 
@@ -171,7 +171,7 @@ bool ZnSketchWindowController::closeDocument()
 {
     if (!m_document)
         return true;
-    if (m_viewController && !loadDocumentIntoView(*m_viewController, nullptr, false, false))
+    if (m_viewController && !m_viewController->loadDocument(nullptr, false, false))
         return false;
     m_document = nullptr;
     if (m_viewController) {
@@ -212,7 +212,7 @@ bool ZnSketchWindowController::newDocument(ZnFileNewAction* action)
             m_document->requestedResolutionUnit = action->canvasResolutionUnit;
         }
         view.requestTextureAllocation();
-        loadDocumentIntoView(view, m_document, false, true);
+        view.loadDocument(m_document, false, true);
         if (refreshPalettes)
             refreshPalettes();
         updateTitle();
@@ -631,7 +631,7 @@ bool ZnSketchWindowController::openSnapshot(ZnSketchSnapshotImage& snapshot)
     kyWaitCursor wait;
     m_document = ZnSketchDocumentHolder::createDocument();
     m_document->setSnapshotImage(snapshot);
-    loadDocumentIntoView(*m_viewController, m_document, true, true);
+    m_viewController->loadDocument(m_document, true, true);
     disable.restore();
     updateTitle();
     if (refreshLayers)

@@ -207,8 +207,3 @@ protected:
 // The thumbnail's size for a picture of that size: the longer side 128,
 // the other in proportion, never 0.
 void thumbnailSize(int width, int height, int& thumbnailWidth, int& thumbnailHeight);
-
-// Shows the document in the view controller's canvas: the document loads
-// its source into the canvas's stack and the canvas takes its size. A null
-// document only detaches the shown one. Answers true.
-bool loadDocumentIntoView(ZnSketchViewController& view, ZnSketchDocument* document, bool redraw, bool freshCanvas);

@@ -2,6 +2,7 @@
 // recordings, Add Image, the image dialogs and the walk through the images
 // of the document's folder.
 #include "actions/user/canvas_actions.h"
+#include "actions/user/view_actions.h"
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/document/document_units.h"
 #include "canvas/document/sketch_document.h"
@@ -219,6 +220,9 @@ bool ZnSketchWindowController::runImageSizeDialog()
         finishPendingToolOperations();
         kyActionManager::instance().submitAction(
             new ZnImageSizeAction(choice.width, choice.height, choice.resolution, newUnit), true);
+        // The scaled picture is shown whole, as the marking menus' Zoom to
+        // Fit does.
+        kyActionManager::instance().submitAction(new ZnZoomToFitAction, true);
     }
     return true;
 }
@@ -317,7 +321,7 @@ bool ZnSketchWindowController::openIntoDocument(const kyString::IString& file)
     else
         m_document->setFile(file);
     m_viewController->resetView();
-    loadDocumentIntoView(*m_viewController, m_document, true, true);
+    m_viewController->loadDocument(m_document, true, true);
     const bool opened = penFile ? !m_document->templatePath().isEmpty() : !m_document->path().isEmpty();
     if (opened) {
         const kyString::IString folder = kyOS::Filename(file).directory();

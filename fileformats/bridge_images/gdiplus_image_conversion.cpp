@@ -57,20 +57,26 @@ ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& 
     } else {
         Gdiplus::GUID raw;
         const bool png = bitmap->GetRawFormat(&raw) == Gdiplus::Ok && raw == Gdiplus::ImageFormatPNG;
-        const Gdiplus::PixelFormat format =
-            premultiplied || png ? Gdiplus::PixelFormat32bppPARGB : Gdiplus::PixelFormat32bppARGB;
+        // The stored straight words are read in place and premultiplied row
+        // by row into the image: no second picture-sized buffer.
+        const bool premultiply = premultiplied || png;
         Gdiplus::BitmapData data;
-        status = bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, format, &data);
+        status = bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data);
         if (status == Gdiplus::Ok) {
             auto* image = new ilMBMemoryImg(ilSize(int(data.Width), int(data.Height), 1, 4), ilUInt8, ilInterleaved);
             auto* words = static_cast<std::uint32_t*>(image->getBuffer());
             if (words && data.Scan0) {
-                for (Gdiplus::UINT i = 0; i < data.Height; ++i)
-                    Gdiplus::copySwappingRedBlue(
-                        words + std::size_t(data.Height - 1 - i) * data.Width,
-                        reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(data.Scan0) +
-                                                               std::ptrdiff_t(i) * data.Stride),
-                        data.Width);
+                for (Gdiplus::UINT i = 0; i < data.Height; ++i) {
+                    std::uint32_t* target = words + std::size_t(data.Height - 1 - i) * data.Width;
+                    const auto* source = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(data.Scan0) +
+                                                                                std::ptrdiff_t(i) * data.Stride);
+                    if (premultiply) {
+                        Gdiplus::premultiplyWords(target, source, data.Width);
+                        Gdiplus::swapRedBlue(target, data.Width);
+                    } else {
+                        Gdiplus::copySwappingRedBlue(target, source, data.Width);
+                    }
+                }
                 if (formatName)
                     *formatName = gdiplusImageFormatName(bitmap);
                 if (header) {

@@ -69,11 +69,12 @@ kyGdiPlusFileIO::kyGdiPlusFileIO()
 
 bool kyGdiPlusFileIO::readSize(const kyOS::Filename& path, int& width, int& height)
 {
-    Gdiplus::Image image(path.path().c_str());
-    if (image.GetLastStatus() != Gdiplus::Ok)
+    // The header alone: asking a picture's size must not cost its decode.
+    Gdiplus::ImageHeader header;
+    if (Gdiplus::ReadImageHeader(path.path().c_str(), header) != Gdiplus::Ok)
         return false;
-    width = int(image.GetWidth());
-    height = int(image.GetHeight());
+    width = int(header.width);
+    height = int(header.height);
     return true;
 }
 

@@ -464,24 +464,55 @@ void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destina
     const uint8_t* colour = reinterpret_cast<const uint8_t*>(&packed) + (byteTarget ? 3 : 0);
     const uint8_t* seed = reinterpret_cast<const uint8_t*>(&seedValue) + (byteTarget && !oneChannel ? 3 : 0);
     const int channels = byteTarget ? 1 : 4;
+    auto lay = [&](uint8_t* q, uint8_t m) {
+        if (m == 255) {
+            for (int j = 0; j < channels; ++j)
+                q[j] = colour[j];
+            return;
+        }
+        const float k = static_cast<float>(m) * kByteScale;
+        for (int j = 0; j < channels; ++j) {
+            const float kept = std::max(0.0f, static_cast<float>(q[j]) - static_cast<float>(seed[j]) * k);
+            const float v = std::min(255.0f, kept + static_cast<float>(colour[j]) * k);
+            q[j] = static_cast<uint8_t>(v);
+        }
+    };
+    // Row by row in spans that stay inside one page of the mask and of the
+    // target, so a pixel costs no page lookup; runs the mask leaves out are
+    // skipped without touching the target.
     for (int32_t y = filledTop; y <= filledBottom && !target.Failed(); ++y) {
-        for (int32_t x = filledLeft; x <= filledRight; ++x) {
-            const uint8_t m = *maskCache->Pixel(x, y);
-            if (m == 0)
+        for (int32_t x = filledLeft; x <= filledRight && !target.Failed();) {
+            int32_t maskCount = 0;
+            const uint8_t* m = maskCache->SpanRight(x, y, maskCount);
+            int32_t n = std::min(maskCount, filledRight - x + 1);
+            int32_t skipped = 0;
+            while (skipped < n && m[skipped] == 0)
+                ++skipped;
+            x += skipped;
+            if (skipped == n)
                 continue;
-            uint8_t* q = target.Pixel(x - dx, y - dy);
+            m += skipped;
+            n -= skipped;
+            int32_t targetCount = 0;
+            uint8_t* q = target.SpanRight(x - dx, y - dy, targetCount);
             if (target.Failed())
                 break;
-            const float k = static_cast<float>(m) * kByteScale;
-            for (int j = 0; j < channels; ++j) {
-                if (m == 255) {
-                    q[j] = colour[j];
-                    continue;
+            n = std::min(n, targetCount);
+            if (channels == 4) {
+                uint32_t word = 0;
+                std::memcpy(&word, colour, 4);
+                for (int32_t i = 0; i < n; ++i, q += 4) {
+                    if (m[i] == 255)
+                        std::memcpy(q, &word, 4);
+                    else if (m[i] != 0)
+                        lay(q, m[i]);
                 }
-                const float kept = std::max(0.0f, static_cast<float>(q[j]) - static_cast<float>(seed[j]) * k);
-                const float v = std::min(255.0f, kept + static_cast<float>(colour[j]) * k);
-                q[j] = static_cast<uint8_t>(v);
+            } else {
+                for (int32_t i = 0; i < n; ++i, ++q)
+                    if (m[i] != 0)
+                        lay(q, m[i]);
             }
+            x += n;
         }
     }
     maskCache->ReleaseAll();

@@ -162,6 +162,18 @@ TEST_F(AutoUpdateTest, NotifiedResultIsReplacedOnlyByALowerPublishedVersion)
     EXPECT_EQ(update.lastCheckDay(), today);
 }
 
+TEST_F(AutoUpdateTest, APostedAnswerAnnouncesANewerVersionOnce)
+{
+    LoggedAutoUpdate update;
+    update.handleCheckResult();  // no check and nothing stored: nothing shown
+    EXPECT_TRUE(update.log.empty());
+    update.applyCheckResult(publishing(u"6.3"));
+    update.handleCheckResult();
+    update.handleCheckResult();
+    ASSERT_EQ(update.log.size(), 1u);
+    EXPECT_EQ(update.log[0], "A newer version of Quillmarch Brisk 6.3 is available. Do you want to download it now?");
+}
+
 // Logs what the model asks the user through the observer.
 class LoggingObserver : public ZnAutoUpdateObserver {
 public:

@@ -118,12 +118,13 @@ TEST_F(AddImage, TheImageSizeDialogSubmitsOnlyAChange)
 
     dialogs.newResolution = dialogs.given.resolution * 2.0f;
     EXPECT_TRUE(controller->runImageSizeDialog());
-    EXPECT_EQ(recordedNames(), std::vector<std::string>{"ImageSize"}) << "a new resolution alone is a change";
+    EXPECT_EQ(recordedNames(), (std::vector<std::string>{"ImageSize", "ZoomToFit"}))
+        << "a new resolution alone is a change, and the picture is fitted to the view";
 
     // The colour balance's flag alone is no change either.
     dialogs.colour.flag = true;
     EXPECT_TRUE(controller->runImageColorDialog(2));
-    EXPECT_EQ(recordedNames().size(), 1u);
+    EXPECT_EQ(recordedNames().size(), 2u);
     dialogs.colour.values[2] = 10.0f;
     EXPECT_TRUE(controller->runImageColorDialog(2));
     EXPECT_EQ(recordedNames().back(), "ImageColor");

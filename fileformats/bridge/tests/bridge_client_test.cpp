@@ -16,8 +16,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -32,13 +34,32 @@ std::string tempFolder()
 }
 
 // Tests of one label run in parallel in one folder; each takes a folder of
-// its own as its temporary folder, so counting files there is safe.
-void useOwnTempFolder()
-{
-    std::string pattern = tempFolder() + "/test-XXXXXX";
-    if (::mkdtemp(&pattern[0]))
-        ::setenv("TMPDIR", pattern.c_str(), 1);
-}
+// its own as its temporary folder, so counting files there is safe. The
+// folder goes with the test: some exchange files are large.
+class OwnTempFolder {
+public:
+    OwnTempFolder()
+    {
+        m_previous = tempFolder();
+        std::string pattern = m_previous + "/test-XXXXXX";
+        if (::mkdtemp(&pattern[0])) {
+            m_folder = pattern;
+            ::setenv("TMPDIR", m_folder.c_str(), 1);
+        }
+    }
+    ~OwnTempFolder()
+    {
+        if (m_folder.empty())
+            return;
+        ::setenv("TMPDIR", m_previous.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    std::string m_previous;
+    std::string m_folder;
+};
 
 std::set<std::string> folderEntries(const std::string& folder)
 {
@@ -61,7 +82,7 @@ class BridgeClient : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        useOwnTempFolder();
+        m_temp = std::make_unique<OwnTempFolder>();
         PCoreMemStartup();
         bridgeClientSettings().program = QM_FAKE_BRIDGE;
         m_before = folderEntries(tempFolder());
@@ -70,6 +91,9 @@ protected:
     // The temporary folder holds what it held before the call.
     void expectFolderUnchanged() { EXPECT_EQ(m_before, folderEntries(tempFolder())); }
 
+    void TearDown() override { m_temp.reset(); }
+
+    std::unique_ptr<OwnTempFolder> m_temp;
     std::set<std::string> m_before;
 };
 

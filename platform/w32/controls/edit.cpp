@@ -430,3 +430,9 @@ bool editBalloonShown(HWND edit, const char16_t** text)
 void registerEditClass() { registerControlClass(u"EDIT", editProcedure); }
 
 }  // namespace w32::detail
+
+namespace w32 {
+
+BOOL IsClipboardFormatAvailable(UINT format) { return activeBackend().clipboard(format, nullptr) ? TRUE : FALSE; }
+
+}  // namespace w32

@@ -44,6 +44,9 @@ struct EDITBALLOONTIP {
 // The clipboard format of UTF-16 text.
 constexpr UINT CF_UNICODETEXT = 13;
 
+// Whether the clipboard holds data of the format (text is kept as UTF-16).
+BOOL IsClipboardFormatAvailable(UINT format);
+
 }  // namespace w32
 
 namespace w32::detail {

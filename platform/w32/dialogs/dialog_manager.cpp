@@ -143,6 +143,35 @@ HWND focusedControl(HWND dialog)
     return focus == dialog ? nullptr : focus;
 }
 
+// A child dialog made with DS_CONTROL (a page inside its parent) lends its
+// controls to the parent's tab order instead of being one stop itself.
+bool isControlParent(HWND child) { return withInfo(child, nullptr) && (styleOf(child) & DS_CONTROL); }
+
+// The dialog's controls in tab order, those of its control-parent pages in
+// their place.
+void tabOrderOf(HWND dialog, std::vector<HWND>& out)
+{
+    for (HWND child : detail::controlsOf(dialog)) {
+        if (isControlParent(child) && IsWindowVisible(child))
+            tabOrderOf(child, out);
+        else
+            out.push_back(child);
+    }
+}
+
+// The stop of the tab order holding the focus: the focused window or the
+// control it belongs to, inside the dialog or one of its pages.
+HWND focusedTabItem(HWND dialog)
+{
+    for (HWND focus = GetFocus(); focus && focus != dialog;) {
+        const HWND parent = GetParent(focus);
+        if (parent == dialog || (parent && isControlParent(parent) && IsChild(dialog, parent)))
+            return focus;
+        focus = parent;
+    }
+    return nullptr;
+}
+
 void pressButton(HWND dialog, int id)
 {
     HWND button = GetDlgItem(dialog, id);
@@ -530,7 +559,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message)
         case VK_TAB:
             if (code & DLGC_WANTTAB)
                 break;
-            focusControl(GetNextDlgTabItem(dialog, control, shift));
+            focusControl(GetNextDlgTabItem(dialog, focusedTabItem(dialog), shift));
             return TRUE;
         case VK_LEFT:
         case VK_UP:
@@ -576,7 +605,8 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message)
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
-    std::vector<HWND> controls = controlsOf(dialog);
+    std::vector<HWND> controls;
+    tabOrderOf(dialog, controls);
     if (previous)
         std::reverse(controls.begin(), controls.end());
     const auto at = std::find(controls.begin(), controls.end(), control);

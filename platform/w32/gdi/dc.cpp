@@ -447,6 +447,15 @@ int GetDeviceCaps(HDC hdc, int index)
         return 1;
     case HORZRES:
     case VERTRES: {
+        // The screen's size is the primary monitor's: asking it must not
+        // compose the whole screen.
+        if (dc->kind == DeviceContext::Kind::Screen) {
+            const std::vector<MonitorDescription> monitors = activeBackend().monitors();
+            if (monitors.empty())
+                return 0;
+            const RECT& r = monitors.front().monitor;
+            return index == HORZRES ? int(r.right - r.left) : int(r.bottom - r.top);
+        }
         DrawTarget target;
         if (!drawTargetLocked(dc, &target))
             return 0;

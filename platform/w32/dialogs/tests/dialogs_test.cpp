@@ -280,6 +280,34 @@ TEST_F(DialogTest, ModelessDialogNavigatesAndReachesItsControlsById)
     EXPECT_TRUE(DestroyWindow(dialog));
 }
 
+TEST_F(DialogTest, TabWalksThroughTheControlsOfAPageInsideTheDialog)
+{
+    const HWND dialog = CreateDialogParamW(nullptr, kNavigation, nullptr, testProcedure, 0);
+    ASSERT_NE(nullptr, dialog);
+    const HWND page = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(222), dialog, testProcedure, 0);
+    ASSERT_NE(nullptr, page);
+    ShowWindow(page, SW_SHOW);
+    ShowWindow(dialog, SW_SHOW);
+    SetFocus(GetDlgItem(dialog, 2));
+    key(VK_TAB);
+    pumpDialog(dialog);
+    EXPECT_EQ(1201, GetDlgCtrlID(GetFocus())) << "the page's first control follows the dialog's last";
+    key(VK_TAB);
+    key(VK_TAB);
+    pumpDialog(dialog);
+    EXPECT_EQ(1001, GetDlgCtrlID(GetFocus())) << "from the page's last control the order wraps round";
+    withModifier(VK_SHIFT, VK_TAB);
+    pumpDialog(dialog);
+    EXPECT_EQ(1202, GetDlgCtrlID(GetFocus()));
+    // A hidden page lends nothing.
+    ShowWindow(page, SW_HIDE);
+    SetFocus(GetDlgItem(dialog, 2));
+    key(VK_TAB);
+    pumpDialog(dialog);
+    EXPECT_EQ(1001, GetDlgCtrlID(GetFocus()));
+    EXPECT_TRUE(DestroyWindow(dialog));
+}
+
 TEST_F(DialogTest, CheckRadioButtonKeepsOneChecked)
 {
     const HWND dialog = CreateDialogParamW(nullptr, kNavigation, nullptr, testProcedure, 0);
