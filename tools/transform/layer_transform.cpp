@@ -340,8 +340,10 @@ void ZnTransformLayerTool::restoreLayerSnapshot()
         return;
     auto* kept = dynamic_cast<ilSmartImage*>(snapshot.get());
     if (auto* image = dynamic_cast<ilSmartImage*>(paint().GetCurrentLayerImage(kCurrent)); image && kept) {
-        const ilTile own(0, 0, 0, image->getXsize(), image->getYsize(), 1);
-        image->clearToFill(own);
+        // Its own box and whatever it holds beyond (a moved layer's pixels
+        // may lie at negative coordinates).
+        image->clearToFill(ilTile(0, 0, 0, image->getXsize(), image->getYsize(), 1));
+        image->clearToFill(image->validTile());
         image->compactPages();
         const ilTile& box = kept->validTile();
         image->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, kept, box.x, box.y, 0, nullptr, 1);
