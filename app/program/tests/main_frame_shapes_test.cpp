@@ -16,6 +16,7 @@
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool.h"
 #include "tools/core/tool_ids.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,14 @@ TEST_F(MainFrameShapes, HoldingVSpringLoadsTheTransformLayerTool)
     ZnWinHotkeyHandler* hotkeys = ZnWinHotkeyHandler::instance();
     hotkeys->heldKeyDown(3);
     EXPECT_TRUE(tools->isTemporaryTool(kTransformLayerToolId));
+    // Its mode indicator is among the program's pictures.
+    auto* transform = dynamic_cast<ZnTool*>(tools->toolById(kTransformLayerToolId));
+    const std::string name = transform->modeIndicatorImage().asUTF8();
+    for (const std::string& file : {name, name.substr(0, name.size() - 4) + "@2x.png"}) {
+        ilImageRef picture(
+            kyResourceManager::instance()->loadImage(kyString::IString(file.c_str(), kyString::UTF8Encoding).c_str()));
+        EXPECT_NE(picture.get(), nullptr) << file;
+    }
     hotkeys->heldKeyUp(3);
     EXPECT_FALSE(tools->isToolActive(kTransformLayerToolId));
     EXPECT_EQ(tools->currentTool()->id(), kBrushToolId);
