@@ -280,3 +280,38 @@ TEST_F(TransformTool, UndoingACommitWithAnotherToolCurrentReopensTheTransformAtT
     layerOffset(x1, y1);
     EXPECT_EQ(x1 - x0, 10.0f);
 }
+
+TEST_F(TransformTool, AReplayRepeatsTheMoveFromTheRecordedPuck)
+{
+    kyActionManager& actions = kyActionManager::instance();
+    tools->setCurrentTool(kBrushToolId);
+    float x0 = 0, y0 = 0;
+    layerOffset(x0, y0);
+    actions.startRecording();
+    tools->setCurrentTool(kTransformLayerToolId);
+    ZnTransformLayerTool* t = tool();
+    // The puck appears under the pointer; moving out to its outer band
+    // leaves it in place, so the press there moves.
+    t->onPenHovered(at(60, 60));
+    t->onPenHovered(at(60 + 55, 60));
+    ASSERT_EQ(t->puck->region(), 3);
+    t->onPenPressed(at(115, 60));
+    t->onPenDragged(at(125, 65));
+    t->onPenReleased(at(125, 65));
+    tools->setCurrentTool(kBrushToolId);
+    actions.stopRecording();
+    float x1 = 0, y1 = 0;
+    layerOffset(x1, y1);
+    ASSERT_EQ(x1 - x0, 10.0f);
+
+    paintcore::PaintManager::LayerPlacement back;
+    back.x = x0;
+    back.y = y0;
+    paint.TransformLayerFloat(back, -2);
+    kyActionPlaybackResult result;
+    ASSERT_TRUE(actions.play(result));
+    layerOffset(x1, y1);
+    EXPECT_EQ(x1 - x0, 10.0f) << "the move replayed";
+    EXPECT_EQ(y1 - y0, 5.0f);
+    EXPECT_FALSE(t->puck->isCloseTabEnabled()) << "no close button in a replay";
+}
