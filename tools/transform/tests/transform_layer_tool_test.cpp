@@ -8,6 +8,7 @@
 #include "paintcore/memory/smart/smart_image.h"
 #include "services/actions/action_manager.h"
 #include "tools/pads/canvas_readout.h"
+#include "tools/selection/select_tool.h"
 #include "tools/transform/tests/transform_fixture.h"
 #include "tools/transform/transform_layer_action.h"
 #include "tools/transform/transform_layer_command.h"
@@ -314,4 +315,25 @@ TEST_F(TransformTool, AReplayRepeatsTheMoveFromTheRecordedPuck)
     EXPECT_EQ(x1 - x0, 10.0f) << "the move replayed";
     EXPECT_EQ(y1 - y0, 5.0f);
     EXPECT_FALSE(t->puck->isCloseTabEnabled()) << "no close button in a replay";
+}
+
+TEST_F(TransformTool, TheCloseButtonLeavesForThePreviousToolAndASpringLoadedToolHasNone)
+{
+    tools->addTool(new ZnRectSelect(tools));
+    tools->setCurrentTool(kRectSelectToolId);
+    tools->setCurrentTool(kTransformLayerToolId);
+    ZnTransformLayerTool* t = tool();
+    EXPECT_TRUE(t->puck->isCloseTabEnabled());
+    t->puck->setRegion(-1);
+    t->onPenPressed(at(50, 50));
+    EXPECT_EQ(tools->currentTool()->id(), kRectSelectToolId);
+
+    tools->setCurrentTool(kBrushToolId);
+    tools->pushTemporaryTool(kTransformLayerToolId);
+    ASSERT_TRUE(tools->isTemporaryTool(kTransformLayerToolId));
+    EXPECT_FALSE(t->puck->isCloseTabEnabled());
+    t->puck->setRegion(-1);
+    t->onPenPressed(at(50, 50));
+    EXPECT_FALSE(tools->isToolActive(kTransformLayerToolId)) << "the spring-loaded tool ends";
+    EXPECT_EQ(tools->currentTool()->id(), kBrushToolId);
 }
