@@ -292,3 +292,16 @@ inline AG_SHELL* split_cylinder()
 }
 
 }  // namespace topo_test
+
+namespace topo_test {
+
+// The first edge of the shell that owns the 3D curve of a twin pair.
+inline AG_TEDGE* first_curve_owner(AG_SHELL* shell)
+{
+    for (AG_TEDGE* te : shell_tedges(shell))
+        if (te->twin && te->edge)
+            return te;
+    return nullptr;
+}
+
+}  // namespace topo_test

@@ -1,0 +1,152 @@
+// Monotone pieces of pedges: after the chain pass every spline runs one way
+// in u and in v (dense samples), the pieces trace the original curve, and
+// the cuts sit where the closed forms put them (a parabola's vertex, a
+// reversing breakpoint, a rational span's turning point); straight and
+// already monotone curves and edges without pedges are only marked.
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_uv_trim.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/uv_loop_fixtures.h"
+
+namespace {
+
+using MonotonePedges = KernelTest;
+
+// 1 rising, -1 falling, 0 constant, 2 turning, over dense samples.
+int run_of(AG_SPLINE* bs, int k)
+{
+    double d[2], P[2], prev = 0;
+    ag_bs_domain(bs, d);
+    int dir = 0;
+    for (int i = 0; i <= 400; ++i) {
+        ag_eval_pt(d[0] + (d[1] - d[0]) * i / 400, bs, P);
+        if (i > 0) {
+            double step = P[k] - prev;
+            int s = step > 1e-12 ? 1 : step < -1e-12 ? -1 : 0;
+            if (s && dir && s != dir)
+                return 2;
+            if (s)
+                dir = s;
+        }
+        prev = P[k];
+    }
+    return dir;
+}
+
+struct Result {
+    int pieces;
+    std::vector<double> cuts;
+};
+
+// Runs the pass on a one-edge loop of the curve; checks monotony and that
+// the pieces trace the original.
+Result run(AG_CURVE* crv)
+{
+    AG_CURVE* orig = ag_crv_copy(crv, nullptr);
+    AG_BOUNDARY* b = uv_test::loop({crv}, 0, nullptr);
+    AG_SURFACE* plane = uv_test::plane_srf(-5, 5);
+    int err = -1;
+    b->te0->mono = 0;
+    ag_te_chain_monotone(b->te0, b->te0, plane, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(b->te0->mono, 1);
+    Result r{crv->nbs, {}};
+    AG_SPLINE* bs = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, bs = bs->next) {
+        EXPECT_NE(run_of(bs, 0), 2) << "piece " << i;
+        EXPECT_NE(run_of(bs, 1), 2) << "piece " << i;
+        if (i > 0)
+            r.cuts.push_back(*bs->node0->t);
+    }
+    double d[2];
+    ag_crv_get_domain(orig, d);
+    for (int i = 0; i <= 50; ++i) {
+        double t = d[0] + (d[1] - d[0]) * i / 50, P[2], Q[2];
+        ag_eval_pt(t, orig, P);
+        ag_eval_pt(t, crv, Q);
+        EXPECT_NEAR(P[0], Q[0], 1e-12);
+        EXPECT_NEAR(P[1], Q[1], 1e-12);
+    }
+    ag_free(&orig);
+    ag_free(&b);
+    ag_free(&plane);
+    return r;
+}
+
+TEST_F(MonotonePedges, CutsWhereCoordinatesTurn)
+{
+    using uv_test::make_spline;
+    // u rises and falls back: the parabola's vertex at t = 0.5.
+    Result parabola = run(ag_crv_from_bs(make_spline({2, {0, 0, 1, 1}, {0, 0, 2, 1, 0, 2}, false})));
+    ASSERT_EQ(parabola.pieces, 2);
+    EXPECT_NEAR(parabola.cuts[0], 0.5, 1e-12);
+    // A polyline whose v turns back at its middle knot.
+    Result corner = run(ag_crv_from_bs(make_spline({1, {0, 1, 2}, {0, 0, 1, 1, 2, 0}, false})));
+    ASSERT_EQ(corner.pieces, 2);
+    EXPECT_EQ(corner.cuts[0], 1.0);
+    // A half circle of two rational spans: v turns at the breakpoint.
+    const double w = std::sqrt(0.5);
+    Result half = run(
+        ag_crv_from_bs(make_spline({2, {0, 0, 1, 1, 2, 2}, {1, 0, 1, 1, 1, w, 0, 1, 1, -1, 1, w, -1, 0, 1}, true})));
+    ASSERT_EQ(half.pieces, 2);
+    EXPECT_EQ(half.cuts[0], 1.0);
+    // One rational span whose u turns inside, off its middle by the
+    // weights: the cut is where u is largest.
+    AG_SPLINE* lop = make_spline({2, {0, 0, 1, 1}, {0, 0, 1, 2, 1, 3, 0, 2, 1}, true});
+    double best = -1, best_t = 0;
+    for (int i = 0; i <= 200000; ++i) {
+        double t = i / 200000.0, P[2];
+        ag_eval_pt(t, lop, P);
+        if (P[0] > best)
+            best = P[0], best_t = t;
+    }
+    Result r = run(ag_crv_from_bs(lop));
+    ASSERT_EQ(r.pieces, 2);
+    EXPECT_NEAR(r.cuts[0], best_t, 1e-5);
+    // A cubic turning in both coordinates at different places: two cuts.
+    Result s = run(ag_crv_from_bs(make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 3, 1, -1, 3, 1, 1}, false})));
+    EXPECT_EQ(s.pieces, 1 + int(s.cuts.size()));
+    EXPECT_GE(s.cuts.size(), 2u);
+}
+
+TEST_F(MonotonePedges, AlreadyMonotoneIsOnlyMarked)
+{
+    using uv_test::make_spline;
+    EXPECT_EQ(run(ag_crv_from_bs(uv_test::segment(0, 0, 1, 2, 0, 1))).pieces, 1);
+    // A cubic whose control polygon wiggles in v while the curve rises.
+    EXPECT_EQ(run(ag_crv_from_bs(make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 0.6, 2, 0.4, 3, 1}, false}))).pieces, 1);
+    // The rational quarter circle of the loop fixtures' round hole.
+    AG_CURVE* circle = uv_test::circle(0, 0, 1, false);
+    int quarters = circle->nbs;
+    EXPECT_EQ(run(circle).pieces, quarters);
+    // An edge without a pedge is marked too.
+    AG_TEDGE* bare = ag_te_new(nullptr, nullptr, nullptr, nullptr, 0.0, 0, -1, 0, nullptr, 0.0, nullptr);
+    int err = -1;
+    ag_te_chain_monotone(bare, bare, nullptr, &err);
+    EXPECT_EQ(bare->mono, 1);
+    ag_te_release(&bare);
+}
+
+TEST_F(MonotonePedges, ParityOnALoopMadeMonotone)
+{
+    // A lens: a parabola bulging to u = 1 and the straight side back.
+    AG_CURVE* bulge = ag_crv_from_bs(uv_test::make_spline({2, {0, 0, 1, 1}, {0, 0, 2, 1, 0, 2}, false}));
+    AG_BOUNDARY* b = uv_test::loop({bulge, ag_crv_from_bs(uv_test::segment(0, 2, 0, 0, 0, 1))}, 0, nullptr);
+    AG_FACE* face = ag_face_new(nullptr, nullptr, nullptr, uv_test::plane_srf(-5, 5), 0, 0, b);
+    int err = 0;
+    ag_te_chain_monotone(b->te0, b->te0->next, face->srf, &err);
+    ASSERT_EQ(err, 0);
+    auto polys = uv_test::polygons(face, 200);
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j) {
+            double u = -0.2 + 1.4 * i / 40, v = -0.2 + 2.4 * j / 40;
+            if (uv_test::polygon_distance(polys, u, v) < 1e-3)
+                continue;
+            EXPECT_EQ(ag_face_pt_in(face, u, v, &err), uv_test::polygon_parity(polys, u, v)) << u << " " << v;
+        }
+    ag_free(&face);
+}
+
+}  // namespace
