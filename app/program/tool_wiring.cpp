@@ -192,8 +192,9 @@ void registerProgramTools()
     registerPadTools();
     registerViewTools();
     registerSelectionTools();
-    registerShapeTools();
+    // The transform's pending commit runs before the polyline's.
     registerTransformTools();
+    registerShapeTools();
 }
 
 ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools)

@@ -24,6 +24,12 @@ std::vector<ZnSketchToolManager::ToolMaker>& toolMakers()
     return makers;
 }
 
+std::vector<ZnSketchToolManager::PendingOperation>& pendingOperations()
+{
+    static std::vector<ZnSketchToolManager::PendingOperation> operations;
+    return operations;
+}
+
 void redrawInCurrentStackView(const ilTile& box)
 {
     if (ZnLayerStackView* view = currentStackView())
@@ -46,6 +52,13 @@ void ZnSketchToolManager::addToolMaker(ToolMaker maker)
     std::vector<ToolMaker>& makers = toolMakers();
     if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
         makers.push_back(maker);
+}
+
+void ZnSketchToolManager::addPendingOperation(PendingOperation operation)
+{
+    std::vector<PendingOperation>& operations = pendingOperations();
+    if (operation && std::find(operations.begin(), operations.end(), operation) == operations.end())
+        operations.push_back(operation);
 }
 
 ZnSketchToolManager::Port::Port(ZnSketchToolManager& m) : m_manager(m)
@@ -87,11 +100,10 @@ ZnSketchToolManager::~ZnSketchToolManager() { deleteAllTools(); }
 
 void ZnSketchToolManager::finishPendingOperations(int)
 {
-    // Selection, lasso, crop, transform-layer, polyline and warp, in that
-    // order; each tool answers for what it holds.
-    for (int id : {kRectSelectToolId, kLassoToolId, kCropToolId, kTransformLayerToolId, kPolylineToolId, kWarpToolId})
-        if (auto* tool = dynamic_cast<ZnTool*>(toolById(id)))
-            tool->commitPendingOperation();
+    // The tools that hold an operation open (a transform, a polyline, a
+    // warp, ...) commit it here.
+    for (PendingOperation finish : pendingOperations())
+        finish(*this);
 }
 
 void ZnSketchToolManager::cancelShapeAndCrop()

@@ -66,10 +66,8 @@ public:
     // previous and the new box grown by 3 pixels. The previous box is shared
     // by every tool.
     virtual void redrawDirtyRect(const ilTile& box);
-    // What the tool manager's finishPendingOperations and cancelShapeAndCrop
-    // ask of the tools that hold an operation: commit it, and end an open
-    // shape or crop. Nothing in the base.
-    virtual void commitPendingOperation() {}
+    // What the tool manager's cancelShapeAndCrop asks of the tools that hold
+    // an open shape or crop: end it. Nothing in the base.
     virtual void endOpenShape() {}
 
     ZnSketchToolManager* managerAsSketchToolManager() const;

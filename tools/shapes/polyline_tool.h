@@ -29,7 +29,7 @@ public:
     void onPenHovered(const ZnPenEvent& event);
 
     // An open polyline is dropped before a command, painted on Enter.
-    void commitPendingOperation() override
+    void commitPendingOperation()
     {
         if (hasPoints())
             restart();

@@ -61,6 +61,11 @@ void registerShapeTools()
     for (ZnSketchToolManager::ToolMaker maker :
          {&make<ZnLineTool>, &make<ZnRectangleTool>, &make<ZnOvalTool>, &make<ZnPolylineTool>, &make<ZnSmoothTool>})
         ZnSketchToolManager::addToolMaker(maker);
+    // An open polyline is dropped before a command changes the document.
+    ZnSketchToolManager::addPendingOperation([](ZnSketchToolManager& manager) {
+        if (auto* polyline = dynamic_cast<ZnPolylineTool*>(manager.toolById(kPolylineToolId)))
+            polyline->commitPendingOperation();
+    });
     ZnBrush::surroundings().steadyStrokeActive = [] { return ZnSmoothTool::steadyStrokeActive(); };
 }
 

@@ -46,7 +46,8 @@ public:
     int id() const override { return 4; }
     kyString::CString typeName() const override { return "TransformLayerTool"; }
     kyString::IString modeIndicatorImage() const override;
-    void commitPendingOperation() override;
+    // Asked by the tool manager's finishPendingOperations.
+    void commitPendingOperation();
 
     // The compressor's handlers and those connected to the manager.
     virtual void onPenPressed(const ZnPenEvent& event);

@@ -3,6 +3,7 @@
 #include "actions/core/action_factory.h"
 #include "services/actions/action_registry.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool_ids.h"
 #include "tools/transform/transform_layer_action.h"
 #include "tools/transform/transform_layer_tool.h"
 
@@ -13,5 +14,10 @@ kyTool* makeTransformLayerTool(ZnSketchToolManager* manager) { return new ZnTran
 void registerTransformTools()
 {
     ZnSketchToolManager::addToolMaker(makeTransformLayerTool);
+    // An open transform is applied before a command changes the document.
+    ZnSketchToolManager::addPendingOperation([](ZnSketchToolManager& manager) {
+        if (auto* tool = dynamic_cast<ZnTransformLayerTool*>(manager.toolById(kTransformLayerToolId)))
+            tool->commitPendingOperation();
+    });
     kyActionRegistry::instance().registerAction("TransformLayer", createAction<ZnTransformLayerAction>);
 }
