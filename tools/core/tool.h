@@ -69,6 +69,9 @@ public:
     // The pen hovers over the Rondel; a tool's puck shows no active region
     // meanwhile.
     virtual bool isOverRondel() const { return false; }
+    // What the tool manager's cancelShapeAndCrop asks of the tools that hold
+    // an open shape or crop: end it. Nothing in the base.
+    virtual void endOpenShape() {}
 
     ZnSketchToolManager* managerAsSketchToolManager() const;
     // The Rondel's tool indicator shows the named picture.
@@ -79,5 +82,12 @@ public:
     static double currentTime();
 
     bool busy = false;
+    // The stroke state of the tools that draw shapes: the start and the
+    // moving end of the shape, where the pen was released, the last pen
+    // position that moved a pixel, and whether the press was a double click.
     float strokeOrigin[2] = {0.0f, 0.0f};
+    float strokeEnd[2] = {0.0f, 0.0f};
+    float releasePoint[2] = {0.0f, 0.0f};
+    float lastPenPoint[2] = {0.0f, 0.0f};
+    bool doubleClick = false;
 };
