@@ -106,6 +106,17 @@ void ag_xef_drop_on_boundary(AG_XEF_TENODE* node);
 /* 1 when a data point has from or to 0 (the curve runs within the surface). */
 int ag_xcs_has_overlap(AG_XCS_HEADER* hdr);
 
+/* ---- A tedge on a collapsed side of its surface --------------------------- */
+
+/* The points of te (no 3D edge; side code 1 v-min, 2 u-max, 3 v-max, 4
+ * u-min and pole P from ag_te_singular_pt) against face: one per branch of
+ * the surfaces' intersection leaving the pole from te's stretch of the
+ * side, in te's parameter order, each owning its branch. *status 0, 91 the
+ * face has no surface, 92 no foot point or no usable classification, 93
+ * the branches failed. */
+void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG_FACE* face, double tol,
+                        AG_XEF_PT** ring, int* err);
+
 /* ---- Refining a point ring ------------------------------------------------- */
 
 /* For an edge touching the face's surface only with side marks 0, 3 or 4:
