@@ -142,6 +142,19 @@ void ag_xef_line_sides(AG_XEF_TENODE* node);
  * surface. */
 void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr);
 
+/* ---- Edge against face ------------------------------------------------------ */
+
+/* Every point of the node's ring moved onto both the edge and its
+ * contact's surface (unless the edge is exact), with the parameters and
+ * (u, v) on te's and its twin's faces and the faces' tangency classes for
+ * a tedge of a boundary. *err from the solvers. */
+void ag_xef_refine(AG_TEDGE* te, AG_XEF_TENODE* node, int* where, int* err);
+/* The points of te's 3D curve (or its twin's) on the face, as a ring the
+ * caller frees with ag_xef_pt_ring_free (*result null when none). *where 0,
+ * 1 the input is missing or the edge lies within the surface, 2 the edge
+ * lies wholly on one side of it; *err from the routines called. */
+void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, int* where, int* err);
+
 #ifdef __cplusplus
 }
 #endif
