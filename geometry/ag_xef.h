@@ -99,8 +99,9 @@ AG_TEDGE* ag_xef_te_placeholder(void);
 /* Deletes every point with cls below threshold. */
 void ag_xef_drop_low(AG_XEF_TENODE* node, int threshold);
 void ag_xef_clear_cls(AG_XEF_TENODE* node);
-/* Every side mark 100 of the ring becomes 3. */
+/* Every side mark 100 of the ring becomes 3 (mark). */
 void ag_xef_unknown_to_on(AG_XEF_PT* first);
+void ag_xef_replace_unknown(AG_XEF_PT* first, int mark);
 /* Deletes every point whose first contact lies on a boundary tedge. */
 void ag_xef_drop_on_boundary(AG_XEF_TENODE* node);
 /* 1 when a data point has from or to 0 (the curve runs within the surface). */

@@ -240,7 +240,7 @@ void ag_xef_clear_cls(AG_XEF_TENODE* node)
     } while (p != node->pts);
 }
 
-void ag_xef_unknown_to_on(AG_XEF_PT* first)
+void ag_xef_replace_unknown(AG_XEF_PT* first, int mark)
 {
     if (!first)
         return;
@@ -250,14 +250,16 @@ void ag_xef_unknown_to_on(AG_XEF_PT* first)
         if (c)
             do {
                 if (c->side0 == AG_XEF_SIDE_UNKNOWN)
-                    c->side0 = AG_XEF_SIDE_IN;
+                    c->side0 = mark;
                 if (c->side1 == AG_XEF_SIDE_UNKNOWN)
-                    c->side1 = AG_XEF_SIDE_IN;
+                    c->side1 = mark;
                 c = c->next;
             } while (c != p->contacts);
         p = p->next;
     } while (p != first);
 }
+
+void ag_xef_unknown_to_on(AG_XEF_PT* first) { ag_xef_replace_unknown(first, AG_XEF_SIDE_IN); }
 
 void ag_xef_drop_on_boundary(AG_XEF_TENODE* node)
 {

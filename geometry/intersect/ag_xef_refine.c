@@ -414,19 +414,7 @@ void ag_xef_line_sides(AG_XEF_TENODE* node)
         first->contacts->side0 = 0;
     if (fabs(last->t - tb) <= PARAM_TOL)
         last->contacts->side1 = 0;
-    AG_XEF_PT* p = first;
-    do {
-        AG_XEF_CONTACT* c = p->contacts;
-        if (c)
-            do {
-                if (c->side0 == AG_XEF_SIDE_UNKNOWN)
-                    c->side0 = 0;
-                if (c->side1 == AG_XEF_SIDE_UNKNOWN)
-                    c->side1 = 0;
-                c = c->next;
-            } while (c != p->contacts);
-        p = p->next;
-    } while (p != first);
+    ag_xef_replace_unknown(first, 0);
     if (first->contacts->side0 != 1 && first->contacts->side0 != -1)
         first->contacts->side0 = 0;
     if (last->contacts->side1 != 1 && last->contacts->side1 != -1)

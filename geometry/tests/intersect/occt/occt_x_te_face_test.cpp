@@ -16,8 +16,8 @@
 
 #include "geometry/ag_xef.h"
 #include "geometry/tests/intersect/occt/occt_faces.h"
+#include "geometry/tests/intersect/window_faces.h"
 #include "geometry/tests/topology/topology_fixtures.h"
-#include "geometry/tests/topology/uv_loop_fixtures.h"
 
 namespace {
 
@@ -27,13 +27,7 @@ protected:
     void TearDown() override { ag_cleanup(); }
 };
 
-AG_FACE* sphere_with_window()
-{
-    AG_FACE* face = topo_test::sphere_face();
-    AG_BOUNDARY* hole = uv_test::polygon({0.2, 0.6, 0.2, 0.8, 0.6, 0.8, 0.6, 0.6}, 1, face->ob);
-    hole->owner = face;
-    return face;
-}
+using window_faces::sphere_with_window;
 
 struct Reference {
     std::vector<double> t;  // in the edge's parameter 0..1
