@@ -157,6 +157,23 @@ TEST_F(XTeFace, EdgeStartingOnTheFaceAndEdgesMissingIt)
         EXPECT_EQ(r.err, 0);
         EXPECT_EQ(r.ring, nullptr);
     }
+    // Through the window's lower arc (height 0.3) from outside: the point
+    // lies on that boundary edge and is reported once, with it.
+    {
+        double m[3];
+        ag_srf_eval_pt(0.5 * (WA + WB), WC, face->srf, m);
+        const double o0[3] = {2 * m[0], 2 * m[1], WC}, o1[3] = {0.5 * m[0], 0.5 * m[1], WC};
+        Line line(o0, o1);
+        Result r;
+        ag_x_te_face(line.te, face, 1e-6, &r.ring, &r.where, &r.err);
+        std::vector<AG_XEF_PT*> pts = r.pts();
+        ASSERT_EQ(pts.size(), 1u);
+        EXPECT_NEAR(pts[0]->t, 2.0 / 3.0, 1e-9);
+        const AG_XEF_CONTACT* c = pts[0]->contacts;
+        EXPECT_EQ(c->next, c);
+        AG_TEDGE* arc = face->ob->next->te0->prev;  // the window's last tedge: the arc at height c
+        EXPECT_EQ(c->te, arc);
+    }
     Result none;
     ag_x_te_face(nullptr, face, 1e-6, &none.ring, &none.where, &none.err);
     EXPECT_EQ(none.where, 1);
