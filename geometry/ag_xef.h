@@ -150,6 +150,17 @@ void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr);
  * (u, v) on te's and its twin's faces and the faces' tangency classes for
  * a tedge of a boundary. *err from the solvers. */
 void ag_xef_refine(AG_TEDGE* te, AG_XEF_TENODE* node, int* where, int* err);
+/* te's crossings with the face's boundary edges as points (contact te the
+ * boundary edge, side marks 4 where the curves run together, else 100);
+ * *outcome 2 when the crossing search failed. */
+void ag_xef_bnd_pass(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** ring, int* outcome, int* err);
+/* src's ring merged into dst's (src left empty): matching points take the
+ * boundary contacts, the rest are inserted by t, duplicates fused, the
+ * marks of stretches on the face checked at their middles. */
+void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where, int* err);
+/* The boundary pass snapped and merged into node's ring; a failing pass
+ * sets *where to its outcome. */
+void ag_xef_add_bnd_pts(AG_FACE* face, double tol, int* where, AG_TEDGE* te, int* err, AG_XEF_TENODE* node);
 /* The points of te's 3D curve (or its twin's) on the face, as a ring the
  * caller frees with ag_xef_pt_ring_free (*result null when none). *where 0,
  * 1 the input is missing or the edge lies within the surface, 2 the edge

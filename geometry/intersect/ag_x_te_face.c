@@ -156,6 +156,7 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
         ag_xcs_header_free(&hdr);
         return;
     }
+    const int overlap = ag_xcs_has_overlap(hdr);
     ag_xef_pts_from_xcs(hdr, face, &node);
     ag_xcs_header_free(&hdr);
 
@@ -183,6 +184,13 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
     ag_xef_merge_equal(&node);
     ag_xef_merge_contacts(&node);
     ag_xef_classify_contacts(&node, tol);
+    if (overlap) {
+        ag_xef_add_bnd_pts(face, tol, where, te, err, &node);
+        if (*err) {
+            ag_xef_pt_ring_free(&node.pts);
+            return;
+        }
+    }
     ag_xef_drop_low(&node, DROP_BELOW);
     if (node.pts) {
         double dom[2];

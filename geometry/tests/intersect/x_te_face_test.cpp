@@ -174,6 +174,24 @@ TEST_F(XTeFace, EdgeStartingOnTheFaceAndEdgesMissingIt)
         AG_TEDGE* arc = face->ob->next->te0->prev;  // the window's last tedge: the arc at height c
         EXPECT_EQ(c->te, arc);
     }
+    // Along the cylinder at u = 1/4 (x = 0, y = 1), from below the face up
+    // to height 0.4: the edge enters the face across its v = 0 edge at
+    // t = 5/9 and lies on it up to its end.
+    {
+        const double l0[3] = {0, 1, -0.5}, l1[3] = {0, 1, 0.4};
+        Line line(l0, l1);
+        Result r;
+        ag_x_te_face(line.te, face, 1e-6, &r.ring, &r.where, &r.err);
+        EXPECT_EQ(r.err, 0);
+        std::vector<AG_XEF_PT*> pts = r.pts();
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_NEAR(pts[0]->t, 5.0 / 9.0, 1e-9);
+        EXPECT_EQ(pts[0]->contacts->te, face->ob->te0);
+        EXPECT_EQ(pts[0]->contacts->side1, 3);
+        EXPECT_EQ(pts[1]->t, 1.0);
+        EXPECT_EQ(pts[1]->contacts->side0, 3);
+        EXPECT_EQ(pts[1]->contacts->side1, 0);
+    }
     Result none;
     ag_x_te_face(nullptr, face, 1e-6, &none.ring, &none.where, &none.err);
     EXPECT_EQ(none.where, 1);
