@@ -161,6 +161,9 @@ void ag_xef_merge(AG_XEF_TENODE* src, AG_XEF_TENODE* dst, double tol, int* where
 /* The boundary pass snapped and merged into node's ring; a failing pass
  * sets *where to its outcome. */
 void ag_xef_add_bnd_pts(AG_FACE* face, double tol, int* where, AG_TEDGE* te, int* err, AG_XEF_TENODE* node);
+/* The fast path for an edge of one straight span against a planar face:
+ * 1 when it answered (node's ring), 0 when the general path must run. */
+int ag_x_te_face_line_plane(AG_TEDGE* te, AG_FACE* face, AG_XEF_TENODE* node, int* err);
 /* The points of te's 3D curve (or its twin's) on the face, as a ring the
  * caller frees with ag_xef_pt_ring_free (*result null when none). *where 0,
  * 1 the input is missing or the edge lies within the surface, 2 the edge

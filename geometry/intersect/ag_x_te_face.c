@@ -148,6 +148,12 @@ void ag_x_te_face(AG_TEDGE* te, AG_FACE* face, double tol, AG_XEF_PT** result, i
     const AG_TEDGE* e = te->edge ? te : te->twin;
     AG_XEF_TENODE node = {&node, &node, te, NULL};
 
+    if (ag_x_te_face_line_plane(te, face, &node, err)) {
+        *result = node.pts;
+        return;
+    }
+    if (*err)
+        return;
     AG_XCS_HEADER* hdr = ag_xcs_header_new(edge, face->srf, e->e_tol + tol, NULL);
     if (!hdr)
         return;

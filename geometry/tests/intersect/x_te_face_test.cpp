@@ -197,4 +197,58 @@ TEST_F(XTeFace, EdgeStartingOnTheFaceAndEdgesMissingIt)
     EXPECT_EQ(none.where, 1);
 }
 
+TEST_F(XTeFace, StraightEdgesAgainstAPlanarFace)
+{
+    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    AG_SURFACE* srf = topo_test::plane(O, X, Y);
+    ag_srf_set_plane_type(srf);
+    ASSERT_EQ(srf->stype, AG_SRF_PLANE);
+    FaceHolder owned(ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1)));
+    AG_FACE* face = owned.face;
+    AG_TEDGE* u0 = face->ob->te0->prev;  // the u = 0 side
+    AG_TEDGE* u1 = face->ob->te0->next;  // the u = 1 side
+    struct Row {
+        double a[3], b[3];
+        std::vector<double> t;
+        std::vector<int> side0, side1;
+        std::vector<AG_TEDGE*> te;
+    } rows[] = {
+        // Through the plane inside the face, against its normal.
+        {{0.5, 0.5, 1}, {0.3, 0.4, -1}, {0.5}, {1}, {-1}, {nullptr}},
+        // Ending on it from above.
+        {{0.5, 0.5, 1}, {0.5, 0.5, 0}, {1.0}, {1}, {0}, {nullptr}},
+        // In the plane, across the face: its boundary crossings.
+        {{-0.5, 0.5, 0}, {1.5, 0.5, 0}, {0.25, 0.75}, {0, 3}, {3, 0}, {u0, u1}},
+        // Through the plane beside the face.
+        {{2, 2, 1}, {2, 2, -1}, {}, {}, {}, {}},
+    };
+    for (const Row& row : rows) {
+        Line line(row.a, row.b);
+        Result r;
+        ag_x_te_face(line.te, face, 1e-6, &r.ring, &r.where, &r.err);
+        EXPECT_EQ(r.err, 0);
+        std::vector<AG_XEF_PT*> pts = r.pts();
+        ASSERT_EQ(pts.size(), row.t.size()) << row.a[0];
+        for (size_t k = 0; k < pts.size(); ++k) {
+            EXPECT_NEAR(pts[k]->t, row.t[k], 1e-12);
+            EXPECT_NEAR(pts[k]->P[2], 0.0, 1e-12);
+            EXPECT_EQ(pts[k]->contacts->side0, row.side0[k]) << k;
+            EXPECT_EQ(pts[k]->contacts->side1, row.side1[k]) << k;
+            EXPECT_EQ(pts[k]->contacts->te, row.te[k]) << k;
+            EXPECT_EQ(pts[k]->cls, 0);
+        }
+    }
+    // The fast path answers for the plane, not for a curved face.
+    const double a[3] = {0.5, 0.5, 1}, b[3] = {0.3, 0.4, -1};
+    Line line(a, b);
+    FaceHolder cyl(topo_test::cylinder_face_with_hole(WA, WB, WC, WD));
+    for (AG_FACE* f : {face, cyl.face}) {
+        AG_XEF_TENODE node = {&node, &node, line.te, nullptr};
+        int err = 0;
+        EXPECT_EQ(ag_x_te_face_line_plane(line.te, f, &node, &err), f == face ? 1 : 0);
+        EXPECT_EQ(node.pts != nullptr, f == face);
+        ag_xef_pt_ring_free(&node.pts);
+    }
+}
+
 }  // namespace
