@@ -23,6 +23,24 @@ static AG_TEDGE placeholder_te;
 
 AG_TEDGE* ag_xef_te_placeholder(void) { return &placeholder_te; }
 
+typedef struct ring_links {
+    struct ring_links* next;
+    struct ring_links* prev;
+} ring_links;
+
+/* A ring record linked before `before` with every other byte zero: no
+ * vector of a new record is left unset. */
+static void* ring_new_zeroed(void* before, size_t size)
+{
+    ring_links* r = ag_ring_insert_new(before, NULL, size);
+    if (!r)
+        return NULL;
+    ring_links links = *r;
+    memset(r, 0, size);
+    *r = links;
+    return r;
+}
+
 AG_XEF_SET* ag_xef_set_new(AG_XEF_TENODE* first)
 {
     AG_XEF_SET* set = ag_alloc(sizeof *set);
@@ -44,14 +62,9 @@ AG_XEF_TENODE* ag_xef_tenode_new(AG_XEF_TENODE* before, void* key, AG_XEF_PT* pt
 AG_XEF_PT* ag_xef_pt_new(AG_XEF_PT* before, int cls, const double* P, const double* uv, double t, double t_te,
                          double t_tw, int mark, AG_XEF_CONTACT* contacts)
 {
-    AG_XEF_PT* p = ag_ring_insert_new(before, NULL, sizeof *p);
+    AG_XEF_PT* p = ring_new_zeroed(before, sizeof *p);
     if (!p)
         return NULL;
-    AG_XEF_PT* next = p->next;
-    AG_XEF_PT* prev = p->prev;
-    memset(p, 0, sizeof *p);
-    p->next = next;
-    p->prev = prev;
     p->cls = cls;
     for (int i = 0; i < 3; ++i)
         p->P[i] = P ? P[i] : NO_VALUE;
@@ -70,14 +83,9 @@ AG_XEF_PT* ag_xef_pt_new(AG_XEF_PT* before, int cls, const double* P, const doub
 AG_XEF_CONTACT* ag_xef_contact_new(AG_XEF_CONTACT* before, AG_FACE* face, const double* uv, const int* tan,
                                    const int* sides, AG_TEDGE* te, double te_t)
 {
-    AG_XEF_CONTACT* c = ag_ring_insert_new(before, NULL, sizeof *c);
+    AG_XEF_CONTACT* c = ring_new_zeroed(before, sizeof *c);
     if (!c)
         return NULL;
-    AG_XEF_CONTACT* next = c->next;
-    AG_XEF_CONTACT* prev = c->prev;
-    memset(c, 0, sizeof *c);
-    c->next = next;
-    c->prev = prev;
     c->face = face;
     c->uv[0] = uv ? uv[0] : NO_VALUE;
     c->uv[1] = uv ? uv[1] : NO_VALUE;
