@@ -11,7 +11,10 @@
 
 #include <functional>
 
+class ZnCustomBrushManager;
 class ZnSketchWindowController;
+class ilImage;
+class ilImageRef;
 
 // What the personalisation dialog edits; the dialog answers the user's choice
 // in the same record.
@@ -167,6 +170,37 @@ public:
     void setRotateToStroke(bool on);
     void setClearmixMode(bool on);
 
+    // Custom textures. Capture mode: 0 off, 1 shape, 2 shape and colours.
+    void setCaptureMode(int mode);
+    // Names a new texture of the kind the texture-type list selects.
+    void setTextureType();
+    // The brush tool captured a picture for the brush.
+    void textureCaptured();
+    // Saves a captured picture as the texture name and makes its icons; a
+    // failed save is reported and the brush goes back to its old texture.
+    bool storeCapturedTexture(ilImage* image, const kyString::IString& name, const kyString::IString& kind);
+    // Copies sourceFolder/sourceName into the user's textures under a new
+    // name (nothing when the source is missing) and answers the new name.
+    kyString::IString importTexture(const kyString::IString& sourceName, const kyString::IString& sourceFolder,
+                                    const kyString::IString& kind);
+    // The texture file read as TIFF; none for an empty or unreadable name.
+    ilImageRef textureImage(const kyString::IString& name);
+    // A texture file name no file of the user's textures has yet:
+    // "%08x-%08x-%08x-%08x.tif" from 128 random bits.
+    kyString::IString newTextureName();
+    // Where textures are read and written (the program's manager unless a
+    // test installs another; not owned).
+    static ZnCustomBrushManager& textureManager();
+    static void setTextureManager(ZnCustomBrushManager* manager);
+    // The editor's refusals while capture mode holds the brush: kinds 0
+    // switching brush, 1 closing, 2 resetting, 3 exporting, else plain.
+    static void showCaptureBusyMessage(int kind);
+    static kyString::IString captureBusyText(int kind);
+    static void showCannotCaptureMessage();
+    static void showEmptyCaptureMessage();
+    // The process-wide forms; nothing without an editor.
+    static void textureCapturedInstance();
+
     // The indexed interface of the brush resize tool and the generic
     // sliders: a custom brush's radii, opacities, roundness and angle, any
     // other brush's meta parameters.
@@ -202,6 +236,8 @@ protected:
     void pressureNotice();
     void notifyPane(bool brushEdited, bool fromEditor);
     void resetPaintTexture();
+    // The icons of a stored texture, in the brush tool's colour for a shape.
+    void makeTextureIcons(const kyString::IString& name, const kyString::IString& kind);
 
     kyBrushPresetParameters m_current;
     kyBrushPresetParameters m_saved;
@@ -212,6 +248,9 @@ private:
     float m_radiusRatio = 0;
     float m_opacityRatio = 0;
     bool m_proportional = false;
+    // The texture before setTextureType named a new one: a failed save of
+    // the capture goes back to it.
+    kyString::IString m_previousTextureName;
     const char16_t* m_metaNames[3] = {nullptr, nullptr, nullptr};
     kyString::IString m_metaLabels[3];
 };
