@@ -379,48 +379,46 @@ void ZnBrushEditorController::setMetaSliderDisplay(int index, float value)
     setMetaSliderLabel(index, text);
 }
 
+// One end of a minimum/maximum pair: clamp, store, apply, show, and pull
+// the other end along when the two would cross.
+void ZnBrushEditorController::setLimit(const LinkedLimit& limit, float value)
+{
+    value = clamped(value, limit.low, limit.high);
+    m_current.paint.*limit.field = value;
+    apply();
+    (this->*limit.show)(value);
+    const float other = m_current.paint.*limit.partner;
+    if (limit.isMaximum ? other > value : other < value)
+        (this->*limit.setPartner)(value);
+    pressureNotice();
+}
+
 void ZnBrushEditorController::setMaxRadius(float value)
 {
-    value = clamped(value, 0.1f, maxRadiusLimit());
-    m_current.paint.maxRadius = value;
-    apply();
-    showMaxRadius(value);
-    if (m_current.paint.minRadius > value)
-        setMinRadius(value);
-    pressureNotice();
+    setLimit({&kyBrushPaintParameters::maxRadius, &kyBrushPaintParameters::minRadius, true, 0.1f, maxRadiusLimit(),
+              &ZnBrushEditorController::showMaxRadius, &ZnBrushEditorController::setMinRadius},
+             value);
 }
 
 void ZnBrushEditorController::setMinRadius(float value)
 {
-    value = clamped(value, 0.1f, maxRadiusLimit());
-    m_current.paint.minRadius = value;
-    apply();
-    showMinRadius(value);
-    if (m_current.paint.maxRadius < value)
-        setMaxRadius(value);
-    pressureNotice();
+    setLimit({&kyBrushPaintParameters::minRadius, &kyBrushPaintParameters::maxRadius, false, 0.1f, maxRadiusLimit(),
+              &ZnBrushEditorController::showMinRadius, &ZnBrushEditorController::setMaxRadius},
+             value);
 }
 
 void ZnBrushEditorController::setMaxOpacity(float value)
 {
-    value = clamped(value, 0.01f, 1);
-    m_current.paint.maxOpacity = value;
-    apply();
-    showMaxOpacity(value);
-    if (m_current.paint.minOpacity > value)
-        setMinOpacity(value);
-    pressureNotice();
+    setLimit({&kyBrushPaintParameters::maxOpacity, &kyBrushPaintParameters::minOpacity, true, 0.01f, 1.0f,
+              &ZnBrushEditorController::showMaxOpacity, &ZnBrushEditorController::setMinOpacity},
+             value);
 }
 
 void ZnBrushEditorController::setMinOpacity(float value)
 {
-    value = clamped(value, 0.01f, 1);
-    m_current.paint.minOpacity = value;
-    apply();
-    showMinOpacity(value);
-    if (m_current.paint.maxOpacity < value)
-        setMaxOpacity(value);
-    pressureNotice();
+    setLimit({&kyBrushPaintParameters::minOpacity, &kyBrushPaintParameters::maxOpacity, false, 0.01f, 1.0f,
+              &ZnBrushEditorController::showMinOpacity, &ZnBrushEditorController::setMaxOpacity},
+             value);
 }
 
 // The plain setters: clamp, store, apply, show.

@@ -229,6 +229,15 @@ protected:
     kyBrushMetaParameter* metaOf(int index);
     const kyBrushMetaParameter* metaOf(int index) const;
     void setMetaSliderDisplay(int index, float value);
+    struct LinkedLimit {
+        float kyBrushPaintParameters::*field;
+        float kyBrushPaintParameters::*partner;
+        bool isMaximum;
+        float low, high;
+        void (ZnBrushEditorController::*show)(float);
+        void (ZnBrushEditorController::*setPartner)(float);
+    };
+    void setLimit(const LinkedLimit& limit, float value);
     // Generic slider names and labels of the media type; their count.
     int refreshMetaNames();
     void refreshIcon();
