@@ -133,18 +133,6 @@ ZnIconPicture composeShapeIcon(const ZnIconPicture& texture, const ZnIconPicture
     return maskedOverFrame(icon, frame, mask);
 }
 
-IString doubleSizeName(const IString& name)
-{
-    int dot = -1;
-    for (unsigned i = 0; i < name.length(); ++i)
-        if (name.charAt(i) == u'.')
-            dot = int(i);
-    IString doubled = name;
-    if (dot < 0)
-        return doubled.append(u"@2x");
-    return doubled.insert(unsigned(dot), u"@2x");
-}
-
 ZnCustomBrushIconComposer& ZnCustomBrushIconComposer::instance()
 {
     static ZnCustomBrushIconComposer composer;
@@ -210,7 +198,7 @@ void ZnCustomBrushIconComposer::makeIcons(const IString& textureName, bool shape
         {menu.over, u"TextureMM_over.png"},
     };
     for (bool doubled : {false, true}) {
-        auto sized = [doubled](const IString& name) { return doubled ? doubleSizeName(name) : name; };
+        auto sized = [doubled](const IString& name) { return doubled ? doubleResolutionName(name) : name; };
         const ZnIconPicture mask = picture(sized(IString(u"palette_customTexture_mask.png")));
         for (const auto& icon : icons) {
             if (icon.name.isEmpty())

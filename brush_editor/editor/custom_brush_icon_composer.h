@@ -36,9 +36,6 @@ ZnIconPicture composeTextureIcon(const ZnIconPicture& texture, const ZnIconPictu
 // the frame drawn under it.
 ZnIconPicture composeShapeIcon(const ZnIconPicture& texture, const ZnIconPicture& frame, const ZnIconPicture& mask,
                                const kyColorRGBA& colour);
-// The double-size file name: "@2x" before the last dot ("a.b.png" →
-// "a.b@2x.png"), at the end without a dot.
-kyString::IString doubleSizeName(const kyString::IString& name);
 
 class ZnCustomBrushIconComposer {
 public:

@@ -1,6 +1,7 @@
 #include "brush_editor/palette_image/brush_tablet.h"
 
 #include "brush_editor/palette_image/tool_tip_controller.h"
+#include "brushes/images/brush_preset_icon_manager.h"
 #include "brushes/library/brush_library.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
@@ -320,16 +321,6 @@ ilImageRef renderTitleImage(const IString& text, int maxWidth, const kyColorRGBA
     return ref;
 }
 
-IString paletteDoubleSizeName(const IString& name)
-{
-    for (unsigned i = name.length(); i-- > 0;)
-        if (name.charAt(i) == u'.') {
-            IString doubled = name;
-            return doubled.insert(i, u"@2x");
-        }
-    return name;
-}
-
 ilImageRef paletteImage(const IString& name, int scale)
 {
     kyResourceManager* resources = kyResourceManager::instance();
@@ -337,7 +328,7 @@ ilImageRef paletteImage(const IString& name, int scale)
         return ilImageRef();
     // Resource images come without a reference of their own.
     if (scale != 1)
-        if (ilImage* doubled = resources->loadImage(paletteDoubleSizeName(name).c_str()))
+        if (ilImage* doubled = resources->loadImage(doubleResolutionName(name).c_str()))
             return ilImageRef(doubled);
     return ilImageRef(resources->loadImage(name.c_str()));
 }

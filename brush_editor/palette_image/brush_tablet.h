@@ -130,8 +130,6 @@ kyString::IString fitTitleText(const kyString::IString& text, int maxWidth,
 // when asked), in the colour and font given.
 ilImageRef renderTitleImage(const kyString::IString& text, int maxWidth, const kyColorRGBA& colour, float fontSize,
                             int imageHeight, const kyString::IString& fontFamily, bool centred);
-// "@2x" before the last dot; a name without a dot stays as it is.
-kyString::IString paletteDoubleSizeName(const kyString::IString& name);
 // A palette picture by name: at scale 1 the resource image; otherwise the
 // name with "@2x" before its last dot, or the plain name when that is missing.
 ilImageRef paletteImage(const kyString::IString& name, int scale);

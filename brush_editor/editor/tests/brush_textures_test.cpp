@@ -4,6 +4,7 @@
 #include "brush_editor/editor/custom_brush_icon_composer.h"
 #include "brush_editor/editor/tests/editor_fixture.h"
 
+#include "brushes/images/brush_preset_icon_manager.h"
 #include "brushes/images/custom_brush_manager.h"
 #include "brushes/library/brush_icon_provider.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -132,7 +133,7 @@ TEST_F(TextureTest, ACapturedTextureIsStoredWithItsIconsAndAFailedStoreKeepsTheO
     EXPECT_EQ(composer.saved.size(), 10u) << "five icons at two sizes";
     const ZnIconFileNames names = ZnBrushIconProvider::instance().textureIconFileNames(name);
     EXPECT_EQ(composer.saved[names.normal.asUTF8()], 2);
-    EXPECT_EQ(composer.saved[doubleSizeName(names.normal).asUTF8()], 4);
+    EXPECT_EQ(composer.saved[doubleResolutionName(names.normal).asUTF8()], 4);
     EXPECT_TRUE(messages.empty());
 
     editor->setTextureType();
@@ -219,6 +220,5 @@ TEST(IconComposer, MaskKeepsTheTextureAndTheFrameShowsUnderIt)
     p = &shape.pixels[12];  // green's first byte is 0: no coverage
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 255, 255}));
 
-    EXPECT_EQ(doubleSizeName(IString(u"palette_x.y.png")), IString(u"palette_x.y@2x.png"));
-    EXPECT_EQ(doubleSizeName(IString(u"plain")), IString(u"plain@2x"));
+    EXPECT_EQ(doubleResolutionName(IString(u"palette_x.y.png")), IString(u"palette_x.y@2x.png"));
 }

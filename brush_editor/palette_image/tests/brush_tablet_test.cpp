@@ -4,6 +4,7 @@
 #include "brush_editor/palette_image/brush_tablet.h"
 #include "brush_editor/palette_image/tool_tip_controller.h"
 
+#include "brushes/images/brush_preset_icon_manager.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/files/tests/file_test_support.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -150,8 +151,8 @@ TEST_F(Pictures, HotRegionsAndToolTipsOfArrowAndIcons)
 
 TEST_F(Pictures, PicturesAtDoubleScaleFallBackToThePlainName)
 {
-    EXPECT_EQ(paletteDoubleSizeName(IString(u"palette_x.y.png")), IString(u"palette_x.y@2x.png"));
-    EXPECT_EQ(paletteDoubleSizeName(IString(u"plain")), IString(u"plain"));
+    EXPECT_EQ(doubleResolutionName(IString(u"palette_x.y.png")), IString(u"palette_x.y@2x.png"));
+    EXPECT_EQ(doubleResolutionName(IString(u"plain")), IString(u"plain"));
     ilImageRef up = paletteImage(IString(u"palette_arrowUp.png"), 2);
     ASSERT_TRUE(up);
     EXPECT_EQ(up->getXsize(), 30);
