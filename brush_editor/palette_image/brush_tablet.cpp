@@ -16,12 +16,6 @@ using kyString::IString;
 
 namespace {
 
-// One 32-bit pixel: red in the lowest byte.
-std::uint32_t pixelOf(int r, int g, int b, int a)
-{
-    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | std::uint32_t(a) << 24;
-}
-
 int imageWidth(ilImage* image) { return image ? image->getXsize() : 0; }
 int imageHeight(ilImage* image) { return image ? image->getYsize() : 0; }
 
@@ -32,6 +26,11 @@ void blend(paintcore::ImageBlender& blender, ilImage* image, int x, int y)
 }
 
 }  // namespace
+
+std::uint32_t palettePixel(int r, int g, int b, int a)
+{
+    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | std::uint32_t(a) << 24;
+}
 
 ZnBrushTablet::ZnBrushTablet() = default;
 
@@ -249,7 +248,7 @@ void ZnBrushTablet::draw(int x, int y, paintcore::ImageBlender& blender, ilImage
 {
     loadImages();
     const int s = m_scale;
-    const std::uint32_t band = pixelOf(140, 140, 140, 255);
+    const std::uint32_t band = palettePixel(140, 140, 140, 255);
     const int targetWidth = imageWidth(target);
     blender.SetBlendType(paintcore::ImageBlender::Copy);
     blender.FillRect(0, (y - kTitleHeight) * s, targetWidth, kTitleHeight * s, &band);
@@ -278,7 +277,7 @@ void ZnBrushTablet::draw(int x, int y, paintcore::ImageBlender& blender, ilImage
             cellPosition(x, y, i, ix, iy);
             blend(blender, icon->image(icon->state()), ix * s, iy * s);
         }
-    const std::uint32_t line = pixelOf(55, 0, 0, 255);
+    const std::uint32_t line = palettePixel(55, 0, 0, 255);
     blender.SetBlendType(paintcore::ImageBlender::Copy);
     blender.FillRect(0, (y - fullHeight()) * s, targetWidth, 1, &line);
 }

@@ -10,6 +10,7 @@
 #include "foundation/maths/color_rgba.h"
 #include "marking_menus/hot_regions/hot_region.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -130,6 +131,8 @@ kyString::IString fitTitleText(const kyString::IString& text, int maxWidth,
 // when asked), in the colour and font given.
 ilImageRef renderTitleImage(const kyString::IString& text, int maxWidth, const kyColorRGBA& colour, float fontSize,
                             int imageHeight, const kyString::IString& fontFamily, bool centred);
+// One 32-bit pixel of a palette picture: red in the lowest byte.
+std::uint32_t palettePixel(int r, int g, int b, int a);
 // A palette picture by name: at scale 1 the resource image; otherwise the
 // name with "@2x" before its last dot, or the plain name when that is missing.
 ilImageRef paletteImage(const kyString::IString& name, int scale);

@@ -12,11 +12,6 @@ using kyString::IString;
 
 namespace {
 
-std::uint32_t pixelOf(int r, int g, int b, int a)
-{
-    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | std::uint32_t(a) << 24;
-}
-
 int sizeOf(ilImage* image, bool widthWanted, int scale)
 {
     return image ? (widthWanted ? image->getXsize() : image->getYsize()) / scale : 0;
@@ -335,8 +330,8 @@ void ZnPaletteImage::render()
     const int s = m_scale, full = target->getXsize();
     paintcore::ImageBlender blender(target);
     blender.SetBlendType(paintcore::ImageBlender::Copy);
-    const std::uint32_t page = pixelOf(240, 240, 240, 255), dark = pixelOf(55, 0, 0, 255),
-                        header = pixelOf(134, 132, 132, 255);
+    const std::uint32_t page = palettePixel(240, 240, 240, 255), dark = palettePixel(55, 0, 0, 255),
+                        header = palettePixel(134, 132, 132, 255);
     blender.FillRect(0, 0, full, target->getYsize(), &page);
     const int top = height() - kHeaderHeight;
     blender.FillRect(0, top * s, full, kHeaderHeight * s, &dark);
