@@ -79,7 +79,6 @@ ZnBrushEditorController* ZnBrushEditorController::instance()
     if (!g_editor && g_factory) {
         g_editor.reset(g_factory());
         if (g_editor) {
-            g_editor->initControls();
             g_editor->load();
             g_editor->refresh(false);
             setBrushEditorParameters(&g_parameters);

@@ -146,7 +146,8 @@ public:
     void save() { m_saved = m_current; }
     void cancel();
     void reset();
-    // Slider ranges, profile and texture type names.
+    // Slider ranges, profile and texture type names; the window runs it
+    // once when it is made.
     void initControls();
 
     void setMaxRadius(float value);
