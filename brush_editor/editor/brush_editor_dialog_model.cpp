@@ -1,7 +1,8 @@
 #include "brush_editor/editor/brush_editor_dialog_model.h"
 
+#include "services/values/number_formatter.h"
+
 #include <charconv>
-#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -85,10 +86,9 @@ int ZnMetaSliderScale::position(float value) const { return int(value * scale + 
 
 char16_t userDecimalSeparator()
 {
-    const std::lconv* conventions = std::localeconv();
-    return conventions && conventions->decimal_point && conventions->decimal_point[0]
-               ? char16_t(static_cast<unsigned char>(conventions->decimal_point[0]))
-               : u'.';
+    // The separator the user's number format puts into one half.
+    const IString half = kyNumberFormatter(kyNumberFormatter::Plain, 1, false).format(0.5);
+    return half.length() == 3 ? half.charAt(1) : u'.';
 }
 
 IString valueText(float value, int places, char16_t separator)

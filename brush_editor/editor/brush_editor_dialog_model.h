@@ -66,7 +66,8 @@ struct ZnMetaSliderScale {
     float value(int position) const { return float(position) * step; }
 };
 
-// The user's decimal separator (the process locale's).
+// The user's decimal separator (of the user's number format, the process
+// locale untouched).
 char16_t userDecimalSeparator();
 // "%.*f" with the separator.
 kyString::IString valueText(float value, int places, char16_t separator);

@@ -4,6 +4,10 @@
 #include "brush_editor/editor/brush_editor_dialog_model.h"
 #include "brush_editor/editor/tests/editor_fixture.h"
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
 using kyString::IString;
 
 namespace {
@@ -55,6 +59,24 @@ TEST(BrushEditorDialogModel, GenericSlidersHaveOnePositionPerStep)
     EXPECT_EQ(ZnMetaSliderScale(0).position(7), 7) << "a step of 0 counts as 1";
     EXPECT_EQ(sliderTicks(1, 2550), (std::vector<int>{637, 1275, 1912})) << "a low end below 2 counts as 0";
     EXPECT_EQ(sliderTicks(10, 50), (std::vector<int>{20, 30, 40}));
+}
+
+TEST(BrushEditorDialogModel, TheUsersDecimalSeparator)
+{
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const char16_t german = userDecimalSeparator();
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(userDecimalSeparator(), u'.');
+    if (old)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    if (std::system("locale -a 2>/dev/null | grep -qi '^de_DE.utf'") == 0) {
+        EXPECT_EQ(german, u',');
+    }
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << "the process locale is never switched";
 }
 
 TEST(BrushEditorDialogModel, TypedNumbers)

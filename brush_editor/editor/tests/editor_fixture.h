@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -21,13 +22,23 @@ protected:
         editor->initControls();
     }
 
+    ~EditorTest() override
+    {
+        editor.reset();
+        for (int id : made)
+            library().removeBrush(id);
+        setCurrentBrushCommand(0);
+    }
+
     static ZnBrushLibrary& library() { return ZnBrushLibrary::instance(); }
 
     // A new brush of the first set with the record, made current and loaded.
     int edit(kyBrushPresetParameters record)
     {
         int id = 0;
-        library().duplicateBrush(0, id, 0, -1, false, true);
+        EXPECT_TRUE(library().duplicateBrush(0, id, 0, -1, false, true));
+        EXPECT_GE(id, 10000) << "a brush of its own";
+        made.push_back(id);
         record.cmdId = id;
         const auto& preset = library().commandMap().at(std::uint32_t(id));
         preset->setParameters(record);
@@ -54,4 +65,5 @@ protected:
     ScratchTemp temp{dir};
     ScratchTextureServices textures{dir};
     std::unique_ptr<RecordingEditor> editor;
+    std::vector<int> made;
 };

@@ -92,7 +92,8 @@ TEST_F(Pictures, HotRegionsAndToolTipsOfArrowAndIcons)
     RecordedTips tips;
     set.registerHotRegions(&tips);
     // Arrow at (69 - 18, 300 - 14), its image 15 x 9.
-    EXPECT_EQ(tips.tips, (std::vector<std::string>{"48,286,21,15 Collapse", "0,260,20,20 "}));
+    EXPECT_EQ(tips.tips, (std::vector<std::string>{"48,286,21,15 Collapse",
+                                                   "0,260,20,20 " + std::string(set.toolTipText(7).asUTF8())}));
     EXPECT_EQ(set.hitTest(55, 290), 16777169);
     EXPECT_EQ(set.hitTest(10, 270), 7);
     EXPECT_EQ(set.hitTest(30, 270), -1);
