@@ -1,5 +1,6 @@
 #include "brushes/brush_preset_parameters.h"
 
+#include "foundation/log/debug_output.h"
 #include "foundation/xml/xml_sax.h"
 #include "foundation/xml/xml_value_text.h"
 #include "foundation/xml/xml_writer.h"
@@ -184,6 +185,76 @@ kyBrushPresetParameters& kyBrushPresetParameters::operator=(const kyBrushPresetP
     useTextureIcon = other.useTextureIcon;
     cmdId = other.cmdId;
     return *this;
+}
+
+bool operator==(const kyBrushStrokeParameters& a, const kyBrushStrokeParameters& b)
+{
+    return a.spacingBias == b.spacingBias && a.spacingNoise == b.spacingNoise && a.opacityJitter == b.opacityJitter &&
+           a.radiusJitter == b.radiusJitter && a.colorJitterH == b.colorJitterH && a.colorJitterS == b.colorJitterS &&
+           a.colorJitterL == b.colorJitterL && a.rotationJitter == b.rotationJitter &&
+           a.useMarkerBlend == b.useMarkerBlend && a.useStrokeTimer == b.useStrokeTimer &&
+           a.rotateToStroke == b.rotateToStroke && a.scaleSaturation == b.scaleSaturation && a.profile == b.profile &&
+           a.stampBlendStyle == b.stampBlendStyle;
+}
+
+bool operator==(const kyBrushPaintParameters& a, const kyBrushPaintParameters& b)
+{
+    return a.minRadius == b.minRadius && a.maxRadius == b.maxRadius && a.minOpacity == b.minOpacity &&
+           a.maxOpacity == b.maxOpacity && a.squish == b.squish && a.angle == b.angle &&
+           a.paintOpacity == b.paintOpacity && a.smear == b.smear && a.eraser == b.eraser && a.wetness == b.wetness &&
+           a.strength == b.strength && a.blending == b.blending;
+}
+
+bool operator==(const kyBrushMetaParameter& a, const kyBrushMetaParameter& b)
+{
+    return a.value == b.value && a.minValue == b.minValue && a.maxValue == b.maxValue && a.stepValue == b.stepValue;
+}
+
+bool kyBrushPresetParameters::operator==(const kyBrushPresetParameters& other) const
+{
+    return mediaType == other.mediaType && stroke == other.stroke && paint == other.paint &&
+           metaParameters == other.metaParameters && customBrushType == other.customBrushType;
+}
+
+namespace {
+char flagChar(bool on) { return on ? 'T' : 'F'; }
+}  // namespace
+
+void kyBrushPresetParameters::dump(kyDebugTools::kyDebugOutput* output) const
+{
+    if (!output || !output->isEnabled())
+        return;
+    const kyBrushStrokeParameters& s = stroke;
+    output->print("SpacingBias = %g\n", s.spacingBias);
+    output->print("SpacingNoise = %g\n", s.spacingNoise);
+    output->print("RotationJitter = %g\n", s.rotationJitter);
+    output->print("UseMarkerBlend = %c\n", flagChar(s.useMarkerBlend));
+    output->print("ScaleSaturation = %c\n", flagChar(s.scaleSaturation));
+    output->print("RotateToStroke = %c\n", flagChar(s.rotateToStroke));
+    output->print("ProfType = %S\n", profileName().c_str());
+    output->print("StampBlendStyle = %d\n", s.stampBlendStyle);
+    const kyBrushPaintParameters& p = paint;
+    output->print("MinRadius = %g\n", p.minRadius);
+    output->print("MaxRadius = %g\n", p.maxRadius);
+    output->print("MinOpacity = %g\n", p.minOpacity);
+    output->print("MaxOpacity = %g\n", p.maxOpacity);
+    output->print("Squish = %g\n", p.squish);
+    output->print("Angle = %g\n", p.angle);
+    output->print("PaintOpacity = %g\n", p.paintOpacity);
+    output->print("Smear = %c\n", flagChar(p.smear));
+    output->print("Eraser = %c\n", flagChar(p.eraser));
+    output->print("Wetness = %g\n", p.wetness);
+    output->print("Strength = %g\n", p.strength);
+    output->print("Blending = %g\n", p.blending);
+    for (const auto& entry : metaParameters) {
+        output->print("name = %S\n", entry.first.c_str());
+        output->print("value = %f\n", entry.second.value);
+        output->print("minValue = %f\n", entry.second.minValue);
+        output->print("maxValue = %f\n", entry.second.maxValue);
+    }
+    output->print("personalizedName = %S\n", personalizedName.c_str());
+    output->print("personalizedIcon = %S\n", personalizedIcon.c_str());
+    output->print("useTextureIcon = %c\n", flagChar(useTextureIcon));
 }
 
 IString kyBrushPresetParameters::mediaTypeKey() const { return brushMediaTypeKey(mediaType); }

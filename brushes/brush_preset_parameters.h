@@ -11,6 +11,9 @@ namespace kyXML {
 class SAXAttributes;
 class XMLWriter;
 }  // namespace kyXML
+namespace kyDebugTools {
+class kyDebugOutput;
+}
 
 enum BrushMediaType : int {
     DisabledMedia = -1,
@@ -70,7 +73,13 @@ struct kyBrushStrokeParameters {
 
     kyString::IString profileKey() const;
     kyString::IString stampBlendStyleKey() const;
+    // Every float 0, every flag false, profile and style 0.
+    void clear() { *this = kyBrushStrokeParameters(); }
 };
+
+// Every field compared, floats exactly.
+bool operator==(const kyBrushStrokeParameters& a, const kyBrushStrokeParameters& b);
+inline bool operator!=(const kyBrushStrokeParameters& a, const kyBrushStrokeParameters& b) { return !(a == b); }
 
 struct kyBrushPaintParameters {
     float minRadius = 0;
@@ -87,12 +96,18 @@ struct kyBrushPaintParameters {
     float blending = 1.0f;
 };
 
+// All twelve fields compared, the eraser flag included.
+bool operator==(const kyBrushPaintParameters& a, const kyBrushPaintParameters& b);
+inline bool operator!=(const kyBrushPaintParameters& a, const kyBrushPaintParameters& b) { return !(a == b); }
+
 struct kyBrushMetaParameter {
     float value = 0;
     float minValue = 0;
     float maxValue = 0;
     float stepValue = 0;
 };
+
+bool operator==(const kyBrushMetaParameter& a, const kyBrushMetaParameter& b);
 
 // Ordered by plain code-unit comparison of the names.
 using kyBrushMetaParameterMap = std::map<kyString::IString, kyBrushMetaParameter>;
@@ -109,8 +124,22 @@ public:
     kyBrushPresetParameters& operator=(const kyBrushPresetParameters& other);
 
     kyString::IString mediaTypeKey() const;
+    // The names of the profile, stamp blend style and media type, or the
+    // "Unrecognized ..." text for a value without one.
+    kyString::IString profileName() const { return stroke.profileKey(); }
+    kyString::IString stampBlendStyleName() const { return stroke.stampBlendStyleKey(); }
+    kyString::IString mediaTypeName() const { return mediaTypeKey(); }
     // Whether pen pressure changes the stamp's radius or opacity.
     bool isPressureSensitive() const;
+    // One line per field to output when it is enabled; flags as T or F.
+    void dump(kyDebugTools::kyDebugOutput* output) const;
+
+    // Two records describe the same brush: media type, stroke and paint
+    // parts, the meta map and the texture type are equal. The user's name
+    // and icon, the texture file name, the texture-icon choice and the
+    // command id are who the brush is, not what it paints, and take no part.
+    bool operator==(const kyBrushPresetParameters& other) const;
+    bool operator!=(const kyBrushPresetParameters& other) const { return !(*this == other); }
 
     kyBrushStrokeParameters stroke;
     kyBrushPaintParameters paint;

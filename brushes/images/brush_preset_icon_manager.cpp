@@ -35,17 +35,6 @@ bool endsWithNoCase(const IString& text, const IString& suffix)
            text.substring(text.length() - suffix.length()).compareNoCase(suffix) == 0;
 }
 
-// "@2x" before the last "." of the name.
-IString doubleResolutionName(const IString& name)
-{
-    const unsigned dot = name.rfind(u'.');
-    if (dot == IString::npos || dot == 0)
-        return name;
-    IString result(name);
-    result.insert(dot, kDoubleResolutionMark.c_str());
-    return result;
-}
-
 bool fileExists(const IString& path) { return !path.isEmpty() && isRegularFile(path); }
 
 // The folder below the user's application data, created when missing;
@@ -60,6 +49,16 @@ IString applicationDataFolder(const IString& folderName)
 }
 
 }  // namespace
+
+IString doubleResolutionName(const IString& name)
+{
+    const unsigned dot = name.rfind(u'.');
+    if (dot == IString::npos || dot == 0)
+        return name;
+    IString result(name);
+    result.insert(dot, kDoubleResolutionMark.c_str());
+    return result;
+}
 
 bool ZnBrushPresetIconManager::isAcceptedSize(int width, int height)
 {

@@ -17,6 +17,10 @@ namespace Gdiplus {
 class Bitmap;
 }
 
+// The double-resolution name of a picture: "@2x" before the last "." (so
+// "a.b.png" becomes "a.b@2x.png"); a name without one stays as it is.
+kyString::IString doubleResolutionName(const kyString::IString& name);
+
 class ZnBrushPresetIconManager : public ZnBrushIconProvider {
 public:
     ~ZnBrushPresetIconManager() override = default;
