@@ -1,0 +1,664 @@
+#include "panes/brush_pane/brush_pane.h"
+
+#include "panes/brush_pane/brush_pane_controller.h"
+#include "panes/framework/pane_colors.h"
+#include "panes/framework/pane_helpers.h"
+#include "panes/framework/pane_item_reps.h"
+#include "panes/framework/pane_scrolled_layouts.h"
+#include "services/resources/resource_manager.h"
+#include "tools/brush/brush_selection.h"
+#include "ui/docking.h"
+#include "ui/events.h"
+#include "ui/factory.h"
+#include "ui/position_algorithms.h"
+#include "ui/rep.h"
+#include "ui/toolkit_impl.h"
+#include "ui/widgets/resize_bar.h"
+#include "ui/win32/win_toolkit_impl.h"
+#include "windows/modeless/editor_controllers.h"
+#include "windows/modeless/modeless_dialog_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kClickTolerance = 15;
+constexpr int kRow = ZnBrushLayoutItem::kCellSize;
+constexpr int kFullWidth = 83;
+
+// The state looks of the title and the bottom bar: two columns floating,
+// docked left, docked right, then the same with one column.
+const char* const kLookNames[6] = {"float2", "leftDocked2", "rightDocked2", "float", "leftDocked", "rightDocked"};
+const char* const kLookSuffixes[6] = {"",    "_left_docked",    "_right_docked",
+                                      "_1c", "_1c_left_docked", "_1c_right_docked"};
+
+kyString::IString png(const std::string& name) { return kyString::IString(name.c_str()); }
+
+ZnPaneGenericItemRep* look(const std::string& name, const std::string& normal, const std::string& over,
+                           const std::string& pressed)
+{
+    auto* rep = new ZnPaneGenericItemRep(name);
+    rep->setImageNames(png(normal + ".png"), png(over + ".png"), png(pressed + ".png"), png(normal + ".png"));
+    return rep;
+}
+
+// Normal, over (twice) and normal again, for each of the six looks.
+ZnMultiStateGenericItemRep* sixLooks(const std::string& repName, const std::string& base)
+{
+    auto* rep = new ZnMultiStateGenericItemRep(repName);
+    for (int i = 0; i < 6; ++i) {
+        const std::string normal = base + kLookSuffixes[i];
+        rep->addStateRep(look(kLookNames[i], normal, normal + "_over", normal + "_over"));
+    }
+    rep->selectStateRep(0);
+    return rep;
+}
+
+kyUI::GenericLayoutItemRep* colourRep(const std::string& name, int r, int g, int b)
+{
+    auto* rep = new kyUI::GenericLayoutItemRep(name);
+    kyUI::Color* colour = sharedPaneColor(r, g, b, 255);
+    rep->setStateColors(colour, colour, colour, colour);
+    return rep;
+}
+
+kyString::IString localized(const char16_t* english)
+{
+    kyString::IString text(english);
+    if (kyResourceManager* resources = kyResourceManager::createInstance())
+        text = resources->localizedString(text);
+    return text;
+}
+
+void setRepState(kyUI::WindowLayoutItem* item, int state)
+{
+    if (item && item->rep() && item->rep()->state() != state)
+        item->rep()->setState(state);
+}
+
+}  // namespace
+
+ZnBrushPane::ZnBrushPane() : m_scrollManager(new ZnPaneScrolledLayoutManager)
+{
+    ZnBrushPaneController& controller = ZnBrushPaneController::instance();
+    setController(&controller);
+    controller.setPaneLink(this);
+}
+
+ZnBrushPane::~ZnBrushPane()
+{
+    ZnBrushPaneController& controller = ZnBrushPaneController::instance();
+    if (controller.paneLink() == this)
+        controller.setPaneLink(nullptr);
+}
+
+ZnBrushPaneController* ZnBrushPane::brushController() { return static_cast<ZnBrushPaneController*>(controller()); }
+
+// ---- build ----
+
+void ZnBrushPane::beforeCreate()
+{
+    // The column draws its own backgrounds; the root paints none.
+    setBackgroundColor(nullptr);
+    ZnPane::beforeCreate();
+    m_mainLayout = new ZnBrushMainLayout;
+    rootLayout()->appendItem(m_mainLayout.get());
+    buildPaletteColumn();
+    m_mainLayout->doLayout();
+
+    rootLayout()->doLayout();
+    kyUI::Rectangle frame;
+    savedFrame(frame);
+    rootLayout()->setFrame(frame);
+    dockStyle()->setMainTarget(0, kDockLeft | kDockRight);
+    m_built = true;
+}
+
+void ZnBrushPane::buildPaletteColumn()
+{
+    m_paletteLayout = new ZnBrushPaletteLayout;
+    m_mainLayout->appendItem(m_paletteLayout.get());
+
+    m_titleItem = new kyUI::WindowLayout("BrushPane.Title", 0);
+    m_titleRep = sixLooks("TitleBarRep", "palette_title_bar");
+    m_titleItem->setRep(m_titleRep.get());
+    m_titleItem->setSize(kFullWidth, kTitleHeight);
+    m_titleItem->setHitTestable(true);
+    m_paletteLayout->prependItem(m_titleItem.get());
+    closeButton()->setPosition(kFullWidth - 20, 2);
+    m_titleItem->appendItem(closeButton());
+    m_columnToggle = new kyUI::WindowLayoutItem("columnToggle");
+    m_columnToggle->setVisible(false);
+    m_columnToggle->setSize(13, 13);
+    m_columnToggleRep = new ZnMultiStateGenericItemRep("ColumnNumAdjustItemRep");
+    m_columnToggleRep->addStateRep(
+        look("2c_to_1c", "palette_2c_to_1c_toggle", "palette_2c_to_1c_toggle_over", "palette_2c_to_1c_toggle_over"));
+    m_columnToggleRep->addStateRep(
+        look("1c_to_2c", "palette_1c_to_2c_toggle", "palette_1c_to_2c_toggle_over", "palette_1c_to_2c_toggle_over"));
+    m_columnToggleRep->selectStateRep(0);
+    m_columnToggle->setRep(m_columnToggleRep.get());
+    m_columnToggle->setPosition(7, 2);
+    m_titleItem->prependItem(m_columnToggle.get());
+
+    ky::RefPtr<kyUI::WindowLayout> withEdges(new kyUI::WindowLayout("containerWithResizeBar", 0));
+    withEdges->setRep(colourRep("ContainerWithResizeBarRep", 242, 242, 242));
+    m_paletteLayout->prependItem(withEdges.get());
+    ky::RefPtr<kyUI::WindowLayout> column(new kyUI::WindowLayout("container", 1));
+    column->setRep(colourRep("BackgroundRep", 214, 213, 213));
+    withEdges->prependItem(column.get());
+
+    m_toggleBar = new kyUI::WindowLayout("ToggleContainer", 0);
+    setItemImages(m_toggleBar.get(), u"palette_icon_bar.png", u"palette_icon_bar.png", u"palette_icon_bar.png",
+                  u"palette_icon_bar.png", false);
+    m_toggleBar->rep()->setName("TogglesBackgroundRep");
+    m_toggleBar->setSize(columnsWidth(2), kToggleBarHeight);
+    column->prependItem(m_toggleBar.get());
+    m_propertyToggle = new kyUI::WindowLayoutItem("PropertyToggle");
+    m_propertyToggle->setSize(30, 21)->setPosition(5, 9);
+    setItemImages(m_propertyToggle.get(), u"palette_property_toggle.png", u"palette_property_toggle_over.png",
+                  u"palette_property_toggle_press.png", u"palette_property_toggle.png", false);
+    m_propertyToggle->setLabel(propertyToggleText().asUTF8());
+    m_toggleBar->appendItem(m_propertyToggle.get());
+    m_libraryToggle = new kyUI::WindowLayoutItem("LibToggle");
+    m_libraryToggle->setSize(30, 21)->setPosition(46, 9);
+    setItemImages(m_libraryToggle.get(), u"palette_library_toggle.png", u"palette_library_toggle_over.png",
+                  u"palette_library_toggle_press.png", u"palette_library_toggle.png", false);
+    m_libraryToggle->setLabel(libraryToggleText().asUTF8());
+    m_toggleBar->appendItem(m_libraryToggle.get());
+
+    std::vector<ZnBrushInfo> quick;
+    brushController()->getQuickAccessBrushes(quick, false);
+    m_lineContainer = new ZnBrushLineContainerLayout(quick, 2);
+    setItemImages(m_lineContainer.get(), u"palette_body.png", u"palette_body.png", u"palette_body.png",
+                  u"palette_body.png", true);
+    m_lineContainer->rep()->setName("LineContainerRep");
+    column->prependItem(m_lineContainer.get());
+    m_columnCount = m_lineContainer->lineCount();
+
+    m_bottomBar = new kyUI::ResizeBar(this, m_paletteLayout.get(), 1, kBottomBarHeight);
+    m_bottomBar->setSize(kFullWidth, kBottomBarHeight);
+    m_bottomBarRep = sixLooks("BottomResizeBarRep", "palette_bottom_resize_bar");
+    m_bottomBar->setRep(m_bottomBarRep.get());
+    m_paletteLayout->prependItem(m_bottomBar.get());
+    m_bottomBar->resized.connect(kyRTB::bind(this, &ZnBrushPane::onBottomBarResized), trackingSignal);
+    m_bottomBar->dragEnded.connect(kyRTB::bind(this, &ZnBrushPane::onBottomBarReleased), trackingSignal);
+
+    const int lineHeight = ZnBrushLineLayout::kVisibleHeight;
+    m_leftEdge = new kyUI::ResizeBar(this, withEdges.get(), 2, 1);
+    m_leftEdge->setRep(colourRep("LeftResizeBarRep", 214, 213, 213));
+    m_leftEdge->setSize(1, lineHeight + kToggleBarHeight);
+    m_leftEdge->setLimits(columnWidth(1), columnWidth(2));
+    withEdges->prependItem(m_leftEdge.get());
+    m_rightEdge = new kyUI::ResizeBar(this, withEdges.get(), 3, 1);
+    m_rightEdge->setRep(colourRep("RightResizeBarRep", 214, 213, 213));
+    m_rightEdge->setSize(1, lineHeight + kToggleBarHeight);
+    m_rightEdge->setLimits(columnWidth(1), columnWidth(2));
+    withEdges->appendItem(m_rightEdge.get());
+
+    m_brushLines = m_lineContainer->lines();
+    for (ZnBrushLineLayout* line : m_brushLines)
+        m_scrollManager->addLayout(line, kRow, line->contentHeight(), line->visibleFrame());
+    kyUI::Rectangle first;
+    lineViewport(0, first);
+    m_scrollManager->addLayout(m_lineContainer.get(), m_lineContainer->width(), int(first.height()),
+                               kyUI::Rectangle(0, 0, m_lineContainer->width(), first.height()));
+    const int rows0 = m_brushLines.empty() ? 0 : int(m_brushLines[0]->cells().size());
+    m_bottomBar->setLimits(kRow + fixedColumnHeight(), kRow * rows0 + fixedColumnHeight());
+}
+
+kyString::IString ZnBrushPane::propertyToggleText() const
+{
+    ZnEditorController* editor = ZnEditorControllers::installed().brushEditor;
+    return localized(editor && editor->isShown() ? u"Hide Brush Properties" : u"Show Brush Properties");
+}
+
+kyString::IString ZnBrushPane::libraryToggleText() const { return localized(u"Show Brush Library"); }
+
+// ---- placement ----
+
+bool ZnBrushPane::savedFrame(kyUI::Rectangle& frame)
+{
+    ZnModelessDialogManager& manager = ZnModelessDialogManager::instance();
+    int x = kUnplaced, y = kUnplaced, width = kUnplaced, height = kUnplaced;
+    manager.brushPalettePosition(x, y);
+    manager.brushPaletteSize(width, height);
+    const bool placed = !(x == kUnplaced && y == kUnplaced) && !(width == kUnplaced && height == kUnplaced);
+    if (placed) {
+        // The stored width is not used: the pane always comes back with two
+        // columns.
+        frame = kyUI::Rectangle(x, y, kFullWidth, height);
+        return true;
+    }
+    const int h = visiblePaneHeight();
+    kyUI::Window* main = kyUI::Factory::instance() ? kyUI::Factory::instance()->mainWindow() : nullptr;
+    const kyUI::Rectangle s = main ? main->frame() : kyUI::Rectangle(0, 0, 0, 0);
+    frame = kyUI::Rectangle(s.x(), s.y() + s.height() - h - 160, kFullWidth, h);
+    return true;
+}
+
+int ZnBrushPane::dockCode() { return ZnModelessDialogManager::instance().brushPaletteDockPosition(); }
+
+void ZnBrushPane::afterCreate(kyUI::Window*) { placeWindow(); }
+
+bool ZnBrushPane::placeWindow()
+{
+    const bool placed = ZnPane::placeWindow();
+    if (placed)
+        setPaneHeight(int(frame().height()));
+    return placed;
+}
+
+bool ZnBrushPane::windowMoved(kyUI::Window* window)
+{
+    const bool moved = ZnPane::windowMoved(window);
+    if (ZnPaneController* linked = controller())
+        linked->paneMoved();
+    return moved;
+}
+
+void ZnBrushPane::hide()
+{
+    hideLibrary();
+    ZnPane::hide();
+}
+
+kyUI::Rectangle ZnBrushPane::paletteFrame() { return frame(); }
+
+w32::HWND ZnBrushPane::nativeWindow()
+{
+    auto* native = dynamic_cast<kyUI::WinToolkitImpl*>(impl());
+    return native ? native->windowHandle() : nullptr;
+}
+
+// ---- docking ----
+
+bool ZnBrushPane::dockChanging(kyUI::DockAttribute* attribute, bool docked)
+{
+    applyDockState(attribute ? attribute->edges() : 0, docked);
+    return true;
+}
+
+void ZnBrushPane::applyDockState(int edge, bool docked)
+{
+    const int oneColumn = m_columnCount == 1 ? 3 : 0;
+    int look = -1;
+    if (!docked)
+        look = 0;
+    else if (edge == kDockLeft)
+        look = 1;
+    else if (edge == kDockRight)
+        look = 2;
+    if (look >= 0)
+        for (ZnMultiStateGenericItemRep* rep : {m_titleRep.get(), m_bottomBarRep.get()})
+            if (rep)
+                rep->selectStateRep(look + oneColumn);
+    if (closeButton())
+        closeButton()->setVisible(!docked);
+    invalidate(true, nullptr);
+}
+
+bool ZnBrushPane::isDragHandle(kyUI::WindowLayoutItem* item) { return item && item->name() == "BrushPane.Title"; }
+
+bool ZnBrushPane::closeButtonHover(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item, bool entering)
+{
+    if (!ZnPane::closeButtonHover(event, item, entering))
+        return false;
+    // The close button lies on the title: hovering it hovers the title.
+    if (m_titleRep)
+        m_titleRep->setState(entering ? 1 : 0);
+    invalidateItem(nullptr, true, true);
+    return true;
+}
+
+bool ZnBrushPane::dragHandleHover(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item, bool entering)
+{
+    if (!ZnPane::dragHandleHover(event, item, entering))
+        return false;
+    if (m_titleRep)
+        m_titleRep->setState(entering ? 1 : 0);
+    invalidateItem(nullptr, true, true);
+    return true;
+}
+
+// ---- hover ----
+
+bool ZnBrushPane::isHighlighted(kyUI::WindowLayoutItem* item) const
+{
+    auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item);
+    return cell && std::find(m_highlightedBrushes.begin(), m_highlightedBrushes.end(), cell->brushId()) !=
+                       m_highlightedBrushes.end();
+}
+
+void ZnBrushPane::showHoverState(kyUI::WindowLayoutItem* item, int state)
+{
+    if (isHighlighted(item) || item->rep()->state() == state)
+        return;
+    item->rep()->setState(state);
+    // Cells are redrawn with their strip, whose tile lies under them.
+    const bool inPalette = dynamic_cast<ZnBrushLayoutItem*>(item) != nullptr;
+    invalidateItem(inPalette ? m_lineContainer.get() : item, true, false);
+}
+
+bool ZnBrushPane::itemEntered(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item)
+{
+    if (ZnPane::itemEntered(event, item))
+        return true;
+    if (!item)
+        return false;
+    if ((event && event->isDown()) || !item->isHitTestable() || !item->rep())
+        return true;
+    showHoverState(item, 1);
+    return true;
+}
+
+bool ZnBrushPane::itemLeft(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item)
+{
+    if (!item)
+        return true;
+    if (ZnPane::itemLeft(event, item))
+        return true;
+    if (item->rep())
+        showHoverState(item, 0);
+    return true;
+}
+
+// ---- sizing ----
+
+bool ZnBrushPane::lineViewport(int line, kyUI::Rectangle& view) const
+{
+    if (line < 0 || line >= int(m_brushLines.size()))
+        return false;
+    return m_scrollManager->viewRect(m_brushLines[line], view);
+}
+
+void ZnBrushPane::setLineViewport(int line, const kyUI::Rectangle& view)
+{
+    ZnBrushLineLayout* layout = m_brushLines[line];
+    m_scrollManager->resizeView(layout, view);
+    layout->setSize(view.width(), view.height());
+}
+
+int ZnBrushPane::visiblePaneHeight() const
+{
+    kyUI::Rectangle view;
+    const int lines = lineViewport(0, view) ? int(view.height()) : ZnBrushLineLayout::kVisibleHeight;
+    return lines + fixedColumnHeight();
+}
+
+int ZnBrushPane::fullPaneHeight() const
+{
+    const int content = m_brushLines.empty() ? 0 : m_brushLines[0]->contentHeight();
+    return content + fixedColumnHeight();
+}
+
+void ZnBrushPane::relayoutFixedParts()
+{
+    std::vector<kyUI::WindowLayoutItem*> keep = {m_lineContainer.get(), m_titleItem.get(), m_toggleBar.get()};
+    uninitPosAndSize(rootLayout(), keep);
+    rootLayout()->doLayout();
+}
+
+void ZnBrushPane::setPaneHeight(int height)
+{
+    if (!m_lineContainer || m_brushLines.empty())
+        return;
+    const kyUI::Rectangle before = frame();
+    const int h = height - fixedColumnHeight();
+    m_leftEdge->setSize(1, h + kToggleBarHeight);
+    m_rightEdge->setSize(1, h + kToggleBarHeight);
+    bool changed = false;
+    for (int i = 0; i < int(m_brushLines.size()); ++i) {
+        kyUI::Rectangle f;
+        lineViewport(i, f);
+        const double d = h - f.height();
+        if (d == 0)
+            continue;
+        double y = f.y() - d;
+        if (y < 0) {
+            setLineViewport(i, kyUI::Rectangle(f.x(), 0, f.width(), f.y() + f.height()));
+            y = 0;
+        }
+        setLineViewport(i, kyUI::Rectangle(f.x(), y, f.width(), h));
+        changed = true;
+    }
+    if (changed) {
+        m_lineContainer->clearSize();
+        m_lineContainer->doLayout();
+        const int width = int(m_lineContainer->size().x), contentHeight = int(m_lineContainer->size().y);
+        m_scrollManager->setContentSize(m_lineContainer.get(), width, contentHeight);
+        m_lineContainer->setSize(width, contentHeight);
+    }
+    relayoutFixedParts();
+    setFrame(kyUI::Rectangle(before.x(), before.y() - (height - before.height()), before.width(), height));
+    kyUI::Window::relayout();
+}
+
+void ZnBrushPane::snapPaneHeight()
+{
+    if (m_brushLines.empty())
+        return;
+    kyUI::Rectangle view;
+    lineViewport(0, view);
+    const int rows = int(std::floor((view.height() + 20) / kRow));
+    setPaneHeight(kRow * rows + fixedColumnHeight());
+    for (int i = 0; i < int(m_brushLines.size()); ++i) {
+        kyUI::Rectangle f;
+        lineViewport(i, f);
+        const double y = std::floor((f.y() + 20) / kRow) * kRow;
+        m_scrollManager->scrollView(m_brushLines[i], kyUI::Rectangle(f.x(), y, f.width(), f.height()));
+    }
+    kyUI::Window::relayout();
+}
+
+void ZnBrushPane::toggleColumns()
+{
+    kyUI::Window* main = kyUI::Factory::instance() ? kyUI::Factory::instance()->mainWindow() : nullptr;
+    const int dockedEdge = main ? dockCodeFor(main) : 0;
+    m_columnCount = m_columnCount == 1 ? 2 : 1;
+    const int look = m_columnCount == 2 ? 0 : 3;
+    m_columnToggleRep->selectStateRep(m_columnCount == 2 ? 0 : 1);
+    m_titleRep->selectStateRep(look);
+    m_bottomBarRep->selectStateRep(look);
+    const int width = columnWidth(m_columnCount);
+    closeButton()->setPosition(width - 20, 2);
+    m_titleItem->setSize(width, kTitleHeight);
+    m_bottomBar->setSize(width, kBottomBarHeight);
+    setPaneWidth(width);
+    if (dockedEdge != 0 && main) {
+        ky::RefPtr<kyUI::WindowPosDockAlg> docking(new kyUI::WindowPosDockAlg);
+        docking->dockWindow(this, main, 0, dockedEdge);
+        applyDockState(dockedEdge, true);
+    }
+}
+
+void ZnBrushPane::setPaneWidth(int width)
+{
+    m_bottomBar->setSize(width, kBottomBarHeight);
+    kyUI::Rectangle v;
+    m_scrollManager->viewRect(m_lineContainer.get(), v);
+    const double d = v.width() - (width - 2);
+    const kyUI::Rectangle before = frame();
+    if (d != 0) {
+        kyUI::Rectangle first;
+        lineViewport(0, first);
+        const kyUI::Rectangle view(v.x() > 0 ? v.x() - d : v.x(), 0, width - 2, first.height());
+        m_scrollManager->resizeView(m_lineContainer.get(), view);
+        m_lineContainer->setSize(view.width(), view.height());
+        relayoutFixedParts();
+        setFrame(kyUI::Rectangle(before.x(), before.y(), width, before.height()));
+    }
+    kyUI::Window::relayout();
+}
+
+// ---- the brush cells ----
+
+void ZnBrushPane::refresh()
+{
+    if (!m_built)
+        return;
+    reloadPaletteLines();
+    if (ZnBrushPaneController* linked = brushController())
+        linked->selectBrush(ZnBrushPaneController::defaultBrush());
+}
+
+void ZnBrushPane::reloadPaletteLines()
+{
+    if (!m_lineContainer)
+        return;
+    std::vector<ZnBrushInfo> quick;
+    brushController()->getQuickAccessBrushes(quick, true);
+    m_lineContainer->update(quick);
+}
+
+void ZnBrushPane::refreshBrush(int brushId)
+{
+    if (!m_built)
+        return;
+    if (ZnBrushLayoutItem* cell = m_lineContainer->findCell(brushId)) {
+        ZnBrushInfo record;
+        ZnQuickAccessBrushesData::instance().fillItem(std::uint32_t(brushId), record);
+        cell->setFromRecord(record);
+    }
+    kyUI::Window::relayout();
+}
+
+void ZnBrushPane::markCell(int brushId, int state)
+{
+    if (ZnBrushLayoutItem* cell = m_lineContainer->findCell(brushId)) {
+        setRepState(cell, state);
+        invalidateItem(cell, false, false);
+    }
+}
+
+void ZnBrushPane::selectBrush(int brushId)
+{
+    if (!m_lineContainer || brushId == m_selectedBrushId)
+        return;
+    selectBrush(brushId, true);
+}
+
+void ZnBrushPane::selectBrush(int brushId, bool updateNow)
+{
+    if (!m_lineContainer)
+        return;
+    if (brushId == m_selectedBrushId && !updateNow)
+        return;
+    for (int highlighted : m_highlightedBrushes)
+        markCell(highlighted, 0);
+    m_highlightedBrushes.clear();
+    m_selectedBrushId = brushId;
+    markCell(brushId, 2);
+    m_highlightedBrushes.push_back(brushId);
+    invalidateItem(m_lineContainer.get(), updateNow, false);
+}
+
+// ---- the pointer ----
+
+bool ZnBrushPane::onMouseEvent(kyUI::MouseEvent& event)
+{
+    if (hoverItem() == m_bottomBar.get() && m_bottomBar && event.clickCount() != 2) {
+        ZnPane::onMouseEvent(event);
+        if (kyUI::Factory* factory = kyUI::Factory::instance())
+            setCursor(factory->standardCursor(5));
+        m_bottomBar->onMouseEvent(event);
+        return true;
+    }
+    return ZnPane::onMouseEvent(event);
+}
+
+bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
+{
+    const bool handled = ZnPane::mousePressed(event);
+    kyUI::WindowLayoutItem* item = hoverItem();
+    if (!item)
+        return handled;
+    m_clickPending = false;
+    if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item)) {
+        m_pressedBrushItem = cell;
+        if (cell->brushId() < 0)
+            return true;
+        m_dragScrollLine = -1;
+        for (int i = 0; i < int(m_brushLines.size()); ++i) {
+            kyUI::Rectangle r;
+            if (itemFrameInWindow(this, m_brushLines[i], r) && r.contains(event.localPoint())) {
+                m_dragScrollLine = i;
+                lineViewport(i, m_dragScrollStart);
+            }
+        }
+        m_pressY = event.localPoint().y;
+        m_clickPending = true;
+        return true;
+    }
+    m_pressedBrushItem = nullptr;
+    if (item == m_columnToggle.get()) {
+        toggleColumns();
+    } else if (item == m_propertyToggle.get()) {
+        brushController()->toggleBrushEditor();
+        m_propertyToggle->setLabel(propertyToggleText().asUTF8());
+        kyUI::Window::relayout();
+    }
+    if (item->rep() && item->rep()->state() != 2) {
+        item->rep()->setState(2);
+        invalidateItem(item, true, false);
+    }
+    return true;
+}
+
+void ZnBrushPane::scrollLinesTo(double y)
+{
+    if (m_dragScrollLine < 0)
+        return;
+    const kyUI::Rectangle& v = m_dragScrollStart;
+    ZnBrushLineLayout* line = m_brushLines[m_dragScrollLine];
+    double newY = std::max(0.0, v.y() - (y - m_pressY));
+    if (line->contentHeight() < newY + v.height())
+        newY = line->contentHeight() - v.height();
+    m_scrollManager->scrollView(line, kyUI::Rectangle(v.x(), newY, v.width(), v.height()));
+    kyUI::Window::relayout();
+}
+
+bool ZnBrushPane::mouseMoved(kyUI::MouseEvent& event, bool buttonDown)
+{
+    const bool handled = ZnPane::mouseMoved(event, buttonDown);
+    if (!buttonDown)
+        return handled;
+    if (m_dragScrollLine >= 0 && m_pressedBrushItem) {
+        scrollLinesTo(event.localPoint().y);
+        return true;
+    }
+    return handled;
+}
+
+bool ZnBrushPane::mouseReleased(kyUI::MouseEvent& event)
+{
+    bool handled = ZnPane::mouseReleased(event);
+    bool click = m_clickPending;
+    m_clickPending = false;
+    if (m_dragScrollLine >= 0) {
+        const double d = event.localPoint().y - m_pressY;
+        const double rows = std::floor((std::fabs(d) + 20) / kRow);
+        const double k = d <= 0 ? -rows : rows;
+        click = click && std::fabs(d) < kClickTolerance;
+        scrollLinesTo(kRow * k + m_pressY);
+        m_dragScrollLine = -1;
+        handled = true;
+    }
+    if (m_propertyToggle)
+        setRepState(m_propertyToggle.get(), 0);
+    if (click && m_pressedBrushItem) {
+        selectPressedBrush();
+        return true;
+    }
+    return handled;
+}
+
+void ZnBrushPane::selectPressedBrush()
+{
+    if (!m_pressedBrushItem || m_pressedBrushItem->brushId() < 0)
+        return;
+    selectBrush(m_pressedBrushItem->brushId());
+    m_pressedBrushItem->selectBrush();
+}

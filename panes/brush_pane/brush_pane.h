@@ -1,0 +1,133 @@
+#pragma once
+// ZnBrushPane: the floating pane the user picks brushes from, a narrow
+// column of quick-access brush cells under a title bar and a bar of two
+// toggles, with a bottom bar that changes the number of visible rows. It
+// docks to the left or right edge of the toolkit's main window, keeps its
+// place through its controller, and follows the current brush.
+#include "panes/brush_pane/brush_cells.h"
+#include "panes/brush_pane/brush_pane_link.h"
+#include "panes/framework/pane.h"
+
+#include <vector>
+
+class ZnBrushLayoutItem;
+class ZnMultiStateGenericItemRep;
+class ZnPaneScrolledLayoutManager;
+
+namespace kyUI {
+class ResizeBar;
+}
+
+class ZnBrushPane : public ZnPane, public ZnBrushPaneLink {
+public:
+    static constexpr int kTitleHeight = 18, kToggleBarHeight = 40, kBottomBarHeight = 13;
+    static constexpr int kUnplaced = 32767;
+    static constexpr int kDockLeft = 4, kDockRight = 8;
+
+    // Links itself to the brush pane's controller, which it serves.
+    ZnBrushPane();
+    ~ZnBrushPane() override;
+
+    static int columnsWidth(int n) { return 41 * n - 1; }
+    static int columnWidth(int n) { return columnsWidth(n) + 2; }
+
+    // The toolkit's and the pane framework's hooks.
+    void beforeCreate() override;
+    void afterCreate(kyUI::Window* window) override;
+    bool windowMoved(kyUI::Window* window) override;
+    void hide() override;
+    bool placeWindow() override;
+    bool isDragHandle(kyUI::WindowLayoutItem* item) override;
+    bool closeButtonHover(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item, bool entering) override;
+    bool dragHandleHover(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item, bool entering) override;
+    bool itemEntered(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item) override;
+    bool itemLeft(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item) override;
+    bool dockChanging(kyUI::DockAttribute* attribute, bool docked) override;
+    bool mousePressed(kyUI::MouseEvent& event) override;
+    bool mouseReleased(kyUI::MouseEvent& event) override;
+    bool mouseMoved(kyUI::MouseEvent& event, bool buttonDown) override;
+    bool onMouseEvent(kyUI::MouseEvent& event) override;
+    bool savedFrame(kyUI::Rectangle& frame) override;
+    int dockCode() override;
+
+    // What the controller asks of the pane.
+    ZnPane* pane() override { return this; }
+    w32::HWND nativeWindow() override;
+    void refreshBrush(int brushId) override;
+    void selectBrush(int brushId, bool updateNow) override;
+    void refreshPreview() override {}
+    void hideLibrary() override {}
+    void reloadLibrary() override {}
+    void refresh() override;
+    void relayout() override { kyUI::Window::relayout(); }
+    void selectGroupAt(int) override {}
+    kyUI::Rectangle paletteFrame() override;
+
+    ZnBrushPaneController* brushController();
+    void selectBrush(int brushId);
+    void applyDockState(int edge, bool docked);
+    void toggleColumns();
+    void setPaneWidth(int width);
+    void setPaneHeight(int height);
+    void snapPaneHeight();
+    int fixedColumnHeight() const { return kTitleHeight + kToggleBarHeight + kBottomBarHeight; }
+    int visiblePaneHeight() const;
+    int fullPaneHeight() const;
+    void relayoutFixedParts();
+    void reloadPaletteLines();
+
+    kyString::IString propertyToggleText() const;
+    kyString::IString libraryToggleText() const;
+
+    // For tests and the drawing: the parts built.
+    ZnBrushLineContainerLayout* lineContainer() const { return m_lineContainer.get(); }
+    kyUI::WindowLayout* titleItem() const { return m_titleItem.get(); }
+    kyUI::WindowLayoutItem* propertyToggle() const { return m_propertyToggle.get(); }
+    kyUI::ResizeBar* bottomBar() const { return m_bottomBar.get(); }
+    ZnMultiStateGenericItemRep* titleRep() const { return m_titleRep.get(); }
+    ZnMultiStateGenericItemRep* bottomBarRep() const { return m_bottomBarRep.get(); }
+    ZnPaneScrolledLayoutManager* scrollManager() const { return m_scrollManager.get(); }
+    int selectedBrushId() const { return m_selectedBrushId; }
+    int columnCount() const { return m_columnCount; }
+    bool isBuilt() const { return m_built; }
+
+private:
+    void buildPaletteColumn();
+    void selectPressedBrush();
+    void scrollLinesTo(double y);
+    bool lineViewport(int line, kyUI::Rectangle& view) const;
+    void setLineViewport(int line, const kyUI::Rectangle& view);
+    void markCell(int brushId, int state);
+    // A brush drawn as selected keeps that look under the pointer.
+    bool isHighlighted(kyUI::WindowLayoutItem* item) const;
+    void showHoverState(kyUI::WindowLayoutItem* item, int state);
+    void onBottomBarResized(int height) { setPaneHeight(height); }
+    void onBottomBarReleased() { snapPaneHeight(); }
+
+    bool m_built = false;
+    ky::RefPtr<ZnBrushMainLayout> m_mainLayout;
+    ky::RefPtr<ZnBrushPaletteLayout> m_paletteLayout;
+    ky::RefPtr<kyUI::WindowLayout> m_titleItem;
+    ky::RefPtr<ZnMultiStateGenericItemRep> m_titleRep;
+    ky::RefPtr<kyUI::WindowLayoutItem> m_columnToggle;
+    ky::RefPtr<ZnMultiStateGenericItemRep> m_columnToggleRep;
+    ky::RefPtr<kyUI::WindowLayout> m_toggleBar;
+    ky::RefPtr<kyUI::WindowLayoutItem> m_libraryToggle;
+    ky::RefPtr<kyUI::WindowLayoutItem> m_propertyToggle;
+    ky::RefPtr<ZnBrushLineContainerLayout> m_lineContainer;
+    std::vector<ZnBrushLineLayout*> m_brushLines;
+    ky::RefPtr<ZnMultiStateGenericItemRep> m_bottomBarRep;
+    ky::RefPtr<kyUI::ResizeBar> m_bottomBar;
+    ky::RefPtr<kyUI::ResizeBar> m_leftEdge;
+    ky::RefPtr<kyUI::ResizeBar> m_rightEdge;
+    ky::RefPtr<ZnPaneScrolledLayoutManager> m_scrollManager;
+    std::vector<int> m_highlightedBrushes;
+    ZnBrushLayoutItem* m_pressedBrushItem = nullptr;
+    int m_selectedBrushId = -1;
+    int m_columnCount = 0;
+    // The press that may become a drag-scroll of one brush line.
+    int m_dragScrollLine = -1;
+    kyUI::Rectangle m_dragScrollStart;
+    double m_pressY = 0;
+    bool m_clickPending = false;
+};

@@ -1,0 +1,193 @@
+// The brush pane window on the Win32 toolkit over the headless window layer:
+// where it first appears and comes back, its looks when docked, the quick
+// brushes dealt into its two lines, the bottom bar's range and snapping, and
+// a press on a cell that selects the brush unless it became a scroll.
+#include "panes/brush_pane/brush_pane.h"
+
+#include "brushes/apply/brush_application.h"
+#include "brushes/library/brush_library.h"
+#include "panes/framework/pane_helpers.h"
+#include "panes/framework/pane_item_reps.h"
+#include "panes/framework/pane_scrolled_layouts.h"
+#include "panes/framework/tests/pane_fixture.h"
+#include "ui/rep.h"
+#include "ui/widgets/resize_bar.h"
+#include "windows/modeless/modeless_dialog_manager.h"
+
+using namespace panes_test;
+
+namespace {
+
+std::vector<ZnBrushInfo> records(int count)
+{
+    std::vector<ZnBrushInfo> list(count);
+    for (int i = 0; i < count; ++i)
+        list[i].commandId = std::uint32_t(100 + i);
+    return list;
+}
+
+class BrushPaneTest : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        makeMainFrame(100, 100, 800, 600);
+        if (library().commandMap().empty())
+            library().buildDefaultGroups();
+        if (library().quickGroupCount() == 0)
+            library().buildDefaultQuickGroup();
+        place(ZnBrushPane::kUnplaced, ZnBrushPane::kUnplaced, ZnBrushPane::kUnplaced, ZnBrushPane::kUnplaced, 4);
+    }
+    void TearDown() override
+    {
+        if (controller().pane())
+            controller().pane()->close();
+        PaneTest::TearDown();
+    }
+    static void place(int x, int y, int width, int height, int dock)
+    {
+        ZnModelessDialogManager& manager = ZnModelessDialogManager::instance();
+        manager.setBrushPalettePosition(x, y);
+        manager.setBrushPaletteSize(width, height);
+        manager.setBrushPaletteDockPosition(dock);
+    }
+    ZnBrushPane* show()
+    {
+        controller().showPane();
+        w32test::runUntilIdle();
+        return dynamic_cast<ZnBrushPane*>(controller().pane());
+    }
+    // The window point at the middle of a brush cell.
+    kyUI::Point cellMiddle(ZnBrushPane* pane, kyUI::WindowLayoutItem* cell)
+    {
+        kyUI::Rectangle r;
+        EXPECT_TRUE(itemFrameInWindow(pane, cell, r));
+        return kyUI::Point(r.x() + r.width() / 2, r.y() + r.height() / 2);
+    }
+    static ZnBrushLibrary& library() { return ZnBrushLibrary::instance(); }
+    static ZnBrushPaneController& controller() { return ZnBrushPaneController::instance(); }
+};
+
+TEST_F(BrushPaneTest, AFirstStartShowsTwoColumnsOfEightRowsBelowTheMainWindowsTopDockedLeft)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    const kyUI::Rectangle f = pane->frame(), s = mainWindow()->frame();
+    EXPECT_EQ(f.width(), 83);
+    EXPECT_EQ(f.height(), 391);
+    EXPECT_EQ(f.y() + f.height(), s.y() + s.height() - 160);
+    EXPECT_EQ(pane->dockCodeFor(mainWindow()), ZnBrushPane::kDockLeft);
+    EXPECT_EQ(pane->titleRep()->selected(), 1) << "the left-docked two-column title";
+    EXPECT_EQ(pane->bottomBarRep()->selected(), 1);
+    EXPECT_FALSE(pane->closeButton()->isVisible());
+}
+
+TEST_F(BrushPaneTest, AStoredPlaceKeepsItsPositionAndHeightWithTheFullWidth)
+{
+    place(300, 200, 42, 271, 0);
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    const kyUI::Rectangle f = pane->frame();
+    EXPECT_EQ(f, kyUI::Rectangle(300, 200, 83, 271));
+    kyUI::Rectangle view;
+    ASSERT_TRUE(pane->scrollManager()->viewRect(pane->lineContainer()->lines()[0], view));
+    EXPECT_EQ(view.height(), 200) << "five rows show";
+}
+
+TEST_F(BrushPaneTest, DockingAtAnEdgeShowsThatEdgesLooksAndUndockingTheFloatingOnes)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    struct Case {
+        int edge;
+        bool docked;
+        int look;
+        bool closeShown;
+    } cases[] = {
+        {ZnBrushPane::kDockRight, true, 2, false}, {0, false, 0, true}, {ZnBrushPane::kDockLeft, true, 1, false}};
+    for (const Case& c : cases) {
+        pane->applyDockState(c.edge, c.docked);
+        EXPECT_EQ(pane->titleRep()->selected(), c.look) << c.edge;
+        EXPECT_EQ(pane->bottomBarRep()->selected(), c.look) << c.edge;
+        EXPECT_EQ(pane->closeButton()->isVisible(), c.closeShown) << c.edge;
+    }
+    EXPECT_TRUE(pane->isDragHandle(pane->titleItem()));
+    EXPECT_FALSE(pane->isDragHandle(nullptr));
+}
+
+TEST_F(BrushPaneTest, QuickBrushesAreDealtIntoEqualLinesTopFirst)
+{
+    ky::RefPtr<ZnBrushLineContainerLayout> strip(new ZnBrushLineContainerLayout(records(17), 2));
+    ASSERT_EQ(strip->lineCount(), 2);
+    const auto lines = strip->lines();
+    ASSERT_EQ(lines[0]->cells().size(), 8u);
+    ASSERT_EQ(lines[1]->cells().size(), 8u);
+    EXPECT_EQ(lines[0]->cells()[0]->brushId(), 100);
+    EXPECT_EQ(lines[1]->cells()[0]->brushId(), 108);
+    EXPECT_EQ(strip->findCell(116), nullptr) << "the seventeenth is not shown";
+    EXPECT_GT(lines[0]->cells()[0]->position().y, lines[0]->cells()[7]->position().y) << "the first at the top";
+    EXPECT_EQ(lines[1]->marginLeft(), 1);
+    EXPECT_EQ(strip->width(), 81);
+
+    ky::RefPtr<ZnBrushLineLayout> five(new ZnBrushLineLayout("five", records(5)));
+    EXPECT_EQ(five->visibleFrame(), kyUI::Rectangle(0, -120, 40, 320));
+
+    // Exchanged brushes go into the cells they had.
+    auto swapped = records(17);
+    std::swap(swapped[0], swapped[9]);
+    strip->update(swapped);
+    EXPECT_EQ(lines[0]->cells()[0]->brushId(), 109);
+    EXPECT_EQ(lines[1]->cells()[1]->brushId(), 100);
+}
+
+TEST_F(BrushPaneTest, TheBottomBarSpansOneRowToAllRowsAndSnapsToWholeRows)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    const int rows = int(pane->lineContainer()->lines()[0]->cells().size());
+    EXPECT_EQ(pane->bottomBar()->minimumSize(), 111);
+    EXPECT_EQ(pane->bottomBar()->maximumSize(), 40 * rows + 71);
+
+    const double top = pane->frame().y() + pane->frame().height();
+    pane->setPaneHeight(250);
+    EXPECT_EQ(pane->frame().height(), 250);
+    EXPECT_EQ(pane->frame().y() + pane->frame().height(), top) << "the top edge stays";
+    pane->snapPaneHeight();
+    EXPECT_EQ(pane->frame().height(), 40 * 4 + 71) << "179 pixels of rows snap to four";
+    for (ZnBrushLineLayout* line : pane->lineContainer()->lines()) {
+        kyUI::Rectangle view;
+        pane->scrollManager()->viewRect(line, view);
+        EXPECT_EQ(int(view.y()) % 40, 0);
+        EXPECT_EQ(view.height(), 160);
+    }
+}
+
+TEST_F(BrushPaneTest, APressOnACellSelectsItsBrushUnlessThePointerTravelledFifteenPixels)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    const auto lines = pane->lineContainer()->lines();
+    ZnBrushLayoutItem* second = lines[0]->cells()[1];
+    ZnBrushLayoutItem* third = lines[0]->cells()[2];
+    ASSERT_NE(second->brushId(), third->brushId());
+    controller().selectBrush(third->brushId());
+
+    kyUI::Point p = cellMiddle(pane, second);
+    move(pane, p.x, p.y);
+    press(pane, p.x, p.y);
+    drag(pane, p.x, p.y - 15);
+    release(pane, p.x, p.y - 15);
+    EXPECT_EQ(currentBrushCommand(), third->brushId()) << "15 pixels only scroll";
+
+    p = cellMiddle(pane, second);
+    move(pane, p.x, p.y);
+    press(pane, p.x, p.y);
+    drag(pane, p.x, p.y - 14);
+    release(pane, p.x, p.y - 14);
+    EXPECT_EQ(currentBrushCommand(), second->brushId());
+    EXPECT_EQ(pane->selectedBrushId(), second->brushId());
+    EXPECT_EQ(second->rep()->state(), 2) << "the current brush's cell shows pressed";
+    EXPECT_EQ(third->rep()->state(), 0);
+}
+
+}  // namespace
