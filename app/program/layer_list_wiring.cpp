@@ -1,64 +1,45 @@
 #include "app/program/layer_list_wiring.h"
 
-#include "actions/undo/layer_ui_port.h"
-#include "canvas/controller/sketch_view_controller.h"
 #include "dialogs/layers/layers_intro.h"
 #include "paintcore/manager/paint_manager.h"
+#include "panes/layer_pane/layer_pane_controller.h"
 
 ZnLayerListWiring::ZnLayerListWiring(w32::HWND frame)
 {
-    m_model.setDialogOwner(frame);
+    ZnLayerPaneController& pane = ZnLayerPaneController::instance();
+    pane.model().setDialogOwner(frame);
     // The layers introduction opens over the frame when the layer list first shows.
     ZnWinLayersIntroController::setMainWindow(frame);
-    install(this);
-    setLayerUI(&m_model.layerUIPort());
 }
 
 ZnLayerListWiring::~ZnLayerListWiring()
 {
-    setLayerUI(nullptr);
-    if (instance() == this)
-        install(nullptr);
-    m_model.deleteMarkingMenus();
+    // The menus belong to the canvas, which goes after this wiring.
+    ZnLayerPaneController& pane = ZnLayerPaneController::instance();
+    pane.releaseMenus();
+    pane.model().setDialogOwner(nullptr);
 }
 
-int ZnLayerListWiring::performLayerOperation(int operation, int position, const kyString::IString& text)
+// The model works on the current document's stack.
+ZnLayerPaneController& ZnLayerListWiring::followCurrentDocument()
 {
-    followCurrentDocument();
-    const int result = m_model.performOperation(operation, position, text);
-    // Without rows to refresh, the canvas shows what changed.
-    if (ZnSketchViewController* view = ZnSketchViewController::current())
-        view->redraw();
-    return result;
+    ZnLayerPaneController& pane = ZnLayerPaneController::instance();
+    pane.setStack(paintcore::PaintManager::Instance().GetCurrentStackIndex());
+    return pane;
 }
-
-void ZnLayerListWiring::reorderLayers(int source, int destination)
-{
-    followCurrentDocument();
-    m_model.reorderLayers(source, destination);
-}
-
-// The list shows the current document's stack, as the pane will keep it.
-void ZnLayerListWiring::followCurrentDocument()
-{
-    m_model.stackIndex = paintcore::PaintManager::Instance().GetCurrentStackIndex();
-}
-
-void ZnLayerListWiring::rowScreenPosition(int, int& x, int& y) { x = y = 0; }
 
 void ZnLayerListWiring::performMarkingMenuCommand(int command)
 {
-    followCurrentDocument();
-    m_model.performCommand(unsigned(command));
+    followCurrentDocument().model().performCommand(unsigned(command));
 }
 
 bool ZnLayerListWiring::handleCommand(int id)
 {
-    followCurrentDocument();
+    ZnLayerPaneController& pane = followCurrentDocument();
     if (id == kAddLayerCommand)
-        m_model.runNewLayerOperation();
+        pane.model().runNewLayerOperation();
     else if (id == kMergeDownCommand)
-        m_model.requestMergeDown();
+        pane.mergeDownWithChecks();
     else
         return false;
     return true;

@@ -14,6 +14,7 @@
 #include "app/program/color_editor_wiring.h"
 #include "app/program/crash_rescue.h"
 #include "app/program/marlo_library_wiring.h"
+#include "app/program/pane_wiring.h"
 #include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
@@ -187,6 +188,7 @@ int ZnWinMain::run()
             m_marloLibrary->attach(m_mainFrame->handle());
             m_colorEditor = std::make_unique<ZnColorEditorWiring>();
             m_colorEditor->attach(m_mainFrame->handle());
+            m_panes = std::make_unique<ZnPaneWiring>(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
         }
@@ -225,6 +227,9 @@ int ZnWinMain::run()
         m_colorEditor->shutDown();
     m_colorEditor.reset();
     m_marloLibrary->shutDown();
+    if (m_panes)
+        m_panes->shutDown();
+    m_panes.reset();
     m_marloLibrary.reset();
     application->shutdown();
     logStep("shutdown: imaging");

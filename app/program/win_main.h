@@ -15,6 +15,7 @@ class ZnSketchMainWindow;
 class ZnDocumentPlaybackCanvas;
 class ZnMarloLibraryWiring;
 class ZnColorEditorWiring;
+class ZnPaneWiring;
 
 class ZnWinMain {
 public:
@@ -78,4 +79,5 @@ private:
     std::unique_ptr<ZnDocumentPlaybackCanvas> m_playbackCanvas;
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
     std::unique_ptr<ZnColorEditorWiring> m_colorEditor;
+    std::unique_ptr<ZnPaneWiring> m_panes;
 };

@@ -4,6 +4,7 @@
 // the background fill, the thumbnail (the paint core's cached one, as ours
 // uses), the name in the same font and size, the divider lines and the
 // current row's border. Wall time.
+#include "il_cairo_surface.h"
 #include "ratio_reporter.h"
 
 #include "dialogs/layers/layers_editor_controller.h"
@@ -14,7 +15,6 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/testing/fake_paint_core_host.h"
-#include "platform/gdiplus/pixel_words.h"
 #include "platform/w32/core/process.h"
 #include "services/resources/resource_manager.h"
 
@@ -103,15 +103,7 @@ std::vector<cairo_surface_t*> thumbnails(int scale)
     for (int p = 1; p <= kLayers; ++p) {
         ilImageRef thumb;
         doc.paint.GetScaledLayerImage(thumb, doc.paint.GetLayerHandle(p, -2), -2, float(scale));
-        const int w = thumb->getXsize(), h = thumb->getYsize();
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        auto* target = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-        const auto* source = static_cast<const uint32_t*>(static_cast<ilMemoryImg*>(thumb.get())->getBuffer());
-        const int stride = cairo_image_surface_get_stride(surface) / 4;
-        for (int y = 0; y < h; ++y)
-            Gdiplus::copySwappingRedBlue(target + y * stride, source + (h - 1 - y) * w, std::size_t(w));
-        cairo_surface_mark_dirty(surface);
-        surfaces.push_back(surface);
+        surfaces.push_back(cairoSurfaceOf(thumb.get()));
     }
     return surfaces;
 }

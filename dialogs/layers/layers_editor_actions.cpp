@@ -104,7 +104,7 @@ bool ZnReorderLayersAction::perform()
     if (sourceLayerIndex == -1)
         return false;
     return onLayerList(
-        [&](ZnLayerPaneLink& pane) { pane.reorderLayers(sourceLayerIndex, destinationLayerIndex); },
+        [&](ZnLayerPaneLink& pane) { pane.moveLayer(sourceLayerIndex, destinationLayerIndex); },
         [&](ZnLayersEditorController& palette) { palette.reorderLayers(sourceLayerIndex, destinationLayerIndex); });
 }
 

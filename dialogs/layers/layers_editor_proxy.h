@@ -10,6 +10,7 @@ class ZnLayersEditorControllerProxy : public ZnLayersEditorController {
 public:
     explicit ZnLayersEditorControllerProxy(ZnLayerPaneLink& pane) : m_pane(pane) {}
 
+    void afterReset(int) override { m_pane.resetPlacement(); }
     void rowScreenPosition(int position, int& x, int& y) override { m_pane.rowScreenPosition(position, x, y); }
     void updateCursor() override {}
     void destroyWindow() override {}

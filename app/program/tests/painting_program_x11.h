@@ -6,7 +6,9 @@
 #include "foundation/files/tests/file_test_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace x11_session {
 
@@ -63,6 +65,19 @@ protected:
         return darkest;
     }
     void drag(int x0, int x1, int y, int step) { dragAlong(x0, x1, y, step); }
+    // A wavy drag from (300, 200) to (700, 600) of the window, across the
+    // direction a ruler lies in.
+    void wavyDrag()
+    {
+        std::vector<std::string> arguments = {"mousemove", std::to_string(m_left + 300), std::to_string(m_top + 200),
+                                              "mousedown", "1"};
+        for (int step = 1; step <= 40; ++step) {
+            const int x = 300 + step * 10, y = 200 + step * 10 + int(40 * std::sin(step * 0.7));
+            arguments.insert(arguments.end(), {"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)});
+        }
+        arguments.insert(arguments.end(), {"mouseup", "1"});
+        ASSERT_EQ(xdotool(arguments), 0);
+    }
 
     ScreenPart m_blank;
 };

@@ -58,15 +58,7 @@ TEST_F(ProgramGuidesX11, WithTheRulerOnAWavyDragPaintsOnlyAlongItsLine)
 {
     pressKey("r");
     const std::string before = screenshot("ruler_before.png");
-    // A wavy drag from (300, 200) to (700, 600) of the window.
-    std::vector<std::string> arguments = {"mousemove", std::to_string(m_left + 300), std::to_string(m_top + 200),
-                                          "mousedown", "1"};
-    for (int step = 1; step <= 40; ++step) {
-        const int x = 300 + step * 10, y = 200 + step * 10 + int(40 * std::sin(step * 0.7));
-        arguments.insert(arguments.end(), {"mousemove", std::to_string(m_left + x), std::to_string(m_top + y)});
-    }
-    arguments.insert(arguments.end(), {"mouseup", "1"});
-    ASSERT_EQ(xdotool(arguments), 0);
+    wavyDrag();
     parkPointer();
     // Right of the Rondel, whose undo button wakes with the stroke.
     const std::vector<double> fit = compare(

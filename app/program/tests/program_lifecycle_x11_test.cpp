@@ -183,6 +183,9 @@ TEST(ProgramLifecycleX11, ClosedMenusLeaveTheScreenAsItWas)
         GTEST_SKIP() << "the X server has no XTEST";
     }
 
+    // The tool pane stays hidden: the popup is found as the one window the
+    // window manager leaves alone.
+    writePreferences(env, "");
     Child child;
     const Window window = startAndShowCanvas(display, env, &child);
     ASSERT_NE(window, 0u) << contents(child.outputPath);

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +30,20 @@ struct Child {
     // Empty unless the standard error was asked for.
     std::string errorPath;
 };
+
+// A preference file of the elements, read at the next start. The tool pane,
+// shown by default, stays hidden unless the elements say otherwise: it lies
+// over the canvas, its undo buttons follow the undo list across which tests
+// compare pictures, and the window manager leaves it alone as it does menus.
+inline void writePreferences(const PrivateEnvironment& env, const std::string& elements)
+{
+    std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
+    const char* const hiddenToolPane = "<bool name=\"Tool Palette Visible\" value=\"false\" default=\"true\"/>\n";
+    std::ofstream(env.applicationFolder() + "/userPreferences.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userPreferences>\n"
+        << (elements.find("\"Tool Palette Visible\"") == std::string::npos ? hiddenToolPane : "") << elements
+        << "</userPreferences>\n";
+}
 
 // On the headless back end unless `onDisplay`, which keeps DISPLAY and lets
 // the program choose its back end. With `captureErrors` the standard error

@@ -27,6 +27,7 @@ protected:
         if (!onPath("Xvfb") || !onPath("xdotool"))
             GTEST_SKIP() << "Xvfb and xdotool are needed";
         m_previousHandler = XSetErrorHandler(ignoreXError);
+        writePreferences(m_env, "");
         prepare(m_env);
         m_xvfb = std::make_unique<x11test::XvfbServer>(1280, 1024);
         ASSERT_TRUE(m_xvfb->running());
@@ -76,13 +77,11 @@ protected:
     virtual void prepare(const PrivateEnvironment&) {}
     // The program's command line.
     virtual std::vector<std::string> arguments(const PrivateEnvironment&) const { return {"/NOCHECK"}; }
-    // A preference file of the elements, for prepare.
+    // A preference file of the elements, for prepare (the tool pane hidden
+    // unless they show it).
     static void writePreferences(const PrivateEnvironment& env, const std::string& elements)
     {
-        std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
-        std::ofstream(env.applicationFolder() + "/userPreferences.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userPreferences>\n"
-            << elements << "</userPreferences>\n";
+        program_process::writePreferences(env, elements);
     }
 
     // Whether the program has ended; its exit status is then in m_status.

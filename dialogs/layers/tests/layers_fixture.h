@@ -85,7 +85,7 @@ public:
     {
         return m_model.performOperation(operation, position, text);
     }
-    void reorderLayers(int source, int destination) override { m_model.reorderLayers(source, destination); }
+    void moveLayer(int source, int destination) override { m_model.reorderLayers(source, destination); }
     void refreshLayers() override {}
     bool isPaneVisible() override { return true; }
     void rowScreenPosition(int position, int& x, int& y) override { m_model.rowScreenPosition(position, x, y); }

@@ -1,0 +1,145 @@
+#pragma once
+// ZnLayerPaneController: the layer pane's controller and, while the panes
+// are in use, the program's one entry point for layer operations. It owns
+// the layers editor model (its proxy, whose window operations reach this
+// pane), answers the rows' questions about the layers of the current
+// stack, submits their commands as recorded actions, performs the numbered
+// layer operations those actions carry, and refreshes the rows after every
+// change. Positions are the paint core's, from 1 (the bottom layer); -2
+// stands for the current layer or stack. Main thread only.
+
+#include "dialogs/layers/layer_pane_link.h"
+#include "dialogs/layers/layers_editor_proxy.h"
+#include "foundation/core/callback_signal.h"
+#include "panes/framework/pane_controller.h"
+
+#include <memory>
+
+class ZnLayerPane;
+class kyMarkingMenu;
+class ZnMarkingMenu;
+
+class ZnLayerPaneController : public ZnPaneController, public ZnLayerPaneLink {
+public:
+    // The colour-label operations: no colour, then red to grey.
+    static constexpr int kFirstColorLabel = 639;
+    static constexpr int kLastColorLabel = 646;
+    // The same labels shown without the mark of the current colour.
+    static constexpr int kFirstUnmarkedColorLabel = 647;
+    static constexpr int kAddImageCommand = 544;
+
+    // The program's controller, built on first use; it installs itself as
+    // the layer pane the layer actions reach.
+    static ZnLayerPaneController& instance();
+    ZnLayerPaneController();
+    ~ZnLayerPaneController() override;
+
+    // ZnPaneController
+    void afterReset(int) override {}
+    void showPane() override;
+    void hidePane() override;
+    void closeRequested() override;
+    void paneMoved() override;
+    ZnPane* pane() override;
+    virtual ZnLayerPane* layerPane();
+
+    // ZnLayerPaneLink
+    ZnLayersEditorController& controller() override { return m_model; }
+    int performLayerOperation(int operation, int position, const kyString::IString& text) override;
+    void moveLayer(int source, int destination) override;
+    void refreshLayers() override { refreshLayers(false); }
+    bool isPaneVisible() override { return isPaneShown(); }
+    void rowScreenPosition(int position, int& x, int& y) override;
+    void resetPlacement() override;
+
+    ZnLayersEditorControllerProxy& model() { return m_model; }
+
+    // Queries on the current stack.
+    int layerCount() const;
+    int currentLayerPosition() const;
+    // 0 Normal, 1 Multiply, 2 Add, 3 Screen.
+    int currentLayerBlendMode() const;
+    int layerColorTag(int position) const;
+    bool isLayerLocked(int position) const;
+    bool isLayerHidden(int position) const;
+    bool isTransparencyLocked(int position) const;
+    bool isTextLayer(int position) const;
+    bool isCurrentLayer(int position) const;
+    int tempSelectionLayerPosition() const { return m_model.tempSelectionLayerPosition(); }
+    int displayedLayerCount() const { return m_model.listedLayerCount(); }
+    bool isRefreshBlocked() const { return m_model.isRefreshBlocked(); }
+    float currentLayerOpacity() const { return m_model.currentLayerOpacity(); }
+    ilImageRef layerThumbnail(int position, bool highlight, bool flag, bool dropAfter, bool dropBefore, bool forDrag);
+    int rowWidth() const { return m_model.rowWidth(); }
+    int rowHeight() const { return m_model.rowHeight(); }
+    // The pane is hidden, refreshes are blocked, or its stack is not current.
+    bool mayRowsSkipRefresh();
+    bool hasManyStaleLayers() const;
+    bool isStrokeActive() const;
+    void setStack(int stack) { m_model.stackIndex = stack; }
+
+    bool canDeleteLayer() const;
+    bool canMergeDown() const;
+    bool canMergeAll() const;
+    bool canEditTextLayer() const;
+    bool canRasterizeTextLayer() const;
+
+    // Commands.
+    void refreshLayers(bool force);
+    static void finishPendingOperations();
+    void updateSelectionTool(int position, bool force);
+    void selectLayer(int position);
+    void selectLayerAbove() { m_model.selectLayerAbove(); }
+    void selectLayerBelow() { m_model.selectLayerBelow(); }
+    void addLayer();
+    void addImage();
+    void addTextLayer();
+    void clearLayer();
+    void deleteLayer();
+    void mergeDown();
+    void mergeAll();
+    void rasterizeTextLayer();
+    void mergeDownWithChecks() { m_model.requestMergeDown(); }
+    void setLayerLocked(bool lock, int position);
+    void setLayerHidden(bool hide, int position);
+    void lockTransparency(int position);
+    void unlockTransparency(int position);
+    void setColorLabel(int command, int position);
+    // On the current layer, then the rows refresh.
+    void runLayerOperation(int operation);
+    // Submits the reorder as a recorded action (which moves the layer).
+    void reorderLayers(int source, int destination);
+    bool beginOpacityChange() { return m_model.beginOpacityDrag(); }
+    void setLayerOpacity(float value, bool final) { m_model.setOpacity(value, final); }
+    void endOpacityChange() { m_model.endOpacityDrag(); }
+    void blockRefresh(bool block, bool refreshWhenFree);
+    void setLayerColorTag(int position, int tag);
+    void setCurrentRow(int position);
+    bool rowOrigin(int position, int& x, int& y);
+    // The chosen command, or -1.
+    int showColorLabelMenu(int position, float x, float y, bool flag);
+    int showLayerMenu(int position, float x, float y, bool flag);
+    void updateScale();
+    void releaseMenus();
+
+    // Shows a marking menu and waits for its command (-1 for none); a test
+    // may script it.
+    virtual int popupMenu(kyMarkingMenu& menu, float x, float y, bool flag);
+
+    ZnMarkingMenu* colorLabelMenu() const { return m_colorLabelMenu.get(); }
+    ZnMarkingMenu* textLayerMenu() const { return m_textLayerMenu.get(); }
+    // Sets the commands of the menus for the layer, as they are shown.
+    void prepareColorLabelMenu(int position);
+    void prepareTextLayerMenu(int position);
+
+private:
+    void followCurrentStack();
+    void performMarkingMenuCommand(int command);
+    void submitOperation(int operation, int position);
+    void updateToolCursor();
+
+    kyRTB::Signal m_tracking;
+    ZnLayersEditorControllerProxy m_model{*this};
+    std::unique_ptr<ZnMarkingMenu> m_colorLabelMenu;
+    std::unique_ptr<ZnMarkingMenu> m_textLayerMenu;
+};
