@@ -20,9 +20,8 @@ std::string indexedName(const std::string& base, const char* separator, int inde
 kyUI::Image* ZnBrushItemImageRep::stateImageFor(int state)
 {
     const int s = state & 3;
-    ZnBrushPresetIconManager* icons = ZnBrushPresetIconManager::instance();
-    if (!cached(s) && imageName(s).length() > 0 && icons) {
-        ilImageRef picture = icons->loadImage(imageName(s));
+    if (!cached(s) && imageName(s).length() > 0) {
+        ilImageRef picture = ZnWinBrushPresetIconManager::instance().loadImage(imageName(s));
         if (picture.get())
             cache(s, new kyUI::Image(backBufferCopy(picture.get()), 1.0f));
     }

@@ -300,6 +300,32 @@ void ZnBrushPane::applyDockState(int edge, bool docked)
     invalidate(true, nullptr);
 }
 
+void ZnBrushPane::updateItem(kyUI::WindowUpdateContext& context, kyUI::WindowLayoutItem* item)
+{
+    // A brush line shows the cells inside its viewport, which the scroll
+    // manager has moved into the line's frame; the rest stay undrawn.
+    if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item)) {
+        for (ZnBrushLineLayout* line : m_brushLines) {
+            const auto& cells = line->cells();
+            if (std::find(cells.begin(), cells.end(), cell) == cells.end())
+                continue;
+            const double y = cell->position().y;
+            if (y < 0 || y + cell->size().y > line->size().y)
+                return;
+        }
+    }
+    ZnPane::updateItem(context, item);
+}
+
+bool ZnBrushPane::afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout)
+{
+    // The column's layouts carry its backgrounds and bars: they paint
+    // themselves under the items they hold.
+    if (layout != rootLayout() && layout->rep())
+        updateItemImage(context, layout);
+    return true;
+}
+
 bool ZnBrushPane::isDragHandle(kyUI::WindowLayoutItem* item) { return item && item->name() == "BrushPane.Title"; }
 
 bool ZnBrushPane::closeButtonHover(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item, bool entering)

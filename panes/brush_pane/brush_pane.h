@@ -43,6 +43,8 @@ public:
     bool itemEntered(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item) override;
     bool itemLeft(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item) override;
     bool dockChanging(kyUI::DockAttribute* attribute, bool docked) override;
+    void updateItem(kyUI::WindowUpdateContext& context, kyUI::WindowLayoutItem* item) override;
+    bool afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout) override;
     bool mousePressed(kyUI::MouseEvent& event) override;
     bool mouseReleased(kyUI::MouseEvent& event) override;
     bool mouseMoved(kyUI::MouseEvent& event, bool buttonDown) override;
