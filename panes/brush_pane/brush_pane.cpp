@@ -73,6 +73,17 @@ kyString::IString localized(const char16_t* english)
     return text;
 }
 
+// A 30 x 21 toggle of the bar under the title, its pictures named after base.
+kyUI::WindowLayoutItem* toggle(const char* name, int x, const std::string& base, const kyString::IString& label)
+{
+    auto* item = new kyUI::WindowLayoutItem(name);
+    item->setSize(30, 21)->setPosition(x, 9);
+    setItemImages(item, png(base + ".png"), png(base + "_over.png"), png(base + "_press.png"), png(base + ".png"),
+                  false);
+    item->setLabel(label.asUTF8());
+    return item;
+}
+
 void setRepState(kyUI::WindowLayoutItem* item, int state)
 {
     if (item && item->rep() && item->rep()->state() != state)
@@ -156,17 +167,9 @@ void ZnBrushPane::buildPaletteColumn()
     m_toggleBar->rep()->setName("TogglesBackgroundRep");
     m_toggleBar->setSize(columnsWidth(2), kToggleBarHeight);
     column->prependItem(m_toggleBar.get());
-    m_propertyToggle = new kyUI::WindowLayoutItem("PropertyToggle");
-    m_propertyToggle->setSize(30, 21)->setPosition(5, 9);
-    setItemImages(m_propertyToggle.get(), u"palette_property_toggle.png", u"palette_property_toggle_over.png",
-                  u"palette_property_toggle_press.png", u"palette_property_toggle.png", false);
-    m_propertyToggle->setLabel(propertyToggleText().asUTF8());
+    m_propertyToggle = toggle("PropertyToggle", 5, "palette_property_toggle", propertyToggleText());
     m_toggleBar->appendItem(m_propertyToggle.get());
-    m_libraryToggle = new kyUI::WindowLayoutItem("LibToggle");
-    m_libraryToggle->setSize(30, 21)->setPosition(46, 9);
-    setItemImages(m_libraryToggle.get(), u"palette_library_toggle.png", u"palette_library_toggle_over.png",
-                  u"palette_library_toggle_press.png", u"palette_library_toggle.png", false);
-    m_libraryToggle->setLabel(libraryToggleText().asUTF8());
+    m_libraryToggle = toggle("LibToggle", 46, "palette_library_toggle", libraryToggleText());
     m_toggleBar->appendItem(m_libraryToggle.get());
 
     std::vector<ZnBrushInfo> quick;
@@ -328,14 +331,19 @@ bool ZnBrushPane::afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::Wind
 
 bool ZnBrushPane::isDragHandle(kyUI::WindowLayoutItem* item) { return item && item->name() == "BrushPane.Title"; }
 
+void ZnBrushPane::showTitleHover(bool over)
+{
+    if (m_titleRep)
+        m_titleRep->setState(over ? 1 : 0);
+    invalidateItem(nullptr, true, true);
+}
+
 bool ZnBrushPane::closeButtonHover(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* item, bool entering)
 {
+    // The close button lies on the title: hovering it hovers the title.
     if (!ZnPane::closeButtonHover(event, item, entering))
         return false;
-    // The close button lies on the title: hovering it hovers the title.
-    if (m_titleRep)
-        m_titleRep->setState(entering ? 1 : 0);
-    invalidateItem(nullptr, true, true);
+    showTitleHover(entering);
     return true;
 }
 
@@ -343,9 +351,7 @@ bool ZnBrushPane::dragHandleHover(kyUI::MouseEvent* event, kyUI::WindowLayoutIte
 {
     if (!ZnPane::dragHandleHover(event, item, entering))
         return false;
-    if (m_titleRep)
-        m_titleRep->setState(entering ? 1 : 0);
-    invalidateItem(nullptr, true, true);
+    showTitleHover(entering);
     return true;
 }
 

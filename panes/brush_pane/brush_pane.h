@@ -103,6 +103,7 @@ private:
     // A brush drawn as selected keeps that look under the pointer.
     bool isHighlighted(kyUI::WindowLayoutItem* item) const;
     void showHoverState(kyUI::WindowLayoutItem* item, int state);
+    void showTitleHover(bool over);
     void onBottomBarResized(int height) { setPaneHeight(height); }
     void onBottomBarReleased() { snapPaneHeight(); }
 

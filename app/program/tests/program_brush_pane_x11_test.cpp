@@ -13,6 +13,7 @@
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/pane_windows_x11.h"
 
 using namespace x11_session;
 
@@ -23,11 +24,6 @@ constexpr int kPaneWidth = 83;
 // of 40, the first quick brushes at the left.
 constexpr int kFirstCellTop = 18 + 40, kCell = 40;
 
-struct Frame {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool found() const { return width > 0; }
-};
-
 class ProgramBrushPaneX11 : public PaintingProgramX11 {
 protected:
     void prepare(const PrivateEnvironment& env) override
@@ -35,28 +31,9 @@ protected:
         writePreferences(env, "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");
     }
     // The viewable top-level window (other than the frame) 83 wide.
-    Frame brushPane() const
+    PaneFrame brushPane() const
     {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Frame found;
-        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count && !found.found(); ++i) {
-            XWindowAttributes attributes;
-            if (children[i] == m_window || !XGetWindowAttributes(m_display, children[i], &attributes) ||
-                attributes.map_state != IsViewable || attributes.width != kPaneWidth)
-                continue;
-            Window unused = 0;
-            XTranslateCoordinates(m_display, children[i], DefaultRootWindow(m_display), 0, 0, &found.x, &found.y,
-                                  &unused);
-            found.width = attributes.width;
-            found.height = attributes.height;
-        }
-        if (children)
-            XFree(children);
-        return found;
+        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width == kPaneWidth; });
     }
     // Painted pixels (red below 200) of the screen's column at x within 60
     // of y, and the pane's width as PIL sees it (its row of non-white
@@ -83,7 +60,7 @@ protected:
 
 TEST_F(ProgramBrushPaneX11, ItStandsAtTheLeftEdgeAndItsSecondQuickBrushPaintsTheNextStroke)
 {
-    Frame pane;
+    PaneFrame pane;
     // Shown, then docked at the frame's left edge.
     ASSERT_TRUE(eventually([&] { return (pane = brushPane()).found() && std::abs(pane.x - m_left) <= 1; }))
         << pane.x << " " << m_left << "\n"
