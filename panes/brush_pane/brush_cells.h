@@ -34,6 +34,7 @@ public:
     bool onMouseLeave() override { return false; }
 
     int brushId() const { return m_brushId; }
+    void setBrushId(int brushId) { m_brushId = brushId; }
     ZnBrushItemImageRep* imageRep() const;
 
 private:
