@@ -118,6 +118,7 @@ void ZnBrushPane::beforeCreate()
     m_mainLayout = new ZnBrushMainLayout;
     rootLayout()->appendItem(m_mainLayout.get());
     buildPaletteColumn();
+    buildLibrary();
     m_mainLayout->doLayout();
 
     rootLayout()->doLayout();
@@ -218,7 +219,158 @@ kyString::IString ZnBrushPane::propertyToggleText() const
     return localized(editor && editor->isShown() ? u"Hide Brush Properties" : u"Show Brush Properties");
 }
 
-kyString::IString ZnBrushPane::libraryToggleText() const { return localized(u"Show Brush Library"); }
+kyString::IString ZnBrushPane::libraryToggleText() const
+{
+    return localized(m_libraryShown ? u"Hide Brush Library" : u"Show Brush Library");
+}
+
+// ---- the library panel ----
+
+void ZnBrushPane::buildLibrary()
+{
+    const int fullHeight = fullPaneHeight(), visibleHeight = visiblePaneHeight();
+    m_libraryContainer = new kyUI::WindowLayout("LibraryContainer", 1);
+    m_libraryContainer->setRep(colourRep("LibraryContainerRep", 255, 255, 255));
+    m_mainLayout->appendItem(m_libraryContainer.get());
+    m_libraryLayout = new ZnBrushLibraryLayout;
+    m_libraryLayout->setKind(1);
+    m_libraryLayout->setSize(kLibraryWidth, fullHeight)->setMargins(0, 17, 0, 8);
+    m_libraryContainer->appendItem(m_libraryLayout.get());
+    ky::RefPtr<kyUI::WindowLayout> body(new kyUI::WindowLayout("LibraryWithoutBottom", 1));
+    body->setRep(colourRep("LibraryBackgroundRep", 214, 213, 213));
+    m_libraryLayout->appendItem(body.get());
+
+    ky::RefPtr<kyUI::WindowLayout> scrolled(new kyUI::WindowLayout("ScrollContainer", 0));
+    scrolled->setMargins(1, 0, 1, 0);
+    body->prependItem(scrolled.get());
+    std::vector<ZnBrushSetInfo> sets;
+    brushController()->getBrushGroups(sets);
+    m_setContainer = new ZnBrushGroupContainer("BrushGroupContainer", sets, 633, this);
+    m_setContainer->setRep(colourRep("BrushGroupContainerBkRep", 239, 239, 239));
+    scrolled->appendItem(m_setContainer.get());
+    scrolled->doLayout();
+    body->doLayout();
+
+    ky::RefPtr<kyUI::WindowLayout> bottom(new kyUI::WindowLayout("BrushOperationArea", 0));
+    bottom->setSize(kLibraryWidth, kLibraryBottomHeight);
+    setItemImages(bottom.get(), u"library_bottom_bar.png", u"library_bottom_bar.png", u"library_bottom_bar.png",
+                  u"library_bottom_bar.png", false);
+    bottom->rep()->setName("BrushOperationBkRep");
+    m_libraryLayout->prependItem(bottom.get());
+
+    // The set area shows the sets' top over the column's visible height.
+    const int fixedHeight = kLibraryBottomHeight + 25;
+    const int content = m_setContainer->contentHeight(false);
+    const int view = visibleHeight - fixedHeight;
+    m_scrollManager->addLayout(m_setContainer.get(), ZnBrushGroupLayout::width(), content,
+                               kyUI::Rectangle(0, content - view, ZnBrushGroupLayout::width(), view));
+    m_libraryLayout->doLayout();
+    m_libraryContainer->doLayout();
+    // Built closed.
+    m_scrollManager->addLayout(m_libraryContainer.get(), kLibraryWidth, fullHeight,
+                               kyUI::Rectangle(0, 0, 0, visibleHeight));
+    m_libraryContainer->setVisible(false);
+}
+
+void ZnBrushPane::setLibraryView(const kyUI::Rectangle& view)
+{
+    m_scrollManager->resizeView(m_libraryContainer.get(), view);
+    m_libraryContainer->setSize(view.width(), view.height());
+}
+
+void ZnBrushPane::showLibrary()
+{
+    if (m_libraryShown || !m_libraryLayout)
+        return;
+    m_libraryShown = true;
+    m_libraryContainer->setVisible(true);
+    kyUI::Rectangle r;
+    m_scrollManager->viewRect(m_libraryContainer.get(), r);
+    const double x = m_librarySide == 1 ? 1 : 0;
+    if (r.x() != x)
+        m_scrollManager->scrollView(m_libraryContainer.get(), kyUI::Rectangle(x, r.y(), r.width(), r.height()));
+    setLibraryView(kyUI::Rectangle(x, r.y(), kLibraryOpenWidth, frame().height()));
+    m_libraryLayout->setPosition(m_librarySide == 1 ? -1 : 0, 0);
+    const kyUI::Rectangle before = frame();
+    relayoutFixedParts();
+    const double left = m_librarySide == 1 ? before.x() : before.x() - kLibraryOpenWidth;
+    setFrame(kyUI::Rectangle(left, before.y(), before.width() + kLibraryOpenWidth, before.height()));
+    kyUI::Window::relayout();
+}
+
+void ZnBrushPane::hideLibrary()
+{
+    if (!m_libraryShown || !m_libraryLayout)
+        return;
+    m_libraryShown = false;
+    kyUI::Rectangle r;
+    m_scrollManager->viewRect(m_libraryContainer.get(), r);
+    setLibraryView(kyUI::Rectangle(m_librarySide == 1 ? r.x() : kLibraryOpenWidth, r.y(), 0, r.height()));
+    m_libraryContainer->setVisible(false);
+    const kyUI::Rectangle before = frame();
+    relayoutFixedParts();
+    const double left = m_librarySide == 1 ? before.x() : before.x() + kLibraryOpenWidth;
+    setFrame(kyUI::Rectangle(left, before.y(), before.width() - kLibraryOpenWidth, before.height()));
+    kyUI::Window::relayout();
+}
+
+void ZnBrushPane::toggleLibrary()
+{
+    if (m_libraryShown) {
+        hideLibrary();
+        return;
+    }
+    // The panel opens towards the middle of the main window.
+    kyUI::Window* main = kyUI::Factory::instance() ? kyUI::Factory::instance()->mainWindow() : nullptr;
+    const kyUI::Rectangle f = frame();
+    int side = 1;
+    if (main) {
+        const kyUI::Rectangle s = main->frame();
+        if (s.x() + s.width() / 2 < f.x() + f.width() / 2)
+            side = 0;
+    }
+    if (side != m_librarySide) {
+        m_mainLayout->removeItem(m_libraryContainer.get());
+        setLibraryView(kyUI::Rectangle(1, 0, kLibraryOpenWidth, f.height()));
+        if (side == 1) {
+            m_mainLayout->appendItem(m_libraryContainer.get());
+            setLibraryView(kyUI::Rectangle(1, 0, 0, f.height()));
+        } else {
+            m_mainLayout->prependItem(m_libraryContainer.get());
+            setLibraryView(kyUI::Rectangle(kLibraryOpenWidth, 0, 0, f.height()));
+        }
+        m_librarySide = side;
+    }
+    showLibrary();
+}
+
+void ZnBrushPane::reloadLibrary()
+{
+    if (!m_setContainer)
+        return;
+    m_reloadingLibrary = true;
+    const int before = m_setContainer->contentHeight(false);
+    std::vector<ZnBrushSetInfo> sets;
+    brushController()->getBrushGroups(sets);
+    m_setContainer->update(sets);
+    const int after = m_setContainer->contentHeight(false);
+    kyUI::Rectangle r;
+    m_scrollManager->viewRect(m_setContainer.get(), r);
+    m_scrollManager->setContentSize(m_setContainer.get(), ZnBrushGroupLayout::width(), after);
+    // The top of the visible part stays on the same brushes.
+    const double d = r.y() + (after - before);
+    m_scrollManager->resizeView(m_setContainer.get(), kyUI::Rectangle(r.x(), 0, r.width(), r.height()));
+    if (d > 0)
+        m_scrollManager->scrollView(m_setContainer.get(), kyUI::Rectangle(r.x(), d, r.width(), r.height()));
+    kyUI::Window::relayout();
+    m_reloadingLibrary = false;
+}
+
+void ZnBrushPane::selectGroupAt(int index)
+{
+    if (m_setContainer)
+        m_setContainer->selectGroupAt(index);
+}
 
 // ---- placement ----
 
@@ -268,7 +420,15 @@ void ZnBrushPane::hide()
     ZnPane::hide();
 }
 
-kyUI::Rectangle ZnBrushPane::paletteFrame() { return frame(); }
+kyUI::Rectangle ZnBrushPane::paletteFrame()
+{
+    // The stored place never includes the library panel.
+    kyUI::Rectangle f = frame();
+    if (!m_libraryShown)
+        return f;
+    const double x = m_librarySide == 0 ? f.x() + (f.width() - kFullWidth) : f.x();
+    return kyUI::Rectangle(x, f.y(), kFullWidth, f.height());
+}
 
 w32::HWND ZnBrushPane::nativeWindow()
 {
@@ -317,7 +477,26 @@ void ZnBrushPane::updateItem(kyUI::WindowUpdateContext& context, kyUI::WindowLay
                 return;
         }
     }
+    if (isOutsideSetArea(item))
+        return;
     ZnPane::updateItem(context, item);
+}
+
+bool ZnBrushPane::isOutsideSetArea(kyUI::WindowLayoutItem* item)
+{
+    // The parts of the brush sets, which the set area's viewport moves; the
+    // palette's cells are handled by their lines.
+    static const std::vector<std::string> parts = {"BrushGroupTitle", "GroupName", "BrushGroupMM", "Separator",
+                                                   "Placeholder"};
+    const bool setPart = dynamic_cast<ZnBrushGroupLayout*>(item) || dynamic_cast<ZnBrushSubgroupLayout*>(item) ||
+                         std::find(parts.begin(), parts.end(), item->name()) != parts.end() ||
+                         (dynamic_cast<ZnBrushLayoutItem*>(item) && item->name().rfind("BrushSubGroup", 0) == 0);
+    if (!setPart || !m_setContainer)
+        return false;
+    kyUI::Rectangle area, r;
+    if (!m_libraryShown || !itemFrameInWindow(this, m_setContainer.get(), area) || !itemFrameInWindow(this, item, r))
+        return true;
+    return r.y() < area.y() || r.y() + r.height() > area.y() + area.height();
 }
 
 bool ZnBrushPane::afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout)
@@ -429,6 +608,8 @@ int ZnBrushPane::fullPaneHeight() const
 void ZnBrushPane::relayoutFixedParts()
 {
     std::vector<kyUI::WindowLayoutItem*> keep = {m_lineContainer.get(), m_titleItem.get(), m_toggleBar.get()};
+    if (m_libraryLayout)
+        keep.push_back(m_libraryLayout.get());
     uninitPosAndSize(rootLayout(), keep);
     rootLayout()->doLayout();
 }
@@ -532,6 +713,7 @@ void ZnBrushPane::refresh()
     if (!m_built)
         return;
     reloadPaletteLines();
+    reloadLibrary();
     if (ZnBrushPaneController* linked = brushController())
         linked->selectBrush(ZnBrushPaneController::defaultBrush());
 }
@@ -559,10 +741,12 @@ void ZnBrushPane::refreshBrush(int brushId)
 
 void ZnBrushPane::markCell(int brushId, int state)
 {
-    if (ZnBrushLayoutItem* cell = m_lineContainer->findCell(brushId)) {
-        setRepState(cell, state);
-        invalidateItem(cell, false, false);
-    }
+    for (ZnBrushLayoutItem* cell :
+         {m_lineContainer->findCell(brushId), m_setContainer ? m_setContainer->findCell(brushId) : nullptr})
+        if (cell) {
+            setRepState(cell, state);
+            invalidateItem(cell, false, false);
+        }
 }
 
 void ZnBrushPane::selectBrush(int brushId)
@@ -583,6 +767,8 @@ void ZnBrushPane::selectBrush(int brushId, bool updateNow)
     m_highlightedBrushes.clear();
     m_selectedBrushId = brushId;
     markCell(brushId, 2);
+    if (m_setContainer && m_setContainer->findCell(brushId))
+        m_setContainer->selectGroupOf(brushId);
     m_highlightedBrushes.push_back(brushId);
     invalidateItem(m_lineContainer.get(), updateNow, false);
 }
@@ -627,6 +813,10 @@ bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
     m_pressedBrushItem = nullptr;
     if (item == m_columnToggle.get()) {
         toggleColumns();
+    } else if (item == m_libraryToggle.get()) {
+        toggleLibrary();
+        m_libraryToggle->setLabel(libraryToggleText().asUTF8());
+        kyUI::Window::relayout();
     } else if (item == m_propertyToggle.get()) {
         brushController()->toggleBrushEditor();
         m_propertyToggle->setLabel(propertyToggleText().asUTF8());

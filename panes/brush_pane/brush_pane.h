@@ -6,6 +6,7 @@
 // place through its controller, and follows the current brush.
 #include "panes/brush_pane/brush_cells.h"
 #include "panes/brush_pane/brush_pane_link.h"
+#include "panes/brush_pane/brush_set_layouts.h"
 #include "panes/framework/pane.h"
 
 #include <vector>
@@ -58,11 +59,11 @@ public:
     void refreshBrush(int brushId) override;
     void selectBrush(int brushId, bool updateNow) override;
     void refreshPreview() override {}
-    void hideLibrary() override {}
-    void reloadLibrary() override {}
+    void hideLibrary() override;
+    void reloadLibrary() override;
     void refresh() override;
     void relayout() override { kyUI::Window::relayout(); }
-    void selectGroupAt(int) override {}
+    void selectGroupAt(int index) override;
     kyUI::Rectangle paletteFrame() override;
 
     ZnBrushPaneController* brushController();
@@ -77,6 +78,17 @@ public:
     int fullPaneHeight() const;
     void relayoutFixedParts();
     void reloadPaletteLines();
+
+    // The library panel beside the column.
+    static constexpr int kLibraryWidth = 778, kLibraryOpenWidth = 777, kLibraryBottomHeight = 8;
+    void showLibrary();
+    // Opens the panel towards the main window's middle, or closes it.
+    void toggleLibrary();
+    bool isLibraryShown() const { return m_libraryShown; }
+    int librarySide() const { return m_librarySide; }
+    ZnBrushGroupContainer* setContainer() const { return m_setContainer.get(); }
+    kyUI::WindowLayout* libraryContainer() const { return m_libraryContainer.get(); }
+    kyUI::WindowLayoutItem* libraryToggle() const { return m_libraryToggle.get(); }
 
     kyString::IString propertyToggleText() const;
     kyString::IString libraryToggleText() const;
@@ -95,6 +107,8 @@ public:
 
 private:
     void buildPaletteColumn();
+    void buildLibrary();
+    void setLibraryView(const kyUI::Rectangle& view);
     void selectPressedBrush();
     void scrollLinesTo(double y);
     bool lineViewport(int line, kyUI::Rectangle& view) const;
@@ -104,6 +118,8 @@ private:
     bool isHighlighted(kyUI::WindowLayoutItem* item) const;
     void showHoverState(kyUI::WindowLayoutItem* item, int state);
     void showTitleHover(bool over);
+    // Brush-set parts that lie outside the set area's frame are not drawn.
+    bool isOutsideSetArea(kyUI::WindowLayoutItem* item);
     void onBottomBarResized(int height) { setPaneHeight(height); }
     void onBottomBarReleased() { snapPaneHeight(); }
 
@@ -124,6 +140,12 @@ private:
     ky::RefPtr<kyUI::ResizeBar> m_leftEdge;
     ky::RefPtr<kyUI::ResizeBar> m_rightEdge;
     ky::RefPtr<ZnPaneScrolledLayoutManager> m_scrollManager;
+    ky::RefPtr<kyUI::WindowLayout> m_libraryContainer;
+    ky::RefPtr<ZnBrushLibraryLayout> m_libraryLayout;
+    ky::RefPtr<ZnBrushGroupContainer> m_setContainer;
+    bool m_libraryShown = false;
+    bool m_reloadingLibrary = false;
+    int m_librarySide = 1;
     std::vector<int> m_highlightedBrushes;
     ZnBrushLayoutItem* m_pressedBrushItem = nullptr;
     int m_selectedBrushId = -1;

@@ -4,13 +4,13 @@
 // button, the rows, a separator) and the container of all sets, which keeps
 // one of them selected.
 #include "panes/brush_pane/brush_cells.h"
+#include "panes/framework/pan_editable_text_item.h"
 
 #include <vector>
 
 class ZnBrushGroupContainer;
 class ZnMultiStateGenericItemRep;
 class ZnPane;
-class ZnPanEditableTextItem;
 
 namespace kyUI {
 class EditBox;

@@ -5,7 +5,8 @@ with brush_pane_pictures.xml, the resource description that lists them.
 The pictures are the title bar and bottom bar in each docking look (two
 columns or one, floating or docked left or right, each normal and under the
 pointer), the column toggle, the two toggles of the bar under the title,
-that bar's background and the tile behind the brush cells; each at normal
+that bar's background, the tile behind the brush cells, and the library
+panel's bottom bar, selected-set backgrounds and set separator; each at normal
 size and again at double resolution ("@2x"). Flat shapes, no anti-aliasing.
 Needs PIL (python3-pil).
 """
@@ -76,6 +77,12 @@ def pictures():
             yield ("palette_%s_toggle%s" % (kind, look), lambda s, k=kind, l=look: toggle(k, l, s))
     yield ("palette_icon_bar", lambda s: solid(81, 40, (226, 226, 226, 255), s))
     yield ("palette_body", lambda s: solid(40, 40, (214, 213, 213, 255), s))
+    # The library panel: its bottom bar, a selected set of one row or two,
+    # and the line between sets.
+    yield ("library_bottom_bar", lambda s: solid(778, 8, (200, 200, 200, 255), s))
+    yield ("library_group_sel_single", lambda s: solid(760, 40 + 73, (206, 222, 240, 255), s))
+    yield ("library_group_sel_double", lambda s: solid(760, 80 + 73, (206, 222, 240, 255), s))
+    yield ("library_separator", lambda s: solid(720, 2, (190, 190, 190, 255), s))
 
 
 def main():

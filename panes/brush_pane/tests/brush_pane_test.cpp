@@ -190,4 +190,67 @@ TEST_F(BrushPaneTest, APressOnACellSelectsItsBrushUnlessThePointerTravelledFifte
     EXPECT_EQ(third->rep()->state(), 0);
 }
 
+TEST_F(BrushPaneTest, TheLibraryOpensTowardsTheMainWindowsMiddleAndClosesBack)
+{
+    const kyUI::Rectangle s = mainWindow()->frame();
+    struct Case {
+        const char* where;
+        double x;
+        int side;
+        double openedX;
+    } cases[] = {{"left half", s.x() + 100, 1, s.x() + 100},
+                 {"right half", s.x() + s.width() - 200, 0, s.x() + s.width() - 200 - 777}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        place(int(c.x), int(s.y() + 100), 83, 391, 0);
+        ZnBrushPane* pane = show();
+        ASSERT_NE(pane, nullptr);
+        const kyUI::Rectangle closed = pane->frame();
+        ASSERT_EQ(closed.x(), c.x);
+        pane->toggleLibrary();
+        EXPECT_TRUE(pane->isLibraryShown());
+        EXPECT_EQ(pane->librarySide(), c.side);
+        EXPECT_EQ(pane->frame(), kyUI::Rectangle(c.openedX, closed.y(), 83 + 777, closed.height()));
+        EXPECT_EQ(pane->paletteFrame(), closed) << "the stored place is the column's";
+        pane->toggleLibrary();
+        EXPECT_FALSE(pane->isLibraryShown());
+        EXPECT_EQ(pane->frame(), closed);
+        pane->close();
+        ZnPaneMgr::instance().destroyPanes();
+        w32test::runUntilIdle();
+    }
+}
+
+TEST_F(BrushPaneTest, HidingThePaneClosesTheLibraryFirstAndACanvasPressClosesItToo)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    const double width = pane->frame().width();
+    pane->toggleLibrary();
+    ASSERT_TRUE(pane->isLibraryShown());
+    controller().onPenDown();
+    EXPECT_FALSE(pane->isLibraryShown());
+    EXPECT_EQ(pane->frame().width(), width);
+
+    pane->toggleLibrary();
+    controller().hidePane();
+    w32test::runUntilIdle();
+    EXPECT_FALSE(pane->isLibraryShown());
+    EXPECT_FALSE(pane->libraryContainer()->isVisible());
+}
+
+TEST_F(BrushPaneTest, TheLibraryHoldsEverySetAndSelectingABrushSelectsItsSet)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(int(pane->setContainer()->groups().size()), library().groupCount());
+    const int brush = library().commandAt(1, 0);
+    controller().selectBrush(brush);
+    // What the program's brush port does after every change of brush.
+    controller().onCurrentBrushChanged(false, false);
+    ASSERT_NE(pane->setContainer()->selectedGroup(), nullptr);
+    EXPECT_EQ(pane->setContainer()->selectedGroup()->groupIndex(), 1);
+    EXPECT_EQ(pane->setContainer()->findCell(brush)->rep()->state(), 2);
+}
+
 }  // namespace
