@@ -1,7 +1,8 @@
 // The brush pane in the running program on a private Xvfb, driven with
 // xdotool and read back by PIL: on a first start it stands at the frame's
-// left edge, 83 wide, and a click on its second quick brush makes the next
-// stroke that brush's width. Skipped without Xvfb and xdotool.
+// left edge, 83 wide, a click on its second quick brush makes the next
+// stroke that brush's width, and its library toggle opens the library panel
+// beside the column. Skipped without Xvfb and xdotool.
 #include "brushes/library/brush_library.h"
 #include "foundation/files/tests/file_test_support.h"
 
@@ -23,6 +24,8 @@ constexpr int kPaneWidth = 83;
 // From the pane's top: the title bar and the bar of toggles, then the cells
 // of 40, the first quick brushes at the left.
 constexpr int kFirstCellTop = 18 + 40, kCell = 40;
+// The middle of the library toggle, the right one of the bar's two.
+constexpr int kLibraryToggle[2] = {46 + 15, 18 + 10 + 10};
 
 class ProgramBrushPaneX11 : public PaintingProgramX11 {
 protected:
@@ -30,11 +33,12 @@ protected:
     {
         writePreferences(env, "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");
     }
-    // The viewable top-level window (other than the frame) 83 wide.
-    PaneFrame brushPane() const
+    // The viewable top-level window (other than the frame) of that width.
+    PaneFrame brushWindow(int width) const
     {
-        return findPaneWindow(m_display, m_window, [](const PaneFrame& f) { return f.width == kPaneWidth; });
+        return findPaneWindow(m_display, m_window, [width](const PaneFrame& f) { return f.width == width; });
     }
+    PaneFrame brushPane() const { return brushWindow(kPaneWidth); }
     // Painted pixels (red below 200) of the screen's column at x within 60
     // of y, and the pane's width as PIL sees it (its row of non-white
     // pixels from the frame's left edge), from one grab.
@@ -97,6 +101,15 @@ TEST_F(ProgramBrushPaneX11, ItStandsAtTheLeftEdgeAndItsSecondQuickBrushPaintsThe
     EXPECT_GE(stroke, int(2 * radius) - 8) << "radius " << radius << ", before " << before;
     EXPECT_LE(stroke, int(2 * radius) + 2) << "radius " << radius;
     EXPECT_GT(std::abs(stroke - before), 8) << "the brush did not change";
+
+    // The library toggle opens the panel to the right (the pane is in the
+    // left half): the window widens by 777, the column stays.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(pane.x + kLibraryToggle[0]),
+                       std::to_string(pane.y + kLibraryToggle[1]), "click", "1"}),
+              0);
+    PaneFrame opened;
+    EXPECT_TRUE(eventually([&] { return (opened = brushWindow(kPaneWidth + 777)).found(); })) << output();
+    EXPECT_EQ(opened.x, pane.x);
 }
 
 }  // namespace
