@@ -798,6 +798,12 @@ bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
         m_pressedBrushItem = cell;
         if (cell->brushId() < 0)
             return true;
+        if (!isInPalette(cell)) {
+            // A library brush is chosen at once and may be dragged.
+            selectPressedBrush();
+            m_dragging = true;
+            return true;
+        }
         m_dragScrollLine = -1;
         for (int i = 0; i < int(m_brushLines.size()); ++i) {
             kyUI::Rectangle r;
@@ -857,6 +863,14 @@ bool ZnBrushPane::mouseMoved(kyUI::MouseEvent& event, bool buttonDown)
 bool ZnBrushPane::mouseReleased(kyUI::MouseEvent& event)
 {
     bool handled = ZnPane::mouseReleased(event);
+    if (m_dragging) {
+        m_dragging = false;
+        auto* target = dynamic_cast<ZnBrushLayoutItem*>(itemAt(event.localPoint()));
+        if (target && m_pressedBrushItem && isInPalette(target) && target->brushId() >= 0 &&
+            target->brushId() != m_pressedBrushItem->brushId())
+            moveBrushInPalette(m_pressedBrushItem->brushId(), target->brushId());
+        return true;
+    }
     bool click = m_clickPending;
     m_clickPending = false;
     if (m_dragScrollLine >= 0) {
@@ -875,6 +889,21 @@ bool ZnBrushPane::mouseReleased(kyUI::MouseEvent& event)
         return true;
     }
     return handled;
+}
+
+bool ZnBrushPane::isInPalette(ZnBrushLayoutItem* cell) const
+{
+    return m_lineContainer && m_lineContainer->findCell(cell->brushId()) == cell;
+}
+
+void ZnBrushPane::moveBrushInPalette(int draggedId, int targetId)
+{
+    if (!brushController()->placeQuickBrush(draggedId, targetId))
+        return;
+    reloadPaletteLines();
+    m_selectedBrushId = -1;
+    selectBrush(draggedId, true);
+    kyUI::Window::relayout();
 }
 
 void ZnBrushPane::selectPressedBrush()

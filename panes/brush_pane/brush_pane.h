@@ -110,6 +110,9 @@ private:
     void buildLibrary();
     void setLibraryView(const kyUI::Rectangle& view);
     void selectPressedBrush();
+    bool isInPalette(ZnBrushLayoutItem* cell) const;
+    // The dragged brush takes the palette slot of the target brush.
+    void moveBrushInPalette(int draggedId, int targetId);
     void scrollLinesTo(double y);
     bool lineViewport(int line, kyUI::Rectangle& view) const;
     void setLineViewport(int line, const kyUI::Rectangle& view);
@@ -155,4 +158,5 @@ private:
     kyUI::Rectangle m_dragScrollStart;
     double m_pressY = 0;
     bool m_clickPending = false;
+    bool m_dragging = false;
 };

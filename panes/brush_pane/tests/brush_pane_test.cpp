@@ -253,4 +253,38 @@ TEST_F(BrushPaneTest, TheLibraryHoldsEverySetAndSelectingABrushSelectsItsSet)
     EXPECT_EQ(pane->setContainer()->findCell(brush)->rep()->state(), 2);
 }
 
+TEST_F(BrushPaneTest, ALibraryBrushDroppedOnAPaletteSlotTakesItsPlaceAndIsSelected)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    pane->toggleLibrary();
+    pane->relayout();
+    w32test::runUntilIdle();
+    // A library brush that is not a quick brush, in the first row shown.
+    ZnBrushLayoutItem* source = nullptr;
+    for (ZnBrushGroupLayout* group : pane->setContainer()->groups())
+        for (ZnBrushLayoutItem* cell : group->rows()[0]->cells())
+            if (!source && cell->isVisible() && cell->brushId() >= 0 &&
+                !pane->lineContainer()->findCell(cell->brushId()) && pane->setContainer()->groupOf(cell->brushId()))
+                source = cell;
+    ASSERT_NE(source, nullptr);
+    const int dragged = source->brushId();
+    ZnBrushLayoutItem* slot = pane->lineContainer()->lines()[1]->cells()[0];
+    const int replaced = slot->brushId();
+
+    kyUI::Rectangle from;
+    ASSERT_TRUE(itemFrameInWindow(pane, source, from));
+    ASSERT_TRUE(from.y() >= 0 && from.y() + 40 <= pane->frame().height()) << "the brush is out of view";
+    const kyUI::Point p = cellMiddle(pane, source), q = cellMiddle(pane, slot);
+    move(pane, p.x, p.y);
+    press(pane, p.x, p.y);
+    drag(pane, q.x, q.y);
+    release(pane, q.x, q.y);
+    EXPECT_EQ(slot->brushId(), dragged);
+    EXPECT_EQ(pane->lineContainer()->findCell(replaced), nullptr);
+    EXPECT_EQ(pane->selectedBrushId(), dragged);
+    EXPECT_EQ(slot->rep()->state(), 2);
+    EXPECT_EQ(currentBrushCommand(), dragged) << "a press on a library brush chooses it";
+}
+
 }  // namespace
