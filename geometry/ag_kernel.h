@@ -738,6 +738,11 @@ typedef struct AG_KERNEL_STATE {
     /* The strict-seam switch of projecting curves into pieces across seams
      * and poles (0 at start, set by ag_set_seam_strict; persists). */
     int seam_strict;
+    /* The application's progress report and stop request: the callback
+     * (done, total), non-zero to stop; the reporting operation's id (0:
+     * none), its expected steps and the steps done. Not re-entrant. */
+    int (*progress_fn)(int done, int total);
+    int progress_id, progress_total, progress_done;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

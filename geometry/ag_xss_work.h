@@ -278,8 +278,10 @@ int ag_pseg_join_test(int mode, const AG_SSXD* chain, const AG_PSEG* seg, double
  * when there is none. */
 int ag_ssxd_chain_sides(const AG_SSXD* chain, int* lhsA, int* rhsA, int* lhsB, int* rhsB);
 /* Files the chain (first = chain, last = chain->prev) into *psegs: joined
- * in front of, behind or between segments, or a new segment (the head). */
-void ag_pseg_add_chain(AG_PSEG** psegs, AG_SSXD* chain);
+ * in front of, behind or between segments, or a new segment (the head).
+ * 1; 0 when a new segment cannot be allocated (the chain is then freed). */
+int ag_pseg_add_chain(AG_PSEG** psegs, AG_SSXD* chain);
+/* Cuts the run first..last out of *ploop and files it; as above. */
 int ag_ssxd_pair_to_pseg(AG_SSXD** ploop, AG_SSXD* first, AG_SSXD* last, AG_PSEG** psegs);
 /* The segment with an entering point idIn followed later in its loop by a
  * leaving point idOut; seg null when none. */

@@ -16,6 +16,8 @@
 #include "guides/ellipse/ellipse_tool.h"
 #include "guides/ellipse/french_curve_tool.h"
 #include "guides/snap/snap_guide_wiring.h"
+#include "guides/warp/warp_manip.h"
+#include "guides/warp/warp_tools.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
 #include "panes/brush_pane/brush_pane_controller.h"
@@ -226,9 +228,19 @@ void ZnWin32SketchWindow::canvasAttached()
     registerGuideTools();
     registerEllipseTool();
     registerFrenchCurveTool();
+    registerWarpTool();
     ZnSketchToolManager* tools = ZnSketchToolManager::instance();
     canvas->setToolManagerPort(&tools->port());
     connectGuidesToView(*canvas);
+    // An open warp's frame and handles follow the view.
+    canvas->viewTransformChanged.push_back([] {
+        if (WarpManip* warp = WarpManip::live())
+            warp->onViewChanged();
+    });
+    canvas->displayScaleChanged.push_back([] {
+        if (WarpManip* warp = WarpManip::live())
+            warp->onDisplayScaleChanged();
+    });
     canvas->displayScaleChanged.push_back([tools] {
         if (auto* ellipse = dynamic_cast<ZnEllipseTool*>(tools->toolById(kEllipseToolId)))
             ellipse->onDisplayScaleChanged();

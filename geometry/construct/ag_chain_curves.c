@@ -176,7 +176,7 @@ int ag_x_chains_to_csegs(AG_XSS_BISPAN* work, AG_XSS_HEADER* hdr, AG_PSEG* psegs
     ag_xss_cseg_ring_free(&hdr->cseg0);
     if (!psegs)
         return 0;
-    int formsA[2], formsB[2];
+    int formsA[2], formsB[2] = {0, 0};
     forms_closed(work->srfA, formsA);
     if (work->srfB != work->srfA)
         forms_closed(work->srfB, formsB);

@@ -64,6 +64,13 @@ AG_SPLINE* ag_fit_nodes_spline(const AG_FIT_NODES* b, int degree)
     for (int i = 1; i < b->n; ++i)
         ag_bs_build_next(bs, b->nodes[i].new_knot ? &b->nodes[i].t : NULL, b->nodes[i].P, b->nodes[i].w);
     bs->node = bs->node0;
+    /* A knot that could not be allocated leaves its nodes without one: no
+     * spline rather than one that cannot be evaluated. */
+    for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next)
+        if (!q->t) {
+            ag_bs_free((void**)&bs);
+            return NULL;
+        }
     return bs;
 }
 

@@ -132,6 +132,8 @@ AG_CURVE* ag_crvs_list_to_crv(AG_CRVS_LIST* list)
     if (!list || !list->crvs0 || list->n <= 0)
         return NULL;
     AG_CURVE* crv = ag_crv_new(list->crvs0->crv ? list->crvs0->crv->dim : 0);
+    if (!crv)
+        return NULL; /* the list stays as it was */
     for (AG_CRVS* link = list->crvs0; link;) {
         AG_CRVS* next = link->next;
         AG_CURVE* c = link->crv;
@@ -186,6 +188,19 @@ static void finish_chain(AG_CURVE* chain, double t, int join)
     chain->form = -2;
 }
 
+/* Appends crv to the list; a link that cannot be allocated frees crv. 1
+ * when appended. */
+static int append_or_free(AG_CRVS_LIST* list, AG_CURVE* crv)
+{
+    int n = list->n;
+    ag_crvs_list_append(list, crv);
+    if (list->n > n)
+        return 1;
+    void* p = crv;
+    ag_free(&p);
+    return 0;
+}
+
 AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, AG_CRVS_LIST** plist)
 {
     if (!crv || !crv->bs0 || !plist)
@@ -198,18 +213,25 @@ AG_CRVS_LIST* ag_crv_split_chains(double t, AG_CURVE* crv, int join, AG_CRVS_LIS
     int dim = crv->dim;
     if (ag_crv_form(crv) != -1 || crv->nbs == 1 || dim > AG_MAX_DIM) {
         AG_CURVE* copy = ag_crv_copy(crv, NULL);
+        if (!copy)
+            return NULL;
         finish_chain(copy, t, join);
-        ag_crvs_list_append(list, copy);
-        return list;
+        return append_or_free(list, copy) ? list : NULL;
     }
     const double near2 = ldexp(1.0, -26);
     while (crv->bs0) {
         AG_SPLINE* first = crv->bs0;
         detach(crv, first);
         AG_CURVE* chain = ag_crv_new(dim);
+        if (!chain) {
+            /* The splines not yet taken stay with crv, which its owner frees. */
+            ag_bs_free((void**)&first);
+            return NULL;
+        }
         chain->bs0 = chain->bs = first;
         chain->nbs = 1;
-        ag_crvs_list_append(list, chain);
+        if (!append_or_free(list, chain))
+            return NULL;
         int moved = 1;
         while (moved && crv->bs0) {
             moved = 0;

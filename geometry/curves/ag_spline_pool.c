@@ -47,22 +47,28 @@ static void clear_box_pool(void)
     ag_state.box_pool_ready = 0;
 }
 
-static void ready_spline_pool(void)
+/* A pool keeps records only once its cleanup is registered: what it held
+ * without one would never be freed. 1 when ready. */
+static int ready_spline_pool(void)
 {
     if (ag_state.spline_pool_ready)
-        return;
+        return 1;
     memset(ag_state.spline_pool, 0, sizeof ag_state.spline_pool);
-    ag_add_cleanup(clear_spline_pool);
+    if (ag_add_cleanup(clear_spline_pool) < 0)
+        return 0;
     ag_state.spline_pool_ready = 1;
+    return 1;
 }
 
-static void ready_box_pool(void)
+static int ready_box_pool(void)
 {
     if (ag_state.box_pool_ready)
-        return;
+        return 1;
     memset(ag_state.box_pool, 0, sizeof ag_state.box_pool);
-    ag_add_cleanup(clear_box_pool);
+    if (ag_add_cleanup(clear_box_pool) < 0)
+        return 0;
     ag_state.box_pool_ready = 1;
+    return 1;
 }
 
 static void mark_stale(AG_BOX* box)
@@ -98,9 +104,9 @@ void ag_box_release(int dim, AG_BOX** pbox)
         return;
     AG_BOX* box = *pbox;
     ag_bs_pool_enter();
-    ready_box_pool();
     int kept = 0;
-    if (dim > 0 && dim <= MAX_HDIM && ag_state.box_pool[dim].count < BOXES_PER_DIM && box->min && box->max) {
+    if (ready_box_pool() && dim > 0 && dim <= MAX_HDIM && ag_state.box_pool[dim].count < BOXES_PER_DIM && box->min &&
+        box->max) {
         set_box_link(box, ag_state.box_pool[dim].head);
         ag_state.box_pool[dim].head = box;
         ++ag_state.box_pool[dim].count;
@@ -180,10 +186,9 @@ void ag_bs_pool_put(AG_SPLINE** pbs)
     AG_SPLINE* bs = *pbs;
     int h = homogeneous_dim(bs->dim, bs->rat);
     ag_bs_pool_enter();
-    ready_spline_pool();
     /* Only one-span splines are kept: ag_bs_new hands them out again with
-   * just their two end knots reset. */
-    int keep = bs->spans == 1 && bs->degree >= 0 && bs->degree <= MAX_DEGREE && h <= MAX_HDIM &&
+     * just their two end knots reset. */
+    int keep = ready_spline_pool() && bs->spans == 1 && bs->degree >= 0 && bs->degree <= MAX_DEGREE && h <= MAX_HDIM &&
                ag_state.spline_pool[bs->degree][h].count < SPLINES_PER_BUCKET;
     ag_bs_pool_leave();
     if (!keep) {

@@ -157,7 +157,7 @@ static void consider(join* j, int mode, AG_SSXD* chain, AG_PSEG* seg)
     }
 }
 
-void ag_pseg_add_chain(AG_PSEG** psegs, AG_SSXD* chain)
+int ag_pseg_add_chain(AG_PSEG** psegs, AG_SSXD* chain)
 {
     AG_SSXD* s = chain;
     AG_SSXD* e = chain->prev;
@@ -182,26 +182,30 @@ void ag_pseg_add_chain(AG_PSEG** psegs, AG_SSXD* chain)
         } else {
             B->ssxd1 = e;
         }
-        return;
+        return 1;
     }
     if (A) {
         AG_SSXD* loop = chain;
         ag_ssxd_loop_append(&loop, A->ssxd0);
         A->ssxd0 = loop;
-        return;
+        return 1;
     }
     int lhsA, rhsA, lhsB, rhsB;
     ag_ssxd_chain_sides(chain, &lhsA, &rhsA, &lhsB, &rhsB);
     AG_PSEG* seg = ag_pseg_new(*psegs, chain, e, lhsA, rhsA, lhsB, rhsB);
-    if (seg)
-        *psegs = seg;
+    if (!seg) {
+        /* No segment to hold the chain: it goes rather than being lost. */
+        ag_ssxd_loop_free(&chain);
+        return 0;
+    }
+    *psegs = seg;
+    return 1;
 }
 
 int ag_ssxd_pair_to_pseg(AG_SSXD** ploop, AG_SSXD* first, AG_SSXD* last, AG_PSEG** psegs)
 {
     ag_ssxd_loop_cut(ploop, first, last);
-    ag_pseg_add_chain(psegs, first);
-    return 1;
+    return ag_pseg_add_chain(psegs, first);
 }
 
 void ag_pseg_find_between(AG_PSEG* psegs, int idIn, int idOut, AG_PSEG** seg, AG_SSXD** pin, AG_SSXD** pout)

@@ -25,13 +25,17 @@ static void clear_surface_pool(void)
     ag_state.surface_pool_ready = 0;
 }
 
-static void ready_surface_pool(void)
+/* Surfaces are kept only once the pool's cleanup is registered: without
+ * it they would never be freed. 1 when ready. */
+static int ready_surface_pool(void)
 {
     if (ag_state.surface_pool_ready)
-        return;
+        return 1;
     memset(ag_state.surface_pool, 0, sizeof ag_state.surface_pool);
-    ag_add_cleanup(clear_surface_pool);
+    if (ag_add_cleanup(clear_surface_pool) < 0)
+        return 0;
     ag_state.surface_pool_ready = 1;
+    return 1;
 }
 
 static int homogeneous_dim(int dim, int ratu, int ratv) { return dim + ((ratu || ratv) ? 1 : 0); }
@@ -87,10 +91,9 @@ void ag_srf_pool_put(AG_SURFACE** psrf)
     AG_SURFACE* srf = *psrf;
     int h = homogeneous_dim(srf->dim, srf->ratu, srf->ratv);
     ag_bs_pool_enter();
-    ready_surface_pool();
     /* ag_srf_new resets just the two domain corners, which moves every
      * knot only when both ends are clamped: only Bezier patches are kept. */
-    int keep = ag_srf_is_bezier(srf) && poolable(srf->mu, srf->mv, h) &&
+    int keep = ready_surface_pool() && ag_srf_is_bezier(srf) && poolable(srf->mu, srf->mv, h) &&
                ag_state.surface_pool[srf->mu][srf->mv][h].count < SURFACES_PER_BUCKET;
     ag_bs_pool_leave();
     if (!keep) {

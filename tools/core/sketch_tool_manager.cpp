@@ -24,6 +24,12 @@ std::vector<ZnSketchToolManager::ToolMaker>& toolMakers()
     return makers;
 }
 
+std::vector<ZnSketchToolManager::PendingOperation>& pendingOperations()
+{
+    static std::vector<ZnSketchToolManager::PendingOperation> operations;
+    return operations;
+}
+
 void redrawInCurrentStackView(const ilTile& box)
 {
     if (ZnLayerStackView* view = currentStackView())
@@ -46,6 +52,13 @@ void ZnSketchToolManager::addToolMaker(ToolMaker maker)
     std::vector<ToolMaker>& makers = toolMakers();
     if (maker && std::find(makers.begin(), makers.end(), maker) == makers.end())
         makers.push_back(maker);
+}
+
+void ZnSketchToolManager::addPendingOperation(PendingOperation operation)
+{
+    std::vector<PendingOperation>& operations = pendingOperations();
+    if (operation && std::find(operations.begin(), operations.end(), operation) == operations.end())
+        operations.push_back(operation);
 }
 
 ZnSketchToolManager::Port::Port(ZnSketchToolManager& m) : m_manager(m)
@@ -87,8 +100,9 @@ ZnSketchToolManager::~ZnSketchToolManager() { deleteAllTools(); }
 
 void ZnSketchToolManager::finishPendingOperations(int)
 {
-    // The selection, crop, transform-layer, polyline and warp tools commit
-    // here as they join the map; none of them holds anything yet.
+    // The tools that hold an operation open (a warp, ...) commit it here.
+    for (PendingOperation finish : pendingOperations())
+        finish(*this);
 }
 
 void ZnSketchToolManager::cancelShapeAndCrop() {}

@@ -26,6 +26,11 @@ public:
     // called by every manager made afterwards; adding one twice adds it once.
     using ToolMaker = kyTool* (*)(ZnSketchToolManager* manager);
     static void addToolMaker(ToolMaker maker);
+    // What a tool of those libraries still holds is committed by an
+    // operation it adds here, run by finishPendingOperations; adding one
+    // twice adds it once.
+    using PendingOperation = void (*)(ZnSketchToolManager& manager);
+    static void addPendingOperation(PendingOperation operation);
 
     // Makes the tools, activates the scroll tool for good and makes the
     // brush current. Tests make managers of their own.

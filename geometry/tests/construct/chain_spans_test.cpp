@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/ag_param_fit.h"
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_param_fit.h"
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/construct/surface_invert.h"

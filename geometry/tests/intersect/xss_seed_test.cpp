@@ -11,7 +11,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_box_tree.h"
 #include "geometry/ag_xss_spanpair.h"
-#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/intersect/xss_work_helpers.h"
 
 namespace {
 
@@ -47,17 +47,8 @@ protected:
     template <class F>
     static AG_SURFACE* grid(F at)
     {
-        std::vector<double> pts;
-        for (int j = 0; j <= 2; ++j)
-            for (int i = 0; i <= 2; ++i) {
-                auto P = at(0.5 * i, 0.5 * j);
-                pts.insert(pts.end(), P.begin(), P.end());
-            }
-        int err = 0;
-        AG_SURFACE* s = ag_srf_build(1, 2, nullptr, 1, 2, nullptr, 0, 0, pts.data(), 3, 0, &err);
+        AG_SURFACE* s = xss_test::grid_2x2(at);
         EXPECT_NE(s, nullptr);
-        ag_srf_reparam_u(s, 0, 1);
-        ag_srf_reparam_v(s, 0, 1);
         return s;
     }
     // The leaf of `tree` whose span holds (u, v) at its low corner side.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/ag_surface.h"
 #include "geometry/ag_xss_box_tree.h"
 #include "geometry/ag_xss_work.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -68,6 +69,26 @@ inline bool ring_consistent(const AG_SSXD* loop)
         if (p->next->prev != p || p->prev->next != p)
             return false;
     return true;
+}
+
+// A degree-1 surface of 2 x 2 spans over [0, 1]^2 whose control point
+// (i, j) is at(i / 2, j / 2).
+template <class F>
+AG_SURFACE* grid_2x2(F at)
+{
+    std::vector<double> pts;
+    for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 2; ++i) {
+            auto P = at(0.5 * i, 0.5 * j);
+            pts.insert(pts.end(), P.begin(), P.end());
+        }
+    int err = 0;
+    AG_SURFACE* s = ag_srf_build(1, 2, nullptr, 1, 2, nullptr, 0, 0, pts.data(), 3, 0, &err);
+    if (s) {
+        ag_srf_reparam_u(s, 0, 1);
+        ag_srf_reparam_v(s, 0, 1);
+    }
+    return s;
 }
 
 }  // namespace xss_test

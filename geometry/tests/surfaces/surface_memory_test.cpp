@@ -7,6 +7,7 @@
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_edit.h"
 #include "geometry/ag_surface_grid.h"
 #include "geometry/ag_surface_iso.h"
@@ -187,6 +188,69 @@ TEST_F(SurfaceMemoryTest, RecordsPatchesAndPlaneMapsUnderRefusals)
     ag_bs_free((void**)&profile);
     for (AG_SURFACE* s : {rev, cyl, plane})
         ag_srf_free((void**)&s);
+}
+
+// Copies, fresh grids and the closest-point search on a patch (which
+// copies the patch and releases the copy) under a refusal at each request
+// they make: each run either fails or gives a whole result, and once the
+// kernel's pools are cleared nothing is left. A box that cannot be copied
+// is left to be computed again, so such a copy still counts as made. The
+// patch has no box: its pooled copies get theirs from the pool, so the
+// box pool is first readied under the refusals.
+TEST_F(SurfaceMemoryTest, CopiesAndGridsUnderRefusalsLeaveNothing)
+{
+    std::mt19937 rng(117);
+    AG_SURFACE* multi = surface_test::random_surface(rng, 3, 3, 2, 4, 1);
+    AG_SURFACE* patch = surface_test::clamped_surface(rng, 3, 1, 3, 1, 0);
+    ASSERT_NE(multi, nullptr);
+    ASSERT_NE(patch, nullptr);
+    ASSERT_NE(ag_srf_box(multi), nullptr);
+    const double P[3] = {0.3, 0.2, 1.0};
+    const struct {
+        const char* name;
+        std::function<void()> op;
+    } cases[] = {
+        // First, while the pools are empty, so that its copy is made fresh.
+        {"closest on patch",
+         [&] {
+             double uv[2], d2 = 0;
+             ag_srf_closest_patch_fn(patch, 0, P, uv, &d2);
+         }},
+        {"copy multi-span",
+         [&] {
+             AG_SURFACE* c = ag_srf_copy_data(multi, nullptr);
+             ag_srf_release(&c);
+         }},
+        {"copy patch",
+         [&] {
+             AG_SURFACE* c = ag_srf_copy_data(patch, nullptr);
+             ag_srf_release(&c);
+         }},
+        {"alloc",
+         [] {
+             AG_SURFACE* c = ag_srf_alloc(3, 0, 3, 2, 4, 3, 1, 0, 0, 0);
+             ag_srf_release(&c);
+         }},
+    };
+    for (const auto& c : cases) {
+        // With pools on, a patch copied again comes whole from the pools.
+        const long needed = surface_test::allocations_of(c.op);
+        ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+        for (long n = 0; n < needed; ++n) {
+            const long live = kernel_test::live_allocations();
+            refuse_at() = n;
+            c.op();
+            refuse_at() = -1;
+            // With pools on, released records wait in them.
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live) << c.name << " refusal " << n;
+            }
+        }
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    }
+    ag_srf_free((void**)&multi);
+    ag_srf_free((void**)&patch);
+    // The fixture's teardown clears the pools and finds every block freed.
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+/* The surface/surface intersection driver: entry pre-tests, special and
+ * coplanar pairs, the general bispan intersection, and the filing of its
+ * results (curves, overlap curves, isolated points) into the 3D header. */
+#ifndef QM_GEOMETRY_AG_XSS_DRIVER_H
+#define QM_GEOMETRY_AG_XSS_DRIVER_H
+
+#include "geometry/ag_intersect_headers.h"
+#include "geometry/ag_xss_resolve.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The general intersection found span-pair points whose curves would have
+ * to be traced; the tracing of such curves is not in this build, so the
+ * pair is refused rather than answered without them. */
+enum { AG_XSS_ERR_UNTRACED = -2 };
+
+/* Intersects x3d's two surfaces into x3d (x_crvs, x_crvs_ov, x_pts). No
+ * result and no error for a null header, the same surface twice or eps <
+ * 0. err: the error of any step, -1 when the user hook or the progress
+ * callback asks to stop, AG_XSS_ERR_UNTRACED or AG_XSS_ERR_MEMORY (above).
+ * Work records are freed on every way out. */
+void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
+void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err);
+/* 1 when both surfaces are planar and coplanar (within 1e-6) and may meet;
+ * then their common region's border has been filed (planar quadrilaterals)
+ * or err set to AG_XSS_ERR_UNTRACED (other planar shapes). */
+int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err);
+
+/* Both records from x3d's surfaces and ftol with eps; lists and trees null. */
+void ag_xss_work_init(const AG_XSS_3D_HEADER* x3d, double eps, AG_XSS_BISPAN* bispan, AG_XSS_HEADER* hdr);
+/* Files hdr's curve segments (copies with copy, else the segments' own
+ * curves, which they give up) into x_crvs, or x_crvs_ov for a segment
+ * with a side tag of +-10, and replaces x_pts by the reference points
+ * when there are any. 0, or AG_XSS_ERR_MEMORY when a curve or point could
+ * not be filed (what could not be filed is freed). */
+int ag_xss_output(AG_XSS_3D_HEADER* x3d, AG_XSS_HEADER* hdr, int copy);
+/* Inactive points on open boundaries of either surface become reference
+ * points where the surfaces cross (psegs: the point segments found, whose
+ * points make reference points next to them needless). */
+void ag_xss_boundary_refpts(AG_XSS_HEADER* hdr, AG_XSS_BISPAN* bispan, AG_PSEG* psegs);
+/* 1 when the span at node touches an edge of srf that is neither collapsed
+ * nor closed. */
+int ag_span_on_open_boundary(const AG_SURFACE* srf, const AG_SNODE* node);
+/* 1 when the inactive point's corner (or edge) lies on an open boundary
+ * edge of the span's surface (see the source for the cases). */
+int ag_ipt_on_open_boundary(const AG_SNODE* node, int corner, const AG_SURFACE* srf, int on_boundary, int edge,
+                            int sing);
+/* 2 a new reference point made, 1 one with a larger dist replaced, 0
+ * nothing (too far apart, next to a segment's point, or not a crossing). */
+int ag_ipt_to_refpt(AG_IPT* ipt, AG_XSS_HEADER* hdr, AG_PSEG* psegs);
+/* Releases every member of a ring or null-terminated chain whose records
+ * start with next and prev links (a ring from its last member back) and
+ * clears the head. */
+void ag_list_free_each(void** phead, void (*release)(void** pmember));
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

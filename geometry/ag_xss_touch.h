@@ -1,0 +1,53 @@
+/* Touching points of a pair of leaf patches: points where the two surfaces
+ * meet with parallel normals, refined by a joint Newton iteration from the
+ * patches' boundary crossing points and, when one patch is a plane, from
+ * the interior extrema of the other's height over it. They are recorded
+ * as common-normal points (AG_CNORM: Va, Vb, Na, Nb, the refined pVa, pVb
+ * with uva, uvb the starts, samedir, dist = (Vb - Va) . Na), so that the
+ * common-normal classification turns them into reference points. */
+#ifndef QM_GEOMETRY_AG_XSS_TOUCH_H
+#define QM_GEOMETRY_AG_XSS_TOUCH_H
+
+#include "geometry/ag_xss_cnorm.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The points of the span pair's two leaves appended to *ring (ids from
+ * ++*id); the count added. err from the routines called (what was added
+ * stays). */
+int ag_ssx_pair_touch_points(AG_XSS_BISPAN* work, AG_SPANPAIR* pair, AG_CNORM** ring, int* id, int* err);
+/* The boundary crossing points stored for edge `edge` of the side's leaf
+ * (0 A, 1 B) against the other leaf, taken from the neighbour across the
+ * edge when this leaf does not own it (patch out: the patch whose edge
+ * they lie on, edge_out its edge index); null when none. */
+AG_CSXD* ag_ssx_edge_points_get(AG_XSS_BISPAN* work, AG_XSS_BOX_NODE* leaf, AG_XSS_BOX_NODE* other, int side, int edge,
+                                AG_XSS_BOX_NODE** owner, int* edge_out);
+/* Refines every point of the ring (edge `edge` of patch edge_patch on the
+ * given side); the count added. */
+int ag_ssx_edge_touch_points(int edge, AG_CSXD* pts, AG_SURFACE* srfA, AG_SURFACE* srfB, AG_SURFACE* edge_patch,
+                             int side, AG_CNORM** ring, int* id);
+/* 1 when a touching point was found from the two starts and added (not
+ * within 1e-6 of one in the ring), else 0. */
+int ag_ssx_touch_refine(AG_SURFACE* srfA, AG_SURFACE* srfB, const double* uvA, const double* uvB, AG_CNORM** ring,
+                        int* id);
+/* Starts (u, v on A, u, v on B) into the arrays (room for cap): the middle
+ * of both patches, and when one is a plane the extrema of the other's
+ * height over it; the count. */
+int ag_ssx_plane_touch_cands(AG_SURFACE* patchA, AG_SURFACE* patchB, double* uA, double* vA, double* uB, double* vB,
+                             int cap, int* err);
+/* Candidate 0 the middle of the curved patch (the plane's (u, v) as given
+ * in pu[0], pv[0]), then every interior control point that is a local
+ * extremum of the height over the plane, refined onto the patch along the
+ * normal; the count. */
+int ag_srf_height_extrema(const double* normal, AG_SURFACE* curved, AG_SURFACE* plane, const double* point, double* u,
+                          double* v, double* pu, double* pv, int cap, int* err);
+/* An ag_cnorm_candidates_fn: the touching points of the span pair. */
+int ag_cnorm_candidates_touch(AG_XSS_BISPAN* bispan, AG_SPANPAIR* pair, AG_CNORM** loop, int* count, int* err);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

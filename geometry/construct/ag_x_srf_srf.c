@@ -1,0 +1,152 @@
+/* The surface/surface intersection driver: the cheap and exact cases first
+ * (boxes apart, special-surface pairs, coplanar planar surfaces), then the
+ * general intersection over the two surfaces' box trees: boundary crossings
+ * of the leaf patches, common normals, seeding of the span pairs, each
+ * span pair resolved into point segments, the segments ordered and merged
+ * along edges, curves fitted through them, and reference points on open
+ * boundaries. Every way out frees
+ * the work records. */
+#include "geometry/ag_xss_driver.h"
+
+#include "geometry/ag_analytic_families.h"
+#include "geometry/ag_analytic_xss.h"
+#include "geometry/ag_chain_curves.h"
+#include "geometry/ag_progress.h"
+#include "geometry/ag_xss_boundary.h"
+#include "geometry/ag_xss_branches.h"
+#include "geometry/ag_xss_cnorm.h"
+#include "geometry/ag_xss_resolve.h"
+
+#define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
+
+/* The distance tolerance of the whole intersection. */
+#define DIST_TOL 1e-6
+/* The depth limit a pair would be subdivided to; span pairs are resolved
+ * at the first level only, so the strict pairing tests apply. */
+enum { RESOLVE_MAXDEPTH = 6 };
+
+int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err)
+{
+    double P[3], N[3];
+    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, tol) || !ag_srf_is_planar(x3d->srfA, DIST_TOL, P, N) ||
+        !ag_srf_cvs_near_plane(x3d->srfB, DIST_TOL, P, N))
+        return 0;
+    /* Planar surfaces other than the special planes: their common region
+     * has no border routine here. */
+    *err = AG_XSS_ERR_UNTRACED;
+    return 1;
+}
+
+/* All curves of a list merged into one and split again into chains of
+ * splines joined end to start, one curve per chain; 0, or
+ * AG_XSS_ERR_MEMORY when that could not be done. */
+static int rechain(AG_CRVS_LIST** plist)
+{
+    if (!*plist || (*plist)->n <= 0)
+        return 0;
+    AG_CURVE* merged = ag_crvs_list_to_crv(*plist);
+    if (!merged)
+        return AG_XSS_ERR_MEMORY;
+    AG_CRVS_LIST* list = ag_crv_split_chains(0.0, merged, 0, plist);
+    void* m = merged;
+    ag_free(&m);
+    return list ? 0 : AG_XSS_ERR_MEMORY;
+}
+
+void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err)
+{
+    *err = 0;
+    if (!x3d || !x3d->srfA || !x3d->srfB || x3d->srfA == x3d->srfB || eps < 0.0)
+        return;
+    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, DIST_TOL))
+        return;
+    int handled = ag_x_srf_srf_special(x3d, DIST_TOL, err);
+    if (*err)
+        return;
+    if (!handled && !ag_x_srf_srf_coplanar(x3d, DIST_TOL, err))
+        ag_x_srf_srf_general(x3d, eps, depth_arg, curve_arg, err);
+    if (*err)
+        return;
+    int r = rechain(&x3d->x_crvs);
+    if (!r)
+        r = rechain(&x3d->x_crvs_ov);
+    *err = r;
+}
+
+/* Every leaf pair resolved at the first level: 1 when all were, 0 when
+ * one would need subdividing (err AG_XSS_ERR_UNTRACED) or err was set. */
+static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* err)
+{
+    for (AG_XSS_BOX_NODE* la = ag_box_tree_first_leaf(bispan->treeA); la; la = ag_box_tree_next_leaf(la))
+        for (AG_LEAF_PAIR* lp = la->pairs; lp; lp = RING_NEXT(lp, la->pairs)) {
+            AG_XSS_BOX_NODE* lb = lp->partner;
+            AG_SURFACE* patchA = la->forms ? ag_srf_forms_nonhom(la->forms) : NULL;
+            AG_SURFACE* patchB = lb && lb->forms ? ag_srf_forms_nonhom(lb->forms) : NULL;
+            if (!patchA || !patchB)
+                continue;
+            if (ag_call_user_hook() || !ag_progress_step(0)) {
+                *err = -1;
+                return 0;
+            }
+            AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, la->node, lb->node);
+            if (!pair) {
+                *err = AG_XSS_ERR_MEMORY;
+                return 0;
+            }
+            /* Without a general common-normal search a closed loop beside
+             * the pair's crossings would go unseen: pairs whose normals may
+             * be parallel somewhere are left to the subdivision. */
+            if (pair->ssxd && ag_forms_pair_spread_test(la->forms, lb->forms)) {
+                *err = AG_XSS_ERR_UNTRACED;
+                return 0;
+            }
+            int r = ag_spanpair_resolve(1, RESOLVE_MAXDEPTH, bispan, patchA, patchB, &pair->ssxd, DIST_TOL, pair, psegs,
+                                        err);
+            if (*err)
+                return 0;
+            if (!r) {
+                *err = AG_XSS_ERR_UNTRACED;
+                return 0;
+            }
+        }
+    return 1;
+}
+
+void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err)
+{
+    AG_XSS_BISPAN bispan;
+    AG_XSS_HEADER hdr;
+    AG_PSEG* psegs = NULL;
+    int count = 0;
+    ag_xss_work_init(x3d, eps, &bispan, &hdr);
+    if (!ag_srf_srf_may_meet(x3d->srfA, x3d->srfB, DIST_TOL))
+        return;
+    ag_srf_box_trees(bispan.srfA, bispan.srfB, depth_arg, DIST_TOL, &bispan.treeA, &bispan.treeB, err);
+    if (*err || !bispan.treeA || !bispan.treeB)
+        goto done;
+    ag_ssx_bnd_points(&bispan, 0.0, err);
+    if (*err)
+        goto done;
+    /* No general common-normal search yet: the special pairs' closed forms
+     * alone. */
+    ag_xss_cnorms(&bispan, &hdr, eps, NULL, &count, err);
+    if (*err)
+        goto done;
+    ag_xss_seed(&bispan, &count, err);
+    if (*err || !resolve_leaf_pairs(&bispan, &psegs, err))
+        goto done;
+    /* Branches along the surfaces' edges, keyed to one side of a seam, are
+     * merged where they continue each other. */
+    ag_ssx_sort_psegs(&bispan, &psegs, err);
+    if (*err)
+        goto done;
+    ag_x_chains_to_csegs(&bispan, &hdr, psegs, curve_arg, err);
+    if (*err)
+        goto done;
+    ag_xss_boundary_refpts(&hdr, &bispan, psegs);
+    *err = ag_xss_output(x3d, &hdr, 1);
+done:
+    ag_pseg_loop_free(&psegs);
+    ag_xss_bispan_free(&bispan);
+    ag_xss_rings_free(&hdr);
+}

@@ -1,0 +1,105 @@
+// Touching points of a leaf-patch pair: a bowl resting on a plane is found
+// once from the plane candidates, crossing planes give none, and a patch
+// of degree 1 offers only the middle start.
+#include <vector>
+
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/ag_xss_boundary.h"
+#include "geometry/ag_xss_touch.h"
+#include "geometry/tests/intersect/owning_fixture.h"
+
+namespace {
+
+class XssTouchTest : public OwningKernelTest {
+protected:
+    void TearDown() override
+    {
+        ag_cnorm_loop_free(&ring);
+        ag_xss_bispan_free(&work);
+        OwningKernelTest::TearDown();
+    }
+    void pair_up(AG_SURFACE* A, AG_SURFACE* B)
+    {
+        work.srfA = A;
+        work.srfB = B;
+        work.eps = 1e-6;
+        int err = 0;
+        ag_srf_box_trees(A, B, 0, 1e-6, &work.treeA, &work.treeB, &err);
+        ASSERT_EQ(err, 0);
+        ag_ssx_bnd_points(&work, 0.0, &err);
+        ASSERT_EQ(err, 0);
+        pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
+    }
+    AG_SURFACE* plane(double z)
+    {
+        const double o[3] = {-1, -1, z}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 3, 3};
+        return own(ag_srf_plane_rect(o, x, y, rect));
+    }
+    // z = 1 + (x - 1/2)^2 + (y - 1/2)^2 over [0, 1]^2, biquadratic.
+    AG_SURFACE* bowl()
+    {
+        const double b[3] = {0.25, -0.25, 0.25};
+        std::vector<double> pts;
+        for (int j = 0; j <= 2; ++j)
+            for (int i = 0; i <= 2; ++i)
+                pts.insert(pts.end(), {0.5 * i, 0.5 * j, 1 + b[i] + b[j]});
+        int err = 0;
+        return own(ag_srf_build(2, 1, nullptr, 2, 1, nullptr, 0, 0, pts.data(), 3, 0, &err));
+    }
+    AG_XSS_BISPAN work = {};
+    AG_SPANPAIR* pair = nullptr;
+    AG_CNORM* ring = nullptr;
+};
+
+TEST_F(XssTouchTest, ABowlRestingOnAPlaneTouchesOnce)
+{
+    pair_up(plane(1.0), bowl());
+    int id = 0, err = 0;
+    EXPECT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 1);
+    EXPECT_EQ(err, 0);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->next, ring);  // the middle and the extremum start meet there once
+    EXPECT_EQ(ring->V_id, 1);
+    EXPECT_EQ(id, 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(ring->Va[k], (std::vector<double>{0.5, 0.5, 1})[k], 1e-7);
+        EXPECT_NEAR(ring->Vb[k], ring->Va[k], 1e-7);
+    }
+    EXPECT_LT(std::abs(ring->dist), 1e-7);
+    // Again: the same point is not recorded twice.
+    EXPECT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 0);
+}
+
+// Hovering 0.1 above the bowl's bottom: the common normal is found with
+// the gap along it.
+TEST_F(XssTouchTest, AGapAlongTheCommonNormalIsKept)
+{
+    pair_up(plane(0.9), bowl());
+    int id = 0, err = 0;
+    EXPECT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 1);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NEAR(std::abs(ring->dist), 0.1, 1e-7);
+}
+
+TEST_F(XssTouchTest, CrossingPlanesDoNotTouch)
+{
+    const double p[3] = {0.5, -1, -1}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, rect[4] = {0, 0, 3, 3};
+    pair_up(plane(0.0), own(ag_srf_plane_rect(p, y, z, rect)));
+    int id = 0, err = 0;
+    EXPECT_EQ(ag_ssx_pair_touch_points(&work, pair, &ring, &id, &err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(ring, nullptr);
+}
+
+TEST_F(XssTouchTest, ADegreeOnePatchOffersOnlyTheMiddle)
+{
+    std::vector<double> pts = {0, 0, 1, 1, 0, 1.2, 0, 1, 1.1, 1, 1, 0.9};
+    int err = 0;
+    AG_SURFACE* flat = own(ag_srf_build(1, 1, nullptr, 1, 1, nullptr, 0, 0, pts.data(), 3, 0, &err));
+    double uA[4], vA[4], uB[4], vB[4];
+    EXPECT_EQ(ag_ssx_plane_touch_cands(plane(0.0), flat, uA, vA, uB, vB, 4, &err), 1);
+    EXPECT_EQ(ag_ssx_plane_touch_cands(plane(0.0), bowl(), uA, vA, uB, vB, 4, &err), 2);
+    EXPECT_EQ(err, 0);
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+#include "guides/warp/tests/perspective_reference.h"
+#include "guides/warp/warp_engine.h"
+#include "guides/warp/warp_layer.h"
+#include "guides/warp/warp_triangles.h"
+
+#include "foundation/threads/threaded_task.h"
+#include "paintcore/layers/layer.h"
+#include "paintcore/layers/tests/layer_test_images.h"
+#include "paintcore/manager/tests/facade_fixture.h"
+#include "paintcore/memory/resample/polygon_shader.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using kyLinear::Vec3f;
+using paintcore::FacadeTest;
+using paintcore::Layer;
+
+namespace {
+
+struct Corners {
+    Vec3f leftTop, leftBottom, rightBottom, rightTop;
+};
+
+// Opaque grid lines on an opaque background, premultiplied words.
+uint32_t gridPixel(int x, int y)
+{
+    const bool line = (x % 20) < 2 || (y % 20) < 2;
+    const uint32_t r = line ? 40 : 180 + uint32_t(x / 20), g = line ? 60 : 180, b = line ? 90 : 140 + uint32_t(y / 10);
+    return r | g << 8 | b << 16 | 0xffu << 24;
+}
+
+// Runs each batch at once, as the synchronous queue does, and counts it.
+class CountingQueue : public kyUtil::ThreadedTaskQueue {
+public:
+    std::vector<size_t> batches;
+    void open() override {}
+    bool run(kyUtil::ThreadedTask* root) override
+    {
+        batches.push_back(static_cast<DrawCoordTrianglesTask*>(root)->triangles.size());
+        root->execute(0);
+        delete root;
+        return true;
+    }
+    void waitAll() override {}
+    void reset() override {}
+    int threadCount() override { return 1; }
+    void setProgress(kyUtil::Progress*) override {}
+    bool isCancelled() override { return false; }
+};
+
+class WarpRender : public FacadeTest {
+protected:
+    // The layer's content: 400 x 300 pixels at (50, 40).
+    const ilTile content{50, 40, 0, 400, 300, 1};
+
+    void SetUp() override
+    {
+        ASSERT_EQ(manager.CreateLayerStack(nullptr), 0);
+        paintContent();
+    }
+
+    // A new current layer holding the content.
+    void paintContent()
+    {
+        AddLayer();
+        layer = warpCurrentLayer();
+        ASSERT_NE(layer, nullptr);
+        std::vector<uint32_t> words(size_t(content.nx) * size_t(content.ny));
+        for (int y = 0; y < content.ny; ++y)
+            for (int x = 0; x < content.nx; ++x)
+                words[size_t(y) * size_t(content.nx) + size_t(x)] = gridPixel(x, y);
+        paintcore::WritePixels(layer->GetColorImage(), content, words);
+    }
+
+    // Opens a warp on the layer as the warp tool does.
+    void open()
+    {
+        ilTile box;
+        ASSERT_TRUE(warpCurrentLayerBox(box));
+        ASSERT_EQ(box, content);
+        engine->setSourceBox(box);
+        place(boxCorners());
+        engine->setInteractive(true);
+        engine->setFilter(0, 4, 4);
+        engine->prepare();
+    }
+    Corners boxCorners() const
+    {
+        const float x = float(content.x), y = float(content.y), w = float(content.nx), h = float(content.ny);
+        return {Vec3f(x, y + h, 0), Vec3f(x, y, 0), Vec3f(x + w, y, 0), Vec3f(x + w, y + h, 0)};
+    }
+    void place(const Corners& c) { engine->setCorners(c.leftTop, c.leftBottom, c.rightBottom, c.rightTop); }
+    // The final render and commit of the warp tool.
+    bool commit()
+    {
+        engine->setInteractive(false);
+        engine->setFilter(3, 4, 4);
+        engine->prepare();
+        ilTile out;
+        engine->render(out);
+        engine->updateView();
+        return engine->finish(true);
+    }
+    std::vector<uint32_t> pixels(const ilTile& box)
+    {
+        return paintcore::PixelsOf(warpCurrentLayer()->GetColorImage(), box);
+    }
+    const ilTile around{0, 0, 0, 600, 450, 1};
+
+    Layer* layer = nullptr;
+    std::unique_ptr<WarpEngine> engine{new WarpEngine};
+};
+
+}  // namespace
+
+TEST_F(WarpRender, TheFineGridIsDrawnInBatchesOfSixteenRowsAfterRowZero)
+{
+    open();
+    engine->setInteractive(false);
+    engine->regenerate();
+    ASSERT_EQ(engine->getRows(), 76);
+    ASSERT_EQ(engine->getColumns(), 101);
+    ilTile mesh;
+    engine->meshBounds(mesh);
+    ilImageRef destination(new ilKYTiledImage(mesh, ilPixel()));
+    paintcore::PolygonShader shader;
+    ASSERT_TRUE(shader.SetImages(engine->sourceImage(), content, destination.get(), mesh));
+    shader.Begin(0, 0, true, engine->obtainFilter());
+    CountingQueue queue;
+    testing::internal::CaptureStdout();
+    engine->drawCoordTriangles(shader, queue);
+    const std::string out = testing::internal::GetCapturedStdout();
+    shader.End();
+    EXPECT_EQ(queue.batches, (std::vector<size_t>{200, 3200, 3200, 3200, 3200, 2000}));
+    EXPECT_EQ(out.rfind("totally drawCoordTriangles <76, 101> time_cost: ", 0), 0u) << out;
+
+    // A 2 x 2 grid is one batch of two triangles.
+    WarpEngine tiny;
+    tiny.setCorners(Vec3f(0, 3, 0), Vec3f(0, 0, 0), Vec3f(3, 0, 0), Vec3f(3, 3, 0));
+    tiny.regenerate();
+    CountingQueue one;
+    tiny.drawCoordTriangles(shader, one);
+    EXPECT_EQ(one.batches, (std::vector<size_t>{2}));
+}
+
+// The batches share the shader without locks: an installed queue (which may
+// run tasks on worker threads) is never used for them.
+TEST_F(WarpRender, TheBatchesRunOnTheSynchronousQueueEvenWithAnotherInstalled)
+{
+    CountingQueue installed;
+    kyUtil::ThreadedTaskQueue::setCurrent(&installed);
+    open();
+    ilTile out;
+    place(Corners{Vec3f(80, 340, 0), Vec3f(50, 40, 0), Vec3f(450, 40, 0), Vec3f(420, 340, 0)});
+    EXPECT_TRUE(engine->render(out));
+    kyUtil::ThreadedTaskQueue::setCurrent(nullptr);
+    EXPECT_TRUE(installed.batches.empty());
+}
+
+TEST_F(WarpRender, ARenderWithoutAChangeDrawsNothingAndAFilterChangeDrawsAgain)
+{
+    open();
+    ilTile out;
+    place(Corners{Vec3f(80, 340, 0), Vec3f(50, 40, 0), Vec3f(450, 40, 0), Vec3f(420, 340, 0)});
+    ASSERT_TRUE(engine->render(out));
+    const std::vector<uint32_t> shown = pixels(around);
+    EXPECT_FALSE(engine->render(out));
+    EXPECT_EQ(pixels(around), shown);
+    engine->setFilter(3, 4, 4);
+    EXPECT_TRUE(engine->render(out));
+}
+
+TEST_F(WarpRender, CancelPutsBackEveryPixelAndKeepsTheColourImage)
+{
+    const std::vector<uint32_t> before = pixels(around);
+    ilImage* colour = layer->GetColorImage();
+    open();
+    ilTile out;
+    place(Corners{Vec3f(150, 300, 0), Vec3f(20, 10, 0), Vec3f(500, 60, 0), Vec3f(420, 400, 0)});
+    ASSERT_TRUE(engine->render(out));
+    EXPECT_NE(pixels(around), before);
+    place(Corners{Vec3f(60, 330, 0), Vec3f(60, 60, 0), Vec3f(300, 60, 0), Vec3f(300, 330, 0)});
+    ASSERT_TRUE(engine->render(out));
+    ASSERT_TRUE(engine->finish(false));
+    EXPECT_EQ(layer->GetColorImage(), colour);
+    EXPECT_EQ(pixels(around), before);
+    EXPECT_EQ(engine->sourceImage(), nullptr);
+    EXPECT_EQ(engine->resultImage(), nullptr);
+}
+
+TEST_F(WarpRender, AnIdentityWarpCommitsTheSamePixelsInANewImageAtTheSameOffset)
+{
+    const std::vector<uint32_t> before = pixels(around);
+    ilImage* colour = layer->GetColorImage();
+    float x0 = -1, y0 = -1;
+    open();
+    layer->GetOffsetF(&x0, &y0);
+    ilTile out;
+    ASSERT_TRUE(engine->render(out));
+    ASSERT_TRUE(commit());
+    EXPECT_NE(layer->GetColorImage(), colour);
+    float x1 = -1, y1 = -1;
+    layer->GetOffsetF(&x1, &y1);
+    EXPECT_EQ(x1, x0);
+    EXPECT_EQ(y1, y0);
+    EXPECT_EQ(pixels(around), before);
+}
+
+// The committed picture of a convex quad beside OpenCV's perspective warp of
+// the same pixels onto the same corners. The final filter is the paint
+// core's widened cubic, which over its 4 x 4 window is the bicubic kernel,
+// so OpenCV's bicubic interpolation is the like-for-like reference.
+TEST_F(WarpRender, AConvexQuadAgreesWithOpenCVsPerspectiveWarp)
+{
+    const Corners quads[] = {
+        {Vec3f(90, 330, 0), Vec3f(50, 40, 0), Vec3f(450, 40, 0), Vec3f(300, 340, 0)},      // top-right pulled in
+        {Vec3f(30, 420, 0), Vec3f(70, 60, 0), Vec3f(520, 20, 0), Vec3f(430, 380, 0)},      // general, grown
+        {Vec3f(200, 250, 0), Vec3f(150, 120, 0), Vec3f(330, 100, 0), Vec3f(310, 260, 0)},  // shrunk
+    };
+    std::vector<uint32_t> source(size_t(around.nx) * size_t(around.ny), 0);
+    for (int y = 0; y < content.ny; ++y)
+        for (int x = 0; x < content.nx; ++x)
+            source[size_t(content.y + y) * size_t(around.nx) + size_t(content.x + x)] = gridPixel(x, y);
+    for (const Corners& c : quads) {
+        paintContent();
+        engine.reset(new WarpEngine);
+        open();
+        place(c);
+        ASSERT_TRUE(commit());
+
+        const Vec3f quad[4] = {c.leftBottom, c.rightBottom, c.rightTop, c.leftTop};
+        const warp_test::Agreement agreement =
+            warp_test::agreementWithOpenCV(source, pixels(around), around.nx, around.ny, content, quad);
+        ASSERT_GT(agreement.samples, 4000u);
+        EXPECT_LE(agreement.mean, 1.0) << c.rightTop.x;
+        EXPECT_LE(agreement.percentile99, 8) << c.rightTop.x;
+    }
+}
+// A concave quad is warped bilinearly. The bilinear patch of such a quad
+// folds over beside its inner corner, so the reference is the patch itself:
+// OpenCV's polygon fill of the bilinear images of a fine grid of cells,
+// computed here in double. The committed picture covers it to within a
+// pixel, and covers the quad with no holes.
+TEST_F(WarpRender, AConcaveQuadCoversItsBilinearPatch)
+{
+    const Corners c{Vec3f(300, 160, 0), Vec3f(50, 40, 0), Vec3f(450, 40, 0), Vec3f(450, 340, 0)};
+    open();
+    place(c);
+    ASSERT_FALSE(engine->isConvex());
+    ASSERT_TRUE(commit());
+    const std::vector<uint32_t> ours = pixels(around);
+    cv::Mat covered(around.ny, around.nx, CV_8U, cv::Scalar(0));
+    for (int py = 0; py < around.ny; ++py)
+        for (int px = 0; px < around.nx; ++px)
+            covered.at<uint8_t>(py, px) = (ours[size_t(py) * size_t(around.nx) + size_t(px)] >> 24) ? 255 : 0;
+
+    const int shift = 8;
+    const auto fixed = [&](double x, double y) {
+        return cv::Point(int(std::lround((x - 0.5) * (1 << shift))), int(std::lround((y - 0.5) * (1 << shift))));
+    };
+    const auto patch = [&](double u, double v) {
+        const double x = (1 - u) * (1 - v) * c.leftBottom.x + u * (1 - v) * c.rightBottom.x + u * v * c.rightTop.x +
+                         (1 - u) * v * c.leftTop.x;
+        const double y = (1 - u) * (1 - v) * c.leftBottom.y + u * (1 - v) * c.rightBottom.y + u * v * c.rightTop.y +
+                         (1 - u) * v * c.leftTop.y;
+        return fixed(x, y);
+    };
+    cv::Mat reference(around.ny, around.nx, CV_8U, cv::Scalar(0));
+    const int cells = 200;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const double u0 = double(j) / cells, u1 = double(j + 1) / cells;
+            const double v0 = double(i) / cells, v1 = double(i + 1) / cells;
+            const std::vector<cv::Point> cell{patch(u0, v0), patch(u1, v0), patch(u1, v1), patch(u0, v1)};
+            cv::fillPoly(reference, std::vector<std::vector<cv::Point>>{cell}, cv::Scalar(255), cv::LINE_8, shift);
+        }
+    cv::Mat polygon(around.ny, around.nx, CV_8U, cv::Scalar(0));
+    const std::vector<cv::Point> outline{fixed(c.leftBottom.x, c.leftBottom.y), fixed(c.rightBottom.x, c.rightBottom.y),
+                                         fixed(c.rightTop.x, c.rightTop.y), fixed(c.leftTop.x, c.leftTop.y)};
+    cv::fillPoly(polygon, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(255), cv::LINE_8, shift);
+
+    cv::Mat grown, shrunk, inner;
+    cv::dilate(reference, grown, cv::Mat());
+    cv::erode(reference, shrunk, cv::Mat());
+    cv::erode(polygon, inner, cv::Mat());
+    EXPECT_EQ(cv::countNonZero(covered & ~grown), 0) << "covered outside the patch";
+    EXPECT_EQ(cv::countNonZero(shrunk & ~covered), 0) << "holes inside the patch";
+    EXPECT_EQ(cv::countNonZero(inner & ~covered), 0) << "holes inside the quad";
+    EXPECT_GT(cv::countNonZero(covered & ~polygon), 100) << "the fold beside the inner corner";
+}
+
+TEST(WarpRenderFailures, ARenderThatCannotReachALayerReportsFailure)
+{
+    paintcore_testing::FakePaintCoreHost host;
+    PaintManagerServices::install(&paintcore::PaintManager::Instance());
+    WarpEngine engine;
+    ilTile out;
+    EXPECT_FALSE(engine.render(out)) << "no source";
+    const uint8_t grey[4] = {90, 90, 90, 255};
+    engine.setSourceImage(new ilKYTiledImage(ilTile(0, 0, 0, 16, 16, 1), ilPixel(ilUInt8, 4, grey)));
+    engine.setSourceBox(ilTile(0, 0, 0, 16, 16, 1));
+    engine.setCorners(Vec3f(0, 20, 0), Vec3f(0, 0, 0), Vec3f(20, 0, 0), Vec3f(20, 20, 0));
+    EXPECT_FALSE(engine.render(out)) << "no current layer: nothing was shown";
+}
+
+TEST_F(WarpRender, AMeshTooLargeForAnImageIsNotDrawn)
+{
+    const std::vector<uint32_t> before = pixels(around);
+    open();
+    manager.SetImageSizeLimits(420, 420 * 420);
+    ilTile out;
+    place(Corners{Vec3f(50, 340, 0), Vec3f(50, 40, 0), Vec3f(500, 40, 0), Vec3f(500, 340, 0)});
+    EXPECT_FALSE(engine->render(out));
+    EXPECT_EQ(pixels(around), before);
+    place(Corners{Vec3f(50, 340, 0), Vec3f(50, 40, 0), Vec3f(400, 40, 0), Vec3f(400, 340, 0)});
+    EXPECT_TRUE(engine->render(out));
+}
+
+TEST_F(WarpRender, ACommitWithoutALayerFailsAndKeepsTheWarpOpen)
+{
+    open();
+    ilTile out;
+    place(Corners{Vec3f(90, 330, 0), Vec3f(50, 40, 0), Vec3f(450, 40, 0), Vec3f(300, 340, 0)});
+    ASSERT_TRUE(engine->render(out));
+    manager.DeleteLayerStack(0);
+    ASSERT_EQ(warpCurrentLayer(), nullptr);
+    EXPECT_FALSE(engine->finish(true));
+    EXPECT_NE(engine->resultImage(), nullptr);
+    EXPECT_NE(engine->sourceImage(), nullptr);
+}

@@ -1,0 +1,143 @@
+// The rendering half of the warp engine: the mesh as textured triangles
+// into a fresh tiled picture over the mesh box, written into the layer.
+
+#include "guides/warp/warp_engine.h"
+#include "guides/warp/warp_layer.h"
+#include "guides/warp/warp_triangles.h"
+
+#include "foundation/core/stopwatch.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/resample/polygon_shader.h"
+#include "paintcore/memory/tiled/il_ky_tiled_image.h"
+
+#include <cstdio>
+
+namespace {
+
+const ilPixel& transparentFill()
+{
+    static const uint8_t zero[4] = {0, 0, 0, 0};
+    static const ilPixel pixel(ilUInt8, 4, zero);
+    return pixel;
+}
+
+constexpr int kRowsPerTask = 16;
+
+}  // namespace
+
+bool WarpEngine::render(ilTile& out)
+{
+    ilImageRef picture = source;
+    if (sourceBox.nx <= 0 || sourceBox.ny <= 0 || sourceBox.nz <= 0 || !picture)
+        return false;
+    ilTile clearBox = sourceBox;
+    ilTile layerBox;
+    if (warpCurrentLayerBox(layerBox))
+        clearBox = ilTile::unite(layerBox, sourceBox);
+    if (!regenerate() && !outputStale)
+        return false;
+    out = ilTile(0, 0, 0, 0, 0, 1);
+    meshBounds(out);
+    if (out.nx < 1 || out.ny < 1)
+        return false;
+    // A destination the paint core would refuse as an image is not made.
+    if (!isMeshSizeAllowed())
+        return false;
+    paintcore::ResampleFilter* sampler = obtainFilter();
+    if (!sampler)
+        return false;
+    outputStale = false;
+
+    ilImageRef destination;
+    if (isIdentity() && out == sourceBox) {
+        // Resampling at the pixel centres would still round some values by a
+        // level; the unwarped picture is the source itself.
+        destination = new ilKYTiledImage(picture.get(), out);
+    } else {
+        destination = new ilKYTiledImage(out, transparentFill());
+        paintcore::PolygonShader shader;
+        if (!shader.SetImages(picture.get(), sourceBox, destination.get(), out))
+            return false;
+        shader.Begin(0, 0, true, sampler);
+        drawCoordTriangles(shader);
+        shader.End();
+    }
+    result = destination;
+    if (!writeWarpPreview(destination.get(), out, clearBox))
+        return false;
+    if (!interactive)
+        updateView();
+    return true;
+}
+
+void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader)
+{
+    // The batches share the shader without locks: always the synchronous
+    // queue, never an installed threaded one.
+    drawCoordTriangles(shader, *kyUtil::ThreadedTaskQueue::defaultQueue());
+}
+
+void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::ThreadedTaskQueue& queue)
+{
+    if (columns == 0 || rows == 0)
+        return;
+    queue.reset();
+    shader.SetThreaded(false);
+    kyOS::Stopwatch watch;
+    watch.start();
+    const auto vertex = [this](size_t k) {
+        return WarpVertex{positions[k].x, positions[k].y, 1.0, biasedParams[k].x, biasedParams[k].y};
+    };
+    DrawCoordTrianglesTask* task = nullptr;
+    const size_t width = static_cast<size_t>(columns);
+    for (int i = 0; i + 1 < rows; ++i) {
+        if (!task) {
+            task = new DrawCoordTrianglesTask(&shader);
+            task->triangles.reserve(2 * kRowsPerTask * width);
+        }
+        for (int j = 0; j + 1 < columns; ++j) {
+            const size_t n = static_cast<size_t>(i) * width + static_cast<size_t>(j);
+            task->triangles.push_back(WarpTriangle{{vertex(n), vertex(n + 1), vertex(n + width + 1)}});
+            task->triangles.push_back(WarpTriangle{{vertex(n), vertex(n + width + 1), vertex(n + width)}});
+        }
+        if (i % kRowsPerTask == 0) {
+            queue.run(task);
+            task = nullptr;
+        }
+    }
+    if (task)
+        queue.run(task);
+    queue.waitAll();
+    queue.reset();
+    std::printf("totally drawCoordTriangles <%d, %d> time_cost: %f \n", rows, columns, watch.stop());
+}
+
+bool WarpEngine::updateView()
+{
+    paintcore::PaintManager::Instance().UpdateCurrentView();
+    return true;
+}
+
+bool WarpEngine::finish(bool commit)
+{
+    if (commit) {
+        if (result) {
+            ilTile mesh;
+            meshBounds(mesh);
+            writeWarpPreview(source.get(), sourceBox, mesh);
+            if (!commitWarpResult(result.get(), mesh, sourceBox)) {
+                // Put the preview back so the layer still shows the open warp.
+                writeWarpPreview(result.get(), mesh, sourceBox);
+                return false;
+            }
+        }
+    } else if (source) {
+        ilTile mesh;
+        meshBounds(mesh);
+        writeWarpPreview(source.get(), sourceBox, mesh);
+    }
+    result = nullptr;
+    source = nullptr;
+    return true;
+}
