@@ -219,6 +219,10 @@ kyString::IString ZnBrushPane::propertyToggleText() const
     return localized(editor && editor->isShown() ? u"Hide Brush Properties" : u"Show Brush Properties");
 }
 
+kyString::IString ZnBrushPane::brushTypePrefix() const { return localized(u"Brush Type"); }
+
+kyString::IString ZnBrushPane::brushSetPrefix() const { return localized(u"Brush Set"); }
+
 kyString::IString ZnBrushPane::libraryToggleText() const
 {
     return localized(m_libraryShown ? u"Hide Brush Library" : u"Show Brush Library");
@@ -240,6 +244,9 @@ void ZnBrushPane::buildLibrary()
     body->setRep(colourRep("LibraryBackgroundRep", 214, 213, 213));
     m_libraryLayout->appendItem(body.get());
 
+    kyUI::WindowLayout* info = buildBrushInfo();
+    body->prependItem(info);
+
     ky::RefPtr<kyUI::WindowLayout> scrolled(new kyUI::WindowLayout("ScrollContainer", 0));
     scrolled->setMargins(1, 0, 1, 0);
     body->prependItem(scrolled.get());
@@ -259,17 +266,114 @@ void ZnBrushPane::buildLibrary()
     m_libraryLayout->prependItem(bottom.get());
 
     // The set area shows the sets' top over the column's visible height.
-    const int fixedHeight = kLibraryBottomHeight + 25;
+    const int fixedHeight = kInfoHeight + 1 + kLibraryBottomHeight + 25;
     const int content = m_setContainer->contentHeight(false);
     const int view = visibleHeight - fixedHeight;
     m_scrollManager->addLayout(m_setContainer.get(), ZnBrushGroupLayout::width(), content,
                                kyUI::Rectangle(0, content - view, ZnBrushGroupLayout::width(), view));
+    // Measured again around the set area's view: the panel is as high as
+    // the column.
+    info->clearPosition();
+    for (kyUI::WindowLayoutItem* part :
+         {static_cast<kyUI::WindowLayoutItem*>(scrolled.get()), static_cast<kyUI::WindowLayoutItem*>(body.get()),
+          static_cast<kyUI::WindowLayoutItem*>(m_libraryLayout.get())})
+        part->clearPosition()->clearSize();
     m_libraryLayout->doLayout();
     m_libraryContainer->doLayout();
     // Built closed.
     m_scrollManager->addLayout(m_libraryContainer.get(), kLibraryWidth, fullHeight,
                                kyUI::Rectangle(0, 0, 0, visibleHeight));
     m_libraryContainer->setVisible(false);
+}
+
+kyUI::WindowLayout* ZnBrushPane::buildBrushInfo()
+{
+    auto* area = new kyUI::WindowLayout("PreviewAndTestContainer", 1);
+    area->setMargins(1, 1, 1, 0);
+    setItemImages(area, u"library_preview_bg.png", u"library_preview_bg.png", u"library_preview_bg.png",
+                  u"library_preview_bg.png", false);
+    area->rep()->setName("PreviewAndTestContainerRep");
+    ky::RefPtr<kyUI::WindowLayout> row(new kyUI::WindowLayout("PreviewContainer", 0));
+    row->setSize(kLibraryWidth - 2, kInfoHeight);
+    area->appendItem(row.get());
+    ky::RefPtr<kyUI::WindowLayout> texts(new kyUI::WindowLayout("StampAndBrushNameContainer", 1));
+    texts->setSize(340, kInfoHeight)->setMargins(22, 0, 0, 0);
+    row->appendItem(texts.get());
+
+    // Without the toolkit's native controls there is no edit box: the
+    // texts are shown, not edited in place.
+    kyUI::Color* grey = sharedPaneColor(92, 91, 91, 255);
+    const auto text = [this](const char* name, int height, int editSize, int size, kyUI::Color* colour) {
+        auto* item = new ZnPanEditableTextItem(name, nullptr, this);
+        item->setSize(300, height);
+        item->setEditFontSize(editSize);
+        item->setFontSize(size);
+        item->setTextColor(colour);
+        return item;
+    };
+    m_brushTypeItem = text("BrushTypeName", 18, 13, 8, grey);
+    m_brushTypeItem->setHitTestable(false);
+    texts->prependItem(m_brushTypeItem.get());
+    m_stampItem = new ZnBrushLayoutItem("BrushStamp", -1);
+    m_stampItem->setRep(new ZnBrushItemImageRep("StampRep"));
+    m_stampItem->setHitTestable(false);
+    texts->prependItem(m_stampItem.get());
+    m_brushNameItem = text("BrushName", 27, 22, 13, sharedPaneColor(0, 0, 0, 255));
+    m_brushNameItem->textEdited.connect(kyRTB::bind(this, &ZnBrushPane::onBrushRenamed), trackingSignal);
+    texts->prependItem(m_brushNameItem.get());
+    m_brushSetItem = text("BrushGroupName", 18, 14, 8, grey);
+    m_brushSetItem->setMargins(0, 0, 0, 12);
+    texts->prependItem(m_brushSetItem.get());
+
+    m_previewLayout = new ZnBrushPreviewLayout(306, 118, this);
+    m_previewLayout->setPosition(kLibraryWidth - 2 - 416, 3);
+    row->appendItem(m_previewLayout.get());
+    area->doLayout();
+    return area;
+}
+
+void ZnBrushPane::showBrushInfo(int brushId)
+{
+    ZnBrushLayoutItem* cell = m_setContainer ? m_setContainer->findCell(brushId) : nullptr;
+    if (!m_libraryLayout || !cell)
+        return;
+    ZnBrushItemImageRep* from = cell->imageRep();
+    m_stampItem->setBrushId(brushId);
+    m_stampItem->imageRep()->reset();
+    m_stampItem->imageRep()->setImageNames(from->imageName(0), from->imageName(1), from->imageName(2),
+                                           from->imageName(3));
+    invalidateItem(m_stampItem.get(), false, false);
+    ZnBrushPaneController* linked = brushController();
+    kyString::IString kind, set;
+    linked->brushKindText(kind, brushId);
+    linked->groupDisplayName(set, m_setContainer->groupIndexOf(brushId));
+    const kyString::IString separator(u": ");
+    m_brushTypeItem->setText(brushTypePrefix() + separator + kind);
+    m_brushNameItem->setText(kyString::IString(cell->label().c_str(), kyString::UTF8Encoding));
+    m_brushSetItem->setText(brushSetPrefix() + separator + set);
+    for (kyUI::WindowLayoutItem* item : {static_cast<kyUI::WindowLayoutItem*>(m_brushTypeItem.get()),
+                                         static_cast<kyUI::WindowLayoutItem*>(m_brushNameItem.get()),
+                                         static_cast<kyUI::WindowLayoutItem*>(m_brushSetItem.get())})
+        invalidateItem(item, false, false);
+}
+
+void ZnBrushPane::onBrushRenamed(const ZnPanEditableTextItem* item, const kyString::IString& text)
+{
+    if (item != m_brushNameItem.get() || text.length() == 0)
+        return;
+    m_brushNameItem->setText(text);
+    brushController()->renameBrush(m_selectedBrushId, text);
+    m_lineContainer->refreshLabels();
+    m_setContainer->refreshLabel(m_selectedBrushId);
+    kyUI::Window::relayout();
+}
+
+void ZnBrushPane::refreshPreview()
+{
+    if (!m_previewLayout)
+        return;
+    m_previewLayout->requestRender();
+    invalidateItem(m_previewLayout.get(), true, false);
 }
 
 void ZnBrushPane::setLibraryView(const kyUI::Rectangle& view)
@@ -766,6 +870,7 @@ void ZnBrushPane::selectBrush(int brushId, bool updateNow)
         markCell(highlighted, 0);
     m_highlightedBrushes.clear();
     m_selectedBrushId = brushId;
+    showBrushInfo(brushId);
     markCell(brushId, 2);
     if (m_setContainer && m_setContainer->findCell(brushId))
         m_setContainer->selectGroupOf(brushId);

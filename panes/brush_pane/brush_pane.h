@@ -6,6 +6,7 @@
 // place through its controller, and follows the current brush.
 #include "panes/brush_pane/brush_cells.h"
 #include "panes/brush_pane/brush_pane_link.h"
+#include "panes/brush_pane/brush_preview_layout.h"
 #include "panes/brush_pane/brush_set_layouts.h"
 #include "panes/framework/pane.h"
 
@@ -58,7 +59,7 @@ public:
     w32::HWND nativeWindow() override;
     void refreshBrush(int brushId) override;
     void selectBrush(int brushId, bool updateNow) override;
-    void refreshPreview() override {}
+    void refreshPreview() override;
     void hideLibrary() override;
     void reloadLibrary() override;
     void refresh() override;
@@ -80,7 +81,7 @@ public:
     void reloadPaletteLines();
 
     // The library panel beside the column.
-    static constexpr int kLibraryWidth = 778, kLibraryOpenWidth = 777, kLibraryBottomHeight = 8;
+    static constexpr int kLibraryWidth = 778, kLibraryOpenWidth = 777, kLibraryBottomHeight = 8, kInfoHeight = 124;
     void showLibrary();
     // Opens the panel towards the main window's middle, or closes it.
     void toggleLibrary();
@@ -92,6 +93,18 @@ public:
 
     kyString::IString propertyToggleText() const;
     kyString::IString libraryToggleText() const;
+    kyString::IString brushTypePrefix() const;
+    kyString::IString brushSetPrefix() const;
+
+    // The selected library brush's stamp, type, name and set.
+    void showBrushInfo(int brushId);
+    // A non-empty new name of the selected brush renames it everywhere.
+    void onBrushRenamed(const ZnPanEditableTextItem* item, const kyString::IString& text);
+    ZnPanEditableTextItem* brushTypeItem() const { return m_brushTypeItem.get(); }
+    ZnPanEditableTextItem* brushNameItem() const { return m_brushNameItem.get(); }
+    ZnPanEditableTextItem* brushSetItem() const { return m_brushSetItem.get(); }
+    ZnBrushLayoutItem* stampItem() const { return m_stampItem.get(); }
+    ZnBrushPreviewLayout* previewLayout() const { return m_previewLayout.get(); }
 
     // For tests and the drawing: the parts built.
     ZnBrushLineContainerLayout* lineContainer() const { return m_lineContainer.get(); }
@@ -108,6 +121,7 @@ public:
 private:
     void buildPaletteColumn();
     void buildLibrary();
+    kyUI::WindowLayout* buildBrushInfo();
     void setLibraryView(const kyUI::Rectangle& view);
     void selectPressedBrush();
     bool isInPalette(ZnBrushLayoutItem* cell) const;
@@ -146,6 +160,11 @@ private:
     ky::RefPtr<kyUI::WindowLayout> m_libraryContainer;
     ky::RefPtr<ZnBrushLibraryLayout> m_libraryLayout;
     ky::RefPtr<ZnBrushGroupContainer> m_setContainer;
+    ky::RefPtr<ZnBrushLayoutItem> m_stampItem;
+    ky::RefPtr<ZnPanEditableTextItem> m_brushTypeItem;
+    ky::RefPtr<ZnPanEditableTextItem> m_brushNameItem;
+    ky::RefPtr<ZnPanEditableTextItem> m_brushSetItem;
+    ky::RefPtr<ZnBrushPreviewLayout> m_previewLayout;
     bool m_libraryShown = false;
     bool m_reloadingLibrary = false;
     int m_librarySide = 1;

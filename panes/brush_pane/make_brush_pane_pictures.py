@@ -6,7 +6,7 @@ The pictures are the title bar and bottom bar in each docking look (two
 columns or one, floating or docked left or right, each normal and under the
 pointer), the column toggle, the two toggles of the bar under the title,
 that bar's background, the tile behind the brush cells, and the library
-panel's bottom bar, selected-set backgrounds and set separator; each at normal
+panel's information background, bottom bar, selected-set backgrounds and set separator; each at normal
 size and again at double resolution ("@2x"). Flat shapes, no anti-aliasing.
 Needs PIL (python3-pil).
 """
@@ -79,6 +79,7 @@ def pictures():
     yield ("palette_body", lambda s: solid(40, 40, (214, 213, 213, 255), s))
     # The library panel: its bottom bar, a selected set of one row or two,
     # and the line between sets.
+    yield ("library_preview_bg", lambda s: solid(776, 124, (248, 248, 248, 255), s))
     yield ("library_bottom_bar", lambda s: solid(778, 8, (200, 200, 200, 255), s))
     yield ("library_group_sel_single", lambda s: solid(760, 40 + 73, (206, 222, 240, 255), s))
     yield ("library_group_sel_double", lambda s: solid(760, 80 + 73, (206, 222, 240, 255), s))

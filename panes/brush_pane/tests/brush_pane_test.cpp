@@ -287,4 +287,24 @@ TEST_F(BrushPaneTest, ALibraryBrushDroppedOnAPaletteSlotTakesItsPlaceAndIsSelect
     EXPECT_EQ(currentBrushCommand(), dragged) << "a press on a library brush chooses it";
 }
 
+TEST_F(BrushPaneTest, TheLibraryShowsTheSelectedBrushAndAnEmptyRenameChangesNothing)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    const int brush = library().commandAt(1, 0);
+    controller().selectBrush(brush);
+    controller().onCurrentBrushChanged(false, false);
+    const kyString::IString name = library().brushDisplayName(brush);
+    EXPECT_EQ(pane->stampItem()->brushId(), brush);
+    EXPECT_EQ(pane->brushNameItem()->text(), name);
+    EXPECT_EQ(pane->brushTypeItem()->text(), kyString::IString(u"Brush Type: ") + library().kindNameForCommand(brush));
+    EXPECT_EQ(pane->brushSetItem()->text(), kyString::IString(u"Brush Set: ") + library().groupDisplayName(1));
+
+    pane->onBrushRenamed(pane->brushNameItem(), kyString::IString(u""));
+    EXPECT_EQ(library().brushDisplayName(brush), name);
+    pane->onBrushRenamed(pane->brushNameItem(), kyString::IString(u"Soft Graphite"));
+    EXPECT_EQ(library().brushDisplayName(brush), kyString::IString(u"Soft Graphite"));
+    EXPECT_EQ(pane->setContainer()->findCell(brush)->label(), "Soft Graphite");
+}
+
 }  // namespace
