@@ -4,6 +4,7 @@
 #include "panes/framework/pane_colors.h"
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
+#include "panes/framework/pane_scroll_bar.h"
 #include "panes/framework/pane_scrolled_layouts.h"
 #include "services/resources/resource_manager.h"
 #include "tools/brush/brush_selection.h"
@@ -255,6 +256,14 @@ void ZnBrushPane::buildLibrary()
     m_setContainer = new ZnBrushGroupContainer("BrushGroupContainer", sets, 633, this);
     m_setContainer->setRep(colourRep("BrushGroupContainerBkRep", 239, 239, 239));
     scrolled->appendItem(m_setContainer.get());
+    m_libraryScrollBar = new ZnPaneScrollBar(this, "BrushPane.ScrollBar", 1);
+    m_libraryScrollBar->setLineStep(ZnBrushLayoutItem::kCellSize);
+    scrolled->appendItem(m_libraryScrollBar.get());
+    for (kyRTB::Signal* signal :
+         {&m_libraryScrollBar->lineForward, &m_libraryScrollBar->lineBackward, &m_libraryScrollBar->pageForward,
+          &m_libraryScrollBar->pageBackward, &m_libraryScrollBar->wheelScrolled, &m_libraryScrollBar->dragged})
+        signal->connect(kyRTB::bind(this, &ZnBrushPane::onLibraryScroll), trackingSignal);
+    m_scrollContainer = scrolled;
     scrolled->doLayout();
     body->doLayout();
 
@@ -269,6 +278,8 @@ void ZnBrushPane::buildLibrary()
     const int fixedHeight = kInfoHeight + 1 + kLibraryBottomHeight + 25;
     const int content = m_setContainer->contentHeight(false);
     const int view = visibleHeight - fixedHeight;
+    m_libraryScrollBar->setLength(view);
+    m_libraryScrollBar->setContentLength(content);
     m_scrollManager->addLayout(m_setContainer.get(), ZnBrushGroupLayout::width(), content,
                                kyUI::Rectangle(0, content - view, ZnBrushGroupLayout::width(), view));
     // Measured again around the set area's view: the panel is as high as
@@ -466,8 +477,39 @@ void ZnBrushPane::reloadLibrary()
     m_scrollManager->resizeView(m_setContainer.get(), kyUI::Rectangle(r.x(), 0, r.width(), r.height()));
     if (d > 0)
         m_scrollManager->scrollView(m_setContainer.get(), kyUI::Rectangle(r.x(), d, r.width(), r.height()));
+    m_libraryScrollBar->setLength(int(r.height()));
+    m_libraryScrollBar->setContentLength(after);
+    updateLibraryScrollBar();
     kyUI::Window::relayout();
     m_reloadingLibrary = false;
+}
+
+void ZnBrushPane::onLibraryScroll(kyUI::ScrollBar*, double fraction)
+{
+    ZnScrolledLayoutInfo* info = m_scrollManager->find(m_setContainer.get());
+    if (!info)
+        return;
+    const kyUI::Rectangle r = info->viewRect;
+    const double content = info->contentHeight;
+    const double y = content - (r.height() + (content - r.height()) * fraction);
+    m_scrollManager->scrollView(m_setContainer.get(), kyUI::Rectangle(0, y, r.width(), r.height()));
+    invalidateItem(m_scrollContainer.get(), true, false);
+}
+
+void ZnBrushPane::updateLibraryScrollBar()
+{
+    ZnScrolledLayoutInfo* info = m_scrollManager->find(m_setContainer.get());
+    if (!info || !m_libraryScrollBar)
+        return;
+    const kyUI::Rectangle r = info->viewRect;
+    const double content = info->contentHeight;
+    const double fraction = r.height() >= content ? 0 : (content - r.y() - r.height()) / (content - r.height());
+    m_libraryScrollBar->setPositionFraction(fraction);
+}
+
+bool ZnBrushPane::wheelMoved(kyUI::WheelEvent& event)
+{
+    return m_libraryShown && m_libraryScrollBar && m_libraryScrollBar->onWheelEvent(event);
 }
 
 void ZnBrushPane::selectGroupAt(int index)
@@ -882,6 +924,14 @@ void ZnBrushPane::selectBrush(int brushId, bool updateNow)
 
 bool ZnBrushPane::onMouseEvent(kyUI::MouseEvent& event)
 {
+    if (m_reloadingLibrary) {
+        clearHoverItem();
+        return true;
+    }
+    if (m_libraryShown && m_libraryScrollBar && m_libraryScrollBar->handleMouseEvent(event)) {
+        invalidateItem(m_libraryScrollBar.get(), true, false);
+        return true;
+    }
     if (hoverItem() == m_bottomBar.get() && m_bottomBar && event.clickCount() != 2) {
         ZnPane::onMouseEvent(event);
         if (kyUI::Factory* factory = kyUI::Factory::instance())

@@ -15,10 +15,12 @@
 class ZnBrushLayoutItem;
 class ZnMultiStateGenericItemRep;
 class ZnPaneScrolledLayoutManager;
+class ZnPaneScrollBar;
 
 namespace kyUI {
 class ResizeBar;
-}
+class ScrollBar;
+}  // namespace kyUI
 
 class ZnBrushPane : public ZnPane, public ZnBrushPaneLink {
 public:
@@ -105,6 +107,12 @@ public:
     ZnPanEditableTextItem* brushSetItem() const { return m_brushSetItem.get(); }
     ZnBrushLayoutItem* stampItem() const { return m_stampItem.get(); }
     ZnBrushPreviewLayout* previewLayout() const { return m_previewLayout.get(); }
+    // The set area follows its scroll bar: fraction 0 shows the first sets,
+    // 1 the last ones.
+    void onLibraryScroll(kyUI::ScrollBar* bar, double fraction);
+    void updateLibraryScrollBar();
+    ZnPaneScrollBar* libraryScrollBar() const { return m_libraryScrollBar.get(); }
+    bool wheelMoved(kyUI::WheelEvent& event) override;
 
     // For tests and the drawing: the parts built.
     ZnBrushLineContainerLayout* lineContainer() const { return m_lineContainer.get(); }
@@ -165,6 +173,8 @@ private:
     ky::RefPtr<ZnPanEditableTextItem> m_brushNameItem;
     ky::RefPtr<ZnPanEditableTextItem> m_brushSetItem;
     ky::RefPtr<ZnBrushPreviewLayout> m_previewLayout;
+    ky::RefPtr<ZnPaneScrollBar> m_libraryScrollBar;
+    ky::RefPtr<kyUI::WindowLayout> m_scrollContainer;
     bool m_libraryShown = false;
     bool m_reloadingLibrary = false;
     int m_librarySide = 1;

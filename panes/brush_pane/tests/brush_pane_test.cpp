@@ -8,6 +8,7 @@
 #include "brushes/library/brush_library.h"
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
+#include "panes/framework/pane_scroll_bar.h"
 #include "panes/framework/pane_scrolled_layouts.h"
 #include "panes/framework/tests/pane_fixture.h"
 #include "ui/rep.h"
@@ -305,6 +306,26 @@ TEST_F(BrushPaneTest, TheLibraryShowsTheSelectedBrushAndAnEmptyRenameChangesNoth
     pane->onBrushRenamed(pane->brushNameItem(), kyString::IString(u"Soft Graphite"));
     EXPECT_EQ(library().brushDisplayName(brush), kyString::IString(u"Soft Graphite"));
     EXPECT_EQ(pane->setContainer()->findCell(brush)->label(), "Soft Graphite");
+}
+
+TEST_F(BrushPaneTest, TheLibraryScrollBarsFractionRunsFromTheFirstSetsToTheLast)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    ZnScrolledLayoutInfo* info = pane->scrollManager()->find(pane->setContainer());
+    ASSERT_NE(info, nullptr);
+    ASSERT_GT(info->contentHeight, info->viewRect.height()) << "the factory sets fill more than the view";
+    pane->onLibraryScroll(nullptr, 0);
+    EXPECT_EQ(info->viewRect.y(), info->contentHeight - info->viewRect.height()) << "the top of the content";
+    pane->onLibraryScroll(nullptr, 1);
+    EXPECT_EQ(info->viewRect.y(), 0);
+    pane->onLibraryScroll(nullptr, 0.25);
+    pane->updateLibraryScrollBar();
+    EXPECT_NEAR(pane->libraryScrollBar()->fraction(), 0.25, 1e-9);
+    // A reload keeps the view where it was.
+    const kyUI::Rectangle before = info->viewRect;
+    pane->reloadLibrary();
+    EXPECT_EQ(info->viewRect, before);
 }
 
 }  // namespace
