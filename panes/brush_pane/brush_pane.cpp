@@ -241,11 +241,13 @@ void ZnBrushPane::buildLibrary()
     m_libraryLayout->setKind(1);
     m_libraryLayout->setSize(kLibraryWidth, fullHeight)->setMargins(0, 17, 0, 8);
     m_libraryContainer->appendItem(m_libraryLayout.get());
-    ky::RefPtr<kyUI::WindowLayout> body(new kyUI::WindowLayout("LibraryWithoutBottom", 1));
+    m_libraryBody = new kyUI::WindowLayout("LibraryWithoutBottom", 1);
+    kyUI::WindowLayout* body = m_libraryBody.get();
     body->setRep(colourRep("LibraryBackgroundRep", 214, 213, 213));
-    m_libraryLayout->appendItem(body.get());
+    m_libraryLayout->appendItem(body);
 
-    kyUI::WindowLayout* info = buildBrushInfo();
+    m_infoArea = buildBrushInfo();
+    kyUI::WindowLayout* info = m_infoArea.get();
     body->prependItem(info);
 
     ky::RefPtr<kyUI::WindowLayout> scrolled(new kyUI::WindowLayout("ScrollContainer", 0));
@@ -267,12 +269,13 @@ void ZnBrushPane::buildLibrary()
     scrolled->doLayout();
     body->doLayout();
 
-    ky::RefPtr<kyUI::WindowLayout> bottom(new kyUI::WindowLayout("BrushOperationArea", 0));
+    m_libraryBottomBar = new kyUI::WindowLayout("BrushOperationArea", 0);
+    kyUI::WindowLayout* bottom = m_libraryBottomBar.get();
     bottom->setSize(kLibraryWidth, kLibraryBottomHeight);
-    setItemImages(bottom.get(), u"library_bottom_bar.png", u"library_bottom_bar.png", u"library_bottom_bar.png",
+    setItemImages(bottom, u"library_bottom_bar.png", u"library_bottom_bar.png", u"library_bottom_bar.png",
                   u"library_bottom_bar.png", false);
     bottom->rep()->setName("BrushOperationBkRep");
-    m_libraryLayout->prependItem(bottom.get());
+    m_libraryLayout->prependItem(bottom);
 
     // The set area shows the sets' top over the column's visible height.
     const int fixedHeight = kInfoHeight + 1 + kLibraryBottomHeight + 25;
@@ -286,7 +289,7 @@ void ZnBrushPane::buildLibrary()
     // the column.
     info->clearPosition();
     for (kyUI::WindowLayoutItem* part :
-         {static_cast<kyUI::WindowLayoutItem*>(scrolled.get()), static_cast<kyUI::WindowLayoutItem*>(body.get()),
+         {static_cast<kyUI::WindowLayoutItem*>(scrolled.get()), static_cast<kyUI::WindowLayoutItem*>(body),
           static_cast<kyUI::WindowLayoutItem*>(m_libraryLayout.get())})
         part->clearPosition()->clearSize();
     m_libraryLayout->doLayout();
@@ -766,6 +769,9 @@ void ZnBrushPane::setPaneHeight(int height)
         return;
     const kyUI::Rectangle before = frame();
     const int h = height - fixedColumnHeight();
+    kyUI::Rectangle line0;
+    lineViewport(0, line0);
+    const double lineHeightBefore = line0.height();
     m_leftEdge->setSize(1, h + kToggleBarHeight);
     m_rightEdge->setSize(1, h + kToggleBarHeight);
     bool changed = false;
@@ -783,6 +789,8 @@ void ZnBrushPane::setPaneHeight(int height)
         setLineViewport(i, kyUI::Rectangle(f.x(), y, f.width(), h));
         changed = true;
     }
+    if (changed && m_setContainer)
+        followPaneHeight(h - lineHeightBefore);
     if (changed) {
         m_lineContainer->clearSize();
         m_lineContainer->doLayout();
@@ -793,6 +801,36 @@ void ZnBrushPane::setPaneHeight(int height)
     relayoutFixedParts();
     setFrame(kyUI::Rectangle(before.x(), before.y() - (height - before.height()), before.width(), height));
     kyUI::Window::relayout();
+}
+
+void ZnBrushPane::followPaneHeight(double d)
+{
+    kyUI::Rectangle r;
+    m_scrollManager->viewRect(m_setContainer.get(), r);
+    double y = r.y() - d;
+    if (y < 0) {
+        m_scrollManager->resizeView(m_setContainer.get(), kyUI::Rectangle(r.x(), 0, r.width(), r.y() + r.height()));
+        y = 0;
+    }
+    const kyUI::Rectangle view(r.x(), y, r.width(), r.height() + d);
+    m_scrollManager->resizeView(m_setContainer.get(), view);
+    m_setContainer->setSize(view.width(), view.height());
+    m_libraryScrollBar->setLength(int(view.height()));
+    updateLibraryScrollBar();
+    m_infoArea->clearPosition();
+    m_libraryBottomBar->clearPosition();
+    for (kyUI::WindowLayoutItem* part : {static_cast<kyUI::WindowLayoutItem*>(m_scrollContainer.get()),
+                                         static_cast<kyUI::WindowLayoutItem*>(m_libraryLayout.get()),
+                                         static_cast<kyUI::WindowLayoutItem*>(m_libraryBody.get())})
+        part->clearPosition()->clearSize();
+    m_libraryLayout->doLayout();
+    m_libraryContainer->doLayout();
+    // The panel's content is the new height; its view keeps x and width.
+    kyUI::Rectangle panel;
+    m_scrollManager->viewRect(m_libraryContainer.get(), panel);
+    const kyUI::Size size = m_libraryContainer->size();
+    m_scrollManager->setContentSize(m_libraryContainer.get(), int(size.x), int(size.y));
+    m_scrollManager->resizeView(m_libraryContainer.get(), kyUI::Rectangle(panel.x(), panel.y(), panel.width(), size.y));
 }
 
 void ZnBrushPane::snapPaneHeight()

@@ -131,6 +131,8 @@ private:
     void buildLibrary();
     kyUI::WindowLayout* buildBrushInfo();
     void setLibraryView(const kyUI::Rectangle& view);
+    // The set area and the panel take a change d of the brush lines' height.
+    void followPaneHeight(double d);
     void selectPressedBrush();
     bool isInPalette(ZnBrushLayoutItem* cell) const;
     // The dragged brush takes the palette slot of the target brush.
@@ -175,6 +177,9 @@ private:
     ky::RefPtr<ZnBrushPreviewLayout> m_previewLayout;
     ky::RefPtr<ZnPaneScrollBar> m_libraryScrollBar;
     ky::RefPtr<kyUI::WindowLayout> m_scrollContainer;
+    ky::RefPtr<kyUI::WindowLayout> m_libraryBody;
+    ky::RefPtr<kyUI::WindowLayout> m_libraryBottomBar;
+    ky::RefPtr<kyUI::WindowLayout> m_infoArea;
     bool m_libraryShown = false;
     bool m_reloadingLibrary = false;
     int m_librarySide = 1;

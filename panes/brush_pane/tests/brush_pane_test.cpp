@@ -328,4 +328,22 @@ TEST_F(BrushPaneTest, TheLibraryScrollBarsFractionRunsFromTheFirstSetsToTheLast)
     EXPECT_EQ(info->viewRect, before);
 }
 
+TEST_F(BrushPaneTest, WithTheLibraryOpenAHeightChangeResizesItsSetAreaToo)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    pane->toggleLibrary();
+    kyUI::Rectangle sets, panel;
+    ASSERT_TRUE(pane->scrollManager()->viewRect(pane->setContainer(), sets));
+    pane->setPaneHeight(231);
+    kyUI::Rectangle after;
+    pane->scrollManager()->viewRect(pane->setContainer(), after);
+    EXPECT_EQ(after.height(), sets.height() - 160);
+    EXPECT_EQ(pane->libraryScrollBar()->viewLength(), int(after.height()));
+    pane->scrollManager()->viewRect(pane->libraryContainer(), panel);
+    EXPECT_EQ(panel.height(), 231);
+    EXPECT_EQ(pane->frame().width(), 83 + 777);
+    EXPECT_EQ(pane->frame().height(), 231);
+}
+
 }  // namespace
