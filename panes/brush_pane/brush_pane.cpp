@@ -555,9 +555,28 @@ bool ZnBrushPane::placeWindow()
     return placed;
 }
 
+bool ZnBrushPane::dragWindow(kyUI::MouseEvent& event)
+{
+    m_dragPointer = event.screenPoint();
+    if (event.isInitialPress())
+        m_dragPress = m_dragPointer;
+    return ZnPane::dragWindow(event);
+}
+
+bool ZnBrushPane::adjustPosition(double& x, double& y)
+{
+    m_dockSnapAllowed = true;
+    if (m_libraryShown) {
+        const double moved = m_dragPointer.x - m_dragPress.x;
+        if ((m_librarySide == 0 && moved < -8) || (m_librarySide == 1 && moved > 8))
+            m_dockSnapAllowed = false;
+    }
+    return m_dockSnapAllowed ? ZnPane::adjustPosition(x, y) : true;
+}
+
 bool ZnBrushPane::windowMoved(kyUI::Window* window)
 {
-    const bool moved = ZnPane::windowMoved(window);
+    const bool moved = m_dockSnapAllowed && ZnPane::windowMoved(window);
     if (ZnPaneController* linked = controller())
         linked->paneMoved();
     return moved;

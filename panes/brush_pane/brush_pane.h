@@ -39,6 +39,10 @@ public:
     void beforeCreate() override;
     void afterCreate(kyUI::Window* window) override;
     bool windowMoved(kyUI::Window* window) override;
+    // With the library open, a drag towards its side by more than 8 pixels
+    // does not snap to a docking edge.
+    bool adjustPosition(double& x, double& y) override;
+    bool dragWindow(kyUI::MouseEvent& event) override;
     void hide() override;
     bool placeWindow() override;
     bool isDragHandle(kyUI::WindowLayoutItem* item) override;
@@ -193,4 +197,6 @@ private:
     double m_pressY = 0;
     bool m_clickPending = false;
     bool m_dragging = false;
+    bool m_dockSnapAllowed = true;
+    kyUI::Point m_dragPress, m_dragPointer;
 };
