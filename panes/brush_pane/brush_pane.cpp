@@ -1047,6 +1047,18 @@ bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
     return true;
 }
 
+bool ZnBrushPane::mouseDoubleClicked(kyUI::MouseEvent& event)
+{
+    auto* cell = dynamic_cast<ZnBrushLayoutItem*>(hoverItem());
+    if (!cell)
+        return ZnPane::mouseDoubleClicked(event);
+    m_pressedBrushItem = cell;
+    m_clickPending = cell->brushId() >= 0;
+    mouseReleased(event);
+    brushController()->showBrushEditor();
+    return true;
+}
+
 void ZnBrushPane::scrollLinesTo(double y)
 {
     if (m_dragScrollLine < 0)

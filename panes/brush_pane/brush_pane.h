@@ -55,6 +55,8 @@ public:
     bool afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout) override;
     bool mousePressed(kyUI::MouseEvent& event) override;
     bool mouseReleased(kyUI::MouseEvent& event) override;
+    // On a brush: chosen as by a click, then the brush editor is shown.
+    bool mouseDoubleClicked(kyUI::MouseEvent& event) override;
     bool mouseMoved(kyUI::MouseEvent& event, bool buttonDown) override;
     bool onMouseEvent(kyUI::MouseEvent& event) override;
     bool savedFrame(kyUI::Rectangle& frame) override;

@@ -13,6 +13,7 @@
 #include "panes/framework/tests/pane_fixture.h"
 #include "ui/rep.h"
 #include "ui/widgets/resize_bar.h"
+#include "windows/modeless/editor_controllers.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
 using namespace panes_test;
@@ -344,6 +345,26 @@ TEST_F(BrushPaneTest, WithTheLibraryOpenAHeightChangeResizesItsSetAreaToo)
     EXPECT_EQ(panel.height(), 231);
     EXPECT_EQ(pane->frame().width(), 83 + 777);
     EXPECT_EQ(pane->frame().height(), 231);
+}
+
+TEST_F(BrushPaneTest, ADoubleClickOnABrushChoosesItAndShowsTheBrushEditor)
+{
+    struct CountingEditor : ZnEditorController {
+        bool isShown() override { return shown; }
+        void show() override { shown = true; }
+        void hide() override { shown = false; }
+        bool shown = false;
+    } editor;
+    ZnEditorControllers::installed().brushEditor = &editor;
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    ZnBrushLayoutItem* third = pane->lineContainer()->lines()[1]->cells()[2];
+    const kyUI::Point p = cellMiddle(pane, third);
+    move(pane, p.x, p.y);
+    press(pane, p.x, p.y, 2);
+    ZnEditorControllers::installed().brushEditor = nullptr;
+    EXPECT_TRUE(editor.shown);
+    EXPECT_EQ(currentBrushCommand(), third->brushId());
 }
 
 }  // namespace
