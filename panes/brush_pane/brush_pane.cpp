@@ -1089,10 +1089,21 @@ bool ZnBrushPane::mouseReleased(kyUI::MouseEvent& event)
     bool handled = ZnPane::mouseReleased(event);
     if (m_dragging) {
         m_dragging = false;
-        auto* target = dynamic_cast<ZnBrushLayoutItem*>(itemAt(event.localPoint()));
-        if (target && m_pressedBrushItem && isInPalette(target) && target->brushId() >= 0 &&
-            target->brushId() != m_pressedBrushItem->brushId())
-            moveBrushInPalette(m_pressedBrushItem->brushId(), target->brushId());
+        kyUI::WindowLayoutItem* under = itemAt(event.localPoint());
+        auto* target = dynamic_cast<ZnBrushLayoutItem*>(under);
+        const int dragged = m_pressedBrushItem ? m_pressedBrushItem->brushId() : -1;
+        if (dragged < 0 || (target && target->brushId() == dragged))
+            return true;
+        if (target && isInPalette(target)) {
+            if (target->brushId() >= 0)
+                moveBrushInPalette(dragged, target->brushId());
+        } else if (ZnBrushGroupLayout* set = setUnder(under)) {
+            // Past the last brush of a set (an empty cell or the set itself)
+            // the brush goes to its end.
+            const int before = target && target->brushId() >= 0 ? target->brushId() : -1;
+            if (canDropOn(set))
+                moveBrushToSet(dragged, set, before);
+        }
         return true;
     }
     bool click = m_clickPending;
@@ -1125,6 +1136,42 @@ void ZnBrushPane::moveBrushInPalette(int draggedId, int targetId)
     if (!brushController()->placeQuickBrush(draggedId, targetId))
         return;
     reloadPaletteLines();
+    m_selectedBrushId = -1;
+    selectBrush(draggedId, true);
+    kyUI::Window::relayout();
+}
+
+ZnBrushGroupLayout* ZnBrushPane::setUnder(kyUI::WindowLayoutItem* item) const
+{
+    if (!item || !m_setContainer)
+        return nullptr;
+    for (ZnBrushGroupLayout* set : m_setContainer->groups()) {
+        if (!set->isVisible())
+            continue;
+        if (item == set)
+            return set;
+        for (ZnBrushSubgroupLayout* row : set->rows()) {
+            const auto& cells = row->cells();
+            if (item == row || std::find(cells.begin(), cells.end(), item) != cells.end())
+                return set;
+        }
+    }
+    return nullptr;
+}
+
+bool ZnBrushPane::canDropOn(ZnBrushGroupLayout* set)
+{
+    ZnBrushPaneController* linked = brushController();
+    const int index = set->groupIndex();
+    return linked->groupAcceptsBrushes(index) && linked->groupReleasesBrushes(linked->palette().currentBrushSet()) &&
+           !linked->isGroupFull(index);
+}
+
+void ZnBrushPane::moveBrushToSet(int draggedId, ZnBrushGroupLayout* set, int targetId)
+{
+    if (!brushController()->moveBrush(draggedId, set->groupIndex(), targetId))
+        return;
+    reloadLibrary();
     m_selectedBrushId = -1;
     selectBrush(draggedId, true);
     kyUI::Window::relayout();

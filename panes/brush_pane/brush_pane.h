@@ -143,6 +143,11 @@ private:
     bool isInPalette(ZnBrushLayoutItem* cell) const;
     // The dragged brush takes the palette slot of the target brush.
     void moveBrushInPalette(int draggedId, int targetId);
+    // The set under the item (a set, one of its rows or cells), or null.
+    ZnBrushGroupLayout* setUnder(kyUI::WindowLayoutItem* item) const;
+    bool canDropOn(ZnBrushGroupLayout* set);
+    // The dragged brush moves into the set before the target (-1: at the end).
+    void moveBrushToSet(int draggedId, ZnBrushGroupLayout* set, int targetId);
     void scrollLinesTo(double y);
     bool lineViewport(int line, kyUI::Rectangle& view) const;
     void setLineViewport(int line, const kyUI::Rectangle& view);

@@ -367,4 +367,47 @@ TEST_F(BrushPaneTest, ADoubleClickOnABrushChoosesItAndShowsTheBrushEditor)
     EXPECT_EQ(currentBrushCommand(), third->brushId());
 }
 
+TEST_F(BrushPaneTest, ABrushDroppedIntoASetGoesBeforeTheBrushUnderIt)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    // A set of the user's with two brushes, copies of the current one.
+    ZnBrushPaletteControllerProxy& palette = controller().palette();
+    ASSERT_TRUE(palette.newBrushSet());
+    int set = -1;
+    for (int i = 0; i < library().groupCount() && set < 0; ++i)
+        if (library().groupSize(i) == 0)
+            set = i;
+    ASSERT_GE(set, 0);
+    palette.setCurrentBrushSet(set);
+    ASSERT_TRUE(palette.copyBrush());
+    ASSERT_TRUE(palette.copyBrush());
+    ASSERT_EQ(library().groupSize(set), 2);
+    const int first = library().commandAt(set, 0), second = library().commandAt(set, 1);
+    pane->reloadLibrary();
+    pane->toggleLibrary();
+    ZnBrushGroupLayout* layout = pane->setContainer()->groups().at(std::size_t(set));
+    // The set scrolled into view at the top of the set area.
+    kyUI::Rectangle view;
+    pane->scrollManager()->viewRect(pane->setContainer(), view);
+    kyUI::Rectangle area, at;
+    ASSERT_TRUE(itemFrameInWindow(pane, pane->setContainer(), area));
+    ASSERT_TRUE(itemFrameInWindow(pane, layout, at));
+    pane->scrollManager()->scrollView(
+        pane->setContainer(), kyUI::Rectangle(view.x(), view.y() - (area.y() + area.height()) + (at.y() + at.height()),
+                                              view.width(), view.height()));
+    pane->relayout();
+    w32test::runUntilIdle();
+
+    const kyUI::Point from = cellMiddle(pane, pane->setContainer()->findCell(second)),
+                      to = cellMiddle(pane, pane->setContainer()->findCell(first));
+    move(pane, from.x, from.y);
+    press(pane, from.x, from.y);
+    drag(pane, to.x, to.y);
+    release(pane, to.x, to.y);
+    EXPECT_EQ(library().commandAt(set, 0), second);
+    EXPECT_EQ(library().commandAt(set, 1), first);
+    EXPECT_EQ(pane->selectedBrushId(), second);
+}
+
 }  // namespace
