@@ -19,6 +19,8 @@
 #include "tools/pads/canvas_readout.h"
 #include "tools/pads/pad_tools.h"
 #include "tools/selection/select_tool.h"
+#include "tools/shapes/shape_tools.h"
+#include "tools/transform/transform_tools.h"
 #include "tools/view/eye_dropper_tool.h"
 #include "tools/view/hotkey_handler.h"
 #include "tools/view/screen_color_picker.h"
@@ -190,6 +192,9 @@ void registerProgramTools()
     registerPadTools();
     registerViewTools();
     registerSelectionTools();
+    // The transform's pending commit runs before the polyline's.
+    registerTransformTools();
+    registerShapeTools();
 }
 
 ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManager& tools)
@@ -202,6 +207,7 @@ ZnToolWiring::ZnToolWiring(ZnWinSketchViewController& canvas, ZnSketchToolManage
     ZnBrushResizePad& pad = ZnBrushResizePad::instance();
     clients.brushResizePad = &pad.penClient();
     clients.markingMenu = &m_parts->markingMenu;
+    installShapeToolClients(clients);
     pad.applyStoredVisibility();
     setCanvasReadout(&m_parts->readout);
     canvas.setZoomAngleReadout(&m_parts->zoomAngle);
@@ -219,6 +225,7 @@ ZnToolWiring::~ZnToolWiring()
     clients.eyedropper = nullptr;
     clients.brushResizePad = nullptr;
     clients.markingMenu = nullptr;
+    removeShapeToolClients(clients);
     setScreenColorPickerFactory(nullptr);
     if (ZnWinHotkeyHandler::instance() == &m_parts->hotkeys)
         ZnWinHotkeyHandler::install(nullptr);

@@ -100,12 +100,18 @@ ZnSketchToolManager::~ZnSketchToolManager() { deleteAllTools(); }
 
 void ZnSketchToolManager::finishPendingOperations(int)
 {
-    // The tools that hold an operation open (a warp, ...) commit it here.
+    // The tools that hold an operation open (a transform, a polyline, a
+    // warp, ...) commit it here.
     for (PendingOperation finish : pendingOperations())
         finish(*this);
 }
 
-void ZnSketchToolManager::cancelShapeAndCrop() {}
+void ZnSketchToolManager::cancelShapeAndCrop()
+{
+    for (int id : {kCropToolId, kPolylineToolId})
+        if (auto* tool = dynamic_cast<ZnTool*>(toolById(id)))
+            tool->endOpenShape();
+}
 
 bool ZnSketchToolManager::isFloodFillCurrent() const
 {

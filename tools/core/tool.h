@@ -66,6 +66,9 @@ public:
     // previous and the new box grown by 3 pixels. The previous box is shared
     // by every tool.
     virtual void redrawDirtyRect(const ilTile& box);
+    // What the tool manager's cancelShapeAndCrop asks of the tools that hold
+    // an open shape or crop: end it. Nothing in the base.
+    virtual void endOpenShape() {}
 
     ZnSketchToolManager* managerAsSketchToolManager() const;
     // The Rondel's tool indicator shows the named picture.
@@ -76,5 +79,12 @@ public:
     static double currentTime();
 
     bool busy = false;
+    // The stroke state of the tools that draw shapes: the start and the
+    // moving end of the shape, where the pen was released, the last pen
+    // position that moved a pixel, and whether the press was a double click.
     float strokeOrigin[2] = {0.0f, 0.0f};
+    float strokeEnd[2] = {0.0f, 0.0f};
+    float releasePoint[2] = {0.0f, 0.0f};
+    float lastPenPoint[2] = {0.0f, 0.0f};
+    bool doubleClick = false;
 };

@@ -297,7 +297,7 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
         EXPECT_FALSE(tools->hasSelection(id)) << id;
     }
     for (int id : {kToolCrop, kToolLine}) {
-        EXPECT_FALSE(tools->toolExists(id)) << id;
+        EXPECT_EQ(tools->toolExists(id), id == kToolLine) << id;
         EXPECT_FALSE(tools->isToolActive(id)) << id;
         EXPECT_FALSE(tools->hasSelection(id)) << id;
     }

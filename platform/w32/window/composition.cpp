@@ -262,12 +262,32 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
         }
         PixelSurface& store = *backingStoreLocked(w);
         const POINT at = sourcePoint ? *sourcePoint : POINT{0, 0};
-        for (int y = 0; y < store.height; ++y)
-            for (int x = 0; x < store.width; ++x) {
-                const int sx = x + at.x + from.offset.x, sy = y + at.y + from.offset.y;
-                const bool readable = from.surface->contains(sx, sy);
-                store.write(x, y, readable ? from.surface->read(sx, sy) : 0);
+        const int dx = at.x + from.offset.x, dy = at.y + from.offset.y;
+        if (store.plainWords() && from.surface->plainWords()) {
+            // Whole rows of words: the part the source covers is copied, the
+            // rest cleared.
+            const int first = std::max(0, -dx), last = std::min(store.width, from.surface->width - dx);
+            for (int y = 0; y < store.height; ++y) {
+                unsigned char* target = store.row(y);
+                const int sy = y + dy;
+                if (sy < 0 || sy >= from.surface->height || first >= last) {
+                    std::memset(target, 0, std::size_t(store.width) * 4);
+                    continue;
+                }
+                const unsigned char* source = from.surface->row(sy);
+                std::memset(target, 0, std::size_t(first) * 4);
+                std::memcpy(target + std::size_t(first) * 4, source + std::size_t(first + dx) * 4,
+                            std::size_t(last - first) * 4);
+                std::memset(target + std::size_t(last) * 4, 0, std::size_t(store.width - last) * 4);
             }
+        } else {
+            for (int y = 0; y < store.height; ++y)
+                for (int x = 0; x < store.width; ++x) {
+                    const int sx = x + dx, sy = y + dy;
+                    const bool readable = from.surface->contains(sx, sy);
+                    store.write(x, y, readable ? from.surface->read(sx, sy) : 0);
+                }
+        }
     }
     s->imageSet = true;
     s->attributesSet = false;

@@ -13,6 +13,7 @@
 
 #include "geometry/ag_face_classify.h"
 #include "geometry/tests/intersect/occt/occt_faces.h"
+#include "geometry/tests/intersect/window_faces.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
 
@@ -28,13 +29,7 @@ AG_FACE* plane_with_holes() { return uv_test::notched_face(); }
 
 AG_FACE* cylinder_with_window() { return topo_test::cylinder_face_with_hole(); }
 
-AG_FACE* sphere_with_window()
-{
-    AG_FACE* face = topo_test::sphere_face();
-    AG_BOUNDARY* hole = uv_test::polygon({0.2, 0.6, 0.2, 0.8, 0.6, 0.8, 0.6, 0.6}, 1, face->ob);
-    hole->owner = face;
-    return face;
-}
+using window_faces::sphere_with_window;
 
 // Points come from the whole box and, every third one, from the box
 // around the holes, so that both sides get enough of them.

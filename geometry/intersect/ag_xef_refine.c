@@ -1,0 +1,445 @@
+/* Passes over the point ring of one tedge node of an edge/face
+ * intersection: side marks of an edge lying in the face, contact
+ * classification against the faces' boundaries, exact ends and duplicate
+ * removal, fusing of coincident points and contacts, side marks of a
+ * straight edge, and the pruning of curve/surface data points to the one
+ * nearest the surface. */
+#include "geometry/ag_curve_surface.h"
+#include "geometry/ag_face_classify.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_xef.h"
+
+#include <float.h>
+#include <math.h>
+
+#define DIST_TOL 1e-6
+#define DIST2_TOL 1e-12
+#define PARAM_TOL 1e-10
+#define END_TOL 1e-7 /* 1000 times the parameter tolerance: a point at an end */
+
+static int sign_of(double d) { return d > 0.0 ? 1 : (d < 0.0 ? -1 : 0); }
+
+static void edge_domain(void* edge, double* t0, double* t1)
+{
+    double d[2] = {0.0, 0.0};
+    if (edge)
+        ag_crv_domain(edge, d);
+    *t0 = d[0];
+    *t1 = d[1];
+}
+
+void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* status)
+{
+    *result = 0;
+    *status = 0;
+    AG_XEF_PT* first = node ? node->pts : NULL;
+    if (!first || !te)
+        return;
+    AG_XEF_PT* p = first;
+    do {
+        const AG_XEF_CONTACT* c = p->contacts;
+        if (!c)
+            return;
+        const int s0 = c->side0, s1 = c->side1;
+        if ((s0 != 0 && s0 != AG_XEF_SIDE_IN && s0 != AG_XEF_SIDE_BND) ||
+            (s1 != 0 && s1 != AG_XEF_SIDE_IN && s1 != AG_XEF_SIDE_BND))
+            return;
+        p = p->next;
+    } while (p != first);
+
+    AG_FACE* face = first->contacts->face;
+    AG_SURFACE* srf = face->srf;
+    double range[2];
+    edge_domain(ag_te_edge(te), &range[0], &range[1]);
+    int all_within = 1, none_within = 1, one_side = 1;
+    const int first_sign_unset = 2;
+    int first_sign = first_sign_unset;
+    p = first;
+    do {
+        AG_XEF_CONTACT* c = p->contacts;
+        double C[3];
+        int err = 0;
+        ag_te_pt_project(p->P, te, 10, range, &p->t, C, &err);
+        if (err) {
+            *status = err;
+            return;
+        }
+        for (int i = 0; i < 3; ++i)
+            p->P[i] = C[i];
+        double S[3];
+        int st = 0;
+        double d = ag_srf_closest_signed(srf, p->P, S, &c->uv[0], &c->uv[1], DIST_TOL, &st);
+        if (face->flipnorm)
+            d = -d;
+        c->dist = d;
+        const int s = sign_of(d);
+        const int within = fabs(d) <= DIST_TOL;
+        if (within)
+            none_within = 0;
+        else
+            all_within = 0;
+        if (first_sign == first_sign_unset)
+            first_sign = s;
+        else if (s != first_sign)
+            one_side = 0;
+        if (s != 0) {
+            const int mark = within ? AG_XEF_SIDE_IN : 2 * s;
+            if (c->side0 != 0 && p->prev->contacts)
+                p->prev->contacts->side1 = mark;
+            if (c->side1 != 0 && p->next->contacts)
+                p->next->contacts->side0 = mark;
+        }
+        p = p->next;
+    } while (p != first);
+    if (all_within)
+        *result = 1;
+    else if (none_within && one_side)
+        *result = 2;
+}
+
+void ag_xef_classify_contacts(AG_XEF_TENODE* node, double tol)
+{
+    AG_XEF_PT* first = node ? node->pts : NULL;
+    if (!first)
+        return;
+    AG_XEF_PT* p = first;
+    do {
+        AG_XEF_CONTACT* c = p->contacts;
+        int on_boundary = 0, n = 0;
+        if (c)
+            do {
+                int code = 0, err = 0;
+                double C[3], t = AG_XEF_UNSET_D, t2d = 0.0, dist = 0.0;
+                AG_TEDGE* bte = NULL;
+                ag_face_classify_uv(c->face, c->uv, tol, &code, C, &bte, &t, &t2d, &dist, &err);
+                c->dist = dist;
+                if (code == 1 || code == -1) {
+                    c->te = bte;
+                    c->te_t = t;
+                } else {
+                    c->te = NULL;
+                }
+                if (code - 4 > p->cls)
+                    p->cls = code - 4;
+                on_boundary |= c->te != NULL;
+                ++n;
+                c = c->next;
+            } while (c != p->contacts);
+        if (n > 1 && on_boundary) {
+            /* Off-boundary contacts go; the head moves on when it is one. */
+            AG_XEF_CONTACT* head = p->contacts;
+            c = head->next;
+            while (c != head) {
+                AG_XEF_CONTACT* next = c->next;
+                if (!c->te)
+                    ag_xef_contact_free(&c);
+                c = next;
+            }
+            if (!head->te) {
+                p->contacts = head->next;
+                ag_xef_contact_free(&head);
+            }
+        }
+        p = p->next;
+    } while (p != first);
+}
+
+/* The point moved onto the edge's end at tend with the tedge's and twin's
+ * parameters; 1 when it lay there. */
+static int snap_to_edge_end(AG_XEF_PT* p, AG_TEDGE* te, void* edge, double tend)
+{
+    double E[3];
+    if (fabs(p->t - tend) >= END_TOL || ag_eval_pt(tend, edge, E) < 0 || ag_v_dist(E, p->P, 3) >= DIST_TOL)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        p->P[i] = E[i];
+    p->t = tend;
+    p->t_te = te->revedge ? -tend : tend;
+    if (te->twin)
+        p->t_tw = -p->t_te;
+    return 1;
+}
+
+/* The point moved onto an end of its boundary tedge's edge. */
+static void snap_to_boundary_end(AG_XEF_PT* p)
+{
+    AG_XEF_CONTACT* c = p->contacts;
+    void* bedge = c && c->te ? ag_te_edge(c->te) : NULL;
+    if (!bedge)
+        return;
+    double s[2], E[3];
+    edge_domain(bedge, &s[0], &s[1]);
+    for (int k = 0; k < 2; ++k) {
+        if (fabs(c->te_t - s[k]) >= END_TOL)
+            continue;
+        if (ag_eval_pt(s[k], bedge, E) >= 0 && ag_v_dist(E, p->P, 3) < DIST_TOL) {
+            for (int i = 0; i < 3; ++i)
+                p->P[i] = E[i];
+            c->te_t = s[k];
+        }
+        return;
+    }
+}
+
+static double dist2_from_edge(const AG_XEF_PT* p, void* edge)
+{
+    double E[3];
+    if (ag_eval_pt(p->t, edge, E) < 0)
+        return DBL_MAX;
+    return ag_v_dist2(E, p->P, 3);
+}
+
+/* 1 when q goes, 0 when p goes. */
+static int second_goes(const AG_XEF_PT* p, const AG_XEF_PT* q, void* edge)
+{
+    const double dp = dist2_from_edge(p, edge), dq = dist2_from_edge(q, edge);
+    const int p_on = dp <= DIST2_TOL, q_on = dq <= DIST2_TOL;
+    if (p_on != q_on)
+        return p_on;
+    const int p_te = p->contacts && p->contacts->te, q_te = q->contacts && q->contacts->te;
+    if (p_te != q_te)
+        return p_te;
+    return dq >= dp;
+}
+
+void ag_xef_snap_ends(AG_TEDGE* te, AG_XEF_TENODE* node)
+{
+    AG_XEF_PT* first = node ? node->pts : NULL;
+    void* edge = te ? ag_te_edge(te) : NULL;
+    if (!first || !edge || !first->contacts)
+        return;
+    double u[2], v[2], t0, t1;
+    ag_srf_domain(first->contacts->face->srf, u, v);
+    edge_domain(edge, &t0, &t1);
+    AG_XEF_PT* p = first;
+    do {
+        if (!snap_to_edge_end(p, te, edge, t0) && !snap_to_edge_end(p, te, edge, t1))
+            snap_to_boundary_end(p);
+        p = p->next;
+    } while (p != first);
+
+    /* Points close in space but far apart in (u, v), as on either side of a
+     * seam, stay separate. */
+    const double du = 0.2 * fabs(u[1] - u[0]), dv = 0.2 * fabs(v[1] - v[0]);
+    p = first;
+    for (;;) {
+        AG_XEF_PT* q = p->next;
+        if (q == p || q == first)
+            break;
+        const AG_XEF_CONTACT *pc = p->contacts, *qc = q->contacts;
+        const int dup = ag_v_dist(p->P, q->P, 3) < DIST_TOL && fabs(p->t - q->t) < DIST_TOL && pc && qc &&
+                        fabs(pc->uv[0] - qc->uv[0]) < du && fabs(pc->uv[1] - qc->uv[1]) < dv;
+        if (!dup) {
+            p = q;
+            continue;
+        }
+        if (second_goes(p, q, edge)) {
+            if (qc->side1 != 0)
+                p->contacts->side1 = qc->side1;
+            ag_xef_pt_free(&q);
+        } else {
+            if (pc->side0 != 0)
+                q->contacts->side0 = pc->side0;
+            if (p == first)
+                first = q;
+            ag_xef_pt_free(&p);
+            p = q;
+        }
+    }
+    node->pts = first;
+}
+
+/* Joins ring b into ring a (both non-empty). */
+static void splice_contacts(AG_XEF_CONTACT* a, AG_XEF_CONTACT* b)
+{
+    AG_XEF_CONTACT *a_last = a->prev, *b_last = b->prev;
+    a_last->next = b;
+    b->prev = a_last;
+    b_last->next = a;
+    a->prev = b_last;
+}
+
+static int at_boundary_end(const AG_XEF_CONTACT* c)
+{
+    void* bedge = c->te ? ag_te_edge(c->te) : NULL;
+    if (!bedge)
+        return 0;
+    double s0, s1;
+    edge_domain(bedge, &s0, &s1);
+    return fabs(c->te_t - s0) <= PARAM_TOL || fabs(c->te_t - s1) <= PARAM_TOL;
+}
+
+void ag_xef_merge_equal(AG_XEF_TENODE* node)
+{
+    AG_XEF_PT* first = node ? node->pts : NULL;
+    if (!first)
+        return;
+    AG_XEF_PT* p = first;
+    for (;;) {
+        AG_XEF_PT* q = p->next;
+        if (q == p || q == first)
+            break;
+        if (ag_v_dist2(p->P, q->P, 3) > DIST2_TOL || fabs(p->t - q->t) >= DIST_TOL) {
+            p = q;
+            continue;
+        }
+        if (q->cls > p->cls)
+            p->cls = q->cls;
+        if (p->contacts && p->contacts->te && q->contacts && q->contacts->te && at_boundary_end(q->contacts)) {
+            for (int i = 0; i < 3; ++i) {
+                p->P[i] = q->P[i];
+                p->dP[i] = q->dP[i];
+            }
+            p->t = q->t;
+            p->t_te = q->t_te;
+            p->t_tw = q->t_tw;
+        }
+        if (q->contacts) {
+            if (p->contacts)
+                splice_contacts(p->contacts, q->contacts);
+            else
+                p->contacts = q->contacts;
+            q->contacts = NULL;
+        }
+        ag_xef_pt_free(&q);
+    }
+}
+
+/* a's side mark (side0 or side1) takes b's when b knows more. */
+static void take_side(int* a_side, int b_side, AG_XEF_CONTACT* a, const AG_XEF_CONTACT* b)
+{
+    if (*a_side == AG_XEF_SIDE_BND)
+        return;
+    if (b_side == AG_XEF_SIDE_BND || *a_side == AG_XEF_SIDE_UNKNOWN || b_side == AG_XEF_SIDE_IN) {
+        *a_side = b_side;
+        if (b_side == AG_XEF_SIDE_BND) {
+            a->te = b->te;
+            a->te_t = b->te_t;
+        }
+    }
+}
+
+void ag_xef_merge_contacts(AG_XEF_TENODE* node)
+{
+    AG_XEF_PT* first = node ? node->pts : NULL;
+    if (!first)
+        return;
+    AG_XEF_PT* p = first;
+    do {
+        AG_XEF_CONTACT* head = p->contacts;
+        AG_XEF_CONTACT* a = head;
+        if (a)
+            do {
+                AG_XEF_CONTACT* b = a->next;
+                while (b != head) {
+                    AG_XEF_CONTACT* next = b->next;
+                    if (ag_v_dist2(a->uv, b->uv, 2) <= DIST2_TOL) {
+                        if (b->te && !a->te) {
+                            a->te = b->te;
+                            a->te_t = b->te_t;
+                        }
+                        take_side(&a->side0, b->side0, a, b);
+                        take_side(&a->side1, b->side1, a, b);
+                        ag_xef_contact_free(&b);
+                    }
+                    b = next;
+                }
+                a = a->next;
+            } while (a != head);
+        p = p->next;
+    } while (p != first);
+}
+
+/* The edge's point at t found on the face's surface and inside the face:
+ * side mark 3, else 0. */
+static int mid_mark(void* edge, double t, AG_FACE* face)
+{
+    double M[3], uv[2], S[3];
+    int st = 0, err = 0;
+    if (ag_eval_pt(t, edge, M) < 0 || !ag_srf_closest_param(face->srf, M, uv, &st))
+        return 0;
+    if (ag_srf_eval_pt(uv[0], uv[1], face->srf, S) < 0 || ag_v_dist(S, M, 3) > 2.0 * DIST_TOL)
+        return 0;
+    return ag_face_pt_in(face, uv[0], uv[1], &err) > 0 ? AG_XEF_SIDE_IN : 0;
+}
+
+static void snap_line_end(AG_XEF_PT* p, const AG_TEDGE* te, const double* X, double tx)
+{
+    if (ag_v_dist2(p->P, X, 3) > DIST2_TOL)
+        return;
+    for (int i = 0; i < 3; ++i)
+        p->P[i] = X[i];
+    p->t = tx;
+    p->t_te = te->revedge ? -tx : tx;
+    p->t_tw = te->twin ? -p->t_te : 0.0;
+}
+
+void ag_xef_line_sides(AG_XEF_TENODE* node)
+{
+    AG_XEF_PT* first = node ? node->pts : NULL;
+    AG_TEDGE* te = node ? node->key : NULL;
+    void* edge = te ? ag_te_edge(te) : NULL;
+    if (!first || !edge || !first->contacts)
+        return;
+    double ta, tb, A[3], B[3];
+    edge_domain(edge, &ta, &tb);
+    ag_eval_pt(ta, edge, A);
+    ag_eval_pt(tb, edge, B);
+    AG_FACE* face = first->contacts->face;
+    AG_XEF_PT* last = first->prev;
+    if (first == last) {
+        double u[2], v[2], N[3] = {0.0, 0.0, 0.0}, D[3];
+        ag_srf_domain(face->srf, u, v);
+        ag_srf_unit_normal_side(0.5 * (u[0] + u[1]), 0.5 * (v[0] + v[1]), face->srf, 1, N);
+        ag_v_sub(B, A, D, 3);
+        double d = ag_v_dot(N, D, 3);
+        if (face->flipnorm)
+            d = -d;
+        AG_XEF_CONTACT* c = first->contacts;
+        c->side0 = d < -DBL_EPSILON ? 1 : (d > DBL_EPSILON ? -1 : 0);
+        c->side1 = -c->side0;
+    } else {
+        for (AG_XEF_PT* b = first; b != last; b = b->next) {
+            AG_XEF_PT* d = b->next;
+            if (b->contacts->side1 == AG_XEF_SIDE_BND && d->contacts->side0 == AG_XEF_SIDE_BND)
+                continue;
+            const int mark = mid_mark(edge, 0.5 * (b->t + d->t), face);
+            b->contacts->side1 = mark;
+            d->contacts->side0 = mark;
+        }
+    }
+    snap_line_end(first, te, A, ta);
+    snap_line_end(last, te, B, tb);
+    if (fabs(first->t - ta) <= PARAM_TOL)
+        first->contacts->side0 = 0;
+    if (fabs(last->t - tb) <= PARAM_TOL)
+        last->contacts->side1 = 0;
+    ag_xef_replace_unknown(first, 0);
+    if (first->contacts->side0 != 1 && first->contacts->side0 != -1)
+        first->contacts->side0 = 0;
+    if (last->contacts->side1 != 1 && last->contacts->side1 != -1)
+        last->contacts->side1 = 0;
+}
+
+static void drop_data_point(AG_XCS_HEADER* hdr, AG_CSXD* p)
+{
+    if (hdr->csxd0 == p)
+        hdr->csxd0 = p->next == p ? NULL : p->next;
+    ag_csxd_unlink_free(&p);
+}
+
+void ag_xcs_keep_nearest(AG_XCS_HEADER* hdr)
+{
+    if (!hdr || !hdr->csxd0)
+        return;
+    double ks, ke;
+    edge_domain(hdr->crv, &ks, &ke);
+    if (fabs(hdr->csxd0->t - ks) <= PARAM_TOL)
+        drop_data_point(hdr, hdr->csxd0);
+    if (hdr->csxd0 && fabs(hdr->csxd0->prev->t - ke) <= PARAM_TOL)
+        drop_data_point(hdr, hdr->csxd0->prev);
+    while (hdr->csxd0 && hdr->csxd0->next != hdr->csxd0) {
+        AG_CSXD *a = hdr->csxd0, *b = a->next;
+        drop_data_point(hdr, a->dist > b->dist ? a : b);
+    }
+}

@@ -1,0 +1,112 @@
+// A pole tedge of the sphere face against planar faces through the pole:
+// the plane x = 0 meets the sphere in the great circle through both poles,
+// which leaves each pole along +y (u = 1/4) and -y (u = 3/4).
+#include <vector>
+
+#include "geometry/ag_xef.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+namespace {
+
+using XefSingularTe = KernelTest;
+
+struct Faces {
+    AG_FACE* sphere = topo_test::sphere_face();
+    std::vector<AG_FACE*> planes;
+    ~Faces()
+    {
+        ag_free(&sphere);
+        for (AG_FACE* f : planes)
+            ag_free(&f);
+    }
+    // The square O + s a + t b over [0, 1]^2 as a face.
+    AG_FACE* plane(const double* O, const double* a, const double* b)
+    {
+        AG_SURFACE* srf = topo_test::plane(O, a, b);
+        return planes.emplace_back(ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1)));
+    }
+};
+
+const double Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
+
+struct Result {
+    int status = -1, err = 0;
+    std::vector<double> t;
+    std::vector<AG_XEF_PT*> pts;
+    AG_XEF_PT* ring = nullptr;
+    ~Result() { ag_xef_pt_ring_free(&ring); }
+};
+
+void run(AG_TEDGE* te, AG_FACE* face, Result& r)
+{
+    double P[3];
+    const int code = ag_te_singular_pt(te, 1, P);
+    ASSERT_NE(code, 0);
+    ag_xef_singular_te(&r.status, code, P, te, face, 1e-6, &r.ring, &r.err);
+    if (AG_XEF_PT* p = r.ring)
+        do {
+            r.t.push_back(p->t);
+            r.pts.push_back(p);
+            p = p->next;
+        } while (p != r.ring);
+}
+
+TEST_F(XefSingularTe, BranchesThroughThePoleBecomePoints)
+{
+    Faces f;
+    AG_TEDGE* south = f.sphere->ob->te0;
+    AG_TEDGE* north = south->next->next;
+    const double south_O[3] = {0, -0.5, -1.5}, north_O[3] = {0, -0.5, 0.5};
+    for (int side = 0; side < 2; ++side) {
+        AG_FACE* face = f.plane(side ? north_O : south_O, Y, Z);
+        Result r;
+        run(side ? north : south, face, r);
+        EXPECT_EQ(r.status, 0);
+        ASSERT_EQ(r.t.size(), 2u) << side;
+        // In the tedge's parameter order: on the north side the tedge runs
+        // against u, so u = 3/4 comes first.
+        EXPECT_NEAR(r.t[0], 0.25, 1e-9);
+        EXPECT_NEAR(r.t[1], 0.75, 1e-9);
+        for (AG_XEF_PT* p : r.pts) {
+            ASSERT_NE(p->branch, nullptr);
+            EXPECT_NEAR(p->P[2], side ? 1.0 : -1.0, 1e-12);
+            EXPECT_NEAR(p->uv_te[0], side ? 1.0 - p->t : p->t, 1e-9);
+            EXPECT_EQ(p->t_te, p->t);
+            EXPECT_EQ(p->t_tw, 1e11);
+            const AG_XEF_CONTACT* c = p->contacts;
+            EXPECT_EQ(c->face, face);
+            EXPECT_NEAR(c->uv[0], 0.5, 1e-9);
+            EXPECT_NEAR(c->uv[1], 0.5, 1e-9);
+            EXPECT_EQ(c->te, nullptr);  // well inside the face
+            EXPECT_EQ(c->dist, 1.0);
+            const int scale = p->branch->tag > 1 ? 2 : 1;
+            EXPECT_EQ(c->side0, scale * (side ? p->branch->sgnA0 : p->branch->sgnA1));
+            EXPECT_EQ(c->side1, scale * (side ? p->branch->sgnA1 : p->branch->sgnA0));
+        }
+    }
+}
+
+TEST_F(XefSingularTe, NoPointsOffTheFace)
+{
+    Faces f;
+    AG_TEDGE* south = f.sphere->ob->te0;
+    const double beside[3] = {0, 0.2, -1.5};  // the plane x = 0, the pole outside the square
+    const double off[3] = {0.5, -0.5, -1.5};  // the plane x = 0.5 misses the pole
+    for (const double* O : {beside, off}) {
+        Result r;
+        run(south, f.plane(O, Y, Z), r);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.ring, nullptr);
+    }
+    // A face without a surface.
+    AG_FACE bare{};
+    int status = 0, err = 0;
+    AG_XEF_PT* ring = nullptr;
+    const double P[3] = {0, 0, -1};
+    ag_xef_singular_te(&status, 1, P, south, &bare, 1e-6, &ring, &err);
+    EXPECT_EQ(status, 91);
+    EXPECT_EQ(ring, nullptr);
+}
+
+}  // namespace
