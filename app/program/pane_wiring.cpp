@@ -3,6 +3,7 @@
 #include "app/preferences/app_preference_keys.h"
 #include "canvas/document/sketch_document.h"
 #include "dialogs/small/steady_stroke_dialog.h"
+#include "panes/brush_pane/brush_pane_controller.h"
 #include "panes/framework/pane_manager.h"
 #include "panes/layer_pane/layer_pane_controller.h"
 #include "panes/tool_pane/tool_pane_controller.h"
@@ -33,6 +34,7 @@ private:
 struct ZnPaneWiring::Slots {
     PaneSlot tools{ZnToolPaneController::instance()};
     PaneSlot layers{ZnLayerPaneController::instance()};
+    PaneSlot brushes{ZnBrushPaneController::instance()};
 };
 
 ZnPaneWiring::ZnPaneWiring(w32::HWND frame)
@@ -67,6 +69,7 @@ ZnPaneWiring::ZnPaneWiring(w32::HWND frame)
     ZnEditorControllers& editors = ZnEditorControllers::installed();
     editors.toolPane = &m_slots->tools;
     editors.layerPane = &m_slots->layers;
+    editors.brushPane = &m_slots->brushes;
     if (!isPaneUIEnabled())
         return;
     const ZnModelessDialogManager& preferences = ZnModelessDialogManager::instance();
@@ -74,6 +77,8 @@ ZnPaneWiring::ZnPaneWiring(w32::HWND frame)
         m_slots->tools.show();
     if (preferences.isLayersEditorVisible())
         m_slots->layers.show();
+    if (preferences.isBrushPaletteVisible())
+        m_slots->brushes.show();
 }
 
 ZnPaneWiring::~ZnPaneWiring() { shutDown(); }
@@ -88,6 +93,8 @@ void ZnPaneWiring::shutDown()
         editors.toolPane = nullptr;
     if (editors.layerPane == &m_slots->layers)
         editors.layerPane = nullptr;
+    if (editors.brushPane == &m_slots->brushes)
+        editors.brushPane = nullptr;
     ZnToolPaneController::instance().openSteadyStroke = nullptr;
     // Closing the panes keeps the visibility the preferences recorded.
     ZnPaneMgr::instance().destroyPanes();

@@ -1,8 +1,8 @@
 #pragma once
 // The panes in the program: the hidden toolkit main window attached to the
-// frame (the owner the panes dock to), the tool pane and the layer pane
-// entered in the editors' slots that the Window menu and the recorded
-// display actions toggle, both shown at start-up as they were left, the
+// frame (the owner the panes dock to), the tool pane, the layer pane and the
+// brush pane entered in the editors' slots that the Window menu and the recorded
+// display actions toggle, each shown at start-up as it was left, the
 // tool pane following tool switches and each new document's undo stack,
 // and the panes closed before the frame goes.
 #include "platform/w32/core/types.h"

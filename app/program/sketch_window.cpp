@@ -20,6 +20,7 @@
 #include "guides/warp/warp_tools.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_services.h"
+#include "panes/brush_pane/brush_pane_controller.h"
 #include "platform/w32/w32.h"
 #include "services/preferences/user_preference.h"
 #include "tools/brush/brush_action.h"
@@ -43,6 +44,10 @@ class FrameBrushUI : public ZnBrushUIPort {
 public:
     explicit FrameBrushUI(ZnSketchViewController& canvas) : m_canvas(canvas) {}
     void storeInitialBrush(int command) override { m_canvas.setInitialBrushId(command); }
+    void brushPaneCurrentBrushChanged() override
+    {
+        ZnBrushPaneController::instance().onCurrentBrushChanged(false, false);
+    }
 
 private:
     ZnSketchViewController& m_canvas;

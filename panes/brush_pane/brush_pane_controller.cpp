@@ -1,5 +1,8 @@
 #include "panes/brush_pane/brush_pane_controller.h"
 
+#include "panes/brush_pane/brush_pane.h"
+#include "panes/framework/pane_manager.h"
+
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
 #include "marking_menus/menus/marking_menu.h"
@@ -210,6 +213,9 @@ ZnPane* ZnBrushPaneController::pane() { return m_link ? m_link->pane() : nullptr
 
 void ZnBrushPaneController::showPane()
 {
+    // The pane is made on its first show; it links itself to this controller.
+    if (!m_link)
+        ZnPaneMgr::instance().paneIn<ZnBrushPane>(ZnPaneMgr::BrushPaneSlot);
     ZnPaneController::showPane();
     ZnModelessDialogManager::instance().setBrushPaletteVisible(true);
 }

@@ -18,16 +18,13 @@
 
 // Last: Xlib's macros would rename words in the headers above.
 #include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/pane_windows_x11.h"
 
 using namespace x11_session;
 
 namespace {
 
-struct Frame {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool found() const { return width > 0; }
-    int centreX() const { return x + width / 2; }
-};
+using Frame = PaneFrame;
 
 // The layer pane's layout from its top-left corner: the title bar, then the
 // footer's buttons and blend chooser, then the rows, each a step high with
@@ -52,33 +49,10 @@ protected:
                          "<bool name=\"Layers Editor Visible\" value=\"true\" default=\"false\"/>\n"
                          "<bool name=\"Display Layers Introduction\" value=\"false\" default=\"true\"/>\n");
     }
-    // The viewable top-level window (other than the frame) that fits.
     template <class Fits>
     Frame paneWindow(Fits fits) const
     {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Frame found;
-        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count && !found.found(); ++i) {
-            XWindowAttributes attributes;
-            if (children[i] == m_window || !XGetWindowAttributes(m_display, children[i], &attributes) ||
-                attributes.map_state != IsViewable)
-                continue;
-            Frame frame;
-            Window unused = 0;
-            XTranslateCoordinates(m_display, children[i], DefaultRootWindow(m_display), 0, 0, &frame.x, &frame.y,
-                                  &unused);
-            frame.width = attributes.width;
-            frame.height = attributes.height;
-            if (fits(frame))
-                found = frame;
-        }
-        if (children)
-            XFree(children);
-        return found;
+        return findPaneWindow(m_display, m_window, fits);
     }
     Frame toolPane() const
     {

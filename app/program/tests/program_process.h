@@ -31,18 +31,21 @@ struct Child {
     std::string errorPath;
 };
 
-// A preference file of the elements, read at the next start. The tool pane,
-// shown by default, stays hidden unless the elements say otherwise: it lies
-// over the canvas, its undo buttons follow the undo list across which tests
-// compare pictures, and the window manager leaves it alone as it does menus.
+// A preference file of the elements, read at the next start. The tool pane
+// and the brush pane, shown by default, stay hidden unless the elements say
+// otherwise: they lie over the canvas, the tool pane's undo buttons follow
+// the undo list across which tests compare pictures, and the window manager
+// leaves them alone as it does menus.
 inline void writePreferences(const PrivateEnvironment& env, const std::string& elements)
 {
     std::system(("mkdir -p '" + env.applicationFolder() + "'").c_str());
-    const char* const hiddenToolPane = "<bool name=\"Tool Palette Visible\" value=\"false\" default=\"true\"/>\n";
+    std::string hiddenPanes;
+    for (const char* key : {"Tool Palette Visible", "Brush Palette Visible"})
+        if (elements.find(std::string("\"") + key + "\"") == std::string::npos)
+            hiddenPanes += std::string("<bool name=\"") + key + "\" value=\"false\" default=\"true\"/>\n";
     std::ofstream(env.applicationFolder() + "/userPreferences.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userPreferences>\n"
-        << (elements.find("\"Tool Palette Visible\"") == std::string::npos ? hiddenToolPane : "") << elements
-        << "</userPreferences>\n";
+        << hiddenPanes << elements << "</userPreferences>\n";
 }
 
 // On the headless back end unless `onDisplay`, which keeps DISPLAY and lets
