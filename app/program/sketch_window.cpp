@@ -3,6 +3,7 @@
 #include "app/commands/command_ids.h"
 #include "app/input/hotkey_handler.h"
 #include "app/preferences/app_preference_keys.h"
+#include "app/program/canvas_outline_wiring.h"
 #include "app/program/main_menu_bar.h"
 #include "app/program/main_menu_state.h"
 #include "app/program/tool_wiring.h"
@@ -158,6 +159,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     unregisterHandler(this);
     // The commands and the tools let go of the canvas before it goes.
+    m_outlines.reset();
     m_toolWiring.reset();
     if (m_commands)
         m_commands->setRondel(nullptr);
@@ -281,6 +283,7 @@ void ZnWin32SketchWindow::canvasAttached()
     m_commands->setRondel(m_rondel->rondel());
     m_toolWiring = std::make_unique<ZnToolWiring>(*canvas, *tools);
     m_colourPad = std::make_unique<ZnColourPadWiring>(*canvas, *tools);
+    m_outlines = std::make_unique<ZnCanvasOutlineWiring>(*tools, m_rondel->rondel());
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };

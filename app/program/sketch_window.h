@@ -21,6 +21,7 @@
 #include <vector>
 
 class ZnBrushUIPort;
+class ZnCanvasOutlineWiring;
 class ZnToolWiring;
 
 // The frame opens where it was last closed (its restored rectangle, kept on
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<ZnLayerListWiring> m_layers;
     std::unique_ptr<ZnRondelWiring> m_rondel;
     std::unique_ptr<ZnColourPadWiring> m_colourPad;
+    std::unique_ptr<ZnCanvasOutlineWiring> m_outlines;
 };
 
 // The zoom steps of a wheel turn of `delta` (120 a notch) when a notch

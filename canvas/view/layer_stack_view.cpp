@@ -1,6 +1,7 @@
 #include "canvas/view/layer_stack_view.h"
 
 #include "canvas/textures/canvas_textures.h"
+#include "canvas/view/canvas_outlines.h"
 #include "paintcore/host/paint_core_host.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
@@ -29,6 +30,51 @@ namespace {
 
 // The grey around the canvas and, while drawing is blocked, over it.
 constexpr std::uint32_t kOutsideGrey = 0xFF808080u;
+// The crop shade's word: a quarter grey at half cover, premultiplied.
+constexpr std::uint32_t kCropShade = 0x80404040u;
+
+ZnCanvasOutlineSource*& installedOutlineSource()
+{
+    static ZnCanvasOutlineSource* source = nullptr;
+    return source;
+}
+
+// The selection's canvas points (rows down from the canvas's top) as
+// image points of the stack, rows up from the bottom.
+void selectionToImage(std::vector<float>& xy, int stack)
+{
+    PaintManager& manager = PaintManager::Instance();
+    ilTile canvas(0, 0, 0, 0, 0, 0);
+    manager.GetCanvasBox(&canvas, stack);
+    int ox = 0, oy = 0;
+    if (paintcore::LayerStack* layers = manager.GetLayerStack(stack))
+        layers->GetCanvasOrigin(&ox, &oy);
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
+        xy[i] += float(ox);
+        xy[i + 1] = float(canvas.ny) - xy[i + 1] + float(oy);
+    }
+}
+
+// The outline the bitmap canvas shows, in view pixels: the shape being
+// drawn, else the selection.
+bool currentOutline(std::vector<float>* xy, bool* closed, int stack)
+{
+    ZnCanvasOutlineSource* source = installedOutlineSource();
+    if (!source)
+        return false;
+    xy->clear();
+    if (source->shapeOutline(xy, closed) && xy->size() >= 4)
+        return true;
+    xy->clear();
+    *closed = true;
+    if (!source->selectionOutline(xy) || xy->size() < 4)
+        return false;
+    selectionToImage(*xy, stack);
+    if (const paintcore::ViewTransform* transform = PaintManager::Instance().GetViewTransform(stack))
+        for (std::size_t i = 0; i + 1 < xy->size(); i += 2)
+            transform->ImageToView(&(*xy)[i], &(*xy)[i + 1], 0, false);
+    return true;
+}
 
 ZnLayerStackView::ViewSizeQuery g_viewSizeQuery = nullptr;
 
@@ -370,9 +416,16 @@ void ZnLayerStackView::drawRaster(const ilTile& box)
                                              cell.y - ty, nullptr);
                     }
             }
+            ilTile crop(0, 0, 0, 0, 0, 0);
+            if (ZnCanvasOutlineSource* source = installedOutlineSource(); source && source->cropBox(&crop))
+                shadeOutsideCrop(intersect(b, canvas), crop);
         }
         if (m_debugDisplay && !m_drawBlocked)
             drawDebugMarks();
+        std::vector<float> outline;
+        bool closed = true;
+        if (currentOutline(&outline, &closed, m_stack))
+            drawOutlineRaster(outline, closed);
         drawOverlaysRaster(b, true);
         blendOverWindow(m_lowerExtra.get(), m_extraX, m_extraY, b, 1.0f);
         blendOverWindow(m_feedback.get(), m_feedbackX, m_feedbackY, b, 1.0f);
@@ -383,6 +436,69 @@ void ZnLayerStackView::drawRaster(const ilTile& box)
     }
     manager.ClearStackDamage(m_stack);
     m_parms.reserved = 0;
+}
+
+void ZnLayerStackView::shadeOutsideCrop(const ilTile& inside, const ilTile& crop)
+{
+    if (inside.empty())
+        return;
+    const ilTile kept = intersect(inside, crop);
+    // The parts of the canvas left, right, below and above the crop box.
+    const ilTile bands[4] = {
+        kept.empty() ? inside : ilTile(inside.x, inside.y, 0, kept.x - inside.x, inside.ny, 1),
+        kept.empty() ? ilTile(0, 0, 0, 0, 0, 0)
+                     : ilTile(kept.x + kept.nx, inside.y, 0, inside.x + inside.nx - kept.x - kept.nx, inside.ny, 1),
+        kept.empty() ? ilTile(0, 0, 0, 0, 0, 0) : ilTile(kept.x, inside.y, 0, kept.nx, kept.y - inside.y, 1),
+        kept.empty() ? ilTile(0, 0, 0, 0, 0, 0)
+                     : ilTile(kept.x, kept.y + kept.ny, 0, kept.nx, inside.y + inside.ny - kept.y - kept.ny, 1)};
+    m_blender->SetBlendType(paintcore::ImageBlender::Over);
+    for (const ilTile& band : bands)
+        if (!band.empty())
+            m_blender->FillRect(band.x, band.y, band.nx, band.ny, &kCropShade);
+}
+
+void ZnLayerStackView::drawOutlineRaster(const std::vector<float>& xy, bool closed)
+{
+    if (!m_parms.dib || !m_parms.dib->bits())
+        return;
+    auto* words = static_cast<std::uint32_t*>(m_parms.dib->bits());
+    const int width = m_parms.dib->width(), height = m_parms.dib->height();
+    // Dashes of four pixels, black then white, moved along by the ants'
+    // phase; the DIB's rows count up from the bottom as the view's do.
+    const int phase = int(marchingAntsPhase());
+    int along = 0;
+    auto plot = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            words[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                ((along + phase) / 4) % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+        ++along;
+    };
+    const std::size_t points = xy.size() / 2;
+    for (std::size_t i = 0; i + 1 < points + (closed ? 1 : 0); ++i) {
+        const std::size_t j = (i + 1) % points;
+        const int x0 = int(std::lround(xy[2 * i])), y0 = int(std::lround(xy[2 * i + 1]));
+        const int x1 = int(std::lround(xy[2 * j])), y1 = int(std::lround(xy[2 * j + 1]));
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int k = 0; k < steps; ++k)
+            plot(x0 + int(std::lround(float(k) * float(x1 - x0) / float(steps))),
+                 y0 + int(std::lround(float(k) * float(y1 - y0) / float(steps))));
+    }
+}
+
+void ZnLayerStackView::drawOutlineGL(const std::vector<float>& xy, bool closed)
+{
+    glEnable(GL_LINE_STIPPLE);
+    glLineWidth(1.0f);
+    for (int pass = 0; pass < 2; ++pass) {
+        glLineStipple(1, antsPattern(pass));
+        const float grey = pass == 0 ? 0.0f : 1.0f;
+        glColor4f(grey, grey, grey, 1.0f);
+        glBegin(closed ? GL_LINE_LOOP : GL_LINE_STRIP);
+        for (std::size_t i = 0; i + 1 < xy.size(); i += 2)
+            glVertex2f(xy[i], xy[i + 1]);
+        glEnd();
+    }
+    glDisable(GL_LINE_STIPPLE);
 }
 
 void ZnLayerStackView::drawDebugMarks()
@@ -575,8 +691,28 @@ void ZnLayerStackView::drawGL()
     }
     const ZnCanvasTextures& textures = ZnCanvasTextures::instance();
     applyViewTransform(m_transform);
-    drawTextures(0, 0, textures.canvasWidth(), textures.canvasHeight());
+    const ilTile textured(0, 0, 0, textures.canvasWidth(), textures.canvasHeight(), 1);
+    drawTextures(textured.x, textured.y, textured.nx, textured.ny);
+    ilTile crop(0, 0, 0, 0, 0, 0);
+    if (ZnCanvasOutlineSource* source = installedOutlineSource(); source && source->cropBox(&crop)) {
+        crop.x += ox;
+        crop.y += oy;
+        drawCropShade(crop, textured);
+    }
+    // The selection outline lies on the picture: drawn under the view
+    // transform from its canvas points.
+    std::vector<float> outline;
+    bool closed = true;
+    ZnCanvasOutlineSource* source = installedOutlineSource();
+    const bool shape = source && !m_suspended && source->shapeOutline(&outline, &closed) && outline.size() >= 4;
+    if (!shape && source && !m_suspended && source->selectionOutline(&outline) && outline.size() >= 4) {
+        selectionToImage(outline, m_stack);
+        drawOutlineGL(outline, true);
+    }
     resetViewTransform();
+    // The shape being drawn is in view pixels.
+    if (shape)
+        drawOutlineGL(outline, closed);
     if (!m_suspended)
         drawOverlaysGL(v, true);
     drawImageGL(m_lowerExtra.get(), m_extraX, m_extraY, v, 1.0f);
@@ -652,3 +788,7 @@ void ZnLayerStackView::discardParkedImage()
     }
     m_parked = ilImageRef();
 }
+
+void setCanvasOutlineSource(ZnCanvasOutlineSource* source) { installedOutlineSource() = source; }
+
+ZnCanvasOutlineSource* canvasOutlineSource() { return installedOutlineSource(); }

@@ -12,6 +12,8 @@
 #include "paintcore/layers/view_transform.h"
 #include "windows/records/viewer_parms.h"
 
+#include <vector>
+
 namespace paintcore {
 class ImageBlender;
 }
@@ -106,6 +108,12 @@ private:
     void blendOverWindow(ilImage* image, int x, int y, const ilTile& clip, float opacity);
     void drawImageGL(ilImage* image, int x, int y, const ilTile& clip, float opacity);
     void copyDibToWindow(const ilTile& box);
+    // The crop shade over the canvas outside the crop box, in the DIB.
+    void shadeOutsideCrop(const ilTile& inside, const ilTile& crop);
+    // A tool's outline as marching ants: in the DIB, and on the OpenGL
+    // canvas as two stippled passes.
+    void drawOutlineRaster(const std::vector<float>& xy, bool closed);
+    static void drawOutlineGL(const std::vector<float>& xy, bool closed);
     // The debug display's marks in the DIB: cross-hairs through the image's
     // and the current layer's origins, and every layer's bounds.
     void drawDebugMarks();

@@ -43,6 +43,7 @@ public:
     bool activate() override;
     bool deactivate() override;
     void updateCursor(float x, float y) override;
+    bool isOverRondel() const override { return overRondel; }
     int id() const override { return 4; }
     kyString::CString typeName() const override { return "TransformLayerTool"; }
     kyString::IString modeIndicatorImage() const override;

@@ -4,6 +4,7 @@
 #include "services/actions/action_registry.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/pads/transform_puck.h"
 #include "tools/transform/transform_layer_action.h"
 #include "tools/transform/transform_layer_tool.h"
 
@@ -14,6 +15,7 @@ kyTool* makeTransformLayerTool(ZnSketchToolManager* manager) { return new ZnTran
 void registerTransformTools()
 {
     ZnSketchToolManager::addToolMaker(makeTransformLayerTool);
+    ZnTransformLayerTool::puckMaker() = [] { return new ZnTransformPuck; };
     // An open transform is applied before a command changes the document.
     ZnSketchToolManager::addPendingOperation([](ZnSketchToolManager& manager) {
         if (auto* tool = dynamic_cast<ZnTransformLayerTool*>(manager.toolById(kTransformLayerToolId)))

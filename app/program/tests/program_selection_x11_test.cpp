@@ -41,6 +41,20 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
 
     ASSERT_EQ(xdotool({"key", "m"}), 0);
     dragRectangle(x0 + 100, y - 60, x0 + 250, y + 60);
+    // The selection shows as black and white dashes along its sides.
+    auto antsAlong = [&](int xa, int xb, int row) {
+        bool black = false, white = false;
+        for (int x = xa; x < xb; ++x)
+            for (int d = -1; d <= 1; ++d) {
+                const unsigned long pixel = screenPixel(m_display, x, row + d) & 0xFFFFFFu;
+                black = black || pixel == 0;
+                white = white || pixel == 0xFFFFFFu;
+            }
+        return black && white;
+    };
+    EXPECT_TRUE(eventually([&] { return antsAlong(x0 + 120, x0 + 230, y - 60); })) << "no outline on top";
+    EXPECT_TRUE(antsAlong(x0 + 120, x0 + 230, y + 60)) << "no outline below";
+    EXPECT_FALSE(antsAlong(x0 + 120, x0 + 230, y - 30)) << "no dashes inside";
     ASSERT_EQ(xdotool({"sleep", "0.2", "key", "Delete"}), 0);
 
     // Inside the rectangle the line is gone; on both sides it stays.

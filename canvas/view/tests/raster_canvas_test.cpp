@@ -2,6 +2,7 @@
 // picture inside the canvas, grey around it and over it while drawing is
 // blocked, the checkerboard under a transparent picture, and the overlays
 // and feedback image laid over it.
+#include "canvas/view/canvas_outlines.h"
 #include "canvas/view/layer_stack_view.h"
 
 #include "canvas/host/paint_core_host.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 using paintcore::LayerStack;
 using paintcore::PaintManager;
@@ -74,6 +76,9 @@ protected:
 
     // The DIB's word at (x, y), rows from the bottom.
     std::uint32_t dibAt(int x, int y) const { return static_cast<const std::uint32_t*>(dib->bits())[y * kWidth + x]; }
+    // Where a selection's canvas point (rows down from the canvas's top)
+    // shows, the view unmoved.
+    std::uint32_t shownAt(int x, int y) const { return dibAt(x, kHeight - y); }
     void drawAll() { view->drawRaster(ilTile(0, 0, 0, kWidth, kHeight, 1)); }
 
     w32test::Spy spy;
@@ -227,6 +232,91 @@ TEST_F(RasterCanvas, MarchingAntsStepThePatternsAndThePhase)
     EXPECT_EQ(marchingAntsPhase(), 0.0f);
     view->advanceMarchingAnts();
     EXPECT_EQ(marchingAntsPhase(), 1.0f);
+}
+
+// A tool's outline and crop box as the program's tools would hand them.
+class ScriptedOutlines : public ZnCanvasOutlineSource {
+public:
+    ScriptedOutlines() { setCanvasOutlineSource(this); }
+    ~ScriptedOutlines() override { setCanvasOutlineSource(nullptr); }
+    bool cropBox(ilTile* box) override
+    {
+        *box = crop;
+        return cropping;
+    }
+    bool selectionOutline(std::vector<float>* xy) override
+    {
+        *xy = selection;
+        return selection.size() >= 4;
+    }
+    bool shapeOutline(std::vector<float>* xy, bool* closed) override
+    {
+        *xy = shape;
+        *closed = false;
+        return shape.size() >= 4;
+    }
+    bool cropping = false;
+    ilTile crop{0, 0, 0, 0, 0, 0};
+    std::vector<float> selection, shape;
+};
+
+bool isAnt(std::uint32_t word) { return word == 0xFF000000u || word == 0xFFFFFFFFu; }
+
+TEST_F(RasterCanvas, TheSelectionOutlineIsDrawnAsBlackAndWhiteDashes)
+{
+    ScriptedOutlines outlines;
+    outlines.selection = {10, 10, 40, 10, 40, 30, 10, 30};
+    drawAll();
+    int black = 0, white = 0;
+    for (int x = 10; x < 40; ++x) {
+        ASSERT_TRUE(isAnt(shownAt(x, 10))) << x;
+        (shownAt(x, 10) == 0xFF000000u ? black : white) += 1;
+    }
+    EXPECT_GT(black, 8);
+    EXPECT_GT(white, 8);
+    EXPECT_TRUE(isAnt(shownAt(40, 20))) << "the right side";
+    EXPECT_TRUE(isAnt(shownAt(10, 20))) << "closed: the side back to the start";
+    EXPECT_EQ(shownAt(25, 20), 0xFFFFFFFFu) << "inside untouched";
+
+    // The ants march: a step of the phase moves the dashes along.
+    const std::uint32_t before = shownAt(12, 10);
+    for (int step = 0; step < 4; ++step)
+        view->advanceMarchingAnts();
+    drawAll();
+    EXPECT_NE(shownAt(12, 10), before);
+}
+
+TEST_F(RasterCanvas, AShapeBeingDrawnIsShownInsteadOfTheSelectionAndStaysOpen)
+{
+    ScriptedOutlines outlines;
+    outlines.selection = {10, 10, 40, 10, 40, 30, 10, 30};
+    outlines.shape = {5, 40, 50, 40, 50, 20};
+    drawAll();
+    // Eight pixels of a dashed side hold black; the white canvas has none.
+    auto blackAlong = [&](int x0, int y0, int dx, int dy) {
+        for (int i = 0; i < 8; ++i)
+            if (dibAt(x0 + i * dx, y0 + i * dy) == 0xFF000000u)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(blackAlong(26, 40, 1, 0));
+    EXPECT_TRUE(blackAlong(50, 26, 0, 1));
+    EXPECT_FALSE(blackAlong(21, kHeight - 10, 1, 0)) << "the selection gives way to the shape";
+    EXPECT_FALSE(blackAlong(24, 30, 1, 0)) << "an open shape is not closed";
+}
+
+TEST_F(RasterCanvas, TheCanvasOutsideTheCropBoxIsShaded)
+{
+    ScriptedOutlines outlines;
+    outlines.cropping = true;
+    outlines.crop = ilTile(16, 12, 0, 32, 24, 1);
+    drawAll();
+    const std::uint32_t inside = dibAt(30, 24), outside = dibAt(4, 4);
+    EXPECT_EQ(inside, 0xFFFFFFFFu) << "the kept part stays white";
+    // White under a quarter grey at half cover: 255 / 2 + 64 = 191.
+    EXPECT_NEAR(int(outside & 0xFF), 191, 1);
+    EXPECT_NEAR(int((outside >> 8) & 0xFF), 191, 1);
+    EXPECT_EQ(outside >> 24, 0xFFu);
 }
 
 }  // namespace
