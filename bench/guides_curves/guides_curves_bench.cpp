@@ -101,10 +101,10 @@ ZnBSplineCurveDefinition& curve()
     return *geometry;
 }
 
-void BM_EllipseOurs(benchmark::State& state)
+// Full renders of the guide's picture, its size shown beside the time.
+template <typename Renderer>
+void renderRepeatedly(benchmark::State& state, Renderer& renderer)
 {
-    startPaintCore();
-    ZnPaintCoreEllipseRenderer renderer(&ellipse());
     for (auto _ : state) {
         ilImageRef picture = renderer.render();
         if (!picture) {
@@ -117,20 +117,18 @@ void BM_EllipseOurs(benchmark::State& state)
     }
 }
 
+void BM_EllipseOurs(benchmark::State& state)
+{
+    startPaintCore();
+    ZnPaintCoreEllipseRenderer renderer(&ellipse());
+    renderRepeatedly(state, renderer);
+}
+
 void BM_CurveOurs(benchmark::State& state)
 {
     startPaintCore();
     ZnPaintCoreCurveRenderer renderer(&curve());
-    for (auto _ : state) {
-        ilImageRef picture = renderer.render();
-        if (!picture) {
-            state.SkipWithError("no picture");
-            break;
-        }
-        benchmark::DoNotOptimize(picture.get());
-        state.counters["width"] = picture->getXsize();
-        state.counters["height"] = picture->getYsize();
-    }
+    renderRepeatedly(state, renderer);
 }
 
 // Cairo's two passes along the closed polyline into a cleared surface.
