@@ -52,8 +52,9 @@ TEST_F(ProgramSelectionX11, DeleteClearsTheSelectedRectangleOnly)
             }
         return black && white;
     };
+    // The sides may reach the screen in separate repaints.
     EXPECT_TRUE(eventually([&] { return antsAlong(x0 + 120, x0 + 230, y - 60); })) << "no outline on top";
-    EXPECT_TRUE(antsAlong(x0 + 120, x0 + 230, y + 60)) << "no outline below";
+    EXPECT_TRUE(eventually([&] { return antsAlong(x0 + 120, x0 + 230, y + 60); })) << "no outline below";
     EXPECT_FALSE(antsAlong(x0 + 120, x0 + 230, y - 30)) << "no dashes inside";
     ASSERT_EQ(xdotool({"sleep", "0.2", "key", "Delete"}), 0);
 
