@@ -71,8 +71,7 @@ ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& 
                     const auto* source = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(data.Scan0) +
                                                                                 std::ptrdiff_t(i) * data.Stride);
                     if (premultiply) {
-                        Gdiplus::premultiplyWords(target, source, data.Width);
-                        Gdiplus::swapRedBlue(target, data.Width);
+                        Gdiplus::premultiplySwappingRedBlue(target, source, data.Width);
                     } else {
                         Gdiplus::copySwappingRedBlue(target, source, data.Width);
                     }

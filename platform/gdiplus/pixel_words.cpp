@@ -32,6 +32,12 @@ void copySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std
         target[i] = swapped(source[i]);
 }
 
+void premultiplySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        target[i] = swapped(premultiplyWord(source[i]));
+}
+
 std::uint32_t premultiplyWord(std::uint32_t w)
 {
     const std::uint32_t a = w >> 24;

@@ -23,6 +23,8 @@ std::uint32_t unpremultiplyWord(std::uint32_t premultiplied);
 std::uint32_t premultipliedOver(std::uint32_t over, std::uint32_t under);
 
 void premultiplyWords(std::uint32_t* target, const std::uint32_t* source, std::size_t count);
+// Both in one pass: the words premultiplied with red and blue exchanged.
+void premultiplySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std::size_t count);
 void unpremultiplyWords(std::uint32_t* target, const std::uint32_t* source, std::size_t count);
 
 }  // namespace Gdiplus

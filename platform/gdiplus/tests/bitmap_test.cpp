@@ -44,6 +44,14 @@ TEST(PixelWords, PremultiplicationRoundsAndReturns)
     swapRedBlue(words, 2);
     EXPECT_EQ(0x11443322u, words[0]);
     EXPECT_EQ(0xaaddccbbu, words[1]);
+    // The one-pass form equals the two steps for every kind of alpha.
+    const std::uint32_t straight[4] = {0x80ff4020u, 0xff123456u, 0x00ffffffu, 0x01ffffffu};
+    std::uint32_t together[4], apart[4];
+    premultiplySwappingRedBlue(together, straight, 4);
+    premultiplyWords(apart, straight, 4);
+    swapRedBlue(apart, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(apart[i], together[i]) << i;
 }
 
 TEST_F(BitmapTest, PremultipliedLocksConvertBothWays)
