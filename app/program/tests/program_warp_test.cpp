@@ -15,7 +15,7 @@
 #include "foundation/core/program_clock.h"
 #include "foundation/files/tests/file_test_support.h"
 #include "foundation/undo/undo.h"
-#include "guides/warp/tests/perspective_reference.h"
+#include "guides/warp/tests/homography_reference.h"
 #include "guides/warp/warp_tool.h"
 #include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"

@@ -1,4 +1,4 @@
-#include "guides/warp/tests/perspective_reference.h"
+#include "guides/warp/tests/homography_reference.h"
 #include "guides/warp/warp_engine.h"
 #include "guides/warp/warp_layer.h"
 #include "guides/warp/warp_triangles.h"
