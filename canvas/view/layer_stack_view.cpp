@@ -55,25 +55,24 @@ void selectionToImage(std::vector<float>& xy, int stack)
     }
 }
 
-// The outline the bitmap canvas shows, in view pixels: the shape being
-// drawn, else the selection.
-bool currentOutline(std::vector<float>* xy, bool* closed, int stack)
+// Which outline the canvas shows: the shape being drawn (in view pixels),
+// else the selection (as image points of the stack), else none.
+enum class Outline { None, Shape, Selection };
+
+Outline currentOutline(std::vector<float>* xy, bool* closed, int stack)
 {
     ZnCanvasOutlineSource* source = installedOutlineSource();
     if (!source)
-        return false;
+        return Outline::None;
     xy->clear();
     if (source->shapeOutline(xy, closed) && xy->size() >= 4)
-        return true;
+        return Outline::Shape;
     xy->clear();
     *closed = true;
     if (!source->selectionOutline(xy) || xy->size() < 4)
-        return false;
+        return Outline::None;
     selectionToImage(*xy, stack);
-    if (const paintcore::ViewTransform* transform = PaintManager::Instance().GetViewTransform(stack))
-        for (std::size_t i = 0; i + 1 < xy->size(); i += 2)
-            transform->ImageToView(&(*xy)[i], &(*xy)[i + 1], 0, false);
-    return true;
+    return Outline::Selection;
 }
 
 ZnLayerStackView::ViewSizeQuery g_viewSizeQuery = nullptr;
@@ -424,7 +423,12 @@ void ZnLayerStackView::drawRaster(const ilTile& box)
             drawDebugMarks();
         std::vector<float> outline;
         bool closed = true;
-        if (currentOutline(&outline, &closed, m_stack))
+        const Outline shown = currentOutline(&outline, &closed, m_stack);
+        if (shown == Outline::Selection)
+            if (const paintcore::ViewTransform* transform = manager.GetViewTransform(m_stack))
+                for (std::size_t i = 0; i + 1 < outline.size(); i += 2)
+                    transform->ImageToView(&outline[i], &outline[i + 1], 0, false);
+        if (shown != Outline::None)
             drawOutlineRaster(outline, closed);
         drawOverlaysRaster(b, true);
         blendOverWindow(m_lowerExtra.get(), m_extraX, m_extraY, b, 1.0f);
@@ -703,15 +707,12 @@ void ZnLayerStackView::drawGL()
     // transform from its canvas points.
     std::vector<float> outline;
     bool closed = true;
-    ZnCanvasOutlineSource* source = installedOutlineSource();
-    const bool shape = source && !m_suspended && source->shapeOutline(&outline, &closed) && outline.size() >= 4;
-    if (!shape && source && !m_suspended && source->selectionOutline(&outline) && outline.size() >= 4) {
-        selectionToImage(outline, m_stack);
+    const Outline shown = m_suspended ? Outline::None : currentOutline(&outline, &closed, m_stack);
+    if (shown == Outline::Selection)
         drawOutlineGL(outline, true);
-    }
     resetViewTransform();
     // The shape being drawn is in view pixels.
-    if (shape)
+    if (shown == Outline::Shape)
         drawOutlineGL(outline, closed);
     if (!m_suspended)
         drawOverlaysGL(v, true);
