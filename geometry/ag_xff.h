@@ -1,0 +1,137 @@
+/* Face/face intersection: the new trimming edges two faces give each other.
+ * Each edge is a twin pair of tedges, one for each face, kept in two rings
+ * of AG_TEDL records (the i-th record of ring A and of ring B describe the
+ * same edge; A's tedge owns the 3D curve). The marching constructors
+ * collect AG_XFF_SEG segments first and merge those that continue one
+ * another. The constructors for pairs of special surfaces build the edges
+ * between the crossing vertices of a face pair in closed form. */
+#ifndef QM_GEOMETRY_AG_XFF_H
+#define QM_GEOMETRY_AG_XFF_H
+
+#include "geometry/ag_ffx.h"
+#include "geometry/ag_intersect_headers.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The face pair and its crossing vertices are the vertex records: dir is
+ * the vertex's tanflag (negative where an intersection edge starts,
+ * positive where one ends), fftan its tan, oteA/oteB its teA/teB. */
+typedef AG_FFX_PAIR AG_XFF_PAIR;
+typedef AG_FFX_VERT AG_XFF_VTX;
+
+/* ---- Header and vertices ------------------------------------------------------- */
+
+/* A new header (kernel object) holding the two faces (not owned), the two
+ * new-edge rings (owned from now on) and the tolerance. */
+AG_XFF_HEADER* ag_xff_header_new(AG_FACE* fA, AG_FACE* fB, AG_TEDL* nteAdp, AG_TEDL* nteBdp, double ftol);
+void ag_xff_header_free(AG_XFF_HEADER** phdr);
+/* The largest of 1e-6 and the e_tol and pe_tol of the vertex's tedges on
+ * each face (when present); 1e-6 for null. */
+double ag_xff_vertex_tol(const AG_XFF_VTX* v);
+
+/* ---- New-edge records ----------------------------------------------------------- */
+
+/* A new record linked after tail and before head (a ring of its own when
+ * both are null; one given serves as both), ends and start/end data zero. */
+AG_TEDL* ag_tedl_append(AG_TEDL* head, AG_TEDL* tail, int V_id0, int V_id1, AG_TEDGE* te, int ff_tan0, int ff_tan1,
+                        int lhs, int rhs);
+/* Unlinks the record, frees its tedge and itself; pass returned as is. */
+int ag_tedl_free(int pass, AG_TEDL** ptedl);
+/* Reverses every edge pair in place: the 3D curve once, both (u, v)
+ * curves, and the end ids and tangency flags of both records. The last
+ * ff_tan value moved (0 for empty rings). */
+int ag_tedl_pairs_reverse(AG_TEDL* ringA, AG_TEDL* ringB);
+
+/* Two records and two twin tedges around the three splines (3D for face
+ * A's tedge, one (u, v) spline for each), each record becoming the head of
+ * its ring. 0 done, -1 when memory runs out (the splines then freed). */
+int ag_tedl_pair_new(AG_SPLINE* bs, AG_SPLINE* pbsA, AG_SPLINE* pbsB, AG_TEDL** ringA, AG_TEDL** ringB);
+/* Both head records: the same ids and tangency flags, face A's lhs/rhs
+ * as given and face B's their negatives, ends cleared. */
+void ag_tedl_pair_set_flags(AG_TEDL* headA, AG_TEDL* headB, int V_id0, int V_id1, int ff_tan0, int ff_tan1, int lhs,
+                            int rhs);
+void ag_tedl_pair_set_tols(AG_TEDL* headA, AG_TEDL* headB, int gcon, double e_tol, double pe_tolA, double pe_tolB);
+
+/* One segment of intersection curve; it owns its three splines. */
+typedef struct AG_XFF_SEG {
+    struct AG_XFF_SEG* next;
+    AG_SPLINE* bs;
+    AG_SPLINE* pbsA;
+    AG_SPLINE* pbsB;
+    int V_id0, V_id1;
+    int ff_tan0, ff_tan1;
+    int lhs, rhs;
+    int gcon;
+    double e_tol;
+    double pe_tolA, pe_tolB;
+} AG_XFF_SEG;
+
+/* Pushed on the front of *list; null when memory runs out (the splines
+ * are then left to the caller). */
+AG_XFF_SEG* ag_xff_seg_push(AG_SPLINE* bs, AG_SPLINE* pbsA, AG_SPLINE* pbsB, int V_id0, int V_id1, int ff_tan0,
+                            int ff_tan1, int lhs, int rhs, int gcon, double e_tol, double pe_tolA, double pe_tolB,
+                            AG_XFF_SEG** list);
+/* 1 when segment b is continued by segment a: b ends at a's start vertex
+ * without tangency, the splines match in form, and both (u, v) curves
+ * join within 1e-10. */
+int ag_xff_seg_follows(const AG_XFF_SEG* a, const AG_XFF_SEG* b);
+/* Merges seg into the merged list; the new head. */
+AG_XFF_SEG* ag_xff_seg_merge(AG_XFF_SEG* seg, AG_XFF_SEG* list);
+/* Merges the segments that continue one another, from the tail. */
+AG_XFF_SEG* ag_xff_segs_merge_all(AG_XFF_SEG* list);
+/* Every segment in list order to an edge pair (each the new head of its
+ * ring); the list is consumed. */
+void ag_xff_segs_to_tedls(AG_XFF_SEG* list, AG_TEDL** ringA, AG_TEDL** ringB);
+/* Frees the list with its splines. */
+void ag_xff_segs_free(AG_XFF_SEG** list);
+
+/* ---- Straight edges ---------------------------------------------------------------- */
+
+/* The kernel's angle tolerance as a cosine: cos(0.5 degree). */
+#define AG_XFF_COS_TOL 0.99996192306417
+/* Its sine, sin(0.5 degree). */
+#define AG_XFF_SIN_TOL 0.0087265354983739
+
+/* The continuity class and the side values of the two faces' records that
+ * a constructor gives its edges: (0, 1, -1, -1, 1) for a transversal
+ * intersection; tangential ones give +-2. */
+typedef struct AG_XFF_SIDES {
+    int gcon;
+    int lhsA, rhsA;
+    int lhsB, rhsB;
+} AG_XFF_SIDES;
+extern const AG_XFF_SIDES ag_xff_transversal;
+
+/* 1 when V lies on the line (P, unit D) within tol (relative to its
+ * distance from P beyond 1) and its tangent runs along D within cos_tol;
+ * h its signed position along the line, always stored. */
+int ag_xff_vertex_on_line(const AG_XFF_VTX* V, const double* P, const double* D, double tol, double cos_tol, double* h);
+/* The end vertex on the line nearest beyond V (by more than 1e-6), the
+ * first in ring order on a tie; null when none (h then untouched). */
+AG_XFF_VTX* ag_xff_line_end_vertex(const AG_XFF_VTX* V, const double* P, const double* D, double tol, double cos_tol,
+                                   const AG_XFF_PAIR* pair, double* h);
+/* The straight edge pair from V to W appended to both rings (nothing for
+ * points closer than 1e-6 or a (u, v) curve that cannot be had). */
+void ag_xff_line_edge_make(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XFF_SIDES* sides, const AG_XFF_PAIR* pair,
+                           AG_TEDL** ringA, AG_TEDL** ringB);
+/* Every start vertex on the line paired with its end vertex. */
+void ag_xff_line_edges(const AG_XFF_PAIR* pair, const double* P, const double* D, double tol, double cos_tol,
+                       const AG_XFF_SIDES* sides, AG_TEDL** ringA, AG_TEDL** ringB);
+/* The exact (u, v) image on a PLNQUAD surface of the straight segment
+ * from start (at t0) to end (at t1), a 2D curve over [t0, t1] whose middle
+ * parameter maps to the segment's middle; null when it cannot be had. */
+AG_CURVE* ag_bilin_line_pcurve(AG_SURFACE* srf, const double* start, const double* end, double t0, double t1,
+                               const double* uv0, const double* uv1);
+/* The line where two planes meet (D unit, P on both): 0, or -1 when they
+ * are parallel (P is then pA). */
+int ag_plane_plane_line(const double* pA, const double* nA, const double* nB, const double* pB, double* D, double* P);
+/* Two plane faces: their line's edges (transversal). */
+void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
