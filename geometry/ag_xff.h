@@ -10,6 +10,7 @@
 
 #include "geometry/ag_ffx.h"
 #include "geometry/ag_intersect_headers.h"
+#include "geometry/ag_surface_analytic.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -87,6 +88,17 @@ void ag_xff_segs_to_tedls(AG_XFF_SEG* list, AG_TEDL** ringA, AG_TEDL** ringB);
 /* Frees the list with its splines. */
 void ag_xff_segs_free(AG_XFF_SEG** list);
 
+/* The curves and tolerances of one new edge before it joins the rings:
+ * the 3D curve (face A's tedge owns it) and a (u, v) curve on each face. */
+typedef struct AG_XFF_EDGE {
+    AG_CURVE* edge;
+    AG_CURVE* pcA;
+    AG_CURVE* pcB;
+    double e_tolA, pe_tolA;
+    double e_tolB, pe_tolB;
+    int gcon;
+} AG_XFF_EDGE;
+
 /* ---- Straight edges ---------------------------------------------------------------- */
 
 /* The kernel's angle tolerance as a cosine: cos(0.5 degree). */
@@ -129,6 +141,73 @@ AG_CURVE* ag_bilin_line_pcurve(AG_SURFACE* srf, const double* start, const doubl
 int ag_plane_plane_line(const double* pA, const double* nA, const double* nB, const double* pB, double* D, double* P);
 /* Two plane faces: their line's edges (transversal). */
 void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB);
+
+/* The edge from V to W as a twin tedge pair appended to the rings (each
+ * record at its ring's end), ids and tangency flags from the vertices'
+ * vidA and fftan. 1 done; 0 when memory runs out, the curves then freed. */
+int ag_xff_edge_add(AG_XFF_EDGE* e, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XFF_SIDES* sides,
+                    AG_TEDL** ringA, AG_TEDL** ringB);
+
+/* ---- Parameter curves ---------------------------------------------------------------- */
+
+/* The (u, v) curve of a 3D curve lying on srf: cubic pieces over the
+ * curve's parameters whose surface image lies within tol of the curve at
+ * the same parameter; uv0 and uv1 (optional) fix the ends (a seam side).
+ * Null when a foot cannot be had or the pieces do not converge. */
+AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const double* uv0, const double* uv1);
+
+/* ---- Planar sections: conics and circles ------------------------------------------------ */
+
+/* A planar section around C: its reference normal n, and the frame x, y
+ * in its plane (x towards the current start vertex); ang_tol bounds how
+ * far a vertex tangent may leave the plane (as a sine). */
+typedef struct AG_XFF_SECTION {
+    double C[3], n[3], x[3], y[3];
+    double ang_tol;
+} AG_XFF_SECTION;
+
+/* 1 when V lies in the section's plane within tol, its tangent in it
+ * within ang_tol, and at least tol from C; angle its turn about n from x
+ * in [0, 2 pi). */
+int ag_xff_vertex_on_circle(const AG_XFF_VTX* V, const AG_XFF_SECTION* sec, double tol, double* angle);
+/* The end vertex on the section at the smallest angle after V (a record
+ * with V's id counts as a full turn, 2 pi); the first on a tie; null when
+ * none (angle 0). */
+AG_XFF_VTX* ag_xff_circle_end_vertex(const AG_XFF_VTX* V, const AG_XFF_SECTION* sec, double tol,
+                                     const AG_XFF_PAIR* pair, double* angle);
+/* x and y for start vertex V; 0 when V lies within 1e-6 of C. */
+int ag_xff_section_frame(const AG_XFF_VTX* V, AG_XFF_SECTION* sec);
+/* n = N or -N, so that the section turns positively about it at the
+ * pair's first vertex; with strict a zero turn gives -N. */
+void ag_xff_section_normal(const AG_XFF_PAIR* pair, const double* N, int strict, AG_XFF_SECTION* sec);
+
+/* A cylinder/plane section: face A on the cylinder, face B on the plane,
+ * C where the plane cuts the axis, kind 1 ellipse or 2 circle. */
+typedef struct AG_XFF_CONIC {
+    const AG_XFF_PAIR* pair;
+    double C[3];
+    int kind;
+    double ftol;
+    const AG_CYLINDER_DATA* cyl;
+    const AG_PLANE_DATA* pln;
+    AG_TEDL** ringA;
+    AG_TEDL** ringB;
+    int* err;
+} AG_XFF_CONIC;
+/* The section's edges between its crossing vertices: 3D arcs exact, the
+ * (u, v) curve on the cylinder a straight line for a circle and a fit
+ * within ftol for an ellipse, on a parallelogram plane exact. */
+void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc);
+
+/* ---- Cylinder pairs ------------------------------------------------------------------- */
+
+/* Face A on a cylinder, face B on a plane: generator lines as straight
+ * edges, an ellipse or circle as conic edges. The rings are cleared
+ * first; err is set when a surface record fails. */
+void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* Two cylinder faces: 0 when they meet in general curves (for the general
+ * route), else 1 with the straight edges of touching or parallel lines. */
+int ag_xff_cyl_cyl(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 
 #ifdef __cplusplus
 }

@@ -92,34 +92,13 @@ void ag_xff_line_edge_make(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XF
     AG_CURVE* edge = ag_crv_line_params(0.0, L, V->P, W->P, 3);
     AG_CURVE* pcA = edge ? face_pcurve(sA, V, W, 0, L) : NULL;
     AG_CURVE* pcB = pcA ? face_pcurve(sB, V, W, 1, L) : NULL;
-    AG_TEDGE* teA = pcB ? ag_te_new(NULL, NULL, NULL, edge, tolA, 0, sides->gcon, 0, pcA, tolA, NULL) : NULL;
-    AG_TEDGE* teB = teA ? ag_te_new(NULL, NULL, NULL, NULL, tolB, 0, sides->gcon, 0, pcB, tolB, teA) : NULL;
-    if (!teB) {
-        if (teA) {
-            ag_free(&teA);
-            ag_free(&pcB);
-        } else {
-            ag_free(&edge);
-            ag_free(&pcA);
-            ag_free(&pcB);
-        }
+    if (!pcB) {
+        ag_free(&edge);
+        ag_free(&pcA);
         return;
     }
-    AG_TEDL* a = ag_tedl_append(*ringA, NULL, V->vidA, W->vidA, teA, V->tan, W->tan, sides->lhsA, sides->rhsA);
-    AG_TEDL* b =
-        a ? ag_tedl_append(*ringB, NULL, V->vidA, W->vidA, teB, V->tan, W->tan, sides->lhsB, sides->rhsB) : NULL;
-    if (!b) {
-        if (a)
-            ag_tedl_free(0, &a);
-        else
-            ag_free(&teA);
-        ag_free(&teB); /* it took over the 3D curve */
-        return;
-    }
-    if (!*ringA)
-        *ringA = a;
-    if (!*ringB)
-        *ringB = b;
+    AG_XFF_EDGE e = {edge, pcA, pcB, tolA, tolA, tolB, tolB, sides->gcon};
+    ag_xff_edge_add(&e, V, W, sides, ringA, ringB);
 }
 
 void ag_xff_line_edges(const AG_XFF_PAIR* pair, const double* P, const double* D, double tol, double cos_tol,

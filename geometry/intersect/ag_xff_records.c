@@ -215,6 +215,37 @@ void ag_tedl_pair_set_tols(AG_TEDL* headA, AG_TEDL* headB, int gcon, double e_to
     }
 }
 
+int ag_xff_edge_add(AG_XFF_EDGE* e, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XFF_SIDES* sides,
+                    AG_TEDL** ringA, AG_TEDL** ringB)
+{
+    AG_TEDGE* teA = ag_te_new(NULL, NULL, NULL, e->edge, e->e_tolA, 0, e->gcon, 0, e->pcA, e->pe_tolA, NULL);
+    AG_TEDGE* teB = teA ? ag_te_new(NULL, NULL, NULL, NULL, e->e_tolB, 0, e->gcon, 0, e->pcB, e->pe_tolB, teA) : NULL;
+    AG_TEDL* a =
+        teB ? ag_tedl_append(*ringA, NULL, V->vidA, W->vidA, teA, V->tan, W->tan, sides->lhsA, sides->rhsA) : NULL;
+    AG_TEDL* b =
+        a ? ag_tedl_append(*ringB, NULL, V->vidA, W->vidA, teB, V->tan, W->tan, sides->lhsB, sides->rhsB) : NULL;
+    if (!b) {
+        if (a)
+            ag_tedl_free(0, &a);
+        else if (teA)
+            ag_free(&teA);
+        else {
+            ag_free(&e->edge);
+            ag_free(&e->pcA);
+        }
+        if (teB)
+            ag_free(&teB); /* it took over the 3D curve */
+        else
+            ag_free(&e->pcB);
+        return 0;
+    }
+    if (!*ringA)
+        *ringA = a;
+    if (!*ringB)
+        *ringB = b;
+    return 1;
+}
+
 /* ---- Segments -------------------------------------------------------------------- */
 
 AG_XFF_SEG* ag_xff_seg_push(AG_SPLINE* bs, AG_SPLINE* pbsA, AG_SPLINE* pbsB, int V_id0, int V_id1, int ff_tan0,

@@ -70,6 +70,34 @@ struct FacePair {
         return v;
     }
 
+    // The tangent of the intersection at P on both surfaces, unit(N_B x
+    // N_A) with the faces' normals (turned by flipnorm).
+    void tangent_at(const double* P, double* T) const
+    {
+        double uv[2], S[3], NA[3], NB[3];
+        int status = 0;
+        ag_srf_closest_param(A->srf, P, uv, &status);
+        ag_srf_pt_normal(uv[0], uv[1], A->srf, S, NA);
+        ag_srf_closest_param(B->srf, P, uv, &status);
+        ag_srf_pt_normal(uv[0], uv[1], B->srf, S, NB);
+        ag_v_scale(A->flipnorm ? -1.0 : 1.0, NA, NA, 3);
+        ag_v_scale(B->flipnorm ? -1.0 : 1.0, NB, NB, 3);
+        ag_v_cross(NB, NA, T);
+        ag_v_unit(T, 3);
+    }
+
+    // A start and an end vertex on a straight intersection between p and
+    // q, ordered along its tangent.
+    void add_line(int vid, const double* p, const double* q)
+    {
+        double T[3], d[3];
+        tangent_at(p, T);
+        ag_v_sub(q, p, d, 3);
+        const bool forward = ag_v_dot(d, T, 3) > 0;
+        add(vid, forward ? p : q, T, -2);
+        add(vid + 1, forward ? q : p, T, 2);
+    }
+
     int count() const
     {
         int n = 0;
@@ -89,14 +117,16 @@ inline double srf_dist(AG_SURFACE* srf, const double* P)
 
 // Checks one edge pair at n samples and returns the length of its 3D
 // curve (sum of chords).
-inline double check_pair(const AG_TEDL* a, const AG_TEDL* b, AG_FACE* fA, AG_FACE* fB, double tol, int n = 200)
+inline double check_pair(const AG_TEDL* a, const AG_TEDL* b, AG_FACE* fA, AG_FACE* fB, double tol, int n = 1000)
 {
     EXPECT_EQ(a->te->twin, b->te);
     EXPECT_EQ(b->te->twin, a->te);
     EXPECT_NE(a->te->edge, nullptr);
     EXPECT_EQ(b->te->edge, nullptr);
-    EXPECT_EQ(b->lhs, -a->lhs);
-    EXPECT_EQ(b->rhs, -a->rhs);
+    if (std::abs(a->lhs) == 1) {  // transversal: face B's sides are face A's turned
+        EXPECT_EQ(b->lhs, -a->lhs);
+        EXPECT_EQ(b->rhs, -a->rhs);
+    }
     EXPECT_EQ(a->V_id0, b->V_id0);
     EXPECT_EQ(a->V_id1, b->V_id1);
     AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge);

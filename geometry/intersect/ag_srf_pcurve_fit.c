@@ -1,0 +1,173 @@
+/* The (u, v) curve of a 3D curve lying on a surface: cubic Hermite pieces
+ * through the curve's feet on the surface with the matching (u, v)
+ * derivatives, halved until the surface image of each piece follows the
+ * 3D curve within the tolerance at the same parameters. Periodic
+ * directions are unwrapped along the curve so that it never jumps. */
+#include <math.h>
+#include <string.h>
+
+#include "geometry/ag_curve.h"
+#include "geometry/ag_numeric.h"
+#include "geometry/ag_spline.h"
+#include "geometry/ag_surface.h"
+#include "geometry/ag_surface_closest.h"
+#include "geometry/ag_xff.h"
+
+#define MAX_DEPTH 14
+#define NEWTON_STEPS 20
+#define SINGULAR 1e-20
+#define START_FEET 8
+
+typedef struct {
+    AG_SURFACE* srf;
+    AG_CURVE* crv;
+    double tol;
+    double lo[2], hi[2], period[2];
+    AG_SPLINE* out;
+} pcurve_fit;
+
+/* One foot: curve parameter, 3D point, (u, v) and d(u, v)/dt. */
+typedef struct {
+    double t, P[3], uv[2], duv[2];
+} foot;
+
+/* (u, v) of the foot nearest guess across periods, within the domain. */
+static void unwrap(const pcurve_fit* f, const double* guess, double* uv)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (f->period[i] > 0.0)
+            uv[i] += f->period[i] * nearbyint((guess[i] - uv[i]) / f->period[i]);
+        uv[i] = fmin(f->hi[i], fmax(f->lo[i], uv[i]));
+    }
+}
+
+/* d(u, v)/dt from the surface partials and the curve's derivative; the
+ * finite difference of the neighbours' (u, v) where the partials are
+ * parallel (a pole). */
+static int foot_at(const pcurve_fit* f, double t, const double* guess, const double* fixed_uv, foot* out)
+{
+    double D[3], K[3], S[3], Su[3], Sv[3];
+    out->t = t;
+    if (ag_crv_eval_at(f->crv, t, out->P, D, K) != 0)
+        return 0;
+    if (fixed_uv) {
+        ag_v_copy(fixed_uv, out->uv, 2);
+    } else {
+        ag_v_copy(guess, out->uv, 2);
+        if (ag_srf_closest_param_guess(f->srf, out->P, NEWTON_STEPS, out->uv) < 0)
+            return 0;
+        unwrap(f, guess, out->uv);
+    }
+    if (ag_eval_srf_d1(out->uv[0], out->uv[1], f->srf, S, Su, Sv) != 0)
+        return 0;
+    const double a = ag_v_dot(Su, Su, 3), b = ag_v_dot(Su, Sv, 3), c = ag_v_dot(Sv, Sv, 3);
+    const double det = a * c - b * b, x = ag_v_dot(Su, D, 3), y = ag_v_dot(Sv, D, 3);
+    if (fabs(det) <= SINGULAR * (a * c + 1e-300)) {
+        ag_v_zero(out->duv, 2);
+        return 1;
+    }
+    out->duv[0] = (c * x - b * y) / det;
+    out->duv[1] = (a * y - b * x) / det;
+    return 1;
+}
+
+static void hermite(const foot* A, const foot* B, double cv[4][2])
+{
+    const double h = (B->t - A->t) / 3;
+    for (int i = 0; i < 2; ++i) {
+        cv[0][i] = A->uv[i];
+        cv[1][i] = A->uv[i] + h * A->duv[i];
+        cv[2][i] = B->uv[i] - h * B->duv[i];
+        cv[3][i] = B->uv[i];
+    }
+}
+
+static void bez_pt(double cv[4][2], double s, double* uv)
+{
+    const double r = 1 - s, b[4] = {r * r * r, 3 * s * r * r, 3 * s * s * r, s * s * s};
+    for (int i = 0; i < 2; ++i)
+        uv[i] = b[0] * cv[0][i] + b[1] * cv[1][i] + b[2] * cv[2][i] + b[3] * cv[3][i];
+}
+
+/* The piece's image follows the curve at its quarter parameters. */
+static int piece_fits(const pcurve_fit* f, const foot* A, const foot* B, double cv[4][2])
+{
+    for (int k = 1; k < 4; ++k) {
+        double uv[2], S[3], P[3];
+        bez_pt(cv, k / 4.0, uv);
+        if (ag_eval_srf_pt(uv[0], uv[1], f->srf, S) != 0 || ag_eval_pt(A->t + (B->t - A->t) * k / 4.0, f->crv, P) != 0)
+            return 0;
+        if (ag_v_dist(S, P, 3) > f->tol)
+            return 0;
+    }
+    return 1;
+}
+
+static int append_piece(pcurve_fit* f, const foot* A, const foot* B, double cv[4][2])
+{
+    AG_SPLINE* bs = ag_bs_new(3, 0, AG_NOTHING_SPECIAL, 2);
+    if (!bs)
+        return 0;
+    *bs->node0->t = A->t;
+    *bs->noden->t = B->t;
+    AG_CNODE* q = bs->node0;
+    for (int i = 0; i < 4; ++i, q = q->next)
+        ag_v_copy(cv[i], q->Pw, 2);
+    if (!f->out)
+        f->out = bs;
+    else
+        ag_bs_join(f->out, &bs);
+    return 1;
+}
+
+static int fit_between(pcurve_fit* f, const foot* A, const foot* B, int depth)
+{
+    double cv[4][2];
+    hermite(A, B, cv);
+    if (piece_fits(f, A, B, cv))
+        return append_piece(f, A, B, cv);
+    if (depth >= MAX_DEPTH)
+        return 0;
+    foot M;
+    double guess[2];
+    bez_pt(cv, 0.5, guess);
+    if (!foot_at(f, (A->t + B->t) / 2, guess, NULL, &M))
+        return 0;
+    return fit_between(f, A, &M, depth + 1) && fit_between(f, &M, B, depth + 1);
+}
+
+AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const double* uv0, const double* uv1)
+{
+    double dom[2], u[2], v[2];
+    if (!srf || !crv || ag_crv_get_domain(crv, dom) != 0 || !(dom[1] > dom[0]) || ag_srf_domain(srf, u, v) != 0)
+        return NULL;
+    pcurve_fit f = {srf, crv, tol, {u[0], v[0]}, {u[1], v[1]}, {0, 0}, NULL};
+    f.period[0] = srf->formu ? u[1] - u[0] : 0.0;
+    f.period[1] = srf->formv ? v[1] - v[0] : 0.0;
+    double guess[2] = {(u[0] + u[1]) / 2, (v[0] + v[1]) / 2};
+    if (!uv0) {
+        double P[3];
+        ag_eval_pt(dom[0], crv, P);
+        if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, guess) < 0)
+            return NULL;
+    }
+    /* Feet at a few even steps first, each unwrapped from the one before,
+     * so that a curve running round a closed surface keeps its way. */
+    foot feet[START_FEET + 1];
+    for (int i = 0; i <= START_FEET; ++i) {
+        const double t = i == START_FEET ? dom[1] : dom[0] + (dom[1] - dom[0]) * i / START_FEET;
+        const double* fixed = i == 0 ? uv0 : i == START_FEET ? uv1 : NULL;
+        if (!foot_at(&f, t, i ? feet[i - 1].uv : guess, fixed, &feet[i]))
+            return NULL;
+    }
+    for (int i = 0; i < START_FEET; ++i) {
+        if (!fit_between(&f, &feet[i], &feet[i + 1], 1)) {
+            ag_bs_release(&f.out);
+            return NULL;
+        }
+    }
+    AG_CURVE* pc = ag_crv_from_bs(f.out);
+    if (!pc)
+        ag_bs_release(&f.out);
+    return pc;
+}
