@@ -209,6 +209,25 @@ void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_
  * route), else 1 with the straight edges of touching or parallel lines. */
 int ag_xff_cyl_cyl(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 
+/* ---- Sphere circles -------------------------------------------------------------------- */
+
+/* The (u, v) curve of a circular arc from V to W on face side (0 A, 1 B):
+ * with iso (the circle is a parameter line) and both vertices the straight
+ * line between their (u, v), following the surface's parameter at the
+ * arc's inner knots; otherwise a fit within ftol. */
+AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int side, double ftol, AG_SURFACE* srf,
+                               AG_CURVE* arc, int iso, int* err);
+/* Face A on a sphere, face B on a plane: the circle's arcs between its
+ * crossing vertices, or one closed edge (new id from ++*vid) when it has
+ * none and lies inside both faces. */
+void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* Face A on a sphere, face B on a cylinder about a common axis: 0 for the
+ * general route (a general curve, no crossing vertices, an error), else 1. */
+int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* Two sphere faces: 0 when a record fails, else 1 (edges of their circle
+ * as for a plane). */
+int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+
 #ifdef __cplusplus
 }
 #endif
