@@ -181,6 +181,11 @@ int ag_xff_section_frame(const AG_XFF_VTX* V, AG_XFF_SECTION* sec);
  * pair's first vertex; with strict a zero turn gives -N. */
 void ag_xff_section_normal(const AG_XFF_PAIR* pair, const double* N, int strict, AG_XFF_SECTION* sec);
 
+/* The (u, v) curve of arc on a plane: exact on a parallelogram plane
+ * (pe_tol 0), else a fit within ftol (pe_tol ftol) with the given ends. */
+AG_CURVE* ag_xff_plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const double* uv0, const double* uv1, double ftol,
+                              double* pe_tol, int* err);
+
 /* A cylinder/plane section: face A on the cylinder, face B on the plane,
  * C where the plane cuts the axis, kind 1 ellipse or 2 circle. */
 typedef struct AG_XFF_CONIC {
@@ -227,6 +232,37 @@ int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TED
 /* Two sphere faces: 0 when a record fails, else 1 (edges of their circle
  * as for a plane). */
 int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+
+/* ---- Cone/plane ---------------------------------------------------------------------- */
+
+/* A cone/plane section: face A on the cone, face B on the plane, P4 a point
+ * of the section's plane on the axis, kind 1 ellipse, 2 circle, 3 parabola,
+ * 4 hyperbola; udir when the cone's circles run along u. */
+typedef struct AG_XFF_CONE_SECTION {
+    const AG_XFF_PAIR* pair;
+    double P4[3];
+    int kind;
+    int udir;
+    double ftol;
+    const AG_CONE_DATA* cone;
+    const AG_PLANE_DATA* pln;
+    AG_TEDL** ringA;
+    AG_TEDL** ringB;
+    int* err;
+} AG_XFF_CONE_SECTION;
+
+/* p moved along its cone generator onto the plane: 1, or 0 when the
+ * generator runs parallel to it. */
+int ag_cone_gen_to_plane(const AG_CONE_DATA* cone, const AG_PLANE_DATA* pln, const double* p, double* out);
+/* The exact section from V to W: the end circle's arc between their
+ * circular parameters, each span projected onto the plane as a conic. */
+AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, const AG_XFF_CONE_SECTION* cs,
+                                  AG_CURVE* circle);
+/* The section's edges between its crossing vertices (tangent within
+ * sqrt(eps) of the plane): e_tol 0, pe_tol ftol on the cone. */
+void ag_xff_cone_plane_conics(const AG_XFF_CONE_SECTION* cs);
+/* Face A on a cone, face B on a plane: conic sections and generator lines. */
+void ag_xff_cone_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 
 #ifdef __cplusplus
 }

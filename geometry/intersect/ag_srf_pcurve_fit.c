@@ -16,7 +16,8 @@
 #define MAX_DEPTH 14
 #define NEWTON_STEPS 20
 #define SINGULAR 1e-20
-#define START_FEET 8
+#define STEPS_PER_SPAN 2
+#define MIN_STEPS 8
 
 typedef struct {
     AG_SURFACE* srf;
@@ -26,9 +27,11 @@ typedef struct {
     AG_SPLINE* out;
 } pcurve_fit;
 
-/* One foot: curve parameter, 3D point, (u, v) and d(u, v)/dt. */
+/* One foot: curve parameter, 3D point, (u, v) and d(u, v)/dt on the
+ * left and the right of t (they differ at a knot where the curve's
+ * parameter speed jumps). */
 typedef struct {
-    double t, P[3], uv[2], duv[2];
+    double t, P[3], uv[2], duvL[2], duvR[2];
 } foot;
 
 /* (u, v) of the foot nearest guess across periods, within the domain. */
@@ -41,14 +44,27 @@ static void unwrap(const pcurve_fit* f, const double* guess, double* uv)
     }
 }
 
-/* d(u, v)/dt from the surface partials and the curve's derivative; the
- * finite difference of the neighbours' (u, v) where the partials are
- * parallel (a pole). */
+/* d(u, v)/dt from the surface partials and the curve's derivative D; zero
+ * where the partials are parallel (a pole). */
+static void uv_rate(const double* Su, const double* Sv, const double* D, double* duv)
+{
+    const double a = ag_v_dot(Su, Su, 3), b = ag_v_dot(Su, Sv, 3), c = ag_v_dot(Sv, Sv, 3);
+    const double det = a * c - b * b, x = ag_v_dot(Su, D, 3), y = ag_v_dot(Sv, D, 3);
+    if (fabs(det) <= SINGULAR * (a * c + 1e-300)) {
+        ag_v_zero(duv, 2);
+        return;
+    }
+    duv[0] = (c * x - b * y) / det;
+    duv[1] = (a * y - b * x) / det;
+}
+
 static int foot_at(const pcurve_fit* f, double t, const double* guess, const double* fixed_uv, foot* out)
 {
-    double D[3], K[3], S[3], Su[3], Sv[3];
+    double DL[3], DR[3], S[3], Su[3], Sv[3];
+    double* left[2] = {out->P, DL};
+    double* right[2] = {out->P, DR};
     out->t = t;
-    if (ag_crv_eval_at(f->crv, t, out->P, D, K) != 0)
+    if (ag_crv_eval(t, f->crv, -1, 1, left) < 0 || ag_crv_eval(t, f->crv, 1, 1, right) < 0)
         return 0;
     if (fixed_uv) {
         ag_v_copy(fixed_uv, out->uv, 2);
@@ -60,14 +76,8 @@ static int foot_at(const pcurve_fit* f, double t, const double* guess, const dou
     }
     if (ag_eval_srf_d1(out->uv[0], out->uv[1], f->srf, S, Su, Sv) != 0)
         return 0;
-    const double a = ag_v_dot(Su, Su, 3), b = ag_v_dot(Su, Sv, 3), c = ag_v_dot(Sv, Sv, 3);
-    const double det = a * c - b * b, x = ag_v_dot(Su, D, 3), y = ag_v_dot(Sv, D, 3);
-    if (fabs(det) <= SINGULAR * (a * c + 1e-300)) {
-        ag_v_zero(out->duv, 2);
-        return 1;
-    }
-    out->duv[0] = (c * x - b * y) / det;
-    out->duv[1] = (a * y - b * x) / det;
+    uv_rate(Su, Sv, DL, out->duvL);
+    uv_rate(Su, Sv, DR, out->duvR);
     return 1;
 }
 
@@ -76,8 +86,8 @@ static void hermite(const foot* A, const foot* B, double cv[4][2])
     const double h = (B->t - A->t) / 3;
     for (int i = 0; i < 2; ++i) {
         cv[0][i] = A->uv[i];
-        cv[1][i] = A->uv[i] + h * A->duv[i];
-        cv[2][i] = B->uv[i] - h * B->duv[i];
+        cv[1][i] = A->uv[i] + h * A->duvR[i];
+        cv[2][i] = B->uv[i] - h * B->duvL[i];
         cv[3][i] = B->uv[i];
     }
 }
@@ -136,6 +146,34 @@ static int fit_between(pcurve_fit* f, const foot* A, const foot* B, int depth)
     return fit_between(f, A, &M, depth + 1) && fit_between(f, &M, B, depth + 1);
 }
 
+/* The parameters of the first feet: the curve's distinct knots with
+ * STEPS_PER_SPAN steps in each span (at least MIN_STEPS in all), ascending;
+ * an array of count + 1 doubles from the allocator. */
+static double* knot_steps(AG_CURVE* crv, const double* dom, int* count, int* size)
+{
+    int spans = 0;
+    AG_SPLINE* bs = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, bs = bs->next)
+        spans += bs->spans;
+    const int per = spans * STEPS_PER_SPAN >= MIN_STEPS ? STEPS_PER_SPAN : (MIN_STEPS + spans - 1) / spans;
+    const int cap = spans * per + 1;
+    *size = cap + 1;
+    double* ts = ag_alloc(sizeof(double) * (size_t)*size);
+    if (!ts)
+        return NULL;
+    int n = 0;
+    bs = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, bs = bs->next)
+        for (AG_CNODE* q = bs->node0; q != bs->noden; q = q->next) {
+            const double a = *q->t, b = *q->next->t;
+            for (int k = 0; b > a && k < per && n < cap; ++k)
+                ts[n++] = a + (b - a) * k / per;
+        }
+    ts[n++] = dom[1];
+    *count = n;
+    return ts;
+}
+
 AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const double* uv0, const double* uv1)
 {
     double dom[2], u[2], v[2];
@@ -151,20 +189,24 @@ AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const do
         if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, guess) < 0)
             return NULL;
     }
-    /* Feet at a few even steps first, each unwrapped from the one before,
-     * so that a curve running round a closed surface keeps its way. */
-    foot feet[START_FEET + 1];
-    for (int i = 0; i <= START_FEET; ++i) {
-        const double t = i == START_FEET ? dom[1] : dom[0] + (dom[1] - dom[0]) * i / START_FEET;
-        const double* fixed = i == 0 ? uv0 : i == START_FEET ? uv1 : NULL;
-        if (!foot_at(&f, t, i ? feet[i - 1].uv : guess, fixed, &feet[i]))
-            return NULL;
+    /* Feet at the curve's knots and a few steps between, each unwrapped
+     * from the one before, so that a curve running round a closed surface
+     * keeps its way. */
+    int n = 0, size = 0;
+    double* ts = knot_steps(crv, dom, &n, &size);
+    if (!ts)
+        return NULL;
+    foot prev, next;
+    int ok = 1;
+    for (int i = 0; ok && i < n; ++i) {
+        const double* fixed = i == 0 ? uv0 : i == n - 1 ? uv1 : NULL;
+        ok = foot_at(&f, ts[i], i ? prev.uv : guess, fixed, &next) && (i == 0 || fit_between(&f, &prev, &next, 1));
+        prev = next;
     }
-    for (int i = 0; i < START_FEET; ++i) {
-        if (!fit_between(&f, &feet[i], &feet[i + 1], 1)) {
-            ag_bs_release(&f.out);
-            return NULL;
-        }
+    ag_dealloc((void**)&ts, sizeof(double) * (size_t)size);
+    if (!ok) {
+        ag_bs_release(&f.out);
+        return NULL;
     }
     AG_CURVE* pc = ag_crv_from_bs(f.out);
     if (!pc)

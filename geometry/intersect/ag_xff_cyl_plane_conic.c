@@ -113,28 +113,27 @@ static AG_CURVE* conic_arc(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int udir, A
     return arc;
 }
 
-/* The (u, v) curve on the plane: the exact map of the arc's spline into a
- * parallelogram's parameters (pe_tol 0), else a fit. */
-static AG_CURVE* plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const AG_XFF_VTX* V, const AG_XFF_VTX* W, double ftol,
+AG_CURVE* ag_xff_plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const double* uv0, const double* uv1, double ftol,
                               double* pe_tol, int* err)
 {
-    if (ag_srf_special(srf) == AG_SRF_PLANE) {
-        double uv[2], P[3], Su[3], Sv[3], N[3];
-        AG_SSX_REC rec;
-        ag_ssx_rec_set(srf, uv, P, Su, Sv, N, NULL, NULL, &rec);
-        if (!ag_ssx_rec_plane(&rec))
-            return NULL;
-        AG_SPLINE* bs = ag_plane_bs_uv(arc->bs0, &rec, err);
-        if (!bs)
-            return NULL;
-        AG_CURVE* pc = ag_crv_from_bs(bs);
-        if (!pc)
-            ag_bs_release(&bs);
-        *pe_tol = 0.0;
-        return pc;
+    if (ag_srf_special(srf) != AG_SRF_PLANE) {
+        *pe_tol = ftol;
+        return ag_srf_pcurve_fit(ftol, srf, arc, uv0, uv1);
     }
-    *pe_tol = ftol;
-    return ag_srf_pcurve_fit(ftol, srf, arc, V->uvB, W->uvB);
+    *pe_tol = 0.0;
+    double uv[2], P[3], Su[3], Sv[3], N[3];
+    AG_SSX_REC rec;
+    ag_ssx_rec_set(srf, uv, P, Su, Sv, N, NULL, NULL, &rec);
+    if (!ag_ssx_rec_plane(&rec))
+        return NULL;
+    AG_SPLINE* bs = arc->nbs == 1 ? arc->bs0 : ag_crv_to_bs(arc);
+    AG_SPLINE* pbs = bs ? ag_plane_bs_uv(bs, &rec, err) : NULL;
+    if (bs != arc->bs0)
+        ag_bs_release(&bs);
+    AG_CURVE* pc = pbs ? ag_crv_from_bs(pbs) : NULL;
+    if (pbs && !pc)
+        ag_bs_release(&pbs);
+    return pc;
 }
 
 static void conic_edge_pair(const AG_XFF_CONIC* cc, AG_CURVE* tmpl, int udir, const AG_XFF_VTX* V, const AG_XFF_VTX* W)
@@ -147,7 +146,8 @@ static void conic_edge_pair(const AG_XFF_CONIC* cc, AG_CURVE* tmpl, int udir, co
     AG_CURVE* pcA = cc->kind == 1 ? ag_srf_pcurve_fit(cc->ftol, cc->pair->faceA->srf, arc, V->uvA, W->uvA)
                                   : ag_crv_line_params(dom[0], dom[1], V->uvA, W->uvA, 2);
     double pe_tolB = 0.0;
-    AG_CURVE* pcB = pcA ? plane_pcurve(cc->pair->faceB->srf, arc, V, W, cc->ftol, &pe_tolB, cc->err) : NULL;
+    AG_CURVE* pcB =
+        pcA ? ag_xff_plane_pcurve(cc->pair->faceB->srf, arc, V->uvB, W->uvB, cc->ftol, &pe_tolB, cc->err) : NULL;
     if (!pcB) {
         ag_free(&arc);
         ag_free(&pcA);

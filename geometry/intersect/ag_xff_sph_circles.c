@@ -113,20 +113,8 @@ static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const A
     AG_SURFACE* srf = c->pair->faceB->srf;
     const int stype = ag_srf_special(srf);
     *pe_tol = 0.0;
-    if (stype == AG_SRF_PLANE) {
-        double uv[2], P[3], Su[3], Sv[3], N[3];
-        AG_SSX_REC rec;
-        ag_ssx_rec_set(srf, uv, P, Su, Sv, N, NULL, NULL, &rec);
-        if (!ag_ssx_rec_plane(&rec))
-            return NULL;
-        AG_SPLINE* bs = ag_crv_to_bs(arc);
-        AG_SPLINE* pbs = bs ? ag_plane_bs_uv(bs, &rec, c->err) : NULL;
-        ag_bs_release(&bs);
-        AG_CURVE* pc = pbs ? ag_crv_from_bs(pbs) : NULL;
-        if (pbs && !pc)
-            ag_bs_release(&pbs);
-        return pc;
-    }
+    if (stype == AG_SRF_PLANE || stype == AG_SRF_PLNQUAD)
+        return ag_xff_plane_pcurve(srf, arc, V ? V->uvB : NULL, W ? W->uvB : NULL, c->ftol, pe_tol, c->err);
     if (stype == AG_SRF_CYLINDER) {
         double dom[2];
         ag_crv_get_domain(arc, dom);
