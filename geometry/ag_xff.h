@@ -264,6 +264,92 @@ void ag_xff_cone_plane_conics(const AG_XFF_CONE_SECTION* cs);
 /* Face A on a cone, face B on a plane: conic sections and generator lines. */
 void ag_xff_cone_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 
+/* ---- Quadric pieces: cylinder/cone and cone/cone ------------------------------------------- */
+
+/* The distinct crossing vertices of a face pair (tangents turned when the
+ * faces' flipnorm differ). The room is fixed: a pair with more distinct
+ * points gives up its special case (the general route runs). */
+#define AG_XFF_CROSS_MAX 50
+typedef struct AG_XFF_CROSS_TABLE {
+    int n;
+    double P[AG_XFF_CROSS_MAX][3];
+    double T[AG_XFF_CROSS_MAX][3];
+    int id[AG_XFF_CROSS_MAX];
+    const AG_XFF_VTX* vtx[AG_XFF_CROSS_MAX];
+} AG_XFF_CROSS_TABLE;
+/* 1 filled; 0 when the distinct points do not fit. */
+int ag_xff_cross_table_fill(const AG_XFF_PAIR* pair, AG_XFF_CROSS_TABLE* table);
+/* The index of the first of pts 0..n-1 within 1e-6 of point n, else n. */
+int ag_pt_index_of(const double (*pts)[3], int n);
+
+/* The points where the knot lines of each face's surface meet the other
+ * face, with their (u, v) on both; fixed room as above. */
+#define AG_XFF_KNOT_MAX 20
+typedef struct AG_XFF_KNOT_TABLE {
+    int n;
+    double P[AG_XFF_KNOT_MAX][3];
+    double uvA[AG_XFF_KNOT_MAX][2];
+    double uvB[AG_XFF_KNOT_MAX][2];
+} AG_XFF_KNOT_TABLE;
+/* 1 filled, 0 on error (err set), -1 when the points do not fit. */
+int ag_xff_knot_line_pts(const AG_XFF_PAIR* pair, AG_XFF_KNOT_TABLE* table, int* err);
+
+/* A key of a point for sorting crossings. */
+typedef double (*ag_xff_key_fn)(const double* P, const void* ctx);
+/* order (indices into table) sorted ascending by key, equal keys kept in
+ * their order. */
+void ag_sort_by_key(int* order, int n, ag_xff_key_fn key, const void* ctx, const AG_XFF_CROSS_TABLE* table);
+/* The entries a and b as the start and end of a piece along a's tangent
+ * (turned when the faces' flipnorm differ: same 0). */
+void ag_xff_pair_order(int same, int a, int b, const AG_XFF_CROSS_TABLE* table, int* start, int* end);
+/* Sorted values with those within 1e-7 of the last kept one dropped; the
+ * new count (at least 1). */
+int ag_vals_merge_close(double* vals, int n);
+/* The unit normal at (u, v), turned with reverse; 0 when it cannot be had. */
+int ag_srf_unit_normal(double u, double v, AG_SURFACE* srf, int reverse, double* N);
+
+/* The end tangency flags, sides and continuity of a piece. */
+typedef struct AG_XFF_END_ATTRS {
+    int ff_tan0, ff_tan1;
+    int lhs, rhs;
+    int gcon;
+} AG_XFF_END_ATTRS;
+/* From the surface normals at the piece's ends and middle: ff_tan +-1 where
+ * they agree or oppose within 1e-7; parallel at the middle gives gcon 1 and
+ * 0 (no sides); else 1 with lhs 1, rhs -1 when nA . (nB x T) > 0. */
+int ag_xff_line_end_attrs(AG_SPLINE* bs, AG_FACE* fA, AG_FACE* fB, AG_XFF_END_ATTRS* out, int* err);
+/* End (u, v) on a seam moved to the side the piece runs into. */
+void ag_uv_seam_snap(AG_SURFACE* srf, double* uv0, const double* d0, double* uv1, const double* d1);
+/* The (u, v) of an arc's two ends on a cone (within tol), seam snapped. */
+int ag_cone_arc_end_uvs(AG_SURFACE* cone, const double* P0, const double* T0, const double* P1, const double* T1,
+                        double tol, int reverse, double* uv0, double* uv1, int* err);
+/* uv inside the face (its surface's domain when it has no loops). */
+int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int* err);
+/* A segment of three splines with its end attributes pushed on *segs; a
+ * missing spline drops the piece (the others freed, result 1); 0 on error
+ * or when memory runs out. */
+int ag_xff_seg_finish(const AG_XFF_PAIR* pair, AG_SPLINE* bs, AG_SPLINE* pA, AG_SPLINE* pB, int id0, int id1,
+                      AG_XFF_SEG** segs, int* err);
+
+/* A cone's apex, unit axis into the cone and a frame about it. */
+typedef struct AG_XFF_CONE_FRAME {
+    double apex[3], Z[3], U[3], W[3];
+} AG_XFF_CONE_FRAME;
+void ag_xff_cone_frame(const AG_CONE_DATA* cone, AG_XFF_CONE_FRAME* frame);
+/* The angle of P about the frame's axis in [0, 2 pi) (counter-clockwise
+ * about Z from U), and its place along the axis from the apex. */
+double ag_xff_angle_key(const double* P, const void* frame);
+double ag_axis_pos_key(const double* P, const void* frame);
+
+/* Face A on a cylinder, face B on a cone sharing a generator: the straight
+ * pieces along it (1); 0 in every other configuration, at a crossing on
+ * the cone's apex, with too many crossings or on error. */
+int ag_xff_cyl_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* Two cone faces with a common apex or generator (straight pieces, merged
+ * where they continue) or coaxial (arcs of the circle through the first
+ * crossing): 1; otherwise 0. */
+int ag_xff_cone_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+
 #ifdef __cplusplus
 }
 #endif

@@ -116,8 +116,12 @@ inline double srf_dist(AG_SURFACE* srf, const double* P)
 }
 
 // Checks one edge pair at n samples and returns the length of its 3D
-// curve (sum of chords).
-inline double check_pair(const AG_TEDL* a, const AG_TEDL* b, AG_FACE* fA, AG_FACE* fB, double tol, int n = 1000)
+// curve (sum of chords). With same_param each (u, v) curve maps onto the
+// 3D curve at equal parameters; without, its image only lies on both
+// surfaces (an exact parameter line that follows the circle, not its
+// parameter).
+inline double check_pair(const AG_TEDL* a, const AG_TEDL* b, AG_FACE* fA, AG_FACE* fB, double tol, int n = 1000,
+                         bool same_param = true)
 {
     EXPECT_EQ(a->te->twin, b->te);
     EXPECT_EQ(b->te->twin, a->te);
@@ -143,12 +147,12 @@ inline double check_pair(const AG_TEDL* a, const AG_TEDL* b, AG_FACE* fA, AG_FAC
         double t = dom[0] + (dom[1] - dom[0]) * i / n, P[3], uv[2], S[3];
         ag_eval_pt(t, edge, P);
         worst_on = std::fmax(worst_on, std::fmax(srf_dist(fA->srf, P), srf_dist(fB->srf, P)));
-        ag_eval_pt(t, a->te->pedge, uv);
-        ag_eval_srf_pt(uv[0], uv[1], fA->srf, S);
-        worst_pc = std::fmax(worst_pc, ag_v_dist(S, P, 3));
-        ag_eval_pt(t, b->te->pedge, uv);
-        ag_eval_srf_pt(uv[0], uv[1], fB->srf, S);
-        worst_pc = std::fmax(worst_pc, ag_v_dist(S, P, 3));
+        for (int side = 0; side < 2; ++side) {
+            ag_eval_pt(t, (side ? b : a)->te->pedge, uv);
+            ag_eval_srf_pt(uv[0], uv[1], (side ? fB : fA)->srf, S);
+            const double off = same_param ? ag_v_dist(S, P, 3) : std::fmax(srf_dist(fA->srf, S), srf_dist(fB->srf, S));
+            worst_pc = std::fmax(worst_pc, off);
+        }
         if (i)
             len += ag_v_dist(P, prev, 3);
         ag_v_copy(P, prev, 3);
@@ -159,14 +163,14 @@ inline double check_pair(const AG_TEDL* a, const AG_TEDL* b, AG_FACE* fA, AG_FAC
 }
 
 // Total length over both rings checked pair by pair.
-inline double check_rings(const FacePair& fp, double tol)
+inline double check_rings(const FacePair& fp, double tol, bool same_param = true)
 {
     double total = 0;
     const AG_TEDL *a = fp.ringA, *b = fp.ringB;
     if (!a || !b)
         return 0;
     do {
-        total += check_pair(a, b, fp.A, fp.B, tol);
+        total += check_pair(a, b, fp.A, fp.B, tol, 1000, same_param);
         a = a->next;
         b = b->next;
     } while (a != fp.ringA && b != fp.ringB);
