@@ -45,6 +45,15 @@ int ag_tedl_free(int pass, AG_TEDL** ptedl);
  * ff_tan value moved (0 for empty rings). */
 int ag_tedl_pairs_reverse(AG_TEDL* ringA, AG_TEDL* ringB);
 
+/* Appends the new pair (one record in each ring of its own) to the pair
+ * at the rings' heads: its three curves joined on, the larger tolerances
+ * kept, the end id and tangency flag taken over; the new records freed.
+ * With empty rings the new pair becomes them. */
+void ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL** newB);
+/* Every pair's three curves: consecutive splines joined where they meet,
+ * the parameter restarting at the 3D curve's first knot, forms made again. */
+void ag_tedl_pairs_finish(AG_TEDL* ringB, AG_TEDL* ringA);
+
 /* Two records and two twin tedges around the three splines (3D for face
  * A's tedge, one (u, v) spline for each), each record becoming the head of
  * its ring. 0 done, -1 when memory runs out (the splines then freed). */

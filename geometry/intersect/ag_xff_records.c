@@ -341,3 +341,76 @@ void ag_xff_segs_free(AG_XFF_SEG** list)
         ag_dealloc((void**)&s, sizeof *s);
     }
 }
+
+/* ---- Joining traced pieces ------------------------------------------------------------ */
+
+/* *P followed by N as one spline in a new curve (N is emptied). */
+static int join_crv(AG_CURVE** P, AG_CURVE* N)
+{
+    if (!*P || !N)
+        return 0;
+    ag_crv_join(*P, N);
+    AG_SPLINE* bs = ag_crv_to_bs(*P);
+    AG_CURVE* joined = bs ? ag_crv_from_bs(bs) : NULL;
+    if (!joined) {
+        ag_bs_release(&bs);
+        return 0;
+    }
+    ag_free(P);
+    *P = joined;
+    return 1;
+}
+
+void ag_tedl_pair_join(AG_TEDL** ringA, AG_TEDL** newA, AG_TEDL** ringB, AG_TEDL** newB)
+{
+    if (!*ringA) {
+        *ringA = *newA;
+        *ringB = *newB;
+        *newA = *newB = NULL;
+        return;
+    }
+    AG_TEDL *PA = *ringA, *PB = *ringB, *NA = *newA, *NB = *newB;
+    AG_TEDGE *pa = PA->te, *pb = PB->te, *na = NA->te, *nb = NB->te;
+    join_crv((AG_CURVE**)&pa->edge, na->edge);
+    join_crv(&pa->pedge, na->pedge);
+    join_crv(&pb->pedge, nb->pedge);
+    pa->e_tol = fmax(pa->e_tol, na->e_tol);
+    pa->pe_tol = fmax(pa->pe_tol, na->pe_tol);
+    pb->pe_tol = fmax(pb->pe_tol, nb->pe_tol);
+    pa->twin = pb;
+    pb->twin = pa;
+    PA->V_id1 = PB->V_id1 = NA->V_id1;
+    PA->ff_tan1 = PB->ff_tan1 = NA->ff_tan1;
+    ag_tedl_free(0, newA);
+    ag_tedl_free(0, newB);
+}
+
+static void finish_crv(double t, AG_CURVE* crv)
+{
+    if (!crv || !crv->bs0)
+        return;
+    ag_crv_join_splines(t, crv);
+    AG_SPLINE* bs = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, bs = bs->next)
+        ag_bs_form_reset(bs);
+    crv->form = -2;
+    ag_crv_form(crv);
+}
+
+void ag_tedl_pairs_finish(AG_TEDL* ringB, AG_TEDL* ringA)
+{
+    if (!ringA || !ringB)
+        return;
+    AG_TEDL *a = ringA, *b = ringB;
+    do {
+        AG_CURVE* edge = a->te->edge ? a->te->edge : b->te->edge;
+        if (edge && edge->bs0) {
+            const double t = *edge->bs0->node0->t;
+            finish_crv(t, edge);
+            finish_crv(t, a->te->pedge);
+            finish_crv(t, b->te->pedge);
+        }
+        a = a->next;
+        b = b->next;
+    } while (a != ringA && b != ringB);
+}

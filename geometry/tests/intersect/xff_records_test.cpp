@@ -167,4 +167,51 @@ TEST_F(XffRecords, ReversingAPairSwapsEndsAndTurnsTheCurveOnce)
     EXPECT_EQ(uv[0], 1.0);
 }
 
+// Three traced pieces, each a pair of its own, joined one after the other
+// into one edge pair and tidied.
+TEST_F(XffRecords, PiecesJoinIntoOneEdgePair)
+{
+    xff_checks::FacePair fp(nullptr, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const double p[3] = {double(i), 0, 0}, q[3] = {i + 1.0, 0, 0}, a0[2] = {double(i), 0}, a1[2] = {i + 1.0, 0},
+                     b0[2] = {double(i), 1}, b1[2] = {i + 1.0, 1};
+        AG_XFF_SEG* seg = nullptr;
+        ag_xff_seg_push(ag_bs_line_params(0, 1, p, q, 3), ag_bs_line_params(0, 1, a0, a1, 2),
+                        ag_bs_line_params(0, 1, b0, b1, 2), i + 1, i + 2, 0, i == 2 ? 5 : 0, 1, -1, 0, 1e-6 * (i + 1),
+                        2e-6 * (3 - i), 1e-7, &seg);
+        AG_TEDL *na = nullptr, *nb = nullptr;
+        ag_xff_segs_to_tedls(seg, &na, &nb);
+        ag_tedl_pair_join(&fp.ringA, &na, &fp.ringB, &nb);
+        EXPECT_EQ(na, nullptr);
+    }
+    ASSERT_EQ(fp.count(), 1);
+    EXPECT_EQ(fp.ringA->V_id0, 1);
+    EXPECT_EQ(fp.ringA->V_id1, 4);
+    EXPECT_EQ(fp.ringB->V_id1, 4);
+    EXPECT_EQ(fp.ringA->ff_tan1, 5);
+    EXPECT_EQ(fp.ringA->te->e_tol, 3e-6);
+    EXPECT_EQ(fp.ringA->te->pe_tol, 6e-6);
+    ag_tedl_pairs_finish(fp.ringB, fp.ringA);
+    AG_CURVE* edge = static_cast<AG_CURVE*>(fp.ringA->te->edge);
+    for (AG_CURVE* c : {edge, fp.ringA->te->pedge, fp.ringB->te->pedge})
+        EXPECT_EQ(c->nbs, 1);
+    double dom[2];
+    ag_crv_get_domain(edge, dom);
+    EXPECT_EQ(dom[0], 0.0);
+    // The three curves run together: each (u, v) maps to the 3D point's x.
+    for (int i = 0; i <= 30; ++i) {
+        const double t = dom[0] + (dom[1] - dom[0]) * i / 30;
+        double P[3], a[2], b[2];
+        ag_eval_pt(t, edge, P);
+        ag_eval_pt(t, fp.ringA->te->pedge, a);
+        ag_eval_pt(t, fp.ringB->te->pedge, b);
+        EXPECT_NEAR(a[0], P[0], 1e-12);
+        EXPECT_NEAR(b[0], P[0], 1e-12);
+        EXPECT_EQ(b[1], 1.0);
+    }
+    double E[3];
+    ag_crv_end_pt(edge, 1, E);
+    EXPECT_EQ(E[0], 3.0);
+}
+
 }  // namespace
