@@ -8,6 +8,7 @@
 #ifndef QM_GEOMETRY_AG_XFF_H
 #define QM_GEOMETRY_AG_XFF_H
 
+#include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_ffx.h"
 #include "geometry/ag_intersect_headers.h"
 #include "geometry/ag_surface_analytic.h"
@@ -28,6 +29,8 @@ typedef AG_FFX_VERT AG_XFF_VTX;
  * new-edge rings (owned from now on) and the tolerance. */
 AG_XFF_HEADER* ag_xff_header_new(AG_FACE* fA, AG_FACE* fB, AG_TEDL* nteAdp, AG_TEDL* nteBdp, double ftol);
 void ag_xff_header_free(AG_XFF_HEADER** phdr);
+/* A plane or a PLNQUAD surface. */
+int ag_xff_srf_is_plane(AG_SURFACE* srf);
 /* The largest of 1e-6 and the e_tol and pe_tol of the vertex's tedges on
  * each face (when present); 1e-6 for null. */
 double ag_xff_vertex_tol(const AG_XFF_VTX* v);
@@ -195,6 +198,15 @@ void ag_xff_section_normal(const AG_XFF_PAIR* pair, const double* N, int strict,
 AG_CURVE* ag_xff_plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const double* uv0, const double* uv1, double ftol,
                               double* pe_tol, int* err);
 
+/* Makes one edge from V to W, angle apart on the section. */
+typedef void (*ag_xff_section_fn)(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, const AG_XFF_SECTION* sec,
+                                  const void* ctx);
+/* Every start vertex of the pair on the section (sec's C, n and ang_tol
+ * set) with its end vertex, in ring order, to make; stops at a start
+ * vertex at the centre and when err is set. */
+void ag_xff_section_walk(const AG_XFF_PAIR* pair, AG_XFF_SECTION* sec, ag_xff_section_fn make, const void* ctx,
+                         const int* err);
+
 /* A cylinder/plane section: face A on the cylinder, face B on the plane,
  * C where the plane cuts the axis, kind 1 ellipse or 2 circle. */
 typedef struct AG_XFF_CONIC {
@@ -215,6 +227,14 @@ void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc);
 
 /* ---- Cylinder pairs ------------------------------------------------------------------- */
 
+/* The touching generator P..Q of a classifier's lines, followed along the
+ * tangent of the pair's first crossing vertex (nothing when P and Q lie
+ * within 1e-6). */
+void ag_xff_touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, const AG_XFF_SIDES* sides, AG_TEDL** ringA,
+                       AG_TEDL** ringB);
+/* The two generators P along R and S along P3 (both turned with flip),
+ * transversal. */
+void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB);
 /* Face A on a cylinder, face B on a plane: generator lines as straight
  * edges, an ellipse or circle as conic edges. The rings are cleared
  * first; err is set when a surface record fails. */
@@ -332,8 +352,10 @@ void ag_uv_seam_snap(AG_SURFACE* srf, double* uv0, const double* d0, double* uv1
 /* The (u, v) of an arc's two ends on a cone (within tol), seam snapped. */
 int ag_cone_arc_end_uvs(AG_SURFACE* cone, const double* P0, const double* T0, const double* P1, const double* T1,
                         double tol, int reverse, double* uv0, double* uv1, int* err);
-/* uv inside the face (its surface's domain when it has no loops). */
-int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int* err);
+/* uv inside the face: inside its loops beyond 1e-6 (strict) or not
+ * outside them; without loops inside its surface's domain (strictly with
+ * strict, else bounds included). */
+int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err);
 /* A segment of three splines with its end attributes pushed on *segs; a
  * missing spline drops the piece (the others freed, result 1); 0 on error
  * or when memory runs out. */

@@ -60,11 +60,13 @@ double ag_axis_pos_key(const double* P, const void* ctx)
 
 /* ---- Points on faces ---------------------------------------------------------------------- */
 
-int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int* err)
+int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int strict, int* err)
 {
     if (!face->ob) {
         double u[2], v[2];
         ag_srf_domain(face->srf, u, v);
+        if (strict)
+            return u[0] < uv[0] && uv[0] < u[1] && v[0] < uv[1] && uv[1] < v[1];
         return u[0] <= uv[0] && uv[0] <= u[1] && v[0] <= uv[1] && uv[1] <= v[1];
     }
     int code = 0, e = 0;
@@ -73,7 +75,7 @@ int ag_xff_face_uv_inside(AG_FACE* face, const double* uv, int* err)
     const int c = ag_face_classify_uv(face, uv, DIST_TOL, &code, C, &te, &t, &t2, &dist, &e);
     if (e == 2)
         *err = 1;
-    return c > 1 && !*err;
+    return !*err && (strict ? c > 1 : c >= -1);
 }
 
 /* P on the face's surface within 1e-7 and inside the face. */
@@ -81,7 +83,7 @@ static int on_face(AG_FACE* face, const double* P, int* err)
 {
     double uv[2], d = 0;
     return ag_srf_special_project(face->srf, P, &uv[0], &uv[1], ON_TOL, &d, err) && !*err &&
-           ag_xff_face_uv_inside(face, uv, err);
+           ag_xff_face_uv_inside(face, uv, 0, err);
 }
 
 /* ---- Knot-line points --------------------------------------------------------------------- */
@@ -128,7 +130,7 @@ static int iso_pts(const AG_XFF_PAIR* pair, int from, AG_CURVE* iso, AG_XFF_KNOT
                 continue;
             }
             ag_v_copy(own_uv, from ? t->uvB[n] : t->uvA[n], 2);
-            if (ag_xff_face_uv_inside(other, pt->uv, err) && knot_pt_is_new(t, n))
+            if (ag_xff_face_uv_inside(other, pt->uv, 0, err) && knot_pt_is_new(t, n))
                 t->n = n + 1;
             if (*err) {
                 result = 0;

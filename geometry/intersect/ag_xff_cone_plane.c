@@ -123,8 +123,20 @@ AG_CURVE* ag_cone_plane_conic_crv(const AG_XFF_VTX* V, const AG_XFF_VTX* W, cons
     return crv;
 }
 
-static void cone_edge(const AG_XFF_CONE_SECTION* cs, AG_CURVE* circle, const AG_XFF_VTX* V, const AG_XFF_VTX* W)
+/* The end circle with the section's record. */
+typedef struct {
+    const AG_XFF_CONE_SECTION* cs;
+    AG_CURVE* circle;
+} cone_walk;
+
+static void cone_edge(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, const AG_XFF_SECTION* sec,
+                      const void* ctx)
 {
+    (void)angle;
+    (void)sec;
+    const cone_walk* cw = ctx;
+    const AG_XFF_CONE_SECTION* cs = cw->cs;
+    AG_CURVE* circle = cw->circle;
     AG_CURVE* crv = ag_cone_plane_conic_crv(V, W, cs, circle);
     if (!crv)
         return;
@@ -156,37 +168,16 @@ void ag_xff_cone_plane_conics(const AG_XFF_CONE_SECTION* cs)
     AG_CURVE* circle = end_circle(pair->faceA->srf, cs->cone, cs->udir);
     if (!circle)
         return;
-    AG_XFF_VTX* V = pair->verts;
-    do {
-        if (V->tanflag < 0) {
-            if (!ag_xff_section_frame(V, &sec))
-                break;
-            double angle;
-            const double tv = ag_xff_vertex_tol(V);
-            if (ag_xff_vertex_on_circle(V, &sec, tv, &angle)) {
-                const AG_XFF_VTX* W = ag_xff_circle_end_vertex(V, &sec, tv, pair, &angle);
-                if (W)
-                    cone_edge(cs, circle, V, W);
-                if (*cs->err)
-                    break;
-            }
-        }
-        V = V->next;
-    } while (V != pair->verts);
+    const cone_walk cw = {cs, circle};
+    ag_xff_section_walk(pair, &sec, cone_edge, &cw, cs->err);
     ag_free(&circle);
-}
-
-static int is_plane(AG_SURFACE* srf)
-{
-    const int t = ag_srf_special(srf);
-    return t == AG_SRF_PLANE || t == AG_SRF_PLNQUAD;
 }
 
 void ag_xff_cone_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CONE || !is_plane(fB->srf))
+    if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CONE || !ag_xff_srf_is_plane(fB->srf))
         return;
     const AG_CONE_DATA* cone = ag_srf_special_get(fA->srf, err);
     const AG_PLANE_DATA* pln = cone && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
@@ -200,18 +191,11 @@ void ag_xff_cone_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG
         ag_v_copy(lines.P4, cs.P4, 3);
         ag_xff_cone_plane_conics(&cs);
     } else if (kind == 5 || kind == 6) {
-        if (ag_v_dist(lines.P, lines.Q, 3) < DIST_TOL)
-            return;
         const int h = (cone->sense == 1) == (fA->flipnorm != 0) ? 2 : -2;
         const int l = (kind == 5) == (fA->flipnorm == fB->flipnorm) ? -h : h;
         const AG_XFF_SIDES sides = {1, h, h, l, l};
-        ag_xff_line_edges(pair, lines.P, pair->verts->T, DIST_TOL, AG_XFF_COS_TOL, &sides, ringA, ringB);
+        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
     } else if (kind == 7) {
-        if (fA->flipnorm == fB->flipnorm) {
-            ag_v_neg(lines.R, lines.R, 3);
-            ag_v_neg(lines.P3, lines.P3, 3);
-        }
-        ag_xff_line_edges(pair, lines.P, lines.R, DIST_TOL, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
-        ag_xff_line_edges(pair, lines.S, lines.P3, DIST_TOL, AG_XFF_COS_TOL, &ag_xff_transversal, ringA, ringB);
+        ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB);
     }
 }

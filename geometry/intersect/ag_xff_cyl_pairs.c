@@ -10,18 +10,12 @@
 
 #define DIST_TOL 1e-6
 
-static int is_plane(AG_SURFACE* srf)
-{
-    const int t = ag_srf_special(srf);
-    return t == AG_SRF_PLANE || t == AG_SRF_PLNQUAD;
-}
-
 /* Side values +-2 for both sides of each face along a touching line. */
 static void touch_sides(int hA, int hB, AG_XFF_SIDES* s) { *s = (AG_XFF_SIDES){1, hA, hA, hB, hB}; }
 
 /* The touching generator P..Q, followed in the direction of the pair's
  * first crossing vertex. */
-static void touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, const AG_XFF_SIDES* sides, AG_TEDL** ringA,
+void ag_xff_touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, const AG_XFF_SIDES* sides, AG_TEDL** ringA,
                        AG_TEDL** ringB)
 {
     if (ag_v_dist(lines->P, lines->Q, 3) < DIST_TOL)
@@ -30,7 +24,7 @@ static void touch_line(const AG_XFF_PAIR* pair, const AG_PAIR_LINES* lines, cons
 }
 
 /* The two generators P (along R) and S (along P3), both turned with flip. */
-static void two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB)
+void ag_xff_two_lines(const AG_XFF_PAIR* pair, AG_PAIR_LINES* lines, int flip, AG_TEDL** ringA, AG_TEDL** ringB)
 {
     if (flip) {
         ag_v_neg(lines->R, lines->R, 3);
@@ -44,7 +38,7 @@ void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CYLINDER || !is_plane(fB->srf))
+    if (!pair->verts || ag_srf_special(fA->srf) != AG_SRF_CYLINDER || !ag_xff_srf_is_plane(fB->srf))
         return;
     const AG_CYLINDER_DATA* cyl = ag_srf_special_get(fA->srf, err);
     const AG_PLANE_DATA* pln = cyl && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
@@ -62,9 +56,9 @@ void ag_xff_cyl_plane(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_
         const int l = (kind == 3) == (fA->flipnorm == fB->flipnorm) ? -h : h;
         AG_XFF_SIDES sides;
         touch_sides(h, l, &sides);
-        touch_line(pair, &lines, &sides, ringA, ringB);
+        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
     } else if (kind == 5) {
-        two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB);
+        ag_xff_two_lines(pair, &lines, fA->flipnorm == fB->flipnorm, ringA, ringB);
     }
 }
 
@@ -107,9 +101,9 @@ int ag_xff_cyl_cyl(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, in
         const int sA = cyl_touch_sides(kind, cA, cB, B->radius < A->radius, &sB);
         AG_XFF_SIDES sides;
         touch_sides(sA, sB, &sides);
-        touch_line(pair, &lines, &sides, ringA, ringB);
+        ag_xff_touch_line(pair, &lines, &sides, ringA, ringB);
     } else if (kind == 5) {
-        two_lines(pair, &lines, fA->flipnorm != fB->flipnorm, ringA, ringB);
+        ag_xff_two_lines(pair, &lines, fA->flipnorm != fB->flipnorm, ringA, ringB);
     }
     return 1;
 }

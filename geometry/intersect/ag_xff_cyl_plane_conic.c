@@ -80,6 +80,30 @@ void ag_xff_section_normal(const AG_XFF_PAIR* pair, const double* N, int strict,
     ag_v_scale(d > 0.0 || (!strict && d == 0.0) ? 1.0 : -1.0, N, sec->n, 3);
 }
 
+void ag_xff_section_walk(const AG_XFF_PAIR* pair, AG_XFF_SECTION* sec, ag_xff_section_fn make, const void* ctx,
+                         const int* err)
+{
+    AG_XFF_VTX* V = pair->verts;
+    if (!V)
+        return;
+    do {
+        if (V->tanflag < 0) {
+            if (!ag_xff_section_frame(V, sec))
+                return;
+            double angle;
+            const double tv = ag_xff_vertex_tol(V);
+            if (ag_xff_vertex_on_circle(V, sec, tv, &angle)) {
+                const AG_XFF_VTX* W = ag_xff_circle_end_vertex(V, sec, tv, pair, &angle);
+                if (W)
+                    make(V, W, angle, sec, ctx);
+                if (*err)
+                    return;
+            }
+        }
+        V = V->next;
+    } while (V != pair->verts);
+}
+
 /* The arc of the template between the two vertices' parameters k on face
  * A, running from V to W over [0, the larger (u, v) difference], its
  * control points moved along the axis onto the plane. */
@@ -136,9 +160,21 @@ AG_CURVE* ag_xff_plane_pcurve(AG_SURFACE* srf, AG_CURVE* arc, const double* uv0,
     return pc;
 }
 
-static void conic_edge_pair(const AG_XFF_CONIC* cc, AG_CURVE* tmpl, int udir, const AG_XFF_VTX* V, const AG_XFF_VTX* W)
+/* The template and its direction with the section's record. */
+typedef struct {
+    const AG_XFF_CONIC* cc;
+    AG_CURVE* tmpl;
+    int udir;
+} conic_walk;
+
+static void conic_edge_pair(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, const AG_XFF_SECTION* sec,
+                            const void* ctx)
 {
-    AG_CURVE* arc = *cc->err ? NULL : conic_arc(V, W, udir, tmpl, cc->cyl, cc->pln);
+    (void)angle;
+    (void)sec;
+    const conic_walk* cw = ctx;
+    const AG_XFF_CONIC* cc = cw->cc;
+    AG_CURVE* arc = *cc->err ? NULL : conic_arc(V, W, cw->udir, cw->tmpl, cc->cyl, cc->pln);
     if (!arc)
         return;
     double dom[2];
@@ -172,22 +208,7 @@ void ag_xff_cyl_plane_conic(const AG_XFF_CONIC* cc)
     AG_XFF_SECTION sec = {{0}, {0}, {0}, {0}, AG_XFF_SIN_TOL};
     ag_v_copy(cc->C, sec.C, 3);
     ag_xff_section_normal(pair, cc->pln->normal, 1, &sec);
-    AG_XFF_VTX* V = pair->verts;
-    do {
-        if (V->tanflag < 0) {
-            if (!ag_xff_section_frame(V, &sec))
-                break;
-            double angle;
-            const double tv = ag_xff_vertex_tol(V);
-            if (ag_xff_vertex_on_circle(V, &sec, tv, &angle)) {
-                const AG_XFF_VTX* W = ag_xff_circle_end_vertex(V, &sec, tv, pair, &angle);
-                if (W)
-                    conic_edge_pair(cc, tmpl, udir, V, W);
-                if (*cc->err)
-                    break;
-            }
-        }
-        V = V->next;
-    } while (V != pair->verts);
+    const conic_walk cw = {cc, tmpl, udir};
+    ag_xff_section_walk(pair, &sec, conic_edge_pair, &cw, cc->err);
     ag_free(&tmpl);
 }

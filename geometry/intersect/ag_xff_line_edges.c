@@ -145,15 +145,9 @@ static int face_plane(const AG_FACE* face, double* origin, double* normal, int* 
     return 1;
 }
 
-static int is_plane(AG_SURFACE* srf)
-{
-    const int t = ag_srf_special(srf);
-    return t == AG_SRF_PLANE || t == AG_SRF_PLNQUAD;
-}
-
 void ag_xff_plane_plane(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB)
 {
-    if (!pair->verts || !is_plane(pair->faceA->srf) || !is_plane(pair->faceB->srf))
+    if (!pair->verts || !ag_xff_srf_is_plane(pair->faceA->srf) || !ag_xff_srf_is_plane(pair->faceB->srf))
         return;
     double oA[3], nA[3], oB[3], nB[3], P[3], D[3];
     int err = 0;

@@ -11,6 +11,7 @@
 #include "geometry/ag_intersect.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_numeric.h"
+#include "geometry/ag_surface_analytic.h"
 
 #define DIST_TOL 1e-6
 #define JOINT_TOL 1e-10
@@ -29,6 +30,12 @@ AG_XFF_HEADER* ag_xff_header_new(AG_FACE* fA, AG_FACE* fB, AG_TEDL* nteAdp, AG_T
 }
 
 void ag_xff_header_free(AG_XFF_HEADER** phdr) { ag_free(phdr); }
+
+int ag_xff_srf_is_plane(AG_SURFACE* srf)
+{
+    const int t = ag_srf_special(srf);
+    return t == AG_SRF_PLANE || t == AG_SRF_PLNQUAD;
+}
 
 static double te_tol(double tol, const AG_TEDGE* te) { return te ? fmax(tol, fmax(te->e_tol, te->pe_tol)) : tol; }
 

@@ -43,24 +43,6 @@ static int special_uv(AG_SURFACE* srf, const double* P, double* uv, int* err)
     return ag_srf_special_project(srf, P, &uv[0], &uv[1], DIST_TOL, &d, err) && !*err;
 }
 
-/* uv strictly inside the face: inside its surface's domain when it has no
- * boundary, else inside its loops beyond the tolerance. */
-static int face_uv_inside(AG_FACE* face, const double* uv, int* err)
-{
-    if (!face->ob) {
-        double u[2], v[2];
-        ag_srf_domain(face->srf, u, v);
-        return u[0] < uv[0] && uv[0] < u[1] && v[0] < uv[1] && uv[1] < v[1];
-    }
-    int code = 0, e = 0;
-    double C[3], t = 0, t2 = 0, dist = 0;
-    AG_TEDGE* te = NULL;
-    const int c = ag_face_classify_uv(face, uv, DIST_TOL, &code, C, &te, &t, &t2, &dist, &e);
-    if (e == 2)
-        *err = 1;
-    return c > 1 && !*err;
-}
-
 AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int side, double ftol, AG_SURFACE* srf,
                                AG_CURVE* arc, int iso, int* err)
 {
@@ -156,35 +138,28 @@ static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VT
     ag_xff_edge_add(&e, &end, &end, &sides, c->ringA, c->ringB);
 }
 
-/* Every start crossing on the circle with its end vertex; 0 when a start
- * vertex lies at the centre (the case then ends), else 1. */
-static int pair_on_circle(const sph_circle* c, int* vid)
+/* The circle's record and the vertex-id counter. */
+typedef struct {
+    const sph_circle* c;
+    int* vid;
+} circle_walk;
+
+static void walk_arc(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, const AG_XFF_SECTION* sec, const void* ctx)
 {
-    const AG_XFF_PAIR* pair = c->pair;
+    const circle_walk* cw = ctx;
+    sph_circle arc = *cw->c;
+    ag_v_copy(sec->n, arc.axis, 3);
+    circle_arc(&arc, V, W, V->P, angle, cw->vid);
+}
+
+/* Every start crossing on the circle with its end vertex. */
+static void pair_on_circle(const sph_circle* c, int* vid)
+{
     AG_XFF_SECTION sec = {{0}, {0}, {0}, {0}, AG_XFF_SIN_TOL};
     ag_v_copy(c->C, sec.C, 3);
-    ag_xff_section_normal(pair, c->axis, 1, &sec);
-    AG_XFF_VTX* V = pair->verts;
-    do {
-        if (V->tanflag < 0) {
-            if (!ag_xff_section_frame(V, &sec))
-                return 0;
-            double angle;
-            const double tv = ag_xff_vertex_tol(V);
-            if (ag_xff_vertex_on_circle(V, &sec, tv, &angle)) {
-                const AG_XFF_VTX* W = ag_xff_circle_end_vertex(V, &sec, tv, pair, &angle);
-                if (W) {
-                    sph_circle arc = *c;
-                    ag_v_copy(sec.n, arc.axis, 3);
-                    circle_arc(&arc, V, W, V->P, angle, vid);
-                }
-                if (*c->err)
-                    return 1;
-            }
-        }
-        V = V->next;
-    } while (V != pair->verts);
-    return 1;
+    ag_xff_section_normal(c->pair, c->axis, 1, &sec);
+    const circle_walk cw = {c, vid};
+    ag_xff_section_walk(c->pair, &sec, walk_arc, &cw, c->err);
 }
 
 /* A circle without crossing vertices: one closed edge when its point
@@ -195,9 +170,9 @@ static void closed_circle(sph_circle* c, const double* n, int* vid)
     if (!ag_v_ortho_frame(n, e1, e2, e3))
         return;
     ag_v_add_scaled(c->C, c->radius, e2, P, 3);
-    if (!special_uv(c->pair->faceA->srf, P, uvA, c->err) || !face_uv_inside(c->pair->faceA, uvA, c->err))
+    if (!special_uv(c->pair->faceA->srf, P, uvA, c->err) || !ag_xff_face_uv_inside(c->pair->faceA, uvA, 1, c->err))
         return;
-    if (!special_uv(c->pair->faceB->srf, P, uvB, c->err) || !face_uv_inside(c->pair->faceB, uvB, c->err))
+    if (!special_uv(c->pair->faceB->srf, P, uvB, c->err) || !ag_xff_face_uv_inside(c->pair->faceB, uvB, 1, c->err))
         return;
     ag_v_copy(n, c->axis, 3);
     circle_arc(c, NULL, NULL, P, TWO_PI, vid);
@@ -225,17 +200,25 @@ static void free_seams(AG_CP_LIST** list)
     *list = NULL;
 }
 
-static int is_plane(AG_SURFACE* srf)
+/* The circle's arcs between its crossing vertices, or its closed edge
+ * (about n) when it has none. */
+static void circle_edges(sph_circle* c, const double* n, int* vid)
 {
-    const int t = ag_srf_special(srf);
-    return t == AG_SRF_PLANE || t == AG_SRF_PLNQUAD;
+    c->seams = circle_seams(c);
+    if (!*c->err) {
+        if (c->pair->verts)
+            pair_on_circle(c, vid);
+        else
+            closed_circle(c, n, vid);
+    }
+    free_seams(&c->seams);
 }
 
 void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
 {
     *ringA = *ringB = NULL;
     AG_FACE *fA = pair->faceA, *fB = pair->faceB;
-    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || !is_plane(fB->srf))
+    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || !ag_xff_srf_is_plane(fB->srf))
         return;
     const AG_PLANE_DATA* pln = ag_srf_special_get(fB->srf, err);
     const AG_SPHERE_DATA* sph = pln && !*err ? ag_srf_special_get(fA->srf, err) : NULL;
@@ -247,18 +230,10 @@ void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** 
         return;
     c.isoA = kind >= 2;
     ag_v_copy(pln->normal, c.axis, 3);
-    c.seams = circle_seams(&c);
-    if (!*err) {
-        if (pair->verts) {
-            pair_on_circle(&c, vid);
-        } else {
-            double n[3];
-            const int turn = (fA->flipnorm == fB->flipnorm) != (sph->sense == 1);
-            ag_v_scale(turn ? -1.0 : 1.0, pln->normal, n, 3);
-            closed_circle(&c, n, vid);
-        }
-    }
-    free_seams(&c.seams);
+    double n[3];
+    const int turn = (fA->flipnorm == fB->flipnorm) != (sph->sense == 1);
+    ag_v_scale(turn ? -1.0 : 1.0, pln->normal, n, 3);
+    circle_edges(&c, n, vid);
 }
 
 int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
@@ -277,17 +252,9 @@ int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** rin
                     -1,   1,   -1,  ftol,       NULL,           ringA,          ringB, err};
     ag_v_copy(res.point, c.C, 3);
     ag_v_copy(res.dir, c.axis, 3);
-    c.seams = circle_seams(&c);
-    if (!*err) {
-        if (pair->verts) {
-            pair_on_circle(&c, vid);
-        } else {
-            double n[3];
-            ag_v_scale(fA->flipnorm == fB->flipnorm ? 1.0 : -1.0, res.dir, n, 3);
-            closed_circle(&c, n, vid);
-        }
-    }
-    free_seams(&c.seams);
+    double n[3];
+    ag_v_scale(fA->flipnorm == fB->flipnorm ? 1.0 : -1.0, res.dir, n, 3);
+    circle_edges(&c, n, vid);
     return 1;
 }
 
