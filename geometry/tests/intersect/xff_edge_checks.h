@@ -37,6 +37,12 @@ struct FacePair {
         pair.faceA = A;
         pair.faceB = B;
     }
+    // Faces made elsewhere (owned from now on).
+    FacePair(AG_FACE* a, AG_FACE* b) : A(a), B(b)
+    {
+        pair.faceA = A;
+        pair.faceB = B;
+    }
     ~FacePair()
     {
         ag_tedl_ring_free(&ringA);

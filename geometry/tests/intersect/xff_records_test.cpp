@@ -83,7 +83,7 @@ TEST_F(XffRecords, SegmentsBecomeTwinEdgePairs)
     AG_XFF_SEG* list = nullptr;
     push_seg(&list, 0, 1, 1, 2);
     push_seg(&list, 5, 6, 7, 8);  // now the list's head
-    xff_checks::FacePair fp(nullptr, nullptr);
+    xff_checks::FacePair fp(static_cast<AG_FACE*>(nullptr), nullptr);
     ag_xff_segs_to_tedls(list, &fp.ringA, &fp.ringB);
     ASSERT_EQ(fp.count(), 2);
     // The last converted segment heads both rings.
@@ -151,7 +151,7 @@ TEST_F(XffRecords, ReversingAPairSwapsEndsAndTurnsTheCurveOnce)
 {
     AG_XFF_SEG* list = nullptr;
     push_seg(&list, 0, 1, 1, 2, 0, 3);
-    xff_checks::FacePair fp(nullptr, nullptr);
+    xff_checks::FacePair fp(static_cast<AG_FACE*>(nullptr), nullptr);
     ag_xff_segs_to_tedls(list, &fp.ringA, &fp.ringB);
     EXPECT_EQ(ag_tedl_pairs_reverse(fp.ringA, fp.ringB), 0);
     for (AG_TEDL* e : {fp.ringA, fp.ringB}) {
@@ -171,7 +171,7 @@ TEST_F(XffRecords, ReversingAPairSwapsEndsAndTurnsTheCurveOnce)
 // into one edge pair and tidied.
 TEST_F(XffRecords, PiecesJoinIntoOneEdgePair)
 {
-    xff_checks::FacePair fp(nullptr, nullptr);
+    xff_checks::FacePair fp(static_cast<AG_FACE*>(nullptr), nullptr);
     for (int i = 0; i < 3; ++i) {
         const double p[3] = {double(i), 0, 0}, q[3] = {i + 1.0, 0, 0}, a0[2] = {double(i), 0}, a1[2] = {i + 1.0, 0},
                      b0[2] = {double(i), 1}, b1[2] = {i + 1.0, 1};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/intersect/window_faces.h"
 #include "geometry/tests/intersect/xff_edge_checks.h"
 #include "geometry/tests/kernel_fixture.h"
 
@@ -299,6 +300,26 @@ TEST_F(XffSphCircles, SphereCylinderCasesLeftToTheGeneralRoute)
         int err = 0;
         EXPECT_EQ(ag_xff_sph_cyl(&fp.pair, kFtol, &fp.ringA, &fp.ringB, &err), 1);
         EXPECT_EQ(fp.ringA, nullptr);
+    }
+}
+
+// On a sphere face with a window a closed circle counts only when it lies
+// on the face: a small circle around the window's middle does not.
+TEST_F(XffSphCircles, ClosedCircleInAWindowIsNotAnEdge)
+{
+    for (bool in_window : {true, false}) {
+        AG_FACE* face = window_faces::sphere_with_window();
+        face->srf->stype = AG_SRF_SPHERE;  // the fixture's net is a sphere's
+        ASSERT_EQ(ag_srf_special(face->srf), AG_SRF_SPHERE);
+        double P[3], C[3];
+        ag_eval_srf_pt(in_window ? 0.4 : 0.9, in_window ? 0.7 : 0.3, face->srf, P);
+        ag_v_unit(P, 3);
+        ag_v_scale(0.99, P, C, 3);
+        FacePair fp(face, ag_face_new(nullptr, nullptr, nullptr, plane_through(C, P), 0, 0, nullptr));
+        int vid = 0, err = 0;
+        ag_xff_sph_plane(&vid, &fp.pair, kFtol, &fp.ringA, &fp.ringB, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(fp.count(), in_window ? 0 : 1) << in_window;
     }
 }
 
