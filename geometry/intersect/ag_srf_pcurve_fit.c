@@ -16,6 +16,8 @@
 #define MAX_DEPTH 14
 #define NEWTON_STEPS 20
 #define SINGULAR 1e-20
+/* How closely a foot must lie on the curve, as a share of the tolerance. */
+#define FOOT_TOL 0.01
 #define STEPS_PER_SPAN 2
 #define MIN_STEPS 8
 
@@ -70,7 +72,15 @@ static int foot_at(const pcurve_fit* f, double t, const double* guess, const dou
         ag_v_copy(fixed_uv, out->uv, 2);
     } else {
         ag_v_copy(guess, out->uv, 2);
-        if (ag_srf_closest_param_guess(f->srf, out->P, NEWTON_STEPS, out->uv) < 0)
+        int found = ag_srf_closest_param_guess(f->srf, out->P, NEWTON_STEPS, out->uv) >= 0;
+        /* A local solve may settle on another foot, or short of this one:
+         * then the global search. */
+        if (found &&
+            (ag_eval_srf_pt(out->uv[0], out->uv[1], f->srf, S) != 0 || ag_v_dist(S, out->P, 3) > FOOT_TOL * f->tol)) {
+            int status = 0;
+            found = ag_srf_closest_param(f->srf, out->P, out->uv, &status) && status == 0;
+        }
+        if (!found)
             return 0;
         unwrap(f, guess, out->uv);
     }
@@ -183,8 +193,12 @@ AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const do
     f.period[0] = srf->formu ? u[1] - u[0] : 0.0;
     f.period[1] = srf->formv ? v[1] - v[0] : 0.0;
     double guess[2] = {(u[0] + u[1]) / 2, (v[0] + v[1]) / 2};
+    double mid[2] = {guess[0], guess[1]};
     if (!uv0) {
         double P[3];
+        ag_eval_pt((dom[0] + dom[1]) / 2, crv, P);
+        if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, mid) < 0)
+            return NULL;
         ag_eval_pt(dom[0], crv, P);
         if (ag_srf_closest_param_guess(srf, P, NEWTON_STEPS, guess) < 0)
             return NULL;
@@ -200,7 +214,11 @@ AG_CURVE* ag_srf_pcurve_fit(double tol, AG_SURFACE* srf, AG_CURVE* crv, const do
     int ok = 1;
     for (int i = 0; ok && i < n; ++i) {
         const double* fixed = i == 0 ? uv0 : i == n - 1 ? uv1 : NULL;
-        ok = foot_at(&f, ts[i], i ? prev.uv : guess, fixed, &next) && (i == 0 || fit_between(&f, &prev, &next, 1));
+        ok = foot_at(&f, ts[i], i ? prev.uv : guess, fixed, &next);
+        /* A start on a seam is taken on the side towards the curve's middle. */
+        if (ok && i == 0 && !uv0)
+            unwrap(&f, mid, next.uv);
+        ok = ok && (i == 0 || fit_between(&f, &prev, &next, 1));
         prev = next;
     }
     ag_dealloc((void**)&ts, sizeof(double) * (size_t)size);
