@@ -8,6 +8,8 @@
 void ZnNotificationCheckNewController::run()
 {
     const kyString::IString url = buildNotificationQuery();
+    if (url.isEmpty())
+        return;
     std::unique_ptr<kyWeb> web(kyWeb::create(url));
     if (!web)
         return;

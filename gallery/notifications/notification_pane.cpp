@@ -110,6 +110,13 @@ void ZnNotificationPane::beforeCreate()
     radii[0] = radii[1] = radii[2] = radii[3] = 0;
 }
 
+bool ZnNotificationPane::afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout)
+{
+    if (layout == m_title.get())
+        updateItemImage(context, layout);
+    return false;
+}
+
 bool ZnNotificationPane::isTitleItem(kyUI::WindowLayoutItem* item) const
 {
     return item && item->name() == "NotificationPane.Title";

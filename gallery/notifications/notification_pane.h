@@ -23,6 +23,8 @@ public:
     bool scaleFactorChanged(kyUI::Window* window, float factor) override;
     bool isDragHandle(kyUI::WindowLayoutItem* item) override { return isTitleItem(item); }
     bool defaultPosition(kyUI::Point& point) override;
+    // The title bar is a layout with a picture of its own.
+    bool afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout) override;
 
     bool isTitleItem(kyUI::WindowLayoutItem* item) const;
     // 636 x 656 centred on the main window's frame (at the origin without
