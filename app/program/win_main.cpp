@@ -205,7 +205,6 @@ int ZnWinMain::run()
     m_ddeServer->setWindow(frameMade ? m_mainFrame->handle() : nullptr);
     if (started) {
         computeDpiScale(m_mainFrame->handle());
-        logStep("start-up: notifications");
         startNotifications(m_mainFrame->handle());
         logStep("running");
         pumpMessages();
