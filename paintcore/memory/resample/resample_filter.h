@@ -53,6 +53,10 @@ protected:
     // The source byte or word at an integer position after the edge rule.
     uint8_t byteAt(int ix, int iy) const;
     uint32_t wordAt(int ix, int iy) const;
+    // The `count` words of row iy from ix on, as wordAt would give them, read
+    // at once when the run lies inside the source and in one tile; false
+    // (nothing read) otherwise, and the caller reads word by word.
+    bool wordRun(int ix, int iy, int count, uint32_t* out) const;
 
     int kind;
     const kyTiledImage::PixelReader* source = nullptr;

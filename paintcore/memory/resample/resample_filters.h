@@ -51,6 +51,7 @@ public:
 private:
     // Sums rowWeight x (sum of columnWeight x sample) per channel, times norm.
     void accumulate(double sums[4], int channels, double x, double y) const;
+    void accumulate4x4(double sums[4], int cx, int cy, double fx, double fy) const;
 
     int xStart = 0, yStart = 0, xEnd = 0, yEnd = 0;
     int xTaps = 0, yTaps = 0;
