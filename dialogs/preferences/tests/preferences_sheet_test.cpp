@@ -102,6 +102,7 @@ TEST_F(PreferencesSheetTest, ARejectedUndoSizeKeepsThePageWithABalloonAndTheNear
     *undo = 30;
     run(0, [](HWND sheet) {
         const HWND general = currentPage(sheet);
+        EXPECT_EQ(GetFocus(), GetDlgItem(general, 1016));  // the page's first control
         SetDlgItemTextW(general, 1010, u"0");
         SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
         EXPECT_EQ(currentPage(sheet), general);
