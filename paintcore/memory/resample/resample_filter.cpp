@@ -151,4 +151,10 @@ bool ResampleFilter::wordRun(int ix, int iy, int count, uint32_t* out) const
     }
 }
 
+void ResampleFilter::SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const
+{
+    for (int k = 0; k < count; ++k, u += du, v += dv)
+        SamplePixel(out[k], u, v);
+}
+
 }  // namespace paintcore

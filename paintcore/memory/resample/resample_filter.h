@@ -32,6 +32,9 @@ public:
     virtual bool End();
     virtual void SampleChannel(uint8_t& out, double x, double y) const = 0;
     virtual void SamplePixel(uint32_t& out, double x, double y) const = 0;
+    // `count` pixels along a line: out[k] is SamplePixel at the position
+    // reached after k steps of (du, dv) added one by one from (u, v).
+    virtual void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const;
 
     // Modes other than 0, 1 and 2 are stored but keep the previous rule.
     void SetEdgeMode(int mode);

@@ -71,6 +71,14 @@ public:
         (void)x, (void)y, (void)count, (void)address;
         return Scattered;
     }
+    // How the tile holding (x, y) lies: Contiguous (*address is its first
+    // pixel, rows kTileSize pixels apart), Repeated (*address is its one
+    // value) or Scattered (ask pixel by pixel).
+    virtual RunLayout tileAt(int x, int y, const void** address) const
+    {
+        (void)x, (void)y, (void)address;
+        return Scattered;
+    }
 
 protected:
     const Image* image;
@@ -98,6 +106,17 @@ public:
         const TileNode* node = tiles.at(x, y, pixel).node();
         if (node->kind() == Filled) {
             *address = static_cast<const P*>(node->tilePointer()->constData()) + pixel;
+            return Contiguous;
+        }
+        *address = node->uniformValue(*image);
+        return Repeated;
+    }
+    RunLayout tileAt(int x, int y, const void** address) const override
+    {
+        int pixel = 0;
+        const TileNode* node = tiles.at(x, y, pixel).node();
+        if (node->kind() == Filled) {
+            *address = node->tilePointer()->constData();
             return Contiguous;
         }
         *address = node->uniformValue(*image);

@@ -347,8 +347,9 @@ private:
 
 }  // namespace
 
-// Rows inside one tile are read at once; over tile seams, solid tiles and
-// the source's edges the filters must give what word-by-word reading gives.
+// Rows inside one tile, and lines of samples, are read at once; over tile
+// seams, solid tiles and the source's edges the filters must give what
+// word-by-word reading gives.
 TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
 {
     const int side = 3 * kyTiledImage::kTileSize;
@@ -366,7 +367,8 @@ TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
 
     struct Case {
         int kind, window;
-    } const cases[] = {{ResampleFilter::Bilinear, 0},
+    } const cases[] = {{ResampleFilter::Nearest, 0},
+                       {ResampleFilter::Bilinear, 0},
                        {ResampleFilter::Bicubic, 0},
                        {ResampleFilter::WidenedCubic, 4},
                        {ResampleFilter::WidenedCubic, 7}};
@@ -393,5 +395,17 @@ TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
                 differing += pixelOf(*fast, x, y) != pixelOf(*slow, x, y);
             }
             EXPECT_EQ(differing, 0);
+            // Lines of samples, crossing tiles and leaving the source, give
+            // the single samples at the same positions.
+            for (int line = 0; line < 40; ++line) {
+                const double u = position(random), v = position(random);
+                const double du = (line % 3 - 1) * 0.93 + 0.01 * line, dv = (line % 5 - 2) * 0.41;
+                std::vector<uint32_t> along(300), single(300);
+                fast->SamplePixels(along.data(), int(along.size()), u, v, du, dv);
+                double x = u, y = v;
+                for (size_t k = 0; k < single.size(); ++k, x += du, y += dv)
+                    single[k] = pixelOf(*slow, x, y);
+                EXPECT_EQ(along, single) << "line " << line;
+            }
         }
 }
