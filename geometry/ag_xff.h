@@ -376,6 +376,11 @@ double ag_axis_pos_key(const double* P, const void* frame);
  * pieces along it (1); 0 in every other configuration, at a crossing on
  * the cone's apex, with too many crossings or on error. */
 int ag_xff_cyl_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* Face A on a sphere centred on the axis of face B's cone and touching it
+ * along a circle: the circle's arcs between the crossings and the knot
+ * lines of both surfaces whose middle lies on both faces, tangential, new
+ * end ids from ++*vid (1); 0 in every other configuration or on error. */
+int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* Two cone faces with a common apex or generator (straight pieces, merged
  * where they continue) or coaxial (arcs of the circle through the first
  * crossing): 1; otherwise 0. */

@@ -16,6 +16,8 @@
 #define MAX_DEPTH 14
 #define NEWTON_STEPS 20
 #define SINGULAR 1e-20
+/* A foot this near a closed direction's end (share of its range) is on the seam. */
+#define SEAM_TOL 1e-9
 /* How closely a foot must lie on the curve, as a share of the tolerance. */
 #define FOOT_TOL 0.01
 #define STEPS_PER_SPAN 2
@@ -36,13 +38,16 @@ typedef struct {
     double t, P[3], uv[2], duvL[2], duvR[2];
 } foot;
 
-/* (u, v) of the foot nearest guess across periods, within the domain. */
+/* A foot on a seam taken on the side nearer guess; (u, v) kept in the
+ * domain. Inside the domain a foot stays where it is: along a closed
+ * direction only the two seam sides are the same points. */
 static void unwrap(const pcurve_fit* f, const double* guess, double* uv)
 {
     for (int i = 0; i < 2; ++i) {
-        if (f->period[i] > 0.0)
-            uv[i] += f->period[i] * nearbyint((guess[i] - uv[i]) / f->period[i]);
         uv[i] = fmin(f->hi[i], fmax(f->lo[i], uv[i]));
+        const double eps = SEAM_TOL * f->period[i];
+        if (f->period[i] > 0.0 && (uv[i] - f->lo[i] <= eps || f->hi[i] - uv[i] <= eps))
+            uv[i] = fabs(guess[i] - f->lo[i]) < fabs(guess[i] - f->hi[i]) ? f->lo[i] : f->hi[i];
     }
 }
 

@@ -410,3 +410,135 @@ int ag_xff_cone_cone(const AG_XFF_PAIR* pair, AG_TEDL** ringA, AG_TEDL** ringB, 
         config == 1 ? lines(pair, &tb, &fB, 1, ringA, ringB, err) : circles(pair, &tb, &fA, ringA, ringB, err);
     return ok && !*err ? 1 : 0;
 }
+
+/* ---- Sphere/cone ---------------------------------------------------------------------------- */
+
+/* The id of an end point: the crossing's when it is one, else a new id
+ * from ++*vid, remembered in the table so that the next piece's start
+ * takes it too. -1 when the table has no room. */
+static int end_id(AG_XFF_CROSS_TABLE* tb, const double* P, int* vid)
+{
+    const int n = tb->n;
+    if (n == AG_XFF_CROSS_MAX) {
+        for (int i = 0; i < n; ++i)
+            if (ag_v_dist2(tb->P[i], P, 3) <= 1e-12)
+                return tb->id[i];
+        return -1;
+    }
+    ag_v_copy(P, tb->P[n], 3);
+    const int i = ag_pt_index_of((const double(*)[3])tb->P, n);
+    if (i < n)
+        return tb->id[i];
+    tb->id[n] = ++*vid;
+    tb->vtx[n] = NULL;
+    tb->n = n + 1;
+    return tb->id[n];
+}
+
+/* The angles where the touching circle is cut: the crossings and the
+ * circle's points on both surfaces' knot lines, ascending in [0, 2 pi)
+ * with the first again at the end plus 2 pi; the count, -1 on error. */
+static int cut_angles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const AG_XFF_CONE_FRAME* f,
+                      const double* C, double rho, double* angles, int cap, int* err)
+{
+    int n = 0;
+    for (int i = 0; i < tb->n && n < cap - 1; ++i)
+        angles[n++] = ag_xff_angle_key(tb->P[i], f);
+    AG_CP_LIST* list = ag_cpl_new(NULL, NULL, 0, 4);
+    if (!list) {
+        *err = 1;
+        return -1;
+    }
+    AG_SURFACE* srfs[2] = {pair->faceA->srf, pair->faceB->srf};
+    for (int s = 0; s < 2 && !*err; ++s)
+        ag_circle_srf_isos(srfs[s], C, f->Z, rho, 1.4901161193847656e-08, list, err);
+    for (AG_CPOINT* c = list->cp1; c && n < cap - 1; c = c->next)
+        angles[n++] = ag_xff_angle_key(c->P, f);
+    void* p = list;
+    ag_free(&p);
+    if (*err)
+        return -1;
+    if (n == 0)
+        angles[n++] = 0.0;
+    for (int i = 1; i < n; ++i) /* a short insertion sort */
+        for (int j = i; j > 0 && angles[j] < angles[j - 1]; --j) {
+            const double t = angles[j];
+            angles[j] = angles[j - 1];
+            angles[j - 1] = t;
+        }
+    n = ag_vals_merge_close(angles, n);
+    if (n == 1 || fabs(fabs(angles[0] - angles[n - 1]) - TWO_PI) > 1e-7)
+        angles[n++] = angles[0] + TWO_PI;
+    return n;
+}
+
+int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+{
+    *ringA = *ringB = NULL;
+    if (ag_srf_special(pair->faceA->srf) != AG_SRF_SPHERE || ag_srf_special(pair->faceB->srf) != AG_SRF_CONE)
+        return 0;
+    const AG_SPHERE_DATA* sph = ag_srf_special_get(pair->faceA->srf, err);
+    const AG_CONE_DATA* cone = sph && !*err ? ag_srf_special_get(pair->faceB->srf, err) : NULL;
+    if (!cone || *err)
+        return 0;
+    AG_XFF_CONE_FRAME f;
+    double s;
+    cone_apex(cone, f.apex, f.Z, &s);
+    ag_xff_cone_frame(cone, &f);
+    /* Touching: the centre on the axis, at distance R from the generators. */
+    double w[3], r[3];
+    ag_v_sub(sph->centre, f.apex, w, 3);
+    const double L = ag_v_dot(w, f.Z, 3);
+    ag_v_sub_scaled(w, L, f.Z, r, 3);
+    if (ag_v_len(r, 3) > DIST_TOL || !(L > 0) || fabs(sph->radius - L * s) > 1e-8)
+        return 0;
+    AG_XFF_CROSS_TABLE tb;
+    if (!ag_xff_cross_table_fill(pair, &tb))
+        return 0;
+    const double c = sqrt(1 - s * s), rho = L * c * s;
+    double C[3], angles[AG_XFF_CROSS_MAX + 2 * 64];
+    ag_v_add_scaled(f.apex, L * c * c, f.Z, C, 3);
+    const int n = cut_angles(pair, &tb, &f, C, rho, angles, AG_XFF_CROSS_MAX + 2 * 64, err);
+    if (n < 0)
+        return 0;
+    AG_XFF_SEG* segs = NULL;
+    int ok = 1;
+    for (int j = 1; ok && j < n; ++j) {
+        double M[3], P0[3], P1[3];
+        AG_SPLINE* bs = ag_bs_arc_angles(C, f.Z, rho, f.U, angles[j - 1], angles[j], 3);
+        if (!bs)
+            continue;
+        ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M);
+        if (!on_face(pair->faceA, M, err) || !on_face(pair->faceB, M, err)) {
+            ag_bs_release(&bs);
+            ok = !*err;
+            continue;
+        }
+        ag_bs_end_pt(bs, 0, P0);
+        ag_bs_end_pt(bs, 1, P1);
+        const int id0 = end_id(&tb, P0, vid), id1 = end_id(&tb, P1, vid);
+        AG_CURVE* crv = id0 >= 0 && id1 >= 0 ? ag_crv_from_bs(bs) : NULL;
+        if (!crv) {
+            ag_bs_release(&bs);
+            ok = 0;
+            break;
+        }
+        AG_CURVE* pcA = ag_srf_pcurve_fit(ftol, pair->faceA->srf, crv, NULL, NULL);
+        AG_CURVE* pcB = pcA ? ag_srf_pcurve_fit(ftol, pair->faceB->srf, crv, NULL, NULL) : NULL;
+        AG_SPLINE* pA = pcA ? ag_crv_to_bs(pcA) : NULL;
+        AG_SPLINE* pB = pcB ? ag_crv_to_bs(pcB) : NULL;
+        AG_SPLINE* b3 = ag_crv_to_bs(crv);
+        ag_free(&crv);
+        ag_free(&pcA);
+        ag_free(&pcB);
+        ok = ag_xff_seg_finish(pair, b3, pA, pB, id0, id1, &segs, err) && !*err;
+        if (ok && segs && segs->bs == b3)
+            segs->e_tol = segs->pe_tolA = segs->pe_tolB = ftol;
+    }
+    if (!ok) {
+        ag_xff_segs_free(&segs);
+        return 0;
+    }
+    to_rings(segs, 1, ringA, ringB);
+    return 1;
+}

@@ -146,4 +146,38 @@ TEST_F(XffConePairs, TooManyKnotLinePointsGiveTheSpecialCaseUp)
     }
 }
 
+// A sphere of radius 1.5 sin a centred at height 1.5 on the axis of the
+// cone of radius z / 2 (tan a = 1/2) touches it along the circle of
+// radius 0.6 at height 1.2; off the axis or smaller it does not.
+TEST_F(XffConePairs, SphereInTheConeTouchesAlongItsCircle)
+{
+    const double sin_a = 1 / std::sqrt(5.0);
+    struct Case {
+        double x, R;
+        int handled;
+    } cases[] = {{0, 1.5 * sin_a, 1}, {0.01, 1.5 * sin_a, 0}, {0, 1.4 * sin_a, 0}};
+    for (const Case& c : cases) {
+        int code = 0;
+        const double centre[3] = {c.x, 0, 1.5};
+        FacePair fp(ag_srf_sphere(centre, c.R, &code), cone(0, 0, 2.5, 1.25));
+        int vid = 10, err = 0;
+        EXPECT_EQ(ag_xff_sph_cone(&vid, &fp.pair, 1e-6, &fp.ringA, &fp.ringB, &err), c.handled) << c.x << " " << c.R;
+        EXPECT_EQ(err, 0);
+        if (!c.handled) {
+            EXPECT_EQ(fp.ringA, nullptr);
+            continue;
+        }
+        ASSERT_GE(fp.count(), 1);
+        EXPECT_NEAR(xff_checks::check_rings(fp, 2e-6), 2 * M_PI * 0.6, 1e-5);
+        EXPECT_GT(vid, 10);  // the arcs' ends took new ids
+        const AG_TEDL* e = fp.ringA;
+        do {
+            EXPECT_EQ(e->te->gcon, 1);
+            EXPECT_EQ(e->lhs, 0);
+            EXPECT_EQ(e->te->pe_tol, 1e-6);
+            e = e->next;
+        } while (e != fp.ringA);
+    }
+}
+
 }  // namespace
