@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,32 @@ TEST_F(ToolPaletteTest, AnUnplacedPaletteFitsItsPictureAndOpensCentredBelowTheTo
     GetWindowRect(palette->dialog().hwnd(), &dialog);
     EXPECT_EQ(dialog.left, 300);
     EXPECT_EQ(dialog.top, 200);
+}
+
+TEST_F(ToolPaletteTest, TheDialogShowsThePictureAndAClickPressesTheButtonUnderIt)
+{
+    w32test::runUntilIdle();
+    HWND dialog = palette->dialog().hwnd();
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    // A point of a button's tile away from its sign, in the dialog's image.
+    const auto tile = [&](int buttonLeft) {
+        const PixelImage shown = w32test::windowImage(dialog);
+        const int x = client.x - frame.left + buttonLeft + 4, y = client.y - frame.top + 18;
+        return shown.pixels[size_t(y) * size_t(shown.width) + size_t(x)] & 0xFFFFFFu;
+    };
+    // The button pictures' tiles: normal and pressed.
+    constexpr std::uint32_t kNormalTile = 0xECECECu, kPressedTile = 0x7896BAu;
+    const int line = window->image().buttonById(13)->x(), free = window->image().buttonById(12)->x();
+    EXPECT_EQ(tile(line), kNormalTile);
+    EXPECT_EQ(tile(free), kPressedTile);
+    w32test::click(POINT{client.x + line + 20, client.y + 20});
+    w32test::runUntilIdle();
+    EXPECT_EQ(commands, std::vector<int>({608}));
+    EXPECT_EQ(tile(line), kPressedTile);
+    EXPECT_EQ(tile(free), kNormalTile);
 }
 
 TEST_F(ToolPaletteTest, APressPerformsItsCommandAndMovesFreeByTheButtonsFlags)
