@@ -188,6 +188,10 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
             notify(sheet, s->pages[s->current], PSN_HELP);
             return TRUE;
         default:
+            // A control the program added to the sheet itself speaks to the
+            // current page.
+            if (lParam && s->current >= 0 && s->pages[s->current])
+                SendMessageW(s->pages[s->current], WM_COMMAND, wParam, lParam);
             return FALSE;
         }
     }
