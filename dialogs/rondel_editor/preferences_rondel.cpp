@@ -264,7 +264,8 @@ void ZnPreferencesRondel::assignCommand(int commandId)
     kyMarkItem* item = menu ? menu->currentItem() : nullptr;
     if (!item)
         return;
-    item->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(commandId)));
+    // The item's value is its command.
+    item->setValue(commandId);
     ZnMarkingMenu* live = m_tool->menuAt(int(m_currentButton));
     live->setItemCommand(live->selectedPosition(), commandId);
 }

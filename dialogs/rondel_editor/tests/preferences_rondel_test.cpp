@@ -128,7 +128,7 @@ TEST_F(PreferencesRondel, ACommandGoesOnTheCurrentItemOfTheLiveMenu)
     const int position = mm->menuAt(2)->selectedPosition();
     editor->assignCommandToCurrentItem(541);
     EXPECT_EQ(liveCommands(2)[position], 541);
-    EXPECT_EQ(reinterpret_cast<intptr_t>(menu->currentItem()->getUserData()), 541);
+    EXPECT_EQ(menu->currentItem()->getValue(), 541);
 }
 
 TEST_F(PreferencesRondel, ResetBringsBackTheDefaultPicturesAndCommands)
