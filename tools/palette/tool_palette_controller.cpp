@@ -2,52 +2,13 @@
 
 #include "canvas/document/sketch_document.h"
 #include "foundation/undo/undo.h"
+#include "tools/layout/tool_button_rules.h"
 #include "tools/layout/tool_layout.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
 namespace {
 
 constexpr int kSymmetryToolId = 15;
-
-// The button that shows each tool; -1 for a tool without one (the warp
-// tool among them).
-int buttonForTool(int toolId)
-{
-    switch (toolId) {
-    case 0:  // brush
-    case 6:  // flood fill
-    case 7:  // flood fill, all layers
-        return ZnToolPaletteController::kFreeButton;
-    case 2:
-        return 2;
-    case 4:
-        return 7;
-    case 5:
-        return 5;
-    case 8:
-        return 3;
-    case 13:
-        return 8;
-    case 14:
-        return 9;
-    case 16:
-        return 4;
-    case 17:
-        return 13;
-    case 18:
-        return 14;
-    case 19:
-        return 16;
-    case 20:
-        return 15;
-    case 22:
-        return 21;
-    case 24:
-        return 23;
-    default:
-        return -1;
-    }
-}
 
 kyUndo::Manager* documentUndoManager()
 {
@@ -82,15 +43,9 @@ void ZnToolPaletteController::perform(int command)
 
 void ZnToolPaletteController::followWithFree(int button, bool on)
 {
-    const int flags = ZnToolLayout::instance().flagsFor(button);
-    if (on) {
-        if ((flags & kExclusiveTool) || ((flags & kStrokeShape) && button != kFreeButton))
-            setButtonState(kFreeButton, false);
-        else if (flags & kGuide)
-            setButtonState(kFreeButton, true);
-    } else if (!(flags & kStrokeShape) && (flags & (kExclusiveTool | kGuide))) {
-        setButtonState(kFreeButton, true);
-    }
+    const int free = freeButtonAfter(button, on);
+    if (free >= 0)
+        setButtonState(kFreeButton, free == 1);
 }
 
 void ZnToolPaletteController::pressButton(int id, bool down)
@@ -121,7 +76,7 @@ void ZnToolPaletteController::highlightTool(int toolId, bool on)
         setButtonState(kSymmetryYButton, y);
         return;
     }
-    const int button = buttonForTool(toolId);
+    const int button = toolButtonForTool(toolId);
     // The palette's own command is switching tools: "Free" stays as the
     // press left it.
     if (button < 0 || (button == kFreeButton && m_busy))

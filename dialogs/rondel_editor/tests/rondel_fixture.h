@@ -2,14 +2,12 @@
 // The Rondel page's tests: the program's pictures, a tool manager of their
 // own with the marking-menu tool built from the factory definitions, and
 // the Rondel menu file kept in a scratch folder.
-#include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/files/tests/file_test_support.h"
 #include "marking_menus/dispatch/marking_menu_tool.h"
 #include "marking_menus/dispatch/mm_definition.h"
 #include "marking_menus/dispatch/rondel_mm_io.h"
 #include "marking_menus/menus/item_catalogue.h"
-#include "platform/w32/w32.h"
-#include "services/resources/resource_manager.h"
+#include "services/resources/tests/program_resources.h"
 #include "tools/core/sketch_tool_manager.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +15,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-inline void useProgramResources()
-{
-    if (kyResourceManager::instance())
-        return;
-    // Pictures decode through the imaging library; held to the process end.
-    gdiplusAcquire();
-    auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
-    manager->setProgramModule(w32::GetModuleHandleW(nullptr));
-}
 
 class RondelFixture : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include "canvas/document/sketch_document.h"
 #include "foundation/undo/undo.h"
 #include "platform/w32/testing/w32test.h"
-#include "tools/palette/tests/palette_fixture.h"
+#include "services/resources/tests/program_resources.h"
 #include "tools/palette/win_tool_palette.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 #include "windows/records/pen_event.h"

@@ -3,8 +3,8 @@
 #include "tools/palette/tools_image.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "services/resources/tests/program_resources.h"
 #include "tools/layout/tool_layout.h"
-#include "tools/palette/tests/palette_fixture.h"
 #include "tools/palette/tool_palette_controller.h"
 
 #include <gtest/gtest.h>
