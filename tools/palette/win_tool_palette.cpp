@@ -9,6 +9,7 @@
 #include "services/shell/win_dib.h"
 #include "tools/layout/tool_layout.h"
 #include "windows/modeless/modeless_dialog_manager.h"
+#include "windows/window/tablet_pen_service.h"
 
 #include <algorithm>
 
@@ -137,7 +138,8 @@ int ZnWin32ToolPaletteDialog::onInitDialog()
     SetWindowPos(m_toolsWindow->handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     m_toolsWindow->initButtons();
     m_toolsWindow->restoreAndShow();
-    m_toolsWindow->disablePressAndHold(true);
+    // A press and hold on a button is a press, not a right click.
+    setTabletPenServiceProperty(m_hwnd, false, true);
     fitToToolsWindow();
     placeOnScreen();
     return 1;

@@ -133,6 +133,17 @@ TEST_F(RondelPage, ACommandChosenInTheListGoesOnTheItemAndCancelTakesItBack)
     EXPECT_EQ(now, before);
 }
 
+TEST_F(RondelPage, APictureGivenToAButtonShowsOnTheRondelPreview)
+{
+    HWND preview = page->rondelPreview()->handle();
+    page->rondelPreview()->onPenDown(at(96, 111));
+    w32test::runUntilIdle();
+    const std::uint32_t before = pixelOf(preview, 96 - 14, 200 - 111);
+    page->imageButton(7)->onPenDown(at(10, 10));
+    w32test::runUntilIdle();
+    EXPECT_NE(pixelOf(preview, 96 - 14, 200 - 111), before) << "MM1 shows the new picture";
+}
+
 TEST_F(RondelPage, OkStoresThePicturesAndCommandsInTheMenuFile)
 {
     int refreshes = 0;
@@ -169,6 +180,8 @@ TEST_F(RondelPage, ThePicturesOfMM5StayAndThePreviewsTakeThePagesColour)
     const std::uint32_t faceWord =
         std::uint32_t(GetRValue(face)) << 16 | std::uint32_t(GetGValue(face)) << 8 | GetBValue(face);
     EXPECT_EQ(pixelOf(preview, 239, 0), faceWord);
+    EXPECT_NE(pixelOf(preview, 6, 200 - 141), faceWord) << "the Rondel shows";
+    EXPECT_NE(pixelOf(page->imageButton(2)->handle(), 24, 24), faceWord) << "the picture shows";
     EXPECT_EQ(pixelOf(page->imageButton(0)->handle(), 0, 0), faceWord);
     EXPECT_EQ(pixelOf(page->menuPreview()->handle(), 0, 0), faceWord);
 }
