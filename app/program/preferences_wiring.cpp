@@ -22,6 +22,26 @@ ZnWinFileTypeAssociations& fileTypes()
     return associations;
 }
 
+// The associations' operations for each of the page's file types.
+struct FileTypeOperations {
+    bool (ZnWinFileTypeAssociations::*associated)() const;
+    bool (ZnWinFileTypeAssociations::*changeable)() const;
+    bool (ZnWinFileTypeAssociations::*associate)(bool);
+};
+
+const FileTypeOperations& fileType(ZnPrefFileType type)
+{
+    using A = ZnWinFileTypeAssociations;
+    static const FileTypeOperations operations[kPrefFileTypeCount] = {
+        {&A::isBmpAssociated, &A::canChangeBmp, &A::setBmpAssociated},
+        {&A::isGifAssociated, &A::canChangeGif, &A::setGifAssociated},
+        {&A::isJpegAssociated, &A::canChangeJpeg, &A::setJpegAssociated},
+        {&A::isPngAssociated, &A::canChangePng, &A::setPngAssociated},
+        {&A::isTiffAssociated, &A::canChangeTiff, &A::setTiffAssociated},
+    };
+    return operations[type >= 0 && type < kPrefFileTypeCount ? type : kPrefTiff];
+}
+
 }  // namespace
 
 ZnPreferencesWiring::ZnPreferencesWiring(ZnWinSketchWindowController& controller, ZnSketchToolManager& tools)
@@ -69,53 +89,14 @@ void ZnPreferencesWiring::submitNubAction(bool isNub, bool isFullScreen, bool is
 
 void ZnPreferencesWiring::refreshFileTypes() { fileTypes().readStates(); }
 
-bool ZnPreferencesWiring::isAssociated(ZnPrefFileType type)
-{
-    const ZnWinFileTypeAssociations& a = fileTypes();
-    switch (type) {
-    case kPrefBmp:
-        return a.isBmpAssociated();
-    case kPrefGif:
-        return a.isGifAssociated();
-    case kPrefJpeg:
-        return a.isJpegAssociated();
-    case kPrefPng:
-        return a.isPngAssociated();
-    default:
-        return a.isTiffAssociated();
-    }
-}
+bool ZnPreferencesWiring::isAssociated(ZnPrefFileType type) { return (fileTypes().*fileType(type).associated)(); }
 
 bool ZnPreferencesWiring::canChangeAssociation(ZnPrefFileType type)
 {
-    const ZnWinFileTypeAssociations& a = fileTypes();
-    switch (type) {
-    case kPrefBmp:
-        return a.canChangeBmp();
-    case kPrefGif:
-        return a.canChangeGif();
-    case kPrefJpeg:
-        return a.canChangeJpeg();
-    case kPrefPng:
-        return a.canChangePng();
-    default:
-        return a.canChangeTiff();
-    }
+    return (fileTypes().*fileType(type).changeable)();
 }
 
 bool ZnPreferencesWiring::setAssociated(ZnPrefFileType type, bool on)
 {
-    ZnWinFileTypeAssociations& a = fileTypes();
-    switch (type) {
-    case kPrefBmp:
-        return a.setBmpAssociated(on);
-    case kPrefGif:
-        return a.setGifAssociated(on);
-    case kPrefJpeg:
-        return a.setJpegAssociated(on);
-    case kPrefPng:
-        return a.setPngAssociated(on);
-    default:
-        return a.setTiffAssociated(on);
-    }
+    return (fileTypes().*fileType(type).associate)(on);
 }

@@ -240,4 +240,36 @@ TEST_F(PreferencesSheetTest, OnlyChangedAssociationsAreWrittenAndARefusalIsShown
     EXPECT_EQ(services.calls.front(), "save");  // the sheet closed with OK all the same
 }
 
+// Resets the undo depth as its owner, the document, does.
+struct UndoSizeOwner : kyPreferenceResetEventHandler {
+    UndoSizeOwner() { registerHandler(this); }
+    ~UndoSizeOwner() override { unregisterHandler(this); }
+    void beforeReset(int kinds) override
+    {
+        if (kinds & 8)
+            kyUserPreference::resetByName(u"Undo Queue Size");
+    }
+};
+
+TEST_F(PreferencesSheetTest, AFactoryResetShowsTheResetValuesOnTheOpenPages)
+{
+    unsigned* undo = kyUserPreferenceUInt::registerOrGet(u"Undo Queue Size", 30);
+    *undo = 12;
+    UndoSizeOwner owner;
+    run(0, [](HWND sheet) {
+        const HWND general = currentPage(sheet);
+        EXPECT_EQ(text(general, 1010), "12");
+        SendMessageW(sheet, PSM_SETCURSEL, 5, 0);
+        const HWND defaults = currentPage(sheet);
+        SendDlgItemMessageW(defaults, 1089, BM_CLICK, 0, 0);
+        EXPECT_EQ(text(general, 1010), "30");
+        SendMessageW(sheet, PSM_SETCURSEL, 0, 0);
+        EXPECT_EQ(text(general, 1010), "30");
+    });
+    EXPECT_EQ(boxes, (std::vector<std::string>{"All preference settings will be reset to factory defaults."}));
+    EXPECT_EQ(*undo, 30u);
+    // Everything includes the Rondel's layout.
+    EXPECT_EQ(RecordingRondelPage::calls().front(), "before reset 15");
+}
+
 }  // namespace

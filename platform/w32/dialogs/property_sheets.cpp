@@ -277,8 +277,10 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
     sheet.pages.assign(header->nPages, nullptr);
     detail::DialogTemplate t = detail::modalDialogFrame(header->pszCaption ? header->pszCaption : u"",
                                                         RECT{0, 0, width + 2 * kMargin, height + 3 * kMargin + 14});
-    const detail::DialogItemTemplate tabs = detail::dialogItem(
-        WC_TABCONTROLW, detail::kSheetTabsId, 0, RECT{kMargin, kMargin, kMargin + width, kMargin + height});
+    // The strip lies below the pages and must not paint over them.
+    const detail::DialogItemTemplate tabs =
+        detail::dialogItem(WC_TABCONTROLW, detail::kSheetTabsId, WS_CLIPSIBLINGS,
+                           RECT{kMargin, kMargin, kMargin + width, kMargin + height});
     const int y = height + 2 * kMargin;
     int x = t.units.right - kMargin - kButtonWidth;
     bool help = false;
