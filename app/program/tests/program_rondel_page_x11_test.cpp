@@ -1,8 +1,9 @@
 // The Preferences sheet's Rondel page in the running program on a private
-// Xvfb: Ctrl+, and four page changes open it; it shows the Rondel preview and the button
-// pictures; a click on the first generic picture gives it to the selected
-// button MM0, which the preview then shows pressed; OK writes it into the
-// Rondel menu file (xmllint). Skipped without Xvfb and xdotool.
+// Xvfb: Ctrl+, and four page changes open it; it shows the Rondel preview
+// and the button pictures; a click on the first generic picture gives it
+// to the selected button MM0, which the preview then shows pressed; OK
+// writes it into the Rondel menu file (xmllint). Skipped without Xvfb and
+// xdotool.
 #include "foundation/files/tests/file_test_support.h"
 
 #include <gtest/gtest.h>

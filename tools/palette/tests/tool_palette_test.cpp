@@ -7,12 +7,14 @@
 #include "platform/w32/testing/w32test.h"
 #include "services/resources/tests/program_resources.h"
 #include "tools/palette/win_tool_palette.h"
+#include "windows/modeless/editor_controllers.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 #include "windows/records/pen_event.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -227,6 +229,26 @@ TEST_F(ToolPaletteTest, UndoAndRedoFollowTheDocumentsUndoManager)
     EXPECT_TRUE(palette->isConnectedToUndoManager());
     EXPECT_EQ(state(0), kDisabled);
     ZnSketchDocumentHolder::closeDocument();
+}
+
+TEST_F(ToolPaletteTest, ClosingHidesThePaletteThroughTheEditorToggleAndKeepsTheDialog)
+{
+    ::setenv("QMP_SHOW_PALETTE_UI", "1", 1);
+    ::setenv("QMP_HIDE_PANE_UI", "1", 1);
+    struct Slot : ZnEditorController {
+        explicit Slot(ZnToolPaletteController& palette) : palette(palette) {}
+        bool isShown() override { return palette.isVisible(); }
+        void show() override { palette.show(); }
+        void hide() override { palette.hide(); }
+        ZnToolPaletteController& palette;
+    } slot(*palette);
+    ZnEditorControllers::installed().toolPalette = &slot;
+    SendMessageW(palette->dialog().hwnd(), WM_CLOSE, 0, 0);
+    w32test::runUntilIdle();
+    ZnEditorControllers::installed().toolPalette = nullptr;
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_FALSE(ZnModelessDialogManager::instance().isToolPaletteVisible());
+    EXPECT_TRUE(palette->hasWindow());
 }
 
 }  // namespace
