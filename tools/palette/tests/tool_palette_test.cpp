@@ -118,6 +118,14 @@ TEST_F(ToolPaletteTest, TheDialogShowsThePictureAndAClickPressesTheButtonUnderIt
     EXPECT_EQ(commands, std::vector<int>({608}));
     EXPECT_EQ(tile(line), kPressedTile);
     EXPECT_EQ(tile(free), kNormalTile);
+    // The pointer over a button lights it; leaving the window puts it back.
+    const int select = window->image().buttonById(2)->x();
+    w32test::moveMouse(POINT{client.x + select + 20, client.y + 20});
+    w32test::runUntilIdle();
+    EXPECT_EQ(state(2), 1);
+    w32test::moveMouse(POINT{client.x + select + 20, client.y + 300});
+    w32test::runUntilIdle();
+    EXPECT_EQ(state(2), kNormal);
 }
 
 TEST_F(ToolPaletteTest, APressPerformsItsCommandAndMovesFreeByTheButtonsFlags)
