@@ -71,6 +71,21 @@ TEST_F(ToolsImageTest, ButtonsLieInOneRowWithAOnePixelGapBeforeEachGroup)
     EXPECT_EQ(palette.tips[2].text, "Select (M)");
 }
 
+TEST_F(ToolsImageTest, AtDoubleResolutionTheRowIsDrawnTwiceAsLargeButKeptInSingleUnits)
+{
+    ZnToolsImage large(nullptr, true);
+    large.buildButtons();
+    ASSERT_EQ(large.buttonCount(), 23);
+    int x = 0, y = 0;
+    large.buttonPosition(2, x, y);
+    EXPECT_EQ(x, 162);
+    ZnStateIcon* select = large.buttonById(2);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->x(), 81);
+    EXPECT_EQ(select->image(ZnStateIcon::Normal)->getWidth(), 80) << "the @2x picture";
+    EXPECT_EQ(large.buttonAt(100, 20), select);
+}
+
 TEST_F(ToolsImageTest, PointsPickTheButtonUnderThemAndUnknownIdsNone)
 {
     EXPECT_EQ(image.buttonAt(100, 20), &button(2));
