@@ -2,7 +2,8 @@
 // the palette UI forced and the panes off: it opens centred below the top
 // of the main window, a click on "Line" shows the button's pressed picture
 // (read back by PIL) and makes a drag on the canvas paint a straight line
-// from its start to its end, not along the pointer's path. Skipped without
+// from its start to its end, not along the pointer's path, after which
+// undo shows its normal picture instead of its disabled one. Skipped without
 // Xvfb and xdotool.
 #include <gtest/gtest.h>
 
@@ -71,6 +72,9 @@ TEST_F(ProgramToolPaletteX11, ThePaletteOpensBelowTheTopAndLineShowsPressedAndDr
     // A point of the button's tile away from its sign.
     const int tileX = clientLeft + kLineLeft + 4, tileY = clientTop + 18;
     EXPECT_EQ(colourAt("before.png", tileX, tileY), "236 236 236\n");
+    // Nothing to undo yet: undo shows its disabled picture.
+    const int undoX = clientLeft + 4;
+    EXPECT_NE(colourAt("undo_disabled.png", undoX, tileY), "236 236 236\n");
     ASSERT_EQ(xdotool({"mousemove", std::to_string(clientLeft + kLineLeft + 20), std::to_string(clientTop + 20),
                        "click", "1"}),
               0);
@@ -92,6 +96,8 @@ TEST_F(ProgramToolPaletteX11, ThePaletteOpensBelowTheTopAndLineShowsPressedAndDr
         << "no straight line between the ends";
     const ScreenPart canvas = settledWindow();
     EXPECT_GT(darkestNear(canvas, (x0 + x1) / 2, y - bow), kDark) << "nothing along the pointer's path";
+    // The stroke can be undone: undo shows its normal picture.
+    EXPECT_TRUE(eventually([&] { return colourAt("undo.png", undoX, tileY) == "236 236 236\n"; }));
 }
 
 }  // namespace
