@@ -79,11 +79,11 @@ void ZnRondelPage::fillCommandList()
     if (!m_list)
         return;
     SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
+    const ZnRondelCommandMap& list = m_editor->commandList();
     std::vector<std::pair<int, int>> rows;  // row, command
-    for (const auto& [id, entry] : m_editor->commandList())
+    for (const auto& [id, entry] : list)
         rows.emplace_back(entry.row, id);
     std::sort(rows.begin(), rows.end());
-    const ZnRondelCommandMap& list = m_editor->commandList();
     for (const auto& [row, id] : rows) {
         const LRESULT index = SendMessageW(m_list, LB_ADDSTRING, 0, LPARAM(list.at(id).label.c_str()));
         if (index >= 0)

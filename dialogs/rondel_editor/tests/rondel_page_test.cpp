@@ -144,6 +144,25 @@ TEST_F(RondelPage, APictureGivenToAButtonShowsOnTheRondelPreview)
     EXPECT_NE(pixelOf(preview, 96 - 14, 200 - 111), before) << "MM1 shows the new picture";
 }
 
+TEST_F(RondelPage, ResetPutsTheDefaultPictureBackOnTheButtonAndThePreview)
+{
+    HWND preview = page->rondelPreview()->handle();
+    w32test::runUntilIdle();
+    const std::uint32_t original = pixelOf(preview, 55 - 14, 200 - 131);
+    const std::vector<std::string> names = imageNames(0);
+    page->imageButton(7)->onPenDown(at(10, 10));
+    w32test::runUntilIdle();
+    ASSERT_NE(pixelOf(preview, 55 - 14, 200 - 131), original);
+    page->resetClicked(dialog->hwnd());
+    w32test::runUntilIdle();
+    EXPECT_EQ(page->editor().page().button(0)->imageName(0).asUTF8(), names[0]);
+    // Selected again, MM0 looks as it did before the change.
+    page->editor().page().selectButton(0);
+    redrawNow(preview);
+    w32test::runUntilIdle();
+    EXPECT_EQ(pixelOf(preview, 55 - 14, 200 - 131), original);
+}
+
 TEST_F(RondelPage, OkStoresThePicturesAndCommandsInTheMenuFile)
 {
     int refreshes = 0;
