@@ -22,11 +22,12 @@ std::unique_ptr<ZnPreferencesPage> makePage(ZnPreferencesPageHost&)
     return std::make_unique<ZnRondelPage>(ZnMM::instance());
 }
 
-// Windows made over the page are gone with it; their objects forget them.
+// Windows made over the page go with it; their objects leave the window
+// map first (unless a later window took the handle over).
 template <class Window>
 void forget(std::unique_ptr<Window>& window)
 {
-    if (window && window->handle())
+    if (window && window->handle() && ZnWin32Window::fromHandle(window->handle()) == window.get())
         ZnWin32Window::forgetHandle(window->handle());
     window.reset();
 }
