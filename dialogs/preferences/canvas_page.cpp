@@ -153,8 +153,8 @@ private:
             return false;
         m_canvas.width = width;
         m_canvas.widthUnit = widthUnit;
-        const float widthPixels =
-            convertToUnit(width, widthUnit, 0, m_canvas.resolution, m_canvas.resolutionUnit) + 0.5f;
+        // The other side counts in whole pixels, truncated.
+        const float widthPixels = convertToUnit(width, widthUnit, 0, m_canvas.resolution, m_canvas.resolutionUnit);
         float height = 0.0f;
         int heightUnit = 0;
         if (!validateSide(page, kHeight, kHeightUnit, u"Invalid Height", static_cast<int>(widthPixels), height,

@@ -7,18 +7,28 @@ using kyString::IString;
 
 namespace {
 
-bool* boolKey(const char16_t* name, bool byDefault) { return kyUserPreferenceBool::registerOrGet(name, byDefault); }
+// The live value its owner registered, its default untouched; registered
+// with this default when the owner has not done so yet.
+template <class Preference>
+typename Preference::Value* live(const char16_t* name, const typename Preference::Value& byDefault)
+{
+    if (auto* existing = dynamic_cast<Preference*>(kyUserPreference::registry().find(name)))
+        return &existing->value;
+    return Preference::registerOrGet(name, byDefault);
+}
+
+bool* boolKey(const char16_t* name, bool byDefault) { return live<kyUserPreferenceBool>(name, byDefault); }
 
 }  // namespace
 
 ZnPreferenceValues::ZnPreferenceValues()
-    : undoQueueSize(kyUserPreferenceUInt::registerOrGet(u"Undo Queue Size", 30)),
+    : undoQueueSize(live<kyUserPreferenceUInt>(u"Undo Queue Size", 30)),
       // The document takes its default from the view; keep whatever it registered.
       pageUpIsPrevious(kyUserPreferenceBool::valueFor(u"Page Up Is Previous")),
       displayLayersIntroduction(boolKey(u"Display Layers Introduction", true)),
       useScrollBar(boolKey(u"UseScrollBar", false)),
       importImageIntoNewLayer(boolKey(u"Import a image into a new layer", false)),
-      showBrushCursor(kyUserPreferenceInt::registerOrGet(u"Show Brush Cursor", 1)),
+      showBrushCursor(live<kyUserPreferenceInt>(u"Show Brush Cursor", 1)),
       displayBrushOutline(boolKey(u"Display Brush Outline", true)),
       displayBrushOutlineForEraser(boolKey(u"Display Brush Outline For Eraser", true)),
       displayBrushOutlineForSmear(boolKey(u"Display Brush Outline For Smear", true)),
@@ -28,15 +38,14 @@ ZnPreferenceValues::ZnPreferenceValues()
       defaultBackgroundIsTransparent(boolKey(u"Default background is transparent", false)),
       defaultSymmetryStopAtCenter(boolKey(u"Default symmetry stop at center", false)),
       autoCollapse(boolKey(u"AutoCollapse", false)),
-      prefStartPage(kyUserPreferenceInt::registerOrGet(u"PrefStartPage", 0)),
+      prefStartPage(live<kyUserPreferenceInt>(u"PrefStartPage", 0)),
       newCanvasSizeFromWindow(boolKey(u"New Canvas Size From Window", true)),
-      newCanvasWidth(kyUserPreferenceFloat::registerOrGet(u"New Canvas Width", 1024.0f)),
-      newCanvasWidthUnit(kyUserPreferenceString::registerOrGet(u"New Canvas Width Unit", IString(u"pixel"))),
-      newCanvasHeight(kyUserPreferenceFloat::registerOrGet(u"New Canvas Height", 1024.0f)),
-      newCanvasHeightUnit(kyUserPreferenceString::registerOrGet(u"New Canvas Height Unit", IString(u"pixel"))),
-      newCanvasResolution(kyUserPreferenceFloat::registerOrGet(u"New Canvas Resolution", 100.0f)),
-      newCanvasResolutionUnit(
-          kyUserPreferenceString::registerOrGet(u"New Canvas Resolution Unit", IString(u"pixels/inch"))),
+      newCanvasWidth(live<kyUserPreferenceFloat>(u"New Canvas Width", 1024.0f)),
+      newCanvasWidthUnit(live<kyUserPreferenceString>(u"New Canvas Width Unit", IString(u"pixel"))),
+      newCanvasHeight(live<kyUserPreferenceFloat>(u"New Canvas Height", 1024.0f)),
+      newCanvasHeightUnit(live<kyUserPreferenceString>(u"New Canvas Height Unit", IString(u"pixel"))),
+      newCanvasResolution(live<kyUserPreferenceFloat>(u"New Canvas Resolution", 100.0f)),
+      newCanvasResolutionUnit(live<kyUserPreferenceString>(u"New Canvas Resolution Unit", IString(u"pixels/inch"))),
       enableRotateCanvas(boolKey(u"Enable Rotate Canvas", true)),
       enableBrushResizeOpacity(boolKey(u"Enable Brush Resize Opacity", false)),
       enableColorBrightnessSaturation(boolKey(u"Enable Color Brightness Saturation", true)),

@@ -1,5 +1,7 @@
 #include "dialogs/preferences/preferences_page.h"
 
+#include <utility>
+
 using namespace w32;
 
 void ZnPreferencesPage::init(HWND) {}
@@ -16,7 +18,11 @@ void ZnPreferencesPage::changesDiscarded() {}
 
 namespace {
 
-ZnPreferencesPageFactory g_rondelFactory = nullptr;
+ZnPreferencesPageFactory& rondelFactory()
+{
+    static ZnPreferencesPageFactory factory;
+    return factory;
+}
 
 // Stands for the Rondel page while no factory is set.
 class EmptyRondelPage : public ZnPreferencesPage {
@@ -28,11 +34,11 @@ public:
 
 }  // namespace
 
-void setRondelPageFactory(ZnPreferencesPageFactory factory) { g_rondelFactory = factory; }
+void setRondelPageFactory(ZnPreferencesPageFactory factory) { rondelFactory() = std::move(factory); }
 
 std::unique_ptr<ZnPreferencesPage> makeRondelPage(ZnPreferencesPageHost& host)
 {
-    if (g_rondelFactory)
-        return g_rondelFactory(host);
+    if (rondelFactory())
+        return rondelFactory()(host);
     return std::make_unique<EmptyRondelPage>();
 }

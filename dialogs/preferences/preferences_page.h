@@ -8,6 +8,7 @@
 
 #include "platform/w32/w32.h"
 
+#include <functional>
 #include <memory>
 
 // What a page may ask of the sheet that holds it.
@@ -73,6 +74,8 @@ constexpr int kRondelPageTemplate = 3006;
 
 // The slot that makes the Rondel page. Until a factory is set the sheet
 // shows a page of template 3006 that does nothing.
-using ZnPreferencesPageFactory = std::unique_ptr<ZnPreferencesPage> (*)(ZnPreferencesPageHost& host);
+// The factory may hold what the page needs of the program (an empty one
+// puts the placeholder back).
+using ZnPreferencesPageFactory = std::function<std::unique_ptr<ZnPreferencesPage>(ZnPreferencesPageHost& host)>;
 void setRondelPageFactory(ZnPreferencesPageFactory factory);
 std::unique_ptr<ZnPreferencesPage> makeRondelPage(ZnPreferencesPageHost& host);

@@ -7,10 +7,14 @@
 #include "platform/w32/testing/when_dialog_shown.h"
 #include "preferences_test_support.h"
 #include "services/preferences/user_preference.h"
+#include "services/resources/locale_manager.h"
 #include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 
 using namespace w32;
@@ -98,6 +102,7 @@ TEST_F(PreferencesSheetTest, ARejectedUndoSizeKeepsThePageWithABalloonAndTheNear
     *undo = 30;
     run(0, [](HWND sheet) {
         const HWND general = currentPage(sheet);
+        EXPECT_EQ(GetFocus(), GetDlgItem(general, 1016));  // the page's first control
         SetDlgItemTextW(general, 1010, u"0");
         SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
         EXPECT_EQ(currentPage(sheet), general);
@@ -270,6 +275,71 @@ TEST_F(PreferencesSheetTest, AFactoryResetShowsTheResetValuesOnTheOpenPages)
     EXPECT_EQ(*undo, 30u);
     // Everything includes the Rondel's layout.
     EXPECT_EQ(RecordingRondelPage::calls().front(), "before reset 15");
+}
+
+// The languages of one German pack beside English, the choice kept in memory.
+struct PackLocales : kyLocaleManager {
+    PackLocales()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        folder = std::string(tmp ? tmp : "/tmp") + "/packs";
+        std::system(("mkdir -p '" + folder + "'").c_str());
+        std::ofstream(folder + "/Res0407.res");
+        setInstance(this);
+    }
+    ~PackLocales() override { setInstance(nullptr); }
+    bool useResourceDll(const IString&) override { return false; }
+    LANGID defaultLanguageId() override { return 0x0409; }
+    LANGID storedLanguageId() override { return stored; }
+    void storeLanguageId(LANGID id) override
+    {
+        stored = id;
+        ++stores;
+    }
+    IString resourceFolder() override { return IString(folder.c_str(), kyString::UTF8Encoding); }
+    void useBuiltInResources() override {}
+    std::string folder;
+    LANGID stored = 0x0409;
+    int stores = 0;
+};
+
+struct SnapCountingServices : RecordingServices {
+    bool startSnapHelper() override
+    {
+        calls.push_back("snap helper");
+        return false;
+    }
+};
+
+TEST(PreferencesLanguage, AnotherLanguageIsKeptForTheNextStartAndNoProgramStarts)
+{
+    auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
+    manager->setProgramModule(GetModuleHandleW(nullptr));
+    w32test::Spy spy;
+    const HWND mainWindow = spy.create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600);
+    setRondelPageFactory(&RecordingRondelPage::make);
+    SnapCountingServices services;
+    PackLocales locales;
+    for (const LANGID chosen : {LANGID(0x0409), LANGID(0x0407)}) {
+        whenDialogShown([chosen] {
+            const HWND sheet = GetActiveWindow();
+            const HWND general = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            const int count = static_cast<int>(SendDlgItemMessageW(general, 1016, CB_GETCOUNT, 0, 0));
+            EXPECT_EQ(count, 2);
+            for (int i = 0; i < count; ++i)
+                if (SendDlgItemMessageW(general, 1016, CB_GETITEMDATA, i, 0) == chosen)
+                    SendDlgItemMessageW(general, 1016, CB_SETCURSEL, i, 0);
+            PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        ZnWinPreferencesController controller;
+        controller.show(mainWindow, 0);
+    }
+    // The unchanged language stores nothing; the other is stored once.
+    EXPECT_EQ(locales.stores, 1);
+    EXPECT_EQ(locales.stored, 0x0407);
+    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "snap helper"), 1);
+    setRondelPageFactory(nullptr);
+    DestroyWindow(mainWindow);
 }
 
 }  // namespace

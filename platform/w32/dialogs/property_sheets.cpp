@@ -25,6 +25,7 @@ struct Sheet {
     std::vector<std::u16string> titles;  // NUL-ended, one a tab
     std::vector<HWND> pages;             // null until first shown
     int current = -1;
+    bool focused = false;  // the sheet has had the focus once
 };
 
 Sheet* sheetOf(HWND sheet) { return reinterpret_cast<Sheet*>(GetWindowLongPtrW(sheet, DWLP_USER)); }
@@ -194,6 +195,20 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
                 SendMessageW(s->pages[s->current], WM_COMMAND, wParam, lParam);
             return FALSE;
         }
+    }
+    case WM_SETFOCUS: {
+        // The first time, the focus goes to the current page's first control
+        // (it could not while the sheet was hidden); later the dialog gives
+        // it back where it was.
+        Sheet* s = sheetOf(sheet);
+        if (!s || s->focused || s->current < 0 || !s->pages[s->current])
+            return FALSE;
+        s->focused = true;
+        const HWND first = GetNextDlgTabItem(s->pages[s->current], nullptr, FALSE);
+        if (!first || !IsWindowVisible(first))
+            return FALSE;
+        SendMessageW(sheet, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+        return TRUE;
     }
     case WM_NOTIFY: {
         // A click on a tab: the page being left may refuse, which keeps the tab.
