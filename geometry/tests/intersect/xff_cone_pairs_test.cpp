@@ -4,6 +4,7 @@
 // special case up when a pair brings more points than they hold.
 #include <cmath>
 
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/intersect/xff_edge_checks.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -177,6 +178,23 @@ TEST_F(XffConePairs, SphereInTheConeTouchesAlongItsCircle)
             EXPECT_EQ(e->te->pe_tol, 1e-6);
             e = e->next;
         } while (e != fp.ringA);
+    }
+}
+
+// A piece whose (u, v) or 3D spline could not be made is dropped: nothing
+// is pushed and its other splines are freed (the fixture counts them).
+TEST_F(XffConePairs, PieceWithoutAllItsSplinesNeverReachesTheRings)
+{
+    FacePair fp(cylinder(), leaning_cone(0.0));
+    const double p[3] = {1, 0, 0.5}, q[3] = {1, 0, 1}, a[2] = {0, 0}, b[2] = {1, 1};
+    for (int missing = 0; missing < 3; ++missing) {
+        AG_SPLINE* s[3] = {ag_bs_line(p, q, 3), ag_bs_line(a, b, 2), ag_bs_line(a, b, 2)};
+        ag_bs_release(&s[missing]);
+        AG_XFF_SEG* segs = nullptr;
+        int err = 0;
+        EXPECT_EQ(ag_xff_seg_finish(&fp.pair, s[0], s[1], s[2], 1, 2, &segs, &err), 1);
+        EXPECT_EQ(segs, nullptr);
+        EXPECT_EQ(err, 0);
     }
 }
 
