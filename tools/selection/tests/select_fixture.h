@@ -8,6 +8,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/dialogs/message_box.h"
 #include "platform/w32/testing/w32test.h"
+#include "tools/core/event_compress_helper.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_tool.h"
 
@@ -45,6 +46,14 @@ protected:
     }
 
     ZnSelect* tool() const { return dynamic_cast<ZnSelect*>(tools->toolById(kRectSelectToolId)); }
+    // A pen move as the canvas gives it, handed on at once as the
+    // compressor's next tick would.
+    void drag(float x, float y, float pressure = 1.0f)
+    {
+        BrushFixture::drag(x, y, pressure);
+        if (auto* current = dynamic_cast<ZnSelect*>(tools->currentTool()); current && current->penCompressor())
+            current->penCompressor()->forwardQueuedMove();
+    }
     // A drag in view coordinates through the tool manager's signals.
     void select(float x0, float y0, float x1, float y1)
     {
