@@ -16,6 +16,7 @@
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
+#include "tools/selection/rect_crop.h"
 #include "tools/selection/select_actions.h"
 #include "tools/selection/select_command.h"
 #include "tools/selection/selection_edit_port.h"
@@ -785,6 +786,7 @@ bool ZnRectSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
 namespace {
 kyTool* makeRectSelect(ZnSketchToolManager* manager) { return new ZnRectSelect(manager); }
 kyTool* makeLassoSelect(ZnSketchToolManager* manager) { return new ZnLassoSelect(manager); }
+kyTool* makeRectCrop(ZnSketchToolManager* manager) { return new ZnRectCrop(manager); }
 
 void finishPendingSelections(ZnSketchToolManager& manager)
 {
@@ -795,6 +797,10 @@ void finishPendingSelections(ZnSketchToolManager& manager)
     auto* lasso = dynamic_cast<ZnSelect*>(manager.toolById(kLassoToolId));
     if (lasso && lasso->isFloating())
         lasso->finishPending();
+    // The crop tool with a plain rectangle.
+    auto* crop = dynamic_cast<ZnSelect*>(manager.toolById(kCropToolId));
+    if (crop && crop->isPlainSelection())
+        crop->finishPending();
 }
 
 }  // namespace
@@ -805,6 +811,7 @@ void registerSelectionTools()
     setSelectionEditPort(&editPort);
     ZnSketchToolManager::addToolMaker(&makeRectSelect);
     ZnSketchToolManager::addToolMaker(&makeLassoSelect);
+    ZnSketchToolManager::addToolMaker(&makeRectCrop);
     ZnSketchToolManager::addPendingOperation(&finishPendingSelections);
     registerSelectionActions();
 }
