@@ -131,9 +131,9 @@ public:
     // (the selection is then committed on the old layer), lifted again from
     // the new current layer after it, the operation and the restore one
     // undo step; or forgotten.
-    void rememberSelection();
-    void restoreRememberedSelection();
-    void discardRememberedSelection();
+    void rememberSelection() override;
+    void restoreRememberedSelection() override;
+    void discardRememberedSelection() override;
     bool hasRememberedSelection() const { return bool(rememberedSnapshot); }
 
     // The canvas is cropped to the selection box, in one "Crop" step.
