@@ -121,6 +121,11 @@ TEST_F(FloatingSelection, CommittingAMovedSelectionMergesItThere)
 
 TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
 {
+    // A blue mark in one corner of the square shows the turn.
+    constexpr std::uint32_t kBlue = 0xFFFF0000u;
+    const std::vector<std::uint32_t> blue(16, kBlue);
+    const ilTile mark(61, 61, 0, 4, 4, 1);
+    paint.GetCurrentLayerImage(stack)->writeTile(mark, blue.data(), mark);
     selectAroundTheSquare();
     float cx = 70, cy = 70;
     imageToView(cx, cy);
@@ -145,6 +150,38 @@ TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
     // and its white frame onto themselves.
     const std::pair<int, std::uint32_t> row[] = {{45, kWhite}, {53, kWhite}, {62, kRed},  {70, kRed},
                                                  {77, kRed},   {86, kWhite}, {95, kWhite}};
+    for (const auto& p : row) {
+        EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
+        EXPECT_EQ(layerPixel(1, 70, p.first), p.second) << p.first;
+    }
+    // The mark left its corner for a neighbouring one.
+    EXPECT_EQ(layerPixel(1, 62, 62), kRed);
+    EXPECT_TRUE(layerPixel(1, 62, 77) == kBlue || layerPixel(1, 77, 62) == kBlue) << "turned, not just moved back";
+}
+
+TEST_F(FloatingSelection, AScaledSelectionMergesScaledAboutItsMiddle)
+{
+    selectAroundTheSquare();
+    float cx = 70, cy = 70;
+    imageToView(cx, cy);
+    tool()->transformPuckNow().setOffset(0, 0);
+    hoverAt(cx, cy);
+    ASSERT_TRUE(tool()->transformPuckNow().isShown());
+    // The inner disc scales: 81 pixels to the right make 1.005^81, about
+    // half as large again.
+    press(cx, cy);
+    ASSERT_NE(tool()->gesture(), nullptr);
+    ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kScaleProportional);
+    drag(cx + 15, cy);
+    drag(cx + 81, cy);
+    release(cx + 81, cy);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    EXPECT_NEAR(box.nx, 60, 1) << "the outline grew with the pixels";
+    commitByPressingElsewhere();
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    // The red square, 60..79 before, covers about 55..84 on both axes.
+    const std::pair<int, std::uint32_t> row[] = {{52, kWhite}, {57, kRed}, {70, kRed}, {82, kRed}, {88, kWhite}};
     for (const auto& p : row) {
         EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
         EXPECT_EQ(layerPixel(1, 70, p.first), p.second) << p.first;
