@@ -14,23 +14,6 @@ using namespace select_test;
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0xFF0000FFu;
-
-class KeptClipboard : public ZnSelectionClipboardPort {
-public:
-    bool setImage(ilImage* image) override
-    {
-        if (refuse)
-            return false;
-        kept = image;
-        return true;
-    }
-    ilImageRef image() override { return kept; }
-    ilImageRef kept;
-    bool refuse = false;
-};
-
 ilImageRef filledImage(int w, int h, std::uint32_t value)
 {
     ilImageRef image(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved));
@@ -53,9 +36,7 @@ protected:
     Clipboard()
     {
         setSelectionClipboard(&clipboard);
-        std::vector<std::uint32_t> red(20 * 20, kRed);
-        const ilTile square(60, 60, 0, 20, 20, 1);
-        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
+        paintRedSquare();
     }
     ~Clipboard() override { setSelectionClipboard(nullptr); }
     std::uint32_t layerPixel(int position, int x, int y) const

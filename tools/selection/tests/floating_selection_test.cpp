@@ -13,18 +13,9 @@ using namespace select_test;
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0xFF0000FFu;
-
 class FloatingSelection : public SelectFixture {
 protected:
-    // A red square of image pixels 60..79 on the white layer.
-    FloatingSelection()
-    {
-        std::vector<std::uint32_t> red(20 * 20, kRed);
-        const ilTile square(60, 60, 0, 20, 20, 1);
-        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
-    }
+    FloatingSelection() { paintRedSquare(); }
     // The pixel of the layer at the position (1 bottom) at an image point.
     std::uint32_t layerPixel(int position, int x, int y) const
     {
@@ -43,15 +34,22 @@ protected:
         imageToView(x1, y1);
         select(x0, y0, x1, y1);
     }
-    // Drags the floating selection by (dx, dy) view pixels on its puck's
-    // move band, from the square's centre.
-    void moveBy(float dx, float dy)
+    // The pen over the square's centre (cx, cy in view terms) shows the
+    // transform puck there.
+    void puckOnTheSquare(float& cx, float& cy)
     {
-        float cx = 70, cy = 70;
+        cx = cy = 70;
         imageToView(cx, cy);
         tool()->transformPuckNow().setOffset(0, 0);
         hoverAt(cx, cy);
         ASSERT_TRUE(tool()->transformPuckNow().isShown());
+    }
+    // Drags the floating selection by (dx, dy) view pixels on its puck's
+    // move band, from the square's centre.
+    void moveBy(float dx, float dy)
+    {
+        float cx = 0, cy = 0;
+        puckOnTheSquare(cx, cy);
         hoverAt(cx + 55, cy);
         press(cx + 55, cy);
         ASSERT_NE(tool()->gesture(), nullptr);
@@ -127,11 +125,8 @@ TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
     const ilTile mark(61, 61, 0, 4, 4, 1);
     paint.GetCurrentLayerImage(stack)->writeTile(mark, blue.data(), mark);
     selectAroundTheSquare();
-    float cx = 70, cy = 70;
-    imageToView(cx, cy);
-    tool()->transformPuckNow().setOffset(0, 0);
-    hoverAt(cx, cy);
-    ASSERT_TRUE(tool()->transformPuckNow().isShown());
+    float cx = 0, cy = 0;
+    puckOnTheSquare(cx, cy);
     // The middle ring below the centre turns.
     hoverAt(cx, cy - 35);
     press(cx, cy - 35);
@@ -162,11 +157,8 @@ TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
 TEST_F(FloatingSelection, AScaledSelectionMergesScaledAboutItsMiddle)
 {
     selectAroundTheSquare();
-    float cx = 70, cy = 70;
-    imageToView(cx, cy);
-    tool()->transformPuckNow().setOffset(0, 0);
-    hoverAt(cx, cy);
-    ASSERT_TRUE(tool()->transformPuckNow().isShown());
+    float cx = 0, cy = 0;
+    puckOnTheSquare(cx, cy);
     // The inner disc scales: 81 pixels to the right make 1.005^81, about
     // half as large again.
     press(cx, cy);

@@ -8,35 +8,20 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "services/actions/action_manager.h"
 #include "tools/selection/select_actions.h"
-#include "tools/selection/selection_clipboard.h"
 #include "tools/selection/xform_selection.h"
 
 using namespace select_test;
 
 namespace {
 
-constexpr std::uint32_t kRed = 0xFF0000FFu;
 constexpr std::uint32_t kBlue = 0xFFFF0000u;
-
-class KeptClipboard : public ZnSelectionClipboardPort {
-public:
-    bool setImage(ilImage* image) override
-    {
-        kept = image;
-        return true;
-    }
-    ilImageRef image() override { return kept; }
-    ilImageRef kept;
-};
 
 class SelectActions : public SelectFixture {
 protected:
     SelectActions()
     {
         setSelectionClipboard(&clipboard);
-        std::vector<std::uint32_t> red(20 * 20, kRed);
-        const ilTile square(60, 60, 0, 20, 20, 1);
-        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
+        paintRedSquare();
     }
     ~SelectActions() override { setSelectionClipboard(nullptr); }
     static std::pair<float, float> view(float x, float y)

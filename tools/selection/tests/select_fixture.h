@@ -11,7 +11,9 @@
 #include "tools/core/event_compress_helper.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_tool.h"
+#include "tools/selection/selection_clipboard.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,24 @@
 namespace select_test {
 
 using namespace brush_test;
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kRed = 0xFF0000FFu;
+
+// A clipboard that keeps what it is given, or refuses it.
+class KeptClipboard : public ZnSelectionClipboardPort {
+public:
+    bool setImage(ilImage* image) override
+    {
+        if (refuse)
+            return false;
+        kept = image;
+        return true;
+    }
+    ilImageRef image() override { return kept; }
+    ilImageRef kept;
+    bool refuse = false;
+};
 
 struct SelectionRegistrations {
     SelectionRegistrations() { registerSelectionTools(); }
@@ -60,6 +80,13 @@ protected:
         press(x0, y0);
         drag(x1, y1);
         release(x1, y1);
+    }
+    // A red square of image pixels 60..79 on the white layer.
+    void paintRedSquare()
+    {
+        std::vector<std::uint32_t> red(20 * 20, kRed);
+        const ilTile square(60, 60, 0, 20, 20, 1);
+        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
     }
     std::vector<std::u16string> messages;
     std::vector<std::uint32_t> renderPixels = std::vector<std::uint32_t>(std::size_t(kSide) * kSide);
