@@ -26,37 +26,6 @@ protected:
         image->readTile(one, &value, one);
         return value;
     }
-    // Selects the image rectangle 50..89 (in view terms from image points).
-    void selectAroundTheSquare()
-    {
-        float x0 = 50, y0 = 50, x1 = 90, y1 = 90;
-        imageToView(x0, y0);
-        imageToView(x1, y1);
-        select(x0, y0, x1, y1);
-    }
-    // The pen over the square's centre (cx, cy in view terms) shows the
-    // transform puck there.
-    void puckOnTheSquare(float& cx, float& cy)
-    {
-        cx = cy = 70;
-        imageToView(cx, cy);
-        tool()->transformPuckNow().setOffset(0, 0);
-        hoverAt(cx, cy);
-        ASSERT_TRUE(tool()->transformPuckNow().isShown());
-    }
-    // Drags the floating selection by (dx, dy) view pixels on its puck's
-    // move band, from the square's centre.
-    void moveBy(float dx, float dy)
-    {
-        float cx = 0, cy = 0;
-        puckOnTheSquare(cx, cy);
-        hoverAt(cx + 55, cy);
-        press(cx + 55, cy);
-        ASSERT_NE(tool()->gesture(), nullptr);
-        ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kMove);
-        drag(cx + 55 + dx, cy + dy);
-        release(cx + 55 + dx, cy + dy);
-    }
     // A press far from the selection commits it (and starts nothing).
     void commitByPressingElsewhere()
     {

@@ -29,24 +29,6 @@ protected:
         imageToView(x, y);
         return {x, y};
     }
-    // Selects the image rectangle 50..89 and drags it on its puck's move
-    // band by (dx, dy) view pixels.
-    void selectAndMove(float dx, float dy)
-    {
-        const auto [x0, y0] = view(50, 50);
-        const auto [x1, y1] = view(90, 90);
-        select(x0, y0, x1, y1);
-        ASSERT_EQ(tool()->selectionState(), 4);
-        const auto [cx, cy] = view(70, 70);
-        tool()->transformPuckNow().setOffset(0, 0);
-        hoverAt(cx, cy);
-        hoverAt(cx + 55, cy);
-        press(cx + 55, cy);
-        ASSERT_NE(tool()->gesture(), nullptr);
-        ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kMove);
-        drag(cx + 55 + dx, cy + dy);
-        release(cx + 55 + dx, cy + dy);
-    }
     std::string lastGroupName() const
     {
         kyUndo::Manager* undo = kyUndo::Manager::global();
@@ -63,7 +45,9 @@ TEST_F(SelectActions, ARecordedSelectLiftMoveAndCommitReplaysToTheSameLayer)
     const std::vector<std::uint32_t> before = layerPixels();
     actions.startRecording();
     tools->setCurrentTool(kRectSelectToolId);
-    selectAndMove(10, 5);
+    selectAroundTheSquare();
+    ASSERT_EQ(tool()->selectionState(), 4);
+    moveBy(10, 5);
     // Deactivation commits the moved selection through its recorded event.
     tools->setCurrentTool(kBrushToolId);
     actions.stopRecording();
@@ -119,9 +103,7 @@ TEST_F(SelectActions, AReplayedLassoActionPastesAtItsPasteEvent)
 
 TEST_F(SelectActions, PendingWorkIsCommittedThroughARecordedCommit)
 {
-    const auto [x0, y0] = view(50, 50);
-    const auto [x1, y1] = view(90, 90);
-    select(x0, y0, x1, y1);
+    selectAroundTheSquare();
     ASSERT_EQ(tool()->selectionState(), 4);
     tools->finishPendingOperations(1);
     EXPECT_EQ(tool()->selectionState(), 0);
