@@ -62,6 +62,11 @@ bool ZnSelect::liftSelection(ilImageRef& image, int* x, int* y)
 
 void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
 {
+    // The preview places the layer by its content's corner: the content is
+    // what holds paint, not the transparent rest of the selection box (a
+    // select all of a sparse canvas would jump to the canvas corner).
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        smart->shrinkWrap(false);
     PaintManager& paint = PaintManager::Instance();
     const int blend = paint.GetLayerBlendMode(paint.GetLayerHandle(kCurrent, kCurrent), kCurrent);
     paint.AddLayer(image, nullptr, 0, 0, 1, kCurrent, 0, 0, 0, paintcore::LayerStack::kCurrent, 1, 0, 0);

@@ -549,6 +549,8 @@ void ZnSelect::drag(float x, float y)
 
 void ZnSelect::release(float x, float y)
 {
+    // Lifting or merging pixels may take a moment.
+    kyWaitCursor wait;
     if (!currentLayerEditable())
         return;
     if (state == 3 || state == 5) {

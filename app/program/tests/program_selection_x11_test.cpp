@@ -258,6 +258,38 @@ TEST_F(ProgramCropAndClipboardX11, ACopiedSelectionIsWhatOtherProgramsReadFromTh
         "100 True True True\n");
 }
 
+// Ctrl+A from the brush makes the rectangle selection tool current with the
+// whole canvas floating: Ctrl+C then copies both strokes (the painted part
+// of the canvas), and the strokes stay where they are.
+TEST_F(ProgramCropAndClipboardX11, SelectAllFromTheBrushLiftsTheWholeCanvas)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    dragAlong(x0, x1, y + 100);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x0 + 200, y + 100); }));
+    settledWindow();
+    ASSERT_EQ(xdotool({"key", "ctrl+a", "sleep", "0.3", "key", "ctrl+c"}), 0);
+    parkPointer();
+    const std::string copied = m_env.root() + "/all.tif";
+    ASSERT_TRUE(eventually([&] {
+        commandOutput(display() + "xclip -selection clipboard -t image/tiff -o > '" + copied + "' 2>/dev/null");
+        return std::ifstream(copied).peek() != EOF;
+    })) << output();
+    // Both strokes, 400 pixels long and 100 apart, fill the copy's top and
+    // bottom rows.
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "c = Image.open(sys.argv[1]).convert('RGBA')\n"
+        "w, h = c.size\n"
+        "band = lambda rows: sum(1 for x in range(w) if any(c.getpixel((x, r))[3] > 128 for r in rows))\n"
+        "print(abs(w - 400) < 20, abs(h - 100) < 20, band(range(0, 6)) > w * 0.9, band(range(h - 6, h)) > w * 0.9)\n";
+    EXPECT_EQ(python(script, "'" + copied + "'"), "True True True True\n");
+    settledWindow();
+    EXPECT_TRUE(paintedAt(x0 + 200, y));
+    EXPECT_TRUE(paintedAt(x0 + 200, y + 100));
+}
+
 TEST_F(ProgramCropAndClipboardX11, ATiffAnotherProgramCopiedPastesAtTheViewCentre)
 {
     // Red above blue with a green band, 60 x 40, put on the X clipboard by

@@ -149,6 +149,26 @@ TEST_F(FloatingSelection, AScaledSelectionMergesScaledAboutItsMiddle)
     }
 }
 
+TEST_F(FloatingSelection, ASelectionOfSparsePaintMovesItFromWhereItIs)
+{
+    // A transparent layer with the red square only: the whole canvas is
+    // selected, the paint lies in one corner of it.
+    const std::vector<std::uint32_t> clear(std::size_t(kSide) * kSide, 0u);
+    const ilTile whole(0, 0, 0, kSide, kSide, 1);
+    paint.GetCurrentLayerImage(stack)->writeTile(whole, clear.data(), whole);
+    paintRedSquare();
+    tool()->selectAll();
+    ASSERT_EQ(tool()->selectionState(), 4);
+    moveBy(10, 0);
+    // Every press lands inside the whole-canvas selection: committed as a
+    // command would before it runs.
+    tools->finishPendingOperations(1);
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    const std::pair<int, std::uint32_t> row[] = {{65, 0u}, {72, kRed}, {85, kRed}, {92, 0u}};
+    for (const auto& p : row)
+        EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
+}
+
 TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn)
 {
     paint.SetLayerOpacity(0.5f, -2, stack);
