@@ -288,6 +288,8 @@ TEST_F(ProgramCropAndClipboardX11, SelectAllFromTheBrushLiftsTheWholeCanvas)
     settledWindow();
     EXPECT_TRUE(paintedAt(x0 + 200, y));
     EXPECT_TRUE(paintedAt(x0 + 200, y + 100));
+    // Quitting with the selection floating ends the program cleanly.
+    quit();
 }
 
 TEST_F(ProgramCropAndClipboardX11, ATiffAnotherProgramCopiedPastesAtTheViewCentre)
