@@ -15,6 +15,7 @@
 #include "canvas/touch/gesture_notification_center.h"
 #include "canvas/touch/gesture_tracker.h"
 #include "guides/ellipse/ellipse_tool.h"
+#include "brush_editor/editor/brush_editor_controller.h"
 #include "guides/ellipse/french_curve_tool.h"
 #include "guides/snap/snap_guide_wiring.h"
 #include "guides/warp/warp_manip.h"
@@ -49,6 +50,14 @@ public:
     {
         ZnBrushPaneController::instance().onCurrentBrushChanged(false, false);
     }
+    // The brush editor keeps a capture's texture and follows the brush.
+    void storeCapturedTexture(ilImage* image, const kyString::IString& name, const kyString::IString& kind) override
+    {
+        if (ZnBrushEditorController* editor = ZnBrushEditorController::instance())
+            editor->storeCapturedTexture(image, name, kind);
+    }
+    void refreshBrushEditor() override { ZnBrushEditorController::refreshInstance(); }
+    void warnCaptureMode() override { ZnBrushEditorController::showCaptureBusyMessage(0); }
 
 private:
     ZnSketchViewController& m_canvas;
