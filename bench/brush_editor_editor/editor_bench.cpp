@@ -9,19 +9,14 @@
 // mask and laying the frame under it ("reference"). Counters: steps or
 // icons per second. One thread. Clock: wall time. Goal: within twice the
 // reference's time (ratio at least 0.5).
-#include "brush_editor/editor/brush_editor_controller.h"
 #include "brush_editor/editor/custom_brush_icon_composer.h"
+#include "brush_editor/editor/tests/recording_editor.h"
 #include "brush_editor/preview/brush_preview_renderer.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/built_in_presets.h"
 #include "brushes/library/brush_library.h"
-#include "canvas/host/paint_core_host.h"
-#include "paintcore/manager/paint_manager.h"
-#include "paintcore/memory/image/il_data_type.h"
-#include "paintcore/memory/image/il_mb_memory_img.h"
-#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
-#include "windows/records/viewer_parms.h"
+#include "single_layer_paint_core.h"
 
 #include <benchmark/benchmark.h>
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
@@ -40,88 +35,14 @@ constexpr int kHeight = 118;
 std::int64_t g_dabs = 0;
 void countDabs(int count, paintcore::DabRecord*) { g_dabs += count; }
 
-// An editor without a window: the steps cost the setter and the preview.
-class WindowlessEditor : public ZnBrushEditorController {
-public:
-    bool isCaptureOn() override { return false; }
-    bool attach(ZnSketchWindowController*) override { return true; }
-    void showWindow() override {}
-    void hideWindow() override {}
-    bool isWindowVisible() override { return false; }
-    void destroyWindow() override {}
-    void setBrushName(const kyString::IString&) override {}
-    bool setIcon(const kyString::IString&) override { return true; }
-    void setEditAvailable(bool) override {}
-    void redrawPreview() override {}
-    void redrawTexture() override {}
-    void layoutMetaSliders(int) override {}
-    void layoutCustomPages() override {}
-    void setMetaSliderRange(int, float, float, float) override {}
-    void setMetaSliderValue(int, float) override {}
-    void setMetaSliderLabel(int, const kyString::IString&) override {}
-    void setWetnessLabel(int, const kyString::IString&) override {}
-    void showMaxRadius(float) override {}
-    void showMinRadius(float) override {}
-    void showMaxOpacity(float) override {}
-    void showMinOpacity(float) override {}
-    void showSquish(float) override {}
-    void showAngle(float) override {}
-    void showSpacing(float) override {}
-    void showSpacingNoise(float) override {}
-    void showOpacityJitter(float) override {}
-    void showRadiusJitter(float) override {}
-    void showHueJitter(float) override {}
-    void showSaturationJitter(float) override {}
-    void showLightnessJitter(float) override {}
-    void showRotationJitter(float) override {}
-    void enableWetness(bool) override {}
-    void showWetness(float) override {}
-    void showProfileIndex(int) override {}
-    void showRotateToStroke(bool) override {}
-    void showTextureType(const kyString::IString&) override {}
-    void setCaptureOn(bool) override {}
-    void showClearmixMode(bool) override {}
-    void setMaxRadiusRange(float, float) override {}
-    void setMinRadiusRange(float, float) override {}
-    void setMaxOpacityRange(float, float) override {}
-    void setMinOpacityRange(float, float) override {}
-    void setSquishRange(float, float) override {}
-    void setAngleRange(float, float) override {}
-    void setSpacingRange(float, float) override {}
-    void setSpacingNoiseRange(float, float) override {}
-    void setOpacityJitterRange(float, float) override {}
-    void setRadiusJitterRange(float, float) override {}
-    void setHueJitterRange(float, float) override {}
-    void setSaturationJitterRange(float, float) override {}
-    void setLightnessJitterRange(float, float) override {}
-    void showColorSection(bool) override {}
-    void setRotationJitterRange(float, float) override {}
-    void setWetnessRange(float, float) override {}
-    void addProfileName(const kyString::IString&) override {}
-    void addTextureTypeName(const kyString::IString&) override {}
-    void removeTextureTypeName(const kyString::IString&) override {}
-    int textureTypeIndex() override { return 0; }
-    bool runPersonalization(ZnBrushPersonalization&) override { return false; }
-};
-
 struct World {
     World()
     {
-        PCoreMemStartup();
-        installPaintCoreHostCallbacks();
-        paint.Startup();
-        ViewerParms parms;
-        parms.height = kHeight;
-        parms.viewImage = new ilMBMemoryImg(ilSize(kWidth, kHeight, 1, 4), ilUInt8, ilInterleaved);
-        parms.viewImage->ref();
-        document = paint.CreateLayerStack(&parms);
-        parms.releaseImage();
-        previewStack = paint.CreateLayerStack(nullptr);
-        paint.SetCurrentLayerStack(previewStack);
-        paint.AddLayer(nullptr, nullptr, 0, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
-        paint.SetCurrentLayerStack(document);
-        paint.AddLayer(nullptr, nullptr, 0, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
-        paint.SetStrokeHooks(true, nullptr, nullptr, countDabs);
+        const int document = paint.manager.GetCurrentStackIndex();
+        previewStack = paint.manager.CreateLayerStack(nullptr);
+        paint.manager.SetCurrentLayerStack(previewStack);
+        paint.manager.AddLayer(nullptr, nullptr, 0, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
+        paint.manager.SetCurrentLayerStack(document);
         ZnBrushLibrary& library = ZnBrushLibrary::instance();
         library.buildDefaultGroups();
         int group = -1;
@@ -139,10 +60,10 @@ struct World {
         static World world;
         return world;
     }
-    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
-    int document = -1;
+    qmbench::SingleLayerPaintCore paint{kWidth, countDabs};
     int previewStack = -1;
-    WindowlessEditor editor;
+    // The window's operations only note what they are shown.
+    RecordingEditor editor;
     std::unique_ptr<ZnBrushPreviewRenderer> renderer;
 };
 

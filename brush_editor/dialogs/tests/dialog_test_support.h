@@ -4,6 +4,8 @@
 // scratch folder, icons from scratch folders, and a main window that owns
 // the editor.
 #include "brush_editor/dialogs/win_brush_editor_controller.h"
+#include "brush_editor/editor/tests/custom_brush_record.h"
+#include "brush_editor/palette/tests/palette_fixture.h"
 
 #include "brushes/apply/brush_application.h"
 #include "brushes/images/brush_preset_icon_manager.h"
@@ -14,7 +16,6 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/testing/fake_paint_core_host.h"
 #include "platform/w32/testing/w32test.h"
-#include "services/resources/resource_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@
 
 #include <string>
 #include <vector>
-
-inline void useProgramResources()
-{
-    if (kyResourceManager::instance())
-        return;
-    gdiplusAcquire();
-    auto* manager = static_cast<kyWinResourceManager*>(kyResourceManager::createInstance());
-    manager->setProgramModule(w32::GetModuleHandleW(nullptr));
-}
 
 class ScratchWinIcons : public ZnWinBrushPresetIconManager {
 public:
@@ -51,7 +43,9 @@ class EditorWindowTest : public ::testing::Test {
 protected:
     EditorWindowTest()
     {
-        useProgramResources();
+        // Pictures decode through the imaging library; held to the process end.
+        gdiplusAcquire();
+        palette_testing::useProgramResources();
         stack = paint.CreateLayerStack(nullptr);
         paint.SetCurrentLayerStack(stack);
         paint.AddLayer(nullptr, nullptr, 0, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
@@ -80,14 +74,7 @@ protected:
     // A brush of its own with the record, current and shown in the editor.
     ZnWinBrushEditorController& edit(kyBrushPresetParameters record)
     {
-        int id = 0;
-        EXPECT_TRUE(library().duplicateBrush(0, id, 0, -1, false, true));
-        made.push_back(id);
-        record.cmdId = id;
-        const auto& preset = library().commandMap().at(std::uint32_t(id));
-        preset->setParameters(record);
-        preset->factory() = record;
-        setCurrentBrushCommand(id);
+        addCurrentBrush(record, made);
         ZnBrushEditorController::showInstance();
         w32test::runUntilIdle();
         return *editor();
@@ -100,13 +87,7 @@ protected:
 
     static kyBrushPresetParameters customBrush(float minRadius, float maxRadius)
     {
-        kyBrushPresetParameters r;
-        r.mediaType = CustomMedia;
-        r.paint.minRadius = minRadius;
-        r.paint.maxRadius = maxRadius;
-        r.paint.paintOpacity = 1;
-        r.stroke.spacingBias = 0.5f;
-        return r;
+        return customBrushRecord(minRadius, maxRadius);
     }
 
     ScratchDir dir;
