@@ -33,6 +33,9 @@ constexpr SectionSpec kSections[4] = {{u"Brush Radius && Opacity", u"Brush Radiu
                                       {u"Brush Advance Properties", u"Brush Advance Properties", 2},
                                       {u"Brush Texture", u"Brush Texture", 2}};
 
+// The headers' labels stand at the left, so their arrows go to the right.
+constexpr int kArrowAtTheRight = 2;
+
 using Setter = void (ZnBrushEditorController::*)(float);
 Setter setterOf(ZnBrushValueField field)
 {
@@ -193,7 +196,7 @@ int ZnWin32BrushEditorDialog::onInitDialog()
     for (int i = 0; i < 4; ++i) {
         m_sections[i] = std::make_unique<ZnWinCollapseButton>(localizedText(IString(kSections[i].label)),
                                                               ZnWinCollapseButton::kToggle, kSections[i].initialState,
-                                                              0, false, IString(kSections[i].key));
+                                                              kArrowAtTheRight, false, IString(kSections[i].key));
         m_sections[i]->attachToDialogItem(m_pages[kCustom]->hwnd(), kSectionHeaders[i]);
     }
     restorePosition();

@@ -2,8 +2,9 @@
 // xdotool and read back by PIL: a double click on a brush of the brush pane
 // opens "Brush Properties" with its preview painted; its size slider dragged
 // to the end makes the next stroke as wide as the largest size gives, and
-// Cancel brings the old width back. Skipped without Xvfb and
-// xdotool.
+// Cancel brings the old width back; a custom brush's Export writes the zip
+// archive that `unzip -t` and Python's zipfile accept. Skipped without Xvfb
+// and xdotool.
 #include "brush_editor/editor/brush_editor_dialog_model.h"
 #include "brushes/brush_type_tables.h"
 #include "brushes/library/brush_library.h"
@@ -176,6 +177,51 @@ TEST_F(ProgramBrushEditorX11, ADoubleClickedBrushOpensTheEditorWhoseSizeSliderPa
     const int back = strokeAt(middleY() + 120, reach);
     EXPECT_GE(back, int(2 * radius) - 8) << "radius " << radius;
     EXPECT_LE(back, int(2 * radius) + 2) << "radius " << radius;
+}
+
+// The quick brushes fill the pane's columns top down, the left one first:
+// the 22nd (index 21), a custom brush of the factory library, stands in the
+// right column's fourth row.
+constexpr int kCustomQuickBrush = 21;
+
+using ProgramBrushEditorExportX11 = ProgramBrushEditorX11;
+
+TEST_F(ProgramBrushEditorExportX11, ACustomBrushIsExportedAsAZipArchive)
+{
+    PaneFrame pane;
+    ASSERT_TRUE(eventually([&] { return (pane = brushPane()).found() && std::abs(pane.x - m_left) <= 1; })) << output();
+    ZnBrushLibrary& library = ZnBrushLibrary::instance();
+    library.buildDefaultGroups();
+    library.buildDefaultQuickGroup();
+    ASSERT_EQ(library.brushForCommand(library.quickCommandAt(kCustomQuickBrush)).mediaType, CustomMedia);
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(pane.x + 1 + kCell + kCell / 2),
+                       std::to_string(pane.y + kFirstCellTop + 3 * kCell + kCell / 2), "click", "--repeat", "2",
+                       "--delay", "80", "1"}),
+              0);
+    Window found = 0;
+    ASSERT_TRUE(eventually([&] { return (found = findViewableWindow(m_display, "Brush Properties")) != 0; }))
+        << output();
+    settledWindow();
+    const PaneFrame editor = frameOf(found);
+    // Export, the bottom row's second button: 63 of the 170 dialog units
+    // across, 10 up from the bottom.
+    const int unit = editor.width * 1000 / 170;
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(editor.x + 63 * unit / 1000),
+                       std::to_string(editor.y + editor.height - 10 * unit / 1000), "click", "1"}),
+              0);
+    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
+    const std::string target = m_env.root() + "/My brush.zip";
+    ASSERT_EQ(xdotool({"key", "Home", "shift+End"}), 0);
+    ASSERT_EQ(xdotool({"type", target}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    // Written whole before the check reads it.
+    ASSERT_TRUE(eventually([&] { return std::system(("unzip -tq '" + target + "' > /dev/null 2>&1").c_str()) == 0; }))
+        << output();
+    const std::string names = commandOutput(
+        "/usr/bin/python3 -c \"import sys, zipfile\n"
+        "print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))\n\" '" +
+        target + "'");
+    EXPECT_NE(names.find("My brush.xml"), std::string::npos) << names;
 }
 
 }  // namespace
