@@ -2,6 +2,7 @@
 
 #include "brush_editor/dialogs/win_brush_editor_controller.h"
 #include "brushes/apply/brush_application.h"
+#include "tools/brush/brush_tool.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
 ZnBrushEditorWiring::~ZnBrushEditorWiring()
@@ -23,6 +24,24 @@ void ZnBrushEditorWiring::attach(w32::HWND frame)
         ZnBrushEditorController* editor = ZnBrushEditorController::instance();
         return editor ? editor->textureImage(name) : ilImageRef();
     });
+    // The capture road: the brush tool's word on a capture goes to the
+    // editor, which names and stores the new texture when it is finished.
+    ZnBrush::surroundings().captureMessage = [](int message) {
+        switch (message) {
+        case ZnBrush::kCaptureLockedLayer:
+            ZnBrushEditorController::instance();
+            ZnBrushEditorController::showCannotCaptureMessage();
+            break;
+        case ZnBrush::kCaptureEmpty:
+            ZnBrushEditorController::showEmptyCaptureMessage();
+            break;
+        case ZnBrush::kCaptureFinished:
+            ZnBrushEditorController::textureCapturedInstance();
+            break;
+        default:
+            break;
+        }
+    };
     ZnEditorControllers::installed().brushEditor = this;
     if (ZnModelessDialogManager::instance().isBrushEditorVisible())
         show();
@@ -30,6 +49,7 @@ void ZnBrushEditorWiring::attach(w32::HWND frame)
 
 void ZnBrushEditorWiring::shutDown()
 {
+    ZnBrush::surroundings().captureMessage = nullptr;
     setBrushTextureSource(nullptr);
     ZnBrushEditorController::destroyInstance();
     ZnBrushEditorController::setFactory(nullptr);

@@ -2,8 +2,9 @@
 // The brush editor in the program: made on first use over the main frame,
 // shown and hidden through its slot (the brush pane's double click and its
 // properties button, the palettes' hide and show, the start-up restore),
-// and the painting tools' texture images read through it. The editor is
-// closed before the main frame goes.
+// the painting tools' texture images read through it, and the brush tool's
+// capture messages answered by it. The editor is closed before the main
+// frame goes.
 #include "platform/w32/core/types.h"
 #include "windows/modeless/editor_controllers.h"
 

@@ -15,8 +15,10 @@
 #include "brushes/apply/brush_application.h"
 #include "brushes/built_in_presets.h"
 #include "brushes/library/brush_library.h"
+#include "canvas/host/paint_core_host.h"
+#include "paintcore/manager/paint_manager.h"
+#include "paintcore/memory/manager/pcore_mem.h"
 #include "ratio_reporter.h"
-#include "single_layer_paint_core.h"
 
 #include <benchmark/benchmark.h>
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
@@ -38,11 +40,17 @@ void countDabs(int count, paintcore::DabRecord*) { g_dabs += count; }
 struct World {
     World()
     {
-        const int document = paint.manager.GetCurrentStackIndex();
-        previewStack = paint.manager.CreateLayerStack(nullptr);
-        paint.manager.SetCurrentLayerStack(previewStack);
-        paint.manager.AddLayer(nullptr, nullptr, 0, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
-        paint.manager.SetCurrentLayerStack(document);
+        PCoreMemStartup();
+        installPaintCoreHostCallbacks();
+        paint.Startup();
+        paint.SetUndoSuspended(true);
+        for (int* stack : {&document, &previewStack}) {
+            *stack = paint.CreateLayerStack(nullptr);
+            paint.SetCurrentLayerStack(*stack);
+            paint.AddLayer(nullptr, nullptr, 0, 0, 0, -2, 0, 0, 0, -2, 1, 0, 1);
+        }
+        paint.SetCurrentLayerStack(document);
+        paint.SetStrokeHooks(true, nullptr, nullptr, countDabs);
         ZnBrushLibrary& library = ZnBrushLibrary::instance();
         library.buildDefaultGroups();
         int group = -1;
@@ -60,7 +68,8 @@ struct World {
         static World world;
         return world;
     }
-    qmbench::SingleLayerPaintCore paint{kWidth, countDabs};
+    paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    int document = -1;
     int previewStack = -1;
     // The window's operations only note what they are shown.
     RecordingEditor editor;

@@ -177,6 +177,7 @@ TEST_F(ProgramBrushEditorX11, ADoubleClickedBrushOpensTheEditorWhoseSizeSliderPa
     const int back = strokeAt(middleY() + 120, reach);
     EXPECT_GE(back, int(2 * radius) - 8) << "radius " << radius;
     EXPECT_LE(back, int(2 * radius) + 2) << "radius " << radius;
+    quit();
 }
 
 // The quick brushes fill the pane's columns top down, the left one first:
@@ -222,6 +223,8 @@ TEST_F(ProgramBrushEditorExportX11, ACustomBrushIsExportedAsAZipArchive)
         "print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))\n\" '" +
         target + "'");
     EXPECT_NE(names.find("My brush.xml"), std::string::npos) << names;
+    // The program ends well with the editor open.
+    quit();
 }
 
 }  // namespace
