@@ -1,7 +1,8 @@
 // The "Identify Custom Brush" dialog run modally over the main window: its
 // list and previews filled by the personalisation logic, OK that stays
 // disabled while the chosen icon's pictures are missing, the name and the
-// Default icon read back after OK, and no answer without an owner.
+// Default icon read back after OK, and no answer without an owner or a
+// template (nor an editor window without its template).
 #include "brush_editor/dialogs/brush_personalization_dialog.h"
 #include "brush_editor/dialogs/tests/dialog_test_support.h"
 
@@ -70,4 +71,23 @@ TEST_F(EditorWindowTest, PersonalisationWithoutAnOwnerOrCancelledGivesNoAnswer)
     EXPECT_FALSE(runBrushPersonalization(dialog, choice));
     EXPECT_TRUE(dialog.cancelled);
     EXPECT_EQ(choice.name.asUTF8(), std::string("Kept"));
+}
+
+TEST(BrushEditorWindows, WithoutTheirTemplatesThereIsNoWindowAndNoAnswer)
+{
+    // No resource manager: no template is found, the runs answer -1.
+    w32test::Spy spy;
+    HWND owner = spy.create(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
+    ZnWinBrushPersonalizationController dialog(owner);
+    ZnBrushPersonalization choice;
+    choice.name = u"Kept";
+    EXPECT_FALSE(runBrushPersonalization(dialog, choice));
+    EXPECT_EQ(choice.name.asUTF8(), std::string("Kept"));
+
+    ZnWinBrushEditorController editor;
+    EXPECT_FALSE(editor.attachToWindow(owner));
+    editor.showWindow();
+    EXPECT_FALSE(editor.isWindowVisible()) << "the window operations act on no window";
+    EXPECT_FALSE(editor.isCaptureOn());
+    DestroyWindow(owner);
 }
