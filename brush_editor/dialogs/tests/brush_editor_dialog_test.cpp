@@ -2,7 +2,8 @@
 // set the brush through the editor and show what the editor answers, its
 // pages follow the brush, the collapsed sections are remembered, capture
 // mode holds the window open, Export proposes a cleaned name and writes the
-// archive, and a place off every screen is mended.
+// archive, a place off every screen is mended, a preference reset shows the
+// window as stored, and the icon is drawn centred in its frame.
 #include "brush_editor/dialogs/tests/dialog_test_support.h"
 
 #include "brush_editor/dialogs/up_down_control.h"
@@ -244,4 +245,56 @@ TEST_F(EditorWindowTest, AStoredPlaceOffEveryScreenGoesBesideTheMainWindow)
         ZnModelessDialogManager::instance().brushEditorPosition(x, y);
         EXPECT_EQ(x, place.left) << "the move is stored";
     }
+}
+
+TEST_F(EditorWindowTest, AResetOfThePalettesOrTheLayoutShowsTheWindowAsStored)
+{
+    edit(customBrush(2, 8));
+    ZnModelessDialogManager& stored = ZnModelessDialogManager::instance();
+    struct Case {
+        int kind;
+        bool storedVisible, wantVisible;
+    } cases[] = {{1, false, false}, {16, true, true}, {2, false, true}, {1 | 16, false, false}};
+    for (const Case& c : cases) {
+        stored.setBrushEditorVisible(c.storedVisible);
+        editor()->afterReset(c.kind);
+        EXPECT_EQ(editor()->isWindowVisible(), c.wantVisible) << "kind " << c.kind;
+    }
+}
+
+TEST_F(EditorWindowTest, TheIconIsDrawnCentredWithItsFrameOnePixelOutside)
+{
+    edit(customBrush(2, 8));
+    ZnWin32MediaTypeImage& icon = *dialog().iconImage();
+    // A 4 x 4 opaque red picture, rows top-down.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 4;
+    info.bmiHeader.biHeight = -4;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP red = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(red, nullptr);
+    for (int i = 0; i < 16; ++i)
+        static_cast<std::uint32_t*>(bits)[i] = 0xFFFF0000u;  // B, G, R, A in memory
+    icon.setBitmap(red);
+    ShowWindow(dialog().hwnd(), SW_SHOW);
+    RedrawWindow(dialog().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    w32test::runUntilIdle();
+
+    RECT item{}, outer{};
+    GetWindowRect(icon.handle(), &item);
+    GetWindowRect(dialog().hwnd(), &outer);
+    const PixelImage shown = w32test::windowImage(dialog().hwnd());
+    auto at = [&](int x, int y) {
+        return shown.pixels[std::size_t(y - outer.top) * std::size_t(shown.width) + std::size_t(x - outer.left)] &
+               0xFFFFFF;
+    };
+    const int left = item.left + (item.right - item.left - 4) / 2, top = item.top + (item.bottom - item.top - 4) / 2;
+    EXPECT_EQ(at(left + 1, top + 1), 0xFF0000u) << "the picture, centred";
+    EXPECT_EQ(at(left - 1, top + 1), 0x8D9FB4u) << "left edge RGB(141, 159, 180)";
+    EXPECT_EQ(at(left + 1, top - 1), 0x8D9FB4u) << "top edge";
+    EXPECT_EQ(at(left + 4, top + 1), 0x4C6478u) << "right edge RGB(76, 100, 120)";
+    EXPECT_EQ(at(left + 1, top + 4), 0x4C6478u) << "bottom edge";
 }
