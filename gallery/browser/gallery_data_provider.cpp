@@ -82,11 +82,7 @@ void ZnGalleryDataProvider::stopLoader()
         held.lock();
         m_stopRequested = true;
     }
-    {
-        kyThread::MutexLock held(&m_wake.mutexOf(), true);
-        held.lock();
-        m_wake.broadcast();
-    }
+    wakeLoader();
     if (m_loaderJoinable) {
         m_loader->wait();
         m_loaderJoinable = false;
@@ -135,8 +131,17 @@ void ZnGalleryDataProvider::pause()
 {
     kyThread::MutexLock held(&m_wake.mutexOf(), true);
     held.lock();
-    if (!stopRequested())
+    if (!m_wakeRequested && !stopRequested())
         m_wake.wait(kyUtil::TimeValue(0, 100000));
+    m_wakeRequested = false;
+}
+
+void ZnGalleryDataProvider::wakeLoader()
+{
+    kyThread::MutexLock held(&m_wake.mutexOf(), true);
+    held.lock();
+    m_wakeRequested = true;
+    m_wake.broadcast();
 }
 
 bool ZnGalleryDataProvider::loadPass()
@@ -307,18 +312,22 @@ void ZnGalleryDataProvider::handleChange(const kyString::IString& name, const Zn
                 m_thumbnails.emplace(name, ZnGalleryThumbnail{ilImageRef(), info});
             m_pending.push_back(name);
         }
+        wakeLoader();
         notifyObservers(name, 0);
         break;
     }
     case 1: {
-        kyThread::MutexLock held(&m_lock, true);
-        held.lock();
-        const auto found = m_thumbnails.find(name);
-        if (found != m_thumbnails.end()) {
-            found->second.image = ilImageRef();
-            found->second.info = info;
+        {
+            kyThread::MutexLock held(&m_lock, true);
+            held.lock();
+            const auto found = m_thumbnails.find(name);
+            if (found != m_thumbnails.end()) {
+                found->second.image = ilImageRef();
+                found->second.info = info;
+            }
+            m_pending.push_back(name);
         }
-        m_pending.push_back(name);
+        wakeLoader();
         break;
     }
     case 2: {

@@ -78,6 +78,7 @@ private:
     Load loadThumbnail(const kyString::IString& name, ZnGalleryThumbnail& entry);
     void store(const kyString::IString& name, ZnGalleryThumbnail& loaded);
     void pause();
+    void wakeLoader();
     bool readDocumentNumbers(const kyString::IString& name, ZnGalleryItemInfo& info);
     void handleChange(const kyString::IString& name, const ZnGalleryItemInfo& info, int kind);
     void removePending(const kyString::IString& name);
@@ -86,8 +87,11 @@ private:
     std::map<kyString::IString, ZnGalleryThumbnail> m_thumbnails;
     std::set<IGalleryDataProviderObserver*> m_observers;
     kyThread::Mutex m_lock;
-    // Wakes the loader's pause when stop is asked.
+    // Wakes the loader's pause when stop is asked or a name is queued;
+    // m_wakeRequested, guarded by its mutex, keeps a wake that came during
+    // a pass.
     kyThread::Condition m_wake;
+    bool m_wakeRequested = false;
     kyThread::Thread* m_loader = nullptr;
     bool m_stopRequested = false;
     bool m_loaderRunning = false;
