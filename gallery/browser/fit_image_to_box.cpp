@@ -32,6 +32,17 @@ ilImageRef fitImageToBox(ilImage* image, int box)
     if (nw == w && nh == h)
         return ilImageRef(image);
 
+    return scaleImageTo(image, nw, nh);
+}
+
+ilImageRef scaleImageTo(ilImage* image, int nw, int nh)
+{
+    if (!image || nw < 1 || nh < 1)
+        return ilImageRef();
+    const int w = image->getWidth();
+    const int h = image->getHeight();
+    if (w < 1 || h < 1)
+        return ilImageRef();
     // The placement draws only from its own bytes, so the picture is first
     // copied into an 8-bit four-channel image.
     ilImageRef source(new ilMBMemoryImg(ilSize(w, h, 1, 4), ilUInt8, ilInterleaved));
