@@ -4,6 +4,7 @@
 #include "foundation/files/filename.h"
 #include "gallery/browser/cloud_gallery_data_provider.h"
 #include "gallery/browser/gallery_window.h"
+#include "panes/framework/pane_manager.h"
 #include "services/cloud/cloud_service_list.h"
 #include "services/preferences/user_preference.h"
 #include "services/resources/resource_manager.h"
@@ -15,6 +16,7 @@
 namespace {
 
 std::atomic<ZnGalleryWindowController::DeviceResolutionPrompt> devicePrompt{nullptr};
+ZnGalleryWindowController* liveController = nullptr;
 
 kyString::IString localized(const char16_t* english)
 {
@@ -53,10 +55,20 @@ bool listsExtension(const kyString::IString& list, const kyString::IString& ext)
 
 }  // namespace
 
-ZnGalleryWindowController::ZnGalleryWindowController() { galleryWindow()->setController(this); }
+ZnGalleryWindowController::ZnGalleryWindowController()
+{
+    galleryWindow()->setController(this);
+    liveController = this;
+}
 
 ZnGalleryWindowController::~ZnGalleryWindowController()
 {
+    if (liveController == this)
+        liveController = nullptr;
+    if (ZnGalleryWindow* window =
+            dynamic_cast<ZnGalleryWindow*>(ZnPaneMgr::instance().at(ZnPaneMgr::GalleryWindowSlot)))
+        if (window->controller() == this)
+            window->setController(nullptr);
     for (ZnGalleryDataProvider* provider : m_providers)
         delete provider;
 }
@@ -70,6 +82,8 @@ ZnGalleryWindowController& ZnGalleryWindowController::instance()
     }();
     return *made;
 }
+
+ZnGalleryWindowController* ZnGalleryWindowController::active() { return liveController; }
 
 ZnGalleryWindowController* ZnGalleryWindowController::galleryControllerOf(ZnGalleryWindow* pane)
 {

@@ -25,6 +25,8 @@ public:
 
     // Made on first use with its pane; destroyed at exit.
     static ZnGalleryWindowController& instance();
+    // The live controller (the instance, or one a test made), else null.
+    static ZnGalleryWindowController* active();
     // The pane's controller when it is a gallery controller, else null.
     static ZnGalleryWindowController* galleryControllerOf(ZnGalleryWindow* pane);
     static void setDeviceResolutionPrompt(DeviceResolutionPrompt prompt);

@@ -1,94 +1,12 @@
-#include "gallery/browser/gallery_window_controller.h"
-
-#include "dialogs/small/save_options_dialog.h"
 #include "gallery/browser/gallery_data_provider.h"
-#include "gallery/browser/gallery_window.h"
-#include "gallery/browser/tests/folder_cloud_service.h"
-#include "gallery/browser/tests/gallery_test_support.h"
-#include "panes/framework/tests/pane_fixture.h"
-#include "platform/w32/testing/w32test.h"
-#include "services/cloud/cloud_service_list.h"
+#include "gallery/browser/tests/gallery_controller_fixture.h"
 #include "services/preferences/user_preference.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
-using kyString::IString;
-
-FolderCloudService* listedService = nullptr;
-std::vector<ZnCloudService*> oneService() { return {listedService}; }
-
-std::string utf8(const IString& text) { return IString(text).asChar(kyString::UTF8Encoding); }
-
-class Options : public ZnSaveOptionController {
-public:
-    Options() : ZnSaveOptionController(nullptr, nullptr) {}
-    bool run(const IString& format, w32::HWND) override
-    {
-        ran.push_back(utf8(format));
-        return true;
-    }
-    bool isJpeg(const IString& format) const override { return format == IString(u"JPEG"); }
-    std::vector<std::string> ran;
-};
-
-class GalleryController : public panes_test::PaneTest {
-protected:
-    void SetUp() override
-    {
-        PaneTest::SetUp();
-        service = std::make_unique<FolderCloudService>(folder.path);
-        listedService = service.get();
-        setCloudServiceLister(&oneService);
-        controller = std::make_unique<ZnGalleryWindowController>();
-        driver = spy.create(0, 0, 0, 10, 10);
-    }
-    void TearDown() override
-    {
-        w32test::answerMessageBoxes(nullptr);
-        controller.reset();
-        setCloudServiceLister(nullptr);
-        w32::DestroyWindow(driver);
-        PaneTest::TearDown();
-    }
-    // Ends the next modal run from inside its loop with result.
-    void endNextRun(int result)
-    {
-        spy.setHandler(
-            [this, result](w32::HWND, w32::UINT message, w32::WPARAM, w32::LPARAM) -> std::optional<w32::LRESULT> {
-                if (message != kEnd)
-                    return std::nullopt;
-                modeDuringRun = controller->galleryWindow()->mode();
-                controller->endPaneModal(result);
-                return 0;
-            });
-        w32::PostMessageW(driver, kEnd, 0, 0);
-    }
-    // Answers the message boxes with command and records what they asked.
-    void answerWith(int command)
-    {
-        w32test::answerMessageBoxes([this, command](const w32::detail::MessageBoxQuestion& question) {
-            asked.push_back(question);
-            return command;
-        });
-    }
-    void makeProviders()
-    {
-        endNextRun(0);
-        controller->runOpen();
-    }
-
-    static constexpr w32::UINT kEnd = w32::WM_APP + 9;
-    ScratchFolder folder;
-    std::unique_ptr<FolderCloudService> service;
-    std::unique_ptr<ZnGalleryWindowController> controller;
-    std::vector<w32::detail::MessageBoxQuestion> asked;
-    w32::HWND driver = nullptr;
-    int modeDuringRun = -1;
-};
+using namespace gallery_test;
 
 TEST_F(GalleryController, RunsSetTheModeAndTheDefaultNameAndAnswerTheResult)
 {
