@@ -10,6 +10,7 @@
 // its tests make it.
 
 #include "app/program/colour_pad_wiring.h"
+#include "app/program/file_browser_wiring.h"
 #include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
 #include "app/program/rondel_wiring.h"
@@ -116,5 +117,5 @@ public:
     ZnWinSketchViewController* canvas() const;
 
 private:
-    ZnWinSketchWindowController m_controller;
+    ZnFileBrowsingSketchWindowController m_controller;
 };
