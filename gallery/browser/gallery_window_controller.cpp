@@ -4,6 +4,7 @@
 #include "foundation/files/filename.h"
 #include "gallery/browser/cloud_gallery_data_provider.h"
 #include "gallery/browser/gallery_window.h"
+#include "gallery/file_browser/gallery_name_rules.h"
 #include "panes/framework/pane_manager.h"
 #include "services/cloud/cloud_service_list.h"
 #include "services/preferences/user_preference.h"
@@ -34,24 +35,6 @@ kyString::IString withName(const char16_t* english, const kyString::IString& nam
 const int kWarning = 1;
 const int kButtonsOK = 0;
 const int kButtonsOKCancel = 1;
-
-// True when ext (without its dot) is one of the list's extensions.
-bool listsExtension(const kyString::IString& list, const kyString::IString& ext)
-{
-    if (ext.empty())
-        return false;
-    const kyString::IString wanted = kyString::IString(u".") + ext;
-    unsigned start = 0;
-    while (start <= list.length()) {
-        unsigned end = list.find(u';', start);
-        if (end == kyString::IString::npos)
-            end = list.length();
-        if (list.substring(start, end - start).compareNoCase(wanted) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -100,6 +83,11 @@ bool ZnGalleryWindowController::askDeviceResolutionSave(int maxLayers)
     return showMessageBox(localized(u"This image format resizes the image and changes its orientation to fit the "
                                     u"device."),
                           detail, kWarning, kButtonsOKCancel, kyAnswerOK, u"") == kyAnswerOK;
+}
+
+void ZnGalleryWindowController::installAsGalleryWindowPort()
+{
+    ZnGalleryWindowPort::setProvider([]() -> ZnGalleryWindowPort* { return &instance(); });
 }
 
 ZnPane* ZnGalleryWindowController::pane() { return galleryWindow(); }
@@ -211,29 +199,21 @@ bool ZnGalleryWindowController::confirmFormat(const kyString::IString& formatKey
     return prompt ? prompt(code == 3 ? 4 : 6) : true;
 }
 
-kyString::IString ZnGalleryWindowController::defaultExtension(const kyString::IString& formatKey)
+kyString::IString ZnGalleryWindowController::extensionsOf(const kyString::IString& formatKey)
 {
     const ZnGalleryFormatTable table = formats();
     const auto found = table.find(formatKey);
-    return found == table.end() ? kyString::IString() : found->second.extensions.substring(0, 4);
+    return found == table.end() ? kyString::IString() : found->second.extensions;
 }
 
 bool ZnGalleryWindowController::completeName(const kyString::IString& formatKey, kyString::IString& name)
 {
-    const ZnGalleryFormatTable table = formats();
-    const auto found = table.find(formatKey);
-    const kyString::IString list = found == table.end() ? kyString::IString() : found->second.extensions;
-    if (!listsExtension(list, kyOS::Filename(name).extension()))
-        name += list.substring(0, 4);
-    return true;
+    return ZnGalleryNames::completeName(extensionsOf(formatKey), name);
 }
 
 bool ZnGalleryWindowController::changeNameFormat(const kyString::IString& formatKey, kyString::IString& name)
 {
-    if (name.empty())
-        return false;
-    name = kyOS::Filename(name).baseName() + defaultExtension(formatKey);
-    return true;
+    return ZnGalleryNames::changeNameFormat(extensionsOf(formatKey), name);
 }
 
 std::vector<kyString::IString> ZnGalleryWindowController::formatKeys()

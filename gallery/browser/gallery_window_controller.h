@@ -5,6 +5,7 @@
 // file names with a format's extension and hands the works layouts the
 // cached thumbnails. All of it runs on the user-interface thread.
 #include "gallery/browser/gallery_thumbnail.h"
+#include "gallery/file_browser/gallery_window_port.h"
 #include "panes/framework/pane_controller.h"
 #include "services/cloud/gallery_item_info.h"
 
@@ -14,7 +15,7 @@ class ZnGalleryDataProvider;
 class ZnGalleryWindow;
 class ZnSaveOptionController;
 
-class ZnGalleryWindowController : public ZnPaneController {
+class ZnGalleryWindowController : public ZnPaneController, public ZnGalleryWindowPort {
 public:
     // Asks whether a save may shrink the sketch to a device resolution that
     // keeps maxLayers layers; installed while a main window exists.
@@ -30,6 +31,8 @@ public:
     // The pane's controller when it is a gallery controller, else null.
     static ZnGalleryWindowController* galleryControllerOf(ZnGalleryWindow* pane);
     static void setDeviceResolutionPrompt(DeviceResolutionPrompt prompt);
+    // Makes the instance the gallery that the file browsers run.
+    static void installAsGalleryWindowPort();
     // The main window's warning that a device-resolution save resizes and
     // turns the sketch; true for OK. What the application installs.
     static bool askDeviceResolutionSave(int maxLayers);
@@ -39,9 +42,9 @@ public:
     void closeRequested() override;
 
     // Modal results: 1 OK, 0 cancel, -1 go to the local browser.
-    int runOpen();
-    int runSave(const kyString::IString& name, ZnSaveOptionController* options);
-    kyString::IString selectedPath();
+    int runOpen() override;
+    int runSave(const kyString::IString& name, ZnSaveOptionController* options) override;
+    kyString::IString selectedPath() override;
     // Makes the providers at the first run, reports a missing drive, clears
     // the current provider's cache and runs the pane.
     int showModal();
@@ -79,8 +82,9 @@ public:
 private:
     void makeProviders();
     void checkDriveAvailable();
-    // The format's default extension: the first four characters of its list.
-    kyString::IString defaultExtension(const kyString::IString& formatKey);
+    // The format's extension list; its first four characters are the
+    // default extension.
+    kyString::IString extensionsOf(const kyString::IString& formatKey);
 
     std::vector<ZnGalleryDataProvider*> m_providers;
     ZnGalleryDataProvider* m_current = nullptr;

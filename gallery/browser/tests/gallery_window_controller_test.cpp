@@ -161,3 +161,16 @@ TEST_F(GalleryController, FormatsOptionsAndItemsComeFromTheCurrentProvider)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GalleryWindowPort, TheInstalledGalleryIsTheControllersInstance)
+{
+    EXPECT_EQ(nullptr, ZnGalleryWindowPort::window());
+    ZnGalleryWindowController::installAsGalleryWindowPort();
+    EXPECT_EQ(static_cast<ZnGalleryWindowPort*>(&ZnGalleryWindowController::instance()), ZnGalleryWindowPort::window());
+    EXPECT_EQ(&ZnGalleryWindowController::instance(), ZnGalleryWindowController::active());
+    ZnGalleryWindowPort::setProvider(nullptr);
+}
+
+}  // namespace
