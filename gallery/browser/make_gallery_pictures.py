@@ -2,8 +2,9 @@
 """Draws the gallery's pictures into the folder given as the only argument,
 with gallery_pictures.xml, the resource description that lists them: the
 thumbnail frames' 24 pieces (normal, highlight and selected: four edges and
-four corners) and the placeholder shown while a thumbnail loads; each again
-at double resolution ("@2x"). Needs PIL (python3-pil).
+four corners), the placeholder shown while a thumbnail loads, and the gallery
+pane's backgrounds, shadow borders and buttons; each again at double
+resolution ("@2x"). Needs PIL (python3-pil).
 
 Across a frame's 12-pixel thickness, from the outside in: 2 clear pixels, a
 7-pixel black shadow whose alpha rises towards the picture, a 3-pixel mat.
@@ -118,8 +119,55 @@ def placeholder(s):
     return picture
 
 
+def flat(w, h, colour, border=None):
+    def draw(s):
+        picture = Image.new("RGBA", (w * s, h * s), colour)
+        if border:
+            ImageDraw.Draw(picture).rectangle([0, 0, w * s - 1, h * s - 1], outline=border, width=s)
+        return picture
+    return draw
+
+
+def shadow(w, h, side):
+    """A 15-unit shadow border whose alpha rises towards the pane's content."""
+    def draw(s):
+        picture = Image.new("RGBA", (w * s, h * s))
+        pixels = picture.load()
+        across = (w if side in ("left", "right") else h) * s
+        for y in range(h * s):
+            for x in range(w * s):
+                d = {"left": x, "right": w * s - 1 - x, "top": y, "bottom": h * s - 1 - y}[side]
+                pixels[x, y] = (0, 0, 0, int(60 * d / max(1, across - 1)))
+        return picture
+    return draw
+
+
+BUTTON_LOOKS = {"normal": (250, 250, 250, 255), "over": (232, 242, 252, 255), "press": (210, 228, 246, 255),
+                "disabled": (236, 236, 236, 255)}
+OK_LOOKS = {"normal": (40, 130, 230, 255), "over": (60, 150, 245, 255), "press": (20, 100, 200, 255),
+            "disabled": (150, 190, 235, 255)}
+
+
+def pane_pictures(table):
+    table["gallery_title_bg"] = flat(16, 20, (238, 238, 238, 255))
+    table["gallery_info_top_bg"] = flat(790, 56, (255, 255, 255, 255))
+    table["gallery_bottom_bg"] = flat(16, 85, (238, 238, 238, 255))
+    table["gallery_inputbox"] = flat(255, 25, (255, 255, 255, 255), (190, 190, 190, 255))
+    for side, size in (("left", (15, 620)), ("right", (15, 620)), ("top", (790, 15)), ("bottom", (790, 15))):
+        table["gallery_border_" + side] = shadow(size[0], size[1], side)
+    for name, size, looks, states in (("go2browser", (150, 32), BUTTON_LOOKS, ("normal", "over", "press")),
+                                      ("cancel", (95, 32), BUTTON_LOOKS, ("normal", "over", "press")),
+                                      ("ok", (95, 32), OK_LOOKS, ("normal", "over", "press", "disabled")),
+                                      ("delete", (29, 29), BUTTON_LOOKS, ("normal", "over", "press", "disabled")),
+                                      ("format", (128, 21), BUTTON_LOOKS, ("normal", "over", "press")),
+                                      ("option", (93, 21), BUTTON_LOOKS, ("normal", "over", "press"))):
+        for state in states:
+            table["gallery_%s_%s" % (name, state)] = flat(size[0], size[1], looks[state], (190, 190, 190, 255))
+
+
 def pictures():
     table = {}
+    pane_pictures(table)
     for state in ("normal", "highlight", "selected"):
         for side in ("top", "bottom", "left", "right"):
             table["%s_%s" % (state, side)] = lambda s, st=state, sd=side: edge(st, sd, s)

@@ -13,6 +13,7 @@
 #include "platform/w32/testing/w32test.h"
 #include "services/cloud/cloud_service_list.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,26 @@ protected:
                 controller->endPaneModal(result);
                 return 0;
             });
+        w32::PostMessageW(driver, kEnd, 0, 0);
+    }
+    // Runs each step from inside the next modal run, one posted message
+    // apart; a step ends the run through the controller.
+    void duringNextRun(std::vector<std::function<void()>> steps)
+    {
+        auto script = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+        auto next = std::make_shared<std::size_t>(0);
+        spy.setHandler([this, script, next](w32::HWND, w32::UINT message, w32::WPARAM,
+                                            w32::LPARAM) -> std::optional<w32::LRESULT> {
+            if (message != kEnd)
+                return std::nullopt;
+            modeDuringRun = controller->galleryWindow()->mode();
+            if (*next < script->size()) {
+                (*script)[(*next)++]();
+                if (*next < script->size())
+                    w32::PostMessageW(driver, kEnd, 0, 0);
+            }
+            return 0;
+        });
         w32::PostMessageW(driver, kEnd, 0, 0);
     }
     // Answers the message boxes with command and records what they asked.

@@ -1,0 +1,183 @@
+#include "gallery/browser/gallery_window.h"
+
+#include "gallery/browser/tests/gallery_controller_fixture.h"
+#include "gallery/browser/works_layouts.h"
+#include "panes/framework/pane_drop_list.h"
+#include "panes/framework/pane_helpers.h"
+#include "ui/native_control.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gallery_test;
+
+class GalleryPane : public GalleryController {
+protected:
+    ZnGalleryWindow* pane() { return controller->galleryWindow(); }
+    bool okEnabled() { return pane()->okButton()->isHitTestable() && pane()->okButton()->rep()->state() != 3; }
+    void typeName(const char16_t* name)
+    {
+        pane()->editBox()->setText(name);
+        pane()->onEditTextChanged(pane()->editBox());
+    }
+    std::vector<std::string> childNames(kyUI::WindowLayoutItem* item)
+    {
+        std::vector<std::string> names;
+        for (auto* child : static_cast<kyUI::WindowLayout*>(item)->children())
+            names.push_back(child->name());
+        return names;
+    }
+    Options options;
+};
+
+TEST_F(GalleryPane, IsA820By620PaneCentredOnTheMainWindowWithItsItemsInOrder)
+{
+    makeMainFrame(100, 50, 1920, 1080);
+    duringNextRun({[&] {
+        const kyUI::Rectangle frame = pane()->frame();
+        EXPECT_EQ(820, frame.width());
+        EXPECT_EQ(620, frame.height());
+        const kyUI::Rectangle main = mainWindow()->frame();
+        EXPECT_EQ((main.width() - 820) / 2 + main.x(), frame.x());
+        EXPECT_EQ((main.height() - 620) / 2 + main.y(), frame.y());
+        kyUI::Rectangle rect;
+        kyUI::WindowLayoutItem* background = findPaneItem(pane(), "Background", rect);
+        ASSERT_TRUE(background);
+        EXPECT_EQ(kyUI::Rectangle(15, 15, 790, 590), rect) << "a 15-unit shadow on every side";
+        EXPECT_EQ((std::vector<std::string>{"OperationPanel", "WorksContainer", "WorksInfo", "GalleryWindow.Title"}),
+                  childNames(background));
+        kyUI::WindowLayoutItem* title = findPaneItem(pane(), "GalleryWindow.Title", rect);
+        EXPECT_TRUE(pane()->isDragHandle(title));
+        EXPECT_FALSE(pane()->isDragHandle(background));
+        findPaneItem(pane(), "Pane.closeButton", rect);
+        EXPECT_EQ(kyUI::Rectangle(15 + 770, 15 + 570 + 3, 13, 13), rect);
+        controller->endPaneModal(0);
+    }});
+    EXPECT_EQ(0, controller->runSave(u"x", &options));
+}
+
+TEST_F(GalleryPane, SavingProposesTheNameInTheDrivesFirstFormatAndCompletesItOnOK)
+{
+    int result = -2;
+    duringNextRun({[&] {
+                       EXPECT_EQ("sketch.tif", utf8(pane()->editBox()->text())) << "the name in the chosen format";
+                       EXPECT_TRUE(okEnabled());
+                       EXPECT_EQ("TIFF", utf8(pane()->formatKey())) << pane()->formatList()->selectedId();
+                       EXPECT_EQ(1, ZnGalleryWindow::defaultFormatIndex());
+                       EXPECT_FALSE(pane()->optionsButton()->isHitTestable());
+                       typeName(u"");
+                       EXPECT_FALSE(okEnabled());
+                       EXPECT_TRUE(pane()->path().empty());
+                       typeName(u"sketch.tif");
+                       pane()->onFormatSelected(0);
+                       EXPECT_EQ(IString(u"PNG"), pane()->formatKey());
+                       EXPECT_EQ(IString(u"sketch.png"), pane()->editBox()->text());
+                       pane()->onFormatSelected(1);
+                       typeName(u"tree");
+                   },
+                   [&] { EXPECT_TRUE(pane()->onOK()); }});
+    result = controller->runSave(u"sketch", &options);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(wide(folder.file("tree.tif")), controller->selectedPath());
+}
+
+TEST_F(GalleryPane, ARefusedNameKeepsThePaneOpen)
+{
+    ASSERT_TRUE(writePicture(folder.file("taken.tif"), 4, 4));
+    answerWith(w32::IDCANCEL);
+    duringNextRun({[&] {
+        typeName(u"taken");
+        EXPECT_FALSE(pane()->onOK());
+        EXPECT_EQ(IString(u"taken.tif"), pane()->editBox()->text()) << "the completed name is shown";
+        controller->endPaneModal(0);
+    }});
+    EXPECT_EQ(0, controller->runSave(u"", &options));
+    EXPECT_EQ(1u, asked.size());
+}
+
+TEST_F(GalleryPane, OpeningShowsTheWorksAndDoubleClickOpensOne)
+{
+    makeProviders();
+    duringNextRun({[&] {
+                       RecordingObserver observer;
+                       controller->currentProvider()->addObserver(&observer);
+                       ASSERT_TRUE(writePicture(folder.file("a.png"), 30, 20));
+                       ASSERT_TRUE(observer.waitFor(folder.file("a.png"), 1));
+                       EXPECT_FALSE(okEnabled()) << "nothing selected yet";
+                       pane()->onTimer(nullptr);
+                       ZnWorksItemLayout* cell = pane()->lineGroup()->findItem(wide(folder.file("a.png")));
+                       ASSERT_TRUE(cell);
+                       pane()->selectItem(cell);
+                       EXPECT_TRUE(okEnabled());
+                       EXPECT_TRUE(pane()->deleteButton()->isHitTestable());
+                       EXPECT_EQ(IString(u"30 x 20, 1 layer(s)"),
+                                 pane()->infoBar()->sizeAndLayersText()->textRep()->text());
+                   },
+                   [&] { EXPECT_TRUE(pane()->onOK()); }});
+    EXPECT_EQ(1, controller->runOpen());
+    EXPECT_EQ(0, modeDuringRun);
+    EXPECT_EQ(wide(folder.file("a.png")), controller->selectedPath());
+}
+
+TEST_F(GalleryPane, ChangesWithinOneTickRefreshOnceAndKeepTheSelectionWhileItExists)
+{
+    makeProviders();
+    ASSERT_TRUE(writePicture(folder.file("keep.png"), 8, 8));
+    ASSERT_TRUE(writePicture(folder.file("other.png"), 8, 8));
+    answerWith(w32::IDOK);
+    duringNextRun({[&] {
+        RecordingObserver observer;
+        controller->currentProvider()->addObserver(&observer);
+        ASSERT_TRUE(observer.waitFor(folder.file("keep.png"), 1));
+        ASSERT_TRUE(observer.waitFor(folder.file("other.png"), 1));
+        pane()->onTimer(nullptr);
+        pane()->selectItem(pane()->lineGroup()->findItem(wide(folder.file("keep.png"))));
+
+        ASSERT_EQ(0, ::unlink(folder.file("other.png").c_str()));
+        ASSERT_TRUE(writePicture(folder.file("new.png"), 8, 8));
+        ASSERT_TRUE(observer.waitFor(folder.file("other.png"), 2));
+        ASSERT_TRUE(observer.waitFor(folder.file("new.png"), 1));
+        EXPECT_FALSE(pane()->changeQueue().empty());
+        pane()->onTimer(nullptr);
+        EXPECT_TRUE(pane()->changeQueue().empty()) << "one refresh takes every queued change";
+        ASSERT_TRUE(pane()->selection());
+        EXPECT_EQ(wide(folder.file("keep.png")), pane()->selection()->path());
+        EXPECT_EQ(nullptr, pane()->lineGroup()->findItem(wide(folder.file("other.png"))));
+        EXPECT_TRUE(pane()->lineGroup()->findItem(wide(folder.file("new.png"))));
+
+        pane()->onDelete();
+        EXPECT_EQ(nullptr, pane()->selection());
+        EXPECT_FALSE(okEnabled());
+        EXPECT_FALSE(pane()->deleteButton()->isHitTestable());
+        EXPECT_EQ(-1, ::access(folder.file("keep.png").c_str(), F_OK));
+        pane()->onTimer(nullptr);
+        EXPECT_EQ(nullptr, pane()->lineGroup()->findItem(wide(folder.file("keep.png"))));
+        controller->endPaneModal(0);
+    }});
+    controller->runOpen();
+}
+
+TEST_F(GalleryPane, ScrollingMovesTheViewportOverTheList)
+{
+    makeProviders();
+    duringNextRun({[&] {
+        RecordingObserver observer;
+        controller->currentProvider()->addObserver(&observer);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE(writePicture(folder.file("w" + std::to_string(i) + ".png"), 4, 4));
+        ASSERT_TRUE(eventually([&] { return controller->items().size() == 16; }));
+        pane()->onTimer(nullptr);
+        EXPECT_EQ(616, pane()->lineGroup()->height());
+        kyUI::Rectangle view;
+        ASSERT_TRUE(pane()->viewport(view));
+        EXPECT_EQ(kyUI::Rectangle(0, 616 - 429, 770, 429), view) << "the top of the list";
+        pane()->onScroll(nullptr, 1.0);
+        ASSERT_TRUE(pane()->viewport(view));
+        EXPECT_EQ(kyUI::Rectangle(0, 0, 770, 429), view);
+        controller->endPaneModal(0);
+    }});
+    controller->runOpen();
+}
+
+}  // namespace
