@@ -1,5 +1,6 @@
 #include "gallery/browser/cloud_gallery_data_provider.h"
 
+#include "fileformats/manager/gdiplus_file_io.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "foundation/files/filename.h"
 #include "services/cloud/cloud_service.h"
@@ -84,8 +85,10 @@ void ZnCloudGalleryDataProvider::thumbnailLoaded(ilImage* image, const kyString:
     const bool known = m_service->thumbnailPath(name, path);
     if (known && m_service->isThumbnailCurrent(name, path))
         return;
-    // A thumbnail that cannot be written is not reported: the next load
-    // decodes the work again.
-    if (!path.empty() && kyImageFileManager::get().writeFlatImage(image, kyOS::Filename(path), "PNG", nullptr))
+    // Written by the codecs directly, not through the image file manager,
+    // whose one-shot JPEG quality belongs to the user's next save on the
+    // main thread. A thumbnail that cannot be written is not reported: the
+    // next load decodes the work again.
+    if (!path.empty() && kyGdiPlusFileIO::saveImage(image, kyOS::Filename(path), "PNG", nullptr, false, 0))
         m_service->thumbnailWritten(path);
 }

@@ -37,8 +37,8 @@ protected:
 
     ScratchFolder folder;
     std::unique_ptr<FolderCloudService> service;
-    ZnCloudGalleryDataProvider provider;
     RecordingObserver observer;
+    ZnCloudGalleryDataProvider provider;
 };
 
 TEST_F(CloudProvider, FormatsComeFromTheDriveInItsOrder)

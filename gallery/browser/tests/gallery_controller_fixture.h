@@ -108,11 +108,12 @@ protected:
         endNextRun(0);
         controller->runOpen();
     }
+    // The fixture's observer hears the current provider from now on.
+    void watchProvider() { controller->currentProvider()->addObserver(&observer); }
     // Works written into the drive and loaded by the current provider.
     void loadWorks(const std::vector<std::pair<std::string, std::pair<int, int>>>& works)
     {
-        RecordingObserver observer;
-        controller->currentProvider()->addObserver(&observer);
+        watchProvider();
         for (const auto& work : works)
             ASSERT_TRUE(writePicture(folder.file(work.first), work.second.first, work.second.second));
         controller->startLoading();
@@ -123,6 +124,8 @@ protected:
     static constexpr w32::UINT kEnd = w32::WM_APP + 9;
     ScratchFolder folder;
     std::unique_ptr<FolderCloudService> service;
+    // Outlives the controller, whose providers' threads may still call it.
+    RecordingObserver observer;
     std::unique_ptr<ZnGalleryWindowController> controller;
     std::vector<w32::detail::MessageBoxQuestion> asked;
     w32::HWND driver = nullptr;

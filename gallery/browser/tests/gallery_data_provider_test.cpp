@@ -100,8 +100,9 @@ protected:
     {
         ZnGalleryDataProvider::onServiceChange(wide(name), dated(name, year), kind, &provider);
     }
-    LocalProvider provider;
+    // Outlives the provider, whose loader may still call it.
     RecordingObserver observer;
+    LocalProvider provider;
 };
 
 TEST_F(ProviderNotices, EachKindChangesTheCacheAndTellsObserversAsItShould)
@@ -208,8 +209,8 @@ TEST(ProviderStartStop, RepeatedStartsStopsAndNoticesFromAnotherThreadStayConsis
     ScratchFolder folder;
     const std::string work = folder.file("w.png");
     ASSERT_TRUE(writePicture(work, 8, 8));
-    LocalProvider provider;
     RecordingObserver observer;
+    LocalProvider provider;
     provider.addObserver(&observer);
     std::atomic<bool> done{false};
     std::thread drive([&] {

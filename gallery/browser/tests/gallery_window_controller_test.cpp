@@ -148,8 +148,7 @@ TEST_F(GalleryController, FormatsOptionsAndItemsComeFromTheCurrentProvider)
     EXPECT_EQ(IString(u"tree.tif"), controller->fileNameOf(u"/a/b/tree.tif"));
 
     ASSERT_TRUE(writePicture(folder.file("a.png"), 6, 6));
-    RecordingObserver observer;
-    controller->currentProvider()->addObserver(&observer);
+    watchProvider();
     controller->startLoading();
     ASSERT_TRUE(observer.waitFor(folder.file("a.png"), 1));
     ZnGalleryThumbnail entry;
