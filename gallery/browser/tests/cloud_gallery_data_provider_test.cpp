@@ -97,6 +97,19 @@ TEST_F(CloudProvider, WrittenThumbnailsAreRgbaPngsThatAnOutsideReaderTakes)
     EXPECT_EQ("PNG RGBA 256 13\nPNG RGBA 30 20\n", seen);
 }
 
+TEST_F(CloudProvider, WritingAThumbnailLeavesTheUsersJpegQualityForTheirSave)
+{
+    kyImageFileManager::get().setJpegQuality(30);
+    ASSERT_TRUE(writePicture(folder.file("q.tif"), 300, 300));
+    kyImageFileManager::get().setJpegQuality(30);
+    provider.start();
+    ASSERT_TRUE(observer.waitFor(folder.file("q.tif"), 1));
+    EXPECT_EQ(1, service->thumbnailsWritten.load());
+    EXPECT_TRUE(kyImageFileManager::get().useQuality);
+    EXPECT_EQ(30, kyImageFileManager::get().quality);
+    kyImageFileManager::get().clearJpegQuality();
+}
+
 TEST_F(CloudProvider, ACurrentThumbnailFileIsShownInsteadOfTheWork)
 {
     const std::string work = folder.file("w.png");
