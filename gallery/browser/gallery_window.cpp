@@ -64,6 +64,18 @@ ZnPanTextItem* text(const char* name, int w, int h, int x, int y, const char16_t
     return item;
 }
 
+// One of the four shadow borders, with its "<name>Rep" picture.
+void shadow(kyUI::WindowLayout* parent, bool prepend, const std::string& name, int w, int h, int x, int y,
+            const char16_t* image)
+{
+    kyUI::WindowLayout* made = layout(name.c_str(), 0, w, h, x, y);
+    made->setRep(picture((name + "Rep").c_str(), image));
+    if (prepend)
+        parent->prependItem(made);
+    else
+        parent->appendItem(made);
+}
+
 kyUI::WindowLayout* button(kyUI::WindowLayout* parent, const char* name, int w, int h, int x, int y,
                            ZnPaneGenericItemRep* rep)
 {
@@ -140,23 +152,15 @@ void ZnGalleryWindow::buildFrame()
 {
     m_root = layout("MyRoot", 0, kWidth, kHeight, 0, 0);
     rootLayout()->appendItem(m_root);
-    kyUI::WindowLayout* left = layout("LeftShadow", 0, 15, 620, 0, 0);
-    left->setRep(picture("LeftShadowRep", u"gallery_border_left.png"));
-    m_root->appendItem(left);
+    shadow(m_root, false, "LeftShadow", 15, 620, 0, 0, u"gallery_border_left.png");
     m_middleArea = layout("MiddleRootArea", 1, 790, 620, 15, 0);
     m_root->appendItem(m_middleArea);
-    kyUI::WindowLayout* right = layout("RightShadow", 0, 15, 620, 805, 0);
-    right->setRep(picture("RightShadowRep", u"gallery_border_right.png"));
-    m_root->appendItem(right);
+    shadow(m_root, false, "RightShadow", 15, 620, 805, 0, u"gallery_border_right.png");
 
-    kyUI::WindowLayout* top = layout("TopShadow", 0, 790, 15, 0, 605);
-    top->setRep(picture("TopShadowRep", u"gallery_border_top.png"));
-    m_middleArea->prependItem(top);
+    shadow(m_middleArea, true, "TopShadow", 790, 15, 0, 605, u"gallery_border_top.png");
     m_background = layout("Background", 1, 790, 590, 0, 15);
     m_middleArea->prependItem(m_background);
-    kyUI::WindowLayout* bottom = layout("BottomShadow", 0, 790, 15, 0, 0);
-    bottom->setRep(picture("BottomShadowRep", u"gallery_border_bottom.png"));
-    m_middleArea->prependItem(bottom);
+    shadow(m_middleArea, true, "BottomShadow", 790, 15, 0, 0, u"gallery_border_bottom.png");
 }
 
 void ZnGalleryWindow::buildLayout()
