@@ -17,6 +17,7 @@
 #include "ui/timer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -84,6 +85,18 @@ kyUI::WindowLayout* button(kyUI::WindowLayout* parent, const char* name, int w, 
     made->setHitTestable(true);
     parent->appendItem(made);
     return made;
+}
+
+bool holds(kyUI::WindowLayoutItem* tree, kyUI::WindowLayoutItem* item)
+{
+    if (tree == item)
+        return true;
+    if (!tree || !tree->isLayout())
+        return false;
+    for (kyUI::WindowLayoutItem* child : static_cast<kyUI::WindowLayout*>(tree)->children())
+        if (holds(child, item))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -737,6 +750,27 @@ bool ZnGalleryWindow::mouseReleased(kyUI::MouseEvent& event)
     else if (item == m_deleteButton)
         onDelete();
     return took;
+}
+
+void ZnGalleryWindow::invalidateItem(kyUI::WindowLayoutItem* item, bool updateNow, bool wholeWindow)
+{
+    kyUI::Rectangle itemRect, area;
+    if (!wholeWindow && item && itemFrameInWindow(this, item, itemRect)) {
+        if (m_lineGroup && holds(m_lineGroup, item)) {
+            kyUI::Rectangle visible;
+            if (itemFrameInWindow(this, m_worksContainer, area) && kyUI::Rectangle::intersect(itemRect, area, visible))
+                invalidateRect(kyUI::Rectangle(std::floor(visible.x()), std::floor(visible.y()),
+                                               std::ceil(visible.width()), std::ceil(visible.height())),
+                               updateNow);
+            return;
+        }
+        if (m_operationPanel && item != m_operationPanel && itemFrameInWindow(this, m_operationPanel, area) &&
+            area.containsRect(itemRect)) {
+            ZnPane::invalidateItem(m_operationPanel, updateNow, false);
+            return;
+        }
+    }
+    ZnPane::invalidateItem(item, updateNow, wholeWindow);
 }
 
 bool ZnGalleryWindow::wheelMoved(kyUI::WheelEvent& event)

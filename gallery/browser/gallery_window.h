@@ -65,6 +65,9 @@ public:
     bool mouseDoubleClicked(kyUI::MouseEvent& event) override;
     bool mouseReleased(kyUI::MouseEvent& event) override;
     bool wheelMoved(kyUI::WheelEvent& event) override;
+    // A works item is redrawn only where the list shows it; an item of the
+    // operation panel redraws the whole panel, whose background lies under it.
+    void invalidateItem(kyUI::WindowLayoutItem* item, bool updateNow, bool wholeWindow) override;
 
     // The steps the pane's events run, open to tests.
     void selectItem(ZnWorksItemLayout* item);

@@ -156,6 +156,40 @@ TEST_F(GalleryPane, ChangesWithinOneTickRefreshOnceAndKeepTheSelectionWhileItExi
     controller->runOpen();
 }
 
+TEST_F(GalleryPane, HoverHighlightsWorksAndButtonsButNeverTheSelectionNorWhileAButtonIsHeld)
+{
+    makeProviders();
+    duringNextRun({[&] {
+        loadWorks({{"a.png", {8, 8}}, {"b.png", {8, 8}}});
+        pane()->onTimer(nullptr);
+        ZnWorksItemLayout* a = pane()->lineGroup()->findItem(wide(folder.file("a.png")));
+        ZnWorksItemLayout* b = pane()->lineGroup()->findItem(wide(folder.file("b.png")));
+        ASSERT_TRUE(a && b);
+        const auto state = [](ZnWorksItemLayout* cell) { return cell->thumbnailItem()->rep()->state(); };
+        kyUI::MouseEvent held = mouse(pane(), 10, 10, 0, kyUI::ButtonLeft);
+        kyUI::MouseEvent free = mouse(pane(), 10, 10, 0, 0);
+        pane()->itemEntered(&held, a);
+        EXPECT_EQ(0, state(a)) << "a held button suppresses hover";
+        pane()->itemEntered(&free, a);
+        EXPECT_EQ(1, state(a));
+        pane()->itemLeft(&free, a);
+        EXPECT_EQ(0, state(a));
+
+        pane()->selectItem(b);
+        b->setState(2);
+        pane()->itemEntered(&free, b);
+        pane()->itemLeft(&free, b);
+        EXPECT_EQ(2, state(b)) << "the selection keeps its state";
+
+        pane()->itemEntered(&free, pane()->cancelButton());
+        EXPECT_EQ(1, pane()->cancelButton()->rep()->state());
+        pane()->itemLeft(&free, pane()->cancelButton());
+        EXPECT_EQ(0, pane()->cancelButton()->rep()->state());
+        controller->endPaneModal(0);
+    }});
+    controller->runOpen();
+}
+
 TEST_F(GalleryPane, ScrollingMovesTheViewportOverTheList)
 {
     makeProviders();
