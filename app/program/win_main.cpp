@@ -14,6 +14,7 @@
 #include "app/program/color_editor_wiring.h"
 #include "app/program/crash_rescue.h"
 #include "app/program/marlo_library_wiring.h"
+#include "app/program/notification_wiring.h"
 #include "app/program/pane_wiring.h"
 #include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
@@ -204,9 +205,12 @@ int ZnWinMain::run()
     m_ddeServer->setWindow(frameMade ? m_mainFrame->handle() : nullptr);
     if (started) {
         computeDpiScale(m_mainFrame->handle());
+        startNotifications(m_mainFrame->handle());
         logStep("running");
         pumpMessages();
     }
+    if (frameMade)
+        stopNotifications();
 
     ZnTouchDeviceList::instance().stopDevices();
     setGestureMainWindow(nullptr);

@@ -9,6 +9,7 @@
 #include "windows/dialog/win32_dialog.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,24 @@ kyString::IString translated(const kyString::IString& text)
     return resources ? resources->localizedStringOr(text, text) : text;
 }
 
+// The formats of the image file manager's table that can (read or write),
+// in table order.
+std::vector<kyImageFileIO*> formatsThat(bool (kyImageFileIO::*can)() const)
+{
+    kyImageFileManager& files = kyImageFileManager::get();
+    std::vector<kyImageFileIO*> formats;
+    for (int i = 0; i < files.ioCount(); ++i)
+        if (kyImageFileIO* io = files.ioAt(i); io && (io->*can)())
+            formats.push_back(io);
+    return formats;
+}
+
+void appendTranslated(kyString::IString& filter, const kyImageFileIO::Strings& entries)
+{
+    for (const kyString::IString& entry : entries)
+        filter.append(translated(entry));
+}
+
 struct TextOrder {
     bool operator()(const kyString::IString& a, const kyString::IString& b) const { return a.compare(b) < 0; }
 };
@@ -34,15 +53,10 @@ void ZnWinSystemFileBrowserControllerImpl::setDialogRunner(DialogRunner runner) 
 
 kyString::IString ZnWinSystemFileBrowserControllerImpl::openFilter()
 {
-    kyImageFileManager& files = kyImageFileManager::get();
     kyString::IString filter;
     std::set<kyString::IString, TextOrder> extensions;
-    for (int i = 0; i < files.ioCount(); ++i) {
-        kyImageFileIO* io = files.ioAt(i);
-        if (!io || !io->canRead())
-            continue;
-        for (const kyString::IString& entry : io->readFilters())
-            filter.append(translated(entry));
+    for (kyImageFileIO* io : formatsThat(&kyImageFileIO::canRead)) {
+        appendTranslated(filter, io->readFilters());
         extensions.insert(io->readExtensions().begin(), io->readExtensions().end());
     }
     if (!extensions.empty()) {
@@ -61,15 +75,9 @@ kyString::IString ZnWinSystemFileBrowserControllerImpl::openFilter()
 
 kyString::IString ZnWinSystemFileBrowserControllerImpl::saveFilter()
 {
-    kyImageFileManager& files = kyImageFileManager::get();
     kyString::IString filter;
-    for (int i = 0; i < files.ioCount(); ++i) {
-        kyImageFileIO* io = files.ioAt(i);
-        if (!io || !io->canWrite())
-            continue;
-        for (const kyString::IString& entry : io->writeFilters())
-            filter.append(translated(entry));
-    }
+    for (kyImageFileIO* io : formatsThat(&kyImageFileIO::canWrite))
+        appendTranslated(filter, io->writeFilters());
     filter.append(u"|");
     return filter;
 }

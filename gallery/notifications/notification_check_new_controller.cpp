@@ -5,9 +5,25 @@
 
 #include <memory>
 
+bool parseNotificationFeed(const kyString::CString& body, ZnNotificationContentHandler& content)
+{
+    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
+    if (!reader)
+        return false;
+    kyXML::SAXErrorHandler errors;
+    reader->errorHandler = &errors;
+    reader->contentHandler = &content;
+    // Done whatever the parser thinks of the text: what was read counts.
+    reader->parseString(kyString::IString(body, kyString::LocaleEncoding));
+    reader->contentHandler = nullptr;
+    return true;
+}
+
 void ZnNotificationCheckNewController::run()
 {
     const kyString::IString url = buildNotificationQuery();
+    if (url.isEmpty())
+        return;
     std::unique_ptr<kyWeb> web(kyWeb::create(url));
     if (!web)
         return;
@@ -15,13 +31,6 @@ void ZnNotificationCheckNewController::run()
     kyString::CString body;
     if (!web->readAll(body) || body.length() == 0 || body.length() > kMaxFeedBytes)
         return;
-    std::unique_ptr<kyXML::SAXXMLReader> reader(kyXML::createReader());
-    if (!reader)
-        return;
-    kyXML::SAXErrorHandler errors;
-    reader->errorHandler = &errors;
-    reader->contentHandler = &m_content;
-    reader->parseString(kyString::IString(body, kyString::LocaleEncoding));
-    reader->contentHandler = nullptr;
-    m_feedParsed.emit();
+    if (parseNotificationFeed(body, m_content))
+        m_feedParsed.emit();
 }

@@ -8,6 +8,14 @@
 #include "foundation/core/reference_count.h"
 #include "gallery/notifications/notification_content_handler.h"
 
+namespace kyString {
+class CString;
+}
+
+// Parses a feed's body (in the locale's encoding) into the handler; false
+// when no reader could be made. Parser diagnostics go to standard output.
+bool parseNotificationFeed(const kyString::CString& body, ZnNotificationContentHandler& content);
+
 class ZnNotificationCheckNewController : public ky::ReferenceCount {
 public:
     static constexpr unsigned kConnectTimeoutMs = 10000;

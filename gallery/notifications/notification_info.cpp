@@ -158,7 +158,8 @@ void ZnNotificationInfo::applyDownloaded()
     }
     // Unpacked outside the application lock: nothing that holds it waits
     // for this thread, and no other thread writes into this folder.
-    std::unique_ptr<kyZIPFile> archive(kyZIPFile::create(notificationZipPathFor(content.id)));
+    const kyString::IString archivePath = notificationZipPathFor(content.id);
+    std::unique_ptr<kyZIPFile> archive(archivePath.isEmpty() ? nullptr : kyZIPFile::create(archivePath));
     if (!archive)
         return;
     kyZipLimits limits;

@@ -15,8 +15,12 @@ kyString::IString& preferencesFolder()
     return folder;
 }
 
+// Nothing inside no folder: without a preferences folder nothing is
+// written anywhere.
 kyString::IString inFolder(const kyString::IString& folder, const kyString::IString& name)
 {
+    if (folder.isEmpty())
+        return folder;
     kyString::IString path = folder;
     path.append(u'/');
     path.append(name);

@@ -6,7 +6,7 @@
 #include "services/values/date.h"
 
 // The folder of the user preferences file; set once at start-up (tests set
-// their own).
+// their own). Until it is set every path below is empty.
 void setNotificationPreferencesFolder(const kyString::IString& folder);
 kyString::IString notificationFolder();
 kyString::IString notificationFolderFor(int id);

@@ -5,17 +5,20 @@
 // the user's language and the XML format.
 #include "foundation/strings/istring.h"
 
-// The hosts of the three endpoints. A host is a name (asked over plain
-// HTTP) or a whole "http://" or "https://" origin. QMP_NOTIFICATION_HOST,
-// when set, stands for all three (tests point the program at a loopback
-// server with it).
+// The hosts of the three endpoints, the user preferences "Notification
+// Production Host", "Notification Beta Host" and "Notification Alpha Host".
+// A host is a name (asked over plain HTTP) or a whole "http://" or
+// "https://" origin. No service is configured by default: an empty host
+// asks nothing. QMP_NOTIFICATION_HOST, when set, stands for all three
+// (tests point the program at a loopback server with it).
 struct ZnNotificationHosts {
-    kyString::IString notificationProductionHost;
-    kyString::IString notificationBetaHost;
-    kyString::IString notificationAlphaHost;
+    kyString::IString* notificationProductionHost;
+    kyString::IString* notificationBetaHost;
+    kyString::IString* notificationAlphaHost;
 };
-ZnNotificationHosts& notificationHosts();
+ZnNotificationHosts notificationHosts();
 
+// Empty when the chosen endpoint has no host.
 kyString::IString buildNotificationQuery();
 
 class ZnLocaleLanguageManager {

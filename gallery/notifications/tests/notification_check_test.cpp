@@ -116,7 +116,7 @@ TEST(FeedTransfer, OnlyAWholeBodyIsParsed)
             checker.feedParsed().connect(kyRTB::bind(&counter, &Counter::heard));
             // The production host is the route (the service's own path
             // becomes a query the stand-in ignores).
-            notificationHosts().notificationProductionHost =
+            *notificationHosts().notificationProductionHost =
                 kyString::IString((server.origin() + c.route + "?").c_str(), kyString::UTF8Encoding);
             checker.run();
             EXPECT_EQ(c.id, handler.content().id) << c.route;

@@ -14,6 +14,9 @@ std::string utf8(const kyString::IString& text) { return text.asUTF8(); }
 
 TEST(NotificationFiles, AnAnnouncementsArchiveFolderAndPageAreNamedByItsId)
 {
+    // No folder yet: no path at all, never one at the root.
+    EXPECT_TRUE(notificationZipPathFor(12).isEmpty());
+    EXPECT_TRUE(notificationPagePathFor(12, u"http://x.test/a.zip").isEmpty());
     setNotificationPreferencesFolder(u"/prefs");
     EXPECT_EQ("/prefs/Notification", utf8(notificationFolder()));
     EXPECT_EQ("/prefs/Notification/_12", utf8(notificationZipPathFor(12)));
@@ -59,8 +62,13 @@ TEST(NotificationFiles, TimesAreReadPartByPartAndBadPartsCountZero)
 
 TEST(NotificationQuery, TheEndpointFollowsTheServerVariablesBetaFirst)
 {
-    notificationHosts() = {u"prod.test", u"beta.test", u"https://alpha.test"};
     const std::string tail = "&app_id=QUILLMARCH_RV_WIN&language_id=en-US&format=xml";
+    // No service is configured by default.
+    EXPECT_TRUE(buildNotificationQuery().isEmpty());
+    const ZnNotificationHosts hosts = notificationHosts();
+    *hosts.notificationProductionHost = u"prod.test";
+    *hosts.notificationBetaHost = u"beta.test";
+    *hosts.notificationAlphaHost = u"https://alpha.test";
     EXPECT_EQ("http://prod.test/api/v2/?op=GetNotifications" + tail, utf8(buildNotificationQuery()));
     ::setenv("QMP_NOTIFICATION_ALPHA_SERVER", "", 1);
     EXPECT_EQ("https://alpha.test/api/?op=GetNotifications" + tail, utf8(buildNotificationQuery()));
