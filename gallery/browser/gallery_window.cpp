@@ -6,6 +6,7 @@
 #include "panes/framework/pane_colors.h"
 #include "panes/framework/pane_drop_list.h"
 #include "panes/framework/pane_helpers.h"
+#include "panes/framework/pane_image.h"
 #include "panes/framework/pane_item_reps.h"
 #include "panes/framework/pane_manager.h"
 #include "panes/framework/pane_scroll_bar.h"
@@ -771,6 +772,36 @@ void ZnGalleryWindow::invalidateItem(kyUI::WindowLayoutItem* item, bool updateNo
         }
     }
     ZnPane::invalidateItem(item, updateNow, wholeWindow);
+}
+
+bool ZnGalleryWindow::afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout)
+{
+    if (layout == rootLayout() || !layout->rep() || !paneImage())
+        return false;
+    std::vector<kyUI::Rectangle> parts;
+    kyUI::Point origin;
+    if (!itemDirtyRects(context, layout, parts) || !itemOrigin(context, layout, origin))
+        return false;
+    // The part of the item that may be drawn, in the item's own units.
+    kyUI::Rectangle limit(0, 0, layout->size().x, layout->size().y);
+    if (m_lineGroup && holds(m_lineGroup, layout)) {
+        kyUI::Rectangle container, visible;
+        if (!itemFrameInWindow(this, m_worksContainer, container) ||
+            !kyUI::Rectangle::intersect(kyUI::Rectangle(origin.x, origin.y, limit.width(), limit.height()), container,
+                                        visible))
+            return true;
+        limit = visible.moved(-origin.x, -origin.y);
+    }
+    for (const kyUI::Rectangle& part : parts) {
+        kyUI::Rectangle clip;
+        if (!kyUI::Rectangle::intersect(part, limit, clip))
+            continue;
+        const kyUI::Rectangle whole(kyUI::roundToInt(clip.x()), kyUI::roundToInt(clip.y()),
+                                    kyUI::roundToInt(clip.width()), kyUI::roundToInt(clip.height()));
+        if (whole.width() > 0 && whole.height() > 0)
+            paneImage()->drawItemClipped(layout, kyUI::roundToInt(origin.x), kyUI::roundToInt(origin.y), whole);
+    }
+    return true;
 }
 
 bool ZnGalleryWindow::wheelMoved(kyUI::WheelEvent& event)

@@ -68,6 +68,9 @@ public:
     // A works item is redrawn only where the list shows it; an item of the
     // operation panel redraws the whole panel, whose background lies under it.
     void invalidateItem(kyUI::WindowLayoutItem* item, bool updateNow, bool wholeWindow) override;
+    // The pane's layouts carry its pictures: each is drawn after its update,
+    // a works item only within the list's visible rectangle.
+    bool afterRootUpdate(kyUI::WindowUpdateContext& context, kyUI::WindowLayout* layout) override;
 
     // The steps the pane's events run, open to tests.
     void selectItem(ZnWorksItemLayout* item);

@@ -4,6 +4,7 @@
 #include "gallery/browser/gallery_icon_generator.h"
 #include "gallery/browser/gallery_window_controller.h"
 #include "panes/framework/pane_colors.h"
+#include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
 #include "services/resources/resource_manager.h"
 
@@ -74,7 +75,8 @@ kyUI::Image* ZnWorksItemBgRep::stateImage() const
                 framed = generator.frameHighlight(m_thumbnail.get());
             else if (k == 2)
                 framed = generator.frameSelected(m_thumbnail.get());
-            m_framed[k] = new kyUI::Image(framed.get(), 1.0f);
+            // The toolkit draws pictures in the back buffer's channel order.
+            m_framed[k] = new kyUI::Image(framed ? backBufferCopy(framed.get()) : nullptr, 1.0f);
         }
     }
     // A state framed without a picture (3) shows none; a state not framed

@@ -1,10 +1,16 @@
 #include "gallery/browser/gallery_window.h"
 
+#include "fileformats/manager/image_file_manager.h"
+#include "fileformats/tiff/image_rows.h"
+#include "foundation/files/filename.h"
 #include "gallery/browser/tests/gallery_controller_fixture.h"
 #include "gallery/browser/works_layouts.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "panes/framework/pane_drop_list.h"
 #include "panes/framework/pane_helpers.h"
 #include "ui/native_control.h"
+#include "ui/win32/win_window.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +193,43 @@ TEST_F(GalleryPane, HoverHighlightsWorksAndButtonsButNeverTheSelectionNorWhileAB
         EXPECT_EQ(0, pane()->cancelButton()->rep()->state());
         controller->endPaneModal(0);
     }});
+    controller->runOpen();
+}
+
+TEST_F(GalleryPane, ThePaneDrawsTheFramedThumbnailAndTheButtons)
+{
+    makeMainFrame(0, 0, 1920, 1080);
+    makeProviders();
+    duringNextRun({[&] {
+                       ilImageRef red(new ilMBMemoryImg(ilSize(128, 128, 1, 4), ilUInt8, ilInterleaved));
+                       std::vector<std::uint32_t> words(128 * 128, 0xFF0000FFu);
+                       writeImageBox(red.get(), PixelBox{0, 0, 128, 128}, words.data());
+                       watchProvider();
+                       ASSERT_TRUE(kyImageFileManager::get().writeFlatImage(
+                           red.get(), kyOS::Filename(folder.file("red.png").c_str()), "PNG", nullptr));
+                       ASSERT_TRUE(observer.waitFor(folder.file("red.png"), 1));
+                       pane()->onTimer(nullptr);
+                   },
+                   [&] {},
+                   [&] {
+                       auto* native = dynamic_cast<kyUI::WinWindow*>(pane()->impl());
+                       ASSERT_TRUE(native);
+                       // Posted messages go before paint: paint now.
+                       w32::UpdateWindow(native->hwnd());
+                       const w32::PixelImage screen = w32test::windowImage(native->hwnd());
+                       const auto at = [&](int x, int yUp) {
+                           return screen.pixels[std::size_t(619 - yUp) * screen.width + x];
+                       };
+                       // Window pixels are 0xAARRGGBB. The first cell lies at the top
+                       // left of the list, (16, 376) in the pane; its picture 12 units
+                       // inside the frame.
+                       EXPECT_EQ(0xFFFF0000u, at(16 + 76, 376 + 76)) << "the red thumbnail";
+                       EXPECT_EQ(0xFFFFFFFFu, at(16 + 11, 376 + 76)) << "the frame's white mat";
+                       EXPECT_EQ(0xFFF6F6F6u, at(400, 100 + 50)) << "the list's background";
+                       EXPECT_EQ(0xFFFAFAFAu, at(15 + 560 + 4, 15 + 20 + 4)) << "the Cancel button's picture";
+                       EXPECT_EQ(0xFF96BEEBu, at(15 + 675 + 4, 15 + 20 + 4)) << "OK disabled while nothing is chosen";
+                       controller->endPaneModal(0);
+                   }});
     controller->runOpen();
 }
 
