@@ -249,6 +249,17 @@ TEST_F(GalleryPane, ScrollingMovesTheViewportOverTheList)
         pane()->onScroll(nullptr, 1.0);
         ASSERT_TRUE(pane()->viewport(view));
         EXPECT_EQ(kyUI::Rectangle(0, 0, 770, 429), view);
+
+        // Rows scrolled out of the list draw nothing over the information
+        // bar above it (white) nor the operation panel below it.
+        auto* native = dynamic_cast<kyUI::WinWindow*>(pane()->impl());
+        ASSERT_TRUE(native);
+        w32::InvalidateRect(native->hwnd(), nullptr, 0);
+        w32::UpdateWindow(native->hwnd());
+        const w32::PixelImage image = w32test::windowImage(native->hwnd());
+        const auto at = [&](int x, int yUp) { return image.pixels[std::size_t(619 - yUp) * image.width + x]; };
+        EXPECT_EQ(0xFFFFFFFFu, at(92, 540)) << "the information bar";
+        EXPECT_EQ(0xFFEEEEEEu, at(92, 90)) << "the operation panel";
         controller->endPaneModal(0);
     }});
     controller->runOpen();
