@@ -125,6 +125,33 @@ TEST_F(GalleryPane, OpeningShowsTheWorksAndDoubleClickOpensOne)
     EXPECT_EQ(wide(folder.file("a.png")), controller->selectedPath());
 }
 
+TEST_F(GalleryPane, DoubleClickingAThumbnailOpensItAndTheButtonsEndTheRun)
+{
+    makeProviders();
+    duringNextRun({[&] {
+        loadWorks({{"a.png", {30, 20}}});
+        pane()->onTimer(nullptr);
+        pane()->rootLayout()->doLayout();
+        // The first cell's centre, in the pane's units (y up).
+        move(pane(), 92, 452);
+        press(pane(), 92, 452, 2);
+    }});
+    EXPECT_EQ(1, controller->runOpen());
+    EXPECT_EQ(wide(folder.file("a.png")), controller->selectedPath());
+
+    const struct {
+        int x, y, result;
+    } buttons[] = {{15 + 560 + 40, 15 + 20 + 16, 0}, {15 + 20 + 70, 15 + 20 + 16, -1}};
+    for (const auto& b : buttons) {
+        duringNextRun({[&] {
+            move(pane(), b.x, b.y);
+            press(pane(), b.x, b.y);
+            release(pane(), b.x, b.y);
+        }});
+        EXPECT_EQ(b.result, controller->runOpen()) << b.x;
+    }
+}
+
 TEST_F(GalleryPane, ChangesWithinOneTickRefreshOnceAndKeepTheSelectionWhileItExists)
 {
     makeProviders();
