@@ -43,6 +43,17 @@ public:
     std::vector<std::string> ran;
 };
 
+// Remembers that a run was ended, so a script never outlives its run.
+class EndWatchingController : public ZnGalleryWindowController {
+public:
+    void endPaneModal(int result) override
+    {
+        ended = true;
+        ZnGalleryWindowController::endPaneModal(result);
+    }
+    bool ended = false;
+};
+
 class GalleryController : public panes_test::PaneTest {
 protected:
     void SetUp() override
@@ -51,7 +62,7 @@ protected:
         service = std::make_unique<FolderCloudService>(folder.path);
         listedService() = service.get();
         setCloudServiceLister(&oneService);
-        controller = std::make_unique<ZnGalleryWindowController>();
+        controller = std::make_unique<EndWatchingController>();
         driver = spy.create(0, 0, 0, 10, 10);
     }
     void TearDown() override
@@ -65,32 +76,30 @@ protected:
     // Ends the next modal run from inside its loop with result.
     void endNextRun(int result)
     {
-        spy.setHandler(
-            [this, result](w32::HWND, w32::UINT message, w32::WPARAM, w32::LPARAM) -> std::optional<w32::LRESULT> {
-                if (message != kEnd)
-                    return std::nullopt;
-                modeDuringRun = controller->galleryWindow()->mode();
-                controller->endPaneModal(result);
-                return 0;
-            });
-        w32::PostMessageW(driver, kEnd, 0, 0);
+        duringNextRun({[this, result] { controller->endPaneModal(result); }});
     }
     // Runs each step from inside the next modal run, one posted message
-    // apart; a step ends the run through the controller.
+    // apart; a step ends the run through the controller. A run that the
+    // script left going is ended with -99, so a broken pane fails instead of
+    // hanging.
     void duringNextRun(std::vector<std::function<void()>> steps)
     {
         auto script = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
         auto next = std::make_shared<std::size_t>(0);
+        controller->ended = false;
         spy.setHandler([this, script, next](w32::HWND, w32::UINT message, w32::WPARAM,
                                             w32::LPARAM) -> std::optional<w32::LRESULT> {
             if (message != kEnd)
                 return std::nullopt;
             modeDuringRun = controller->galleryWindow()->mode();
-            if (*next < script->size()) {
+            if (*next < script->size())
                 (*script)[(*next)++]();
-                if (*next < script->size())
-                    w32::PostMessageW(driver, kEnd, 0, 0);
-            }
+            if (controller->ended)
+                return 0;
+            if (*next < script->size())
+                w32::PostMessageW(driver, kEnd, 0, 0);
+            else
+                controller->endPaneModal(-99);
             return 0;
         });
         w32::PostMessageW(driver, kEnd, 0, 0);
@@ -126,7 +135,7 @@ protected:
     std::unique_ptr<FolderCloudService> service;
     // Outlives the controller, whose providers' threads may still call it.
     RecordingObserver observer;
-    std::unique_ptr<ZnGalleryWindowController> controller;
+    std::unique_ptr<EndWatchingController> controller;
     std::vector<w32::detail::MessageBoxQuestion> asked;
     w32::HWND driver = nullptr;
     int modeDuringRun = -1;
