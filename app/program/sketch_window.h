@@ -23,6 +23,7 @@
 
 class ZnBrushUIPort;
 class ZnCanvasOutlineWiring;
+class ZnPreferencesWiring;
 class ZnToolWiring;
 
 // The frame opens where it was last closed (its restored rectangle, kept on
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<ZnRondelWiring> m_rondel;
     std::unique_ptr<ZnColourPadWiring> m_colourPad;
     std::unique_ptr<ZnCanvasOutlineWiring> m_outlines;
+    std::unique_ptr<ZnPreferencesWiring> m_preferences;
 };
 
 // The zoom steps of a wheel turn of `delta` (120 a notch) when a notch

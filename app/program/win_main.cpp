@@ -21,6 +21,7 @@
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
+#include "app/program/tool_palette_wiring.h"
 #include "app/program/tool_wiring.h"
 #include "app/services/locale_manager.h"
 #include "app/services/version_manager.h"
@@ -190,6 +191,7 @@ int ZnWinMain::run()
             m_colorEditor = std::make_unique<ZnColorEditorWiring>();
             m_colorEditor->attach(m_mainFrame->handle());
             m_panes = std::make_unique<ZnPaneWiring>(m_mainFrame->handle());
+            m_toolPalette = std::make_unique<ZnToolPaletteWiring>(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
         }
@@ -231,6 +233,9 @@ int ZnWinMain::run()
         m_colorEditor->shutDown();
     m_colorEditor.reset();
     m_marloLibrary->shutDown();
+    if (m_toolPalette)
+        m_toolPalette->shutDown();
+    m_toolPalette.reset();
     if (m_panes)
         m_panes->shutDown();
     m_panes.reset();
