@@ -38,7 +38,10 @@ protected:
 TEST_F(ProgramEllipseGuideX11, ARoughCircleRoundTheEllipsePaintsOnlyAlongIt)
 {
     parkPointer();
+    const ScreenPart blank = settledWindow();
     ASSERT_EQ(xdotool({"key", "e"}), 0);
+    // The stroke must not start before the guide is there to follow.
+    ASSERT_TRUE(eventually([&] { return !(window() == blank); })) << "the guide never showed";
     const std::string before = screenshot("ellipse_before.png");
     // The view's centre in view pixels (counted from its bottom edge) is
     // where the guide puts the ellipse: half axes 300 across and 100 up.
