@@ -1,7 +1,9 @@
 #include "app/program/file_browser_wiring.h"
 
 #include "app/update/cloud_services.h"
+#include "gallery/browser/gallery_window_controller.h"
 #include "gallery/file_browser/cloud_location_port.h"
+#include "services/cloud/cloud_service_list.h"
 #include "gallery/file_browser/file_browser_controller.h"
 
 #include <vector>
@@ -16,8 +18,7 @@ public:
         m_services = ZnCloudServiceManager::instance().listServices();
         return int(m_services.size());
     }
-    // A service that is there counts as supported.
-    bool isSupported(int index) override { return at(index) && at(index)->isAvailable(); }
+    bool isSupported(int index) override { return at(index) && at(index)->isSupported(); }
     bool isDefaultLocation(int index) override { return at(index) && at(index)->isDefaultLocation(); }
 
 private:
@@ -35,6 +36,11 @@ ZnFileBrowsingSketchWindowController::ZnFileBrowsingSketchWindowController(const
 {
     static ZnCloudServiceLocations locations;
     ZnCloudLocationPort::install(&locations);
+    // The gallery shows the manager's drives and is what the browsers run
+    // when one is chosen.
+    setCloudServiceLister([] { return ZnCloudServiceManager::instance().listServices(); });
+    ZnGalleryWindowController::installAsGalleryWindowPort();
+    ZnGalleryWindowController::setDeviceResolutionPrompt(&ZnGalleryWindowController::askDeviceResolutionSave);
 }
 
 w32::HWND ZnFileBrowsingSketchWindowController::owner() const { return window() ? window()->handle() : nullptr; }
