@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draws the notification pane's pictures into the folder given as the only
 argument, with notification_pictures.xml, the resource description that
-lists them: the four sides of its drop shadow (darkest next to the pane)
-and the title bar; each again at double resolution ("@2x").
+lists them: the four sides of its drop shadow (darkest next to the pane),
+each again at double resolution ("@2x"). Its title bar is the gallery's
+("gallery_title_bg.png", drawn with the gallery's pictures).
 Needs PIL (python3-pil).
 """
 import os
@@ -31,23 +32,12 @@ def shadow(width, height, side):
     return draw
 
 
-def title(s):
-    picture = Image.new("RGBA", (608 * s, 20 * s), (0, 0, 0, 0))
-    pixels = picture.load()
-    for y in range(20 * s):
-        shade = 236 - 24 * y // (20 * s)
-        for x in range(608 * s):
-            pixels[x, y] = (shade, shade, shade, 255)
-    return picture
-
-
 def main():
     pictures = {
         "notification_border_left": shadow(SHADOW, 656, "left"),
         "notification_border_right": shadow(SHADOW, 656, "right"),
         "notification_border_top": shadow(608, SHADOW, "top"),
         "notification_border_bottom": shadow(608, SHADOW, "bottom"),
-        "gallery_title_bg": title,
     }
     save_pictures(sys.argv[1], "notification_pictures.xml",
                   [(name + suffix + ".png", lambda d=draw, s=scale: d(s))
