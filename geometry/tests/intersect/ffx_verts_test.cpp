@@ -1,0 +1,232 @@
+// Face/face vertex builders: ids shared round a boundary corner, the
+// records of edges lying on the other side's faces, and of the curves
+// leaving a pole along a singular tedge.
+#include <algorithm>
+#include <vector>
+
+#include "geometry/ag_ffx_verts.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+namespace {
+
+using FfxVerts = KernelTest;
+
+// An edge list over the shell: every tedge that owns its 3D curve, in
+// address order, with a point at each end of its curve.
+AG_XEF_SET* end_point_list(AG_SHELL* shell)
+{
+    std::vector<AG_TEDGE*> keys;
+    for (AG_TEDGE* te : topo_test::shell_tedges(shell))
+        if (te->edge)
+            keys.push_back(te);
+    std::sort(keys.begin(), keys.end());
+    AG_XEF_SET* set = ag_xef_set_new(nullptr);
+    for (AG_TEDGE* k : keys) {
+        AG_XEF_TENODE* n = ag_xef_tenode_new(set->first, k, nullptr);
+        if (!set->first)
+            set->first = n;
+        double d[2];
+        ag_domain(k->edge, d);
+        for (double t : d) {
+            double P[3];
+            ag_eval_pt(t, k->edge, P);
+            AG_XEF_PT* p = ag_xef_pt_new(n->pts, 0, P, nullptr, t, t, -t, 0, nullptr);
+            if (!n->pts)
+                n->pts = p;
+        }
+    }
+    return set;
+}
+
+TEST_F(FfxVerts, VertexIdFoundRoundTheCorner)
+{
+    AG_SHELL* shell = topo_test::cube_shell();
+    AG_XEF_SET* set = end_point_list(shell);
+    AG_TEDGE* te0 = shell->face0->ob->te0;
+    AG_TEDGE* te1 = ag_te_next_with_edge(te0);
+    AG_XEF_PT* X0 = ag_ffx_te_end_pt(0, te0, set);
+    AG_XEF_PT* X1 = ag_ffx_te_end_pt(1, te1, set);
+    ASSERT_TRUE(X0 && X1);
+    ASSERT_LT(ag_v_dist(X0->P, X1->P, 3), 1e-12);  // one corner
+    EXPECT_EQ(ag_ffx_vid_find(te0, X0, te1, X1, set), 0);
+    // The third edge at the corner, on neither of the two.
+    AG_XEF_PT* third = nullptr;
+    for (AG_XEF_TENODE* n = set->first; n; n = n->next == set->first ? nullptr : n->next) {
+        AG_TEDGE* k = static_cast<AG_TEDGE*>(n->key);
+        if (k == te0 || k == te0->twin || k == te1 || k == te1->twin)
+            continue;
+        for (AG_XEF_PT* p : {n->pts, n->pts->next})
+            if (ag_v_dist(p->P, X0->P, 3) < 1e-12)
+                third = p;
+    }
+    ASSERT_NE(third, nullptr);
+    third->cls = 7;
+    EXPECT_EQ(ag_ffx_vid_find(te0, X0, te1, X1, set), 7);
+    X1->cls = 3;
+    EXPECT_EQ(ag_ffx_vid_find(te0, X0, te1, X1, set), 3);
+    X0->cls = 2;
+    EXPECT_EQ(ag_ffx_vid_find(te0, X0, te1, X1, set), 2);
+    // A point on one tedge alone has only its own id.
+    X0->cls = 0;
+    EXPECT_EQ(ag_ffx_vid_find(te0, X0, te0, X0, set), 0);
+    ag_xef_set_free(&set);
+    ag_free(&shell);
+}
+
+// Two planar faces z = 0: A over [0, 1]^2 and B over [0.5, 1.5] x [0, 1]
+// (their own (u, v) from the lower left corner). A's side x = 1 lies on B.
+struct Overlap {
+    AG_FACE* A;
+    AG_FACE* B;
+    AG_TEDGE* side;   // A's tedge along x = 1
+    AG_TEDGE* bside;  // B's tedge along y = 0
+    AG_XEF_SET* list;
+    AG_XEF_PT *X, *X2;
+};
+
+AG_FACE* plane_face(double x0)
+{
+    const double O[3] = {x0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
+    AG_SURFACE* srf = topo_test::plane(O, a, b);
+    return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+}
+
+AG_TEDGE* tedge_through(AG_FACE* f, double x, double y)
+{
+    AG_TEDGE* te = f->ob->te0;
+    do {
+        double M[3];
+        topo_test::mid_point(te, M);
+        if (ag_v_dist(M, std::vector<double>{x, y, 0}.data(), 3) < 1e-12)
+            return te;
+        te = te->next;
+    } while (te != f->ob->te0);
+    return nullptr;
+}
+
+Overlap overlap(int mark, bool end_seen)
+{
+    Overlap o{};
+    o.A = plane_face(0);
+    o.B = plane_face(0.5);
+    o.side = tedge_through(o.A, 1, 0.5);
+    o.bside = tedge_through(o.B, 1, 0);
+    o.list = ag_xef_set_new(nullptr);
+    o.list->first = ag_xef_tenode_new(nullptr, o.side, nullptr);
+    double d[2];
+    ag_domain(o.side->edge, d);
+    AG_XEF_PT* pts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        double P[3];
+        ag_eval_pt(d[i], o.side->edge, P);
+        const double uvA[2] = {P[0], P[1]}, uvB[2] = {P[0] - 0.5, P[1]};
+        const int tan[2] = {0, 0};
+        const int sides[2] = {i == 0 ? 0 : (end_seen ? mark : 1), i == 0 ? mark : 0};
+        AG_TEDGE* bte = mark == 4 ? o.bside : nullptr;
+        AG_XEF_CONTACT* c = ag_xef_contact_new(nullptr, o.B, uvB, tan, sides, bte, i == 0 ? 0.5 : 0.0);
+        pts[i] = ag_xef_pt_new(o.list->first->pts, 0, P, uvA, d[i], d[i], -d[i], 0, c);
+        if (!o.list->first->pts)
+            o.list->first->pts = pts[i];
+    }
+    o.X = pts[0];
+    o.X2 = pts[1];
+    return o;
+}
+
+void release(Overlap& o, AG_FFX_PAIRS& pairs)
+{
+    ag_ffx_pairs_free(&pairs);
+    ag_xef_set_free(&o.list);
+    ag_free(&o.A);
+    ag_free(&o.B);
+}
+
+int vert_count(const AG_FFX_PAIRS& pairs)
+{
+    int n = 0;
+    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* v = p->verts; v; v = v->next == p->verts ? nullptr : v->next)
+            ++n;
+    return n;
+}
+
+TEST_F(FfxVerts, EdgeOnFaceGivesRecordsAtBothEnds)
+{
+    Overlap o = overlap(3, true);
+    AG_FFX_PAIRS pairs = {nullptr};
+    int vids = 4, err = 0;
+    EXPECT_EQ(ag_ffx_overlap_verts(o.list, nullptr, &vids, &pairs, 0, &err), o.list->first);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(vert_count(pairs), 2);
+    AG_FFX_PAIR* p = pairs.first;
+    EXPECT_EQ(p->faceA, o.A);
+    EXPECT_EQ(p->faceB, o.B);
+    AG_FFX_VERT *s = p->verts, *e = p->verts->next;
+    // The edge's direction from its points; B is unflipped, so its (u, v)
+    // direction comes out negated.
+    double T[3];
+    ag_v_sub(o.X2->P, o.X->P, T, 3);
+    ag_v_unit(T, 3);
+    for (AG_FFX_VERT* v : {s, e}) {
+        EXPECT_LT(ag_v_dist(v->T, T, 3), 1e-12);
+        EXPECT_NEAR(v->duvB[0], -T[0], 1e-12);
+        EXPECT_NEAR(v->duvB[1], -T[1], 1e-12);
+        EXPECT_NEAR(v->duvA[0], o.side->revedge ? -T[0] : T[0], 1e-12);
+        EXPECT_NEAR(v->duvA[1], o.side->revedge ? -T[1] : T[1], 1e-12);
+        EXPECT_EQ(v->teA, o.side);
+        EXPECT_EQ(v->teB, nullptr);
+        EXPECT_EQ(v->bflagA, 1);
+        EXPECT_EQ(v->bflagB, 0);
+        EXPECT_EQ(v->revB, 1);
+        EXPECT_EQ(v->vidA, v->vidB);
+    }
+    EXPECT_EQ(s->vidA, 5);  // new ids from the counter, given to the points
+    EXPECT_EQ(e->vidA, 6);
+    EXPECT_EQ(o.X->cls, 5);
+    EXPECT_EQ(o.X2->cls, 6);
+    EXPECT_EQ(s->tanflag, -e->tanflag);
+    EXPECT_EQ(s->tanflag, o.side->revedge == o.A->flipnorm ? -2 : 2);
+    EXPECT_EQ(s->tA, o.X->t);
+    EXPECT_EQ(e->tA, o.X2->t);
+    EXPECT_EQ(s->uvB[0], 0.5);
+    release(o, pairs);
+}
+
+TEST_F(FfxVerts, OverlapRecordsByMarkAndPass)
+{
+    struct Case {
+        int mark, flag;
+        bool end_seen;
+        int records;
+    } cases[] = {
+        {3, 0, true, 2},   // on the face
+        {3, 0, false, 0},  // the end point does not see the piece on the face
+        {4, 0, true, 2},   // along B's boundary tedge, which owns its curve
+        {4, 1, true, 0},   // ... made in the first pass only
+        {3, 1, true, 2},   // the B side's pass: swapped into (B's face, A's face)
+    };
+    for (const Case& k : cases) {
+        Overlap o = overlap(k.mark, k.end_seen);
+        AG_FFX_PAIRS pairs = {nullptr};
+        int vids = 0, err = 0;
+        ag_ffx_overlap_verts(o.list, nullptr, &vids, &pairs, k.flag, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(vert_count(pairs), k.records) << k.mark << " " << k.flag;
+        if (k.records) {
+            AG_FFX_VERT* v = pairs.first->verts;
+            if (k.flag) {
+                EXPECT_EQ(pairs.first->faceA, o.B);
+                EXPECT_EQ(v->teB, o.side);
+                EXPECT_EQ(v->bflagB, 1);
+                EXPECT_EQ(v->tanflag, o.side->revedge == o.A->flipnorm ? 2 : -2);
+            } else {
+                EXPECT_EQ(v->teB, k.mark == 4 ? o.bside : nullptr);
+                EXPECT_EQ(v->bflagB, k.mark == 4);
+            }
+        }
+        release(o, pairs);
+    }
+}
+
+}  // namespace
