@@ -26,6 +26,16 @@ int ag_ffx_vid_find(AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, 
 AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                                     int* err);
 
+/* The records of the curves leaving the pole of a singular tedge (node's
+ * key, no 3D curve) of side A (side 1) or B (-1), one per branch record
+ * of its points, all with one id. 0 done; 1 side not +-1; 2 a point
+ * without branch; 3 a branch of another kind; 4 a point on a boundary
+ * tedge of the other face; 5 a contact not transversal; 6 the neighbour a
+ * curve leaves along has no node in list; 7 its end point is not this
+ * point; 9 a branch without orientation. Records made before a failure
+ * stay. */
+int ag_ffx_singular_te(int side, AG_XEF_TENODE* node, int* vid_count, AG_XEF_SET* list, AG_FFX_PAIRS* pairs);
+
 #ifdef __cplusplus
 }
 #endif

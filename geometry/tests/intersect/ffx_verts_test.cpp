@@ -2,6 +2,7 @@
 // records of edges lying on the other side's faces, and of the curves
 // leaving a pole along a singular tedge.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "geometry/ag_ffx_verts.h"
@@ -226,6 +227,102 @@ TEST_F(FfxVerts, OverlapRecordsByMarkAndPass)
             }
         }
         release(o, pairs);
+    }
+}
+
+// The sphere face's south pole tedge against the square of the plane
+// x = 0 through the pole: the points of the edge/face stage, one per
+// branch of the great circle leaving the pole (along +y and -y).
+struct PoleCase {
+    AG_FACE* sphere = topo_test::sphere_face();
+    AG_FACE* plane = nullptr;
+    AG_XEF_SET* list = nullptr;
+    AG_XEF_TENODE* node = nullptr;
+    AG_FFX_PAIRS pairs = {nullptr};
+    int vids = 0;
+    PoleCase()
+    {
+        const double O[3] = {0, -0.5, -1.5}, Y[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
+        AG_SURFACE* srf = topo_test::plane(O, Y, Z);
+        plane = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+        AG_TEDGE* south = sphere->ob->te0;
+        double P[3];
+        int code = ag_te_singular_pt(south, 1, P), status = 0, err = 0;
+        AG_XEF_PT* ring = nullptr;
+        ag_xef_singular_te(&status, code, P, south, plane, 1e-6, &ring, &err);
+        list = ag_xef_set_new(nullptr);
+        node = list->first = ag_xef_tenode_new(nullptr, south, ring);
+    }
+    ~PoleCase()
+    {
+        ag_ffx_pairs_free(&pairs);
+        ag_xef_set_free(&list);
+        ag_free(&sphere);
+        ag_free(&plane);
+    }
+    std::vector<AG_FFX_VERT*> verts() const
+    {
+        std::vector<AG_FFX_VERT*> out;
+        for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next)
+            for (AG_FFX_VERT* v = p->verts; v; v = v->next == p->verts ? nullptr : v->next)
+                out.push_back(v);
+        return out;
+    }
+};
+
+TEST_F(FfxVerts, PoleBranchesShareOneVertex)
+{
+    for (int side : {1, -1}) {
+        PoleCase k;
+        ASSERT_NE(k.node->pts, nullptr);
+        ASSERT_EQ(k.node->pts->next->next, k.node->pts);  // two points
+        EXPECT_EQ(ag_ffx_singular_te(side, k.node, &k.vids, k.list, &k.pairs), 0);
+        std::vector<AG_FFX_VERT*> v = k.verts();
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(k.pairs.first->faceA, side == 1 ? k.sphere : k.plane);
+        EXPECT_EQ(k.vids, 1);
+        AG_XEF_PT* c = k.node->pts;
+        for (int i = 0; i < 2; ++i, c = c->next) {
+            EXPECT_EQ(v[i]->vidA, 1);
+            EXPECT_EQ(c->cls, 1);
+            EXPECT_LT(ag_v_dist(v[i]->P, std::vector<double>{0, 0, -1}.data(), 3), 1e-12);
+            // Tangent to both surfaces at the pole: along y.
+            EXPECT_NEAR(std::fabs(v[i]->T[1]), 1.0, 1e-9);
+            // The sign of tanflag follows the sense of T against the branch
+            // (turned to side A's view for side B).
+            double along = ag_v_dot(v[i]->T, c->branch->dir, 3) * side;
+            EXPECT_EQ(v[i]->tanflag, (along > 0 ? -3 : 3) * side);
+            AG_TEDGE* named = side == 1 ? v[i]->teA : v[i]->teB;
+            EXPECT_EQ(named, k.node->key);
+            EXPECT_EQ(side == 1 ? v[i]->tA : v[i]->tB, c->t);
+            EXPECT_EQ(v[i]->bflagA, 0);
+            EXPECT_EQ(v[i]->bflagB, 0);
+        }
+        // One oriented curve through the pole: it arrives along T on one
+        // branch and leaves along T on the other.
+        EXPECT_NEAR(ag_v_dot(v[0]->T, v[1]->T, 3), 1.0, 1e-9);
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+    }
+}
+
+TEST_F(FfxVerts, PoleBranchRepeatedAndBadPoints)
+{
+    {
+        PoleCase k;  // the second point repeats the first one's branch
+        *k.node->pts->next->branch = *k.node->pts->branch;
+        EXPECT_EQ(ag_ffx_singular_te(1, k.node, &k.vids, k.list, &k.pairs), 0);
+        EXPECT_EQ(k.verts().size(), 1u);
+    }
+    {
+        PoleCase k;
+        AG_TEDGE other{};
+        k.node->pts->contacts->te = &other;
+        EXPECT_EQ(ag_ffx_singular_te(1, k.node, &k.vids, k.list, &k.pairs), 4);
+        k.node->pts->contacts->te = nullptr;
+        k.node->pts->branch->kind = 2;
+        EXPECT_EQ(ag_ffx_singular_te(-1, k.node, &k.vids, k.list, &k.pairs), 3);
+        EXPECT_EQ(ag_ffx_singular_te(0, k.node, &k.vids, k.list, &k.pairs), 1);
+        EXPECT_TRUE(k.verts().empty());
     }
 }
 
