@@ -11,6 +11,65 @@
 extern "C" {
 #endif
 
+/* Whether an intersection curve leaves a boundary point in one direction
+ * into both faces (emit), whether its vertex record names the tedge
+ * (attach), and its boundary code (0, -1, or 1 when the curve runs along
+ * the boundary). */
+typedef struct AG_FFX_OUTCOME {
+    int emit;
+    int attach;
+    int bflag;
+} AG_FFX_OUTCOME;
+
+/* T = N1 x N2 made unit, 0; else T zero and 2 when one vector is
+ * negligible against the other, +1 / -1 when they are parallel the same /
+ * the other way. */
+int ag_ffx_int_dir(const double* N1, const double* N2, double* T);
+
+/* For a transversal contact at a boundary point (X0 at the end of te0, X1
+ * the same point at the start of te1; equal for an edge interior), the
+ * directions +T and -T, T = unit(N_other x N_own), from the side marks of
+ * the points' first contacts, the edge tangents and wedge tests on the
+ * faces. 1 with kernel error 6866 (sub-code 1 parallel normals, 2 a turn
+ * out of range, 3 / 5 / 7 / 8 a tangent failed or left the plane, 10 a
+ * side mark out of range, 13 / 14 te0 / te1 without 3D curve) or when a
+ * wedge test failed; else 0. side (0 A, 1 B) is not needed by the test. */
+int ag_ffx_classify_cross(int side, AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, const double* N_own,
+                          const double* N_other, AG_FFX_OUTCOME* out_plus, AG_FFX_OUTCOME* out_minus, int* err);
+
+/* 1 when t is the end of te in its loop order (on its 3D curve, its own
+ * or its twin's, else its 2D curve). */
+int ag_ffx_at_loop_end(double t, AG_TEDGE* te);
+
+/* Edge on face: X inside te's edge (te owns it) on the face of X's first
+ * contact. Each twin side with a transversal class gives a record per
+ * direction the crossing classifier emits; tangential and degenerate
+ * sides are not handled here. *err set by a failing classifier or
+ * parameter-plane solver. */
+void ag_ffx_edge_face_A(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+void ag_ffx_edge_face_B(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+/* Vertex on face: X at an end of te's edge. 0, 1 no point at the start of
+ * the following tedge, 2 the vertex is at a pole of its surface, 3 the
+ * transversal builder reported an error. flag 1: both twin sides. */
+int ag_ffx_vertex_face_A(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+int ag_ffx_vertex_face_B(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+/* The transversal case of a vertex: p ends at X, p_next starts at X_next.
+ * 0 done, 1 / 2 a normal not computable, 3 normals parallel or degenerate,
+ * 4 classifier error, 6 / 7 T not writable in A's / B's parameter plane. */
+int ag_ffx_vertex_face_tr_A(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_PT* X_next, AG_XEF_SET* list,
+                            int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_PT* X_next, AG_XEF_SET* list,
+                            int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+
+/* The boundary vertex pass: every point of both edge lists handed to the
+ * builder of its kind of contact, then the records of one id snapped to
+ * one point. flag 1: builders treat both twin sides. 0, or the code of
+ * the last kind whose builder failed (1 edge on face, 5 vertex on face,
+ * 7 singular tedge). */
+int ag_ffx_bnd_verts(AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag);
+
 /* The id already given at the boundary corner where te0 (point X0) ends
  * and te1 (X1) starts: X0's, X1's, else that of an end point met walking
  * round the corner through twins and neighbouring tedges with 3D curves,

@@ -1,0 +1,201 @@
+// The boundary vertex pass on two solids: the edge lists come from the
+// edge/face intersection of every boundary edge of one shell with every
+// face of the other, and the records are checked against the shapes'
+// closed forms.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "geometry/ag_ffx_verts.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+namespace {
+
+using FfxBoxes = KernelTest;
+
+std::vector<AG_FACE*> faces_of(AG_SHELL* s)
+{
+    std::vector<AG_FACE*> out;
+    AG_FACE* f = s->face0;
+    do {
+        out.push_back(f);
+        f = f->next;
+    } while (f != s->face0);
+    return out;
+}
+
+// The points of every edge of `side` (the tedge owning its curve) on the
+// faces of `other`, one node per edge met, nodes in key address order,
+// points in t order with the contacts of one point gathered.
+AG_XEF_SET* edge_list(AG_SHELL* side, AG_SHELL* other)
+{
+    std::vector<AG_TEDGE*> keys;
+    for (AG_TEDGE* te : topo_test::shell_tedges(side))
+        if (te->edge)
+            keys.push_back(te);
+    std::sort(keys.begin(), keys.end());
+    AG_XEF_SET* set = ag_xef_set_new(nullptr);
+    for (AG_TEDGE* key : keys) {
+        std::vector<AG_XEF_PT*> pts;
+        for (AG_FACE* f : faces_of(other)) {
+            AG_XEF_PT* ring = nullptr;
+            int where = 0, err = 0;
+            ag_x_te_face(key, f, 1e-6, &ring, &where, &err);
+            EXPECT_EQ(err, 0);
+            if (AG_XEF_PT* p = ring)
+                do {
+                    pts.push_back(p);
+                    p = p->next;
+                } while (p != ring);
+        }
+        if (pts.empty())
+            continue;
+        std::stable_sort(pts.begin(), pts.end(), [](AG_XEF_PT* a, AG_XEF_PT* b) { return a->t < b->t; });
+        for (size_t i = 0; i < pts.size(); ++i) {
+            pts[i]->next = pts[(i + 1) % pts.size()];
+            pts[(i + 1) % pts.size()]->prev = pts[i];
+        }
+        AG_XEF_TENODE* n = ag_xef_tenode_new(set->first, key, pts[0]);
+        if (!set->first)
+            set->first = n;
+        ag_xef_merge_equal(n);
+    }
+    return set;
+}
+
+struct Boxes {
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = topo_test::cube_shell();
+    AG_XEF_SET* listA = nullptr;
+    AG_XEF_SET* listB = nullptr;
+    AG_FFX_PAIRS pairs = {nullptr};
+    int vids = 0;
+    explicit Boxes(const double* offset)
+    {
+        ag_translate(B, offset);
+        listA = edge_list(A, B);
+        listB = edge_list(B, A);
+    }
+    // B a single face on the plane through O spanned by a and b.
+    Boxes(const double* O, const double* a, const double* b)
+    {
+        ag_free(&B);
+        AG_SURFACE* srf = topo_test::plane(O, a, b);
+        AG_FACE* f = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+        B = ag_shell_new(nullptr, nullptr, nullptr, 0, f);
+        listA = edge_list(A, B);
+        listB = edge_list(B, A);
+    }
+    ~Boxes()
+    {
+        ag_ffx_pairs_free(&pairs);
+        ag_xef_set_free(&listA);
+        ag_xef_set_free(&listB);
+        ag_free(&A);
+        ag_free(&B);
+    }
+};
+
+bool in_box(const double* P, double lo, double hi)
+{
+    for (int k = 0; k < 3; ++k)
+        if (P[k] < lo - 1e-9 || P[k] > hi + 1e-9)
+            return false;
+    return true;
+}
+
+int points(const AG_XEF_SET* set)
+{
+    int n = 0;
+    for (AG_XEF_TENODE* t = set->first; t; t = t->next == set->first ? nullptr : t->next)
+        for (AG_XEF_PT* p = t->pts; p; p = p->next == t->pts ? nullptr : p->next)
+            ++n;
+    return n;
+}
+
+TEST_F(FfxBoxes, OffsetBoxesCrossAtSixEdgePoints)
+{
+    // The unit cube against the cube moved by (0.5, 0.5, 0.5): their
+    // surfaces meet in a hexagon of six segments, each on one face of each
+    // cube, each from a point where an edge of A pierces a face of B to one
+    // where an edge of B pierces a face of A.
+    const double off[3] = {0.5, 0.5, 0.5};
+    Boxes b(off);
+    ASSERT_EQ(points(b.listA), 3);
+    ASSERT_EQ(points(b.listB), 3);
+    EXPECT_EQ(ag_ffx_bnd_verts(b.listA, b.listB, &b.vids, &b.pairs, 0), 0);
+    EXPECT_EQ(b.vids, 6);
+    std::map<int, int> per_id;
+    std::map<int, const double*> at;
+    int pairs = 0;
+    for (AG_FFX_PAIR* p = b.pairs.first; p; p = p->next == b.pairs.first ? nullptr : p->next) {
+        ++pairs;
+        EXPECT_EQ(p->faceA->owner, b.A);
+        EXPECT_EQ(p->faceB->owner, b.B);
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
+            v.push_back(r);
+        ASSERT_EQ(v.size(), 2u);  // the segment's two ends
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+        EXPECT_NE(v[0]->vidA, v[1]->vidA);
+        for (AG_FFX_VERT* r : v) {
+            ++per_id[r->vidA];
+            if (at.count(r->vidA)) {  // averaged by id: the very same point
+                EXPECT_TRUE(ag_v_identical(at[r->vidA], r->P, 3));
+            }
+            at[r->vidA] = r->P;
+            EXPECT_EQ(r->vidA, r->vidB);
+            EXPECT_EQ(r->tan, 0);
+            EXPECT_NEAR(ag_v_len(r->T, 3), 1.0, 1e-12);
+            // The curve leaves the vertex along sign(tanflag) T into both
+            // faces (both cubes' boundaries), and not the other way.
+            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            ag_v_add_scaled(r->P, s, r->T, in, 3);
+            ag_v_add_scaled(r->P, -s, r->T, out, 3);
+            EXPECT_TRUE(in_box(in, 0, 1) && in_box(in, 0.5, 1.5));
+            EXPECT_FALSE(in_box(out, 0, 1) && in_box(out, 0.5, 1.5));
+            // One of the two names its boundary tedge.
+            EXPECT_NE((r->teA != nullptr) + (r->teB != nullptr), 0);
+        }
+    }
+    EXPECT_EQ(pairs, 6);
+    EXPECT_EQ(per_id.size(), 6u);
+    for (auto& [id, n] : per_id)
+        EXPECT_EQ(n, 2) << id;  // one point, a segment on each face of its edge
+}
+
+TEST_F(FfxBoxes, PlaneThroughThreeCornersGivesVertexRecords)
+{
+    // The plane x + y - z = 1 passes through the cube's corners (1, 0, 0),
+    // (0, 1, 0) and (1, 1, 1) and cuts it along a triangle with one side
+    // on each of the faces z = 0, x = 1 and y = 1: every point is a vertex
+    // of the cube inside the plane's (large) square. At (1, 1, 1) the face
+    // z = 1 meets the plane only in the corner and gets no record.
+    const double d1[3] = {4, -4, 0}, d2[3] = {4, 4, 8};
+    const double O[3] = {0.5 - 2 - 2, 0.5 + 2 - 2, -4};
+    Boxes b(O, d1, d2);
+    EXPECT_EQ(ag_ffx_bnd_verts(b.listA, b.listB, &b.vids, &b.pairs, 0), 0);
+    EXPECT_EQ(b.vids, 3);
+    int pairs = 0;
+    for (AG_FFX_PAIR* p = b.pairs.first; p; p = p->next == b.pairs.first ? nullptr : p->next) {
+        ++pairs;
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
+            v.push_back(r);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+        for (AG_FFX_VERT* r : v) {
+            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            ag_v_add_scaled(r->P, s, r->T, in, 3);
+            ag_v_add_scaled(r->P, -s, r->T, out, 3);
+            EXPECT_TRUE(in_box(in, 0, 1));
+            EXPECT_FALSE(in_box(out, 0, 1));
+            EXPECT_NEAR(r->P[0] + r->P[1] - r->P[2], 1.0, 1e-12);
+            EXPECT_NE(r->teA, nullptr);  // a vertex of A's face: named
+        }
+    }
+    EXPECT_EQ(pairs, 3);
+}
+
+}  // namespace
