@@ -63,11 +63,22 @@ int ag_ffx_vertex_face_tr_A(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_
 int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_PT* X_next, AG_XEF_SET* list,
                             int* vid_count, AG_FFX_PAIRS* pairs, int* err);
 
+/* Edge on edge: X inside A's edge teA (owning it), Y the same point
+ * inside B's edge teB. Both points move to their midpoint; for each pair
+ * of twin sides (both sides with flag 1 or on a seam, else the first)
+ * with a transversal class on both, a record for each direction both
+ * sides' classifiers emit. 0 done; 1 / 4 a normal not computable; 2 a
+ * contact missing; 3 the points disagree on the class; 5 normals
+ * parallel; 6 / 7 a classifier error; 8 / 9 solver errors. Tangential and
+ * degenerate contacts are not handled here. */
+int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* teB, AG_XEF_PT* Y, int* vid_count,
+                     AG_FFX_PAIRS* pairs, int flag, int* err);
+
 /* The boundary vertex pass: every point of both edge lists handed to the
  * builder of its kind of contact, then the records of one id snapped to
  * one point. flag 1: builders treat both twin sides. 0, or the code of
- * the last kind whose builder failed (1 edge on face, 5 vertex on face,
- * 7 singular tedge). */
+ * the last kind whose builder failed (1 edge on face, 3 edge on edge, 5
+ * vertex on face, 7 singular tedge). */
 int ag_ffx_bnd_verts(AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag);
 
 /* The id already given at the boundary corner where te0 (point X0) ends

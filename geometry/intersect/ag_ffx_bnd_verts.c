@@ -36,9 +36,16 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
             if (e == 0) {
                 int on_face = !d;
                 /* On an edge of the other face inside it: the same crossing
-                 * met from the other list is an edge/edge crossing. */
-                if (d && e2 == 0 && !ag_ffx_match_pt(te, X, other))
+                 * met from the other list is an edge/edge crossing, made
+                 * from side A. */
+                AG_XEF_PT* Y = d && e2 == 0 ? ag_ffx_match_pt(te, X, other) : NULL;
+                if (Y && !side) {
+                    AG_TEDGE* owner = ag_te_edge(d) && !d->edge && d->twin ? d->twin : d;
+                    ag_ffx_edge_edge(te, X, list, owner, Y, vid_count, pairs, flag, &err);
+                    code = 3;
+                } else if (d && e2 == 0 && !Y) {
                     on_face = ct->dist > OUTSIDE;
+                }
                 if (on_face) {
                     if (side)
                         ag_ffx_edge_face_B(te, X, list, vid_count, pairs, &err);

@@ -198,4 +198,45 @@ TEST_F(FfxBoxes, PlaneThroughThreeCornersGivesVertexRecords)
     EXPECT_EQ(pairs, 3);
 }
 
+TEST_F(FfxBoxes, EdgeOfAPlaneFaceAcrossAnEdgeOfTheCube)
+{
+    // A square on the plane x + y + z = 2.5 whose lower side passes
+    // through (1, 1, 0.5), a point inside the cube's edge x = y = 1: the
+    // plane cuts the cube in the triangle (0.5, 1, 1), (1, 0.5, 1),
+    // (1, 1, 0.5), all on the square. The corner at (1, 1, 0.5) is an
+    // edge/edge crossing that ends the triangle's sides on both faces of
+    // the cube's edge; the other two corners are edges of the cube
+    // crossing the square's interior.
+    const double O[3] = {0, 2, 0.5}, a[3] = {2, -2, 0}, b[3] = {-1, -1, 2};
+    Boxes bx(O, a, b);
+    ASSERT_EQ(points(bx.listA), 3);
+    ASSERT_EQ(points(bx.listB), 1);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 1), 0);
+    EXPECT_EQ(bx.vids, 3);
+    int pairs = 0, crossing = 0;
+    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
+        ++pairs;
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
+            v.push_back(r);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+        for (AG_FFX_VERT* r : v) {
+            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            ag_v_add_scaled(r->P, s, r->T, in, 3);
+            ag_v_add_scaled(r->P, -s, r->T, out, 3);
+            EXPECT_TRUE(in_box(in, 0, 1));
+            EXPECT_FALSE(in_box(out, 0, 1));
+            const double C[3] = {1, 1, 0.5};
+            if (ag_v_dist(r->P, C, 3) < 1e-9) {
+                ++crossing;
+                EXPECT_NE(r->teA, nullptr);
+                EXPECT_NE(r->teB, nullptr);  // both boundaries named
+            }
+        }
+    }
+    EXPECT_EQ(pairs, 3);
+    EXPECT_EQ(crossing, 2);
+}
+
 }  // namespace
