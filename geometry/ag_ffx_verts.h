@@ -74,11 +74,19 @@ int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_
 int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* teB, AG_XEF_PT* Y, int* vid_count,
                      AG_FFX_PAIRS* pairs, int flag, int* err);
 
+/* Edge on vertex: X inside A's edge teA at a vertex of B; each contact of
+ * X (a face of B meeting the point) in turn, with B's tedges before and
+ * after the vertex. 0 done; 1 a contact without tedge; 2 a B point
+ * missing at the vertex; 3 a contact missing; 4 or more as for
+ * ag_ffx_edge_edge. Transversal contacts only. */
+int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+
 /* The boundary vertex pass: every point of both edge lists handed to the
  * builder of its kind of contact, then the records of one id snapped to
  * one point. flag 1: builders treat both twin sides. 0, or the code of
- * the last kind whose builder failed (1 edge on face, 3 edge on edge, 5
- * vertex on face, 7 singular tedge). */
+ * the last kind whose builder failed (1 edge on face, 3 edge on edge, 4
+ * edge on vertex from side A, 5 vertex on face, 7 singular tedge). */
 int ag_ffx_bnd_verts(AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag);
 
 /* The id already given at the boundary corner where te0 (point X0) ends

@@ -39,7 +39,10 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
                  * met from the other list is an edge/edge crossing, made
                  * from side A. */
                 AG_XEF_PT* Y = d && e2 == 0 ? ag_ffx_match_pt(te, X, other) : NULL;
-                if (Y && !side) {
+                if (d && e2 != 0 && !side) {
+                    ag_ffx_edge_vertex_A(te, X, other, vid_count, pairs, flag, &err);
+                    code = 4;
+                } else if (Y && !side) {
                     AG_TEDGE* owner = ag_te_edge(d) && !d->edge && d->twin ? d->twin : d;
                     ag_ffx_edge_edge(te, X, list, owner, Y, vid_count, pairs, flag, &err);
                     code = 3;

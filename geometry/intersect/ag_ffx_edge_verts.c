@@ -95,3 +95,97 @@ int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* t
     }
     return 0;
 }
+
+/* B's tedges before and after the vertex met on te at t. */
+static void around_vertex(AG_TEDGE* te, double t, AG_TEDGE** before, AG_TEDGE** after)
+{
+    int flip = ag_te_face(te)->flipnorm;
+    if (ag_ffx_at_loop_end(t, te)) {
+        *before = te;
+        *after = flip ? te->prev : te->next;
+    } else {
+        *after = te;
+        *before = flip ? te->next : te->prev;
+    }
+}
+
+int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err)
+{
+    int nA = flag == 1 || seam(teA) ? 2 : 1;
+    int moved = 0;
+    AG_XEF_CONTACT* first = X->contacts;
+    AG_XEF_CONTACT* c = first;
+    if (!c)
+        return 3;
+    do {
+        X->contacts = c;
+        AG_XEF_CONTACT* next = c->next;
+        if (!c->te)
+            return 1;
+        AG_TEDGE *bB, *aB;
+        around_vertex(c->te, c->te_t, &bB, &aB);
+        AG_FACE* FB = c->face;
+        AG_XEF_PT* G = ag_ffx_te_end_pt(0, bB, listB);
+        AG_XEF_PT* I = ag_ffx_te_end_pt(1, aB, listB);
+        if (!G || !I)
+            return 2;
+        for (int i = 0; i < nA; ++i) {
+            AG_TEDGE* pA = i ? teA->twin : teA;
+            if (!pA)
+                break;
+            AG_FACE* FA = ag_te_face(pA);
+            const double* uvA = i ? X->uv_tw : X->uv_te;
+            if (!contact_first(G, FA, uvA) || !contact_first(I, FA, uvA))
+                return 3;
+            if (!moved)
+                for (int k = 0; k < 3; ++k)
+                    X->P[k] = 0.5 * (X->P[k] + G->P[k]);
+            moved = 1;
+            for (int k = 0; k < 3; ++k)
+                G->P[k] = I->P[k] = X->P[k];
+            if ((i ? c->tan_tw : c->tan_te) != 0)
+                continue; /* tangential and degenerate contacts: not here */
+            const double* uvG = bB->edge ? G->uv_te : G->uv_tw;
+            double PA[3], SuA[3], SvA[3], NA[3], PB[3], SuB[3], SvB[3], NB[3], T[3];
+            if (ag_face_eval_normal(uvA[0], uvA[1], FA, PA, SuA, SvA, NA) < 0)
+                return 4;
+            if (ag_face_eval_normal(uvG[0], uvG[1], FB, PB, SuB, SvB, NB) < 0)
+                return 4;
+            if (ag_ffx_int_dir(NB, NA, T) != 0)
+                return 5;
+            AG_FFX_OUTCOME ap, am, bp, bm;
+            if (ag_ffx_classify_cross(0, pA, X, pA, X, NA, NB, &ap, &am, err) != 0 || *err)
+                return 6;
+            if (ag_ffx_classify_cross(1, bB, G, aB, I, NB, NA, &bp, &bm, err) != 0 || *err)
+                return 7;
+            int plus = ap.emit && bm.emit, minus = am.emit && bp.emit;
+            if (!plus && !minus)
+                continue;
+            if (!X->cls)
+                X->cls = ++*vid_count;
+            if (!G->cls)
+                G->cls = X->cls;
+            if (!I->cls)
+                I->cls = G->cls;
+            double duvA[2], duvB[2];
+            if (!uv_of(T, SuA, SvA, duvA, err))
+                return 8;
+            if (!uv_of(T, SuB, SvB, duvB, err))
+                return 9;
+            for (int s = 0; s < 2; ++s) {
+                if (s == 0 ? !plus : !minus)
+                    continue;
+                int bA = s == 0 ? ap.bflag : am.bflag;
+                int bBf = s == 0 ? bm.bflag : bp.bflag;
+                AG_FFX_VERT* v = ag_ffx_vert_new(NULL, X->cls, G->cls, X->P, T, s == 0 ? 2 : -2, 0, uvA, uvG, duvA,
+                                                 duvB, FA->flipnorm ^ (bA == -1), !FB->flipnorm ^ (bBf == -1), pA,
+                                                 s == 0 ? aB : bB, X->t, s == 0 ? I->t : G->t, bA, bBf);
+                if (v)
+                    ag_ffx_pair_add_vert(FA, FB, v, pairs);
+            }
+        }
+        c = next;
+    } while (c != first);
+    return 0;
+}

@@ -239,4 +239,39 @@ TEST_F(FfxBoxes, EdgeOfAPlaneFaceAcrossAnEdgeOfTheCube)
     EXPECT_EQ(crossing, 2);
 }
 
+TEST_F(FfxBoxes, CornerOfAPlaneFaceOnAnEdgeOfTheCube)
+{
+    // The same plane, now a parallelogram with its corner at (1, 1, 0.5)
+    // and its sides leaving the cube at once: the triangle's corner there
+    // lies inside the cube's edge and at the plane face's vertex.
+    const double O[3] = {1, 1, 0.5}, a[3] = {-2, 1, 1}, b[3] = {1, -2, 1};
+    Boxes bx(O, a, b);
+    ASSERT_EQ(points(bx.listA), 3);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 1), 0);
+    EXPECT_EQ(bx.vids, 3);
+    int pairs = 0, corner = 0;
+    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
+        ++pairs;
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
+            v.push_back(r);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+        for (AG_FFX_VERT* r : v) {
+            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            ag_v_add_scaled(r->P, s, r->T, in, 3);
+            ag_v_add_scaled(r->P, -s, r->T, out, 3);
+            EXPECT_TRUE(in_box(in, 0, 1));
+            EXPECT_FALSE(in_box(out, 0, 1));
+            if (ag_v_dist(r->P, O, 3) < 1e-9) {
+                ++corner;
+                EXPECT_NE(r->teA, nullptr);
+                EXPECT_NE(r->teB, nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(pairs, 3);
+    EXPECT_EQ(corner, 2);
+}
+
 }  // namespace
