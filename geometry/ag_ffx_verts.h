@@ -82,11 +82,24 @@ int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* t
 int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                          int* err);
 
+/* The twin: X inside B's edge teB at a vertex of A (listA holds A's
+ * points). Records with vidA the A vertex's id, vidB X's. */
+int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+/* Vertex on vertex: X at the end of A's edge teA at a vertex of B. The
+ * first A side whose tedge ends at X is treated, with each contact of X.
+ * 0 done; 1 no point at the start of the following A tedge; 2 a contact
+ * without tedge; 3 a B point missing; 4 / 5 a contact missing; 6 or more
+ * as for ag_ffx_edge_edge. Transversal contacts only. */
+int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
+                         AG_FFX_PAIRS* pairs, int flag, int* err);
+
 /* The boundary vertex pass: every point of both edge lists handed to the
  * builder of its kind of contact, then the records of one id snapped to
  * one point. flag 1: builders treat both twin sides. 0, or the code of
  * the last kind whose builder failed (1 edge on face, 3 edge on edge, 4
- * edge on vertex from side A, 5 vertex on face, 7 singular tedge). */
+ * edge on vertex, 5 vertex on face, 6 vertex on vertex, 7 singular
+ * tedge). */
 int ag_ffx_bnd_verts(AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag);
 
 /* The id already given at the boundary corner where te0 (point X0) ends

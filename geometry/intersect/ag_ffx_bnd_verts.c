@@ -39,8 +39,11 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
                  * met from the other list is an edge/edge crossing, made
                  * from side A. */
                 AG_XEF_PT* Y = d && e2 == 0 ? ag_ffx_match_pt(te, X, other) : NULL;
-                if (d && e2 != 0 && !side) {
-                    ag_ffx_edge_vertex_A(te, X, other, vid_count, pairs, flag, &err);
+                if (d && e2 != 0) {
+                    if (side)
+                        ag_ffx_edge_vertex_B(te, X, other, vid_count, pairs, flag, &err);
+                    else
+                        ag_ffx_edge_vertex_A(te, X, other, vid_count, pairs, flag, &err);
                     code = 4;
                 } else if (Y && !side) {
                     AG_TEDGE* owner = ag_te_edge(d) && !d->edge && d->twin ? d->twin : d;
@@ -56,7 +59,14 @@ static void walk(int side, AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, 
                         ag_ffx_edge_face_A(te, X, list, vid_count, pairs, &err);
                     code = 1;
                 }
-            } else if (!d) {
+            } else if (d) {
+                /* Vertex on vertex, made from side A; a vertex of B inside
+                 * an edge of A is made from A as edge on vertex. */
+                if (!side && e2 != 0) {
+                    ag_ffx_vertex_vertex(te, X, list, other, vid_count, pairs, flag, &err);
+                    code = 6;
+                }
+            } else {
                 if (side)
                     ag_ffx_vertex_face_B(te, X, list, vid_count, pairs, flag, &err);
                 else

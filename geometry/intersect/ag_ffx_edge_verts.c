@@ -189,3 +189,193 @@ int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vi
     } while (c != first);
     return 0;
 }
+
+/* One joint classification at a point where boundaries of both sides
+ * meet: A's tedges before and after with their points (equal for an edge
+ * interior), B's likewise; records for the directions both emit. The A
+ * and B tedges and parameters named by the +T and -T records are given;
+ * the ids are the points' (X's for A, Y's for B). */
+typedef struct joint {
+    AG_TEDGE *pA, *aA, *pB, *aB;
+    AG_XEF_PT *X, *X2, *Y, *Y2;
+    const double *uvA, *uvB;
+    AG_TEDGE *teA_plus, *teA_minus, *teB_plus, *teB_minus;
+    double tA_plus, tA_minus, tB_plus, tB_minus;
+} joint;
+
+/* 0 done (records or none), 4 a normal, 5 parallel, 6 / 7 classifier,
+ * 8 / 9 solver; *made 1 when a direction was emitted (ids must be set
+ * before calling file_joint). */
+static int classify_joint(const joint* j, AG_FFX_OUTCOME* ap, AG_FFX_OUTCOME* am, AG_FFX_OUTCOME* bp,
+                          AG_FFX_OUTCOME* bm, double* T, double* duvA, double* duvB, int* made, int* err)
+{
+    AG_FACE* FA = ag_te_face(j->pA);
+    AG_FACE* FB = ag_te_face(j->pB);
+    double PA[3], SuA[3], SvA[3], NA[3], PB[3], SuB[3], SvB[3], NB[3];
+    *made = 0;
+    if (ag_face_eval_normal(j->uvA[0], j->uvA[1], FA, PA, SuA, SvA, NA) < 0)
+        return 4;
+    if (ag_face_eval_normal(j->uvB[0], j->uvB[1], FB, PB, SuB, SvB, NB) < 0)
+        return 4;
+    if (ag_ffx_int_dir(NB, NA, T) != 0)
+        return 5;
+    if (ag_ffx_classify_cross(0, j->pA, j->X, j->aA, j->X2, NA, NB, ap, am, err) != 0 || *err)
+        return 6;
+    if (ag_ffx_classify_cross(1, j->pB, j->Y, j->aB, j->Y2, NB, NA, bp, bm, err) != 0 || *err)
+        return 7;
+    *made = (ap->emit && bm->emit) || (am->emit && bp->emit);
+    if (!*made)
+        return 0;
+    if (!uv_of(T, SuA, SvA, duvA, err))
+        return 8;
+    if (!uv_of(T, SuB, SvB, duvB, err))
+        return 9;
+    return 0;
+}
+
+static void file_joint(const joint* j, const AG_FFX_OUTCOME* ap, const AG_FFX_OUTCOME* am, const AG_FFX_OUTCOME* bp,
+                       const AG_FFX_OUTCOME* bm, const double* T, const double* duvA, const double* duvB,
+                       AG_FFX_PAIRS* pairs)
+{
+    AG_FACE* FA = ag_te_face(j->pA);
+    AG_FACE* FB = ag_te_face(j->pB);
+    for (int s = 0; s < 2; ++s) {
+        if (s == 0 ? !(ap->emit && bm->emit) : !(am->emit && bp->emit))
+            continue;
+        int bA = s == 0 ? ap->bflag : am->bflag;
+        int bB = s == 0 ? bm->bflag : bp->bflag;
+        AG_FFX_VERT* v = ag_ffx_vert_new(NULL, j->X->cls, j->Y->cls, j->X->P, T, s == 0 ? 2 : -2, 0, j->uvA, j->uvB,
+                                         duvA, duvB, FA->flipnorm ^ (bA == -1), !FB->flipnorm ^ (bB == -1),
+                                         s == 0 ? j->teA_plus : j->teA_minus, s == 0 ? j->teB_plus : j->teB_minus,
+                                         s == 0 ? j->tA_plus : j->tA_minus, s == 0 ? j->tB_plus : j->tB_minus, bA, bB);
+        if (v)
+            ag_ffx_pair_add_vert(FA, FB, v, pairs);
+    }
+}
+
+int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err)
+{
+    int nB = flag == 1 || seam(teB) ? 2 : 1;
+    int moved = 0;
+    AG_XEF_CONTACT* first = X->contacts;
+    AG_XEF_CONTACT* c = first;
+    if (!c)
+        return 3;
+    do {
+        X->contacts = c;
+        AG_XEF_CONTACT* next = c->next;
+        if (!c->te)
+            return 1;
+        AG_TEDGE *bA, *aA;
+        around_vertex(c->te, c->te_t, &bA, &aA);
+        AG_XEF_PT* G = ag_ffx_te_end_pt(0, bA, listA);
+        AG_XEF_PT* I = ag_ffx_te_end_pt(1, aA, listA);
+        if (!G || !I)
+            return 2;
+        for (int i = 0; i < nB; ++i) {
+            AG_TEDGE* pB = i ? teB->twin : teB;
+            if (!pB)
+                break;
+            AG_FACE* FB = ag_te_face(pB);
+            const double* uvB = i ? X->uv_tw : X->uv_te;
+            if (!contact_first(G, FB, uvB) || !contact_first(I, FB, uvB))
+                return 3;
+            if (!moved)
+                for (int k = 0; k < 3; ++k)
+                    X->P[k] = 0.5 * (X->P[k] + G->P[k]);
+            moved = 1;
+            for (int k = 0; k < 3; ++k)
+                G->P[k] = I->P[k] = X->P[k];
+            if ((i ? c->tan_tw : c->tan_te) != 0)
+                continue;
+            joint j = {bA,  aA, pB, pB, G,  I,    X,    X,    bA->edge ? G->uv_te : G->uv_tw,
+                       uvB, bA, aA, pB, pB, G->t, I->t, X->t, X->t};
+            AG_FFX_OUTCOME ap, am, bp, bm;
+            double T[3], duvA[2], duvB[2];
+            int made = 0;
+            int r = classify_joint(&j, &ap, &am, &bp, &bm, T, duvA, duvB, &made, err);
+            if (r)
+                return r;
+            if (!made)
+                continue;
+            if (!X->cls)
+                X->cls = ++*vid_count;
+            if (!G->cls)
+                G->cls = X->cls;
+            if (!I->cls)
+                I->cls = G->cls;
+            file_joint(&j, &ap, &am, &bp, &bm, T, duvA, duvB, pairs);
+        }
+        c = next;
+    } while (c != first);
+    return 0;
+}
+
+int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
+                         AG_FFX_PAIRS* pairs, int flag, int* err)
+{
+    (void)flag;
+    AG_TEDGE* pA = ag_ffx_at_loop_end(X->t, teA) ? teA : teA->twin;
+    if (!pA || !ag_ffx_at_loop_end(X->t, pA))
+        return 0;
+    const double* uvA = pA == teA ? X->uv_te : X->uv_tw;
+    AG_FACE* FA = ag_te_face(pA);
+    AG_TEDGE* aA = ag_te_next_with_edge(pA);
+    AG_XEF_PT* D = aA ? ag_ffx_te_end_pt(1, aA, listA) : NULL;
+    if (!D)
+        return 1;
+    int moved = 0;
+    AG_XEF_CONTACT* first = X->contacts;
+    AG_XEF_CONTACT* c = first;
+    if (!c)
+        return 4;
+    do {
+        X->contacts = c;
+        AG_XEF_CONTACT* next = c->next;
+        AG_TEDGE* h = c->te;
+        if (!h)
+            return 2;
+        AG_TEDGE *bB, *aB;
+        if (ag_ffx_at_loop_end(c->te_t, h)) {
+            bB = h;
+            aB = ag_te_next_with_edge(h);
+        } else {
+            bB = ag_te_prev_with_edge(h);
+            aB = h;
+        }
+        AG_XEF_PT* O = bB ? ag_ffx_te_end_pt(0, bB, listB) : NULL;
+        AG_XEF_PT* U = aB ? ag_ffx_te_end_pt(1, aB, listB) : NULL;
+        if (!O || !U)
+            return 3;
+        if (!contact_first(O, FA, uvA) || !contact_first(U, FA, uvA))
+            return 4;
+        const double* uvO = bB->edge ? O->uv_te : O->uv_tw;
+        if (!contact_first(D, c->face, uvO))
+            return 5;
+        if (!moved)
+            for (int k = 0; k < 3; ++k)
+                X->P[k] = 0.5 * (X->P[k] + O->P[k]);
+        moved = 1;
+        for (int k = 0; k < 3; ++k)
+            O->P[k] = U->P[k] = X->P[k];
+        if ((pA == teA ? c->tan_te : c->tan_tw) == 0) {
+            joint j = {pA, aA, bB, aB, X, D, O, U, uvA, uvO, pA, aA, aB, bB, X->t, D->t, U->t, O->t};
+            AG_FFX_OUTCOME ap, am, bp, bm;
+            double T[3], duvA[2], duvB[2];
+            int made = 0;
+            int r = classify_joint(&j, &ap, &am, &bp, &bm, T, duvA, duvB, &made, err);
+            if (r)
+                return r + 2;
+            if (made) {
+                int id = ag_ffx_vid_find(pA, X, aA, D, listA);
+                if (!id)
+                    id = ++*vid_count;
+                X->cls = D->cls = U->cls = O->cls = id;
+                file_joint(&j, &ap, &am, &bp, &bm, T, duvA, duvB, pairs);
+            }
+        }
+        c = next;
+    } while (c != first);
+    return 0;
+}

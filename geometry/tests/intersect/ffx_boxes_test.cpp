@@ -239,19 +239,14 @@ TEST_F(FfxBoxes, EdgeOfAPlaneFaceAcrossAnEdgeOfTheCube)
     EXPECT_EQ(crossing, 2);
 }
 
-TEST_F(FfxBoxes, CornerOfAPlaneFaceOnAnEdgeOfTheCube)
+// The records of a pass checked against the cube [0, 1]^3: each pair of
+// faces holds the two ends of one segment, leaving along sign(tanflag) T
+// into the cube's face; records at `corner` name both boundaries.
+void check_segments(const AG_FFX_PAIRS& pairs, const double* corner, int expect_pairs, int expect_corner)
 {
-    // The same plane, now a parallelogram with its corner at (1, 1, 0.5)
-    // and its sides leaving the cube at once: the triangle's corner there
-    // lies inside the cube's edge and at the plane face's vertex.
-    const double O[3] = {1, 1, 0.5}, a[3] = {-2, 1, 1}, b[3] = {1, -2, 1};
-    Boxes bx(O, a, b);
-    ASSERT_EQ(points(bx.listA), 3);
-    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 1), 0);
-    EXPECT_EQ(bx.vids, 3);
-    int pairs = 0, corner = 0;
-    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
-        ++pairs;
+    int n = 0, at_corner = 0;
+    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next) {
+        ++n;
         std::vector<AG_FFX_VERT*> v;
         for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
             v.push_back(r);
@@ -263,15 +258,49 @@ TEST_F(FfxBoxes, CornerOfAPlaneFaceOnAnEdgeOfTheCube)
             ag_v_add_scaled(r->P, -s, r->T, out, 3);
             EXPECT_TRUE(in_box(in, 0, 1));
             EXPECT_FALSE(in_box(out, 0, 1));
-            if (ag_v_dist(r->P, O, 3) < 1e-9) {
-                ++corner;
+            if (ag_v_dist(r->P, corner, 3) < 1e-9) {
+                ++at_corner;
                 EXPECT_NE(r->teA, nullptr);
                 EXPECT_NE(r->teB, nullptr);
             }
         }
     }
-    EXPECT_EQ(pairs, 3);
-    EXPECT_EQ(corner, 2);
+    EXPECT_EQ(n, expect_pairs);
+    EXPECT_EQ(at_corner, expect_corner);
+}
+
+TEST_F(FfxBoxes, CornerOfAPlaneFaceOnAnEdgeOfTheCube)
+{
+    // The same plane, now a parallelogram with its corner at (1, 1, 0.5)
+    // and its sides leaving the cube at once: the triangle's corner there
+    // lies inside the cube's edge and at the plane face's vertex. Made
+    // with the cube as side A, then as side B.
+    const double O[3] = {1, 1, 0.5}, a[3] = {-2, 1, 1}, b[3] = {1, -2, 1};
+    for (int cube_is_b = 0; cube_is_b < 2; ++cube_is_b) {
+        Boxes bx(O, a, b);
+        ASSERT_EQ(points(bx.listA), 3);
+        AG_XEF_SET* A = cube_is_b ? bx.listB : bx.listA;
+        AG_XEF_SET* B = cube_is_b ? bx.listA : bx.listB;
+        EXPECT_EQ(ag_ffx_bnd_verts(A, B, &bx.vids, &bx.pairs, 1), 0);
+        EXPECT_EQ(bx.vids, 3);
+        check_segments(bx.pairs, O, 3, 2);
+        if (cube_is_b) {
+            EXPECT_EQ(bx.pairs.first->faceB->owner, bx.A);  // the cube's faces in the B fields
+        }
+    }
+}
+
+TEST_F(FfxBoxes, CornerOfAPlaneFaceOnACornerOfTheCube)
+{
+    // The plane x + y - z = 1 as a parallelogram cornered at the cube's
+    // corner (1, 1, 1), its sides leaving the cube at once: the triangle
+    // (1, 1, 1), (1, 0, 0), (0, 1, 0) with a vertex/vertex contact at the
+    // first corner and the cube's vertices inside the face at the others.
+    const double O[3] = {1, 1, 1}, a[3] = {-4, 2, -2}, b[3] = {2, -4, -2};
+    Boxes bx(O, a, b);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+    EXPECT_EQ(bx.vids, 3);
+    check_segments(bx.pairs, O, 3, 2);
 }
 
 }  // namespace
