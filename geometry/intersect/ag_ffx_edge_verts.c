@@ -26,170 +26,6 @@ static int uv_of(const double* T, const double* Su, const double* Sv, double* du
     return status == 0;
 }
 
-int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* teB, AG_XEF_PT* Y, int* vid_count,
-                     AG_FFX_PAIRS* pairs, int flag, int* err)
-{
-    for (int k = 0; k < 3; ++k)
-        X->P[k] = Y->P[k] = 0.5 * (X->P[k] + Y->P[k]);
-    int nA = flag == 1 || seam(teA) ? 2 : 1;
-    int nB = flag == 1 || seam(teB) ? 2 : 1;
-    for (int i = 0; i < nA; ++i) {
-        AG_TEDGE* pA = i ? teA->twin : teA;
-        if (!pA)
-            break;
-        AG_FACE* FA = ag_te_face(pA);
-        const double* uvA = i ? X->uv_tw : X->uv_te;
-        double PA[3], SuA[3], SvA[3], NA[3];
-        if (ag_face_eval_normal(uvA[0], uvA[1], FA, PA, SuA, SvA, NA) < 0)
-            return 1;
-        for (int j = 0; j < nB; ++j) {
-            AG_TEDGE* pB = j ? teB->twin : teB;
-            if (!pB)
-                break;
-            AG_FACE* FB = ag_te_face(pB);
-            const double* uvB = j ? Y->uv_tw : Y->uv_te;
-            AG_XEF_CONTACT* cx = contact_first(X, FB, uvB);
-            AG_XEF_CONTACT* cy = contact_first(Y, FA, uvA);
-            if (!cx || !cy)
-                return 2;
-            int clsX = i ? cx->tan_tw : cx->tan_te;
-            int clsY = j ? cy->tan_tw : cy->tan_te;
-            if (clsX != clsY)
-                return 3;
-            if (clsX != 0)
-                continue; /* tangential and degenerate contacts: not here */
-            double PB[3], SuB[3], SvB[3], NB[3], T[3];
-            if (ag_face_eval_normal(uvB[0], uvB[1], FB, PB, SuB, SvB, NB) < 0)
-                return 4;
-            if (ag_ffx_int_dir(NB, NA, T) != 0)
-                return 5;
-            AG_FFX_OUTCOME ap, am, bp, bm;
-            if (ag_ffx_classify_cross(0, pA, X, pA, X, NA, NB, &ap, &am, err) != 0 || *err)
-                return 6;
-            if (ag_ffx_classify_cross(1, pB, Y, pB, Y, NB, NA, &bp, &bm, err) != 0 || *err)
-                return 7;
-            int plus = ap.emit && bm.emit, minus = am.emit && bp.emit;
-            if (!plus && !minus)
-                continue;
-            int id = ag_ffx_vid_find(pA, X, pA, X, listA);
-            if (!id)
-                id = ++*vid_count;
-            X->cls = Y->cls = id;
-            double duvA[2], duvB[2];
-            if (!uv_of(T, SuA, SvA, duvA, err))
-                return 8;
-            if (!uv_of(T, SuB, SvB, duvB, err))
-                return 9;
-            for (int s = 0; s < 2; ++s) {
-                if (s == 0 ? !plus : !minus)
-                    continue;
-                int bA = s == 0 ? ap.bflag : am.bflag;
-                int bB = s == 0 ? bm.bflag : bp.bflag;
-                AG_FFX_VERT* v =
-                    ag_ffx_vert_new(NULL, id, id, X->P, T, s == 0 ? 2 : -2, 0, uvA, uvB, duvA, duvB,
-                                    FA->flipnorm ^ (bA == -1), !FB->flipnorm ^ (bB == -1), pA, pB, X->t, Y->t, bA, bB);
-                if (v)
-                    ag_ffx_pair_add_vert(FA, FB, v, pairs);
-            }
-        }
-    }
-    return 0;
-}
-
-/* B's tedges before and after the vertex met on te at t. */
-static void around_vertex(AG_TEDGE* te, double t, AG_TEDGE** before, AG_TEDGE** after)
-{
-    int flip = ag_te_face(te)->flipnorm;
-    if (ag_ffx_at_loop_end(t, te)) {
-        *before = te;
-        *after = flip ? te->prev : te->next;
-    } else {
-        *after = te;
-        *before = flip ? te->next : te->prev;
-    }
-}
-
-int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
-                         int* err)
-{
-    int nA = flag == 1 || seam(teA) ? 2 : 1;
-    int moved = 0;
-    AG_XEF_CONTACT* first = X->contacts;
-    AG_XEF_CONTACT* c = first;
-    if (!c)
-        return 3;
-    do {
-        X->contacts = c;
-        AG_XEF_CONTACT* next = c->next;
-        if (!c->te)
-            return 1;
-        AG_TEDGE *bB, *aB;
-        around_vertex(c->te, c->te_t, &bB, &aB);
-        AG_FACE* FB = c->face;
-        AG_XEF_PT* G = ag_ffx_te_end_pt(0, bB, listB);
-        AG_XEF_PT* I = ag_ffx_te_end_pt(1, aB, listB);
-        if (!G || !I)
-            return 2;
-        for (int i = 0; i < nA; ++i) {
-            AG_TEDGE* pA = i ? teA->twin : teA;
-            if (!pA)
-                break;
-            AG_FACE* FA = ag_te_face(pA);
-            const double* uvA = i ? X->uv_tw : X->uv_te;
-            if (!contact_first(G, FA, uvA) || !contact_first(I, FA, uvA))
-                return 3;
-            if (!moved)
-                for (int k = 0; k < 3; ++k)
-                    X->P[k] = 0.5 * (X->P[k] + G->P[k]);
-            moved = 1;
-            for (int k = 0; k < 3; ++k)
-                G->P[k] = I->P[k] = X->P[k];
-            if ((i ? c->tan_tw : c->tan_te) != 0)
-                continue; /* tangential and degenerate contacts: not here */
-            const double* uvG = bB->edge ? G->uv_te : G->uv_tw;
-            double PA[3], SuA[3], SvA[3], NA[3], PB[3], SuB[3], SvB[3], NB[3], T[3];
-            if (ag_face_eval_normal(uvA[0], uvA[1], FA, PA, SuA, SvA, NA) < 0)
-                return 4;
-            if (ag_face_eval_normal(uvG[0], uvG[1], FB, PB, SuB, SvB, NB) < 0)
-                return 4;
-            if (ag_ffx_int_dir(NB, NA, T) != 0)
-                return 5;
-            AG_FFX_OUTCOME ap, am, bp, bm;
-            if (ag_ffx_classify_cross(0, pA, X, pA, X, NA, NB, &ap, &am, err) != 0 || *err)
-                return 6;
-            if (ag_ffx_classify_cross(1, bB, G, aB, I, NB, NA, &bp, &bm, err) != 0 || *err)
-                return 7;
-            int plus = ap.emit && bm.emit, minus = am.emit && bp.emit;
-            if (!plus && !minus)
-                continue;
-            if (!X->cls)
-                X->cls = ++*vid_count;
-            if (!G->cls)
-                G->cls = X->cls;
-            if (!I->cls)
-                I->cls = G->cls;
-            double duvA[2], duvB[2];
-            if (!uv_of(T, SuA, SvA, duvA, err))
-                return 8;
-            if (!uv_of(T, SuB, SvB, duvB, err))
-                return 9;
-            for (int s = 0; s < 2; ++s) {
-                if (s == 0 ? !plus : !minus)
-                    continue;
-                int bA = s == 0 ? ap.bflag : am.bflag;
-                int bBf = s == 0 ? bm.bflag : bp.bflag;
-                AG_FFX_VERT* v = ag_ffx_vert_new(NULL, X->cls, G->cls, X->P, T, s == 0 ? 2 : -2, 0, uvA, uvG, duvA,
-                                                 duvB, FA->flipnorm ^ (bA == -1), !FB->flipnorm ^ (bBf == -1), pA,
-                                                 s == 0 ? aB : bB, X->t, s == 0 ? I->t : G->t, bA, bBf);
-                if (v)
-                    ag_ffx_pair_add_vert(FA, FB, v, pairs);
-            }
-        }
-        c = next;
-    } while (c != first);
-    return 0;
-}
-
 /* One joint classification at a point where boundaries of both sides
  * meet: A's tedges before and after with their points (equal for an edge
  * interior), B's likewise; records for the directions both emit. The A
@@ -253,10 +89,85 @@ static void file_joint(const joint* j, const AG_FFX_OUTCOME* ap, const AG_FFX_OU
     }
 }
 
-int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
-                         int* err)
+/* The first time, X moves to its midpoint with G; G and H take X's
+ * point. */
+static void share_point(AG_XEF_PT* X, AG_XEF_PT* G, AG_XEF_PT* H, int* moved)
 {
+    if (!*moved)
+        for (int k = 0; k < 3; ++k)
+            X->P[k] = 0.5 * (X->P[k] + G->P[k]);
+    *moved = 1;
+    for (int k = 0; k < 3; ++k)
+        G->P[k] = H->P[k] = X->P[k];
+}
+
+/* B's tedges before and after the vertex met on te at t. */
+static void around_vertex(AG_TEDGE* te, double t, AG_TEDGE** before, AG_TEDGE** after)
+{
+    int flip = ag_te_face(te)->flipnorm;
+    if (ag_ffx_at_loop_end(t, te)) {
+        *before = te;
+        *after = flip ? te->prev : te->next;
+    } else {
+        *after = te;
+        *before = flip ? te->next : te->prev;
+    }
+}
+
+int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* teB, AG_XEF_PT* Y, int* vid_count,
+                     AG_FFX_PAIRS* pairs, int flag, int* err)
+{
+    for (int k = 0; k < 3; ++k)
+        X->P[k] = Y->P[k] = 0.5 * (X->P[k] + Y->P[k]);
+    int nA = flag == 1 || seam(teA) ? 2 : 1;
     int nB = flag == 1 || seam(teB) ? 2 : 1;
+    for (int i = 0; i < nA; ++i) {
+        AG_TEDGE* pA = i ? teA->twin : teA;
+        if (!pA)
+            break;
+        AG_FACE* FA = ag_te_face(pA);
+        const double* uvA = i ? X->uv_tw : X->uv_te;
+        double N[3];
+        if (ag_face_pt_normal(uvA[0], uvA[1], FA, NULL, N) < 0)
+            return 1;
+        for (int j = 0; j < nB; ++j) {
+            AG_TEDGE* pB = j ? teB->twin : teB;
+            if (!pB)
+                break;
+            const double* uvB = j ? Y->uv_tw : Y->uv_te;
+            AG_XEF_CONTACT* cx = contact_first(X, ag_te_face(pB), uvB);
+            AG_XEF_CONTACT* cy = contact_first(Y, FA, uvA);
+            if (!cx || !cy)
+                return 2;
+            int clsX = i ? cx->tan_tw : cx->tan_te;
+            if (clsX != (j ? cy->tan_tw : cy->tan_te))
+                return 3;
+            if (clsX != 0)
+                continue; /* tangential and degenerate contacts: not here */
+            joint jt = {pA, pA, pB, pB, X, X, Y, Y, uvA, uvB, pA, pA, pB, pB, X->t, X->t, Y->t, Y->t};
+            AG_FFX_OUTCOME ap, am, bp, bm;
+            double T[3], duvA[2], duvB[2];
+            int made = 0;
+            int r = classify_joint(&jt, &ap, &am, &bp, &bm, T, duvA, duvB, &made, err);
+            if (r)
+                return r;
+            if (!made)
+                continue;
+            int id = ag_ffx_vid_find(pA, X, pA, X, listA);
+            X->cls = Y->cls = id ? id : ++*vid_count;
+            file_joint(&jt, &ap, &am, &bp, &bm, T, duvA, duvB, pairs);
+        }
+    }
+    return 0;
+}
+
+/* Edge on vertex for an edge of either side: X inside te's edge, the
+ * other side's tedges before (b) and after (a) the vertex with their
+ * points G and I; the joint classification keeps A's data first. */
+static int edge_vertex(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* other, int* vid_count, AG_FFX_PAIRS* pairs,
+                       int flag, int* err)
+{
+    int n = flag == 1 || seam(te) ? 2 : 1;
     int moved = 0;
     AG_XEF_CONTACT* first = X->contacts;
     AG_XEF_CONTACT* c = first;
@@ -267,30 +178,25 @@ int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vi
         AG_XEF_CONTACT* next = c->next;
         if (!c->te)
             return 1;
-        AG_TEDGE *bA, *aA;
-        around_vertex(c->te, c->te_t, &bA, &aA);
-        AG_XEF_PT* G = ag_ffx_te_end_pt(0, bA, listA);
-        AG_XEF_PT* I = ag_ffx_te_end_pt(1, aA, listA);
+        AG_TEDGE *b, *a;
+        around_vertex(c->te, c->te_t, &b, &a);
+        AG_XEF_PT* G = ag_ffx_te_end_pt(0, b, other);
+        AG_XEF_PT* I = ag_ffx_te_end_pt(1, a, other);
         if (!G || !I)
             return 2;
-        for (int i = 0; i < nB; ++i) {
-            AG_TEDGE* pB = i ? teB->twin : teB;
-            if (!pB)
+        for (int i = 0; i < n; ++i) {
+            AG_TEDGE* p = i ? te->twin : te;
+            if (!p)
                 break;
-            AG_FACE* FB = ag_te_face(pB);
-            const double* uvB = i ? X->uv_tw : X->uv_te;
-            if (!contact_first(G, FB, uvB) || !contact_first(I, FB, uvB))
+            const double* uv = i ? X->uv_tw : X->uv_te;
+            if (!contact_first(G, ag_te_face(p), uv) || !contact_first(I, ag_te_face(p), uv))
                 return 3;
-            if (!moved)
-                for (int k = 0; k < 3; ++k)
-                    X->P[k] = 0.5 * (X->P[k] + G->P[k]);
-            moved = 1;
-            for (int k = 0; k < 3; ++k)
-                G->P[k] = I->P[k] = X->P[k];
+            share_point(X, G, I, &moved);
             if ((i ? c->tan_tw : c->tan_te) != 0)
-                continue;
-            joint j = {bA,  aA, pB, pB, G,  I,    X,    X,    bA->edge ? G->uv_te : G->uv_tw,
-                       uvB, bA, aA, pB, pB, G->t, I->t, X->t, X->t};
+                continue; /* tangential and degenerate contacts: not here */
+            const double* uvG = b->edge ? G->uv_te : G->uv_tw;
+            joint j = side == 0 ? (joint){p, p, b, a, X, X, G, I, uv, uvG, p, p, a, b, X->t, X->t, I->t, G->t}
+                                : (joint){b, a, p, p, G, I, X, X, uvG, uv, b, a, p, p, G->t, I->t, X->t, X->t};
             AG_FFX_OUTCOME ap, am, bp, bm;
             double T[3], duvA[2], duvB[2];
             int made = 0;
@@ -310,6 +216,18 @@ int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vi
         c = next;
     } while (c != first);
     return 0;
+}
+
+int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err)
+{
+    return edge_vertex(0, teA, X, listB, vid_count, pairs, flag, err);
+}
+
+int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err)
+{
+    return edge_vertex(1, teB, X, listA, vid_count, pairs, flag, err);
 }
 
 int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
@@ -353,12 +271,7 @@ int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_
         const double* uvO = bB->edge ? O->uv_te : O->uv_tw;
         if (!contact_first(D, c->face, uvO))
             return 5;
-        if (!moved)
-            for (int k = 0; k < 3; ++k)
-                X->P[k] = 0.5 * (X->P[k] + O->P[k]);
-        moved = 1;
-        for (int k = 0; k < 3; ++k)
-            O->P[k] = U->P[k] = X->P[k];
+        share_point(X, O, U, &moved);
         if ((pA == teA ? c->tan_te : c->tan_tw) == 0) {
             joint j = {pA, aA, bB, aB, X, D, O, U, uvA, uvO, pA, aA, aB, bB, X->t, D->t, U->t, O->t};
             AG_FFX_OUTCOME ap, am, bp, bm;

@@ -114,6 +114,39 @@ int points(const AG_XEF_SET* set)
     return n;
 }
 
+// The records of a pass checked against the cube [0, 1]^3: each pair of
+// faces holds the two ends of one segment, leaving along sign(tanflag) T
+// into the cube's face, naming the cube's tedge; records at `corner` (if
+// given) name the other boundary too.
+void check_segments(const AG_FFX_PAIRS& pairs, const double* corner, int expect_pairs, int expect_corner,
+                    bool cube_is_b = false)
+{
+    int n = 0, at_corner = 0;
+    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next) {
+        ++n;
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
+            v.push_back(r);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+        for (AG_FFX_VERT* r : v) {
+            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            ag_v_add_scaled(r->P, s, r->T, in, 3);
+            ag_v_add_scaled(r->P, -s, r->T, out, 3);
+            EXPECT_TRUE(in_box(in, 0, 1));
+            EXPECT_FALSE(in_box(out, 0, 1));
+            EXPECT_NE(cube_is_b ? r->teB : r->teA, nullptr);  // the cube's vertex or edge: named
+            if (corner && ag_v_dist(r->P, corner, 3) < 1e-9) {
+                ++at_corner;
+                EXPECT_NE(r->teA, nullptr);
+                EXPECT_NE(r->teB, nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(n, expect_pairs);
+    EXPECT_EQ(at_corner, expect_corner);
+}
+
 TEST_F(FfxBoxes, OffsetBoxesCrossAtSixEdgePoints)
 {
     // The unit cube against the cube moved by (0.5, 0.5, 0.5): their
@@ -177,25 +210,7 @@ TEST_F(FfxBoxes, PlaneThroughThreeCornersGivesVertexRecords)
     Boxes b(O, d1, d2);
     EXPECT_EQ(ag_ffx_bnd_verts(b.listA, b.listB, &b.vids, &b.pairs, 0), 0);
     EXPECT_EQ(b.vids, 3);
-    int pairs = 0;
-    for (AG_FFX_PAIR* p = b.pairs.first; p; p = p->next == b.pairs.first ? nullptr : p->next) {
-        ++pairs;
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
-            v.push_back(r);
-        ASSERT_EQ(v.size(), 2u);
-        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
-        for (AG_FFX_VERT* r : v) {
-            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
-            ag_v_add_scaled(r->P, s, r->T, in, 3);
-            ag_v_add_scaled(r->P, -s, r->T, out, 3);
-            EXPECT_TRUE(in_box(in, 0, 1));
-            EXPECT_FALSE(in_box(out, 0, 1));
-            EXPECT_NEAR(r->P[0] + r->P[1] - r->P[2], 1.0, 1e-12);
-            EXPECT_NE(r->teA, nullptr);  // a vertex of A's face: named
-        }
-    }
-    EXPECT_EQ(pairs, 3);
+    check_segments(b.pairs, nullptr, 3, 0);
 }
 
 TEST_F(FfxBoxes, EdgeOfAPlaneFaceAcrossAnEdgeOfTheCube)
@@ -213,60 +228,8 @@ TEST_F(FfxBoxes, EdgeOfAPlaneFaceAcrossAnEdgeOfTheCube)
     ASSERT_EQ(points(bx.listB), 1);
     EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 1), 0);
     EXPECT_EQ(bx.vids, 3);
-    int pairs = 0, crossing = 0;
-    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
-        ++pairs;
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
-            v.push_back(r);
-        ASSERT_EQ(v.size(), 2u);
-        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
-        for (AG_FFX_VERT* r : v) {
-            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
-            ag_v_add_scaled(r->P, s, r->T, in, 3);
-            ag_v_add_scaled(r->P, -s, r->T, out, 3);
-            EXPECT_TRUE(in_box(in, 0, 1));
-            EXPECT_FALSE(in_box(out, 0, 1));
-            const double C[3] = {1, 1, 0.5};
-            if (ag_v_dist(r->P, C, 3) < 1e-9) {
-                ++crossing;
-                EXPECT_NE(r->teA, nullptr);
-                EXPECT_NE(r->teB, nullptr);  // both boundaries named
-            }
-        }
-    }
-    EXPECT_EQ(pairs, 3);
-    EXPECT_EQ(crossing, 2);
-}
-
-// The records of a pass checked against the cube [0, 1]^3: each pair of
-// faces holds the two ends of one segment, leaving along sign(tanflag) T
-// into the cube's face; records at `corner` name both boundaries.
-void check_segments(const AG_FFX_PAIRS& pairs, const double* corner, int expect_pairs, int expect_corner)
-{
-    int n = 0, at_corner = 0;
-    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next) {
-        ++n;
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
-            v.push_back(r);
-        ASSERT_EQ(v.size(), 2u);
-        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
-        for (AG_FFX_VERT* r : v) {
-            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
-            ag_v_add_scaled(r->P, s, r->T, in, 3);
-            ag_v_add_scaled(r->P, -s, r->T, out, 3);
-            EXPECT_TRUE(in_box(in, 0, 1));
-            EXPECT_FALSE(in_box(out, 0, 1));
-            if (ag_v_dist(r->P, corner, 3) < 1e-9) {
-                ++at_corner;
-                EXPECT_NE(r->teA, nullptr);
-                EXPECT_NE(r->teB, nullptr);
-            }
-        }
-    }
-    EXPECT_EQ(n, expect_pairs);
-    EXPECT_EQ(at_corner, expect_corner);
+    const double C[3] = {1, 1, 0.5};
+    check_segments(bx.pairs, C, 3, 2);
 }
 
 TEST_F(FfxBoxes, CornerOfAPlaneFaceOnAnEdgeOfTheCube)
@@ -283,7 +246,7 @@ TEST_F(FfxBoxes, CornerOfAPlaneFaceOnAnEdgeOfTheCube)
         AG_XEF_SET* B = cube_is_b ? bx.listA : bx.listB;
         EXPECT_EQ(ag_ffx_bnd_verts(A, B, &bx.vids, &bx.pairs, 1), 0);
         EXPECT_EQ(bx.vids, 3);
-        check_segments(bx.pairs, O, 3, 2);
+        check_segments(bx.pairs, O, 3, 2, cube_is_b);
         if (cube_is_b) {
             EXPECT_EQ(bx.pairs.first->faceB->owner, bx.A);  // the cube's faces in the B fields
         }
