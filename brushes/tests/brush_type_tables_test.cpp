@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
 
 using kyString::IString;
 
@@ -90,9 +91,18 @@ TEST(BrushTypeTables, FormattedValues)
 
 TEST(BrushTypeTables, UserDecimalCommaOnlyWhereTheUserSeesIt)
 {
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
     ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-    EXPECT_EQ(formatMetaValue(PencilMedia, IString(u"size"), 1.8f), IString(u"HB/1,8"));
-    EXPECT_EQ(formatMetaValue(MarloOvalMedia, IString(u"wetness"), 0.5f), IString(u"0.50"));
+    const IString pencil = formatMetaValue(PencilMedia, IString(u"size"), 1.8f);
+    const IString wetness = formatMetaValue(MarloOvalMedia, IString(u"wetness"), 0.5f);
+    // Later tests of this process must see the environment they started with.
+    if (before)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    EXPECT_EQ(pencil, IString(u"HB/1,8"));
+    EXPECT_EQ(wetness, IString(u"0.50"));
     // The process-wide locale is never switched.
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }

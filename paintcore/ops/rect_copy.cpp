@@ -188,8 +188,11 @@ int SoftPaintOps::rect_copy_pages(int x, int y, int width, int height, ilImage* 
         return 0;
     pageCache.clear();
     SourceFill fill(source, srcChannels);
-    const int status = sx == 1.0f && sy == 1.0f ? rect_copy_rects(box, source, srcX, srcY, mask, fill)
-                                                : rect_copy_mapped(box, source, srcX, srcY, mask, sx, sy, fill);
+    // Clipping moved the box's corner: the source must move with it, or a
+    // box starting left of or above the target lands shifted.
+    const int status = sx == 1.0f && sy == 1.0f
+                           ? rect_copy_rects(box, source, srcX + (box.x - x), srcY + (box.y - y), mask, fill)
+                           : rect_copy_mapped(box, box.x - x, box.y - y, source, srcX, srcY, mask, sx, sy, fill);
     for (int i = 0; i < pageCache.count(); ++i)
         unlock_page(source, pageCache.at(i).page);
     pageCache.clear();

@@ -142,8 +142,8 @@ int SoftPaintOps::rect_copy_rects(const ilTile& box, ilImage* source, int srcX, 
     return status;
 }
 
-int SoftPaintOps::rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t mask, float sx,
-                                   float sy, SourceFill& fill)
+int SoftPaintOps::rect_copy_mapped(const ilTile& box, int skipX, int skipY, ilImage* source, int srcX, int srcY,
+                                   uint32_t mask, float sx, float sy, SourceFill& fill)
 {
     const PageSize tp(target), sp(source);
     const int srcChannels = source->getCsize(), dstChannels = target->getCsize();
@@ -152,7 +152,7 @@ int SoftPaintOps::rect_copy_mapped(const ilTile& box, ilImage* source, int srcX,
     IndexMap columns(box.nx), rows(box.ny);
     int firstX = -1, lastX = -2, firstY = -1, lastY = -2;
     for (int i = 0; i < box.nx; ++i) {
-        columns[i] = RoundHalfAway(invX * static_cast<float>(i) + static_cast<float>(srcX));
+        columns[i] = RoundHalfAway(invX * static_cast<float>(i + skipX) + static_cast<float>(srcX));
         if (columns[i] >= bounds.x && columns[i] < bounds.x + bounds.nx) {
             if (firstX < 0)
                 firstX = i;
@@ -160,7 +160,7 @@ int SoftPaintOps::rect_copy_mapped(const ilTile& box, ilImage* source, int srcX,
         }
     }
     for (int j = 0; j < box.ny; ++j) {
-        rows[j] = RoundHalfAway(invY * static_cast<float>(j) + static_cast<float>(srcY));
+        rows[j] = RoundHalfAway(invY * static_cast<float>(j + skipY) + static_cast<float>(srcY));
         if (rows[j] >= bounds.y && rows[j] < bounds.y + bounds.ny) {
             if (firstY < 0)
                 firstY = j;

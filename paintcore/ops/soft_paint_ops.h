@@ -169,8 +169,10 @@ private:
         uint32_t value = 0;
     };
     int rect_copy_rects(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, SourceFill& fill);
-    int rect_copy_mapped(const ilTile& box, ilImage* source, int srcX, int srcY, uint32_t writeMask, float sx, float sy,
-                         SourceFill& fill);
+    // `skipX`/`skipY`: how far the clipped box starts past the corner that
+    // (srcX, srcY) belongs to, so scaled columns keep their source places.
+    int rect_copy_mapped(const ilTile& box, int skipX, int skipY, ilImage* source, int srcX, int srcY,
+                         uint32_t writeMask, float sx, float sy, SourceFill& fill);
     // Composites the fill value over the parts of `area` outside `covered`.
     void fill_outside(const ilTile& area, const ilTile& covered, int pageX, int pageY, void* dst, int pageWidth,
                       uint32_t writeMask, SourceFill& fill, int srcChannels, void* pickup, const void* maskPixels);

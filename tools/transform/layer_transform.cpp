@@ -199,7 +199,9 @@ void ZnTransformLayerTool::applyPreview(const Affine2D& matrix)
     paintcore::ViewTransform vt = matrix.toViewTransform();
     panBeyondPivot(matrix, vt);
     if (inProxy) {
-        manager.SetLayerPosition(0.0f, 0.0f, 1, kCurrent, kCurrent);
+        // The preview is placed from the position the layer had when proxy
+        // mode began; moving the layer here would rewrite that position
+        // and each step would land further off.
         vt.panX += translationX + moveDeltaX;
         vt.panY += translationY + moveDeltaY;
         // A slow preview makes the next one show the wait cursor.

@@ -225,3 +225,37 @@ TEST(LayerTransform, ACloneOfALayerInProxyModeSharesTheSavedImages)
     EXPECT_FALSE(clone->IsInProxy());
     EXPECT_EQ(clone->GetColorImage(), color);
 }
+
+namespace {
+
+// The centre of the opaque pixels the layer shows over a canvas box.
+void OpaqueCentre(Layer* layer, const ilTile& canvas, double* x, double* y)
+{
+    const std::vector<uint32_t> pixels = CanvasPixels(layer, canvas);
+    double sx = 0, sy = 0, n = 0;
+    for (int j = 0; j < canvas.ny; ++j)
+        for (int i = 0; i < canvas.nx; ++i) {
+            const double a = double(pixels[size_t(j) * size_t(canvas.nx) + size_t(i)] >> 24);
+            sx += a * (canvas.x + i + 0.5);
+            sy += a * (canvas.y + j + 0.5);
+            n += a;
+        }
+    *x = sx / n;
+    *y = sy / n;
+}
+
+}  // namespace
+
+TEST(LayerTransform, ATurnKeepsContentAwayFromTheOriginAboutItsCentre)
+{
+    const ilTile canvas(-200, -200, 0, 600, 600, 1);
+    for (float offset : {0.0f, 7.0f}) {
+        ResourceRef<Layer> layer(PaintedLayer(ilTile(40, 40, 0, 120, 120, 1), offset, offset, 9));
+        double bx = 0, by = 0, ax = 0, ay = 0;
+        OpaqueCentre(layer.get(), canvas, &bx, &by);
+        layer->TransformAffine(Record(1, 30, 0, 0));
+        OpaqueCentre(layer.get(), canvas, &ax, &ay);
+        EXPECT_NEAR(ax, bx, 1.0) << offset;
+        EXPECT_NEAR(ay, by, 1.0) << offset;
+    }
+}

@@ -1,5 +1,6 @@
 #include "paintcore/memory/resample/cubic_kernel.h"
 #include "paintcore/memory/resample/resample_filters.h"
+#include "paintcore/memory/resample/weighted_words.h"
 
 #include <cmath>
 
@@ -53,11 +54,11 @@ void BicubicFilter::SamplePixel(uint32_t& out, double x, double y) const
     double sum[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
         double row[4] = {0, 0, 0, 0};
-        for (int j = 0; j < 4; ++j) {
-            const uint32_t word = wordAt(cx - 1 + j, cy - 1 + i);
-            for (int c = 0; c < 4; ++c)
-                row[c] += wx[j] * static_cast<double>((word >> (8 * c)) & 0xff);
-        }
+        uint32_t run[4];
+        if (!wordRun(cx - 1, cy - 1 + i, 4, run))
+            for (int j = 0; j < 4; ++j)
+                run[j] = wordAt(cx - 1 + j, cy - 1 + i);
+        AddWeightedWords(wx, run, 4, row);
         for (int c = 0; c < 4; ++c)
             sum[c] += wy[i] * row[c];
     }

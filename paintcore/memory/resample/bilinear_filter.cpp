@@ -36,8 +36,16 @@ void BilinearFilter::SampleChannel(uint8_t& out, double x, double y) const
 void BilinearFilter::SamplePixel(uint32_t& out, double x, double y) const
 {
     const BilinearStep s = bilinearStep(x, y);
-    out = bilinear4(wordAt(s.ix - 1, s.iy - 1), wordAt(s.ix, s.iy - 1), wordAt(s.ix - 1, s.iy), wordAt(s.ix, s.iy),
-                    s.wx, s.wy);
+    uint32_t upper[2], lower[2];
+    if (!wordRun(s.ix - 1, s.iy - 1, 2, upper)) {
+        upper[0] = wordAt(s.ix - 1, s.iy - 1);
+        upper[1] = wordAt(s.ix, s.iy - 1);
+    }
+    if (!wordRun(s.ix - 1, s.iy, 2, lower)) {
+        lower[0] = wordAt(s.ix - 1, s.iy);
+        lower[1] = wordAt(s.ix, s.iy);
+    }
+    out = bilinear4(upper[0], upper[1], lower[0], lower[1], s.wx, s.wy);
 }
 
 }  // namespace paintcore

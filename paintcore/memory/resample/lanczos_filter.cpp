@@ -1,5 +1,6 @@
 #include "paintcore/memory/resample/cubic_kernel.h"
 #include "paintcore/memory/resample/resample_filters.h"
+#include "paintcore/memory/resample/weighted_words.h"
 
 #include <cmath>
 #include <vector>
@@ -33,6 +34,10 @@ void LanczosFilter::accumulate(double sums[4], int channels, double x, double y)
     const double fx = x - cx - 0.5;
     const double fy = y - cy - 0.5;
     const int columns = xEnd - xStart;
+    if (channels == 4 && columns == 4 && yEnd - yStart == 4) {
+        accumulate4x4(sums, cx, cy, fx, fy);
+        return;
+    }
 
     // The column weights are the only scratch; they live on the stack for
     // ordinary windows and in a per-thread buffer, kept between samples, for
@@ -58,20 +63,52 @@ void LanczosFilter::accumulate(double sums[4], int channels, double x, double y)
         const double wy = cubicKernel(std::fabs((static_cast<double>(yStart + i) - fy) * yScale));
         const int iy = cy + yStart + i;
         double row[4] = {0, 0, 0, 0};
-        for (int j = 0; j < columns; ++j) {
-            const int ix = cx + xStart + j;
-            if (channels == 1) {
-                row[0] += wx[j] * byteAt(ix, iy);
-            } else {
-                const uint32_t word = wordAt(ix, iy);
-                for (int c = 0; c < 4; ++c)
-                    row[c] += wx[j] * static_cast<double>((word >> (8 * c)) & 0xff);
+        if (channels == 1) {
+            for (int j = 0; j < columns; ++j)
+                row[0] += wx[j] * byteAt(cx + xStart + j, iy);
+        } else {
+            // The row's words, read at once where they can be, a stack
+            // window's worth at a time.
+            for (int first = 0; first < columns; first += kStackColumns) {
+                const int count = columns - first < kStackColumns ? columns - first : kStackColumns;
+                uint32_t run[kStackColumns];
+                const int ix = cx + xStart + first;
+                if (!wordRun(ix, iy, count, run))
+                    for (int j = 0; j < count; ++j)
+                        run[j] = wordAt(ix + j, iy);
+                AddWeightedWords(wx + first, run, count, row);
             }
         }
         for (int c = 0; c < channels; ++c)
             sums[c] += wy * row[c];
     }
     for (int c = 0; c < channels; ++c)
+        sums[c] *= norm;
+}
+
+// The default window: the same sums as the general loop, without its
+// scratch.
+void LanczosFilter::accumulate4x4(double sums[4], int cx, int cy, double fx, double fy) const
+{
+    double wx[4];
+    for (int j = 0; j < 4; ++j)
+        wx[j] = cubicKernel(std::fabs((static_cast<double>(xStart + j) - fx) * xScale));
+    for (int c = 0; c < 4; ++c)
+        sums[c] = 0;
+    const int ix = cx + xStart;
+    for (int i = 0; i < 4; ++i) {
+        const double wy = cubicKernel(std::fabs((static_cast<double>(yStart + i) - fy) * yScale));
+        const int iy = cy + yStart + i;
+        uint32_t run[4];
+        if (!wordRun(ix, iy, 4, run))
+            for (int j = 0; j < 4; ++j)
+                run[j] = wordAt(ix + j, iy);
+        double row[4] = {0, 0, 0, 0};
+        AddWeightedWords(wx, run, 4, row);
+        for (int c = 0; c < 4; ++c)
+            sums[c] += wy * row[c];
+    }
+    for (int c = 0; c < 4; ++c)
         sums[c] *= norm;
 }
 

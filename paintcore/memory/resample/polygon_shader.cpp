@@ -302,9 +302,7 @@ void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void*
                 double u = left.u + du * along, v = left.v + dv * along;
                 const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
                 if (fourChannels) {
-                    uint32_t* out = static_cast<uint32_t*>(pixels) + first;
-                    for (int x = xs; x < xe; ++x, ++out, u += du, v += dv)
-                        f.SamplePixel(*out, u, v);
+                    f.SamplePixels(static_cast<uint32_t*>(pixels) + first, xe - xs, u, v, du, dv);
                 } else {
                     uint8_t* out = static_cast<uint8_t*>(pixels) + first;
                     for (int x = xs; x < xe; ++x, ++out, u += du, v += dv)

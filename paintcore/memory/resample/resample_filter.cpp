@@ -123,4 +123,38 @@ uint32_t ResampleFilter::wordAt(int ix, int iy) const
     return word;
 }
 
+bool ResampleFilter::wordRun(int ix, int iy, int count, uint32_t* out) const
+{
+    // Inside the source every edge rule leaves a position as it is.
+    if (ix < x0 || ix + count > x1 || iy < y0 || iy >= y1)
+        return false;
+    const void* address = nullptr;
+    switch (source->runAddress(ix, iy, count, &address)) {
+    case kyTiledImage::PixelReader::Contiguous:
+        // The usual lengths as fixed-size copies, which compile to moves.
+        if (count == 4)
+            std::memcpy(out, address, 4 * sizeof(uint32_t));
+        else if (count == 2)
+            std::memcpy(out, address, 2 * sizeof(uint32_t));
+        else
+            std::memcpy(out, address, size_t(count) * sizeof(uint32_t));
+        return true;
+    case kyTiledImage::PixelReader::Repeated: {
+        uint32_t word;
+        std::memcpy(&word, address, sizeof word);
+        for (int i = 0; i < count; ++i)
+            out[i] = word;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ResampleFilter::SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const
+{
+    for (int k = 0; k < count; ++k, u += du, v += dv)
+        SamplePixel(out[k], u, v);
+}
+
 }  // namespace paintcore

@@ -32,6 +32,9 @@ public:
     virtual bool End();
     virtual void SampleChannel(uint8_t& out, double x, double y) const = 0;
     virtual void SamplePixel(uint32_t& out, double x, double y) const = 0;
+    // `count` pixels along a line: out[k] is SamplePixel at the position
+    // reached after k steps of (du, dv) added one by one from (u, v).
+    virtual void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const;
 
     // Modes other than 0, 1 and 2 are stored but keep the previous rule.
     void SetEdgeMode(int mode);
@@ -53,6 +56,10 @@ protected:
     // The source byte or word at an integer position after the edge rule.
     uint8_t byteAt(int ix, int iy) const;
     uint32_t wordAt(int ix, int iy) const;
+    // The `count` words of row iy from ix on, as wordAt would give them, read
+    // at once when the run lies inside the source and in one tile; false
+    // (nothing read) otherwise, and the caller reads word by word.
+    bool wordRun(int ix, int iy, int count, uint32_t* out) const;
 
     int kind;
     const kyTiledImage::PixelReader* source = nullptr;

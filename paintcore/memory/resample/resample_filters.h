@@ -14,6 +14,8 @@ public:
     bool Init(int, int) override { return false; }
     void SampleChannel(uint8_t& out, double x, double y) const override;
     void SamplePixel(uint32_t& out, double x, double y) const override;
+    // Reads a tile's pixels straight while the line stays in it.
+    void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const override;
 };
 
 // Weights in 1/256 steps from the fraction times 255, so the right and lower
@@ -51,6 +53,7 @@ public:
 private:
     // Sums rowWeight x (sum of columnWeight x sample) per channel, times norm.
     void accumulate(double sums[4], int channels, double x, double y) const;
+    void accumulate4x4(double sums[4], int cx, int cy, double fx, double fy) const;
 
     int xStart = 0, yStart = 0, xEnd = 0, yEnd = 0;
     int xTaps = 0, yTaps = 0;

@@ -7,13 +7,6 @@
 
 namespace kyTiledImage {
 
-TileKind TileNode::kind() const
-{
-    if (!held)
-        return Empty;
-    return held->kind() == Filled ? Filled : Solid;
-}
-
 bool TileNode::setKind(TileKind kind, const Image& image, bool preserve)
 {
     const TileKind current = this->kind();

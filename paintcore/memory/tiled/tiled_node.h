@@ -29,7 +29,13 @@ public:
     // other kind, and for Filled when no page can be had.
     virtual Ref<Tile> makeTile(TileKind kind) const = 0;
 
-    TileKind kind() const;
+    // Inline: pixel readers ask it for every sample.
+    TileKind kind() const
+    {
+        if (!held)
+            return Empty;
+        return held->kind() == Filled ? Filled : Solid;
+    }
     // Gives the node a tile of `kind`; with `preserve` an Empty or Solid node
     // keeps reading as before. False when the new tile could not be made: the
     // node is then left as it was.

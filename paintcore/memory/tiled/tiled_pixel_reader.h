@@ -62,6 +62,23 @@ public:
     // For pixels of the rectangle only; read-only use. A uniform cell answers
     // the address of its one value for all of its pixels.
     virtual const void* pixelAddress(int x, int y) const = 0;
+    // How the `count` pixels of row y from x on lie, all in the rectangle:
+    // Contiguous (one after another from *address), Repeated (every one is
+    // the value at *address) or Scattered (ask pixel by pixel).
+    enum RunLayout { Scattered = 0, Contiguous = 1, Repeated = 2 };
+    virtual RunLayout runAddress(int x, int y, int count, const void** address) const
+    {
+        (void)x, (void)y, (void)count, (void)address;
+        return Scattered;
+    }
+    // How the tile holding (x, y) lies: Contiguous (*address is its first
+    // pixel, rows kTileSize pixels apart), Repeated (*address is its one
+    // value) or Scattered (ask pixel by pixel).
+    virtual RunLayout tileAt(int x, int y, const void** address) const
+    {
+        (void)x, (void)y, (void)address;
+        return Scattered;
+    }
 
 protected:
     const Image* image;
@@ -80,6 +97,30 @@ public:
         if (node->kind() == Filled)
             return static_cast<const P*>(node->tilePointer()->constData()) + pixel;
         return node->uniformValue(*image);
+    }
+    RunLayout runAddress(int x, int y, int count, const void** address) const override
+    {
+        if (tileNumber(x) != tileNumber(x + count - 1))
+            return Scattered;
+        int pixel = 0;
+        const TileNode* node = tiles.at(x, y, pixel).node();
+        if (node->kind() == Filled) {
+            *address = static_cast<const P*>(node->tilePointer()->constData()) + pixel;
+            return Contiguous;
+        }
+        *address = node->uniformValue(*image);
+        return Repeated;
+    }
+    RunLayout tileAt(int x, int y, const void** address) const override
+    {
+        int pixel = 0;
+        const TileNode* node = tiles.at(x, y, pixel).node();
+        if (node->kind() == Filled) {
+            *address = node->tilePointer()->constData();
+            return Contiguous;
+        }
+        *address = node->uniformValue(*image);
+        return Repeated;
     }
 };
 

@@ -48,6 +48,33 @@ TEST(ImageBlender, BlendsAndFillsThroughItsOps)
     EXPECT_EQ(target.word(4, 4), 0u);
 }
 
+// A box that starts left of and above the target is clipped; the part that
+// stays must still show the source pixels that belong there.
+TEST(ImageBlender, ABoxStartingOutsideTheTargetKeepsItsSourcePlaces)
+{
+    PagedTestImage source(8, 8, 4, 8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            source.setWord(x, y, 0xff000000u | uint32_t(x << 8) | uint32_t(y));
+    struct Case {
+        float scale;
+        int x, y;            // destination corner
+        int dx, dy, sx, sy;  // a destination pixel and the source pixel it must show
+    };
+    const Case cases[] = {
+        {1.0f, -2, -1, 0, 0, 2, 1}, {1.0f, -2, -1, 3, 4, 5, 5}, {1.0f, 2, 3, 2, 3, 0, 0},
+        {2.0f, -2, -2, 0, 0, 1, 1}, {2.0f, -2, -2, 1, 0, 2, 1}, {2.0f, 0, 0, 3, 3, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " corner " << c.x << "," << c.y);
+        PagedTestImage target(8, 8, 4, 8, 8);
+        ImageBlender blender(&target);
+        blender.SetBlendType(ImageBlender::Over);
+        ASSERT_EQ(blender.GetOps()->rect_copy(c.x, c.y, 8, 8, &source, 0, 0, nullptr, c.scale, c.scale), 0);
+        EXPECT_EQ(target.word(c.dx, c.dy), source.word(c.sx, c.sy));
+    }
+}
+
 struct CountedImage : Resource {};
 
 TEST(PaintParms, CopiesHoldTheirOwnReferences)

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -313,4 +314,98 @@ TEST(ResampleFilter, OneBegunFilterServesSeveralThreadsAlike)
         t.join();
     for (const auto& out : shared)
         EXPECT_EQ(out, alone);
+}
+
+namespace {
+
+// Answers each pixel from a private array with a gap after every word, so
+// no two pixels are ever adjacent in memory: every sample is read word by
+// word.
+class ScatteredReader : public kyTiledImage::PixelReader {
+public:
+    ScatteredReader(const kyTiledImage::Image& image, const Rect& all, const kyTiledImage::PixelReader& from)
+        : PixelReader(image, all),
+          x0(all.x),
+          y0(all.y),
+          width(all.width),
+          words(size_t(all.width) * size_t(all.height) * 2)
+    {
+        for (int y = 0; y < all.height; ++y)
+            for (int x = 0; x < all.width; ++x)
+                std::memcpy(&words[(size_t(y) * size_t(width) + size_t(x)) * 2], from.pixelAddress(x0 + x, y0 + y),
+                            sizeof(uint32_t));
+    }
+    const void* pixelAddress(int x, int y) const override
+    {
+        return &words[(size_t(y - y0) * size_t(width) + size_t(x - x0)) * 2];
+    }
+
+private:
+    int x0, y0, width;
+    std::vector<uint32_t> words;
+};
+
+}  // namespace
+
+// Rows inside one tile, and lines of samples, are read at once; over tile
+// seams, solid tiles and the source's edges the filters must give what
+// word-by-word reading gives.
+TEST(ResampleFilter, RunsOfWordsGiveWhatSingleWordsGive)
+{
+    const int side = 3 * kyTiledImage::kTileSize;
+    Source<uint32_t> s(side, side, randomPixels<uint32_t>(side * side, 11));
+    // A solid tile in the middle: its reader answers one address for all.
+    const uint32_t grey = 0x80808080u;
+    const Rect middle{kyTiledImage::kTileSize, kyTiledImage::kTileSize, kyTiledImage::kTileSize,
+                      kyTiledImage::kTileSize};
+    ASSERT_TRUE(kyTiledImage::setRegionKind(s.image, middle, kyTiledImage::Solid, false));
+    ASSERT_TRUE(kyTiledImage::fillRegion(s.image, &grey, middle));
+    const Rect all{0, 0, side, side};
+    ky::RefPtr<kyTiledImage::PixelReader> tiled = new kyTiledImage::TypedPixelReader<uint32_t>(s.image, all);
+    ASSERT_EQ(tiled->pixelAddress(middle.x, middle.y), tiled->pixelAddress(middle.x + 5, middle.y + 7));
+    ky::RefPtr<kyTiledImage::PixelReader> scattered = new ScatteredReader(s.image, all, *tiled);
+
+    struct Case {
+        int kind, window;
+    } const cases[] = {{ResampleFilter::Nearest, 0},
+                       {ResampleFilter::Bilinear, 0},
+                       {ResampleFilter::Bicubic, 0},
+                       {ResampleFilter::WidenedCubic, 4},
+                       {ResampleFilter::WidenedCubic, 7}};
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> position(-3.0, side + 3.0);
+    for (const Case& c : cases)
+        for (int edge : {ResampleFilter::Transparent, ResampleFilter::Clamp, ResampleFilter::Wrap}) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << " window " << c.window << " edge " << edge);
+            ky::RefPtr<ResampleFilter> fast = begun(c.kind, edge, tiled.get(), 0, 0, side, side);
+            ky::RefPtr<ResampleFilter> slow = begun(c.kind, edge, scattered.get(), 0, 0, side, side);
+            if (c.window) {
+                fast->End();
+                slow->End();
+                fast->Init(c.window, c.window);
+                slow->Init(c.window, c.window);
+                fast->Begin(tiled.get(), 0, 0, side, side);
+                slow->Begin(scattered.get(), 0, 0, side, side);
+            }
+            int differing = 0;
+            for (int i = 0; i < 4000; ++i) {
+                // Half the samples sit on a tile seam.
+                const double x = i % 2 ? position(random) : kyTiledImage::kTileSize * (1 + i % 4 / 2) + 0.3 * (i % 7);
+                const double y = position(random);
+                differing += pixelOf(*fast, x, y) != pixelOf(*slow, x, y);
+            }
+            EXPECT_EQ(differing, 0);
+            // Lines of samples, crossing tiles and leaving the source, give
+            // the single samples at the same positions.
+            for (int line = 0; line < 40; ++line) {
+                const double u = position(random), v = position(random);
+                const double du = (line % 3 - 1) * 0.93 + 0.01 * line, dv = (line % 5 - 2) * 0.41;
+                std::vector<uint32_t> along(300), single(300);
+                fast->SamplePixels(along.data(), int(along.size()), u, v, du, dv);
+                double x = u, y = v;
+                for (size_t k = 0; k < single.size(); ++k, x += du, y += dv)
+                    single[k] = pixelOf(*slow, x, y);
+                EXPECT_EQ(along, single) << "line " << line;
+            }
+        }
 }
