@@ -223,6 +223,22 @@ TEST_F(CutLink, InteriorVertexPairsEachArrivalWithTheLeftmostDeparture)
     EXPECT_EQ(runs, 24);
 }
 
+TEST_F(CutLink, EndsThatCannotPairFail)
+{
+    // Three cuts arrive at one interior vertex and none leaves: no
+    // finishing end has a start to join.
+    Face f = polygon_face(uv_test::plane_srf(0, 1), {0, 0, 1, 0, 1, 1, 0, 1});
+    AG_FACE_CUTS* fc = face_cuts(f.face);
+    add_cut(fc, seg(0.1, 0.5, 0.5, 0.5), 10, 5);
+    add_cut(fc, seg(0.9, 0.5, 0.5, 0.5), 11, 5);
+    add_cut(fc, seg(0.5, 0.9, 0.5, 0.5), 12, 5);
+    int count = 1, err = 0;
+    EXPECT_EQ(ag_cut_link_vertices(fc, &count, &err), -1);
+    EXPECT_EQ(err, 7732);
+    EXPECT_EQ(ring_count(fc->cuts), 3);  // nothing joined
+    release(fc, f);
+}
+
 TEST_F(CutLink, CutThroughOneVertexTwiceIsClosed)
 {
     Face f = polygon_face(uv_test::plane_srf(0, 1), {0, 0, 1, 0, 1, 1, 0, 1});

@@ -230,6 +230,47 @@ TEST_F(FfxVerts, OverlapRecordsByMarkAndPass)
     }
 }
 
+TEST_F(FfxVerts, OverlapPieceStartingAtAPoleGivesNoRecords)
+{
+    // A seam edge of the sphere face (a meridian from pole to pole in the
+    // plane y = 0) said to lie on a face of that plane from X to X2: with
+    // X at the pole nothing is made, with X halfway up two records.
+    for (int at_pole = 0; at_pole < 2; ++at_pole) {
+        AG_FACE* sphere = topo_test::sphere_face();
+        const double O[3] = {-2, 0, -2}, a[3] = {4, 0, 0}, b[3] = {0, 0, 4};
+        AG_SURFACE* srf = topo_test::plane(O, a, b);
+        AG_FACE* G = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+        AG_TEDGE* te = sphere->ob->te0;
+        while (!te->edge)
+            te = te->next;
+        double d[2];
+        ag_domain(te->edge, d);
+        AG_XEF_SET* list = ag_xef_set_new(nullptr);
+        list->first = ag_xef_tenode_new(nullptr, te, nullptr);
+        const double ts[2] = {at_pole ? d[0] : 0.5 * (d[0] + d[1]), d[1]};
+        for (int i = 0; i < 2; ++i) {
+            double P[3], uv[3];
+            ag_eval_pt(ts[i], te->edge, P);
+            ag_eval_pt(ts[i], te->pedge, uv);
+            const int tan[2] = {0, 0}, sides[2] = {i ? 3 : 0, i ? 0 : 3};
+            const double uvG[2] = {0.5, 0.5};
+            AG_XEF_CONTACT* c = ag_xef_contact_new(nullptr, G, uvG, tan, sides, nullptr, 0);
+            AG_XEF_PT* p = ag_xef_pt_new(list->first->pts, 0, P, uv, ts[i], ts[i], -ts[i], 0, c);
+            if (!list->first->pts)
+                list->first->pts = p;
+        }
+        AG_FFX_PAIRS pairs = {nullptr};
+        int vids = 0, err = 0;
+        ag_ffx_overlap_verts(list, nullptr, &vids, &pairs, 0, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(vert_count(pairs), at_pole ? 0 : 2) << at_pole;
+        ag_ffx_pairs_free(&pairs);
+        ag_xef_set_free(&list);
+        ag_free(&sphere);
+        ag_free(&G);
+    }
+}
+
 // The sphere face's south pole tedge against the square of the plane
 // x = 0 through the pole: the points of the edge/face stage, one per
 // branch of the great circle leaving the pole (along +y and -y).
