@@ -3,6 +3,7 @@
 // face of the other, and the records are checked against the shapes'
 // closed forms.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -74,6 +75,16 @@ struct Boxes {
     explicit Boxes(const double* offset)
     {
         ag_translate(B, offset);
+        listA = edge_list(A, B);
+        listB = edge_list(B, A);
+    }
+    // Two given shells.
+    Boxes(AG_SHELL* a, AG_SHELL* b)
+    {
+        ag_free(&A);
+        ag_free(&B);
+        A = a;
+        B = b;
         listA = edge_list(A, B);
         listB = edge_list(B, A);
     }
@@ -264,6 +275,57 @@ TEST_F(FfxBoxes, CornerOfAPlaneFaceOnACornerOfTheCube)
     EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
     EXPECT_EQ(bx.vids, 3);
     check_segments(bx.pairs, O, 3, 2);
+}
+
+TEST_F(FfxBoxes, BoxAgainstCylinderFace)
+{
+    // The cube [0.5, 1.5]^2 x [-0.5, 0.5] against the unit cylinder face
+    // (height 0 to 1): the cylinder runs through the cube between
+    // (0.5, r, z) and (r, 0.5, z), r = sqrt(3)/2, z from 0 (its bottom
+    // circle, inside the cube) to 0.5 (the cube's top). The cube's top
+    // edges x = 0.5 and y = 0.5 pierce the cylinder, its bottom circle
+    // pierces the cube's faces x = 0.5 and y = 0.5: three face pairs (x =
+    // 0.5, y = 0.5, z = 0.5 with the cylinder), two records each.
+    AG_SHELL* cube = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, -0.5};
+    ag_translate(cube, off);
+    AG_SURFACE* srf = topo_test::cylinder();
+    Boxes bx(cube, ag_shell_new(nullptr, nullptr, nullptr, 0,
+                                ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1))));
+    ASSERT_EQ(points(bx.listA), 2);
+    ASSERT_EQ(points(bx.listB), 2);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+    EXPECT_EQ(bx.vids, 4);
+    const double r = std::sqrt(0.75);
+    int pairs = 0;
+    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
+        ++pairs;
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_VERT* q = p->verts; q; q = q->next == p->verts ? nullptr : q->next)
+            v.push_back(q);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+        for (AG_FFX_VERT* q : v) {
+            // On the cylinder and the cube, at one of the four corners of
+            // the curves.
+            EXPECT_NEAR(std::hypot(q->P[0], q->P[1]), 1.0, 1e-9);
+            bool low = std::fabs(q->P[2]) < 1e-9, high = std::fabs(q->P[2] - 0.5) < 1e-9;
+            EXPECT_TRUE(low || high);
+            EXPECT_NEAR(std::min(q->P[0], q->P[1]), 0.5, 1e-9);
+            EXPECT_NEAR(std::max(q->P[0], q->P[1]), r, 1e-9);
+            // Tangent to both surfaces, leaving into both.
+            EXPECT_NEAR(q->T[0] * q->P[0] + q->T[1] * q->P[1], 0.0, 1e-9);
+            double s = q->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            ag_v_add_scaled(q->P, s, q->T, in, 3);
+            ag_v_add_scaled(q->P, -s, q->T, out, 3);
+            auto inside = [](const double* X) {
+                return X[0] >= 0.5 - 1e-9 && X[1] >= 0.5 - 1e-9 && X[2] >= -1e-9 && X[2] <= 0.5 + 1e-9;
+            };
+            EXPECT_TRUE(inside(in));
+            EXPECT_FALSE(inside(out));
+        }
+    }
+    EXPECT_EQ(pairs, 3);
 }
 
 }  // namespace
