@@ -328,4 +328,47 @@ TEST_F(FfxBoxes, BoxAgainstCylinderFace)
     EXPECT_EQ(pairs, 3);
 }
 
+TEST_F(FfxBoxes, BoxAgainstSphereFace)
+{
+    // The cube [0.5, 1.5]^2 x [-0.5, 0.5] against the unit sphere face: the
+    // sphere cuts the cube's faces x = 0.5, y = 0.5, z = 0.5 and z = -0.5
+    // in four arcs meeting where the cube's edges x = 0.5 or y = 0.5 at
+    // z = +-0.5 pierce it, at (0.5, s, +-0.5) and (s, 0.5, +-0.5),
+    // s = sqrt(1/2).
+    AG_SHELL* cube = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, -0.5};
+    ag_translate(cube, off);
+    AG_FACE* sphere = topo_test::sphere_face();
+    Boxes bx(cube, ag_shell_new(nullptr, nullptr, nullptr, 0, sphere));
+    ASSERT_EQ(points(bx.listA), 4);
+    ASSERT_EQ(points(bx.listB), 0);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+    EXPECT_EQ(bx.vids, 4);
+    const double s2 = std::sqrt(0.5);
+    int pairs = 0;
+    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
+        ++pairs;
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_VERT* q = p->verts; q; q = q->next == p->verts ? nullptr : q->next)
+            v.push_back(q);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
+        for (AG_FFX_VERT* q : v) {
+            EXPECT_NEAR(std::fabs(q->P[2]), 0.5, 1e-9);
+            EXPECT_NEAR(std::min(q->P[0], q->P[1]), 0.5, 1e-9);
+            EXPECT_NEAR(std::max(q->P[0], q->P[1]), s2, 1e-9);
+            EXPECT_NEAR(ag_v_dot(q->T, q->P, 3), 0.0, 1e-9);  // tangent to the sphere
+            double s = q->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            ag_v_add_scaled(q->P, s, q->T, in, 3);
+            ag_v_add_scaled(q->P, -s, q->T, out, 3);
+            auto inside = [](const double* X) {
+                return X[0] >= 0.5 - 1e-9 && X[1] >= 0.5 - 1e-9 && std::fabs(X[2]) <= 0.5 + 1e-9;
+            };
+            EXPECT_TRUE(inside(in));
+            EXPECT_FALSE(inside(out));
+        }
+    }
+    EXPECT_EQ(pairs, 4);
+}
+
 }  // namespace
