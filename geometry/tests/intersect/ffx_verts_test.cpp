@@ -121,7 +121,8 @@ Overlap overlap(int mark, bool end_seen)
     for (int i = 0; i < 2; ++i) {
         double P[3];
         ag_eval_pt(d[i], o.side->edge, P);
-        const double uvA[2] = {P[0], P[1]}, uvB[2] = {P[0] - 0.5, P[1]};
+        const double uvA[4] = {P[0], P[1], P[0], P[1]},
+                     uvB[2] = {P[0] - 0.5, P[1]};  // on the tedge's face and its twin's
         const int tan[2] = {0, 0};
         const int sides[2] = {i == 0 ? 0 : (end_seen ? mark : 1), i == 0 ? mark : 0};
         AG_TEDGE* bte = mark == 4 ? o.bside : nullptr;
@@ -249,9 +250,11 @@ TEST_F(FfxVerts, OverlapPieceStartingAtAPoleGivesNoRecords)
         list->first = ag_xef_tenode_new(nullptr, te, nullptr);
         const double ts[2] = {at_pole ? d[0] : 0.5 * (d[0] + d[1]), d[1]};
         for (int i = 0; i < 2; ++i) {
-            double P[3], uv[3];
+            double P[3], uv[4];  // on the tedge's face, then its twin's (the same face)
             ag_eval_pt(ts[i], te->edge, P);
             ag_eval_pt(ts[i], te->pedge, uv);
+            uv[2] = uv[0];
+            uv[3] = uv[1];
             const int tan[2] = {0, 0}, sides[2] = {i ? 3 : 0, i ? 0 : 3};
             const double uvG[2] = {0.5, 0.5};
             AG_XEF_CONTACT* c = ag_xef_contact_new(nullptr, G, uvG, tan, sides, nullptr, 0);
