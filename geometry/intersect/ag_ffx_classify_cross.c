@@ -104,17 +104,11 @@ int ag_ffx_classify_cross(int side, AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1,
     if (turn < -1 || turn > 2)
         return fail(2, err);
     /* The marks of the piece arriving along te0 and of the one leaving
-     * along te1, in the loop order. The edge/face marks are positive on
-     * the side the other face's normal points to; the cases below count
-     * the sides the other way. */
+     * along te1, in the loop order. */
     int code1 = rev1 ? P1->side1 : P1->side0;
     int code2 = rev2 ? P2->side0 : P2->side1;
     if (code1 < -2 || code1 > 4 || code2 < -2 || code2 > 4)
         return fail(10, err);
-    if (code1 >= -2 && code1 <= 2)
-        code1 = -code1;
-    if (code2 >= -2 && code2 <= 2)
-        code2 = -code2;
     if (code1 == 0)
         code1 = 3;
     if (code2 == 0)

@@ -126,8 +126,9 @@ int points(const AG_XEF_SET* set)
 }
 
 // The records of a pass checked against the cube [0, 1]^3: each pair of
-// faces holds the two ends of one segment, leaving along sign(tanflag) T
-// into the cube's face, naming the cube's tedge; records at `corner` (if
+// faces holds the two ends of one segment (T the curve's sense: tanflag
+// -2 where it starts, leaving along T, +2 where it ends), the curve lying
+// in the cube's face on that side, naming the cube's tedge; records at `corner` (if
 // given) name the other boundary too.
 void check_segments(const AG_FFX_PAIRS& pairs, const double* corner, int expect_pairs, int expect_corner,
                     bool cube_is_b = false)
@@ -141,7 +142,7 @@ void check_segments(const AG_FFX_PAIRS& pairs, const double* corner, int expect_
         ASSERT_EQ(v.size(), 2u);
         EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
         for (AG_FFX_VERT* r : v) {
-            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            double s = r->tanflag > 0 ? -0.01 : 0.01, in[3], out[3];
             ag_v_add_scaled(r->P, s, r->T, in, 3);
             ag_v_add_scaled(r->P, -s, r->T, out, 3);
             EXPECT_TRUE(in_box(in, 0, 1));
@@ -192,9 +193,10 @@ TEST_F(FfxBoxes, OffsetBoxesCrossAtSixEdgePoints)
             EXPECT_EQ(r->vidA, r->vidB);
             EXPECT_EQ(r->tan, 0);
             EXPECT_NEAR(ag_v_len(r->T, 3), 1.0, 1e-12);
-            // The curve leaves the vertex along sign(tanflag) T into both
-            // faces (both cubes' boundaries), and not the other way.
-            double s = r->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            // T is the curve's sense: it starts here (-2) and runs along T,
+            // or ends here (+2) coming along T; so it lies on the side of
+            // -sign(tanflag) T in both faces (both cubes' boundaries).
+            double s = r->tanflag > 0 ? -0.01 : 0.01, in[3], out[3];
             ag_v_add_scaled(r->P, s, r->T, in, 3);
             ag_v_add_scaled(r->P, -s, r->T, out, 3);
             EXPECT_TRUE(in_box(in, 0, 1) && in_box(in, 0.5, 1.5));
@@ -315,7 +317,7 @@ TEST_F(FfxBoxes, BoxAgainstCylinderFace)
             EXPECT_NEAR(std::max(q->P[0], q->P[1]), r, 1e-9);
             // Tangent to both surfaces, leaving into both.
             EXPECT_NEAR(q->T[0] * q->P[0] + q->T[1] * q->P[1], 0.0, 1e-9);
-            double s = q->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            double s = q->tanflag > 0 ? -0.01 : 0.01, in[3], out[3];
             ag_v_add_scaled(q->P, s, q->T, in, 3);
             ag_v_add_scaled(q->P, -s, q->T, out, 3);
             auto inside = [](const double* X) {
@@ -358,7 +360,7 @@ TEST_F(FfxBoxes, BoxAgainstSphereFace)
             EXPECT_NEAR(std::min(q->P[0], q->P[1]), 0.5, 1e-9);
             EXPECT_NEAR(std::max(q->P[0], q->P[1]), s2, 1e-9);
             EXPECT_NEAR(ag_v_dot(q->T, q->P, 3), 0.0, 1e-9);  // tangent to the sphere
-            double s = q->tanflag > 0 ? 0.01 : -0.01, in[3], out[3];
+            double s = q->tanflag > 0 ? -0.01 : 0.01, in[3], out[3];
             ag_v_add_scaled(q->P, s, q->T, in, 3);
             ag_v_add_scaled(q->P, -s, q->T, out, 3);
             auto inside = [](const double* X) {
