@@ -11,8 +11,8 @@
 extern "C" {
 #endif
 
-/* Whether an intersection curve leaves a boundary point in one direction
- * into both faces (emit), whether its vertex record names the tedge
+/* Whether an intersection curve of the two faces ends at a boundary point
+ * in one sense (emit), whether its vertex record names the tedge
  * (attach), and its boundary code (0, -1, or 1 when the curve runs along
  * the boundary). */
 typedef struct AG_FFX_OUTCOME {
@@ -27,10 +27,11 @@ typedef struct AG_FFX_OUTCOME {
 int ag_ffx_int_dir(const double* N1, const double* N2, double* T);
 
 /* For a transversal contact at a boundary point (X0 at the end of te0, X1
- * the same point at the start of te1; equal for an edge interior), the
- * directions +T and -T, T = unit(N_other x N_own), from the side marks of
- * the points' first contacts, the edge tangents and wedge tests on the
- * faces. 1 with kernel error 6866 (sub-code 1 parallel normals, 2 a turn
+ * the same point at the start of te1; equal for an edge interior), with
+ * T = unit(N_other x N_own) the sense of the curves: out_plus for a curve
+ * ending at the point coming along T (record tanflag +2), out_minus for
+ * one starting there along T (-2); from the side marks of the points'
+ * first contacts, the edge tangents and wedge tests on the faces. 1 with kernel error 6866 (sub-code 1 parallel normals, 2 a turn
  * out of range, 3 / 5 / 7 / 8 a tangent failed or left the plane, 10 a
  * side mark out of range, 13 / 14 te0 / te1 without 3D curve) or when a
  * wedge test failed; else 0. side (0 A, 1 B) is not needed by the test. */
