@@ -40,6 +40,25 @@ AG_XEF_SET* end_point_list(AG_SHELL* shell)
     return set;
 }
 
+TEST(FfxIntDir, CrossOfTheNormals)
+{
+    const double X[3] = {1, 0, 0}, Y[3] = {0, 2, 0}, nX[3] = {-3, 0, 0}, tiny[3] = {1e-20, 0, 0};
+    const double nearly[3] = {1, 1e-9, 0};
+    struct Case {
+        const double *a, *b;
+        int result;
+    } cases[] = {{X, Y, 0}, {X, X, 1}, {X, nearly, 1}, {X, nX, -1}, {tiny, Y, 2}, {Y, tiny, 2}};
+    for (const Case& k : cases) {
+        double T[3] = {9, 9, 9};
+        EXPECT_EQ(ag_ffx_int_dir(k.a, k.b, T), k.result);
+        if (k.result == 0) {
+            EXPECT_EQ(T[2], 1.0);  // x cross y, made unit
+        } else {
+            EXPECT_EQ(ag_v_len(T, 3), 0.0);
+        }
+    }
+}
+
 TEST_F(FfxVerts, VertexIdFoundRoundTheCorner)
 {
     AG_SHELL* shell = topo_test::cube_shell();
