@@ -373,4 +373,48 @@ TEST_F(FfxBoxes, BoxAgainstSphereFace)
     EXPECT_EQ(pairs, 4);
 }
 
+TEST_F(FfxBoxes, CylinderThroughTheSeamsOfCylinders)
+{
+    // A: the unit cylinder face about z, height 0 to 1, its seam at
+    // (1, 0, z). B: a cylinder face of radius 0.4 about the x axis at
+    // height 0.5, from x = 0 to 2, its seam at (x, 0.4, 0.5). They meet in
+    // one closed curve round (1, 0, 0.5) that crosses A's seam at z = 0.1
+    // and 0.9 and B's seam at x = sqrt(0.84); no other boundary meets the
+    // other face. Each crossing is a record on both sides of the seam: on
+    // the low-u side the curve runs into the face towards larger u, on the
+    // high-u side towards smaller u.
+    AG_SURFACE* srfA = topo_test::cylinder();
+    AG_FACE* fa = ag_face_new(nullptr, nullptr, nullptr, srfA, 0, 0, ag_srf_boundary(srfA, 1));
+    AG_SURFACE* srfB = topo_test::cylinder();
+    const double m[16] = {0, 0, 2, 0, 0.4, 0, 0, 0, 0, 0.4, 0, 0.5, 0, 0, 0, 1};
+    ag_transform_4x4(srfB, m);
+    AG_FACE* fb = ag_face_new(nullptr, nullptr, nullptr, srfB, 0, 0, ag_srf_boundary(srfB, 1));
+    Boxes bx(ag_shell_new(nullptr, nullptr, nullptr, 0, fa), ag_shell_new(nullptr, nullptr, nullptr, 0, fb));
+    ASSERT_EQ(points(bx.listA), 2);  // the seam's two sides are twins
+    ASSERT_EQ(points(bx.listB), 1);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+    ASSERT_NE(bx.pairs.first, nullptr);
+    EXPECT_EQ(bx.pairs.first->next, bx.pairs.first);  // one pair
+    std::vector<AG_FFX_VERT*> v;
+    for (AG_FFX_VERT* q = bx.pairs.first->verts; q; q = q->next == bx.pairs.first->verts ? nullptr : q->next)
+        v.push_back(q);
+    ASSERT_EQ(v.size(), 6u);
+    int starts = 0;
+    for (AG_FFX_VERT* q : v) {
+        EXPECT_NEAR(std::hypot(q->P[0], q->P[1]), 1.0, 1e-9);                   // on A
+        EXPECT_NEAR(std::hypot(q->P[1], q->P[2] - 0.5), 0.4, 1e-9);             // on B
+        EXPECT_NEAR(q->T[0] * q->P[0] + q->T[1] * q->P[1], 0.0, 1e-9);          // tangent to A
+        EXPECT_NEAR(q->T[1] * q->P[1] + q->T[2] * (q->P[2] - 0.5), 0.0, 1e-9);  // and to B
+        EXPECT_NE((q->teA != nullptr) + (q->teB != nullptr), 0);
+        // The curve lies on the side of -sign(tanflag) T: in the (u, v)
+        // of the seam's face that is -sign(tanflag) duv, into the face.
+        double sign = q->tanflag > 0 ? -1 : 1;
+        const double* uv = q->teA ? q->uvA : q->uvB;
+        double into = sign * (q->teA ? q->duvA[0] : q->duvB[0]);
+        EXPECT_GT(uv[0] < 0.5 ? into : -into, 0.0) << uv[0];
+        starts += q->tanflag < 0;
+    }
+    EXPECT_EQ(starts, 3);
+}
+
 }  // namespace
