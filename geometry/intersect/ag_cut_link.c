@@ -3,7 +3,7 @@
  * angle and joined, each side of a seam apart, and at a singular boundary
  * point (a pole) per boundary tedge they touch. */
 #include "geometry/ag_cut_link.h"
-#include "geometry/ag_ffx.h"
+#include "geometry/ag_ffx_verts.h"
 #include "geometry/ag_intersect.h"
 
 #include <math.h>
@@ -17,7 +17,8 @@ static void report(int code, int detail, int* err) { ag_call_error_fn(code, deta
 #define EACH_CUT(c, first) for (AG_CUT* c = (first); c; c = c->next == (first) ? NULL : c->next)
 
 /* 1 when t is the end of te in its face's loop order, -1 its start, 0
- * between (parameters on the 3D edge, else the 2D curve). */
+ * between. Parameters on boundary tedges are those of the 3D curve (its
+ * own or its twin's), else of the 2D curve, as everywhere here. */
 static int loop_end(double t, AG_TEDGE* te, int flipnorm)
 {
     int e = ag_te_param_end(t, te);
@@ -32,7 +33,7 @@ static AG_TEDGE* loop_prev(AG_TEDGE* te, int flipnorm) { return flipnorm ? te->n
 /* The boundary tedges before and after a vertex met on r at t. */
 static void around(AG_TEDGE* r, double t, int flipnorm, AG_TEDGE** before, AG_TEDGE** after)
 {
-    if (ag_te_end_nearer(t, r)) {
+    if (ag_ffx_at_loop_end(t, r)) {
         *before = r;
         *after = loop_next(r, flipnorm);
     } else {
@@ -115,7 +116,7 @@ static int on_side(double x, const double* range, int side)
 /* The boundary tedges (with 3D curves) around a vertex met on r at t. */
 static void around_with_edge(AG_TEDGE* r, double t, AG_TEDGE** before, AG_TEDGE** after)
 {
-    if (ag_te_end_nearer(t, r)) {
+    if (ag_ffx_at_loop_end(t, r)) {
         *before = r;
         *after = ag_te_next_with_edge(r);
     } else {
