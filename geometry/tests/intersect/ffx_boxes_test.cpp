@@ -211,6 +211,26 @@ TEST_F(FfxBoxes, OffsetBoxesCrossAtSixEdgePoints)
         EXPECT_EQ(n, 2) << id;  // one point, a segment on each face of its edge
 }
 
+TEST_F(FfxBoxes, ABadPointCostsOnlyItsOwnRecords)
+{
+    // One of A's three points carries a side mark out of range: its
+    // classifier fails, the pass reports the kind of contact (edge on face)
+    // and goes on with the others.
+    const double off[3] = {0.5, 0.5, 0.5};
+    Boxes b(off);
+    AG_XEF_TENODE* n = b.listA->first;
+    while (!n->pts)
+        n = n->next;
+    n->pts->contacts->side0 = n->pts->contacts->side1 = 7;
+    EXPECT_EQ(ag_ffx_bnd_verts(b.listA, b.listB, &b.vids, &b.pairs, 0), 1);
+    int records = 0;
+    for (AG_FFX_PAIR* p = b.pairs.first; p; p = p->next == b.pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
+            ++records;
+    EXPECT_EQ(records, 10);
+    EXPECT_EQ(b.vids, 5);
+}
+
 TEST_F(FfxBoxes, PlaneThroughThreeCornersGivesVertexRecords)
 {
     // The plane x + y - z = 1 passes through the cube's corners (1, 0, 0),
