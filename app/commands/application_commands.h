@@ -8,6 +8,8 @@
 #include "foundation/strings/istring.h"
 #include "platform/w32/core/types.h"
 
+#include <functional>
+
 class ZnApplicationCommands {
 public:
     ZnApplicationCommands() = default;
@@ -97,7 +99,10 @@ public:
     void helpWhatsNew();
     void openSupportPage();
     void openHomePage();
+    // The stored announcement's pane when the hook shows one (it answers
+    // true), else the news page.
     void openNewsPage();
+    static void setNewsPane(std::function<bool()> show);
     void openMarloPage();
     void openQuestionsPage();
     void openBugPage();

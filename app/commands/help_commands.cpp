@@ -7,11 +7,18 @@
 #include "app/commands/command_support.h"
 
 #include <stdlib.h>
+#include <functional>
 #include <iterator>
 
 using command_support::targets;
 
 namespace {
+
+std::function<bool()>& newsPane()
+{
+    static std::function<bool()> show;
+    return show;
+}
 
 void openTopic(const char16_t* topic)
 {
@@ -79,12 +86,15 @@ void ZnApplicationCommands::openNewsPage()
             window->reopenTabletContext();
         return;
     }
-    openTopic(u"news");
+    if (!newsPane() || !newsPane()())
+        openTopic(u"news");
     if (::getenv("QMP_TEST_DRX")) {
         volatile int* volatile nowhere = nullptr;  // a known-null store may be dropped
         *nowhere = 0;
     }
 }
+
+void ZnApplicationCommands::setNewsPane(std::function<bool()> show) { newsPane() = std::move(show); }
 
 void ZnApplicationCommands::openMarloPage() { openTopic(u"about marlo"); }
 

@@ -13,6 +13,7 @@
 #include "app/update/update_monitor.h"
 #include "app/update/web_links.h"
 #include "brushes/brush_preset_parameters.h"
+#include "dialogs/preferences/win_preferences_controller.h"
 #include "dialogs/small/steady_stroke_dialog.h"
 #include "fileformats/manager/image_file_manager.h"
 #include "paintcore/memory/manager/pcore_mem.h"
@@ -64,6 +65,8 @@ void ZnShellCommandServices::showPenPressureDialog()
     ::showPenPressureDialog(ZnShellHost::installed().mainWindow,
                             kyUserPreferenceFloat::valueFor(kPenPressureMultiplier), m_penPressureHost);
 }
+
+void ZnShellCommandServices::showPreferences(int page) { ::showPreferences(ZnShellHost::installed().mainWindow, page); }
 
 void ZnShellCommandServices::showSteadyStrokeDialog()
 {

@@ -3,8 +3,8 @@
 // mail, printing, web pages and help, the update checks, the about box and
 // the playback dialog, message boxes, the file manager's format names, the
 // memory dump, the companion program and the cloud service manager's drive.
-// The stylus responsiveness and steady stroke windows open over the main
-// window. The other dialogs belong to parts of the program that are not here yet;
+// The stylus responsiveness and steady stroke windows and the Preferences
+// sheet open over the main window. The other dialogs belong to parts of the program that are not here yet;
 // their commands do nothing until those parts install services of their own.
 // While they exist, the automatic update shows its notices with its dialogs.
 #include "app/commands/command_services.h"
@@ -37,7 +37,8 @@ public:
     void checkRevisionNotice() override;
     void showAbout() override;
     void editLoopParameters(int& loopCount, float& playbackSpeed) override;
-    void showPreferences(int) override {}
+    // The Preferences sheet over the main window, from that page.
+    void showPreferences(int page) override;
     void showPenPressureDialog() override;
     void showSteadyStrokeDialog() override;
     int showMessageBox(const kyString::IString& text, int icon, int buttons, int defaultAnswer) override;

@@ -8,6 +8,7 @@
 #include "canvas/document/sketch_document.h"
 #include "canvas/view/layer_stack_view.h"
 #include "canvas/window/win_sketch_view_controller.h"
+#include "dialogs/rondel_editor/rondel_page.h"
 #include "foundation/undo/undo.h"
 #include "marking_menus/dispatch/mm_services.h"
 #include "marking_menus/rondel/canvas_readout.h"
@@ -215,6 +216,13 @@ ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolMa
         m_canvas.applyWindowState(isNub, isFullScreen, isLeftHanded);
         m_canvas.redraw();
     });
+    // The Preferences sheet's Rondel page, which shows the canvas Rondel
+    // its stored pictures again after OK.
+    installRondelPage();
+    ZnRondelPage::refreshCanvasRondel() = [alive = m_alive] {
+        if (alive->rondel)
+            alive->rondel->refresh();
+    };
     // The brush and the modes the last run ended with.
     m_maker = std::make_unique<Maker>(*rondel);
     canvas.createRondel(*m_maker);
@@ -223,6 +231,7 @@ ZnRondelWiring::ZnRondelWiring(ZnWinSketchViewController& canvas, ZnSketchToolMa
 ZnRondelWiring::~ZnRondelWiring()
 {
     ZnNubAction::setModeSwitch(nullptr);
+    ZnRondelPage::refreshCanvasRondel() = nullptr;
     m_canvas.setRondel(nullptr);
     ZnSketchDocument::connectUndoListeners = nullptr;
     m_tools.rondelContains = nullptr;

@@ -6,6 +6,7 @@
 #include "app/program/canvas_outline_wiring.h"
 #include "app/program/main_menu_bar.h"
 #include "app/program/main_menu_state.h"
+#include "app/program/preferences_wiring.h"
 #include "app/program/tool_wiring.h"
 #include "app/startup/dde_server.h"
 #include "app/update/auto_update.h"
@@ -159,6 +160,7 @@ ZnWin32SketchWindow::~ZnWin32SketchWindow()
 {
     unregisterHandler(this);
     // The commands and the tools let go of the canvas before it goes.
+    m_preferences.reset();
     m_outlines.reset();
     m_toolWiring.reset();
     if (m_commands)
@@ -285,6 +287,7 @@ void ZnWin32SketchWindow::canvasAttached()
     m_colourPad = std::make_unique<ZnColourPadWiring>(*canvas, *tools);
     m_outlines = std::make_unique<ZnCanvasOutlineWiring>(*tools, m_rondel->rondel());
     m_layers = std::make_unique<ZnLayerListWiring>(m_hwnd);
+    m_preferences = std::make_unique<ZnPreferencesWiring>(m_controller, *tools);
     ZnLayerListWiring* layers = m_layers.get();
     ZnMMServices::installed().layerOperation = [layers](int command) { layers->performMarkingMenuCommand(command); };
 }

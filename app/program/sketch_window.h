@@ -10,6 +10,7 @@
 // its tests make it.
 
 #include "app/program/colour_pad_wiring.h"
+#include "app/program/file_browser_wiring.h"
 #include "app/program/layer_list_wiring.h"
 #include "app/program/main_frame_commands.h"
 #include "app/program/rondel_wiring.h"
@@ -22,6 +23,7 @@
 
 class ZnBrushUIPort;
 class ZnCanvasOutlineWiring;
+class ZnPreferencesWiring;
 class ZnToolWiring;
 
 // The frame opens where it was last closed (its restored rectangle, kept on
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<ZnRondelWiring> m_rondel;
     std::unique_ptr<ZnColourPadWiring> m_colourPad;
     std::unique_ptr<ZnCanvasOutlineWiring> m_outlines;
+    std::unique_ptr<ZnPreferencesWiring> m_preferences;
 };
 
 // The zoom steps of a wheel turn of `delta` (120 a notch) when a notch
@@ -116,5 +119,5 @@ public:
     ZnWinSketchViewController* canvas() const;
 
 private:
-    ZnWinSketchWindowController m_controller;
+    ZnFileBrowsingSketchWindowController m_controller;
 };

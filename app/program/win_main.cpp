@@ -14,12 +14,14 @@
 #include "app/program/color_editor_wiring.h"
 #include "app/program/crash_rescue.h"
 #include "app/program/marlo_library_wiring.h"
+#include "app/program/notification_wiring.h"
 #include "app/program/pane_wiring.h"
 #include "app/program/pen_input_wiring.h"
 #include "app/program/playback_canvas.h"
 #include "app/program/recording_images.h"
 #include "app/program/sketch_window.h"
 #include "app/program/termination_close.h"
+#include "app/program/tool_palette_wiring.h"
 #include "app/program/tool_wiring.h"
 #include "app/services/locale_manager.h"
 #include "app/services/version_manager.h"
@@ -189,6 +191,7 @@ int ZnWinMain::run()
             m_colorEditor = std::make_unique<ZnColorEditorWiring>();
             m_colorEditor->attach(m_mainFrame->handle());
             m_panes = std::make_unique<ZnPaneWiring>(m_mainFrame->handle());
+            m_toolPalette = std::make_unique<ZnToolPaletteWiring>(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
         }
@@ -204,9 +207,12 @@ int ZnWinMain::run()
     m_ddeServer->setWindow(frameMade ? m_mainFrame->handle() : nullptr);
     if (started) {
         computeDpiScale(m_mainFrame->handle());
+        startNotifications(m_mainFrame->handle());
         logStep("running");
         pumpMessages();
     }
+    if (frameMade)
+        stopNotifications();
 
     ZnTouchDeviceList::instance().stopDevices();
     setGestureMainWindow(nullptr);
@@ -227,6 +233,9 @@ int ZnWinMain::run()
         m_colorEditor->shutDown();
     m_colorEditor.reset();
     m_marloLibrary->shutDown();
+    if (m_toolPalette)
+        m_toolPalette->shutDown();
+    m_toolPalette.reset();
     if (m_panes)
         m_panes->shutDown();
     m_panes.reset();

@@ -16,6 +16,7 @@ class ZnDocumentPlaybackCanvas;
 class ZnMarloLibraryWiring;
 class ZnColorEditorWiring;
 class ZnPaneWiring;
+class ZnToolPaletteWiring;
 
 class ZnWinMain {
 public:
@@ -80,4 +81,5 @@ private:
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
     std::unique_ptr<ZnColorEditorWiring> m_colorEditor;
     std::unique_ptr<ZnPaneWiring> m_panes;
+    std::unique_ptr<ZnToolPaletteWiring> m_toolPalette;
 };

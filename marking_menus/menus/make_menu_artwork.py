@@ -280,7 +280,9 @@ def rondel_pictures(indicator_sources):
         "CurrentColourTransparency.png": lambda scale: draw_colour_piece("transparency", scale),
         "CurrentColourTransparency_over.png": lambda scale: draw_colour_piece("transparency_over", scale),
     }
-    for base in ("ToolsMM", "BrushesMM", "ColoursMM", "EditMM", "FileMM", "NubMM", "NubMMRight"):
+    # The Rondel page also offers five generic button pictures.
+    generic = tuple("Generic%dMM" % n for n in range(1, 6))
+    for base in ("ToolsMM", "BrushesMM", "ColoursMM", "EditMM", "FileMM", "NubMM", "NubMMRight") + generic:
         for look, suffix in (("normal", ""), ("over", "_over"), ("pressed", "_pressed")):
             pictures[base + suffix + ".png"] = lambda scale, b=base, k=look: draw_button(b, k, 48, scale)
     for redo, stem in ((False, "undo_button"), (True, "redo_button")):

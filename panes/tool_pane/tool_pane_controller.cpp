@@ -9,6 +9,7 @@
 #include "panes/tool_pane/tool_pane.h"
 #include "services/actions/action_manager.h"
 #include "tools/core/sketch_tool_manager.h"
+#include "tools/layout/tool_button_rules.h"
 #include "tools/layout/tool_layout.h"
 #include "ui/factory.h"
 #include "windows/modeless/modeless_dialog_manager.h"
@@ -18,47 +19,23 @@ namespace {
 constexpr int kSymmetryToolId = 15;
 constexpr int kMarkingMenuToolId = 1;
 
-// The button of each tool id; -1 for a tool without one.
+// The button of each tool id; -1 for a tool without one. The pane also
+// shows the warp tool and the text layer's command.
 int itemForTool(int toolId)
 {
-    switch (toolId) {
-    case 0:  // brush
-    case 6:  // flood fill
-    case 7:  // flood fill, all layers
-        return ZnToolPane::kFreeItem;
-    case 2:
-        return 2;
-    case 4:
-        return 7;
-    case 5:
-        return 5;
-    case 8:
-        return 3;
-    case 13:
-        return 8;
-    case 14:
-        return 9;
-    case 16:
-        return 4;
-    case 17:
-        return 13;
-    case 18:
-        return 14;
-    case 19:
-        return 16;
-    case 20:
-        return 15;
-    case 22:
-        return 21;
-    case 23:
+    if (toolId == 23)
         return 22;
-    case 24:
-        return 23;
-    case 602:  // the add-text-layer command
+    if (toolId == 602)  // the add-text-layer command
         return 6;
-    default:
-        return -1;
-    }
+    return toolButtonForTool(toolId);
+}
+
+// "Free" as a button's switch leaves it.
+void followWithFree(ZnToolPane* pane, int item, bool on)
+{
+    const int free = freeButtonAfter(item, on);
+    if (free >= 0)
+        pane->setItemHighlighted(ZnToolPane::kFreeItem, free == 1);
 }
 
 kyUndo::Manager* documentUndoManager()
@@ -173,15 +150,11 @@ void ZnToolPaneController::onToolButtonPressed(int itemId, bool selected)
         perform(command);
     } else if (selected) {
         perform(command);
-        if ((flags & kExclusiveTool) || ((flags & kStrokeShape) && itemId != ZnToolPane::kFreeItem))
-            pane->setItemHighlighted(ZnToolPane::kFreeItem, false);
-        else if (flags & kGuide)
-            pane->setItemHighlighted(ZnToolPane::kFreeItem, true);
+        followWithFree(pane, itemId, true);
     } else if (!(flags & kStrokeShape)) {
         // The press let go of a tool: back to free drawing.
         perform(kFreeCommand);
-        if (flags & (kExclusiveTool | kGuide))
-            pane->setItemHighlighted(ZnToolPane::kFreeItem, true);
+        followWithFree(pane, itemId, false);
     }
     m_busy = false;
 }
@@ -201,15 +174,7 @@ void ZnToolPaneController::highlightTool(int toolId, bool on)
     if (item < 0)
         return;
     pane->setItemHighlighted(item, on);
-    const int flags = ZnToolLayout::instance().flagsFor(item);
-    if (on) {
-        if ((flags & kExclusiveTool) || ((flags & kStrokeShape) && item != ZnToolPane::kFreeItem))
-            pane->setItemHighlighted(ZnToolPane::kFreeItem, false);
-        else if (flags & kGuide)
-            pane->setItemHighlighted(ZnToolPane::kFreeItem, true);
-    } else if (!(flags & kStrokeShape) && (flags & (kExclusiveTool | kGuide))) {
-        pane->setItemHighlighted(ZnToolPane::kFreeItem, true);
-    }
+    followWithFree(pane, item, on);
 }
 
 bool ZnToolPaneController::openToolOptions(int itemId)

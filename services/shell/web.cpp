@@ -10,6 +10,12 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr w32::DWORD freshDownloadFlags = w32::INTERNET_FLAG_RELOAD | w32::INTERNET_FLAG_NO_CACHE_WRITE |
                                           w32::INTERNET_FLAG_PRAGMA_NOCACHE | w32::INTERNET_FLAG_NEED_FILE;
 
+void setTimeout(w32::HINTERNET session, w32::DWORD option, w32::DWORD milliseconds)
+{
+    if (session && milliseconds)
+        w32::InternetSetOptionW(session, option, &milliseconds, sizeof milliseconds);
+}
+
 }  // namespace
 
 kyWeb* kyWeb::create(const kyString::IString& url) { return new kyWinWeb(url); }
@@ -26,6 +32,8 @@ bool kyWinWeb::open(const kyString::IString& url)
 {
     close();
     m_session = w32::InternetOpenW(u"Orbel-kyWinWeb", w32::INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    setTimeout(m_session, w32::INTERNET_OPTION_CONNECT_TIMEOUT, m_connectTimeoutMs);
+    setTimeout(m_session, w32::INTERNET_OPTION_RECEIVE_TIMEOUT, m_transferTimeoutMs);
     if (m_session)
         m_file = w32::InternetOpenUrlW(m_session, url.c_str(), nullptr, 0, freshDownloadFlags, 0);
     if (!m_file) {

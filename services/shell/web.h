@@ -20,6 +20,13 @@ public:
     // the body.
     virtual int readAt(int offset, void* buffer, int count) = 0;
     virtual int contentLength() { return m_contentLength; }
+    // Bounds of the opens that follow, in milliseconds; 0 keeps the
+    // platform's default.
+    void setTimeouts(unsigned connectMs, unsigned transferMs)
+    {
+        m_connectTimeoutMs = connectMs;
+        m_transferTimeoutMs = transferMs;
+    }
 
     // A new kyWinWeb for the address; the caller owns it.
     static kyWeb* create(const kyString::IString& url);
@@ -31,6 +38,8 @@ protected:
 
     kyString::IString m_url;
     int m_contentLength = 0;
+    unsigned m_connectTimeoutMs = 0;
+    unsigned m_transferTimeoutMs = 0;
 };
 
 class kyWinWeb : public kyWeb {

@@ -26,6 +26,8 @@ public:
     bool Init(int, int) override { return false; }
     void SampleChannel(uint8_t& out, double x, double y) const override;
     void SamplePixel(uint32_t& out, double x, double y) const override;
+    // Reads a tile's pixels straight while the blocks stay in it.
+    void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const override;
 };
 
 // Keys' cubic over 4 x 4 samples; the weights are not renormalised, so values

@@ -8,6 +8,7 @@
 #include "platform/w32/controls/control_state.h"
 #include "platform/w32/controls/dialog_controls.h"
 #include "platform/w32/controls/standard_controls.h"
+#include "platform/w32/controls/tooltip.h"
 #include "platform/w32/core/backend.h"
 #include "platform/w32/core/constants.h"
 #include "platform/w32/core/message_beep.h"
@@ -17,6 +18,7 @@
 #include "platform/w32/gdi/system_colors.h"
 #include "platform/w32/input/caret.h"
 #include "platform/w32/input/input.h"
+#include "platform/w32/input/message_queue.h"
 #include "platform/w32/text/text.h"
 #include "platform/w32/window/default_procedure.h"
 #include "platform/w32/window/windows.h"
@@ -40,12 +42,50 @@ struct Edit {
     std::size_t undoCaret = 0;
     bool balloon = false;
     std::u16string balloonText;
+    HWND balloonWindow = nullptr;  // the tracking tooltip that shows it
 };
 
 std::size_t selectionStart(const Edit* e) { return std::min(e->anchor, e->caret); }
 std::size_t selectionEnd(const Edit* e) { return std::max(e->anchor, e->caret); }
 
 LONG_PTR styleOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_STYLE); }
+
+void hideBalloon(Edit* e)
+{
+    e->balloon = false;
+    if (e->balloonWindow)
+        DestroyWindow(e->balloonWindow);
+    e->balloonWindow = nullptr;
+}
+
+// The balloon is a tracking balloon tooltip below the field's left part,
+// owned by the field's top-level window: the title, then the text.
+void showBalloon(HWND hwnd, Edit* e, const EDITBALLOONTIP& tip)
+{
+    hideBalloon(e);
+    e->balloon = true;
+    e->balloonText = tip.pszText ? tip.pszText : u"";
+    std::u16string shown = tip.pszTitle && tip.pszTitle[0] ? std::u16string(tip.pszTitle) + u"\n" : u"";
+    shown += e->balloonText;
+    e->balloonWindow = CreateWindowExW(WS_EX_TOPMOST, u"tooltips_class32", nullptr,
+                                       WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                       GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, nullptr);
+    if (!e->balloonWindow)
+        return;
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_TRACK | TTF_IDISHWND | TTF_ABSOLUTE;
+    info.hwnd = hwnd;
+    info.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    info.lpszText = shown.data();
+    constexpr int kBalloonWidth = 260;
+    SendMessageW(e->balloonWindow, TTM_SETMAXTIPWIDTH, 0, kBalloonWidth);
+    SendMessageW(e->balloonWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    RECT field{};
+    GetWindowRect(hwnd, &field);
+    SendMessageW(e->balloonWindow, TTM_TRACKPOSITION, 0, MAKELPARAM(field.left + 4, field.bottom));
+    SendMessageW(e->balloonWindow, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+}
 
 void storeText(HWND hwnd, const std::u16string& text)
 {
@@ -352,12 +392,15 @@ LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_SHOWBALLOONTIP: {
         const auto* tip = reinterpret_cast<const EDITBALLOONTIP*>(lParam);
         Edit* e = controlState<Edit>(hwnd);
-        e->balloon = tip != nullptr;
-        e->balloonText = tip && tip->pszText ? tip->pszText : u"";
-        return tip ? TRUE : FALSE;
+        if (!tip) {
+            hideBalloon(e);
+            return FALSE;
+        }
+        showBalloon(hwnd, e, *tip);
+        return TRUE;
     }
     case EM_HIDEBALLOONTIP:
-        controlState<Edit>(hwnd)->balloon = false;
+        hideBalloon(controlState<Edit>(hwnd));
         return TRUE;
     case WM_COPY:
         copy(hwnd);
@@ -388,7 +431,7 @@ LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KILLFOCUS:
         DestroyCaret();
-        controlState<Edit>(hwnd)->balloon = false;
+        hideBalloon(controlState<Edit>(hwnd));
         notifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_ERASEBKGND:
@@ -399,6 +442,7 @@ LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                          kTextInset);
         return 0;
     case WM_NCDESTROY:
+        hideBalloon(controlState<Edit>(hwnd));
         releaseControlState<Edit>(hwnd);
         break;
     default:

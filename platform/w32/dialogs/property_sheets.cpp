@@ -25,6 +25,7 @@ struct Sheet {
     std::vector<std::u16string> titles;  // NUL-ended, one a tab
     std::vector<HWND> pages;             // null until first shown
     int current = -1;
+    bool focused = false;  // the sheet has had the focus once
 };
 
 Sheet* sheetOf(HWND sheet) { return reinterpret_cast<Sheet*>(GetWindowLongPtrW(sheet, DWLP_USER)); }
@@ -188,8 +189,26 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
             notify(sheet, s->pages[s->current], PSN_HELP);
             return TRUE;
         default:
+            // A control the program added to the sheet itself speaks to the
+            // current page.
+            if (lParam && s->current >= 0 && s->pages[s->current])
+                SendMessageW(s->pages[s->current], WM_COMMAND, wParam, lParam);
             return FALSE;
         }
+    }
+    case WM_SETFOCUS: {
+        // The first time, the focus goes to the current page's first control
+        // (it could not while the sheet was hidden); later the dialog gives
+        // it back where it was.
+        Sheet* s = sheetOf(sheet);
+        if (!s || s->focused || s->current < 0 || !s->pages[s->current])
+            return FALSE;
+        s->focused = true;
+        const HWND first = GetNextDlgTabItem(s->pages[s->current], nullptr, FALSE);
+        if (!first || !IsWindowVisible(first))
+            return FALSE;
+        SendMessageW(sheet, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+        return TRUE;
     }
     case WM_NOTIFY: {
         // A click on a tab: the page being left may refuse, which keeps the tab.
@@ -273,8 +292,10 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
     sheet.pages.assign(header->nPages, nullptr);
     detail::DialogTemplate t = detail::modalDialogFrame(header->pszCaption ? header->pszCaption : u"",
                                                         RECT{0, 0, width + 2 * kMargin, height + 3 * kMargin + 14});
-    const detail::DialogItemTemplate tabs = detail::dialogItem(
-        WC_TABCONTROLW, detail::kSheetTabsId, 0, RECT{kMargin, kMargin, kMargin + width, kMargin + height});
+    // The strip lies below the pages and must not paint over them.
+    const detail::DialogItemTemplate tabs =
+        detail::dialogItem(WC_TABCONTROLW, detail::kSheetTabsId, WS_CLIPSIBLINGS,
+                           RECT{kMargin, kMargin, kMargin + width, kMargin + height});
     const int y = height + 2 * kMargin;
     int x = t.units.right - kMargin - kButtonWidth;
     bool help = false;

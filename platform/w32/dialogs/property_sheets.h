@@ -76,6 +76,8 @@ struct PROPSHEETHEADERW {
 // Runs the sheet: 1 after OK, 0 after Cancel, -1 when it cannot be made.
 // A tab strip names the pages (PSP_USETITLE's title, else the template's
 // caption); a click on a tab or Ctrl+Tab (Ctrl+Shift+Tab back) changes page.
+// A command from a control that the program put on the sheet window goes on
+// to the current page.
 INT_PTR PropertySheetW(const PROPSHEETHEADERW* header);
 
 namespace detail {
