@@ -95,6 +95,26 @@ int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vi
 int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
                          AG_FFX_PAIRS* pairs, int flag, int* err);
 
+/* The first derivative of the curve at t, negated when flag is 1. */
+int ag_crv_eval_tan_signed(int flag, double t, void* crv, double* D);
+/* Whether the direction d at a boundary point of faceOwn runs into the
+ * other face: 1 without a twin face; else by the sign of (d x Nt) . N_other
+ * with Nt the twin face's oriented normal at uvTwin (beyond sqrt(2^-52)
+ * either way: 1 below, 0 above). Near zero the direction counts only in
+ * mode 1. 0 with *err set (kernel error 6878, sub-code 2) when the twin's
+ * normal cannot be evaluated. */
+int ag_ffx_dir_inside(int mode, const double* d, const double* N_other, AG_FACE* faceOther, AG_FACE* faceOwn,
+                      AG_FACE* faceTwin, const double* uvOther, const double* uvOwn, const double* uvTwin, int* err);
+/* Vertex on face with a degenerate contact (class 2: coplanar faces): X at
+ * the end of p (A), Y the same vertex at the start of q. The edges' own
+ * directions, where they run into B, give a +2 record along p and a -2
+ * record along q (tan 2, bflagA 1). 0 done; 1 class not 2 or A's normal not
+ * computable; 2 B's normal not computable; 3 / 8 an edge tangent that
+ * cannot be made unit; 4 / 9 the inside test failed; 6, 7, 11, 12 T not
+ * writable in a parameter plane. */
+int ag_ffx_vertex_face_deg(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* q, AG_XEF_PT* Y, AG_XEF_SET* list, int* vid_count,
+                           AG_FFX_PAIRS* pairs, int* err);
+
 /* The boundary vertex pass: every point of both edge lists handed to the
  * builder of its kind of contact, then the records of one id snapped to
  * one point. flag 1: builders treat both twin sides. 0, or the code of

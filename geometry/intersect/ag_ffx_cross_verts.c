@@ -207,11 +207,18 @@ static int vertex_face(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, i
         double uv[2] = {i ? X->uv_tw[0] : X->uv_te[0], i ? X->uv_tw[1] : X->uv_te[1]};
         if (ag_srf_uv_at_pole(ag_face_srf(ag_te_face(p)), uv))
             return 2;
-        if ((i ? ct->tan_tw : ct->tan_te) != 0)
-            continue; /* tangential and degenerate vertices go elsewhere */
-        int r = vertex_face_tr(side, X, p, p_next, X_next, list, vid_count, pairs, err);
-        if (r == 4 || r >= 6)
-            return 3;
+        int cls = i ? ct->tan_tw : ct->tan_te;
+        if (cls == 0) {
+            int r = vertex_face_tr(side, X, p, p_next, X_next, list, vid_count, pairs, err);
+            if (r == 4 || r >= 6)
+                return 3;
+        } else if (cls != 1 && cls != -1 && side == 0) {
+            /* A degenerate contact (coplanar faces); tangential ones have
+             * a builder of their own. Side B's vertices make none. */
+            ag_ffx_vertex_face_deg(X, p, p_next, X_next, list, vid_count, pairs, err);
+            if (*err)
+                return 5;
+        }
     }
     return 0;
 }

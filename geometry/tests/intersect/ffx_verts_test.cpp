@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/ag_ffx_verts.h"
+#include "geometry/ag_uv_trim.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
@@ -30,9 +31,14 @@ AG_XEF_SET* end_point_list(AG_SHELL* shell)
         double d[2];
         ag_domain(k->edge, d);
         for (double t : d) {
-            double P[3];
+            // (u, v) on the tedge's face and on its twin's, whose 2D
+            // curve runs over the negated range.
+            double P[3], uv[4] = {0, 0, 0, 0};
             ag_eval_pt(t, k->edge, P);
-            AG_XEF_PT* p = ag_xef_pt_new(n->pts, 0, P, nullptr, t, t, -t, 0, nullptr);
+            ag_eval_pt(t, k->pedge, uv);
+            if (k->twin)
+                ag_eval_pt(-t, k->twin->pedge, uv + 2);
+            AG_XEF_PT* p = ag_xef_pt_new(n->pts, 0, P, uv, t, t, -t, 0, nullptr);
             if (!n->pts)
                 n->pts = p;
         }
@@ -290,6 +296,84 @@ TEST_F(FfxVerts, OverlapPieceStartingAtAPoleGivesNoRecords)
         ag_xef_set_free(&list);
         ag_free(&sphere);
         ag_free(&G);
+    }
+}
+
+TEST_F(FfxVerts, CoplanarVertexRecordsAlongItsEdges)
+{
+    // The cube's corner (1, 1, 1) inside a square of the plane z = 1 that
+    // overlaps the top face: the faces are coplanar (class 2) and the
+    // curves run along the top face's edges at the corner, into the square
+    // (both, when the square faces up like the top face). Facing down, the
+    // edges run out of it on the twins' side: no records.
+    for (int down = 0; down < 2; ++down) {
+        AG_SHELL* cube = topo_test::cube_shell();
+        AG_XEF_SET* list = end_point_list(cube);
+        AG_FACE* top = nullptr;
+        for (AG_FACE* f = cube->face0;; f = f->next) {
+            double P[3], N[3];
+            ag_face_pt_normal(0.5, 0.5, f, P, N);
+            if (P[2] > 0.999 && N[2] > 0.999)
+                top = f;
+            if (f->next == cube->face0)
+                break;
+        }
+        ASSERT_NE(top, nullptr);
+        // The top face's tedges ending and starting at (1, 1, 1).
+        AG_TEDGE *p = nullptr, *q = nullptr;
+        AG_TEDGE* te = top->ob->te0;
+        do {
+            AG_XEF_PT* e = ag_ffx_te_end_pt(0, te, list);
+            if (e && ag_v_dist(e->P, std::vector<double>{1, 1, 1}.data(), 3) < 1e-12)
+                p = te;
+            te = te->next;
+        } while (te != top->ob->te0);
+        ASSERT_NE(p, nullptr);
+        q = ag_te_next_with_edge(p);
+        AG_XEF_PT* X = ag_ffx_te_end_pt(0, p, list);
+        AG_XEF_PT* Y = ag_ffx_te_end_pt(1, q, list);
+        const double O[3] = {0.5, 0.5, 1}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, mb[3] = {0, -1, 0};
+        const double O2[3] = {0.5, 1.5, 1};
+        AG_SURFACE* srf = down ? topo_test::plane(O2, a, mb) : topo_test::plane(O, a, b);
+        AG_FACE* B = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+        const int tan[2] = {2, 2}, sides[2] = {3, 3};
+        const double uvB[2] = {0.5, 0.5};
+        for (AG_XEF_PT* pt : {X, Y})
+            pt->contacts = ag_xef_contact_new(nullptr, B, uvB, tan, sides, nullptr, 0);
+        AG_FFX_PAIRS pairs = {nullptr};
+        int vids = 0, err = 0;
+        EXPECT_EQ(ag_ffx_vertex_face_deg(X, p, q, Y, list, &vids, &pairs, &err), 0);
+        EXPECT_EQ(err, 0);
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_PAIR* pr = pairs.first; pr; pr = pr->next == pairs.first ? nullptr : pr->next)
+            for (AG_FFX_VERT* r = pr->verts; r; r = r->next == pr->verts ? nullptr : r->next)
+                v.push_back(r);
+        if (down) {
+            EXPECT_TRUE(v.empty());
+        } else {
+            ASSERT_EQ(v.size(), 2u);
+            // +2 along the ending edge (the curve arrives along it), -2
+            // along the starting one; one id; the top face's tedges named.
+            EXPECT_EQ(v[0]->tanflag, 2);
+            EXPECT_EQ(v[0]->teA, p);
+            EXPECT_EQ(v[1]->tanflag, -2);
+            EXPECT_EQ(v[1]->teA, q);
+            double Tp[3], Tq[3];
+            ag_v_sub(X->P, ag_ffx_te_end_pt(1, p, list)->P, Tp, 3);  // p's direction, start to end
+            ag_v_sub(ag_ffx_te_end_pt(0, q, list)->P, Y->P, Tq, 3);
+            EXPECT_LT(ag_v_dist(v[0]->T, Tp, 3), 1e-12);
+            EXPECT_LT(ag_v_dist(v[1]->T, Tq, 3), 1e-12);
+            for (AG_FFX_VERT* r : v) {
+                EXPECT_EQ(r->vidA, 1);
+                EXPECT_EQ(r->tan, 2);
+                EXPECT_EQ(r->bflagA, 1);
+            }
+            EXPECT_EQ(pairs.first->faceA, top);
+        }
+        ag_ffx_pairs_free(&pairs);
+        ag_xef_set_free(&list);
+        ag_free(&B);
+        ag_free(&cube);
     }
 }
 
