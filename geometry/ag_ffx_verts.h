@@ -68,18 +68,20 @@ int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_
  * inside B's edge teB. Both points move to their midpoint; for each pair
  * of twin sides (both sides with flag 1 or on a seam, else the first)
  * with a transversal class on both, a record for each direction both
- * sides' classifiers emit. 0 done; 1 / 4 a normal not computable; 2 a
- * contact missing; 3 the points disagree on the class; 5 normals
- * parallel; 6 / 7 a classifier error; 8 / 9 solver errors. Tangential and
- * degenerate contacts are not handled here. */
+ * sides' classifiers emit; a degenerate class goes to
+ * ag_ffx_edge_edge_deg, a tangential one is not handled here. 0 done; 1 /
+ * 4 a normal not computable; 2 a contact missing; 3 the points disagree
+ * on the class; 5 normals parallel; 6 / 7 a classifier error; 8 / 9
+ * solver errors; 10 the degenerate builder failed. */
 int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* teB, AG_XEF_PT* Y, int* vid_count,
                      AG_FFX_PAIRS* pairs, int flag, int* err);
 
 /* Edge on vertex: X inside A's edge teA at a vertex of B; each contact of
  * X (a face of B meeting the point) in turn, with B's tedges before and
  * after the vertex. 0 done; 1 a contact without tedge; 2 a B point
- * missing at the vertex; 3 a contact missing; 4 or more as for
- * ag_ffx_edge_edge. Transversal contacts only. */
+ * missing at the vertex; 3 a contact missing; 4 to 9 as for
+ * ag_ffx_edge_edge, 12 the degenerate builder failed. Tangential
+ * contacts are not handled here. */
 int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                          int* err);
 
@@ -90,8 +92,9 @@ int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vi
 /* Vertex on vertex: X at the end of A's edge teA at a vertex of B. The
  * first A side whose tedge ends at X is treated, with each contact of X.
  * 0 done; 1 no point at the start of the following A tedge; 2 a contact
- * without tedge; 3 a B point missing; 4 / 5 a contact missing; 6 or more
- * as for ag_ffx_edge_edge. Transversal contacts only. */
+ * without tedge; 3 a B point missing; 4 / 5 a contact missing; 6 to 11
+ * as 4 to 9 of ag_ffx_edge_edge, 15 the degenerate builder failed.
+ * Tangential contacts are not handled here. */
 int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
                          AG_FFX_PAIRS* pairs, int flag, int* err);
 
@@ -114,6 +117,19 @@ int ag_ffx_dir_inside(int mode, const double* d, const double* N_other, AG_FACE*
  * writable in a parameter plane. */
 int ag_ffx_vertex_face_deg(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* q, AG_XEF_PT* Y, AG_XEF_SET* list, int* vid_count,
                            AG_FFX_PAIRS* pairs, int* err);
+
+/* Boundaries of both sides meeting at a degenerate contact: p and q the A
+ * tedges before and after (points X, X2), r and s B's (Y, Y2); equal
+ * pairs for an edge interior. A's piece arriving along p makes a +2
+ * record when it lies in B's corner and runs into B, A's piece leaving
+ * along q a -2 record likewise; where the A piece runs along a B boundary
+ * tedge, B's edge must run into A too (bflagB 1). 0 done; 1 class not 2
+ * or A's normal not computable; 2 B's normal not computable; 3 / 11 a
+ * sector test failed; 4 / 6 / 12 / 14 an edge tangent not computable; 5 /
+ * 7 / 13 / 15 an inside test failed; 8 to 10, 16 to 18 T not writable in
+ * a parameter plane. */
+int ag_ffx_edge_edge_deg(AG_TEDGE* p, AG_XEF_PT* X, AG_TEDGE* q, AG_XEF_PT* X2, AG_XEF_SET* list, AG_TEDGE* r,
+                         AG_XEF_PT* Y, AG_TEDGE* s, AG_XEF_PT* Y2, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
 
 /* The boundary vertex pass: every point of both edge lists handed to the
  * builder of its kind of contact, then the records of one id snapped to

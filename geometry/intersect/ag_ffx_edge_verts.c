@@ -142,8 +142,14 @@ int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* t
             int clsX = i ? cx->tan_tw : cx->tan_te;
             if (clsX != (j ? cy->tan_tw : cy->tan_te))
                 return 3;
-            if (clsX != 0)
-                continue; /* tangential and degenerate contacts: not here */
+            if (clsX == 1 || clsX == -1)
+                continue; /* tangential contacts: not here */
+            if (clsX != 0) {
+                ag_ffx_edge_edge_deg(pA, X, pA, X, listA, pB, Y, pB, Y, vid_count, pairs, err);
+                if (*err)
+                    return 10;
+                continue;
+            }
             joint jt = {pA, pA, pB, pB, X, X, Y, Y, uvA, uvB, pA, pA, pB, pB, X->t, X->t, Y->t, Y->t};
             AG_FFX_OUTCOME ap, am, bp, bm;
             double T[3], duvA[2], duvB[2];
@@ -192,8 +198,18 @@ static int edge_vertex(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* other, 
             if (!contact_first(G, ag_te_face(p), uv) || !contact_first(I, ag_te_face(p), uv))
                 return 3;
             share_point(X, G, I, &moved);
-            if ((i ? c->tan_tw : c->tan_te) != 0)
-                continue; /* tangential and degenerate contacts: not here */
+            int cls = i ? c->tan_tw : c->tan_te;
+            if (cls == 1 || cls == -1)
+                continue; /* tangential contacts: not here */
+            if (cls != 0) {
+                if (side == 0)
+                    ag_ffx_edge_edge_deg(p, X, p, X, NULL, b, G, a, I, vid_count, pairs, err);
+                else
+                    ag_ffx_edge_edge_deg(b, G, a, I, other, p, X, p, X, vid_count, pairs, err);
+                if (*err)
+                    return 12;
+                continue;
+            }
             const double* uvG = b->edge ? G->uv_te : G->uv_tw;
             joint j = side == 0 ? (joint){p, p, b, a, X, X, G, I, uv, uvG, p, p, a, b, X->t, X->t, I->t, G->t}
                                 : (joint){b, a, p, p, G, I, X, X, uvG, uv, b, a, p, p, G->t, I->t, X->t, X->t};
@@ -272,7 +288,12 @@ int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_
         if (!contact_first(D, c->face, uvO))
             return 5;
         share_point(X, O, U, &moved);
-        if ((pA == teA ? c->tan_te : c->tan_tw) == 0) {
+        int cls = pA == teA ? c->tan_te : c->tan_tw;
+        if (cls != 0 && cls != 1 && cls != -1) {
+            ag_ffx_edge_edge_deg(pA, X, aA, D, listA, bB, O, aB, U, vid_count, pairs, err);
+            if (*err)
+                return 15;
+        } else if (cls == 0) {
             joint j = {pA, aA, bB, aB, X, D, O, U, uvA, uvO, pA, aA, aB, bB, X->t, D->t, U->t, O->t};
             AG_FFX_OUTCOME ap, am, bp, bm;
             double T[3], duvA[2], duvB[2];

@@ -377,6 +377,93 @@ TEST_F(FfxVerts, CoplanarVertexRecordsAlongItsEdges)
     }
 }
 
+TEST_F(FfxVerts, CoplanarEdgeCrossingRecordsTheEdgePieceInside)
+{
+    // The cube's top edge x = 1 (running +y on the top face) crosses at
+    // (1, 0.5, 1) the side y = 0.5 of a square of the plane z = 1. With the
+    // square above y = 0.5 the piece of the edge leaving the crossing lies
+    // in it (a -2 record along the edge); with the square below, the piece
+    // arriving (+2). The square's side is named in both.
+    for (int below = 0; below < 2; ++below) {
+        AG_SHELL* cube = topo_test::cube_shell();
+        AG_XEF_SET* list = end_point_list(cube);
+        AG_FACE* top = nullptr;
+        for (AG_FACE* f = cube->face0;; f = f->next) {
+            double P[3], N[3];
+            ag_face_pt_normal(0.5, 0.5, f, P, N);
+            if (P[2] > 0.999 && N[2] > 0.999)
+                top = f;
+            if (f->next == cube->face0)
+                break;
+        }
+        ASSERT_NE(top, nullptr);
+        AG_TEDGE* p = top->ob->te0;
+        for (;; p = p->next) {
+            double M[3];
+            topo_test::mid_point(p, M);
+            if (ag_v_dist(M, std::vector<double>{1, 0.5, 1}.data(), 3) < 1e-12)
+                break;
+        }
+        const double O[3] = {0.5, below ? -0.5 : 0.5, 1}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
+        AG_SURFACE* srf = topo_test::plane(O, a, b);
+        AG_FACE* B = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+        AG_TEDGE* r = B->ob->te0;  // the side along y = 0.5
+        for (;; r = r->next) {
+            double M[3];
+            topo_test::mid_point(r, M);
+            if (std::fabs(M[1] - 0.5) < 1e-12 && std::fabs(M[0] - 1) < 1e-12)
+                break;
+        }
+        // The crossing as seen from both edges, marks of their pieces
+        // against the other face (3 on it, 0 off it).
+        AG_TEDGE* key = p->edge ? p : p->twin;
+        double d[2], dr[2];
+        ag_domain(key->edge, d);
+        ag_domain(r->edge, dr);
+        double tX = 0.5 * (d[0] + d[1]), tY = 0.5 * (dr[0] + dr[1]);
+        double P[3], uvX[4] = {0, 0, 0, 0}, uvY[4] = {0, 0, 0, 0};
+        ag_eval_pt(tX, key->edge, P);
+        ag_eval_pt(tX, key->pedge, uvX);
+        ag_eval_pt(-tX, key->twin->pedge, uvX + 2);
+        ag_eval_pt(tY, r->pedge, uvY);
+        // Does the edge's parameter grow with y?
+        double P1[3];
+        ag_eval_pt(d[1], key->edge, P1);
+        bool up = P1[1] > 0.5;
+        int inside_after = below ? 0 : 3, inside_before = below ? 3 : 0;
+        int sx[2] = {up ? inside_before : inside_after, up ? inside_after : inside_before};
+        const int tanX[2] = {key == p ? 2 : 0, key == p ? 0 : 2};
+        AG_XEF_CONTACT* cx = ag_xef_contact_new(nullptr, B, uvY, tanX, sx, r, tY);
+        AG_XEF_PT* X = ag_xef_pt_new(nullptr, 0, P, uvX, tX, tX, -tX, 0, cx);
+        const int tanY[2] = {2, 2}, sy[2] = {3, 3};
+        AG_XEF_CONTACT* cy = ag_xef_contact_new(nullptr, top, uvX, tanY, sy, p, tX);
+        AG_XEF_PT* Y = ag_xef_pt_new(nullptr, 0, P, uvY, tY, tY, -tY, 0, cy);
+        AG_FFX_PAIRS pairs = {nullptr};
+        int vids = 0, err = 0;
+        EXPECT_EQ(ag_ffx_edge_edge_deg(p, X, p, X, list, r, Y, r, Y, &vids, &pairs, &err), 0);
+        EXPECT_EQ(err, 0);
+        std::vector<AG_FFX_VERT*> v;
+        for (AG_FFX_PAIR* pr = pairs.first; pr; pr = pr->next == pairs.first ? nullptr : pr->next)
+            for (AG_FFX_VERT* q = pr->verts; q; q = q->next == pr->verts ? nullptr : q->next)
+                v.push_back(q);
+        ASSERT_EQ(v.size(), 1u) << below;
+        EXPECT_EQ(v[0]->tanflag, below ? 2 : -2);
+        EXPECT_NEAR(v[0]->T[1], 1.0, 1e-12);  // along the edge on the top face
+        EXPECT_EQ(v[0]->teA, p);
+        EXPECT_EQ(v[0]->teB, r);
+        EXPECT_EQ(v[0]->tan, 2);
+        EXPECT_EQ(v[0]->bflagA, 1);
+        EXPECT_EQ(v[0]->bflagB, 0);
+        EXPECT_EQ(pairs.first->faceA, top);
+        ag_ffx_pairs_free(&pairs);
+        ag_xef_pt_free(&X);
+        ag_xef_pt_free(&Y);
+        ag_xef_set_free(&list);
+        ag_free(&B);
+        ag_free(&cube);
+    }
+}
+
 // The sphere face's south pole tedge against the square of the plane
 // x = 0 through the pole: the points of the edge/face stage, one per
 // branch of the great circle leaving the pole (along +y and -y).
