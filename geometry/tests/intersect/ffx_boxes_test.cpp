@@ -125,6 +125,23 @@ int points(const AG_XEF_SET* set)
     return n;
 }
 
+// The cube [0.5, 1.5]^2 x [-0.5, 0.5].
+AG_SHELL* corner_cube()
+{
+    AG_SHELL* cube = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, -0.5};
+    ag_translate(cube, off);
+    return cube;
+}
+
+std::vector<AG_FFX_VERT*> verts_of(const AG_FFX_PAIR* p)
+{
+    std::vector<AG_FFX_VERT*> out;
+    for (AG_FFX_VERT* v = p->verts; v; v = v->next == p->verts ? nullptr : v->next)
+        out.push_back(v);
+    return out;
+}
+
 // The records of a pass checked against the cube [0, 1]^3: each pair of
 // faces holds the two ends of one segment (T the curve's sense: tanflag
 // -2 where it starts, leaving along T, +2 where it ends), the curve lying
@@ -136,9 +153,7 @@ void check_segments(const AG_FFX_PAIRS& pairs, const double* corner, int expect_
     int n = 0, at_corner = 0;
     for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next) {
         ++n;
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
-            v.push_back(r);
+        std::vector<AG_FFX_VERT*> v = verts_of(p);
         ASSERT_EQ(v.size(), 2u);
         EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
         for (AG_FFX_VERT* r : v) {
@@ -178,9 +193,7 @@ TEST_F(FfxBoxes, OffsetBoxesCrossAtSixEdgePoints)
         ++pairs;
         EXPECT_EQ(p->faceA->owner, b.A);
         EXPECT_EQ(p->faceB->owner, b.B);
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_VERT* r = p->verts; r; r = r->next == p->verts ? nullptr : r->next)
-            v.push_back(r);
+        std::vector<AG_FFX_VERT*> v = verts_of(p);
         ASSERT_EQ(v.size(), 2u);  // the segment's two ends
         EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
         EXPECT_NE(v[0]->vidA, v[1]->vidA);
@@ -308,9 +321,7 @@ TEST_F(FfxBoxes, BoxAgainstCylinderFace)
     // edges x = 0.5 and y = 0.5 pierce the cylinder, its bottom circle
     // pierces the cube's faces x = 0.5 and y = 0.5: three face pairs (x =
     // 0.5, y = 0.5, z = 0.5 with the cylinder), two records each.
-    AG_SHELL* cube = topo_test::cube_shell();
-    const double off[3] = {0.5, 0.5, -0.5};
-    ag_translate(cube, off);
+    AG_SHELL* cube = corner_cube();
     AG_SURFACE* srf = topo_test::cylinder();
     Boxes bx(cube, ag_shell_new(nullptr, nullptr, nullptr, 0,
                                 ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1))));
@@ -322,9 +333,7 @@ TEST_F(FfxBoxes, BoxAgainstCylinderFace)
     int pairs = 0;
     for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
         ++pairs;
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_VERT* q = p->verts; q; q = q->next == p->verts ? nullptr : q->next)
-            v.push_back(q);
+        std::vector<AG_FFX_VERT*> v = verts_of(p);
         ASSERT_EQ(v.size(), 2u);
         EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
         for (AG_FFX_VERT* q : v) {
@@ -357,9 +366,7 @@ TEST_F(FfxBoxes, BoxAgainstSphereFace)
     // in four arcs meeting where the cube's edges x = 0.5 or y = 0.5 at
     // z = +-0.5 pierce it, at (0.5, s, +-0.5) and (s, 0.5, +-0.5),
     // s = sqrt(1/2).
-    AG_SHELL* cube = topo_test::cube_shell();
-    const double off[3] = {0.5, 0.5, -0.5};
-    ag_translate(cube, off);
+    AG_SHELL* cube = corner_cube();
     AG_FACE* sphere = topo_test::sphere_face();
     Boxes bx(cube, ag_shell_new(nullptr, nullptr, nullptr, 0, sphere));
     ASSERT_EQ(points(bx.listA), 4);
@@ -370,9 +377,7 @@ TEST_F(FfxBoxes, BoxAgainstSphereFace)
     int pairs = 0;
     for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next) {
         ++pairs;
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_VERT* q = p->verts; q; q = q->next == p->verts ? nullptr : q->next)
-            v.push_back(q);
+        std::vector<AG_FFX_VERT*> v = verts_of(p);
         ASSERT_EQ(v.size(), 2u);
         EXPECT_EQ(v[0]->tanflag, -v[1]->tanflag);
         for (AG_FFX_VERT* q : v) {

@@ -46,6 +46,16 @@ AG_XEF_SET* end_point_list(AG_SHELL* shell)
     return set;
 }
 
+// Every vertex record of the pairs, pair by pair.
+std::vector<AG_FFX_VERT*> all_verts(const AG_FFX_PAIRS& pairs)
+{
+    std::vector<AG_FFX_VERT*> out;
+    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* v = p->verts; v; v = v->next == p->verts ? nullptr : v->next)
+            out.push_back(v);
+    return out;
+}
+
 TEST(FfxIntDir, CrossOfTheNormals)
 {
     const double X[3] = {1, 0, 0}, Y[3] = {0, 2, 0}, nX[3] = {-3, 0, 0}, tiny[3] = {1e-20, 0, 0};
@@ -169,14 +179,7 @@ void release(Overlap& o, AG_FFX_PAIRS& pairs)
     ag_free(&o.B);
 }
 
-int vert_count(const AG_FFX_PAIRS& pairs)
-{
-    int n = 0;
-    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next)
-        for (AG_FFX_VERT* v = p->verts; v; v = v->next == p->verts ? nullptr : v->next)
-            ++n;
-    return n;
-}
+int vert_count(const AG_FFX_PAIRS& pairs) { return int(all_verts(pairs).size()); }
 
 TEST_F(FfxVerts, EdgeOnFaceGivesRecordsAtBothEnds)
 {
@@ -299,6 +302,20 @@ TEST_F(FfxVerts, OverlapPieceStartingAtAPoleGivesNoRecords)
     }
 }
 
+// The cube's face z = 1 (its normal up).
+AG_FACE* top_face(AG_SHELL* cube)
+{
+    AG_FACE* f = cube->face0;
+    do {
+        double P[3], N[3];
+        ag_face_pt_normal(0.5, 0.5, f, P, N);
+        if (P[2] > 0.999 && N[2] > 0.999)
+            return f;
+        f = f->next;
+    } while (f != cube->face0);
+    return nullptr;
+}
+
 TEST_F(FfxVerts, CoplanarVertexRecordsAlongItsEdges)
 {
     // The cube's corner (1, 1, 1) inside a square of the plane z = 1 that
@@ -309,15 +326,7 @@ TEST_F(FfxVerts, CoplanarVertexRecordsAlongItsEdges)
     for (int down = 0; down < 2; ++down) {
         AG_SHELL* cube = topo_test::cube_shell();
         AG_XEF_SET* list = end_point_list(cube);
-        AG_FACE* top = nullptr;
-        for (AG_FACE* f = cube->face0;; f = f->next) {
-            double P[3], N[3];
-            ag_face_pt_normal(0.5, 0.5, f, P, N);
-            if (P[2] > 0.999 && N[2] > 0.999)
-                top = f;
-            if (f->next == cube->face0)
-                break;
-        }
+        AG_FACE* top = top_face(cube);
         ASSERT_NE(top, nullptr);
         // The top face's tedges ending and starting at (1, 1, 1).
         AG_TEDGE *p = nullptr, *q = nullptr;
@@ -344,10 +353,7 @@ TEST_F(FfxVerts, CoplanarVertexRecordsAlongItsEdges)
         int vids = 0, err = 0;
         EXPECT_EQ(ag_ffx_vertex_face_deg(X, p, q, Y, list, &vids, &pairs, &err), 0);
         EXPECT_EQ(err, 0);
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_PAIR* pr = pairs.first; pr; pr = pr->next == pairs.first ? nullptr : pr->next)
-            for (AG_FFX_VERT* r = pr->verts; r; r = r->next == pr->verts ? nullptr : r->next)
-                v.push_back(r);
+        std::vector<AG_FFX_VERT*> v = all_verts(pairs);
         if (down) {
             EXPECT_TRUE(v.empty());
         } else {
@@ -387,15 +393,7 @@ TEST_F(FfxVerts, CoplanarEdgeCrossingRecordsTheEdgePieceInside)
     for (int below = 0; below < 2; ++below) {
         AG_SHELL* cube = topo_test::cube_shell();
         AG_XEF_SET* list = end_point_list(cube);
-        AG_FACE* top = nullptr;
-        for (AG_FACE* f = cube->face0;; f = f->next) {
-            double P[3], N[3];
-            ag_face_pt_normal(0.5, 0.5, f, P, N);
-            if (P[2] > 0.999 && N[2] > 0.999)
-                top = f;
-            if (f->next == cube->face0)
-                break;
-        }
+        AG_FACE* top = top_face(cube);
         ASSERT_NE(top, nullptr);
         AG_TEDGE* p = top->ob->te0;
         for (;; p = p->next) {
@@ -442,10 +440,7 @@ TEST_F(FfxVerts, CoplanarEdgeCrossingRecordsTheEdgePieceInside)
         int vids = 0, err = 0;
         EXPECT_EQ(ag_ffx_edge_edge_deg(p, X, p, X, list, r, Y, r, Y, &vids, &pairs, &err), 0);
         EXPECT_EQ(err, 0);
-        std::vector<AG_FFX_VERT*> v;
-        for (AG_FFX_PAIR* pr = pairs.first; pr; pr = pr->next == pairs.first ? nullptr : pr->next)
-            for (AG_FFX_VERT* q = pr->verts; q; q = q->next == pr->verts ? nullptr : q->next)
-                v.push_back(q);
+        std::vector<AG_FFX_VERT*> v = all_verts(pairs);
         ASSERT_EQ(v.size(), 1u) << below;
         EXPECT_EQ(v[0]->tanflag, below ? 2 : -2);
         EXPECT_NEAR(v[0]->T[1], 1.0, 1e-12);  // along the edge on the top face
@@ -494,14 +489,7 @@ struct PoleCase {
         ag_free(&sphere);
         ag_free(&plane);
     }
-    std::vector<AG_FFX_VERT*> verts() const
-    {
-        std::vector<AG_FFX_VERT*> out;
-        for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next)
-            for (AG_FFX_VERT* v = p->verts; v; v = v->next == p->verts ? nullptr : v->next)
-                out.push_back(v);
-        return out;
-    }
+    std::vector<AG_FFX_VERT*> verts() const { return all_verts(pairs); }
 };
 
 TEST_F(FfxVerts, PoleBranchesShareOneVertex)
