@@ -4,6 +4,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
+#include "tools/selection/rect_crop.h"
 #include "tools/selection/select_tool.h"
 #include "tools/shapes/shape_tool.h"
 
@@ -21,7 +22,14 @@ ZnCanvasOutlineWiring::~ZnCanvasOutlineWiring()
         setCanvasOutlineSource(nullptr);
 }
 
-bool ZnCanvasOutlineWiring::cropBox(ilTile*) { return false; }
+bool ZnCanvasOutlineWiring::cropBox(ilTile* box)
+{
+    const auto* crop = dynamic_cast<const ZnRectCrop*>(m_tools.toolById(kCropToolId));
+    if (!crop || !crop->isCropSelection())
+        return false;
+    crop->selectionBox(box);
+    return true;
+}
 
 bool ZnCanvasOutlineWiring::selectionOutline(std::vector<float>* xy)
 {

@@ -16,7 +16,7 @@ public:
     ZnCanvasOutlineWiring(const ZnCanvasOutlineWiring&) = delete;
     ZnCanvasOutlineWiring& operator=(const ZnCanvasOutlineWiring&) = delete;
 
-    // No crop tool exists yet: nothing is cropping.
+    // The crop tool's rectangle while it holds one.
     bool cropBox(ilTile* box) override;
     bool selectionOutline(std::vector<float>* xy) override;
     bool shapeOutline(std::vector<float>* xy, bool* closed) override;

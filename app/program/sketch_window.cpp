@@ -11,6 +11,7 @@
 #include "app/startup/dde_server.h"
 #include "app/update/auto_update.h"
 #include "app/update/cloud_services.h"
+#include "brush_editor/editor/brush_editor_controller.h"
 #include "canvas/main_window/file_actions.h"
 #include "canvas/main_window/snapshot_image.h"
 #include "canvas/touch/gesture_notification_center.h"
@@ -50,6 +51,14 @@ public:
     {
         ZnBrushPaneController::instance().onCurrentBrushChanged(false, false);
     }
+    // The brush editor keeps a capture's texture and follows the brush.
+    void storeCapturedTexture(ilImage* image, const kyString::IString& name, const kyString::IString& kind) override
+    {
+        if (ZnBrushEditorController* editor = ZnBrushEditorController::instance())
+            editor->storeCapturedTexture(image, name, kind);
+    }
+    void refreshBrushEditor() override { ZnBrushEditorController::refreshInstance(); }
+    void warnCaptureMode() override { ZnBrushEditorController::showCaptureBusyMessage(0); }
 
 private:
     ZnSketchViewController& m_canvas;

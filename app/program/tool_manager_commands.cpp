@@ -79,17 +79,17 @@ ZnAffine ZnToolManagerCommands::selectionTransform(int id) const
 void ZnToolManagerCommands::selectAll(int id)
 {
     if (ZnSelect* tool = selectionTool(m_tools, id))
-        tool->selectAll();
+        tool->requestSelectAll();
 }
 
 void ZnToolManagerCommands::paste(int id)
 {
     if (ZnSelect* tool = selectionTool(m_tools, id))
-        tool->paste(nullptr);
+        tool->requestPaste();
 }
 
 void ZnToolManagerCommands::cropToSelection(int id)
 {
     if (ZnSelect* tool = selectionTool(m_tools, id))
-        tool->cropToSelection();
+        tool->requestCropToSelection();
 }

@@ -11,6 +11,7 @@
 #include "app/application/touch_device_list.h"
 #include "app/crash/drx_client.h"
 #include "app/input/hotkey_filter.h"
+#include "app/program/brush_editor_wiring.h"
 #include "app/program/color_editor_wiring.h"
 #include "app/program/crash_rescue.h"
 #include "app/program/marlo_library_wiring.h"
@@ -190,6 +191,8 @@ int ZnWinMain::run()
             m_marloLibrary->attach(m_mainFrame->handle());
             m_colorEditor = std::make_unique<ZnColorEditorWiring>();
             m_colorEditor->attach(m_mainFrame->handle());
+            m_brushEditor = std::make_unique<ZnBrushEditorWiring>();
+            m_brushEditor->attach(m_mainFrame->handle());
             m_panes = std::make_unique<ZnPaneWiring>(m_mainFrame->handle());
             m_toolPalette = std::make_unique<ZnToolPaletteWiring>(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
@@ -231,6 +234,9 @@ int ZnWinMain::run()
         application->saveUserPreferences();
     if (m_colorEditor)
         m_colorEditor->shutDown();
+    if (m_brushEditor)
+        m_brushEditor->shutDown();
+    m_brushEditor.reset();
     m_colorEditor.reset();
     m_marloLibrary->shutDown();
     if (m_toolPalette)

@@ -14,6 +14,7 @@ class ZnDDEServer;
 class ZnSketchMainWindow;
 class ZnDocumentPlaybackCanvas;
 class ZnMarloLibraryWiring;
+class ZnBrushEditorWiring;
 class ZnColorEditorWiring;
 class ZnPaneWiring;
 class ZnToolPaletteWiring;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<ZnDocumentPlaybackCanvas> m_playbackCanvas;
     std::unique_ptr<ZnMarloLibraryWiring> m_marloLibrary;
     std::unique_ptr<ZnColorEditorWiring> m_colorEditor;
+    std::unique_ptr<ZnBrushEditorWiring> m_brushEditor;
     std::unique_ptr<ZnPaneWiring> m_panes;
     std::unique_ptr<ZnToolPaletteWiring> m_toolPalette;
 };

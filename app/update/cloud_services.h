@@ -4,44 +4,9 @@
 // iCloud drive service (place 1, made on first request). On this system the
 // iCloud service answers from an empty platform side, so the cloud features
 // exist in the interfaces but stay inactive.
-#include "foundation/strings/istring.h"
-#include "platform/w32/core/types.h"
-#include "services/preferences/preference_reset_handler.h"
+#include "services/cloud/cloud_service.h"
 
 #include <vector>
-
-// One drive service; every answer here is the base answer.
-class ZnCloudService : public kyPreferenceResetEventHandler {
-public:
-    using ProgressCallback = void (*)(void* context, int percent);
-
-    ~ZnCloudService() override = default;
-    virtual bool isAvailable() { return true; }
-    virtual bool isSignedIn() { return false; }
-    virtual bool signIn(w32::HWND) { return true; }
-    virtual bool signOut() { return true; }
-    virtual kyString::IString accountName() { return kyString::IString(); }
-    virtual void showAccount(w32::HWND) {}
-    virtual void showAbout() {}
-    // Shown by the preferences sheet when the account name is blank.
-    virtual kyString::IString accountAlternateName() { return kyString::IString(); }
-    virtual void setProgressCallback(ProgressCallback, void*) {}
-    virtual void attachMainWindow(w32::HWND) {}
-    // A file the main window saved inside the drive's folder.
-    virtual bool fileSaved(const kyString::IString&) { return true; }
-    // The name of a thumbnail that belongs to a saved file; false and an
-    // empty name when there is none.
-    virtual bool thumbnailFor(const kyString::IString&, kyString::IString& name)
-    {
-        name = kyString::IString();
-        return false;
-    }
-    virtual bool isServicePath(const kyString::IString&) { return false; }
-    virtual bool startupQuery() { return true; }
-    virtual void startupAction() {}
-    virtual bool isDefaultLocation() { return true; }
-    virtual void setDefaultLocation(bool) {}
-};
 
 // The platform side of the iCloud service.
 class ZnAppleCloudServiceImpl {

@@ -1,16 +1,33 @@
 #include "brush_editor/palette_image/palette_image.h"
 
+#include "brush_editor/palette/brush_palette_controller.h"
 #include "brush_editor/palette_image/tool_tip_controller.h"
 #include "brushes/library/brush_library.h"
 #include "brushes/library/brush_preset.h"
 #include "brushes/library/localized_text.h"
+#include "marking_menus/menus/marking_menu.h"
+#include "marking_menus/menus/win_mark_menu.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/image_blender.h"
 #include "services/preferences/user_preference.h"
+#include "tools/pads/brush_resize_pad.h"
+#include "windows/modeless/editor_controllers.h"
 
 using kyString::IString;
 
 namespace {
+
+// The brush and brush-set commands of the palette's marking menu.
+enum PaletteCommand {
+    kNewBrush = 524,
+    kDeleteBrush = 525,
+    kCopyBrush = 526,
+    kNewSet = 527,
+    kDeleteSet = 528,
+    kRenameSet = 529,
+    kImportSet = 530,
+    kExportSet = 531,
+};
 
 int sizeOf(ilImage* image, bool widthWanted, int scale)
 {
@@ -283,8 +300,31 @@ bool ZnPaletteImage::relayout()
     return true;
 }
 
+void ZnPaletteImage::createContextMenu()
+{
+    if (!m_contextMenu)
+        m_contextMenu = std::make_unique<ZnMarkingMenu>(nullptr, kNewBrush, kNewSet, kDeleteSet, kCopyBrush, kRenameSet,
+                                                        kDeleteBrush, kImportSet, kExportSet);
+}
+
+int ZnPaletteImage::runContextMenu(int screenX, int screenY)
+{
+    return m_contextMenu->markMenu()->popup(float(screenX), float(screenY), true);
+}
+
+void ZnPaletteImage::showContextMenu(ZnBrushPaletteController* owner, int screenX, int screenY)
+{
+    if (!m_contextMenu || !m_contextMenu->markMenu())
+        return;
+    updateContextMenu(owner);
+    const int chosen = runContextMenu(screenX, screenY);
+    if (chosen != -1)
+        onContextMenuItem(owner, chosen);
+}
+
 void ZnPaletteImage::reset()
 {
+    m_contextMenu.reset();
     m_resizeButton.reset();
     m_editButton.reset();
     m_menuButton.reset();
@@ -294,6 +334,7 @@ void ZnPaletteImage::reset()
     m_standardItemCount = 18;
     m_columns = 3;
     reloadImages();
+    createContextMenu();
 }
 
 void ZnPaletteImage::setTargetImage(ilImage* image)
@@ -382,9 +423,91 @@ bool ZnBrushPaletteImage::rebuild(bool resetColumns)
     if (resetColumns) {
         m_columns = *kyUserPreferenceInt::registerOrGet(IString(u"Brush Palette Width"), 3);
         reloadImages();
+        createContextMenu();
     }
     rebuildFromLibrary();
     return true;
+}
+
+void ZnBrushPaletteImage::onResizeButton()
+{
+    ZnBrushResizePad::instance().toggleVisible();
+    registerHotRegions(m_toolTips);
+}
+
+void ZnBrushPaletteImage::onEditButton(bool toggle)
+{
+    // The editor is reached through its slot: the editor's library sits
+    // above this one.
+    if (ZnEditorController* editor = ZnEditorControllers::installed().brushEditor) {
+        if (toggle && editor->isShown())
+            editor->hide();
+        else
+            editor->show();
+    }
+    registerHotRegions(m_toolTips);
+}
+
+IString ZnBrushPaletteImage::resizeButtonToolTip() const
+{
+    return localizedText(IString(ZnBrushResizePad::instance().isShown() ? u"Hide Brush Resize" : u"Show Brush Resize"));
+}
+
+IString ZnBrushPaletteImage::editButtonToolTip() const
+{
+    ZnEditorController* editor = ZnEditorControllers::installed().brushEditor;
+    const bool shown = editor && editor->isShown();
+    return localizedText(IString(shown ? u"Hide Brush Properties" : u"Show Brush Properties"));
+}
+
+void ZnBrushPaletteImage::onContextMenuItem(ZnBrushPaletteController* owner, int commandId)
+{
+    if (!owner)
+        return;
+    switch (commandId) {
+    case kNewBrush:
+        owner->newCustomBrush();
+        break;
+    case kDeleteBrush:
+        owner->deleteBrush();
+        break;
+    case kCopyBrush:
+        owner->copyBrush();
+        break;
+    case kNewSet:
+        owner->newBrushSet();
+        break;
+    case kDeleteSet:
+        owner->deleteBrushSet();
+        break;
+    case kRenameSet:
+        owner->renameBrushSet();
+        break;
+    case kImportSet:
+        owner->importBrushSet();
+        break;
+    case kExportSet:
+        owner->exportBrushSet();
+        break;
+    default:
+        break;
+    }
+}
+
+void ZnBrushPaletteImage::updateContextMenu(ZnBrushPaletteController* owner)
+{
+    if (!owner || !m_contextMenu)
+        return;
+    // By the marking menu's item positions of the eight commands.
+    ZnMarkingMenu& menu = *m_contextMenu;
+    menu.setItemEnabled(4, owner->canAddBrushSet());
+    menu.setItemEnabled(2, owner->canDeleteBrushSet());
+    menu.setItemEnabled(0, owner->canRenameBrushSet());
+    menu.setItemEnabled(14, owner->canExportBrushSet());
+    menu.setItemEnabled(12, owner->canImportBrushSet());
+    menu.setItemEnabled(10, owner->canDeleteBrush());
+    menu.setItemEnabled(8, owner->canAddBrush());
+    menu.setItemEnabled(6, owner->canCreateCustomBrush());
 }
 
 void ZnBrushPaletteImage::highlightTablet(int index)

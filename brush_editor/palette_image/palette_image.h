@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+class ZnBrushPaletteController;
+class ZnMarkingMenu;
+
 class ZnPaletteImage : public ZnBrushTablet {
 public:
     static constexpr int kHeaderHeight = 26;
@@ -63,6 +66,17 @@ public:
     virtual void render();
     virtual kyString::IString resizeButtonToolTip() const { return kyString::IString(); }
     virtual kyString::IString editButtonToolTip() const { return kyString::IString(); }
+    // The palette's marking menu of the brush and set commands (New Brush
+    // upper left, New Set up, Delete Set upper right, Copy Brush left,
+    // Rename Set right, Delete Brush lower left, Import Set down, Export Set
+    // lower right), made once.
+    virtual void createContextMenu();
+    // The menu brought up to date for its owner (the palette's controller),
+    // run at the screen point; a chosen command goes to onContextMenuItem.
+    virtual void showContextMenu(ZnBrushPaletteController* owner, int screenX, int screenY);
+    virtual void onContextMenuItem(ZnBrushPaletteController*, int) {}
+    virtual void updateContextMenu(ZnBrushPaletteController*) {}
+    ZnMarkingMenu* contextMenu() const { return m_contextMenu.get(); }
 
     // The image the palette draws into (the window's); the back image shares
     // its pixels.
@@ -92,7 +106,11 @@ protected:
     ZnStateIcon* m_pressedIcon = nullptr;
     ZnToolTipController* m_toolTips = nullptr;
     bool m_arrowPressed = false;
+    // The menu's modal run at the point: the chosen command or -1.
+    virtual int runContextMenu(int screenX, int screenY);
+
     std::unique_ptr<ZnStateIcon> m_resizeButton, m_editButton, m_menuButton;
+    std::unique_ptr<ZnMarkingMenu> m_contextMenu;
     ilImageRef m_buttonImages[3][4];
     ilImageRef m_background;
     kyHotRegion m_ownRegion;
@@ -108,4 +126,14 @@ public:
     // A drop target is highlighted only when its set accepts brushes.
     void highlightTablet(int index) override;
     void rebuildFromLibrary();
+    // The brush-resize pad shown or hidden; the tool tip follows.
+    void onResizeButton() override;
+    // The brush editor hidden (toggle, while it is shown) or shown.
+    void onEditButton(bool toggle) override;
+    kyString::IString resizeButtonToolTip() const override;
+    kyString::IString editButtonToolTip() const override;
+    // The owner's operation of the command; other commands do nothing.
+    void onContextMenuItem(ZnBrushPaletteController* owner, int commandId) override;
+    // Each item enabled as the owner answers whether it can be done now.
+    void updateContextMenu(ZnBrushPaletteController* owner) override;
 };

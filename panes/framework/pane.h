@@ -107,11 +107,12 @@ public:
 
 protected:
     void clearHoverItem() { m_hoverItem = nullptr; }
+    // A pane that draws its own border may clear both after beforeCreate.
+    void setRootColor(kyUI::Color* color);
+    void setCornerRadii(int topLeft, int bottomLeft, int topRight, int bottomRight);
 
 private:
     void onScaleSignal(kyUI::Window* window, float factor) { scaleFactorChanged(window, factor); }
-    void setRootColor(kyUI::Color* color);
-    void setCornerRadii(int topLeft, int bottomLeft, int topRight, int bottomRight);
 
     ky::RefPtr<ZnPaneImage> m_paneImage;
     ZnPaneController* m_controller = nullptr;

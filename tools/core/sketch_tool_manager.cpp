@@ -113,6 +113,24 @@ void ZnSketchToolManager::cancelShapeAndCrop()
             tool->endOpenShape();
 }
 
+void ZnSketchToolManager::rememberSelection()
+{
+    if (auto* tool = dynamic_cast<ZnTool*>(current))
+        tool->rememberSelection();
+}
+
+void ZnSketchToolManager::restoreRememberedSelection()
+{
+    if (auto* tool = dynamic_cast<ZnTool*>(current))
+        tool->restoreRememberedSelection();
+}
+
+void ZnSketchToolManager::discardRememberedSelection()
+{
+    if (auto* tool = dynamic_cast<ZnTool*>(current))
+        tool->discardRememberedSelection();
+}
+
 bool ZnSketchToolManager::isFloodFillCurrent() const
 {
     return current && (current->id() == kFloodFillToolId || current->id() == kFloodFillAllToolId);

@@ -61,6 +61,12 @@ public:
     // transform, a polyline, a warp); the argument is ignored.
     void finishPendingOperations(int ignored);
     void cancelShapeAndCrop();
+    // The layer panel's frame around a press on a layer row, applied to the
+    // current tool: its selection remembered before, then restored from the
+    // new current layer when that takes paint (else forgotten).
+    void rememberSelection();
+    void restoreRememberedSelection();
+    void discardRememberedSelection();
     bool isFloodFillCurrent() const;
     // 6 or 7 when the current brush command is a flood fill, else 0.
     int defaultToolForBrush() const;

@@ -72,6 +72,12 @@ public:
     // What the tool manager's cancelShapeAndCrop asks of the tools that hold
     // an open shape or crop: end it. Nothing in the base.
     virtual void endOpenShape() {}
+    // A selection kept across an operation of the layer panel: remembered
+    // before it, lifted again from the new current layer after it, or
+    // forgotten. Nothing in the base.
+    virtual void rememberSelection() {}
+    virtual void restoreRememberedSelection() {}
+    virtual void discardRememberedSelection() {}
 
     ZnSketchToolManager* managerAsSketchToolManager() const;
     // The Rondel's tool indicator shows the named picture.

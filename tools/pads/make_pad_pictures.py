@@ -15,7 +15,9 @@ RGBA:
   "Puck_Selection_*"): three rings of radii 23, 47 and 62 with the close
   button on its tab, an outline and one picture per region with that part
   lit (the transform puck's middle ring split into the rotate ring and its
-  upper one-axis sector, the selection puck's into four side quarters).
+  upper one-axis sector, the selection puck's into four side quarters);
+- the crop tool's handle, 32 x 32, normal and under the pen ("_over"): a
+  rounded button with two crop corners.
 Picture rows here run top-down, so the lower-left coordinates of the
 controls are turned over. Needs PIL (python3-pil).
 """
@@ -119,6 +121,20 @@ def ring_puck(lit_sectors, lit, scale):
     return picture
 
 
+def crop_handle(over, scale):
+    side = 32
+    picture = Image.new("RGBA", (side * scale, side * scale), CLEAR)
+    pen = ImageDraw.Draw(picture)
+    pen.rounded_rectangle([scale, scale, (side - 1) * scale, (side - 1) * scale], radius=7 * scale,
+                          fill=LIT if over else FACE, outline=RING, width=2 * scale)
+    # Two crop corners: the upper-left one and the lower-right one.
+    a, b = 8 * scale, 24 * scale
+    w = 2 * scale
+    pen.line([a, b - 7 * scale, a, a, b - 7 * scale, a], fill=INK, width=w)
+    pen.line([a + 7 * scale, b, b, b, b, a + 7 * scale], fill=INK, width=w)
+    return picture
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -139,6 +155,8 @@ def main():
                       ("Resize_Top", (45, 135)), ("Resize_Left", (135, 225)), ("Resize_Bottom", (225, 315)),
                       ("Resize_Right", (315, 405))):
         pictures.append(("Puck_Selection_" + name, lambda s, l=lit: ring_puck(quarters, l, s)))
+    for over, name in ((False, "Transform_Crop_Handle"), (True, "Transform_Crop_Handle_over")):
+        pictures.append((name, lambda s, o=over: crop_handle(o, s)))
     entries = []
     for base, draw in pictures:
         for scale, suffix in ((1, ""), (2, "@2x")):

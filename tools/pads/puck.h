@@ -90,14 +90,15 @@ public:
     static void stopFlashFade();
     static bool isFlashFading();
 
+    // Looks the n named pictures up at the display's resolution (the
+    // double-resolution variants on a high-DPI display); a missing picture
+    // or resource manager leaves its reference null. Also the crop handle's.
+    static void loadNamedImages(const char16_t* const* names, ilImageRef* images, int n);
+
 protected:
     // The two slots of the current stack view: the first drawn under the
     // second; null empties a slot.
     static void setPuckImages(ilImage* first, ilImage* second);
-    // Looks the n named pictures up at the display's resolution (the
-    // double-resolution variants on a high-DPI display); a missing picture
-    // or resource manager leaves its reference null.
-    static void loadNamedImages(const char16_t* const* names, ilImageRef* images, int n);
     // Whether the pen hovers over the Rondel for the first active tool of
     // the ids (n of them), false when none is active.
     static bool activeToolOverRondel(const int* toolIds, int n);

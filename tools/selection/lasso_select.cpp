@@ -5,6 +5,8 @@
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_tool.h"
 
+#include "tools/selection/select_actions.h"
+
 #include <algorithm>
 
 using paintcore::PaintManager;
@@ -27,6 +29,8 @@ RawPoint& lastRawPoint()
 int ZnLassoSelect::id() const { return kLassoToolId; }
 
 kyString::IString ZnLassoSelect::modeIndicatorImage() const { return kyString::IString(u"modeIndicator_lasso.png"); }
+
+ZnSelectActionBase* ZnLassoSelect::createAction() { return new ZnLassoAction(true); }
 
 void ZnLassoSelect::extendSelection(float viewX, float viewY)
 {

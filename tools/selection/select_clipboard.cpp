@@ -12,6 +12,7 @@
 #include "services/resources/resource_manager.h"
 #include "services/shell/message_box.h"
 #include "services/shell/wait_cursor.h"
+#include "tools/selection/render_transformed.h"
 #include "tools/selection/select_tool.h"
 #include "tools/selection/selection_clipboard.h"
 #include "tools/selection/xform_selection_command.h"
@@ -164,7 +165,7 @@ bool ZnSelect::copyFloatingContent(const char16_t** message)
     ilImageRef content;
     int ox = 0, oy = 0;
     // A plain selection copies the selected pixels of the layer; a floating
-    // one the floating layer as the preview shows it.
+    // one the floating layer's own pixels.
     paint.GetLayerRegionImage(content, &ox, &oy, paint.GetLayerHandle(kCurrent, kCurrent), 0, isFloating() ? 0 : 1, 0);
     ilTile data = content ? paintcore::ImageBox(content.get()) : ilTile(0, 0, 0, 0, 0, 1);
     if (!isFloating() && data.nx > 0 && data.ny > 0) {
@@ -178,7 +179,14 @@ bool ZnSelect::copyFloatingContent(const char16_t** message)
         *message = u"The current selection is empty, so cannot be copied.";
         return false;
     }
-    if (!selectionClipboard().setImage(copyOut(content.get(), data).get())) {
+    ilImageRef copied = copyOut(content.get(), data);
+    // A moved, scaled or turned floating selection is copied as it shows:
+    // drawn through the transform at the quality its scale and turn need.
+    if (isFloating() && !floatTransform.isIdentity()) {
+        const paintcore::ViewTransform shown = floatTransform.toViewTransform();
+        copied = renderTransformed(static_cast<ilMBMemoryImg*>(copied.get()), shown, copyQuality(shown));
+    }
+    if (!selectionClipboard().setImage(copied.get())) {
         *message = kCannotCopy;
         return false;
     }
@@ -191,8 +199,15 @@ bool ZnSelect::copySelection()
     if (!selectionBox(&selected))
         return false;
     kyWaitCursor wait;
+    PaintManager& paint = PaintManager::Instance();
+    // The floating layer's own pixels, not the preview of them.
+    const bool previewed = paint.IsInProxy(kCurrent);
+    if (previewed)
+        paint.ExitProxy(kCurrent);
     const char16_t* message = nullptr;
     const bool ok = copyFloatingContent(&message);
+    if (previewed)
+        applyFloatTransformToLayer();
     if (!ok && message)
         showInformation(message);
     return ok;

@@ -3,7 +3,9 @@
 #include "canvas/document/canvas_operations.h"
 #include "foundation/undo/undo.h"
 #include "paintcore/manager/paint_manager.h"
+#include "services/actions/action_manager.h"
 #include "services/shell/wait_cursor.h"
+#include "tools/selection/select_actions.h"
 #include "tools/selection/select_tool.h"
 #include "tools/selection/xform_selection_command.h"
 
@@ -92,6 +94,43 @@ void ZnSelect::toggleTransformMode(float x, float y)
     } else if (state == 0) {
         transformMode = !transformMode;
     }
+}
+
+void ZnSelect::requestSelectAll()
+{
+    if (action && !kyActionManager::instance().isPlaying())
+        action->recordSelectAll();
+}
+
+void ZnSelect::requestPaste()
+{
+    if (action && !kyActionManager::instance().isPlaying())
+        action->recordPaste();
+}
+
+void ZnSelect::requestCropToSelection()
+{
+    if (action && !kyActionManager::instance().isPlaying())
+        action->recordCropToSelection();
+}
+
+void ZnSelect::finishPending()
+{
+    pivotValid = false;
+    kyWaitCursor wait;
+    if (action)
+        action->recordCommit();
+}
+
+void ZnSelect::commitPendingSelection()
+{
+    openGroup("Commit");
+    if (transformMode)
+        commitFloating();
+    else
+        endSelection();
+    reset();
+    closeGroup();
 }
 
 void ZnSelect::cropToSelection()

@@ -62,6 +62,11 @@ bool ZnSelect::liftSelection(ilImageRef& image, int* x, int* y)
 
 void ZnSelect::placeFloatingLayer(ilImage* image, int x, int y)
 {
+    // The preview places the layer by its content's corner: the content is
+    // what holds paint, not the transparent rest of the selection box (a
+    // select all of a sparse canvas would jump to the canvas corner).
+    if (ilSmartImage* smart = ilSmartImage::isSmartImage(image))
+        smart->shrinkWrap(false);
     PaintManager& paint = PaintManager::Instance();
     const int blend = paint.GetLayerBlendMode(paint.GetLayerHandle(kCurrent, kCurrent), kCurrent);
     paint.AddLayer(image, nullptr, 0, 0, 1, kCurrent, 0, 0, 0, paintcore::LayerStack::kCurrent, 1, 0, 0);
@@ -143,11 +148,18 @@ void ZnSelect::enterFloatingMode(float hintX, float hintY, float testX, float te
 void ZnSelect::bakeFloatingTransform()
 {
     kyWaitCursor wait;
-    // The paint core's preview holds the transformed pixels; leaving it
-    // commits them into the layer.
-    if (!PaintManager::Instance().IsInProxy(kCurrent) && !floatTransform.isIdentity())
-        applyFloatTransformToLayer();
+    // Leaving the preview keeps the place it gave the layer (where the
+    // matrix sends the content's centre) but gives the layer its own pixels
+    // back: they are then resampled by the scale and turn, about the
+    // content's centre as the preview showed them.
     addEnterProxyCommand(group, false);
+    paintcore::ViewTransform vt = floatTransform.toViewTransform();
+    if (vt.rotation == 0.0f && vt.scaleX == 1.0f && vt.scaleY == 1.0f)
+        return;
+    vt.panX = vt.panY = 0.0f;
+    PaintManager& paint = PaintManager::Instance();
+    const int position = paint.GetCurrentLayerPosition(kCurrent);
+    paint.ApplyLayerTransform(vt, 1, &position, 1, 2, kCurrent, 0);
 }
 
 void ZnSelect::commitFloatingLayer()

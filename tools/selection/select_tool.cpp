@@ -10,10 +10,14 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
+#include "services/actions/action_manager.h"
 #include "services/shell/wait_cursor.h"
+#include "tools/core/event_compress_helper.h"
 #include "tools/core/sketch_tool_manager.h"
 #include "tools/core/tool_ids.h"
 #include "tools/core/view_coordinates.h"
+#include "tools/selection/rect_crop.h"
+#include "tools/selection/select_actions.h"
 #include "tools/selection/select_command.h"
 #include "tools/selection/selection_edit_port.h"
 #include "tools/selection/selection_image_commands.h"
@@ -31,6 +35,7 @@ namespace {
 
 constexpr int kCurrent = -2;
 constexpr int kNotAllowedCursor = 13, kRondelCursor = 9;
+constexpr double kCompressTolerance = 0.01;
 constexpr int kMoveCursor = 3, kRotateCursor = 5, kScaleCursor = 6, kResizeCursor = 8;
 
 void setCursor(int id)
@@ -47,7 +52,12 @@ ZnSelect::ZnSelect(ZnSketchToolManager* manager)
       selectionPuck(std::make_unique<ZnSelectionPuck>())
 {}
 
-ZnSelect::~ZnSelect() { stopAntsTimer(); }
+ZnSelect::~ZnSelect()
+{
+    stopAntsTimer();
+    // The action manager lists the action as in progress: it takes it back.
+    submitAction();
+}
 
 ZnPuck* ZnSelect::currentPuck() const
 {
@@ -86,19 +96,55 @@ void ZnSelect::connectSignals()
     if (connected)
         return;
     ZnSketchToolManager* tools = managerAsSketchToolManager();
-    tools->penPressed.connect(kyRTB::bind(this, &ZnSelect::onPenPressed), connections);
-    tools->penReleased.connect(kyRTB::bind(this, &ZnSelect::onPenReleased), connections);
-    tools->penDragged.connect(kyRTB::bind(this, &ZnSelect::onPenDragged), connections);
+    tools->penPressed.connect(kyRTB::bind(this, &ZnSelect::receivePenPressed), connections);
+    tools->penReleased.connect(kyRTB::bind(this, &ZnSelect::receivePenReleased), connections);
+    tools->penDragged.connect(kyRTB::bind(this, &ZnSelect::receivePenDragged), connections);
     tools->penHovered.connect(kyRTB::bind(this, &ZnSelect::onPenHovered), connections);
+    tools->penOverRondel.connect(kyRTB::bind(this, &ZnSelect::onPenOverRondel), connections);
+    tools->viewResized.connect(kyRTB::bind(this, &ZnSelect::onViewResized), connections);
     connected = true;
 }
 
 void ZnSelect::disconnectSignals()
 {
     ZnSketchToolManager* tools = managerAsSketchToolManager();
-    for (kyRTB::Signal* signal : {&tools->penPressed, &tools->penReleased, &tools->penDragged, &tools->penHovered})
+    for (kyRTB::Signal* signal : {&tools->penPressed, &tools->penReleased, &tools->penDragged, &tools->penHovered,
+                                  &tools->penOverRondel, &tools->viewResized})
         signal->disconnectObject(this);
     connected = false;
+}
+
+void ZnSelect::connectCompressor(bool connect)
+{
+    if (!compressor)
+        return;
+    if (connect) {
+        compressor->pressed.connect(kyRTB::bind(this, &ZnSelect::onPenPressed), connections);
+        compressor->moved.connect(kyRTB::bind(this, &ZnSelect::onPenDragged), connections);
+        compressor->released.connect(kyRTB::bind(this, &ZnSelect::onPenReleased), connections);
+    } else {
+        compressor->pressed.disconnectObject(this);
+        compressor->moved.disconnectObject(this);
+        compressor->released.disconnectObject(this);
+    }
+}
+
+void ZnSelect::receivePenPressed(const ZnPenEvent& event)
+{
+    if (compressor && !isEngaged())
+        compressor->onPressed(event);
+}
+
+void ZnSelect::receivePenDragged(const ZnPenEvent& event)
+{
+    if (compressor)
+        compressor->onMoved(event);
+}
+
+void ZnSelect::receivePenReleased(const ZnPenEvent& event)
+{
+    if (compressor && isEngaged())
+        compressor->onReleased(event);
 }
 
 void ZnSelect::onPenPressed(const ZnPenEvent& event)
@@ -106,31 +152,58 @@ void ZnSelect::onPenPressed(const ZnPenEvent& event)
     if (isEngaged())
         return;
     setEngaged();
-    press(event.scaledX(), event.scaledY());
+    if (action)
+        action->recordPenDown(event.scaledX(), event.scaledY());
 }
 
-void ZnSelect::onPenDragged(const ZnPenEvent& event) { drag(event.scaledX(), event.scaledY()); }
+void ZnSelect::onPenDragged(const ZnPenEvent& event)
+{
+    if (isEngaged() && action)
+        action->recordMove(event.scaledX(), event.scaledY());
+    updateCursor(event.scaledX(), event.scaledY());
+}
 
 void ZnSelect::onPenReleased(const ZnPenEvent& event)
 {
     if (!isEngaged())
         return;
-    release(event.scaledX(), event.scaledY());
+    if (action)
+        action->recordPenUp(event.scaledX(), event.scaledY());
     clearEngaged();
 }
 
 void ZnSelect::onPenHovered(const ZnPenEvent& event)
 {
     overRondel = false;
-    drag(event.scaledX(), event.scaledY());
+    if (action)
+        action->recordMove(event.scaledX(), event.scaledY());
     updateCursor(event.scaledX(), event.scaledY());
+}
+
+void ZnSelect::onPenOverRondel(const ZnPenEvent& event)
+{
+    overRondel = true;
+    if (action)
+        action->recordMove(event.scaledX(), event.scaledY());
+    setCursor(kRondelCursor);
+}
+
+void ZnSelect::onViewResized()
+{
+    if (hasSelection())
+        placeHandle();
 }
 
 bool ZnSelect::activate()
 {
     connectSignals();
+    compressor = std::make_unique<EventCompressHelper>(kCompressTolerance);
+    connectCompressor(true);
     group = nullptr;
-    beginSession();
+    if (!action) {
+        action = createAction();
+        action->recordActivate(0.0f, 0.0f);
+    }
     setModeIndicatorText(modeIndicatorImage());
     highlightInToolUI(true);
     updateCursor(0, 0);
@@ -139,10 +212,25 @@ bool ZnSelect::activate()
     return true;
 }
 
+void ZnSelect::submitAction()
+{
+    if (ZnSelectActionBase* running = action) {
+        action = nullptr;
+        kyActionManager::instance().submitAction(running, false);
+    }
+}
+
 bool ZnSelect::deactivate()
 {
     disconnectSignals();
-    endSession();
+    connectCompressor(false);
+    compressor.reset();
+    if (action) {
+        // The deactivation event ends the session: a floating selection
+        // is committed, a plain one ended.
+        action->recordDeactivate(0.0f, 0.0f);
+        submitAction();
+    }
     keepSelection = false;
     reset();
     highlightInToolUI(false);
@@ -461,6 +549,8 @@ void ZnSelect::drag(float x, float y)
 
 void ZnSelect::release(float x, float y)
 {
+    // Lifting or merging pixels may take a moment.
+    kyWaitCursor wait;
     if (!currentLayerEditable())
         return;
     if (state == 3 || state == 5) {
@@ -634,6 +724,8 @@ int ZnRectSelect::id() const { return kRectSelectToolId; }
 
 kyString::IString ZnRectSelect::modeIndicatorImage() const { return kyString::IString(u"modeIndicator_select.png"); }
 
+ZnSelectActionBase* ZnRectSelect::createAction() { return new ZnSelectAction(true); }
+
 void ZnRectSelect::extendSelection(float viewX, float viewY)
 {
     float px = viewX, py = viewY;
@@ -696,6 +788,23 @@ bool ZnRectSelect::copyLiftedImage(ilImageRef& image, int* x, int* y)
 namespace {
 kyTool* makeRectSelect(ZnSketchToolManager* manager) { return new ZnRectSelect(manager); }
 kyTool* makeLassoSelect(ZnSketchToolManager* manager) { return new ZnLassoSelect(manager); }
+kyTool* makeRectCrop(ZnSketchToolManager* manager) { return new ZnRectCrop(manager); }
+
+void finishPendingSelections(ZnSketchToolManager& manager)
+{
+    // The rectangle tool with a selection, the lasso with a floating one.
+    auto* rect = dynamic_cast<ZnSelect*>(manager.toolById(kRectSelectToolId));
+    if (rect && rect->hasSelection())
+        rect->finishPending();
+    auto* lasso = dynamic_cast<ZnSelect*>(manager.toolById(kLassoToolId));
+    if (lasso && lasso->isFloating())
+        lasso->finishPending();
+    // The crop tool with a plain rectangle.
+    auto* crop = dynamic_cast<ZnSelect*>(manager.toolById(kCropToolId));
+    if (crop && crop->isPlainSelection())
+        crop->finishPending();
+}
+
 }  // namespace
 
 void registerSelectionTools()
@@ -704,4 +813,7 @@ void registerSelectionTools()
     setSelectionEditPort(&editPort);
     ZnSketchToolManager::addToolMaker(&makeRectSelect);
     ZnSketchToolManager::addToolMaker(&makeLassoSelect);
+    ZnSketchToolManager::addToolMaker(&makeRectCrop);
+    ZnSketchToolManager::addPendingOperation(&finishPendingSelections);
+    registerSelectionActions();
 }

@@ -20,7 +20,9 @@
 
 #include <memory>
 
+class EventCompressHelper;
 class ZnPenEvent;
+class ZnSelectActionBase;
 class ZnXFormSelection;
 class ilSmartImage;
 namespace kyUndo {
@@ -43,6 +45,14 @@ public:
     void resume() override;
     void updateCursor(float x, float y) override;
     bool isOverRondel() const override { return overRondel; }
+
+    // The action that records this activation: a new one, registered as in
+    // progress with the action manager.
+    virtual ZnSelectActionBase* createAction() = 0;
+    ZnSelectActionBase* recordingAction() const { return action; }
+    // The pen moves wait in the compressor for its timer; null while the
+    // tool is inactive.
+    EventCompressHelper* penCompressor() const { return compressor.get(); }
 
     virtual void beginSession();
     virtual void endSession();
@@ -77,6 +87,20 @@ public:
     // The name of the temporary layer that holds floating pixels.
     static const char* const kFloatingLayerName;
 
+    // The main window's select all, paste and crop, recorded as selection
+    // events whose handling runs selectAll, paste and cropToSelection. They
+    // do nothing without an action or while a recording plays back (the
+    // recording holds the event then).
+    void requestSelectAll();
+    void requestPaste();
+    void requestCropToSelection();
+    // Before another command: the selection is committed (or ended)
+    // through a recorded commit event, also during playback.
+    void finishPending();
+    // The commit event's work: in one "Commit" step the floating selection
+    // is committed (the plain one ended), and the selection is over.
+    void commitPendingSelection();
+
     // The whole canvas becomes the selection, in one "SelectAll" step.
     void selectAll();
     // Clears the selected pixels of the current layer, or the whole layer
@@ -107,9 +131,9 @@ public:
     // (the selection is then committed on the old layer), lifted again from
     // the new current layer after it, the operation and the restore one
     // undo step; or forgotten.
-    void rememberSelection();
-    void restoreRememberedSelection();
-    void discardRememberedSelection();
+    void rememberSelection() override;
+    void restoreRememberedSelection() override;
+    void discardRememberedSelection() override;
     bool hasRememberedSelection() const { return bool(rememberedSnapshot); }
 
     // The canvas is cropped to the selection box, in one "Crop" step.
@@ -230,12 +254,25 @@ protected:
     // Appends a point while there is room; false when full.
     bool appendPoint(float x, float y);
 
+    // The manager's pen signals into the compressor; its output into the
+    // action, which hands each event back to press, drag and release.
+    void receivePenPressed(const ZnPenEvent& event);
+    void receivePenDragged(const ZnPenEvent& event);
+    void receivePenReleased(const ZnPenEvent& event);
     void onPenPressed(const ZnPenEvent& event);
     void onPenDragged(const ZnPenEvent& event);
     void onPenReleased(const ZnPenEvent& event);
     void onPenHovered(const ZnPenEvent& event);
+    void onPenOverRondel(const ZnPenEvent& event);
+    void onViewResized();
     void connectSignals();
     void disconnectSignals();
+    void connectCompressor(bool connect);
+    // The action manager takes the action back, without performing it.
+    void submitAction();
+
+    ZnSelectActionBase* action = nullptr;
+    std::unique_ptr<EventCompressHelper> compressor;
 
     bool overRondel = false;
     ilTile box{0, 0, 0, 0, 0, 1};
@@ -281,6 +318,7 @@ public:
     int id() const override;
     kyString::CString typeName() const override { return kyString::CString("SelectTool"); }
     kyString::IString modeIndicatorImage() const override;
+    ZnSelectActionBase* createAction() override;
     void extendSelection(float viewX, float viewY) override;
     // The box's pixels, at their place in the layer.
     bool copyLiftedImage(ilImageRef& image, int* x, int* y) override;
@@ -297,6 +335,7 @@ public:
     int id() const override;
     kyString::CString typeName() const override { return kyString::CString("LassoTool"); }
     kyString::IString modeIndicatorImage() const override;
+    ZnSelectActionBase* createAction() override;
     void extendSelection(float viewX, float viewY) override;
     // Only the pixels inside the mask, at their own coordinates; the
     // selection box shrinks to their data box.

@@ -297,12 +297,12 @@ TEST_F(MainFrameCanvas, TheCommandsReachTheToolManager)
         EXPECT_FALSE(tools->hasSelection(id)) << id;
     }
     for (int id : {kToolCrop, kToolLine}) {
-        EXPECT_EQ(tools->toolExists(id), id == kToolLine) << id;
+        EXPECT_TRUE(tools->toolExists(id)) << id;
         EXPECT_FALSE(tools->isToolActive(id)) << id;
         EXPECT_FALSE(tools->hasSelection(id)) << id;
     }
     tools->setCurrentTool(kToolCrop);
-    EXPECT_EQ(tools->currentToolId(), 0);
+    EXPECT_EQ(tools->currentToolId(), kToolCrop);
     tools->setCurrentTool(kToolRectangleSelection);
     EXPECT_EQ(tools->currentToolId(), kToolRectangleSelection);
     tools->selectAll(kToolRectangleSelection);

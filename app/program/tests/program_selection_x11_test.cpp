@@ -7,6 +7,8 @@
 // xdotool.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,189 @@ TEST_F(ProgramSelectionX11, CopyAndPasteShowTheSelectedPixelsAtTheViewCentreAndM
     ASSERT_EQ(xdotool({"key", "ctrl+z"}), 0);
     ASSERT_TRUE(eventually([&] { return paintedAt(px + 20, py) && !paintedAt(px + 150, py); })) << output();
     EXPECT_EQ(compare(px), "True True\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The crop tool and the X clipboard: Image > Crop, a rectangle dragged
+// over part of a line shades the canvas outside it, and Enter crops; the
+// picture saved then is the rectangle (PIL). A copied selection is what
+// xclip reads from the X clipboard (PIL compares it with the screen), and a
+// TIFF another program put there pastes at the view's centre pixel for
+// pixel.
+class ProgramCropAndClipboardX11 : public ProgramSelectionX11 {
+protected:
+    std::string display() const { return "DISPLAY='" + m_xvfb->name() + "' "; }
+    std::string python(const std::string& script, const std::string& arguments)
+    {
+        return commandOutput("/usr/bin/python3 -c \"" + script + "\" " + arguments);
+    }
+};
+
+TEST_F(ProgramCropAndClipboardX11, EnterCropsTheCanvasToTheShadedRectangle)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    settledWindow();
+
+    ASSERT_EQ(xdotool({"key", "alt+i"}), 0);
+    ASSERT_TRUE(eventually([&] { return shownPopup(m_display).x >= 0; })) << output();
+    ASSERT_EQ(xdotool({"key", "r"}), 0);
+    const int cx = x0 + 100, cy = y - 50, cw = 160, ch = 100;
+    dragRectangle(cx, cy, cx + cw, cy + ch);
+    parkPointer();
+    // Outside the rectangle the white canvas greys; inside it stays white.
+    auto shaded = [&](int x, int row) {
+        const unsigned long red = (screenPixel(m_display, x, row) >> 16) & 0xFFu;
+        return red > 60 && red < 230;
+    };
+    EXPECT_TRUE(eventually([&] { return shaded(cx - 40, cy + 20) && shaded(cx + 40, cy - 30); })) << output();
+    EXPECT_EQ(screenPixel(m_display, cx + 40, cy + 20) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_TRUE(paintedAt(cx + 80, y));
+
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    const std::string path = m_env.root() + "/cropped.png";
+    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "ctrl+shift+s"}), 0);
+    ASSERT_TRUE(eventually([&] { return findViewableWindow(m_display, "Save As") != 0; })) << output();
+    ASSERT_EQ(xdotool({"key", "Home", "shift+End", "type", path}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    ASSERT_TRUE(eventually([&] { return std::ifstream(path).good(); })) << output();
+    quit();
+    // The saved picture has the rectangle's size and the line across it at
+    // the line's height.
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "a = Image.open(sys.argv[1]).convert('RGB')\n"
+        "w, h = a.size\n"
+        "row = int(sys.argv[2])\n"
+        "dark = sum(1 for x in range(w) if min(a.getpixel((x, r))[0] for r in range(row - 3, row + 4)) < 128)\n"
+        "print(w, h, dark > w * 0.9)\n";
+    EXPECT_EQ(python(script, "'" + path + "' " + std::to_string(y - cy)),
+              std::to_string(cw) + " " + std::to_string(ch) + " True\n");
+}
+
+TEST_F(ProgramCropAndClipboardX11, ACopiedSelectionIsWhatOtherProgramsReadFromTheClipboard)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x1 - 40, y); }));
+    settledWindow();
+    const int sx = x0 + 100, sy = y - 40;
+    ASSERT_EQ(xdotool({"key", "m"}), 0);
+    dragRectangle(sx, sy, sx + 100, sy + 80);
+    ASSERT_EQ(xdotool({"sleep", "0.2", "key", "ctrl+c"}), 0);
+    parkPointer();
+    settledWindow();
+    const std::string copied = m_env.root() + "/copied.tif";
+    ASSERT_TRUE(eventually([&] {
+        commandOutput(display() + "xclip -selection clipboard -t image/tiff -o > '" + copied + "' 2>/dev/null");
+        return std::ifstream(copied).peek() != EOF;
+    })) << output();
+    // The copy is the painted part of the selection: the stretch of line,
+    // 100 pixels wide, over transparency. Laid on white it equals the
+    // screen at the line's rows (within rounding), away from the outline.
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image, ImageGrab\n"
+        "c = Image.open(sys.argv[2]).convert('RGBA')\n"
+        "w, h = c.size\n"
+        "white = Image.new('RGBA', c.size, (255, 255, 255, 255))\n"
+        "c = Image.alpha_composite(white, c).convert('RGB')\n"
+        "x, y = int(sys.argv[3]), int(sys.argv[4])\n"
+        "s = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+        "near = lambda a, b: all(abs(p - q) <= 2 for p, q in zip(a, b))\n"
+        "def same(oy): return all(near(c.getpixel((i, j)), s.getpixel((x + i, y + oy + j)))\n"
+        "                         for i in range(3, w - 3) for j in range(h))\n"
+        "rows = [oy for oy in range(0, 81 - h) if same(oy)]\n"
+        "dark = sum(1 for i in range(w) for j in range(h) if c.getpixel((i, j))[0] < 128)\n"
+        "print(w, h < 20, bool(rows), dark > 100)\n";
+    EXPECT_EQ(
+        python(script, "'" + m_xvfb->name() + "' '" + copied + "' " + std::to_string(sx) + " " + std::to_string(sy)),
+        "100 True True True\n");
+}
+
+// Ctrl+A from the brush makes the rectangle selection tool current with the
+// whole canvas floating: Ctrl+C then copies both strokes (the painted part
+// of the canvas), and the strokes stay where they are.
+TEST_F(ProgramCropAndClipboardX11, SelectAllFromTheBrushLiftsTheWholeCanvas)
+{
+    const int x0 = m_left + 200, x1 = m_left + 600, y = middleY();
+    dragAlong(x0, x1, y);
+    dragAlong(x0, x1, y + 100);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x0 + 200, y) && paintedAt(x0 + 200, y + 100); }));
+    settledWindow();
+    ASSERT_EQ(xdotool({"key", "ctrl+a", "sleep", "0.3", "key", "ctrl+c"}), 0);
+    parkPointer();
+    const std::string copied = m_env.root() + "/all.tif";
+    ASSERT_TRUE(eventually([&] {
+        commandOutput(display() + "xclip -selection clipboard -t image/tiff -o > '" + copied + "' 2>/dev/null");
+        return std::ifstream(copied).peek() != EOF;
+    })) << output();
+    // Both strokes, 400 pixels long and 100 apart, fill the copy's top and
+    // bottom rows.
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "c = Image.open(sys.argv[1]).convert('RGBA')\n"
+        "w, h = c.size\n"
+        "band = lambda rows: sum(1 for x in range(w) if any(c.getpixel((x, r))[3] > 128 for r in rows))\n"
+        "print(abs(w - 400) < 20, abs(h - 100) < 20, band(range(0, 6)) > w * 0.9, band(range(h - 6, h)) > w * 0.9)\n";
+    EXPECT_EQ(python(script, "'" + copied + "'"), "True True True True\n");
+    settledWindow();
+    EXPECT_TRUE(paintedAt(x0 + 200, y));
+    EXPECT_TRUE(paintedAt(x0 + 200, y + 100));
+    // Quitting with the selection floating ends the program cleanly.
+    quit();
+}
+
+TEST_F(ProgramCropAndClipboardX11, ATiffAnotherProgramCopiedPastesAtTheViewCentre)
+{
+    // Red above blue with a green band, 60 x 40, put on the X clipboard by
+    // xclip (which serves it for at most 20 seconds).
+    const std::string tiff = m_env.root() + "/peer.tif";
+    const std::string make =
+        "import sys\n"
+        "from PIL import Image\n"
+        "a = Image.new('RGB', (60, 40), (220, 30, 30))\n"
+        "a.paste((30, 30, 220), (0, 20, 60, 40))\n"
+        "a.paste((30, 160, 30), (10, 15, 50, 25))\n"
+        "a.save(sys.argv[1])\n";
+    python(make, "'" + tiff + "'");
+    commandOutput(display() + "timeout 20 xclip -quiet -selection clipboard -t image/tiff -i '" + tiff +
+                  "' >/dev/null 2>&1 &");
+    ASSERT_EQ(xdotool({"sleep", "0.5", "key", "ctrl+v"}), 0);
+    parkPointer();
+    // Where it landed: the box of the red pixels and the blue ones.
+    const std::string find =
+        "import sys\n"
+        "from PIL import Image, ImageGrab\n"
+        "p = Image.open(sys.argv[2]).convert('RGB')\n"
+        "s = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+        "hits = [(x, y) for y in range(s.size[1]) for x in range(s.size[0]) if s.getpixel((x, y)) == (220, 30, 30)]\n"
+        "if not hits: print('none'); sys.exit()\n"
+        "x0 = min(x for x, y in hits); y0 = min(y for x, y in hits)\n"
+        "inner = [(i, j) for i in range(3, 57) for j in range(3, 37)]\n"
+        "def same(ox, oy): return all(p.getpixel((i, j)) == s.getpixel((ox + i, oy + j)) for i, j in inner)\n"
+        "at = [(x0 - d, y0 - e) for d in range(4) for e in range(4) if same(x0 - d, y0 - e)]\n"
+        "print(*(at[0] if at else (x0, y0)), bool(at))\n";
+    std::string found;
+    ASSERT_TRUE(eventually([&] {
+        found = python(find, "'" + m_xvfb->name() + "' '" + tiff + "'");
+        return found != "none\n" && !found.empty();
+    })) << output();
+    settledWindow();
+    found = python(find, "'" + m_xvfb->name() + "' '" + tiff + "'");
+    std::istringstream read(found);
+    int left = 0, top = 0;
+    std::string same;
+    ASSERT_TRUE(read >> left >> top >> same) << found;
+    EXPECT_EQ(same, "True") << "pixel for pixel, at " << left << ", " << top;
+    EXPECT_NEAR(left + 30, m_left + m_width / 2, 2) << "centred across the view";
+    EXPECT_GT(top, m_top + 100) << "on the canvas";
 }
 
 }  // namespace

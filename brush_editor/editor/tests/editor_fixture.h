@@ -1,6 +1,7 @@
 #pragma once
 // The real brush library with its built-in sets inside a scratch folder,
 // and an editor over it whose window is a record.
+#include "brush_editor/editor/tests/custom_brush_record.h"
 #include "brush_editor/editor/tests/recording_editor.h"
 #include "brushes/apply/brush_application.h"
 #include "brushes/library/brush_library.h"
@@ -35,15 +36,7 @@ protected:
     // A new brush of the first set with the record, made current and loaded.
     int edit(kyBrushPresetParameters record)
     {
-        int id = 0;
-        EXPECT_TRUE(library().duplicateBrush(0, id, 0, -1, false, true));
-        EXPECT_GE(id, 10000) << "a brush of its own";
-        made.push_back(id);
-        record.cmdId = id;
-        const auto& preset = library().commandMap().at(std::uint32_t(id));
-        preset->setParameters(record);
-        preset->factory() = record;
-        setCurrentBrushCommand(id);
+        const int id = addCurrentBrush(record, made);
         editor->load();
         editor->refresh(false);
         return id;
@@ -51,12 +44,7 @@ protected:
 
     static kyBrushPresetParameters customBrush(float minRadius, float maxRadius)
     {
-        kyBrushPresetParameters r;
-        r.mediaType = CustomMedia;
-        r.paint.minRadius = minRadius;
-        r.paint.maxRadius = maxRadius;
-        r.stroke.spacingBias = 0.5f;
-        return r;
+        return customBrushRecord(minRadius, maxRadius);
     }
 
     const kyBrushPresetParameters& stored() const { return library().brushForCommand(editor->cmdId()); }

@@ -1,12 +1,22 @@
 // Palette images: the header buttons by column count, hit tests across the
 // header and the tablets, pressing and releasing icons, the tablets of the
-// brush library's sets, titles, and the render at known pixels.
+// brush library's sets, titles, the render at known pixels, and the brush
+// palette's marking menu and header buttons.
 #include "brush_editor/palette_image/palette_image.h"
 #include "brush_editor/palette_image/tests/pictures_fixture.h"
 
+#include "brush_editor/palette/brush_palette_controller.h"
 #include "brushes/library/brush_library.h"
+#include "marking_menus/menus/marking_menu.h"
+#include "marking_menus/menus/win_mark_menu.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "tools/pads/brush_resize_pad.h"
+#include "windows/modeless/editor_controllers.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 using kyString::IString;
 
@@ -142,4 +152,104 @@ TEST(BrushPaletteImage, OneTabletPerSetAndACollapsedSetShowsOnlyItsTitle)
     EXPECT_FALSE(palette.tablet(0)->hasTitleBar() && palette.tablet(0)->title().isEmpty());
     EXPECT_EQ(palette.tablet(2)->title(), library.groupDisplayName(2));
     library.setGroupCollapsed(1, false);
+}
+
+namespace {
+
+// The palette's owner: which operations it allows and which ran.
+class RecordingPalette : public ZnBrushPaletteController, public ZnToolTipController {
+public:
+    void addToolTip(int, int, int, int, const IString& text) override { tips.push_back(text.asUTF8()); }
+    void clearToolTips() override { tips.clear(); }
+    void destroyWindow() override {}
+    bool isShown() override { return true; }
+    void refresh(bool) override {}
+    void fitWindow() override {}
+    void syncToCurrentBrush() override {}
+    bool chooseImportFile(IString&, int) override { return false; }
+    bool chooseExportFile(IString&, int) override { return false; }
+    void nameEditorOrigin(int& x, int& y) override { x = y = 0; }
+    bool deleteBrush() override { return ran("delete brush"); }
+    bool exportBrushSet() override { return ran("export set"); }
+    bool canDeleteBrushSet() override { return false; }
+    bool canDeleteBrush() override { return true; }
+    bool ran(const char* what)
+    {
+        done.push_back(what);
+        return true;
+    }
+    std::vector<std::string> tips, done;
+};
+
+class ScriptedPaletteImage : public ZnBrushPaletteImage {
+public:
+    using ZnBrushPaletteImage::ZnBrushPaletteImage;
+    int answer = -1;
+
+protected:
+    int runContextMenu(int, int) override { return answer; }
+};
+
+class ShownFlag : public ZnEditorController {
+public:
+    bool isShown() override { return shown; }
+    void show() override { shown = true; }
+    void hide() override { shown = false; }
+    bool shown = false;
+};
+
+}  // namespace
+
+TEST_F(Pictures, TheBrushPaletteMenuRunsTheOwnersCommandsAsItAllows)
+{
+    ScriptedPaletteImage palette(1);
+    palette.reset();
+    ASSERT_NE(palette.contextMenu(), nullptr);
+    std::map<int, int> commands;
+    palette.contextMenu()->commandsByPosition(commands);
+    const std::map<int, int> places = {{6, 524}, {4, 527},  {2, 528},  {8, 526},
+                                       {0, 529}, {10, 525}, {12, 530}, {14, 531}};
+    for (const auto& [position, command] : places)
+        EXPECT_EQ(commands[position], command) << "position " << position;
+
+    RecordingPalette owner;
+    palette.answer = 525;
+    palette.showContextMenu(&owner, 10, 10);
+    palette.answer = 531;
+    palette.showContextMenu(&owner, 10, 10);
+    palette.answer = -1;
+    palette.showContextMenu(&owner, 10, 10);
+    EXPECT_EQ(owner.done, (std::vector<std::string>{"delete brush", "export set"}));
+    kyWinMarkMenu* widget = palette.contextMenu()->markMenu();
+    ASSERT_NE(widget->itemAtPosition(2), nullptr);
+    EXPECT_EQ(widget->itemAtPosition(2)->state, kyMarkItem::Disabled) << "Delete Set, which the owner refuses";
+    EXPECT_EQ(widget->itemAtPosition(10)->state, kyMarkItem::Normal) << "Delete Brush";
+}
+
+TEST_F(Pictures, TheBrushPaletteHeaderButtonsToggleThePadAndTheEditorWithTheirTips)
+{
+    ShownFlag editor;
+    ZnEditorControllers::installed().brushEditor = &editor;
+    RecordingPalette owner;
+    ScriptedPaletteImage palette(1);
+    palette.reset();
+    palette.setToolTipController(&owner);
+    palette.layout();
+    const bool padShown = ZnBrushResizePad::instance().isShown();
+    EXPECT_EQ(palette.resizeButtonToolTip().asUTF8(),
+              std::string(padShown ? "Hide Brush Resize" : "Show Brush Resize"));
+    palette.onResizeButton();
+    EXPECT_NE(ZnBrushResizePad::instance().isShown(), padShown);
+    EXPECT_EQ(owner.tips.front(), std::string(padShown ? "Show Brush Resize" : "Hide Brush Resize"))
+        << "the tool tip follows";
+
+    EXPECT_EQ(palette.editButtonToolTip().asUTF8(), std::string("Show Brush Properties"));
+    palette.onEditButton(true);
+    EXPECT_TRUE(editor.shown);
+    EXPECT_EQ(palette.editButtonToolTip().asUTF8(), std::string("Hide Brush Properties"));
+    palette.onEditButton(false);
+    EXPECT_TRUE(editor.shown) << "without toggle it only shows";
+    palette.onEditButton(true);
+    EXPECT_FALSE(editor.shown);
+    ZnEditorControllers::installed().brushEditor = nullptr;
 }

@@ -1,10 +1,15 @@
 #include "paintcore/memory/image/il_link.h"
 
+#include <mutex>
+
 namespace {
 
 // Every live link, kept in one process-wide list.
 ilLink* gFirstLink = nullptr;
 int gLinkCount = 0;
+// Images are made and dropped on worker threads too (document and thumbnail
+// loaders): the registry of live links changes only under this lock.
+std::mutex gRegistryLock;
 
 uint32_t gTraceFlags = 0;
 void ignoreTrace(ilLink*, char, int) {}
@@ -103,6 +108,7 @@ ilLinkNode* ilLinkList::at(int index)
 
 ilLink::ilLink()
 {
+    std::lock_guard<std::mutex> held(gRegistryLock);
     traceFlags = gTraceFlags;
     registryNext = gFirstLink;
     if (gFirstLink)
@@ -135,6 +141,7 @@ ilLink::~ilLink()
     }
     if (traceFlags & 1)
         trace('d');
+    std::lock_guard<std::mutex> held(gRegistryLock);
     if (registryPrev)
         registryPrev->registryNext = registryNext;
     else
@@ -144,10 +151,15 @@ ilLink::~ilLink()
     --gLinkCount;
 }
 
-int ilLink::liveLinkCount() { return gLinkCount; }
+int ilLink::liveLinkCount()
+{
+    std::lock_guard<std::mutex> held(gRegistryLock);
+    return gLinkCount;
+}
 
 void ilLink::setTraceFlags(uint32_t flags, bool applyToExistingLinks)
 {
+    std::lock_guard<std::mutex> held(gRegistryLock);
     gTraceFlags = flags;
     if (applyToExistingLinks)
         for (ilLink* link = gFirstLink; link; link = link->registryNext)

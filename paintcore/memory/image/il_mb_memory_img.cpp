@@ -2,6 +2,7 @@
 
 #include "paintcore/memory/image/il_data_type.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -10,7 +11,8 @@ const ilClassInfo ilMBMemoryImg::classInfo = {"ilMBMemoryImg", &ilMemoryImg::cla
 
 namespace {
 
-int gInstanceCount = 0;
+// Counted from every thread that makes pictures.
+std::atomic<int> gInstanceCount{0};
 
 // ABGR: alpha in the top byte.
 constexpr int kColorModelABGR = 10;

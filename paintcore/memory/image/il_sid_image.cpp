@@ -1,8 +1,11 @@
 #include "paintcore/memory/image/il_sid_image.h"
 
+#include <atomic>
+
 namespace {
-int32_t gNextSerial = 1;
-}
+// Images are made on worker threads too.
+std::atomic<int32_t> gNextSerial{1};
+}  // namespace
 
 const ilClassInfo ilSIDImage::classInfo = {"ilSIDImage", &ilImage::classInfo};
 

@@ -7,28 +7,12 @@
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "tools/selection/affine_2d.h"
 #include "tools/selection/selection_clipboard.h"
 
 using namespace select_test;
 
 namespace {
-
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0xFF0000FFu;
-
-class KeptClipboard : public ZnSelectionClipboardPort {
-public:
-    bool setImage(ilImage* image) override
-    {
-        if (refuse)
-            return false;
-        kept = image;
-        return true;
-    }
-    ilImageRef image() override { return kept; }
-    ilImageRef kept;
-    bool refuse = false;
-};
 
 ilImageRef filledImage(int w, int h, std::uint32_t value)
 {
@@ -52,9 +36,7 @@ protected:
     Clipboard()
     {
         setSelectionClipboard(&clipboard);
-        std::vector<std::uint32_t> red(20 * 20, kRed);
-        const ilTile square(60, 60, 0, 20, 20, 1);
-        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
+        paintRedSquare();
     }
     ~Clipboard() override { setSelectionClipboard(nullptr); }
     std::uint32_t layerPixel(int position, int x, int y) const
@@ -135,6 +117,23 @@ TEST_F(Clipboard, CopyTakesTheFloatingPixels)
     EXPECT_EQ(imagePixel(clipboard.kept.get(), 15, 15), kRed);  // image 65, 65
     EXPECT_EQ(imagePixel(clipboard.kept.get(), 5, 5), kWhite);
     EXPECT_EQ(paint.GetLayerCount(stack), 2) << "still floating";
+}
+
+TEST_F(Clipboard, ACopyOfAScaledFloatingSelectionIsDrawnAtItsScale)
+{
+    selectImageBox(50, 50, 90, 90);
+    ASSERT_EQ(tool()->selectionState(), 4);
+    const tools::Affine2D doubled = tools::Affine2D::scaleAbout(70, 70, 2, 2);
+    const tools::Affine2D halved = tools::Affine2D::scaleAbout(70, 70, 0.5f, 0.5f);
+    tool()->setTransforms(doubled, halved);
+    tool()->applyFloatTransformToLayer();
+    ASSERT_TRUE(tool()->copySelection());
+    ASSERT_TRUE(clipboard.kept);
+    EXPECT_EQ(clipboard.kept->getWidth(), 80);
+    EXPECT_EQ(clipboard.kept->getHeight(), 80);
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 40, 40), kRed) << "the square's middle";
+    EXPECT_EQ(imagePixel(clipboard.kept.get(), 4, 4), kWhite);
+    EXPECT_TRUE(paint.IsInProxy(stack)) << "the preview shows again";
 }
 
 TEST_F(Clipboard, CopyMergedTakesTheVisiblePictureClippedToIt)

@@ -13,18 +13,9 @@ using namespace select_test;
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0xFF0000FFu;
-
 class FloatingSelection : public SelectFixture {
 protected:
-    // A red square of image pixels 60..79 on the white layer.
-    FloatingSelection()
-    {
-        std::vector<std::uint32_t> red(20 * 20, kRed);
-        const ilTile square(60, 60, 0, 20, 20, 1);
-        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
-    }
+    FloatingSelection() { paintRedSquare(); }
     // The pixel of the layer at the position (1 bottom) at an image point.
     std::uint32_t layerPixel(int position, int x, int y) const
     {
@@ -34,30 +25,6 @@ protected:
         const ilTile one(x - ox, y - oy, 0, 1, 1, 1);
         image->readTile(one, &value, one);
         return value;
-    }
-    // Selects the image rectangle 50..89 (in view terms from image points).
-    void selectAroundTheSquare()
-    {
-        float x0 = 50, y0 = 50, x1 = 90, y1 = 90;
-        imageToView(x0, y0);
-        imageToView(x1, y1);
-        select(x0, y0, x1, y1);
-    }
-    // Drags the floating selection by (dx, dy) view pixels on its puck's
-    // move band, from the square's centre.
-    void moveBy(float dx, float dy)
-    {
-        float cx = 70, cy = 70;
-        imageToView(cx, cy);
-        tool()->transformPuckNow().setOffset(0, 0);
-        hoverAt(cx, cy);
-        ASSERT_TRUE(tool()->transformPuckNow().isShown());
-        hoverAt(cx + 55, cy);
-        press(cx + 55, cy);
-        ASSERT_NE(tool()->gesture(), nullptr);
-        ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kMove);
-        drag(cx + 55 + dx, cy + dy);
-        release(cx + 55 + dx, cy + dy);
     }
     // A press far from the selection commits it (and starts nothing).
     void commitByPressingElsewhere()
@@ -121,12 +88,14 @@ TEST_F(FloatingSelection, CommittingAMovedSelectionMergesItThere)
 
 TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
 {
+    // A blue mark in one corner of the square shows the turn.
+    constexpr std::uint32_t kBlue = 0xFFFF0000u;
+    const std::vector<std::uint32_t> blue(16, kBlue);
+    const ilTile mark(61, 61, 0, 4, 4, 1);
+    paint.GetCurrentLayerImage(stack)->writeTile(mark, blue.data(), mark);
     selectAroundTheSquare();
-    float cx = 70, cy = 70;
-    imageToView(cx, cy);
-    tool()->transformPuckNow().setOffset(0, 0);
-    hoverAt(cx, cy);
-    ASSERT_TRUE(tool()->transformPuckNow().isShown());
+    float cx = 0, cy = 0;
+    puckOnTheSquare(cx, cy);
     // The middle ring below the centre turns.
     hoverAt(cx, cy - 35);
     press(cx, cy - 35);
@@ -149,6 +118,55 @@ TEST_F(FloatingSelection, ATurnedSelectionMergesTurned)
         EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
         EXPECT_EQ(layerPixel(1, 70, p.first), p.second) << p.first;
     }
+    // The mark left its corner for a neighbouring one.
+    EXPECT_EQ(layerPixel(1, 62, 62), kRed);
+    EXPECT_TRUE(layerPixel(1, 62, 77) == kBlue || layerPixel(1, 77, 62) == kBlue) << "turned, not just moved back";
+}
+
+TEST_F(FloatingSelection, AScaledSelectionMergesScaledAboutItsMiddle)
+{
+    selectAroundTheSquare();
+    float cx = 0, cy = 0;
+    puckOnTheSquare(cx, cy);
+    // The inner disc scales: 81 pixels to the right make 1.005^81, about
+    // half as large again.
+    press(cx, cy);
+    ASSERT_NE(tool()->gesture(), nullptr);
+    ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kScaleProportional);
+    drag(cx + 15, cy);
+    drag(cx + 81, cy);
+    release(cx + 81, cy);
+    ilTile box;
+    ASSERT_TRUE(tool()->selectionBox(&box));
+    EXPECT_NEAR(box.nx, 60, 1) << "the outline grew with the pixels";
+    commitByPressingElsewhere();
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    // The red square, 60..79 before, covers about 55..84 on both axes.
+    const std::pair<int, std::uint32_t> row[] = {{52, kWhite}, {57, kRed}, {70, kRed}, {82, kRed}, {88, kWhite}};
+    for (const auto& p : row) {
+        EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
+        EXPECT_EQ(layerPixel(1, 70, p.first), p.second) << p.first;
+    }
+}
+
+TEST_F(FloatingSelection, ASelectionOfSparsePaintMovesItFromWhereItIs)
+{
+    // A transparent layer with the red square only: the whole canvas is
+    // selected, the paint lies in one corner of it.
+    const std::vector<std::uint32_t> clear(std::size_t(kSide) * kSide, 0u);
+    const ilTile whole(0, 0, 0, kSide, kSide, 1);
+    paint.GetCurrentLayerImage(stack)->writeTile(whole, clear.data(), whole);
+    paintRedSquare();
+    tool()->selectAll();
+    ASSERT_EQ(tool()->selectionState(), 4);
+    moveBy(10, 0);
+    // Every press lands inside the whole-canvas selection: committed as a
+    // command would before it runs.
+    tools->finishPendingOperations(1);
+    ASSERT_EQ(paint.GetLayerCount(stack), 1);
+    const std::pair<int, std::uint32_t> row[] = {{65, 0u}, {72, kRed}, {85, kRed}, {92, 0u}};
+    for (const auto& p : row)
+        EXPECT_EQ(layerPixel(1, p.first, 70), p.second) << p.first;
 }
 
 TEST_F(FloatingSelection, AHalfTransparentLayerMergesAtFullOpacityAndKeepsItsOwn)

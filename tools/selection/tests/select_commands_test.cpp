@@ -164,6 +164,36 @@ TEST_F(SelectCommands, ARememberedSelectionComesBackAndUndoesWithTheLayerOperati
     EXPECT_EQ(tool()->selectionState(), 4);
 }
 
+TEST_F(SelectCommands, ThroughTheToolManagerASelectionFollowsThePressedLayerRow)
+{
+    // A second, empty layer above the painted one becomes current.
+    paint.AddLayer(nullptr, nullptr, 0, 0, 1, stack, 0, 0, 0, paintcore::LayerStack::kCurrent, 1, 0, 0);
+    ASSERT_EQ(paint.GetLayerCount(stack), 2);
+    select(40, 40, 120, 100);
+    ASSERT_EQ(tool()->selectionState(), 4);
+    ASSERT_EQ(paint.GetLayerCount(stack), 3);
+    const int steps = kyUndo::Manager::global()->groupCount(true);
+
+    // The layer panel's press on the lower row: remember, commit, choose
+    // the row, restore.
+    tools->rememberSelection();
+    tools->finishPendingOperations(1);
+    ASSERT_EQ(paint.GetLayerCount(stack), 2) << "committed on the upper layer";
+    paint.SetCurrentLayer(1, stack, 1, 0);
+    tools->restoreRememberedSelection();
+    EXPECT_EQ(tool()->selectionState(), 4) << "lifted from the lower layer";
+    EXPECT_EQ(paint.GetLayerCount(stack), 3);
+    EXPECT_EQ(paint.GetCurrentLayerPosition(stack), 2) << "the floating layer above its source";
+    EXPECT_EQ(kyUndo::Manager::global()->groupCount(true), steps + 1) << "one user step";
+
+    // Onto a layer that takes no paint the selection is forgotten.
+    tools->rememberSelection();
+    tools->finishPendingOperations(1);
+    tools->discardRememberedSelection();
+    EXPECT_FALSE(tool()->hasRememberedSelection());
+    EXPECT_EQ(tool()->selectionState(), 0);
+}
+
 TEST_F(SelectCommands, NothingRememberedRestoresNothing)
 {
     const int groups = kyUndo::Manager::global()->groupCount(false);

@@ -8,9 +8,13 @@
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/dialogs/message_box.h"
 #include "platform/w32/testing/w32test.h"
+#include "tools/core/event_compress_helper.h"
 #include "tools/core/view_coordinates.h"
 #include "tools/selection/select_tool.h"
+#include "tools/selection/selection_clipboard.h"
+#include "tools/selection/xform_selection.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +22,24 @@
 namespace select_test {
 
 using namespace brush_test;
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kRed = 0xFF0000FFu;
+
+// A clipboard that keeps what it is given, or refuses it.
+class KeptClipboard : public ZnSelectionClipboardPort {
+public:
+    bool setImage(ilImage* image) override
+    {
+        if (refuse)
+            return false;
+        kept = image;
+        return true;
+    }
+    ilImageRef image() override { return kept; }
+    ilImageRef kept;
+    bool refuse = false;
+};
 
 struct SelectionRegistrations {
     SelectionRegistrations() { registerSelectionTools(); }
@@ -45,12 +67,58 @@ protected:
     }
 
     ZnSelect* tool() const { return dynamic_cast<ZnSelect*>(tools->toolById(kRectSelectToolId)); }
+    // A pen move as the canvas gives it, handed on at once as the
+    // compressor's next tick would.
+    void drag(float x, float y, float pressure = 1.0f)
+    {
+        BrushFixture::drag(x, y, pressure);
+        if (auto* current = dynamic_cast<ZnSelect*>(tools->currentTool()); current && current->penCompressor())
+            current->penCompressor()->forwardQueuedMove();
+    }
     // A drag in view coordinates through the tool manager's signals.
     void select(float x0, float y0, float x1, float y1)
     {
         press(x0, y0);
         drag(x1, y1);
         release(x1, y1);
+    }
+    // A red square of image pixels 60..79 on the white layer.
+    void paintRedSquare()
+    {
+        std::vector<std::uint32_t> red(20 * 20, kRed);
+        const ilTile square(60, 60, 0, 20, 20, 1);
+        paint.GetCurrentLayerImage(stack)->writeTile(square, red.data(), square);
+    }
+    // Selects the image rectangle 50..89 (in view terms from image points).
+    void selectAroundTheSquare()
+    {
+        float x0 = 50, y0 = 50, x1 = 90, y1 = 90;
+        imageToView(x0, y0);
+        imageToView(x1, y1);
+        select(x0, y0, x1, y1);
+    }
+    // The pen over the square's centre (cx, cy in view terms) shows the
+    // transform puck there.
+    void puckOnTheSquare(float& cx, float& cy)
+    {
+        cx = cy = 70;
+        imageToView(cx, cy);
+        tool()->transformPuckNow().setOffset(0, 0);
+        hoverAt(cx, cy);
+        ASSERT_TRUE(tool()->transformPuckNow().isShown());
+    }
+    // Drags the floating selection by (dx, dy) view pixels on its puck's
+    // move band, from the square's centre.
+    void moveBy(float dx, float dy)
+    {
+        float cx = 0, cy = 0;
+        puckOnTheSquare(cx, cy);
+        hoverAt(cx + 55, cy);
+        press(cx + 55, cy);
+        ASSERT_NE(tool()->gesture(), nullptr);
+        ASSERT_EQ(tool()->gesture()->kind(), ZnXFormSelection::kMove);
+        drag(cx + 55 + dx, cy + dy);
+        release(cx + 55 + dx, cy + dy);
     }
     std::vector<std::u16string> messages;
     std::vector<std::uint32_t> renderPixels = std::vector<std::uint32_t>(std::size_t(kSide) * kSide);
