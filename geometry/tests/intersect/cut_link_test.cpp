@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/ag_cut_link.h"
+#include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 #include "geometry/tests/topology/uv_loop_fixtures.h"
@@ -309,37 +310,61 @@ TEST_F(CutLink, SeamVertexLinksEachSideApart)
 
 TEST_F(CutLink, PoleEndsGroupedByTheirPointOnTheSingularSide)
 {
-    // The sphere's south side v = 0 (no 3D curve: the pole) split at
-    // u = 0.25 and 0.75. Four ends meet the pole at u = 0.25, leaving at
-    // 150 degrees (start), 120 (finish), 60 (start) and 30 (finish); one
-    // more leaves at u = 0.75. Clockwise from the boundary before the
+    // The collapsed side v = vmin (no 3D curve) of a sphere (its south
+    // pole) and of a cone (its apex), split at a quarter and three
+    // quarters of u. Four ends meet the point at the first split, leaving
+    // at 150 degrees (start), 120 (finish), 60 (start) and 30 (finish); one
+    // more leaves at the second. Clockwise from the boundary before the
     // point: the first start takes it, the middle finish joins the start
-    // after it, the last finish takes the boundary after; the lone end at
-    // 0.75 takes the split tedge before its own point.
-    Face f = polygon_face(topo_test::sphere(), {0, 0, 0.25, 0, 0.75, 0, 1, 0, 1, 1, 0, 1}, {0, 1, 2});
-    AG_FACE_CUTS* fc = face_cuts(f.face);
-    AG_TEDGE *d0 = f.te[0], *d1 = f.te[1];
-    auto at = [](double deg, double r) {
-        return std::vector<double>{0.25 + r * std::cos(deg * M_PI / 180), r * std::sin(deg * M_PI / 180)};
-    };
-    std::vector<double> p150 = at(150, 0.2), p120 = at(120, 0.2), p60 = at(60, 0.2), p30 = at(30, 0.2);
-    AG_CUT* a = add_cut(fc, seg(0.25, 0, p150[0], p150[1]), 9, 40, d0, 1.0);
-    AG_CUT* b = add_cut(fc, seg(p120[0], p120[1], 0.25, 0), 41, 9, nullptr, 0, d1, 0.0);
-    AG_CUT* c = add_cut(fc, seg(0.25, 0, p60[0], p60[1]), 9, 42, d1, 0.0);
-    AG_CUT* d = add_cut(fc, seg(p30[0], p30[1], 0.25, 0), 43, 9, nullptr, 0, d0, 1.0);
-    AG_CUT* lone = add_cut(fc, seg(0.75, 0, 0.75, 0.5), 9, 44, d1, 1.0);
-    AG_TEDGE* te_b = b->tedl1->te;
-    AG_TEDGE* te_c = c->tedl0->te;
-    int count = 1, err = 0;
-    EXPECT_EQ(ag_cut_link_vertices(fc, &count, &err), 0);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(a->tedl0->ote0, d0);
-    EXPECT_EQ(d->tedl1->ote1, d1);
-    EXPECT_EQ(te_b->next, te_c);
-    EXPECT_EQ(lone->tedl0->ote0, d1);
-    EXPECT_EQ(ring_count(fc->cuts), 4);  // b and c merged
-    EXPECT_EQ(count, 5);                 // the far ends, alone inside the face
-    release(fc, f);
+    // after it, the last finish takes the boundary after; the lone end
+    // takes the split tedge before its own point.
+    const double O[3] = {0, 0, 0}, Z[3] = {0, 0, 1};
+    int code = 0;
+    for (AG_SURFACE* srf : {topo_test::sphere(), ag_srf_cone(O, Z, 0.0, 1.0, &code)}) {
+        double U[2], V[2];
+        ASSERT_EQ(ag_srf_domain(srf, U, V), 0);
+        // Domain coordinates of (s, t) in [0, 1]^2, an orientation-keeping
+        // scaling: the order of directions at a point stays.
+        auto uv = [&](double s_, double t_) {
+            return std::vector<double>{U[0] + s_ * (U[1] - U[0]), V[0] + t_ * (V[1] - V[0])};
+        };
+        auto seg_st = [&](double s0, double t0, double s1, double t1) {
+            std::vector<double> a = uv(s0, t0), b = uv(s1, t1);
+            return seg(a[0], a[1], b[0], b[1]);
+        };
+        std::vector<double> poly;
+        for (double c : {0.0, 0.0, 0.25, 0.0, 0.75, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0})
+            poly.push_back(c);
+        for (size_t i = 0; i < poly.size(); i += 2) {
+            std::vector<double> m = uv(poly[i], poly[i + 1]);
+            poly[i] = m[0];
+            poly[i + 1] = m[1];
+        }
+        Face f = polygon_face(srf, poly, {0, 1, 2});
+        AG_FACE_CUTS* fc = face_cuts(f.face);
+        AG_TEDGE *d0 = f.te[0], *d1 = f.te[1];
+        auto at = [](double deg) {
+            return std::vector<double>{0.25 + 0.2 * std::cos(deg * M_PI / 180), 0.2 * std::sin(deg * M_PI / 180)};
+        };
+        std::vector<double> p150 = at(150), p120 = at(120), p60 = at(60), p30 = at(30);
+        AG_CUT* a = add_cut(fc, seg_st(0.25, 0, p150[0], p150[1]), 9, 40, d0, 1.0);
+        AG_CUT* b = add_cut(fc, seg_st(p120[0], p120[1], 0.25, 0), 41, 9, nullptr, 0, d1, 0.0);
+        AG_CUT* c = add_cut(fc, seg_st(0.25, 0, p60[0], p60[1]), 9, 42, d1, 0.0);
+        AG_CUT* d = add_cut(fc, seg_st(p30[0], p30[1], 0.25, 0), 43, 9, nullptr, 0, d0, 1.0);
+        AG_CUT* lone = add_cut(fc, seg_st(0.75, 0, 0.75, 0.5), 9, 44, d1, 1.0);
+        AG_TEDGE* te_b = b->tedl1->te;
+        AG_TEDGE* te_c = c->tedl0->te;
+        int count = 1, err = 0;
+        EXPECT_EQ(ag_cut_link_vertices(fc, &count, &err), 0);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(a->tedl0->ote0, d0);
+        EXPECT_EQ(d->tedl1->ote1, d1);
+        EXPECT_EQ(te_b->next, te_c);
+        EXPECT_EQ(lone->tedl0->ote0, d1);
+        EXPECT_EQ(ring_count(fc->cuts), 4);  // b and c merged
+        EXPECT_EQ(count, 5);                 // the far ends, alone inside the face
+        release(fc, f);
+    }
 }
 
 }  // namespace
