@@ -187,10 +187,15 @@ typedef struct AG_TEDL {
     AG_TEDGE* te;
     int ff_tan0, ff_tan1;
     int lhs, rhs;
+    /* Where the edge meets an existing trimming edge at its start: the
+     * parameter on that edge's (u, v) curve, t0 on its 3D edge, the
+     * parameter and the (u, v) point on its twin's (u, v) curve. */
     AG_TEDGE* ote0;
-    double t0;
+    double pt0, t0, tw_t0;
+    double tw_uv0[2];
     AG_TEDGE* ote1;
-    double t1;
+    double pt1, t1, tw_t1;
+    double tw_uv1[2];
 } AG_TEDL;
 
 typedef struct AG_XFF_HEADER {

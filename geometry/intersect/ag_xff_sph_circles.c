@@ -1,0 +1,342 @@
+/* Sphere faces against planes, cylinders and spheres meet in circles:
+ * each start crossing vertex on a circle is paired with the next end
+ * vertex by angle and gets one circular-arc edge, split where the circle
+ * crosses the surfaces' knot lines. A circle inside both faces without
+ * any crossing vertex becomes one closed edge. */
+#include <math.h>
+#include <string.h>
+
+#include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_curve.h"
+#include "geometry/ag_curve_surface.h"
+#include "geometry/ag_face_classify.h"
+#include "geometry/ag_kernel.h"
+#include "geometry/ag_numeric.h"
+#include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_surface_local.h"
+#include "geometry/ag_xff.h"
+
+#define DIST_TOL 1e-6
+#define SQRT_EPS 1.4901161193847656e-08
+#define TWO_PI 6.283185307179586
+#define PARAM_MATCH 1e-10
+
+/* One circle of a sphere pair and what its edges need. */
+typedef struct {
+    const AG_XFF_PAIR* pair;
+    double C[3], axis[3], radius;
+    int isoA, isoB; /* the circle is an iso-line of A's (B's) surface */
+    int tangential; /* sphere/cylinder touching along the circle */
+    int lhsA, rhsA; /* face A's sides (face B's are always -1, 1) */
+    int lhsB, rhsB; /* for a closed circle without vertices */
+    double ftol;
+    AG_CP_LIST* seams;
+    AG_TEDL** ringA;
+    AG_TEDL** ringB;
+    int* err;
+} sph_circle;
+
+/* (u, v) of P on a special surface within 1e-6; 0 when P is not on it. */
+static int special_uv(AG_SURFACE* srf, const double* P, double* uv, int* err)
+{
+    double d = 0.0;
+    return ag_srf_special_project(srf, P, &uv[0], &uv[1], DIST_TOL, &d, err) && !*err;
+}
+
+AG_CURVE* ag_circle_arc_pcurve(const AG_XFF_VTX* V, const AG_XFF_VTX* W, int side, double ftol, AG_SURFACE* srf,
+                               AG_CURVE* arc, int iso, int* err)
+{
+    if (!iso || !V || !W)
+        return ag_srf_pcurve_fit(ftol, srf, arc, V ? (side ? V->uvB : V->uvA) : NULL,
+                                 W ? (side ? W->uvB : W->uvA) : NULL);
+    const double *uv0 = side ? V->uvB : V->uvA, *uv1 = side ? W->uvB : W->uvA, *t0 = side ? V->duvB : V->duvA;
+    const int k = fabs(t0[0]) < fabs(t0[1]) ? 1 : 0;
+    double dom[2];
+    ag_crv_get_domain(arc, dom);
+    AG_CURVE* line = ag_crv_line_params(dom[0], dom[1], uv0, uv1, 2);
+    if (!line)
+        return NULL;
+    /* The line follows the sphere's own parameter at the arc's inner
+     * knots (its seam and span points). */
+    AG_SPLINE* bs = arc->bs0;
+    double last = dom[0];
+    for (AG_CNODE* q = bs->node0; q && q != bs->noden; q = q->next) {
+        const double t = *q->t;
+        if (!(t > last) || !(t < dom[1]))
+            continue;
+        last = t;
+        double P[3], uv[2];
+        ag_eval_pt(t, arc, P);
+        if (!special_uv(srf, P, uv, err)) {
+            if (*err) {
+                ag_free(&line);
+                return NULL;
+            }
+            continue;
+        }
+        AG_SPLINE* lb = line->bs0;
+        if (ag_bs_insert_knot(t, 1, lb, PARAM_MATCH) <= 0)
+            continue;
+        for (AG_CNODE* n = lb->node0; n; n = n->next)
+            if (fabs(*n->t - t) < PARAM_MATCH) {
+                n->Pw[k] = uv[k];
+                break;
+            }
+        ag_bs_form_reset(lb);
+        ag_bs_box_invalidate(lb);
+    }
+    return line;
+}
+
+/* The (u, v) curve on face B's surface with its tolerance. */
+static AG_CURVE* face_b_pcurve(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, AG_CURVE* arc,
+                               double* pe_tol)
+{
+    AG_SURFACE* srf = c->pair->faceB->srf;
+    const int stype = ag_srf_special(srf);
+    *pe_tol = 0.0;
+    if (stype == AG_SRF_PLANE || stype == AG_SRF_PLNQUAD)
+        return ag_xff_plane_pcurve(srf, arc, V ? V->uvB : NULL, W ? W->uvB : NULL, c->ftol, pe_tol, c->err);
+    if (stype == AG_SRF_CYLINDER) {
+        double dom[2];
+        ag_crv_get_domain(arc, dom);
+        return V && W ? ag_crv_line_params(dom[0], dom[1], V->uvB, W->uvB, 2) : NULL;
+    }
+    if (!c->isoB || !V || !W)
+        *pe_tol = c->ftol;
+    return ag_circle_arc_pcurve(V, W, 1, c->ftol, srf, arc, c->isoB, c->err);
+}
+
+/* One arc from start (V's point, or P for a closed circle) through sweep. */
+static void circle_arc(const sph_circle* c, const AG_XFF_VTX* V, const AG_XFF_VTX* W, const double* start, double sweep,
+                       int* vid)
+{
+    AG_CURVE* arc = ag_circle_arcs(c->C, c->axis, c->radius, start, sweep, c->seams);
+    if (!arc)
+        return;
+    AG_CURVE* pcA = ag_circle_arc_pcurve(V, W, 0, c->ftol, c->pair->faceA->srf, arc, c->isoA, c->err);
+    double pe_tolB = 0.0;
+    AG_CURVE* pcB = pcA && !*c->err ? face_b_pcurve(c, V, W, arc, &pe_tolB) : NULL;
+    if (!pcB || *c->err) {
+        ag_free(&arc);
+        ag_free(&pcA);
+        ag_free(&pcB);
+        return;
+    }
+    const double pe_tolA = c->isoA && V && W ? 0.0 : c->ftol;
+    AG_XFF_EDGE e = {arc, pcA, pcB, 0.0, pe_tolA, 0.0, pe_tolB, 0};
+    AG_XFF_SIDES sides = {0, c->lhsA, c->rhsA, -1, 1};
+    if (V && W) {
+        ag_xff_edge_add(&e, V, W, &sides, c->ringA, c->ringB);
+        return;
+    }
+    /* A closed circle: both ends take a new vertex id. */
+    AG_XFF_VTX end = {0};
+    end.vidA = ++*vid;
+    sides.lhsB = c->lhsB;
+    sides.rhsB = c->rhsB;
+    ag_xff_edge_add(&e, &end, &end, &sides, c->ringA, c->ringB);
+}
+
+/* The circle's record and the vertex-id counter. */
+typedef struct {
+    const sph_circle* c;
+    int* vid;
+} circle_walk;
+
+static void walk_arc(const AG_XFF_VTX* V, const AG_XFF_VTX* W, double angle, const AG_XFF_SECTION* sec, const void* ctx)
+{
+    const circle_walk* cw = ctx;
+    sph_circle arc = *cw->c;
+    ag_v_copy(sec->n, arc.axis, 3);
+    circle_arc(&arc, V, W, V->P, angle, cw->vid);
+}
+
+/* Every start crossing on the circle with its end vertex. */
+static void pair_on_circle(const sph_circle* c, int* vid)
+{
+    AG_XFF_SECTION sec = {{0}, {0}, {0}, {0}, AG_XFF_SIN_TOL};
+    ag_v_copy(c->C, sec.C, 3);
+    ag_xff_section_normal(c->pair, c->axis, 1, &sec);
+    const circle_walk cw = {c, vid};
+    ag_xff_section_walk(c->pair, &sec, walk_arc, &cw, c->err);
+}
+
+/* A circle without crossing vertices: one closed edge when its point
+ * beside the centre lies strictly inside both faces. */
+static void closed_circle(sph_circle* c, const double* n, int* vid)
+{
+    double e1[3], e2[3], e3[3], P[3], uvA[2], uvB[2];
+    if (!ag_v_ortho_frame(n, e1, e2, e3))
+        return;
+    ag_v_add_scaled(c->C, c->radius, e2, P, 3);
+    if (!special_uv(c->pair->faceA->srf, P, uvA, c->err) || !ag_xff_face_uv_inside(c->pair->faceA, uvA, 1, c->err))
+        return;
+    if (!special_uv(c->pair->faceB->srf, P, uvB, c->err) || !ag_xff_face_uv_inside(c->pair->faceB, uvB, 1, c->err))
+        return;
+    ag_v_copy(n, c->axis, 3);
+    circle_arc(c, NULL, NULL, P, TWO_PI, vid);
+}
+
+/* The seam points of the circle on both surfaces. */
+static AG_CP_LIST* circle_seams(const sph_circle* c)
+{
+    AG_CP_LIST* list = ag_cpl_new(NULL, NULL, 0, 4);
+    if (!list) {
+        *c->err = 1;
+        return NULL;
+    }
+    AG_SURFACE* srfs[2] = {c->pair->faceA->srf, c->pair->faceB->srf};
+    for (int i = 0; i < 2 && !*c->err; ++i)
+        if (!ag_circle_srf_isos(srfs[i], c->C, c->axis, c->radius, SQRT_EPS, list, c->err) && !*c->err)
+            *c->err = 1;
+    return list;
+}
+
+static void free_seams(AG_CP_LIST** list)
+{
+    void* p = *list;
+    ag_free(&p);
+    *list = NULL;
+}
+
+/* The circle's arcs between its crossing vertices, or its closed edge
+ * (about n) when it has none. */
+static void circle_edges(sph_circle* c, const double* n, int* vid)
+{
+    c->seams = circle_seams(c);
+    if (!*c->err) {
+        if (c->pair->verts)
+            pair_on_circle(c, vid);
+        else
+            closed_circle(c, n, vid);
+    }
+    free_seams(&c->seams);
+}
+
+void ag_xff_sph_plane(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+{
+    *ringA = *ringB = NULL;
+    AG_FACE *fA = pair->faceA, *fB = pair->faceB;
+    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || !ag_xff_srf_is_plane(fB->srf))
+        return;
+    const AG_PLANE_DATA* pln = ag_srf_special_get(fB->srf, err);
+    const AG_SPHERE_DATA* sph = pln && !*err ? ag_srf_special_get(fA->srf, err) : NULL;
+    if (!sph || *err)
+        return;
+    sph_circle c = {pair, {0}, {0}, 0.0, 0, 0, 0, 1, -1, 1, -1, ftol, NULL, ringA, ringB, err};
+    const int kind = ag_x_pln_sph_class(pln, sph, DIST_TOL, c.C, &c.radius);
+    if (kind < 1 || kind > 3)
+        return;
+    c.isoA = kind >= 2;
+    ag_v_copy(pln->normal, c.axis, 3);
+    double n[3];
+    const int turn = (fA->flipnorm == fB->flipnorm) != (sph->sense == 1);
+    ag_v_scale(turn ? -1.0 : 1.0, pln->normal, n, 3);
+    circle_edges(&c, n, vid);
+}
+
+int ag_xff_sph_sph(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+{
+    *ringA = *ringB = NULL;
+    AG_FACE *fA = pair->faceA, *fB = pair->faceB;
+    const AG_SPHERE_DATA* sA = ag_srf_special_get(fA->srf, err);
+    const AG_SPHERE_DATA* sB = sA && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
+    if (!sB || *err)
+        return 0;
+    AG_SPH_SPH_RESULT res;
+    memset(&res, 0, sizeof res);
+    if (ag_x_sph_sph_class(sA, sB, DIST_TOL, &res) != 5)
+        return 1;
+    sph_circle c = {pair, {0}, {0}, res.radius, res.kind1 >= 2, res.kind2 >= 2, 0,     1,
+                    -1,   1,   -1,  ftol,       NULL,           ringA,          ringB, err};
+    ag_v_copy(res.point, c.C, 3);
+    ag_v_copy(res.dir, c.axis, 3);
+    double n[3];
+    ag_v_scale(fA->flipnorm == fB->flipnorm ? 1.0 : -1.0, res.dir, n, 3);
+    circle_edges(&c, n, vid);
+    return 1;
+}
+
+/* The circle of a sphere/cylinder pair that vertex V lies on: 0 or 1, or
+ * -1 when it lies on neither of two. */
+static int which_circle(int kind, const AG_XFF_VTX* V, const double* C0, const double* C1, const double* axis)
+{
+    if (kind != 7)
+        return kind == 6 ? 1 : 0;
+    const double d0 = fabs(ag_v_dot_diff(V->P, C0, axis, 3)), d1 = fabs(ag_v_dot_diff(V->P, C1, axis, 3));
+    if (d0 < DIST_TOL)
+        return d1 < DIST_TOL && d0 >= d1 ? 1 : 0;
+    return d1 < DIST_TOL ? 1 : -1;
+}
+
+int ag_xff_sph_cyl(const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+{
+    *ringA = *ringB = NULL;
+    AG_FACE *fA = pair->faceA, *fB = pair->faceB;
+    if (ag_srf_special(fA->srf) != AG_SRF_SPHERE || ag_srf_special(fB->srf) != AG_SRF_CYLINDER)
+        return 0;
+    const AG_SPHERE_DATA* sph = ag_srf_special_get(fA->srf, err);
+    const AG_CYLINDER_DATA* cyl = sph && !*err ? ag_srf_special_get(fB->srf, err) : NULL;
+    if (!cyl || *err)
+        return 0;
+    double C[2][3], touch[3];
+    const int kind = ag_x_cyl_sph_class(cyl, sph, DIST_TOL, C[0], C[1], touch);
+    if (kind == 1)
+        return 0;
+    if (kind < 3)
+        return 1;
+    if (!pair->verts)
+        return 0;
+    sph_circle c[2];
+    for (int i = 0; i < 2; ++i) {
+        c[i] = (sph_circle){pair, {0}, {0}, cyl->radius, 0, 1, kind <= 4, 1, -1, -1, 1, ftol, NULL, ringA, ringB, err};
+        ag_v_copy(C[i], c[i].C, 3);
+        ag_v_copy(cyl->axis, c[i].axis, 3);
+        c[i].isoA = ag_sph_circle_kind(sph, C[i], cyl->axis, DIST_TOL, AG_XFF_SIN_TOL) > 1;
+        if (c[i].tangential) {
+            const int s = (sph->sense == -1) != (fA->flipnorm != 0) ? 2 : -2;
+            c[i].lhsA = c[i].rhsA = s;
+        }
+    }
+    const int used[2] = {kind != 6, kind >= 6};
+    for (int i = 0; i < 2 && !*err; ++i)
+        if (used[i])
+            c[i].seams = circle_seams(&c[i]);
+    int result = *err ? 0 : 1;
+    AG_XFF_VTX* V = pair->verts;
+    do {
+        if (*err || result == 0)
+            break;
+        if (V->tanflag < 0) {
+            const int k = which_circle(kind, V, C[0], C[1], cyl->axis);
+            if (k < 0)
+                break;
+            AG_XFF_SECTION sec = {{0}, {0}, {0}, {0}, AG_XFF_SIN_TOL};
+            ag_v_copy(C[k], sec.C, 3);
+            if (!ag_xff_section_frame(V, &sec))
+                break;
+            double xt[3];
+            ag_v_cross(sec.x, V->T, xt);
+            ag_v_scale(ag_v_dot(xt, cyl->axis, 3) > 0.0 ? 1.0 : -1.0, cyl->axis, sec.n, 3);
+            ag_v_cross(sec.n, sec.x, sec.y);
+            double angle;
+            const double tv = ag_xff_vertex_tol(V);
+            if (ag_xff_vertex_on_circle(V, &sec, tv, &angle)) {
+                const AG_XFF_VTX* W = ag_xff_circle_end_vertex(V, &sec, tv, pair, &angle);
+                if (W) {
+                    sph_circle arc = c[k];
+                    ag_v_copy(sec.n, arc.axis, 3);
+                    circle_arc(&arc, V, W, V->P, angle, NULL);
+                }
+            }
+        }
+        V = V->next;
+    } while (V != pair->verts);
+    if (*err)
+        result = 0;
+    for (int i = 0; i < 2; ++i)
+        if (c[i].seams)
+            free_seams(&c[i].seams);
+    return result;
+}
