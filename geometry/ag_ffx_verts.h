@@ -1,0 +1,171 @@
+/* The face/face vertex builders: for every point where a boundary edge of
+ * one side meets the other side, the vertex records of the intersection
+ * curves that start or end there, filed by pair of faces, with the vertex
+ * ids shared by the points of one boundary corner. */
+#ifndef QM_GEOMETRY_AG_FFX_VERTS_H
+#define QM_GEOMETRY_AG_FFX_VERTS_H
+
+#include "geometry/ag_ffx.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Whether an intersection curve of the two faces ends at a boundary point
+ * in one sense (emit), whether its vertex record names the tedge
+ * (attach), and its boundary code (0, -1, or 1 when the curve runs along
+ * the boundary). */
+typedef struct AG_FFX_OUTCOME {
+    int emit;
+    int attach;
+    int bflag;
+} AG_FFX_OUTCOME;
+
+/* T = N1 x N2 made unit, 0; else T zero and 2 when one vector is
+ * negligible against the other, +1 / -1 when they are parallel the same /
+ * the other way. */
+int ag_ffx_int_dir(const double* N1, const double* N2, double* T);
+
+/* For a transversal contact at a boundary point (X0 at the end of te0, X1
+ * the same point at the start of te1; equal for an edge interior), with
+ * T = unit(N_other x N_own) the sense of the curves: out_plus for a curve
+ * ending at the point coming along T (record tanflag +2), out_minus for
+ * one starting there along T (-2); from the side marks of the points'
+ * first contacts, the edge tangents and wedge tests on the faces. 1 with kernel error 6866 (sub-code 1 parallel normals, 2 a turn
+ * out of range, 3 / 5 / 7 / 8 a tangent failed or left the plane, 10 a
+ * side mark out of range, 13 / 14 te0 / te1 without 3D curve) or when a
+ * wedge test failed; else 0. side (0 A, 1 B) is not needed by the test. */
+int ag_ffx_classify_cross(int side, AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, const double* N_own,
+                          const double* N_other, AG_FFX_OUTCOME* out_plus, AG_FFX_OUTCOME* out_minus, int* err);
+
+/* 1 when t is the end of te in its loop order (on its 3D curve, its own
+ * or its twin's, else its 2D curve). */
+int ag_ffx_at_loop_end(double t, AG_TEDGE* te);
+
+/* Edge on face: X inside te's edge (te owns it) on the face of X's first
+ * contact. Each twin side with a transversal class gives a record per
+ * direction the crossing classifier emits; tangential and degenerate
+ * sides are not handled here. *err set by a failing classifier or
+ * parameter-plane solver. */
+void ag_ffx_edge_face_A(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+void ag_ffx_edge_face_B(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+/* Vertex on face: X at an end of te's edge. 0, 1 no point at the start of
+ * the following tedge, 2 the vertex is at a pole of its surface, 3 the
+ * transversal builder reported an error. flag 1: both twin sides. */
+int ag_ffx_vertex_face_A(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+int ag_ffx_vertex_face_B(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+/* The transversal case of a vertex: p ends at X, p_next starts at X_next.
+ * 0 done, 1 / 2 a normal not computable, 3 normals parallel or degenerate,
+ * 4 classifier error, 6 / 7 T not writable in A's / B's parameter plane. */
+int ag_ffx_vertex_face_tr_A(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_PT* X_next, AG_XEF_SET* list,
+                            int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_PT* X_next, AG_XEF_SET* list,
+                            int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+
+/* Edge on edge: X inside A's edge teA (owning it), Y the same point
+ * inside B's edge teB. Both points move to their midpoint; for each pair
+ * of twin sides (both sides with flag 1 or on a seam, else the first)
+ * with a transversal class on both, a record for each direction both
+ * sides' classifiers emit; a degenerate class goes to
+ * ag_ffx_edge_edge_deg, a tangential one is not handled here. 0 done; 1 /
+ * 4 a normal not computable; 2 a contact missing; 3 the points disagree
+ * on the class; 5 normals parallel; 6 / 7 a classifier error; 8 / 9
+ * solver errors; 10 the degenerate builder failed. */
+int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* teB, AG_XEF_PT* Y, int* vid_count,
+                     AG_FFX_PAIRS* pairs, int flag, int* err);
+
+/* Edge on vertex: X inside A's edge teA at a vertex of B; each contact of
+ * X (a face of B meeting the point) in turn, with B's tedges before and
+ * after the vertex. 0 done; 1 a contact without tedge; 2 a B point
+ * missing at the vertex; 3 a contact missing; 4 to 9 as for
+ * ag_ffx_edge_edge, 12 the degenerate builder failed. Tangential
+ * contacts are not handled here. */
+int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+
+/* The twin: X inside B's edge teB at a vertex of A (listA holds A's
+ * points). Records with vidA the A vertex's id, vidB X's. */
+int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                         int* err);
+/* Vertex on vertex: X at the end of A's edge teA at a vertex of B. The
+ * first A side whose tedge ends at X is treated, with each contact of X.
+ * 0 done; 1 no point at the start of the following A tedge; 2 a contact
+ * without tedge; 3 a B point missing; 4 / 5 a contact missing; 6 to 11
+ * as 4 to 9 of ag_ffx_edge_edge, 15 the degenerate builder failed.
+ * Tangential contacts are not handled here. */
+int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
+                         AG_FFX_PAIRS* pairs, int flag, int* err);
+
+/* The first derivative of the curve at t, negated when flag is 1. */
+int ag_crv_eval_tan_signed(int flag, double t, void* crv, double* D);
+/* Whether the direction d at a boundary point of faceOwn runs into the
+ * other face: 1 without a twin face; else by the sign of (d x Nt) . N_other
+ * with Nt the twin face's oriented normal at uvTwin (beyond sqrt(2^-52)
+ * either way: 1 below, 0 above). Near zero the direction counts only in
+ * mode 1. 0 with *err set (kernel error 6878, sub-code 2) when the twin's
+ * normal cannot be evaluated. */
+int ag_ffx_dir_inside(int mode, const double* d, const double* N_other, AG_FACE* faceOther, AG_FACE* faceOwn,
+                      AG_FACE* faceTwin, const double* uvOther, const double* uvOwn, const double* uvTwin, int* err);
+/* Vertex on face with a degenerate contact (class 2: coplanar faces): X at
+ * the end of p (A), Y the same vertex at the start of q. The edges' own
+ * directions, where they run into B, give a +2 record along p and a -2
+ * record along q (tan 2, bflagA 1). 0 done; 1 class not 2 or A's normal not
+ * computable; 2 B's normal not computable; 3 / 8 an edge tangent that
+ * cannot be made unit; 4 / 9 the inside test failed; 6, 7, 11, 12 T not
+ * writable in a parameter plane. */
+int ag_ffx_vertex_face_deg(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* q, AG_XEF_PT* Y, AG_XEF_SET* list, int* vid_count,
+                           AG_FFX_PAIRS* pairs, int* err);
+
+/* Boundaries of both sides meeting at a degenerate contact: p and q the A
+ * tedges before and after (points X, X2), r and s B's (Y, Y2); equal
+ * pairs for an edge interior. A's piece arriving along p makes a +2
+ * record when it lies in B's corner and runs into B, A's piece leaving
+ * along q a -2 record likewise; where the A piece runs along a B boundary
+ * tedge, B's edge must run into A too (bflagB 1). 0 done; 1 class not 2
+ * or A's normal not computable; 2 B's normal not computable; 3 / 11 a
+ * sector test failed; 4 / 6 / 12 / 14 an edge tangent not computable; 5 /
+ * 7 / 13 / 15 an inside test failed; 8 to 10, 16 to 18 T not writable in
+ * a parameter plane. */
+int ag_ffx_edge_edge_deg(AG_TEDGE* p, AG_XEF_PT* X, AG_TEDGE* q, AG_XEF_PT* X2, AG_XEF_SET* list, AG_TEDGE* r,
+                         AG_XEF_PT* Y, AG_TEDGE* s, AG_XEF_PT* Y2, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
+
+/* The boundary vertex pass: every point of both edge lists handed to the
+ * builder of its kind of contact, then the records of one id snapped to
+ * one point. flag 1: builders treat both twin sides. 0, or the code of
+ * the last kind whose builder failed (1 edge on face, 3 edge on edge, 4
+ * edge on vertex, 5 vertex on face, 6 vertex on vertex, 7 singular
+ * tedge). */
+int ag_ffx_bnd_verts(AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag);
+
+/* The id already given at the boundary corner where te0 (point X0) ends
+ * and te1 (X1) starts: X0's, X1's, else that of an end point met walking
+ * round the corner through twins and neighbouring tedges with 3D curves,
+ * both ways; 0 when none. */
+int ag_ffx_vid_find(AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, AG_XEF_SET* set);
+
+/* For every piece of an edge of list lying on a face of the other side
+ * (side mark 3, or with flag 0 also 4 along a boundary tedge owning its
+ * 3D curve) and seen so from both its ends: a vertex record at its start
+ * and at its end. flag 1: list is side B, the records are swapped into
+ * A's fields. The first node of list; null with *err set when a direction
+ * cannot be written in a parameter plane. */
+AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
+                                    int* err);
+
+/* The records of the curves leaving the pole of a singular tedge (node's
+ * key, no 3D curve) of side A (side 1) or B (-1), one per branch record
+ * of its points, all with one id. 0 done; 1 side not +-1; 2 a point
+ * without branch; 3 a branch of another kind; 4 a point on a boundary
+ * tedge of the other face; 5 a contact not transversal; 6 the neighbour a
+ * curve leaves along has no node in list; 7 its end point is not this
+ * point; 9 a branch without orientation. Records made before a failure
+ * stay. */
+int ag_ffx_singular_te(int side, AG_XEF_TENODE* node, int* vid_count, AG_XEF_SET* list, AG_FFX_PAIRS* pairs);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
