@@ -240,6 +240,13 @@ static AG_SPLINE* block_spline(const double* K, int count, const double* cps, in
     }
     for (AG_CNODE* r = q->next; r; r = r->next)
         r->t = q->t;
+    /* A refused knot leaves a node without one: no spline rather than a
+     * broken one. */
+    for (AG_CNODE* r = bs->node0; r; r = r->next)
+        if (!r->t) {
+            ag_bs_free((void**)&bs);
+            return NULL;
+        }
     int i = 0;
     for (AG_CNODE* r = bs->node0; r; r = r->next, ++i)
         ag_v_copy(cps + (size_t)i * total + off, r->Pw, d);
