@@ -15,12 +15,21 @@
 #define FIT_TOL_MIN 5e-5
 #define FIT_EPS 2.220446049250313e-16
 
+/* A line whose knots could all be allocated, else none. */
+static AG_SPLINE* whole_line(double t0, double t1, const double* p, const double* q, int dim)
+{
+    AG_SPLINE* bs = ag_bs_line_params(t0, t1, p, q, dim);
+    if (bs && (!bs->node0->t || !bs->noden->t))
+        ag_bs_free((void**)&bs);
+    return bs;
+}
+
 AG_SPLINE* ag_bs_line_unit(int dim, const double* p, const double* q)
 {
     if (dim < 1 || !p || !q)
         return NULL;
     double L = sqrt(ag_v_dist2(p, q, dim));
-    return ag_bs_line_params(0.0, L < 1e-10 + 1e-6 ? 1.0 : L, p, q, dim);
+    return whole_line(0.0, L < 1e-10 + 1e-6 ? 1.0 : L, p, q, dim);
 }
 
 /* The (u, v) start on one surface: the cubic between the two ends with
@@ -139,8 +148,7 @@ static void straighten(AG_SPLINE** bs, double tol)
 {
     if ((*bs)->degree <= 1 || ag_bs_is_straight(*bs, tol) != 1)
         return;
-    AG_SPLINE* line =
-        ag_bs_line_params(*(*bs)->node0->t, *(*bs)->noden->t, (*bs)->node0->Pw, ag_bs_last_cv(*bs), (*bs)->dim);
+    AG_SPLINE* line = whole_line(*(*bs)->node0->t, *(*bs)->noden->t, (*bs)->node0->Pw, ag_bs_last_cv(*bs), (*bs)->dim);
     if (line) {
         ag_bs_free((void**)bs);
         *bs = line;

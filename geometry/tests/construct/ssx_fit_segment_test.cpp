@@ -78,6 +78,17 @@ protected:
         A = own(ag_srf_plane_rect(p, x, y, rect));
         B = own(ag_srf_sphere(o, 1.0, &code));
     }
+    // The planes z = 0 and x = y, with a piece of their line.
+    void two_planes(End& a, End& b)
+    {
+        double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, d[3] = {M_SQRT1_2, M_SQRT1_2, 0}, z[3] = {0, 0, 1},
+               rect[4] = {-2, -2, 2, 2};
+        A = own(ag_srf_plane_rect(o, x, y, rect));
+        B = own(ag_srf_plane_rect(o, d, z, rect));
+        double P0[3] = {-1, -1, 0}, P1[3] = {1.2, 1.2, 0}, T[3] = {M_SQRT1_2, M_SQRT1_2, 0};
+        a = end_at(P0, T);
+        b = end_at(P1, T);
+    }
     // The circle z = h on the sphere at angle a, its tangent running with a.
     End circle_end(double h, double a)
     {
@@ -86,8 +97,11 @@ protected:
         return end_at(P, T);
     }
 
+    void refusals(const End& a, const End& b);
+
     AG_SURFACE* A = nullptr;
     AG_SURFACE* B = nullptr;
+    End ends[2];
     Fit fit;
 };
 
@@ -167,12 +181,9 @@ TEST_F(SsxFitSegmentTest, CircularPieceLiesOnBothSurfaces)
 // within the acceptance distance.
 TEST_F(SsxFitSegmentTest, TwoPlanesGiveThreeLines)
 {
-    double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, d[3] = {M_SQRT1_2, M_SQRT1_2, 0}, z[3] = {0, 0, 1},
-           rect[4] = {-2, -2, 2, 2};
-    A = own(ag_srf_plane_rect(o, x, y, rect));
-    B = own(ag_srf_plane_rect(o, d, z, rect));
-    double P0[3] = {-1, -1, 0}, P1[3] = {1.2, 1.2, 0}, T[3] = {M_SQRT1_2, M_SQRT1_2, 0};
-    fit = run(end_at(P0, T), end_at(P1, T), 1e-6);
+    End a, b;
+    two_planes(a, b);
+    fit = run(a, b, 1e-6);
     ASSERT_EQ(fit.result, 0);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(degree(fit.crv[k]), 1) << k;
@@ -237,14 +248,22 @@ TEST_F(SsxFitSegmentTest, UnitLineKnots)
 }
 
 // Every allocation of a whole fit refused in turn: a result or -1, never a
-// leak (the fixture also checks the end with the pools cleared).
+// leak (the fixture also checks the end with the pools cleared); curved
+// pieces, straightened lines and the straight fallback.
 TEST_F(SsxFitSegmentTest, RefusedAllocationsLeaveNothingBehind)
 {
     sphere_and_plane(0.3);
-    End a = circle_end(0.3, 0.4), b = circle_end(0.3, 2.1);
+    refusals(circle_end(0.3, 0.4), circle_end(0.3, 2.1));
+    refusals(circle_end(0.3, 0.4), circle_end(0.3, 0.4));
+    two_planes(ends[0], ends[1]);
+    refusals(ends[0], ends[1]);
+}
+
+void SsxFitSegmentTest::refusals(const End& a, const End& b)
+{
     const long before = kernel_test::total_allocations();
     fit = run(a, b, 1e-6);
-    ASSERT_EQ(fit.result, 0);
+    ASSERT_GE(fit.result, 0);
     const long needed = kernel_test::total_allocations() - before;
     release(fit);
     ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
