@@ -1,0 +1,52 @@
+/* A grid of cells over a surface's spans for walking a 3D spline that lies
+ * on the surface from span to span: each cell holds its span's Bezier patch
+ * (made on first use) and the crossings of the walked spline with the
+ * patch's four edges, shared with the neighbour across each edge. */
+#ifndef QM_GEOMETRY_AG_SRF_CELL_H
+#define QM_GEOMETRY_AG_SRF_CELL_H
+
+#include "geometry/ag_intersect.h"
+#include "geometry/ag_spline.h"
+#include "geometry/ag_surface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One cell per span of length in both directions. Neighbours are null at
+ * the grid's border (the grid does not wrap on closed surfaces). Edges: 0
+ * v-min, 1 u-max, 2 v-max, 3 u-min; edge i is the opposite edge of the
+ * neighbour across it (0 <-> prev_v's 2, 1 <-> next_u's 3). own[i]: 0 no
+ * crossings yet, 1 this cell made xings[i], 2 it is the neighbour's. In a
+ * crossing, curve A is the walked spline (parameter s) and curve B the
+ * edge (parameter t, the surface parameter along it). */
+typedef struct AG_SRF_CELL {
+    struct AG_SRF_CELL* next_u;
+    struct AG_SRF_CELL* next_v;
+    struct AG_SRF_CELL* prev_u;
+    struct AG_SRF_CELL* prev_v;
+    AG_SNODE* node;
+    AG_SURFACE* patch;
+    AG_SURFACE* patch2;
+    int own[4];
+    AG_CCXD* xings[4];
+} AG_SRF_CELL;
+
+/* The lower-left cell of a new grid; null when the u domain is empty or
+ * memory runs out. */
+AG_SRF_CELL* ag_srf_cell_grid(AG_SURFACE* srf);
+/* mode 0 frees everything and nulls *first; 1 frees and clears the crossing
+ * loops only; 2 releases the patches only. */
+void ag_srf_cell_grid_free(int mode, AG_SRF_CELL** first);
+/* The cell whose corner is node, walking from cell along u, then along v. */
+AG_SRF_CELL* ag_cell_find(AG_SRF_CELL* cell, const AG_SNODE* node);
+/* The crossing loops of bs with those of the cell's edges that have none,
+ * within max(tol, 1e-6); *err set (non-zero) when a patch, an edge or an
+ * intersection fails. */
+void ag_cell_edge_crossings(AG_SPLINE* bs, double tol, int* err, AG_SURFACE* srf, AG_SRF_CELL* cell);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
