@@ -44,6 +44,13 @@ AG_SRF_CELL* ag_cell_find(AG_SRF_CELL* cell, const AG_SNODE* node);
  * within max(tol, 1e-6); *err set (non-zero) when a patch, an edge or an
  * intersection fails. */
 void ag_cell_edge_crossings(AG_SPLINE* bs, double tol, int* err, AG_SURFACE* srf, AG_SRF_CELL* cell);
+/* The crossing of the cell's edges at or after the spline parameter t.
+ * mode 0: the first point at t (within 1e-10) where the spline and the
+ * edge are nearest both ways; mode 1: past a run of points at t that stay
+ * together, the nearest such point after it over all four edges, leaving
+ * out the start of a parallel stretch. 1 found, with the edge's parameter,
+ * the edge and the spline's parameter; else 0. */
+int ag_cell_crossing(double t, int mode, double* edge_param, int* edge, AG_SRF_CELL* cell, double* curve_param);
 
 #ifdef __cplusplus
 }

@@ -2,7 +2,9 @@
 // cell of a span, the crossings of a spline lying on the surface with the
 // cells' edges (shared across each edge), and freeing it in its three modes.
 #include <cmath>
+#include <initializer_list>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "geometry/ag_srf_cell.h"
@@ -134,6 +136,80 @@ TEST_F(SrfCellGridTest, CrossingsOfASplineOnTheSurfaceAreSharedAcrossEdges)
     ag_srf_cell_grid_free(2, &grid);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(cols[0][1]->patch, nullptr);
+}
+
+// A crossing point of a hand-made loop: spline parameter s, edge parameter
+// t, nearest both ways unless told, and its run and parallel marks.
+struct Pt {
+    double s, t;
+    int both = 1, parallel = 0, from = 1, to = 1;
+};
+
+// Rings of the points per edge, owned by the test.
+struct Loops {
+    std::vector<AG_CCXD> pts[4];
+    AG_SRF_CELL cell = {};
+    Loops(std::initializer_list<std::pair<int, Pt>> items)
+    {
+        for (const auto& [e, p] : items) {
+            AG_CCXD x = {};
+            x.s = p.s, x.t = p.t, x.md_A_to_B = x.md_B_to_A = p.both, x.parallel = p.parallel, x.from = p.from,
+            x.to = p.to;
+            pts[e].push_back(x);
+        }
+        for (int e = 0; e < 4; ++e) {
+            auto& v = pts[e];
+            for (size_t k = 0; k < v.size(); ++k) {
+                v[k].next = &v[(k + 1) % v.size()];
+                v[k].prev = &v[(k + v.size() - 1) % v.size()];
+            }
+            cell.xings[e] = v.empty() ? nullptr : &v[0];
+        }
+    }
+};
+
+TEST(CellCrossing, NextCrossingOverTheFourEdges)
+{
+    struct Case {
+        const char* name;
+        Loops loops;
+        double t;
+        int mode, found, edge;
+        double edge_param, curve_param;
+    } cases[] = {
+        {"nearest over the edges", {{0, {0.7, 0.1}}, {1, {0.4, 0.2}}, {2, {0.9, 0.3}}}, 0.0, 1, 1, 1, 0.2, 0.4},
+        {"not nearest both ways is passed over", {{1, {0.4, 0.2, 0}}, {1, {0.6, 0.25}}}, 0.0, 1, 1, 1, 0.25, 0.6},
+        {"a parallel stretch's start is passed over",
+         {{2, {0.3, 0.5, 1, 1, 1, 0}}, {2, {0.5, 0.6}}},
+         0.0,
+         1,
+         1,
+         2,
+         0.6,
+         0.5},
+        {"points before t are passed over", {{0, {0.2, 0.1}}, {0, {0.8, 0.4}}}, 0.5, 1, 1, 0, 0.4, 0.8},
+        {"a run together at t is left first",
+         {{3, {0.5, 0.3, 1, 0, 1, 0}}, {3, {0.6, 0.3, 1, 0, 0, 1}}, {3, {0.9, 0.7}}},
+         0.5,
+         1,
+         1,
+         3,
+         0.7,
+         0.9},
+        {"nothing after t", {{0, {0.2, 0.1}}}, 0.5, 1, 0, -1, 0, 0},
+        {"mode 0 takes the point at t", {{1, {0.5, 0.3, 0}}, {1, {0.5, 0.35}}}, 0.5, 0, 1, 1, 0.35, 0.5},
+        {"mode 0 without a point at t", {{1, {0.6, 0.3}}}, 0.5, 0, 0, -1, 0, 0},
+    };
+    for (Case& c : cases) {
+        double ep = -1, cp = -1;
+        int edge = -1;
+        EXPECT_EQ(ag_cell_crossing(c.t, c.mode, &ep, &edge, &c.loops.cell, &cp), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(edge, c.edge) << c.name;
+            EXPECT_EQ(ep, c.edge_param) << c.name;
+            EXPECT_EQ(cp, c.curve_param) << c.name;
+        }
+    }
 }
 
 }  // namespace
