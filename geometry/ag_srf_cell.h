@@ -52,6 +52,33 @@ void ag_cell_edge_crossings(AG_SPLINE* bs, double tol, int* err, AG_SURFACE* srf
  * the edge and the spline's parameter; else 0. */
 int ag_cell_crossing(double t, int mode, double* edge_param, int* edge, AG_SRF_CELL* cell, double* curve_param);
 
+/* ---- The walk (construct) ---------------------------------------------------------------------- */
+
+/* Of cells a and b (either may be null), the one the spline goes on in
+ * after t: the one whose next crossing comes first, or, when they come
+ * together or not at all, the one holding the spline's point half-way
+ * there (or at its end); *on_border when that point is on their common
+ * edge. Null when neither holds it. */
+AG_SRF_CELL* ag_cell_pick(AG_SPLINE* bs, double t, AG_SRF_CELL* a, AG_SRF_CELL* b, double tol, int* on_border, int* err,
+                          AG_SURFACE* srf);
+/* The cell the spline goes on in from (u, v) at t, by the sides it is on
+ * and its direction there; *end set when it stays (or a neighbour is
+ * missing). Null when the direction cannot be had or the spline leaves
+ * the surface's tangent plane at a side. */
+AG_SRF_CELL* ag_cell_next(AG_SURFACE* srf, AG_SPLINE* bs, double tol, double t, double u, double v, int* end, int* err,
+                          AG_SRF_CELL* cell);
+/* ag_cell_next, retried from the other side of a closed direction's seam
+ * (u, then v, then both) when it ends; a successful retry moves *u, *v. */
+AG_SRF_CELL* ag_cell_next_seam(AG_SPLINE* bs, double tol, double t, double* u, double* v, AG_SRF_CELL* cell, int* err,
+                               AG_SURFACE* srf);
+/* The (u, v) spline of a 3D spline lying on the surface, cell by cell,
+ * each piece projected onto its cell's patch within tolproj and the
+ * pieces joined; status 0, 1 no piece, -1 the spline does not start on
+ * the surface (tol3d) or the walk broke off. Null then, or on an error. */
+AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, double tol3d, double tolproj,
+                             int* status, int* err);
+AG_SPLINE* ag_bs_pcurve(AG_SPLINE* bs, AG_SURFACE* srf, double tol3d, double tolproj, int* status, int* err);
+
 #ifdef __cplusplus
 }
 #endif
