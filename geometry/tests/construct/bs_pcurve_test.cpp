@@ -53,7 +53,14 @@ TEST_F(BsPcurveTest, ImageOfTheWalkFollowsTheSpline)
         AG_CURVE* line = own(ag_crv_from_bs(ag_bs_line_params(0, 1, a, b, 2)));
         AG_SPLINE* image = nullptr;
         ASSERT_EQ(ag_srf_uv_crv_image(line, s, 0, nullptr, nullptr, 1, nullptr, nullptr, 1e-6, 10, &image), 0);
-        for (AG_SPLINE* bs : {iso, image}) {
+        // The domain's diagonal runs through the corners of the uniform
+        // spans: the walk goes on in the diagonal cells.
+        const double c[2] = {dom[0] + 0.05 * (dom[2] - dom[0]), dom[1] + 0.05 * (dom[3] - dom[1])},
+                     d[2] = {dom[0] + 0.95 * (dom[2] - dom[0]), dom[1] + 0.95 * (dom[3] - dom[1])};
+        AG_CURVE* diag = own(ag_crv_from_bs(ag_bs_line_params(0, 1, c, d, 2)));
+        AG_SPLINE* corners = nullptr;
+        ASSERT_EQ(ag_srf_uv_crv_image(diag, s, 0, nullptr, nullptr, 1, nullptr, nullptr, 1e-6, 10, &corners), 0);
+        for (AG_SPLINE* bs : {iso, image, corners}) {
             int status = -9, err = 0;
             AG_SPLINE* pc = ag_bs_pcurve(bs, s, 1e-6, 1e-6, &status, &err);
             ASSERT_NE(pc, nullptr) << "status " << status << " err " << err;
@@ -67,6 +74,7 @@ TEST_F(BsPcurveTest, ImageOfTheWalkFollowsTheSpline)
         }
         ag_bs_free((void**)&iso);
         ag_bs_free((void**)&image);
+        ag_bs_free((void**)&corners);
     }
 }
 
