@@ -1,8 +1,9 @@
 // The running program's tools on a real X server (a private Xvfb), driven
 // with xdotool: the ] key widens the brush, Space held with a drag pans the
-// canvas, V held with a drag on the transform puck moves the layer, and an Alt-click on a red patch makes the brush paint red, on the
-// bitmap and on the OpenGL canvas. Read back through PIL's grab of the
-// display. Skipped without Xvfb and xdotool.
+// canvas, V held with a drag on the transform puck moves the layer, and an
+// Alt-click on a red patch makes the brush paint red, on the bitmap and on
+// the OpenGL canvas. Read back through PIL's grab of the display. Skipped
+// without Xvfb and xdotool.
 #include "app/program/tests/outline_fill_recording.h"
 
 #include "foundation/files/tests/file_test_support.h"
