@@ -1,0 +1,146 @@
+// The brush library's file in the running program on a private Xvfb: a
+// brush dragged from the brush pane's library panel onto a quick-access slot
+// shows there, is in the file the program writes when it ends (read by
+// Python's xml.etree), and shows in that slot again after a restart; a press
+// on the canvas closes the library panel. Skipped without Xvfb and xdotool.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+// Last: Xlib's macros would rename words in the headers above.
+#include "app/program/tests/painting_program_x11.h"
+#include "app/program/tests/pane_windows_x11.h"
+
+using namespace x11_session;
+
+namespace {
+
+constexpr int kPaneWidth = 83, kLibraryWidth = 777;
+constexpr int kCell = 40;
+// From the pane's top left: the middle of the first quick brush (below the
+// title bar and the bar of toggles), of the library toggle, and of the third
+// brush of the library's second set ("Marlo" in the factory library).
+constexpr int kFirstSlot[2] = {1 + kCell / 2, 18 + 40 + kCell / 2};
+constexpr int kLibraryToggle[2] = {46 + 15, 18 + 10 + 10};
+constexpr int kSecondSetThirdBrush[2] = {204, 317};
+
+class ProgramBrushLibraryFileX11 : public PaintingProgramX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env, "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n");
+    }
+    PaneFrame paneOfWidth(int width) const
+    {
+        return findPaneWindow(m_display, m_window, [width](const PaneFrame& f) { return f.width == width; });
+    }
+    PaneFrame dockedPane()
+    {
+        PaneFrame pane;
+        EXPECT_TRUE(eventually([&] {
+            return (pane = paneOfWidth(kPaneWidth)).found() && std::abs(pane.x - m_left) <= 1;
+        })) << output();
+        return pane;
+    }
+    bool openLibrary(const PaneFrame& pane)
+    {
+        EXPECT_EQ(xdotool({"mousemove", std::to_string(pane.x + kLibraryToggle[0]),
+                           std::to_string(pane.y + kLibraryToggle[1]), "click", "1"}),
+                  0);
+        return eventually([&] { return paneOfWidth(kPaneWidth + kLibraryWidth).found(); });
+    }
+    // The most frequent colour (as "r,g,b") of the cell's middle 24 x 24
+    // pixels around each point, read by PIL from one grab: a brush's icon is
+    // a plain background of its own colour under a dark stroke.
+    std::vector<std::string> cellColours(const PaneFrame& pane, std::vector<std::pair<int, int>> points)
+    {
+        settledWindow();
+        std::string command =
+            "/usr/bin/python3 -c \"import sys, collections\n"
+            "from PIL import ImageGrab\n"
+            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+            "a = [int(v) for v in sys.argv[2:]]\n"
+            "for x, y in zip(a[0::2], a[1::2]):\n"
+            "  c = collections.Counter(im.getpixel((x + i, y + j)) for i in range(-12, 12) for j in range(-12, 12))\n"
+            "  print('%d,%d,%d' % c.most_common(1)[0][0])\n"
+            "\" '" +
+            m_xvfb->name() + "'";
+        for (const auto& [x, y] : points)
+            command += " " + std::to_string(pane.x + x) + " " + std::to_string(pane.y + y);
+        std::istringstream read(commandOutput(command));
+        std::vector<std::string> colours;
+        for (std::string line; std::getline(read, line);)
+            colours.push_back(line);
+        colours.resize(points.size());
+        return colours;
+    }
+    // Python's xml.etree on the library file the program wrote: the first
+    // quick brush's command id, then that of the third brush of the second
+    // set, space apart.
+    std::string quickBrushAndDraggedBrush() const
+    {
+        return commandOutput(
+            "/usr/bin/python3 -c \"import sys\n"
+            "import xml.etree.ElementTree as ET\n"
+            "root = ET.parse(sys.argv[1]).getroot()\n"
+            "quick = root.find('quickGroup').findall('cmdId')[0].get('value')\n"
+            "dragged = root.find('groups').findall('group')[1].findall('brush')[2].find('mediaType').get('cmdId')\n"
+            "print(quick, dragged)\n"
+            "\" '" +
+            m_env.applicationFolder() + "/brushPresets.xml'");
+    }
+};
+
+TEST_F(ProgramBrushLibraryFileX11, ABrushDroppedOnAQuickSlotShowsThereAndAfterARestart)
+{
+    PaneFrame pane = dockedPane();
+    ASSERT_TRUE(pane.found());
+    const std::string slotBefore = cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}})[0];
+    ASSERT_TRUE(openLibrary(pane)) << output();
+
+    // Pressed on the library's brush, dragged onto the first quick slot.
+    const int fromX = pane.x + kSecondSetThirdBrush[0], fromY = pane.y + kSecondSetThirdBrush[1];
+    const int toX = pane.x + kFirstSlot[0], toY = pane.y + kFirstSlot[1];
+    std::vector<std::string> drag = {"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"};
+    for (int step = 1; step <= 10; ++step)
+        drag.insert(drag.end(), {"mousemove", std::to_string(fromX + (toX - fromX) * step / 10),
+                                 std::to_string(fromY + (toY - fromY) * step / 10)});
+    drag.insert(drag.end(), {"mouseup", "1"});
+    ASSERT_EQ(xdotool(drag), 0);
+    parkPointer();
+    // The slot shows the dragged brush's icon (both cells marked current).
+    const std::vector<std::string> dropped =
+        cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
+    EXPECT_EQ(dropped[0], dropped[1]) << "before " << slotBefore;
+    EXPECT_NE(dropped[0], slotBefore);
+
+    // A press on the canvas, right of the panel, closes the library.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(m_left + m_width - 100), std::to_string(middleY()), "click", "1"}),
+              0);
+    EXPECT_TRUE(eventually([&] { return paneOfWidth(kPaneWidth).found(); })) << output();
+    EXPECT_FALSE(paneOfWidth(kPaneWidth + kLibraryWidth).found());
+
+    // The file written at the end holds the brush as the first quick brush.
+    quit();
+    std::istringstream file(quickBrushAndDraggedBrush());
+    std::string quick, dragged;
+    file >> quick >> dragged;
+    EXPECT_FALSE(quick.empty());
+    EXPECT_EQ(quick, dragged);
+
+    // Read again at the next start: the slot shows the brush again.
+    startProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    pane = dockedPane();
+    ASSERT_TRUE(pane.found());
+    ASSERT_TRUE(openLibrary(pane)) << output();
+    parkPointer();
+    const std::vector<std::string> restarted =
+        cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
+    EXPECT_EQ(restarted[0], restarted[1]);
+    EXPECT_NE(restarted[0], slotBefore);
+}
+
+}  // namespace
