@@ -56,7 +56,6 @@ protected:
     // a plain background of its own colour under a dark stroke.
     std::vector<std::string> cellColours(const PaneFrame& pane, std::vector<std::pair<int, int>> points)
     {
-        settledWindow();
         std::string command =
             "/usr/bin/python3 -c \"import sys, collections\n"
             "from PIL import ImageGrab\n"
@@ -111,9 +110,13 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushDroppedOnAQuickSlotShowsThereAndAfterAR
     ASSERT_EQ(xdotool(drag), 0);
     parkPointer();
     // The slot shows the dragged brush's icon (both cells marked current).
-    const std::vector<std::string> dropped =
-        cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
-    EXPECT_EQ(dropped[0], dropped[1]) << "before " << slotBefore;
+    std::vector<std::string> dropped;
+    EXPECT_TRUE(eventually([&] {
+        dropped =
+            cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
+        return dropped[0] == dropped[1];
+    })) << dropped[0]
+        << " and " << dropped[1] << ", before " << slotBefore;
     EXPECT_NE(dropped[0], slotBefore);
 
     // A press on the canvas, right of the panel, closes the library.
@@ -137,9 +140,13 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushDroppedOnAQuickSlotShowsThereAndAfterAR
     ASSERT_TRUE(pane.found());
     ASSERT_TRUE(openLibrary(pane)) << output();
     parkPointer();
-    const std::vector<std::string> restarted =
-        cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
-    EXPECT_EQ(restarted[0], restarted[1]);
+    std::vector<std::string> restarted;
+    EXPECT_TRUE(eventually([&] {
+        restarted =
+            cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
+        return restarted[0] == restarted[1];
+    })) << restarted[0]
+        << " and " << restarted[1];
     EXPECT_NE(restarted[0], slotBefore);
 }
 
