@@ -16,6 +16,7 @@
 #include "ui/toolkit_impl.h"
 #include "ui/widgets/resize_bar.h"
 #include "ui/win32/win_toolkit_impl.h"
+#include "windows/hidpi/resource_scale_scope.h"
 #include "windows/modeless/editor_controllers.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
@@ -635,16 +636,9 @@ void ZnBrushPane::updateItem(kyUI::WindowUpdateContext& context, kyUI::WindowLay
 {
     // A brush line shows the cells inside its viewport, which the scroll
     // manager has moved into the line's frame; the rest stay undrawn.
-    if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item)) {
-        for (ZnBrushLineLayout* line : m_brushLines) {
-            const auto& cells = line->cells();
-            if (std::find(cells.begin(), cells.end(), cell) == cells.end())
-                continue;
-            const double y = cell->position().y;
-            if (y < 0 || y + cell->size().y > line->size().y)
-                return;
-        }
-    }
+    if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item))
+        if (isHiddenByItsLine(cell))
+            return;
     if (isOutsideSetArea(item))
         return;
     ZnPane::updateItem(context, item);
@@ -1081,6 +1075,13 @@ bool ZnBrushPane::mouseMoved(kyUI::MouseEvent& event, bool buttonDown)
         scrollLinesTo(event.localPoint().y);
         return true;
     }
+    if (m_dragging) {
+        // The next update pass draws the marker at the new place.
+        m_lastDragPoint = event.localPoint();
+        m_hasDragPoint = true;
+        invalidate(false, nullptr);
+        return true;
+    }
     return handled;
 }
 
@@ -1088,22 +1089,16 @@ bool ZnBrushPane::mouseReleased(kyUI::MouseEvent& event)
 {
     bool handled = ZnPane::mouseReleased(event);
     if (m_dragging) {
+        const DropPlace place = dropPlaceAt(event.localPoint());
         m_dragging = false;
-        kyUI::WindowLayoutItem* under = itemAt(event.localPoint());
-        auto* target = dynamic_cast<ZnBrushLayoutItem*>(under);
+        m_hasDragPoint = false;
         const int dragged = m_pressedBrushItem ? m_pressedBrushItem->brushId() : -1;
-        if (dragged < 0 || (target && target->brushId() == dragged))
-            return true;
-        if (target && isInPalette(target)) {
-            if (target->brushId() >= 0)
-                moveBrushInPalette(dragged, target->brushId());
-        } else if (ZnBrushGroupLayout* set = setUnder(under)) {
-            // Past the last brush of a set (an empty cell or the set itself)
-            // the brush goes to its end.
-            const int before = target && target->brushId() >= 0 ? target->brushId() : -1;
-            if (canDropOn(set))
-                moveBrushToSet(dragged, set, before);
-        }
+        if (place.paletteCell)
+            moveBrushInPalette(dragged, place.paletteCell->brushId());
+        else if (place.set)
+            moveBrushToSet(dragged, place.set, place.before);
+        else
+            invalidate(false, nullptr);  // the marker goes
         return true;
     }
     bool click = m_clickPending;
@@ -1139,6 +1134,70 @@ void ZnBrushPane::moveBrushInPalette(int draggedId, int targetId)
     m_selectedBrushId = -1;
     selectBrush(draggedId, true);
     kyUI::Window::relayout();
+}
+
+ZnBrushPane::DropPlace ZnBrushPane::dropPlaceAt(const kyUI::Point& point)
+{
+    DropPlace place;
+    kyUI::WindowLayoutItem* under = itemAt(point);
+    auto* target = dynamic_cast<ZnBrushLayoutItem*>(under);
+    const int dragged = m_pressedBrushItem ? m_pressedBrushItem->brushId() : -1;
+    if (dragged < 0 || (target && target->brushId() == dragged))
+        return place;
+    if (target && isInPalette(target)) {
+        if (target->brushId() >= 0)
+            place.paletteCell = target;
+    } else if (ZnBrushGroupLayout* set = setUnder(under)) {
+        // Past the last brush of a set (an empty cell or the set itself)
+        // the brush goes to its end.
+        if (canDropOn(set)) {
+            place.set = set;
+            place.before = target && target->brushId() >= 0 ? target->brushId() : -1;
+        }
+    }
+    return place;
+}
+
+void ZnBrushPane::postVisit(kyUI::ILayoutItemVisitContext& context)
+{
+    ZnPane::postVisit(context);
+    if (m_dragging && m_hasDragPoint && dynamic_cast<kyUI::WindowUpdateContext*>(&context))
+        drawDropMarker();
+}
+
+void ZnBrushPane::drawDropMarker()
+{
+    const DropPlace place = dropPlaceAt(m_lastDragPoint);
+    // A palette slot is framed; in a set a bar stands before the brush the
+    // dragged one would precede, or after the set's last brush.
+    ZnBrushLayoutItem* cell = place.paletteCell;
+    const char16_t* picture = u"palette_brush_drop_preview.png";
+    double dx = 0;
+    if (place.set) {
+        picture = u"palette_brush_insert_preview.png";
+        dx = -5;
+        cell = place.before >= 0 ? m_setContainer->findCell(place.before) : place.set->lastHitTestableCell();
+        if (cell && place.before < 0 && cell->brushId() >= 0)
+            dx += kRow;
+    }
+    kyUI::Rectangle frame;
+    if (!cell || !paneImage() || !itemFrameInWindow(this, cell, frame))
+        return;
+    // Only over a cell shown whole, as the cells themselves are drawn.
+    if (place.set ? isOutsideSetArea(cell) : isHiddenByItsLine(cell))
+        return;
+    ZnResourceScaleScope scale(isWindowDoubleResolution(this) ? 1 : 0);
+    paneImage()->drawImageAt(cell, loadToolkitImage(picture), frame.x() + dx, frame.y());
+}
+
+bool ZnBrushPane::isHiddenByItsLine(ZnBrushLayoutItem* cell) const
+{
+    for (ZnBrushLineLayout* line : m_brushLines) {
+        const auto& cells = line->cells();
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end())
+            return cell->position().y < 0 || cell->position().y + cell->size().y > line->size().y;
+    }
+    return false;
 }
 
 ZnBrushGroupLayout* ZnBrushPane::setUnder(kyUI::WindowLayoutItem* item) const

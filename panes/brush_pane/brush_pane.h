@@ -59,6 +59,9 @@ public:
     bool mouseDoubleClicked(kyUI::MouseEvent& event) override;
     bool mouseMoved(kyUI::MouseEvent& event, bool buttonDown) override;
     bool onMouseEvent(kyUI::MouseEvent& event) override;
+    // During a brush drag, after each update pass: the drop marker where
+    // the release would put the brush.
+    void postVisit(kyUI::ILayoutItemVisitContext& context) override;
     bool savedFrame(kyUI::Rectangle& frame) override;
     int dockCode() override;
 
@@ -141,11 +144,24 @@ private:
     void followPaneHeight(double d);
     void selectPressedBrush();
     bool isInPalette(ZnBrushLayoutItem* cell) const;
+    // A palette cell its line's viewport leaves (part) outside; such cells
+    // are not drawn.
+    bool isHiddenByItsLine(ZnBrushLayoutItem* cell) const;
     // The dragged brush takes the palette slot of the target brush.
     void moveBrushInPalette(int draggedId, int targetId);
     // The set under the item (a set, one of its rows or cells), or null.
     ZnBrushGroupLayout* setUnder(kyUI::WindowLayoutItem* item) const;
     bool canDropOn(ZnBrushGroupLayout* set);
+    // Where a brush dragged to the window point would go: a palette cell it
+    // replaces, or a set and the brush it goes before (-1: at the end);
+    // neither for a point where it is not taken (itself, a refusing set).
+    struct DropPlace {
+        ZnBrushLayoutItem* paletteCell = nullptr;
+        ZnBrushGroupLayout* set = nullptr;
+        int before = -1;
+    };
+    DropPlace dropPlaceAt(const kyUI::Point& point);
+    void drawDropMarker();
     // The dragged brush moves into the set before the target (-1: at the end).
     void moveBrushToSet(int draggedId, ZnBrushGroupLayout* set, int targetId);
     void scrollLinesTo(double y);
@@ -196,6 +212,9 @@ private:
     int m_librarySide = 1;
     std::vector<int> m_highlightedBrushes;
     ZnBrushLayoutItem* m_pressedBrushItem = nullptr;
+    // The pointer's last place during a brush drag.
+    kyUI::Point m_lastDragPoint;
+    bool m_hasDragPoint = false;
     int m_selectedBrushId = -1;
     int m_columnCount = 0;
     // The press that may become a drag-scroll of one brush line.

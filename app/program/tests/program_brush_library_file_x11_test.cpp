@@ -1,8 +1,9 @@
 // The brush library's file in the running program on a private Xvfb: a
 // brush dragged from the brush pane's library panel onto a quick-access slot
-// shows there, is in the file the program writes when it ends (read by
-// Python's xml.etree), and shows in that slot again after a restart; a press
-// on the canvas closes the library panel. Skipped without Xvfb and xdotool.
+// shows there (framed by the drop marker while it is held over it), is in
+// the file the program writes when it ends (read by Python's xml.etree), and
+// shows in that slot again after a restart; a press on the canvas closes the
+// library panel. Skipped without Xvfb and xdotool.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,6 +76,20 @@ protected:
         colours.resize(points.size());
         return colours;
     }
+    // The screen's pixel as "r,g,b", read by PIL.
+    std::string pixelColour(int x, int y) const
+    {
+        std::string text = commandOutput(
+            "/usr/bin/python3 -c \"import sys\n"
+            "from PIL import ImageGrab\n"
+            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+            "print('%d,%d,%d' % im.getpixel((int(sys.argv[2]), int(sys.argv[3]))))\n"
+            "\" '" +
+            m_xvfb->name() + "' " + std::to_string(x) + " " + std::to_string(y));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return text;
+    }
     // Python's xml.etree on the library file the program wrote: the first
     // quick brush's command id, then that of the third brush of the second
     // set, space apart.
@@ -106,8 +121,14 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushDroppedOnAQuickSlotShowsThereAndAfterAR
     for (int step = 1; step <= 10; ++step)
         drag.insert(drag.end(), {"mousemove", std::to_string(fromX + (toX - fromX) * step / 10),
                                  std::to_string(fromY + (toY - fromY) * step / 10)});
-    drag.insert(drag.end(), {"mouseup", "1"});
     ASSERT_EQ(xdotool(drag), 0);
+    // Held over the slot: the drop marker frames it.
+    std::string marker;
+    EXPECT_TRUE(eventually([&] {
+        marker = pixelColour(toX - kCell / 2 + 2, toY);
+        return marker == "230,120,20";
+    })) << marker;
+    ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
     parkPointer();
     // The slot shows the dragged brush's icon (both cells marked current).
     std::vector<std::string> dropped;
