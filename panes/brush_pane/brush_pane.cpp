@@ -8,9 +8,11 @@
 #include "panes/framework/pane_scrolled_layouts.h"
 #include "services/resources/resource_manager.h"
 #include "tools/brush/brush_selection.h"
+#include "ui/cursor.h"
 #include "ui/docking.h"
 #include "ui/events.h"
 #include "ui/factory.h"
+#include "ui/image.h"
 #include "ui/position_algorithms.h"
 #include "ui/rep.h"
 #include "ui/toolkit_impl.h"
@@ -1076,6 +1078,7 @@ bool ZnBrushPane::mouseMoved(kyUI::MouseEvent& event, bool buttonDown)
         return true;
     }
     if (m_dragging) {
+        showDragCursor(event.localPoint());
         // The next update pass draws the marker at the new place.
         m_lastDragPoint = event.localPoint();
         m_hasDragPoint = true;
@@ -1092,6 +1095,11 @@ bool ZnBrushPane::mouseReleased(kyUI::MouseEvent& event)
         const DropPlace place = dropPlaceAt(event.localPoint());
         m_dragging = false;
         m_hasDragPoint = false;
+        if (m_dragCursor) {
+            if (kyUI::Factory* factory = kyUI::Factory::instance())
+                setCursor(factory->standardCursor(0));
+            m_dragCursor = nullptr;
+        }
         const int dragged = m_pressedBrushItem ? m_pressedBrushItem->brushId() : -1;
         if (place.paletteCell)
             moveBrushInPalette(dragged, place.paletteCell->brushId());
@@ -1156,6 +1164,22 @@ ZnBrushPane::DropPlace ZnBrushPane::dropPlaceAt(const kyUI::Point& point)
         }
     }
     return place;
+}
+
+void ZnBrushPane::showDragCursor(const kyUI::Point& point)
+{
+    kyUI::Rectangle pressed;
+    if (m_dragCursor || !m_pressedBrushItem || !m_pressedBrushItem->rep() ||
+        !itemFrameInWindow(this, m_pressedBrushItem, pressed) || pressed.contains(point))
+        return;
+    auto* rep = dynamic_cast<kyUI::GenericLayoutItemRep*>(m_pressedBrushItem->rep());
+    kyUI::Image* image = rep ? rep->stateImage() : m_pressedBrushItem->rep()->image();
+    if (!image)
+        return;
+    const double scale = scaleFactor();
+    m_dragCursor = new kyUI::Cursor(kyString::IString(u"BrushPane.Preview"), image,
+                                    kyUI::Point(image->pixelWidth() / (2 * scale), image->pixelHeight() / (2 * scale)));
+    setCursor(m_dragCursor.get());
 }
 
 void ZnBrushPane::postVisit(kyUI::ILayoutItemVisitContext& context)

@@ -18,6 +18,7 @@ class ZnPaneScrolledLayoutManager;
 class ZnPaneScrollBar;
 
 namespace kyUI {
+class Cursor;
 class ResizeBar;
 class ScrollBar;
 }  // namespace kyUI
@@ -162,6 +163,7 @@ private:
     };
     DropPlace dropPlaceAt(const kyUI::Point& point);
     void drawDropMarker();
+    void showDragCursor(const kyUI::Point& point);
     // The dragged brush moves into the set before the target (-1: at the end).
     void moveBrushToSet(int draggedId, ZnBrushGroupLayout* set, int targetId);
     void scrollLinesTo(double y);
@@ -215,6 +217,8 @@ private:
     // The pointer's last place during a brush drag.
     kyUI::Point m_lastDragPoint;
     bool m_hasDragPoint = false;
+    // The dragged brush's picture as the pointer, once it has left its cell.
+    ky::RefPtr<kyUI::Cursor> m_dragCursor;
     int m_selectedBrushId = -1;
     int m_columnCount = 0;
     // The press that may become a drag-scroll of one brush line.

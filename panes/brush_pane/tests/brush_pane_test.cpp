@@ -11,6 +11,8 @@
 #include "panes/framework/pane_scroll_bar.h"
 #include "panes/framework/pane_scrolled_layouts.h"
 #include "panes/framework/tests/pane_fixture.h"
+#include "ui/cursor.h"
+#include "ui/image.h"
 #include "ui/rep.h"
 #include "ui/widgets/resize_bar.h"
 #include "windows/modeless/editor_controllers.h"
@@ -27,6 +29,16 @@ std::vector<ZnBrushInfo> records(int count)
         list[i].commandId = std::uint32_t(100 + i);
     return list;
 }
+
+// A brush cell's representation holding the picture it shows.
+class IconRep : public ZnBrushItemImageRep {
+public:
+    explicit IconRep(kyUI::Image* icon)
+    {
+        for (int state = 0; state < 4; ++state)
+            cache(state, icon);
+    }
+};
 
 class BrushPaneTest : public PaneTest {
 protected:
@@ -278,10 +290,19 @@ TEST_F(BrushPaneTest, ALibraryBrushDroppedOnAPaletteSlotTakesItsPlaceAndIsSelect
     ASSERT_TRUE(itemFrameInWindow(pane, source, from));
     ASSERT_TRUE(from.y() >= 0 && from.y() + 40 <= pane->frame().height()) << "the brush is out of view";
     const kyUI::Point p = cellMiddle(pane, source), q = cellMiddle(pane, slot);
+    // A picture for the brush (the brush icons are not installed here).
+    ky::RefPtr<kyUI::Image> icon(kyUI::Image::createImage(40, 40, nullptr));
+    ky::RefPtr<IconRep> sourceRep(new IconRep(icon.get()));
+    source->setRep(sourceRep.get());
     move(pane, p.x, p.y);
     press(pane, p.x, p.y);
     drag(pane, q.x, q.y);
+    ASSERT_NE(pane->cursor(), nullptr);
+    EXPECT_EQ(pane->cursor()->name(), kyString::IString(u"BrushPane.Preview")) << "the brush's picture as the pointer";
+    EXPECT_EQ(pane->cursor()->image(), icon.get());
+    EXPECT_EQ(pane->cursor()->hotSpot(), kyUI::Point(20, 20));
     release(pane, q.x, q.y);
+    EXPECT_EQ(pane->cursor(), factory->standardCursor(0));
     EXPECT_EQ(slot->brushId(), dragged);
     EXPECT_EQ(pane->lineContainer()->findCell(replaced), nullptr);
     EXPECT_EQ(pane->selectedBrushId(), dragged);
