@@ -15,6 +15,7 @@
 #include "ui/image.h"
 #include "ui/position_algorithms.h"
 #include "ui/rep.h"
+#include "ui/timer.h"
 #include "ui/toolkit_impl.h"
 #include "ui/widgets/resize_bar.h"
 #include "ui/win32/win_toolkit_impl.h"
@@ -96,8 +97,9 @@ void setRepState(kyUI::WindowLayoutItem* item, int state)
 
 }  // namespace
 
-ZnBrushPane::ZnBrushPane() : m_scrollManager(new ZnPaneScrolledLayoutManager)
+ZnBrushPane::ZnBrushPane() : m_scrollManager(new ZnPaneScrolledLayoutManager), m_tooltipTimer(new kyUI::Timer(0))
 {
+    m_tooltipTimer->timeoutSignal.connect(kyRTB::bind(this, &ZnBrushPane::onTooltipTimer));
     ZnBrushPaneController& controller = ZnBrushPaneController::instance();
     setController(&controller);
     controller.setPaneLink(this);
@@ -105,6 +107,8 @@ ZnBrushPane::ZnBrushPane() : m_scrollManager(new ZnPaneScrolledLayoutManager)
 
 ZnBrushPane::~ZnBrushPane()
 {
+    m_tooltipTimer->stop();
+    m_tooltipTimer->timeoutSignal.disconnectAll();
     ZnBrushPaneController& controller = ZnBrushPaneController::instance();
     if (controller.paneLink() == this)
         controller.setPaneLink(nullptr);
@@ -500,6 +504,14 @@ void ZnBrushPane::onLibraryScroll(kyUI::ScrollBar*, double fraction)
     const double y = content - (r.height() + (content - r.height()) * fraction);
     m_scrollManager->scrollView(m_setContainer.get(), kyUI::Rectangle(0, y, r.width(), r.height()));
     invalidateItem(m_scrollContainer.get(), true, false);
+    m_tooltipRebuildPending = true;
+}
+
+void ZnBrushPane::onTooltipTimer(kyUI::Timer*)
+{
+    m_tooltipTimer->stop();
+    m_tooltipRebuildPending = false;
+    rebuildTooltips();
 }
 
 void ZnBrushPane::updateLibraryScrollBar()
@@ -725,6 +737,8 @@ bool ZnBrushPane::itemEntered(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* i
         return false;
     if ((event && event->isDown()) || !item->isHitTestable() || !item->rep())
         return true;
+    if (m_tooltipRebuildPending)
+        m_tooltipTimer->start();
     showHoverState(item, 1);
     return true;
 }

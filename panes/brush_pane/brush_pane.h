@@ -20,6 +20,7 @@ class ZnPaneScrollBar;
 namespace kyUI {
 class Cursor;
 class ResizeBar;
+class Timer;
 class ScrollBar;
 }  // namespace kyUI
 
@@ -123,6 +124,10 @@ public:
     void updateLibraryScrollBar();
     ZnPaneScrollBar* libraryScrollBar() const { return m_libraryScrollBar.get(); }
     bool wheelMoved(kyUI::WheelEvent& event) override;
+    // After the set area scrolled, the next hover rebuilds the window's
+    // tooltips once (their places moved with the cells).
+    bool isTooltipRebuildPending() const { return m_tooltipRebuildPending; }
+    kyUI::Timer* tooltipTimer() const { return m_tooltipTimer.get(); }
 
     // For tests and the drawing: the parts built.
     ZnBrushLineContainerLayout* lineContainer() const { return m_lineContainer.get(); }
@@ -163,6 +168,7 @@ private:
     };
     DropPlace dropPlaceAt(const kyUI::Point& point);
     void drawDropMarker();
+    void onTooltipTimer(kyUI::Timer*);
     void showDragCursor(const kyUI::Point& point);
     // The dragged brush moves into the set before the target (-1: at the end).
     void moveBrushToSet(int draggedId, ZnBrushGroupLayout* set, int targetId);
@@ -219,6 +225,8 @@ private:
     bool m_hasDragPoint = false;
     // The dragged brush's picture as the pointer, once it has left its cell.
     ky::RefPtr<kyUI::Cursor> m_dragCursor;
+    ky::RefPtr<kyUI::Timer> m_tooltipTimer;
+    bool m_tooltipRebuildPending = false;
     int m_selectedBrushId = -1;
     int m_columnCount = 0;
     // The press that may become a drag-scroll of one brush line.

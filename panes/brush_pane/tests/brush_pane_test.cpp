@@ -11,16 +11,20 @@
 #include "panes/framework/pane_scroll_bar.h"
 #include "panes/framework/pane_scrolled_layouts.h"
 #include "panes/framework/tests/pane_fixture.h"
+#include "platform/w32/controls/tooltip.h"
 #include "ui/cursor.h"
 #include "ui/image.h"
 #include "ui/rep.h"
 #include "ui/widgets/resize_bar.h"
+#include "ui/win32/win_window.h"
 #include "windows/modeless/editor_controllers.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
 using namespace panes_test;
 
 namespace {
+
+constexpr double kRowPitch = 40;
 
 std::vector<ZnBrushInfo> records(int count)
 {
@@ -348,6 +352,43 @@ TEST_F(BrushPaneTest, TheLibraryScrollBarsFractionRunsFromTheFirstSetsToTheLast)
     const kyUI::Rectangle before = info->viewRect;
     pane->reloadLibrary();
     EXPECT_EQ(info->viewRect, before);
+}
+
+TEST_F(BrushPaneTest, AfterTheSetsScrollTheNextHoverRebuildsTheTooltipsOnce)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    pane->toggleLibrary();
+    pane->relayout();
+    w32test::runUntilIdle();
+    auto* window = dynamic_cast<kyUI::WinWindow*>(pane->impl());
+    ASSERT_NE(window, nullptr);
+    const auto tipCount = [&] {
+        return window->tooltipWindow() ? int(w32::SendMessageW(window->tooltipWindow(), w32::TTM_GETTOOLCOUNT, 0, 0))
+                                       : 0;
+    };
+    const kyUI::Point cell = cellMiddle(pane, pane->lineContainer()->lines()[0]->cells()[0]);
+    const auto hover = [&](double dy) {
+        move(pane, cell.x, cell.y + dy);
+        w32test::advanceAndRun(clock.clock(), 10);
+    };
+    // The labelled items (cells and toggles) have their tooltips.
+    const w32::HWND first = window->tooltipWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(tipCount(), 17);
+    hover(0);
+    EXPECT_EQ(window->tooltipWindow(), first) << "no scroll, no rebuild";
+
+    pane->onLibraryScroll(nullptr, 0.5);
+    EXPECT_TRUE(pane->isTooltipRebuildPending());
+    EXPECT_EQ(window->tooltipWindow(), first) << "not on the scroll step itself";
+    hover(-kRowPitch);
+    EXPECT_FALSE(pane->isTooltipRebuildPending());
+    const w32::HWND rebuilt = window->tooltipWindow();
+    EXPECT_NE(rebuilt, first);
+    EXPECT_GT(tipCount(), 17);
+    hover(0);
+    EXPECT_EQ(window->tooltipWindow(), rebuilt) << "once";
 }
 
 TEST_F(BrushPaneTest, WithTheLibraryOpenAHeightChangeResizesItsSetAreaToo)
