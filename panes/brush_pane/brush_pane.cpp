@@ -13,6 +13,7 @@
 #include "ui/events.h"
 #include "ui/factory.h"
 #include "ui/image.h"
+#include "ui/native_control.h"
 #include "ui/position_algorithms.h"
 #include "ui/rep.h"
 #include "ui/timer.h"
@@ -262,7 +263,7 @@ void ZnBrushPane::buildLibrary()
     body->prependItem(scrolled.get());
     std::vector<ZnBrushSetInfo> sets;
     brushController()->getBrushGroups(sets);
-    m_setContainer = new ZnBrushGroupContainer("BrushGroupContainer", sets, 633, this);
+    m_setContainer = new ZnBrushGroupContainer("BrushGroupContainer", sets, 633, this, m_nameEditor.get());
     m_setContainer->setRep(colourRep("BrushGroupContainerBkRep", 239, 239, 239));
     scrolled->appendItem(m_setContainer.get());
     m_libraryScrollBar = new ZnPaneScrollBar(this, "BrushPane.ScrollBar", 1);
@@ -321,11 +322,14 @@ kyUI::WindowLayout* ZnBrushPane::buildBrushInfo()
     texts->setSize(340, kInfoHeight)->setMargins(22, 0, 0, 0);
     row->appendItem(texts.get());
 
-    // Without the toolkit's native controls there is no edit box: the
-    // texts are shown, not edited in place.
+    // One hidden edit box serves every in-place rename of the pane.
+    m_nameEditor = new kyUI::EditBox("Editor", this);
+    m_nameEditor->setFrame(kyUI::Rectangle(0, 0, 1, 1));
+    m_nameEditor->setFontSize(18);
+    m_nameEditor->setVisible(false);
     kyUI::Color* grey = sharedPaneColor(92, 91, 91, 255);
     const auto text = [this](const char* name, int height, int editSize, int size, kyUI::Color* colour) {
-        auto* item = new ZnPanEditableTextItem(name, nullptr, this);
+        auto* item = new ZnPanEditableTextItem(name, m_nameEditor.get(), this);
         item->setSize(300, height);
         item->setEditFontSize(editSize);
         item->setFontSize(size);
@@ -560,14 +564,38 @@ bool ZnBrushPane::savedFrame(kyUI::Rectangle& frame)
 
 int ZnBrushPane::dockCode() { return ZnModelessDialogManager::instance().brushPaletteDockPosition(); }
 
-void ZnBrushPane::afterCreate(kyUI::Window*) { placeWindow(); }
+void ZnBrushPane::afterCreate(kyUI::Window*)
+{
+    placeWindow();
+    closeNameEditor();
+}
 
 bool ZnBrushPane::placeWindow()
 {
     const bool placed = ZnPane::placeWindow();
-    if (placed)
+    if (placed) {
+        closeNameEditor();
         setPaneHeight(int(frame().height()));
+    }
     return placed;
+}
+
+void ZnBrushPane::closeNameEditor()
+{
+    // Losing the focus ends an edit and reports its text.
+    if (!m_nameEditor)
+        return;
+    m_nameEditor->setFocus(false);
+    m_nameEditor->setVisible(false);
+}
+
+bool ZnBrushPane::mayRename(ZnPanEditableTextItem* item)
+{
+    if (item == m_brushNameItem.get())
+        return brushController()->currentBrushExists();
+    if (item == m_brushTypeItem.get() || item == m_brushSetItem.get())
+        return false;
+    return brushController()->palette().canRenameBrushSet();
 }
 
 bool ZnBrushPane::dragWindow(kyUI::MouseEvent& event)
@@ -1016,6 +1044,9 @@ bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
     if (!item)
         return handled;
     m_clickPending = false;
+    if (!dynamic_cast<ZnPanEditableTextItem*>(item) && event.button() == kyUI::ButtonLeft &&
+        event.buttons() == kyUI::ButtonLeft)
+        closeNameEditor();
     if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item)) {
         m_pressedBrushItem = cell;
         if (cell->brushId() < 0)
@@ -1059,6 +1090,14 @@ bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
 
 bool ZnBrushPane::mouseDoubleClicked(kyUI::MouseEvent& event)
 {
+    if (auto* text = dynamic_cast<ZnPanEditableTextItem*>(hoverItem())) {
+        // A refused rename leaves the item as it was.
+        if (mayRename(text)) {
+            text->onMouseEvent(event);
+            invalidateItem(text, true, false);
+        }
+        return true;
+    }
     auto* cell = dynamic_cast<ZnBrushLayoutItem*>(hoverItem());
     if (!cell)
         return ZnPane::mouseDoubleClicked(event);

@@ -19,6 +19,7 @@ class ZnPaneScrollBar;
 
 namespace kyUI {
 class Cursor;
+class EditBox;
 class ResizeBar;
 class Timer;
 class ScrollBar;
@@ -128,6 +129,7 @@ public:
     // tooltips once (their places moved with the cells).
     bool isTooltipRebuildPending() const { return m_tooltipRebuildPending; }
     kyUI::Timer* tooltipTimer() const { return m_tooltipTimer.get(); }
+    kyUI::EditBox* nameEditor() const { return m_nameEditor.get(); }
 
     // For tests and the drawing: the parts built.
     ZnBrushLineContainerLayout* lineContainer() const { return m_lineContainer.get(); }
@@ -170,6 +172,10 @@ private:
     void drawDropMarker();
     void onTooltipTimer(kyUI::Timer*);
     void showDragCursor(const kyUI::Point& point);
+    // Hides the shared edit box, ending an edit in progress.
+    void closeNameEditor();
+    // Whether a double click may start editing the text item in place.
+    bool mayRename(ZnPanEditableTextItem* item);
     // The dragged brush moves into the set before the target (-1: at the end).
     void moveBrushToSet(int draggedId, ZnBrushGroupLayout* set, int targetId);
     void scrollLinesTo(double y);
@@ -226,6 +232,7 @@ private:
     // The dragged brush's picture as the pointer, once it has left its cell.
     ky::RefPtr<kyUI::Cursor> m_dragCursor;
     ky::RefPtr<kyUI::Timer> m_tooltipTimer;
+    ky::RefPtr<kyUI::EditBox> m_nameEditor;
     bool m_tooltipRebuildPending = false;
     int m_selectedBrushId = -1;
     int m_columnCount = 0;

@@ -14,6 +14,7 @@
 #include "platform/w32/controls/tooltip.h"
 #include "ui/cursor.h"
 #include "ui/image.h"
+#include "ui/native_control.h"
 #include "ui/rep.h"
 #include "ui/widgets/resize_bar.h"
 #include "ui/win32/win_window.h"
@@ -332,6 +333,42 @@ TEST_F(BrushPaneTest, TheLibraryShowsTheSelectedBrushAndAnEmptyRenameChangesNoth
     pane->onBrushRenamed(pane->brushNameItem(), kyString::IString(u"Soft Graphite"));
     EXPECT_EQ(library().brushDisplayName(brush), kyString::IString(u"Soft Graphite"));
     EXPECT_EQ(pane->setContainer()->findCell(brush)->label(), "Soft Graphite");
+}
+
+TEST_F(BrushPaneTest, ADoubleClickOnTheBrushNameEditsItInPlaceUntilAPressElsewhere)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    pane->toggleLibrary();
+    pane->relayout();
+    w32test::runUntilIdle();
+    const int brush = library().commandAt(1, 1);
+    controller().selectBrush(brush);
+    controller().onCurrentBrushChanged(false, false);
+    const kyString::IString name = library().brushDisplayName(brush);
+    ASSERT_NE(pane->nameEditor(), nullptr);
+
+    const kyUI::Point p = cellMiddle(pane, pane->brushNameItem());
+    move(pane, p.x, p.y);
+    press(pane, p.x, p.y);
+    release(pane, p.x, p.y);
+    press(pane, p.x, p.y, 2);
+    release(pane, p.x, p.y);
+    w32test::advanceAndRun(clock.clock(), 10);
+    ASSERT_TRUE(pane->brushNameItem()->isEditing());
+    EXPECT_EQ(pane->nameEditor()->text(), name);
+
+    // The new name is taken when a press elsewhere closes the editor.
+    pane->nameEditor()->setText(kyString::IString(u"Soft Graphite"));
+    const kyUI::Point cell = cellMiddle(pane, pane->lineContainer()->lines()[0]->cells()[0]);
+    move(pane, cell.x, cell.y);
+    press(pane, cell.x, cell.y);
+    w32test::runUntilIdle();
+    EXPECT_FALSE(pane->brushNameItem()->isEditing());
+    EXPECT_FALSE(pane->nameEditor()->isVisible());
+    EXPECT_EQ(library().brushDisplayName(brush), kyString::IString(u"Soft Graphite"));
+    EXPECT_EQ(pane->setContainer()->findCell(brush)->label(), "Soft Graphite");
+    release(pane, cell.x, cell.y);
 }
 
 TEST_F(BrushPaneTest, TheLibraryScrollBarsFractionRunsFromTheFirstSetsToTheLast)
