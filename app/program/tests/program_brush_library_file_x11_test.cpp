@@ -3,7 +3,8 @@
 // shows there (framed by the drop marker while it is held over it), is in
 // the file the program writes when it ends (read by Python's xml.etree), and
 // shows in that slot again after a restart; a press on the canvas closes the
-// library panel. Skipped without Xvfb and xdotool.
+// library panel; a stroke shape chosen on the tool pane while the flood fill
+// is current goes back to the pencil. Skipped without Xvfb and xdotool.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +27,12 @@ constexpr int kCell = 40;
 constexpr int kFirstSlot[2] = {1 + kCell / 2, 18 + 40 + kCell / 2};
 constexpr int kLibraryToggle[2] = {46 + 15, 18 + 10 + 10};
 constexpr int kSecondSetThirdBrush[2] = {204, 317};
+// The first set's first brush (the pencil, brush 0) and its flood fill.
+constexpr int kPencil[2] = {124, 204}, kFloodFill[2] = {604, 204};
+// The tool pane: a strip 44 high; its Free button after the grip of 18, the
+// nine buttons and two separators before it.
+constexpr int kToolPaneHeight = 44;
+constexpr int kFreeButtonCentreX = 18 + 8 * 40 + 2 * 5 + 20 + 5 * 40 + 2 * 5 + 20;
 
 class ProgramBrushLibraryFileX11 : public PaintingProgramX11 {
 protected:
@@ -169,6 +176,57 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushDroppedOnAQuickSlotShowsThereAndAfterAR
     })) << restarted[0]
         << " and " << restarted[1];
     EXPECT_NE(restarted[0], slotBefore);
+}
+
+// With the tool pane shown too: the tool pane's Free button (a stroke
+// shape choice) while the flood fill is the current brush makes the pencil,
+// brush 0, current again: the library marks its cell instead of the fill's.
+class ProgramBrushPaneShapesX11 : public ProgramBrushLibraryFileX11 {
+protected:
+    void prepare(const PrivateEnvironment& env) override
+    {
+        writePreferences(env,
+                         "<bool name=\"Brush Palette Visible\" value=\"true\" default=\"true\"/>\n"
+                         "<bool name=\"Tool Palette Visible\" value=\"true\" default=\"true\"/>\n");
+    }
+};
+
+TEST_F(ProgramBrushPaneShapesX11, AStrokeShapeChosenWithTheFloodFillGoesBackToThePencil)
+{
+    const PaneFrame pane = dockedPane();
+    ASSERT_TRUE(pane.found());
+    PaneFrame tools;
+    ASSERT_TRUE(eventually([&] {
+        return (tools = findPaneWindow(m_display, m_window,
+                                       [](const PaneFrame& f) { return f.height == kToolPaneHeight && f.width > 600; }))
+            .found();
+    })) << output();
+    ASSERT_TRUE(openLibrary(pane)) << output();
+    parkPointer();
+    const std::vector<std::pair<int, int>> cells = {{kPencil[0], kPencil[1]}, {kFloodFill[0], kFloodFill[1]}};
+    const std::vector<std::string> plain = cellColours(pane, cells);
+
+    // The flood fill chosen in the library: its cell is marked.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(pane.x + kFloodFill[0]), std::to_string(pane.y + kFloodFill[1]),
+                       "click", "1"}),
+              0);
+    parkPointer();
+    std::vector<std::string> shown;
+    ASSERT_TRUE(eventually([&] {
+        shown = cellColours(pane, cells);
+        return shown[1] != plain[1];
+    })) << "the flood fill is not marked";
+
+    // Free on the tool pane: the pencil is marked, the fill no longer.
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(tools.x + kFreeButtonCentreX),
+                       std::to_string(tools.y + kToolPaneHeight / 2), "click", "1"}),
+              0);
+    parkPointer();
+    EXPECT_TRUE(eventually([&] {
+        shown = cellColours(pane, cells);
+        return shown[0] != plain[0] && shown[1] == plain[1];
+    })) << shown[0]
+        << " " << shown[1] << " plain " << plain[0] << " " << plain[1];
 }
 
 }  // namespace
