@@ -83,6 +83,20 @@ protected:
         colours.resize(points.size());
         return colours;
     }
+    // Until the first quick slot shows the colour of the library's third
+    // brush of the second set (both kept in m_slotAndBrush).
+    bool slotShowsTheDraggedBrush(const PaneFrame& pane)
+    {
+        const bool same = eventually([&] {
+            m_slotAndBrush =
+                cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
+            return m_slotAndBrush[0] == m_slotAndBrush[1];
+        });
+        if (!same)
+            ADD_FAILURE() << "slot " << m_slotAndBrush[0] << ", library brush " << m_slotAndBrush[1];
+        return same;
+    }
+    std::vector<std::string> m_slotAndBrush;
     // The screen's pixel as "r,g,b", read by PIL.
     std::string pixelColour(int x, int y) const
     {
@@ -138,14 +152,8 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushDroppedOnAQuickSlotShowsThereAndAfterAR
     ASSERT_EQ(xdotool({"mouseup", "1"}), 0);
     parkPointer();
     // The slot shows the dragged brush's icon (both cells marked current).
-    std::vector<std::string> dropped;
-    EXPECT_TRUE(eventually([&] {
-        dropped =
-            cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
-        return dropped[0] == dropped[1];
-    })) << dropped[0]
-        << " and " << dropped[1] << ", before " << slotBefore;
-    EXPECT_NE(dropped[0], slotBefore);
+    EXPECT_TRUE(slotShowsTheDraggedBrush(pane));
+    EXPECT_NE(m_slotAndBrush[0], slotBefore);
 
     // A press on the canvas, right of the panel, closes the library.
     ASSERT_EQ(xdotool({"mousemove", std::to_string(m_left + m_width - 100), std::to_string(middleY()), "click", "1"}),
@@ -168,14 +176,8 @@ TEST_F(ProgramBrushLibraryFileX11, ABrushDroppedOnAQuickSlotShowsThereAndAfterAR
     ASSERT_TRUE(pane.found());
     ASSERT_TRUE(openLibrary(pane)) << output();
     parkPointer();
-    std::vector<std::string> restarted;
-    EXPECT_TRUE(eventually([&] {
-        restarted =
-            cellColours(pane, {{kFirstSlot[0], kFirstSlot[1]}, {kSecondSetThirdBrush[0], kSecondSetThirdBrush[1]}});
-        return restarted[0] == restarted[1];
-    })) << restarted[0]
-        << " and " << restarted[1];
-    EXPECT_NE(restarted[0], slotBefore);
+    EXPECT_TRUE(slotShowsTheDraggedBrush(pane));
+    EXPECT_NE(m_slotAndBrush[0], slotBefore);
 }
 
 // With the tool pane shown too: the tool pane's Free button (a stroke
