@@ -13,36 +13,18 @@
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_analytic.h"
-#include "geometry/ag_surface_iso.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_topology.h"
 #include "geometry/ag_xff_driver.h"
+#include "geometry/tests/construct/x_face_face_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
 
 using XFaceFace = KernelTest;
 
-AG_FACE* face_on(AG_SURFACE* srf, int flip = 0)
-{
-    return ag_face_new(nullptr, nullptr, nullptr, srf, flip, 0, ag_srf_boundary(srf, 1));
-}
-
-// The unit cylinder about z from z = -2 to 2.
-AG_FACE* cylinder_face(double r = 1.0, int flip = 0)
-{
-    int code = 0;
-    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2};
-    return face_on(ag_srf_cylinder(p, q, r, &code), flip);
-}
-
-// The square [-h, h]^2 of the plane z = z0.
-AG_FACE* square_face(double h, double z0 = 0, int flip = 0)
-{
-    const double o[3] = {0, 0, z0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
-    const double rect[4] = {-h, -h, h, h};
-    return face_on(ag_srf_plane_rect(o, a, b, rect), flip);
-}
+using xff_faces::cylinder_face;
+using xff_faces::square_face;
 
 double srf_dist(AG_SURFACE* srf, const double* P)
 {
@@ -302,6 +284,85 @@ TEST_F(XFaceFace, PruningKeepsVerticesOffTheBoundariesAndOnSingularEdges)
     ag_face_release(&f1);
     ag_face_release(&f2);
     ag_face_release(&f3);
+}
+
+// The direction of the first pair's 3D curve at its start, and its start.
+void first_dir(const FaceFaceRun& run, double* P, double* T)
+{
+    const AG_TEDL* a = run.hdr.nteAdp;
+    AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+    double dom[2];
+    ag_crv_get_domain(edge, dom);
+    ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, P);
+    ag_crv_eval_tan_signed(0, 0.5 * (dom[0] + dom[1]), edge, T);
+}
+
+TEST_F(XFaceFace, FlippingOneFaceTurnsTheNewEdges)
+{
+    // The circle of the square across the cylinder runs the other way
+    // round when either face's normal is flipped, and back when both are.
+    double P0[3], T0[3];
+    FaceFaceRun plain(square_face(0.8), cylinder_face());
+    ASSERT_EQ(plain.made, 4);
+    first_dir(plain, P0, T0);
+    const struct {
+        int flipSquare, flipCyl;
+        double sense;
+    } cases[] = {{1, 0, -1}, {0, 1, -1}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        FaceFaceRun run(square_face(0.8, 0, c.flipSquare), cylinder_face(1.0, c.flipCyl));
+        ASSERT_EQ(run.made, 4);
+        EXPECT_NEAR(check_rings(run, 1e-6), 4 * (std::asin(0.8) - std::acos(0.8)), 1e-5);
+        // The same arc, found by its middle point, runs with or against.
+        bool found = false;
+        const AG_TEDL* a = run.hdr.nteAdp;
+        for (int k = 0; k < 4; ++k, a = a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            double dom[2], P[3], T[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, P);
+            ag_crv_eval_tan_signed(0, 0.5 * (dom[0] + dom[1]), edge, T);
+            if (ag_v_dist(P, P0, 3) < 1e-6) {
+                found = true;
+                EXPECT_GT(c.sense * ag_v_dot(T, T0, 3), 0) << c.flipSquare << c.flipCyl;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(XFaceFace, SwappingAPairTwiceRestoresIt)
+{
+    AG_FACE* f1 = square_face(1);
+    AG_FACE* f2 = square_face(1, 1);
+    const double P[3] = {1, 2, 3}, T[3] = {0, 0, 1}, uvA[2] = {0.1, 0.2}, uvB[2] = {0.3, 0.4};
+    const double dA[2] = {1, 0}, dB[2] = {0, 1};
+    AG_FFX_PAIR pair{};
+    pair.faceA = f1;
+    pair.faceB = f2;
+    pair.verts =
+        ag_ffx_vert_new(nullptr, 3, 4, P, T, -2, 0, uvA, uvB, dA, dB, 1, 0, nullptr, nullptr, 0.25, 0.75, 1, 0);
+    ag_xff_pair_swap(&pair);
+    AG_FFX_VERT* v = pair.verts;
+    EXPECT_EQ(pair.faceA, f2);
+    EXPECT_EQ(v->vidA, 4);
+    EXPECT_EQ(v->tanflag, 2);
+    EXPECT_EQ(v->T[2], -1);
+    EXPECT_EQ(v->uvA[0], 0.3);
+    EXPECT_EQ(v->duvA[1], -1);
+    EXPECT_EQ(v->tA, 0.75);
+    EXPECT_EQ(v->revB, 1);
+    EXPECT_EQ(v->bflagB, 1);
+    ag_xff_pair_swap(&pair);
+    EXPECT_EQ(pair.faceA, f1);
+    EXPECT_EQ(v->vidA, 3);
+    EXPECT_EQ(v->tanflag, -2);
+    EXPECT_EQ(v->T[2], 1);
+    EXPECT_EQ(v->duvA[0], 1);
+    EXPECT_EQ(v->revA, 1);
+    ag_dealloc(reinterpret_cast<void**>(&pair.verts), sizeof *pair.verts);
+    ag_face_release(&f1);
+    ag_face_release(&f2);
 }
 
 }  // namespace
