@@ -18,6 +18,7 @@
 #include "geometry/ag_xff_driver.h"
 #include "geometry/tests/construct/x_face_face_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
@@ -363,6 +364,51 @@ TEST_F(XFaceFace, SwappingAPairTwiceRestoresIt)
     ag_dealloc(reinterpret_cast<void**>(&pair.verts), sizeof *pair.verts);
     ag_face_release(&f1);
     ag_face_release(&f2);
+}
+
+TEST_F(XFaceFace, BoxShellAgainstCylinderShell)
+{
+    // The cube [0.5, 1.5]^2 x [-0.5, 0.5] against the unit cylinder from
+    // z = 0 to 1: generators on the cube's faces x = 0.5 and y = 0.5 from
+    // the cylinder's bottom circle to the cube's top (0.5 each), and the
+    // arc of the top face z = 0.5 from 30 to 60 degrees.
+    AG_SHELL* cube = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, -0.5};
+    ag_translate(cube, off);
+    int code = 0;
+    const double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 1};
+    AG_SHELL* cyl = ag_shell_new(nullptr, nullptr, nullptr, 0, xff_faces::face_on(ag_srf_cylinder(p0, p1, 1.0, &code)));
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(cube);
+    hdr.fB = reinterpret_cast<AG_FACE*>(cyl);
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 3);
+    EXPECT_EQ(err, 0);
+
+    std::vector<double> lengths;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3], len = 0;
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        for (int i = 1; i <= 4000; ++i) {
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 4000, edge, Q);
+            len += ag_v_dist(P, Q, 3);
+            ag_v_copy(Q, P, 3);
+            EXPECT_NEAR(std::hypot(Q[0], Q[1]), 1.0, 1e-6);
+        }
+        lengths.push_back(len);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[0], 0.5, 1e-6);
+    EXPECT_NEAR(lengths[1], 0.5, 1e-6);
+    EXPECT_NEAR(lengths[2], M_PI / 6, 1e-5);
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    ag_free(&cube);
+    ag_free(&cyl);
 }
 
 }  // namespace
