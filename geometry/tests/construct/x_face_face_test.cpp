@@ -13,10 +13,12 @@
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_analytic.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_topology.h"
 #include "geometry/ag_xff_driver.h"
 #include "geometry/tests/construct/x_face_face_fixtures.h"
+#include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
@@ -409,6 +411,88 @@ TEST_F(XFaceFace, BoxShellAgainstCylinderShell)
     ag_tedl_ring_free(&hdr.nteBdp);
     ag_free(&cube);
     ag_free(&cyl);
+}
+
+// The largest distance from the edge's samples to a surface (closest
+// points), and the edge's length.
+double general_edge(AG_CURVE* edge, AG_SURFACE* a, AG_SURFACE* b, double* worst)
+{
+    double dom[2], P[3], Q[3], len = 0, uv[2], S[3];
+    ag_crv_get_domain(edge, dom);
+    ag_eval_pt(dom[0], edge, P);
+    *worst = 0;
+    for (int i = 0; i <= 400; ++i) {
+        ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 400, edge, Q);
+        for (AG_SURFACE* s : {a, b}) {
+            int status = 0;
+            ag_srf_closest_param(s, Q, uv, &status);
+            ag_eval_srf_pt(uv[0], uv[1], s, S);
+            *worst = std::fmax(*worst, ag_v_dist(S, Q, 3));
+        }
+        len += ag_v_dist(P, Q, 3);
+        ag_v_copy(Q, P, 3);
+    }
+    return len;
+}
+
+TEST_F(XFaceFace, GeneralFacesGiveTheirCurveBetweenTheCrossings)
+{
+    // A wavy bicubic sheet over [0, 1]^2 and a bent bicubic wall reaching
+    // past the sheet's y range: one curve, leaving the sheet through its
+    // sides y = 0 and y = 1, the wall's boundary staying clear of the
+    // sheet. Either order; the pcurves map onto the 3D curve.
+    for (int wall_first = 0; wall_first < 2; ++wall_first) {
+        AG_FACE* sheet = xff_faces::face_on(xss_cases::wavy_sheet());
+        AG_FACE* wall = xff_faces::face_on(xss_cases::bent_wall());
+        FaceFaceRun run(wall_first ? wall : sheet, wall_first ? sheet : wall);
+        EXPECT_EQ(run.err, 0);
+        ASSERT_EQ(run.made, 1);
+        const AG_TEDL* a = run.hdr.nteAdp;
+        const AG_TEDL* b = run.hdr.nteBdp;
+        EXPECT_EQ(a->te->twin, b->te);
+        EXPECT_NE(a->V_id0, a->V_id1);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : b->te->edge);
+        double worst = 0;
+        const double len = general_edge(edge, sheet->srf, wall->srf, &worst);
+        EXPECT_LT(worst, 1e-5);
+        EXPECT_GT(len, 1.0);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        EXPECT_NEAR(std::fmin(P[1], Q[1]), 0.0, 1e-6);  // from side to side of the sheet
+        EXPECT_NEAR(std::fmax(P[1], Q[1]), 1.0, 1e-6);
+        for (const AG_TEDL* r : {a, b}) {
+            AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
+            double pd[2], uv[2], S[3], C[3];
+            ag_crv_get_domain(r->te->pedge, pd);
+            for (int i = 0; i <= 50; ++i) {
+                ag_eval_pt(pd[0] + (pd[1] - pd[0]) * i / 50, r->te->pedge, uv);
+                ag_eval_srf_pt(uv[0], uv[1], srf, S);
+                double t = 0;
+                int flag = 0;
+                ag_crv_closest_param(edge, S, &t, &flag);
+                ag_eval_pt(t, edge, C);
+                EXPECT_LT(ag_v_dist(S, C, 3), 1e-5);
+            }
+        }
+    }
+}
+
+TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
+{
+    // The sheet/wall curve starts where it ends on the flipped sheet.
+    double start[2][3];
+    for (int flip = 0; flip < 2; ++flip) {
+        FaceFaceRun run(xff_faces::face_on(xss_cases::wavy_sheet(), flip), xff_faces::face_on(xss_cases::bent_wall()));
+        ASSERT_EQ(run.made, 1);
+        const AG_TEDL* a = run.hdr.nteAdp;
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, start[flip]);
+    }
+    EXPECT_NEAR(std::fabs(start[0][1] - start[1][1]), 1.0, 1e-6);
 }
 
 }  // namespace

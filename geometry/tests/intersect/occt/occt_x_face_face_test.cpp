@@ -17,6 +17,7 @@
 
 #include "geometry/ag_xff_driver.h"
 #include "geometry/tests/construct/x_face_face_fixtures.h"
+#include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/intersect/occt/occt_surfaces.h"
 #include "geometry/tests/kernel_fixture.h"
 
@@ -101,6 +102,15 @@ TEST_F(OcctXFaceFace, PlaneSquaresAcrossTheCone)
     auto cone = [] { return xff_faces::cone_face(1.0); };
     compare([] { return xff_faces::square_face(0.5, 0.6); }, cone, "square inside the circle's box");
     compare([] { return xff_faces::square_face(2.0, 0.5, 0, 0.3); }, cone, "whole ellipse");
+}
+
+TEST_F(OcctXFaceFace, GeneralBicubicFaces)
+{
+    auto sheet = [] { return xff_faces::face_on(xss_cases::wavy_sheet()); };
+    compare(
+        sheet, [] { return xff_faces::face_on(xss_cases::bent_wall()); }, "sheet and wall");
+    compare(
+        sheet, [] { return xff_faces::face_on(xss_cases::arch_wall()); }, "sheet and arch");
 }
 
 }  // namespace
