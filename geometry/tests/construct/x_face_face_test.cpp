@@ -143,6 +143,27 @@ TEST_F(XFaceFace, SquareAcrossCylinderInEitherOrder)
         }
         for (int id : ids)
             EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1);
+        // Each end learns the square's side it lies on and the parameter
+        // of the arc's end point there (in the record's own sense); the
+        // cylinder's records learn none.
+        const AG_TEDL* sq_rec = plane_first ? run.hdr.nteAdp : run.hdr.nteBdp;
+        const AG_TEDL* cyl_rec = plane_first ? run.hdr.nteBdp : run.hdr.nteAdp;
+        for (int k = 0; k < 4; ++k, sq_rec = sq_rec->next, cyl_rec = cyl_rec->next) {
+            EXPECT_EQ(cyl_rec->ote0, nullptr);
+            EXPECT_EQ(cyl_rec->ote1, nullptr);
+            ASSERT_NE(sq_rec->ote0, nullptr);
+            ASSERT_NE(sq_rec->ote1, nullptr);
+            EXPECT_NE(sq_rec->ote0, sq_rec->ote1);  // the arc runs from one side to the next
+            AG_CURVE* edge = static_cast<AG_CURVE*>(sq_rec->te->edge ? sq_rec->te->edge : cyl_rec->te->edge);
+            double dom[2], P[3], Q[3];
+            ag_crv_get_domain(edge, dom);
+            for (int end = 0; end < 2; ++end) {
+                AG_TEDGE* side = end ? sq_rec->ote1 : sq_rec->ote0;
+                ag_eval_pt(end ? sq_rec->t1 : sq_rec->t0, side->edge ? side->edge : side->twin->edge, P);
+                ag_eval_pt(dom[end ^ sq_rec->te->revedge], edge, Q);  // a turned record starts at the end
+                EXPECT_LT(ag_v_dist(P, Q, 3), 1e-9);
+            }
+        }
         // The plane's records are in nteAdp when the plane is A.
         const AG_TEDL* onPlane = plane_first ? run.hdr.nteAdp : run.hdr.nteBdp;
         double uv[2], S[3], pd[2];
