@@ -77,6 +77,30 @@ int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d,
 /* The 3D box corners of a curve, face or shell; 0, or -1 without a box. */
 int ag_sew_box(void* ob, double* lo, double* hi);
 
+/* ---- Twins from overlapping tedges ------------------------------------------------------- */
+
+/* +1 or -1: the relative direction of two tedges, each taken with its
+ * face's orientation. */
+int ag_te_te_dir(AG_TEDGE* a, AG_TEDGE* b);
+/* The revedge (0 or 1) that y's twin must have. */
+int ag_te_twin_revedge(AG_TEDGE* y);
+/* 0 when the curve is ready to be cut at t: a periodic curve clamped and
+ * made closed, and the curve made to pass through P with the tangents. */
+int ag_crv_prep_split(AG_CURVE* crv, double t, const double* P, const double* T, const double* T2);
+/* te cut at t_pedge (its 3D curve at t_edge): te keeps the first part, the
+ * new tedge returned follows it in the loop; null with *err 1 on failure. */
+AG_TEDGE* ag_te_split_at(AG_TEDGE* te, double t_pedge, double t_edge, int* err);
+/* te's pedge re-timed onto its twin's 3D curve (negated when it runs
+ * against it). */
+int ag_te_pedge_to_twin_edge(AG_TEDGE* te, double tol, int* err);
+/* te1 and te2 made twins: one drops its 3D curve (the one with more knots
+ * unless only one has a tolerance), its tolerances grow by dev and the
+ * keeper's, tolerances below 10 eps read 0 and others at least 1e-6. */
+void ag_te_pair(double tol, double dev, AG_TEDGE* te1, int* err, AG_TEDGE* te2);
+/* The two tedges cut at the ends of their common stretch and the matching
+ * pieces paired; the number of pairs (0 none), *err set on a failure. */
+int ag_te_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, double tol, int* err);
+
 /* ---- Merging a vertex ---------------------------------------------------------------------- */
 
 /* The next (previous) tedge of the loop that has a twin or a 3D curve. */

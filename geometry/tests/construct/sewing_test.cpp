@@ -2,6 +2,7 @@
 // common stretches of two faces' edges (whole, middle, staggered, touching
 // only), merging a fan's vertex and assembling shells.
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "geometry/ag_sewing.h"
@@ -70,6 +71,26 @@ void nudge(AG_SURFACE* srf, double e)
         for (AG_SNODE* q = r; q; q = q->unext)
             q->Pw[0] += e;
     ag_box_invalidate(srf);
+}
+
+// Unpairs every tedge of the faces, each keeping a 3D curve of its own.
+void unpair_all(std::initializer_list<AG_FACE*> faces)
+{
+    for (AG_FACE* f : faces) {
+        AG_TEDGE* te = f->ob->te0;
+        do {
+            if (te->twin && !te->edge)
+                te->edge = ag_crv_copy(static_cast<AG_CURVE*>(te->twin->edge), nullptr);
+            te = te->next;
+        } while (te != f->ob->te0);
+    }
+    for (AG_FACE* f : faces) {
+        AG_TEDGE* te = f->ob->te0;
+        do {
+            te->twin = nullptr;
+            te = te->next;
+        } while (te != f->ob->te0);
+    }
 }
 
 class SewingTest : public KernelTest {};
@@ -176,21 +197,57 @@ TEST_F(SewingTest, OverlappingEdgesAreCutAndPaired)
             EXPECT_NEAR(P[0], std::fmax(c.x0, 0.0), 1e-12) << c.what;
         }
         // Faces are freed unpaired from each other: the twins cross faces.
-        for (AG_FACE* f : {a, b}) {
-            AG_TEDGE* te = f->ob->te0;
-            do {
-                if (te->twin && !te->edge)
-                    te->edge = ag_crv_copy(static_cast<AG_CURVE*>(te->twin->edge), nullptr);
+        unpair_all({a, b});
+        ag_free(&a);
+        ag_free(&b);
+    }
+}
+
+// The same stretches paired tedge to tedge, cutting each in place.
+TEST_F(SewingTest, TedgePairsAreCutInPlaceAndTwinned)
+{
+    struct {
+        double x0, x1;
+        int pairs, tedges_a, tedges_b;
+        const char* what;
+    } cases[] = {{0.0, 1.0, 1, 4, 4, "the same stretch"},
+                 {0.25, 0.75, 1, 6, 4, "the middle of the longer edge"},
+                 {0.5, 1.5, 1, 5, 5, "staggered"},
+                 {1.0, 2.0, 0, 4, 4, "touching at an end only"}};
+    for (auto c : cases) {
+        const double O[3] = {0, 0, 0}, Ob[3] = {c.x0, -1, 0}, w[3] = {c.x1 - c.x0, 0, 0};
+        AG_FACE* a = plane_face(O, X, Y);
+        AG_FACE* b = plane_face(Ob, w, Y);
+        AG_TEDGE* ta = a->ob->te0;              // y = 0, running +x
+        AG_TEDGE* tb = b->ob->te0->next->next;  // its top, running -x
+        ta->e_tol = 1e-9;
+        int err = 0;
+        EXPECT_EQ(ag_te_te_pair_overlap(ta, tb, 1e-6, &err), c.pairs) << c.what;
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(tedges(a), c.tedges_a) << c.what;
+        EXPECT_EQ(tedges(b), c.tedges_b) << c.what;
+        EXPECT_EQ(twinned(a), c.pairs) << c.what;
+        if (c.pairs) {
+            AG_TEDGE* te = a->ob->te0;
+            while (!te->twin)
                 te = te->next;
-            } while (te != f->ob->te0);
+            // Only b's side is without tolerance: a's side drops its curve,
+            // and its tolerance reads 1e-6; b's stays 0.
+            EXPECT_EQ(te->edge, nullptr) << c.what;
+            EXPECT_NE(te->twin->edge, nullptr) << c.what;
+            EXPECT_EQ(te->e_tol, 1e-6) << c.what;
+            EXPECT_EQ(te->twin->e_tol, 0.0) << c.what;
+            double P[3], Q[3];
+            topo_test::point_at(te, false, P);
+            topo_test::point_at(te->twin, true, Q);
+            EXPECT_LT(ag_v_dist(P, Q, 3), 1e-12) << c.what;
+            EXPECT_NEAR(P[0], std::fmax(c.x0, 0.0), 1e-12) << c.what;
+            topo_test::point_at(te, true, P);
+            EXPECT_NEAR(P[0], std::fmin(c.x1, 1.0), 1e-12) << c.what;
+            EXPECT_EQ(ag_check(a), 0) << c.what;
+            EXPECT_EQ(ag_check(b), 0) << c.what;
         }
-        for (AG_FACE* f : {a, b}) {
-            AG_TEDGE* te = f->ob->te0;
-            do {
-                te->twin = nullptr;
-                te = te->next;
-            } while (te != f->ob->te0);
-        }
+        unpair_all({a, b});
         ag_free(&a);
         ag_free(&b);
     }
