@@ -187,6 +187,15 @@ TEST_F(SewingTest, OverlappingEdgesAreCutAndPaired)
             while (!te->twin)
                 te = te->next;
             EXPECT_NE(!te->edge, !te->twin->edge) << "exactly one twin keeps the 3D curve";
+            // Equal flipnorms: the bare twin runs against the kept curve, over
+            // its negated range.
+            AG_TEDGE* bare = te->edge ? te->twin : te;
+            double kd[2], pd[2];
+            ag_domain(bare->twin->edge, kd);
+            ag_domain(bare->pedge, pd);
+            EXPECT_EQ(bare->revedge, 1) << c.what;
+            EXPECT_DOUBLE_EQ(pd[0], -kd[1]) << c.what;
+            EXPECT_DOUBLE_EQ(pd[1], -kd[0]) << c.what;
             EXPECT_EQ(ag_check(a), 0) << c.what;
             EXPECT_EQ(ag_check(b), 0) << c.what;
             // The common stretch, seen from both twins.
@@ -390,31 +399,39 @@ void free_fan(std::vector<AG_FACE*>& faces)
 
 TEST_F(SewingTest, VertexMergeMovesTheFanToOnePoint)
 {
-    std::vector<AG_FACE*> fan = wedge_fan(3, 1.5);
-    for (AG_FACE* f : fan) {
-        AG_TEDGE* te = f->ob->te0;
-        do {
-            te->e_tol = 1e-4;
-            te = te->next;
-        } while (te != f->ob->te0);
+    // All edges alike: the mean of the four ends; the free edge of the last
+    // wedge without tolerance: exactly its end.
+    struct {
+        double free_tol, z;
+    } cases[] = {{1e-4, 3e-5 / 4}, {0.0, 0.0}};
+    for (auto c : cases) {
+        std::vector<AG_FACE*> fan = wedge_fan(3, 1.5);
+        for (AG_FACE* f : fan) {
+            AG_TEDGE* te = f->ob->te0;
+            do {
+                te->e_tol = 1e-4;
+                te = te->next;
+            } while (te != f->ob->te0);
+        }
+        fan[2]->ob->te0->prev->e_tol = c.free_tol;
+        // The shared edge out of the origin of the middle wedge starts a
+        // little off.
+        AG_CURVE* crv = static_cast<AG_CURVE*>(fan[1]->ob->te0->edge);
+        crv->bs0->node0->Pw[2] = 3e-5;
+        ag_box_invalidate(crv);
+        // Three wedges: four edges meet at the origin.
+        EXPECT_EQ(ag_te_vertex_merge(fan[0]->ob->te0, 0), 4);
+        double V[3], P[3];
+        topo_test::point_at(fan[0]->ob->te0, false, V);
+        EXPECT_NEAR(V[2], c.z, 1e-12);
+        for (AG_FACE* f : fan) {
+            topo_test::point_at(f->ob->te0, false, P);
+            EXPECT_EQ(ag_v_dist(P, V, 3), 0.0);
+            topo_test::point_at(f->ob->te0->prev, true, P);
+            EXPECT_EQ(ag_v_dist(P, V, 3), 0.0);
+        }
+        free_fan(fan);
     }
-    // The shared edge out of the origin of the middle wedge starts a little off.
-    AG_TEDGE* moved = fan[1]->ob->te0;
-    AG_CURVE* crv = static_cast<AG_CURVE*>(moved->edge);
-    crv->bs0->node0->Pw[2] = 3e-5;
-    ag_box_invalidate(crv);
-    // Three wedges: four edges meet at the origin, entries from both ends.
-    EXPECT_EQ(ag_te_vertex_merge(fan[0]->ob->te0, 0), 4);
-    double V[3], P[3];
-    topo_test::point_at(fan[0]->ob->te0, false, V);
-    EXPECT_NEAR(V[2], 3e-5 / 4, 1e-12) << "the equal-weight mean of the four ends";
-    for (AG_FACE* f : fan) {
-        topo_test::point_at(f->ob->te0, false, P);
-        EXPECT_EQ(ag_v_dist(P, V, 3), 0.0);
-        topo_test::point_at(f->ob->te0->prev, true, P);
-        EXPECT_EQ(ag_v_dist(P, V, 3), 0.0);
-    }
-    free_fan(fan);
 }
 
 TEST_F(SewingTest, VertexMergeRefusesAFanOfMoreThan64)
