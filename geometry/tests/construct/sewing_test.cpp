@@ -157,18 +157,20 @@ TEST_F(SewingTest, FacesEqualAfterTheBoundaryIsRotated)
 
 // Edge y = 0 of the unit square against the top edge of the square
 // [x0, x1] x [-1, 0]: the common stretch decides the cuts and the pairs.
+struct OverlapCase {
+    double x0, x1;
+    int pairs, tedges_a, tedges_b;
+    const char* what;
+};
+const OverlapCase kOverlapCases[] = {{0.0, 1.0, 1, 4, 4, "the same stretch"},
+                                     {0.25, 0.75, 1, 6, 4, "the middle of the longer edge"},
+                                     {0.5, 1.5, 1, 5, 5, "staggered"},
+                                     {1.0, 2.0, 0, 4, 4, "touching at an end only"},
+                                     {1.5, 2.5, 0, 4, 4, "apart"}};
+
 TEST_F(SewingTest, OverlappingEdgesAreCutAndPaired)
 {
-    struct {
-        double x0, x1;
-        int pairs, tedges_a, tedges_b;
-        const char* what;
-    } cases[] = {{0.0, 1.0, 1, 4, 4, "the same stretch"},
-                 {0.25, 0.75, 1, 6, 4, "the middle of the longer edge"},
-                 {0.5, 1.5, 1, 5, 5, "staggered"},
-                 {1.0, 2.0, 0, 4, 4, "touching at an end only"},
-                 {1.5, 2.5, 0, 4, 4, "apart"}};
-    for (auto c : cases) {
+    for (const OverlapCase& c : kOverlapCases) {
         const double O[3] = {0, 0, 0}, Ob[3] = {c.x0, -1, 0}, w[3] = {c.x1 - c.x0, 0, 0};
         AG_FACE* a = plane_face(O, X, Y);
         AG_FACE* b = plane_face(Ob, w, Y);
@@ -215,15 +217,7 @@ TEST_F(SewingTest, OverlappingEdgesAreCutAndPaired)
 // The same stretches paired tedge to tedge, cutting each in place.
 TEST_F(SewingTest, TedgePairsAreCutInPlaceAndTwinned)
 {
-    struct {
-        double x0, x1;
-        int pairs, tedges_a, tedges_b;
-        const char* what;
-    } cases[] = {{0.0, 1.0, 1, 4, 4, "the same stretch"},
-                 {0.25, 0.75, 1, 6, 4, "the middle of the longer edge"},
-                 {0.5, 1.5, 1, 5, 5, "staggered"},
-                 {1.0, 2.0, 0, 4, 4, "touching at an end only"}};
-    for (auto c : cases) {
+    for (const OverlapCase& c : kOverlapCases) {
         const double O[3] = {0, 0, 0}, Ob[3] = {c.x0, -1, 0}, w[3] = {c.x1 - c.x0, 0, 0};
         AG_FACE* a = plane_face(O, X, Y);
         AG_FACE* b = plane_face(Ob, w, Y);
