@@ -115,15 +115,28 @@ int ag_te_vertex_merge(AG_TEDGE* te, int which);
 
 /* ---- Shells from faces -------------------------------------------------------------------- */
 
+/* The caller's hooks of shell building: a cancel check (non-zero stops),
+ * a progress report (faces placed of n) and the sewing hooks; each may be
+ * null. */
+typedef struct AG_SEW_HOOKS {
+    int (*cancel)(void* user);
+    void (*progress)(void* user, int placed, int n);
+    ag_sew_check_fn check;
+    ag_sew_done_fn done;
+    ag_sew_split_fn split;
+    void* user;
+} AG_SEW_HOOKS;
+
 /* The edge pairs the face would make with the shell's faces in its better
  * orientation (its flipnorm into *orient; *maxdev raised to that
  * orientation's deviation); nothing is changed. */
 int ag_face_shell_fit(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, double* maxdev, int* orient,
-                      AG_FACE* face);
+                      const AG_SEW_HOOKS* hooks, AG_FACE* face);
 /* The face sewn to every face of the shell and linked into it when pairs
  * were made: the pairs, or -1 when it became the first face of an empty
  * shell. *out is set to null. */
-int ag_shell_add_face(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, void** out, AG_FACE* face);
+int ag_shell_add_face(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, const AG_SEW_HOOKS* hooks, void** out,
+                      AG_FACE* face);
 /* As ag_shell_add_face after turning the face (flipnorm) to the side that
  * fits better. */
 int ag_shell_add_face_oriented(AG_SHELL* shell, AG_FACE* face, double tol_a, double tol_b, int c, int d, void** out);
@@ -135,6 +148,30 @@ int ag_shell_merge(AG_SHELL* a, AG_SHELL* b, double tol, void** out);
 /* The face sewn to the shell (flipped when only that fits) and added; the
  * pairs kept. */
 int ag_shell_add_face_g1(AG_SHELL* shell, double tol, int check_g1, double angle, void** out, AG_FACE* face);
+/* One input object of shell building: its face (null when unusable),
+ * whether it is placed, how often it was tried, and its flipnorm on entry. */
+typedef struct AG_SHELL_ITEM {
+    AG_FACE* face;
+    int placed;
+    int attempts;
+    int reserved;
+    int flip0;
+} AG_SHELL_ITEM;
+
+/* Grows *shell (made from the first unplaced face when null) by placing
+ * the items' faces that sew to it, in sweeps by attempt count; with best
+ * the face that fits with the least deviation is taken each time. Placed
+ * items get shell_of[i] = index (-1 unusable) and flipped[i]. 1 when a
+ * face was placed; *cancelled set when the cancel hook stopped it. */
+int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, double tol_a, double tol_b, int c, int d,
+                  int index, int* shell_of, int* flipped, int* cancelled, const AG_SEW_HOOKS* hooks);
+/* Shells grown from a list of surfaces (each becomes the face of its
+ * domain and passes into it) and faces into shells[] (room for n): grew[i]
+ * 2 made, 1 added to, 0 untouched; anything else is unusable (shell_of
+ * -1). 1 when any shell grew. */
+int ag_shells_from_objs(int n, void** objs, int best, double tol_a, double tol_b, int c, int d, int one_shell,
+                        AG_SHELL** shells, int* grew, int* shell_of, int* flipped, int* cancelled,
+                        const AG_SEW_HOOKS* hooks);
 /* The shells (1-based, into shell_of[]) that a list of surfaces and faces
  * falls into when sewn, and whether each had to be flipped; nothing is
  * kept. The number of shells, or -1 when an object is neither a surface nor

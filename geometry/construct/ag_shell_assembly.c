@@ -50,12 +50,14 @@ static void unlink_face(AG_FACE* face)
     face->next = face->prev = face;
 }
 
-static int sew_all(AG_SHELL* shell, AG_FACE* face, double ta, double tb, int c, int d, int count_only, double* dev)
+static int sew_all(AG_SHELL* shell, AG_FACE* face, double ta, double tb, int c, int d, int count_only, double* dev,
+                   const AG_SEW_HOOKS* h)
 {
     int sum = 0, n = ring_count(shell->face0);
     AG_FACE* f = shell->face0;
     for (int i = 0; i < n; ++i, f = f->next) {
-        int r = ag_face_face_sew(face, f, ta, tb, c, d, count_only, dev, NULL, NULL, NULL, NULL);
+        int r = h ? ag_face_face_sew(face, f, ta, tb, c, d, count_only, dev, h->check, h->done, h->split, h->user)
+                  : ag_face_face_sew(face, f, ta, tb, c, d, count_only, dev, NULL, NULL, NULL, NULL);
         if (r > 0)
             sum += r;
     }
@@ -63,7 +65,7 @@ static int sew_all(AG_SHELL* shell, AG_FACE* face, double ta, double tb, int c, 
 }
 
 int ag_face_shell_fit(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, double* maxdev, int* orient,
-                      AG_FACE* face)
+                      const AG_SEW_HOOKS* hooks, AG_FACE* face)
 {
     if (!shell || !face || !shell->face0)
         return 0;
@@ -71,9 +73,9 @@ int ag_face_shell_fit(AG_SHELL* shell, double tol_a, double tol_b, int c, int d,
     double dev[2] = {0.0, 0.0};
     int count[2];
     face->flipnorm = start;
-    count[0] = sew_all(shell, face, tol_a, tol_b, c, d, 1, &dev[0]);
+    count[0] = sew_all(shell, face, tol_a, tol_b, c, d, 1, &dev[0], hooks);
     face->flipnorm = !start;
-    count[1] = sew_all(shell, face, tol_a, tol_b, c, d, 1, &dev[1]);
+    count[1] = sew_all(shell, face, tol_a, tol_b, c, d, 1, &dev[1], hooks);
     face->flipnorm = start;
     if (count[0] <= 0 && count[1] <= 0)
         return 0;
@@ -97,7 +99,8 @@ int ag_face_shell_fit(AG_SHELL* shell, double tol_a, double tol_b, int c, int d,
     return count[pick];
 }
 
-int ag_shell_add_face(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, void** out, AG_FACE* face)
+int ag_shell_add_face(AG_SHELL* shell, double tol_a, double tol_b, int c, int d, const AG_SEW_HOOKS* hooks, void** out,
+                      AG_FACE* face)
 {
     if (out)
         *out = NULL;
@@ -110,7 +113,7 @@ int ag_shell_add_face(AG_SHELL* shell, double tol_a, double tol_b, int c, int d,
         result = -1;
     } else {
         double dev = 0.0;
-        result = sew_all(shell, face, tol_a, tol_b, c, d, 0, &dev);
+        result = sew_all(shell, face, tol_a, tol_b, c, d, 0, &dev, hooks);
         if (result > 0) {
             unlink_face(face);
             link_face(shell, face);
@@ -128,10 +131,10 @@ int ag_shell_add_face_oriented(AG_SHELL* shell, AG_FACE* face, double tol_a, dou
     if (shell->face0) {
         double dev = 0.0;
         int orient = face->flipnorm;
-        if (ag_face_shell_fit(shell, tol_a, tol_b, 0, 5, &dev, &orient, face) > 0)
+        if (ag_face_shell_fit(shell, tol_a, tol_b, 0, 5, &dev, &orient, NULL, face) > 0)
             face->flipnorm = orient;
     }
-    return ag_shell_add_face(shell, tol_a, tol_b, c, d, out, face);
+    return ag_shell_add_face(shell, tol_a, tol_b, c, d, NULL, out, face);
 }
 
 static int face_open(AG_FACE* face)
@@ -307,11 +310,11 @@ int ag_shell_add_face_g1(AG_SHELL* shell, double tol, int check_g1, double angle
         return 0;
     double dev = 0.0;
     int toggled = 0;
-    int count = sew_all(shell, face, tol, tol, 0, 10, 0, &dev);
+    int count = sew_all(shell, face, tol, tol, 0, 10, 0, &dev, NULL);
     if (!count) {
         face->flipnorm = !face->flipnorm;
         toggled = 1;
-        if (!(count = sew_all(shell, face, tol, tol, 0, 10, 0, &dev))) {
+        if (!(count = sew_all(shell, face, tol, tol, 0, 10, 0, &dev, NULL))) {
             face->flipnorm = !face->flipnorm;
             return 0;
         }

@@ -361,6 +361,75 @@ TEST_F(SewingTest, PartitionCountsShellsAndRefusesOtherObjects)
         ag_free(&ob);
 }
 
+int g_cancel_after = -1;
+int cancel_after(void*) { return g_cancel_after >= 0 && g_cancel_after-- == 0; }
+
+// Shells grown from two boxes' sides (one turned inward) and a curve,
+// taking the first face that fits or the best one.
+TEST_F(SewingTest, ShellsGrowFromObjectsInSweeps)
+{
+    for (int best = 0; best < 2; ++best) {
+        std::vector<void*> objs;
+        const double d0[3] = {0, 0, 0}, d1[3] = {5, 0, 0};
+        for (const double* d : {d1, d0}) {
+            std::vector<Side> sides = cube_sides(d);
+            std::swap(sides[4].a, sides[4].b);
+            for (const Side& s : sides)
+                objs.push_back(topo_test::plane(s.o, s.a, s.b));
+        }
+        const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+        AG_CURVE* crv = topo_test::line(a, b, 3, 0, 1);
+        objs.insert(objs.begin() + 3, crv);
+        int n = int(objs.size());
+        std::vector<AG_SHELL*> shells(n, nullptr);
+        std::vector<int> grew(n, -1), shell_of(n, -2), flipped(n, -1);
+        int cancelled = 0;
+        EXPECT_EQ(ag_shells_from_objs(n, objs.data(), best, 1e-6, 1e-6, 0, 10, 0, shells.data(), grew.data(),
+                                      shell_of.data(), flipped.data(), &cancelled, nullptr),
+                  1);
+        EXPECT_EQ(cancelled, 0);
+        EXPECT_EQ(grew[0], 2);
+        EXPECT_EQ(grew[1], 2);
+        EXPECT_EQ(shells[2], nullptr) << "all placed after two shells";
+        for (int i = 0; i < n; ++i) {
+            int expect = i == 3 ? -1 : i < 7 ? 0 : 1;
+            EXPECT_EQ(shell_of[i], expect) << i << " best " << best;
+            EXPECT_EQ(flipped[i], i == 5 || i == 11 ? 1 : 0) << i << " best " << best;
+        }
+        for (int s = 0; s < 2; ++s) {
+            ASSERT_NE(shells[s], nullptr);
+            EXPECT_EQ(face_count(shells[s]->face0), 6);
+            EXPECT_EQ(shells[s]->outer, 1);
+            EXPECT_EQ(ag_check(shells[s]), 0);
+            ag_free(&shells[s]);
+        }
+        ag_free(&crv);
+    }
+}
+
+TEST_F(SewingTest, ShellGrowthStopsWhenCancelled)
+{
+    std::vector<void*> objs;
+    const double d[3] = {0, 0, 0};
+    for (const Side& s : cube_sides(d))
+        objs.push_back(topo_test::plane(s.o, s.a, s.b));
+    std::vector<AG_SHELL*> shells(6, nullptr);
+    std::vector<int> grew(6), shell_of(6), flipped(6);
+    int cancelled = 0;
+    AG_SEW_HOOKS hooks = {cancel_after, nullptr, nullptr, nullptr, nullptr, nullptr};
+    g_cancel_after = 2;
+    EXPECT_EQ(ag_shells_from_objs(6, objs.data(), 0, 1e-6, 1e-6, 0, 10, 0, shells.data(), grew.data(), shell_of.data(),
+                                  flipped.data(), &cancelled, &hooks),
+              1);
+    EXPECT_EQ(cancelled, 1);
+    ASSERT_NE(shells[0], nullptr);
+    EXPECT_EQ(face_count(shells[0]->face0), 3) << "faces placed before the stop stay placed";
+    EXPECT_EQ(shell_of[3], -1);
+    ag_free(&shells[0]);
+    for (int i = 3; i < 6; ++i)
+        ag_free(&objs[i]);
+}
+
 // A fan of wedges round the origin, each sharing an edge with the next.
 std::vector<AG_FACE*> wedge_fan(int n, double total_angle)
 {
