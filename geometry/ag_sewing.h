@@ -76,6 +76,8 @@ int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d,
 
 /* The 3D box corners of a curve, face or shell; 0, or -1 without a box. */
 int ag_sew_box(void* ob, double* lo, double* hi);
+/* 1 when the two objects' 3D boxes overlap within tol. */
+int ag_sew_boxes_near(void* a, void* b, double tol);
 
 /* ---- Twins from overlapping tedges ------------------------------------------------------- */
 

@@ -23,6 +23,17 @@ int ag_sew_box(void* ob, double* lo, double* hi)
     return 0;
 }
 
+int ag_sew_boxes_near(void* a, void* b, double tol)
+{
+    double alo[3], ahi[3], blo[3], bhi[3];
+    if (ag_sew_box(a, alo, ahi) != 0 || ag_sew_box(b, blo, bhi) != 0)
+        return 0;
+    for (int k = 0; k < 3; ++k)
+        if (alo[k] > bhi[k] + tol || blo[k] > ahi[k] + tol)
+            return 0;
+    return 1;
+}
+
 static AG_FACE* face_of(const AG_TEDGE* te) { return te && te->owner ? te->owner->owner : NULL; }
 
 static int flip_of(const AG_TEDGE* te)
@@ -174,12 +185,8 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
     double T2 = dmax2(tol_b, 1e-6);
     if (T2 > T1)
         T2 = T1;
-    double lo[2][3], hi[2][3];
-    if (ag_sew_box(te_a->edge, lo[0], hi[0]) != 0 || ag_sew_box(te_b->edge, lo[1], hi[1]) != 0)
+    if (!ag_sew_boxes_near(te_a->edge, te_b->edge, T1))
         return 0;
-    for (int k = 0; k < 3; ++k)
-        if (lo[0][k] > hi[1][k] + T1 || lo[1][k] > hi[0][k] + T1)
-            return 0;
     side s[2];
     if (side_init(&s[0], te_a, T2) || side_init(&s[1], te_b, T2))
         return 0;
@@ -386,20 +393,13 @@ int ag_face_face_sew(AG_FACE* a, AG_FACE* b, double tol_a, double tol_b, int mod
     if (!a || !b || a == b || !a->ob || !b->ob || a->ob->btype < 0 || b->ob->btype < 0)
         return 0;
     double box_tol = dmax2(1e-3, tol_a), ta = dmax2(tol_a, 1e-6), tb = dmax2(tol_b, 1e-6);
-    double flo[3], fhi[3];
-    if (ag_sew_box(b, flo, fhi) != 0)
-        return 0;
     int total = 0;
     AG_BOUNDARY* ba = a->ob;
     do {
         if (ba->btype >= 0 && ba->te0) {
             AG_TEDGE* p = ba->te0;
             do {
-                double lo[3], hi[3];
-                int near = p->edge && !p->twin && ag_sew_box(p->edge, lo, hi) == 0;
-                for (int k = 0; k < 3 && near; ++k)
-                    near = lo[k] <= fhi[k] + box_tol && flo[k] <= hi[k] + box_tol;
-                if (near) {
+                if (p->edge && !p->twin && ag_sew_boxes_near(p->edge, b, box_tol)) {
                     AG_BOUNDARY* bb = b->ob;
                     do {
                         if (bb->btype >= 0 && bb->te0) {

@@ -192,17 +192,6 @@ int ag_shell_open_faces_front(AG_SHELL* shell, AG_FACE** front, AG_FACE** last)
     return open;
 }
 
-static int boxes_near(void* a, void* b, double tol)
-{
-    double alo[3], ahi[3], blo[3], bhi[3];
-    if (ag_sew_box(a, alo, ahi) != 0 || ag_sew_box(b, blo, bhi) != 0)
-        return 0;
-    for (int k = 0; k < 3; ++k)
-        if (alo[k] > bhi[k] + tol || blo[k] > ahi[k] + tol)
-            return 0;
-    return 1;
-}
-
 int ag_shell_merge(AG_SHELL* a, AG_SHELL* b, double tol, void** out)
 {
     if (out)
@@ -211,7 +200,7 @@ int ag_shell_merge(AG_SHELL* a, AG_SHELL* b, double tol, void** out)
         return 0;
     if (tol < 1e-6)
         tol = 1e-6;
-    if (!boxes_near(a, b, tol))
+    if (!ag_sew_boxes_near(a, b, tol))
         return 0;
     int na = ag_shell_open_faces_front(a, NULL, NULL), nb = ag_shell_open_faces_front(b, NULL, NULL);
     if (!na || !nb)
@@ -219,11 +208,11 @@ int ag_shell_merge(AG_SHELL* a, AG_SHELL* b, double tol, void** out)
     int sum = 0;
     AG_FACE* fa = a->face0;
     for (int i = 0; i < na; ++i, fa = fa->next) {
-        if (!boxes_near(fa, b, tol))
+        if (!ag_sew_boxes_near(fa, b, tol))
             continue;
         AG_FACE* fb = b->face0;
         for (int j = 0; j < nb; ++j, fb = fb->next)
-            if (boxes_near(fb, fa, tol)) {
+            if (ag_sew_boxes_near(fb, fa, tol)) {
                 int r = ag_face_face_sew(fa, fb, tol, tol, 0, 10, 0, NULL, NULL, NULL, NULL, NULL);
                 if (r > 0)
                     sum += r;

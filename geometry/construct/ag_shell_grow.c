@@ -25,17 +25,6 @@ static void place(AG_SHELL_ITEM* it, int i, int index, int* shell_of, int* flipp
     flipped[i] = it->face ? (it->face->flipnorm != 0) != (it->flip0 != 0) : 0;
 }
 
-static int boxes_near(void* a, void* b, double tol)
-{
-    double alo[3], ahi[3], blo[3], bhi[3];
-    if (ag_sew_box(a, alo, ahi) != 0 || ag_sew_box(b, blo, bhi) != 0)
-        return 0;
-    for (int k = 0; k < 3; ++k)
-        if (alo[k] > bhi[k] + tol || blo[k] > ahi[k] + tol)
-            return 0;
-    return 1;
-}
-
 int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, double tol_a, double tol_b, int c, int d,
                   int index, int* shell_of, int* flipped, int* cancelled, const AG_SEW_HOOKS* hooks)
 {
@@ -93,13 +82,13 @@ int ag_shell_grow(AG_SHELL** shell, int n, AG_SHELL_ITEM* items, int best, doubl
                     *cancelled = 1;
                 return grown;
             }
-            if (!boxes_near(it->face, *shell, tol_a))
+            if (!ag_sew_boxes_near(it->face, *shell, tol_a))
                 continue;
             if (!best) {
                 choice = i;
                 break;
             }
-            if (choice >= 0 && !boxes_near(it->face, items[choice].face, tol_a))
+            if (choice >= 0 && !ag_sew_boxes_near(it->face, items[choice].face, tol_a))
                 continue;
             double dev = 0.0;
             int o = it->face->flipnorm;
