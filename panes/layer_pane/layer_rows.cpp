@@ -322,7 +322,10 @@ bool ZnLayerLayout::onMouseEvent(kyUI::MouseEvent& event)
         return true;
     const int temp = c->tempSelectionLayerPosition();
     if (temp > 0) {
+        // The floating selection is committed on the old layer, kept, and
+        // lifted again from the chosen one (one undo step for the user).
         c->blockRefresh(true, true);
+        c->rememberSelection();
         ZnLayerPaneController::finishPendingOperations();
         c->blockRefresh(false, true);
     }
@@ -342,13 +345,21 @@ bool ZnLayerLayout::onMouseEvent(kyUI::MouseEvent& event)
     if (isInMenuArea(local)) {
         const int r = c->showLayerMenu(m_position, float(screen.x), float(screen.y), !changed);
         if (r < 1) {
+            if (temp > 0)
+                c->restoreRememberedSelection(target);
             c->updateSelectionTool(target, false);
         } else {
             if (temp <= 0)
                 c->refreshLayers(false);
+            // The chosen command changed the layers: the selection stays
+            // committed where it was.
+            if (temp > 0)
+                c->discardRememberedSelection();
             c->updateSelectionTool(target, true);
         }
     } else {
+        if (temp > 0)
+            c->restoreRememberedSelection(target);
         c->updateSelectionTool(target, false);
     }
     if (temp > 0)
