@@ -205,10 +205,18 @@ void ZnLayerLayout::renewToolTips()
     ZnLayerPaneController* c = controller();
     if (!c)
         return;
-    m_eye->setLabel(translated(c->isLayerHidden(m_position) ? u"Show Layer" : u"Hide Layer").asUTF8());
-    m_colorLabel->setLabel(translated(u"Color Label").asUTF8());
-    m_lock->setLabel(
-        translated(c->isTransparencyLocked(m_position) ? u"Unlock Transparency" : u"Lock Transparency").asUTF8());
+    // Every refresh of the row passes here: the texts are looked up only
+    // when what they say changes.
+    const int hidden = c->isLayerHidden(m_position) ? 1 : 0;
+    const int locked = c->isTransparencyLocked(m_position) ? 1 : 0;
+    if (m_tipsHidden < 0)
+        m_colorLabel->setLabel(translated(u"Color Label").asUTF8());
+    if (hidden != m_tipsHidden)
+        m_eye->setLabel(translated(hidden ? u"Show Layer" : u"Hide Layer").asUTF8());
+    if (locked != m_tipsLocked)
+        m_lock->setLabel(translated(locked ? u"Unlock Transparency" : u"Lock Transparency").asUTF8());
+    m_tipsHidden = hidden;
+    m_tipsLocked = locked;
 }
 
 void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
@@ -218,8 +226,11 @@ void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
         return;
     c->updateScale();
     ensureThumbnailRep();
+    // The row picture is made afresh for this row alone: it is turned into
+    // the back buffer's order where it is rather than copied first.
     ilImageRef picture = c->layerThumbnail(m_position, highlight, flag, m_dropAfter, m_dropBefore, false);
-    ky::RefPtr<kyUI::Image> image(picture ? new kyUI::Image(backBufferCopy(picture.get()), 1.0f) : nullptr);
+    toBackBufferOrder(picture.get());
+    ky::RefPtr<kyUI::Image> image(picture ? new kyUI::Image(picture.get(), 1.0f) : nullptr);
     rep()->setImage(image.get());
 }
 
