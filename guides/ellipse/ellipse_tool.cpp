@@ -296,17 +296,22 @@ void ZnEllipseTool::computeMinorAxisLine(ZnEllipsePoint& point, float& slope) co
     slope = std::tan(float(double(angle) * (3.14159265358979323846 / 180.0)));
 }
 
+void ZnEllipseTool::renderRotationLine()
+{
+    ZnEllipsePoint p;
+    float slope = 0.0f;
+    computeMinorAxisLine(p, slope);
+    m_lineRenderer->setLine(p.x, p.y, slope);
+    m_lineImage = m_lineRenderer->render();
+}
+
 void ZnEllipseTool::updateRotationLine()
 {
     if (m_activeHandle != kRotate)
         return;
     const ilImageRef previous = m_lineImage;
     m_lineImage = ilImageRef();
-    ZnEllipsePoint p;
-    float slope = 0.0f;
-    computeMinorAxisLine(p, slope);
-    m_lineRenderer->setLine(p.x, p.y, slope);
-    m_lineImage = m_lineRenderer->render();
+    renderRotationLine();
     if (ZnLSVBase* view = guideOverlayView(); view && m_lineImage && previous && previous.get() != m_lineImage.get())
         view->replaceOverlayImage(previous.get(), m_lineImage.get(), false);
 }
@@ -382,11 +387,7 @@ void ZnEllipseTool::onHandlePress(const ZnPenEvent& event)
         if (view && m_lineImage)
             view->removeOverlayImage(m_lineImage.get(), false, true);
         m_lineImage = ilImageRef();
-        ZnEllipsePoint p;
-        float slope = 0.0f;
-        computeMinorAxisLine(p, slope);
-        m_lineRenderer->setLine(p.x, p.y, slope);
-        m_lineImage = m_lineRenderer->render();
+        renderRotationLine();
         if (view && m_lineImage)
             view->addOverlayImage(m_lineImage.get(), 0, 0, false, 1.0f, true);
     }

@@ -81,6 +81,8 @@ private:
     void redrawGuide();
     void setOutlineOnly(bool on);
     void moveShownGuideImage();
+    // The rotate handle's line along the shorter axis, made afresh.
+    void renderRotationLine();
     void updateRotationLine();
     void refreshView();
     // Undoes a step whose ellipse the paint core could not hold.
