@@ -5,8 +5,7 @@
  * curve leaves along +T and along -T. */
 #include "geometry/ag_ffx_verts.h"
 #include "geometry/ag_uv_trim.h"
-
-#include <string.h>
+#include "geometry/ag_xff_starts.h"
 
 #define CODE 6866
 #define MODULE 904
@@ -43,6 +42,8 @@ typedef struct cross_work {
     AG_FACE *Fp, *F1;
     const double* uvp;
     int* err;
+    const double *T1, *T2, *U1, *W1, *U2;
+    AG_FACE *F1tw, *F2tw;
 } cross_work;
 
 /* The wedge test of direction d against the corner of the own face with
@@ -59,11 +60,20 @@ static int wedge(cross_work* w, const double* d, AG_FACE* Ftw, const double* U, 
     return r;
 }
 
-static void set(AG_FFX_OUTCOME* o, int attach, int bflag)
+/* The table's wedge test S1 / S2 (primed S1' / S2'). */
+static int table_wedge(void* ctx, int which, int primed)
 {
-    o->emit = 1;
-    o->attach = attach;
-    o->bflag = bflag;
+    cross_work* w = ctx;
+    if (which == 1)
+        return wedge(w, w->T1, w->F1tw, w->U1, w->W1, primed);
+    return wedge(w, w->T2, w->F2tw, w->U1, w->U2, primed);
+}
+
+static void outcome(const AG_XFF_START* s, AG_FFX_OUTCOME* o)
+{
+    o->emit = s->make;
+    o->attach = s->ote;
+    o->bflag = s->on;
 }
 
 static int fail(int sub, int* err)
@@ -124,89 +134,17 @@ int ag_ffx_classify_cross(int side, AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1,
         if (!at.te || (e2 = ag_te_end_side(&at, P1->face, T2)) > 1)
             return 1;
     }
-    double D1 = ag_v_dot(T1, N, 3), D2 = ag_v_dot(T2, N, 3);
     int wedge_err = 0;
-    cross_work w = {N_own, N_other, P1->face, F1, P1->uv, &wedge_err};
     AG_FACE* F1tw = twin_face(te0);
     AG_FACE* F2tw = twin_face(te1);
-    const double* U1 = uv_own(te0, X0);
-    const double* W1 = uv_twin(te0, X0);
-    const double* U2 = uv_twin(te1, X1);
-#define CONFIRM1 \
-    ((e1 == -1 || e1 == 0) && wedge(&w, T1, F1tw, U1, W1, 0) && !(e1 == 0 && F1tw && wedge(&w, T1, F1tw, U1, W1, 1)))
-#define CONFIRM2 \
-    ((e2 == -1 || e2 == 0) && wedge(&w, T2, F2tw, U1, U2, 0) && !(e2 == 0 && F2tw && wedge(&w, T2, F2tw, U1, U2, 1)))
-#define ENDS1 (e1 == -1 && wedge(&w, T1, F1tw, U1, W1, 0))
-#define ENDS2 (e2 == -1 && wedge(&w, T2, F2tw, U1, U2, 0))
-    AG_FFX_OUTCOME *fwd = out_plus, *bwd = out_minus;
-    memset(fwd, 0, sizeof *fwd);
-    memset(bwd, 0, sizeof *bwd);
-    int low1 = code1 < 0, low2 = code2 < 0;
-    int mid1 = code1 == 1 || code1 == 2, mid2 = code2 == 1 || code2 == 2;
-    if (low1 && low2) {
-        if (turn == -1 || turn == 2 || (turn == 0 && D1 > 0.0)) {
-            set(fwd, 0, 0);
-            set(bwd, 0, 0);
-        }
-    } else if (low1 && mid2) {
-        set(fwd, 1, 0);
-    } else if (low1) {
-        if (D2 > 0.0) {
-            set(fwd, 1, 0);
-            if (CONFIRM2)
-                set(bwd, 1, 1);
-        } else if (ENDS2) {
-            set(fwd, 1, -1);
-        }
-    } else if (mid1 && low2) {
-        set(bwd, 1, 0);
-    } else if (mid1 && mid2) {
-        if (turn == -1 || turn == 2 || (turn == 0 && D1 < 0.0)) {
-            set(fwd, 1, 0);
-            set(bwd, 1, 0);
-        }
-    } else if (mid1) {
-        if (D2 < 0.0) {
-            set(bwd, 1, 0);
-            if (ENDS2)
-                set(fwd, 1, -1);
-        } else if (CONFIRM2) {
-            set(bwd, 1, 1);
-        }
-    } else if (low2) {
-        if (D1 > 0.0) {
-            set(bwd, 1, 0);
-            if (CONFIRM1)
-                set(fwd, 1, 1);
-        } else if (ENDS1) {
-            set(bwd, 1, -1);
-        }
-    } else if (mid2) {
-        if (D1 > 0.0) {
-            if (CONFIRM1)
-                set(fwd, 1, 1);
-        } else {
-            set(fwd, 1, 0);
-            if (ENDS1)
-                set(bwd, 1, -1);
-        }
-    } else {
-        if (D1 > 0.0) {
-            if (CONFIRM1)
-                set(fwd, 1, 1);
-            if (CONFIRM2)
-                set(bwd, 1, 1);
-        } else {
-            if (ENDS1)
-                set(bwd, 1, -1);
-            if (ENDS2)
-                set(fwd, 1, -1);
-        }
-    }
-#undef CONFIRM1
-#undef CONFIRM2
-#undef ENDS1
-#undef ENDS2
+    cross_work w = {N_own,           N_other,          P1->face,         F1,   P1->uv, &wedge_err, T1, T2,
+                    uv_own(te0, X0), uv_twin(te0, X0), uv_twin(te1, X1), F1tw, F2tw};
+    AG_XFF_CROSS_CASE cs = {code1,        code2,        turn,        e1, e2, ag_v_dot(T1, N, 3), ag_v_dot(T2, N, 3),
+                            F1tw != NULL, F2tw != NULL, table_wedge, &w};
+    AG_XFF_START fwd, bwd;
+    ag_xff_start_table(&cs, &fwd, &bwd);
+    outcome(&fwd, out_plus);
+    outcome(&bwd, out_minus);
     if (wedge_err) {
         *err = wedge_err;
         return 1;

@@ -1,0 +1,58 @@
+/* Where an intersection branch of two faces starts at a point where a
+ * trimming edge of one face crosses the other face transversally: the
+ * decision for the two senses of the intersection line, shared by the
+ * edge-crossing records and the edge/face points of the vertex builders. */
+#ifndef QM_GEOMETRY_AG_XFF_STARTS_H
+#define QM_GEOMETRY_AG_XFF_STARTS_H
+
+#include "geometry/ag_ffx_verts.h"
+#include "geometry/ag_te_crossing.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The answer for one sense: make 1 when a branch starts, ote 1 when its
+ * vertex refers to the trimming edge, on 0, 1 (the branch runs along the
+ * boundary) or -1 (it ends there; the vertex's orientation flips). */
+typedef struct AG_XFF_START {
+    int make;
+    int ote;
+    int on;
+} AG_XFF_START;
+
+/* What the decision reads at the crossing: the end codes of the piece
+ * arriving along the first edge and of the one leaving along the second
+ * (0 already read as 3), the turn between the edges, the edges' oriented
+ * tangents against the line (D1, D2), the end sides e1, e2 (0 unless the
+ * code is 4), and the wedge tests S1, S2 (which 1 / 2; primed: the other
+ * face turned over) with whether each edge has a twin face. */
+typedef struct AG_XFF_CROSS_CASE {
+    int code1, code2, turn, e1, e2;
+    double D1, D2;
+    int tw1, tw2;
+    int (*wedge)(void* ctx, int which, int primed);
+    void* ctx;
+} AG_XFF_CROSS_CASE;
+
+/* Fills fwd (+N) and bwd (-N), both cleared first, from the case table;
+ * wedge tests are called only where the table needs them, S before S'. */
+void ag_xff_start_table(const AG_XFF_CROSS_CASE* c, AG_XFF_START* fwd, AG_XFF_START* bwd);
+
+/* Branch starts at a transversal crossing: te1 / te2 with their crossings
+ * c1 / c2 (equal for one edge's crossing; else the edges meeting at a
+ * boundary vertex), the first partner of each read; nA the unit normal of
+ * te1's face, nB of the crossed face at the partner's (u, v). 1 with
+ * kernel error 6866 (sub-code 1 parallel normals, 2 a turn out of range,
+ * 3 / 5 / 7 / 8 the turn's tangents failed, 10 an end code out of range,
+ * 13 / 14 te1 / te2 without 3D curve), or when a turn or end side failed
+ * without report, or when a wedge test set err; else 0. strict_off goes
+ * to every unprimed wedge test. */
+int ag_xff_cross_starts(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TEDGE* te2, AG_TE_CROSSING* c2,
+                        const double* nA, const double* nB, AG_XFF_START* fwd, AG_XFF_START* bwd, int* err);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
