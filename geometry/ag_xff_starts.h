@@ -51,6 +51,23 @@ void ag_xff_start_table(const AG_XFF_CROSS_CASE* c, AG_XFF_START* fwd, AG_XFF_ST
 int ag_xff_cross_starts(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TEDGE* te2, AG_TE_CROSSING* c2,
                         const double* nA, const double* nB, AG_XFF_START* fwd, AG_XFF_START* bwd, int* err);
 
+/* Branch starts at a crossing where the faces touch (parallel normals),
+ * with the direction r of the touching branches (b, c its two side codes,
+ * each +-2): fwd / bwd for the caller's dir 2 / dir -2 vertices, make the
+ * sign by which r is multiplied. nodesA / nodesB the derivative nodes of
+ * te1's face and of the crossed face at the point. Errors through the
+ * hook (6869: 2 the turn failed, 3 a wedge test failed, 4 an end side
+ * failed); answers set before an error stay. */
+void ag_xff_tangent_starts1(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TEDGE* te2, AG_TE_CROSSING* c2,
+                            const double* r, int b, int c, const double* nA, const double* nB, AG_SNODE* nodesA,
+                            AG_SNODE* nodesB, AG_XFF_START* fwd, AG_XFF_START* bwd, int* err);
+/* The same with two directions r and s: X[0], X[1] the starts along r, Y[0],
+ * Y[1] along s. Errors 6870: 1 an end code still 0 after reading it from
+ * the other side, 2 to 4 as above. */
+void ag_xff_tangent_starts2(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TEDGE* te2, AG_TE_CROSSING* c2,
+                            const double* r, const double* s, const double* nA, const double* nB, AG_SNODE* nodesA,
+                            AG_SNODE* nodesB, AG_XFF_START* X, AG_XFF_START* Y, int* err);
+
 #ifdef __cplusplus
 }
 #endif

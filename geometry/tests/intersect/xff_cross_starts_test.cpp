@@ -169,4 +169,102 @@ TEST_F(XffCrossStarts, Failures)
     EXPECT_EQ(err, 0);
 }
 
+// The square's lower edge and the right edge after it, crossed at their
+// common corner (1, 0, 0).
+struct Corner : Crossing {
+    AG_TEDGE* right = nullptr;
+    AG_TE_CROSSING* c2 = nullptr;
+    explicit Corner(const double* nB) : Crossing(nB)
+    {
+        right = ag_te_next_with_edge(te);
+        double d1[2], d2[2];
+        ag_domain(ag_te_edge(te), d1);
+        ag_domain(ag_te_edge(right), d2);
+        const double P[3] = {1, 0, 0}, uvB[2] = {0, 0};
+        c->t = d1[1];
+        c2 = ag_te_crossing_new(nullptr, P, d2[0], ag_te_partner_new(nullptr, B, uvB, nullptr, 0.0));
+    }
+    ~Corner() { ag_te_crossing_ring_free(&c2); }
+};
+
+TEST_F(XffCrossStarts, TouchingCrossingWithOneDirection)
+{
+    const double nA[3] = {0, 0, 1}, nB[3] = {0, 0, -1}, r[3] = {-1, 0, 0};
+    const double nx[3] = {1, 0, 0};
+    struct Row {
+        int b, c, before, after;
+        const char *fwd, *bwd;
+    };
+    const Row rows[] = {
+        {2, 2, 1, 2, "000", "000"},    // side codes alike, the edge above: nothing
+        {2, -2, 1, 2, "000", "000"},   // one edge above on both sides running along -L r
+        {2, 2, 3, 3, "-111", "-111"},  // along the face on both sides: make is the sign of T . r
+        {-2, 2, -1, 1, "110", "000"},  // in from below, out above
+        {-2, 2, 1, -1, "000", "110"},
+    };
+    for (const Row& w : rows) {
+        Crossing x(nx);
+        x.c->partners->ends[0] = w.before;
+        x.c->partners->ends[1] = w.after;
+        AG_XFF_START fwd, bwd;
+        int err = 0;
+        SCOPED_TRACE(std::to_string(w.b) + " " + std::to_string(w.c) + " " + std::to_string(w.before) + "/" +
+                     std::to_string(w.after));
+        ag_xff_tangent_starts1(0, x.te, x.c, x.te, x.c, r, w.b, w.c, nA, nB, nullptr, nullptr, &fwd, &bwd, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(str(fwd), w.fwd);
+        EXPECT_EQ(str(bwd), w.bwd);
+    }
+    // At the corner with both pieces below: a right turn (seen against the
+    // normal -z) makes both starts, with ote 0; a left turn none.
+    for (double up : {-1.0, 1.0}) {
+        Corner x(nx);
+        x.c->partners->ends[0] = -1;
+        x.c2->partners->ends[1] = -1;
+        const double n[3] = {0, 0, up};
+        AG_XFF_START fwd, bwd;
+        int err = 0;
+        ag_xff_tangent_starts1(0, x.te, x.c, x.right, x.c2, r, -2, 2, n, nB, nullptr, nullptr, &fwd, &bwd, &err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(str(fwd), up < 0 ? "100" : "000");
+        EXPECT_EQ(str(bwd), up < 0 ? "100" : "000");
+    }
+}
+
+TEST_F(XffCrossStarts, TouchingCrossingWithTwoDirectionsReadsMissingEndCodes)
+{
+    const double nA[3] = {0, 0, 1}, nB[3] = {0, 0, -1}, nx[3] = {1, 0, 0};
+    const double r[3] = {std::sqrt(0.5), std::sqrt(0.5), 0}, s[3] = {std::sqrt(0.5), -std::sqrt(0.5), 0};
+    // The answers for end codes (before, after) with the crossing at
+    // offset from the edge's start.
+    auto run = [&](int before, int after, double offset, std::string* out) {
+        Crossing x(nx);
+        double d[2];
+        ag_domain(ag_te_edge(x.te), d);
+        x.c->t = d[0] + offset;
+        x.c->partners->ends[0] = before;
+        x.c->partners->ends[1] = after;
+        AG_XFF_START X[2], Y[2];
+        int err = 0;
+        ag_xff_tangent_starts2(0, x.te, x.c, x.te, x.c, r, s, nA, nB, nullptr, nullptr, X, Y, &err);
+        *out = str(X[0]) + " " + str(X[1]) + " " + str(Y[0]) + " " + str(Y[1]);
+        return err;
+    };
+    std::string got, want;
+    for (int after : {-1, 1, 3}) {
+        SCOPED_TRACE(after);
+        // Next to the edge's start a missing code is the edge running on.
+        EXPECT_EQ(run(0, after, 1e-9, &got), 0);
+        EXPECT_EQ(run(3, after, 1e-9, &want), 0);
+        EXPECT_EQ(got, want);
+        // Inside the edge it is the other side's.
+        EXPECT_EQ(run(0, after, 1e-3, &got), 0);
+        EXPECT_EQ(run(after, after, 1e-3, &want), 0);
+        EXPECT_EQ(got, want);
+    }
+    // Both missing inside the edge: error 1, nothing made.
+    EXPECT_NE(run(0, 0, 0.5, &got), 0);
+    EXPECT_EQ(got, "000 000 000 000");
+}
+
 }  // namespace
