@@ -69,7 +69,8 @@ int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_
  * of twin sides (both sides with flag 1 or on a seam, else the first)
  * with a transversal class on both, a record for each direction both
  * sides' classifiers emit; a degenerate class goes to
- * ag_ffx_edge_edge_deg, a tangential one is not handled here. 0 done; 1 /
+ * ag_ffx_edge_edge_deg, a tangential one to ag_ffx_edge_edge_tangent (11
+ * when it failed with an error). 0 done; 1 /
  * 4 a normal not computable; 2 a contact missing; 3 the points disagree
  * on the class; 5 normals parallel; 6 / 7 a classifier error; 8 / 9
  * solver errors; 10 the degenerate builder failed. */
@@ -80,8 +81,8 @@ int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* t
  * X (a face of B meeting the point) in turn, with B's tedges before and
  * after the vertex. 0 done; 1 a contact without tedge; 2 a B point
  * missing at the vertex; 3 a contact missing; 4 to 9 as for
- * ag_ffx_edge_edge, 12 the degenerate builder failed. Tangential
- * contacts are not handled here. */
+ * ag_ffx_edge_edge, 12 the degenerate builder failed, 13 the
+ * tangential one (ag_ffx_edge_edge_tangent). */
 int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                          int* err);
 
@@ -93,8 +94,8 @@ int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vi
  * first A side whose tedge ends at X is treated, with each contact of X.
  * 0 done; 1 no point at the start of the following A tedge; 2 a contact
  * without tedge; 3 a B point missing; 4 / 5 a contact missing; 6 to 11
- * as 4 to 9 of ag_ffx_edge_edge, 15 the degenerate builder failed.
- * Tangential contacts are not handled here. */
+ * as 4 to 9 of ag_ffx_edge_edge, 15 the degenerate builder failed, 16
+ * the tangential one (ag_ffx_edge_edge_tangent). */
 int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
                          AG_FFX_PAIRS* pairs, int flag, int* err);
 
@@ -226,6 +227,18 @@ int ag_ffx_tangent_A(AG_XEF_PT* X, AG_TEDGE* te1, AG_TEDGE* te2, AG_XEF_PT* Y, A
  * along -T). */
 int ag_ffx_tangent_B(AG_XEF_PT* X, AG_TEDGE* te1, AG_TEDGE* te2, AG_XEF_PT* Y, AG_XEF_SET* list, int* vid_count,
                      AG_FFX_PAIRS* pairs, int* err);
+
+/* Boundaries of both sides meeting at a tangential contact: pA / pA2 A's
+ * tedges before and after the point (X, X2), pB / pB2 B's (Y, Y2); equal
+ * pairs for an edge interior. A piece of a curve gets a record when both
+ * faces hold it, or one holds it along its boundary; ids go into all four
+ * points. 0 done (also when the surfaces part in every direction); 1
+ * second-order data not computable; 2 directions not found; 3 / 6 a
+ * curvature comparison failed, 4 / 7 it did not decide (no error); 5, 8,
+ * 12, 13 a classifier failed; 10 / 11 T not writable in A's / B's
+ * parameter plane. */
+int ag_ffx_edge_edge_tangent(AG_TEDGE* pA, AG_XEF_PT* X, AG_TEDGE* pA2, AG_XEF_PT* X2, AG_XEF_SET* list, AG_TEDGE* pB,
+                             AG_XEF_PT* Y, AG_TEDGE* pB2, AG_XEF_PT* Y2, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
 
 #ifdef __cplusplus
 }

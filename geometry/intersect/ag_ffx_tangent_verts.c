@@ -335,3 +335,126 @@ int ag_ffx_tangent_B(AG_XEF_PT* X, AG_TEDGE* te1, AG_TEDGE* te2, AG_XEF_PT* Y, A
 {
     return tangent(1, X, te1, te2, Y, list, vid_count, pairs, err);
 }
+
+/* ---- Boundaries of both sides at a tangential contact ---------------------- */
+
+typedef struct ee_build {
+    tan_face *A, *B;
+    AG_TEDGE *pA, *pA2, *pB, *pB2;
+    AG_XEF_PT *X, *X2, *Y, *Y2;
+    AG_XEF_SET* list;
+    int* vid_count;
+    AG_FFX_PAIRS* pairs;
+    int k;
+} ee_build;
+
+static int ee_id(ee_build* b)
+{
+    int id = ag_ffx_vid_find(b->pA, b->X, b->pA2, b->X2, b->list);
+    if (!id)
+        id = ++*b->vid_count;
+    b->X->cls = b->X2->cls = b->Y->cls = b->Y2->cls = id;
+    return id;
+}
+
+/* A +2 record (the curve arriving along T: teA pA, teB pB2) or a -2 one
+ * (leaving: teA pA2, teB pB). */
+static int ee_file(ee_build* b, int id, const double* dir, int value, int plus, int bflagA, int bflagB)
+{
+    double T[3], duvA[2], duvB[2];
+    ag_v_scale(value < 0 ? -1.0 : 1.0, dir, T, 3);
+    if (!dir_to_uv(T, b->A, duvA))
+        return 10;
+    if (!dir_to_uv(T, b->B, duvB))
+        return 11;
+    int flipA = b->A->face->flipnorm != 0, flipB = b->B->face->flipnorm != 0;
+    AG_FFX_VERT* v =
+        ag_ffx_vert_new(NULL, id, id, b->X->P, T, plus ? 2 : -2, b->k, b->A->uv, b->B->uv, duvA, duvB,
+                        flipA ^ (bflagA == -1), (!flipB) ^ (bflagB == -1), plus ? b->pA : b->pA2, plus ? b->pB2 : b->pB,
+                        plus ? b->X->t : b->X2->t, plus ? b->Y2->t : b->Y->t, bflagA, bflagB);
+    if (v)
+        ag_ffx_pair_add_vert(b->A->face, b->B->face, v, b->pairs);
+    return 0;
+}
+
+/* One piece seen from both sides: made when both faces hold it, or one
+ * holds it along its boundary. 0 or a filing error. */
+static int ee_piece(ee_build* b, const double* dir, int plus, const AG_FFX_OUTCOME* a, const AG_FFX_OUTCOME* z)
+{
+    if (!(a->emit && (z->emit || a->bflag)) && !(!a->emit && z->emit && z->bflag))
+        return 0;
+    int value = a->emit ? a->emit : z->emit;
+    return ee_file(b, ee_id(b), dir, value, plus, a->emit ? a->bflag : 0, z->emit ? z->bflag : 0);
+}
+
+int ag_ffx_edge_edge_tangent(AG_TEDGE* pA, AG_XEF_PT* X, AG_TEDGE* pA2, AG_XEF_PT* X2, AG_XEF_SET* list, AG_TEDGE* pB,
+                             AG_XEF_PT* Y, AG_TEDGE* pB2, AG_XEF_PT* Y2, int* vid_count, AG_FFX_PAIRS* pairs, int* err)
+{
+    AG_XEF_CONTACT* ct = X->contacts;
+    if (!ct)
+        return 1;
+    tan_face A, B;
+    if (!eval_tan_face(&A, ag_te_face(pA), uv_own(pA, X)) || !eval_tan_face(&B, ag_te_face(pB), uv_own(pB, Y)))
+        return 1;
+    int k = pA->edge ? ct->tan_te : ct->tan_tw;
+    double d1[3], d2[3];
+    int e = 0;
+    int n = ag_tangent_x_dirs(A.grid, B.grid, d1, d2, &e);
+    if (e) {
+        *err = e;
+        return 2;
+    }
+    if (n == 0)
+        return 0;
+    if (n < 0)
+        return 4;
+    const double* first = d1;
+    const double* second = d2;
+    if ((A.face->flipnorm != 0) != (B.face->flipnorm != 0)) {
+        first = d2;
+        second = d1;
+    }
+    double c[3];
+    ag_v_cross(d1, d2, c);
+    if (n == 2 && fabs(ag_v_dot(A.N, c, 3)) < SIN_HALF_DEGREE)
+        n = 1;
+    ee_build b = {&A, &B, pA, pA2, pB, pB2, X, X2, Y, Y2, list, vid_count, pairs, k};
+    if (n == 1) {
+        int c1 = 0, c2 = 0;
+        if (ag_ffx_curv_compare(first, k, A.face->flipnorm, A.uv, A.face->srf, B.face->flipnorm, B.uv, B.face->srf, &c1,
+                                &c2, err) != 0)
+            return 3;
+        if ((c1 != 2 && c1 != -2) || (c2 != 2 && c2 != -2))
+            return 4;
+        AG_FFX_OUTCOME ap, am, bp, bm;
+        if (ag_ffx_classify_tangent(0, pA, X, pA2, X2, first, c1, c2, A.N, B.N, A.grid, B.grid, &ap, &am, err) != 0)
+            return 5;
+        if (ag_ffx_curv_compare(first, k, B.face->flipnorm, B.uv, B.face->srf, A.face->flipnorm, A.uv, A.face->srf, &c1,
+                                &c2, err) != 0)
+            return 6;
+        if ((c1 != 2 && c1 != -2) || (c2 != 2 && c2 != -2))
+            return 7;
+        if (ag_ffx_classify_tangent(1, pB, Y, pB2, Y2, first, c1, c2, B.N, A.N, B.grid, A.grid, &bp, &bm, err) != 0)
+            return 8;
+        int r = ee_piece(&b, first, 1, &ap, &bp);
+        return r ? r : ee_piece(&b, first, 0, &am, &bm);
+    }
+    AG_FFX_TAN2 a1, a2, b1, b2;
+    if (ag_ffx_classify_tangent2(0, pA, X, pA2, X2, first, second, A.N, B.N, A.grid, B.grid, &a1, &a2, err) != 0)
+        return 12;
+    if (ag_ffx_classify_tangent2(1, pB, Y, pB2, Y2, second, first, B.N, A.N, B.grid, A.grid, &b1, &b2, err) != 0)
+        return 13;
+    for (int s = 0; s < 2; ++s)
+        for (int j = 0; j < 2; ++j) {
+            int r = 0;
+            int v = a1.slot[s].value;
+            if (v && b2.slot[j].value == -v)
+                r = ee_file(&b, ee_id(&b), first, v, 1, a1.slot[s].bflag, b2.slot[j].bflag);
+            v = a2.slot[s].value;
+            if (!r && v && b1.slot[j].value == -v)
+                r = ee_file(&b, ee_id(&b), second, v, 0, a2.slot[s].bflag, b1.slot[j].bflag);
+            if (r)
+                return r;
+        }
+    return 0;
+}

@@ -571,4 +571,37 @@ TEST_F(FfxBoxes, SphereTouchingAFaceEdgeMakesNoRecord)
     EXPECT_EQ(bx.pairs.first, nullptr);
 }
 
+TEST_F(FfxBoxes, TouchingCylindersWhoseCirclesMeet)
+{
+    // The unit cylinder face about z (height 0 to 1) and the one about
+    // (0, 2) at heights lo to lo + 1 touch along x = 0, y = 1; their
+    // circles meet on that line. At the same heights the whole segment
+    // lies on both faces: one record at each end naming both circles. Moved
+    // up by 1 the faces share only the point: each side sees a piece the
+    // other does not hold, and no record is made.
+    for (double lo : {0.0, 1.0}) {
+        AG_SURFACE* srf = topo_test::cylinder();
+        const double off[3] = {0, 2, lo};
+        ag_translate(srf, off);
+        Boxes bx(face_shell(topo_test::cylinder()), face_shell(srf));
+        EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+        std::vector<AG_FFX_VERT*> recs = tangential(bx.pairs);
+        SCOPED_TRACE(lo);
+        if (lo > 0) {
+            EXPECT_TRUE(recs.empty());
+            continue;
+        }
+        ASSERT_EQ(recs.size(), 2u);
+        for (AG_FFX_VERT* r : recs) {
+            EXPECT_TRUE(near(r->P, 0, 1, 0) || near(r->P, 0, 1, 1));
+            EXPECT_NE(r->teA, nullptr);
+            EXPECT_NE(r->teB, nullptr);
+        }
+        EXPECT_NE(recs[0]->vidA, recs[1]->vidA);
+        check_pieces(recs, [](const double* Q) {
+            return std::fabs(Q[0]) < 1e-12 && std::fabs(Q[1] - 1) < 1e-12 && Q[2] > 0 && Q[2] < 1;
+        });
+    }
+}
+
 }  // namespace
