@@ -7,6 +7,7 @@
 
 #include "geometry/ag_ffx_verts.h"
 #include "geometry/ag_te_crossing.h"
+#include "geometry/ag_uv_trim.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -34,6 +35,26 @@ typedef struct AG_XFF_CROSS_CASE {
     int (*wedge)(void* ctx, int which, int primed);
     void* ctx;
 } AG_XFF_CROSS_CASE;
+
+/* The edges at a crossing: te1 at t1 arriving, te2 at t2 leaving (equal
+ * for one edge), the end codes of their partners on the crossed face
+ * Fp (null when a partner is missing) with the boundary edges they name. */
+typedef struct AG_XFF_CROSS_EDGES {
+    AG_TEDGE *te1, *te2;
+    double t1, t2;
+    const int *ends1, *ends2;
+    AG_TE_AT_PT at1, at2;
+    AG_FACE* Fp;
+} AG_XFF_CROSS_EDGES;
+
+/* The case of a transversal crossing read from its edges: the line
+ * N = unit(nB x nA), the edges' oriented tangents T1, T2 and turn, the end
+ * codes in loop order (0 read as 3), the end sides where a code is 4, D1,
+ * D2 and the twin flags; wedge and ctx are left to the caller. 0, else 1
+ * with kernel error 6866 (sub-codes as for ag_xff_cross_starts) or, for
+ * a turn or end side that failed, without a report. */
+int ag_xff_cross_case_read(const double* nA, const double* nB, const AG_XFF_CROSS_EDGES* in, double* T1, double* T2,
+                           AG_XFF_CROSS_CASE* cs, int* err);
 
 /* Fills fwd (+N) and bwd (-N), both cleared first, from the case table;
  * wedge tests are called only where the table needs them, S before S'. */

@@ -133,28 +133,25 @@ static int fail(int sub, int* err)
 
 static AG_FACE* twin_face(const AG_TEDGE* te) { return te->twin ? ag_te_face(te->twin) : NULL; }
 
-int ag_xff_cross_starts(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TEDGE* te2, AG_TE_CROSSING* c2,
-                        const double* nA, const double* nB, AG_XFF_START* fwd, AG_XFF_START* bwd, int* err)
+int ag_xff_cross_case_read(const double* nA, const double* nB, const AG_XFF_CROSS_EDGES* in, double* T1, double* T2,
+                           AG_XFF_CROSS_CASE* cs, int* err)
 {
     double N[3];
     if (ag_ffx_int_dir(nB, nA, N) != 0)
         return fail(1, err);
-    AG_CURVE* C1 = ag_te_edge(te1);
-    AG_CURVE* C2 = ag_te_edge(te2);
+    AG_CURVE* C1 = ag_te_edge(in->te1);
+    AG_CURVE* C2 = ag_te_edge(in->te2);
     if (!C1)
         return fail(13, err);
     if (!C2)
         return fail(14, err);
-    AG_FACE* F1 = ag_te_face(te1);
-    AG_TE_PARTNER* P1 = c1->partners;
-    AG_TE_PARTNER* P2 = c2->partners;
-    if (!F1 || !P1 || !P2)
+    AG_FACE* F1 = ag_te_face(in->te1);
+    if (!F1 || !in->ends1 || !in->ends2)
         return fail(13, err);
-    int rev1 = F1->flipnorm != te1->revedge;
-    int rev2 = F1->flipnorm != te2->revedge;
-    double T1[3], T2[3];
+    int rev1 = F1->flipnorm != in->te1->revedge;
+    int rev2 = F1->flipnorm != in->te2->revedge;
     int detail = 0;
-    int turn = ag_curves_turn(nA, rev1, c1->t, C1, rev2, c2->t, C2, T1, T2, &detail);
+    int turn = ag_curves_turn(nA, rev1, in->t1, C1, rev2, in->t2, C2, T1, T2, &detail);
     if (detail >= 1 && detail <= 4) {
         static const int sub[4] = {3, 5, 7, 8};
         return fail(sub[detail - 1], err);
@@ -163,8 +160,10 @@ int ag_xff_cross_starts(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TE
         return 1;
     if (turn < -1 || turn > 2)
         return fail(2, err);
-    int code1 = rev1 ? P1->ends[1] : P1->ends[0];
-    int code2 = rev2 ? P2->ends[0] : P2->ends[1];
+    /* The codes of the piece arriving along te1 and of the one leaving
+     * along te2, in the loop order. */
+    int code1 = rev1 ? in->ends1[1] : in->ends1[0];
+    int code2 = rev2 ? in->ends2[0] : in->ends2[1];
     if (code1 < -2 || code1 > 4 || code2 < -2 || code2 > 4)
         return fail(10, err);
     if (code1 == 0)
@@ -172,35 +171,58 @@ int ag_xff_cross_starts(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TE
     if (code2 == 0)
         code2 = 3;
     int e1 = 0, e2 = 0;
-    if (code1 == AG_TEX_OVERLAP) {
-        AG_TE_AT_PT at = {P1->te, P1->t};
-        if (!at.te || (e1 = ag_te_end_side(&at, P1->face, T1)) > 1)
-            return 1;
-    }
-    if (code2 == AG_TEX_OVERLAP) {
-        AG_TE_AT_PT at = {P2->te, P2->t};
-        if (!at.te || (e2 = ag_te_end_side(&at, P1->face, T2)) > 1)
-            return 1;
-    }
+    if (code1 == AG_TEX_OVERLAP && (!in->at1.te || (e1 = ag_te_end_side(&in->at1, in->Fp, T1)) > 1))
+        return 1;
+    if (code2 == AG_TEX_OVERLAP && (!in->at2.te || (e2 = ag_te_end_side(&in->at2, in->Fp, T2)) > 1))
+        return 1;
+    memset(cs, 0, sizeof *cs);
+    cs->code1 = code1;
+    cs->code2 = code2;
+    cs->turn = turn;
+    cs->e1 = e1;
+    cs->e2 = e2;
+    cs->D1 = ag_v_dot(T1, N, 3);
+    cs->D2 = ag_v_dot(T2, N, 3);
+    cs->tw1 = twin_face(in->te1) != NULL;
+    cs->tw2 = twin_face(in->te2) != NULL;
+    return 0;
+}
+
+int ag_xff_cross_starts(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TEDGE* te2, AG_TE_CROSSING* c2,
+                        const double* nA, const double* nB, AG_XFF_START* fwd, AG_XFF_START* bwd, int* err)
+{
+    AG_TE_PARTNER* P1 = c1->partners;
+    AG_TE_PARTNER* P2 = c2->partners;
+    AG_XFF_CROSS_EDGES in = {te1,
+                             te2,
+                             c1->t,
+                             c2->t,
+                             P1 ? P1->ends : NULL,
+                             P2 ? P2->ends : NULL,
+                             {P1 ? P1->te : NULL, P1 ? P1->t : 0.0},
+                             {P2 ? P2->te : NULL, P2 ? P2->t : 0.0},
+                             P1 ? P1->face : NULL};
+    double T1[3], T2[3];
+    AG_XFF_CROSS_CASE cs;
+    if (ag_xff_cross_case_read(nA, nB, &in, T1, T2, &cs, err) != 0)
+        return 1;
     int wedge_err = 0;
-    AG_FACE* F1tw = twin_face(te1);
-    AG_FACE* F2tw = twin_face(te2);
     starts_work w = {strict_off,
                      nA,
                      nB,
                      T1,
                      T2,
                      P1->face,
-                     F1,
-                     F1tw,
-                     F2tw,
+                     ag_te_face(te1),
+                     twin_face(te1),
+                     twin_face(te2),
                      P1->uv,
                      te1->edge ? c1->uvA : c1->uvB,
                      te1->edge ? c1->uvB : c1->uvA,
                      te2->edge ? c2->uvB : c2->uvA,
                      &wedge_err};
-    AG_XFF_CROSS_CASE cs = {code1,        code2,        turn,  e1, e2, ag_v_dot(T1, N, 3), ag_v_dot(T2, N, 3),
-                            F1tw != NULL, F2tw != NULL, wedge, &w};
+    cs.wedge = wedge;
+    cs.ctx = &w;
     ag_xff_start_table(&cs, fwd, bwd);
     if (wedge_err) {
         *err = wedge_err;

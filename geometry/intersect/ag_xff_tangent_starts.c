@@ -74,25 +74,23 @@ static void init(tan_starts* x, int routine, int strict_off, AG_TEDGE* te1, AG_T
     x->err = err;
 }
 
-static const double* T1(tan_starts* x)
+/* The oriented tangent of edge 1 or 2 at its crossing. */
+static const double* tangent_of(tan_starts* x, int which)
 {
-    if (!x->have_T1 && !x->bad) {
-        if (!x->C1 || ag_crv_tangent_dir(x->rev1, x->c1->t, x->C1, x->T1) < 0)
+    int* have = which == 1 ? &x->have_T1 : &x->have_T2;
+    double* T = which == 1 ? x->T1 : x->T2;
+    if (!*have && !x->bad) {
+        AG_CURVE* C = which == 1 ? x->C1 : x->C2;
+        double t = which == 1 ? x->c1->t : x->c2->t;
+        if (!C || ag_crv_tangent_dir(which == 1 ? x->rev1 : x->rev2, t, C, T) < 0)
             fail(x, 2);
-        x->have_T1 = 1;
+        *have = 1;
     }
-    return x->T1;
+    return T;
 }
 
-static const double* T2(tan_starts* x)
-{
-    if (!x->have_T2 && !x->bad) {
-        if (!x->C2 || ag_crv_tangent_dir(x->rev2, x->c2->t, x->C2, x->T2) < 0)
-            fail(x, 2);
-        x->have_T2 = 1;
-    }
-    return x->T2;
-}
+static const double* T1(tan_starts* x) { return tangent_of(x, 1); }
+static const double* T2(tan_starts* x) { return tangent_of(x, 2); }
 
 static int turn(tan_starts* x)
 {
@@ -280,6 +278,16 @@ static void senses_for(tan_starts* x, const double* r, const double* s, int alon
     ag_v_scale(v->L, s, v->M, 3);
 }
 
+/* Edge 2 running on along the face (code 3 or 4): its tangent, mu = (nA x
+ * T2) . M and its end side (0 unless the code is 4). */
+static const double* along_face(tan_starts* x, const senses* v, double* mu, int* e2)
+{
+    const double* t2 = T2(x);
+    cross_dot(x->nA, t2, v->M, mu);
+    *e2 = x->code2 == 4 ? end_side(x, t2, x->P2) : 0;
+    return t2;
+}
+
 void ag_xff_tangent_starts2(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, AG_TEDGE* te2, AG_TE_CROSSING* c2,
                             const double* r, const double* s, const double* nA, const double* nB, AG_SNODE* nodesA,
                             AG_SNODE* nodesB, AG_XFF_START* X, AG_XFF_START* Y, int* err)
@@ -298,6 +306,8 @@ void ag_xff_tangent_starts2(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, A
         fail(&x, 1);
         return;
     }
+    x.code1 = code1;
+    x.code2 = code2;
     senses v;
     if (code1 < 0) {
         senses_for(&x, r, s, -1, &v);
@@ -322,10 +332,9 @@ void ag_xff_tangent_starts2(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, A
             else
                 put(X1, O, 1, 0);
         } else {
-            const double* t2 = T2(&x);
             double mu;
-            cross_dot(nA, t2, v.M, &mu);
-            int e2 = code2 == 4 ? end_side(&x, t2, x.P2) : 0;
+            int e2;
+            const double* t2 = along_face(&x, &v, &mu, &e2);
             if (x.bad)
                 return;
             if (fabs(mu) < NEAR_ZERO) {
@@ -362,10 +371,9 @@ void ag_xff_tangent_starts2(int strict_off, AG_TEDGE* te1, AG_TE_CROSSING* c1, A
         } else if (code2 >= 3) {
             if (t == 0)
                 t = QK < NEAR_ZERO ? 1 : -1;
-            const double* t2 = T2(&x);
             double mu;
-            cross_dot(nA, t2, v.M, &mu);
-            int e2 = code2 == 4 ? end_side(&x, t2, x.P2) : 0;
+            int e2;
+            along_face(&x, &v, &mu, &e2);
             if (x.bad)
                 return;
             int wide = fabs(mu) >= NEAR_ZERO;
