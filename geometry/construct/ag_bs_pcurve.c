@@ -97,6 +97,24 @@ static int toward_zero(int x) { return x > 0 ? x - 1 : x < 0 ? x + 1 : 0; }
 static AG_SRF_CELL* across_u(AG_SRF_CELL* c, int x) { return c ? (x > 0 ? c->next_u : c->prev_u) : NULL; }
 static AG_SRF_CELL* across_v(AG_SRF_CELL* c, int w) { return c ? (w > 0 ? c->next_v : c->prev_v) : NULL; }
 
+typedef AG_SRF_CELL* (*cell_step)(AG_SRF_CELL*, int);
+
+/* Leaving through one side while running along the other: the neighbour
+ * across and its neighbour along the run, or, with no neighbour across,
+ * the cell itself and its neighbour along the run (the walk ends). */
+static void leave_running(AG_SRF_CELL* cell, cell_step leave, int lx, cell_step run, int rx, AG_SRF_CELL** a,
+                          AG_SRF_CELL** b, int* end)
+{
+    *a = leave(cell, lx);
+    if (*a) {
+        *b = run(*a, rx);
+        return;
+    }
+    *end = 1;
+    *a = cell;
+    *b = run(cell, rx);
+}
+
 /* The side codes (-2 min side, 2 max side, 0 none) of (u, v) or C. */
 static void side_codes(AG_SURFACE* srf, const AG_SRF_CELL* cell, double u, double v, const double* C, int* cu, int* cv)
 {
@@ -168,24 +186,10 @@ AG_SRF_CELL* ag_cell_next(AG_SURFACE* srf, AG_SPLINE* bs, double tol, double t, 
             *end = 1;
         }
     } else if (abs(X) == 2 && abs(W) == 1) {
-        a = across_u(cell, X);
-        if (a)
-            b = across_v(a, W);
-        else {
-            *end = 1;
-            a = cell;
-            b = across_v(cell, W);
-        }
+        leave_running(cell, across_u, X, across_v, W, &a, &b, end);
         two = 1;
     } else if (abs(X) == 1 && abs(W) == 2) {
-        a = across_v(cell, W);
-        if (a)
-            b = across_u(a, X);
-        else {
-            *end = 1;
-            a = cell;
-            b = across_u(cell, X);
-        }
+        leave_running(cell, across_v, W, across_u, X, &a, &b, end);
         two = 1;
     } else if (abs(X) == 1 && W == 0) {
         a = cell;

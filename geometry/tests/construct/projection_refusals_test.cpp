@@ -8,22 +8,11 @@
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_srf_project.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/construct/refusing_alloc.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 #include "geometry/tests/intersect/surface_kinds.h"
 
 namespace {
-
-long g_refuse_at = -1;
-void* refusing_alloc(size_t size)
-{
-    if (g_refuse_at == 0) {
-        g_refuse_at = -1;
-        return nullptr;
-    }
-    if (g_refuse_at > 0)
-        --g_refuse_at;
-    return kernel_test::counting_alloc(size);
-}
 
 class ProjectionRefusalsTest : public OwningKernelTest {
 protected:
@@ -50,14 +39,14 @@ protected:
         ASSERT_GE(run(), 0) << what;
         const long needed = kernel_test::total_allocations() - before;
         ASSERT_GT(needed, 0) << what;
-        ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
         for (long n = 0; n < needed; ++n) {
             const long live = kernel_test::live_allocations();
             prepare();
-            g_refuse_at = n;
+            kernel_test::refuse_at() = n;
             const int r = run();
             const bool whole = complete();
-            g_refuse_at = -1;
+            kernel_test::refuse_at() = -1;
             if (r == 0) {
                 EXPECT_TRUE(whole) << what << ": refusal " << n << " reported success";
             }

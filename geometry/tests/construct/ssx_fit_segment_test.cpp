@@ -6,21 +6,10 @@
 #include "geometry/ag_srf_project.h"
 #include "geometry/ag_ssx_fit.h"
 #include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/construct/refusing_alloc.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
-
-long g_refuse_at = -1;
-void* refusing_alloc(size_t size)
-{
-    if (g_refuse_at == 0) {
-        g_refuse_at = -1;
-        return nullptr;
-    }
-    if (g_refuse_at > 0)
-        --g_refuse_at;
-    return kernel_test::counting_alloc(size);
-}
 
 // One end of a piece: its 3D point and tangent with their (u, v) and (u, v)
 // tangents on both surfaces, found by projection.
@@ -266,12 +255,12 @@ void SsxFitSegmentTest::refusals(const End& a, const End& b)
     ASSERT_GE(fit.result, 0);
     const long needed = kernel_test::total_allocations() - before;
     release(fit);
-    ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
     for (long n = 0; n < needed; ++n) {
         const long live = kernel_test::live_allocations();
-        g_refuse_at = n;
+        kernel_test::refuse_at() = n;
         Fit f = run(a, b, 1e-6);
-        g_refuse_at = -1;
+        kernel_test::refuse_at() = -1;
         if (f.result < 0) {
             for (AG_CURVE* c : f.crv)
                 EXPECT_EQ(c, nullptr);
