@@ -56,6 +56,31 @@ double ag_ssx_fit_tol(double tracker, double F, int result);
  * allocation. */
 AG_SPLINE* ag_bs_line_unit(int dim, const double* p, const double* q);
 
+/* ---- Curves of a marching chain ------------------------------------------------------------- */
+
+/* A marching point of a traced branch: type < 0 a piece starts here, > 0 a
+ * piece ends here (the next piece starts at its successor), 0 the chain's
+ * last point; the 3D point and tangent, the (u, v) and derivative on each
+ * surface. */
+typedef struct AG_MARCHPT {
+    struct AG_MARCHPT* next;
+    int type;
+    double P[3], T[3];
+    double uvA[2], dA[2], uvB[2], dB[2];
+} AG_MARCHPT;
+
+/* The curves of the chain's pieces from first up to last, each fitted by
+ * ag_ssx_fit_segment within the surfaces' domains (narrowed to subA/subB,
+ * optional, where they lie strictly inside) and joined: the three curves
+ * (the caller's) and the largest tolerance of each kind. 1 (a null first:
+ * empty outputs), 0 when the chain is malformed or a piece fails (outputs
+ * null). */
+int ag_xc_chain_curves(const AG_UV_BOX* subA, const AG_UV_BOX* subB, AG_SURFACE* srfA, AG_SURFACE* srfB, double tol,
+                       AG_MARCHPT* first, AG_MARCHPT* last, AG_CURVE** crv3d, AG_CURVE** pcrvA, AG_CURVE** pcrvB,
+                       double* tol3d, double* tolA, double* tolB);
+/* 1 when the 2D chord b - a points the way of d. */
+int ag_v2_chord_same_dir(const double* d, const double* a, const double* b);
+
 #ifdef __cplusplus
 }
 #endif

@@ -273,4 +273,89 @@ void SsxFitSegmentTest::refusals(const End& a, const End& b)
     ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
 
+AG_MARCHPT march_pt(int type, const End& e)
+{
+    AG_MARCHPT m = {};
+    m.type = type;
+    for (int i = 0; i < 3; ++i)
+        m.P[i] = e.P[i], m.T[i] = e.T[i];
+    for (int i = 0; i < 2; ++i)
+        m.uvA[i] = e.uvA[i], m.dA[i] = e.dA[i], m.uvB[i] = e.uvB[i], m.dB[i] = e.dB[i];
+    return m;
+}
+
+// A chain of two pieces along the circle is one curve of each kind through
+// both, with the worst tolerance of the pieces; a one-piece chain gives
+// that piece's own tolerances; malformed chains give nothing.
+TEST_F(SsxFitSegmentTest, ChainCurvesJoinThePiecesInOrder)
+{
+    const double h = 0.3;
+    sphere_and_plane(h);
+    AG_MARCHPT m[4] = {march_pt(-1, circle_end(h, 0.4)), march_pt(1, circle_end(h, 1.2)),
+                       march_pt(-1, circle_end(h, 1.2)), march_pt(0, circle_end(h, 2.0))};
+    for (int i = 0; i < 3; ++i)
+        m[i].next = &m[i + 1];
+    Fit f;
+    ASSERT_EQ(ag_xc_chain_curves(nullptr, nullptr, A, B, 1e-6, &m[0], &m[3], &f.crv[0], &f.crv[1], &f.crv[2], &f.tol[0],
+                                 &f.tol[1], &f.tol[2]),
+              1);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_NE(f.crv[k], nullptr);
+        EXPECT_EQ(f.crv[k]->nbs, 2) << k;
+        EXPECT_GT(f.tol[k], 0.0);
+    }
+    double d[2], P[3];
+    ag_crv_get_domain(f.crv[0], d);
+    for (int i = 0; i <= 200; ++i) {
+        ag_eval_pt(d[0] + (d[1] - d[0]) * i / 200.0, f.crv[0], P);
+        EXPECT_LE(circle_gap(h, P), f.tol[0]);
+    }
+    ag_eval_pt(d[1], f.crv[0], P);
+    EXPECT_NEAR(P[0], m[3].P[0], 1e-12);
+    release(f);
+    // One piece: its own tolerances.
+    Fit one, direct = run(circle_end(h, 0.4), circle_end(h, 1.2), 1e-6);
+    ASSERT_EQ(ag_xc_chain_curves(nullptr, nullptr, A, B, 1e-6, &m[0], &m[1], &one.crv[0], &one.crv[1], &one.crv[2],
+                                 &one.tol[0], &one.tol[1], &one.tol[2]),
+              1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(one.tol[k], direct.tol[k]);
+    release(one);
+    release(direct);
+    // Starting on an end point, or running into the last point before
+    // `last`: nothing.
+    struct Bad {
+        AG_MARCHPT *first, *last;
+    } bad[] = {{&m[1], &m[3]}, {&m[2], &m[1]}};
+    for (const Bad& b : bad) {
+        Fit none;
+        EXPECT_EQ(ag_xc_chain_curves(nullptr, nullptr, A, B, 1e-6, b.first, b.last, &none.crv[0], &none.crv[1],
+                                     &none.crv[2], &none.tol[0], &none.tol[1], &none.tol[2]),
+                  0);
+        for (AG_CURVE* c : none.crv)
+            EXPECT_EQ(c, nullptr);
+    }
+    Fit empty;
+    EXPECT_EQ(ag_xc_chain_curves(nullptr, nullptr, A, B, 1e-6, nullptr, nullptr, &empty.crv[0], &empty.crv[1],
+                                 &empty.crv[2], &empty.tol[0], &empty.tol[1], &empty.tol[2]),
+              1);
+    EXPECT_EQ(empty.crv[0], nullptr);
+}
+
+TEST(ChordSameDir, Table)
+{
+    const double a[2] = {1, 1};
+    struct Case {
+        double d[2], b[2];
+        int same;
+    } cases[] = {
+        {{1, 0}, {3, 1}, 1},
+        {{1, 0}, {-3, 1}, 0},
+        {{1, 0}, {3, 1.01}, 0},  // 0.3 degree off: beyond a tenth of sin^2(0.5 degree)
+        {{0, 2}, {1, 1.5}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ag_v2_chord_same_dir(c.d, a, c.b), c.same) << c.b[0] << " " << c.b[1];
+}
+
 }  // namespace
