@@ -352,14 +352,22 @@ void ag_faces_from_loop_tree(AG_FACE* F, AG_LOOP_NODE* N, int clip, int depth, i
             report(3, err);
             return;
         }
-        AG_BOUNDARY* ring = cur->bnd;
-        bnd_detach(ring);
-        while (cur->children) {
-            AG_LOOP_NODE* ch = cur->children;
+        /* Checked before any loop moves, so that an error leaves the face
+         * with its boundaries. */
+        AG_LOOP_NODE* ch = cur->children;
+        while (ch) {
             if (ch->outer) {
                 report(2, err);
                 return;
             }
+            ch = ch->link1;
+            if (ch == cur->children)
+                break;
+        }
+        AG_BOUNDARY* ring = cur->bnd;
+        bnd_detach(ring);
+        while (cur->children) {
+            ch = cur->children;
             AG_BOUNDARY* hole = ch->bnd;
             bnd_detach(hole);
             hole->next = ring;
