@@ -109,6 +109,15 @@ int ag_tedl_junction_unique(AG_TEDL* s, AG_TEDL* rest, int which, AG_TEDL_CHAIN*
  * one starting where it ends (both: joined, or closed into a loop), else a
  * chain of its own; links the tedges alike. */
 void ag_tedl_chain_add(AG_TEDL* s, int end_unique, int start_unique, AG_TEDL_GROUP* group);
+struct AG_FFX_PAIRS;
+/* The new edges of every face pair of A and B whose boxes overlap within
+ * 2e-6 (the pair's crossing vertices from the list, none when it has no
+ * entry), grouped per face (groupsA, groupsB) and chained; *count the
+ * running vertex id. The number of edge pairs; *err the face/face error,
+ * or 1 when the progress callback asks to stop (the groups made so far
+ * stay with the caller). */
+int ag_x_shell_shell_edges(AG_SHELL* A, AG_SHELL* B, struct AG_FFX_PAIRS* list, int* count, double tol,
+                           AG_TEDL_GROUP** groupsA, AG_TEDL_GROUP** groupsB, int* err);
 /* Re-chains every group's collected records. */
 void ag_tedl_groups_chain(AG_TEDL_GROUP** groups);
 /* Unlinks the chain, frees its records (their tedges too when asked) and
