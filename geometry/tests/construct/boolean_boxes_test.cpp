@@ -1,187 +1,34 @@
 // The topological half of a Boolean on two unit cubes, the second moved by
-// half a unit along each axis: new edges of every face pair, chained per
-// face, their ends tied to the boundaries, the faces trimmed along them and
-// the kept faces of both joined into one shell.
+// half a unit along each axis.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "geometry/ag_face_trim.h"
-#include "geometry/ag_xef.h"
-#include "geometry/ag_xff_driver.h"
+#include "geometry/tests/construct/boolean_pipeline.h"
 #include "geometry/tests/kernel_fixture.h"
-#include "geometry/tests/topology/topology_fixtures.h"
 
 using BooleanBoxes = KernelTest;
 
-namespace {
-
-void face_pairs(AG_SHELL* A, AG_SHELL* B, double tol, int* count, AG_FFX_PAIRS* pairs)
-{
-    int err = 0;
-    AG_XEF_SET* setA = ag_xef_set_new(nullptr);
-    AG_XEF_SET* setB = ag_xef_set_new(nullptr);
-    ag_xff_te_face_crossings(A, B, tol, 1, setA, &err);
-    ag_xff_te_face_crossings(B, A, tol, 1, setB, &err);
-    ag_ffx_bnd_verts(setA, setB, count, pairs, 0);
-    ag_xff_pairs_prune(pairs);
-    ag_ffx_overlap_verts(setA, setB, count, pairs, 0, &err);
-    ag_ffx_overlap_verts(setB, setA, count, pairs, 1, &err);
-    ag_xef_set_free(&setA);
-    ag_xef_set_free(&setB);
-}
-
-// One cut per chain of each group.
-AG_FACE_CUTS* cuts_from_groups(AG_TEDL_GROUP** groups)
-{
-    AG_FACE_CUTS* list = nullptr;
-    AG_TEDL_GROUP* g = *groups;
-    while (g) {
-        auto* e = static_cast<AG_FACE_CUTS*>(ag_alloc(sizeof(AG_FACE_CUTS)));
-        e->next = list;
-        e->face = g->face;
-        e->cuts = nullptr;
-        list = e;
-        while (g->chains) {
-            AG_TEDL_CHAIN* c = g->chains;
-            AG_CUT* cut = ag_cut_node_new(e->cuts, c->first, c->last);
-            if (!e->cuts)
-                e->cuts = cut;
-            g->chains = c->link1;
-            c->first = c->last = nullptr;
-            ag_tedl_chain_free(&c, 0);
-        }
-        g = g->link1 != *groups ? g->link1 : nullptr;
-    }
-    ag_tedl_groups_free(groups, 0);
-    return list;
-}
-
-void end_point(AG_TEDGE* te, bool end, double* P) { topo_test::point_at(te, end, P); }
-
-// The boundary tedge of the face whose loop-wise end (ends 1) or start lies
-// at P.
-AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, bool ends)
-{
-    AG_TEDGE* te = face->ob->te0;
-    do {
-        double Q[3];
-        end_point(te, ends, Q);
-        if (ag_v_dist(P, Q, 3) < 1e-9)
-            return te;
-        te = te->next;
-    } while (te != face->ob->te0);
-    return nullptr;
-}
-
-// Splits the boundary at every cut end and names the boundary edges on
-// either side of it.
-void tie_ends(AG_FACE_CUTS* list)
-{
-    for (AG_FACE_CUTS* e = list; e; e = e->next) {
-        AG_CUT* c = e->cuts;
-        do {
-            for (int end = 0; end < 2; ++end) {
-                AG_TEDL* s = end ? c->tedl1 : c->tedl0;
-                double X[3];
-                end_point(s->te, end == 1, X);
-                AG_TE_AT_PT found{};
-                int err = 0;
-                if (ag_face_find_edge_at_pt(X, e->face, &found, &err) == 1) {
-                    int flag = 0;
-                    ag_te_split(found.te, found.t, &flag);
-                }
-            }
-            c = c->next;
-        } while (c != e->cuts);
-    }
-    for (AG_FACE_CUTS* e = list; e; e = e->next) {
-        AG_CUT* c = e->cuts;
-        do {
-            double X[3];
-            end_point(c->tedl0->te, false, X);
-            c->tedl0->ote0 = bnd_te_at(e->face, X, true);
-            end_point(c->tedl1->te, true, X);
-            c->tedl1->ote1 = bnd_te_at(e->face, X, false);
-            c = c->next;
-        } while (c != e->cuts);
-    }
-}
-
-double face_area(AG_FACE* f)
-{
-    int failed = 0;
-    double a = 0;
-    AG_BOUNDARY* b = f->ob;
-    do {
-        AG_TEDGE* te = b->te0;
-        do {
-            a += ag_crv_signed_area(te->pedge, 0, &failed);
-            te = te->next;
-        } while (te != b->te0);
-        b = b->next;
-    } while (b != f->ob);
-    return a;
-}
-
-// The face's share of the enclosed volume, (1/3) of the integral of x.n over
-// it: on a plane x.n is constant and the area is the (u, v) area times
-// |Su x Sv|.
-double plane_face_volume(AG_FACE* f)
-{
-    double S[3], Su[3], Sv[3], N[3];
-    ag_srf_eval_d1(0.0, 0.0, f->srf, S, Su, Sv);
-    ag_v_cross(Su, Sv, N);
-    double scale = ag_v_len(N, 3);
-    double sign = f->flipnorm ? -1.0 : 1.0;
-    return sign * ag_v_dot(S, N, 3) / scale * face_area(f) * scale / 3.0;
-}
-
-}  // namespace
-
 // The new edges run so that each trimmed face keeps its part outside the
 // other cube: the union, twelve faces (three of each cube cut to an L), area
-// 12 - 6 / 4 and volume 2 - 1 / 8.
+// 12 - 6 / 4 and volume 2 - 1 / 8, closed and every edge twinned.
 TEST_F(BooleanBoxes, TheUnionOfCubesOffsetByHalf)
 {
     AG_SHELL* A = topo_test::cube_shell();
     AG_SHELL* B = topo_test::cube_shell();
     const double shift[3] = {0.5, 0.5, 0.5};
     ag_translate(B, shift);
-    int count = 0;
-    AG_FFX_PAIRS pairs = {nullptr};
-    face_pairs(A, B, 1e-9, &count, &pairs);
-    AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
     int err = 0;
-    ag_x_shell_shell_edges(A, B, &pairs, &count, 1e-9, &gA, &gB, &err);
-    ag_ffx_pairs_free(&pairs);
-    ASSERT_EQ(err, 0);
-    AG_FACE_CUTS* listA = cuts_from_groups(&gA);
-    AG_FACE_CUTS* listB = cuts_from_groups(&gB);
-    tie_ends(listA);
-    tie_ends(listB);
-    for (AG_FACE_CUTS* l : {listA, listB})
-        for (AG_FACE_CUTS* e = l; e; e = e->next) {
-            ASSERT_NE(e->cuts->tedl0->ote0, nullptr);
-            ASSERT_NE(e->cuts->tedl1->ote1, nullptr);
-        }
-    AG_SHELL* joined = ag_shell_trim_join(A, B, &listA, &listB, 0, &err);
+    AG_SHELL* joined = boolean_test::trim_and_join(A, B, &err);
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(ag_ring_count(joined->face0), 12);
     EXPECT_EQ(ag_shell_count_free_te(joined, 0), 0);
     EXPECT_EQ(ag_check(joined), 0) << ag_shell_check_report(joined, 2);
-    double area = 0, volume = 0;
-    AG_FACE* f = joined->face0;
-    do {
-        area += face_area(f);
-        volume += plane_face_volume(f);
-        f = f->next;
-    } while (f != joined->face0);
+    double area, volume;
+    boolean_test::plane_shell_measures(joined, &area, &volume);
     EXPECT_NEAR(area, 10.5, 1e-12);
     EXPECT_NEAR(volume, 1.875, 1e-12);
-    ag_cut_list_free(&listA, 0);
-    ag_cut_list_free(&listB, 0);
+    EXPECT_EQ(A->face0, nullptr);
+    EXPECT_EQ(B->face0, nullptr);
     ag_free(&joined);
     ag_free(&A);
     ag_free(&B);

@@ -2,34 +2,13 @@
 // chained.
 #include <gtest/gtest.h>
 
-#include "geometry/ag_face_rebuild.h"
-#include "geometry/ag_xef.h"
-#include "geometry/ag_xff_driver.h"
+#include "geometry/tests/construct/boolean_pipeline.h"
 #include "geometry/tests/kernel_fixture.h"
 #include "geometry/tests/topology/topology_fixtures.h"
 
 using XShellShell = KernelTest;
 
 namespace {
-
-// The crossing vertices of the two shells' face pairs, as the face/face
-// driver finds them.
-void face_pairs(AG_SHELL* A, AG_SHELL* B, double tol, int* count, AG_FFX_PAIRS* pairs)
-{
-    int err = 0;
-    AG_XEF_SET* setA = ag_xef_set_new(nullptr);
-    AG_XEF_SET* setB = ag_xef_set_new(nullptr);
-    ag_xff_te_face_crossings(A, B, tol, 1, setA, &err);
-    ag_xff_te_face_crossings(B, A, tol, 1, setB, &err);
-    ASSERT_EQ(err, 0);
-    ag_ffx_bnd_verts(setA, setB, count, pairs, 0);
-    ag_xff_pairs_prune(pairs);
-    ag_ffx_overlap_verts(setA, setB, count, pairs, 0, &err);
-    ag_ffx_overlap_verts(setB, setA, count, pairs, 1, &err);
-    ASSERT_EQ(err, 0);
-    ag_xef_set_free(&setA);
-    ag_xef_set_free(&setB);
-}
 
 double chord(AG_TEDGE* te)
 {
@@ -53,7 +32,7 @@ TEST_F(XShellShell, CubesOffsetByHalfGiveOneBentChainOnEachCutFace)
     ASSERT_EQ(ag_translate(B, shift), 0);
     int count = 0;
     AG_FFX_PAIRS pairs = {nullptr};
-    face_pairs(A, B, 1e-9, &count, &pairs);
+    boolean_test::face_pairs(A, B, 1e-9, &count, &pairs);
     AG_TEDL_GROUP *gA = nullptr, *gB = nullptr;
     int err = 0;
     int made = ag_x_shell_shell_edges(A, B, &pairs, &count, 1e-9, &gA, &gB, &err);
