@@ -7,36 +7,42 @@
 
 #include "geometry/ag_kernel.h"
 
+/* Chains and groups share one layout: two links and two pointers. */
+typedef struct link_record {
+    struct link_record* link0;
+    struct link_record* link1;
+    void* a;
+    void* b;
+} link_record;
+
+_Static_assert(sizeof(link_record) == sizeof(AG_TEDL_CHAIN) && sizeof(link_record) == sizeof(AG_TEDL_GROUP),
+               "chains and groups share the link record layout");
+
+static void* link_record_new(void* link0, void* link1, void* a, void* b)
+{
+    link_record* r = ag_alloc(sizeof(link_record));
+    if (!r)
+        return NULL;
+    link_record *p = link0, *n = link1;
+    r->link0 = p;
+    r->link1 = n;
+    r->a = a;
+    r->b = b;
+    if (p)
+        p->link1 = r;
+    if (n)
+        n->link0 = r;
+    return r;
+}
+
 AG_TEDL_CHAIN* ag_tedl_chain_new(AG_TEDL_CHAIN* link0, AG_TEDL_CHAIN* link1, AG_TEDL* first, AG_TEDL* last)
 {
-    AG_TEDL_CHAIN* c = ag_alloc(sizeof(AG_TEDL_CHAIN));
-    if (!c)
-        return NULL;
-    c->link0 = link0;
-    c->link1 = link1;
-    c->first = first;
-    c->last = last;
-    if (link0)
-        link0->link1 = c;
-    if (link1)
-        link1->link0 = c;
-    return c;
+    return link_record_new(link0, link1, first, last);
 }
 
 AG_TEDL_GROUP* ag_tedl_group_new(AG_TEDL_GROUP* link0, AG_TEDL_GROUP* link1, AG_FACE* face, AG_TEDL_CHAIN* chains)
 {
-    AG_TEDL_GROUP* g = ag_alloc(sizeof(AG_TEDL_GROUP));
-    if (!g)
-        return NULL;
-    g->link0 = link0;
-    g->link1 = link1;
-    g->face = face;
-    g->chains = chains;
-    if (link0)
-        link0->link1 = g;
-    if (link1)
-        link1->link0 = g;
-    return g;
+    return link_record_new(link0, link1, face, chains);
 }
 
 AG_TEDL_GROUP* ag_tedl_group_find(AG_FACE* face, AG_TEDL_GROUP** groups)
