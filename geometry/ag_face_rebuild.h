@@ -34,6 +34,19 @@ AG_SURFACE* ag_face_ring_set_srf(AG_FACE* face, AG_SURFACE* srf, int free_old);
  * the first boundaries of the ring's faces. 0. */
 int ag_face_ring_clip_srf(AG_FACE* face);
 
+/* Appends to the list (without ownership) each straight trimming edge of
+ * the face's first boundary that runs along a seam of its closed surface,
+ * once per seam side it lies on. The list's length. */
+int ag_bnd_seam_tedges(AG_FACE* face, AG_LIST* list);
+/* Removes from both lists the pairs whose images on the surface run
+ * between the same points (either way, within the distance tolerance). 1
+ * when any pair went. */
+int ag_seam_tedges_pair(AG_SURFACE* srf, AG_LIST* list1, AG_LIST* list2);
+/* Appends (owned) a spline copy of every parameter curve of the ring's
+ * faces that does not lie along a side of its surface's parameter
+ * rectangle. -1 for a null ring, else 0. */
+int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list);
+
 /* ---- Pointer rings ------------------------------------------------------------------ */
 
 /* A ring of records naming faces or the first tedges of tedge rings, held
