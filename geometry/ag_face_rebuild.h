@@ -47,6 +47,14 @@ int ag_seam_tedges_pair(AG_SURFACE* srf, AG_LIST* list1, AG_LIST* list2);
  * rectangle. -1 for a null ring, else 0. */
 int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list);
 
+/* Removes every seam pair (a tedge and its twin in one loop, continuity
+ * -2) of the ring's faces: neighbours close the loop over them, others cut
+ * it in two (the new loop outer when it runs counter-clockwise, the old one
+ * then inner); an emptied loop goes. -1 for a null ring or when memory ran
+ * out, else 0. Faces joined across their surfaces' interiors are not merged
+ * here. */
+int ag_faces_merge_internal(AG_FACE* ring);
+
 /* ---- Pointer rings ------------------------------------------------------------------ */
 
 /* A ring of records naming faces or the first tedges of tedge rings, held

@@ -74,3 +74,45 @@ TEST_F(SeamTools, OnlyCurvesOffTheRectangleAreCopied)
     ag_free(&list);  // owns the copies
     ag_free(&face);
 }
+
+TEST_F(SeamTools, MergingRemovesTheSeamPairOfACylinderFace)
+{
+    // The natural face: bottom circle, seam up, top circle back, seam down.
+    // Without the seam pair the loop falls into the two circles.
+    AG_FACE* face = ag_face_from_srf(topo_test::cylinder());
+    AG_TEDGE* up = static_cast<AG_TEDGE*>(ag_list_nth(2, face->ob->te0));
+    AG_TEDGE* down = static_cast<AG_TEDGE*>(ag_list_nth(4, face->ob->te0));
+    ASSERT_EQ(up->twin, down);
+    up->gcon = down->gcon = -2;
+    EXPECT_EQ(ag_faces_merge_internal(face), 0);
+    ASSERT_EQ(ag_ring_count(face->ob), 2);
+    for (AG_BOUNDARY* b : {face->ob, face->ob->next}) {
+        ASSERT_EQ(ag_ring_count(b->te0), 1);
+        EXPECT_EQ(b->te0->twin, nullptr);
+        EXPECT_EQ(b->te0->owner, b);
+        EXPECT_EQ(b->te0->next, b->te0);
+    }
+    EXPECT_NE(face->ob->btype, face->ob->next->btype);
+    EXPECT_EQ(ag_faces_merge_internal(nullptr), -1);
+    ag_free(&face);
+}
+
+TEST_F(SeamTools, MergingClosesALoopOverNeighbouringSeamEdges)
+{
+    // A square with a slit: the edge (0.5, 0.5) -> (0.5, 0.8) and back,
+    // twins of each other, inserted into the bottom side.
+    AG_FACE* face = rebuild_test::face(rebuild_test::plane(1));
+    AG_TEDGE* bottom = face->ob->te0;
+    AG_CURVE* in = ag_crv_from_bs(uv_test::segment(0.5, 0.0, 0.5, 0.8, 0, 1));
+    AG_CURVE* out = ag_crv_from_bs(uv_test::segment(0.5, 0.8, 0.5, 0.0, 0, 1));
+    AG_TEDGE* a = ag_te_new(bottom->next, bottom, face->ob, nullptr, 0.0, 0, -2, 0, in, 0.0, nullptr);
+    AG_TEDGE* b = ag_te_new(a->next, a, face->ob, nullptr, 0.0, 0, -2, 0, out, 0.0, a);
+    a->twin = b;
+    ASSERT_EQ(ag_ring_count(face->ob->te0), 6);
+    ASSERT_EQ(bottom->next->next, b);
+    EXPECT_EQ(ag_faces_merge_internal(face), 0);
+    EXPECT_EQ(ag_ring_count(face->ob), 1);
+    EXPECT_EQ(ag_ring_count(face->ob->te0), 4);
+    EXPECT_EQ(bottom->next->prev, bottom);
+    ag_free(&face);
+}
