@@ -3,6 +3,7 @@
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_surface_edit.h"
+#include "geometry/construct/ag_face_walk.h"
 
 typedef struct ring_record {
     int type;
@@ -101,6 +102,23 @@ int ag_face_ring_clip_srf(AG_FACE* face)
     if (any) {
         ag_srf_clip_uv_box(lo, hi, face->srf);
         ag_box_invalidate(face);
+    }
+    return 0;
+}
+
+int ag_face_each_te(AG_FACE* face, ag_face_te_fn fn, void* data)
+{
+    AG_BOUNDARY* b = face ? face->ob : NULL;
+    while (b) {
+        AG_TEDGE* te = b->te0;
+        while (te) {
+            AG_TEDGE* next = te->next;
+            int r = fn(te, b, data);
+            if (r)
+                return r;
+            te = next == b->te0 ? NULL : next;
+        }
+        b = b->next == face->ob ? NULL : b->next;
     }
     return 0;
 }

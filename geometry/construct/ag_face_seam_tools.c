@@ -6,6 +6,7 @@
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_uv_trim.h"
+#include "geometry/construct/ag_face_walk.h"
 
 #define SEAM_TOL 1e-10
 
@@ -90,29 +91,32 @@ int ag_seam_tedges_pair(AG_SURFACE* srf, AG_LIST* list1, AG_LIST* list2)
     return any;
 }
 
+typedef struct pcrv_copies {
+    AG_LIST* list;
+    AG_SURFACE* srf;
+} pcrv_copies;
+
+/* A spline copy of a curve off the rectangle, appended to the list. */
+static int copy_off_rectangle(AG_TEDGE* te, AG_BOUNDARY* bnd, void* data)
+{
+    (void)bnd;
+    pcrv_copies* out = data;
+    if (te->pedge && ag_uv_crv_on_srf_bnd(te->pedge, out->srf) == 0) {
+        AG_SPLINE* copy = ag_crv_to_bs(te->pedge);
+        if (copy)
+            ag_list_add(out->list, copy, 1);
+    }
+    return 0;
+}
+
 int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list)
 {
     if (!ring)
         return -1;
     AG_FACE* f = ring;
     do {
-        AG_BOUNDARY* b = f->ob;
-        while (b) {
-            AG_TEDGE* te = b->te0;
-            while (te) {
-                if (te->pedge && ag_uv_crv_on_srf_bnd(te->pedge, f->srf) == 0) {
-                    AG_SPLINE* copy = ag_crv_to_bs(te->pedge);
-                    if (copy)
-                        ag_list_add(list, copy, 1);
-                }
-                te = te->next;
-                if (te == b->te0)
-                    break;
-            }
-            b = b->next;
-            if (b == f->ob)
-                break;
-        }
+        pcrv_copies out = {list, f->srf};
+        ag_face_each_te(f, copy_off_rectangle, &out);
         f = f->next;
     } while (f && f != ring);
     return 0;

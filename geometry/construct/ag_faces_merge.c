@@ -3,6 +3,7 @@
  * two loops. */
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/ag_kernel.h"
+#include "geometry/construct/ag_face_walk.h"
 
 static void te_unlink_free(AG_TEDGE* te)
 {
@@ -97,25 +98,20 @@ static int remove_seam_pair(AG_TEDGE* te, AG_BOUNDARY* b, AG_FACE* ring)
     return 1;
 }
 
+/* The first seam pair met is removed: 1, or -1 on failure. */
+static int remove_if_seam(AG_TEDGE* te, AG_BOUNDARY* b, void* ring)
+{
+    return te->twin && te->twin != te && ag_te_is_seam(te) ? remove_seam_pair(te, b, ring) : 0;
+}
+
 /* The first seam pair of the ring removed: 1, none 0, -1 on failure. */
 static int remove_first_seam_pair(AG_FACE* ring)
 {
     AG_FACE* f = ring;
     do {
-        AG_BOUNDARY* b = f->ob;
-        while (b) {
-            AG_TEDGE* te = b->te0;
-            while (te) {
-                if (te->twin && te->twin != te && ag_te_is_seam(te))
-                    return remove_seam_pair(te, b, ring);
-                te = te->next;
-                if (te == b->te0)
-                    break;
-            }
-            b = b->next;
-            if (b == f->ob)
-                break;
-        }
+        int r = ag_face_each_te(f, remove_if_seam, ring);
+        if (r)
+            return r;
         f = f->next;
     } while (f && f != ring);
     return 0;

@@ -2,6 +2,7 @@
  * first tedges of tedge rings, and the face-set routines over them. */
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/ag_kernel.h"
+#include "geometry/construct/ag_face_walk.h"
 
 static AG_PTR_RING* find(void* item, AG_PTR_RING* head)
 {
@@ -192,38 +193,39 @@ void ag_te_rings_twin_faces(AG_PTR_RING** rings, AG_PTR_RING** faces)
     }
 }
 
-/* Clears the twin links of every tedge of the face, listing the faces
- * across them. */
+typedef struct face_detach {
+    AG_FACE* face;
+    AG_PTR_RING** faces;
+} face_detach;
+
+/* Clears the tedge's twin link to another face, listing that face. */
+static int detach_te(AG_TEDGE* q, AG_BOUNDARY* bnd, void* data)
+{
+    (void)bnd;
+    face_detach* w = data;
+    AG_TEDGE* tw = q->twin;
+    if (!tw || tw == q)
+        return 0;
+    AG_FACE* other = ag_te_face(tw);
+    if (other == w->face)
+        return 0;
+    if (other)
+        ag_ptr_ring_add_unique(other, w->faces);
+    /* The side that lives on keeps the shared 3D curve. */
+    if (!tw->edge) {
+        tw->edge = q->edge;
+        q->edge = NULL;
+    }
+    tw->twin = NULL;
+    tw->gcon = -1;
+    q->twin = NULL;
+    return 0;
+}
+
 static void detach_face(AG_FACE* face, AG_PTR_RING** faces)
 {
-    AG_BOUNDARY* b = face->ob;
-    while (b) {
-        AG_TEDGE* q = b->te0;
-        while (q) {
-            AG_TEDGE* tw = q->twin;
-            if (tw && tw != q) {
-                AG_FACE* other = ag_te_face(tw);
-                if (other && other != face)
-                    ag_ptr_ring_add_unique(other, faces);
-                if (other != face) {
-                    /* The side that lives on keeps the shared 3D curve. */
-                    if (!tw->edge) {
-                        tw->edge = q->edge;
-                        q->edge = NULL;
-                    }
-                    tw->twin = NULL;
-                    tw->gcon = -1;
-                    q->twin = NULL;
-                }
-            }
-            q = q->next;
-            if (q == b->te0)
-                break;
-        }
-        b = b->next;
-        if (b == face->ob)
-            break;
-    }
+    face_detach w = {face, faces};
+    ag_face_each_te(face, detach_te, &w);
 }
 
 void ag_faces_delete_connected(AG_PTR_RING** faces)
