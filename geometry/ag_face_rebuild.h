@@ -163,6 +163,9 @@ typedef struct AG_LOOP_NODE {
  * point of a against b's edges), 0 when not; *err set when the point test
  * failed. */
 int ag_bnd_in_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* err);
+/* Takes the boundary out of its ring (its face's first boundary moving on)
+ * and appends it, without owner, to the ring *list. */
+void ag_bnd_move_to_list(AG_BOUNDARY* b, AG_BOUNDARY** list);
 /* A node inserted between the two (link0's link1 and link1's link0 point
  * to it), or a ring of one when both are null. */
 AG_LOOP_NODE* ag_loop_node_new(AG_LOOP_NODE* link0, AG_LOOP_NODE* link1, int outer, AG_BOUNDARY* bnd,

@@ -66,21 +66,8 @@ static void retire(AG_BOUNDARY* b, AG_BOUNDARY** inner, AG_BOUNDARY** spare)
 {
     if (inner && *inner == b)
         *inner = b->next != b ? b->next : NULL;
-    if (b->next && b->next != b) {
-        b->prev->next = b->next;
-        b->next->prev = b->prev;
-    }
     b->te0 = NULL;
-    b->owner = NULL;
-    if (!*spare) {
-        b->next = b->prev = b;
-        *spare = b;
-    } else {
-        b->next = *spare;
-        b->prev = (*spare)->prev;
-        (*spare)->prev->next = b;
-        (*spare)->prev = b;
-    }
+    ag_bnd_move_to_list(b, spare);
 }
 
 /* A boundary for a loop, from the spare ring when it has one. */

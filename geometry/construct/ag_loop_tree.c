@@ -174,8 +174,7 @@ void ag_loop_tree_insert(AG_LOOP_NODE* p, AG_LOOP_NODE* parent, int* err)
     }
 }
 
-/* Takes the boundary out of its face's ring and appends it to *list. */
-static void bnd_move_to_list(AG_BOUNDARY* b, AG_BOUNDARY** list)
+void ag_bnd_move_to_list(AG_BOUNDARY* b, AG_BOUNDARY** list)
 {
     AG_BOUNDARY* next = b->next != b ? b->next : NULL;
     if (b->owner && b->owner->ob == b)
@@ -203,7 +202,7 @@ static void set_aside(AG_BOUNDARY* b, int list_tedges, AG_BOUNDARY** removed_bnd
         ag_ptr_ring_add(b->te0, removed_rings);
     b->te0 = NULL;
     ag_box_invalidate(b);
-    bnd_move_to_list(b, removed_bnds);
+    ag_bnd_move_to_list(b, removed_bnds);
 }
 
 void ag_loop_tree_add_holes(AG_BOUNDARY* ring, AG_LOOP_NODE* roots, AG_BOUNDARY** removed_bnds,
