@@ -65,6 +65,12 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
 /* 1 when the faces' surfaces are one surface (within 1e-6); no records
  * are made for the stretches they share. */
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The general route of one face pair: the surfaces' intersection curves
+ * cut at the pair's vertices, each piece whose middle lies in both faces
+ * an edge pair (running from the vertex where it enters them; ends without
+ * a vertex take new ids from ++*count). Work records are released on every
+ * way out; *err from the surface/surface intersection. */
+void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The new edges of one face pair appended to ringA (face A) and ringB
  * (face B), twins in step: the closed-form constructor of the surfaces'
  * special types, run on the swapped pair where only the other order has

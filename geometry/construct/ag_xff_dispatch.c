@@ -166,6 +166,7 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
                                 : run_direct(a, b, count, pair, tol, &newA, &newB, err);
     if (used < 0)
         used = 0;
+    int general = !used && !same;
     if (used && pair->verts && (*err || !newA)) {
         /* The constructor gave up on a pair that has crossings: its
          * curves are general ones. */
@@ -173,10 +174,19 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
         ag_tedl_ring_free(&newA);
         ag_tedl_ring_free(&newB);
         used = 0;
+        general = 1;
     } else if (*err) {
         tedl_splice(ringA, newA);
         tedl_splice(ringB, newB);
         return used;
+    }
+    if (general) {
+        ag_xff_pair_general(count, pair, tol, &newA, &newB, err);
+        if (*err) {
+            tedl_splice(ringA, newA);
+            tedl_splice(ringB, newB);
+            return 0;
+        }
     }
     if (used)
         ag_xff_orient_special(a, b, newA, newB, pair->faceA, pair->faceB);

@@ -13,36 +13,21 @@
 #include "geometry/ag_kernel.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_analytic.h"
-#include "geometry/ag_surface_iso.h"
+#include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_topology.h"
 #include "geometry/ag_xff_driver.h"
+#include "geometry/tests/construct/x_face_face_fixtures.h"
+#include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
 using XFaceFace = KernelTest;
 
-AG_FACE* face_on(AG_SURFACE* srf, int flip = 0)
-{
-    return ag_face_new(nullptr, nullptr, nullptr, srf, flip, 0, ag_srf_boundary(srf, 1));
-}
-
-// The unit cylinder about z from z = -2 to 2.
-AG_FACE* cylinder_face(double r = 1.0, int flip = 0)
-{
-    int code = 0;
-    const double p[3] = {0, 0, -2}, q[3] = {0, 0, 2};
-    return face_on(ag_srf_cylinder(p, q, r, &code), flip);
-}
-
-// The square [-h, h]^2 of the plane z = z0.
-AG_FACE* square_face(double h, double z0 = 0, int flip = 0)
-{
-    const double o[3] = {0, 0, z0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
-    const double rect[4] = {-h, -h, h, h};
-    return face_on(ag_srf_plane_rect(o, a, b, rect), flip);
-}
+using xff_faces::cylinder_face;
+using xff_faces::square_face;
 
 double srf_dist(AG_SURFACE* srf, const double* P)
 {
@@ -158,6 +143,27 @@ TEST_F(XFaceFace, SquareAcrossCylinderInEitherOrder)
         }
         for (int id : ids)
             EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1);
+        // Each end learns the square's side it lies on and the parameter
+        // of the arc's end point there (in the record's own sense); the
+        // cylinder's records learn none.
+        const AG_TEDL* sq_rec = plane_first ? run.hdr.nteAdp : run.hdr.nteBdp;
+        const AG_TEDL* cyl_rec = plane_first ? run.hdr.nteBdp : run.hdr.nteAdp;
+        for (int k = 0; k < 4; ++k, sq_rec = sq_rec->next, cyl_rec = cyl_rec->next) {
+            EXPECT_EQ(cyl_rec->ote0, nullptr);
+            EXPECT_EQ(cyl_rec->ote1, nullptr);
+            ASSERT_NE(sq_rec->ote0, nullptr);
+            ASSERT_NE(sq_rec->ote1, nullptr);
+            EXPECT_NE(sq_rec->ote0, sq_rec->ote1);  // the arc runs from one side to the next
+            AG_CURVE* edge = static_cast<AG_CURVE*>(sq_rec->te->edge ? sq_rec->te->edge : cyl_rec->te->edge);
+            double dom[2], P[3], Q[3];
+            ag_crv_get_domain(edge, dom);
+            for (int end = 0; end < 2; ++end) {
+                AG_TEDGE* side = end ? sq_rec->ote1 : sq_rec->ote0;
+                ag_eval_pt(end ? sq_rec->t1 : sq_rec->t0, side->edge ? side->edge : side->twin->edge, P);
+                ag_eval_pt(dom[end ^ sq_rec->te->revedge], edge, Q);  // a turned record starts at the end
+                EXPECT_LT(ag_v_dist(P, Q, 3), 1e-9);
+            }
+        }
         // The plane's records are in nteAdp when the plane is A.
         const AG_TEDL* onPlane = plane_first ? run.hdr.nteAdp : run.hdr.nteBdp;
         double uv[2], S[3], pd[2];
@@ -302,6 +308,212 @@ TEST_F(XFaceFace, PruningKeepsVerticesOffTheBoundariesAndOnSingularEdges)
     ag_face_release(&f1);
     ag_face_release(&f2);
     ag_face_release(&f3);
+}
+
+// The direction of the first pair's 3D curve at its start, and its start.
+void first_dir(const FaceFaceRun& run, double* P, double* T)
+{
+    const AG_TEDL* a = run.hdr.nteAdp;
+    AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+    double dom[2];
+    ag_crv_get_domain(edge, dom);
+    ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, P);
+    ag_crv_eval_tan_signed(0, 0.5 * (dom[0] + dom[1]), edge, T);
+}
+
+TEST_F(XFaceFace, FlippingOneFaceTurnsTheNewEdges)
+{
+    // The circle of the square across the cylinder runs the other way
+    // round when either face's normal is flipped, and back when both are.
+    double P0[3], T0[3];
+    FaceFaceRun plain(square_face(0.8), cylinder_face());
+    ASSERT_EQ(plain.made, 4);
+    first_dir(plain, P0, T0);
+    const struct {
+        int flipSquare, flipCyl;
+        double sense;
+    } cases[] = {{1, 0, -1}, {0, 1, -1}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        FaceFaceRun run(square_face(0.8, 0, c.flipSquare), cylinder_face(1.0, c.flipCyl));
+        ASSERT_EQ(run.made, 4);
+        EXPECT_NEAR(check_rings(run, 1e-6), 4 * (std::asin(0.8) - std::acos(0.8)), 1e-5);
+        // The same arc, found by its middle point, runs with or against.
+        bool found = false;
+        const AG_TEDL* a = run.hdr.nteAdp;
+        for (int k = 0; k < 4; ++k, a = a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            double dom[2], P[3], T[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, P);
+            ag_crv_eval_tan_signed(0, 0.5 * (dom[0] + dom[1]), edge, T);
+            if (ag_v_dist(P, P0, 3) < 1e-6) {
+                found = true;
+                EXPECT_GT(c.sense * ag_v_dot(T, T0, 3), 0) << c.flipSquare << c.flipCyl;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(XFaceFace, SwappingAPairTwiceRestoresIt)
+{
+    AG_FACE* f1 = square_face(1);
+    AG_FACE* f2 = square_face(1, 1);
+    const double P[3] = {1, 2, 3}, T[3] = {0, 0, 1}, uvA[2] = {0.1, 0.2}, uvB[2] = {0.3, 0.4};
+    const double dA[2] = {1, 0}, dB[2] = {0, 1};
+    AG_FFX_PAIR pair{};
+    pair.faceA = f1;
+    pair.faceB = f2;
+    pair.verts =
+        ag_ffx_vert_new(nullptr, 3, 4, P, T, -2, 0, uvA, uvB, dA, dB, 1, 0, nullptr, nullptr, 0.25, 0.75, 1, 0);
+    ag_xff_pair_swap(&pair);
+    AG_FFX_VERT* v = pair.verts;
+    EXPECT_EQ(pair.faceA, f2);
+    EXPECT_EQ(v->vidA, 4);
+    EXPECT_EQ(v->tanflag, 2);
+    EXPECT_EQ(v->T[2], -1);
+    EXPECT_EQ(v->uvA[0], 0.3);
+    EXPECT_EQ(v->duvA[1], -1);
+    EXPECT_EQ(v->tA, 0.75);
+    EXPECT_EQ(v->revB, 1);
+    EXPECT_EQ(v->bflagB, 1);
+    ag_xff_pair_swap(&pair);
+    EXPECT_EQ(pair.faceA, f1);
+    EXPECT_EQ(v->vidA, 3);
+    EXPECT_EQ(v->tanflag, -2);
+    EXPECT_EQ(v->T[2], 1);
+    EXPECT_EQ(v->duvA[0], 1);
+    EXPECT_EQ(v->revA, 1);
+    ag_dealloc(reinterpret_cast<void**>(&pair.verts), sizeof *pair.verts);
+    ag_face_release(&f1);
+    ag_face_release(&f2);
+}
+
+TEST_F(XFaceFace, BoxShellAgainstCylinderShell)
+{
+    // The cube [0.5, 1.5]^2 x [-0.5, 0.5] against the unit cylinder from
+    // z = 0 to 1: generators on the cube's faces x = 0.5 and y = 0.5 from
+    // the cylinder's bottom circle to the cube's top (0.5 each), and the
+    // arc of the top face z = 0.5 from 30 to 60 degrees.
+    AG_SHELL* cube = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, -0.5};
+    ag_translate(cube, off);
+    int code = 0;
+    const double p0[3] = {0, 0, 0}, p1[3] = {0, 0, 1};
+    AG_SHELL* cyl = ag_shell_new(nullptr, nullptr, nullptr, 0, xff_faces::face_on(ag_srf_cylinder(p0, p1, 1.0, &code)));
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(cube);
+    hdr.fB = reinterpret_cast<AG_FACE*>(cyl);
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 3);
+    EXPECT_EQ(err, 0);
+
+    std::vector<double> lengths;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3], len = 0;
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        for (int i = 1; i <= 4000; ++i) {
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 4000, edge, Q);
+            len += ag_v_dist(P, Q, 3);
+            ag_v_copy(Q, P, 3);
+            EXPECT_NEAR(std::hypot(Q[0], Q[1]), 1.0, 1e-6);
+        }
+        lengths.push_back(len);
+    }
+    std::sort(lengths.begin(), lengths.end());
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[0], 0.5, 1e-6);
+    EXPECT_NEAR(lengths[1], 0.5, 1e-6);
+    EXPECT_NEAR(lengths[2], M_PI / 6, 1e-5);
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    ag_free(&cube);
+    ag_free(&cyl);
+}
+
+// The largest distance from the edge's samples to a surface (closest
+// points), and the edge's length.
+double general_edge(AG_CURVE* edge, AG_SURFACE* a, AG_SURFACE* b, double* worst)
+{
+    double dom[2], P[3], Q[3], len = 0, uv[2], S[3];
+    ag_crv_get_domain(edge, dom);
+    ag_eval_pt(dom[0], edge, P);
+    *worst = 0;
+    for (int i = 0; i <= 400; ++i) {
+        ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 400, edge, Q);
+        for (AG_SURFACE* s : {a, b}) {
+            int status = 0;
+            ag_srf_closest_param(s, Q, uv, &status);
+            ag_eval_srf_pt(uv[0], uv[1], s, S);
+            *worst = std::fmax(*worst, ag_v_dist(S, Q, 3));
+        }
+        len += ag_v_dist(P, Q, 3);
+        ag_v_copy(Q, P, 3);
+    }
+    return len;
+}
+
+TEST_F(XFaceFace, GeneralFacesGiveTheirCurveBetweenTheCrossings)
+{
+    // A wavy bicubic sheet over [0, 1]^2 and a bent bicubic wall reaching
+    // past the sheet's y range: one curve, leaving the sheet through its
+    // sides y = 0 and y = 1, the wall's boundary staying clear of the
+    // sheet. Either order; the pcurves map onto the 3D curve.
+    for (int wall_first = 0; wall_first < 2; ++wall_first) {
+        AG_FACE* sheet = xff_faces::face_on(xss_cases::wavy_sheet());
+        AG_FACE* wall = xff_faces::face_on(xss_cases::bent_wall());
+        FaceFaceRun run(wall_first ? wall : sheet, wall_first ? sheet : wall);
+        EXPECT_EQ(run.err, 0);
+        ASSERT_EQ(run.made, 1);
+        const AG_TEDL* a = run.hdr.nteAdp;
+        const AG_TEDL* b = run.hdr.nteBdp;
+        EXPECT_EQ(a->te->twin, b->te);
+        EXPECT_NE(a->V_id0, a->V_id1);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : b->te->edge);
+        double worst = 0;
+        const double len = general_edge(edge, sheet->srf, wall->srf, &worst);
+        EXPECT_LT(worst, 1e-5);
+        EXPECT_GT(len, 1.0);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        EXPECT_NEAR(std::fmin(P[1], Q[1]), 0.0, 1e-6);  // from side to side of the sheet
+        EXPECT_NEAR(std::fmax(P[1], Q[1]), 1.0, 1e-6);
+        for (const AG_TEDL* r : {a, b}) {
+            AG_SURFACE* srf = (r == a ? run.A : run.B)->srf;
+            double pd[2], uv[2], S[3], C[3];
+            ag_crv_get_domain(r->te->pedge, pd);
+            for (int i = 0; i <= 50; ++i) {
+                ag_eval_pt(pd[0] + (pd[1] - pd[0]) * i / 50, r->te->pedge, uv);
+                ag_eval_srf_pt(uv[0], uv[1], srf, S);
+                double t = 0;
+                int flag = 0;
+                ag_crv_closest_param(edge, S, &t, &flag);
+                ag_eval_pt(t, edge, C);
+                EXPECT_LT(ag_v_dist(S, C, 3), 1e-5);
+            }
+        }
+    }
+}
+
+TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
+{
+    // The sheet/wall curve starts where it ends on the flipped sheet.
+    double start[2][3];
+    for (int flip = 0; flip < 2; ++flip) {
+        FaceFaceRun run(xff_faces::face_on(xss_cases::wavy_sheet(), flip), xff_faces::face_on(xss_cases::bent_wall()));
+        ASSERT_EQ(run.made, 1);
+        const AG_TEDL* a = run.hdr.nteAdp;
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, start[flip]);
+    }
+    EXPECT_NEAR(std::fabs(start[0][1] - start[1][1]), 1.0, 1e-6);
 }
 
 }  // namespace
