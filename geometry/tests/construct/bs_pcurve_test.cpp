@@ -8,19 +8,12 @@
 #include "geometry/ag_srf_cell.h"
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_iso.h"
-#include "geometry/tests/intersect/owning_fixture.h"
-#include "geometry/tests/intersect/surface_kinds.h"
+#include "geometry/tests/intersect/kinds_fixture.h"
 
 namespace {
 
-class BsPcurveTest : public OwningKernelTest {
+class BsPcurveTest : public SurfaceKindsTest {
 protected:
-    void SetUp() override
-    {
-        OwningKernelTest::SetUp();
-        for (AG_SURFACE* s : surface_kinds::six())
-            kinds.push_back(own(s));
-    }
     // Largest distance from S(pcurve(s)) to the 3D spline over 301 samples.
     static double worst(AG_SURFACE* srf, AG_SPLINE* pc, AG_SPLINE* bs)
     {
@@ -37,7 +30,6 @@ protected:
         ag_crv_free((void**)&c);
         return w;
     }
-    std::vector<AG_SURFACE*> kinds;
 };
 
 // Splines across several spans of the saddle and round the torus: an

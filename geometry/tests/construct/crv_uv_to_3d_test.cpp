@@ -6,19 +6,12 @@
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_srf_crv_image.h"
-#include "geometry/tests/intersect/owning_fixture.h"
-#include "geometry/tests/intersect/surface_kinds.h"
+#include "geometry/tests/intersect/kinds_fixture.h"
 
 namespace {
 
-class CrvUvTo3dTest : public OwningKernelTest {
+class CrvUvTo3dTest : public SurfaceKindsTest {
 protected:
-    void SetUp() override
-    {
-        OwningKernelTest::SetUp();
-        for (AG_SURFACE* s : surface_kinds::six())
-            kinds.push_back(own(s));
-    }
     // A 2D curve through the (u, v) points, one line a spline, over [0, n].
     AG_CURVE* polyline(std::initializer_list<std::array<double, 2>> pts)
     {
@@ -53,7 +46,6 @@ protected:
         ag_domain(s, dom);
         return dom[k] + f * (dom[k + 2] - dom[k]);
     }
-    std::vector<AG_SURFACE*> kinds;
 };
 
 // Lines of constant u or v, either way, on the sphere, the torus and the

@@ -9,23 +9,16 @@
 #include "geometry/ag_srf_project.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/tests/construct/refusing_alloc.h"
-#include "geometry/tests/intersect/owning_fixture.h"
-#include "geometry/tests/intersect/surface_kinds.h"
+#include "geometry/tests/intersect/kinds_fixture.h"
 
 namespace {
 
-class ProjectionRefusalsTest : public OwningKernelTest {
+class ProjectionRefusalsTest : public SurfaceKindsTest {
 protected:
-    void SetUp() override
-    {
-        OwningKernelTest::SetUp();
-        for (AG_SURFACE* s : surface_kinds::six())
-            kinds.push_back(own(s));
-    }
     void TearDown() override
     {
         ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
-        OwningKernelTest::TearDown();
+        SurfaceKindsTest::TearDown();
     }
     // run() gives its result and frees what it made; complete() says
     // whether a run reporting success delivered everything.
@@ -67,7 +60,6 @@ protected:
         }
         return n;
     }
-    std::vector<AG_SURFACE*> kinds;
 };
 
 // A (u, v) diagonal over a few of the saddle's spans.

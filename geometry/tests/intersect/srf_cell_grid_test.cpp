@@ -9,18 +9,15 @@
 
 #include "geometry/ag_srf_cell.h"
 #include "geometry/ag_surface_iso.h"
-#include "geometry/tests/intersect/owning_fixture.h"
-#include "geometry/tests/intersect/surface_kinds.h"
+#include "geometry/tests/intersect/kinds_fixture.h"
 
 namespace {
 
-class SrfCellGridTest : public OwningKernelTest {
+class SrfCellGridTest : public SurfaceKindsTest {
 protected:
     void SetUp() override
     {
-        OwningKernelTest::SetUp();
-        for (AG_SURFACE* s : surface_kinds::six())
-            kinds.push_back(own(s));
+        SurfaceKindsTest::SetUp();
         saddle = kinds[5];
     }
     void TearDown() override
@@ -28,7 +25,7 @@ protected:
         ag_srf_cell_grid_free(0, &grid);
         if (iso)
             ag_bs_free((void**)&iso);
-        OwningKernelTest::TearDown();
+        SurfaceKindsTest::TearDown();
     }
     // The grid as columns of cells, bottom to top.
     std::vector<std::vector<AG_SRF_CELL*>> columns() const
@@ -41,7 +38,6 @@ protected:
         }
         return out;
     }
-    std::vector<AG_SURFACE*> kinds;
     AG_SURFACE* saddle = nullptr;
     AG_SRF_CELL* grid = nullptr;
     AG_SPLINE* iso = nullptr;
