@@ -5,6 +5,7 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "geometry/ag_spline_repr.h"
 #include "geometry/ag_srf_cell.h"
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_surface_analytic.h"
@@ -208,15 +209,29 @@ AG_SRF_CELL* ag_cell_next(AG_SURFACE* srf, AG_SPLINE* bs, double tol, double t, 
         pick = ag_cell_pick(bs, t, a, b, tol, &border, err, srf);
     if (*err)
         return NULL;
-    if (!pick || pick == cell) {
+    if (!pick) {
         *end = 1;
         return cell;
     }
+    if (pick == cell) {
+        *end = 2;
+        return cell;
+    }
     if (ag_cell_pick(bs, t, cell, pick, tol, &border, err, srf) != pick || border) {
-        *end = 1;
+        *end = 2;
         return *err ? NULL : cell;
     }
     return pick;
+}
+
+/* A piece that ends where the spline crosses an edge ends on that edge:
+ * the walk goes on from there exactly (a seam is recognised within 1e-10). */
+static void snap_to_edge(const AG_SRF_CELL* cell, int edge, double* uv)
+{
+    const double x[4] = {*cell->node->v, cell_u1(cell), cell_v1(cell), *cell->node->u};
+    const int k = edge == 0 || edge == 2 ? 1 : 0;
+    if (fabs(uv[k] - x[edge]) < SIDE_TOL)
+        uv[k] = x[edge];
 }
 
 /* The cell of (u, v) anywhere in the grid. */
@@ -231,7 +246,7 @@ AG_SRF_CELL* ag_cell_next_seam(AG_SPLINE* bs, double tol, double t, double* u, d
 {
     int end = 0;
     AG_SRF_CELL* next = ag_cell_next(srf, bs, tol, t, *u, *v, &end, err, cell);
-    if (next && !end)
+    if (next && end != 1)
         return next;
     double dom[4];
     if (ag_domain(srf, dom) < 0)
@@ -255,7 +270,9 @@ AG_SRF_CELL* ag_cell_next_seam(AG_SPLINE* bs, double tol, double t, double* u, d
         AG_SRF_CELL* c = cell_of(srf, cell, uu, vv);
         int e2 = 0;
         AG_SRF_CELL* r = c ? ag_cell_next(srf, bs, tol, t, uu, vv, &e2, err, c) : NULL;
-        if (r && !e2) {
+        /* Going on in the cell across the seam counts also where the
+         * spline stays in it. */
+        if (r && e2 != 1) {
             *u = uu;
             *v = vv;
             return r;
@@ -277,6 +294,17 @@ static AG_SPLINE* plane_uv(AG_SPLINE* bs, AG_SURFACE* srf, int* status, int* err
     AG_SPLINE* out = ag_plane_bs_uv(bs, &rec, err);
     *status = out ? 0 : -1;
     return out;
+}
+
+/* Pieces join only at one degree: a straight piece is raised to the
+ * chain's, or the chain to a curved piece's. */
+static int same_degree(AG_SPLINE* chain, AG_SPLINE* piece)
+{
+    if (chain->degree < piece->degree)
+        ag_bs_raise_degree_to(chain, piece->degree);
+    if (piece->degree < chain->degree)
+        ag_bs_raise_degree_to(piece, chain->degree);
+    return chain->degree == piece->degree;
 }
 
 static void chain_free(AG_SPLINE** chain)
@@ -312,9 +340,11 @@ AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, 
         if (*err)
             break;
         double F, ep;
-        int edge;
-        if (!ag_cell_crossing(t, 1, &ep, &edge, cell, &F) || fabs(F - t1) < PARAM_TOL)
+        int edge = -1;
+        if (!ag_cell_crossing(t, 1, &ep, &edge, cell, &F) || fabs(F - t1) < PARAM_TOL) {
             F = t1;
+            edge = -1;
+        }
         AG_SPLINE* piece = ag_bs_extract(t, F, bs);
         AG_SPLINE* out = NULL;
         int r = piece ? ag_crv_project_srf(cell->patch, piece, t, first ? uv : NULL, NULL, F, NULL, NULL, tolproj,
@@ -332,9 +362,11 @@ AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, 
         first = 0;
         ++pieces;
         ag_eval_pt(*out->noden->t, out, uv);
+        if (edge >= 0)
+            snap_to_edge(cell, edge, uv);
         if (!chain)
             chain = out;
-        else if (!ag_bs_join(chain, &out)) {
+        else if (!same_degree(chain, out) || !ag_bs_join(chain, &out)) {
             if (out)
                 ag_bs_free((void**)&out);
             *err = -1;

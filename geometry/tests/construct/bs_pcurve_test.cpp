@@ -98,4 +98,35 @@ TEST_F(BsPcurveTest, SplineOffTheSurfaceIsRefused)
     ag_bs_free((void**)&bs);
 }
 
+// A circle round the cylinder across its seam: the walk goes on in the
+// first column, so the (u, v) curve stays in the domain and its image
+// follows the circle.
+TEST_F(BsPcurveTest, CircleAcrossTheSeamOfACylinder)
+{
+    AG_SURFACE* cyl = kinds[3];
+    double dom[4], seam[3];
+    ag_domain(cyl, dom);
+    ag_eval_srf_pt(dom[0], 1.0, cyl, seam);
+    const double a0 = std::atan2(seam[1], seam[0]);
+    double p1[3] = {std::cos(a0 - 0.6), std::sin(a0 - 0.6), 1}, p2[3] = {seam[0], seam[1], 1},
+           p3[3] = {std::cos(a0 + 0.6), std::sin(a0 + 0.6), 1};
+    int st = 0;
+    AG_SPLINE* arc = ag_bs_circle_3pt(p1, p2, p3, 3, &st);
+    ASSERT_NE(arc, nullptr);
+    ag_bs_raise_degree_to(arc, 3);  // not a conic on a plane: walked
+    int status = -9, err = 0;
+    AG_SPLINE* pc = ag_bs_pcurve(arc, cyl, 1e-6, 1e-6, &status, &err);
+    ASSERT_NE(pc, nullptr) << status << " " << err;
+    EXPECT_EQ(status, 0);
+    EXPECT_LE(worst(cyl, pc, arc), 2e-6);
+    for (int i = 0; i <= 100; ++i) {
+        double uv[2];
+        ag_eval_pt(*pc->node0->t + (*pc->noden->t - *pc->node0->t) * i / 100.0, pc, uv);
+        EXPECT_GE(uv[0], dom[0] - 1e-9) << i;
+        EXPECT_LE(uv[0], dom[2] + 1e-9) << i;
+    }
+    ag_bs_free((void**)&pc);
+    ag_bs_free((void**)&arc);
+}
+
 }  // namespace
