@@ -85,6 +85,19 @@ void ag_trimpt_snap_te_end(AG_TRIMPT* rec, double tol);
  * still or cannot be evaluated. */
 double ag_pcrv_param_tol_at(double pt, double tol, AG_CURVE* pcrv, AG_SURFACE* srf);
 
+/* The distance tol as a step in the parameter plane of srf along pcrv (a
+ * 2D curve): tol over the largest |Su|^2 + |Sv|^2 root at 11 samples, at
+ * least 2^-26. *flat 1 (and max(tol, 2^-26)) when that size is below 2^-26,
+ * and 1 with tol itself when the curve or surface is missing or the curve
+ * is not 2D; else 0. */
+double ag_pcrv_param_tol(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, int* flat);
+/* One edge's crossings from its two intersections combined into one ring:
+ * the parameter-space ring *r2 is the base; of the 3D ring *r3 only the
+ * overlap pairs and the crossings at the trimming curve's own ends (5) are
+ * used, merged in with eps3 taken as parameter steps at each record (eps3
+ * itself without a pcurve). Both rings are emptied; the result is new. */
+AG_TRIMPT* ag_trimpt_rings_combine(AG_TRIMPT** r2, AG_TRIMPT** r3, AG_CURVE* pcrv, AG_SURFACE* srf, double eps3);
+
 #ifdef __cplusplus
 }
 #endif

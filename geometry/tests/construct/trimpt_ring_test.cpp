@@ -4,6 +4,7 @@
 // merged into the face's, the parameter step of a distance tolerance, the
 // inside/outside classification of the stretches on a unit-square face and
 // snapping onto the ends of a crossed edge and its twin.
+#include <cmath>
 #include <vector>
 
 #include "geometry/construct/ag_trimpt.h"
@@ -364,6 +365,71 @@ TEST_F(TrimptRing, SnapMovesACrossingExactlyOntoItsEdgesEnds)
     }
     ag_free(&f1);
     ag_free(&f2);
+}
+
+TEST_F(TrimptRing, ParamTolScalesByTheLargestPartials)
+{
+    Square sq(2.0);
+    Line2d across(0, 0.5, 1, 0.5);
+    int flat = -1;
+    // |Su|^2 + |Sv|^2 = 8 everywhere on the stretched plane.
+    EXPECT_NEAR(ag_pcrv_param_tol(across.crv, sq.face->srf, 1e-4, &flat), 1e-4 / std::sqrt(8.0), 1e-18);
+    EXPECT_EQ(flat, 0);
+    EXPECT_EQ(ag_pcrv_param_tol(across.crv, sq.face->srf, 1e-12, &flat), std::ldexp(1.0, -26));
+    EXPECT_EQ(ag_pcrv_param_tol(nullptr, sq.face->srf, 1e-4, &flat), 1e-4);
+    EXPECT_EQ(flat, 1);
+    const double a[3] = {0, 0, 0}, b[3] = {1, 1, 0};
+    AG_CURVE* in_3d = topo_test::line(a, b, 3, 0, 1);
+    flat = 0;
+    EXPECT_EQ(ag_pcrv_param_tol(in_3d, sq.face->srf, 1e-4, &flat), 1e-4);
+    EXPECT_EQ(flat, 1);
+    ag_free(&in_3d);
+    // A surface collapsed to a point: no step, the plain tolerance.
+    const double O[3] = {1, 2, 3}, zero[3] = {0, 0, 0};
+    AG_SURFACE* point = topo_test::plane(O, zero, zero);
+    ASSERT_NE(point, nullptr);
+    flat = 0;
+    EXPECT_EQ(ag_pcrv_param_tol(across.crv, point, 1e-4, &flat), 1e-4);
+    EXPECT_EQ(flat, 1);
+    ag_free(&point);
+}
+
+TEST_F(TrimptRing, CombineTakesOverlapsAndCurveEndsFromThe3dRing)
+{
+    Ring r2, r3;
+    r2.add(0.25, 1, 1);
+    r2.add(0.75, 1, 1);
+    r3.add(0.0, 5, 1);    // the curve's start on the boundary
+    r3.add(0.251, 1, 1);  // isolated: the parameter-space one stands
+    r3.add(0.4, 1, 0);    // an overlap
+    r3.add(0.6, 0, 1);
+    r3.add(0.8, 1, 0);  // an overlap too short to keep
+    r3.add(0.8 + 1e-9, 0, 1);
+    r3.add(1.0, 1, 5);  // the curve's end
+    AG_TRIMPT* out = ag_trimpt_rings_combine(&r2.head, &r3.head, nullptr, nullptr, 0.01);
+    EXPECT_EQ(r2.head, nullptr);
+    EXPECT_EQ(r3.head, nullptr);
+    expect_ring(out, {{0.0, 5, 1}, {0.25, 1, 1}, {0.4, 1, 0}, {0.6, 0, 1}, {0.75, 1, 1}, {1.0, 1, 5}});
+    ag_trimpt_ring_free(&out);
+
+    // An overlap pair whose start is isolated is no pair: both go; a lone
+    // trailing record goes too.
+    Ring base, bad;
+    base.add(0.5, 1, 1);
+    bad.add(0.2, 1, 1);
+    bad.add(0.3, 0, 1);
+    bad.add(0.7, 1, 0);
+    out = ag_trimpt_rings_combine(&base.head, &bad.head, nullptr, nullptr, 0.01);
+    expect_ring(out, {{0.5, 1, 1}});
+    ag_trimpt_ring_free(&out);
+
+    // One ring alone is the result.
+    Ring only3;
+    AG_TRIMPT* r = only3.add(0.3, 1, 1);
+    AG_TRIMPT* none = nullptr;
+    out = ag_trimpt_rings_combine(&none, &only3.head, nullptr, nullptr, 0.01);
+    EXPECT_EQ(out, r);
+    ag_trimpt_ring_free(&out);
 }
 
 }  // namespace
