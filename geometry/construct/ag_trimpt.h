@@ -98,6 +98,16 @@ double ag_pcrv_param_tol(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, int* flat)
  * itself without a pcurve). Both rings are emptied; the result is new. */
 AG_TRIMPT* ag_trimpt_rings_combine(AG_TRIMPT** r2, AG_TRIMPT** r3, AG_CURVE* pcrv, AG_SURFACE* srf, double eps3);
 
+/* The crossings of a trimming curve (pcrv in the face's parameter plane,
+ * crv3 its 3D image, either may be null; one parameterisation) with one
+ * tedge of the face, as a new ring sorted along the curve; isolated
+ * crossings from the parameter-space intersection, overlaps and the
+ * curve's own ends also from the 3D one. Null when there is no crossing,
+ * both curves are null, the tedge lacks a pedge, boundary, face or
+ * surface, or the boxes are apart. An edge on a collapsed side of the
+ * surface meets the curve where the curve passes its pole. */
+AG_TRIMPT* ag_te_trim_crossings(AG_CURVE* pcrv, AG_CURVE* crv3, AG_TEDGE* te, double tol);
+
 #ifdef __cplusplus
 }
 #endif
