@@ -1,0 +1,45 @@
+/* Imprinting a curve on a trimmed face: the curve's crossings with every
+ * boundary edge, the stretches inside the face, and each inside stretch
+ * turned into a new trimming edge (3D and (u, v) curves) wrapped in a
+ * new-edge record that names the boundary edges it starts and ends on. */
+#ifndef QM_GEOMETRY_AG_X_CRV_FACE_H
+#define QM_GEOMETRY_AG_X_CRV_FACE_H
+
+#include "geometry/ag_intersect_headers.h"
+#include "geometry/construct/ag_trimpt.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Moves the curve's start (end 0) or end (1) exactly onto P: 1 when moved,
+ * 0 when it already lay closer than thresh (or the curve is missing). */
+int ag_crv_set_end_pt(AG_CURVE* crv, int end, double thresh, const double* P);
+
+/* The crossings of the (u, v) curve (and its 3D image, or null) with every
+ * boundary edge of the face in one ring along the curve, with records for
+ * the curve's own ends where it does not begin or end on the boundary
+ * (before -3 / after 3; a crossing at an end gets before -2 / after 2), the
+ * stretches classified inside (1) or outside (-1). Null when the ring
+ * cannot be made. */
+AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, double tol);
+/* Each inside stretch of the ring as a new tedge (own 3D edge and pedge,
+ * tolerances tol, ends exactly on the crossed edges) in a new-edge record
+ * appended to the result ring. The ring and both curves are freed and the
+ * pointers cleared; *err 1 when a 3D piece could not be made (that piece
+ * is left out). flag is kept for callers and not read. */
+AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv, AG_CURVE** crv3, double tol, int flag,
+                                  int* err);
+/* The whole imprint of a (u, v) curve, with its 3D image or (null) one made
+ * on the face's surface; the inputs are copied. *err 1 for a missing face
+ * or (u, v) curve, or when the 3D curve cannot be made. A (u, v) curve
+ * along a side of the surface's domain without a 3D curve gives nothing. */
+AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, double tol, int flag, int* err);
+/* The same for a (u, v) curve whose 3D curve is itself lifted to z = 0. */
+AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* err);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
