@@ -38,6 +38,37 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
 /* The same for a (u, v) curve whose 3D curve is itself lifted to z = 0. */
 AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* err);
 
+/* Splits the face by the pieces of the ring: piece ends within tol of a
+ * vertex of the edge they cross are moved onto it, crossed edges (and their
+ * twins) are cut where pieces end inside them, and each piece with its
+ * reversed twin either cuts a loop of the face in two (the new face linked
+ * after the face, the face's record keeping the side of the piece's own
+ * direction) or, closed inside the face, makes a hole with an island face.
+ * The counts of new faces and of seam pairs (tedges marked -2, halved) go
+ * to *nfaces and *nseams. Returns the new-face count; -1 when nothing was
+ * done (or a crossed edge could not be cut); -2 with *err 1 when a new
+ * pedge could not be prepared for the surface. clip is accepted and not
+ * used. */
+int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err);
+int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err);
+/* Splits the face by a (u, v) curve with its 3D image (or null: made on
+ * the surface), through the pieces inside the face. -1 without a (u, v)
+ * curve, when the curves' spline counts differ or when no piece came out;
+ * else as ag_face_split_by_tedls. trim is accepted and not used. */
+int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
+                         int* nseams, int* err);
+int ag_face_split_by_crv_clip(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, double tol, int trim, int* nfaces,
+                              int* nseams, int* err);
+/* ag_face_split_by_crv on every face of the ring from first (the faces made
+ * on the way are not split again); the summed counts. -2 at the first
+ * error flag, -1 when nothing happened. */
+int ag_faces_split_by_crv(AG_FACE* first, AG_CURVE* crv3, AG_CURVE* pcrv, double tol, int trim, int* nfaces,
+                          int* nseams, int* err);
+/* A point strictly inside (result 1) or outside (0) the closed 2D curve,
+ * found by splitting a plane face over the curve's enlarged box by it; 2 on
+ * failure. */
+int ag_crv2d_interior_pt(AG_CURVE* crv, double* pt);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,267 @@
+// Splitting faces by curves: a unit square cut by a line (two faces whose
+// areas add up, the face record keeping the side left of the curve), a
+// closed circle inside (a hole and an island), a line ending within the
+// tolerance of two corners (it ends exactly on them and no edge is cut
+// there), a cylinder face cut round its seam into two bands, every loop
+// closing exactly; the inside point of a circle either way round.
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_uv_trim.h"
+#include "geometry/construct/ag_x_crv_face.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+namespace {
+
+using FaceSplit = KernelTest;
+
+struct FaceRing {
+    AG_FACE* first;
+    explicit FaceRing(AG_FACE* f) : first(f) {}
+    ~FaceRing()
+    {
+        for (AG_FACE* f : all())
+            ag_free(&f);
+    }
+    std::vector<AG_FACE*> all() const
+    {
+        std::vector<AG_FACE*> out;
+        AG_FACE* f = first;
+        do {
+            out.push_back(f);
+            f = f->next;
+        } while (f && f != first);
+        return out;
+    }
+};
+
+AG_FACE* unit_square()
+{
+    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    AG_SURFACE* srf = topo_test::plane(O, X, Y);
+    return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+}
+
+std::vector<AG_BOUNDARY*> loops(AG_FACE* f)
+{
+    std::vector<AG_BOUNDARY*> out;
+    AG_BOUNDARY* b = f->ob;
+    do {
+        out.push_back(b);
+        b = b->next;
+    } while (b != f->ob);
+    return out;
+}
+
+std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b)
+{
+    std::vector<AG_TEDGE*> out;
+    AG_TEDGE* te = b->te0;
+    do {
+        out.push_back(te);
+        te = te->next;
+    } while (te != b->te0);
+    return out;
+}
+
+// The (u, v) area of the face (outer loop positive, holes negative) from
+// dense samples of the pedges; every loop must close exactly and every
+// tedge must belong to its loop and face.
+double uv_area(AG_FACE* f)
+{
+    double area = 0;
+    for (AG_BOUNDARY* b : loops(f)) {
+        EXPECT_EQ(b->owner, f);
+        for (AG_TEDGE* te : tedges(b)) {
+            EXPECT_EQ(te->owner, b);
+            double end[3] = {0, 0, 0}, start[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 1, end);
+            ag_crv_end_pt(te->next->pedge, 0, start);
+            EXPECT_EQ(end[0], start[0]);
+            EXPECT_EQ(end[1], start[1]);
+            int failed = 0;
+            area += ag_crv_signed_area(te->pedge, 400, &failed);
+            EXPECT_EQ(failed, 0);
+        }
+    }
+    return area;
+}
+
+struct Line {
+    AG_CURVE *uv, *xyz;
+    Line(double u0, double v0, double u1, double v1)
+    {
+        const double a[2] = {u0, v0}, b[2] = {u1, v1}, A[3] = {u0, v0, 0}, B[3] = {u1, v1, 0};
+        uv = topo_test::line(a, b, 2, 0, 1);
+        xyz = topo_test::line(A, B, 3, 0, 1);
+    }
+    ~Line()
+    {
+        ag_free(&uv);
+        ag_free(&xyz);
+    }
+};
+
+// The circle of radius r about (cx, cy) in the plane, counter-clockwise
+// unless reversed.
+AG_CURVE* circle2d(double cx, double cy, double r, bool reversed = false)
+{
+    std::vector<double> pts;
+    for (int i = 0; i < 9; ++i) {
+        double c[3];
+        topo_test::circle_point(reversed ? 8 - i : i, c);
+        pts.insert(pts.end(), {cx + r * c[0], cy + r * c[1], c[2]});
+    }
+    int err = 0;
+    return ag_crv_from_bs(ag_bs_build(2, 7, topo_test::circle_knots(), 0, pts.data(), 2, 1, &err));
+}
+
+TEST_F(FaceSplit, LineAcrossASquareGivesTwoFacesWhoseAreasAddUp)
+{
+    for (double v : {0.3, 0.5}) {
+        SCOPED_TRACE(v);
+        FaceRing ring(unit_square());
+        Line across(-0.5, v, 1.5, v);
+        int made = -1, seams = -1, err = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, across.xyz, across.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(seams, 1);  // the new twin pair is marked -2
+        EXPECT_EQ(err, 0);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 2u);
+        // The face record keeps the region left of the curve (above it).
+        EXPECT_NEAR(uv_area(f[0]), 1.0 - v, 1e-12);
+        EXPECT_NEAR(uv_area(f[1]), v, 1e-12);
+        EXPECT_EQ(tedges(f[0]->ob).size(), 4u);  // two cut sides, the top and the new edge
+        EXPECT_EQ(tedges(f[1]->ob).size(), 4u);
+        // The new edge and its reverse are twins across the two faces.
+        AG_TEDGE* N = nullptr;
+        for (AG_TEDGE* te : tedges(f[0]->ob))
+            if (te->twin && ag_te_face(te->twin) == f[1])
+                N = te;
+        ASSERT_NE(N, nullptr);
+        EXPECT_EQ(N->twin->twin, N);
+        EXPECT_NE(N->edge, nullptr);
+        EXPECT_EQ(N->twin->edge, nullptr);
+        // The reverse runs on the negated parameters of the 3D curve.
+        double dn[2], dr[2];
+        ag_crv_domain(N->edge, dn);
+        ag_crv_domain(N->twin->pedge, dr);
+        EXPECT_EQ(N->twin->revedge, 1);
+        EXPECT_DOUBLE_EQ(dr[0], -dn[1]);
+        EXPECT_DOUBLE_EQ(dr[1], -dn[0]);
+    }
+}
+
+TEST_F(FaceSplit, ClosedCurveInsideGivesAHoleAndAnIsland)
+{
+    FaceRing ring(unit_square());
+    AG_CURVE* c = circle2d(0.5, 0.5, 0.25);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, c, 0, 1e-6, 0, &made, &seams, &err), 1);
+    ag_free(&c);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    const double disc = M_PI / 16;
+    // The circle runs counter-clockwise: the face record takes the island.
+    EXPECT_EQ(loops(f[0]).size(), 1u);
+    EXPECT_NEAR(uv_area(f[0]), disc, 1e-4);
+    ASSERT_EQ(loops(f[1]).size(), 2u);
+    EXPECT_EQ(loops(f[1])[1]->btype, 1);
+    EXPECT_NEAR(uv_area(f[1]), 1.0 - disc, 1e-4);
+    EXPECT_EQ(seams, 0);
+}
+
+TEST_F(FaceSplit, EndsWithinTheToleranceOfCornersLandOnThem)
+{
+    FaceRing ring(unit_square());
+    const double off = 3e-7;
+    Line diagonal(-0.5, -0.5 + off, 1.5, 1.5 + off);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, diagonal.xyz, diagonal.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    // No side was cut: two sides and the new edge each.
+    EXPECT_EQ(tedges(f[0]->ob).size(), 3u);
+    EXPECT_EQ(tedges(f[1]->ob).size(), 3u);
+    EXPECT_NEAR(uv_area(f[0]), 0.5, 1e-12);
+    EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-12);
+    for (AG_TEDGE* te : tedges(f[0]->ob))
+        if (te->twin && ag_te_face(te->twin) == f[1]) {
+            double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, A[3], B[3];
+            ag_crv_end_pt(te->pedge, 0, a);
+            ag_crv_end_pt(te->pedge, 1, b);
+            ag_crv_end_pt(static_cast<AG_CURVE*>(te->edge), 0, A);
+            ag_crv_end_pt(static_cast<AG_CURVE*>(te->edge), 1, B);
+            EXPECT_EQ(a[0], 0.0);
+            EXPECT_EQ(a[1], 0.0);
+            EXPECT_EQ(b[0], 1.0);
+            EXPECT_EQ(b[1], 1.0);
+            EXPECT_EQ(A[1], 0.0);
+            EXPECT_EQ(B[1], 1.0);
+        }
+}
+
+TEST_F(FaceSplit, CylinderCutRoundItsSeamGivesTwoBands)
+{
+    FaceRing ring(ag_face_from_srf(topo_test::cylinder()));
+    Line round(0.0, 0.5, 1.0, 0.5);  // from the seam all the way round to it
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, round.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    EXPECT_EQ(err, 0);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_NEAR(uv_area(f[0]), 0.5, 1e-9);  // the upper band
+    EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-9);
+    int e = 0;
+    EXPECT_EQ(ag_face_pt_in(f[0], 0.5, 0.75, &e), 1);
+    EXPECT_EQ(ag_face_pt_in(f[1], 0.5, 0.25, &e), 1);
+    EXPECT_EQ(ag_face_pt_in(f[0], 0.5, 0.25, &e), 0);
+    // The new edge is the full circle at height 0.5.
+    for (AG_TEDGE* te : tedges(f[0]->ob))
+        if (te->twin && ag_te_face(te->twin) == f[1] && te->edge) {
+            for (int i = 0; i <= 10; ++i) {
+                double P[3] = {0, 0, 0};
+                ag_crv_pt_at(te->edge, 0.1 * i, P);
+                EXPECT_NEAR(std::hypot(P[0], P[1]), 1.0, 1e-6);
+                EXPECT_NEAR(P[2], 0.5, 1e-6);
+            }
+        }
+}
+
+TEST_F(FaceSplit, NothingToSplit)
+{
+    FaceRing ring(unit_square());
+    Line outside(1.5, 0.2, 1.8, 0.9);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, outside.xyz, outside.uv, 0, 1e-6, 0, &made, &seams, &err), -1);
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, outside.xyz, nullptr, 0, 1e-6, 0, &made, &seams, &err), -1);
+    EXPECT_EQ(ring.all().size(), 1u);
+}
+
+TEST_F(FaceSplit, InteriorPointOfAClosedCurve)
+{
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        AG_CURVE* c = circle2d(2.0, -1.0, 0.5, reversed);
+        double p[2] = {0, 0};
+        int r = ag_crv2d_interior_pt(c, p);
+        ag_free(&c);
+        double d = std::hypot(p[0] - 2.0, p[1] + 1.0);
+        // Counter-clockwise the island is the face kept: a point inside;
+        // clockwise the outer region: a point outside.
+        EXPECT_EQ(r, reversed ? 0 : 1);
+        if (r == 1)
+            EXPECT_LT(d, 0.5);
+        else
+            EXPECT_GT(d, 0.5);
+    }
+    const double a[2] = {0, 0}, b[2] = {1, 0};
+    AG_CURVE* flat = topo_test::line(a, b, 2, 0, 1);
+    double p[2];
+    EXPECT_EQ(ag_crv2d_interior_pt(flat, p), 2);
+    ag_free(&flat);
+}
+
+}  // namespace
