@@ -264,4 +264,49 @@ TEST_F(FaceSplit, InteriorPointOfAClosedCurve)
     ag_free(&flat);
 }
 
+TEST_F(FaceSplit, RingOfFacesSplitAcrossTheirSharedEdge)
+{
+    // Two unit squares side by side, paired along x = 1; the same (u, v)
+    // line crosses both (each face's plane has its own origin).
+    const double O1[3] = {0, 0, 0}, O2[3] = {1, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    AG_SURFACE* s1 = topo_test::plane(O1, X, Y);
+    AG_SURFACE* s2 = topo_test::plane(O2, X, Y);
+    AG_FACE* left = ag_face_new(nullptr, nullptr, nullptr, s1, 0, 0, ag_srf_boundary(s1, 1));
+    AG_FACE* right = ag_face_new(nullptr, left, nullptr, s2, 0, 0, ag_srf_boundary(s2, 1));
+    topo_test::make_twins(left->ob->te0->next, right->ob->te0->next->next->next);
+    FaceRing ring(left);
+    Line across(-0.5, 0.5, 1.5, 0.5);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_faces_split_by_crv(left, nullptr, across.uv, 1e-6, 0, &made, &seams, &err), 2);
+    EXPECT_EQ(made, 2);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[2], right);  // each face's new face right after it
+    for (AG_FACE* g : f)
+        EXPECT_NEAR(uv_area(g), 0.5, 1e-12);
+    // The shared edge was cut once, at (1, 0.5): its halves are twinned
+    // with the halves of the same stretch.
+    int shared = 0;
+    for (AG_FACE* g : {f[0], f[1]})
+        for (AG_TEDGE* te : tedges(g->ob))
+            if (te->twin && ag_te_face(te->twin) != f[0] && ag_te_face(te->twin) != f[1]) {
+                ++shared;
+                AG_CURVE* e3 = static_cast<AG_CURVE*>(ag_te_edge(te));
+                double a[3], b[3];
+                ag_crv_end_pt(e3, 0, a);
+                ag_crv_end_pt(e3, 1, b);
+                EXPECT_EQ(a[0], 1.0);
+                EXPECT_EQ(std::fabs(b[1] - a[1]), 0.5);
+                for (double w : {0.0, 1.0})  // the twin's pedge ends image onto the same points
+                {
+                    double uv[3] = {0, 0, 0}, S[3];
+                    ag_crv_end_pt(te->twin->pedge, int(w), uv);
+                    ag_srf_eval_pt(uv[0], uv[1], ag_te_face(te->twin)->srf, S);
+                    EXPECT_TRUE((std::fabs(S[1] - a[1]) < 1e-12 || std::fabs(S[1] - b[1]) < 1e-12));
+                    EXPECT_NEAR(S[0], 1.0, 1e-12);
+                }
+            }
+    EXPECT_EQ(shared, 2);
+}
+
 }  // namespace
