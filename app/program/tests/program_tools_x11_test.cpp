@@ -1,8 +1,9 @@
 // The running program's tools on a real X server (a private Xvfb), driven
 // with xdotool: the ] key widens the brush, Space held with a drag pans the
-// canvas, and an Alt-click on a red patch makes the brush paint red, on the
-// bitmap and on the OpenGL canvas. Read back through PIL's grab of the
-// display. Skipped without Xvfb and xdotool.
+// canvas, V held with a drag on the transform puck moves the layer, and an
+// Alt-click on a red patch makes the brush paint red, on the bitmap and on
+// the OpenGL canvas. Read back through PIL's grab of the display. Skipped
+// without Xvfb and xdotool.
 #include "app/program/tests/outline_fill_recording.h"
 
 #include "foundation/files/tests/file_test_support.h"
@@ -93,6 +94,42 @@ TEST_F(ProgramToolsX11, SpaceHeldWithADragPansTheCanvas)
     EXPECT_EQ(band0, 0) << before;
     EXPECT_EQ(left1 - left0, 60) << before << after;
     EXPECT_EQ(band1, 40) << after;
+}
+
+TEST_F(ProgramToolsX11, VHeldWithADragOnThePucksOuterRingMovesTheLayer)
+{
+    // A short line; V held shows the transform puck where the pointer is,
+    // a drag on its outer ring moves the layer, and letting V go commits.
+    const int x0 = m_left + 300, x1 = m_left + 420, y = middleY() - 60;
+    drag(x0, x1, y);
+    ASSERT_TRUE(eventually([&] { return paintedAt(x1 - 20, y); }));
+    settledWindow();
+    const int cx = m_left + 500, cy = middleY() + 60;
+    ASSERT_EQ(xdotool({"mousemove", std::to_string(cx), std::to_string(cy), "keydown", "v", "sleep", "0.2", "mousemove",
+                       std::to_string(cx + 1), std::to_string(cy)}),
+              0);
+    // The puck's face darkens the white canvas about the pointer.
+    ASSERT_TRUE(eventually([&] { return screenPixel(m_display, cx + 30, cy) != 0xFFFFFFu; })) << output();
+    std::vector<std::string> moves = {
+        "mousemove", std::to_string(cx + 55), std::to_string(cy), "sleep", "0.1", "mousedown", "1"};
+    for (int i = 1; i <= 8; ++i)
+        moves.insert(moves.end(), {"mousemove", std::to_string(cx + 55 + 10 * i), std::to_string(cy)});
+    moves.insert(moves.end(), {"mouseup", "1", "sleep", "0.2", "keyup", "v"});
+    ASSERT_EQ(xdotool(moves), 0);
+    parkPointer();
+    // Moved 80 pixels right (the line's thick part is read: its start
+    // tapers off): bare where it began, painted beyond its old end.
+    const auto moved = [&] { return !paintedAt(x1 - 40, y) && paintedAt(x1 + 60, y); };
+    ASSERT_TRUE(eventually(moved)) << output();
+    settledWindow();
+    EXPECT_TRUE(moved());
+    EXPECT_FALSE(paintedAt(x1 + 100, y));
+    // Undoing the commit and the move with the brush current reopens the
+    // transform as it was before the move; the next V shows it there.
+    ASSERT_EQ(xdotool({"key", "ctrl+z", "sleep", "0.2", "key", "ctrl+z", "sleep", "0.2", "keydown", "v", "sleep", "0.2",
+                       "keyup", "v"}),
+              0);
+    EXPECT_TRUE(eventually([&] { return paintedAt(x1 - 40, y) && !paintedAt(x1 + 60, y); })) << output();
 }
 
 class ProgramEyeDropperX11 : public ProgramToolsX11 {
