@@ -9,8 +9,8 @@
 
 #include "geometry/ag_uv_trim.h"
 #include "geometry/construct/ag_x_crv_face.h"
+#include "geometry/tests/construct/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
-#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
@@ -24,46 +24,14 @@ struct FaceRing {
         for (AG_FACE* f : all())
             ag_free(&f);
     }
-    std::vector<AG_FACE*> all() const
-    {
-        std::vector<AG_FACE*> out;
-        AG_FACE* f = first;
-        do {
-            out.push_back(f);
-            f = f->next;
-        } while (f && f != first);
-        return out;
-    }
+    std::vector<AG_FACE*> all() const { return trim_test::ring_members(first); }
 };
 
-AG_FACE* unit_square()
-{
-    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
-    AG_SURFACE* srf = topo_test::plane(O, X, Y);
-    return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
-}
+using trim_test::unit_square;
+using Line = trim_test::Segment;
 
-std::vector<AG_BOUNDARY*> loops(AG_FACE* f)
-{
-    std::vector<AG_BOUNDARY*> out;
-    AG_BOUNDARY* b = f->ob;
-    do {
-        out.push_back(b);
-        b = b->next;
-    } while (b != f->ob);
-    return out;
-}
-
-std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b)
-{
-    std::vector<AG_TEDGE*> out;
-    AG_TEDGE* te = b->te0;
-    do {
-        out.push_back(te);
-        te = te->next;
-    } while (te != b->te0);
-    return out;
-}
+std::vector<AG_BOUNDARY*> loops(AG_FACE* f) { return trim_test::ring_members(f->ob); }
+std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b) { return trim_test::ring_members(b->te0); }
 
 // The (u, v) area of the face (outer loop positive, holes negative) from
 // dense samples of the pedges; every loop must close exactly and every
@@ -87,21 +55,6 @@ double uv_area(AG_FACE* f)
     }
     return area;
 }
-
-struct Line {
-    AG_CURVE *uv, *xyz;
-    Line(double u0, double v0, double u1, double v1)
-    {
-        const double a[2] = {u0, v0}, b[2] = {u1, v1}, A[3] = {u0, v0, 0}, B[3] = {u1, v1, 0};
-        uv = topo_test::line(a, b, 2, 0, 1);
-        xyz = topo_test::line(A, B, 3, 0, 1);
-    }
-    ~Line()
-    {
-        ag_free(&uv);
-        ag_free(&xyz);
-    }
-};
 
 // The circle of radius r about (cx, cy) in the plane, counter-clockwise
 // unless reversed.
@@ -268,11 +221,11 @@ TEST_F(FaceSplit, RingOfFacesSplitAcrossTheirSharedEdge)
 {
     // Two unit squares side by side, paired along x = 1; the same (u, v)
     // line crosses both (each face's plane has its own origin).
-    const double O1[3] = {0, 0, 0}, O2[3] = {1, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
-    AG_SURFACE* s1 = topo_test::plane(O1, X, Y);
-    AG_SURFACE* s2 = topo_test::plane(O2, X, Y);
-    AG_FACE* left = ag_face_new(nullptr, nullptr, nullptr, s1, 0, 0, ag_srf_boundary(s1, 1));
-    AG_FACE* right = ag_face_new(nullptr, left, nullptr, s2, 0, 0, ag_srf_boundary(s2, 1));
+    const double O2[3] = {1, 0, 0};
+    AG_FACE* left = unit_square();
+    AG_FACE* right = unit_square(O2);
+    left->next = left->prev = right;
+    right->next = right->prev = left;
     topo_test::make_twins(left->ob->te0->next, right->ob->te0->next->next->next);
     FaceRing ring(left);
     Line across(-0.5, 0.5, 1.5, 0.5);

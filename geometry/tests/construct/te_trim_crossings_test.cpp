@@ -6,65 +6,27 @@
 #include <vector>
 
 #include "geometry/construct/ag_trimpt.h"
+#include "geometry/tests/construct/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
-#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
 using TeTrimCrossings = KernelTest;
 
-const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+using trim_test::Segment;
 
 struct Face {
     AG_FACE* face;
-    explicit Face(const double* origin = O)
-    {
-        AG_SURFACE* srf = topo_test::plane(origin, X, Y);
-        face = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
-    }
+    explicit Face(const double* origin = nullptr) : face(trim_test::unit_square(origin)) {}
     ~Face() { ag_free(&face); }
-    // 0 v-min, 1 u-max, 2 v-max, 3 u-min.
-    AG_TEDGE* side(int k) const
-    {
-        AG_TEDGE* te = face->ob->te0;
-        for (int i = 0; i < k; ++i)
-            te = te->next;
-        return te;
-    }
-};
-
-// The segment (u0, v0) -> (u1, v1) over [0, 1] in the plane and its image
-// in z = 0 (the face's surface is the identity there).
-struct Segment {
-    AG_CURVE* uv = nullptr;
-    AG_CURVE* xyz = nullptr;
-    Segment(double u0, double v0, double u1, double v1)
-    {
-        const double a2[2] = {u0, v0}, b2[2] = {u1, v1}, a3[3] = {u0, v0, 0}, b3[3] = {u1, v1, 0};
-        uv = topo_test::line(a2, b2, 2, 0, 1);
-        xyz = topo_test::line(a3, b3, 3, 0, 1);
-    }
-    ~Segment()
-    {
-        ag_free(&uv);
-        ag_free(&xyz);
-    }
+    AG_TEDGE* side(int k) const { return trim_test::side(face, k); }
 };
 
 struct Crossings {
     AG_TRIMPT* ring;
     explicit Crossings(AG_TRIMPT* r) : ring(r) {}
     ~Crossings() { ag_trimpt_ring_free(&ring); }
-    std::vector<AG_TRIMPT*> all() const
-    {
-        std::vector<AG_TRIMPT*> out;
-        if (AG_TRIMPT* r = ring)
-            do {
-                out.push_back(r);
-                r = r->next;
-            } while (r != ring);
-        return out;
-    }
+    std::vector<AG_TRIMPT*> all() const { return trim_test::ring_members(ring); }
 };
 
 double dist3(const double* a, const double* b)

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geometry/construct/ag_trimpt.h"
+#include "geometry/tests/construct/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
-#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
@@ -189,25 +189,18 @@ struct Square {
     ~Square() { ag_free(&face); }
 };
 
-struct Line2d {
-    AG_CURVE* crv;
-    Line2d(double u0, double v0, double u1, double v1)
-    {
-        const double a[2] = {u0, v0}, b[2] = {u1, v1};
-        crv = topo_test::line(a, b, 2, 0, 1);
-    }
-    ~Line2d() { ag_free(&crv); }
-};
+// A (u, v) segment over [0, 1] (its .uv).
+using Line2d = trim_test::Segment;
 
 TEST_F(TrimptRing, ParamTolIsTheToleranceOverTheImageSpeed)
 {
     Square sq(2.0);
     Line2d across(0, 0.5, 1, 0.5), still(0.5, 0.5, 0.5, 0.5);
     // u' = 1 on a plane stretched by 2: the image moves at speed 2.
-    EXPECT_NEAR(ag_pcrv_param_tol_at(0.3, 1e-4, across.crv, sq.face->srf), 5e-5, 1e-18);
-    EXPECT_EQ(ag_pcrv_param_tol_at(0.3, 1e-4, still.crv, sq.face->srf), 100.0);
+    EXPECT_NEAR(ag_pcrv_param_tol_at(0.3, 1e-4, across.uv, sq.face->srf), 5e-5, 1e-18);
+    EXPECT_EQ(ag_pcrv_param_tol_at(0.3, 1e-4, still.uv, sq.face->srf), 100.0);
     // A tolerance beyond 100 speeds is no step along the curve.
-    EXPECT_EQ(ag_pcrv_param_tol_at(0.3, 300.0, across.crv, sq.face->srf), 100.0);
+    EXPECT_EQ(ag_pcrv_param_tol_at(0.3, 300.0, across.uv, sq.face->srf), 100.0);
 }
 
 TEST_F(TrimptRing, MergeKeepsTheBetterOfTwoCrossingsAtAVertex)
@@ -219,13 +212,13 @@ TEST_F(TrimptRing, MergeKeepsTheBetterOfTwoCrossingsAtAVertex)
     add.add(0.25 + 1e-9, 1, 1, 1e-10);  // the same corner on the u-min edge, closer
     add.add(0.6, 1, 0);                 // and an overlap pair, kept as a pair
     add.add(0.7, 0, 1);
-    ag_trimpt_merge(&add.head, &acc.head, diag.crv, sq.face->srf, 1e-6);
+    ag_trimpt_merge(&add.head, &acc.head, diag.uv, sq.face->srf, 1e-6);
     EXPECT_EQ(add.head, nullptr);
     expect_ring(acc.head, {{0.25 + 1e-9, 1, 1, 1e-10}, {0.6, 1, 0, -1}, {0.7, 0, 1, -1}});
 
     Ring into_empty, more;
     more.add(0.5, 1, 1);
-    ag_trimpt_merge(&more.head, &into_empty.head, diag.crv, sq.face->srf, 1e-6);
+    ag_trimpt_merge(&more.head, &into_empty.head, diag.uv, sq.face->srf, 1e-6);
     EXPECT_EQ(records(into_empty.head).size(), 1u);
     EXPECT_EQ(more.head, nullptr);
 }
@@ -240,7 +233,7 @@ TEST_F(TrimptRing, ClassifyMarksStretchesInsideAndOutside)
         r.add(0.25, 1, 1);
         r.add(0.75, 1, 1);
         r.add(1.0, 1, 3);
-        EXPECT_EQ(ag_trimpt_classify(r.head, across.crv, sq.face), 0);
+        EXPECT_EQ(ag_trimpt_classify(r.head, across.uv, sq.face), 0);
         expect_ring(r.head, {{0.0, -3, -1, -1}, {0.25, -1, 1, -1}, {0.75, 1, -1, -1}, {1.0, -1, 3, -1}});
     }
     {
@@ -251,14 +244,14 @@ TEST_F(TrimptRing, ClassifyMarksStretchesInsideAndOutside)
         r.add(0.4, 1, 0);
         r.add(0.6, 0, 1);
         r.add(1.0, 1, 3);
-        EXPECT_EQ(ag_trimpt_classify(r.head, along.crv, sq.face), 0);
+        EXPECT_EQ(ag_trimpt_classify(r.head, along.uv, sq.face), 0);
         expect_ring(r.head, {{0.0, -3, 1, -1}, {0.4, 1, 0, -1}, {0.6, 0, 1, -1}, {1.0, 1, 3, -1}});
     }
     Ring one;
     one.add(0.5, 1, 1);
     Line2d any(0.1, 0.1, 0.9, 0.9);
-    EXPECT_EQ(ag_trimpt_classify(one.head, any.crv, sq.face), -1);
-    EXPECT_EQ(ag_trimpt_classify(nullptr, any.crv, sq.face), -1);
+    EXPECT_EQ(ag_trimpt_classify(one.head, any.uv, sq.face), -1);
+    EXPECT_EQ(ag_trimpt_classify(nullptr, any.uv, sq.face), -1);
 }
 
 TEST_F(TrimptRing, ClassifySamplesNearTheCurvesOwnEndsFirst)
@@ -270,21 +263,21 @@ TEST_F(TrimptRing, ClassifySamplesNearTheCurvesOwnEndsFirst)
     Ring from_start;
     from_start.add(0.0, -3, 1);
     from_start.add(1.0, 1, 1);
-    ag_trimpt_classify(from_start.head, leaving.crv, sq.face);
+    ag_trimpt_classify(from_start.head, leaving.uv, sq.face);
     EXPECT_EQ(from_start.head->after, 1);
     // Mirrored: inside only for t > 5/6, next to the curve's end record.
     Line2d arriving(3.5, 0.5, 0.5, 0.5);
     Ring to_end;
     to_end.add(0.0, 1, 1);
     to_end.add(1.0, 1, 3);
-    ag_trimpt_classify(to_end.head, arriving.crv, sq.face);
+    ag_trimpt_classify(to_end.head, arriving.uv, sq.face);
     EXPECT_EQ(to_end.head->after, 1);
     EXPECT_EQ(to_end.head->next->before, 1);
     // Neither end record: the midpoint decides (outside).
     Ring plain;
     plain.add(0.0, 1, 1);
     plain.add(1.0, 1, 1);
-    ag_trimpt_classify(plain.head, leaving.crv, sq.face);
+    ag_trimpt_classify(plain.head, leaving.uv, sq.face);
     EXPECT_EQ(plain.head->after, -1);
 }
 
@@ -295,7 +288,7 @@ TEST_F(TrimptRing, ClassifyReportsAStretchThatStaysOnTheBoundary)
     Ring r;
     r.add(0.0, -3, 1);
     r.add(1.0, 1, 3);
-    EXPECT_EQ(ag_trimpt_classify(r.head, on_edge.crv, sq.face), -2);
+    EXPECT_EQ(ag_trimpt_classify(r.head, on_edge.uv, sq.face), -2);
     EXPECT_EQ(r.head->after, -1);
     EXPECT_EQ(r.head->next->before, -1);
 }
@@ -311,13 +304,11 @@ TEST_F(TrimptRing, SnapMovesACrossingExactlyOntoItsEdgesEnds)
     // Two unit squares side by side in z = 0, paired along x = 1: the left
     // face's u-max edge keeps the curve, the right face's u-min edge runs
     // against it.
-    const double O1[3] = {0, 0, 0}, O2[3] = {1, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
-    AG_SURFACE* s1 = topo_test::plane(O1, X, Y);
-    AG_SURFACE* s2 = topo_test::plane(O2, X, Y);
-    AG_FACE* f1 = ag_face_new(nullptr, nullptr, nullptr, s1, 0, 0, ag_srf_boundary(s1, 1));
-    AG_FACE* f2 = ag_face_new(nullptr, nullptr, nullptr, s2, 0, 0, ag_srf_boundary(s2, 1));
-    AG_TEDGE* right_of_1 = f1->ob->te0->next;             // u-max
-    AG_TEDGE* left_of_2 = f2->ob->te0->next->next->next;  // u-min
+    const double O2[3] = {1, 0, 0};
+    AG_FACE* f1 = trim_test::unit_square();
+    AG_FACE* f2 = trim_test::unit_square(O2);
+    AG_TEDGE* right_of_1 = trim_test::side(f1, 1);
+    AG_TEDGE* left_of_2 = trim_test::side(f2, 3);
     topo_test::make_twins(right_of_1, left_of_2);
 
     struct Case {
@@ -373,9 +364,9 @@ TEST_F(TrimptRing, ParamTolScalesByTheLargestPartials)
     Line2d across(0, 0.5, 1, 0.5);
     int flat = -1;
     // |Su|^2 + |Sv|^2 = 8 everywhere on the stretched plane.
-    EXPECT_NEAR(ag_pcrv_param_tol(across.crv, sq.face->srf, 1e-4, &flat), 1e-4 / std::sqrt(8.0), 1e-18);
+    EXPECT_NEAR(ag_pcrv_param_tol(across.uv, sq.face->srf, 1e-4, &flat), 1e-4 / std::sqrt(8.0), 1e-18);
     EXPECT_EQ(flat, 0);
-    EXPECT_EQ(ag_pcrv_param_tol(across.crv, sq.face->srf, 1e-12, &flat), std::ldexp(1.0, -26));
+    EXPECT_EQ(ag_pcrv_param_tol(across.uv, sq.face->srf, 1e-12, &flat), std::ldexp(1.0, -26));
     EXPECT_EQ(ag_pcrv_param_tol(nullptr, sq.face->srf, 1e-4, &flat), 1e-4);
     EXPECT_EQ(flat, 1);
     const double a[3] = {0, 0, 0}, b[3] = {1, 1, 0};
@@ -389,7 +380,7 @@ TEST_F(TrimptRing, ParamTolScalesByTheLargestPartials)
     AG_SURFACE* point = topo_test::plane(O, zero, zero);
     ASSERT_NE(point, nullptr);
     flat = 0;
-    EXPECT_EQ(ag_pcrv_param_tol(across.crv, point, 1e-4, &flat), 1e-4);
+    EXPECT_EQ(ag_pcrv_param_tol(across.uv, point, 1e-4, &flat), 1e-4);
     EXPECT_EQ(flat, 1);
     ag_free(&point);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "geometry/construct/ag_x_crv_face.h"
+#include "geometry/tests/construct/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
-#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
@@ -19,42 +19,12 @@ struct Pieces {
     AG_TEDL* ring = nullptr;
     int err = -1;
     ~Pieces() { ag_tedl_ring_free(&ring); }
-    std::vector<AG_TEDL*> all() const
-    {
-        std::vector<AG_TEDL*> out;
-        if (AG_TEDL* r = ring)
-            do {
-                out.push_back(r);
-                r = r->next;
-            } while (r != ring);
-        return out;
-    }
+    std::vector<AG_TEDL*> all() const { return trim_test::ring_members(ring); }
 };
 
-struct Uv {
-    AG_CURVE* crv;
-    Uv(double u0, double v0, double u1, double v1)
-    {
-        const double a[2] = {u0, v0}, b[2] = {u1, v1};
-        crv = topo_test::line(a, b, 2, 0, 1);
-    }
-    ~Uv() { ag_free(&crv); }
-};
-
-AG_FACE* unit_square()
-{
-    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
-    AG_SURFACE* srf = topo_test::plane(O, X, Y);
-    return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
-}
-
-AG_TEDGE* side(AG_FACE* f, int k)  // 0 v-min, 1 u-max, 2 v-max, 3 u-min
-{
-    AG_TEDGE* te = f->ob->te0;
-    for (int i = 0; i < k; ++i)
-        te = te->next;
-    return te;
-}
+using trim_test::side;
+using trim_test::unit_square;
+using Uv = trim_test::Segment;
 
 void end_points(AG_CURVE* c, double* a, double* b)
 {
@@ -84,7 +54,7 @@ TEST_F(XCrvFacePieces, PiecesOfLinesOnASquare)
         SCOPED_TRACE(c.what);
         Uv uv(c.u0, c.v0, c.u1, c.v1);
         Pieces p;
-        p.ring = ag_x_uv_crv_face_pieces(sq, uv.crv, 1e-6, &p.err);
+        p.ring = ag_x_uv_crv_face_pieces(sq, uv.uv, 1e-6, &p.err);
         EXPECT_EQ(p.err, 0);
         std::vector<AG_TEDL*> r = p.all();
         ASSERT_EQ(int(r.size()), c.count);
@@ -129,11 +99,11 @@ TEST_F(XCrvFacePieces, UvCurveAlongTheDomainsSideGivesNothing)
     AG_FACE* sq = unit_square();
     Uv along(0.0, 0.2, 0.0, 0.8);
     Pieces p;
-    p.ring = ag_x_crv_face_pieces(sq, along.crv, nullptr, 1e-6, 0, &p.err);
+    p.ring = ag_x_crv_face_pieces(sq, along.uv, nullptr, 1e-6, 0, &p.err);
     EXPECT_EQ(p.ring, nullptr);
     EXPECT_EQ(p.err, 0);
     Pieces none;
-    none.ring = ag_x_crv_face_pieces(nullptr, along.crv, nullptr, 1e-6, 0, &none.err);
+    none.ring = ag_x_crv_face_pieces(nullptr, along.uv, nullptr, 1e-6, 0, &none.err);
     EXPECT_EQ(none.err, 1);
     ag_free(&sq);
 }
@@ -143,7 +113,7 @@ TEST_F(XCrvFacePieces, LineAcrossACylinderWindowGivesTwoPiecesOnTheCylinder)
     AG_FACE* cyl = topo_test::cylinder_face_with_hole();  // window [0.3, 0.45] x [0.3, 0.7]
     Uv across(0.1, 0.5, 0.6, 0.5);
     Pieces p;
-    p.ring = ag_x_crv_face_pieces(cyl, across.crv, nullptr, 1e-6, 0, &p.err);
+    p.ring = ag_x_crv_face_pieces(cyl, across.uv, nullptr, 1e-6, 0, &p.err);
     EXPECT_EQ(p.err, 0);
     std::vector<AG_TEDL*> r = p.all();
     ASSERT_EQ(r.size(), 2u);
