@@ -18,7 +18,9 @@ int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip
         *nseams = 0;
     if (err)
         *err = 0;
-    if (!face || !pcrv || (crv3 && ag_crv_count_bs(crv3) != ag_crv_count_bs(pcrv) && ag_crv_form(pcrv) == -1))
+    if (!face || (!pcrv && !crv3) ||
+        (crv3 && pcrv && (ag_crv_form(pcrv) == -1 || ag_crv_form(crv3) == -1) &&
+         ag_crv_count_bs(crv3) != ag_crv_count_bs(pcrv)))
         return -1;
     int e = 0;
     AG_TEDL* ring = ag_x_crv_face_pieces(face, pcrv, crv3, tol, crv3 ? 1 : 0, &e);

@@ -6,6 +6,7 @@
 #define QM_GEOMETRY_AG_X_CRV_FACE_H
 
 #include "geometry/ag_intersect_headers.h"
+#include "geometry/ag_srf_crv_image.h"
 #include "geometry/construct/ag_trimpt.h"
 
 #ifdef __cplusplus
@@ -30,11 +31,19 @@ AG_TRIMPT* ag_x_crv_face_crossings(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, 
  * is left out). flag is kept for callers and not read. */
 AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv, AG_CURVE** crv3, double tol, int flag,
                                   int* err);
-/* The whole imprint of a (u, v) curve, with its 3D image or (null) one made
- * on the face's surface; the inputs are copied. *err 1 for a missing face
- * or (u, v) curve, or when the 3D curve cannot be made. A (u, v) curve
- * along a side of the surface's domain without a 3D curve gives nothing. */
+/* The whole imprint of a curve on the face: a (u, v) curve with its 3D
+ * image or (null) one made on the face's surface, or a 3D curve alone
+ * projected onto the surface piece by piece; the inputs are copied. *err 1
+ * for a missing face or curve, or when the 3D curve or the projection
+ * cannot be made. A (u, v) curve along a side of the surface's domain
+ * without a 3D curve gives nothing. */
 AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, double tol, int flag, int* err);
+/* The pieces of every (u, v) / 3D pair of the ring, concatenated (the
+ * pairs' curves are copied). */
+AG_TEDL* ag_x_pairs_face_pieces(AG_CPAIR* pairs, double tol, int flag, int* err, AG_FACE* face);
+/* The pieces of the 3D curve on every face of the ring from faces appended
+ * to *out; 1 when any face reported an error, else 0. */
+int ag_x_crv_faces_pieces(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_TEDL** out);
 /* The same for a (u, v) curve whose 3D curve is itself lifted to z = 0. */
 AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* err);
 
@@ -51,10 +60,11 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
  * used. */
 int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err);
 int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err);
-/* Splits the face by a (u, v) curve with its 3D image (or null: made on
- * the surface), through the pieces inside the face. -1 without a (u, v)
- * curve, when the curves' spline counts differ or when no piece came out;
- * else as ag_face_split_by_tedls. trim is accepted and not used. */
+/* Splits the face by a (u, v) curve with its 3D image (either may be null:
+ * the other is made on the surface), through the pieces inside the face.
+ * -1 without curves, when the curves come in separate pieces of different
+ * counts, or when no piece came out; else as ag_face_split_by_tedls. trim
+ * is accepted and not used. */
 int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
                          int* nseams, int* err);
 int ag_face_split_by_crv_clip(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, double tol, int trim, int* nfaces,

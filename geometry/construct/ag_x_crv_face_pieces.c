@@ -174,17 +174,66 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
     return out;
 }
 
+/* Ring b spliced in after the last record of *a. */
+static void tedl_ring_join(AG_TEDL** a, AG_TEDL* b)
+{
+    if (!b)
+        return;
+    if (!*a) {
+        *a = b;
+        return;
+    }
+    AG_TEDL* a_last = (*a)->prev;
+    AG_TEDL* b_last = b->prev;
+    a_last->next = b;
+    b->prev = a_last;
+    b_last->next = *a;
+    (*a)->prev = b_last;
+}
+
+AG_TEDL* ag_x_pairs_face_pieces(AG_CPAIR* pairs, double tol, int flag, int* err, AG_FACE* face)
+{
+    AG_TEDL* out = NULL;
+    AG_CPAIR* p = pairs;
+    if (p && face)
+        do {
+            AG_CURVE* uv = p->pcrv ? ag_crv_copy(p->pcrv, NULL) : NULL;
+            AG_CURVE* c3 = p->crv ? ag_crv_copy(p->crv, NULL) : NULL;
+            AG_TRIMPT* ring = uv ? ag_x_crv_face_crossings(face, uv, c3, tol) : NULL;
+            tedl_ring_join(&out, ag_x_crossings_to_pieces(&ring, face, &uv, &c3, tol, flag, err));
+            if (uv)
+                ag_free(&uv);
+            if (c3)
+                ag_free(&c3);
+            p = p->next;
+        } while (p != pairs);
+    return out;
+}
+
 AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, double tol, int flag, int* err)
 {
     (void)flag;
     if (err)
         *err = 0;
-    if (!face || !face->srf || !uv) {
+    if (!face || !face->srf || (!uv && !crv3)) {
         if (err)
             *err = 1;
         return NULL;
     }
     tol = fmax(tol, MIN_TOL);
+    if (!uv) { /* the 3D curve projected onto the surface, piece by piece */
+        AG_CPAIR* pairs = NULL;
+        AG_CURVE* copy = ag_crv_copy(crv3, NULL);
+        if (!copy || ag_crv_project_pieces(copy, face->srf, 0, tol, &pairs) != 0) {
+            ag_cpair_ring_free(&pairs, 1);
+            if (err)
+                *err = 1;
+            return NULL;
+        }
+        AG_TEDL* out = ag_x_pairs_face_pieces(pairs, tol, 0, err, face);
+        ag_cpair_ring_free(&pairs, 1);
+        return out;
+    }
     if (!crv3) {
         tol /= 4.0;
         if (ag_uv_crv_on_srf_bnd(uv, face->srf))
@@ -212,6 +261,20 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
     }
     AG_TRIMPT* ring = ag_x_crv_face_crossings(face, uvc, c3, tol);
     return ag_x_crossings_to_pieces(&ring, face, &uvc, &c3, tol, crv3 ? 1 : 0, err);
+}
+
+int ag_x_crv_faces_pieces(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_TEDL** out)
+{
+    int any = 0;
+    AG_FACE* f = faces;
+    if (f && out)
+        do {
+            int e = 0;
+            tedl_ring_join(out, ag_x_crv_face_pieces(f, NULL, crv3, tol, 0, &e));
+            any |= e;
+            f = f->next;
+        } while (f && f != faces);
+    return any ? 1 : 0;
 }
 
 AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* err)

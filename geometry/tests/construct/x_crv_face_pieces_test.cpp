@@ -187,4 +187,37 @@ TEST_F(XCrvFacePieces, SetEndPointMovesExactlyOneEnd)
     }
 }
 
+TEST_F(XCrvFacePieces, ThreeDCurveAloneIsProjectedOntoTheFace)
+{
+    const double O2[3] = {1, 0, 0};
+    AG_FACE* left = unit_square();
+    AG_FACE* right = unit_square(O2);
+    left->next = left->prev = right;
+    right->next = right->prev = left;
+    // 0.2 above the plane, across both squares.
+    const double a[3] = {-0.5, 0.5, 0.2}, b[3] = {2.5, 0.5, 0.2};
+    AG_CURVE* above = topo_test::line(a, b, 3, 0, 1);
+    Pieces one;
+    one.ring = ag_x_crv_face_pieces(left, nullptr, above, 1e-6, 0, &one.err);
+    EXPECT_EQ(one.err, 0);
+    ASSERT_EQ(one.all().size(), 1u);
+    EXPECT_EQ(one.ring->ote0, side(left, 3));
+    EXPECT_EQ(one.ring->ote1, side(left, 1));
+    double A[3], B[3];
+    end_points(static_cast<AG_CURVE*>(one.ring->te->edge), A, B);
+    EXPECT_NEAR(A[2], 0.0, 1e-12);  // on the surface
+    EXPECT_NEAR(A[0], 0.0, 1e-12);
+    EXPECT_NEAR(B[0], 1.0, 1e-12);
+
+    Pieces both;
+    EXPECT_EQ(ag_x_crv_faces_pieces(above, left, 1e-6, &both.ring), 0);
+    std::vector<AG_TEDL*> r = both.all();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(ag_te_face(r[0]->ote0), left);
+    EXPECT_EQ(ag_te_face(r[1]->ote0), right);
+    ag_free(&above);
+    ag_free(&left);
+    ag_free(&right);
+}
+
 }  // namespace
