@@ -342,6 +342,59 @@ static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
     return nf;
 }
 
+/* N from the vertex where Ec ends, on a loop A, to the one where Ed ends,
+ * on another loop B of the face: one loop Ec->next .. Ec, N, Ed->next ..
+ * Ed, R. The outer of the two boundary records (or A's) keeps it. */
+static int join_loops(AG_FACE* f, AG_TEDGE* Ec, AG_TEDGE* Ed, AG_TEDGE* N, AG_TEDGE* R)
+{
+    AG_BOUNDARY* A = Ec->owner;
+    AG_BOUNDARY* B = Ed->owner;
+    AG_BOUNDARY* keep = B->btype == 0 ? B : A;
+    AG_BOUNDARY* drop = keep == A ? B : A;
+    AG_TEDGE* X = Ec->next;
+    AG_TEDGE* Y = Ed->next;
+    Ec->next = N, N->prev = Ec;
+    N->next = Y, Y->prev = N;
+    Ed->next = R, R->prev = Ed;
+    R->next = X, X->prev = R;
+    keep->te0 = N;
+    set_owner(keep);
+    if (f->ob == drop)
+        f->ob = keep;
+    drop->prev->next = drop->next;
+    drop->next->prev = drop->prev;
+    drop->next = drop->prev = drop;
+    drop->te0 = NULL;
+    ag_free(&drop);
+    return 1;
+}
+
+/* A piece with one end on the loop at the vertex where E ends (at_start:
+ * the piece's start) and the other free: a slit E, N, R, E->next (or E, R,
+ * N, E->next when the piece ends on the loop). */
+static void slit(AG_TEDGE* E, AG_TEDGE* N, AG_TEDGE* R, int at_start)
+{
+    AG_TEDGE* first = at_start ? N : R;
+    AG_TEDGE* second = at_start ? R : N;
+    AG_TEDGE* X = E->next;
+    E->next = first, first->prev = E;
+    first->next = second, second->prev = first;
+    second->next = X, X->prev = second;
+    set_owner(E->owner);
+}
+
+/* A piece touching no loop: a boundary of its own (N and R, type -1). */
+static int separate_boundary(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
+{
+    N->next = N->prev = R;
+    R->next = R->prev = N;
+    AG_BOUNDARY* b = ag_bnd_new(f->ob, NULL, f, -1, N);
+    if (!b)
+        return 0;
+    ag_box_invalidate(b);
+    return 1;
+}
+
 static int count_seam_tedges(AG_FACE* first, int n)
 {
     int count = 0;
@@ -413,14 +466,22 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
             AG_TEDGE* Ec = te_ending_at(f, C);
             AG_TEDGE* Ed = te_ending_at(f, D);
             AG_FACE* nf = NULL;
+            int kept = 0;
             if (Ec && Ed && Ec->owner == Ed->owner)
                 nf = split_loop(f, Ec, Ed, N, R);
-            else if (!Ec && !Ed && closed)
+            else if (Ec && Ed)
+                kept = join_loops(f, Ec, Ed, N, R);
+            else if (Ec || Ed) {
+                slit(Ec ? Ec : Ed, N, R, Ec != NULL);
+                kept = 1;
+            } else if (closed)
                 nf = hole_and_island(f, N, R);
-            if (!nf) { /* other arrangements are not rebuilt */
+            else
+                kept = separate_boundary(f, N, R);
+            if (!nf && !kept) {
                 ag_free(&R);
                 ag_free(&N);
-            } else {
+            } else if (nf) {
                 ++made;
                 /* The split face's record keeps the region on N's side. */
                 if (N->owner && N->owner->owner == nf)

@@ -52,7 +52,9 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
  * twins) are cut where pieces end inside them, and each piece with its
  * reversed twin either cuts a loop of the face in two (the new face linked
  * after the face, the face's record keeping the side of the piece's own
- * direction) or, closed inside the face, makes a hole with an island face.
+ * direction), joins two loops into one, runs into the face as a slit, or,
+ * closed inside the face, makes a hole with an island face (open and
+ * touching no loop: a boundary of its own, type -1).
  * The counts of new faces and of seam pairs (tedges marked -2, halved) go
  * to *nfaces and *nseams. Returns the new-face count; -1 when nothing was
  * done (or a crossed edge could not be cut); -2 with *err 1 when a new

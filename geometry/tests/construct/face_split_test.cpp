@@ -262,4 +262,55 @@ TEST_F(FaceSplit, RingOfFacesSplitAcrossTheirSharedEdge)
     EXPECT_EQ(shared, 2);
 }
 
+// The unit square with a clockwise window [a, b]^2 cut out.
+AG_FACE* square_with_window(double a, double b)
+{
+    AG_FACE* f = unit_square();
+    const double uv[4][2] = {{a, a}, {a, b}, {b, b}, {b, a}};
+    AG_TEDGE* first = nullptr;
+    AG_TEDGE* prev = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const double* p = uv[i];
+        const double* q = uv[(i + 1) % 4];
+        const double P[3] = {p[0], p[1], 0}, Q[3] = {q[0], q[1], 0};
+        prev = ag_te_new(nullptr, prev, nullptr, topo_test::line(P, Q, 3, 0, 1), 1e-9, 0, -1, 1,
+                         topo_test::line(p, q, 2, 0, 1), 0, nullptr);
+        if (!first)
+            first = prev;
+    }
+    ag_bnd_new(nullptr, f->ob, f, 1, first);
+    return f;
+}
+
+TEST_F(FaceSplit, LineThroughAHoleJoinsTheLoopsThenSplits)
+{
+    FaceRing ring(square_with_window(0.4, 0.6));
+    Line across(-0.5, 0.5, 1.5, 0.5);
+    int made = -1, seams = -1, err = -1;
+    // Two pieces: the first joins the outer loop and the window's, the
+    // second cuts that one loop in two.
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, across.xyz, across.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    for (AG_FACE* g : f) {
+        EXPECT_EQ(loops(g).size(), 1u);
+        EXPECT_NEAR(uv_area(g), 0.48, 1e-12);
+    }
+}
+
+TEST_F(FaceSplit, PieceEndingInsideIsASlit)
+{
+    FaceRing ring(unit_square());
+    Line in(-0.5, 0.5, 0.5, 0.5);  // from the u-min side to the middle
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, in.xyz, in.uv, 0, 1e-6, 0, &made, &seams, &err), 0);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(seams, 1);
+    ASSERT_EQ(ring.all().size(), 1u);
+    // The loop runs in along the slit and back out: the cut side's two
+    // halves, the three other sides, in and out; the area is unchanged.
+    EXPECT_EQ(tedges(ring.first->ob).size(), 7u);
+    EXPECT_NEAR(uv_area(ring.first), 1.0, 1e-12);
+}
+
 }  // namespace
