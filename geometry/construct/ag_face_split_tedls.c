@@ -61,6 +61,65 @@ static void snap_end_on_vertex(AG_TEDL* r, int end, double tol)
     }
 }
 
+/* ---- Free ends together ------------------------------------------------------------- */
+
+/* The piece's length as a 5-segment polyline over its parameters. */
+static double piece_length(AG_TEDGE* te)
+{
+    double d[2], len = 0.0, prev[3] = {0, 0, 0};
+    if (!te->edge || ag_crv_domain(te->edge, d) != 0)
+        return 0.0;
+    ag_crv_pt_at(te->edge, d[0], prev);
+    for (int i = 1; i <= 5; ++i) {
+        double q[3] = {0, 0, 0};
+        ag_crv_pt_at(te->edge, d[0] + (d[1] - d[0]) * i / 5.0, q);
+        len += dist(prev, q, 3);
+        prev[0] = q[0], prev[1] = q[1], prev[2] = q[2];
+    }
+    return len;
+}
+
+/* Free ends (on no crossed edge) closer than tol, or than a third of the
+ * shortest piece, are made one: the later end moves onto the earlier. */
+static void snap_free_ends(AG_TEDL* ring, double tol)
+{
+    double x = tol;
+    AG_TEDL* r = ring;
+    do {
+        if (r->te)
+            x = fmin(x, piece_length(r->te) / 3.0);
+        r = r->next;
+    } while (r != ring);
+    for (AG_TEDL* a = ring;;) {
+        for (int ea = 0; ea < 2; ++ea) {
+            if ((ea ? a->ote1 : a->ote0) || !a->te || !a->te->edge)
+                continue;
+            double PA[3] = {0, 0, 0}, uvA[3] = {0, 0, 0};
+            ag_crv_end_pt(a->te->edge, ea, PA);
+            ag_crv_end_pt(a->te->pedge, ea, uvA);
+            /* Every later end: the other end of a, then the records after a. */
+            for (AG_TEDL* b = a;;) {
+                for (int eb = b == a ? ea + 1 : 0; eb < 2; ++eb) {
+                    if ((eb ? b->ote1 : b->ote0) || !b->te || !b->te->edge)
+                        continue;
+                    double PB[3] = {0, 0, 0};
+                    ag_crv_end_pt(b->te->edge, eb, PB);
+                    if (dist(PA, PB, 3) <= x) {
+                        ag_crv_set_end_pt(b->te->edge, eb, 0.0, PA);
+                        ag_crv_set_end_pt(b->te->pedge, eb, 0.0, uvA);
+                    }
+                }
+                b = b->next;
+                if (b == ring)
+                    break;
+            }
+        }
+        a = a->next;
+        if (a == ring)
+            break;
+    }
+}
+
 /* ---- Cutting crossed edges ----------------------------------------------------------- */
 
 /* After ag_te_split, the new edge beside te (after it when te runs with
@@ -431,6 +490,7 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
         snap_end_on_vertex(r, 1, tol);
         r = r->next;
     } while (r != ring);
+    snap_free_ends(ring, tol);
     r = ring;
     do {
         if (cut_at_end(ring, r, 0) || cut_at_end(ring, r, 1))

@@ -313,4 +313,28 @@ TEST_F(FaceSplit, PieceEndingInsideIsASlit)
     EXPECT_NEAR(uv_area(ring.first), 1.0, 1e-12);
 }
 
+TEST_F(FaceSplit, PiecesWhoseFreeEndsNearlyMeetAreJoined)
+{
+    AG_FACE* sq = unit_square();
+    FaceRing ring(sq);
+    Line first(-0.5, 0.5, 0.5, 0.5), second(0.5 + 5e-7, 0.5, 1.5, 0.5);
+    int err = 0;
+    AG_TEDL* pieces = ag_x_crv_face_pieces(sq, first.uv, first.xyz, 1e-6, 1, &err);
+    AG_TEDL* more = ag_x_crv_face_pieces(sq, second.uv, second.xyz, 1e-6, 1, &err);
+    ASSERT_NE(pieces, nullptr);
+    ASSERT_NE(more, nullptr);
+    AG_TEDL* last = pieces->prev;  // one ring of the two records
+    last->next = more, more->prev->next = pieces;
+    pieces->prev = more->prev, more->prev = last;
+    int made = -1, seams = -1;
+    // The first is a slit; the second starts where it ends and cuts the
+    // loop through it in two.
+    EXPECT_EQ(ag_face_split_by_tedls(sq, 1e-6, pieces, 0, &made, &seams, &err), 1);
+    ag_tedl_ring_free(&pieces);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_NEAR(uv_area(f[0]), 0.5, 1e-12);
+    EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-12);
+}
+
 }  // namespace
