@@ -293,3 +293,66 @@ AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* e
         ag_crv_add_coord(lifted, 0.0);
     return ag_x_crossings_to_pieces(&ring, face, &uvc, &lifted, tol, 1, err);
 }
+
+/* 1 when the end of a meets the start of b within tol (that point in P). */
+static int meets(AG_CURVE* a, AG_CURVE* b, double tol, double* P)
+{
+    double Q[3] = {0, 0, 0};
+    P[0] = P[1] = P[2] = 0.0;
+    if (ag_crv_end_pt(a, 1, P) != 0 || ag_crv_end_pt(b, 0, Q) != 0)
+        return 0;
+    double d2 = 0.0;
+    for (int i = 0; i < 3; ++i)
+        d2 += (P[i] - Q[i]) * (P[i] - Q[i]);
+    return sqrt(d2) <= tol;
+}
+
+AG_CRVS_LIST* ag_te_edges_join(AG_TEDL* ring, double tol)
+{
+    AG_CRVS_LIST* list = NULL;
+    AG_TEDL* r = ring;
+    if (r)
+        do {
+            AG_CURVE* edge = r->te ? ag_te_edge(r->te) : NULL;
+            AG_CURVE* copy = edge ? ag_crv_copy(edge, NULL) : NULL;
+            r = r->next;
+            if (!copy)
+                continue;
+            if (!list) {
+                list = ag_crvs_list_new(copy);
+                continue;
+            }
+            int joined = 0;
+            for (AG_CRVS* k = list->crvs0; k && !joined; k = k->next) {
+                double P[3];
+                if (meets(k->crv, copy, tol, P)) {
+                    ag_crv_set_end_pt(copy, 0, 0.0, P);
+                    ag_crv_join(k->crv, copy);
+                    ag_free(&copy);
+                    joined = 1;
+                } else if (meets(copy, k->crv, tol, P)) {
+                    double S[3] = {0, 0, 0}; /* the list curve's start, where the copy ends now */
+                    ag_crv_end_pt(k->crv, 0, S);
+                    ag_crv_set_end_pt(copy, 1, 0.0, S);
+                    ag_crv_join(copy, k->crv);
+                    ag_free(&k->crv);
+                    k->crv = copy;
+                    joined = 1;
+                }
+            }
+            if (!joined)
+                ag_crvs_list_append(list, copy);
+        } while (r != ring);
+    return list;
+}
+
+int ag_x_crv_faces_edges(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_CRVS_LIST** out)
+{
+    if (!out || *out)
+        return -1;
+    AG_TEDL* ring = NULL;
+    int result = ag_x_crv_faces_pieces(crv3, faces, tol, &ring);
+    *out = ag_te_edges_join(ring, tol);
+    ag_tedl_ring_free(&ring);
+    return result;
+}

@@ -215,6 +215,25 @@ TEST_F(XCrvFacePieces, ThreeDCurveAloneIsProjectedOntoTheFace)
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(ag_te_face(r[0]->ote0), left);
     EXPECT_EQ(ag_te_face(r[1]->ote0), right);
+
+    // Their edges joined: one curve from x = 0 to x = 2 through the shared edge.
+    AG_CRVS_LIST* edges = nullptr;
+    EXPECT_EQ(ag_x_crv_faces_edges(above, left, 1e-6, &edges), 0);
+    ASSERT_NE(edges, nullptr);
+    EXPECT_EQ(edges->n, 1);
+    end_points(edges->crvs0->crv, A, B);
+    EXPECT_NEAR(A[0], 0.0, 1e-12);
+    EXPECT_NEAR(B[0], 2.0, 1e-12);
+    EXPECT_EQ(ag_x_crv_faces_edges(above, left, 1e-6, &edges), -1);  // already set
+    ag_crvs_list_free(&edges);
+    // From the right face first: the left piece goes in front of it.
+    EXPECT_EQ(ag_x_crv_faces_edges(above, right, 1e-6, &edges), 0);
+    ASSERT_NE(edges, nullptr);
+    EXPECT_EQ(edges->n, 1);
+    end_points(edges->crvs0->crv, A, B);
+    EXPECT_NEAR(A[0], 0.0, 1e-12);
+    EXPECT_NEAR(B[0], 2.0, 1e-12);
+    ag_crvs_list_free(&edges);
     ag_free(&above);
     ag_free(&left);
     ag_free(&right);
