@@ -2,11 +2,119 @@
  * new edges that split it, and a point inside a closed plane curve found
  * by splitting a plane face with it. */
 #include "geometry/ag_curve.h"
+#include "geometry/ag_kernel.h"
+#include "geometry/ag_spline.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_uv_trim.h"
 #include "geometry/construct/ag_x_crv_face.h"
 
 #include <math.h>
+
+static double knot(const AG_CNODE* n) { return *n->t; }
+
+#define CORNER_COS 0.99619469809174555 /* cos 5 degrees */
+
+/* The unit tangent of bs at t from the side (-1 left, 1 right); for a (u, v)
+ * spline its image's on srf. 0 when it vanishes, -1 when evaluation fails. */
+static int unit_tangent(AG_SPLINE* bs, double t, int side, AG_SURFACE* srf, double* T)
+{
+    double P[3] = {0, 0, 0}, D[3] = {0, 0, 0};
+    double* out[2] = {P, D};
+    if (ag_eval(t, bs, side, 1, out) < 0)
+        return -1;
+    if (srf) {
+        double S[3], Su[3], Sv[3];
+        if (ag_srf_eval_d1(P[0], P[1], srf, S, Su, Sv) < 0)
+            return -1;
+        double du = D[0], dv = D[1];
+        for (int i = 0; i < 3; ++i)
+            D[i] = Su[i] * du + Sv[i] * dv;
+    }
+    int dim = srf ? 3 : bs->dim;
+    double len = 0.0;
+    for (int i = 0; i < dim; ++i)
+        len += D[i] * D[i];
+    len = sqrt(len);
+    if (len < 1e-14)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        T[i] = i < dim ? D[i] / len : 0.0;
+    return 1;
+}
+
+/* 1 when the turn from a (at ta, left) to b (at tb, right) is sharper than
+ * 5 degrees or cannot be evaluated. */
+static int sharp(AG_SPLINE* a, double ta, AG_SPLINE* b, double tb, AG_SURFACE* srf)
+{
+    double A[3], B[3];
+    int ra = unit_tangent(a, ta, -1, srf, A), rb = unit_tangent(b, tb, 1, srf, B);
+    if (ra < 0 || rb < 0)
+        return 1;
+    if (!ra || !rb)
+        return 0;
+    return A[0] * B[0] + A[1] * B[1] + A[2] * B[2] < CORNER_COS;
+}
+
+/* The first corner of the curve (an inner knot or a spline junction); 1
+ * with its parameter, else 0. A (u, v) curve is judged by its image on srf. */
+static int first_corner(AG_CURVE* crv, AG_SURFACE* srf, double* t)
+{
+    AG_SPLINE* q = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, q = q->next) {
+        if (i > 0 && sharp(q->prev, knot(q->prev->noden), q, knot(q->node0), srf)) {
+            *t = knot(q->node0);
+            return 1;
+        }
+        double lo = knot(q->node0), hi = knot(q->noden);
+        for (AG_CNODE* n = q->node0->next; n && n != q->noden; n = n->next) {
+            double k = *n->t;
+            if (k > lo && k < hi && (n->prev == q->node0 || *n->prev->t != k) && sharp(q, k, q, k, srf)) {
+                *t = k;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+static AG_CURVE* cut(AG_CURVE* c, double a, double b) { return c ? ag_crv_extract(c, a, b) : NULL; }
+
+/* The new-edge records of the curve on the face, the curve cut at its
+ * corners and each piece imprinted on its own, the first first. */
+static void build_split(AG_FACE* face, AG_CURVE* pcrv, AG_CURVE* crv3, double tol, AG_TEDL** ring, int* err)
+{
+    double t, d[2];
+    AG_CURVE* ref = crv3 ? crv3 : pcrv;
+    if (ag_crv_domain(ref, d) == 0 && first_corner(ref, crv3 ? NULL : face->srf, &t)) {
+        AG_CURVE *p0 = cut(pcrv, d[0], t), *p1 = cut(pcrv, t, d[1]);
+        AG_CURVE *c0 = cut(crv3, d[0], t), *c1 = cut(crv3, t, d[1]);
+        if ((pcrv && (!p0 || !p1)) || (crv3 && (!c0 || !c1))) {
+            *err = 1;
+        } else {
+            build_split(face, p0, c0, tol, ring, err);
+            build_split(face, p1, c1, tol, ring, err);
+        }
+        AG_CURVE* all[4] = {p0, p1, c0, c1};
+        for (int i = 0; i < 4; ++i)
+            if (all[i])
+                ag_free(&all[i]);
+        return;
+    }
+    int e = 0;
+    AG_TEDL* more = ag_x_crv_face_pieces(face, pcrv, crv3, tol, crv3 ? 1 : 0, &e);
+    if (!more)
+        return;
+    if (!*ring) {
+        *ring = more;
+        return;
+    }
+    AG_TEDL* a_last = (*ring)->prev;
+    AG_TEDL* b_last = more->prev;
+    a_last->next = more;
+    more->prev = a_last;
+    b_last->next = *ring;
+    (*ring)->prev = b_last;
+}
 
 int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
                          int* nseams, int* err)
@@ -22,8 +130,11 @@ int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip
         (crv3 && pcrv && (ag_crv_form(pcrv) == -1 || ag_crv_form(crv3) == -1) &&
          ag_crv_count_bs(crv3) != ag_crv_count_bs(pcrv)))
         return -1;
-    int e = 0;
-    AG_TEDL* ring = ag_x_crv_face_pieces(face, pcrv, crv3, tol, crv3 ? 1 : 0, &e);
+    AG_TEDL* ring = NULL;
+    int cut_err = 0;
+    build_split(face, pcrv, crv3, tol, &ring, &cut_err);
+    if (cut_err && err)
+        *err = 1;
     if (!ring)
         return -1;
     int result = ag_face_split_by_tedls(face, tol, ring, clip, nfaces, nseams, err);

@@ -33,6 +33,23 @@ using Line = trim_test::Segment;
 std::vector<AG_BOUNDARY*> loops(AG_FACE* f) { return trim_test::ring_members(f->ob); }
 std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b) { return trim_test::ring_members(b->te0); }
 
+// The shoelace sum of the pedge sampled densely (exact on straight pieces
+// whose corners fall on samples).
+double shoelace(AG_CURVE* pedge)
+{
+    double d[2], prev[3] = {0, 0, 0}, sum = 0;
+    ag_crv_domain(pedge, d);
+    ag_crv_pt_at(pedge, d[0], prev);
+    const int n = 2000;
+    for (int i = 1; i <= n; ++i) {
+        double q[3] = {0, 0, 0};
+        ag_crv_pt_at(pedge, d[0] + (d[1] - d[0]) * i / n, q);
+        sum += 0.5 * (prev[0] * q[1] - q[0] * prev[1]);
+        prev[0] = q[0], prev[1] = q[1];
+    }
+    return sum;
+}
+
 // The (u, v) area of the face (outer loop positive, holes negative) from
 // dense samples of the pedges; every loop must close exactly and every
 // tedge must belong to its loop and face.
@@ -48,9 +65,7 @@ double uv_area(AG_FACE* f)
             ag_crv_end_pt(te->next->pedge, 0, start);
             EXPECT_EQ(end[0], start[0]);
             EXPECT_EQ(end[1], start[1]);
-            int failed = 0;
-            area += ag_crv_signed_area(te->pedge, 400, &failed);
-            EXPECT_EQ(failed, 0);
+            area += shoelace(te->pedge);
         }
     }
     return area;
@@ -335,6 +350,40 @@ TEST_F(FaceSplit, PiecesWhoseFreeEndsNearlyMeetAreJoined)
     ASSERT_EQ(f.size(), 2u);
     EXPECT_NEAR(uv_area(f[0]), 0.5, 1e-12);
     EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-12);
+}
+
+TEST_F(FaceSplit, CornersSharperThanFiveDegreesCutTheCurve)
+{
+    // Two straight spans meeting at (0.5, 0.5): turning by 90 degrees (two
+    // new edges, the corner a vertex) or by 3 degrees (one edge).
+    for (double turn : {90.0, 3.0}) {
+        SCOPED_TRACE(turn);
+        const double a = turn * M_PI / 180;
+        const double dir[2] = {std::cos(a), std::sin(a)};
+        const double pts[3][2] = {{-0.5, 0.5}, {0.5, 0.5}, {0.5 + 2 * dir[0], 0.5 + 2 * dir[1]}};
+        const double knots[3] = {0, 1, 2};
+        const double pts3[3][3] = {{pts[0][0], pts[0][1], 0}, {pts[1][0], pts[1][1], 0}, {pts[2][0], pts[2][1], 0}};
+        int err = 0;
+        AG_CURVE* uv = ag_crv_from_bs(ag_bs_build(1, 2, knots, 0, &pts[0][0], 2, 0, &err));
+        AG_CURVE* xyz = ag_crv_from_bs(ag_bs_build(1, 2, knots, 0, &pts3[0][0], 3, 0, &err));
+        FaceRing ring(unit_square());
+        int made = -1, seams = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, xyz, uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+        ag_free(&uv);
+        ag_free(&xyz);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 2u);
+        int shared = 0;
+        for (AG_TEDGE* te : tedges(f[0]->ob))
+            shared += te->twin && ag_te_face(te->twin) == f[1];
+        EXPECT_EQ(shared, turn > 5 ? 2 : 1);
+        double total = uv_area(f[0]) + uv_area(f[1]);
+        EXPECT_NEAR(total, 1.0, 1e-9);
+        if (turn > 5) {
+            EXPECT_NEAR(uv_area(f[0]), 0.25, 1e-12);  // the corner region left of the curve
+            EXPECT_NEAR(uv_area(f[1]), 0.75, 1e-12);
+        }
+    }
 }
 
 }  // namespace
