@@ -44,9 +44,9 @@ int ag_ffx_at_loop_end(double t, AG_TEDGE* te);
 
 /* Edge on face: X inside te's edge (te owns it) on the face of X's first
  * contact. Each twin side with a transversal class gives a record per
- * direction the crossing classifier emits; tangential and degenerate
- * sides are not handled here. *err set by a failing classifier or
- * parameter-plane solver. */
+ * direction the crossing classifier emits; a tangential side goes to
+ * ag_ffx_tangent_A / _B, degenerate sides are not handled here. *err set
+ * by a failing classifier or parameter-plane solver. */
 void ag_ffx_edge_face_A(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
 void ag_ffx_edge_face_B(AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
 /* Vertex on face: X at an end of te's edge. 0, 1 no point at the start of
@@ -69,7 +69,8 @@ int ag_ffx_vertex_face_tr_B(AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_
  * of twin sides (both sides with flag 1 or on a seam, else the first)
  * with a transversal class on both, a record for each direction both
  * sides' classifiers emit; a degenerate class goes to
- * ag_ffx_edge_edge_deg, a tangential one is not handled here. 0 done; 1 /
+ * ag_ffx_edge_edge_deg, a tangential one to ag_ffx_edge_edge_tangent (11
+ * when it failed with an error). 0 done; 1 /
  * 4 a normal not computable; 2 a contact missing; 3 the points disagree
  * on the class; 5 normals parallel; 6 / 7 a classifier error; 8 / 9
  * solver errors; 10 the degenerate builder failed. */
@@ -80,8 +81,8 @@ int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* t
  * X (a face of B meeting the point) in turn, with B's tedges before and
  * after the vertex. 0 done; 1 a contact without tedge; 2 a B point
  * missing at the vertex; 3 a contact missing; 4 to 9 as for
- * ag_ffx_edge_edge, 12 the degenerate builder failed. Tangential
- * contacts are not handled here. */
+ * ag_ffx_edge_edge, 12 the degenerate builder failed, 13 the
+ * tangential one (ag_ffx_edge_edge_tangent). */
 int ag_ffx_edge_vertex_A(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listB, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                          int* err);
 
@@ -93,8 +94,8 @@ int ag_ffx_edge_vertex_B(AG_TEDGE* teB, AG_XEF_PT* X, AG_XEF_SET* listA, int* vi
  * first A side whose tedge ends at X is treated, with each contact of X.
  * 0 done; 1 no point at the start of the following A tedge; 2 a contact
  * without tedge; 3 a B point missing; 4 / 5 a contact missing; 6 to 11
- * as 4 to 9 of ag_ffx_edge_edge, 15 the degenerate builder failed.
- * Tangential contacts are not handled here. */
+ * as 4 to 9 of ag_ffx_edge_edge, 15 the degenerate builder failed, 16
+ * the tangential one (ag_ffx_edge_edge_tangent). */
 int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_SET* listB, int* vid_count,
                          AG_FFX_PAIRS* pairs, int flag, int* err);
 
@@ -163,6 +164,81 @@ AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vi
  * point; 9 a branch without orientation. Records made before a failure
  * stay. */
 int ag_ffx_singular_te(int side, AG_XEF_TENODE* node, int* vid_count, AG_XEF_SET* list, AG_FFX_PAIRS* pairs);
+
+/* ---- Tangential contacts ------------------------------------------------ */
+
+/* One candidate curve piece of a tangential contact: value 0 none, else
+ * the sense (+1 / -1) along the direction it was found for; attach and
+ * bflag as in AG_FFX_OUTCOME. */
+typedef struct AG_FFX_SLOT {
+    int value;
+    int attach;
+    int bflag;
+} AG_FFX_SLOT;
+/* The two pieces along one direction of a tangential contact. */
+typedef struct AG_FFX_TAN2 {
+    AG_FFX_SLOT slot[2];
+} AG_FFX_TAN2;
+
+/* Partials of the face's surface up to order 2 at uv into the six-node
+ * grid (ag_snode_link6 order) and the unit normal N, negated on a flipped
+ * face; 0 for a null face or a failure, else 1. */
+int ag_face_eval_d2(const double* uv, AG_FACE* face, AG_SNODE* grid, double* N);
+/* The normal curvatures of the two surfaces across the unit direction d
+ * (cls the contact class, +1 normals alike, -1 opposite; flips orient
+ * them): c1 at the points, c2 after a point on a knot line is taken from
+ * the span d leaves into; each +3 / -3 when they agree, else -2 when B
+ * bends further along the normal than A and +2 when less. 1 with *err set
+ * when a curvature cannot be evaluated, else 0. */
+int ag_ffx_curv_compare(const double* d, int cls, int flipA, const double* uvA, AG_SURFACE* srfA, int flipB,
+                        const double* uvB, AG_SURFACE* srfB, int* c1, int* c2, int* err);
+/* A tangential contact at a boundary point of the own face (X0 at the end
+ * of te0, X1 the same point at the start of te1; equal for an edge
+ * interior) with the one direction d in which the surfaces meet: the
+ * piece on the -d side (arriving along +d) goes to out_plus, the one on
+ * the +d side (leaving along +d) to out_minus, each emitted (value +1)
+ * when it runs into the own face or along its boundary (bflag 1). c1 and
+ * c2 must decide (+-2). 1 with kernel error 6869 (sub-code 1 undecided
+ * curvatures, 2 a tedge without 3D curve or face, 3 a tangent that cannot
+ * be evaluated or lies along the normal), else 0. */
+int ag_ffx_classify_tangent(int side, AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, const double* d,
+                            int c1, int c2, const double* N_own, const double* N_other, AG_SNODE* gridOwn,
+                            AG_SNODE* gridOther, AG_FFX_OUTCOME* out_plus, AG_FFX_OUTCOME* out_minus, int* err);
+/* The same with two crossing directions: o1 for the curves arriving along
+ * d1 (slot 0 value +1: the piece on the -d1 side; slot 1 value -1: on the
+ * +d1 side), o2 for those leaving along d2 (slot 0 +1: on the +d2 side;
+ * slot 1 -1: on the -d2 side). Kernel error 6870 with the sub-codes of
+ * ag_ffx_classify_tangent (2, 3). */
+int ag_ffx_classify_tangent2(int side, AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, const double* d1,
+                             const double* d2, const double* N_own, const double* N_other, AG_SNODE* gridOwn,
+                             AG_SNODE* gridOther, AG_FFX_TAN2* o1, AG_FFX_TAN2* o2, int* err);
+/* Edge or vertex of side A on a face of B at a tangential contact: X on
+ * te1, Y the same point on te2 (te2 = te1 and Y = X for an edge point; for
+ * a vertex the following tedge and its first point). Records with tan the
+ * contact class, +2 for a piece arriving along T, -2 for one leaving. 0
+ * done or nothing to do (the surfaces part in every direction); 1 second-
+ * order data not computable; 2 the directions not found; 3 / 4 the
+ * curvature comparison failed / did not decide (no error then); 5 / 9 a
+ * classifier failed; 6 / 7 T not writable in A's / B's parameter plane. */
+int ag_ffx_tangent_A(AG_XEF_PT* X, AG_TEDGE* te1, AG_TEDGE* te2, AG_XEF_PT* Y, AG_XEF_SET* list, int* vid_count,
+                     AG_FFX_PAIRS* pairs, int* err);
+/* The twin for a point of a B tedge on a face of A; the curve's sense is
+ * mirrored (a piece arriving along T in A's reading is filed leaving
+ * along -T). */
+int ag_ffx_tangent_B(AG_XEF_PT* X, AG_TEDGE* te1, AG_TEDGE* te2, AG_XEF_PT* Y, AG_XEF_SET* list, int* vid_count,
+                     AG_FFX_PAIRS* pairs, int* err);
+
+/* Boundaries of both sides meeting at a tangential contact: pA / pA2 A's
+ * tedges before and after the point (X, X2), pB / pB2 B's (Y, Y2); equal
+ * pairs for an edge interior. A piece of a curve gets a record when both
+ * faces hold it, or one holds it along its boundary; ids go into all four
+ * points. 0 done (also when the surfaces part in every direction); 1
+ * second-order data not computable; 2 directions not found; 3 / 6 a
+ * curvature comparison failed, 4 / 7 it did not decide (no error); 5, 8,
+ * 12, 13 a classifier failed; 10 / 11 T not writable in A's / B's
+ * parameter plane. */
+int ag_ffx_edge_edge_tangent(AG_TEDGE* pA, AG_XEF_PT* X, AG_TEDGE* pA2, AG_XEF_PT* X2, AG_XEF_SET* list, AG_TEDGE* pB,
+                             AG_XEF_PT* Y, AG_TEDGE* pB2, AG_XEF_PT* Y2, int* vid_count, AG_FFX_PAIRS* pairs, int* err);
 
 #ifdef __cplusplus
 }

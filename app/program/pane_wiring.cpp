@@ -1,8 +1,10 @@
 #include "app/program/pane_wiring.h"
 
 #include "app/preferences/app_preference_keys.h"
+#include "brush_editor/palette/brush_palette_controller.h"
 #include "canvas/document/sketch_document.h"
 #include "dialogs/small/steady_stroke_dialog.h"
+#include "marking_menus/dispatch/mm_services.h"
 #include "panes/brush_pane/brush_pane_controller.h"
 #include "panes/framework/pane_manager.h"
 #include "panes/layer_pane/layer_pane_controller.h"
@@ -57,7 +59,19 @@ ZnPaneWiring::ZnPaneWiring(w32::HWND frame)
                 before(id, on);
             ZnToolPaneController::instance().highlightTool(id, on);
         };
+        // A press on the canvas closes the brush pane's library panel.
+        manager->port().penPressed.connect([](const ZnPenEvent&) {
+            if (isPaneUIEnabled())
+                ZnBrushPaneController::instance().onPenDown();
+        });
     }
+    // Choosing a stroke shape (or free drawing) leaves a flood-fill brush.
+    ZnMMServices::installed().leaveFloodFillBrush = [] {
+        if (isPaneUIEnabled())
+            ZnBrushPaneController::instance().onStrokeShapeChosen();
+        else
+            ZnBrushPaletteController::leaveFillBrush();
+    };
     // A new document's undo stack: the pane's undo and redo buttons follow it.
     ZnSketchDocument::connectUndoListeners = [before = ZnSketchDocument::connectUndoListeners] {
         if (before)
@@ -96,6 +110,7 @@ void ZnPaneWiring::shutDown()
     if (editors.brushPane == &m_slots->brushes)
         editors.brushPane = nullptr;
     ZnToolPaneController::instance().openSteadyStroke = nullptr;
+    ZnMMServices::installed().leaveFloodFillBrush = nullptr;
     // Closing the panes keeps the visibility the preferences recorded.
     ZnPaneMgr::instance().destroyPanes();
     releaseFakeMainWindow();

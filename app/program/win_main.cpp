@@ -197,6 +197,8 @@ int ZnWinMain::run()
             m_toolPalette = std::make_unique<ZnToolPaletteWiring>(m_mainFrame->handle());
             setGestureMainWindow(m_mainFrame->handle());
             ZnTouchDeviceList::instance().startDevices();
+            // The panes exist now: they show a library that loading changed.
+            announceBrushLibraryChanges(ZnBrushLibrary::instance());
         }
     }
     const bool frameMade = started;
@@ -230,8 +232,13 @@ int ZnWinMain::run()
     kyUndo::Manager::setGlobal(nullptr);
     m_playbackCanvas.reset();
     logStep("shutdown: application");
-    if (frameMade)
+    if (frameMade) {
         application->saveUserPreferences();
+        // What the brush pane and palette changed in the library is kept for
+        // the next start.
+        if (!saveBrushLibrary(ZnBrushLibrary::instance(), ZnVersionManager::instance()->applicationFolder().path()))
+            logStep("shutdown: the brush library could not be saved");
+    }
     if (m_colorEditor)
         m_colorEditor->shutDown();
     if (m_brushEditor)
@@ -373,14 +380,12 @@ void ZnWinMain::registerRecordedNames()
 void ZnWinMain::registerMarkingMenuItems()
 {
     // The marking menus and the Rondel show the library's brushes through
-    // the catalogue the library stores its items in. The library's file is
-    // not read yet: its built-in sets stand in.
+    // the catalogue the library stores its items in, so the library's file
+    // is read first; without one its built-in sets stand in.
     installMarkingMenuCatalogue();
     ZnBrushLibrary& library = ZnBrushLibrary::instance();
-    if (library.commandMap().empty()) {
-        library.buildDefaultGroups();
-        library.buildDefaultQuickGroup();
-    }
+    if (library.commandMap().empty())
+        loadBrushLibrary(library, ZnVersionManager::instance()->applicationFolder().path());
     registerBrushMarkingMenuItems(library);
 }
 

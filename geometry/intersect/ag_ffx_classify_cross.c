@@ -5,12 +5,7 @@
  * curve leaves along +T and along -T. */
 #include "geometry/ag_ffx_verts.h"
 #include "geometry/ag_uv_trim.h"
-
-#include <string.h>
-
-#define CODE 6866
-#define MODULE 904
-#define LEVEL 2
+#include "geometry/ag_xff_starts.h"
 
 int ag_ffx_int_dir(const double* N1, const double* N2, double* T)
 {
@@ -43,6 +38,8 @@ typedef struct cross_work {
     AG_FACE *Fp, *F1;
     const double* uvp;
     int* err;
+    const double *T1, *T2, *U1, *W1, *U2;
+    AG_FACE *F1tw, *F2tw;
 } cross_work;
 
 /* The wedge test of direction d against the corner of the own face with
@@ -59,154 +56,54 @@ static int wedge(cross_work* w, const double* d, AG_FACE* Ftw, const double* U, 
     return r;
 }
 
-static void set(AG_FFX_OUTCOME* o, int attach, int bflag)
+/* The table's wedge test S1 / S2 (primed S1' / S2'). */
+static int table_wedge(void* ctx, int which, int primed)
 {
-    o->emit = 1;
-    o->attach = attach;
-    o->bflag = bflag;
+    cross_work* w = ctx;
+    if (which == 1)
+        return wedge(w, w->T1, w->F1tw, w->U1, w->W1, primed);
+    return wedge(w, w->T2, w->F2tw, w->U1, w->U2, primed);
 }
 
-static int fail(int sub, int* err)
+static void outcome(const AG_XFF_START* s, AG_FFX_OUTCOME* o)
 {
-    ag_call_error_fn(CODE, sub, MODULE, LEVEL, err);
-    return 1;
+    o->emit = s->make;
+    o->attach = s->ote;
+    o->bflag = s->on;
 }
 
 int ag_ffx_classify_cross(int side, AG_TEDGE* te0, AG_XEF_PT* X0, AG_TEDGE* te1, AG_XEF_PT* X1, const double* N_own,
                           const double* N_other, AG_FFX_OUTCOME* out_plus, AG_FFX_OUTCOME* out_minus, int* err)
 {
     (void)side;
-    double N[3];
-    if (ag_ffx_int_dir(N_other, N_own, N) != 0)
-        return fail(1, err);
-    AG_CURVE* C1 = ag_te_edge(te0);
-    AG_CURVE* C2 = ag_te_edge(te1);
-    if (!C1)
-        return fail(13, err);
-    if (!C2)
-        return fail(14, err);
-    AG_FACE* F1 = ag_te_face(te0);
     AG_XEF_CONTACT* P1 = X0->contacts;
     AG_XEF_CONTACT* P2 = X1->contacts;
-    if (!F1 || !P1 || !P2)
-        return fail(13, err);
-    int rev1 = F1->flipnorm != te0->revedge;
-    int rev2 = F1->flipnorm != te1->revedge;
+    int ends1[2] = {P1 ? P1->side0 : 0, P1 ? P1->side1 : 0};
+    int ends2[2] = {P2 ? P2->side0 : 0, P2 ? P2->side1 : 0};
+    AG_XFF_CROSS_EDGES in = {te0,
+                             te1,
+                             X0->t,
+                             X1->t,
+                             P1 ? ends1 : NULL,
+                             P2 ? ends2 : NULL,
+                             {P1 ? P1->te : NULL, P1 ? P1->te_t : 0.0},
+                             {P2 ? P2->te : NULL, P2 ? P2->te_t : 0.0},
+                             P1 ? P1->face : NULL};
     double T1[3], T2[3];
-    int detail = 0;
-    int turn = ag_curves_turn(N_own, rev1, X0->t, C1, rev2, X1->t, C2, T1, T2, &detail);
-    if (detail >= 1 && detail <= 4) {
-        static const int sub[4] = {3, 5, 7, 8};
-        return fail(sub[detail - 1], err);
-    }
-    if (detail > 4)
+    AG_XFF_CROSS_CASE cs;
+    if (ag_xff_cross_case_read(N_own, N_other, &in, T1, T2, &cs, err) != 0)
         return 1;
-    if (turn < -1 || turn > 2)
-        return fail(2, err);
-    /* The marks of the piece arriving along te0 and of the one leaving
-     * along te1, in the loop order. */
-    int code1 = rev1 ? P1->side1 : P1->side0;
-    int code2 = rev2 ? P2->side0 : P2->side1;
-    if (code1 < -2 || code1 > 4 || code2 < -2 || code2 > 4)
-        return fail(10, err);
-    if (code1 == 0)
-        code1 = 3;
-    if (code2 == 0)
-        code2 = 3;
-    int e1 = 0, e2 = 0;
-    if (code1 == AG_XEF_SIDE_BND) {
-        AG_TE_AT_PT at = {P1->te, P1->te_t};
-        if (!at.te || (e1 = ag_te_end_side(&at, P1->face, T1)) > 1)
-            return 1;
-    }
-    if (code2 == AG_XEF_SIDE_BND) {
-        AG_TE_AT_PT at = {P2->te, P2->te_t};
-        if (!at.te || (e2 = ag_te_end_side(&at, P1->face, T2)) > 1)
-            return 1;
-    }
-    double D1 = ag_v_dot(T1, N, 3), D2 = ag_v_dot(T2, N, 3);
     int wedge_err = 0;
-    cross_work w = {N_own, N_other, P1->face, F1, P1->uv, &wedge_err};
     AG_FACE* F1tw = twin_face(te0);
     AG_FACE* F2tw = twin_face(te1);
-    const double* U1 = uv_own(te0, X0);
-    const double* W1 = uv_twin(te0, X0);
-    const double* U2 = uv_twin(te1, X1);
-#define CONFIRM1 \
-    ((e1 == -1 || e1 == 0) && wedge(&w, T1, F1tw, U1, W1, 0) && !(e1 == 0 && F1tw && wedge(&w, T1, F1tw, U1, W1, 1)))
-#define CONFIRM2 \
-    ((e2 == -1 || e2 == 0) && wedge(&w, T2, F2tw, U1, U2, 0) && !(e2 == 0 && F2tw && wedge(&w, T2, F2tw, U1, U2, 1)))
-#define ENDS1 (e1 == -1 && wedge(&w, T1, F1tw, U1, W1, 0))
-#define ENDS2 (e2 == -1 && wedge(&w, T2, F2tw, U1, U2, 0))
-    AG_FFX_OUTCOME *fwd = out_plus, *bwd = out_minus;
-    memset(fwd, 0, sizeof *fwd);
-    memset(bwd, 0, sizeof *bwd);
-    int low1 = code1 < 0, low2 = code2 < 0;
-    int mid1 = code1 == 1 || code1 == 2, mid2 = code2 == 1 || code2 == 2;
-    if (low1 && low2) {
-        if (turn == -1 || turn == 2 || (turn == 0 && D1 > 0.0)) {
-            set(fwd, 0, 0);
-            set(bwd, 0, 0);
-        }
-    } else if (low1 && mid2) {
-        set(fwd, 1, 0);
-    } else if (low1) {
-        if (D2 > 0.0) {
-            set(fwd, 1, 0);
-            if (CONFIRM2)
-                set(bwd, 1, 1);
-        } else if (ENDS2) {
-            set(fwd, 1, -1);
-        }
-    } else if (mid1 && low2) {
-        set(bwd, 1, 0);
-    } else if (mid1 && mid2) {
-        if (turn == -1 || turn == 2 || (turn == 0 && D1 < 0.0)) {
-            set(fwd, 1, 0);
-            set(bwd, 1, 0);
-        }
-    } else if (mid1) {
-        if (D2 < 0.0) {
-            set(bwd, 1, 0);
-            if (ENDS2)
-                set(fwd, 1, -1);
-        } else if (CONFIRM2) {
-            set(bwd, 1, 1);
-        }
-    } else if (low2) {
-        if (D1 > 0.0) {
-            set(bwd, 1, 0);
-            if (CONFIRM1)
-                set(fwd, 1, 1);
-        } else if (ENDS1) {
-            set(bwd, 1, -1);
-        }
-    } else if (mid2) {
-        if (D1 > 0.0) {
-            if (CONFIRM1)
-                set(fwd, 1, 1);
-        } else {
-            set(fwd, 1, 0);
-            if (ENDS1)
-                set(bwd, 1, -1);
-        }
-    } else {
-        if (D1 > 0.0) {
-            if (CONFIRM1)
-                set(fwd, 1, 1);
-            if (CONFIRM2)
-                set(bwd, 1, 1);
-        } else {
-            if (ENDS1)
-                set(bwd, 1, -1);
-            if (ENDS2)
-                set(fwd, 1, -1);
-        }
-    }
-#undef CONFIRM1
-#undef CONFIRM2
-#undef ENDS1
-#undef ENDS2
+    cross_work w = {N_own, N_other,         P1->face,         ag_te_face(te0),  P1->uv, &wedge_err, T1,
+                    T2,    uv_own(te0, X0), uv_twin(te0, X0), uv_twin(te1, X1), F1tw,   F2tw};
+    cs.wedge = table_wedge;
+    cs.ctx = &w;
+    AG_XFF_START fwd, bwd;
+    ag_xff_start_table(&cs, &fwd, &bwd);
+    outcome(&fwd, out_plus);
+    outcome(&bwd, out_minus);
     if (wedge_err) {
         *err = wedge_err;
         return 1;

@@ -111,6 +111,18 @@ static int classify_and_file(int side, const face_at* own, const face_at* other,
     return 0;
 }
 
+/* The tangential builder of the side; 1 when it failed with an error (an
+ * undecided contact makes no record and is not one). */
+static int tangent_side(int side, AG_XEF_PT* X, AG_TEDGE* p, AG_TEDGE* p_next, AG_XEF_PT* X_next, AG_XEF_SET* list,
+                        int* vid_count, AG_FFX_PAIRS* pairs, int* err)
+{
+    if (side)
+        ag_ffx_tangent_B(X, p, p_next, X_next, list, vid_count, pairs, err);
+    else
+        ag_ffx_tangent_A(X, p, p_next, X_next, list, vid_count, pairs, err);
+    return *err != 0;
+}
+
 static void edge_face(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, int* vid_count, AG_FFX_PAIRS* pairs,
                       int* err)
 {
@@ -126,8 +138,11 @@ static void edge_face(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, in
         if (!p)
             break;
         int cls = i ? ct->tan_tw : ct->tan_te;
-        if (cls == 1 || cls == -1)
-            continue; /* a tangential side: its own builder */
+        if (cls == 1 || cls == -1) {
+            if (tangent_side(side, X, p, p, X, list, vid_count, pairs, err))
+                return;
+            continue;
+        }
         if (cls != 0)
             return;
         face_at own;
@@ -212,9 +227,12 @@ static int vertex_face(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* list, i
             int r = vertex_face_tr(side, X, p, p_next, X_next, list, vid_count, pairs, err);
             if (r == 4 || r >= 6)
                 return 3;
-        } else if (cls != 1 && cls != -1 && side == 0) {
-            /* A degenerate contact (coplanar faces); tangential ones have
-             * a builder of their own. Side B's vertices make none. */
+        } else if (cls == 1 || cls == -1) {
+            if (tangent_side(side, X, p, p_next, X_next, list, vid_count, pairs, err))
+                return 3;
+        } else if (side == 0) {
+            /* A degenerate contact (coplanar faces). Side B's vertices
+             * make none. */
             ag_ffx_vertex_face_deg(X, p, p_next, X_next, list, vid_count, pairs, err);
             if (*err)
                 return 5;

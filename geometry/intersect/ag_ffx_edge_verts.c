@@ -142,8 +142,12 @@ int ag_ffx_edge_edge(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_TEDGE* t
             int clsX = i ? cx->tan_tw : cx->tan_te;
             if (clsX != (j ? cy->tan_tw : cy->tan_te))
                 return 3;
-            if (clsX == 1 || clsX == -1)
-                continue; /* tangential contacts: not here */
+            if (clsX == 1 || clsX == -1) {
+                ag_ffx_edge_edge_tangent(pA, X, pA, X, listA, pB, Y, pB, Y, vid_count, pairs, err);
+                if (*err)
+                    return 11;
+                continue;
+            }
             if (clsX != 0) {
                 ag_ffx_edge_edge_deg(pA, X, pA, X, listA, pB, Y, pB, Y, vid_count, pairs, err);
                 if (*err)
@@ -199,8 +203,15 @@ static int edge_vertex(int side, AG_TEDGE* te, AG_XEF_PT* X, AG_XEF_SET* other, 
                 return 3;
             share_point(X, G, I, &moved);
             int cls = i ? c->tan_tw : c->tan_te;
-            if (cls == 1 || cls == -1)
-                continue; /* tangential contacts: not here */
+            if (cls == 1 || cls == -1) {
+                if (side == 0)
+                    ag_ffx_edge_edge_tangent(p, X, p, X, NULL, b, G, a, I, vid_count, pairs, err);
+                else
+                    ag_ffx_edge_edge_tangent(b, G, a, I, other, p, X, p, X, vid_count, pairs, err);
+                if (*err)
+                    return 13;
+                continue;
+            }
             if (cls != 0) {
                 if (side == 0)
                     ag_ffx_edge_edge_deg(p, X, p, X, NULL, b, G, a, I, vid_count, pairs, err);
@@ -289,11 +300,15 @@ int ag_ffx_vertex_vertex(AG_TEDGE* teA, AG_XEF_PT* X, AG_XEF_SET* listA, AG_XEF_
             return 5;
         share_point(X, O, U, &moved);
         int cls = pA == teA ? c->tan_te : c->tan_tw;
-        if (cls != 0 && cls != 1 && cls != -1) {
+        if (cls == 1 || cls == -1) {
+            ag_ffx_edge_edge_tangent(pA, X, aA, D, listA, bB, O, aB, U, vid_count, pairs, err);
+            if (*err)
+                return 16;
+        } else if (cls != 0) {
             ag_ffx_edge_edge_deg(pA, X, aA, D, listA, bB, O, aB, U, vid_count, pairs, err);
             if (*err)
                 return 15;
-        } else if (cls == 0) {
+        } else {
             joint j = {pA, aA, bB, aB, X, D, O, U, uvA, uvO, pA, aA, aB, bB, X->t, D->t, U->t, O->t};
             AG_FFX_OUTCOME ap, am, bp, bm;
             double T[3], duvA[2], duvB[2];

@@ -48,8 +48,8 @@ AG_TEDL* ag_tedl_append(AG_TEDL* head, AG_TEDL* tail, int V_id0, int V_id1, AG_T
 {
     if (!head)
         head = tail;
-    if (!tail)
-        tail = head;
+    if (!tail && head)
+        tail = head->prev; /* after the last record: the ring's end */
     AG_TEDL* e = ag_ring_insert_new(head, head ? tail : NULL, sizeof *e);
     if (!e)
         return NULL;

@@ -18,7 +18,6 @@ namespace {
 
 paintcore::PaintManager& paint() { return paintcore::PaintManager::Instance(); }
 
-constexpr double kDoubleTapSeconds = 0.4;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // Set while a handle drag has put the paint core into interactive mode.
@@ -42,13 +41,7 @@ kyTool* makeEllipseTool(ZnSketchToolManager* manager) { return new ZnEllipseTool
 
 void registerEllipseTool() { ZnSketchToolManager::addToolMaker(makeEllipseTool); }
 
-ZnEllipseTool::ZnEllipseTool(ZnSketchToolManager* manager)
-    : ZnTool(manager), m_compressor(new EventCompressHelper(0.01))
-{
-    m_compressor->pressed.connect(kyRTB::bind(this, &ZnEllipseTool::onHandlePress), connections);
-    m_compressor->moved.connect(kyRTB::bind(this, &ZnEllipseTool::onHandleDrag), connections);
-    m_compressor->released.connect(kyRTB::bind(this, &ZnEllipseTool::onHandleRelease), connections);
-}
+ZnEllipseTool::ZnEllipseTool(ZnSketchToolManager* manager) : ZnGuideHandleTool(manager) {}
 
 ZnEllipseTool::~ZnEllipseTool()
 {
@@ -58,28 +51,12 @@ ZnEllipseTool::~ZnEllipseTool()
     delete m_definition;
     delete m_renderer;
     delete m_lineRenderer;
-    connections.disconnectAll();
-    delete m_compressor;
 }
 
 void ZnEllipseTool::snapPoint(float& x, float& y) const
 {
     if (m_definition)
         m_definition->snapPoint(x, y, 0.0f);
-}
-
-bool ZnEllipseTool::penDown(const ZnPenEvent& event)
-{
-    if (manager->isToolActive(kPanZoomToolId))
-        return false;
-    m_compressor->onPressed(event);
-    return m_handleDragging;
-}
-
-bool ZnEllipseTool::penDrag(const ZnPenEvent& event)
-{
-    m_compressor->onMoved(event);
-    return m_handleDragging;
 }
 
 ZnEllipsePoint ZnEllipseTool::centre() const { return m_definition->centre(); }
@@ -319,17 +296,22 @@ void ZnEllipseTool::computeMinorAxisLine(ZnEllipsePoint& point, float& slope) co
     slope = std::tan(float(double(angle) * (3.14159265358979323846 / 180.0)));
 }
 
-void ZnEllipseTool::updateRotationLine()
+void ZnEllipseTool::renderRotationLine()
 {
-    if (m_activeManipulator != kRotate)
-        return;
-    const ilImageRef previous = m_lineImage;
-    m_lineImage = ilImageRef();
     ZnEllipsePoint p;
     float slope = 0.0f;
     computeMinorAxisLine(p, slope);
     m_lineRenderer->setLine(p.x, p.y, slope);
     m_lineImage = m_lineRenderer->render();
+}
+
+void ZnEllipseTool::updateRotationLine()
+{
+    if (m_activeHandle != kRotate)
+        return;
+    const ilImageRef previous = m_lineImage;
+    m_lineImage = ilImageRef();
+    renderRotationLine();
     if (ZnLSVBase* view = guideOverlayView(); view && m_lineImage && previous && previous.get() != m_lineImage.get())
         view->replaceOverlayImage(previous.get(), m_lineImage.get(), false);
 }
@@ -382,80 +364,44 @@ void ZnEllipseTool::showEllipseReadout()
                          int(anchorY - 1.0f) - m_readoutImage->getYsize()};
 }
 
-void ZnEllipseTool::onHover(const ZnPenEvent& event)
-{
-    if (manager->isToolActive(kPanZoomToolId))
-        return;
-    for (IEllipseManipulator* handle : m_handles) {
-        if (handle)
-            handle->setImageState(handle->hitTest(event) ? 1 : 0);
-    }
-}
-
 void ZnEllipseTool::onHandlePress(const ZnPenEvent& event)
 {
-    m_activeManipulator = kNoHandle;
-    m_doubleTap = false;
-    const double now = currentTime();
-    const bool soonAfterHandlePress = m_lastHandlePress > 0.0 && now - m_lastHandlePress < kDoubleTapSeconds;
-    for (int i = 0; i < 5; ++i) {
-        if (!m_handles[i] || !m_handles[i]->hitTest(event))
-            continue;
-        m_activeManipulator = i;
-        // Only a second press on a handle is a double tap: a stroke begun
-        // soon after a handle press is an ordinary stroke.
-        if (soonAfterHandlePress) {
-            m_doubleTap = true;
-            m_handles[i]->doubleTap();
-            m_activeManipulator = kNoHandle;
-            m_handleDragging = true;
-            return;
-        }
-        m_handles[i]->penDown(event);
-        break;
+    pressHandle(event);
+    if (m_doubleTap) {
+        m_handleHoldsPen = true;
+        return;
     }
-    if (m_activeManipulator == kNoHandle) {
+    if (m_activeHandle == kNoHandle) {
         // A stroke: the guide steps back while it is drawn.
-        for (IEllipseManipulator* handle : m_handles) {
-            if (handle)
-                handle->hide();
-        }
+        setHandlesShown(false);
         setOutlineOnly(true);
         setReadoutVisible(false);
         setGuideOpacity(0.3f);
         refreshView();
-    } else {
-        m_lastHandlePress = now;
-        m_handles[m_activeManipulator]->setImageState(2);
-        if (m_activeManipulator == kRotate) {
-            for (int i : {kScale, kProportion, kClose}) {
-                if (m_handles[i])
-                    m_handles[i]->hide();
-            }
-            ZnLSVBase* view = guideOverlayView();
-            if (view && m_lineImage)
-                view->removeOverlayImage(m_lineImage.get(), false, true);
-            m_lineImage = ilImageRef();
-            ZnEllipsePoint p;
-            float slope = 0.0f;
-            computeMinorAxisLine(p, slope);
-            m_lineRenderer->setLine(p.x, p.y, slope);
-            m_lineImage = m_lineRenderer->render();
-            if (view && m_lineImage)
-                view->addOverlayImage(m_lineImage.get(), 0, 0, false, 1.0f, true);
+    } else if (m_activeHandle == kRotate) {
+        for (int i : {kScale, kProportion, kClose}) {
+            if (m_handles[i])
+                m_handles[i]->hide();
         }
+        ZnLSVBase* view = guideOverlayView();
+        if (view && m_lineImage)
+            view->removeOverlayImage(m_lineImage.get(), false, true);
+        m_lineImage = ilImageRef();
+        renderRotationLine();
+        if (view && m_lineImage)
+            view->addOverlayImage(m_lineImage.get(), 0, 0, false, 1.0f, true);
     }
-    m_handleDragging = m_activeManipulator != kNoHandle;
+    m_handleHoldsPen = m_activeHandle != kNoHandle;
 }
 
 void ZnEllipseTool::onHandleDrag(const ZnPenEvent& event)
 {
-    if (m_activeManipulator != kNoHandle && m_handles[m_activeManipulator]) {
+    if (m_activeHandle != kNoHandle && m_handles[m_activeHandle]) {
         m_definition->saveState();
-        m_handles[m_activeManipulator]->penDrag(event);
-        m_handleDragging = true;
+        m_handles[m_activeHandle]->penDrag(event);
+        m_handleHoldsPen = true;
     } else {
-        m_handleDragging = false;
+        m_handleHoldsPen = false;
     }
 }
 
@@ -463,20 +409,17 @@ void ZnEllipseTool::onHandleRelease(const ZnPenEvent& event)
 {
     if (m_doubleTap)
         return;
-    if (m_activeManipulator == kNoHandle) {
+    if (m_activeHandle == kNoHandle) {
         if (!m_outlineOnly)
             return;
-        for (IEllipseManipulator* handle : m_handles) {
-            if (handle)
-                handle->show();
-        }
+        setHandlesShown(true);
         setOutlineOnly(false);
         setReadoutVisible(true);
         setGuideOpacity(1.0f);
         refreshView();
         return;
     }
-    if (m_activeManipulator == kRotate) {
+    if (m_activeHandle == kRotate) {
         for (int i : {kScale, kProportion, kClose}) {
             if (m_handles[i])
                 m_handles[i]->show();
@@ -485,8 +428,8 @@ void ZnEllipseTool::onHandleRelease(const ZnPenEvent& event)
             view->removeOverlayImage(m_lineImage.get(), false, true);
         m_lineImage = ilImageRef();
     }
-    IEllipseManipulator* handle = m_handles[m_activeManipulator];
-    m_activeManipulator = kNoHandle;
+    IEllipseManipulator* handle = m_handles[m_activeHandle];
+    m_activeHandle = kNoHandle;
     handle->setImageState(handle->hitTest(event) ? 1 : 0);
     // Last: the close handle's release deactivates the tool and deletes
     // the handles. The definition outlives it.
@@ -537,8 +480,8 @@ bool ZnEllipseTool::activate()
     showEllipseReadout();
     if (!connected) {
         m_signals.connect(*managerAsSketchToolManager(), kyRTB::bind(m_compressor, &EventCompressHelper::releasedIn),
-                          kyRTB::bind(this, &ZnEllipseTool::onHover), kyRTB::bind(this, &ZnEllipseTool::onViewResized),
-                          connections);
+                          kyRTB::bind<const ZnPenEvent&, ZnGuideHandleTool>(this, &ZnGuideHandleTool::onHover),
+                          kyRTB::bind(this, &ZnEllipseTool::onViewResized), connections);
         connected = true;
     }
     m_definition->updateImagePosition();
@@ -564,15 +507,6 @@ bool ZnEllipseTool::activate()
     highlightInToolUI(true);
     refreshView();
     return true;
-}
-
-void ZnEllipseTool::deleteHandles()
-{
-    for (IEllipseManipulator*& handle : m_handles) {
-        delete handle;
-        handle = nullptr;
-    }
-    m_activeManipulator = kNoHandle;
 }
 
 bool ZnEllipseTool::deactivate()

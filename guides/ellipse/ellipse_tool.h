@@ -10,15 +10,11 @@
 #include "guides/ellipse/ellipse_manipulator.h"
 #include "guides/ellipse/ellipse_renderer.h"
 #include "guides/ellipse/ruler_renderer.h"
+#include "guides/snap/guide_handle_tool.h"
 #include "guides/snap/guide_view.h"
-#include "guides/snap/snap_tool.h"
-#include "tools/core/tool.h"
 
-class EventCompressHelper;
-
-class ZnEllipseTool : public ZnTool, public ZnSnapTool, public IEllipseManipulatorHandler {
+class ZnEllipseTool : public ZnGuideHandleTool<IEllipseManipulator, 5>, public IEllipseManipulatorHandler {
 public:
-    static constexpr int kNoHandle = 5;
     enum Handle { kMove = 0, kRotate = 1, kScale = 2, kProportion = 3, kClose = 4 };
 
     explicit ZnEllipseTool(ZnSketchToolManager* manager);
@@ -30,11 +26,9 @@ public:
     kyString::CString typeName() const override { return "EllipseTool"; }
 
     // The snap guide.
-    int interpolationMode() const override { return 2; }
     void snapPoint(float& x, float& y) const override;
+    // The close handle turns the guide off as the snap guide's close does.
     void close() override { deactivate(); }
-    bool penDown(const ZnPenEvent& event) override;
-    bool penDrag(const ZnPenEvent& event) override;
 
     // The handles' calls.
     ZnEllipsePoint centre() const override;
@@ -55,10 +49,9 @@ public:
 
     // The pen (press, drag and release come through the event compressor)
     // and the view.
-    void onHover(const ZnPenEvent& event);
-    void onHandlePress(const ZnPenEvent& event);
-    void onHandleDrag(const ZnPenEvent& event);
-    void onHandleRelease(const ZnPenEvent& event);
+    void onHandlePress(const ZnPenEvent& event) override;
+    void onHandleDrag(const ZnPenEvent& event) override;
+    void onHandleRelease(const ZnPenEvent& event) override;
     void onViewResized();
     // The handles and pictures are made again for a new display scale.
     void onDisplayScaleChanged();
@@ -72,15 +65,13 @@ public:
     static int readoutTilt(int halfWidth, int halfHeight);
 
     ZnEllipseDefinition* definition() const { return m_definition; }
-    IEllipseManipulator* handle(int index) const { return m_handles[index]; }
     ilImage* guideImage() const { return m_guideImage.get(); }
     ilImage* shownGuideImage() const { return m_shownGuideImage.get(); }
     ilImage* lineImage() const { return m_lineImage.get(); }
     ilImage* readoutImage() const { return m_readoutImage.get(); }
     const kyString::IString& readoutText() const { return m_readoutText; }
-    EventCompressHelper* eventCompressor() const { return m_compressor; }
     bool outlineOnly() const { return m_outlineOnly; }
-    bool handleDragging() const { return m_handleDragging; }
+    bool handleDragging() const { return m_handleHoldsPen; }
 
 private:
     void placeManipulators();
@@ -90,20 +81,18 @@ private:
     void redrawGuide();
     void setOutlineOnly(bool on);
     void moveShownGuideImage();
+    // The rotate handle's line along the shorter axis, made afresh.
+    void renderRotationLine();
     void updateRotationLine();
     void refreshView();
-    void deleteHandles();
     // Undoes a step whose ellipse the paint core could not hold.
     bool sizeRefused();
 
-    IEllipseManipulator* m_handles[5] = {};
-    int m_activeManipulator = kNoHandle;
     ZnEllipseDefinition* m_definition = nullptr;
     IEllipseRenderer* m_renderer = nullptr;
     IRulerRenderer* m_lineRenderer = nullptr;
     ZnEllipseIntPoint m_readoutPosition;
     bool m_firstActivation = true;
-    bool m_handleDragging = false;
     bool m_guideDirty = false;
     bool m_outlineOnly = false;
     bool m_dragInProgress = false;
@@ -114,9 +103,6 @@ private:
     ilImageRef m_shownGuideImage;
     ilImageRef m_readoutImage;
     kyString::IString m_readoutText;
-    EventCompressHelper* m_compressor;
-    double m_lastHandlePress = -1.0;
-    bool m_doubleTap = false;
 };
 
 // Adds the ellipse tool to the tools the tool manager makes.

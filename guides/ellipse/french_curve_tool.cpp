@@ -16,7 +16,6 @@ namespace {
 
 paintcore::PaintManager& paint() { return paintcore::PaintManager::Instance(); }
 
-constexpr double kDoubleTapSeconds = 0.4;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // Set while a handle drag has put the paint core into interactive mode.
@@ -40,17 +39,13 @@ kyTool* makeFrenchCurveTool(ZnSketchToolManager* manager) { return new ZnFrenchC
 
 void registerFrenchCurveTool() { ZnSketchToolManager::addToolMaker(makeFrenchCurveTool); }
 
-ZnFrenchCurveTool::ZnFrenchCurveTool(ZnSketchToolManager* manager)
-    : ZnTool(manager), m_compressor(new EventCompressHelper(0.01))
+ZnFrenchCurveTool::ZnFrenchCurveTool(ZnSketchToolManager* manager) : ZnGuideHandleTool(manager)
 {
     m_providers[0] = std::make_unique<ZnFrenchCurve1DataProvider>();
     m_providers[1] = std::make_unique<ZnFrenchCurve2DataProvider>();
     m_providers[2] = std::make_unique<ZnFrenchCurve3DataProvider>();
     m_curve = std::make_unique<ZnBSplineCurveDefinition>(m_providers[m_curveIndex].get());
     m_renderer = std::make_unique<ZnPaintCoreCurveRenderer>(m_curve.get());
-    m_compressor->pressed.connect(kyRTB::bind(this, &ZnFrenchCurveTool::onHandlePress), connections);
-    m_compressor->moved.connect(kyRTB::bind(this, &ZnFrenchCurveTool::onHandleDrag), connections);
-    m_compressor->released.connect(kyRTB::bind(this, &ZnFrenchCurveTool::onHandleRelease), connections);
 }
 
 ZnFrenchCurveTool::~ZnFrenchCurveTool()
@@ -61,8 +56,6 @@ ZnFrenchCurveTool::~ZnFrenchCurveTool()
     releaseCurveCopies();
     m_renderer.reset();
     m_curve.reset();
-    connections.disconnectAll();
-    delete m_compressor;
 }
 
 // A stroke converts the points in place to its layer's coordinates, so
@@ -99,20 +92,6 @@ void ZnFrenchCurveTool::snapPoint(float& x, float& y) const
         return;
     x = px + float(m_centreX);
     y = py + float(m_centreY);
-}
-
-bool ZnFrenchCurveTool::penDown(const ZnPenEvent& event)
-{
-    if (manager->isToolActive(kPanZoomToolId))
-        return false;
-    m_compressor->onPressed(event);
-    return m_handleTookPress;
-}
-
-bool ZnFrenchCurveTool::penDrag(const ZnPenEvent& event)
-{
-    m_compressor->onMoved(event);
-    return m_handleTookPress;
 }
 
 void ZnFrenchCurveTool::beginDrag()
@@ -311,62 +290,28 @@ void ZnFrenchCurveTool::setPictureOpacity(float opacity)
 
 void ZnFrenchCurveTool::redraw() { refreshGuideView(); }
 
-void ZnFrenchCurveTool::onHover(const ZnPenEvent& event)
-{
-    if (manager->isToolActive(kPanZoomToolId))
-        return;
-    for (ZnFrenchCurveManipulator* handle : m_handles) {
-        if (handle)
-            handle->setImageState(handle->hitTest(event) ? 1 : 0);
-    }
-}
-
 void ZnFrenchCurveTool::onHandlePress(const ZnPenEvent& event)
 {
-    m_activeHandle = kNoHandle;
-    m_doubleTap = false;
-    const double now = currentTime();
-    const bool soonAfterHandlePress = m_lastHandlePress > 0.0 && now - m_lastHandlePress < kDoubleTapSeconds;
-    for (int i = 0; i < 6; ++i) {
-        if (!m_handles[i] || !m_handles[i]->hitTest(event))
-            continue;
-        // Only a second press on a handle is a double tap: a stroke begun
-        // soon after a handle press is an ordinary stroke.
-        if (soonAfterHandlePress) {
-            m_doubleTap = true;
-            m_handles[i]->doubleTap();
-            m_handleTookPress = true;
-            return;
-        }
-        m_activeHandle = i;
-        m_handles[i]->penDown(event);
-        break;
-    }
-    if (m_activeHandle != kNoHandle) {
-        m_handles[m_activeHandle]->setImageState(2);
-        m_lastHandlePress = now;
-        m_handleTookPress = true;
+    if (pressHandle(event)) {
+        m_handleHoldsPen = true;
         return;
     }
     // A stroke: the strokes before it have ended, so their curves go.
     releaseCurveCopies();
-    for (ZnFrenchCurveManipulator* handle : m_handles) {
-        if (handle)
-            handle->hide();
-    }
+    setHandlesShown(false);
     setOutlineShown(true);
     setPictureOpacity(0.3f);
     redraw();
-    m_handleTookPress = false;
+    m_handleHoldsPen = false;
 }
 
 void ZnFrenchCurveTool::onHandleDrag(const ZnPenEvent& event)
 {
     if (m_activeHandle != kNoHandle && m_handles[m_activeHandle]) {
         m_handles[m_activeHandle]->penDrag(event);
-        m_handleTookPress = true;
+        m_handleHoldsPen = true;
     } else {
-        m_handleTookPress = false;
+        m_handleHoldsPen = false;
     }
 }
 
@@ -377,10 +322,7 @@ void ZnFrenchCurveTool::onHandleRelease(const ZnPenEvent& event)
     if (m_activeHandle == kNoHandle) {
         if (!m_outlineShown)
             return;
-        for (ZnFrenchCurveManipulator* handle : m_handles) {
-            if (handle)
-                handle->show();
-        }
+        setHandlesShown(true);
         setOutlineShown(false);
         setPictureOpacity(1.0f);
         redraw();
@@ -411,15 +353,6 @@ void ZnFrenchCurveTool::createHandles()
     placeHandles();
 }
 
-void ZnFrenchCurveTool::deleteHandles()
-{
-    for (ZnFrenchCurveManipulator*& handle : m_handles) {
-        delete handle;
-        handle = nullptr;
-    }
-    m_activeHandle = kNoHandle;
-}
-
 bool ZnFrenchCurveTool::activate()
 {
     if (m_centreX < 0 && m_centreY < 0) {
@@ -434,7 +367,7 @@ bool ZnFrenchCurveTool::activate()
     redraw();
     if (!connected) {
         m_signals.connect(*managerAsSketchToolManager(), kyRTB::bind(m_compressor, &EventCompressHelper::releasedIn),
-                          kyRTB::bind(this, &ZnFrenchCurveTool::onHover),
+                          kyRTB::bind<const ZnPenEvent&, ZnGuideHandleTool>(this, &ZnGuideHandleTool::onHover),
                           kyRTB::bind(this, &ZnFrenchCurveTool::placeHandles), connections);
         connected = true;
     }

@@ -8,18 +8,14 @@
 #include "guides/ellipse/curve_renderer.h"
 #include "guides/ellipse/french_curve_manipulator.h"
 #include "guides/shapes/curve_definition.h"
+#include "guides/snap/guide_handle_tool.h"
 #include "guides/snap/guide_view.h"
-#include "guides/snap/snap_tool.h"
-#include "tools/core/tool.h"
 
 #include <memory>
 #include <vector>
 
-class EventCompressHelper;
-
-class ZnFrenchCurveTool : public ZnTool, public ZnSnapTool, public IFrenchCurveManipulatorHandler {
+class ZnFrenchCurveTool : public ZnGuideHandleTool<ZnFrenchCurveManipulator, 6>, public IFrenchCurveManipulatorHandler {
 public:
-    static constexpr int kNoHandle = 6;
     enum Handle { kMove = 0, kRotate = 1, kScale = 2, kSwitch = 3, kClose = 4, kFlip = 5 };
 
     explicit ZnFrenchCurveTool(ZnSketchToolManager* manager);
@@ -33,12 +29,10 @@ public:
     // The snap guide. The guide paths handed out (the outline about the
     // centre, in view pixels) stay the tool's: each lives until the next
     // stroke begins or the tool is destroyed.
-    int interpolationMode() const override { return 2; }
     void* interpolationCurve() const override;
     void snapPoint(float& x, float& y) const override;
+    // The close handle turns the guide off as the snap guide's close does.
     void close() override { deactivate(); }
-    bool penDown(const ZnPenEvent& event) override;
-    bool penDrag(const ZnPenEvent& event) override;
 
     // The handles' calls.
     ZnEllipseIntPoint centre() const override { return {m_centreX, m_centreY}; }
@@ -58,21 +52,18 @@ public:
 
     // The pen (press, drag and release come through the event compressor)
     // and the view.
-    void onHover(const ZnPenEvent& event);
-    void onHandlePress(const ZnPenEvent& event);
-    void onHandleDrag(const ZnPenEvent& event);
-    void onHandleRelease(const ZnPenEvent& event);
+    void onHandlePress(const ZnPenEvent& event) override;
+    void onHandleDrag(const ZnPenEvent& event) override;
+    void onHandleRelease(const ZnPenEvent& event) override;
     // Handles and picture are made again for a new display scale.
     void onDisplayScaleChanged();
     void placeHandles();
 
     ZnBSplineCurveDefinition* curve() const { return m_curve.get(); }
     int curveIndex() const { return m_curveIndex; }
-    ZnFrenchCurveManipulator* handle(int index) const { return m_handles[index]; }
     ilImage* guideImage() const { return m_guidePicture.get(); }
     ilImage* shownImage() const { return m_shownPicture.get(); }
     bool outlineShown() const { return m_outlineShown; }
-    EventCompressHelper* eventCompressor() const { return m_compressor; }
     // Guide paths handed out and not yet released.
     size_t heldCurveCopies() const { return m_curveCopies.size(); }
 
@@ -83,7 +74,6 @@ private:
     void setPictureOpacity(float opacity);
     void pictureCorner(int& x, int& y) const;
     void createHandles();
-    void deleteHandles();
     void releaseCurveCopies();
     void redraw();
 
@@ -91,22 +81,16 @@ private:
     std::unique_ptr<ZnBSplineDataProvider> m_providers[3];
     std::unique_ptr<ZnBSplineCurveDefinition> m_curve;
     std::unique_ptr<ZnPaintCoreCurveRenderer> m_renderer;
-    ZnFrenchCurveManipulator* m_handles[6] = {};
-    int m_activeHandle = kNoHandle;
     int m_centreX = -1, m_centreY = -1;
     ilImageRef m_guidePicture;
     ilImageRef m_outlinePicture;
     ilImageRef m_shownPicture;
     struct GuidePathCopy;
     mutable std::vector<std::unique_ptr<GuidePathCopy>> m_curveCopies;
-    EventCompressHelper* m_compressor;
-    bool m_handleTookPress = false;
     bool m_needsFinalRender = true;
     bool m_outlineShown = false;
     bool m_interacting = false;
-    bool m_doubleTap = false;
     ZnGuideSignals m_signals;
-    double m_lastHandlePress = -1.0;
 };
 
 // Adds the french curve tool to the tools the tool manager makes.

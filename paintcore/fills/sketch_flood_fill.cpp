@@ -23,6 +23,20 @@ uint32_t WordAt(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// How many of the n mask bytes from m are 255, counted from the first.
+int32_t FullRunLength(const uint8_t* m, int32_t n)
+{
+    int32_t i = 0;
+    for (uint64_t eight = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&eight, m + i, 8);
+        if (eight != ~uint64_t(0))
+            break;
+    }
+    while (i < n && m[i] == 255)
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 SketchFloodFillOperation::SketchFloodFillOperation(const ilTile& canvas, const ilTile& bounds, int32_t offsetX,
@@ -501,11 +515,17 @@ void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destina
             if (channels == 4) {
                 uint32_t word = 0;
                 std::memcpy(&word, colour, 4);
-                for (int32_t i = 0; i < n; ++i, q += 4) {
-                    if (m[i] == 255)
-                        std::memcpy(q, &word, 4);
-                    else if (m[i] != 0)
-                        lay(q, m[i]);
+                for (int32_t i = 0; i < n;) {
+                    if (m[i] != 255) {
+                        if (m[i] != 0)
+                            lay(q + 4 * i, m[i]);
+                        ++i;
+                        continue;
+                    }
+                    // Inside the filled area whole runs take the colour.
+                    const int32_t run = i + FullRunLength(m + i, n - i);
+                    for (; i < run; ++i)
+                        std::memcpy(q + 4 * i, &word, 4);
                 }
             } else {
                 for (int32_t i = 0; i < n; ++i, ++q)

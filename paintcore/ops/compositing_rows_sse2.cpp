@@ -30,12 +30,18 @@ void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n)
 {
     assert(n <= 0 || (dst && src));
     const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         // Four clear words leave their pixels exactly ((d * 256) >> 8 = d).
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
             continue;
+        // Four opaque words replace theirs exactly ((d * 1) >> 8 = 0).
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overFour(s, d, _mm_srli_epi32(s, 24)));
     }

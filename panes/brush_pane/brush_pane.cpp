@@ -8,14 +8,19 @@
 #include "panes/framework/pane_scrolled_layouts.h"
 #include "services/resources/resource_manager.h"
 #include "tools/brush/brush_selection.h"
+#include "ui/cursor.h"
 #include "ui/docking.h"
 #include "ui/events.h"
 #include "ui/factory.h"
+#include "ui/image.h"
+#include "ui/native_control.h"
 #include "ui/position_algorithms.h"
 #include "ui/rep.h"
+#include "ui/timer.h"
 #include "ui/toolkit_impl.h"
 #include "ui/widgets/resize_bar.h"
 #include "ui/win32/win_toolkit_impl.h"
+#include "windows/hidpi/resource_scale_scope.h"
 #include "windows/modeless/editor_controllers.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
@@ -93,8 +98,9 @@ void setRepState(kyUI::WindowLayoutItem* item, int state)
 
 }  // namespace
 
-ZnBrushPane::ZnBrushPane() : m_scrollManager(new ZnPaneScrolledLayoutManager)
+ZnBrushPane::ZnBrushPane() : m_scrollManager(new ZnPaneScrolledLayoutManager), m_tooltipTimer(new kyUI::Timer(0))
 {
+    m_tooltipTimer->timeoutSignal.connect(kyRTB::bind(this, &ZnBrushPane::onTooltipTimer));
     ZnBrushPaneController& controller = ZnBrushPaneController::instance();
     setController(&controller);
     controller.setPaneLink(this);
@@ -102,6 +108,8 @@ ZnBrushPane::ZnBrushPane() : m_scrollManager(new ZnPaneScrolledLayoutManager)
 
 ZnBrushPane::~ZnBrushPane()
 {
+    m_tooltipTimer->stop();
+    m_tooltipTimer->timeoutSignal.disconnectAll();
     ZnBrushPaneController& controller = ZnBrushPaneController::instance();
     if (controller.paneLink() == this)
         controller.setPaneLink(nullptr);
@@ -255,7 +263,7 @@ void ZnBrushPane::buildLibrary()
     body->prependItem(scrolled.get());
     std::vector<ZnBrushSetInfo> sets;
     brushController()->getBrushGroups(sets);
-    m_setContainer = new ZnBrushGroupContainer("BrushGroupContainer", sets, 633, this);
+    m_setContainer = new ZnBrushGroupContainer("BrushGroupContainer", sets, 633, this, m_nameEditor.get());
     m_setContainer->setRep(colourRep("BrushGroupContainerBkRep", 239, 239, 239));
     scrolled->appendItem(m_setContainer.get());
     m_libraryScrollBar = new ZnPaneScrollBar(this, "BrushPane.ScrollBar", 1);
@@ -314,11 +322,14 @@ kyUI::WindowLayout* ZnBrushPane::buildBrushInfo()
     texts->setSize(340, kInfoHeight)->setMargins(22, 0, 0, 0);
     row->appendItem(texts.get());
 
-    // Without the toolkit's native controls there is no edit box: the
-    // texts are shown, not edited in place.
+    // One hidden edit box serves every in-place rename of the pane.
+    m_nameEditor = new kyUI::EditBox("Editor", this);
+    m_nameEditor->setFrame(kyUI::Rectangle(0, 0, 1, 1));
+    m_nameEditor->setFontSize(18);
+    m_nameEditor->setVisible(false);
     kyUI::Color* grey = sharedPaneColor(92, 91, 91, 255);
     const auto text = [this](const char* name, int height, int editSize, int size, kyUI::Color* colour) {
-        auto* item = new ZnPanEditableTextItem(name, nullptr, this);
+        auto* item = new ZnPanEditableTextItem(name, m_nameEditor.get(), this);
         item->setSize(300, height);
         item->setEditFontSize(editSize);
         item->setFontSize(size);
@@ -497,6 +508,14 @@ void ZnBrushPane::onLibraryScroll(kyUI::ScrollBar*, double fraction)
     const double y = content - (r.height() + (content - r.height()) * fraction);
     m_scrollManager->scrollView(m_setContainer.get(), kyUI::Rectangle(0, y, r.width(), r.height()));
     invalidateItem(m_scrollContainer.get(), true, false);
+    m_tooltipRebuildPending = true;
+}
+
+void ZnBrushPane::onTooltipTimer(kyUI::Timer*)
+{
+    m_tooltipTimer->stop();
+    m_tooltipRebuildPending = false;
+    rebuildTooltips();
 }
 
 void ZnBrushPane::updateLibraryScrollBar()
@@ -545,14 +564,38 @@ bool ZnBrushPane::savedFrame(kyUI::Rectangle& frame)
 
 int ZnBrushPane::dockCode() { return ZnModelessDialogManager::instance().brushPaletteDockPosition(); }
 
-void ZnBrushPane::afterCreate(kyUI::Window*) { placeWindow(); }
+void ZnBrushPane::afterCreate(kyUI::Window*)
+{
+    placeWindow();
+    closeNameEditor();
+}
 
 bool ZnBrushPane::placeWindow()
 {
     const bool placed = ZnPane::placeWindow();
-    if (placed)
+    if (placed) {
+        closeNameEditor();
         setPaneHeight(int(frame().height()));
+    }
     return placed;
+}
+
+void ZnBrushPane::closeNameEditor()
+{
+    // Losing the focus ends an edit and reports its text.
+    if (!m_nameEditor)
+        return;
+    m_nameEditor->setFocus(false);
+    m_nameEditor->setVisible(false);
+}
+
+bool ZnBrushPane::mayRename(ZnPanEditableTextItem* item)
+{
+    if (item == m_brushNameItem.get())
+        return brushController()->currentBrushExists();
+    if (item == m_brushTypeItem.get() || item == m_brushSetItem.get())
+        return false;
+    return brushController()->palette().canRenameBrushSet();
 }
 
 bool ZnBrushPane::dragWindow(kyUI::MouseEvent& event)
@@ -635,16 +678,9 @@ void ZnBrushPane::updateItem(kyUI::WindowUpdateContext& context, kyUI::WindowLay
 {
     // A brush line shows the cells inside its viewport, which the scroll
     // manager has moved into the line's frame; the rest stay undrawn.
-    if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item)) {
-        for (ZnBrushLineLayout* line : m_brushLines) {
-            const auto& cells = line->cells();
-            if (std::find(cells.begin(), cells.end(), cell) == cells.end())
-                continue;
-            const double y = cell->position().y;
-            if (y < 0 || y + cell->size().y > line->size().y)
-                return;
-        }
-    }
+    if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item))
+        if (isHiddenByItsLine(cell))
+            return;
     if (isOutsideSetArea(item))
         return;
     ZnPane::updateItem(context, item);
@@ -729,6 +765,8 @@ bool ZnBrushPane::itemEntered(kyUI::MouseEvent* event, kyUI::WindowLayoutItem* i
         return false;
     if ((event && event->isDown()) || !item->isHitTestable() || !item->rep())
         return true;
+    if (m_tooltipRebuildPending)
+        m_tooltipTimer->start();
     showHoverState(item, 1);
     return true;
 }
@@ -1006,6 +1044,9 @@ bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
     if (!item)
         return handled;
     m_clickPending = false;
+    if (!dynamic_cast<ZnPanEditableTextItem*>(item) && event.button() == kyUI::ButtonLeft &&
+        event.buttons() == kyUI::ButtonLeft)
+        closeNameEditor();
     if (auto* cell = dynamic_cast<ZnBrushLayoutItem*>(item)) {
         m_pressedBrushItem = cell;
         if (cell->brushId() < 0)
@@ -1049,6 +1090,14 @@ bool ZnBrushPane::mousePressed(kyUI::MouseEvent& event)
 
 bool ZnBrushPane::mouseDoubleClicked(kyUI::MouseEvent& event)
 {
+    if (auto* text = dynamic_cast<ZnPanEditableTextItem*>(hoverItem())) {
+        // A refused rename leaves the item as it was.
+        if (mayRename(text)) {
+            text->onMouseEvent(event);
+            invalidateItem(text, true, false);
+        }
+        return true;
+    }
     auto* cell = dynamic_cast<ZnBrushLayoutItem*>(hoverItem());
     if (!cell)
         return ZnPane::mouseDoubleClicked(event);
@@ -1081,6 +1130,14 @@ bool ZnBrushPane::mouseMoved(kyUI::MouseEvent& event, bool buttonDown)
         scrollLinesTo(event.localPoint().y);
         return true;
     }
+    if (m_dragging) {
+        showDragCursor(event.localPoint());
+        // The next update pass draws the marker at the new place.
+        m_lastDragPoint = event.localPoint();
+        m_hasDragPoint = true;
+        invalidate(false, nullptr);
+        return true;
+    }
     return handled;
 }
 
@@ -1088,22 +1145,21 @@ bool ZnBrushPane::mouseReleased(kyUI::MouseEvent& event)
 {
     bool handled = ZnPane::mouseReleased(event);
     if (m_dragging) {
+        const DropPlace place = dropPlaceAt(event.localPoint());
         m_dragging = false;
-        kyUI::WindowLayoutItem* under = itemAt(event.localPoint());
-        auto* target = dynamic_cast<ZnBrushLayoutItem*>(under);
-        const int dragged = m_pressedBrushItem ? m_pressedBrushItem->brushId() : -1;
-        if (dragged < 0 || (target && target->brushId() == dragged))
-            return true;
-        if (target && isInPalette(target)) {
-            if (target->brushId() >= 0)
-                moveBrushInPalette(dragged, target->brushId());
-        } else if (ZnBrushGroupLayout* set = setUnder(under)) {
-            // Past the last brush of a set (an empty cell or the set itself)
-            // the brush goes to its end.
-            const int before = target && target->brushId() >= 0 ? target->brushId() : -1;
-            if (canDropOn(set))
-                moveBrushToSet(dragged, set, before);
+        m_hasDragPoint = false;
+        if (m_dragCursor) {
+            if (kyUI::Factory* factory = kyUI::Factory::instance())
+                setCursor(factory->standardCursor(0));
+            m_dragCursor = nullptr;
         }
+        const int dragged = m_pressedBrushItem ? m_pressedBrushItem->brushId() : -1;
+        if (place.paletteCell)
+            moveBrushInPalette(dragged, place.paletteCell->brushId());
+        else if (place.set)
+            moveBrushToSet(dragged, place.set, place.before);
+        else
+            invalidate(false, nullptr);  // the marker goes
         return true;
     }
     bool click = m_clickPending;
@@ -1139,6 +1195,86 @@ void ZnBrushPane::moveBrushInPalette(int draggedId, int targetId)
     m_selectedBrushId = -1;
     selectBrush(draggedId, true);
     kyUI::Window::relayout();
+}
+
+ZnBrushPane::DropPlace ZnBrushPane::dropPlaceAt(const kyUI::Point& point)
+{
+    DropPlace place;
+    kyUI::WindowLayoutItem* under = itemAt(point);
+    auto* target = dynamic_cast<ZnBrushLayoutItem*>(under);
+    const int dragged = m_pressedBrushItem ? m_pressedBrushItem->brushId() : -1;
+    if (dragged < 0 || (target && target->brushId() == dragged))
+        return place;
+    if (target && isInPalette(target)) {
+        if (target->brushId() >= 0)
+            place.paletteCell = target;
+    } else if (ZnBrushGroupLayout* set = setUnder(under)) {
+        // Past the last brush of a set (an empty cell or the set itself)
+        // the brush goes to its end.
+        if (canDropOn(set)) {
+            place.set = set;
+            place.before = target && target->brushId() >= 0 ? target->brushId() : -1;
+        }
+    }
+    return place;
+}
+
+void ZnBrushPane::showDragCursor(const kyUI::Point& point)
+{
+    kyUI::Rectangle pressed;
+    if (m_dragCursor || !m_pressedBrushItem || !m_pressedBrushItem->rep() ||
+        !itemFrameInWindow(this, m_pressedBrushItem, pressed) || pressed.contains(point))
+        return;
+    auto* rep = dynamic_cast<kyUI::GenericLayoutItemRep*>(m_pressedBrushItem->rep());
+    kyUI::Image* image = rep ? rep->stateImage() : m_pressedBrushItem->rep()->image();
+    if (!image)
+        return;
+    const double scale = scaleFactor();
+    m_dragCursor = new kyUI::Cursor(kyString::IString(u"BrushPane.Preview"), image,
+                                    kyUI::Point(image->pixelWidth() / (2 * scale), image->pixelHeight() / (2 * scale)));
+    setCursor(m_dragCursor.get());
+}
+
+void ZnBrushPane::postVisit(kyUI::ILayoutItemVisitContext& context)
+{
+    ZnPane::postVisit(context);
+    if (m_dragging && m_hasDragPoint && dynamic_cast<kyUI::WindowUpdateContext*>(&context))
+        drawDropMarker();
+}
+
+void ZnBrushPane::drawDropMarker()
+{
+    const DropPlace place = dropPlaceAt(m_lastDragPoint);
+    // A palette slot is framed; in a set a bar stands before the brush the
+    // dragged one would precede, or after the set's last brush.
+    ZnBrushLayoutItem* cell = place.paletteCell;
+    const char16_t* picture = u"palette_brush_drop_preview.png";
+    double dx = 0;
+    if (place.set) {
+        picture = u"palette_brush_insert_preview.png";
+        dx = -5;
+        cell = place.before >= 0 ? m_setContainer->findCell(place.before) : place.set->lastHitTestableCell();
+        if (cell && place.before < 0 && cell->brushId() >= 0)
+            dx += kRow;
+    }
+    kyUI::Rectangle frame;
+    if (!cell || !paneImage() || !itemFrameInWindow(this, cell, frame))
+        return;
+    // Only over a cell shown whole, as the cells themselves are drawn.
+    if (place.set ? isOutsideSetArea(cell) : isHiddenByItsLine(cell))
+        return;
+    ZnResourceScaleScope scale(isWindowDoubleResolution(this) ? 1 : 0);
+    paneImage()->drawImageAt(cell, loadToolkitImage(picture), frame.x() + dx, frame.y());
+}
+
+bool ZnBrushPane::isHiddenByItsLine(ZnBrushLayoutItem* cell) const
+{
+    for (ZnBrushLineLayout* line : m_brushLines) {
+        const auto& cells = line->cells();
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end())
+            return cell->position().y < 0 || cell->position().y + cell->size().y > line->size().y;
+    }
+    return false;
 }
 
 ZnBrushGroupLayout* ZnBrushPane::setUnder(kyUI::WindowLayoutItem* item) const

@@ -18,7 +18,10 @@ class ZnPaneScrolledLayoutManager;
 class ZnPaneScrollBar;
 
 namespace kyUI {
+class Cursor;
+class EditBox;
 class ResizeBar;
+class Timer;
 class ScrollBar;
 }  // namespace kyUI
 
@@ -59,6 +62,9 @@ public:
     bool mouseDoubleClicked(kyUI::MouseEvent& event) override;
     bool mouseMoved(kyUI::MouseEvent& event, bool buttonDown) override;
     bool onMouseEvent(kyUI::MouseEvent& event) override;
+    // During a brush drag, after each update pass: the drop marker where
+    // the release would put the brush.
+    void postVisit(kyUI::ILayoutItemVisitContext& context) override;
     bool savedFrame(kyUI::Rectangle& frame) override;
     int dockCode() override;
 
@@ -119,6 +125,11 @@ public:
     void updateLibraryScrollBar();
     ZnPaneScrollBar* libraryScrollBar() const { return m_libraryScrollBar.get(); }
     bool wheelMoved(kyUI::WheelEvent& event) override;
+    // After the set area scrolled, the next hover rebuilds the window's
+    // tooltips once (their places moved with the cells).
+    bool isTooltipRebuildPending() const { return m_tooltipRebuildPending; }
+    kyUI::Timer* tooltipTimer() const { return m_tooltipTimer.get(); }
+    kyUI::EditBox* nameEditor() const { return m_nameEditor.get(); }
 
     // For tests and the drawing: the parts built.
     ZnBrushLineContainerLayout* lineContainer() const { return m_lineContainer.get(); }
@@ -141,11 +152,30 @@ private:
     void followPaneHeight(double d);
     void selectPressedBrush();
     bool isInPalette(ZnBrushLayoutItem* cell) const;
+    // A palette cell its line's viewport leaves (part) outside; such cells
+    // are not drawn.
+    bool isHiddenByItsLine(ZnBrushLayoutItem* cell) const;
     // The dragged brush takes the palette slot of the target brush.
     void moveBrushInPalette(int draggedId, int targetId);
     // The set under the item (a set, one of its rows or cells), or null.
     ZnBrushGroupLayout* setUnder(kyUI::WindowLayoutItem* item) const;
     bool canDropOn(ZnBrushGroupLayout* set);
+    // Where a brush dragged to the window point would go: a palette cell it
+    // replaces, or a set and the brush it goes before (-1: at the end);
+    // neither for a point where it is not taken (itself, a refusing set).
+    struct DropPlace {
+        ZnBrushLayoutItem* paletteCell = nullptr;
+        ZnBrushGroupLayout* set = nullptr;
+        int before = -1;
+    };
+    DropPlace dropPlaceAt(const kyUI::Point& point);
+    void drawDropMarker();
+    void onTooltipTimer(kyUI::Timer*);
+    void showDragCursor(const kyUI::Point& point);
+    // Hides the shared edit box, ending an edit in progress.
+    void closeNameEditor();
+    // Whether a double click may start editing the text item in place.
+    bool mayRename(ZnPanEditableTextItem* item);
     // The dragged brush moves into the set before the target (-1: at the end).
     void moveBrushToSet(int draggedId, ZnBrushGroupLayout* set, int targetId);
     void scrollLinesTo(double y);
@@ -196,6 +226,14 @@ private:
     int m_librarySide = 1;
     std::vector<int> m_highlightedBrushes;
     ZnBrushLayoutItem* m_pressedBrushItem = nullptr;
+    // The pointer's last place during a brush drag.
+    kyUI::Point m_lastDragPoint;
+    bool m_hasDragPoint = false;
+    // The dragged brush's picture as the pointer, once it has left its cell.
+    ky::RefPtr<kyUI::Cursor> m_dragCursor;
+    ky::RefPtr<kyUI::Timer> m_tooltipTimer;
+    ky::RefPtr<kyUI::EditBox> m_nameEditor;
+    bool m_tooltipRebuildPending = false;
     int m_selectedBrushId = -1;
     int m_columnCount = 0;
     // The press that may become a drag-scroll of one brush line.

@@ -19,6 +19,8 @@ from drawn_pictures import save_pictures  # noqa: E402
 
 BAR = {"": (232, 232, 232, 255), "_over": (212, 220, 232, 255)}
 GRIP = (150, 150, 150, 255)
+# The drop markers' colour.
+DROP = (230, 120, 20, 255)
 DOCKS = ["", "_left_docked", "_right_docked"]
 WIDTHS = {"": 83, "_1c": 42}
 TITLE_HEIGHT, BOTTOM_HEIGHT = 18, 13
@@ -84,6 +86,22 @@ def pictures():
     yield ("library_group_sel_single", lambda s: solid(760, 40 + 73, (206, 222, 240, 255), s))
     yield ("library_group_sel_double", lambda s: solid(760, 80 + 73, (206, 222, 240, 255), s))
     yield ("library_separator", lambda s: solid(720, 2, (190, 190, 190, 255), s))
+    # Drop markers: a frame over the palette slot a dragged brush would
+    # replace, a bar (offset 5 to the left) before the brush it would precede.
+    yield ("palette_brush_drop_preview", lambda s: drop_frame(s))
+    yield ("palette_brush_insert_preview", lambda s: insert_bar(s))
+
+
+def drop_frame(scale):
+    picture = Image.new("RGBA", (40 * scale, 40 * scale), (0, 0, 0, 0))
+    ImageDraw.Draw(picture).rectangle([0, 0, 40 * scale - 1, 40 * scale - 1], outline=DROP, width=3 * scale)
+    return picture
+
+
+def insert_bar(scale):
+    picture = Image.new("RGBA", (10 * scale, 40 * scale), (0, 0, 0, 0))
+    ImageDraw.Draw(picture).rectangle([3 * scale, 0, 7 * scale - 1, 40 * scale - 1], fill=DROP)
+    return picture
 
 
 def main():

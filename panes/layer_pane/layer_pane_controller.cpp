@@ -260,6 +260,29 @@ void ZnLayerPaneController::updateSelectionTool(int position, bool force)
         select->reset();
 }
 
+void ZnLayerPaneController::rememberSelection()
+{
+    if (ZnSketchToolManager* tools = toolManager())
+        tools->rememberSelection();
+}
+
+void ZnLayerPaneController::restoreRememberedSelection(int position)
+{
+    ZnSketchToolManager* tools = toolManager();
+    if (!tools)
+        return;
+    if (isLayerLocked(position) || isLayerHidden(position))
+        tools->discardRememberedSelection();
+    else
+        tools->restoreRememberedSelection();
+}
+
+void ZnLayerPaneController::discardRememberedSelection()
+{
+    if (ZnSketchToolManager* tools = toolManager())
+        tools->discardRememberedSelection();
+}
+
 void ZnLayerPaneController::selectLayer(int position)
 {
     followCurrentStack();

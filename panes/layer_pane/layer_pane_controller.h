@@ -88,6 +88,12 @@ public:
     void refreshLayers(bool force);
     static void finishPendingOperations();
     void updateSelectionTool(int position, bool force);
+    // A selection kept across a press on a layer row: remembered before the
+    // commit, then lifted again from the layer at position when that takes
+    // paint (unlocked and visible), else forgotten.
+    void rememberSelection();
+    void restoreRememberedSelection(int position);
+    void discardRememberedSelection();
     void selectLayer(int position);
     void selectLayerAbove() { m_model.selectLayerAbove(); }
     void selectLayerBelow() { m_model.selectLayerBelow(); }

@@ -205,10 +205,18 @@ void ZnLayerLayout::renewToolTips()
     ZnLayerPaneController* c = controller();
     if (!c)
         return;
-    m_eye->setLabel(translated(c->isLayerHidden(m_position) ? u"Show Layer" : u"Hide Layer").asUTF8());
-    m_colorLabel->setLabel(translated(u"Color Label").asUTF8());
-    m_lock->setLabel(
-        translated(c->isTransparencyLocked(m_position) ? u"Unlock Transparency" : u"Lock Transparency").asUTF8());
+    // Every refresh of the row passes here: the texts are looked up only
+    // when what they say changes.
+    const int hidden = c->isLayerHidden(m_position) ? 1 : 0;
+    const int locked = c->isTransparencyLocked(m_position) ? 1 : 0;
+    if (m_tipsHidden < 0)
+        m_colorLabel->setLabel(translated(u"Color Label").asUTF8());
+    if (hidden != m_tipsHidden)
+        m_eye->setLabel(translated(hidden ? u"Show Layer" : u"Hide Layer").asUTF8());
+    if (locked != m_tipsLocked)
+        m_lock->setLabel(translated(locked ? u"Unlock Transparency" : u"Lock Transparency").asUTF8());
+    m_tipsHidden = hidden;
+    m_tipsLocked = locked;
 }
 
 void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
@@ -218,8 +226,11 @@ void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
         return;
     c->updateScale();
     ensureThumbnailRep();
+    // The row picture is made afresh for this row alone: it is turned into
+    // the back buffer's order where it is rather than copied first.
     ilImageRef picture = c->layerThumbnail(m_position, highlight, flag, m_dropAfter, m_dropBefore, false);
-    ky::RefPtr<kyUI::Image> image(picture ? new kyUI::Image(backBufferCopy(picture.get()), 1.0f) : nullptr);
+    toBackBufferOrder(picture.get());
+    ky::RefPtr<kyUI::Image> image(picture ? new kyUI::Image(picture.get(), 1.0f) : nullptr);
     rep()->setImage(image.get());
 }
 
@@ -322,7 +333,10 @@ bool ZnLayerLayout::onMouseEvent(kyUI::MouseEvent& event)
         return true;
     const int temp = c->tempSelectionLayerPosition();
     if (temp > 0) {
+        // The floating selection is committed on the old layer, kept, and
+        // lifted again from the chosen one (one undo step for the user).
         c->blockRefresh(true, true);
+        c->rememberSelection();
         ZnLayerPaneController::finishPendingOperations();
         c->blockRefresh(false, true);
     }
@@ -342,13 +356,21 @@ bool ZnLayerLayout::onMouseEvent(kyUI::MouseEvent& event)
     if (isInMenuArea(local)) {
         const int r = c->showLayerMenu(m_position, float(screen.x), float(screen.y), !changed);
         if (r < 1) {
+            if (temp > 0)
+                c->restoreRememberedSelection(target);
             c->updateSelectionTool(target, false);
         } else {
             if (temp <= 0)
                 c->refreshLayers(false);
+            // The chosen command changed the layers: the selection stays
+            // committed where it was.
+            if (temp > 0)
+                c->discardRememberedSelection();
             c->updateSelectionTool(target, true);
         }
     } else {
+        if (temp > 0)
+            c->restoreRememberedSelection(target);
         c->updateSelectionTool(target, false);
     }
     if (temp > 0)

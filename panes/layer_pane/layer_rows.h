@@ -122,6 +122,8 @@ private:
     ky::RefPtr<ZnLayerLayoutItem> m_colorLabel;
     std::vector<kyUI::WindowLayoutItem*> m_currentRowControls;
     int m_colorTag = 0;
+    // The states the tooltips were last worded for (-1: not yet).
+    int m_tipsHidden = -1, m_tipsLocked = -1;
     bool m_dropAfter = false, m_dropBefore = false;
     ky::RefPtr<kyUI::Image> m_dragImage;
 };

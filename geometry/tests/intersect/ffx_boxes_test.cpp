@@ -442,4 +442,166 @@ TEST_F(FfxBoxes, CylinderThroughTheSeamsOfCylinders)
     EXPECT_EQ(starts, 3);
 }
 
+AG_SHELL* face_shell(AG_SURFACE* srf)
+{
+    return ag_shell_new(nullptr, nullptr, nullptr, 0,
+                        ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1)));
+}
+
+// The records of tangential contacts (tan +-1) of a pass.
+std::vector<AG_FFX_VERT*> tangential(const AG_FFX_PAIRS& pairs)
+{
+    std::vector<AG_FFX_VERT*> out;
+    for (AG_FFX_PAIR* p = pairs.first; p; p = p->next == pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* v : verts_of(p))
+            if (v->tan == 1 || v->tan == -1)
+                out.push_back(v);
+    return out;
+}
+
+// Each record's curve lies on the side -sign(tanflag) T of its point (a
+// +2 record arrives along T, a -2 one leaves along it): a step that way
+// stays on the curve inside both faces, the other way leaves them.
+template <class OnCurve>
+void check_pieces(const std::vector<AG_FFX_VERT*>& recs, OnCurve on_curve)
+{
+    for (AG_FFX_VERT* r : recs) {
+        EXPECT_NEAR(ag_v_len(r->T, 3), 1.0, 1e-9);
+        double s = r->tanflag > 0 ? -0.01 : 0.01, in[3], out[3];
+        ag_v_add_scaled(r->P, s, r->T, in, 3);
+        ag_v_add_scaled(r->P, -s, r->T, out, 3);
+        EXPECT_TRUE(on_curve(in)) << r->P[0] << " " << r->P[1] << " " << r->P[2];
+        EXPECT_FALSE(on_curve(out)) << r->P[0] << " " << r->P[1] << " " << r->P[2];
+    }
+}
+
+bool near(const double* P, double x, double y, double z)
+{
+    return std::fabs(P[0] - x) + std::fabs(P[1] - y) + std::fabs(P[2] - z) < 1e-9;
+}
+
+TEST_F(FfxBoxes, TouchingLinesStartAtTheBoundaryPointsTheyRunInFrom)
+{
+    // Both cases touch along the line x = 0, y = 1 with opposite normals:
+    // the cube [-0.5, 0.5] x [1, 2] x [-0.25, 0.75] against the unit
+    // cylinder face (height 0 to 1): from the cube's top edge at z = 0.75
+    // down to the cylinder's bottom circle; and the unit cylinder face
+    // against the cylinder face about (0, 2) at heights 0.25 to 1.25: from
+    // the second's bottom circle up to the first's top circle.
+    struct Case {
+        double lo, hi;  // the touching segment's heights
+        bool cube;
+    };
+    for (const Case& c : {Case{0.0, 0.75, true}, Case{0.25, 1.0, false}}) {
+        AG_SHELL *a, *b;
+        if (c.cube) {
+            a = topo_test::cube_shell();
+            const double off[3] = {-0.5, 1.0, -0.25};
+            ag_translate(a, off);
+            b = face_shell(topo_test::cylinder());
+        } else {
+            AG_SURFACE* srf = topo_test::cylinder();
+            const double off[3] = {0, 2, 0.25};
+            ag_translate(srf, off);
+            a = face_shell(topo_test::cylinder());
+            b = face_shell(srf);
+        }
+        Boxes bx(a, b);
+        EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+        std::vector<AG_FFX_VERT*> recs = tangential(bx.pairs);
+        ASSERT_EQ(recs.size(), 2u);
+        for (AG_FFX_VERT* r : recs) {
+            EXPECT_EQ(r->tan, -1);
+            EXPECT_NEAR(std::fabs(r->T[2]), 1.0, 1e-9);
+            // The upper end is an A edge (the cube's or the first
+            // cylinder's), the lower one a B edge.
+            bool upper = near(r->P, 0, 1, c.hi);
+            EXPECT_TRUE(upper || near(r->P, 0, 1, c.lo));
+            EXPECT_EQ(r->teA != nullptr, upper);
+            EXPECT_EQ(r->teB != nullptr, !upper);
+        }
+        EXPECT_NE(recs[0]->vidA, recs[1]->vidA);
+        check_pieces(recs, [&](const double* Q) {
+            return std::fabs(Q[0]) < 1e-12 && std::fabs(Q[1] - 1) < 1e-12 && Q[2] > c.lo && Q[2] < c.hi;
+        });
+    }
+}
+
+TEST_F(FfxBoxes, CrossingCurvesThroughATouchingPoint)
+{
+    // The unit cylinder face about z (height 0 to 1) and the unit cylinder
+    // about x (x from -0.5 to 0.5) touch at (0, +-1, 0) on the first's
+    // bottom circle; the curves x = z and x = -z cross there. Each point
+    // gives the two pieces running up into the first face, one id.
+    AG_SURFACE* srf = topo_test::cylinder();
+    const double O[3] = {0, 0, 0}, axis[3] = {0, 1, 0}, off[3] = {-0.5, 0, 0};
+    ag_rotate(srf, O, axis, 90.0);
+    ag_translate(srf, off);
+    Boxes bx(face_shell(topo_test::cylinder()), face_shell(srf));
+    ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0);
+    std::vector<AG_FFX_VERT*> recs = tangential(bx.pairs);
+    ASSERT_EQ(recs.size(), 4u);
+    std::map<int, int> per_id;
+    for (AG_FFX_VERT* r : recs) {
+        EXPECT_EQ(r->tan, 1);
+        EXPECT_TRUE(near(r->P, 0, 1, 0) || near(r->P, 0, -1, 0));
+        EXPECT_NEAR(std::fabs(r->T[0]), std::sqrt(0.5), 1e-9);
+        EXPECT_NEAR(std::fabs(r->T[2]), std::sqrt(0.5), 1e-9);
+        EXPECT_NE(r->teA, nullptr);
+        ++per_id[r->vidA];
+    }
+    EXPECT_EQ(per_id.size(), 2u);
+    // One piece along each curve.
+    EXPECT_NE(recs[0]->T[0] * recs[0]->T[2] > 0, recs[1]->T[0] * recs[1]->T[2] > 0);
+    check_pieces(recs, [](const double* Q) {
+        return std::fabs(std::fabs(Q[0]) - Q[2]) < 1e-12 && Q[2] > 0 && std::fabs(std::fabs(Q[1]) - 1) < 1e-12;
+    });
+}
+
+TEST_F(FfxBoxes, SphereTouchingAFaceEdgeMakesNoRecord)
+{
+    // The square x in [0, 1], z in [-0.5, 0.5] of the plane y = 1: its side
+    // x = 0 touches the unit sphere at (0, 1, 0), where the surfaces part
+    // in every direction.
+    const double O[3] = {0, 1, -0.5}, a[3] = {1, 0, 0}, b[3] = {0, 0, 1};
+    Boxes bx(face_shell(topo_test::plane(O, a, b)), face_shell(topo_test::sphere()));
+    ASSERT_EQ(points(bx.listA), 1);
+    EXPECT_EQ(std::abs(bx.listA->first->pts->contacts->tan_te), 1);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+    EXPECT_EQ(bx.pairs.first, nullptr);
+}
+
+TEST_F(FfxBoxes, TouchingCylindersWhoseCirclesMeet)
+{
+    // The unit cylinder face about z (height 0 to 1) and the one about
+    // (0, 2) at heights lo to lo + 1 touch along x = 0, y = 1; their
+    // circles meet on that line. At the same heights the whole segment
+    // lies on both faces: one record at each end naming both circles. Moved
+    // up by 1 the faces share only the point: each side sees a piece the
+    // other does not hold, and no record is made.
+    for (double lo : {0.0, 1.0}) {
+        AG_SURFACE* srf = topo_test::cylinder();
+        const double off[3] = {0, 2, lo};
+        ag_translate(srf, off);
+        Boxes bx(face_shell(topo_test::cylinder()), face_shell(srf));
+        EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+        std::vector<AG_FFX_VERT*> recs = tangential(bx.pairs);
+        SCOPED_TRACE(lo);
+        if (lo > 0) {
+            EXPECT_TRUE(recs.empty());
+            continue;
+        }
+        ASSERT_EQ(recs.size(), 2u);
+        for (AG_FFX_VERT* r : recs) {
+            EXPECT_TRUE(near(r->P, 0, 1, 0) || near(r->P, 0, 1, 1));
+            EXPECT_NE(r->teA, nullptr);
+            EXPECT_NE(r->teB, nullptr);
+        }
+        EXPECT_NE(recs[0]->vidA, recs[1]->vidA);
+        check_pieces(recs, [](const double* Q) {
+            return std::fabs(Q[0]) < 1e-12 && std::fabs(Q[1] - 1) < 1e-12 && Q[2] > 0 && Q[2] < 1;
+        });
+    }
+}
+
 }  // namespace

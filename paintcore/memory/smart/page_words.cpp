@@ -34,9 +34,17 @@ int pageIsUniform(const T* page, const PageRect* rect)
         for (int at : {127, 16256, 16383, 4031, 12223, 8095, 8159})
             if (page[at] != first)
                 return 0;
-        for (int i = 1; i < kPagePixels; ++i)
-            if (page[i] != first)
+        // Blocks without an early exit inside, so that the compiler can
+        // compare many words at once.
+        constexpr int kBlock = 64;
+        static_assert(kPagePixels % kBlock == 0, "a page is whole blocks");
+        for (int i = 0; i < kPagePixels; i += kBlock) {
+            T differs = 0;
+            for (int k = 0; k < kBlock; ++k)
+                differs |= T(page[i + k] ^ first);
+            if (differs != 0)
                 return 0;
+        }
         return 1;
     }
     if (rect->nx < 1 || rect->ny < 1)

@@ -64,11 +64,16 @@ TEST(CompositingRowsSse2, NormalEqualsPlainForm)
 {
     RandomRows rows(5);
     // Stretches of clear source, as most of a layer is, beside words that
-    // are clear in alpha only.
+    // are clear in alpha only, and stretches of opaque words (a filled
+    // area) with one translucent word among some of them.
     for (int i = 0; i < kPixels; i += 64) {
         std::fill_n(rows.src.begin() + i, 3 + (i / 64) % 29, 0u);
         for (int k = 40; k < 52; ++k)
             rows.src[size_t(i + k)] &= 0x00ffffffu;
+        for (int k = 52; k < 52 + (i / 64) % 12; ++k)
+            rows.src[size_t(i + k)] |= 0xff000000u;
+        if ((i / 64) % 5 == 0)
+            rows.src[size_t(i + 55)] &= 0xfeffffffu;
     }
     std::vector<uint32_t> plain = rows.dst, vector = rows.dst;
     inRows(kPixels, [&](int at, int n) {

@@ -11,14 +11,21 @@
 #include "panes/framework/pane_scroll_bar.h"
 #include "panes/framework/pane_scrolled_layouts.h"
 #include "panes/framework/tests/pane_fixture.h"
+#include "platform/w32/controls/tooltip.h"
+#include "ui/cursor.h"
+#include "ui/image.h"
+#include "ui/native_control.h"
 #include "ui/rep.h"
 #include "ui/widgets/resize_bar.h"
+#include "ui/win32/win_window.h"
 #include "windows/modeless/editor_controllers.h"
 #include "windows/modeless/modeless_dialog_manager.h"
 
 using namespace panes_test;
 
 namespace {
+
+constexpr double kRowPitch = 40;
 
 std::vector<ZnBrushInfo> records(int count)
 {
@@ -27,6 +34,16 @@ std::vector<ZnBrushInfo> records(int count)
         list[i].commandId = std::uint32_t(100 + i);
     return list;
 }
+
+// A brush cell's representation holding the picture it shows.
+class IconRep : public ZnBrushItemImageRep {
+public:
+    explicit IconRep(kyUI::Image* icon)
+    {
+        for (int state = 0; state < 4; ++state)
+            cache(state, icon);
+    }
+};
 
 class BrushPaneTest : public PaneTest {
 protected:
@@ -278,10 +295,19 @@ TEST_F(BrushPaneTest, ALibraryBrushDroppedOnAPaletteSlotTakesItsPlaceAndIsSelect
     ASSERT_TRUE(itemFrameInWindow(pane, source, from));
     ASSERT_TRUE(from.y() >= 0 && from.y() + 40 <= pane->frame().height()) << "the brush is out of view";
     const kyUI::Point p = cellMiddle(pane, source), q = cellMiddle(pane, slot);
+    // A picture for the brush (the brush icons are not installed here).
+    ky::RefPtr<kyUI::Image> icon(kyUI::Image::createImage(40, 40, nullptr));
+    ky::RefPtr<IconRep> sourceRep(new IconRep(icon.get()));
+    source->setRep(sourceRep.get());
     move(pane, p.x, p.y);
     press(pane, p.x, p.y);
     drag(pane, q.x, q.y);
+    ASSERT_NE(pane->cursor(), nullptr);
+    EXPECT_EQ(pane->cursor()->name(), kyString::IString(u"BrushPane.Preview")) << "the brush's picture as the pointer";
+    EXPECT_EQ(pane->cursor()->image(), icon.get());
+    EXPECT_EQ(pane->cursor()->hotSpot(), kyUI::Point(20, 20));
     release(pane, q.x, q.y);
+    EXPECT_EQ(pane->cursor(), factory->standardCursor(0));
     EXPECT_EQ(slot->brushId(), dragged);
     EXPECT_EQ(pane->lineContainer()->findCell(replaced), nullptr);
     EXPECT_EQ(pane->selectedBrushId(), dragged);
@@ -309,6 +335,42 @@ TEST_F(BrushPaneTest, TheLibraryShowsTheSelectedBrushAndAnEmptyRenameChangesNoth
     EXPECT_EQ(pane->setContainer()->findCell(brush)->label(), "Soft Graphite");
 }
 
+TEST_F(BrushPaneTest, ADoubleClickOnTheBrushNameEditsItInPlaceUntilAPressElsewhere)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    pane->toggleLibrary();
+    pane->relayout();
+    w32test::runUntilIdle();
+    const int brush = library().commandAt(1, 1);
+    controller().selectBrush(brush);
+    controller().onCurrentBrushChanged(false, false);
+    const kyString::IString name = library().brushDisplayName(brush);
+    ASSERT_NE(pane->nameEditor(), nullptr);
+
+    const kyUI::Point p = cellMiddle(pane, pane->brushNameItem());
+    move(pane, p.x, p.y);
+    press(pane, p.x, p.y);
+    release(pane, p.x, p.y);
+    press(pane, p.x, p.y, 2);
+    release(pane, p.x, p.y);
+    w32test::advanceAndRun(clock.clock(), 10);
+    ASSERT_TRUE(pane->brushNameItem()->isEditing());
+    EXPECT_EQ(pane->nameEditor()->text(), name);
+
+    // The new name is taken when a press elsewhere closes the editor.
+    pane->nameEditor()->setText(kyString::IString(u"Soft Graphite"));
+    const kyUI::Point cell = cellMiddle(pane, pane->lineContainer()->lines()[0]->cells()[0]);
+    move(pane, cell.x, cell.y);
+    press(pane, cell.x, cell.y);
+    w32test::runUntilIdle();
+    EXPECT_FALSE(pane->brushNameItem()->isEditing());
+    EXPECT_FALSE(pane->nameEditor()->isVisible());
+    EXPECT_EQ(library().brushDisplayName(brush), kyString::IString(u"Soft Graphite"));
+    EXPECT_EQ(pane->setContainer()->findCell(brush)->label(), "Soft Graphite");
+    release(pane, cell.x, cell.y);
+}
+
 TEST_F(BrushPaneTest, TheLibraryScrollBarsFractionRunsFromTheFirstSetsToTheLast)
 {
     ZnBrushPane* pane = show();
@@ -327,6 +389,43 @@ TEST_F(BrushPaneTest, TheLibraryScrollBarsFractionRunsFromTheFirstSetsToTheLast)
     const kyUI::Rectangle before = info->viewRect;
     pane->reloadLibrary();
     EXPECT_EQ(info->viewRect, before);
+}
+
+TEST_F(BrushPaneTest, AfterTheSetsScrollTheNextHoverRebuildsTheTooltipsOnce)
+{
+    ZnBrushPane* pane = show();
+    ASSERT_NE(pane, nullptr);
+    pane->toggleLibrary();
+    pane->relayout();
+    w32test::runUntilIdle();
+    auto* window = dynamic_cast<kyUI::WinWindow*>(pane->impl());
+    ASSERT_NE(window, nullptr);
+    const auto tipCount = [&] {
+        return window->tooltipWindow() ? int(w32::SendMessageW(window->tooltipWindow(), w32::TTM_GETTOOLCOUNT, 0, 0))
+                                       : 0;
+    };
+    const kyUI::Point cell = cellMiddle(pane, pane->lineContainer()->lines()[0]->cells()[0]);
+    const auto hover = [&](double dy) {
+        move(pane, cell.x, cell.y + dy);
+        w32test::advanceAndRun(clock.clock(), 10);
+    };
+    // The labelled items (cells and toggles) have their tooltips.
+    const w32::HWND first = window->tooltipWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(tipCount(), 17);
+    hover(0);
+    EXPECT_EQ(window->tooltipWindow(), first) << "no scroll, no rebuild";
+
+    pane->onLibraryScroll(nullptr, 0.5);
+    EXPECT_TRUE(pane->isTooltipRebuildPending());
+    EXPECT_EQ(window->tooltipWindow(), first) << "not on the scroll step itself";
+    hover(-kRowPitch);
+    EXPECT_FALSE(pane->isTooltipRebuildPending());
+    const w32::HWND rebuilt = window->tooltipWindow();
+    EXPECT_NE(rebuilt, first);
+    EXPECT_GT(tipCount(), 17);
+    hover(0);
+    EXPECT_EQ(window->tooltipWindow(), rebuilt) << "once";
 }
 
 TEST_F(BrushPaneTest, WithTheLibraryOpenAHeightChangeResizesItsSetAreaToo)

@@ -5,17 +5,22 @@
 
 #include "layer_pane_fixture.h"
 
+#include "dialogs/layers/layers_editor_controller.h"
 #include "panes/framework/pan_layout_items.h"
 #include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
 #include "panes/framework/pane_scroll_bar.h"
 #include "panes/layer_pane/layer_pane_chrome.h"
 #include "panes/layer_pane/layer_rows.h"
+#include "tools/core/sketch_tool_manager.h"
+#include "tools/core/tool.h"
+#include "tools/core/tool_ids.h"
 #include "ui/rep.h"
 #include "ui/timer.h"
 #include "ui/widgets/resize_bar.h"
 
 #include <string>
+#include <vector>
 
 using namespace layer_pane_test;
 
@@ -195,6 +200,84 @@ TEST_F(LayerPaneWindowTest, APressOnARowSelectsItsLayerAndLeftOfItsLast45UnitsOp
     EXPECT_EQ(current(), 2);
     EXPECT_NE(controller->shownMenu, nullptr);
     EXPECT_FALSE(core.paint.IsLayerVisible(2, -2)) << "Hide Layer chosen";
+}
+
+// A current tool that logs what the row press asks of a selection tool; the
+// pending operation it adds commits by dropping the floating layer.
+std::vector<std::string>* g_keepLog = nullptr;
+paintcore::PaintManager* g_keepPaint = nullptr;
+
+class KeepingTool : public ZnTool {
+public:
+    using ZnTool::ZnTool;
+    int id() const override { return kRectSelectToolId; }
+    kyString::CString typeName() const override { return "KeepingTool"; }
+    void rememberSelection() override { g_keepLog->push_back("remember"); }
+    void restoreRememberedSelection() override { g_keepLog->push_back("restore"); }
+    void discardRememberedSelection() override { g_keepLog->push_back("discard"); }
+    static void commit(ZnSketchToolManager&)
+    {
+        const int top = g_keepPaint->GetLayerCount(-2);
+        const char* name = g_keepPaint->GetLayerName(top, -2);
+        if (!name || std::string(name) != ZnLayersEditorController::kTempSelectionLayerName)
+            return;
+        g_keepLog->push_back("commit");
+        g_keepPaint->SetCurrentLayer(top, -2, 1, 0);
+        g_keepPaint->DeleteLayer(-2);
+        g_keepPaint->SetCurrentLayer(top - 1, -2, 1, 0);
+    }
+};
+
+TEST_F(LayerPaneWindowTest, APressOnARowKeepsAFloatingSelectionOnlyOntoALayerThatTakesPaint)
+{
+    std::vector<std::string> log;
+    g_keepLog = &log;
+    g_keepPaint = &core.paint;
+    ZnSketchToolManager* tools = ZnSketchToolManager::instance();
+    tools->addTool(new KeepingTool(tools));
+    ASSERT_TRUE(tools->setCurrentTool(kRectSelectToolId));
+    ZnSketchToolManager::addPendingOperation(&KeepingTool::commit);
+    showPane();
+
+    struct Case {
+        const char* what;
+        bool floating, hidden, locked;
+        int menuAnswer;  // -1 outside the menu part
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"floating onto a plain layer", true, false, false, -1, {"remember", "commit", "restore"}},
+        {"onto a hidden layer", true, true, false, -1, {"remember", "commit", "discard"}},
+        {"onto a locked layer", true, false, true, -1, {"remember", "commit", "discard"}},
+        {"menu closed without a choice", true, false, false, 0, {"remember", "commit", "restore"}},
+        {"menu command chosen", true, false, false, 597, {"remember", "commit", "discard"}},
+        {"nothing floating", false, false, false, -1, {}},
+    };
+    for (const Case& c : cases) {
+        while (count() > 1)
+            core.paint.DeleteLayer(-2);
+        makeLayers(2);
+        core.paint.SetLayerVisible(c.hidden ? 0 : 1, 1, -2, 0);
+        core.paint.SetLayerLocked(c.locked ? 1 : 0, 1, -2);
+        if (c.floating) {
+            core.addLayer();
+            core.paint.SetLayerName(ZnLayersEditorController::kTempSelectionLayerName, 3, -2);
+        }
+        controller->refreshLayers(true);
+        kyUI::Rectangle r;
+        ASSERT_TRUE(itemFrameInWindow(pane, rows().rowAt(1), r)) << c.what;
+        const double x = c.menuAnswer < 0 ? r.x() + r.width() - 20 : r.x() + 80;
+        const double y = r.y() + r.height() / 2;
+        controller->menuAnswer = c.menuAnswer;
+        log.clear();
+        move(pane, x, y);
+        press(pane, x, y);
+        release(pane, x, y);
+        w32test::runUntilIdle();
+        EXPECT_EQ(log, c.calls) << c.what;
+        EXPECT_EQ(current(), 1) << c.what;
+    }
+    g_keepLog = nullptr;
+    g_keepPaint = nullptr;
 }
 
 TEST_F(LayerPaneWindowTest, DraggingTheOpacitySliderRecordsOneUndoStepAtTheRelease)

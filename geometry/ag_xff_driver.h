@@ -1,0 +1,91 @@
+/* The face/face intersection driver: the crossings of each object's
+ * trimming edges with the other's faces, the crossing vertices built from
+ * them, and per face pair the new trimming edges from the closed-form
+ * constructors of special surfaces (swapped into their order where needed),
+ * with the end data and orientation every new edge record gets. Objects
+ * are faces or shells. */
+#ifndef QM_GEOMETRY_AG_XFF_DRIVER_H
+#define QM_GEOMETRY_AG_XFF_DRIVER_H
+
+#include "geometry/ag_ffx_verts.h"
+#include "geometry/ag_xff.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Crossing collection ------------------------------------------------ */
+
+/* te's 3D edge; without one and with use_twin, its twin's when the twin
+ * lies on a boundary of another face; else null (also for a null te). */
+AG_CURVE* ag_te_edge_or_twin(AG_TEDGE* te, int use_twin);
+/* The points where the trimming edges of ob1 (a face or a shell) meet the
+ * faces of ob2, filed in set under the tedge owning the 3D curve (sorted
+ * by address, points by t). Boxes are compared within 2e-6. *err -1 for an
+ * object that is neither; nothing when *err is already set. */
+int ag_xff_te_face_crossings(void* ob1, void* ob2, double tol, int use_twin, AG_XEF_SET* set, int* err);
+/* Keeps only the vertices off both boundaries (bflagA and bflagB 0) or on
+ * a singular tedge (tanflag +-3); pairs left empty are dropped. */
+void ag_xff_pairs_prune(AG_FFX_PAIRS* pairs);
+
+/* ---- Pairs and their vertices ------------------------------------------- */
+
+/* Exchanges the pair's faces and every vertex's A and B data (directions
+ * negated). Applied twice it restores the pair. */
+void ag_xff_pair_swap(AG_XFF_PAIR* pair);
+/* 1 when a vertex lies on a collapsed edge of either surface. */
+int ag_xff_vtx_at_pole(const AG_XFF_PAIR* pair);
+/* The first vertex of the ring with vidA vid, tanflag of the sign of sign
+ * and T.dir > 1 - angtol; null when none. */
+AG_XFF_VTX* ag_xff_vtx_find(int vid, int sign, const double* dir, const AG_XFF_VTX* ring, double angtol);
+
+/* ---- New edge records ---------------------------------------------------- */
+
+/* Turns one record: its (u, v) curve reversed, revedge toggled, and the
+ * start and end data exchanged. */
+void ag_tedl_reverse(AG_TEDL* tedl);
+/* For every pair of records in step: the old trimming edges, parameters
+ * and boundary flags of its ends, from the vertices at the 3D curve's
+ * start (tanflag < 0) and end (tanflag > 0). */
+void ag_tedl_set_ends(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB);
+/* Each record turned as its end vertex says (revA / revB), or without one
+ * by the faces' flipnorm (A's record when A is flipped, B's when B is not). */
+void ag_tedl_orient(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB);
+/* 1 when the pair's 3D curve runs along N_B x N_A (turned when the faces'
+ * flipnorm differ) at its start, else its end, else when undecided; 0 when
+ * it runs against. */
+int ag_xff_edge_dir_ok(const AG_TEDL* tedlA, const AG_TEDL* tedlB, AG_FACE* fA, AG_FACE* fB);
+/* Every pair of the rings that ag_xff_edge_dir_ok rejects is reversed;
+ * only for the pairs of surface types involving a cone other than
+ * plane/cone (a and b the special codes of A and B). */
+void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE* fA, AG_FACE* fB);
+
+/* ---- Per pair and driver ------------------------------------------------- */
+
+/* 1 when the faces' surfaces are one surface (within 1e-6); no records
+ * are made for the stretches they share. */
+int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The general route of one face pair: the surfaces' intersection curves
+ * cut at the pair's vertices, each piece whose middle lies in both faces
+ * an edge pair (running from the vertex where it enters them; ends without
+ * a vertex take new ids from ++*count). Work records are released on every
+ * way out; *err from the surface/surface intersection. */
+void ag_xff_pair_general(int* count, AG_XFF_PAIR* pair, double x, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The new edges of one face pair appended to ringA (face A) and ringB
+ * (face B), twins in step: the closed-form constructor of the surfaces'
+ * special types, run on the swapped pair where only the other order has
+ * one; their end data and orientation. *count the running vertex id.
+ * The number of edge pairs added. */
+int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
+/* The run over xff's objects (faces or shells; *err -1 otherwise); full
+ * also prunes the vertices and adds those of edges lying on the other
+ * face. The number of new edge pairs in xff->nteAdp / nteBdp. */
+int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err);
+/* ag_x_face_face_run with full 1; 0 for equal objects or boxes apart. */
+int ag_x_face_face(AG_XFF_HEADER* xff, int* err);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,116 @@
+// The face/face driver on trimmed faces against OpenCASCADE's
+// BRepAlgoAPI_Section on the same faces (our surfaces read back as
+// B-spline surfaces over their whole domains): the number of new edges and
+// their total length, with the faces in either order.
+#include <gtest/gtest.h>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <cmath>
+#include <functional>
+
+#include "geometry/ag_xff_driver.h"
+#include "geometry/tests/construct/x_face_face_fixtures.h"
+#include "geometry/tests/construct/xss_driver_cases.h"
+#include "geometry/tests/intersect/occt/occt_surfaces.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace {
+
+using OcctXFaceFace = KernelTest;
+
+struct Section {
+    int edges = 0;
+    double length = 0;
+};
+
+Section theirs(AG_SURFACE* a, AG_SURFACE* b)
+{
+    TopoDS_Face fa = BRepBuilderAPI_MakeFace(occt_surfaces::theirs_of(a), 1e-7);
+    TopoDS_Face fb = BRepBuilderAPI_MakeFace(occt_surfaces::theirs_of(b), 1e-7);
+    BRepAlgoAPI_Section sec(fa, fb, Standard_False);
+    sec.Approximation(Standard_True);
+    sec.Build();
+    Section out;
+    for (TopExp_Explorer ex(sec.Shape(), TopAbs_EDGE); ex.More(); ex.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
+        out.length += GCPnts_AbscissaPoint::Length(c);
+        ++out.edges;
+    }
+    return out;
+}
+
+// The driver's edges: the 3D curve of each pair, on A's tedge or B's.
+Section ours(AG_FACE* A, AG_FACE* B)
+{
+    AG_XFF_HEADER hdr{};
+    hdr.fA = A;
+    hdr.fB = B;
+    hdr.ftol = 1e-6;
+    int err = 0;
+    ag_x_face_face(&hdr, &err);
+    EXPECT_EQ(err, 0);
+    Section out;
+    for (AG_TEDL* e = hdr.nteAdp; e; e = e->next == hdr.nteAdp ? nullptr : e->next) {
+        AG_CURVE* c = static_cast<AG_CURVE*>(e->te->edge ? e->te->edge : e->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(c, dom);
+        ag_eval_pt(dom[0], c, P);
+        for (int i = 1; i <= 20000; ++i) {
+            ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 20000, c, Q);
+            out.length += ag_v_dist(P, Q, 3);
+            ag_v_copy(Q, P, 3);
+        }
+        ++out.edges;
+    }
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    return out;
+}
+
+void compare(const std::function<AG_FACE*()>& makeA, const std::function<AG_FACE*()>& makeB, const char* name)
+{
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        AG_FACE* A = swapped ? makeB() : makeA();
+        AG_FACE* B = swapped ? makeA() : makeB();
+        const Section a = ours(A, B), b = theirs(A->srf, B->srf);
+        EXPECT_GT(a.edges, 0) << name << " swapped " << swapped;
+        EXPECT_EQ(a.edges, b.edges) << name << " swapped " << swapped;
+        EXPECT_NEAR(a.length, b.length, 1e-4 * b.length) << name << " swapped " << swapped;
+        ag_face_release(&A);
+        ag_face_release(&B);
+    }
+}
+
+TEST_F(OcctXFaceFace, PlaneSquaresAcrossTheCylinder)
+{
+    auto cyl = [] { return xff_faces::cylinder_face(); };
+    compare([] { return xff_faces::square_face(0.8); }, cyl, "square inside the circle's box");
+    compare([] { return xff_faces::square_face(0.9, 0.2, 0, 0.3); }, cyl, "tilted square");
+    compare([] { return xff_faces::square_face(2.0, 0.5); }, cyl, "whole circle");
+    compare([] { return xff_faces::square_face(2.0, -0.4, 0, 0.7); }, cyl, "whole ellipse");
+}
+
+TEST_F(OcctXFaceFace, PlaneSquaresAcrossTheCone)
+{
+    auto cone = [] { return xff_faces::cone_face(1.0); };
+    compare([] { return xff_faces::square_face(0.5, 0.6); }, cone, "square inside the circle's box");
+    compare([] { return xff_faces::square_face(2.0, 0.5, 0, 0.3); }, cone, "whole ellipse");
+}
+
+TEST_F(OcctXFaceFace, GeneralBicubicFaces)
+{
+    auto sheet = [] { return xff_faces::face_on(xss_cases::wavy_sheet()); };
+    compare(
+        sheet, [] { return xff_faces::face_on(xss_cases::bent_wall()); }, "sheet and wall");
+    compare(
+        sheet, [] { return xff_faces::face_on(xss_cases::arch_wall()); }, "sheet and arch");
+}
+
+}  // namespace
