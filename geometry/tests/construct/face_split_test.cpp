@@ -236,12 +236,8 @@ TEST_F(FaceSplit, RingOfFacesSplitAcrossTheirSharedEdge)
 {
     // Two unit squares side by side, paired along x = 1; the same (u, v)
     // line crosses both (each face's plane has its own origin).
-    const double O2[3] = {1, 0, 0};
-    AG_FACE* left = unit_square();
-    AG_FACE* right = unit_square(O2);
-    left->next = left->prev = right;
-    right->next = right->prev = left;
-    topo_test::make_twins(left->ob->te0->next, right->ob->te0->next->next->next);
+    AG_FACE* left = trim_test::two_squares(true);
+    AG_FACE* right = left->next;
     FaceRing ring(left);
     Line across(-0.5, 0.5, 1.5, 0.5);
     int made = -1, seams = -1, err = -1;

@@ -27,6 +27,20 @@ inline AG_TEDGE* side(AG_FACE* face, int k)
     return te;
 }
 
+// Two unit squares side by side in one ring (the second from x = 1), paired
+// along x = 1 when twinned; returns the left one.
+inline AG_FACE* two_squares(bool twinned)
+{
+    static const double O2[3] = {1, 0, 0};
+    AG_FACE* left = unit_square();
+    AG_FACE* right = unit_square(O2);
+    left->next = left->prev = right;
+    right->next = right->prev = left;
+    if (twinned)
+        topo_test::make_twins(side(left, 1), side(right, 3));
+    return left;
+}
+
 // (u0, v0) -> (u1, v1) over [0, 1], and the same in z = 0.
 struct Segment {
     AG_CURVE* uv = nullptr;

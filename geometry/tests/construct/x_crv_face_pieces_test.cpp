@@ -189,11 +189,8 @@ TEST_F(XCrvFacePieces, SetEndPointMovesExactlyOneEnd)
 
 TEST_F(XCrvFacePieces, ThreeDCurveAloneIsProjectedOntoTheFace)
 {
-    const double O2[3] = {1, 0, 0};
-    AG_FACE* left = unit_square();
-    AG_FACE* right = unit_square(O2);
-    left->next = left->prev = right;
-    right->next = right->prev = left;
+    AG_FACE* left = trim_test::two_squares(false);
+    AG_FACE* right = left->next;
     // 0.2 above the plane, across both squares.
     const double a[3] = {-0.5, 0.5, 0.2}, b[3] = {2.5, 0.5, 0.2};
     AG_CURVE* above = topo_test::line(a, b, 3, 0, 1);
@@ -216,24 +213,19 @@ TEST_F(XCrvFacePieces, ThreeDCurveAloneIsProjectedOntoTheFace)
     EXPECT_EQ(ag_te_face(r[0]->ote0), left);
     EXPECT_EQ(ag_te_face(r[1]->ote0), right);
 
-    // Their edges joined: one curve from x = 0 to x = 2 through the shared edge.
-    AG_CRVS_LIST* edges = nullptr;
-    EXPECT_EQ(ag_x_crv_faces_edges(above, left, 1e-6, &edges), 0);
-    ASSERT_NE(edges, nullptr);
-    EXPECT_EQ(edges->n, 1);
-    end_points(edges->crvs0->crv, A, B);
-    EXPECT_NEAR(A[0], 0.0, 1e-12);
-    EXPECT_NEAR(B[0], 2.0, 1e-12);
-    EXPECT_EQ(ag_x_crv_faces_edges(above, left, 1e-6, &edges), -1);  // already set
-    ag_crvs_list_free(&edges);
-    // From the right face first: the left piece goes in front of it.
-    EXPECT_EQ(ag_x_crv_faces_edges(above, right, 1e-6, &edges), 0);
-    ASSERT_NE(edges, nullptr);
-    EXPECT_EQ(edges->n, 1);
-    end_points(edges->crvs0->crv, A, B);
-    EXPECT_NEAR(A[0], 0.0, 1e-12);
-    EXPECT_NEAR(B[0], 2.0, 1e-12);
-    ag_crvs_list_free(&edges);
+    // Their edges joined into one curve from x = 0 to x = 2, whichever face
+    // comes first (from the right one the left piece goes in front).
+    for (AG_FACE* first : {left, right}) {
+        AG_CRVS_LIST* edges = nullptr;
+        EXPECT_EQ(ag_x_crv_faces_edges(above, first, 1e-6, &edges), 0);
+        ASSERT_NE(edges, nullptr);
+        EXPECT_EQ(edges->n, 1);
+        end_points(edges->crvs0->crv, A, B);
+        EXPECT_NEAR(A[0], 0.0, 1e-12);
+        EXPECT_NEAR(B[0], 2.0, 1e-12);
+        EXPECT_EQ(ag_x_crv_faces_edges(above, first, 1e-6, &edges), -1);  // already set
+        ag_crvs_list_free(&edges);
+    }
     ag_free(&above);
     ag_free(&left);
     ag_free(&right);
