@@ -257,3 +257,91 @@ int ag_crv2d_interior_pt(AG_CURVE* crv, double* pt)
     }
     return result;
 }
+
+int ag_faces_split_by_pairs(AG_FACE* face, AG_CPAIR* pairs, double tol, int* nfaces, int* err)
+{
+    if (nfaces)
+        *nfaces = 0;
+    if (err)
+        *err = 0;
+    if (!face || !pairs)
+        return -1;
+    /* Worked on alone: the faces split off it follow it in a ring of their
+     * own, which goes back in its place at the end. */
+    AG_FACE* before = face->prev && face->prev != face ? face->prev : NULL;
+    AG_FACE* after = face->next && face->next != face ? face->next : NULL;
+    if (before) {
+        before->next = after;
+        after->prev = before;
+    }
+    face->next = face->prev = face;
+    int total = 0, any = 0, result = 0;
+    AG_CPAIR* p = pairs;
+    do {
+        int made = 0, seams = 0, e = 0;
+        int r = ag_faces_split_by_crv(face, p->crv, p->pcrv, tol, 1, &made, &seams, &e);
+        if (r == -2) {
+            if (err)
+                *err = e ? e : 1;
+            result = -2;
+            break;
+        }
+        if (r >= 0) {
+            any = 1;
+            total += made;
+        }
+        p = p->next;
+    } while (p != pairs);
+    if (before) {
+        AG_FACE* last = face->prev;
+        before->next = face;
+        face->prev = before;
+        last->next = after;
+        after->prev = last;
+    }
+    if (nfaces)
+        *nfaces = total;
+    if (result)
+        return result;
+    return any ? total : -1;
+}
+
+int ag_faces_split_by_crvs3d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int keep3d, int* nfaces, int* err)
+{
+    if (nfaces)
+        *nfaces = 0;
+    if (err)
+        *err = 0;
+    if (!face || !crvs)
+        return -1;
+    AG_CPAIR* pairs = NULL;
+    if (ag_crvs_project(crvs, face->srf, keep3d, tol, &pairs) != 0) {
+        ag_cpair_ring_free(&pairs, 1);
+        return -2;
+    }
+    if (!pairs)
+        return -1;
+    int r = ag_faces_split_by_pairs(face, pairs, tol, nfaces, err);
+    ag_cpair_ring_free(&pairs, 1);
+    return r;
+}
+
+int ag_faces_split_by_crvs2d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int* nfaces, int* err)
+{
+    if (nfaces)
+        *nfaces = 0;
+    if (err)
+        *err = 0;
+    if (!face || !crvs)
+        return -1;
+    AG_CPAIR* pairs = NULL;
+    if (ag_pcrvs_lift(crvs, face->srf, tol, &pairs) != 0) {
+        ag_cpair_ring_free(&pairs, 1);
+        return -2;
+    }
+    if (!pairs)
+        return -1;
+    int r = ag_faces_split_by_pairs(face, pairs, tol, nfaces, err);
+    ag_cpair_ring_free(&pairs, 1);
+    return r;
+}

@@ -84,6 +84,17 @@ int ag_face_split_by_crv_clip(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, dou
  * error flag, -1 when nothing happened. */
 int ag_faces_split_by_crv(AG_FACE* first, AG_CURVE* crv3, AG_CURVE* pcrv, double tol, int trim, int* nfaces,
                           int* nseams, int* err);
+/* Splits the face, and the faces split off it on the way, by every (u, v) /
+ * 3D pair of the ring in turn; the face is worked on apart from its ring and
+ * its new faces follow it there at the end. The new-face count; -2 on an
+ * error flag (*err), -1 when nothing happened. */
+int ag_faces_split_by_pairs(AG_FACE* face, AG_CPAIR* pairs, double tol, int* nfaces, int* err);
+/* The same for a list of 3D curves projected onto the face's surface (their
+ * lifted (u, v) curves as 3D pieces unless keep3d; -2 when a projection
+ * failed), and for a list of (u, v) curves lifted onto it (-2 when a lift
+ * failed); -1 when no pair came out. */
+int ag_faces_split_by_crvs3d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int keep3d, int* nfaces, int* err);
+int ag_faces_split_by_crvs2d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int* nfaces, int* err);
 /* A point strictly inside (result 1) or outside (0) the closed 2D curve,
  * found by splitting a plane face over the curve's enlarged box by it; 2 on
  * failure. */

@@ -4,6 +4,7 @@
 // tolerance of two corners (it ends exactly on them and no edge is cut
 // there), a cylinder face cut round its seam into two bands, every loop
 // closing exactly; the inside point of a circle either way round.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -379,6 +380,50 @@ TEST_F(FaceSplit, CornersSharperThanFiveDegreesCutTheCurve)
             EXPECT_NEAR(uv_area(f[0]), 0.25, 1e-12);  // the corner region left of the curve
             EXPECT_NEAR(uv_area(f[1]), 0.75, 1e-12);
         }
+    }
+}
+
+TEST_F(FaceSplit, ListsOfCurvesSplitTheFaceAndTheFacesSplitOffIt)
+{
+    for (bool in_3d : {false, true}) {
+        SCOPED_TRACE(in_3d ? "3D curves projected" : "(u, v) curves lifted");
+        // The square in a ring with a second face that the curves leave alone.
+        AG_FACE* sq = trim_test::two_squares(false);
+        AG_FACE* other = sq->next;
+        FaceRing ring(sq);
+        AG_CRVS_LIST* list = nullptr;
+        for (double v : {0.3, 0.7}) {
+            // The 3D curves run from edge to edge: the projection cuts a curve
+            // leaving the domain only to about 2e-4 of the edge.
+            const double a2[2] = {-0.5, v}, b2[2] = {0.8, v}, a3[3] = {0, v, 0}, b3[3] = {0.8, v, 0};
+            const double c2[2] = {0.8, v}, d2[2] = {1.5, v}, c3[3] = {0.8, v, 0}, d3[3] = {1, v, 0};
+            AG_CURVE* c = in_3d ? topo_test::line(a3, b3, 3, 0, 1) : topo_test::line(a2, b2, 2, 0, 1);
+            AG_CURVE* d = in_3d ? topo_test::line(c3, d3, 3, 1, 2) : topo_test::line(c2, d2, 2, 1, 2);
+            c = ag_crv_join(c, d);  // one curve of two splines, straight through
+            ag_free(&d);
+            if (!list)
+                list = ag_crvs_list_new(c);
+            else
+                ag_crvs_list_append(list, c);
+        }
+        int made = -1, err = -1;
+        int r = in_3d ? ag_faces_split_by_crvs3d(sq, list, 1e-6, 0, &made, &err)
+                      : ag_faces_split_by_crvs2d(sq, list, 1e-6, &made, &err);
+        ag_crvs_list_free(&list);
+        EXPECT_EQ(r, 2);
+        EXPECT_EQ(made, 2);
+        EXPECT_EQ(err, 0);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 4u);
+        EXPECT_EQ(f[3], other);  // the new faces follow the square, then the ring goes on
+        std::vector<double> areas;
+        for (int i = 0; i < 3; ++i)
+            areas.push_back(uv_area(f[i]));
+        std::sort(areas.begin(), areas.end());
+        EXPECT_NEAR(areas[0], 0.3, 1e-9);
+        EXPECT_NEAR(areas[1], 0.3, 1e-9);
+        EXPECT_NEAR(areas[2], 0.4, 1e-9);
+        EXPECT_NEAR(uv_area(other), 1.0, 1e-12);
     }
 }
 
