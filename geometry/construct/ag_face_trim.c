@@ -1,0 +1,359 @@
+/* Trimming faces along their cuts and joining what is kept of two shells:
+ * at every cut the boundary turns into the cut at its start and out of it
+ * at its end, the old boundary between is cut away together with every face
+ * reached from it through twins, and the loops that remain are sorted into
+ * outer loops and holes and made into faces again. */
+#include "geometry/ag_face_trim.h"
+
+#include <math.h>
+
+#include "geometry/ag_kernel.h"
+#include "geometry/ag_uv_trim.h"
+
+#define TRIM_ERR 6125
+#define JOIN_ERR 6124
+#define MODULE 904
+#define LEVEL 2
+
+static void report(int code, int detail, int* err) { ag_call_error_fn(code, detail, MODULE, LEVEL, err); }
+
+/* The single degree-1 spline of a 3D edge curve, else null. */
+static AG_SPLINE* straight_spline(void* edge)
+{
+    AG_CURVE* crv = edge;
+    if (!crv || crv->type != AG_CURVE_ID || crv->nbs != 1 || !crv->bs0 || crv->bs0->degree != 1)
+        return NULL;
+    return crv->bs0;
+}
+
+/* The control point at the tedge's start (at_end 0) or end in its loop
+ * direction. */
+static double* end_cp(AG_TEDGE* te, AG_SPLINE* bs, int at_end)
+{
+    int curve_end = te->revedge ? !at_end : at_end;
+    return curve_end ? bs->noden->Pw : bs->node0->Pw;
+}
+
+static void raise_tols(AG_TEDGE* te, double gap)
+{
+    te->e_tol = fmax(te->e_tol + gap, 1e-6);
+    te->pe_tol = fmax(te->pe_tol + gap, 1e-6);
+}
+
+/* Moves the boundary edge's end (at_end 1) or start onto the cut edge's
+ * start or end when both are straight; a gap beyond 10 eps widens the
+ * tolerances of the boundary edge and its twin. */
+static void close_gap(AG_TEDGE* bnd_te, int at_end, AG_TEDGE* cut_te)
+{
+    AG_SPLINE* a = straight_spline(ag_te_edge(bnd_te));
+    AG_SPLINE* b = straight_spline(ag_te_edge(cut_te));
+    if (!a || !b || a->dim != b->dim || a->rat || b->rat)
+        return;
+    double* P = end_cp(bnd_te, a, at_end);
+    const double* Q = end_cp(cut_te, b, !at_end);
+    double gap = ag_v_dist(P, Q, a->dim);
+    ag_v_copy(Q, P, a->dim);
+    ag_box_invalidate(ag_te_edge(bnd_te));
+    if (gap > 10 * ag_tol.eps) {
+        raise_tols(bnd_te, gap);
+        if (bnd_te->twin && bnd_te->twin != bnd_te)
+            raise_tols(bnd_te->twin, gap);
+    }
+}
+
+/* Moves the boundary to the spare ring; its tedges are left to the loops. */
+static void retire(AG_BOUNDARY* b, AG_BOUNDARY** inner, AG_BOUNDARY** spare)
+{
+    if (inner && *inner == b)
+        *inner = b->next != b ? b->next : NULL;
+    b->te0 = NULL;
+    ag_bnd_move_to_list(b, spare);
+}
+
+/* A boundary for a loop, from the spare ring when it has one. */
+static AG_BOUNDARY* take_bnd(AG_BOUNDARY** spare, AG_FACE* face, AG_TEDGE* loop)
+{
+    AG_BOUNDARY* b = *spare;
+    if (!b)
+        return ag_bnd_new(NULL, NULL, face, 0, loop);
+    *spare = b->next != b ? b->next : NULL;
+    b->prev->next = b->next;
+    b->next->prev = b->prev;
+    b->next = b->prev = b;
+    b->owner = face;
+    b->te0 = loop;
+    return b;
+}
+
+/* btype of a loop from its sense in (u, v): 0 outer, 1 inner, -1 undecided. */
+static int loop_btype(AG_BOUNDARY* b)
+{
+    ag_box_invalidate(b);
+    int sense = ag_bnd_orientation(b, 0);
+    return sense > 0 ? 0 : sense < 0 ? 1 : -1;
+}
+
+int ag_te_loops_to_bnodes(int* err, AG_PTR_RING** loops, AG_BOUNDARY** spare, AG_LOOP_NODE* tree, AG_FACE* face)
+{
+    while (*loops) {
+        AG_TEDGE* loop = (*loops)->item;
+        ag_ptr_ring_remove_keep_head(loop, loops);
+        AG_BOUNDARY* b = take_bnd(spare, face, loop);
+        if (!b)
+            return 2;
+        for (AG_TEDGE* q = loop; q; q = q->next) {
+            q->owner = b;
+            if (q->next == loop)
+                break;
+        }
+        b->btype = loop_btype(b);
+        if (b->btype < 0)
+            return 1;
+        AG_LOOP_NODE* node = ag_loop_node_new(NULL, NULL, b->btype == 0, b, NULL);
+        if (!node)
+            return 3;
+        ag_loop_tree_insert(node, tree, err);
+        if (*err)
+            return 3;
+    }
+    return 0;
+}
+
+/* Every tedge of the cut's chain, from its first record to its last. */
+static void cut_tedges(AG_CUT* cut, AG_TEDGE** u, AG_TEDGE** t)
+{
+    *u = cut->tedl0->te;
+    *t = cut->tedl1->te;
+    for (AG_TEDL* s = cut->tedl0; s; s = s->next) {
+        s->te = NULL; /* the face takes them */
+        if (s == cut->tedl1)
+            break;
+    }
+}
+
+typedef struct trim_work {
+    AG_FACE* face;
+    AG_LOOP_NODE* root;
+    AG_BOUNDARY* inner;
+    AG_BOUNDARY* removed;
+    AG_PTR_RING* pending;
+    AG_PTR_RING* loops;
+    AG_PTR_RING* cut_away;
+    int keep;
+} trim_work;
+
+/* One cut from boundary to boundary; a detail code on failure. */
+static int trim_open_cut(trim_work* w, AG_CUT* cut, AG_BOUNDARY** spare)
+{
+    AG_TEDGE* m = cut->tedl0->ote0;
+    AG_TEDGE* P = cut->tedl1->ote1;
+    if (!P)
+        return 2;
+    AG_TEDGE *u, *t;
+    cut_tedges(cut, &u, &t);
+    AG_SURFACE* srf = w->face->srf;
+    AG_BOUNDARY* bm = m->owner;
+    AG_BOUNDARY* bp = P->owner;
+    AG_TEDGE* after_m = m->next;
+    if (after_m && after_m != P) {
+        after_m->prev = NULL;
+        ag_ptr_ring_add(after_m, &w->pending);
+    }
+    close_gap(m, 1, u);
+    m->next = u;
+    u->prev = m;
+    ag_te_chain_join_ends(m, u, srf, 0);
+    ag_ptr_ring_add(u, &w->loops);
+    if (P->prev && P->prev != m)
+        P->prev->next = NULL; /* the cut-away chain ends there */
+    else
+        ag_ptr_ring_remove(P, &w->pending);
+    close_gap(P, 0, t);
+    t->next = P;
+    P->prev = t;
+    ag_te_chain_join_ends(t, P, srf, 0);
+    int e = 0;
+    ag_te_chain_monotone(u, t, srf, &e);
+    if (e)
+        return 1;
+    AG_BOUNDARY* touched[2] = {bm, bp};
+    for (int i = 0; i < 2; ++i) {
+        AG_BOUNDARY* b = touched[i];
+        if (!b)
+            continue;
+        b->te0 = i ? t : u;
+        if (b == w->root->bnd)
+            w->keep = 1;
+        else if (i == 0 || b != bm)
+            retire(b, &w->inner, spare);
+    }
+    return 0;
+}
+
+/* A cut that closes on itself becomes a loop of its own in the tree. */
+static int trim_closed_cut(trim_work* w, AG_CUT* cut, int* err)
+{
+    if (cut->tedl1->ote1 || cut->tedl1->V_id1 != cut->tedl0->V_id0)
+        return 2;
+    AG_TEDGE *u, *t;
+    cut_tedges(cut, &u, &t);
+    t->next = u;
+    u->prev = t;
+    AG_SURFACE* srf = w->face->srf;
+    ag_te_chain_join_ends(u, t, srf, 2);
+    int e = 0;
+    ag_te_chain_monotone(u, t, srf, &e);
+    if (e)
+        return 1;
+    AG_BOUNDARY* b = ag_bnd_new(NULL, NULL, w->face, 0, u);
+    if (!b)
+        return 8;
+    b->btype = loop_btype(b);
+    if (b->btype < 0) {
+        ag_ptr_ring_add(u, &w->cut_away);
+        b->te0 = NULL;
+        ag_free(&b);
+        return 8;
+    }
+    AG_LOOP_NODE* node = ag_loop_node_new(NULL, NULL, b->btype == 0, b, NULL);
+    if (!node)
+        return 3;
+    ag_loop_tree_insert(node, w->root, err);
+    return *err ? 3 : 0;
+}
+
+/* The work of one face undone as far as it can be after a failure: the
+ * tree's nodes and the rings (not the tedges, which stay where they are
+ * linked). */
+static void work_free(trim_work* w)
+{
+    ag_loop_tree_free(&w->root);
+    ag_ptr_ring_free(&w->pending);
+    ag_ptr_ring_free(&w->loops);
+    ag_te_rings_free(&w->cut_away);
+}
+
+static int trim_face(AG_FACE_CUTS* entry, int mode, AG_PTR_RING** doomed, AG_BOUNDARY** spare, int* err)
+{
+    trim_work w = {entry->face, NULL, NULL, NULL, NULL, NULL, NULL, 0};
+    AG_FACE* F = w.face;
+    ag_ptr_ring_remove(F, doomed);
+    AG_BOUNDARY* outer = F->ob;
+    if (!outer)
+        return 2;
+    w.inner = outer->next != outer ? outer->next : NULL;
+    if (w.inner) {
+        outer->prev->next = outer->next;
+        outer->next->prev = outer->prev;
+        outer->next = outer->prev = outer;
+    }
+    if (!(w.root = ag_loop_node_new(NULL, NULL, 1, outer, NULL)))
+        return 3;
+    int detail = 0;
+    AG_CUT* cut = entry->cuts;
+    while (cut && !detail) {
+        detail = cut->tedl0->ote0 ? trim_open_cut(&w, cut, spare) : trim_closed_cut(&w, cut, err);
+        cut = cut->next;
+        if (cut == entry->cuts)
+            break;
+    }
+    if (!detail) {
+        int out = 0;
+        ag_te_rings_check(&w.pending, &w.loops, &out);
+        if (out)
+            detail = 9;
+    }
+    if (!detail) {
+        ag_te_rings_dedup(&w.loops);
+        if (ag_te_loops_to_bnodes(err, &w.loops, spare, w.root, F))
+            detail = 5;
+    }
+    if (detail) {
+        work_free(&w);
+        return detail;
+    }
+    /* The cut-away chains go with the loops the tree sets aside. */
+    while (w.pending) {
+        ag_ptr_ring_add(w.pending->item, &w.cut_away);
+        ag_ptr_ring_remove_keep_head(w.pending->item, &w.pending);
+    }
+    AG_LOOP_NODE* top = ag_loop_node_lift(w.root, w.keep, &w.removed, &w.cut_away);
+    if (top != w.root)
+        w.root = NULL;
+    if (w.inner)
+        ag_loop_tree_add_holes(w.inner, top, &w.removed, &w.cut_away, err);
+    if (*err) {
+        ag_ptr_ring_free(&w.cut_away);
+        return 6;
+    }
+    ag_te_rings_twin_faces(&w.cut_away, doomed);
+    ag_ptr_ring_remove(F, doomed);
+    ag_te_rings_free(&w.cut_away);
+    while (w.removed)
+        retire(w.removed, &w.removed, spare);
+    ag_faces_from_loop_tree(F, ag_loop_ring_largest(top, F->srf), mode, 0, err);
+    if (*err)
+        return 7;
+    return 0;
+}
+
+void ag_face_trim_cuts(AG_FACE_CUTS* list, int mode, int* err)
+{
+    *err = 0;
+    AG_PTR_RING* doomed = NULL;
+    AG_BOUNDARY* spare = NULL;
+    for (AG_FACE_CUTS* e = list; e; e = e->next) {
+        int detail = trim_face(e, mode, &doomed, &spare, err);
+        if (detail) {
+            *err = 0;
+            report(TRIM_ERR, detail, err);
+            break;
+        }
+    }
+    ag_ring_free(&spare);
+    if (!*err)
+        ag_faces_delete_connected(&doomed);
+    ag_ptr_ring_free(&doomed);
+}
+
+static int ring_closed(AG_FACE* f) { return f->prev && f->prev->next == f; }
+
+AG_SHELL* ag_shell_trim_join(AG_SHELL* A, AG_SHELL* B, AG_FACE_CUTS** listA, AG_FACE_CUTS** listB, int mode, int* err)
+{
+    *err = 0;
+    if (!*listA && !*listB)
+        return NULL;
+    if (*listA)
+        ag_face_trim_cuts(*listA, mode, err);
+    if (!*err && *listB)
+        ag_face_trim_cuts(*listB, mode, err);
+    if (*err)
+        return NULL;
+    int detail = !A->face0 || !B->face0 ? 1 : !ring_closed(A->face0) || !ring_closed(B->face0) ? 2 : 0;
+    if (detail) {
+        ag_cut_list_free(listA, 0);
+        ag_cut_list_free(listB, 0);
+        report(JOIN_ERR, detail, err);
+        return NULL;
+    }
+    AG_FACE* a_last = A->face0->prev;
+    AG_FACE* b_last = B->face0->prev;
+    a_last->next = B->face0;
+    B->face0->prev = a_last;
+    b_last->next = A->face0;
+    A->face0->prev = b_last;
+    AG_SHELL* joined = ag_shell_new(NULL, NULL, NULL, A->outer, A->face0);
+    if (!joined) {
+        report(JOIN_ERR, 3, err);
+        return NULL;
+    }
+    AG_FACE* f = joined->face0;
+    do {
+        f->owner = joined;
+        f = f->next;
+    } while (f != joined->face0);
+    A->face0 = B->face0 = NULL;
+    ag_box_invalidate(A);
+    ag_box_invalidate(B);
+    return joined;
+}
