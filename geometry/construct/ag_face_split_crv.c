@@ -345,3 +345,58 @@ int ag_faces_split_by_crvs2d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int*
     ag_cpair_ring_free(&pairs, 1);
     return r;
 }
+
+/* The distance from the tedge (its 3D edge's middle point, or the surface
+ * point at its pedge's start) to the curve's nearest point; -1 on failure. */
+static double te_curve_dist(AG_TEDGE* te, AG_SURFACE* srf, AG_CURVE* crv)
+{
+    double P[3] = {0, 0, 0}, d[2];
+    AG_CURVE* edge = ag_te_edge(te);
+    if (edge) {
+        if (ag_crv_domain(edge, d) != 0 || ag_crv_pt_at(edge, 0.5 * (d[0] + d[1]), P) != 0)
+            return -1.0;
+    } else {
+        double uv[3] = {0, 0, 0};
+        if (!te->pedge || ag_crv_end_pt(te->pedge, 0, uv) != 0 || ag_srf_eval_pt(uv[0], uv[1], srf, P) < 0)
+            return -1.0;
+    }
+    double t = 0.0, Q[3] = {0, 0, 0};
+    int flag = 0;
+    if (ag_crv_closest_param(crv, P, &t, &flag) < 0 || ag_crv_pt_at(crv, t, Q) != 0)
+        return -1.0;
+    return sqrt((P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) + (P[2] - Q[2]) * (P[2] - Q[2]));
+}
+
+AG_FACE* ag_face_find_nearest(AG_FACE* faces, AG_CURVE* crv)
+{
+    AG_BOX* box = crv ? ag_crv_box(crv) : NULL;
+    if (!faces || !box)
+        return NULL;
+    double diag2 = 0.0;
+    for (int i = 0; i < ag_crv_dim(crv); ++i)
+        diag2 += (box->max[i] - box->min[i]) * (box->max[i] - box->min[i]);
+    double limit = 1000.0 * sqrt(diag2);
+    AG_FACE* best = NULL;
+    AG_FACE* f = faces;
+    do {
+        AG_TEDGE* te = f->ob ? f->ob->te0 : NULL;
+        double worst = 0.0;
+        int ok = te != NULL;
+        if (te)
+            do {
+                double d = te_curve_dist(te, f->srf, crv);
+                if (d < 0.0 || d > limit) {
+                    ok = 0;
+                    break;
+                }
+                worst = fmax(worst, d);
+                te = te->next;
+            } while (te != f->ob->te0);
+        if (ok) {
+            best = f;
+            limit = worst;
+        }
+        f = f->next;
+    } while (f && f != faces);
+    return best;
+}

@@ -95,6 +95,12 @@ int ag_faces_split_by_pairs(AG_FACE* face, AG_CPAIR* pairs, double tol, int* nfa
  * failed); -1 when no pair came out. */
 int ag_faces_split_by_crvs3d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int keep3d, int* nfaces, int* err);
 int ag_faces_split_by_crvs2d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int* nfaces, int* err);
+/* Of the ring of faces, the last whose outer loop's tedges all lie within a
+ * limit of the curve, the limit starting at 1000 times the curve's box
+ * diagonal and shrinking to each accepted face's farthest tedge (a tedge
+ * measured from its 3D edge's middle, or from its pedge's start on the
+ * surface); null when none. */
+AG_FACE* ag_face_find_nearest(AG_FACE* faces, AG_CURVE* crv);
 /* A point strictly inside (result 1) or outside (0) the closed 2D curve,
  * found by splitting a plane face over the curve's enlarged box by it; 2 on
  * failure. */

@@ -427,4 +427,21 @@ TEST_F(FaceSplit, ListsOfCurvesSplitTheFaceAndTheFacesSplitOffIt)
     }
 }
 
+TEST_F(FaceSplit, NearestFaceToACurve)
+{
+    AG_FACE* left = trim_test::two_squares(false);
+    AG_FACE* right = left->next;
+    FaceRing ring(left);
+    const double a[3] = {1.5, 0.5, 0}, b[3] = {1.6, 0.5, 0};
+    AG_CURVE* near_right = topo_test::line(a, b, 3, 0, 1);
+    EXPECT_EQ(ag_face_find_nearest(left, near_right), right);
+    EXPECT_EQ(ag_face_find_nearest(right, near_right), right);  // the left one lies farther: refused
+    const double c[3] = {0.4, 0.5, 0}, d[3] = {0.5, 0.5, 0};
+    AG_CURVE* near_left = topo_test::line(c, d, 3, 0, 1);
+    EXPECT_EQ(ag_face_find_nearest(left, near_left), left);
+    EXPECT_EQ(ag_face_find_nearest(nullptr, near_left), nullptr);
+    ag_free(&near_right);
+    ag_free(&near_left);
+}
+
 }  // namespace
