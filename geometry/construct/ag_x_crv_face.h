@@ -101,6 +101,12 @@ int ag_faces_split_by_crvs2d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int*
  * measured from its 3D edge's middle, or from its pedge's start on the
  * surface); null when none. */
 AG_FACE* ag_face_find_nearest(AG_FACE* faces, AG_CURVE* crv);
+/* Turns a cylinder, cone or sphere about its axis so that its seam lies
+ * opposite the curve (its centroid mirrored through the axis) when the
+ * curve crosses the seam within tol. 0 no seam crossed (or a plane), 1 the
+ * seam moved clear, -1 still crossed, the centroid on the axis or a torus,
+ * -2 another surface type. */
+int ag_srf_seam_clear(AG_SURFACE* srf, AG_CURVE* crv, double tol);
 /* A point strictly inside (result 1) or outside (0) the closed 2D curve,
  * found by splitting a plane face over the curve's enlarged box by it; 2 on
  * failure. */

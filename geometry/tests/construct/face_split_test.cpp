@@ -444,4 +444,33 @@ TEST_F(FaceSplit, NearestFaceToACurve)
     ag_free(&near_left);
 }
 
+TEST_F(FaceSplit, SeamTurnedAwayFromACurveCrossingIt)
+{
+    AG_SURFACE* cyl = topo_test::cylinder();  // the seam along (1, 0, z)
+    cyl->stype = AG_SRF_CYLINDER;
+    const double a[3] = {1, -0.3, 0.2}, b[3] = {1, 0.3, 0.8}, c[3] = {-1, -0.3, 0.2}, d[3] = {-1, 0.3, 0.8};
+    AG_CURVE* across = topo_test::line(a, b, 3, 0, 1);
+    AG_CURVE* away = topo_test::line(c, d, 3, 0, 1);
+    EXPECT_EQ(ag_srf_seam_clear(cyl, away, 1e-6), 0);  // opposite the seam already
+    EXPECT_EQ(ag_srf_seam_clear(cyl, across, 1e-6), 1);
+    // The same cylinder, its seam now opposite the curve, at x = -1.
+    double S[3];
+    ag_srf_eval_pt(0.0, 0.5, cyl, S);
+    EXPECT_NEAR(S[0], -1.0, 1e-9);
+    EXPECT_NEAR(S[1], 0.0, 1e-9);
+    ag_srf_eval_pt(0.3, 0.25, cyl, S);
+    EXPECT_NEAR(std::hypot(S[0], S[1]), 1.0, 1e-9);
+    EXPECT_EQ(ag_srf_seam_clear(cyl, across, 1e-6), 0);  // nothing crossed any more
+    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    AG_SURFACE* plane = topo_test::plane(O, X, Y);
+    EXPECT_EQ(ag_srf_seam_clear(plane, across, 1e-6), 0);
+    ag_free(&plane);
+    AG_SURFACE* unknown = topo_test::cylinder();  // the same shape, not known as a cylinder
+    EXPECT_EQ(ag_srf_seam_clear(unknown, across, 1e-6), -2);
+    ag_free(&unknown);
+    ag_free(&across);
+    ag_free(&away);
+    ag_free(&cyl);
+}
+
 }  // namespace
