@@ -306,6 +306,15 @@ int ag_faces_split_by_pairs(AG_FACE* face, AG_CPAIR* pairs, double tol, int* nfa
     return any ? total : -1;
 }
 
+/* Splits by the pairs that making them (result made) produced, then frees
+ * them: -2 when making failed, -1 when none came out. */
+static int split_by_new_pairs(AG_FACE* face, int made, AG_CPAIR* pairs, double tol, int* nfaces, int* err)
+{
+    int r = made != 0 ? -2 : !pairs ? -1 : ag_faces_split_by_pairs(face, pairs, tol, nfaces, err);
+    ag_cpair_ring_free(&pairs, 1);
+    return r;
+}
+
 int ag_faces_split_by_crvs3d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int keep3d, int* nfaces, int* err)
 {
     if (nfaces)
@@ -315,15 +324,8 @@ int ag_faces_split_by_crvs3d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int 
     if (!face || !crvs)
         return -1;
     AG_CPAIR* pairs = NULL;
-    if (ag_crvs_project(crvs, face->srf, keep3d, tol, &pairs) != 0) {
-        ag_cpair_ring_free(&pairs, 1);
-        return -2;
-    }
-    if (!pairs)
-        return -1;
-    int r = ag_faces_split_by_pairs(face, pairs, tol, nfaces, err);
-    ag_cpair_ring_free(&pairs, 1);
-    return r;
+    int made = ag_crvs_project(crvs, face->srf, keep3d, tol, &pairs);
+    return split_by_new_pairs(face, made, pairs, tol, nfaces, err);
 }
 
 int ag_faces_split_by_crvs2d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int* nfaces, int* err)
@@ -335,15 +337,8 @@ int ag_faces_split_by_crvs2d(AG_FACE* face, AG_CRVS_LIST* crvs, double tol, int*
     if (!face || !crvs)
         return -1;
     AG_CPAIR* pairs = NULL;
-    if (ag_pcrvs_lift(crvs, face->srf, tol, &pairs) != 0) {
-        ag_cpair_ring_free(&pairs, 1);
-        return -2;
-    }
-    if (!pairs)
-        return -1;
-    int r = ag_faces_split_by_pairs(face, pairs, tol, nfaces, err);
-    ag_cpair_ring_free(&pairs, 1);
-    return r;
+    int made = ag_pcrvs_lift(crvs, face->srf, tol, &pairs);
+    return split_by_new_pairs(face, made, pairs, tol, nfaces, err);
 }
 
 /* The distance from the tedge (its 3D edge's middle point, or the surface
