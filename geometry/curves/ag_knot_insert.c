@@ -90,13 +90,35 @@ static int locate_insertion(double* t, AG_SPLINE* bs, double tol)
     return s;
 }
 
+/* A node for `knot` after `last` with a copy of last's control point, or
+ * null with the list as it was when memory is refused. */
+static AG_CNODE* new_node_after(AG_SPLINE* bs, AG_CNODE* last, double* knot, const double* cv)
+{
+    int n = ag_bs_cv_size(bs);
+    AG_CNODE* x = ag_cnode_new(last->next, last, NULL, knot);
+    if (!x)
+        return NULL;
+    ag_cnode_set_cv(x, n, cv);
+    if (!x->Pw) {
+        /* Unlinked by hand: its knot stays the caller's. */
+        last->next = x->next;
+        if (x->next)
+            x->next->prev = last;
+        ag_dealloc((void**)&x, sizeof *x);
+        return NULL;
+    }
+    return x;
+}
+
 /* One Boehm step: a node for knot `t` after the run ending at `last`, then
- * p - s control points from the new node on blended with their successors. */
-static void boehm_step(AG_SPLINE* bs, AG_CNODE* last, double t, double* knot, int s)
+ * p - s control points from the new node on blended with their successors.
+ * 0, with the spline as it was, when memory is refused. */
+static int boehm_step(AG_SPLINE* bs, AG_CNODE* last, double t, double* knot, int s)
 {
     int n = ag_bs_cv_size(bs), dim = bs->dim, p = bs->degree;
-    AG_CNODE* x = ag_cnode_new(last->next, last, NULL, knot);
-    ag_cnode_set_cv(x, n, last->Pw);
+    AG_CNODE* x = new_node_after(bs, last, knot, last->Pw);
+    if (!x)
+        return 0;
     AG_CNODE* q = x;
     for (int j = 0; j < p - s && q->next; ++j, q = q->next) {
         double left = ag_knot(ag_cnode_step(q, -p)), right = ag_knot(q->next);
@@ -111,6 +133,7 @@ static void boehm_step(AG_SPLINE* bs, AG_CNODE* last, double t, double* knot, in
             ag_v_lin_comb(1.0 - a, q->Pw, a, succ, q->Pw, n);
         }
     }
+    return 1;
 }
 
 /* The knot double new nodes at t share: that of the s nodes already at t
@@ -120,7 +143,8 @@ static double* run_knot(AG_CNODE* last, int s, double t)
     if (s > 0)
         return last->t;
     double* knot = ag_alloc(sizeof(double));
-    *knot = t;
+    if (knot)
+        *knot = t;
     return knot;
 }
 
@@ -137,13 +161,22 @@ int ag_bs_insert_knot_open(double t, int k, AG_SPLINE* bs, double tol)
     if (r <= 0)
         return 0;
     AG_CNODE* last = ag_cnode_step(bs->node, s);
+    const int fresh = s == 0;
     double* knot = run_knot(last, s, t);
-    for (int i = 0; i < r; ++i, ++s, last = last->next)
-        boehm_step(bs, last, t, knot, s);
-    bs->spans += r;
-    if (bs->box)
+    if (!knot)
+        return 0;
+    /* Each step leaves a whole spline, so a refusal part way keeps the
+     * knots inserted before it. */
+    int made = 0;
+    for (; made < r; ++made, ++s, last = last->next)
+        if (!boehm_step(bs, last, t, knot, s))
+            break;
+    if (made == 0 && fresh)
+        ag_dealloc((void**)&knot, sizeof(double));
+    bs->spans += made;
+    if (made && bs->box)
         ag_bs_box_invalidate(bs);
-    return r;
+    return made;
 }
 
 int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE* bs)
@@ -158,15 +191,20 @@ int ag_bs_add_knot_nodes(double t, int k, AG_SPLINE* bs)
     if (r <= 0)
         return 0;
     AG_CNODE* last = ag_cnode_step(bs->node, s);
+    const int fresh = s == 0;
     double* knot = run_knot(last, s, t);
-    for (int i = 0; i < r; ++i, last = last->next) {
-        AG_CNODE* x = ag_cnode_new(last->next, last, NULL, knot);
-        ag_cnode_set_cv(x, ag_bs_cv_size(bs), NULL);
-    }
-    bs->spans += r;
-    if (bs->box)
+    if (!knot)
+        return 0;
+    int made = 0;
+    for (; made < r; ++made, last = last->next)
+        if (!new_node_after(bs, last, knot, NULL))
+            break;
+    if (made == 0 && fresh)
+        ag_dealloc((void**)&knot, sizeof(double));
+    bs->spans += made;
+    if (made && bs->box)
         ag_bs_box_invalidate(bs);
-    return r;
+    return made;
 }
 
 /* Knot values of the extended periodic sequence: index m counts nodes from

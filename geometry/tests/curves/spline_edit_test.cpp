@@ -1,6 +1,7 @@
 // Knot insertion (open and periodic), the Bezier and power forms, conic
 // classification, and the editing operations that must keep the geometry:
 // split, trim, extend, join and reverse, each followed by a clean check.
+#include "geometry/tests/construct/refusing_alloc.h"
 #include "geometry/tests/curves/spline_helpers.h"
 
 namespace {
@@ -53,6 +54,37 @@ TEST_F(SplineEdit, InsertionAtAnExistingKnotRaisesItsMultiplicity)
     EXPECT_EQ(ag_bs_add_knot_nodes(2.2, 3, bs), 2) << "nodes for the missing multiplicity";
     EXPECT_EQ(ag_knot_mult(bs->noden->prev), 3);
     ag_free(&bs);
+}
+
+// Memory refused at any request of an insertion leaves a whole spline
+// that is still the same curve, with no more knots than were asked for and
+// nothing leaked.
+TEST_F(SplineEdit, ARefusedAllocationDuringInsertionLeavesAWholeSpline)
+{
+    for (int fresh = 0; fresh < 2; ++fresh)
+        for (long n = 0; n < 4; ++n) {
+            SCOPED_TRACE(testing::Message() << (fresh ? "new knot" : "existing knot") << ", refusal " << n);
+            const long live = kernel_test::live_allocations();
+            AG_SPLINE* bs = cubic();
+            AG_SPLINE* before = (AG_SPLINE*)ag_copy(bs);
+            const int spans = bs->spans;
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = n;
+            const int added = ag_bs_insert_knot(fresh ? 1.3 : 0.7, 3, bs, 1e-10);
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            EXPECT_GE(added, 0);
+            EXPECT_LE(added, 3);
+            EXPECT_EQ(bs->spans, spans + added);
+            EXPECT_EQ(ag_check(bs), 0);
+            auto d = domain(bs);
+            EXPECT_LE(max_difference(bs, before, d[0], d[1], 200), 1e-12);
+            ag_free(&before);
+            ag_free(&bs);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live);
+            }
+        }
 }
 
 TEST_F(SplineEdit, PeriodicInsertionKeepsThePeriodicity)
