@@ -356,6 +356,11 @@ void ag_x_bs_bs_main(AG_XBB_DATA* data, AG_PONCRV* a0, AG_PONCRV* a1, AG_PONCRV*
             }
         } else if (kind == -1) {
             AG_SPLINE *Ap = ag_bs_forms_power(data->bsfA), *Bp = ag_bs_forms_power(data->bsfB);
+            /* A power form that could not be made (memory) ends the search. */
+            if (!Ap || !Bp) {
+                *err = 4;
+                return;
+            }
             AG_XBB_NEWTON run;
             int r = ag_x_bs_bs_newton(Bp, Ap, NEWTON_STEPS, start_of(A), end_of(A), start_of(B), end_of(B),
                                       data->ccxd0->s, data->ccxd0->t, data->eps, &run);
