@@ -66,13 +66,16 @@ void ZnPanEditableTextItem::beginEditing(kyUI::Timer*)
     m_editBox->setFontName(m_fontFamily);
     m_editBox->setFontSize(static_cast<float>(m_editFontSize));
     m_editBox->setFrame(f);
+    // Before it takes the focus: setting the control's text again would drop
+    // the selection of the whole name that the focus brings, and typing would
+    // then go in front of the old name instead of replacing it.
+    m_editBox->refresh();
     // Shown before it takes the focus: a hidden control cannot hold it.
     m_editBox->setVisible(true);
     m_editBox->setFocus(true);
     // Taking the focus may pass it through the pane first; only a loss after
     // the box holds it ends the edit.
     m_editBox->focusChanged.connect(kyRTB::bind(this, &ZnPanEditableTextItem::onEditFocusChanged), trackingSignal);
-    m_editBox->refresh();
 }
 
 void ZnPanEditableTextItem::onEditKey(bool commit)

@@ -29,6 +29,8 @@ constexpr int kLibraryToggle[2] = {46 + 15, 18 + 10 + 10};
 constexpr int kSecondSetThirdBrush[2] = {204, 317};
 // The first set's first brush (the pencil, brush 0) and its flood fill.
 constexpr int kPencil[2] = {124, 204}, kFloodFill[2] = {604, 204};
+// The current brush's name line at the top of the library panel.
+constexpr int kBrushName[2] = {140, 98};
 // The tool pane: a strip 44 high; its Free button after the grip of 18, the
 // nine buttons and two separators before it.
 constexpr int kToolPaneHeight = 44;
@@ -97,6 +99,58 @@ protected:
         return same;
     }
     std::vector<std::string> m_slotAndBrush;
+    // The brush name line in the library panel: its dark (text) pixels'
+    // horizontal extent as "left right", and whether any pixel of the
+    // edit box's border colour shows there ("box" or "line"), read by PIL.
+    std::string nameLine(const PaneFrame& pane) const
+    {
+        std::string text = commandOutput(
+            "/usr/bin/python3 -c \"import sys\n"
+            "from PIL import ImageGrab\n"
+            "im = ImageGrab.grab(xdisplay=sys.argv[1]).convert('RGB')\n"
+            "x0, y0 = int(sys.argv[2]), int(sys.argv[3])\n"
+            "px = [(x, im.getpixel((x, y))) for x in range(x0, x0 + 340) for y in range(y0 - 14, y0 + 14)]\n"
+            "ink = [x for x, p in px if max(p) < 100]\n"
+            "box = any(p == (146, 175, 207) for x, p in px)\n"
+            "print('%d %d %s' % (min(ink, default=0) - x0, max(ink, default=0) - x0, 'box' if box else 'line'))\n"
+            "\" '" +
+            m_xvfb->name() + "' " + std::to_string(pane.x + kBrushName[0] - 40) + " " +
+            std::to_string(pane.y + kBrushName[1]));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return text;
+    }
+    // A double click on the brush name line: the edit box opens over it.
+    void editBrushName(const PaneFrame& pane)
+    {
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(pane.x + kBrushName[0]), std::to_string(pane.y + kBrushName[1]),
+                           "click", "--repeat", "2", "--delay", "60", "1"}),
+                  0);
+        std::string shown;
+        ASSERT_TRUE(eventually([&] { return (shown = nameLine(pane)).find("box") != std::string::npos; })) << shown;
+    }
+    void clickInPane(const PaneFrame& pane, const int (&point)[2])
+    {
+        ASSERT_EQ(
+            xdotool({"mousemove", std::to_string(pane.x + point[0]), std::to_string(pane.y + point[1]), "click", "1"}),
+            0);
+    }
+    // Python's xml.etree on the library file the program wrote: which of
+    // the names given are an attribute value or text somewhere in it.
+    std::string namesInLibraryFile(const std::string& names) const
+    {
+        return commandOutput(
+            "/usr/bin/python3 -c \"import sys\n"
+            "import xml.etree.ElementTree as ET\n"
+            "root = ET.parse(sys.argv[1]).getroot()\n"
+            "values = set()\n"
+            "for e in root.iter():\n"
+            "  values.update(e.attrib.values())\n"
+            "  values.add((e.text or '').strip())\n"
+            "print(' '.join(n for n in sys.argv[2:] if n in values))\n"
+            "\" '" +
+            m_env.applicationFolder() + "/brushPresets.xml' " + names);
+    }
     // The screen's pixel as "r,g,b", read by PIL.
     std::string pixelColour(int x, int y) const
     {
@@ -229,6 +283,51 @@ TEST_F(ProgramBrushPaneShapesX11, AStrokeShapeChosenWithTheFloodFillGoesBackToTh
         return shown[0] != plain[0] && shown[1] == plain[1];
     })) << shown[0]
         << " " << shown[1] << " plain " << plain[0] << " " << plain[1];
+}
+
+// Renaming in place: a double click on the brush name line opens the edit
+// box over it with the whole name selected; Return, or a press elsewhere in
+// the pane, takes the typed name: the box goes, the line shows the new name,
+// and the library file written at the end holds it.
+TEST_F(ProgramBrushLibraryFileX11, ABrushRenamedInPlaceKeepsTheNewName)
+{
+    const PaneFrame pane = dockedPane();
+    ASSERT_TRUE(pane.found());
+    ASSERT_TRUE(openLibrary(pane)) << output();
+    clickInPane(pane, kPencil);
+    std::string before;
+    ASSERT_TRUE(eventually([&] { return (before = nameLine(pane)).find("line") != std::string::npos; })) << before;
+
+    // Return takes the name ("Graphite" is wider than "Pencil" and replaces
+    // it rather than going in front of it).
+    editBrushName(pane);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(xdotool({"type", "Graphite"}), 0);
+    ASSERT_EQ(xdotool({"key", "Return"}), 0);
+    std::string renamed;
+    EXPECT_TRUE(eventually([&] {
+        renamed = nameLine(pane);
+        return renamed.find("line") != std::string::npos && renamed != before;
+    })) << before
+        << " / " << renamed;
+    int left = 0, right = 0, oldRight = 0;
+    std::istringstream(before) >> left >> oldRight;
+    std::istringstream(renamed) >> left >> right;
+    EXPECT_GT(right, oldRight + 10) << "longer than the old name";
+    EXPECT_LT(right, oldRight * 2) << "not the typed name before the old one";
+
+    // A press elsewhere in the pane takes the name too.
+    clickInPane(pane, kFloodFill);
+    ASSERT_TRUE(eventually([&] { return nameLine(pane) != renamed; }));
+    editBrushName(pane);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(xdotool({"type", "Charcoal"}), 0);
+    clickInPane(pane, kFloodFill);
+    std::string pressed;
+    EXPECT_TRUE(eventually([&] { return (pressed = nameLine(pane)).find("line") != std::string::npos; })) << pressed;
+
+    quit();
+    EXPECT_EQ(namesInLibraryFile("Graphite Charcoal"), "Graphite Charcoal\n");
 }
 
 }  // namespace

@@ -135,6 +135,16 @@ BOOL setWindowPosLocked(UserLock& lock, Window* w, HWND insertAfter, int x, int 
         w->style &= ~WS_VISIBLE;
         pixman_region32_clear(&w->update);
         updatePaintCount(w);
+        // A hidden child uncovers its parent (and the siblings under it):
+        // otherwise its last picture stays on the screen.
+        if (!topLevel && w->parent && !(pos.flags & SWP_NOREDRAW)) {
+            pixman_region32_t uncovered;
+            pixman_region32_init_rect(&uncovered, oldRect.left, oldRect.top,
+                                      static_cast<unsigned>(std::max(width(oldRect), 0)),
+                                      static_cast<unsigned>(std::max(height(oldRect), 0)));
+            invalidateLocked(w->parent, &uncovered, true, true);
+            pixman_region32_fini(&uncovered);
+        }
     }
     if (!(pos.flags & SWP_NOREDRAW)) {
         if (shown)

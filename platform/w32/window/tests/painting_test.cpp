@@ -125,6 +125,30 @@ TEST(Painting, HiddenWindowsAreNotPaintedAndGrowingOnlyPaintsTheNewPart)
     EXPECT_TRUE(same(recorder.painted[0], RECT{100, 0, 150, 100}));
 }
 
+TEST(Painting, AHiddenChildUncoversItsParentAndTheSiblingsUnderIt)
+{
+    Spy spy;
+    PaintRecorder recorder;
+    const HWND parent = spy.create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    const HWND under = spy.create(WS_CHILD | WS_VISIBLE, 0, 0, 40, 40, parent);
+    const HWND child = spy.create(WS_CHILD | WS_VISIBLE, 20, 30, 50, 20, parent);
+    w32test::runUntilIdle();
+    spy.setHandler(recorder.handler());
+    spy.clear();
+    RECT update;
+    ShowWindow(child, SW_HIDE);
+    ASSERT_TRUE(GetUpdateRect(parent, &update, FALSE));
+    EXPECT_TRUE(same(update, RECT{20, 30, 70, 50}));
+    ASSERT_TRUE(GetUpdateRect(under, &update, FALSE));
+    EXPECT_TRUE(same(update, RECT{20, 30, 40, 40}));
+    w32test::runUntilIdle();
+    EXPECT_EQ(spy.count(WM_ERASEBKGND, parent), 1);
+    EXPECT_FALSE(GetUpdateRect(child, &update, FALSE));
+    // Hidden again, nothing more is uncovered.
+    ShowWindow(child, SW_HIDE);
+    EXPECT_FALSE(GetUpdateRect(parent, &update, FALSE));
+}
+
 TEST(Painting, RegionsCombine)
 {
     const HRGN a = CreateRectRgn(0, 0, 10, 10);
