@@ -39,6 +39,8 @@ protected:
         return part;
     }
     static constexpr int kRondelCorner[2] = {270, 240};
+    // Rows from a view's top to below a guide's readout badge.
+    static constexpr int kBelowReadout = 50;
     // Whether a guide's readout badge shows: something not white in the
     // view's middle column within its first 100 rows (below them the guide
     // itself may cross the column).

@@ -63,9 +63,12 @@ TEST_F(ProgramEllipseGuideX11, ARoughCircleRoundTheEllipsePaintsOnlyAlongIt)
     ASSERT_EQ(xdotool(arguments), 0);
     parkPointer();
     const std::string after = screenshot("ellipse_after.png");
+    // The box starts below the guide's readout, which may still be fading
+    // in when the first screenshot is taken.
     std::ostringstream command;
-    command << "/usr/bin/python3 " QM_ELLIPSE_STROKES " " << before << " " << after << " " << m_left + 280 << " " << top
-            << " " << m_left + m_width - 20 << " " << m_top + m_height - 20 << " " << cx << " " << cy << " 300 100";
+    command << "/usr/bin/python3 " QM_ELLIPSE_STROKES " " << before << " " << after << " " << m_left + 280 << " "
+            << top + kBelowReadout << " " << m_left + m_width - 20 << " " << m_top + m_height - 20 << " " << cx << " "
+            << cy << " 300 100";
     std::istringstream out(commandOutput(command.str()));
     std::vector<double> fit;
     for (double v; out >> v;)

@@ -68,8 +68,9 @@ TEST_F(ProgramFrenchCurveGuideX11, AStrokeTracedAlongTheCurvePaintsOnlyAlongIt)
     const std::string after = screenshot("curve_after.png");
 
     std::ostringstream box;
-    box << " " << before << " " << after << " " << m_left + 280 << " " << top << " " << m_left + m_width - 20 << " "
-        << m_top + m_height - 20;
+    // Below the guide's readout, which may still be fading in.
+    box << " " << before << " " << after << " " << m_left + 280 << " " << top + kBelowReadout << " "
+        << m_left + m_width - 20 << " " << m_top + m_height - 20;
     std::istringstream out(script("check" + centre + box.str()));
     std::vector<double> fit;
     for (double v; out >> v;)
