@@ -42,15 +42,6 @@ AG_XFF_VTX* ag_xff_vtx_find(int vid, int sign, const double* dir, const AG_XFF_V
     return NULL;
 }
 
-int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
-{
-    (void)tol;
-    *ringA = *ringB = NULL;
-    double dist = 0;
-    int same = ag_srf_srf_same(pair->faceA->srf, pair->faceB->srf, 1e-6, &dist, err);
-    return same == 1 && !*err;
-}
-
 /* ring b spliced after ring a's last record; a's head kept. */
 static void tedl_splice(AG_TEDL** a, AG_TEDL* b)
 {
