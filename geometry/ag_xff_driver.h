@@ -85,6 +85,10 @@ int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err);
 /* ag_x_face_face_run with full 1; 0 for equal objects or boxes apart. */
 int ag_x_face_face(AG_XFF_HEADER* xff, int* err);
 
+/* Ring b spliced after ring a's last record (a's head kept; *a = b when
+ * a is empty). */
+void ag_tedl_splice(AG_TEDL** a, AG_TEDL* b);
+
 #ifdef __cplusplus
 }
 #endif

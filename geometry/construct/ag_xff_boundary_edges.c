@@ -15,8 +15,7 @@
 
 static const AG_XFF_SIDES boundary_sides = {2, 3, 0, 3, 0};
 
-/* ring b spliced after ring a's last record; a's head kept. */
-static void splice(AG_TEDL** a, AG_TEDL* b)
+void ag_tedl_splice(AG_TEDL** a, AG_TEDL* b)
 {
     if (!b)
         return;
@@ -239,8 +238,8 @@ static int boundary_loop(const AG_XFF_PAIR* pair, double tol, int fix_up, AG_TED
                     ag_tedl_set_ends(pair, a, b);
                     ag_tedl_orient(pair, a, b);
                 }
-                splice(outA, a);
-                splice(outB, b);
+                ag_tedl_splice(outA, a);
+                ag_tedl_splice(outB, b);
                 ++n;
             }
         }
