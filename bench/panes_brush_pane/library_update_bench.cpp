@@ -5,6 +5,7 @@
 // (every cell's icon, the set backgrounds and the live preview). No
 // well-known library builds this pane, so no peer runs beside it. One
 // thread. Clock: wall time.
+#include "pane_bench_frame.h"
 #include "ratio_reporter.h"
 
 #include "brushes/built_in_presets.h"
@@ -45,21 +46,7 @@ void pumpMessages()
 struct Program {
     Program()
     {
-        gdiplusAcquire();
-        static_cast<kyWinResourceManager*>(kyResourceManager::createInstance())
-            ->setProgramModule(w32::GetModuleHandleW(nullptr));
-        factory = new kyUI::WinFactory;
-        createFakeMainWindow();
-        w32::WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &w32::DefWindowProcW;
-        wc.hInstance = w32::GetModuleHandleW(nullptr);
-        wc.lpszClassName = u"QuillmarchBrushPaneBenchMain";
-        w32::RegisterClassExW(&wc);
-        const w32::HWND frame =
-            w32::CreateWindowExW(0, wc.lpszClassName, u"main", w32::WS_OVERLAPPEDWINDOW | w32::WS_VISIBLE, 50, 50, 1400,
-                                 1000, nullptr, nullptr, wc.hInstance, nullptr);
-        factory->fakeMainWindow()->attachToHandle(frame);
+        factory = qmbench::toolkitOverMainFrame(u"QuillmarchBrushPaneBenchMain", 1400, 1000);
 
         PCoreMemStartup();
         installPaintCoreHostCallbacks();

@@ -9,6 +9,7 @@
 // scrolls the rest out.
 // One thread each. Clock: wall time.
 #include "il_cairo_surface.h"
+#include "pane_bench_frame.h"
 #include "ratio_reporter.h"
 
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -56,21 +57,7 @@ struct Program {
 
     Program()
     {
-        gdiplusAcquire();
-        static_cast<kyWinResourceManager*>(kyResourceManager::createInstance())
-            ->setProgramModule(w32::GetModuleHandleW(nullptr));
-        factory = new kyUI::WinFactory;
-        createFakeMainWindow();
-        w32::WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &w32::DefWindowProcW;
-        wc.hInstance = w32::GetModuleHandleW(nullptr);
-        wc.lpszClassName = u"QuillmarchLayerPaneBenchMain";
-        w32::RegisterClassExW(&wc);
-        const w32::HWND frame =
-            w32::CreateWindowExW(0, wc.lpszClassName, u"main", w32::WS_OVERLAPPEDWINDOW | w32::WS_VISIBLE, 50, 50, 1200,
-                                 900, nullptr, nullptr, wc.hInstance, nullptr);
-        factory->fakeMainWindow()->attachToHandle(frame);
+        factory = qmbench::toolkitOverMainFrame(u"QuillmarchLayerPaneBenchMain", 1200, 900);
         host.viewWidth = 256;
         host.viewHeight = 192;
         PaintManagerServices::install(&paint);

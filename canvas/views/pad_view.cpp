@@ -67,7 +67,7 @@ void ZnPadView::connectPenSignals(bool connect)
     }
 }
 
-int ZnPadView::regionAt(int x, int y) const
+int ZnPadView::regionAt(int x, int y)
 {
     const int cx = x - 82, cy = y - 84;
     if (cx * cx + cy * cy <= 100)

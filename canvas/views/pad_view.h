@@ -63,7 +63,11 @@ public:
     // it lies outside the view.
     ZnViewPoint defaultPosition();
     ZnViewPoint clampToView(ZnViewPoint position);
-    int regionAt(int x, int y) const;
+    // The face's regions in pad pixels: the close disc about (82, 84), radius
+    // 10; the square's corner (x < 92, y < 94, x + y >= 152) as ring; about
+    // (46, 49) the centre within a squared distance of 675 and the ring below
+    // 2210. Every round pad of the canvas shares this face.
+    static int regionAt(int x, int y);
     bool loadImages();
     void refresh() { draw(); }
     // Ends a drag whose release never came (the pointer left the view or

@@ -3,6 +3,7 @@
 #include "canvas/controller/sketch_view_controller.h"
 #include "canvas/host/host_timers.h"
 #include "canvas/view/layer_stack_view.h"
+#include "canvas/views/pad_view.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "platform/w32/core/types.h"
@@ -23,10 +24,11 @@ constexpr float kFadeOutStep = -0.45f;
 constexpr float kFadeInStep = 0.5f;
 constexpr float kInactiveFactor = 0.3f;
 
-// The hit regions in pad pixels.
-constexpr int kCloseX = 82, kCloseY = 84, kCloseRadius = 10;
-constexpr int kCentreX = 46, kCentreY = 49;
-constexpr int kCentreLimit = 675, kRingLimit = 2210;
+static_assert(int(ZnBrushResizePad::kCentre) == int(ZnPadView::kCentre) &&
+                  int(ZnBrushResizePad::kRing) == int(ZnPadView::kRing) &&
+                  int(ZnBrushResizePad::kOutside) == int(ZnPadView::kOutside) &&
+                  int(ZnBrushResizePad::kCloseButton) == int(ZnPadView::kCloseButton),
+              "the brush-resize pad answers in the pad view's regions");
 
 const kyString::IString& positionKey()
 {
@@ -84,19 +86,7 @@ ZnBrushResizePad::~ZnBrushResizePad() { kyPreferenceResetEventHandler::unregiste
 
 int ZnBrushResizePad::hitRegion(float x, float y) const
 {
-    const int a = int(std::trunc(x + 0.5f)) - m_x, b = int(std::trunc(y + 0.5f)) - m_y;
-    const int cx = a - kCloseX, cy = b - kCloseY;
-    if (cx * cx + cy * cy <= kCloseRadius * kCloseRadius)
-        return kCloseButton;
-    if (a < 92 && b < 94 && a + b >= 152)
-        return kRing;
-    const int qx = a - kCentreX, qy = b - kCentreY;
-    const int q = qx * qx + qy * qy;
-    if (q <= kCentreLimit)
-        return kCentre;
-    if (q < kRingLimit)
-        return kRing;
-    return kOutside;
+    return ZnPadView::regionAt(int(std::trunc(x + 0.5f)) - m_x, int(std::trunc(y + 0.5f)) - m_y);
 }
 
 bool ZnBrushResizePad::contains(float x, float y) const { return m_state != kHidden && hitRegion(x, y) != kOutside; }

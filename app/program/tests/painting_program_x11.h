@@ -39,6 +39,17 @@ protected:
         return part;
     }
     static constexpr int kRondelCorner[2] = {270, 240};
+    // Whether a guide's readout badge shows: something not white in the
+    // view's middle column within its first 100 rows (below them the guide
+    // itself may cross the column).
+    bool guideReadoutShown() const
+    {
+        const ScreenPart shown = window();
+        for (int y = m_top; y < m_top + 100; ++y)
+            if (shown.at(m_left + m_width / 2, y) != 0xFFFFFFu)
+                return true;
+        return false;
+    }
     // The screen saved as a PNG at path by PIL, once it has settled.
     std::string screenshotTo(const std::string& path)
     {

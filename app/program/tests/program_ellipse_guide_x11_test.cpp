@@ -42,13 +42,7 @@ TEST_F(ProgramEllipseGuideX11, ARoughCircleRoundTheEllipsePaintsOnlyAlongIt)
     // The view's top is read from the readout badge: wait for it, or the
     // ellipse's own top would be taken for it (and the stroke must not
     // start before the guide is there to follow anyway).
-    ASSERT_TRUE(eventually([&] {
-        const ScreenPart shown = window();
-        for (int y = m_top; y < m_top + 100; ++y)
-            if (shown.at(m_left + m_width / 2, y) != 0xFFFFFFu)
-                return true;
-        return false;
-    })) << "the guide's readout never showed";
+    ASSERT_TRUE(eventually([&] { return guideReadoutShown(); })) << "the guide's readout never showed";
     const std::string before = screenshot("ellipse_before.png");
     // The view's centre in view pixels (counted from its bottom edge) is
     // where the guide puts the ellipse: half axes 300 across and 100 up.

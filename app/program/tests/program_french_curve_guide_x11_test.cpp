@@ -45,10 +45,11 @@ TEST_F(ProgramFrenchCurveGuideX11, AStrokeTracedAlongTheCurvePaintsOnlyAlongIt)
     // The ellipse's readout finds the view; F then closes it and shows the
     // french curve in its place.
     ASSERT_EQ(xdotool({"key", "e"}), 0);
-    // The screenshot waits until the readout is drawn.
-    screenshot("ellipse.png");
+    ASSERT_TRUE(eventually([&] { return guideReadoutShown(); })) << "the ellipse's readout never showed";
+    const ScreenPart ellipse = settledWindow();
     const int top = viewTop(), viewWidth = m_width, viewHeight = m_top + m_height - top;
     ASSERT_EQ(xdotool({"key", "f"}), 0);
+    ASSERT_TRUE(eventually([&] { return !(window() == ellipse); })) << "the french curve never showed";
     const std::string before = screenshot("curve_before.png");
     const int cx = m_left + (viewWidth >> 1), cy = top + viewHeight - (viewHeight >> 1);
     const std::string centre = " " QM_FRENCH_CURVE_TEMPLATES " " + std::to_string(cx) + " " + std::to_string(cy);

@@ -107,12 +107,18 @@ TEST_F(ProgramPanesX11, TheToolPaneDocksAtTheTopAndItsRulerButtonShowsTheRulerAn
     EXPECT_EQ(below, "ffffff");
 
     // The ruler button: the ruler shows and the button stays pressed.
+    const int canvasTop = tools.y + kToolPaneHeight + 2;
+    const auto canvas = [&] { return readScreen(m_display, m_left, canvasTop, m_width, m_top + m_height - canvasTop); };
+    const ScreenPart bare = canvas();
     click(rulerX, buttonY);
     parkPointer();
     const auto rulerPressed = [&] {
         return pixelsOf(kPressedButton, rulerX - 18, tools.y + 4, rulerX + 18, tools.y + kToolPaneHeight - 4) > 400;
     };
     ASSERT_TRUE(eventually(rulerPressed)) << "the ruler button is not pressed";
+    // The stroke is compared with the canvas as the ruler left it: wait for
+    // the ruler to be drawn first.
+    ASSERT_TRUE(eventually([&] { return !(canvas() == bare); })) << "the ruler never showed";
     const std::string before = screenshot("ruler_before.png");
     wavyDrag();
     parkPointer();

@@ -4,11 +4,7 @@
 // their total length, with the faces in either order (for two squares on
 // one plane, the sides of their common part).
 #include <gtest/gtest.h>
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <GCPnts_AbscissaPoint.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -19,33 +15,15 @@
 #include "geometry/ag_xff_driver.h"
 #include "geometry/tests/construct/x_face_face_fixtures.h"
 #include "geometry/tests/construct/xss_driver_cases.h"
-#include "geometry/tests/intersect/occt/occt_surfaces.h"
+#include "geometry/tests/intersect/occt/occt_section.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
 
 using OcctXFaceFace = KernelTest;
 
-struct Section {
-    int edges = 0;
-    double length = 0;
-};
-
-Section theirs(AG_SURFACE* a, AG_SURFACE* b)
-{
-    TopoDS_Face fa = BRepBuilderAPI_MakeFace(occt_surfaces::theirs_of(a), 1e-7);
-    TopoDS_Face fb = BRepBuilderAPI_MakeFace(occt_surfaces::theirs_of(b), 1e-7);
-    BRepAlgoAPI_Section sec(fa, fb, Standard_False);
-    sec.Approximation(Standard_True);
-    sec.Build();
-    Section out;
-    for (TopExp_Explorer ex(sec.Shape(), TopAbs_EDGE); ex.More(); ex.Next()) {
-        BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
-        out.length += GCPnts_AbscissaPoint::Length(c);
-        ++out.edges;
-    }
-    return out;
-}
+using occt_section::Section;
+using occt_section::theirs;
 
 // The driver's edges: the 3D curve of each pair, on A's tedge or B's.
 Section ours(AG_FACE* A, AG_FACE* B)

@@ -4,11 +4,7 @@
 // of section edges and their total length. Our crossing vertices are where
 // the sections meet the faces' boundaries, placed from the closed forms.
 #include <gtest/gtest.h>
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <GCPnts_AbscissaPoint.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -17,7 +13,7 @@
 #include <functional>
 
 #include "geometry/ag_surface_shapes.h"
-#include "geometry/tests/intersect/occt/occt_surfaces.h"
+#include "geometry/tests/intersect/occt/occt_section.h"
 #include "geometry/tests/intersect/xff_edge_checks.h"
 #include "geometry/tests/kernel_fixture.h"
 
@@ -28,26 +24,8 @@ using xff_checks::FacePair;
 
 constexpr double kFtol = 1e-6;
 
-struct Section {
-    int edges = 0;
-    double length = 0;
-};
-
-Section theirs(AG_SURFACE* a, AG_SURFACE* b)
-{
-    TopoDS_Face fa = BRepBuilderAPI_MakeFace(occt_surfaces::theirs_of(a), 1e-7);
-    TopoDS_Face fb = BRepBuilderAPI_MakeFace(occt_surfaces::theirs_of(b), 1e-7);
-    BRepAlgoAPI_Section sec(fa, fb, Standard_False);
-    sec.Approximation(Standard_True);
-    sec.Build();
-    Section out;
-    for (TopExp_Explorer ex(sec.Shape(), TopAbs_EDGE); ex.More(); ex.Next()) {
-        BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
-        out.length += GCPnts_AbscissaPoint::Length(c);
-        ++out.edges;
-    }
-    return out;
-}
+using occt_section::Section;
+using occt_section::theirs;
 
 Section ours(const FacePair& fp)
 {

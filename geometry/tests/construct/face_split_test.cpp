@@ -1,0 +1,476 @@
+// Splitting faces by curves: a unit square cut by a line (two faces whose
+// areas add up, the face record keeping the side left of the curve), a
+// closed circle inside (a hole and an island), a line ending within the
+// tolerance of two corners (it ends exactly on them and no edge is cut
+// there), a cylinder face cut round its seam into two bands, every loop
+// closing exactly; the inside point of a circle either way round.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/ag_uv_trim.h"
+#include "geometry/construct/ag_x_crv_face.h"
+#include "geometry/tests/construct/trim_fixtures.h"
+#include "geometry/tests/kernel_fixture.h"
+
+namespace {
+
+using FaceSplit = KernelTest;
+
+struct FaceRing {
+    AG_FACE* first;
+    explicit FaceRing(AG_FACE* f) : first(f) {}
+    ~FaceRing()
+    {
+        for (AG_FACE* f : all())
+            ag_free(&f);
+    }
+    std::vector<AG_FACE*> all() const { return trim_test::ring_members(first); }
+};
+
+using trim_test::unit_square;
+using Line = trim_test::Segment;
+
+std::vector<AG_BOUNDARY*> loops(AG_FACE* f) { return trim_test::ring_members(f->ob); }
+std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b) { return trim_test::ring_members(b->te0); }
+
+// The shoelace sum of the pedge sampled densely (exact on straight pieces
+// whose corners fall on samples).
+double shoelace(AG_CURVE* pedge)
+{
+    double d[2], prev[3] = {0, 0, 0}, sum = 0;
+    ag_crv_domain(pedge, d);
+    ag_crv_pt_at(pedge, d[0], prev);
+    const int n = 2000;
+    for (int i = 1; i <= n; ++i) {
+        double q[3] = {0, 0, 0};
+        ag_crv_pt_at(pedge, d[0] + (d[1] - d[0]) * i / n, q);
+        sum += 0.5 * (prev[0] * q[1] - q[0] * prev[1]);
+        prev[0] = q[0], prev[1] = q[1];
+    }
+    return sum;
+}
+
+// The (u, v) area of the face (outer loop positive, holes negative) from
+// dense samples of the pedges; every loop must close exactly and every
+// tedge must belong to its loop and face.
+double uv_area(AG_FACE* f)
+{
+    double area = 0;
+    for (AG_BOUNDARY* b : loops(f)) {
+        EXPECT_EQ(b->owner, f);
+        for (AG_TEDGE* te : tedges(b)) {
+            EXPECT_EQ(te->owner, b);
+            double end[3] = {0, 0, 0}, start[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 1, end);
+            ag_crv_end_pt(te->next->pedge, 0, start);
+            EXPECT_EQ(end[0], start[0]);
+            EXPECT_EQ(end[1], start[1]);
+            area += shoelace(te->pedge);
+        }
+    }
+    return area;
+}
+
+// The circle of radius r about (cx, cy) in the plane, counter-clockwise
+// unless reversed.
+AG_CURVE* circle2d(double cx, double cy, double r, bool reversed = false)
+{
+    std::vector<double> pts;
+    for (int i = 0; i < 9; ++i) {
+        double c[3];
+        topo_test::circle_point(reversed ? 8 - i : i, c);
+        pts.insert(pts.end(), {cx + r * c[0], cy + r * c[1], c[2]});
+    }
+    int err = 0;
+    return ag_crv_from_bs(ag_bs_build(2, 7, topo_test::circle_knots(), 0, pts.data(), 2, 1, &err));
+}
+
+TEST_F(FaceSplit, LineAcrossASquareGivesTwoFacesWhoseAreasAddUp)
+{
+    for (double v : {0.3, 0.5}) {
+        SCOPED_TRACE(v);
+        FaceRing ring(unit_square());
+        Line across(-0.5, v, 1.5, v);
+        int made = -1, seams = -1, err = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, across.xyz, across.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(seams, 1);  // the new twin pair is marked -2
+        EXPECT_EQ(err, 0);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 2u);
+        // The face record keeps the region left of the curve (above it).
+        EXPECT_NEAR(uv_area(f[0]), 1.0 - v, 1e-12);
+        EXPECT_NEAR(uv_area(f[1]), v, 1e-12);
+        EXPECT_EQ(tedges(f[0]->ob).size(), 4u);  // two cut sides, the top and the new edge
+        EXPECT_EQ(tedges(f[1]->ob).size(), 4u);
+        // The new edge and its reverse are twins across the two faces.
+        AG_TEDGE* N = nullptr;
+        for (AG_TEDGE* te : tedges(f[0]->ob))
+            if (te->twin && ag_te_face(te->twin) == f[1])
+                N = te;
+        ASSERT_NE(N, nullptr);
+        EXPECT_EQ(N->twin->twin, N);
+        EXPECT_NE(N->edge, nullptr);
+        EXPECT_EQ(N->twin->edge, nullptr);
+        // The reverse runs on the negated parameters of the 3D curve.
+        double dn[2], dr[2];
+        ag_crv_domain(N->edge, dn);
+        ag_crv_domain(N->twin->pedge, dr);
+        EXPECT_EQ(N->twin->revedge, 1);
+        EXPECT_DOUBLE_EQ(dr[0], -dn[1]);
+        EXPECT_DOUBLE_EQ(dr[1], -dn[0]);
+    }
+}
+
+TEST_F(FaceSplit, ClosedCurveInsideGivesAHoleAndAnIsland)
+{
+    FaceRing ring(unit_square());
+    AG_CURVE* c = circle2d(0.5, 0.5, 0.25);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, c, 0, 1e-6, 0, &made, &seams, &err), 1);
+    ag_free(&c);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    const double disc = M_PI / 16;
+    // The circle runs counter-clockwise: the face record takes the island.
+    EXPECT_EQ(loops(f[0]).size(), 1u);
+    EXPECT_NEAR(uv_area(f[0]), disc, 1e-4);
+    ASSERT_EQ(loops(f[1]).size(), 2u);
+    EXPECT_EQ(loops(f[1])[1]->btype, 1);
+    EXPECT_NEAR(uv_area(f[1]), 1.0 - disc, 1e-4);
+    EXPECT_EQ(seams, 0);
+}
+
+TEST_F(FaceSplit, EndsWithinTheToleranceOfCornersLandOnThem)
+{
+    FaceRing ring(unit_square());
+    const double off = 3e-7;
+    Line diagonal(-0.5, -0.5 + off, 1.5, 1.5 + off);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, diagonal.xyz, diagonal.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    // No side was cut: two sides and the new edge each.
+    EXPECT_EQ(tedges(f[0]->ob).size(), 3u);
+    EXPECT_EQ(tedges(f[1]->ob).size(), 3u);
+    EXPECT_NEAR(uv_area(f[0]), 0.5, 1e-12);
+    EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-12);
+    for (AG_TEDGE* te : tedges(f[0]->ob))
+        if (te->twin && ag_te_face(te->twin) == f[1]) {
+            double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, A[3], B[3];
+            ag_crv_end_pt(te->pedge, 0, a);
+            ag_crv_end_pt(te->pedge, 1, b);
+            ag_crv_end_pt(static_cast<AG_CURVE*>(te->edge), 0, A);
+            ag_crv_end_pt(static_cast<AG_CURVE*>(te->edge), 1, B);
+            EXPECT_EQ(a[0], 0.0);
+            EXPECT_EQ(a[1], 0.0);
+            EXPECT_EQ(b[0], 1.0);
+            EXPECT_EQ(b[1], 1.0);
+            EXPECT_EQ(A[1], 0.0);
+            EXPECT_EQ(B[1], 1.0);
+        }
+}
+
+TEST_F(FaceSplit, CylinderCutRoundItsSeamGivesTwoBands)
+{
+    FaceRing ring(ag_face_from_srf(topo_test::cylinder()));
+    Line round(0.0, 0.5, 1.0, 0.5);  // from the seam all the way round to it
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, round.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    EXPECT_EQ(err, 0);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_NEAR(uv_area(f[0]), 0.5, 1e-9);  // the upper band
+    EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-9);
+    int e = 0;
+    EXPECT_EQ(ag_face_pt_in(f[0], 0.5, 0.75, &e), 1);
+    EXPECT_EQ(ag_face_pt_in(f[1], 0.5, 0.25, &e), 1);
+    EXPECT_EQ(ag_face_pt_in(f[0], 0.5, 0.25, &e), 0);
+    // The new edge is the full circle at height 0.5.
+    for (AG_TEDGE* te : tedges(f[0]->ob))
+        if (te->twin && ag_te_face(te->twin) == f[1] && te->edge) {
+            for (int i = 0; i <= 10; ++i) {
+                double P[3] = {0, 0, 0};
+                ag_crv_pt_at(te->edge, 0.1 * i, P);
+                EXPECT_NEAR(std::hypot(P[0], P[1]), 1.0, 1e-6);
+                EXPECT_NEAR(P[2], 0.5, 1e-6);
+            }
+        }
+}
+
+TEST_F(FaceSplit, NothingToSplit)
+{
+    FaceRing ring(unit_square());
+    Line outside(1.5, 0.2, 1.8, 0.9);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, outside.xyz, outside.uv, 0, 1e-6, 0, &made, &seams, &err), -1);
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, outside.xyz, nullptr, 0, 1e-6, 0, &made, &seams, &err), -1);
+    EXPECT_EQ(ring.all().size(), 1u);
+}
+
+TEST_F(FaceSplit, InteriorPointOfAClosedCurve)
+{
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        AG_CURVE* c = circle2d(2.0, -1.0, 0.5, reversed);
+        double p[2] = {0, 0};
+        int r = ag_crv2d_interior_pt(c, p);
+        ag_free(&c);
+        double d = std::hypot(p[0] - 2.0, p[1] + 1.0);
+        // Counter-clockwise the island is the face kept: a point inside;
+        // clockwise the outer region: a point outside.
+        EXPECT_EQ(r, reversed ? 0 : 1);
+        if (r == 1)
+            EXPECT_LT(d, 0.5);
+        else
+            EXPECT_GT(d, 0.5);
+    }
+    const double a[2] = {0, 0}, b[2] = {1, 0};
+    AG_CURVE* flat = topo_test::line(a, b, 2, 0, 1);
+    double p[2];
+    EXPECT_EQ(ag_crv2d_interior_pt(flat, p), 2);
+    ag_free(&flat);
+}
+
+TEST_F(FaceSplit, RingOfFacesSplitAcrossTheirSharedEdge)
+{
+    // Two unit squares side by side, paired along x = 1; the same (u, v)
+    // line crosses both (each face's plane has its own origin).
+    AG_FACE* left = trim_test::two_squares(true);
+    AG_FACE* right = left->next;
+    FaceRing ring(left);
+    Line across(-0.5, 0.5, 1.5, 0.5);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_faces_split_by_crv(left, nullptr, across.uv, 1e-6, 0, &made, &seams, &err), 2);
+    EXPECT_EQ(made, 2);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[2], right);  // each face's new face right after it
+    for (AG_FACE* g : f)
+        EXPECT_NEAR(uv_area(g), 0.5, 1e-12);
+    // The shared edge was cut once, at (1, 0.5): its halves are twinned
+    // with the halves of the same stretch.
+    int shared = 0;
+    for (AG_FACE* g : {f[0], f[1]})
+        for (AG_TEDGE* te : tedges(g->ob))
+            if (te->twin && ag_te_face(te->twin) != f[0] && ag_te_face(te->twin) != f[1]) {
+                ++shared;
+                AG_CURVE* e3 = static_cast<AG_CURVE*>(ag_te_edge(te));
+                double a[3], b[3];
+                ag_crv_end_pt(e3, 0, a);
+                ag_crv_end_pt(e3, 1, b);
+                EXPECT_EQ(a[0], 1.0);
+                EXPECT_EQ(std::fabs(b[1] - a[1]), 0.5);
+                for (double w : {0.0, 1.0})  // the twin's pedge ends image onto the same points
+                {
+                    double uv[3] = {0, 0, 0}, S[3];
+                    ag_crv_end_pt(te->twin->pedge, int(w), uv);
+                    ag_srf_eval_pt(uv[0], uv[1], ag_te_face(te->twin)->srf, S);
+                    EXPECT_TRUE((std::fabs(S[1] - a[1]) < 1e-12 || std::fabs(S[1] - b[1]) < 1e-12));
+                    EXPECT_NEAR(S[0], 1.0, 1e-12);
+                }
+            }
+    EXPECT_EQ(shared, 2);
+}
+
+// The unit square with a clockwise window [a, b]^2 cut out.
+AG_FACE* square_with_window(double a, double b)
+{
+    AG_FACE* f = unit_square();
+    const double uv[4][2] = {{a, a}, {a, b}, {b, b}, {b, a}};
+    AG_TEDGE* first = nullptr;
+    AG_TEDGE* prev = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const double* p = uv[i];
+        const double* q = uv[(i + 1) % 4];
+        const double P[3] = {p[0], p[1], 0}, Q[3] = {q[0], q[1], 0};
+        prev = ag_te_new(nullptr, prev, nullptr, topo_test::line(P, Q, 3, 0, 1), 1e-9, 0, -1, 1,
+                         topo_test::line(p, q, 2, 0, 1), 0, nullptr);
+        if (!first)
+            first = prev;
+    }
+    ag_bnd_new(nullptr, f->ob, f, 1, first);
+    return f;
+}
+
+TEST_F(FaceSplit, LineThroughAHoleJoinsTheLoopsThenSplits)
+{
+    FaceRing ring(square_with_window(0.4, 0.6));
+    Line across(-0.5, 0.5, 1.5, 0.5);
+    int made = -1, seams = -1, err = -1;
+    // Two pieces: the first joins the outer loop and the window's, the
+    // second cuts that one loop in two.
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, across.xyz, across.uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    for (AG_FACE* g : f) {
+        EXPECT_EQ(loops(g).size(), 1u);
+        EXPECT_NEAR(uv_area(g), 0.48, 1e-12);
+    }
+}
+
+TEST_F(FaceSplit, PieceEndingInsideIsASlit)
+{
+    FaceRing ring(unit_square());
+    Line in(-0.5, 0.5, 0.5, 0.5);  // from the u-min side to the middle
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, in.xyz, in.uv, 0, 1e-6, 0, &made, &seams, &err), 0);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(seams, 1);
+    ASSERT_EQ(ring.all().size(), 1u);
+    // The loop runs in along the slit and back out: the cut side's two
+    // halves, the three other sides, in and out; the area is unchanged.
+    EXPECT_EQ(tedges(ring.first->ob).size(), 7u);
+    EXPECT_NEAR(uv_area(ring.first), 1.0, 1e-12);
+}
+
+TEST_F(FaceSplit, PiecesWhoseFreeEndsNearlyMeetAreJoined)
+{
+    AG_FACE* sq = unit_square();
+    FaceRing ring(sq);
+    Line first(-0.5, 0.5, 0.5, 0.5), second(0.5 + 5e-7, 0.5, 1.5, 0.5);
+    int err = 0;
+    AG_TEDL* pieces = ag_x_crv_face_pieces(sq, first.uv, first.xyz, 1e-6, 1, &err);
+    AG_TEDL* more = ag_x_crv_face_pieces(sq, second.uv, second.xyz, 1e-6, 1, &err);
+    ASSERT_NE(pieces, nullptr);
+    ASSERT_NE(more, nullptr);
+    AG_TEDL* last = pieces->prev;  // one ring of the two records
+    last->next = more, more->prev->next = pieces;
+    pieces->prev = more->prev, more->prev = last;
+    int made = -1, seams = -1;
+    // The first is a slit; the second starts where it ends and cuts the
+    // loop through it in two.
+    EXPECT_EQ(ag_face_split_by_tedls(sq, 1e-6, pieces, 0, &made, &seams, &err), 1);
+    ag_tedl_ring_free(&pieces);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_NEAR(uv_area(f[0]), 0.5, 1e-12);
+    EXPECT_NEAR(uv_area(f[1]), 0.5, 1e-12);
+}
+
+TEST_F(FaceSplit, CornersSharperThanFiveDegreesCutTheCurve)
+{
+    // Two straight spans meeting at (0.5, 0.5): turning by 90 degrees (two
+    // new edges, the corner a vertex) or by 3 degrees (one edge).
+    for (double turn : {90.0, 3.0}) {
+        SCOPED_TRACE(turn);
+        const double a = turn * M_PI / 180;
+        const double dir[2] = {std::cos(a), std::sin(a)};
+        const double pts[3][2] = {{-0.5, 0.5}, {0.5, 0.5}, {0.5 + 2 * dir[0], 0.5 + 2 * dir[1]}};
+        const double knots[3] = {0, 1, 2};
+        const double pts3[3][3] = {{pts[0][0], pts[0][1], 0}, {pts[1][0], pts[1][1], 0}, {pts[2][0], pts[2][1], 0}};
+        int err = 0;
+        AG_CURVE* uv = ag_crv_from_bs(ag_bs_build(1, 2, knots, 0, &pts[0][0], 2, 0, &err));
+        AG_CURVE* xyz = ag_crv_from_bs(ag_bs_build(1, 2, knots, 0, &pts3[0][0], 3, 0, &err));
+        FaceRing ring(unit_square());
+        int made = -1, seams = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, xyz, uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+        ag_free(&uv);
+        ag_free(&xyz);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 2u);
+        int shared = 0;
+        for (AG_TEDGE* te : tedges(f[0]->ob))
+            shared += te->twin && ag_te_face(te->twin) == f[1];
+        EXPECT_EQ(shared, turn > 5 ? 2 : 1);
+        double total = uv_area(f[0]) + uv_area(f[1]);
+        EXPECT_NEAR(total, 1.0, 1e-9);
+        if (turn > 5) {
+            EXPECT_NEAR(uv_area(f[0]), 0.25, 1e-12);  // the corner region left of the curve
+            EXPECT_NEAR(uv_area(f[1]), 0.75, 1e-12);
+        }
+    }
+}
+
+TEST_F(FaceSplit, ListsOfCurvesSplitTheFaceAndTheFacesSplitOffIt)
+{
+    for (bool in_3d : {false, true}) {
+        SCOPED_TRACE(in_3d ? "3D curves projected" : "(u, v) curves lifted");
+        // The square in a ring with a second face that the curves leave alone.
+        AG_FACE* sq = trim_test::two_squares(false);
+        AG_FACE* other = sq->next;
+        FaceRing ring(sq);
+        AG_CRVS_LIST* list = nullptr;
+        for (double v : {0.3, 0.7}) {
+            // The 3D curves run from edge to edge: the projection cuts a curve
+            // leaving the domain only to about 2e-4 of the edge.
+            const double a2[2] = {-0.5, v}, b2[2] = {0.8, v}, a3[3] = {0, v, 0}, b3[3] = {0.8, v, 0};
+            const double c2[2] = {0.8, v}, d2[2] = {1.5, v}, c3[3] = {0.8, v, 0}, d3[3] = {1, v, 0};
+            AG_CURVE* c = in_3d ? topo_test::line(a3, b3, 3, 0, 1) : topo_test::line(a2, b2, 2, 0, 1);
+            AG_CURVE* d = in_3d ? topo_test::line(c3, d3, 3, 1, 2) : topo_test::line(c2, d2, 2, 1, 2);
+            c = ag_crv_join(c, d);  // one curve of two splines, straight through
+            ag_free(&d);
+            if (!list)
+                list = ag_crvs_list_new(c);
+            else
+                ag_crvs_list_append(list, c);
+        }
+        int made = -1, err = -1;
+        int r = in_3d ? ag_faces_split_by_crvs3d(sq, list, 1e-6, 0, &made, &err)
+                      : ag_faces_split_by_crvs2d(sq, list, 1e-6, &made, &err);
+        ag_crvs_list_free(&list);
+        EXPECT_EQ(r, 2);
+        EXPECT_EQ(made, 2);
+        EXPECT_EQ(err, 0);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 4u);
+        EXPECT_EQ(f[3], other);  // the new faces follow the square, then the ring goes on
+        std::vector<double> areas;
+        for (int i = 0; i < 3; ++i)
+            areas.push_back(uv_area(f[i]));
+        std::sort(areas.begin(), areas.end());
+        EXPECT_NEAR(areas[0], 0.3, 1e-9);
+        EXPECT_NEAR(areas[1], 0.3, 1e-9);
+        EXPECT_NEAR(areas[2], 0.4, 1e-9);
+        EXPECT_NEAR(uv_area(other), 1.0, 1e-12);
+    }
+}
+
+TEST_F(FaceSplit, NearestFaceToACurve)
+{
+    AG_FACE* left = trim_test::two_squares(false);
+    AG_FACE* right = left->next;
+    FaceRing ring(left);
+    const double a[3] = {1.5, 0.5, 0}, b[3] = {1.6, 0.5, 0};
+    AG_CURVE* near_right = topo_test::line(a, b, 3, 0, 1);
+    EXPECT_EQ(ag_face_find_nearest(left, near_right), right);
+    EXPECT_EQ(ag_face_find_nearest(right, near_right), right);  // the left one lies farther: refused
+    const double c[3] = {0.4, 0.5, 0}, d[3] = {0.5, 0.5, 0};
+    AG_CURVE* near_left = topo_test::line(c, d, 3, 0, 1);
+    EXPECT_EQ(ag_face_find_nearest(left, near_left), left);
+    EXPECT_EQ(ag_face_find_nearest(nullptr, near_left), nullptr);
+    ag_free(&near_right);
+    ag_free(&near_left);
+}
+
+TEST_F(FaceSplit, SeamTurnedAwayFromACurveCrossingIt)
+{
+    AG_SURFACE* cyl = topo_test::cylinder();  // the seam along (1, 0, z)
+    cyl->stype = AG_SRF_CYLINDER;
+    const double a[3] = {1, -0.3, 0.2}, b[3] = {1, 0.3, 0.8}, c[3] = {-1, -0.3, 0.2}, d[3] = {-1, 0.3, 0.8};
+    AG_CURVE* across = topo_test::line(a, b, 3, 0, 1);
+    AG_CURVE* away = topo_test::line(c, d, 3, 0, 1);
+    EXPECT_EQ(ag_srf_seam_clear(cyl, away, 1e-6), 0);  // opposite the seam already
+    EXPECT_EQ(ag_srf_seam_clear(cyl, across, 1e-6), 1);
+    // The same cylinder, its seam now opposite the curve, at x = -1.
+    double S[3];
+    ag_srf_eval_pt(0.0, 0.5, cyl, S);
+    EXPECT_NEAR(S[0], -1.0, 1e-9);
+    EXPECT_NEAR(S[1], 0.0, 1e-9);
+    ag_srf_eval_pt(0.3, 0.25, cyl, S);
+    EXPECT_NEAR(std::hypot(S[0], S[1]), 1.0, 1e-9);
+    EXPECT_EQ(ag_srf_seam_clear(cyl, across, 1e-6), 0);  // nothing crossed any more
+    const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    AG_SURFACE* plane = topo_test::plane(O, X, Y);
+    EXPECT_EQ(ag_srf_seam_clear(plane, across, 1e-6), 0);
+    ag_free(&plane);
+    AG_SURFACE* unknown = topo_test::cylinder();  // the same shape, not known as a cylinder
+    EXPECT_EQ(ag_srf_seam_clear(unknown, across, 1e-6), -2);
+    ag_free(&unknown);
+    ag_free(&across);
+    ag_free(&away);
+    ag_free(&cyl);
+}
+
+}  // namespace

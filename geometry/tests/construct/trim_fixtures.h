@@ -1,0 +1,76 @@
+// Shared pieces of the trimming and splitting tests: a unit-square face in
+// z = 0, its sides, a straight (u, v) segment with its image in z = 0, and
+// the members of a ring.
+#pragma once
+
+#include <vector>
+
+#include "geometry/ag_topology.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+namespace trim_test {
+
+// The plane z = 0 over [0, 1]^2 moved to origin, with its natural loop.
+inline AG_FACE* unit_square(const double* origin = nullptr)
+{
+    static const double O[3] = {0, 0, 0}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    AG_SURFACE* srf = topo_test::plane(origin ? origin : O, X, Y);
+    return ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, ag_srf_boundary(srf, 1));
+}
+
+// 0 v-min, 1 u-max, 2 v-max, 3 u-min.
+inline AG_TEDGE* side(AG_FACE* face, int k)
+{
+    AG_TEDGE* te = face->ob->te0;
+    for (int i = 0; i < k; ++i)
+        te = te->next;
+    return te;
+}
+
+// Two unit squares side by side in one ring (the second from x = 1), paired
+// along x = 1 when twinned; returns the left one.
+inline AG_FACE* two_squares(bool twinned)
+{
+    static const double O2[3] = {1, 0, 0};
+    AG_FACE* left = unit_square();
+    AG_FACE* right = unit_square(O2);
+    left->next = left->prev = right;
+    right->next = right->prev = left;
+    if (twinned)
+        topo_test::make_twins(side(left, 1), side(right, 3));
+    return left;
+}
+
+// (u0, v0) -> (u1, v1) over [0, 1], and the same in z = 0.
+struct Segment {
+    AG_CURVE* uv = nullptr;
+    AG_CURVE* xyz = nullptr;
+    Segment(double u0, double v0, double u1, double v1)
+    {
+        const double a2[2] = {u0, v0}, b2[2] = {u1, v1}, a3[3] = {u0, v0, 0}, b3[3] = {u1, v1, 0};
+        uv = topo_test::line(a2, b2, 2, 0, 1);
+        xyz = topo_test::line(a3, b3, 3, 0, 1);
+    }
+    ~Segment()
+    {
+        ag_free(&uv);
+        ag_free(&xyz);
+    }
+    Segment(const Segment&) = delete;
+    Segment& operator=(const Segment&) = delete;
+};
+
+// The members of the ring from head, in ring order (none for null).
+template <class T>
+std::vector<T*> ring_members(T* head)
+{
+    std::vector<T*> out;
+    if (T* r = head)
+        do {
+            out.push_back(r);
+            r = r->next;
+        } while (r && r != head);
+    return out;
+}
+
+}  // namespace trim_test
