@@ -15,6 +15,7 @@
 #include "geometry/ag_topology.h"
 #include "geometry/ag_xff_boundary.h"
 #include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
 
 namespace {
 
@@ -142,6 +143,72 @@ TEST_F(XffBoundaryEdges, SquareInsideAnotherAndFlippedFaces)
         EXPECT_EQ(r.made, 4);
         expect_rectangle(pieces(r), w.r[0], w.r[1], w.r[2], w.r[3]);
     }
+}
+
+// The tedge of face whose middle point is M.
+AG_TEDGE* side_through(AG_FACE* face, const double* M)
+{
+    AG_TEDGE* t = face->ob->te0;
+    do {
+        double P[3];
+        topo_test::mid_point(t, P);
+        if (ag_v_dist(P, M, 3) < 1e-12)
+            return t;
+        t = t->next;
+    } while (t != face->ob->te0);
+    return nullptr;
+}
+
+TEST_F(XffBoundaryEdges, CarrierIsFaceBsEdgeUnlessItsToleranceIsLarger)
+{
+    // Two squares sharing the side y = 0; a stretch from x = 0.2 to 0.7 on
+    // both faces' edges. The carrier's own (u, v) curve is a piece of its
+    // straight pedge (degree 1); the other face's is fitted (cubic).
+    AG_FACE* A = square(0, 0, 1);
+    AG_FACE* B = square(0, -1, 1);
+    const double mA[3] = {0.5, 0, 0};
+    AG_TEDGE* teA = side_through(A, mA);
+    AG_TEDGE* teB = side_through(B, mA);
+    ASSERT_NE(teA, nullptr);
+    ASSERT_NE(teB, nullptr);
+    for (double tolB : {teA->e_tol, 2 * teA->e_tol + 1e-7}) {
+        teB->e_tol = tolB;
+        AG_XFF_VTX v[2]{};
+        const double xs[2] = {0.2, 0.7};
+        for (int i = 0; i < 2; ++i) {
+            const double P[3] = {xs[i], 0, 0};
+            int flag = 0;
+            ag_v_copy(P, v[i].P, 3);
+            v[i].uvA[0] = v[i].uvB[0] = xs[i];
+            ag_crv_closest_param(static_cast<AG_CURVE*>(ag_te_edge(teA)), P, &v[i].tA, &flag);
+            ag_crv_closest_param(static_cast<AG_CURVE*>(ag_te_edge(teB)), P, &v[i].tB, &flag);
+            v[i].teA = teA;
+            v[i].teB = teB;
+            v[i].bflagA = v[i].bflagB = 1;
+            v[i].vidA = i + 1;
+        }
+        AG_XFF_PAIR pair{};
+        pair.faceA = A;
+        pair.faceB = B;
+        AG_TEDL* ra = nullptr;
+        AG_TEDL* rb = nullptr;
+        int err = 0;
+        ASSERT_EQ(ag_xff_boundary_edge_make(&pair, 1e-6, &ra, &rb, &err, &v[1], &v[0]), 1);
+        bool b_carries = tolB <= teA->e_tol;
+        SCOPED_TRACE(b_carries ? "B carries" : "A carries");
+        EXPECT_EQ(ra->te->pedge->bs0->degree, b_carries ? 3 : 1);
+        EXPECT_EQ(rb->te->pedge->bs0->degree, b_carries ? 1 : 3);
+        AG_CURVE* c = static_cast<AG_CURVE*>(ag_te_edge(ra->te));
+        double P[3], Q[3];
+        ag_crv_end_pt(c, 0, P);
+        ag_crv_end_pt(c, 1, Q);
+        EXPECT_LT(ag_v_dist(P, v[0].P, 3), 1e-12);
+        EXPECT_LT(ag_v_dist(Q, v[1].P, 3), 1e-12);
+        ag_tedl_ring_free(&ra);
+        ag_tedl_ring_free(&rb);
+    }
+    ag_face_release(&A);
+    ag_face_release(&B);
 }
 
 TEST_F(XffBoundaryEdges, CoveredStretchIsSkipped)
