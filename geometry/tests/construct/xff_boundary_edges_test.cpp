@@ -1,7 +1,8 @@
 // Boundary pieces of two faces on one plane: the driver on two overlapping
 // squares gives the sides of their common rectangle as new edges (the
 // stretches of each square's sides lying in the other), lengths and ends
-// against the closed form, every piece once.
+// against the closed form, every piece once; which face's old edge
+// carries a piece both carry; a stretch already made is covered.
 #include <gtest/gtest.h>
 
 #include <cmath>
