@@ -282,6 +282,7 @@ typedef struct AG_FIT_ACC {
     int bytes;
     double* knots;
     double* cps;
+    int lost; /* a segment could not be kept (refused memory): the fit fails */
 } AG_FIT_ACC;
 
 void ag_fit_ctx_init(AG_FIT_CTX* ctx);

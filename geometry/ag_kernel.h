@@ -743,6 +743,10 @@ typedef struct AG_KERNEL_STATE {
      * none), its expected steps and the steps done. Not re-entrant. */
     int (*progress_fn)(int done, int total);
     int progress_id, progress_total, progress_done;
+    /* The orientation of the evaluator curve being approximated (1 when it
+     * runs from the larger parameter to the smaller), read by its builders
+     * for the duration of one approximation. */
+    int xc_reversed;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

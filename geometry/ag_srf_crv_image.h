@@ -144,6 +144,16 @@ int ag_pcrv_lift_pair(AG_CURVE* pcrv, AG_SURFACE* srf, double tol, AG_CPAIR** ri
  * failed copy ends the loop with 0. */
 int ag_pcrvs_lift(AG_CRVS_LIST* list, AG_SURFACE* srf, double tol, AG_CPAIR** ring);
 
+/* ---- The 3D curve of a (u, v) curve ------------------------------------------------------------ */
+
+/* The 3D curve (new, the caller's) of the 2D curve crv2d in srf's parameter
+ * space, spline by spline: degree-1 one-span lines of constant u or v are
+ * the exact isoparametric curves, the others images within tol. A closed
+ * crv2d whose image ends meet within a tolerance relative to its size is
+ * closed. status 0 good, 1 a spline failed (the others are kept), 2 the
+ * result is open; null for bad input or when nothing could be made. */
+AG_CURVE* ag_crv_uv_to_3d(AG_SURFACE* srf, AG_CURVE* crv2d, double tol, int* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -169,8 +169,10 @@ void ag_fit_acc_add(int total, const double* P0, const double* P1, const double*
     acc->total = total;
     if (!acc->knots) {
         acc->count = 0;
-        if (!acc_grow(acc, 32, 34))
+        if (!acc_grow(acc, 32, 34)) {
+            acc->lost = 1;
             return;
+        }
         acc->knots[0] = t0;
         acc->knots[1] = t1;
         ag_v_copy(P0, acc->cps, total);
@@ -182,8 +184,10 @@ void ag_fit_acc_add(int total, const double* P0, const double* P1, const double*
     }
     int c = acc->count, step = acc->three ? 3 : 2;
     if (acc->capacity < c + step || acc_cp_slots(acc) < c + 3 + step + 1)
-        if (!acc_grow(acc, acc->capacity + 1 + GROW, acc_cp_slots(acc) + GROW))
+        if (!acc_grow(acc, acc->capacity + 1 + GROW, acc_cp_slots(acc) + GROW)) {
+            acc->lost = 1;
             return;
+        }
     double* K = acc->knots;
     double* Q = acc->cps + (size_t)(c + 2) * total;
     if (acc->three) {
@@ -204,6 +208,10 @@ void ag_fit_acc_add(int total, const double* P0, const double* P1, const double*
         den += (Q[k] - P2prev[k]) * (P1[k] - Q[k]);
     }
     double ratio = den != 0.0 ? num / den : 1.0;
+    /* Legs that vanish or turn back (a failed or degenerate segment) give
+     * no usable ratio: the span would be empty, reversed or absurd. */
+    if (!(ratio > 1e-6 && ratio < 1e6))
+        ratio = 1.0;
     K[c + 1] = K[c];
     K[c + 2] = K[c] + (K[c] - K[c - 1]) * ratio;
     ag_v_copy(P1, Q, total);
@@ -240,6 +248,13 @@ static AG_SPLINE* block_spline(const double* K, int count, const double* cps, in
     }
     for (AG_CNODE* r = q->next; r; r = r->next)
         r->t = q->t;
+    /* A refused knot leaves a node without one: no spline rather than a
+     * broken one. */
+    for (AG_CNODE* r = bs->node0; r; r = r->next)
+        if (!r->t) {
+            ag_bs_free((void**)&bs);
+            return NULL;
+        }
     int i = 0;
     for (AG_CNODE* r = bs->node0; r; r = r->next, ++i)
         ag_v_copy(cps + (size_t)i * total + off, r->Pw, d);
@@ -449,6 +464,7 @@ int ag_fit_adaptive_ctx(AG_FIT_CTX* ctx, void* user, int n, const int* dims, con
     int total = sum_dims(n, dims);
     if (top) {
         acc_release(acc);
+        acc->lost = 0;
         acc->total = total;
         if (max_depth < 0)
             max_depth = 0;
@@ -535,13 +551,23 @@ int ag_fit_adaptive_ctx(AG_FIT_CTX* ctx, void* user, int n, const int* dims, con
     }
     work_close(&w);
     if (top) {
-        if (!acc->knots)
+        if (!acc->knots || acc->lost)
             result = -1;
         if (result != -1) {
             if (acc->three)
                 ag_fit_acc_splines3(S1, acc->cps, S0, acc->count, acc->knots, out);
             else
                 ag_fit_acc_splines(S0, acc->count, acc->knots, acc->cps, t0, t1, S1, total, n, dims, out);
+            /* A block that could not be made fails the whole fit. */
+            int missing = 0;
+            for (int b = 0; b < n; ++b)
+                missing |= !out[b];
+            if (missing) {
+                for (int b = 0; b < n; ++b)
+                    if (out[b])
+                        ag_bs_free((void**)&out[b]);
+                result = -1;
+            }
         } else {
             for (int b = 0; b < n; ++b)
                 out[b] = NULL;

@@ -9,22 +9,11 @@
 #include "geometry/ag_surface_closest.h"
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_xss_driver.h"
+#include "geometry/tests/construct/refusing_alloc.h"
 #include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/intersect/owning_fixture.h"
 
 namespace {
-
-long g_refuse_at = -1;
-void* refusing_alloc(size_t size)
-{
-    if (g_refuse_at == 0) {
-        g_refuse_at = -1;
-        return nullptr;
-    }
-    if (g_refuse_at > 0)
-        --g_refuse_at;
-    return kernel_test::counting_alloc(size);
-}
 
 class XssDriverTest : public OwningKernelTest {
 protected:
@@ -188,12 +177,12 @@ TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
     const long needed = kernel_test::total_allocations() - before;
     clear(x3d);
     ASSERT_GT(needed, 0);
-    ag_set_mem_fns(refusing_alloc, kernel_test::counting_free);
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
     for (long n = 0; n < needed; n += 1) {
         const long live = kernel_test::live_allocations();
-        g_refuse_at = n;
+        kernel_test::refuse_at() = n;
         run(A, B);
-        g_refuse_at = -1;
+        kernel_test::refuse_at() = -1;
         clear(x3d);
         if (!kernel_test::pools_on()) {
             EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
