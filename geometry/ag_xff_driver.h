@@ -62,8 +62,9 @@ void ag_xff_orient_special(int a, int b, AG_TEDL* ringA, AG_TEDL* ringB, AG_FACE
 
 /* ---- Per pair and driver ------------------------------------------------- */
 
-/* 1 when the faces' surfaces are one surface (within 1e-6); no records
- * are made for the stretches they share. */
+/* 1 when the faces' surfaces are one surface (within 1e-6), with a
+ * boundary edge pair for every start vertex and the next vertex along its
+ * old edge (ag_xff_boundary.h); else 0 with empty rings. */
 int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err);
 /* The general route of one face pair: the surfaces' intersection curves
  * cut at the pair's vertices, each piece whose middle lies in both faces
@@ -83,6 +84,10 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
 int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err);
 /* ag_x_face_face_run with full 1; 0 for equal objects or boxes apart. */
 int ag_x_face_face(AG_XFF_HEADER* xff, int* err);
+
+/* Ring b spliced after ring a's last record (a's head kept; *a = b when
+ * a is empty). */
+void ag_tedl_splice(AG_TEDL** a, AG_TEDL* b);
 
 #ifdef __cplusplus
 }

@@ -42,32 +42,6 @@ AG_XFF_VTX* ag_xff_vtx_find(int vid, int sign, const double* dir, const AG_XFF_V
     return NULL;
 }
 
-int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
-{
-    (void)tol;
-    *ringA = *ringB = NULL;
-    double dist = 0;
-    int same = ag_srf_srf_same(pair->faceA->srf, pair->faceB->srf, 1e-6, &dist, err);
-    return same == 1 && !*err;
-}
-
-/* ring b spliced after ring a's last record; a's head kept. */
-static void tedl_splice(AG_TEDL** a, AG_TEDL* b)
-{
-    if (!b)
-        return;
-    if (!*a) {
-        *a = b;
-        return;
-    }
-    AG_TEDL* a_tail = (*a)->prev;
-    AG_TEDL* b_tail = b->prev;
-    a_tail->next = b;
-    b->prev = a_tail;
-    b_tail->next = *a;
-    (*a)->prev = b_tail;
-}
-
 static int tedl_count(const AG_TEDL* ring)
 {
     int n = 0;
@@ -176,15 +150,15 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
         used = 0;
         general = 1;
     } else if (*err) {
-        tedl_splice(ringA, newA);
-        tedl_splice(ringB, newB);
+        ag_tedl_splice(ringA, newA);
+        ag_tedl_splice(ringB, newB);
         return used;
     }
     if (general) {
         ag_xff_pair_general(count, pair, tol, &newA, &newB, err);
         if (*err) {
-            tedl_splice(ringA, newA);
-            tedl_splice(ringB, newB);
+            ag_tedl_splice(ringA, newA);
+            ag_tedl_splice(ringB, newB);
             return 0;
         }
     }
@@ -195,7 +169,7 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
     ag_tedl_set_ends(pair, newA, newB);
     ag_tedl_orient(pair, newA, newB);
     int n = tedl_count(newA);
-    tedl_splice(ringA, newA);
-    tedl_splice(ringB, newB);
+    ag_tedl_splice(ringA, newA);
+    ag_tedl_splice(ringB, newB);
     return n;
 }

@@ -1,7 +1,8 @@
 // The face/face driver on trimmed faces against OpenCASCADE's
 // BRepAlgoAPI_Section on the same faces (our surfaces read back as
 // B-spline surfaces over their whole domains): the number of new edges and
-// their total length, with the faces in either order.
+// their total length, with the faces in either order (for two squares on
+// one plane, the sides of their common part).
 #include <gtest/gtest.h>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <TopoDS.hxx>
@@ -64,6 +65,22 @@ void compare(const std::function<AG_FACE*()>& makeA, const std::function<AG_FACE
         ag_face_release(&A);
         ag_face_release(&B);
     }
+}
+
+// The square [x0, x0 + w] x [y0, y0 + w] of z = 0.
+AG_FACE* flat_square(double x0, double y0, double w)
+{
+    const double o[3] = {0, 0, 0}, a[3] = {1, 0, 0}, b[3] = {0, 1, 0}, rect[4] = {x0, y0, x0 + w, y0 + w};
+    return xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+}
+
+TEST_F(OcctXFaceFace, CoplanarSquaresShareTheirCommonRectangle)
+{
+    auto unit = [] { return flat_square(0, 0, 1); };
+    compare(
+        unit, [] { return flat_square(0.5, -0.5, 1); }, "overlapping corners");
+    compare(
+        unit, [] { return flat_square(0.25, 0.25, 0.5); }, "one inside the other");
 }
 
 TEST_F(OcctXFaceFace, PlaneSquaresAcrossTheCylinder)

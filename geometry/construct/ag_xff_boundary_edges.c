@@ -1,0 +1,265 @@
+/* New edges where two faces touch along an old trimming edge: the pieces
+ * of that edge between two crossing vertices, carried by its 3D curve and
+ * its own (u, v) curve, with a (u, v) curve fitted on the other face. */
+#include "geometry/ag_xff_boundary.h"
+
+#include "geometry/ag_analytic_families.h"
+#include "geometry/ag_curve.h"
+#include "geometry/ag_kernel.h"
+#include "geometry/ag_surface.h"
+
+#include <math.h>
+
+#define PARAM_TOL 1e-10
+#define COVER_AT 0.63 /* where along a piece its coverage is tested */
+
+static const AG_XFF_SIDES boundary_sides = {2, 3, 0, 3, 0};
+
+void ag_tedl_splice(AG_TEDL** a, AG_TEDL* b)
+{
+    if (!b)
+        return;
+    if (!*a) {
+        *a = b;
+        return;
+    }
+    AG_TEDL* a_tail = (*a)->prev;
+    AG_TEDL* b_tail = b->prev;
+    a_tail->next = b;
+    b->prev = a_tail;
+    b_tail->next = *a;
+    (*a)->prev = b_tail;
+}
+
+static int on_side(const AG_XFF_VTX* v, int side, const AG_TEDGE* te)
+{
+    return side == 0 ? v->bflagA && v->teA == te : v->bflagB && v->teB == te;
+}
+
+AG_XFF_VTX* ag_xff_vtx_next_on_te(const AG_XFF_VTX* v, int side, double t, const AG_XFF_PAIR* pair, AG_TEDGE* te,
+                                  int dir)
+{
+    AG_XFF_VTX* best = NULL;
+    AG_XFF_VTX* head = pair->verts;
+    if (!head)
+        return NULL;
+    AG_XFF_VTX* w = head;
+    do {
+        if (w != v && w->tanflag > 0 && on_side(w, side, te)) {
+            double s = side == 0 ? w->tA : w->tB;
+            double b = best ? (side == 0 ? best->tA : best->tB) : 0.0;
+            if (dir < 0 && s < t - PARAM_TOL && (!best || s > b))
+                best = w;
+            else if (dir > 0 && s > t + PARAM_TOL && (!best || s < b))
+                best = w;
+        }
+        w = w->next;
+    } while (w != head);
+    return best;
+}
+
+static int unit_tangent(AG_TEDGE* te, double t, double* T)
+{
+    void* crv = ag_te_edge(te);
+    return crv && ag_crv_tangent_at(crv, t, T) == 0 && ag_v_unit(T, 3);
+}
+
+static int face_normal(AG_FACE* face, const double* uv, double* N)
+{
+    double P[3], Su[3], Sv[3];
+    if (ag_srf_eval_normal(uv[0], uv[1], face->srf, P, Su, Sv, N) < 0)
+        return 0;
+    if (face->flipnorm)
+        ag_v_neg(N, N, 3);
+    return 1;
+}
+
+AG_XFF_VTX* ag_xff_vtx_partner(AG_XFF_VTX* v, const AG_XFF_PAIR* pair)
+{
+    double T[3];
+    if (v->bflagA && v->teA && ag_te_edge(v->teA)) {
+        if (!unit_tangent(v->teA, v->tA, T))
+            return NULL;
+        int fwd = v->teA->revedge == pair->faceA->flipnorm;
+        for (int i = 0; i < 3; ++i)
+            v->T[i] = fwd ? T[i] : -T[i];
+        return ag_xff_vtx_next_on_te(v, 0, v->tA, pair, v->teA, fwd ? 1 : -1);
+    }
+    if (v->bflagB && v->teB && ag_te_edge(v->teB)) {
+        double NA[3], NB[3];
+        if (!face_normal(pair->faceA, v->uvA, NA) || !face_normal(pair->faceB, v->uvB, NB) ||
+            !unit_tangent(v->teB, v->tB, T))
+            return NULL;
+        double x = ag_v_dot(NA, NB, 3);
+        int dir;
+        if (fabs(x) > AG_XFF_SIN_TOL) {
+            int rev = (x < 0.0) != (pair->faceB->flipnorm == v->teB->revedge);
+            for (int i = 0; i < 3; ++i)
+                v->T[i] = rev ? -T[i] : T[i];
+            dir = rev ? -1 : 1;
+        } else {
+            dir = ag_v_dot(T, v->T, 3) > 0.0 ? 1 : -1; /* faces nearly tangent: the vertex's sense decides */
+        }
+        return ag_xff_vtx_next_on_te(v, 1, v->tB, pair, v->teB, dir);
+    }
+    return NULL;
+}
+
+/* The old trimming edge both vertices lie on (face A's first), with the
+ * two parameters; null when none. */
+static AG_TEDGE* shared_te(const AG_XFF_VTX* end, const AG_XFF_VTX* start, double* t_end, double* t_start)
+{
+    if (on_side(end, 0, start->teA) && start->bflagA) {
+        *t_end = end->tA;
+        *t_start = start->tA;
+        return start->teA;
+    }
+    if (on_side(end, 1, start->teB) && start->bflagB) {
+        *t_end = end->tB;
+        *t_start = start->tB;
+        return start->teB;
+    }
+    return NULL;
+}
+
+int ag_xff_seg_covered(const AG_XFF_VTX* end, const AG_XFF_VTX* start, AG_TEDL* outA, AG_TEDL* outB, double tol)
+{
+    double te_, ts;
+    AG_TEDGE* te = shared_te(end, start, &te_, &ts);
+    void* crv = te ? ag_te_edge(te) : NULL;
+    double P[3];
+    if (!crv || !outA || !outB || ag_eval_pt((1.0 - COVER_AT) * ts + COVER_AT * te_, crv, P) < 0)
+        return 0;
+    AG_TEDL *a = outA, *b = outB;
+    do {
+        AG_CURVE* c = ag_te_edge(a->te);
+        double t, Q[3];
+        int flag = 0;
+        if (c && ag_crv_closest_param(c, P, &t, &flag) > 0 && ag_eval_pt(t, c, Q) >= 0 && ag_v_dist(P, Q, 3) < tol)
+            return 1;
+        a = a->next;
+        b = b->next;
+    } while (a != outA && b != outB);
+    return 0;
+}
+
+/* The curve's end control points moved onto the vertices' points (the
+ * extraction reproduces them only within its own accuracy). */
+static void pin_ends(AG_CURVE* crv, const double* P0, const double* P1)
+{
+    AG_SPLINE* first = crv->bs0;
+    AG_SPLINE* last = first ? first->prev : NULL;
+    if (!first || first->rat || last->rat)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        first->node0->Pw[i] = P0[i];
+        last->noden->Pw[i] = P1[i];
+    }
+}
+
+/* The piece of crv between a and b, from a to b. */
+static AG_CURVE* piece_of(AG_CURVE* crv, double a, double b)
+{
+    AG_CURVE* p = ag_crv_extract(crv, fmin(a, b), fmax(a, b));
+    if (p && b < a)
+        ag_crv_reverse(p);
+    return p;
+}
+
+int ag_xff_boundary_edge_make(const AG_XFF_PAIR* pair, double tol, AG_TEDL** tedlA, AG_TEDL** tedlB, int* err,
+                              AG_XFF_VTX* end, AG_XFF_VTX* start)
+{
+    (void)err;
+    int onA = start->bflagA && on_side(end, 0, start->teA) && ag_te_edge(start->teA);
+    int onB = start->bflagB && on_side(end, 1, start->teB) && ag_te_edge(start->teB);
+    if (onA && onB && start->teB->e_tol <= start->teA->e_tol)
+        onA = 0;
+    if (!onA && !onB)
+        return 0;
+    AG_TEDGE* carrier = onA ? start->teA : start->teB;
+    AG_FACE* own = onA ? pair->faceA : pair->faceB;
+    AG_FACE* other = onA ? pair->faceB : pair->faceA;
+    double t0 = onA ? start->tA : start->tB, t1 = onA ? end->tA : end->tB;
+    AG_CURVE* edge = piece_of(ag_te_edge(carrier), t0, t1);
+    if (!edge)
+        return 0;
+    pin_ends(edge, start->P, end->P);
+    double d[2];
+    ag_domain(edge, d);
+
+    /* The carrier's own (u, v) curve over the same stretch; it runs over
+     * the negated parameters when the tedge runs against its curve. */
+    double s = carrier->revedge ? -1.0 : 1.0;
+    AG_CURVE* pc_own = carrier->pedge ? piece_of(carrier->pedge, s * t0, s * t1) : NULL;
+    const double* uv_other0 = onA ? start->uvB : start->uvA;
+    const double* uv_other1 = onA ? end->uvB : end->uvA;
+    AG_CURVE* pc_other = pc_own ? ag_srf_pcurve_fit(tol, other->srf, edge, uv_other0, uv_other1) : NULL;
+    (void)own;
+    if (!pc_other) {
+        ag_free(&edge);
+        ag_free(&pc_own);
+        return 0;
+    }
+    ag_crv_set_start_param(d[0], pc_own);
+    ag_crv_set_start_param(d[0], pc_other);
+    AG_CURVE* pcA = onA ? pc_own : pc_other;
+    AG_CURVE* pcB = onA ? pc_other : pc_own;
+    ag_crv_end_pt(pcA, 0, start->uvA);
+    ag_crv_end_pt(pcA, 1, end->uvA);
+    ag_crv_end_pt(pcB, 0, start->uvB);
+    ag_crv_end_pt(pcB, 1, end->uvB);
+    AG_XFF_EDGE e = {edge, pcA, pcB, tol, tol, tol, tol, 2};
+    return ag_xff_edge_add(&e, start, end, &boundary_sides, tedlA, tedlB);
+}
+
+/* The loop shared by both entries: one piece per start vertex and the
+ * next vertex along its old edge; covered pieces skipped and the new
+ * records given their ends and orientation when fix_up is set. */
+static int boundary_loop(const AG_XFF_PAIR* pair, double tol, int fix_up, AG_TEDL** outA, AG_TEDL** outB, int* err)
+{
+    AG_XFF_VTX* head = pair->verts;
+    if (!head)
+        return 0;
+    int n = 0;
+    AG_XFF_VTX* s = head;
+    do {
+        AG_XFF_VTX* p = s->tanflag < 0 ? ag_xff_vtx_partner(s, pair) : NULL;
+        if (p && !(fix_up && ag_xff_seg_covered(p, s, *outA, *outB, tol))) {
+            AG_TEDL* a = NULL;
+            AG_TEDL* b = NULL;
+            int made = ag_xff_boundary_edge_make(pair, tol, &a, &b, err, p, s);
+            if (*err) {
+                ag_tedl_ring_free(&a);
+                ag_tedl_ring_free(&b);
+                break;
+            }
+            if (made) {
+                if (fix_up) {
+                    ag_tedl_set_ends(pair, a, b);
+                    ag_tedl_orient(pair, a, b);
+                }
+                ag_tedl_splice(outA, a);
+                ag_tedl_splice(outB, b);
+                ++n;
+            }
+        }
+        s = s->next;
+    } while (s != head);
+    return n;
+}
+
+int ag_xff_boundary_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** outB, int* err, AG_TEDL** outA)
+{
+    return boundary_loop(pair, tol, 1, outA, outB, err);
+}
+
+int ag_xff_same_srf_edges(const AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA, AG_TEDL** ringB, int* err)
+{
+    *ringA = *ringB = NULL;
+    double dist = 0;
+    int same = ag_srf_srf_same(pair->faceA->srf, pair->faceB->srf, 1e-6, &dist, err);
+    if (same != 1 || *err)
+        return 0;
+    boundary_loop(pair, tol, 0, ringA, ringB, err);
+    return 1;
+}
