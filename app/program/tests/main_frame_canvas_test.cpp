@@ -7,6 +7,7 @@
 #include "app/commands/command_targets.h"
 #include "app/input/hotkey_handler.h"
 #include "app/program/sketch_window.h"
+#include "app/program/tests/main_frame_start.h"
 #include "canvas/document/canvas_operations.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/document/threaded_task.h"
@@ -50,27 +51,12 @@ class MainFrameCanvas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!kyResourceManager::instance())
-            kyResourceManager::createInstance();
-        // The program's pictures (the Rondel's among them) are linked in and
-        // decoded by the imaging library, as at the program's start.
-        gdiplusAcquire();
-        static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
-        installPaintCoreHostCallbacks();
-        paintcore::PaintManager::Instance().Startup();
         // Tall enough that the strokes pass above the Rondel in the lower-left
         // corner.
-        ASSERT_TRUE(frame.createFrame(400, 500));
-        ASSERT_NE(frame.canvas(), nullptr);
-        w32test::runUntilIdle();
+        ASSERT_TRUE(startMainFrame(frame, 400, 500));
     }
 
-    POINT onScreen(int x, int y) const
-    {
-        POINT point{x, y};
-        ClientToScreen(frame.canvas()->window().handle(), &point);
-        return point;
-    }
+    POINT onScreen(int x, int y) const { return canvasPointOnScreen(frame, x, y); }
     std::uint32_t shown(const PixelImage& screen, int x, int y) const
     {
         const POINT point = onScreen(x, y);

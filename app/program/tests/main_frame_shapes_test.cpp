@@ -7,6 +7,7 @@
 #include "app/commands/command_ids.h"
 #include "app/input/hotkey_handler.h"
 #include "app/program/sketch_window.h"
+#include "app/program/tests/main_frame_start.h"
 #include "canvas/host/paint_core_host.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
 #include "foundation/files/tests/file_test_support.h"
@@ -30,24 +31,8 @@ namespace {
 
 class MainFrameShapes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!kyResourceManager::instance())
-            kyResourceManager::createInstance();
-        gdiplusAcquire();
-        static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
-        installPaintCoreHostCallbacks();
-        paintcore::PaintManager::Instance().Startup();
-        ASSERT_TRUE(frame.createFrame(500, 500));
-        ASSERT_NE(frame.canvas(), nullptr);
-        w32test::runUntilIdle();
-    }
-    POINT onScreen(int x, int y) const
-    {
-        POINT point{x, y};
-        ClientToScreen(frame.canvas()->window().handle(), &point);
-        return point;
-    }
+    void SetUp() override { ASSERT_TRUE(startMainFrame(frame, 500, 500)); }
+    POINT onScreen(int x, int y) const { return canvasPointOnScreen(frame, x, y); }
     void dragTo(POINT from, POINT to)
     {
         injectMouseInput(InjectedMouse::Move, 0, from, 0);

@@ -9,6 +9,7 @@
 // makes the tool current through the tool manager, as that button will.
 #include "app/commands/command_ids.h"
 #include "app/program/sketch_window.h"
+#include "app/program/tests/main_frame_start.h"
 #include "canvas/document/sketch_document.h"
 #include "canvas/host/paint_core_host.h"
 #include "fileformats/bridge_images/gdiplus_session.h"
@@ -49,15 +50,7 @@ protected:
 
     void SetUp() override
     {
-        if (!kyResourceManager::instance())
-            kyResourceManager::createInstance();
-        gdiplusAcquire();
-        static_cast<kyWinResourceManager*>(kyResourceManager::instance())->setProgramModule(GetModuleHandleW(nullptr));
-        installPaintCoreHostCallbacks();
-        paintcore::PaintManager::Instance().Startup();
-        ASSERT_TRUE(frame.createFrame(900, 700));
-        ASSERT_NE(frame.canvas(), nullptr);
-        w32test::runUntilIdle();
+        ASSERT_TRUE(startMainFrame(frame, 900, 700));
         // A layer of its own holding an opaque grid, as an opened picture.
         paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
         paint.GetCurrentLayerStack()->AddLayer(nullptr, nullptr, false, false, 0, false, 0,
