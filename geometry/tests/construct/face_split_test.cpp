@@ -34,26 +34,9 @@ using Line = trim_test::Segment;
 std::vector<AG_BOUNDARY*> loops(AG_FACE* f) { return trim_test::ring_members(f->ob); }
 std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b) { return trim_test::ring_members(b->te0); }
 
-// The shoelace sum of the pedge sampled densely (exact on straight pieces
-// whose corners fall on samples).
-double shoelace(AG_CURVE* pedge)
-{
-    double d[2], prev[3] = {0, 0, 0}, sum = 0;
-    ag_crv_domain(pedge, d);
-    ag_crv_pt_at(pedge, d[0], prev);
-    const int n = 2000;
-    for (int i = 1; i <= n; ++i) {
-        double q[3] = {0, 0, 0};
-        ag_crv_pt_at(pedge, d[0] + (d[1] - d[0]) * i / n, q);
-        sum += 0.5 * (prev[0] * q[1] - q[0] * prev[1]);
-        prev[0] = q[0], prev[1] = q[1];
-    }
-    return sum;
-}
-
 // The (u, v) area of the face (outer loop positive, holes negative) from
-// dense samples of the pedges; every loop must close exactly and every
-// tedge must belong to its loop and face.
+// dense samples of the pedges (exact on straight pieces); every loop must
+// close exactly and every tedge must belong to its loop and face.
 double uv_area(AG_FACE* f)
 {
     double area = 0;
@@ -66,7 +49,9 @@ double uv_area(AG_FACE* f)
             ag_crv_end_pt(te->next->pedge, 0, start);
             EXPECT_EQ(end[0], start[0]);
             EXPECT_EQ(end[1], start[1]);
-            area += shoelace(te->pedge);
+            int failed = -1;
+            area += ag_crv_signed_area(te->pedge, 2000, &failed);
+            EXPECT_EQ(failed, 0);
         }
     }
     return area;
