@@ -41,6 +41,11 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
 /* The pieces of every (u, v) / 3D pair of the ring, concatenated (the
  * pairs' curves are copied). */
 AG_TEDL* ag_x_pairs_face_pieces(AG_CPAIR* pairs, double tol, int flag, int* err, AG_FACE* face);
+/* Every spline of the 3D curve, as a curve of its own, projected onto the
+ * face's surface and imprinted in order (a curve whose splines are separate
+ * strokes). *err 1 for a missing face or curve or when a projection failed
+ * (then null). */
+AG_TEDL* ag_x_splines_face_pieces(AG_FACE* face, AG_CURVE* crv, double tol, int flag, int* err);
 /* The pieces of the 3D curve on every face of the ring from faces appended
  * to *out; 1 when any face reported an error, else 0. */
 int ag_x_crv_faces_pieces(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_TEDL** out);
@@ -72,9 +77,10 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
 int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err);
 /* Splits the face by a (u, v) curve with its 3D image (either may be null:
  * the other is made on the surface), through the pieces inside the face.
- * -1 without curves, when the curves come in separate pieces of different
- * counts, or when no piece came out; else as ag_face_split_by_tedls. trim
- * is accepted and not used. */
+ * A curve whose splines are separate strokes (form -1) is imprinted spline
+ * by spline, the two curves' splines paired by position. -1 without curves,
+ * when such curves have different spline counts, or when no piece came
+ * out; else as ag_face_split_by_tedls. trim is accepted and not used. */
 int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
                          int* nseams, int* err);
 int ag_face_split_by_crv_clip(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, double tol, int trim, int* nfaces,

@@ -368,6 +368,73 @@ TEST_F(FaceSplit, CornersSharperThanFiveDegreesCutTheCurve)
     }
 }
 
+// A curve of two separate straight splines at v = 0.3 and v = 0.7 (the
+// second from (u0, 0.7) to (u1, 0.7)), over t in [0, 1] and [1, 2], in the
+// plane's (u, v) and in z = 0.
+struct TwoStrokes {
+    AG_CURVE* uv = nullptr;
+    AG_CURVE* xyz = nullptr;
+    TwoStrokes(double u0, double u1)
+    {
+        const double ends[2][2][2] = {{{-0.5, 0.3}, {1.5, 0.3}}, {{u0, 0.7}, {u1, 0.7}}};
+        for (int i = 0; i < 2; ++i) {
+            const double a3[3] = {ends[i][0][0], ends[i][0][1], 0}, b3[3] = {ends[i][1][0], ends[i][1][1], 0};
+            AG_CURVE* c2 = topo_test::line(ends[i][0], ends[i][1], 2, i, i + 1);
+            AG_CURVE* c3 = topo_test::line(a3, b3, 3, i, i + 1);
+            if (i == 0) {
+                uv = c2, xyz = c3;
+            } else {
+                trim_test::append_splines(uv, &c2);
+                trim_test::append_splines(xyz, &c3);
+            }
+        }
+    }
+    TwoStrokes(const TwoStrokes&) = delete;
+    TwoStrokes& operator=(const TwoStrokes&) = delete;
+    ~TwoStrokes()
+    {
+        ag_free(&uv);
+        ag_free(&xyz);
+    }
+};
+
+TEST_F(FaceSplit, SeparateSplinesCutTheFaceOneByOne)
+{
+    // The second stroke running the same way as the first (no turn where
+    // the splines meet in the list) or back.
+    for (auto [u0, u1] : {std::pair{-0.5, 1.5}, std::pair{1.5, -0.5}}) {
+        SCOPED_TRACE(u0);
+        for (int given = 0; given < 3; ++given) {  // both curves, the 3D curve alone, the (u, v) curve alone
+            SCOPED_TRACE(given);
+            TwoStrokes strokes(u0, u1);
+            ASSERT_EQ(ag_crv_form(strokes.uv), -1);
+            FaceRing ring(unit_square());
+            int made = -1, seams = -1, err = -1;
+            EXPECT_EQ(ag_face_split_by_crv(ring.first, given == 2 ? nullptr : strokes.xyz,
+                                           given == 1 ? nullptr : strokes.uv, 0, 1e-6, 0, &made, &seams, &err),
+                      2);
+            EXPECT_EQ(made, 2);
+            EXPECT_EQ(err, 0);
+            std::vector<AG_FACE*> f = ring.all();
+            ASSERT_EQ(f.size(), 3u);
+            std::vector<double> areas;
+            for (AG_FACE* face : f)
+                areas.push_back(uv_area(face));
+            std::sort(areas.begin(), areas.end());
+            EXPECT_NEAR(areas[0], 0.3, 1e-9);
+            EXPECT_NEAR(areas[1], 0.3, 1e-9);
+            EXPECT_NEAR(areas[2], 0.4, 1e-9);
+        }
+    }
+    // Separate splines paired by position: the counts must agree.
+    TwoStrokes strokes(-0.5, 1.5);
+    Line one(-0.5, 0.5, 1.5, 0.5);
+    FaceRing ring(unit_square());
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, one.xyz, strokes.uv, 0, 1e-6, 0, &made, &seams, &err), -1);
+    EXPECT_EQ(ring.all().size(), 1u);
+}
+
 TEST_F(FaceSplit, ListsOfCurvesSplitTheFaceAndTheFacesSplitOffIt)
 {
     for (bool in_3d : {false, true}) {
