@@ -375,6 +375,38 @@ static AG_FACE* split_loop(AG_FACE* f, AG_TEDGE* Ec, AG_TEDGE* Ed, AG_TEDGE* N, 
     return nf;
 }
 
+/* A point of the loop: the middle of its first pedge. */
+static int loop_point(AG_BOUNDARY* b, double* uv)
+{
+    double d[2];
+    AG_CURVE* p = b->te0 ? b->te0->pedge : NULL;
+    return p && ag_crv_domain(p, d) == 0 && ag_crv_pt_at(p, 0.5 * (d[0] + d[1]), uv) == 0;
+}
+
+/* The loops of f other than its outer one and the new hole that lie
+ * inside the island (nf, bounded by its outer loop alone so far) go over
+ * to nf: a hole inside the new loop belongs to the island. */
+static void move_loops_inside(AG_FACE* f, AG_BOUNDARY* hole, AG_FACE* nf)
+{
+    AG_BOUNDARY* b = f->ob->next;
+    while (b != f->ob) {
+        AG_BOUNDARY* next = b->next;
+        double uv[3] = {0, 0, 0};
+        if (b != hole && b->btype != 0 && loop_point(b, uv) && in_face(nf, uv)) {
+            b->prev->next = b->next;
+            b->next->prev = b->prev;
+            b->prev = nf->ob->prev;
+            b->next = nf->ob;
+            nf->ob->prev->next = b;
+            nf->ob->prev = b;
+            b->owner = nf;
+        }
+        b = next;
+    }
+    ag_box_invalidate(f);
+    ag_box_invalidate(nf);
+}
+
 /* A closed piece inside the face: a hole of f with an island face, one of
  * them bounded by N, the other by R; the loops' tedges get gcon 1. */
 static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
@@ -397,6 +429,7 @@ static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
         return NULL;
     }
     ag_box_invalidate(hb);
+    move_loops_inside(f, hb, nf);
     N->gcon = R->gcon = 1;
     return nf;
 }

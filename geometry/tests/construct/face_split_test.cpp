@@ -127,6 +127,38 @@ TEST_F(FaceSplit, ClosedCurveInsideGivesAHoleAndAnIsland)
     EXPECT_EQ(seams, 0);
 }
 
+TEST_F(FaceSplit, HoleInsideANewLoopGoesToTheIsland)
+{
+    // A hole of radius 0.1 first, then a circle of 0.3 round it: the hole
+    // belongs to the ring-shaped island, not to the square outside.
+    FaceRing ring(unit_square());
+    AG_CURVE* small = circle2d(0.5, 0.5, 0.1);
+    AG_CURVE* big = circle2d(0.5, 0.5, 0.3);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, small, 0, 1e-6, 0, &made, &seams, &err), 1);
+    AG_FACE* holed = ring.all()[1];
+    ASSERT_EQ(loops(holed).size(), 2u);
+    EXPECT_EQ(ag_face_split_by_crv(holed, nullptr, big, 0, 1e-6, 0, &made, &seams, &err), 1);
+    ag_free(&small);
+    ag_free(&big);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 3u);
+    std::vector<std::pair<double, size_t>> got;
+    for (AG_FACE* face : f)
+        got.emplace_back(uv_area(face), loops(face).size());
+    std::sort(got.begin(), got.end());
+    const double tol = 1e-4;
+    EXPECT_NEAR(got[0].first, 0.01 * M_PI, tol);  // the first island
+    EXPECT_EQ(got[0].second, 1u);
+    EXPECT_NEAR(got[1].first, 0.08 * M_PI, tol);  // the ring between the circles
+    EXPECT_EQ(got[1].second, 2u);
+    EXPECT_NEAR(got[2].first, 1 - 0.09 * M_PI, tol);  // the square with the big hole only
+    EXPECT_EQ(got[2].second, 2u);
+    for (AG_FACE* face : f)
+        for (AG_BOUNDARY* b : loops(face))
+            EXPECT_EQ(b->owner, face);
+}
+
 TEST_F(FaceSplit, EndsWithinTheToleranceOfCornersLandOnThem)
 {
     FaceRing ring(unit_square());
