@@ -224,25 +224,6 @@ static AG_FACE* locate_face(AG_FACE* first, int n, AG_TEDGE* piece)
     return NULL;
 }
 
-/* The edge of the face whose pedge ends at uv (within 1e-6), or null. */
-static AG_TEDGE* te_ending_at(AG_FACE* f, const double* uv)
-{
-    for (AG_BOUNDARY* b = f->ob; b;) {
-        AG_TEDGE* te = b->te0;
-        if (te)
-            do {
-                double q[3] = {0, 0, 0};
-                if (te->pedge && ag_crv_end_pt(te->pedge, 1, q) == 0 && dist(q, uv, 2) <= SAME_PT)
-                    return te;
-                te = te->next;
-            } while (te != b->te0);
-        b = b->next;
-        if (b == f->ob)
-            break;
-    }
-    return NULL;
-}
-
 /* Unlinks the run from a to b (inclusive, in ring order) out of its ring
  * and closes it on itself. */
 static void cut_run(AG_TEDGE* a, AG_TEDGE* b)
@@ -550,14 +531,14 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
                     *err = 1;
                 return -2;
             }
-            double C[3] = {0, 0, 0}, D[3] = {0, 0, 0}, P0[3] = {0, 0, 0}, P1[3] = {0, 0, 0};
-            ag_crv_end_pt(N->pedge, 0, C);
-            ag_crv_end_pt(N->pedge, 1, D);
+            double P0[3] = {0, 0, 0}, P1[3] = {0, 0, 0};
             ag_crv_end_pt(N->edge, 0, P0);
             ag_crv_end_pt(N->edge, 1, P1);
             int closed = dist(P0, P1, 3) <= SAME_PT;
-            AG_TEDGE* Ec = te_ending_at(f, C);
-            AG_TEDGE* Ed = te_ending_at(f, D);
+            /* The face was found by the inside test: where the boundary
+             * passes an end twice, the corner the piece leaves into decides. */
+            AG_TEDGE* Ec = ag_face_find_te_at(1, f, N, 0);
+            AG_TEDGE* Ed = ag_face_find_te_at(1, f, N, 1);
             AG_FACE* nf = NULL;
             int kept = 0;
             if (Ec && Ed && Ec->owner == Ed->owner)

@@ -118,6 +118,17 @@ int ag_srf_seam_clear(AG_SURFACE* srf, AG_CURVE* crv, double tol);
  * failure. */
 int ag_crv2d_interior_pt(AG_CURVE* crv, double* pt);
 
+/* Whether the new tedge N, at its start (end 0) or end (1) on the vertex
+ * where E ends, leaves into the corner of the face between E and E's
+ * successor (a seam tedge whose twin follows it passes at once); a new edge
+ * within 0.01 degrees of either corner edge is taken along it. 1 or 0. */
+int ag_te_corner_test(AG_TEDGE* E, AG_TEDGE* N, int end);
+/* The tedge of the face whose (u, v) curve ends within 1e-6 of N's start
+ * (end 0) or end (1); where two do (the boundary passing the point twice),
+ * with tangent set the first whose corner N leaves into, else the first.
+ * Null when none. */
+AG_TEDGE* ag_face_find_te_at(int tangent, AG_FACE* face, AG_TEDGE* N, int end);
+
 #ifdef __cplusplus
 }
 #endif

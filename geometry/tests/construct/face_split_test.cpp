@@ -467,6 +467,63 @@ TEST_F(FaceSplit, SeparateSplinesCutTheFaceOneByOne)
     EXPECT_EQ(ring.all().size(), 1u);
 }
 
+TEST_F(FaceSplit, CornerTestAtTheSquaresLowerRightVertex)
+{
+    // E is the bottom side (ending at (1, 0)), its successor the right side;
+    // the face's corner there opens up and to the left.
+    FaceRing ring(unit_square());
+    AG_TEDGE* E = trim_test::side(ring.first, 0);
+    const struct {
+        double dx, dy;
+        int inside;
+    } cases[] = {
+        {-1, 1, 1},      // into the face
+        {1, 1, 0},       // out to the right
+        {-1, -1, 0},     // below the bottom
+        {0.1, 1, 0},     // just right of the right side
+        {-1, 1e-3, 1},   // just above the bottom side
+        {-1, -1e-5, 1},  // along the bottom within 0.01 degrees: taken along it
+        {-1, -1e-3, 0},
+    };
+    for (const auto& c : cases)
+        for (int end : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << " end " << end);
+            const double V[2] = {1, 0}, W[2] = {1 + 0.3 * c.dx, 0.3 * c.dy};
+            AG_CURVE* p = end ? topo_test::line(W, V, 2, 0, 1) : topo_test::line(V, W, 2, 0, 1);
+            AG_TEDGE* N = ag_te_new(nullptr, nullptr, nullptr, nullptr, 0, 0, -1, 0, p, 0, nullptr);
+            EXPECT_EQ(ag_te_corner_test(E, N, end), c.inside);
+            ag_free(&N);
+        }
+}
+
+TEST_F(FaceSplit, PieceFromAVertexPassedTwiceTakesTheCornerItLeavesInto)
+{
+    // A slit up from (0.5, 0) to (0.5, 0.5), then a line from the slit's
+    // foot to (1, 0.5): the boundary passes (0.5, 0) twice (the bottom's
+    // left half ends there, and the slit's way back down). The line leaves
+    // into the corner right of the slit, so the triangle it cuts off has
+    // three edges and the slit stays with the rest.
+    const double a[2] = {0.5, -0.5}, b[2] = {0.5, 0.5}, c[2] = {0.25, -0.25}, d[2] = {1.25, 0.75};
+    AG_CURVE* uv = topo_test::line(a, b, 2, 0, 1);
+    AG_CURVE* second = topo_test::line(c, d, 2, 1, 2);
+    trim_test::append_splines(uv, &second);
+    FaceRing ring(unit_square());
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    ag_free(&uv);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    AG_FACE* triangle = uv_area(f[0]) < uv_area(f[1]) ? f[0] : f[1];
+    AG_FACE* rest = triangle == f[0] ? f[1] : f[0];
+    EXPECT_NEAR(uv_area(triangle), 0.125, 1e-12);
+    EXPECT_NEAR(uv_area(rest), 0.875, 1e-12);
+    EXPECT_EQ(tedges(triangle->ob).size(), 3u);
+    int slit_sides = 0;  // tedges whose twin lies in the same loop
+    for (AG_TEDGE* te : tedges(rest->ob))
+        slit_sides += te->twin && te->twin->owner == rest->ob;
+    EXPECT_EQ(slit_sides, 2);
+}
+
 TEST_F(FaceSplit, ListsOfCurvesSplitTheFaceAndTheFacesSplitOffIt)
 {
     for (bool in_3d : {false, true}) {
