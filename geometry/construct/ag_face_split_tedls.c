@@ -505,6 +505,7 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
         r = r->next;
     } while (r != ring);
     snap_free_ends(ring, tol);
+    ag_tedl_snap_on_te(ring, tol);
     r = ring;
     do {
         if (cut_at_end(ring, r, 0) || cut_at_end(ring, r, 1))

@@ -129,6 +129,14 @@ int ag_te_corner_test(AG_TEDGE* E, AG_TEDGE* N, int end);
  * Null when none. */
 AG_TEDGE* ag_face_find_te_at(int tangent, AG_FACE* face, AG_TEDGE* N, int end);
 
+/* Ends of the ring's pieces that lie inside boundary edges (more than
+ * 1e-10 from their ends) and within tol of each other in 3D: the later
+ * moves onto the earlier; on the same edge it takes the earlier's (u, v)
+ * point and recorded parameters, on its twin the earlier's point (carried
+ * across a seam to the line of the twin's edge) and its closest
+ * parameter there. The number of ends moved. */
+int ag_tedl_snap_on_te(AG_TEDL* ring, double tol);
+
 #ifdef __cplusplus
 }
 #endif

@@ -467,6 +467,45 @@ TEST_F(FaceSplit, SeparateSplinesCutTheFaceOneByOne)
     EXPECT_EQ(ring.all().size(), 1u);
 }
 
+TEST_F(FaceSplit, PiecesMeetingOnAnEdgeWithinTheToleranceShareOnePoint)
+{
+    // A line up at u = 0.5 and one from 3e-7 to its right on the bottom
+    // (tolerance 1e-6) up to (1, 0.5): both cut the bottom at one point, so
+    // no sliver edge is left between them.
+    const double off = 3e-7;
+    const double a[2] = {0.5, -0.5}, b[2] = {0.5, 1.5}, c[2] = {0.25 + off, -0.25}, d[2] = {1.25 + off, 0.75};
+    AG_CURVE* uv = topo_test::line(a, b, 2, 0, 1);
+    AG_CURVE* second = topo_test::line(c, d, 2, 1, 2);
+    trim_test::append_splines(uv, &second);
+    FaceRing ring(unit_square());
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 2);
+    ag_free(&uv);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 3u);
+    std::vector<double> areas;
+    int on_bottom = 0;
+    for (AG_FACE* face : f) {
+        areas.push_back(uv_area(face));
+        for (AG_TEDGE* te : tedges(face->ob)) {
+            double s[3] = {0, 0, 0}, e[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 0, s);
+            ag_crv_end_pt(te->pedge, 1, e);
+            if (s[1] == 0 && e[1] == 0) {
+                ++on_bottom;
+                EXPECT_TRUE(s[0] == 0.5 || e[0] == 0.5 || s[0] == 0 || e[0] == 1) << s[0] << " " << e[0];
+            }
+        }
+    }
+    EXPECT_EQ(on_bottom, 2);  // the bottom cut once
+    // The triangle from (0.5, 0): to (1, 0) and up to where the second line
+    // meets the right side, 0.5 - off.
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 0.25 * (0.5 - off), 1e-12);
+    EXPECT_NEAR(areas[1], 0.5 - 0.25 * (0.5 - off), 1e-12);
+    EXPECT_NEAR(areas[2], 0.5, 1e-12);
+}
+
 TEST_F(FaceSplit, CornerTestAtTheSquaresLowerRightVertex)
 {
     // E is the bottom side (ending at (1, 0)), its successor the right side;
