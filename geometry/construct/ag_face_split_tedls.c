@@ -201,6 +201,34 @@ static int cut_at_end(AG_TEDL* ring, AG_TEDL* r, int end)
     return 0;
 }
 
+/* ---- Straight edges at poles ---------------------------------------------------------- */
+
+/* On a surface with a pole, the first loop's lone straight edges without a
+ * 3D curve (the pole sides) run over the range of the coordinate that
+ * changes along them, so that their parameter reads as that coordinate. */
+static void reparam_pole_tedges(AG_FACE* face)
+{
+    if (!face->srf || !(face->srf->poleu || face->srf->polev) || !face->ob || !face->ob->te0)
+        return;
+    AG_TEDGE* te = face->ob->te0;
+    do {
+        AG_CURVE* p = te->pedge;
+        AG_SPLINE* bs = p ? p->bs0 : NULL;
+        if (!te->twin && !te->edge && bs && p->nbs == 1 && bs->degree == 1 && bs->spans == 1 && bs->dim == 2 &&
+            !bs->rat && bs->node0->next == bs->noden) {
+            const double* a = bs->node0->Pw;
+            const double* b = bs->noden->Pw;
+            int k = fabs(b[0] - a[0]) > fabs(b[1] - a[1]) ? 0 : 1;
+            double lo = fmin(a[k], b[k]), hi = fmax(a[k], b[k]);
+            if (hi > lo) {
+                *bs->node0->t = lo;
+                *bs->noden->t = hi;
+            }
+        }
+        te = te->next;
+    } while (te != face->ob->te0);
+}
+
 /* ---- Rebuilding the faces ----------------------------------------------------------- */
 
 static int in_face(AG_FACE* f, const double* uv)
@@ -512,6 +540,8 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
             return -1;
         r = r->next;
     } while (r != ring);
+
+    reparam_pole_tedges(face);
 
     if (face->next == NULL || face->prev == NULL)
         face->next = face->prev = face;

@@ -506,6 +506,49 @@ TEST_F(FaceSplit, PiecesMeetingOnAnEdgeWithinTheToleranceShareOnePoint)
     EXPECT_NEAR(areas[2], 0.5, 1e-12);
 }
 
+TEST_F(FaceSplit, PoleSidesRunOverTheirCoordinate)
+{
+    // The sphere's pole sides (no 3D curve, no twin) put on the parameters
+    // [3, 4] first; splitting the face gives them back the u range they
+    // cover, each still running its own way. The square's sides, on a
+    // surface without poles, keep theirs.
+    for (bool on_sphere : {true, false}) {
+        SCOPED_TRACE(on_sphere);
+        FaceRing ring(on_sphere ? topo_test::sphere_face() : unit_square());
+        std::vector<AG_TEDGE*> sides = tedges(ring.first->ob);
+        std::vector<std::vector<double>> starts;
+        for (AG_TEDGE* te : sides) {
+            AG_SPLINE* bs = te->pedge->bs0;
+            if (!te->twin && (on_sphere ? !te->edge : true) && bs->degree == 1 && bs->spans == 1) {
+                *bs->node0->t = 3;
+                *bs->noden->t = 4;
+            }
+            double P[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 0, P);
+            starts.push_back({P[0], P[1]});
+        }
+        AG_CURVE* c = circle2d(0.5, 0.5, 0.1);
+        int made = -1, seams = -1, err = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, c, 0, 1e-6, 0, &made, &seams, &err), 1);
+        ag_free(&c);
+        int moved = 0, kept = 0;
+        for (size_t i = 0; i < sides.size(); ++i) {
+            AG_TEDGE* te = sides[i];
+            double d[2], P[3] = {0, 0, 0};
+            ag_crv_domain(te->pedge, d);
+            ag_crv_end_pt(te->pedge, 0, P);
+            EXPECT_EQ(P[0], starts[i][0]);
+            EXPECT_EQ(P[1], starts[i][1]);
+            if (!te->twin) {
+                moved += d[0] == 0 && d[1] == 1;
+                kept += d[0] == 3 && d[1] == 4;
+            }
+        }
+        EXPECT_EQ(moved, on_sphere ? 2 : 0);
+        EXPECT_EQ(kept, on_sphere ? 0 : 4);
+    }
+}
+
 TEST_F(FaceSplit, CornerTestAtTheSquaresLowerRightVertex)
 {
     // E is the bottom side (ending at (1, 0)), its successor the right side;
