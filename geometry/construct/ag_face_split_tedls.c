@@ -5,6 +5,7 @@
  * becomes a hole of the face with an island face inside it. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_edit.h"
 #include "geometry/ag_uv_trim.h"
 #include "geometry/construct/ag_x_crv_face.h"
 
@@ -418,7 +419,7 @@ static void move_loops_inside(AG_FACE* f, AG_BOUNDARY* hole, AG_FACE* nf)
 
 /* A closed piece inside the face: a hole of f with an island face, one of
  * them bounded by N, the other by R; the loops' tedges get gcon 1. */
-static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
+static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R, int clip)
 {
     AG_BOUNDARY* probe = ag_bnd_new(NULL, NULL, NULL, 1, N);
     if (!probe)
@@ -439,6 +440,13 @@ static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
     }
     ag_box_invalidate(hb);
     move_loops_inside(f, hb, nf);
+    if (clip) { /* the island's own surface copy cut down to its loop's box */
+        AG_BOX* box = ag_bnd_box(nf->ob);
+        if (box) {
+            ag_srf_clip_uv_box(box->min, box->max, nf->srf);
+            ag_box_invalidate(nf);
+        }
+    }
     N->gcon = R->gcon = 1;
     return nf;
 }
@@ -517,7 +525,6 @@ static int count_seam_tedges(AG_FACE* first, int n)
 
 int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err)
 {
-    (void)clip;
     if (nfaces)
         *nfaces = 0;
     if (nseams)
@@ -580,7 +587,7 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
                 slit(Ec ? Ec : Ed, N, R, Ec != NULL);
                 kept = 1;
             } else if (closed)
-                nf = hole_and_island(f, N, R);
+                nf = hole_and_island(f, N, R, clip);
             else
                 kept = separate_boundary(f, N, R);
             if (!nf && !kept) {

@@ -61,18 +61,22 @@ int ag_x_crv_faces_edges(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_CRVS_LIS
 AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* err);
 
 /* Splits the face by the pieces of the ring: piece ends within tol of a
- * vertex of the edge they cross are moved onto it, crossed edges (and their
- * twins) are cut where pieces end inside them, and each piece with its
- * reversed twin either cuts a loop of the face in two (the new face linked
- * after the face, the face's record keeping the side of the piece's own
- * direction), joins two loops into one, runs into the face as a slit, or,
- * closed inside the face, makes a hole with an island face (open and
- * touching no loop: a boundary of its own, type -1).
+ * vertex of the edge they cross are moved onto it, free ends and ends on
+ * edges within tol of each other are made one, crossed edges (and their
+ * twins) are cut where pieces end inside them, a surface with a pole has
+ * its straight pole sides run over the coordinate they cover, and each
+ * piece with its reversed twin either cuts a loop of the face in two (the
+ * new face linked after the face, the face's record keeping the side of the
+ * piece's own direction), joins two loops into one, runs into the face as a
+ * slit, or, closed inside the face, makes a hole with an island face that
+ * takes the face's holes lying inside it (its surface cut down to the
+ * loop's box when clip is set); open and touching no loop: a boundary of
+ * its own, type -1. Where the boundary passes a piece's end twice, the
+ * corner the piece leaves into decides which edge it follows.
  * The counts of new faces and of seam pairs (tedges marked -2, halved) go
  * to *nfaces and *nseams. Returns the new-face count; -1 when nothing was
  * done (or a crossed edge could not be cut); -2 with *err 1 when a new
- * pedge could not be prepared for the surface. clip is accepted and not
- * used. */
+ * pedge could not be prepared for the surface. */
 int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err);
 int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err);
 /* Splits the face by a (u, v) curve with its 3D image (either may be null:

@@ -159,6 +159,35 @@ TEST_F(FaceSplit, HoleInsideANewLoopGoesToTheIsland)
             EXPECT_EQ(b->owner, face);
 }
 
+TEST_F(FaceSplit, ClippedIslandKeepsOnlyItsOwnPartOfTheSurface)
+{
+    for (int clip : {0, 1}) {
+        SCOPED_TRACE(clip);
+        FaceRing ring(unit_square());
+        AG_CURVE* c = circle2d(0.5, 0.5, 0.25);
+        int made = -1, seams = -1, err = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, c, clip, 1e-6, 0, &made, &seams, &err), 1);
+        ag_free(&c);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 2u);
+        double u[2], v[2];
+        for (int i = 0; i < 2; ++i) {
+            ag_srf_domain(f[i]->srf, u, v);
+            const bool island = i == 0, cut = island && clip;
+            EXPECT_NEAR(u[0], cut ? 0.25 : 0.0, 1e-9) << i;
+            EXPECT_NEAR(u[1], cut ? 0.75 : 1.0, 1e-9) << i;
+            EXPECT_NEAR(v[0], cut ? 0.25 : 0.0, 1e-9) << i;
+            EXPECT_NEAR(v[1], cut ? 0.75 : 1.0, 1e-9) << i;
+        }
+        // The island's surface is the same plane on what is left of it.
+        double P[3] = {0, 0, 0};
+        EXPECT_EQ(ag_eval_srf_pt(0.6, 0.4, f[0]->srf, P), 0);
+        EXPECT_NEAR(P[0], 0.6, 1e-12);
+        EXPECT_NEAR(P[1], 0.4, 1e-12);
+        EXPECT_NEAR(uv_area(f[0]), M_PI / 16, 1e-4);
+    }
+}
+
 TEST_F(FaceSplit, EndsWithinTheToleranceOfCornersLandOnThem)
 {
     FaceRing ring(unit_square());
