@@ -180,6 +180,49 @@ int ag_shells_from_objs(int n, void** objs, int best, double tol_a, double tol_b
  * a face (nothing is sewn then). */
 int ag_shells_partition(int n, void** objs, double tol, int check_g1, double angle, int* flipped, int* shell_of);
 
+/* ---- Segments of overlapping tedges ------------------------------------------------------ */
+
+/* A piece of a tedge between two cut points, in a ring along the tedge:
+ * pedge (ps) and 3D-edge (es) parameters, (u, v) points and tangents, 3D
+ * points and unit tangents along the tedge at both ends, the 1-based index
+ * of the matching segment of the other tedge (0 none) with the deviation
+ * measured, and the copy of the 3D edge made while matching (owned). */
+typedef struct AG_TE_SEG {
+    struct AG_TE_SEG* next;
+    struct AG_TE_SEG* prev;
+    int match;
+    double dev;
+    double ps0, ps1, es0, es1;
+    double uv0[2], uv1[2], duv0[2], duv1[2];
+    double P0[3], P1[3], T0[3], T1[3];
+    AG_CURVE* piece;
+} AG_TE_SEG;
+
+/* A new segment linked between prev and next (either may be null: with
+ * both, after prev), zeroed; null when memory runs out. */
+AG_TE_SEG* ag_te_seg_new(AG_TE_SEG* next, AG_TE_SEG* prev);
+/* Unlinks the segment and frees it with its piece; *pseg null. */
+void ag_te_seg_free(AG_TE_SEG** pseg);
+void ag_te_seg_list_free(AG_TE_SEG** plist);
+/* Whether the other tedge's end P (tangent T), whose foot on te's 3D edge
+ * is at s, is a cut point of te within tol on its face: its pedge parameter
+ * (t_out), the point and tangent along te, its (u, v) point and tangent.
+ * 1 valid, 0 refused. */
+int ag_te_split_pt(AG_TEDGE* te, double s, int dir, double tol, const double* P, const double* T, double* t_out,
+                   double* P_out, double* T_out, double* uv_out, double* duv_out, int* err);
+/* The n segments of te cut at the n - 1 cut points given (pedge and 3D
+ * parameters, points, tangents, (u, v) points and tangents, in pedge
+ * order); null when memory runs out. */
+AG_TE_SEG* ag_te_seg_list(AG_TEDGE* te, int n, const double* ps, const double* es, const double (*P)[3],
+                          const double (*T)[3], const double (*uv)[2], const double (*duv)[2]);
+/* 1 when the two segments trace the same stretch within tol (ends and
+ * pieces of the 3D edges); the pieces are kept in the segments and the
+ * deviation in sa->dev. */
+int ag_te_seg_match(AG_TEDGE* a, AG_TEDGE* b, AG_TE_SEG* sa, AG_TE_SEG* sb, double tol);
+/* The two tedges' segment lists cut where each one's ends fall inside the
+ * other and their matching; the number of matched pairs (0: lists freed). */
+int ag_te_te_overlap(AG_TEDGE* a, AG_TEDGE* b, double tol, int* na, AG_TE_SEG** sa, int* nb, AG_TE_SEG** sb, int* err);
+
 #ifdef __cplusplus
 }
 #endif
