@@ -70,8 +70,12 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
  * distance. */
 int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
                    AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
-/* 1 when the point at x of te_x's 3D curve lies within tol of te_y's, -2
- * otherwise; the distance into *d and the parameter on te_y into *ty. */
+/* 1 when the point at x of te_x's 3D curve, taken through te_x's (u, v)
+ * curve on its surface, lies within tol of te_y's (u, v) curve on te_y's
+ * surface (found from te_y's 3D curve and the surface's quadtree search;
+ * a tedge without (u, v) curve or surface is measured by its 3D curve), -2
+ * otherwise; the distance into *d and the parameter on te_y's 3D curve into
+ * *ty. */
 int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d, double* ty);
 
 /* The 3D box corners of a curve, face or shell; 0, or -1 without a box. */
@@ -222,6 +226,18 @@ int ag_te_seg_match(AG_TEDGE* a, AG_TEDGE* b, AG_TE_SEG* sa, AG_TE_SEG* sb, doub
 /* The two tedges' segment lists cut where each one's ends fall inside the
  * other and their matching; the number of matched pairs (0: lists freed). */
 int ag_te_te_overlap(AG_TEDGE* a, AG_TEDGE* b, double tol, int* na, AG_TE_SEG** sa, int* nb, AG_TE_SEG** sb, int* err);
+
+/* ---- The point test through the surfaces ------------------------------------------------- */
+
+struct AG_SRF_QTNODE;
+/* The closest parameter of uv (in/out) on the 2D curve; where another
+ * (u, v) at the domain's sides (more than 1e-6 away) gives the same
+ * surface point within 1e-5, the one nearest the curve is taken. 0 or -1. */
+int ag_pcrv_closest_param(double* uv, AG_SURFACE* srf, AG_CURVE* pcrv, double* t);
+/* ag_te_pt_on with Y's surface quadtree kept in *tree between calls (the
+ * caller frees it with ag_srf_qt_free). */
+int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, struct AG_SRF_QTNODE** tree, double* d,
+                   double* ty);
 
 #ifdef __cplusplus
 }

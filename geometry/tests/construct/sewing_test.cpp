@@ -303,6 +303,49 @@ TEST_F(SewingTest, SegmentsOfOverlappingTedgesAndTheirMatch)
     ag_free(&b);
 }
 
+// The point test goes through the (u, v) curves on the surfaces: a tedge
+// whose (u, v) curve strays from its 3D curve does not sew.
+TEST_F(SewingTest, ParameterCurveOffItsEdgeIsNotSewn)
+{
+    for (double off : {1e-7, 1e-3}) {
+        SCOPED_TRACE(off);
+        const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
+        AG_FACE* a = plane_face(O, X, Y);
+        AG_FACE* b = plane_face(Ob, X, Y);
+        const double shift[2] = {0, -off};
+        ag_crv_translate(b->ob->te0->next->next->pedge, shift);  // b's top, y = 0
+        double dmax = 0.0;
+        const int pairs = off < 1e-6 ? 1 : 0;
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+        EXPECT_EQ(twinned(a), pairs);
+        if (pairs) {
+            EXPECT_NEAR(dmax, off, 1e-9);  // the measured deviation is the stray
+        }
+        unpair_all({a, b});
+        ag_free(&a);
+        ag_free(&b);
+    }
+}
+
+// On a closed surface the (u, v) at the other side of the seam is taken
+// when it lies nearer the curve; on a plane it stays.
+TEST_F(SewingTest, ClosestParameterOnAParameterCurveAcrossTheSeam)
+{
+    const double a[2] = {1, 0}, b[2] = {1, 1}, O[3] = {0, 0, 0};
+    AG_CURVE* side = topo_test::line(a, b, 2, 0, 1);  // u = 1, v up
+    for (bool cylinder : {true, false}) {
+        SCOPED_TRACE(cylinder);
+        AG_SURFACE* srf = cylinder ? topo_test::cylinder() : topo_test::plane(O, X, Y);
+        double uv[2] = {0, 0.5}, t = -1;
+        EXPECT_EQ(ag_pcrv_closest_param(uv, srf, side, &t), 0);
+        EXPECT_NEAR(t, 0.5, 1e-12);
+        EXPECT_EQ(uv[0], cylinder ? 1.0 : 0.0);
+        EXPECT_EQ(uv[1], 0.5);
+        ag_free(&srf);
+    }
+    ag_free(&side);
+}
+
 // A face whose normal points into the box fits only flipped.
 TEST_F(SewingTest, SixLooseFacesSewIntoAClosedShell)
 {
