@@ -4,12 +4,14 @@
  * 3D pieces agree within the tolerance are matched. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_curve_intersect.h"
+#include "geometry/ag_intersect.h"
 #include "geometry/ag_sewing.h"
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_closest.h"
 
 #include <float.h>
 #include <math.h>
+#include <stddef.h>
 #include <string.h>
 
 #define AT_END 1e-6
@@ -18,22 +20,9 @@
 
 AG_TE_SEG* ag_te_seg_new(AG_TE_SEG* next, AG_TE_SEG* prev)
 {
-    AG_TE_SEG* s = ag_alloc(sizeof *s);
-    if (!s)
-        return NULL;
-    memset(s, 0, sizeof *s);
-    if (!next && !prev) {
-        s->next = s->prev = s;
-        return s;
-    }
-    if (!next)
-        next = prev->next;
-    if (!prev)
-        prev = next->prev;
-    s->prev = prev;
-    s->next = next;
-    prev->next = s;
-    next->prev = s;
+    AG_TE_SEG* s = ag_ring_insert_new(next, prev, sizeof *s);
+    if (s)
+        memset(&s->match, 0, sizeof *s - offsetof(AG_TE_SEG, match));
     return s;
 }
 
@@ -143,22 +132,15 @@ static int te_end(AG_TEDGE* te, int k, cut_pt* c)
     return 0;
 }
 
-static void seg_start(AG_TE_SEG* g, const cut_pt* c)
+/* The segment's start (end 0) or end (1) set from the cut point. */
+static void seg_set(AG_TE_SEG* g, int end, const cut_pt* c)
 {
-    g->ps0 = c->ps, g->es0 = c->es;
-    memcpy(g->P0, c->P, sizeof g->P0);
-    memcpy(g->T0, c->T, sizeof g->T0);
-    memcpy(g->uv0, c->uv, sizeof g->uv0);
-    memcpy(g->duv0, c->duv, sizeof g->duv0);
-}
-
-static void seg_end(AG_TE_SEG* g, const cut_pt* c)
-{
-    g->ps1 = c->ps, g->es1 = c->es;
-    memcpy(g->P1, c->P, sizeof g->P1);
-    memcpy(g->T1, c->T, sizeof g->T1);
-    memcpy(g->uv1, c->uv, sizeof g->uv1);
-    memcpy(g->duv1, c->duv, sizeof g->duv1);
+    *(end ? &g->ps1 : &g->ps0) = c->ps;
+    *(end ? &g->es1 : &g->es0) = c->es;
+    memcpy(end ? g->P1 : g->P0, c->P, sizeof g->P0);
+    memcpy(end ? g->T1 : g->T0, c->T, sizeof g->T0);
+    memcpy(end ? g->uv1 : g->uv0, c->uv, sizeof g->uv0);
+    memcpy(end ? g->duv1 : g->duv0, c->duv, sizeof g->duv0);
 }
 
 AG_TE_SEG* ag_te_seg_list(AG_TEDGE* te, int n, const double* ps, const double* es, const double (*P)[3],
@@ -189,8 +171,8 @@ AG_TE_SEG* ag_te_seg_list(AG_TEDGE* te, int n, const double* ps, const double* e
             memcpy(c[e].uv, uv[k], sizeof c[e].uv);
             memcpy(c[e].duv, duv[k], sizeof c[e].duv);
         }
-        seg_start(g, &c[0]);
-        seg_end(g, &c[1]);
+        seg_set(g, 0, &c[0]);
+        seg_set(g, 1, &c[1]);
     }
     return head;
 }

@@ -71,6 +71,16 @@ AG_CURVE* circle2d(double cx, double cy, double r, bool reversed = false)
     return ag_crv_from_bs(ag_bs_build(2, 7, topo_test::circle_knots(), 0, pts.data(), 2, 1, &err));
 }
 
+// The (u, v) curve of two separate straight strokes a -> b (t in [0, 1])
+// and c -> d (t in [1, 2]).
+AG_CURVE* strokes_2d(const double* a, const double* b, const double* c, const double* d)
+{
+    AG_CURVE* uv = topo_test::line(a, b, 2, 0, 1);
+    AG_CURVE* second = topo_test::line(c, d, 2, 1, 2);
+    trim_test::append_splines(uv, &second);
+    return uv;
+}
+
 TEST_F(FaceSplit, LineAcrossASquareGivesTwoFacesWhoseAreasAddUp)
 {
     for (double v : {0.3, 0.5}) {
@@ -503,9 +513,7 @@ TEST_F(FaceSplit, PiecesMeetingOnAnEdgeWithinTheToleranceShareOnePoint)
     // no sliver edge is left between them.
     const double off = 3e-7;
     const double a[2] = {0.5, -0.5}, b[2] = {0.5, 1.5}, c[2] = {0.25 + off, -0.25}, d[2] = {1.25 + off, 0.75};
-    AG_CURVE* uv = topo_test::line(a, b, 2, 0, 1);
-    AG_CURVE* second = topo_test::line(c, d, 2, 1, 2);
-    trim_test::append_splines(uv, &second);
+    AG_CURVE* uv = strokes_2d(a, b, c, d);
     FaceRing ring(unit_square());
     int made = -1, seams = -1, err = -1;
     EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 2);
@@ -615,9 +623,7 @@ TEST_F(FaceSplit, PieceFromAVertexPassedTwiceTakesTheCornerItLeavesInto)
     // into the corner right of the slit, so the triangle it cuts off has
     // three edges and the slit stays with the rest.
     const double a[2] = {0.5, -0.5}, b[2] = {0.5, 0.5}, c[2] = {0.25, -0.25}, d[2] = {1.25, 0.75};
-    AG_CURVE* uv = topo_test::line(a, b, 2, 0, 1);
-    AG_CURVE* second = topo_test::line(c, d, 2, 1, 2);
-    trim_test::append_splines(uv, &second);
+    AG_CURVE* uv = strokes_2d(a, b, c, d);
     FaceRing ring(unit_square());
     int made = -1, seams = -1, err = -1;
     EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 1);
