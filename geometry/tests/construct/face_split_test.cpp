@@ -543,6 +543,32 @@ TEST_F(FaceSplit, PiecesMeetingOnAnEdgeWithinTheToleranceShareOnePoint)
     EXPECT_NEAR(areas[2], 0.5, 1e-12);
 }
 
+TEST_F(FaceSplit, PiecesMeetingAcrossTheSeamWithinTheToleranceShareOnePoint)
+{
+    // On the cylinder one piece runs from the bottom to the seam side u = 1
+    // at v = 0.25, the other leaves the seam side u = 0 3e-7 higher: the
+    // same place on the cylinder within the tolerance, so each seam side is
+    // cut once (no sliver edge on either).
+    const double off = 3e-7;
+    const double a[2] = {0.5, -0.25}, b[2] = {1.25, 0.5}, c[2] = {-0.25, off}, d[2] = {0.75, 1 + off};
+    AG_CURVE* uv = strokes_2d(a, b, c, d);
+    FaceRing ring(ag_face_from_srf(topo_test::cylinder()));
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 2);
+    ag_free(&uv);
+    int on_seam[2] = {0, 0};
+    for (AG_FACE* face : ring.all())
+        for (AG_TEDGE* te : tedges(face->ob)) {
+            double s0[3] = {0, 0, 0}, s1[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 0, s0);
+            ag_crv_end_pt(te->pedge, 1, s1);
+            for (int k = 0; k < 2; ++k)
+                on_seam[k] += std::fabs(s0[0] - k) < 1e-12 && std::fabs(s1[0] - k) < 1e-12;
+        }
+    EXPECT_EQ(on_seam[0], 2);
+    EXPECT_EQ(on_seam[1], 2);
+}
+
 TEST_F(FaceSplit, PoleSidesRunOverTheirCoordinate)
 {
     // The sphere's pole sides (no 3D curve, no twin) put on the parameters
