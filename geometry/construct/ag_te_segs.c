@@ -245,20 +245,19 @@ typedef struct end_foot {
     int on[2];             /* the foot lies on the other edge's start / end */
 } end_foot;
 
-static int project_end(AG_CURVE* onto, const double* ends_other[2], double tol, int side, end_foot* e)
+static void project_end(AG_CURVE* onto, const double* ends_other[2], double tol, int side, end_foot* e)
 {
     int flag = 0;
     e->counted = e->on[0] = e->on[1] = 0;
     double t = 0.0;
     if (!ag_crv_closest_param(onto, e->P, &t, &flag) || pt_unit_tan(onto, t, side, e->F, e->FT) != 0)
-        return 0;
+        return;
     e->t = t;
     if (dist2(e->F, e->P) > tol * tol)
-        return 0;
+        return;
     e->counted = 1;
     for (int k = 0; k < 2; ++k)
         e->on[k] = dist2(e->F, ends_other[k]) <= AT_END * AT_END;
-    return 0;
 }
 
 /* The foot is a true foot: at the end, or the end off it across the curve. */
