@@ -100,4 +100,20 @@ inline AG_SURFACE* multi_span_wall()
     });
 }
 
+// A bump over [0, 1]^2, flat on its boundary (z = 0) and rising to
+// 0.5625 in the middle, and a flat patch at z = 0.3 over a wider square:
+// they meet in one closed loop strictly inside both patches.
+inline AG_SURFACE* bump()
+{
+    return bicubic([](double s, double t) {
+        bool inner = s > 0.1 && s < 0.9 && t > 0.1 && t < 0.9;
+        return std::vector<double>{s, t, inner ? 1.0 : 0.0};
+    });
+}
+
+inline AG_SURFACE* flat_at(double z)
+{
+    return bicubic([z](double s, double t) { return std::vector<double>{1.4 * s - 0.2, 1.4 * t - 0.2, z}; });
+}
+
 }  // namespace xss_cases

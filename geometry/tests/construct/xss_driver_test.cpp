@@ -238,6 +238,41 @@ TEST_F(XssDriverTest, CrossingMultiSpanSurfacesGiveOneJoinedCurve)
     EXPECT_LT(off_surface(crv, B), 2e-5);
 }
 
+// A closed loop inside one patch pair has no boundary crossing to start
+// from: the pair is cut until each piece can be connected, and the pieces
+// make one closed curve on both surfaces, the same with the surfaces
+// swapped.
+TEST_F(XssDriverTest, AClosedLoopInsideOnePatchPairIsFoundByCutting)
+{
+    A = own(xss_cases::bump());
+    B = own(xss_cases::flat_at(0.3));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        run(swap ? B : A, swap ? A : B);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(count(x3d.x_crvs), 1);
+        AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
+        EXPECT_LT(off_surface(crv, A), 2e-5);
+        EXPECT_LT(off_surface(crv, B), 2e-5);
+        double dom[2], P0[3], P1[3];
+        ag_crv_get_domain(crv, dom);
+        ag_crv_pt_at(crv, dom[0], P0);
+        ag_crv_pt_at(crv, dom[1], P1);
+        EXPECT_LT(ag_v_dist(P0, P1, 3), 1e-9) << "the loop should close";
+        // It goes once round the bump's top.
+        double turn = 0, prev = 0;
+        for (int k = 0; k <= 400; ++k) {
+            double P[3];
+            ag_crv_pt_at(crv, dom[0] + (dom[1] - dom[0]) * k / 400, P);
+            double a = std::atan2(P[1] - 0.5, P[0] - 0.5);
+            if (k)
+                turn += std::remainder(a - prev, 2 * M_PI);
+            prev = a;
+        }
+        EXPECT_NEAR(std::fabs(turn), 2 * M_PI, 1e-6);
+    }
+}
+
 void* stop_now() { return reinterpret_cast<void*>(1); }
 int stop_progress(int, int) { return 1; }
 
