@@ -101,6 +101,21 @@ void ag_ssx_gap_split(int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** en
  * (side, direction) parameter within max(1e-9, 1e-4 range) of par. */
 int ag_ssx_split_clear(int side, int dir, double par, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SURFACE* patchA,
                        AG_SURFACE* patchB);
+/* The critical point (a common-normal point of the pair with a gap) whose
+ * cut has the largest weight among those whose second-order model closes
+ * a small loop around them; null (outputs untouched) when none. */
+AG_CNORM* ag_ssx_cpt_split_best(AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, int* side,
+                                int* dir, double* weight);
+/* The cut through one critical point: 1 with side, direction and weight
+ * (from how central the point lies in each patch; none through a corner
+ * of A, a plane left uncut against a curved patch, parameters that are
+ * not clear refused), else 0. */
+int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
+                             int* side, int* dir, double* weight);
+/* 1 when the relative height of the two surfaces at the critical point is
+ * definite with the sign that closes the gap, and the loop it predicts has
+ * a radius of at most ten times the patches' box extents. */
+int ag_ssx_cpt_loop_test(AG_CNORM* cp, AG_SURFACE* patchA, AG_SURFACE* patchB);
 /* The number of points of the ring and of the pair's touching points in
  * both patches. */
 void ag_ssx_pair_counts(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_SSXD** ends, AG_SPANPAIR* pair, int* ne, int* nt);

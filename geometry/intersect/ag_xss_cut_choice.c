@@ -5,6 +5,7 @@
  * best gap of their parameters. Weights decide between the sides; a
  * curved patch is preferred to a plane, and a patch just cut is cut the
  * other way when that does as well. */
+#include <float.h>
 #include <math.h>
 #include <stdlib.h>
 
@@ -195,6 +196,160 @@ void ag_ssx_side_split(int ne, int side, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, AG_
     *par = take_v ? pv : pu;
 }
 
+/* ---- Cuts through critical points ------------------------------------------------------- */
+
+/* 0 in the middle of [p0, p1], 1 at an end. */
+static double rel(double p, double p0, double p1) { return 2.0 * fabs(p - 0.5 * (p0 + p1)) / (p1 - p0); }
+
+static int on_edge(double p, double p0, double p1) { return fabs(p - p0) <= PARAM_TOL || fabs(p - p1) <= PARAM_TOL; }
+
+/* The weights of one side's two directions into w[0], w[1]; -1 when the
+ * point is at a corner, else 0. */
+static int side_weights(const double* uv, rect r, double* w)
+{
+    int eu = on_edge(uv[0], r.lo[0], r.hi[0]), ev = on_edge(uv[1], r.lo[1], r.hi[1]);
+    if (eu && ev)
+        return -1;
+    if (eu)
+        w[1] = 2.0 - rel(uv[1], r.lo[1], r.hi[1]);
+    else if (ev)
+        w[0] = 2.0 - rel(uv[0], r.lo[0], r.hi[0]);
+    else {
+        w[0] = 1.0 - rel(uv[0], r.lo[0], r.hi[0]);
+        w[1] = 1.0 - rel(uv[1], r.lo[1], r.hi[1]);
+    }
+    return 0;
+}
+
+static int inside_widened(const double* uv, rect r)
+{
+    for (int k = 0; k < 2; ++k)
+        if (!(uv[k] > r.lo[k] - PARAM_TOL && uv[k] < r.hi[k] + PARAM_TOL))
+            return 0;
+    return 1;
+}
+
+int ag_ssx_cpt_split_weights(AG_CNORM* cp, AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB,
+                             int* side, int* dir, double* weight)
+{
+    if (fabs(cp->dist) < TOUCH_DIST)
+        return 0;
+    rect ra = rect_of(pA->patch), rb = rect_of(pB->patch);
+    if (!inside_widened(cp->pVa, ra) || !inside_widened(cp->pVb, rb))
+        return 0;
+    int pa = is_plane(ag_srf_special(pA->srf)), pb = is_plane(ag_srf_special(pB->srf));
+    int cutA = !(pa && !pb), cutB = !(pb && !pa);
+    double w[4] = {0, 0, 0, 0}, wa[2] = {0, 0}, wb[2] = {0, 0};
+    if (side_weights(cp->pVa, ra, wa) < 0)
+        return 0;
+    int cornerB = side_weights(cp->pVb, rb, wb) < 0;
+    if (cutA)
+        w[0] = wa[0], w[1] = wa[1];
+    if (cutB && !cornerB)
+        w[2] = wb[0], w[3] = wb[1];
+    for (int k = 0; k < 4; ++k) {
+        int s = k / 2, d = k % 2;
+        if (w[k] > 0.0 && !ag_ssx_split_clear(s, d, cnorm_uv(cp, s)[d], pair, ends, pA->patch, pB->patch))
+            w[k] = 0.0;
+    }
+    int best = 0;
+    for (int k = 1; k < 4; ++k)
+        if (w[k] > w[best])
+            best = k;
+    if (w[best] <= 0.0)
+        return 0;
+    *side = best / 2;
+    *dir = best % 2;
+    *weight = w[best] > 1.0 ? w[best] - 1.0 : w[best];
+    return 1;
+}
+
+/* The second derivatives of the surface's height over the plane through
+ * P normal to n, in the axes x, y of that plane. */
+static int height_hessian(AG_SURFACE* srf, const double* uv, const double* n, const double* x, const double* y,
+                          double* P, double* h)
+{
+    double Su[3], Sv[3], Suu[3], Suv[3], Svv[3];
+    if (ag_srf_eval_d2(uv[0], uv[1], srf, P, Su, Sv, Suu, Suv, Svv) < 0)
+        return 0;
+    double a = ag_v_dot(x, Su, 3), b = ag_v_dot(x, Sv, 3), c = ag_v_dot(y, Su, 3), d = ag_v_dot(y, Sv, 3);
+    double det = a * d - b * c;
+    if (fabs(det) <= DBL_EPSILON * (fabs(a * d) + fabs(b * c)))
+        return 0;
+    /* (u, v) per unit of x and of y. */
+    double ux = d / det, vx = -c / det, uy = -b / det, vy = a / det;
+    double L = ag_v_dot(n, Suu, 3), M = ag_v_dot(n, Suv, 3), N = ag_v_dot(n, Svv, 3);
+    h[0] = L * ux * ux + 2.0 * M * ux * vx + N * vx * vx;
+    h[1] = L * ux * uy + M * (ux * vy + vx * uy) + N * vx * vy;
+    h[2] = L * uy * uy + 2.0 * M * uy * vy + N * vy * vy;
+    return 1;
+}
+
+static double box_extents(AG_SURFACE* patch)
+{
+    AG_BOX* b = ag_srf_box(patch);
+    if (!b)
+        return 0.0;
+    return (b->max[0] - b->min[0]) + (b->max[1] - b->min[1]) + (b->max[2] - b->min[2]);
+}
+
+int ag_ssx_cpt_loop_test(AG_CNORM* cp, AG_SURFACE* patchA, AG_SURFACE* patchB)
+{
+    double PA[3], SuA[3], SvA[3], nA[3];
+    if (ag_srf_eval_d1(cp->pVa[0], cp->pVa[1], patchA, PA, SuA, SvA) < 0)
+        return 0;
+    ag_v_cross(SuA, SvA, nA);
+    double n[3], e[3], ne[3];
+    if (!ag_v_ortho_frame(nA, n, e, ne))
+        return 0;
+    double hA[3], hB[3], PB[3];
+    if (!height_hessian(patchA, cp->pVa, n, ne, e, PA, hA) || !height_hessian(patchB, cp->pVb, n, ne, e, PB, hB))
+        return 0;
+    double dxx = hA[0] - hB[0], dxy = hA[1] - hB[1], dyy = hA[2] - hB[2];
+    /* The form must have no real root: definite, not merely small. */
+    double scale = fabs(dxx) + fabs(dxy) + fabs(dyy);
+    if (!(dxx * dyy - dxy * dxy > 5.0 * DBL_EPSILON * scale * scale))
+        return 0;
+    double d[3];
+    ag_v_sub(PB, PA, d, 3);
+    double g = ag_v_dot(d, n, 3);
+    if (g < 0.0) {
+        g = -g;
+        dxx = -dxx, dxy = -dxy, dyy = -dyy;
+    }
+    double K = 0.5 * (dxx + dyy), r = 0.25 * (dxx - dyy) * (dxx - dyy) + dxy * dxy;
+    double J = r > 0.0 ? sqrt(r) : 0.0;
+    double D = box_extents(patchA) + box_extents(patchB), S = 100.0 * D * D;
+    return K > DBL_EPSILON && K - J >= DBL_EPSILON && (K - J) * S >= 2.0 * g && (K + J) * S >= 2.0 * g;
+}
+
+AG_CNORM* ag_ssx_cpt_split_best(AG_SPANPAIR* pair, AG_SSXD** ends, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, int* side,
+                                int* dir, double* weight)
+{
+    AG_CNORM* best = NULL;
+    double bw = 0.0;
+    int bs = 0, bd = 0;
+    for (AG_CNORM* c = pair->cnorm; c; c = RING_NEXT(c, pair->cnorm)) {
+        int s, d;
+        double w;
+        if (!ag_ssx_cpt_split_weights(c, pair, ends, pA, pB, &s, &d, &w) ||
+            !ag_ssx_cpt_loop_test(c, pA->patch, pB->patch))
+            continue;
+        if (!best || w > bw) {
+            best = c;
+            bw = w, bs = s, bd = d;
+        }
+    }
+    if (best) {
+        *side = bs;
+        *dir = bd;
+        *weight = bw;
+    }
+    return best;
+}
+
+/* ---- Cuts without critical points --------------------------------------------------------- */
+
 /* The cut across the intersection at a crossing found from the middles
  * of both patches; 0 when none was found there. */
 static int near_point_cut(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, int* side, int* dir, double* par)
@@ -208,8 +363,8 @@ static int near_point_cut(AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, int* side, int* di
     *side = 0;
     if (r == 1) {
         double SA[3], SuA[3], SvA[3], SB[3], SuB[3], SvB[3], nA[3], nB[3], t[3], x, y;
-        if (ag_srf_eval_d1(uvA[0], uvA[1], pA->patch, SA, SuA, SvA) != 0 ||
-            ag_srf_eval_d1(uvB[0], uvB[1], pB->patch, SB, SuB, SvB) != 0)
+        if (ag_srf_eval_d1(uvA[0], uvA[1], pA->patch, SA, SuA, SvA) < 0 ||
+            ag_srf_eval_d1(uvB[0], uvB[1], pB->patch, SB, SuB, SvB) < 0)
             return 0;
         ag_v_cross(SuA, SvA, nA);
         ag_v_cross(SuB, SvB, nB);
@@ -230,6 +385,12 @@ int ag_ssx_choose_split(AG_SPANPAIR* pair, AG_SSX_PATCH* pA, AG_SSX_PATCH* pB, A
 {
     (void)err;
     int kA = ag_srf_special(pA->srf), kB = ag_srf_special(pB->srf);
+    double cw = 0.0;
+    AG_CNORM* cp = ag_ssx_cpt_split_best(pair, ends, pA, pB, side, dir, &cw);
+    if (cp && cw > 0.001) {
+        *par = cnorm_uv(cp, *side)[*dir];
+        return 2;
+    }
     int ne, nt;
     ag_ssx_pair_counts(pA, pB, ends, pair, &ne, &nt);
     if ((kA == 0 || kB == 0) && ne == 0 && nt == 0 && near_point_cut(pA, pB, side, dir, par))
