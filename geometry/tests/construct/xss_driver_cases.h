@@ -116,4 +116,16 @@ inline AG_SURFACE* flat_at(double z)
     return bicubic([z](double s, double t) { return std::vector<double>{1.4 * s - 0.2, 1.4 * t - 0.2, z}; });
 }
 
+inline AG_SURFACE* flat_at_03() { return flat_at(0.3); }
+
+// A bump hanging from z = 0.8 down to 0.2375 over [0.15, 1.15] x [0.1,
+// 1.1]: with the bump above it meets in one closed loop off both centres.
+inline AG_SURFACE* hanging_bump()
+{
+    return bicubic([](double s, double t) {
+        bool inner = s > 0.1 && s < 0.9 && t > 0.1 && t < 0.9;
+        return std::vector<double>{s + 0.15, t + 0.1, inner ? -0.2 : 0.8};
+    });
+}
+
 }  // namespace xss_cases
