@@ -10,23 +10,10 @@
 #include "geometry/ag_xss_cnorm.h"
 #include "geometry/ag_xss_loop_search.h"
 #include "geometry/tests/intersect/owning_fixture.h"
+#include "geometry/tests/intersect/xss_patch_cases.h"
 #include "geometry/tests/intersect/xss_work_helpers.h"
 
 namespace {
-
-// The patch whose control point (i, j) is at(i / 3, j / 3).
-template <class F>
-AG_SURFACE* bicubic(F at)
-{
-    std::vector<double> pts;
-    for (int j = 0; j <= 3; ++j)
-        for (int i = 0; i <= 3; ++i) {
-            std::vector<double> P = at(i / 3.0, j / 3.0);
-            pts.insert(pts.end(), P.begin(), P.end());
-        }
-    int err = 0;
-    return ag_srf_build(3, 1, nullptr, 3, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
-}
 
 class XssLoopSearch : public OwningKernelTest {
 protected:
@@ -37,19 +24,8 @@ protected:
         ag_xss_bispan_free(&work);
         OwningKernelTest::TearDown();
     }
-    // A bump flat on the boundary of [0, 1]^2 rising to 0.5625 in the
-    // middle, and a flat patch at height z over a wider square.
-    AG_SURFACE* bump()
-    {
-        return own(bicubic([](double s, double t) {
-            bool inner = s > 0.1 && s < 0.9 && t > 0.1 && t < 0.9;
-            return std::vector<double>{s, t, inner ? 1.0 : 0.0};
-        }));
-    }
-    AG_SURFACE* flat(double z)
-    {
-        return own(bicubic([z](double s, double t) { return std::vector<double>{1.4 * s - 0.2, 1.4 * t - 0.2, z}; }));
-    }
+    AG_SURFACE* bump() { return own(xss_cases::bump()); }
+    AG_SURFACE* flat(double z) { return own(xss_cases::flat_at(z)); }
     // The general route up to the search: trees, boundary points, seeds.
     void prepare(AG_SURFACE* A, AG_SURFACE* B)
     {
