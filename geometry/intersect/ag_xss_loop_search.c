@@ -154,21 +154,21 @@ void ag_ssx_cut_ends(AG_SSX_LOOP* ctx, int side, int dir, double par, AG_SSX_PAT
     AG_SSX_PATCH* other = side ? pA : pB;
     AG_SPLINE* cut = dir ? ag_srf_bnd_row_v(1, first->patch, NULL) : ag_srf_bnd_row_u(1, first->patch, NULL);
     AG_BS_FORMS* cf = cut ? ag_bs_forms_new(3) : NULL;
+    if (cf) {
+        cut->ctype = AG_BEZIER;
+        cf->nonhom = cut;
+    } else {
+        ag_bs_release(&cut);
+    }
     AG_SRF_FORMS* of = cf ? ag_srf_forms_new() : NULL;
-    AG_SURFACE* ocopy = of ? ag_srf_copy_data(other->patch, NULL) : NULL;
-    if (!ocopy) {
-        if (of)
-            ag_srf_forms_free(&of);
-        if (cf)
-            ag_bs_forms_free(&cf);
-        else
-            ag_bs_release(&cut);
+    if (of)
+        of->nonhom = ag_srf_copy_data(other->patch, NULL);
+    if (!of || !of->nonhom) {
+        ag_srf_forms_free(&of);
+        ag_bs_forms_free(&cf);
         *err = AG_XSS_ERR_MEMORY;
         return;
     }
-    cut->ctype = AG_BEZIER;
-    cf->nonhom = cut;
-    of->nonhom = ocopy;
     AG_XCS_WORK xw = {1e-6, cf, of, NULL};
     ag_x_span_patch(&xw, err);
     double t0 = *cut->node0->t, t1 = *cut->noden->t;

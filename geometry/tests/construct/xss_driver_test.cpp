@@ -70,6 +70,31 @@ protected:
         }
         return worst;
     }
+    // A and B intersected with every allocation of a whole run refused in
+    // turn: each run ends with a result or an error, nothing kept.
+    void refusal_sweep()
+    {
+        ag_srf_box(A);
+        ag_srf_box(B);
+        const long before = kernel_test::total_allocations();
+        run(A, B);
+        ASSERT_EQ(err, 0);
+        const long needed = kernel_test::total_allocations() - before;
+        clear(x3d);
+        ASSERT_GT(needed, 0);
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        for (long n = 0; n < needed; n += 1) {
+            const long live = kernel_test::live_allocations();
+            kernel_test::refuse_at() = n;
+            run(A, B);
+            kernel_test::refuse_at() = -1;
+            clear(x3d);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
+            }
+        }
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    }
     AG_SURFACE* A = nullptr;
     AG_SURFACE* B = nullptr;
     AG_XSS_3D_HEADER x3d = {};
@@ -169,26 +194,7 @@ TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
 TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
 {
     crossing_patches();
-    ag_srf_box(A);
-    ag_srf_box(B);
-    const long before = kernel_test::total_allocations();
-    run(A, B);
-    ASSERT_EQ(err, 0);
-    const long needed = kernel_test::total_allocations() - before;
-    clear(x3d);
-    ASSERT_GT(needed, 0);
-    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-    for (long n = 0; n < needed; n += 1) {
-        const long live = kernel_test::live_allocations();
-        kernel_test::refuse_at() = n;
-        run(A, B);
-        kernel_test::refuse_at() = -1;
-        clear(x3d);
-        if (!kernel_test::pools_on()) {
-            EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
-        }
-    }
-    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    refusal_sweep();
 }
 
 // Coplanar planes get their common region's border as overlap curves

@@ -12,6 +12,7 @@
 #include "geometry/tests/intersect/owning_fixture.h"
 #include "geometry/tests/intersect/xss_patch_cases.h"
 #include "geometry/tests/intersect/xss_work_helpers.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -95,6 +96,41 @@ TEST_F(XssLoopSearch, APairWithNothingBetweenItsPatchesGivesNothing)
     EXPECT_EQ(err, 0);
     EXPECT_EQ(psegs, nullptr);
     EXPECT_EQ(ctx.pts, nullptr);
+}
+
+// Every allocation of the search refused in turn: each level frees its
+// halves and their points on every way out.
+TEST_F(XssLoopSearch, RefusedAllocationsLeaveNothingBehind)
+{
+    AG_SURFACE* A = bump();
+    const double o[3] = {-0.2, -0.2, 0.3}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, rect[4] = {0, 0, 1.4, 1.4};
+    AG_SURFACE* B = own(ag_srf_plane_rect(o, x, y, rect));
+    auto clean = [&] {
+        ag_ssxd_loop_free(&ctx.pts);
+        ag_pseg_loop_free(&psegs);
+        ag_xss_bispan_free(&work);
+    };
+    prepare(A, B);
+    const long before = kernel_test::total_allocations();
+    int err = 0;
+    ag_ssx_loop_search(&ctx, &err);
+    ASSERT_EQ(err, 0);
+    const long needed = kernel_test::total_allocations() - before;
+    clean();
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    for (long n = 0; n < needed; ++n) {
+        const long live = kernel_test::live_allocations();
+        prepare(A, B);
+        kernel_test::refuse_at() = n;
+        err = 0;
+        ag_ssx_loop_search(&ctx, &err);
+        kernel_test::refuse_at() = -1;
+        clean();
+        if (!kernel_test::pools_on()) {
+            EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
+        }
+    }
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
 
 void* stop_now() { return reinterpret_cast<void*>(1); }
