@@ -7,6 +7,7 @@
 #include "geometry/ag_tedl_from_ssx.h"
 #include "geometry/ag_topology.h"
 #include "geometry/tests/construct/traced_chain_fixture.h"
+#include "geometry/tests/refusing_alloc.h"
 
 namespace {
 
@@ -156,4 +157,36 @@ TEST_F(TedlFromSsx, BranchesTooShortToTraceGiveNothing)
     EXPECT_EQ(ring_size(ringB), 1);
     EXPECT_EQ(ringA->V_id0, 1);
     EXPECT_EQ(ringA->V_id1, 2);
+}
+
+TEST_F(TedlFromSsx, RefusedAllocationsLeaveNothingBehind)
+{
+    PtTan f = ellipse(0.5);
+    double s = seam_of(work.srfA);
+    // One branch across two span pairs: traced, joined, tidied.
+    segs = chain(f, s + 1.2, s + 2.0, 2, 1, 2);
+    ASSERT_EQ(runs, 2);
+    int err = 0;
+    const long before = kernel_test::total_allocations();
+    ASSERT_EQ(ag_tedl_pairs_from_ssx(&fA, &fB, &work, hdr, segs, &ringA, &ringB, &err), 1);
+    const long needed = kernel_test::total_allocations() - before;
+    ag_tedl_ring_free(&ringA);
+    ag_tedl_ring_free(&ringB);
+    int formu = work.srfA->formu, formv = work.srfA->formv;
+    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+    for (long n = 0; n < needed; ++n) {
+        const long live = kernel_test::live_allocations();
+        kernel_test::refuse_at() = n;
+        err = 0;
+        ag_tedl_pairs_from_ssx(&fA, &fB, &work, hdr, segs, &ringA, &ringB, &err);
+        kernel_test::refuse_at() = -1;
+        EXPECT_EQ(work.srfA->formu, formu);
+        EXPECT_EQ(work.srfA->formv, formv);
+        ag_tedl_ring_free(&ringA);
+        ag_tedl_ring_free(&ringB);
+        if (!kernel_test::pools_on()) {
+            EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n;
+        }
+    }
+    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
