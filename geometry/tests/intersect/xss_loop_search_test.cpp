@@ -133,6 +133,37 @@ TEST_F(XssLoopSearch, RefusedAllocationsLeaveNothingBehind)
     ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
 }
 
+// A cut through a critical point allows the halves one more level: with a
+// limit of 1 the halves of the bump's pair, cut through its top, are
+// still resolved at depth 2; cut elsewhere they would stop at the limit.
+TEST_F(XssLoopSearch, ACutThroughACriticalPointAllowsOneMoreLevel)
+{
+    AG_SURFACE* A = bump();
+    AG_SURFACE* B = flat(0.3);
+    prepare(A, B);
+    AG_SPANPAIR* pair = ag_xss_spanpair_get(&work, A->node0, B->node0);
+    ASSERT_NE(pair, nullptr);
+    AG_SSX_PATCH pA, pB;
+    ag_ssx_patch_init(&pA, A, A->node0, A);
+    ag_ssx_patch_init(&pB, B, B->node0, B);
+    int status = -1, err = 0;
+    ag_ssx_loop_subdivide(0, 1, &ctx, &pA, &pB, &pair->ssxd, pair, &status, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(status, 1) << "cut by the near point, the halves meet the limit";
+    EXPECT_EQ(psegs, nullptr);
+    EXPECT_NE(ctx.pts, nullptr);
+    ag_ssxd_loop_free(&ctx.pts);
+    // The top as a critical point of the pair: the cut goes through it.
+    AG_CNORM* c = ag_cnorm_add(&pair->cnorm);
+    c->pVa[0] = c->pVa[1] = c->pVb[0] = c->pVb[1] = 0.5;
+    c->dist = 0.3 - 0.5625;
+    ag_ssx_loop_subdivide(0, 1, &ctx, &pA, &pB, &pair->ssxd, pair, &status, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ctx.pts, nullptr);
+    EXPECT_EQ(xss_test::seg_ids(psegs).size(), 1u) << "the two halves of the loop, joined";
+}
+
 void* stop_now() { return reinterpret_cast<void*>(1); }
 
 TEST_F(XssLoopSearch, TheUserHookStopsTheSearch)
