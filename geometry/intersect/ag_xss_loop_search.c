@@ -20,7 +20,6 @@
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
 #define PARAM_TOL 1e-10
-#define RESOLVE_TOL 1e-6
 #define CUT_DIST 1e-7
 #define TOUCH_DIST 1e-6
 enum { DEPTH_CAP = 16, HOOK_EVERY = 50 };
@@ -228,8 +227,7 @@ void ag_ssx_loop_subdivide(int depth, int limit, AG_SSX_LOOP* ctx, AG_SSX_PATCH*
         *status = 6;
         return;
     }
-    int r =
-        ag_spanpair_resolve(depth, limit, ctx->work, pA->patch, pB->patch, ends, RESOLVE_TOL, pair, ctx->psegs, err);
+    int r = ag_spanpair_resolve(depth, limit, ctx->work, pA->patch, pB->patch, ends, ctx->x, pair, ctx->psegs, err);
     if (*err || r)
         return;
     int side = 0, dir = 0;
