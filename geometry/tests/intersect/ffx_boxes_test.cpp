@@ -604,4 +604,36 @@ TEST_F(FfxBoxes, TouchingCylindersWhoseCirclesMeet)
     }
 }
 
+TEST_F(FfxBoxes, AnEdgeTouchingTheCylinderMakesNoCrossingRecords)
+{
+    // The cube [-0.5, 0.5] x [1, 2] x [-0.25, 0.75] lying against the unit
+    // cylinder face: its top edge y = 1, z = 0.75 only touches the cylinder
+    // at (0, 1, 0.75), lying outside it on both sides, and the top face's
+    // circle with the cylinder meets that face in that point alone. So the
+    // edge's point is a tangential touch (marks 2 / 2), and the only records
+    // are the two ends of the touching line.
+    AG_SHELL* a = topo_test::cube_shell();
+    const double off[3] = {-0.5, 1.0, -0.25};
+    ag_translate(a, off);
+    Boxes bx(a, face_shell(topo_test::cylinder()));
+    int touching = 0;
+    for (AG_XEF_TENODE* t = bx.listA->first; t; t = t->next == bx.listA->first ? nullptr : t->next)
+        for (AG_XEF_PT* p = t->pts; p; p = p->next == t->pts ? nullptr : p->next)
+            if (near(p->P, 0, 1, 0.75)) {
+                ++touching;
+                EXPECT_EQ(p->contacts->side0, 2);
+                EXPECT_EQ(p->contacts->side1, 2);
+            }
+    EXPECT_EQ(touching, 1);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+    int n = 0;
+    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* r : verts_of(p)) {
+            ++n;
+            EXPECT_EQ(r->tan, -1);
+            EXPECT_NEAR(std::fabs(r->T[2]), 1.0, 1e-9);
+        }
+    EXPECT_EQ(n, 2);
+}
+
 }  // namespace
