@@ -517,3 +517,57 @@ TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
 }
 
 }  // namespace
+TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
+{
+    // The second cube moved by (0.5, 0.5, 0): the faces on z = 0 and on
+    // z = 1 share the square [0.5, 1]^2, whose four sides are new edges on
+    // each plane, and A's faces x = 1 and y = 1 cut B's faces y = 0.5 and
+    // x = 0.5 in the vertical lines through (1, 0.5) and (0.5, 1).
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, 0};
+    ag_translate(B, off);
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(A);
+    hdr.fB = reinterpret_cast<AG_FACE*>(B);
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 10);
+    EXPECT_EQ(err, 0);
+    // Each edge as its two ends (coordinates doubled, so whole numbers),
+    // the lower end first.
+    std::vector<std::vector<int>> got;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        EXPECT_NE(a->te->twin, nullptr);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        std::vector<int> p(3), q(3);
+        for (int k = 0; k < 3; ++k) {
+            p[k] = static_cast<int>(std::lround(2 * P[k]));
+            q[k] = static_cast<int>(std::lround(2 * Q[k]));
+            EXPECT_NEAR(2 * P[k], p[k], 1e-9);
+            EXPECT_NEAR(2 * Q[k], q[k], 1e-9);
+        }
+        if (q < p)
+            std::swap(p, q);
+        p.insert(p.end(), q.begin(), q.end());
+        got.push_back(p);
+    }
+    std::vector<std::vector<int>> want = {{1, 2, 0, 1, 2, 2}, {2, 1, 0, 2, 1, 2}};
+    for (int z : {0, 2}) {
+        want.push_back({1, 1, z, 1, 2, z});
+        want.push_back({1, 1, z, 2, 1, z});
+        want.push_back({1, 2, z, 2, 2, z});
+        want.push_back({2, 1, z, 2, 2, z});
+    }
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    ag_free(&A);
+    ag_free(&B);
+}
