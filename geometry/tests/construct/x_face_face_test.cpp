@@ -571,3 +571,52 @@ TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
     ag_free(&A);
     ag_free(&B);
 }
+TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
+{
+    // The square [-0.5, 0.5]^2 of z = 0 against the square [-1, 1]^2 of the
+    // plane x = 0.5, in either order: the square's side x = 0.5 lies in the
+    // other face and is the one new edge. Its record on the square names
+    // that side at both ends (at the side's own end parameters); the other
+    // face's record names no old edge. In either order the square's record
+    // runs along N_wall x N_square = -y, against the side. The side is not
+    // made a second time as a boundary piece.
+    const double o[3] = {0.5, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-1, -1, 1, 1};
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* square = xff_faces::square_face(0.5);
+        AG_FACE* wall = xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+        AG_XFF_HEADER hdr{};
+        hdr.fA = order ? wall : square;
+        hdr.fB = order ? square : wall;
+        hdr.ftol = 1e-6;
+        int err = 0;
+        EXPECT_EQ(ag_x_face_face(&hdr, &err), 1) << order;
+        EXPECT_EQ(err, 0);
+        ASSERT_NE(hdr.nteAdp, nullptr);
+        AG_TEDL* on_square = order ? hdr.nteBdp : hdr.nteAdp;
+        AG_TEDL* on_wall = order ? hdr.nteAdp : hdr.nteBdp;
+        AG_TEDGE* side = on_square->ote0;
+        ASSERT_NE(side, nullptr) << order;
+        EXPECT_EQ(on_square->ote1, side);
+        double mid[3], dom[2];
+        ag_crv_get_domain(static_cast<AG_CURVE*>(ag_te_edge(side)), dom);
+        ag_eval_pt(0.5 * (dom[0] + dom[1]), ag_te_edge(side), mid);
+        EXPECT_NEAR(mid[0], 0.5, 1e-12);
+        EXPECT_NEAR(mid[1], 0.0, 1e-12);
+        for (double t : {on_square->t0, on_square->t1})
+            EXPECT_TRUE(std::fabs(t - dom[0]) < 1e-9 || std::fabs(t - dom[1]) < 1e-9) << t;
+        EXPECT_NE(on_square->t0, on_square->t1);
+        EXPECT_EQ(on_wall->ote0, nullptr);
+        EXPECT_EQ(on_wall->ote1, nullptr);
+        // The square's new tedge in its own sense.
+        AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(on_square->te));
+        double P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        EXPECT_LT((Q[1] - P[1]) * (on_square->te->revedge ? -1 : 1), -0.5) << order;
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_free(&square);
+        ag_free(&wall);
+    }
+}
