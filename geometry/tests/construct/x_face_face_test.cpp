@@ -620,3 +620,62 @@ TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
         ag_free(&wall);
     }
 }
+TEST_F(XFaceFace, PlaneAcrossSpheresOffTheOrigin)
+{
+    // The square [-0.8, 0.8]^2 of z = 0 against unit spheres about centres
+    // off the origin: the circle of radius rho = sqrt(1 - c_z^2) about
+    // (c_x, c_y) gives one arc per stretch inside the square (the first
+    // centre passes 0.03 from the sphere's poles). Each edge is an arc of
+    // that circle from one side of the square to another, its middle
+    // inside, and the lengths add up to the circle's part inside the square.
+    struct Case {
+        double c[3];
+        int arcs;
+    };
+    for (const Case& k :
+         {Case{{0, 0, 0.03}, 4}, Case{{0.2, 0.1, 0.03}, 2}, Case{{0.1, 0.3, 0.2}, 2}, Case{{0.3, 0.2, 0.5}, 1}}) {
+        AG_FACE* square = xff_faces::square_face(0.8);
+        AG_FACE* sphere = xff_faces::sphere_face(k.c, 1.0);
+        AG_XFF_HEADER hdr{};
+        hdr.fA = square;
+        hdr.fB = sphere;
+        hdr.ftol = 1e-6;
+        int err = 0;
+        EXPECT_EQ(ag_x_face_face(&hdr, &err), k.arcs) << k.c[0];
+        EXPECT_EQ(err, 0);
+        const double rho = std::sqrt(1 - k.c[2] * k.c[2]);
+        auto on_side = [](const double* P) {
+            return std::fabs(std::fmax(std::fabs(P[0]), std::fabs(P[1])) - 0.8) < 1e-9;
+        };
+        double total = 0;
+        for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            double dom[2], P[3], Q[3], M[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(dom[0], edge, P);
+            EXPECT_TRUE(on_side(P)) << k.c[0];
+            ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, M);
+            EXPECT_LT(std::fmax(std::fabs(M[0]), std::fabs(M[1])), 0.8) << k.c[0];
+            for (int i = 1; i <= 2000; ++i) {
+                ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
+                total += ag_v_dist(P, Q, 3);
+                ag_v_copy(Q, P, 3);
+                EXPECT_NEAR(Q[2], 0.0, 1e-9);
+                EXPECT_NEAR(std::hypot(Q[0] - k.c[0], Q[1] - k.c[1]), rho, 1e-9);
+            }
+            EXPECT_TRUE(on_side(P)) << k.c[0];
+        }
+        // The circle's part inside the square, by angle samples.
+        const int n = 200000;
+        int inside = 0;
+        for (int i = 0; i < n; ++i) {
+            const double t = 2 * M_PI * (i + 0.5) / n;
+            inside += std::fabs(k.c[0] + rho * std::cos(t)) < 0.8 && std::fabs(k.c[1] + rho * std::sin(t)) < 0.8;
+        }
+        EXPECT_NEAR(total, 2 * M_PI * rho * inside / n, 1e-4) << k.c[0];
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_free(&square);
+        ag_free(&sphere);
+    }
+}
