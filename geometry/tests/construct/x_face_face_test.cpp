@@ -679,3 +679,26 @@ TEST_F(XFaceFace, PlaneAcrossSpheresOffTheOrigin)
         ag_free(&sphere);
     }
 }
+TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
+{
+    // The plane x = 0 through the apex and axis of the cone about z: the
+    // cone's collapsed apex side, an edge of no length, lies in the plane.
+    // It bounds no piece of intersection and has no direction, so it must
+    // not end the run with an error (in either order).
+    const double o[3] = {0, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-2, -2, 2, 2};
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* cone = xff_faces::cone_face(0.5);
+        AG_FACE* wall = xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+        AG_XFF_HEADER hdr{};
+        hdr.fA = order ? wall : cone;
+        hdr.fB = order ? cone : wall;
+        hdr.ftol = 1e-6;
+        int err = 0;
+        ag_x_face_face(&hdr, &err);
+        EXPECT_EQ(err, 0) << order;
+        ag_tedl_ring_free(&hdr.nteAdp);
+        ag_tedl_ring_free(&hdr.nteBdp);
+        ag_free(&cone);
+        ag_free(&wall);
+    }
+}
