@@ -516,7 +516,6 @@ TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
     EXPECT_NEAR(std::fabs(start[0][1] - start[1][1]), 1.0, 1e-6);
 }
 
-}  // namespace
 TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
 {
     // The second cube moved by (0.5, 0.5, 0): the faces on z = 0 and on
@@ -571,6 +570,7 @@ TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
     ag_free(&A);
     ag_free(&B);
 }
+
 TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
 {
     // The square [-0.5, 0.5]^2 of z = 0 against the square [-1, 1]^2 of the
@@ -584,16 +584,12 @@ TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
     for (int order = 0; order < 2; ++order) {
         AG_FACE* square = xff_faces::square_face(0.5);
         AG_FACE* wall = xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
-        AG_XFF_HEADER hdr{};
-        hdr.fA = order ? wall : square;
-        hdr.fB = order ? square : wall;
-        hdr.ftol = 1e-6;
-        int err = 0;
-        EXPECT_EQ(ag_x_face_face(&hdr, &err), 1) << order;
-        EXPECT_EQ(err, 0);
-        ASSERT_NE(hdr.nteAdp, nullptr);
-        AG_TEDL* on_square = order ? hdr.nteBdp : hdr.nteAdp;
-        AG_TEDL* on_wall = order ? hdr.nteAdp : hdr.nteBdp;
+        FaceFaceRun run(order ? wall : square, order ? square : wall);
+        EXPECT_EQ(run.made, 1) << order;
+        EXPECT_EQ(run.err, 0);
+        ASSERT_NE(run.hdr.nteAdp, nullptr);
+        AG_TEDL* on_square = order ? run.hdr.nteBdp : run.hdr.nteAdp;
+        AG_TEDL* on_wall = order ? run.hdr.nteAdp : run.hdr.nteBdp;
         AG_TEDGE* side = on_square->ote0;
         ASSERT_NE(side, nullptr) << order;
         EXPECT_EQ(on_square->ote1, side);
@@ -614,12 +610,9 @@ TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
         ag_eval_pt(dom[0], edge, P);
         ag_eval_pt(dom[1], edge, Q);
         EXPECT_LT((Q[1] - P[1]) * (on_square->te->revedge ? -1 : 1), -0.5) << order;
-        ag_tedl_ring_free(&hdr.nteAdp);
-        ag_tedl_ring_free(&hdr.nteBdp);
-        ag_free(&square);
-        ag_free(&wall);
     }
 }
+
 TEST_F(XFaceFace, PlaneAcrossSpheresOffTheOrigin)
 {
     // The square [-0.8, 0.8]^2 of z = 0 against unit spheres about centres
@@ -634,21 +627,15 @@ TEST_F(XFaceFace, PlaneAcrossSpheresOffTheOrigin)
     };
     for (const Case& k :
          {Case{{0, 0, 0.03}, 4}, Case{{0.2, 0.1, 0.03}, 2}, Case{{0.1, 0.3, 0.2}, 2}, Case{{0.3, 0.2, 0.5}, 1}}) {
-        AG_FACE* square = xff_faces::square_face(0.8);
-        AG_FACE* sphere = xff_faces::sphere_face(k.c, 1.0);
-        AG_XFF_HEADER hdr{};
-        hdr.fA = square;
-        hdr.fB = sphere;
-        hdr.ftol = 1e-6;
-        int err = 0;
-        EXPECT_EQ(ag_x_face_face(&hdr, &err), k.arcs) << k.c[0];
-        EXPECT_EQ(err, 0);
+        FaceFaceRun run(xff_faces::square_face(0.8), xff_faces::sphere_face(k.c, 1.0));
+        EXPECT_EQ(run.made, k.arcs) << k.c[0];
+        EXPECT_EQ(run.err, 0);
         const double rho = std::sqrt(1 - k.c[2] * k.c[2]);
         auto on_side = [](const double* P) {
             return std::fabs(std::fmax(std::fabs(P[0]), std::fabs(P[1])) - 0.8) < 1e-9;
         };
         double total = 0;
-        for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        for (AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
             AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
             double dom[2], P[3], Q[3], M[3];
             ag_crv_get_domain(edge, dom);
@@ -673,12 +660,9 @@ TEST_F(XFaceFace, PlaneAcrossSpheresOffTheOrigin)
             inside += std::fabs(k.c[0] + rho * std::cos(t)) < 0.8 && std::fabs(k.c[1] + rho * std::sin(t)) < 0.8;
         }
         EXPECT_NEAR(total, 2 * M_PI * rho * inside / n, 1e-4) << k.c[0];
-        ag_tedl_ring_free(&hdr.nteAdp);
-        ag_tedl_ring_free(&hdr.nteBdp);
-        ag_free(&square);
-        ag_free(&sphere);
     }
 }
+
 TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
 {
     // The plane x = 0 through the apex and axis of the cone about z: the
@@ -689,16 +673,9 @@ TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
     for (int order = 0; order < 2; ++order) {
         AG_FACE* cone = xff_faces::cone_face(0.5);
         AG_FACE* wall = xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
-        AG_XFF_HEADER hdr{};
-        hdr.fA = order ? wall : cone;
-        hdr.fB = order ? cone : wall;
-        hdr.ftol = 1e-6;
-        int err = 0;
-        ag_x_face_face(&hdr, &err);
-        EXPECT_EQ(err, 0) << order;
-        ag_tedl_ring_free(&hdr.nteAdp);
-        ag_tedl_ring_free(&hdr.nteBdp);
-        ag_free(&cone);
-        ag_free(&wall);
+        FaceFaceRun run(order ? wall : cone, order ? cone : wall);
+        EXPECT_EQ(run.err, 0) << order;
     }
 }
+
+}  // namespace
