@@ -571,6 +571,13 @@ TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
     ag_free(&B);
 }
 
+// The square [-h, h]^2 of the plane at x, in (y, z).
+AG_FACE* x_plane_face(double x, double h)
+{
+    const double o[3] = {x, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-h, -h, h, h};
+    return xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+}
+
 TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
 {
     // The square [-0.5, 0.5]^2 of z = 0 against the square [-1, 1]^2 of the
@@ -580,10 +587,9 @@ TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
     // face's record names no old edge. In either order the square's record
     // runs along N_wall x N_square = -y, against the side. The side is not
     // made a second time as a boundary piece.
-    const double o[3] = {0.5, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-1, -1, 1, 1};
     for (int order = 0; order < 2; ++order) {
         AG_FACE* square = xff_faces::square_face(0.5);
-        AG_FACE* wall = xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+        AG_FACE* wall = x_plane_face(0.5, 1);
         FaceFaceRun run(order ? wall : square, order ? square : wall);
         EXPECT_EQ(run.made, 1) << order;
         EXPECT_EQ(run.err, 0);
@@ -669,10 +675,9 @@ TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
     // cone's collapsed apex side, an edge of no length, lies in the plane.
     // It bounds no piece of intersection and has no direction, so it must
     // not end the run with an error (in either order).
-    const double o[3] = {0, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-2, -2, 2, 2};
     for (int order = 0; order < 2; ++order) {
         AG_FACE* cone = xff_faces::cone_face(0.5);
-        AG_FACE* wall = xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+        AG_FACE* wall = x_plane_face(0, 2);
         FaceFaceRun run(order ? wall : cone, order ? cone : wall);
         EXPECT_EQ(run.err, 0) << order;
     }
