@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geometry/ag_face_trim.h"
 #include "geometry/ag_xef.h"
 #include "geometry/ag_xff_driver.h"
@@ -57,19 +59,86 @@ inline AG_FACE_CUTS* cuts_from_groups(AG_TEDL_GROUP** groups)
 
 inline void end_point(AG_TEDGE* te, bool end, double* P) { topo_test::point_at(te, end, P); }
 
+// The (u, v) point of the tedge's start or end on its face.
+inline void end_uv(AG_TEDGE* te, bool end, double* uv)
+{
+    double d[2];
+    ag_domain(te->pedge, d);
+    if (end)
+        ag_eval_pt_left(d[1], te->pedge, uv);
+    else
+        ag_eval_pt(d[0], te->pedge, uv);
+}
+
 // The boundary tedge of the face whose loop-wise end (ends 1) or start lies
-// at P.
-inline AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, bool ends)
+// at P; where two do (the sides of a seam), the one whose (u, v) end is uv.
+inline AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, const double* uv, bool ends)
 {
     AG_TEDGE* te = face->ob->te0;
+    AG_TEDGE* found = nullptr;
     do {
-        double Q[3];
+        double Q[3], w[2];
         end_point(te, ends, Q);
-        if (ag_v_dist(P, Q, 3) < 1e-9)
-            return te;
+        if (ag_v_dist(P, Q, 3) < 1e-9) {
+            end_uv(te, ends, w);
+            if (ag_v_dist(uv, w, 2) < 1e-9)
+                return te;
+            if (!found)
+                found = te;
+        }
         te = te->next;
     } while (te != face->ob->te0);
-    return nullptr;
+    return found;
+}
+
+// Moves the 3D curve's first or last control point onto X (an end of a
+// clamped curve is its end control point: the first or last node of the
+// list that holds one).
+inline void pin_curve_end(AG_CURVE* crv, bool end, const double* X)
+{
+    AG_SPLINE* bs = end ? crv->bs0->prev : crv->bs0;
+    AG_CNODE* q = bs->node0;
+    while (q->prev)
+        q = q->prev;
+    AG_CNODE* n = nullptr;
+    for (; q; q = q->next)
+        if (q->Pw && (end || !n))
+            n = q;
+    // Rational control points may be held weighted: keep the form the
+    // point is held in.
+    double E[3], w = bs->rat ? n->Pw[bs->dim] : 1.0;
+    ag_crv_end_pt(crv, end ? 1 : 0, E);
+    double off_plain = 0, off_weighted = 0;
+    for (int k = 0; k < 3; ++k) {
+        off_plain += std::fabs(n->Pw[k] - E[k]);
+        off_weighted += std::fabs(n->Pw[k] / w - E[k]);
+    }
+    double scale = off_weighted < off_plain ? w : 1.0;
+    for (int k = 0; k < 3; ++k)
+        n->Pw[k] = X[k] * scale;
+    ag_crv_box_invalidate(crv);
+}
+
+// Every boundary edge of the face starting or ending within 1e-9 of X
+// meets X exactly: pieces split at a cut end differ from the cut's end by
+// rounding, and the loop is checked at the new edges' tolerance of 0.
+inline void pin_ends_at(AG_FACE* face, const double* X)
+{
+    AG_BOUNDARY* b = face->ob;
+    do {
+        AG_TEDGE* te = b->te0;
+        do {
+            auto* edge = static_cast<AG_CURVE*>(ag_te_edge(te));
+            for (int end = 0; edge && end < 2; ++end) {
+                double Q[3];
+                end_point(te, end == 1, Q);
+                if (ag_v_dist(Q, X, 3) < 1e-9)
+                    pin_curve_end(edge, (end == 1) != (te->revedge == 1), X);
+            }
+            te = te->next;
+        } while (te != b->te0);
+        b = b->next;
+    } while (b != face->ob);
 }
 
 // Splits the boundary at every cut end and names the boundary edges on
@@ -90,17 +159,30 @@ inline void tie_ends(AG_FACE_CUTS* list)
                     ag_te_split(found.te, found.t, &flag);
                 }
             }
+            double X[3], Y[3];
+            end_point(c->tedl0->te, false, X);
+            pin_ends_at(e->face, X);
+            end_point(c->tedl1->te, true, Y);
+            AG_TEDGE* last = c->tedl1->te;
+            if (ag_v_dist(X, Y, 3) < 1e-9 && ag_te_edge(last)) {
+                // A closed cut closes exactly.
+                pin_curve_end(static_cast<AG_CURVE*>(ag_te_edge(last)), last->revedge != 1, X);
+            } else {
+                pin_ends_at(e->face, Y);
+            }
             c = c->next;
         } while (c != e->cuts);
     }
     for (AG_FACE_CUTS* e = list; e; e = e->next) {
         AG_CUT* c = e->cuts;
         do {
-            double X[3];
+            double X[3], uv[2];
             end_point(c->tedl0->te, false, X);
-            c->tedl0->ote0 = bnd_te_at(e->face, X, true);
+            end_uv(c->tedl0->te, false, uv);
+            c->tedl0->ote0 = bnd_te_at(e->face, X, uv, true);
             end_point(c->tedl1->te, true, X);
-            c->tedl1->ote1 = bnd_te_at(e->face, X, false);
+            end_uv(c->tedl1->te, true, uv);
+            c->tedl1->ote1 = bnd_te_at(e->face, X, uv, false);
             c = c->next;
         } while (c != e->cuts);
     }
