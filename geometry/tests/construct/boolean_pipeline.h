@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "geometry/ag_face_trim.h"
 #include "geometry/ag_xef.h"
 #include "geometry/ag_xff_driver.h"
@@ -92,30 +90,16 @@ inline AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, const double* uv, boo
 }
 
 // Moves the 3D curve's first or last control point onto X (an end of a
-// clamped curve is its end control point: the first or last node of the
-// list that holds one).
+// clamped curve is its end control point).
 inline void pin_curve_end(AG_CURVE* crv, bool end, const double* X)
 {
     AG_SPLINE* bs = end ? crv->bs0->prev : crv->bs0;
-    AG_CNODE* q = bs->node0;
-    while (q->prev)
-        q = q->prev;
-    AG_CNODE* n = nullptr;
-    for (; q; q = q->next)
-        if (q->Pw && (end || !n))
-            n = q;
-    // Rational control points may be held weighted: keep the form the
-    // point is held in.
-    double E[3], w = bs->rat ? n->Pw[bs->dim] : 1.0;
-    ag_crv_end_pt(crv, end ? 1 : 0, E);
-    double off_plain = 0, off_weighted = 0;
-    for (int k = 0; k < 3; ++k) {
-        off_plain += std::fabs(n->Pw[k] - E[k]);
-        off_weighted += std::fabs(n->Pw[k] / w - E[k]);
-    }
-    double scale = off_weighted < off_plain ? w : 1.0;
+    AG_CNODE* n = bs->node0;  // control points start at node0
+    while (end && n->next)
+        n = n->next;
+    double w = bs->rat == -1 ? n->Pw[bs->dim] : 1.0;  // -1: held weighted
     for (int k = 0; k < 3; ++k)
-        n->Pw[k] = X[k] * scale;
+        n->Pw[k] = X[k] * w;
     ag_crv_box_invalidate(crv);
 }
 
