@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "geometry/ag_face_trim.h"
 #include "geometry/ag_xef.h"
 #include "geometry/ag_xff_driver.h"
@@ -103,26 +106,17 @@ inline void pin_curve_end(AG_CURVE* crv, bool end, const double* X)
     ag_crv_box_invalidate(crv);
 }
 
-// Every boundary edge of the face starting or ending within 1e-9 of X
-// meets X exactly: pieces split at a cut end differ from the cut's end by
-// rounding, and the loop is checked at the new edges' tolerance of 0.
-inline void pin_ends_at(AG_FACE* face, const double* X)
+// The tedge's 3D curve meets X exactly at whichever of its ends lies
+// within 1e-9 of X.
+inline void pin_te_at(AG_TEDGE* te, const double* X)
 {
-    AG_BOUNDARY* b = face->ob;
-    do {
-        AG_TEDGE* te = b->te0;
-        do {
-            auto* edge = static_cast<AG_CURVE*>(ag_te_edge(te));
-            for (int end = 0; edge && end < 2; ++end) {
-                double Q[3];
-                end_point(te, end == 1, Q);
-                if (ag_v_dist(Q, X, 3) < 1e-9)
-                    pin_curve_end(edge, (end == 1) != (te->revedge == 1), X);
-            }
-            te = te->next;
-        } while (te != b->te0);
-        b = b->next;
-    } while (b != face->ob);
+    auto* edge = static_cast<AG_CURVE*>(ag_te_edge(te));
+    for (int end = 0; edge && end < 2; ++end) {
+        double Q[3];
+        end_point(te, end == 1, Q);
+        if (ag_v_dist(Q, X, 3) < 1e-9)
+            pin_curve_end(edge, (end == 1) != (te->revedge == 1), X);
+    }
 }
 
 // Splits the boundary at every cut end and names the boundary edges on
@@ -143,17 +137,6 @@ inline void tie_ends(AG_FACE_CUTS* list)
                     ag_te_split(found.te, found.t, &flag);
                 }
             }
-            double X[3], Y[3];
-            end_point(c->tedl0->te, false, X);
-            pin_ends_at(e->face, X);
-            end_point(c->tedl1->te, true, Y);
-            AG_TEDGE* last = c->tedl1->te;
-            if (ag_v_dist(X, Y, 3) < 1e-9 && ag_te_edge(last)) {
-                // A closed cut closes exactly.
-                pin_curve_end(static_cast<AG_CURVE*>(ag_te_edge(last)), last->revedge != 1, X);
-            } else {
-                pin_ends_at(e->face, Y);
-            }
             c = c->next;
         } while (c != e->cuts);
     }
@@ -170,6 +153,42 @@ inline void tie_ends(AG_FACE_CUTS* list)
             c = c->next;
         } while (c != e->cuts);
     }
+}
+
+// Every edge end of both shells and of the cuts lying within 1e-9 of a cut
+// end meets it exactly: the pieces split at a cut end, and the ends of the
+// several new edges meeting there, differ by rounding, and the loops are
+// checked at the new edges' tolerance of 0. Each point takes the first cut
+// end found there.
+inline void pin_cut_ends(AG_SHELL* A, AG_SHELL* B, AG_FACE_CUTS* listA, AG_FACE_CUTS* listB)
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<AG_TEDGE*> cut_ends;
+    for (AG_FACE_CUTS* list : {listA, listB})
+        for (AG_FACE_CUTS* e = list; e; e = e->next) {
+            AG_CUT* c = e->cuts;
+            do {
+                cut_ends.push_back(c->tedl0->te);
+                cut_ends.push_back(c->tedl1->te);
+                for (int end = 0; end < 2; ++end) {
+                    std::array<double, 3> X;
+                    end_point(end ? c->tedl1->te : c->tedl0->te, end == 1, X.data());
+                    bool known = false;
+                    for (const auto& P : points)
+                        known = known || ag_v_dist(P.data(), X.data(), 3) < 1e-9;
+                    if (!known)
+                        points.push_back(X);
+                }
+                c = c->next;
+            } while (c != e->cuts);
+        }
+    std::vector<AG_TEDGE*> all = cut_ends;
+    for (AG_SHELL* shell : {A, B})
+        for (AG_TEDGE* te : topo_test::shell_tedges(shell))
+            all.push_back(te);
+    for (const auto& X : points)
+        for (AG_TEDGE* te : all)
+            pin_te_at(te, X.data());
 }
 
 inline double face_area(AG_FACE* f)
@@ -220,6 +239,7 @@ inline AG_SHELL* trim_and_join(AG_SHELL* A, AG_SHELL* B, int* err)
     }
     tie_ends(listA);
     tie_ends(listB);
+    pin_cut_ends(A, B, listA, listB);
     AG_SHELL* joined = ag_shell_trim_join(A, B, &listA, &listB, 0, err);
     ag_cut_list_free(&listA, 0);
     ag_cut_list_free(&listB, 0);
