@@ -92,17 +92,20 @@ inline AG_TEDGE* bnd_te_at(AG_FACE* face, const double* P, const double* uv, boo
     return found;
 }
 
-// Moves the 3D curve's first or last control point onto X (an end of a
-// clamped curve is its end control point).
+// Moves the 3D curve's first or last control point onto X so that the
+// curve's end evaluates to X exactly: an end of a clamped curve is its end
+// control point, and a rational one goes through its weight, so its end
+// weights are first made 1 (the same curve, reparametrised).
 inline void pin_curve_end(AG_CURVE* crv, bool end, const double* X)
 {
     AG_SPLINE* bs = end ? crv->bs0->prev : crv->bs0;
+    if (bs->rat)
+        ag_bs_set_end_weights(bs, 1.0, 1.0);
     AG_CNODE* n = bs->node0;  // control points start at node0
     while (end && n->next)
         n = n->next;
-    double w = bs->rat == -1 ? n->Pw[bs->dim] : 1.0;  // -1: held weighted
     for (int k = 0; k < 3; ++k)
-        n->Pw[k] = X[k] * w;
+        n->Pw[k] = X[k];
     ag_crv_box_invalidate(crv);
 }
 
