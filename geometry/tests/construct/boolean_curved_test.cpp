@@ -66,28 +66,30 @@ TEST_F(BooleanCurved, CylinderShellIsClosed)
     ag_free(&C);
 }
 
-// The cylinder of radius 0.3 about the vertical through the middle of the
-// cube's face x = 1, from z = 0.35 to 0.65: the cut on that face is the
-// rectangle [0.2, 0.8] x [0.35, 0.65] (two generators, two lines of the
-// discs). The union keeps the cube with that hole, the half of the side
-// outside the cube and two half discs. The side's half spans its seam, so
-// it is two loops of its (u, v) domain and comes out as two faces joined
-// across the seam: ten faces.
+// The cylinder of radius r = 0.25 about the vertical through (0.85, 0.55),
+// from z = 0.4 to 0.65, standing d = 0.15 out of the cube's face x = 1:
+// the cut on that face is the rectangle [0.35, 0.75] x [0.4, 0.65] (two
+// generators, two lines of the discs). The union keeps the cube with that
+// hole, the side's arc outside the cube and two disc segments: nine faces,
+// area 6 - 2 c h + 2 r a h + 2 s and volume 1 + s h, with h = r, c the
+// half chord, a the half angle of the arc and s the segment's area.
 TEST_F(BooleanCurved, TheUnionOfTheCubeAndACylinderThroughItsFace)
 {
     AG_SHELL* A = topo_test::cube_shell();
-    AG_SHELL* B = cylinder_shell(1, 0.5, 0.35, 0.3);
+    const double r = 0.25, d = 0.15, h = r;
+    AG_SHELL* B = cylinder_shell(1 - d, 0.55, 0.4, r);
     int err = 0;
     AG_SHELL* joined = boolean_test::trim_and_join(A, B, &err);
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(ag_ring_count(joined->face0), 10);
+    EXPECT_EQ(ag_ring_count(joined->face0), 9);
     EXPECT_EQ(ag_shell_count_free_te(joined, 0), 0);
     EXPECT_EQ(ag_check(joined), 0) << ag_shell_check_report(joined, 2);
     double area, volume;
     face_measures::shell(joined, &area, &volume);
-    EXPECT_NEAR(area, 5.82 + 0.18 * M_PI, 1e-12);
-    EXPECT_NEAR(volume, 1 + 0.0135 * M_PI, 1e-12);
+    const double c = std::sqrt(r * r - d * d), a = std::acos(d / r), seg = r * r * a - d * c;
+    EXPECT_NEAR(area, 6 - 2 * c * h + 2 * r * a * h + 2 * seg, 1e-12);
+    EXPECT_NEAR(volume, 1 + seg * h, 1e-12);
     ag_free(&joined);
     ag_free(&A);
     ag_free(&B);

@@ -93,28 +93,48 @@ inline AG_FACE* cap(AG_FACE* ring, AG_TEDGE* te, const double* O, const double* 
         ag_crv_reverse(pedge);
     AG_TEDGE* side = ag_te_new(nullptr, nullptr, nullptr, nullptr, 0, revedge, -1, 1, pedge, 0, te);
     AG_SURFACE* srf = topo_test::plane(O, a, b);
+    ag_srf_set_forms(srf);
     AG_BOUNDARY* bnd = ag_bnd_new(nullptr, nullptr, nullptr, 0, side);
     return ag_face_new(ring, nullptr, nullptr, srf, 0, 0, bnd);
 }
 
 // The solid cylinder of radius r about the vertical through (x, y), from
-// z0 to z0 + r: the side face (seam sides twinned) and two discs.
+// z0 to z0 + r: the side face on the special cylinder (seam sides
+// twinned, the face turned to point outward) and two discs.
 inline AG_SHELL* cylinder_shell(double x, double y, double z0, double r)
 {
-    AG_SURFACE* srf = topo_test::cylinder();
+    int code = 0;
+    const double p[3] = {x, y, z0}, q[3] = {x, y, z0 + r};
+    AG_SURFACE* srf = ag_srf_cylinder(p, q, r, &code);
+    double u[2], v[2], S[3], Su[3], Sv[3], N[3], out[3];
+    ag_srf_domain(srf, u, v);
+    ag_srf_eval_d1(u[0], v[0], srf, S, Su, Sv);
+    ag_v_cross(Su, Sv, N);
+    const double foot[3] = {x, y, S[2]};
+    ag_v_sub(S, foot, out, 3);
     AG_BOUNDARY* bnd = ag_srf_boundary(srf, 1);
-    AG_FACE* side = ag_face_new(nullptr, nullptr, nullptr, srf, 0, 0, bnd);
-    AG_TEDGE* bottom = bnd->te0;
-    AG_TEDGE* top = bottom->next->next;
-    // The discs over [-1, 1]^2: the bottom one faces down, the top one up.
-    const double O0[3] = {-1, -1, 0}, O1[3] = {-1, -1, 1}, X[3] = {2, 0, 0}, Y[3] = {0, 2, 0};
-    cap(side, bottom, O0, Y, X);
-    cap(side, top, O1, X, Y);
-    AG_SHELL* shell = ag_shell_new(nullptr, nullptr, nullptr, 1, side);
-    const double origin[3] = {0, 0, 0}, to[3] = {x, y, z0};
-    ag_scale(shell, origin, r);
-    ag_translate(shell, to);
-    return shell;
+    AG_FACE* side = ag_face_new(nullptr, nullptr, nullptr, srf, ag_v_dot(N, out, 3) < 0, 0, bnd);
+    // The circle sides: closed curves; the discs over the square about the
+    // axis, the bottom one facing down, the top one up.
+    const double X[3] = {2 * r, 0, 0}, Y[3] = {0, 2 * r, 0};
+    std::vector<AG_TEDGE*> circles;
+    AG_TEDGE* te = bnd->te0;
+    do {
+        double A[3], B[3];
+        topo_test::point_at(te, false, A);
+        topo_test::point_at(te, true, B);
+        if (ag_v_dist(A, B, 3) < 1e-12)
+            circles.push_back(te);
+        te = te->next;
+    } while (te != bnd->te0);
+    for (AG_TEDGE* c : circles) {
+        double A[3];
+        topo_test::point_at(c, false, A);
+        const double O[3] = {x - r, y - r, A[2]};
+        bool top = A[2] > z0 + 0.5 * r;
+        cap(side, c, O, top ? X : Y, top ? Y : X);
+    }
+    return ag_shell_new(nullptr, nullptr, nullptr, 1, side);
 }
 
 }  // namespace curved_solids

@@ -44,7 +44,8 @@ struct Solid {
 
 const Solid solids[] = {
     {"sphere on the face", true, 1.0, 0.5, 0.5, 0.3},         {"sphere mostly outside", true, 1.1, 0.4, 0.55, 0.3},
-    {"sphere mostly inside", true, 0.9, 0.5, 0.45, 0.25},     {"cylinder on the face", false, 1.0, 0.5, 0.35, 0.3},
+    {"sphere mostly inside", true, 0.9, 0.5, 0.45, 0.25},     {"cylinder mostly outside", false, 1.1, 0.45, 0.2, 0.3},
+    {"cylinder mostly inside", false, 0.85, 0.55, 0.4, 0.25},
 };
 
 // A shell made a solid, turned outward when its volume comes out negative.
