@@ -95,6 +95,12 @@ void unpair_all(std::initializer_list<AG_FACE*> faces)
 
 class SewingTest : public KernelTest {};
 
+// The sewing tests that must come out alike whichever piece test runs:
+// seven fixed points (mode 0) or span by span (mode 1).
+class SewingModeTest : public SewingTest, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Modes, SewingModeTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& p) { return p.param ? "spans" : "fixed_points"; });
+
 TEST_F(SewingTest, SurfacesEqualWithinTheDistanceTolerance)
 {
     const double O[3] = {0, 0, 0};
@@ -168,17 +174,18 @@ const OverlapCase kOverlapCases[] = {{0.0, 1.0, 1, 4, 4, "the same stretch"},
                                      {1.0, 2.0, 0, 4, 4, "touching at an end only"},
                                      {1.5, 2.5, 0, 4, 4, "apart"}};
 
-TEST_F(SewingTest, OverlappingEdgesAreCutAndPaired)
+TEST_P(SewingModeTest, OverlappingEdgesAreCutAndPaired)
 {
+    const int mode = GetParam();
     for (const OverlapCase& c : kOverlapCases) {
         const double O[3] = {0, 0, 0}, Ob[3] = {c.x0, -1, 0}, w[3] = {c.x1 - c.x0, 0, 0};
         AG_FACE* a = plane_face(O, X, Y);
         AG_FACE* b = plane_face(Ob, w, Y);
         double dmax = 0.0;
-        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 1, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 1, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
             << c.what << " (counting only)";
         EXPECT_EQ(tedges(a), 4) << "counting changes nothing";
-        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
             << c.what;
         EXPECT_EQ(tedges(a), c.tedges_a) << c.what;
         EXPECT_EQ(tedges(b), c.tedges_b) << c.what;
@@ -305,8 +312,9 @@ TEST_F(SewingTest, SegmentsOfOverlappingTedgesAndTheirMatch)
 
 // The point test goes through the (u, v) curves on the surfaces: a tedge
 // whose (u, v) curve strays from its 3D curve does not sew.
-TEST_F(SewingTest, ParameterCurveOffItsEdgeIsNotSewn)
+TEST_P(SewingModeTest, ParameterCurveOffItsEdgeIsNotSewn)
 {
+    const int mode = GetParam();
     for (double off : {1e-7, 1e-3}) {
         SCOPED_TRACE(off);
         const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
@@ -316,7 +324,7 @@ TEST_F(SewingTest, ParameterCurveOffItsEdgeIsNotSewn)
         ag_crv_translate(b->ob->te0->next->next->pedge, shift);  // b's top, y = 0
         double dmax = 0.0;
         const int pairs = off < 1e-6 ? 1 : 0;
-        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
         EXPECT_EQ(twinned(a), pairs);
         if (pairs) {
             EXPECT_NEAR(dmax, off, 1e-9);  // the measured deviation is the stray
@@ -347,8 +355,9 @@ TEST_F(SewingTest, ClosestParameterOnAParameterCurveAcrossTheSeam)
 }
 
 // A face whose normal points into the box fits only flipped.
-TEST_F(SewingTest, SixLooseFacesSewIntoAClosedShell)
+TEST_P(SewingModeTest, SixLooseFacesSewIntoAClosedShell)
 {
+    const int mode = GetParam();
     const double d[3] = {0, 0, 0};
     std::vector<Side> sides = cube_sides(d);
     std::swap(sides[3].a, sides[3].b);
@@ -358,7 +367,7 @@ TEST_F(SewingTest, SixLooseFacesSewIntoAClosedShell)
     for (const Side& s : sides) {
         AG_FACE* f = plane_face(s.o, s.a, s.b);
         faces.push_back(f);
-        int r = ag_shell_add_face_oriented(shell, f, 1e-6, 1e-6, 0, 10, nullptr);
+        int r = ag_shell_add_face_oriented(shell, f, 1e-6, 1e-6, mode, 10, nullptr);
         EXPECT_NE(r, 0);
         if (r > 0)
             pairs += r;
@@ -456,8 +465,9 @@ int cancel_after(void*) { return g_cancel_after >= 0 && g_cancel_after-- == 0; }
 
 // Shells grown from two boxes' sides (one turned inward) and a curve,
 // taking the first face that fits or the best one.
-TEST_F(SewingTest, ShellsGrowFromObjectsInSweeps)
+TEST_P(SewingModeTest, ShellsGrowFromObjectsInSweeps)
 {
+    const int mode = GetParam();
     for (int best = 0; best < 2; ++best) {
         std::vector<void*> objs;
         const double d0[3] = {0, 0, 0}, d1[3] = {5, 0, 0};
@@ -474,7 +484,7 @@ TEST_F(SewingTest, ShellsGrowFromObjectsInSweeps)
         std::vector<AG_SHELL*> shells(n, nullptr);
         std::vector<int> grew(n, -1), shell_of(n, -2), flipped(n, -1);
         int cancelled = 0;
-        EXPECT_EQ(ag_shells_from_objs(n, objs.data(), best, 1e-6, 1e-6, 0, 10, 0, shells.data(), grew.data(),
+        EXPECT_EQ(ag_shells_from_objs(n, objs.data(), best, 1e-6, 1e-6, mode, 10, 0, shells.data(), grew.data(),
                                       shell_of.data(), flipped.data(), &cancelled, nullptr),
                   1);
         EXPECT_EQ(cancelled, 0);
