@@ -77,10 +77,11 @@ int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SUR
     }
     ag_srf_qt_free(&tree);
     /* On a closed curve the foot could jump across the seam: the feet of
-     * the quarter points must keep the order of the stretch. */
+     * the quarter points must keep the order of the stretch, rising on y's
+     * 3D curve when the two 3D curves run the same way. */
     if (closed_x || closed_y) {
         double step = found[2] - found[1];
-        if (reversed ? step > CUT_TOL : step < -CUT_TOL)
+        if (reversed ? step < -CUT_TOL : step > CUT_TOL)
             return 0;
     }
     if (dmax)

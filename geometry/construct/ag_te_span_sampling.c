@@ -32,7 +32,7 @@ static int pcrv_is_iso(AG_CURVE* pcrv, int k)
     int seen = 0;
     AG_SPLINE* bs = pcrv->bs0;
     for (int i = 0; i < pcrv->nbs; ++i, bs = bs->next)
-        for (AG_CNODE* q = ag_bs_first_node(bs); q; q = q->next) {
+        for (AG_CNODE* q = bs->node0; q && q->Pw; q = q->next) {
             double c = coord(bs, q, k);
             if (!seen)
                 first = c, seen = 1;

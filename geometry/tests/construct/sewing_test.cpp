@@ -1,6 +1,7 @@
 // Sewing loose faces: tolerant equality of surfaces and faces, pairing the
 // common stretches of two faces' edges (whole, middle, staggered, touching
 // only), merging a fan's vertex and assembling shells.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -352,6 +353,132 @@ TEST_F(SewingTest, ClosestParameterOnAParameterCurveAcrossTheSeam)
         ag_free(&srf);
     }
     ag_free(&side);
+}
+
+// A spline curve of the given degree over [t0, t1] with evenly spaced
+// inner knots.
+AG_CURVE* spline_curve(int degree, const std::vector<std::vector<double>>& cps, double t0, double t1)
+{
+    const int dim = int(cps[0].size()), spans = int(cps.size()) - degree;
+    std::vector<double> knots, pts;
+    for (int i = 0; i < spans + 2 * degree - 1; ++i) {
+        int k = std::min(std::max(i - degree + 1, 0), spans);
+        knots.push_back(t0 + (t1 - t0) * k / spans);
+    }
+    for (const auto& p : cps)
+        pts.insert(pts.end(), p.begin(), p.end());
+    int err = 0;
+    return ag_crv_from_bs(ag_bs_build(degree, spans, knots.data(), 0, pts.data(), dim, 0, &err));
+}
+
+// The tedge's (u, v) curve replaced by a polyline through the given
+// (fraction of the domain, (u, v)) points.
+void replace_pedge(AG_TEDGE* te, const std::vector<std::vector<double>>& uv, const std::vector<double>& at)
+{
+    double d[2];
+    ag_domain(te->pedge, d);
+    std::vector<double> knots, pts;
+    for (size_t i = 0; i < uv.size(); ++i) {
+        knots.push_back(d[0] + at[i] * (d[1] - d[0]));
+        pts.insert(pts.end(), uv[i].begin(), uv[i].end());
+    }
+    int err = 0;
+    ag_free(&te->pedge);
+    te->pedge = ag_crv_from_bs(ag_bs_build(1, int(uv.size()) - 1, knots.data(), 0, pts.data(), 2, 0, &err));
+}
+
+// Where the two piece tests part: a (u, v) curve that leaves its edge on a
+// short span between the seven fixed points is caught span by span only.
+TEST_F(SewingTest, ShortStrayIsFoundSpanBySpanOnly)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
+        AG_FACE* a = plane_face(O, X, Y);
+        AG_FACE* b = plane_face(Ob, X, Y);
+        // b's top (v = 1, u from 1 to 0) dips 1e-3 at u = 0.95.
+        replace_pedge(b->ob->te0->next->next, {{1, 1}, {0.97, 1}, {0.95, 1 - 1e-3}, {0.93, 1}, {0, 1}},
+                      {0, 0.03, 0.05, 0.07, 1});
+        double dmax = 0.0;
+        const int pairs = mode == 1 ? 0 : 1;
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+        EXPECT_EQ(twinned(a), pairs);
+        unpair_all({a, b});
+        ag_free(&a);
+        ag_free(&b);
+    }
+}
+
+// An iso line whose (u, v) curve runs past its end and back within its one
+// span: sampled over its own span it passes; over the spans of its 3D
+// curve a sample falls past the end and the pair is refused. The fixed
+// points map through the 3D curve and never see it.
+TEST_F(SewingTest, IsoLineIsSampledOverItsEdgeSpans)
+{
+    for (int mode : {0, 1})
+        for (int edge_spans : {1, 4}) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(edge_spans);
+            const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
+            AG_FACE* a = plane_face(O, X, Y);
+            AG_FACE* b = plane_face(Ob, X, Y);
+            AG_TEDGE* bottom = a->ob->te0;  // v = 0, u from 0 to 1
+            double pd[2], ed[2];
+            ag_domain(bottom->pedge, pd);
+            ag_domain(bottom->edge, ed);
+            ag_free(&bottom->pedge);
+            bottom->pedge = spline_curve(2, {{0, 0}, {1.2, 0}, {1, 0}}, pd[0], pd[1]);
+            ASSERT_EQ(ag_pcrv_is_iso_v(bottom->pedge), 1);
+            EXPECT_EQ(ag_pcrv_is_iso_u(bottom->pedge), 0);
+            std::vector<std::vector<double>> line;
+            for (int i = 0; i <= edge_spans; ++i)
+                line.push_back({double(i) / edge_spans, 0, 0});
+            ag_free(&bottom->edge);
+            bottom->edge = spline_curve(1, line, ed[0], ed[1]);
+            double dmax = 0.0;
+            const int pairs = mode == 1 && edge_spans == 4 ? 0 : 1;
+            EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 1, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+            unpair_all({a, b});
+            ag_free(&a);
+            ag_free(&b);
+        }
+}
+
+// Two cylinders stacked: the bottom circle of one and the top circle of the
+// other are closed tedges that sew when the faces agree in orientation. With
+// one face turned the circles must run the same way, but they do not: their
+// ends still meet, and only the order of the feet tells.
+TEST_F(SewingTest, ClosedTedgesSewOnlyWhenTheFeetKeepTheirOrder)
+{
+    for (int mode : {0, 1})
+        for (int flip : {0, 1}) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(flip);
+            AG_FACE* a = face_on(topo_test::cylinder());
+            AG_SURFACE* below = topo_test::cylinder();
+            const double down[3] = {0, 0, -1};
+            ag_translate(below, down);
+            AG_FACE* b = face_on(below);
+            b->flipnorm = flip;
+            double dmax = 0.0;
+            const int pairs = flip ? 0 : 1;
+            EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+            EXPECT_EQ(a->ob->te0->twin != nullptr, pairs == 1);
+            if (pairs) {
+                EXPECT_LT(dmax, 1e-9);
+                EXPECT_EQ(ag_check(a), 0);
+            }
+            // The seam sides stay paired with each other; only the circles
+            // are taken apart again.
+            AG_TEDGE *ta = a->ob->te0, *tb = b->ob->te0->next->next;
+            if (ta->twin == tb) {
+                AG_TEDGE* bare = ta->edge ? tb : ta;
+                bare->edge = ag_crv_copy(static_cast<AG_CURVE*>(bare->twin->edge), nullptr);
+                ta->twin = tb->twin = nullptr;
+            }
+            ag_free(&a);
+            ag_free(&b);
+        }
 }
 
 // A face whose normal points into the box fits only flipped.
