@@ -444,6 +444,26 @@ TEST_F(SewingTest, IsoLineIsSampledOverItsEdgeSpans)
         }
 }
 
+// Edges shorter than 1e-5 are left alone, though they meet within the
+// tolerance; a little longer and they sew.
+TEST_F(SewingTest, TinyEdgesAreNotSewn)
+{
+    for (int mode : {0, 1})
+        for (double size : {5e-6, 1e-3}) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(size);
+            const double O[3] = {0, 0, 0}, Ob[3] = {0, -size, 0}, a_[3] = {size, 0, 0}, b_[3] = {0, size, 0};
+            AG_FACE* a = plane_face(O, a_, b_);
+            AG_FACE* b = plane_face(Ob, a_, b_);
+            const int pairs = size < 1e-5 ? 0 : 1;
+            EXPECT_EQ(ag_face_face_sew(a, b, 1e-7, 1e-7, mode, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr),
+                      pairs);
+            unpair_all({a, b});
+            ag_free(&a);
+            ag_free(&b);
+        }
+}
+
 // Two cylinders stacked: the bottom circle of one and the top circle of the
 // other are closed tedges that sew when the faces agree in orientation. With
 // one face turned the circles must run the same way, but they do not: their
