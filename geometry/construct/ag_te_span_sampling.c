@@ -108,8 +108,6 @@ static double* compatible_breaks(AG_TEDGE* te, int* n, int* cap)
     return br;
 }
 
-static AG_SURFACE* srf_of(AG_TEDGE* te) { return te && te->owner && te->owner->owner ? te->owner->owner->srf : NULL; }
-
 /* The walk's state: x's (u, v) curve and surface, y and its first guide,
  * the quadtree of y's surface kept for the piece, the ordering demanded of
  * the parameters found on y. */
@@ -166,8 +164,8 @@ static int walk_spans(walk* w, const double* br, int nb, int n)
 int ag_te_piece_on_spans(double t0, double t1, int reversed, double tol, int samples, AG_SURFACE* srf_x,
                          AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y)
 {
-    AG_SURFACE* sx = srf_x ? srf_x : srf_of(te_x);
-    AG_SURFACE* sy = srf_y ? srf_y : srf_of(te_y);
+    AG_SURFACE* sx = srf_x ? srf_x : ag_face_srf(ag_te_face(te_x));
+    AG_SURFACE* sy = srf_y ? srf_y : ag_face_srf(ag_te_face(te_y));
     if (!te_x || !te_y || !te_x->edge || !te_y->edge)
         return 0;
     /* Without both (u, v) curves and surfaces there are no spans to walk. */
