@@ -5,10 +5,12 @@
 // slightly.
 
 #include "paintcore/convolution/convolution_kernel.h"
+#include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/fills/marked_fringe.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/smart_image.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,8 @@ namespace {
 constexpr int kMostSpikes = 40;
 constexpr float kBlurRadius = 1.5f;
 constexpr float kBlurSigma = 0.33333334f;
+// How far ahead the row walks over the mask ask for the rows they read next.
+constexpr int32_t kRowsAhead = 2;
 
 bool IsSpike(int a, int b, int c) { return std::abs(b - c) > 128 && std::abs(b - a) > 128; }
 
@@ -58,6 +62,38 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
     return (IsSpike(0, row[0], row[1]) ? 1 : 0) + CountSpikes(row, row + 1, row + 2, n - 2);
 }
 
+// The rows of a box of the mask, read and written in place on its pages.
+class MaskRows : public BlurRowPort {
+public:
+    MaskRows(PixelPageCache& mask, const ilTile& box) : mask(mask), box(box) {}
+    void Read(int y, uint8_t* row) override
+    {
+        Spans(y, [row](uint8_t* m, int32_t at, int32_t n) { std::memcpy(row + at, m, size_t(n)); });
+    }
+    void Write(int o, const uint8_t* row) override
+    {
+        Spans(o, [row](uint8_t* m, int32_t at, int32_t n) { std::memcpy(m, row + at, size_t(n)); });
+    }
+
+private:
+    // `use(pixels, offset in the row, count)` for each page span of row y.
+    template <typename Use>
+    void Spans(int y, Use use)
+    {
+        for (int32_t x = box.x; x < box.x + box.nx && !mask.Failed();) {
+            int32_t count = 0;
+            uint8_t* m = mask.SpanRight(x, box.y + y, count);
+            count = std::min(count, box.x + box.nx - x);
+            mask.PrefetchRowsAway(kRowsAhead, count);
+            use(m, x - box.x, count);
+            x += count;
+        }
+    }
+
+    PixelPageCache& mask;
+    const ilTile box;
+};
+
 }  // namespace
 
 // The same count as the pixel walk below, row by row: each row once across,
@@ -72,6 +108,7 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
             int32_t count = 0;
             const uint8_t* m = maskCache->SpanRight(x, y, count);
             count = std::min(count, filledRight - x + 1);
+            maskCache->PrefetchRowsAway(kRowsAhead, count);
             std::memcpy(out + (x - filledLeft), m, size_t(count));
             x += count;
         }
@@ -226,11 +263,21 @@ void SketchFloodFillOperation::FinishMask()
     if (box.empty())
         return;
 
+    ConvolutionKernel kernel;
+    kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
+    // The blur reads and writes the mask's own pages row by row, where the
+    // whole box lies on pages the mask can hold.
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    ilTile fixed;
+    if (fastPaths && smart && !smart->fixedBounds(fixed) && kernel.GetSize() >= 1) {
+        MaskRows rows(*maskCache, box);
+        FastBoxBlurRows(PixelPlane{box.nx, box.ny, 1}, kernel.GetSize() >> 1, rows);
+        maskCache->ReleaseAll();
+        return;
+    }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);
     ilImageRef hold(blurred);
     blurred->copyRegion(0, 0, 0, box.nx, box.ny, 1, mask.get(), box.x, box.y, 0, nullptr, 1);
-    ConvolutionKernel kernel;
-    kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
     blurred->Apply(kernel);
     mask->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, blurred, 0, 0, 0, nullptr, 1);
 }
