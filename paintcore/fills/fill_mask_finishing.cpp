@@ -18,14 +18,16 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace paintcore {
 namespace {
 
 constexpr int kMostSpikes = 40;
 constexpr float kBlurRadius = 1.5f;
 constexpr float kBlurSigma = 0.33333334f;
-// How far ahead the row walks over the mask ask for the rows they read next.
-constexpr int32_t kRowsAhead = 2;
 
 bool IsSpike(int a, int b, int c) { return std::abs(b - c) > 128 && std::abs(b - a) > 128; }
 
@@ -36,13 +38,35 @@ uint64_t EightBytes(const uint8_t* p)
     return word;
 }
 
+#ifdef __SSE2__
+// The sixteen bytes from p against those from q: zero where they agree.
+inline __m128i Differences(const uint8_t* p, const uint8_t* q)
+{
+    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+}
+inline bool NoneSet(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xffff; }
+#endif
+
 // Spikes at b between a and c, element by element. A spike needs b to differ
-// from c, so eight elements where they agree are passed over at once.
+// from c, so elements where they agree are passed over: sixty-four, sixteen
+// or eight at once.
 int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
 {
     int count = 0;
     int32_t i = 0;
     while (i < n) {
+#ifdef __SSE2__
+        while (i + 64 <= n &&
+               NoneSet(_mm_or_si128(
+                   _mm_or_si128(Differences(b + i, c + i), Differences(b + i + 16, c + i + 16)),
+                   _mm_or_si128(Differences(b + i + 32, c + i + 32), Differences(b + i + 48, c + i + 48)))))
+            i += 64;
+        while (i + 16 <= n && NoneSet(Differences(b + i, c + i)))
+            i += 16;
+        if (i >= n)
+            break;
+#endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(c + i)) {
             i += 8;
             continue;
@@ -84,7 +108,6 @@ private:
             int32_t count = 0;
             uint8_t* m = mask.SpanRight(x, box.y + y, count);
             count = std::min(count, box.x + box.nx - x);
-            mask.PrefetchRowsAway(kRowsAhead, count);
             use(m, x - box.x, count);
             x += count;
         }
@@ -108,7 +131,6 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
             int32_t count = 0;
             const uint8_t* m = maskCache->SpanRight(x, y, count);
             count = std::min(count, filledRight - x + 1);
-            maskCache->PrefetchRowsAway(kRowsAhead, count);
             std::memcpy(out + (x - filledLeft), m, size_t(count));
             x += count;
         }

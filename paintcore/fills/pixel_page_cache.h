@@ -94,18 +94,6 @@ public:
         // dy may be negative: the row's stride is shifted, never dy.
         return entry.walkPointer + static_cast<ptrdiff_t>(dy) * (static_cast<ptrdiff_t>(kPageSize) << entry.shift);
     }
-    // Starts loading the `bytes` bytes `dy` rows below the last pixel
-    // answered when that row lies in the same page: a walker reading rows
-    // across many pages leaves the memory prefetcher too many streams.
-    void PrefetchRowsAway(int32_t dy, int32_t bytes) const
-    {
-        const uint8_t* p = RowsAway(dy);
-        if (!p || bytes <= 0)
-            return;
-        for (int32_t b = 0; b < bytes; b += 64)
-            __builtin_prefetch(p + b);
-        __builtin_prefetch(p + bytes - 1);
-    }
     uint8_t* NextRight() { return Step(1); }
     uint8_t* NextLeft() { return Step(-1); }
     void ReleaseAll();

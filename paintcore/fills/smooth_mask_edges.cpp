@@ -232,7 +232,6 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
             int32_t count = 0;
             uint8_t* m = mask->SpanRight(x, y, count);
             count = std::min(count, box.x + width - x);
-            mask->PrefetchRowsAway(2, count);
             // Rows are read down the box, and every read of the mask is at
             // this row or above: a row cleared now is cleared before any use.
             if (clearRow) {
