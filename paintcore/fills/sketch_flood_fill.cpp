@@ -23,19 +23,25 @@ uint32_t WordAt(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// How many of the n mask bytes from m are 255, counted from the first.
-int32_t FullRunLength(const uint8_t* m, int32_t n)
+// How many of the n mask bytes from m equal `value`, counted from the first.
+int32_t RunLength(const uint8_t* m, int32_t n, uint8_t value)
 {
     int32_t i = 0;
-    for (uint64_t eight = 0; i + 8 <= n; i += 8) {
-        std::memcpy(&eight, m + i, 8);
-        if (eight != ~uint64_t(0))
-            break;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(char(value));
+    for (; i + 16 <= n; i += 16) {
+        const int equal =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), wanted));
+        if (equal != 0xffff)
+            return i + __builtin_ctz(~unsigned(equal));
     }
-    while (i < n && m[i] == 255)
+#endif
+    while (i < n && m[i] == value)
         ++i;
     return i;
 }
+
+int32_t FullRunLength(const uint8_t* m, int32_t n) { return RunLength(m, n, 255); }
 
 }  // namespace
 
@@ -499,9 +505,7 @@ void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destina
             int32_t maskCount = 0;
             const uint8_t* m = maskCache->SpanRight(x, y, maskCount);
             int32_t n = std::min(maskCount, filledRight - x + 1);
-            int32_t skipped = 0;
-            while (skipped < n && m[skipped] == 0)
-                ++skipped;
+            const int32_t skipped = RunLength(m, n, 0);
             x += skipped;
             if (skipped == n)
                 continue;
