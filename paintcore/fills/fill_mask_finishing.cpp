@@ -8,6 +8,7 @@
 #include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/fills/marked_fringe.h"
+#include "paintcore/fills/page_band_rows.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
@@ -89,31 +90,16 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
 // The rows of a box of the mask, read and written in place on its pages.
 class MaskRows : public BlurRowPort {
 public:
-    MaskRows(PixelPageCache& mask, const ilTile& box) : mask(mask), box(box) {}
-    void Read(int y, uint8_t* row) override
-    {
-        Spans(y, [row](uint8_t* m, int32_t at, int32_t n) { std::memcpy(row + at, m, size_t(n)); });
-    }
+    MaskRows(PixelPageCache& mask, const ilTile& box) : bands(mask, box), box(box) {}
+    void Read(int y, uint8_t* row) override { std::memcpy(row, bands.Read(box.y + y), size_t(box.nx)); }
     void Write(int o, const uint8_t* row) override
     {
-        Spans(o, [row](uint8_t* m, int32_t at, int32_t n) { std::memcpy(m, row + at, size_t(n)); });
+        std::memcpy(bands.ToWrite(box.y + o), row, size_t(box.nx));
+        bands.Written(box.y + o);
     }
 
 private:
-    // `use(pixels, offset in the row, count)` for each page span of row y.
-    template <typename Use>
-    void Spans(int y, Use use)
-    {
-        for (int32_t x = box.x; x < box.x + box.nx && !mask.Failed();) {
-            int32_t count = 0;
-            uint8_t* m = mask.SpanRight(x, box.y + y, count);
-            count = std::min(count, box.x + box.nx - x);
-            use(m, x - box.x, count);
-            x += count;
-        }
-    }
-
-    PixelPageCache& mask;
+    PageBandRows bands;
     const ilTile box;
 };
 
@@ -126,15 +112,8 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
     const int32_t width = filledRight - filledLeft + 1;
     const size_t n = static_cast<size_t>(width);
     std::vector<uint8_t> before(n, 0), above(n), row(n);
-    auto read = [&](int32_t y, uint8_t* out) {
-        for (int32_t x = filledLeft; x <= filledRight;) {
-            int32_t count = 0;
-            const uint8_t* m = maskCache->SpanRight(x, y, count);
-            count = std::min(count, filledRight - x + 1);
-            std::memcpy(out + (x - filledLeft), m, size_t(count));
-            x += count;
-        }
-    };
+    PageBandRows bands(*maskCache, ilTile(filledLeft, filledTop, 0, width, filledBottom - filledTop + 1, 1));
+    auto read = [&](int32_t y, uint8_t* out) { std::memcpy(out, bands.Read(y), n); };
     int spikes = 0;
     read(filledTop, above.data());
     if (filledTop < filledBottom)
