@@ -28,10 +28,11 @@ public:
     // have been read by then, as the pages are written in place.
     uint8_t* ToWrite(int32_t y);
     void Written(int32_t y);
-
-private:
+    // The first row of y's band and one past its last, within the box.
     int32_t BandTop(int32_t y) const;
     int32_t BandEnd(int32_t y) const;
+
+private:
     // `move(page pixels, buffer bytes, count)` for each span of the band's
     // rows, page after page.
     template <typename Move>
