@@ -1,5 +1,7 @@
 #include "paintcore/fills/page_band_rows.h"
 
+#include "paintcore/fills/marked_fringe.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,7 +36,7 @@ void PageBandRows::EachSpan(int32_t top, int32_t end, uint8_t* buffer, Move move
                 int32_t n = 0;
                 uint8_t* p = cache.SpanRight(at, y, n);
                 n = std::min(n, spanEnd - at);
-                move(p, buffer + size_t(y - top) * width + size_t(at - box.x), n);
+                move(p, buffer + size_t(y - top) * width + size_t(at - box.x), n, at, y);
                 at += n;
             }
         x = spanEnd;
@@ -46,8 +48,14 @@ const uint8_t* PageBandRows::Read(int32_t y)
     const int32_t top = BandTop(y);
     if (top != inTop) {
         inTop = top;
-        EachSpan(top, BandEnd(y), in.data(),
-                 [](const uint8_t* page, uint8_t* bytes, int32_t n) { std::memcpy(bytes, page, size_t(n)); });
+        EachSpan(top, BandEnd(y), in.data(), [this](uint8_t* page, uint8_t* bytes, int32_t n, int32_t x, int32_t row) {
+            if (row >= fringe.y && row < fringe.y + fringe.ny) {
+                const int32_t from = std::max(x, fringe.x), to = std::min(x + n, fringe.x + fringe.nx);
+                if (from < to)
+                    ClearMarkedFringe(page + (from - x), to - from);
+            }
+            std::memcpy(bytes, page, size_t(n));
+        });
     }
     return in.data() + size_t(y - top) * width;
 }
@@ -62,8 +70,9 @@ void PageBandRows::Written(int32_t y)
 {
     if (y + 1 != BandEnd(y))
         return;
-    EachSpan(BandTop(y), y + 1, out.data(),
-             [](uint8_t* page, const uint8_t* bytes, int32_t n) { std::memcpy(page, bytes, size_t(n)); });
+    EachSpan(BandTop(y), y + 1, out.data(), [](uint8_t* page, const uint8_t* bytes, int32_t n, int32_t, int32_t) {
+        std::memcpy(page, bytes, size_t(n));
+    });
     outTop = kNoBand;
 }
 

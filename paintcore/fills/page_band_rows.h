@@ -28,13 +28,16 @@ public:
     // have been read by then, as the pages are written in place.
     uint8_t* ToWrite(int32_t y);
     void Written(int32_t y);
+    // Rows read from now on first have their marked fringe cleared on the
+    // pages within `box` (marked_fringe.h).
+    void ClearFringeOnRead(const ilTile& box) { fringe = box; }
     // The first row of y's band and one past its last, within the box.
     int32_t BandTop(int32_t y) const;
     int32_t BandEnd(int32_t y) const;
 
 private:
-    // `move(page pixels, buffer bytes, count)` for each span of the band's
-    // rows, page after page.
+    // `move(page pixels, buffer bytes, count, x, y)` for each span of the
+    // band's rows, page after page.
     template <typename Move>
     void EachSpan(int32_t top, int32_t end, uint8_t* buffer, Move move);
 
@@ -44,6 +47,7 @@ private:
     const size_t width;
     std::vector<uint8_t> in, out;
     int32_t inTop = kNoBand, outTop = kNoBand;
+    ilTile fringe;
 };
 
 }  // namespace paintcore

@@ -226,30 +226,17 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
     const LinePair columns{mask, ramps, false, written, &swept};
     auto bitAt = [](const std::vector<uint64_t>& bits, int32_t i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; };
     auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
-    // The rows come a band of pages at a time; the bands with rows to clear
-    // go back to the pages once their last row is done.
+    // The rows come a band of pages at a time, the marked fringe cleared on
+    // the pages as a band is read. Every read of the mask inside the box
+    // during the sweep is of the row it stands on or the one above, from
+    // the copies: rows cleared a little ahead are cleared before any use.
     PageBandRows bands(*mask, box);
-    const int32_t clearFrom = std::max(box.x, clear.x), clearTo = std::min(box.x + width, clear.x + clear.nx);
+    bands.ClearFringeOnRead(clear);
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
         std::fill(row.begin(), row.end(), 0);
-        const bool clearRow = y >= clear.y && y < clear.y + clear.ny && clearFrom < clearTo;
-        const bool bandClears =
-            clearFrom < clearTo && bands.BandTop(y) < clear.y + clear.ny && bands.BandEnd(y) > clear.y;
         const uint8_t* m = bands.Read(y);
-        if (bandClears) {
-            uint8_t* kept = bands.ToWrite(y);
-            std::memcpy(kept, m, size_t(width));
-            // Rows are read down the box, and every read of the mask inside
-            // the box is of this row or the one above, from the copies: a row
-            // cleared now is cleared before any use.
-            if (clearRow)
-                ClearMarkedFringe(kept + (clearFrom - box.x), clearTo - clearFrom);
-            m = kept;
-        }
         OrOnBits(m, width, threshold, row.data(), 0);
         std::memcpy(bytesHere.data(), m, size_t(width));
-        if (bandClears)
-            bands.Written(y);
         swept.y = y;
         swept.here = mask->Failed() ? nullptr : bytesHere.data();
         swept.above = aboveHeld && swept.here ? bytesAbove.data() : nullptr;

@@ -54,5 +54,33 @@ TEST(PageBandRowsTest, ReadsTheRowsAndWritesEachBandOnceItsLastRowIsIn)
     }
 }
 
+TEST(PageBandRowsTest, ClearsTheMarkedFringeInItsBoxAsItReads)
+{
+    const ilTile box(-20, 100, 0, 200, 60, 1), fringe(30, 110, 0, 140, 20, 1);
+    ilImageRef image = NewSmartImage(1);
+    // 0, 255 and fringe values in turn.
+    auto value = [](int x, int y) { return uint8_t((x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 255 : 77); };
+    for (int y = box.y - 1; y <= box.y + box.ny; ++y)
+        for (int x = box.x - 1; x <= box.x + box.nx; ++x)
+            FillBox(image.get(), ilTile(x, y, 0, 1, 1, 1), value(x, y));
+    PixelPageCache cache(image.get());
+    PageBandRows bands(cache, box);
+    bands.ClearFringeOnRead(fringe);
+    size_t wrong = 0;
+    for (int y = box.y; y < box.y + box.ny; ++y) {
+        const uint8_t* row = bands.Read(y);
+        for (int x = box.x; x < box.x + box.nx; ++x) {
+            const bool inFringe =
+                fringe.x <= x && x < fringe.x + fringe.nx && fringe.y <= y && y < fringe.y + fringe.ny;
+            const uint8_t expected = inFringe && value(x, y) == 77 ? 0 : value(x, y);
+            wrong += row[x - box.x] != expected;
+            wrong += *cache.Pixel(x, y) != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    // Outside the box nothing was touched.
+    EXPECT_EQ(*cache.Pixel(box.x - 1, 115), value(box.x - 1, 115));
+}
+
 }  // namespace
 }  // namespace paintcore
