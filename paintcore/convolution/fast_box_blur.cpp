@@ -114,11 +114,7 @@ void FastBoxBlurRows(const BoxBlurLines& lines, const PixelPlane& plane, int rad
     // the row before the one it writes.
     std::vector<uint8_t> in(n), out(2 * n);
     BlurRows(
-        lines, plane, radius,
-        [&](int y) {
-            rows.Read(y, in.data());
-            return static_cast<const uint8_t*>(in.data());
-        },
+        lines, plane, radius, [&](int y) { return rows.Read(y, in.data()); },
         [&](int o) { return out.data() + size_t(o & 1) * n; },
         [&](int o) { rows.Write(o, out.data() + size_t(o & 1) * n); });
 }

@@ -32,8 +32,9 @@ void FastBoxBlur(const BoxBlurLines& lines, const PixelPlane& plane, const uint8
 class BlurRowPort {
 public:
     virtual ~BlurRowPort() = default;
-    // Copies source row y (plane.RowBytes() bytes) into `row`.
-    virtual void Read(int y, uint8_t* row) = 0;
+    // Source row y (plane.RowBytes() bytes): `scratch`, filled, or the row
+    // where it lies, left as it is until the next call of the port.
+    virtual const uint8_t* Read(int y, uint8_t* scratch) = 0;
     // Takes result row o.
     virtual void Write(int o, const uint8_t* row) = 0;
 };

@@ -91,7 +91,7 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
 class MaskRows : public BlurRowPort {
 public:
     MaskRows(PixelPageCache& mask, const ilTile& box) : bands(mask, box), box(box) {}
-    void Read(int y, uint8_t* row) override { std::memcpy(row, bands.Read(box.y + y), size_t(box.nx)); }
+    const uint8_t* Read(int y, uint8_t*) override { return bands.Read(box.y + y); }
     void Write(int o, const uint8_t* row) override
     {
         std::memcpy(bands.ToWrite(box.y + o), row, size_t(box.nx));

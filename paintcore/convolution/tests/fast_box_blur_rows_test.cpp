@@ -20,12 +20,17 @@ public:
     InPlaceRows(std::vector<uint8_t>& pixels, const PixelPlane& plane, int radius)
         : pixels(pixels), rowBytes(plane.RowBytes()), radius(radius)
     {}
-    void Read(int y, uint8_t* row) override
+    // Odd rows come in the scratch row, even ones where they lie.
+    const uint8_t* Read(int y, uint8_t* scratch) override
     {
         if (y != nextRead)
             outOfOrder = true;
         nextRead = y + 1;
-        std::memcpy(row, pixels.data() + size_t(y) * rowBytes, rowBytes);
+        const uint8_t* row = pixels.data() + size_t(y) * rowBytes;
+        if (y % 2 == 0)
+            return row;
+        std::memcpy(scratch, row, rowBytes);
+        return scratch;
     }
     void Write(int o, const uint8_t* row) override
     {
