@@ -20,6 +20,11 @@ using kyTiledImage::Rect;
 
 namespace {
 
+// Rows at least this long prefetch the source of the row this many rows
+// on.
+constexpr int kPrefetchRow = 16;
+constexpr int kRowsAhead = 3;
+
 Rect rectOf(const ilTile& box) { return Rect{box.x, box.y, box.nx, box.ny}; }
 
 // Floor of c / 128, towards minus infinity for negative positions.
@@ -87,6 +92,7 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
     // The filter reads only inside its rectangle, and the reader can only
     // answer inside the grid.
     const Rect sourceRect = kyTiledImage::intersect(rectOf(sourceBox), sourceImage.bounds());
+    readerRect = sourceRect;
     if (channels == 4)
         reader = new kyTiledImage::TypedPixelReader<unsigned int>(sourceImage, sourceRect);
     else
@@ -201,18 +207,29 @@ bool PolygonShader::Prepare(const ShaderVertex& a, const ShaderVertex& b, const 
         v->y -= offsetY;
     }
 
-    const auto column = [&](const ShaderVertex& v) {
-        return static_cast<float>(v.x) / kTileSize - static_cast<float>(firstTileColumn);
+    // The tile block holds every pixel the rasteriser covers and, as far as
+    // can be told cheaply, no tile without one. Rows are exact: the
+    // rasteriser starts at ceil(top - 0.5) and stops before
+    // ceil(bottom - 0.5). Columns come from the vertices with a pixel to
+    // spare, since the edges are interpolated in steps.
+    const double firstPixelRow = std::ceil(t.top.y - 0.5), endPixelRow = std::ceil(t.bottom.y - 0.5);
+    if (!(firstPixelRow < endPixelRow))
+        return false;
+    const double left = std::min({t.top.x, t.middle.x, t.bottom.x});
+    const double right = std::max({t.top.x, t.middle.x, t.bottom.x});
+    const double firstPixelColumn = std::ceil(left - 1.5), endPixelColumn = std::ceil(right + 0.5);
+    if (!(firstPixelColumn < endPixelColumn))
+        return false;
+    // Tile numbers relative to the block, kept within one tile of it before
+    // they become ints.
+    const auto tileOf = [](double pixel, int firstTile, int tiles) {
+        const double tile = std::floor(pixel / kTileSize) - firstTile;
+        return tile < -1 ? -1 : (tile > tiles ? tiles : static_cast<int>(tile));
     };
-    const auto row = [&](const ShaderVertex& v) {
-        return static_cast<float>(v.y) / kTileSize - static_cast<float>(firstTileRow);
-    };
-    const float smallest = std::min({column(t.top), column(t.middle), column(t.bottom)});
-    const float largest = std::max({column(t.top), column(t.middle), column(t.bottom)});
-    t.firstColumn = std::max(0, static_cast<int>(std::floor(smallest)));
-    t.lastColumn = std::min(tileColumns - 1, static_cast<int>(std::ceil(largest)));
-    t.firstRow = std::max(0, static_cast<int>(std::floor(row(t.top))));
-    t.lastRow = std::min(tileRows - 1, static_cast<int>(std::ceil(row(t.bottom))));
+    t.firstRow = std::max(0, tileOf(firstPixelRow, firstTileRow, tileRows));
+    t.lastRow = std::min(tileRows - 1, tileOf(endPixelRow - 1, firstTileRow, tileRows));
+    t.firstColumn = std::max(0, tileOf(firstPixelColumn, firstTileColumn, tileColumns));
+    t.lastColumn = std::min(tileColumns - 1, tileOf(endPixelColumn - 1, firstTileColumn, tileColumns));
     return t.firstColumn <= t.lastColumn && t.firstRow <= t.lastRow;
 }
 
@@ -264,6 +281,20 @@ void PolygonShader::DrawRows(const Prepared& t, int firstRow, int lastRow, bool 
         }
 }
 
+void PolygonShader::prefetchSource(double u, double v, double du, double dv, int count) const
+{
+    // One address per cache line of a line of words along x; more along a
+    // steep line are not worth their lookups.
+    constexpr int kStep = 16;
+    const int x1 = readerRect.x + readerRect.width, y1 = readerRect.y + readerRect.height;
+    for (int k = 0; k < count + kStep - 1; k += kStep) {
+        const int at = k < count ? k : count - 1;
+        const double x = std::floor(u + at * du), y = std::floor(v + at * dv);
+        if (x >= readerRect.x && x < x1 && y >= readerRect.y && y < y1)
+            __builtin_prefetch(reader->pixelAddress(static_cast<int>(x), static_cast<int>(y)));
+    }
+}
+
 void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const
 {
     const ilTile& box = record.box;
@@ -300,6 +331,18 @@ void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void*
                 const double du = (right.u - left.u) / width, dv = (right.v - left.v) / width;
                 const double along = xs + 0.5 - left.x;
                 double u = left.u + du * along, v = left.v + dv * along;
+                // Long rows wait on the source's memory: the rows a few
+                // steps on are asked for while this one is sampled.
+                if (xe - xs >= kPrefetchRow) {
+                    prefetchSource(u + kRowsAhead * left.du, v + kRowsAhead * left.dv, du, dv, xe - xs);
+                    if (fourChannels && y + kRowsAhead < box.y + box.ny) {
+                        const uint32_t* ahead = static_cast<const uint32_t*>(pixels) +
+                                                static_cast<size_t>(y + kRowsAhead - record.originY) * record.stride +
+                                                (xs - record.originX);
+                        for (int k = 0; k < xe - xs + 15; k += 16)
+                            __builtin_prefetch(ahead + (k < xe - xs ? k : xe - xs - 1), 1);
+                    }
+                }
                 const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
                 if (fourChannels) {
                     f.SamplePixels(static_cast<uint32_t*>(pixels) + first, xe - xs, u, v, du, dv);

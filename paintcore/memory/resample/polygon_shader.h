@@ -73,6 +73,9 @@ private:
         int stride;
         int originX, originY;
     };
+    // Asks for the source words under `count` samples along a line, ahead
+    // of their reading.
+    void prefetchSource(double u, double v, double du, double dv, int count) const;
     void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const;
     void release();
 
@@ -86,6 +89,7 @@ private:
     int tileRows = 0, tileColumns = 0;
     int firstTileRow = 0, firstTileColumn = 0;
     ky::RefPtr<kyTiledImage::PixelReader> reader;
+    kyTiledImage::Rect readerRect{0, 0, 0, 0};
     std::vector<kyTiledImage::TileNodeWriter> writers;
     int offsetX = 0, offsetY = 0;
     bool normalised = false;
