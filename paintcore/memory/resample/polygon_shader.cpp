@@ -9,6 +9,7 @@
 #include "foundation/files/system_info.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -121,14 +122,16 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
         tileRows = walk.tileRows();
         tileColumns = walk.tileColumns();
         writers.reserve(static_cast<size_t>(tileRows) * tileColumns);
-        for (; walk.valid(); walk.next()) {
+        for (; walk.valid(); walk.next())
             writers.emplace_back(walk.node());
-            // A private pixel buffer before drawing starts: the fill value or
-            // solid value it read as before is kept.
-            if (writers.back().ok() && walk.node()->kind() != kyTiledImage::Filled)
-                walk.node()->setKind(kyTiledImage::Filled, target, true);
-        }
     }
+    // A tile gets its private pixel buffer when a triangle first reaches it
+    // (see ensureFilled), so tiles no triangle reaches cost no memory and a
+    // tile is filled just before it is drawn into, while it is in the cache.
+    tileReady.reset(new std::atomic<bool>[writers.size()]);
+    for (size_t i = 0; i < writers.size(); ++i)
+        tileReady[i].store(!writers[i].ok() || writers[i].node()->kind() == kyTiledImage::Filled,
+                           std::memory_order_relaxed);
     for (int r = 0; r < tileRows; ++r)
         for (int c = 0; c < tileColumns; ++c) {
             const int x = (firstTileColumn + c) * kTileSize, y = (firstTileRow + r) * kTileSize;
@@ -153,7 +156,24 @@ void PolygonShader::End()
     filter.reset();
     reader.reset();
     writers.clear();
+    tileReady.reset();
     tileRecords.clear();
+}
+
+void PolygonShader::ensureFilled(const Prepared& t) const
+{
+    for (int r = t.firstRow; r <= t.lastRow; ++r)
+        for (int c = t.firstColumn; c <= t.lastColumn; ++c) {
+            const size_t index = static_cast<size_t>(r) * tileColumns + c;
+            if (tileReady[index].load(std::memory_order_acquire))
+                continue;
+            std::lock_guard<std::mutex> hold(fillLock);
+            if (tileReady[index].load(std::memory_order_relaxed))
+                continue;
+            // The fill value or solid value the tile read as before is kept.
+            writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), true);
+            tileReady[index].store(true, std::memory_order_release);
+        }
 }
 
 void PolygonShader::release()
@@ -236,8 +256,10 @@ bool PolygonShader::Prepare(const ShaderVertex& a, const ShaderVertex& b, const 
 void PolygonShader::DrawTriangle1(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
 {
     Prepared t;
-    if (Prepare(a, b, c, t))
-        DrawRows(t, t.firstRow, t.lastRow, false);
+    if (!Prepare(a, b, c, t))
+        return;
+    ensureFilled(t);
+    DrawRows(t, t.firstRow, t.lastRow, false);
 }
 
 void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
@@ -245,6 +267,7 @@ void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, 
     Prepared t;
     if (!Prepare(a, b, c, t))
         return;
+    ensureFilled(t);
     const int tiles = (t.lastRow - t.firstRow + 1) * (t.lastColumn - t.firstColumn + 1);
     if (!threaded || tiles <= 4) {
         DrawRows(t, t.firstRow, t.lastRow, true);

@@ -18,6 +18,9 @@
 #include "paintcore/memory/resample/shader_triangle.h"
 #include "paintcore/memory/tiled/tiled_node.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class ilKYTiledImage;
@@ -65,6 +68,9 @@ private:
         int firstRow, lastRow, firstColumn, lastColumn;
     };
     bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // Gives every tile of the block that is not yet Filled its pixel buffer;
+    // safe while other threads draw other triangles.
+    void ensureFilled(const Prepared& triangle) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.
     void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
 
@@ -91,6 +97,9 @@ private:
     ky::RefPtr<kyTiledImage::PixelReader> reader;
     kyTiledImage::Rect readerRect{0, 0, 0, 0};
     std::vector<kyTiledImage::TileNodeWriter> writers;
+    // Per writer: its tile is Filled (or cannot be written) and may be drawn.
+    std::unique_ptr<std::atomic<bool>[]> tileReady;
+    mutable std::mutex fillLock;
     int offsetX = 0, offsetY = 0;
     bool normalised = false;
     ky::RefPtr<ResampleFilter> filter;
