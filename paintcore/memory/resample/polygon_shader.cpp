@@ -21,8 +21,8 @@ using kyTiledImage::Rect;
 
 namespace {
 
-// Rows at least this long prefetch the source of the row this many rows
-// on.
+// Rows at least this long prefetch the destination of the row this many
+// rows on.
 constexpr int kPrefetchRow = 16;
 constexpr int kRowsAhead = 3;
 
@@ -93,7 +93,6 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
     // The filter reads only inside its rectangle, and the reader can only
     // answer inside the grid.
     const Rect sourceRect = kyTiledImage::intersect(rectOf(sourceBox), sourceImage.bounds());
-    readerRect = sourceRect;
     if (channels == 4)
         reader = new kyTiledImage::TypedPixelReader<unsigned int>(sourceImage, sourceRect);
     else
@@ -304,20 +303,6 @@ void PolygonShader::DrawRows(const Prepared& t, int firstRow, int lastRow, bool 
         }
 }
 
-void PolygonShader::prefetchSource(double u, double v, double du, double dv, int count) const
-{
-    // One address per cache line of a line of words along x; more along a
-    // steep line are not worth their lookups.
-    constexpr int kStep = 16;
-    const int x1 = readerRect.x + readerRect.width, y1 = readerRect.y + readerRect.height;
-    for (int k = 0; k < count + kStep - 1; k += kStep) {
-        const int at = k < count ? k : count - 1;
-        const double x = std::floor(u + at * du), y = std::floor(v + at * dv);
-        if (x >= readerRect.x && x < x1 && y >= readerRect.y && y < y1)
-            __builtin_prefetch(reader->pixelAddress(static_cast<int>(x), static_cast<int>(y)));
-    }
-}
-
 void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const
 {
     const ilTile& box = record.box;
@@ -354,17 +339,14 @@ void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void*
                 const double du = (right.u - left.u) / width, dv = (right.v - left.v) / width;
                 const double along = xs + 0.5 - left.x;
                 double u = left.u + du * along, v = left.v + dv * along;
-                // Long rows wait on the source's memory: the rows a few
-                // steps on are asked for while this one is sampled.
-                if (xe - xs >= kPrefetchRow) {
-                    prefetchSource(u + kRowsAhead * left.du, v + kRowsAhead * left.dv, du, dv, xe - xs);
-                    if (fourChannels && y + kRowsAhead < box.y + box.ny) {
-                        const uint32_t* ahead = static_cast<const uint32_t*>(pixels) +
-                                                static_cast<size_t>(y + kRowsAhead - record.originY) * record.stride +
-                                                (xs - record.originX);
-                        for (int k = 0; k < xe - xs + 15; k += 16)
-                            __builtin_prefetch(ahead + (k < xe - xs ? k : xe - xs - 1), 1);
-                    }
+                // Long rows wait on the destination's memory: the lines of
+                // the row a few rows on are asked for while this one is drawn.
+                if (fourChannels && xe - xs >= kPrefetchRow && y + kRowsAhead < box.y + box.ny) {
+                    const uint32_t* ahead = static_cast<const uint32_t*>(pixels) +
+                                            static_cast<size_t>(y + kRowsAhead - record.originY) * record.stride +
+                                            (xs - record.originX);
+                    for (int k = 0; k < xe - xs + 15; k += 16)
+                        __builtin_prefetch(ahead + (k < xe - xs ? k : xe - xs - 1), 1);
                 }
                 const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
                 if (fourChannels) {

@@ -79,9 +79,6 @@ private:
         int stride;
         int originX, originY;
     };
-    // Asks for the source words under `count` samples along a line, ahead
-    // of their reading.
-    void prefetchSource(double u, double v, double du, double dv, int count) const;
     void rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const;
     void release();
 
@@ -95,7 +92,6 @@ private:
     int tileRows = 0, tileColumns = 0;
     int firstTileRow = 0, firstTileColumn = 0;
     ky::RefPtr<kyTiledImage::PixelReader> reader;
-    kyTiledImage::Rect readerRect{0, 0, 0, 0};
     std::vector<kyTiledImage::TileNodeWriter> writers;
     // Per writer: its tile is Filled (or cannot be written) and may be drawn.
     std::unique_ptr<std::atomic<bool>[]> tileReady;
