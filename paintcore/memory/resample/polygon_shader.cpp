@@ -159,6 +159,33 @@ void PolygonShader::End()
     tileRecords.clear();
 }
 
+bool PolygonShader::coversTile(const Prepared& t, const ilTile& box)
+{
+    if (box.nx != kTileSize || box.ny != kTileSize)
+        return false;
+    // Every pixel centre of the tile at least this far inside every edge:
+    // the rasteriser's stepped edges cannot miss one.
+    constexpr double kMargin = 2;
+    const ShaderVertex* corners[3] = {&t.top, &t.middle, &t.bottom};
+    const double orientation =
+        (t.middle.x - t.top.x) * (t.bottom.y - t.top.y) - (t.middle.y - t.top.y) * (t.bottom.x - t.top.x);
+    if (orientation == 0)
+        return false;
+    const double sign = orientation > 0 ? 1 : -1;
+    const double xs[2] = {box.x + 0.5, box.x + kTileSize - 0.5}, ys[2] = {box.y + 0.5, box.y + kTileSize - 0.5};
+    for (int e = 0; e < 3; ++e) {
+        const ShaderVertex& a = *corners[e];
+        const ShaderVertex& b = *corners[(e + 1) % 3];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double length = std::sqrt(ex * ex + ey * ey);
+        for (double x : xs)
+            for (double y : ys)
+                if (!(sign * (ex * (y - a.y) - ey * (x - a.x)) >= kMargin * length))
+                    return false;
+    }
+    return true;
+}
+
 void PolygonShader::ensureFilled(const Prepared& t) const
 {
     for (int r = t.firstRow; r <= t.lastRow; ++r)
@@ -169,8 +196,10 @@ void PolygonShader::ensureFilled(const Prepared& t) const
             std::lock_guard<std::mutex> hold(fillLock);
             if (tileReady[index].load(std::memory_order_relaxed))
                 continue;
-            // The fill value or solid value the tile read as before is kept.
-            writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), true);
+            // The fill value or solid value the tile read as before is kept,
+            // unless this triangle draws every pixel of the tile anyway.
+            const bool covered = coversTile(t, tileRecords[index].box);
+            writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), !covered);
             tileReady[index].store(true, std::memory_order_release);
         }
 }

@@ -68,6 +68,9 @@ private:
         int firstRow, lastRow, firstColumn, lastColumn;
     };
     bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // True when the triangle draws every pixel of the tile whose part of
+    // the destination box is `box`.
+    static bool coversTile(const Prepared& triangle, const ilTile& box);
     // Gives every tile of the block that is not yet Filled its pixel buffer;
     // safe while other threads draw other triangles.
     void ensureFilled(const Prepared& triangle) const;
