@@ -1,6 +1,7 @@
 #include "paintcore/memory/resample/cubic_block.h"
 #include "paintcore/memory/resample/cubic_kernel.h"
 #include "paintcore/memory/resample/resample_filter.h"
+#include "paintcore/memory/resample/tile_window.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,44 +10,33 @@ namespace paintcore {
 
 void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
-    using kyTiledImage::PixelReader;
     using kyTiledImage::tileNumber;
-    constexpr int kSide = kyTiledImage::kTileSize, kMask = kSide - 1;
-    int tileX = 0, tileY = 0;
-    PixelReader::RunLayout layout = PixelReader::Scattered;
-    const void* tile = nullptr;
-    bool haveTile = false;
+    constexpr int kSide = kyTiledImage::kTileSize;
+    TileWindow window(4);
     for (int k = 0; k < count; ++k, u += du, v += dv) {
         // The block's top-left tap and the fraction past the centre pair.
         const int cx = static_cast<int>(std::floor(u - 0.5)), cy = static_cast<int>(std::floor(v - 0.5));
         const int bx = cx - 1, by = cy - 1;
-        const int tx = tileNumber(bx), ty = tileNumber(by);
-        if (bx < x0 || bx + 4 > x1 || by < y0 || by + 4 > y1 || tileNumber(bx + 3) != tx || tileNumber(by + 3) != ty) {
-            SamplePixel(out[k], u, v);
-            continue;
-        }
-        if (!haveTile || tx != tileX || ty != tileY) {
-            tileX = tx;
-            tileY = ty;
-            layout = source->tileAt(bx, by, &tile);
-            haveTile = true;
+        if (!window.holds(bx, by)) {
+            // Another tile, or a block over a seam or an edge.
+            const bool inside = bx >= x0 && bx + 4 <= x1 && by >= y0 && by + 4 <= y1;
+            if (!inside || tileNumber(bx) != tileNumber(bx + 3) || tileNumber(by) != tileNumber(by + 3) ||
+                !window.take(*source, bx, by, x0, y0, x1, y1)) {
+                SamplePixel(out[k], u, v);
+                continue;
+            }
         }
         const uint32_t* rows[4];
         uint32_t repeated[4];
-        if (layout == PixelReader::Contiguous) {
-            const uint32_t* first = static_cast<const uint32_t*>(tile) + (by & kMask) * kSide + (bx & kMask);
-            for (int i = 0; i < 4; ++i)
-                rows[i] = first + i * kSide;
-        } else if (layout == PixelReader::Repeated) {
-            uint32_t word;
-            std::memcpy(&word, tile, sizeof word);
-            for (int j = 0; j < 4; ++j)
-                repeated[j] = word;
+        if (window.isRepeated()) {
+            std::memcpy(&repeated[0], window.at(bx, by), sizeof repeated[0]);
+            repeated[1] = repeated[2] = repeated[3] = repeated[0];
             for (int i = 0; i < 4; ++i)
                 rows[i] = repeated;
         } else {
-            SamplePixel(out[k], u, v);
-            continue;
+            const uint32_t* first = window.at(bx, by);
+            for (int i = 0; i < 4; ++i)
+                rows[i] = first + i * kSide;
         }
         const double fx = u - cx - 0.5, fy = v - cy - 0.5;
         // Tap j sits at j - 1 from the centre pair's left (lower) sample.
