@@ -17,22 +17,27 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
         // The block's top-left tap and the fraction past the centre pair.
         const int cx = static_cast<int>(std::floor(u - 0.5)), cy = static_cast<int>(std::floor(v - 0.5));
         const int bx = cx - 1, by = cy - 1;
-        if (!window.holds(bx, by)) {
+        const uint32_t* rows[4];
+        uint32_t words[4][4];
+        bool straight = window.holds(bx, by);
+        if (!straight) {
             // Another tile, or a block over a seam or an edge.
             const bool inside = bx >= x0 && bx + 4 <= x1 && by >= y0 && by + 4 <= y1;
-            if (!inside || tileNumber(bx) != tileNumber(bx + 3) || tileNumber(by) != tileNumber(by + 3) ||
-                !window.take(*source, bx, by, x0, y0, x1, y1)) {
-                SamplePixel(out[k], u, v);
-                continue;
-            }
+            straight = inside && tileNumber(bx) == tileNumber(bx + 3) && tileNumber(by) == tileNumber(by + 3) &&
+                       window.take(*source, bx, by, x0, y0, x1, y1);
         }
-        const uint32_t* rows[4];
-        uint32_t repeated[4];
-        if (window.isRepeated()) {
-            std::memcpy(&repeated[0], window.at(bx, by), sizeof repeated[0]);
-            repeated[1] = repeated[2] = repeated[3] = repeated[0];
+        if (!straight) {
+            // Word by word through the edge rule, as SamplePixel reads them.
+            for (int i = 0; i < 4; ++i) {
+                for (int j = 0; j < 4; ++j)
+                    words[i][j] = wordAt(bx + j, by + i);
+                rows[i] = words[i];
+            }
+        } else if (window.isRepeated()) {
+            std::memcpy(&words[0][0], window.at(bx, by), sizeof words[0][0]);
+            words[0][1] = words[0][2] = words[0][3] = words[0][0];
             for (int i = 0; i < 4; ++i)
-                rows[i] = repeated;
+                rows[i] = words[0];
         } else {
             const uint32_t* first = window.at(bx, by);
             for (int i = 0; i < 4; ++i)

@@ -62,7 +62,8 @@ protected:
     bool wordRun(int ix, int iy, int count, uint32_t* out) const;
     // SamplePixels of the cubic kernel over the default 4 x 4 window: a
     // block inside the source and inside one tile is read straight from the
-    // tile, any other through SamplePixel. Same values as SamplePixel.
+    // tile, any other word by word through the edge rule. Same values as
+    // SamplePixel.
     void SampleCubicLine(uint32_t* out, int count, double u, double v, double du, double dv) const;
 
     int kind;
