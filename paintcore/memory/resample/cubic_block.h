@@ -8,6 +8,8 @@
 // channels at a time, so both give the same values (a zero may differ in
 // sign, which no byte conversion sees).
 
+#include "paintcore/memory/resample/cubic_kernel.h"
+
 #include <cstdint>
 
 #ifdef __SSE2__
@@ -84,6 +86,67 @@ inline uint32_t CubicSumsToWordSse2(const CubicSums& sums)
     return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
 }
 #endif
+
+// The tap weights of a sample whose fractions past the centre pair are fx
+// and fy: tap j of a row or column sits at j - 1 from the centre pair's
+// first sample.
+inline void CubicWeightsPlain(double fx, double fy, double wx[4], double wy[4])
+{
+    wx[0] = cubicKernel(-1 - fx);
+    wx[1] = cubicKernel(-fx);
+    wx[2] = cubicKernel(1 - fx);
+    wx[3] = cubicKernel(2 - fx);
+    wy[0] = cubicKernel(-1 - fy);
+    wy[1] = cubicKernel(-fy);
+    wy[2] = cubicKernel(1 - fy);
+    wy[3] = cubicKernel(2 - fy);
+}
+
+#ifdef __SSE2__
+// The same weights, x and y side by side. With both fractions in [0, 1) the
+// outer taps take the kernel's outer polynomial and the inner taps its inner
+// one, with the kernel's operations in its order; at a fraction of 0 the
+// outer polynomial gives -0 where the kernel gives 0, which no sum of
+// products tells apart. Other fractions go to the kernel itself.
+inline void CubicWeightsSse2(double fx, double fy, double wx[4], double wy[4])
+{
+    if (!(fx >= 0 && fx < 1 && fy >= 0 && fy < 1)) {
+        CubicWeightsPlain(fx, fy, wx, wy);
+        return;
+    }
+    const __m128d f = _mm_set_pd(fy, fx), one = _mm_set1_pd(1), two = _mm_set1_pd(2);
+    const auto outer = [](__m128d a) {
+        const __m128d cube = _mm_mul_pd(_mm_mul_pd(a, a), a);
+        const __m128d square5 = _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(5), a), a);
+        const __m128d sum =
+            _mm_sub_pd(_mm_add_pd(_mm_sub_pd(cube, square5), _mm_mul_pd(_mm_set1_pd(8), a)), _mm_set1_pd(4));
+        return _mm_mul_pd(_mm_set1_pd(-0.75), sum);
+    };
+    const auto inner = [](__m128d a) {
+        const __m128d cube = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(1.25), a), a), a);
+        const __m128d square = _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(2.25), a), a);
+        return _mm_add_pd(_mm_sub_pd(cube, square), _mm_set1_pd(1));
+    };
+    double w[4][2];
+    _mm_storeu_pd(w[0], outer(_mm_add_pd(one, f)));
+    _mm_storeu_pd(w[1], inner(f));
+    _mm_storeu_pd(w[2], inner(_mm_sub_pd(one, f)));
+    _mm_storeu_pd(w[3], outer(_mm_sub_pd(two, f)));
+    for (int j = 0; j < 4; ++j) {
+        wx[j] = w[j][0];
+        wy[j] = w[j][1];
+    }
+}
+#endif
+
+inline void CubicWeights(double fx, double fy, double wx[4], double wy[4])
+{
+#ifdef __SSE2__
+    CubicWeightsSse2(fx, fy, wx, wy);
+#else
+    CubicWeightsPlain(fx, fy, wx, wy);
+#endif
+}
 
 // The form this build runs.
 inline uint32_t WeighCubicBlock(const double wx[4], const double wy[4], const uint32_t* const rows[4])

@@ -43,10 +43,8 @@ void ResampleFilter::SampleCubicLine(uint32_t* out, int count, double u, double 
             for (int i = 0; i < 4; ++i)
                 rows[i] = first + i * kSide;
         }
-        const double fx = u - cx - 0.5, fy = v - cy - 0.5;
-        // Tap j sits at j - 1 from the centre pair's left (lower) sample.
-        const double wx[4] = {cubicKernel(-1 - fx), cubicKernel(-fx), cubicKernel(1 - fx), cubicKernel(2 - fx)};
-        const double wy[4] = {cubicKernel(-1 - fy), cubicKernel(-fy), cubicKernel(1 - fy), cubicKernel(2 - fy)};
+        double wx[4], wy[4];
+        CubicWeights(u - cx - 0.5, v - cy - 0.5, wx, wy);
         out[k] = WeighCubicBlock(wx, wy, rows);
     }
 }
