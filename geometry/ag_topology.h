@@ -340,6 +340,20 @@ int ag_asm_write(void* as, void* stream);
 AG_BOX* ag_asm_box_calc(AG_ASSEMBLY* as);
 AG_BOX* ag_asm_box(void* as);
 
+/* ---- Dividing a trimming edge ------------------------------------------------------ */
+
+/* Divides the edge at x of its 3D curve into two edges of its loop (its
+ * twin is left as it is): the new edge, returned, takes the part before x
+ * of the 3D curve and lies before the edge in the loop (after it when the
+ * edge runs against its 3D curve). With a pe_tol above the machine epsilon
+ * the two pedges are made to meet at the surface point of the split. An
+ * edge whose twin holds the 3D curve keeps sharing it; the new edge gets
+ * its own copy of the part. Null with status 1 when x cuts nothing off or
+ * a step fails; the edge is unchanged then. */
+AG_TEDGE* ag_te_divide(double x, AG_TEDGE* te, int* status);
+/* The trimming edge's split slot: ag_te_divide. */
+void* ag_te_split_m(void* ob, double t);
+
 #ifdef __cplusplus
 }
 #endif
