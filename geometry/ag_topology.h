@@ -354,6 +354,44 @@ AG_TEDGE* ag_te_divide(double x, AG_TEDGE* te, int* status);
 /* The trimming edge's split slot: ag_te_divide. */
 void* ag_te_split_m(void* ob, double t);
 
+/* ---- Boundary rings while faces are rebuilt ------------------------------------------- */
+
+/* The k-th edge of the loop (k steps from its first) gets the surface's
+ * edge curve k (null for a collapsed side) as its own 3D curve, e_tol 0
+ * and revedge 0; the curve is returned. */
+AG_CURVE* ag_bnd_te_set_srf_edge(int k, AG_BOUNDARY* bnd, AG_SURFACE* srf);
+/* A lone boundary holding the edge ring: the first of the spares (its box
+ * invalidated, no face, btype kept, the spares' head moved on) or a new one
+ * with btype -1 whose edges it owns. */
+AG_BOUNDARY* ag_bnd_take(AG_TEDGE* tedges, AG_BOUNDARY** spare);
+/* Unlinks any ring member from its ring and appends it to *target (it
+ * becomes the head of an empty one); returns it. */
+void* ag_ring_move(void* m, void** target);
+/* Frees the boundaries of the ring, not their edges; *ring becomes null. */
+void ag_bnd_ring_free(AG_BOUNDARY** ring);
+/* Moves b out of the ring headed by head into the spares (without its
+ * edges); the ring's new head. A b not in the ring changes nothing. */
+AG_BOUNDARY* ag_bnd_retire(AG_BOUNDARY* b, AG_BOUNDARY* head, AG_BOUNDARY** spare);
+/* Splits every edge not yet monotone into monotone pedges; the number of
+ * edges done, 0 with *status set on an error. */
+int ag_bnd_make_mono(AG_BOUNDARY* bnd, int* status);
+int ag_face_make_mono(AG_FACE* face, int* status);
+void ag_face_set_te_tols(AG_FACE* face, double e_tol, double pe_tol);
+/* A point a tiny step to the left (right) of the middle of the loop's
+ * first pedge span, in the direction the pedge runs. */
+void ag_bnd_pt_left(double* uv, AG_BOUNDARY* bnd);
+void ag_bnd_pt_right(double* uv, AG_BOUNDARY* bnd);
+/* Spans of non-zero length over every pedge spline of the loop. */
+int ag_bnd_n_pedge_spans(AG_BOUNDARY* bnd);
+/* 1 when the loop's four straight pedges run counter-clockwise round its
+ * face's domain rectangle, -1 clockwise, doubled when an edge has a pe_tol;
+ * 0 for anything else. */
+int ag_bnd_domain_rect_sense(AG_BOUNDARY* bnd);
+/* 1 when loop a lies inside the region of loop b (outer or inner), by
+ * their boxes and a point just off a's first pedge towards its region;
+ * 0 otherwise or with *status set on an error. */
+int ag_bnd_inside_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* status);
+
 #ifdef __cplusplus
 }
 #endif
