@@ -392,6 +392,17 @@ int ag_bnd_domain_rect_sense(AG_BOUNDARY* bnd);
  * 0 otherwise or with *status set on an error. */
 int ag_bnd_inside_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* status);
 
+/* ---- Loop orientation by a ray -------------------------------------------------------- */
+
+/* The loop's orientation in parameter space from the first crossing of a
+ * line across its box (its pedges are made monotone first): 1 counter-
+ * clockwise, 0 clockwise, -1 when it cannot be decided, which is also
+ * reported through the kernel's error hook (code 7760, detail 1 the search
+ * failed, 2 the box has no extent, 3 no clean crossing) into *error. */
+int ag_bnd_ray_orientation(AG_BOUNDARY* bnd, int* error);
+/* The same without the report. */
+int ag_bnd_ray_orientation1(AG_BOUNDARY* bnd);
+
 #ifdef __cplusplus
 }
 #endif
