@@ -12,12 +12,8 @@
 #define MAX_RETRIES 20
 #define FACE_PT_TOL 1e-18
 
-static double dist_tol(void)
-{
-    double d = 1e-6;
-    ag_get_tol(&d);
-    return d;
-}
+/* The kernel's distance tolerance. */
+static double dist_tol(void) { return ag_tol.dist; }
 
 static int n_faces(AG_SHELL* shell)
 {
