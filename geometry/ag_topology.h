@@ -403,6 +403,51 @@ int ag_bnd_ray_orientation(AG_BOUNDARY* bnd, int* error);
 /* The same without the report. */
 int ag_bnd_ray_orientation1(AG_BOUNDARY* bnd);
 
+/* ---- Face iso-parameter curves ------------------------------------------------------ */
+
+/* The face's iso-curve at u (at v): the surface's iso-curve cut to the
+ * stretches inside the loops (boundary ring bnds), one spline each in
+ * increasing parameter order, form -2; null when none lies inside, when the
+ * value is outside the surface's domain (status 0) or when the crossing
+ * search fails (status set). */
+AG_CURVE* ag_face_isocurve_u(double u, AG_SURFACE* srf, AG_BOUNDARY* bnds, int* status);
+AG_CURVE* ag_face_isocurve_v(double v, AG_SURFACE* srf, AG_BOUNDARY* bnds, int* status);
+/* The face class's iso-curve slot: direction 1 fixes u, any other v. */
+void* ag_face_isocurve_m(void* face, double x, int direction);
+
+/* A breakpoint along an iso-line: its value and the states on either side
+ * (-1 outside the face, 1 inside, 0 along a loop, 2 beyond the domain). */
+typedef struct AG_BRK {
+    double value;
+    int before, after;
+    struct AG_BRK* next;
+    struct AG_BRK* prev;
+} AG_BRK;
+
+/* The same pieces by splitting the whole iso-spline at breakpoints:
+ * direction 0 fixes u, any other v. */
+typedef struct AG_ISOCURVE_CUT {
+    double x;
+    AG_SURFACE* srf;
+    AG_BOUNDARY* boundaries;
+    int direction;
+    int* status;
+} AG_ISOCURVE_CUT;
+AG_CURVE* ag_face_isocurve_cut(const AG_ISOCURVE_CUT* in);
+/* The breakpoint ring of the crossings (alternately entering and leaving),
+ * the touching intervals merged in as along-the-loop stretches, and the
+ * domain's ends; null when memory runs out. */
+AG_BRK* ag_brk_list(AG_CP_LIST* cross, AG_CP_LIST* touch, const double* domain);
+/* A new breakpoint in order in the ring *head (searched from at when
+ * given); null when memory runs out. */
+AG_BRK* ag_brk_insert(double value, int before, int after, AG_BRK** head, AG_BRK* at);
+/* The touching interval starting at first (and its partner) made an
+ * along-the-loop stretch, reusing breakpoints within 1e-10. */
+void ag_brk_merge_touch(AG_BRK** head, AG_CPOINT* first);
+/* The inside stretches of *iso (consumed) as a curve of pieces. */
+AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso);
+void ag_brk_free(AG_BRK** head);
+
 #ifdef __cplusplus
 }
 #endif
