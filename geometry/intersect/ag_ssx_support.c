@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "geometry/ag_ssx_support.h"
+#include "geometry/ag_tss_mesh.h"
 
 #define SMALL_PARTIAL 1e-6
 
@@ -359,18 +360,8 @@ typedef struct owned {
 
 void ag_ring_append(void* record, void** ring)
 {
-    owned *r = record, *head = *ring;
-    if (!r)
-        return;
-    if (!head) {
-        r->next = r->prev = r;
-        *ring = r;
-        return;
-    }
-    r->next = head;
-    r->prev = head->prev;
-    head->prev->next = r;
-    head->prev = r;
+    if (record)
+        ag_tss_ring_append(ring, record);
 }
 
 int ag_ring_has_owner(void* ring, const void* owner)

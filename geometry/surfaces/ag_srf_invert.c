@@ -419,42 +419,55 @@ static int round_params(const ROUND* r, const double* P, double* t_meridian, dou
     return ag_arcs_param_of_pt(r->circle, r->n_circle, Q, t_circle, tol);
 }
 
+/* The meridian and round circles of a sphere or torus record: kind 1 has
+ * its u rows round the axis (v the meridian's parameter). */
+static int round_record(int k1, const AG_SRF_ARC_SPAN* arcs_u, int n_u, const AG_SRF_ARC_SPAN* arcs_v, int n_v,
+                        const double* centre_u, const double* centre_v, double radius_u, double radius_v, ROUND* r)
+{
+    if (n_u < 1 || n_v < 1)
+        return 0;
+    r->meridian = k1 ? arcs_v : arcs_u;
+    r->n_meridian = k1 ? n_v : n_u;
+    r->circle = k1 ? arcs_u : arcs_v;
+    r->n_circle = k1 ? n_u : n_v;
+    r->circle_centre = k1 ? centre_u : centre_v;
+    r->circle_radius = k1 ? radius_u : radius_v;
+    return 1;
+}
+
+static int round_answer(int k1, const ROUND* r, const double* P, double* u, double* v, double tol)
+{
+    return k1 ? round_params(r, P, v, u, tol) : round_params(r, P, u, v, tol);
+}
+
 int ag_sphere_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status)
 {
     AG_SPHERE_DATA* d = special_of(srf, AG_SRF_SPHERE, status);
-    if (!d || d->n_arcs_u < 1 || d->n_arcs_v < 1)
+    int k1 = d && d->kind == 1;
+    ROUND r;
+    if (!d || !round_record(k1, d->arcs_u, d->n_arcs_u, d->arcs_v, d->n_arcs_v, d->centre_u, d->centre_v, d->radius_u,
+                            d->radius_v, &r))
         return 0;
-    int k1 = d->kind == 1;
-    ROUND r = {d->centre,
-               d->axis,
-               d->ref_dir,
-               k1 ? d->arcs_v : d->arcs_u,
-               k1 ? d->n_arcs_v : d->n_arcs_u,
-               k1 ? d->arcs_u : d->arcs_v,
-               k1 ? d->n_arcs_u : d->n_arcs_v,
-               k1 ? d->centre_u : d->centre_v,
-               k1 ? d->radius_u : d->radius_v,
-               k1 ? d->arcs_u[0].t0 : d->arcs_v[0].t0};
-    return k1 ? round_params(&r, P, v, u, tol) : round_params(&r, P, u, v, tol);
+    r.centre = d->centre;
+    r.axis = d->axis;
+    r.ref = d->ref_dir;
+    r.pole_t = k1 ? d->arcs_u[0].t0 : d->arcs_v[0].t0;
+    return round_answer(k1, &r, P, u, v, tol);
 }
 
 int ag_torus_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status)
 {
     AG_TORUS_DATA* d = special_of(srf, AG_SRF_TORUS, status);
-    if (!d || d->n_arcs_u < 1 || d->n_arcs_v < 1)
+    int k1 = d && d->kind == 1;
+    ROUND r;
+    if (!d || !round_record(k1, d->arcs_u, d->n_arcs_u, d->arcs_v, d->n_arcs_v, d->centre_u, d->centre_v, d->radius_u,
+                            d->radius_v, &r))
         return 0;
-    int k1 = d->kind == 1;
-    ROUND r = {d->centre,
-               d->axis,
-               d->major_dir,
-               k1 ? d->arcs_v : d->arcs_u,
-               k1 ? d->n_arcs_v : d->n_arcs_u,
-               k1 ? d->arcs_u : d->arcs_v,
-               k1 ? d->n_arcs_u : d->n_arcs_v,
-               k1 ? d->centre_u : d->centre_v,
-               k1 ? d->radius_u : d->radius_v,
-               AG_NO_PARAM};
-    return k1 ? round_params(&r, P, v, u, tol) : round_params(&r, P, u, v, tol);
+    r.centre = d->centre;
+    r.axis = d->axis;
+    r.ref = d->major_dir;
+    r.pole_t = AG_NO_PARAM; /* a torus has no pole */
+    return round_answer(k1, &r, P, u, v, tol);
 }
 
 int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, AG_SRF_REV_DATA* d)

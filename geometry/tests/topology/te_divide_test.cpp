@@ -10,16 +10,7 @@ namespace {
 
 using TeDivide = KernelTest;
 
-int ring_size(AG_TEDGE* te)
-{
-    int n = 0;
-    AG_TEDGE* q = te;
-    do {
-        ++n;
-        q = q->next;
-    } while (q != te && n < 100);
-    return n;
-}
+using topo_test::ring_size;
 
 AG_TEDGE* holder_with_twin(AG_SHELL* shell)
 {
@@ -49,6 +40,19 @@ double surface_gap(AG_TEDGE* te, const double* uv, const double* Q)
     double S[3];
     ag_srf_eval_pt(uv[0], uv[1], ag_face_srf(ag_te_face(te)), S);
     return ag_v_dist(S, Q, 3);
+}
+
+// The divided edge and its new neighbour meet, in the loop's order, exactly
+// at a point whose surface image is Q.
+void expect_pedges_meet(AG_TEDGE* te, AG_TEDGE* n, const double* Q)
+{
+    AG_TEDGE* first = te->revedge ? te : n;
+    AG_TEDGE* second = te->revedge ? n : te;
+    double a[2], b[2];
+    pedge_end(first, 1, a);
+    pedge_end(second, 0, b);
+    EXPECT_EQ(ag_v_dist(a, b, 2), 0.0);
+    EXPECT_LT(surface_gap(te, a, Q), 1e-12) << "the meeting point is the split point's (u, v)";
 }
 
 TEST_F(TeDivide, EitherSideOfAPairDividesAlone)
@@ -97,14 +101,7 @@ TEST_F(TeDivide, EitherSideOfAPairDividesAlone)
             EXPECT_EQ(dt[0], d[0]) << "the twin's curve is left whole";
             EXPECT_EQ(dt[1], d[1]);
         }
-        // The pedges meet in the loop's order where the 3D curve is cut.
-        AG_TEDGE* first = te->revedge ? te : n;
-        AG_TEDGE* second = te->revedge ? n : te;
-        double a[2], b[2];
-        pedge_end(first, 1, a);
-        pedge_end(second, 0, b);
-        EXPECT_EQ(ag_v_dist(a, b, 2), 0.0);
-        EXPECT_LT(surface_gap(te, a, Q), 1e-12);
+        expect_pedges_meet(te, n, Q);
         // The twin no longer matches until it is divided too (below).
         EXPECT_EQ(ag_check(n), 0);
         if (holder) {
@@ -163,13 +160,7 @@ TEST_F(TeDivide, PedgesMeetAtTheProjectedSplitPoint)
             ASSERT_NE(n, nullptr);
             EXPECT_EQ(status, 0);
             EXPECT_EQ(n->pe_tol, 1e-3);
-            AG_TEDGE* first = te->revedge ? te : n;
-            AG_TEDGE* second = te->revedge ? n : te;
-            double a[2], b[2];
-            pedge_end(first, 1, a);
-            pedge_end(second, 0, b);
-            EXPECT_EQ(ag_v_dist(a, b, 2), 0.0);
-            EXPECT_LT(surface_gap(te, a, Q), 1e-12) << "the meeting point is the split point's (u, v)";
+            expect_pedges_meet(te, n, Q);
             ag_free(&cube);
         }
     }
