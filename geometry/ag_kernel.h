@@ -747,6 +747,9 @@ typedef struct AG_KERNEL_STATE {
      * runs from the larger parameter to the smaller), read by its builders
      * for the duration of one approximation. */
     int xc_reversed;
+    /* Set once the joins stop checking their results (they check from the
+     * start; nothing switches the check back on). */
+    int join_check_off;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;
