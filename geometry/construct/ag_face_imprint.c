@@ -1,0 +1,531 @@
+/* Imprinting a curve on a ring of faces, all or nothing: the faces are
+ * copied (the twin pairs inside the ring paired again), the copies split by
+ * the curve, and only when that succeeds do the originals take the copies'
+ * contents. A failure at any step leaves the ring untouched. */
+#include "geometry/ag_face_imprint.h"
+
+#include <math.h>
+#include <stdlib.h>
+
+#include "geometry/ag_curve_intersect.h"
+#include "geometry/ag_fit.h"
+#include "geometry/ag_intersect.h"
+#include "geometry/ag_srf_crv_image.h"
+#include "geometry/ag_uv_trim.h"
+#include "geometry/construct/ag_x_crv_face.h"
+
+#define PARAM_EQ 1e-10
+#define MAX_CUTS 512
+
+static int ring_size(AG_FACE* first)
+{
+    int n = 0;
+    AG_FACE* f = first;
+    do {
+        ++n;
+        f = f->next;
+    } while (f && f != first);
+    return n;
+}
+
+/* Every tedge of the first n faces of the ring, in ring order; the count,
+ * or -1 when memory ran out. */
+static int list_tedges(AG_FACE* first, int n, AG_TEDGE*** out)
+{
+    int count = 0, room = 64;
+    AG_TEDGE** all = ag_alloc(room * sizeof *all);
+    if (!all)
+        return -1;
+    AG_FACE* f = first;
+    for (int i = 0; i < n; ++i, f = f->next) {
+        AG_BOUNDARY* b = f->ob;
+        if (b)
+            do {
+                AG_TEDGE* te = b->te0;
+                if (te)
+                    do {
+                        if (count == room) {
+                            AG_TEDGE** more = ag_alloc(2 * room * sizeof *more);
+                            if (!more) {
+                                void* p = all;
+                                ag_dealloc(&p, room * sizeof *all);
+                                return -1;
+                            }
+                            for (int k = 0; k < count; ++k)
+                                more[k] = all[k];
+                            void* p = all;
+                            ag_dealloc(&p, room * sizeof *all);
+                            all = more;
+                            room *= 2;
+                        }
+                        all[count++] = te;
+                        te = te->next;
+                    } while (te != b->te0);
+                b = b->next;
+            } while (b != f->ob);
+    }
+    *out = all;
+    return room;
+}
+
+static int index_of(AG_TEDGE** all, int n, const AG_TEDGE* te)
+{
+    for (int i = 0; i < n; ++i)
+        if (all[i] == te)
+            return i;
+    return -1;
+}
+
+static int crv_spans(void* crv)
+{
+    if (!crv || ag_type(crv) != AG_CURVE_ID)
+        return crv ? -1 : 0;
+    int n = 0;
+    AG_SPLINE* bs = ((AG_CURVE*)crv)->bs0;
+    for (int i = 0; i < ((AG_CURVE*)crv)->nbs && bs; ++i, bs = bs->next)
+        n += bs->spans + 1;
+    return n;
+}
+
+/* 1 when the copy holds everything its source does (a copy that ran out
+ * of memory part way may come back short). */
+static int copy_complete(AG_FACE* src, AG_FACE* copy)
+{
+    if (!copy->srf != !src->srf)
+        return 0;
+    AG_BOUNDARY *a = src->ob, *b = copy->ob;
+    do {
+        if (!b)
+            return 0;
+        AG_TEDGE *s = a->te0, *c = b->te0;
+        do {
+            if (!c || crv_spans(s->pedge) != crv_spans(c->pedge) ||
+                (s->edge && crv_spans(s->edge) != crv_spans(c->edge)))
+                return 0;
+            s = s->next;
+            c = c->next;
+        } while (s != a->te0 && c != b->te0);
+        if (s != a->te0 || c != b->te0)
+            return 0;
+        a = a->next;
+        b = b->next;
+    } while (a != src->ob && b != copy->ob);
+    return a == src->ob && b == copy->ob;
+}
+
+/* The work copy of the ring: every face copied (a twin's curve coming
+ * along), the pairs inside the ring made again (the side that had no curve
+ * dropping its copy). src and dst list the tedges of both in the same
+ * order; *count their number. Null when memory ran out. */
+static AG_FACE* work_copy(AG_FACE* first, int n, AG_TEDGE*** src, AG_TEDGE*** dst, int* count, int* rooms)
+{
+    AG_FACE* out = NULL;
+    AG_FACE* f = first;
+    for (int i = 0; i < n; ++i, f = f->next) {
+        AG_FACE* c = ag_face_copy(f, 1);
+        if (!c || !copy_complete(f, c)) {
+            ag_free((void**)&c);
+            ag_ring_free(&out);
+            return NULL;
+        }
+        if (!out)
+            out = c;
+        else {
+            c->next = out;
+            c->prev = out->prev;
+            out->prev->next = c;
+            out->prev = c;
+        }
+    }
+    int rs = list_tedges(first, n, src), rd = rs < 0 ? -1 : list_tedges(out, n, dst);
+    if (rs < 0 || rd < 0) {
+        if (rs >= 0) {
+            void* p = *src;
+            ag_dealloc(&p, rs * sizeof **src);
+        }
+        ag_ring_free(&out);
+        return NULL;
+    }
+    rooms[0] = rs;
+    rooms[1] = rd;
+    /* Both lists have the same length: the copies mirror the sources. */
+    int total = 0;
+    AG_FACE* g = first;
+    for (int i = 0; i < n; ++i, g = g->next)
+        total += ag_te_count_in_face(g);
+    *count = total;
+    for (int i = 0; i < total; ++i) {
+        AG_TEDGE *s = (*src)[i], *c = (*dst)[i];
+        int j = s->twin ? index_of(*src, total, s->twin) : -1;
+        if (j < 0)
+            continue;
+        c->twin = (*dst)[j];
+        c->gcon = s->gcon;
+        if (!s->edge)
+            ag_free(&c->edge);
+    }
+    return out;
+}
+
+static void free_list(AG_TEDGE*** list, int room)
+{
+    if (*list) {
+        void* p = *list;
+        ag_dealloc(&p, room * sizeof **list);
+        *list = NULL;
+    }
+}
+
+/* 1 when the two pedges span the same parameters (the edge was not cut). */
+static int same_range(AG_TEDGE* a, AG_TEDGE* b)
+{
+    double da[2], db[2];
+    if (!a->pedge || !b->pedge || ag_crv_get_domain(a->pedge, da) != 0 || ag_crv_get_domain(b->pedge, db) != 0)
+        return 0;
+    return da[0] == db[0] && da[1] == db[1];
+}
+
+/* Pairs made by the cut (marked -2) whose sides now lie in two faces are
+ * smooth: gcon 1. */
+static void mark_cut_pairs(AG_FACE* first)
+{
+    AG_FACE* f = first;
+    do {
+        AG_BOUNDARY* b = f->ob;
+        if (b)
+            do {
+                AG_TEDGE* te = b->te0;
+                if (te)
+                    do {
+                        if (te->gcon == -2 && te->twin && ag_te_face(te->twin) != f)
+                            te->gcon = te->twin->gcon = 1;
+                        te = te->next;
+                    } while (te != b->te0);
+                b = b->next;
+            } while (b != f->ob);
+        f = f->next;
+    } while (f != first);
+}
+
+/* The contents (surface, loops, box) of two face records exchanged. */
+static void swap_contents(AG_FACE* a, AG_FACE* b)
+{
+    AG_SURFACE* srf = a->srf;
+    a->srf = b->srf;
+    b->srf = srf;
+    AG_BOUNDARY* ob = a->ob;
+    a->ob = b->ob;
+    b->ob = ob;
+    AG_BOX* box = a->box;
+    a->box = b->box;
+    b->box = box;
+    AG_FACE* faces[2] = {a, b};
+    for (int k = 0; k < 2; ++k) {
+        AG_BOUNDARY* l = faces[k]->ob;
+        if (l)
+            do {
+                l->owner = faces[k];
+                l = l->next;
+            } while (l != faces[k]->ob);
+        ag_box_invalidate(faces[k]);
+    }
+}
+
+static int cmp_double(const void* a, const void* b)
+{
+    double x = *(const double*)a, y = *(const double*)b;
+    return x < y ? -1 : x > y;
+}
+
+/* The curve's parameters where it meets the face's 3D edges, with its two
+ * domain ends, sorted, those within 1e-10 of the one before dropped; the
+ * count, or -1 when an intersection failed or there were too many. */
+static int cut_params(AG_FACE* face, AG_CURVE* crv, double tol, double* t)
+{
+    double d[2];
+    if (ag_crv_get_domain(crv, d) != 0)
+        return -1;
+    int n = 0;
+    t[n++] = d[0];
+    t[n++] = d[1];
+    AG_BOUNDARY* b = face->ob;
+    do {
+        AG_TEDGE* te = b->te0;
+        do {
+            AG_CURVE* e = ag_te_edge(te);
+            if (e) {
+                double eps = te->e_tol + tol;
+                AG_XCC_HEADER hdr = {0, eps > 1e-6 ? eps : 1e-6, crv, e, NULL};
+                int st = 0;
+                ag_xcc_intersect(&hdr, &st);
+                AG_CCXD* c = hdr.ccxd0;
+                if (c && !st)
+                    do {
+                        if (n == MAX_CUTS)
+                            st = -1;
+                        else if (c->s > d[0] && c->s < d[1])
+                            t[n++] = c->s;
+                        c = c->next;
+                    } while (!st && c != hdr.ccxd0);
+                ag_ccxd_ring_free(&hdr.ccxd0);
+                if (st)
+                    return -1;
+            }
+            te = te->next;
+        } while (te != b->te0);
+        b = b->next;
+    } while (b != face->ob);
+    qsort(t, n, sizeof *t, cmp_double);
+    int m = 1;
+    for (int i = 1; i < n; ++i)
+        if (t[i] - t[m - 1] > PARAM_EQ)
+            t[m++] = t[i];
+    if (m > 1 && d[1] - t[m - 1] <= PARAM_EQ)
+        t[m - 1] = d[1];
+    return m;
+}
+
+/* 1 when the stretch of the curve between two cuts runs inside the face:
+ * its middle point off every edge and over the face's region. */
+static int stretch_inside(AG_FACE* face, AG_CURVE* crv, double a, double b, double tol)
+{
+    double P[4] = {0}, Q[3], uv[2];
+    ag_eval_pt(0.5 * (a + b), crv, P);
+    AG_TE_AT_PT found = {0};
+    int e = 0;
+    double keep = 0.0;
+    ag_get_tol(&keep);
+    ag_set_tol(tol > 1e-6 ? tol : 1e-6, 1);
+    int on_edge = ag_face_find_edge_at_pt(P, face, &found, &e);
+    ag_set_tol(keep, 1);
+    if (on_edge || e)
+        return 0;
+    int flag = 0;
+    ag_srf_project_pt(Q, face->srf, uv, P, &flag);
+    double d2 = (P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) + (P[2] - Q[2]) * (P[2] - Q[2]);
+    if (d2 > tol * tol * 1e6)
+        return 0;
+    return ag_face_pt_in(face, uv[0], uv[1], &e) == 1 && !e;
+}
+
+/* The stretch [a, b] of the curve (a new curve) and its (u, v) curve on the
+ * surface; 0, or -1 with nothing made. */
+static int stretch_pair(AG_SURFACE* srf, AG_CURVE* crv, double a, double b, double tol, AG_CURVE** piece, AG_CURVE** uv)
+{
+    double d[2];
+    ag_crv_get_domain(crv, d);
+    *uv = NULL;
+    *piece = a - d[0] <= PARAM_EQ && d[1] - b <= PARAM_EQ ? ag_crv_copy(crv, NULL) : ag_crv_extract(crv, a, b);
+    if (!*piece)
+        return -1;
+    AG_SPLINE* bs = NULL;
+    int r = ag_crv_project_to_srf(srf, *piece, a, NULL, NULL, b, NULL, NULL, tol, 10, &bs);
+    if (r < 0 || !bs || !(*uv = ag_crv_from_bs(bs))) {
+        ag_free((void**)&bs);
+        ag_free((void**)piece);
+        return -1;
+    }
+    return 0;
+}
+
+/* The face and the k faces split off it so far (they follow it): the
+ * stretch cut into whichever of them it crosses. The faces made; -2 on an
+ * error (err set). */
+static int cut_family(AG_FACE* face, int* k, AG_CURVE* piece, AG_CURVE* uv, double tol, int* any, int* err)
+{
+    int total = 0, n = *k + 1;
+    AG_FACE* f = face;
+    for (int i = 0; i < n; ++i) {
+        int made = 0, pairs = 0, e = 0;
+        int r = ag_face_split_by_crv(f, piece, uv, 0, tol, 0, &made, &pairs, &e);
+        if (e) {
+            *err = e;
+            return -2;
+        }
+        if (r >= 0) {
+            *any = 1;
+            total += made;
+            *k += made;
+        }
+        for (int j = 0; j <= made; ++j)
+            f = f->next;
+    }
+    return total;
+}
+
+/* The curve cut into every original face of the work ring (n of them),
+ * stretch by stretch: the faces made, -1 when nothing changed, -2 on an
+ * error. */
+static int imprint_work(AG_FACE* work, int n, AG_CURVE* crv, double tol, int* err)
+{
+    double* t = ag_alloc_dbl(MAX_CUTS);
+    if (!t) {
+        *err = 1;
+        return -2;
+    }
+    int total = 0, any = 0, result = 0;
+    AG_FACE* f = work;
+    for (int i = 0; i < n && result == 0; ++i) {
+        int k = 0, m = cut_params(f, crv, tol, t);
+        if (m < 0) {
+            *err = 1;
+            result = -2;
+            break;
+        }
+        for (int j = 0; j + 1 < m && result == 0; ++j) {
+            if (!stretch_inside(f, crv, t[j], t[j + 1], tol))
+                continue;
+            AG_CURVE *piece = NULL, *uv = NULL;
+            if (stretch_pair(f->srf, crv, t[j], t[j + 1], tol, &piece, &uv) != 0) {
+                *err = 1;
+                result = -2;
+                break;
+            }
+            int r = cut_family(f, &k, piece, uv, tol, &any, err);
+            ag_free((void**)&piece);
+            ag_free((void**)&uv);
+            if (r == -2)
+                result = -2;
+            else
+                total += r;
+        }
+        for (int j = 0; j <= k; ++j)
+            f = f->next;
+    }
+    ag_free_dbl(&t, MAX_CUTS);
+    if (result)
+        return result;
+    return any ? total : -1;
+}
+
+static void* watched_alloc(size_t size)
+{
+    void* p = ag_state.imprint_alloc(size);
+    if (!p)
+        ag_state.imprint_alloc_failed = 1;
+    return p;
+}
+
+/* Every allocation from here to the matching unwatch is checked (the
+ * caller's allocation hook stays the one that serves them); 0, or -1 when
+ * a watch is already on. */
+static int watch_alloc(void)
+{
+    if (ag_state.imprint_alloc)
+        return -1;
+    ag_state.imprint_alloc = ag_numeric_state.alloc;
+    ag_state.imprint_alloc_failed = 0;
+    ag_numeric_state.alloc = watched_alloc;
+    return 0;
+}
+
+/* 1 when an allocation failed while watched. */
+static int unwatch_alloc(int watching)
+{
+    if (watching != 0)
+        return 0;
+    ag_numeric_state.alloc = ag_state.imprint_alloc;
+    ag_state.imprint_alloc = NULL;
+    return ag_state.imprint_alloc_failed;
+}
+
+int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, int* err)
+{
+    if (err)
+        *err = 0;
+    if (!faces || !crv || !faces->ob)
+        return -1;
+    if (ptol > tol)
+        tol = ptol;
+    int n = ring_size(faces), count = 0, rooms[2] = {0, 0};
+    AG_TEDGE **src = NULL, **dst = NULL;
+    /* The work copies of the faces, then the faces themselves. */
+    AG_FACE** copies = ag_alloc(2 * n * sizeof *copies);
+    AG_FACE* work = copies ? work_copy(faces, n, &src, &dst, &count, rooms) : NULL;
+    if (!work) {
+        void* p = copies;
+        ag_dealloc(&p, 2 * n * sizeof *copies);
+        if (err)
+            *err = 1;
+        return 0;
+    }
+    AG_FACE* w0 = work;
+    for (int i = 0; i < n; ++i, w0 = w0->next)
+        copies[i] = w0;
+    int e = 0;
+    int watching = watch_alloc();
+    int r = imprint_work(work, n, crv, tol, &e), made = r > 0 ? r : 0;
+    if (unwatch_alloc(watching) && r != -2) {
+        /* A step below ran out of memory without saying so: its result
+         * cannot be trusted. */
+        r = -2;
+        e = 1;
+    }
+    if (r == -2 || e || r < 0) {
+        /* Failed, or nothing to imprint: the originals stay. */
+        free_list(&src, rooms[0]);
+        free_list(&dst, rooms[1]);
+        ag_ring_free(&work);
+        void* p = copies;
+        ag_dealloc(&p, 2 * n * sizeof *copies);
+        if (r == -2 || e) {
+            if (err)
+                *err = e ? e : 1;
+            return 0;
+        }
+        return -1;
+    }
+    mark_cut_pairs(work);
+    /* Pairs with faces outside the ring pass to the copies where the edge
+     * was not cut; a cut one comes apart when its old record is freed
+     * (the outside side keeping the curve). */
+    for (int i = 0; i < count; ++i) {
+        AG_TEDGE *s = src[i], *c = dst[i], *o = s->twin;
+        if (!o || c->twin || index_of(src, count, o) >= 0 || !same_range(s, c))
+            continue;
+        if (!s->edge)
+            ag_free(&c->edge);
+        c->twin = o;
+        o->twin = c;
+        c->gcon = s->gcon;
+        s->twin = NULL;
+    }
+    free_list(&src, rooms[0]);
+    free_list(&dst, rooms[1]);
+    /* The originals take their copies' contents and the ring takes the
+     * work ring's order (each face made follows the face it came from);
+     * the copy records, now holding the old contents, go. */
+    AG_FACE** originals = copies + n;
+    AG_FACE* f = faces;
+    for (int i = 0; i < n; ++i, f = f->next) {
+        swap_contents(f, copies[i]);
+        originals[i] = f;
+    }
+    int total = ring_size(work);
+    AG_FACE *w = work, *prev = NULL;
+    for (int k = 0; k < total; ++k) {
+        AG_FACE* next = w->next;
+        AG_FACE* x = w;
+        for (int i = 0; i < n; ++i)
+            if (copies[i] == w)
+                x = originals[i];
+        if (x == w)
+            x->owner = faces->owner;
+        if (prev) {
+            prev->next = x;
+            x->prev = prev;
+        }
+        prev = x;
+        w = next;
+    }
+    prev->next = faces;
+    faces->prev = prev;
+    for (int i = 0; i < n; ++i) {
+        copies[i]->owner = NULL;
+        copies[i]->next = copies[i]->prev = copies[i];
+        ag_free((void**)&copies[i]);
+    }
+    void* p = copies;
+    ag_dealloc(&p, 2 * n * sizeof *copies);
+    return made;
+}
