@@ -5,17 +5,12 @@
 #include "geometry/ag_face_imprint.h"
 
 #include <math.h>
-#include <stdlib.h>
 
-#include "geometry/ag_curve_intersect.h"
-#include "geometry/ag_fit.h"
-#include "geometry/ag_intersect.h"
+#include "geometry/ag_crv_cut_list.h"
 #include "geometry/ag_srf_crv_image.h"
-#include "geometry/ag_uv_trim.h"
 #include "geometry/construct/ag_x_crv_face.h"
 
 #define PARAM_EQ 1e-10
-#define MAX_CUTS 512
 
 static int ring_size(AG_FACE* first)
 {
@@ -231,83 +226,6 @@ static void swap_contents(AG_FACE* a, AG_FACE* b)
     }
 }
 
-static int cmp_double(const void* a, const void* b)
-{
-    double x = *(const double*)a, y = *(const double*)b;
-    return x < y ? -1 : x > y;
-}
-
-/* The curve's parameters where it meets the face's 3D edges, with its two
- * domain ends, sorted, those within 1e-10 of the one before dropped; the
- * count, or -1 when an intersection failed or there were too many. */
-static int cut_params(AG_FACE* face, AG_CURVE* crv, double tol, double* t)
-{
-    double d[2];
-    if (ag_crv_get_domain(crv, d) != 0)
-        return -1;
-    int n = 0;
-    t[n++] = d[0];
-    t[n++] = d[1];
-    AG_BOUNDARY* b = face->ob;
-    do {
-        AG_TEDGE* te = b->te0;
-        do {
-            AG_CURVE* e = ag_te_edge(te);
-            if (e) {
-                double eps = te->e_tol + tol;
-                AG_XCC_HEADER hdr = {0, eps > 1e-6 ? eps : 1e-6, crv, e, NULL};
-                int st = 0;
-                ag_xcc_intersect(&hdr, &st);
-                AG_CCXD* c = hdr.ccxd0;
-                if (c && !st)
-                    do {
-                        if (n == MAX_CUTS)
-                            st = -1;
-                        else if (c->s > d[0] && c->s < d[1])
-                            t[n++] = c->s;
-                        c = c->next;
-                    } while (!st && c != hdr.ccxd0);
-                ag_ccxd_ring_free(&hdr.ccxd0);
-                if (st)
-                    return -1;
-            }
-            te = te->next;
-        } while (te != b->te0);
-        b = b->next;
-    } while (b != face->ob);
-    qsort(t, n, sizeof *t, cmp_double);
-    int m = 1;
-    for (int i = 1; i < n; ++i)
-        if (t[i] - t[m - 1] > PARAM_EQ)
-            t[m++] = t[i];
-    if (m > 1 && d[1] - t[m - 1] <= PARAM_EQ)
-        t[m - 1] = d[1];
-    return m;
-}
-
-/* 1 when the stretch of the curve between two cuts runs inside the face:
- * its middle point off every edge and over the face's region. */
-static int stretch_inside(AG_FACE* face, AG_CURVE* crv, double a, double b, double tol)
-{
-    double P[4] = {0}, Q[3], uv[2];
-    ag_eval_pt(0.5 * (a + b), crv, P);
-    AG_TE_AT_PT found = {0};
-    int e = 0;
-    double keep = 0.0;
-    ag_get_tol(&keep);
-    ag_set_tol(tol > 1e-6 ? tol : 1e-6, 1);
-    int on_edge = ag_face_find_edge_at_pt(P, face, &found, &e);
-    ag_set_tol(keep, 1);
-    if (on_edge || e)
-        return 0;
-    int flag = 0;
-    ag_srf_project_pt(Q, face->srf, uv, P, &flag);
-    double d2 = (P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) + (P[2] - Q[2]) * (P[2] - Q[2]);
-    if (d2 > tol * tol * 1e6)
-        return 0;
-    return ag_face_pt_in(face, uv[0], uv[1], &e) == 1 && !e;
-}
-
 /* The stretch [a, b] of the curve (a new curve) and its (u, v) curve on the
  * surface; 0, or -1 with nothing made. */
 static int stretch_pair(AG_SURFACE* srf, AG_CURVE* crv, double a, double b, double tol, AG_CURVE** piece, AG_CURVE** uv)
@@ -358,41 +276,40 @@ static int cut_family(AG_FACE* face, int* k, AG_CURVE* piece, AG_CURVE* uv, doub
  * error. */
 static int imprint_work(AG_FACE* work, int n, AG_CURVE* crv, double tol, int* err)
 {
-    double* t = ag_alloc_dbl(MAX_CUTS);
-    if (!t) {
-        *err = 1;
-        return -2;
-    }
     int total = 0, any = 0, result = 0;
     AG_FACE* f = work;
     for (int i = 0; i < n && result == 0; ++i) {
-        int k = 0, m = cut_params(f, crv, tol, t);
-        if (m < 0) {
+        int k = 0, e = 0;
+        AG_CRV_CUT* ring = ag_face_crv_cut_list(f, crv, tol, &e);
+        if (!ring) {
             *err = 1;
             result = -2;
             break;
         }
-        for (int j = 0; j + 1 < m && result == 0; ++j) {
-            if (!stretch_inside(f, crv, t[j], t[j + 1], tol))
-                continue;
-            AG_CURVE *piece = NULL, *uv = NULL;
-            if (stretch_pair(f->srf, crv, t[j], t[j + 1], tol, &piece, &uv) != 0) {
-                *err = 1;
-                result = -2;
-                break;
-            }
-            int r = cut_family(f, &k, piece, uv, tol, &any, err);
-            ag_free((void**)&piece);
-            ag_free((void**)&uv);
-            if (r == -2)
-                result = -2;
-            else
+        AG_CRV_CUT* c = ring;
+        do {
+            if (c->flag == 0) {
+                AG_CURVE *piece = NULL, *uv = NULL;
+                if (stretch_pair(f->srf, crv, c->t, c->next->t, tol, &piece, &uv) != 0) {
+                    *err = 1;
+                    result = -2;
+                    break;
+                }
+                int r = cut_family(f, &k, piece, uv, tol, &any, err);
+                ag_free((void**)&piece);
+                ag_free((void**)&uv);
+                if (r == -2) {
+                    result = -2;
+                    break;
+                }
                 total += r;
-        }
+            }
+            c = c->next;
+        } while (c != ring);
+        ag_crv_cut_list_free(&ring);
         for (int j = 0; j <= k; ++j)
             f = f->next;
     }
-    ag_free_dbl(&t, MAX_CUTS);
     if (result)
         return result;
     return any ? total : -1;
