@@ -7,60 +7,42 @@
 #include <math.h>
 
 #include "geometry/ag_crv_cut_list.h"
+#include "geometry/ag_face_rebuild.h"
 #include "geometry/ag_srf_crv_image.h"
+#include "geometry/construct/ag_face_walk.h"
 #include "geometry/construct/ag_x_crv_face.h"
 
 #define PARAM_EQ 1e-10
 
-static int ring_size(AG_FACE* first)
+typedef struct TE_LIST {
+    AG_TEDGE** all;
+    int n;
+} TE_LIST;
+
+static int add_te(AG_TEDGE* te, AG_BOUNDARY* bnd, void* data)
 {
-    int n = 0;
-    AG_FACE* f = first;
-    do {
-        ++n;
-        f = f->next;
-    } while (f && f != first);
-    return n;
+    (void)bnd;
+    TE_LIST* list = data;
+    list->all[list->n++] = te;
+    return 0;
 }
 
-/* Every tedge of the first n faces of the ring, in ring order; the count,
- * or -1 when memory ran out. */
+/* Every tedge of the first n faces of the ring, in ring order, into a new
+ * array; the count (*out null when there is none or memory ran out). */
 static int list_tedges(AG_FACE* first, int n, AG_TEDGE*** out)
 {
-    int count = 0, room = 64;
-    AG_TEDGE** all = ag_alloc(room * sizeof *all);
-    if (!all)
-        return -1;
+    int total = 0;
     AG_FACE* f = first;
-    for (int i = 0; i < n; ++i, f = f->next) {
-        AG_BOUNDARY* b = f->ob;
-        if (b)
-            do {
-                AG_TEDGE* te = b->te0;
-                if (te)
-                    do {
-                        if (count == room) {
-                            AG_TEDGE** more = ag_alloc(2 * room * sizeof *more);
-                            if (!more) {
-                                void* p = all;
-                                ag_dealloc(&p, room * sizeof *all);
-                                return -1;
-                            }
-                            for (int k = 0; k < count; ++k)
-                                more[k] = all[k];
-                            void* p = all;
-                            ag_dealloc(&p, room * sizeof *all);
-                            all = more;
-                            room *= 2;
-                        }
-                        all[count++] = te;
-                        te = te->next;
-                    } while (te != b->te0);
-                b = b->next;
-            } while (b != f->ob);
-    }
-    *out = all;
-    return room;
+    for (int i = 0; i < n; ++i, f = f->next)
+        total += ag_te_count_in_face(f);
+    TE_LIST list = {total > 0 ? ag_alloc(total * sizeof *list.all) : NULL, 0};
+    *out = list.all;
+    if (!list.all)
+        return 0;
+    f = first;
+    for (int i = 0; i < n; ++i, f = f->next)
+        ag_face_each_te(f, add_te, &list);
+    return list.n;
 }
 
 static int index_of(AG_TEDGE** all, int n, const AG_TEDGE* te)
@@ -108,11 +90,20 @@ static int copy_complete(AG_FACE* src, AG_FACE* copy)
     return a == src->ob && b == copy->ob;
 }
 
+static void free_list(AG_TEDGE*** list, int n)
+{
+    if (*list) {
+        void* p = *list;
+        ag_dealloc(&p, n * sizeof **list);
+        *list = NULL;
+    }
+}
+
 /* The work copy of the ring: every face copied (a twin's curve coming
  * along), the pairs inside the ring made again (the side that had no curve
  * dropping its copy). src and dst list the tedges of both in the same
  * order; *count their number. Null when memory ran out. */
-static AG_FACE* work_copy(AG_FACE* first, int n, AG_TEDGE*** src, AG_TEDGE*** dst, int* count, int* rooms)
+static AG_FACE* work_copy(AG_FACE* first, int n, AG_TEDGE*** src, AG_TEDGE*** dst, int* count)
 {
     AG_FACE* out = NULL;
     AG_FACE* f = first;
@@ -132,22 +123,14 @@ static AG_FACE* work_copy(AG_FACE* first, int n, AG_TEDGE*** src, AG_TEDGE*** ds
             out->prev = c;
         }
     }
-    int rs = list_tedges(first, n, src), rd = rs < 0 ? -1 : list_tedges(out, n, dst);
-    if (rs < 0 || rd < 0) {
-        if (rs >= 0) {
-            void* p = *src;
-            ag_dealloc(&p, rs * sizeof **src);
-        }
+    int ns = list_tedges(first, n, src), nd = *src ? list_tedges(out, n, dst) : 0;
+    if (!*src || !*dst || ns != nd) {
+        free_list(src, ns);
+        free_list(dst, nd);
         ag_ring_free(&out);
         return NULL;
     }
-    rooms[0] = rs;
-    rooms[1] = rd;
-    /* Both lists have the same length: the copies mirror the sources. */
-    int total = 0;
-    AG_FACE* g = first;
-    for (int i = 0; i < n; ++i, g = g->next)
-        total += ag_te_count_in_face(g);
+    int total = ns;
     *count = total;
     for (int i = 0; i < total; ++i) {
         AG_TEDGE *s = (*src)[i], *c = (*dst)[i];
@@ -162,15 +145,6 @@ static AG_FACE* work_copy(AG_FACE* first, int n, AG_TEDGE*** src, AG_TEDGE*** ds
     return out;
 }
 
-static void free_list(AG_TEDGE*** list, int room)
-{
-    if (*list) {
-        void* p = *list;
-        ag_dealloc(&p, room * sizeof **list);
-        *list = NULL;
-    }
-}
-
 /* 1 when the two pedges span the same parameters (the edge was not cut). */
 static int same_range(AG_TEDGE* a, AG_TEDGE* b)
 {
@@ -182,22 +156,19 @@ static int same_range(AG_TEDGE* a, AG_TEDGE* b)
 
 /* Pairs made by the cut (marked -2) whose sides now lie in two faces are
  * smooth: gcon 1. */
+static int mark_cut_pair(AG_TEDGE* te, AG_BOUNDARY* bnd, void* data)
+{
+    (void)data;
+    if (te->gcon == -2 && te->twin && ag_te_face(te->twin) != bnd->owner)
+        te->gcon = te->twin->gcon = 1;
+    return 0;
+}
+
 static void mark_cut_pairs(AG_FACE* first)
 {
     AG_FACE* f = first;
     do {
-        AG_BOUNDARY* b = f->ob;
-        if (b)
-            do {
-                AG_TEDGE* te = b->te0;
-                if (te)
-                    do {
-                        if (te->gcon == -2 && te->twin && ag_te_face(te->twin) != f)
-                            te->gcon = te->twin->gcon = 1;
-                        te = te->next;
-                    } while (te != b->te0);
-                b = b->next;
-            } while (b != f->ob);
+        ag_face_each_te(f, mark_cut_pair, NULL);
         f = f->next;
     } while (f != first);
 }
@@ -354,11 +325,11 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
         return -1;
     if (ptol > tol)
         tol = ptol;
-    int n = ring_size(faces), count = 0, rooms[2] = {0, 0};
+    int n = ag_ring_count(faces), count = 0;
     AG_TEDGE **src = NULL, **dst = NULL;
     /* The work copies of the faces, then the faces themselves. */
     AG_FACE** copies = ag_alloc(2 * n * sizeof *copies);
-    AG_FACE* work = copies ? work_copy(faces, n, &src, &dst, &count, rooms) : NULL;
+    AG_FACE* work = copies ? work_copy(faces, n, &src, &dst, &count) : NULL;
     if (!work) {
         void* p = copies;
         ag_dealloc(&p, 2 * n * sizeof *copies);
@@ -380,8 +351,8 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
     }
     if (r == -2 || e || r < 0) {
         /* Failed, or nothing to imprint: the originals stay. */
-        free_list(&src, rooms[0]);
-        free_list(&dst, rooms[1]);
+        free_list(&src, count);
+        free_list(&dst, count);
         ag_ring_free(&work);
         void* p = copies;
         ag_dealloc(&p, 2 * n * sizeof *copies);
@@ -407,8 +378,8 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
         c->gcon = s->gcon;
         s->twin = NULL;
     }
-    free_list(&src, rooms[0]);
-    free_list(&dst, rooms[1]);
+    free_list(&src, count);
+    free_list(&dst, count);
     /* The originals take their copies' contents and the ring takes the
      * work ring's order (each face made follows the face it came from);
      * the copy records, now holding the old contents, go. */
@@ -418,7 +389,7 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
         swap_contents(f, copies[i]);
         originals[i] = f;
     }
-    int total = ring_size(work);
+    int total = ag_ring_count(work);
     AG_FACE *w = work, *prev = NULL;
     for (int k = 0; k < total; ++k) {
         AG_FACE* next = w->next;

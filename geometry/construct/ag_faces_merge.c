@@ -130,29 +130,27 @@ static int in_ring(AG_FACE* ring, AG_FACE* face)
     return 0;
 }
 
-/* The first pair of faces of the ring joined across a twin pair whose
- * pedge runs inside the domain merged (the ring's first face is never the
- * one that goes): 1, or 0 when none merged. */
+/* Merges the face of te's twin into te's face (the ring's first face is
+ * never the one that goes) when te's pedge runs inside the domain: 1 when
+ * merged. */
+static int merge_across(AG_TEDGE* te, AG_BOUNDARY* bnd, void* ring)
+{
+    AG_FACE* f = bnd->owner;
+    AG_FACE* g = te->twin && te->twin->owner ? te->twin->owner->owner : NULL;
+    if (!g || g == f || !in_ring(ring, g) || ag_te_domain_side(te, f->srf) != -1)
+        return 0;
+    AG_FACE *keep = g == ring ? g : f, *gone = g == ring ? f : g;
+    return ag_face_merge(keep, &gone);
+}
+
+/* The first pair of faces of the ring joined across a twin pair inside the
+ * domain merged: 1, or 0 when none merged. */
 static int merge_first_face_pair(AG_FACE* ring)
 {
     AG_FACE* f = ring;
     do {
-        AG_BOUNDARY* b = f->ob;
-        if (b)
-            do {
-                AG_TEDGE* te = b->te0;
-                if (te)
-                    do {
-                        AG_FACE* g = te->twin && te->twin->owner ? te->twin->owner->owner : NULL;
-                        if (g && g != f && in_ring(ring, g) && ag_te_domain_side(te, f->srf) == -1) {
-                            AG_FACE *keep = g == ring ? g : f, *gone = g == ring ? f : g;
-                            if (ag_face_merge(keep, &gone))
-                                return 1;
-                        }
-                        te = te->next;
-                    } while (te != b->te0);
-                b = b->next;
-            } while (b != f->ob);
+        if (ag_face_each_te(f, merge_across, ring))
+            return 1;
         f = f->next;
     } while (f && f != ring);
     return 0;

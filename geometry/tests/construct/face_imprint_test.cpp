@@ -11,6 +11,7 @@
 #include "geometry/ag_face_imprint.h"
 #include "geometry/ag_sewing.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/tests/construct/imprint_fixtures.h"
 #include "geometry/tests/construct/refusing_alloc.h"
 #include "geometry/tests/construct/trim_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -22,29 +23,8 @@ using trim_test::ring_members;
 
 std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b) { return ring_members(b->te0); }
 
-double uv_area(AG_FACE* f)
-{
-    double sum = 0;
-    for (AG_BOUNDARY* b : ring_members(f->ob))
-        for (AG_TEDGE* te : tedges(b)) {
-            double d[2], p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
-            ag_crv_domain(te->pedge, d);
-            ag_crv_pt_at(te->pedge, d[0], p);
-            const int n = 64 * te->pedge->nbs;
-            for (int i = 1; i <= n; ++i) {
-                ag_crv_pt_at(te->pedge, d[0] + (d[1] - d[0]) * i / n, q);
-                sum += 0.5 * (p[0] * q[1] - q[0] * p[1]);
-                p[0] = q[0], p[1] = q[1];
-            }
-        }
-    return sum;
-}
-
-AG_CURVE* line3(double x0, double y0, double x1, double y1)
-{
-    const double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0};
-    return topo_test::line(a, b, 3, 0, 1);
-}
+using imprint_test::line3;
+using imprint_test::uv_area;
 
 void free_ring(AG_FACE* f)
 {
@@ -121,31 +101,14 @@ TEST_F(FaceImprint, CurvesAlongAnEdgeOrOutsideChangeNothing)
 // areas add up to the square's.
 TEST_F(FaceImprint, RandomLinesCutTheSquareIntoThePredictedFaces)
 {
-    unsigned state = 12345;
-    auto rnd = [&state]() {
-        state = state * 214013u + 2531011u;
-        return ((state >> 16) & 0x7fff) / 32767.0;
-    };
+    imprint_test::Random rnd{12345};
     for (int trial = 0; trial < 3; ++trial) {
         AG_FACE* f = trim_test::unit_square();
-        std::vector<std::array<double, 4>> lines;
+        std::vector<imprint_test::Line> lines;
         for (int i = 0; i < 5; ++i) {
-            double px = 0.1 + 0.8 * rnd(), py = 0.1 + 0.8 * rnd(), a = M_PI * rnd();
-            // Through (px, py), leaving the square both ways and ending
-            // 0.3 past where it leaves.
-            double cx = std::cos(a), cy = std::sin(a), out[2];
-            for (int k = 0; k < 2; ++k) {
-                double sx = k ? -cx : cx, sy = k ? -cy : cy;
-                out[k] = 1e9;
-                if (std::fabs(sx) > 1e-9)
-                    out[k] = std::fmin(out[k], (sx > 0 ? 1 - px : px) / std::fabs(sx));
-                if (std::fabs(sy) > 1e-9)
-                    out[k] = std::fmin(out[k], (sy > 0 ? 1 - py : py) / std::fabs(sy));
-                out[k] += 0.3;
-            }
-            double x0 = px - out[1] * cx, y0 = py - out[1] * cy, x1 = px + out[0] * cx, y1 = py + out[0] * cy;
-            lines.push_back({x0, y0, x1, y1});
-            AG_CURVE* crv = line3(x0, y0, x1, y1);
+            imprint_test::Line l = imprint_test::crossing_line(rnd, 0.3);
+            lines.push_back(l);
+            AG_CURVE* crv = line3(l[0], l[1], l[2], l[3]);
             int err = -1;
             EXPECT_GE(ag_face_imprint_crv(f, crv, 1e-6, 1e-6, &err), 1);
             EXPECT_EQ(err, 0);

@@ -9,7 +9,7 @@
 #include "geometry/ag_face_merge.h"
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/construct/ag_x_crv_face.h"
-#include "geometry/tests/construct/trim_fixtures.h"
+#include "geometry/tests/construct/imprint_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -19,23 +19,7 @@ using trim_test::ring_members;
 
 std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b) { return ring_members(b->te0); }
 
-// The (u, v) area of the face's loops from dense samples of their pedges.
-double uv_area(AG_FACE* f)
-{
-    double sum = 0;
-    for (AG_BOUNDARY* b : ring_members(f->ob))
-        for (AG_TEDGE* te : tedges(b)) {
-            double d[2], p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
-            ag_crv_domain(te->pedge, d);
-            ag_crv_pt_at(te->pedge, d[0], p);
-            for (int i = 1; i <= 400; ++i) {
-                ag_crv_pt_at(te->pedge, d[0] + (d[1] - d[0]) * i / 400, q);
-                sum += 0.5 * (p[0] * q[1] - q[0] * p[1]);
-                p[0] = q[0], p[1] = q[1];
-            }
-        }
-    return sum;
-}
+using imprint_test::uv_area;
 
 // The unit square cut at v by a line across it: two faces in one ring, the
 // cut pair marked smooth (as an imprint marks the edges it made).

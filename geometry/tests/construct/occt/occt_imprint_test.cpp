@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "geometry/ag_face_imprint.h"
-#include "geometry/tests/construct/trim_fixtures.h"
+#include "geometry/tests/construct/imprint_fixtures.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
 
 using OcctImprint = KernelTest;
-using Line = std::array<double, 4>;
+using imprint_test::Line;
 
 // Where segment p meets segment q (parameter on p), or -1.
 double crossing(const Line& p, const Line& q)
@@ -104,54 +104,20 @@ std::vector<double> their_areas(const std::vector<Line>& lines)
     return out;
 }
 
-double uv_area(AG_FACE* f)
-{
-    double sum = 0;
-    for (AG_BOUNDARY* b : trim_test::ring_members(f->ob))
-        for (AG_TEDGE* te : trim_test::ring_members(b->te0)) {
-            double d[2], p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
-            ag_crv_domain(te->pedge, d);
-            ag_crv_pt_at(te->pedge, d[0], p);
-            const int n = 64 * te->pedge->nbs;
-            for (int i = 1; i <= n; ++i) {
-                ag_crv_pt_at(te->pedge, d[0] + (d[1] - d[0]) * i / n, q);
-                sum += 0.5 * (p[0] * q[1] - q[0] * p[1]);
-                p[0] = q[0], p[1] = q[1];
-            }
-        }
-    return sum;
-}
+using imprint_test::uv_area;
 
 TEST_F(OcctImprint, RandomLinesGiveTheSameFacesAsTheSplitShape)
 {
-    unsigned state = 4242;
-    auto rnd = [&state]() {
-        state = state * 214013u + 2531011u;
-        return ((state >> 16) & 0x7fff) / 32767.0;
-    };
+    imprint_test::Random rnd{4242};
     for (int trial = 0; trial < 6; ++trial) {
         SCOPED_TRACE(trial);
         int count = 2 + trial % 4;
         std::vector<Line> lines;
         AG_FACE* f = trim_test::unit_square();
         for (int i = 0; i < count; ++i) {
-            // Through a point inside, leaving the square both ways and
-            // ending 0.2 past it.
-            double px = 0.1 + 0.8 * rnd(), py = 0.1 + 0.8 * rnd(), a = M_PI * rnd();
-            double cx = std::cos(a), cy = std::sin(a), out[2];
-            for (int k = 0; k < 2; ++k) {
-                double sx = k ? -cx : cx, sy = k ? -cy : cy;
-                out[k] = 1e9;
-                if (std::fabs(sx) > 1e-9)
-                    out[k] = std::fmin(out[k], (sx > 0 ? 1 - px : px) / std::fabs(sx));
-                if (std::fabs(sy) > 1e-9)
-                    out[k] = std::fmin(out[k], (sy > 0 ? 1 - py : py) / std::fabs(sy));
-                out[k] += 0.2;
-            }
-            Line l = {px - out[1] * cx, py - out[1] * cy, px + out[0] * cx, py + out[0] * cy};
+            Line l = imprint_test::crossing_line(rnd, 0.2);
             lines.push_back(l);
-            const double A[3] = {l[0], l[1], 0}, B[3] = {l[2], l[3], 0};
-            AG_CURVE* crv = topo_test::line(A, B, 3, 0, 1);
+            AG_CURVE* crv = imprint_test::line3(l[0], l[1], l[2], l[3]);
             int err = -1;
             EXPECT_GE(ag_face_imprint_crv(f, crv, 1e-6, 1e-6, &err), 1);
             ag_free((void**)&crv);
