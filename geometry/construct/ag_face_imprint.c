@@ -327,10 +327,14 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
         tol = ptol;
     int n = ag_ring_count(faces), count = 0;
     AG_TEDGE **src = NULL, **dst = NULL;
+    /* Nothing below may allocate once the work copy replaces the faces;
+     * until then every request is watched. */
+    int watching = watch_alloc();
     /* The work copies of the faces, then the faces themselves. */
     AG_FACE** copies = ag_alloc(2 * n * sizeof *copies);
     AG_FACE* work = copies ? work_copy(faces, n, &src, &dst, &count) : NULL;
     if (!work) {
+        unwatch_alloc(watching);
         void* p = copies;
         ag_dealloc(&p, 2 * n * sizeof *copies);
         if (err)
@@ -341,7 +345,6 @@ int ag_face_imprint_crv(AG_FACE* faces, AG_CURVE* crv, double tol, double ptol, 
     for (int i = 0; i < n; ++i, w0 = w0->next)
         copies[i] = w0;
     int e = 0;
-    int watching = watch_alloc();
     int r = imprint_work(work, n, crv, tol, &e), made = r > 0 ? r : 0;
     if (unwatch_alloc(watching) && r != -2) {
         /* A step below ran out of memory without saying so: its result
