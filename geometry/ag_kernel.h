@@ -747,6 +747,9 @@ typedef struct AG_KERNEL_STATE {
      * runs from the larger parameter to the smaller), read by its builders
      * for the duration of one approximation. */
     int xc_reversed;
+    /* Calls of the interior loop search's pair step; every 50th asks the
+     * user hook whether to stop. */
+    int loop_search_calls;
     /* Set once the joins stop checking their results (they check from the
      * start; nothing switches the check back on). */
     int join_check_off;
