@@ -67,8 +67,9 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
                        AG_SURFACE* srf_b, double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done, void* user);
 /* 1 when the stretch [t0, t1] of x's 3D curve lies within tol of y (mode
  * 1: sampled span by span, ag_te_piece_on_spans; else at seven fixed
- * points, ag_te_piece_on_bisect); 0 when both 3D curves are tiny. dmax
- * raised to the largest distance. */
+ * points, ag_te_piece_on_bisect); 0 when both 3D curves are tiny. reversed:
+ * the two 3D curves run the same way (the feet on y's curve must rise on a
+ * closed tedge). dmax raised to the largest distance. */
 int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
                    AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
 /* 1 when the point at x of te_x's 3D curve, taken through te_x's (u, v)

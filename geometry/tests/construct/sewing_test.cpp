@@ -467,38 +467,46 @@ TEST_F(SewingTest, TinyEdgesAreNotSewn)
 // Two cylinders stacked: the bottom circle of one and the top circle of the
 // other are closed tedges that sew when the faces agree in orientation. With
 // one face turned the circles must run the same way, but they do not: their
-// ends still meet, and only the order of the feet tells.
+// ends still meet, and only the order of the feet tells. Likewise when one
+// tedge runs against its 3D curve.
 TEST_F(SewingTest, ClosedTedgesSewOnlyWhenTheFeetKeepTheirOrder)
 {
     for (int mode : {0, 1})
-        for (int flip : {0, 1}) {
-            SCOPED_TRACE(mode);
-            SCOPED_TRACE(flip);
-            AG_FACE* a = face_on(topo_test::cylinder());
-            AG_SURFACE* below = topo_test::cylinder();
-            const double down[3] = {0, 0, -1};
-            ag_translate(below, down);
-            AG_FACE* b = face_on(below);
-            b->flipnorm = flip;
-            double dmax = 0.0;
-            const int pairs = flip ? 0 : 1;
-            EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
-            EXPECT_EQ(a->ob->te0->twin != nullptr, pairs == 1);
-            if (pairs) {
-                EXPECT_LT(dmax, 1e-9);
-                EXPECT_EQ(ag_check(a), 0);
+        for (int flip : {0, 1})
+            for (int turned : {0, 1}) {
+                SCOPED_TRACE(mode);
+                SCOPED_TRACE(flip);
+                SCOPED_TRACE(turned);
+                AG_FACE* a = face_on(topo_test::cylinder());
+                if (turned) {  // a's bottom runs against its 3D curve
+                    ag_crv_reverse(static_cast<AG_CURVE*>(a->ob->te0->edge));
+                    a->ob->te0->revedge = 1;
+                }
+                AG_SURFACE* below = topo_test::cylinder();
+                const double down[3] = {0, 0, -1};
+                ag_translate(below, down);
+                AG_FACE* b = face_on(below);
+                b->flipnorm = flip;
+                double dmax = 0.0;
+                const int pairs = flip ? 0 : 1;
+                EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr),
+                          pairs);
+                EXPECT_EQ(a->ob->te0->twin != nullptr, pairs == 1);
+                if (pairs) {
+                    EXPECT_LT(dmax, 1e-9);
+                    EXPECT_EQ(ag_check(a), 0);
+                }
+                // The seam sides stay paired with each other; only the circles
+                // are taken apart again.
+                AG_TEDGE *ta = a->ob->te0, *tb = b->ob->te0->next->next;
+                if (ta->twin == tb) {
+                    AG_TEDGE* bare = ta->edge ? tb : ta;
+                    bare->edge = ag_crv_copy(static_cast<AG_CURVE*>(bare->twin->edge), nullptr);
+                    ta->twin = tb->twin = nullptr;
+                }
+                ag_free(&a);
+                ag_free(&b);
             }
-            // The seam sides stay paired with each other; only the circles
-            // are taken apart again.
-            AG_TEDGE *ta = a->ob->te0, *tb = b->ob->te0->next->next;
-            if (ta->twin == tb) {
-                AG_TEDGE* bare = ta->edge ? tb : ta;
-                bare->edge = ag_crv_copy(static_cast<AG_CURVE*>(bare->twin->edge), nullptr);
-                ta->twin = tb->twin = nullptr;
-            }
-            ag_free(&a);
-            ag_free(&b);
-        }
 }
 
 // A face whose normal points into the box fits only flipped.
