@@ -387,26 +387,47 @@ void replace_pedge(AG_TEDGE* te, const std::vector<std::vector<double>>& uv, con
     te->pedge = ag_crv_from_bs(ag_bs_build(1, int(uv.size()) - 1, knots.data(), 0, pts.data(), 2, 0, &err));
 }
 
-// Where the two piece tests part: a (u, v) curve that leaves its edge on a
-// short span between the seven fixed points is caught span by span only.
-TEST_F(SewingTest, ShortStrayIsFoundSpanBySpanOnly)
+// Where the two piece tests part. A (u, v) curve that leaves its edge on a
+// short span between the seven fixed points is caught span by span only;
+// a single span of degree 8 bulging 1.5e-6 at its middle (under 1e-6 at
+// its thirds) is caught at the fixed middle point only, when the spans are
+// sampled at their thirds.
+TEST_F(SewingTest, StraysBetweenTheSamplesOfEitherTest)
 {
-    for (int mode : {0, 1}) {
-        SCOPED_TRACE(mode);
-        const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
-        AG_FACE* a = plane_face(O, X, Y);
-        AG_FACE* b = plane_face(Ob, X, Y);
-        // b's top (v = 1, u from 1 to 0) dips 1e-3 at u = 0.95.
-        replace_pedge(b->ob->te0->next->next, {{1, 1}, {0.97, 1}, {0.95, 1 - 1e-3}, {0.93, 1}, {0, 1}},
-                      {0, 0.03, 0.05, 0.07, 1});
-        double dmax = 0.0;
-        const int pairs = mode == 1 ? 0 : 1;
-        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
-        EXPECT_EQ(twinned(a), pairs);
-        unpair_all({a, b});
-        ag_free(&a);
-        ag_free(&b);
-    }
+    const double bulge = 1.5e-6 / (70.0 / 256.0);  // the middle control point's offset
+    std::vector<std::vector<double>> bulging;
+    for (int i = 0; i <= 8; ++i)
+        bulging.push_back({1.0 - i / 8.0, i == 4 ? 1.0 - bulge : 1.0});
+    for (int mode : {0, 1})
+        for (bool dip : {true, false}) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(dip);
+            const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
+            AG_FACE* a = plane_face(O, X, Y);
+            AG_FACE* b = plane_face(Ob, X, Y);
+            AG_TEDGE* top = b->ob->te0->next->next;  // v = 1, u from 1 to 0
+            if (dip) {                               // 1e-3 down at u = 0.95
+                replace_pedge(top, {{1, 1}, {0.97, 1}, {0.95, 1 - 1e-3}, {0.93, 1}, {0, 1}}, {0, 0.03, 0.05, 0.07, 1});
+            } else {
+                double d[2];
+                ag_domain(top->pedge, d);
+                ag_free(&top->pedge);
+                top->pedge = spline_curve(8, bulging, d[0], d[1]);
+            }
+            double dmax = 0.0;
+            const int pairs = (mode == 1) != dip ? 1 : 0;
+            EXPECT_EQ(
+                ag_face_face_sew(a, b, 1e-6, 1e-6, mode, dip ? 5 : 2, 0, &dmax, nullptr, nullptr, nullptr, nullptr),
+                pairs);
+            EXPECT_EQ(twinned(a), pairs);
+            if (pairs && !dip) {
+                EXPECT_GT(dmax, 0.9e-6);  // the thirds' distance
+                EXPECT_LT(dmax, 1e-6);
+            }
+            unpair_all({a, b});
+            ag_free(&a);
+            ag_free(&b);
+        }
 }
 
 // An iso line whose (u, v) curve runs past its end and back within its one
