@@ -14,6 +14,8 @@
 #define STRICT_MIN_LEN 1e-5
 /* Depth of the projection and lifting fits. */
 #define FIT_DEPTH 10
+/* Squared (u, v) length of a line along an edge too short to keep. */
+#define SPECK2 1e-12
 /* A curve cut into more pieces than this is taken as a runaway march. */
 #define MAX_PIECES 1000
 
@@ -305,12 +307,15 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
         } else if (lifted)
             ag_free((void**)&lifted);
     }
-    if (!pcrv || !ag_cpair_append(ring, pcrv, piece)) {
+    /* Only a speck of a line along an edge is dropped; a pcurve or pair
+     * that could not be made fails the cut. */
+    int made = pcrv && ag_cpair_append(ring, pcrv, piece);
+    if (!made) {
         void* p = pcrv;
         ag_free(&p);
         ag_free(&ob);
     }
-    return 0;
+    return made || (!pcrv && R > 0 && ag_v_dist2(uv0, uv1, 2) <= SPECK2) ? 0 : -1;
 }
 
 int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol, AG_CPAIR** ring)
