@@ -71,6 +71,10 @@ static int jump_between(AG_SURFACE* srf, const SAMPLE* prev, const SAMPLE* cur)
     return ag_srf_seam_jump(srf, cur->uv, prev->c, prev->uv);
 }
 
+/* Off the surface, inside, or on an edge that is neither a seam nor a
+ * pole: codes whose changes are only crossings of the domain's border. */
+static int plain_code(int c) { return c == -1 || c == 0 || (c > 0 && !(c & 32) && (c & 5) != 5 && (c & 10) != 10); }
+
 int ag_bs_seam_march(AG_SPLINE* B, AG_SURFACE* srf, double tol, double ts, const double* uvs, int cs, double* tc,
                      double* uvc, int* cc)
 {
@@ -131,6 +135,20 @@ int ag_bs_seam_march(AG_SPLINE* B, AG_SURFACE* srf, double tol, double ts, const
             hi = s;
         }
     }
+    /* The windows stop a power of their step short of where the stretch's
+     * code changes; halving the last bracket down to the step floor, to
+     * where that code ends, makes a piece reach the edge its foot reaches
+     * (onto the surface, off it, onto an edge or away from one). */
+    if (lo.c == R && hi.c != R && plain_code(lo.c) && plain_code(hi.c))
+        for (int i = 0; i < 64 && hi.t - lo.t > STEP_MIN; ++i) {
+            SAMPLE m;
+            if (sample_at(B, 0.5 * (lo.t + hi.t), srf, tol, &m) == -2)
+                return -2;
+            if (m.c == lo.c)
+                lo = m;
+            else
+                hi = m;
+        }
     *tc = hi.t;
     uvc[0] = hi.uv[0], uvc[1] = hi.uv[1];
     *cc = hi.c;
