@@ -274,6 +274,17 @@ int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf);
 double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int direction, AG_TEDGE** te_out,
                            AG_BOUNDARY** bnd_out, double* t_out);
 
+/* Whether the (u, v) curve runs along one loop of a face: the face of the
+ * ring from record that holds an interior point of face (same surface
+ * point at the same (u, v)), then the loop's edges nearest the curve's
+ * start, middle and end within 1e-4 of the first face's surface domain
+ * size. 1 with that face, the count of edges of the run (first to last,
+ * following next for direction 1, prev for -1, the way the curve runs),
+ * the first and last edge and the pedge parameters of the curve's ends on
+ * them; 0 when no face of the ring qualifies or the curve leaves the loop. */
+int ag_uv_crv_bnd_run(AG_FACE* face, AG_CURVE* crv, AG_FACE* record, AG_FACE** face_out, int* count,
+                      AG_TEDGE** te_first, AG_TEDGE** te_last, double* t_first, double* t_last, int* direction);
+
 #ifdef __cplusplus
 }
 #endif
