@@ -65,30 +65,18 @@ TEST_F(UvCrvBnd, NearestBoundaryPoint)
     ag_free(&face);
 }
 
-// The plane z = 1 over [lo, hi]^2: the same (u, v) as plane_srf, other
-// points.
-AG_SURFACE* raised_plane(double lo, double hi)
-{
-    std::vector<double> pts;
-    for (int j = 0; j < 2; ++j)
-        for (int i = 0; i < 2; ++i)
-            pts.insert(pts.end(), {i ? hi : lo, j ? hi : lo, 1.0});
-    const double k[2] = {lo, hi};
-    int err = 0;
-    return ag_srf_build(1, 1, k, 1, 1, k, 0, 0, pts.data(), 3, 0, &err);
-}
-
-// A 2 x 1 rectangle's loop (bottom, right, top, left, each edge's pedge over
-// [0, 1]), searched for through a ring whose first face lies on another
-// plane: curves along one edge, across a corner, over three edges, both
-// ways, and curves that leave the loop.
+// A 2 x 1 rectangle's loop (bottom, right, top, left, each edge's pedge
+// over [0, 1]), searched for through a ring whose first face lies on the
+// plane z = 1 (the same (u, v), other points): curves along one edge,
+// across a corner, over three edges, both ways, and curves that leave the
+// loop.
 TEST_F(UvCrvBnd, RunOfEdgesAlongALoop)
 {
     using uv_test::chain;
     using uv_test::segment;
     AG_BOUNDARY* rect = uv_test::polygon({0, 0, 2, 0, 2, 1, 0, 1}, 0, nullptr);
     AG_BOUNDARY* elsewhere = uv_test::polygon({0, 0, 2, 0, 2, 1, 0, 1}, 0, nullptr);
-    AG_FACE* other = ag_face_new(nullptr, nullptr, nullptr, raised_plane(-5, 5), 0, 0, elsewhere);
+    AG_FACE* other = ag_face_new(nullptr, nullptr, nullptr, uv_test::plane_srf(-5, 5, 1.0), 0, 0, elsewhere);
     AG_FACE* face = ag_face_new(nullptr, other, nullptr, uv_test::plane_srf(-5, 5), 0, 0, rect);
     AG_TEDGE* bottom = rect->te0;
     AG_TEDGE* right = bottom->next;
