@@ -70,8 +70,12 @@ int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[
  * distance. */
 int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
                    AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
-/* 1 when the point at x of te_x's 3D curve lies within tol of te_y's, -2
- * otherwise; the distance into *d and the parameter on te_y into *ty. */
+/* 1 when the point at x of te_x's 3D curve, taken through te_x's (u, v)
+ * curve on its surface, lies within tol of te_y's (u, v) curve on te_y's
+ * surface (found from te_y's 3D curve and the surface's quadtree search;
+ * a tedge without (u, v) curve or surface is measured by its 3D curve), -2
+ * otherwise; the distance into *d and the parameter on te_y's 3D curve into
+ * *ty. */
 int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d, double* ty);
 
 /* The 3D box corners of a curve, face or shell; 0, or -1 without a box. */
@@ -179,6 +183,61 @@ int ag_shells_from_objs(int n, void** objs, int best, double tol_a, double tol_b
  * kept. The number of shells, or -1 when an object is neither a surface nor
  * a face (nothing is sewn then). */
 int ag_shells_partition(int n, void** objs, double tol, int check_g1, double angle, int* flipped, int* shell_of);
+
+/* ---- Segments of overlapping tedges ------------------------------------------------------ */
+
+/* A piece of a tedge between two cut points, in a ring along the tedge:
+ * pedge (ps) and 3D-edge (es) parameters, (u, v) points and tangents, 3D
+ * points and unit tangents along the tedge at both ends, the 1-based index
+ * of the matching segment of the other tedge (0 none) with the deviation
+ * measured, and the copy of the 3D edge made while matching (owned). */
+typedef struct AG_TE_SEG {
+    struct AG_TE_SEG* next;
+    struct AG_TE_SEG* prev;
+    int match;
+    double dev;
+    double ps0, ps1, es0, es1;
+    double uv0[2], uv1[2], duv0[2], duv1[2];
+    double P0[3], P1[3], T0[3], T1[3];
+    AG_CURVE* piece;
+} AG_TE_SEG;
+
+/* A new segment linked between prev and next (either may be null: with
+ * both, after prev), zeroed; null when memory runs out. */
+AG_TE_SEG* ag_te_seg_new(AG_TE_SEG* next, AG_TE_SEG* prev);
+/* Unlinks the segment and frees it with its piece; *pseg null. */
+void ag_te_seg_free(AG_TE_SEG** pseg);
+void ag_te_seg_list_free(AG_TE_SEG** plist);
+/* Whether the other tedge's end P (tangent T), whose foot on te's 3D edge
+ * is at s, is a cut point of te within tol on its face: its pedge parameter
+ * (t_out), the point and tangent along te, its (u, v) point and tangent.
+ * 1 valid, 0 refused. */
+int ag_te_split_pt(AG_TEDGE* te, double s, int dir, double tol, const double* P, const double* T, double* t_out,
+                   double* P_out, double* T_out, double* uv_out, double* duv_out, int* err);
+/* The n segments of te cut at the n - 1 cut points given (pedge and 3D
+ * parameters, points, tangents, (u, v) points and tangents, in pedge
+ * order); null when memory runs out. */
+AG_TE_SEG* ag_te_seg_list(AG_TEDGE* te, int n, const double* ps, const double* es, const double (*P)[3],
+                          const double (*T)[3], const double (*uv)[2], const double (*duv)[2]);
+/* 1 when the two segments trace the same stretch within tol (ends and
+ * pieces of the 3D edges); the pieces are kept in the segments and the
+ * deviation in sa->dev. */
+int ag_te_seg_match(AG_TEDGE* a, AG_TEDGE* b, AG_TE_SEG* sa, AG_TE_SEG* sb, double tol);
+/* The two tedges' segment lists cut where each one's ends fall inside the
+ * other and their matching; the number of matched pairs (0: lists freed). */
+int ag_te_te_overlap(AG_TEDGE* a, AG_TEDGE* b, double tol, int* na, AG_TE_SEG** sa, int* nb, AG_TE_SEG** sb, int* err);
+
+/* ---- The point test through the surfaces ------------------------------------------------- */
+
+struct AG_SRF_QTNODE;
+/* The closest parameter of uv (in/out) on the 2D curve; where another
+ * (u, v) at the domain's sides (more than 1e-6 away) gives the same
+ * surface point within 1e-5, the one nearest the curve is taken. 0 or -1. */
+int ag_pcrv_closest_param(double* uv, AG_SURFACE* srf, AG_CURVE* pcrv, double* t);
+/* ag_te_pt_on with Y's surface quadtree kept in *tree between calls (the
+ * caller frees it with ag_srf_qt_free). */
+int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, struct AG_SRF_QTNODE** tree, double* d,
+                   double* ty);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
  * the faces decides which way twins must run: with equal flipnorms they
  * run against each other. */
 #include "geometry/ag_sewing.h"
+#include "geometry/ag_srf_project.h"
 
 #include <math.h>
 #include <string.h>
@@ -48,22 +49,6 @@ static int crv_pt(AG_CURVE* crv, double x, int left, double* P)
     return (left ? ag_eval_pt_left(x, crv, P) : ag_eval_pt(x, crv, P)) == 0 ? 0 : -1;
 }
 
-int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d, double* ty)
-{
-    AG_CURVE* cx = te_x ? (AG_CURVE*)te_x->edge : NULL;
-    AG_CURVE* cy = te_y ? (AG_CURVE*)te_y->edge : NULL;
-    double P[3], Q[3], t = 0.0;
-    int flag = 0;
-    if (!cx || !cy || crv_pt(cx, x, 0, P) || !ag_crv_closest_param(cy, P, &t, &flag) || crv_pt(cy, t, 0, Q))
-        return -2;
-    double dist = ag_v_dist(P, Q, 3);
-    if (d)
-        *d = dist;
-    if (ty)
-        *ty = t;
-    return dist <= tol ? 1 : -2;
-}
-
 int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
                    AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y)
 {
@@ -73,12 +58,16 @@ int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int
     (void)srf_y;
     static const double at[7] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
     double found[7], worst = 0.0;
+    AG_SRF_QTNODE* tree = NULL; /* Y's surface searched again for every sample */
     for (int k = 0; k < 7; ++k) {
         double d = 0.0;
-        if (ag_te_pt_on(t0 + at[k] * (t1 - t0), te_x, te_y, tol, &d, &found[k]) != 1)
+        if (ag_te_pt_on_qt(t0 + at[k] * (t1 - t0), te_x, te_y, tol, &tree, &d, &found[k]) != 1) {
+            ag_srf_qt_free(&tree);
             return 0;
+        }
         worst = dmax2(worst, d);
     }
+    ag_srf_qt_free(&tree);
     /* On a closed curve the foot could jump across the seam: the feet of
      * the quarter points must keep the order of the stretch. */
     if (closed_x || closed_y) {

@@ -116,6 +116,38 @@ static void build_split(AG_FACE* face, AG_CURVE* pcrv, AG_CURVE* crv3, double to
     (*ring)->prev = b_last;
 }
 
+/* A copy of the curve's i-th spline as a curve of its own; null for a null
+ * curve (or when the copy cannot be made: *err 1). */
+static AG_CURVE* spline_curve(AG_CURVE* crv, int i, int* err)
+{
+    if (!crv)
+        return NULL;
+    AG_SPLINE* bs = crv->bs0;
+    for (int k = 0; k < i; ++k)
+        bs = bs->next;
+    AG_CURVE* one = ag_crv_from_bs(ag_bs_copy(bs, NULL, NULL));
+    if (!one)
+        *err = 1;
+    return one;
+}
+
+/* A curve whose splines are separate strokes: each spline (of both curves,
+ * paired by position) imprinted as a curve of its own, in order. */
+static void build_split_each(AG_FACE* face, AG_CURVE* pcrv, AG_CURVE* crv3, double tol, AG_TEDL** ring, int* err)
+{
+    int n = ag_crv_count_bs(crv3 ? crv3 : pcrv);
+    for (int i = 0; i < n; ++i) {
+        AG_CURVE* p = spline_curve(pcrv, i, err);
+        AG_CURVE* c = spline_curve(crv3, i, err);
+        if ((!pcrv || p) && (!crv3 || c))
+            build_split(face, p, c, tol, ring, err);
+        if (p)
+            ag_free(&p);
+        if (c)
+            ag_free(&c);
+    }
+}
+
 int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
                          int* nseams, int* err)
 {
@@ -132,7 +164,10 @@ int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip
         return -1;
     AG_TEDL* ring = NULL;
     int cut_err = 0;
-    build_split(face, pcrv, crv3, tol, &ring, &cut_err);
+    if (ag_crv_form(pcrv) == -1 || ag_crv_form(crv3) == -1)
+        build_split_each(face, pcrv, crv3, tol, &ring, &cut_err);
+    else
+        build_split(face, pcrv, crv3, tol, &ring, &cut_err);
     if (cut_err && err)
         *err = 1;
     if (!ring)

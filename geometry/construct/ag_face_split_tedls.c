@@ -5,6 +5,7 @@
  * becomes a hole of the face with an island face inside it. */
 #include "geometry/ag_curve.h"
 #include "geometry/ag_surface.h"
+#include "geometry/ag_surface_edit.h"
 #include "geometry/ag_uv_trim.h"
 #include "geometry/construct/ag_x_crv_face.h"
 
@@ -201,6 +202,34 @@ static int cut_at_end(AG_TEDL* ring, AG_TEDL* r, int end)
     return 0;
 }
 
+/* ---- Straight edges at poles ---------------------------------------------------------- */
+
+/* On a surface with a pole, the first loop's lone straight edges without a
+ * 3D curve (the pole sides) run over the range of the coordinate that
+ * changes along them, so that their parameter reads as that coordinate. */
+static void reparam_pole_tedges(AG_FACE* face)
+{
+    if (!face->srf || !(face->srf->poleu || face->srf->polev) || !face->ob || !face->ob->te0)
+        return;
+    AG_TEDGE* te = face->ob->te0;
+    do {
+        AG_CURVE* p = te->pedge;
+        AG_SPLINE* bs = p ? p->bs0 : NULL;
+        if (!te->twin && !te->edge && bs && p->nbs == 1 && bs->degree == 1 && bs->spans == 1 && bs->dim == 2 &&
+            !bs->rat && bs->node0->next == bs->noden) {
+            const double* a = bs->node0->Pw;
+            const double* b = bs->noden->Pw;
+            int k = fabs(b[0] - a[0]) > fabs(b[1] - a[1]) ? 0 : 1;
+            double lo = fmin(a[k], b[k]), hi = fmax(a[k], b[k]);
+            if (hi > lo) {
+                *bs->node0->t = lo;
+                *bs->noden->t = hi;
+            }
+        }
+        te = te->next;
+    } while (te != face->ob->te0);
+}
+
 /* ---- Rebuilding the faces ----------------------------------------------------------- */
 
 static int in_face(AG_FACE* f, const double* uv)
@@ -221,25 +250,6 @@ static AG_FACE* locate_face(AG_FACE* first, int n, AG_TEDGE* piece)
     for (int i = 0; i < n; ++i, f = f->next)
         if (in_face(f, uv))
             return f;
-    return NULL;
-}
-
-/* The edge of the face whose pedge ends at uv (within 1e-6), or null. */
-static AG_TEDGE* te_ending_at(AG_FACE* f, const double* uv)
-{
-    for (AG_BOUNDARY* b = f->ob; b;) {
-        AG_TEDGE* te = b->te0;
-        if (te)
-            do {
-                double q[3] = {0, 0, 0};
-                if (te->pedge && ag_crv_end_pt(te->pedge, 1, q) == 0 && dist(q, uv, 2) <= SAME_PT)
-                    return te;
-                te = te->next;
-            } while (te != b->te0);
-        b = b->next;
-        if (b == f->ob)
-            break;
-    }
     return NULL;
 }
 
@@ -375,9 +385,41 @@ static AG_FACE* split_loop(AG_FACE* f, AG_TEDGE* Ec, AG_TEDGE* Ed, AG_TEDGE* N, 
     return nf;
 }
 
+/* A point of the loop: the middle of its first pedge. */
+static int loop_point(AG_BOUNDARY* b, double* uv)
+{
+    double d[2];
+    AG_CURVE* p = b->te0 ? b->te0->pedge : NULL;
+    return p && ag_crv_domain(p, d) == 0 && ag_crv_pt_at(p, 0.5 * (d[0] + d[1]), uv) == 0;
+}
+
+/* The loops of f other than its outer one and the new hole that lie
+ * inside the island (nf, bounded by its outer loop alone so far) go over
+ * to nf: a hole inside the new loop belongs to the island. */
+static void move_loops_inside(AG_FACE* f, AG_BOUNDARY* hole, AG_FACE* nf)
+{
+    AG_BOUNDARY* b = f->ob->next;
+    while (b != f->ob) {
+        AG_BOUNDARY* next = b->next;
+        double uv[3] = {0, 0, 0};
+        if (b != hole && b->btype != 0 && loop_point(b, uv) && in_face(nf, uv)) {
+            b->prev->next = b->next;
+            b->next->prev = b->prev;
+            b->prev = nf->ob->prev;
+            b->next = nf->ob;
+            nf->ob->prev->next = b;
+            nf->ob->prev = b;
+            b->owner = nf;
+        }
+        b = next;
+    }
+    ag_box_invalidate(f);
+    ag_box_invalidate(nf);
+}
+
 /* A closed piece inside the face: a hole of f with an island face, one of
  * them bounded by N, the other by R; the loops' tedges get gcon 1. */
-static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
+static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R, int clip)
 {
     AG_BOUNDARY* probe = ag_bnd_new(NULL, NULL, NULL, 1, N);
     if (!probe)
@@ -397,6 +439,14 @@ static AG_FACE* hole_and_island(AG_FACE* f, AG_TEDGE* N, AG_TEDGE* R)
         return NULL;
     }
     ag_box_invalidate(hb);
+    move_loops_inside(f, hb, nf);
+    if (clip) { /* the island's own surface copy cut down to its loop's box */
+        AG_BOX* box = ag_bnd_box(nf->ob);
+        if (box) {
+            ag_srf_clip_uv_box(box->min, box->max, nf->srf);
+            ag_box_invalidate(nf);
+        }
+    }
     N->gcon = R->gcon = 1;
     return nf;
 }
@@ -475,7 +525,6 @@ static int count_seam_tedges(AG_FACE* first, int n)
 
 int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err)
 {
-    (void)clip;
     if (nfaces)
         *nfaces = 0;
     if (nseams)
@@ -491,12 +540,15 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
         r = r->next;
     } while (r != ring);
     snap_free_ends(ring, tol);
+    ag_tedl_snap_on_te(ring, tol);
     r = ring;
     do {
         if (cut_at_end(ring, r, 0) || cut_at_end(ring, r, 1))
             return -1;
         r = r->next;
     } while (r != ring);
+
+    reparam_pole_tedges(face);
 
     if (face->next == NULL || face->prev == NULL)
         face->next = face->prev = face;
@@ -517,14 +569,14 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
                     *err = 1;
                 return -2;
             }
-            double C[3] = {0, 0, 0}, D[3] = {0, 0, 0}, P0[3] = {0, 0, 0}, P1[3] = {0, 0, 0};
-            ag_crv_end_pt(N->pedge, 0, C);
-            ag_crv_end_pt(N->pedge, 1, D);
+            double P0[3] = {0, 0, 0}, P1[3] = {0, 0, 0};
             ag_crv_end_pt(N->edge, 0, P0);
             ag_crv_end_pt(N->edge, 1, P1);
             int closed = dist(P0, P1, 3) <= SAME_PT;
-            AG_TEDGE* Ec = te_ending_at(f, C);
-            AG_TEDGE* Ed = te_ending_at(f, D);
+            /* The face was found by the inside test: where the boundary
+             * passes an end twice, the corner the piece leaves into decides. */
+            AG_TEDGE* Ec = ag_face_find_te_at(1, f, N, 0);
+            AG_TEDGE* Ed = ag_face_find_te_at(1, f, N, 1);
             AG_FACE* nf = NULL;
             int kept = 0;
             if (Ec && Ed && Ec->owner == Ed->owner)
@@ -535,7 +587,7 @@ int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, i
                 slit(Ec ? Ec : Ed, N, R, Ec != NULL);
                 kept = 1;
             } else if (closed)
-                nf = hole_and_island(f, N, R);
+                nf = hole_and_island(f, N, R, clip);
             else
                 kept = separate_boundary(f, N, R);
             if (!nf && !kept) {

@@ -155,43 +155,61 @@ void ag_te_pair(double tol, double dev, AG_TEDGE* te1, int* err, AG_TEDGE* te2)
     ag_te_gcon(te2, &flag);
 }
 
+/* A parameter of the 3D edge before te was cut at t_edge, on the piece it
+ * lies on after the cut: the pieces are re-timed onto [d0, m] and [m, d1]
+ * when the cut's pedge parameter m (negated on a reversed tedge) differs. */
+static double edge_param_after_cut(double x, const double* d, double t_edge, double m)
+{
+    if (fabs(t_edge - m) <= 1e-10)
+        return x;
+    if (x >= t_edge)
+        return d[1] > t_edge ? m + (x - t_edge) * (d[1] - m) / (d[1] - t_edge) : m;
+    return t_edge > d[0] ? d[0] + (x - d[0]) * (m - d[0]) / (t_edge - d[0]) : d[0];
+}
+
+/* te cut at the ends of its segments but the last, the pieces in tedge
+ * order into pieces[]; 1 on failure (*err set by the cut). */
+static int cut_at_segments(AG_TEDGE* te, AG_TE_SEG* segs, int n, AG_TEDGE** pieces, int* err)
+{
+    pieces[0] = te;
+    AG_TE_SEG* s = segs;
+    double cut_edge = 0.0, cut_m = 0.0, d[2] = {0, 0};
+    for (int i = 1; i < n; ++i, s = s->next) {
+        double es = s->es1;
+        if (i > 1)
+            es = edge_param_after_cut(es, d, cut_edge, cut_m);
+        AG_CURVE* e = pieces[i - 1]->edge;
+        if (!e || ag_crv_get_domain(e, d) != 0)
+            return 1;
+        cut_edge = es;
+        cut_m = te->revedge ? -s->ps1 : s->ps1;
+        if (!(pieces[i] = ag_te_split_at(pieces[i - 1], s->ps1, es, err)))
+            return 1;
+    }
+    return 0;
+}
+
 int ag_te_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, double tol, int* err)
 {
     *err = 0;
-    int counts[2], match[2][3];
-    double tpar[2][4], epar[2][4], dmax = 0.0;
-    int n =
-        ag_te_pair_overlap(te_a, te_b, counts, match, tpar, epar, tol, tol, 0, 5, NULL, NULL, &dmax, NULL, NULL, NULL);
-    if (n <= 0)
-        return 0;
-    AG_TEDGE* te[2] = {te_a, te_b};
-    AG_TEDGE* pieces[2][3];
-    for (int x = 0; x < 2; ++x) {
-        /* Cut from the start on: each cut leaves the rest in the new
-         * tedge, in the order the tedge runs. */
-        int rev = te[x]->revedge != 0;
-        int k = counts[x];
-        pieces[x][0] = te[x];
-        for (int i = 1; i < k; ++i) {
-            int c = rev ? k - i : i;
-            double own = tpar[x][c];
-            if (ag_te_edge_params(pieces[x][i - 1], epar[x][c], &own, NULL) != 0)
-                own = tpar[x][c];
-            if (!(pieces[x][i] = ag_te_split_at(pieces[x][i - 1], own, epar[x][c], err)))
-                return 0;
+    int na = 0, nb = 0, made = 0;
+    AG_TE_SEG *sa = NULL, *sb = NULL;
+    AG_TEDGE *pa[3], *pb[3];
+    if (ag_te_te_overlap(te_a, te_b, tol, &na, &sa, &nb, &sb, err) > 0 && !*err && na <= 3 && nb <= 3 &&
+        !cut_at_segments(te_a, sa, na, pa, err) && !cut_at_segments(te_b, sb, nb, pb, err)) {
+        AG_TE_SEG* s = sa;
+        for (int i = 0; i < na; ++i, s = s->next) {
+            if (s->match <= 0)
+                continue;
+            ag_te_pair(tol, s->dev, pb[s->match - 1], err, pa[i]);
+            if (*err) {
+                made = 0;
+                break;
+            }
+            ++made;
         }
     }
-    int made = 0;
-    for (int i = 0; i < counts[0]; ++i) {
-        int j = match[0][i];
-        if (!j)
-            continue;
-        int ia = te_a->revedge ? counts[0] - 1 - i : i;
-        int jb = te_b->revedge ? counts[1] - j : j - 1;
-        ag_te_pair(tol, dmax, pieces[1][jb], err, pieces[0][ia]);
-        if (*err)
-            return 0;
-        ++made;
-    }
+    ag_te_seg_list_free(&sa);
+    ag_te_seg_list_free(&sb);
     return made;
 }

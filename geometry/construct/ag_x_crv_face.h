@@ -41,6 +41,11 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
 /* The pieces of every (u, v) / 3D pair of the ring, concatenated (the
  * pairs' curves are copied). */
 AG_TEDL* ag_x_pairs_face_pieces(AG_CPAIR* pairs, double tol, int flag, int* err, AG_FACE* face);
+/* Every spline of the 3D curve, as a curve of its own, projected onto the
+ * face's surface and imprinted in order (a curve whose splines are separate
+ * strokes). *err 1 for a missing face or curve or when a projection failed
+ * (then null). */
+AG_TEDL* ag_x_splines_face_pieces(AG_FACE* face, AG_CURVE* crv, double tol, int flag, int* err);
 /* The pieces of the 3D curve on every face of the ring from faces appended
  * to *out; 1 when any face reported an error, else 0. */
 int ag_x_crv_faces_pieces(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_TEDL** out);
@@ -56,25 +61,30 @@ int ag_x_crv_faces_edges(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_CRVS_LIS
 AG_TEDL* ag_x_uv_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, double tol, int* err);
 
 /* Splits the face by the pieces of the ring: piece ends within tol of a
- * vertex of the edge they cross are moved onto it, crossed edges (and their
- * twins) are cut where pieces end inside them, and each piece with its
- * reversed twin either cuts a loop of the face in two (the new face linked
- * after the face, the face's record keeping the side of the piece's own
- * direction), joins two loops into one, runs into the face as a slit, or,
- * closed inside the face, makes a hole with an island face (open and
- * touching no loop: a boundary of its own, type -1).
+ * vertex of the edge they cross are moved onto it, free ends and ends on
+ * edges within tol of each other are made one, crossed edges (and their
+ * twins) are cut where pieces end inside them, a surface with a pole has
+ * its straight pole sides run over the coordinate they cover, and each
+ * piece with its reversed twin either cuts a loop of the face in two (the
+ * new face linked after the face, the face's record keeping the side of the
+ * piece's own direction), joins two loops into one, runs into the face as a
+ * slit, or, closed inside the face, makes a hole with an island face that
+ * takes the face's holes lying inside it (its surface cut down to the
+ * loop's box when clip is set); open and touching no loop: a boundary of
+ * its own, type -1. Where the boundary passes a piece's end twice, the
+ * corner the piece leaves into decides which edge it follows.
  * The counts of new faces and of seam pairs (tedges marked -2, halved) go
  * to *nfaces and *nseams. Returns the new-face count; -1 when nothing was
  * done (or a crossed edge could not be cut); -2 with *err 1 when a new
- * pedge could not be prepared for the surface. clip is accepted and not
- * used. */
+ * pedge could not be prepared for the surface. */
 int ag_face_split_by_tedls(AG_FACE* face, double tol, AG_TEDL* ring, int clip, int* nfaces, int* nseams, int* err);
 int ag_face_split_by_tedls_clip(AG_FACE* face, double tol, AG_TEDL* ring, int* nfaces, int* nseams, int* err);
 /* Splits the face by a (u, v) curve with its 3D image (either may be null:
  * the other is made on the surface), through the pieces inside the face.
- * -1 without curves, when the curves come in separate pieces of different
- * counts, or when no piece came out; else as ag_face_split_by_tedls. trim
- * is accepted and not used. */
+ * A curve whose splines are separate strokes (form -1) is imprinted spline
+ * by spline, the two curves' splines paired by position. -1 without curves,
+ * when such curves have different spline counts, or when no piece came
+ * out; else as ag_face_split_by_tedls. trim is accepted and not used. */
 int ag_face_split_by_crv(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, int clip, double tol, int trim, int* nfaces,
                          int* nseams, int* err);
 int ag_face_split_by_crv_clip(AG_FACE* face, AG_CURVE* crv3, AG_CURVE* pcrv, double tol, int trim, int* nfaces,
@@ -111,6 +121,25 @@ int ag_srf_seam_clear(AG_SURFACE* srf, AG_CURVE* crv, double tol);
  * found by splitting a plane face over the curve's enlarged box by it; 2 on
  * failure. */
 int ag_crv2d_interior_pt(AG_CURVE* crv, double* pt);
+
+/* Whether the new tedge N, at its start (end 0) or end (1) on the vertex
+ * where E ends, leaves into the corner of the face between E and E's
+ * successor (a seam tedge whose twin follows it passes at once); a new edge
+ * within 0.01 degrees of either corner edge is taken along it. 1 or 0. */
+int ag_te_corner_test(AG_TEDGE* E, AG_TEDGE* N, int end);
+/* The tedge of the face whose (u, v) curve ends within 1e-6 of N's start
+ * (end 0) or end (1); where two do (the boundary passing the point twice),
+ * with tangent set the first whose corner N leaves into, else the first.
+ * Null when none. */
+AG_TEDGE* ag_face_find_te_at(int tangent, AG_FACE* face, AG_TEDGE* N, int end);
+
+/* Ends of the ring's pieces that lie inside boundary edges (more than
+ * 1e-10 from their ends) and within tol of each other in 3D: the later
+ * moves onto the earlier; on the same edge it takes the earlier's (u, v)
+ * point and recorded parameters, on its twin the earlier's point (carried
+ * across a seam to the line of the twin's edge) and its closest
+ * parameter there. The number of ends moved. */
+int ag_tedl_snap_on_te(AG_TEDL* ring, double tol);
 
 #ifdef __cplusplus
 }

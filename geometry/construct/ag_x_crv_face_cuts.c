@@ -263,6 +263,39 @@ AG_TEDL* ag_x_crv_face_pieces(AG_FACE* face, AG_CURVE* uv, AG_CURVE* crv3, doubl
     return ag_x_crossings_to_pieces(&ring, face, &uvc, &c3, tol, crv3 ? 1 : 0, err);
 }
 
+AG_TEDL* ag_x_splines_face_pieces(AG_FACE* face, AG_CURVE* crv, double tol, int flag, int* err)
+{
+    int dummy;
+    if (!err)
+        err = &dummy;
+    *err = 0;
+    if (!face || !face->srf || !crv || !crv->bs0) {
+        *err = 1;
+        return NULL;
+    }
+    tol = fmax(tol, MIN_TOL);
+    AG_CRVS_LIST* list = NULL;
+    AG_SPLINE* bs = crv->bs0;
+    for (int i = 0; i < crv->nbs; ++i, bs = bs->next) {
+        AG_CURVE* one = ag_crv_from_bs(ag_bs_copy(bs, NULL, NULL));
+        if (!one) {
+            *err = 1;
+            break;
+        }
+        if (!list)
+            list = ag_crvs_list_new(one);
+        else
+            ag_crvs_list_append(list, one);
+    }
+    AG_CPAIR* pairs = NULL;
+    if (!*err && ag_crvs_project(list, face->srf, 0, tol, &pairs) != 0)
+        *err = 1;
+    ag_crvs_list_free(&list);
+    AG_TEDL* out = *err ? NULL : ag_x_pairs_face_pieces(pairs, tol, flag, err, face);
+    ag_cpair_ring_free(&pairs, 1); /* the pieces were made from copies */
+    return out;
+}
+
 int ag_x_crv_faces_pieces(AG_CURVE* crv3, AG_FACE* faces, double tol, AG_TEDL** out)
 {
     int any = 0;

@@ -17,16 +17,34 @@ static void add_point(area_sum* a, const double* p)
     a->started = 1;
 }
 
-/* The control polygon between the true end points. */
-static int polygon_points(AG_CURVE* crv, AG_SPLINE* bs, area_sum* a)
+/* Evaluation works on the spline's current span, so every point is taken
+ * with the span that holds it made current. */
+static int span_point(AG_SPLINE* bs, AG_CNODE* span, double t, double* P)
+{
+    bs->node = span;
+    return ag_bs_eval_pt(t, bs, P);
+}
+
+/* The last span of nonzero length, whose end is the domain's end. */
+static AG_CNODE* last_span(AG_SPLINE* bs)
+{
+    AG_CNODE* last = bs->node0;
+    for (AG_CNODE* nd = bs->node0; nd && nd != bs->noden && nd->next; nd = nd->next)
+        if (nd->t != nd->next->t)
+            last = nd;
+    return last;
+}
+
+/* The control polygon between the true end points: every control point
+ * but the first and the last (the list's last node) in between. */
+static int polygon_points(AG_SPLINE* bs, area_sum* a)
 {
     double P[2];
-    AG_CNODE* keep = bs->node;
-    int r = ag_bs_eval_pt(*bs->node0->t, bs, P);
+    int r = span_point(bs, bs->node0, *bs->node0->t, P);
     if (r == 0) {
         add_point(a, P);
-        for (AG_CNODE* nd = bs->node0->next; nd && nd != bs->noden && nd->next; nd = nd->next) {
-            double w = bs->rat == -1 ? nd->Pw[2] : 1.0;
+        for (AG_CNODE* nd = bs->node0->next; nd && nd->next; nd = nd->next) {
+            double w = bs->rat == -1 ? nd->Pw[bs->dim] : 1.0;
             if (!(w > 0.0)) {
                 r = -1;
                 break;
@@ -35,17 +53,15 @@ static int polygon_points(AG_CURVE* crv, AG_SPLINE* bs, area_sum* a)
             add_point(a, Q);
         }
     }
-    if (r == 0 && (r = ag_bs_eval_pt(*bs->noden->t, bs, P)) == 0)
+    if (r == 0 && (r = span_point(bs, last_span(bs), *bs->noden->t, P)) == 0)
         add_point(a, P);
-    bs->node = keep;
-    (void)crv;
     return r == 0 ? 0 : -1;
 }
 
 static int sampled_points(AG_SPLINE* bs, int m, area_sum* a)
 {
     double P[2];
-    if (ag_bs_eval_pt(*bs->node0->t, bs, P) != 0)
+    if (span_point(bs, bs->node0, *bs->node0->t, P) != 0)
         return -1;
     add_point(a, P);
     for (AG_CNODE* nd = bs->node0; nd && nd != bs->noden && nd->next; nd = nd->next) {
@@ -53,7 +69,7 @@ static int sampled_points(AG_SPLINE* bs, int m, area_sum* a)
         if (nd->t == nd->next->t || !(tb > ta))
             continue;
         for (int j = 1; j <= m; ++j) {
-            if (ag_bs_eval_pt(ta + j * (tb - ta) / m, bs, P) != 0)
+            if (span_point(bs, nd, ta + j * (tb - ta) / m, P) != 0)
                 return -1;
             add_point(a, P);
         }
@@ -82,7 +98,10 @@ double ag_crv_signed_area(AG_CURVE* crv, int k, int* failed)
             *failed = 1;
             return 0.0;
         }
-        if ((k == 0 ? polygon_points(crv, bs, &a) : sampled_points(bs, m, &a)) != 0) {
+        AG_CNODE* keep = bs->node;
+        int r = k == 0 ? polygon_points(bs, &a) : sampled_points(bs, m, &a);
+        bs->node = keep;
+        if (r != 0) {
             *failed = 1;
             return 0.0;
         }

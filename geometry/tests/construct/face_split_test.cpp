@@ -34,26 +34,9 @@ using Line = trim_test::Segment;
 std::vector<AG_BOUNDARY*> loops(AG_FACE* f) { return trim_test::ring_members(f->ob); }
 std::vector<AG_TEDGE*> tedges(AG_BOUNDARY* b) { return trim_test::ring_members(b->te0); }
 
-// The shoelace sum of the pedge sampled densely (exact on straight pieces
-// whose corners fall on samples).
-double shoelace(AG_CURVE* pedge)
-{
-    double d[2], prev[3] = {0, 0, 0}, sum = 0;
-    ag_crv_domain(pedge, d);
-    ag_crv_pt_at(pedge, d[0], prev);
-    const int n = 2000;
-    for (int i = 1; i <= n; ++i) {
-        double q[3] = {0, 0, 0};
-        ag_crv_pt_at(pedge, d[0] + (d[1] - d[0]) * i / n, q);
-        sum += 0.5 * (prev[0] * q[1] - q[0] * prev[1]);
-        prev[0] = q[0], prev[1] = q[1];
-    }
-    return sum;
-}
-
 // The (u, v) area of the face (outer loop positive, holes negative) from
-// dense samples of the pedges; every loop must close exactly and every
-// tedge must belong to its loop and face.
+// dense samples of the pedges (exact on straight pieces); every loop must
+// close exactly and every tedge must belong to its loop and face.
 double uv_area(AG_FACE* f)
 {
     double area = 0;
@@ -66,7 +49,9 @@ double uv_area(AG_FACE* f)
             ag_crv_end_pt(te->next->pedge, 0, start);
             EXPECT_EQ(end[0], start[0]);
             EXPECT_EQ(end[1], start[1]);
-            area += shoelace(te->pedge);
+            int failed = -1;
+            area += ag_crv_signed_area(te->pedge, 2000, &failed);
+            EXPECT_EQ(failed, 0);
         }
     }
     return area;
@@ -84,6 +69,16 @@ AG_CURVE* circle2d(double cx, double cy, double r, bool reversed = false)
     }
     int err = 0;
     return ag_crv_from_bs(ag_bs_build(2, 7, topo_test::circle_knots(), 0, pts.data(), 2, 1, &err));
+}
+
+// The (u, v) curve of two separate straight strokes a -> b (t in [0, 1])
+// and c -> d (t in [1, 2]).
+AG_CURVE* strokes_2d(const double* a, const double* b, const double* c, const double* d)
+{
+    AG_CURVE* uv = topo_test::line(a, b, 2, 0, 1);
+    AG_CURVE* second = topo_test::line(c, d, 2, 1, 2);
+    trim_test::append_splines(uv, &second);
+    return uv;
 }
 
 TEST_F(FaceSplit, LineAcrossASquareGivesTwoFacesWhoseAreasAddUp)
@@ -140,6 +135,67 @@ TEST_F(FaceSplit, ClosedCurveInsideGivesAHoleAndAnIsland)
     EXPECT_EQ(loops(f[1])[1]->btype, 1);
     EXPECT_NEAR(uv_area(f[1]), 1.0 - disc, 1e-4);
     EXPECT_EQ(seams, 0);
+}
+
+TEST_F(FaceSplit, HoleInsideANewLoopGoesToTheIsland)
+{
+    // A hole of radius 0.1 first, then a circle of 0.3 round it: the hole
+    // belongs to the ring-shaped island, not to the square outside.
+    FaceRing ring(unit_square());
+    AG_CURVE* small = circle2d(0.5, 0.5, 0.1);
+    AG_CURVE* big = circle2d(0.5, 0.5, 0.3);
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, small, 0, 1e-6, 0, &made, &seams, &err), 1);
+    AG_FACE* holed = ring.all()[1];
+    ASSERT_EQ(loops(holed).size(), 2u);
+    EXPECT_EQ(ag_face_split_by_crv(holed, nullptr, big, 0, 1e-6, 0, &made, &seams, &err), 1);
+    ag_free(&small);
+    ag_free(&big);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 3u);
+    std::vector<std::pair<double, size_t>> got;
+    for (AG_FACE* face : f)
+        got.emplace_back(uv_area(face), loops(face).size());
+    std::sort(got.begin(), got.end());
+    const double tol = 1e-4;
+    EXPECT_NEAR(got[0].first, 0.01 * M_PI, tol);  // the first island
+    EXPECT_EQ(got[0].second, 1u);
+    EXPECT_NEAR(got[1].first, 0.08 * M_PI, tol);  // the ring between the circles
+    EXPECT_EQ(got[1].second, 2u);
+    EXPECT_NEAR(got[2].first, 1 - 0.09 * M_PI, tol);  // the square with the big hole only
+    EXPECT_EQ(got[2].second, 2u);
+    for (AG_FACE* face : f)
+        for (AG_BOUNDARY* b : loops(face))
+            EXPECT_EQ(b->owner, face);
+}
+
+TEST_F(FaceSplit, ClippedIslandKeepsOnlyItsOwnPartOfTheSurface)
+{
+    for (int clip : {0, 1}) {
+        SCOPED_TRACE(clip);
+        FaceRing ring(unit_square());
+        AG_CURVE* c = circle2d(0.5, 0.5, 0.25);
+        int made = -1, seams = -1, err = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, c, clip, 1e-6, 0, &made, &seams, &err), 1);
+        ag_free(&c);
+        std::vector<AG_FACE*> f = ring.all();
+        ASSERT_EQ(f.size(), 2u);
+        double u[2], v[2];
+        for (int i = 0; i < 2; ++i) {
+            ag_srf_domain(f[i]->srf, u, v);
+            const bool island = i == 0, cut = island && clip;
+            EXPECT_NEAR(u[0], cut ? 0.25 : 0.0, 1e-9) << i;
+            EXPECT_NEAR(u[1], cut ? 0.75 : 1.0, 1e-9) << i;
+            EXPECT_NEAR(v[0], cut ? 0.25 : 0.0, 1e-9) << i;
+            EXPECT_NEAR(v[1], cut ? 0.75 : 1.0, 1e-9) << i;
+        }
+        // The island's surface is the same plane on what is left of it.
+        double P[3] = {0, 0, 0};
+        EXPECT_EQ(ag_eval_srf_pt(0.6, 0.4, f[0]->srf, P), 0);
+        EXPECT_NEAR(P[0], 0.6, 1e-12);
+        EXPECT_NEAR(P[1], 0.4, 1e-12);
+        EXPECT_NEAR(uv_area(f[0]), M_PI / 16, 1e-4);
+    }
 }
 
 TEST_F(FaceSplit, EndsWithinTheToleranceOfCornersLandOnThem)
@@ -381,6 +437,234 @@ TEST_F(FaceSplit, CornersSharperThanFiveDegreesCutTheCurve)
             EXPECT_NEAR(uv_area(f[1]), 0.75, 1e-12);
         }
     }
+}
+
+// A curve of two separate straight splines at v = 0.3 and v = 0.7 (the
+// second from (u0, 0.7) to (u1, 0.7)), over t in [0, 1] and [1, 2], in the
+// plane's (u, v) and in z = 0.
+struct TwoStrokes {
+    AG_CURVE* uv = nullptr;
+    AG_CURVE* xyz = nullptr;
+    TwoStrokes(double u0, double u1)
+    {
+        const double ends[2][2][2] = {{{-0.5, 0.3}, {1.5, 0.3}}, {{u0, 0.7}, {u1, 0.7}}};
+        for (int i = 0; i < 2; ++i) {
+            const double a3[3] = {ends[i][0][0], ends[i][0][1], 0}, b3[3] = {ends[i][1][0], ends[i][1][1], 0};
+            AG_CURVE* c2 = topo_test::line(ends[i][0], ends[i][1], 2, i, i + 1);
+            AG_CURVE* c3 = topo_test::line(a3, b3, 3, i, i + 1);
+            if (i == 0) {
+                uv = c2, xyz = c3;
+            } else {
+                trim_test::append_splines(uv, &c2);
+                trim_test::append_splines(xyz, &c3);
+            }
+        }
+    }
+    TwoStrokes(const TwoStrokes&) = delete;
+    TwoStrokes& operator=(const TwoStrokes&) = delete;
+    ~TwoStrokes()
+    {
+        ag_free(&uv);
+        ag_free(&xyz);
+    }
+};
+
+TEST_F(FaceSplit, SeparateSplinesCutTheFaceOneByOne)
+{
+    // The second stroke running the same way as the first (no turn where
+    // the splines meet in the list) or back.
+    for (auto [u0, u1] : {std::pair{-0.5, 1.5}, std::pair{1.5, -0.5}}) {
+        SCOPED_TRACE(u0);
+        for (int given = 0; given < 3; ++given) {  // both curves, the 3D curve alone, the (u, v) curve alone
+            SCOPED_TRACE(given);
+            TwoStrokes strokes(u0, u1);
+            ASSERT_EQ(ag_crv_form(strokes.uv), -1);
+            FaceRing ring(unit_square());
+            int made = -1, seams = -1, err = -1;
+            EXPECT_EQ(ag_face_split_by_crv(ring.first, given == 2 ? nullptr : strokes.xyz,
+                                           given == 1 ? nullptr : strokes.uv, 0, 1e-6, 0, &made, &seams, &err),
+                      2);
+            EXPECT_EQ(made, 2);
+            EXPECT_EQ(err, 0);
+            std::vector<AG_FACE*> f = ring.all();
+            ASSERT_EQ(f.size(), 3u);
+            std::vector<double> areas;
+            for (AG_FACE* face : f)
+                areas.push_back(uv_area(face));
+            std::sort(areas.begin(), areas.end());
+            EXPECT_NEAR(areas[0], 0.3, 1e-9);
+            EXPECT_NEAR(areas[1], 0.3, 1e-9);
+            EXPECT_NEAR(areas[2], 0.4, 1e-9);
+        }
+    }
+    // Separate splines paired by position: the counts must agree.
+    TwoStrokes strokes(-0.5, 1.5);
+    Line one(-0.5, 0.5, 1.5, 0.5);
+    FaceRing ring(unit_square());
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, one.xyz, strokes.uv, 0, 1e-6, 0, &made, &seams, &err), -1);
+    EXPECT_EQ(ring.all().size(), 1u);
+}
+
+TEST_F(FaceSplit, PiecesMeetingOnAnEdgeWithinTheToleranceShareOnePoint)
+{
+    // A line up at u = 0.5 and one from 3e-7 to its right on the bottom
+    // (tolerance 1e-6) up to (1, 0.5): both cut the bottom at one point, so
+    // no sliver edge is left between them.
+    const double off = 3e-7;
+    const double a[2] = {0.5, -0.5}, b[2] = {0.5, 1.5}, c[2] = {0.25 + off, -0.25}, d[2] = {1.25 + off, 0.75};
+    AG_CURVE* uv = strokes_2d(a, b, c, d);
+    FaceRing ring(unit_square());
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 2);
+    ag_free(&uv);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 3u);
+    std::vector<double> areas;
+    int on_bottom = 0;
+    for (AG_FACE* face : f) {
+        areas.push_back(uv_area(face));
+        for (AG_TEDGE* te : tedges(face->ob)) {
+            double s[3] = {0, 0, 0}, e[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 0, s);
+            ag_crv_end_pt(te->pedge, 1, e);
+            if (s[1] == 0 && e[1] == 0) {
+                ++on_bottom;
+                EXPECT_TRUE(s[0] == 0.5 || e[0] == 0.5 || s[0] == 0 || e[0] == 1) << s[0] << " " << e[0];
+            }
+        }
+    }
+    EXPECT_EQ(on_bottom, 2);  // the bottom cut once
+    // The triangle from (0.5, 0): to (1, 0) and up to where the second line
+    // meets the right side, 0.5 - off.
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 0.25 * (0.5 - off), 1e-12);
+    EXPECT_NEAR(areas[1], 0.5 - 0.25 * (0.5 - off), 1e-12);
+    EXPECT_NEAR(areas[2], 0.5, 1e-12);
+}
+
+TEST_F(FaceSplit, PiecesMeetingAcrossTheSeamWithinTheToleranceShareOnePoint)
+{
+    // On the cylinder one piece runs from the bottom to the seam side u = 1
+    // at v = 0.25, the other leaves the seam side u = 0 3e-7 higher: the
+    // same place on the cylinder within the tolerance, so each seam side is
+    // cut once (no sliver edge on either).
+    const double off = 3e-7;
+    const double a[2] = {0.5, -0.25}, b[2] = {1.25, 0.5}, c[2] = {-0.25, off}, d[2] = {0.75, 1 + off};
+    AG_CURVE* uv = strokes_2d(a, b, c, d);
+    FaceRing ring(ag_face_from_srf(topo_test::cylinder()));
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 2);
+    ag_free(&uv);
+    int on_seam[2] = {0, 0};
+    for (AG_FACE* face : ring.all())
+        for (AG_TEDGE* te : tedges(face->ob)) {
+            double s0[3] = {0, 0, 0}, s1[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 0, s0);
+            ag_crv_end_pt(te->pedge, 1, s1);
+            for (int k = 0; k < 2; ++k)
+                on_seam[k] += std::fabs(s0[0] - k) < 1e-12 && std::fabs(s1[0] - k) < 1e-12;
+        }
+    EXPECT_EQ(on_seam[0], 2);
+    EXPECT_EQ(on_seam[1], 2);
+}
+
+TEST_F(FaceSplit, PoleSidesRunOverTheirCoordinate)
+{
+    // The sphere's pole sides (no 3D curve, no twin) put on the parameters
+    // [3, 4] first; splitting the face gives them back the u range they
+    // cover, each still running its own way. The square's sides, on a
+    // surface without poles, keep theirs.
+    for (bool on_sphere : {true, false}) {
+        SCOPED_TRACE(on_sphere);
+        FaceRing ring(on_sphere ? topo_test::sphere_face() : unit_square());
+        std::vector<AG_TEDGE*> sides = tedges(ring.first->ob);
+        std::vector<std::vector<double>> starts;
+        for (AG_TEDGE* te : sides) {
+            AG_SPLINE* bs = te->pedge->bs0;
+            if (!te->twin && (on_sphere ? !te->edge : true) && bs->degree == 1 && bs->spans == 1) {
+                *bs->node0->t = 3;
+                *bs->noden->t = 4;
+            }
+            double P[3] = {0, 0, 0};
+            ag_crv_end_pt(te->pedge, 0, P);
+            starts.push_back({P[0], P[1]});
+        }
+        AG_CURVE* c = circle2d(0.5, 0.5, 0.1);
+        int made = -1, seams = -1, err = -1;
+        EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, c, 0, 1e-6, 0, &made, &seams, &err), 1);
+        ag_free(&c);
+        int moved = 0, kept = 0;
+        for (size_t i = 0; i < sides.size(); ++i) {
+            AG_TEDGE* te = sides[i];
+            double d[2], P[3] = {0, 0, 0};
+            ag_crv_domain(te->pedge, d);
+            ag_crv_end_pt(te->pedge, 0, P);
+            EXPECT_EQ(P[0], starts[i][0]);
+            EXPECT_EQ(P[1], starts[i][1]);
+            if (!te->twin) {
+                moved += d[0] == 0 && d[1] == 1;
+                kept += d[0] == 3 && d[1] == 4;
+            }
+        }
+        EXPECT_EQ(moved, on_sphere ? 2 : 0);
+        EXPECT_EQ(kept, on_sphere ? 0 : 4);
+    }
+}
+
+TEST_F(FaceSplit, CornerTestAtTheSquaresLowerRightVertex)
+{
+    // E is the bottom side (ending at (1, 0)), its successor the right side;
+    // the face's corner there opens up and to the left.
+    FaceRing ring(unit_square());
+    AG_TEDGE* E = trim_test::side(ring.first, 0);
+    const struct {
+        double dx, dy;
+        int inside;
+    } cases[] = {
+        {-1, 1, 1},      // into the face
+        {1, 1, 0},       // out to the right
+        {-1, -1, 0},     // below the bottom
+        {0.1, 1, 0},     // just right of the right side
+        {-1, 1e-3, 1},   // just above the bottom side
+        {-1, -1e-5, 1},  // along the bottom within 0.01 degrees: taken along it
+        {-1, -1e-3, 0},
+    };
+    for (const auto& c : cases)
+        for (int end : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy << " end " << end);
+            const double V[2] = {1, 0}, W[2] = {1 + 0.3 * c.dx, 0.3 * c.dy};
+            AG_CURVE* p = end ? topo_test::line(W, V, 2, 0, 1) : topo_test::line(V, W, 2, 0, 1);
+            AG_TEDGE* N = ag_te_new(nullptr, nullptr, nullptr, nullptr, 0, 0, -1, 0, p, 0, nullptr);
+            EXPECT_EQ(ag_te_corner_test(E, N, end), c.inside);
+            ag_free(&N);
+        }
+}
+
+TEST_F(FaceSplit, PieceFromAVertexPassedTwiceTakesTheCornerItLeavesInto)
+{
+    // A slit up from (0.5, 0) to (0.5, 0.5), then a line from the slit's
+    // foot to (1, 0.5): the boundary passes (0.5, 0) twice (the bottom's
+    // left half ends there, and the slit's way back down). The line leaves
+    // into the corner right of the slit, so the triangle it cuts off has
+    // three edges and the slit stays with the rest.
+    const double a[2] = {0.5, -0.5}, b[2] = {0.5, 0.5}, c[2] = {0.25, -0.25}, d[2] = {1.25, 0.75};
+    AG_CURVE* uv = strokes_2d(a, b, c, d);
+    FaceRing ring(unit_square());
+    int made = -1, seams = -1, err = -1;
+    EXPECT_EQ(ag_face_split_by_crv(ring.first, nullptr, uv, 0, 1e-6, 0, &made, &seams, &err), 1);
+    ag_free(&uv);
+    std::vector<AG_FACE*> f = ring.all();
+    ASSERT_EQ(f.size(), 2u);
+    AG_FACE* triangle = uv_area(f[0]) < uv_area(f[1]) ? f[0] : f[1];
+    AG_FACE* rest = triangle == f[0] ? f[1] : f[0];
+    EXPECT_NEAR(uv_area(triangle), 0.125, 1e-12);
+    EXPECT_NEAR(uv_area(rest), 0.875, 1e-12);
+    EXPECT_EQ(tedges(triangle->ob).size(), 3u);
+    int slit_sides = 0;  // tedges whose twin lies in the same loop
+    for (AG_TEDGE* te : tedges(rest->ob))
+        slit_sides += te->twin && te->twin->owner == rest->ob;
+    EXPECT_EQ(slit_sides, 2);
 }
 
 TEST_F(FaceSplit, ListsOfCurvesSplitTheFaceAndTheFacesSplitOffIt)

@@ -256,6 +256,96 @@ TEST_F(SewingTest, TedgePairsAreCutInPlaceAndTwinned)
     }
 }
 
+// The segments behind the pairing: the middle of the longer edge gives
+// three segments on it, the middle one matched with the shorter edge's
+// only segment; a cut point off the face's surface is refused.
+TEST_F(SewingTest, SegmentsOfOverlappingTedgesAndTheirMatch)
+{
+    const double O[3] = {0, 0, 0}, Ob[3] = {0.25, -1, 0}, w[3] = {0.5, 0, 0};
+    AG_FACE* a = plane_face(O, X, Y);
+    AG_FACE* b = plane_face(Ob, w, Y);
+    AG_TEDGE* ta = a->ob->te0;              // y = 0, running +x
+    AG_TEDGE* tb = b->ob->te0->next->next;  // its top, running -x
+    int na = 0, nb = 0, err = 0;
+    AG_TE_SEG *sa = nullptr, *sb = nullptr;
+    EXPECT_EQ(ag_te_te_overlap(ta, tb, 1e-6, &na, &sa, &nb, &sb, &err), 1);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(na, 3);
+    ASSERT_EQ(nb, 1);
+    const double xs[4] = {0, 0.25, 0.75, 1};
+    AG_TE_SEG* g = sa;
+    for (int i = 0; i < 3; ++i, g = g->next) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(g->P0[0], xs[i], 1e-12);
+        EXPECT_NEAR(g->P1[0], xs[i + 1], 1e-12);
+        EXPECT_NEAR(g->ps0, xs[i], 1e-12);  // the square's bottom runs over x
+        EXPECT_EQ(g->match, i == 1 ? 1 : 0);
+        EXPECT_EQ(g->piece != nullptr, i == 1);
+    }
+    EXPECT_EQ(g, sa);  // a ring of three
+    EXPECT_EQ(sb->match, 2);
+    EXPECT_LT(sa->next->dev, 1e-12);
+    ag_te_seg_list_free(&sa);
+    ag_te_seg_list_free(&sb);
+    EXPECT_EQ(sa, nullptr);
+
+    // A cut point 1e-3 above the plane is no point of the bottom edge.
+    const double P[3] = {0.5, 0, 1e-3}, T[3] = {1, 0, 0};
+    double t = -1, Po[3], To[3], uv[2], duv[2];
+    EXPECT_EQ(ag_te_split_pt(ta, 0.5, 1, 1e-6, P, T, &t, Po, To, uv, duv, &err), 0);
+    const double Q[3] = {0.5, 0, 1e-7};
+    EXPECT_EQ(ag_te_split_pt(ta, 0.5, -1, 1e-6, Q, T, &t, Po, To, uv, duv, &err), 1);
+    EXPECT_NEAR(t, 0.5, 1e-12);
+    EXPECT_NEAR(uv[0], 0.5, 1e-12);
+    EXPECT_NEAR(uv[1], 0.0, 1e-12);
+    EXPECT_EQ(To[0], -1.0);  // the other tedge runs the other way
+    ag_free(&a);
+    ag_free(&b);
+}
+
+// The point test goes through the (u, v) curves on the surfaces: a tedge
+// whose (u, v) curve strays from its 3D curve does not sew.
+TEST_F(SewingTest, ParameterCurveOffItsEdgeIsNotSewn)
+{
+    for (double off : {1e-7, 1e-3}) {
+        SCOPED_TRACE(off);
+        const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
+        AG_FACE* a = plane_face(O, X, Y);
+        AG_FACE* b = plane_face(Ob, X, Y);
+        const double shift[2] = {0, -off};
+        ag_crv_translate(b->ob->te0->next->next->pedge, shift);  // b's top, y = 0
+        double dmax = 0.0;
+        const int pairs = off < 1e-6 ? 1 : 0;
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+        EXPECT_EQ(twinned(a), pairs);
+        if (pairs) {
+            EXPECT_NEAR(dmax, off, 1e-9);  // the measured deviation is the stray
+        }
+        unpair_all({a, b});
+        ag_free(&a);
+        ag_free(&b);
+    }
+}
+
+// On a closed surface the (u, v) at the other side of the seam is taken
+// when it lies nearer the curve; on a plane it stays.
+TEST_F(SewingTest, ClosestParameterOnAParameterCurveAcrossTheSeam)
+{
+    const double a[2] = {1, 0}, b[2] = {1, 1}, O[3] = {0, 0, 0};
+    AG_CURVE* side = topo_test::line(a, b, 2, 0, 1);  // u = 1, v up
+    for (bool cylinder : {true, false}) {
+        SCOPED_TRACE(cylinder);
+        AG_SURFACE* srf = cylinder ? topo_test::cylinder() : topo_test::plane(O, X, Y);
+        double uv[2] = {0, 0.5}, t = -1;
+        EXPECT_EQ(ag_pcrv_closest_param(uv, srf, side, &t), 0);
+        EXPECT_NEAR(t, 0.5, 1e-12);
+        EXPECT_EQ(uv[0], cylinder ? 1.0 : 0.0);
+        EXPECT_EQ(uv[1], 0.5);
+        ag_free(&srf);
+    }
+    ag_free(&side);
+}
+
 // A face whose normal points into the box fits only flipped.
 TEST_F(SewingTest, SixLooseFacesSewIntoAClosedShell)
 {

@@ -60,6 +60,16 @@ struct Segment {
     Segment& operator=(const Segment&) = delete;
 };
 
+// Moves the splines of *part to the end of whole (left as they are: no
+// join, so a gap makes a curve of separate strokes) and frees *part.
+inline void append_splines(AG_CURVE* whole, AG_CURVE** part)
+{
+    ag_crv_append_bs(whole, (*part)->bs0);
+    (*part)->bs0 = (*part)->bs = nullptr;
+    (*part)->nbs = 0;
+    ag_free(part);
+}
+
 // The members of the ring from head, in ring order (none for null).
 template <class T>
 std::vector<T*> ring_members(T* head)

@@ -231,4 +231,44 @@ TEST_F(XCrvFacePieces, ThreeDCurveAloneIsProjectedOntoTheFace)
     ag_free(&right);
 }
 
+TEST_F(XCrvFacePieces, SeparateSplinesAreProjectedAndImprintedOneByOne)
+{
+    // Two strokes 0.2 above the square, at y = 0.3 left to right and at
+    // y = 0.7 right to left, over t in [0, 1] and [1, 2].
+    const double a[3] = {-0.5, 0.3, 0.2}, b[3] = {1.5, 0.3, 0.2}, c[3] = {1.5, 0.7, 0.2}, d[3] = {-0.5, 0.7, 0.2};
+    AG_CURVE* strokes = topo_test::line(a, b, 3, 0, 1);
+    AG_CURVE* second = topo_test::line(c, d, 3, 1, 2);
+    trim_test::append_splines(strokes, &second);
+    AG_FACE* sq = unit_square();
+    Pieces p;
+    p.ring = ag_x_splines_face_pieces(sq, strokes, 1e-6, 0, &p.err);
+    EXPECT_EQ(p.err, 0);
+    std::vector<AG_TEDL*> r = p.all();
+    ASSERT_EQ(r.size(), 2u);
+    const struct {
+        int from, to;
+        double y;
+    } want[2] = {{3, 1, 0.3}, {1, 3, 0.7}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i]->ote0, side(sq, want[i].from));
+        EXPECT_EQ(r[i]->ote1, side(sq, want[i].to));
+        double A[3], B[3];
+        end_points(static_cast<AG_CURVE*>(r[i]->te->edge), A, B);
+        EXPECT_NEAR(A[0], want[i].from == 3 ? 0.0 : 1.0, 1e-12);
+        EXPECT_NEAR(B[0], want[i].to == 3 ? 0.0 : 1.0, 1e-12);
+        EXPECT_NEAR(A[1], want[i].y, 1e-9);
+        EXPECT_NEAR(A[2], 0.0, 1e-12);  // on the surface
+        end_points(r[i]->te->pedge, A, B);
+        EXPECT_NEAR(B[1], want[i].y, 1e-9);
+    }
+    Pieces none;
+    EXPECT_EQ(ag_x_splines_face_pieces(sq, nullptr, 1e-6, 0, &none.err), nullptr);
+    EXPECT_EQ(none.err, 1);
+    EXPECT_EQ(ag_x_splines_face_pieces(nullptr, strokes, 1e-6, 0, &none.err), nullptr);
+    EXPECT_EQ(none.err, 1);
+    ag_free(&strokes);
+    ag_free(&sq);
+}
+
 }  // namespace
