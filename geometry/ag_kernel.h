@@ -747,6 +747,9 @@ typedef struct AG_KERNEL_STATE {
      * runs from the larger parameter to the smaller), read by its builders
      * for the duration of one approximation. */
     int xc_reversed;
+    /* Calls of the interior loop search's pair step; every 50th asks the
+     * user hook whether to stop. */
+    int loop_search_calls;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;
