@@ -4,32 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 
-#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeShell.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
 #include <Geom_SphericalSurface.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Shell.hxx>
-#include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
-#include <gp_Ax3.hxx>
+#include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Cylinder.hxx>
-#include <gp_Pln.hxx>
 #include <gp_Sphere.hxx>
 
 #include "geometry/tests/construct/boolean_pipeline.h"
 #include "geometry/tests/construct/curved_solids.h"
 #include "geometry/tests/construct/face_measures.h"
+#include "geometry/tests/construct/occt/occt_solids.h"
 #include "geometry/tests/kernel_fixture.h"
 
 using OcctBooleanCurved = KernelTest;
@@ -48,47 +37,12 @@ const Solid solids[] = {
     {"cylinder mostly inside", false, 0.85, 0.55, 0.4, 0.25},
 };
 
-// A shell made a solid, turned outward when its volume comes out negative.
-TopoDS_Shape outward_solid(const TopoDS_Shell& shell)
-{
-    TopoDS_Shape solid = BRepBuilderAPI_MakeSolid(shell).Solid();
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(solid, props);
-    if (props.Mass() < 0)
-        solid.Reverse();
-    return solid;
-}
-
-TopoDS_Shape sewn_solid(std::initializer_list<TopoDS_Face> faces)
-{
-    BRepBuilderAPI_Sewing sewing(1e-7);
-    for (const TopoDS_Face& f : faces)
-        sewing.Add(f);
-    sewing.Perform();
-    return outward_solid(TopoDS::Shell(sewing.SewedShape()));
-}
-
-// The unit cube: six plane faces sewn.
-TopoDS_Shape occt_cube()
-{
-    TopoDS_Face f[6];
-    for (int axis = 0, i = 0; axis < 3; ++axis)
-        for (double side : {0.0, 1.0}) {
-            gp_Pnt O(0, 0, 0);
-            O.SetCoord(axis + 1, side);
-            int a = (axis + 1) % 3;
-            gp_Dir N(axis == 0, axis == 1, axis == 2), X(a == 0, a == 1, a == 2);
-            f[i++] = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(O, N, X)), 0, 1, 0, 1).Face();
-        }
-    return sewn_solid({f[0], f[1], f[2], f[3], f[4], f[5]});
-}
-
 TopoDS_Shape occt_solid(const Solid& s)
 {
     gp_Ax3 frame(gp_Pnt(s.x, s.y, s.z), gp_Dir(0, 0, 1));
     if (s.sphere) {
         Handle(Geom_SphericalSurface) sphere = new Geom_SphericalSurface(gp_Sphere(frame, s.r));
-        return outward_solid(BRepBuilderAPI_MakeShell(sphere).Shell());
+        return occt_solids::outward_solid(BRepBuilderAPI_MakeShell(sphere).Shell());
     }
     TopoDS_Face side = BRepBuilderAPI_MakeFace(gp_Cylinder(frame, s.r), 0, 2 * M_PI, 0, s.r).Face();
     TopoDS_Face disc[2];
@@ -97,7 +51,7 @@ TopoDS_Shape occt_solid(const Solid& s)
         TopoDS_Wire rim = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(gp_Circ(at, s.r)).Edge()).Wire();
         disc[i] = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(at)), rim).Face();
     }
-    return sewn_solid({side, disc[0], disc[1]});
+    return occt_solids::sewn_solid({side, disc[0], disc[1]});
 }
 
 AG_SHELL* our_solid(const Solid& s)
@@ -126,13 +80,10 @@ TEST_F(OcctBooleanCurved, UnionAreaAndVolumeAgree)
         double area, volume;
         face_measures::shell(joined, &area, &volume);
 
-        BRepAlgoAPI_Fuse fuse(occt_cube(), occt_solid(s));
-        ASSERT_TRUE(fuse.IsDone());
-        GProp_GProps surface, solid;
-        BRepGProp::SurfaceProperties(fuse.Shape(), surface);
-        BRepGProp::VolumeProperties(fuse.Shape(), solid);
-        EXPECT_NEAR(area, surface.Mass(), 1e-6 * surface.Mass());
-        EXPECT_NEAR(volume, solid.Mass(), 1e-6 * solid.Mass());
+        double occt_area, occt_volume;
+        ASSERT_TRUE(occt_solids::fuse_measures(occt_solids::cube(), occt_solid(s), &occt_area, &occt_volume));
+        EXPECT_NEAR(area, occt_area, 1e-6 * occt_area);
+        EXPECT_NEAR(volume, occt_volume, 1e-6 * occt_volume);
         ag_free(&joined);
         ag_free(&A);
         ag_free(&B);
