@@ -304,6 +304,7 @@ void ZnRulerTool::layBody(int width, int height)
     paintcore::ImageBlender under(m_guide.image());
     under.SetBlendType(paintcore::ImageBlender::Behind);
     under.Blend(x, y, bw - sx, bh - sy, body, sx, sy, nullptr);
+    m_guide.markPainted(ilTile(x, y, 0, bw - sx, bh - sy, 1));
 }
 
 ilImage* ZnRulerTool::readoutImage() const { return m_readout.get(); }

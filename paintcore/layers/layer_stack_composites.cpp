@@ -256,13 +256,24 @@ void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMa
     const ilTile damage = GetDirtyBox();
     if (damage.empty() || !currentLayer)
         return;
+    BuildMissingComposites(above, below, showMasks);
+    ComposeBox(damage, above, below, showMasks, target);
+}
+
+void LayerStack::BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks)
+{
+    if (StrokeInProgress())
+        return;
+    if (!above)
+        BuildCompositeAbove(above, showMasks, 0);
+    if (!below)
+        BuildCompositeBelow(below);
+}
+
+void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks,
+                            PaintOps* target)
+{
     RefreshSharedRenderBuffer();
-    if (!StrokeInProgress()) {
-        if (!above)
-            BuildCompositeAbove(above, showMasks, 0);
-        if (!below)
-            BuildCompositeBelow(below);
-    }
     const ilTile to(damage.x + canvasOriginX, damage.y + canvasOriginY, 0, damage.nx, damage.ny, 1);
     const ilTile layerBox(damage.x - currentLayer->GetOffsetX(), damage.y - currentLayer->GetOffsetY(), 0, damage.nx,
                           damage.ny, 1);
@@ -340,6 +351,29 @@ void LayerStack::ComposeIfNeeded()
     ComposeRegion(aboveComposite, belowComposite, true, viewOps.get());
     PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
     host.viewImageChanged(view ? host.viewImage(view) : nullptr);
+}
+
+void LayerStack::ComposeViewBoxes(const std::vector<ilTile>& viewBoxes)
+{
+    if (updateLockCount > 0 || !currentLayer || !viewOps)
+        return;
+    RefreshCanvasBox();
+    // Once for every box: a composite with nothing in it stays missing.
+    BuildMissingComposites(aboveComposite, belowComposite, true);
+    bool composed = false;
+    for (const ilTile& view : viewBoxes) {
+        const ilTile canvas(view.x - canvasOriginX, view.y - canvasOriginY, 0, view.nx, view.ny, 1);
+        const ilTile damage = ilTile::intersect(canvas, canvasBox);
+        if (damage.empty())
+            continue;
+        ComposeBox(damage, aboveComposite, belowComposite, true, viewOps.get());
+        composed = true;
+    }
+    if (composed) {
+        PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
+        host.viewImageChanged(view ? host.viewImage(view) : nullptr);
+    }
+    ResetPaintDamage();
 }
 
 // View-scaled composites are never made; only the old ones are dropped.

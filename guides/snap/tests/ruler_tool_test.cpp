@@ -187,6 +187,38 @@ TEST_F(Ruler, DrawingTheGuideLeavesThePaintCoreAsItWas)
     paintcore::mirrorX = 0;
 }
 
+// A redraw erases and composes only what the last picture and the new one
+// paint: after moves, turns and drafts the pictures equal those a first
+// drawing of the last line gives.
+TEST_F(Ruler, ARedrawShowsWhatAFirstDrawingOfTheSameLineShows)
+{
+    ASSERT_TRUE(ruler->activate());
+    const ZnRulerLine lines[] = {{{350, 250}, {650, 550}},
+                                 {{100, 700}, {900, 90}},
+                                 {{500, 40}, {500, 760}},
+                                 {{120, 400}, {880, 400}},
+                                 {{300, 300}, {700, 520}}};
+    for (bool draft : {false, true}) {
+        if (draft)
+            ruler->beginDrag();
+        for (const ZnRulerLine& line : lines)
+            ruler->setLine(line);
+        const ZnRulerLine last{{260, 610}, {740, 180}};
+        const DitherKept dither;
+        ruler->setLine(last);
+        const std::vector<std::uint32_t> redrawn = picturePixels(ruler->guideImage());
+        const std::vector<std::uint32_t> line = picturePixels(ruler->lineImage());
+        dither.restore();
+        ruler->onViewResized();
+        EXPECT_EQ(redrawn, picturePixels(ruler->guideImage())) << (draft ? "draft" : "full");
+        if (draft) {
+            ruler->endDrag();
+        } else {
+            EXPECT_EQ(line, picturePixels(ruler->lineImage()));
+        }
+    }
+}
+
 TEST_F(Ruler, WithEveryStackSlotTakenNothingIsDrawnAndTheDocumentIsUntouched)
 {
     const std::vector<std::uint32_t> before = layerPixels();
