@@ -251,6 +251,7 @@ void ZnRulerTool::buildStrip(int width, int height)
     const int sliceWidth = slice->getXsize(), sliceHeight = slice->getYsize();
     const int diagonal = int(std::sqrt(double(width) * width + double(height) * height) + 0.5);
     const int count = diagonal / sliceWidth + 1;
+    m_body = ilImageRef();
     m_strip = ilImageRef(new ilMBMemoryImg(ilSize(sliceWidth * count, sliceHeight, 1, 4), ilUInt8, ilInterleaved));
     paintcore::ImageBlender blender(m_strip.get());
     const std::uint32_t clear = 0;
@@ -271,15 +272,24 @@ void ZnRulerTool::layBody(int width, int height)
     const float theta = std::atan(m_slope);
     strip->minifyFilter = ilFilterBilinear;
     strip->magnifyFilter = ilFilterBilinear;
-    strip->setDrawTransform(1.0f, 1.0f, theta * 57.29577951308232f, float(sw) / 2.0f, float(sh) / 2.0f);
-    int bw = 0, bh = 0, bx = 0, by = 0;
-    strip->getTransformedBounds(0.0f, 0.0f, float(sw), float(sh), bw, bh, bx, by);
-    if (bw < 1 || bh < 1)
-        return;
-    auto* body = new ilMBMemoryImg(ilSize(bw, bh, 1, 4), ilUInt8, ilInterleaved);
-    m_body = ilImageRef(body);
-    std::memset(body->getBuffer(), 0, std::size_t(bw) * std::size_t(bh) * 4);
-    strip->resampleTransformed(0.0f, 0.0f, float(sw), float(sh), body->getBuffer(), bw, bh);
+    const float degrees = theta * 57.29577951308232f;
+    // The strip turned to the ruler's angle; a move keeps the angle, and the
+    // body turned for it.
+    if (!m_body || m_bodyDegrees != degrees) {
+        m_body = ilImageRef();
+        strip->setDrawTransform(1.0f, 1.0f, degrees, float(sw) / 2.0f, float(sh) / 2.0f);
+        int tw = 0, th = 0, tx = 0, ty = 0;
+        strip->getTransformedBounds(0.0f, 0.0f, float(sw), float(sh), tw, th, tx, ty);
+        if (tw < 1 || th < 1)
+            return;
+        auto* turned = new ilMBMemoryImg(ilSize(tw, th, 1, 4), ilUInt8, ilInterleaved);
+        m_body = ilImageRef(turned);
+        m_bodyDegrees = degrees;
+        std::memset(turned->getBuffer(), 0, std::size_t(tw) * std::size_t(th) * 4);
+        strip->resampleTransformed(0.0f, 0.0f, float(sw), float(sh), turned->getBuffer(), tw, th);
+    }
+    auto* body = static_cast<ilMBMemoryImg*>(m_body.get());
+    const int bw = body->getXsize(), bh = body->getYsize();
 
     // The body's centre on the normal through the view centre's foot on the
     // line, 100 pixels off the line on the handles' side.

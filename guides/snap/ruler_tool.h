@@ -105,6 +105,7 @@ private:
     ilImageRef m_lineImage;
     ilImageRef m_strip;
     ilImageRef m_body;
+    float m_bodyDegrees = 0.0f;
     ilImageRef m_readout;
     ilImageRef m_shown;
     kyString::IString m_readoutText;

@@ -220,6 +220,13 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
             aboveAllNormal = 0;
     if (!aboveAllNormal)
         return 0;
+    const bool selectionShown = showMasks && selectionLayer && maskApplies && outlineMode == 0 &&
+                                currentLayer != selectionLayer && IsDrawable(selectionLayer);
+    // Nothing over the current layer: the composite would stay empty.
+    if (!currentLayer->GetAbove() && !selectionShown) {
+        RefreshMaskImage();
+        return 0;
+    }
     slot = NewFilledComposite(0, canvasBox, 0);
     PaintOps ops(slot.get(), true);
     ops.set_blend_factors(One, OneMinusSrcAlpha);
@@ -239,8 +246,7 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
         if (IsShapeLayer(layer))
             layer->ClearRenderChanged();
     }
-    if (showMasks && selectionLayer && maskApplies && outlineMode == 0 && currentLayer != selectionLayer &&
-        IsDrawable(selectionLayer)) {
+    if (selectionShown) {
         DrawIntoComposite(selectionLayer, &ops, canvasBox);
         drawn = true;
     }

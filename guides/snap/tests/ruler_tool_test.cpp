@@ -193,11 +193,8 @@ TEST_F(Ruler, DrawingTheGuideLeavesThePaintCoreAsItWas)
 TEST_F(Ruler, ARedrawShowsWhatAFirstDrawingOfTheSameLineShows)
 {
     ASSERT_TRUE(ruler->activate());
-    const ZnRulerLine lines[] = {{{350, 250}, {650, 550}},
-                                 {{100, 700}, {900, 90}},
-                                 {{500, 40}, {500, 760}},
-                                 {{120, 400}, {880, 400}},
-                                 {{300, 300}, {700, 520}}};
+    const ZnRulerLine lines[] = {{{350, 250}, {650, 550}}, {{100, 700}, {900, 90}},  {{500, 40}, {500, 760}},
+                                 {{120, 400}, {880, 400}}, {{300, 300}, {700, 520}}, {{320, 290}, {720, 510}}};
     for (bool draft : {false, true}) {
         if (draft)
             ruler->beginDrag();
@@ -209,11 +206,15 @@ TEST_F(Ruler, ARedrawShowsWhatAFirstDrawingOfTheSameLineShows)
         const std::vector<std::uint32_t> redrawn = picturePixels(ruler->guideImage());
         const std::vector<std::uint32_t> line = picturePixels(ruler->lineImage());
         dither.restore();
-        ruler->onViewResized();
-        EXPECT_EQ(redrawn, picturePixels(ruler->guideImage())) << (draft ? "draft" : "full");
         if (draft) {
+            ruler->onViewResized();
+            EXPECT_EQ(redrawn, picturePixels(ruler->guideImage())) << "draft";
             ruler->endDrag();
         } else {
+            // Everything anew, the turned body too.
+            ruler->deactivate();
+            ruler->activate();
+            EXPECT_EQ(redrawn, picturePixels(ruler->guideImage()));
             EXPECT_EQ(line, picturePixels(ruler->lineImage()));
         }
     }
