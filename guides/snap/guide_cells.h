@@ -6,6 +6,8 @@
 // boxes instead of the whole view.
 #include "paintcore/memory/image/il_tile.h"
 
+class ilMBMemoryImg;
+
 #include <cstdint>
 #include <vector>
 
@@ -31,3 +33,8 @@ private:
     int m_width = 0, m_height = 0, m_columns = 0, m_rows = 0;
     std::vector<uint8_t> m_marked;
 };
+
+// Bands of ZnGuideCells::kCell rows of a four-channel picture, each as wide
+// as its rows' paint reaches: together they hold every pixel that is not
+// clear, so that laying the picture over another need only lay the bands.
+std::vector<ilTile> paintedRowBands(ilMBMemoryImg* picture);

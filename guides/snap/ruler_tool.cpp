@@ -16,8 +16,11 @@
 #include "windows/hidpi/hidpi_images.h"
 #include "windows/records/pen_event.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -231,12 +234,32 @@ void ZnRulerTool::drawGuide()
         }
         scope.finish();
         if (!m_dragInProgress) {
-            m_lineImage = ilImageRef(duplicate(m_guide.image()));
+            updateLineImage();
             layBody(width, height);
         }
     }
     if (!m_shown)
         m_shown = ilImageRef(m_guide.image());
+}
+
+void ZnRulerTool::updateLineImage()
+{
+    ilImage* guide = m_guide.image();
+    const ZnGuideCells& drawn = m_guide.painted();
+    const bool fresh = !m_lineImage || m_lineImage.get() == m_shown.get() ||
+                       m_lineImage->getXsize() != guide->getXsize() || m_lineImage->getYsize() != guide->getYsize() ||
+                       !m_lineCells.sameSize(guide->getXsize(), guide->getYsize());
+    if (fresh) {
+        // The one shown while a stroke is drawn is never changed under it.
+        m_lineImage = ilImageRef(duplicate(guide));
+    } else {
+        // Only the cells the last line and this one paint differ.
+        ZnGuideCells changed = m_lineCells;
+        changed.unite(drawn);
+        for (const ilTile& box : changed.boxes())
+            m_lineImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, guide, box.x, box.y, 0, nullptr, 1);
+    }
+    m_lineCells = drawn;
 }
 
 void ZnRulerTool::buildStrip(int width, int height)
@@ -287,6 +310,7 @@ void ZnRulerTool::layBody(int width, int height)
         m_bodyDegrees = degrees;
         std::memset(turned->getBuffer(), 0, std::size_t(tw) * std::size_t(th) * 4);
         strip->resampleTransformed(0.0f, 0.0f, float(sw), float(sh), turned->getBuffer(), tw, th);
+        m_bodyBands = paintedRowBands(turned);
     }
     auto* body = static_cast<ilMBMemoryImg*>(m_body.get());
     const int bw = body->getXsize(), bh = body->getYsize();
@@ -313,8 +337,22 @@ void ZnRulerTool::layBody(int width, int height)
         return;
     paintcore::ImageBlender under(m_guide.image());
     under.SetBlendType(paintcore::ImageBlender::Behind);
-    under.Blend(x, y, bw - sx, bh - sy, body, sx, sy, nullptr);
-    m_guide.markPainted(ilTile(x, y, 0, bw - sx, bh - sy, 1));
+    const ilTile placed(x, y, 0, bw - sx, bh - sy, 1);
+    if (x + placed.nx > width || y + placed.ny > height) {
+        under.Blend(x, y, placed.nx, placed.ny, body, sx, sy, nullptr);
+        m_guide.markPainted(placed);
+        return;
+    }
+    // Clear pixels leave the picture as it is: only the bands holding the
+    // strip are laid (and cleared next time).
+    for (const ilTile& band : m_bodyBands) {
+        const ilTile part = ilTile::intersect(band, ilTile(sx, sy, 0, placed.nx, placed.ny, 1));
+        if (part.nx <= 0 || part.ny <= 0)
+            continue;
+        const int tx = x + part.x - sx, ty = y + part.y - sy;
+        under.Blend(tx, ty, part.nx, part.ny, body, part.x, part.y, nullptr);
+        m_guide.markPainted(ilTile(tx, ty, 0, part.nx, part.ny, 1));
+    }
 }
 
 ilImage* ZnRulerTool::readoutImage() const { return m_readout.get(); }
