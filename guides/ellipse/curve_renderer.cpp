@@ -67,7 +67,7 @@ ilImageRef ZnPaintCoreCurveRenderer::render()
     ilImageRef target = strokeGuideOutline(int(width), int(height), points, true, paintcore::StrokeParms::kPath);
     if (!target || m_draft)
         return target;
-    m_outline = ilImageRef(duplicate(target.get()));
+    keepPictureCopy(m_outline, target.get());
     placeTexture(target.get());
     return target;
 }

@@ -45,7 +45,7 @@ ilImageRef ZnPaintCoreEllipseRenderer::render()
     ilImageRef target = strokeGuideOutline(width, height, points, true, paintcore::StrokeParms::kPath);
     if (!target || m_draft)
         return target;
-    m_outline = ilImageRef(duplicate(target.get()));
+    keepPictureCopy(m_outline, target.get());
     placeTexture(target.get());
     return target;
 }

@@ -66,6 +66,16 @@ ilImageRef strokeGuideOutline(int width, int height, const std::vector<ZnGuideOu
     return ilImageRef(picture.image());
 }
 
+void keepPictureCopy(ilImageRef& copy, ilImage* picture)
+{
+    const int w = picture->getXsize(), h = picture->getYsize();
+    if (copy && copy->getRefCount() == 1 && copy->getXsize() == w && copy->getYsize() == h &&
+        copy->getCsize() == picture->getCsize())
+        copy->copyRegion(0, 0, 0, w, h, 1, picture, 0, 0, 0, nullptr, 1);
+    else
+        copy = ilImageRef(duplicate(picture));
+}
+
 ilImageRef placeGuideTexture(ilImage* texture, float sx, float sy, float degrees)
 {
     auto* art = dynamic_cast<ilMBMemoryImg*>(texture);

@@ -20,6 +20,10 @@ class ZnGuidePicture;
 bool strokeGuideOutlineInto(ZnGuidePicture& picture, int width, int height,
                             const std::vector<ZnGuideOutlinePoint>& points, bool closed, int interpolation);
 
+// `copy` becomes a copy of the picture: a copy of the same size that no one
+// else holds is written over rather than made anew.
+void keepPictureCopy(ilImageRef& copy, ilImage* picture);
+
 // The texture scaled by (sx, sy) and turned by degrees about its centre, in
 // a picture of its turned bounds; null for no texture or too large a one.
 ilImageRef placeGuideTexture(ilImage* texture, float sx, float sy, float degrees);

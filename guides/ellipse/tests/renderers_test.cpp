@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -152,6 +153,32 @@ TEST_F(GuideRenderers, ADraftKeepsTheLastFullOutline)
     renderer.setDraft(false);
     renderer.render();
     EXPECT_NE(renderer.outlineImage().get(), outline.get());
+}
+
+TEST(PictureCopy, ACopyNoOneElseHoldsIsWrittenOverAndAHeldOneIsLeftAsItWas)
+{
+    auto picture = [](std::uint32_t word) {
+        ilImageRef made(new ilMBMemoryImg(ilSize(5, 3, 1, 4), ilUInt8, ilInterleaved));
+        auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(made.get())->getBuffer());
+        std::fill(words, words + 15, word);
+        return made;
+    };
+    auto firstWord = [](const ilImageRef& image) {
+        return *static_cast<const std::uint32_t*>(static_cast<ilMBMemoryImg*>(image.get())->getBuffer());
+    };
+    ilImageRef copy;
+    keepPictureCopy(copy, picture(0x11223344u).get());
+    ASSERT_TRUE(copy);
+    ilImage* first = copy.get();
+    keepPictureCopy(copy, picture(0x55667788u).get());
+    EXPECT_EQ(copy.get(), first) << "written over";
+    EXPECT_EQ(firstWord(copy), 0x55667788u);
+
+    const ilImageRef held = copy;
+    keepPictureCopy(copy, picture(0x99aabbccu).get());
+    EXPECT_NE(copy.get(), held.get());
+    EXPECT_EQ(firstWord(held), 0x55667788u) << "the holder's picture is untouched";
+    EXPECT_EQ(firstWord(copy), 0x99aabbccu);
 }
 
 TEST_F(GuideRenderers, WithEveryStackSlotTakenNothingIsDrawn)
