@@ -43,6 +43,11 @@ AG_CURVE* ag_x_chain_curve(AG_XSS_BISPAN* work, double tol, AG_PSEG* pseg, int r
  * so far kept. */
 int ag_x_chains_to_csegs(AG_XSS_BISPAN* work, AG_XSS_HEADER* hdr, AG_PSEG* psegs, int refine, int* err);
 
+/* Periodic directions (form 2) of srf become closed (1) while a chain is
+ * traced on it; saved keeps the old forms for ag_srf_forms_restore. */
+void ag_srf_forms_closed(AG_SURFACE* srf, int saved[2]);
+void ag_srf_forms_restore(AG_SURFACE* srf, const int saved[2]);
+
 #ifdef __cplusplus
 }
 #endif

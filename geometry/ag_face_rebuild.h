@@ -50,9 +50,10 @@ int ag_faces_bnd_pcrvs(AG_FACE* ring, AG_LIST* list);
 /* Removes every seam pair (a tedge and its twin in one loop, continuity
  * -2) of the ring's faces: neighbours close the loop over them, others cut
  * it in two (the new loop outer when it runs counter-clockwise, the old one
- * then inner); an emptied loop goes. -1 for a null ring or when memory ran
- * out, else 0. Faces joined across their surfaces' interiors are not merged
- * here. */
+ * then inner); an emptied loop goes. Then faces joined across a smooth
+ * twin pair inside their surface's domain are merged (ag_face_merge; the
+ * ring's first face stays), and the pass starts again until nothing
+ * changes. -1 for a null ring or when memory ran out, else 0. */
 int ag_faces_merge_internal(AG_FACE* ring);
 
 /* ---- Pointer rings ------------------------------------------------------------------ */

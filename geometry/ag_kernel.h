@@ -747,6 +747,17 @@ typedef struct AG_KERNEL_STATE {
      * runs from the larger parameter to the smaller), read by its builders
      * for the duration of one approximation. */
     int xc_reversed;
+    /* Calls of the interior loop search's pair step; every 50th asks the
+     * user hook whether to stop. */
+    int loop_search_calls;
+    /* Set once the joins stop checking their results (they check from the
+     * start; nothing switches the check back on). */
+    int join_check_off;
+    /* While an imprint runs, the allocation hook it wraps and whether a
+     * request came back empty (then the imprint is given up whatever the
+     * steps below it reported). */
+    ag_alloc_fn imprint_alloc;
+    int imprint_alloc_failed;
 } AG_KERNEL_STATE;
 
 extern AG_KERNEL_STATE ag_state;

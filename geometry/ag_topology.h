@@ -340,6 +340,114 @@ int ag_asm_write(void* as, void* stream);
 AG_BOX* ag_asm_box_calc(AG_ASSEMBLY* as);
 AG_BOX* ag_asm_box(void* as);
 
+/* ---- Dividing a trimming edge ------------------------------------------------------ */
+
+/* Divides the edge at x of its 3D curve into two edges of its loop (its
+ * twin is left as it is): the new edge, returned, takes the part before x
+ * of the 3D curve and lies before the edge in the loop (after it when the
+ * edge runs against its 3D curve). With a pe_tol above the machine epsilon
+ * the two pedges are made to meet at the surface point of the split. An
+ * edge whose twin holds the 3D curve keeps sharing it; the new edge gets
+ * its own copy of the part. Null with status 1 when x cuts nothing off or
+ * a step fails; the edge is unchanged then. */
+AG_TEDGE* ag_te_divide(double x, AG_TEDGE* te, int* status);
+/* The trimming edge's split slot: ag_te_divide. */
+void* ag_te_split_m(void* ob, double t);
+
+/* ---- Boundary rings while faces are rebuilt ------------------------------------------- */
+
+/* The k-th edge of the loop (k steps from its first) gets the surface's
+ * edge curve k (null for a collapsed side) as its own 3D curve, e_tol 0
+ * and revedge 0; the curve is returned. */
+AG_CURVE* ag_bnd_te_set_srf_edge(int k, AG_BOUNDARY* bnd, AG_SURFACE* srf);
+/* A lone boundary holding the edge ring: the first of the spares (its box
+ * invalidated, no face, btype kept, the spares' head moved on) or a new one
+ * with btype -1 whose edges it owns. */
+AG_BOUNDARY* ag_bnd_take(AG_TEDGE* tedges, AG_BOUNDARY** spare);
+/* Unlinks any ring member from its ring and appends it to *target (it
+ * becomes the head of an empty one); returns it. */
+void* ag_ring_move(void* m, void** target);
+/* Frees the boundaries of the ring, not their edges; *ring becomes null. */
+void ag_bnd_ring_free(AG_BOUNDARY** ring);
+/* Moves b out of the ring headed by head into the spares (without its
+ * edges); the ring's new head. A b not in the ring changes nothing. */
+AG_BOUNDARY* ag_bnd_retire(AG_BOUNDARY* b, AG_BOUNDARY* head, AG_BOUNDARY** spare);
+/* Splits every edge not yet monotone into monotone pedges; the number of
+ * edges done, 0 with *status set on an error. */
+int ag_bnd_make_mono(AG_BOUNDARY* bnd, int* status);
+int ag_face_make_mono(AG_FACE* face, int* status);
+void ag_face_set_te_tols(AG_FACE* face, double e_tol, double pe_tol);
+/* A point a tiny step to the left (right) of the middle of the loop's
+ * first pedge span, in the direction the pedge runs. */
+void ag_bnd_pt_left(double* uv, AG_BOUNDARY* bnd);
+void ag_bnd_pt_right(double* uv, AG_BOUNDARY* bnd);
+/* Spans of non-zero length over every pedge spline of the loop. */
+int ag_bnd_n_pedge_spans(AG_BOUNDARY* bnd);
+/* 1 when the loop's four straight pedges run counter-clockwise round its
+ * face's domain rectangle, -1 clockwise, doubled when an edge has a pe_tol;
+ * 0 for anything else. */
+int ag_bnd_domain_rect_sense(AG_BOUNDARY* bnd);
+/* 1 when loop a lies inside the region of loop b (outer or inner), by
+ * their boxes and a point just off a's first pedge towards its region;
+ * 0 otherwise or with *status set on an error. */
+int ag_bnd_inside_bnd(AG_BOUNDARY* a, AG_BOUNDARY* b, int* status);
+
+/* ---- Loop orientation by a ray -------------------------------------------------------- */
+
+/* The loop's orientation in parameter space from the first crossing of a
+ * line across its box (its pedges are made monotone first): 1 counter-
+ * clockwise, 0 clockwise, -1 when it cannot be decided, which is also
+ * reported through the kernel's error hook (code 7760, detail 1 the search
+ * failed, 2 the box has no extent, 3 no clean crossing) into *error. */
+int ag_bnd_ray_orientation(AG_BOUNDARY* bnd, int* error);
+/* The same without the report. */
+int ag_bnd_ray_orientation1(AG_BOUNDARY* bnd);
+
+/* ---- Face iso-parameter curves ------------------------------------------------------ */
+
+/* The face's iso-curve at u (at v): the surface's iso-curve cut to the
+ * stretches inside the loops (boundary ring bnds), one spline each in
+ * increasing parameter order, form -2; null when none lies inside, when the
+ * value is outside the surface's domain (status 0) or when the crossing
+ * search fails (status set). */
+AG_CURVE* ag_face_isocurve_u(double u, AG_SURFACE* srf, AG_BOUNDARY* bnds, int* status);
+AG_CURVE* ag_face_isocurve_v(double v, AG_SURFACE* srf, AG_BOUNDARY* bnds, int* status);
+/* The face class's iso-curve slot: direction 1 fixes u, any other v. */
+void* ag_face_isocurve_m(void* face, double x, int direction);
+
+/* A breakpoint along an iso-line: its value and the states on either side
+ * (-1 outside the face, 1 inside, 0 along a loop, 2 beyond the domain). */
+typedef struct AG_BRK {
+    double value;
+    int before, after;
+    struct AG_BRK* next;
+    struct AG_BRK* prev;
+} AG_BRK;
+
+/* The same pieces by splitting the whole iso-spline at breakpoints:
+ * direction 0 fixes u, any other v. */
+typedef struct AG_ISOCURVE_CUT {
+    double x;
+    AG_SURFACE* srf;
+    AG_BOUNDARY* boundaries;
+    int direction;
+    int* status;
+} AG_ISOCURVE_CUT;
+AG_CURVE* ag_face_isocurve_cut(const AG_ISOCURVE_CUT* in);
+/* The breakpoint ring of the crossings (alternately entering and leaving),
+ * the touching intervals merged in as along-the-loop stretches, and the
+ * domain's ends; null when memory runs out. */
+AG_BRK* ag_brk_list(AG_CP_LIST* cross, AG_CP_LIST* touch, const double* domain);
+/* A new breakpoint in order in the ring *head (searched from at when
+ * given); null when memory runs out. */
+AG_BRK* ag_brk_insert(double value, int before, int after, AG_BRK** head, AG_BRK* at);
+/* The touching interval starting at first (and its partner) made an
+ * along-the-loop stretch, reusing breakpoints within 1e-10. */
+void ag_brk_merge_touch(AG_BRK** head, AG_CPOINT* first);
+/* The inside stretches of *iso (consumed) as a curve of pieces. */
+AG_CURVE* ag_brk_cut_spline(AG_BRK* head, AG_CURVE** iso);
+void ag_brk_free(AG_BRK** head);
+
 #ifdef __cplusplus
 }
 #endif

@@ -122,8 +122,10 @@ void ag_xef_singular_te(int* status, int code, const double* P, AG_TEDGE* te, AG
 
 /* For an edge touching the face's surface only with side marks 0, 3 or 4:
  * projects each point onto te, stores its signed distance from the surface
- * and fills the neighbours' side marks. *result 1 every point within 1e-6,
- * 2 none within and all on one side, else 0; *status the projection's. */
+ * and fills the neighbours' side marks; a mark 3 whose stretch lies off the
+ * surface at its middle becomes +-2 (the edge only touches there).
+ * *result 1 every point within 1e-6 and no mark changed so, 2 none within
+ * and all on one side, else 0; *status the projection's. */
 void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* status);
 /* Each contact against its face's boundaries: dist, te and te_t on an
  * edge (codes 1 / -1), te null otherwise; cls raised to code - 4. Points on

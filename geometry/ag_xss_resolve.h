@@ -29,10 +29,11 @@ enum { AG_XSS_ERR_MEMORY = -3 };
 void ag_spanpair_counts(AG_SPANPAIR* pair, AG_SURFACE* patchA, AG_SURFACE* patchB, int* n, int* nc, int* ni);
 /* 1 when the inactive point's (u, v) lie in both patches (within 1e-10). */
 int ag_ipt_in_spans(const AG_IPT* ip, const AG_SURFACE* patchA, const AG_SURFACE* patchB);
-/* The common-normal point of the pair, in both patches and not touching
- * (|dist| at least 1e-6), whose vertex is none of the points' and whose
- * |dist| (the measure) is largest: a closed loop of intersection may hide
- * around it. Null (measure 0) when there is none. */
+/* The common-normal point of the pair, strictly inside both patches and
+ * not touching (|dist| at least 1e-6), whose vertex is none of the points'
+ * and whose |dist| (the measure) is largest: a closed loop of intersection
+ * may hide around it (one around a point on the patches' border would
+ * cross that border). Null (measure 0) when there is none. */
 AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SURFACE* patchA, AG_SURFACE* patchB,
                                  double* measure);
 /* 1 when the normals of the two patches may be parallel somewhere (the

@@ -29,8 +29,10 @@ Image::Image(ilImage* image, float scale) : m_image(image), m_scale(scale) {}
 
 void Image::setImage(ilImage* image)
 {
-    if (image != m_image.get())
+    if (image != m_image.get()) {
         m_image = image;
+        m_opaque = false;
+    }
 }
 
 int Image::pixelWidth() const { return m_image ? m_image->getWidth() : -1; }

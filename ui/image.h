@@ -25,6 +25,10 @@ public:
     void setImage(ilImage* image);
     ilImage* image() const { return m_image.get(); }
     float scale() const { return m_scale; }
+    // Set by the owner who knows every pixel's alpha is full: drawing such a
+    // picture may copy it instead of compositing. A new image clears it.
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    bool isOpaque() const { return m_opaque; }
 
     // -1 without an image.
     int pixelWidth() const;
@@ -54,6 +58,7 @@ public:
 private:
     ilImageRef m_image;
     float m_scale;
+    bool m_opaque = false;
 };
 
 }  // namespace kyUI

@@ -33,7 +33,7 @@ struct Pair {
 };
 
 // Pairs: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
-// spheres.
+// spheres, 4 two bumps meeting in a closed loop inside the patches.
 void make_pair(int which, Pair& out)
 {
     ag_init();
@@ -50,8 +50,11 @@ void make_pair(int which, Pair& out)
     case 2:
         out.a = ag_srf_sphere(c0, 1.0, &code), out.b = ag_srf_plane_rect(o, x, y, rect);
         break;
-    default:
+    case 3:
         out.a = ag_srf_sphere(c0, 1.0, &code), out.b = ag_srf_sphere(c1, 0.9, &code);
+        break;
+    default:
+        out.a = xss_cases::bump(), out.b = xss_cases::hanging_bump();
         break;
     }
     out.ta = occt_surfaces::theirs_of(out.a);
@@ -160,9 +163,9 @@ void bench_reference(benchmark::State& state)
 }
 
 // Argument: 0 sheet and wall, 1 sheet and arch, 2 sphere and plane, 3 two
-// spheres.
-BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 3)->UseRealTime();
-BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 3)->UseRealTime();
+// spheres, 4 two bumps (closed loop).
+BENCHMARK(bench_ours)->Name("srf_srf/ours")->DenseRange(0, 4)->UseRealTime();
+BENCHMARK(bench_reference)->Name("srf_srf/reference")->DenseRange(0, 4)->UseRealTime();
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 // A forced refresh of the layer pane with 10, 50 and 200 layers on the
 // headless window layer: ours asks the pane's controller for a forced
-// refresh (every row's picture rebuilt from the layers editor model, the
-// rows laid out, the pane fitted to them) and draws the pane at once. The
-// peer paints the same row pictures with cairo into a surface of the pane's
-// size: every row's picture drawn (its fill, the layer's cached
-// thumbnail, its name, the current row's border), then the rows painted at
-// their places over the pane's grey, clipped to the rows' area as ours
-// scrolls the rest out.
+// refresh (the rows laid out from the layers editor model, the picture of
+// every row in view rebuilt — rows out of view get theirs when they are
+// scrolled into view —, the pane fitted to them) and draws the pane at once.
+// The peer paints the same row pictures with cairo into a surface of the
+// pane's size: the picture of every row in view drawn (its fill, the
+// layer's cached thumbnail, its name, the current row's border), then those
+// rows painted at their places over the pane's grey, clipped to the rows'
+// area. "reference_everyrow" draws the picture of every row, in view or not,
+// as a refresh that built them all would.
 // One thread each. Clock: wall time.
 #include "il_cairo_surface.h"
 #include "pane_bench_frame.h"
@@ -146,7 +148,7 @@ cairo_surface_t* drawRow(cairo_surface_t* thumb, const char* name, bool current,
     return row;
 }
 
-void reference(benchmark::State& state, int count)
+void reference(benchmark::State& state, int count, bool everyRow)
 {
     Program& p = program();
     p.layers(count);
@@ -156,10 +158,11 @@ void reference(benchmark::State& state, int count)
     const int top = ZnLayerPane::kTitleHeight + ZnLayerPane::kFooterHeight;
     const int rowWidth = pane->rowWidth(), rowHeight = pane->rowHeight(), step = rowHeight + 2;
     const int currentRow = count - p.paint.GetCurrentLayerPosition(-2);
+    // The refresh shows the top page.
+    const int drawn = everyRow ? count : std::min(count, pane->rows()->visibleRows());
     for (auto _ : state) {
-        // Every row's picture, as the forced refresh builds them all.
         std::vector<cairo_surface_t*> rows;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < drawn; ++i)
             rows.push_back(drawRow(thumbs[std::size_t(i)], p.paint.GetLayerName(count - i, -2), i == currentRow,
                                    rowWidth, rowHeight));
         cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -191,7 +194,11 @@ void registerAll()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/reference").c_str(),
-                                     [count](benchmark::State& s) { reference(s, count); })
+                                     [count](benchmark::State& s) { reference(s, count, false); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/reference_everyrow").c_str(),
+                                     [count](benchmark::State& s) { reference(s, count, true); })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }

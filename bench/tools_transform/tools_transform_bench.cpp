@@ -16,6 +16,7 @@
 // Clock: wall time.
 #include "canvas/host/paint_core_host.h"
 #include "canvas/testing/test_view_controller.h"
+#include "paintcore/layers/layer.h"
 #include "paintcore/layers/layer_stack.h"
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
@@ -92,16 +93,28 @@ struct Canvas {
         // The tool is driven directly: no brush joins this manager.
         tool()->deactivate();
     }
-    void restore()
+    // False when the layer did not come back as the picture alone.
+    bool restore()
     {
         const ilTile whole(0, 0, 0, kSide, kSide, 1);
         ilImage* image = paint.GetCurrentLayerImage(stack);
+        if (image) {
+            // A commit leaves the layer as large as the turned picture: it is
+            // cleared and shrunk back, so every round turns the same pixels.
+            const uint8_t clear[4] = {0, 0, 0, 0};
+            image->fillTile(ilTile(-2 * kSide, -2 * kSide, 0, 5 * kSide, 5 * kSide, 1), clear);
+        }
         (image ? image : layer.get())->writeTile(whole, picture().data, whole);
         if (image) {
+            paint.GetLayerStack(stack)->GetCurrentLayer()->ShrinkWrap(false, false);
             PaintManager::LayerPlacement placement;
             placement.updateView = 0;
             paint.TransformLayerFloat(placement, -2);
+            ilTile content;
+            paint.GetLayerStack(stack)->GetCurrentLayer()->GetContentBounds(&content);
+            return content == whole;
         }
+        return true;
     }
     ZnTransformLayerTool* tool() const
     {
@@ -157,7 +170,10 @@ void Commit_Ours(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         ZnTransformLayerTool* tool = c.tool();
-        c.restore();
+        if (!c.restore()) {
+            state.SkipWithError("the layer was not restored");
+            break;
+        }
         tool->activate();
         tool->centreX = tool->centreY = kSide / 2.0f;
         tool->openMatrix = turn();

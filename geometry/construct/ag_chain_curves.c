@@ -152,8 +152,7 @@ AG_CURVE* ag_x_chain_curve(AG_XSS_BISPAN* work, double tol, AG_PSEG* pseg, int r
     return crv;
 }
 
-/* Periodic directions (form 2) become closed (1); the old forms kept. */
-static void forms_closed(AG_SURFACE* srf, int saved[2])
+void ag_srf_forms_closed(AG_SURFACE* srf, int saved[2])
 {
     saved[0] = srf->formu;
     saved[1] = srf->formv;
@@ -163,7 +162,7 @@ static void forms_closed(AG_SURFACE* srf, int saved[2])
         srf->formv = 1;
 }
 
-static void forms_restore(AG_SURFACE* srf, const int saved[2])
+void ag_srf_forms_restore(AG_SURFACE* srf, const int saved[2])
 {
     srf->formu = saved[0];
     srf->formv = saved[1];
@@ -177,9 +176,9 @@ int ag_x_chains_to_csegs(AG_XSS_BISPAN* work, AG_XSS_HEADER* hdr, AG_PSEG* psegs
     if (!psegs)
         return 0;
     int formsA[2], formsB[2] = {0, 0};
-    forms_closed(work->srfA, formsA);
+    ag_srf_forms_closed(work->srfA, formsA);
     if (work->srfB != work->srfA)
-        forms_closed(work->srfB, formsB);
+        ag_srf_forms_closed(work->srfB, formsB);
     int count = 0;
     AG_PSEG* seg = psegs;
     do {
@@ -203,7 +202,7 @@ int ag_x_chains_to_csegs(AG_XSS_BISPAN* work, AG_XSS_HEADER* hdr, AG_PSEG* psegs
         seg = seg->next;
     } while (seg && seg != psegs);
     if (work->srfB != work->srfA)
-        forms_restore(work->srfB, formsB);
-    forms_restore(work->srfA, formsA);
+        ag_srf_forms_restore(work->srfB, formsB);
+    ag_srf_forms_restore(work->srfA, formsA);
     return count;
 }

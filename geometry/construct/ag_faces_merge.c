@@ -1,6 +1,7 @@
 /* Removing the seam pairs of a ring of faces: a trimming edge and its twin
  * in one loop are taken out, the loop closing over the gap or falling into
  * two loops. */
+#include "geometry/ag_face_merge.h"
 #include "geometry/ag_face_rebuild.h"
 #include "geometry/ag_kernel.h"
 #include "geometry/construct/ag_face_walk.h"
@@ -117,12 +118,53 @@ static int remove_first_seam_pair(AG_FACE* ring)
     return 0;
 }
 
+/* 1 when face is a member of the ring. */
+static int in_ring(AG_FACE* ring, AG_FACE* face)
+{
+    AG_FACE* f = ring;
+    do {
+        if (f == face)
+            return 1;
+        f = f->next;
+    } while (f && f != ring);
+    return 0;
+}
+
+/* Merges the face of te's twin into te's face (the ring's first face is
+ * never the one that goes) when te's pedge runs inside the domain: 1 when
+ * merged. */
+static int merge_across(AG_TEDGE* te, AG_BOUNDARY* bnd, void* ring)
+{
+    AG_FACE* f = bnd->owner;
+    AG_FACE* g = te->twin && te->twin->owner ? te->twin->owner->owner : NULL;
+    if (!g || g == f || !in_ring(ring, g) || ag_te_domain_side(te, f->srf) != -1)
+        return 0;
+    AG_FACE *keep = g == ring ? g : f, *gone = g == ring ? f : g;
+    return ag_face_merge(keep, &gone);
+}
+
+/* The first pair of faces of the ring joined across a twin pair inside the
+ * domain merged: 1, or 0 when none merged. */
+static int merge_first_face_pair(AG_FACE* ring)
+{
+    AG_FACE* f = ring;
+    do {
+        if (ag_face_each_te(f, merge_across, ring))
+            return 1;
+        f = f->next;
+    } while (f && f != ring);
+    return 0;
+}
+
 int ag_faces_merge_internal(AG_FACE* ring)
 {
     if (!ring)
         return -1;
-    int r;
-    while ((r = remove_first_seam_pair(ring)) > 0)
-        ;
-    return r < 0 ? -1 : 0;
+    for (;;) {
+        int r = remove_first_seam_pair(ring);
+        if (r < 0)
+            return -1;
+        if (r == 0 && !merge_first_face_pair(ring))
+            return 0;
+    }
 }

@@ -61,7 +61,11 @@ int ag_x_face_face_run(AG_XFF_HEADER* xff, int full, int* err)
     ag_xff_te_face_crossings(xff->fB, xff->fA, tol, 1, setB, err);
     if (*err)
         goto done;
-    ag_ffx_bnd_verts(setA, setB, &count, &pairs, 0);
+    /* Between two shells every face meeting an edge takes part, so where
+     * edges of both sides cross, each twin side starts its own curves
+     * (coplanar owner sides would otherwise hide the crossing ones). */
+    const int both_shells = *(const int*)xff->fA == AG_SHELL_ID && *(const int*)xff->fB == AG_SHELL_ID;
+    ag_ffx_bnd_verts(setA, setB, &count, &pairs, both_shells);
     if (full) {
         ag_xff_pairs_prune(&pairs);
         ag_ffx_overlap_verts(setA, setB, &count, &pairs, 0, err);

@@ -15,15 +15,13 @@
 #include "geometry/ag_xss_boundary.h"
 #include "geometry/ag_xss_branches.h"
 #include "geometry/ag_xss_cnorm.h"
+#include "geometry/ag_xss_loop_search.h"
 #include "geometry/ag_xss_resolve.h"
 
 #define RING_NEXT(p, head) ((p)->next == (head) ? NULL : (p)->next)
 
 /* The distance tolerance of the whole intersection. */
 #define DIST_TOL 1e-6
-/* The depth limit a pair would be subdivided to; span pairs are resolved
- * at the first level only, so the strict pairing tests apply. */
-enum { RESOLVE_MAXDEPTH = 6 };
 
 int ag_x_srf_srf_coplanar(AG_XSS_3D_HEADER* x3d, double tol, int* err)
 {
@@ -73,43 +71,42 @@ void ag_x_srf_srf(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_ar
     *err = r;
 }
 
-/* Every leaf pair resolved at the first level: 1 when all were, 0 when
- * one would need subdividing (err AG_XSS_ERR_UNTRACED) or err was set. */
-static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* err)
+/* Pairs holding crossing points whose normals may be parallel somewhere
+ * are refused: without a general common-normal search a closed loop
+ * beside their crossings would go unseen. 1 when none is. */
+static int refuse_hidden_loops(AG_XSS_BISPAN* bispan, int* err)
 {
     for (AG_XSS_BOX_NODE* la = ag_box_tree_first_leaf(bispan->treeA); la; la = ag_box_tree_next_leaf(la))
         for (AG_LEAF_PAIR* lp = la->pairs; lp; lp = RING_NEXT(lp, la->pairs)) {
             AG_XSS_BOX_NODE* lb = lp->partner;
-            AG_SURFACE* patchA = la->forms ? ag_srf_forms_nonhom(la->forms) : NULL;
-            AG_SURFACE* patchB = lb && lb->forms ? ag_srf_forms_nonhom(lb->forms) : NULL;
-            if (!patchA || !patchB)
+            if (!la->forms || !lb || !lb->forms)
                 continue;
-            if (ag_call_user_hook() || !ag_progress_step(0)) {
-                *err = -1;
-                return 0;
-            }
             AG_SPANPAIR* pair = ag_xss_spanpair_get(bispan, la->node, lb->node);
             if (!pair) {
                 *err = AG_XSS_ERR_MEMORY;
                 return 0;
             }
-            /* Without a general common-normal search a closed loop beside
-             * the pair's crossings would go unseen: pairs whose normals may
-             * be parallel somewhere are left to the subdivision. */
             if (pair->ssxd && ag_forms_pair_spread_test(la->forms, lb->forms)) {
-                *err = AG_XSS_ERR_UNTRACED;
-                return 0;
-            }
-            int r = ag_spanpair_resolve(1, RESOLVE_MAXDEPTH, bispan, patchA, patchB, &pair->ssxd, DIST_TOL, pair, psegs,
-                                        err);
-            if (*err)
-                return 0;
-            if (!r) {
                 *err = AG_XSS_ERR_UNTRACED;
                 return 0;
             }
         }
     return 1;
+}
+
+/* Every leaf pair resolved, subdivided where the first level cannot: 1
+ * when all were, 0 when points were left unconnected (err
+ * AG_XSS_ERR_UNTRACED) or err was set. */
+static int resolve_leaf_pairs(AG_XSS_BISPAN* bispan, AG_PSEG** psegs, int* count, int* err)
+{
+    if (!refuse_hidden_loops(bispan, err))
+        return 0;
+    AG_SSX_LOOP ctx = {bispan, psegs, NULL, DIST_TOL, count};
+    ag_ssx_loop_search(&ctx, err);
+    if (!*err && ctx.pts)
+        *err = AG_XSS_ERR_UNTRACED;
+    ag_ssxd_loop_free(&ctx.pts);
+    return !*err;
 }
 
 void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int curve_arg, int* err)
@@ -133,13 +130,10 @@ void ag_x_srf_srf_general(AG_XSS_3D_HEADER* x3d, double eps, int depth_arg, int 
     if (*err)
         goto done;
     ag_xss_seed(&bispan, &count, err);
-    if (*err || !resolve_leaf_pairs(&bispan, &psegs, err))
+    if (*err || !resolve_leaf_pairs(&bispan, &psegs, &count, err))
         goto done;
-    /* Branches along the surfaces' edges, keyed to one side of a seam, are
-     * merged where they continue each other. */
-    ag_ssx_sort_psegs(&bispan, &psegs, err);
-    if (*err)
-        goto done;
+    /* The loop search has ordered the branches and merged those along
+     * the surfaces' edges. */
     ag_x_chains_to_csegs(&bispan, &hdr, psegs, curve_arg, err);
     if (*err)
         goto done;

@@ -1,6 +1,7 @@
 /* The new edges of one face pair: the closed-form constructor of the two
  * surfaces' special types, run on the swapped pair where only the other
  * order has one, then the end data and orientation of every new record. */
+#include "geometry/ag_xff_boundary.h"
 #include "geometry/ag_xff_driver.h"
 
 #include "geometry/ag_analytic_families.h"
@@ -168,6 +169,10 @@ int ag_xff_pair_edges(int* count, AG_XFF_PAIR* pair, double tol, AG_TEDL** ringA
         ag_tedl_pairs_reverse(newA, newB);
     ag_tedl_set_ends(pair, newA, newB);
     ag_tedl_orient(pair, newA, newB);
+    /* Stretches of old edges lying on the other face that no curve above
+     * covers become edges of their own. */
+    if (!same)
+        ag_xff_boundary_edges(pair, tol, &newB, err, &newA);
     int n = tedl_count(newA);
     ag_tedl_splice(ringA, newA);
     ag_tedl_splice(ringB, newB);

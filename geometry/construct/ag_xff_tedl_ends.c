@@ -72,14 +72,26 @@ static int end_tangent(AG_CURVE* crv, int end, double* T, double* t)
     return ag_v_unit(T, 3);
 }
 
-/* The vertex at the start (end 0, tanflag < 0) or end (end 1, > 0). */
-static AG_XFF_VTX* end_vertex(const AG_XFF_PAIR* pair, const AG_TEDL* a, int end)
+/* The vertex at the start (end 0, tanflag < 0) or end (end 1, > 0). A
+ * vertex describing the same curve in the other sense (the other sign,
+ * its T against the curve's) also names the end, *reversed then 1: the
+ * vertices of an old edge lying in the other face run along that edge,
+ * whichever way the constructor's curve (along N_B x N_A) runs. */
+static AG_XFF_VTX* end_vertex(const AG_XFF_PAIR* pair, const AG_TEDL* a, int end, int* reversed)
 {
     AG_CURVE* crv = pair_curve(a);
     double T[3], t;
+    *reversed = 0;
     if (!crv || !end_tangent(crv, end, T, &t))
         return NULL;
-    return ag_xff_vtx_find(end ? a->V_id1 : a->V_id0, end ? 1 : -1, T, pair->verts, XFF_ANGTOL);
+    const int id = end ? a->V_id1 : a->V_id0;
+    AG_XFF_VTX* v = ag_xff_vtx_find(id, end ? 1 : -1, T, pair->verts, XFF_ANGTOL);
+    if (v)
+        return v;
+    ag_v_neg(T, T, 3);
+    v = ag_xff_vtx_find(id, end ? -1 : 1, T, pair->verts, XFF_ANGTOL);
+    *reversed = v != NULL;
+    return v;
 }
 
 void ag_tedl_set_ends(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB)
@@ -89,7 +101,8 @@ void ag_tedl_set_ends(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB)
     {
         if (!b)
             break;
-        AG_XFF_VTX* v = end_vertex(pair, a, 0);
+        int reversed = 0;
+        AG_XFF_VTX* v = end_vertex(pair, a, 0, &reversed);
         if (v) {
             a->ote0 = v->teA;
             a->t0 = v->tA;
@@ -98,7 +111,7 @@ void ag_tedl_set_ends(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB)
             b->t0 = v->tB;
             b->eonf0 = v->bflagB;
         }
-        v = end_vertex(pair, a, 1);
+        v = end_vertex(pair, a, 1, &reversed);
         if (v) {
             a->ote1 = v->teA;
             a->t1 = v->tA;
@@ -119,9 +132,14 @@ void ag_tedl_orient(const AG_XFF_PAIR* pair, AG_TEDL* ringA, AG_TEDL* ringB)
         if (!b)
             break;
         AG_TEDL* next_b = b->next;
-        AG_XFF_VTX* v = end_vertex(pair, a, 0);
-        if (!v)
-            v = end_vertex(pair, a, 1);
+        /* A vertex met only in the other sense names the old edge but not
+         * the sides: its flags follow the old edge's own sense. */
+        int reversed = 0;
+        AG_XFF_VTX* v = end_vertex(pair, a, 0, &reversed);
+        if (!v || reversed)
+            v = end_vertex(pair, a, 1, &reversed);
+        if (reversed)
+            v = NULL;
         int revA = v ? v->revA : pair->faceA->flipnorm;
         int revB = v ? v->revB : !pair->faceB->flipnorm;
         if (revA)

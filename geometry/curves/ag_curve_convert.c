@@ -42,6 +42,8 @@ AG_SPLINE* ag_crv_to_bs(AG_CURVE* crv)
     if (!crv || !crv->bs0)
         return NULL;
     AG_CURVE* copy = ag_crv_copy(crv, NULL);
+    if (!copy)
+        return NULL;
     int rational = 0, degree = 0;
     AG_SPLINE* q = copy->bs0;
     for (int i = 0; i < copy->nbs; ++i, q = q->next) {

@@ -81,8 +81,17 @@ AG_SPLINE* ag_bs_ring_copy(AG_SPLINE* bs)
     if (!bs)
         return NULL;
     AG_SPLINE* first = ag_bs_copy(bs, NULL, NULL);
-    for (AG_SPLINE* q = bs->next; q && q != bs; q = q->next)
-        ag_bs_copy(q, first, NULL);
+    for (AG_SPLINE* q = bs->next; first && q && q != bs; q = q->next)
+        if (!ag_bs_copy(q, first, NULL)) {
+            /* A short ring would pass for the whole: none at all. */
+            first->prev->next = NULL;
+            while (first) {
+                AG_SPLINE* next = first->next;
+                first->next = first->prev = NULL;
+                ag_bs_release(&first);
+                first = next;
+            }
+        }
     return first;
 }
 
@@ -90,6 +99,7 @@ AG_CURVE* ag_crv_copy(AG_CURVE* src, AG_CURVE* target)
 {
     if (!src)
         return NULL;
+    int made = !target;
     if (!target)
         target = ag_crv_new(src->dim);
     if (!target)
@@ -98,10 +108,18 @@ AG_CURVE* ag_crv_copy(AG_CURVE* src, AG_CURVE* target)
     target->form = src->form;
     target->nbs = src->nbs;
     target->bs0 = target->bs = ag_bs_ring_copy(src->bs0);
+    if (src->bs0 && !target->bs0) {
+        /* The splines could not be copied: no half copy claiming them. */
+        target->nbs = 0;
+        if (made)
+            ag_crv_free((void**)&target);
+        return NULL;
+    }
     if (src->box && ag_box_is_set(src->box)) {
         if (!target->box)
             target->box = ag_box_new(src->dim);
-        ag_box_copy(src->box, target->box, src->dim);
+        if (target->box)
+            ag_box_copy(src->box, target->box, src->dim);
     }
     return target;
 }

@@ -5,6 +5,8 @@
 #include "geometry/ag_surface.h"
 #include "geometry/ag_surface_local.h"
 
+#define COLLAPSED_TOL 1e-10
+
 #define EACH(p, first) for (p = (first); p; p = p->next == (first) ? NULL : p->next)
 
 /* The contact of X2 on face with side0 equal to mark. */
@@ -90,6 +92,17 @@ static int make_vert(AG_TEDGE* te, AG_FACE* F, AG_XEF_PT* X, AG_XEF_CONTACT* c, 
     return 1;
 }
 
+/* 1 when the edge between X and X2 collapses to one point (a cone's apex
+ * side made an edge of its own): it bounds no piece of intersection and
+ * has no direction to record. */
+static int collapsed(void* E, const AG_XEF_PT* X, const AG_XEF_PT* X2)
+{
+    double M[3];
+    if (ag_v_dist(X->P, X2->P, 3) > COLLAPSED_TOL)
+        return 0;
+    return ag_eval_pt(0.5 * (X->t + X2->t), E, M) >= 0 && ag_v_dist(X->P, M, 3) <= COLLAPSED_TOL;
+}
+
 AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vid_count, AG_FFX_PAIRS* pairs, int flag,
                                     int* err)
 {
@@ -109,6 +122,8 @@ AG_XEF_TENODE* ag_ffx_overlap_verts(AG_XEF_SET* list, AG_XEF_SET* other, int* vi
             AG_XEF_PT* X2 = X->next;
             if (X2 == node->pts)
                 break; /* the last point starts no piece */
+            if (collapsed(ag_te_edge(te), X, X2))
+                continue;
             AG_XEF_CONTACT* o;
             EACH(o, X->contacts)
             {

@@ -25,8 +25,15 @@ void ag_x_span_patch_edge(AG_XCS_WORK* work, int edge, AG_CCXD** pring, int* err
         return;
     }
     AG_BOX* eb = ag_bs_box(E);
+    AG_BOX* sb = ag_bs_box(span);
+    if (!eb || !sb) {
+        /* A box that could not be made: the edge cannot be ruled out. */
+        ag_bs_release(&E);
+        *err = 1;
+        return;
+    }
     double tol = work->tol;
-    int skip = !eb || !ag_box_overlap(eb, ag_bs_box(span), tol, 3) || ag_v_dist2(eb->min, eb->max, 3) <= 1e-6;
+    int skip = !ag_box_overlap(eb, sb, tol, 3) || ag_v_dist2(eb->min, eb->max, 3) <= 1e-6;
     if (!skip && ag_bs_is_plain_segment(span))
         skip = !ag_box_seg_hit(eb, span->node0->Pw, span->noden->Pw, 3, tol) || !ag_line_bez_hull_test(tol, span, E);
     if (skip) {

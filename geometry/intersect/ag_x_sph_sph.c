@@ -5,9 +5,9 @@
  * the parts that lie on both surfaces. */
 #include <math.h>
 
-#include "geometry/ag_constants.h"
 #include "geometry/ag_analytic_pairs.h"
 #include "geometry/ag_analytic_xss.h"
+#include "geometry/ag_constants.h"
 #include "geometry/ag_spline_shapes.h"
 
 #define SQRT_EPS 1.4901161193847656e-08
@@ -140,7 +140,7 @@ AG_CURVE* ag_circle_arcs(const double* centre, const double* axis, double radius
     for (int i = 0; i < n; ++i) {
         if (angles[i] - a0 <= 0.0)
             continue;
-        AG_SPLINE* arc = ag_bs_arc_angles(centre, axis, radius, d1, a0, angles[i], 3);
+        AG_SPLINE* arc = ag_bs_arc_angles(centre, axis, radius, start, a0, angles[i], 3);
         if (!arc) {
             ag_bs_release(&bs);
             return NULL;

@@ -28,6 +28,51 @@ static void edge_domain(void* edge, double* t0, double* t1)
     *t1 = d[1];
 }
 
+/* The signed distance (flipnorm applied) from the face's surface of the
+ * edge's point at t; 0 when it cannot be told. */
+static double edge_dist_at(AG_TEDGE* te, AG_FACE* face, double t)
+{
+    double E[3], S[3], u = 0.0, v = 0.0;
+    int st = 0;
+    if (ag_eval_pt(t, ag_te_edge(te), E) < 0)
+        return 0.0;
+    const double d = ag_srf_closest_signed(face->srf, E, S, &u, &v, DIST_TOL, &st);
+    if (st)
+        return 0.0;
+    return face->flipnorm ? -d : d;
+}
+
+/* A curve that only touches the surface (tangent to it at an isolated
+ * point) comes out of the curve/surface search within tolerance on both
+ * sides, marked as running in the surface. Each such mark is checked at the
+ * middle of its stretch (to the neighbouring point, or to the edge's end):
+ * where the edge lies off the surface there, the mark becomes the
+ * tangential side it lies on. 1 when any mark was changed. */
+static int refute_touching_stretches(AG_XEF_PT* first, AG_TEDGE* te, AG_FACE* face, const double* range)
+{
+    int changed = 0;
+    AG_XEF_PT* p = first;
+    do {
+        AG_XEF_CONTACT* c = p->contacts;
+        for (int side = 0; side < 2; ++side) {
+            int* mark = side ? &c->side1 : &c->side0;
+            if (*mark != AG_XEF_SIDE_IN)
+                continue;
+            const double t_far =
+                side ? (p->next == first ? range[1] : p->next->t) : (p == first ? range[0] : p->prev->t);
+            if (fabs(t_far - p->t) <= END_TOL)
+                continue;
+            const double d = edge_dist_at(te, face, 0.5 * (p->t + t_far));
+            if (fabs(d) > DIST_TOL) {
+                *mark = 2 * sign_of(d);
+                changed = 1;
+            }
+        }
+        p = p->next;
+    } while (p != first);
+    return changed;
+}
+
 void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* status)
 {
     *result = 0;
@@ -91,6 +136,8 @@ void ag_xef_overlap_sides(AG_XEF_TENODE* node, AG_TEDGE* te, int* result, int* s
         }
         p = p->next;
     } while (p != first);
+    if (refute_touching_stretches(first, te, face, range))
+        all_within = 0;
     if (all_within)
         *result = 1;
     else if (none_within && one_side)

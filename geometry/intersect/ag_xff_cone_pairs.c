@@ -315,13 +315,11 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
     ag_sort_by_key(order, tb->n, ag_xff_angle_key, f, tb);
     order[tb->n] = order[0];
     const double* P0 = tb->P[order[0]];
-    double C[3], ref[3];
+    double C[3];
     ag_v_add_scaled(f->apex, ag_axis_pos_key(P0, f), f->Z, C, 3);
     const double rho = ag_v_dist(P0, C, 3);
     if (rho < DIST_TOL)
         return 1;
-    ag_v_sub(P0, C, ref, 3);
-    ag_v_unit(ref, 3);
     const double k0 = ag_xff_angle_key(P0, f);
     AG_XFF_SEG* segs = NULL;
     for (int k = 0; k < tb->n; ++k) {
@@ -330,7 +328,7 @@ static int circles(const AG_XFF_PAIR* pair, const AG_XFF_CROSS_TABLE* tb, const 
         double a1 = k + 1 == tb->n ? TWO_PI : ag_xff_angle_key(tb->P[b], f) - k0;
         if (!(a1 > a0))
             continue;
-        AG_SPLINE* bs = ag_bs_arc_angles(C, f->Z, rho, ref, a0, a1, 3);
+        AG_SPLINE* bs = ag_bs_arc_angles(C, f->Z, rho, P0, a0, a1, 3);
         if (!bs)
             continue;
         double M[3], E[2][3], T[2][3], uvA[2][2], uvB[2][2];
@@ -503,9 +501,12 @@ int ag_xff_sph_cone(int* vid, const AG_XFF_PAIR* pair, double ftol, AG_TEDL** ri
         return 0;
     AG_XFF_SEG* segs = NULL;
     int ok = 1;
+    /* The angles count from U about the circle's centre. */
+    double ref[3];
+    ag_v_add(C, f.U, ref, 3);
     for (int j = 1; ok && j < n; ++j) {
         double M[3], P0[3], P1[3];
-        AG_SPLINE* bs = ag_bs_arc_angles(C, f.Z, rho, f.U, angles[j - 1], angles[j], 3);
+        AG_SPLINE* bs = ag_bs_arc_angles(C, f.Z, rho, ref, angles[j - 1], angles[j], 3);
         if (!bs)
             continue;
         ag_eval_pt((*bs->node0->t + *bs->noden->t) / 2, bs, M);

@@ -55,8 +55,8 @@ AG_CNORM* ag_spanpair_best_cnorm(AG_SPANPAIR* pair, const AG_SSXD* points, AG_SU
     AG_CNORM* best = NULL;
     *measure = 0.0;
     for (AG_CNORM* cn = pair->cnorm; cn; cn = RING_NEXT(cn, pair->cnorm)) {
-        if (is_touching(cn) || fabs(cn->dist) <= *measure || !cnorm_in_pair(cn, patchA, patchB) ||
-            ag_ssxd_loop_has_vid(points, cn->V_id))
+        if (is_touching(cn) || fabs(cn->dist) <= *measure ||
+            ag_cnorm_span_class(cn, patchA->node0, patchB->node0) != 4 || ag_ssxd_loop_has_vid(points, cn->V_id))
             continue;
         best = cn;
         *measure = fabs(cn->dist);

@@ -513,6 +513,7 @@ static AG_CLASS face_class = {0,
                                .param_class.s = face_param_class,
                                .eval.s = face_eval,
                                .n_spans.s = face_n_spans,
-                               .breaks.s = face_breaks}};
+                               .breaks.s = face_breaks,
+                               .isocurve = ag_face_isocurve_m}};
 
 AG_CLASS** ag_register_face(AG_CLASS** table) { return ag_class_register(table, &face_class, AG_FACE_ID, 5); }

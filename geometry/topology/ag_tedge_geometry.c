@@ -259,6 +259,7 @@ static AG_CLASS tedge_class = {0,
                                 .param_class.c = te_param_class,
                                 .eval.c = ag_te_eval,
                                 .n_spans.c = te_n_spans,
-                                .breaks.c = te_breaks}};
+                                .breaks.c = te_breaks,
+                                .split = ag_te_split_m}};
 
 AG_CLASS** ag_register_tedge(AG_CLASS** table) { return ag_class_register(table, &tedge_class, AG_TEDGE_ID, 4); }

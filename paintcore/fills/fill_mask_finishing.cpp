@@ -5,16 +5,23 @@
 // slightly.
 
 #include "paintcore/convolution/convolution_kernel.h"
+#include "paintcore/convolution/fast_box_blur.h"
 #include "paintcore/convolution/il_convolution_img.h"
 #include "paintcore/fills/marked_fringe.h"
+#include "paintcore/fills/page_band_rows.h"
 #include "paintcore/fills/sketch_flood_fill.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart/smart_image.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace paintcore {
 namespace {
@@ -32,13 +39,35 @@ uint64_t EightBytes(const uint8_t* p)
     return word;
 }
 
+#ifdef __SSE2__
+// The sixteen bytes from p against those from q: zero where they agree.
+inline __m128i Differences(const uint8_t* p, const uint8_t* q)
+{
+    return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+}
+inline bool NoneSet(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xffff; }
+#endif
+
 // Spikes at b between a and c, element by element. A spike needs b to differ
-// from c, so eight elements where they agree are passed over at once.
+// from c, so elements where they agree are passed over: sixty-four, sixteen
+// or eight at once.
 int CountSpikes(const uint8_t* a, const uint8_t* b, const uint8_t* c, int32_t n)
 {
     int count = 0;
     int32_t i = 0;
     while (i < n) {
+#ifdef __SSE2__
+        while (i + 64 <= n &&
+               NoneSet(_mm_or_si128(
+                   _mm_or_si128(Differences(b + i, c + i), Differences(b + i + 16, c + i + 16)),
+                   _mm_or_si128(Differences(b + i + 32, c + i + 32), Differences(b + i + 48, c + i + 48)))))
+            i += 64;
+        while (i + 16 <= n && NoneSet(Differences(b + i, c + i)))
+            i += 16;
+        if (i >= n)
+            break;
+#endif
         if (i + 8 <= n && EightBytes(b + i) == EightBytes(c + i)) {
             i += 8;
             continue;
@@ -58,6 +87,22 @@ int CountRowSpikes(const uint8_t* row, int32_t n)
     return (IsSpike(0, row[0], row[1]) ? 1 : 0) + CountSpikes(row, row + 1, row + 2, n - 2);
 }
 
+// The rows of a box of the mask, read and written in place on its pages.
+class MaskRows : public BlurRowPort {
+public:
+    MaskRows(PixelPageCache& mask, const ilTile& box) : bands(mask, box), box(box) {}
+    const uint8_t* Read(int y, uint8_t*) override { return bands.Read(box.y + y); }
+    void Write(int o, const uint8_t* row) override
+    {
+        std::memcpy(bands.ToWrite(box.y + o), row, size_t(box.nx));
+        bands.Written(box.y + o);
+    }
+
+private:
+    PageBandRows bands;
+    const ilTile box;
+};
+
 }  // namespace
 
 // The same count as the pixel walk below, row by row: each row once across,
@@ -67,15 +112,8 @@ bool SketchFloodFillOperation::IsMaskCleanByRows()
     const int32_t width = filledRight - filledLeft + 1;
     const size_t n = static_cast<size_t>(width);
     std::vector<uint8_t> before(n, 0), above(n), row(n);
-    auto read = [&](int32_t y, uint8_t* out) {
-        for (int32_t x = filledLeft; x <= filledRight;) {
-            int32_t count = 0;
-            const uint8_t* m = maskCache->SpanRight(x, y, count);
-            count = std::min(count, filledRight - x + 1);
-            std::memcpy(out + (x - filledLeft), m, size_t(count));
-            x += count;
-        }
-    };
+    PageBandRows bands(*maskCache, ilTile(filledLeft, filledTop, 0, width, filledBottom - filledTop + 1, 1));
+    auto read = [&](int32_t y, uint8_t* out) { std::memcpy(out, bands.Read(y), n); };
     int spikes = 0;
     read(filledTop, above.data());
     if (filledTop < filledBottom)
@@ -226,11 +264,21 @@ void SketchFloodFillOperation::FinishMask()
     if (box.empty())
         return;
 
+    ConvolutionKernel kernel;
+    kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
+    // The blur reads and writes the mask's own pages row by row, where the
+    // whole box lies on pages the mask can hold.
+    ilSmartImage* smart = ilSmartImage::isSmartImage(mask.get());
+    ilTile fixed;
+    if (fastPaths && smart && !smart->fixedBounds(fixed) && kernel.GetSize() >= 1) {
+        MaskRows rows(*maskCache, box);
+        FastBoxBlurRows(PixelPlane{box.nx, box.ny, 1}, kernel.GetSize() >> 1, rows);
+        maskCache->ReleaseAll();
+        return;
+    }
     ilConvolutionImg* blurred = new ilConvolutionImg(ilSize(box.nx, box.ny, 1, 1), ilUInt8);
     ilImageRef hold(blurred);
     blurred->copyRegion(0, 0, 0, box.nx, box.ny, 1, mask.get(), box.x, box.y, 0, nullptr, 1);
-    ConvolutionKernel kernel;
-    kernel.Init(-1.0f, kBlurRadius, kBlurSigma);
     blurred->Apply(kernel);
     mask->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, blurred, 0, 0, 0, nullptr, 1);
 }

@@ -23,19 +23,25 @@ uint32_t WordAt(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// How many of the n mask bytes from m are 255, counted from the first.
-int32_t FullRunLength(const uint8_t* m, int32_t n)
+// How many of the n mask bytes from m equal `value`, counted from the first.
+int32_t RunLength(const uint8_t* m, int32_t n, uint8_t value)
 {
     int32_t i = 0;
-    for (uint64_t eight = 0; i + 8 <= n; i += 8) {
-        std::memcpy(&eight, m + i, 8);
-        if (eight != ~uint64_t(0))
-            break;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(char(value));
+    for (; i + 16 <= n; i += 16) {
+        const int equal =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i)), wanted));
+        if (equal != 0xffff)
+            return i + __builtin_ctz(~unsigned(equal));
     }
-    while (i < n && m[i] == 255)
+#endif
+    while (i < n && m[i] == value)
         ++i;
     return i;
 }
+
+int32_t FullRunLength(const uint8_t* m, int32_t n) { return RunLength(m, n, 255); }
 
 }  // namespace
 
@@ -491,49 +497,61 @@ void SketchFloodFillOperation::ApplyColor(const kyColorRGBA& c, ilImage* destina
             q[j] = static_cast<uint8_t>(v);
         }
     };
-    // Row by row in spans that stay inside one page of the mask and of the
-    // target, so a pixel costs no page lookup; runs the mask leaves out are
-    // skipped without touching the target.
-    for (int32_t y = filledTop; y <= filledBottom && !target.Failed(); ++y) {
-        for (int32_t x = filledLeft; x <= filledRight && !target.Failed();) {
-            int32_t maskCount = 0;
-            const uint8_t* m = maskCache->SpanRight(x, y, maskCount);
-            int32_t n = std::min(maskCount, filledRight - x + 1);
-            int32_t skipped = 0;
-            while (skipped < n && m[skipped] == 0)
-                ++skipped;
-            x += skipped;
-            if (skipped == n)
-                continue;
-            m += skipped;
-            n -= skipped;
-            int32_t targetCount = 0;
-            uint8_t* q = target.SpanRight(x - dx, y - dy, targetCount);
-            if (target.Failed())
-                break;
-            n = std::min(n, targetCount);
-            if (channels == 4) {
-                uint32_t word = 0;
-                std::memcpy(&word, colour, 4);
-                for (int32_t i = 0; i < n;) {
-                    if (m[i] != 255) {
-                        if (m[i] != 0)
-                            lay(q + 4 * i, m[i]);
-                        ++i;
+    // A band of mask page rows at a time, page column by page column, and
+    // each row there in spans that stay inside one page of the mask and of
+    // the target: pages are found once a band and walked from top to bottom,
+    // and a pixel costs no page lookup. Runs the mask leaves out are skipped
+    // without touching the target. Every pixel is laid from its own mask
+    // value alone, so the order changes nothing.
+    constexpr int32_t kPage = PixelPageCache::kPageSize;
+    for (int32_t bandTop = filledTop; bandTop <= filledBottom && !target.Failed();) {
+        const int32_t bandEnd = std::min(filledBottom + 1, (bandTop & ~(kPage - 1)) + kPage);
+        for (int32_t columnLeft = filledLeft; columnLeft <= filledRight && !target.Failed();) {
+            int32_t columnCount = 0;
+            maskCache->SpanRight(columnLeft, bandTop, columnCount);
+            const int32_t columnEnd = std::min(filledRight + 1, columnLeft + columnCount);
+            for (int32_t y = bandTop; y < bandEnd && !target.Failed(); ++y) {
+                for (int32_t x = columnLeft; x < columnEnd && !target.Failed();) {
+                    int32_t maskCount = 0;
+                    const uint8_t* m = maskCache->SpanRight(x, y, maskCount);
+                    int32_t n = std::min(maskCount, columnEnd - x);
+                    const int32_t skipped = RunLength(m, n, 0);
+                    x += skipped;
+                    if (skipped == n)
                         continue;
+                    m += skipped;
+                    n -= skipped;
+                    int32_t targetCount = 0;
+                    uint8_t* q = target.SpanRight(x - dx, y - dy, targetCount);
+                    if (target.Failed())
+                        break;
+                    n = std::min(n, targetCount);
+                    if (channels == 4) {
+                        uint32_t word = 0;
+                        std::memcpy(&word, colour, 4);
+                        for (int32_t i = 0; i < n;) {
+                            if (m[i] != 255) {
+                                if (m[i] != 0)
+                                    lay(q + 4 * i, m[i]);
+                                ++i;
+                                continue;
+                            }
+                            // Inside the filled area whole runs take the colour.
+                            const int32_t run = i + FullRunLength(m + i, n - i);
+                            for (; i < run; ++i)
+                                std::memcpy(q + 4 * i, &word, 4);
+                        }
+                    } else {
+                        for (int32_t i = 0; i < n; ++i, ++q)
+                            if (m[i] != 0)
+                                lay(q, m[i]);
                     }
-                    // Inside the filled area whole runs take the colour.
-                    const int32_t run = i + FullRunLength(m + i, n - i);
-                    for (; i < run; ++i)
-                        std::memcpy(q + 4 * i, &word, 4);
+                    x += n;
                 }
-            } else {
-                for (int32_t i = 0; i < n; ++i, ++q)
-                    if (m[i] != 0)
-                        lay(q, m[i]);
             }
-            x += n;
+            columnLeft = columnEnd;
         }
+        bandTop = bandEnd;
     }
     maskCache->ReleaseAll();
 }

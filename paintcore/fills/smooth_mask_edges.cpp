@@ -7,6 +7,7 @@
 #include "paintcore/fills/pixel_page_cache.h"
 
 #include "paintcore/fills/marked_fringe.h"
+#include "paintcore/fills/page_band_rows.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_image.h"
 #include "paintcore/ops/dither.h"
@@ -71,17 +72,46 @@ private:
     std::vector<uint8_t> marks;
 };
 
+// The mask bytes of the two rows a sweep down the box stands on, copied as
+// it reads them: the mask does not change during the sweep, so the pair
+// walks read these instead of looking up pages.
+struct SweptRows {
+    const uint8_t* above = nullptr;  // row y - 1, or null at the box's top
+    const uint8_t* here = nullptr;   // row y
+    int32_t y = 0;
+    int32_t left = 0, width = 0;
+
+    // The byte at (x, y') when it is held, else null.
+    const uint8_t* Find(int32_t x, int32_t at) const
+    {
+        if (x < left || x >= left + width)
+            return nullptr;
+        if (at == y)
+            return here ? here + (x - left) : nullptr;
+        if (at == y - 1)
+            return above ? above + (x - left) : nullptr;
+        return nullptr;
+    }
+};
+
 struct LinePair {
     PixelPageCache* mask;
     PixelPageCache* ramps;
     bool rows;
     WrittenPages* written = nullptr;
+    const SweptRows* swept = nullptr;
 
     uint8_t* At(PixelPageCache* cache, int32_t line, int32_t k) const
     {
         return rows ? cache->Pixel(k, line) : cache->Pixel(line, k);
     }
-    uint8_t MaskAt(int32_t line, int32_t k) const { return *At(mask, line, k); }
+    uint8_t MaskAt(int32_t line, int32_t k) const
+    {
+        if (swept)
+            if (const uint8_t* held = rows ? swept->Find(k, line) : swept->Find(line, k))
+                return *held;
+        return *At(mask, line, k);
+    }
 
     // Raises the ramp image on [p, q) from `a` towards `b`.
     void Ramp(int32_t line, int32_t p, int32_t q, int a, int b) const
@@ -184,30 +214,32 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
         return;
     const size_t words = size_t(width + 63) / 64 + 1;
     std::vector<uint64_t> above(words, 0), row(words, 0);
+    std::vector<uint8_t> bytesAbove(static_cast<size_t>(width)), bytesHere(static_cast<size_t>(width));
+    SweptRows swept;
+    bool aboveHeld = false;
+    swept.left = box.x;
+    swept.width = width;
     std::vector<PairWalk> columnWalks{size_t(width)};
     for (PairWalk& walk : columnWalks)
         walk.runStart = box.y;
-    const LinePair rows{mask, ramps, true, written};
-    const LinePair columns{mask, ramps, false, written};
+    const LinePair rows{mask, ramps, true, written, &swept};
+    const LinePair columns{mask, ramps, false, written, &swept};
     auto bitAt = [](const std::vector<uint64_t>& bits, int32_t i) { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; };
     auto below = [](int32_t n) { return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1; };
+    // The rows come a band of pages at a time, the marked fringe cleared on
+    // the pages as a band is read. Every read of the mask inside the box
+    // during the sweep is of the row it stands on or the one above, from
+    // the copies: rows cleared a little ahead are cleared before any use.
+    PageBandRows bands(*mask, box);
+    bands.ClearFringeOnRead(clear);
     for (int32_t y = box.y; y < box.y + box.ny; ++y) {
         std::fill(row.begin(), row.end(), 0);
-        const bool clearRow = y >= clear.y && y < clear.y + clear.ny;
-        for (int32_t x = box.x; x < box.x + width;) {
-            int32_t count = 0;
-            uint8_t* m = mask->SpanRight(x, y, count);
-            count = std::min(count, box.x + width - x);
-            // Rows are read down the box, and every read of the mask is at
-            // this row or above: a row cleared now is cleared before any use.
-            if (clearRow) {
-                const int32_t from = std::max(x, clear.x), to = std::min(x + count, clear.x + clear.nx);
-                if (from < to)
-                    ClearMarkedFringe(m + (from - x), to - from);
-            }
-            OrOnBits(m, count, threshold, row.data(), x - box.x);
-            x += count;
-        }
+        const uint8_t* m = bands.Read(y);
+        OrOnBits(m, width, threshold, row.data(), 0);
+        std::memcpy(bytesHere.data(), m, size_t(width));
+        swept.y = y;
+        swept.here = mask->Failed() ? nullptr : bytesHere.data();
+        swept.above = aboveHeld && swept.here ? bytesAbove.data() : nullptr;
         if (y > box.y) {
             PairWalk walk;
             walk.runStart = box.x;
@@ -237,6 +269,8 @@ void SmoothByChanges(PixelPageCache* mask, PixelPageCache* ramps, const ilTile& 
             }
         }
         above.swap(row);
+        bytesAbove.swap(bytesHere);
+        aboveHeld = swept.here != nullptr;
     }
 }
 

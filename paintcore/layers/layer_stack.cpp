@@ -160,6 +160,7 @@ void LayerStack::ResetState()
     outlineBox = ilTile();
     layerCount = 0;
     bottomLayer = topLayer = selectionLayer = nullptr;
+    layersByPosition.clear();
     outlineMode = 0;
     maskApplies = 1;
     currentPosition = -1;
@@ -230,6 +231,7 @@ void LayerStack::StopOutlineTimer()
 
 void LayerStack::ReleaseLayers()
 {
+    layersByPosition.clear();
     Layer* layer = bottomLayer;
     while (layer) {
         Layer* next = layer->GetAbove();

@@ -572,6 +572,10 @@ private:
     int32_t layerCount = 0;
     Layer* bottomLayer = nullptr;
     Layer* topLayer = nullptr;
+    // The list's layers by position (entry 0 unused), rebuilt whenever the
+    // list is relinked, so lookups by position do not walk the list.
+    std::vector<Layer*> layersByPosition;
+    void IndexPositions();
     Layer* selectionLayer = nullptr;
     int32_t outlineMode = 0;
     uint8_t maskApplies = 1;

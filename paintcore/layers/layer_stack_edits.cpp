@@ -43,6 +43,7 @@ void LayerStack::LinkAbove(Layer* layer, Layer* anchor)
         topLayer = layer;
     ++layerCount;
     currentPosition = -1;
+    IndexPositions();
     DropCacheEntriesAbove(layer);
 }
 
@@ -95,6 +96,7 @@ void LayerStack::UnlinkLayer(Layer* layer)
         --layerCount;
     }
     currentPosition = -1;
+    IndexPositions();
     RecordChangedLayer(layer);
 }
 

@@ -16,10 +16,22 @@ Layer* LayerStack::FindLayer(int position) const
         return selectionLayer;
     if (position < 1)
         return nullptr;
+    if (layersByPosition.size() == std::size_t(layerCount) + 1)
+        return position <= layerCount ? layersByPosition[std::size_t(position)] : nullptr;
     Layer* layer = bottomLayer;
     for (int i = 1; layer && i < position; ++i)
         layer = layer->GetAbove();
     return layer;
+}
+
+void LayerStack::IndexPositions()
+{
+    layersByPosition.assign(1, nullptr);
+    for (Layer* layer = bottomLayer; layer; layer = layer->GetAbove())
+        layersByPosition.push_back(layer);
+    // A list that does not hold layerCount layers is never indexed.
+    if (layersByPosition.size() != std::size_t(layerCount) + 1)
+        layersByPosition.clear();
 }
 
 Layer* LayerStack::FindLayerByHandle(int handle) const

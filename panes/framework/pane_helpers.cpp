@@ -159,6 +159,19 @@ void toBackBufferOrder(ilImage* image)
                          static_cast<size_t>(memory->getXsize()) * memory->getYsize());
 }
 
+bool isOpaqueMemoryImage(ilImage* image)
+{
+    auto* memory = dynamic_cast<ilMBMemoryImg*>(image);
+    if (!memory || memory->getCsize() != 4)
+        return false;
+    const auto* words = static_cast<const uint32_t*>(memory->getBuffer());
+    const size_t count = static_cast<size_t>(memory->getXsize()) * memory->getYsize();
+    uint32_t all = 0xffffffffu;
+    for (size_t i = 0; i < count; ++i)
+        all &= words[i];
+    return count > 0 && (all >> 24) == 0xffu;
+}
+
 ilImage* backBufferCopy(ilImage* image)
 {
     if (!image)

@@ -55,6 +55,8 @@ void loadStateImages(const char* const names[4], ky::RefPtr<kyUI::Image> images[
 // in the paint core's order (red in bits 0-7): a picture is turned once, when
 // it is made, in place (it must be an in-memory image of this pane's own).
 void toBackBufferOrder(ilImage* image);
+// True when image is a 4-channel memory image whose every alpha is 255.
+bool isOpaqueMemoryImage(ilImage* image);
 // A turned copy of a picture that belongs to someone else.
 ilImage* backBufferCopy(ilImage* image);
 

@@ -74,7 +74,11 @@ void ZnPaneImage::drawImagePart(kyUI::WindowLayoutItem*, kyUI::Image* image, dou
     const int h = std::min(kyUI::roundToInt(rect.height() * n), image->pixelHeight() - sy);
     if (sx < 0 || sy < 0 || w <= 0 || h <= 0)
         return;
+    // Over an opaque picture compositing gives its pixels as they are.
+    if (image->isOpaque())
+        m_blender->SetBlendType(paintcore::ImageBlender::Copy);
     m_blender->Blend(kyUI::roundToInt(x * n) + sx, kyUI::roundToInt(y * n) + sy, w, h, image->image(), sx, sy, nullptr);
+    m_blender->SetBlendType(paintcore::ImageBlender::Over);
 }
 
 void ZnPaneImage::tileInto(paintcore::ImageBlender* blender, ilImage* image, const kyUI::Rectangle& pixels)

@@ -175,11 +175,13 @@ bool ZnLayerPaneController::isTransparencyLocked(int position) const
 
 bool ZnLayerPaneController::isTextLayer(int position) const { return m_model.isTextLayerAt(position); }
 
-bool ZnLayerPaneController::isCurrentLayer(int position) const
+int ZnLayerPaneController::currentRowPosition() const
 {
     const int current = currentLayerPosition();
-    return tempSelectionLayerPosition() >= 1 ? position == current - 1 : position == current;
+    return tempSelectionLayerPosition() >= 1 ? current - 1 : current;
 }
+
+bool ZnLayerPaneController::isCurrentLayer(int position) const { return position == currentRowPosition(); }
 
 ilImageRef ZnLayerPaneController::layerThumbnail(int position, bool highlight, bool flag, bool dropAfter,
                                                  bool dropBefore, bool forDrag)

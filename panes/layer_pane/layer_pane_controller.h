@@ -65,6 +65,9 @@ public:
     bool isTransparencyLocked(int position) const;
     bool isTextLayer(int position) const;
     bool isCurrentLayer(int position) const;
+    // The position of the row shown as current: under a floating selection's
+    // layer, the layer below it.
+    int currentRowPosition() const;
     int tempSelectionLayerPosition() const { return m_model.tempSelectionLayerPosition(); }
     int displayedLayerCount() const { return m_model.listedLayerCount(); }
     bool isRefreshBlocked() const { return m_model.isRefreshBlocked(); }

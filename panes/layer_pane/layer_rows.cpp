@@ -228,10 +228,19 @@ void ZnLayerLayout::renderThumbnail(bool highlight, bool flag)
     ensureThumbnailRep();
     // The row picture is made afresh for this row alone: it is turned into
     // the back buffer's order where it is rather than copied first.
+    m_picturePending = false;
     ilImageRef picture = c->layerThumbnail(m_position, highlight, flag, m_dropAfter, m_dropBefore, false);
     toBackBufferOrder(picture.get());
     ky::RefPtr<kyUI::Image> image(picture ? new kyUI::Image(picture.get(), 1.0f) : nullptr);
+    if (image)
+        image->setOpaque(isOpaqueMemoryImage(picture.get()));
     rep()->setImage(image.get());
+}
+
+void ZnLayerLayout::renderPendingPicture()
+{
+    if (m_picturePending)
+        renderThumbnail(false, false);
 }
 
 kyUI::Image* ZnLayerLayout::dragImage()
@@ -296,8 +305,13 @@ void ZnLayerLayout::refresh(bool force)
     if (!c)
         return;
     const bool created = ensureThumbnailRep();
-    if (created || (force && (!isCurrentRow() || !c->isRefreshBlocked())))
-        renderThumbnail(false, false);
+    if (created || (force && (!isCurrentRow() || !c->isRefreshBlocked()))) {
+        // A row nobody sees costs nothing until it is scrolled into view.
+        if (!isVisible() || m_parent->isLayingOutRows())
+            m_picturePending = true;
+        else
+            renderThumbnail(false, false);
+    }
     setColorTag(c->layerColorTag(m_position));
     for (kyUI::WindowLayoutItem* item : m_currentRowControls)
         item->setVisible(m_showsControls);
@@ -529,6 +543,9 @@ void ZnLayersLayout::update()
     while (int(m_rows.size()) < n)
         addRow();
     const int temp = c->tempSelectionLayerPosition();
+    // Asked once: finding the floating selection's layer walks the stack.
+    const int currentRow = c->currentRowPosition();
+    m_layingOutRows = true;
     for (size_t j = 0; j < m_rows.size(); ++j) {
         ZnLayerLayout* row = m_rows[j];
         const int position = int(j) + 1;
@@ -537,13 +554,14 @@ void ZnLayersLayout::update()
         row->setVisible(shown);
         if (!shown)
             continue;
-        row->setShowsControls(c->isCurrentLayer(position));
+        row->setShowsControls(position == currentRow);
         if (row->showsControls())
             m_currentIndex = position;
         row->setDropAfter(false);
         row->setDropBefore(false);
         row->refresh(true);
     }
+    m_layingOutRows = false;
     // A structural change starts at the top page, a page high at most.
     m_visibleRows = std::min(std::max(m_visibleRows, 1), std::max(displayedLayerCount(), 1));
     m_rowsAbove = std::min(m_rowsAbove, std::max(displayedLayerCount() - m_visibleRows, 0));
@@ -571,7 +589,10 @@ void ZnLayersLayout::showRowsInView()
         const int position = j + 1;
         if (position == temp || c->isTextLayer(position))
             continue;
-        m_rows[size_t(j)]->setVisible(fromTop >= m_rowsAbove && fromTop < m_rowsAbove + m_visibleRows);
+        ZnLayerLayout* row = m_rows[size_t(j)];
+        row->setVisible(fromTop >= m_rowsAbove && fromTop < m_rowsAbove + m_visibleRows);
+        if (row->isVisible())
+            row->renderPendingPicture();
         ++fromTop;
     }
     // The lowest row shown has no gap below it.

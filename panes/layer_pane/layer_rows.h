@@ -58,8 +58,12 @@ public:
     explicit ZnLayerLayout(ZnLayersLayout* parent);
 
     // Renders its picture when it is new, or forced (the current row only
-    // while refreshes are free), and sets its controls from the layer.
+    // while refreshes are free), and sets its controls from the layer. A row
+    // out of view, or refreshed while the rows are laid out anew, only
+    // marks its picture for rendering when it next comes into view.
     void refresh(bool force);
+    // Renders the picture if a refresh left it for later.
+    void renderPendingPicture();
     bool isCurrentRow() const;
     void setShowsControls(bool shows) { m_showsControls = shows; }
     bool showsControls() const { return m_showsControls; }
@@ -125,6 +129,7 @@ private:
     // The states the tooltips were last worded for (-1: not yet).
     int m_tipsHidden = -1, m_tipsLocked = -1;
     bool m_dropAfter = false, m_dropBefore = false;
+    bool m_picturePending = false;
     ky::RefPtr<kyUI::Image> m_dragImage;
 };
 
@@ -172,6 +177,9 @@ public:
 
     ZnLayerPane* pane() const { return m_pane; }
     ZnLayerPaneController* controller() const;
+    // True while every row is refreshed for a new layout: pictures wait
+    // until the rows in view are known.
+    bool isLayingOutRows() const { return m_layingOutRows; }
 
 private:
     void showRowsInView();
@@ -182,6 +190,7 @@ private:
     int m_currentIndex = -1;
     int m_visibleRows = kRowsPerPage;
     int m_rowsAbove = 0;
+    bool m_layingOutRows = false;
 };
 
 // The name of a row, by its layer position.

@@ -1,5 +1,9 @@
 #include "platform/gdiplus/pixel_words.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Gdiplus {
 
 namespace {
@@ -20,17 +24,25 @@ std::uint32_t overAlpha(std::uint32_t c, std::uint32_t a)
 
 }  // namespace
 
-void swapRedBlue(std::uint32_t* words, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        words[i] = swapped(words[i]);
-}
-
 void copySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Four words at a time; the same masks and shifts as one word.
+    const __m128i keep = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(w, 16), low);
+        const __m128i blue = _mm_slli_epi32(_mm_and_si128(w, low), 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
+                         _mm_or_si128(_mm_and_si128(w, keep), _mm_or_si128(red, blue)));
+    }
+#endif
+    for (; i < count; ++i)
         target[i] = swapped(source[i]);
 }
+
+void swapRedBlue(std::uint32_t* words, std::size_t count) { copySwappingRedBlue(words, words, count); }
 
 void premultiplySwappingRedBlue(std::uint32_t* target, const std::uint32_t* source, std::size_t count)
 {

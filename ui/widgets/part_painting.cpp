@@ -5,6 +5,7 @@
 #include "ui/rep.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kyUI {
@@ -25,11 +26,27 @@ bool drawImageStretched(Image* target, Image* source, const Rectangle& area)
         return false;
     std::vector<uint32_t> from(static_cast<size_t>(sw) * sh);
     source->image()->readTile(0, 0, 0, sw, sh, 1, from.data(), 0, 0, 0, sw, sh, 1);
+    // Nearest samples: the column of each target x is found once, and a
+    // target row whose source row is the one before it is copied whole.
+    std::vector<int> columns(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        columns[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * sw / w);
     std::vector<uint32_t> to(static_cast<size_t>(w) * h);
+    int previous = -1;
     for (int y = 0; y < h; ++y) {
         const int sy = static_cast<int>(static_cast<int64_t>(y) * sh / h);
-        for (int x = 0; x < w; ++x)
-            to[static_cast<size_t>(y) * w + x] = from[static_cast<size_t>(sy) * sw + static_cast<int64_t>(x) * sw / w];
+        uint32_t* row = to.data() + static_cast<size_t>(y) * w;
+        if (sy == previous) {
+            std::memcpy(row, row - w, static_cast<size_t>(w) * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* line = from.data() + static_cast<size_t>(sy) * sw;
+        if (sw == w)
+            std::memcpy(row, line, static_cast<size_t>(w) * sizeof(uint32_t));
+        else
+            for (int x = 0; x < w; ++x)
+                row[x] = line[columns[static_cast<size_t>(x)]];
+        previous = sy;
     }
     ky::RefPtr<Image> scaled(Image::createImage(w, h, to.data()));
     return Image::drawImage(target, scaled.get(), toPixel(area.x()), toPixel(area.y()));

@@ -21,7 +21,7 @@ inline void face_pairs(AG_SHELL* A, AG_SHELL* B, double tol, int* count, AG_FFX_
     AG_XEF_SET* setB = ag_xef_set_new(nullptr);
     ag_xff_te_face_crossings(A, B, tol, 1, setA, &err);
     ag_xff_te_face_crossings(B, A, tol, 1, setB, &err);
-    ag_ffx_bnd_verts(setA, setB, count, pairs, 0);
+    ag_ffx_bnd_verts(setA, setB, count, pairs, 1);
     ag_xff_pairs_prune(pairs);
     ag_ffx_overlap_verts(setA, setB, count, pairs, 0, &err);
     ag_ffx_overlap_verts(setB, setA, count, pairs, 1, &err);

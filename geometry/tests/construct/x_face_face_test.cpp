@@ -516,4 +516,171 @@ TEST_F(XFaceFace, GeneralFacesWithDifferentFlipnormTurnTheirEdges)
     EXPECT_NEAR(std::fabs(start[0][1] - start[1][1]), 1.0, 1e-6);
 }
 
+TEST_F(XFaceFace, CubeShellsSharingPartsOfTwoPlanes)
+{
+    // The second cube moved by (0.5, 0.5, 0): the faces on z = 0 and on
+    // z = 1 share the square [0.5, 1]^2, whose four sides are new edges on
+    // each plane, and A's faces x = 1 and y = 1 cut B's faces y = 0.5 and
+    // x = 0.5 in the vertical lines through (1, 0.5) and (0.5, 1).
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = topo_test::cube_shell();
+    const double off[3] = {0.5, 0.5, 0};
+    ag_translate(B, off);
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(A);
+    hdr.fB = reinterpret_cast<AG_FACE*>(B);
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 10);
+    EXPECT_EQ(err, 0);
+    // Each edge as its two ends (coordinates doubled, so whole numbers),
+    // the lower end first.
+    std::vector<std::vector<int>> got;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        EXPECT_NE(a->te->twin, nullptr);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        std::vector<int> p(3), q(3);
+        for (int k = 0; k < 3; ++k) {
+            p[k] = static_cast<int>(std::lround(2 * P[k]));
+            q[k] = static_cast<int>(std::lround(2 * Q[k]));
+            EXPECT_NEAR(2 * P[k], p[k], 1e-9);
+            EXPECT_NEAR(2 * Q[k], q[k], 1e-9);
+        }
+        if (q < p)
+            std::swap(p, q);
+        p.insert(p.end(), q.begin(), q.end());
+        got.push_back(p);
+    }
+    std::vector<std::vector<int>> want = {{1, 2, 0, 1, 2, 2}, {2, 1, 0, 2, 1, 2}};
+    for (int z : {0, 2}) {
+        want.push_back({1, 1, z, 1, 2, z});
+        want.push_back({1, 1, z, 2, 1, z});
+        want.push_back({1, 2, z, 2, 2, z});
+        want.push_back({2, 1, z, 2, 2, z});
+    }
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    ag_free(&A);
+    ag_free(&B);
+}
+
+// The square [-h, h]^2 of the plane at x, in (y, z).
+AG_FACE* x_plane_face(double x, double h)
+{
+    const double o[3] = {x, 0, 0}, a[3] = {0, 1, 0}, b[3] = {0, 0, 1}, rect[4] = {-h, -h, h, h};
+    return xff_faces::face_on(ag_srf_plane_rect(o, a, b, rect));
+}
+
+TEST_F(XFaceFace, AnEdgeLyingInTheOtherFaceLearnsItsOldEdge)
+{
+    // The square [-0.5, 0.5]^2 of z = 0 against the square [-1, 1]^2 of the
+    // plane x = 0.5, in either order: the square's side x = 0.5 lies in the
+    // other face and is the one new edge. Its record on the square names
+    // that side at both ends (at the side's own end parameters); the other
+    // face's record names no old edge. In either order the square's record
+    // runs along N_wall x N_square = -y, against the side. The side is not
+    // made a second time as a boundary piece.
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* square = xff_faces::square_face(0.5);
+        AG_FACE* wall = x_plane_face(0.5, 1);
+        FaceFaceRun run(order ? wall : square, order ? square : wall);
+        EXPECT_EQ(run.made, 1) << order;
+        EXPECT_EQ(run.err, 0);
+        ASSERT_NE(run.hdr.nteAdp, nullptr);
+        AG_TEDL* on_square = order ? run.hdr.nteBdp : run.hdr.nteAdp;
+        AG_TEDL* on_wall = order ? run.hdr.nteAdp : run.hdr.nteBdp;
+        AG_TEDGE* side = on_square->ote0;
+        ASSERT_NE(side, nullptr) << order;
+        EXPECT_EQ(on_square->ote1, side);
+        double mid[3], dom[2];
+        ag_crv_get_domain(static_cast<AG_CURVE*>(ag_te_edge(side)), dom);
+        ag_eval_pt(0.5 * (dom[0] + dom[1]), ag_te_edge(side), mid);
+        EXPECT_NEAR(mid[0], 0.5, 1e-12);
+        EXPECT_NEAR(mid[1], 0.0, 1e-12);
+        for (double t : {on_square->t0, on_square->t1})
+            EXPECT_TRUE(std::fabs(t - dom[0]) < 1e-9 || std::fabs(t - dom[1]) < 1e-9) << t;
+        EXPECT_NE(on_square->t0, on_square->t1);
+        EXPECT_EQ(on_wall->ote0, nullptr);
+        EXPECT_EQ(on_wall->ote1, nullptr);
+        // The square's new tedge in its own sense.
+        AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(on_square->te));
+        double P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        EXPECT_LT((Q[1] - P[1]) * (on_square->te->revedge ? -1 : 1), -0.5) << order;
+    }
+}
+
+TEST_F(XFaceFace, PlaneAcrossSpheresOffTheOrigin)
+{
+    // The square [-0.8, 0.8]^2 of z = 0 against unit spheres about centres
+    // off the origin: the circle of radius rho = sqrt(1 - c_z^2) about
+    // (c_x, c_y) gives one arc per stretch inside the square (the first
+    // centre passes 0.03 from the sphere's poles). Each edge is an arc of
+    // that circle from one side of the square to another, its middle
+    // inside, and the lengths add up to the circle's part inside the square.
+    struct Case {
+        double c[3];
+        int arcs;
+    };
+    for (const Case& k :
+         {Case{{0, 0, 0.03}, 4}, Case{{0.2, 0.1, 0.03}, 2}, Case{{0.1, 0.3, 0.2}, 2}, Case{{0.3, 0.2, 0.5}, 1}}) {
+        FaceFaceRun run(xff_faces::square_face(0.8), xff_faces::sphere_face(k.c, 1.0));
+        EXPECT_EQ(run.made, k.arcs) << k.c[0];
+        EXPECT_EQ(run.err, 0);
+        const double rho = std::sqrt(1 - k.c[2] * k.c[2]);
+        auto on_side = [](const double* P) {
+            return std::fabs(std::fmax(std::fabs(P[0]), std::fabs(P[1])) - 0.8) < 1e-9;
+        };
+        double total = 0;
+        for (AG_TEDL* a = run.hdr.nteAdp; a; a = a->next == run.hdr.nteAdp ? nullptr : a->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+            double dom[2], P[3], Q[3], M[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(dom[0], edge, P);
+            EXPECT_TRUE(on_side(P)) << k.c[0];
+            ag_eval_pt(0.5 * (dom[0] + dom[1]), edge, M);
+            EXPECT_LT(std::fmax(std::fabs(M[0]), std::fabs(M[1])), 0.8) << k.c[0];
+            for (int i = 1; i <= 2000; ++i) {
+                ag_eval_pt(dom[0] + (dom[1] - dom[0]) * i / 2000, edge, Q);
+                total += ag_v_dist(P, Q, 3);
+                ag_v_copy(Q, P, 3);
+                EXPECT_NEAR(Q[2], 0.0, 1e-9);
+                EXPECT_NEAR(std::hypot(Q[0] - k.c[0], Q[1] - k.c[1]), rho, 1e-9);
+            }
+            EXPECT_TRUE(on_side(P)) << k.c[0];
+        }
+        // The circle's part inside the square, by angle samples.
+        const int n = 200000;
+        int inside = 0;
+        for (int i = 0; i < n; ++i) {
+            const double t = 2 * M_PI * (i + 0.5) / n;
+            inside += std::fabs(k.c[0] + rho * std::cos(t)) < 0.8 && std::fabs(k.c[1] + rho * std::sin(t)) < 0.8;
+        }
+        EXPECT_NEAR(total, 2 * M_PI * rho * inside / n, 1e-4) << k.c[0];
+    }
+}
+
+TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
+{
+    // The plane x = 0 through the apex and axis of the cone about z: the
+    // cone's collapsed apex side, an edge of no length, lies in the plane.
+    // It bounds no piece of intersection and has no direction, so it must
+    // not end the run with an error (in either order).
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* cone = xff_faces::cone_face(0.5);
+        AG_FACE* wall = x_plane_face(0, 2);
+        FaceFaceRun run(order ? wall : cone, order ? cone : wall);
+        EXPECT_EQ(run.err, 0) << order;
+    }
+}
+
 }  // namespace

@@ -1,28 +1,16 @@
 // Free-form patch pairs of the surface/surface driver's tests and its
 // comparison with OpenCASCADE: single-span bicubic patches given by their
-// control nets.
+// control nets (the bicubic maker and the bump pair are shared with the
+// intersect tests).
 #pragma once
 
 #include <cmath>
 #include <vector>
 
 #include "geometry/ag_surface.h"
+#include "geometry/tests/intersect/xss_patch_cases.h"
 
 namespace xss_cases {
-
-// The patch whose control point (i, j) is at(i / 3, j / 3).
-template <class F>
-AG_SURFACE* bicubic(F at)
-{
-    std::vector<double> pts;
-    for (int j = 0; j <= 3; ++j)
-        for (int i = 0; i <= 3; ++i) {
-            std::vector<double> P = at(i / 3.0, j / 3.0);
-            pts.insert(pts.end(), P.begin(), P.end());
-        }
-    int err = 0;
-    return ag_srf_build(3, 1, nullptr, 3, 1, nullptr, 0, 0, pts.data(), 3, 0, &err);
-}
 
 // A wavy sheet over [0, 1]^2.
 inline AG_SURFACE* wavy_sheet()
@@ -97,6 +85,18 @@ inline AG_SURFACE* multi_span_wall()
 {
     return bicubic_2x2([](double s, double t) {
         return std::vector<double>{0.55 + 0.07 * (t - 0.5) + 0.05 * s * s, 1.3 * s - 0.15, t - 0.47};
+    });
+}
+
+inline AG_SURFACE* flat_at_03() { return flat_at(0.3); }
+
+// A bump hanging from z = 0.8 down to 0.2375 over [0.15, 1.15] x [0.1,
+// 1.1]: with the bump above it meets in one closed loop off both centres.
+inline AG_SURFACE* hanging_bump()
+{
+    return bicubic([](double s, double t) {
+        bool inner = s > 0.1 && s < 0.9 && t > 0.1 && t < 0.9;
+        return std::vector<double>{s + 0.15, t + 0.1, inner ? -0.2 : 0.8};
     });
 }
 

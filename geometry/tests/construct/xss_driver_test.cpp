@@ -70,6 +70,31 @@ protected:
         }
         return worst;
     }
+    // A and B intersected with every allocation of a whole run refused in
+    // turn: each run ends with a result or an error, nothing kept.
+    void refusal_sweep()
+    {
+        ag_srf_box(A);
+        ag_srf_box(B);
+        const long before = kernel_test::total_allocations();
+        run(A, B);
+        ASSERT_EQ(err, 0);
+        const long needed = kernel_test::total_allocations() - before;
+        clear(x3d);
+        ASSERT_GT(needed, 0);
+        ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+        for (long n = 0; n < needed; n += 1) {
+            const long live = kernel_test::live_allocations();
+            kernel_test::refuse_at() = n;
+            run(A, B);
+            kernel_test::refuse_at() = -1;
+            clear(x3d);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
+            }
+        }
+        ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    }
     AG_SURFACE* A = nullptr;
     AG_SURFACE* B = nullptr;
     AG_XSS_3D_HEADER x3d = {};
@@ -169,26 +194,7 @@ TEST_F(XssDriverTest, CrossingPatchesGiveTheirBranchesOnBoth)
 TEST_F(XssDriverTest, RefusedAllocationsLeaveNothingBehind)
 {
     crossing_patches();
-    ag_srf_box(A);
-    ag_srf_box(B);
-    const long before = kernel_test::total_allocations();
-    run(A, B);
-    ASSERT_EQ(err, 0);
-    const long needed = kernel_test::total_allocations() - before;
-    clear(x3d);
-    ASSERT_GT(needed, 0);
-    ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-    for (long n = 0; n < needed; n += 1) {
-        const long live = kernel_test::live_allocations();
-        kernel_test::refuse_at() = n;
-        run(A, B);
-        kernel_test::refuse_at() = -1;
-        clear(x3d);
-        if (!kernel_test::pools_on()) {
-            EXPECT_EQ(kernel_test::live_allocations(), live) << "refusal " << n << " err " << err;
-        }
-    }
-    ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+    refusal_sweep();
 }
 
 // Coplanar planes get their common region's border as overlap curves
@@ -236,6 +242,41 @@ TEST_F(XssDriverTest, CrossingMultiSpanSurfacesGiveOneJoinedCurve)
     AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
     EXPECT_LT(off_surface(crv, A), 2e-5);
     EXPECT_LT(off_surface(crv, B), 2e-5);
+}
+
+// A closed loop inside one patch pair has no boundary crossing to start
+// from: the pair is cut until each piece can be connected, and the pieces
+// make one closed curve on both surfaces, the same with the surfaces
+// swapped.
+TEST_F(XssDriverTest, AClosedLoopInsideOnePatchPairIsFoundByCutting)
+{
+    A = own(xss_cases::bump());
+    B = own(xss_cases::flat_at(0.3));
+    for (int swap = 0; swap < 2; ++swap) {
+        SCOPED_TRACE(swap);
+        run(swap ? B : A, swap ? A : B);
+        ASSERT_EQ(err, 0);
+        ASSERT_EQ(count(x3d.x_crvs), 1);
+        AG_CURVE* crv = x3d.x_crvs->crvs0->crv;
+        EXPECT_LT(off_surface(crv, A), 2e-5);
+        EXPECT_LT(off_surface(crv, B), 2e-5);
+        double dom[2], P0[3], P1[3];
+        ag_crv_get_domain(crv, dom);
+        ag_crv_pt_at(crv, dom[0], P0);
+        ag_crv_pt_at(crv, dom[1], P1);
+        EXPECT_LT(ag_v_dist(P0, P1, 3), 1e-9) << "the loop should close";
+        // It goes once round the bump's top.
+        double turn = 0, prev = 0;
+        for (int k = 0; k <= 400; ++k) {
+            double P[3];
+            ag_crv_pt_at(crv, dom[0] + (dom[1] - dom[0]) * k / 400, P);
+            double a = std::atan2(P[1] - 0.5, P[0] - 0.5);
+            if (k)
+                turn += std::remainder(a - prev, 2 * M_PI);
+            prev = a;
+        }
+        EXPECT_NEAR(std::fabs(turn), 2 * M_PI, 1e-6);
+    }
 }
 
 void* stop_now() { return reinterpret_cast<void*>(1); }

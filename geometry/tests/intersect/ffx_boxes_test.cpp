@@ -604,4 +604,85 @@ TEST_F(FfxBoxes, TouchingCylindersWhoseCirclesMeet)
     }
 }
 
+TEST_F(FfxBoxes, AnEdgeTouchingTheCylinderMakesNoCrossingRecords)
+{
+    // The cube [-0.5, 0.5] x [1, 2] x [-0.25, 0.75] lying against the unit
+    // cylinder face: its top edge y = 1, z = 0.75 only touches the cylinder
+    // at (0, 1, 0.75), lying outside it on both sides, and the top face's
+    // circle with the cylinder meets that face in that point alone. So the
+    // edge's point is a tangential touch (marks 2 / 2), and the only records
+    // are the two ends of the touching line.
+    AG_SHELL* a = topo_test::cube_shell();
+    const double off[3] = {-0.5, 1.0, -0.25};
+    ag_translate(a, off);
+    Boxes bx(a, face_shell(topo_test::cylinder()));
+    int touching = 0;
+    for (AG_XEF_TENODE* t = bx.listA->first; t; t = t->next == bx.listA->first ? nullptr : t->next)
+        for (AG_XEF_PT* p = t->pts; p; p = p->next == t->pts ? nullptr : p->next)
+            if (near(p->P, 0, 1, 0.75)) {
+                ++touching;
+                EXPECT_EQ(p->contacts->side0, 2);
+                EXPECT_EQ(p->contacts->side1, 2);
+            }
+    EXPECT_EQ(touching, 1);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 0), 0);
+    int n = 0;
+    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* r : verts_of(p)) {
+            ++n;
+            EXPECT_EQ(r->tan, -1);
+            EXPECT_NEAR(std::fabs(r->T[2]), 1.0, 1e-9);
+        }
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(FfxBoxes, CubesSharingPartsOfTwoPlanes)
+{
+    // The second cube moved by (0.5, 0.5, 0): the bottom faces share the
+    // square [0.5, 1]^2 of z = 0 and the top faces the same square of
+    // z = 1. There the contacts are coplanar: A's edges x = 1 and y = 1
+    // run through B's face, giving degenerate records (tan 2, T along the
+    // edge, bflagA 1) at (1, 0.5), (1, 1) twice and (0.5, 1) on both
+    // planes. The crossing edges at (0.5, 1) and (1, 0.5) also start the
+    // vertical lines where A's faces y = 1 and x = 1 cut B's faces x = 0.5
+    // and y = 0.5 (tan 0, T along z). Records at one point share its id.
+    const double off[3] = {0.5, 0.5, 0};
+    Boxes bx(off);
+    EXPECT_EQ(ag_ffx_bnd_verts(bx.listA, bx.listB, &bx.vids, &bx.pairs, 1), 0);
+    int degenerate = 0, transversal = 0;
+    std::map<int, std::vector<double>> id_point;
+    for (AG_FFX_PAIR* p = bx.pairs.first; p; p = p->next == bx.pairs.first ? nullptr : p->next)
+        for (AG_FFX_VERT* r : verts_of(p)) {
+            EXPECT_TRUE(std::fabs(r->P[2]) < 1e-12 || std::fabs(r->P[2] - 1) < 1e-12);
+            // A step along the curve from the record: -sign(tanflag) T.
+            double Q[3];
+            ag_v_add_scaled(r->P, r->tanflag > 0 ? -0.01 : 0.01, r->T, Q, 3);
+            auto in = [](double c) { return c > 0.5 - 1e-12 && c < 1 + 1e-12; };
+            if (r->tan == 2) {
+                ++degenerate;
+                EXPECT_EQ(r->bflagA, 1);
+                EXPECT_NE(r->teA, nullptr);
+                EXPECT_NEAR(std::fabs(r->T[0]) + std::fabs(r->T[1]), 1.0, 1e-12);
+                EXPECT_TRUE((std::fabs(Q[0] - 1) < 1e-12 && in(Q[1])) || (std::fabs(Q[1] - 1) < 1e-12 && in(Q[0])));
+                EXPECT_EQ(p->faceA->srf, ag_te_face(r->teA)->srf);
+            } else {
+                ++transversal;
+                EXPECT_EQ(r->tan, 0);
+                EXPECT_NEAR(std::fabs(r->T[2]), 1.0, 1e-12);
+                EXPECT_TRUE(near(r->P, 0.5, 1, r->P[2]) || near(r->P, 1, 0.5, r->P[2]));
+                EXPECT_TRUE(Q[2] > 0 && Q[2] < 1);
+                EXPECT_NE(r->teA, nullptr);
+                EXPECT_NE(r->teB, nullptr);
+            }
+            auto it = id_point.find(r->vidA);
+            if (it == id_point.end())
+                id_point[r->vidA] = {r->P[0], r->P[1], r->P[2]};
+            else
+                EXPECT_LT(ag_v_dist(it->second.data(), r->P, 3), 1e-12);
+        }
+    EXPECT_EQ(degenerate, 8);
+    EXPECT_EQ(transversal, 4);
+    EXPECT_EQ(id_point.size(), 6u);
+}
+
 }  // namespace

@@ -168,3 +168,40 @@ TEST_F(SphereSphereTest, CircleArcsBreakAtListedPointsOnly)
     void* p = list;
     ag_free(&p);
 }
+
+TEST_F(SphereSphereTest, CircleArcsStartAtTheirStartWhereverTheCentreLies)
+{
+    // The arc runs from start through the sweep about the axis, for a
+    // centre off the origin and off the axis through it too; a listed
+    // point a quarter turn on is a break.
+    struct Case {
+        double c[3];
+        double sweep;
+    };
+    const double axis[3] = {0, 0, 1}, r = 0.75;
+    for (const Case& k : {Case{{0, 0, 0}, 2.0}, Case{{1, 2, 3}, 2.0}, Case{{0, 0.5, 0}, 5.5}}) {
+        const double a = 0.3;  // the start's angle about the centre
+        double start[3] = {k.c[0] + r * std::cos(a), k.c[1] + r * std::sin(a), k.c[2]};
+        double q4[4] = {k.c[0] + r * std::cos(a + M_PI / 2), k.c[1] + r * std::sin(a + M_PI / 2), k.c[2], 0};
+        AG_CP_LIST* list = ag_cpl_new(nullptr, nullptr, 0, 4);
+        ag_cp_append_pt(list, q4, 4);
+        AG_CURVE* arc = ag_circle_arcs(k.c, axis, r, start, k.sweep, list);
+        ASSERT_NE(arc, nullptr);
+        double dom[2], P[3], end[3] = {k.c[0] + r * std::cos(a + k.sweep), k.c[1] + r * std::sin(a + k.sweep), k.c[2]};
+        ag_crv_get_domain(arc, dom);
+        ag_eval_pt(dom[0], arc, P);
+        EXPECT_LT(ag_v_dist(P, start, 3), 1e-12) << k.c[0];
+        ag_eval_pt(dom[1], arc, P);
+        EXPECT_LT(ag_v_dist(P, end, 3), 1e-12) << k.c[0];
+        bool at_break = false;
+        for (AG_CNODE* q = arc->bs0->node0; q; q = q == arc->bs0->noden ? nullptr : q->next) {
+            ag_eval_pt(*q->t, arc, P);
+            at_break = at_break || ag_v_dist(P, q4, 3) < 1e-12;
+        }
+        EXPECT_TRUE(at_break) << k.c[0];
+        void* p = arc;
+        ag_free(&p);
+        p = list;
+        ag_free(&p);
+    }
+}

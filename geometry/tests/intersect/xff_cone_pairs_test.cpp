@@ -2,7 +2,9 @@
 // ordered along the axis, the circle of coaxial cones, the configurations
 // left to the general intersection, and the fixed tables that give the
 // special case up when a pair brings more points than they hold.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "geometry/ag_spline_shapes.h"
 #include "geometry/ag_surface_shapes.h"
@@ -113,6 +115,56 @@ TEST_F(XffConePairs, CoaxialConesGiveTheirCircle)
     FacePair none(cone(0, 0, 2, 1), cone(3, 0, 0, 1.5));
     EXPECT_EQ(ag_xff_cone_cone(&none.pair, &none.ringA, &none.ringB, &err), 1);
     EXPECT_EQ(none.ringA, nullptr);
+}
+
+// The same pairs with the common axis moved off the origin: the circles'
+// arcs start at their crossings, not turned about the origin's offset.
+TEST_F(XffConePairs, CirclesOfPairsAboutAnAxisOffTheOrigin)
+{
+    const double off[3] = {0.5, 0.3, 0};
+    AG_SURFACE* a = cone(0, 0, 2, 1);
+    AG_SURFACE* b = cone(3, 0, 0, 1.5);
+    ag_translate(a, off);
+    ag_translate(b, off);
+    FacePair fp(a, b);
+    double u[2], v[2], S[3];
+    ag_srf_domain(fp.A->srf, u, v);
+    ag_eval_srf_pt(u[0], v[1], fp.A->srf, S);
+    const double seam = std::atan2(S[1] - off[1], S[0] - off[0]);
+    std::vector<std::array<double, 3>> crossings;
+    for (double t : {seam, seam + 2.5}) {
+        const double P[3] = {off[0] + 0.75 * std::cos(t), off[1] + 0.75 * std::sin(t), 1.5},
+                     T[3] = {-std::sin(t), std::cos(t), 0};
+        fp.add(t == seam ? 1 : 2, P, T, -2);
+        crossings.push_back({P[0], P[1], P[2]});
+    }
+    int err = 0;
+    EXPECT_EQ(ag_xff_cone_cone(&fp.pair, &fp.ringA, &fp.ringB, &err), 1);
+    ASSERT_GE(fp.count(), 1);
+    EXPECT_NEAR(xff_checks::check_rings(fp, 1e-7, false), 2 * M_PI * 0.75, 1e-5);
+    // The arcs run between the crossings.
+    const AG_TEDL* e = fp.ringA;
+    do {
+        AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(e->te));
+        double dom[2], P[3];
+        ag_crv_get_domain(edge, dom);
+        for (double t : {dom[0], dom[1]}) {
+            ag_eval_pt(t, edge, P);
+            EXPECT_LT(std::fmin(ag_v_dist(P, crossings[0].data(), 3), ag_v_dist(P, crossings[1].data(), 3)), 1e-9);
+        }
+        e = e->next;
+    } while (e != fp.ringA);
+
+    int code = 0;
+    const double centre[3] = {off[0], off[1], 1.5};
+    AG_SURFACE* c = cone(0, 0, 2.5, 1.25);
+    ag_translate(c, off);
+    FacePair sc(ag_srf_sphere(centre, 1.5 / std::sqrt(5.0), &code), c);
+    int vid = 10;
+    EXPECT_EQ(ag_xff_sph_cone(&vid, &sc.pair, 1e-6, &sc.ringA, &sc.ringB, &err), 1);
+    EXPECT_EQ(err, 0);
+    ASSERT_GE(sc.count(), 1);
+    EXPECT_NEAR(xff_checks::check_rings(sc, 2e-6), 2 * M_PI * 0.6, 1e-5);
 }
 
 TEST_F(XffConePairs, ConesApartFromEachOtherGoTheGeneralRoute)

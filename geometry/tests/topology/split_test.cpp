@@ -41,16 +41,7 @@ double worst_pedge_gap(AG_TEDGE* te)
     return worst;
 }
 
-int ring_size(AG_TEDGE* te)
-{
-    int n = 0;
-    AG_TEDGE* q = te;
-    do {
-        ++n;
-        q = q->next;
-    } while (q != te && n < 100);
-    return n;
-}
+using topo_test::ring_size;
 
 double surface_gap(AG_TEDGE* side, double s, const double* Q)
 {

@@ -305,3 +305,19 @@ inline AG_TEDGE* first_curve_owner(AG_SHELL* shell)
 }
 
 }  // namespace topo_test
+
+namespace topo_test {
+
+// Members of the edge's loop (stopping at 100 for a broken ring).
+inline int ring_size(AG_TEDGE* te)
+{
+    int n = 0;
+    AG_TEDGE* q = te;
+    do {
+        ++n;
+        q = q->next;
+    } while (q != te && n < 100);
+    return n;
+}
+
+}  // namespace topo_test

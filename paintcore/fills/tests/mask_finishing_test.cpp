@@ -34,22 +34,41 @@ std::string RunCapturing(SketchFloodFillOperation& fill, ilImage* source, int x,
 // Isolated dark pixels in the white square: each is marked as fringe and
 // counts as a spike along its row and along its column. A dark pixel next
 // to the frame counts once: the frame pixel beside it is never reached.
-std::string FillWithHoles(int interiorHoles, bool holeAtFrame)
+// Holes at (6 + offset + spacing * (i % across), 10 + 6 * (i / across)). A
+// wide square with holes far apart leaves long stretches of equal pixels
+// between the spikes, across page edges.
+struct Holes {
+    int size = 44;
+    int offset = 0;
+    int spacing = 4;
+    int across = 10;
+};
+
+std::string FillWithHoles(int interiorHoles, bool holeAtFrame, const Holes& h = Holes())
 {
-    ilImageRef source = FramedSquare(44);
+    ilImageRef source = FramedSquare(h.size);
     for (int i = 0; i < interiorHoles; ++i)
-        FillBox(source.get(), ilTile(6 + 4 * (i % 10), 10 + 6 * (i / 10), 0, 1, 1, 1), kBlack);
+        FillBox(source.get(), ilTile(6 + h.offset + h.spacing * (i % h.across), 10 + 6 * (i / h.across), 0, 1, 1, 1),
+                kBlack);
     if (holeAtFrame)
         FillBox(source.get(), ilTile(20, 2, 0, 1, 1, 1), kBlack);
-    SketchFloodFillOperation fill(ilTile(0, 0, 0, 64, 64, 1), ilTile(0, 0, 0, 48, 48, 1), 0, 0, false, false, false);
+    const ilTile canvas(0, 0, 0, h.size + 20, h.size + 20, 1);
+    SketchFloodFillOperation fill(canvas, ilTile(0, 0, 0, h.size + 4, h.size + 4, 1), 0, 0, false, false, false);
     return RunCapturing(fill, source.get(), 30, 30);
 }
 
 TEST(FillMaskFinishingTest, FortySpikesAreCleanFortyOneFallBack)
 {
-    EXPECT_EQ(FillWithHoles(20, false), "");
-    EXPECT_EQ(FillWithHoles(19, true), "");
-    EXPECT_EQ(FillWithHoles(20, true), "Reverting to BasicFill!\n");
+    std::vector<Holes> layouts{Holes()};
+    // Holes 64 pixels apart at every place in a block of 64.
+    for (int offset = 0; offset < 64; offset += 9)
+        layouts.push_back({290, offset, 64, 4});
+    for (const Holes& h : layouts) {
+        SCOPED_TRACE("size " + std::to_string(h.size) + ", offset " + std::to_string(h.offset));
+        EXPECT_EQ(FillWithHoles(20, false, h), "");
+        EXPECT_EQ(FillWithHoles(19, true, h), "");
+        EXPECT_EQ(FillWithHoles(20, true, h), "Reverting to BasicFill!\n");
+    }
 }
 
 TEST(FillMaskFinishingTest, BasicFillKeepsOnlyTheToleranceAndSoftensItsEdge)

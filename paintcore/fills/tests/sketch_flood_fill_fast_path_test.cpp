@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -141,6 +142,53 @@ TEST(SketchFloodFillFastPathTest, GivesTheGeneralWalksMask)
     for (const Case& c : cases) {
         SCOPED_TRACE("drawing " + std::to_string(c.drawing));
         ExpectSameMask(*c.picture, c.drawing, c.x, c.y, c.tolerance, c.inset);
+    }
+}
+
+// Recolouring walks the mask in runs of 0 and of 255; every target pixel
+// against the recolouring of its own mask value, on pictures whose runs
+// start and end at every place in a block.
+TEST(SketchFloodFillFastPathTest, RecolouringGivesEachPixelItsMasksShare)
+{
+    const Picture kOpaque{0xffffffffu, 0xff000000u, 12, 300, false};
+    const Picture kOneChannel{0xf0u, 0x10u, 10, 500, true};
+    const kyColorRGBA colour{0.2f, 0.4f, 0.6f, 0.8f};
+    uint32_t packed = 0;
+    colour.toPackedRGBA(&packed);
+    for (const Picture* picture : {&kOpaque, &kOneChannel}) {
+        const int channels = picture->oneChannel ? 1 : 4;
+        const std::vector<uint32_t> before = Draw(*picture, 31);
+        ilImageRef image = NewSmartImage(channels);
+        WritePixels(image.get(), kWidth, kHeight, before);
+        const ilTile canvas(0, 0, 0, kWidth, kHeight, 1);
+        SketchFloodFillOperation fill(canvas, canvas, 0, 0, picture->oneChannel, false, false);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(fill.Run(150, 130, 0.0f, image.get()));
+        testing::internal::GetCapturedStdout();
+        const std::vector<uint32_t> mask = PixelsOf(fill.GetMask(), kWidth, kHeight);
+        fill.ApplyColor(colour, image.get());
+        const std::vector<uint32_t> after = PixelsOf(image.get(), kWidth, kHeight);
+        const uint32_t seed = fill.GetSeedValue();
+        const uint32_t target = channels == 1 ? packed >> 24 : packed;
+        size_t wrong = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            const uint32_t m = mask[i];
+            uint32_t expected = before[i];
+            if (m == 255) {
+                expected = target;
+            } else if (m != 0) {
+                const float k = static_cast<float>(m) * (1.0f / 255.0f);
+                expected = 0;
+                for (int j = 0; j < channels; ++j) {
+                    const float kept = std::max(0.0f, static_cast<float>((before[i] >> (8 * j)) & 0xff) -
+                                                          static_cast<float>((seed >> (8 * j)) & 0xff) * k);
+                    const float v = std::min(255.0f, kept + static_cast<float>((target >> (8 * j)) & 0xff) * k);
+                    expected |= uint32_t(static_cast<uint8_t>(v)) << (8 * j);
+                }
+            }
+            wrong += after[i] != expected;
+        }
+        EXPECT_EQ(wrong, 0u) << channels << " channels";
     }
 }
 

@@ -229,5 +229,36 @@ TEST_F(LayerEditsTest, ClearingBelowAndInvertingAMask)
     EXPECT_EQ(PixelOf(mask, 30, 30) & 0xff, 255u);
 }
 
+// Lookups by position answer what walking the list up from the bottom finds,
+// through adds at every place, deletes and merges.
+TEST_F(LayerEditsTest, LayersByPositionFollowTheListThroughEveryEdit)
+{
+    LayerStack stack(nullptr, 0);
+    const auto agrees = [&stack](const char* after) {
+        int position = 1;
+        for (Layer* layer = stack.GetBottomLayer(); layer; layer = layer->GetAbove(), ++position)
+            ASSERT_EQ(stack.FindLayer(position), layer) << after << ", position " << position;
+        ASSERT_EQ(position - 1, stack.GetLayerCount()) << after;
+        // One above the top is the selection layer's place.
+        EXPECT_EQ(stack.FindLayer(position + 1), nullptr) << after;
+        EXPECT_EQ(stack.FindLayer(0), nullptr) << after;
+    };
+    for (int i = 0; i < 5; ++i)
+        Add(stack);
+    agrees("five adds on top");
+    stack.AddLayer(nullptr, nullptr, false, false, 0, false, 0, 2, false, 0, 0, false);
+    agrees("an add above the second");
+    stack.DeleteLayer(stack.GetLayerHandle(1), false);
+    agrees("the bottom deleted");
+    stack.DeleteLayer(stack.GetLayerHandle(stack.GetLayerCount()), false);
+    agrees("the top deleted");
+    stack.MergeLayerDown(stack.GetLayerHandle(3), stack.GetLayerHandle(2));
+    agrees("a merge down");
+    stack.RemoveAllLayers();
+    agrees("all removed");
+    Add(stack);
+    agrees("an add after all were removed");
+}
+
 }  // namespace
 }  // namespace paintcore

@@ -1,5 +1,7 @@
 #include "paintcore/memory/image/il_pixel_blend.h"
+#include "paintcore/memory/resample/bilinear_block.h"
 #include "paintcore/memory/resample/resample_filters.h"
+#include "paintcore/memory/resample/tile_window.h"
 
 #include <cmath>
 #include <cstring>
@@ -51,39 +53,28 @@ void BilinearFilter::SamplePixel(uint32_t& out, double x, double y) const
 
 void BilinearFilter::SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const
 {
-    using kyTiledImage::PixelReader;
     using kyTiledImage::tileNumber;
-    constexpr int kSide = kyTiledImage::kTileSize, kMask = kSide - 1;
-    int tileX = 0, tileY = 0;
-    PixelReader::RunLayout layout = PixelReader::Scattered;
-    const void* tile = nullptr;
-    bool haveTile = false;
+    TileWindow window(2);
     for (int k = 0; k < count; ++k, u += du, v += dv) {
-        const BilinearStep s = bilinearStep(u, v);
-        // A block inside the source and inside one tile is read straight;
-        // any other goes through the edge rule sample by sample.
-        const bool inside = s.ix - 1 >= x0 && s.ix < x1 && s.iy - 1 >= y0 && s.iy < y1;
-        const int tx = tileNumber(s.ix), ty = tileNumber(s.iy);
-        if (!inside || tileNumber(s.ix - 1) != tx || tileNumber(s.iy - 1) != ty) {
-            SamplePixel(out[k], u, v);
-            continue;
+        // As bilinearStep, with the same operations.
+        const double x = u + 0.5, y = v + 0.5;
+        const int ix = floorToInt(x), iy = floorToInt(y);
+        const uint32_t wx = static_cast<uint32_t>(255 * (x - ix)), wy = static_cast<uint32_t>(255 * (y - iy));
+        if (!window.holds(ix - 1, iy - 1)) {
+            // Another tile, or a block over a seam or an edge.
+            const bool inside = ix - 1 >= x0 && ix < x1 && iy - 1 >= y0 && iy < y1;
+            if (!inside || tileNumber(ix - 1) != tileNumber(ix) || tileNumber(iy - 1) != tileNumber(iy) ||
+                !window.take(*source, ix, iy, x0, y0, x1, y1)) {
+                SamplePixel(out[k], u, v);
+                continue;
+            }
         }
-        if (!haveTile || tx != tileX || ty != tileY) {
-            tileX = tx;
-            tileY = ty;
-            layout = source->tileAt(s.ix, s.iy, &tile);
-            haveTile = true;
-        }
-        if (layout == PixelReader::Contiguous) {
-            const uint32_t* upper =
-                static_cast<const uint32_t*>(tile) + ((s.iy - 1) & kMask) * kSide + ((s.ix - 1) & kMask);
-            out[k] = bilinear4(upper[0], upper[1], upper[kSide], upper[kSide + 1], s.wx, s.wy);
-        } else if (layout == PixelReader::Repeated) {
+        if (window.isRepeated()) {
             uint32_t word;
-            std::memcpy(&word, tile, sizeof word);
-            out[k] = bilinear4(word, word, word, word, s.wx, s.wy);
+            std::memcpy(&word, window.at(ix, iy), sizeof word);
+            out[k] = bilinear4(word, word, word, word, wx, wy);
         } else {
-            SamplePixel(out[k], u, v);
+            out[k] = BilinearBlock(window.at(ix - 1, iy - 1), kyTiledImage::kTileSize, wx, wy);
         }
     }
 }

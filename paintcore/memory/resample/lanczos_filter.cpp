@@ -129,4 +129,12 @@ void LanczosFilter::SamplePixel(uint32_t& out, double x, double y) const
     out = result;
 }
 
+void LanczosFilter::SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const
+{
+    if (xEnd - xStart == 4 && yEnd - yStart == 4)
+        SampleCubicLine(out, count, u, v, du, dv);
+    else
+        ResampleFilter::SamplePixels(out, count, u, v, du, dv);
+}
+
 }  // namespace paintcore

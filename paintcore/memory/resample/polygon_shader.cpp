@@ -9,6 +9,7 @@
 #include "foundation/files/system_info.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,11 @@ namespace paintcore {
 using kyTiledImage::Rect;
 
 namespace {
+
+// Rows at least this long prefetch the destination of the row this many
+// rows on.
+constexpr int kPrefetchRow = 16;
+constexpr int kRowsAhead = 3;
 
 Rect rectOf(const ilTile& box) { return Rect{box.x, box.y, box.nx, box.ny}; }
 
@@ -115,14 +121,16 @@ void PolygonShader::Begin(int dx, int dy, bool unit, ResampleFilter* f)
         tileRows = walk.tileRows();
         tileColumns = walk.tileColumns();
         writers.reserve(static_cast<size_t>(tileRows) * tileColumns);
-        for (; walk.valid(); walk.next()) {
+        for (; walk.valid(); walk.next())
             writers.emplace_back(walk.node());
-            // A private pixel buffer before drawing starts: the fill value or
-            // solid value it read as before is kept.
-            if (writers.back().ok() && walk.node()->kind() != kyTiledImage::Filled)
-                walk.node()->setKind(kyTiledImage::Filled, target, true);
-        }
     }
+    // A tile gets its private pixel buffer when a triangle first reaches it
+    // (see ensureFilled), so tiles no triangle reaches cost no memory and a
+    // tile is filled just before it is drawn into, while it is in the cache.
+    tileReady.reset(new std::atomic<bool>[writers.size()]);
+    for (size_t i = 0; i < writers.size(); ++i)
+        tileReady[i].store(!writers[i].ok() || writers[i].node()->kind() == kyTiledImage::Filled,
+                           std::memory_order_relaxed);
     for (int r = 0; r < tileRows; ++r)
         for (int c = 0; c < tileColumns; ++c) {
             const int x = (firstTileColumn + c) * kTileSize, y = (firstTileRow + r) * kTileSize;
@@ -147,7 +155,53 @@ void PolygonShader::End()
     filter.reset();
     reader.reset();
     writers.clear();
+    tileReady.reset();
     tileRecords.clear();
+}
+
+bool PolygonShader::coversTile(const Prepared& t, const ilTile& box)
+{
+    if (box.nx != kTileSize || box.ny != kTileSize)
+        return false;
+    // Every pixel centre of the tile at least this far inside every edge:
+    // the rasteriser's stepped edges cannot miss one.
+    constexpr double kMargin = 2;
+    const ShaderVertex* corners[3] = {&t.top, &t.middle, &t.bottom};
+    const double orientation =
+        (t.middle.x - t.top.x) * (t.bottom.y - t.top.y) - (t.middle.y - t.top.y) * (t.bottom.x - t.top.x);
+    if (orientation == 0)
+        return false;
+    const double sign = orientation > 0 ? 1 : -1;
+    const double xs[2] = {box.x + 0.5, box.x + kTileSize - 0.5}, ys[2] = {box.y + 0.5, box.y + kTileSize - 0.5};
+    for (int e = 0; e < 3; ++e) {
+        const ShaderVertex& a = *corners[e];
+        const ShaderVertex& b = *corners[(e + 1) % 3];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double length = std::sqrt(ex * ex + ey * ey);
+        for (double x : xs)
+            for (double y : ys)
+                if (!(sign * (ex * (y - a.y) - ey * (x - a.x)) >= kMargin * length))
+                    return false;
+    }
+    return true;
+}
+
+void PolygonShader::ensureFilled(const Prepared& t) const
+{
+    for (int r = t.firstRow; r <= t.lastRow; ++r)
+        for (int c = t.firstColumn; c <= t.lastColumn; ++c) {
+            const size_t index = static_cast<size_t>(r) * tileColumns + c;
+            if (tileReady[index].load(std::memory_order_acquire))
+                continue;
+            std::lock_guard<std::mutex> hold(fillLock);
+            if (tileReady[index].load(std::memory_order_relaxed))
+                continue;
+            // The fill value or solid value the tile read as before is kept,
+            // unless this triangle draws every pixel of the tile anyway.
+            const bool covered = coversTile(t, tileRecords[index].box);
+            writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), !covered);
+            tileReady[index].store(true, std::memory_order_release);
+        }
 }
 
 void PolygonShader::release()
@@ -201,26 +255,39 @@ bool PolygonShader::Prepare(const ShaderVertex& a, const ShaderVertex& b, const 
         v->y -= offsetY;
     }
 
-    const auto column = [&](const ShaderVertex& v) {
-        return static_cast<float>(v.x) / kTileSize - static_cast<float>(firstTileColumn);
+    // The tile block holds every pixel the rasteriser covers and, as far as
+    // can be told cheaply, no tile without one. Rows are exact: the
+    // rasteriser starts at ceil(top - 0.5) and stops before
+    // ceil(bottom - 0.5). Columns come from the vertices with a pixel to
+    // spare, since the edges are interpolated in steps.
+    const double firstPixelRow = std::ceil(t.top.y - 0.5), endPixelRow = std::ceil(t.bottom.y - 0.5);
+    if (!(firstPixelRow < endPixelRow))
+        return false;
+    const double left = std::min({t.top.x, t.middle.x, t.bottom.x});
+    const double right = std::max({t.top.x, t.middle.x, t.bottom.x});
+    const double firstPixelColumn = std::ceil(left - 1.5), endPixelColumn = std::ceil(right + 0.5);
+    if (!(firstPixelColumn < endPixelColumn))
+        return false;
+    // Tile numbers relative to the block, kept within one tile of it before
+    // they become ints.
+    const auto tileOf = [](double pixel, int firstTile, int tiles) {
+        const double tile = std::floor(pixel / kTileSize) - firstTile;
+        return tile < -1 ? -1 : (tile > tiles ? tiles : static_cast<int>(tile));
     };
-    const auto row = [&](const ShaderVertex& v) {
-        return static_cast<float>(v.y) / kTileSize - static_cast<float>(firstTileRow);
-    };
-    const float smallest = std::min({column(t.top), column(t.middle), column(t.bottom)});
-    const float largest = std::max({column(t.top), column(t.middle), column(t.bottom)});
-    t.firstColumn = std::max(0, static_cast<int>(std::floor(smallest)));
-    t.lastColumn = std::min(tileColumns - 1, static_cast<int>(std::ceil(largest)));
-    t.firstRow = std::max(0, static_cast<int>(std::floor(row(t.top))));
-    t.lastRow = std::min(tileRows - 1, static_cast<int>(std::ceil(row(t.bottom))));
+    t.firstRow = std::max(0, tileOf(firstPixelRow, firstTileRow, tileRows));
+    t.lastRow = std::min(tileRows - 1, tileOf(endPixelRow - 1, firstTileRow, tileRows));
+    t.firstColumn = std::max(0, tileOf(firstPixelColumn, firstTileColumn, tileColumns));
+    t.lastColumn = std::min(tileColumns - 1, tileOf(endPixelColumn - 1, firstTileColumn, tileColumns));
     return t.firstColumn <= t.lastColumn && t.firstRow <= t.lastRow;
 }
 
 void PolygonShader::DrawTriangle1(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
 {
     Prepared t;
-    if (Prepare(a, b, c, t))
-        DrawRows(t, t.firstRow, t.lastRow, false);
+    if (!Prepare(a, b, c, t))
+        return;
+    ensureFilled(t);
+    DrawRows(t, t.firstRow, t.lastRow, false);
 }
 
 void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const
@@ -228,6 +295,7 @@ void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, 
     Prepared t;
     if (!Prepare(a, b, c, t))
         return;
+    ensureFilled(t);
     const int tiles = (t.lastRow - t.firstRow + 1) * (t.lastColumn - t.firstColumn + 1);
     if (!threaded || tiles <= 4) {
         DrawRows(t, t.firstRow, t.lastRow, true);
@@ -300,6 +368,15 @@ void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void*
                 const double du = (right.u - left.u) / width, dv = (right.v - left.v) / width;
                 const double along = xs + 0.5 - left.x;
                 double u = left.u + du * along, v = left.v + dv * along;
+                // Long rows wait on the destination's memory: the lines of
+                // the row a few rows on are asked for while this one is drawn.
+                if (fourChannels && xe - xs >= kPrefetchRow && y + kRowsAhead < box.y + box.ny) {
+                    const uint32_t* ahead = static_cast<const uint32_t*>(pixels) +
+                                            static_cast<size_t>(y + kRowsAhead - record.originY) * record.stride +
+                                            (xs - record.originX);
+                    for (int k = 0; k < xe - xs + 15; k += 16)
+                        __builtin_prefetch(ahead + (k < xe - xs ? k : xe - xs - 1), 1);
+                }
                 const size_t first = static_cast<size_t>(y - record.originY) * record.stride + (xs - record.originX);
                 if (fourChannels) {
                     f.SamplePixels(static_cast<uint32_t*>(pixels) + first, xe - xs, u, v, du, dv);

@@ -18,6 +18,9 @@
 #include "paintcore/memory/resample/shader_triangle.h"
 #include "paintcore/memory/tiled/tiled_node.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class ilKYTiledImage;
@@ -65,6 +68,12 @@ private:
         int firstRow, lastRow, firstColumn, lastColumn;
     };
     bool Prepare(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c, Prepared& out) const;
+    // True when the triangle draws every pixel of the tile whose part of
+    // the destination box is `box`.
+    static bool coversTile(const Prepared& triangle, const ilTile& box);
+    // Gives every tile of the block that is not yet Filled its pixel buffer;
+    // safe while other threads draw other triangles.
+    void ensureFilled(const Prepared& triangle) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.
     void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
 
@@ -87,6 +96,9 @@ private:
     int firstTileRow = 0, firstTileColumn = 0;
     ky::RefPtr<kyTiledImage::PixelReader> reader;
     std::vector<kyTiledImage::TileNodeWriter> writers;
+    // Per writer: its tile is Filled (or cannot be written) and may be drawn.
+    std::unique_ptr<std::atomic<bool>[]> tileReady;
+    mutable std::mutex fillLock;
     int offsetX = 0, offsetY = 0;
     bool normalised = false;
     ky::RefPtr<ResampleFilter> filter;

@@ -60,6 +60,11 @@ protected:
     // at once when the run lies inside the source and in one tile; false
     // (nothing read) otherwise, and the caller reads word by word.
     bool wordRun(int ix, int iy, int count, uint32_t* out) const;
+    // SamplePixels of the cubic kernel over the default 4 x 4 window: a
+    // block inside the source and inside one tile is read straight from the
+    // tile, any other word by word through the edge rule. Same values as
+    // SamplePixel.
+    void SampleCubicLine(uint32_t* out, int count, double u, double v, double du, double dv) const;
 
     int kind;
     const kyTiledImage::PixelReader* source = nullptr;

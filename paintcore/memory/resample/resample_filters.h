@@ -38,6 +38,11 @@ public:
     bool Init(int, int) override { return false; }
     void SampleChannel(uint8_t& out, double x, double y) const override;
     void SamplePixel(uint32_t& out, double x, double y) const override;
+    // Reads a tile's pixels straight while the blocks stay in it.
+    void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const override
+    {
+        SampleCubicLine(out, count, u, v, du, dv);
+    }
 };
 
 // The same cubic stretched over a wider window (at least 4 x 4); with the
@@ -48,6 +53,8 @@ public:
     bool Init(int windowWidth, int windowHeight) override;
     void SampleChannel(uint8_t& out, double x, double y) const override;
     void SamplePixel(uint32_t& out, double x, double y) const override;
+    // With the default window, the bicubic filter's line of samples.
+    void SamplePixels(uint32_t* out, int count, double u, double v, double du, double dv) const override;
 
     double GetXScale() const { return xScale; }
     double GetYScale() const { return yScale; }

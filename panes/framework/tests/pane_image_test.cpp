@@ -3,7 +3,10 @@
 // of items are drawn again.
 
 #include "pane_fixture.h"
+#include "panes/framework/pane_helpers.h"
 #include "panes/framework/pane_item_reps.h"
+#include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/image/il_mb_memory_img.h"
 #include "script_runner.h"
 #include "ui/image.h"
 
@@ -98,6 +101,36 @@ TEST_F(PaneImageTest, TwoItemsDrawWhatPilComposesFromTheSameArtwork)
     fillBackground();
     render({kyUI::Rectangle(0, 0, 25, 25)});
     EXPECT_EQ(differingFromPil({"pane_close_over.png:5:7"}), 0) << report;
+}
+
+// Only a picture whose every alpha is full may be copied instead of
+// composited.
+TEST(PaneHelpers, APictureIsOpaqueOnlyWhenEveryAlphaIsFull)
+{
+    struct Case {
+        const char* what;
+        int channels;
+        uint32_t odd;  // one pixel's word among opaque grey ones
+        bool opaque;
+    } cases[] = {
+        {"all full", 4, 0xff808080u, true},
+        {"one alpha 254", 4, 0xfe808080u, false},
+        {"one clear pixel", 4, 0x00000000u, false},
+        {"full alpha, colour bits all clear", 4, 0xff000000u, true},
+        {"not four channels", 1, 0xffffffffu, false},
+    };
+    for (const Case& c : cases) {
+        ilImageRef image(new ilMBMemoryImg(ilSize(7, 5, 1, c.channels), ilUInt8, ilInterleaved));
+        auto* memory = static_cast<ilMBMemoryImg*>(image.get());
+        if (c.channels == 4) {
+            auto* words = static_cast<uint32_t*>(memory->getBuffer());
+            for (int i = 0; i < 35; ++i)
+                words[i] = 0xff808080u;
+            words[23] = c.odd;
+        }
+        EXPECT_EQ(isOpaqueMemoryImage(image.get()), c.opaque) << c.what;
+    }
+    EXPECT_FALSE(isOpaqueMemoryImage(nullptr));
 }
 
 }  // namespace

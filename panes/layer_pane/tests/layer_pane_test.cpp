@@ -110,6 +110,34 @@ TEST_F(LayerPaneWindowTest, ThePaneIsAsHighAsItsRowsUpToSixAndThenScrolls)
     EXPECT_EQ(rows().rowsAbove(), 0);
 }
 
+// Rows out of view get their pictures when they come into view, made from
+// the layer as it is then.
+TEST_F(LayerPaneWindowTest, ARowScrolledIntoViewShowsItsLayerAsItIsNow)
+{
+    makeLayers(20);
+    controller->refreshLayers(true);
+    showPane();
+    ASSERT_TRUE(rows().isScrolling());
+    ZnLayerLayout* low = rows().rowAt(3);
+    ASSERT_FALSE(low->isVisible());
+    core.paint.SetLayerName("Renamed out of view", 3, -2);
+    controller->refreshLayers(true);
+    while (!low->isVisible())
+        ASSERT_TRUE(rows().scrollTowardFirstRow());
+    ASSERT_TRUE(low->rep() && low->rep()->image() && low->rep()->image()->image());
+    ilImage* shown = low->rep()->image()->image();
+    ilImageRef fresh = controller->layerThumbnail(3, false, false, false, false, false);
+    ASSERT_TRUE(fresh);
+    toBackBufferOrder(fresh.get());
+    const int w = fresh->getXsize(), h = fresh->getYsize();
+    ASSERT_EQ(shown->getXsize(), w);
+    ASSERT_EQ(shown->getYsize(), h);
+    std::vector<uint32_t> a(size_t(w) * h), b(size_t(w) * h);
+    shown->readTile(0, 0, 0, w, h, 1, a.data(), 0, 0, 0, w, h, 1);
+    fresh->readTile(0, 0, 0, w, h, 1, b.data(), 0, 0, 0, w, h, 1);
+    EXPECT_EQ(a, b);
+}
+
 TEST_F(LayerPaneWindowTest, TheCurrentRowShowsItsControlsAndTextLayersKeepTheirSlots)
 {
     makeLayers(1);
@@ -217,6 +245,10 @@ public:
     void discardRememberedSelection() override { g_keepLog->push_back("discard"); }
     static void commit(ZnSketchToolManager&)
     {
+        // The operation stays registered for the process; later tests run
+        // it with nothing to log into.
+        if (!g_keepLog || !g_keepPaint)
+            return;
         const int top = g_keepPaint->GetLayerCount(-2);
         const char* name = g_keepPaint->GetLayerName(top, -2);
         if (!name || std::string(name) != ZnLayersEditorController::kTempSelectionLayerName)

@@ -44,6 +44,18 @@ TEST(PixelWords, PremultiplicationRoundsAndReturns)
     swapRedBlue(words, 2);
     EXPECT_EQ(0x11443322u, words[0]);
     EXPECT_EQ(0xaaddccbbu, words[1]);
+    // Runs long enough for the four-word steps and a tail, in place and copied.
+    std::uint32_t run[11], copied[11];
+    for (std::uint32_t i = 0; i < 11; ++i)
+        run[i] = 0x01020304u * (i + 1) ^ 0xa5c3e187u;
+    copySwappingRedBlue(copied, run, 11);
+    swapRedBlue(run, 11);
+    for (std::uint32_t i = 0; i < 11; ++i) {
+        const std::uint32_t w = 0x01020304u * (i + 1) ^ 0xa5c3e187u;
+        const std::uint32_t want = (w & 0xff00ff00u) | ((w >> 16) & 0xffu) | ((w & 0xffu) << 16);
+        EXPECT_EQ(want, run[i]) << i;
+        EXPECT_EQ(want, copied[i]) << i;
+    }
     // The one-pass form equals the two steps for every kind of alpha.
     const std::uint32_t straight[4] = {0x80ff4020u, 0xff123456u, 0x00ffffffu, 0x01ffffffu};
     std::uint32_t together[4], apart[4];

@@ -1,5 +1,6 @@
-// The surface/surface driver on crossing free-form patches against
-// OpenCASCADE's GeomAPI_IntSS: the same number of branches, every point
+// The surface/surface driver on crossing free-form patches, and on pairs
+// meeting in a closed loop inside one patch pair, against OpenCASCADE's
+// GeomAPI_IntSS: the same number of branches, every point
 // of ours on both surfaces (by OpenCASCADE's projection), and every
 // reference curve point near one of our curves.
 #include <gtest/gtest.h>
@@ -63,7 +64,9 @@ TEST_F(OcctXssDriverTest, BranchesAndPointsAgreeWithOpenCascade)
     };
     const Case cases[] = {{"sheet and wall", xss_cases::wavy_sheet, xss_cases::bent_wall},
                           {"sheet and arch", xss_cases::wavy_sheet, xss_cases::arch_wall},
-                          {"multi-span sheet and wall", xss_cases::multi_span_sheet, xss_cases::multi_span_wall}};
+                          {"multi-span sheet and wall", xss_cases::multi_span_sheet, xss_cases::multi_span_wall},
+                          {"bump and flat patch: a closed loop inside", xss_cases::bump, xss_cases::flat_at_03},
+                          {"two bumps: a closed loop inside", xss_cases::bump, xss_cases::hanging_bump}};
     for (const Case& c : cases) {
         AG_SURFACE* A = c.a();
         AG_SURFACE* B = c.b();

@@ -111,3 +111,43 @@ inline Pair random_pair(std::mt19937& rng, bool rational)
 }
 
 }  // namespace occt_test
+
+namespace occt_test {
+
+// Our copy of a clamped, non-periodic OCC B-spline surface: its poles (with
+// their weights when rational) and its flat knot lists.
+inline AG_SURFACE* ours_from_occ(const Handle(Geom_BSplineSurface) & s)
+{
+    int nu = s->NbUPoles(), nv = s->NbVPoles();
+    bool rational = s->IsURational() || s->IsVRational();
+    std::vector<double> pts;
+    for (int j = 1; j <= nv; ++j)
+        for (int i = 1; i <= nu; ++i) {
+            gp_Pnt P = s->Pole(i, j);
+            pts.insert(pts.end(), {P.X(), P.Y(), P.Z()});
+            if (rational)
+                pts.push_back(s->Weight(i, j));
+        }
+    auto flat = [](int n, const Handle(Geom_BSplineSurface) & b, bool u) {
+        TColStd_Array1OfReal k(1, n);
+        TColStd_Array1OfInteger m(1, n);
+        if (u) {
+            b->UKnots(k);
+            b->UMultiplicities(m);
+        } else {
+            b->VKnots(k);
+            b->VMultiplicities(m);
+        }
+        std::vector<double> out;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 0; j < m(i); ++j)
+                out.push_back(k(i));
+        return std::vector<double>(out.begin() + 1, out.end() - 1);
+    };
+    std::vector<double> fu = flat(s->NbUKnots(), s, true), fv = flat(s->NbVKnots(), s, false);
+    int p = s->UDegree(), q = s->VDegree(), err = 0;
+    return ag_srf_build(p, (int)fu.size() - 2 * p + 1, fu.data(), q, (int)fv.size() - 2 * q + 1, fv.data(), 0, 0,
+                        pts.data(), 3, rational ? 1 : 0, &err);
+}
+
+}  // namespace occt_test

@@ -154,3 +154,41 @@ TEST(PolygonShader, OnlyPairsOfTiledImagesAreAccepted)
 }
 
 }  // namespace
+
+// Tiles get their pixels only when a triangle reaches them, and a tile one
+// triangle covers whole is not filled first: every other pixel must keep
+// what the destination held (here a solid colour), and the covered ones
+// must hold their samples.
+TEST(PolygonShader, TilesFirstReachedKeepTheirValueWhereTheTriangleDoesNotDraw)
+{
+    constexpr int kSide = 3 * PolygonShader::kTileSize;
+    const std::vector<uint32_t> words = randomWords(kSide * kSide, 8);
+    Tiled source = makeTiled(kSide, kSide, words);
+    Tiled destination = makeTiled(kSide, kSide, std::vector<uint32_t>(size_t(kSide) * kSide, 0));
+    kyTiledImage::Image& target = *static_cast<ilKYTiledImage*>(destination.get())->getTiledImage();
+    const uint32_t solid = 0x5a3c1e0fu;
+    const kyTiledImage::Rect all{0, 0, kSide, kSide};
+    ASSERT_TRUE(kyTiledImage::setRegionKind(target, all, kyTiledImage::Solid, false));
+    ASSERT_TRUE(kyTiledImage::fillRegion(target, &solid, all));
+
+    PolygonShader shader;
+    ASSERT_TRUE(shader.SetImages(source.get(), ilTile(0, 0, 0, kSide, kSide, 1), destination.get(),
+                                 ilTile(0, 0, 0, kSide, kSide, 1)));
+    ky::RefPtr<ResampleFilter> nearest = ResampleFilter::Create(ResampleFilter::Nearest, ResampleFilter::Transparent);
+    shader.Begin(0, 0, false, nearest.get());
+    // Covers three tiles whole; its long edge, x + y = 390, crosses three more.
+    shader.DrawTriangles({triangle(-10, -10, 400, -10, -10, 400)});
+    shader.End();
+
+    const std::vector<uint32_t> got = readWords(destination, kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const double centre = x + y + 1.0;
+            const size_t at = size_t(y) * kSide + size_t(x);
+            if (centre < 389) {
+                ASSERT_EQ(got[at], words[at]) << x << "," << y;
+            } else if (centre > 391) {
+                ASSERT_EQ(got[at], solid) << x << "," << y;
+            }
+        }
+}

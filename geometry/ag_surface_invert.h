@@ -1,0 +1,61 @@
+/* (u, v) of a point that lies on a surface: closed forms for planes,
+ * bilinear plane patches, cylinders, cones, spheres, tori and surfaces of
+ * revolution read from their special records, the closest-point search for
+ * every other surface.
+ *
+ * Every routine answers non-zero when the point lies on the surface within
+ * tol and (u, v) is inside the domain, else 0; u and v may be written even
+ * when the answer is 0. status, where there is one, receives the error of
+ * the special record's lookup (0 when there was none). */
+#ifndef QM_GEOMETRY_AG_SURFACE_INVERT_H
+#define QM_GEOMETRY_AG_SURFACE_INVERT_H
+
+#include "geometry/ag_surface_analytic.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Marks an output slot that holds no parameter. */
+#define AG_NO_PARAM 1e15
+
+/* Any surface. The fall-back is Newton from (u, v) inside the domain;
+ * when it lands within tol, P is replaced by the foot point (P is left
+ * alone otherwise). */
+int ag_srf_param_of_pt_in(AG_SURFACE* srf, double* P, double* u, double* v, double tol, int* status);
+/* Any surface. The fall-back is the closest-point search from (u, v),
+ * refined by Newton when the foot's normal misses P; the final (u, v) is
+ * written back in every case. */
+int ag_srf_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
+
+/* A flat bilinear patch: P is projected onto the patch plane first (and
+ * stays projected). At a collapsed corner the answer is that corner's code
+ * 2 to 5 (2: A = B, 3: B = C, 4: C = D, 5: D = A, with A the patch's lower
+ * left corner and B, C, D the others counter-clockwise), else 1. */
+int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, double tol);
+int ag_plane_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
+int ag_cyl_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
+/* On the apex the other parameter is the start of its domain. */
+int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
+/* At a pole the other parameter is the start of its circle's first arc. */
+int ag_sphere_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
+int ag_torus_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, int* status);
+/* data is the caller's record, made again when it belongs to another
+ * surface (the caller releases it with ag_srf_rev_data_release). */
+int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, double tol, AG_SRF_REV_DATA* data);
+
+/* The first of n arcs on which P lies (ag_conic_param_of_pt), its
+ * parameter in t; 0 when none takes it. */
+int ag_arcs_param_of_pt(const AG_SRF_ARC_SPAN* arcs, int n, const double* P, double* t, double tol);
+/* 1 when P lies on the rational quadratic span (within tol of its implicit
+ * equation in barycentric coordinates), with its parameter in [t0, t1]. */
+int ag_conic_param_of_pt(const AG_SRF_ARC_SPAN* arc, const double* P, double* t, double tol);
+
+/* *x (a fraction of [a, b]) mapped onto [a, b]; AG_NO_PARAM stays. */
+void ag_param_lerp(double* x, double a, double b);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

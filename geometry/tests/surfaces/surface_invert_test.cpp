@@ -1,0 +1,245 @@
+// (u, v) of points on planes, bilinear patches, quadrics and surfaces of
+// revolution by their closed forms, and the search for other surfaces: the
+// surface at the answer must be the point, and the special points (apex,
+// poles, collapsed corners, domain ends) answer as the records say.
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_surface_invert.h"
+#include "geometry/ag_surface_shapes.h"
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/surfaces/surface_helpers.h"
+
+namespace {
+
+using SurfaceInvert = KernelTest;
+
+struct Case {
+    const char* name;
+    AG_SURFACE* srf;
+    int stype;
+};
+
+std::vector<Case> special_surfaces(AG_SPLINE** profile)
+{
+    const double p[3] = {1, 2, 3}, q[3] = {2, 1, 7}, c[3] = {0.5, -1, 2}, axis[3] = {1, 2, 2};
+    const double a[3] = {2, 0, 0.5}, b[3] = {0.3, 1.5, 0};
+    const double quad[4][3] = {{0, 0, 1}, {2, 0, 1}, {3, 2, 1}, {0, 1, 1}};
+    const double knots[7] = {0, 0, 0, 0.4, 1, 1, 1},
+                 cps[5][3] = {{3, 0, 1}, {2, 0, 2}, {4, 0, 3}, {3, 0, 5}, {5, 0, 6}};
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    int code = 0, err = 0;
+    *profile = ag_bs_build(3, 2, knots, 0, &cps[0][0], 3, 0, &err);
+    return {{"plane", ag_srf_plane_3pt(p, a, b), AG_SRF_PLANE},
+            {"bilinear", ag_srf_bilinear_4pt(quad[0], quad[1], quad[2], quad[3]), AG_SRF_PLNQUAD},
+            {"cylinder", ag_srf_cylinder(p, q, 1.5, &code), AG_SRF_CYLINDER},
+            {"cone", ag_srf_cone(p, q, 3.0, 1.0, &code), AG_SRF_CONE},
+            {"cone with apex", ag_srf_cone(p, q, 0.0, 2.0, &code), AG_SRF_CONE},
+            {"sphere", ag_srf_sphere(c, 2.0, &code), AG_SRF_SPHERE},
+            {"torus", ag_srf_torus(c, axis, 3.0, 1.0, &code), AG_SRF_TORUS},
+            {"revolution", ag_srf_revolve(*profile, o, z, 0, 0, &code), AG_SRF_REV}};
+}
+
+// A point past the end of the surface's straight direction (u for a
+// plane, the axis of a cylinder) by the fraction f of the domain's length.
+std::vector<double> beyond_end(AG_SURFACE* s, double f)
+{
+    double ur[2], vr[2], P[3], Q[3];
+    ag_srf_domain(s, ur, vr);
+    int err = 0;
+    bool along_v = s->stype == AG_SRF_CYLINDER && ((AG_CYLINDER_DATA*)ag_srf_special_get(s, &err))->kind == 2;
+    double um = 0.5 * (ur[0] + ur[1]), vm = 0.5 * (vr[0] + vr[1]);
+    ag_srf_eval_pt(along_v ? um : ur[1], along_v ? vr[1] : vm, s, P);
+    ag_srf_eval_pt(along_v ? um : ur[0], along_v ? vr[0] : vm, s, Q);
+    std::vector<double> out(3);
+    for (int k = 0; k < 3; ++k)
+        out[k] = P[k] + f * (P[k] - Q[k]);
+    return out;
+}
+
+void free_all(std::vector<Case>& cases, AG_SPLINE* profile)
+{
+    for (Case& k : cases)
+        ag_srf_free((void**)&k.srf);
+    ag_bs_free((void**)&profile);
+}
+
+TEST_F(SurfaceInvert, RandomPointsComeBackToThemselves)
+{
+    AG_SPLINE* profile = nullptr;
+    std::vector<Case> cases = special_surfaces(&profile);
+    std::mt19937 rng(119);
+    std::uniform_real_distribution<double> f(0.0, 1.0);
+    for (Case& k : cases) {
+        ASSERT_NE(k.srf, nullptr) << k.name;
+        ASSERT_EQ(ag_srf_special(k.srf), k.stype) << k.name;
+        double ur[2], vr[2];
+        ag_srf_domain(k.srf, ur, vr);
+        int misses = 0;
+        for (int i = 0; i < 300; ++i) {
+            // Domain corners and edges as well as inner points.
+            double a = i < 4 ? double(i & 1) : f(rng), b = i < 4 ? double(i >> 1) : f(rng);
+            double P[3], S[3], u = 0, v = 0;
+            ag_srf_eval_pt(ur[0] + a * (ur[1] - ur[0]), vr[0] + b * (vr[1] - vr[0]), k.srf, P);
+            double X[3] = {P[0], P[1], P[2]};
+            int status = -1;
+            if (!ag_srf_param_of_pt(k.srf, X, &u, &v, 1e-9, &status)) {
+                ++misses;
+                continue;
+            }
+            EXPECT_EQ(status, 0);
+            EXPECT_GE(u, ur[0]);
+            EXPECT_LE(u, ur[1]);
+            EXPECT_GE(v, vr[0]);
+            EXPECT_LE(v, vr[1]);
+            ag_srf_eval_pt(u, v, k.srf, S);
+            EXPECT_LT(ag_v_dist(S, P, 3), 1e-12) << k.name << " at " << a << ", " << b;
+        }
+        EXPECT_EQ(misses, 0) << k.name;
+    }
+    free_all(cases, profile);
+}
+
+TEST_F(SurfaceInvert, PointsOffTheSurfaceOrOutsideTheDomainAreRefused)
+{
+    AG_SPLINE* profile = nullptr;
+    std::vector<Case> cases = special_surfaces(&profile);
+    for (Case& k : cases) {
+        double ur[2], vr[2], P[3], Su[3], Sv[3], N[3], u = 0, v = 0;
+        ag_srf_domain(k.srf, ur, vr);
+        double um = 0.6 * ur[0] + 0.4 * ur[1], vm = 0.3 * vr[0] + 0.7 * vr[1];
+        ag_srf_eval_normal(um, vm, k.srf, P, Su, Sv, N);
+        ag_v_inc_scaled(0.01, N, P, 3);
+        EXPECT_EQ(ag_srf_param_of_pt(k.srf, P, &u, &v, 1e-6, nullptr), 0) << k.name;
+    }
+    double u, v;
+    // Beyond the end of a plane's u and of a cylinder's axis.
+    for (int i : {0, 2}) {
+        AG_SURFACE* s = cases[i].srf;
+        EXPECT_EQ(ag_srf_param_of_pt(s, beyond_end(s, 0.1).data(), &u, &v, 1e-6, nullptr), 0) << cases[i].name;
+    }
+    free_all(cases, profile);
+}
+
+TEST_F(SurfaceInvert, SpecialPointsAnswerAsTheirRecordsSay)
+{
+    AG_SPLINE* profile = nullptr;
+    std::vector<Case> cases = special_surfaces(&profile);
+    int err = 0;
+    double u = 7, v = 7;
+
+    // The apex of a cone whose first base has radius 0: the other parameter
+    // is the start of its domain.
+    AG_SURFACE* cone = cases[4].srf;
+    auto* kd = (AG_CONE_DATA*)ag_srf_special_get(cone, &err);
+    ASSERT_NE(kd, nullptr);
+    ASSERT_EQ(kd->radius0, 0.0);
+    double ur[2], vr[2];
+    ag_srf_domain(cone, ur, vr);
+    ASSERT_EQ(ag_cone_param_of_pt(cone, kd->centre0, &u, &v, 1e-9, &err), 1);
+    bool axis_v = kd->kind == 0 || kd->kind == 2;
+    EXPECT_EQ(axis_v ? u : v, axis_v ? ur[0] : vr[0]);
+    // The axis point of the cone without an apex lies off its surface.
+    auto* k2 = (AG_CONE_DATA*)ag_srf_special_get(cases[3].srf, &err);
+    EXPECT_EQ(ag_cone_param_of_pt(cases[3].srf, k2->centre0, &u, &v, 1e-9, &err), 0);
+
+    // A sphere's poles: the other parameter is the start of the first arc of
+    // the circle round the axis.
+    AG_SURFACE* sph = cases[5].srf;
+    auto* sd = (AG_SPHERE_DATA*)ag_srf_special_get(sph, &err);
+    for (double side : {-1.0, 1.0}) {
+        double pole[3];
+        ag_v_add_scaled(sd->centre, side * sd->radius, sd->axis, pole, 3);
+        u = v = 7;
+        ASSERT_EQ(ag_sphere_param_of_pt(sph, pole, &u, &v, 1e-9, &err), 1) << side;
+        EXPECT_EQ(sd->kind == 1 ? u : v, sd->kind == 1 ? sd->arcs_u[0].t0 : sd->arcs_v[0].t0);
+        double S[3];
+        ag_srf_eval_pt(u, v, sph, S);
+        EXPECT_LT(ag_v_dist(S, pole, 3), 1e-12);
+    }
+
+    // A point a hair past the end of a plane's u or a cylinder's axis comes
+    // back as exactly the domain's end.
+    for (int i : {0, 2}) {
+        AG_SURFACE* s = cases[i].srf;
+        ag_srf_domain(s, ur, vr);
+        bool along_v = i == 2 && ((AG_CYLINDER_DATA*)ag_srf_special_get(s, &err))->kind == 2;
+        ASSERT_NE(ag_srf_param_of_pt(s, beyond_end(s, 1e-12).data(), &u, &v, 1e-9, nullptr), 0) << cases[i].name;
+        EXPECT_EQ(along_v ? v : u, along_v ? vr[1] : ur[1]) << cases[i].name;
+    }
+    free_all(cases, profile);
+}
+
+TEST_F(SurfaceInvert, BilinearPatchProjectsAndKnowsItsCollapsedCorner)
+{
+    // A triangle as a patch: corners C and D coincide (code 4).
+    const double A[3] = {0, 0, 0}, B[3] = {2, 0, 0}, C[3] = {1, 2, 0};
+    AG_SURFACE* tri = ag_srf_bilinear_4pt(A, B, C, C);
+    ASSERT_EQ(tri->stype, AG_SRF_PLNQUAD);
+    double ur[2], vr[2], u, v;
+    ag_srf_domain(tri, ur, vr);
+    double P[3] = {1, 2, 0};
+    EXPECT_EQ(ag_plnquad_param_of_pt(tri, P, &u, &v, 1e-9), 4);
+    EXPECT_EQ(u, ur[0]);
+    EXPECT_EQ(v, vr[1]);
+
+    // A point above the patch is left on the patch plane, refused when the
+    // height exceeds the tolerance and taken when it does not.
+    double Q[3] = {1, 0.5, 0.25}, S[3];
+    EXPECT_EQ(ag_plnquad_param_of_pt(tri, Q, &u, &v, 1e-3), 0);
+    EXPECT_NEAR(Q[2], 0.0, 1e-15);
+    EXPECT_EQ(ag_plnquad_param_of_pt(tri, Q, &u, &v, 1e-3), 1);
+    ag_srf_eval_pt(u, v, tri, S);
+    EXPECT_LT(ag_v_dist(S, Q, 3), 1e-12);
+    ag_srf_free((void**)&tri);
+}
+
+TEST_F(SurfaceInvert, GeneralSurfacesGoToTheSearch)
+{
+    auto z = [](int i, int j) { return 0.1 * i * j - 0.05 * i * i; };
+    AG_SURFACE* s = surface_test::grid_surface(3, 2, 3, 2, z);
+    double ur[2], vr[2];
+    ag_srf_domain(s, ur, vr);
+    double P[3], S[3], u = ur[0], v = vr[0];
+    double uw = 0.35 * ur[0] + 0.65 * ur[1], vw = 0.8 * vr[0] + 0.2 * vr[1];
+    ag_srf_eval_pt(uw, vw, s, P);
+    ASSERT_EQ(ag_srf_param_of_pt(s, P, &u, &v, 1e-9, nullptr), 1);
+    ag_srf_eval_pt(u, v, s, S);
+    EXPECT_LT(ag_v_dist(S, P, 3), 1e-10);
+
+    // The in-domain variant moves the caller's point onto the surface when
+    // it lands within the tolerance, and leaves it where it was otherwise.
+    double X[3] = {P[0], P[1], P[2] + 1e-8};
+    u = uw + 0.01;
+    v = vw - 0.01;
+    ASSERT_NE(ag_srf_param_of_pt_in(s, X, &u, &v, 1e-6, nullptr), 0);
+    ag_srf_eval_pt(u, v, s, S);
+    EXPECT_LT(ag_v_dist(S, X, 3), 1e-12);
+    double Y[3] = {P[0], P[1], P[2] + 0.5}, Y0[3] = {Y[0], Y[1], Y[2]};
+    EXPECT_EQ(ag_srf_param_of_pt_in(s, Y, &u, &v, 1e-6, nullptr), 0);
+    EXPECT_EQ(ag_v_dist(Y, Y0, 3), 0.0);
+    ag_srf_free((void**)&s);
+}
+
+TEST_F(SurfaceInvert, ConicSpansGiveTheirParameterNearTheEndsToo)
+{
+    // A quarter circle over [2, 3].
+    const double h = std::sqrt(0.5);
+    AG_SRF_ARC_SPAN arc = {{{1, 0, 0, 1}, {h, h, 0, h}, {0, 1, 0, 1}}, 2.0, 3.0, {0, 0, 0}, 1.0};
+    for (double s : {0.0, 1e-9, 1e-6, 0.004, 0.3, 0.5, 0.97, 1 - 1e-7, 1.0}) {
+        // The point of the rational span at s.
+        double b0 = (1 - s) * (1 - s), b1 = 2 * s * (1 - s) * h, b2 = s * s, W = b0 + b1 + b2;
+        double X[3] = {(b0 + b1) / W, (b1 + b2) / W, 0}, t = -1;
+        ASSERT_EQ(ag_conic_param_of_pt(&arc, X, &t, 1e-9), 1) << s;
+        EXPECT_NEAR(t, 2.0 + s, 2e-15) << s;
+    }
+    double off[3] = {0.5, 0.5, 0};  // inside the circle
+    double t;
+    EXPECT_EQ(ag_conic_param_of_pt(&arc, off, &t, 1e-9), 0);
+    double beyond[3] = {-0.2, 0.98, 0};  // on the circle, past the span's end
+    EXPECT_EQ(ag_conic_param_of_pt(&arc, beyond, &t, 1e-9), 0);
+}
+
+}  // namespace

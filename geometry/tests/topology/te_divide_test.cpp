@@ -1,0 +1,206 @@
+// Dividing one trimming edge of a loop: where the new edge goes, which
+// pieces each side keeps, the pedges made to meet at the surface point of
+// the split, and an edge whose twin holds the 3D curve.
+#include <vector>
+
+#include "geometry/tests/kernel_fixture.h"
+#include "geometry/tests/topology/topology_fixtures.h"
+
+namespace {
+
+using TeDivide = KernelTest;
+
+using topo_test::ring_size;
+
+AG_TEDGE* holder_with_twin(AG_SHELL* shell)
+{
+    for (AG_TEDGE* te : topo_test::shell_tedges(shell))
+        if (te->twin && te->edge)
+            return te;
+    return nullptr;
+}
+
+void pedge_end(AG_TEDGE* te, int end, double* uv) { ag_crv_end_pt(te->pedge, end, uv); }
+
+// Shifts every pedge control point by d in u.
+void shift_pedge(AG_TEDGE* te, double d)
+{
+    AG_SPLINE* bs = te->pedge->bs0;
+    do {
+        for (AG_CNODE* q = bs->node0; q; q = q == bs->noden ? nullptr : q->next)
+            q->Pw[0] += d;
+        ag_box_invalidate(bs);
+        bs = bs->next;
+    } while (bs != te->pedge->bs0);
+    ag_box_invalidate(te->pedge);
+}
+
+double surface_gap(AG_TEDGE* te, const double* uv, const double* Q)
+{
+    double S[3];
+    ag_srf_eval_pt(uv[0], uv[1], ag_face_srf(ag_te_face(te)), S);
+    return ag_v_dist(S, Q, 3);
+}
+
+// The divided edge and its new neighbour meet, in the loop's order, exactly
+// at a point whose surface image is Q.
+void expect_pedges_meet(AG_TEDGE* te, AG_TEDGE* n, const double* Q)
+{
+    AG_TEDGE* first = te->revedge ? te : n;
+    AG_TEDGE* second = te->revedge ? n : te;
+    double a[2], b[2];
+    pedge_end(first, 1, a);
+    pedge_end(second, 0, b);
+    EXPECT_EQ(ag_v_dist(a, b, 2), 0.0);
+    EXPECT_LT(surface_gap(te, a, Q), 1e-12) << "the meeting point is the split point's (u, v)";
+}
+
+TEST_F(TeDivide, EitherSideOfAPairDividesAlone)
+{
+    for (bool holder : {true, false}) {
+        SCOPED_TRACE(holder ? "the edge with the curve" : "the edge without");
+        AG_SHELL* cube = topo_test::cube_shell();
+        AG_TEDGE* h = holder_with_twin(cube);
+        AG_TEDGE* te = holder ? h : h->twin;
+        AG_TEDGE* tw = te->twin;
+        auto* G = static_cast<AG_CURVE*>(h->edge);
+        double d[2], Q[3];
+        ag_crv_get_domain(G, d);
+        double x = d[0] + 0.3 * (d[1] - d[0]);
+        ag_eval_pt(x, G, Q);
+        int before = ring_size(te), twin_before = ring_size(tw), status = 7;
+        AG_TEDGE* n = ag_te_divide(x, te, &status);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ring_size(te), before + 1);
+        EXPECT_EQ(ring_size(tw), twin_before) << "the twin is not divided";
+        EXPECT_EQ(te->twin, tw);
+        EXPECT_EQ(n->twin, nullptr);
+        EXPECT_EQ(n->owner, te->owner);
+        EXPECT_EQ(n->revedge, te->revedge);
+        EXPECT_NE(te->gcon, -1) << "computed before the division";
+        EXPECT_EQ(n->gcon, -1) << "an edge without a twin has no continuity";
+        // The new edge runs first along the loop when the edge follows its
+        // 3D curve, second when it runs against it.
+        EXPECT_EQ(te->revedge ? te->next : te->prev, n);
+        // It holds the part of the 3D curve before x, as its own curve.
+        ASSERT_NE(n->edge, nullptr);
+        double end[3], dn[2];
+        ag_crv_end_pt(static_cast<AG_CURVE*>(n->edge), 1, end);
+        EXPECT_LT(ag_v_dist(end, Q, 3), 1e-15);
+        ag_crv_get_domain(static_cast<AG_CURVE*>(n->edge), dn);
+        EXPECT_EQ(dn[1], x);
+        if (holder) {
+            double dt[2];
+            ag_crv_get_domain(static_cast<AG_CURVE*>(te->edge), dt);
+            EXPECT_EQ(dt[0], x);
+        } else {
+            EXPECT_EQ(te->edge, nullptr) << "still shares the twin's curve";
+            double dt[2];
+            ag_crv_get_domain(G, dt);
+            EXPECT_EQ(dt[0], d[0]) << "the twin's curve is left whole";
+            EXPECT_EQ(dt[1], d[1]);
+        }
+        expect_pedges_meet(te, n, Q);
+        // The twin no longer matches until it is divided too (below).
+        EXPECT_EQ(ag_check(n), 0);
+        if (holder) {
+            EXPECT_EQ(ag_check(te), 0);
+        }
+        ag_free(&cube);
+    }
+}
+
+// The side without the curve first, then its twin at the same parameter:
+// the two new edges paired again leave a valid shell.
+TEST_F(TeDivide, DividingBothSidesOfAPairKeepsTheShellValid)
+{
+    AG_SHELL* cube = topo_test::cube_shell();
+    AG_TEDGE* h = holder_with_twin(cube);
+    AG_TEDGE* te = h->twin;
+    double d[2];
+    ag_crv_get_domain(static_cast<AG_CURVE*>(h->edge), d);
+    double x = d[0] + 0.45 * (d[1] - d[0]);
+    int status = 0;
+    AG_TEDGE* n = ag_te_divide(x, te, &status);
+    AG_TEDGE* n_h = ag_te_divide(x, h, &status);
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(n_h, nullptr);
+    EXPECT_EQ(ag_check(te), 0) << "its twin's curve now covers its part";
+    ag_free(&n->edge);  // one curve for the new pair
+    n->twin = n_h;
+    n_h->twin = n;
+    EXPECT_EQ(ag_check(cube), 0);
+    ag_free(&cube);
+}
+
+// With pe_tol set, the pedges are moved to meet at the surface point of the
+// split, even when the pedge itself is a little off; an edge without its
+// own 3D curve takes that point from its twin's curve.
+TEST_F(TeDivide, PedgesMeetAtTheProjectedSplitPoint)
+{
+    for (bool holder : {true, false}) {
+        for (bool as_plane : {false, true}) {
+            SCOPED_TRACE(std::string(holder ? "own curve" : "twin's curve") + (as_plane ? ", plane" : ", spline"));
+            AG_SHELL* cube = topo_test::cube_shell();
+            AG_TEDGE* h = holder_with_twin(cube);
+            AG_TEDGE* te = holder ? h : h->twin;
+            AG_SURFACE* srf = ag_face_srf(ag_te_face(te));
+            if (as_plane)
+                srf->stype = AG_SRF_PLANE;  // the direct solve instead of Newton
+            te->pe_tol = 1e-3;
+            shift_pedge(te, 2e-4);
+            auto* G = static_cast<AG_CURVE*>(h->edge);
+            double d[2], Q[3];
+            ag_crv_get_domain(G, d);
+            double x = d[0] + 0.6 * (d[1] - d[0]);
+            ag_eval_pt(x, G, Q);
+            int status = 7;
+            AG_TEDGE* n = ag_te_divide(x, te, &status);
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(n->pe_tol, 1e-3);
+            expect_pedges_meet(te, n, Q);
+            ag_free(&cube);
+        }
+    }
+}
+
+TEST_F(TeDivide, RefusalsLeaveTheLoopAsItWas)
+{
+    AG_SHELL* cube = topo_test::cube_shell();
+    AG_TEDGE* te = holder_with_twin(cube);
+    double d[2];
+    ag_crv_get_domain(static_cast<AG_CURVE*>(te->edge), d);
+    AG_CURVE* pedge = te->pedge;
+    void* edge = te->edge;
+    int before = ring_size(te);
+    for (double x : {d[0], d[1], d[1] + 1.0}) {
+        int status = 0;
+        EXPECT_EQ(ag_te_divide(x, te, &status), nullptr) << x;
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(ring_size(te), before);
+        EXPECT_EQ(te->pedge, pedge);
+        EXPECT_EQ(te->edge, edge);
+    }
+    int status = 0;
+    EXPECT_EQ(ag_te_divide(0.5, nullptr, &status), nullptr);
+    EXPECT_EQ(status, 1);
+    ag_free(&cube);
+}
+
+TEST_F(TeDivide, TheClassSplitSlotDivides)
+{
+    AG_SHELL* cube = topo_test::cube_shell();
+    AG_TEDGE* te = holder_with_twin(cube);
+    double d[2];
+    ag_crv_get_domain(static_cast<AG_CURVE*>(te->edge), d);
+    int before = ring_size(te);
+    void* n = ag_split(te, 0.5 * (d[0] + d[1]));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(ag_type(n), AG_TEDGE_ID);
+    EXPECT_EQ(ring_size(te), before + 1);
+    ag_free(&cube);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "paintcore/memory/resample/cubic_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace paintcore;
+
+// Weights past the kernel's range drive sums below 0 and above 255, so the
+// clamping and the truncation of both conversions are compared too.
+TEST(CubicBlock, BothFormsGiveTheSameWord)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> weight(-0.6, 1.4);
+    for (int round = 0; round < 5000; ++round) {
+        double wx[4], wy[4];
+        uint32_t words[4][4];
+        const uint32_t* rows[4];
+        for (int i = 0; i < 4; ++i) {
+            wx[i] = weight(random);
+            wy[i] = weight(random);
+            for (int j = 0; j < 4; ++j)
+                words[i][j] = uint32_t(random());
+            rows[i] = words[i];
+        }
+        double sums[4];
+        WeighCubicBlockPlain(wx, wy, rows, sums);
+        EXPECT_EQ(WeighCubicBlock(wx, wy, rows), CubicSumsToWordPlain(sums)) << round;
+    }
+}
+
+// The weights side by side give the kernel's, at the ends of the fraction's
+// range too (a zero may come out as -0, which compares equal).
+TEST(CubicBlock, BothWeightFormsGiveTheKernelsWeights)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    const double ends[] = {0.0, 1e-300, 1e-17, 0.5, std::nextafter(1.0, 0.0), 1.0, -1e-17, 1.5, -0.25};
+    for (int round = 0; round < 3000; ++round) {
+        const double fx = round < 81 ? ends[round % 9] : fraction(random);
+        const double fy = round < 81 ? ends[round / 9] : fraction(random);
+        double plainX[4], plainY[4], x[4], y[4];
+        CubicWeightsPlain(fx, fy, plainX, plainY);
+        CubicWeights(fx, fy, x, y);
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(x[j], plainX[j]) << fx << " tap " << j;
+            EXPECT_EQ(y[j], plainY[j]) << fy << " tap " << j;
+        }
+    }
+}
