@@ -283,6 +283,14 @@ AG_SPLINE* ag_bs_forms_hom(AG_BS_FORMS* forms);
 AG_SPLINE* ag_bs_forms_power(AG_BS_FORMS* forms);
 int ag_bs_forms_project(AG_BS_FORMS* forms, const double* P, double a, double b, double* t);
 
+/* The ring of splines from first made of one degree (the highest) and
+ * rational when any is, each started where the one before ends, and
+ * neighbours whose end and start points lie within 1e-6 joined into one
+ * spline; a jump between neighbours stays as two splines of the ring.
+ * Returns first, null for a null ring or when memory ran out (the ring is
+ * then the caller's to free). */
+AG_SPLINE* ag_bs_chain_join(AG_SPLINE* first);
+
 #ifdef __cplusplus
 }
 #endif

@@ -73,8 +73,10 @@ AG_SRF_CELL* ag_cell_next_seam(AG_SPLINE* bs, double tol, double t, double* u, d
                                AG_SURFACE* srf);
 /* The (u, v) spline of a 3D spline lying on the surface, cell by cell,
  * each piece projected onto its cell's patch within tolproj and the
- * pieces joined; status 0, 1 no piece, -1 the spline does not start on
- * the surface (tol3d) or the walk broke off. Null then, or on an error. */
+ * pieces joined; where the (u, v) jumps across a seam the result is a
+ * ring of splines (->next), one per side (free it with ag_free_chain).
+ * Status 0, 1 no piece, -1 the spline does not start on the surface
+ * (tol3d) or the walk broke off. Null then, or on an error. */
 AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, double tol3d, double tolproj,
                              int* status, int* err);
 AG_SPLINE* ag_bs_pcurve(AG_SPLINE* bs, AG_SURFACE* srf, double tol3d, double tolproj, int* status, int* err);

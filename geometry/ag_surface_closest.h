@@ -22,9 +22,10 @@ AG_SURFACE* ag_srf_patch_power(AG_SURFACE* srf, AG_SURFACE* patch, int* status);
 
 /* ---- Closest point -------------------------------------------------------------------------- */
 
-/* Per-patch solver: patch is a one-span surface; non-zero when it produced
+/* Per-patch solver: patch is a one-span surface; positive when it produced
  * a candidate, with uv in [0, 1] x [0, 1] of the patch and d2 the squared
- * distance. */
+ * distance, 0 when it found none, negative when it could not run (memory):
+ * the whole search then fails rather than answer from the other spans. */
 typedef int (*ag_srf_patch_solver)(AG_SURFACE* patch, int user, const double* P, double* uv, double* d2);
 
 int ag_srf_closest_param(AG_SURFACE* srf, const double* P, double* uv, int* status);

@@ -274,6 +274,33 @@ int ag_uv_crv_on_srf_bnd(AG_CURVE* crv, AG_SURFACE* srf);
 double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int direction, AG_TEDGE** te_out,
                            AG_BOUNDARY** bnd_out, double* t_out);
 
+/* Whether the (u, v) curve runs along one loop of a face: the face of the
+ * ring from record that holds an interior point of face (same surface
+ * point at the same (u, v)), then the loop's edges nearest the curve's
+ * start, middle and end within 1e-4 of the first face's surface domain
+ * size. 1 with that face, the count of edges of the run (first to last,
+ * following next for direction 1, prev for -1, the way the curve runs),
+ * the first and last edge and the pedge parameters of the curve's ends on
+ * them; 0 when no face of the ring qualifies or the curve leaves the loop. */
+int ag_uv_crv_bnd_run(AG_FACE* face, AG_CURVE* crv, AG_FACE* record, AG_FACE** face_out, int* count,
+                      AG_TEDGE** te_first, AG_TEDGE** te_last, double* t_first, double* t_last, int* direction);
+
+/* Direction code of the count + 1 control points of the 2D spline bs from
+ * node in coordinate k (Cartesian, for a rational spline too): 1 rising, -1
+ * falling, 2 flat (every step within tol), 0 turning. */
+int ag_cv_monotone_dir(int count, double tol, const AG_SPLINE* bs, const AG_CNODE* node, int k);
+/* Knots of multiplicity 1 inserted at the middle of every span from first's
+ * knot to end's, then again in every run of spans whose polygon still turns
+ * in u or v, one level deeper each time, until every polygon runs one way;
+ * 0 done, -1 after 32 levels (kernel error 6085, level 1) or when a deeper
+ * level failed (6085, level 2). */
+int ag_pbs_refine_monotone(AG_CNODE* first, AG_CNODE* end, AG_SPLINE* bs, double tol, int depth, int* err);
+/* 1 when the knot at node is no turning point of the polygon: a null
+ * spline, degree 1, a domain end or a knot below full multiplicity, or the
+ * polygons of the spans ending and starting there running one way each in u
+ * and in v without turning back; else 0. */
+int ag_pbs_knot_keeps_monotone(AG_SPLINE* bs, AG_CNODE* node);
+
 #ifdef __cplusplus
 }
 #endif

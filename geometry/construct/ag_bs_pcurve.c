@@ -296,21 +296,20 @@ static AG_SPLINE* plane_uv(AG_SPLINE* bs, AG_SURFACE* srf, int* status, int* err
     return out;
 }
 
-/* Pieces join only at one degree: a straight piece is raised to the
- * chain's, or the chain to a curved piece's. */
-static int same_degree(AG_SPLINE* chain, AG_SPLINE* piece)
+/* The piece appended at the end of the chain's ring. */
+static void chain_append(AG_SPLINE** chain, AG_SPLINE* piece)
 {
-    if (chain->degree < piece->degree)
-        ag_bs_raise_degree_to(chain, piece->degree);
-    if (piece->degree < chain->degree)
-        ag_bs_raise_degree_to(piece, chain->degree);
-    return chain->degree == piece->degree;
-}
-
-static void chain_free(AG_SPLINE** chain)
-{
-    if (*chain)
-        ag_bs_free((void**)chain);
+    if (!*chain) {
+        *chain = piece;
+        return;
+    }
+    AG_SPLINE* first = *chain;
+    if (!first->next)
+        first->next = first->prev = first;
+    piece->next = first;
+    piece->prev = first->prev;
+    first->prev->next = piece;
+    first->prev = piece;
 }
 
 AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, double tol3d, double tolproj,
@@ -364,23 +363,19 @@ AG_SPLINE* ag_bs_pcurve_walk(AG_SPLINE* bs, AG_SURFACE* srf, AG_SRF_CELL* grid, 
         ag_eval_pt(*out->noden->t, out, uv);
         if (edge >= 0)
             snap_to_edge(cell, edge, uv);
-        if (!chain)
-            chain = out;
-        else if (!same_degree(chain, out) || !ag_bs_join(chain, &out)) {
-            if (out)
-                ag_bs_free((void**)&out);
-            *err = -1;
-            break;
-        }
+        chain_append(&chain, out);
         t = F;
     }
-    if (t < t1 || *err) {
-        chain_free(&chain);
+    /* Pieces meeting end to start become one spline; across a seam the
+     * (u, v) jumps by the period and the ring keeps both sides. */
+    AG_SPLINE* joined = t < t1 || *err ? NULL : ag_bs_chain_join(chain);
+    if (!joined) {
+        ag_free_chain(&chain);
         *status = -1;
         return NULL;
     }
     *status = pieces ? 0 : 1;
-    return chain;
+    return joined;
 }
 
 AG_SPLINE* ag_bs_pcurve(AG_SPLINE* bs, AG_SURFACE* srf, double tol3d, double tolproj, int* status, int* err)

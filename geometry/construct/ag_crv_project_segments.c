@@ -14,6 +14,8 @@
 #define STRICT_MIN_LEN 1e-5
 /* Depth of the projection and lifting fits. */
 #define FIT_DEPTH 10
+/* Squared (u, v) length of a line along an edge too short to keep. */
+#define SPECK2 1e-12
 /* A curve cut into more pieces than this is taken as a runaway march. */
 #define MAX_PIECES 1000
 
@@ -68,6 +70,10 @@ static int jump_between(AG_SURFACE* srf, const SAMPLE* prev, const SAMPLE* cur)
         return cur->c;
     return ag_srf_seam_jump(srf, cur->uv, prev->c, prev->uv);
 }
+
+/* Off the surface, inside, or on an edge that is neither a seam nor a
+ * pole: codes whose changes are only crossings of the domain's border. */
+static int plain_code(int c) { return c == -1 || c == 0 || (c > 0 && !(c & 32) && (c & 5) != 5 && (c & 10) != 10); }
 
 int ag_bs_seam_march(AG_SPLINE* B, AG_SURFACE* srf, double tol, double ts, const double* uvs, int cs, double* tc,
                      double* uvc, int* cc)
@@ -129,6 +135,20 @@ int ag_bs_seam_march(AG_SPLINE* B, AG_SURFACE* srf, double tol, double ts, const
             hi = s;
         }
     }
+    /* The windows stop a power of their step short of where the stretch's
+     * code changes; halving the last bracket down to the step floor, to
+     * where that code ends, makes a piece reach the edge its foot reaches
+     * (onto the surface, off it, onto an edge or away from one). */
+    if (lo.c == R && hi.c != R && plain_code(lo.c) && plain_code(hi.c))
+        for (int i = 0; i < 64 && hi.t - lo.t > STEP_MIN; ++i) {
+            SAMPLE m;
+            if (sample_at(B, 0.5 * (lo.t + hi.t), srf, tol, &m) == -2)
+                return -2;
+            if (m.c == lo.c)
+                lo = m;
+            else
+                hi = m;
+        }
     *tc = hi.t;
     uvc[0] = hi.uv[0], uvc[1] = hi.uv[1];
     *cc = hi.c;
@@ -305,12 +325,15 @@ static int add_piece(AG_CURVE* piece, AG_SURFACE* srf, int keep3d, double tol, i
         } else if (lifted)
             ag_free((void**)&lifted);
     }
-    if (!pcrv || !ag_cpair_append(ring, pcrv, piece)) {
+    /* Only a speck of a line along an edge is dropped; a pcurve or pair
+     * that could not be made fails the cut. */
+    int made = pcrv && ag_cpair_append(ring, pcrv, piece);
+    if (!made) {
         void* p = pcrv;
         ag_free(&p);
         ag_free(&ob);
     }
-    return 0;
+    return made || (!pcrv && R > 0 && ag_v_dist2(uv0, uv1, 2) <= SPECK2) ? 0 : -1;
 }
 
 int ag_crv_project_pieces(AG_CURVE* crv, AG_SURFACE* srf, int keep3d, double tol, AG_CPAIR** ring)

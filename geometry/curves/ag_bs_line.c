@@ -16,6 +16,11 @@ AG_SPLINE* ag_bs_line_params(double t0, double t1, const double* p, const double
         return NULL;
     ag_cnode_set_knot(bs->node0, t0);
     ag_cnode_set_knot(bs->noden, t1);
+    /* A refused knot makes no line. */
+    if (!bs->node0->t || !bs->noden->t) {
+        ag_bs_free((void**)&bs);
+        return NULL;
+    }
     ag_v_copy(p, bs->node0->Pw, dim);
     ag_v_copy(q, bs->noden->Pw, dim);
     return bs;
@@ -50,6 +55,10 @@ AG_SPLINE* ag_bs_polyline_pts(int n, const double* pts, int dim)
             t += chord > LINE_MIN_LEN ? chord : LINE_MIN_LEN;
         }
         ag_cnode_set_knot(q, t);
+        if (!q->t) {
+            ag_bs_free((void**)&bs);
+            return NULL;
+        }
         ag_v_copy(P, q->Pw, dim);
     }
     return bs;

@@ -119,16 +119,27 @@ AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
         }
     }
     AG_SPLINE* last = crv->bs0->prev;
+    /* The front's record is taken first: a refusal then leaves the curve
+     * whole. */
+    AG_CURVE* front = ag_crv_new(crv->dim);
+    if (!front)
+        return NULL;
+    const double start = ag_knot(P->node0);
     AG_SPLINE* piece = ag_bs_split(P, t);
     ag_box_invalidate(crv);
     AG_SPLINE* second;
     if (!piece) {
-        if (P == crv->bs0)
+        /* Nothing before t in P, or the spline could not be cut there. */
+        if (P == crv->bs0 || t > start + AG_PARAM_TOL) {
+            ag_free((void**)&front);
             return NULL;
+        }
         second = P;
     } else if (piece == P) {
-        if (P == last)
+        if (P == last) {
+            ag_free((void**)&front);
             return crv;
+        }
         second = P->next;
     } else {
         second = P;
@@ -137,7 +148,6 @@ AG_CURVE* ag_crv_split(AG_CURVE* crv, double t)
     }
     AG_SPLINE* first = crv->bs0;
     cut_ring(first, second);
-    AG_CURVE* front = ag_crv_new(crv->dim);
     front->bs0 = front->bs = first;
     front->nbs = ag_crv_count_bs(front);
     crv->bs0 = crv->bs = second;

@@ -164,21 +164,53 @@ AG_SPLINE* ag_bs_split(AG_SPLINE* bs, double t)
     } else {
         r = r->next;
     }
+    /* A refusal inside the insertion leaves the spline whole but without
+     * the full knot run to cut at; the knot and the lead nodes of the back
+     * part are taken before anything is cut, so a refusal there too leaves
+     * the spline whole. */
+    int m = 0;
+    for (AG_CNODE* q = r; q && q->t == r->t; q = q->next)
+        ++m;
+    if (m < p + 1)
+        return NULL;
+    double* knot = ag_alloc(sizeof(double));
+    AG_CNODE* lead = NULL;
+    int leads = 0;
+    for (; knot && leads < p - 1; ++leads) {
+        AG_CNODE* q = ag_cnode_new(lead, NULL, NULL, NULL);
+        if (!q)
+            break;
+        lead = q;
+    }
     int E = 0;
     for (AG_CNODE* q = bs->node0; q != r; q = q->next)
         ++E;
-    AG_SPLINE* front = ag_bs_new_header(bs->dim, bs, NULL, bs->ctype, p, E, bs->rat, 0);
-    if (!front)
+    AG_SPLINE* front = knot && leads == p - 1 ? ag_bs_new_header(bs->dim, bs, NULL, bs->ctype, p, E, bs->rat, 0) : NULL;
+    if (!front) {
+        while (lead) {
+            AG_CNODE* q = lead->next;
+            ag_dealloc((void**)&lead, sizeof(AG_CNODE));
+            lead = q;
+        }
+        ag_dealloc((void**)&knot, sizeof(double));
         return NULL;
+    }
     front->node0 = front->node = bs->node0;
     front->noden = r;
     AG_CNODE* cut = ag_cnode_step(r, p);
     cut->prev->next = NULL;
     cut->prev = NULL;
-    ag_cnode_set_knot(cut, ag_knot(r));
-    AG_CNODE* head = cut;
-    for (int i = 1; i < p; ++i)
-        head = ag_cnode_new(head, NULL, NULL, cut->t);
+    *knot = ag_knot(r);
+    cut->t = knot;
+    if (lead) {
+        AG_CNODE* tail = lead;
+        for (AG_CNODE* q = lead; q; q = q->next) {
+            q->t = knot;
+            tail = q;
+        }
+        tail->next = cut;
+        cut->prev = tail;
+    }
     bs->node0 = bs->node = cut;
     int spans = 0;
     for (AG_CNODE* q = cut; q != bs->noden; q = q->next)

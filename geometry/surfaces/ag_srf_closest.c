@@ -125,7 +125,12 @@ int ag_srf_closest_patches(AG_SURFACE* srf, ag_srf_patch_solver fn, int user, co
         if (bounded && span_box_dist2(work, P) > *d2)
             continue;
         double st[2], d = 0.0;
-        if (!fn(work, user, P, st, &d))
+        int got = fn(work, user, P, st, &d);
+        if (got < 0) {
+            bounded = 0;
+            break;
+        }
+        if (!got)
             continue;
         if (!bounded || d < *d2) {
             uv[0] = *N->u + (*N->unext->u - *N->u) * st[0];

@@ -330,7 +330,7 @@ int ag_srf_closest_patch_fn(AG_SURFACE* patch, int user, const double* P, double
     (void)user;
     AG_SURFACE* power = ag_srf_copy_data(patch, NULL);
     if (!power)
-        return 0;
+        return -1;
     ag_srf_bezier_to_power(power);
     power->stype = AG_POWER01;
 

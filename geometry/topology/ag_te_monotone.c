@@ -127,7 +127,15 @@ double ag_pbs_monotone_end(AG_SPLINE* bs, int* err)
     *err = 0;
     if (!bs || !bs->node0 || !bs->noden)
         return 0.0;
-    return next_break(bs, *bs->node0->t, err);
+    double t = next_break(bs, *bs->node0->t, err);
+    /* The curve runs one way up to t: polygons that turn there are made
+     * monotone. */
+    int e = 0;
+    if (!*err && ag_pbs_refine_runs(bs, t, TOL, &e) != 0) {
+        ag_call_error_fn(6077, 1, 904, 2, err);
+        *err = 1;
+    }
+    return t;
 }
 
 void ag_te_chain_monotone(AG_TEDGE* first, AG_TEDGE* last, AG_SURFACE* srf, int* err)
@@ -185,6 +193,18 @@ void ag_te_chain_monotone(AG_TEDGE* first, AG_TEDGE* last, AG_SURFACE* srf, int*
                     ag_pbs_snap_split_ends(bs);
                 crv->form = -2;
                 ag_box_invalidate(crv);
+            }
+            /* Every piece now runs one way; its control polygons are made
+             * to as well. */
+            bs = crv->bs0;
+            for (int i = 0; i < crv->nbs && bs; ++i, bs = bs->next) {
+                int r = 0;
+                if (ag_pbs_refine_runs(bs, *bs->noden->t, TOL, &r) != 0) {
+                    ag_call_error_fn(6077, 1, 904, 2, err);
+                    ag_call_error_fn(6156, 2, 904, 2, err);
+                    *err = 1;
+                    return;
+                }
             }
             te->mono = 1;
         }

@@ -135,3 +135,76 @@ double ag_face_bnd_closest(double* out, AG_FACE* face, const double* P, int dire
         *t_out = best_t;
     return best_d;
 }
+
+/* The face of the ring from record whose surface holds the first face's
+ * interior point P at (u, v) (within 1e-6), with (u, v) inside its domain
+ * by more than 1e-10 and inside its loops; null when none does. */
+static AG_FACE* face_holding(AG_FACE* record, const double* uv, const double* P)
+{
+    AG_FACE* f = record;
+    do {
+        double u[2], v[2], S[3];
+        int err = 0;
+        if (f->srf && ag_srf_domain(f->srf, u, v) == 0 && uv[0] > u[0] + 1e-10 && uv[0] < u[1] - 1e-10 &&
+            uv[1] > v[0] + 1e-10 && uv[1] < v[1] - 1e-10 && ag_eval_srf_pt(uv[0], uv[1], f->srf, S) >= 0 &&
+            ag_v_dist(S, P, 3) <= 1e-6 && ag_face_pt_in(f, uv[0], uv[1], &err) == 1)
+            return f;
+        f = f->next;
+    } while (f && f != record);
+    return NULL;
+}
+
+int ag_uv_crv_bnd_run(AG_FACE* face, AG_CURVE* crv, AG_FACE* record, AG_FACE** face_out, int* count,
+                      AG_TEDGE** te_first, AG_TEDGE** te_last, double* t_first, double* t_last, int* direction)
+{
+    double uv[2], P[3], u[2], v[2], d[2];
+    int err = 0;
+    if (!face || !face->srf || !crv || !record || ag_crv_get_domain(crv, d) != 0 ||
+        ag_srf_domain(face->srf, u, v) != 0 || !ag_face_inner_pt(face, &uv[0], &uv[1], 1e-12, &err) ||
+        ag_eval_srf_pt(uv[0], uv[1], face->srf, P) < 0)
+        return 0;
+    AG_FACE* F = face_holding(record, uv, P);
+    if (!F)
+        return 0;
+    const double tol = 1e-4 * (u[1] - u[0]) + 1e-4 * (v[1] - v[0]);
+    /* The middle sample sits off the middle, away from a joint that a
+     * curve made of equal halves would put there. */
+    double A[2], B[2], M[2], D[2], T[2], Q[2];
+    if (ag_eval_pt(d[0], crv, A) != 0 || ag_eval_pt(d[1], crv, B) != 0 ||
+        ag_eval_d1(0.399721 * d[1] + 0.600279 * d[0], crv, M, D) < 0)
+        return 0;
+    AG_TEDGE *te_m = NULL, *te_a = NULL, *te_b = NULL;
+    AG_BOUNDARY *bnd_m = NULL, *bnd_a = NULL, *bnd_b = NULL;
+    double tm = 0.0, ta = 0.0, tb = 0.0;
+    double dm = ag_face_bnd_closest(Q, F, M, 0, &te_m, &bnd_m, &tm);
+    if (dm < 0.0 || dm > tol || ag_eval_d1(tm, te_m->pedge, Q, T) < 0)
+        return 0;
+    const int dir = D[0] * T[0] + D[1] * T[1] < 0.0 ? -1 : 1;
+    double da = ag_face_bnd_closest(Q, F, A, dir, &te_a, &bnd_a, &ta);
+    double db = ag_face_bnd_closest(Q, F, B, -dir, &te_b, &bnd_b, &tb);
+    if (da < 0.0 || da > tol || db < 0.0 || db > tol || bnd_a != bnd_m || bnd_b != bnd_m)
+        return 0;
+    /* The run from the start's edge to the end's, the way the curve goes
+     * round the loop. */
+    int n = 1;
+    for (AG_TEDGE* te = te_a; te != te_b; ++n) {
+        te = dir > 0 ? te->next : te->prev;
+        if (!te || te == te_a)
+            return 0;
+    }
+    if (face_out)
+        *face_out = F;
+    if (count)
+        *count = n;
+    if (te_first)
+        *te_first = te_a;
+    if (te_last)
+        *te_last = te_b;
+    if (t_first)
+        *t_first = ta;
+    if (t_last)
+        *t_last = tb;
+    if (direction)
+        *direction = dir;
+    return 1;
+}

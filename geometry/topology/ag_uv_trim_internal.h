@@ -30,4 +30,9 @@ int ag_uv_line_meets(AG_SPLINE* bs, int a, double X, double tol, double* mn, dou
  * walk comes back to bs or meets a missing edge or curve. */
 AG_SPLINE* ag_uv_walk_past(AG_TEDGE* te, AG_SPLINE* bs, int axis, double x, double tol, AG_TEDGE** te_out);
 
+/* The spans of a spline of degree 3 and up ending by t_end whose control
+ * polygons turn in u or v, though the curve does not, refined by
+ * ag_pbs_refine_monotone; 0, or -1 when the refinement failed. */
+int ag_pbs_refine_runs(AG_SPLINE* bs, double t_end, double tol, int* err);
+
 #endif

@@ -99,8 +99,11 @@ TEST_F(BsPcurveTest, SplineOffTheSurfaceIsRefused)
 }
 
 // A circle round the cylinder across its seam: the walk goes on in the
-// first column, so the (u, v) curve stays in the domain and its image
-// follows the circle.
+// first column, and the (u, v) jumps there by the period, so the result is
+// two splines, each inside the domain: one rising to umax at the seam, the
+// other from umin on round to the start. Each image runs along the circle
+// in the circle's order (the iso-line at v = 1 is the whole circle, so a
+// closest-point image alone would not see a path run the wrong way).
 TEST_F(BsPcurveTest, CircleAcrossTheSeamOfACylinder)
 {
     AG_SURFACE* cyl = kinds[3];
@@ -111,22 +114,51 @@ TEST_F(BsPcurveTest, CircleAcrossTheSeamOfACylinder)
     double p1[3] = {std::cos(a0 - 0.6), std::sin(a0 - 0.6), 1}, p2[3] = {seam[0], seam[1], 1},
            p3[3] = {std::cos(a0 + 0.6), std::sin(a0 + 0.6), 1};
     int st = 0;
-    AG_SPLINE* arc = ag_bs_circle_3pt(p1, p2, p3, 3, &st);
-    ASSERT_NE(arc, nullptr);
-    ag_bs_raise_degree_to(arc, 3);  // not a conic on a plane: walked
+    AG_SPLINE* circle = ag_bs_circle_3pt(p1, p2, p3, 3, &st);
+    ASSERT_NE(circle, nullptr);
+    ag_bs_raise_degree_to(circle, 3);  // not a conic on a plane: walked
     int status = -9, err = 0;
-    AG_SPLINE* pc = ag_bs_pcurve(arc, cyl, 1e-6, 1e-6, &status, &err);
+    AG_SPLINE* pc = ag_bs_pcurve(circle, cyl, 1e-6, 1e-6, &status, &err);
     ASSERT_NE(pc, nullptr) << status << " " << err;
     EXPECT_EQ(status, 0);
-    EXPECT_LE(worst(cyl, pc, arc), 2e-6);
-    for (int i = 0; i <= 100; ++i) {
-        double uv[2];
-        ag_eval_pt(*pc->node0->t + (*pc->noden->t - *pc->node0->t) * i / 100.0, pc, uv);
-        EXPECT_GE(uv[0], dom[0] - 1e-9) << i;
-        EXPECT_LE(uv[0], dom[2] + 1e-9) << i;
+    ASSERT_NE(pc->next, nullptr);
+    ASSERT_NE(pc->next, pc);
+    EXPECT_EQ(pc->next->next, pc);
+    AG_SPLINE* sides[2] = {pc, pc->next};
+    EXPECT_EQ(*sides[0]->node0->t, *circle->node0->t);
+    EXPECT_EQ(*sides[0]->noden->t, *sides[1]->node0->t);
+    EXPECT_EQ(*sides[1]->noden->t, *circle->noden->t);
+    double end0[2], start1[2];
+    ag_eval_pt(*sides[0]->noden->t, sides[0], end0);
+    ag_eval_pt(*sides[1]->node0->t, sides[1], start1);
+    EXPECT_NEAR(end0[0], dom[2], 1e-9);
+    EXPECT_NEAR(start1[0], dom[0], 1e-9);
+    EXPECT_NEAR(end0[1], start1[1], 1e-9);
+    AG_CURVE* c = own(ag_crv_from_bs(ag_bs_copy(circle, nullptr, nullptr)));
+    for (AG_SPLINE* side : sides) {
+        const double a = *side->node0->t, b = *side->noden->t;
+        double last_u = -1e300, last_t = a - 1e-9, worst = 0;
+        for (int i = 1; i < 200; ++i) {
+            double s = a + (b - a) * i / 200.0, uv[2], S[3], Q[3], t = s;
+            ag_eval_pt(s, side, uv);
+            EXPECT_GE(uv[0], dom[0] - 1e-9) << s;
+            EXPECT_LE(uv[0], dom[2] + 1e-9) << s;
+            EXPECT_GE(uv[0], last_u - 1e-9) << s;  // u rises with the circle
+            last_u = uv[0];
+            // The image runs along the circle in its own order, within the
+            // side's stretch of it.
+            ag_eval_srf_pt(uv[0], uv[1], cyl, S);
+            ag_crv_closest_param(c, S, &t, nullptr);
+            ag_eval_pt(t, c, Q);
+            worst = std::fmax(worst, std::sqrt(ag_v_dist2(S, Q, 3)));
+            EXPECT_GT(t, last_t) << s;
+            EXPECT_LT(t, b + 1e-9) << s;
+            last_t = t;
+        }
+        EXPECT_LE(worst, 2e-6);
     }
-    ag_bs_free((void**)&pc);
-    ag_bs_free((void**)&arc);
+    ag_free_chain(&pc);
+    ag_bs_free((void**)&circle);
 }
 
 }  // namespace

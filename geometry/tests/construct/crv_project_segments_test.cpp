@@ -262,3 +262,55 @@ TEST_F(CrvProjectPiecesTest, SpecksAtAPoleAreTakenForThePole)
         }
     }
 }
+// A curve running onto the surface and off it again: the piece on it
+// reaches the domain's edges at both ends (the cut once stopped about 2e-4
+// short of the edge where the curve came on, and as far past it where it
+// left), with the 3D piece ending there too. A line of two splines across
+// the unit plane, and a generator of the cylinder through v = vmin and
+// v = vmax.
+TEST_F(CrvProjectPiecesTest, APieceOnTheSurfaceReachesTheEdgesItCrosses)
+{
+    double o[3] = {0, 0, 0}, ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, rect[4] = {0, 0, 1, 1}, z[3] = {0, 0, 2};
+    int code = 0;
+    AG_SURFACE* plane = own(ag_srf_plane_rect(o, ax, ay, rect));
+    AG_SURFACE* cyl = own(ag_srf_cylinder(o, z, 1.0, &code));
+    double cdom[4], G[3];
+    ag_domain(cyl, cdom);
+    const double ug = cdom[0] + 0.3 * (cdom[2] - cdom[0]);
+    ag_eval_srf_pt(ug, 0.0, cyl, G);
+    struct Case {
+        AG_SURFACE* srf;
+        double p[3], q[3], r[3];  // p -> q -> r, two splines
+        double uv0[2], uv1[2];    // where the piece on the surface starts and ends
+    };
+    const Case cases[] = {
+        {plane, {-0.5, 0.3, 0}, {0.8, 0.3, 0}, {1.5, 0.3, 0}, {0, 0.3}, {1, 0.3}},
+        {plane, {0.2, 1.4, 0}, {0.5, 0.5, 0}, {0.6, -0.7, 0}, {0.2 + 0.3 * 0.4 / 0.9, 1}, {0.5 + 0.1 * 0.5 / 1.2, 0}},
+        {cyl, {G[0], G[1], -0.7}, {G[0], G[1], 0.9}, {G[0], G[1], 2.4}, {ug, cdom[1]}, {ug, cdom[3]}},
+    };
+    for (const Case& c : cases)
+        for (int keep3d : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << (c.srf == plane ? "plane" : "cylinder") << " keep3d " << keep3d);
+            AG_CURVE* crv = ag_crv_from_bs(ag_bs_line_params(0, 1, c.p, c.q, 3));
+            ag_crv_append_bs(crv, ag_bs_line_params(1, 2, c.q, c.r, 3));
+            ASSERT_EQ(ag_crv_project_pieces(crv, c.srf, keep3d, kTol, &ring_), 0);
+            std::vector<AG_CPAIR*> got = pairs();
+            ASSERT_EQ(got.size(), 2u);
+            double a[2], b[2], skip[2], A[3], B[3], S[3], d[2];
+            pcrv_ends(got[0], a, skip);
+            pcrv_ends(got[1], skip, b);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_NEAR(a[k], c.uv0[k], 2e-6) << k;
+                EXPECT_NEAR(b[k], c.uv1[k], 2e-6) << k;
+            }
+            ag_crv_get_domain(got[0]->crv, d);
+            ag_eval_d1(d[0], got[0]->crv, A, nullptr);
+            ag_eval_srf_pt(c.uv0[0], c.uv0[1], c.srf, S);
+            EXPECT_LE(ag_v_dist(A, S, 3), 2e-6);
+            ag_crv_get_domain(got[1]->crv, d);
+            ag_eval_d1(d[1], got[1]->crv, B, nullptr);
+            ag_eval_srf_pt(c.uv1[0], c.uv1[1], c.srf, S);
+            EXPECT_LE(ag_v_dist(B, S, 3), 2e-6);
+            ag_cpair_ring_free(&ring_, 1);
+        }
+}

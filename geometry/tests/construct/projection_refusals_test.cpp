@@ -2,9 +2,12 @@
 // whole run is refused in turn; each run ends, says so when it could not
 // finish, and leaves nothing allocated once its results are freed (the
 // fixture checks the end again with the pools cleared).
+#include <cmath>
 #include <functional>
 
+#include "geometry/ag_spline_repr.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_srf_cell.h"
 #include "geometry/ag_srf_crv_image.h"
 #include "geometry/ag_srf_project.h"
 #include "geometry/ag_surface_shapes.h"
@@ -22,10 +25,11 @@ protected:
     }
     // run() gives its result and frees what it made; complete() says
     // whether a run reporting success delivered everything.
-    // prepare() makes the run's input before any request is refused.
+    // prepare() makes the run's input before any request is refused; every
+    // stride-th request is refused (1: all).
     void sweep(
         const char* what, const std::function<int()>& run, const std::function<bool()>& complete,
-        const std::function<void()>& prepare = [] {})
+        const std::function<void()>& prepare = [] {}, long stride = 1)
     {
         prepare();
         const long before = kernel_test::total_allocations();
@@ -33,7 +37,7 @@ protected:
         const long needed = kernel_test::total_allocations() - before;
         ASSERT_GT(needed, 0) << what;
         ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
-        for (long n = 0; n < needed; ++n) {
+        for (long n = 0; n < needed; n += stride) {
             const long live = kernel_test::live_allocations();
             prepare();
             kernel_test::refuse_at() = n;
@@ -138,6 +142,67 @@ TEST_F(ProjectionRefusalsTest, PointsOntoSurfaces)
             [] { return true; });
         (void)found;
     }
+}
+
+// An arc round the cylinder from h before its seam to h after (or the whole
+// circle, starting h before the seam).
+AG_SPLINE* seam_arc(AG_SURFACE* cyl, double h, bool whole = false)
+{
+    double dom[4], seam[3];
+    ag_domain(cyl, dom);
+    ag_eval_srf_pt(dom[0], 1.0, cyl, seam);
+    const double a0 = std::atan2(seam[1], seam[0]);
+    double p1[3] = {std::cos(a0 - h), std::sin(a0 - h), 1}, p2[3] = {seam[0], seam[1], 1},
+           p3[3] = {std::cos(a0 + h), std::sin(a0 + h), 1};
+    int st = 0;
+    return whole ? ag_bs_circle_3pt(p1, p2, p3, 3, &st) : ag_bs_arc_3pt(p1, p2, p3, 3, &st);
+}
+
+// The circle cut into pairs at the seam, with the 3D pieces kept and with
+// them lifted again from the (u, v) pieces.
+TEST_F(ProjectionRefusalsTest, CutAtASeam)
+{
+    AG_SURFACE* cyl = kinds[3];
+    AG_CURVE* circle = own(ag_crv_from_bs(seam_arc(cyl, 0.6, true)));
+    for (int keep3d : {1, 0}) {
+        AG_CURVE* crv = nullptr;
+        int pairs = 0;
+        sweep(
+            "cut",
+            [&] {
+                AG_CPAIR* ring = nullptr;
+                int r = ag_crv_project_pieces(crv, cyl, keep3d, 1e-6, &ring);
+                crv = nullptr;
+                pairs = ring_size(ring);
+                ag_cpair_ring_free(&ring, 1);
+                return r;
+            },
+            [&] { return pairs == 2; }, [&] { crv = static_cast<AG_CURVE*>(ag_crv_copy_m(circle)); },
+            // Without pools every small record is a request of its own: two
+            // thousand of them, each run a closest-point search per sample.
+            kernel_test::pools_on() ? 1 : 5);
+    }
+}
+
+// An arc across the seam walked cell by cell.
+TEST_F(ProjectionRefusalsTest, WalkAcrossASeam)
+{
+    AG_SURFACE* cyl = kinds[3];
+    AG_SPLINE* arc = seam_arc(cyl, 0.3);
+    ag_bs_raise_degree_to(arc, 3);
+    AG_CURVE* owned = own(ag_crv_from_bs(arc));
+    (void)owned;
+    bool made = false;
+    sweep(
+        "walk",
+        [&] {
+            int status = -9, err = 0;
+            AG_SPLINE* pc = ag_bs_pcurve(arc, cyl, 1e-6, 1e-6, &status, &err);
+            made = pc != nullptr;
+            ag_free_chain(&pc);
+            return made ? 0 : -1;
+        },
+        [&] { return made; });
 }
 
 }  // namespace

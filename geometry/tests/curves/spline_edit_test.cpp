@@ -1,6 +1,10 @@
 // Knot insertion (open and periodic), the Bezier and power forms, conic
 // classification, and the editing operations that must keep the geometry:
 // split, trim, extend, join and reverse, each followed by a clean check.
+#include <tuple>
+
+#include "geometry/ag_spline_repr.h"
+#include "geometry/ag_spline_shapes.h"
 #include "geometry/tests/construct/refusing_alloc.h"
 #include "geometry/tests/curves/spline_helpers.h"
 
@@ -375,3 +379,72 @@ TEST_F(SplineEdit, TangentContinuousJointOfClampedEnds)
 }
 
 }  // namespace
+
+// A split refused memory at any of its requests either cuts (both pieces
+// on the curve) or answers null and leaves the spline whole, leaking
+// nothing.
+TEST_F(SplineEdit, ARefusedAllocationDuringASplitLeavesAWholeSpline)
+{
+    for (int which = 0; which < 2; ++which)
+        for (long n = 0; n < 12; ++n) {
+            SCOPED_TRACE(testing::Message() << "spline " << which << ", refusal " << n);
+            const long live = kernel_test::live_allocations();
+            std::vector<AG_SPLINE*> all = samples();
+            AG_SPLINE* bs = all[which];
+            AG_SPLINE* before = (AG_SPLINE*)ag_copy(bs);
+            auto d = domain(bs);
+            const double t = d[0] + 0.37 * (d[1] - d[0]);
+            ag_set_mem_fns(kernel_test::refusing_alloc, kernel_test::counting_free);
+            kernel_test::refuse_at() = n;
+            AG_SPLINE* front = ag_bs_split(bs, t);
+            kernel_test::refuse_at() = -1;
+            ag_set_mem_fns(kernel_test::counting_alloc, kernel_test::counting_free);
+            EXPECT_EQ(ag_check(bs), 0);
+            if (front) {
+                EXPECT_LE(max_difference(front, before, d[0], t, 200), 1e-12);
+                EXPECT_LE(max_difference(bs, before, t, d[1], 200), 1e-12);
+                ag_free(&front);
+            } else {
+                EXPECT_EQ(domain(bs), d);
+                EXPECT_LE(max_difference(bs, before, d[0], d[1], 200), 1e-12);
+            }
+            ag_free(&before);
+            free_all(all);
+            if (!kernel_test::pools_on()) {
+                EXPECT_EQ(kernel_test::live_allocations(), live);
+            }
+        }
+}
+
+// A ring of pieces: neighbours meeting end to start become one spline of
+// the highest degree with a continuous parameter; a jump stays between two
+// splines of the ring.
+TEST_F(SplineEdit, ChainJoinMergesMeetingPiecesAndKeepsJumps)
+{
+    const double a[2] = {0, 0}, b[2] = {1, 0}, c[2] = {2, 0}, e[2] = {5, 0}, f[2] = {6, 0};
+    AG_SPLINE* first = ag_bs_line_params(0, 1, a, b, 2);
+    AG_SPLINE* second = ag_bs_line_params(7, 8, b, c, 2);
+    AG_SPLINE* third = ag_bs_line_params(3, 4.5, e, f, 2);
+    ag_bs_raise_degree_to(second, 3);
+    first->next = second, second->next = third, third->next = first;
+    first->prev = third, second->prev = first, third->prev = second;
+    AG_SPLINE* joined = ag_bs_chain_join(first);
+    ASSERT_EQ(joined, first);
+    ASSERT_EQ(first->next, third);
+    EXPECT_EQ(third->next, first);
+    EXPECT_EQ(first->degree, 3);
+    EXPECT_EQ(third->degree, 3);
+    EXPECT_EQ(domain(first), std::vector<double>({0, 2}));
+    EXPECT_EQ(domain(third), std::vector<double>({2, 3.5}));
+    EXPECT_EQ(ag_check(first), 0);
+    double P[2];
+    for (auto [t, x, y] : {std::tuple{0.5, 0.5, 0.0}, {1.0, 1.0, 0.0}, {1.5, 1.5, 0.0}, {2.0, 2.0, 0.0}}) {
+        ag_eval_pt(t, first, P);
+        EXPECT_NEAR(P[0], x, 1e-12) << t;
+        EXPECT_NEAR(P[1], y, 1e-12) << t;
+    }
+    ag_eval_pt(2.0, third, P);
+    EXPECT_NEAR(P[0], 5, 1e-12);
+    EXPECT_EQ(ag_bs_chain_join(nullptr), nullptr);
+    ag_free_chain(&joined);
+}

@@ -2,7 +2,10 @@
 // in u and in v (dense samples), the pieces trace the original curve, and
 // the cuts sit where the closed forms put them (a parabola's vertex, a
 // reversing breakpoint, a rational span's turning point); straight and
-// already monotone curves and edges without pedges are only marked.
+// already monotone curves and edges without pedges are only marked, and a
+// polygon that turns where the curve does not is refined until it runs one
+// way. Polygon codes, the refinement's failure, and knots that are turning
+// points as tables.
 #include <cmath>
 #include <vector>
 
@@ -13,6 +16,17 @@
 namespace {
 
 using MonotonePedges = KernelTest;
+
+std::vector<int>& recorded_errors()
+{
+    static std::vector<int> codes;
+    return codes;
+}
+
+void record_error(int code, int a, int b, int, int*)
+{
+    recorded_errors().insert(recorded_errors().end(), {code, a, b});
+}
 
 // 1 rising, -1 falling, 0 constant, 2 turning, over dense samples.
 int run_of(AG_SPLINE* bs, int k)
@@ -38,6 +52,7 @@ int run_of(AG_SPLINE* bs, int k)
 struct Result {
     int pieces;
     std::vector<double> cuts;
+    int spans = 0;
 };
 
 // Runs the pass on a one-edge loop of the curve; checks monotony and that
@@ -57,6 +72,11 @@ Result run(AG_CURVE* crv)
     for (int i = 0; i < crv->nbs; ++i, bs = bs->next) {
         EXPECT_NE(run_of(bs, 0), 2) << "piece " << i;
         EXPECT_NE(run_of(bs, 1), 2) << "piece " << i;
+        // From degree 3 on the polygon of every span runs one way too.
+        for (AG_CNODE* q = bs->node0; bs->degree >= 3 && q != bs->noden; q = q->next)
+            for (int k = 0; k < 2 && *q->next->t > *q->t; ++k)
+                EXPECT_NE(ag_cv_monotone_dir(bs->degree, 1e-10, bs, q, k), 0) << "piece " << i << " at " << *q->t;
+        r.spans += bs->spans;
         if (i > 0)
             r.cuts.push_back(*bs->node0->t);
     }
@@ -115,8 +135,11 @@ TEST_F(MonotonePedges, AlreadyMonotoneIsOnlyMarked)
 {
     using uv_test::make_spline;
     EXPECT_EQ(run(ag_crv_from_bs(uv_test::segment(0, 0, 1, 2, 0, 1))).pieces, 1);
-    // A cubic whose control polygon wiggles in v while the curve rises.
-    EXPECT_EQ(run(ag_crv_from_bs(make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 0.6, 2, 0.4, 3, 1}, false}))).pieces, 1);
+    // A cubic whose control polygon wiggles in v while the curve rises:
+    // one piece, its span halved until every polygon rises.
+    Result wiggle = run(ag_crv_from_bs(make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 0.6, 2, 0.4, 3, 1}, false})));
+    EXPECT_EQ(wiggle.pieces, 1);
+    EXPECT_GT(wiggle.spans, 1);
     // The rational quarter circle of the loop fixtures' round hole.
     AG_CURVE* circle = uv_test::circle(0, 0, 1, false);
     int quarters = circle->nbs;
@@ -147,6 +170,115 @@ TEST_F(MonotonePedges, ParityOnALoopMadeMonotone)
             EXPECT_EQ(ag_face_pt_in(face, u, v, &err), uv_test::polygon_parity(polys, u, v)) << u << " " << v;
         }
     ag_free(&face);
+}
+
+TEST_F(MonotonePedges, PolygonDirectionCodes)
+{
+    using uv_test::make_spline;
+    // Control points (u, v): u 0, 1, 1 + 1e-11, 3 rises (a step within the
+    // tolerance is flat); v 0, 0, 0, 0 is flat; a turn is 0.
+    AG_SPLINE* bs = make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 0, 1 + 1e-11, 0, 3, 0}, false});
+    EXPECT_EQ(ag_cv_monotone_dir(3, 1e-10, bs, bs->node0, 0), 1);
+    EXPECT_EQ(ag_cv_monotone_dir(3, 1e-10, bs, bs->node0, 1), 2);
+    AG_SPLINE* down = make_spline({3, {0, 0, 0, 1, 1, 1}, {3, 1, 2, 0.5, 1, 0.2, 0, 0.7}, false});
+    EXPECT_EQ(ag_cv_monotone_dir(3, 1e-10, down, down->node0, 0), -1);
+    EXPECT_EQ(ag_cv_monotone_dir(3, 1e-10, down, down->node0, 1), 0);
+    EXPECT_EQ(ag_cv_monotone_dir(2, 1e-10, down, down->node0, 1), -1) << "the first three only";
+    // Rational control points count in Cartesian form: (2, 2) with weight 2
+    // is (1, 1), between (0, 0) and (2, 2).
+    AG_SPLINE* rat = make_spline({2, {0, 0, 1, 1}, {0, 0, 1, 1, 1, 0.5, 2, 2, 1}, true});
+    EXPECT_EQ(ag_cv_monotone_dir(2, 1e-10, rat, rat->node0, 0), 1);
+    ag_free(&bs);
+    ag_free(&down);
+    ag_free(&rat);
+}
+
+// A curve that turns inside its span cannot have its polygon made monotone
+// (only rounding flattens the steps at the turn, some 30 levels down):
+// started two levels short of the limit, the refinement gives up at 32
+// levels with 6085 (level 1), each level above reporting 6085 (level 2);
+// the knots inserted so far stay and the curve is unchanged.
+TEST_F(MonotonePedges, RefiningATurningCurveStopsAtTheLevelLimit)
+{
+    recorded_errors().clear();
+    ag_set_error_fn(record_error);
+    AG_SPLINE* bs = uv_test::make_spline({3, {0, 0, 0, 1, 1, 1}, {0, 0, 2, 1, -1, 2, 1, 3}, false});
+    AG_SPLINE* orig = ag_bs_copy(bs, nullptr, nullptr);
+    int err = 0;
+    EXPECT_EQ(ag_pbs_refine_monotone(bs->node0, bs->noden, bs, 1e-10, 30, &err), -1);
+    EXPECT_EQ(recorded_errors(), (std::vector<int>{6085, 1, 904, 6085, 2, 904, 6085, 2, 904}));
+    EXPECT_GT(bs->spans, 2);
+    for (int i = 0; i <= 50; ++i) {
+        double P[2], Q[2];
+        ag_eval_pt(i / 50.0, bs, P);
+        ag_eval_pt(i / 50.0, orig, Q);
+        EXPECT_NEAR(P[0], Q[0], 1e-12);
+        EXPECT_NEAR(P[1], Q[1], 1e-12);
+    }
+    ag_set_error_fn(nullptr);
+    ag_free(&bs);
+    ag_free(&orig);
+}
+
+// The search for where a spline turns refines the polygon before the turn:
+// the wiggling cubic followed by a span on which v falls back.
+TEST_F(MonotonePedges, TheMonotoneEndRefinesThePolygonBeforeIt)
+{
+    AG_SPLINE* bs = uv_test::make_spline(
+        {3, {0, 0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 1, 0.6, 2, 0.4, 3, 1, 4, 0.9, 5, 0.8, 6, 0.5}, false});
+    int err = -1;
+    EXPECT_EQ(ag_pbs_monotone_end(bs, &err), 1.0);
+    EXPECT_EQ(err, 0);
+    EXPECT_GT(bs->spans, 2);
+    for (AG_CNODE* q = bs->node0; *q->t < 1.0; q = q->next) {
+        if (*q->next->t > *q->t) {
+            EXPECT_EQ(ag_cv_monotone_dir(3, 1e-10, bs, q, 1), 1) << *q->t;
+        }
+    }
+    ag_free(&bs);
+}
+
+// Knots that are turning points of the polygon: only a full-multiplicity
+// interior knot between polygons that run one way each and do not reverse
+// keeps the pieces monotone.
+TEST_F(MonotonePedges, KnotsThatKeepThePolygonMonotone)
+{
+    using uv_test::make_spline;
+    const double w = std::sqrt(0.5);
+    // A half circle of two rational quadratics: v turns at the double knot.
+    AG_SPLINE* half = make_spline({2, {0, 0, 1, 1, 2, 2}, {1, 0, 1, 1, 1, w, 0, 1, 1, -1, 1, w, -1, 0, 1}, true});
+    // Two quadratics rising in u and v through a double knot.
+    AG_SPLINE* rising = make_spline({2, {0, 0, 1, 1, 2, 2}, {0, 0, 1, 0.5, 2, 1, 3, 2, 4, 4}, false});
+    // A quadratic with a simple knot, v turning at it.
+    AG_SPLINE* simple = make_spline({2, {0, 0, 1, 2, 2}, {0, 0, 1, 1, 2, 1, 3, 0}, false});
+    AG_SPLINE* line = uv_test::segment(0, 0, 1, 1, 0, 1);
+    auto knot_at = [](AG_SPLINE* bs, double t) {
+        AG_CNODE* q = bs->node0;
+        while (*q->t != t)
+            q = q->next;
+        return q;
+    };
+    struct Row {
+        const char* name;
+        AG_SPLINE* bs;
+        AG_CNODE* node;
+        int keeps;
+    } rows[] = {
+        {"v turns at the double knot", half, knot_at(half, 1), 0},
+        {"the same knot's other node", half, knot_at(half, 1)->next, 0},
+        {"rising through the double knot", rising, knot_at(rising, 1), 1},
+        {"below full multiplicity", simple, knot_at(simple, 1), 1},
+        {"the start", half, half->node0, 1},
+        {"the end", half, half->noden, 1},
+        {"degree 1", line, line->noden, 1},
+        {"no spline", nullptr, nullptr, 1},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ag_pbs_knot_keeps_monotone(r.bs, r.node), r.keeps) << r.name;
+    ag_free(&half);
+    ag_free(&rising);
+    ag_free(&simple);
+    ag_free(&line);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // (u, v) curves against boundaries: which side of the parameter rectangle
-// a curve runs along, and the nearest boundary point of a face with the
-// rule for feet at an edge's joint.
+// a curve runs along, the nearest boundary point of a face with the rule
+// for feet at an edge's joint, and the run of edges a curve along a loop
+// covers.
 #include <cmath>
+#include <vector>
 
 #include "geometry/ag_uv_trim.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -61,6 +63,78 @@ TEST_F(UvCrvBnd, NearestBoundaryPoint)
     EXPECT_EQ(te, bottom);
     EXPECT_EQ(t, 1.0);
     ag_free(&face);
+}
+
+// A 2 x 1 rectangle's loop (bottom, right, top, left, each edge's pedge
+// over [0, 1]), searched for through a ring whose first face lies on the
+// plane z = 1 (the same (u, v), other points): curves along one edge,
+// across a corner, over three edges, both ways, and curves that leave the
+// loop.
+TEST_F(UvCrvBnd, RunOfEdgesAlongALoop)
+{
+    using uv_test::chain;
+    using uv_test::segment;
+    AG_BOUNDARY* rect = uv_test::polygon({0, 0, 2, 0, 2, 1, 0, 1}, 0, nullptr);
+    AG_BOUNDARY* elsewhere = uv_test::polygon({0, 0, 2, 0, 2, 1, 0, 1}, 0, nullptr);
+    AG_FACE* other = ag_face_new(nullptr, nullptr, nullptr, uv_test::plane_srf(-5, 5, 1.0), 0, 0, elsewhere);
+    AG_FACE* face = ag_face_new(nullptr, other, nullptr, uv_test::plane_srf(-5, 5), 0, 0, rect);
+    AG_TEDGE* bottom = rect->te0;
+    AG_TEDGE* right = bottom->next;
+    AG_TEDGE* top = right->next;
+    AG_TEDGE* left = top->next;
+    // A polyline through the points, one segment per leg, parameters 0, 1, ...
+    auto path = [](std::vector<double> p) {
+        std::vector<AG_SPLINE*> legs;
+        for (size_t i = 2; i + 1 < p.size(); i += 2)
+            legs.push_back(segment(p[i - 2], p[i - 1], p[i], p[i + 1], double(i / 2 - 1), double(i / 2)));
+        return chain(legs);
+    };
+    struct Row {
+        const char* name;
+        std::vector<double> pts;
+        int found, count, dir;
+        AG_TEDGE *first, *last;
+        double t_first, t_last;
+    } rows[] = {
+        {"along the bottom", {0.3, 0, 1.5, 0}, 1, 1, 1, bottom, bottom, 0.15, 0.75},
+        {"along the bottom backwards", {1.5, 0, 0.3, 0}, 1, 1, -1, bottom, bottom, 0.75, 0.15},
+        {"the whole bottom, corner to corner", {0, 0, 2, 0}, 1, 1, 1, bottom, bottom, 0, 1},
+        {"round a corner", {1, 0, 2, 0, 2, 0.5}, 1, 2, 1, bottom, right, 0.5, 0.5},
+        {"round a corner backwards", {2, 0.5, 2, 0, 1, 0}, 1, 2, -1, right, bottom, 0.5, 0.5},
+        {"over three edges", {2, 0.5, 2, 1, 0, 1, 0, 0.5}, 1, 3, 1, right, left, 0.5, 0.5},
+        {"inside", {0.5, 0.5, 1.5, 0.5}, 0, 0, 0, nullptr, nullptr, 0, 0},
+        {"running off the loop", {1, 0, 3, 0}, 0, 0, 0, nullptr, nullptr, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        AG_CURVE* crv = path(r.pts);
+        AG_FACE* got = nullptr;
+        AG_TEDGE *first = nullptr, *last = nullptr;
+        int count = 0, dir = 0;
+        double ta = -1, tb = -1;
+        EXPECT_EQ(ag_uv_crv_bnd_run(face, crv, other, &got, &count, &first, &last, &ta, &tb, &dir), r.found);
+        if (r.found) {
+            EXPECT_EQ(got, face);
+            EXPECT_EQ(count, r.count);
+            EXPECT_EQ(dir, r.dir);
+            EXPECT_EQ(first, r.first);
+            EXPECT_EQ(last, r.last);
+            EXPECT_NEAR(ta, r.t_first, 1e-9);
+            EXPECT_NEAR(tb, r.t_last, 1e-9);
+        }
+        ag_free(&crv);
+    }
+    // Once the face has left the ring, the other face alone holds no face
+    // with its interior point.
+    AG_CURVE* crv = path({0.3, 0, 1.5, 0});
+    ag_face_free((void**)&face);
+    AG_BOUNDARY* again = uv_test::polygon({0, 0, 2, 0, 2, 1, 0, 1}, 0, nullptr);
+    AG_FACE* alone = ag_face_new(nullptr, nullptr, nullptr, uv_test::plane_srf(-5, 5), 0, 0, again);
+    EXPECT_EQ(ag_uv_crv_bnd_run(alone, crv, other, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(ag_uv_crv_bnd_run(alone, crv, alone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+    ag_free(&crv);
+    ag_free(&alone);
+    ag_free(&other);
 }
 
 }  // namespace

@@ -96,13 +96,13 @@ inline AG_CURVE* circle(double cu, double cv, double r, bool clockwise)
     return chain(arcs);
 }
 
-// The plane over [lo, hi]^2 in its own (u, v).
-inline AG_SURFACE* plane_srf(double lo, double hi)
+// The plane z over [lo, hi]^2 in its own (u, v).
+inline AG_SURFACE* plane_srf(double lo, double hi, double z = 0.0)
 {
     std::vector<double> pts;
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
-            pts.insert(pts.end(), {i ? hi : lo, j ? hi : lo, 0.0});
+            pts.insert(pts.end(), {i ? hi : lo, j ? hi : lo, z});
     const double k[2] = {lo, hi};
     int err = 0;
     return ag_srf_build(1, 1, k, 1, 1, k, 0, 0, pts.data(), 3, 0, &err);
