@@ -8,6 +8,7 @@
 #include "paintcore/ops/stroke_canvas.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -47,14 +48,19 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
     if (width <= 0 || height <= 0)
         return;
 
-    bool reused = false;
+    bool reused = false, cleared = false;
     if (picture.m_image && picture.m_stack >= 0 && manager.IsStackSlotUsed(picture.m_stack)) {
         manager.SetCurrentLayerStack(picture.m_stack);
         manager.SetStackDisplayFlags(picture.m_stack, 0, 1);
         reused = true;
     } else {
         picture.drop();
-        picture.m_image = ilImageRef(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+        auto* image = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+        picture.m_image = ilImageRef(image);
+        // Clear from the start, as its clear layer composes: what no stroke
+        // reaches is never composed.
+        std::memset(image->getBuffer(), 0, std::size_t(width) * std::size_t(height) * 4);
+        cleared = true;
         picture.m_parms.height = height;
         picture.m_parms.viewImage = picture.m_image.get();
         picture.m_parms.viewImage->ref();
@@ -77,10 +83,11 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
     if (reused && picture.m_painted.sameSize(pictureWidth, pictureHeight)) {
         manager.EraseCurrentLayerBoxes(picture.m_painted.boxes(), picture.m_stack);
     } else {
-        // A new picture holds whatever its memory held: all of it is
+        // A picture of another size holds whatever it held: all of it is
         // composed.
         picture.m_painted.reset(pictureWidth, pictureHeight);
-        picture.m_painted.markAll();
+        if (!cleared)
+            picture.m_painted.markAll();
         manager.EraseCurrentLayer(picture.m_stack);
     }
 
