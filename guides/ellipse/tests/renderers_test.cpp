@@ -157,28 +157,39 @@ TEST_F(GuideRenderers, ADraftKeepsTheLastFullOutline)
 
 TEST(PictureCopy, ACopyNoOneElseHoldsIsWrittenOverAndAHeldOneIsLeftAsItWas)
 {
-    auto picture = [](std::uint32_t word) {
-        ilImageRef made(new ilMBMemoryImg(ilSize(5, 3, 1, 4), ilUInt8, ilInterleaved));
-        auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(made.get())->getBuffer());
-        std::fill(words, words + 15, word);
+    // Clear pictures of 80 x 40 with one painted pixel, and where they hold
+    // paint.
+    struct Painted {
+        ilImageRef image;
+        ZnGuideCells cells;
+    };
+    auto picture = [](int x, int y, std::uint32_t word) {
+        Painted made{ilImageRef(new ilMBMemoryImg(ilSize(80, 40, 1, 4), ilUInt8, ilInterleaved)), {}};
+        auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(made.image.get())->getBuffer());
+        std::fill(words, words + 80 * 40, 0u);
+        words[y * 80 + x] = word;
+        made.cells.reset(80, 40);
+        made.cells.mark(ilTile(x, y, 0, 1, 1, 1));
         return made;
     };
-    auto firstWord = [](const ilImageRef& image) {
-        return *static_cast<const std::uint32_t*>(static_cast<ilMBMemoryImg*>(image.get())->getBuffer());
+    auto pixels = [](const ilImageRef& image) {
+        const auto* words = static_cast<const std::uint32_t*>(static_cast<ilMBMemoryImg*>(image.get())->getBuffer());
+        return std::vector<std::uint32_t>(words, words + 80 * 40);
     };
-    ilImageRef copy;
-    keepPictureCopy(copy, picture(0x11223344u).get());
-    ASSERT_TRUE(copy);
-    ilImage* first = copy.get();
-    keepPictureCopy(copy, picture(0x55667788u).get());
-    EXPECT_EQ(copy.get(), first) << "written over";
-    EXPECT_EQ(firstWord(copy), 0x55667788u);
+    ZnPictureCopy copy;
+    const Painted a = picture(5, 5, 0x11223344u), b = picture(70, 35, 0x55667788u), c = picture(40, 20, 0x99u);
+    keepPictureCopy(copy, a.image.get(), a.cells);
+    ASSERT_TRUE(copy.image);
+    ilImage* first = copy.image.get();
+    keepPictureCopy(copy, b.image.get(), b.cells);
+    EXPECT_EQ(copy.image.get(), first) << "written over";
+    EXPECT_EQ(pixels(copy.image), pixels(b.image)) << "the last picture's paint is gone";
 
-    const ilImageRef held = copy;
-    keepPictureCopy(copy, picture(0x99aabbccu).get());
-    EXPECT_NE(copy.get(), held.get());
-    EXPECT_EQ(firstWord(held), 0x55667788u) << "the holder's picture is untouched";
-    EXPECT_EQ(firstWord(copy), 0x99aabbccu);
+    const ilImageRef held = copy.image;
+    keepPictureCopy(copy, c.image.get(), c.cells);
+    EXPECT_NE(copy.image.get(), held.get());
+    EXPECT_EQ(pixels(held), pixels(b.image)) << "the holder's picture is untouched";
+    EXPECT_EQ(pixels(copy.image), pixels(c.image));
 }
 
 TEST_F(GuideRenderers, WithEveryStackSlotTakenNothingIsDrawn)
