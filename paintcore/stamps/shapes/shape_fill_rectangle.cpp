@@ -158,33 +158,53 @@ bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
         mask->writeTile(box.x, box.y, 0, width, ch, 1, wide.data(), box.x, box.y, 0, width, ch, 1);
         return true;
     }
-    // Rows up to the cut, and those after the rows taken out.
-    mask->writeTile(box.x, box.y, 0, width, cutY + 1, 1, wide.data(), box.x, box.y, 0, width, cutY + 1, 1);
-    const int after = ch - cutY - 1;
-    if (after > 0)
-        mask->writeTile(box.x, box.y + cutY + 1 + shiftY, 0, width, after, 1,
-                        wide.data() + size_t(cutY + 1) * size_t(width), box.x, box.y + cutY + 1 + shiftY, 0, width,
-                        after, 1);
-    // The rows taken out repeat the cut row: its stretch between the cut
-    // columns is one value, filled; the rest written from copies of it.
+    // The middle: the rows taken out, and the rows around them equal to the
+    // cut row.
     const uint8_t* row = wide.data() + size_t(cutY) * size_t(width);
-    const int top = box.y + cutY + 1;
-    const int fillFrom = shiftX > 0 ? cutX + 1 : 0, fillTo = shiftX > 0 ? cutX + 1 + shiftX : 0;
+    auto sameAsCut = [&](int r) {
+        return std::memcmp(wide.data() + size_t(r) * size_t(width), row, size_t(width)) == 0;
+    };
+    int firstSame = cutY, lastSame = cutY;
+    while (firstSame > 0 && sameAsCut(firstSame - 1))
+        --firstSame;
+    while (lastSame + 1 < ch && sameAsCut(lastSame + 1))
+        ++lastSame;
+    // Rows before the middle, and those after it.
+    if (firstSame > 0)
+        mask->writeTile(box.x, box.y, 0, width, firstSame, 1, wide.data(), box.x, box.y, 0, width, firstSame, 1);
+    const int after = ch - lastSame - 1;
+    const int afterTop = box.y + lastSame + 1 + shiftY;
+    if (after > 0)
+        mask->writeTile(box.x, afterTop, 0, width, after, 1, wide.data() + size_t(lastSame + 1) * size_t(width), box.x,
+                        afterTop, 0, width, after, 1);
+    const int top = box.y + firstSame, rows = lastSame - firstSame + 1 + shiftY;
+    // In it, the stretch of the cut row's inside value around the cut
+    // columns is filled, the rest written from copies of the cut row.
+    int fillFrom = 0, fillTo = 0;
+    if (shiftX > 0) {
+        fillFrom = cutX;
+        fillTo = cutX + shiftX + 1;
+        while (fillFrom > 0 && row[fillFrom - 1] == row[cutX])
+            --fillFrom;
+        while (fillTo < width && row[fillTo] == row[cutX])
+            ++fillTo;
+    }
     std::vector<uint8_t> band;
     auto writeBand = [&](int from, int to) {
         if (to <= from)
             return;
         const int n = to - from;
-        band.resize(size_t(n) * size_t(shiftY));
-        for (int r = 0; r < shiftY; ++r)
+        band.resize(size_t(n) * size_t(rows));
+        for (int r = 0; r < rows; ++r)
             std::memcpy(band.data() + size_t(r) * size_t(n), row + from, size_t(n));
-        mask->writeTile(box.x + from, top, 0, n, shiftY, 1, band.data(), box.x + from, top, 0, n, shiftY, 1);
+        mask->writeTile(box.x + from, top, 0, n, rows, 1, band.data(), box.x + from, top, 0, n, rows, 1);
     };
-    writeBand(0, fillFrom > 0 ? fillFrom : width);
     if (fillTo > fillFrom) {
-        const uint8_t inside = row[fillFrom];
-        mask->fillTile(box.x + fillFrom, top, 0, fillTo - fillFrom, shiftY, 1, &inside);
+        writeBand(0, fillFrom);
+        mask->fillTile(box.x + fillFrom, top, 0, fillTo - fillFrom, rows, 1, row + cutX);
         writeBand(fillTo, width);
+    } else {
+        writeBand(0, width);
     }
     return true;
 }
