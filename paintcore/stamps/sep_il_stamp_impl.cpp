@@ -156,8 +156,7 @@ void SepILStampImpl::ShiftMask(ILStampImg* mask, int w, int h, float x, float y)
     shiftedWidth = w + 1;
     shiftedHeight = h + 1;
     shiftedStride = ShiftedRowBytes(w);
-    shiftedCoverage.resize(static_cast<size_t>(shiftedStride) * shiftedHeight);
-    ShiftCoverage(pixels, w, h, mask->getCsize(), fx, fy, shiftedCoverage.data(), shiftedStride, shiftScratch);
+    shiftedCoverage = shiftedMasks.Shift(pixels, w, h, mask->getCsize(), fx, fy);
 }
 
 ilImage* SepILStampImpl::ShiftedMaskImage()
@@ -167,7 +166,7 @@ ilImage* SepILStampImpl::ShiftedMaskImage()
     auto* out = static_cast<uint8_t*>(static_cast<ilMemoryImg*>(shiftedMask.get())->getBuffer());
     for (int j = 0; j < shiftedHeight; ++j)
         std::memcpy(out + static_cast<size_t>(j) * shiftedWidth,
-                    shiftedCoverage.data() + static_cast<size_t>(j) * shiftedStride, static_cast<size_t>(shiftedWidth));
+                    shiftedCoverage + static_cast<size_t>(j) * shiftedStride, static_cast<size_t>(shiftedWidth));
     return shiftedMask.get();
 }
 
@@ -269,7 +268,7 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
         dab.y = where.y;
         dab.width = W;
         dab.height = H;
-        dab.coverage = shiftedCoverage.data();
+        dab.coverage = shiftedCoverage;
         dab.coverageStride = shiftedStride;
         dab.source = source;
         dab.paint = solidPixels;

@@ -6,7 +6,7 @@
 // small masks are shifted by the position's sub-pixel fraction.
 
 #include "paintcore/stamps/il_stamp_impl.h"
-#include "paintcore/stamps/sub_pixel_shift.h"
+#include "paintcore/stamps/shifted_mask_cache.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,7 +47,7 @@ protected:
     // `size` is the side the solid image must cover, or -1 for the master's
     // largest dab.
     void PreparePaintImages(int size);
-    // Shifts the w x h mask by the sub-pixel fraction into shiftedCoverage.
+    // Shifts the w x h mask by the sub-pixel fraction; shiftedCoverage points at it.
     void ShiftMask(ILStampImg* mask, int w, int h, float x, float y);
     // The shifted coverage as an image, for the general road.
     ilImage* ShiftedMaskImage();
@@ -65,10 +65,11 @@ protected:
     ilImageRef solidImage;
     ilImageRef workImage;
     ilImageRef shiftedMask;
-    // The last shifted coverage, in rows of shiftedStride bytes.
-    std::vector<uint8_t> shiftedCoverage;
+    // The last shifted coverage, in rows of shiftedStride bytes, held by
+    // shiftedMasks.
+    const uint8_t* shiftedCoverage = nullptr;
     int shiftedWidth = 0, shiftedHeight = 0, shiftedStride = 0;
-    ShiftScratch shiftScratch;
+    ShiftedMaskCache shiftedMasks;
     const void* solidPixels = nullptr;
     std::vector<uint8_t> maskPixels;
     // The turned paint of the last rotated dab, kept for the next one.
