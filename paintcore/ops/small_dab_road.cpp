@@ -12,6 +12,7 @@
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace paintcore {
@@ -196,7 +197,14 @@ int SoftPaintOps::composite_small_dab(const SmallDab& dab)
     }
     for (int i = 0; i < count; ++i) {
         const Part& part = parts[i];
-        const ilTile piece = ilTile::intersect(box, ilTile(part.pageX, part.pageY, 0, pw, ph, 1));
+        // The dab's part on this page; the whole dab when it lies on one.
+        ilTile piece = box;
+        if (count > 1) {
+            piece.x = std::max(box.x, part.pageX);
+            piece.y = std::max(box.y, part.pageY);
+            piece.nx = std::min(box.x + box.nx, part.pageX + pw) - piece.x;
+            piece.ny = std::min(box.y + box.ny, part.pageY + ph) - piece.y;
+        }
         const int dstX = piece.x - part.pageX, dstY = piece.y - part.pageY;
         const int ox = piece.x - dab.x, oy = piece.y - dab.y;
         if (flatLerp) {

@@ -257,7 +257,9 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     }
     int sourceFactor = 0, destinationFactor = 0;
     ops->get_blend_factors(sourceFactor, destinationFactor);
-    if (sourceFactor == 1)
+    // A plain source factor draws through the mask's coverage as its alpha.
+    const bool throughMask = sourceFactor == 1;
+    if (throughMask)
         ops->set_blend_factors(6, destinationFactor);
     int status = SoftPaintOps::kDabNotTaken;
     // A shifted mask over the flat colour: the small-dab road when the dab
@@ -284,7 +286,8 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     }
     if (status == 0)
         ReportBox(DabPlacement{where.x, where.y, W, H}, changed);
-    ops->set_blend_factors(sourceFactor, destinationFactor);
+    if (throughMask)
+        ops->set_blend_factors(sourceFactor, destinationFactor);
     return status;
 }
 
