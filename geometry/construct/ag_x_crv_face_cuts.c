@@ -151,8 +151,15 @@ AG_TEDL* ag_x_crossings_to_pieces(AG_TRIMPT** ring, AG_FACE* face, AG_CURVE** uv
             AG_TEDGE* te = ag_te_new(NULL, NULL, NULL, p3, tol, 0, -1, 0, piece, tol, NULL);
             AG_TEDL* r = te ? ag_tedl_new(out, te) : NULL;
             if (!r) {
+                /* Out of memory: a piece left out would be a wrong cut. */
                 if (te)
                     ag_free(&te);
+                else {
+                    ag_free(&p3);
+                    ag_free(&piece);
+                }
+                if (err)
+                    *err = 1;
                 continue;
             }
             if (!out)
