@@ -65,9 +65,11 @@ int ag_te_pair_sew(double tol_a, double tol_b, int mode, int samples, AG_SURFACE
 int ag_te_pair_overlap(AG_TEDGE* te_a, AG_TEDGE* te_b, int counts[2], int match[2][3], double tpar[2][4],
                        double epar[2][4], double tol_a, double tol_b, int mode, int samples, AG_SURFACE* srf_a,
                        AG_SURFACE* srf_b, double* dmax, ag_sew_check_fn cb_check, ag_sew_done_fn cb_done, void* user);
-/* 1 when the stretch [t0, t1] of x's 3D curve lies within tol of y's 3D
- * curve (at 1/2, 1/4, 3/4 and the eighths); dmax raised to the largest
- * distance. */
+/* 1 when the stretch [t0, t1] of x's 3D curve lies within tol of y (mode
+ * 1: sampled span by span, ag_te_piece_on_spans; else at seven fixed
+ * points, ag_te_piece_on_bisect); 0 when both 3D curves are tiny. reversed:
+ * the two 3D curves run the same way (the feet on y's curve must rise on a
+ * closed tedge). dmax raised to the largest distance. */
 int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
                    AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
 /* 1 when the point at x of te_x's 3D curve, taken through te_x's (u, v)
@@ -238,6 +240,33 @@ int ag_pcrv_closest_param(double* uv, AG_SURFACE* srf, AG_CURVE* pcrv, double* t
  * caller frees it with ag_srf_qt_free). */
 int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, struct AG_SRF_QTNODE** tree, double* d,
                    double* ty);
+
+/* ---- Span sampling of a tedge piece ---------------------------------------------------- */
+
+/* The point test from a point P of the other tedge: P against te_y's
+ * (u, v) curve on its surface, cy (null: te_y's 3D curve) giving the first
+ * foot; 1 or -2, the distance into *d and the parameter on cy into *ty. */
+int ag_te_pt_near_qt(const double* P, AG_TEDGE* te_y, AG_CURVE* cy, double tol, struct AG_SRF_QTNODE** tree, double* d,
+                     double* ty);
+/* 1 when every control point of the 2D curve has the same u (v) within
+ * 1e-6, else 0. */
+int ag_pcrv_is_iso_u(AG_CURVE* pcrv);
+int ag_pcrv_is_iso_v(AG_CURVE* pcrv);
+/* 1 when the curve's start, middle and end lie within 1e-5 of its start. */
+int ag_edge_is_tiny(AG_CURVE* crv);
+/* The piece test of ag_te_piece_on at seven fixed points of [t0, t1] (x's
+ * 3D curve parameters): 1/2, 1/4, 3/4, then the eighths. */
+int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SURFACE* srf_x, AG_SURFACE* srf_y,
+                          int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
+/* The piece test span by span: the piece [t0, t1] of x's 3D curve taken
+ * over the spans of x's (u, v) curve (merged with its 3D curve's when the
+ * (u, v) curve is an iso line), samples + 1 points in each span's share
+ * (at least 4 when either tedge is closed), each against y's (u, v) curve
+ * with the image of that curve on y's surface as first guide; the piece's
+ * end too when it ends x's last span. reversed: the two 3D curves run the
+ * same way. 1 or 0; dmax raised to the largest distance when 1. */
+int ag_te_piece_on_spans(double t0, double t1, int reversed, double tol, int samples, AG_SURFACE* srf_x,
+                         AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y);
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #define CUT_TOL 1e-10
+#define TINY_TOL 1e-5
 
 static double dmax2(double a, double b) { return a > b ? a : b; }
 
@@ -49,11 +50,18 @@ static int crv_pt(AG_CURVE* crv, double x, int left, double* P)
     return (left ? ag_eval_pt_left(x, crv, P) : ag_eval_pt(x, crv, P)) == 0 ? 0 : -1;
 }
 
-int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
-                   AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y)
+int ag_edge_is_tiny(AG_CURVE* crv)
 {
-    (void)mode;
-    (void)samples;
+    double d[2], S[3], M[3], E[3];
+    if (!crv || ag_crv_get_domain(crv, d) != 0 || crv_pt(crv, d[0], 0, S) || crv_pt(crv, 0.5 * (d[0] + d[1]), 0, M) ||
+        crv_pt(crv, d[1], 1, E))
+        return 0;
+    return ag_v_dist(S, M, 3) <= TINY_TOL && ag_v_dist(S, E, 3) <= TINY_TOL;
+}
+
+int ag_te_piece_on_bisect(double t0, double t1, int reversed, double tol, AG_SURFACE* srf_x, AG_SURFACE* srf_y,
+                          int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y)
+{
     (void)srf_x;
     (void)srf_y;
     static const double at[7] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
@@ -69,15 +77,26 @@ int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int
     }
     ag_srf_qt_free(&tree);
     /* On a closed curve the foot could jump across the seam: the feet of
-     * the quarter points must keep the order of the stretch. */
+     * the quarter points must keep the order of the stretch, rising on y's
+     * 3D curve when the two 3D curves run the same way. */
     if (closed_x || closed_y) {
         double step = found[2] - found[1];
-        if (reversed ? step > CUT_TOL : step < -CUT_TOL)
+        if (reversed ? step < -CUT_TOL : step > CUT_TOL)
             return 0;
     }
     if (dmax)
         *dmax = dmax2(*dmax, worst);
     return 1;
+}
+
+int ag_te_piece_on(double t0, double t1, int reversed, double tol, int mode, int samples, AG_SURFACE* srf_x,
+                   AG_SURFACE* srf_y, int closed_x, int closed_y, double* dmax, AG_TEDGE* te_x, AG_TEDGE* te_y)
+{
+    if (!te_x || !te_y || (ag_edge_is_tiny((AG_CURVE*)te_x->edge) && ag_edge_is_tiny((AG_CURVE*)te_y->edge)))
+        return 0;
+    if (mode == 1)
+        return ag_te_piece_on_spans(t0, t1, reversed, tol, samples, srf_x, srf_y, closed_x, closed_y, dmax, te_x, te_y);
+    return ag_te_piece_on_bisect(t0, t1, reversed, tol, srf_x, srf_y, closed_x, closed_y, dmax, te_x, te_y);
 }
 
 typedef struct side {

@@ -93,22 +93,15 @@ static int distance_through(AG_TEDGE* te_y, AG_SURFACE* srf, const double* P, do
     return 0;
 }
 
-int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, AG_SRF_QTNODE** tree, double* d, double* ty)
+int ag_te_pt_near_qt(const double* P, AG_TEDGE* te_y, AG_CURVE* cy, double tol, AG_SRF_QTNODE** tree, double* d,
+                     double* ty)
 {
-    AG_CURVE* cx = te_x ? (AG_CURVE*)te_x->edge : NULL;
-    AG_CURVE* cy = te_y ? (AG_CURVE*)te_y->edge : NULL;
-    AG_SURFACE *sx = srf_of(te_x), *sy = srf_of(te_y);
-    if (!cx || !cy)
+    AG_SURFACE* sy = srf_of(te_y);
+    if (!cy && te_y)
+        cy = (AG_CURVE*)te_y->edge;
+    if (!P || !cy)
         return -2;
-    double P[3] = {0, 0, 0}, Q[3] = {0, 0, 0}, own = x, uvx[3] = {0, 0, 0};
-    /* X's point through its surface when it has one, else its 3D curve. */
-    if (sx && te_x->pedge && ag_te_edge_params(te_x, x, &own, NULL) == 0 && ag_crv_pt_at(te_x->pedge, own, uvx) == 0) {
-        if (ag_eval_srf_pt(uvx[0], uvx[1], sx, P) != 0)
-            return -2;
-    } else if (ag_eval_pt(x, cx, P) != 0) {
-        return -2;
-    }
-    double t = 0.0;
+    double Q[3] = {0, 0, 0}, t = 0.0;
     int flag = 0;
     if (!ag_crv_closest_param(cy, P, &t, &flag) || ag_eval_pt(t, cy, Q) != 0)
         return -2;
@@ -138,6 +131,24 @@ int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, AG_SRF_
     if (d)
         *d = dist;
     return dist <= tol ? 1 : -2;
+}
+
+int ag_te_pt_on_qt(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, AG_SRF_QTNODE** tree, double* d, double* ty)
+{
+    AG_CURVE* cx = te_x ? (AG_CURVE*)te_x->edge : NULL;
+    AG_CURVE* cy = te_y ? (AG_CURVE*)te_y->edge : NULL;
+    AG_SURFACE* sx = srf_of(te_x);
+    if (!cx || !cy)
+        return -2;
+    double P[3] = {0, 0, 0}, own = x, uvx[3] = {0, 0, 0};
+    /* X's point through its surface when it has one, else its 3D curve. */
+    if (sx && te_x->pedge && ag_te_edge_params(te_x, x, &own, NULL) == 0 && ag_crv_pt_at(te_x->pedge, own, uvx) == 0) {
+        if (ag_eval_srf_pt(uvx[0], uvx[1], sx, P) != 0)
+            return -2;
+    } else if (ag_eval_pt(x, cx, P) != 0) {
+        return -2;
+    }
+    return ag_te_pt_near_qt(P, te_y, cy, tol, tree, d, ty);
 }
 
 int ag_te_pt_on(double x, AG_TEDGE* te_x, AG_TEDGE* te_y, double tol, double* d, double* ty)

@@ -47,9 +47,9 @@ static void tedge_ends(AG_TEDGE* te, te_ends* e)
     e->has2 = e->has3 = 0;
     if (!te->pedge || ag_domain(te->pedge, p) != 0)
         return;
-    e->has2 = ag_eval_pt(p[0], te->pedge, e->S2) == 0 && ag_eval_pt_left(p[1], te->pedge, e->E2) == 0;
+    e->has2 = ag_eval_pt(p[0], te->pedge, e->S2) >= 0 && ag_eval_pt_left(p[1], te->pedge, e->E2) >= 0;
     int dim = ag_dim(te);
-    e->has3 = dim > 0 && dim <= AG_MAX_DIM && ag_eval_pt(p[0], te, e->S3) == 0 && ag_eval_pt_left(p[1], te, e->E3) == 0;
+    e->has3 = dim > 0 && dim <= AG_MAX_DIM && ag_eval_pt(p[0], te, e->S3) >= 0 && ag_eval_pt_left(p[1], te, e->E3) >= 0;
 }
 
 /* The loop's turning sense against its type for one estimate. */

@@ -83,7 +83,7 @@ static int pedge_ends(AG_CURVE* pedge, double* a, double* b, double* d)
 {
     if (!pedge || ag_domain(pedge, d) != 0)
         return -1;
-    if (ag_eval_pt(d[0], pedge, a) != 0 || ag_eval_pt_left(d[1], pedge, b) != 0)
+    if (ag_eval_pt(d[0], pedge, a) < 0 || ag_eval_pt_left(d[1], pedge, b) < 0)
         return -1;
     return 0;
 }
@@ -155,13 +155,13 @@ int ag_te_dir_test(AG_TEDGE* te)
     srf->node = srf->node0;
     for (int i = 0; i < 3; ++i) {
         double t = (1.0 - w[i]) * p[0] + w[i] * p[1], uv[2], S[3], C[3], c = 0.0;
-        if (ag_eval_pt(t, te->pedge, uv) != 0)
+        if (ag_eval_pt(t, te->pedge, uv) < 0)
             return -2;
         if (ag_srf_eval_pt(uv[0], uv[1], srf, S) < 0)
             return -3;
         if (ag_closest_param_guess(edge, S, 0, &c) != 0)
             return -4;
-        if (ag_eval_pt(c, edge, C) != 0)
+        if (ag_eval_pt(c, edge, C) < 0)
             return -5;
         if (ag_v_dist(C, S, 3) > tol)
             result = 1;
@@ -300,19 +300,19 @@ static int run_check(AG_TEDGE* te, int report, int level)
     double T0[3] = {0}, T1[3] = {0}, uv0[2] = {0}, uv1[2] = {0};
     int have_t = have_p, have_uv = have_p;
     if (have_p) {
-        if (ag_eval_pt(p[0], te, T0) != 0) {
+        if (ag_eval_pt(p[0], te, T0) < 0) {
             have_t = 0;
             AG_TOPO_FAIL(24);
         }
-        if (ag_eval_pt_left(p[1], te, T1) != 0) {
+        if (ag_eval_pt_left(p[1], te, T1) < 0) {
             have_t = 0;
             AG_TOPO_FAIL(25);
         }
-        if (ag_eval_pt(p[0], te->pedge, uv0) != 0) {
+        if (ag_eval_pt(p[0], te->pedge, uv0) < 0) {
             have_uv = 0;
             AG_TOPO_FAIL(26);
         }
-        if (ag_eval_pt_left(p[1], te->pedge, uv1) != 0) {
+        if (ag_eval_pt_left(p[1], te->pedge, uv1) < 0) {
             have_uv = 0;
             AG_TOPO_FAIL(27);
         }

@@ -64,10 +64,12 @@ ilImageRef ZnPaintCoreCurveRenderer::render()
     points.reserve(samples.size());
     for (const ZnCurvePoint& p : samples)
         points.push_back({p.x + dx, p.y + dy, false, false});
-    ilImageRef target = strokeGuideOutline(int(width), int(height), points, true, paintcore::StrokeParms::kPath);
+    ZnGuideCells painted;
+    ilImageRef target =
+        strokeGuideOutline(int(width), int(height), points, true, paintcore::StrokeParms::kPath, &painted);
     if (!target || m_draft)
         return target;
-    m_outline = ilImageRef(duplicate(target.get()));
+    keepPictureCopy(m_outline, target.get(), painted);
     placeTexture(target.get());
     return target;
 }

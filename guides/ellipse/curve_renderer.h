@@ -3,6 +3,7 @@
 // over the template's texture, in a picture 28 pixels larger than the
 // outline on every side. Drafts sample the outline more coarsely and keep
 // no outline copy nor texture.
+#include "guides/ellipse/guide_outline.h"
 #include "guides/shapes/curve_definition.h"
 #include "paintcore/memory/image/il_image.h"
 
@@ -28,7 +29,7 @@ public:
     explicit ZnPaintCoreCurveRenderer(ZnBSplineCurveDefinition* geometry) : m_geometry(geometry) {}
 
     ilImageRef render() override;
-    ilImageRef outlineImage() override { return m_outline; }
+    ilImageRef outlineImage() override { return m_outline.image; }
     void setDraft(bool draft) override { m_draft = draft; }
     void loadTexture() override;
 
@@ -39,7 +40,7 @@ private:
     bool m_draft = false;
     ilImageRef m_texture;
     ilImageRef m_placedTexture;
-    ilImageRef m_outline;
+    ZnPictureCopy m_outline;
     // Which texture is held, so a template switch loads the new one.
     kyString::IString m_textureName;
 };

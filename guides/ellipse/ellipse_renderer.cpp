@@ -42,10 +42,11 @@ ilImageRef ZnPaintCoreEllipseRenderer::render()
     m_geometry->computeImageSize(width, height);
     std::vector<ZnGuideOutlinePoint> points;
     m_geometry->outline(points);
-    ilImageRef target = strokeGuideOutline(width, height, points, true, paintcore::StrokeParms::kPath);
+    ZnGuideCells painted;
+    ilImageRef target = strokeGuideOutline(width, height, points, true, paintcore::StrokeParms::kPath, &painted);
     if (!target || m_draft)
         return target;
-    m_outline = ilImageRef(duplicate(target.get()));
+    keepPictureCopy(m_outline, target.get(), painted);
     placeTexture(target.get());
     return target;
 }

@@ -4,6 +4,7 @@
 // the geometry gives. Drafts (while a handle is dragged) keep no outline
 // copy and lay no texture.
 #include "guides/ellipse/ellipse_definition.h"
+#include "guides/ellipse/guide_outline.h"
 #include "paintcore/memory/image/il_image.h"
 
 class IEllipseRenderer {
@@ -24,7 +25,7 @@ public:
     explicit ZnPaintCoreEllipseRenderer(ZnEllipseDefinition* geometry) : m_geometry(geometry) {}
 
     ilImageRef render() override;
-    ilImageRef outlineImage() override { return m_outline; }
+    ilImageRef outlineImage() override { return m_outline.image; }
     void setDraft(bool draft) override { m_draft = draft; }
     // Loads the geometry's texture picture afresh; a missing one leaves
     // none.
@@ -36,6 +37,6 @@ private:
     ZnEllipseDefinition* m_geometry;
     ilImageRef m_texture;
     ilImageRef m_placedTexture;
-    ilImageRef m_outline;
+    ZnPictureCopy m_outline;
     bool m_draft = false;
 };

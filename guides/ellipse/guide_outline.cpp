@@ -56,14 +56,33 @@ bool strokeGuideOutlineInto(ZnGuidePicture& picture, int width, int height,
 }
 
 ilImageRef strokeGuideOutline(int width, int height, const std::vector<ZnGuideOutlinePoint>& points, bool closed,
-                              int interpolation)
+                              int interpolation, ZnGuideCells* painted)
 {
     // A picture of its own per render: its stack goes when it does, after
     // the scope has put the user's stack back.
     ZnGuidePicture picture;
     if (!strokeGuideOutlineInto(picture, width, height, points, closed, interpolation))
         return ilImageRef();
+    if (painted)
+        *painted = picture.painted();
     return ilImageRef(picture.image());
+}
+
+void keepPictureCopy(ZnPictureCopy& copy, ilImage* picture, const ZnGuideCells& painted)
+{
+    const int w = picture->getXsize(), h = picture->getYsize();
+    ilImage* kept = copy.image.get();
+    if (kept && kept->getRefCount() == 1 && kept->getXsize() == w && kept->getYsize() == h &&
+        kept->getCsize() == picture->getCsize() && copy.painted.sameSize(w, h) && painted.sameSize(w, h)) {
+        // Outside the cells both are clear.
+        ZnGuideCells changed = copy.painted;
+        changed.unite(painted);
+        for (const ilTile& box : changed.boxes())
+            kept->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, picture, box.x, box.y, 0, nullptr, 1);
+    } else {
+        copy.image = ilImageRef(duplicate(picture));
+    }
+    copy.painted = painted;
 }
 
 ilImageRef placeGuideTexture(ilImage* texture, float sx, float sy, float degrees)

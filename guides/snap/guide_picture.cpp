@@ -7,6 +7,9 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/ops/stroke_canvas.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 paintcore::PaintManager& paint() { return paintcore::PaintManager::Instance(); }
@@ -24,6 +27,7 @@ void ZnGuidePicture::drop()
     m_stack = -1;
     m_parms.releaseImage();
     m_image = ilImageRef();
+    m_painted.reset(0, 0);
 }
 
 GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int height)
@@ -44,12 +48,19 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
     if (width <= 0 || height <= 0)
         return;
 
+    bool reused = false, cleared = false;
     if (picture.m_image && picture.m_stack >= 0 && manager.IsStackSlotUsed(picture.m_stack)) {
         manager.SetCurrentLayerStack(picture.m_stack);
         manager.SetStackDisplayFlags(picture.m_stack, 0, 1);
+        reused = true;
     } else {
         picture.drop();
-        picture.m_image = ilImageRef(new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved));
+        auto* image = new ilMBMemoryImg(ilSize(width, height, 1, 4), ilUInt8, ilInterleaved);
+        picture.m_image = ilImageRef(image);
+        // Clear from the start, as its clear layer composes: what no stroke
+        // reaches is never composed.
+        std::memset(image->getBuffer(), 0, std::size_t(width) * std::size_t(height) * 4);
+        cleared = true;
         picture.m_parms.height = height;
         picture.m_parms.viewImage = picture.m_image.get();
         picture.m_parms.viewImage->ref();
@@ -67,7 +78,18 @@ GuidePictureScope::GuidePictureScope(ZnGuidePicture& picture, int width, int hei
     m_ready = manager.GetCurrentStackIndex() == picture.m_stack;
     if (!m_ready)
         return;
-    manager.EraseCurrentLayer(picture.m_stack);
+    const int pictureWidth = picture.m_image->getXsize(), pictureHeight = picture.m_image->getYsize();
+    m_drawn.reset(pictureWidth, pictureHeight);
+    if (reused && picture.m_painted.sameSize(pictureWidth, pictureHeight)) {
+        manager.EraseCurrentLayerBoxes(picture.m_painted.boxes(), picture.m_stack);
+    } else {
+        // A picture of another size holds whatever it held: all of it is
+        // composed.
+        picture.m_painted.reset(pictureWidth, pictureHeight);
+        if (!cleared)
+            picture.m_painted.markAll();
+        manager.EraseCurrentLayer(picture.m_stack);
+    }
 
     // The stroke settings come from the guide pen; the defaults under them
     // keep whatever the user's brush set from reaching the picture.
@@ -88,6 +110,14 @@ void GuidePictureScope::stroke(const float* xy, int count, const GuideStrokeStyl
     stroke.spacing = style.spacing;
     manager.SetPaintParms(parms, true);
     manager.SetStrokeParms(stroke);
+    // The dabs reach the radius past the points, a pixel more for their
+    // sub-pixel shift and the damage the paint core grows by; the margin
+    // takes in how far the path may bow between the points too.
+    const float margin = std::ceil(style.radius) + 4.0f;
+    for (int i = 0; i < count; ++i) {
+        const int j = i + 1 < count ? i + 1 : i;
+        m_drawn.markSegment(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1], margin);
+    }
     manager.MarkStrokePending();
     manager.BeginStroke();
     for (int i = 0; i < count; ++i)
@@ -124,8 +154,11 @@ void GuidePictureScope::finish()
     paintcore::PaintManager& manager = paint();
     manager.UnlockUpdates(m_picture.m_stack);
     m_locked = false;
-    manager.AddDirtyRect(ilTile(0, 0, 0, m_width, m_height, 1), m_picture.m_stack);
-    manager.InvalidateCurrentStack(1, 1);
+    // What the last drawing painted is cleared, what this one paints shown.
+    ZnGuideCells changed = m_picture.m_painted;
+    changed.unite(m_drawn);
+    manager.ComposeViewBoxes(changed.boxes(), m_picture.m_stack);
+    m_picture.m_painted = m_drawn;
 }
 
 GuidePictureScope::~GuidePictureScope()

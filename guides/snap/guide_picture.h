@@ -7,8 +7,13 @@
 // ends, so drawing a guide never changes the user's brush, colour, blur or
 // sharpen mode, symmetry, undo state or current stack, and records no undo.
 //
+// Only what changed is redrawn: the scope erases and composes the cells
+// the last drawing painted and those this one paints, and leaves the rest
+// of the picture (clear) as it is.
+//
 // When the paint core has no free stack slot the scope is not ready and
 // draws nothing: the document's own current layer is never drawn on.
+#include "guides/snap/guide_cells.h"
 #include "paintcore/manager/stroke_parms.h"
 #include "paintcore/memory/image/il_image.h"
 #include "paintcore/ops/paint_parms.h"
@@ -27,12 +32,18 @@ public:
     void drop();
     ilImage* image() const { return m_image.get(); }
     int stack() const { return m_stack; }
+    // Paint laid into the picture itself, past the scope (view pixels): the
+    // next drawing clears it.
+    void markPainted(const ilTile& box) { m_painted.mark(box); }
+    // Where the picture may hold paint.
+    const ZnGuideCells& painted() const { return m_painted; }
 
 private:
     friend class GuidePictureScope;
     ViewerParms m_parms;
     ilImageRef m_image;
     int m_stack = -1;
+    ZnGuideCells m_painted;
 };
 
 // One pass of a guide line: colour, stamp spacing and the sample values.
@@ -70,6 +81,8 @@ public:
 private:
     ZnGuidePicture& m_picture;
     int m_width, m_height;
+    // The cells this drawing paints.
+    ZnGuideCells m_drawn;
     bool m_ready = false;
     bool m_locked = false;
     paintcore::PaintParms m_pen;

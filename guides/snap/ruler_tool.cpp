@@ -16,8 +16,11 @@
 #include "windows/hidpi/hidpi_images.h"
 #include "windows/records/pen_event.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -231,12 +234,32 @@ void ZnRulerTool::drawGuide()
         }
         scope.finish();
         if (!m_dragInProgress) {
-            m_lineImage = ilImageRef(duplicate(m_guide.image()));
+            updateLineImage();
             layBody(width, height);
         }
     }
     if (!m_shown)
         m_shown = ilImageRef(m_guide.image());
+}
+
+void ZnRulerTool::updateLineImage()
+{
+    ilImage* guide = m_guide.image();
+    const ZnGuideCells& drawn = m_guide.painted();
+    const bool fresh = !m_lineImage || m_lineImage.get() == m_shown.get() ||
+                       m_lineImage->getXsize() != guide->getXsize() || m_lineImage->getYsize() != guide->getYsize() ||
+                       !m_lineCells.sameSize(guide->getXsize(), guide->getYsize());
+    if (fresh) {
+        // The one shown while a stroke is drawn is never changed under it.
+        m_lineImage = ilImageRef(duplicate(guide));
+    } else {
+        // Only the cells the last line and this one paint differ.
+        ZnGuideCells changed = m_lineCells;
+        changed.unite(drawn);
+        for (const ilTile& box : changed.boxes())
+            m_lineImage->copyRegion(box.x, box.y, 0, box.nx, box.ny, 1, guide, box.x, box.y, 0, nullptr, 1);
+    }
+    m_lineCells = drawn;
 }
 
 void ZnRulerTool::buildStrip(int width, int height)
@@ -251,6 +274,7 @@ void ZnRulerTool::buildStrip(int width, int height)
     const int sliceWidth = slice->getXsize(), sliceHeight = slice->getYsize();
     const int diagonal = int(std::sqrt(double(width) * width + double(height) * height) + 0.5);
     const int count = diagonal / sliceWidth + 1;
+    m_body = ilImageRef();
     m_strip = ilImageRef(new ilMBMemoryImg(ilSize(sliceWidth * count, sliceHeight, 1, 4), ilUInt8, ilInterleaved));
     paintcore::ImageBlender blender(m_strip.get());
     const std::uint32_t clear = 0;
@@ -271,15 +295,25 @@ void ZnRulerTool::layBody(int width, int height)
     const float theta = std::atan(m_slope);
     strip->minifyFilter = ilFilterBilinear;
     strip->magnifyFilter = ilFilterBilinear;
-    strip->setDrawTransform(1.0f, 1.0f, theta * 57.29577951308232f, float(sw) / 2.0f, float(sh) / 2.0f);
-    int bw = 0, bh = 0, bx = 0, by = 0;
-    strip->getTransformedBounds(0.0f, 0.0f, float(sw), float(sh), bw, bh, bx, by);
-    if (bw < 1 || bh < 1)
-        return;
-    auto* body = new ilMBMemoryImg(ilSize(bw, bh, 1, 4), ilUInt8, ilInterleaved);
-    m_body = ilImageRef(body);
-    std::memset(body->getBuffer(), 0, std::size_t(bw) * std::size_t(bh) * 4);
-    strip->resampleTransformed(0.0f, 0.0f, float(sw), float(sh), body->getBuffer(), bw, bh);
+    const float degrees = theta * 57.29577951308232f;
+    // The strip turned to the ruler's angle; a move keeps the angle, and the
+    // body turned for it.
+    if (!m_body || m_bodyDegrees != degrees) {
+        m_body = ilImageRef();
+        strip->setDrawTransform(1.0f, 1.0f, degrees, float(sw) / 2.0f, float(sh) / 2.0f);
+        int tw = 0, th = 0, tx = 0, ty = 0;
+        strip->getTransformedBounds(0.0f, 0.0f, float(sw), float(sh), tw, th, tx, ty);
+        if (tw < 1 || th < 1)
+            return;
+        auto* turned = new ilMBMemoryImg(ilSize(tw, th, 1, 4), ilUInt8, ilInterleaved);
+        m_body = ilImageRef(turned);
+        m_bodyDegrees = degrees;
+        std::memset(turned->getBuffer(), 0, std::size_t(tw) * std::size_t(th) * 4);
+        strip->resampleTransformed(0.0f, 0.0f, float(sw), float(sh), turned->getBuffer(), tw, th);
+        m_bodyBands = paintedRowBands(turned);
+    }
+    auto* body = static_cast<ilMBMemoryImg*>(m_body.get());
+    const int bw = body->getXsize(), bh = body->getYsize();
 
     // The body's centre on the normal through the view centre's foot on the
     // line, 100 pixels off the line on the handles' side.
@@ -303,7 +337,22 @@ void ZnRulerTool::layBody(int width, int height)
         return;
     paintcore::ImageBlender under(m_guide.image());
     under.SetBlendType(paintcore::ImageBlender::Behind);
-    under.Blend(x, y, bw - sx, bh - sy, body, sx, sy, nullptr);
+    const ilTile placed(x, y, 0, bw - sx, bh - sy, 1);
+    if (x + placed.nx > width || y + placed.ny > height) {
+        under.Blend(x, y, placed.nx, placed.ny, body, sx, sy, nullptr);
+        m_guide.markPainted(placed);
+        return;
+    }
+    // Clear pixels leave the picture as it is: only the bands holding the
+    // strip are laid (and cleared next time).
+    for (const ilTile& band : m_bodyBands) {
+        const ilTile part = ilTile::intersect(band, ilTile(sx, sy, 0, placed.nx, placed.ny, 1));
+        if (part.nx <= 0 || part.ny <= 0)
+            continue;
+        const int tx = x + part.x - sx, ty = y + part.y - sy;
+        under.Blend(tx, ty, part.nx, part.ny, body, part.x, part.y, nullptr);
+        m_guide.markPainted(ilTile(tx, ty, 0, part.nx, part.ny, 1));
+    }
 }
 
 ilImage* ZnRulerTool::readoutImage() const { return m_readout.get(); }

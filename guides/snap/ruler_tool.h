@@ -16,6 +16,8 @@
 #include "guides/snap/snap_tool.h"
 #include "tools/core/tool.h"
 
+#include <vector>
+
 class EventCompressHelper;
 class ZnDrawImage;
 
@@ -85,6 +87,8 @@ private:
     void drawGuide();
     void buildStrip(int width, int height);
     void layBody(int width, int height);
+    // The picture of the line alone, taken from the guide's before the body.
+    void updateLineImage();
     void refreshView();
     void releaseHandles();
 
@@ -103,8 +107,12 @@ private:
     ZnGuideSignals m_signals;
     ZnGuidePicture m_guide;
     ilImageRef m_lineImage;
+    ZnGuideCells m_lineCells;  // where the line image holds paint
     ilImageRef m_strip;
     ilImageRef m_body;
+    float m_bodyDegrees = 0.0f;
+    // The turned body's rows that hold the strip, in bands.
+    std::vector<ilTile> m_bodyBands;
     ilImageRef m_readout;
     ilImageRef m_shown;
     kyString::IString m_readoutText;

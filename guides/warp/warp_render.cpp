@@ -73,8 +73,8 @@ bool WarpEngine::render(ilTile& out)
 
 void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader)
 {
-    // The batches share the shader without locks: always the synchronous
-    // queue, never an installed threaded one.
+    // The batches share the shader's tiles: always the synchronous queue,
+    // never an installed threaded one (each batch spreads its own tiles).
     drawCoordTriangles(shader, *kyUtil::ThreadedTaskQueue::defaultQueue());
 }
 
@@ -83,7 +83,6 @@ void WarpEngine::drawCoordTriangles(paintcore::PolygonShader& shader, kyUtil::Th
     if (columns == 0 || rows == 0)
         return;
     queue.reset();
-    shader.SetThreaded(false);
     kyOS::Stopwatch watch;
     watch.start();
     const auto vertex = [this](size_t k) {

@@ -15,19 +15,17 @@ class PolygonShader;
 // One triangle corner: destination position (x, y), w = 1, source position
 // (u, v) as parameters of the source box.
 using WarpVertex = paintcore::ShaderVertex;
-struct WarpTriangle {
-    WarpVertex vertex[3];
-};
+using WarpTriangle = paintcore::ShaderTriangle;
 
-// Draws its triangles in order through a shader it does not own. Batches
-// share the shader, its tiles and the filter without locks, so they must
-// run one after another.
+// Draws its triangles in order through a shader it does not own, the
+// shader sharing the batch's destination tiles over its own threads.
+// Batches share the shader's tiles, so they must run one after another.
 class DrawCoordTrianglesTask : public kyUtil::ThreadedTask {
 public:
     explicit DrawCoordTrianglesTask(paintcore::PolygonShader* shader) : shader(shader) {}
     void execute(int threadIndex) override;
 
-    std::vector<WarpTriangle> triangles;
+    paintcore::ShaderTriangleList triangles;
 
 private:
     paintcore::PolygonShader* shader;

@@ -299,6 +299,10 @@ public:
     // damage and a view update, or (Erase) leaving the refresh to the caller.
     void ClearLayer();
     void EraseCurrentLayer();
+    // Erases the current layer within the boxes (view image pixels) only:
+    // what lies outside them must already be clear for the layer to end up
+    // as EraseCurrentLayer leaves it.
+    void EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes);
     void ClearLayerBelowCurrent();
     // The layer's colour image becomes a copy of `picture`.
     void ReplaceLayerImage(ilImage* picture, int32_t handle);
@@ -407,6 +411,9 @@ public:
     int BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRefresh);
     std::vector<int32_t> ListLayerIdsBelowCurrent() const;
     void ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
+    // Composes the boxes (view image pixels) into the view image and drops
+    // the damage; the rest of the view image keeps what it holds.
+    void ComposeViewBoxes(const std::vector<ilTile>& viewBoxes);
     void RebuildProxyComposites();
     void ReleaseComposites();
     ilImage* GetBelowComposite() const { return belowComposite.get(); }
@@ -532,6 +539,8 @@ private:
     void MakeCurrentAndVisible(Layer* layer);
     void RemoveAttachedAbove(Layer* layer);
     void ClearCurrentThroughMasks(bool clearUnderLayerMask);
+    void BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks);
+    void ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks, PaintOps* target);
 
     void ConstructMembers();
     void BindView();

@@ -220,6 +220,13 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
             aboveAllNormal = 0;
     if (!aboveAllNormal)
         return 0;
+    const bool selectionShown = showMasks && selectionLayer && maskApplies && outlineMode == 0 &&
+                                currentLayer != selectionLayer && IsDrawable(selectionLayer);
+    // Nothing over the current layer: the composite would stay empty.
+    if (!currentLayer->GetAbove() && !selectionShown) {
+        RefreshMaskImage();
+        return 0;
+    }
     slot = NewFilledComposite(0, canvasBox, 0);
     PaintOps ops(slot.get(), true);
     ops.set_blend_factors(One, OneMinusSrcAlpha);
@@ -239,8 +246,7 @@ int LayerStack::BuildCompositeAbove(ilImageRef& slot, bool showMasks, int maskRe
         if (IsShapeLayer(layer))
             layer->ClearRenderChanged();
     }
-    if (showMasks && selectionLayer && maskApplies && outlineMode == 0 && currentLayer != selectionLayer &&
-        IsDrawable(selectionLayer)) {
+    if (selectionShown) {
         DrawIntoComposite(selectionLayer, &ops, canvasBox);
         drawn = true;
     }
@@ -256,13 +262,24 @@ void LayerStack::ComposeRegion(ilImageRef& above, ilImageRef& below, bool showMa
     const ilTile damage = GetDirtyBox();
     if (damage.empty() || !currentLayer)
         return;
+    BuildMissingComposites(above, below, showMasks);
+    ComposeBox(damage, above, below, showMasks, target);
+}
+
+void LayerStack::BuildMissingComposites(ilImageRef& above, ilImageRef& below, bool showMasks)
+{
+    if (StrokeInProgress())
+        return;
+    if (!above)
+        BuildCompositeAbove(above, showMasks, 0);
+    if (!below)
+        BuildCompositeBelow(below);
+}
+
+void LayerStack::ComposeBox(const ilTile& damage, ilImageRef& above, ilImageRef& below, bool showMasks,
+                            PaintOps* target)
+{
     RefreshSharedRenderBuffer();
-    if (!StrokeInProgress()) {
-        if (!above)
-            BuildCompositeAbove(above, showMasks, 0);
-        if (!below)
-            BuildCompositeBelow(below);
-    }
     const ilTile to(damage.x + canvasOriginX, damage.y + canvasOriginY, 0, damage.nx, damage.ny, 1);
     const ilTile layerBox(damage.x - currentLayer->GetOffsetX(), damage.y - currentLayer->GetOffsetY(), 0, damage.nx,
                           damage.ny, 1);
@@ -340,6 +357,29 @@ void LayerStack::ComposeIfNeeded()
     ComposeRegion(aboveComposite, belowComposite, true, viewOps.get());
     PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
     host.viewImageChanged(view ? host.viewImage(view) : nullptr);
+}
+
+void LayerStack::ComposeViewBoxes(const std::vector<ilTile>& viewBoxes)
+{
+    if (updateLockCount > 0 || !currentLayer || !viewOps)
+        return;
+    RefreshCanvasBox();
+    // Once for every box: a composite with nothing in it stays missing.
+    BuildMissingComposites(aboveComposite, belowComposite, true);
+    bool composed = false;
+    for (const ilTile& view : viewBoxes) {
+        const ilTile canvas(view.x - canvasOriginX, view.y - canvasOriginY, 0, view.nx, view.ny, 1);
+        const ilTile damage = ilTile::intersect(canvas, canvasBox);
+        if (damage.empty())
+            continue;
+        ComposeBox(damage, aboveComposite, belowComposite, true, viewOps.get());
+        composed = true;
+    }
+    if (composed) {
+        PaintCoreHostCallbacks& host = PaintCoreHostCallbacks::current();
+        host.viewImageChanged(view ? host.viewImage(view) : nullptr);
+    }
+    ResetPaintDamage();
 }
 
 // View-scaled composites are never made; only the old ones are dropped.

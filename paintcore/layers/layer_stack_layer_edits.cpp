@@ -238,6 +238,32 @@ void LayerStack::EraseCurrentLayer()
     ClearCurrentThroughMasks(false);
 }
 
+void LayerStack::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes)
+{
+    if (!currentLayer || IsShapeLayer(currentLayer))
+        return;
+    // Masks, stencils and proxies clear through their own roads.
+    if (inProxy || maskApplies || (maskImage && !ImageBox(maskImage.get()).empty()) || !GetCurrentPaintOps()) {
+        EraseCurrentLayer();
+        return;
+    }
+    // A stencil multiplies what is clear to clear: outside the boxes the
+    // layer stays as it is.
+    currentLayer->ApplyStencil();
+    currentOps->set_pickup_image(nullptr);
+    ilImage* color = currentLayer->GetColorImage();
+    const ilTile bounds = ImageBox(color);
+    const uint32_t zero = 0;
+    currentOps->set_blend_factors(1, 0);
+    const int dx = canvasOriginX + currentLayer->GetOffsetX(), dy = canvasOriginY + currentLayer->GetOffsetY();
+    for (const ilTile& view : viewBoxes) {
+        const ilTile box = ilTile::intersect(ilTile(view.x - dx, view.y - dy, 0, view.nx, view.ny, 1), bounds);
+        if (!box.empty())
+            currentOps->fill_rect(box.x, box.y, box.nx, box.ny, &zero, nullptr);
+    }
+    ZeroFillValue(color);
+}
+
 void LayerStack::ClearLayerBelowCurrent()
 {
     Layer* below = currentLayer ? currentLayer->GetBelow() : nullptr;

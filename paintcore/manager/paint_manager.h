@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class ilImage;
 struct Quad;
@@ -128,6 +129,9 @@ public:
     void UnlockUpdates(int stackIndex);
     void UpdateCurrentView();
     void InvalidateCurrentStack(int rebuildAbove, uint8_t rebuildBelow);
+    // Composes only the boxes (view pixels) of the stack's view image, with
+    // the composites as they stand, and drops the stack's damage.
+    void ComposeViewBoxes(const std::vector<ilTile>& viewBoxes, int stackIndex);
     void SetStackDisplayFlags(int stackIndex, uint8_t present, uint8_t compose);
     uint8_t GetStackPresentFlag(int stackIndex) const;
     uint8_t GetStackComposeFlag(int stackIndex) const;
@@ -181,6 +185,9 @@ public:
     void DeleteLayer(int stackIndex);
     void ClearLayer(int stackIndex);
     void EraseCurrentLayer(int stackIndex);
+    // EraseCurrentLayer for a layer clear outside the boxes (view pixels):
+    // only the boxes are written.
+    void EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes, int stackIndex);
     void PaintCurrentLayerWithFillColor(int stackIndex);
     void ClearLayerAbove(int stackIndex);
     void CropLayer(const ilTile& box, int handle, uint8_t recordUndo);

@@ -154,6 +154,17 @@ void PaintManager::EraseCurrentLayer(int stackIndex)
     RestoreBrushModes(modes);
 }
 
+void PaintManager::EraseCurrentLayerBoxes(const std::vector<ilTile>& viewBoxes, int stackIndex)
+{
+    LeaveCurrentProxy();
+    LayerStack* stack = ResolveLayerStack(stackIndex);
+    if (!stack)
+        return;
+    const BrushModes modes = SuspendBrushModes();
+    stack->EraseCurrentLayerBoxes(viewBoxes);
+    RestoreBrushModes(modes);
+}
+
 void PaintManager::PaintCurrentLayerWithFillColor(int stackIndex)
 {
     LayerStack* stack = ResolveLayerStack(stackIndex);

@@ -127,6 +127,12 @@ void PaintManager::UpdateCurrentView()
         currentStack->UpdateView();
 }
 
+void PaintManager::ComposeViewBoxes(const std::vector<ilTile>& viewBoxes, int stackIndex)
+{
+    if (LayerStack* stack = ResolveLayerStack(stackIndex))
+        stack->ComposeViewBoxes(viewBoxes);
+}
+
 void PaintManager::InvalidateCurrentStack(int rebuildAbove, uint8_t rebuildBelow)
 {
     if (currentStack)

@@ -3,6 +3,7 @@
 #include "paintcore/ops/compositing_rows.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace paintcore {
 
@@ -102,7 +103,19 @@ void SpanMarkerBlend(uint32_t* dst, uint32_t* pickup, const uint32_t* src, const
 void SpanBehind(uint32_t* dst, const uint32_t* src, int n)
 {
     assert(n <= 0 || (dst && src));
-    for (int i = 0; i < n; ++i)
+    // A clear source pixel leaves the destination as it is: groups of four
+    // clear ones (most of a turned picture's box) are passed over.
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t low = 0, high = 0;
+        std::memcpy(&low, src + i, 8);
+        std::memcpy(&high, src + i + 2, 8);
+        if ((low | high) == 0)
+            continue;
+        for (int k = i; k < i + 4; ++k)
+            dst[k] = behind(src[k], dst[k]);
+    }
+    for (; i < n; ++i)
         dst[i] = behind(src[i], dst[i]);
 }
 

@@ -1,6 +1,7 @@
 // Sewing loose faces: tolerant equality of surfaces and faces, pairing the
 // common stretches of two faces' edges (whole, middle, staggered, touching
 // only), merging a fan's vertex and assembling shells.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -95,6 +96,12 @@ void unpair_all(std::initializer_list<AG_FACE*> faces)
 
 class SewingTest : public KernelTest {};
 
+// The sewing tests that must come out alike whichever piece test runs:
+// seven fixed points (mode 0) or span by span (mode 1).
+class SewingModeTest : public SewingTest, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Modes, SewingModeTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& p) { return p.param ? "spans" : "fixed_points"; });
+
 TEST_F(SewingTest, SurfacesEqualWithinTheDistanceTolerance)
 {
     const double O[3] = {0, 0, 0};
@@ -168,17 +175,18 @@ const OverlapCase kOverlapCases[] = {{0.0, 1.0, 1, 4, 4, "the same stretch"},
                                      {1.0, 2.0, 0, 4, 4, "touching at an end only"},
                                      {1.5, 2.5, 0, 4, 4, "apart"}};
 
-TEST_F(SewingTest, OverlappingEdgesAreCutAndPaired)
+TEST_P(SewingModeTest, OverlappingEdgesAreCutAndPaired)
 {
+    const int mode = GetParam();
     for (const OverlapCase& c : kOverlapCases) {
         const double O[3] = {0, 0, 0}, Ob[3] = {c.x0, -1, 0}, w[3] = {c.x1 - c.x0, 0, 0};
         AG_FACE* a = plane_face(O, X, Y);
         AG_FACE* b = plane_face(Ob, w, Y);
         double dmax = 0.0;
-        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 1, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 1, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
             << c.what << " (counting only)";
         EXPECT_EQ(tedges(a), 4) << "counting changes nothing";
-        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), c.pairs)
             << c.what;
         EXPECT_EQ(tedges(a), c.tedges_a) << c.what;
         EXPECT_EQ(tedges(b), c.tedges_b) << c.what;
@@ -305,8 +313,9 @@ TEST_F(SewingTest, SegmentsOfOverlappingTedgesAndTheirMatch)
 
 // The point test goes through the (u, v) curves on the surfaces: a tedge
 // whose (u, v) curve strays from its 3D curve does not sew.
-TEST_F(SewingTest, ParameterCurveOffItsEdgeIsNotSewn)
+TEST_P(SewingModeTest, ParameterCurveOffItsEdgeIsNotSewn)
 {
+    const int mode = GetParam();
     for (double off : {1e-7, 1e-3}) {
         SCOPED_TRACE(off);
         const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
@@ -316,7 +325,7 @@ TEST_F(SewingTest, ParameterCurveOffItsEdgeIsNotSewn)
         ag_crv_translate(b->ob->te0->next->next->pedge, shift);  // b's top, y = 0
         double dmax = 0.0;
         const int pairs = off < 1e-6 ? 1 : 0;
-        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, 0, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+        EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
         EXPECT_EQ(twinned(a), pairs);
         if (pairs) {
             EXPECT_NEAR(dmax, off, 1e-9);  // the measured deviation is the stray
@@ -346,9 +355,185 @@ TEST_F(SewingTest, ClosestParameterOnAParameterCurveAcrossTheSeam)
     ag_free(&side);
 }
 
-// A face whose normal points into the box fits only flipped.
-TEST_F(SewingTest, SixLooseFacesSewIntoAClosedShell)
+// A spline curve of the given degree over [t0, t1] with evenly spaced
+// inner knots.
+AG_CURVE* spline_curve(int degree, const std::vector<std::vector<double>>& cps, double t0, double t1)
 {
+    const int dim = int(cps[0].size()), spans = int(cps.size()) - degree;
+    std::vector<double> knots, pts;
+    for (int i = 0; i < spans + 2 * degree - 1; ++i) {
+        int k = std::min(std::max(i - degree + 1, 0), spans);
+        knots.push_back(t0 + (t1 - t0) * k / spans);
+    }
+    for (const auto& p : cps)
+        pts.insert(pts.end(), p.begin(), p.end());
+    int err = 0;
+    return ag_crv_from_bs(ag_bs_build(degree, spans, knots.data(), 0, pts.data(), dim, 0, &err));
+}
+
+// The tedge's (u, v) curve replaced by a polyline through the given
+// (fraction of the domain, (u, v)) points.
+void replace_pedge(AG_TEDGE* te, const std::vector<std::vector<double>>& uv, const std::vector<double>& at)
+{
+    double d[2];
+    ag_domain(te->pedge, d);
+    std::vector<double> knots, pts;
+    for (size_t i = 0; i < uv.size(); ++i) {
+        knots.push_back(d[0] + at[i] * (d[1] - d[0]));
+        pts.insert(pts.end(), uv[i].begin(), uv[i].end());
+    }
+    int err = 0;
+    ag_free(&te->pedge);
+    te->pedge = ag_crv_from_bs(ag_bs_build(1, int(uv.size()) - 1, knots.data(), 0, pts.data(), 2, 0, &err));
+}
+
+// Where the two piece tests part. A (u, v) curve that leaves its edge on a
+// short span between the seven fixed points is caught span by span only;
+// a single span of degree 8 bulging 1.5e-6 at its middle (under 1e-6 at
+// its thirds) is caught at the fixed middle point only, when the spans are
+// sampled at their thirds.
+TEST_F(SewingTest, StraysBetweenTheSamplesOfEitherTest)
+{
+    const double bulge = 1.5e-6 / (70.0 / 256.0);  // the middle control point's offset
+    std::vector<std::vector<double>> bulging;
+    for (int i = 0; i <= 8; ++i)
+        bulging.push_back({1.0 - i / 8.0, i == 4 ? 1.0 - bulge : 1.0});
+    for (int mode : {0, 1})
+        for (bool dip : {true, false}) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(dip);
+            const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
+            AG_FACE* a = plane_face(O, X, Y);
+            AG_FACE* b = plane_face(Ob, X, Y);
+            AG_TEDGE* top = b->ob->te0->next->next;  // v = 1, u from 1 to 0
+            if (dip) {                               // 1e-3 down at u = 0.95
+                replace_pedge(top, {{1, 1}, {0.97, 1}, {0.95, 1 - 1e-3}, {0.93, 1}, {0, 1}}, {0, 0.03, 0.05, 0.07, 1});
+            } else {
+                double d[2];
+                ag_domain(top->pedge, d);
+                ag_free(&top->pedge);
+                top->pedge = spline_curve(8, bulging, d[0], d[1]);
+            }
+            double dmax = 0.0;
+            const int pairs = (mode == 1) != dip ? 1 : 0;
+            EXPECT_EQ(
+                ag_face_face_sew(a, b, 1e-6, 1e-6, mode, dip ? 5 : 2, 0, &dmax, nullptr, nullptr, nullptr, nullptr),
+                pairs);
+            EXPECT_EQ(twinned(a), pairs);
+            if (pairs && !dip) {
+                EXPECT_GT(dmax, 0.9e-6);  // the thirds' distance
+                EXPECT_LT(dmax, 1e-6);
+            }
+            unpair_all({a, b});
+            ag_free(&a);
+            ag_free(&b);
+        }
+}
+
+// An iso line whose (u, v) curve runs past its end and back within its one
+// span: sampled over its own span it passes; over the spans of its 3D
+// curve a sample falls past the end and the pair is refused. The fixed
+// points map through the 3D curve and never see it.
+TEST_F(SewingTest, IsoLineIsSampledOverItsEdgeSpans)
+{
+    for (int mode : {0, 1})
+        for (int edge_spans : {1, 4}) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(edge_spans);
+            const double O[3] = {0, 0, 0}, Ob[3] = {0, -1, 0};
+            AG_FACE* a = plane_face(O, X, Y);
+            AG_FACE* b = plane_face(Ob, X, Y);
+            AG_TEDGE* bottom = a->ob->te0;  // v = 0, u from 0 to 1
+            double pd[2], ed[2];
+            ag_domain(bottom->pedge, pd);
+            ag_domain(bottom->edge, ed);
+            ag_free(&bottom->pedge);
+            bottom->pedge = spline_curve(2, {{0, 0}, {1.2, 0}, {1, 0}}, pd[0], pd[1]);
+            ASSERT_EQ(ag_pcrv_is_iso_v(bottom->pedge), 1);
+            EXPECT_EQ(ag_pcrv_is_iso_u(bottom->pedge), 0);
+            std::vector<std::vector<double>> line;
+            for (int i = 0; i <= edge_spans; ++i)
+                line.push_back({double(i) / edge_spans, 0, 0});
+            ag_free(&bottom->edge);
+            bottom->edge = spline_curve(1, line, ed[0], ed[1]);
+            double dmax = 0.0;
+            const int pairs = mode == 1 && edge_spans == 4 ? 0 : 1;
+            EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 1, 0, &dmax, nullptr, nullptr, nullptr, nullptr), pairs);
+            unpair_all({a, b});
+            ag_free(&a);
+            ag_free(&b);
+        }
+}
+
+// Edges shorter than 1e-5 are left alone, though they meet within the
+// tolerance; a little longer and they sew.
+TEST_F(SewingTest, TinyEdgesAreNotSewn)
+{
+    for (int mode : {0, 1})
+        for (double size : {5e-6, 1e-3}) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(size);
+            const double O[3] = {0, 0, 0}, Ob[3] = {0, -size, 0}, a_[3] = {size, 0, 0}, b_[3] = {0, size, 0};
+            AG_FACE* a = plane_face(O, a_, b_);
+            AG_FACE* b = plane_face(Ob, a_, b_);
+            const int pairs = size < 1e-5 ? 0 : 1;
+            EXPECT_EQ(ag_face_face_sew(a, b, 1e-7, 1e-7, mode, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr),
+                      pairs);
+            unpair_all({a, b});
+            ag_free(&a);
+            ag_free(&b);
+        }
+}
+
+// Two cylinders stacked: the bottom circle of one and the top circle of the
+// other are closed tedges that sew when the faces agree in orientation. With
+// one face turned the circles must run the same way, but they do not: their
+// ends still meet, and only the order of the feet tells. Likewise when one
+// tedge runs against its 3D curve.
+TEST_F(SewingTest, ClosedTedgesSewOnlyWhenTheFeetKeepTheirOrder)
+{
+    for (int mode : {0, 1})
+        for (int flip : {0, 1})
+            for (int turned : {0, 1}) {
+                SCOPED_TRACE(mode);
+                SCOPED_TRACE(flip);
+                SCOPED_TRACE(turned);
+                AG_FACE* a = face_on(topo_test::cylinder());
+                if (turned) {  // a's bottom runs against its 3D curve
+                    ag_crv_reverse(static_cast<AG_CURVE*>(a->ob->te0->edge));
+                    a->ob->te0->revedge = 1;
+                }
+                AG_SURFACE* below = topo_test::cylinder();
+                const double down[3] = {0, 0, -1};
+                ag_translate(below, down);
+                AG_FACE* b = face_on(below);
+                b->flipnorm = flip;
+                double dmax = 0.0;
+                const int pairs = flip ? 0 : 1;
+                EXPECT_EQ(ag_face_face_sew(a, b, 1e-6, 1e-6, mode, 5, 0, &dmax, nullptr, nullptr, nullptr, nullptr),
+                          pairs);
+                EXPECT_EQ(a->ob->te0->twin != nullptr, pairs == 1);
+                if (pairs) {
+                    EXPECT_LT(dmax, 1e-9);
+                    EXPECT_EQ(ag_check(a), 0);
+                }
+                // The seam sides stay paired with each other; only the circles
+                // are taken apart again.
+                AG_TEDGE *ta = a->ob->te0, *tb = b->ob->te0->next->next;
+                if (ta->twin == tb) {
+                    AG_TEDGE* bare = ta->edge ? tb : ta;
+                    bare->edge = ag_crv_copy(static_cast<AG_CURVE*>(bare->twin->edge), nullptr);
+                    ta->twin = tb->twin = nullptr;
+                }
+                ag_free(&a);
+                ag_free(&b);
+            }
+}
+
+// A face whose normal points into the box fits only flipped.
+TEST_P(SewingModeTest, SixLooseFacesSewIntoAClosedShell)
+{
+    const int mode = GetParam();
     const double d[3] = {0, 0, 0};
     std::vector<Side> sides = cube_sides(d);
     std::swap(sides[3].a, sides[3].b);
@@ -358,7 +543,7 @@ TEST_F(SewingTest, SixLooseFacesSewIntoAClosedShell)
     for (const Side& s : sides) {
         AG_FACE* f = plane_face(s.o, s.a, s.b);
         faces.push_back(f);
-        int r = ag_shell_add_face_oriented(shell, f, 1e-6, 1e-6, 0, 10, nullptr);
+        int r = ag_shell_add_face_oriented(shell, f, 1e-6, 1e-6, mode, 10, nullptr);
         EXPECT_NE(r, 0);
         if (r > 0)
             pairs += r;
@@ -456,8 +641,9 @@ int cancel_after(void*) { return g_cancel_after >= 0 && g_cancel_after-- == 0; }
 
 // Shells grown from two boxes' sides (one turned inward) and a curve,
 // taking the first face that fits or the best one.
-TEST_F(SewingTest, ShellsGrowFromObjectsInSweeps)
+TEST_P(SewingModeTest, ShellsGrowFromObjectsInSweeps)
 {
+    const int mode = GetParam();
     for (int best = 0; best < 2; ++best) {
         std::vector<void*> objs;
         const double d0[3] = {0, 0, 0}, d1[3] = {5, 0, 0};
@@ -474,7 +660,7 @@ TEST_F(SewingTest, ShellsGrowFromObjectsInSweeps)
         std::vector<AG_SHELL*> shells(n, nullptr);
         std::vector<int> grew(n, -1), shell_of(n, -2), flipped(n, -1);
         int cancelled = 0;
-        EXPECT_EQ(ag_shells_from_objs(n, objs.data(), best, 1e-6, 1e-6, 0, 10, 0, shells.data(), grew.data(),
+        EXPECT_EQ(ag_shells_from_objs(n, objs.data(), best, 1e-6, 1e-6, mode, 10, 0, shells.data(), grew.data(),
                                       shell_of.data(), flipped.data(), &cancelled, nullptr),
                   1);
         EXPECT_EQ(cancelled, 0);

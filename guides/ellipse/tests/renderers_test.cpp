@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -152,6 +153,43 @@ TEST_F(GuideRenderers, ADraftKeepsTheLastFullOutline)
     renderer.setDraft(false);
     renderer.render();
     EXPECT_NE(renderer.outlineImage().get(), outline.get());
+}
+
+TEST(PictureCopy, ACopyNoOneElseHoldsIsWrittenOverAndAHeldOneIsLeftAsItWas)
+{
+    // Clear pictures of 80 x 40 with one painted pixel, and where they hold
+    // paint.
+    struct Painted {
+        ilImageRef image;
+        ZnGuideCells cells;
+    };
+    auto picture = [](int x, int y, std::uint32_t word) {
+        Painted made{ilImageRef(new ilMBMemoryImg(ilSize(80, 40, 1, 4), ilUInt8, ilInterleaved)), {}};
+        auto* words = static_cast<std::uint32_t*>(static_cast<ilMBMemoryImg*>(made.image.get())->getBuffer());
+        std::fill(words, words + 80 * 40, 0u);
+        words[y * 80 + x] = word;
+        made.cells.reset(80, 40);
+        made.cells.mark(ilTile(x, y, 0, 1, 1, 1));
+        return made;
+    };
+    auto pixels = [](const ilImageRef& image) {
+        const auto* words = static_cast<const std::uint32_t*>(static_cast<ilMBMemoryImg*>(image.get())->getBuffer());
+        return std::vector<std::uint32_t>(words, words + 80 * 40);
+    };
+    ZnPictureCopy copy;
+    const Painted a = picture(5, 5, 0x11223344u), b = picture(70, 35, 0x55667788u), c = picture(40, 20, 0x99u);
+    keepPictureCopy(copy, a.image.get(), a.cells);
+    ASSERT_TRUE(copy.image);
+    ilImage* first = copy.image.get();
+    keepPictureCopy(copy, b.image.get(), b.cells);
+    EXPECT_EQ(copy.image.get(), first) << "written over";
+    EXPECT_EQ(pixels(copy.image), pixels(b.image)) << "the last picture's paint is gone";
+
+    const ilImageRef held = copy.image;
+    keepPictureCopy(copy, c.image.get(), c.cells);
+    EXPECT_NE(copy.image.get(), held.get());
+    EXPECT_EQ(pixels(held), pixels(b.image)) << "the holder's picture is untouched";
+    EXPECT_EQ(pixels(copy.image), pixels(c.image));
 }
 
 TEST_F(GuideRenderers, WithEveryStackSlotTakenNothingIsDrawn)

@@ -4,10 +4,14 @@
 // among them) behind the resource manager.
 #include "canvas/view/lsv_base.h"
 #include "guides/snap/guide_view.h"
+#include "paintcore/ops/dither.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/w32/w32.h"
 #include "services/resources/resource_manager.h"
 #include "tools/brush/tests/brush_fixture.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace guide_test {
 
@@ -84,6 +88,22 @@ protected:
     {
         return ZnPenEvent(x, y, 1.0f, 0, ZnPenEvent::kPen, scale);
     }
+    // Every pixel of a picture.
+    static std::vector<std::uint32_t> picturePixels(ilImage* image)
+    {
+        if (!image)
+            return {};
+        const ilTile box(0, 0, 0, image->getXsize(), image->getYsize(), 1);
+        std::vector<std::uint32_t> pixels(std::size_t(box.nx) * std::size_t(box.ny));
+        image->readTile(box, pixels.data(), box);
+        return pixels;
+    }
+    // The paint core's dither goes back to where it stood, so that two
+    // drawings of one guide stroke alike.
+    struct DitherKept {
+        paintcore::DitherState saved = paintcore::threadDither();
+        void restore() const { paintcore::threadDither() = saved; }
+    };
 
 private:
     Gdiplus::ULONG_PTR m_gdiplus = 0;

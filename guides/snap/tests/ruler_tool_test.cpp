@@ -187,6 +187,52 @@ TEST_F(Ruler, DrawingTheGuideLeavesThePaintCoreAsItWas)
     paintcore::mirrorX = 0;
 }
 
+// A redraw erases and composes only what the last picture and the new one
+// paint, and the body is turned again only for a new angle: after moves,
+// turns and drafts the pictures equal those of a first drawing of the last
+// line.
+TEST_F(Ruler, ARedrawShowsWhatAFirstDrawingOfTheSameLineShows)
+{
+    ASSERT_TRUE(ruler->activate());
+    const ZnRulerLine lines[] = {{{350, 260}, {650, 540}}, {{100, 700}, {900, 90}},  {{500, 40}, {500, 760}},
+                                 {{120, 400}, {880, 400}}, {{300, 300}, {700, 520}}, {{320, 290}, {720, 510}}};
+    const ZnRulerLine last{{260, 610}, {740, 180}};
+
+    // While a handle is dragged: the line alone, redrawn over the last one.
+    ruler->beginDrag();
+    for (const ZnRulerLine& line : lines)
+        ruler->setLine(line);
+    DitherKept dither;
+    ruler->setLine(last);
+    const std::vector<std::uint32_t> draft = picturePixels(ruler->guideImage());
+    dither.restore();
+    ruler->onViewResized();
+    EXPECT_EQ(draft, picturePixels(ruler->guideImage())) << "draft";
+    ruler->endDrag();
+
+    // Once the drag ends: the body under the line, and the line alone kept.
+    for (const ZnRulerLine& line : lines)
+        ruler->setLine(line);
+    dither = DitherKept();
+    ruler->setLine(last);
+    const std::vector<std::uint32_t> full = picturePixels(ruler->guideImage());
+    const std::vector<std::uint32_t> line = picturePixels(ruler->lineImage());
+    ruler->deactivate();
+
+    // A ruler of its own, its picture, line image and body made anew.
+    auto* fresh = new ZnRulerTool(tools);
+    tools->addTool(fresh);
+    ASSERT_TRUE(fresh->activate());
+    fresh->setLine(last);
+    fresh->deactivate();
+    ASSERT_TRUE(fresh->activate());
+    dither.restore();
+    fresh->onViewResized();
+    EXPECT_EQ(full, picturePixels(fresh->guideImage()));
+    EXPECT_EQ(line, picturePixels(fresh->lineImage()));
+    fresh->deactivate();
+}
+
 TEST_F(Ruler, WithEveryStackSlotTakenNothingIsDrawnAndTheDocumentIsUntouched)
 {
     const std::vector<std::uint32_t> before = layerPixels();

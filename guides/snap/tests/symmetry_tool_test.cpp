@@ -96,6 +96,20 @@ TEST_F(Symmetry, TheShownAxisIsTheLineTheStrokeIsMirroredAbout)
     EXPECT_EQ(at(154, 159), 0xFFFFFFFFu);
 }
 
+TEST_F(Symmetry, ARedrawShowsWhatAFirstDrawingOfTheSameAxesShows)
+{
+    toggle(true);
+    toggle(false);
+    toggle(true);
+    const DitherKept dither;
+    toggle(true);
+    ASSERT_TRUE(symmetry->isEngaged());
+    const std::vector<std::uint32_t> redrawn = picturePixels(symmetry->axesImage());
+    dither.restore();
+    symmetry->onViewResized();
+    EXPECT_EQ(redrawn, picturePixels(symmetry->axesImage()));
+}
+
 TEST_F(Symmetry, ThePressOnTheCloseButtonTurnsSymmetryOffAndPaintsNothing)
 {
     toggle(true);

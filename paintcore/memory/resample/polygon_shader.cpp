@@ -189,19 +189,22 @@ bool PolygonShader::coversTile(const Prepared& t, const ilTile& box)
 void PolygonShader::ensureFilled(const Prepared& t) const
 {
     for (int r = t.firstRow; r <= t.lastRow; ++r)
-        for (int c = t.firstColumn; c <= t.lastColumn; ++c) {
-            const size_t index = static_cast<size_t>(r) * tileColumns + c;
-            if (tileReady[index].load(std::memory_order_acquire))
-                continue;
-            std::lock_guard<std::mutex> hold(fillLock);
-            if (tileReady[index].load(std::memory_order_relaxed))
-                continue;
-            // The fill value or solid value the tile read as before is kept,
-            // unless this triangle draws every pixel of the tile anyway.
-            const bool covered = coversTile(t, tileRecords[index].box);
-            writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), !covered);
-            tileReady[index].store(true, std::memory_order_release);
-        }
+        for (int c = t.firstColumn; c <= t.lastColumn; ++c)
+            ensureTileFilled(t, static_cast<size_t>(r) * tileColumns + c);
+}
+
+void PolygonShader::ensureTileFilled(const Prepared& t, size_t index) const
+{
+    if (tileReady[index].load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> hold(fillLock);
+    if (tileReady[index].load(std::memory_order_relaxed))
+        return;
+    // The fill value or solid value the tile read as before is kept,
+    // unless this triangle draws every pixel of the tile anyway.
+    const bool covered = coversTile(t, tileRecords[index].box);
+    writers[index].node()->setKind(kyTiledImage::Filled, *destinationTiled->getTiledImage(), !covered);
+    tileReady[index].store(true, std::memory_order_release);
 }
 
 void PolygonShader::release()
@@ -322,14 +325,17 @@ void PolygonShader::DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, 
 void PolygonShader::DrawRows(const Prepared& t, int firstRow, int lastRow, bool fourChannels) const
 {
     for (int r = firstRow; r <= lastRow; ++r)
-        for (int c = t.firstColumn; c <= t.lastColumn; ++c) {
-            const size_t index = static_cast<size_t>(r) * tileColumns + c;
-            const kyTiledImage::TileNodeWriter& writer = writers[index];
-            const kyTiledImage::TileNode* node = writer.node();
-            if (!writer.ok() || node->kind() != kyTiledImage::Filled)
-                continue;
-            rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels);
-        }
+        for (int c = t.firstColumn; c <= t.lastColumn; ++c)
+            DrawTile(t, static_cast<size_t>(r) * tileColumns + c, fourChannels);
+}
+
+void PolygonShader::DrawTile(const Prepared& t, size_t index, bool fourChannels) const
+{
+    const kyTiledImage::TileNodeWriter& writer = writers[index];
+    const kyTiledImage::TileNode* node = writer.node();
+    if (!writer.ok() || node->kind() != kyTiledImage::Filled)
+        return;
+    rasterise(t, tileRecords[index], node->tilePointer()->data(), fourChannels);
 }
 
 void PolygonShader::rasterise(const Prepared& t, const TileRecord& record, void* pixels, bool fourChannels) const

@@ -48,6 +48,12 @@ public:
     void DrawTriangle(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c);
     void DrawTriangle1(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const;
     void DrawTriangle4(const ShaderVertex& a, const ShaderVertex& b, const ShaderVertex& c) const;
+    // Draws many small triangles as DrawTriangles does, with the destination
+    // tiles they reach shared out over worker threads (unless SetThreaded
+    // (false)): each tile is drawn by one thread, its triangles in list
+    // order, so overlapping triangles leave the same pixels. Tiles no
+    // triangle reaches are not visited.
+    void DrawTrianglesByTile(const ShaderTriangleList& triangles) const;
     void SetThreaded(bool on) { threaded = on; }
 
     ilImageRef GetSource() const { return source; }
@@ -74,6 +80,10 @@ private:
     // Gives every tile of the block that is not yet Filled its pixel buffer;
     // safe while other threads draw other triangles.
     void ensureFilled(const Prepared& triangle) const;
+    // The same for the one tile record `index`.
+    void ensureTileFilled(const Prepared& triangle, size_t index) const;
+    // Rasterises into tile record `index` when it may be drawn.
+    void DrawTile(const Prepared& triangle, size_t index, bool fourChannels) const;
     // Rasterises into every tile of rows firstRow..lastRow of the block.
     void DrawRows(const Prepared& triangle, int firstRow, int lastRow, bool fourChannels) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace paintcore {
@@ -70,6 +71,30 @@ TEST(Behind, OpaqueDestinationKeptTransparentOneTakesSource)
     uint32_t c = 0x40404040u;
     SpanBehindConst(&c, 0xff102030u, 1);
     EXPECT_EQ(c, 0xff4c5864u);
+}
+
+TEST(Behind, ClearSourcePixelsLeaveTheDestinationWhereverTheyLie)
+{
+    // Runs of clear source pixels of every length and phase among coloured
+    // ones, over destinations of every alpha.
+    const int n = 23;
+    uint32_t src[n], row[n], expected[n];
+    for (int start = 0; start < 8; ++start)
+        for (int length = 0; length < 12; ++length) {
+            for (int i = 0; i < n; ++i) {
+                src[i] = i >= start && i < start + length ? 0u : 0x80402010u + uint32_t(i);
+                row[i] = uint32_t(i * 11) << 24 | 0x00102030u;
+                const uint32_t weight = 256 - (row[i] >> 24);
+                expected[i] = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const uint32_t d = (row[i] >> (8 * k)) & 0xff, s = (src[i] >> (8 * k)) & 0xff;
+                    expected[i] |= std::min(255u, d + ((s * weight) >> 8)) << (8 * k);
+                }
+            }
+            SpanBehind(row, src, n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(row[i], expected[i]) << start << " " << length << " " << i;
+        }
 }
 
 TEST(EraseByMask, WeightsScaleEveryChannel)

@@ -168,6 +168,8 @@ void ShapeFillRenderer::RenderCoverage(const ilTile& box, float opacity, PassTim
     const int64_t bytes = int64_t(box.nx) * int64_t(box.ny);
     if (bytes > kMaxCoverageBytes)
         return;
+    if (opacity >= kFullOpacity && RenderRectangle(box))
+        return;
     uint8_t* coverage = new (std::nothrow) uint8_t[size_t(bytes)];
     if (!coverage)
         return;

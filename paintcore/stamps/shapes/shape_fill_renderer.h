@@ -78,6 +78,10 @@ public:
     // edges pass through and the whole-pixel runs between them, and only the
     // edges that reach a sub-line asked for its crossings. Writes every byte.
     void CoverageBySpans(const ilTile& box, uint8_t* coverage, PassTimes* times = nullptr) const;
+    // The span road's bytes over `box` written into the mask, for edges that
+    // form an axis-aligned rectangle wide or tall enough for its inside rows
+    // or columns to repeat; false, with nothing written, for any other.
+    bool RenderRectangle(const ilTile& box);
 
 private:
     struct InverseSlope {

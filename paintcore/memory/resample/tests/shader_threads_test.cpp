@@ -139,6 +139,71 @@ TEST_P(ThreadedShader, ABandWhoseThreadCannotStartIsDrawnByTheCaller)
     EXPECT_EQ(startsAsked > 0, kyOS::SystemInfo::instance().logicalCPUs() > 1);
 }
 
+// A jittered mesh of small cells over a 700 x 650 destination, folded so
+// neighbouring cells overlap and partly outside it: drawn tile by tile it
+// must leave what drawing its triangles one after another leaves.
+struct Mesh {
+    int sw = 300, sh = 260;
+    ShaderTriangleList triangles;
+
+    explicit Mesh(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> jitter(-25, 25);
+        constexpr int kColumns = 24, kRows = 20;
+        std::vector<ShaderVertex> nodes;
+        for (int r = 0; r <= kRows; ++r)
+            for (int c = 0; c <= kColumns; ++c)
+                nodes.push_back(ShaderVertex{-40 + c * 32.0 + jitter(random), -30 + r * 35.0 + jitter(random), 1,
+                                             c / double(kColumns), r / double(kRows)});
+        const auto node = [&](int r, int c) { return nodes[static_cast<size_t>(r * (kColumns + 1) + c)]; };
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                triangles.push_back(ShaderTriangle{{node(r, c), node(r, c + 1), node(r + 1, c + 1)}});
+                triangles.push_back(ShaderTriangle{{node(r, c), node(r + 1, c + 1), node(r + 1, c)}});
+            }
+    }
+
+    // The destination's bytes after drawing with `channels` channels.
+    std::vector<uint8_t> draw(int channels, int kind, bool byTile, bool threaded) const
+    {
+        const std::vector<uint32_t> words = randomWords(sw * sh, 77);
+        std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(words.data()),
+                                   reinterpret_cast<const uint8_t*>(words.data()) + words.size() * channels);
+        std::vector<uint8_t> background(static_cast<size_t>(700) * 650 * channels, 0x5a);
+        Tiled source(new ilKYTiledImage(sw, sh, 1, channels, bytes.data()));
+        Tiled destination(new ilKYTiledImage(700, 650, 1, channels, background.data()));
+        PolygonShader shader;
+        shader.SetImages(source.get(), ilTile(0, 0, 0, sw, sh, 1), destination.get(), ilTile(0, 0, 0, 700, 650, 1));
+        shader.SetThreaded(threaded);
+        shader.Begin(0, 0, true, ResampleFilter::Create(kind, ResampleFilter::Transparent).get());
+        if (byTile)
+            shader.DrawTrianglesByTile(triangles);
+        else
+            shader.DrawTriangles(triangles);
+        shader.End();
+        std::vector<uint8_t> out(background.size());
+        kyTiledImage::readRegion(*static_cast<ilKYTiledImage*>(destination.get())->getTiledImage(), out.data(),
+                                 kyTiledImage::Rect{0, 0, 700, 650});
+        return out;
+    }
+};
+
+TEST_P(ThreadedShader, AMeshDrawnTileByTileGivesThePixelsOfDrawingItInTurn)
+{
+    for (int channels : {1, 4})
+        for (int kind : {ResampleFilter::Nearest, ResampleFilter::Bicubic}) {
+            const Mesh mesh(static_cast<unsigned>(channels * 10 + kind));
+            const std::vector<uint8_t> expected = mesh.draw(channels, kind, false, false);
+            EXPECT_EQ(mesh.draw(channels, kind, true, true), expected) << channels << " channels, kind " << kind;
+            EXPECT_EQ(mesh.draw(channels, kind, true, false), expected) << channels << " channels, kind " << kind;
+        }
+    // Tiles whose threads cannot start are drawn by the others.
+    Resample4Thread::SetStarter(failingStart);
+    const Mesh mesh(3);
+    EXPECT_EQ(mesh.draw(4, ResampleFilter::Nearest, true, true), mesh.draw(4, ResampleFilter::Nearest, false, false));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cpus, ThreadedShader, ::testing::Values(1, 2, 4, 8));
 
 TEST(ShaderWorkers, StartOnlyForLargeFourChannelTriangles)

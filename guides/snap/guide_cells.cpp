@@ -1,0 +1,155 @@
+#include "guides/snap/guide_cells.h"
+
+#include "paintcore/memory/image/il_mb_memory_img.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Cuts the segment to the box [left, right] x [top, bottom]; false when
+// nothing of it lies inside (or a coordinate is not a number).
+bool clipSegment(float& x0, float& y0, float& x1, float& y1, float left, float top, float right, float bottom)
+{
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return false;
+    const double dx = double(x1) - x0, dy = double(y1) - y0;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(x0) - left, double(right) - x0, double(y0) - top, double(bottom) - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const float sx = x0, sy = y0;
+    x0 = float(sx + t0 * dx);
+    y0 = float(sy + t0 * dy);
+    x1 = float(sx + t1 * dx);
+    y1 = float(sy + t1 * dy);
+    return true;
+}
+
+}  // namespace
+
+void ZnGuideCells::reset(int width, int height)
+{
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_columns = (m_width + kCell - 1) / kCell;
+    m_rows = (m_height + kCell - 1) / kCell;
+    m_marked.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
+}
+
+void ZnGuideCells::markAll() { std::fill(m_marked.begin(), m_marked.end(), uint8_t(1)); }
+
+void ZnGuideCells::mark(const ilTile& box)
+{
+    const ilTile inside =
+        ilTile::intersect(ilTile(box.x, box.y, 0, box.nx, box.ny, 1), ilTile(0, 0, 0, m_width, m_height, 1));
+    if (inside.nx <= 0 || inside.ny <= 0)
+        return;
+    const int c0 = inside.x / kCell, c1 = (inside.x + inside.nx - 1) / kCell;
+    const int r0 = inside.y / kCell, r1 = (inside.y + inside.ny - 1) / kCell;
+    for (int r = r0; r <= r1; ++r)
+        std::fill_n(m_marked.begin() + std::ptrdiff_t(r) * m_columns + c0, c1 - c0 + 1, uint8_t(1));
+}
+
+void ZnGuideCells::markSegment(float x0, float y0, float x1, float y1, float margin)
+{
+    if (!clipSegment(x0, y0, x1, y1, -margin, -margin, float(m_width) + margin, float(m_height) + margin))
+        return;
+    // Pieces no longer than half a cell keep each piece's box close to the
+    // segment however it slants.
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    const int pieces = std::max(1, int(std::ceil(length / (kCell / 2))));
+    float ax = x0, ay = y0;
+    for (int i = 1; i <= pieces; ++i) {
+        const float t = float(i) / float(pieces);
+        const float bx = i == pieces ? x1 : x0 + (x1 - x0) * t, by = i == pieces ? y1 : y0 + (y1 - y0) * t;
+        const int left = int(std::floor(std::min(ax, bx) - margin));
+        const int top = int(std::floor(std::min(ay, by) - margin));
+        const int right = int(std::ceil(std::max(ax, bx) + margin));
+        const int bottom = int(std::ceil(std::max(ay, by) + margin));
+        mark(ilTile(left, top, 0, right - left + 1, bottom - top + 1, 1));
+        ax = bx;
+        ay = by;
+    }
+}
+
+void ZnGuideCells::unite(const ZnGuideCells& other)
+{
+    if (other.m_marked.size() != m_marked.size())
+        return;
+    for (std::size_t i = 0; i < m_marked.size(); ++i)
+        m_marked[i] |= other.m_marked[i];
+}
+
+std::vector<ilTile> ZnGuideCells::boxes() const
+{
+    // Runs of each row; a run equal to one of the row above grows that box.
+    std::vector<ilTile> out;
+    std::vector<std::size_t> above, current;
+    for (int r = 0; r < m_rows; ++r) {
+        current.clear();
+        const uint8_t* row = m_marked.data() + std::size_t(r) * m_columns;
+        for (int c = 0; c < m_columns;) {
+            if (!row[c]) {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < m_columns && row[c])
+                ++c;
+            const int x = start * kCell, nx = std::min(c * kCell, m_width) - x;
+            const int y = r * kCell, ny = std::min(y + kCell, m_height) - y;
+            std::size_t index = out.size();
+            for (std::size_t k : above)
+                if (out[k].x == x && out[k].nx == nx && out[k].y + out[k].ny == y)
+                    index = k;
+            if (index == out.size())
+                out.push_back(ilTile(x, y, 0, nx, ny, 1));
+            else
+                out[index].ny += ny;
+            current.push_back(index);
+        }
+        above.swap(current);
+    }
+    return out;
+}
+
+std::vector<ilTile> paintedRowBands(ilMBMemoryImg* picture)
+{
+    constexpr int kBandRows = ZnGuideCells::kCell;
+    const int w = picture->getXsize(), h = picture->getYsize();
+    const auto* pixels = static_cast<const std::uint32_t*>(picture->getBuffer());
+    std::vector<ilTile> bands;
+    for (int top = 0; top < h; top += kBandRows) {
+        const int rows = std::min(kBandRows, h - top);
+        int first = w, last = -1;
+        for (int r = top; r < top + rows; ++r) {
+            const std::uint32_t* row = pixels + std::size_t(r) * std::size_t(w);
+            int left = 0;
+            while (left < first && row[left] == 0)
+                ++left;
+            first = std::min(first, left);
+            int right = w - 1;
+            while (right > last && row[right] == 0)
+                --right;
+            last = std::max(last, right);
+        }
+        if (last >= first)
+            bands.push_back(ilTile(first, top, 0, last - first + 1, rows, 1));
+    }
+    return bands;
+}

@@ -1,0 +1,212 @@
+// The polygon fill of an axis-aligned rectangle. Every sub-line that crosses
+// its inside meets the same two edges at the same places, so the coverage's
+// rows between the top and bottom edges repeat, and so do its columns
+// between the left and right edges. The coverage is computed by the span road
+// for the rectangle with those repeating stretches cut out (its right edge
+// moved left and its bottom edge up by whole pixels), and written into the
+// mask with the stretches put back: the inside filled in one go, the edge
+// bands written once. Each crossing and extent of the cut rectangle is
+// checked to be the full one's moved by whole pixels, exactly; otherwise the
+// general road runs.
+
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/stamps/shapes/shape_fill_renderer.h"
+#include "paintcore/stamps/shapes/shape_fill_samples.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace paintcore {
+namespace {
+
+// Pixels kept between an edge and the cut, beyond what the passes and the
+// notch cleaning look at around an edge pixel.
+constexpr int kKeptInside = 16;
+// Coordinates beyond this lose the quarter-pixel fractions moved by.
+constexpr float kLargestCoordinate = 1 << 20;
+// How far apart two sides' ends may lie and still meet at a corner.
+constexpr float kCornerSlack = 1.0f / 64;
+
+bool OffSamplingLines(float v)
+{
+    const float quarters = v * 4.0f;
+    return std::fabs(v) < kLargestCoordinate && quarters != std::floor(quarters);
+}
+
+// How many whole pixels the repeating stretch between two edges at box
+// positions a < b (clamped to the box of `length` pixels) may lose, and the
+// last pixel kept before the cut; 0 when there is too little to cut.
+int CutBetween(float a, float b, int length, int* cut)
+{
+    const int lo = a < 0.0f ? 0 : int(std::floor(a));
+    const int hi = b > float(length - 1) ? length - 1 : int(std::floor(b));
+    const int removable = hi - lo - 2 * kKeptInside;
+    if (removable <= 0)
+        return 0;
+    *cut = lo + kKeptInside;
+    return removable;
+}
+
+// Whether `moved` is `v` less `shift`, exactly.
+bool MovedBy(float v, float moved, int shift) { return moved == v - float(shift) && moved + float(shift) == v; }
+
+}  // namespace
+
+bool ShapeFillRenderer::RenderRectangle(const ilTile& box)
+{
+    if (!edges || edgeCount != 4 || box.nx <= 0 || box.ny <= 0)
+        return false;
+    // Two vertical edges over the same rows and two horizontal ones over the
+    // same columns, the corners off the sampling lines.
+    int vertical[2], horizontal[2], nv = 0, nh = 0;
+    for (int i = 0; i < 4; ++i) {
+        const ShapeEdge& e = edges[i];
+        if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.dx) || !std::isfinite(e.dy))
+            return false;
+        if (e.dx == 0.0f && e.dy != 0.0f && nv < 2)
+            vertical[nv++] = i;
+        else if (e.dy == 0.0f && e.dx != 0.0f && nh < 2)
+            horizontal[nh++] = i;
+        else
+            return false;
+    }
+    if (nv != 2 || nh != 2)
+        return false;
+    auto pass = [&](int i, bool rows) {
+        return PassEdge(edges[i], inverseSlopes[i].invDx, inverseSlopes[i].invDy, rows);
+    };
+    const PassEdge left0 = pass(vertical[0], true), left1 = pass(vertical[1], true);
+    const PassEdge top0 = pass(horizontal[0], false), top1 = pass(horizontal[1], false);
+    // The sides meet at the corners, up to the rounding of where an edge ends.
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kCornerSlack; };
+    if (!near(left0.vMin, left1.vMin) || !near(left0.vMax, left1.vMax) || !near(top0.vMin, top1.vMin) ||
+        !near(top0.vMax, top1.vMax))
+        return false;
+    const float x0 = std::fmin(left0.u0, left1.u0), x1 = std::fmax(left0.u0, left1.u0);
+    const float y0 = std::fmin(top0.u0, top1.u0), y1 = std::fmax(top0.u0, top1.u0);
+    if (x0 == x1 || y0 == y1 || !near(top0.vMin, x0) || !near(top0.vMax, x1) || !near(left0.vMin, y0) ||
+        !near(left0.vMax, y1))
+        return false;
+    for (float v : {x0, x1, y0, y1})
+        if (!OffSamplingLines(v))
+            return false;
+
+    int cutX = 0, cutY = 0;
+    const int shiftX = CutBetween(x0 - float(box.x), x1 - float(box.x), box.nx, &cutX);
+    const int shiftY = CutBetween(y0 - float(box.y), y1 - float(box.y), box.ny, &cutY);
+    if (shiftX == 0 && shiftY == 0)
+        return false;
+
+    // The cut rectangle: what lies right of the middle moves left by shiftX,
+    // what lies below it up by shiftY.
+    const float midX = 0.5f * (x0 + x1), midY = 0.5f * (y0 + y1);
+    auto moveX = [&](float x) { return x > midX ? x - float(shiftX) : x; };
+    auto moveY = [&](float y) { return y > midY ? y - float(shiftY) : y; };
+    auto* cutEdges = new ShapeEdge[4];
+    for (int i = 0; i < 4; ++i) {
+        const ShapeEdge& e = edges[i];
+        const float ax = moveX(e.x), ay = moveY(e.y);
+        cutEdges[i] = {ax, ay, moveX(e.x + e.dx) - ax, moveY(e.y + e.dy) - ay};
+    }
+    ShapeFillRenderer cut;
+    cut.TakeEdges(cutEdges, 4);
+    // Every value a pass reads of an edge, and each crossing measured from
+    // the box, moved by whole pixels and nothing else.
+    const ilTile cutBox(box.x, box.y, 0, box.nx - shiftX, box.ny - shiftY, 1);
+    for (int i = 0; i < 4; ++i) {
+        for (bool rows : {true, false}) {
+            const PassEdge full = pass(i, rows);
+            const PassEdge moved(cut.edges[i], cut.inverseSlopes[i].invDx, cut.inverseSlopes[i].invDy, rows);
+            const int alongShift = rows ? shiftY : shiftX, acrossShift = rows ? shiftX : shiftY;
+            const float mid = rows ? midY : midX, start = float(rows ? box.x : box.y);
+            auto shiftOf = [&](float v, float middle, int s) { return v > middle ? s : 0; };
+            if ((moved.du == 0.0f) != (full.du == 0.0f) ||
+                !MovedBy(full.vMin, moved.vMin, shiftOf(full.vMin, mid, alongShift)) ||
+                !MovedBy(full.vMax, moved.vMax, shiftOf(full.vMax, mid, alongShift)) ||
+                !MovedBy(full.v0, moved.v0, shiftOf(full.v0, mid, alongShift)))
+                return false;
+            if (full.du == 0.0f) {
+                const float acrossMid = rows ? midX : midY;
+                const int s = shiftOf(full.u0, acrossMid, acrossShift);
+                if (!MovedBy(full.u0, moved.u0, s) || !MovedBy(full.u0 - start, moved.u0 - start, s))
+                    return false;
+            }
+        }
+    }
+
+    const int cw = cutBox.nx, ch = cutBox.ny;
+    std::vector<uint8_t> small(size_t(cw) * size_t(ch));
+    cut.CoverageBySpans(cutBox, small.data());
+
+    // The cut coverage's rows widened back to the box: the cut column's
+    // value repeated over the columns taken out.
+    const int width = box.nx;
+    std::vector<uint8_t> wide(size_t(width) * size_t(ch));
+    for (int r = 0; r < ch; ++r) {
+        const uint8_t* in = small.data() + size_t(r) * size_t(cw);
+        uint8_t* out = wide.data() + size_t(r) * size_t(width);
+        if (shiftX == 0) {
+            std::memcpy(out, in, size_t(width));
+            continue;
+        }
+        std::memcpy(out, in, size_t(cutX + 1));
+        std::memset(out + cutX + 1, in[cutX], size_t(shiftX));
+        std::memcpy(out + cutX + 1 + shiftX, in + cutX + 1, size_t(cw - cutX - 1));
+    }
+    if (shiftY == 0) {
+        mask->writeTile(box.x, box.y, 0, width, ch, 1, wide.data(), box.x, box.y, 0, width, ch, 1);
+        return true;
+    }
+    // The middle: the rows taken out, and the rows around them equal to the
+    // cut row.
+    const uint8_t* row = wide.data() + size_t(cutY) * size_t(width);
+    auto sameAsCut = [&](int r) {
+        return std::memcmp(wide.data() + size_t(r) * size_t(width), row, size_t(width)) == 0;
+    };
+    int firstSame = cutY, lastSame = cutY;
+    while (firstSame > 0 && sameAsCut(firstSame - 1))
+        --firstSame;
+    while (lastSame + 1 < ch && sameAsCut(lastSame + 1))
+        ++lastSame;
+    // Rows before the middle, and those after it.
+    if (firstSame > 0)
+        mask->writeTile(box.x, box.y, 0, width, firstSame, 1, wide.data(), box.x, box.y, 0, width, firstSame, 1);
+    const int after = ch - lastSame - 1;
+    const int afterTop = box.y + lastSame + 1 + shiftY;
+    if (after > 0)
+        mask->writeTile(box.x, afterTop, 0, width, after, 1, wide.data() + size_t(lastSame + 1) * size_t(width), box.x,
+                        afterTop, 0, width, after, 1);
+    const int top = box.y + firstSame, rows = lastSame - firstSame + 1 + shiftY;
+    // In it, the stretch of the cut row's inside value around the cut
+    // columns is filled, the rest written from copies of the cut row.
+    int fillFrom = 0, fillTo = 0;
+    if (shiftX > 0) {
+        fillFrom = cutX;
+        fillTo = cutX + shiftX + 1;
+        while (fillFrom > 0 && row[fillFrom - 1] == row[cutX])
+            --fillFrom;
+        while (fillTo < width && row[fillTo] == row[cutX])
+            ++fillTo;
+    }
+    std::vector<uint8_t> band;
+    auto writeBand = [&](int from, int to) {
+        if (to <= from)
+            return;
+        const int n = to - from;
+        band.resize(size_t(n) * size_t(rows));
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(band.data() + size_t(r) * size_t(n), row + from, size_t(n));
+        mask->writeTile(box.x + from, top, 0, n, rows, 1, band.data(), box.x + from, top, 0, n, rows, 1);
+    };
+    if (fillTo > fillFrom) {
+        writeBand(0, fillFrom);
+        mask->fillTile(box.x + fillFrom, top, 0, fillTo - fillFrom, rows, 1, row + cutX);
+        writeBand(fillTo, width);
+    } else {
+        writeBand(0, width);
+    }
+    return true;
+}
+
+}  // namespace paintcore

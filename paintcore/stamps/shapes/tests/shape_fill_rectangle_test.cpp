@@ -1,0 +1,111 @@
+// The rectangle road of the polygon fill against the span road: every byte
+// of the mask it writes equals the span road's coverage of the same box, for
+// rectangles on and off the pixel grid, thin ones, ones reaching past the box
+// and ones clipped by it; shapes it does not serve are left to the span road.
+
+#include "paintcore/memory/image/il_image.h"
+#include "paintcore/stamps/shapes/shape_fill_renderer.h"
+#include "paintcore/stamps/shapes/tests/random_polygons.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace paintcore {
+namespace {
+
+using paintcore_shapes_testing::EdgesOf;
+using paintcore_shapes_testing::Point;
+
+struct Case {
+    std::string name;
+    std::vector<Point> points;
+    ilTile box;
+};
+
+std::vector<Point> Rectangle(float x0, float y0, float x1, float y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+const float kOff = 0.0039215689f;
+
+void ExpectRectangleRoadAgrees(const Case& c)
+{
+    SCOPED_TRACE(c.name);
+    ShapeFillRenderer renderer(EdgesOf(c.points), int(c.points.size()), ilTile());
+    const size_t bytes = size_t(c.box.nx) * size_t(c.box.ny);
+    std::vector<uint8_t> bySpans(bytes), byRectangle(bytes, 0x77);
+    renderer.CoverageBySpans(c.box, bySpans.data());
+    ASSERT_TRUE(renderer.RenderRectangle(c.box));
+    renderer.GetMask()->readTile(c.box.x, c.box.y, 0, c.box.nx, c.box.ny, 1, byRectangle.data(), c.box.x, c.box.y, 0,
+                                 c.box.nx, c.box.ny, 1);
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        if (bySpans[i] != byRectangle[i] && differing++ == 0)
+            first = i;
+    EXPECT_EQ(differing, 0u) << "first at x " << first % size_t(c.box.nx) << " y " << first / size_t(c.box.nx) << ": "
+                             << int(bySpans[first]) << " by spans, " << int(byRectangle[first]) << " by rectangle";
+}
+
+TEST(ShapeFillRectangle, WritesTheSpanRoadsBytes)
+{
+    const Case cases[] = {
+        {"fractional edges", Rectangle(10.1f, 12.3f, 161.7f, 140.9f), ilTile(4, 6, 0, 166, 142, 1)},
+        {"whole pixels", Rectangle(10 + kOff, 12 + kOff, 161 + kOff, 140 + kOff), ilTile(6, 8, 0, 160, 138, 1)},
+        {"quarter pixels moved off", Rectangle(10.25f + kOff, 12.5f + kOff, 161.75f + kOff, 90.5f + kOff),
+         ilTile(6, 8, 0, 160, 88, 1)},
+        {"drawn the other way round",
+         {{161.7f, 140.9f}, {161.7f, 12.3f}, {10.1f, 12.3f}, {10.1f, 140.9f}},
+         ilTile(4, 6, 0, 166, 142, 1)},
+        {"one pixel wide", Rectangle(20.2f, 5.1f, 20.9f, 130.6f), ilTile(15, 0, 0, 12, 136, 1)},
+        {"one pixel tall", Rectangle(5.1f, 20.2f, 130.6f, 20.9f), ilTile(0, 15, 0, 136, 12, 1)},
+        {"crossing page edges", Rectangle(100.1f, 120.7f, 400.3f, 390.2f), ilTile(96, 116, 0, 310, 280, 1)},
+        {"negative coordinates", Rectangle(-300.375f, -250.625f, -10.125f, 40.875f),
+         ilTile(-305, -255, 0, 300, 300, 1)},
+        {"wider than the box", Rectangle(-5.1f, 3.3f, 250.7f, 20.2f), ilTile(0, 0, 0, 140, 30, 1)},
+        {"clipped on every side", Rectangle(-20.3f, -30.6f, 300.2f, 280.9f), ilTile(10, 20, 0, 200, 150, 1)},
+        {"box ends on the bottom edge", Rectangle(2.1f, 2.1f, 120.6f, 90.6f), ilTile(0, 0, 0, 125, 91, 1)},
+    };
+    for (const Case& c : cases)
+        ExpectRectangleRoadAgrees(c);
+}
+
+TEST(ShapeFillRectangle, LeavesOtherShapesToTheSpanRoad)
+{
+    const Case cases[] = {
+        {"too small to repeat", Rectangle(10.1f, 12.3f, 40.7f, 40.9f), ilTile(4, 6, 0, 46, 42, 1)},
+        {"corner on a sub-line", Rectangle(10.25f, 12.3f, 161.7f, 140.9f), ilTile(4, 6, 0, 166, 142, 1)},
+        {"slanted side",
+         {{10.1f, 12.3f}, {161.7f, 12.3f}, {161.9f, 140.9f}, {10.1f, 140.9f}},
+         ilTile(4, 6, 0, 166, 142, 1)},
+        {"five corners",
+         {{10.1f, 12.3f}, {80.2f, 12.3f}, {161.7f, 12.3f}, {161.7f, 140.9f}, {10.1f, 140.9f}},
+         ilTile(4, 6, 0, 166, 142, 1)},
+        {"sides of two sizes",
+         {{10.1f, 12.3f}, {161.7f, 12.3f}, {161.7f, 140.9f}, {10.1f, 100.9f}},
+         ilTile(4, 6, 0, 166, 142, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeFillRenderer renderer(EdgesOf(c.points), int(c.points.size()), ilTile());
+        EXPECT_FALSE(renderer.RenderRectangle(c.box));
+    }
+}
+
+TEST(ShapeFillRectangle, TheRendererMaskHasTheSpanRoadsBytes)
+{
+    // Through the constructor, as callers render.
+    const std::vector<Point> points = Rectangle(100.1f, 100.1f, 400.1f, 300.1f);
+    const ilTile box(98, 98, 0, 305, 205, 1);
+    ShapeFillRenderer spans(EdgesOf(points), 4, ilTile());
+    std::vector<uint8_t> expected(size_t(box.nx) * size_t(box.ny)), actual(expected.size(), 0x77);
+    spans.CoverageBySpans(box, expected.data());
+    ShapeFillRenderer renderer(EdgesOf(points), 4, box);
+    renderer.GetMask()->readTile(box.x, box.y, 0, box.nx, box.ny, 1, actual.data(), box.x, box.y, 0, box.nx, box.ny, 1);
+    EXPECT_EQ(actual, expected);
+}
+
+}  // namespace
+}  // namespace paintcore
