@@ -683,4 +683,35 @@ TEST_F(XFaceFace, APlaneThroughAConesApexDoesNotStopTheRun)
     }
 }
 
+TEST_F(XFaceFace, APlaneThroughAConesApexAndAxisGivesBothGenerators)
+{
+    // The plane x = 0 holds the cone's axis: it meets the cone in the two
+    // generators from the apex to (0, +-r, 1), one of them the cone's seam.
+    const double r = 0.5, len = std::sqrt(1.0 + r * r);
+    for (int order = 0; order < 2; ++order) {
+        AG_FACE* cone = xff_faces::cone_face(r);
+        AG_FACE* wall = x_plane_face(0, 2);
+        FaceFaceRun run(order ? wall : cone, order ? cone : wall);
+        EXPECT_EQ(run.err, 0) << order;
+        ASSERT_EQ(run.made, 2) << order;
+        int rims = 0;
+        for (const AG_TEDL* t = run.hdr.nteAdp; t; t = t->next == run.hdr.nteAdp ? nullptr : t->next) {
+            AG_CURVE* edge = static_cast<AG_CURVE*>(ag_te_edge(t->te));
+            double dom[2], P[3], Q[3];
+            ag_crv_get_domain(edge, dom);
+            ag_eval_pt(dom[0], edge, P);
+            ag_eval_pt(dom[1], edge, Q);
+            EXPECT_NEAR(ag_v_dist(P, Q, 3), len, 1e-9) << order;
+            const double* apex = P[2] < Q[2] ? P : Q;
+            const double* rim = P[2] < Q[2] ? Q : P;
+            EXPECT_LT(ag_v_len(apex, 3), 1e-9) << order;
+            EXPECT_NEAR(rim[0], 0.0, 1e-9);
+            EXPECT_NEAR(std::fabs(rim[1]), r, 1e-9);
+            EXPECT_NEAR(rim[2], 1.0, 1e-9);
+            rims += rim[1] > 0 ? 1 : 2;
+        }
+        EXPECT_EQ(rims, 3) << order;
+    }
+}
+
 }  // namespace
