@@ -17,6 +17,7 @@
 #include "geometry/ag_surface_shapes.h"
 #include "geometry/ag_topology.h"
 #include "geometry/ag_xff_driver.h"
+#include "geometry/tests/construct/curved_solids.h"
 #include "geometry/tests/construct/x_face_face_fixtures.h"
 #include "geometry/tests/construct/xss_driver_cases.h"
 #include "geometry/tests/kernel_fixture.h"
@@ -712,6 +713,52 @@ TEST_F(XFaceFace, APlaneThroughAConesApexAndAxisGivesBothGenerators)
         }
         EXPECT_EQ(rims, 3) << order;
     }
+}
+
+TEST_F(XFaceFace, DiscsWhoseCircleStartsInTheCutPlane)
+{
+    // The solid cylinder of radius 0.25 about the vertical through (1, 0.5),
+    // z 0.4..0.65, against the unit cube: the cube face x = 1 holds the axis
+    // and the side's seam generator at y = 0.75, where each disc's circle
+    // (alone in its loop) starts and ends. The cut is the rectangle
+    // [0.25, 0.75] x [0.4, 0.65] of that face: the two generators and a line
+    // across each disc, whose end at the circle's start needs that circle's
+    // crossing there.
+    AG_SHELL* A = topo_test::cube_shell();
+    AG_SHELL* B = curved_solids::cylinder_shell(1, 0.5, 0.4, 0.25);
+    AG_XFF_HEADER hdr{};
+    hdr.fA = reinterpret_cast<AG_FACE*>(A);
+    hdr.fB = reinterpret_cast<AG_FACE*>(B);
+    hdr.ftol = 1e-6;
+    int err = 0;
+    EXPECT_EQ(ag_x_face_face(&hdr, &err), 4);
+    EXPECT_EQ(err, 0);
+    // Each edge as its two ends in (y, z) on x = 1, in quarters, the lower
+    // end first.
+    std::vector<std::vector<long>> got;
+    for (AG_TEDL* a = hdr.nteAdp; a; a = a->next == hdr.nteAdp ? nullptr : a->next) {
+        EXPECT_NE(a->te->twin, nullptr);
+        AG_CURVE* edge = static_cast<AG_CURVE*>(a->te->edge ? a->te->edge : a->te->twin->edge);
+        double dom[2], P[3], Q[3];
+        ag_crv_get_domain(edge, dom);
+        ag_eval_pt(dom[0], edge, P);
+        ag_eval_pt(dom[1], edge, Q);
+        EXPECT_NEAR(P[0], 1.0, 1e-9);
+        EXPECT_NEAR(Q[0], 1.0, 1e-9);
+        std::vector<long> p = {std::lround(4 * P[1]), std::lround(20 * P[2])};
+        std::vector<long> q = {std::lround(4 * Q[1]), std::lround(20 * Q[2])};
+        if (q < p)
+            std::swap(p, q);
+        p.insert(p.end(), q.begin(), q.end());
+        got.push_back(p);
+    }
+    std::sort(got.begin(), got.end());
+    const std::vector<std::vector<long>> want = {{1, 8, 1, 13}, {1, 8, 3, 8}, {1, 13, 3, 13}, {3, 8, 3, 13}};
+    EXPECT_EQ(got, want);
+    ag_tedl_ring_free(&hdr.nteAdp);
+    ag_tedl_ring_free(&hdr.nteBdp);
+    ag_free(&A);
+    ag_free(&B);
 }
 
 }  // namespace
